@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project builds, runs and tests with.
+# Only missing packages are installed, so running it again is cheap.
+set -euo pipefail
+
+packages=(
+  # build tools
+  build-essential cmake ninja-build ccache pkg-config clang-format
+  # libraries
+  qt6-base-dev libgl-dev libsqlite3-dev libmariadb-dev zlib1g-dev libzip-dev libpugixml-dev
+  libcurl4-openssl-dev libpoppler-cpp-dev libqpdf-dev libxlsxwriter-dev libfreexl-dev
+  libzint-dev libtiff-dev pxlib-dev libsodium-dev libopencc-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev poppler-utils zbar-tools qt6-image-formats-plugins
+  mariadb-server
+  # fonts for Chinese text
+  fonts-noto-cjk fonts-arphic-uming fonts-arphic-ukai
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
+apt_options=(-y -q -o DPkg::Lock::Timeout=600 --no-install-recommends)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600 update
+"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install "${apt_options[@]}" "${missing[@]}"

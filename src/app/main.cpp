@@ -1,0 +1,39 @@
+// The vyr executable: the desktop program.
+#include <QApplication>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <system_error>
+
+#include "app/ProgramOptions.h"
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "platform/interaction/ui/QtUiPort.h"
+#include "platform/system/FileSystem.h"
+#include "shell/ui/VYRFrm.h"
+
+int main(int argc, char* argv[]) {
+  using namespace vyr;
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  switch (ChooseStartAction(arguments)) {
+    case StartAction::PrintVersion: std::cout << VersionText(); return 0;
+    case StartAction::PrintHelp: std::cout << HelpText(); return 0;
+    case StartAction::RunProgram: break;
+  }
+
+  QApplication application(argc, argv);
+  ResetGlobalState();
+  SetUpProgramPaths(ExecutableFile());
+  DetectWindowsVersion();
+  std::error_code error;
+  std::filesystem::create_directories(ToFsPath(Global.WindowsPath), error);
+  std::filesystem::create_directories(ToFsPath(Global.DatabasePath), error);
+  InstallUiPort(std::make_shared<QtUiPort>());
+
+  TVYRFrm mainWindow;
+  mainWindow.show();
+  const int result = application.exec();
+  InstallUiPort(nullptr);
+  return result;
+}

@@ -1,0 +1,176 @@
+// The program-wide state: identity texts, paths, the open data file and the
+// eleven work-file slots, modes, the logged-in user and the settings switches.
+// Only the user-interface thread touches it. Texts are Big5; folder texts end
+// with the path delimiter.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vyr {
+
+// One work-file slot: slot 0 is the data file in the editors, slots 1 to 10
+// the secondary data files. The defaults are those of an empty slot.
+struct TDBDInfo {
+  std::string Folder;
+  std::string Name;  // without ".DBD"
+  std::string WorkFolder;
+  std::string Customer;
+  std::string Operator;
+  std::string IEType;
+  std::string Note;
+  std::int32_t FormNo = 11200;
+  std::int32_t EntryNo = 0;
+  std::int32_t BodyRow = -1;
+  std::array<std::int32_t, 2> GridValues{-1, -1};
+  std::int32_t SavedValue = 0;
+  bool ReadOnlySetting = true;
+  std::string SelectedField;  // empty: none
+  std::int32_t TextCount = 0;
+  std::vector<std::string> SavedTexts = std::vector<std::string>(301);
+  bool Modified = false;
+};
+
+inline constexpr int kWorkFileSlotCount = 11;
+
+struct GlobalState {
+  // Identity (changed only at main-window creation).
+  std::string ProductShortName;
+  std::string EditionCode;
+  std::string ProgramFileName;
+  std::string ProductTitle;
+  std::string CompanyName;
+  std::string LogoName;
+  std::string SystemSection;
+  std::string AliasName;
+  std::string DefaultSectionName;
+  std::string ImportSectionName;
+  std::string ExportSectionName;
+  std::string DefaultFontName;
+  std::vector<std::string> TabStopPatterns;
+  std::string DateFormatText;
+  std::string PowerOfAttorneyLabel;
+
+  // Paths.
+  std::string ProgramPath;
+  std::string WindowsPath;  // the per-user settings folder on this platform
+  std::string DatabasePath;
+  std::string BaseDatabasePath;
+  std::string UserImagePath;
+  std::string VYRHostPath;
+  std::string NetFileDir;
+  std::string SpecifyWorkPath;
+  bool IsSpecifyWorkPath = false;
+  std::string WorkRootPath;
+  std::string WorkMainPath;
+  std::string WorkDataPath;
+  std::string XMLEDIOutputPath;
+  std::string XMLEDIInputPath;
+  std::string PlugInPath;
+  std::string CustomerFTP;  // upper-cased prefix of paths on a customer's FTP host
+
+  // The open data file and the work-file slots.
+  std::string OpenDataFolder;
+  std::string OpenDataName;  // with ".DBD"
+  std::string DataIEType;
+  std::vector<std::string> DataTables;
+  std::string IEType;
+  bool UseDOZ = false;
+  std::int32_t WorkFormNo = 0;
+  std::int32_t WorkEntryNo = 0;
+  int CurrentSlot = 0;
+  std::array<TDBDInfo, kWorkFileSlotCount> WorkFileSlots{};
+
+  // Modes and locale.
+  int DatabaseMode = 2;  // 2 local tables, 1 shared SQL server
+  std::string LocaleCountryCode;
+  bool SeaEdition = true;
+  bool AirEdition = false;
+  bool RemoteDesktopMode = false;
+  std::string ComputerName;
+  std::string WindowsUserName;
+  int WindowsVersionCode = 11;
+  bool StartupComplete = false;
+  bool MainWindowReady = false;
+  bool SettingsReadOnly = false;
+  bool UserTableFailed = false;
+  bool HasFixedDriveD = false;
+  bool AEOMode = false;
+  std::string SaveOriginTag;
+
+  // The logged-in user and rights.
+  std::string LoginID;
+  std::string OPName;
+  bool Supervisor = false;
+  bool CanUpdate = false;
+  bool CanUpdateEDI = false;
+  bool CanDelete = false;
+  bool CanAgent = false;
+  bool CanDBMgr = false;
+  bool CanDBase = false;
+  bool CanTable = false;
+  bool CanLIB = false;
+  bool CanDTX = false;
+  bool CanPrint = false;
+  bool CanPrintDB = false;
+  bool CanEDI = false;
+  bool CanExport = false;
+  bool CanImport = false;
+  bool CanHelp = false;
+  std::string TeamStr;
+  std::string VANID;
+  bool UserTableExists = false;
+  std::string SQLUserName;
+  std::string SQLPassword;
+  std::string RemoteSQLUserName;
+  std::string RemoteSQLPassword;
+
+  // The switches most subsystems test. Yes-keys start off, No-keys on.
+  bool VYRDebugMode = false;
+  bool PrintUnderLine = true;
+  bool IsWelmarTaiwan = false;
+  bool SetDisplayDefaultFont = false;
+  bool BigBPrintUnderline = false;
+  bool UnderLineKeepPos = false;
+  bool IsnotFileExists = false;
+  bool UpperCaseOn = false;
+  bool UnitNotUppercase = false;
+  bool EDIUseCompanyEDI = false;
+  bool FileManager = false;
+  bool ChangeDriverToUNC = true;
+  bool UsageWindowsDir = false;
+  bool UseNormalPrevFrm = false;
+  bool PrintBackground = false;
+  bool PasswordSystem = true;
+};
+
+// The one program-wide state.
+extern GlobalState Global;
+
+// Puts every program-wide value back to its state at program start (tests
+// start from here too).
+void ResetGlobalState();
+
+// Sets the identity texts of the sea or the air edition.
+void ApplyEdition(bool airEdition);
+
+// Sets the program folder from the executable's file and the default folders
+// that the settings may later replace: settings in the user's configuration
+// folder, the database in the user's data folder.
+void SetUpProgramPaths(const std::string& executableFile);
+
+// Forgets the logged-in user: no rights, and the operator name is the first
+// eight bytes of the system user name.
+void ResetLoginState();
+
+// True in mainland mode (the locale's country code is "86").
+bool IsMainlandMode();
+
+// Settings switches: a Yes-key is on only for "YES", a No-key unless "NO"
+// (the value's comment cut, trimmed and upper-cased).
+bool IsYesKeyOn(const std::string& value);
+bool IsNoKeyOn(const std::string& value);
+
+}  // namespace vyr

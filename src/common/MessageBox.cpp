@@ -1,0 +1,35 @@
+#include "common/MessageBox.h"
+
+#include "common/Global.h"
+#include "platform/text/TextCodec.h"
+
+namespace vyr {
+namespace {
+
+MainlandConversion& InstalledConversion() {
+  static MainlandConversion conversion;
+  return conversion;
+}
+
+}  // namespace
+
+void InstallMainlandConversion(MainlandConversion conversion) {
+  InstalledConversion() = std::move(conversion);
+}
+
+std::string ToMainlandText(std::string_view utf8) {
+  const MainlandConversion& conversion = InstalledConversion();
+  return conversion ? conversion(utf8) : std::string(utf8);
+}
+
+int ShowMessageBox(const std::string& text, int dialogType, std::uint16_t buttons, int helpContext) {
+  MessageRequest request;
+  request.Text = Big5ToUtf8(text);
+  if (IsMainlandMode()) request.Text = ToMainlandText(request.Text);
+  request.DialogType = dialogType;
+  request.Buttons = buttons;
+  request.HelpContext = helpContext;
+  return CurrentUiPort().ShowMessage(request);
+}
+
+}  // namespace vyr

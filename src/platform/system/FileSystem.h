@@ -1,0 +1,25 @@
+// The file system seen from the program's Big5 texts: paths are converted to
+// UTF-8 only here, and the folders that stand in for the Windows folders.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vyr {
+
+// The folder separator of this platform; folder texts end with it.
+inline constexpr char kPathDelim = '/';
+
+std::filesystem::path ToFsPath(std::string_view big5Path);
+std::string FromFsPath(const std::filesystem::path& path);
+
+// The user's configuration and data folders of the program
+// ($XDG_CONFIG_HOME/vyr/ and $XDG_DATA_HOME/vyr/), as Big5 folder texts.
+std::string UserConfigFolder();
+std::string UserDataFolder();
+
+// The running executable's full file name.
+std::string ExecutableFile();
+
+}  // namespace vyr

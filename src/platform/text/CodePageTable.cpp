@@ -1,0 +1,169 @@
+#include "platform/text/CodePageTable.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+#include <stdexcept>
+
+#include "platform/text/TextCodec.h"
+
+namespace vyr {
+namespace {
+
+class Iconv {
+ public:
+  Iconv(const char* to, const char* from) : handle_(iconv_open(to, from)) {
+    if (handle_ == reinterpret_cast<iconv_t>(-1))
+      throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+  }
+  ~Iconv() { iconv_close(handle_); }
+  Iconv(const Iconv&) = delete;
+  Iconv& operator=(const Iconv&) = delete;
+
+  // Converts the whole input or returns false; the output is raw bytes.
+  bool Convert(std::string_view input, std::string& output) {
+    iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+    std::array<char, 32> buffer{};
+    char* in = const_cast<char*>(input.data());
+    std::size_t inLeft = input.size();
+    char* out = buffer.data();
+    std::size_t outLeft = buffer.size();
+    if (iconv(handle_, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) return false;
+    if (inLeft != 0) return false;
+    output.assign(buffer.data(), buffer.size() - outLeft);
+    return true;
+  }
+
+ private:
+  iconv_t handle_;
+};
+
+char32_t OneCodePoint(const std::string& utf32le) {
+  if (utf32le.size() != 4) return 0;
+  const auto* b = reinterpret_cast<const unsigned char*>(utf32le.data());
+  return static_cast<char32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<unsigned>(b[3]) << 24));
+}
+
+// Code page 950 gives its user-defined rows, which users fill with rare name
+// characters, fixed private-use code points; iconv rejects most of them.
+void AssignBig5UserDefinedArea(CodePageTable& table) {
+  auto assignRows = [&](unsigned firstLead, unsigned lastLead, unsigned firstTrail, char32_t cp) {
+    for (unsigned lead = firstLead; lead <= lastLead; ++lead) {
+      for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+        if (trail > 0x7E && trail < 0xA1) continue;
+        if (lead == firstLead && trail < firstTrail) continue;
+        table.Assign(lead, trail, cp++);
+      }
+    }
+  };
+  assignRows(0xFA, 0xFE, 0x40, 0xE000);
+  assignRows(0x8E, 0xA0, 0x40, 0xE311);
+  assignRows(0x81, 0x8D, 0x40, 0xEEB8);
+  assignRows(0xC6, 0xC8, 0xA1, 0xF6B1);
+}
+
+}  // namespace
+
+CodePageTable::CodePageTable(const char* iconvName, unsigned firstLead, unsigned lastLead,
+                             unsigned firstTrail)
+    : pairs_(256 * 256, 0), singles_(256, 0) {
+  Iconv decoder("UTF-32LE", iconvName);
+  Iconv encoder(iconvName, "UTF-32LE");
+  std::string utf32;
+  std::string back;
+  auto tryBytes = [&](const std::string& bytes) -> char32_t {
+    if (!decoder.Convert(bytes, utf32)) return 0;
+    const char32_t cp = OneCodePoint(utf32);
+    if (cp == 0 || !encoder.Convert(utf32, back) || back != bytes) return 0;
+    return cp;
+  };
+  for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+    if (byte >= firstLead && byte <= lastLead) continue;
+    if (char32_t cp = tryBytes(std::string(1, static_cast<char>(byte)))) {
+      singles_[byte] = cp;
+      reverse_[cp] = static_cast<std::uint16_t>(byte);
+    }
+  }
+  for (unsigned lead = firstLead; lead <= lastLead; ++lead) {
+    for (unsigned trail = firstTrail; trail <= 0xFE; ++trail) {
+      const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+      if (char32_t cp = tryBytes(bytes)) Assign(lead, trail, cp);
+    }
+  }
+}
+
+void CodePageTable::Assign(unsigned lead, unsigned trail, char32_t cp) {
+  const unsigned index = lead * 256 + trail;
+  if (char32_t old = pairs_[index]) {
+    auto it = reverse_.find(old);
+    if (it != reverse_.end() && it->second == index) reverse_.erase(it);
+  }
+  pairs_[index] = cp;
+  reverse_[cp] = static_cast<std::uint16_t>(index);
+}
+
+std::u32string CodePageTable::Decode(std::string_view bytes) const {
+  std::u32string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte < 0x80) {
+      out.push_back(byte);
+      ++i;
+      continue;
+    }
+    if (i + 1 < bytes.size()) {
+      const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+      if (char32_t cp = pairs_[byte * 256u + trail]) {
+        out.push_back(cp);
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(singles_[byte] ? singles_[byte] : kRawByteBase + byte);
+    ++i;
+  }
+  return out;
+}
+
+bool CodePageTable::EncodeOne(char32_t cp, std::string& out) const {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+    return true;
+  }
+  if (cp >= kRawByteBase + 0x80 && cp <= kRawByteBase + 0xFF) {
+    out.push_back(static_cast<char>(cp - kRawByteBase));
+    return true;
+  }
+  auto it = reverse_.find(cp);
+  if (it == reverse_.end()) return false;
+  if (it->second > 0xFF) out.push_back(static_cast<char>(it->second >> 8));
+  out.push_back(static_cast<char>(it->second & 0xFF));
+  return true;
+}
+
+std::string CodePageTable::Encode(std::u32string_view text) const {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (char32_t cp : text) {
+    if (!EncodeOne(cp, out)) out.push_back('?');
+  }
+  return out;
+}
+
+const CodePageTable& Big5Table() {
+  static const CodePageTable table = [] {
+    CodePageTable t("CP950", 0x81, 0xFE, 0x40);
+    AssignBig5UserDefinedArea(t);
+    return t;
+  }();
+  return table;
+}
+
+const CodePageTable& Gb2312Table() {
+  static const CodePageTable table("GB2312", 0xA1, 0xF7, 0xA1);
+  return table;
+}
+
+}  // namespace vyr

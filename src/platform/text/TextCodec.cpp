@@ -1,0 +1,40 @@
+#include "platform/text/TextCodec.h"
+
+#include "platform/text/CodePageTable.h"
+
+namespace vyr {
+
+std::u32string Big5ToCodePoints(std::string_view big5) { return Big5Table().Decode(big5); }
+
+std::string CodePointsToBig5(std::u32string_view text) { return Big5Table().Encode(text); }
+
+std::string Big5ToUtf8(std::string_view big5) { return CodePointsToUtf8(Big5ToCodePoints(big5)); }
+
+std::string Utf8ToBig5(std::string_view utf8) { return CodePointsToBig5(Utf8ToCodePoints(utf8)); }
+
+std::u16string Big5ToUtf16(std::string_view big5) { return Utf8ToUtf16(Big5ToUtf8(big5)); }
+
+std::string Utf16ToBig5(std::u16string_view utf16) { return Utf8ToBig5(Utf16ToUtf8(utf16)); }
+
+std::string Gb2312ToUtf8(std::string_view gb2312) { return CodePointsToUtf8(Gb2312Table().Decode(gb2312)); }
+
+std::string Utf8ToGb2312(std::string_view utf8) { return Gb2312Table().Encode(Utf8ToCodePoints(utf8)); }
+
+std::string Big5ToGb2312(std::string_view big5) {
+  const CodePageTable& big5Table = Big5Table();
+  const CodePageTable& gbTable = Gb2312Table();
+  std::string out;
+  out.reserve(big5.size());
+  for (char32_t cp : big5Table.Decode(big5)) {
+    if (!gbTable.EncodeOne(cp, out)) big5Table.EncodeOne(cp, out);
+  }
+  return out;
+}
+
+namespace literals {
+std::string operator""_b5(const char* utf8, std::size_t length) {
+  return Utf8ToBig5(std::string_view(utf8, length));
+}
+}  // namespace literals
+
+}  // namespace vyr

@@ -1,0 +1,46 @@
+#include "support/TestServices.h"
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "common/Global.h"
+#include "platform/interaction/UiPort.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/ProcessLauncher.h"
+
+namespace vyr::test {
+
+void ProgramTest::SetUp() {
+  ResetGlobalState();
+  InstallUiPort(ui);
+  InstallClock(clock);
+  InstallRandom(std::make_shared<SequenceRandom>());
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : name) {
+    if (c == '/' || c == '<' || c == '>' || c == ' ') c = '_';
+  }
+  path_ = std::filesystem::temp_directory_path() / ("vyr-tests-" + std::to_string(getpid())) / name;
+  std::filesystem::remove_all(path_);
+  std::filesystem::create_directories(path_);
+  folder_ = FromFsPath(path_) + kPathDelim;
+}
+
+void ProgramTest::TearDown() {
+  InstallUiPort(nullptr);
+  InstallClock(nullptr);
+  InstallRandom(nullptr);
+  InstallProcessLauncher(nullptr);
+  std::error_code error;
+  std::filesystem::remove_all(path_, error);
+  ResetGlobalState();
+}
+
+std::string ProgramTest::WriteFile(const std::string& name, const std::string& bytes) const {
+  const std::string path = folder_ + name;
+  std::ofstream(ToFsPath(path), std::ios::binary) << bytes;
+  return path;
+}
+
+}  // namespace vyr::test
