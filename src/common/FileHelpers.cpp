@@ -1,6 +1,5 @@
 #include "common/FileHelpers.h"
 
-#include <array>
 #include <filesystem>
 #include <system_error>
 
@@ -13,11 +12,6 @@ namespace vyr {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::array<std::function<void()>, kSharedEditorSlotCount>& SharedSlots() {
-  static std::array<std::function<void()>, kSharedEditorSlotCount> slots;
-  return slots;
-}
 
 bool IsWorkTableFile(const std::string& upperName) {
   static const char* const kKept[] = {".DBD", ".DBT", ".DBL"};
@@ -100,11 +94,12 @@ void DeleteNetDirFile(const std::string& fileName) {
 }
 
 void SetSharedEditorDataset(int slot, std::function<void()> close) {
-  if (slot >= 0 && slot < kSharedEditorSlotCount) SharedSlots()[slot] = std::move(close);
+  if (slot >= 0 && slot < static_cast<int>(Global.SharedEditorDatasets.size()))
+    Global.SharedEditorDatasets[slot] = std::move(close);
 }
 
 void CloseSharedTables() {
-  for (auto& slot : SharedSlots()) {
+  for (auto& slot : Global.SharedEditorDatasets) {
     if (slot) {
       auto close = std::move(slot);
       slot = nullptr;

@@ -36,7 +36,6 @@ void DeleteNetDirFile(const std::string& fileName);
 
 // The three shared editor slots: the header and line-item editors park the
 // closing of their open datasets here while another data file may be loaded.
-inline constexpr int kSharedEditorSlotCount = 3;
 void SetSharedEditorDataset(int slot, std::function<void()> close);
 // Closes the datasets in the shared editor slots and empties the slots.
 void CloseSharedTables();

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,9 @@ struct GlobalState {
   std::int32_t WorkEntryNo = 0;
   int CurrentSlot = 0;
   std::array<TDBDInfo, kWorkFileSlotCount> WorkFileSlots{};
+  // The header and line-item editors park the closing of their open datasets
+  // here while another data file may be loaded (see CloseSharedTables).
+  std::array<std::function<void()>, 3> SharedEditorDatasets{};
 
   // Modes and locale.
   int DatabaseMode = 2;  // 2 local tables, 1 shared SQL server
