@@ -1,0 +1,25 @@
+// Writing a file so that a failure never leaves a half-written file in place:
+// the bytes go to a temporary file in the same folder, are flushed to disk,
+// and only then take the file's name.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vyr {
+
+struct AtomicWriteResult {
+  bool Ok = false;
+  std::string Error;  // the system's reason when not Ok
+};
+
+// Writes the bytes to the file (a Big5 path). When backupPath is not empty
+// and the file exists, the previous file becomes that backup before the new
+// one takes its place. On failure the previous file is untouched.
+AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                      const std::string& backupPath = {});
+
+// Reads the whole file; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+
+}  // namespace vyr
