@@ -28,19 +28,21 @@ int CreateTemporaryFile(const std::string& target, std::string& tempPath) {
   return -1;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+}  // namespace
+
+bool WriteAllBytes(int fd, const void* bytes, std::size_t n) {
+  const char* next = static_cast<const char*>(bytes);
+  while (n > 0) {
+    const ssize_t written = ::write(fd, next, n);
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+    next += written;
+    n -= static_cast<std::size_t>(written);
   }
   return true;
 }
-
-}  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& errorText) {
   std::string tempPath;
@@ -49,7 +51,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     errorText = SystemErrorText(errno);
     return false;
   }
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = WriteAllBytes(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
   int error = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
     ok = false;

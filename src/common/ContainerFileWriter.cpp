@@ -1,11 +1,9 @@
 #include "common/ContainerFileWriter.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <string>
 
+#include "common/AtomicFile.h"
 #include "common/ReadWriteLog.h"
 #include "platform/text/TextCodec.h"
 
@@ -19,19 +17,6 @@ constexpr std::size_t kStartCapacity = 4096;
 constexpr std::size_t kGrowthMargin = 100;
 
 std::string SaveErrorMessage() { return "在儲存檔案時發生錯誤!"_b5; }
-
-bool WriteAll(FileHandle handle, const char* bytes, std::size_t n) {
-  while (n > 0) {
-    const ssize_t written = ::write(handle, bytes, n);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes += written;
-    n -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -50,7 +35,7 @@ void ContainerFileWriter::BufWriteClear() {
 int ContainerFileWriter::BufWriteFlush(FileHandle handle, int n) {
   if (n != -1 && count_ + static_cast<std::size_t>(n) <= capacity_ && block_.size() == capacity_) return 0;
   const std::size_t written = count_;
-  if (written > 0 && !WriteAll(handle, block_.data(), written)) return -1;
+  if (written > 0 && !WriteAllBytes(handle, block_.data(), written)) return -1;
   if (n > 0 && static_cast<std::size_t>(n) > capacity_)
     capacity_ = static_cast<std::size_t>(n) + kGrowthMargin;
   BufWriteInit();

@@ -99,7 +99,7 @@ void LogReadWriteError(const std::string& message, bool show) {
   bool ok = true;
   if (LocalFileExists(path)) {
     ok = ReadWholeFile(path, log);
-    if (!ok) errorText = std::system_category().message(errno);
+    if (!ok) errorText = "the log cannot be read: " + std::system_category().message(errno);
     if (!log.empty() && log.back() != '\n' && log.back() != '\r') log += "\r\n";
     log += std::string(80, '-') + "\r\n";
   }
