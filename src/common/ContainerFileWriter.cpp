@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "common/AtomicFile.h"
 #include "common/ReadWriteLog.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {

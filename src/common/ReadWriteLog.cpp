@@ -2,16 +2,14 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
-#include "common/AtomicFile.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/Clock.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
@@ -66,13 +64,6 @@ std::string EntryTime() {
   return text;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  std::ifstream file(ToFsPath(path), std::ios::binary);
-  if (!file) return false;
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
-}
-
 }  // namespace
 
 const std::string& ReadWriteLogPrefix() { return Prefix(); }
@@ -107,7 +98,11 @@ void LogReadWriteError(const std::string& message, bool show) {
   for (const std::string& line : SplitLines(text)) {
     if (KeptInLog(line)) log += line + "\r\n";
   }
-  if (ok) ok = WriteFileAtomically(path, log, errorText);
+  if (ok) {
+    const AtomicWriteResult written = WriteFileAtomically(path, log);
+    ok = written.Ok;
+    errorText = written.Error;
+  }
   if (!ok) ShowMessageBox(text + "\r\n\r\n" + errorText, mtWarning, mbOK);
   if (show) ShowMessageBox(text, mtWarning, mbOK);
 }

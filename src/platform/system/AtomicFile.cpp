@@ -21,6 +21,20 @@ AtomicWriteResult Failure(const std::string& what) { return {false, what + ": " 
 
 }  // namespace
 
+bool WriteAllBytes(int fd, const void* bytes, std::size_t n) {
+  const char* next = static_cast<const char*>(bytes);
+  while (n > 0) {
+    const ssize_t written = write(fd, next, n);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    next += written;
+    n -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
 AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
                                       const std::string& backupPath) {
   const fs::path target = ToFsPath(path);
@@ -28,19 +42,11 @@ AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view 
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return Failure("cannot create a temporary file beside " + target.string());
 
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t written = write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      AtomicWriteResult failed = Failure("cannot write " + target.string());
-      close(fd);
-      unlink(temporary.c_str());
-      return failed;
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
+  if (!WriteAllBytes(fd, bytes.data(), bytes.size())) {
+    AtomicWriteResult failed = Failure("cannot write " + target.string());
+    close(fd);
+    unlink(temporary.c_str());
+    return failed;
   }
   if (fsync(fd) != 0 || close(fd) != 0) {
     AtomicWriteResult failed = Failure("cannot flush " + target.string());

@@ -3,6 +3,7 @@
 // and only then take the file's name.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ struct AtomicWriteResult {
 // one takes its place. On failure the previous file is untouched.
 AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
                                       const std::string& backupPath = {});
+
+// Writes every byte to the open file descriptor, going on after interrupted
+// and partial writes. False after a system error (errno tells which).
+bool WriteAllBytes(int fd, const void* bytes, std::size_t n);
 
 // Reads the whole file; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
