@@ -95,6 +95,24 @@ void ReportRefusal(const std::string& text, const char* message, int dialogType)
   ShowMessageBox(text + Utf8ToBig5(message), dialogType, mbOK);
 }
 
+// The frame of the typed-date parsers: a text with letters is refused
+// outright; otherwise the cleaned text is read. A refusal is reported with
+// the cleaned text (empty for letters) in front of the message.
+template <typename Read>
+bool ParseCleanedText(std::string_view text, TDateTime& date, bool showMessage, const char* message,
+                      Read read) {
+  std::string cleaned;
+  date = 0;
+  if (!HoldsLetter(text)) {
+    cleaned = CleanDateText(text);
+    date = read(cleaned);
+  }
+  if (date > 0) return true;
+  date = 0;
+  if (showMessage) ReportRefusal(cleaned, message, mtWarning);
+  return false;
+}
+
 bool IsMonthPatternLetter(char c) { return c == 'e' || c == 'y' || c == 'm' || c == 'd'; }
 bool IsTimePatternLetter(char c) { return c == 'h' || c == 'm' || c == 'n' || c == 's' || c == 'z'; }
 
@@ -278,50 +296,42 @@ bool ParseDateText(std::string_view text, TDateTime& date, bool showMessage) {
 
 bool ParseDateText(std::string_view text, TDateTime& date, bool showMessage,
                    std::string_view displayPattern) {
-  date = 0;
-  std::string cleaned;
-  if (!HoldsLetter(text)) {
-    cleaned = CleanDateText(text);
-    const int thisYear = CurrentYear();
-    // Two-digit years below this bound are ROC years 100 and up (21 in 2026).
-    const int bound = thisYear % 1000 - 5;
-    const std::size_t slashes = CountOf(cleaned, '/');
-    if (slashes == 0) {
-      std::string digits = Trim(cleaned);
-      if (digits.size() == 4) {
-        digits = ZeroPad4(thisYear) + digits;
-      } else if (digits.size() == 6) {
-        const int century = NumberOrMinusOne(digits.substr(0, 2));
-        if (century <= 50) digits.insert(0, century < bound ? "1" : "20");
-      }
-      if (digits.size() == 6)
-        date = DisplayTextToDate(JoinParts(digits, {2, 2, 2}), displayPattern);
-      else if (digits.size() == 7)
-        date = DisplayTextToDate(JoinParts(digits, {3, 2, 2}), displayPattern);
-      else if (digits.size() == 8)
-        date = DisplayTextToDate(JoinParts(digits, {4, 2, 2}), displayPattern);
-    } else if (slashes == 2) {
-      const std::vector<std::string> parts = SplitAt(cleaned, '/');
-      int year = NumberOrMinusOne(parts[0]);
-      const int month = TextToIntDef(parts[1], 0);
-      const int day = TextToIntDef(parts[2], 0);
-      if (year >= 0 && month != 0 && day != 0) {
-        // Above 1900 Gregorian; 51 to 1900 ROC years (1900 too: year 3811);
-        // up to 50 the two-digit rule above.
-        if (year <= 50)
-          year += year < bound ? 2011 : 2000;
-        else if (year <= 1900)
-          year += 1911;
-        date = DateOrZero(year, month, day);
-      }
-    } else {
-      date = DisplayTextToDate(cleaned, displayPattern);
-    }
-  }
-  if (date > 0) return true;
-  date = 0;
-  if (showMessage) ReportRefusal(cleaned, " 日期錯誤 !", mtWarning);
-  return false;
+  return ParseCleanedText(text, date, showMessage, " 日期錯誤 !",
+                          [displayPattern](const std::string& cleaned) {
+                            const int thisYear = CurrentYear();
+                            // Two-digit years below this bound are ROC years 100 and up (21 in 2026).
+                            const int bound = thisYear % 1000 - 5;
+                            const std::size_t slashes = CountOf(cleaned, '/');
+                            if (slashes == 0) {
+                              std::string digits = Trim(cleaned);
+                              if (digits.size() == 4) {
+                                digits = ZeroPad4(thisYear) + digits;
+                              } else if (digits.size() == 6) {
+                                const int century = NumberOrMinusOne(digits.substr(0, 2));
+                                if (century <= 50) digits.insert(0, century < bound ? "1" : "20");
+                              }
+                              if (digits.size() == 6)
+                                return DisplayTextToDate(JoinParts(digits, {2, 2, 2}), displayPattern);
+                              if (digits.size() == 7)
+                                return DisplayTextToDate(JoinParts(digits, {3, 2, 2}), displayPattern);
+                              if (digits.size() == 8)
+                                return DisplayTextToDate(JoinParts(digits, {4, 2, 2}), displayPattern);
+                              return TDateTime(0);
+                            }
+                            if (slashes != 2) return DisplayTextToDate(cleaned, displayPattern);
+                            const std::vector<std::string> parts = SplitAt(cleaned, '/');
+                            int year = NumberOrMinusOne(parts[0]);
+                            const int month = TextToIntDef(parts[1], 0);
+                            const int day = TextToIntDef(parts[2], 0);
+                            if (year < 0 || month == 0 || day == 0) return TDateTime(0);
+                            // Above 1900 Gregorian; 51 to 1900 ROC years (1900 too: year 3811); up
+                            // to 50 the two-digit rule above.
+                            if (year <= 50)
+                              year += year < bound ? 2011 : 2000;
+                            else if (year <= 1900)
+                              year += 1911;
+                            return DateOrZero(year, month, day);
+                          });
 }
 
 bool ParseYearMonthText(std::string_view text, TDateTime& date, bool showMessage) {
@@ -330,34 +340,24 @@ bool ParseYearMonthText(std::string_view text, TDateTime& date, bool showMessage
 
 bool ParseYearMonthText(std::string_view text, TDateTime& date, bool showMessage,
                         std::string_view displayPattern) {
-  date = 0;
-  std::string cleaned;
-  if (!HoldsLetter(text)) {
-    cleaned = CleanDateText(text);
-    const std::size_t slashes = CountOf(cleaned, '/');
-    if (slashes == 0) {
-      const std::string digits = Trim(cleaned);
-      std::string joined;
-      if (digits.size() == 4) joined = JoinParts(digits, {2, 2});
-      if (digits.size() == 5) joined = JoinParts(digits, {3, 2});
-      if (digits.size() == 6) joined = JoinParts(digits, {4, 2});
-      if (!joined.empty()) date = DisplayTextToDate(joined + "/01", displayPattern);
-    } else if (slashes == 1) {
-      const std::vector<std::string> parts = SplitAt(cleaned, '/');
-      int year = NumberOrMinusOne(parts[0]);
-      const int month = NumberOrMinusOne(parts[1]);
-      // A missing year is no year (it would otherwise count as 1999).
-      if (year > 0 && month > 0) {
+  return ParseCleanedText(
+      text, date, showMessage, " 年月錯誤 !", [displayPattern](const std::string& cleaned) {
+        const std::size_t slashes = CountOf(cleaned, '/');
+        if (slashes == 0) {
+          const std::string digits = Trim(cleaned);
+          if (digits.size() < 4 || digits.size() > 6) return TDateTime(0);
+          return DisplayTextToDate(JoinParts(digits, {digits.size() - 2, 2}) + "/01", displayPattern);
+        }
+        if (slashes != 1) return TDateTime(0);
+        const std::vector<std::string> parts = SplitAt(cleaned, '/');
+        int year = NumberOrMinusOne(parts[0]);
+        const int month = NumberOrMinusOne(parts[1]);
+        // A missing year is no year (it would otherwise count as 1999).
+        if (year <= 0 || month <= 0) return TDateTime(0);
         if (year < 50) year += 2000;
         if (year < 1000) year += 1911;
-        date = DateOrZero(year, month, 1);
-      }
-    }
-  }
-  if (date > 0) return true;
-  date = 0;
-  if (showMessage) ReportRefusal(cleaned, " 年月錯誤 !", mtWarning);
-  return false;
+        return DateOrZero(year, month, 1);
+      });
 }
 
 bool ParseTimeText(std::string_view text, TDateTime& time, bool showMessage) {

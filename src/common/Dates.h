@@ -42,7 +42,7 @@ TDateTime ParseDateTimeByPattern(std::string_view text, std::string_view datePat
 // 1950-01-01 to 2050-12-31; else the result of the last pattern.
 TDateTime ParseDateAnyPattern(std::string_view text);
 
-// The general conversions: one to three numbers separated by "/" in the order
+// The general conversions: two or three numbers separated by "/" in the order
 // of the pattern's first year, month or day letter (two numbers: this year),
 // optionally followed by a blank and a time; hours, minutes, seconds and
 // milliseconds separated by ":" with an optional AM/PM marker.

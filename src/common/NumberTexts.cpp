@@ -38,6 +38,47 @@ bool IsAllZeroDigits(std::string_view digits) {
   return digits.find_first_not_of('0') == std::string_view::npos;
 }
 
+// A number as its 15 significant digits (trailing zeros dropped) and the
+// decimal exponent of the first one.
+struct DecimalDigits {
+  bool Negative = false;
+  std::string Digits;
+  int Exponent = 0;
+};
+
+DecimalDigits Decompose(double x) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.14e", x);
+  std::string_view text(buffer);
+  DecimalDigits d;
+  d.Negative = text.front() == '-';
+  if (d.Negative) text.remove_prefix(1);
+  const std::size_t e = text.find('e');
+  for (char c : text.substr(0, e)) {
+    if (IsDigit(c)) d.Digits += c;
+  }
+  while (d.Digits.size() > 1 && d.Digits.back() == '0') d.Digits.pop_back();
+  d.Exponent = TextToIntDef(text.substr(e + 1), 0);
+  return d;
+}
+
+// The digits written without exponent.
+std::string PlainDecimal(DecimalDigits d) {
+  std::string out = d.Negative ? "-" : "";
+  if (d.Exponent < 0) return out + "0." + std::string(-d.Exponent - 1, '0') + d.Digits;
+  const std::size_t whole = static_cast<std::size_t>(d.Exponent) + 1;
+  if (d.Digits.size() < whole) d.Digits.append(whole - d.Digits.size(), '0');
+  out += d.Digits.substr(0, whole);
+  if (d.Digits.size() > whole) out += "." + d.Digits.substr(whole);
+  return out;
+}
+
+std::string NonFiniteOrZeroText(double x) {
+  if (std::isnan(x)) return "NAN";
+  if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
+  return "0";
+}
+
 }  // namespace
 
 bool TryTextToInt(std::string_view text, std::int64_t& value) {
@@ -106,59 +147,17 @@ std::int64_t RoundHalfAway(double x) {
 }
 
 std::string GeneralFloatText(double x) {
-  if (std::isnan(x)) return "NAN";
-  if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
-  if (x == 0) return "0";
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.14e", x);
-  std::string_view text(buffer);
-  const bool negative = text.front() == '-';
-  if (negative) text.remove_prefix(1);
-  const std::size_t e = text.find('e');
-  std::string digits;
-  for (char c : text.substr(0, e)) {
-    if (IsDigit(c)) digits += c;
-  }
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  const int exponent = TextToIntDef(text.substr(e + 1), 0);
-  std::string out = negative ? "-" : "";
-  if (exponent < -5 || exponent >= 15) {
-    out += digits.substr(0, 1);
-    if (digits.size() > 1) out += "." + digits.substr(1);
-    out += "E" + std::to_string(exponent);
-  } else if (exponent < 0) {
-    out += "0." + std::string(-exponent - 1, '0') + digits;
-  } else {
-    const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
-    if (digits.size() < whole) digits.append(whole - digits.size(), '0');
-    out += digits.substr(0, whole);
-    if (digits.size() > whole) out += "." + digits.substr(whole);
-  }
-  return out;
+  if (!std::isfinite(x) || x == 0) return NonFiniteOrZeroText(x);
+  const DecimalDigits d = Decompose(x);
+  if (d.Exponent >= -5 && d.Exponent < 15) return PlainDecimal(d);
+  std::string out = d.Negative ? "-" : "";
+  out += d.Digits.substr(0, 1);
+  if (d.Digits.size() > 1) out += "." + d.Digits.substr(1);
+  return out + "E" + std::to_string(d.Exponent);
 }
 
 std::string FloatToPlainText(double x) {
-  std::string text = GeneralFloatText(x);
-  const std::size_t e = text.find('E');
-  if (e != std::string::npos && std::isfinite(x)) {
-    const bool negative = text.front() == '-';
-    const int exponent = TextToIntDef(std::string_view(text).substr(e + 1), 0);
-    std::string digits;
-    for (char c : std::string_view(text).substr(0, e)) {
-      if (IsDigit(c)) digits += c;
-    }
-    std::string plain = negative ? "-" : "";
-    if (exponent < 0) {
-      plain += "0." + std::string(-exponent - 1, '0') + digits;
-    } else {
-      // Numbers from 10^15 on: the digits followed by zeros, no exponent.
-      const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
-      if (digits.size() < whole) digits.append(whole - digits.size(), '0');
-      plain += digits.substr(0, whole);
-      if (digits.size() > whole) plain += "." + digits.substr(whole);
-    }
-    text = plain;
-  }
+  std::string text = !std::isfinite(x) || x == 0 ? NonFiniteOrZeroText(x) : PlainDecimal(Decompose(x));
   const std::size_t point = text.find('.');
   if (point != std::string::npos) {
     if (text.size() - point - 1 > 10) text.resize(point + 11);
