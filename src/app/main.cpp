@@ -9,6 +9,7 @@
 #include "app/ProgramOptions.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "common/MainlandText.h"
 #include "platform/interaction/ui/QtUiPort.h"
 #include "platform/system/FileSystem.h"
 #include "shell/ui/VYRFrm.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
   std::filesystem::create_directories(ToFsPath(Global.WindowsPath), error);
   std::filesystem::create_directories(ToFsPath(Global.DatabasePath), error);
   InstallUiPort(std::make_shared<QtUiPort>());
+  InstallMainlandTextConversion();
 
   TVYRFrm mainWindow;
   mainWindow.show();

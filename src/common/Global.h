@@ -79,6 +79,9 @@ struct GlobalState {
   std::vector<std::string> DataTables;
   std::string IEType;
   bool UseDOZ = false;
+  // Rounding of decimal code 191 after the master form's switch FI12: 'n'
+  // rounds up, 'd' rounds half away from zero, any other letter cuts.
+  char FI12RoundingLetter = 'c';
   std::int32_t WorkFormNo = 0;
   std::int32_t WorkEntryNo = 0;
   int CurrentSlot = 0;
