@@ -1,5 +1,7 @@
 #include "common/ContainerFileWriter.h"
 
+#include "common/Wording.h"
+
 #include <cstring>
 #include <string>
 
@@ -16,7 +18,7 @@ namespace {
 constexpr std::size_t kStartCapacity = 4096;
 constexpr std::size_t kGrowthMargin = 100;
 
-std::string SaveErrorMessage() { return "在儲存檔案時發生錯誤!"_b5; }
+std::string SaveErrorMessage() { return LocalizeWording("在儲存檔案時發生錯誤!"_b5); }
 
 }  // namespace
 

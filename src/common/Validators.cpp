@@ -1,5 +1,7 @@
 #include "common/Validators.h"
 
+#include "common/CodeTexts.h"
+
 #include <algorithm>
 #include <array>
 #include <set>
@@ -39,23 +41,6 @@ int IdWeight(std::size_t position) { return position == 10 ? 1 : 10 - static_cas
 int FirstLetterSum(char letter) {
   const int code = LetterCode(letter);
   return code % 10 * 9 + code / 10;
-}
-
-std::string TariffCheckDigit(const std::string& code) {
-  if (code.size() != 10 || !IsDigit(code[0])) return "";
-  int odd = 0;
-  int even = 0;
-  for (std::size_t i = 0; i < code.size() && IsDigit(code[i]); ++i) {
-    if (i % 2 == 0) {
-      odd = odd * 10 + DigitAt(code, i);
-    } else {
-      even += DigitAt(code, i);
-    }
-  }
-  int doubled = odd * 2 % 100000;
-  int digitSum = 0;
-  for (; doubled > 0; doubled /= 10) digitSum += doubled % 10;
-  return std::to_string((10 - (digitSum + even) % 10) % 10);
 }
 
 // Permit numbers customs issues for tests and special cases; they pass without
@@ -189,7 +174,7 @@ bool CheckBusinessIDNo(const std::string& number, bool since20230401) {
 
 bool CheckFullCCCode(const std::string& code) {
   if (code.size() != 11) return false;
-  return TariffCheckDigit(code.substr(0, 10)) == code.substr(10);
+  return CCCCodeCheckDigit(code.substr(0, 10)) == code.substr(10);
 }
 
 bool CheckTWLetterDigitNo(const std::string& country, const std::string& number) {
