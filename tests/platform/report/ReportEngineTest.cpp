@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "GroupedListing.h"
 #include "platform/report/DisplayMask.h"
+#include "platform/report/GroupedListing.h"
 #include "platform/report/ReportPrintState.h"
 #include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
