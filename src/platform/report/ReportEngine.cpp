@@ -70,6 +70,7 @@ class ReportPass {
   void AccumulateDetail();
   void PrintGroupFooters(int level);
   int FontIndex(const FontSpec& font);
+  PageItem& AddBox(PageItemKind kind, double x, double y, double width, double height);
   void AddLine(double x, double y, double dx, double dy, double pen, int color);
   std::vector<PageItem>& Items() { return document_.Pages.back().Items; }
 
@@ -182,13 +183,18 @@ int ReportPass::FontIndex(const FontSpec& font) {
   return static_cast<int>(document_.Fonts.size() - 1);
 }
 
-void ReportPass::AddLine(double x, double y, double dx, double dy, double pen, int color) {
+PageItem& ReportPass::AddBox(PageItemKind kind, double x, double y, double width, double height) {
   PageItem& item = Items().emplace_back();
-  item.Kind = PageItemKind::Line;
+  item.Kind = kind;
   item.X = x;
   item.Y = y;
-  item.Width = dx;
-  item.Height = dy;
+  item.Width = width;
+  item.Height = height;
+  return item;
+}
+
+void ReportPass::AddLine(double x, double y, double dx, double dy, double pen, int color) {
+  PageItem& item = AddBox(PageItemKind::Line, x, y, dx, dy);
   item.PenWidth = pen;
   item.Color = color;
 }
@@ -343,12 +349,7 @@ void ReportPass::PlaceComponent(ReportComponent& component, double bandTop, doub
           AddLine(x + width / 2, y, 0, height, component.PenWidth, component.PenColor);
           break;
         case ShapeKind::Rectangle: {
-          PageItem& item = Items().emplace_back();
-          item.Kind = PageItemKind::Rectangle;
-          item.X = x;
-          item.Y = y;
-          item.Width = width;
-          item.Height = height;
+          PageItem& item = AddBox(PageItemKind::Rectangle, x, y, width, height);
           item.PenWidth = component.PenWidth;
           item.Color = component.PenColor;
           if (!component.Transparent) item.FillColor = component.BackColor;
@@ -356,16 +357,9 @@ void ReportPass::PlaceComponent(ReportComponent& component, double bandTop, doub
         }
       }
       return;
-    case ComponentKind::Picture: {
-      PageItem& item = Items().emplace_back();
-      item.Kind = PageItemKind::Picture;
-      item.X = x;
-      item.Y = y;
-      item.Width = width;
-      item.Height = height;
-      item.Picture = component.PictureFile;
+    case ComponentKind::Picture:
+      AddBox(PageItemKind::Picture, x, y, width, height).Picture = component.PictureFile;
       return;
-    }
     default: break;
   }
   std::string text = RawText(component);
@@ -388,12 +382,7 @@ void ReportPass::PlaceText(ReportComponent& component, double x, double y, doubl
   }
   const double textHeight = static_cast<double>(shown) * metrics.LineHeight;
   if (!component.Transparent && component.BackColor != kColorWhite) {
-    PageItem& fill = Items().emplace_back();
-    fill.Kind = PageItemKind::Rectangle;
-    fill.X = x;
-    fill.Y = y;
-    fill.Width = width;
-    fill.Height = std::max(height, textHeight);
+    PageItem& fill = AddBox(PageItemKind::Rectangle, x, y, width, std::max(height, textHeight));
     fill.PenWidth = 0;
     fill.Color = component.BackColor;
     fill.FillColor = component.BackColor;
@@ -409,12 +398,8 @@ void ReportPass::PlaceText(ReportComponent& component, double x, double y, doubl
     double lineX = x;
     if (component.Alignment == TextAlignment::Right) lineX = x + width - lineWidth;
     if (component.Alignment == TextAlignment::Center) lineX = x + (width - lineWidth) / 2;
-    PageItem& item = Items().emplace_back();
-    item.Kind = PageItemKind::Text;
-    item.X = lineX;
-    item.Y = y + static_cast<double>(i) * metrics.LineHeight;
-    item.Width = lineWidth;
-    item.Height = metrics.LineHeight;
+    PageItem& item = AddBox(PageItemKind::Text, lineX, y + static_cast<double>(i) * metrics.LineHeight,
+                            lineWidth, metrics.LineHeight);
     item.Baseline = item.Y + metrics.Ascent;
     item.Text = std::move(line);
     item.Font = font;

@@ -8,6 +8,7 @@
 #include <QPen>
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/report/render/FontAliases.h"

@@ -80,5 +80,43 @@ TEST_F(ReportRenderTest, ChineseTextComesBackFromThePdfInCjkFonts) {
   EXPECT_FALSE(SaveReportPdf(document, Folder() + "missing/x.pdf"));
 }
 
+TEST_F(ReportRenderTest, PicturesShapesAndFramesDrawWhereTheyArePlaced) {
+  QImage red(10, 10, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  const std::string picture = Folder() + "紅.png"_b5;
+  ASSERT_TRUE(red.save(Q(picture)));
+  Report report;
+  report.Units = ReportUnits::Pixels;
+  report.Page.LeftMargin = report.Page.TopMargin = 0;
+  ReportBand& band = report.AddBand(BandKind::Title, "T", 100);
+  band.Frame.Bottom = true;
+  band.Frame.PenWidth = 2;
+  band.Add({.Name = "Pic",
+            .Kind = ComponentKind::Picture,
+            .PictureFile = picture,
+            .Left = 10,
+            .Top = 10,
+            .Width = 40,
+            .Height = 40});
+  ReportComponent box{.Name = "Box",
+                      .Kind = ComponentKind::Shape,
+                      .Shape = ShapeKind::Rectangle,
+                      .Left = 60,
+                      .Top = 10,
+                      .Width = 30,
+                      .Height = 30,
+                      .Transparent = false,
+                      .BackColor = 0xFF0000,
+                      .PenWidth = 2};
+  band.Add(box);  // the platform's colour numbers are blue-green-red: this is blue
+  FixedCellTextMeasurer measurer;
+  const QImage page = RenderReportPage(PrepareReport(report, nullptr, measurer), 0, kDotsPerInch);
+  EXPECT_EQ(page.pixelColor(30, 30), QColor(Qt::red));
+  EXPECT_EQ(page.pixelColor(75, 25), QColor(Qt::blue));
+  EXPECT_EQ(page.pixelColor(60, 25), QColor(Qt::black));    // the pen of the rectangle
+  EXPECT_EQ(page.pixelColor(150, 100), QColor(Qt::black));  // the band's bottom frame
+  EXPECT_EQ(page.pixelColor(150, 50), QColor(Qt::white));
+}
+
 }  // namespace
 }  // namespace vyr
