@@ -13,8 +13,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev poppler-utils zbar-tools qt6-image-formats-plugins
   mariadb-server
-  # fonts for Chinese text
-  fonts-noto-cjk fonts-arphic-uming fonts-arphic-ukai
+  # fonts: Chinese text, and the Western faces that reports name (DejaVu)
+  fonts-noto-cjk fonts-arphic-uming fonts-arphic-ukai fonts-dejavu-core
 )
 
 missing=()

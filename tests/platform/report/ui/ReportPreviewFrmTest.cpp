@@ -1,0 +1,106 @@
+#include "platform/report/ui/ReportPreviewFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLabel>
+#include <QPrinter>
+#include <QTest>
+#include <QToolButton>
+
+#include "platform/report/DisplayMask.h"
+#include "platform/report/GroupedListing.h"
+#include "platform/report/PdfText.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/render/QtTextMeasurer.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+using namespace vyr::literals;
+
+class ReportPreviewFrmTest : public test::ProgramTest {
+ protected:
+  QString Q(const std::string& big5Path) const { return QString::fromStdString(ToFsPath(big5Path).string()); }
+  static QString Amount(double value) { return QString::fromStdString(FormatNumberMask(value, "#,##0.00")); }
+};
+
+// The one run of the full listing: shown in the preview, printed to a PDF
+// file and read back page by page.
+TEST_F(ReportPreviewFrmTest, GroupedListingPreviewsAndPrintsToPdf) {
+  test::ListingTotals totals;
+  auto rows = test::MakeListingRows(2000, &totals);
+  Report report = test::MakeGroupedListing();
+  QtTextMeasurer measurer;
+  ReportPreviewFrm preview(PrepareReport(report, rows.get(), measurer));
+  const int pages = preview.PageCount();
+  ASSERT_GT(pages, 40);
+
+  preview.show();
+  auto* label = preview.findChild<QLabel*>(QStringLiteral("PageLabel"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), QStringLiteral("1 / %1").arg(pages));
+  QTest::mouseClick(preview.findChild<QToolButton*>(QStringLiteral("LastPageBtn")), Qt::LeftButton);
+  EXPECT_EQ(preview.PageIndex(), pages - 1);
+  EXPECT_FALSE(preview.findChild<QToolButton*>(QStringLiteral("NextPageBtn"))->isEnabled());
+  QTest::mouseClick(preview.findChild<QToolButton*>(QStringLiteral("PriorPageBtn")), Qt::LeftButton);
+  EXPECT_EQ(label->text(), QStringLiteral("%1 / %2").arg(pages - 1).arg(pages));
+  QTest::mouseClick(preview.findChild<QToolButton*>(QStringLiteral("ZoomInBtn")), Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(preview.Zoom(), 1.25);
+  auto* view = preview.findChild<QWidget*>(QStringLiteral("PageView"));
+  ASSERT_NE(view, nullptr);
+  const QImage shown = view->grab().toImage();
+  int dark = 0;
+  for (int y = 0; y < shown.height(); y += 2)
+    for (int x = 0; x < shown.width(); x += 2) dark += qGray(shown.pixel(x, y)) < 100;
+  EXPECT_GT(dark, 100);  // the page is drawn, not just the grey desk
+
+  const std::string file = Folder() + "listing.pdf";
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(Q(file));
+  ASSERT_TRUE(preview.Print(printer));
+
+  const QStringList texts = test::PdfPageTexts(Q(file));
+  ASSERT_EQ(texts.size(), pages);
+  const QString title = QStringLiteral("文件管理報表").normalized(QString::NormalizationForm_KC);
+  const QString customerTitle = QStringLiteral("客戶名稱").normalized(QString::NormalizationForm_KC);
+  for (int p = 0; p < pages; ++p) {
+    const QString& text = texts[p];
+    EXPECT_TRUE(text.contains(QStringLiteral("FILE LISTING"))) << p;
+    EXPECT_TRUE(text.contains(title)) << p;
+    EXPECT_TRUE(text.contains(customerTitle)) << p;
+    EXPECT_TRUE(text.contains(QStringLiteral("Page %1").arg(p + 1))) << p;
+    EXPECT_TRUE(text.contains(QStringLiteral("/ %1").arg(pages))) << p;
+  }
+  const QString all = texts.join(QChar(u'\n'));
+  for (const auto& [customer, sum] : totals.ByCustomer) EXPECT_TRUE(all.contains(Amount(sum))) << customer;
+  for (const auto& [region, sum] : totals.ByRegion) EXPECT_TRUE(all.contains(Amount(sum))) << region;
+  EXPECT_TRUE(texts.last().contains(Amount(totals.Total)));
+  EXPECT_EQ(all.count(QStringLiteral("F0")) + all.count(QStringLiteral("F1")), 2000);
+}
+
+TEST_F(ReportPreviewFrmTest, SavesAsPdfOrTextAndReportsFailures) {
+  Report report;
+  report.Title = "小報表"_b5;
+  report.AddBand(BandKind::Title, "T", 10).Add({.Name = "L", .Caption = "SMALL REPORT"});
+  QtTextMeasurer measurer;
+  ReportPreviewFrm preview(PrepareReport(report, nullptr, measurer));
+  EXPECT_EQ(preview.windowTitle(), QStringLiteral("小報表"));
+  EXPECT_FALSE(preview.findChild<QToolButton*>(QStringLiteral("NextPageBtn"))->isEnabled());
+
+  ASSERT_TRUE(preview.SaveAs(Folder() + "small.PDF"));
+  EXPECT_TRUE(
+      test::PdfPageTexts(Q(Folder() + "small.PDF")).value(0).contains(QStringLiteral("SMALL REPORT")));
+  ASSERT_TRUE(preview.SaveAs(Folder() + "small.txt"));
+  ui->Answer(mrOk);
+  EXPECT_FALSE(preview.SaveAs(Folder() + "missing/small.pdf"));
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_NE(ui->Texts()[0].find("missing/small.pdf"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vyr
