@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 
-#include "platform/report/ReportFiles.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
 
@@ -48,12 +47,9 @@ std::vector<std::string> ReportTextLines(const ReportDocument& document, const T
 
 bool SaveReportText(const ReportDocument& document, const std::string& fileName, const TextExportGrid& grid) {
   const std::vector<std::string> lines = ReportTextLines(document, grid);
-  return WriteReportFile(fileName, [&](const std::string& tempPath) {
-    std::ofstream file(tempPath, std::ios::binary);
-    for (const std::string& line : lines) file << line << "\r\n";
-    file.flush();
-    return static_cast<bool>(file);
-  });
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return WriteFileAtomically(fileName, text).Ok;
 }
 
 }  // namespace vyr

@@ -77,6 +77,29 @@ AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view 
   return {true, {}};
 }
 
+bool WriteFileThroughTemporary(const std::string& path,
+                               const std::function<bool(const std::string& temporaryPath)>& write) {
+  const fs::path target = ToFsPath(path);
+  std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return false;
+  close(fd);
+  std::error_code error;
+  bool written = write(temporary) && fs::exists(temporary, error);
+  if (written) {
+    const int flush = open(temporary.c_str(), O_RDONLY);
+    written = flush >= 0 && fsync(flush) == 0;
+    if (flush >= 0) close(flush);
+    fs::permissions(
+        temporary,
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
+        error);
+  }
+  if (written) written = rename(temporary.c_str(), target.c_str()) == 0;
+  if (!written) unlink(temporary.c_str());
+  return written;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
   std::ifstream in(ToFsPath(path), std::ios::binary);
   if (!in) return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,13 @@ struct AtomicWriteResult {
 // one takes its place. On failure the previous file is untouched.
 AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
                                       const std::string& backupPath = {});
+
+// For writers that need a file name of their own (PDF, pictures): calls write
+// with a temporary path (UTF-8, beside the Big5 target); when it returns true
+// and the file exists, the file is flushed and renamed onto the target. A
+// failed write or rename removes the temporary file and leaves the target.
+bool WriteFileThroughTemporary(const std::string& path,
+                               const std::function<bool(const std::string& temporaryPath)>& write);
 
 // Writes every byte to the open file descriptor, going on after interrupted
 // and partial writes. False after a system error (errno tells which).

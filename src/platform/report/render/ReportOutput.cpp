@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/report/ReportFiles.h"
 #include "platform/report/render/ReportPainter.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 
@@ -42,7 +42,7 @@ QPageLayout ReportPageLayout(const ReportDocument& document) {
 }
 
 bool SaveReportPdf(const ReportDocument& document, const std::string& fileName) {
-  return WriteReportFile(fileName, [&](const std::string& tempPath) {
+  return WriteFileThroughTemporary(fileName, [&](const std::string& tempPath) {
     QPdfWriter writer(QString::fromStdString(tempPath));
     writer.setPageLayout(ReportPageLayout(document));
     writer.setTitle(ToQString(document.Title));
@@ -105,7 +105,7 @@ bool SaveReportPageImage(const ReportDocument& document, std::size_t page, const
   if (page >= document.Pages.size()) return false;
   const QImage image = RenderReportPage(document, page, dpi);
   const QByteArray format = QFileInfo(ToQString(fileName)).suffix().toLatin1();
-  return WriteReportFile(fileName, [&](const std::string& tempPath) {
+  return WriteFileThroughTemporary(fileName, [&](const std::string& tempPath) {
     return image.save(QString::fromStdString(tempPath), format.isEmpty() ? "PNG" : format.constData());
   });
 }
