@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/legacy/LegacyRowSelection.h"
+#include "platform/legacy/MemoFileChecks.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -100,10 +101,7 @@ TEST_F(DbaseTableTest, ReadsEveryFieldKindWithDbase3Memos) {
     EXPECT_EQ(table->Fields()[i].Decimals, kColumns[i].Decimals);
   }
   std::vector<LegacyRow> rows;
-  ASSERT_TRUE(table->ForEachRow([&](const LegacyRow& row) {
-    rows.push_back(row);
-    return true;
-  })) << table->LastError();
+  ASSERT_TRUE(SelectLegacyRows(*table, {}, {}, rows, error)) << error;
   ASSERT_EQ(rows.size(), 3u);
 
   EXPECT_EQ(rows[0].Text("decl_no"), declNo);
@@ -131,21 +129,7 @@ TEST_F(DbaseTableTest, LaterMemoFilesGiveBlockSizeAndLength) {
   dbt.resize(128, '\0');
   WriteFile("old.dbt", dbt);
   const std::string path = WriteFile("old.dbf", DbfBytes(0x8B, {{"NOTE", 'M', 10}}, {" " + Right("1", 10)}));
-  std::string error;
-  auto table = OpenLegacyTable(path, error);
-  ASSERT_TRUE(table) << error;
-  std::string read;
-  EXPECT_TRUE(table->ForEachRow([&](const LegacyRow& row) {
-    read = row.Text("NOTE");
-    return true;
-  })) << table->LastError();
-  EXPECT_EQ(read, memo);
-
-  std::filesystem::remove(ToFsPath(Folder() + "old.dbt"));
-  table = OpenLegacyTable(path, error);
-  ASSERT_TRUE(table) << error;
-  EXPECT_FALSE(table->ForEachRow([](const LegacyRow&) { return true; }));
-  EXPECT_NE(table->LastError().find("memo file missing"), std::string::npos);
+  test::ExpectMemoReadThenMissing(path, Folder() + "old.dbt", "NOTE", memo);
 }
 
 TEST_F(DbaseTableTest, DeletedRowsAreSkippedAndCounted) {

@@ -9,6 +9,8 @@ extern "C" {
 #include <filesystem>
 #include <functional>
 
+#include "platform/legacy/LegacyRowSelection.h"
+#include "platform/legacy/MemoFileChecks.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -108,7 +110,10 @@ TEST_F(ParadoxTableTest, ReadsFieldsAndEveryKindOfValue) {
                        PX_put_data_byte(doc, f[3], 1, 0);
                        PutBlob(doc, f[10], 15, memoSmall);
                      },
-                     [&](pxdoc_t* doc, const std::vector<char*>& f) { PutBlob(doc, f[10], 15, memoLarge); }},
+                     [&](pxdoc_t* doc, const std::vector<char*>& f) {
+                       PX_put_data_long(doc, f[5], 4, -7);
+                       PutBlob(doc, f[10], 15, memoLarge);
+                     }},
                     Folder() + "CCCode.MB");
 
   std::string error;
@@ -130,10 +135,7 @@ TEST_F(ParadoxTableTest, ReadsFieldsAndEveryKindOfValue) {
   EXPECT_EQ(table->RowCount(), 3u);
 
   std::vector<LegacyRow> rows;
-  ASSERT_TRUE(table->ForEachRow([&](const LegacyRow& row) {
-    rows.push_back(row);
-    return true;
-  })) << table->LastError();
+  ASSERT_TRUE(SelectLegacyRows(*table, {}, {}, rows, error)) << error;
   ASSERT_EQ(rows.size(), 3u);
 
   const LegacyRow& first = rows[0];
@@ -165,6 +167,7 @@ TEST_F(ParadoxTableTest, ReadsFieldsAndEveryKindOfValue) {
   EXPECT_EQ(second.Text("Note"), memoSmall);
 
   EXPECT_TRUE(rows[2].IsNull("Taxed"));
+  EXPECT_EQ(rows[2].Number("Serial"), -7);
   EXPECT_EQ(rows[2].Text("Note"), memoLarge);
   EXPECT_TRUE(rows[2].IsNull("NoSuchField"));
 }
@@ -196,21 +199,7 @@ TEST_F(ParadoxTableTest, MemoFileIsFoundInAnyLetterCaseAndItsLossIsAnError) {
   WriteParadoxTable(path, {{"Memo", pxfMemoBLOb, 11}},
                     {[&](pxdoc_t* doc, const std::vector<char*>& f) { PutBlob(doc, f[0], 11, longMemo); }},
                     Folder() + "CCENAME.MB");
-  std::string error;
-  auto table = OpenLegacyTable(path, error);
-  ASSERT_TRUE(table) << error;
-  std::string read;
-  EXPECT_TRUE(table->ForEachRow([&](const LegacyRow& row) {
-    read = row.Text("memo");
-    return true;
-  }));
-  EXPECT_EQ(read, longMemo);
-
-  std::filesystem::remove(ToFsPath(Folder() + "CCENAME.MB"));
-  table = OpenLegacyTable(path, error);
-  ASSERT_TRUE(table) << error;
-  EXPECT_FALSE(table->ForEachRow([](const LegacyRow&) { return true; }));
-  EXPECT_NE(table->LastError().find("memo file missing"), std::string::npos) << table->LastError();
+  test::ExpectMemoReadThenMissing(path, Folder() + "CCENAME.MB", "memo", longMemo);
 }
 
 TEST_F(ParadoxTableTest, FilesThatAreNoTableAreRefused) {
