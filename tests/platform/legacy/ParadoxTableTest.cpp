@@ -1,0 +1,216 @@
+#include "platform/legacy/ParadoxTable.h"
+
+#include <gtest/gtest.h>
+// pxlib declares its functions without C linkage.
+extern "C" {
+#include <paradox.h>
+}
+
+#include <filesystem>
+#include <functional>
+
+#include "platform/legacy/LegacyRowSelection.h"
+#include "platform/legacy/MemoFileChecks.h"
+#include "platform/system/DateTime.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+struct PxColumn {
+  const char* Name;
+  char Type;
+  int Length;
+  int Decimals = 0;
+};
+
+// Writes a Paradox table (and its memo file when memoPath is given) with
+// pxlib's own writer; each row fills its fields through pxlib's encoders.
+using PxRowWriter = std::function<void(pxdoc_t* doc, const std::vector<char*>& fields)>;
+
+void WriteParadoxTable(const std::string& path, const std::vector<PxColumn>& columns,
+                       const std::vector<PxRowWriter>& rows, const std::string& memoPath = {}) {
+  pxdoc_t* doc = PX_new();
+  auto* fields = static_cast<pxfield_t*>(doc->malloc(doc, sizeof(pxfield_t) * columns.size(), "fields"));
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    fields[i].px_fname = PX_strdup(doc, columns[i].Name);
+    fields[i].px_ftype = columns[i].Type;
+    fields[i].px_flen = columns[i].Length;
+    fields[i].px_fdc = columns[i].Decimals;
+  }
+  ASSERT_EQ(PX_create_file(doc, fields, static_cast<int>(columns.size()), ToFsPath(path).c_str(),
+                           pxfFileTypNonIndexDB),
+            0);
+  if (!memoPath.empty()) {
+    ASSERT_EQ(PX_set_blob_file(doc, ToFsPath(memoPath).c_str()), 0);
+  }
+  std::vector<char> record(static_cast<std::size_t>(PX_get_recordsize(doc)));
+  for (const PxRowWriter& row : rows) {
+    std::fill(record.begin(), record.end(), '\0');
+    std::vector<char*> at;
+    int offset = 0;
+    for (const PxColumn& column : columns) {
+      at.push_back(record.data() + offset);
+      offset += column.Length;
+    }
+    row(doc, at);
+    ASSERT_GE(PX_put_record(doc, record.data()), 0);
+  }
+  PX_delete(doc);
+}
+
+long ParadoxDay(int year, int month, int day) { return PX_GregorianToSdn(year, month, day) - 1721425; }
+
+void PutBlob(pxdoc_t* doc, char* at, int length, const std::string& bytes) {
+  std::string copy = bytes;
+  ASSERT_EQ(PX_put_data_blob(doc, at, length, copy.data(), static_cast<int>(copy.size())), 0);
+}
+
+void PutAlpha(pxdoc_t* doc, char* at, int length, const std::string& text) {
+  std::string copy = text;
+  PX_put_data_alpha(doc, at, length, copy.data());
+}
+
+class ParadoxTableTest : public test::ProgramTest {};
+
+const std::vector<PxColumn> kColumns = {
+    {"CCCode", pxfAlpha, 12},  {"StartDate", pxfDate, 4}, {"Rate", pxfNumber, 8},
+    {"Taxed", pxfLogical, 1},  {"Unit", pxfShort, 2},     {"Serial", pxfLong, 4},
+    {"Price", pxfCurrency, 8}, {"Posted", pxfTime, 4},    {"Stamp", pxfTimestamp, 8},
+    {"Duty", pxfBCD, 17, 2},   {"Note", pxfMemoBLOb, 15},
+};
+
+TEST_F(ParadoxTableTest, ReadsFieldsAndEveryKindOfValue) {
+  // "功" ends in the byte "\" and "許" in "\xB3\x5C": Big5 stays byte for byte.
+  const std::string name = "功許蓋"_b5;
+  const std::string memoHead = "短"_b5;
+  const std::string memoSmall = std::string(60, 'a') + "中文備註"_b5;  // a slot of a shared block
+  const std::string memoLarge(5000, 'x');                              // a block of its own
+  const std::string path = Folder() + "CCCode.DB";
+  WriteParadoxTable(path, kColumns,
+                    {[&](pxdoc_t* doc, const std::vector<char*>& f) {
+                       PutAlpha(doc, f[0], 12, name);
+                       PX_put_data_long(doc, f[1], 4, static_cast<int>(ParadoxDay(2024, 2, 29)));
+                       PX_put_data_double(doc, f[2], 8, -12.5);
+                       PX_put_data_byte(doc, f[3], 1, 1);
+                       PX_put_data_short(doc, f[4], 2, -3);
+                       PX_put_data_long(doc, f[5], 4, 100000);
+                       PX_put_data_double(doc, f[6], 8, 0);
+                       PX_put_data_long(doc, f[7], 4, (13 * 3600 + 45 * 60 + 30) * 1000);
+                       PX_put_data_double(doc, f[8], 8, (ParadoxDay(2026, 12, 13) + 0.5) * 86400000.0);
+                       std::string duty = "-123.45";
+                       PX_put_data_bcd(doc, f[9], 2, duty.data());
+                       PutBlob(doc, f[10], 15, memoHead);
+                     },
+                     [&](pxdoc_t* doc, const std::vector<char*>& f) {
+                       PX_put_data_byte(doc, f[3], 1, 0);
+                       PutBlob(doc, f[10], 15, memoSmall);
+                     },
+                     [&](pxdoc_t* doc, const std::vector<char*>& f) {
+                       PX_put_data_long(doc, f[5], 4, -7);
+                       PutBlob(doc, f[10], 15, memoLarge);
+                     }},
+                    Folder() + "CCCode.MB");
+
+  std::string error;
+  auto table = OpenParadoxTable(path, error);
+  ASSERT_TRUE(table) << error;
+  ASSERT_EQ(table->Fields().size(), kColumns.size());
+  const LegacyFieldKind kinds[] = {
+      LegacyFieldKind::Text,     LegacyFieldKind::Date,    LegacyFieldKind::Number, LegacyFieldKind::Boolean,
+      LegacyFieldKind::Integer,  LegacyFieldKind::Integer, LegacyFieldKind::Number, LegacyFieldKind::Time,
+      LegacyFieldKind::DateTime, LegacyFieldKind::Number,  LegacyFieldKind::Memo,
+  };
+  for (std::size_t i = 0; i < kColumns.size(); ++i) {
+    EXPECT_EQ(table->Fields()[i].Name, kColumns[i].Name);
+    EXPECT_EQ(table->Fields()[i].Kind, kinds[i]) << kColumns[i].Name;
+    EXPECT_EQ(table->Fields()[i].Size, kColumns[i].Length) << kColumns[i].Name;
+  }
+  EXPECT_EQ(table->Fields()[9].Decimals, 2);
+  EXPECT_EQ(table->FieldIndex("cccode"), 0);
+  EXPECT_EQ(table->RowCount(), 3u);
+
+  std::vector<LegacyRow> rows;
+  ASSERT_TRUE(SelectLegacyRows(*table, {}, {}, rows, error)) << error;
+  ASSERT_EQ(rows.size(), 3u);
+
+  const LegacyRow& first = rows[0];
+  EXPECT_EQ(first.Text("CCCODE"), name);
+  EXPECT_EQ(first.Date("StartDate"), EncodeDate(2024, 2, 29));
+  EXPECT_EQ(first.Text("StartDate"), "2024/02/29");
+  EXPECT_EQ(first.Number("Rate"), -12.5);
+  EXPECT_EQ(first.Text("Rate"), "-12.5");
+  EXPECT_TRUE(first.Boolean("Taxed"));
+  EXPECT_EQ(first.Text("Taxed"), "True");
+  EXPECT_EQ(first.Number("Unit"), -3);
+  EXPECT_EQ(first.Number("Serial"), 100000);
+  EXPECT_FALSE(first.IsNull("Price"));  // a stored zero is a value, not an empty field
+  EXPECT_EQ(first.Number("Price"), 0);
+  EXPECT_EQ(first.Text("Posted"), "13:45:30");
+  EXPECT_EQ(first.Date("Stamp"), EncodeDate(2026, 12, 13) + 0.5);
+  EXPECT_EQ(first.Number("Duty"), -123.45);
+  EXPECT_EQ(first.Text("Note"), memoHead);
+
+  const LegacyRow& second = rows[1];
+  EXPECT_TRUE(second.IsNull("CCCode"));
+  EXPECT_EQ(second.Text("CCCode"), "");
+  EXPECT_TRUE(second.IsNull("StartDate"));
+  EXPECT_EQ(second.Date("StartDate"), 0);
+  EXPECT_TRUE(second.IsNull("Rate"));
+  EXPECT_FALSE(second.IsNull("Taxed"));
+  EXPECT_FALSE(second.Boolean("Taxed"));
+  EXPECT_TRUE(second.IsNull("Duty"));
+  EXPECT_EQ(second.Text("Note"), memoSmall);
+
+  EXPECT_TRUE(rows[2].IsNull("Taxed"));
+  EXPECT_EQ(rows[2].Number("Serial"), -7);
+  EXPECT_EQ(rows[2].Text("Note"), memoLarge);
+  EXPECT_TRUE(rows[2].IsNull("NoSuchField"));
+}
+
+TEST_F(ParadoxTableTest, VisitingStopsWhenAsked) {
+  const std::string path = Folder() + "Unit.DB";
+  std::vector<PxRowWriter> rows;
+  for (int i = 1; i <= 300; ++i) {  // several data blocks
+    rows.push_back([i](pxdoc_t* doc, const std::vector<char*>& f) { PX_put_data_short(doc, f[0], 2, i); });
+  }
+  WriteParadoxTable(path, {{"No", pxfShort, 2}, {"Name", pxfAlpha, 40}}, rows);
+  std::string error;
+  auto table = OpenLegacyTable(path, error);
+  ASSERT_TRUE(table) << error;
+  EXPECT_EQ(table->RowCount(), 300u);
+  std::vector<double> seen;
+  EXPECT_TRUE(table->ForEachRow([&](const LegacyRow& row) {
+    seen.push_back(row.Number("No"));
+    return seen.size() < 250;
+  }));
+  ASSERT_EQ(seen.size(), 250u);
+  EXPECT_EQ(seen[0], 1);
+  EXPECT_EQ(seen[249], 250);
+}
+
+TEST_F(ParadoxTableTest, MemoFileIsFoundInAnyLetterCaseAndItsLossIsAnError) {
+  const std::string longMemo(100, 'm');
+  const std::string path = Folder() + "CCEName.db";
+  WriteParadoxTable(path, {{"Memo", pxfMemoBLOb, 11}},
+                    {[&](pxdoc_t* doc, const std::vector<char*>& f) { PutBlob(doc, f[0], 11, longMemo); }},
+                    Folder() + "CCENAME.MB");
+  test::ExpectMemoReadThenMissing(path, Folder() + "CCENAME.MB", "memo", longMemo);
+}
+
+TEST_F(ParadoxTableTest, FilesThatAreNoTableAreRefused) {
+  std::string error;
+  EXPECT_FALSE(OpenParadoxTable(Folder() + "Missing.DB", error));
+  EXPECT_NE(error.find("Missing.DB"), std::string::npos);
+  error.clear();
+  EXPECT_FALSE(OpenParadoxTable(WriteFile("Junk.DB", std::string(100, 'j')), error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(OpenLegacyTable(WriteFile("Table.TXT", "x"), error));
+}
+
+}  // namespace
+}  // namespace vyr
