@@ -1,0 +1,49 @@
+#include "DbTestSupport.h"
+
+#include <cstdlib>
+
+#include "platform/db/Dialect.h"
+
+namespace vyr::test {
+
+bool MariaDbTestParams(DatabaseParams& params) {
+  const char* socket = std::getenv("VYR_TEST_MARIADB_SOCKET");
+  if (!socket || !*socket) return false;
+  params.Engine = DatabaseParams::EngineKind::MariaDB;
+  params.Socket = socket;
+  const char* name = std::getenv("VYR_TEST_MARIADB_DATABASE");
+  params.DatabaseName = name && *name ? name : "vyr_test";
+  params.User = "root";
+  params.LockWaitMs = 1000;
+  return true;
+}
+
+void DbEngineTest::SetUp() {
+  ProgramTest::SetUp();
+  if (Shared()) {
+    if (!MariaDbTestParams(params))
+      GTEST_SKIP() << "MariaDB half skipped: no test server (VYR_TEST_MARIADB_SOCKET unset)";
+  } else {
+    params.Folder = Folder();
+    params.LockWaitMs = 200;
+  }
+  RegisterDatabase("VYR", params);
+  db = FindDatabase("");
+  if (Shared()) {
+    for (const std::string& table : db->TableNames()) db->Conn().Execute("DROP TABLE `" + table + "`");
+    db->ForgetSchema();
+  }
+}
+
+void DbEngineTest::TearDown() {
+  db.reset();
+  CloseAllDatabases();
+  UnregisterDatabase("VYR");
+  ProgramTest::TearDown();
+}
+
+std::shared_ptr<Database> DbEngineTest::SecondConnection() const { return Database::Open("VYR2", params); }
+
+std::string EngineName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+
+}  // namespace vyr::test
