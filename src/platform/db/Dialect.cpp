@@ -105,7 +105,7 @@ FieldDef ParseColumnType(std::string_view name, std::string_view typeText) {
     def.Kind = FieldKind::Integer;
   } else if (type == "AUTOINC") {
     def.Kind = FieldKind::AutoInc;
-  } else if (type == "BOOLEAN" || type == "BOOL" || type == "LOGICAL") {
+  } else if (type == "BOOLEAN" || type == "BOOL" || type == "LOGICAL" || type == "ENUM") {
     def.Kind = FieldKind::Boolean;
   } else if (type == "FLOAT" || type == "DOUBLE" || type == "REAL" || type == "NUMERIC" ||
              type == "DECIMAL") {

@@ -175,7 +175,9 @@ class Parser {
       Fail("value " + token.Text);
     }
     if (IsTextKind(node->FieldType)) {
-      const std::string text = value.AsString();
+      // A Boolean kept in a text column holds "T" or "F".
+      const std::string text =
+          value.GetKind() == Variant::Kind::Boolean ? (value.AsBoolean() ? "T" : "F") : value.AsString();
       node->Value = DbValue::Text(Big5ToUtf8(text));
     } else {
       FieldDef def = fields_[field];

@@ -16,7 +16,9 @@ std::string MariaDbDialect::ColumnType(const FieldDef& field) const {
     case FieldKind::SmallInt: return "SMALLINT";
     case FieldKind::Integer: return "INT";
     case FieldKind::AutoInc: return "INT AUTO_INCREMENT";
-    case FieldKind::Boolean: return "CHAR(1)";
+    // "T"/"F" as on the local engine; the type keeps the column a Boolean
+    // when the schema is read back (a plain CHAR(1) reads as a text).
+    case FieldKind::Boolean: return "ENUM('F','T')";
     case FieldKind::Float:
     case FieldKind::Currency: return "DOUBLE";
     case FieldKind::Date: return "DATE";
