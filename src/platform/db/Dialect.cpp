@@ -136,7 +136,13 @@ bool ParseAlterTable(std::string_view sql, std::string& table, std::vector<Alter
   if (i >= tokens.size() || !tokens[i].Is("TABLE")) return false;
   i = NextSolid(tokens, i + 1);
   if (i >= tokens.size()) return false;
-  table = BaseTableName(tokens[i].Name());
+  std::string name = tokens[i].Name();
+  // "Item.DB" names the table Item.
+  while (i + 2 < tokens.size() && tokens[i + 1].IsPunct('.') && tokens[i + 2].What == SqlToken::Kind::Word) {
+    name += "." + tokens[i + 2].Text;
+    i += 2;
+  }
+  table = BaseTableName(name);
   actions.clear();
   i = NextSolid(tokens, i + 1);
   while (i < tokens.size()) {

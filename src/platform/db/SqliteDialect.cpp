@@ -54,6 +54,12 @@ std::string DoubleToSingleQuoted(const std::string& quoted) {
   return SingleQuoted(inner);
 }
 
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 std::string ShowStatement(const std::vector<SqlToken>& tokens, std::size_t i) {
   // tokens[i] is SHOW.
   std::size_t what = NextSolid(tokens, i + 1);
@@ -137,10 +143,10 @@ std::vector<std::string> SqliteDialect::AdaptSql(std::string_view sql) const {
         }
         if (fromAt && close < tokens.size()) {
           std::vector<SqlToken> inner(tokens.begin() + open + 1, tokens.begin() + fromAt);
-          std::string text = "substr(" + AdaptSql(JoinTokens(inner)).front() + ", ";
+          std::string text = "substr(" + Trimmed(AdaptSql(JoinTokens(inner)).front()) + ", ";
           const std::size_t fromEnd = forAt ? forAt : close;
-          text += AdaptSql(JoinTokens(tokens, fromAt + 1, fromEnd)).front();
-          if (forAt) text += ", " + AdaptSql(JoinTokens(tokens, forAt + 1, close)).front();
+          text += Trimmed(AdaptSql(JoinTokens(tokens, fromAt + 1, fromEnd)).front());
+          if (forAt) text += ", " + Trimmed(AdaptSql(JoinTokens(tokens, forAt + 1, close)).front());
           out += text + ")";
           i = close;
           continue;
