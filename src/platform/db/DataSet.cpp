@@ -395,7 +395,11 @@ bool DataSet::Locate(const std::string& fields, const std::vector<Variant>& valu
 
 Bookmark DataSet::GetBookmark() const {
   if (!Active() || rows_.empty()) return {};
-  if (IdentColumns_.empty()) return "#" + std::to_string(cur_);
+  if (IdentColumns_.empty()) {
+    Bookmark mark = "#";
+    mark += std::to_string(cur_);
+    return mark;
+  }
   return IdentityOf(rows_[cur_]);
 }
 

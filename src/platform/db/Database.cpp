@@ -143,7 +143,7 @@ TableDef Database::Definition(const std::string& table) {
   def.Fields = info.Fields;
   if (!info.KeyFields.empty()) {
     std::string keys;
-    for (const std::string& name : info.KeyFields) keys += (keys.empty() ? "" : ";") + name;
+    for (const std::string& name : info.KeyFields) AppendListItem(keys, name, ";");
     def.PrimaryKey(keys);
   }
   for (const IndexDef& index : info.Indexes) def.Indexes.push_back(index);
@@ -203,8 +203,7 @@ void Database::CopyTable(const std::string& table, Database& target, const std::
   target.CreateTable(def);
   const Dialect& dialect = GetDialect();
   std::string columns;
-  for (const FieldDef& field : info.Fields)
-    columns += (columns.empty() ? "" : ", ") + dialect.Quote(field.Name);
+  for (const FieldDef& field : info.Fields) AppendListItem(columns, dialect.Quote(field.Name), ", ");
   const bool ordered = info.HasOrderColumn && target.Describe(def.Name).HasOrderColumn;
   if (ordered) columns += ", " + dialect.Quote(kOrderColumn);
   std::string select = "SELECT " + columns + " FROM " + dialect.Quote(info.Name);
@@ -275,8 +274,7 @@ void Database::RebuildTable(const std::string& table, const TableDef& newDef) {
           connection_->Execute(sql);
         }
         std::string columns;
-        for (const FieldDef& field : info.Fields)
-          columns += (columns.empty() ? "" : ", ") + dialect.Quote(field.Name);
+        for (const FieldDef& field : info.Fields) AppendListItem(columns, dialect.Quote(field.Name), ", ");
         if (info.HasOrderColumn && !temp.PrimaryIndex()) columns += ", " + dialect.Quote(kOrderColumn);
         connection_->Execute("INSERT INTO " + dialect.Quote(temp.Name) + " (" + columns + ") SELECT " +
                              columns + " FROM " + dialect.Quote(info.Name));

@@ -130,6 +130,10 @@ void RowData::Builder::Add(const DbValueView& value) {
   ++added_;
 }
 
+std::size_t PayloadSize(const DbValueView& value) {
+  return value.Type == DbType::Integer || value.Type == DbType::Real ? 8 : value.Bytes.size();
+}
+
 RowData RowData::Builder::Finish() {
   while (added_ < count_) Add(DbValueView{});
   RowData row;

@@ -42,6 +42,8 @@ struct DbValueView {
 };
 
 DbValueView ViewOf(const DbValue& value);
+// Bytes a value takes in a RowData.
+std::size_t PayloadSize(const DbValueView& value);
 
 // Null sorts first, then numbers (by value), then text and bytes (by their
 // bytes, i.e. code-point order for UTF-8); caseInsensitive folds ASCII letters.
@@ -66,6 +68,8 @@ class RowData {
   class Builder {
    public:
     explicit Builder(std::size_t columns);
+    // Room for this many payload bytes, so that the row is built in one allocation.
+    void Reserve(std::size_t payloadBytes) { buf_.reserve(buf_.size() + payloadBytes); }
     void Add(const DbValueView& value);
     RowData Finish();
 

@@ -14,7 +14,10 @@ bool IsHiddenColumn(std::string_view name) {
 
 std::string Dialect::Quote(std::string_view identifier) const {
   if (!IsValidIdentifier(identifier)) ThrowDbError(DbErrorKind::InvalidName, std::string(identifier));
-  return "`" + std::string(identifier) + "`";
+  std::string quoted = "`";
+  quoted += identifier;
+  quoted += '`';
+  return quoted;
 }
 
 std::string Dialect::IndexColumn(const std::string& field, const IndexDef& index) const {
@@ -27,12 +30,14 @@ std::vector<std::string> Dialect::CreateTableSql(const TableDef& def) const {
   bool first = true;
   if (!primary) {
     for (const std::string& hidden : HiddenColumnsSql()) {
-      sql += (first ? "" : ", ") + hidden;
+      if (!first) sql += ", ";
+      sql += hidden;
       first = false;
     }
   }
   for (const FieldDef& field : def.Fields) {
-    sql += (first ? "" : ", ") + Quote(field.Name) + " " + ColumnType(field);
+    if (!first) sql += ", ";
+    sql += Quote(field.Name) + " " + ColumnType(field);
     if (field.Required) sql += " NOT NULL";
     first = false;
   }
@@ -40,7 +45,8 @@ std::vector<std::string> Dialect::CreateTableSql(const TableDef& def) const {
     sql += ", PRIMARY KEY (";
     bool firstKey = true;
     for (const std::string& name : SplitFieldList(primary->Fields)) {
-      sql += (firstKey ? "" : ", ") + Quote(name);
+      if (!firstKey) sql += ", ";
+      sql += Quote(name);
       firstKey = false;
     }
     sql += ")";
@@ -55,7 +61,7 @@ std::vector<std::string> Dialect::CreateTableSql(const TableDef& def) const {
     if (index.Primary) continue;
     std::string columns;
     for (const std::string& name : SplitFieldList(index.Fields))
-      columns += (columns.empty() ? "" : ", ") + IndexColumn(name, index);
+      AppendListItem(columns, IndexColumn(name, index), ", ");
     statements.push_back(std::string("CREATE ") + (index.Unique ? "UNIQUE " : "") + "INDEX " +
                          Quote(IndexName(def.Name, index.Name)) + " ON " + Quote(def.Name) + " (" + columns +
                          ")");

@@ -62,6 +62,11 @@ std::vector<std::string> SplitFieldList(std::string_view fields) {
   return names;
 }
 
+void AppendListItem(std::string& list, std::string_view item, std::string_view separator) {
+  if (!list.empty()) list += separator;
+  list += item;
+}
+
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {

@@ -61,6 +61,8 @@ struct TableDef {
 
 // "A;B;C" split at ";" (blanks around names dropped).
 std::vector<std::string> SplitFieldList(std::string_view fields);
+// Appends item to a list, with separator before every item but the first.
+void AppendListItem(std::string& list, std::string_view item, std::string_view separator);
 // ASCII case-insensitive equality of identifiers.
 bool SameName(std::string_view a, std::string_view b);
 // A table name without a ".DB" or ".DBF" ending (any case): "CB22D.DB" and

@@ -390,7 +390,7 @@ class MariaDbConnection : public Connection {
         indexes.push_back(index);
       }
       IndexDef& index = indexes.back();
-      index.Fields += (index.Fields.empty() ? "" : ";") + std::string(stmt->Column(2).Bytes);
+      AppendListItem(index.Fields, std::string(stmt->Column(2).Bytes), ";");
       if (stmt->Column(3).Bytes == "D") index.Descending = true;
     }
     return indexes;

@@ -197,7 +197,7 @@ std::vector<IndexDef> SqliteConnection::Indexes(const std::string& table) {
         Prepare("SELECT name, \"desc\", coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno");
     info->Bind(0, DbValue::Text(name));
     while (info->Step()) {
-      index.Fields += (index.Fields.empty() ? "" : ";") + std::string(info->Column(0).Bytes);
+      AppendListItem(index.Fields, std::string(info->Column(0).Bytes), ";");
       if (info->Column(1).Int) index.Descending = true;
       if (SameName(info->Column(2).Bytes, "NOCASE")) index.CaseInsensitive = true;
     }

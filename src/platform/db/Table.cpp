@@ -159,9 +159,9 @@ void Table::DoClose() {
 std::string Table::FieldList() const {
   const Dialect& dialect = db_->GetDialect();
   std::string list;
-  for (const std::string& ident : identSql_) list += (list.empty() ? "" : ", ") + ident;
-  if (OrderColumn_ >= 0) list += (list.empty() ? "" : ", ") + dialect.Quote(kOrderColumn);
-  for (const FieldDef& field : info_.Fields) list += (list.empty() ? "" : ", ") + dialect.Quote(field.Name);
+  for (const std::string& ident : identSql_) AppendListItem(list, ident, ", ");
+  if (OrderColumn_ >= 0) AppendListItem(list, dialect.Quote(kOrderColumn), ", ");
+  for (const FieldDef& field : info_.Fields) AppendListItem(list, dialect.Quote(field.Name), ", ");
   return list;
 }
 
@@ -211,9 +211,17 @@ void Table::LoadRows() {
   for (std::size_t i = 0; i < binds.size(); ++i) statement->Bind(static_cast<int>(i), binds[i]);
   rows_.clear();
   const std::size_t width = Columns_.size();
+  std::vector<DbValueView> views;
   while (statement->Step()) {
+    views.clear();
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < width; ++i) {
+      views.push_back(statement->Column(static_cast<int>(i)));
+      bytes += PayloadSize(views.back());
+    }
     RowData::Builder builder(width);
-    for (std::size_t i = 0; i < width; ++i) builder.Add(statement->Column(static_cast<int>(i)));
+    builder.Reserve(bytes);
+    for (const DbValueView& view : views) builder.Add(view);
     rows_.push_back(builder.Finish());
   }
 }
@@ -328,7 +336,7 @@ void Table::WriteInsert(std::vector<DbValue>& row, const RowData* before, const 
       marks = "?";
     }
     for (int column : FieldColumns_) {
-      columns += (columns.empty() ? "" : ", ") + dialect.Quote(Columns_[column].Name);
+      AppendListItem(columns, dialect.Quote(Columns_[column].Name), ", ");
       marks += marks.empty() ? "?" : ", ?";
     }
     Statement& insert =
@@ -377,7 +385,7 @@ void Table::WriteUpdate(const RowData& original, std::vector<DbValue>& row,
     }
     for (int column : FieldColumns_) {
       if (!changed[column]) continue;
-      set += (set.empty() ? "" : ", ") + dialect.Quote(Columns_[column].Name) + " = ?";
+      AppendListItem(set, dialect.Quote(Columns_[column].Name) + " = ?", ", ");
       written.push_back(column);
     }
     if (written.empty()) return;
