@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/FieldValues.h"
 #include "platform/db/ValueText.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -24,7 +25,16 @@ TDateTime Field::AsDateTime() const {
   return value.GetKind() == Variant::Kind::Text ? ParseIsoDateTime(value.AsString()) : value.AsDateTime();
 }
 void Field::SetValue(const Variant& value) { owner_.SetCurrentValue(column_, ToStoredValue(value, def_)); }
-void Field::SetAsString(const std::string& text) { SetValue(Variant(text)); }
+void Field::SetAsString(const std::string& text) {
+  if (!IsTextKind(def_.Kind)) {
+    SetValue(Variant(text));
+    return;
+  }
+  std::string_view value = text;
+  if (def_.Kind == FieldKind::String && def_.Size > 0)
+    value = Big5SafeHead(value, static_cast<std::size_t>(def_.Size));
+  owner_.SetCurrentValue(column_, value.empty() ? DbValue::Null() : DbValue::Text(Big5ToUtf8(value)));
+}
 void Field::SetAsInteger(std::int64_t value) { SetValue(Variant(value)); }
 void Field::SetAsFloat(double value) { SetValue(Variant(value)); }
 void Field::SetAsBoolean(bool value) { SetValue(Variant(value)); }
@@ -59,9 +69,10 @@ void DataSet::Open() {
   Fire(Events.BeforeOpen);
   DoOpen();
   LoadRows();
+  if (stream_) FetchNext();
   BuildFields();
   filter_ = FilterExpression::Parse(filterText_, FieldDefs(), filterParams_, filterOptions_);
-  ApplyFiltersAndOrder();
+  if (!stream_) ApplyFiltersAndOrder();
   state_ = DataSetState::Browse;
   cur_ = 0;
   bof_ = true;
@@ -76,6 +87,11 @@ void DataSet::Close() {
   Fire(Events.BeforeClose);
   if (state_ == DataSetState::Edit) ReleaseEditLock();
   state_ = DataSetState::Inactive;
+  if (stream_) {
+    stream_.reset();
+    streamHead_ = -1;
+    StreamEnded();
+  }
   rows_.clear();
   buffer_.clear();
   fields_.clear();
@@ -118,7 +134,69 @@ const DbValueView DataSet::CurrentValue(int column) const {
   if (probe_) return probe_->Get(column);
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return ViewOf(buffer_[column]);
   if (rows_.empty() || state_ == DataSetState::Inactive) return {};
-  return rows_[cur_].Get(column);
+  if (cur_ == streamHead_) return stream_->Column(column);
+  return Row(cur_).Get(column);
+}
+
+// Streams.
+
+bool DataSet::StreamAllowed() const {
+  bool filterText = false;
+  for (char c : filterText_) filterText = filterText || static_cast<unsigned char>(c) > ' ';
+  return !Sort_.Client && !rangeActive_ && !(filtered_ && (filterText || onFilter_)) &&
+         !IdentColumns_.empty() && IdentColumns_.back() == static_cast<int>(IdentColumns_.size()) - 1;
+}
+
+bool DataSet::FetchNext() const {
+  if (!stream_) return false;
+  if (stream_->Step()) {
+    RowData::Builder stub(IdentColumns_.size());
+    for (int column : IdentColumns_) stub.Add(stream_->Column(column));
+    rows_.push_back(stub.Finish());
+    streamHead_ = static_cast<int>(rows_.size()) - 1;
+    return true;
+  }
+  stream_.reset();
+  streamHead_ = -1;
+  StreamEnded();
+  return false;
+}
+
+void DataSet::FinishStream() const {
+  while (FetchNext()) {
+  }
+}
+
+void DataSet::EnsureRows(std::size_t count) const {
+  while (stream_ && rows_.size() < count) FetchNext();
+}
+
+void DataSet::LoadAllRows() {
+  LoadRows();
+  if (stream_)
+    FinishStream();
+  else
+    ApplyFiltersAndOrder();
+}
+
+const RowData& DataSet::Row(std::size_t i) const {
+  RowData& row = rows_[i];
+  if (row.Size() >= Columns_.size()) return row;
+  if (static_cast<int>(i) == streamHead_) {
+    RowData::Builder builder(Columns_.size());
+    for (std::size_t c = 0; c < Columns_.size(); ++c) builder.Add(stream_->Column(static_cast<int>(c)));
+    row = builder.Finish();
+    return row;
+  }
+  try {
+    row = const_cast<DataSet*>(this)->RefetchRow(row);
+  } catch (const DbError&) {
+    // The row was deleted elsewhere since the cursor passed it: it reads blank.
+    std::vector<DbValue> blank(Columns_.size());
+    for (std::size_t k = 0; k < IdentColumns_.size(); ++k) blank[k] = row.Get(k).ToValue();
+    row = RowData(blank);
+  }
+  return row;
 }
 
 void DataSet::SetCurrentValue(int column, DbValue value) {
@@ -188,9 +266,15 @@ void DataSet::ApplyFiltersAndOrder() {
 }
 
 std::size_t DataSet::SortedPosition(const RowData& row) const {
-  auto at = std::upper_bound(rows_.begin(), rows_.end(), row,
-                             [this](const RowData& a, const RowData& b) { return CompareRows(a, b) < 0; });
-  return static_cast<std::size_t>(at - rows_.begin());
+  std::size_t low = 0, high = rows_.size();
+  while (low < high) {
+    const std::size_t mid = low + (high - low) / 2;
+    if (CompareRows(row, Row(mid)) < 0)
+      high = mid;
+    else
+      low = mid + 1;
+  }
+  return low;
 }
 
 std::string DataSet::IdentityOf(const RowData& row) const {
@@ -211,8 +295,12 @@ std::string DataSet::IdentityOf(const RowData& row) const {
 void DataSet::ReloadKeepingPosition() {
   const Bookmark mark = GetBookmark();
   const int oldPos = cur_;
-  LoadRows();
-  ApplyFiltersAndOrder();
+  if (stream_) {
+    stream_.reset();
+    streamHead_ = -1;
+    StreamEnded();
+  }
+  LoadAllRows();
   cur_ = 0;
   if (!mark.empty()) {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -285,6 +373,7 @@ void DataSet::First() {
 
 void DataSet::Last() {
   CheckBrowseMode();
+  FinishStream();
   DoScroll(rows_.empty() ? 0 : static_cast<int>(rows_.size()) - 1);
   eof_ = true;
   bof_ = rows_.empty();
@@ -296,6 +385,7 @@ void DataSet::Prior() { MoveBy(-1); }
 int DataSet::MoveBy(int distance) {
   CheckBrowseMode();
   if (distance == 0) return 0;
+  if (distance > 0) EnsureRows(static_cast<std::size_t>(cur_) + static_cast<std::size_t>(distance) + 1);
   const int count = static_cast<int>(rows_.size());
   int target = cur_ + distance;
   if (distance > 0) {
@@ -336,6 +426,7 @@ int DataSet::RecNo() const {
 
 void DataSet::SetRecNo(int recNo) {
   CheckBrowseMode();
+  EnsureRows(static_cast<std::size_t>(std::max(recNo, 1)));
   if (rows_.empty()) return;
   const int target = std::clamp(recNo, 1, static_cast<int>(rows_.size())) - 1;
   if (target != cur_) DoScroll(target);
@@ -366,10 +457,11 @@ bool DataSet::Locate(const std::string& fields, const std::vector<Variant>& valu
     }
     wanted.push_back({FieldColumns_[field.Index()], std::move(value), text});
   }
+  FinishStream();
   for (std::size_t row = 0; row < rows_.size(); ++row) {
     bool match = true;
     for (const Wanted& want : wanted) {
-      const DbValueView have = rows_[row].Get(want.Column);
+      const DbValueView have = Row(row).Get(want.Column);
       if (want.Value.IsNull() || have.IsNull()) {
         match = want.Value.IsNull() && (have.IsNull() || (want.Text && have.Bytes.empty()));
       } else if (want.Text) {
@@ -405,6 +497,7 @@ Bookmark DataSet::GetBookmark() const {
 
 bool DataSet::BookmarkValid(const Bookmark& bookmark) const {
   if (bookmark.empty() || !Active()) return false;
+  FinishStream();
   if (IdentColumns_.empty()) return std::stoi(bookmark.substr(1)) < static_cast<int>(rows_.size());
   for (const RowData& row : rows_)
     if (IdentityOf(row) == bookmark) return true;
@@ -413,6 +506,7 @@ bool DataSet::BookmarkValid(const Bookmark& bookmark) const {
 
 void DataSet::GotoBookmark(const Bookmark& bookmark) {
   CheckBrowseMode();
+  FinishStream();
   int target = -1;
   if (!bookmark.empty() && IdentColumns_.empty()) {
     target = std::stoi(bookmark.substr(1));
@@ -432,6 +526,7 @@ void DataSet::Edit() {
   CheckActive();
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
   CheckCanModify();
+  FinishStream();
   if (rows_.empty()) {
     Insert();
     return;
@@ -453,6 +548,7 @@ void DataSet::Edit() {
 void DataSet::Insert() {
   CheckBrowseMode();
   CheckCanModify();
+  FinishStream();
   Fire(Events.BeforeInsert);
   std::vector<DbValue> row(Columns_.size());
   PrepareNewRow(row);
@@ -466,6 +562,7 @@ void DataSet::Insert() {
 void DataSet::Append() {
   CheckBrowseMode();
   CheckCanModify();
+  FinishStream();
   Fire(Events.BeforeInsert);
   std::vector<DbValue> row(Columns_.size());
   PrepareNewRow(row);
@@ -491,8 +588,8 @@ void DataSet::Post() {
   }
   if (state_ == DataSetState::Insert) {
     const RowData* before =
-        insertAt_ > 0 && insertAt_ <= static_cast<int>(rows_.size()) ? &rows_[insertAt_ - 1] : nullptr;
-    const RowData* after = insertAt_ < static_cast<int>(rows_.size()) ? &rows_[insertAt_] : nullptr;
+        insertAt_ > 0 && insertAt_ <= static_cast<int>(rows_.size()) ? &Row(insertAt_ - 1) : nullptr;
+    const RowData* after = insertAt_ < static_cast<int>(rows_.size()) ? &Row(insertAt_) : nullptr;
     WriteInsert(buffer_, before, after);
     RowData row(buffer_);
     state_ = DataSetState::Browse;
@@ -521,8 +618,8 @@ void DataSet::Post() {
     rows_.erase(rows_.begin() + cur_);
     if (RowPasses(row)) {
       std::size_t at = static_cast<std::size_t>(cur_);
-      bool inOrder = (at == 0 || CompareRows(rows_[at - 1], row) <= 0) &&
-                     (at >= rows_.size() || CompareRows(row, rows_[at]) <= 0);
+      bool inOrder = (at == 0 || CompareRows(Row(at - 1), row) <= 0) &&
+                     (at >= rows_.size() || CompareRows(row, Row(at)) <= 0);
       if (!inOrder) at = SortedPosition(row);
       rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
       cur_ = static_cast<int>(at);
@@ -552,6 +649,7 @@ void DataSet::Delete() {
   }
   if (rows_.empty()) ThrowDbError(DbErrorKind::General, "Cannot perform this operation on an empty dataset.");
   CheckCanModify();
+  FinishStream();
   if (state_ == DataSetState::Edit) Cancel();
   Fire(Events.BeforeDelete);
   const RowData row = rows_[cur_];

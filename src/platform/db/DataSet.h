@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/db/DbValue.h"
+#include "platform/db/Engine.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/FilterText.h"
 #include "platform/db/Variant.h"
@@ -109,7 +110,10 @@ class DataSet {
   // 1-based; 0 when there is no row (or while inserting).
   int RecNo() const;
   void SetRecNo(int recNo);
-  int RecordCount() const { return static_cast<int>(rows_.size()); }
+  int RecordCount() const {
+    FinishStream();
+    return static_cast<int>(rows_.size());
+  }
 
   int FieldCount() const { return static_cast<int>(fields_.size()); }
   Field& Fields(int index);
@@ -191,6 +195,18 @@ class DataSet {
   virtual void CheckCanModify() const;
 
   int CompareRows(const RowData& a, const RowData& b) const;
+  // Row i with all its columns (rows passed by a stream are kept as their
+  // identity only and read again when needed).
+  const RowData& Row(std::size_t i) const;
+  // A cursor that walks its rows once, front to back, need not copy them:
+  // LoadRows may leave the running statement in stream_ instead of filling
+  // rows_; rows are then taken from it as the cursor moves on, and the
+  // current row is read in place.
+  bool StreamAllowed() const;
+  bool FetchNext() const;
+  void FinishStream() const;
+  void LoadAllRows();
+  virtual void StreamEnded() const {}
   bool RowPasses(const RowData& row);
   std::string IdentityOf(const RowData& row) const;
   void ApplyFiltersAndOrder();
@@ -209,7 +225,9 @@ class DataSet {
   std::vector<int> IdentColumns_;  // row columns that identify a row in its table
   int OrderColumn_ = -1;           // the hidden order column, when the table has one
   SortSpec Sort_;
-  std::vector<RowData> rows_;
+  mutable std::vector<RowData> rows_;
+  mutable std::unique_ptr<Statement> stream_;
+  mutable int streamHead_ = -1;
   std::vector<DataSet*> details_;
 
   // Ranges on the sort columns (a prefix of them).
@@ -218,6 +236,7 @@ class DataSet {
 
  private:
   const DbValueView CurrentValue(int column) const;
+  void EnsureRows(std::size_t count) const;
   void SetCurrentValue(int column, DbValue value);
   void BuildFields();
   std::size_t SortedPosition(const RowData& row) const;

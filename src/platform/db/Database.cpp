@@ -155,6 +155,7 @@ void Database::CreateTable(const TableDef& def) {
   clean.Name = BaseTableName(def.Name);
   const std::vector<std::string> statements = GetDialect().CreateTableSql(clean);
   // As the original engine did, creating a table replaces one of that name.
+  FinishStreams();
   if (TableExists(clean.Name)) DeleteTable(clean.Name);
   RunInTransaction(
       [&] {
@@ -178,6 +179,7 @@ void Database::DeleteTable(const std::string& table) {
     if (open != openTables_.end() && !open->second.Owners.empty())
       ThrowDbError(DbErrorKind::TableBusy, actual);
   }
+  FinishStreams();
   statements_.clear();
   connection_->Execute("DROP TABLE " + GetDialect().Quote(actual));
   ForgetSchema();
@@ -186,6 +188,7 @@ void Database::DeleteTable(const std::string& table) {
 void Database::RenameTable(const std::string& table, const std::string& newName) {
   const std::string actual = Actual(table);
   if (actual.empty()) ThrowDbError(DbErrorKind::TableMissing, BaseTableName(table));
+  FinishStreams();
   statements_.clear();
   connection_->Execute(GetDialect().RenameTableSql(actual, BaseTableName(newName)));
   ForgetSchema();
@@ -193,6 +196,7 @@ void Database::RenameTable(const std::string& table, const std::string& newName)
 
 void Database::EmptyTable(const std::string& table) {
   const TableInfo& info = Describe(table);
+  FinishStreams();
   connection_->Execute("DELETE FROM " + GetDialect().Quote(info.Name));
 }
 
@@ -228,6 +232,7 @@ void Database::CopyTable(const std::string& table, Database& target, const std::
 
 void Database::AddColumns(const std::string& table, const std::vector<FieldDef>& fields) {
   const std::string actual = Describe(table).Name;
+  FinishStreams();
   statements_.clear();
   for (const FieldDef& field : fields) connection_->Execute(GetDialect().AddColumnSql(actual, field));
   ForgetSchema();
@@ -235,6 +240,7 @@ void Database::AddColumns(const std::string& table, const std::vector<FieldDef>&
 
 void Database::DropColumn(const std::string& table, const std::string& field) {
   const std::string actual = Describe(table).Name;
+  FinishStreams();
   statements_.clear();
   connection_->Execute(GetDialect().DropColumnSql(actual, field));
   ForgetSchema();
@@ -251,6 +257,7 @@ void Database::ModifyColumn(const std::string& table, const FieldDef& field) {
     }
   }
   if (!found) ThrowDbError(DbErrorKind::InvalidName, field.Name);
+  FinishStreams();
   statements_.clear();
   const std::string sql = GetDialect().ModifyColumnSql(def.Name, field);
   if (!sql.empty())
@@ -309,6 +316,7 @@ void Database::Commit() {
 
 void Database::Rollback() {
   if (transactionDepth_ == 0) return;
+  FinishStreams();
   transactionDepth_ = 0;
   connection_->Rollback();
 }
@@ -335,6 +343,7 @@ std::int64_t Database::NextCounterValue(const std::string& counter) {
   if (!TableExists(kCounterTable)) CreateTable(*TableCatalogue().Find(kCounterTable));
   const Dialect& dialect = GetDialect();
   const std::string table = dialect.Quote(kCounterTable);
+  FinishStreams();
   for (int attempt = 0;; ++attempt) {
     std::int64_t value = 0;
     try {
@@ -367,6 +376,19 @@ std::int64_t Database::NextCounterValue(const std::string& counter) {
       if (!retry || attempt >= 50) throw;
     }
   }
+}
+
+void Database::AddStream(const void* owner, std::function<void()> finish) {
+  streams_.emplace_back(owner, std::move(finish));
+}
+
+void Database::RemoveStream(const void* owner) {
+  std::erase_if(streams_, [owner](const auto& stream) { return stream.first == owner; });
+}
+
+void Database::FinishStreams() {
+  const auto streams = streams_;
+  for (const auto& stream : streams) stream.second();
 }
 
 bool Database::TryLockRecord(const std::string& table, const std::string& identity, const void* owner) {

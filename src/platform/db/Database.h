@@ -106,6 +106,13 @@ class Database : public std::enable_shared_from_this<Database> {
   void RegisterOpen(const std::string& table, bool exclusive, const void* owner);
   void UnregisterOpen(const std::string& table, const void* owner);
 
+  // Cursors reading a running statement: every change through this
+  // connection first lets them read to the end, so that no change shows
+  // half-way through a walk.
+  void AddStream(const void* owner, std::function<void()> finish);
+  void RemoveStream(const void* owner);
+  void FinishStreams();
+
   // Statements prepared once and kept (the cursors' inserts and updates).
   Statement& Cached(const std::string& sql);
 
@@ -127,6 +134,7 @@ class Database : public std::enable_shared_from_this<Database> {
   };
   std::map<std::string, OpenState> openTables_;
   std::map<std::string, std::unique_ptr<Statement>> statements_;
+  std::vector<std::pair<const void*, std::function<void()>>> streams_;
 };
 
 // The connection registry: the program's aliases (VYR by default) and the

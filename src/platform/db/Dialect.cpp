@@ -28,12 +28,10 @@ std::vector<std::string> Dialect::CreateTableSql(const TableDef& def) const {
   const IndexDef* primary = def.PrimaryIndex();
   std::string sql = "CREATE TABLE " + Quote(def.Name) + " (";
   bool first = true;
-  if (!primary) {
-    for (const std::string& hidden : HiddenColumnsSql()) {
-      if (!first) sql += ", ";
-      sql += hidden;
-      first = false;
-    }
+  for (const std::string& hidden : HiddenColumnsSql(primary != nullptr)) {
+    if (!first) sql += ", ";
+    sql += hidden;
+    first = false;
   }
   for (const FieldDef& field : def.Fields) {
     if (!first) sql += ", ";

@@ -51,7 +51,8 @@ class Dialect {
   virtual std::vector<std::string> AdaptSql(std::string_view sql) const = 0;
 
  protected:
-  virtual std::vector<std::string> HiddenColumnsSql() const = 0;
+  // keyed: the table has a primary key (and needs no order column).
+  virtual std::vector<std::string> HiddenColumnsSql(bool keyed) const = 0;
 };
 
 class SqliteDialect : public Dialect {
@@ -67,7 +68,7 @@ class SqliteDialect : public Dialect {
   std::vector<std::string> AdaptSql(std::string_view sql) const override;
 
  protected:
-  std::vector<std::string> HiddenColumnsSql() const override;
+  std::vector<std::string> HiddenColumnsSql(bool keyed) const override;
 };
 
 class MariaDbDialect : public Dialect {
@@ -84,7 +85,7 @@ class MariaDbDialect : public Dialect {
   std::vector<std::string> AdaptSql(std::string_view sql) const override;
 
  protected:
-  std::vector<std::string> HiddenColumnsSql() const override;
+  std::vector<std::string> HiddenColumnsSql(bool keyed) const override;
 };
 
 // A column type text as written in DDL ("VARCHAR(20)", "Boolean",

@@ -48,8 +48,12 @@ std::string MariaDbDialect::RowIdExpression() const { return Quote(kRowIdColumn)
 
 int MariaDbDialect::KeyViolationCode() const { return DbErrorCode::SqlGeneral; }
 
-std::vector<std::string> MariaDbDialect::HiddenColumnsSql() const {
-  return {Quote(kRowIdColumn) + " BIGINT NOT NULL AUTO_INCREMENT UNIQUE", Quote(kOrderColumn) + " BIGINT"};
+std::vector<std::string> MariaDbDialect::HiddenColumnsSql(bool keyed) const {
+  // Every table the layer creates has a row identity that survives changes
+  // of its key, so a cursor finds its rows again as on the local engine.
+  std::vector<std::string> columns{Quote(kRowIdColumn) + " BIGINT NOT NULL AUTO_INCREMENT UNIQUE"};
+  if (!keyed) columns.push_back(Quote(kOrderColumn) + " BIGINT");
+  return columns;
 }
 
 std::vector<std::string> MariaDbDialect::AdaptSql(std::string_view sql) const {
@@ -70,6 +74,15 @@ std::vector<std::string> MariaDbDialect::AdaptSql(std::string_view sql) const {
     if (token.Is("MyISAM")) {
       out += "InnoDB";
       continue;
+    }
+    if (i == NextSolid(tokens, 0) && token.Is("SHOW")) {
+      // The layer's hidden columns are no fields of the program.
+      const std::size_t what = NextSolid(tokens, i + 1);
+      if (what < tokens.size() && (tokens[what].Is("FIELDS") || tokens[what].Is("COLUMNS"))) {
+        std::string rest;
+        for (std::size_t k = i; k < tokens.size(); ++k) rest += tokens[k].Text;
+        return {rest + " WHERE `Field` NOT IN ('" + kRowIdColumn + "', '" + kOrderColumn + "')"};
+      }
     }
     if (token.What == SqlToken::Kind::DoubleQuoted) {
       std::string inner;

@@ -152,7 +152,7 @@ void Query::LoadRows() {
                          ? FieldKind::Integer
                          : (value.Type == DbType::Real ? FieldKind::Float : FieldKind::Memo);
         }
-        FieldColumns_.push_back(static_cast<int>(Columns_.size()));
+        if (!IsHiddenColumn(def.Name)) FieldColumns_.push_back(static_cast<int>(Columns_.size()));
         Columns_.push_back(def);
       }
     }
@@ -163,7 +163,8 @@ void Query::LoadRows() {
   }
   if (Columns_.empty()) {
     for (int i = 0; i < statement->ColumnCount(); ++i) {
-      FieldColumns_.push_back(static_cast<int>(Columns_.size()));
+      if (!IsHiddenColumn(statement->ColumnName(i)))
+        FieldColumns_.push_back(static_cast<int>(Columns_.size()));
       Columns_.push_back(ParseColumnType(statement->ColumnName(i), statement->ColumnType(i)));
     }
   }
@@ -172,6 +173,7 @@ void Query::LoadRows() {
 void Query::ExecSQL() {
   Close();
   Db();
+  db_->FinishStreams();
   rowsAffected_ = 0;
   std::string table;
   std::vector<AlterAction> actions;

@@ -38,7 +38,8 @@ std::string SqliteDialect::IndexName(const std::string& table, const std::string
 
 int SqliteDialect::KeyViolationCode() const { return DbErrorCode::KeyViolation; }
 
-std::vector<std::string> SqliteDialect::HiddenColumnsSql() const {
+std::vector<std::string> SqliteDialect::HiddenColumnsSql(bool keyed) const {
+  if (keyed) return {};
   return {Quote(kOrderColumn) + " INTEGER"};
 }
 

@@ -75,6 +75,7 @@ std::vector<std::string> Table::IndexFields() const {
 
 void Table::DoOpen() {
   Db();
+  insertSql_.clear();
   info_ = db_->Describe(table_);
   table_ = info_.Name;
   const Dialect& dialect = db_->GetDialect();
@@ -210,6 +211,11 @@ void Table::LoadRows() {
   auto statement = db_->Conn().Prepare(sql);
   for (std::size_t i = 0; i < binds.size(); ++i) statement->Bind(static_cast<int>(i), binds[i]);
   rows_.clear();
+  if (StreamAllowed()) {
+    stream_ = std::move(statement);
+    db_->AddStream(this, [this] { FinishStream(); });
+    return;
+  }
   const std::size_t width = Columns_.size();
   std::vector<DbValueView> views;
   while (statement->Step()) {
@@ -236,6 +242,10 @@ std::string Table::IdentityWhere() const {
 void Table::BindIdentity(Statement& statement, int first, const RowData& row) const {
   for (std::size_t i = 0; i < IdentColumns_.size(); ++i)
     statement.Bind(first + static_cast<int>(i), row.Get(IdentColumns_[i]).ToValue());
+}
+
+void Table::StreamEnded() const {
+  if (db_) db_->RemoveStream(this);
 }
 
 void Table::LockRow(const RowData& row) {
@@ -302,6 +312,7 @@ void Table::Renumber() {
 
 void Table::WriteInsert(std::vector<DbValue>& row, const RowData* before, const RowData* after) {
   const Dialect& dialect = db_->GetDialect();
+  db_->FinishStreams();
   auto work = [&] {
     for (int column : FieldColumns_) {
       if (Columns_[column].Kind != FieldKind::AutoInc || !row[column].IsNull()) continue;
@@ -322,25 +333,26 @@ void Table::WriteInsert(std::vector<DbValue>& row, const RowData* before, const 
           const bool hasBefore = before != nullptr;
           const RowData beforeRow = hasBefore ? *before : RowData();
           Renumber();
-          LoadRows();
-          ApplyFiltersAndOrder();
+          LoadAllRows();
           high = RefetchRow(afterRow).Get(OrderColumn_).AsInt64();
           low = hasBefore ? RefetchRow(beforeRow).Get(OrderColumn_).AsInt64() : high - 2 * kOrderStep;
         }
         row[OrderColumn_] = DbValue::Integer(low + (high - low) / 2);
       }
     }
-    std::string columns, marks;
-    if (OrderColumn_ >= 0) {
-      columns = dialect.Quote(kOrderColumn);
-      marks = "?";
+    if (insertSql_.empty()) {
+      std::string columns, marks;
+      if (OrderColumn_ >= 0) {
+        columns = dialect.Quote(kOrderColumn);
+        marks = "?";
+      }
+      for (int column : FieldColumns_) {
+        AppendListItem(columns, dialect.Quote(Columns_[column].Name), ", ");
+        marks += marks.empty() ? "?" : ", ?";
+      }
+      insertSql_ = "INSERT INTO " + dialect.Quote(table_) + " (" + columns + ") VALUES (" + marks + ")";
     }
-    for (int column : FieldColumns_) {
-      AppendListItem(columns, dialect.Quote(Columns_[column].Name), ", ");
-      marks += marks.empty() ? "?" : ", ?";
-    }
-    Statement& insert =
-        db_->Cached("INSERT INTO " + dialect.Quote(table_) + " (" + columns + ") VALUES (" + marks + ")");
+    Statement& insert = db_->Cached(insertSql_);
     int index = 0;
     if (OrderColumn_ >= 0) insert.Bind(index++, row[OrderColumn_]);
     for (int column : FieldColumns_) insert.Bind(index++, row[column]);
@@ -364,6 +376,7 @@ void Table::WriteInsert(std::vector<DbValue>& row, const RowData* before, const 
 void Table::WriteUpdate(const RowData& original, std::vector<DbValue>& row,
                         const std::vector<bool>& changed) {
   const Dialect& dialect = db_->GetDialect();
+  db_->FinishStreams();
   db_->RunInTransaction([&] {
     // The row must still be as this cursor read it when editing began.
     Statement& read = db_->Cached("SELECT " + FieldList() + " FROM " + dialect.Quote(table_) +
@@ -403,6 +416,7 @@ void Table::WriteUpdate(const RowData& original, std::vector<DbValue>& row,
 
 void Table::WriteDelete(const RowData& row) {
   if (IdentColumns_.empty()) ThrowDbError(DbErrorKind::ReadOnly, table_);
+  db_->FinishStreams();
   Statement& remove = db_->Cached("DELETE FROM " + db_->GetDialect().Quote(table_) + IdentityWhere());
   BindIdentity(remove, 0, row);
   remove.Step();
@@ -425,10 +439,17 @@ bool Table::FindKey(const std::vector<Variant>& values) {
     }
     return 0;
   };
-  auto at = std::partition_point(rows_.begin(), rows_.end(),
-                                 [&](const RowData& row) { return comparePrefix(row) < 0; });
-  if (at == rows_.end() || comparePrefix(*at) != 0) return false;
-  DoScroll(static_cast<int>(at - rows_.begin()));
+  FinishStream();
+  std::size_t low = 0, high = rows_.size();
+  while (low < high) {
+    const std::size_t mid = low + (high - low) / 2;
+    if (comparePrefix(Row(mid)) < 0)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  if (low == rows_.size() || comparePrefix(Row(low)) != 0) return false;
+  DoScroll(static_cast<int>(low));
   return true;
 }
 

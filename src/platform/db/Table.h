@@ -71,6 +71,7 @@ class Table : public DataSet {
   void UnlockRow(const RowData& row) override;
   RowData RefetchRow(const RowData& row) override;
   void PrepareNewRow(std::vector<DbValue>& row) override;
+  void StreamEnded() const override;
 
  private:
   friend class Query;
@@ -90,6 +91,7 @@ class Table : public DataSet {
   std::string table_;  // the resolved name
   TableInfo info_;
   std::vector<std::string> identSql_;
+  std::string insertSql_;
   DataSet* master_ = nullptr;
   std::vector<std::string> detailFields_, masterFields_;
   std::vector<Variant> pendingLow_, pendingHigh_;

@@ -56,11 +56,12 @@ TEST(DialectTest, CreateTableTextsPerEngine) {
                                       "TEXT, PRIMARY KEY (`Type`, `FieldNo`))",
                                       "CREATE INDEX `CB22D$FieldNoR` ON `CB22D` (`Type` COLLATE NOCASE DESC, "
                                       "`FieldNo` COLLATE NOCASE DESC)"}));
-  EXPECT_EQ(MariaDbDialect().CreateTableSql(def).front(),
-            "CREATE TABLE `CB22D` (`Type` VARCHAR(1) NOT NULL, `FieldNo` SMALLINT NOT NULL, `Hide` "
-            "ENUM('F','T'), `Data` "
-            "MEDIUMTEXT, PRIMARY KEY (`Type`, `FieldNo`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 "
-            "COLLATE=utf8mb4_bin");
+  EXPECT_EQ(
+      MariaDbDialect().CreateTableSql(def).front(),
+      "CREATE TABLE `CB22D` (`VyrRowId` BIGINT NOT NULL AUTO_INCREMENT UNIQUE, `Type` VARCHAR(1) NOT NULL, "
+      "`FieldNo` SMALLINT NOT NULL, `Hide` ENUM('F','T'), `Data` "
+      "MEDIUMTEXT, PRIMARY KEY (`Type`, `FieldNo`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 "
+      "COLLATE=utf8mb4_bin");
   TableDef body;
   body.Name = "Item";
   body.Field("F1", FieldKind::String, 4);

@@ -455,6 +455,34 @@ TEST_P(TableTest, TableOperations) {
   EXPECT_EQ(db->TableNames("co*"), std::vector<std::string>{"Codes"});
 }
 
+TEST_P(TableTest, WalkSeesEachRowOnceWhileAnotherCursorChangesTheTable) {
+  CreateCodes();
+  Table writer("Codes");
+  writer.Open();
+  for (const char* code : {"A", "B", "C", "D", "E"}) AddCode(writer, code, code);
+  Table walker("Codes");
+  walker.Open();
+  std::string seen;
+  for (; !walker.Eof(); walker.Next()) {
+    seen += walker.FieldByName("Code").AsString() + walker.FieldByName("Name").AsString() + ",";
+    if (walker.FieldByName("Code").AsString() == "B") {
+      // Moving C behind E and renaming D must not make the walk see C twice.
+      writer.Locate("Code", {"C"});
+      writer.Edit();
+      writer.FieldByName("Code").SetAsString("F");
+      writer.Post();
+      writer.Locate("Code", {"D"});
+      writer.Edit();
+      writer.FieldByName("Name").SetAsString("d");
+      writer.Post();
+    }
+  }
+  EXPECT_EQ(seen, "AA,BB,FC,Dd,EE,");
+  walker.Prior();
+  EXPECT_EQ(walker.FieldByName("Name").AsString(), "d");
+  EXPECT_EQ(walker.RecordCount(), 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TableTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
 
 }  // namespace
