@@ -1,5 +1,7 @@
 #include "DbTestSupport.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "platform/db/Dialect.h"
@@ -27,17 +29,26 @@ void DbEngineTest::SetUp() {
     params.Folder = Folder();
     params.LockWaitMs = 200;
   }
+  if (Shared()) {
+    // Tests run in parallel processes: each gets a database of its own.
+    auto server = Database::Open("server", params);
+    ownDatabase_ = params.DatabaseName + "_" + std::to_string(::getpid());
+    server->Conn().Execute("DROP DATABASE IF EXISTS `" + ownDatabase_ + "`");
+    server->Conn().Execute("CREATE DATABASE `" + ownDatabase_ +
+                           "` CHARACTER SET utf8mb4 COLLATE utf8mb4_bin");
+    params.DatabaseName = ownDatabase_;
+  }
   RegisterDatabase("VYR", params);
   db = FindDatabase("");
-  if (Shared()) {
-    for (const std::string& table : db->TableNames()) db->Conn().Execute("DROP TABLE `" + table + "`");
-    db->ForgetSchema();
-  }
 }
 
 void DbEngineTest::TearDown() {
   db.reset();
   CloseAllDatabases();
+  if (!ownDatabase_.empty()) {
+    auto server = Database::Open("server", params);
+    server->Conn().Execute("DROP DATABASE IF EXISTS `" + ownDatabase_ + "`");
+  }
   UnregisterDatabase("VYR");
   ProgramTest::TearDown();
 }

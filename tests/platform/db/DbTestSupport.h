@@ -25,6 +25,9 @@ class DbEngineTest : public ProgramTest, public ::testing::WithParamInterface<st
 
   DatabaseParams params;
   std::shared_ptr<Database> db;
+
+ private:
+  std::string ownDatabase_;
 };
 
 std::string EngineName(const ::testing::TestParamInfo<std::string>& info);
