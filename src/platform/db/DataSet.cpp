@@ -545,21 +545,10 @@ void DataSet::Edit() {
   Fire(Events.AfterEdit);
 }
 
-void DataSet::Insert() {
-  CheckBrowseMode();
-  CheckCanModify();
-  FinishStream();
-  Fire(Events.BeforeInsert);
-  std::vector<DbValue> row(Columns_.size());
-  PrepareNewRow(row);
-  buffer_ = std::move(row);
-  insertAt_ = rows_.empty() ? 0 : cur_;
-  state_ = DataSetState::Insert;
-  Fire(Events.OnNewRecord);
-  Fire(Events.AfterInsert);
-}
+void DataSet::Insert() { BeginInsert(false); }
+void DataSet::Append() { BeginInsert(true); }
 
-void DataSet::Append() {
+void DataSet::BeginInsert(bool atEnd) {
   CheckBrowseMode();
   CheckCanModify();
   FinishStream();
@@ -567,7 +556,7 @@ void DataSet::Append() {
   std::vector<DbValue> row(Columns_.size());
   PrepareNewRow(row);
   buffer_ = std::move(row);
-  insertAt_ = static_cast<int>(rows_.size());
+  insertAt_ = atEnd ? static_cast<int>(rows_.size()) : (rows_.empty() ? 0 : cur_);
   state_ = DataSetState::Insert;
   Fire(Events.OnNewRecord);
   Fire(Events.AfterInsert);

@@ -241,6 +241,7 @@ class DataSet {
   void BuildFields();
   std::size_t SortedPosition(const RowData& row) const;
   void ReleaseEditLock();
+  void BeginInsert(bool atEnd);
 
   DataSetState state_ = DataSetState::Inactive;
   int cur_ = 0;

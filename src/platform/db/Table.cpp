@@ -49,22 +49,23 @@ std::shared_ptr<Database> Table::Db() {
 
 bool Table::CanModify() const { return mode_ != OpenMode::ReadOnly; }
 
-void Table::SetIndexName(std::string name) {
-  indexName_ = std::move(name);
-  indexFieldNames_.clear();
+void Table::Reopen() {
   if (Active()) {
     Close();
     Open();
   }
 }
 
+void Table::SetIndexName(std::string name) {
+  indexName_ = std::move(name);
+  indexFieldNames_.clear();
+  Reopen();
+}
+
 void Table::SetIndexFieldNames(std::string fields) {
   indexFieldNames_ = std::move(fields);
   indexName_.clear();
-  if (Active()) {
-    Close();
-    Open();
-  }
+  Reopen();
 }
 
 std::vector<std::string> Table::IndexFields() const {
@@ -457,18 +458,12 @@ void Table::SetRange(const std::vector<Variant>& low, const std::vector<Variant>
   pendingLow_ = low;
   pendingHigh_ = high;
   pendingRange_ = true;
-  if (Active()) {
-    Close();
-    Open();
-  }
+  Reopen();
 }
 
 void Table::CancelRange() {
   pendingRange_ = false;
-  if (Active()) {
-    Close();
-    Open();
-  }
+  Reopen();
 }
 
 void Table::SetMaster(DataSet* master, std::string detailFields, std::string masterFields) {

@@ -75,6 +75,8 @@ class Table : public DataSet {
 
  private:
   friend class Query;
+  // Opens again (a new order or range) when open.
+  void Reopen();
   std::string IdentityWhere() const;
   void BindIdentity(Statement& statement, int first, const RowData& row) const;
   std::string FieldList() const;
