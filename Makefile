@@ -27,7 +27,7 @@ check:
 	bash scripts/check-format.sh
 
 test: build-test check
-	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+	bash scripts/mariadb-test-server.sh run -- bash -c 'cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)'
 
 format:
 	git ls-files -co --exclude-standard -- '*.cpp' '*.h' | xargs -r clang-format -i

@@ -1,0 +1,167 @@
+// The table cursor against raw sqlite3 prepared statements doing the same
+// work in the same run: (a) appending 100,000 rows of 30 text columns,
+// (b) walking them reading one field per row. Each pair prints its ratio.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/db/Database.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/SqliteEngine.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kColumns = 30;
+
+std::filesystem::path BenchFolder(const char* name) {
+  std::string leaf = "vyr-bench-";
+  leaf += std::to_string(::getpid());
+  const auto folder = std::filesystem::temp_directory_path() / leaf / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+vyr::TableDef BodyDef() {
+  vyr::TableDef def;
+  def.Name = "Item";
+  for (int i = 1; i <= kColumns; ++i)
+    def.Field(std::string(1, 'F') + std::to_string(i), vyr::FieldKind::String, 20);
+  return def;
+}
+
+// A Big5 value per row and column, as the body tables hold.
+std::string Value(int row, int column) {
+  std::string value = "\xB3\xF8\xC3\xF6";
+  value += std::to_string(row);
+  value += '-';
+  value += std::to_string(column);
+  return value;
+}
+
+std::shared_ptr<vyr::Database> CursorDatabase(const char* name) {
+  vyr::DatabaseParams params;
+  params.Folder = BenchFolder(name).string() + "/";
+  auto db = vyr::Database::Open(name, params);
+  db->CreateTable(BodyDef());
+  return db;
+}
+
+void FillWithCursor(vyr::Database& created) {
+  vyr::RegisterDatabase("BENCH", created.Params());
+  vyr::Database& db = *vyr::FindDatabase("BENCH");
+  vyr::Table table("Item", "BENCH");
+  table.Open();
+  db.StartTransaction();
+  std::vector<vyr::Field*> fields;
+  for (int c = 0; c < kColumns; ++c) fields.push_back(&table.Fields(c));
+  for (int r = 0; r < kRows; ++r) {
+    table.Append();
+    for (int c = 0; c < kColumns; ++c) fields[c]->SetAsString(Value(r, c));
+    table.Post();
+  }
+  db.Commit();
+}
+
+// Raw: the same table shape (with the order column the cursor keeps), one
+// prepared insert, the text converted to UTF-8 as the cursor must.
+sqlite3* RawDatabase(const char* name) {
+  sqlite3* raw = nullptr;
+  sqlite3_open((BenchFolder(name) / vyr::kFolderDatabaseFile).c_str(), &raw);
+  sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  for (const std::string& sql : vyr::SqliteDialect().CreateTableSql(BodyDef()))
+    sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
+  return raw;
+}
+
+void FillRaw(sqlite3* raw) {
+  std::string sql = "INSERT INTO Item (VyrOrder";
+  std::string marks = "?";
+  for (int c = 1; c <= kColumns; ++c) {
+    sql += ", F";
+    sql += std::to_string(c);
+    marks += ", ?";
+  }
+  sql += ") VALUES (" + marks + ")";
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(raw, sql.c_str(), -1, &insert, nullptr);
+  sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+  for (int r = 0; r < kRows; ++r) {
+    sqlite3_bind_int64(insert, 1, (r + 1) * 1024);
+    for (int c = 0; c < kColumns; ++c) {
+      const std::string utf8 = vyr::Big5ToUtf8(Value(r, c));
+      sqlite3_bind_text(insert, c + 2, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    }
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+  }
+  sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_finalize(insert);
+}
+
+void AppendRaw(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    sqlite3* raw = RawDatabase("append-raw");
+    state.ResumeTiming();
+    FillRaw(raw);
+    state.PauseTiming();
+    sqlite3_close(raw);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(AppendRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void AppendCursor(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto db = CursorDatabase("append-cursor");
+    state.ResumeTiming();
+    FillWithCursor(*db);
+  }
+  vyr::CloseAllDatabases();
+}
+BENCHMARK(AppendCursor)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void WalkRaw(benchmark::State& state) {
+  sqlite3* raw = RawDatabase("walk-raw");
+  FillRaw(raw);
+  sqlite3_stmt* select = nullptr;
+  sqlite3_prepare_v2(raw, "SELECT rowid, * FROM Item ORDER BY VyrOrder", -1, &select, nullptr);
+  for (auto _ : state) {
+    std::size_t total = 0;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 7));
+      total += vyr::Utf8ToBig5(std::string_view(text, sqlite3_column_bytes(select, 7))).size();
+    }
+    sqlite3_reset(select);
+    benchmark::DoNotOptimize(total);
+  }
+  sqlite3_finalize(select);
+  sqlite3_close(raw);
+}
+BENCHMARK(WalkRaw)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void WalkCursor(benchmark::State& state) {
+  auto db = CursorDatabase("walk-cursor");
+  FillWithCursor(*db);
+  for (auto _ : state) {
+    vyr::Table table("Item", "BENCH");
+    table.Open();
+    vyr::Field& field = table.FieldByName("F6");
+    std::size_t total = 0;
+    for (table.First(); !table.Eof(); table.Next()) total += field.AsString().size();
+    benchmark::DoNotOptimize(total);
+  }
+  vyr::CloseAllDatabases();
+}
+BENCHMARK(WalkCursor)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

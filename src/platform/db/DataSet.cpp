@@ -1,0 +1,685 @@
+#include "platform/db/DataSet.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/db/DbError.h"
+#include "platform/db/FieldValues.h"
+#include "platform/db/ValueText.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+
+namespace vyr {
+
+// Field
+
+DbValueView Field::Stored() const { return owner_.CurrentValue(column_); }
+bool Field::IsNull() const { return Stored().IsNull(); }
+std::string Field::AsString() const { return StoredText(Stored(), def_); }
+Variant Field::Value() const { return FromStoredValue(Stored(), def_); }
+std::int64_t Field::AsInteger() const { return Value().AsInteger(); }
+double Field::AsFloat() const { return Value().AsFloat(); }
+bool Field::AsBoolean() const { return Value().AsBoolean(); }
+TDateTime Field::AsDateTime() const {
+  const Variant value = Value();
+  return value.GetKind() == Variant::Kind::Text ? ParseIsoDateTime(value.AsString()) : value.AsDateTime();
+}
+void Field::SetValue(const Variant& value) { owner_.SetCurrentValue(column_, ToStoredValue(value, def_)); }
+void Field::SetAsString(const std::string& text) {
+  if (!IsTextKind(def_.Kind)) {
+    SetValue(Variant(text));
+    return;
+  }
+  std::string_view value = text;
+  if (def_.Kind == FieldKind::String && def_.Size > 0)
+    value = Big5SafeHead(value, static_cast<std::size_t>(def_.Size));
+  owner_.SetCurrentValue(column_, value.empty() ? DbValue::Null() : DbValue::Text(Big5ToUtf8(value)));
+}
+void Field::SetAsInteger(std::int64_t value) { SetValue(Variant(value)); }
+void Field::SetAsFloat(double value) { SetValue(Variant(value)); }
+void Field::SetAsBoolean(bool value) { SetValue(Variant(value)); }
+void Field::SetAsDateTime(TDateTime value) {
+  SetValue(def_.Kind == FieldKind::Time
+               ? Variant::Time(value)
+               : (def_.Kind == FieldKind::Date ? Variant::Date(value) : Variant::DateTime(value)));
+}
+void Field::Clear() { owner_.SetCurrentValue(column_, DbValue::Null()); }
+
+// DataSet
+
+DataSet::DataSet() = default;
+DataSet::~DataSet() = default;
+
+void DataSet::CheckActive() const {
+  if (state_ == DataSetState::Inactive)
+    ThrowDbError(DbErrorKind::General, "Cannot perform this operation on a closed dataset.");
+}
+
+void DataSet::CheckBrowseMode() {
+  CheckActive();
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Post();
+}
+
+void DataSet::CheckCanModify() const {
+  if (!CanModify()) ThrowDbError(DbErrorKind::ReadOnly);
+}
+
+void DataSet::Open() {
+  if (Active()) return;
+  Fire(Events.BeforeOpen);
+  DoOpen();
+  LoadRows();
+  if (stream_) FetchNext();
+  BuildFields();
+  filter_ = FilterExpression::Parse(filterText_, FieldDefs(), filterParams_, filterOptions_);
+  if (!stream_) ApplyFiltersAndOrder();
+  state_ = DataSetState::Browse;
+  cur_ = 0;
+  bof_ = true;
+  eof_ = rows_.empty();
+  Fire(Events.AfterOpen);
+  Fire(Events.AfterScroll);
+  NotifyDetails();
+}
+
+void DataSet::Close() {
+  if (!Active()) return;
+  Fire(Events.BeforeClose);
+  if (state_ == DataSetState::Edit) ReleaseEditLock();
+  state_ = DataSetState::Inactive;
+  if (stream_) {
+    stream_.reset();
+    streamHead_ = -1;
+    StreamEnded();
+  }
+  rows_.clear();
+  buffer_.clear();
+  fields_.clear();
+  DoClose();
+  Fire(Events.AfterClose);
+  NotifyDetails();
+}
+
+void DataSet::BuildFields() {
+  fields_.clear();
+  for (std::size_t i = 0; i < FieldColumns_.size(); ++i)
+    fields_.push_back(
+        std::make_unique<Field>(*this, static_cast<int>(i), FieldColumns_[i], Columns_[FieldColumns_[i]]));
+}
+
+std::vector<FieldDef> DataSet::FieldDefs() const {
+  std::vector<FieldDef> defs;
+  for (int column : FieldColumns_) defs.push_back(Columns_[column]);
+  return defs;
+}
+
+Field& DataSet::Fields(int index) {
+  if (index < 0 || index >= FieldCount()) ThrowDbError(DbErrorKind::InvalidName, "Field index out of range");
+  return *fields_[index];
+}
+
+Field* DataSet::FindField(const std::string& name) {
+  for (auto& field : fields_)
+    if (SameName(field->FieldName(), name)) return field.get();
+  return nullptr;
+}
+
+Field& DataSet::FieldByName(const std::string& name) {
+  Field* field = FindField(name);
+  if (!field) throw DbError(DbErrorKind::InvalidName, 0, "Field '" + name + "' not found");
+  return *field;
+}
+
+const DbValueView DataSet::CurrentValue(int column) const {
+  if (probe_) return probe_->Get(column);
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return ViewOf(buffer_[column]);
+  if (rows_.empty() || state_ == DataSetState::Inactive) return {};
+  if (cur_ == streamHead_) return stream_->Column(column);
+  return Row(cur_).Get(column);
+}
+
+// Streams.
+
+bool DataSet::StreamAllowed() const {
+  bool filterText = false;
+  for (char c : filterText_) filterText = filterText || static_cast<unsigned char>(c) > ' ';
+  return !Sort_.Client && !rangeActive_ && !(filtered_ && (filterText || onFilter_)) &&
+         !IdentColumns_.empty() && IdentColumns_.back() == static_cast<int>(IdentColumns_.size()) - 1;
+}
+
+bool DataSet::FetchNext() const {
+  if (!stream_) return false;
+  if (stream_->Step()) {
+    RowData::Builder stub(IdentColumns_.size());
+    for (int column : IdentColumns_) stub.Add(stream_->Column(column));
+    rows_.push_back(stub.Finish());
+    streamHead_ = static_cast<int>(rows_.size()) - 1;
+    return true;
+  }
+  stream_.reset();
+  streamHead_ = -1;
+  StreamEnded();
+  return false;
+}
+
+void DataSet::FinishStream() const {
+  while (FetchNext()) {
+  }
+}
+
+void DataSet::EnsureRows(std::size_t count) const {
+  while (stream_ && rows_.size() < count) FetchNext();
+}
+
+void DataSet::LoadAllRows() {
+  LoadRows();
+  if (stream_)
+    FinishStream();
+  else
+    ApplyFiltersAndOrder();
+}
+
+const RowData& DataSet::Row(std::size_t i) const {
+  RowData& row = rows_[i];
+  if (row.Size() >= Columns_.size()) return row;
+  if (static_cast<int>(i) == streamHead_) {
+    RowData::Builder builder(Columns_.size());
+    for (std::size_t c = 0; c < Columns_.size(); ++c) builder.Add(stream_->Column(static_cast<int>(c)));
+    row = builder.Finish();
+    return row;
+  }
+  try {
+    row = const_cast<DataSet*>(this)->RefetchRow(row);
+  } catch (const DbError&) {
+    // The row was deleted elsewhere since the cursor passed it: it reads blank.
+    std::vector<DbValue> blank(Columns_.size());
+    for (std::size_t k = 0; k < IdentColumns_.size(); ++k) blank[k] = row.Get(k).ToValue();
+    row = RowData(blank);
+  }
+  return row;
+}
+
+void DataSet::SetCurrentValue(int column, DbValue value) {
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) ThrowDbError(DbErrorKind::NotEditing);
+  buffer_[column] = std::move(value);
+}
+
+bool DataSet::Modified() const {
+  if (state_ == DataSetState::Insert) return true;
+  if (state_ != DataSetState::Edit) return false;
+  for (std::size_t i = 0; i < buffer_.size(); ++i)
+    if (CompareDbValues(ViewOf(buffer_[i]), original_.Get(i)) != 0) return true;
+  return false;
+}
+
+// Order, filter, range.
+
+int DataSet::CompareRows(const RowData& a, const RowData& b) const {
+  for (int column : Sort_.Columns) {
+    int order = CompareDbValues(a.Get(column), b.Get(column), Sort_.CaseInsensitive);
+    if (order != 0) return Sort_.Descending ? -order : order;
+  }
+  return 0;
+}
+
+bool DataSet::RowPasses(const RowData& row) {
+  if (!ExtraRowFilter(row)) return false;
+  if (rangeActive_) {
+    for (std::size_t i = 0; i < Sort_.Columns.size(); ++i) {
+      const DbValueView value = row.Get(Sort_.Columns[i]);
+      if (i < rangeLow_.size() && CompareDbValues(value, ViewOf(rangeLow_[i]), Sort_.CaseInsensitive) < 0)
+        return false;
+      if (i < rangeHigh_.size() && CompareDbValues(value, ViewOf(rangeHigh_[i]), Sort_.CaseInsensitive) > 0)
+        return false;
+    }
+  }
+  if (!filtered_) return true;
+  if (!filter_.Empty() && !filter_.Matches([&](int field) { return row.Get(FieldColumns_[field]); }))
+    return false;
+  if (onFilter_) {
+    probe_ = &row;
+    bool accepted = false;
+    try {
+      accepted = onFilter_(*this);
+    } catch (...) {
+      probe_ = nullptr;
+      throw;
+    }
+    probe_ = nullptr;
+    return accepted;
+  }
+  return true;
+}
+
+void DataSet::ApplyFiltersAndOrder() {
+  const bool filtering = rangeActive_ || filtered_;
+  if (filtering) {
+    std::vector<RowData> kept;
+    kept.reserve(rows_.size());
+    for (RowData& row : rows_)
+      if (RowPasses(row)) kept.push_back(std::move(row));
+    rows_ = std::move(kept);
+  }
+  if (Sort_.Client)
+    std::stable_sort(rows_.begin(), rows_.end(),
+                     [this](const RowData& a, const RowData& b) { return CompareRows(a, b) < 0; });
+}
+
+std::size_t DataSet::SortedPosition(const RowData& row) const {
+  std::size_t low = 0, high = rows_.size();
+  while (low < high) {
+    const std::size_t mid = low + (high - low) / 2;
+    if (CompareRows(row, Row(mid)) < 0)
+      high = mid;
+    else
+      low = mid + 1;
+  }
+  return low;
+}
+
+std::string DataSet::IdentityOf(const RowData& row) const {
+  std::string identity;
+  for (int column : IdentColumns_) {
+    const DbValueView value = row.Get(column);
+    identity += static_cast<char>('0' + static_cast<int>(value.Type));
+    switch (value.Type) {
+      case DbType::Integer: identity += std::to_string(value.Int); break;
+      case DbType::Real: identity += FloatText(value.Real); break;
+      default: identity += value.Bytes; break;
+    }
+    identity += '\x1f';
+  }
+  return identity;
+}
+
+void DataSet::ReloadKeepingPosition() {
+  const Bookmark mark = GetBookmark();
+  const int oldPos = cur_;
+  if (stream_) {
+    stream_.reset();
+    streamHead_ = -1;
+    StreamEnded();
+  }
+  LoadAllRows();
+  cur_ = 0;
+  if (!mark.empty()) {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      if (IdentityOf(rows_[i]) == mark) {
+        cur_ = static_cast<int>(i);
+        break;
+      }
+      if (i + 1 == rows_.size()) cur_ = std::min(oldPos, static_cast<int>(rows_.size()) - 1);
+    }
+  }
+  bof_ = rows_.empty();
+  eof_ = rows_.empty();
+}
+
+void DataSet::Refresh() {
+  CheckBrowseMode();
+  ReloadKeepingPosition();
+  NotifyDetails();
+}
+
+void DataSet::SetFilter(const std::string& text, FilterParams params) {
+  filterText_ = text;
+  filterParams_ = std::move(params);
+  if (Active()) {
+    filter_ = FilterExpression::Parse(filterText_, FieldDefs(), filterParams_, filterOptions_);
+    if (filtered_) {
+      Refresh();
+      First();
+    }
+  }
+}
+
+void DataSet::SetFiltered(bool filtered) {
+  if (filtered_ == filtered) return;
+  filtered_ = filtered;
+  if (Active()) {
+    Refresh();
+    First();
+  }
+}
+
+void DataSet::SetFilterOptions(FilterOptions options) {
+  filterOptions_ = options;
+  if (Active()) SetFilter(filterText_, filterParams_);
+}
+
+void DataSet::SetOnFilterRecord(std::function<bool(DataSet&)> accept) {
+  onFilter_ = std::move(accept);
+  if (Active() && filtered_) {
+    Refresh();
+    First();
+  }
+}
+
+// Navigation.
+
+void DataSet::DoScroll(int position) {
+  Fire(Events.BeforeScroll);
+  cur_ = position;
+  Fire(Events.AfterScroll);
+  NotifyDetails();
+}
+
+void DataSet::First() {
+  CheckBrowseMode();
+  DoScroll(0);
+  bof_ = true;
+  eof_ = rows_.empty();
+}
+
+void DataSet::Last() {
+  CheckBrowseMode();
+  FinishStream();
+  DoScroll(rows_.empty() ? 0 : static_cast<int>(rows_.size()) - 1);
+  eof_ = true;
+  bof_ = rows_.empty();
+}
+
+void DataSet::Next() { MoveBy(1); }
+void DataSet::Prior() { MoveBy(-1); }
+
+int DataSet::MoveBy(int distance) {
+  CheckBrowseMode();
+  if (distance == 0) return 0;
+  if (distance > 0) EnsureRows(static_cast<std::size_t>(cur_) + static_cast<std::size_t>(distance) + 1);
+  const int count = static_cast<int>(rows_.size());
+  int target = cur_ + distance;
+  if (distance > 0) {
+    bof_ = false;
+    if (target >= count) {
+      target = count - 1;
+      eof_ = true;
+    } else {
+      eof_ = false;
+    }
+  } else {
+    eof_ = false;
+    if (target < 0) {
+      target = 0;
+      bof_ = true;
+    } else {
+      bof_ = false;
+    }
+  }
+  if (count == 0) {
+    bof_ = eof_ = true;
+    return 0;
+  }
+  const int moved = target - cur_;
+  if (moved != 0) {
+    const bool eof = eof_, bof = bof_;
+    DoScroll(target);
+    eof_ = eof;
+    bof_ = bof;
+  }
+  return moved;
+}
+
+int DataSet::RecNo() const {
+  if (state_ == DataSetState::Insert || rows_.empty()) return 0;
+  return cur_ + 1;
+}
+
+void DataSet::SetRecNo(int recNo) {
+  CheckBrowseMode();
+  EnsureRows(static_cast<std::size_t>(std::max(recNo, 1)));
+  if (rows_.empty()) return;
+  const int target = std::clamp(recNo, 1, static_cast<int>(rows_.size())) - 1;
+  if (target != cur_) DoScroll(target);
+  bof_ = false;
+  eof_ = false;
+}
+
+bool DataSet::Locate(const std::string& fields, const std::vector<Variant>& values, LocateOptions options) {
+  CheckBrowseMode();
+  const std::vector<std::string> names = SplitFieldList(fields);
+  if (names.size() != values.size()) ThrowDbError(DbErrorKind::General, "Locate: one value per field");
+  struct Wanted {
+    int Column;
+    DbValue Value;
+    bool Text;
+  };
+  std::vector<Wanted> wanted;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    Field& field = FieldByName(names[i]);
+    const bool text = IsTextKind(field.DataType());
+    DbValue value;
+    if (text) {
+      const std::string big5 = values[i].AsString();
+      if (!big5.empty()) value = DbValue::Text(Big5ToUtf8(big5));
+    } else {
+      FieldDef def = field.Def();
+      value = ToStoredValue(values[i], def);
+    }
+    wanted.push_back({FieldColumns_[field.Index()], std::move(value), text});
+  }
+  FinishStream();
+  for (std::size_t row = 0; row < rows_.size(); ++row) {
+    bool match = true;
+    for (const Wanted& want : wanted) {
+      const DbValueView have = Row(row).Get(want.Column);
+      if (want.Value.IsNull() || have.IsNull()) {
+        match = want.Value.IsNull() && (have.IsNull() || (want.Text && have.Bytes.empty()));
+      } else if (want.Text) {
+        std::string_view bytes = have.Bytes;
+        if (options.PartialKey) bytes = bytes.substr(0, want.Value.Bytes.size());
+        match = CompareDbValues(DbValueView{DbType::Text, 0, 0, bytes}, ViewOf(want.Value),
+                                options.CaseInsensitive) == 0;
+      } else {
+        match = CompareDbValues(have, ViewOf(want.Value)) == 0;
+      }
+      if (!match) break;
+    }
+    if (match) {
+      DoScroll(static_cast<int>(row));
+      bof_ = eof_ = false;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Bookmarks.
+
+Bookmark DataSet::GetBookmark() const {
+  if (!Active() || rows_.empty()) return {};
+  if (IdentColumns_.empty()) {
+    Bookmark mark = "#";
+    mark += std::to_string(cur_);
+    return mark;
+  }
+  return IdentityOf(rows_[cur_]);
+}
+
+bool DataSet::BookmarkValid(const Bookmark& bookmark) const {
+  if (bookmark.empty() || !Active()) return false;
+  FinishStream();
+  if (IdentColumns_.empty()) return std::stoi(bookmark.substr(1)) < static_cast<int>(rows_.size());
+  for (const RowData& row : rows_)
+    if (IdentityOf(row) == bookmark) return true;
+  return false;
+}
+
+void DataSet::GotoBookmark(const Bookmark& bookmark) {
+  CheckBrowseMode();
+  FinishStream();
+  int target = -1;
+  if (!bookmark.empty() && IdentColumns_.empty()) {
+    target = std::stoi(bookmark.substr(1));
+    if (target >= static_cast<int>(rows_.size())) target = -1;
+  } else {
+    for (std::size_t i = 0; i < rows_.size() && target < 0 && !bookmark.empty(); ++i)
+      if (IdentityOf(rows_[i]) == bookmark) target = static_cast<int>(i);
+  }
+  if (target < 0) ThrowDbError(DbErrorKind::General, "Record not found.");
+  DoScroll(target);
+  bof_ = eof_ = false;
+}
+
+// Changes.
+
+void DataSet::Edit() {
+  CheckActive();
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
+  CheckCanModify();
+  FinishStream();
+  if (rows_.empty()) {
+    Insert();
+    return;
+  }
+  Fire(Events.BeforeEdit);
+  LockRow(rows_[cur_]);
+  try {
+    rows_[cur_] = RefetchRow(rows_[cur_]);
+  } catch (...) {
+    UnlockRow(rows_[cur_]);
+    throw;
+  }
+  original_ = rows_[cur_];
+  buffer_ = original_.Unpack();
+  state_ = DataSetState::Edit;
+  Fire(Events.AfterEdit);
+}
+
+void DataSet::Insert() { BeginInsert(false); }
+void DataSet::Append() { BeginInsert(true); }
+
+void DataSet::BeginInsert(bool atEnd) {
+  CheckBrowseMode();
+  CheckCanModify();
+  FinishStream();
+  Fire(Events.BeforeInsert);
+  std::vector<DbValue> row(Columns_.size());
+  PrepareNewRow(row);
+  buffer_ = std::move(row);
+  insertAt_ = atEnd ? static_cast<int>(rows_.size()) : (rows_.empty() ? 0 : cur_);
+  state_ = DataSetState::Insert;
+  Fire(Events.OnNewRecord);
+  Fire(Events.AfterInsert);
+}
+
+void DataSet::ReleaseEditLock() {
+  if (state_ == DataSetState::Edit && original_.Size() > 0) UnlockRow(original_);
+}
+
+void DataSet::Post() {
+  CheckActive();
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+  Fire(Events.BeforePost);
+  for (int column : FieldColumns_) {
+    const FieldDef& def = Columns_[column];
+    if (def.Required && def.Kind != FieldKind::AutoInc && buffer_[column].IsNull())
+      ThrowDbError(DbErrorKind::RequiredMissing, "Field '" + def.Name + "' must have a value.");
+  }
+  if (state_ == DataSetState::Insert) {
+    const RowData* before =
+        insertAt_ > 0 && insertAt_ <= static_cast<int>(rows_.size()) ? &Row(insertAt_ - 1) : nullptr;
+    const RowData* after = insertAt_ < static_cast<int>(rows_.size()) ? &Row(insertAt_) : nullptr;
+    WriteInsert(buffer_, before, after);
+    RowData row(buffer_);
+    state_ = DataSetState::Browse;
+    buffer_.clear();
+    if (RowPasses(row)) {
+      const std::size_t at = SortedPosition(row);
+      rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
+      cur_ = static_cast<int>(at);
+    } else {
+      cur_ = std::min(insertAt_, static_cast<int>(rows_.size()) - 1);
+      if (cur_ < 0) cur_ = 0;
+    }
+  } else {
+    std::vector<bool> changed(buffer_.size());
+    bool any = false;
+    for (std::size_t i = 0; i < buffer_.size(); ++i) {
+      const DbValueView old = original_.Get(i);
+      changed[i] = CompareDbValues(ViewOf(buffer_[i]), old) != 0 || buffer_[i].IsNull() != old.IsNull();
+      any = any || changed[i];
+    }
+    if (any) WriteUpdate(original_, buffer_, changed);
+    RowData row(buffer_);
+    ReleaseEditLock();
+    state_ = DataSetState::Browse;
+    buffer_.clear();
+    rows_.erase(rows_.begin() + cur_);
+    if (RowPasses(row)) {
+      std::size_t at = static_cast<std::size_t>(cur_);
+      bool inOrder = (at == 0 || CompareRows(Row(at - 1), row) <= 0) &&
+                     (at >= rows_.size() || CompareRows(row, Row(at)) <= 0);
+      if (!inOrder) at = SortedPosition(row);
+      rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
+      cur_ = static_cast<int>(at);
+    } else if (cur_ >= static_cast<int>(rows_.size())) {
+      cur_ = std::max(0, static_cast<int>(rows_.size()) - 1);
+    }
+  }
+  bof_ = eof_ = rows_.empty();
+  Fire(Events.AfterPost);
+  NotifyDetails();
+}
+
+void DataSet::Cancel() {
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+  Fire(Events.BeforeCancel);
+  ReleaseEditLock();
+  state_ = DataSetState::Browse;
+  buffer_.clear();
+  Fire(Events.AfterCancel);
+}
+
+void DataSet::Delete() {
+  CheckActive();
+  if (state_ == DataSetState::Insert) {
+    Cancel();
+    return;
+  }
+  if (rows_.empty()) ThrowDbError(DbErrorKind::General, "Cannot perform this operation on an empty dataset.");
+  CheckCanModify();
+  FinishStream();
+  if (state_ == DataSetState::Edit) Cancel();
+  Fire(Events.BeforeDelete);
+  const RowData row = rows_[cur_];
+  LockRow(row);
+  try {
+    WriteDelete(row);
+  } catch (...) {
+    UnlockRow(row);
+    throw;
+  }
+  UnlockRow(row);
+  rows_.erase(rows_.begin() + cur_);
+  if (cur_ >= static_cast<int>(rows_.size())) cur_ = std::max(0, static_cast<int>(rows_.size()) - 1);
+  bof_ = eof_ = rows_.empty();
+  Fire(Events.AfterDelete);
+  Fire(Events.AfterScroll);
+  NotifyDetails();
+}
+
+void DataSet::WriteInsert(std::vector<DbValue>&, const RowData*, const RowData*) {
+  ThrowDbError(DbErrorKind::ReadOnly);
+}
+void DataSet::WriteUpdate(const RowData&, std::vector<DbValue>&, const std::vector<bool>&) {
+  ThrowDbError(DbErrorKind::ReadOnly);
+}
+void DataSet::WriteDelete(const RowData&) { ThrowDbError(DbErrorKind::ReadOnly); }
+
+DataSetEvents DataSet::DetachEvents() { return std::exchange(Events, DataSetEvents{}); }
+void DataSet::RestoreEvents(DataSetEvents events) { Events = std::move(events); }
+
+void DataSet::NotifyDetails() {
+  for (DataSet* detail : details_) {
+    if (detail->Active()) {
+      detail->ReloadKeepingPosition();
+      detail->cur_ = 0;
+      detail->bof_ = true;
+      detail->eof_ = detail->rows_.empty();
+      detail->Fire(detail->Events.AfterScroll);
+      detail->NotifyDetails();
+    }
+  }
+}
+
+}  // namespace vyr

@@ -1,0 +1,162 @@
+// A named database (an alias of the program, or a folder of work tables) on
+// one engine, with the table operations of the schema, transactions, record
+// locks and counters.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/db/Engine.h"
+#include "platform/db/FieldDefs.h"
+
+namespace vyr {
+
+class Dialect;
+
+struct DatabaseParams {
+  enum class EngineKind { SQLite, MariaDB };
+  EngineKind Engine = EngineKind::SQLite;
+  // SQLite: the folder (a Big5 folder text); the file is VYRDATA.DB in it.
+  std::string Folder;
+  // MariaDB: socket or host and port, the database, the account.
+  std::string Host;
+  unsigned Port = 0;
+  std::string Socket;
+  std::string DatabaseName;
+  std::string User;
+  std::string Password;
+  // How long a write waits for a lock held elsewhere before it reports the
+  // record locked.
+  int LockWaitMs = 5000;
+};
+
+// How a table looks to the cursors: its visible fields in order, its primary
+// key and secondary indexes, and the hidden columns it has.
+struct TableInfo {
+  std::string Name;  // as stored in the database
+  std::vector<FieldDef> Fields;
+  std::vector<std::string> KeyFields;
+  std::vector<IndexDef> Indexes;  // secondary indexes
+  bool HasOrderColumn = false;
+  bool HasRowIdColumn = false;
+  int FieldIndex(std::string_view name) const;  // -1 when absent
+};
+
+class Database : public std::enable_shared_from_this<Database> {
+ public:
+  static std::shared_ptr<Database> Open(const std::string& name, const DatabaseParams& params);
+  ~Database();
+
+  const std::string& Name() const { return name_; }
+  const DatabaseParams& Params() const { return params_; }
+  bool IsShared() const { return params_.Engine == DatabaseParams::EngineKind::MariaDB; }
+  Connection& Conn() { return *connection_; }
+  const Dialect& GetDialect() const;
+
+  // Schema. Table names may carry a ".DB" ending.
+  bool TableExists(const std::string& table);
+  // Names of the tables, optionally those matching a pattern with "*" and "?"
+  // (ASCII case-insensitive), in name order.
+  std::vector<std::string> TableNames(const std::string& pattern = {});
+  // Throws TableMissing. Kinds of catalogued tables come from the catalogue
+  // (a Boolean stored as CHAR(1) on the server stays a Boolean).
+  const TableInfo& Describe(const std::string& table);
+  void CreateTable(const TableDef& def);
+  // Creates every catalogued table the database lacks.
+  void CreateCataloguedTables();
+  void DeleteTable(const std::string& table);
+  void RenameTable(const std::string& table, const std::string& newName);
+  void EmptyTable(const std::string& table);
+  // Copies definition and rows into target (which may be another database,
+  // on either engine) under newName, replacing a table of that name.
+  void CopyTable(const std::string& table, Database& target, const std::string& newName);
+  void AddColumns(const std::string& table, const std::vector<FieldDef>& fields);
+  void DropColumn(const std::string& table, const std::string& field);
+  void ModifyColumn(const std::string& table, const FieldDef& field);
+  // The definition as the layer would create it again.
+  TableDef Definition(const std::string& table);
+  void ForgetSchema();
+
+  // Transactions. immediate takes the write lock at once (on the server the
+  // rows read FOR UPDATE are locked).
+  void StartTransaction(bool immediate = false);
+  void Commit();
+  void Rollback();
+  bool InTransaction() const { return transactionDepth_ > 0; }
+  // Runs work in a transaction of its own (or inside the running one);
+  // a failure rolls back and is passed on.
+  void RunInTransaction(const std::function<void()>& work, bool immediate = true);
+
+  // The next number of a named counter of the layer (1 for a new counter),
+  // taken inside one transaction so that no number is issued twice, even by
+  // several workstations at once.
+  std::int64_t NextCounterValue(const std::string& counter);
+
+  // Record locks between cursors and (on the server) between workstations.
+  // False when someone else holds it.
+  bool TryLockRecord(const std::string& table, const std::string& identity, const void* owner);
+  void UnlockRecord(const std::string& table, const std::string& identity, const void* owner);
+  // Exclusive opening of tables by cursors of this program.
+  void RegisterOpen(const std::string& table, bool exclusive, const void* owner);
+  void UnregisterOpen(const std::string& table, const void* owner);
+
+  // Cursors reading a running statement: every change through this
+  // connection first lets them read to the end, so that no change shows
+  // half-way through a walk.
+  void AddStream(const void* owner, std::function<void()> finish);
+  void RemoveStream(const void* owner);
+  void FinishStreams();
+
+  // Statements prepared once and kept (the cursors' inserts and updates).
+  Statement& Cached(const std::string& sql);
+
+ private:
+  Database(std::string name, DatabaseParams params);
+  std::string Actual(const std::string& table);
+  void RebuildTable(const std::string& table, const TableDef& newDef);
+
+  std::string name_;
+  DatabaseParams params_;
+  std::unique_ptr<Connection> connection_;
+  std::map<std::string, TableInfo> schema_;  // by upper-cased name
+  int transactionDepth_ = 0;
+  std::mutex lockMutex_;
+  std::map<std::string, const void*> recordLocks_;
+  struct OpenState {
+    std::set<const void*> Owners;
+    const void* ExclusiveOwner = nullptr;
+  };
+  std::map<std::string, OpenState> openTables_;
+  std::map<std::string, std::unique_ptr<Statement>> statements_;
+  std::vector<std::pair<const void*, std::function<void()>>> streams_;
+};
+
+// The connection registry: the program's aliases (VYR by default) and the
+// folder databases of work tables.
+void RegisterDatabase(const std::string& alias, const DatabaseParams& params);
+void UnregisterDatabase(const std::string& alias);
+bool IsDatabaseAlias(const std::string& name);
+// The alias used when a cursor names no database ("VYR").
+void SetDefaultDatabaseAlias(const std::string& alias);
+std::string DefaultDatabaseAlias();
+// An alias, a folder text (its SQLite file), or "" for the default alias.
+// A folder whose file was deleted (a work folder emptied) is opened afresh.
+std::shared_ptr<Database> FindDatabase(const std::string& nameOrFolder);
+// Closes every database the registry holds (cursors keep theirs alive).
+void CloseAllDatabases();
+
+// "[alias]table" names the table of that alias; any other name is looked up
+// in databaseName.
+struct ResolvedTable {
+  std::shared_ptr<Database> Db;
+  std::string Table;  // without ".DB"
+};
+ResolvedTable ResolveTableName(const std::string& tableName, const std::string& databaseName);
+
+}  // namespace vyr

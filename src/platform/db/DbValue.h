@@ -1,0 +1,87 @@
+// Values as the database engines hold them (text is UTF-8 here), and the
+// compact row store that cursors keep their rows in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vyr {
+
+enum class DbType : std::uint8_t { Null, Integer, Real, Text, Blob };
+
+struct DbValue {
+  DbType Type = DbType::Null;
+  std::int64_t Int = 0;
+  double Real = 0;
+  std::string Bytes;  // UTF-8 text or raw bytes
+
+  static DbValue Null() { return {}; }
+  static DbValue Integer(std::int64_t value) { return {DbType::Integer, value, 0, {}}; }
+  static DbValue Float(double value) { return {DbType::Real, 0, value, {}}; }
+  static DbValue Text(std::string utf8) { return {DbType::Text, 0, 0, std::move(utf8)}; }
+  static DbValue Blob(std::string bytes) { return {DbType::Blob, 0, 0, std::move(bytes)}; }
+
+  bool IsNull() const { return Type == DbType::Null; }
+  bool operator==(const DbValue& other) const;
+};
+
+// A value read in place from a row, without copying its bytes.
+struct DbValueView {
+  DbType Type = DbType::Null;
+  std::int64_t Int = 0;
+  double Real = 0;
+  std::string_view Bytes;
+
+  bool IsNull() const { return Type == DbType::Null; }
+  DbValue ToValue() const;
+  // The number a numeric column holds, also when stored as text.
+  double AsDouble() const;
+  std::int64_t AsInt64() const;
+};
+
+DbValueView ViewOf(const DbValue& value);
+// Bytes a value takes in a RowData.
+std::size_t PayloadSize(const DbValueView& value);
+
+// Null sorts first, then numbers (by value), then text and bytes (by their
+// bytes, i.e. code-point order for UTF-8); caseInsensitive folds ASCII letters.
+int CompareDbValues(const DbValueView& a, const DbValueView& b, bool caseInsensitive = false);
+
+// ASCII letters upper-cased; UTF-8 multi-byte sequences never contain ASCII
+// bytes, so nothing else changes.
+std::string AsciiUpper(std::string_view text);
+
+// One row of a cursor: every column's value packed into one buffer, so that a
+// table of 100,000 rows costs one allocation per row.
+class RowData {
+ public:
+  RowData() = default;
+  explicit RowData(const std::vector<DbValue>& values);
+
+  std::size_t Size() const { return count_; }
+  DbValueView Get(std::size_t column) const;
+  std::vector<DbValue> Unpack() const;
+
+  // Builds a row column by column (the fetch loops use it).
+  class Builder {
+   public:
+    explicit Builder(std::size_t columns);
+    // Room for this many payload bytes, so that the row is built in one allocation.
+    void Reserve(std::size_t payloadBytes) { buf_.reserve(buf_.size() + payloadBytes); }
+    void Add(const DbValueView& value);
+    RowData Finish();
+
+   private:
+    std::size_t count_;
+    std::size_t added_ = 0;
+    std::string buf_;
+  };
+
+ private:
+  std::uint32_t count_ = 0;
+  std::string buf_;  // per column: type byte + 4-byte payload offset; then the payloads
+};
+
+}  // namespace vyr

@@ -1,0 +1,66 @@
+// The interface every database engine implements: prepared statements with
+// positional parameters, and what the layer asks about the schema.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/DbValue.h"
+#include "platform/db/FieldDefs.h"
+
+namespace vyr {
+
+class Dialect;
+
+class Statement {
+ public:
+  virtual ~Statement() = default;
+  virtual int ParamCount() const = 0;
+  // index is 0-based.
+  virtual void Bind(int index, const DbValue& value) = 0;
+  // Runs the statement (first call) or fetches the next row; true when a row
+  // is there. Errors throw DbError.
+  virtual bool Step() = 0;
+  virtual int ColumnCount() const = 0;
+  virtual std::string ColumnName(int column) const = 0;
+  // The column's type as DDL would write it ("VARCHAR(20)", "INT"), or empty
+  // for an expression.
+  virtual std::string ColumnType(int column) const = 0;
+  // Valid until the next Step or Reset.
+  virtual DbValueView Column(int column) = 0;
+  // Ready to run again with new bindings.
+  virtual void Reset() = 0;
+};
+
+// A column as the engine reports it, mapped back to the program's vocabulary.
+struct ColumnInfo {
+  FieldDef Def;
+  std::string DeclaredType;
+  int KeyPosition = 0;  // 1-based position in the primary key; 0 when not in it
+};
+
+class Connection {
+ public:
+  virtual ~Connection() = default;
+  virtual const Dialect& GetDialect() const = 0;
+  virtual std::unique_ptr<Statement> Prepare(const std::string& sql) = 0;
+  // Runs a statement without parameters or rows.
+  void Execute(const std::string& sql);
+  virtual std::int64_t Changes() = 0;
+  virtual std::int64_t LastInsertId() = 0;
+
+  virtual std::vector<std::string> TableNames() = 0;
+  // Empty when the table does not exist.
+  virtual std::vector<ColumnInfo> Columns(const std::string& table) = 0;
+  // Secondary indexes of the table (the primary key comes with Columns).
+  virtual std::vector<IndexDef> Indexes(const std::string& table) = 0;
+
+  // immediate: take the write lock at once (numbers drawn by several users).
+  virtual void Begin(bool immediate) = 0;
+  virtual void Commit() = 0;
+  virtual void Rollback() = 0;
+};
+
+}  // namespace vyr

@@ -1,0 +1,415 @@
+#include "platform/db/MariaDbEngine.h"
+
+#include <mysql.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/db/DbError.h"
+#include "platform/db/Dialect.h"
+
+namespace vyr {
+
+namespace {
+
+const MariaDbDialect& TheMariaDbDialect() {
+  static const MariaDbDialect dialect;
+  return dialect;
+}
+
+[[noreturn]] void ThrowMariaDb(unsigned int number, const std::string& native, const std::string& sql = {}) {
+  DbErrorKind kind = DbErrorKind::General;
+  switch (number) {
+    case 1062:
+    case 1586: kind = DbErrorKind::KeyViolation; break;
+    case 1048:
+    case 1364: kind = DbErrorKind::RequiredMissing; break;
+    case 1205:
+    case 1213: kind = DbErrorKind::RecordLocked; break;
+    case 1146: kind = DbErrorKind::TableMissing; break;
+    case 2002:
+    case 2003:
+    case 2006:
+    case 2013: kind = DbErrorKind::NoConnection; break;
+    default: break;
+  }
+  // Through the server every failure of a statement, a duplicate key
+  // included, is the general SQL error; the kind tells them apart.
+  const int code =
+      kind == DbErrorKind::KeyViolation || kind == DbErrorKind::General || kind == DbErrorKind::NoConnection
+          ? DbErrorCode::SqlGeneral
+          : DefaultCodeOf(kind);
+  std::string text = kind == DbErrorKind::KeyViolation ? "Key violation." : "General SQL error.";
+  if (kind == DbErrorKind::RecordLocked) text = "Record locked by another user.";
+  if (kind == DbErrorKind::RequiredMissing) text = "Field value required.";
+  if (kind == DbErrorKind::TableMissing) text = "Table does not exist.";
+  throw DbError(kind, code, text + "\r\n" + native, sql.empty() ? native : native + "\r\n" + sql);
+}
+
+std::string TimeText(const MYSQL_TIME& time, enum_field_types type) {
+  char text[40];
+  std::string out;
+  if (type != MYSQL_TYPE_TIME) {
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u", time.year, time.month, time.day);
+    out = text;
+    if (type == MYSQL_TYPE_DATE) return out;
+    out += ' ';
+  }
+  std::snprintf(text, sizeof text, "%02u:%02u:%02u", time.hour, time.minute, time.second);
+  out += text;
+  const unsigned millis = static_cast<unsigned>(time.second_part / 1000);
+  if (millis != 0) {
+    std::snprintf(text, sizeof text, ".%03u", millis);
+    out += text;
+  }
+  return out;
+}
+
+class MariaDbStatement : public Statement {
+ public:
+  MariaDbStatement(MYSQL* my, std::string sql, std::int64_t& changes, std::int64_t& insertId)
+      : my_(my), sql_(std::move(sql)), changes_(changes), insertId_(insertId) {
+    stmt_ = mysql_stmt_init(my_);
+    if (!stmt_) ThrowMariaDb(mysql_errno(my_), mysql_error(my_), sql_);
+    if (mysql_stmt_prepare(stmt_, sql_.data(), sql_.size()) != 0) {
+      const unsigned number = mysql_stmt_errno(stmt_);
+      const std::string native = mysql_stmt_error(stmt_);
+      mysql_stmt_close(stmt_);
+      ThrowMariaDb(number, native, sql_);
+    }
+    params_.resize(mysql_stmt_param_count(stmt_));
+    const my_bool update = 1;
+    mysql_stmt_attr_set(stmt_, STMT_ATTR_UPDATE_MAX_LENGTH, &update);
+  }
+  ~MariaDbStatement() override {
+    if (meta_) mysql_free_result(meta_);
+    mysql_stmt_close(stmt_);
+  }
+
+  int ParamCount() const override { return static_cast<int>(params_.size()); }
+  void Bind(int index, const DbValue& value) override {
+    if (index >= 0 && index < ParamCount()) params_[index] = value;
+  }
+
+  bool Step() override {
+    if (!executed_) Execute();
+    if (columns_.empty()) return false;
+    const int rc = mysql_stmt_fetch(stmt_);
+    if (rc == MYSQL_NO_DATA) return false;
+    if (rc == 1) Fail();
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      ResultColumn& column = columns_[i];
+      if (column.IsNull) continue;
+      if (column.Kind == DbType::Text || column.Kind == DbType::Blob) {
+        column.Text.resize(column.Length);
+        if (column.Length > column.Buffer.size()) {
+          MYSQL_BIND bind{};
+          bind.buffer_type = MYSQL_TYPE_BLOB;
+          bind.buffer = column.Text.data();
+          bind.buffer_length = column.Length;
+          mysql_stmt_fetch_column(stmt_, &bind, static_cast<unsigned>(i), 0);
+        } else {
+          std::memcpy(column.Text.data(), column.Buffer.data(), column.Length);
+        }
+      } else if (column.Kind == DbType::Null) {
+        column.Text = TimeText(column.Time, column.Type);
+      }
+    }
+    return true;
+  }
+
+  int ColumnCount() const override { return static_cast<int>(Meta() ? mysql_num_fields(Meta()) : 0); }
+  std::string ColumnName(int column) const override {
+    MYSQL_RES* meta = Meta();
+    return meta ? mysql_fetch_field_direct(meta, column)->name : "";
+  }
+  std::string ColumnType(int column) const override {
+    MYSQL_RES* meta = Meta();
+    if (!meta) return {};
+    const MYSQL_FIELD* field = mysql_fetch_field_direct(meta, column);
+    if (!field->org_table || !*field->org_table) return {};
+    const bool binary = field->charsetnr == 63;
+    switch (field->type) {
+      case MYSQL_TYPE_TINY:
+      case MYSQL_TYPE_SHORT: return "SMALLINT";
+      case MYSQL_TYPE_LONG:
+      case MYSQL_TYPE_INT24:
+      case MYSQL_TYPE_LONGLONG: return "INT";
+      case MYSQL_TYPE_FLOAT:
+      case MYSQL_TYPE_DOUBLE:
+      case MYSQL_TYPE_DECIMAL:
+      case MYSQL_TYPE_NEWDECIMAL: return "DOUBLE";
+      case MYSQL_TYPE_DATE: return "DATE";
+      case MYSQL_TYPE_TIME: return "TIME";
+      case MYSQL_TYPE_DATETIME:
+      case MYSQL_TYPE_TIMESTAMP: return "DATETIME";
+      case MYSQL_TYPE_VAR_STRING:
+      case MYSQL_TYPE_STRING:
+        return (binary ? "VARBINARY(" + std::to_string(field->length)
+                       : "VARCHAR(" + std::to_string(field->length / 4)) +
+               ")";
+      default: return binary ? "BLOB" : "TEXT";
+    }
+  }
+
+  DbValueView Column(int index) override {
+    DbValueView view;
+    if (index < 0 || index >= static_cast<int>(columns_.size())) return view;
+    const ResultColumn& column = columns_[index];
+    if (column.IsNull) return view;
+    switch (column.Kind) {
+      case DbType::Integer:
+        view.Type = DbType::Integer;
+        view.Int = column.Int;
+        break;
+      case DbType::Real:
+        view.Type = DbType::Real;
+        view.Real = column.Real;
+        break;
+      case DbType::Blob:
+        view.Type = DbType::Blob;
+        view.Bytes = column.Text;
+        break;
+      default:
+        view.Type = DbType::Text;
+        view.Bytes = column.Text;
+        break;
+    }
+    return view;
+  }
+
+  void Reset() override {
+    if (executed_) {
+      mysql_stmt_free_result(stmt_);
+      mysql_stmt_reset(stmt_);
+    }
+    executed_ = false;
+    for (DbValue& param : params_) param = DbValue::Null();
+  }
+
+ private:
+  struct ResultColumn {
+    DbType Kind = DbType::Text;  // Null stands for a date or time, read as text
+    enum_field_types Type = MYSQL_TYPE_STRING;
+    std::int64_t Int = 0;
+    double Real = 0;
+    MYSQL_TIME Time{};
+    std::string Buffer;
+    std::string Text;
+    unsigned long Length = 0;
+    my_bool IsNull = 0;
+    my_bool Error = 0;
+  };
+
+  MYSQL_RES* Meta() const {
+    if (!meta_) meta_ = mysql_stmt_result_metadata(stmt_);
+    return meta_;
+  }
+
+  [[noreturn]] void Fail() { ThrowMariaDb(mysql_stmt_errno(stmt_), mysql_stmt_error(stmt_), sql_); }
+
+  void Execute() {
+    std::vector<MYSQL_BIND> binds(params_.size());
+    std::vector<unsigned long> lengths(params_.size());
+    std::vector<my_bool> nulls(params_.size());
+    for (std::size_t i = 0; i < params_.size(); ++i) {
+      DbValue& value = params_[i];
+      MYSQL_BIND& bind = binds[i];
+      switch (value.Type) {
+        case DbType::Null:
+          bind.buffer_type = MYSQL_TYPE_NULL;
+          nulls[i] = 1;
+          bind.is_null = &nulls[i];
+          break;
+        case DbType::Integer:
+          bind.buffer_type = MYSQL_TYPE_LONGLONG;
+          bind.buffer = &value.Int;
+          break;
+        case DbType::Real:
+          bind.buffer_type = MYSQL_TYPE_DOUBLE;
+          bind.buffer = &value.Real;
+          break;
+        case DbType::Text:
+        case DbType::Blob:
+          bind.buffer_type = value.Type == DbType::Text ? MYSQL_TYPE_STRING : MYSQL_TYPE_BLOB;
+          bind.buffer = value.Bytes.data();
+          bind.buffer_length = value.Bytes.size();
+          lengths[i] = value.Bytes.size();
+          bind.length = &lengths[i];
+          break;
+      }
+    }
+    if (!binds.empty() && mysql_stmt_bind_param(stmt_, binds.data()) != 0) Fail();
+    if (mysql_stmt_execute(stmt_) != 0) Fail();
+    executed_ = true;
+    MYSQL_RES* meta = Meta();
+    columns_.clear();
+    if (!meta) {
+      changes_ = static_cast<std::int64_t>(mysql_stmt_affected_rows(stmt_));
+      insertId_ = static_cast<std::int64_t>(mysql_stmt_insert_id(stmt_));
+      return;
+    }
+    // The whole result is fetched at once, so that the connection can run
+    // other statements while a cursor reads it.
+    if (mysql_stmt_store_result(stmt_) != 0) Fail();
+    const unsigned count = mysql_num_fields(meta);
+    columns_.resize(count);
+    std::vector<MYSQL_BIND> results(count);
+    for (unsigned i = 0; i < count; ++i) {
+      const MYSQL_FIELD* field = mysql_fetch_field_direct(meta, i);
+      ResultColumn& column = columns_[i];
+      MYSQL_BIND& bind = results[i];
+      column.Type = field->type;
+      switch (field->type) {
+        case MYSQL_TYPE_TINY:
+        case MYSQL_TYPE_SHORT:
+        case MYSQL_TYPE_LONG:
+        case MYSQL_TYPE_INT24:
+        case MYSQL_TYPE_LONGLONG:
+        case MYSQL_TYPE_YEAR:
+          column.Kind = DbType::Integer;
+          bind.buffer_type = MYSQL_TYPE_LONGLONG;
+          bind.buffer = &column.Int;
+          break;
+        case MYSQL_TYPE_FLOAT:
+        case MYSQL_TYPE_DOUBLE:
+        case MYSQL_TYPE_DECIMAL:
+        case MYSQL_TYPE_NEWDECIMAL:
+          column.Kind = DbType::Real;
+          bind.buffer_type = MYSQL_TYPE_DOUBLE;
+          bind.buffer = &column.Real;
+          break;
+        case MYSQL_TYPE_DATE:
+        case MYSQL_TYPE_TIME:
+        case MYSQL_TYPE_DATETIME:
+        case MYSQL_TYPE_TIMESTAMP:
+          column.Kind = DbType::Null;
+          bind.buffer_type = field->type;
+          bind.buffer = &column.Time;
+          break;
+        default:
+          column.Kind = field->charsetnr == 63 ? DbType::Blob : DbType::Text;
+          column.Buffer.resize(std::max<unsigned long>(field->max_length, 1));
+          bind.buffer_type = MYSQL_TYPE_BLOB;
+          bind.buffer = column.Buffer.data();
+          bind.buffer_length = column.Buffer.size();
+          break;
+      }
+      bind.length = &column.Length;
+      bind.is_null = &column.IsNull;
+      bind.error = &column.Error;
+    }
+    if (mysql_stmt_bind_result(stmt_, results.data()) != 0) Fail();
+  }
+
+  MYSQL* my_;
+  MYSQL_STMT* stmt_ = nullptr;
+  mutable MYSQL_RES* meta_ = nullptr;
+  std::string sql_;
+  std::vector<DbValue> params_;
+  std::vector<ResultColumn> columns_;
+  bool executed_ = false;
+  std::int64_t& changes_;
+  std::int64_t& insertId_;
+};
+
+class MariaDbConnection : public Connection {
+ public:
+  explicit MariaDbConnection(const DatabaseParams& params) {
+    my_ = mysql_init(nullptr);
+    mysql_options(my_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    const char* socket = params.Socket.empty() ? nullptr : params.Socket.c_str();
+    const char* host = params.Host.empty() ? nullptr : params.Host.c_str();
+    if (!mysql_real_connect(my_, host, params.User.c_str(), params.Password.c_str(),
+                            params.DatabaseName.c_str(), params.Port, socket, 0)) {
+      const std::string native = mysql_error(my_);
+      mysql_close(my_);
+      ThrowDbError(DbErrorKind::NoConnection, params.DatabaseName, native);
+    }
+    Execute("SET NAMES utf8mb4 COLLATE utf8mb4_bin");
+    Execute("SET SESSION innodb_lock_wait_timeout = " +
+            std::to_string(std::max(1, params.LockWaitMs / 1000)));
+  }
+  ~MariaDbConnection() override { mysql_close(my_); }
+
+  const Dialect& GetDialect() const override { return TheMariaDbDialect(); }
+  std::unique_ptr<Statement> Prepare(const std::string& sql) override {
+    return std::make_unique<MariaDbStatement>(my_, sql, changes_, insertId_);
+  }
+  std::int64_t Changes() override { return changes_; }
+  std::int64_t LastInsertId() override { return insertId_; }
+
+  std::vector<std::string> TableNames() override {
+    std::vector<std::string> names;
+    auto stmt = Prepare("SHOW TABLES");
+    while (stmt->Step()) names.emplace_back(stmt->Column(0).Bytes);
+    return names;
+  }
+
+  std::vector<ColumnInfo> Columns(const std::string& table) override {
+    std::vector<ColumnInfo> columns;
+    auto stmt = Prepare(
+        "SELECT COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+        "DATABASE() "
+        "AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION");
+    stmt->Bind(0, DbValue::Text(table));
+    while (stmt->Step()) {
+      ColumnInfo info;
+      info.DeclaredType = std::string(stmt->Column(1).Bytes);
+      info.Def = ParseColumnType(stmt->Column(0).Bytes, info.DeclaredType);
+      info.Def.Required = stmt->Column(2).Bytes == "NO";
+      columns.push_back(info);
+    }
+    auto keys = Prepare(
+        "SELECT COLUMN_NAME, SEQ_IN_INDEX FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+        "AND "
+        "TABLE_NAME = ? AND INDEX_NAME = 'PRIMARY'");
+    keys->Bind(0, DbValue::Text(table));
+    while (keys->Step()) {
+      for (ColumnInfo& info : columns)
+        if (SameName(info.Def.Name, keys->Column(0).Bytes))
+          info.KeyPosition = static_cast<int>(keys->Column(1).Int);
+    }
+    return columns;
+  }
+
+  std::vector<IndexDef> Indexes(const std::string& table) override {
+    std::vector<IndexDef> indexes;
+    auto stmt = Prepare(
+        "SELECT INDEX_NAME, NON_UNIQUE, COLUMN_NAME, COLLATION FROM information_schema.STATISTICS WHERE "
+        "TABLE_SCHEMA = "
+        "DATABASE() AND TABLE_NAME = ? AND INDEX_NAME <> 'PRIMARY' ORDER BY INDEX_NAME, SEQ_IN_INDEX");
+    stmt->Bind(0, DbValue::Text(table));
+    while (stmt->Step()) {
+      const std::string name(stmt->Column(0).Bytes);
+      if (IsHiddenColumn(name)) continue;
+      if (indexes.empty() || indexes.back().Name != name) {
+        IndexDef index;
+        index.Name = name;
+        index.Unique = stmt->Column(1).AsInt64() == 0;
+        indexes.push_back(index);
+      }
+      IndexDef& index = indexes.back();
+      AppendListItem(index.Fields, std::string(stmt->Column(2).Bytes), ";");
+      if (stmt->Column(3).Bytes == "D") index.Descending = true;
+    }
+    return indexes;
+  }
+
+  void Begin(bool) override { Execute("START TRANSACTION"); }
+  void Commit() override { Execute("COMMIT"); }
+  void Rollback() override { Execute("ROLLBACK"); }
+
+ private:
+  MYSQL* my_ = nullptr;
+  std::int64_t changes_ = 0;
+  std::int64_t insertId_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Connection> OpenMariaDbConnection(const DatabaseParams& params) {
+  return std::make_unique<MariaDbConnection>(params);
+}
+
+}  // namespace vyr

@@ -1,0 +1,507 @@
+#include "platform/db/Table.h"
+
+#include <algorithm>
+
+#include "platform/db/DbError.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/FieldValues.h"
+
+namespace vyr {
+
+namespace {
+// Gap between the order values of neighbouring rows of a table without a key;
+// rows inserted between two neighbours halve the gap until it is used up and
+// the table is numbered again.
+constexpr std::int64_t kOrderStep = 1024;
+}  // namespace
+
+Table::Table(std::string tableName, std::string databaseName)
+    : tableName_(std::move(tableName)), databaseName_(std::move(databaseName)) {}
+
+Table::~Table() {
+  try {
+    Close();
+  } catch (...) {
+  }
+  if (master_) std::erase(master_->details_, this);
+}
+
+void Table::SetTableName(std::string name) {
+  Close();
+  tableName_ = std::move(name);
+  db_.reset();
+}
+
+void Table::SetDatabaseName(std::string name) {
+  Close();
+  databaseName_ = std::move(name);
+  db_.reset();
+}
+
+std::shared_ptr<Database> Table::Db() {
+  if (!db_) {
+    ResolvedTable resolved = ResolveTableName(tableName_, databaseName_);
+    db_ = resolved.Db;
+    table_ = resolved.Table;
+  }
+  return db_;
+}
+
+bool Table::CanModify() const { return mode_ != OpenMode::ReadOnly; }
+
+void Table::Reopen() {
+  if (Active()) {
+    Close();
+    Open();
+  }
+}
+
+void Table::SetIndexName(std::string name) {
+  indexName_ = std::move(name);
+  indexFieldNames_.clear();
+  Reopen();
+}
+
+void Table::SetIndexFieldNames(std::string fields) {
+  indexFieldNames_ = std::move(fields);
+  indexName_.clear();
+  Reopen();
+}
+
+std::vector<std::string> Table::IndexFields() const {
+  std::vector<std::string> names;
+  for (int column : Sort_.Columns) names.push_back(Columns_[column].Name);
+  return names;
+}
+
+void Table::DoOpen() {
+  Db();
+  insertSql_.clear();
+  info_ = db_->Describe(table_);
+  table_ = info_.Name;
+  const Dialect& dialect = db_->GetDialect();
+  Columns_.clear();
+  FieldColumns_.clear();
+  IdentColumns_.clear();
+  identSql_.clear();
+  OrderColumn_ = -1;
+  if (!db_->IsShared() || info_.HasRowIdColumn) {
+    identSql_.push_back(dialect.RowIdExpression());
+    IdentColumns_.push_back(0);
+    Columns_.push_back({"rowid", FieldKind::Integer, 0, false});
+  } else {
+    for (const std::string& key : info_.KeyFields) {
+      IdentColumns_.push_back(static_cast<int>(Columns_.size()));
+      identSql_.push_back(dialect.Quote(key));
+      Columns_.push_back(info_.Fields[info_.FieldIndex(key)]);
+    }
+  }
+  if (info_.HasOrderColumn) {
+    OrderColumn_ = static_cast<int>(Columns_.size());
+    Columns_.push_back({kOrderColumn, FieldKind::Integer, 0, false});
+  }
+  const int firstField = static_cast<int>(Columns_.size());
+  for (const FieldDef& field : info_.Fields) {
+    FieldColumns_.push_back(static_cast<int>(Columns_.size()));
+    Columns_.push_back(field);
+  }
+  auto columnOf = [&](const std::string& name) {
+    const int index = info_.FieldIndex(name);
+    if (index < 0) ThrowDbError(DbErrorKind::InvalidName, "Field '" + name + "' not found in " + table_);
+    return firstField + index;
+  };
+  Sort_ = SortSpec{};
+  if (!indexFieldNames_.empty()) {
+    for (const std::string& name : SplitFieldList(indexFieldNames_)) Sort_.Columns.push_back(columnOf(name));
+  } else if (!indexName_.empty()) {
+    const IndexDef* index = nullptr;
+    for (const IndexDef& candidate : info_.Indexes)
+      if (SameName(candidate.Name, indexName_)) index = &candidate;
+    if (!index) ThrowDbError(DbErrorKind::InvalidName, "Index '" + indexName_ + "' not found in " + table_);
+    for (const std::string& name : SplitFieldList(index->Fields)) Sort_.Columns.push_back(columnOf(name));
+    Sort_.CaseInsensitive = index->CaseInsensitive;
+    Sort_.Descending = index->Descending;
+  } else if (!info_.KeyFields.empty()) {
+    for (const std::string& name : info_.KeyFields) Sort_.Columns.push_back(columnOf(name));
+  } else if (OrderColumn_ >= 0) {
+    Sort_.Columns = {OrderColumn_};
+  } else if (!IdentColumns_.empty()) {
+    Sort_.Columns = IdentColumns_;
+  }
+  // The engines cannot agree on folding only ASCII letters; such orders are
+  // sorted here, the same way for both.
+  Sort_.Client = Sort_.CaseInsensitive;
+  if (Sort_.Columns.size() > 0 && !IdentColumns_.empty() && Sort_.Columns != IdentColumns_ &&
+      !Sort_.Descending) {
+    // Ties fall back to the row identity, so equal keys keep their entry order.
+    for (int column : IdentColumns_) Sort_.Columns.push_back(column);
+  }
+  rangeActive_ = false;
+  if (pendingRange_) {
+    auto convert = [&](const std::vector<Variant>& values) {
+      std::vector<DbValue> stored;
+      for (std::size_t i = 0; i < values.size() && i < Sort_.Columns.size(); ++i) {
+        FieldDef def = Columns_[Sort_.Columns[i]];
+        def.Size = 0;
+        stored.push_back(ToStoredValue(values[i], def));
+      }
+      return stored;
+    };
+    rangeLow_ = convert(pendingLow_);
+    rangeHigh_ = convert(pendingHigh_);
+    rangeActive_ = true;
+  }
+  db_->RegisterOpen(table_, mode_ == OpenMode::Exclusive, this);
+}
+
+void Table::DoClose() {
+  if (db_) db_->UnregisterOpen(table_, this);
+}
+
+std::string Table::FieldList() const {
+  const Dialect& dialect = db_->GetDialect();
+  std::string list;
+  for (const std::string& ident : identSql_) AppendListItem(list, ident, ", ");
+  if (OrderColumn_ >= 0) AppendListItem(list, dialect.Quote(kOrderColumn), ", ");
+  for (const FieldDef& field : info_.Fields) AppendListItem(list, dialect.Quote(field.Name), ", ");
+  return list;
+}
+
+std::vector<DbValue> Table::MasterValues(bool& present) const {
+  std::vector<DbValue> values;
+  present = master_ && master_->Active() && !master_->IsEmpty();
+  if (!present) return values;
+  for (std::size_t i = 0; i < masterFields_.size(); ++i) {
+    const int index = info_.FieldIndex(detailFields_[i]);
+    if (index < 0)
+      ThrowDbError(DbErrorKind::InvalidName, "Field '" + detailFields_[i] + "' not found in " + table_);
+    FieldDef def = info_.Fields[index];
+    values.push_back(ToStoredValue(master_->FieldByName(masterFields_[i]).Value(), def));
+  }
+  return values;
+}
+
+void Table::LoadRows() {
+  const Dialect& dialect = db_->GetDialect();
+  std::string sql = "SELECT " + FieldList() + " FROM " + dialect.Quote(table_);
+  std::vector<DbValue> binds;
+  if (master_) {
+    bool present = false;
+    binds = MasterValues(present);
+    if (!present) {
+      sql += " WHERE 1 = 0";
+    } else {
+      for (std::size_t i = 0; i < detailFields_.size(); ++i) {
+        sql += (i ? " AND " : " WHERE ") + dialect.Quote(detailFields_[i]) +
+               (binds[i].IsNull() ? " IS NULL" : " = ?");
+      }
+      std::erase_if(binds, [](const DbValue& value) { return value.IsNull(); });
+    }
+  }
+  if (!Sort_.Client && !Sort_.Columns.empty()) {
+    sql += " ORDER BY ";
+    for (std::size_t i = 0; i < Sort_.Columns.size(); ++i) {
+      const int column = Sort_.Columns[i];
+      std::string expr;
+      for (std::size_t k = 0; k < IdentColumns_.size(); ++k)
+        if (IdentColumns_[k] == column) expr = identSql_[k];
+      if (expr.empty()) expr = dialect.Quote(Columns_[column].Name);
+      sql += (i ? ", " : "") + expr + (Sort_.Descending ? " DESC" : "");
+    }
+  }
+  auto statement = db_->Conn().Prepare(sql);
+  for (std::size_t i = 0; i < binds.size(); ++i) statement->Bind(static_cast<int>(i), binds[i]);
+  rows_.clear();
+  if (StreamAllowed()) {
+    stream_ = std::move(statement);
+    db_->AddStream(this, [this] { FinishStream(); });
+    return;
+  }
+  const std::size_t width = Columns_.size();
+  std::vector<DbValueView> views;
+  while (statement->Step()) {
+    views.clear();
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < width; ++i) {
+      views.push_back(statement->Column(static_cast<int>(i)));
+      bytes += PayloadSize(views.back());
+    }
+    RowData::Builder builder(width);
+    builder.Reserve(bytes);
+    for (const DbValueView& view : views) builder.Add(view);
+    rows_.push_back(builder.Finish());
+  }
+}
+
+std::string Table::IdentityWhere() const {
+  std::string where;
+  for (std::size_t i = 0; i < identSql_.size(); ++i)
+    where += (i ? " AND " : " WHERE ") + identSql_[i] + " = ?";
+  return where;
+}
+
+void Table::BindIdentity(Statement& statement, int first, const RowData& row) const {
+  for (std::size_t i = 0; i < IdentColumns_.size(); ++i)
+    statement.Bind(first + static_cast<int>(i), row.Get(IdentColumns_[i]).ToValue());
+}
+
+void Table::StreamEnded() const {
+  if (db_) db_->RemoveStream(this);
+}
+
+void Table::LockRow(const RowData& row) {
+  if (IdentColumns_.empty()) ThrowDbError(DbErrorKind::ReadOnly, table_);
+  if (!db_->TryLockRecord(table_, IdentityOf(row), this)) ThrowDbError(DbErrorKind::RecordLocked, table_);
+}
+
+void Table::UnlockRow(const RowData& row) {
+  if (!IdentColumns_.empty()) db_->UnlockRecord(table_, IdentityOf(row), this);
+}
+
+RowData Table::RefetchRow(const RowData& row) {
+  Statement& read =
+      db_->Cached("SELECT " + FieldList() + " FROM " + db_->GetDialect().Quote(table_) + IdentityWhere());
+  BindIdentity(read, 0, row);
+  if (!read.Step()) {
+    read.Reset();
+    ThrowDbError(DbErrorKind::RecordChanged, table_);
+  }
+  RowData::Builder builder(Columns_.size());
+  for (std::size_t i = 0; i < Columns_.size(); ++i) builder.Add(read.Column(static_cast<int>(i)));
+  RowData fresh = builder.Finish();
+  read.Reset();
+  return fresh;
+}
+
+void Table::PrepareNewRow(std::vector<DbValue>& row) {
+  if (!master_) return;
+  bool present = false;
+  const std::vector<DbValue> values = MasterValues(present);
+  if (!present) ThrowDbError(DbErrorKind::MasterMissing, table_);
+  for (std::size_t i = 0; i < detailFields_.size(); ++i)
+    row[FieldColumns_[info_.FieldIndex(detailFields_[i])]] = values[i];
+}
+
+std::int64_t Table::NextOrderValue() {
+  const Dialect& dialect = db_->GetDialect();
+  Statement& max =
+      db_->Cached("SELECT MAX(" + dialect.Quote(kOrderColumn) + ") FROM " + dialect.Quote(table_));
+  std::int64_t value = kOrderStep;
+  if (max.Step() && !max.Column(0).IsNull()) value = max.Column(0).AsInt64() + kOrderStep;
+  max.Reset();
+  return value;
+}
+
+void Table::Renumber() {
+  const Dialect& dialect = db_->GetDialect();
+  const std::string ident = identSql_.front();
+  db_->RunInTransaction([&] {
+    std::vector<DbValue> ids;
+    auto read = db_->Conn().Prepare("SELECT " + ident + " FROM " + dialect.Quote(table_) + " ORDER BY " +
+                                    dialect.Quote(kOrderColumn) + ", " + ident);
+    while (read->Step()) ids.push_back(read->Column(0).ToValue());
+    auto write = db_->Conn().Prepare("UPDATE " + dialect.Quote(table_) + " SET " +
+                                     dialect.Quote(kOrderColumn) + " = ? WHERE " + ident + " = ?");
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      write->Reset();
+      write->Bind(0, DbValue::Integer(static_cast<std::int64_t>(i + 1) * kOrderStep));
+      write->Bind(1, ids[i]);
+      write->Step();
+    }
+  });
+}
+
+void Table::WriteInsert(std::vector<DbValue>& row, const RowData* before, const RowData* after) {
+  const Dialect& dialect = db_->GetDialect();
+  db_->FinishStreams();
+  auto work = [&] {
+    for (int column : FieldColumns_) {
+      if (Columns_[column].Kind != FieldKind::AutoInc || !row[column].IsNull()) continue;
+      // Numbered by the layer on both engines: the largest number + 1.
+      auto max = db_->Conn().Prepare("SELECT MAX(" + dialect.Quote(Columns_[column].Name) + ") FROM " +
+                                     dialect.Quote(table_) + dialect.ForUpdateClause());
+      row[column] =
+          DbValue::Integer(max->Step() && !max->Column(0).IsNull() ? max->Column(0).AsInt64() + 1 : 1);
+    }
+    if (OrderColumn_ >= 0) {
+      if (!after) {
+        row[OrderColumn_] = DbValue::Integer(NextOrderValue());
+      } else {
+        std::int64_t high = after->Get(OrderColumn_).AsInt64();
+        std::int64_t low = before ? before->Get(OrderColumn_).AsInt64() : high - 2 * kOrderStep;
+        if (high - low < 2) {
+          const RowData afterRow = *after;
+          const bool hasBefore = before != nullptr;
+          const RowData beforeRow = hasBefore ? *before : RowData();
+          Renumber();
+          LoadAllRows();
+          high = RefetchRow(afterRow).Get(OrderColumn_).AsInt64();
+          low = hasBefore ? RefetchRow(beforeRow).Get(OrderColumn_).AsInt64() : high - 2 * kOrderStep;
+        }
+        row[OrderColumn_] = DbValue::Integer(low + (high - low) / 2);
+      }
+    }
+    if (insertSql_.empty()) {
+      std::string columns, marks;
+      if (OrderColumn_ >= 0) {
+        columns = dialect.Quote(kOrderColumn);
+        marks = "?";
+      }
+      for (int column : FieldColumns_) {
+        AppendListItem(columns, dialect.Quote(Columns_[column].Name), ", ");
+        marks += marks.empty() ? "?" : ", ?";
+      }
+      insertSql_ = "INSERT INTO " + dialect.Quote(table_) + " (" + columns + ") VALUES (" + marks + ")";
+    }
+    Statement& insert = db_->Cached(insertSql_);
+    int index = 0;
+    if (OrderColumn_ >= 0) insert.Bind(index++, row[OrderColumn_]);
+    for (int column : FieldColumns_) insert.Bind(index++, row[column]);
+    insert.Step();
+    insert.Reset();
+    if (!db_->IsShared() || info_.HasRowIdColumn) {
+      if (!IdentColumns_.empty()) row[IdentColumns_[0]] = DbValue::Integer(db_->Conn().LastInsertId());
+    } else {
+      for (std::size_t i = 0; i < IdentColumns_.size(); ++i)
+        row[IdentColumns_[i]] = row[FieldColumns_[info_.FieldIndex(info_.KeyFields[i])]];
+    }
+  };
+  bool autoInc = false;
+  for (int column : FieldColumns_) autoInc = autoInc || Columns_[column].Kind == FieldKind::AutoInc;
+  if (autoInc)
+    db_->RunInTransaction(work);
+  else
+    work();
+}
+
+void Table::WriteUpdate(const RowData& original, std::vector<DbValue>& row,
+                        const std::vector<bool>& changed) {
+  const Dialect& dialect = db_->GetDialect();
+  db_->FinishStreams();
+  db_->RunInTransaction([&] {
+    // The row must still be as this cursor read it when editing began.
+    Statement& read = db_->Cached("SELECT " + FieldList() + " FROM " + dialect.Quote(table_) +
+                                  IdentityWhere() + dialect.ForUpdateClause());
+    BindIdentity(read, 0, original);
+    bool same = read.Step();
+    for (std::size_t i = 0; same && i < Columns_.size(); ++i) {
+      const DbValueView now = read.Column(static_cast<int>(i));
+      const DbValueView then = original.Get(i);
+      same = CompareDbValues(now, then) == 0 && now.IsNull() == then.IsNull();
+    }
+    read.Reset();
+    if (!same) ThrowDbError(DbErrorKind::RecordChanged, table_);
+    std::string set;
+    std::vector<int> written;
+    if (OrderColumn_ >= 0 && changed[OrderColumn_]) {
+      set = dialect.Quote(kOrderColumn) + " = ?";
+      written.push_back(OrderColumn_);
+    }
+    for (int column : FieldColumns_) {
+      if (!changed[column]) continue;
+      AppendListItem(set, dialect.Quote(Columns_[column].Name) + " = ?", ", ");
+      written.push_back(column);
+    }
+    if (written.empty()) return;
+    auto update = db_->Conn().Prepare("UPDATE " + dialect.Quote(table_) + " SET " + set + IdentityWhere());
+    int index = 0;
+    for (int column : written) update->Bind(index++, row[column]);
+    BindIdentity(*update, index, original);
+    update->Step();
+  });
+  if (db_->IsShared() && !info_.HasRowIdColumn) {
+    for (std::size_t i = 0; i < IdentColumns_.size(); ++i)
+      row[IdentColumns_[i]] = row[FieldColumns_[info_.FieldIndex(info_.KeyFields[i])]];
+  }
+}
+
+void Table::WriteDelete(const RowData& row) {
+  if (IdentColumns_.empty()) ThrowDbError(DbErrorKind::ReadOnly, table_);
+  db_->FinishStreams();
+  Statement& remove = db_->Cached("DELETE FROM " + db_->GetDialect().Quote(table_) + IdentityWhere());
+  BindIdentity(remove, 0, row);
+  remove.Step();
+  remove.Reset();
+  if (db_->Conn().Changes() == 0) ThrowDbError(DbErrorKind::RecordChanged, table_);
+}
+
+bool Table::FindKey(const std::vector<Variant>& values) {
+  CheckBrowseMode();
+  std::vector<DbValue> key;
+  for (std::size_t i = 0; i < values.size() && i < Sort_.Columns.size(); ++i) {
+    FieldDef def = Columns_[Sort_.Columns[i]];
+    def.Size = 0;
+    key.push_back(ToStoredValue(values[i], def));
+  }
+  auto comparePrefix = [&](const RowData& row) {
+    for (std::size_t i = 0; i < key.size(); ++i) {
+      int order = CompareDbValues(row.Get(Sort_.Columns[i]), ViewOf(key[i]), Sort_.CaseInsensitive);
+      if (order != 0) return Sort_.Descending ? -order : order;
+    }
+    return 0;
+  };
+  FinishStream();
+  std::size_t low = 0, high = rows_.size();
+  while (low < high) {
+    const std::size_t mid = low + (high - low) / 2;
+    if (comparePrefix(Row(mid)) < 0)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  if (low == rows_.size() || comparePrefix(Row(low)) != 0) return false;
+  DoScroll(static_cast<int>(low));
+  return true;
+}
+
+void Table::SetRange(const std::vector<Variant>& low, const std::vector<Variant>& high) {
+  pendingLow_ = low;
+  pendingHigh_ = high;
+  pendingRange_ = true;
+  Reopen();
+}
+
+void Table::CancelRange() {
+  pendingRange_ = false;
+  Reopen();
+}
+
+void Table::SetMaster(DataSet* master, std::string detailFields, std::string masterFields) {
+  if (master_) std::erase(master_->details_, this);
+  master_ = master;
+  detailFields_ = SplitFieldList(detailFields);
+  masterFields_ = SplitFieldList(masterFields);
+  if (detailFields_.size() != masterFields_.size())
+    ThrowDbError(DbErrorKind::General, "Master and detail fields differ in number.");
+  if (master_) master_->details_.push_back(this);
+  if (Active()) Refresh();
+}
+
+void Table::CreateTable() {
+  TableDef def = Definition;
+  if (def.Name.empty()) def.Name = BaseTableName(tableName_);
+  Close();
+  Db()->CreateTable(def);
+}
+
+void Table::DeleteTable() {
+  Close();
+  Db()->DeleteTable(table_);
+}
+
+void Table::EmptyTable() {
+  CheckCanModify();
+  Db()->EmptyTable(table_);
+  if (Active()) Refresh();
+}
+
+void Table::RenameTable(const std::string& newName) {
+  Close();
+  Db()->RenameTable(table_, newName);
+  tableName_ = BaseTableName(newName);
+  table_ = tableName_;
+}
+
+bool Table::Exists() { return Db()->TableExists(table_); }
+
+}  // namespace vyr

@@ -1,0 +1,103 @@
+// The table cursor: a table opened by name (".DB" ending ignored, "[alias]"
+// prefix allowed) in a database (an alias or a folder), in the order of its
+// primary key, of a named secondary index, of chosen fields, or (a table
+// without a key) in its stored order.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+
+namespace vyr {
+
+enum class OpenMode { Shared, Exclusive, ReadOnly };
+
+class Table : public DataSet {
+ public:
+  Table() = default;
+  // databaseName: an alias, a folder text, or "" for the default alias.
+  explicit Table(std::string tableName, std::string databaseName = {});
+  ~Table() override;
+
+  void SetTableName(std::string name);
+  const std::string& TableName() const { return tableName_; }
+  void SetDatabaseName(std::string name);
+  const std::string& DatabaseName() const { return databaseName_; }
+  void SetOpenMode(OpenMode mode) { mode_ = mode; }
+  OpenMode GetOpenMode() const { return mode_; }
+  bool CanModify() const override;
+
+  // A named secondary index ("" for the primary key or the stored order).
+  void SetIndexName(std::string name);
+  const std::string& IndexName() const { return indexName_; }
+  // Order by these fields ("A;B") instead of an index.
+  void SetIndexFieldNames(std::string fields);
+  // The fields the current order uses.
+  std::vector<std::string> IndexFields() const;
+
+  // Exact match on the leading fields of the current order.
+  bool FindKey(const std::vector<Variant>& values);
+  // Rows whose leading order fields lie between low and high (inclusive).
+  void SetRange(const std::vector<Variant>& low, const std::vector<Variant>& high);
+  void CancelRange();
+
+  // This cursor shows the rows of its table whose detailFields equal the
+  // masterFields of master's current row; new rows get those values.
+  void SetMaster(DataSet* master, std::string detailFields, std::string masterFields);
+
+  // The definition used by CreateTable (fields and indexes as data).
+  TableDef Definition;
+  // Creates the table from Definition (replacing one of the same name).
+  void CreateTable();
+  void DeleteTable();
+  void EmptyTable();
+  void RenameTable(const std::string& newName);
+  bool Exists();
+
+  std::shared_ptr<Database> Db();
+  const TableInfo& Info() const { return info_; }
+
+ protected:
+  void DoOpen() override;
+  void DoClose() override;
+  void LoadRows() override;
+  void WriteInsert(std::vector<DbValue>& row, const RowData* before, const RowData* after) override;
+  void WriteUpdate(const RowData& original, std::vector<DbValue>& row,
+                   const std::vector<bool>& changed) override;
+  void WriteDelete(const RowData& row) override;
+  void LockRow(const RowData& row) override;
+  void UnlockRow(const RowData& row) override;
+  RowData RefetchRow(const RowData& row) override;
+  void PrepareNewRow(std::vector<DbValue>& row) override;
+  void StreamEnded() const override;
+
+ private:
+  friend class Query;
+  // Opens again (a new order or range) when open.
+  void Reopen();
+  std::string IdentityWhere() const;
+  void BindIdentity(Statement& statement, int first, const RowData& row) const;
+  std::string FieldList() const;
+  void Renumber();
+  std::int64_t NextOrderValue();
+  std::vector<DbValue> MasterValues(bool& present) const;
+
+  std::string tableName_;
+  std::string databaseName_;
+  OpenMode mode_ = OpenMode::Shared;
+  std::string indexName_;
+  std::string indexFieldNames_;
+  std::shared_ptr<Database> db_;
+  std::string table_;  // the resolved name
+  TableInfo info_;
+  std::vector<std::string> identSql_;
+  std::string insertSql_;
+  DataSet* master_ = nullptr;
+  std::vector<std::string> detailFields_, masterFields_;
+  std::vector<Variant> pendingLow_, pendingHigh_;
+  bool pendingRange_ = false;
+};
+
+}  // namespace vyr

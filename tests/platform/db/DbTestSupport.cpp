@@ -1,0 +1,60 @@
+#include "DbTestSupport.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/db/Dialect.h"
+
+namespace vyr::test {
+
+bool MariaDbTestParams(DatabaseParams& params) {
+  const char* socket = std::getenv("VYR_TEST_MARIADB_SOCKET");
+  if (!socket || !*socket) return false;
+  params.Engine = DatabaseParams::EngineKind::MariaDB;
+  params.Socket = socket;
+  const char* name = std::getenv("VYR_TEST_MARIADB_DATABASE");
+  params.DatabaseName = name && *name ? name : "vyr_test";
+  params.User = "root";
+  params.LockWaitMs = 1000;
+  return true;
+}
+
+void DbEngineTest::SetUp() {
+  ProgramTest::SetUp();
+  if (Shared()) {
+    if (!MariaDbTestParams(params))
+      GTEST_SKIP() << "MariaDB half skipped: no test server (VYR_TEST_MARIADB_SOCKET unset)";
+  } else {
+    params.Folder = Folder();
+    params.LockWaitMs = 200;
+  }
+  if (Shared()) {
+    // Tests run in parallel processes: each gets a database of its own.
+    auto server = Database::Open("server", params);
+    ownDatabase_ = params.DatabaseName + "_" + std::to_string(::getpid());
+    server->Conn().Execute("DROP DATABASE IF EXISTS `" + ownDatabase_ + "`");
+    server->Conn().Execute("CREATE DATABASE `" + ownDatabase_ +
+                           "` CHARACTER SET utf8mb4 COLLATE utf8mb4_bin");
+    params.DatabaseName = ownDatabase_;
+  }
+  RegisterDatabase("VYR", params);
+  db = FindDatabase("");
+}
+
+void DbEngineTest::TearDown() {
+  db.reset();
+  CloseAllDatabases();
+  if (!ownDatabase_.empty()) {
+    auto server = Database::Open("server", params);
+    server->Conn().Execute("DROP DATABASE IF EXISTS `" + ownDatabase_ + "`");
+  }
+  UnregisterDatabase("VYR");
+  ProgramTest::TearDown();
+}
+
+std::shared_ptr<Database> DbEngineTest::SecondConnection() const { return Database::Open("VYR2", params); }
+
+std::string EngineName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+
+}  // namespace vyr::test

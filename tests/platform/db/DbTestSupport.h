@@ -1,0 +1,35 @@
+// The fixture of the database suites: the same tests run on the local engine
+// (a fresh folder) and on the MariaDB test server that the test command
+// starts (its socket in VYR_TEST_MARIADB_SOCKET); without a server the
+// MariaDB half is skipped and says so.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/db/Database.h"
+#include "support/TestServices.h"
+
+namespace vyr::test {
+
+// The MariaDB test database, or nullopt-like empty params when no server runs.
+bool MariaDbTestParams(DatabaseParams& params);
+
+class DbEngineTest : public ProgramTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  bool Shared() const { return GetParam() == "MariaDB"; }
+  // A second, independent connection to the same database (another workstation).
+  std::shared_ptr<Database> SecondConnection() const;
+
+  DatabaseParams params;
+  std::shared_ptr<Database> db;
+
+ private:
+  std::string ownDatabase_;
+};
+
+std::string EngineName(const ::testing::TestParamInfo<std::string>& info);
+
+}  // namespace vyr::test

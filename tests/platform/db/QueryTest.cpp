@@ -1,0 +1,185 @@
+// The SQL cursor, DDL, introspection, transactions and counters, on both engines.
+#include "platform/db/Query.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+#include "DbTestSupport.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
+
+namespace vyr::test {
+namespace {
+
+class QueryTest : public DbEngineTest {
+ protected:
+  void SetUp() override {
+    DbEngineTest::SetUp();
+    if (IsSkipped()) return;
+    TableDef def;
+    def.Name = "FileMgr";
+    def.Field("FilePath", FieldKind::String, 64, true)
+        .Field("FileName", FieldKind::String, 30, true)
+        .Field("OPName", FieldKind::String, 8)
+        .Field("Times", FieldKind::Integer)
+        .Field("AppDate", FieldKind::Date)
+        .PrimaryKey("FilePath;FileName");
+    db->CreateTable(def);
+    Query insert;
+    insert.SetSQL(
+        "INSERT INTO `FileMgr` (`FilePath`, `FileName`, `OPName`, `Times`) VALUES (:p, :n, :o, :t)");
+    const char* rows[][3] = {{"/d/", "A1", "amy"}, {"/d/", "B2", "bob"}, {"/e/", "C3", "amy"}};
+    int times = 0;
+    for (const auto& row : rows) {
+      insert.ParamByName("p").SetAsString(row[0]);
+      insert.ParamByName("n").SetAsString(row[1]);
+      insert.ParamByName("o").SetAsString(row[2]);
+      insert.ParamByName("t").SetAsInteger(times++);
+      insert.ExecSQL();
+      EXPECT_EQ(insert.RowsAffected(), 1);
+    }
+  }
+};
+
+TEST_P(QueryTest, ParametersBindValuesThatLookLikeSql) {
+  Query query;
+  query.SetSQL("SELECT * FROM `FileMgr` WHERE `OPName` = :op ORDER BY `FileName`");
+  query.ParamByName("op").SetAsString("amy' OR '1'='1");
+  query.Open();
+  EXPECT_TRUE(query.IsEmpty());
+  query.Close();
+  query.ParamByName("op").SetAsString("amy");
+  query.Open();
+  EXPECT_EQ(query.RecordCount(), 2);
+  EXPECT_EQ(query.FieldByName("FileName").AsString(), "A1");
+  EXPECT_EQ(query.FieldByName("FileName").Size(), 30);
+  EXPECT_FALSE(query.CanModify());
+  EXPECT_THROW(query.Edit(), DbError);
+  EXPECT_THROW(query.ParamByName("nope"), DbError);
+  Query count;
+  count.SetSQL("Select Count(*) as CNT from `FileMgr` Where `FileName` Like :pattern");
+  count.ParamByName("pattern").SetAsString("_2");
+  count.Open();
+  EXPECT_EQ(count.FieldByName("CNT").AsInteger(), 1);
+}
+
+TEST_P(QueryTest, LiveResultIsWrittenBackByKey) {
+  Query query;
+  query.SetSQL("Select * From FileMgr Where (OPName = :op)");
+  query.ParamByName("op").SetAsString("amy");
+  query.SetRequestLive(true);
+  query.Open();
+  ASSERT_TRUE(query.CanModify());
+  ASSERT_TRUE(query.Locate("FileName", {"C3"}));
+  query.Edit();
+  query.FieldByName("Times").SetAsInteger(42);
+  query.FieldByName("FileName").SetAsString("C4");
+  query.Post();
+  query.Append();
+  query.FieldByName("FilePath").SetAsString("/f/");
+  query.FieldByName("FileName").SetAsString("D5");
+  query.FieldByName("OPName").SetAsString("amy");
+  query.Post();
+  EXPECT_EQ(query.RecordCount(), 3);
+  Table table("FileMgr");
+  table.Open();
+  ASSERT_TRUE(table.FindKey({"/e/", "C4"}));
+  EXPECT_EQ(table.FieldByName("Times").AsInteger(), 42);
+  EXPECT_TRUE(table.FindKey({"/f/", "D5"}));
+  EXPECT_FALSE(table.FindKey({"/e/", "C3"}));
+}
+
+TEST_P(QueryTest, AlterTableWithSeveralActionsAndIntrospection) {
+  Query alter;
+  alter.SetSQL("Alter Table FileMgr Add F250    Char(5), Add Note varChar(40), Add Done Boolean");
+  alter.ExecSQL();
+  alter.SetSQL("Alter Table FileMgr Modify Column `OPName` varchar(20)");
+  alter.ExecSQL();
+  alter.SetSQL("Alter Table FileMgr Drop F250");
+  alter.ExecSQL();
+  const TableInfo& info = db->Describe("FileMgr.DB");
+  ASSERT_EQ(info.Fields.size(), 7u);
+  EXPECT_EQ(info.Fields[2].Name, "OPName");
+  EXPECT_EQ(info.Fields[2].Size, 20);
+  EXPECT_EQ(info.Fields[5].Name, "Note");
+  EXPECT_EQ(info.Fields[5].Size, 40);
+  EXPECT_EQ(info.Fields[6].Kind, FieldKind::Boolean);
+  EXPECT_EQ(info.KeyFields, (std::vector<std::string>{"FilePath", "FileName"}));
+  Table table("FileMgr");
+  table.Open();
+  EXPECT_EQ(table.RecordCount(), 3);  // the rows survive the rebuild
+  table.Edit();
+  table.FieldByName("OPName").SetAsString("a long operator name");
+  table.Post();
+  EXPECT_EQ(table.FieldByName("OPName").AsString(), "a long operator name");
+
+  Query fields;
+  fields.SetSQL("Show Fields from `FileMgr`");
+  fields.Open();
+  EXPECT_EQ(fields.FieldByName("Field").AsString(), "FilePath");
+  EXPECT_EQ(fields.FieldByName("Key").AsString(), "PRI");
+  EXPECT_EQ(fields.RecordCount(), 7);
+  Query tables;
+  tables.SetSQL("Show Tables");
+  tables.Open();
+  EXPECT_EQ(tables.Fields(0).AsString(), "FileMgr");
+}
+
+TEST_P(QueryTest, TransactionsRollBack) {
+  db->StartTransaction();
+  Query remove;
+  remove.SetSQL("DELETE FROM `FileMgr`");
+  remove.ExecSQL();
+  EXPECT_EQ(remove.RowsAffected(), 3);
+  db->Rollback();
+  Query count;
+  count.SetSQL("SELECT Count(*) AS CNT FROM `FileMgr`");
+  count.Open();
+  EXPECT_EQ(count.FieldByName("CNT").AsInteger(), 3);
+  EXPECT_THROW(db->RunInTransaction([&] {
+    remove.ExecSQL();
+    throw std::runtime_error("stop");
+  }),
+               std::runtime_error);
+  count.Refresh();
+  EXPECT_EQ(count.FieldByName("CNT").AsInteger(), 3);
+}
+
+TEST_P(QueryTest, CountersIssueEveryNumberOnceAcrossConnections) {
+  auto first = SecondConnection();
+  auto second = SecondConnection();
+  first->CreateCataloguedTables();
+  std::vector<std::int64_t> a, b;
+  auto draw = [](Database& database, std::vector<std::int64_t>& out) {
+    for (int i = 0; i < 500; ++i) out.push_back(database.NextCounterValue("Messages"));
+  };
+  std::thread one(draw, std::ref(*first), std::ref(a));
+  std::thread two(draw, std::ref(*second), std::ref(b));
+  one.join();
+  two.join();
+  std::set<std::int64_t> all(a.begin(), a.end());
+  all.insert(b.begin(), b.end());
+  EXPECT_EQ(all.size(), 1000u);
+  EXPECT_EQ(*all.rbegin(), 1000);
+}
+
+TEST_P(QueryTest, NamesFromDataAreCheckedBeforeUse) {
+  Table table("File`Mgr");
+  EXPECT_THROW(table.Open(), DbError);
+  Query alter;
+  alter.SetSQL("Alter Table FileMgr Add `a``b` Char(5)");
+  EXPECT_THROW(alter.ExecSQL(), DbError);
+  EXPECT_THROW(db->Describe("NoSuchTable"), DbError);
+  try {
+    db->Describe("NoSuchTable");
+  } catch (const DbError& error) {
+    EXPECT_EQ(error.Kind(), DbErrorKind::TableMissing);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, QueryTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
+
+}  // namespace
+}  // namespace vyr::test

@@ -1,0 +1,489 @@
+// The cursor suite, run on both engines.
+#include "platform/db/Table.h"
+
+#include <gtest/gtest.h>
+
+#include "DbTestSupport.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/system/DateTime.h"
+#include "platform/text/TextCodec.h"
+
+namespace vyr::test {
+namespace {
+
+using namespace vyr::literals;
+
+class TableTest : public DbEngineTest {
+ protected:
+  // A table without a key (rows in entry order), like the body tables.
+  void CreateBody() {
+    TableDef def;
+    def.Name = "Item.DB";
+    def.Field("F1", FieldKind::String, 5).Field("F2", FieldKind::String, 10).Field("FA", FieldKind::Boolean);
+    db->CreateTable(def);
+  }
+  // A keyed table with a case-insensitive secondary index.
+  void CreateCodes() {
+    TableDef def;
+    def.Name = "Codes";
+    def.Field("Code", FieldKind::String, 8, true)
+        .Field("Name", FieldKind::String, 20)
+        .Field("Qty", FieldKind::Integer)
+        .Field("Price", FieldKind::Float)
+        .Field("Day", FieldKind::Date)
+        .Field("Stamp", FieldKind::DateTime)
+        .Field("Flag", FieldKind::Boolean)
+        .PrimaryKey("Code")
+        .Index("NameKey", "Name", true);
+    db->CreateTable(def);
+  }
+  void AddCode(Table& table, const std::string& code, const std::string& name, int qty = 0) {
+    table.Append();
+    table.FieldByName("Code").SetAsString(code);
+    table.FieldByName("Name").SetAsString(name);
+    table.FieldByName("Qty").SetAsInteger(qty);
+    table.Post();
+  }
+  std::string Column(DataSet& set, const std::string& field) {
+    std::string text;
+    for (set.First(); !set.Eof(); set.Next()) text += set.FieldByName(field).AsString() + ",";
+    return text;
+  }
+};
+
+TEST_P(TableTest, StoredOrderKeepsRecordNumbersAndInsertBefore) {
+  CreateBody();
+  Table table("Item.DB");
+  table.Open();
+  EXPECT_TRUE(table.Eof() && table.Bof());
+  for (const char* value : {"1", "2", "3"}) {
+    table.Append();
+    table.FieldByName("F1").SetAsString(value);
+    table.Post();
+  }
+  table.SetRecNo(2);
+  table.Insert();
+  table.FieldByName("F1").SetAsString("X");
+  table.Post();
+  EXPECT_EQ(table.RecNo(), 2);
+  // Inserting again and again before the same row uses up the gaps and
+  // renumbers the table.
+  for (int i = 0; i < 15; ++i) {
+    table.Insert();
+    table.FieldByName("F1").SetAsString("Y" + std::to_string(i));
+    table.Post();
+  }
+  EXPECT_EQ(table.RecNo(), 2);
+  table.Close();
+  table.Open();
+  EXPECT_EQ(table.RecordCount(), 19);
+  std::string expected = "1,";
+  for (int i = 14; i >= 0; --i) expected += "Y" + std::to_string(i) + ",";
+  expected += "X,2,3,";
+  EXPECT_EQ(Column(table, "F1"), expected);
+  table.Last();
+  EXPECT_TRUE(table.Eof());
+  EXPECT_EQ(table.RecNo(), 19);
+  table.Next();
+  EXPECT_EQ(table.FieldByName("F1").AsString(), "3");
+  EXPECT_EQ(table.MoveBy(-100), -18);
+  EXPECT_TRUE(table.Bof());
+  table.Delete();
+  EXPECT_EQ(table.FieldByName("F1").AsString(), "Y14");
+}
+
+TEST_P(TableTest, LocateOnBig5TextWithLetterTrailBytes) {
+  CreateCodes();
+  Table table("Codes");
+  table.Open();
+  // "\xA4\x6A" has the trail byte "j", "\xA4\x4A" the trail byte "J": folding
+  // the Big5 bytes would make them equal.
+  AddCode(table, "1",
+          "\xA4\x6A"
+          "abc");
+  AddCode(table, "2",
+          "\xA4\x4A"
+          "ABC");
+  AddCode(table, "3",
+          "\xA4\x48"
+          "x",
+          7);
+  EXPECT_TRUE(table.Locate("Name",
+                           {"\xA4\x4A"
+                            "abc"},
+                           {.CaseInsensitive = true}));
+  EXPECT_EQ(table.FieldByName("Code").AsString(), "2");
+  EXPECT_TRUE(table.Locate("Name",
+                           {"\xA4\x6A"
+                            "ABC"},
+                           {.CaseInsensitive = true}));
+  EXPECT_EQ(table.FieldByName("Code").AsString(), "1");
+  EXPECT_FALSE(table.Locate("Name", {"\xA4\x6A"
+                                     "ABC"}));
+  EXPECT_TRUE(table.Locate("Name;Qty", {"\xA4\x48", 7}, {.PartialKey = true}));
+  EXPECT_EQ(table.FieldByName("Code").AsString(), "3");
+  EXPECT_FALSE(table.Locate("Name;Qty", {"\xA4\x48", 8}, {.PartialKey = true}));
+  EXPECT_EQ(table.FieldByName("Code").AsString(), "3");
+  // The case-insensitive index sorts by the folded text.
+  table.SetIndexName("NameKey");
+  EXPECT_EQ(Column(table, "Code"), "3,2,1,");
+  EXPECT_TRUE(
+      table.FindKey({"\xA4\x4A"
+                     "ABC"}));
+  EXPECT_EQ(table.FieldByName("Code").AsString(), "2");
+}
+
+TEST_P(TableTest, FilterForms) {
+  CreateCodes();
+  Table table("Codes");
+  table.Open();
+  AddCode(table, "A1", "apple", 1);
+  AddCode(table, "A2", "Apricot", 2);
+  AddCode(table, "B1", "", 3);
+  AddCode(table, "B2", "O'Brien", 4);
+  table.Edit();
+  table.FieldByName("Flag").SetAsBoolean(true);
+  table.Post();
+  struct Case {
+    const char* filter;
+    const char* codes;
+  };
+  const Case cases[] = {
+      {"[Flag] <> 'T'", "A1,A2,B1,"},
+      {"Flag = True", "B2,"},
+      {"[Name] = Null", "B1,"},
+      {"Name <> Null", "A1,A2,B2,"},
+      {"Name = 'Ap*'", "A2,"},
+      {"(Qty > 1) and (Qty <= 3)", "A2,B1,"},
+      {"(Code = 'A1') or not (Qty < 4)", "A1,B2,"},
+      {"[Name] = 'O''Brien'", "B2,"},
+  };
+  table.SetFiltered(true);
+  for (const Case& c : cases) {
+    table.SetFilter(c.filter);
+    EXPECT_EQ(Column(table, "Code"), c.codes) << c.filter;
+  }
+  table.SetFilter("Name = :name", {{"name", "o'brien"}});
+  EXPECT_EQ(Column(table, "Code"), "");
+  table.SetFilterOptions({.CaseInsensitive = true});
+  EXPECT_EQ(Column(table, "Code"), "B2,");
+  table.SetFilter("Name = 'ap*'");
+  EXPECT_EQ(Column(table, "Code"), "A1,A2,");
+  table.SetFilter("");
+  table.SetOnFilterRecord([](DataSet& set) { return set.FieldByName("Qty").AsInteger() % 2 == 0; });
+  EXPECT_EQ(Column(table, "Code"), "A2,B2,");
+  table.SetFiltered(false);
+  EXPECT_EQ(table.RecordCount(), 4);
+  EXPECT_THROW(table.SetFilter("Nope = 1"), DbError);
+}
+
+TEST_P(TableTest, BookmarksPostAndCancel) {
+  CreateCodes();
+  Table table("Codes");
+  table.Open();
+  AddCode(table, "A", "one");
+  AddCode(table, "B", "two");
+  AddCode(table, "C", "three");
+  table.Locate("Code", {"B"});
+  const Bookmark mark = table.GetBookmark();
+  table.First();
+  table.GotoBookmark(mark);
+  EXPECT_EQ(table.FieldByName("Name").AsString(), "two");
+  table.Edit();
+  table.FieldByName("Name").SetAsString("changed");
+  table.Cancel();
+  EXPECT_EQ(table.FieldByName("Name").AsString(), "two");
+  table.Edit();
+  table.FieldByName("Name").SetAsString("2");
+  table.Next();  // moving posts the pending edit
+  table.Close();
+  table.Open();
+  table.GotoBookmark(mark);
+  EXPECT_EQ(table.FieldByName("Name").AsString(), "2");
+  table.Delete();
+  EXPECT_FALSE(table.BookmarkValid(mark));
+  EXPECT_THROW(table.GotoBookmark(mark), DbError);
+  EXPECT_THROW(table.FieldByName("Name").SetAsString("x"), DbError);
+}
+
+TEST_P(TableTest, TypedErrorsWithEngineCodes) {
+  CreateCodes();
+  Table table("Codes");
+  table.Open();
+  AddCode(table, "A", "one");
+  table.Append();
+  table.FieldByName("Code").SetAsString("A");
+  try {
+    table.Post();
+    FAIL() << "duplicate key posted";
+  } catch (const DbError& error) {
+    EXPECT_EQ(error.Kind(), DbErrorKind::KeyViolation);
+    EXPECT_EQ(error.Code(), Shared() ? 13059 : 9729);
+  }
+  EXPECT_EQ(table.State(), DataSetState::Insert);
+  table.FieldByName("Code").Clear();
+  try {
+    table.Post();
+    FAIL();
+  } catch (const DbError& error) {
+    EXPECT_EQ(error.Code(), DbErrorCode::RequiredMissing);
+  }
+  table.Cancel();
+
+  // Another cursor (and another workstation) cannot edit a row being edited.
+  Table other("Codes");
+  other.Open();
+  table.Edit();
+  try {
+    other.Edit();
+    FAIL();
+  } catch (const DbError& error) {
+    EXPECT_EQ(error.Code(), DbErrorCode::RecordLocked);
+  }
+  auto second = SecondConnection();
+  Table remote("[VYR2]Codes");
+  if (Shared()) {
+    RegisterDatabase("VYR2", params);
+    remote.Open();
+    EXPECT_THROW(remote.Edit(), DbError);
+  }
+  // A change made behind the cursor's back while it edits is refused.
+  Query update;
+  update.SetSQL("UPDATE `Codes` SET `Name` = :n WHERE `Code` = :c");
+  update.ParamByName("n").SetAsString("sneaky");
+  update.ParamByName("c").SetAsString("A");
+  update.ExecSQL();
+  table.FieldByName("Qty").SetAsInteger(5);
+  try {
+    table.Post();
+    FAIL();
+  } catch (const DbError& error) {
+    EXPECT_EQ(error.Code(), DbErrorCode::RecordChanged);
+  }
+  table.Cancel();
+  other.Edit();
+  other.Cancel();
+  if (Shared()) {
+    remote.Edit();
+    remote.Cancel();
+    remote.Close();
+    UnregisterDatabase("VYR2");
+  }
+  // Exclusive opening.
+  Table exclusive("Codes");
+  exclusive.SetOpenMode(OpenMode::Exclusive);
+  EXPECT_THROW(exclusive.Open(), DbError);
+  table.Close();
+  other.Close();
+  exclusive.Open();
+  EXPECT_THROW(table.Open(), DbError);
+  Table readOnly("Codes");
+  exclusive.Close();
+  readOnly.SetOpenMode(OpenMode::ReadOnly);
+  readOnly.Open();
+  EXPECT_THROW(readOnly.Edit(), DbError);
+}
+
+TEST_P(TableTest, EmptyTextIsNullAndLongTextIsCutOnCharacterBoundary) {
+  CreateBody();
+  Table table("Item");
+  table.Open();
+  table.Append();
+  table.FieldByName("F1").SetAsString("");
+  table.FieldByName("F2").SetAsString("AB" + "中文字測試"_b5);  // 2 + 10 bytes into 10
+  table.Post();
+  table.Append();
+  table.FieldByName("F1").SetAsString(
+      "A"
+      "\xA4\x6A"
+      "\xA4\x4A");  // 5 bytes into 5
+  table.FieldByName("F2").SetAsString(
+      "ABCD"
+      "\xA4\x6A"
+      "\xA4\x4A"
+      "\xA4\x48");  // 10 bytes
+  table.Post();
+  table.Append();
+  table.FieldByName("F1").SetAsString(
+      "ABCD"
+      "\xA4\x6A");  // a character across the width
+  table.Post();
+  table.Close();
+  table.Open();
+  EXPECT_TRUE(table.FieldByName("F1").IsNull());
+  EXPECT_EQ(table.FieldByName("F1").AsString(), "");
+  EXPECT_EQ(table.FieldByName("F2").AsString(), "AB" + "中文字測"_b5);
+  table.Next();
+  EXPECT_EQ(table.FieldByName("F1").AsString(), "A\xA4\x6A\xA4\x4A");
+  table.Next();
+  EXPECT_EQ(table.FieldByName("F1").AsString(), "ABCD");
+  Query query;
+  query.SetSQL("SELECT Count(*) AS CNT FROM `Item` WHERE `F1` IS NULL");
+  query.Open();
+  EXPECT_EQ(query.FieldByName("CNT").AsInteger(), 1);
+}
+
+TEST_P(TableTest, ValuesOfEachKindRoundTrip) {
+  CreateCodes();
+  Table table("Codes");
+  table.Open();
+  table.Append();
+  table.FieldByName("Code").SetAsString("K");
+  table.FieldByName("Price").SetAsFloat(12.25);
+  table.FieldByName("Day").SetAsDateTime(EncodeDate(2026, 12, 13));
+  table.FieldByName("Stamp").SetAsDateTime(EncodeDate(2026, 12, 13) + EncodeTime(8, 30, 15, 0));
+  table.FieldByName("Flag").SetAsBoolean(false);
+  table.Post();
+  table.Close();
+  table.Open();
+  EXPECT_EQ(table.FieldByName("Price").AsFloat(), 12.25);
+  EXPECT_EQ(table.FieldByName("Day").AsDateTime(), EncodeDate(2026, 12, 13));
+  EXPECT_NEAR(table.FieldByName("Stamp").AsDateTime(), EncodeDate(2026, 12, 13) + EncodeTime(8, 30, 15, 0),
+              1e-8);
+  EXPECT_FALSE(table.FieldByName("Flag").AsBoolean());
+  EXPECT_FALSE(table.FieldByName("Flag").IsNull());
+  EXPECT_TRUE(table.FieldByName("Qty").IsNull());
+  EXPECT_EQ(table.FieldByName("Flag").DataType(), FieldKind::Boolean);
+  EXPECT_EQ(table.FieldByName("Name").Size(), 20);
+  EXPECT_EQ(table.Fields(1).FieldName(), "Name");
+  EXPECT_EQ(table.FieldCount(), 7);
+}
+
+TEST_P(TableTest, KeysDifferingInEscapedBytesOrLetterCaseStayDistinct) {
+  CreateCodes();
+  Table table("Codes");
+  table.Open();
+  // Bytes code page 950 cannot map travel as distinct supplementary characters.
+  for (const char* code : {"abc", "ABC", "\x80", "\xFF", "\xA4\x6A", "\xA4\x4A"}) AddCode(table, code, code);
+  EXPECT_EQ(table.RecordCount(), 6);
+  table.Close();
+  table.Open();
+  EXPECT_EQ(table.RecordCount(), 6);
+  for (const char* code : {"abc", "ABC", "\x80", "\xFF", "\xA4\x6A", "\xA4\x4A"}) {
+    EXPECT_TRUE(table.FindKey({code})) << code;
+    EXPECT_EQ(table.FieldByName("Code").AsString(), code);
+  }
+}
+
+TEST_P(TableTest, RangesAndMasterDetail) {
+  CreateCodes();
+  CreateBody();
+  Table codes("Codes");
+  codes.Open();
+  for (const char* code : {"A", "B", "C", "D"}) AddCode(codes, code, code);
+  codes.SetRange({"B"}, {"C"});
+  EXPECT_EQ(Column(codes, "Code"), "B,C,");
+  codes.CancelRange();
+  EXPECT_EQ(codes.RecordCount(), 4);
+
+  Table items("Item");
+  items.SetMaster(&codes, "F1", "Code");
+  items.Open();
+  codes.First();
+  items.Append();
+  items.FieldByName("F2").SetAsString("for A");
+  items.Post();
+  codes.Next();
+  EXPECT_TRUE(items.IsEmpty());
+  items.Append();
+  items.FieldByName("F2").SetAsString("for B");
+  items.Post();
+  codes.First();
+  EXPECT_EQ(Column(items, "F2"), "for A,");
+  EXPECT_EQ(items.FieldByName("F1").AsString(), "A");
+  codes.SetRange({"X"}, {"Z"});
+  EXPECT_TRUE(codes.IsEmpty());
+  try {
+    items.Append();
+    FAIL();
+  } catch (const DbError& error) {
+    EXPECT_EQ(error.Code(), DbErrorCode::MasterMissing);
+  }
+}
+
+TEST_P(TableTest, EventsCanBeDetachedAndRestored) {
+  CreateCodes();
+  Table table("Codes");
+  int posts = 0, scrolls = 0;
+  table.Events.AfterPost = [&](DataSet&) { ++posts; };
+  table.Events.AfterScroll = [&](DataSet&) { ++scrolls; };
+  table.Events.BeforePost = [](DataSet& set) {
+    if (set.FieldByName("Code").AsString() == "BAD") throw std::runtime_error("refused");
+  };
+  table.Open();
+  AddCode(table, "A", "a");
+  EXPECT_EQ(posts, 1);
+  DataSetEvents saved = table.DetachEvents();
+  AddCode(table, "BAD", "b");
+  table.First();
+  EXPECT_EQ(posts, 1);
+  const int scrollsBefore = scrolls;
+  table.RestoreEvents(std::move(saved));
+  table.Last();
+  EXPECT_EQ(scrolls, scrollsBefore + 1);
+  table.Append();
+  table.FieldByName("Code").SetAsString("BAD");
+  EXPECT_THROW(table.Post(), std::runtime_error);
+  EXPECT_EQ(table.State(), DataSetState::Insert);
+}
+
+TEST_P(TableTest, TableOperations) {
+  CreateCodes();
+  Table table("Codes");
+  table.Open();
+  AddCode(table, "A", "中文"_b5);
+  AddCode(table, "B", "b");
+  table.Close();
+  Table copy("Copy.DB");
+  db->CopyTable("Codes", *db, "Copy");
+  EXPECT_TRUE(copy.Exists());
+  copy.Open();
+  EXPECT_EQ(Column(copy, "Name"), "中文,b,"_b5);
+  // A table another cursor holds open cannot be deleted.
+  Table holder("Copy");
+  holder.Open();
+  EXPECT_THROW(copy.DeleteTable(), DbError);
+  holder.Close();
+  copy.RenameTable("Moved");
+  EXPECT_FALSE(Table("Copy").Exists());
+  copy.Open();
+  copy.EmptyTable();
+  EXPECT_TRUE(copy.IsEmpty());
+  copy.DeleteTable();
+  EXPECT_FALSE(copy.Exists());
+  EXPECT_EQ(db->TableNames("co*"), std::vector<std::string>{"Codes"});
+}
+
+TEST_P(TableTest, WalkSeesEachRowOnceWhileAnotherCursorChangesTheTable) {
+  CreateCodes();
+  Table writer("Codes");
+  writer.Open();
+  for (const char* code : {"A", "B", "C", "D", "E"}) AddCode(writer, code, code);
+  Table walker("Codes");
+  walker.Open();
+  std::string seen;
+  for (; !walker.Eof(); walker.Next()) {
+    seen += walker.FieldByName("Code").AsString() + walker.FieldByName("Name").AsString() + ",";
+    if (walker.FieldByName("Code").AsString() == "B") {
+      // Moving C behind E and renaming D must not make the walk see C twice.
+      writer.Locate("Code", {"C"});
+      writer.Edit();
+      writer.FieldByName("Code").SetAsString("F");
+      writer.Post();
+      writer.Locate("Code", {"D"});
+      writer.Edit();
+      writer.FieldByName("Name").SetAsString("d");
+      writer.Post();
+    }
+  }
+  EXPECT_EQ(seen, "AA,BB,FC,Dd,EE,");
+  walker.Prior();
+  EXPECT_EQ(walker.FieldByName("Name").AsString(), "d");
+  EXPECT_EQ(walker.RecordCount(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TableTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
+
+}  // namespace
+}  // namespace vyr::test
