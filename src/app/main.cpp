@@ -7,9 +7,9 @@
 #include <system_error>
 
 #include "app/ProgramOptions.h"
+#include "common/CommonServices.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/MainlandText.h"
 #include "platform/interaction/ui/QtUiPort.h"
 #include "platform/system/FileSystem.h"
 #include "shell/ui/VYRFrm.h"
@@ -31,7 +31,7 @@ int main(int argc, char* argv[]) {
   std::filesystem::create_directories(ToFsPath(Global.WindowsPath), error);
   std::filesystem::create_directories(ToFsPath(Global.DatabasePath), error);
   InstallUiPort(std::make_shared<QtUiPort>());
-  InstallMainlandTextConversion();
+  InstallCommonServices();
 
   TVYRFrm mainWindow;
   mainWindow.show();

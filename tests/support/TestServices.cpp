@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "common/CommonServices.h"
 #include "common/Global.h"
 #include "platform/interaction/UiPort.h"
 #include "platform/system/FileSystem.h"
@@ -13,6 +14,7 @@ namespace vyr::test {
 
 void ProgramTest::SetUp() {
   ResetGlobalState();
+  InstallCommonServices();
   InstallUiPort(ui);
   InstallClock(clock);
   InstallRandom(std::make_shared<SequenceRandom>());

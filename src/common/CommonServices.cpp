@@ -1,0 +1,22 @@
+#include "common/CommonServices.h"
+
+#include "common/DateFormats.h"
+#include "common/MainlandText.h"
+#include "platform/db/FieldValues.h"
+
+namespace vyr {
+
+void InstallCommonServices() {
+  InstallMainlandTextConversion();
+  // Date fields read as text the way the program's date routines parse them back.
+  SetFieldDateText([](FieldKind kind, TDateTime value) -> std::string {
+    if (value == 0) return {};
+    switch (kind) {
+      case FieldKind::Time: return FormatDateTimeGeneral("hh:nn:ss", value);
+      case FieldKind::DateTime: return FormatDateTimeGeneral("yyyy/mm/dd hh:nn:ss", value);
+      default: return FormatDateTimeGeneral("yyyy/mm/dd", value);
+    }
+  });
+}
+
+}  // namespace vyr

@@ -1,0 +1,10 @@
+// Installs what the shared routines lend to the layers below them: the
+// mainland text conversion of messages and the date texts of database fields.
+// The program calls it once at start-up; tests call it in their set-up.
+#pragma once
+
+namespace vyr {
+
+void InstallCommonServices();
+
+}  // namespace vyr
