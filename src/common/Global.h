@@ -106,6 +106,12 @@ struct GlobalState {
   bool HasFixedDriveD = false;
   bool AEOMode = false;
   std::string SaveOriginTag;
+  // The engine code of the last database error handled by ShowDBEngineError;
+  // -1 while a routine handles database errors quietly.
+  int LastDBErrorCode = 0;
+  // Off after the user chose [Ignore] on a registry error: database errors
+  // are then recorded but not shown.
+  bool ShowDBErrors = true;
 
   // The logged-in user and rights.
   std::string LoginID;

@@ -6,9 +6,9 @@
 #include <set>
 #include <thread>
 
-#include "DbTestSupport.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
+#include "support/DbTestSupport.h"
 
 namespace vyr::test {
 namespace {

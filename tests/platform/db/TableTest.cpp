@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "DbTestSupport.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
+#include "support/DbTestSupport.h"
 
 namespace vyr::test {
 namespace {
