@@ -2,11 +2,13 @@
 
 #include "common/DateFormats.h"
 #include "common/MainlandText.h"
+#include "common/tables/CommonTables.h"
 #include "platform/db/FieldValues.h"
 
 namespace vyr {
 
 void InstallCommonServices() {
+  RegisterCommonTables();
   InstallMainlandTextConversion();
   // Date fields read as text the way the program's date routines parse them back.
   SetFieldDateText([](FieldKind kind, TDateTime value) -> std::string {
