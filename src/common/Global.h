@@ -221,12 +221,13 @@ struct GlobalState {
   bool UserLockWasReadOnly = false;
   // The EDI sender programs of the companies of a shared installation.
   struct TCompanyEdiPath {
-    std::string Folder;    // upper-cased, ending with the path delimiter
-    std::string FileName;  // upper-cased
+    std::string Folder;  // ending with the path delimiter
+    std::string FileName;
     std::string BrokerBox;
     std::string CName;
   };
   std::array<TCompanyEdiPath, 32> CompanyEdiPaths{};
+  std::string OwnCompanyName;  // Name of the own company profile
   int CompanyEdiCount = 0;
   // Which shared tables carry a VANID column (set at start-up).
   bool TWCOHasVanId = false;

@@ -6,9 +6,9 @@
 
 #include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "common/LineFiles.h"
 #include "common/MessageBox.h"
 #include "common/TableRepair.h"
-#include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -29,22 +29,6 @@ constexpr int kRecoveryNames = 200;
 
 // The work tables a data file is unpacked into; all must be there.
 const char* const kWorkTables[] = {"Entry", "Item", "Packing", "eTrade", "Body", "Statis", "CB22D"};
-
-std::vector<std::string> FileLines(const std::string& file) {
-  std::vector<std::string> lines;
-  std::string bytes;
-  if (!ReadWholeFile(file, bytes)) return lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
 
 bool HoldsWholeWorkSet(const std::string& folder) {
   for (const char* table : kWorkTables) {
@@ -84,7 +68,8 @@ void RecoverLostWork(const std::string& workDataFolder) {
 
   const std::string keptIEType = Global.DataIEType;
   const std::vector<std::string> keptTables = Global.DataTables;
-  const std::vector<std::string> lines = FileLines(nameFile);
+  std::vector<std::string> lines;
+  ReadLineFile(nameFile, lines);
   const std::string dataFile = lines.size() > 0 ? Trim(lines[0]) : std::string();
   Global.DataIEType = lines.size() > 1 ? lines[1] : std::string();
   Global.DataTables.clear();

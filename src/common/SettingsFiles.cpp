@@ -12,6 +12,7 @@
 #include "common/DateFormats.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "common/LineFiles.h"
 #include "common/MessageBox.h"
 #include "common/SystemNames.h"
 #include "platform/ini/IniFile.h"
@@ -59,30 +60,13 @@ void CopyFileQuietly(const std::string& from, const std::string& to) {
   if (ReadWholeFile(from, bytes)) SaveSettingsText(to, bytes);
 }
 
-std::vector<std::string> TextLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
-
 void TraceLocatedPath(const std::string& path) {
   const std::string traceFile = Global.ProgramPath + kTraceFile;
-  std::string bytes;
   std::vector<std::string> lines;
-  if (ReadWholeFile(traceFile, bytes)) lines = TextLines(bytes);
+  ReadLineFile(traceFile, lines);
   if (lines.size() >= kTraceLines) lines.erase(lines.begin(), lines.end() - (kTraceLines - 1));
   lines.push_back(FormatDateTimeGeneral("yyyy/mm/dd hh:nn:ss.zzz", Now()) + " " + path);
-  std::string text;
-  for (const auto& line : lines) text += line + "\r\n";
-  WriteFileAtomically(traceFile, text);
+  WriteLineFile(traceFile, lines);
 }
 
 // Makes the file owner-only before it is written, so that the atomic save
