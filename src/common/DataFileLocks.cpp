@@ -1,5 +1,7 @@
 #include "common/DataFileLocks.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -29,15 +31,12 @@ std::string DataPathFile(const std::string& databaseFolder) { return Trim(databa
 
 bool HasKey(const std::string& line, const std::string& key) { return line.compare(0, kKeyWidth, key) == 0; }
 
-// Write permission back for every class that may read the file.
+// Write permission back as a new file of this user would have it.
 void RestoreWritePermission(const fs::path& path) {
+  const mode_t mask = umask(0);
+  umask(mask);
   std::error_code error;
-  const fs::perms perms = fs::status(path, error).permissions();
-  if (error) return;
-  fs::perms write = fs::perms::owner_write;
-  if ((perms & fs::perms::group_read) != fs::perms::none) write |= fs::perms::group_write;
-  if ((perms & fs::perms::others_read) != fs::perms::none) write |= fs::perms::others_write;
-  fs::permissions(path, write, fs::perm_options::add, error);
+  fs::permissions(path, fs::perms(0222 & ~mask) | fs::perms::owner_write, fs::perm_options::add, error);
 }
 
 }  // namespace
