@@ -134,9 +134,17 @@ SqliteConnection::SqliteConnection(const std::string& fileName, int busyTimeoutM
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, busyTimeoutMs);
   // LIKE compares case-sensitively, as on the server's binary collation.
-  Execute("PRAGMA journal_mode=WAL");
-  Execute("PRAGMA synchronous=NORMAL");
-  Execute("PRAGMA case_sensitive_like=ON");
+  // A file that is no database fails here: the handle is closed before the
+  // error goes on, since no destructor runs for a failed constructor.
+  try {
+    Execute("PRAGMA journal_mode=WAL");
+    Execute("PRAGMA synchronous=NORMAL");
+    Execute("PRAGMA case_sensitive_like=ON");
+  } catch (...) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw;
+  }
 }
 
 SqliteConnection::~SqliteConnection() { sqlite3_close_v2(db_); }
