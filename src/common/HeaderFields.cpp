@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/Table.h"
+#include "platform/report/TextFitting.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -151,16 +152,8 @@ bool WriteEntryFieldTo(const std::string& database, int entryNo, const std::stri
 }  // namespace
 
 std::vector<std::string> TextToLines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.emplace_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.emplace_back(text.substr(start));
-  return lines;
+  const std::vector<std::string_view> views = SplitTextLines(text);
+  return {views.begin(), views.end()};
 }
 
 std::string LinesToText(const std::vector<std::string>& lines) {
