@@ -1,10 +1,6 @@
 #include "common/TableStructure.h"
 
 #include <gtest/gtest.h>
-// pxlib declares its functions without C linkage.
-extern "C" {
-#include <paradox.h>
-}
 
 #include "common/Global.h"
 #include "platform/db/DbError.h"
@@ -12,37 +8,20 @@ extern "C" {
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
+#include "support/ParadoxFixture.h"
 
 namespace vyr::test {
 namespace {
 
 using namespace literals;
 
-struct PxField {
-  const char* Name;
-  char Type;
-  int Length;
-};
-
 // An empty Paradox table of these fields; keyFields leading fields form its
 // primary key.
-void WriteParadoxStructure(const std::string& path, const std::vector<PxField>& columns, int keyFields) {
-  pxdoc_t* doc = PX_new();
-  auto* fields = static_cast<pxfield_t*>(doc->malloc(doc, sizeof(pxfield_t) * columns.size(), "fields"));
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    fields[i].px_fname = PX_strdup(doc, columns[i].Name);
-    fields[i].px_ftype = columns[i].Type;
-    fields[i].px_flen = columns[i].Length;
-    fields[i].px_fdc = 0;
-  }
-  ASSERT_EQ(PX_create_file(doc, fields, static_cast<int>(columns.size()), ToFsPath(path).c_str(),
-                           keyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB),
-            0);
-  if (keyFields > 0) PX_set_value(doc, "numprimkeys", static_cast<float>(keyFields));
-  PX_delete(doc);
+void WriteParadoxStructure(const std::string& path, const std::vector<PxColumn>& columns, int keyFields) {
+  WriteParadoxTable(path, columns, {}, {}, keyFields);
 }
 
-const std::vector<PxField> kTariffFields = {
+const std::vector<PxColumn> kTariffFields = {
     {"CCCode", pxfAlpha, 8}, {"CName", pxfAlpha, 30},    {"Note", pxfMemoBLOb, 15},
     {"Rate", pxfNumber, 8},  {"Unit", pxfShort, 2},      {"Taxed", pxfLogical, 1},
     {"Duty", pxfBCD, 17},    {"Stamp", pxfTimestamp, 8}, {"Serial", pxfAutoInc, 4},
