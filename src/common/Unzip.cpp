@@ -1,6 +1,7 @@
 #include "common/Unzip.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -92,8 +93,18 @@ bool WriteEntry(zip_t* archive, const Entry& entry, const std::string& target, s
     }
     return ::close(fd) == 0 && ok;
   });
-  if (!written && error.empty()) error = "cannot write the file";
-  return written;
+  if (!written) {
+    if (error.empty()) error = "cannot write the file";
+    return false;
+  }
+  // The file keeps the time the archive gives it, as unzip programs do.
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(archive, entry.Index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_MTIME)) {
+    const struct timespec times[2] = {{stat.mtime, 0}, {stat.mtime, 0}};
+    ::utimensat(AT_FDCWD, ToFsPath(target).c_str(), times, 0);
+  }
+  return true;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "common/Unzip.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <filesystem>
@@ -14,6 +15,8 @@ namespace vyr::test {
 namespace {
 
 using namespace literals;
+
+constexpr time_t kEntryTime = 1700000000;  // an even second: zip times count in steps of two
 
 struct ZipItem {
   std::string Name;  // bytes as stored
@@ -31,7 +34,9 @@ void WriteZip(const std::string& path, const std::vector<ZipItem>& items) {
       continue;
     }
     zip_source_t* source = zip_source_buffer(archive, item.Content.data(), item.Content.size(), 0);
-    ASSERT_GE(zip_file_add(archive, item.Name.c_str(), source, item.Encoding), 0) << zip_strerror(archive);
+    const zip_int64_t index = zip_file_add(archive, item.Name.c_str(), source, item.Encoding);
+    ASSERT_GE(index, 0) << zip_strerror(archive);
+    ASSERT_EQ(zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), kEntryTime, 0), 0);
   }
   ASSERT_EQ(zip_close(archive), 0);
 }
@@ -61,6 +66,10 @@ TEST_F(UnzipTest, UnpacksFilesAndFoldersWithBig5Names) {
   EXPECT_EQ(Read(target + "VYR.INI"), "[System]\r\n");  // replaced
   EXPECT_EQ(Read(target + "Forms/" + "功能.txt"_b5), "big5 name");
   EXPECT_EQ(Read(target + "Forms/Sub/" + "表單.txt"_b5), "utf-8 name");
+  // Files keep the archive's times.
+  struct stat info {};
+  ASSERT_EQ(::stat(ToFsPath(target + "VYR.INI").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mtime, kEntryTime);
 }
 
 TEST_F(UnzipTest, RefusesArchivesThatLeaveTheFolder) {
