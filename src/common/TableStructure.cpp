@@ -50,15 +50,23 @@ bool CreateMySQLTableFromParadox(const std::string& sourceFolder, const std::str
   TableDef def;
   def.Name = name;
   std::string keys;
+  bool keyComplete = true;
   const std::vector<LegacyField>& fields = source->Fields();
   for (std::size_t i = 0; i < fields.size(); ++i) {
     FieldDef column;
-    if (!ParadoxFieldColumn(fields[i], column)) continue;
-    column.Required = IsKeyField(*source, static_cast<int>(i));
-    if (column.Required) AppendListItem(keys, column.Name, ";");
+    const bool key = IsKeyField(*source, static_cast<int>(i));
+    if (!ParadoxFieldColumn(fields[i], column)) {
+      keyComplete = keyComplete && !key;
+      continue;
+    }
+    column.Required = key;
+    if (key) AppendListItem(keys, column.Name, ";");
     def.Fields.push_back(column);
   }
-  if (!keys.empty()) def.PrimaryKey(keys);
+  // A key of fewer fields than the Paradox key would refuse rows the Paradox
+  // table holds (an auto-increment key field gets no column): such a table is
+  // kept in stored order instead.
+  if (!keys.empty() && keyComplete) def.PrimaryKey(keys);
   try {
     // As the CREATE TABLE statement did, an existing table stays as it is.
     auto db = FindDatabase("");

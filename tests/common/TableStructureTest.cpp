@@ -75,6 +75,13 @@ TEST_P(TableStructureTest, CreatesTheTableAfterTheParadoxDefinition) {
   table.Open();
   EXPECT_EQ(table.RecordCount(), 1);
   EXPECT_FALSE(CreateMySQLTableFromParadox(source, "NoSuch"));
+
+  // A key that includes a field without a column gives no key at all.
+  WriteParadoxStructure(source + "Log.DB",
+                        {{"Serial", pxfAutoInc, 4}, {"Day", pxfDate, 4}, {"Text", pxfAlpha, 5}}, 2);
+  ASSERT_TRUE(CreateMySQLTableFromParadox(source, "Log"));
+  EXPECT_TRUE(db->Describe("Log").KeyFields.empty());
+  EXPECT_EQ(db->Describe("Log").Fields.size(), 2u);
 }
 
 TEST_P(TableStructureTest, WidensNarrowTextsAndAddsMissingFieldsOnTheServer) {
@@ -101,12 +108,9 @@ TEST_P(TableStructureTest, WidensNarrowTextsAndAddsMissingFieldsOnTheServer) {
   table.Open();
   EXPECT_EQ(table.FieldByName("CName").AsString(), "馬"_b5);
 
-  if (!Shared()) {
-    // Once the local table has every field, the walk completes.
-    db->AddColumns("CCCode", {FieldDef{"Rate", FieldKind::Float, 0, false}});
-    table.Close();
-  }
   table.Close();
+  // Once the local table has every field, the walk completes.
+  if (!Shared()) db->AddColumns("CCCode", {FieldDef{"Rate", FieldKind::Float, 0, false}});
   EXPECT_TRUE(AlignTableStructure(source, "CCCode", changed));
   EXPECT_FALSE(changed);
 }
