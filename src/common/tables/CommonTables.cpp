@@ -1,5 +1,6 @@
 #include "common/tables/CommonTables.h"
 
+#include "common/tables/DataSetTables.h"
 #include "common/tables/EnvironmentTables.h"
 #include "platform/db/Catalogue.h"
 
@@ -7,8 +8,8 @@ namespace vyr {
 
 void RegisterCommonTables() {
   Catalogue& catalogue = TableCatalogue();
-  // One call per theme, e.g. RegisterRegistryTables(catalogue);
   RegisterEnvironmentTables(catalogue);
+  RegisterDataSetTables(catalogue);
 }
 
 }  // namespace vyr

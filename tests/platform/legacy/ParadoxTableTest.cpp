@@ -1,10 +1,6 @@
 #include "platform/legacy/ParadoxTable.h"
 
 #include <gtest/gtest.h>
-// pxlib declares its functions without C linkage.
-extern "C" {
-#include <paradox.h>
-}
 
 #include <filesystem>
 #include <functional>
@@ -14,6 +10,7 @@ extern "C" {
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "support/ParadoxFixture.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -21,47 +18,9 @@ namespace {
 
 using namespace literals;
 
-struct PxColumn {
-  const char* Name;
-  char Type;
-  int Length;
-  int Decimals = 0;
-};
-
-// Writes a Paradox table (and its memo file when memoPath is given) with
-// pxlib's own writer; each row fills its fields through pxlib's encoders.
-using PxRowWriter = std::function<void(pxdoc_t* doc, const std::vector<char*>& fields)>;
-
-void WriteParadoxTable(const std::string& path, const std::vector<PxColumn>& columns,
-                       const std::vector<PxRowWriter>& rows, const std::string& memoPath = {}) {
-  pxdoc_t* doc = PX_new();
-  auto* fields = static_cast<pxfield_t*>(doc->malloc(doc, sizeof(pxfield_t) * columns.size(), "fields"));
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    fields[i].px_fname = PX_strdup(doc, columns[i].Name);
-    fields[i].px_ftype = columns[i].Type;
-    fields[i].px_flen = columns[i].Length;
-    fields[i].px_fdc = columns[i].Decimals;
-  }
-  ASSERT_EQ(PX_create_file(doc, fields, static_cast<int>(columns.size()), ToFsPath(path).c_str(),
-                           pxfFileTypNonIndexDB),
-            0);
-  if (!memoPath.empty()) {
-    ASSERT_EQ(PX_set_blob_file(doc, ToFsPath(memoPath).c_str()), 0);
-  }
-  std::vector<char> record(static_cast<std::size_t>(PX_get_recordsize(doc)));
-  for (const PxRowWriter& row : rows) {
-    std::fill(record.begin(), record.end(), '\0');
-    std::vector<char*> at;
-    int offset = 0;
-    for (const PxColumn& column : columns) {
-      at.push_back(record.data() + offset);
-      offset += column.Length;
-    }
-    row(doc, at);
-    ASSERT_GE(PX_put_record(doc, record.data()), 0);
-  }
-  PX_delete(doc);
-}
+using test::PxColumn;
+using test::PxRowWriter;
+using test::WriteParadoxTable;
 
 long ParadoxDay(int year, int month, int day) { return PX_GregorianToSdn(year, month, day) - 1721425; }
 
