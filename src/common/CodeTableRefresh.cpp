@@ -4,7 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
-#include <set>
+#include <stdexcept>
 
 #include "common/FileHelpers.h"
 #include "common/Global.h"
@@ -271,7 +271,7 @@ void Refresh::FillStaging(LegacyTable& source, const std::string& staging) {
     }
     return true;
   });
-  if (!read) ThrowDbError(DbErrorKind::General, source.LastError());
+  if (!read) throw std::runtime_error(source.LastError());
 }
 
 void Refresh::Swap(const std::string& staging) {
