@@ -144,6 +144,9 @@ struct GlobalState {
   bool VYRDebugMode = false;
   bool PrintUnderLine = true;
   bool IsWelmarTaiwan = false;
+  // The item-code filter the reference-data forms set before they open the
+  // customer's goods table live (with IsWelmarTaiwan).
+  std::string GoodsItemCodeFilter;
   bool SetDisplayDefaultFont = false;
   bool BigBPrintUnderline = false;
   bool UnderLineKeepPos = false;

@@ -129,6 +129,7 @@ class DataSet {
   // :name parameters) and/or a callback; both apply while Filtered is on.
   void SetFilter(const std::string& text, FilterParams params = {});
   const std::string& Filter() const { return filterText_; }
+  const FilterParams& FilterParameters() const { return filterParams_; }
   void SetFiltered(bool filtered);
   bool Filtered() const { return filtered_; }
   void SetFilterOptions(FilterOptions options);

@@ -501,6 +501,15 @@ bool IsDatabaseAlias(const std::string& name) {
   return registry.Aliases.count(AsciiUpper(name)) > 0;
 }
 
+bool FindDatabaseAlias(const std::string& alias, DatabaseParams& params) {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.Mutex);
+  auto found = registry.Aliases.find(AsciiUpper(alias));
+  if (found == registry.Aliases.end()) return false;
+  params = found->second;
+  return true;
+}
+
 void SetDefaultDatabaseAlias(const std::string& alias) {
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.Mutex);

@@ -26,11 +26,36 @@ enum class LegacyFieldKind {
   Boolean,
 };
 
+// The type a Paradox table declares for a field, where the kinds above join
+// several (short and long integers, number and currency, the blob types);
+// None for dBASE fields.
+enum class ParadoxFieldType {
+  None,
+  Alpha,
+  Date,
+  Short,
+  Long,
+  Currency,
+  Number,
+  Logical,
+  Memo,
+  Blob,
+  FmtMemo,
+  OLE,
+  Graphic,
+  Time,
+  Timestamp,
+  AutoInc,
+  BCD,
+  Bytes,
+};
+
 struct LegacyField {
   std::string Name;  // as stored
   LegacyFieldKind Kind = LegacyFieldKind::Text;
   int Size = 0;      // the width the field takes in a row, in bytes
   int Decimals = 0;  // decimal places of dBASE numbers and Paradox BCD fields
+  ParadoxFieldType ParadoxType = ParadoxFieldType::None;
 };
 
 struct LegacyValue {
@@ -89,15 +114,20 @@ class LegacyTable {
   // (LastError says why); the rows before it have been visited.
   virtual bool ForEachRow(const std::function<bool(const LegacyRow&)>& visit) = 0;
   const std::string& LastError() const { return error_; }
+  // The leading fields that form the primary key of a keyed Paradox table;
+  // 0 for tables without a key and for dBASE tables.
+  int KeyFieldCount() const { return keyFields_; }
 
  protected:
   explicit LegacyTable(std::vector<LegacyField> fields);
+  void SetKeyFieldCount(int count) { keyFields_ = count; }
   const LegacyFieldList& FieldList() const { return fields_; }
   bool Fail(std::string error);
 
  private:
   LegacyFieldList fields_;
   std::string error_;
+  int keyFields_ = 0;
 };
 
 // Opens a Paradox (".DB") or dBASE (".DBF") table by the ending of its file

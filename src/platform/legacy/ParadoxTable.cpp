@@ -5,6 +5,7 @@ extern "C" {
 #include <paradox.h>
 }
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -54,6 +55,29 @@ LegacyFieldKind KindOf(char type) {
   }
 }
 
+ParadoxFieldType ParadoxTypeOf(char type) {
+  switch (type) {
+    case pxfAlpha: return ParadoxFieldType::Alpha;
+    case pxfDate: return ParadoxFieldType::Date;
+    case pxfShort: return ParadoxFieldType::Short;
+    case pxfLong: return ParadoxFieldType::Long;
+    case pxfCurrency: return ParadoxFieldType::Currency;
+    case pxfNumber: return ParadoxFieldType::Number;
+    case pxfLogical: return ParadoxFieldType::Logical;
+    case pxfMemoBLOb: return ParadoxFieldType::Memo;
+    case pxfBLOb: return ParadoxFieldType::Blob;
+    case pxfFmtMemoBLOb: return ParadoxFieldType::FmtMemo;
+    case pxfOLE: return ParadoxFieldType::OLE;
+    case pxfGraphic: return ParadoxFieldType::Graphic;
+    case pxfTime: return ParadoxFieldType::Time;
+    case pxfTimestamp: return ParadoxFieldType::Timestamp;
+    case pxfAutoInc: return ParadoxFieldType::AutoInc;
+    case pxfBCD: return ParadoxFieldType::BCD;
+    case pxfBytes: return ParadoxFieldType::Bytes;
+    default: return ParadoxFieldType::None;
+  }
+}
+
 bool IsBlob(char type) {
   return type == pxfMemoBLOb || type == pxfFmtMemoBLOb || type == pxfBLOb || type == pxfOLE ||
          type == pxfGraphic;
@@ -79,7 +103,11 @@ class ParadoxTable final : public LegacyTable {
         messages_(std::move(messages)),
         doc_(doc),
         layout_(std::move(layout)),
-        path_(std::move(path)) {}
+        path_(std::move(path)) {
+    // Only a keyed table (one with a primary index) has key fields.
+    if (doc_->px_head->px_filetype == pxfFileTypIndexDB)
+      SetKeyFieldCount(std::min(doc_->px_head->px_primarykeyfields, doc_->px_head->px_numfields));
+  }
   ~ParadoxTable() override { PX_delete(doc_); }
   ParadoxTable(const ParadoxTable&) = delete;
   ParadoxTable& operator=(const ParadoxTable&) = delete;
@@ -283,6 +311,7 @@ std::unique_ptr<LegacyTable> OpenParadoxTable(const std::string& path, std::stri
     field.Kind = KindOf(source.px_ftype);
     field.Size = source.px_flen;
     field.Decimals = source.px_ftype == pxfBCD ? source.px_fdc : 0;
+    field.ParadoxType = ParadoxTypeOf(source.px_ftype);
     fields.push_back(field);
     layout.push_back({offset, source.px_flen, source.px_ftype, field.Decimals});
     offset += source.px_flen;

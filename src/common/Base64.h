@@ -1,0 +1,17 @@
+// Files attached to XML requests, as standard Base64 text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vyr {
+
+// Standard Base64 (the MIME alphabet, "=" filling the last group) in one
+// line without breaks.
+std::string EncodeBase64(std::string_view bytes);
+
+// The whole content of the file, encoded; std::runtime_error when the file
+// cannot be read.
+std::string FileToBase64(const std::string& fileName);
+
+}  // namespace vyr

@@ -1,0 +1,19 @@
+#include "common/tables/DataSetTables.h"
+
+#include "common/ETradeMessageNo.h"
+#include "platform/db/Catalogue.h"
+
+namespace vyr {
+
+void RegisterDataSetTables(Catalogue& catalogue) {
+  TableDef eTradeNo;
+  eTradeNo.Name = kETradeNoTable;
+  // One row per day: the area letter of its numbers and the last number issued.
+  eTradeNo.Field("Area", FieldKind::String, 1)
+      .Field("CDate", FieldKind::Date, 0, true)
+      .Field("No", FieldKind::Integer)
+      .PrimaryKey("CDate");
+  catalogue.Add(eTradeNo);
+}
+
+}  // namespace vyr

@@ -1,0 +1,10 @@
+// The tables of the dataset helpers: the daily message-number counter.
+#pragma once
+
+namespace vyr {
+
+class Catalogue;
+
+void RegisterDataSetTables(Catalogue& catalogue);
+
+}  // namespace vyr
