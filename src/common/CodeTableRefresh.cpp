@@ -12,6 +12,7 @@
 #include "common/MessageBox.h"
 #include "common/ReadWriteLog.h"
 #include "common/TableRoutines.h"
+#include "common/TableStructure.h"
 #include "common/Wording.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -28,42 +29,12 @@ namespace {
 
 using namespace literals;
 
-struct StructureHooks {
-  CreateTableFromParadoxHook Create;
-  AlignTableStructureHook Align;
-};
-
-StructureHooks& Hooks() {
-  static StructureHooks hooks;
-  return hooks;
-}
-
 const char* const kSecondRateFields[] = {"SecondPriceDutyRate", "SecondQTYDutyRate",
                                          "FloatSecondPriceDutyRate", "FloatSecondQTYDutyRate"};
 const char* const kTariffTables[] = {"CCCODE", "CCCODE2D", "CCCNAME", "CCENAME", "OLDCNAME"};
 
 void ShowStatus(const std::string& big5) {
   CurrentUiPort().Progress(0, 0, Big5ToUtf8(LocalizeWording(big5)));
-}
-
-// The column a source field becomes when the table lacks it.
-FieldDef ColumnOf(const LegacyField& field) {
-  FieldDef def{field.Name, FieldKind::String, 0, false};
-  switch (field.Kind) {
-    case LegacyFieldKind::Text: def.Size = std::max(field.Size, 1); break;
-    case LegacyFieldKind::Memo: def.Kind = FieldKind::Memo; break;
-    case LegacyFieldKind::Bytes:
-      def.Kind = FieldKind::Bytes;
-      def.Size = std::max(field.Size, 1);
-      break;
-    case LegacyFieldKind::Integer: def.Kind = FieldKind::Integer; break;
-    case LegacyFieldKind::Number: def.Kind = FieldKind::Float; break;
-    case LegacyFieldKind::Date: def.Kind = FieldKind::Date; break;
-    case LegacyFieldKind::Time: def.Kind = FieldKind::Time; break;
-    case LegacyFieldKind::DateTime: def.Kind = FieldKind::DateTime; break;
-    case LegacyFieldKind::Boolean: def.Kind = FieldKind::Boolean; break;
-  }
-  return def;
 }
 
 // One source value into a target field; a Boolean arriving in a text column
@@ -147,7 +118,7 @@ bool Refresh::Run() {
     const bool existed = db_->TableExists(table_);
     if (existed) {
       bool changed = false;
-      if (Hooks().Align) Hooks().Align(folder_, table_, changed);
+      AlignTableStructure(folder_, table_, changed);
       db_->ForgetSchema();
       // The target takes the fields it lacks (where the old program replaced
       // the whole table by the package's files), so its other columns and
@@ -155,7 +126,8 @@ bool Refresh::Run() {
       std::vector<FieldDef> missing;
       const TableInfo& info = db_->Describe(table_);
       for (const LegacyField& field : source->Fields()) {
-        if (info.FieldIndex(field.Name) < 0) missing.push_back(ColumnOf(field));
+        FieldDef column;
+        if (info.FieldIndex(field.Name) < 0 && ParadoxFieldColumn(field, column)) missing.push_back(column);
       }
       if (!missing.empty()) db_->AddColumns(table_, missing);
     }
@@ -175,7 +147,7 @@ bool Refresh::Run() {
         return Fail("在資料庫找不到資料表 ["_b5 + table_ +
                     "] !\r\n(如果您不需用到此資料表，可以忽略此訊息)"_b5);
       }
-      if (!Hooks().Create || !Hooks().Create(folder_, table_)) return false;
+      if (!CreateMySQLTableFromParadox(folder_, table_)) return false;
       db_->ForgetSchema();
       if (!db_->TableExists(table_)) return false;
       created = true;
@@ -289,10 +261,6 @@ void Refresh::Swap(const std::string& staging) {
 }
 
 }  // namespace
-
-void InstallCodeTableStructureHooks(CreateTableFromParadoxHook create, AlignTableStructureHook align) {
-  Hooks() = {std::move(create), std::move(align)};
-}
 
 std::string FindParadoxTableFile(const std::string& folder, const std::string& tableName) {
   const std::string wanted = Big5UpperCase(BaseTableName(tableName) + ".DB");

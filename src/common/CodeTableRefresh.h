@@ -5,21 +5,9 @@
 // that fails leaves the table as it was.
 #pragma once
 
-#include <functional>
 #include <string>
 
 namespace vyr {
-
-// The structure routines of the database mode: creating a missing table of
-// the main database from the Paradox table of the same name in sourceFolder,
-// and bringing an existing one up to it (false: the table lacks a field the
-// source has and cannot take it; changed: the structure changed). Until they
-// are installed no table is created and every table counts as aligned.
-using CreateTableFromParadoxHook =
-    std::function<bool(const std::string& sourceFolder, const std::string& tableName)>;
-using AlignTableStructureHook =
-    std::function<bool(const std::string& sourceFolder, const std::string& tableName, bool& changed)>;
-void InstallCodeTableStructureHooks(CreateTableFromParadoxHook create, AlignTableStructureHook align);
 
 struct CodeRefreshReport {
   int RowsCopied = 0;

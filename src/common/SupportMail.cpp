@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include "common/Base64.h"
 #include "common/ExternalPrograms.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
@@ -27,26 +28,7 @@ SupportMailFormHook& FormHook() {
   return hook;
 }
 
-std::string EncodedHeader(const std::string& utf8) {
-  static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  std::size_t i = 0;
-  for (; i + 2 < utf8.size(); i += 3) {
-    const unsigned n = (static_cast<unsigned char>(utf8[i]) << 16) |
-                       (static_cast<unsigned char>(utf8[i + 1]) << 8) |
-                       static_cast<unsigned char>(utf8[i + 2]);
-    for (int shift = 18; shift >= 0; shift -= 6) out += digits[(n >> shift) & 63];
-  }
-  if (i < utf8.size()) {
-    unsigned n = static_cast<unsigned char>(utf8[i]) << 16;
-    if (i + 1 < utf8.size()) n |= static_cast<unsigned char>(utf8[i + 1]) << 8;
-    out += digits[(n >> 18) & 63];
-    out += digits[(n >> 12) & 63];
-    out += i + 1 < utf8.size() ? digits[(n >> 6) & 63] : '=';
-    out += '=';
-  }
-  return "=?UTF-8?B?" + out + "?=";
-}
+std::string EncodedHeader(const std::string& utf8) { return "=?UTF-8?B?" + EncodeBase64(utf8) + "?="; }
 
 int SendBySmtp(const std::string& subject, const std::string& body,
                const std::vector<std::string>& recipients, const std::vector<std::string>& files) {

@@ -30,7 +30,7 @@ bool EndsInBrokenChar(std::string_view text) {
 
 }  // namespace
 
-std::string MainDatabaseName() { return Global.DatabaseMode == 1 ? std::string() : Global.DatabasePath; }
+std::string MainDatabaseName() { return {}; }
 
 int PrimaryKeyFields(const std::string& database, const std::string& table, std::vector<std::string>& names) {
   names.clear();

@@ -10,8 +10,7 @@
 
 namespace vyr {
 
-// The database of DatabasePath: the folder's database in the local mode, the
-// program's alias on the server (shared mode).
+// The main database (DatabasePath): the program's alias, in either mode.
 std::string MainDatabaseName();
 
 // The names of the primary-key fields of the table (at most 10) and their

@@ -83,19 +83,14 @@ class CodeTableRefreshTest : public test::ProgramTest {
     std::filesystem::create_directories(ToFsPath(Global.DatabasePath));
     package = Folder() + "package/";
     std::filesystem::create_directories(ToFsPath(package));
-    db = FindDatabase(Global.DatabasePath);
-    // The structure routines of the database mode: a missing table is made
-    // from the catalogue here.
-    InstallCodeTableStructureHooks(
-        [this](const std::string&, const std::string& table) {
-          db->CreateTable(*TableCatalogue().Find(table));
-          return true;
-        },
-        nullptr);
+    DatabaseParams params;
+    params.Folder = Global.DatabasePath;
+    RegisterDatabase("VYR", params);
+    db = FindDatabase("");
   }
   void TearDown() override {
-    InstallCodeTableStructureHooks(nullptr, nullptr);
     db.reset();
+    UnregisterDatabase("VYR");
     CloseAllDatabases();
     test::ProgramTest::TearDown();
   }
@@ -103,7 +98,7 @@ class CodeTableRefreshTest : public test::ProgramTest {
   // The rows of a table as "field=value|..." texts in key order.
   std::vector<std::string> Rows(const std::string& name, const std::vector<std::string>& fields) {
     std::vector<std::string> rows;
-    Table table(name, Global.DatabasePath);
+    Table table(name);
     table.Open();
     for (table.First(); !table.Eof(); table.Next()) {
       std::string row;
@@ -115,7 +110,7 @@ class CodeTableRefreshTest : public test::ProgramTest {
   }
 
   void AddRow(const std::string& name, const std::vector<std::pair<std::string, Variant>>& values) {
-    Table table(name, Global.DatabasePath);
+    Table table(name);
     table.Open();
     table.Append();
     for (const auto& [field, value] : values) table.FieldByName(field).SetValue(value);

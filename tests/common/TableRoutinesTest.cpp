@@ -29,10 +29,14 @@ class TableRoutinesTest : public test::ProgramTest {
     test::ProgramTest::SetUp();
     Global.DatabasePath = Folder() + "db/";
     std::filesystem::create_directories(ToFsPath(Global.DatabasePath));
-    db = FindDatabase(Global.DatabasePath);
+    DatabaseParams params;
+    params.Folder = Global.DatabasePath;
+    RegisterDatabase("VYR", params);
+    db = FindDatabase("");
   }
   void TearDown() override {
     db.reset();
+    UnregisterDatabase("VYR");
     CloseAllDatabases();
     test::ProgramTest::TearDown();
   }
@@ -41,8 +45,8 @@ class TableRoutinesTest : public test::ProgramTest {
                  const std::string& folder = {}) {
     TableDef def{name, {}, {}};
     def.Field(field, FieldKind::String, 20);
-    FindDatabase(folder.empty() ? Global.DatabasePath : folder)->CreateTable(def);
-    Table table(name, folder.empty() ? Global.DatabasePath : folder);
+    FindDatabase(folder)->CreateTable(def);
+    Table table(name, folder);
     table.Open();
     for (const std::string& value : values) {
       table.Append();
@@ -52,7 +56,7 @@ class TableRoutinesTest : public test::ProgramTest {
   }
   std::vector<std::string> Column(const std::string& name, const std::string& field) {
     std::vector<std::string> values;
-    Table table(name, Global.DatabasePath);
+    Table table(name);
     table.Open();
     for (table.First(); !table.Eof(); table.Next()) values.push_back(table.FieldByName(field).AsString());
     return values;
@@ -62,7 +66,7 @@ class TableRoutinesTest : public test::ProgramTest {
 
 TEST_F(TableRoutinesTest, EmptyRowsGoBetweenItemsHeadingsAndTotals) {
   MakeTable("Item", "RowMark", {"1", "2", "", "B", "3", "T", "4"});
-  Table item("Item", Global.DatabasePath);
+  Table item("Item");
   item.Open();
   InsertRowsBetweenItems(item, 1, "RowMark");
   EXPECT_EQ(Column("Item", "RowMark"),
@@ -71,7 +75,7 @@ TEST_F(TableRoutinesTest, EmptyRowsGoBetweenItemsHeadingsAndTotals) {
 
 TEST_F(TableRoutinesTest, InheritedRowMarks) {
   MakeTable("Item", "RowMark", {"", "3", "", ""});
-  Table item("Item", Global.DatabasePath);
+  Table item("Item");
   item.Open();
   Global.UseOneBigBMark = true;
   EXPECT_EQ(GetInheritedFieldValue(item, "RowMark"), "B");
@@ -99,11 +103,11 @@ TEST_F(TableRoutinesTest, KeysCopiesAndBrokenTails) {
   wide.PrimaryKey(key);
   db->CreateTable(wide);
   std::vector<std::string> names;
-  EXPECT_EQ(PrimaryKeyFields(Global.DatabasePath, "Wide.DB", names), 10);
+  EXPECT_EQ(PrimaryKeyFields("", "Wide.DB", names), 10);
   EXPECT_EQ(names.back(), "K10");
   int count = 0;
   MakeTable("Plain", "Text", {"中"_b5.substr(0, 1), "a b\x8F\xAF" + "中"_b5.substr(0, 1), "中 文"_b5});
-  GetPrimaryKeyOrDefault(Global.DatabasePath, "Plain", {"A", "B"}, count, names);
+  GetPrimaryKeyOrDefault("", "Plain", {"A", "B"}, count, names);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(names, (std::vector<std::string>{"A", "B"}));
   EXPECT_TRUE(DbTableExists("plain"));
@@ -123,7 +127,7 @@ TEST_F(TableRoutinesTest, KeysCopiesAndBrokenTails) {
   EXPECT_FALSE(DeleteParadoxTable(Folder() + "Plain2.DB"));
   EXPECT_FALSE(CopyParadoxTable(Folder() + "None.DB", Folder() + "X.DB"));
 
-  Table missing("Missing", Global.DatabasePath);
+  Table missing("Missing");
   EXPECT_FALSE(TryOpenTable(missing));
   ASSERT_EQ(ui->Messages().size(), 1u);
   EXPECT_TRUE(ui->Messages()[0].Text.starts_with("開啟資料庫 [Missing] 發生錯誤 !\r\n\r\n"));
@@ -153,7 +157,7 @@ TEST_F(TableRoutinesTest, ProcessingSwitchesOfTheMasterForm) {
 
 TEST_F(TableRoutinesTest, ConversionTablesTheUserMaySee) {
   db->CreateTable(*TableCatalogue().Find("Transfer"));
-  Table transfer("Transfer", Global.DatabasePath);
+  Table transfer("Transfer");
   transfer.Open();
   const std::vector<std::vector<std::string>> rows = {{"全部"_b5, "文字檔"_b5, "*.TXT", "V1"},
                                                       {"anna", "CSV", "*.csv", "V1"},
@@ -213,7 +217,7 @@ TEST_F(TableRoutinesTest, PasswordAgeAndStoredPasswords) {
       .Field("SetDate", FieldKind::Date);
   users.Field("Password", FieldKind::String, 40);
   db->CreateTable(users);
-  Table table("VYRPSW", Global.DatabasePath);
+  Table table("VYRPSW");
   table.Open();
   const auto add = [&](const std::string& id, const std::string& van, double age,
                        const std::string& password) {
