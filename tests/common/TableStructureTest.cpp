@@ -22,9 +22,9 @@ void WriteParadoxStructure(const std::string& path, const std::vector<PxColumn>&
 }
 
 const std::vector<PxColumn> kTariffFields = {
-    {"CCCode", pxfAlpha, 8}, {"CName", pxfAlpha, 30},    {"Note", pxfMemoBLOb, 15},
-    {"Rate", pxfNumber, 8},  {"Unit", pxfShort, 2},      {"Taxed", pxfLogical, 1},
-    {"Duty", pxfBCD, 17},    {"Stamp", pxfTimestamp, 8}, {"Serial", pxfAutoInc, 4},
+    {"CCCode", pxfAlpha, 11}, {"CName", pxfAlpha, 30},    {"Note", pxfMemoBLOb, 15},
+    {"Rate", pxfNumber, 8},   {"Unit", pxfShort, 2},      {"Taxed", pxfLogical, 1},
+    {"Duty", pxfBCD, 17},     {"Stamp", pxfTimestamp, 8}, {"Serial", pxfAutoInc, 4},
     {"Mark", pxfBytes, 4},
 };
 
@@ -50,7 +50,7 @@ TEST_P(TableStructureTest, CreatesTheTableAfterTheParadoxDefinition) {
     FieldKind Kind;
     int Size;
   } const expected[] = {
-      {"CCCode", FieldKind::String, 8},  {"CName", FieldKind::String, 30}, {"Note", FieldKind::Memo, 0},
+      {"CCCode", FieldKind::String, 11}, {"CName", FieldKind::String, 30}, {"Note", FieldKind::Memo, 0},
       {"Rate", FieldKind::Float, 0},     {"Unit", FieldKind::SmallInt, 0}, {"Taxed", FieldKind::Boolean, 0},
       {"Stamp", FieldKind::DateTime, 0}, {"Mark", FieldKind::Bytes, 4},
   };

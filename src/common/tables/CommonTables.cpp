@@ -1,5 +1,6 @@
 #include "common/tables/CommonTables.h"
 
+#include "common/tables/CodeTables.h"
 #include "common/tables/DataSetTables.h"
 #include "common/tables/EnvironmentTables.h"
 #include "platform/db/Catalogue.h"
@@ -10,6 +11,7 @@ void RegisterCommonTables() {
   Catalogue& catalogue = TableCatalogue();
   RegisterEnvironmentTables(catalogue);
   RegisterDataSetTables(catalogue);
+  RegisterCodeTables(catalogue);
 }
 
 }  // namespace vyr

@@ -1,0 +1,155 @@
+#include "common/SupportMail.h"
+
+#include <curl/curl.h>
+
+#include "common/Base64.h"
+#include "common/ExternalPrograms.h"
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/Wording.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+// Outcome codes of the mail hand-off, as the mail-client interface numbered them.
+constexpr int kMailSent = 0;
+constexpr int kMailCancelled = 1;
+constexpr int kMailFailure = 2;
+constexpr int kMailAttachmentNotFound = 11;
+constexpr int kMailProgramMissing = -99;
+
+SupportMailFormHook& FormHook() {
+  static SupportMailFormHook hook;
+  return hook;
+}
+
+std::string EncodedHeader(const std::string& utf8) { return "=?UTF-8?B?" + EncodeBase64(utf8) + "?="; }
+
+int SendBySmtp(const std::string& subject, const std::string& body,
+               const std::vector<std::string>& recipients, const std::vector<std::string>& files) {
+  const SupportDeskSettings& desk = SupportDesk();
+  CURL* curl = curl_easy_init();
+  if (!curl) return kMailFailure;
+  std::string from =
+      desk.Sender.empty() ? (Global.eMailAddress.empty() ? desk.Address : Global.eMailAddress) : desk.Sender;
+  curl_slist* to = nullptr;
+  for (const std::string& address : recipients) to = curl_slist_append(to, ("<" + address + ">").c_str());
+  curl_slist* headers = nullptr;
+  headers = curl_slist_append(headers, ("Subject: " + EncodedHeader(Big5ToUtf8(subject))).c_str());
+  headers = curl_slist_append(headers, ("From: <" + from + ">").c_str());
+  headers = curl_slist_append(
+      headers,
+      ("To: " + EncodedHeader(Big5ToUtf8(LocalizeWording(desk.Name))) + " <" + desk.Address + ">").c_str());
+  curl_mime* mime = curl_mime_init(curl);
+  curl_mimepart* text = curl_mime_addpart(mime);
+  const std::string utf8Body = Big5ToUtf8(body);
+  curl_mime_data(text, utf8Body.c_str(), CURL_ZERO_TERMINATED);
+  curl_mime_type(text, "text/plain; charset=UTF-8");
+  for (const std::string& file : files) {
+    curl_mimepart* part = curl_mime_addpart(mime);
+    curl_mime_filedata(part, ToFsPath(file).c_str());
+    curl_mime_encoder(part, "base64");
+  }
+  curl_easy_setopt(curl, CURLOPT_URL, desk.SmtpUrl.c_str());
+  curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+  if (!desk.SmtpUser.empty()) {
+    curl_easy_setopt(curl, CURLOPT_USERNAME, desk.SmtpUser.c_str());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, desk.SmtpPassword.c_str());
+  }
+  curl_easy_setopt(curl, CURLOPT_MAIL_FROM, ("<" + from + ">").c_str());
+  curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, to);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
+  const CURLcode result = curl_easy_perform(curl);
+  curl_mime_free(mime);
+  curl_slist_free_all(headers);
+  curl_slist_free_all(to);
+  curl_easy_cleanup(curl);
+  return result == CURLE_OK ? kMailSent : kMailFailure;
+}
+
+// The desktop's mail program opens a new mail for the user to send.
+int SendByMailProgram(const std::string& subject, const std::string& body,
+                      const std::vector<std::string>& recipients, const std::vector<std::string>& files) {
+  std::vector<std::string> arguments = {"--utf8", "--subject", subject, "--body", body};
+  for (const std::string& file : files) {
+    arguments.push_back("--attach");
+    arguments.push_back(file);
+  }
+  arguments.insert(arguments.end(), recipients.begin(), recipients.end());
+  const ProcessResult result = RunProgram("/usr/bin/xdg-email", arguments, true);
+  if (!result.Started) return kMailProgramMissing;
+  if (!result.Finished) return kMailFailure;
+  switch (result.ExitCode) {
+    case 0: return kMailSent;
+    case 2: return kMailAttachmentNotFound;
+    case 3: return kMailProgramMissing;
+    default: return kMailFailure;
+  }
+}
+
+void ShowOwnMailForm(const std::string& subject, const std::string& body,
+                     const std::vector<std::string>& files) {
+  const bool previous = Global.eMailByVYR;
+  Global.eMailByVYR = true;
+  if (FormHook()) FormHook()({files, SupportDesk().AddressBookCode, subject, body});
+  Global.eMailByVYR = previous;
+}
+
+}  // namespace
+
+SupportDeskSettings& SupportDesk() {
+  static SupportDeskSettings settings;
+  return settings;
+}
+
+void InstallSupportMailForm(SupportMailFormHook form) { FormHook() = std::move(form); }
+
+int MailToSupportDesk(const std::string& subject, const std::string& companyName, const std::string& body,
+                      const std::vector<std::string>& attachments) {
+  const std::string fullSubject = subject + " (" + companyName + ")";
+  std::vector<std::string> files;
+  for (const std::string& file : attachments) {
+    if (LocalFileExists(file)) files.push_back(file);
+  }
+  if (!Global.HelpMailByVYR) {
+    std::vector<std::string> recipients = {SupportDesk().Address};
+    if (Global.eMailCCOwner && !Global.eMailAddress.empty()) recipients.push_back(Global.eMailAddress);
+    const int code = SupportDesk().SmtpUrl.empty() ? SendByMailProgram(fullSubject, body, recipients, files)
+                                                   : SendBySmtp(fullSubject, body, recipients, files);
+    ShowMapiError(code);
+    if (code == kMailSent || code == kMailCancelled) return code;
+    if (ShowMessageBox("是否要使用 VYR 內建郵件伺服器再試寄一次 ?"_b5, mtConfirmation, mbYes | mbNo) !=
+        mrYes) {
+      return code;
+    }
+  }
+  ShowOwnMailForm(fullSubject, body, files);
+  return kMailSent;
+}
+
+void ShowMapiError(int code) {
+  std::string text;
+  switch (code) {
+    case 0: return;
+    case 1: text = "由使用者中止傳送 !"_b5; break;
+    case 2: text = "發送失敗(MAPI_E_FAILURE) !"_b5; break;
+    case 3: text = "使用 MAPI 時用了無效的登入資訊 !"_b5; break;
+    case 5: text = "沒有足夠的記憶體 !"_b5; break;
+    case 11: text = "找不到某個附檔 !"_b5; break;
+    case 12: text = "開啟某個附檔時失敗 !"_b5; break;
+    case -99: text = "執行 SM 失敗 !"_b5; break;
+    case -98: text = "@SM 為 nil !"_b5; break;
+    case -97: text = "GetProcAddress 失敗 !"_b5; break;
+    default: text = "連結預設的郵件應用程式沒有成功("_b5 + std::to_string(code) + ") !"; break;
+  }
+  ShowMessageBox(text, mtError, mbOK);
+}
+
+}  // namespace vyr
