@@ -157,6 +157,19 @@ struct GlobalState {
   bool UseNormalPrevFrm = false;
   bool PrintBackground = false;
   bool PasswordSystem = true;
+
+  // Settings of the shared checks, logs and report paper.
+  bool DatabaseIsUNC = false;    // DatabasePath names a network share
+  std::string PaperSize = "A4";  // section Printer
+  double TopMargin = 10;         // millimetres
+  double BottomMargin = 15;
+  // The header field behind each of the registry columns Note1 ... Note5
+  // (FileMgrNoteDefine1 ... 5); 0 when the column mirrors no field.
+  std::array<std::int32_t, 5> FileMgrNoteField{};
+  std::string VYRDBDLogPath;  // folder of the daily access log; empty: the program folder
+  bool AccessDBDLog = false;
+  std::string MorvekHostIP;  // the service host's addresses
+  std::string MorvekFTPIP;
 };
 
 // The one program-wide state.
