@@ -185,6 +185,21 @@ struct GlobalState {
   bool AccessDBDLog = false;
   std::string MorvekHostIP;  // the service host's addresses
   std::string MorvekFTPIP;
+
+  // Switches of the shared routines, read at start-up from section System.
+  bool Uppercase = false;        // folder settings are upper-cased
+  bool EditBodyFixForm = false;  // the line-item editor keeps the form's own layout letter
+  bool DefaultShowFOC = false;   // ... and shows the free-of-charge layout "f"
+  std::string SeaCargoSplitCode = "/,";
+  bool UsageAEOPassword = false;  // the AEO password rules apply (with AEOMode)
+  bool HelpMailByVYR = false;     // support mail through the program's own sending
+  bool eMailCCOwner = false;
+  std::string eMailAddress;  // the user's own address
+  bool eMailByVYR = false;
+  bool RetentionCheck = false;
+  int RetentionDays = 0;  // ten-day rate periods kept by an update
+  // The open data file's option: one "B" mark stands for the following rows.
+  bool UseOneBigBMark = false;
 };
 
 // The one program-wide state.
