@@ -1,12 +1,13 @@
 #include "common/tables/CommonTables.h"
 
+#include "common/tables/RegistryTables.h"
 #include "platform/db/Catalogue.h"
 
 namespace vyr {
 
 void RegisterCommonTables() {
-  [[maybe_unused]] Catalogue& catalogue = TableCatalogue();
-  // One call per theme, e.g. RegisterRegistryTables(catalogue);
+  Catalogue& catalogue = TableCatalogue();
+  RegisterRegistryTables(catalogue);
 }
 
 }  // namespace vyr
