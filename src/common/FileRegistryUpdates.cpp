@@ -37,21 +37,6 @@ void ShowInDebugMode(const std::string& text, int dialogType) {
 
 std::string Quoted(const std::string& identifier) { return "`" + identifier + "`"; }
 
-// "A, B" as backquoted identifiers; "*" when a name is not a plain one.
-std::string ColumnList(const std::string& columns) {
-  std::string list;
-  std::size_t start = 0;
-  while (start <= columns.size()) {
-    std::size_t comma = columns.find(',', start);
-    if (comma == std::string::npos) comma = columns.size();
-    const std::string name = Trim(std::string_view(columns).substr(start, comma - start));
-    if (!IsValidIdentifier(name) || name.find_first_of(" ()*") != std::string::npos) return "*";
-    AppendListItem(list, Quoted(name), ", ");
-    start = comma + 1;
-  }
-  return list.empty() ? "*" : list;
-}
-
 bool HasBig5Char(const std::string& text) {
   for (char c : text)
     if (static_cast<unsigned char>(c) > 128) return true;
@@ -396,8 +381,10 @@ std::string NormaliseDeclNo(const std::string& text) {
   return std::string(Big5SafeHead(number, 14));
 }
 
+// The live query carries every column of the row, whatever columns the
+// caller names.
 bool OpenFileMgrRowQuery(Query& query, const std::string& folder, const std::string& name,
-                         const std::string& columns) {
+                         [[maybe_unused]] const std::string& columns) {
   const std::string table = FileMgrTableName();
   const std::string bareName = RemoveFileExt(name);
   auto step = [&](const std::function<bool()>& run) {
@@ -412,7 +399,7 @@ bool OpenFileMgrRowQuery(Query& query, const std::string& folder, const std::str
     return step([&] {
       query.Close();
       query.SetRequestLive(true);
-      query.SetSQL("Select " + ColumnList(columns) + " From " + Quoted(table));
+      query.SetSQL("Select * From " + Quoted(table));
       query.AddSQL("Where (`FilePath` = :FPath)");
       query.AddSQL("  and (`FileName` = :FName)");
       query.ParamByName("FPath").SetAsString(f);
@@ -480,6 +467,10 @@ void UpdateFileMgrField(const std::string& column, const std::string& value, con
   const bool customerColumn = SameName(column, "Customer");
   const std::string expected = customerColumn && old.empty() ? LocalizeWording("未定"_b5) : old;
   int answer = mrNone;  // the customer question, asked once per call
+  // The pair the user answered before this call; this call's answer then
+  // applies to all its rows.
+  const std::string askedCustomer = Global.AskedRegistryCustomer;
+  const std::string askedNew = Global.AskedNewCustomer;
   bool customerWritten = false;
   std::string toDoList;
   for (rows.First(); !rows.Eof(); rows.Next()) {
@@ -490,7 +481,7 @@ void UpdateFileMgrField(const std::string& column, const std::string& value, con
       if (!Trim(field->AsString()).empty()) continue;
     } else if (customerColumn) {
       const std::string rowCustomer = field->AsString();
-      if (rowCustomer == Global.AskedRegistryCustomer && value == Global.AskedNewCustomer) continue;
+      if (rowCustomer == askedCustomer && value == askedNew) continue;
       if (rowCustomer == value) continue;
       if (rowCustomer != expected) {
         text = value.empty() ? expected : value;

@@ -113,11 +113,15 @@ TableDef EDIBaseDefinition() {
 
 // A column counts when present and, for text, at least minWidth bytes wide
 // (0: any width).
-bool HasColumn(const TableInfo& info, const char* name, int minWidth = 0) {
-  const int index = info.FieldIndex(name);
-  if (index < 0) return false;
-  const FieldDef& field = info.Fields[static_cast<std::size_t>(index)];
-  return minWidth == 0 || !IsTextKind(field.Kind) || field.Kind == FieldKind::Memo || field.Size >= minWidth;
+// The columns as the engine reports them (the widths the table really has,
+// not those of the catalogue).
+bool HasColumn(const std::vector<ColumnInfo>& columns, const char* name, int minWidth = 0) {
+  for (const ColumnInfo& column : columns) {
+    if (!SameName(column.Def.Name, name)) continue;
+    const FieldDef& field = column.Def;
+    return minWidth == 0 || field.Kind != FieldKind::String || field.Size == 0 || field.Size >= minWidth;
+  }
+  return false;
 }
 
 }  // namespace
@@ -139,7 +143,7 @@ void DetectRegistryColumns() {
   if (!db) return;
   try {
     if (db->TableExists("FileMgr")) {
-      const TableInfo& t = db->Describe("FileMgr");
+      const std::vector<ColumnInfo> t = db->Conn().Columns(db->Describe("FileMgr").Name);
       FileMgrColumnFlags& f = Global.FileMgrHas;
       f.InvoiceNo = HasColumn(t, "InvoiceNo", 20);
       f.Consignee = HasColumn(t, "Consignee", 40);
@@ -169,7 +173,7 @@ void DetectRegistryColumns() {
         f.Note[i] = HasColumn(t, ("Note" + std::to_string(i + 1)).c_str(), 1);
     }
     if (db->TableExists("EDIBase")) {
-      const TableInfo& t = db->Describe("EDIBase");
+      const std::vector<ColumnInfo> t = db->Conn().Columns(db->Describe("EDIBase").Name);
       EDIBaseColumnFlags& e = Global.EDIBaseHas;
       e.CustomNo = HasColumn(t, "CustomNo");
       e.OrderNo = HasColumn(t, "OrderNo");
