@@ -38,6 +38,29 @@ struct TDBDInfo {
 
 inline constexpr int kWorkFileSlotCount = 11;
 
+// Optional columns of the file registry (FileMgr): true when the table has
+// the column at its minimum width.
+struct FileMgrColumnFlags {
+  bool InvoiceNo = false, Consignee = false, Country = false, Origin = false, Port = false;
+  bool OrderNo = false, Shipper = false, CustomNo = false, MAWBNo = false, HAWBNo = false;
+  bool SONo = false, Registration = false, ManifestNo = false, SeaAir = false;
+  bool NetWeight = false, GrossWeight = false, ContainerNo = false, SendDate = false;
+  std::array<bool, 5> Note{};  // Note1 ... Note5
+  bool TaxAmount = false, ImportDate = false, Status = false;
+  bool FileSize = false, ItemNo = false, PAKGNo = false;
+};
+
+// Optional columns of the declaration registry (EDIBase).
+struct EDIBaseColumnFlags {
+  bool CustomNo = false, OrderNo = false, SONo = false, Registration = false;
+  bool ManifestNo = false, MAWBNo = false, HAWBNo = false;
+};
+
+// The named values of the command line ("-KEY:value").
+struct CommandLineValues {
+  std::string Alias, VYRIni, ID, Password, Customer, IE, DBT, DBD, OK, NO, Mode, Mgr;
+};
+
 struct GlobalState {
   // Identity (changed only at main-window creation).
   std::string ProductShortName;
@@ -200,6 +223,46 @@ struct GlobalState {
   int RetentionDays = 0;  // ten-day rate periods kept by an update
   // The open data file's option: one "B" mark stands for the following rows.
   bool UseOneBigBMark = false;
+  bool OldExpressType = false;
+  bool CanntGetReadOnly = false;
+  bool AutoExportCUSRES = false;
+  bool Export_Korvane858 = false;
+  bool AutoExportDrevinText = false;
+  bool AutoExportT3EX = false;
+
+  // The file registry: the archive table browsed instead of FileMgr, the
+  // file manager adding a new data file, the optional columns the tables
+  // have (set by DetectRegistryColumns), and the last pair (registry
+  // customer, new customer) the user was asked about.
+  bool QueryFileInUse = false;
+  std::string QueryFileTable = "FileBak";
+  bool CreatingDataFile = false;
+  FileMgrColumnFlags FileMgrHas;
+  EDIBaseColumnFlags EDIBaseHas;
+  std::string AskedRegistryCustomer;
+  std::string AskedNewCustomer;
+
+  // Edit rights of the open data file: the last decision, the answer to the
+  // question about changing sent data (-1 not asked), and the data-file
+  // options that lock it.
+  bool MayChangeData = true;
+  int SentDataAnswer = -1;
+  bool LockedByEDI = false;
+  bool LockedByUser = false;
+  std::string DataLoginUser;
+  bool DataFileReadOnly = false;
+  // The full path and the name without ".DBD" of the open data file, beside
+  // OpenDataFolder and OpenDataName.
+  std::string OpenDataPath;
+  std::string OpenDataBareName;
+
+  // The command line: its first two arguments, the automation type and
+  // state (0 none, 1 to 5 the job) and its named values.
+  std::string CommandArg1;
+  std::string CommandArg2;
+  std::string AutomationIEType;
+  int AutomationState = 0;
+  CommandLineValues CommandLine;
 };
 
 // The one program-wide state.

@@ -1,6 +1,7 @@
 #include "common/tables/CommonTables.h"
 
 #include "common/tables/CodeTables.h"
+#include "common/tables/RegistryTables.h"
 #include "platform/db/Catalogue.h"
 
 namespace vyr {
@@ -8,6 +9,7 @@ namespace vyr {
 void RegisterCommonTables() {
   Catalogue& catalogue = TableCatalogue();
   RegisterCodeTables(catalogue);
+  RegisterRegistryTables(catalogue);
 }
 
 }  // namespace vyr
