@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "common/DataFilePaths.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MasterFormCodes.h"
@@ -75,7 +76,7 @@ bool TableFileExists(const std::string& path, bool inDatabaseFolder) {
   if (LocalFileExists(path)) return true;
   if (!inDatabaseFolder) return false;
   try {
-    return FindDatabase("")->TableExists(ExtractFileName(path));
+    return FindDatabase("")->TableExists(NameOfPath(path));
   } catch (const std::exception&) {
     return false;
   }
@@ -94,8 +95,8 @@ void SetImageFileField(const std::string& fileName, DataSet& table, const std::s
     return;
   }
   const std::string fullName = ExpandFileName(fileName);
-  const bool inImageFolder = SameFolder(ExtractFilePath(fullName), Global.UserImagePath);
-  TrySetField(table, fieldName, inImageFolder ? ExtractFileName(fullName) : fullName);
+  const bool inImageFolder = SameFolder(FolderOfPath(fullName), Global.UserImagePath);
+  TrySetField(table, fieldName, inImageFolder ? NameOfPath(fullName) : fullName);
 }
 
 void SetTableFileField(const std::string& fileName, DataSet& table, const std::string& fieldName) {
@@ -113,11 +114,11 @@ void SetTableFileField(const std::string& fileName, DataSet& table, const std::s
   if (SplitAliasName(name, alias, rest)) {
     exists = AliasTableExists(alias, rest);
   } else {
-    const std::string folder = ExtractFilePath(name);
+    const std::string folder = FolderOfPath(name);
     const bool inDatabaseFolder = folder.empty() || SameFolder(ExpandFileName(folder), Global.DatabasePath);
     const std::string fullName = folder.empty() ? Global.DatabasePath + name : ExpandFileName(name);
     exists = TableFileExists(fullName, inDatabaseFolder);
-    stored = inDatabaseFolder ? ExtractFileName(name) : fullName;
+    stored = inDatabaseFolder ? NameOfPath(name) : fullName;
   }
   if (!exists) {
     ShowError(name + "\r\n" + "資料庫不存在 !"_b5);

@@ -1,6 +1,7 @@
 #include "common/FieldTexts.h"
 
 #include "common/Big5Text.h"
+#include "common/FormulaSwitches.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "common/MasterFormCodes.h"
@@ -100,11 +101,6 @@ bool FillValueIntoMask(int entryNo, std::string& mask, std::string& value) {
   return true;
 }
 
-FormulaActiveHook& FormulaActiveCheck() {
-  static FormulaActiveHook hook;
-  return hook;
-}
-
 std::array<int, 8>& ManufacturerItemLengths() {
   static std::array<int, 8> lengths{220, 220, 220, 220, 50, 20, 20, 50};
   return lengths;
@@ -114,7 +110,7 @@ std::string ComposeManufacturerText(DataSet& entry, int mode, bool keepEnglish, 
                                     bool asLabels) {
   const RoleFieldNumbers& roles = Global.Roles;
   const FieldDefNo fi56 = GetFieldDefNo("FI56");
-  const bool fi56On = FormulaActiveCheck() ? FormulaActiveCheck()(fi56.DoIt, "FI56") : fi56.DoIt;
+  const bool fi56On = IsFormulaActive(fi56.DoIt, "FI56");
   const int fi56Mode = fi56.FieldNo;
   const bool fi69On = GetFieldDefNo("FI69").DoIt;
 

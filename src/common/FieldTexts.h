@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 
 namespace vyr {
@@ -36,11 +35,6 @@ bool FillValueIntoMask(int entryNo, std::string& mask, std::string& value);
 // e-mail): 220, 220, 220, 220, 50, 20, 20, 50 unless the trade-facilitation
 // field map gives others.
 std::array<int, 8>& ManufacturerItemLengths();
-
-// Whether the data file leaves a processing switch of the master form in
-// force (IsFormulaActive); unset, the switch's own state counts.
-using FormulaActiveHook = std::function<bool(bool switchOn, const std::string& code)>;
-FormulaActiveHook& FormulaActiveCheck();
 
 // The manufacturer block read from the header fields of the open Entry
 // table. mode 0 follows the master form's switch FI56, 1 takes the fixed

@@ -4,17 +4,10 @@
 #include <system_error>
 
 #include "common/Global.h"
-#include "common/PathParts.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 
 namespace vyr {
-
-namespace {
-
-bool HasDriveLetter(const std::string& path) { return path.size() >= 2 && path[1] == ':'; }
-
-}  // namespace
 
 bool IsCurrentDatabaseUNC() {
   const std::string& path = Global.DatabasePath;
@@ -30,18 +23,14 @@ std::string DriveFolderToUNC(const std::string& folder) {
 }
 
 std::string ToUNCFileName(const std::string& path) {
-  return DriveFolderToUNC(ExtractFilePath(path)) + ExtractFileName(path);
+  return DriveFolderToUNC(FolderOfPath(path)) + NameOfPath(path);
 }
 
-DataFilePathParts SplitDataFilePath(const std::string& path) {
-  DataFilePathParts parts;
-  // Drive letters are mapped by the operating system here; only the turning
-  // into this computer's share applies.
-  parts.FullPath =
-      Global.ChangeDriverToUNC && Global.DatabaseIsUNC && HasDriveLetter(path) ? ToUNCFileName(path) : path;
-  parts.Folder = ExtractFilePath(parts.FullPath);
-  parts.Name = ChangeFileExt(ExtractFileName(parts.FullPath), "");
-  return parts;
+DataFilePathParts SplitDataFilePath(const std::string& path) { return SplitRegistryPath(path); }
+
+void InstallNetworkFolderForms() {
+  // Mapped drives are the operating system's business here: no network form.
+  InstallFolderForms(FolderForms{DriveFolderToUNC, {}});
 }
 
 }  // namespace vyr

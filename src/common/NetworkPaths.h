@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "common/DataFilePaths.h"
+
 namespace vyr {
 
 // True when DatabasePath is a network path ("\\host\..." or "//host/...").
@@ -19,12 +21,11 @@ std::string ToUNCFileName(const std::string& path);
 
 // Splits a data-file path into the full path (a drive path turned into its
 // share when ChangeDriverToUNC and DatabaseIsUNC are on), its folder and its
-// name without extension.
-struct DataFilePathParts {
-  std::string FullPath;
-  std::string Folder;
-  std::string Name;
-};
+// name without extension: SplitRegistryPath with DriveFolderToUNC installed
+// as the folder form (InstallNetworkFolderForms).
 DataFilePathParts SplitDataFilePath(const std::string& path);
+
+// Lets the registry's path splitting turn drive folders into shares.
+void InstallNetworkFolderForms();
 
 }  // namespace vyr

@@ -29,7 +29,6 @@ class FieldTextsTest : public test::ProgramTest {
   void TearDown() override {
     entry.Close();
     ManufacturerItemLengths() = {220, 220, 220, 220, 50, 20, 20, 50};
-    FormulaActiveCheck() = nullptr;
     ProgramTest::TearDown();
   }
   void SetSwitch(const std::string& code, int parameter, bool on) {
@@ -154,7 +153,7 @@ TEST_F(FieldTextsTest, ManufacturerSourcesFollowTheSwitch) {
   SetSwitch("FI56", 20, true);
   EXPECT_EQ(firstLine(0), "中文名稱：TRADER");
   // A data file that suspends the switch falls back to the fixed fields.
-  FormulaActiveCheck() = [](bool, const std::string&) { return false; };
+  Global.SuspendFormular = "FI01,FI56";
   EXPECT_EQ(firstLine(0), "中文名稱：FIXED");
 }
 
