@@ -6,6 +6,7 @@
 #include "common/Big5Text.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "common/HeaderFields.h"
 #include "common/TextOperations.h"
 #include "common/Wording.h"
 #include "platform/system/AtomicFile.h"
@@ -48,21 +49,6 @@ bool AppendLines(const std::string& path, const std::vector<std::string>& lines,
   return WriteFileAtomically(path, bytes).Ok;
 }
 
-std::vector<std::string> ValueLines(const std::string& value) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= value.size()) {
-    const std::size_t end = value.find('\n', start);
-    std::string line = value.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
-  return lines;
-}
-
 std::string ActionWord(int action) {
   static const std::string kWords[] = {"讀取"_b5, "儲存"_b5, "刪除"_b5, "隱藏"_b5, "解隱"_b5, "刪檔"_b5};
   static const std::string kUnknown = "不明"_b5;
@@ -82,7 +68,7 @@ bool WriteErrorLog(const std::string& from, const std::string& message, const st
 }
 
 std::string AccessLogDeclNo(const std::string& declNoValue) {
-  const std::vector<std::string> lines = ValueLines(declNoValue);
+  const std::vector<std::string> lines = TextToLines(declNoValue);
   std::string number;
   if (lines.size() > 1) {
     number = RemoveAllOf(Big5Find(lines[0], "^") == std::string::npos ? lines[0] : lines[1], " ");
