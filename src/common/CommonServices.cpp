@@ -2,6 +2,7 @@
 
 #include "common/DateFormats.h"
 #include "common/MainlandText.h"
+#include "common/NetworkPaths.h"
 #include "common/tables/CommonTables.h"
 #include "platform/db/FieldValues.h"
 
@@ -10,6 +11,7 @@ namespace vyr {
 void InstallCommonServices() {
   RegisterCommonTables();
   InstallMainlandTextConversion();
+  InstallNetworkFolderForms();
   // Date fields read as text the way the program's date routines parse them back.
   SetFieldDateText([](FieldKind kind, TDateTime value) -> std::string {
     if (value == 0) return {};

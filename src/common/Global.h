@@ -38,6 +38,29 @@ struct TDBDInfo {
 
 inline constexpr int kWorkFileSlotCount = 11;
 
+// Optional columns of the file registry (FileMgr): true when the table has
+// the column at its minimum width.
+struct FileMgrColumnFlags {
+  bool InvoiceNo = false, Consignee = false, Country = false, Origin = false, Port = false;
+  bool OrderNo = false, Shipper = false, CustomNo = false, MAWBNo = false, HAWBNo = false;
+  bool SONo = false, Registration = false, ManifestNo = false, SeaAir = false;
+  bool NetWeight = false, GrossWeight = false, ContainerNo = false, SendDate = false;
+  std::array<bool, 5> Note{};  // Note1 ... Note5
+  bool TaxAmount = false, ImportDate = false, Status = false;
+  bool FileSize = false, ItemNo = false, PAKGNo = false;
+};
+
+// Optional columns of the declaration registry (EDIBase).
+struct EDIBaseColumnFlags {
+  bool CustomNo = false, OrderNo = false, SONo = false, Registration = false;
+  bool ManifestNo = false, MAWBNo = false, HAWBNo = false;
+};
+
+// The named values of the command line ("-KEY:value").
+struct CommandLineValues {
+  std::string Alias, VYRIni, ID, Password, Customer, IE, DBT, DBD, OK, NO, Mode, Mgr;
+};
+
 struct GlobalState {
   // Identity (changed only at main-window creation).
   std::string ProductShortName;
@@ -174,6 +197,20 @@ struct GlobalState {
   bool UseNormalPrevFrm = false;
   bool PrintBackground = false;
   bool PasswordSystem = true;
+  bool DBaseInsertQuery = false;  // ask before a new row copies the current one
+
+  // Settings of the shared checks, logs and report paper.
+  bool DatabaseIsUNC = false;    // DatabasePath names a network share
+  std::string PaperSize = "A4";  // section Printer
+  double TopMargin = 10;         // millimetres
+  double BottomMargin = 15;
+  // The header field behind each of the registry columns Note1 ... Note5
+  // (FileMgrNoteDefine1 ... 5); 0 when the column mirrors no field.
+  std::array<std::int32_t, 5> FileMgrNoteField{};
+  std::string VYRDBDLogPath;  // folder of the daily access log; empty: the program folder
+  bool AccessDBDLog = false;
+  std::string MorvekHostIP;  // the service host's addresses
+  std::string MorvekFTPIP;
 
   // Environment: command line, the work tree, message-exchange and plug-in
   // folders, per-user work defaults and colours, data-file locks, company
@@ -254,7 +291,6 @@ struct GlobalState {
   bool CompanyHasVanId = false;
   bool VYRPSWHasVanId = false;
   bool TransferHasVanId = false;
-  bool DBaseInsertQuery = false;  // ask before a new row copies the current one
   // Switches of the shared routines, read at start-up from section System.
   bool Uppercase = false;        // folder settings are upper-cased
   bool EditBodyFixForm = false;  // the line-item editor keeps the form's own layout letter
@@ -269,6 +305,45 @@ struct GlobalState {
   int RetentionDays = 0;  // ten-day rate periods kept by an update
   // The open data file's option: one "B" mark stands for the following rows.
   bool UseOneBigBMark = false;
+  bool OldExpressType = false;
+  bool CanntGetReadOnly = false;
+  bool AutoExportCUSRES = false;
+  bool Export_Korvane858 = false;
+  bool AutoExportDrevinText = false;
+  bool AutoExportT3EX = false;
+
+  // The file registry: the archive table browsed instead of FileMgr, the
+  // file manager adding a new data file, the optional columns the tables
+  // have (set by DetectRegistryColumns), and the last pair (registry
+  // customer, new customer) the user was asked about.
+  bool QueryFileInUse = false;
+  std::string QueryFileTable = "FileBak";
+  bool CreatingDataFile = false;
+  FileMgrColumnFlags FileMgrHas;
+  EDIBaseColumnFlags EDIBaseHas;
+  std::string AskedRegistryCustomer;
+  std::string AskedNewCustomer;
+
+  // Edit rights of the open data file: the last decision, the answer to the
+  // question about changing sent data (-1 not asked), and the data-file
+  // options that lock it.
+  bool MayChangeData = true;
+  int SentDataAnswer = -1;
+  bool LockedByEDI = false;
+  bool LockedByUser = false;
+  std::string DataLoginUser;
+  // The full path and the name without ".DBD" of the open data file, beside
+  // OpenDataFolder and OpenDataName.
+  std::string OpenDataPath;
+  std::string OpenDataBareName;
+
+  // The command line: its first two arguments, the automation type and
+  // state (0 none, 1 to 5 the job) and its named values.
+  std::string CommandArg1;
+  std::string CommandArg2;
+  std::string AutomationIEType;
+  int AutomationState = 0;
+  CommandLineValues CommandLine;
 };
 
 // The one program-wide state.

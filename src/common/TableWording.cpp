@@ -31,24 +31,6 @@ std::string TrimmedField(DataSet& dataSet, const std::string& fieldName) {
 
 }  // namespace
 
-FieldDefNo GetFieldDefNo(const std::string& code) {
-  FieldDefNo result;
-  try {
-    Table table("CB2F0", Global.WorkMainPath);
-    table.SetOpenMode(OpenMode::ReadOnly);
-    table.Open();
-    for (table.First(); !table.Eof(); table.Next()) {
-      if (table.FieldByName("Code").AsString() != code) continue;
-      result.FieldNo = static_cast<std::int32_t>(table.FieldByName("FieldNo").AsInteger());
-      result.DoIt = table.FieldByName("DoIt").AsBoolean();
-      break;
-    }
-  } catch (const std::exception&) {
-    return {};
-  }
-  return result;
-}
-
 void SetTransferTableFilter(Table& table) {
   table.SetTableName("Transfer");
   table.SetDatabaseName(MainDatabaseName());

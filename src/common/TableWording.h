@@ -6,19 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "common/MasterFormCodes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 
 namespace vyr {
-
-struct FieldDefNo {
-  std::int32_t FieldNo = -1;
-  bool DoIt = false;
-};
-
-// The row of CB2F0 (work folder of the loaded master form) whose Code equals
-// the code exactly; -1 and false when there is none or the table is missing.
-FieldDefNo GetFieldDefNo(const std::string& code);
 
 // Points the table at Transfer of the main database and filters it to the
 // rows the logged-in user may see: the operator's own rows and those of

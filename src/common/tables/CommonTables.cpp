@@ -3,6 +3,7 @@
 #include "common/tables/CodeTables.h"
 #include "common/tables/DataSetTables.h"
 #include "common/tables/EnvironmentTables.h"
+#include "common/tables/RegistryTables.h"
 #include "platform/db/Catalogue.h"
 
 namespace vyr {
@@ -12,6 +13,7 @@ void RegisterCommonTables() {
   RegisterEnvironmentTables(catalogue);
   RegisterDataSetTables(catalogue);
   RegisterCodeTables(catalogue);
+  RegisterRegistryTables(catalogue);
 }
 
 }  // namespace vyr

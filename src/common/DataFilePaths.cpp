@@ -1,0 +1,60 @@
+#include "common/DataFilePaths.h"
+
+#include <utility>
+
+#include "common/Global.h"
+#include "platform/system/FileSystem.h"
+
+namespace vyr {
+
+namespace {
+
+FolderForms& Forms() {
+  static FolderForms forms;
+  return forms;
+}
+
+}  // namespace
+
+// The delimiter and "." are below 0x40 and so never the trail byte of a
+// Chinese character: a plain search from the end is safe on Big5.
+std::string FolderOfPath(const std::string& path) {
+  const auto slash = path.find_last_of(kPathDelim);
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NameOfPath(const std::string& path) {
+  const auto slash = path.find_last_of(kPathDelim);
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string RemoveFileExt(const std::string& name) {
+  const auto dot = name.find_last_of('.');
+  const auto slash = name.find_last_of(kPathDelim);
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name;
+  return name.substr(0, dot);
+}
+
+void InstallFolderForms(FolderForms forms) { Forms() = std::move(forms); }
+
+std::string DriveFolderToUNCForm(const std::string& folder) {
+  return Forms().DriveFolderToUNC ? Forms().DriveFolderToUNC(folder) : folder;
+}
+
+std::string MappedDriveToUNCForm(const std::string& folder) {
+  return Forms().MappedDriveToUNC ? Forms().MappedDriveToUNC(folder) : folder;
+}
+
+DataFilePathParts SplitRegistryPath(const std::string& path) {
+  DataFilePathParts parts;
+  parts.FullPath = path;
+  const std::string folder = FolderOfPath(path);
+  const std::string unc =
+      !Global.ChangeDriverToUNC ? folder : DriveFolderToUNCForm(MappedDriveToUNCForm(folder));
+  if (unc != folder) parts.FullPath = unc + NameOfPath(path);
+  parts.Folder = FolderOfPath(parts.FullPath);
+  parts.Name = RemoveFileExt(NameOfPath(parts.FullPath));
+  return parts;
+}
+
+}  // namespace vyr

@@ -1,0 +1,41 @@
+// Splitting data-file paths into the folder and the name the file registry
+// keys on, and the other path forms (a mapped drive's network form, a drive
+// as a share of this computer) under which a registered folder may be
+// stored. Paths are Big5; folders end with the path delimiter.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace vyr {
+
+// The folder part of a path, with its delimiter; empty when there is none.
+std::string FolderOfPath(const std::string& path);
+// The file name part of a path (with its extension).
+std::string NameOfPath(const std::string& path);
+// The name without its last extension (".DBD" and any other).
+std::string RemoveFileExt(const std::string& name);
+
+// The other forms of a folder that the routines of drive mapping give. They
+// change nothing until those routines are installed (and on this platform
+// there are no drive letters to map).
+struct FolderForms {
+  // The folder as a share of this computer carrying the drive letter.
+  std::function<std::string(const std::string& folder)> DriveFolderToUNC;
+  // The folder expanded to the network form of a mapped drive.
+  std::function<std::string(const std::string& folder)> MappedDriveToUNC;
+};
+void InstallFolderForms(FolderForms forms);
+std::string DriveFolderToUNCForm(const std::string& folder);
+std::string MappedDriveToUNCForm(const std::string& folder);
+
+// A data-file path split as the registry stores it: the folder (in its
+// network form where the settings ask for it) and the name without extension.
+struct DataFilePathParts {
+  std::string FullPath;
+  std::string Folder;
+  std::string Name;
+};
+DataFilePathParts SplitRegistryPath(const std::string& path);
+
+}  // namespace vyr

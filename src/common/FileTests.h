@@ -1,0 +1,17 @@
+// Small tests on files: a file's size, and whether the helper libraries and
+// the VAN client's files lie in the program folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vyr {
+
+// The size in bytes; -1 when the file does not exist or cannot be opened.
+std::int64_t FileByteSize(const std::string& path);
+// "libeay32.dll" and "ssleay32.dll" both lie in the program folder.
+bool OpenSslLibrariesPresent();
+// "tymcomm.exe" and "tsdolsdc.dll" both lie in the program folder.
+bool VanClientFilesPresent();
+
+}  // namespace vyr

@@ -1,0 +1,21 @@
+// Looking a code up in the loaded master form's code table CB2F0: the
+// processing switches (FI56, FM01 ...) keep their parameter number in
+// FieldNo and their on/off state in DoIt.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vyr {
+
+struct FieldDefNo {
+  std::int32_t FieldNo = -1;
+  bool DoIt = false;
+};
+
+// The row of CB2F0 (work folder of the master form, WorkMainPath) whose Code
+// equals code exactly, letter case included. A missing table, field or row
+// gives -1 and false; nothing is reported.
+FieldDefNo GetFieldDefNo(const std::string& code);
+
+}  // namespace vyr
