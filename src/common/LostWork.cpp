@@ -20,11 +20,6 @@ using namespace literals;
 
 namespace {
 
-WriteDBDFileHook& InstalledWriter() {
-  static WriteDBDFileHook hook;
-  return hook;
-}
-
 constexpr int kRecoveryNames = 200;
 
 // The work tables a data file is unpacked into; all must be there.
@@ -38,15 +33,6 @@ bool HoldsWholeWorkSet(const std::string& folder) {
 }
 
 }  // namespace
-
-void InstallWriteDBDFile(WriteDBDFileHook hook) { InstalledWriter() = std::move(hook); }
-
-bool WriteDBDFile(const std::string& folder, const std::string& path, bool afterSaveWork, bool showFailures,
-                  bool replySave, bool noConditionExports, bool headerOnly, bool interactive) {
-  if (!InstalledWriter()) return false;
-  return InstalledWriter()(folder, path, afterSaveWork, showFailures, replySave, noConditionExports,
-                           headerOnly, interactive);
-}
 
 std::string NumberedRecoveryName(const std::string& dataFilePath) {
   const fs::path path = ToFsPath(dataFilePath);

@@ -21,18 +21,20 @@ class LostWorkTest : public test::ProgramTest {
     ProgramTest::SetUp();
     work = Folder() + "work/";
     fs::create_directories(ToFsPath(work));
-    InstallWriteDBDFile(
-        [this](const std::string& folder, const std::string& path, bool, bool, bool, bool, bool, bool) {
-          savedFolder = folder;
-          seenIEType = Global.DataIEType;
-          seenTables = Global.DataTables;
-          seenTag = Global.SaveOriginTag;
-          std::ofstream(ToFsPath(path)) << "saved";
-          return writerSucceeds;
-        });
+    DataFileHooks hooks;
+    hooks.WriteDBDFile = [this](const std::string& folder, const std::string& path, bool, bool, bool, bool,
+                                bool, bool) {
+      savedFolder = folder;
+      seenIEType = Global.DataIEType;
+      seenTables = Global.DataTables;
+      seenTag = Global.SaveOriginTag;
+      std::ofstream(ToFsPath(path)) << "saved";
+      return writerSucceeds;
+    };
+    InstallDataFileHooks(hooks);
   }
   void TearDown() override {
-    InstallWriteDBDFile(nullptr);
+    InstallDataFileHooks({});
     CloseAllDatabases();
     ProgramTest::TearDown();
   }
