@@ -54,8 +54,10 @@ struct EDIBaseColumnFlags {
   bool ManifestNo = false, MAWBNo = false, HAWBNo = false;
 };
 
-// The named values of the command line ("-KEY:value").
+// The command line: every argument (without the program's own name) and
+// the named values ("-KEY:value").
 struct CommandLineValues {
+  std::vector<std::string> Arguments;
   std::string Alias, VYRIni, ID, Password, Customer, IE, DBT, DBD, OK, NO, Mode, Mgr;
 };
 
