@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/RoleFields.h"
+
 namespace vyr {
 
 // One work-file slot: slot 0 is the data file in the editors, slots 1 to 10
@@ -114,6 +116,18 @@ struct GlobalState {
   // The header and line-item editors park the closing of their open datasets
   // here while another data file may be loaded (see CloseSharedTables).
   std::array<std::function<void()>, 3> SharedEditorDatasets{};
+  // Options of the open data file: comma-separated lists of the processing
+  // switches ("FI01,FM02"), header entries and body formula steps ("#1,#12")
+  // suspended for this file.
+  std::string SuspendFormular;
+  std::string SuspendEntry;
+  std::string SuspendBody;
+  // Set while the line-item editor runs its sum pass: formula messages and
+  // dialogs stay silent.
+  bool SumPassRunning = false;
+
+  // The role field numbers of the loaded master form.
+  RoleFieldNumbers Roles;
 
   // Modes and locale.
   int DatabaseMode = 2;  // 2 local tables, 1 shared SQL server
@@ -182,6 +196,7 @@ struct GlobalState {
   bool UseNormalPrevFrm = false;
   bool PrintBackground = false;
   bool PasswordSystem = true;
+  bool DBaseInsertQuery = false;  // ask before a new row copies the current one
   bool OldExpressType = false;
   bool CanntGetReadOnly = false;
   bool AutoExportCUSRES = false;
