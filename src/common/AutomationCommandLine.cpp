@@ -53,7 +53,6 @@ bool ReadPasswordFile(const std::string& path, std::string& password) {
 CommandLineValues ParseCommandLineValues(const std::vector<std::string>& arguments,
                                          std::istream& standardInput) {
   CommandLineValues values;
-  values.Arguments = arguments;
   const std::pair<const char*, std::string CommandLineValues::*> keys[] = {
       {"ALIAS", &CommandLineValues::Alias},
       {"VYRINI", &CommandLineValues::VYRIni},
@@ -95,7 +94,7 @@ CommandLineValues ParseCommandLineValues(const std::vector<std::string>& argumen
 bool RunFlowToProgram() {
   ProcessRequest request;
   request.Program = Global.ProgramPath + "prjFlowTo.EXE";
-  const std::vector<std::string>& arguments = Global.CommandLine.Arguments;
+  const std::vector<std::string>& arguments = Global.ProgramArguments;
   if (arguments.size() > 2) request.Arguments.assign(arguments.begin() + 2, arguments.end());
   request.Wait = false;
   return CurrentProcessLauncher().Run(request).Started;

@@ -56,10 +56,8 @@ struct EDIBaseColumnFlags {
   bool ManifestNo = false, MAWBNo = false, HAWBNo = false;
 };
 
-// The command line: every argument (without the program's own name) and
-// the named values ("-KEY:value").
+// The named values of the command line ("-KEY:value").
 struct CommandLineValues {
-  std::vector<std::string> Arguments;
   std::string Alias, VYRIni, ID, Password, Customer, IE, DBT, DBD, OK, NO, Mode, Mgr;
 };
 
@@ -224,7 +222,6 @@ struct GlobalState {
   bool LockedByEDI = false;
   bool LockedByUser = false;
   std::string DataLoginUser;
-  bool DataFileReadOnly = false;
   // The full path and the name without ".DBD" of the open data file, beside
   // OpenDataFolder and OpenDataName.
   std::string OpenDataPath;
@@ -237,6 +234,86 @@ struct GlobalState {
   std::string AutomationIEType;
   int AutomationState = 0;
   CommandLineValues CommandLine;
+
+  // Environment: command line, the work tree, message-exchange and plug-in
+  // folders, per-user work defaults and colours, data-file locks, company
+  // EDI folders and the shared tables kept per VAN account. Every folder
+  // text ends with the path delimiter.
+  std::vector<std::string> ProgramArguments;  // the command line without the program
+  std::string WorkLibraryPath;
+  std::string WorkSourcePath;
+  std::string WorkSenderPath;
+  std::string WorkReceiverPath;
+  std::string WorkToDBasePath;
+  std::string WorkToVYRDBDPath;
+  std::string WorkPreviewPath;
+  std::string WorkIDBTPath;
+  std::string WorkEDBTPath;
+  std::string WorkTempDBTPath;
+  std::string WorkDataXPath;
+  std::string WorkProvisionalPath;
+  std::string WorkDXPrintPath;
+  std::string WorkUpgradePath;
+  std::string RegistryDatabasePath;
+  std::string XMLEDISenderPath;
+  std::string XMLEDIAttachPath;
+  std::string PlugInToolPath;
+  std::string PlugInTurnBigFile;
+  std::string PlugInOutboxPath;
+  std::string PlugInLogFile;
+  std::string PlugInSendTargetPath;
+  std::string PlugInSendBakPath;
+  std::string PlugInSendErrPath;
+  std::string PlugInRecvTargetPath;
+  std::string PlugInRecvBakPath;
+  std::string PlugInRecvSrcPath;
+  std::string PlugInRecvErrPath;
+  // Per-user work defaults (sections Default, 進口 and 出口).
+  std::string DefaultTable;
+  std::string DefaultDataPath;
+  std::string DefaultDataName;
+  std::string NewFileFormat;
+  std::string NewFileMode;
+  std::string EditFormClass;
+  // The colour scheme of section VYRColor (platform colour numbers).
+  std::int32_t BodyFixGridColor = 0, BodyDataGridColor = 0, BodyFormGridColor = 0;
+  std::int32_t BodyDataTitleColor = 0, BodyFormTitleColor = 0, BodyReadOnlyColor = 0;
+  std::int32_t BodyHasItemNoColor = 0, BodyItemDataColor = 0, BodyEmptyDataColor = 0;
+  std::int32_t BodyBaseColor = 0, BodyBoxColor = 0, BodyButtonColor = 0;
+  std::int32_t BodyMarkColor = 0, BodyIsMColor = 0, EntryDataTitleColor = 0;
+  std::int32_t EntryFormTitleColor = 0, EntryReadOnlyColor = 0, EntryIndicatorColor = 0;
+  std::int32_t EntryDataGridColor = 0, EntryFormGridColor = 0, EntryDataMemoColor = 0;
+  std::int32_t EntryBaseColor = 0, EntryBoxColor = 0, EntryButtonColor = 0;
+  std::int32_t EntryIsMColor = 0, SysBackColor = 0, SysHintColor = 0;
+  std::int32_t SysPanelColor = 0, SysEditColor = 0, SysGridDoneColor = 0;
+  std::int32_t SysGridTitleColor = 0, MainBackColor = 0, MainMasterPanelColor = 0;
+  std::int32_t MainSelectedBtnColor = 0, MainSelectedFNTColor = 0, MainMasterBtnColor = 0;
+  std::int32_t MainMasterFNTColor = 0, MainBottomPanelColor = 0, MainTitleFontColor = 0;
+  std::int32_t MainIETitleFontColor = 0, MainReadOnlyColor = 0, MainBelongToColor = 0;
+  // Data-file user locks.
+  bool SetDBDToReadOnly = false;
+  bool RecordLoginUser = false;
+  bool DataFileReadOnly = false;  // the open data file's read-only option
+  std::string UserLockPath;
+  bool UserLockWasReadOnly = false;
+  // The EDI sender programs of the companies of a shared installation.
+  struct TCompanyEdiPath {
+    std::string Folder;  // ending with the path delimiter
+    std::string FileName;
+    std::string BrokerBox;
+    std::string CName;
+  };
+  std::array<TCompanyEdiPath, 32> CompanyEdiPaths{};
+  std::string OwnCompanyName;  // Name of the own company profile
+  int CompanyEdiCount = 0;
+  // Which shared tables carry a VANID column (set at start-up).
+  bool TWCOHasVanId = false;
+  bool UNCOHasVanId = false;
+  bool CustomerHasVanId = false;
+  bool GoodsHasVanId = false;
+  bool CompanyHasVanId = false;
+  bool VYRPSWHasVanId = false;
+  bool TransferHasVanId = false;
 };
 
 // The one program-wide state.

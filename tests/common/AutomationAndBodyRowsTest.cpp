@@ -61,7 +61,6 @@ TEST_F(AutomationCommandLineTest, NamedValuesMatchTheirKeysExactly) {
   EXPECT_EQ(values.Mode, "S");
   EXPECT_EQ(values.Mgr, "Y");
   EXPECT_EQ(values.VYRIni, "/etc/vyr.ini");
-  EXPECT_EQ(values.Arguments.size(), 18u);
 }
 
 TEST_F(AutomationCommandLineTest, PasswordFromStandardInputOrAPrivateFile) {

@@ -1,5 +1,6 @@
 #include "common/tables/CommonTables.h"
 
+#include "common/tables/EnvironmentTables.h"
 #include "common/tables/RegistryTables.h"
 #include "platform/db/Catalogue.h"
 
@@ -8,6 +9,7 @@ namespace vyr {
 void RegisterCommonTables() {
   Catalogue& catalogue = TableCatalogue();
   RegisterRegistryTables(catalogue);
+  RegisterEnvironmentTables(catalogue);
 }
 
 }  // namespace vyr

@@ -1,0 +1,33 @@
+// The marks that keep workstations apart: an open data file is made
+// read-only with a ".User" companion naming its user, and every workstation
+// writes the name under which it reaches the local database folder into
+// that folder's "DataPath.INI". Failures never stop the caller.
+#pragma once
+
+#include <string>
+
+namespace vyr {
+
+// The ".User" companion of a data file ("ABC.DBD" has "ABC.User").
+std::string DataFileUserFile(const std::string& dataFilePath);
+
+// With SetDBDToReadOnly on: remembers the open data file and, unless it was
+// opened read-only, takes its write permission away and (with
+// RecordLoginUser on) writes the ".User" file with "UserName=" + OPName.
+void CreateDataFileUserLock();
+// With SetDBDToReadOnly on, for a file this workstation locked: gives the
+// write permission back and deletes the ".User" file.
+void ReleaseDataFileUserLock();
+
+// The key of this workstation's line in "DataPath.INI": the computer name
+// padded with blanks and cut to 30 bytes.
+std::string DataPathKey();
+
+// In the local mode: registers this workstation's line (key + folder) in the
+// folder's "DataPath.INI" and, when another workstation names the folder
+// differently, warns and offers to show the file.
+void CheckDataPathINI(const std::string& databaseFolder);
+// Removes this workstation's lines from the folder's "DataPath.INI".
+void RemoveFromDataPathINI(const std::string& databaseFolder);
+
+}  // namespace vyr

@@ -1,0 +1,47 @@
+// The per-user settings: work defaults, colours and secondary data files,
+// written into the system settings file or, for a user of the user table,
+// through "VYRTemp.INI" into the Option field of the user's row.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "common/Global.h"
+
+namespace vyr {
+
+// Modes of SaveUserSettings.
+enum UserSettingsMode : int {
+  usWorkDefaults = 0,
+  usWorkFormNo = 1,
+  usTextTransfer = 2,     // a TXTransfer, b TXDataPath
+  usParadoxTransfer = 3,  // a PXTableName, b PXTransfer, c PXDataPath
+  usDBaseTransfer = 4,    // a KXTableName, b KXTransfer, c KXDataPath
+  usNamedKey = 5,         // the key named a gets b
+  usColors = 6,
+  usSecondaryFiles = 7,
+};
+
+// Writes the keys of the mode (any other mode writes nothing). Failures of
+// the settings file are ignored; a failure to store the text in the user's
+// row is shown.
+void SaveUserSettings(int mode, const std::string& a = {}, const std::string& b = {},
+                      const std::string& c = {});
+// SaveUserSettings of the work defaults.
+void SaveWorkDefaults();
+
+// The colour keys of section VYRColor and the program-wide colour each holds.
+struct ColorSetting {
+  const char* Key;
+  std::int32_t GlobalState::*Value;
+};
+extern const std::array<ColorSetting, 42> kColorSettings;
+
+// "$" and the colour as 8 upper-case hexadecimal digits.
+std::string ColorSettingText(std::int32_t color);
+
+// A secondary data-file slot as its settings line; empty for an empty slot.
+std::string SecondaryFileLine(const TDBDInfo& slot);
+
+}  // namespace vyr
