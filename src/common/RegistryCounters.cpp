@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/DataFilePaths.h"
+#include "common/FileRegistryUpdates.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/Query.h"
@@ -76,10 +77,7 @@ void INCTimesByFile(const std::string& folder, const std::string& fileName, int 
     Query rows("");
     rows.SetRequestLive(true);
     rows.SetSQL("Select * From `FileMgr`");
-    rows.AddSQL("Where (`FilePath` = :iFilePath)");
-    rows.AddSQL(" and  (`FileName` = :iFileName)");
-    rows.ParamByName("iFilePath").SetAsString(folder);
-    rows.ParamByName("iFileName").SetAsString(name);
+    AddFileKeyCondition(rows, folder, name);
     rows.Open();
     if (rows.IsEmpty()) {
       rows.Close();

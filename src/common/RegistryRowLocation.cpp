@@ -11,12 +11,6 @@ namespace vyr {
 
 namespace {
 
-std::string WithoutDBDExt(const std::string& name) {
-  if (name.size() >= 4 && Big5UpperCase(name.substr(name.size() - 4)) == ".DBD")
-    return name.substr(0, name.size() - 4);
-  return name;
-}
-
 // Locates folder and name (and the operator when given): exactly, then
 // ignoring case, then under the folder's other path forms.
 bool LocateByPathForms(DataSet& rows, const std::string& folder, const std::string& name,
@@ -39,7 +33,7 @@ bool LocateByPathForms(DataSet& rows, const std::string& folder, const std::stri
 }  // namespace
 
 bool LocateFileMgrRow(DataSet& rows, const std::string& folder, const std::string& name, bool fullScan) {
-  const std::string bareName = WithoutDBDExt(name);
+  const std::string bareName = RemoveDBDExt(name);
   try {
     if (LocateByPathForms(rows, folder, bareName, nullptr)) return true;
     // A file moved to another folder: its row is known by the name alone

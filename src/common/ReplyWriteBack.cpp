@@ -5,6 +5,7 @@
 
 #include "common/CurrentDataFile.h"
 #include "common/DataFileHooks.h"
+#include "common/DataFilePaths.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
@@ -13,7 +14,6 @@
 #include "common/Wording.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
-#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -61,8 +61,7 @@ bool AfterSaveExportsNeedBodies() {
 
 // <folder><name>.DBD; a name given with its ".DBD" keeps only one.
 std::string TargetPath(const std::string& folder, const std::string& name) {
-  const bool hasExt = name.size() > 4 && Big5UpperCase(name.substr(name.size() - 4)) == ".DBD";
-  return folder + (hasExt ? name.substr(0, name.size() - 4) : name) + ".DBD";
+  return folder + RemoveDBDExt(name) + ".DBD";
 }
 
 EntryRows ReadEntryRows(const std::string& database) {

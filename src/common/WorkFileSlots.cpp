@@ -1,6 +1,7 @@
 #include "common/WorkFileSlots.h"
 
 #include "common/DataFilePaths.h"
+#include "common/FileRegistryUpdates.h"
 #include "common/Global.h"
 #include "common/RegistryRowLocation.h"
 #include "platform/db/DbError.h"
@@ -21,10 +22,7 @@ void LoadMainWorkFileInfo() {
   try {
     Query rows("");
     rows.SetSQL("Select `FilePath`, `FileName`, `Customer`, `OPName`, `IEType`, `Note` From `FileMgr`");
-    rows.AddSQL("Where (`FilePath` = :iPath)");
-    rows.AddSQL(" and  (`FileName` = :iName)");
-    rows.ParamByName("iPath").SetAsString(folder);
-    rows.ParamByName("iName").SetAsString(name);
+    AddFileKeyCondition(rows, folder, name);
     rows.Open();
     found = LocateFileMgrRow(rows, folder, name, true);
     if (found) {
