@@ -4,6 +4,7 @@
 
 #include "common/Global.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/Big5.h"
 
 namespace vyr {
 
@@ -26,6 +27,12 @@ std::string FolderOfPath(const std::string& path) {
 std::string NameOfPath(const std::string& path) {
   const auto slash = path.find_last_of(kPathDelim);
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string RemoveDBDExt(const std::string& name) {
+  if (name.size() >= 4 && Big5UpperCase(name.substr(name.size() - 4)) == ".DBD")
+    return name.substr(0, name.size() - 4);
+  return name;
 }
 
 std::string RemoveFileExt(const std::string& name) {

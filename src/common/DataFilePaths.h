@@ -13,6 +13,8 @@ namespace vyr {
 std::string FolderOfPath(const std::string& path);
 // The file name part of a path (with its extension).
 std::string NameOfPath(const std::string& path);
+// The name without a final ".DBD" (in any capitals); other names unchanged.
+std::string RemoveDBDExt(const std::string& name);
 // The name without its last extension (".DBD" and any other).
 std::string RemoveFileExt(const std::string& name);
 

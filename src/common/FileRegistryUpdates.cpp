@@ -205,11 +205,8 @@ void UpdateColumnBySql(const std::string& table, const std::string& column, cons
   try {
     Query query("");
     query.SetSQL("Update " + Quoted(table) + " Set " + Quoted(column) + " = :iValue");
-    query.AddSQL("Where (`FilePath` = :iFP)");
-    query.AddSQL(" and  (`FileName` = :iFN)");
+    AddFileKeyCondition(query, Global.OpenDataFolder, RemoveFileExt(Global.OpenDataName));
     query.ParamByName("iValue").SetValue(value);
-    query.ParamByName("iFP").SetAsString(Global.OpenDataFolder);
-    query.ParamByName("iFN").SetAsString(RemoveFileExt(Global.OpenDataName));
     query.ExecSQL();
   } catch (const DbError&) {
   }
@@ -305,21 +302,15 @@ void SetFileMgrCount(const std::string& path, const std::string& column, std::in
   try {
     Query query("");
     query.SetSQL("Select * from `FileMgr`");
-    query.AddSQL("Where (`FilePath` = :iFP)");
-    query.AddSQL(" and  (`FileName` = :iFN)");
-    query.ParamByName("iFP").SetAsString(folder);
-    query.ParamByName("iFN").SetAsString(name);
+    AddFileKeyCondition(query, folder, name);
     query.Open();
     const std::int64_t stored = query.IsEmpty() ? -1 : query.FieldByName(column).AsInteger();
     query.Close();
     if (stored == number) return;
     Query update("");
     update.SetSQL("Update `FileMgr` Set " + Quoted(column) + " = :iNo");
-    update.AddSQL("Where (`FilePath` = :iFP)");
-    update.AddSQL(" and  (`FileName` = :iFN)");
+    AddFileKeyCondition(update, folder, name);
     update.ParamByName("iNo").SetAsInteger(number);
-    update.ParamByName("iFP").SetAsString(folder);
-    update.ParamByName("iFN").SetAsString(name);
     update.ExecSQL();
   } catch (const DbError&) {
   }
@@ -372,6 +363,13 @@ FileMgrQueryHookFn& QueryHook() {
 std::string FileMgrTableName() {
   if (Global.QueryFileInUse && IsValidIdentifier(Global.QueryFileTable)) return Global.QueryFileTable;
   return "FileMgr";
+}
+
+void AddFileKeyCondition(Query& query, const std::string& folder, const std::string& name) {
+  query.AddSQL("Where (`FilePath` = :iFP)");
+  query.AddSQL(" and  (`FileName` = :iFN)");
+  query.ParamByName("iFP").SetAsString(folder);
+  query.ParamByName("iFN").SetAsString(name);
 }
 
 std::string NormaliseDeclNo(const std::string& text) {

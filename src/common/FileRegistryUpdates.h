@@ -18,6 +18,10 @@ namespace vyr {
 // while the file manager browses it.
 std::string FileMgrTableName();
 
+// Adds "Where (FilePath = ...) and (FileName = ...)" to a registry query
+// with the folder and the name (without extension) bound.
+void AddFileKeyCondition(Query& query, const std::string& folder, const std::string& name);
+
 // The 14-character declaration number: blanks removed, two blanks after the
 // first two characters when the third is a digit or exactly 12 remain.
 std::string NormaliseDeclNo(const std::string& text);

@@ -19,7 +19,7 @@ class QueryTest : public DbEngineTest {
     DbEngineTest::SetUp();
     if (IsSkipped()) return;
     TableDef def;
-    def.Name = "FileMgr";
+    def.Name = "FileList";
     def.Field("FilePath", FieldKind::String, 64, true)
         .Field("FileName", FieldKind::String, 30, true)
         .Field("OPName", FieldKind::String, 8)
@@ -29,7 +29,7 @@ class QueryTest : public DbEngineTest {
     db->CreateTable(def);
     Query insert;
     insert.SetSQL(
-        "INSERT INTO `FileMgr` (`FilePath`, `FileName`, `OPName`, `Times`) VALUES (:p, :n, :o, :t)");
+        "INSERT INTO `FileList` (`FilePath`, `FileName`, `OPName`, `Times`) VALUES (:p, :n, :o, :t)");
     const char* rows[][3] = {{"/d/", "A1", "amy"}, {"/d/", "B2", "bob"}, {"/e/", "C3", "amy"}};
     int times = 0;
     for (const auto& row : rows) {
@@ -45,7 +45,7 @@ class QueryTest : public DbEngineTest {
 
 TEST_P(QueryTest, ParametersBindValuesThatLookLikeSql) {
   Query query;
-  query.SetSQL("SELECT * FROM `FileMgr` WHERE `OPName` = :op ORDER BY `FileName`");
+  query.SetSQL("SELECT * FROM `FileList` WHERE `OPName` = :op ORDER BY `FileName`");
   query.ParamByName("op").SetAsString("amy' OR '1'='1");
   query.Open();
   EXPECT_TRUE(query.IsEmpty());
@@ -59,7 +59,7 @@ TEST_P(QueryTest, ParametersBindValuesThatLookLikeSql) {
   EXPECT_THROW(query.Edit(), DbError);
   EXPECT_THROW(query.ParamByName("nope"), DbError);
   Query count;
-  count.SetSQL("Select Count(*) as CNT from `FileMgr` Where `FileName` Like :pattern");
+  count.SetSQL("Select Count(*) as CNT from `FileList` Where `FileName` Like :pattern");
   count.ParamByName("pattern").SetAsString("_2");
   count.Open();
   EXPECT_EQ(count.FieldByName("CNT").AsInteger(), 1);
@@ -67,7 +67,7 @@ TEST_P(QueryTest, ParametersBindValuesThatLookLikeSql) {
 
 TEST_P(QueryTest, LiveResultIsWrittenBackByKey) {
   Query query;
-  query.SetSQL("Select * From FileMgr Where (OPName = :op)");
+  query.SetSQL("Select * From FileList Where (OPName = :op)");
   query.ParamByName("op").SetAsString("amy");
   query.SetRequestLive(true);
   query.Open();
@@ -83,7 +83,7 @@ TEST_P(QueryTest, LiveResultIsWrittenBackByKey) {
   query.FieldByName("OPName").SetAsString("amy");
   query.Post();
   EXPECT_EQ(query.RecordCount(), 3);
-  Table table("FileMgr");
+  Table table("FileList");
   table.Open();
   ASSERT_TRUE(table.FindKey({"/e/", "C4"}));
   EXPECT_EQ(table.FieldByName("Times").AsInteger(), 42);
@@ -93,13 +93,13 @@ TEST_P(QueryTest, LiveResultIsWrittenBackByKey) {
 
 TEST_P(QueryTest, AlterTableWithSeveralActionsAndIntrospection) {
   Query alter;
-  alter.SetSQL("Alter Table FileMgr Add F250    Char(5), Add Note varChar(40), Add Done Boolean");
+  alter.SetSQL("Alter Table FileList Add F250    Char(5), Add Note varChar(40), Add Done Boolean");
   alter.ExecSQL();
-  alter.SetSQL("Alter Table FileMgr Modify Column `OPName` varchar(20)");
+  alter.SetSQL("Alter Table FileList Modify Column `OPName` varchar(20)");
   alter.ExecSQL();
-  alter.SetSQL("Alter Table FileMgr Drop F250");
+  alter.SetSQL("Alter Table FileList Drop F250");
   alter.ExecSQL();
-  const TableInfo& info = db->Describe("FileMgr.DB");
+  const TableInfo& info = db->Describe("FileList.DB");
   ASSERT_EQ(info.Fields.size(), 7u);
   EXPECT_EQ(info.Fields[2].Name, "OPName");
   EXPECT_EQ(info.Fields[2].Size, 20);
@@ -107,7 +107,7 @@ TEST_P(QueryTest, AlterTableWithSeveralActionsAndIntrospection) {
   EXPECT_EQ(info.Fields[5].Size, 40);
   EXPECT_EQ(info.Fields[6].Kind, FieldKind::Boolean);
   EXPECT_EQ(info.KeyFields, (std::vector<std::string>{"FilePath", "FileName"}));
-  Table table("FileMgr");
+  Table table("FileList");
   table.Open();
   EXPECT_EQ(table.RecordCount(), 3);  // the rows survive the rebuild
   table.Edit();
@@ -116,7 +116,7 @@ TEST_P(QueryTest, AlterTableWithSeveralActionsAndIntrospection) {
   EXPECT_EQ(table.FieldByName("OPName").AsString(), "a long operator name");
 
   Query fields;
-  fields.SetSQL("Show Fields from `FileMgr`");
+  fields.SetSQL("Show Fields from `FileList`");
   fields.Open();
   EXPECT_EQ(fields.FieldByName("Field").AsString(), "FilePath");
   EXPECT_EQ(fields.FieldByName("Key").AsString(), "PRI");
@@ -124,18 +124,18 @@ TEST_P(QueryTest, AlterTableWithSeveralActionsAndIntrospection) {
   Query tables;
   tables.SetSQL("Show Tables");
   tables.Open();
-  EXPECT_EQ(tables.Fields(0).AsString(), "FileMgr");
+  EXPECT_EQ(tables.Fields(0).AsString(), "FileList");
 }
 
 TEST_P(QueryTest, TransactionsRollBack) {
   db->StartTransaction();
   Query remove;
-  remove.SetSQL("DELETE FROM `FileMgr`");
+  remove.SetSQL("DELETE FROM `FileList`");
   remove.ExecSQL();
   EXPECT_EQ(remove.RowsAffected(), 3);
   db->Rollback();
   Query count;
-  count.SetSQL("SELECT Count(*) AS CNT FROM `FileMgr`");
+  count.SetSQL("SELECT Count(*) AS CNT FROM `FileList`");
   count.Open();
   EXPECT_EQ(count.FieldByName("CNT").AsInteger(), 3);
   EXPECT_THROW(db->RunInTransaction([&] {
@@ -169,7 +169,7 @@ TEST_P(QueryTest, NamesFromDataAreCheckedBeforeUse) {
   Table table("File`Mgr");
   EXPECT_THROW(table.Open(), DbError);
   Query alter;
-  alter.SetSQL("Alter Table FileMgr Add `a``b` Char(5)");
+  alter.SetSQL("Alter Table FileList Add `a``b` Char(5)");
   EXPECT_THROW(alter.ExecSQL(), DbError);
   EXPECT_THROW(db->Describe("NoSuchTable"), DbError);
   try {
