@@ -35,6 +35,13 @@ bool SaveFolderToDBD(const std::string& folder, const std::string& path, bool af
                       interactive);
 }
 
+bool WriteDBDFile(const std::string& folder, const std::string& path, bool afterSaveWork, bool showFailures,
+                  bool replySave, bool noConditionExports, bool headerOnly, bool interactive) {
+  const auto& hook = Hooks().WriteDBDFile;
+  return hook && hook(folder, path, afterSaveWork, showFailures, replySave, noConditionExports, headerOnly,
+                      interactive);
+}
+
 bool RegisterDBDFile(const std::string& path) {
   const auto& hook = Hooks().RegisterDBDFile;
   return hook && hook(path);

@@ -1,14 +1,11 @@
-// The data-file reader and the saving of a folder read by it, their work
-// tables and the file manager's registration, as the shared routines call
-// them (the writer WriteDBDFile itself is installed through LostWork.h). Their subsystems install
+// The data-file reader and writer, their work tables and the file manager's
+// registration, as the shared routines call them. Their subsystems install
 // them at start-up; until then every call reports failure and changes
 // nothing.
 #pragma once
 
 #include <functional>
 #include <string>
-
-#include "common/LostWork.h"
 
 namespace vyr {
 
@@ -47,6 +44,8 @@ bool ReadDBDToFolder(const std::string& path, const std::string& folder, bool he
 bool SaveFolderToDBD(const std::string& folder, const std::string& path, bool afterSaveWork,
                      bool showFailures, bool replySave, bool noConditionExports, bool headerOnly,
                      bool interactive);
+bool WriteDBDFile(const std::string& folder, const std::string& path, bool afterSaveWork, bool showFailures,
+                  bool replySave, bool noConditionExports, bool headerOnly, bool interactive);
 bool RegisterDBDFile(const std::string& path);
 
 }  // namespace vyr

@@ -12,11 +12,6 @@ namespace vyr {
 
 namespace {
 
-ErrorLogWriter& LogWriter() {
-  static ErrorLogWriter writer;
-  return writer;
-}
-
 // Adds delta to Times of the current row and posts; a failure is cancelled
 // and logged under the tag.
 void AddToTimes(DataSet& rows, int delta, const std::string& tag, const std::string& folder,
@@ -36,13 +31,6 @@ void AddToTimes(DataSet& rows, int delta, const std::string& tag, const std::str
 }
 
 }  // namespace
-
-void InstallErrorLogWriter(ErrorLogWriter writer) { LogWriter() = std::move(writer); }
-
-void WriteErrorLog(const std::string& from, const std::string& message, const std::string& detail1,
-                   const std::string& detail2, const std::string& detail3, const std::string& detail4) {
-  if (LogWriter()) LogWriter()(from, message, detail1, detail2, detail3, detail4);
-}
 
 void INCTimes(DataSet& rows, int delta) {
   std::string folder, name;

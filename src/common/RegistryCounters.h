@@ -6,20 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "common/ErrorLogs.h"
 #include "platform/db/DataSet.h"
 
 namespace vyr {
-
-// The program's error log (VYRError.Log): where the entry comes from, the
-// failure's message and up to four detail lines. Installed by the log
-// routines; until then nothing is written.
-using ErrorLogWriter =
-    std::function<void(const std::string& from, const std::string& message, const std::string& detail1,
-                       const std::string& detail2, const std::string& detail3, const std::string& detail4)>;
-void InstallErrorLogWriter(ErrorLogWriter writer);
-void WriteErrorLog(const std::string& from, const std::string& message, const std::string& detail1 = {},
-                   const std::string& detail2 = {}, const std::string& detail3 = {},
-                   const std::string& detail4 = {});
 
 // Adds delta to Times of the current registry row (through a live query on
 // the same row when the dataset is a read-only query). A failed post goes to

@@ -48,7 +48,6 @@ class FileRegistryTest : public test::DbEngineTest {
   }
   void TearDown() override {
     InstallDataFileHooks({});
-    InstallWriteDBDFile(nullptr);
     DbEngineTest::TearDown();
   }
 
@@ -175,11 +174,11 @@ TEST_P(FileRegistryTest, NoteDescriptionAndNumbers) {
 TEST_P(FileRegistryTest, MissingRowIsRepairedBySavingAndRegistering) {
   std::vector<std::string> calls;
   DataFileHooks hooks;
-  InstallWriteDBDFile(
-      [&](const std::string& folder, const std::string& path, bool, bool, bool, bool, bool, bool) {
-        calls.push_back("write " + folder + " " + path);
-        return true;
-      });
+  hooks.WriteDBDFile = [&](const std::string& folder, const std::string& path, bool, bool, bool, bool, bool,
+                           bool) {
+    calls.push_back("write " + folder + " " + path);
+    return true;
+  };
   hooks.RegisterDBDFile = [&](const std::string& path) {
     calls.push_back("register " + path);
     return true;

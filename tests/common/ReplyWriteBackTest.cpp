@@ -71,8 +71,8 @@ struct FakeDataFiles {
       return true;
     };
     hooks.SaveFolderToDBD = save;
+    hooks.WriteDBDFile = save;
     InstallDataFileHooks(hooks);
-    InstallWriteDBDFile(save);
   }
 };
 
@@ -93,7 +93,6 @@ class ReplyWriteBackTest : public test::ProgramTest {
   }
   void TearDown() override {
     InstallDataFileHooks({});
-    InstallWriteDBDFile(nullptr);
     SetReplyNumberChangedHook({});
     ProgramTest::TearDown();
   }
