@@ -12,11 +12,6 @@ namespace {
 
 constexpr const char* kResponseTable = "RSPNDOCS.DBF";
 
-CompanyEdiFoldersSource& Source() {
-  static CompanyEdiFoldersSource source;
-  return source;
-}
-
 // The response folders of the company EDI folders that hold the table.
 std::vector<std::string> ResponseFolders() {
   std::vector<std::string> folders;
@@ -59,9 +54,12 @@ bool ReadStatusFrom(const std::string& folder, const std::string& declNo, std::s
 
 }  // namespace
 
-void InstallCompanyEdiFoldersSource(CompanyEdiFoldersSource source) { Source() = std::move(source); }
-
-std::vector<std::string> CompanyEdiFolders() { return Source() ? Source()() : std::vector<std::string>{}; }
+std::vector<std::string> CompanyEdiFolders() {
+  std::vector<std::string> folders;
+  for (int i = 0; i < Global.CompanyEdiCount && i < static_cast<int>(Global.CompanyEdiPaths.size()); ++i)
+    folders.push_back(Global.CompanyEdiPaths[i].Folder);
+  return folders;
+}
 
 bool ReadCustomsResponseStatus(const std::string& declNo, std::string& status, TDateTime& statusDate) {
   for (const std::string& folder : ResponseFolders()) {

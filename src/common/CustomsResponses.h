@@ -11,10 +11,7 @@
 
 namespace vyr {
 
-// The company EDI folders in list order (empty entries allowed). Installed by
-// the settings of the company EDI folders; the default has none.
-using CompanyEdiFoldersSource = std::function<std::vector<std::string>()>;
-void InstallCompanyEdiFoldersSource(CompanyEdiFoldersSource source);
+// The company EDI folders in list order (LoadCompanyEdiPaths fills them).
 std::vector<std::string> CompanyEdiFolders();
 
 // The newest response to the declaration (sea freight: kinds 5116S and

@@ -1,5 +1,7 @@
 #include "common/FileRegistryUpdates.h"
 
+#include "common/FieldChecks.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -36,12 +38,6 @@ void ShowInDebugMode(const std::string& text, int dialogType) {
 }
 
 std::string Quoted(const std::string& identifier) { return "`" + identifier + "`"; }
-
-bool HasBig5Char(const std::string& text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) > 128) return true;
-  return false;
-}
 
 // A number read from the whole text (blanks around it allowed); 0 otherwise.
 double TextAsNumber(const std::string& text) {
