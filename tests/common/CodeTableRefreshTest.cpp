@@ -1,10 +1,6 @@
 #include "common/CodeTableRefresh.h"
 
 #include <gtest/gtest.h>
-// pxlib declares its functions without C linkage.
-extern "C" {
-#include <paradox.h>
-}
 
 #include <filesystem>
 #include <functional>
@@ -20,6 +16,8 @@ extern "C" {
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "support/DbTestSupport.h"
+#include "support/ParadoxFixture.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -27,72 +25,42 @@ namespace {
 
 using namespace literals;
 
-// A column of an update package: a Paradox alpha, number, logical or date
-// field; values are given as texts ("" leaves the field empty).
-struct PackageColumn {
-  const char* Name;
-  char Type;
-  int Length;
-};
+using PackageColumn = test::PxColumn;
 
 long ParadoxDay(TDateTime date) { return static_cast<long>(date) + 693594; }
 
-// Writes <folder><name>.DB with pxlib's own writer.
+// Writes <folder><name>.DB, each row's values given as texts ("" leaves the
+// field empty): alpha, number, logical ("T") or date (a day count) fields.
 void WritePackageTable(const std::string& folder, const std::string& name,
                        const std::vector<PackageColumn>& columns,
                        const std::vector<std::vector<std::string>>& rows) {
-  pxdoc_t* doc = PX_new();
-  auto* fields = static_cast<pxfield_t*>(doc->malloc(doc, sizeof(pxfield_t) * columns.size(), "fields"));
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    fields[i].px_fname = PX_strdup(doc, columns[i].Name);
-    fields[i].px_ftype = columns[i].Type;
-    fields[i].px_flen = columns[i].Length;
-    fields[i].px_fdc = 0;
-  }
-  ASSERT_EQ(PX_create_file(doc, fields, static_cast<int>(columns.size()),
-                           ToFsPath(folder + name + ".DB").c_str(), pxfFileTypNonIndexDB),
-            0);
-  std::vector<char> record(static_cast<std::size_t>(PX_get_recordsize(doc)));
+  std::vector<test::PxRowWriter> writers;
   for (const auto& row : rows) {
-    std::fill(record.begin(), record.end(), '\0');
-    char* at = record.data();
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      std::string value = row[i];
-      if (!value.empty()) {
+    writers.push_back([&columns, row](pxdoc_t* doc, const std::vector<char*>& at) {
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        std::string value = row[i];
+        if (value.empty()) continue;
         switch (columns[i].Type) {
-          case pxfAlpha: PX_put_data_alpha(doc, at, columns[i].Length, value.data()); break;
-          case pxfNumber: PX_put_data_double(doc, at, 8, std::stod(value)); break;
-          case pxfLogical: PX_put_data_byte(doc, at, 1, value == "T" ? 1 : 0); break;
-          case pxfDate: PX_put_data_long(doc, at, 4, static_cast<int>(ParadoxDay(std::stod(value)))); break;
+          case pxfAlpha: PX_put_data_alpha(doc, at[i], columns[i].Length, value.data()); break;
+          case pxfNumber: PX_put_data_double(doc, at[i], 8, std::stod(value)); break;
+          case pxfLogical: PX_put_data_byte(doc, at[i], 1, value == "T" ? 1 : 0); break;
+          case pxfDate:
+            PX_put_data_long(doc, at[i], 4, static_cast<int>(ParadoxDay(std::stod(value))));
+            break;
           default: break;
         }
       }
-      at += columns[i].Length;
-    }
-    ASSERT_GE(PX_put_record(doc, record.data()), 0);
+    });
   }
-  PX_delete(doc);
+  test::WriteParadoxTable(folder + name + ".DB", columns, writers);
 }
 
-class CodeTableRefreshTest : public test::ProgramTest {
+class CodeTableRefreshTest : public test::MainDatabaseTest {
  protected:
   void SetUp() override {
-    test::ProgramTest::SetUp();
-    Global.DatabasePath = Folder() + "db/";
-    Global.BaseDatabasePath = Global.DatabasePath;
-    std::filesystem::create_directories(ToFsPath(Global.DatabasePath));
+    test::MainDatabaseTest::SetUp();
     package = Folder() + "package/";
     std::filesystem::create_directories(ToFsPath(package));
-    DatabaseParams params;
-    params.Folder = Global.DatabasePath;
-    RegisterDatabase("VYR", params);
-    db = FindDatabase("");
-  }
-  void TearDown() override {
-    db.reset();
-    UnregisterDatabase("VYR");
-    CloseAllDatabases();
-    test::ProgramTest::TearDown();
   }
 
   // The rows of a table as "field=value|..." texts in key order.
@@ -118,7 +86,6 @@ class CodeTableRefreshTest : public test::ProgramTest {
   }
 
   std::string package;
-  std::shared_ptr<Database> db;
 };
 
 TEST_F(CodeTableRefreshTest, ATableTakesThePackageRowsAndReportsTheSkippedOnes) {

@@ -16,6 +16,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/system/ProcessLauncher.h"
 #include "platform/text/TextCodec.h"
+#include "support/DbTestSupport.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -23,23 +24,8 @@ namespace {
 
 using namespace literals;
 
-class TableRoutinesTest : public test::ProgramTest {
+class TableRoutinesTest : public test::MainDatabaseTest {
  protected:
-  void SetUp() override {
-    test::ProgramTest::SetUp();
-    Global.DatabasePath = Folder() + "db/";
-    std::filesystem::create_directories(ToFsPath(Global.DatabasePath));
-    DatabaseParams params;
-    params.Folder = Global.DatabasePath;
-    RegisterDatabase("VYR", params);
-    db = FindDatabase("");
-  }
-  void TearDown() override {
-    db.reset();
-    UnregisterDatabase("VYR");
-    CloseAllDatabases();
-    test::ProgramTest::TearDown();
-  }
   // A table of one text column (no key: stored order) filled with the values.
   void MakeTable(const std::string& name, const std::string& field, const std::vector<std::string>& values,
                  const std::string& folder = {}) {
@@ -61,7 +47,6 @@ class TableRoutinesTest : public test::ProgramTest {
     for (table.First(); !table.Eof(); table.Next()) values.push_back(table.FieldByName(field).AsString());
     return values;
   }
-  std::shared_ptr<Database> db;
 };
 
 TEST_F(TableRoutinesTest, EmptyRowsGoBetweenItemsHeadingsAndTotals) {

@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
+#include "common/Global.h"
 #include "platform/db/Dialect.h"
+#include "platform/system/FileSystem.h"
 
 namespace vyr::test {
 
@@ -50,6 +53,22 @@ void DbEngineTest::TearDown() {
     server->Conn().Execute("DROP DATABASE IF EXISTS `" + ownDatabase_ + "`");
   }
   UnregisterDatabase("VYR");
+  ProgramTest::TearDown();
+}
+
+void MainDatabaseTest::SetUp() {
+  ProgramTest::SetUp();
+  Global.DatabasePath = Folder() + "db/";
+  Global.BaseDatabasePath = Global.DatabasePath;
+  std::filesystem::create_directories(ToFsPath(Global.DatabasePath));
+  DatabaseParams params;
+  params.Folder = Global.DatabasePath;
+  RegisterDatabase("VYR", params);
+  db = FindDatabase("");
+}
+
+void MainDatabaseTest::TearDown() {
+  db.reset();
   ProgramTest::TearDown();
 }
 

@@ -30,6 +30,15 @@ class DbEngineTest : public ProgramTest, public ::testing::WithParamInterface<st
   std::string ownDatabase_;
 };
 
+// A test whose main database (the default alias) is a fresh local folder,
+// Global.DatabasePath.
+class MainDatabaseTest : public ProgramTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::shared_ptr<Database> db;
+};
+
 std::string EngineName(const ::testing::TestParamInfo<std::string>& info);
 
 }  // namespace vyr::test

@@ -6,6 +6,7 @@
 
 #include "common/CommonServices.h"
 #include "common/Global.h"
+#include "platform/db/Database.h"
 #include "platform/interaction/UiPort.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/ProcessLauncher.h"
@@ -30,6 +31,11 @@ void ProgramTest::SetUp() {
 }
 
 void ProgramTest::TearDown() {
+  // Every test starts without open databases or aliases of an earlier one.
+  CloseAllDatabases();
+  UnregisterDatabase("VYR");
+  UnregisterDatabase("VYR2");
+  SetDefaultDatabaseAlias("VYR");
   InstallUiPort(nullptr);
   InstallClock(nullptr);
   InstallRandom(nullptr);
