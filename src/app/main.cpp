@@ -8,8 +8,11 @@
 
 #include "app/ProgramOptions.h"
 #include "common/CommonServices.h"
+#include "common/DatabaseFolderCheck.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/SystemNames.h"
 #include "platform/interaction/ui/QtUiPort.h"
 #include "platform/system/FileSystem.h"
 #include "shell/ui/VYRFrm.h"
@@ -32,6 +35,9 @@ int main(int argc, char* argv[]) {
   std::filesystem::create_directories(ToFsPath(Global.DatabasePath), error);
   InstallUiPort(std::make_shared<QtUiPort>());
   InstallCommonServices();
+  EnsureMainAlias(Global.DatabasePath);
+  if (const std::string warning = CheckLocalDatabaseFolder(); !warning.empty())
+    ShowMessageBox(warning, mtWarning, mbOK);
 
   TVYRFrm mainWindow;
   mainWindow.show();
