@@ -28,6 +28,8 @@ void ProgramTest::SetUp() {
   std::filesystem::remove_all(path_);
   std::filesystem::create_directories(path_);
   folder_ = FromFsPath(path_) + kPathDelim;
+  // Logs and files the program keeps beside itself go to the test's folder.
+  Global.ProgramPath = folder_;
 }
 
 void ProgramTest::TearDown() {
