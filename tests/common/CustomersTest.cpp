@@ -15,6 +15,7 @@ class CustomersTest : public test::DbEngineTest {
  protected:
   void SetUp() override {
     test::DbEngineTest::SetUp();
+    if (IsSkipped()) return;
     db->CreateTable(*TableCatalogue().Find("Customer"));
     Table table("Customer");
     table.Open();
