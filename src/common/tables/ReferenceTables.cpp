@@ -1,0 +1,42 @@
+#include "common/tables/ReferenceTables.h"
+
+#include "platform/db/Catalogue.h"
+
+namespace vyr {
+
+void RegisterReferenceTables(Catalogue& catalogue) {
+  TableDef customer{"Customer", {}, {}};
+  customer.Field("Code", FieldKind::String, 8, true)
+      .Field("CName", FieldKind::String, 60)
+      .Field("User", FieldKind::String, 255)
+      .Field("VANID", FieldKind::String, 20)
+      .PrimaryKey("Code");
+  catalogue.Add(customer);
+
+  TableDef sayUnits{"SayUnits", {}, {}};
+  sayUnits.Field("Unit", FieldKind::String, 10, true)
+      .Field("FullUnit", FieldKind::String, 40)
+      .PrimaryKey("Unit");
+  catalogue.Add(sayUnits);
+
+  TableDef recovery{"Recovery", {}, {}};
+  recovery.Field("CCCode", FieldKind::String, 11, true)
+      .Field("Recovery", FieldKind::String, 1)
+      .Field("Goods", FieldKind::String, 1)
+      .PrimaryKey("CCCode");
+  catalogue.Add(recovery);
+
+  // Control codes of the authorities per import/export kind.
+  TableDef product{"PRODUCT", {}, {}};
+  product.Field("IEType", FieldKind::String, 1)
+      .Field("CODE", FieldKind::String, 4)
+      .Field("Summary", FieldKind::String, 255);
+  catalogue.Add(product);
+
+  // Mode letters of tariff codes.
+  TableDef modes{"CR", {}, {}};
+  modes.Field("CODE", FieldKind::String, 4).Field("DESCRIPTION", FieldKind::String, 255);
+  catalogue.Add(modes);
+}
+
+}  // namespace vyr
