@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DeclarationValueParams.h"
 #include "common/RoleFields.h"
 
 namespace vyr {
@@ -126,6 +127,11 @@ struct GlobalState {
 
   // The role field numbers of the loaded master form.
   RoleFieldNumbers Roles;
+
+  // The value parameters of the declaration last loaded, and the switches
+  // their computations read.
+  DeclarationValueParams ValueParams;
+  DeclarationValueSwitches ValueSwitches;
 
   // Modes and locale.
   int DatabaseMode = 2;  // 2 local tables, 1 shared SQL server

@@ -3,6 +3,7 @@
 #include "common/tables/CodeTables.h"
 #include "common/tables/DataSetTables.h"
 #include "common/tables/EnvironmentTables.h"
+#include "common/tables/HolidayTables.h"
 #include "common/tables/ReferenceTables.h"
 #include "common/tables/RegistryTables.h"
 #include "platform/db/Catalogue.h"
@@ -16,6 +17,7 @@ void RegisterCommonTables() {
   RegisterCodeTables(catalogue);
   RegisterRegistryTables(catalogue);
   RegisterReferenceTables(catalogue);
+  RegisterHolidayTables(catalogue);
 }
 
 }  // namespace vyr

@@ -1,0 +1,382 @@
+#include "common/ImportValues.h"
+
+#include <cmath>
+#include <memory>
+
+#include "common/CombinedFieldMap.h"
+#include "common/DateFormats.h"
+#include "common/Dates.h"
+#include "common/DeclarationValueUtils.h"
+#include "common/EntryDates.h"
+#include "common/FileRegistryUpdates.h"
+#include "common/FormulaSwitches.h"
+#include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "common/HolidayCalendar.h"
+#include "common/MessageBox.h"
+#include "common/NumberTexts.h"
+#include "common/QuantityTexts.h"
+#include "common/RoundingModes.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
+#include "platform/system/DateTime.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+using namespace vyr::literals;
+
+namespace {
+
+int Role(const char* code) { return Global.Roles.EntryField(code); }
+
+std::string Read(DataSet& entry, int entryNo) {
+  return entryNo > 0 ? ReadEntryField(entry, entryNo) : std::string();
+}
+std::string Read(DataSet& entry, const char* code) { return Read(entry, Role(code)); }
+bool ReadFlag(DataSet& entry, int entryNo) { return Big5UpperCase(Trim(Read(entry, entryNo))) == "Y"; }
+bool ReadFlag(DataSet& entry, const char* code) { return ReadFlag(entry, Role(code)); }
+
+std::string BeforePoint(const std::string& text) { return text.substr(0, text.find('.')); }
+
+// Opens Entry of the work data folder when the caller gave no table.
+class EntryAccess {
+ public:
+  EntryAccess(DataSet* given, bool write) {
+    if (given) {
+      entry_ = given;
+      return;
+    }
+    owned_ = std::make_unique<Table>("Entry", Global.WorkDataPath);
+    if (!write) owned_->SetOpenMode(OpenMode::ReadOnly);
+    owned_->Open();
+    entry_ = owned_.get();
+  }
+  ~EntryAccess() {
+    if (owned_) owned_->Close();
+  }
+  DataSet& operator*() { return *entry_; }
+
+ private:
+  DataSet* entry_ = nullptr;
+  std::unique_ptr<Table> owned_;
+};
+
+}  // namespace
+
+double ValueNumber(const std::string& text) {
+  std::string prefix, suffix;
+  double number = 0;
+  SplitNumberText(text, prefix, number, suffix);
+  return number;
+}
+
+void LoadImportValueFields(DataSet* given) {
+  EntryAccess access(given, false);
+  DataSet& entry = *access;
+  DeclarationValueParams& p = Global.ValueParams;
+  DeclarationValueSwitches& s = Global.ValueSwitches;
+  const DeclarationValueFieldNumbers& map = DeclarationValueFields();
+  p.NoAutoCompute = ReadFlag(entry, "EZ29");
+  p.ImportDate = Role("EY37") > 0 ? ReadEntryDateText(entry, Role("EY37")) : std::string();
+  p.ForeignExportDate = Role("EY44") > 0 ? ReadEntryDateText(entry, Role("EY44")) : std::string();
+  p.DeclarationDate = Role("EY23") > 0 ? ReadEntryDateText(entry, Role("EY23")) : std::string();
+  p.Currency = Read(entry, "EY00");
+  p.ExchangeRate = Read(entry, "EY01");
+  p.Freight = Read(entry, "EY02");
+  p.Insurance = Read(entry, "EY03");
+  p.TotalAmount = Read(entry, "EY48");
+  p.CondensedTotal = Read(entry, "EY49");
+  p.ForeignDecimals = Read(entry, "EY97");
+  p.NTDecimals = Read(entry, "EZ33");
+  p.FOB = Read(entry, "EY09");
+  p.NetWeight = Read(entry, "EY21");
+  if (s.AutoCopyNetWeight && Trim(p.NetWeight).empty()) {
+    const std::string packed = Read(entry, "EY12");
+    if (ValueNumber(packed) > 0) p.NetWeight = packed;
+  }
+  p.InsuranceCurrency = Read(entry, map.InsuranceCurrency);
+  p.InsuranceAmount = Read(entry, map.InsuranceAmount);
+  p.ChargesNeedConversion = Read(entry, 10847);
+  p.AddedCurrency = Read(entry, 10848);
+  p.AddedAmount = Read(entry, 10849);
+  p.DeductedCurrency = Read(entry, 10850);
+  p.DeductedAmount = Read(entry, 10851);
+  p.ContainerCount = Read(entry, 10857);
+  p.CheckNetWeight = Read(entry, 10897);
+  p.RoyaltyBase = Read(entry, 10933);
+  p.TradeTerms = Read(entry, "EY24");
+  p.RoyaltyRatio = Read(entry, "EZ30");
+  p.DocAddedCharges = Read(entry, "EZ31");
+  p.DocDeductedCharges = Read(entry, 16685);
+  p.AddedCharges = Read(entry, "EY25");
+  p.DeductedCharges = Read(entry, "EY26");
+  p.DeclarationType = Read(entry, "EY27");
+  p.CheckTotal = Read(entry, "EY30");
+  p.InsuranceRate = Read(entry, "EY32");
+  p.BLFreight = Read(entry, "EY33");
+  p.BLCurrency = Read(entry, "EY34");
+  p.BLRate = Read(entry, "EY35");
+  p.CIF = Read(entry, "EY66");
+  p.NTCIF = Read(entry, "EY67");
+  p.NTDutyValue = Read(entry, "EY68");
+  p.ImportDuty = Read(entry, "EY69");
+  p.OutsourcedTotal = Read(entry, "EZ28");
+  p.HarbourFee = p.NoAutoCompute ? Read(entry, "EY60") : std::string();
+  p.CommodityTax = Read(entry, "EY70");
+  p.BusinessTax = Read(entry, "EY71");
+  p.MonopolyProfit = Read(entry, "EY72");
+  p.TobaccoTax = Read(entry, "EY73");
+  p.WelfareSurcharge = Read(entry, "EY74");
+  p.AdditionalDuty = Read(entry, "EY75");
+  p.PromotionFee = Read(entry, "EY61");
+  p.TaxTotal = Read(entry, "EY62");
+  if (p.TaxTotal.empty()) p.TaxTotal = "0";
+  p.LateDays = Read(entry, "EY76");
+  p.LateFee = Read(entry, "EY77");
+  p.LatePaymentSurcharge = Read(entry, "EY78");
+  p.BusinessTaxBase = Read(entry, "EY79");
+  if (p.BusinessTaxBase.empty()) p.BusinessTaxBase = "0";
+  p.LatePaymentDays = Read(entry, "EY80");
+  p.AntiDumpingDuty = BeforePoint(Read(entry, "EZ57"));
+  p.CountervailingDuty = BeforePoint(Read(entry, 16785));
+  p.RetaliatoryDuty = BeforePoint(Read(entry, 16787));
+  p.SpecialTax = Read(entry, "ED38");
+  p.AddedFromRoyalty = ReadFlag(entry, "EZ32");
+  p.InsuranceFixed = ReadFlag(entry, "EY63");
+  p.InsuranceFromCheckTotal = ReadFlag(entry, 16223);
+  p.ChargesIncluded = ReadFlag(entry, "EY65");
+  p.ComputeBusinessTax = ReadFlag(entry, "EY81");
+  p.ApportionNetWeight = ReadFlag(entry, "EY82");
+  p.LateDaysByHand = ReadFlag(entry, 10859);
+
+  p.PromotionFeeRate = ReadEntryRate(entry, Role("EZ00"), 0.0004);
+  if (std::llround(p.PromotionFeeRate * 1e6) == 415) p.PromotionFeeRate = 0.0004;
+  p.HarbourFeeRate = ReadEntryRate(entry, Role("EZ17"), 0.002);
+  p.BusinessTaxRate = ReadEntryRate(entry, Role("EZ18"), 0.05);
+  p.DailyLateFee = ReadEntryRate(entry, Role("EZ19"), 200);
+  if (p.DailyLateFee == 18) p.DailyLateFee = 200;
+  p.LatePaymentRate = ReadEntryRate(entry, Role("EZ20"), 0.0005);
+
+  const std::string harbour = Big5UpperCase(Trim(Read(entry, "EY91")));
+  if (harbour == "Y" || harbour == "N") s.FI22 = harbour == "Y";
+  const std::string promotion = Big5UpperCase(Trim(Read(entry, "EY92")));
+  if (promotion == "Y" || promotion == "N") s.FI27 = promotion == "Y";
+}
+
+namespace {
+
+struct TermValues {
+  double FOB = 0, Insurance = 0, CIF = 0;
+};
+
+// FOB, insurance and CIF by the charges mode and the trade terms.
+TermValues ByTradeTerms(const DeclarationValueParams& p, double T, double F, double A, double D, double r,
+                        double K, double loadedFOB, double loadedInsurance, bool provisional) {
+  TermValues v{loadedFOB, loadedInsurance, 0};
+  const std::string terms = Big5UpperCase(Trim(p.TradeTerms));
+  const bool fixed = p.InsuranceFixed;
+  auto insure = [&](double base) {
+    if (fixed) return;
+    v.Insurance = p.InsuranceFromCheckTotal ? K * r : base * r;
+  };
+  if (p.ChargesIncluded) {
+    if (terms == "C&I") {
+      v.FOB = fixed ? T - v.Insurance - A + D : (T - F * r) / (1 + r);
+      if (!fixed) insure(v.FOB + F);
+    } else if (terms == "CFR" || terms == "C&F") {
+      v.FOB = T - F - A + D;
+      insure(v.FOB + F);
+    } else if (terms == "CIF") {
+      if (fixed) {
+        v.FOB = T - F - v.Insurance - A + D;
+      } else {
+        v.FOB = (T - F - F * r) / (1 + r);
+        insure(v.FOB + F);
+        v.FOB = T - F - v.Insurance;
+      }
+    } else {
+      v.FOB = T - A + D;
+      insure(v.FOB + F);
+    }
+    v.CIF = terms == "CIF" ? T : v.FOB + F + v.Insurance + A - D;
+    return v;
+  }
+  if (terms == "FOB" || terms == "FAS" || terms == "EXW") {
+    v.FOB = T;
+    insure(v.FOB + F + A - D);
+  } else if (terms == "C&I") {
+    v.FOB = fixed ? T - v.Insurance : (T - (F + A - D) * r) / (1 + r);
+    if (!fixed) insure(v.FOB + F + A - D);
+  } else if (terms == "CFR" || terms == "C&F") {
+    v.FOB = T - F;
+    insure(v.FOB + F + A - D);
+  } else if (terms == "CIF") {
+    if (fixed) {
+      v.FOB = T - F - v.Insurance;
+    } else {
+      v.FOB = (T - F - (F + A - D) * r) / (1 + r);
+      insure(v.FOB + F + A - D);
+      if (p.InsuranceFromCheckTotal && !provisional) v.FOB = T - F - v.Insurance - A + D;
+    }
+  }
+  v.CIF = v.FOB + F + v.Insurance + A - D;
+  return v;
+}
+
+std::string Amount(const std::string& currency, int mode, double x) {
+  const std::string text = NumberToTextByMode(mode, false, x);
+  return text.empty() ? text : currency + text;
+}
+
+std::string OrZero(const std::string& text) { return text.empty() ? "0" : text; }
+
+}  // namespace
+
+void ComputeImportValues(bool warn) {
+  DeclarationValueParams& p = Global.ValueParams;
+  DeclarationValueSwitches& s = Global.ValueSwitches;
+  const double T = ValueNumber(p.TotalAmount), F = ValueNumber(p.Freight), r = ValueNumber(p.InsuranceRate),
+               K = ValueNumber(p.CheckTotal), R = ValueNumber(p.ExchangeRate),
+               D = ValueNumber(p.DeductedCharges);
+  double A = ValueNumber(p.AddedCharges);
+  TDateTime importDate = 0, declarationDate = 0;
+  if (!ParseDateText(p.ImportDate, importDate)) importDate = 0;
+  if (!ParseDateText(p.DeclarationDate, declarationDate)) declarationDate = 0;
+  const double antiDumping = std::trunc(ValueNumber(p.AntiDumpingDuty)),
+               countervailing = std::trunc(ValueNumber(p.CountervailingDuty)),
+               retaliatory = std::trunc(ValueNumber(p.RetaliatoryDuty)),
+               tobacco = std::trunc(ValueNumber(p.TobaccoTax)),
+               additional = std::trunc(ValueNumber(p.AdditionalDuty));
+  const double loadedFOB = ValueNumber(p.FOB), loadedInsurance = ValueNumber(p.Insurance);
+
+  if (p.AddedFromRoyalty) {
+    const TermValues v = ByTradeTerms(p, T, F, 0, 0, r, K, loadedFOB, loadedInsurance, true);
+    if (v.FOB != 0) {
+      const double ratio = ValueNumber(p.RoyaltyRatio), docAdded = ValueNumber(p.DocAddedCharges),
+                   docDeducted = ValueNumber(p.DocDeductedCharges);
+      A = Trim(p.RoyaltyBase) == "2"
+              ? ratio * (v.FOB + F + v.Insurance + docAdded - docDeducted) + docAdded - docDeducted
+              : v.FOB * ratio + docAdded - docDeducted;
+    }
+  }
+  const TermValues v = ByTradeTerms(p, T, F, A, D, r, K, loadedFOB, loadedInsurance, false);
+  p.ValueFOB = v.FOB;
+  p.ValueInsurance = v.Insurance;
+  p.ValueCIF = v.CIF;
+  p.ValueNetTotal = p.ChargesIncluded ? T - A + D : T;
+
+  // NT$ CIF: a small difference to the stored duty-paying value is the
+  // stored value's rounding, which the declaration keeps.
+  const double dutyValue = ValueNumber(p.NTDutyValue);
+  auto snap = [&](double x) {
+    const double diff = std::fabs(x - dutyValue);
+    return diff > 0 && diff < 10 ? dutyValue : x;
+  };
+  p.ValueNTCIF = static_cast<double>(RoundHalfAway(snap(v.CIF * R)));
+  if (s.FI06Param == 160 || s.FI06Param == 170) p.ValueNTCIF = snap(p.ValueNTCIF);
+
+  p.ValuePromotionFee = ValueNumber(p.PromotionFee);
+  if ((p.ValuePromotionFee <= 100 && !s.SmallPromotionFee) || !s.FI27) p.ValuePromotionFee = 0;
+  p.ValueHarbourFee = 0;
+
+  p.ValueLateDays = 0;
+  p.ValueLateFee = 0;
+  if (importDate > 0 && declarationDate > 0) {
+    double days = 0;
+    if (p.LateDaysByHand) {
+      std::int64_t typed = 0;
+      days = TryTextToInt(Trim(p.LateDays), typed) ? static_cast<double>(typed) : 0;
+    } else {
+      days = std::floor(declarationDate) - std::floor(importDate) - 15;
+      if (days > 0) {
+        for (TDateTime d = std::floor(importDate) + 15; d <= std::floor(declarationDate); d += 1) {
+          if (IsHoliday(s.HolidayWarningPending, d)) days -= 1;
+          s.HolidayWarningPending = false;
+        }
+      }
+    }
+    if (days > 0) {
+      p.ValueLateDays = days;
+      p.ValueLateFee = days * p.DailyLateFee;
+    }
+  }
+
+  p.ValueImportDuty = std::trunc(ValueNumber(p.ImportDuty));
+  p.ValueCommodityTax = std::trunc(ValueNumber(p.CommodityTax));
+  const double welfare = ValueNumber(p.WelfareSurcharge);
+  const bool after2011 = s.ImportReferenceDate >= EncodeDate(2011, 9, 1);
+  p.ValueBusinessTax = ValueNumber(p.BusinessTax);
+  p.ValueBusinessTaxBase = ValueNumber(p.BusinessTaxBase);
+  if (!IsFormulaActive(s.FI32, "FI32")) {
+    const double outsourced = ValueNumber(p.OutsourcedTotal);
+    double base =
+        (outsourced > 0 ? outsourced : dutyValue) + p.ValueImportDuty + p.ValueCommodityTax + tobacco;
+    if (after2011) base += welfare;
+    p.ValueBusinessTaxBase = std::trunc(base);
+    p.ValueBusinessTax = p.ComputeBusinessTax ? std::trunc(p.ValueBusinessTaxBase * p.BusinessTaxRate) : 0;
+  }
+  p.ValueSpecialTax = ValueNumber(p.SpecialTax);
+  p.ValueTaxTotal = std::trunc(p.ValueImportDuty + p.ValueCommodityTax + p.ValueBusinessTax + tobacco +
+                               welfare + additional + p.ValuePromotionFee + p.ValueLateFee + antiDumping +
+                               countervailing + retaliatory + p.ValueSpecialTax);
+  p.ValueLatePaymentSurcharge =
+      std::trunc(ValueNumber(p.LatePaymentDays) * p.ValueTaxTotal * p.LatePaymentRate);
+
+  // Texts.
+  int foreign = DecimalTextToMode(p.ForeignDecimals);
+  if (foreign == 0) foreign = 7;
+  const int nt = DecimalTextToMode(p.NTDecimals);
+  if (Trim(p.Insurance) != "NIL" && Trim(p.Insurance) != "0")
+    p.Insurance = Amount(p.Currency, foreign, v.Insurance);
+  p.FOB = Amount(p.Currency, foreign, v.FOB);
+  p.CIF = Amount(p.Currency, foreign, v.CIF);
+  if (p.AddedFromRoyalty) p.AddedCharges = A > 0 ? p.Currency + NumberToTextByMode(foreign, false, A) : "0";
+  p.FOBPlusAddedText = p.Currency + NumberToTextByMode(foreign, false, v.FOB + A);
+  auto ntText = [nt](double x) { return NumberToTextByMode(nt, false, x); };
+  p.NTCIF = ntText(p.ValueNTCIF);
+  p.ImportDuty = ntText(p.ValueImportDuty);
+  p.CommodityTax = ntText(p.ValueCommodityTax);
+  p.BusinessTax = ntText(p.ValueBusinessTax);
+  p.PromotionFee = ntText(p.ValuePromotionFee);
+  p.TaxTotal = OrZero(ntText(p.ValueTaxTotal));
+  p.LateDays = ntText(p.ValueLateDays);
+  p.LateFee = ntText(p.ValueLateFee);
+  p.LatePaymentSurcharge = ntText(p.ValueLatePaymentSurcharge);
+  p.BusinessTaxBase = OrZero(ntText(p.ValueBusinessTaxBase));
+  p.NTDutyValue = ntText(dutyValue);
+  p.MonopolyProfit = ntText(ValueNumber(p.MonopolyProfit));
+  p.TobaccoTax = ntText(tobacco);
+  p.WelfareSurcharge = ntText(welfare);
+  p.AdditionalDuty = ntText(additional);
+  p.SpecialTax = ntText(p.ValueSpecialTax);
+  p.HarbourFee.clear();
+
+  // Small values pay no taxes (switch FI66).
+  if (s.FI66) {
+    const double threshold = s.ImportReferenceDate >= EncodeDate(2018, 1, 1) ? 2000 : 3000;
+    const int kind = s.FI66Param / 1000;
+    if (dutyValue <= threshold && (kind == 1 || kind == 2)) {
+      for (std::string* text :
+           {&p.PromotionFee, &p.TaxTotal, &p.ImportDuty, &p.CommodityTax, &p.BusinessTax, &p.MonopolyProfit,
+            &p.TobaccoTax, &p.WelfareSurcharge, &p.AdditionalDuty, &p.SpecialTax})
+        text->clear();
+      if (kind == 2) p.BusinessTaxBase.clear();
+      p.ValueTaxTotal = std::trunc(p.ValueLateFee);
+      p.ValueLatePaymentSurcharge =
+          std::trunc(ValueNumber(p.LatePaymentDays) * p.ValueTaxTotal * p.LatePaymentRate);
+      p.TaxTotal = OrZero(ntText(p.ValueTaxTotal));
+      p.LatePaymentSurcharge = OrZero(ntText(p.ValueLatePaymentSurcharge));
+    }
+  }
+
+  if (warn && (v.FOB < 0 || v.CIF < 0 || p.ValueNTCIF < 0)) {
+    ShowMessageBox("警告 !!"_b5 + "\r\n" + "計算出的起岸/離岸價格為負值。"_b5 + "\r\n" + "外幣離岸價格："_b5 +
+                       p.FOB + "\r\n" + "外幣起岸價格："_b5 + p.CIF + "\r\n" + "臺幣起岸價格："_b5 + p.NTCIF,
+                   mtWarning, mbOK);
+  }
+}
+
+}  // namespace vyr
