@@ -337,6 +337,14 @@ struct GlobalState {
   std::string OpenDataPath;
   std::string OpenDataBareName;
 
+  // Export file names: the page composer's current form name ("." as "-")
+  // for the length of its naming call, the work folder of the data file a
+  // batch run names (empty: WorkDataPath), and the customer chosen in the
+  // file registry's filter.
+  std::string ExportFormName;
+  std::string ExportNameDataFolder;
+  std::string FileMgrFilterCustomer;
+
   // The command line: its first two arguments, the automation type and
   // state (0 none, 1 to 5 the job) and its named values.
   std::string CommandArg1;

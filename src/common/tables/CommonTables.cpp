@@ -3,6 +3,7 @@
 #include "common/tables/CodeTables.h"
 #include "common/tables/DataSetTables.h"
 #include "common/tables/EnvironmentTables.h"
+#include "common/tables/ExportTables.h"
 #include "common/tables/RegistryTables.h"
 #include "platform/db/Catalogue.h"
 
@@ -14,6 +15,7 @@ void RegisterCommonTables() {
   RegisterDataSetTables(catalogue);
   RegisterCodeTables(catalogue);
   RegisterRegistryTables(catalogue);
+  RegisterExportTables(catalogue);
 }
 
 }  // namespace vyr
