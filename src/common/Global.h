@@ -345,6 +345,15 @@ struct GlobalState {
   std::string ExportNameDataFolder;
   std::string FileMgrFilterCustomer;
 
+  // The settings defaults of the underline print options, the open data
+  // file's country code and the user's default import/export type, which a
+  // fresh data file starts from.
+  bool DefaultBigBPrintUnderline = false;
+  bool DefaultPrintUnderLine = true;
+  bool DefaultUnderLineKeepPos = false;
+  std::string DataCountryCode;
+  std::string UserDefaultIEType;
+
   // The command line: its first two arguments, the automation type and
   // state (0 none, 1 to 5 the job) and its named values.
   std::string CommandArg1;
