@@ -5,6 +5,7 @@
 #include "common/tables/EnvironmentTables.h"
 #include "common/tables/ExportTables.h"
 #include "common/tables/RegistryTables.h"
+#include "common/tables/XmlTables.h"
 #include "platform/db/Catalogue.h"
 
 namespace vyr {
@@ -16,6 +17,7 @@ void RegisterCommonTables() {
   RegisterCodeTables(catalogue);
   RegisterRegistryTables(catalogue);
   RegisterExportTables(catalogue);
+  RegisterXmlTables(catalogue);
 }
 
 }  // namespace vyr
