@@ -39,6 +39,15 @@ struct TDBDInfo {
 
 inline constexpr int kWorkFileSlotCount = 11;
 
+// One value to be read from an XML reply: the tag path from the root
+// (upper-case, LevelCount of the four used) and the value read.
+struct TXMLWorkArea {
+  std::string ObjName;
+  int LevelCount = 1;
+  std::string Level1, Level2, Level3, Level4;
+  std::string Value;
+};
+
 // Optional columns of the file registry (FileMgr): true when the table has
 // the column at its minimum width.
 struct FileMgrColumnFlags {
@@ -342,6 +351,26 @@ struct GlobalState {
   // OpenDataFolder and OpenDataName.
   std::string OpenDataPath;
   std::string OpenDataBareName;
+
+  // Export file names: the page composer's current form name ("." as "-")
+  // for the length of its naming call, the work folder of the data file a
+  // batch run names (empty: WorkDataPath), and the customer chosen in the
+  // file registry's filter.
+  std::string ExportFormName;
+  std::string ExportNameDataFolder;
+  std::string FileMgrFilterCustomer;
+
+  // The settings defaults of the underline print options, the open data
+  // file's country code and the user's default import/export type, which a
+  // fresh data file starts from.
+  bool DefaultBigBPrintUnderline = false;
+  bool DefaultPrintUnderLine = true;
+  bool DefaultUnderLineKeepPos = false;
+  std::string DataCountryCode;
+  std::string UserDefaultIEType;
+
+  // The rows an XML reply is read into; row 0 names the root tag.
+  std::vector<TXMLWorkArea> XMLWorkArea;
 
   // The command line: its first two arguments, the automation type and
   // state (0 none, 1 to 5 the job) and its named values.

@@ -3,9 +3,11 @@
 #include "common/tables/CodeTables.h"
 #include "common/tables/DataSetTables.h"
 #include "common/tables/EnvironmentTables.h"
+#include "common/tables/ExportTables.h"
 #include "common/tables/HolidayTables.h"
 #include "common/tables/ReferenceTables.h"
 #include "common/tables/RegistryTables.h"
+#include "common/tables/XmlTables.h"
 #include "platform/db/Catalogue.h"
 
 namespace vyr {
@@ -18,6 +20,8 @@ void RegisterCommonTables() {
   RegisterRegistryTables(catalogue);
   RegisterReferenceTables(catalogue);
   RegisterHolidayTables(catalogue);
+  RegisterExportTables(catalogue);
+  RegisterXmlTables(catalogue);
 }
 
 }  // namespace vyr

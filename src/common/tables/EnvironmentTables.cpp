@@ -54,7 +54,8 @@ TableDef CompanyTable() {
       .Field("ShortName", FieldKind::String, 20)
       .Field("EDIPath", FieldKind::String, 255)
       .Field("BrokerBox", FieldKind::String, 20)
-      .Field("CName", FieldKind::String, 60);
+      .Field("CName", FieldKind::String, 60)
+      .Field("BusinessID", FieldKind::String, 10);
   return def;
 }
 

@@ -1,0 +1,51 @@
+// XML messages read and written as plain text, line by line: entity
+// conversion, splitting and joining lines at tags, tags brought to their bare
+// upper-case names, and the reader that takes a reply's values by the tag
+// paths of XMLApp into Global.XMLWorkArea.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vyr {
+
+// Mode 1 turns entities into characters, mode 2 characters into entities,
+// over the first pairs of the entity table (5: the standard XML entities;
+// 9: all). In mode 2 a text wrapped in "<!" and ">" keeps its wrapping.
+void ConvertXMLEntities(std::string& text, int mode, int pairs);
+
+// Every occurrence of part removed (letters compared without regard to
+// case), then trimmed; an empty part leaves the text as it is.
+std::string DeleteAllOccurrences(const std::string& text, const std::string& part);
+
+// Breaks every line after each ">" that a "<" follows directly.
+void SplitAdjacentTags(std::vector<std::string>& list);
+
+// The text before the first separator (the whole source, trimmed, when there
+// is none); the source keeps what follows the separator.
+std::string CutTextAtSeparator(std::string& source, const std::string& separator, bool trim);
+
+// A line whose last tag is left open is joined with the next one (a blank
+// between). An open tag on the last line stays as it is.
+void JoinOpenTagLines(std::vector<std::string>& list);
+
+// Every tag rewritten to its bare upper-case name: namespace prefixes and
+// attributes dropped (<ns:Reply id="1"> becomes <REPLY>). A ">" standing in
+// text before the next tag is kept as text.
+void NormalizeXMLTags(std::vector<std::string>& list);
+
+// Fills the Value of rows 1 onward of Global.XMLWorkArea from a normalised
+// list (attributes are read from the list as read).
+void ReadXMLAppValues(const std::vector<std::string>& normalized, const std::vector<std::string>& asRead);
+
+// Empties every Value, reads the file and fills the values.
+void LoadXMLAppFile(const std::string& fileName);
+
+// Writes target with one tag per line; true when the source was read as
+// UTF-16 (a little-endian byte-order mark, or force16). UTF-16 text is
+// decoded to Big5, not stripped of its NUL bytes. False for a missing source.
+bool SplitXMLFileByTags(const std::string& source, const std::string& target, bool force16);
+// The same for a UTF-16 source of either byte order (FE FF: big-endian).
+bool SplitUnicodeXMLFileByTags(const std::string& source, const std::string& target);
+
+}  // namespace vyr
