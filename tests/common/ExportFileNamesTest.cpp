@@ -105,11 +105,11 @@ TEST_P(ExportFileNamesTest, HeaderValuesNeverLeaveTheFolder) {
   Put(kCustomer, "..\\..\\evil");
   db->CreateTable([] {
     TableDef def;
-    def.Name = "Customer";
+    def.Name = "Consignor";
     def.Field("Code", FieldKind::String, 20).Field("CName", FieldKind::String, 40);
     return def;
   }());
-  Table customers("Customer");
+  Table customers("Consignor");
   customers.Open();
   test::AppendRow(customers, {{"Code", Variant(std::string("../../etc/pass:wd"))},
                               {"CName", Variant(std::string("X/../Y"))}});
@@ -122,12 +122,12 @@ TEST_P(ExportFileNamesTest, HeaderValuesNeverLeaveTheFolder) {
     EXPECT_EQ(ToFsPath(path).parent_path(), ToFsPath(out).parent_path()) << path;
   }
   EXPECT_EQ(Name("[項次.10001]"_b5), "etcpasswd");
-  EXPECT_EQ(Name("A_[DBase.Customer.Code.#10001#.CName]_B"), "A_XY_B");
+  EXPECT_EQ(Name("A_[DBase.Consignor.Code.#10001#.CName]_B"), "A_XY_B");
   Put(kFree, "none");
-  EXPECT_EQ(Name("A_[DBase.Customer.Code.#10001#.CName]_B"), "A__B");
-  EXPECT_EQ(Name("A_[DBase.Customer.Code.#x#.CName]_B"), "A__B");
+  EXPECT_EQ(Name("A_[DBase.Consignor.Code.#10001#.CName]_B"), "A__B");
+  EXPECT_EQ(Name("A_[DBase.Consignor.Code.#x#.CName]_B"), "A__B");
   // A table name that is no plain name never reaches the database.
-  EXPECT_EQ(Name("A_[DBase.Customer;drop.Code.#10001#.CName]_B"), "A__B");
+  EXPECT_EQ(Name("A_[DBase.Consignor;drop.Code.#10001#.CName]_B"), "A__B");
   // A Chinese character whose trail byte is "\" or "|" stays whole.
   EXPECT_EQ(SafeFileNamePart("許功蓋"_b5), "許功蓋"_b5);
   EXPECT_EQ(SafeFileNamePart("a....b"), "ab");
