@@ -42,7 +42,7 @@ bool FormatPlace(char type, int precision, const FormatArg& arg, std::string& te
         if (precision < 0) {
           text = GeneralFloatText(*x);
         } else {
-          char buffer[64];
+          char buffer[400];  // the longest %G of a double is 311 bytes
           std::snprintf(buffer, sizeof buffer, "%.*G", precision > 0 ? precision : 1, *x);
           text = buffer;
         }
