@@ -379,6 +379,26 @@ struct GlobalState {
   std::string AutomationIEType;
   int AutomationState = 0;
   CommandLineValues CommandLine;
+
+  // The loaded master form: the format date ("yyymmdd", ROC) it will be
+  // written in and the date of the file last read, whether that file held
+  // UTF-8 texts, the switches its codes FI06 and FI12 set for the data-file
+  // reader, and the item columns ("F" and a number) of the codes IV97 and
+  // IV98. The start-up sets the site flags of the extended designer tools
+  // (two more master-form indexes), the 8.3 backup names setting, the
+  // permit rule switch and whether the database folder is shared.
+  std::string MasterFormFormatDate = "1060615";
+  std::string MasterFormFileDate;
+  bool MasterFormUTF8Flag = false;
+  bool ThreeDecimalMode = false;
+  bool TaxFieldsSwitch = false;
+  std::string IV97FieldName;
+  std::string IV98FieldName;
+  bool MakerSite = false;
+  bool DesignPartnerSite = false;
+  bool DOS83FileName = false;
+  bool PermitRuleSwitch = false;
+  bool DatabaseIsShared = false;
 };
 
 // The one program-wide state.
