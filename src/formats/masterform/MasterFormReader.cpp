@@ -73,47 +73,27 @@ class MasterFormLoad {
 
   // False when the file ends early or is damaged.
   bool ReadSection(const DbtTableLayout& layout) {
-    Table table(layout.Table, context_.Folder);
-    table.SetOpenMode(OpenMode::Exclusive);
-    table.Open();
-    SectionTransaction transaction(table);
-    std::int32_t count = 0;
-    if (!file_.ReadInt(count) || count < 0) return false;
     const bool numbered = layout.Table == "CB23" || layout.Table == "CB24";
     std::int64_t formNo = 0;
     std::int64_t seq = 0;
-    DbtRecord record;
-    for (std::int32_t i = 0; i < count; ++i) {
-      record.Clear();
-      if (!ReadDbtRecord(layout, file_, context_.FormatDate, record)) return false;
+    return ReadRecords(layout, [&](Table& table, DbtRecord& record, std::int32_t index) {
       // Items and fields are numbered 10, 20, 30 ... within each run of one form.
       if (numbered) {
-        seq = (i == 0 || record.Int("FormNo") != formNo) ? 10 : seq + 10;
+        seq = (index == 0 || record.Int("FormNo") != formNo) ? 10 : seq + 10;
         formNo = record.Int("FormNo");
         record.Set("SEQ", seq);
       }
       if (RepairDbtRecord(layout.Table, record, context_)) AppendRecord(table, record);
-    }
-    RepairDbtSection(layout.Table, table, context_);
-    return true;
+    });
   }
 
   // The codes update the built-in rows of the same code or are appended.
   bool ReadCodes(const DbtTableLayout& layout) {
-    Table table(layout.Table, context_.Folder);
-    table.SetOpenMode(OpenMode::Exclusive);
-    table.Open();
-    SectionTransaction transaction(table);
-    std::int32_t count = 0;
-    if (!file_.ReadInt(count) || count < 0) return false;
     Global.ThreeDecimalMode = false;
-    DbtRecord record;
-    for (std::int32_t i = 0; i < count; ++i) {
-      record.Clear();
-      if (!ReadDbtRecord(layout, file_, context_.FormatDate, record)) return false;
+    return ReadRecords(layout, [&](Table& table, DbtRecord& record, std::int32_t) {
       RepairDbtCode(record, context_);
       const std::string code = record.Text("Code");
-      if (code.empty()) continue;
+      if (code.empty()) return;
       try {
         if (table.FindKey({code})) {
           table.Edit();
@@ -127,7 +107,28 @@ class MasterFormLoad {
       } catch (const DbError&) {
         table.Cancel();
       }
+    });
+  }
+
+ private:
+  // Reads the record count and the records of a section into its table,
+  // opened exclusively, handing each record to take; the section's own
+  // repairs follow. False when the file ends early or is damaged.
+  template <typename Take>
+  bool ReadRecords(const DbtTableLayout& layout, Take take) {
+    Table table(layout.Table, context_.Folder);
+    table.SetOpenMode(OpenMode::Exclusive);
+    table.Open();
+    SectionTransaction transaction(table);
+    std::int32_t count = 0;
+    if (!file_.ReadInt(count) || count < 0) return false;
+    DbtRecord record;
+    for (std::int32_t i = 0; i < count; ++i) {
+      record.Clear();
+      if (!ReadDbtRecord(layout, file_, context_.FormatDate, record)) return false;
+      take(table, record, i);
     }
+    RepairDbtSection(layout.Table, table, context_);
     return true;
   }
 

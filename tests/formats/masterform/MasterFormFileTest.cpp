@@ -104,6 +104,15 @@ TEST_F(MasterFormFileTest, WrittenTablesReadBackAndRewriteToTheSameBytes) {
   EXPECT_EQ(Value(a, "CB2F0", "Code", {"FM41"}, "FieldNo"), Variant(12));
   EXPECT_TRUE(Value(a, "CB2F0", "Code", {"ZZ01"}, "Description").IsNull());
 
+  // Two records end at the marker; the memo of 2049 bytes is two pieces.
+  const std::string bytes = test::FileBytes(first);
+  const std::string marker("\x06\0NoMore", 8);
+  EXPECT_NE(bytes.find(marker), bytes.rfind(marker));
+  EXPECT_EQ(bytes.find(marker, bytes.find(marker) + 1), bytes.rfind(marker));
+  EXPECT_NE(
+      bytes.find(std::string("\x01\x08\0\0\0\x08", 6) + std::string(2048, 'a') + std::string("\x01\0b", 3)),
+      std::string::npos);
+
   // Read then written again: the same tables and the same bytes.
   const std::string second = Folder() + "second.DBT";
   const std::string third = Folder() + "third.DBT";
@@ -363,6 +372,54 @@ TEST_F(MasterFormFileTest, OldFilesSumTheColumnsTheirRolesName) {
   ASSERT_TRUE(Load(file, target));
   EXPECT_EQ(Value(target, "CB22", "Type;FieldNo", {"I", 5}, "SumField"), Variant(false));
   EXPECT_EQ(Value(target, "CB22", "Type;FieldNo", {"I", 9}, "SumField"), Variant(true));
+}
+
+TEST_F(MasterFormFileTest, OldFilesGetTheDefaultsOfTheirMissingFields) {
+  const std::string file = Folder() + "OLD.DBT";
+  DbtRecord entry = Rec({{"EntryNo", 10001}, {"LookupMode", "N"}, {"LookupTable", "Port"}});
+  for (int n = 1; n <= 6; ++n) entry.Set("ListEntryNo" + std::to_string(n), n == 1 ? 7 : -1);
+  test::WriteDbtFixture(
+      file, "MORVEKTBL", "0890901",
+      {{"CB20", {Rec({{"FormNo", 100}, {"FormDesc", "lost"}, {"BodyPrintMode", "3"}})}},
+       {"CB21", {entry}},
+       {"CB22", {Rec({{"Type", "P"}, {"FieldNo", 4}}), Rec({{"Type", "P"}, {"FieldNo", 6}})}},
+       {"CB24", {Rec({{"FormNo", 100}, {"EntryNo", 1}, {"Type", "I"}, {"FieldNo", 4}})}}});
+  const std::string target = Sub("t");
+  ASSERT_TRUE(Load(file, target));
+  EXPECT_EQ(Value(target, "CB20", "FormNo", {100}, "FormDesc"), Variant("lost"));
+  EXPECT_EQ(Value(target, "CB20", "FormNo", {100}, "Class"), Variant("標準"_b5));
+  EXPECT_EQ(Value(target, "CB20", "FormNo", {100}, "CombineD"), Variant(true));
+  EXPECT_EQ(Value(target, "CB20", "FormNo", {100}, "SpaceLines"), Variant(1));
+  // Before 0900206 the look-up group is always there, with six pairs.
+  EXPECT_EQ(Value(target, "CB21", "EntryNo", {10001}, "LookupTable"), Variant("Port"));
+  EXPECT_EQ(Value(target, "CB21", "EntryNo", {10001}, "ListEntryNo1"), Variant(7));
+  EXPECT_TRUE(Value(target, "CB21", "EntryNo", {10001}, "ListEntryNo2").IsNull());
+  EXPECT_EQ(Value(target, "CB21", "EntryNo", {10001}, "SourceNo"), Variant(10001));
+  EXPECT_EQ(Value(target, "CB22", "Type;FieldNo", {"P", 4}, "TransferNo"), Variant(4));
+  EXPECT_EQ(Value(target, "CB22", "Type;FieldNo", {"P", 6}, "TransferNo"), Variant(0));
+  EXPECT_EQ(Value(target, "CB22", "Type;FieldNo", {"P", 6}, "SourceNo"), Variant(6));
+  EXPECT_EQ(Value(target, "CB22", "Type;FieldNo", {"P", 4}, "UseDOZ"), Variant(true));
+  EXPECT_EQ(Value(target, "CB24", "FormNo;EntryNo;SEQ", {100, 1, 10}, "PrintLines"), Variant(true));
+  EXPECT_EQ(Value(target, "CB24", "FormNo;EntryNo;SEQ", {100, 1, 10}, "PrintDec"), Variant(-1));
+  EXPECT_EQ(Value(target, "CB24", "FormNo;EntryNo;SEQ", {100, 1, 10}, "VLine"), Variant(1));
+}
+
+TEST_F(MasterFormFileTest, MainlandWordingOfMasterFormsWithACondensedList) {
+  Global.LocaleCountryCode = "86";
+  const std::string file = Folder() + "CN.DBT";
+  test::WriteDbtFixture(file, "MORVEKTBL", "1060615",
+                        {{"CB20", {Rec({{"FormNo", 100}, {"FormName", "濃縮表"_b5}, {"Note", "列印"_b5}})}},
+                         {"CB25", {Rec({{"BlockName", "B1"}, {"Memo", "存檔"_b5}})}}});
+  const std::string target = Sub("t");
+  ASSERT_TRUE(Load(file, target));
+  EXPECT_EQ(Value(target, "CB20", "FormNo", {100}, "Note"), Variant("打印"_b5));
+  EXPECT_EQ(Value(target, "CB25", "BlockName", {"B1"}, "Memo"), Variant("保存"_b5));
+
+  // Without a condensed list the texts stay.
+  test::WriteDbtFixture(file, "MORVEKTBL", "1060615",
+                        {{"CB20", {Rec({{"FormNo", 100}, {"FormName", "報單"_b5}, {"Note", "列印"_b5}})}}});
+  ASSERT_TRUE(Load(file, target));
+  EXPECT_EQ(Value(target, "CB20", "FormNo", {100}, "Note"), Variant("列印"_b5));
 }
 
 TEST_F(MasterFormFileTest, TaxSwitchesOfImportMasterForms) {
