@@ -219,7 +219,7 @@ void RepairFormItemsSection(Table& cb23, const DbtReadContext& context) {
   AppendRecord(cb23, item);  // dropped when that SEQ is taken
 }
 
-// The CB2F0 row of a code in an open table, or nullptr-like false.
+// Moves the open CB2F0 table to the row of the code; false when it has none.
 bool FindCode(Table& cb2f0, std::string_view code) { return cb2f0.Locate("Code", {std::string(code)}); }
 
 void SetItemSumField(const std::string& folder, std::int64_t fieldNo, bool sum) {

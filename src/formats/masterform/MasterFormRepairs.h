@@ -4,6 +4,7 @@
 // fields that the tax switch FI12 needs.
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
 

@@ -19,7 +19,7 @@ namespace vyr {
 // the previous file stays as it was.
 bool SaveDBTFile(const std::string& folder, const std::string& file, bool ask);
 
-// The names the backup copy of a master form saved at that time gets: in the
+// The name the backup copy of a master form saved at that time gets, in the
 // target's folder, before it moves into Backup.
 std::string MasterFormBackupName(const std::string& file, double now, bool dos83);
 
