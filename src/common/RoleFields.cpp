@@ -5,6 +5,7 @@
 #include "common/Global.h"
 #include "common/RoleTables.h"
 #include "common/Wording.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/Big5.h"
@@ -204,26 +205,29 @@ bool LoadFieldCodes(const std::string& folder) {
 void FillCB2F0Defaults(const std::string& folder) {
   Table cb2f0("CB2F0", folder);
   cb2f0.Open();
-  for (const TParameter& row : ParameterTable()) {
-    cb2f0.Append();
-    cb2f0.FieldByName("Code").SetAsString(row.Code);
-    cb2f0.FieldByName("Type").SetAsString("P");
-    cb2f0.FieldByName("Description").SetAsString(LocalizeWording(Utf8ToBig5(row.Description)));
-    cb2f0.FieldByName("FieldType").SetAsString(row.BodyLetter);
-    cb2f0.FieldByName("FieldNo").SetAsInteger(row.DefaultFieldNo);
-    cb2f0.FieldByName("DoIt").SetAsBoolean(false);
-    cb2f0.Post();
-  }
-  for (const TFormular& row : FormularTable()) {
-    cb2f0.Append();
-    cb2f0.FieldByName("Code").SetAsString(row.Code);
-    cb2f0.FieldByName("Type").SetAsString("F");
-    cb2f0.FieldByName("Description").SetAsString(LocalizeWording(Utf8ToBig5(row.Description)));
-    cb2f0.FieldByName("FieldType").SetAsString("F");
-    cb2f0.FieldByName("FieldNo").SetAsInteger(row.DefaultParameter);
-    cb2f0.FieldByName("DoIt").SetAsBoolean(row.DefaultOn);
-    cb2f0.Post();
-  }
+  // Some 500 rows: one transaction instead of one commit per row.
+  FindDatabase(folder)->RunInTransaction([&] {
+    for (const TParameter& row : ParameterTable()) {
+      cb2f0.Append();
+      cb2f0.FieldByName("Code").SetAsString(row.Code);
+      cb2f0.FieldByName("Type").SetAsString("P");
+      cb2f0.FieldByName("Description").SetAsString(LocalizeWording(Utf8ToBig5(row.Description)));
+      cb2f0.FieldByName("FieldType").SetAsString(row.BodyLetter);
+      cb2f0.FieldByName("FieldNo").SetAsInteger(row.DefaultFieldNo);
+      cb2f0.FieldByName("DoIt").SetAsBoolean(false);
+      cb2f0.Post();
+    }
+    for (const TFormular& row : FormularTable()) {
+      cb2f0.Append();
+      cb2f0.FieldByName("Code").SetAsString(row.Code);
+      cb2f0.FieldByName("Type").SetAsString("F");
+      cb2f0.FieldByName("Description").SetAsString(LocalizeWording(Utf8ToBig5(row.Description)));
+      cb2f0.FieldByName("FieldType").SetAsString("F");
+      cb2f0.FieldByName("FieldNo").SetAsInteger(row.DefaultParameter);
+      cb2f0.FieldByName("DoIt").SetAsBoolean(row.DefaultOn);
+      cb2f0.Post();
+    }
+  });
   cb2f0.Close();
 }
 
