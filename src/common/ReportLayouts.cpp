@@ -142,6 +142,14 @@ void ReadLayoutRow(Table& table, ReportComponent& component, const Report& repor
   component = std::move(read);
 }
 
+// A row that cannot be posted is dropped and the walk goes on.
+void CancelQuietly(Table& table) {
+  try {
+    table.Cancel();
+  } catch (const std::exception&) {
+  }
+}
+
 bool LocateLayoutRow(Table& table, const std::string& formName, const std::string& componentName) {
   try {
     return table.Locate("FormName;ComponentName", {Variant(formName), Variant(componentName)});
@@ -181,7 +189,7 @@ void ApplyReportLayouts(Report& report, const std::string& formName, const std::
           WriteLayoutRow(table, *component, report, formName, formTitle);
           table.Post();
         } catch (const std::exception&) {
-          table.Cancel();
+          CancelQuietly(table);
         }
       } else if (found) {
         try {
