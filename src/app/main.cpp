@@ -13,6 +13,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/SystemNames.h"
+#include "common/ui/QtSaveDialog.h"
 #include "platform/interaction/ui/QtUiPort.h"
 #include "platform/system/FileSystem.h"
 #include "shell/ui/VYRFrm.h"
@@ -34,6 +35,7 @@ int main(int argc, char* argv[]) {
   std::filesystem::create_directories(ToFsPath(Global.WindowsPath), error);
   std::filesystem::create_directories(ToFsPath(Global.DatabasePath), error);
   InstallUiPort(std::make_shared<QtUiPort>());
+  InstallQtSaveDialog();
   InstallCommonServices();
   EnsureMainAlias(Global.DatabasePath);
   if (const std::string warning = CheckLocalDatabaseFolder(); !warning.empty())

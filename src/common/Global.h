@@ -399,6 +399,13 @@ struct GlobalState {
   bool DOS83FileName = false;
   bool PermitRuleSwitch = false;
   bool DatabaseIsShared = false;
+  // Form preparation: whether the main database has the report-layout table
+  // RepSpec (noted once at start-up), the report-layout set-up mode
+  // (GenReportSpec) and the font that replaces the screen fonts
+  // (DisplayDefaultFont, 細明體 until set).
+  bool RepSpecExists = false;
+  bool GenReportSpec = false;
+  std::string DisplayDefaultFont = "\xB2\xD3\xA9\xFA\xC5\xE9";
 };
 
 // The one program-wide state.

@@ -4,6 +4,7 @@
 #include "common/tables/DataSetTables.h"
 #include "common/tables/EnvironmentTables.h"
 #include "common/tables/ExportTables.h"
+#include "common/tables/FormTables.h"
 #include "common/tables/HolidayTables.h"
 #include "common/tables/ReferenceTables.h"
 #include "common/tables/RegistryTables.h"
@@ -22,6 +23,7 @@ void RegisterCommonTables() {
   RegisterHolidayTables(catalogue);
   RegisterExportTables(catalogue);
   RegisterXmlTables(catalogue);
+  RegisterFormTables(catalogue);
 }
 
 }  // namespace vyr

@@ -1,0 +1,77 @@
+#include "common/ui/MessageBoxDlg.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace vyr {
+namespace {
+
+struct ButtonInfo {
+  MessageButton Bit;
+  QMessageBox::StandardButton Standard;
+};
+
+// In the order the buttons stand in the dialog's set.
+constexpr ButtonInfo kButtons[] = {
+    {mbYes, QMessageBox::Yes},         {mbNo, QMessageBox::No},
+    {mbOK, QMessageBox::Ok},           {mbCancel, QMessageBox::Cancel},
+    {mbRetry, QMessageBox::Retry},     {mbIgnore, QMessageBox::Ignore},
+    {mbNoToAll, QMessageBox::NoToAll}, {mbYesToAll, QMessageBox::YesToAll},
+};
+
+QMessageBox::Icon IconOf(int dialogType) {
+  switch (dialogType) {
+    case mtWarning: return QMessageBox::Warning;
+    case mtError: return QMessageBox::Critical;
+    case mtConfirmation: return QMessageBox::Question;
+    default: return QMessageBox::Information;
+  }
+}
+
+}  // namespace
+
+MessageBoxDlg::MessageBoxDlg(const MessageRequest& request, QWidget* parent)
+    : QMessageBox(parent), buttons_(request.Buttons) {
+  setObjectName("MessageDialog");
+  setIcon(IconOf(request.DialogType));
+  setWindowTitle(QString::fromUtf8(DialogTypeCaption(request.DialogType)));
+  setText(QString::fromStdString(request.Text).replace("\r\n", "\n"));
+  for (const ButtonInfo& info : kButtons) {
+    if (!(buttons_ & info.Bit)) continue;
+    QPushButton* button = addButton(info.Standard);
+    button->setProperty("vyrAnswer", AnswerOfButton(info.Bit));
+    if (AnswerOfButton(info.Bit) == DefaultAnswer(buttons_)) setDefaultButton(button);
+  }
+  // A set without any known button still has to be answerable.
+  if (buttons().isEmpty()) addButton(QMessageBox::Ok)->setProperty("vyrAnswer", int(mrOk));
+}
+
+int MessageBoxDlg::Answer() const {
+  if (answer_ != mrNone) return answer_;
+  if (auto* button = clickedButton()) return button->property("vyrAnswer").toInt();
+  return mrCancel;
+}
+
+void MessageBoxDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    answer_ = EscapeAnswer(buttons_);
+    done(answer_);
+    return;
+  }
+  QMessageBox::keyPressEvent(event);
+}
+
+void MessageBoxDlg::closeEvent(QCloseEvent* event) {
+  if (answer_ == mrNone && clickedButton() == nullptr) answer_ = mrCancel;
+  event->accept();
+  QDialog::closeEvent(event);
+}
+
+int ExecMessageBox(const MessageRequest& request, QWidget* parent) {
+  MessageBoxDlg dialog(request, parent);
+  dialog.exec();
+  return dialog.Answer();
+}
+
+}  // namespace vyr

@@ -1,0 +1,27 @@
+// Prepares a form before it is shown: the user's colour scheme, the display
+// font, the text Booleans of bound check boxes in the shared mode, the
+// mainland wording, and for report forms the stored report layouts.
+#pragma once
+
+class QWidget;
+
+namespace vyr {
+
+struct Report;
+
+// A form that prints through the report engine hands its report to
+// PrepareForm, which prepares it with the form (title, stored layouts of
+// table RepSpec under the form's objectName, fonts and wording).
+class ReportFormHost {
+ public:
+  virtual ~ReportFormHost() = default;
+  virtual Report& FormReport() = 0;
+};
+
+// Nearly every form passes all three switches on; forms that colour
+// themselves pass colourise off. A check box bound to a data field carries
+// the dynamic property "DataField"; in the shared mode it gets the
+// properties "ValueChecked" = "True;T" and "ValueUnchecked" = "False;F".
+void PrepareForm(QWidget* form, bool colourise = true, bool colourPanels = true, bool setFonts = true);
+
+}  // namespace vyr

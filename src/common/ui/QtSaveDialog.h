@@ -1,0 +1,27 @@
+// The save dialog that core asks for (SaveDialog.h), as a Qt file dialog.
+#pragma once
+
+#include <QStringList>
+
+#include <string>
+
+#include "common/SaveDialog.h"
+
+class QFileDialog;
+
+namespace vyr {
+
+// The dialog set up for the request: title, filters, starting folder and
+// preset name, the overwrite prompt; its objectName is "SaveDialog".
+void SetUpSaveDialog(QFileDialog& dialog, const SaveDialogRequest& request);
+// The program's filter text as the name filters of a Qt dialog.
+QStringList QtNameFilters(const std::string& big5Filter);
+
+// Shows the dialog modally; the chosen full path (Big5), or an empty text
+// when the user cancels.
+std::string ShowQtSaveDialog(const SaveDialogRequest& request);
+
+// Installs ShowQtSaveDialog as the program's save dialog.
+void InstallQtSaveDialog();
+
+}  // namespace vyr
