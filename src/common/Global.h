@@ -379,6 +379,28 @@ struct GlobalState {
   std::string AutomationIEType;
   int AutomationState = 0;
   CommandLineValues CommandLine;
+
+  // Data files (.DBD): the column-jump masks of the open data file (one byte
+  // per body column, blank or "^"); the version of the file last read and
+  // what made the last read refuse it (UTF-8 file read, multi-body file
+  // refused, the Unicode question declined); the text of header entry 16004
+  // read, for the access log; the master form's switches the reader obeys
+  // (FI06 three-decimal mode, FI12 tax fields); the full path of the master
+  // form loaded now, written into a saved file; the UTF-8 question answered
+  // "Yes to all"; whether FileMgr has the column F10Value; and the item F10
+  // values that the content writer collects for it ("/" between them).
+  std::string ItemJumper, PakgJumper, StatJumper, PK13Jumper, PK15Jumper, PK16Jumper;
+  std::string DataFileVersion;
+  bool DataFileIsUTF8 = false;
+  bool MultiBodyFileRefused = false;
+  bool UnicodeFileDeclined = false;
+  std::string DataEntry16004;
+  bool ThreeDecimalMode = false;
+  bool TaxFieldsSwitch = false;
+  std::string LoadedMasterFormPath;
+  bool UTF8YesToAll = false;
+  bool FileMgrHasF10Value = false;
+  std::string SavedF10Values;
 };
 
 // The one program-wide state.
