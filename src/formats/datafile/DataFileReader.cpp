@@ -87,6 +87,8 @@ std::vector<int> ThreeDecimalFieldList() {
   fields.push_back(90);
   for (const char* code : {"IV19", "IV74", "IY02"})
     fields.push_back(RoleFieldNumber(Global.Roles.BodyField(code)));
+  // A role the master form lacks gives 0, which names no field.
+  std::erase(fields, 0);
   return fields;
 }
 

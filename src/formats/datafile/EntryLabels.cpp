@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/db/DbError.h"
+#include "common/HeaderFields.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 
@@ -12,24 +12,10 @@ using namespace literals;
 
 namespace {
 
-std::string StoredText(Table& entry, int entryNo, bool& present) {
-  present = entry.FindKey({Variant(static_cast<std::int64_t>(entryNo))});
-  return present ? entry.FieldByName("Data").AsString() : std::string();
-}
-
-void WriteEntryRow(Table& entry, int entryNo, const std::string& text) {
-  try {
-    if (entry.FindKey({Variant(static_cast<std::int64_t>(entryNo))})) {
-      entry.Edit();
-    } else {
-      entry.Append();
-      entry.FieldByName("EntryNo").SetAsInteger(entryNo);
-    }
-    entry.FieldByName("Data").SetAsString(text);
-    entry.Post();
-  } catch (const DbError&) {
-    if (entry.State() != DataSetState::Browse) entry.Cancel();
-  }
+// The text as stored, without the readers' value processing.
+std::string StoredText(Table& entry, int entryNo) {
+  if (!entry.FindKey({Variant(static_cast<std::int64_t>(entryNo))})) return std::string();
+  return entry.FieldByName("Data").AsString();
 }
 
 }  // namespace
@@ -37,15 +23,13 @@ void WriteEntryRow(Table& entry, int entryNo, const std::string& text) {
 void SetValueLabels(Table& entry) {
   static const std::string exwLabel = "出 廠 價 格"_b5;
   static const std::string fobLabel = "離 岸 價 格"_b5;
-  bool present = false;
-  const std::string terms = StoredText(entry, kTradeTermsEntry, present);
+  const std::string terms = StoredText(entry, kTradeTermsEntry);
   const bool exw = terms.compare(0, 3, "EXW") == 0;
   const std::string label = exw ? exwLabel : fobLabel;
   const std::string english = exw ? "EXW Value" : "FOB Value";
-  if (StoredText(entry, kValueLabelEntry, present) != label ||
-      StoredText(entry, kValueLabelEnglishEntry, present) != english) {
-    WriteEntryRow(entry, kValueLabelEntry, label);
-    WriteEntryRow(entry, kValueLabelEnglishEntry, english);
+  if (StoredText(entry, kValueLabelEntry) != label || StoredText(entry, kValueLabelEnglishEntry) != english) {
+    WriteEntryField(entry, kValueLabelEntry, label);
+    WriteEntryField(entry, kValueLabelEnglishEntry, english);
   }
 }
 

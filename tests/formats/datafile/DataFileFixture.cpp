@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "common/Global.h"
+#include "common/HeaderFields.h"
 #include "formats/datafile/DataFileContentWriter.h"
 #include "formats/datafile/DataFileFormat.h"
 #include "platform/db/Table.h"
@@ -95,16 +96,7 @@ void DataFileTest::MakeMasterForm(const std::vector<TestField>& fields) {
 }
 
 void DataFileTest::PutEntry(const std::string& folder, int entryNo, const std::string& text) {
-  Table entry("Entry", folder);
-  entry.Open();
-  if (entry.FindKey({Variant(static_cast<std::int64_t>(entryNo))})) {
-    entry.Edit();
-  } else {
-    entry.Append();
-    entry.FieldByName("EntryNo").SetAsInteger(entryNo);
-  }
-  entry.FieldByName("Data").SetAsString(text);
-  entry.Post();
+  ASSERT_TRUE(WriteEntryFieldIn(folder, entryNo, text));
 }
 
 std::string DataFileTest::EntryText(const std::string& folder, int entryNo) {

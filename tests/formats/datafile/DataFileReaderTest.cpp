@@ -257,3 +257,94 @@ TEST_F(DataFileReaderTest, HeaderTextsGetTabStopsAndLongTextsAreCut) {
 
 }  // namespace
 }  // namespace vyr
+
+namespace vyr {
+namespace {
+
+TEST_F(DataFileReaderTest, MainlandTextsAreBroughtToBig5) {
+  const std::string gb = Utf8ToGb2312("台北");
+  DbdBytes file;
+  file.Str("MORVEKDATA").Str("0900709").Str("").Str("").Str("").Str("").Str("").Str("I").Str("");
+  file.Flag(false).Str("x").Flag(false).Flag(false).Int(datafile::CountryCodeToInt("86"));
+  file.Int(1).FieldRow(test::StandardFields()[1], "0900709");
+  file.Int(1).Int(10001).Int(static_cast<std::int32_t>(gb.size())).Str(gb);
+  file.Int(1).Int(1).Str("F2").Str(gb);
+  file.Int(0).Int(0).Int(0).Int(0);
+  const std::string path = Folder() + "gb.DBD";
+  PutBytes(path, file.Bytes());
+  ASSERT_TRUE(ReadDBDFile(path, work, false, false));
+  EXPECT_EQ(Global.DataCountryCode, "86");
+  EXPECT_EQ(EntryText(work, 10001), "台北"_b5);
+  EXPECT_EQ(Rows(work, "Item"), (RowList{{"", "台北"_b5, ""}}));
+}
+
+TEST_F(DataFileReaderTest, ExportAndTaxRulesAdjustTheMergedDefinitions) {
+  auto fields = test::StandardFields();
+  fields.push_back({'I', 4, "規格"_b5, 20, "L"});
+  fields.push_back({'I', 30, "稅額"_b5, 10, "R", 2});
+  fields.push_back({'I', 80, "備註"_b5, 20, "L"});
+  MakeMasterForm(fields);
+  ASSERT_TRUE(MakeWorkTables(work, false, false));
+  const std::string path = Folder() + "rules.DBD";
+  ASSERT_TRUE(WriteDataFile(work, path));
+  auto definition = [this](int fieldNo, const char* column) {
+    Table cb22d("CB22D", work);
+    cb22d.Open();
+    EXPECT_TRUE(cb22d.FindKey({Variant("I"), Variant(fieldNo)}));
+    return cb22d.FieldByName(column).AsString();
+  };
+
+  Global.IEType = "E";
+  Global.TaxFieldsSwitch = true;
+  ASSERT_TRUE(MakeWorkTables(work, false, false));
+  ASSERT_TRUE(ReadDBDFile(path, work, false, false));
+  EXPECT_EQ(definition(4, "Attribute"), "W");
+  EXPECT_EQ(definition(80, "Attribute"), "W");
+  EXPECT_EQ(definition(30, "FieldLength"), "10");
+
+  Global.IEType = "I";
+  ASSERT_TRUE(MakeWorkTables(work, false, false));
+  ASSERT_TRUE(ReadDBDFile(path, work, false, false));
+  EXPECT_EQ(definition(80, "Attribute"), "L");
+  EXPECT_EQ(definition(30, "FieldLength"), "16");
+  EXPECT_EQ(definition(30, "Decimal"), "191");
+}
+
+TEST_F(DataFileReaderTest, CreateBodiesBuildsTheBodyTablesFromTheMergedDefinitions) {
+  auto fields = test::StandardFields();
+  fields.push_back({'S', 3, "統計"_b5, 6, "A"});
+  MakeMasterForm(fields);
+  ASSERT_TRUE(MakeWorkTables(work, false, false));
+  const std::string path = Folder() + "bodies.DBD";
+  ASSERT_TRUE(WriteDataFile(work, path));
+  MakeMasterForm(test::StandardFields());
+  const std::string other = SubFolder("other");
+  ASSERT_TRUE(MakeWorkTables(other, false, false));
+  ASSERT_TRUE(ReadDBDFile(path, other, false, true));
+  EXPECT_EQ(Columns(other, "Statis"), (std::vector<std::string>{"F3", "FA"}));
+}
+
+}  // namespace
+}  // namespace vyr
+
+namespace vyr {
+namespace {
+
+TEST_F(DataFileReaderTest, BodyColumnsTheFileDoesNotDefineOrTheTableLacksAreDropped) {
+  const auto fields = test::StandardFields();
+  DbdBytes file;
+  file.Str("MORVEKDATA").Str("0900709").Str("").Str("").Str("").Str("").Str("").Str("I").Str("");
+  file.Flag(false).Str("x").Flag(false).Flag(false).Int(datafile::CountryCodeToInt("886"));
+  file.Int(2).FieldRow(fields[0], "0900709").FieldRow(fields[1], "0900709");
+  file.Int(0);
+  file.Int(1).Int(4).Str("F1").Str("F7").Str("F12").Str("F2");
+  file.Str("1").Str("seven").Str("twelve").Str("name");
+  file.Int(0).Int(0).Int(0).Int(0);
+  const std::string path = Folder() + "drop.DBD";
+  PutBytes(path, file.Bytes());
+  ASSERT_TRUE(ReadDBDFile(path, work, false, false));
+  EXPECT_EQ(Rows(work, "Item"), (RowList{{"1", "name", ""}}));
+}
+
+}  // namespace
+}  // namespace vyr

@@ -1,8 +1,11 @@
 #include "formats/datafile/WorkTables.h"
 
+#include <filesystem>
 #include "common/Global.h"
 #include "formats/datafile/DataFileFixture.h"
+
 #include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
 
 namespace vyr {
 namespace {
@@ -66,6 +69,28 @@ TEST_F(WorkTablesTest, AFailingMainBuildMovesToTheNextFreeDataExtFolder) {
   EXPECT_EQ(Global.WorkDataPath, work);
   ASSERT_EQ(ui->Messages().size(), 1u);
   EXPECT_NE(ui->Texts()[0].find("工作的暫時資料庫沒有建立成功"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vyr
+
+namespace vyr {
+namespace {
+
+TEST_F(WorkTablesTest, AMainWorkFolderThatCannotBeBuiltMovesToTheNextFreeDataExtFolder) {
+  MakeMasterForm(test::StandardFields());
+  // The work data folder's name is taken by a file.
+  const std::string blocked = Folder() + "blocked/";
+  WriteFile("blocked", "not a folder");
+  Global.WorkDataPath = blocked;
+  SubFolder("DataExt01");
+  EXPECT_TRUE(MakeWorkTables(blocked, false, false));
+  const std::string moved = Folder() + "DataExt02/";
+  EXPECT_EQ(Global.WorkDataPath, moved);
+  EXPECT_EQ(Global.WorkFileSlots[0].WorkFolder, moved);
+  EXPECT_EQ(Global.WorkFileSlots[10].WorkFolder, moved + "Data10/");
+  EXPECT_TRUE(Table("Item", moved).Exists());
+  EXPECT_TRUE(std::filesystem::is_directory(ToFsPath(moved + "DataX")));
 }
 
 }  // namespace
