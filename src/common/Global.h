@@ -380,23 +380,40 @@ struct GlobalState {
   int AutomationState = 0;
   CommandLineValues CommandLine;
 
+  // The loaded master form: the format date ("yyymmdd", ROC) it will be
+  // written in and the date of the file last read, whether that file held
+  // UTF-8 texts, the switches its codes FI06 and FI12 set for the data-file
+  // reader, and the item columns ("F" and a number) of the codes IV97 and
+  // IV98. The start-up sets the site flags of the extended designer tools
+  // (two more master-form indexes), the 8.3 backup names setting, the
+  // permit rule switch and whether the database folder is shared.
+  std::string MasterFormFormatDate = "1060615";
+  std::string MasterFormFileDate;
+  bool MasterFormUTF8Flag = false;
+  bool ThreeDecimalMode = false;
+  bool TaxFieldsSwitch = false;
+  std::string IV97FieldName;
+  std::string IV98FieldName;
+  bool MakerSite = false;
+  bool DesignPartnerSite = false;
+  bool DOS83FileName = false;
+  bool PermitRuleSwitch = false;
+  bool DatabaseIsShared = false;
+
   // Data files (.DBD): the column-jump masks of the open data file (one byte
   // per body column, blank or "^"); the version of the file last read and
   // what made the last read refuse it (UTF-8 file read, multi-body file
   // refused, the Unicode question declined); the text of header entry 16004
-  // read, for the access log; the master form's switches the reader obeys
-  // (FI06 three-decimal mode, FI12 tax fields); the full path of the master
-  // form loaded now, written into a saved file; the UTF-8 question answered
-  // "Yes to all"; whether FileMgr has the column F10Value; and the item F10
-  // values that the content writer collects for it ("/" between them).
+  // read, for the access log; the full path of the master form loaded now,
+  // written into a saved file; the UTF-8 question answered "Yes to all";
+  // whether FileMgr has the column F10Value; and the item F10 values that
+  // the content writer collects for it ("/" between them).
   std::string ItemJumper, PakgJumper, StatJumper, PK13Jumper, PK15Jumper, PK16Jumper;
   std::string DataFileVersion;
   bool DataFileIsUTF8 = false;
   bool MultiBodyFileRefused = false;
   bool UnicodeFileDeclined = false;
   std::string DataEntry16004;
-  bool ThreeDecimalMode = false;
-  bool TaxFieldsSwitch = false;
   std::string LoadedMasterFormPath;
   bool UTF8YesToAll = false;
   bool FileMgrHasF10Value = false;

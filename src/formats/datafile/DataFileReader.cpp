@@ -255,8 +255,8 @@ void AdjustDefinitions(Table& cb22d) {
     SetWrapAttribute(cb22d, 'I', 80);
   } else if (Global.TaxFieldsSwitch) {
     std::vector<int> fields = {30, 34, 38, 39, 40, 41, 58, 64, 67, 70, 83, 85, 86, 87, 92, 98, 103, 117};
-    const int iv97 = RoleFieldNumber(Global.Roles.BodyField("IV97"));
-    const int iv98 = RoleFieldNumber(Global.Roles.BodyField("IV98"));
+    const int iv97 = RoleFieldNumber(Global.IV97FieldName);
+    const int iv98 = RoleFieldNumber(Global.IV98FieldName);
     fields.push_back(iv98);
     fields.push_back(iv97);
     for (int fieldNo : fields) {
@@ -629,7 +629,7 @@ bool ReadDBDFile(const std::string& path, const std::string& folder, bool header
   std::string readPath = path;
   std::string localCopy;
   const bool sharedPath = path.compare(0, 2, "//") == 0 || path.compare(0, 2, "\\\\") == 0;
-  if ((Global.DatabaseIsUNC || Global.DatabaseMode == 1 || sharedPath) && !Global.WorkRootPath.empty()) {
+  if ((Global.DatabaseIsShared || sharedPath) && !Global.WorkRootPath.empty()) {
     const std::string copy = AddPathBackslash(Global.WorkRootPath) + NameOfPath(path);
     std::error_code error;
     if (copy != path &&

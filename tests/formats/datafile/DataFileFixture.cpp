@@ -12,6 +12,7 @@
 #include "common/HeaderFields.h"
 #include "formats/datafile/DataFileContentWriter.h"
 #include "formats/datafile/DataFileFormat.h"
+#include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -47,36 +48,7 @@ std::string DataFileTest::SubFolder(const std::string& name) const {
 
 void DataFileTest::MakeMasterForm(const std::vector<TestField>& fields) {
   Table cb22("CB22", master);
-  TableDef& def = cb22.Definition;
-  def.Name = "CB22";
-  def.Field("Type", FieldKind::String, 1)
-      .Field("FieldNo", FieldKind::SmallInt)
-      .Field("FieldName", FieldKind::String, 40)
-      .Field("FieldLength", FieldKind::SmallInt)
-      .Field("GridWidth", FieldKind::SmallInt)
-      .Field("UnitLength", FieldKind::SmallInt)
-      .Field("UnitPosition", FieldKind::String, 1)
-      .Field("DefaultUnit", FieldKind::String, 8)
-      .Field("Decimal", FieldKind::SmallInt)
-      .Field("Attribute", FieldKind::String, 1)
-      .Field("SumMode", FieldKind::String, 1);
-  for (const char* name : {"TransferNo", "Transfer2ndNo", "ToX1stNo", "ToX2ndNo", "ToX3rdNo", "ToT1stNo",
-                           "ToT2ndNo", "ToT3rdNo", "SourceNo"})
-    def.Field(name, FieldKind::SmallInt);
-  def.Field("LogicCheckMode", FieldKind::String, 5);
-  for (const char* name : {"Hide", "SubTotal", "SumLine", "Unicode", "UseDOZ", "SuspendFormular", "EnterCopy",
-                           "ExitCopy", "AutoEditMode", "KeepBackUnit", "CopyClear", "SumField"})
-    def.Field(name, FieldKind::Boolean);
-  def.Field("FormularMode", FieldKind::String, 1)
-      .Field("Formular", FieldKind::String, 80)
-      .Field("LookupMode", FieldKind::String, 1)
-      .Field("LookupTable", FieldKind::String, 64)
-      .Field("LookupField", FieldKind::String, 25);
-  for (int n = 1; n <= 12; ++n)
-    def.Field("ListField" + std::to_string(n), FieldKind::String, 25)
-        .Field("ListFieldNo" + std::to_string(n), FieldKind::SmallInt);
-  def.Field("Note", FieldKind::String, 40).PrimaryKey("Type;FieldNo");
-  def.Index("TypeNameKey", "Type;FieldName", true).Index("FieldNameKey", "FieldName", true);
+  cb22.Definition = MasterFormTableDef("CB22");
   cb22.CreateTable();
   cb22.Open();
   for (const TestField& field : fields) {

@@ -29,7 +29,7 @@ class DataFileTest : public ProgramTest {
  protected:
   void SetUp() override;
 
-  // CB22 of the master folder, with the columns of the master-form table.
+  // CB22 of the master folder, made as the master form's own table.
   void MakeMasterForm(const std::vector<TestField>& fields);
   // A folder under the test folder, created.
   std::string SubFolder(const std::string& name) const;

@@ -1,0 +1,84 @@
+#include "formats/masterform/MasterFormTables.h"
+
+#include <gtest/gtest.h>
+
+#include "common/Global.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+class MasterFormTablesTest : public test::ProgramTest {
+ protected:
+  static void AddBodyField(Table& cb22, const std::string& type, int fieldNo) {
+    cb22.Append();
+    cb22.FieldByName("Type").SetAsString(type);
+    cb22.FieldByName("FieldNo").SetAsInteger(fieldNo);
+    cb22.Post();
+  }
+};
+
+TEST_F(MasterFormTablesTest, MakesSevenEmptyTablesWithTheirKeys) {
+  Global.MasterFormFormatDate = "0900709";
+  EXPECT_TRUE(CreateDBTTables(Folder()));
+  EXPECT_EQ(Global.MasterFormFormatDate, "1060615");
+  auto db = FindDatabase(Folder());
+  for (const std::string& name : MasterFormTableNames()) EXPECT_TRUE(db->TableExists(name)) << name;
+
+  const TableInfo& cb22 = db->Describe("CB22.DB");
+  EXPECT_EQ(cb22.KeyFields, (std::vector<std::string>{"Type", "FieldNo"}));
+  ASSERT_EQ(cb22.Indexes.size(), 2u);
+  EXPECT_EQ(cb22.Fields.back().Name, "Note");
+  // The third and ninth receiving columns keep their old spelling.
+  EXPECT_GE(cb22.FieldIndex("ListfieldNo3"), 0);
+  EXPECT_EQ(db->Describe("CB2F0").FieldIndex("Note"), -1);
+  EXPECT_EQ(db->Describe("CB23").Indexes.size(), 2u);
+
+  Table table("CB22", Folder());
+  table.Open();
+  AddBodyField(table, "I", 4);
+  EXPECT_THROW(AddBodyField(table, "I", 4), DbError);
+  table.Cancel();
+  AddBodyField(table, "P", 4);
+  EXPECT_EQ(table.RecordCount(), 2);
+  table.Close();
+
+  // A second call empties a filled master form.
+  CreateDBTTables(Folder());
+  table.Open();
+  EXPECT_EQ(table.RecordCount(), 0);
+}
+
+TEST_F(MasterFormTablesTest, ATableHeldOpenIsEmptiedInstead) {
+  CreateDBTTables(Folder());
+  Table held("CB23", Folder());
+  held.Open();
+  for (int seq : {10, 20}) {
+    held.Append();
+    held.FieldByName("FormNo").SetAsInteger(100);
+    held.FieldByName("SEQ").SetAsInteger(seq);
+    held.Post();
+  }
+  Global.MasterFormFormatDate = "0950203";
+  CreateDBTTables(Folder());
+  EXPECT_EQ(Global.MasterFormFormatDate, "1060615");
+  held.Close();
+  held.Open();
+  EXPECT_EQ(held.RecordCount(), 0);
+}
+
+TEST_F(MasterFormTablesTest, DesignerSitesGetTheExtraIndexes) {
+  Global.MakerSite = true;
+  CreateDBTTables(Folder());
+  auto db = FindDatabase(Folder());
+  EXPECT_EQ(db->Describe("CB23").Indexes.size(), 3u);
+  const TableInfo& cb24 = db->Describe("CB24");
+  ASSERT_EQ(cb24.Indexes.size(), 2u);
+  EXPECT_TRUE(cb24.Indexes[0].Name == "ByFieldNo" || cb24.Indexes[1].Name == "ByFieldNo");
+}
+
+}  // namespace
+}  // namespace vyr
