@@ -406,6 +406,25 @@ struct GlobalState {
   bool RepSpecExists = false;
   bool GenReportSpec = false;
   std::string DisplayDefaultFont = "\xB2\xD3\xA9\xFA\xC5\xE9";
+
+  // Data files (.DBD): the column-jump masks of the open data file (one byte
+  // per body column, blank or "^"); the version of the file last read and
+  // what made the last read refuse it (UTF-8 file read, multi-body file
+  // refused, the Unicode question declined); the text of header entry 16004
+  // read, for the access log; the full path of the master form loaded now,
+  // written into a saved file; the UTF-8 question answered "Yes to all";
+  // whether FileMgr has the column F10Value; and the item F10 values that
+  // the content writer collects for it ("/" between them).
+  std::string ItemJumper, PakgJumper, StatJumper, PK13Jumper, PK15Jumper, PK16Jumper;
+  std::string DataFileVersion;
+  bool DataFileIsUTF8 = false;
+  bool MultiBodyFileRefused = false;
+  bool UnicodeFileDeclined = false;
+  std::string DataEntry16004;
+  std::string LoadedMasterFormPath;
+  bool UTF8YesToAll = false;
+  bool FileMgrHasF10Value = false;
+  std::string SavedF10Values;
 };
 
 // The one program-wide state.
