@@ -380,11 +380,31 @@ struct GlobalState {
   int AutomationState = 0;
   CommandLineValues CommandLine;
 
-  // Saving and opening data files. The column-jump masks of the open data
-  // file (one byte per body column, blank or "^").
+  // Data files (.DBD): the column-jump masks of the open data file (one byte
+  // per body column, blank or "^"); the version of the file last read and
+  // what made the last read refuse it (UTF-8 file read, multi-body file
+  // refused, the Unicode question declined); the text of header entry 16004
+  // read, for the access log; the master form's switches the reader obeys
+  // (FI06 three-decimal mode, FI12 tax fields); the full path of the master
+  // form loaded now, written into a saved file; the UTF-8 question answered
+  // "Yes to all"; whether FileMgr has the column F10Value; and the item F10
+  // values that the content writer collects for it ("/" between them).
   std::string ItemJumper, PakgJumper, StatJumper, PK13Jumper, PK15Jumper, PK16Jumper;
-  // Settings of the save: a time-stamped .DBDBak copy of every saved file
-  // (into SaveDBDBackupDir, empty: DBDBackup/ beside the file), the question
+  std::string DataFileVersion;
+  bool DataFileIsUTF8 = false;
+  bool MultiBodyFileRefused = false;
+  bool UnicodeFileDeclined = false;
+  std::string DataEntry16004;
+  bool ThreeDecimalMode = false;
+  bool TaxFieldsSwitch = false;
+  std::string LoadedMasterFormPath;
+  bool UTF8YesToAll = false;
+  bool FileMgrHasF10Value = false;
+  std::string SavedF10Values;
+
+  // Saving and opening data files. Settings of the save: a time-stamped
+  // .DBDBak copy of every saved file (into SaveDBDBackupDir, empty:
+  // DBDBackup/ beside the file), the question
   // before a declaration is saved into another declaration's file, the
   // automatic FileXRep update, and the customer's FTP host ("host[port]"),
   // user and password for targets under the CustomerFTP prefix.
@@ -401,20 +421,15 @@ struct GlobalState {
   std::string ReleasedExportAnswer;
   // The declaration number PeekDBDDeclNo found in a data file.
   std::string PeekedDeclNo;
-  // The registry FileMgr has the column F10Value (the collected item F10 values).
-  bool FileMgrHasF10Value = false;
   // The name without extension of the data file whose tables WorkDataPath
   // holds (empty: none), the import/export side chosen in the main window
-  // (empty: none chosen) and the path of the master form loaded there.
+  // (empty: none chosen).
   std::string LastLoadedName;
   std::string ChosenIEType;
-  std::string LoadedMasterFormPath;
   // What ReadDBDToFolder leaves for its caller: the import/export type and
   // the EDI lock of the file just read into a secondary folder.
   std::string SecondaryDataIEType;
   bool SecondaryLockedByEDI = false;
-  bool DataFileIsUTF8 = false;
-  std::string SavedF10Values;
 };
 
 // The one program-wide state.

@@ -1,0 +1,259 @@
+#include "formats/datafile/DataFileReader.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "common/Global.h"
+#include "common/ReadWriteLog.h"
+#include "formats/datafile/DataFileFixture.h"
+#include "formats/datafile/DataFileFormat.h"
+#include "formats/datafile/WorkTables.h"
+#include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+using datafile::MakeWorkTables;
+using datafile::ReadDBDFile;
+using test::DbdBytes;
+using RowList = std::vector<std::vector<std::string>>;
+namespace fs = std::filesystem;
+
+class DataFileReaderTest : public test::DataFileTest {
+ protected:
+  void SetUp() override {
+    DataFileTest::SetUp();
+    MakeMasterForm(test::StandardFields());
+    ASSERT_TRUE(MakeWorkTables(work, false, false));
+  }
+  // A file of the given version with the options its gates call for, the
+  // field definitions of the test master form, entry 10001 and one item.
+  std::string OldFile(const std::string& version, const std::string& signature = "MORVEKDATA") {
+    DbdBytes file;
+    file.Str(signature).Str(version);
+    if (version > datafile::kJumpersAfter) file.Str("^x").Str("^");
+    if (version >= datafile::kPKJumpersFrom) file.Str("").Str("").Str("");
+    if (version >= datafile::kIETypeFrom) file.Str("E").Str("/forms/OLD.DBT");
+    if (version >= datafile::kBigBMarkFrom) file.Flag(true);
+    if (version >= datafile::kLoginUserFrom) file.Str("maker").Flag(true).Flag(false);
+    if (version >= datafile::kCountryCodeFrom) file.Int(datafile::CountryCodeToInt("886"));
+    const auto fields = test::StandardFields();
+    file.Int(static_cast<std::int32_t>(fields.size()));
+    for (const auto& field : fields) file.FieldRow(field, version);
+    file.Int(1).Int(10001).Int(3).Str("abc");
+    auto body = [&](const char* name, std::vector<std::string> columns, std::vector<std::string> cells) {
+      if (version >= datafile::kNamedBodiesFrom) file.Str(name);
+      file.Int(cells.empty() ? 0 : 1).Int(static_cast<std::int32_t>(columns.size()));
+      for (const auto& column : columns) file.Str(column);
+      for (const auto& cell : cells) file.Str(cell);
+    };
+    body("Item.DB", {"F1", "F2", "F12"}, {"1", "name", "5"});
+    body("Packing.DB", {"F1", "F2"}, {"P1", "2"});
+    if (version >= datafile::kStatisBodyFrom) body("Statis.DB", {"F1"}, {"S"});
+    if (version >= datafile::kNamedBodiesFrom) {
+      body("eTrade.DB", {"F1"}, {});
+      body("Body.DB", {"F1", "F2"}, {"1", "T"});
+    }
+    const std::string path = Folder() + "v" + version + ".DBD";
+    PutBytes(path, file.Bytes());
+    return path;
+  }
+  std::string LogText() { return FileBytes(Folder() + kReadWriteLogName); }
+};
+
+TEST_F(DataFileReaderTest, VersionGatesDecideWhichFieldsAndBodiesAFileHas) {
+  struct Case {
+    std::string Version;
+    std::string ItemJumper, IEType, LoginUser;
+    bool BigBMark, LockedByUser;
+    std::size_t Packing, Statis, Body;
+  };
+  const Case cases[] = {
+      {"0890401", "", "I", "tester", false, false, 1, 0, 0},    // no jumpers, two bodies
+      {"0890402", "^ ", "I", "tester", false, false, 1, 0, 0},  // jumpers, masked
+      {"0890630", "^ ", "I", "tester", false, false, 1, 0, 0},
+      {"0890701", "^ ", "I", "tester", false, false, 1, 1, 0},  // condensed list
+      {"0900321", "^ ", "E", "tester", true, false, 1, 1, 0},   // login user absent
+      {"0900709", "^ ", "E", "maker", true, true, 1, 1, 0},
+      {"0940606", "^ ", "E", "maker", true, true, 1, 1, 1},  // five named bodies
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Version);
+    const std::string path = OldFile(c.Version);
+    Global.DataIEType = "I";
+    Global.UseOneBigBMark = false;
+    ASSERT_TRUE(MakeWorkTables(work, false, false));
+    ASSERT_TRUE(ReadDBDFile(path, work, false, false));
+    EXPECT_EQ(Global.ItemJumper, c.ItemJumper);
+    EXPECT_EQ(Global.DataIEType, c.IEType);
+    EXPECT_EQ(Global.DataLoginUser, c.LoginUser);
+    EXPECT_EQ(Global.UseOneBigBMark, c.BigBMark);
+    EXPECT_EQ(Global.LockedByUser, c.LockedByUser);
+    EXPECT_EQ(Global.DataCountryCode, "886");
+    EXPECT_TRUE(Global.SuspendBody.empty());
+    EXPECT_EQ(EntryText(work, 10001), "abc");
+    EXPECT_EQ(Rows(work, "Item"), (RowList{{"1", "name", "5"}}));
+    EXPECT_EQ(Rows(work, "Packing").size(), c.Packing);
+    EXPECT_EQ(Rows(work, "Statis").size(), c.Statis);
+    EXPECT_EQ(Rows(work, "Body").size(), c.Body);
+  }
+  EXPECT_TRUE(ui->Messages().empty());
+}
+
+TEST_F(DataFileReaderTest, RefusedFilesShowTheirReasonAndAreNotCopied) {
+  struct Case {
+    std::string Signature, Version, Text;
+    bool Multi;
+  };
+  const Case cases[] = {
+      {"MORVEKDATA", "0940607", "主程式的規格比資料檔舊", false},
+      {"MKMutiData", "0940606", "此檔案是多重表身資料檔", true},
+      {"MKUTF8Data", "0940606", "此檔案不是 VYR 的資料檔", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Signature + c.Version);
+    const std::size_t shown = ui->Messages().size();
+    EXPECT_FALSE(ReadDBDFile(OldFile(c.Version, c.Signature), work, false, false));
+    ASSERT_EQ(ui->Messages().size(), shown + 1);
+    EXPECT_NE(ui->Texts().back().find(c.Text), std::string::npos);
+    EXPECT_EQ(Global.MultiBodyFileRefused, c.Multi);
+  }
+  EXPECT_FALSE(fs::exists(FolderPath() / "異常資料檔"));
+  // A missing file fails without a word.
+  EXPECT_FALSE(ReadDBDFile(Folder() + "none.DBD", work, false, false));
+  EXPECT_EQ(ui->Messages().size(), 3u);
+}
+
+TEST_F(DataFileReaderTest, AUtf8FileIsReadAfterTheQuestionAndYesToAllIsRemembered) {
+  DbdBytes file;
+  file.Str("MORVEKUTF8").Str("0900709").Str("").Str("").Str("").Str("").Str("").Str("I").Str("");
+  file.Flag(false).Str("x").Flag(false).Flag(false).Int(datafile::CountryCodeToInt("886"));
+  file.Int(1).FieldRow(test::StandardFields()[1], "0900709");
+  file.Int(1).Int(10001).Int(6).Str("台北");  // UTF-8 in the source: 6 bytes
+  file.Int(1).Int(1).Str("F2").Str("貨物");
+  file.Int(0).Int(0).Int(0).Int(0);
+  const std::string path = Folder() + "utf8.DBD";
+  PutBytes(path, file.Bytes());
+
+  ui->Answer(mrNo);
+  EXPECT_FALSE(ReadDBDFile(path, work, false, false));
+  EXPECT_TRUE(Global.UnicodeFileDeclined);
+  EXPECT_EQ(EntryText(work, 10001), "<missing>");
+
+  ui->Answer(mrYesToAll);
+  ASSERT_TRUE(ReadDBDFile(path, work, false, false));
+  EXPECT_TRUE(Global.DataFileIsUTF8);
+  EXPECT_EQ(EntryText(work, 10001), "台北"_b5);
+  EXPECT_EQ(Rows(work, "Item"), (RowList{{"", "貨物"_b5, ""}}));
+  // No further question.
+  ASSERT_TRUE(MakeWorkTables(work, false, false));
+  EXPECT_TRUE(ReadDBDFile(path, work, false, false));
+  EXPECT_EQ(ui->Messages().size(), 2u);
+  EXPECT_FALSE(fs::exists(FolderPath() / "異常資料檔"));
+}
+
+TEST_F(DataFileReaderTest, ACutOrDamagedFileIsReportedAndKeptAsACopy) {
+  AppendRow(work, "Item", {"1", "name", "5"});
+  PutEntry(work, 10001, "text");
+  const std::string good = Folder() + "good.DBD";
+  ASSERT_TRUE(WriteDataFile(work, good));
+  const std::string bytes = FileBytes(good);
+  const std::size_t cuts[] = {30, bytes.find("text") + 2, bytes.size() - 3};
+  int copies = 0;
+  for (std::size_t cut : cuts) {
+    SCOPED_TRACE(cut);
+    const std::string path = Folder() + "A1234.DBD";
+    PutBytes(path, bytes.substr(0, cut));
+    ASSERT_TRUE(MakeWorkTables(work, false, false));
+    EXPECT_FALSE(ReadDBDFile(path, work, false, false));
+    ++copies;
+    const fs::path kept = FolderPath() / "異常資料檔" /
+                          (copies == 1 ? "A1234.DBD" : "A1234-" + std::to_string(copies - 1) + ".DBD");
+    EXPECT_TRUE(fs::exists(kept)) << kept;
+    EXPECT_FALSE(fs::exists(FolderPath() / "data" / datafile::kDataNameFile));
+  }
+  EXPECT_NE(LogText().find("A1234.DBD"), std::string::npos);
+  // A count that runs past the end of the file is no success either.
+  std::string damaged = bytes;
+  const std::size_t count = damaged.find(std::string("\x01\x00\x00\x00\x03\x00\x00\x00", 8));
+  ASSERT_NE(count, std::string::npos);
+  damaged[count] = 9;
+  PutBytes(Folder() + "B.DBD", damaged);
+  ASSERT_TRUE(MakeWorkTables(work, false, false));
+  EXPECT_FALSE(ReadDBDFile(Folder() + "B.DBD", work, false, false));
+}
+
+TEST_F(DataFileReaderTest, HeaderOnlyWorkKeepsEveryOtherByteOfTheFile) {
+  AppendRow(work, "Item", {"1", "name", "5"});
+  AppendRow(work, "Body", {"1", "other"});
+  PutEntry(work, 10001, "old header");
+  Global.SuspendBody = "#1";
+  const std::string path = Folder() + "A1234.DBD";
+  ASSERT_TRUE(WriteDataFile(work, path));
+  const std::string before = FileBytes(path);
+
+  const std::string headers = SubFolder("headers");
+  ASSERT_TRUE(MakeWorkTables(headers, true, false));
+  ASSERT_TRUE(ReadDBDFile(path, headers, true, false));
+  EXPECT_TRUE(fs::exists(ToFsPath(headers + "HeaderA1234.BIN")));
+  EXPECT_TRUE(fs::exists(ToFsPath(headers + "FooterA1234.BIN")));
+  EXPECT_TRUE(fs::exists(ToFsPath(headers + "DataName.SYS")));
+  EXPECT_FALSE(Table("Item", headers).Exists());
+  Table cb22d("CB22D", headers);
+  cb22d.Open();
+  EXPECT_EQ(cb22d.RecordCount(), 7);
+  cb22d.Close();
+  EXPECT_EQ(EntryText(headers, 10001), "old header");
+
+  PutEntry(headers, 10001, "new header, longer");
+  const std::string after = Folder() + "out/A1234.DBD";
+  SubFolder("out");
+  ASSERT_TRUE(WriteDataFile(headers, after, true));
+  const std::string written = FileBytes(after);
+  const std::string head = FileBytes(headers + "HeaderA1234.BIN");
+  const std::string tail = FileBytes(headers + "FooterA1234.BIN");
+  EXPECT_EQ(written.substr(0, head.size()), before.substr(0, head.size()));
+  EXPECT_EQ(written.substr(written.size() - tail.size()), before.substr(before.size() - tail.size()));
+
+  ASSERT_TRUE(MakeWorkTables(work, false, false));
+  ASSERT_TRUE(ReadDBDFile(after, work, false, false));
+  EXPECT_EQ(EntryText(work, 10001), "new header, longer");
+  EXPECT_EQ(Rows(work, "Body"), (RowList{{"1", "other"}}));
+  EXPECT_EQ(Global.SuspendBody, "#1");
+}
+
+TEST_F(DataFileReaderTest, TheFilesReadOnlyAttributeBecomesTheOption) {
+  const std::string path = Folder() + "ro.DBD";
+  ASSERT_TRUE(WriteDataFile(work, path));
+  ::chmod(ToFsPath(path).c_str(), 0444);
+  ASSERT_TRUE(ReadDBDFile(path, work, false, false));
+  EXPECT_TRUE(Global.DataFileReadOnly);
+  ::chmod(ToFsPath(path).c_str(), 0644);
+}
+
+TEST_F(DataFileReaderTest, HeaderTextsGetTabStopsAndLongTextsAreCut) {
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += "line\r\n";
+  std::string trailing = std::string(200, 'x') + "\r\n";
+  for (int i = 0; i < 120; ++i) trailing += std::string(150, 'y') + "\r\n";
+  for (int i = 0; i < 30; ++i) trailing += "\r\n";
+  PutEntry(work, 1, "A\tB");
+  PutEntry(work, 2, many);
+  PutEntry(work, 3, trailing);
+  const std::string path = Folder() + "texts.DBD";
+  ASSERT_TRUE(WriteDataFile(work, path));
+  ASSERT_TRUE(MakeWorkTables(work, false, false));
+  ASSERT_TRUE(ReadDBDFile(path, work, false, false));
+  EXPECT_EQ(EntryText(work, 1), "A       B\r\n");
+  std::string kept;
+  for (int i = 0; i < 10000; ++i) kept += "line\r\n";
+  EXPECT_EQ(EntryText(work, 2), kept);
+  EXPECT_EQ(EntryText(work, 3), trailing.substr(0, trailing.size() - 60));
+}
+
+}  // namespace
+}  // namespace vyr
