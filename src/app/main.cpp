@@ -13,6 +13,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/SystemNames.h"
+#include "formats/datasave/DataSaveServices.h"
 #include "platform/interaction/ui/QtUiPort.h"
 #include "platform/system/FileSystem.h"
 #include "shell/ui/VYRFrm.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[]) {
   std::filesystem::create_directories(ToFsPath(Global.DatabasePath), error);
   InstallUiPort(std::make_shared<QtUiPort>());
   InstallCommonServices();
+  InstallDataFileServices();
   EnsureMainAlias(Global.DatabasePath);
   if (const std::string warning = CheckLocalDatabaseFolder(); !warning.empty())
     ShowMessageBox(warning, mtWarning, mbOK);
