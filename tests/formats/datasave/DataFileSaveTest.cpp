@@ -138,15 +138,13 @@ TEST_F(DataFileSaveTest, MissingFolderAsksAndCancelWritesNothing) {
 
 // A data file of version 0900709 with no field definitions and one header row.
 std::string PeekableFile(const std::string& declNo) {
-  std::string bytes = test::StoredString("MORVEKDATA") + test::StoredString("0900709");
-  for (int i = 0; i < 7; ++i) bytes += test::StoredString("");  // jumpers, IE type, master form
-  bytes += std::string(1, '\0');                                // UseOneBigBMark
-  bytes += test::StoredString("ANN") + std::string(2, '\0');    // login user, lock flags
-  bytes += std::string("886\0", 4);
-  auto int32 = [](std::int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
-  bytes += int32(0) + int32(1) + int32(test::kDeclNoEntry) + int32(static_cast<std::int32_t>(declNo.size()));
-  if (!declNo.empty()) bytes += test::StoredString(declNo);
-  return bytes;
+  test::DbdBytes bytes;
+  bytes.Str("MORVEKDATA").Str("0900709");
+  for (int i = 0; i < 7; ++i) bytes.Str("");  // jumpers, import/export type, master form
+  bytes.Flag(false).Str("ANN").Flag(false).Flag(false).Int(0x363838);  // ..., country code "886"
+  bytes.Int(0).Int(1).Int(test::kDeclNoEntry).Int(static_cast<std::int32_t>(declNo.size()));
+  if (!declNo.empty()) bytes.Str(declNo);
+  return bytes.Bytes();
 }
 
 TEST_F(DataFileSaveTest, DeclarationGuardAsksBeforeSavingIntoAnotherDeclaration) {

@@ -11,6 +11,7 @@
 
 #include "common/Global.h"
 #include "common/HeaderFields.h"
+#include "formats/datafile/DataFileFixture.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
@@ -24,9 +25,7 @@ inline constexpr int kDeclNoEntry = 10010;
 inline constexpr int kDeclTypeEntry = 10027;
 
 // The bytes of a data-file string: 16-bit length and the text.
-inline std::string StoredString(const std::string& text) {
-  return std::string{static_cast<char>(text.size() & 0xFF), static_cast<char>(text.size() >> 8)} + text;
-}
+inline std::string StoredString(const std::string& text) { return DbdBytes().Str(text).Bytes(); }
 
 class SaveFixture : public ProgramTest {
  protected:
