@@ -15,13 +15,16 @@ namespace vyr::datasave {
 
 namespace {
 
-// Copies the registry row's columns into the columns of the same name.
+// Copies the registry row's columns into the columns of the same name. The
+// key columns keep the target's folder and name: the registry may hold the
+// file under another form of its folder, and the row must be found again.
 void CopyRegistryColumns(DataSet& report, const std::string& folder, const std::string& name) {
   Table registry(FileMgrTableName(), "");
   registry.Open();
   if (!LocateFileMgrRow(registry, folder, name, false)) return;
   for (int i = 0; i < registry.FieldCount(); ++i) {
     Field& source = registry.Fields(i);
+    if (source.FieldName() == "FilePath" || source.FieldName() == "FileName") continue;
     Field* into = report.FindField(source.FieldName());
     if (into == nullptr) continue;
     try {

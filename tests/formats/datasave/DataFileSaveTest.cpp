@@ -217,5 +217,24 @@ TEST_F(DataFileSaveTest, FileWithoutSignatureIsMovedAsideAndSavedAgain) {
             test::StoredString("NOTADATAFL") + test::StoredString("AA  1234567890"));
 }
 
+TEST_F(DataFileSaveTest, ReleasedNewDeclarationIsAskedOnce) {
+  const std::string target = data + "A.DBD";
+  Global.CreatingDataFile = true;
+  WriteEntryFieldIn(work, 16135, "115/12/01");
+  ui->Answer(mrYes);
+  for (int save = 0; save < 2; ++save)
+    EXPECT_TRUE(datasave::WriteDBDFile(work, target, false, false, false, false, false, true));
+  EXPECT_EQ(Global.ReleasedExportAnswer, "Y");
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].Text, "此筆資料已放行，是否需要再轉入資料庫 ?");
+
+  // Without a release date nothing is asked.
+  Global.ReleasedExportAnswer.clear();
+  WriteEntryFieldIn(work, 16135, "");
+  EXPECT_TRUE(datasave::WriteDBDFile(work, target, false, false, false, false, false, true));
+  EXPECT_EQ(Global.ReleasedExportAnswer, "X");
+  EXPECT_EQ(ui->Messages().size(), 1u);
+}
+
 }  // namespace
 }  // namespace vyr
