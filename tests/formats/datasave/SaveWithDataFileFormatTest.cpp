@@ -5,10 +5,13 @@
 
 #include <filesystem>
 
+#include "common/CurrentDataFile.h"
 #include "common/DataFileHooks.h"
+#include "common/DataFileLocks.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/LostWork.h"
+#include "common/ReadOnlyPrompts.h"
 #include "common/ReplyWriteBack.h"
 #include "formats/datafile/DataFileFixture.h"
 #include "formats/datafile/DataFileReader.h"
@@ -135,6 +138,34 @@ TEST_F(SaveWithDataFileFormatTest, ReplyIsWrittenBackIntoTheFileOnDisk) {
   EXPECT_EQ(EntryText(other, kStatusEntry), "released");
   EXPECT_EQ(Rows(other, "Body"), Rows(work, "Body"));
   EXPECT_TRUE(ui->Messages().empty());
+}
+
+TEST_F(SaveWithDataFileFormatTest, OpenDataFileIsSavedIntoItsFile) {
+  FillWorkingSet();
+  SetCurrentDBDFile(target);
+  Global.SetDBDToReadOnly = true;
+  Global.RecordLoginUser = true;
+  ASSERT_TRUE(SaveWorkFileToDBD());
+  // The lock taken when the file was opened makes it read-only; the save
+  // puts that mark back.
+  CreateDataFileUserLock();
+  PutEntry(work, kStatusEntry, "second save");
+  ASSERT_TRUE(SaveWorkFileToDBD());
+  EXPECT_TRUE(IsReadOnlyFile(target));
+  const std::string other = ReadInto("other", target);
+  EXPECT_EQ(EntryText(other, kStatusEntry), "second save");
+}
+
+TEST_F(SaveWithDataFileFormatTest, InstallingKeepsTheFileManagersRegistration) {
+  int registrations = 0;
+  DataFileHooks hooks;
+  hooks.RegisterDBDFile = [&](const std::string&) { return ++registrations > 0; };
+  InstallDataFileHooks(hooks);
+  InstallDataFileServices();
+  EXPECT_TRUE(RegisterDBDFile(target));
+  EXPECT_EQ(registrations, 1);
+  EXPECT_TRUE(InstalledDataFileHooks().WriteDBDFile);
+  EXPECT_TRUE(InstalledDataFileHooks().SaveFolderToDBD);
 }
 
 }  // namespace
