@@ -123,7 +123,7 @@ bool DataNameAllowsTarget(const std::string& folder, const std::string& target) 
   return false;
 }
 
-// Step 4: checks the target until one is accepted; false ends the save.
+// Checks the target until one is accepted; false ends the save.
 bool AcceptTarget(const std::string& folder, std::string& target, const std::string& declNo) {
   for (;;) {
     std::error_code error;
@@ -149,7 +149,7 @@ bool AcceptTarget(const std::string& folder, std::string& target, const std::str
   }
 }
 
-// Step 6: asked once for a new data file whose declaration was released.
+// Asked once for a new data file whose declaration was released.
 void AskReleasedQuestion(const std::string& folder) {
   TDateTime released = 0;
   const std::string text = Trim(ReadEntryFieldIn(folder, kReleaseDateEntry));
@@ -162,7 +162,7 @@ void AskReleasedQuestion(const std::string& folder) {
   }
 }
 
-// Step 8: writes the content into the temporary file, flushed to disk.
+// Writes the content into the temporary file, flushed to disk.
 int WriteTemporaryFile(const std::string& folder, const std::string& temporary, bool headerOnly,
                        const std::string& baseName) {
   ForceDeleteFile(temporary);
@@ -211,7 +211,7 @@ std::string FtpResultText(int result, const std::string& host) {
   }
 }
 
-// Step 9: the temporary file goes to the customer's FTP host.
+// The temporary file goes to the customer's FTP host.
 bool UploadToCustomerFtp(const std::string& temporary, std::string& report) {
   CustomerFtpUpload upload;
   upload.File = temporary;
@@ -230,7 +230,7 @@ bool UploadToCustomerFtp(const std::string& temporary, std::string& report) {
   return result == ftpSent;
 }
 
-// Step 10: at most two passes of copying and the backup copy.
+// At most two passes of copying and the backup copy.
 bool CopyPasses(const std::string& temporary, const std::string& target, bool showFailures,
                 std::string& report) {
   bool anyFailed = false;
@@ -266,7 +266,7 @@ void ReportFailure(const std::string& target, int failure, const std::string& re
   LogReadWriteError(NotSavedText(target) + details, show);
 }
 
-// Step 16: the saved file must carry a data-file signature.
+// The saved file must carry a data-file signature.
 bool HasDataFileSignature(const std::string& target) {
   static const std::array<std::string_view, 5> kAccepted = {
       datafile::kDataSignature, datafile::kUtf8DataSignature, "MKUTF8Data", datafile::kMultiBodyUtf8Signature,
