@@ -14,6 +14,7 @@
 #include "common/MessageBox.h"
 #include "common/SystemNames.h"
 #include "common/ui/QtSaveDialog.h"
+#include "formats/datasave/DataSaveServices.h"
 #include "platform/interaction/ui/QtUiPort.h"
 #include "platform/system/FileSystem.h"
 #include "shell/ui/VYRFrm.h"
@@ -37,6 +38,7 @@ int main(int argc, char* argv[]) {
   InstallUiPort(std::make_shared<QtUiPort>());
   InstallQtSaveDialog();
   InstallCommonServices();
+  InstallDataFileServices();
   EnsureMainAlias(Global.DatabasePath);
   if (const std::string warning = CheckLocalDatabaseFolder(); !warning.empty())
     ShowMessageBox(warning, mtWarning, mbOK);

@@ -425,6 +425,35 @@ struct GlobalState {
   bool UTF8YesToAll = false;
   bool FileMgrHasF10Value = false;
   std::string SavedF10Values;
+
+  // Saving and opening data files. Settings of the save: a time-stamped
+  // .DBDBak copy of every saved file (into SaveDBDBackupDir, empty:
+  // DBDBackup/ beside the file), the question
+  // before a declaration is saved into another declaration's file, the
+  // automatic FileXRep update, and the customer's FTP host ("host[port]"),
+  // user and password for targets under the CustomerFTP prefix.
+  bool SaveDBDBackup = false;
+  std::string SaveDBDBackupDir;
+  bool CheckSaveDeclNo = false;
+  bool AutoSaveToDBase = false;
+  std::string CustomerFTPSite, CustomerFTPID, CustomerFTPPSW;
+  // Set by the reply readers while they write replies into data files: a
+  // save into a file of another declaration then fails without a question.
+  bool ReplyWriteBackMode = false;
+  // The answer to "released, transfer again?" of a new data file: "Y", "N",
+  // "X" (no release date) or empty while not asked; the database export reads it.
+  std::string ReleasedExportAnswer;
+  // The declaration number PeekDBDDeclNo found in a data file.
+  std::string PeekedDeclNo;
+  // The name without extension of the data file whose tables WorkDataPath
+  // holds (empty: none), the import/export side chosen in the main window
+  // (empty: none chosen).
+  std::string LastLoadedName;
+  std::string ChosenIEType;
+  // What ReadDBDToFolder leaves for its caller: the import/export type and
+  // the EDI lock of the file just read into a secondary folder.
+  std::string SecondaryDataIEType;
+  bool SecondaryLockedByEDI = false;
 };
 
 // The one program-wide state.

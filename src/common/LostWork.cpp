@@ -1,5 +1,6 @@
 #include "common/LostWork.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -65,6 +66,11 @@ void RecoverLostWork(const std::string& workDataFolder) {
   // where it is until the work folders are emptied.
   const std::string target = dataFile.empty() ? std::string() : NumberedRecoveryName(dataFile);
   if (!target.empty()) {
+    // The writer refuses a folder whose DataName.SYS names another file: the
+    // note now names the numbered copy the work is saved as.
+    lines.resize(std::max<std::size_t>(lines.size(), 1));
+    lines[0] = target;
+    WriteLineFile(nameFile, lines);
     Global.SaveOriginTag = "Tools.SaveLastDBDFile";
     if (WriteDBDFile(folder, target, false, false, false, false, false, false)) {
       const std::string question =

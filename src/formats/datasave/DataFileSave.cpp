@@ -1,0 +1,371 @@
+#include "formats/datasave/DataFileSave.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "common/DataFilePaths.h"
+#include "common/DateFormats.h"
+#include "common/Dates.h"
+#include "common/ErrorLogs.h"
+#include "common/FileHelpers.h"
+#include "common/FileRegistryUpdates.h"
+#include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "common/MessageBox.h"
+#include "common/ReadOnlyPrompts.h"
+#include "common/ReadWriteLog.h"
+#include "common/RetryLineReaders.h"
+#include "common/SettingsFiles.h"
+#include "common/Wording.h"
+#include "formats/datafile/DataFileFormat.h"
+#include "formats/datafile/DataFileReader.h"
+#include "formats/datasave/DataFilePeek.h"
+#include "formats/datasave/DataSaveServices.h"
+#include "formats/datasave/ReadOnlyMarks.h"
+#include "formats/datasave/SaveCopies.h"
+#include "formats/datasave/SaveExports.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/system/AtomicFile.h"
+#include "platform/system/Clock.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+
+namespace vyr::datasave {
+namespace fs = std::filesystem;
+using namespace literals;
+
+namespace {
+
+const char* const kCrLf = "\r\n";
+constexpr int kReleaseDateEntry = 16135;
+constexpr int kBadFileNames = 10;
+
+// The failure codes of a save, shown in the failure message.
+enum SaveFailure : int {
+  kNoFailure = 0,
+  kHeaderOnlyCreateFailed = 1001,
+  kWriteFailed = 1002,
+  kCreateFailed = 1003,
+  kCopyFailed = 1005,
+};
+
+std::string FailureText(int code) {
+  switch (code) {
+    case kHeaderOnlyCreateFailed: return "在建立暫用檔案時失敗(1001) !"_b5;
+    case kWriteFailed: return "在寫入暫用檔案時失敗(1002) !"_b5;
+    case kCreateFailed: return "在建立暫用檔案時失敗(1003) !"_b5;
+    case kCopyFailed: return "用 CopyFileEx 拷貝至目標位置時失敗(1005) !"_b5;
+    default: return {};
+  }
+}
+
+bool IsUncPath(const std::string& path) { return path.rfind("\\\\", 0) == 0 || path.rfind("//", 0) == 0; }
+
+bool ShowsFailures(bool showFailures) { return showFailures || Global.VYRDebugMode; }
+
+void AddToReport(std::string& report, const std::string& text) {
+  if (!report.empty()) report += kCrLf;
+  report += text;
+}
+
+std::string NotSavedText(const std::string& target) {
+  return "檔案 ["_b5 + target + "] 沒有存檔成功 !"_b5 + kCrLf + kCrLf +
+         "請回主選單畫面，利用 [檔案] 的 [存檔] 再存一次。"_b5 + kCrLf +
+         "如果再沒有成功，請用 [另存新檔] 改個資料夾或檔名再存一次。"_b5;
+}
+
+bool IsCustomerFtpPath(const std::string& target) {
+  if (Global.CustomerFTP.empty()) return false;
+  return Big5UpperCase(target).rfind(Big5UpperCase(Global.CustomerFTP), 0) == 0;
+}
+
+// Appends one CR LF line to a log file; a log that cannot be written loses it.
+void AppendLogLine(const std::string& file, const std::string& line) {
+  const int fd = open(ToFsPath(file).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  const std::string bytes = line + kCrLf;
+  WriteAllBytes(fd, bytes.data(), bytes.size());
+  close(fd);
+}
+
+// The DataName.SYS guard: a folder read from one data file is never saved
+// into a file of another name. True when the save may go on.
+bool DataNameAllowsTarget(const std::string& folder, const std::string& target) {
+  const std::string nameFile = AddPathBackslash(folder) + datafile::kDataNameFile;
+  if (!LocalFileExists(nameFile)) return true;
+  std::string bytes;
+  if (!ReadWholeFile(nameFile, bytes)) {
+    LogReadWriteError(
+        nameFile + kCrLf + "讀取 DataName.SYS 時發生錯誤(SaveData) !"_b5 + kCrLf + LastWinErrorText(), false);
+    return false;
+  }
+  const std::vector<std::string> lines = TextToLines(bytes);
+  const std::string readFrom = lines.empty() ? std::string() : Trim(lines[0]);
+  if (Big5UpperCase(NameOfPath(readFrom)) == Big5UpperCase(NameOfPath(target))) return true;
+
+  const std::string text = FormatDateTimeGeneral("yyyy/mm/dd hh:nn:ss.zzz", Now()) + " " + "DBD 檔 ["_b5 +
+                           target + "] 的資料要存入原為 ["_b5 + readFrom +
+                           "] 的檔案內，但系統檢出後未存("_b5 + Global.SaveOriginTag + ")。"_b5;
+  const std::string logFolder = BackupFolderOf(target);
+  std::error_code error;
+  fs::create_directories(ToFsPath(logFolder), error);
+  AppendLogLine(logFolder + "SaveErrorFile.log", text);
+  LogReadWriteError(text, false);
+  return false;
+}
+
+// Checks the target until one is accepted; false ends the save.
+bool AcceptTarget(const std::string& folder, std::string& target, const std::string& declNo) {
+  for (;;) {
+    std::error_code error;
+    const std::string targetFolder = FolderOfPath(target);
+    if (targetFolder.empty() || !fs::is_directory(ToFsPath(targetFolder), error)) {
+      const std::string chosen = AskSaveAsOnMissingFolder("資料檔"_b5, "資料檔 [*.DBD]|*.DBD"_b5, target);
+      if (chosen.empty()) return false;
+      if (chosen == target) return false;
+      target = chosen;
+      continue;
+    }
+    if ((Global.CheckSaveDeclNo || Global.ReplyWriteBackMode) && LocalFileExists(target) &&
+        PeekDBDDeclNo(target) && Global.PeekedDeclNo != declNo) {
+      if (Global.ReplyWriteBackMode) return false;
+      if (!Global.PeekedDeclNo.empty()) {
+        const std::string question = "報單號碼 ["_b5 + (declNo.empty() ? "空白"_b5 : declNo) +
+                                     "] 的資料將存入"_b5 + kCrLf + "報單號碼原為 ["_b5 + Global.PeekedDeclNo +
+                                     "] 的檔案內。"_b5;
+        if (ShowMessageBox(question, mtInformation, mbYes | mbNo) != mrYes) return false;
+      }
+    }
+    return DataNameAllowsTarget(folder, target);
+  }
+}
+
+// Asked once for a new data file whose declaration was released.
+void AskReleasedQuestion(const std::string& folder) {
+  TDateTime released = 0;
+  const std::string text = Trim(ReadEntryFieldIn(folder, kReleaseDateEntry));
+  if (!text.empty() && ParseDateText(text, released) && released != 0) {
+    const int answer =
+        ShowMessageBox("此筆資料已放行，是否需要再轉入資料庫 ?"_b5, mtConfirmation, mbYes | mbNo);
+    Global.ReleasedExportAnswer = answer == mrYes ? "Y" : "N";
+  } else {
+    Global.ReleasedExportAnswer = "X";
+  }
+}
+
+// Writes the content into the temporary file, flushed to disk.
+int WriteTemporaryFile(const std::string& folder, const std::string& temporary, bool headerOnly,
+                       const std::string& baseName) {
+  ForceDeleteFile(temporary);
+  const int fd = open(ToFsPath(temporary).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return headerOnly ? kHeaderOnlyCreateFailed : kCreateFailed;
+  // The content writer closes its handle; a second one flushes the file
+  // to disk before it may replace anything.
+  const int flushHandle = dup(fd);
+  Global.SavedF10Values.clear();
+  const auto& writer = InstalledDataSaveServices().WriteDBDContent;
+  bool written = writer && writer(folder, fd, headerOnly, baseName);
+  if (!writer) close(fd);
+  if (flushHandle < 0) {
+    written = false;
+  } else {
+    if (fsync(flushHandle) != 0) written = false;
+    if (close(flushHandle) != 0) written = false;
+  }
+  return written ? kNoFailure : kWriteFailed;
+}
+
+void StoreF10Values(const std::string& target) {
+  if (!Global.FileMgrHasF10Value) return;
+  try {
+    Query update("");
+    update.SetSQL("Update `FileMgr` Set `F10Value` = :F10Value");
+    AddFileKeyCondition(update, FolderOfPath(target), RemoveFileExt(NameOfPath(target)));
+    update.ParamByName("F10Value").SetAsString(Global.SavedF10Values);
+    update.ExecSQL();
+  } catch (const DbError&) {
+    // The registry column is a convenience; the save stands without it.
+  }
+}
+
+std::string FtpResultText(int result, const std::string& host) {
+  switch (result) {
+    case ftpSent: return "已傳送至 FTP ("_b5 + host + ")。"_b5;
+    case ftpSendFailed: return "執行傳送檔案時失敗 !"_b5;
+    case ftpLoginFailed: return "登入 [主機] 失敗 !"_b5;
+    case ftpTimedOut: return "連線 [主機] 逾時 !"_b5;
+    case ftpFileMissing: return "找不到要傳送的檔案 !"_b5;
+    case ftpNothingToReceive: return "沒有檔案可以接收 !"_b5;
+    case ftpStoppedByUser: return "由使用者中止 !"_b5;
+    case ftpTransferFailed: return "檔案傳送失敗 !"_b5;
+    default: return "FTP 發生不明的錯誤 !"_b5;
+  }
+}
+
+// The temporary file goes to the customer's FTP host.
+bool UploadToCustomerFtp(const std::string& temporary, std::string& report) {
+  CustomerFtpUpload upload;
+  upload.File = temporary;
+  upload.Host = Global.CustomerFTPSite;
+  if (const std::size_t open = upload.Host.find('['); open != std::string::npos) {
+    const std::size_t close = upload.Host.find(']', open);
+    upload.Port =
+        Trim(upload.Host.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1));
+    upload.Host = Trim(upload.Host.substr(0, open));
+  }
+  upload.User = Global.CustomerFTPID.empty() ? Global.LoginID : Global.CustomerFTPID;
+  upload.Password = Global.CustomerFTPPSW;
+  const auto& send = InstalledDataSaveServices().SendToCustomerFtp;
+  const int result = send ? send(upload) : -1;
+  report = FtpResultText(result, upload.Host);
+  return result == ftpSent;
+}
+
+// At most two passes of copying and the backup copy.
+bool CopyPasses(const std::string& temporary, const std::string& target, bool showFailures,
+                std::string& report) {
+  bool anyFailed = false;
+  for (int pass = 1;; ++pass) {
+    const CopyOutcome copy = CopyOntoTarget(temporary, target);
+    if (copy.Tries > 1 || !copy.Ok) anyFailed = true;
+    if (anyFailed) {
+      if (copy.Ok)
+        AddToReport(report, "最後的訊息："_b5 + copy.LastError + kCrLf + "試了 "_b5 +
+                                std::to_string(copy.Tries) + " 次後，存檔成功。"_b5);
+      else
+        AddToReport(report, copy.LastError);
+    }
+    if (Global.SaveDBDBackup) {
+      const std::string backup = BackupCopyPath(target, Now());
+      std::string error;
+      if (!MakeBackupCopy(temporary, backup, error)) {
+        LogReadWriteError("這個檔案的備份檔沒有存檔成功 !\r\n"_b5 + backup, ShowsFailures(showFailures));
+        AddToReport(report, error);
+      }
+    }
+    if (copy.Ok) return true;
+    if (pass == 2 || !IsReadOnlyFile(target)) return false;
+    ClearReadOnlyMark(target);
+  }
+}
+
+void ReportFailure(const std::string& target, int failure, const std::string& report, bool show) {
+  std::string details;
+  if (IsUncPath(target)) details += kCrLf + "(請檢查使用者對此資料夾的共用權限或防火牆設定)"_b5;
+  details += std::string(kCrLf) + kCrLf + FailureText(failure);
+  if (!report.empty() && report != LocalizeWording("操作順利完成。"_b5)) details += kCrLf + report;
+  LogReadWriteError(NotSavedText(target) + details, show);
+}
+
+// The saved file must carry a data-file signature.
+bool HasDataFileSignature(const std::string& target) {
+  static const std::array<std::string_view, 5> kAccepted = {
+      datafile::kDataSignature, datafile::kUtf8DataSignature, "MKUTF8Data", datafile::kMultiBodyUtf8Signature,
+      datafile::kMultiBodySignature};
+  const std::string signature = ReadDataFileSignature(target);
+  for (std::string_view accepted : kAccepted)
+    if (signature == accepted) return true;
+  return false;
+}
+
+std::string FreeBadFileName(const std::string& target) {
+  const std::string stem = FolderOfPath(target) + RemoveFileExt(NameOfPath(target));
+  for (int n = 1; n <= kBadFileNames; ++n) {
+    const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
+    const std::string candidate = stem + "-$BAD" + number + "$.DBD";
+    if (!LocalFileExists(candidate)) return candidate;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string SaveTemporaryPath(const std::string& target) {
+  std::string root = AddPathBackslash(Global.WorkRootPath);
+  // Without a work root the temporary file stays beside the target.
+  if (root.empty()) root = FolderOfPath(target);
+  return root + "tmp_" + NameOfPath(target);
+}
+
+bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool runHooks, bool showFailures,
+                  bool exportsBySwitch, bool noAutoExports, bool headerOnly, bool askReleased) {
+  std::string target = targetPath;
+  const std::string baseName = headerOnly ? RemoveFileExt(NameOfPath(target)) : std::string();
+  const bool ftp = IsCustomerFtpPath(target);
+  const std::string declNoText = ReadEntryFieldIn(folder, Global.Roles.EY[39]);
+  // Compared with the peeked number in the same form (mask line and blanks dropped).
+  const std::string declNo = PeekedNumberOf(declNoText);
+  const std::string appType = ReadEntryFieldIn(folder, Global.Roles.EY[27]);
+
+  if (!ftp && !AcceptTarget(folder, target, declNo)) return false;
+  SetReadWriteLogPrefix(target);
+  if (askReleased && Global.CreatingDataFile && Global.ReleasedExportAnswer.empty())
+    AskReleasedQuestion(folder);
+
+  bool wasReadOnly = false;
+  if (!ftp && LocalFileExists(target)) {
+    wasReadOnly = IsReadOnlyFile(target);
+    if (wasReadOnly) ClearReadOnlyMark(target);
+  }
+
+  const std::string temporary = SaveTemporaryPath(target);
+  std::string report;
+  int failure = WriteTemporaryFile(folder, temporary, headerOnly, baseName);
+  bool saved = false;
+  if (failure == kNoFailure) {
+    if (!headerOnly) StoreF10Values(target);
+    if (ftp) {
+      saved = UploadToCustomerFtp(temporary, report);
+    } else {
+      saved = CopyPasses(temporary, target, showFailures, report);
+      if (!saved) failure = kCopyFailed;
+    }
+  }
+  ForceDeleteFile(temporary);
+
+  SetReadWriteLogPrefix({});
+  if (saved) {
+    if (!report.empty() && !ftp) LogReadWriteError(report, false);
+  } else {
+    // A header-only save is a background write-back: the failure is logged
+    // for its caller, never shown.
+    ReportFailure(target, failure, report, !headerOnly && ShowsFailures(showFailures));
+    // A target left writable for the copy gets its mark back.
+    if (wasReadOnly) SetReadOnlyMark(target);
+  }
+
+  if (saved && runHooks) {
+    RunAfterSaveExports(folder, target, appType, exportsBySwitch, noAutoExports, headerOnly);
+    if (wasReadOnly && Global.SetDBDToReadOnly) SetReadOnlyMark(target);
+  }
+  if (saved && !headerOnly && !ftp) {
+    if (Global.FileMgrHas.FileSize) UpdateFileMgrFileSize(target);
+    if (Global.FileMgrHas.ItemNo) UpdateFileMgrItemNo(folder, target);
+    if (Global.FileMgrHas.PAKGNo) UpdateFileMgrPAKGNo(folder, target);
+  }
+  if (!saved) return false;
+
+  if (Global.AccessDBDLog) WriteDBDAccessLog(dbdSave, target, declNoText);
+  if (ftp || HasDataFileSignature(target)) return true;
+
+  // A file that does not read as a data file is moved aside and saved again.
+  const std::string badName = FreeBadFileName(target);
+  if (badName.empty()) {
+    LogReadWriteError(NotSavedText(target), ShowsFailures(showFailures));
+    return false;
+  }
+  ForceRenameFile(target, badName);
+  return WriteDBDFile(folder, target, runHooks, showFailures, exportsBySwitch, noAutoExports, headerOnly,
+                      askReleased);
+}
+
+}  // namespace vyr::datasave

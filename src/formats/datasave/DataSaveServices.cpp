@@ -1,0 +1,57 @@
+#include "formats/datasave/DataSaveServices.h"
+
+#include <utility>
+
+#include "common/DataFileHooks.h"
+#include "formats/datafile/DataFileContentWriter.h"
+#include "formats/datafile/DataFileReader.h"
+#include "formats/datafile/WorkTables.h"
+#include "formats/datasave/DataFileSave.h"
+#include "formats/datasave/SecondaryFolders.h"
+
+namespace vyr {
+
+namespace {
+
+// The data-file format's own routines stand in for members left empty.
+void FillFormatDefaults(DataSaveServices& services) {
+  if (!services.WriteDBDContent)
+    services.WriteDBDContent = [](const std::string& folder, FileHandle handle, bool headerOnly,
+                                  const std::string& baseName) {
+      return datafile::WriteDBDContent(folder, datafile::kWriteBuffered, handle, headerOnly, -1, baseName);
+    };
+  if (!services.ReadDBDFile) services.ReadDBDFile = datafile::ReadDBDFile;
+  if (!services.MakeWorkTables) services.MakeWorkTables = datafile::MakeWorkTables;
+}
+
+DataSaveServices& Services() {
+  static DataSaveServices services = [] {
+    DataSaveServices defaults;
+    FillFormatDefaults(defaults);
+    return defaults;
+  }();
+  return services;
+}
+
+}  // namespace
+
+DataSaveServices& InstalledDataSaveServices() { return Services(); }
+
+void InstallDataSaveServices(DataSaveServices services) {
+  FillFormatDefaults(services);
+  Services() = std::move(services);
+}
+
+void InstallDataFileServices() {
+  DataFileHooks hooks = InstalledDataFileHooks();
+  hooks.MakeWorkTables = [](const std::string& folder, bool headerOnly, bool noBodies) {
+    const auto& make = InstalledDataSaveServices().MakeWorkTables;
+    return make && make(folder, headerOnly, noBodies);
+  };
+  hooks.ReadDBDToFolder = datasave::ReadDBDToFolder;
+  hooks.SaveFolderToDBD = datasave::SaveFolderToDBD;
+  hooks.WriteDBDFile = datasave::WriteDBDFile;
+  InstallDataFileHooks(std::move(hooks));
+}
+
+}  // namespace vyr

@@ -1,0 +1,240 @@
+#include "formats/datasave/DataFileSave.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+
+#include <filesystem>
+
+#include "SaveFixture.h"
+#include "formats/datasave/DataFilePeek.h"
+#include "platform/text/TextCodec.h"
+
+namespace vyr {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace literals;
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// Sets or clears the immutable attribute of a folder: nothing, not even
+// root, may then add, replace or rename files in it.
+bool SetImmutable(const std::string& folder, bool on) {
+  const int fd = open(ToFsPath(folder).c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  close(fd);
+  return ok;
+}
+
+class DataFileSaveTest : public test::SaveFixture {
+ protected:
+  bool Save(const std::string& target, bool showFailures = false, bool runHooks = false) {
+    return datasave::WriteDBDFile(work, target, runHooks, showFailures, false, false, false, false);
+  }
+};
+
+TEST_F(DataFileSaveTest, SavesThroughTheTemporaryFile) {
+  const std::string target = WriteFile("data/A.DBD", "old");
+  ASSERT_TRUE(Save(target));
+  EXPECT_EQ(Contents(target), Saved("AA  1234567890"));
+  EXPECT_FALSE(fs::exists(ToFsPath(datasave::SaveTemporaryPath(target))));
+  EXPECT_EQ(datasave::SaveTemporaryPath(target), Global.WorkRootPath + "tmp_A.DBD");
+  EXPECT_TRUE(ui->Messages().empty());
+  EXPECT_FALSE(fs::exists(ToFsPath(Folder() + "ReadWriteFile.Log")));
+}
+
+TEST_F(DataFileSaveTest, FailedWriteKeepsTheOldFileAndReports) {
+  struct Case {
+    const char* Name;
+    bool WriterFails;
+    bool MissingWorkRoot;
+    const char* Code;
+  };
+  for (const Case& c : {Case{"write", true, false, "(1002)"}, Case{"create", false, true, "(1003)"}}) {
+    const std::string target = WriteFile("data/A.DBD", "old");
+    writerFails = c.WriterFails;
+    Global.WorkRootPath = c.MissingWorkRoot ? Folder() + "gone/" : Folder() + "work/";
+    fs::remove(ToFsPath(Folder() + "ReadWriteFile.Log"));
+    ui->Answer(mrOk);
+    EXPECT_FALSE(Save(target, true)) << c.Name;
+    EXPECT_EQ(Contents(target), "old") << c.Name;
+    const std::string log = ReadWriteLog();
+    EXPECT_TRUE(Contains(log, "檔案 ["_b5 + target + "] 沒有存檔成功 !"_b5)) << c.Name;
+    EXPECT_TRUE(Contains(log, c.Code)) << c.Name;
+    EXPECT_FALSE(fs::exists(ToFsPath(datasave::SaveTemporaryPath(target)))) << c.Name;
+  }
+  // showFailures puts each failure in a box too.
+  EXPECT_EQ(ui->Messages().size(), 2u);
+}
+
+TEST_F(DataFileSaveTest, FailedCopyKeepsTheOldFileAndBacksUpTheNewOne) {
+  const std::string target = WriteFile("data/A.DBD", "old");
+  if (!SetImmutable(data, true)) GTEST_SKIP() << "the file system cannot lock a folder";
+  Global.SaveDBDBackup = true;
+  Global.SaveDBDBackupDir = Folder() + "backup/";
+  const bool saved = Save(target);
+  SetImmutable(data, false);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(Contents(target), "old");
+  EXPECT_EQ(clock->Waits, 9);  // ten tries, 500 ms apart
+  const std::string log = ReadWriteLog();
+  EXPECT_TRUE(Contains(log, "(1005)"));
+  EXPECT_TRUE(Contains(log, "請回主選單畫面"_b5) == false);  // advice lines stay out of the log
+  // Named with the time of the save, after the tries.
+  EXPECT_EQ(Contents(Folder() + "backup/A(20261213120004).DBDBak"), Saved("AA  1234567890"));
+}
+
+TEST_F(DataFileSaveTest, BackupCopyOfEverySave) {
+  const std::string target = WriteFile("data/A.DBD", "old");
+  Global.SaveDBDBackup = true;
+  ASSERT_TRUE(Save(target));
+  clock->Set(test::kTestNow + 1.0 / 86400);
+  WriteEntryFieldIn(work, test::kDeclNoEntry, "BB  1234567890");
+  ASSERT_TRUE(Save(target));
+  EXPECT_EQ(Contents(data + "DBDBackup/A(20261213120000).DBDBak"), Saved("AA  1234567890"));
+  EXPECT_EQ(Contents(data + "DBDBackup/A(20261213120001).DBDBak"), Saved("BB  1234567890"));
+}
+
+TEST_F(DataFileSaveTest, ReadOnlyTargetIsSavedAndMarkedAgain) {
+  const std::string target = WriteFile("data/A.DBD", "old");
+  fs::permissions(ToFsPath(target), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  Global.SetDBDToReadOnly = true;
+  ASSERT_TRUE(Save(target, false, true));
+  EXPECT_EQ(Contents(target), Saved("AA  1234567890"));
+  EXPECT_EQ(fs::status(ToFsPath(target)).permissions() & fs::perms::owner_write, fs::perms::none);
+}
+
+TEST_F(DataFileSaveTest, DataNameGuardRefusesAnotherFileName) {
+  WriteFile("work/Data/DataName.SYS", data + "X.DBD\r\nI\r\n/forms/M.DBT\r\n");
+  Global.SaveOriginTag = "Tools.SaveWorkFileToDBD1";
+  EXPECT_FALSE(Save(data + "Y.DBD"));
+  EXPECT_EQ(writes, 0);
+  EXPECT_FALSE(fs::exists(ToFsPath(data + "Y.DBD")));
+  const std::string errorLog = Contents(data + "DBDBackup/SaveErrorFile.log");
+  EXPECT_TRUE(Contains(errorLog, "2026/12/13 12:00:00.000 DBD 檔 ["_b5 + data +
+                                     "Y.DBD] 的資料要存入原為 ["_b5 + data +
+                                     "X.DBD] 的檔案內，但系統檢出後未存(Tools.SaveWorkFileToDBD1)。\r\n"_b5));
+  EXPECT_TRUE(Contains(ReadWriteLog(), "系統檢出後未存"_b5));
+  // Names are compared in capitals.
+  EXPECT_TRUE(Save(data + "x.dbd"));
+}
+
+TEST_F(DataFileSaveTest, MissingFolderAsksAndCancelWritesNothing) {
+  ui->Answer(mrCancel);
+  EXPECT_FALSE(Save(Folder() + "gone/A.DBD"));
+  EXPECT_EQ(writes, 0);
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_TRUE(Contains(ui->Messages()[0].Text, "的資料夾已不存在"));
+}
+
+// A data file of version 0900709 with no field definitions and one header row.
+std::string PeekableFile(const std::string& declNo) {
+  test::DbdBytes bytes;
+  bytes.Str("MORVEKDATA").Str("0900709");
+  for (int i = 0; i < 7; ++i) bytes.Str("");  // jumpers, import/export type, master form
+  bytes.Flag(false).Str("ANN").Flag(false).Flag(false).Int(0x363838);  // ..., country code "886"
+  bytes.Int(0).Int(1).Int(test::kDeclNoEntry).Int(static_cast<std::int32_t>(declNo.size()));
+  if (!declNo.empty()) bytes.Str(declNo);
+  return bytes.Bytes();
+}
+
+TEST_F(DataFileSaveTest, DeclarationGuardAsksBeforeSavingIntoAnotherDeclaration) {
+  Global.CheckSaveDeclNo = true;
+  const std::string other = WriteFile("data/B.DBD", PeekableFile("BB1234567890"));
+  ui->Answer(mrNo);
+  EXPECT_FALSE(Save(other));
+  EXPECT_EQ(Contents(other), PeekableFile("BB1234567890"));
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_TRUE(Contains(ui->Messages()[0].Text,
+                       "報單號碼 [AA  1234567890] 的資料將存入\r\n報單號碼原為 [BB  1234567890] 的檔案內。"));
+
+  // A target without a number is overwritten without a question; in reply
+  // write-back mode another number ends the save silently.
+  const std::string blank = WriteFile("data/C.DBD", PeekableFile(""));
+  EXPECT_TRUE(Save(blank));
+  Global.CheckSaveDeclNo = false;
+  Global.ReplyWriteBackMode = true;
+  EXPECT_FALSE(Save(other));
+  EXPECT_EQ(ui->Messages().size(), 1u);
+}
+
+TEST(PeekedNumberTest, Forms) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"AB1234567890", "AB  1234567890"},
+      {"AB 12345 67890", "AB  1234567890"},
+      {"^_  ^_\r\nAB1234567890", "AB  1234567890"},
+      {"^_  ^_", ""},
+      {"AB123", "AB123"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(datasave::PeekedNumberOf(text), expected) << text;
+}
+
+TEST_F(DataFileSaveTest, CustomerFtpTargetIsUploadedNotWritten) {
+  Global.CustomerFTP = "FTP://";
+  Global.CustomerFTPSite = "ftp.example.test[2121]";
+  Global.CustomerFTPID = "cust";
+  std::vector<CustomerFtpUpload> uploads;
+  std::string uploaded;
+  int result = ftpSent;
+  InstalledDataSaveServices().SendToCustomerFtp = [&](const CustomerFtpUpload& upload) {
+    uploads.push_back(upload);
+    uploaded = Contents(upload.File);
+    return result;
+  };
+  EXPECT_TRUE(Save("ftp://host/A.DBD"));
+  ASSERT_EQ(uploads.size(), 1u);
+  EXPECT_EQ(uploads[0].File, Global.WorkRootPath + "tmp_A.DBD");
+  EXPECT_EQ(uploads[0].Host, "ftp.example.test");
+  EXPECT_EQ(uploads[0].Port, "2121");
+  EXPECT_EQ(uploads[0].User, "cust");
+  EXPECT_EQ(uploaded, Saved("AA  1234567890"));
+  EXPECT_FALSE(fs::exists(ToFsPath(uploads[0].File)));
+
+  result = ftpLoginFailed;
+  EXPECT_FALSE(Save("FTP://host/A.DBD"));
+  EXPECT_TRUE(Contains(ReadWriteLog(), "登入 [主機] 失敗 !"_b5));
+}
+
+TEST_F(DataFileSaveTest, FileWithoutSignatureIsMovedAsideAndSavedAgain) {
+  const std::string target = WriteFile("data/A.DBD", "old");
+  WriteFile("data/A-$BAD01$.DBD", "earlier");
+  badSignatureWrites = 1;
+  EXPECT_TRUE(Save(target));
+  EXPECT_EQ(writes, 2);
+  EXPECT_EQ(Contents(target), Saved("AA  1234567890"));
+  EXPECT_EQ(Contents(data + "A-$BAD01$.DBD"), "earlier");
+  EXPECT_EQ(Contents(data + "A-$BAD02$.DBD"),
+            test::StoredString("NOTADATAFL") + test::StoredString("AA  1234567890"));
+}
+
+TEST_F(DataFileSaveTest, ReleasedNewDeclarationIsAskedOnce) {
+  const std::string target = data + "A.DBD";
+  Global.CreatingDataFile = true;
+  WriteEntryFieldIn(work, 16135, "115/12/01");
+  ui->Answer(mrYes);
+  for (int save = 0; save < 2; ++save)
+    EXPECT_TRUE(datasave::WriteDBDFile(work, target, false, false, false, false, false, true));
+  EXPECT_EQ(Global.ReleasedExportAnswer, "Y");
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].Text, "此筆資料已放行，是否需要再轉入資料庫 ?");
+
+  // Without a release date nothing is asked.
+  Global.ReleasedExportAnswer.clear();
+  WriteEntryFieldIn(work, 16135, "");
+  EXPECT_TRUE(datasave::WriteDBDFile(work, target, false, false, false, false, false, true));
+  EXPECT_EQ(Global.ReleasedExportAnswer, "X");
+  EXPECT_EQ(ui->Messages().size(), 1u);
+}
+
+}  // namespace
+}  // namespace vyr

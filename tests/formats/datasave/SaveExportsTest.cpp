@@ -1,0 +1,117 @@
+#include "formats/datasave/SaveExports.h"
+
+#include "SaveFixture.h"
+#include "formats/datasave/DataFileSave.h"
+
+namespace vyr {
+namespace {
+
+class SaveExportsTest : public test::SaveFixture {
+ protected:
+  void SetUp() override {
+    SaveFixture::SetUp();
+    DataSaveServices& services = InstalledDataSaveServices();
+    services.AutoExportDataFile = [this](const std::string& folder, const std::string& path,
+                                         bool headerOnly) {
+      exports.push_back(folder + ">" + path + (headerOnly ? " header" : ""));
+    };
+    services.ExportFormatsSelectSave = [this](const std::string& appType) { return appType == formatsType; };
+    services.FillRecordFromDBD = [](DataSet& record, const std::string& folder, bool) {
+      record.FieldByName("AppNo").SetAsString(ReadEntryFieldIn(folder, test::kDeclNoEntry));
+    };
+    // FI58 in the master form's code table, and the declaration type "G1".
+    Global.WorkMainPath = Folder() + "main/";
+    std::filesystem::create_directories(ToFsPath(Global.WorkMainPath));
+    TableDef codes;
+    codes.Name = "CB2F0";
+    codes.Field("Code", FieldKind::String, 4)
+        .Field("FieldNo", FieldKind::Integer)
+        .Field("DoIt", FieldKind::Boolean);
+    FindDatabase(Global.WorkMainPath)->CreateTable(codes);
+    WriteEntryFieldIn(work, test::kDeclTypeEntry, "G1");
+  }
+  void SetFI58(int code, bool on) {
+    Table fi58("CB2F0", Global.WorkMainPath);
+    fi58.Open();
+    if (fi58.IsEmpty()) {
+      fi58.Append();
+      fi58.FieldByName("Code").SetAsString("FI58");
+    } else {
+      fi58.Edit();
+    }
+    fi58.FieldByName("FieldNo").SetAsInteger(code);
+    fi58.FieldByName("DoIt").SetAsBoolean(on);
+    fi58.Post();
+  }
+  bool Save(bool runHooks, bool bySwitch, bool noAuto) {
+    return datasave::WriteDBDFile(work, data + "A.DBD", runHooks, false, bySwitch, noAuto, false, false);
+  }
+
+  std::vector<std::string> exports;
+  std::string formatsType = "G1";
+};
+
+TEST_F(SaveExportsTest, ExportToTheDatabaseFollowsTheSwitchOrTheFormats) {
+  struct Case {
+    int FI58;
+    bool On, RunHooks, BySwitch, NoAuto;
+    std::string FormatsType;
+    bool Exported;
+  };
+  const Case cases[] = {
+      {101, true, true, true, false, "", true},     // FI58 code 1 (modulo 100)
+      {3, true, true, true, false, "", true},       // code 3: database and FileXRep
+      {2, true, true, true, false, "G1", false},    // code 2: FileXRep only
+      {1, false, true, true, false, "G1", false},   // switch off: the formats are not asked
+      {0, false, true, false, false, "G1", true},   // the formats choose this declaration type
+      {0, false, true, false, false, "G5", false},  // ... or not
+      {0, false, true, false, true, "G1", false},   // automatic exports suppressed
+      {1, true, false, true, false, "G1", false},   // no after-save work
+  };
+  for (const Case& c : cases) {
+    SetFI58(c.FI58, c.On);
+    formatsType = c.FormatsType;
+    exports.clear();
+    ASSERT_TRUE(Save(c.RunHooks, c.BySwitch, c.NoAuto));
+    ASSERT_EQ(exports.size(), c.Exported ? 1u : 0u) << c.FI58 << c.BySwitch << c.FormatsType << c.NoAuto;
+    if (c.Exported) {
+      EXPECT_EQ(exports[0], work + ">" + data + "A.DBD");
+    }
+  }
+}
+
+TEST_F(SaveExportsTest, FileXRepRowTakesTheRegistryColumnsAndTheFilesValues) {
+  DatabaseParams params;
+  params.Folder = Global.DatabasePath;
+  RegisterDatabase("VYR", params);
+  auto db = FindDatabase("");
+  db->CreateCataloguedTables();
+  TableDef report;
+  report.Name = "FileXRep";
+  report.Field("FilePath", FieldKind::String, 120)
+      .Field("FileName", FieldKind::String, 60)
+      .Field("Customer", FieldKind::String, 30)
+      .Field("AppNo", FieldKind::String, 20);
+  db->CreateTable(report);
+  Table registry("FileMgr");
+  registry.Open();
+  registry.Append();
+  registry.FieldByName("FilePath").SetAsString(data);
+  registry.FieldByName("FileName").SetAsString("A");
+  registry.FieldByName("Customer").SetAsString("ACME");
+  registry.Post();
+  registry.Close();
+
+  Global.AutoSaveToDBase = true;
+  ASSERT_TRUE(Save(true, false, false));
+  Table rows("FileXRep");
+  rows.Open();
+  ASSERT_EQ(rows.RecordCount(), 1);
+  EXPECT_EQ(rows.FieldByName("FilePath").AsString(), data);
+  EXPECT_EQ(rows.FieldByName("FileName").AsString(), "A");
+  EXPECT_EQ(rows.FieldByName("Customer").AsString(), "ACME");
+  EXPECT_EQ(rows.FieldByName("AppNo").AsString(), "AA  1234567890");
+}
+
+}  // namespace
+}  // namespace vyr
