@@ -18,8 +18,10 @@ std::string OverlayTextAtColumn(const std::string& line, const std::string& text
     const std::size_t size = Big5CharSize(overlay, i);
     if (overlay[i] != ' ') {
       const std::size_t at = start + i;
-      if (!IsBig5CharBoundary(result, at)) result[at - 1] = ' ';
-      if (at + size < result.size() && !IsBig5CharBoundary(result, at + size)) result[at + size] = ' ';
+      const bool splitsBefore = !IsBig5CharBoundary(result, at);
+      const bool splitsAfter = at + size < result.size() && !IsBig5CharBoundary(result, at + size);
+      if (splitsBefore) result[at - 1] = ' ';
+      if (splitsAfter) result[at + size] = ' ';
       result.replace(at, size, overlay, i, size);
     }
     i += size;
