@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,6 +14,10 @@
 namespace vyr {
 namespace {
 
+// The device numbers of pseudo-terminal slaves (/dev/pts/N).
+constexpr unsigned int kFirstPtySlaveMajor = 136;
+constexpr unsigned int kLastPtySlaveMajor = 143;
+
 speed_t LineSpeed(int baudRate) {
   switch (baudRate) {
     case 9600: return B9600;
@@ -21,7 +27,32 @@ speed_t LineSpeed(int baudRate) {
   }
 }
 
+// A pseudo-terminal (a serial bridge over the network, a terminal program)
+// keeps 8 bits without parity whatever it is told, and the C library then
+// reports the setting as refused; the speed and the raw mode it does take.
+bool PseudoTerminalTook(int fd, const termios& asked) {
+  struct stat status {};
+  termios taken{};
+  if (errno != EINVAL || ::fstat(fd, &status) != 0 || !S_ISCHR(status.st_mode)) return false;
+  const unsigned int device = major(status.st_rdev);
+  if (device < kFirstPtySlaveMajor || device > kLastPtySlaveMajor) return false;
+  return ::tcgetattr(fd, &taken) == 0 && cfgetospeed(&taken) == cfgetospeed(&asked) &&
+         !(taken.c_oflag & OPOST);
+}
+
 }  // namespace
+
+termios PrinterLine(const termios& current, const SerialLineSettings& settings) {
+  termios line = current;
+  ::cfmakeraw(&line);
+  line.c_cflag &= ~(CSIZE | PARODD | CSTOPB | CRTSCTS);
+  line.c_cflag |= CS7 | PARENB | CLOCAL | CREAD;
+  line.c_iflag &= ~(IXON | IXOFF | IXANY);
+  const speed_t speed = LineSpeed(settings.BaudRate);
+  ::cfsetispeed(&line, speed);
+  ::cfsetospeed(&line, speed);
+  return line;
+}
 
 SerialPort::~SerialPort() { Close(); }
 
@@ -35,13 +66,8 @@ bool SerialPort::Open(const std::string& path, const SerialLineSettings& setting
     ::close(fd);
     return false;
   }
-  ::cfmakeraw(&line);
-  line.c_cflag &= ~(CSIZE | PARODD | CSTOPB | CRTSCTS);
-  line.c_cflag |= CS7 | PARENB | CLOCAL | CREAD;
-  line.c_iflag &= ~(IXON | IXOFF | IXANY);
-  const speed_t speed = LineSpeed(settings.BaudRate);
-  if (::cfsetispeed(&line, speed) != 0 || ::cfsetospeed(&line, speed) != 0 ||
-      ::tcsetattr(fd, TCSANOW, &line) != 0) {
+  line = PrinterLine(line, settings);
+  if (::tcsetattr(fd, TCSANOW, &line) != 0 && !PseudoTerminalTook(fd, line)) {
     ::close(fd);
     return false;
   }

@@ -4,6 +4,8 @@
 // a bounded wait for each byte.
 #pragma once
 
+#include <termios.h>
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -14,6 +16,11 @@ struct SerialLineSettings {
   int BaudRate = 1200;  // 1200, 2400, 4800 or 9600
   std::chrono::milliseconds ByteTimeout{5000};
 };
+
+// The line as the printer wants it, made from the terminal's current
+// settings: raw bytes both ways, 7 data bits, even parity, 1 stop bit, no
+// flow control, at the speed (any other than 2400, 4800 and 9600 is 1200).
+termios PrinterLine(const termios& current, const SerialLineSettings& settings);
 
 class SerialPort {
  public:
