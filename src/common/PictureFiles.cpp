@@ -18,9 +18,6 @@ using namespace literals;
 
 namespace {
 
-// Pixels per metre of one dot per inch.
-constexpr double kPixelsPerMeterPerDpi = 39.370079;
-
 bool HasFolder(const std::string& name) { return name.find(kPathDelim) != std::string::npos; }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 namespace vyr {
 
+// Pixels per metre of one dot per inch, as bitmap headers count resolution.
+inline constexpr double kPixelsPerMeterPerDpi = 39.370079;
+
 // The name when the file exists, else its existing twin with the other of
 // .BMP and .TIF, else the name unchanged.
 std::string FindImageFileAltExt(const std::string& name);

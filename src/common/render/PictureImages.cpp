@@ -16,7 +16,6 @@
 namespace vyr {
 namespace {
 
-constexpr double kPixelsPerMeterPerDpi = 39.370079;
 constexpr int kDefaultDpi = 300;
 
 QString FsName(const std::string& big5Path) { return QString::fromStdString(ToFsPath(big5Path).string()); }

@@ -5,6 +5,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 
