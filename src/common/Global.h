@@ -7,11 +7,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "common/DeclarationValueParams.h"
 #include "common/RoleFields.h"
+#include "platform/rawport/RawPortTarget.h"
 
 namespace vyr {
 
@@ -454,6 +456,16 @@ struct GlobalState {
   // the EDI lock of the file just read into a secondary folder.
   std::string SecondaryDataIEType;
   bool SecondaryLockedByEDI = false;
+  // Printers and pictures: the serial printer speed (ComBaudRate: 9600,
+  // 4800, 2400, anything else 1200), the printer ports this workstation may
+  // print to raw (port name without colon, upper-case: "LPT1", "COM1" ...)
+  // and the lp program that takes raw jobs for CUPS queues; the picture last
+  // reported missing, and the default print font the page composer set.
+  int ComBaudRate = 0;
+  std::map<std::string, RawPortTarget> RawPorts;
+  std::string RawPrintProgram = "/usr/bin/lp";
+  std::string MissingPictureName;
+  std::string DefaultPrintFontName;
 };
 
 // The one program-wide state.
