@@ -130,36 +130,27 @@ FlowResult FlowTyping(const FlowInput& in) {
            (blankBetween && separator == 1 && !split.Carry.empty() && !in.Next.empty() ? " " : "") + in.Next;
   };
 
-  if (split.Kept.size() > caret) {
-    // The caret stays in this row; only the carry moves on. With nothing to
-    // carry the next row is left alone.
-    if (split.Carry.empty()) return result;
-    result.Caret = caret + in.Key.size();
-    result.CaretInNext = false;
-    result.NextText = split.Carry;
-    if (!in.HasNext) {
-      result.NextAction = FlowNextRow::Append;
-    } else if (!nextFits) {
-      result.NextAction = FlowNextRow::Insert;
-    } else {
-      result.NextAction = FlowNextRow::Join;
-      result.NextText = joined(Big5Find(split.Kept, " ") != std::string_view::npos);
-    }
+  // Either the caret stays in this row and only the carry moves on, or
+  // typing goes on in the next row.
+  const bool caretStays = split.Kept.size() > caret;
+  if (caretStays && split.Carry.empty()) return result;  // nothing moves: the next row is left alone
+  result.CaretInNext = !caretStays;
+  result.NextText = split.Carry;
+  if (!in.HasNext) {
+    result.NextAction = FlowNextRow::Append;
+  } else if (!nextFits) {
+    result.NextAction = FlowNextRow::Insert;
   } else {
-    // Typing goes on in the next row, after the part of the carry that stood
-    // before the caret (and after the key when it is already in).
+    result.NextAction = FlowNextRow::Join;
+    result.NextText = joined(!caretStays || Big5Find(split.Kept, " ") != std::string_view::npos);
+  }
+  if (caretStays) {
+    result.Caret = caret + in.Key.size();
+  } else {
+    // After the part of the carry that stood before the caret (and after the
+    // key when it is already in), then the key still to be typed.
     std::size_t nextCaret = caret - split.Kept.size() + (inserted ? in.Key.size() : 0);
     nextCaret = std::min(nextCaret, split.Carry.size());
-    result.CaretInNext = true;
-    result.NextText = split.Carry;
-    if (!in.HasNext) {
-      result.NextAction = FlowNextRow::Append;
-    } else if (!nextFits) {
-      result.NextAction = FlowNextRow::Insert;
-    } else {
-      result.NextAction = FlowNextRow::Join;
-      result.NextText = joined(true);
-    }
     if (!pending.empty() && result.NextText.size() + pending.size() <= limit) {
       result.NextText.insert(nextCaret, pending);
       nextCaret += pending.size();

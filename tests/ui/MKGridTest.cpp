@@ -209,6 +209,20 @@ TEST_F(MKGridTest, EachWheelMessageMovesOneRecord) {
   EXPECT_EQ(table->RecNo(), 2);
 }
 
+TEST_F(MKGridTest, PageDownShowsTheNextPageWithTheCurrentRecordInItsMiddle) {
+  std::vector<std::pair<std::string, std::string>> lines(40, {"line", ""});
+  AddLines(lines);
+  ShowGrid();
+  const int shown = grid->VisibleRowCount();
+  ASSERT_GT(shown, 2);
+  QTest::keyClick(grid.get(), Qt::Key_PageDown);
+  EXPECT_EQ(grid->TopRow(), shown + 1);
+  EXPECT_GT(table->RecNo(), shown + 1);
+  EXPECT_LE(table->RecNo(), 2 * shown);
+  for (int i = 0; i < 10; ++i) QTest::keyClick(grid.get(), Qt::Key_PageDown);
+  EXPECT_EQ(table->RecNo(), 40);
+}
+
 TEST_F(MKGridTest, FixedColumnsStayAndTheirClicksChooseTheRecord) {
   AddLines({{"one", ""}, {"two", ""}});
   ShowGrid();

@@ -234,7 +234,7 @@ TMKGridEditor* TMKGrid::OpenEditor() {
   return editor_;
 }
 
-void TMKGrid::SelectCell(int column) {
+void TMKGrid::SelectCell(int column, bool remember) {
   const int row = model_->CurrentRow();
   if (row < 0 || model_->columnCount() == 0) return;
   column = std::clamp(column, 0, model_->columnCount() - 1);
@@ -243,21 +243,16 @@ void TMKGrid::SelectCell(int column) {
     syncing_ = true;
     setCurrentIndex(target);
     syncing_ = false;
-    RememberCellText();
+    remember = true;
   }
+  if (remember) RememberCellText();
   scrollTo(target);
 }
 
 void TMKGrid::SyncCurrentRow() {
   const int column = SelectedIndex();
   model_->Refresh();
-  if (model_->CurrentRow() < 0) return;
-  const QModelIndex target = model_->index(model_->CurrentRow(), std::min(column, model_->columnCount() - 1));
-  syncing_ = true;
-  setCurrentIndex(target);
-  syncing_ = false;
-  RememberCellText();
-  scrollTo(target);
+  SelectCell(column, true);
 }
 
 void TMKGrid::RememberCellText() {

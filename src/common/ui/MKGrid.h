@@ -114,8 +114,9 @@ class TMKGrid : public QTableView {
   // Moves to a record (1-based), posting first, and selects it.
   void MoveToRecord(int recNo);
   void StepRecord(int distance, bool appendAtEnd);
-  // Selects the cell of the current record in data column column.
-  void SelectCell(int column);
+  // Selects the cell of the current record in data column column; entering
+  // a cell (or remember) takes its text for Ctrl+Z.
+  void SelectCell(int column, bool remember = false);
   void SyncCurrentRow();
   void RememberCellText();
   TMKGridEditor* OpenEditor();
