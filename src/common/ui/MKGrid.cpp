@@ -315,6 +315,10 @@ void TMKGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
 void TMKGrid::EditorCreated(TMKGridEditor* editor) {
   editor_ = editor;
   editorIndex_ = currentIndex();
+  const DataSet* dataSet = GetDataSet();
+  const int column = editorIndex_.column();
+  editor->setReadOnly(!dataSet || !dataSet->CanModify() || column < 0 ||
+                      Columns()[static_cast<std::size_t>(column)].ReadOnly);
   connect(editor, &QLineEdit::textEdited, this, [this, editor] { EditorEdited(editor); });
 }
 
