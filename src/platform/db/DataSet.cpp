@@ -130,6 +130,16 @@ Field& DataSet::FieldByName(const std::string& name) {
   return *field;
 }
 
+std::string DataSet::FieldTextAt(int row, int fieldIndex) const {
+  if (state_ == DataSetState::Inactive || row < 0 || fieldIndex < 0 || fieldIndex >= FieldCount()) return {};
+  EnsureRows(static_cast<std::size_t>(row) + 1);
+  if (static_cast<std::size_t>(row) >= rows_.size()) return {};
+  const int column = FieldColumns_[fieldIndex];
+  if (row == cur_ && state_ == DataSetState::Edit)
+    return StoredText(ViewOf(buffer_[column]), Columns_[column]);
+  return StoredText(Row(static_cast<std::size_t>(row)).Get(column), Columns_[column]);
+}
+
 const DbValueView DataSet::CurrentValue(int column) const {
   if (probe_) return probe_->Get(column);
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return ViewOf(buffer_[column]);

@@ -115,6 +115,13 @@ class DataSet {
     return static_cast<int>(rows_.size());
   }
 
+  // For grids, which draw the rows around the current one without moving the
+  // cursor: the text of a field in a row (0-based, in the cursor's order;
+  // empty past the end); the row being edited reads from the edit buffer.
+  std::string FieldTextAt(int row, int fieldIndex) const;
+  // The 0-based row the record being inserted will take; -1 when not inserting.
+  int InsertRow() const { return state_ == DataSetState::Insert ? insertAt_ : -1; }
+
   int FieldCount() const { return static_cast<int>(fields_.size()); }
   Field& Fields(int index);
   // DbError InvalidName when the cursor has no such field.

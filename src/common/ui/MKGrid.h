@@ -1,0 +1,146 @@
+// TMKGrid, the data grid of the editors and pickers: a grid of a cursor's
+// records that edits Big5 text like a line editor. Overwrite replaces whole
+// Chinese characters; typing into a full cell of a word-wrapped field flows
+// on into the following rows; "^" marks in a column title are tab stops of
+// its cells (Ctrl+A, Ctrl+F); Ctrl+T cuts the cell at the caret; Ctrl+Z
+// swaps the cell with its text from when the grid entered it; leading
+// columns can stay fixed while the rest scrolls; Tab and Home move across
+// records, Page down pages by record number and each wheel step moves one
+// record.
+#pragma once
+
+#include <QPointer>
+#include <QTableView>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/GridEditing.h"
+#include "common/ui/MKGridEditor.h"
+#include "common/ui/MKGridModel.h"
+
+namespace vyr {
+
+class DataSet;
+class TMKGridDelegate;
+
+class TMKGrid : public QTableView {
+  Q_OBJECT
+
+ public:
+  explicit TMKGrid(QWidget* parent = nullptr);
+
+  // The cursor shown (the data source); the grid does not own it.
+  void SetDataSet(DataSet* dataSet);
+  DataSet* GetDataSet() const;
+  // The columns; none given: one per field of the cursor.
+  void SetColumns(std::vector<TMKGridColumn> columns);
+  const std::vector<TMKGridColumn>& Columns() const;
+  TMKGridModel* GridModel() const { return model_; }
+  // Shows the cursor again after a routine changed or moved it.
+  void DataChanged();
+
+  // Leading data columns kept fixed while the others scroll (0: none).
+  int FixedCol() const { return fixedCol_; }
+  void SetFixedCol(int count);
+  // True: typing inserts; false: typing overwrites.
+  bool EditMode() const { return editMode_; }
+  void SetEditMode(bool insert) { editMode_ = insert; }
+  // Names of the fields whose cells flow on into the following rows.
+  std::vector<std::string> WordWrap;
+  // A field: a following row whose value in it is not empty is never merged into.
+  std::string WrapChecker;
+  // Set by an owner: the in-place editor's selection goes and its caret goes
+  // to the start when the grid next paints.
+  bool ResetEditSelection = false;
+
+  // Grid column numbers count the indicator as column 0: data column d is
+  // grid column d + 1.
+  int LeftCol() const { return leftCol_; }
+  void SetLeftCol(int column);
+  // The selected data column (0-based) and the current record's row.
+  int SelectedIndex() const;
+  void SetSelectedIndex(int column);
+  int Row() const;
+  int TopRow() const;
+  int VisibleRowCount() const;
+  TMKGridEditor* InplaceEditor() const { return editor_.data(); }
+
+  // Raised after Insert toggled EditMode, with the new mode; the handler may change it.
+  std::function<void(bool& insert)> OnEditMode;
+  // For the forms' own use; the grid does not raise it.
+  std::function<void(std::string& text)> OnWordWrap;
+  // A click on a data row (in any column, the indicator included).
+  std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position)> OnMouseDown;
+  // A click in a fixed data column (0-based data column).
+  std::function<void(int dataCol, const TMKGridColumn& column)> OnFixedClick;
+
+  // Called by the delegate and the in-place editor.
+  void EditorCreated(TMKGridEditor* editor);
+  void EditorEdited(TMKGridEditor* editor);
+  bool IsGridKey(const QKeyEvent& key, const TMKGridEditor* editor) const;
+  bool EditorKeyPress(const QKeyEvent& key, TMKGridEditor* editor);
+  // Text typed or committed by an input method, character by character.
+  void TypeText(const QString& text, TMKGridEditor* editor);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* object, QEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void updateGeometries() override;
+
+ public:
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+ protected:
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+ private:
+  // The key-down rules; true when the key was handled.
+  bool GridKeyDown(const QKeyEvent& key);
+  // The key-press rules for a typed character (Big5 bytes) or a control key.
+  bool TypeCharacter(const std::string& key, TMKGridEditor* editor);
+  bool ControlKey(int key, TMKGridEditor* editor);
+  void ApplyFlow(const FlowResult& flow, const std::string& fieldName, int column, const std::string& before);
+  void Undo(TMKGridEditor* editor);
+  void PageDown();
+
+  // Posts an edit or insert, swallowing errors.
+  void PostQuiet();
+  // Moves to a record (1-based), posting first, and selects it.
+  void MoveToRecord(int recNo);
+  void StepRecord(int distance, bool appendAtEnd);
+  // Selects the cell of the current record in data column column; entering
+  // a cell (or remember) takes its text for Ctrl+Z.
+  void SelectCell(int column, bool remember = false);
+  void SyncCurrentRow();
+  void RememberCellText();
+  TMKGridEditor* OpenEditor();
+
+  int FirstScrollableCol() const;
+  int LastCol() const;
+  bool ColumnVisible(int dataCol) const;
+  void ApplyFixedCol();
+  void UpdateHiddenColumns();
+  void CloseEditorQuiet();
+  bool InWordWrap(const std::string& fieldName) const;
+  std::size_t EditLimit(int column) const;
+  bool RecordsNumbered() const;
+
+  TMKGridModel* model_;
+  TMKGridDelegate* delegate_;
+  // The open in-place editor; it is deleted by the view when it closes.
+  QPointer<TMKGridEditor> editor_;
+  QPersistentModelIndex editorIndex_;
+  int fixedCol_ = 0;
+  int leftCol_ = 1;
+  bool editMode_ = false;
+  bool syncing_ = false;
+  std::string rememberedText_;
+};
+
+}  // namespace vyr

@@ -1,0 +1,29 @@
+// The item delegate of the editors' data grid: makes the in-place editor and
+// hands the keys typed into it to the grid before the editor sees them.
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace vyr {
+
+class TMKGrid;
+
+class TMKGridDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  explicit TMKGridDelegate(TMKGrid* grid);
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override;
+
+ private:
+  TMKGrid* grid_;
+};
+
+}  // namespace vyr
