@@ -7,6 +7,7 @@
 #include "common/tables/HolidayTables.h"
 #include "common/tables/ReferenceTables.h"
 #include "common/tables/RegistryTables.h"
+#include "common/tables/SearchTables.h"
 #include "common/tables/XmlTables.h"
 #include "platform/db/Catalogue.h"
 
@@ -22,6 +23,7 @@ void RegisterCommonTables() {
   RegisterHolidayTables(catalogue);
   RegisterExportTables(catalogue);
   RegisterXmlTables(catalogue);
+  RegisterSearchTables(catalogue);
 }
 
 }  // namespace vyr
