@@ -153,11 +153,11 @@ bool SearchSession::TextCondition(SearchInput& input, SearchStatement& statement
   std::string v2 = Trim(input.Text2);
   if (v1.empty()) std::swap(v1, v2);
   if (v1.empty()) return false;
-  // The typed text is matched as written: a backslash is the escape of LIKE
-  // on both engines, so it is doubled (on character boundaries, so the trail
-  // byte of a Chinese character stays as it is). "%" and "_" stay wildcards.
+  // The typed text is matched as written, backslashes included: LIKE gets
+  // "!" as its escape on both engines, so only a typed "!" is escaped (on
+  // character boundaries). "%" and "_" stay the wildcards users type.
   auto pattern = [&](const std::string& value) {
-    const std::string escaped = Big5ReplaceAll(value, "\\", "\\\\");
+    const std::string escaped = Big5ReplaceAll(value, "!", "!!");
     switch (input.Match) {
       case SearchInput::TextMatch::Prefix: return escaped + "%";
       case SearchInput::TextMatch::Part: return "%" + escaped + "%";
@@ -171,7 +171,7 @@ bool SearchSession::TextCondition(SearchInput& input, SearchStatement& statement
   statement.Params.emplace_back("v1", Variant(pattern(v1)));
   if (!v2.empty()) statement.Params.emplace_back("v2", Variant(pattern(v2)));
   auto like = [&](const std::string& column, const char* param) {
-    return "(" + f + "(" + column + ") like " + f + "(:" + param + "))";
+    return "(" + f + "(" + column + ") like (" + f + "(:" + param + ")) escape '!')";
   };
   if (IsEnglishTariff && !SameName(KeyField, "CCCODE")) {
     // English goods names run over two columns; either may hold the text.
