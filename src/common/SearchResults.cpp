@@ -31,6 +31,20 @@ std::string FieldText(DataSet& rows, const std::string& name) {
   }
 }
 
+// The names and texts of the first two columns of the current row; a
+// missing column leaves its name and text as they are.
+void FirstTwoColumns(DataSet& rows, std::string& firstName, std::string& firstValue, std::string& secondName,
+                     std::string& secondValue) {
+  if (rows.FieldCount() > 0) {
+    firstName = rows.Fields(0).FieldName();
+    firstValue = FieldText(rows, 0);
+  }
+  if (rows.FieldCount() > 1) {
+    secondName = rows.Fields(1).FieldName();
+    secondValue = FieldText(rows, 1);
+  }
+}
+
 SearchRowEditHook& RowEditHook() {
   static SearchRowEditHook hook;
   return hook;
@@ -55,14 +69,8 @@ void ClearSearchChoice(SearchSession& session) {
 
 void ChooseSearchRow(SearchSession& session, DataSet& rows) {
   ClearSearchChoice(session);
-  if (rows.FieldCount() > 0) {
-    session.FirstColumnName = rows.Fields(0).FieldName();
-    session.KeyValue = FieldText(rows, 0);
-  }
-  if (rows.FieldCount() > 1) {
-    session.SecondColumnName = rows.Fields(1).FieldName();
-    session.SecondValue = FieldText(rows, 1);
-  }
+  FirstTwoColumns(rows, session.FirstColumnName, session.KeyValue, session.SecondColumnName,
+                  session.SecondValue);
   std::vector<std::string> defaults;
   for (int i = 0; i < rows.FieldCount() && i < 10; ++i) defaults.push_back(rows.Fields(i).FieldName());
   std::vector<std::string> names;
@@ -203,14 +211,7 @@ SearchEditRequest MakeSearchEditRequest(const SearchSession& session, DataSet& r
     request.KeyFieldName = "ItemCode";
     request.CustomerFieldName = "Customer";
   }
-  if (rows.FieldCount() > 0) {
-    request.FirstName = rows.Fields(0).FieldName();
-    request.FirstValue = FieldText(rows, 0);
-  }
-  if (rows.FieldCount() > 1) {
-    request.SecondName = rows.Fields(1).FieldName();
-    request.SecondValue = FieldText(rows, 1);
-  }
+  FirstTwoColumns(rows, request.FirstName, request.FirstValue, request.SecondName, request.SecondValue);
   return request;
 }
 

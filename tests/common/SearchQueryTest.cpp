@@ -81,6 +81,8 @@ class SearchQueryTest : public test::DbEngineTest {
 
   // The codes of the rows the search finds, in its order (sorted when rows
   // of equal search values may come in any order).
+  SearchStatement statement_;
+
   std::string Codes(SearchSession& session, SearchInput& input,
                     SearchOutcome expected = SearchOutcome::Searched, bool sorted = false) {
     SearchStatement statement;
@@ -397,6 +399,49 @@ TEST_P(SearchQueryTest, CsvExportKeepsTheSearchAndEveryColumn) {
   // A folder that does not exist: reported, nothing written.
   EXPECT_FALSE(ExportSearchCsv(session, statement, titles, Folder() + "no/found.csv", error));
   EXPECT_FALSE(error.empty());
+}
+
+TEST_P(SearchQueryTest, EnglishTariffNamesAreSoughtInBothColumnsBesideTheChineseName) {
+  db->CreateTable(*TableCatalogue().Find("CCEName"));
+  db->CreateTable(*TableCatalogue().Find("CCCName"));
+  Table english("CCEName"), chinese("CCCName");
+  english.Open();
+  chinese.Open();
+  const char* rows[][4] = {{"73181500", "Screws", "and bolts", "螺釘"}, {"73182200", "Washers", "", "墊圈"}};
+  for (const auto& row : rows) {
+    english.Append();
+    english.FieldByName("CCCode").SetAsString(row[0]);
+    english.FieldByName("EName1").SetAsString(row[1]);
+    english.FieldByName("EName2").SetAsString(row[2]);
+    english.Post();
+    chinese.Append();
+    chinese.FieldByName("CCCode").SetAsString(row[0]);
+    chinese.FieldByName("CName").SetAsString(Utf8ToBig5(row[3]));
+    chinese.Post();
+  }
+  Global.CCENameAndCCCName = true;
+  SearchSession session;
+  session.SetTableName("CCEName");
+  std::string caption;
+  int type = 0;
+  ASSERT_TRUE(session.PrepareSearch(caption, "EName1", type));
+  session.UpdateEnglishTariff();
+  EXPECT_TRUE(session.IsEnglishTariff);
+  SearchInput input;
+  input.Text1 = "BOLT";
+  ASSERT_EQ(session.BuildSearch(input, statement_), SearchOutcome::Searched);
+  Query query;
+  ASSERT_TRUE(session.Open(query, statement_));
+  ASSERT_EQ(query.RecordCount(), 1);
+  EXPECT_EQ(query.FieldByName("CCCode").AsString(), "73181500");
+  EXPECT_EQ(query.FieldByName("CName").AsString(), "螺釘"_b5);
+
+  // The Chinese name column cannot be the search field there.
+  std::string field;
+  EXPECT_FALSE(session.SearchFieldOfColumn("CName", "x", caption, field, type));
+  EXPECT_EQ(ui->Texts().back(), "在英文稅則的搜尋視窗中，\r\n不可用[中文貨品名稱]搜尋。");
+  ASSERT_TRUE(session.SearchFieldOfColumn("EName2", "EName2", caption, field, type));
+  EXPECT_EQ(caption, "英文貨品名稱"_b5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SearchQueryTest, ::testing::Values("SQLite", "MariaDB"), test::EngineName);
