@@ -466,6 +466,15 @@ struct GlobalState {
   std::string RawPrintProgram = "/usr/bin/lp";
   std::string MissingPictureName;
   std::string DefaultPrintFontName;
+  // The search dialog: the English tariff names listed with the Chinese
+  // names beside them (setting CCENameAndCCCName), the table names of the
+  // domestic and foreign firms, and the firm codes the firm editors keep
+  // while they are open (FirmCodeListOpen), refilled by a search they start.
+  bool CCENameAndCCCName = false;
+  std::string TWCOFileName = "TWCO";
+  std::string UNCOFileName = "UNCO";
+  bool FirmCodeListOpen = false;
+  std::vector<std::string> FirmCodeList;
 };
 
 // The one program-wide state.

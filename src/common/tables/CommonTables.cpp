@@ -8,6 +8,7 @@
 #include "common/tables/HolidayTables.h"
 #include "common/tables/ReferenceTables.h"
 #include "common/tables/RegistryTables.h"
+#include "common/tables/SearchTables.h"
 #include "common/tables/XmlTables.h"
 #include "platform/db/Catalogue.h"
 
@@ -24,6 +25,7 @@ void RegisterCommonTables() {
   RegisterExportTables(catalogue);
   RegisterXmlTables(catalogue);
   RegisterFormTables(catalogue);
+  RegisterSearchTables(catalogue);
 }
 
 }  // namespace vyr

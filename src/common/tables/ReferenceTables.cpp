@@ -10,6 +10,8 @@ void RegisterReferenceTables(Catalogue& catalogue) {
       .Field("CName", FieldKind::String, 60)
       .Field("User", FieldKind::String, 255)
       .Field("VANID", FieldKind::String, 20)
+      // The customer's batch-print list and work notes.
+      .Field("ToDoList", FieldKind::Memo)
       .PrimaryKey("Code");
   catalogue.Add(customer);
 
