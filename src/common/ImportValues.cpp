@@ -1,7 +1,6 @@
 #include "common/ImportValues.h"
 
 #include <cmath>
-#include <memory>
 
 #include "common/CombinedFieldMap.h"
 #include "common/DateFormats.h"
@@ -17,6 +16,7 @@
 #include "common/NumberTexts.h"
 #include "common/QuantityTexts.h"
 #include "common/RoundingModes.h"
+#include "common/ValueFieldAccess.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
@@ -41,29 +41,6 @@ bool ReadFlag(DataSet& entry, const char* code) { return ReadFlag(entry, Role(co
 
 std::string BeforePoint(const std::string& text) { return text.substr(0, text.find('.')); }
 
-// Opens Entry of the work data folder when the caller gave no table.
-class EntryAccess {
- public:
-  EntryAccess(DataSet* given, bool write) {
-    if (given) {
-      entry_ = given;
-      return;
-    }
-    owned_ = std::make_unique<Table>("Entry", Global.WorkDataPath);
-    if (!write) owned_->SetOpenMode(OpenMode::ReadOnly);
-    owned_->Open();
-    entry_ = owned_.get();
-  }
-  ~EntryAccess() {
-    if (owned_) owned_->Close();
-  }
-  DataSet& operator*() { return *entry_; }
-
- private:
-  DataSet* entry_ = nullptr;
-  std::unique_ptr<Table> owned_;
-};
-
 }  // namespace
 
 double ValueNumber(const std::string& text) {
@@ -74,7 +51,7 @@ double ValueNumber(const std::string& text) {
 }
 
 void LoadImportValueFields(DataSet* given) {
-  EntryAccess access(given, false);
+  ValueEntryAccess access(given, false);
   DataSet& entry = *access;
   DeclarationValueParams& p = Global.ValueParams;
   DeclarationValueSwitches& s = Global.ValueSwitches;
@@ -377,6 +354,105 @@ void ComputeImportValues(bool warn) {
                        p.FOB + "\r\n" + "外幣起岸價格："_b5 + p.CIF + "\r\n" + "臺幣起岸價格："_b5 + p.NTCIF,
                    mtWarning, mbOK);
   }
+}
+
+void SaveImportValueFields(DataSet* given, const std::string& field16002, bool updateRegistry,
+                           bool fixBusinessTaxBase) {
+  ValueEntryAccess access(given, true);
+  DataSet& entry = *access;
+  DeclarationValueParams& p = Global.ValueParams;
+  const DeclarationValueSwitches& s = Global.ValueSwitches;
+  const DeclarationValueFieldNumbers& map = DeclarationValueFields();
+  WriteEntryDate(entry, p.ImportDate, Role("EY37"));
+  WriteEntryDate(entry, p.ForeignExportDate, Role("EY44"));
+  WriteEntryDate(entry, p.DeclarationDate, Role("EY23"));
+  if (updateRegistry) UpdateFileMgrAppInfoImport(p.DeclarationDate, p.DeclarationType, p.ImportDate);
+
+  for (std::string* text : {&p.Freight, &p.Insurance, &p.DocAddedCharges, &p.DocDeductedCharges,
+                            &p.AddedCharges, &p.DeductedCharges, &p.CheckTotal, &p.TotalAmount, &p.FOB})
+    *text = PrefixCurrency(*text);
+  WriteEntryField(entry, 10534, p.FOBPlusAddedText);
+  for (const auto& [code, text] : {std::pair{"EY00", &p.Currency}, std::pair{"EY97", &p.ForeignDecimals},
+                                   std::pair{"EZ33", &p.NTDecimals}})
+    if (Role(code) > 0) WriteEntryField(entry, Role(code), *text);
+
+  WriteValueField(entry, Role("EY01"), p.ExchangeRate);
+  WriteValueField(entry, Role("EY02"), p.Freight, ZeroText::Freight);
+  WriteValueField(entry, Role("EY03"), p.Insurance, ZeroText::Freight);
+  WriteValueField(entry, Role("EY24"), p.TradeTerms);
+  WriteValueField(entry, Role("EY21"), p.NetWeight);
+  WriteValueField(entry, Role("EZ30"), p.RoyaltyRatio);
+  WriteValueField(entry, Role("EZ31"), p.DocAddedCharges);
+  WriteValueField(entry, 16685, p.DocDeductedCharges);
+  WriteValueField(entry, Role("EY25"), p.AddedCharges, ZeroText::Zero);
+  WriteValueField(entry, Role("EY26"), p.DeductedCharges, ZeroText::Zero);
+  WriteValueField(entry, Role("EY27"), p.DeclarationType);
+  WriteDifferenceField(entry, p.AddedCharges, p.DeductedCharges);
+  if (!field16002.empty()) WriteEntryField(entry, 16002, field16002);
+
+  WriteValueField(entry, Role("EY48"), p.TotalAmount, ZeroText::Zero);
+  WriteValueField(entry, Role("EY30"), p.CheckTotal);
+  WriteValueField(entry, Role("EY32"), p.InsuranceRate);
+  WriteValueField(entry, Role("EY33"), p.BLFreight);
+  WriteValueField(entry, Role("EY34"), p.BLCurrency);
+  WriteValueField(entry, Role("EY35"), p.BLRate);
+  WriteEntryField(entry, 10933, p.RoyaltyBase);
+  for (const auto& [entryNo, on] :
+       {std::pair{Role("EZ29"), p.NoAutoCompute}, std::pair{Role("EZ32"), p.AddedFromRoyalty},
+        std::pair{Role("EY63"), p.InsuranceFixed}, std::pair{16223, p.InsuranceFromCheckTotal},
+        std::pair{Role("EY65"), p.ChargesIncluded}, std::pair{Role("EY81"), p.ComputeBusinessTax},
+        std::pair{Role("EY82"), p.ApportionNetWeight}})
+    if (entryNo > 0) WriteEntryField(entry, entryNo, FlagText(on));
+
+  WriteValueField(entry, Role("EY09"), p.FOB);
+  WriteValueField(entry, Role("EY66"), p.CIF);
+  WriteValueField(entry, Role("EY67"), p.NTCIF);
+  WriteValueField(entry, Role("EY68"), p.NTDutyValue);
+  if (Role("EY10") > 0)
+    WriteEntryField(entry, Role("EY10"),
+                    MoneyText(0, static_cast<double>(RoundHalfAway(AmountUnlessDashed(p.FOB) *
+                                                                   ValueNumber(p.ExchangeRate)))));
+  WriteValueField(entry, Role("EY69"), p.ImportDuty);
+  WriteValueField(entry, Role("EZ57"), p.AntiDumpingDuty);
+  WriteValueField(entry, 16785, p.CountervailingDuty);
+  WriteValueField(entry, 16787, p.RetaliatoryDuty);
+
+  if (fixBusinessTaxBase) {
+    double base = ValueNumber(p.NTDutyValue) + ValueNumber(p.ImportDuty) + ValueNumber(p.CommodityTax) +
+                  ValueNumber(p.TobaccoTax) + ValueNumber(p.AntiDumpingDuty) +
+                  ValueNumber(p.CountervailingDuty) + ValueNumber(p.RetaliatoryDuty);
+    if (s.ImportReferenceDate >= EncodeDate(2011, 9, 1))
+      base += ValueNumber(p.WelfareSurcharge) + ValueNumber(p.AdditionalDuty);
+    const double diff = std::fabs(base - ValueNumber(p.BusinessTaxBase));
+    if (diff > 0 && diff < 10)
+      p.BusinessTaxBase = NumberToTextByMode(DecimalTextToMode(p.NTDecimals), false, base);
+  }
+
+  WriteValueField(entry, Role("EY70"), p.CommodityTax);
+  WriteValueField(entry, Role("EY71"), p.BusinessTax);
+  WriteValueField(entry, Role("EY72"), p.MonopolyProfit);
+  WriteValueField(entry, Role("EY73"), p.TobaccoTax);
+  WriteValueField(entry, Role("EY74"), p.WelfareSurcharge);
+  WriteValueField(entry, Role("EY75"), p.AdditionalDuty);
+  WriteValueField(entry, Role("EY61"), p.PromotionFee);
+  WriteValueField(entry, Role("EY62"), p.TaxTotal, ZeroText::Zero);
+  WriteValueField(entry, Role("EY76"), p.LateDays);
+  WriteValueField(entry, Role("EY77"), p.LateFee);
+  WriteValueField(entry, Role("EY78"), p.LatePaymentSurcharge);
+  WriteValueField(entry, Role("EY79"), p.BusinessTaxBase, ZeroText::Zero);
+  WriteValueField(entry, Role("EY80"), p.LatePaymentDays);
+  WriteValueField(entry, Role("ED38"), p.SpecialTax);
+  WriteValueField(entry, Role("EY64"), NumberToTextByMode(kFloatingMode, false, p.ValueNetTotal));
+  WriteValueField(entry, map.InsuranceCurrency, p.InsuranceCurrency);
+  WriteValueField(entry, map.InsuranceAmount, p.InsuranceAmount);
+  WriteValueField(entry, 10847, p.ChargesNeedConversion);
+  WriteValueField(entry, 10848, p.AddedCurrency);
+  WriteValueField(entry, 10849, p.AddedAmount);
+  WriteValueField(entry, 10850, p.DeductedCurrency);
+  WriteValueField(entry, 10851, p.DeductedAmount);
+  WriteValueField(entry, 10857, p.ContainerCount);
+  WriteValueField(entry, 10897, p.CheckNetWeight);
+  SetCurrencyUnits("I");
 }
 
 }  // namespace vyr
