@@ -3,6 +3,7 @@
 #include "common/tables/CodeTables.h"
 #include "common/tables/DataSetTables.h"
 #include "common/tables/EnvironmentTables.h"
+#include "common/tables/ExportDBaseTables.h"
 #include "common/tables/ExportTables.h"
 #include "common/tables/HolidayTables.h"
 #include "common/tables/ReferenceTables.h"
@@ -22,6 +23,7 @@ void RegisterCommonTables() {
   RegisterHolidayTables(catalogue);
   RegisterExportTables(catalogue);
   RegisterXmlTables(catalogue);
+  RegisterExportDBaseTables(catalogue);
 }
 
 }  // namespace vyr
