@@ -271,6 +271,12 @@ void LoadEDIToDBaseSettings() {
   auto text = [&ini](const char* section, const char* key) {
     return StripINIComment(ini.ReadValue(section, key));
   };
+  // The release keys of DBD2File replace those of EDI2DBase.
+  auto readRelease = [&text](const char* section) {
+    Global.ReleaseVYRITable = text(section, "ReleaseVYRITable");
+    Global.ReleaseVYRETable = text(section, "ReleaseVYRETable");
+    Global.ReleaseCondition = text(section, "ReleaseCondition");
+  };
   if (!ini.Keys("EDI2DBase").empty()) {
     const char* const s = "EDI2DBase";
     Global.EDI2DBaseOn = Big5UpperCase(text(s, "EDI2DBaseOn")) == "YES";
@@ -283,9 +289,7 @@ void LoadEDIToDBaseSettings() {
     Global.EDI2DBaseStoreMode = text(s, "StoreMode");
     Global.EDI2DBaseStoreTime = text(s, "StoreTime");
     Global.EDI2DBaseStoreEntry = text(s, "StoreEntry");
-    Global.ReleaseVYRITable = text(s, "ReleaseVYRITable");
-    Global.ReleaseVYRETable = text(s, "ReleaseVYRETable");
-    Global.ReleaseCondition = text(s, "ReleaseCondition");
+    readRelease(s);
     // The customers with a database export of their own take its alias from
     // the new-alias keys.
     if (Global.EDI2DBaseCustomer == "Kestrane" && !Global.NewOracleAlias.empty())
@@ -297,9 +301,7 @@ void LoadEDIToDBaseSettings() {
     Global.DBD2FilePath = text(s, "DBD2FilePath");
     Global.DBD2FileMode = text(s, "DBD2FileMode");
     Global.DBD2FileTime = text(s, "DBD2FileTime");
-    Global.ReleaseVYRITable = text(s, "ReleaseVYRITable");
-    Global.ReleaseVYRETable = text(s, "ReleaseVYRETable");
-    Global.ReleaseCondition = text(s, "ReleaseCondition");
+    readRelease(s);
   }
 }
 

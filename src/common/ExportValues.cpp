@@ -51,20 +51,10 @@ bool FeeFromItems(const DeclarationValueParams& p) {
   }
 }
 
-int Role(const char* code) { return Global.Roles.EntryField(code); }
-
-std::string Read(DataSet& entry, int entryNo) {
-  return entryNo > 0 ? ReadEntryField(entry, entryNo) : std::string();
-}
-std::string Read(DataSet& entry, const char* code) { return Read(entry, Role(code)); }
-std::string ReadUpper(DataSet& entry, const char* code) { return Big5UpperCase(Trim(Read(entry, code))); }
-bool ReadFlag(DataSet& entry, int entryNo) { return Big5UpperCase(Trim(Read(entry, entryNo))) == "Y"; }
-bool ReadFlag(DataSet& entry, const char* code) { return ReadFlag(entry, Role(code)); }
-
 // Export rates are plain numbers: no percent sign is read.
 double PlainRate(DataSet& entry, const char* code, double defaultValue) {
   double value = 0;
-  return TryTextToFloat(Trim(Read(entry, code)), value) ? value : defaultValue;
+  return TryTextToFloat(Trim(ReadValueText(entry, code)), value) ? value : defaultValue;
 }
 
 void WriteIf(DataSet& entry, int entryNo, const std::string& text) {
@@ -144,45 +134,24 @@ void LoadExportValueFields(DataSet* given) {
   DeclarationValueParams& p = Global.ValueParams;
   DeclarationValueSwitches& s = Global.ValueSwitches;
   const DeclarationValueFieldNumbers& map = DeclarationValueFields();
-  p.NoAutoCompute = ReadFlag(entry, "EZ29");
-  p.PrintFOC = ReadFlag(entry, "EZ53");
-  p.PromotionFeeByItems = ReadFlag(entry, "EZ95");
-  p.DeclarationDate = Role("EY23") > 0 ? ReadEntryDateText(entry, Role("EY23")) : std::string();
+  ReadSharedValueFields(entry);
+  p.PrintFOC = ReadValueFlag(entry, "EZ53");
+  p.PromotionFeeByItems = ReadValueFlag(entry, "EZ95");
+  p.DeclarationDate = ValueRole("EY23") > 0 ? ReadEntryDateText(entry, ValueRole("EY23")) : std::string();
   if (p.DeclarationDate.empty()) p.DeclarationDate = DateToDisplayText(Today());
-  p.Currency = Read(entry, "EY00");
-  p.ExchangeRate = Read(entry, "EY01");
-  p.Freight = Read(entry, "EY02");
-  p.Insurance = Read(entry, "EY03");
-  p.TradeTerms = Read(entry, "EY24");
-  p.MRatio = Read(entry, "EY05");
-  p.PPercent = Read(entry, "EY04");
-  p.NetWeight = Read(entry, "EY21");
-  p.ForeignDecimals = Read(entry, "EY97");
-  p.NTDecimals = Read(entry, "EZ33");
+  p.MRatio = ReadValueText(entry, "EY05");
+  p.PPercent = ReadValueText(entry, "EY04");
   if (s.UsageAWBFreight) {
-    p.ExportBLFreight = Read(entry, "EZ78");
-    p.ExportBLCurrency = Read(entry, "EZ79");
-    p.ExportBLRate = Read(entry, "EZ80");
+    p.ExportBLFreight = ReadValueText(entry, "EZ78");
+    p.ExportBLCurrency = ReadValueText(entry, "EZ79");
+    p.ExportBLRate = ReadValueText(entry, "EZ80");
   }
-  if (s.AutoCopyNetWeight && Trim(p.NetWeight).empty()) {
-    const std::string packed = Read(entry, "EY12");
-    if (ValueNumber(packed) > 0) p.NetWeight = packed;
-  }
-  p.AddedCharges = Read(entry, "EY25");
-  p.DeductedCharges = Read(entry, "EY26");
-  p.DeclarationType = Read(entry, "EY27");
-  p.TotalAmount = Read(entry, "EY48");
-  p.InvoicePlusFreightText = Read(entry, 10906);
-  p.InvoiceTotal = Read(entry, map.InvoiceTotalShown);
-  p.FOB = Read(entry, "EY09");
-  p.NTFOB = Read(entry, "EY10");
-  p.ExportCheckTotal = Read(entry, "EY31");
-  p.HarbourFee = p.NoAutoCompute ? Read(entry, "EY60") : std::string();
-  p.PromotionFee = Read(entry, "EY61");
-  p.TaxTotal = Read(entry, "EY62");
-  p.ApplyCharges = ReadFlag(entry, "EY29");
-  p.ApportionNetWeight = ReadFlag(entry, "EY82");
-  p.InvoicePlusFreight = ReadFlag(entry, 10906);
+  p.InvoicePlusFreightText = ReadValueText(entry, 10906);
+  p.InvoiceTotal = ReadValueText(entry, map.InvoiceTotalShown);
+  p.NTFOB = ReadValueText(entry, "EY10");
+  p.ExportCheckTotal = ReadValueText(entry, "EY31");
+  p.ApplyCharges = ReadValueFlag(entry, "EY29");
+  p.InvoicePlusFreight = ReadValueFlag(entry, 10906);
 
   p.PromotionFeeRate = PlainRate(entry, "EZ00", 0.000415);
   if (std::llround(p.PromotionFeeRate * 1e6) == 415) p.PromotionFeeRate = 0.0004;
@@ -191,18 +160,11 @@ void LoadExportValueFields(DataSet* given) {
   p.DailyLateFee = PlainRate(entry, "EZ19", 18);
   p.LatePaymentRate = PlainRate(entry, "EZ20", 0.0005);
 
-  const std::string harbour = ReadUpper(entry, "EY91");
-  if (harbour == "Y" || harbour == "N") s.FI22 = harbour == "Y";
   // A D5 declaration pays the promotion fee only when asked to; every other
   // type unless told not to.
-  const std::string promotion = ReadUpper(entry, "EY92");
+  const std::string promotion = Big5UpperCase(Trim(ReadValueText(entry, "EY92")));
   s.FI27 = Trim(p.DeclarationType) == "D5" ? promotion == "Y" : promotion != "N";
   if (!s.FI27) p.PromotionFee.clear();
-
-  p.InsuranceCurrency = Read(entry, map.InsuranceCurrency);
-  p.InsuranceAmount = Read(entry, map.InsuranceAmount);
-  p.ContainerCount = Read(entry, 10857);
-  p.CheckNetWeight = Read(entry, 10897);
 }
 
 void SaveExportValueFields(DataSet* given, const std::string& field16002, bool updateRegistry) {
@@ -211,7 +173,7 @@ void SaveExportValueFields(DataSet* given, const std::string& field16002, bool u
   DeclarationValueParams& p = Global.ValueParams;
   const DeclarationValueSwitches& s = Global.ValueSwitches;
   const DeclarationValueFieldNumbers& map = DeclarationValueFields();
-  WriteEntryDate(entry, p.DeclarationDate, Role("EY23"));
+  WriteEntryDate(entry, p.DeclarationDate, ValueRole("EY23"));
   if (updateRegistry) UpdateFileMgrAppInfo(p.DeclarationDate, p.DeclarationType);
   for (std::string* text : {&p.Freight, &p.Insurance, &p.AddedCharges, &p.DeductedCharges,
                             &p.ExportCheckTotal, &p.TotalAmount, &p.InvoiceTotal, &p.FOB})
@@ -226,24 +188,24 @@ void SaveExportValueFields(DataSet* given, const std::string& field16002, bool u
         std::pair{"EY04", &p.PPercent}, std::pair{"EY21", &p.NetWeight}, std::pair{"EY25", &p.AddedCharges},
         std::pair{"EY26", &p.DeductedCharges}, std::pair{"EY27", &p.DeclarationType},
         std::pair{"EY31", &p.ExportCheckTotal}, std::pair{"EY48", &p.TotalAmount}})
-    WriteIf(entry, Role(code), *text);
+    WriteIf(entry, ValueRole(code), *text);
   WriteIf(entry, map.InvoiceTotalShown, p.InvoiceTotal);
   WriteDifferenceField(entry, p.AddedCharges, p.DeductedCharges);
   if (s.UsageAWBFreight) {
-    WriteIf(entry, Role("EZ78"), p.ExportBLFreight);
-    WriteIf(entry, Role("EZ79"), p.ExportBLCurrency);
-    WriteIf(entry, Role("EZ80"), p.ExportBLRate);
+    WriteIf(entry, ValueRole("EZ78"), p.ExportBLFreight);
+    WriteIf(entry, ValueRole("EZ79"), p.ExportBLCurrency);
+    WriteIf(entry, ValueRole("EZ80"), p.ExportBLRate);
   }
   // A FOB of 0 (or a dashed placeholder) leaves the stored values.
-  if (AmountUnlessDashed(p.FOB) > 0) WriteIf(entry, Role("EY09"), p.FOB);
-  if (AmountUnlessDashed(p.NTFOB) > 0) WriteIf(entry, Role("EY10"), p.NTFOB);
-  WriteIf(entry, Role("EY60"), p.NoAutoCompute ? p.HarbourFee : std::string());
-  WriteIf(entry, Role("EY61"), p.PromotionFee);
-  WriteIf(entry, Role("EY62"), p.TaxTotal);
+  if (AmountUnlessDashed(p.FOB) > 0) WriteIf(entry, ValueRole("EY09"), p.FOB);
+  if (AmountUnlessDashed(p.NTFOB) > 0) WriteIf(entry, ValueRole("EY10"), p.NTFOB);
+  WriteIf(entry, ValueRole("EY60"), p.NoAutoCompute ? p.HarbourFee : std::string());
+  WriteIf(entry, ValueRole("EY61"), p.PromotionFee);
+  WriteIf(entry, ValueRole("EY62"), p.TaxTotal);
   if (!field16002.empty()) WriteEntryField(entry, 16002, field16002);
   for (const auto& [entryNo, on] :
-       {std::pair{Role("EY29"), p.ApplyCharges}, std::pair{Role("EY82"), p.ApportionNetWeight},
-        std::pair{Role("EZ29"), p.NoAutoCompute}, std::pair{Role("EZ53"), p.PrintFOC},
+       {std::pair{ValueRole("EY29"), p.ApplyCharges}, std::pair{ValueRole("EY82"), p.ApportionNetWeight},
+        std::pair{ValueRole("EZ29"), p.NoAutoCompute}, std::pair{ValueRole("EZ53"), p.PrintFOC},
         std::pair{10906, p.InvoicePlusFreight}})
     WriteIf(entry, entryNo, FlagText(on));
   WriteIf(entry, map.InsuranceCurrency, p.InsuranceCurrency);

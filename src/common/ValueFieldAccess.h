@@ -26,6 +26,24 @@ class ValueEntryAccess {
   std::unique_ptr<Table> owned_;
 };
 
+// The header field of a role code of the master form (-1 when none).
+int ValueRole(const char* code);
+// The value of a header field; empty for a field number of 0 or less.
+std::string ReadValueText(DataSet& entry, int entryNo);
+std::string ReadValueText(DataSet& entry, const char* code);
+// True when the field holds "Y" (any case).
+bool ReadValueFlag(DataSet& entry, int entryNo);
+bool ReadValueFlag(DataSet& entry, const char* code);
+
+// Reads the members both kinds of declaration share into Global.ValueParams:
+// currency, rate, freight, insurance, trade terms, net weight (the packing
+// list's total net weight when empty and AutoCopyNetWeight is on), decimals
+// captions, charges, type, total, FOB, harbour fee (only while no automatic
+// computation is set), promotion fee, total of taxes and fees, insurance
+// currency and amount, container count, check net weight and the
+// no-automatic-computation and net-weight flags; EY91 "Y"/"N" sets FI22.
+void ReadSharedValueFields(DataSet& entry);
+
 // How a value field treats the texts "0" and empty.
 enum class ZeroText {
   Empty,    // both written empty
