@@ -8,6 +8,7 @@
 #include "common/MessageBox.h"
 #include "common/SqlTexts.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -44,6 +45,36 @@ int LoadCustomerList(std::vector<std::string>& list, const std::string& user,
   } catch (const std::exception&) {
   }
   return found;
+}
+
+OperatorChoice FillOperatorComboBox(const std::string& rememberedOperator) {
+  static const std::string kAll = Utf8ToBig5("全部");
+  OperatorChoice choice;
+  choice.Items.push_back(kAll);
+  if (!Global.CanAgent && !Global.Supervisor) {
+    choice.Items.push_back(Global.OPName);
+    choice.ItemIndex = 1;
+    choice.Visible = false;
+    return choice;
+  }
+  try {
+    Table users("VYRPSW", "");
+    users.SetOpenMode(OpenMode::ReadOnly);
+    users.Open();
+    if (Global.VYRPSWHasVanId && !Global.Supervisor) {
+      users.SetFilter("[VANID] = :iVanId", {{"iVanId", Variant(Global.VANID)}});
+      users.SetFiltered(true);
+    }
+    for (users.First(); !users.Eof(); users.Next())
+      choice.Items.push_back(users.FieldByName("OPName").AsString());
+  } catch (const std::exception&) {
+  }
+  for (std::size_t i = 0; i < choice.Items.size(); ++i)
+    if (!rememberedOperator.empty() && choice.Items[i] == rememberedOperator) {
+      choice.ItemIndex = static_cast<int>(i);
+      break;
+    }
+  return choice;
 }
 
 std::string PickValueByKey(const std::string& box, const std::string& list) {

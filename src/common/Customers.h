@@ -1,4 +1,4 @@
-// The customer pick list of the file manager and the editors, and choices
+// The customer and operator pick lists of the file manager and the editors, and choices
 // made for the open declaration: a value by the broker's box and the
 // question before summing the line items.
 #pragma once
@@ -16,6 +16,21 @@ class DataSet;
 // in the list. A failing query leaves only "全部".
 int LoadCustomerList(std::vector<std::string>& list, const std::string& user,
                      const std::string& currentCustomer, int codeWidth = 8);
+
+// The operator choice of the file manager: its items, the selected one and
+// whether the choice (combo box and label) is shown.
+struct OperatorChoice {
+  std::vector<std::string> Items;
+  int ItemIndex = 0;
+  bool Visible = true;
+};
+
+// A user who may work for others (CanAgent, or Supervisor) chooses among
+// "全部" and every user of VYRPSW (those of the current VAN account unless
+// Supervisor, when the table keeps users per account), the remembered
+// operator selected when listed, else the first item. Anyone else gets
+// "全部" and the own name, the second selected, and the choice hidden.
+OperatorChoice FillOperatorComboBox(const std::string& rememberedOperator);
 
 // The value of a "box,value.box,value.default" list for the broker's box
 // (header field EY83 of entry); a list without "," is returned unchanged and

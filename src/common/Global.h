@@ -475,6 +475,71 @@ struct GlobalState {
   std::string UNCOFileName = "UNCO";
   bool FirmCodeListOpen = false;
   std::vector<std::string> FirmCodeList;
+  // The trade-facilitation field map, the export-to-database formats and
+  // their transfer settings, and the mandate switch of the remarks.
+  bool XNoMap2Found = false;  // table XNoMap2 exists (set at start-up)
+  // Fields of the trade-facilitation messages as the field map gives them
+  // (LoadETradeFieldNumbers): the body-type letter of X101275, two field
+  // numbers and the field names ("F" and the number) by key ("X101315").
+  struct TETradeFieldCache {
+    std::string BodyType;
+    int X101120FieldNo = -1;
+    int X301191FieldNo = -1;
+    std::vector<std::pair<std::string, std::string>> Names;
+  };
+  TETradeFieldCache ETradeFields;
+  // One header format of the export to an outside database (a code of
+  // JRWForm), with its settings from JRWBase.INI; the defaults are those of
+  // a format without settings.
+  struct TExportDBaseEntry {
+    std::string Code;
+    int DBType = 0;  // 0 Paradox, 1 dBase, 2 MySQL, 3 CSV text, 4 MSSQL
+    int DBMode = 0;  // 0 by date, 1 fixed name, 2 by file-name pattern
+    std::string DBName, DBAlias;
+    bool DBAuto = false;
+    std::string LoginUser, ExportIE;  // "全部" for all (set by the loader)
+    std::string ExportSYS = "All";
+    std::string ByAppType;
+    bool DBByEntry = false;
+    int DBEntryNo = 0;
+    bool DBClear = false;
+    std::vector<std::string> DBCust;  // empty: every customer
+    bool DBByField = false;
+    std::string DBDataField;
+    bool DBExcelUseTemp = true, DBExcelOutHead = false, DBExcelOldMethod = false;
+    std::string DBExcelTemp, DBExcelSheet, DBExcelOutFile;
+    bool DBExcelDelete = true;
+  };
+  // One body format (a code of JRWBody): the header settings and the rows
+  // and tables it exports.
+  struct TExportDBaseBody : TExportDBaseEntry {
+    bool DBBMark = false, DBTotal = false, DBSTotal = false, DBSpace = false;
+    bool DBPAKG = false, DBeTrade = false, DBBody = false;
+    int DBData = 0, DBByWhat = 0;
+  };
+  // The arrays keep their grown capacity between loads; Count entries are used.
+  std::vector<TExportDBaseEntry> ExportDBaseEntries;
+  int ExportDBaseEntryCount = 0;
+  int ExportDBaseEntryIndex = 0;
+  std::vector<TExportDBaseBody> ExportDBaseBodies;
+  int ExportDBaseBodyCount = 0;
+  int ExportDBaseBodyIndex = 0;
+  bool ExportDBaseOff = false;  // a format table failed to open: no export this run
+  // Section EDI2DBase of JRWBase.INI: declarations taken from the EDI
+  // registry into an outside database.
+  bool EDI2DBaseOn = false;
+  std::string NewOracleAlias, NewMySQLAlias, NewMSSQLAlias;
+  std::string EDI2DBaseCustomer, EDI2DBaseType, EDI2DBaseAlias;
+  std::string EDI2DBaseStoreMode, EDI2DBaseStoreTime, EDI2DBaseStoreEntry;
+  std::string ReleaseVYRITable, ReleaseVYRETable, ReleaseCondition;
+  // The alias of the customer's dedicated database export, replaced by the
+  // new alias of EDI2DBase for that customer.
+  std::string DedicatedExportAlias;
+  // Section DBD2File: data files written out as files.
+  bool DBD2FileOn = false;
+  std::string DBD2FilePath, DBD2FileMode, DBD2FileTime;
+  // Settings switch DonotAppoint (section System): no mandate remark lines.
+  bool DonotAppoint = false;
 };
 
 // The one program-wide state.

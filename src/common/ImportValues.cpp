@@ -1,7 +1,6 @@
 #include "common/ImportValues.h"
 
 #include <cmath>
-#include <memory>
 
 #include "common/CombinedFieldMap.h"
 #include "common/DateFormats.h"
@@ -17,6 +16,7 @@
 #include "common/NumberTexts.h"
 #include "common/QuantityTexts.h"
 #include "common/RoundingModes.h"
+#include "common/ValueFieldAccess.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
@@ -30,39 +30,7 @@ using namespace vyr::literals;
 
 namespace {
 
-int Role(const char* code) { return Global.Roles.EntryField(code); }
-
-std::string Read(DataSet& entry, int entryNo) {
-  return entryNo > 0 ? ReadEntryField(entry, entryNo) : std::string();
-}
-std::string Read(DataSet& entry, const char* code) { return Read(entry, Role(code)); }
-bool ReadFlag(DataSet& entry, int entryNo) { return Big5UpperCase(Trim(Read(entry, entryNo))) == "Y"; }
-bool ReadFlag(DataSet& entry, const char* code) { return ReadFlag(entry, Role(code)); }
-
 std::string BeforePoint(const std::string& text) { return text.substr(0, text.find('.')); }
-
-// Opens Entry of the work data folder when the caller gave no table.
-class EntryAccess {
- public:
-  EntryAccess(DataSet* given, bool write) {
-    if (given) {
-      entry_ = given;
-      return;
-    }
-    owned_ = std::make_unique<Table>("Entry", Global.WorkDataPath);
-    if (!write) owned_->SetOpenMode(OpenMode::ReadOnly);
-    owned_->Open();
-    entry_ = owned_.get();
-  }
-  ~EntryAccess() {
-    if (owned_) owned_->Close();
-  }
-  DataSet& operator*() { return *entry_; }
-
- private:
-  DataSet* entry_ = nullptr;
-  std::unique_ptr<Table> owned_;
-};
 
 }  // namespace
 
@@ -74,95 +42,67 @@ double ValueNumber(const std::string& text) {
 }
 
 void LoadImportValueFields(DataSet* given) {
-  EntryAccess access(given, false);
+  ValueEntryAccess access(given, false);
   DataSet& entry = *access;
   DeclarationValueParams& p = Global.ValueParams;
   DeclarationValueSwitches& s = Global.ValueSwitches;
-  const DeclarationValueFieldNumbers& map = DeclarationValueFields();
-  p.NoAutoCompute = ReadFlag(entry, "EZ29");
-  p.ImportDate = Role("EY37") > 0 ? ReadEntryDateText(entry, Role("EY37")) : std::string();
-  p.ForeignExportDate = Role("EY44") > 0 ? ReadEntryDateText(entry, Role("EY44")) : std::string();
-  p.DeclarationDate = Role("EY23") > 0 ? ReadEntryDateText(entry, Role("EY23")) : std::string();
-  p.Currency = Read(entry, "EY00");
-  p.ExchangeRate = Read(entry, "EY01");
-  p.Freight = Read(entry, "EY02");
-  p.Insurance = Read(entry, "EY03");
-  p.TotalAmount = Read(entry, "EY48");
-  p.CondensedTotal = Read(entry, "EY49");
-  p.ForeignDecimals = Read(entry, "EY97");
-  p.NTDecimals = Read(entry, "EZ33");
-  p.FOB = Read(entry, "EY09");
-  p.NetWeight = Read(entry, "EY21");
-  if (s.AutoCopyNetWeight && Trim(p.NetWeight).empty()) {
-    const std::string packed = Read(entry, "EY12");
-    if (ValueNumber(packed) > 0) p.NetWeight = packed;
-  }
-  p.InsuranceCurrency = Read(entry, map.InsuranceCurrency);
-  p.InsuranceAmount = Read(entry, map.InsuranceAmount);
-  p.ChargesNeedConversion = Read(entry, 10847);
-  p.AddedCurrency = Read(entry, 10848);
-  p.AddedAmount = Read(entry, 10849);
-  p.DeductedCurrency = Read(entry, 10850);
-  p.DeductedAmount = Read(entry, 10851);
-  p.ContainerCount = Read(entry, 10857);
-  p.CheckNetWeight = Read(entry, 10897);
-  p.RoyaltyBase = Read(entry, 10933);
-  p.TradeTerms = Read(entry, "EY24");
-  p.RoyaltyRatio = Read(entry, "EZ30");
-  p.DocAddedCharges = Read(entry, "EZ31");
-  p.DocDeductedCharges = Read(entry, 16685);
-  p.AddedCharges = Read(entry, "EY25");
-  p.DeductedCharges = Read(entry, "EY26");
-  p.DeclarationType = Read(entry, "EY27");
-  p.CheckTotal = Read(entry, "EY30");
-  p.InsuranceRate = Read(entry, "EY32");
-  p.BLFreight = Read(entry, "EY33");
-  p.BLCurrency = Read(entry, "EY34");
-  p.BLRate = Read(entry, "EY35");
-  p.CIF = Read(entry, "EY66");
-  p.NTCIF = Read(entry, "EY67");
-  p.NTDutyValue = Read(entry, "EY68");
-  p.ImportDuty = Read(entry, "EY69");
-  p.OutsourcedTotal = Read(entry, "EZ28");
-  p.HarbourFee = p.NoAutoCompute ? Read(entry, "EY60") : std::string();
-  p.CommodityTax = Read(entry, "EY70");
-  p.BusinessTax = Read(entry, "EY71");
-  p.MonopolyProfit = Read(entry, "EY72");
-  p.TobaccoTax = Read(entry, "EY73");
-  p.WelfareSurcharge = Read(entry, "EY74");
-  p.AdditionalDuty = Read(entry, "EY75");
-  p.PromotionFee = Read(entry, "EY61");
-  p.TaxTotal = Read(entry, "EY62");
+  ReadSharedValueFields(entry);
+  p.ImportDate = ValueRole("EY37") > 0 ? ReadEntryDateText(entry, ValueRole("EY37")) : std::string();
+  p.ForeignExportDate = ValueRole("EY44") > 0 ? ReadEntryDateText(entry, ValueRole("EY44")) : std::string();
+  p.DeclarationDate = ValueRole("EY23") > 0 ? ReadEntryDateText(entry, ValueRole("EY23")) : std::string();
+  p.CondensedTotal = ReadValueText(entry, "EY49");
+  p.ChargesNeedConversion = ReadValueText(entry, 10847);
+  p.AddedCurrency = ReadValueText(entry, 10848);
+  p.AddedAmount = ReadValueText(entry, 10849);
+  p.DeductedCurrency = ReadValueText(entry, 10850);
+  p.DeductedAmount = ReadValueText(entry, 10851);
+  p.RoyaltyBase = ReadValueText(entry, 10933);
+  p.RoyaltyRatio = ReadValueText(entry, "EZ30");
+  p.DocAddedCharges = ReadValueText(entry, "EZ31");
+  p.DocDeductedCharges = ReadValueText(entry, 16685);
+  p.CheckTotal = ReadValueText(entry, "EY30");
+  p.InsuranceRate = ReadValueText(entry, "EY32");
+  p.BLFreight = ReadValueText(entry, "EY33");
+  p.BLCurrency = ReadValueText(entry, "EY34");
+  p.BLRate = ReadValueText(entry, "EY35");
+  p.CIF = ReadValueText(entry, "EY66");
+  p.NTCIF = ReadValueText(entry, "EY67");
+  p.NTDutyValue = ReadValueText(entry, "EY68");
+  p.ImportDuty = ReadValueText(entry, "EY69");
+  p.OutsourcedTotal = ReadValueText(entry, "EZ28");
+  p.CommodityTax = ReadValueText(entry, "EY70");
+  p.BusinessTax = ReadValueText(entry, "EY71");
+  p.MonopolyProfit = ReadValueText(entry, "EY72");
+  p.TobaccoTax = ReadValueText(entry, "EY73");
+  p.WelfareSurcharge = ReadValueText(entry, "EY74");
+  p.AdditionalDuty = ReadValueText(entry, "EY75");
   if (p.TaxTotal.empty()) p.TaxTotal = "0";
-  p.LateDays = Read(entry, "EY76");
-  p.LateFee = Read(entry, "EY77");
-  p.LatePaymentSurcharge = Read(entry, "EY78");
-  p.BusinessTaxBase = Read(entry, "EY79");
+  p.LateDays = ReadValueText(entry, "EY76");
+  p.LateFee = ReadValueText(entry, "EY77");
+  p.LatePaymentSurcharge = ReadValueText(entry, "EY78");
+  p.BusinessTaxBase = ReadValueText(entry, "EY79");
   if (p.BusinessTaxBase.empty()) p.BusinessTaxBase = "0";
-  p.LatePaymentDays = Read(entry, "EY80");
-  p.AntiDumpingDuty = BeforePoint(Read(entry, "EZ57"));
-  p.CountervailingDuty = BeforePoint(Read(entry, 16785));
-  p.RetaliatoryDuty = BeforePoint(Read(entry, 16787));
-  p.SpecialTax = Read(entry, "ED38");
-  p.AddedFromRoyalty = ReadFlag(entry, "EZ32");
-  p.InsuranceFixed = ReadFlag(entry, "EY63");
-  p.InsuranceFromCheckTotal = ReadFlag(entry, 16223);
-  p.ChargesIncluded = ReadFlag(entry, "EY65");
-  p.ComputeBusinessTax = ReadFlag(entry, "EY81");
-  p.ApportionNetWeight = ReadFlag(entry, "EY82");
-  p.LateDaysByHand = ReadFlag(entry, 10859);
+  p.LatePaymentDays = ReadValueText(entry, "EY80");
+  p.AntiDumpingDuty = BeforePoint(ReadValueText(entry, "EZ57"));
+  p.CountervailingDuty = BeforePoint(ReadValueText(entry, 16785));
+  p.RetaliatoryDuty = BeforePoint(ReadValueText(entry, 16787));
+  p.SpecialTax = ReadValueText(entry, "ED38");
+  p.AddedFromRoyalty = ReadValueFlag(entry, "EZ32");
+  p.InsuranceFixed = ReadValueFlag(entry, "EY63");
+  p.InsuranceFromCheckTotal = ReadValueFlag(entry, 16223);
+  p.ChargesIncluded = ReadValueFlag(entry, "EY65");
+  p.ComputeBusinessTax = ReadValueFlag(entry, "EY81");
+  p.LateDaysByHand = ReadValueFlag(entry, 10859);
 
-  p.PromotionFeeRate = ReadEntryRate(entry, Role("EZ00"), 0.0004);
+  p.PromotionFeeRate = ReadEntryRate(entry, ValueRole("EZ00"), 0.0004);
   if (std::llround(p.PromotionFeeRate * 1e6) == 415) p.PromotionFeeRate = 0.0004;
-  p.HarbourFeeRate = ReadEntryRate(entry, Role("EZ17"), 0.002);
-  p.BusinessTaxRate = ReadEntryRate(entry, Role("EZ18"), 0.05);
-  p.DailyLateFee = ReadEntryRate(entry, Role("EZ19"), 200);
+  p.HarbourFeeRate = ReadEntryRate(entry, ValueRole("EZ17"), 0.002);
+  p.BusinessTaxRate = ReadEntryRate(entry, ValueRole("EZ18"), 0.05);
+  p.DailyLateFee = ReadEntryRate(entry, ValueRole("EZ19"), 200);
   if (p.DailyLateFee == 18) p.DailyLateFee = 200;
-  p.LatePaymentRate = ReadEntryRate(entry, Role("EZ20"), 0.0005);
+  p.LatePaymentRate = ReadEntryRate(entry, ValueRole("EZ20"), 0.0005);
 
-  const std::string harbour = Big5UpperCase(Trim(Read(entry, "EY91")));
-  if (harbour == "Y" || harbour == "N") s.FI22 = harbour == "Y";
-  const std::string promotion = Big5UpperCase(Trim(Read(entry, "EY92")));
+  const std::string promotion = Big5UpperCase(Trim(ReadValueText(entry, "EY92")));
   if (promotion == "Y" || promotion == "N") s.FI27 = promotion == "Y";
 }
 
@@ -377,6 +317,105 @@ void ComputeImportValues(bool warn) {
                        p.FOB + "\r\n" + "外幣起岸價格："_b5 + p.CIF + "\r\n" + "臺幣起岸價格："_b5 + p.NTCIF,
                    mtWarning, mbOK);
   }
+}
+
+void SaveImportValueFields(DataSet* given, const std::string& field16002, bool updateRegistry,
+                           bool fixBusinessTaxBase) {
+  ValueEntryAccess access(given, true);
+  DataSet& entry = *access;
+  DeclarationValueParams& p = Global.ValueParams;
+  const DeclarationValueSwitches& s = Global.ValueSwitches;
+  const DeclarationValueFieldNumbers& map = DeclarationValueFields();
+  WriteEntryDate(entry, p.ImportDate, ValueRole("EY37"));
+  WriteEntryDate(entry, p.ForeignExportDate, ValueRole("EY44"));
+  WriteEntryDate(entry, p.DeclarationDate, ValueRole("EY23"));
+  if (updateRegistry) UpdateFileMgrAppInfoImport(p.DeclarationDate, p.DeclarationType, p.ImportDate);
+
+  for (std::string* text : {&p.Freight, &p.Insurance, &p.DocAddedCharges, &p.DocDeductedCharges,
+                            &p.AddedCharges, &p.DeductedCharges, &p.CheckTotal, &p.TotalAmount, &p.FOB})
+    *text = PrefixCurrency(*text);
+  WriteEntryField(entry, 10534, p.FOBPlusAddedText);
+  for (const auto& [code, text] : {std::pair{"EY00", &p.Currency}, std::pair{"EY97", &p.ForeignDecimals},
+                                   std::pair{"EZ33", &p.NTDecimals}})
+    if (ValueRole(code) > 0) WriteEntryField(entry, ValueRole(code), *text);
+
+  WriteValueField(entry, ValueRole("EY01"), p.ExchangeRate);
+  WriteValueField(entry, ValueRole("EY02"), p.Freight, ZeroText::Freight);
+  WriteValueField(entry, ValueRole("EY03"), p.Insurance, ZeroText::Freight);
+  WriteValueField(entry, ValueRole("EY24"), p.TradeTerms);
+  WriteValueField(entry, ValueRole("EY21"), p.NetWeight);
+  WriteValueField(entry, ValueRole("EZ30"), p.RoyaltyRatio);
+  WriteValueField(entry, ValueRole("EZ31"), p.DocAddedCharges);
+  WriteValueField(entry, 16685, p.DocDeductedCharges);
+  WriteValueField(entry, ValueRole("EY25"), p.AddedCharges, ZeroText::Zero);
+  WriteValueField(entry, ValueRole("EY26"), p.DeductedCharges, ZeroText::Zero);
+  WriteValueField(entry, ValueRole("EY27"), p.DeclarationType);
+  WriteDifferenceField(entry, p.AddedCharges, p.DeductedCharges);
+  if (!field16002.empty()) WriteEntryField(entry, 16002, field16002);
+
+  WriteValueField(entry, ValueRole("EY48"), p.TotalAmount, ZeroText::Zero);
+  WriteValueField(entry, ValueRole("EY30"), p.CheckTotal);
+  WriteValueField(entry, ValueRole("EY32"), p.InsuranceRate);
+  WriteValueField(entry, ValueRole("EY33"), p.BLFreight);
+  WriteValueField(entry, ValueRole("EY34"), p.BLCurrency);
+  WriteValueField(entry, ValueRole("EY35"), p.BLRate);
+  WriteEntryField(entry, 10933, p.RoyaltyBase);
+  for (const auto& [entryNo, on] :
+       {std::pair{ValueRole("EZ29"), p.NoAutoCompute}, std::pair{ValueRole("EZ32"), p.AddedFromRoyalty},
+        std::pair{ValueRole("EY63"), p.InsuranceFixed}, std::pair{16223, p.InsuranceFromCheckTotal},
+        std::pair{ValueRole("EY65"), p.ChargesIncluded}, std::pair{ValueRole("EY81"), p.ComputeBusinessTax},
+        std::pair{ValueRole("EY82"), p.ApportionNetWeight}})
+    if (entryNo > 0) WriteEntryField(entry, entryNo, FlagText(on));
+
+  WriteValueField(entry, ValueRole("EY09"), p.FOB);
+  WriteValueField(entry, ValueRole("EY66"), p.CIF);
+  WriteValueField(entry, ValueRole("EY67"), p.NTCIF);
+  WriteValueField(entry, ValueRole("EY68"), p.NTDutyValue);
+  if (ValueRole("EY10") > 0)
+    WriteEntryField(entry, ValueRole("EY10"),
+                    MoneyText(0, static_cast<double>(RoundHalfAway(AmountUnlessDashed(p.FOB) *
+                                                                   ValueNumber(p.ExchangeRate)))));
+  WriteValueField(entry, ValueRole("EY69"), p.ImportDuty);
+  WriteValueField(entry, ValueRole("EZ57"), p.AntiDumpingDuty);
+  WriteValueField(entry, 16785, p.CountervailingDuty);
+  WriteValueField(entry, 16787, p.RetaliatoryDuty);
+
+  if (fixBusinessTaxBase) {
+    double base = ValueNumber(p.NTDutyValue) + ValueNumber(p.ImportDuty) + ValueNumber(p.CommodityTax) +
+                  ValueNumber(p.TobaccoTax) + ValueNumber(p.AntiDumpingDuty) +
+                  ValueNumber(p.CountervailingDuty) + ValueNumber(p.RetaliatoryDuty);
+    if (s.ImportReferenceDate >= EncodeDate(2011, 9, 1))
+      base += ValueNumber(p.WelfareSurcharge) + ValueNumber(p.AdditionalDuty);
+    const double diff = std::fabs(base - ValueNumber(p.BusinessTaxBase));
+    if (diff > 0 && diff < 10)
+      p.BusinessTaxBase = NumberToTextByMode(DecimalTextToMode(p.NTDecimals), false, base);
+  }
+
+  WriteValueField(entry, ValueRole("EY70"), p.CommodityTax);
+  WriteValueField(entry, ValueRole("EY71"), p.BusinessTax);
+  WriteValueField(entry, ValueRole("EY72"), p.MonopolyProfit);
+  WriteValueField(entry, ValueRole("EY73"), p.TobaccoTax);
+  WriteValueField(entry, ValueRole("EY74"), p.WelfareSurcharge);
+  WriteValueField(entry, ValueRole("EY75"), p.AdditionalDuty);
+  WriteValueField(entry, ValueRole("EY61"), p.PromotionFee);
+  WriteValueField(entry, ValueRole("EY62"), p.TaxTotal, ZeroText::Zero);
+  WriteValueField(entry, ValueRole("EY76"), p.LateDays);
+  WriteValueField(entry, ValueRole("EY77"), p.LateFee);
+  WriteValueField(entry, ValueRole("EY78"), p.LatePaymentSurcharge);
+  WriteValueField(entry, ValueRole("EY79"), p.BusinessTaxBase, ZeroText::Zero);
+  WriteValueField(entry, ValueRole("EY80"), p.LatePaymentDays);
+  WriteValueField(entry, ValueRole("ED38"), p.SpecialTax);
+  WriteValueField(entry, ValueRole("EY64"), NumberToTextByMode(kFloatingMode, false, p.ValueNetTotal));
+  WriteValueField(entry, map.InsuranceCurrency, p.InsuranceCurrency);
+  WriteValueField(entry, map.InsuranceAmount, p.InsuranceAmount);
+  WriteValueField(entry, 10847, p.ChargesNeedConversion);
+  WriteValueField(entry, 10848, p.AddedCurrency);
+  WriteValueField(entry, 10849, p.AddedAmount);
+  WriteValueField(entry, 10850, p.DeductedCurrency);
+  WriteValueField(entry, 10851, p.DeductedAmount);
+  WriteValueField(entry, 10857, p.ContainerCount);
+  WriteValueField(entry, 10897, p.CheckNetWeight);
+  SetCurrencyUnits("I");
 }
 
 }  // namespace vyr

@@ -9,6 +9,7 @@
 #include "common/NumberTexts.h"
 #include "common/TextTables.h"
 #include "common/Wording.h"
+#include "common/XNoMapFields.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -137,7 +138,7 @@ ManufacturerFieldMap& X301ManufacturerFieldMap() {
 }
 
 XNoMapPositionLookup& XNoMapPositionHook() {
-  static XNoMapPositionLookup hook;
+  static XNoMapPositionLookup hook = QueryXNoMapPosition;
   return hook;
 }
 

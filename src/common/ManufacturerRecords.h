@@ -22,8 +22,8 @@ ManufacturerFieldMap& NX101ManufacturerFieldMap();
 ManufacturerFieldMap& X301ManufacturerFieldMap();
 
 // The position and length of a field of the trade-facilitation field map
-// (table XNoMap2) by its key ("X101125"); false when there is none. The
-// default finds none, which keeps the map's current items.
+// (table XNoMap2) by its key ("X101125"); false when there is none, which
+// keeps the map's current items. The default is QueryXNoMapPosition.
 using XNoMapPositionLookup = std::function<bool(const std::string& key, int& startPos, int& dataLen)>;
 XNoMapPositionLookup& XNoMapPositionHook();
 

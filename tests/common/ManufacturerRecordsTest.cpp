@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/FieldTexts.h"
+#include "common/XNoMapFields.h"
 #include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
 
@@ -12,7 +13,7 @@ namespace {
 class ManufacturerRecordsTest : public test::ProgramTest {
  protected:
   void TearDown() override {
-    XNoMapPositionHook() = nullptr;
+    XNoMapPositionHook() = QueryXNoMapPosition;
     SetNX101ManufacturerFieldMap();
     X301ManufacturerFieldMap().assign(3, {});
     test::ProgramTest::TearDown();

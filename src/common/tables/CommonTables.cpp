@@ -3,6 +3,7 @@
 #include "common/tables/CodeTables.h"
 #include "common/tables/DataSetTables.h"
 #include "common/tables/EnvironmentTables.h"
+#include "common/tables/ExportDBaseTables.h"
 #include "common/tables/ExportTables.h"
 #include "common/tables/FormTables.h"
 #include "common/tables/HolidayTables.h"
@@ -26,6 +27,7 @@ void RegisterCommonTables() {
   RegisterXmlTables(catalogue);
   RegisterFormTables(catalogue);
   RegisterSearchTables(catalogue);
+  RegisterExportDBaseTables(catalogue);
 }
 
 }  // namespace vyr

@@ -461,6 +461,7 @@ struct FolderEntry {
 struct Registry {
   std::mutex Mutex;
   std::map<std::string, DatabaseParams> Aliases;  // by upper-cased alias
+  std::map<std::string, std::string> AliasNames;  // the registered spelling, by upper-cased alias
   std::map<std::string, std::shared_ptr<Database>> Open;
   std::map<std::string, FolderEntry> Folders;
   std::string DefaultAlias = "VYR";
@@ -485,6 +486,7 @@ void RegisterDatabase(const std::string& alias, const DatabaseParams& params) {
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.Mutex);
   registry.Aliases[AsciiUpper(alias)] = params;
+  registry.AliasNames[AsciiUpper(alias)] = alias;
   registry.Open.erase(AsciiUpper(alias));
 }
 
@@ -492,7 +494,16 @@ void UnregisterDatabase(const std::string& alias) {
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.Mutex);
   registry.Aliases.erase(AsciiUpper(alias));
+  registry.AliasNames.erase(AsciiUpper(alias));
   registry.Open.erase(AsciiUpper(alias));
+}
+
+std::vector<std::string> DatabaseAliasNames() {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.Mutex);
+  std::vector<std::string> names;
+  for (const auto& [key, name] : registry.AliasNames) names.push_back(name);
+  return names;
 }
 
 bool IsDatabaseAlias(const std::string& name) {

@@ -142,6 +142,9 @@ class Database : public std::enable_shared_from_this<Database> {
 void RegisterDatabase(const std::string& alias, const DatabaseParams& params);
 void UnregisterDatabase(const std::string& alias);
 bool IsDatabaseAlias(const std::string& name);
+// The names of the registered aliases as they were registered, in the
+// registry's order (by upper-cased name).
+std::vector<std::string> DatabaseAliasNames();
 // The settings of an alias, without connecting; false when there is no such alias.
 bool FindDatabaseAlias(const std::string& alias, DatabaseParams& params);
 // The alias used when a cursor names no database ("VYR").
