@@ -57,7 +57,14 @@ void DataSet::CheckActive() const {
 
 void DataSet::CheckBrowseMode() {
   CheckActive();
-  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Post();
+  // As the original engine did: a row left untouched is dropped, so moving
+  // off a new row that nobody typed into adds no empty record.
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) {
+    if (Modified())
+      Post();
+    else
+      Cancel();
+  }
 }
 
 void DataSet::CheckCanModify() const {
@@ -215,7 +222,11 @@ void DataSet::SetCurrentValue(int column, DbValue value) {
 }
 
 bool DataSet::Modified() const {
-  if (state_ == DataSetState::Insert) return true;
+  if (state_ == DataSetState::Insert) {
+    for (std::size_t i = 0; i < buffer_.size() && i < newRow_.size(); ++i)
+      if (CompareDbValues(ViewOf(buffer_[i]), ViewOf(newRow_[i])) != 0) return true;
+    return false;
+  }
   if (state_ != DataSetState::Edit) return false;
   for (std::size_t i = 0; i < buffer_.size(); ++i)
     if (CompareDbValues(ViewOf(buffer_[i]), original_.Get(i)) != 0) return true;
@@ -569,6 +580,7 @@ void DataSet::BeginInsert(bool atEnd) {
   insertAt_ = atEnd ? static_cast<int>(rows_.size()) : (rows_.empty() ? 0 : cur_);
   state_ = DataSetState::Insert;
   Fire(Events.OnNewRecord);
+  newRow_ = buffer_;
   Fire(Events.AfterInsert);
 }
 

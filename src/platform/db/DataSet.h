@@ -155,6 +155,8 @@ class DataSet {
   void Cancel();
   void Delete();
   virtual bool CanModify() const { return false; }
+  // A row being edited differs from the stored one; a new row differs from
+  // the row as its new-record handlers left it.
   bool Modified() const;
 
   DataSetEvents Events;
@@ -257,6 +259,7 @@ class DataSet {
   bool bof_ = true;
   std::vector<std::unique_ptr<Field>> fields_;
   std::vector<DbValue> buffer_;
+  std::vector<DbValue> newRow_;  // the new row as Insert/Append prepared it
   RowData original_;
   int insertAt_ = 0;
   const RowData* probe_ = nullptr;

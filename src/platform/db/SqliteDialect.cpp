@@ -75,7 +75,7 @@ std::string ShowStatement(const std::vector<SqlToken>& tokens, std::size_t i) {
     if (like < tokens.size() && tokens[like].Is("LIKE")) {
       std::string pattern = JoinTokens(tokens, NextSolid(tokens, like + 1));
       if (!pattern.empty() && pattern.front() == '"') pattern = DoubleToSingleQuoted(pattern);
-      sql += " AND name LIKE " + pattern + " ESCAPE '\\'";
+      sql += " AND name LIKE " + pattern + " ESCAPE char(92)";
     }
     return sql + " ORDER BY name";
   }
@@ -170,14 +170,22 @@ std::vector<std::string> SqliteDialect::AdaptSql(std::string_view sql) const {
       std::size_t pattern = NextSolid(tokens, i + 1);
       if (pattern >= tokens.size()) continue;
       std::size_t patternEnd = pattern;
-      if (tokens[pattern].IsPunct('(')) patternEnd = MatchingParen(tokens, pattern);
+      if (tokens[pattern].IsPunct('(')) {
+        patternEnd = MatchingParen(tokens, pattern);
+      } else if (tokens[pattern].What == SqlToken::Kind::Word) {
+        // A function call such as UPPER(:p) is the whole pattern.
+        const std::size_t call = NextSolid(tokens, pattern + 1);
+        if (call < tokens.size() && tokens[call].IsPunct('(')) patternEnd = MatchingParen(tokens, call);
+      }
       const std::size_t after = NextSolid(tokens, patternEnd + 1);
       if (after < tokens.size() && tokens[after].Is("ESCAPE")) continue;
       std::string patternText;
       for (std::size_t k = i + 1; k <= patternEnd && k < tokens.size(); ++k)
         patternText += tokens[k].What == SqlToken::Kind::DoubleQuoted ? DoubleToSingleQuoted(tokens[k].Text)
                                                                       : tokens[k].Text;
-      out += patternText + " ESCAPE '\\'";
+      // char(92) is the backslash; a quoted backslash would read as an escaped
+      // quote to a later pass over this text and hide the parameters after it.
+      out += patternText + " ESCAPE char(92)";
       i = patternEnd;
     }
   }

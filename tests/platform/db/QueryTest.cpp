@@ -63,6 +63,14 @@ TEST_P(QueryTest, ParametersBindValuesThatLookLikeSql) {
   count.ParamByName("pattern").SetAsString("_2");
   count.Open();
   EXPECT_EQ(count.FieldByName("CNT").AsInteger(), 1);
+  // A function pattern and a parameter after the LIKE.
+  Query both;
+  both.SetSQL(
+      "Select Count(*) as CNT from `FileList` Where `OPName` Like Lower(:who) And `FilePath` = :path");
+  both.ParamByName("who").SetAsString("A%");
+  both.ParamByName("path").SetAsString("/d/");
+  both.Open();
+  EXPECT_EQ(both.FieldByName("CNT").AsInteger(), 1);
 }
 
 TEST_P(QueryTest, LiveResultIsWrittenBackByKey) {

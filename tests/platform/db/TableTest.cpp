@@ -201,6 +201,17 @@ TEST_P(TableTest, BookmarksPostAndCancel) {
   table.Open();
   table.GotoBookmark(mark);
   EXPECT_EQ(table.FieldByName("Name").AsString(), "2");
+  // Moving off a new row nobody typed into drops it; a typed one is posted.
+  table.Append();
+  table.First();
+  EXPECT_EQ(table.RecordCount(), 3);
+  table.Append();
+  table.FieldByName("Code").SetAsString("D");
+  table.First();
+  EXPECT_EQ(table.RecordCount(), 4);
+  table.Locate("Code", {"D"});
+  table.Delete();
+  table.GotoBookmark(mark);
   table.Delete();
   EXPECT_FALSE(table.BookmarkValid(mark));
   EXPECT_THROW(table.GotoBookmark(mark), DbError);
