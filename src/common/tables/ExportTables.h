@@ -1,6 +1,6 @@
-// Tables of the export file names and the export-to-database formats:
-// AutoName (the file names already issued, with the registered-names
-// switch) and the format tables JRWForm (header) and JRWBody (body).
+// Table of the export file names: AutoName (the file names already issued,
+// with the registered-names switch). The export-to-database formats have
+// their own file (ExportDBaseTables.h).
 #pragma once
 
 namespace vyr {

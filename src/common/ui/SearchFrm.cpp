@@ -26,6 +26,7 @@
 #include "common/NumberTexts.h"
 #include "common/SearchResults.h"
 #include "common/Wording.h"
+#include "common/ui/PrepareForm.h"
 #include "platform/db/Query.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -40,11 +41,6 @@ QString Q(const std::string& big5) { return QString::fromStdString(Big5ToUtf8(bi
 std::string B5(const QString& text) { return Utf8ToBig5(text.toStdString()); }
 // A caption of the form, in the user's wording.
 QString Caption(const char* utf8) { return Q(LocalizeWording(Utf8ToBig5(utf8))); }
-
-FormPreparer& Preparer() {
-  static FormPreparer preparer;
-  return preparer;
-}
 
 template <typename W>
 W* Named(W* widget, const char* name) {
@@ -69,8 +65,6 @@ constexpr int kFieldNameRole = Qt::UserRole + 1;
 
 }  // namespace
 
-void InstallSearchFormPreparer(FormPreparer preparer) { Preparer() = std::move(preparer); }
-
 TSearchFrm::TSearchFrm(QWidget* owner) : QDialog(owner), query_(std::make_unique<Query>()) {
   setObjectName("SearchFrm");
   setWindowTitle(Caption("資料庫搜尋"));
@@ -80,7 +74,7 @@ TSearchFrm::TSearchFrm(QWidget* owner) : QDialog(owner), query_(std::make_unique
   font.setPixelSize(16);
   setFont(font);
   BuildControls();
-  if (Preparer()) Preparer()(*this);
+  PrepareForm(this);
   ClearSearchChoice(Session);
 }
 

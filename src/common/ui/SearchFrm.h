@@ -125,9 +125,4 @@ class TSearchFrm : public QDialog {
   bool filling_ = false;
 };
 
-// Installed by the shared form preparation: colours, fonts and wording of a
-// form before it is shown. The default leaves the form as built.
-using FormPreparer = std::function<void(QWidget& form)>;
-void InstallSearchFormPreparer(FormPreparer preparer);
-
 }  // namespace vyr

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <system_error>
 
 #include "common/ContainerFileReader.h"
@@ -42,9 +43,16 @@ const char* const kDataNameFile = "DataName.SYS";
 
 namespace {
 
-TradeWrapFieldsHook& WrapFieldsHook() {
-  static TradeWrapFieldsHook hook;
-  return hook;
+// The trade-facilitation fields whose values wrap, as the message field map
+// gives them (cached at start-up): the body type of the field of X101275 and
+// the fields of these keys.
+void TradeWrapFields(char& bodyType, std::vector<int>& fieldNos) {
+  static const std::set<std::string> kWrapKeys = {"X101290", "X301275", "X301280", "X303125", "X401265",
+                                                  "X401270", "X201390", "X601305", "X601310"};
+  const GlobalState::TETradeFieldCache& cache = Global.ETradeFields;
+  bodyType = cache.BodyType.empty() ? '\0' : cache.BodyType[0];
+  for (const auto& [key, name] : cache.Names)
+    if (kWrapKeys.count(key) && name.size() > 1 && name[0] == 'F') fieldNos.push_back(RoleFieldNumber(name));
 }
 
 constexpr std::size_t kLongEntryBytes = 16384;
@@ -244,13 +252,11 @@ void SetWrapAttribute(Table& cb22d, char type, int fieldNo) {
 void AdjustDefinitions(Table& cb22d) {
   for (const auto& [type, fieldNo] : {std::pair<char, int>{'I', 4}, {'P', 4}, {'P', 16}, {'S', 4}})
     SetWrapAttribute(cb22d, type, fieldNo);
-  if (WrapFieldsHook()) {
-    char type = 0;
-    std::vector<int> fields;
-    WrapFieldsHook()(type, fields);
-    for (int fieldNo : fields)
-      if (type != 0 && fieldNo > 0) SetWrapAttribute(cb22d, type, fieldNo);
-  }
+  char wrapType = 0;
+  std::vector<int> wrapFields;
+  TradeWrapFields(wrapType, wrapFields);
+  for (int fieldNo : wrapFields)
+    if (wrapType != 0 && fieldNo > 0) SetWrapAttribute(cb22d, wrapType, fieldNo);
   if (Global.IEType == "E") {
     SetWrapAttribute(cb22d, 'I', 80);
   } else if (Global.TaxFieldsSwitch) {
@@ -595,8 +601,6 @@ bool IsReadOnlyFile(const std::string& path) {
 }
 
 }  // namespace
-
-void InstallTradeWrapFieldsHook(TradeWrapFieldsHook hook) { WrapFieldsHook() = std::move(hook); }
 
 std::string HeaderBinPath(const std::string& folder, const std::string& baseName) {
   return AddPathBackslash(folder) + "Header" + baseName + ".BIN";

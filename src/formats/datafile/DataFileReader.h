@@ -11,13 +11,6 @@
 
 namespace vyr::datafile {
 
-// The trade-facilitation fields whose values wrap (the message field map's
-// fields of X101290, X301275, X301280, X303125, X401265, X401270, X201390,
-// X601305 and X601310) and the body type of the field of X101275. The message
-// field map installs it; by default there are none and no row is changed.
-using TradeWrapFieldsHook = std::function<void(char& bodyType, std::vector<int>& fieldNos)>;
-void InstallTradeWrapFieldsHook(TradeWrapFieldsHook hook);
-
 // Reads the data file at path into the working set of folder; true when the
 // whole file was read.
 //

@@ -1,17 +1,34 @@
 #include "formats/datasave/DataSaveServices.h"
 
+#include <string>
 #include <utility>
 
 #include "common/DataFileHooks.h"
+#include "common/ExportDBaseFormats.h"
 #include "formats/datafile/DataFileContentWriter.h"
 #include "formats/datafile/DataFileReader.h"
 #include "formats/datafile/WorkTables.h"
 #include "formats/datasave/DataFileSave.h"
 #include "formats/datasave/SecondaryFolders.h"
+#include "platform/text/Big5.h"
 
 namespace vyr {
 
 namespace {
+
+// The header formats, then the item formats, that apply to this save each
+// decide in turn: export when the format has no declaration-type filter or
+// its filter holds the declaration type; the last one decides.
+bool ExportFormatsDecideSave(const std::string& appType) {
+  bool decision = false;
+  const auto consider = [&](const TExportDBaseEntry& format) {
+    if (!ExportFormatApplies(format.DBAuto, format.LoginUser, format.ExportIE, format.ExportSYS)) return;
+    decision = format.ByAppType.empty() || Big5Find(format.ByAppType, appType) != std::string::npos;
+  };
+  for (int i = 0; i < Global.ExportDBaseEntryCount; ++i) consider(Global.ExportDBaseEntries[i]);
+  for (int i = 0; i < Global.ExportDBaseBodyCount; ++i) consider(Global.ExportDBaseBodies[i]);
+  return decision;
+}
 
 // The data-file format's own routines stand in for members left empty.
 void FillFormatDefaults(DataSaveServices& services) {
@@ -22,6 +39,7 @@ void FillFormatDefaults(DataSaveServices& services) {
     };
   if (!services.ReadDBDFile) services.ReadDBDFile = datafile::ReadDBDFile;
   if (!services.MakeWorkTables) services.MakeWorkTables = datafile::MakeWorkTables;
+  if (!services.ExportFormatsSelectSave) services.ExportFormatsSelectSave = ExportFormatsDecideSave;
 }
 
 DataSaveServices& Services() {

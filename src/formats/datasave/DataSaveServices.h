@@ -54,7 +54,8 @@ struct DataSaveServices {
   // database (work folder, data file, header-only). Not installed: no export.
   std::function<void(const std::string& folder, const std::string& path, bool headerOnly)> AutoExportDataFile;
   // Whether the export-to-database formats export a save of a declaration
-  // of that type (the last format that applies decides). Not installed: no.
+  // of that type (the last format that applies decides). By default the
+  // formats loaded into Global decide.
   std::function<bool(const std::string& appType)> ExportFormatsSelectSave;
   // Fills a report row (FileXRep) from a working set by field name; the
   // caller posts it. Not installed: the row keeps the registry's columns.

@@ -310,6 +310,26 @@ TEST_F(DataFileReaderTest, ExportAndTaxRulesAdjustTheMergedDefinitions) {
   EXPECT_EQ(definition(30, "Decimal"), "191");
 }
 
+TEST_F(DataFileReaderTest, TradeFieldsOfTheMessageMapWrap) {
+  auto fields = test::StandardFields();
+  fields.push_back({'X', 7, "說明"_b5, 20, "L"});
+  fields.push_back({'X', 9, "標記"_b5, 20, "L"});
+  MakeMasterForm(fields);
+  ASSERT_TRUE(MakeWorkTables(work, false, false));
+  const std::string path = Folder() + "trade.DBD";
+  ASSERT_TRUE(WriteDataFile(work, path));
+  Global.ETradeFields.BodyType = "X";
+  Global.ETradeFields.Names = {{"X101290", "F7"}, {"X101315", "F9"}};  // only the first wraps
+  ASSERT_TRUE(MakeWorkTables(work, false, false));
+  ASSERT_TRUE(ReadDBDFile(path, work, false, false));
+  Table cb22d("CB22D", work);
+  cb22d.Open();
+  ASSERT_TRUE(cb22d.FindKey({Variant("X"), Variant(7)}));
+  EXPECT_EQ(cb22d.FieldByName("Attribute").AsString(), "W");
+  ASSERT_TRUE(cb22d.FindKey({Variant("X"), Variant(9)}));
+  EXPECT_EQ(cb22d.FieldByName("Attribute").AsString(), "L");
+}
+
 TEST_F(DataFileReaderTest, CreateBodiesBuildsTheBodyTablesFromTheMergedDefinitions) {
   auto fields = test::StandardFields();
   fields.push_back({'S', 3, "統計"_b5, 6, "A"});

@@ -1,7 +1,9 @@
 #include "formats/datasave/SaveExports.h"
 
 #include "SaveFixture.h"
+#include "common/ExportDBaseFormats.h"
 #include "formats/datasave/DataFileSave.h"
+#include "platform/text/TextCodec.h"
 
 namespace vyr {
 namespace {
@@ -111,6 +113,53 @@ TEST_F(SaveExportsTest, FileXRepRowTakesTheRegistryColumnsAndTheFilesValues) {
   EXPECT_EQ(rows.FieldByName("FileName").AsString(), "A");
   EXPECT_EQ(rows.FieldByName("Customer").AsString(), "ACME");
   EXPECT_EQ(rows.FieldByName("AppNo").AsString(), "AA  1234567890");
+}
+
+TEST_F(SaveExportsTest, LoadedFormatsDecideByOperatorTypeAndTheLastApplyingFormat) {
+  using namespace vyr::literals;
+  InstalledDataSaveServices().ExportFormatsSelectSave = nullptr;
+  InstallDataSaveServices(InstalledDataSaveServices());  // back to the loaded formats' decision
+  Global.OPName = "ANN";
+  Global.DataIEType = "I";
+  const auto format = [](bool automatic, std::string user, std::string ie, std::string filter) {
+    TExportDBaseEntry entry;
+    entry.DBAuto = automatic;
+    entry.LoginUser = std::move(user);
+    entry.ExportIE = std::move(ie);
+    entry.ByAppType = std::move(filter);
+    return entry;
+  };
+  struct Case {
+    std::vector<TExportDBaseEntry> Headers;
+    std::vector<TExportDBaseEntry> Bodies;
+    bool Exported;
+  };
+  const std::string all = "全部"_b5;
+  const Case cases[] = {
+      {{format(true, all, all, "G1 G2")}, {}, true},
+      {{format(true, all, all, "")}, {}, true},         // no filter: every type
+      {{format(true, all, all, "G5")}, {}, false},      // another type
+      {{format(false, all, all, "")}, {}, false},       // not automatic
+      {{format(true, "BOB", all, "")}, {}, false},      // another operator's
+      {{format(true, all, "出口"_b5, "")}, {}, false},  // export formats only
+      {{format(true, all, all, "G5")}, {{format(true, "ANN", "進口"_b5, "")}}, true},  // the last decides
+      {{format(true, all, all, "")}, {{format(true, all, all, "G9")}}, false},
+      {{}, {}, false},
+  };
+  for (const Case& c : cases) {
+    Global.ExportDBaseEntries = c.Headers;
+    Global.ExportDBaseEntryCount = static_cast<int>(c.Headers.size());
+    Global.ExportDBaseBodies.clear();
+    for (const TExportDBaseEntry& body : c.Bodies) {
+      TExportDBaseBody item;
+      static_cast<TExportDBaseEntry&>(item) = body;
+      Global.ExportDBaseBodies.push_back(item);
+    }
+    Global.ExportDBaseBodyCount = static_cast<int>(c.Bodies.size());
+    exports.clear();
+    ASSERT_TRUE(Save(true, false, false));
+    EXPECT_EQ(exports.size(), c.Exported ? 1u : 0u) << &c - cases;
+  }
 }
 
 }  // namespace
