@@ -136,14 +136,16 @@ bool SearchSession::BuildBaseQuery(SearchStatement& statement) {
       return ShowOpenError(e.what());
     }
   }
-  if (IsGoodsByCustomer) {
-    if (!CustomerCode.empty()) {
-      statement.Lines.push_back("Where (A." + Quoted(customer) + " = :customer)");
-      statement.Params.emplace_back("customer", Variant(CustomerCode));
-      statement.HasCondition = true;
-    }
-    statement.Lines.push_back("Order By A." + Quoted(customer) + ", " + Column(KeyField));
+  if (IsGoodsByCustomer && !CustomerCode.empty()) {
+    statement.Lines.push_back("Where (A." + Quoted(customer) + " = :customer)");
+    statement.Params.emplace_back("customer", Variant(CustomerCode));
+    statement.HasCondition = true;
   }
+  // Rows kept per VAN account stay with their account in the plain listing
+  // too, not only in searches.
+  AddVanCondition(statement);
+  if (IsGoodsByCustomer)
+    statement.Lines.push_back("Order By A." + Quoted(customer) + ", " + Column(KeyField));
   return true;
 }
 
@@ -264,7 +266,6 @@ SearchOutcome SearchSession::BuildSearch(SearchInput& input, SearchStatement& st
     return SearchOutcome::AllRows;
   }
   statement.HasCondition = true;
-  AddVanCondition(statement);
   if (IsGoodsByCustomer && !CustomerCode.empty())
     statement.Lines.push_back("Order By A." + Quoted(CustomerField()) + ", " + Column(KeyField));
   else if (kind != SearchKind::Text || KeyFieldType != sftMemo)

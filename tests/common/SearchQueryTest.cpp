@@ -302,7 +302,7 @@ TEST_P(SearchQueryTest, VanAccountsAndGoodsOfACustomer) {
   EXPECT_TRUE(session.CustomerCode.empty());
   Query query;
   ASSERT_TRUE(session.Open(query, statement));
-  EXPECT_EQ(query.RecordCount(), 3);  // the listing carries no VAN condition
+  EXPECT_EQ(query.RecordCount(), 2);  // the listing keeps to the account's rows too
   EXPECT_EQ(query.FindField("VANID"), nullptr);
 
   session.CustomerCode = "C1";
@@ -316,12 +316,13 @@ TEST_P(SearchQueryTest, VanAccountsAndGoodsOfACustomer) {
 
   // The caller's start values place the cursor.
   SearchStatement all;
+  session.CustomerCode = "C9";
   session.BuildBaseQuery(all);
   session.Open(query, all);
-  session.KeyValue = "P1";
-  session.SecondValue = "C1";
+  session.KeyValue = "P3";
+  session.SecondValue = "C2";
   PositionOnKeyValue(session, query);
-  EXPECT_EQ(query.FieldByName("CName").AsString(), "nut");
+  EXPECT_EQ(query.FieldByName("ItemCode").AsString(), "P3");
 
   Global.Supervisor = true;
   SearchSession supervisor;
