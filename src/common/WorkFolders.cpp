@@ -177,9 +177,14 @@ void SetupPlugInFolders() {
   EnsureXMLEDIFolder("Output", Global.XMLEDIOutputPath, 1);
   EnsureXMLEDIFolder("Input", Global.XMLEDIInputPath, 1);
   EnsureXMLEDIFolder("Sender", Global.XMLEDISenderPath, 2);
-  Global.XMLEDIAttachPath = Global.XMLEDISenderPath + "Attach" + kPathDelim;
-  std::error_code error;
-  fs::create_directories(ToFsPath(Global.XMLEDIAttachPath), error);
+  // Without a sender folder there is no attachment folder either (never one
+  // relative to whatever the current folder is).
+  Global.XMLEDIAttachPath.clear();
+  if (!Global.XMLEDISenderPath.empty()) {
+    Global.XMLEDIAttachPath = Global.XMLEDISenderPath + "Attach" + kPathDelim;
+    std::error_code error;
+    fs::create_directories(ToFsPath(Global.XMLEDIAttachPath), error);
+  }
 
   if (!Global.PlugInPath.empty() && FolderExists(Global.PlugInPath)) {
     const std::string plugIn = AddPathBackslash(Global.PlugInPath);

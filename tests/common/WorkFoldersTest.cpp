@@ -135,6 +135,7 @@ TEST_F(WorkFoldersTest, MessageExchangeFolders) {
   Global.PlugInPath = Folder() + "plugin";
   SetupPlugInFolders();
   EXPECT_EQ(Global.PlugInRecvErrPath, "");
+  EXPECT_EQ(Global.XMLEDIAttachPath, "") << "no sender folder, no attachment folder";
   fs::create_directories(FolderPath() / "plugin");
   SetupPlugInFolders();
   EXPECT_EQ(Global.PlugInRecvErrPath, Folder() + "plugin/Data/RecvErr/");

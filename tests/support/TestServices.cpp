@@ -28,8 +28,10 @@ void ProgramTest::SetUp() {
   std::filesystem::remove_all(path_);
   std::filesystem::create_directories(path_);
   folder_ = FromFsPath(path_) + kPathDelim;
-  // Logs and files the program keeps beside itself go to the test's folder.
+  // Logs and files the program keeps beside itself, and the settings files
+  // of the user's folder, go to the test's folder.
   Global.ProgramPath = folder_;
+  Global.WindowsPath = folder_;
 }
 
 void ProgramTest::TearDown() {
