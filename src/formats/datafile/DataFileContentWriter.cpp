@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -140,7 +141,12 @@ bool BodyHasRows(const std::string& folder, const BodyTableSlot& slot) {
 void CollectF10Value(const std::string& value) {
   if (value.empty()) return;
   std::string& list = Global.SavedF10Values;
-  if (list.find(value) != std::string::npos) return;
+  // Whole items only: "12" is still added when "123" is in the list.
+  for (std::size_t start = 0; start <= list.size();) {
+    const std::size_t end = std::min(list.find('/', start), list.size());
+    if (list.compare(start, end - start, value) == 0) return;
+    start = end + 1;
+  }
   if (!list.empty()) list += "/";
   list += value;
 }

@@ -163,54 +163,22 @@ FieldDef ColumnDef(const NewColumn& column) {
   return {column.Name, FieldKind::String, column.Width, false};
 }
 
-void DeleteFieldDefinition(Table& cb22d, char type, const std::string& name) {
-  try {
-    if (cb22d.FindKey(
-            {Variant(std::string(1, type)), Variant(static_cast<std::int64_t>(RoleFieldNumber(name)))}))
-      cb22d.Delete();
-  } catch (const DbError&) {
-  }
-}
-
-// Adds the columns that only the file knows to their body table. When the
-// item table cannot take them at once, they are added one by one up to the
-// column limit; the fields of the old per-item extras are left out.
-void AddFileColumns(const std::string& folder, Table& cb22d, char type,
-                    const std::vector<NewColumn>& columns) {
+// Adds the columns that only the file knows to their body table. A table
+// that cannot take them fails the read: dropping the definitions instead
+// would lose their values at the next save.
+bool AddFileColumns(const std::string& folder, char type, const std::vector<NewColumn>& columns) {
   const BodyTableSlot* slot = SlotOfType(type);
-  if (!slot || columns.empty()) return;
+  if (!slot || columns.empty()) return true;
   auto db = FindDatabase(folder);
-  if (!db->TableExists(slot->TableName)) return;
+  if (!db->TableExists(slot->TableName)) return true;
   std::vector<FieldDef> defs;
   for (const NewColumn& column : columns) defs.push_back(ColumnDef(column));
   try {
     db->AddColumns(slot->TableName, defs);
-    return;
-  } catch (const DbError&) {
-    if (type != 'I') return;
-  }
-  static const char* const kSkipped[] = {"F151", "F152", "F153", "F154", "F155", "F156", "F157",
-                                         "F158", "F159", "F163", "F164", "F165", "F166", "F167",
-                                         "F168", "F171", "F180", "F181", "F187", "F201"};
-  std::size_t count = 0;
-  try {
-    count = db->Describe(slot->TableName).Fields.size();
-  } catch (const DbError&) {
-  }
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (count > 251) {
-      for (std::size_t j = i; j < columns.size(); ++j) DeleteFieldDefinition(cb22d, 'I', columns[j].Name);
-      return;
-    }
-    if (std::find(std::begin(kSkipped), std::end(kSkipped), columns[i].Name) != std::end(kSkipped)) {
-      DeleteFieldDefinition(cb22d, 'I', columns[i].Name);
-      continue;
-    }
-    try {
-      db->AddColumns(slot->TableName, {ColumnDef(columns[i])});
-      ++count;
-    } catch (const DbError&) {
-    }
+    return true;
+  } catch (const DbError& error) {
+    return Fail("DBD 資料庫："_b5 + folder + "\r\n" + "加入 "_b5 + slot->StoredName + " 的欄位時失敗 !"_b5 +
+                "\r\n" + error.what());
   }
 }
 
@@ -343,7 +311,7 @@ bool ReadFieldDefinitions(DataFileInput& in, ReadState& state) {
   }
   if (!state.HeaderOnly) {
     for (char type : addedOrder) {
-      AddFileColumns(state.Folder, cb22d, type, added[type]);
+      if (!AddFileColumns(state.Folder, type, added[type])) return false;
       const BodyTableSlot* slot = SlotOfType(type);
       if (slot && slot->Extras > 0 && FindDatabase(state.Folder)->TableExists(slot->TableName))
         MoveHousekeepingColumnsLast(state.Folder, *slot);

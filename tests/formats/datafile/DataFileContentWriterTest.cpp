@@ -107,9 +107,11 @@ TEST_F(DataFileContentWriterTest, UnderlineEntriesThatExistAreKeptAndF10ValuesCo
   AppendRow(work, "Item", {"1", "a", "AB-1", "1"});
   AppendRow(work, "Item", {"2", "b", "AB", "1"});
   AppendRow(work, "Item", {"3", "c", "CD", "1"});
+  AppendRow(work, "Item", {"4", "d", "CD", "1"});
   Global.FileMgrHasF10Value = true;
   ASSERT_TRUE(WriteDataFile(work, path));
-  EXPECT_EQ(Global.SavedF10Values, "AB-1/CD");
+  // Whole items: "AB" is not taken for part of "AB-1"; a repeated value once.
+  EXPECT_EQ(Global.SavedF10Values, "AB-1/AB/CD");
 }
 
 TEST_F(DataFileContentWriterTest, HeaderOnlyWritingWithoutItsSideFileFails) {
