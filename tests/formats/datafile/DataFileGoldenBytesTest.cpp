@@ -48,69 +48,81 @@ void NewestFieldRows(DbdBytes& b) {
   row("T", 2, "備註"_b5, 30, 0, "L");
 }
 
-TEST_F(DataFileGoldenBytesTest, NewestLayoutReadsIntoTheWorkingSetAndWritesBackTheSameBytes) {
+// The two layouts the writer writes: five named body tables when eTrade.DB
+// or Body.DB holds a row, else three unnamed ones at 0900709.
+TEST_F(DataFileGoldenBytesTest, WrittenLayoutsReadIntoTheWorkingSetAndWriteBackTheSameBytes) {
   // 2048 bytes are one string; 2049 bytes two, here with a Big5 character
   // whose trail byte (a backslash) starts the second string.
   const std::string exact(2048, 'a');
   const std::string longer = std::string(2047, 'b') + "\xb3\x5c";  // 許
-  DbdBytes head;
-  head.Str("MORVEKDATA").Str("0940606");
-  head.Str(" ^ ").Str("^").Str("").Str("").Str("");            // ItemJumper, PakgJumper, PK13/15/16Jumper
-  head.Str("I").Str("/forms/IMPORT.DBT").Flag(true);           // DataIEType, DataTables, UseOneBigBMark
-  head.Str("tester").Flag(false).Flag(true);                   // DataLoginUser, LockedByUser, LockedByEDI
-  std::string bytes = head.Bytes() + std::string("886\0", 4);  // country code
+  for (const std::string version : {"0940606", "0900709"}) {
+    SCOPED_TRACE(version);
+    const bool named = version == "0940606";
+    DbdBytes head;
+    head.Str("MORVEKDATA").Str(version);
+    head.Str(" ^ ").Str("^").Str("").Str("").Str("");            // ItemJumper, PakgJumper, PK13/15/16Jumper
+    head.Str("I").Str("/forms/IMPORT.DBT").Flag(true);           // DataIEType, DataTables, UseOneBigBMark
+    head.Str("tester").Flag(false).Flag(true);                   // DataLoginUser, LockedByUser, LockedByEDI
+    std::string bytes = head.Bytes() + std::string("886\0", 4);  // country code
 
-  DbdBytes rest;
-  NewestFieldRows(rest);
-  // The value labels follow the trade terms (FOB when none is given).
-  rest.Int(8);
-  rest.Int(10001).Int(2048).Str(exact);
-  rest.Int(10002).Int(2049).Str(std::string(2047, 'b') + "\xb3").Str("\x5c");
-  rest.Int(10003).Int(4).Str("A|\xa4\x7c");                            // 弋 ends in a bar
-  rest.Int(10530).Int(11).Str("\xc2\xf7 \xa9\xa4 \xbb\xf9 \xae\xe6");  // 離 岸 價 格
-  rest.Int(10532).Int(9).Str("FOB Value");
-  rest.Int(10986).Int(1).Str("N");
-  rest.Int(10987).Int(1).Str("Y");
-  rest.Int(10988).Int(1).Str("N");
-  rest.Str("Item.DB").Int(2).Int(3).Str("F1").Str("F2").Str("F12");
-  rest.Str("1").Str("\xa5\x5c\xaf\xe0").Str("12.50");  // 功能
-  rest.Str("2").Str("").Str("5");
-  rest.Str("Packing.DB").Int(1).Int(2).Str("F1").Str("F2").Str("P1").Str("2.5");
-  // Tables without fields keep the one placeholder column of the working set.
-  rest.Str("Statis.DB").Int(0).Int(1).Str("F1");
-  rest.Str("eTrade.DB").Int(0).Int(1).Str("F1");
-  rest.Str("Body.DB").Int(1).Int(2).Str("F1").Str("F2").Str("1").Str("note");
-  rest.Str("Suspend").Str("").Str("10001").Str("");
-  bytes += rest.Bytes();
-  // "F1" is a length of two and its two bytes.
-  EXPECT_NE(bytes.find(std::string("\x07\x00Item.DB\x02\x00\x00\x00\x03\x00\x00\x00\x02\x00"
-                                   "F1",
-                                   21)),
-            std::string::npos);
+    DbdBytes rest;
+    NewestFieldRows(rest);
+    // The value labels follow the trade terms (FOB when none is given).
+    rest.Int(8);
+    rest.Int(10001).Int(2048).Str(exact);
+    rest.Int(10002).Int(2049).Str(std::string(2047, 'b') + "\xb3").Str("\x5c");
+    rest.Int(10003).Int(4).Str("A|\xa4\x7c");                            // 弋 ends in a bar
+    rest.Int(10530).Int(11).Str("\xc2\xf7 \xa9\xa4 \xbb\xf9 \xae\xe6");  // 離 岸 價 格
+    rest.Int(10532).Int(9).Str("FOB Value");
+    rest.Int(10986).Int(1).Str("N");
+    rest.Int(10987).Int(1).Str("Y");
+    rest.Int(10988).Int(1).Str("N");
+    if (named) rest.Str("Item.DB");
+    rest.Int(2).Int(3).Str("F1").Str("F2").Str("F12");
+    rest.Str("1").Str("\xa5\x5c\xaf\xe0").Str("12.50");  // 功能
+    rest.Str("2").Str("").Str("5");
+    if (named) rest.Str("Packing.DB");
+    rest.Int(1).Int(2).Str("F1").Str("F2").Str("P1").Str("2.5");
+    // Tables without fields keep the one placeholder column of the working set.
+    if (named) rest.Str("Statis.DB");
+    rest.Int(0).Int(1).Str("F1");
+    if (named) {
+      rest.Str("eTrade.DB").Int(0).Int(1).Str("F1");
+      rest.Str("Body.DB").Int(1).Int(2).Str("F1").Str("F2").Str("1").Str("note");
+    }
+    rest.Str("Suspend").Str("").Str("10001").Str("");
+    bytes += rest.Bytes();
+    // "F1" is a length of two and its two bytes.
+    EXPECT_NE(bytes.find(std::string("\x02\x00\x00\x00\x03\x00\x00\x00\x02\x00"
+                                     "F1",
+                                     12)),
+              std::string::npos);
 
-  const std::string path = Folder() + "GOLDEN.DBD";
-  PutBytes(path, bytes);
-  Global.LockedByUser = true;
-  Global.UseOneBigBMark = false;
-  ASSERT_TRUE(ReadDBDFile(path, work, false, false));
-  EXPECT_EQ(Global.DataFileVersion, "0940606");
-  EXPECT_EQ(Global.ItemJumper, " ^ ");
-  EXPECT_EQ(Global.PakgJumper, "^");
-  EXPECT_TRUE(Global.UseOneBigBMark);
-  EXPECT_FALSE(Global.LockedByUser);
-  EXPECT_TRUE(Global.LockedByEDI);
-  EXPECT_EQ(Global.DataCountryCode, "886");
-  EXPECT_EQ(Global.SuspendEntry, "10001");
-  EXPECT_EQ(EntryText(work, 10001), exact);
-  EXPECT_EQ(EntryText(work, 10002), longer);
-  EXPECT_EQ(EntryText(work, 10003), "A|\xa4\x7c");
-  EXPECT_EQ(Rows(work, "Item"), (RowList{{"1", "\xa5\x5c\xaf\xe0", "12.50"}, {"2", "", "5"}}));
-  EXPECT_EQ(Rows(work, "Packing"), (RowList{{"P1", "2.5"}}));
-  EXPECT_EQ(Rows(work, "Body"), (RowList{{"1", "note"}}));
+    const std::string path = Folder() + "GOLDEN.DBD";
+    PutBytes(path, bytes);
+    Global.LockedByUser = true;
+    Global.UseOneBigBMark = false;
+    ASSERT_TRUE(MakeWorkTables(work, false, false));
+    ASSERT_TRUE(ReadDBDFile(path, work, false, false));
+    EXPECT_EQ(Global.DataFileVersion, version);
+    EXPECT_EQ(Global.ItemJumper, " ^ ");
+    EXPECT_EQ(Global.PakgJumper, "^");
+    EXPECT_TRUE(Global.UseOneBigBMark);
+    EXPECT_FALSE(Global.LockedByUser);
+    EXPECT_TRUE(Global.LockedByEDI);
+    EXPECT_EQ(Global.DataCountryCode, "886");
+    EXPECT_EQ(Global.SuspendEntry, "10001");
+    EXPECT_EQ(EntryText(work, 10001), exact);
+    EXPECT_EQ(EntryText(work, 10002), longer);
+    EXPECT_EQ(EntryText(work, 10003), "A|\xa4\x7c");
+    EXPECT_EQ(Rows(work, "Item"), (RowList{{"1", "\xa5\x5c\xaf\xe0", "12.50"}, {"2", "", "5"}}));
+    EXPECT_EQ(Rows(work, "Packing"), (RowList{{"P1", "2.5"}}));
+    EXPECT_EQ(Rows(work, "Body").size(), named ? 1u : 0u);
 
-  const std::string written = Folder() + "WRITTEN.DBD";
-  ASSERT_TRUE(WriteDataFile(work, written));
-  EXPECT_EQ(FileBytes(written), bytes);
+    const std::string written = Folder() + "WRITTEN.DBD";
+    ASSERT_TRUE(WriteDataFile(work, written));
+    EXPECT_EQ(FileBytes(written), bytes);
+  }
 }
 
 // Old files: up to 0890401 no jumper strings; before 0890701 only the item
