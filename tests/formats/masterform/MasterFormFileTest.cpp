@@ -45,10 +45,7 @@ class MasterFormFileTest : public test::ProgramTest {
   }
   static Variant Value(const std::string& folder, const std::string& table, const std::string& keys,
                        const std::vector<Variant>& values, const std::string& column) {
-    Table open(table, folder);
-    open.Open();
-    if (!open.Locate(keys, values)) return Variant("<no row>");
-    return open.FieldByName(column).Value();
+    return test::RowValue(folder, table, keys, values, column);
   }
   static void SetValue(const std::string& folder, const std::string& table, const std::string& keys,
                        const std::vector<Variant>& values, const std::string& column, const Variant& value) {
@@ -60,9 +57,7 @@ class MasterFormFileTest : public test::ProgramTest {
     open.Post();
   }
   static int Rows(const std::string& folder, const std::string& table) {
-    Table open(table, folder);
-    open.Open();
-    return open.RecordCount();
+    return test::RowCount(folder, table);
   }
 };
 

@@ -266,4 +266,18 @@ std::string FileBytes(const std::string& path) {
   return bytes;
 }
 
+Variant RowValue(const std::string& folder, const std::string& table, const std::string& keys,
+                 const std::vector<Variant>& values, const std::string& column) {
+  Table open(table, folder);
+  open.Open();
+  if (!open.Locate(keys, values)) return Variant("<no row>");
+  return open.FieldByName(column).Value();
+}
+
+int RowCount(const std::string& folder, const std::string& table) {
+  Table open(table, folder);
+  open.Open();
+  return open.RecordCount();
+}
+
 }  // namespace vyr::test

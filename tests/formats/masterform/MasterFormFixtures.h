@@ -36,4 +36,10 @@ void WriteFolderAsFixture(const std::string& folder, const std::string& path, co
 
 std::string FileBytes(const std::string& path);
 
+// The column of the row the keys locate in a table of the folder, or the
+// text "<no row>" when there is none.
+Variant RowValue(const std::string& folder, const std::string& table, const std::string& keys,
+                 const std::vector<Variant>& values, const std::string& column);
+int RowCount(const std::string& folder, const std::string& table);
+
 }  // namespace vyr::test
