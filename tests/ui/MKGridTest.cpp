@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QHeaderView>
 #include <QInputMethodEvent>
+#include <QPalette>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -256,6 +258,106 @@ TEST_F(MKGridTest, FixedColumnsStayAndTheirClicksChooseTheRecord) {
   QTest::keyClick(grid.get(), Qt::Key_Left, Qt::ControlModifier);
   EXPECT_EQ(grid->SelectedIndex(), 1);
   EXPECT_EQ(grid->LeftCol(), 2);
+}
+
+TEST_F(MKGridTest, DownOnTheLastRecordAppendsOneAndAnUntouchedOneStays) {
+  AddLines({{"one", ""}, {"two", ""}});
+  ShowGrid();
+  table->Last();
+  grid->DataChanged();
+  grid->SetSelectedIndex(1);
+  QTest::keyClick(grid.get(), Qt::Key_Down);
+  EXPECT_EQ(table->State(), DataSetState::Insert);
+  EXPECT_EQ(grid->currentIndex().row(), 2);
+  EXPECT_EQ(grid->SelectedIndex(), 1);
+  // Nothing typed: neither Down nor Tab at the end stores a blank record.
+  QTest::keyClick(grid.get(), Qt::Key_Down);
+  grid->SetSelectedIndex(2);
+  QTest::keyClick(grid.get(), Qt::Key_Tab);
+  EXPECT_EQ(table->State(), DataSetState::Insert);
+  EXPECT_EQ(table->RecordCount(), 2);
+  EXPECT_EQ(grid->model()->rowCount(), 3);
+  // Up leaves it, and it goes.
+  QTest::keyClick(grid.get(), Qt::Key_Up);
+  EXPECT_EQ(table->State(), DataSetState::Browse);
+  EXPECT_EQ(table->RecordCount(), 2);
+  EXPECT_EQ(table->RecNo(), 2);
+  EXPECT_EQ(grid->model()->rowCount(), 2);
+  EXPECT_EQ(grid->currentIndex().row(), 1);
+
+  // A record typed into is stored by Down, which appends the next one.
+  QTest::keyClick(grid.get(), Qt::Key_Down);
+  table->FieldByName("Text").SetAsString("three");
+  QTest::keyClick(grid.get(), Qt::Key_Down);
+  EXPECT_EQ(table->RecordCount(), 3);
+  EXPECT_EQ(table->State(), DataSetState::Insert);
+  EXPECT_EQ(grid->currentIndex().row(), 3);
+  EXPECT_EQ(table->FieldTextAt(2, table->FieldByName("Text").Index()), "three");
+}
+
+TEST_F(MKGridTest, IndicatorClicksChooseRecordsInMultiSelectMode) {
+  AddLines({{"one", ""}, {"two", ""}, {"three", ""}});
+  ShowGrid();
+  grid->MultiSelect = true;
+  QWidget* indicator = grid->verticalHeader()->viewport();
+  auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
+    QTest::mouseClick(indicator, Qt::LeftButton, modifiers,
+                      QPoint(indicator->width() / 2, grid->rowViewportPosition(row) + 3));
+  };
+  click(0, {});
+  click(2, Qt::ControlModifier);
+  ASSERT_EQ(grid->SelectedRows().size(), 2u);
+  const QColor highlight = QApplication::palette().color(QPalette::Highlight);
+  EXPECT_EQ(grid->model()->index(2, 1).data(Qt::BackgroundRole).value<QColor>(), highlight);
+  EXPECT_FALSE(grid->model()->index(1, 1).data(Qt::BackgroundRole).isValid());
+  table->GotoBookmark(grid->SelectedRows()[1]);
+  EXPECT_EQ(table->RecNo(), 3);
+
+  click(0, Qt::ControlModifier);  // Ctrl on a chosen record takes it out
+  ASSERT_EQ(grid->SelectedRows().size(), 1u);
+  click(1, {});  // a plain click chooses only its record
+  ASSERT_EQ(grid->SelectedRows().size(), 1u);
+  table->GotoBookmark(grid->SelectedRows()[0]);
+  EXPECT_EQ(table->RecNo(), 2);
+
+  grid->MultiSelect = false;
+  click(0, Qt::ControlModifier);
+  EXPECT_EQ(grid->SelectedRows().size(), 1u);
+}
+
+TEST_F(MKGridTest, ResizingAColumnKeepsLeftColAndRefreshesTheEditor) {
+  AddLines({{"one", ""}, {"two", ""}});
+  ShowGrid();
+  grid->SetFixedCol(1);
+  grid->SetLeftCol(3);
+  grid->setColumnWidth(0, grid->columnWidth(0) + 20);
+  EXPECT_EQ(grid->LeftCol(), 3);
+  EXPECT_TRUE(grid->isColumnHidden(1));
+
+  grid->SetLeftCol(2);
+  TMKGridEditor* editor = EditText(0);
+  ASSERT_NE(editor, nullptr);
+  table->Edit();
+  table->FieldByName("Text").SetAsString("changed");
+  grid->setColumnWidth(2, grid->columnWidth(2) + 10);
+  EXPECT_EQ(editor->Big5Text(), "changed");
+}
+
+TEST_F(MKGridTest, TheGridFollowsTheCursorWhenItPaints) {
+  AddLines({{"one", ""}, {"two", ""}});
+  ShowGrid();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+  table->Last();
+  table->Append();
+  table->FieldByName("Text").SetAsString("three");
+  table->Post();
+  grid->viewport()->repaint();
+  EXPECT_EQ(grid->model()->rowCount(), 3);
+  EXPECT_EQ(grid->currentIndex().row(), 2);
+  table->First();
+  grid->viewport()->repaint();
+  EXPECT_EQ(grid->currentIndex().row(), 0);
+  EXPECT_EQ(grid->Row(), 1);
 }
 
 }  // namespace

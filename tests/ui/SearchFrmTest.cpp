@@ -8,13 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include "common/Global.h"
 #include "common/SearchResults.h"
+#include "common/ui/MKGrid.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
@@ -67,8 +67,12 @@ class SearchFrmTest : public test::MainDatabaseTest {
     EXPECT_NE(widget, nullptr) << name;
     return widget;
   }
-  QTableWidget* Grid() { return Control<QTableWidget>("SearchMKGrid"); }
-  std::string Cell(int row, int column) { return Grid()->item(row, column)->text().toStdString(); }
+  TMKGrid* Grid() { return Control<TMKGrid>("SearchMKGrid"); }
+  int Rows() { return Grid()->model()->rowCount(); }
+  std::string Cell(int row, int column) {
+    return Grid()->model()->index(row, column).data().toString().toStdString();
+  }
+  void SetCurrentCell(int row, int column) { Grid()->setCurrentIndex(Grid()->model()->index(row, column)); }
 
   std::unique_ptr<TSearchFrm> form;
 };
@@ -79,14 +83,14 @@ TEST_F(SearchFrmTest, TheFieldsKindChoosesThePanelAndTitlesChangeTheField) {
   EXPECT_TRUE(Control<QWidget>("ValuePanel")->isHidden());
   EXPECT_EQ(Control<QLabel>("SearchStrLabel")->text().toStdString(), "以 [CName] 搜尋");
   EXPECT_EQ(form->windowTitle().toStdString(), "以 [CName] 欄位的內容搜尋 (Firms)");
-  ASSERT_EQ(Grid()->rowCount(), 4);
-  EXPECT_EQ(Grid()->horizontalHeaderItem(0)->text().toStdString(), "CName");
+  ASSERT_EQ(Rows(), 4);
+  EXPECT_EQ(Grid()->model()->headerData(0, Qt::Horizontal).toString().toStdString(), "CName");
   // The local mode counts the place of the current row; the shared mode
   // keeps the count of the result.
   EXPECT_EQ(Control<QLabel>("CountPanel")->text().toStdString(), "1/4");
   Global.DatabaseMode = 1;
   form->OpenSearchQuery();
-  Grid()->setCurrentCell(2, 0);
+  SetCurrentCell(2, 0);
   EXPECT_EQ(Control<QLabel>("CountPanel")->text().toStdString(), "共 4 筆");
   Global.DatabaseMode = 2;
 
@@ -96,7 +100,7 @@ TEST_F(SearchFrmTest, TheFieldsKindChoosesThePanelAndTitlesChangeTheField) {
   EXPECT_TRUE(Control<QWidget>("StrPanel")->isHidden());
   EXPECT_FALSE(Control<QWidget>("ValuePanel")->isHidden());
   EXPECT_EQ(Control<QLabel>("TitleLabel")->text().toStdString(), "搜尋數值規則");
-  EXPECT_EQ(Grid()->rowCount(), 4);
+  EXPECT_EQ(Rows(), 4);
 
   // A lone second value moves into the first place when searching.
   Control<QLineEdit>("Value2Edit")->setText("20");
@@ -105,7 +109,7 @@ TEST_F(SearchFrmTest, TheFieldsKindChoosesThePanelAndTitlesChangeTheField) {
   EXPECT_EQ(Control<QLineEdit>("Value1Edit")->text().toStdString(), "20");
   EXPECT_EQ(Control<QComboBox>("ValueOP1CBox")->currentIndex(), 5);
   EXPECT_TRUE(Control<QLineEdit>("Value2Edit")->text().isEmpty());
-  EXPECT_EQ(Grid()->rowCount(), 2);
+  EXPECT_EQ(Rows(), 2);
 
   Grid()->horizontalHeader()->sectionClicked(3);
   EXPECT_FALSE(Control<QWidget>("BoolPanel")->isHidden());
@@ -118,8 +122,8 @@ TEST_F(SearchFrmTest, TheFieldsKindChoosesThePanelAndTitlesChangeTheField) {
 TEST_F(SearchFrmTest, ChoosingTheSelectedRowOrLeaving) {
   form->Session.KeyValue = "ab";
   form->SetStartValue();  // searches "ab" in part
-  ASSERT_EQ(Grid()->rowCount(), 2);
-  Grid()->setCurrentCell(1, 0);
+  ASSERT_EQ(Rows(), 2);
+  SetCurrentCell(1, 0);
   QTest::mouseClick(Control<QPushButton>("OKBBtn"), Qt::LeftButton);
   EXPECT_EQ(form->result(), 1);
   EXPECT_EQ(form->Session.KeyValue, "abc");
@@ -151,7 +155,7 @@ TEST_F(SearchFrmTest, TheMemoButtonShowsTheRowsMemo) {
   std::string shown;
   InstallSearchMemoViewHook([&](const std::string& text, int) { shown = text; });
   form->OpenSearchQuery();
-  Grid()->setCurrentCell(2, 4);
+  SetCurrentCell(2, 4);
   auto* button = Grid()->findChild<QToolButton*>("MemoEditBtn");
   ASSERT_NE(button, nullptr);
   QTest::mouseClick(button, Qt::LeftButton);
@@ -166,7 +170,7 @@ TEST_F(SearchFrmTest, AnEditorsKeyIsSearchedAfterSaving) {
     return true;
   });
   form->OpenSearchQuery();
-  Grid()->setCurrentCell(1, 0);
+  SetCurrentCell(1, 0);
   Control<QLineEdit>("Str1Edit")->setText("typed");
   form->UpdateBBtnClick(false);
   InstallSearchRowEditHook(nullptr);
@@ -175,7 +179,7 @@ TEST_F(SearchFrmTest, AnEditorsKeyIsSearchedAfterSaving) {
   EXPECT_EQ(seen.KeyText, "A2");
   EXPECT_FALSE(seen.Add);
   EXPECT_EQ(Control<QLineEdit>("Str1Edit")->text().toStdString(), "xyz");
-  ASSERT_EQ(Grid()->rowCount(), 1);
+  ASSERT_EQ(Rows(), 1);
   EXPECT_EQ(Cell(0, 0), "xyz");
 }
 

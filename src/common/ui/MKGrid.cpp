@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 #include "common/DatabaseErrors.h"
 #include "common/ui/MKGridDelegate.h"
@@ -64,10 +65,16 @@ TMKGrid::TMKGrid(QWidget* parent)
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
   verticalHeader()->viewport()->installEventFilter(this);
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { ColumnWidthsChanged(); });
+  model_->RowSelected = [this](int row) {
+    return std::any_of(selectedRows_.begin(), selectedRows_.end(),
+                       [row](const auto& chosen) { return chosen.first == row; });
+  };
 }
 
 void TMKGrid::SetDataSet(DataSet* dataSet) {
   CloseEditorQuiet();
+  selectedRows_.clear();
   model_->SetDataSet(dataSet);
   ApplyFixedCol();
   SyncCurrentRow();
@@ -144,6 +151,8 @@ void TMKGrid::ApplyFixedCol() {
 }
 
 void TMKGrid::UpdateHiddenColumns() {
+  // Hiding a column reports a width change; that is no resize by the user.
+  const bool resizing = std::exchange(resizing_, true);
   // A fixed first column that repeats the field of the second is shown only
   // while the second one is scrolled off.
   const bool repeatedFirst = fixedCol_ > 0 && Columns().size() >= 2 &&
@@ -153,6 +162,35 @@ void TMKGrid::UpdateHiddenColumns() {
     const bool repeated = d == 0 && repeatedFirst && leftCol_ <= 2;
     setColumnHidden(d, !ColumnVisible(d) || scrolledOff || repeated);
   }
+  resizing_ = resizing;
+}
+
+void TMKGrid::ColumnWidthsChanged() {
+  if (resizing_) return;
+  const bool resizing = std::exchange(resizing_, true);
+  // A column made wider or narrower keeps the scrolled columns where they were.
+  const int left = leftCol_ < fixedCol_ ? fixedCol_ + 1 : leftCol_;
+  if (fixedCol_ > 0) {
+    leftCol_ = 0;
+    SetLeftCol(left);
+  }
+  DataSet* dataSet = GetDataSet();
+  if (dataSet && dataSet->Active() && isVisible() && model_->CurrentRow() >= 0) {
+    if (currentIndex().row() != model_->CurrentRow()) {
+      CloseEditorQuiet();
+      SelectCell(SelectedIndex());
+    }
+    if (editor_ && editorIndex_.isValid()) {
+      std::string text;
+      try {
+        if (Field* field = model_->ColumnField(editorIndex_.column())) text = field->AsString();
+      } catch (const DbError&) {
+      }
+      if (text != editor_->Big5Text()) editor_->SetBig5Text(text);
+    }
+  }
+  viewport()->update();
+  resizing_ = resizing;
 }
 
 void TMKGrid::SetLeftCol(int column) {
@@ -277,9 +315,24 @@ void TMKGrid::MoveToRecord(int recNo) {
   SyncCurrentRow();
 }
 
-void TMKGrid::StepRecord(int distance, bool appendAtEnd) {
+bool TMKGrid::UntouchedNewRecord() const {
+  const DataSet* dataSet = GetDataSet();
+  return dataSet && dataSet->State() == DataSetState::Insert && !dataSet->Modified();
+}
+
+void TMKGrid::StepRecord(int distance, bool appendAtEnd, bool post) {
   DataSet* dataSet = GetDataSet();
   if (!dataSet || !dataSet->Active()) return;
+  if (!post && UntouchedNewRecord()) {
+    // A new record nothing was typed into is never posted as a blank line:
+    // at the end the grid stays on it, elsewhere moving off drops it.
+    const int at = dataSet->InsertRow();
+    if (distance > 0 && at >= dataSet->RecordCount()) return;
+    CloseEditorQuiet();
+    dataSet->Cancel();
+    MoveToRecord(std::max(1, distance > 0 ? at + 1 : at));
+    return;
+  }
   CloseEditorQuiet();
   PostQuiet();
   const int recNo = dataSet->RecNo();
@@ -295,15 +348,31 @@ void TMKGrid::StepRecord(int distance, bool appendAtEnd) {
   MoveToRecord(recNo + distance);
 }
 
+void TMKGrid::GoToRow(int row) {
+  DataSet* dataSet = GetDataSet();
+  if (!dataSet || !dataSet->Active()) return;
+  CloseEditorQuiet();
+  const int inserting = dataSet->InsertRow();
+  if (inserting >= 0) {
+    // Leaving a new record: one nothing was typed into goes and the rows
+    // after it move up; a typed one is stored where it was shown.
+    if (UntouchedNewRecord()) {
+      dataSet->Cancel();
+      if (row > inserting) --row;
+    } else {
+      PostQuiet();
+    }
+  }
+  MoveToRecord(row + 1);
+}
+
 void TMKGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
   if (syncing_ || !current.isValid()) return;
   if (current.row() != model_->CurrentRow()) {
     // A click or an arrow key chose another record: the cursor follows.
     const int column = current.column();
-    const int inserting = GetDataSet() ? GetDataSet()->InsertRow() : -1;
-    const int row = inserting >= 0 && current.row() > inserting ? current.row() - 1 : current.row();
-    MoveToRecord(row + 1);
+    GoToRow(current.row());
     SelectCell(column);
   } else if (current.column() != previous.column() || current.row() != previous.row()) {
     RememberCellText();
@@ -448,14 +517,14 @@ bool TMKGrid::GridKeyDown(const QKeyEvent& key) {
       CloseEditorQuiet();
       if (fixedCol_ >= 1) {
         if (!back && column == LastCol()) {
-          StepRecord(1, true);
+          StepRecord(1, true, true);
           SelectCell(FirstScrollableCol() - 1);
         } else if (!back) {
           int next = column;  // the data column after the current one
           while (next < static_cast<int>(Columns().size()) && !ColumnVisible(next)) ++next;
           SelectCell(next);
         } else if (column == FirstScrollableCol()) {
-          StepRecord(-1, false);
+          StepRecord(-1, false, true);
           SelectCell(LastCol() - 1);
         } else {
           if (column >= 2) PostQuiet();
@@ -470,17 +539,33 @@ bool TMKGrid::GridKeyDown(const QKeyEvent& key) {
         while (target >= 0 && target < static_cast<int>(Columns().size()) && !ColumnVisible(target))
           target += back ? -1 : 1;
         if (target >= static_cast<int>(Columns().size())) {
-          StepRecord(1, true);
+          StepRecord(1, true, false);
           SelectCell(FirstScrollableCol() - 1);
         } else if (target < 0) {
           if (GetDataSet() && GetDataSet()->RecNo() > 1) {
-            StepRecord(-1, false);
+            StepRecord(-1, false, false);
             SelectCell(LastCol() - 1);
           }
         } else {
           SelectCell(target);
         }
       }
+      reopen();
+      return true;
+    }
+    case Qt::Key_Down: {
+      // As on the platform grid: Down on the last record appends one, and
+      // on a new record nothing was typed into yet it stays there.
+      if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+      const DataSet* dataSet = GetDataSet();
+      if (!dataSet || !dataSet->Active()) return false;
+      const bool inserting = dataSet->InsertRow() >= 0;
+      const bool atEnd = inserting ? dataSet->InsertRow() >= dataSet->RecordCount()
+                                   : dataSet->RecNo() >= dataSet->RecordCount();
+      if (!atEnd || (!inserting && !dataSet->CanModify())) return false;
+      if (UntouchedNewRecord()) return true;
+      StepRecord(1, true, false);
+      SelectCell(column - 1);
       reopen();
       return true;
     }
@@ -652,15 +737,14 @@ void TMKGrid::wheelEvent(QWheelEvent* event) {
   const int delta = event->angleDelta().y();
   if (delta == 0) return;
   const bool wasEditing = editor_ != nullptr;
-  MoveToRecord(GetDataSet() ? GetDataSet()->RecNo() + (delta > 0 ? -1 : 1) : 0);
+  StepRecord(delta > 0 ? -1 : 1, false, false);
   if (wasEditing) OpenEditor();
 }
 
 void TMKGrid::mousePressEvent(QMouseEvent* event) {
   const QModelIndex index = indexAt(event->position().toPoint());
   if (index.isValid() && index.column() < fixedCol_) {
-    CloseEditorQuiet();
-    if (index.row() != model_->CurrentRow()) MoveToRecord(index.row() + 1);
+    ChooseRow(index.row(), event->modifiers());
     if (OnFixedClick) OnFixedClick(index.column(), Columns()[static_cast<std::size_t>(index.column())]);
   } else {
     QTableView::mousePressEvent(event);
@@ -676,8 +760,7 @@ bool TMKGrid::eventFilter(QObject* object, QEvent* event) {
     const int row = verticalHeader()->logicalIndexAt(mouse->position().toPoint());
     if (row >= 0) {
       const int column = SelectedIndex();
-      CloseEditorQuiet();
-      if (row != model_->CurrentRow()) MoveToRecord(row + 1);
+      ChooseRow(row, mouse->modifiers());
       SelectCell(column);
       if (OnMouseDown) OnMouseDown(mouse->button(), mouse->modifiers(), mouse->position().toPoint());
     }
@@ -686,7 +769,55 @@ bool TMKGrid::eventFilter(QObject* object, QEvent* event) {
   return QTableView::eventFilter(object, event);
 }
 
+void TMKGrid::ChooseRow(int row, Qt::KeyboardModifiers modifiers) {
+  CloseEditorQuiet();
+  if (row != model_->CurrentRow()) GoToRow(row);
+  if (MultiSelect) SelectRecordRow(modifiers & Qt::ControlModifier);
+}
+
+void TMKGrid::SelectRecordRow(bool toggle) {
+  DataSet* dataSet = GetDataSet();
+  const int row = model_->CurrentRow();
+  if (!dataSet || row < 0) return;
+  std::string mark;
+  try {
+    mark = dataSet->GetBookmark();
+  } catch (const DbError&) {
+  }
+  auto chosen = std::find_if(selectedRows_.begin(), selectedRows_.end(),
+                             [row](const auto& selected) { return selected.first == row; });
+  if (!toggle)
+    selectedRows_.assign(1, {row, mark});
+  else if (chosen != selectedRows_.end())
+    selectedRows_.erase(chosen);
+  else
+    selectedRows_.emplace_back(row, mark);
+  model_->Refresh();
+}
+
+std::vector<std::string> TMKGrid::SelectedRows() const {
+  std::vector<std::string> marks;
+  for (const auto& chosen : selectedRows_) marks.push_back(chosen.second);
+  return marks;
+}
+
+void TMKGrid::ClearSelectedRows() {
+  selectedRows_.clear();
+  model_->Refresh();
+}
+
+void TMKGrid::FollowCursor() {
+  if (syncing_ || !GetDataSet()) return;
+  const int current = model_->CurrentRow();
+  if (!model_->OutOfStep() && (current < 0 || currentIndex().row() == current)) return;
+  // A routine moved the cursor or changed its records: the editor of the
+  // row it was on goes, as on the platform grid.
+  CloseEditorQuiet();
+  SyncCurrentRow();
+}
+
 void TMKGrid::paintEvent(QPaintEvent* event) {
+  FollowCursor();
   QTableView::paintEvent(event);
   if (ResetEditSelection && editor_) {
     editor_->deselect();

@@ -38,7 +38,8 @@ class TMKGrid : public QTableView {
   void SetColumns(std::vector<TMKGridColumn> columns);
   const std::vector<TMKGridColumn>& Columns() const;
   TMKGridModel* GridModel() const { return model_; }
-  // Shows the cursor again after a routine changed or moved it.
+  // Shows the cursor again after a routine changed or moved it. The grid also
+  // catches up by itself when it next paints.
   void DataChanged();
 
   // Leading data columns kept fixed while the others scroll (0: none).
@@ -54,6 +55,12 @@ class TMKGrid : public QTableView {
   // Set by an owner: the in-place editor's selection goes and its caret goes
   // to the start when the grid next paints.
   bool ResetEditSelection = false;
+  // Multi-select mode: clicks in the indicator or a fixed column choose
+  // records, Ctrl adding or removing one.
+  bool MultiSelect = false;
+  // The chosen records (bookmarks of the cursor), in the order chosen.
+  std::vector<std::string> SelectedRows() const;
+  void ClearSelectedRows();
 
   // Grid column numbers count the indicator as column 0: data column d is
   // grid column d + 1.
@@ -113,7 +120,12 @@ class TMKGrid : public QTableView {
   void PostQuiet();
   // Moves to a record (1-based), posting first, and selects it.
   void MoveToRecord(int recNo);
-  void StepRecord(int distance, bool appendAtEnd);
+  // Steps distance records on; post: store the record left even when nothing
+  // was typed into it (the grid's own Tab rules), else as the platform grid
+  // does, dropping an untouched new record.
+  void StepRecord(int distance, bool appendAtEnd, bool post);
+  // Moves to a model row chosen by a click or an arrow key.
+  void GoToRow(int row);
   // Selects the cell of the current record in data column column; entering
   // a cell (or remember) takes its text for Ctrl+Z.
   void SelectCell(int column, bool remember = false);
@@ -130,6 +142,15 @@ class TMKGrid : public QTableView {
   bool InWordWrap(const std::string& fieldName) const;
   std::size_t EditLimit(int column) const;
   bool RecordsNumbered() const;
+  // A click in the indicator or a fixed column on a data row.
+  void ChooseRow(int row, Qt::KeyboardModifiers modifiers);
+  void SelectRecordRow(bool toggle);
+  void ColumnWidthsChanged();
+  // Brings the grid into line with the cursor when a routine moved or
+  // changed it without telling the grid.
+  void FollowCursor();
+  // True when the current record is a new one nothing was typed into yet.
+  bool UntouchedNewRecord() const;
 
   TMKGridModel* model_;
   TMKGridDelegate* delegate_;
@@ -141,6 +162,9 @@ class TMKGrid : public QTableView {
   bool editMode_ = false;
   bool syncing_ = false;
   std::string rememberedText_;
+  bool resizing_ = false;
+  // Multi-select: the model row and the bookmark of each chosen record.
+  std::vector<std::pair<int, std::string>> selectedRows_;
 };
 
 }  // namespace vyr

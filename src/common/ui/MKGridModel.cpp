@@ -115,6 +115,9 @@ QVariant TMKGridModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::TextAlignmentRole)
     return QVariant::fromValue(columns_[static_cast<std::size_t>(index.column())].Alignment |
                                Qt::AlignVCenter);
+  if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole) && RowSelected && RowSelected(index.row()))
+    return QGuiApplication::palette().color(role == Qt::BackgroundRole ? QPalette::Highlight
+                                                                       : QPalette::HighlightedText);
   return {};
 }
 

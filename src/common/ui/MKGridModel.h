@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ class TMKGridModel : public QAbstractTableModel {
   void SetFixedCount(int count);
   // The current record's cell changed through the grid.
   void CurrentCellChanged(int column);
+  // True when the cursor gained or lost rows since the model last read it.
+  bool OutOfStep() const { return rows_ != LiveRowCount(); }
+  // Rows chosen in multi-select mode, drawn in the highlight colours.
+  std::function<bool(int row)> RowSelected;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

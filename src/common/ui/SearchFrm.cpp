@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,6 +25,7 @@
 #include "common/NumberTexts.h"
 #include "common/SearchResults.h"
 #include "common/Wording.h"
+#include "common/ui/MKGrid.h"
 #include "common/ui/PrepareForm.h"
 #include "platform/db/Query.h"
 #include "platform/text/Big5.h"
@@ -60,8 +60,6 @@ QComboBox* JoinBox(QWidget* parent, const char* name) {
   box->addItems({QString(), Caption("且"), Caption("或")});
   return box;
 }
-
-constexpr int kFieldNameRole = Qt::UserRole + 1;
 
 }  // namespace
 
@@ -159,11 +157,10 @@ void TSearchFrm::BuildControls() {
   ListPanel = Named(new QFrame(this), "ListPanel");
   layout->addWidget(ListPanel, 1);
   auto* list = new QVBoxLayout(ListPanel);
-  SearchMKGrid = Named(new QTableWidget(ListPanel), "SearchMKGrid");
+  SearchMKGrid = Named(new TMKGrid(ListPanel), "SearchMKGrid");
   SearchMKGrid->setToolTip(Caption("按欄位的抬頭可以改變搜查的欄位"));
   SearchMKGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   SearchMKGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  SearchMKGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   list->addWidget(SearchMKGrid, 1);
 
   auto* commands = new QHBoxLayout;
@@ -182,11 +179,12 @@ void TSearchFrm::BuildControls() {
     navigator->addWidget(button);
     const int step = move.Step;
     connect(button, &QToolButton::clicked, this, [this, step] {
-      const int count = SearchMKGrid->rowCount();
-      if (count == 0) return;
-      int row = SearchMKGrid->currentRow();
-      row = step == -2 ? 0 : step == 2 ? count - 1 : std::clamp(row + step, 0, count - 1);
-      SearchMKGrid->setCurrentCell(row, std::max(SearchMKGrid->currentColumn(), 0));
+      if (!query_->Active() || query_->IsEmpty()) return;
+      const int count = query_->RecordCount();
+      ShowRow(step == -2  ? 0
+              : step == 2 ? count - 1
+                          : std::clamp(query_->RecNo() - 1 + step, 0, count - 1),
+              SearchMKGrid->SelectedIndex());
     });
   }
   SearchBBtn = Named(new QPushButton(Caption("搜 尋(&L)"), ListPanel), "SearchBBtn");
@@ -216,11 +214,11 @@ void TSearchFrm::BuildControls() {
   connect(BoolAllSBtn, &QToolButton::clicked, this, &TSearchFrm::BoolAllSBtnClick);
   for (QLineEdit* edit : {Str1Edit, Str2Edit, Value1Edit, Value2Edit})
     connect(edit, &QLineEdit::editingFinished, this, [this, edit] { SearchEditExit(edit); });
-  connect(SearchMKGrid, &QTableWidget::cellDoubleClicked, this, [this] { OKBBtnClick(); });
+  connect(SearchMKGrid, &QAbstractItemView::doubleClicked, this, [this] { OKBBtnClick(); });
   connect(SearchMKGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
           &TSearchFrm::SearchDBGridTitleClick);
-  connect(SearchMKGrid, &QTableWidget::currentCellChanged, this,
-          [this](int row, int column) { CurrentRowChanged(row, column); });
+  connect(SearchMKGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { CurrentRowChanged(current.row(), current.column()); });
 }
 
 void TSearchFrm::PrepareSearch(const std::string& caption, const std::string& fieldName, int fieldType) {
@@ -266,7 +264,7 @@ void TSearchFrm::OpenSearchQuery() {
   Session.UpdateEnglishTariff();
   if (Session.BuildBaseQuery(statement_)) OpenAndDecorate(statement_);
   PositionOnKeyValue(Session, *query_);
-  if (query_->Active() && !query_->IsEmpty()) SearchMKGrid->setCurrentCell(query_->RecNo() - 1, 0);
+  if (query_->Active() && !query_->IsEmpty()) ShowRow(query_->RecNo() - 1, 0);
   ArrangeStyleColumns();
 }
 
@@ -314,38 +312,35 @@ void TSearchFrm::OpenAndDecorate(const SearchStatement& statement) {
   if (query_->Active()) {
     RefillFirmCodeList(Session, *query_);
     if (!query_->IsEmpty()) {
-      query_->First();
-      SearchMKGrid->setCurrentCell(0, 0);
+      ShowRow(0, 0);
     }
   }
   QApplication::restoreOverrideCursor();
 }
 
+void TSearchFrm::ShowRow(int row, int column) {
+  if (query_->Active() && row >= 0 && row < query_->RecordCount()) query_->SetRecNo(row + 1);
+  SearchMKGrid->DataChanged();
+  SearchMKGrid->SetSelectedIndex(std::max(column, 0));
+  // The grid may have been on that cell already: the counter and the memo
+  // button follow the row all the same.
+  const QModelIndex current = SearchMKGrid->currentIndex();
+  CurrentRowChanged(current.row(), current.column());
+}
+
+void TSearchFrm::RemoveMemoButton() {
+  if (!memoButton_) return;
+  SearchMKGrid->setIndexWidget(SearchMKGrid->model()->index(memoRow_, memoColumn_), nullptr);
+  memoButton_ = nullptr;
+}
+
 void TSearchFrm::FillGrid() {
+  // The grid shows the query itself: one column per field, read as it paints.
   filling_ = true;
-  if (memoButton_) {
-    SearchMKGrid->removeCellWidget(memoRow_, memoColumn_);
-    memoButton_ = nullptr;
-  }
-  SearchMKGrid->clear();
-  SearchMKGrid->setRowCount(0);
-  SearchMKGrid->setColumnCount(0);
-  if (query_->Active()) {
-    const int columns = query_->FieldCount();
-    SearchMKGrid->setColumnCount(columns);
-    for (int c = 0; c < columns; ++c) {
-      auto* title = new QTableWidgetItem(Q(query_->Fields(c).FieldName()));
-      title->setData(kFieldNameRole, Q(query_->Fields(c).FieldName()));
-      title->setTextAlignment(Qt::AlignCenter);
-      SearchMKGrid->setHorizontalHeaderItem(c, title);
-    }
-    SearchMKGrid->setRowCount(query_->RecordCount());
-    int row = 0;
-    for (query_->First(); !query_->Eof(); query_->Next(), ++row)
-      for (int c = 0; c < columns; ++c)
-        SearchMKGrid->setItem(row, c, new QTableWidgetItem(Q(query_->Fields(c).AsString())));
-    query_->First();
-  }
+  RemoveMemoButton();
+  SearchMKGrid->SetColumns({});
+  SearchMKGrid->SetDataSet(query_->Active() ? query_.get() : nullptr);
+  if (query_->Active()) query_->First();
   filling_ = false;
 }
 
@@ -353,33 +348,39 @@ void TSearchFrm::DecorateColumns() {
   const SearchTableFields& fields = Session.Fields;
   SearchMKGrid->resizeColumnsToContents();
   GridColumns columns;
-  for (int c = 0; c < SearchMKGrid->columnCount(); ++c) {
+  std::vector<TMKGridColumn> shown = SearchMKGrid->Columns();
+  for (std::size_t c = 0; c < shown.size(); ++c) {
     GridColumn column;
-    column.FieldName = B5(SearchMKGrid->horizontalHeaderItem(c)->data(kFieldNameRole).toString());
-    column.Width = SearchMKGrid->columnWidth(c);
+    column.FieldName = shown[c].FieldName;
+    column.Width = SearchMKGrid->columnWidth(static_cast<int>(c));
     columns.push_back(column);
-    SearchMKGrid->setColumnHidden(c, fields.HideVanId && SameName(column.FieldName, "VANID"));
   }
   FitGridColumnWidths(SearchMKGrid->viewport()->width(), columns);
   const bool englishJoin = Session.IsEnglishTariff && Global.CCENameAndCCCName;
-  for (int c = 0; c < SearchMKGrid->columnCount(); ++c) {
-    const std::string& name = columns[c].FieldName;
-    SearchMKGrid->setColumnWidth(c, columns[c].Width);
-    std::string title = SearchColumnTitle(fields, name, name);
-    if (englishJoin && SameName(name, "CName")) title = LocalizeWording("中文貨品名稱"_b5);
-    SearchMKGrid->horizontalHeaderItem(c)->setText(Q(title));
+  for (std::size_t c = 0; c < shown.size(); ++c) {
+    const std::string& name = shown[c].FieldName;
+    shown[c].Width = columns[c].Width;
+    shown[c].Title = SearchColumnTitle(fields, name, name);
+    if (englishJoin && SameName(name, "CName")) shown[c].Title = LocalizeWording("中文貨品名稱"_b5);
+    shown[c].Visible = !(fields.HideVanId && SameName(name, "VANID"));
+    shown[c].ReadOnly = true;
+    shown[c].Alignment = Qt::AlignLeft;
   }
+  filling_ = true;
+  SearchMKGrid->SetColumns(std::move(shown));
+  filling_ = false;
 }
 
 void TSearchFrm::ArrangeStyleColumns() {
   if (Session.SearchMode != "SelStyle") return;
   int code = -1, name = -1;
-  for (int c = 0; c < SearchMKGrid->columnCount(); ++c) {
-    const std::string field = B5(SearchMKGrid->horizontalHeaderItem(c)->data(kFieldNameRole).toString());
+  const std::vector<TMKGridColumn>& shown = SearchMKGrid->Columns();
+  for (std::size_t c = 0; c < shown.size(); ++c) {
+    const std::string& field = shown[c].FieldName;
     for (const char* hidden : {"Style", "StyleGT", "Length", "Width", "Height"})
-      if (SameName(field, hidden)) SearchMKGrid->setColumnHidden(c, true);
-    if (SameName(field, "Code")) code = c;
-    if (SameName(field, "CName")) name = c;
+      if (SameName(field, hidden)) SearchMKGrid->setColumnHidden(static_cast<int>(c), true);
+    if (SameName(field, "Code")) code = static_cast<int>(c);
+    if (SameName(field, "CName")) name = static_cast<int>(c);
   }
   if (code >= 0 && name >= 0)
     SearchMKGrid->setColumnWidth(name,
@@ -391,18 +392,15 @@ void TSearchFrm::CurrentRowChanged(int row, int column) {
   if (row >= 0 && row < query_->RecordCount()) query_->SetRecNo(row + 1);
   UpdateCounter(false);
   // The current cell of a memo column carries the button that shows the memo.
-  if (memoButton_) {
-    SearchMKGrid->removeCellWidget(memoRow_, memoColumn_);
-    memoButton_ = nullptr;
-  }
-  if (row < 0 || column < 0 || !SearchMKGrid->item(row, column)) return;
-  if (!SearchMKGrid->item(row, column)->text().startsWith(kMemoPlaceholder)) return;
+  RemoveMemoButton();
+  const QModelIndex cell = SearchMKGrid->model()->index(row, column);
+  if (!cell.isValid() || !cell.data().toString().startsWith(kMemoPlaceholder)) return;
   memoButton_ = Named(new QToolButton(SearchMKGrid), "MemoEditBtn");
   memoButton_->setText(QString(kMemoPlaceholder) + " ...");
   connect(memoButton_, &QToolButton::clicked, this, &TSearchFrm::SearchDBGridEditButtonClick);
   memoRow_ = row;
   memoColumn_ = column;
-  SearchMKGrid->setCellWidget(row, column, memoButton_);
+  SearchMKGrid->setIndexWidget(cell, memoButton_);
 }
 
 void TSearchFrm::UpdateCounter(bool opened) {
@@ -436,7 +434,7 @@ void TSearchFrm::UpdateBBtnClick(bool add) {
     return;
   try {
     if (query_->Locate(query_->Fields(0).FieldName(), {Variant(request.KeyText)}))
-      SearchMKGrid->setCurrentCell(query_->RecNo() - 1, 0);
+      ShowRow(query_->RecNo() - 1, 0);
   } catch (const std::exception&) {
     // The grid stays on its row.
   }
@@ -474,22 +472,20 @@ void TSearchFrm::SearchEditExit(QLineEdit* edit) {
 }
 
 void TSearchFrm::SearchDBGridTitleClick(int column) {
-  QTableWidgetItem* title = SearchMKGrid->horizontalHeaderItem(column);
-  if (!title) return;
+  if (column < 0 || column >= static_cast<int>(SearchMKGrid->Columns().size())) return;
+  const TMKGridColumn& title = SearchMKGrid->Columns()[static_cast<std::size_t>(column)];
   std::string caption, field;
   int type = 0;
-  if (!Session.SearchFieldOfColumn(B5(title->data(kFieldNameRole).toString()), B5(title->text()), caption,
-                                   field, type))
-    return;
+  if (!Session.SearchFieldOfColumn(title.FieldName, title.Title, caption, field, type)) return;
   PrepareSearch(caption, field, type);
 }
 
 void TSearchFrm::SearchDBGridEditButtonClick() {
-  const int column = SearchMKGrid->currentColumn();
-  QTableWidgetItem* title = column >= 0 ? SearchMKGrid->horizontalHeaderItem(column) : nullptr;
-  if (!title) return;
+  const int column = SearchMKGrid->currentIndex().isValid() ? SearchMKGrid->currentIndex().column() : -1;
+  if (column < 0 || column >= static_cast<int>(SearchMKGrid->Columns().size())) return;
   std::string text;
-  if (FetchSearchMemo(Session, *query_, B5(title->data(kFieldNameRole).toString()), text))
+  if (FetchSearchMemo(Session, *query_, SearchMKGrid->Columns()[static_cast<std::size_t>(column)].FieldName,
+                      text))
     ShowSearchMemo(text, width());
 }
 
@@ -506,11 +502,8 @@ void TSearchFrm::ExportBtnClick() {
 
 bool TSearchFrm::ExportToFile(const std::string& fileName) {
   auto titleOf = [this](const std::string& fieldName) {
-    for (int c = 0; c < SearchMKGrid->columnCount(); ++c) {
-      QTableWidgetItem* title = SearchMKGrid->horizontalHeaderItem(c);
-      if (Big5UpperCase(B5(title->data(kFieldNameRole).toString())) == Big5UpperCase(fieldName))
-        return B5(title->text());
-    }
+    for (const TMKGridColumn& column : SearchMKGrid->Columns())
+      if (Big5UpperCase(column.FieldName) == Big5UpperCase(fieldName)) return column.Title;
     return std::string();
   };
   QApplication::setOverrideCursor(Qt::WaitCursor);

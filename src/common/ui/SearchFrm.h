@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -21,12 +22,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
 class QToolButton;
 
 namespace vyr {
 
 class Query;
+class TMKGrid;
 
 class TSearchFrm : public QDialog {
   Q_OBJECT
@@ -76,6 +77,9 @@ class TSearchFrm : public QDialog {
   void WriteBackValues(const SearchInput& input);
   void OpenAndDecorate(const SearchStatement& statement);
   void FillGrid();
+  // Makes a row of the query current and shows it in the grid.
+  void ShowRow(int row, int column);
+  void RemoveMemoButton();
   void DecorateColumns();
   void ArrangeStyleColumns();
   void CurrentRowChanged(int row, int column);
@@ -111,7 +115,7 @@ class TSearchFrm : public QDialog {
   QRadioButton* BoolFalseRBtn = nullptr;
   QToolButton* BoolAllSBtn = nullptr;
   QLabel* SearchBoolLabel = nullptr;
-  QTableWidget* SearchMKGrid = nullptr;
+  TMKGrid* SearchMKGrid = nullptr;
   QLabel* CountPanel = nullptr;
   QPushButton* SearchBBtn = nullptr;
   QPushButton* OKBBtn = nullptr;
@@ -120,7 +124,7 @@ class TSearchFrm : public QDialog {
   QPushButton* UpdateBBtn = nullptr;
   QPushButton* ExitBBtn = nullptr;
   QFrame* DBNavigator = nullptr;
-  QToolButton* memoButton_ = nullptr;
+  QPointer<QToolButton> memoButton_;
   int memoRow_ = -1, memoColumn_ = -1;
   bool filling_ = false;
 };
