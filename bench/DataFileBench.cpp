@@ -30,6 +30,8 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 
+#include "BenchTiming.h"
+
 namespace {
 
 constexpr int kRows = 5000;
@@ -250,16 +252,7 @@ void PlainCopy(const Fixture& f) {
                              std::filesystem::copy_options::overwrite_existing);
 }
 
-template <typename Run>
-double BestSeconds(Run run) {
-  double best = 1e9;
-  for (int i = 0; i < 5; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
+using vyr::bench::BestSeconds;
 
 void DataFileOpenRawInsert(benchmark::State& state) {
   const Fixture& f = TheFixture();
