@@ -15,6 +15,8 @@
 #include "common/ContainerFileReader.h"
 #include "common/ContainerFileWriter.h"
 
+#include "BenchTiming.h"
+
 namespace {
 
 constexpr int kFieldCount = 200000;
@@ -127,16 +129,7 @@ void PlainRoundTrip() {
   std::fclose(file);
 }
 
-template <typename Run>
-double BestSeconds(Run run) {
-  double best = 1e9;
-  for (int i = 0; i < 5; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
+using vyr::bench::BestSeconds;
 
 void ContainerFilePlainStdio(benchmark::State& state) {
   for (auto _ : state) PlainRoundTrip();

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "common/ReadWriteLog.h"
 #include "common/TextWrap.h"
 #include "formats/datafile/DataFileInput.h"
 #include "formats/datafile/FileTexts.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/Big5.h"
@@ -207,6 +209,31 @@ class BodyTableLoader {
   long stored_ = 0;
 };
 
+// Holds the rows of one body table in one transaction of the folder's
+// database: posting each row on its own commits (and syncs) every row. The
+// rows posted before a failure are committed all the same, as they were kept
+// when every row was its own commit.
+class PostBatch {
+ public:
+  explicit PostBatch(const std::string& folder) : db_(FindDatabase(folder)) {
+    if (db_) db_->StartTransaction();
+  }
+  PostBatch(const PostBatch&) = delete;
+  PostBatch& operator=(const PostBatch&) = delete;
+  ~PostBatch() {
+    try {
+      Finish();
+    } catch (const std::exception&) {
+    }
+  }
+  void Finish() {
+    if (auto db = std::move(db_)) db->Commit();
+  }
+
+ private:
+  std::shared_ptr<Database> db_;
+};
+
 bool Failed(const std::string& message, const std::string& errorText) {
   LogReadWriteError(message + "\r\n" + errorText, true);
   return false;
@@ -261,7 +288,11 @@ bool ReadBodyTable(DataFileInput& input, const std::string& tableName, const Bod
         table.reset();
     }
     std::optional<BodyTableLoader> loader;
-    if (table) loader.emplace(*table, context);
+    std::optional<PostBatch> batch;
+    if (table) {
+      batch.emplace(context.Folder);
+      loader.emplace(*table, context);
+    }
     std::string text;
     for (std::int32_t j = 0; j < columns; ++j) {
       if (!input.String(text)) return Failed("讀表身資料時發生錯誤!"_b5, input.Error());
@@ -285,6 +316,7 @@ bool ReadBodyTable(DataFileInput& input, const std::string& tableName, const Bod
       }
     }
     if (loader) loader->FinishTable();
+    if (batch) batch->Finish();
     return true;
   } catch (const std::exception& error) {
     return Failed("讀表身資料時發生錯誤!"_b5, error.what());

@@ -1,0 +1,315 @@
+// Opening and saving a data file of 5,000 item rows of 80 fields against raw
+// SQLite and plain file work on the same rows in the same run:
+//   open: MakeWorkTables + ReadDBDFile against the rows bulk-inserted with one
+//         prepared statement in one transaction ("vs_raw_insert", aim <= 2);
+//   save: WriteDBDContent against reading the rows out of SQLite and writing
+//         their bytes raw ("vs_raw_read_write", aim <= 2); a plain copy of
+//         the file is measured beside it.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/CommonServices.h"
+#include "common/Global.h"
+#include "formats/datafile/DataFileContentWriter.h"
+#include "formats/datafile/DataFileReader.h"
+#include "formats/datafile/WorkTables.h"
+#include "formats/masterform/MasterFormTables.h"
+#include "platform/db/Database.h"
+#include "platform/db/SqliteEngine.h"
+#include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+
+#include "BenchTiming.h"
+
+namespace {
+
+constexpr int kRows = 5000;
+constexpr int kFields = 80;
+constexpr int kFieldLength = 16;
+
+// A Big5 value per row and field, as a declaration's items hold.
+std::string Value(int row, int field) {
+  std::string value = "\xB3\xF8\xC3\xF6";
+  value += std::to_string(row);
+  value += '-';
+  value += std::to_string(field);
+  return value;
+}
+
+struct Fixture {
+  std::filesystem::path root;
+  std::string master, source, work;            // folder texts ending with "/"
+  std::string file;                            // the data file read by the open benchmark
+  std::string saved;                           // where the save benchmark writes
+  std::string copied;                          // where the plain copy goes
+  std::filesystem::path rawDb;                 // the raw baseline's database file
+  std::vector<std::vector<std::string>> rows;  // the item values, Big5
+};
+
+std::string FolderIn(const std::filesystem::path& root, const char* name) {
+  const auto folder = root / name;
+  std::filesystem::create_directories(folder);
+  return vyr::FromFsPath(folder) + vyr::kPathDelim;
+}
+
+// CB22 of the master folder with 80 item fields, made with the master form's
+// own tables.
+void MakeMasterForm(const std::string& master) {
+  vyr::CreateDBTTables(master);
+  vyr::Table cb22("CB22", master);
+  cb22.Open();
+  for (int no = 1; no <= kFields; ++no) {
+    cb22.Append();
+    cb22.FieldByName("Type").SetAsString("I");
+    cb22.FieldByName("FieldNo").SetAsInteger(no);
+    cb22.FieldByName("FieldName").SetAsString("\xC4\xE6" + std::to_string(no));
+    cb22.FieldByName("FieldLength").SetAsInteger(kFieldLength);
+    cb22.FieldByName("Decimal").SetAsInteger(0);
+    cb22.FieldByName("Attribute").SetAsString("A");
+    cb22.FieldByName("SumMode").SetAsString("X");
+    cb22.FieldByName("UseDOZ").SetAsBoolean(true);
+    cb22.FieldByName("Hide").SetAsBoolean(false);
+    cb22.Post();
+  }
+  cb22.Close();
+}
+
+void FillItems(const Fixture& f) {
+  vyr::Database& db = *vyr::FindDatabase(f.source);
+  vyr::Table item("Item", f.source);
+  item.Open();
+  db.StartTransaction();
+  for (const auto& row : f.rows) {
+    item.Append();
+    for (int c = 0; c < kFields; ++c) item.Fields(c).SetAsString(row[static_cast<std::size_t>(c)]);
+    item.Post();
+  }
+  db.Commit();
+  item.Close();
+}
+
+bool WriteContent(const std::string& folder, const std::string& path) {
+  const int fd = ::open(vyr::ToFsPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  return vyr::datafile::WriteDBDContent(folder, vyr::datafile::kWriteBuffered, fd, false, -1,
+                                        vyr::ToFsPath(path).stem().string());
+}
+
+const Fixture& TheFixture() {
+  static const Fixture fixture = [] {
+    Fixture f;
+    vyr::ResetGlobalState();
+    vyr::InstallCommonServices();
+    f.root = std::filesystem::temp_directory_path() / ("vyr-bench-datafile-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(f.root);
+    std::filesystem::create_directories(f.root);
+    const std::string rootText = vyr::FromFsPath(f.root) + vyr::kPathDelim;
+    f.master = FolderIn(f.root, "main");
+    f.source = FolderIn(f.root, "source");
+    f.work = FolderIn(f.root, "data");
+    f.file = rootText + "B5000.DBD";
+    f.saved = rootText + "SAVED.DBD";
+    f.copied = rootText + "COPIED.DBD";
+    f.rawDb = f.root / "raw" / vyr::kFolderDatabaseFile;
+    std::filesystem::create_directories(f.root / "raw");
+    vyr::Global.ProgramPath = rootText;
+    vyr::Global.WindowsPath = rootText;
+    vyr::Global.WorkRootPath = rootText;
+    vyr::Global.WorkMainPath = f.master;
+    vyr::Global.WorkDataPath = f.work;
+    vyr::Global.OPName = "bench";
+    vyr::Global.LocaleCountryCode = "886";
+    vyr::Global.LoadedMasterFormPath = "/forms/IMPORT.DBT";
+    vyr::Global.DataIEType = "I";
+    for (int r = 0; r < kRows; ++r) {
+      std::vector<std::string> row;
+      for (int c = 1; c <= kFields; ++c) row.push_back(Value(r, c));
+      f.rows.push_back(std::move(row));
+    }
+    MakeMasterForm(f.master);
+    vyr::datafile::MakeWorkTables(f.source, false, false);
+    FillItems(f);
+    if (!WriteContent(f.source, f.file)) std::fprintf(stderr, "writing the fixture data file failed\n");
+    return f;
+  }();
+  return fixture;
+}
+
+// --- open -------------------------------------------------------------------
+
+bool OpenDataFile(const Fixture& f) {
+  return vyr::datafile::MakeWorkTables(f.work, false, false) &&
+         vyr::datafile::ReadDBDFile(f.file, f.work, false, false);
+}
+
+// The Item table as the work folder holds it (80 text columns, the
+// housekeeping columns, the order column the cursor keeps and its indexes),
+// taken from the source folder's own database.
+std::vector<std::string> ItemTableSql(const Fixture& f) {
+  sqlite3* source = nullptr;
+  sqlite3_open_v2((vyr::ToFsPath(f.source) / vyr::kFolderDatabaseFile).c_str(), &source, SQLITE_OPEN_READONLY,
+                  nullptr);
+  sqlite3_stmt* select = nullptr;
+  sqlite3_prepare_v2(
+      source, "SELECT sql FROM sqlite_master WHERE tbl_name = 'Item' AND sql IS NOT NULL ORDER BY type DESC",
+      -1, &select, nullptr);
+  std::vector<std::string> sql;
+  while (sqlite3_step(select) == SQLITE_ROW)
+    sql.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+  sqlite3_finalize(select);
+  sqlite3_close(source);
+  return sql;
+}
+
+sqlite3* OpenRaw(const Fixture& f) {
+  sqlite3* raw = nullptr;
+  sqlite3_open(f.rawDb.c_str(), &raw);
+  sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  return raw;
+}
+
+// The baseline of the open: a fresh Item table and the rows bulk-inserted
+// with one prepared statement in one transaction, the text converted to
+// UTF-8 as the cursor must.
+void RawBulkInsert(const Fixture& f, const std::vector<std::string>& createSql) {
+  sqlite3* raw = OpenRaw(f);
+  sqlite3_exec(raw, "DROP TABLE IF EXISTS Item", nullptr, nullptr, nullptr);
+  for (const std::string& sql : createSql) sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
+  std::string sql = "INSERT INTO Item (VyrOrder";
+  std::string marks = "?";
+  for (int c = 1; c <= kFields; ++c) {
+    sql += ", F" + std::to_string(c);
+    marks += ", ?";
+  }
+  sql += ") VALUES (" + marks + ")";
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(raw, sql.c_str(), -1, &insert, nullptr);
+  sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+  for (int r = 0; r < kRows; ++r) {
+    sqlite3_bind_int64(insert, 1, (r + 1) * 1024);
+    for (int c = 0; c < kFields; ++c) {
+      const std::string utf8 =
+          vyr::Big5ToUtf8(f.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+      sqlite3_bind_text(insert, c + 2, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    }
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+  }
+  sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_finalize(insert);
+  sqlite3_close(raw);
+}
+
+// --- save -------------------------------------------------------------------
+
+// The baseline of the save: every row read out of SQLite in order, its text
+// turned back into Big5 and written as length-prefixed bytes with plain
+// system writes of a 64 KiB buffer.
+void RawReadAndWrite(const Fixture& f) {
+  sqlite3* raw = OpenRaw(f);
+  sqlite3_stmt* select = nullptr;
+  std::string sql = "SELECT F1";
+  for (int c = 2; c <= kFields; ++c) sql += ", F" + std::to_string(c);
+  sql += " FROM Item ORDER BY VyrOrder";
+  sqlite3_prepare_v2(raw, sql.c_str(), -1, &select, nullptr);
+  const int fd = ::open(vyr::ToFsPath(f.saved).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string buffer;
+  buffer.reserve(1 << 16);
+  auto flush = [&] {
+    if (!buffer.empty() && ::write(fd, buffer.data(), buffer.size()) < 0) std::perror("write");
+    buffer.clear();
+  };
+  while (sqlite3_step(select) == SQLITE_ROW) {
+    for (int c = 0; c < kFields; ++c) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, c));
+      const std::string big5 =
+          vyr::Utf8ToBig5(std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(select, c))));
+      const auto length = static_cast<std::uint16_t>(big5.size());
+      buffer.append(reinterpret_cast<const char*>(&length), 2);
+      buffer += big5;
+      if (buffer.size() >= (1 << 16) - 512) flush();
+    }
+  }
+  flush();
+  ::close(fd);
+  sqlite3_finalize(select);
+  sqlite3_close(raw);
+}
+
+void PlainCopy(const Fixture& f) {
+  std::filesystem::copy_file(vyr::ToFsPath(f.file), vyr::ToFsPath(f.copied),
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
+using vyr::bench::BestSeconds;
+
+void DataFileOpenRawInsert(benchmark::State& state) {
+  const Fixture& f = TheFixture();
+  const auto createSql = ItemTableSql(f);
+  for (auto _ : state) RawBulkInsert(f, createSql);
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(DataFileOpenRawInsert)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// "vs_raw_insert": best of five opens over best of five raw bulk inserts.
+void DataFileOpen(benchmark::State& state) {
+  const Fixture& f = TheFixture();
+  for (auto _ : state) {
+    if (!OpenDataFile(f)) state.SkipWithError("opening the data file failed");
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+  const auto createSql = ItemTableSql(f);
+  const double raw = BestSeconds([&] { RawBulkInsert(f, createSql); });
+  const double ours = BestSeconds([&] { OpenDataFile(f); });
+  state.counters["vs_raw_insert"] = ours / raw;
+}
+BENCHMARK(DataFileOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void DataFileSaveRawReadWrite(benchmark::State& state) {
+  const Fixture& f = TheFixture();
+  RawBulkInsert(f, ItemTableSql(f));
+  for (auto _ : state) RawReadAndWrite(f);
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(DataFileSaveRawReadWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void DataFileSavePlainCopy(benchmark::State& state) {
+  const Fixture& f = TheFixture();
+  for (auto _ : state) PlainCopy(f);
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<std::int64_t>(std::filesystem::file_size(vyr::ToFsPath(f.file))));
+}
+BENCHMARK(DataFileSavePlainCopy)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// "vs_raw_read_write": best of five content writes over best of five raw
+// reads and writes; "vs_copy" against the plain copy of the file.
+void DataFileSave(benchmark::State& state) {
+  const Fixture& f = TheFixture();
+  RawBulkInsert(f, ItemTableSql(f));
+  if (!OpenDataFile(f)) state.SkipWithError("opening the data file failed");
+  for (auto _ : state) {
+    if (!WriteContent(f.work, f.saved)) state.SkipWithError("saving the data file failed");
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+  const double raw = BestSeconds([&] { RawReadAndWrite(f); });
+  const double copy = BestSeconds([&] { PlainCopy(f); });
+  const double ours = BestSeconds([&] { WriteContent(f.work, f.saved); });
+  state.counters["vs_raw_read_write"] = ours / raw;
+  state.counters["vs_copy"] = ours / copy;
+  vyr::CloseAllDatabases();
+  std::filesystem::remove_all(f.root);
+}
+BENCHMARK(DataFileSave)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
