@@ -22,6 +22,7 @@
 #include "formats/datafile/DataFileReader.h"
 #include "formats/datafile/EntryLabels.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/Clock.h"
@@ -159,8 +160,20 @@ void WriteDBDBodyTable(ContentSink& sink, const std::string& folder, const BodyT
     sink.Int(0);
     return;
   }
+  // Trimming walked to the end; a fresh cursor reads the rows in one pass
+  // instead of fetching each again by its key, and the count comes apart.
+  table.Close();
+  std::int64_t rows = 0;
+  {
+    Query count(folder);
+    count.SetSQL("Select Count(*) as CNT from `" + std::string(slot.TableName) + "`");
+    count.Open();
+    rows = count.FieldByName("CNT").AsInteger();
+  }
+  table.SetOpenMode(OpenMode::ReadOnly);
+  table.Open();
   const int columns = table.FieldCount() - slot.Extras;
-  sink.Int(table.RecordCount());
+  sink.Int(static_cast<std::int32_t>(rows));
   sink.Int(columns);
   for (int i = 0; i < columns; ++i) sink.String(table.Fields(i).FieldName());
   const bool collect = slot.BodyType == 'I' && Global.FileMgrHasF10Value;
