@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "RawItemInsert.h"
 #include "common/CommonServices.h"
 #include "common/Global.h"
 #include "formats/datafile/DataFileContentWriter.h"
@@ -186,28 +187,9 @@ void RawBulkInsert(const Fixture& f, const std::vector<std::string>& createSql) 
   sqlite3* raw = OpenRaw(f);
   sqlite3_exec(raw, "DROP TABLE IF EXISTS Item", nullptr, nullptr, nullptr);
   for (const std::string& sql : createSql) sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
-  std::string sql = "INSERT INTO Item (VyrOrder";
-  std::string marks = "?";
-  for (int c = 1; c <= kFields; ++c) {
-    sql += ", F" + std::to_string(c);
-    marks += ", ?";
-  }
-  sql += ") VALUES (" + marks + ")";
-  sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(raw, sql.c_str(), -1, &insert, nullptr);
-  sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
-  for (int r = 0; r < kRows; ++r) {
-    sqlite3_bind_int64(insert, 1, (r + 1) * 1024);
-    for (int c = 0; c < kFields; ++c) {
-      const std::string utf8 =
-          vyr::Big5ToUtf8(f.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
-      sqlite3_bind_text(insert, c + 2, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-    }
-    sqlite3_step(insert);
-    sqlite3_reset(insert);
-  }
-  sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-  sqlite3_finalize(insert);
+  bench::RawInsertItemRows(raw, kRows, kFields, [&](int r, int c) {
+    return f.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+  });
   sqlite3_close(raw);
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "RawItemInsert.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/SqliteEngine.h"
@@ -81,30 +82,7 @@ sqlite3* RawDatabase(const char* name) {
   return raw;
 }
 
-void FillRaw(sqlite3* raw) {
-  std::string sql = "INSERT INTO Item (VyrOrder";
-  std::string marks = "?";
-  for (int c = 1; c <= kColumns; ++c) {
-    sql += ", F";
-    sql += std::to_string(c);
-    marks += ", ?";
-  }
-  sql += ") VALUES (" + marks + ")";
-  sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(raw, sql.c_str(), -1, &insert, nullptr);
-  sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
-  for (int r = 0; r < kRows; ++r) {
-    sqlite3_bind_int64(insert, 1, (r + 1) * 1024);
-    for (int c = 0; c < kColumns; ++c) {
-      const std::string utf8 = vyr::Big5ToUtf8(Value(r, c));
-      sqlite3_bind_text(insert, c + 2, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-    }
-    sqlite3_step(insert);
-    sqlite3_reset(insert);
-  }
-  sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-  sqlite3_finalize(insert);
-}
+void FillRaw(sqlite3* raw) { bench::RawInsertItemRows(raw, kRows, kColumns, Value); }
 
 void AppendRaw(benchmark::State& state) {
   for (auto _ : state) {
