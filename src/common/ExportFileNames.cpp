@@ -306,29 +306,6 @@ std::string RegisteredNumber(const std::string& name, const std::string& wildcar
   return number;
 }
 
-char AsciiUpper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
-// File-name mask with "*" and "?", letters compared without regard to case.
-bool MatchesMask(std::string_view name, std::string_view mask) {
-  std::size_t n = 0, m = 0, starM = std::string_view::npos, starN = 0;
-  while (n < name.size()) {
-    if (m < mask.size() && (mask[m] == '?' || AsciiUpper(mask[m]) == AsciiUpper(name[n]))) {
-      ++n;
-      ++m;
-    } else if (m < mask.size() && mask[m] == '*') {
-      starM = m++;
-      starN = n;
-    } else if (starM != std::string_view::npos) {
-      m = starM + 1;
-      n = ++starN;
-    } else {
-      return false;
-    }
-  }
-  while (m < mask.size() && mask[m] == '*') ++m;
-  return m == mask.size();
-}
-
 }  // namespace
 
 std::string NextFileNumber(const std::string& folder, const std::string& pattern, int digits) {
@@ -340,7 +317,7 @@ std::string NextFileNumber(const std::string& folder, const std::string& pattern
     std::error_code typeError;
     if (!item.is_regular_file(typeError)) continue;
     const std::string name = FromFsPath(item.path().filename());
-    if (!MatchesMask(name, pattern) || name.size() < prefix.size()) continue;
+    if (!MatchesFileMask(name, pattern) || name.size() < prefix.size()) continue;
     const int number =
         NumberOrZero(std::string_view(name).substr(prefix.size(), static_cast<std::size_t>(digits)));
     if (number > largest) largest = number;

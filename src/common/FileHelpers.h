@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace vyr {
 
@@ -18,6 +19,10 @@ void ForceDeleteFile(const std::string& fileName);
 // Whether the file exists; false without touching the disk for a path on the
 // customer FTP host (it begins with the CustomerFTP prefix, in any case).
 bool LocalFileExists(const std::string& path);
+
+// A file name against a mask of "*" and "?", letters compared without regard
+// to case.
+bool MatchesFileMask(std::string_view name, std::string_view mask);
 
 // ForceDeleteFile on every file of the folder (not its subfolders).
 void DeleteFolderFiles(const std::string& folder);

@@ -1,0 +1,166 @@
+// Table backup files on both engines: export, restore into an emptied
+// database, and the files a restore must refuse.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/Global.h"
+#include "platform/db/Table.h"
+#include "platform/system/AtomicFile.h"
+#include "platform/system/DateTime.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "shell/backup/BackupFileReader.h"
+#include "shell/backup/BackupFileWriter.h"
+#include "support/DbTestSupport.h"
+
+namespace vyr::test {
+namespace {
+
+using namespace vyr::literals;
+
+class BackupFileTest : public DbEngineTest {
+ protected:
+  void SetUp() override {
+    DbEngineTest::SetUp();
+    if (!db) return;
+    folder = Folder() + "backup/";
+    std::filesystem::create_directories(ToFsPath(folder));
+    TableDef def;
+    def.Name = "ACSVTestDB";
+    def.Field("Code", FieldKind::String, 8, true)
+        .Field("Name", FieldKind::String, 40)
+        .Field("Note", FieldKind::Memo)
+        .Field("Qty", FieldKind::Integer)
+        .Field("Day", FieldKind::Date)
+        .Field("Flag", FieldKind::Boolean)
+        .Field("Raw", FieldKind::Bytes, 20)
+        .PrimaryKey("Code")
+        .Index("ByName", "Name");
+    db->CreateTable(def);
+    Table table("ACSVTestDB", db->Name());
+    table.Open();
+    AddRow(table, "A1", "許功蓋 \"quoted\" a/b \\ end"_b5, "line one\r\nline two", 7,
+           EncodeDate(2026, 12, 13), true,
+           std::string("\x00\x5C\xA5\x5C\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10\x11",
+                       20));
+    AddRow(table, "B2", {}, {}, 0, 0, false, {});
+  }
+
+  void AddRow(Table& table, const std::string& code, const std::string& name, const std::string& note,
+              int qty, TDateTime day, bool flag, const std::string& raw) {
+    table.Append();
+    table.FieldByName("Code").SetAsString(code);
+    if (!name.empty()) table.FieldByName("Name").SetAsString(name);
+    if (!note.empty()) table.FieldByName("Note").SetAsString(note);
+    if (qty != 0) table.FieldByName("Qty").SetAsInteger(qty);
+    if (day != 0) table.FieldByName("Day").SetAsDateTime(day);
+    table.FieldByName("Flag").SetAsBoolean(flag);
+    if (!raw.empty()) table.FieldByName("Raw").SetAsString(raw);
+    table.Post();
+  }
+
+  std::vector<std::vector<std::string>> Rows() {
+    Table table("ACSVTestDB", db->Name());
+    table.Open();
+    std::vector<std::vector<std::string>> rows;
+    for (table.First(); !table.Eof(); table.Next()) {
+      std::vector<std::string>& row = rows.emplace_back();
+      for (int i = 0; i < table.FieldCount(); ++i)
+        row.push_back(table.Fields(i).IsNull() ? "<null>" : table.Fields(i).AsString());
+    }
+    return rows;
+  }
+
+  BackupExportResult Export(const BackupTableFilter& filter = {}) {
+    return Shared() ? ExportMySQLTables(*db, folder, filter) : ExportParadoxTables(*db, folder, filter);
+  }
+
+  std::string FileText(const std::string& table) {
+    std::string bytes;
+    ReadWholeFile(folder + table + ".json", bytes);
+    return bytes;
+  }
+
+  std::string folder;
+};
+
+TEST_P(BackupFileTest, ExportAndRestoreGiveBackTheSameRows) {
+  const auto before = Rows();
+  const BackupExportResult exported = Export({false, "acsv*"});
+  EXPECT_EQ(exported.Processed, 1);
+  EXPECT_TRUE(exported.FailedTables.empty());
+  const std::string text = FileText("ACSVTestDB");
+  EXPECT_NE(text.find(Shared() ? "\"SourceDBase\": \"MySQL\"" : "\"SourceDBase\": \"Paradox\""),
+            std::string::npos);
+  EXPECT_NE(text.find("line one\\r\\nline two"), std::string::npos);
+  EXPECT_NE(text.find("\"Hex$005CA55C"), std::string::npos);
+
+  db->DeleteTable("ACSVTestDB");
+  const BackupRestoreResult restored = RestoreFromBackupFiles(*db, folder, {});
+  EXPECT_EQ(restored.End, RestoreEnd::Finished);
+  EXPECT_TRUE(restored.ErrorLines.empty()) << Big5ToUtf8(restored.ErrorLines.front());
+  auto after = Rows();
+  if (Shared()) {
+    // The server's column list knows a Boolean only as char(1): a table the
+    // program does not define itself comes back with "T"/"F" texts.
+    EXPECT_EQ(after[0][5], "T");
+    after[0][5] = before[0][5];
+    after[1][5] = before[1][5];
+  }
+  EXPECT_EQ(after, before);
+  EXPECT_FALSE(db->TableExists("ACSVTestDB_Restore"));
+}
+
+TEST_P(BackupFileTest, FilterTextDecidesWhichTablesAreExported) {
+  const BackupExportResult none = Export({false, "  "});
+  EXPECT_EQ(none.Processed, 0);
+  EXPECT_EQ(ui->Texts().back(), "總共有 " + std::to_string(none.Listed) + " 個資料表，處理了其中的 0 個。");
+  EXPECT_TRUE(FileText("ACSVTestDB").empty());
+}
+
+TEST_P(BackupFileTest, AnEmptyTableWritesAnEmptyRowsArray) {
+  Table table("ACSVTestDB", db->Name());
+  table.Open();
+  table.EmptyTable();
+  table.Close();
+  Export({false, "ACSVTESTDB"});
+  EXPECT_NE(FileText("ACSVTestDB").find("  \"Rows\": [\r\n  ]\r\n}\r\n"), std::string::npos);
+}
+
+TEST_P(BackupFileTest, RefusedFilesLeaveTheDatabaseAsItWas) {
+  const auto before = Rows();
+  Export({false, "ACSVTestDB"});
+  const std::string good = FileText("ACSVTestDB");
+
+  // A file cut short is reported and restores nothing.
+  WriteFileAtomically(folder + "ACSVTestDB.json", good.substr(0, good.size() / 2));
+  BackupRestoreResult result = RestoreFromBackupFiles(*db, folder, {});
+  EXPECT_EQ(result.ErrorLines.size(), 1u);
+  EXPECT_EQ(Rows(), before);
+
+  // A table name from outside the program's tables never reaches a statement.
+  std::string hostile = good;
+  const std::string from = "\"TableName\": \"ACSVTestDB\"";
+  hostile.replace(hostile.find(from), from.size(), "\"TableName\": \"x`; DROP TABLE ACSVTestDB; --\"");
+  WriteFileAtomically(folder + "ACSVTestDB.json", hostile);
+  result = RestoreFromBackupFiles(*db, folder, {});
+  ASSERT_EQ(result.ErrorLines.size(), 1u);
+  EXPECT_EQ(Rows(), before);
+
+  // A file of the other database kind ends the restore with its message.
+  std::string other = good;
+  const std::string source = Shared() ? "\"MySQL\"" : "\"Paradox\"";
+  other.replace(other.find("\"SourceDBase\": " + source), 15 + source.size(),
+                std::string("\"SourceDBase\": ") + (Shared() ? "\"Paradox\"" : "\"MySQL\""));
+  WriteFileAtomically(folder + "ACSVTestDB.json", other);
+  result = RestoreFromBackupFiles(*db, folder, {});
+  EXPECT_EQ(result.End, RestoreEnd::WrongSource);
+  EXPECT_NE(ui->Texts().back().find("不提供轉換功能"), std::string::npos);
+  EXPECT_EQ(Rows(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BackupFileTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
+
+}  // namespace
+}  // namespace vyr::test
