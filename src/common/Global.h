@@ -540,6 +540,9 @@ struct GlobalState {
   std::string DBD2FilePath, DBD2FileMode, DBD2FileTime;
   // Settings switch DonotAppoint (section System): no mandate remark lines.
   bool DonotAppoint = false;
+  // While the update form is open the main window's timer asks the update
+  // service nothing.
+  bool ServiceChannelBusy = false;
 };
 
 // The one program-wide state.
