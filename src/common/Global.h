@@ -540,6 +540,12 @@ struct GlobalState {
   std::string DBD2FilePath, DBD2FileMode, DBD2FileTime;
   // Settings switch DonotAppoint (section System): no mandate remark lines.
   bool DonotAppoint = false;
+
+  // The sub-form library in hand (.DBL): the format date ("yyymmdd", ROC) it
+  // will be written in, raised by the sub-form designer, and the date of the
+  // file last read.
+  std::string LibraryFormatDate = "1060615";
+  std::string LibraryFileDate;
 };
 
 // The one program-wide state.
