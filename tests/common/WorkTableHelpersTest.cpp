@@ -21,8 +21,10 @@ class WorkTableHelpersTest : public test::ProgramTest {
     test::CreateBody(Folder(), "Item", 3);
     item.SetDatabaseName(Folder());
   }
-  void AddRows(const std::vector<std::vector<std::string>>& rows) {
+  // Empties the table and fills it with the rows.
+  void Refill(const std::vector<std::vector<std::string>>& rows) {
     item.Open();
+    item.EmptyTable();
     for (const auto& row : rows) test::AppendRow(item, {{"F1", row[0]}, {"F2", row[1]}, {"F3", row[2]}});
     item.Close();
   }
@@ -62,10 +64,7 @@ TEST_F(WorkTableHelpersTest, PairedFieldJoinsOntoItsPartnerBlockByBlock) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    item.Open();
-    item.EmptyTable();
-    item.Close();
-    AddRows(c.Rows);
+    Refill(c.Rows);
     MergePairedFieldInBlocks(item, "F1", c.Field);
     item.Close();
     EXPECT_EQ(Rows(), c.Expected);
@@ -74,7 +73,7 @@ TEST_F(WorkTableHelpersTest, PairedFieldJoinsOntoItsPartnerBlockByBlock) {
 
 TEST_F(WorkTableHelpersTest, MergeKeepsNothingWhenThePairIsUnknown) {
   Global.ETradeFields.Names.clear();
-  AddRows({{"1", "", "a"}, {"", "b", ""}});
+  Refill({{"1", "", "a"}, {"", "b", ""}});
   MergePairedFieldInBlocks(item, "F1", "F2");
   item.Close();
   EXPECT_EQ(Rows(), "1||a;|b|;");
@@ -100,10 +99,7 @@ TEST_F(WorkTableHelpersTest, HeadingBlocksGatherIntoTheirFirstRow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    item.Open();
-    item.EmptyTable();
-    item.Close();
-    AddRows(c.Rows);
+    Refill(c.Rows);
     AlignBodyBlocksToTop(item, "F1", c.DeleteTrailing);
     EXPECT_FALSE(item.Active());
     EXPECT_EQ(Rows(), c.Expected);

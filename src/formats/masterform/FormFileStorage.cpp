@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -14,7 +15,10 @@
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/ReadWriteLog.h"
 #include "common/Wording.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -88,6 +92,24 @@ std::string LocalCopyOfFormFile(const std::string& path) {
   return error ? std::string() : copy;
 }
 
+bool ReadFormFile(const std::string& file,
+                  const std::function<bool(ContainerFileReader& reader, FileHandle handle,
+                                           const std::string& path)>& read) {
+  const std::string copy = LocalCopyOfFormFile(file);
+  const std::string path = copy.empty() ? file : copy;
+  ContainerFileReader reader;
+  reader.BufReadReset(false);
+  bool result = false;
+  const int handle = ::open(ToFsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (handle >= 0) {
+    result = read(reader, handle, path);
+    ::close(handle);
+  }
+  if (!copy.empty()) ForceDeleteFile(copy);
+  reader.BufReadReset(false);
+  return result;
+}
+
 std::string FormFileTemporaryName(const std::string& path) {
   const std::string name = FormFileName(path);
   const std::size_t dot = name.rfind('.');
@@ -124,6 +146,40 @@ void ChooseFormFileDate(std::string& formatDate, std::string& fileDate, bool ask
 
 std::string TimeStampedBackupName(const std::string& file, double now) {
   return file + " " + FormatDateTimeGeneral("yyyy-mm-dd hh-nn-ss", now) + LocalizeWording(".BAK備份"_b5);
+}
+
+bool WriteFormFileSections(const std::string& folder, std::string_view signature,
+                           const std::vector<DbtTableLayout>& layouts, DbtFileWriter& file,
+                           const std::string& date, std::string& reason) {
+  if (!file.WriteStr(signature) || !file.WriteStr(date)) return false;
+  std::vector<DbtRecord> records;
+  for (const DbtTableLayout& layout : layouts) {
+    records.clear();
+    try {
+      Table table(layout.Table, folder);
+      table.SetOpenMode(OpenMode::ReadOnly);
+      table.Open();
+      for (table.First(); !table.Eof(); table.Next()) {
+        DbtRecord record = RecordOfRow(table);
+        if (!layout.NotWritten || !layout.NotWritten(record)) records.push_back(std::move(record));
+      }
+    } catch (const DbError& error) {
+      reason = error.what();
+      return false;
+    }
+    if (!file.WriteInt(static_cast<std::int32_t>(records.size()))) return false;
+    for (const DbtRecord& record : records)
+      if (!WriteDbtRecord(layout, file, date, record)) return false;
+  }
+  return true;
+}
+
+bool ReportFormFileSaveFailure(const std::string& kindWord, const std::string& path,
+                               const std::string& reason) {
+  const std::string message = kindWord + " " + path + "\r\n" + "存檔沒有成功 !"_b5;
+  if (!reason.empty()) LogReadWriteError(message + "\r\n" + reason, false);
+  ShowMessageBox(message, mtError, mbOK);
+  return false;
 }
 
 bool SaveFormFile(const std::string& path, const std::string& backupName,

@@ -7,7 +7,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "common/ContainerFileReader.h"
+#include "formats/masterform/MasterFormLayout.h"
 #include "formats/masterform/MasterFormRecords.h"
 
 namespace vyr {
@@ -21,6 +24,14 @@ std::string FormFileName(const std::string& path);
 // slow share is not held open while the tables fill. The copy's path; empty
 // when the file is read in place, also when the copy could not be made.
 std::string LocalCopyOfFormFile(const std::string& path);
+
+// Opens the file to read (the local copy of a file on a shared folder) and
+// hands it to read with the path read; then closes it and removes the copy.
+// False without calling read when the file cannot be opened; else read's
+// result.
+bool ReadFormFile(
+    const std::string& file,
+    const std::function<bool(ContainerFileReader& reader, FileHandle handle, const std::string& path)>& read);
 
 // The target with its extension, dot included, replaced: IMPORT.DBT gives
 // IMPORT$x$.
@@ -39,6 +50,20 @@ void ChooseFormFileDate(std::string& formatDate, std::string& fileDate, bool ask
 
 // The time-stamped backup name: "<file> yyyy-mm-dd hh-nn-ss.BAK備份".
 std::string TimeStampedBackupName(const std::string& file, double now);
+
+// Writes the signature, the format date and one section per layout: the
+// record count and the rows of the folder's table of that name in key order,
+// each with the fields present at the date (rows the layout does not write
+// left out). False with the reason when a table cannot be read or a write
+// failed.
+bool WriteFormFileSections(const std::string& folder, std::string_view signature,
+                           const std::vector<DbtTableLayout>& layouts, DbtFileWriter& file,
+                           const std::string& date, std::string& reason);
+
+// Logs a failed save with its reason and shows "<kindWord> <path>\r\n存檔沒有成功 !"
+// in an error box; always false.
+bool ReportFormFileSaveFailure(const std::string& kindWord, const std::string& path,
+                               const std::string& reason);
 
 // Writes a form file under its temporary name through write (which writes
 // every value and returns false with a reason on failure), flushes it to the

@@ -1,8 +1,5 @@
 #include "formats/masterform/MasterFormReader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
 
 #include "common/ContainerFileReader.h"
@@ -179,23 +176,15 @@ bool ReadDBTFile(const std::string& file, const std::string& folder, bool taxFie
   if (!LocalFileExists(file)) return false;
   Global.TaxFieldsSwitch = false;
 
-  const std::string copy = LocalCopyOfFormFile(file);
-  const std::string path = copy.empty() ? file : copy;
-  ContainerFileReader reader;
-  reader.BufReadReset(false);
-  bool result = false;
-  const int handle = ::open(ToFsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (handle >= 0) {
-    DbtReadContext context;
-    context.Folder = folder;
-    context.FileName = FormFileName(file);
-    context.TaxFields = taxFields;
-    result = ReadOpenFile(reader, handle, path, context, showErrors);
-    ::close(handle);
-  }
-  if (!copy.empty()) ForceDeleteFile(copy);
+  const bool result =
+      ReadFormFile(file, [&](ContainerFileReader& reader, FileHandle handle, const std::string& path) {
+        DbtReadContext context;
+        context.Folder = folder;
+        context.FileName = FormFileName(file);
+        context.TaxFields = taxFields;
+        return ReadOpenFile(reader, handle, path, context, showErrors);
+      });
   if (Global.TaxFieldsSwitch) EnsureTaxItemFields(folder);
-  reader.BufReadReset(false);
   return result;
 }
 

@@ -1,14 +1,10 @@
 #include "formats/sublibrary/SubLibraryReader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "common/ContainerFileReader.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/ReadWriteLog.h"
@@ -20,7 +16,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
-#include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 
@@ -192,19 +187,9 @@ bool ReadOpenLibrary(ContainerFileReader& reader, FileHandle handle, const std::
 }  // namespace
 
 bool ReadDBLFile(const std::string& file, const std::string& folder) {
-  const std::string copy = LocalCopyOfFormFile(file);
-  const std::string path = copy.empty() ? file : copy;
-  ContainerFileReader reader;
-  reader.BufReadReset(false);
-  bool result = false;
-  const int handle = ::open(ToFsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (handle >= 0) {
-    result = ReadOpenLibrary(reader, handle, path, file, folder);
-    ::close(handle);
-  }
-  if (!copy.empty()) ForceDeleteFile(copy);
-  reader.BufReadReset(false);
-  return result;
+  return ReadFormFile(file, [&](ContainerFileReader& reader, FileHandle handle, const std::string& path) {
+    return ReadOpenLibrary(reader, handle, path, file, folder);
+  });
 }
 
 }  // namespace vyr

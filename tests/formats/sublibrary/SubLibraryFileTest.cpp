@@ -2,8 +2,6 @@
 // tables of the reader and writer, so that a field out of place, a wrong
 // encoding or a wrong format date in the layout shows up here.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -370,15 +368,7 @@ TEST_F(SubLibraryFileTest, AFailedWriteLeavesThePreviousFileAndReportsTheFailure
   }
 
   // The disk fills up half-way through the file.
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 4096;
-  setrlimit(RLIMIT_FSIZE, &small);
-  const bool saved = SaveDBLFile(folder, file);
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
+  const bool saved = test::WithFileSizeLimit(4096, [&] { return SaveDBLFile(folder, file); });
 
   EXPECT_FALSE(saved);
   EXPECT_EQ(test::FileBytes(file), good);
@@ -422,6 +412,35 @@ TEST_F(SubLibraryFileTest, FilesOnASharedFolderAreReadFromALocalCopy) {
   EXPECT_EQ(RowCount(Folder() + "t/", "CB20L"), 2);
   EXPECT_FALSE(fs::exists(ToFsPath(Global.WorkRootPath + "SHARED.DBL")));
   EXPECT_TRUE(fs::exists(ToFsPath(file)));
+}
+
+TEST_F(SubLibraryFileTest, MainlandWordingOfLibrariesWrittenInTaiwan) {
+  const std::string source = Sub("source");
+  ASSERT_TRUE(Load(Put("A.DBL", NewestLibrary()), source));
+  const auto setText = [&](const char* table, const char* column, const std::string& text) {
+    Table rows(table, source);
+    rows.Open();
+    rows.Edit();
+    rows.FieldByName(column).SetAsString(text);
+    rows.Post();
+  };
+  setText("CB20L", "Note", "列印"_b5);
+  setText("CB23L", "EntryName", "存檔"_b5);
+  const std::string plain = Folder() + "PLAIN.DBL";
+  ASSERT_TRUE(SaveDBLFile(source, plain));
+  setText("CB20L", "FormDesc", "報關公司"_b5);
+  const std::string taiwan = Folder() + "TW.DBL";
+  ASSERT_TRUE(SaveDBLFile(source, taiwan));
+
+  Global.LocaleCountryCode = "86";
+  const std::string target = Sub("t");
+  ASSERT_TRUE(Load(taiwan, target));
+  EXPECT_EQ(RowValue(target, "CB20L", "FormName;FormNo", {"INV", 1}, "Note"), Variant("打印"_b5));
+  EXPECT_EQ(RowValue(target, "CB23L", "FormName;FormNo;SEQ;EntryNo", {"INV", 1, 10, 16004}, "EntryName"),
+            Variant("保存"_b5));
+  // Without a Taiwan word in the descriptions the texts stay.
+  ASSERT_TRUE(Load(plain, target));
+  EXPECT_EQ(RowValue(target, "CB20L", "FormName;FormNo", {"INV", 1}, "Note"), Variant("列印"_b5));
 }
 
 }  // namespace
