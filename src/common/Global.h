@@ -543,6 +543,12 @@ struct GlobalState {
   // While the update form is open the main window's timer asks the update
   // service nothing.
   bool ServiceChannelBusy = false;
+
+  // The sub-form library in hand (.DBL): the format date ("yyymmdd", ROC) it
+  // will be written in, raised by the sub-form designer, and the date of the
+  // file last read.
+  std::string LibraryFormatDate = "1060615";
+  std::string LibraryFileDate;
 };
 
 // The one program-wide state.

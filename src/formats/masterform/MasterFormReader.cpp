@@ -1,17 +1,13 @@
 #include "formats/masterform/MasterFormReader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <filesystem>
-#include <system_error>
 
 #include "common/ContainerFileReader.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/ReadWriteLog.h"
+#include "formats/masterform/FormFileStorage.h"
 #include "formats/masterform/MasterFormLayout.h"
 #include "formats/masterform/MasterFormRecords.h"
 #include "formats/masterform/MasterFormRepairs.h"
@@ -26,26 +22,6 @@ namespace vyr {
 using namespace literals;
 
 namespace {
-
-std::string FileNameOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool IsNetworkPath(const std::string& path) {
-  return path.compare(0, 2, "\\\\") == 0 || path.compare(0, 2, "//") == 0;
-}
-
-// A file on a shared folder is read from a copy in the work root, so that a
-// slow or busy share is not held open while the tables fill.
-std::string LocalCopyOf(const std::string& path) {
-  if (!Global.DatabaseIsShared && !IsNetworkPath(path)) return {};
-  const std::string copy = Global.WorkRootPath + FileNameOf(path);
-  std::error_code error;
-  std::filesystem::copy_file(ToFsPath(path), ToFsPath(copy),
-                             std::filesystem::copy_options::overwrite_existing, error);
-  return error ? std::string() : copy;
-}
 
 // One transaction per section, so that a section is not written row by row;
 // what was read is kept also when the file proves damaged half-way.
@@ -200,23 +176,15 @@ bool ReadDBTFile(const std::string& file, const std::string& folder, bool taxFie
   if (!LocalFileExists(file)) return false;
   Global.TaxFieldsSwitch = false;
 
-  const std::string copy = LocalCopyOf(file);
-  const std::string path = copy.empty() ? file : copy;
-  ContainerFileReader reader;
-  reader.BufReadReset(false);
-  bool result = false;
-  const int handle = ::open(ToFsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (handle >= 0) {
-    DbtReadContext context;
-    context.Folder = folder;
-    context.FileName = FileNameOf(file);
-    context.TaxFields = taxFields;
-    result = ReadOpenFile(reader, handle, path, context, showErrors);
-    ::close(handle);
-  }
-  if (!copy.empty()) ForceDeleteFile(copy);
+  const bool result =
+      ReadFormFile(file, [&](ContainerFileReader& reader, FileHandle handle, const std::string& path) {
+        DbtReadContext context;
+        context.Folder = folder;
+        context.FileName = FormFileName(file);
+        context.TaxFields = taxFields;
+        return ReadOpenFile(reader, handle, path, context, showErrors);
+      });
   if (Global.TaxFieldsSwitch) EnsureTaxItemFields(folder);
-  reader.BufReadReset(false);
   return result;
 }
 

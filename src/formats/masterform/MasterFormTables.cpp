@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 
 #include <exception>
+#include <vector>
 
 namespace vyr {
 
@@ -256,29 +257,35 @@ TableDef MasterFormTableDef(std::string_view name) {
   return {};
 }
 
-bool CreateDBTTables(const std::string& folder) {
-  Global.MasterFormFormatDate = std::string(kNewestMasterFormDate);
+void ReplaceFormTables(const std::string& folder, const std::vector<TableDef>& defs) {
   std::shared_ptr<Database> db;
   try {
     db = FindDatabase(folder);
   } catch (const std::exception&) {
-    return true;
+    return;
   }
-  for (const std::string& name : MasterFormTableNames()) {
+  for (const TableDef& def : defs) {
     try {
-      if (db->TableExists(name)) {
+      if (db->TableExists(def.Name)) {
         try {
-          db->DeleteTable(name);
+          db->DeleteTable(def.Name);
         } catch (const DbError&) {
           // Held open elsewhere: it cannot be dropped, so it is emptied.
-          db->EmptyTable(name);
+          db->EmptyTable(def.Name);
         }
       }
-      if (!db->TableExists(name)) db->CreateTable(MasterFormTableDef(name));
+      if (!db->TableExists(def.Name)) db->CreateTable(def);
     } catch (const std::exception&) {
       // The caller meets the database's own error when it opens the table.
     }
   }
+}
+
+bool CreateDBTTables(const std::string& folder) {
+  Global.MasterFormFormatDate = std::string(kNewestMasterFormDate);
+  std::vector<TableDef> defs;
+  for (const std::string& name : MasterFormTableNames()) defs.push_back(MasterFormTableDef(name));
+  ReplaceFormTables(folder, defs);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/db/FieldDefs.h"
 
@@ -36,5 +37,10 @@ TableDef MasterFormTableDef(std::string_view name);
 // instead. Failures are not reported (callers meet them when they open the
 // tables); always true.
 bool CreateDBTTables(const std::string& folder);
+
+// Makes the tables empty in the work folder, each replacing a table of the
+// same name; one held open elsewhere cannot be dropped and is emptied instead.
+// Failures are not reported.
+void ReplaceFormTables(const std::string& folder, const std::vector<TableDef>& defs);
 
 }  // namespace vyr

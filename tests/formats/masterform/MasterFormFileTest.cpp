@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <map>
@@ -246,15 +244,7 @@ TEST_F(MasterFormFileTest, AFailedWriteLeavesThePreviousFileAndReportsTheFailure
   }());
 
   // The disk fills up half-way through the file.
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 4096;
-  setrlimit(RLIMIT_FSIZE, &small);
-  const bool saved = SaveDBTFile(source, file, false);
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
+  const bool saved = test::WithFileSizeLimit(4096, [&] { return SaveDBTFile(source, file, false); });
 
   EXPECT_FALSE(saved);
   EXPECT_EQ(test::FileBytes(file), good);

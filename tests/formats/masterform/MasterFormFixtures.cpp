@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "common/ContainerFileWriter.h"
@@ -278,6 +280,19 @@ int RowCount(const std::string& folder, const std::string& table) {
   Table open(table, folder);
   open.Open();
   return open.RecordCount();
+}
+
+bool WithFileSizeLimit(std::size_t limitBytes, const std::function<bool()>& save) {
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = limitBytes;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const bool result = save();
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  return result;
 }
 
 }  // namespace vyr::test

@@ -3,6 +3,8 @@
 // writer never produces, such as the UTF-8 variant), and table dumps.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +37,10 @@ void WriteFolderAsFixture(const std::string& folder, const std::string& path, co
                           const std::string& date, bool utf8Texts);
 
 std::string FileBytes(const std::string& path);
+
+// Runs save while files may grow to limitBytes only, so that a write beyond
+// fails as on a full disk; save's result.
+bool WithFileSizeLimit(std::size_t limitBytes, const std::function<bool()>& save);
 
 // The column of the row the keys locate in a table of the folder, or the
 // text "<no row>" when there is none.

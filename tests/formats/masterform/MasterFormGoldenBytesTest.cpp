@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ContainerBytes.h"
 #include "MasterFormFixtures.h"
 #include "common/Global.h"
 #include "formats/masterform/MasterFormReader.h"
@@ -19,45 +20,7 @@ namespace vyr {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Little-endian fields as the file holds them.
-class Bytes {
- public:
-  Bytes& Str(const std::string& text) {
-    Raw(static_cast<std::uint32_t>(text.size()), 2);
-    bytes_ += text;
-    return *this;
-  }
-  Bytes& Int(std::int32_t value) {
-    Raw(static_cast<std::uint32_t>(value), 4);
-    return *this;
-  }
-  Bytes& Dbl(double value) {
-    char raw[8];
-    std::memcpy(raw, &value, 8);
-    bytes_.append(raw, 8);
-    return *this;
-  }
-  Bytes& Byte(bool value) {
-    bytes_ += value ? '\1' : '\0';
-    return *this;
-  }
-  Bytes& NBool(bool value) {
-    bytes_ += '\1';
-    return Byte(value);
-  }
-  Bytes& NullBool() {
-    bytes_ += '\0';
-    return *this;
-  }
-  const std::string& Text() const { return bytes_; }
-
- private:
-  void Raw(std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) bytes_ += static_cast<char>((value >> (8 * i)) & 0xFF);
-  }
-  std::string bytes_;
-};
+using test::Bytes;
 
 // Big5 texts whose trail byte is a backslash or a bar.
 const std::string kXuKe = "\xb3\x5c\xa5\x69";      // 許可
