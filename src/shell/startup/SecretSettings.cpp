@@ -48,7 +48,10 @@ bool StoreSecret(const std::string& key, const std::string& value) {
 
 }  // namespace
 
-std::string SecretSettingsPath() { return UserConfigFolder() + "VYRSecrets.INI"; }
+std::string SecretSettingsPath() {
+  const std::string folder = Global.WindowsPath.empty() ? UserConfigFolder() : Global.WindowsPath;
+  return folder + "VYRSecrets.INI";
+}
 
 bool IsSecretSettingKey(const std::string& key) {
   for (const char* secret : kSecretKeys)

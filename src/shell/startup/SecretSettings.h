@@ -7,7 +7,8 @@
 
 namespace vyr {
 
-// The owner-only store: "VYRSecrets.INI" in the user's configuration folder.
+// The owner-only store: "VYRSecrets.INI" in the user's settings folder
+// (WindowsPath, the configuration folder).
 std::string SecretSettingsPath();
 
 // The secret of section System under that key. When the store has none and

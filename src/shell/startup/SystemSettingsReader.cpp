@@ -449,6 +449,8 @@ void ReadColors(const IniFile& file) {
 void LoadExportFormats() {
   const std::string folder = Global.BaseDatabasePath;
   if (!LocalFileExists(folder + "JRWBase.INI")) {
+    // A database still without the format table gets it at its first start.
+    if (!DbTableExists("JRWForm")) return;
     LoadExportDBaseEntries();
     if (Text("JRWDefault").empty() && Global.ExportDBaseEntryCount > 0)
       SetText("JRWDefault", Global.ExportDBaseEntries[0].Code);
