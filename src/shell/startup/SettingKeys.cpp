@@ -782,6 +782,8 @@ void SetSettingNumber(const SystemSettingKey& key, double value) {
 }
 
 std::string SettingValueText(const SystemSettingKey& key) {
+  // Passwords are read and written through the secret store only.
+  if ((key.Flags & skSecret) != 0) return {};
   switch (key.Kind) {
     case SettingKind::YesSwitch:
     case SettingKind::NoSwitch:

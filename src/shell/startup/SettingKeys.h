@@ -77,7 +77,8 @@ const SystemSettingKey* FindSettingKey(const std::string& key);
 bool SettingConditionOn(const SystemSettingKey& key);
 
 // The key's value as the program holds it now: "Yes"/"No" for switches, the
-// number or the text. Note columns give "width,caption[,extra]".
+// number or the text. Note columns give "width,caption[,extra]". Empty for
+// a password (skSecret): those go through ReadSecretSetting only.
 std::string SettingValueText(const SystemSettingKey& key);
 bool SettingSwitch(const SystemSettingKey& key);
 void SetSettingSwitch(const SystemSettingKey& key, bool on);

@@ -1,8 +1,5 @@
 #include "shell/startup/StartupSettings.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "common/DataSetHelpers.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
@@ -21,14 +18,8 @@
 #include "shell/startup/UserTempSettings.h"
 
 namespace vyr {
-namespace fs = std::filesystem;
 
 namespace {
-
-bool FolderExists(const std::string& folder) {
-  std::error_code error;
-  return !folder.empty() && fs::is_directory(ToFsPath(folder), error);
-}
 
 // Whether the main database has every table; an error leaves the answer open.
 bool TablesPresent(std::initializer_list<const char*> tables, bool& present) {
@@ -95,7 +86,7 @@ void LoadStartupSettings() {
     Global.DatabasePath = Global.BaseDatabasePath = DefaultDatabaseFolder();
     Global.UserImagePath = DefaultImageFolder();
     KeepUnderlineDefaults();
-    if (!FolderExists(Global.DatabasePath)) return;
+    if (!SettingsFolderExists(Global.DatabasePath)) return;
     Global.DatabaseIsShared = Global.DatabaseIsUNC = IsCurrentDatabaseUNC();
     Global.DatabaseNetControlFolder =
         !Global.NetFileDir.empty() ? Global.NetFileDir : (Global.DatabaseIsShared ? Global.DatabasePath : "");

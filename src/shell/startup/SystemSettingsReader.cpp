@@ -41,10 +41,7 @@ ScreenWidthHook& ScreenWidth() {
   return hook;
 }
 
-bool FolderExists(const std::string& folder) {
-  std::error_code error;
-  return !folder.empty() && fs::is_directory(ToFsPath(folder), error);
-}
+bool FolderExists(const std::string& folder) { return SettingsFolderExists(folder); }
 
 bool MakeFolder(const std::string& folder) {
   std::error_code error;
@@ -182,14 +179,18 @@ void ReadServiceHost() {
 }
 
 void ReadPdfExport(const SettingSection& section, bool overridePass) {
-  std::string forms = Text("AutoCreatePDFForm");
+  // The form list may go on in up to four further keys; an override file
+  // that gives none of them leaves the list as it stands.
+  std::string more;
   for (const char* key :
        {"AutoCreatePDFForm1", "AutoCreatePDFForm2", "AutoCreatePDFForm3", "AutoCreatePDFForm4"}) {
     const std::string value = section.Value(key);
-    SetText(key, value);
-    forms += value;
+    if (!overridePass || !value.empty()) SetText(key, value);
+    more += value;
   }
-  SetText("AutoCreatePDFForm", forms);
+  const bool listGiven = !section.Value("AutoCreatePDFForm").empty();
+  if (!overridePass || listGiven || !more.empty())
+    SetText("AutoCreatePDFForm", Text("AutoCreatePDFForm") + more);
 
   const std::string value = section.Value("KestraneStartDate");
   if (overridePass && value.empty()) return;
@@ -301,10 +302,10 @@ void SetDatabaseSession() {
     Global.DatabaseNetControlFolder = Global.DatabasePath;
 }
 
-void ReadFolderDefaults() {
-  if (Global.VYRHostPath.empty()) Global.VYRHostPath = ParentFolder(Global.BaseDatabasePath);
-  if (Global.UserImagePath.empty()) Global.UserImagePath = DefaultImageFolder();
-  Global.UserImagePath = AddPathBackslash(Global.UserImagePath);
+void ReadFolderDefaults(bool overridePass) {
+  if (!overridePass && Global.VYRHostPath.empty()) Global.VYRHostPath = ParentFolder(Global.BaseDatabasePath);
+  if (!overridePass && Global.UserImagePath.empty()) Global.UserImagePath = DefaultImageFolder();
+  Global.UserImagePath = FolderText(Global.UserImagePath);
   const std::string excel = Text("ExcelTableDir");
   const std::string tail = excel.size() >= 4 ? Big5UpperCase(excel.substr(excel.size() - 4)) : std::string();
   if (!excel.empty() && tail != ".XLS") SetText("ExcelTableDir", AddPathBackslash(excel));
@@ -468,6 +469,11 @@ void LoadExportFormats() {
 
 }  // namespace
 
+bool SettingsFolderExists(const std::string& folder) {
+  std::error_code error;
+  return !folder.empty() && fs::is_directory(ToFsPath(folder), error);
+}
+
 void InstallScreenWidthHook(ScreenWidthHook hook) { ScreenWidth() = std::move(hook); }
 
 void ReadSystemSettings(const std::string& path, bool overridePass) {
@@ -487,7 +493,7 @@ void ReadSystemSettings(const std::string& path, bool overridePass) {
   if (!overridePass) SwitchFreightDatabase();
   if (!overridePass) ReadDataSwitches(section, false);
   SetDatabaseSession();
-  if (!overridePass) ReadFolderDefaults();
+  ReadFolderDefaults(overridePass);
   CheckSpecifyWorkPath(section, path);
   if (!overridePass) ReadEdiLists(section);
   for (const char* key : {"ImportPath", "ExportPath", "AdjviewExportPath", "FMExportPath"})

@@ -48,6 +48,7 @@ TEST_F(SecretSettingsTest, OldPasswordsMoveOutOfTheSharedSettingsFile) {
   EXPECT_EQ(shared.find("s3cret"), std::string::npos);
   EXPECT_EQ(shared.find("db-pw"), std::string::npos);
   EXPECT_NE(shared.find("CustomerFTPID=ann"), std::string::npos);
+  EXPECT_EQ(SettingValueText(*FindSettingKey("CustomerFTPPSW")), "");  // never shown
   ASSERT_TRUE(OwnerOnly(SecretSettingsPath()));
   EXPECT_NE(Text(SecretSettingsPath()).find("CustomerFTPPSW=s3cret"), std::string::npos);
 

@@ -123,6 +123,15 @@ TEST_F(SystemSettingsTest, OverridePassChangesOnlyWhatTheFileGives) {
   }
 }
 
+TEST_F(SystemSettingsTest, FurtherPdfFormKeysAreAppendedOnce) {
+  FirstPass("AutoCreatePDFForm=N5105,\r\nAutoCreatePDFForm2=N5110,\r\nAutoCreatePDFForm1=N5111,\r\n");
+  EXPECT_EQ(Value("AutoCreatePDFForm"), "N5105,N5111,N5110,");
+  OverridePass("");
+  EXPECT_EQ(Value("AutoCreatePDFForm"), "N5105,N5111,N5110,");
+  OverridePass("AutoCreatePDFForm=X,\r\n");
+  EXPECT_EQ(Value("AutoCreatePDFForm"), "X,");
+}
+
 TEST_F(SystemSettingsTest, KeysWithProgramValuesSetThem) {
   FirstPass(
       "SaveDBDBackup=Yes\r\nSaveDBDBackupDir=/bak/\r\nCheckSaveDeclNo=yes\r\nAutoSaveToDBase=YES\r\n"
