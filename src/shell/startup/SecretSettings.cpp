@@ -60,12 +60,16 @@ bool IsSecretSettingKey(const std::string& key) {
 }
 
 std::string ReadSecretSetting(const std::string& key, const std::string& legacyFile) {
+  const std::string legacy = legacyFile.empty() ? LocateINIFile("VYR") : legacyFile;
   IniFile store(SecretSettingsPath());
-  if (store.HasKey(kSecretSection, key)) return store.ReadValue(kSecretSection, key);
+  if (store.HasKey(kSecretSection, key)) {
+    // A stale copy an older program left in the shared file goes.
+    if (!Global.SettingsReadOnly) EraseFromSettingsFile(legacy, key);
+    return store.ReadValue(kSecretSection, key);
+  }
 
   // A value an older program wrote into the shared file moves to the store
   // the first time it is read.
-  const std::string legacy = legacyFile.empty() ? LocateINIFile("VYR") : legacyFile;
   const std::string value = ReadINIValue(legacy, kSecretSection, key);
   if (!value.empty() && StoreSecret(key, value)) EraseFromSettingsFile(legacy, key);
   return value;

@@ -97,8 +97,8 @@ void LoadStartupSettings() {
   const std::string shared = Global.BaseDatabasePath + "VYRNet.INI";
   if (LocalFileExists(shared)) ReadSystemSettings(shared, true);
   KeepUnderlineDefaults();
-  if (Global.ExportDBaseOff) return;
-  SwitchOffFeaturesWithoutTables();
+  // Without a database to query the feature switches stay as the files set them.
+  if (!Global.ExportDBaseOff) SwitchOffFeaturesWithoutTables();
   PrepareProgramWideValues();
 }
 

@@ -52,11 +52,13 @@ TEST_F(SecretSettingsTest, OldPasswordsMoveOutOfTheSharedSettingsFile) {
   ASSERT_TRUE(OwnerOnly(SecretSettingsPath()));
   EXPECT_NE(Text(SecretSettingsPath()).find("CustomerFTPPSW=s3cret"), std::string::npos);
 
-  // Read again: from the store alone.
+  // Read again: from the store alone; a stale copy in the shared file goes.
+  WriteFile("VYR.INI", Text(ini) + "CustomerFTPPSW=stale\r\n");
   Global.CustomerFTPPSW.clear();
   ApplySettingStartValues();
   ReadSystemSettings(ini, false);
   EXPECT_EQ(Global.CustomerFTPPSW, "s3cret");
+  EXPECT_EQ(Text(ini).find("stale"), std::string::npos);
 }
 
 TEST_F(SecretSettingsTest, WrittenSecretsNeverReachTheSharedFile) {

@@ -33,6 +33,20 @@ class SystemSettingsTest : public test::ProgramTest {
   static std::string Value(const char* key) { return SettingValueText(*FindSettingKey(key)); }
 };
 
+TEST(SystemSettingKeysTest, EveryKeyIsListedOnceAndGroupsHangOnKnownSwitches) {
+  for (const auto& key : SystemSettingKeys()) {
+    SCOPED_TRACE(key.Key);
+    EXPECT_EQ(FindSettingKey(key.Key), &key);
+    if (key.When != nullptr && std::string(key.When) != "OutEDIXML*") {
+      const SystemSettingKey* sw = FindSettingKey(key.When);
+      ASSERT_NE(sw, nullptr);
+      EXPECT_EQ(sw->Kind, SettingKind::YesSwitch);
+    }
+  }
+  EXPECT_EQ(FindSettingKey("savedbdbackup"), FindSettingKey("SaveDBDBackup"));
+  EXPECT_EQ(FindSettingKey("NoSuchKey"), nullptr);
+}
+
 struct KeyCase {
   const char* Key;
   std::optional<std::string> Line;  // the value in the file; absent when empty
