@@ -248,6 +248,25 @@ TEST_F(SystemSettingsTest, SpecifyWorkPathIsCreatedAndAnEmptyOneTurnsTheSwitchOf
   EXPECT_NE(ui->Texts()[0].find("但是 SpecifyWorkPath 為空白"), std::string::npos);
 }
 
+TEST_F(SystemSettingsTest, AirModeUsesItsOwnDatabaseFolder) {
+  std::filesystem::create_directories(FolderPath() / "air");
+  Global.AirEdition = true;
+  FirstPass("DatabasePathForAir=" + Folder() + "air\r\nDatabasePathForSea=" + Folder() + "nowhere/\r\n");
+  EXPECT_EQ(Global.DatabasePath, Folder() + "air/");
+  EXPECT_EQ(Global.BaseDatabasePath, Folder());  // the shared files stay in the configured folder
+  EXPECT_TRUE(ui->Texts().empty());
+}
+
+TEST_F(SystemSettingsTest, SharedModeNamesTheServerDatabaseAndCutsTableEndings) {
+  Global.DatabaseMode = 1;
+  FirstPass("TWCOFileName=TWCO2.DB\r\nUNCOFileName=unco.dbf\r\n");
+  EXPECT_EQ(Global.DatabasePath, "MyVYR");
+  EXPECT_TRUE(Global.DatabaseIsShared);
+  EXPECT_EQ(Global.DatabaseNetControlFolder, Folder());
+  EXPECT_EQ(Global.TWCOFileName, "TWCO2");
+  EXPECT_EQ(Global.UNCOFileName, "unco");
+}
+
 TEST_F(SystemSettingsTest, PrinterSectionIsTakenAsItStands) {
   ReadSystemSettings(
       WriteFile("VYR.INI", "[System]\r\nDatabasePath=" + Folder() +
