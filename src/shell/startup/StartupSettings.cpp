@@ -78,6 +78,13 @@ void PrepareProgramWideValues() {
 std::string DefaultDatabaseFolder() { return UserDataFolder() + "Database" + kPathDelim; }
 std::string DefaultImageFolder() { return Global.ProgramPath + "Image" + kPathDelim; }
 
+std::string DefaultHostFolder(const std::string& databaseFolder) {
+  std::string text = databaseFolder;
+  while (!text.empty() && text.back() == kPathDelim) text.pop_back();
+  const std::size_t slash = text.find_last_of(kPathDelim);
+  return slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
+}
+
 void LoadStartupSettings() {
   ApplySettingStartValues();
   ApplyColorStartValues();
@@ -85,6 +92,7 @@ void LoadStartupSettings() {
   if (!LocalFileExists(path)) {
     Global.DatabasePath = Global.BaseDatabasePath = DefaultDatabaseFolder();
     Global.UserImagePath = DefaultImageFolder();
+    Global.VYRHostPath = DefaultHostFolder(Global.DatabasePath);
     KeepUnderlineDefaults();
     if (!SettingsFolderExists(Global.DatabasePath)) return;
     Global.DatabaseIsShared = Global.DatabaseIsUNC = IsCurrentDatabaseUNC();

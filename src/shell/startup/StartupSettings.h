@@ -31,5 +31,7 @@ bool SettingsFolderExists(const std::string& folder);
 // the picture folders.
 std::string DefaultDatabaseFolder();
 std::string DefaultImageFolder();
+// The host folder of the master forms: the parent of the database folder.
+std::string DefaultHostFolder(const std::string& databaseFolder);
 
 }  // namespace vyr

@@ -156,13 +156,6 @@ std::string FolderText(const std::string& folder) {
   return folder.empty() ? folder : AddPathBackslash(folder);
 }
 
-std::string ParentFolder(const std::string& folder) {
-  std::string text = folder;
-  while (!text.empty() && text.back() == kPathDelim) text.pop_back();
-  const std::size_t slash = text.find_last_of(kPathDelim);
-  return slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
-}
-
 // A yes-switch whose kind depends on files of the program folder.
 void ReadLibrarySwitch(const SettingSection& section, bool overridePass, const char* name, const char* first,
                        const char* second) {
@@ -303,7 +296,8 @@ void SetDatabaseSession() {
 }
 
 void ReadFolderDefaults(bool overridePass) {
-  if (!overridePass && Global.VYRHostPath.empty()) Global.VYRHostPath = ParentFolder(Global.BaseDatabasePath);
+  if (!overridePass && Global.VYRHostPath.empty())
+    Global.VYRHostPath = DefaultHostFolder(Global.BaseDatabasePath);
   if (!overridePass && Global.UserImagePath.empty()) Global.UserImagePath = DefaultImageFolder();
   Global.UserImagePath = FolderText(Global.UserImagePath);
   const std::string excel = Text("ExcelTableDir");

@@ -99,6 +99,7 @@ TEST_F(StartupWithoutSettingsTest, MissingSettingsFileLeavesTheDefaultFolders) {
   LoadStartupSettings();
   EXPECT_EQ(Global.DatabasePath, DefaultDatabaseFolder());
   EXPECT_EQ(Global.UserImagePath, Folder() + "Image/");
+  EXPECT_EQ(Global.VYRHostPath, DefaultHostFolder(DefaultDatabaseFolder()));
   EXPECT_EQ(Value("KNIntervalMins"), "60");
   EXPECT_EQ(Value("InDateFormat"), "yy/mm/dd");
   EXPECT_TRUE(ui->Texts().empty());
