@@ -804,6 +804,7 @@ void ApplySettingStartValues() {
       case SettingKind::Decimal: SetSettingNumber(key, key.Default); break;
       case SettingKind::NoteColumn:
         Global.FileMgrNoteColumns[static_cast<std::size_t>(NoteColumnIndex(key))] = {};
+        Global.FileMgrNoteField[static_cast<std::size_t>(NoteColumnIndex(key))] = 0;
         break;
       case SettingKind::Text:
       case SettingKind::KeptText:

@@ -72,8 +72,10 @@ bool ReadWhole(const std::string& text, int& value) {
   return true;
 }
 
+// "width,caption[,extra]": a positive width and a caption put the column in
+// use; the extra text names the header field the column mirrors, which the
+// registry updates read as a field number.
 void ReadNoteColumn(const SystemSettingKey& key, const std::string& value) {
-  if (value.empty()) return;
   const std::size_t first = value.find(',');
   if (first == std::string::npos) return;
   const std::size_t second = value.find(',', first + 1);
@@ -81,11 +83,15 @@ void ReadNoteColumn(const SystemSettingKey& key, const std::string& value) {
   const std::string caption =
       Trim(value.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
   if (!ReadWhole(value.substr(0, first), width) || width <= 0 || caption.empty()) return;
-  auto& column =
-      Global.FileMgrNoteColumns[static_cast<std::size_t>(key.Key[std::string(key.Key).size() - 1] - '1')];
+  const std::string name = key.Key;
+  const auto index = static_cast<std::size_t>(name.back() - '1');
+  auto& column = Global.FileMgrNoteColumns[index];
   column.Width = width;
   column.Caption = caption;
-  if (second != std::string::npos) column.Extra = Trim(value.substr(second + 1));
+  if (second == std::string::npos) return;
+  column.Extra = Trim(value.substr(second + 1));
+  int field = 0;
+  Global.FileMgrNoteField[index] = ReadWhole(column.Extra, field) && field > 0 ? field : 0;
 }
 
 // One key by its kind's rules.

@@ -267,6 +267,19 @@ TEST_F(SystemSettingsTest, SharedModeNamesTheServerDatabaseAndCutsTableEndings) 
   EXPECT_EQ(Global.UNCOFileName, "unco");
 }
 
+TEST_F(SystemSettingsTest, NoteColumnsTakeWidthCaptionAndField) {
+  FirstPass(
+      "FileMgrNoteDefine2=80, Invoice "
+      ",16004\r\nFileMgrNoteDefine4=0,Unused\r\nFileMgrNoteDefine5=60,Memo\r\n");
+  EXPECT_EQ(Global.FileMgrNoteColumns[1].Width, 80);
+  EXPECT_EQ(Global.FileMgrNoteColumns[1].Caption, "Invoice");
+  EXPECT_EQ(Global.FileMgrNoteField[1], 16004);
+  EXPECT_EQ(Global.FileMgrNoteColumns[3].Width, 0);  // no width: not in use
+  EXPECT_EQ(Global.FileMgrNoteColumns[4].Caption, "Memo");
+  EXPECT_EQ(Global.FileMgrNoteField[4], 0);
+  EXPECT_EQ(Value("FileMgrNoteDefine2"), "80,Invoice,16004");
+}
+
 TEST_F(SystemSettingsTest, PrinterSectionIsTakenAsItStands) {
   ReadSystemSettings(
       WriteFile("VYR.INI", "[System]\r\nDatabasePath=" + Folder() +
