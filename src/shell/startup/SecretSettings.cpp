@@ -4,6 +4,7 @@
 
 #include "common/Global.h"
 #include "common/SettingsFiles.h"
+#include "platform/db/FieldDefs.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/FileSystem.h"
 
@@ -17,14 +18,6 @@ constexpr std::array<const char*, 6> kSecretKeys = {
     "SQLPassword",     "RemoteSQLPassword", "CustomerFTPPSW",
     "ToMSSQLPassword", "DrevinTextFTPPSW",  "YorvelTaiwanFTPPSW",
 };
-
-bool SameKey(const std::string& a, const char* b) {
-  std::size_t i = 0;
-  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-  for (; i < a.size() && b[i] != 0; ++i)
-    if (upper(a[i]) != upper(b[i])) return false;
-  return i == a.size() && b[i] == 0;
-}
 
 // Erases the key from section System of a shared settings file.
 void EraseFromSettingsFile(const std::string& file, const std::string& key) {
@@ -55,7 +48,7 @@ std::string SecretSettingsPath() {
 
 bool IsSecretSettingKey(const std::string& key) {
   for (const char* secret : kSecretKeys)
-    if (SameKey(key, secret)) return true;
+    if (SameName(key, secret)) return true;
   return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/FileHelpers.h"
 #include "common/TariffNotes.h"
+#include "platform/db/FieldDefs.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -694,15 +695,6 @@ std::vector<SystemSettingKey> BuildKeys() {
   };
 }
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameKey(const char* a, const std::string& b) {
-  std::size_t i = 0;
-  for (; a[i] != 0 && i < b.size(); ++i)
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  return a[i] == 0 && i == b.size();
-}
-
 int NoteColumnIndex(const SystemSettingKey& key) {
   const std::string name = key.Key;
   return name.back() - '1';
@@ -725,7 +717,7 @@ const std::vector<SystemSettingKey>& SystemSettingKeys() {
 
 const SystemSettingKey* FindSettingKey(const std::string& key) {
   for (const auto& entry : SystemSettingKeys())
-    if (SameKey(entry.Key, key)) return &entry;
+    if (SameName(entry.Key, key)) return &entry;
   return nullptr;
 }
 

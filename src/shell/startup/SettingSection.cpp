@@ -1,23 +1,11 @@
 #include "shell/startup/SettingSection.h"
 
 #include "common/SettingsFiles.h"
+#include "platform/db/FieldDefs.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {
-
-namespace {
-
-bool SameKey(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 SettingSection::SettingSection(const IniFile& file, const std::string& section)
     : SettingSection(file.SectionLines(section)) {}
@@ -34,7 +22,7 @@ SettingSection::SettingSection(const std::vector<std::string>& lines) {
 
 const std::string* SettingSection::Find(const std::string& key) const {
   for (const auto& [name, value] : lines_)
-    if (SameKey(name, key)) return &value;
+    if (SameName(name, key)) return &value;
   return nullptr;
 }
 
