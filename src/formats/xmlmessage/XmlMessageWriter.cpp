@@ -301,10 +301,10 @@ std::string BuildXMLCheckReport() {
   std::string minimums;
   for (const TMinNoRec& rule : run.Rules.MinNos) {
     if (rule.Minimum <= 0 || rule.Counter >= rule.Minimum) continue;
-    const std::string message =
-        rule.Message.empty() ? std::string(8, ' ') : Big5ReplaceAll(rule.Message, "$0D", "\r\n");
-    minimums += "\r\n" + message + rule.Tag + " " + "至少要輸入 "_b5 + std::to_string(rule.Minimum) +
-                " 個。"_b5 + "\r\n";
+    // The rule's own message, or the tag itself.
+    const std::string message = rule.Message.empty() ? std::string(8, ' ') + rule.Tag + " "
+                                                     : Big5ReplaceAll(rule.Message, "$0D", "\r\n");
+    minimums += "\r\n" + message + "至少要輸入 "_b5 + std::to_string(rule.Minimum) + " 個。"_b5 + "\r\n";
     run.ErrorFound = true;
   }
   if (!minimums.empty()) parts.push_back(minimums);
