@@ -12,6 +12,7 @@
 #include "common/MessageBox.h"
 #include "common/TableCopies.h"
 #include "common/TextFiles.h"
+#include "common/WorkTableHelpers.h"
 #include "common/XNoMapFields.h"
 #include "formats/xmlmessage/XmlNodeWriter.h"
 #include "formats/xmlmessage/XmlTemplateReader.h"
@@ -211,7 +212,7 @@ bool WriteRun(DTXXMLRun& run, const std::string& tableFile, const std::string& b
 
   if (run.Rules.AlignGroups) {
     PrepareCopiedBodies(
-        run, [](XmlBodySource& source) { AlignBodyBlocksHook()(*source.Data, source.MarkColumn, true); });
+        run, [](XmlBodySource& source) { AlignBodyBlocksToTop(*source.Data, source.MarkColumn, true); });
   }
   if (!run.Rules.FilterBodyField.empty()) {
     std::string body;

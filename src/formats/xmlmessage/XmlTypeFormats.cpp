@@ -70,6 +70,7 @@ std::string JoinAsText(const std::vector<std::string>& lines, const TDTXFormatRe
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const std::string line = Trim(lines[i]);
     if (line.empty()) continue;
+    text = TrimRight(text);
     if (static_cast<unsigned char>(line[0]) < 128) text += ' ';
     text += line;
   }

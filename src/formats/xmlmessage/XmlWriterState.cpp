@@ -30,9 +30,4 @@ XmlBodySource* BodySourceOf(const std::string& letter) {
   return nullptr;
 }
 
-AlignBodyBlocksFunction& AlignBodyBlocksHook() {
-  static AlignBodyBlocksFunction hook = [](DataSet&, const std::string&, bool) {};
-  return hook;
-}
-
 }  // namespace vyr

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,13 +85,5 @@ DTXXMLRun& XmlRun();
 // The body source of a body letter (I, P, X, T); nullptr for any other or
 // when the table is not open in this run.
 XmlBodySource* BodySourceOf(const std::string& letter);
-
-// Aligns the item groups of a body table before writing: the first non-empty
-// value of each column moves up into the group's first row, rows left empty
-// go with deleteTrailing. Opens and closes the table itself. Does nothing
-// until installed.
-using AlignBodyBlocksFunction =
-    std::function<void(DataSet& table, const std::string& markField, bool deleteTrailing)>;
-AlignBodyBlocksFunction& AlignBodyBlocksHook();
 
 }  // namespace vyr
