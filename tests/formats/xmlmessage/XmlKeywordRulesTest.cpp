@@ -164,5 +164,17 @@ TEST_F(XmlKeywordRulesTest, FilteredItemsAndGroupsOfAnotherTable) {
   EXPECT_EQ(OutputLines()[8], "        <Pack/>");
 }
 
+TEST_F(XmlKeywordRulesTest, DeclaredFieldsGiveTheSliceOfTheirDefinition) {
+  Item("1", "APPLE", "1234567890 PIECES");
+  const std::string table =
+      Template("SLICE.DTX", {"<!--", "::Qty::I3", "::BeginItem::Item", "-->",
+                             "<Item><Whole>I3,A,,Qty</Whole><Short>I3,A,,Qty,4</Short></Item>"});
+  ASSERT_TRUE(Write(table));
+  const Lines expected = {"<?xml version=\"1.0\" encoding=\"Big5\"?>", "<Item>",
+                          "        <Whole>1234567890 PIECES</Whole>", "        <Short>1234</Short>",
+                          "</Item>"};
+  EXPECT_EQ(OutputLines(), expected);
+}
+
 }  // namespace
 }  // namespace vyr::test

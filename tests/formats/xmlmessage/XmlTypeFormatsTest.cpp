@@ -13,6 +13,13 @@ namespace {
 
 using namespace literals;
 
+// A reference, the value lines and the text expected (UTF-8).
+struct Case {
+  std::string Reference;
+  std::vector<std::string> Lines;
+  std::string Expected;
+};
+
 class XmlTypeFormatsTest : public ProgramTest {
  protected:
   // The text of a reference (UTF-8) for value lines (UTF-8), as UTF-8.
@@ -38,11 +45,6 @@ class XmlTypeFormatsTest : public ProgramTest {
 };
 
 TEST_F(XmlTypeFormatsTest, TextTypes) {
-  struct Case {
-    std::string Reference;
-    std::vector<std::string> Lines;
-    std::string Expected;
-  };
   const std::vector<Case> cases = {
       {"I2,A", {"APPLE ", " GREEN", "", "RED"}, "APPLE GREEN RED"},
       {"I2,A", {"APPLE", "蘋果"}, "APPLE蘋果"},  // no blank before a Chinese line
@@ -70,11 +72,6 @@ TEST_F(XmlTypeFormatsTest, TextTypes) {
 }
 
 TEST_F(XmlTypeFormatsTest, NumbersAndUnits) {
-  struct Case {
-    std::string Reference;
-    std::vector<std::string> Lines;
-    std::string Expected;
-  };
   const std::vector<Case> cases = {
       {"I3,N", {"1,234.5 KGS"}, "1234.5"},
       {"I3,N,,,,,,,,%.2f", {"1,234.5 KGS"}, "1234.50"},
