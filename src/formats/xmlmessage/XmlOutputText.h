@@ -1,0 +1,26 @@
+// Element texts and attribute values as they go into a written XML message:
+// every text escaped, and a value the template wraps in a CDATA section kept
+// well-formed whatever it holds.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vyr {
+
+inline constexpr std::string_view kCDataOpen = "<![CDATA[";
+inline constexpr std::string_view kCDataClose = "]]>";
+
+// The five XML entities for "&", "<", ">", "'" and the double quote; control
+// bytes other than tab, CR and LF, which no XML text may hold, become blanks.
+std::string EscapeXmlText(std::string_view text);
+
+// A text written inside CDATA: every "]]>" (found on character boundaries)
+// is split across two sections, so the text cannot end the section early.
+std::string CDataContent(std::string_view text);
+
+// An element text: when the reference wraps it in "<![CDATA[" and "]]>", the
+// section is rebuilt around the protected content; otherwise escaped.
+std::string XmlElementText(std::string_view text, std::string_view prefix, std::string_view suffix);
+
+}  // namespace vyr
