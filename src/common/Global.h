@@ -540,6 +540,9 @@ struct GlobalState {
   std::string DBD2FilePath, DBD2FileMode, DBD2FileTime;
   // Settings switch DonotAppoint (section System): no mandate remark lines.
   bool DonotAppoint = false;
+  // Exchange forms: the export file name the VYRText or VYRXML writer
+  // computed from the settings' file-name pattern for its caller.
+  std::string ExchangeExportFileName;
 };
 
 // The one program-wide state.
