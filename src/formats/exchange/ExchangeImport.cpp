@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/DataFileContext.h"
 #include "common/DataFilePaths.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
@@ -10,6 +11,7 @@
 #include "common/Wording.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "formats/datasave/SecondaryFolders.h"
+#include "formats/exchange/ExportSource.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
@@ -56,9 +58,10 @@ std::string SafeDataFileName(const std::string& name) {
 ExchangeImport::ExchangeImport(const std::string& exchangeFile, const std::string& target, bool registerFiles,
                                const std::string& dataFolder)
     : source_(AddPathBackslash(Global.WorkSourcePath)), target_(target), register_(registerFiles) {
-  dataFolder_ = !dataFolder.empty() ? AddPathBackslash(dataFolder)
-                : !target.empty()   ? FolderOfPath(target)
-                                    : FolderOfPath(exchangeFile);
+  // A target decides the folder itself.
+  dataFolder_ = !target.empty()       ? FolderOfPath(target)
+                : !dataFolder.empty() ? AddPathBackslash(dataFolder)
+                                      : FolderOfPath(exchangeFile);
 }
 
 std::string ExchangeImport::NextBlockName() const {
@@ -113,6 +116,18 @@ void ExchangeImport::ShowSummary(bool memoWhenMany) const {
     return;
   }
   ShowMessageBox(text, mtInformation, mbOK);
+}
+
+void RunExchangeImport(ExchangeImport& import, const std::function<void(ExchangeImport&)>& readBlocks,
+                       bool showSummary, bool memoWhenMany) {
+  {
+    const KeptOpenFileOptions kept;
+    PushFileContext();
+    readBlocks(import);
+    import.AbandonDataFile();
+    PopFileContext();
+  }
+  if (showSummary) import.ShowSummary(memoWhenMany);
 }
 
 bool SaveDBDFile(std::string& path, std::string& folder, std::string& name, bool registerFile,

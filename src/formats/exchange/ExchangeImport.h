@@ -4,8 +4,8 @@
 //
 // Where the data files go: names read from an exchange file are made safe
 // file names, and every data file is written in one folder, the data folder
-// of the reading (given by the caller; else the target's folder; else the
-// exchange file's own folder). The folder written in the file is not
+// of the reading (the target's folder; else the folder the caller gives;
+// else the exchange file's own folder). The folder written in the file is not
 // followed: it named a folder of the installation that wrote the file.
 #pragma once
 
@@ -46,7 +46,7 @@ class ExchangeImport {
   // target: when given, the path the data file of the first block is saved
   // under; the following blocks get the target's name with "-2", "-3" ...
   // (the first free one) in the same folder, so that no block overwrites
-  // another. dataFolder: see above.
+  // another. dataFolder: see above (ignored with a target).
   ExchangeImport(const std::string& exchangeFile, const std::string& target, bool registerFiles,
                  const std::string& dataFolder = {});
 
@@ -82,6 +82,12 @@ class ExchangeImport {
   std::string folder_, name_, path_;
   std::vector<std::string> produced_;
 };
+
+// The frame of both readers: the open data file's options kept aside, the
+// blocks read by readBlocks, the summary shown when asked (memoWhenMany:
+// many files go to the memo viewer).
+void RunExchangeImport(ExchangeImport& import, const std::function<void(ExchangeImport&)>& readBlocks,
+                       bool showSummary, bool memoWhenMany);
 
 // Saves the work folder Source as folder + name + ".DBD" (a name of "?" or
 // none is asked for in a save dialog; cancelling saves nothing), empties

@@ -1,13 +1,11 @@
 #include "common/Big5Text.h"
 #include "common/BodyTypes.h"
-#include "common/DataFileContext.h"
 #include "common/FileHelpers.h"
 #include "common/HeaderFields.h"
 #include "common/MessageBox.h"
 #include "common/TextFiles.h"
 #include "formats/exchange/BodyFieldAttributes.h"
 #include "formats/exchange/ExchangeImport.h"
-#include "formats/exchange/ExportSource.h"
 #include "formats/exchange/VYRText.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
@@ -151,14 +149,9 @@ bool ReadVYRTextFile(const std::string& file, const std::string& target, bool re
     return false;
   }
   ExchangeImport import(file, target, registerFiles, dataFolder);
-  {
-    const KeptOpenFileOptions kept;
-    PushFileContext();
-    TextReader(lines, import).Run(head + 1);
-    import.AbandonDataFile();
-    PopFileContext();
-  }
-  if (showSummary) import.ShowSummary(true);
+  RunExchangeImport(
+      import, [&lines, head](ExchangeImport& reading) { TextReader(lines, reading).Run(head + 1); },
+      showSummary, true);
   return true;
 }
 

@@ -1,5 +1,4 @@
 #include "common/BodyTypes.h"
-#include "common/DataFileContext.h"
 #include "common/FileHelpers.h"
 #include "common/HeaderFields.h"
 #include "common/MessageBox.h"
@@ -9,7 +8,6 @@
 #include "formats/exchange/BodyFieldAttributes.h"
 #include "formats/exchange/ExchangeImport.h"
 #include "formats/exchange/ExchangeText.h"
-#include "formats/exchange/ExportSource.h"
 #include "formats/exchange/VYRXml.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
@@ -270,14 +268,9 @@ bool ReadVYRXMLFile(const std::string& file, const std::string& target, bool reg
     return false;
   }
   ExchangeImport import(file, target, registerFiles, dataFolder);
-  {
-    const KeptOpenFileOptions kept;
-    PushFileContext();
-    XmlReader(lines, import).Run(head + 1);
-    import.AbandonDataFile();
-    PopFileContext();
-  }
-  if (showSummary) import.ShowSummary(false);
+  RunExchangeImport(
+      import, [&lines, head](ExchangeImport& reading) { XmlReader(lines, reading).Run(head + 1); },
+      showSummary, false);
   return true;
 }
 

@@ -1,8 +1,7 @@
 #include "formats/exchange/VYRXmlRecords.h"
 
-#include <cstdio>
-
 #include "common/Big5Text.h"
+#include "common/DateFormats.h"
 #include "common/Dates.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
@@ -10,7 +9,6 @@
 #include "common/QuantityTexts.h"
 #include "common/XNoMapFields.h"
 #include "formats/exchange/VYRXml.h"
-#include "platform/system/DateTime.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -147,10 +145,7 @@ void AddManufacturers(std::vector<std::string>& lines, const std::vector<std::st
 std::string ManufacturedDate(const std::string& text) {
   TDateTime date = 0;
   if (text.empty() || !ParseDateText(text, date)) return {};
-  const DateParts parts = DecodeDate(date);
-  char result[16];
-  std::snprintf(result, sizeof result, "%04d/%02d/%02d", parts.Year, parts.Month, parts.Day);
-  return result;
+  return FormatDateTimeGeneral("yyyy/mm/dd", date);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-#include <cstdio>
-
 #include "common/Big5Text.h"
+#include "common/DateFormats.h"
 #include "common/Dates.h"
 #include "common/Global.h"
 #include "common/NumberTexts.h"
@@ -9,7 +8,6 @@
 #include "common/TextOperations.h"
 #include "common/Wording.h"
 #include "formats/exchange/VYRXml.h"
-#include "platform/system/DateTime.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -22,19 +20,8 @@ namespace {
 
 std::string Indent(int n) { return std::string(static_cast<std::size_t>(n > 0 ? n : 0), ' '); }
 
-std::string DateText(TDateTime date) {
-  const DateParts parts = DecodeDate(date);
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d/%02d/%02d", parts.Year, parts.Month, parts.Day);
-  return text;
-}
-
-std::string TimeText(TDateTime time) {
-  const TimeParts parts = DecodeTime(time);
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", parts.Hour, parts.Minute, parts.Second);
-  return text;
-}
+std::string DateText(TDateTime date) { return FormatDateTimeGeneral("yyyy/mm/dd", date); }
+std::string TimeText(TDateTime time) { return FormatDateTimeGeneral("hh:nn:ss", time); }
 
 std::string Without(const std::string& text, const std::string& part) {
   return part.empty() ? text : Big5ReplaceAll(text, part, "");

@@ -2,9 +2,11 @@
 
 #include "common/Global.h"
 #include "formats/datafile/WorkTables.h"
+#include "formats/exchange/BodyFieldAttributes.h"
 #include "formats/exchange/ExchangeFixture.h"
 #include "formats/exchange/VYRText.h"
 #include "formats/exchange/VYRXml.h"
+#include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -87,6 +89,41 @@ TEST_F(ExchangeBodyAndRecordsTest, FixedColumnEntriesAreBrokenIntoRecords) {
       entries.child("E15528").child("X301AdditionalDocument").child("AdditionalDocument");
   EXPECT_EQ(std::string(document15528.child_value("Type")), "A");
   EXPECT_EQ(std::string(document15528.child_value("Description")), "INVOICE");
+}
+
+TEST_F(ExchangeBodyAndRecordsTest, EveryFieldDefinitionOfATypeIsLoadedAndXmlCarriesThem) {
+  Table cb22d("CB22D", work);
+  cb22d.Open();
+  for (int fieldNo = 101; fieldNo <= 405; ++fieldNo) {
+    cb22d.Append();
+    cb22d.FieldByName("Type").SetAsString("T");
+    cb22d.FieldByName("FieldNo").SetAsInteger(fieldNo);
+    cb22d.FieldByName("FieldLength").SetAsInteger(5);
+    cb22d.Post();
+  }
+  ASSERT_TRUE(cb22d.FindKey({Variant("I"), Variant(std::int64_t{12})}));
+  cb22d.Edit();
+  cb22d.FieldByName("DefaultUnit").SetAsString("KGM");
+  cb22d.FieldByName("UnitLength").SetAsInteger(3);
+  cb22d.Post();
+  cb22d.Close();
+  exchange::BodyFieldAttributes attributes;
+  EXPECT_EQ(attributes.Load("T", work), 307);
+  EXPECT_EQ(attributes.IndexOfFieldNo(405), 306);
+
+  FillDeclaration(work);
+  std::vector<std::string> lines;
+  exchange::BeginVYRXMLFile(lines);
+  ASSERT_TRUE(exchange::WriteVYRXMLData(lines, data, "D", true, true, true));
+  lines.push_back("</VYRDBDFiles>");
+  SaveLines(lines, out + "D.XML");
+  ASSERT_TRUE(exchange::ReadVYRXMLFile(out + "D.XML", "", false, false));
+  Table back("CB22D", LoadDataFile(out + "D.DBD"));
+  back.Open();
+  ASSERT_TRUE(back.FindKey({Variant("I"), Variant(std::int64_t{12})}));
+  EXPECT_EQ(back.FieldByName("DefaultUnit").AsString(), "KGM");
+  EXPECT_EQ(back.FieldByName("UnitLength").AsInteger(), 3);
+  EXPECT_EQ(back.FieldByName("Decimal").AsInteger(), 2);
 }
 
 }  // namespace

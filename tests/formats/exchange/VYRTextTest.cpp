@@ -6,6 +6,7 @@
 #include "common/SaveDialog.h"
 #include "formats/exchange/ExchangeFixture.h"
 #include "formats/exchange/ExchangeImport.h"
+#include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -149,6 +150,40 @@ TEST_F(VYRTextTest, RegisteredDataFilesGetTheirRegistryRow) {
   EXPECT_EQ(fileMgr.FieldByName("SeaAir").AsString(), "S");
   EXPECT_FALSE(fileMgr.FieldByName("CreateDate").IsNull());
   EXPECT_EQ(filled, (std::vector<std::string>(2, "O'Hara>" + out + "O'Hara.DBD")));
+}
+
+TEST_F(VYRTextTest, ASavedDeclarationOfTheOtherSideIsNotExported) {
+  TableDef kinds;
+  kinds.Name = "VYR02";
+  kinds.Field("Code", FieldKind::String, 2).Field("IEType", FieldKind::String, 1).PrimaryKey("Code");
+  FindDatabase("")->CreateTable(kinds);
+  Table codes("VYR02");
+  codes.Open();
+  for (const auto& [code, side] : {std::pair{"G5", "E"}, std::pair{"G1", "I"}, std::pair{"T1", "T"}}) {
+    codes.Append();
+    codes.FieldByName("Code").SetAsString(code);
+    codes.FieldByName("IEType").SetAsString(side);
+    codes.Post();
+  }
+  codes.Close();
+  PutEntry(work, 16004, "AA  BB12345678");
+  for (const auto& [kind, passes] :
+       {std::pair{"G1", true}, std::pair{"T1", true}, std::pair{"XX", true}, std::pair{"G5", false}}) {
+    PutEntry(work, 16000, kind);
+    SaveDataFile(work, data + "K.DBD");
+    std::vector<std::string> lines;
+    EXPECT_EQ(WriteVYRTextFile(lines, data, "K", false), passes) << kind;
+    EXPECT_EQ(lines.empty(), !passes) << kind;
+  }
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].Text,
+            Big5ToUtf8("匯出 VYRXML/VYRText 資料時發生錯誤：\r\n此報單 (AA  BB12345678) 的資料沒有匯出 !\r\n"
+                       "不可在 [進口] 的狀態匯出 [出口] 的資料 !\r\nDBD 資料檔："_b5 +
+                       data + "K.DBD"));
+  // A missing data file writes nothing, silently.
+  std::vector<std::string> lines;
+  EXPECT_FALSE(WriteVYRTextFile(lines, data, "None", false));
+  EXPECT_EQ(ui->Messages().size(), 1u);
 }
 
 }  // namespace
