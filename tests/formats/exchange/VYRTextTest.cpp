@@ -80,6 +80,26 @@ TEST_F(VYRTextTest, EveryBlockOfAFileBecomesItsOwnDataFile) {
                                                SubFolder("target") + "T-2.DBD"));
 }
 
+TEST_F(VYRTextTest, TwoBlocksOfOneNameUpdateTheSameDataFile) {
+  SaveLines({"::Type::VYRText", "::StartDBD::",         "DBDFileName:A",
+             "::StartEntry::",  "<10001>:first",        "::EndEntry::",
+             "::StartBody::I",  "::StartItem::",        "[F1]:1",
+             "[F2]:ONE",        "::EndItem::",          "::EndBody::",
+             "::EndDBD::",      "::StartDBD::",         "DBDFileName:A",
+             "::StartEntry::",  "<10002>:second||line", "::EndEntry::",
+             "::StartBody::P",  "::StartItem::",        "[F1]:1",
+             "[F2]:5",          "::EndItem::",          "::EndBody::",
+             "::EndDBD::"},
+            out + "Same.TXT");
+  ASSERT_TRUE(ReadVYRTextFile(out + "Same.TXT", "", false, false));
+  const std::string back = LoadDataFile(out + "A.DBD");
+  EXPECT_EQ(EntryText(back, 10001), "first");
+  EXPECT_EQ(EntryText(back, 10002), "second\r\nline");
+  // A body table the second block does not name keeps its rows.
+  EXPECT_EQ(Rows(back, "Item"), (RowList{{"    1", "ONE", ""}}));
+  EXPECT_EQ(Rows(back, "Packing"), (RowList{{"       1", "         5"}}));
+}
+
 TEST_F(VYRTextTest, NamesAndFoldersFromTheFileStayInTheDataFolder) {
   for (const std::string& hostile :
        {std::string("../x"), std::string("/tmp/abs"), std::string("..\\..\\y")}) {
