@@ -8,6 +8,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/SaveDialog.h"
+#include "common/TextFiles.h"
 #include "common/Wording.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "formats/datasave/SecondaryFolders.h"
@@ -118,16 +119,28 @@ void ExchangeImport::ShowSummary(bool memoWhenMany) const {
   ShowMessageBox(text, mtInformation, mbOK);
 }
 
-void RunExchangeImport(ExchangeImport& import, const std::function<void(ExchangeImport&)>& readBlocks,
-                       bool showSummary, bool memoWhenMany) {
+bool ReadExchangeFile(const std::string& file, const std::string& target, bool registerFiles,
+                      bool showSummary, const std::string& dataFolder, const ExchangeFileForm& form) {
+  std::vector<std::string> lines;
+  if (!LocalFileExists(file) || !LoadTextLines(file, lines)) return false;
+  if (form.Utf8)
+    for (std::string& line : lines) line = Utf8ToBig5(line);
+  std::size_t head = 0;
+  while (head < lines.size() && !form.IsHead(lines[head])) ++head;
+  if (head == lines.size()) {
+    ShowMessageBox(file + " 不是正確的 "_b5 + form.Name + " 檔。"_b5, mtInformation, mbOK);
+    return false;
+  }
+  ExchangeImport import(file, target, registerFiles, dataFolder);
   {
     const KeptOpenFileOptions kept;
     PushFileContext();
-    readBlocks(import);
+    form.ReadBlocks(lines, head + 1, import);
     import.AbandonDataFile();
     PopFileContext();
   }
-  if (showSummary) import.ShowSummary(memoWhenMany);
+  if (showSummary) import.ShowSummary(form.MemoWhenMany);
+  return true;
 }
 
 bool SaveDBDFile(std::string& path, std::string& folder, std::string& name, bool registerFile,

@@ -83,11 +83,25 @@ class ExchangeImport {
   std::vector<std::string> produced_;
 };
 
-// The frame of both readers: the open data file's options kept aside, the
-// blocks read by readBlocks, the summary shown when asked (memoWhenMany:
-// many files go to the memo viewer).
-void RunExchangeImport(ExchangeImport& import, const std::function<void(ExchangeImport&)>& readBlocks,
-                       bool showSummary, bool memoWhenMany);
+// What sets one exchange form apart for reading: its name in the message
+// about a file of another kind, its head line, whether the file is UTF-8,
+// whether a long summary goes to the memo viewer, and the reading of its
+// blocks from the line after the head.
+struct ExchangeFileForm {
+  std::string Name;
+  std::function<bool(const std::string& line)> IsHead;
+  bool Utf8 = false;
+  bool MemoWhenMany = false;
+  std::function<void(const std::vector<std::string>& lines, std::size_t from, ExchangeImport& import)>
+      ReadBlocks;
+};
+
+// The frame of both readers: false without a message for a missing file,
+// with a message for a file without the head line; otherwise the blocks
+// are read with the open data file's options kept aside, the summary is
+// shown when asked, and the result is true.
+bool ReadExchangeFile(const std::string& file, const std::string& target, bool registerFiles,
+                      bool showSummary, const std::string& dataFolder, const ExchangeFileForm& form);
 
 // Saves the work folder Source as folder + name + ".DBD" (a name of "?" or
 // none is asked for in a save dialog; cancelling saves nothing), empties

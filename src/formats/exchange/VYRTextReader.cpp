@@ -1,21 +1,15 @@
 #include "common/Big5Text.h"
 #include "common/BodyTypes.h"
-#include "common/FileHelpers.h"
 #include "common/HeaderFields.h"
-#include "common/MessageBox.h"
-#include "common/TextFiles.h"
 #include "formats/exchange/BodyFieldAttributes.h"
 #include "formats/exchange/ExchangeImport.h"
 #include "formats/exchange/VYRText.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/Big5.h"
-#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
 namespace vyr::exchange {
-
-using namespace literals;
 
 namespace {
 
@@ -140,19 +134,15 @@ class TextReader {
 
 bool ReadVYRTextFile(const std::string& file, const std::string& target, bool registerFiles, bool showSummary,
                      const std::string& dataFolder) {
-  std::vector<std::string> lines;
-  if (!LocalFileExists(file) || !LoadTextLines(file, lines)) return false;
-  std::size_t head = 0;
-  while (head < lines.size() && Big5UpperCase(lines[head]) != "::TYPE::VYRTEXT") ++head;
-  if (head == lines.size()) {
-    ShowMessageBox(file + " 不是正確的 VYRText 檔。"_b5, mtInformation, mbOK);
-    return false;
-  }
-  ExchangeImport import(file, target, registerFiles, dataFolder);
-  RunExchangeImport(
-      import, [&lines, head](ExchangeImport& reading) { TextReader(lines, reading).Run(head + 1); },
-      showSummary, true);
-  return true;
+  ExchangeFileForm form;
+  form.Name = "VYRText";
+  form.IsHead = [](const std::string& line) { return Big5UpperCase(line) == "::TYPE::VYRTEXT"; };
+  form.Utf8 = false;
+  form.MemoWhenMany = true;
+  form.ReadBlocks = [](const std::vector<std::string>& lines, std::size_t from, ExchangeImport& import) {
+    TextReader(lines, import).Run(from);
+  };
+  return ReadExchangeFile(file, target, registerFiles, showSummary, dataFolder, form);
 }
 
 }  // namespace vyr::exchange

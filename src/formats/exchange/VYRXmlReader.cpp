@@ -1,9 +1,6 @@
 #include "common/BodyTypes.h"
-#include "common/FileHelpers.h"
 #include "common/HeaderFields.h"
-#include "common/MessageBox.h"
 #include "common/RoleFields.h"
-#include "common/TextFiles.h"
 #include "common/XmlText.h"
 #include "formats/exchange/BodyFieldAttributes.h"
 #include "formats/exchange/ExchangeImport.h"
@@ -12,12 +9,9 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/Big5.h"
-#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
 namespace vyr::exchange {
-
-using namespace literals;
 
 namespace {
 
@@ -258,20 +252,15 @@ class XmlReader {
 
 bool ReadVYRXMLFile(const std::string& file, const std::string& target, bool registerFiles, bool showSummary,
                     const std::string& dataFolder) {
-  std::vector<std::string> lines;
-  if (!LocalFileExists(file) || !LoadTextLines(file, lines)) return false;
-  for (std::string& line : lines) line = Utf8ToBig5(line);
-  std::size_t head = 0;
-  while (head < lines.size() && Trim(lines[head]) != "<VYRDBDFiles>") ++head;
-  if (head == lines.size()) {
-    ShowMessageBox(file + " 不是正確的 VYRXML 檔。"_b5, mtInformation, mbOK);
-    return false;
-  }
-  ExchangeImport import(file, target, registerFiles, dataFolder);
-  RunExchangeImport(
-      import, [&lines, head](ExchangeImport& reading) { XmlReader(lines, reading).Run(head + 1); },
-      showSummary, false);
-  return true;
+  ExchangeFileForm form;
+  form.Name = "VYRXML";
+  form.IsHead = [](const std::string& line) { return Trim(line) == "<VYRDBDFiles>"; };
+  form.Utf8 = true;
+  form.MemoWhenMany = false;
+  form.ReadBlocks = [](const std::vector<std::string>& lines, std::size_t from, ExchangeImport& import) {
+    XmlReader(lines, import).Run(from);
+  };
+  return ReadExchangeFile(file, target, registerFiles, showSummary, dataFolder, form);
 }
 
 }  // namespace vyr::exchange
