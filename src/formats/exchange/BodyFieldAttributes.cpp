@@ -85,6 +85,29 @@ std::string WrapBodyValue(const std::string& value, int index, std::string& rest
   return SharedBodyFieldAttributes().Wrap(value, index, rest);
 }
 
+int StartItemBlock(DataSet& table) {
+  PostPendingRow(table);
+  table.Append();
+  table.Post();
+  const int row = table.RecordCount();
+  table.SetRecNo(row);
+  table.Edit();
+  return row;
+}
+
+void PostPendingRow(DataSet& table) {
+  if (table.State() != DataSetState::Browse) table.Post();
+}
+
+int ExchangedFieldIndex(const BodyFieldAttributes& attributes, DataSet& table, const std::string& name) {
+  const std::string digits = name.size() > 1 ? name.substr(1) : std::string();
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+    return -1;
+  const Field* field = table.FindField(name);
+  if (field == nullptr || field->Size() <= 0) return -1;
+  return attributes.IndexOfFieldNo(std::stoi(digits));
+}
+
 void SpreadBodyValue(DataSet& table, int firstRow, const std::string& fieldName, int index,
                      const std::string& value, const BodyFieldAttributes& attributes,
                      const std::string& continuationMark) {

@@ -60,6 +60,16 @@ void FreeBodyFieldAttributes();
 std::string ConvertBodyFieldValue(const std::string& value, int index);
 std::string WrapBodyValue(const std::string& value, int index, std::string& rest);
 
+// Appends the first row of a new item block to the open body table, posts
+// it and leaves it in edit; its record number (from 1).
+int StartItemBlock(DataSet& table);
+// Posts the row in edit, if any.
+void PostPendingRow(DataSet& table);
+// The definition index of a field an exchange file names ("F" and its
+// number); -1 unless the type defines that number and the table has the
+// field with a size above 0.
+int ExchangedFieldIndex(const BodyFieldAttributes& attributes, DataSet& table, const std::string& name);
+
 // Spreads a value (rows separated by "||") over the rows of an item block
 // from firstRow (record number from 1) of the open body table: the first
 // piece goes into the block's first row, each further piece into the next

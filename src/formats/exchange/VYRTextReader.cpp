@@ -99,31 +99,20 @@ class TextReader {
       const std::string& line = lines_[i];
       const std::string upper = Big5UpperCase(line.substr(0, 13));
       if (upper == "::STARTITEM::") {
-        if (body.State() != DataSetState::Browse) body.Post();
-        body.Append();
-        body.Post();
-        blockStart = body.RecordCount();
-        body.SetRecNo(blockStart);
-        body.Edit();
+        blockStart = StartItemBlock(body);
       } else if (upper.substr(0, 11) == "::ENDITEM::") {
-        if (body.State() != DataSetState::Browse) body.Post();
+        PostPendingRow(body);
         blockStart = 0;
       } else if (blockStart > 0) {
         const std::size_t open = line.find('[');
         const std::size_t close = open == std::string::npos ? open : line.find("]:", open + 1);
         if (close == std::string::npos) continue;
         const std::string name = line.substr(open + 1, close - open - 1);
-        const std::string digits = name.size() > 1 ? name.substr(1) : std::string();
-        if (digits.empty() || digits.size() > 9 ||
-            digits.find_first_not_of("0123456789") != std::string::npos)
-          continue;
-        const int index = attributes.IndexOfFieldNo(std::stoi(digits));
-        const Field* field = body.FindField(name);
-        if (index < 0 || field == nullptr || field->Size() <= 0) continue;
-        SpreadBodyValue(body, blockStart, name, index, line.substr(close + 2), attributes);
+        const int index = ExchangedFieldIndex(attributes, body, name);
+        if (index >= 0) SpreadBodyValue(body, blockStart, name, index, line.substr(close + 2), attributes);
       }
     }
-    if (body.State() != DataSetState::Browse) body.Post();
+    PostPendingRow(body);
   }
 
   const std::vector<std::string>& lines_;

@@ -1,6 +1,5 @@
 #include "common/BodyTypes.h"
 #include "common/HeaderFields.h"
-#include "common/RoleFields.h"
 #include "common/XmlText.h"
 #include "formats/exchange/BodyFieldAttributes.h"
 #include "formats/exchange/ExchangeImport.h"
@@ -215,15 +214,10 @@ class XmlReader {
     for (; i < to; ++i) {
       const std::string line = Trim(lines_[i]);
       if (line == "<DetailData>") {
-        if (body.State() != DataSetState::Browse) body.Post();
-        body.Append();
-        body.Post();
-        blockStart = body.RecordCount();
-        body.SetRecNo(blockStart);
-        body.Edit();
+        blockStart = StartItemBlock(body);
         fieldName.clear();
       } else if (line == "</DetailData>") {
-        if (body.State() != DataSetState::Browse) body.Post();
+        PostPendingRow(body);
         blockStart = 0;
       } else if (blockStart > 0 && StartsWith(line, "<F")) {
         const std::size_t close = line.find('>');
@@ -234,14 +228,14 @@ class XmlReader {
           fieldName.clear();
           continue;
         }
-        const int index = attributes.IndexOfFieldNo(RoleFieldNumber(fieldName));
-        const Field* field = fieldName.empty() ? nullptr : body.FindField(fieldName);
-        if (index < 0 || field == nullptr || field->Size() <= 0) continue;
+        const int index = ExchangedFieldIndex(attributes, body, fieldName);
+        if (index < 0) continue;
         SpreadBodyValue(body, blockStart, fieldName, index, value, attributes, headingMark == "B" ? "B" : "");
-        if (fieldName == "F1") headingMark = Trim(body.FieldTextAt(blockStart - 1, field->Index()));
+        if (fieldName == "F1")
+          headingMark = Trim(body.FieldTextAt(blockStart - 1, body.FieldByName(fieldName).Index()));
       }
     }
-    if (body.State() != DataSetState::Browse) body.Post();
+    PostPendingRow(body);
   }
 
   const std::vector<std::string>& lines_;
