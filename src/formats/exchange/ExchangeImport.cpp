@@ -78,6 +78,9 @@ std::string ExchangeImport::NextBlockName() const {
 
 void ExchangeImport::StartDataFile(const std::string& nameFromFile) {
   building_ = false;
+  // Without the work folder Source there is nowhere to build (and nothing
+  // may be emptied).
+  if (source_.empty()) return;
   ClearWorkFolder(source_);
   const auto& make = InstalledDataSaveServices().MakeWorkTables;
   if (!make || !make(source_, false, false)) return;
@@ -146,6 +149,7 @@ bool ReadExchangeFile(const std::string& file, const std::string& target, bool r
 bool SaveDBDFile(std::string& path, std::string& folder, std::string& name, bool registerFile,
                  const std::string& title) {
   const std::string source = AddPathBackslash(Global.WorkSourcePath);
+  if (source.empty()) return false;
   if (NameIsAsked(name)) {
     SaveDialogRequest request;
     request.Filter = LocalizeWording("資料檔 [*.DBD] | *.DBD"_b5);

@@ -73,6 +73,7 @@ ExportSource::ExportSource(const std::string& folder, const std::string& name, b
   const std::string path = folder + name + ".DBD";
   if (!LocalFileExists(path)) return;
   const std::string source = AddPathBackslash(Global.WorkSourcePath);
+  if (source.empty()) return;
   usesSource_ = true;
   ClearWorkFolder(source);
   const auto& make = InstalledDataSaveServices().MakeWorkTables;
