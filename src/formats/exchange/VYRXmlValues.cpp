@@ -137,10 +137,14 @@ void AddCDataElement(std::vector<std::string>& lines, int indent, const std::str
 std::string DataKindOf(const std::string& type, int number, const std::string& name) {
   if (type == "E" && number == 16138) return Global.IEType == "E" ? "A" : "N";
   if (type == "E" && number == 11546) return "N";
-  for (const TParameter& parameter : ParameterTable())
-    if (type == parameter.BodyLetter && parameter.DefaultFieldNo == number) return parameter.Kind;
-  if (type == "E") return KindByEntryName(name);
-  return {};
+  std::string kind;
+  for (const TParameter& parameter : ParameterTable()) {
+    if (type != parameter.BodyLetter || parameter.DefaultFieldNo != number) continue;
+    kind = parameter.Kind;
+    break;
+  }
+  if (kind.empty() && type == "E") kind = KindByEntryName(name);
+  return kind;
 }
 
 void WriteXMLValueBreakdown(std::vector<std::string>& lines, const std::string& type, int number,

@@ -197,7 +197,8 @@ void AddDetail(std::vector<std::string>& lines, char bodyType, const BodyTableVa
     const std::string attribute =
         definition == names.BodyFields.end() ? std::string() : definition->second.second;
     lines.push_back("            <" + name + ">");
-    if (block.Start + 1 < 100 && last + 1 < 100 && fieldNo < 1000 && definition != names.BodyFields.end())
+    if (block.Start + 1 < 100 && last + 1 < 100 && fieldNo < 1000 && definition != names.BodyFields.end() &&
+        !definition->second.first.empty())
       lines.push_back("              <!-- " + name + " " + CommentText(definition->second.first) + " -->");
     const bool trimmed = attribute == "R" || attribute == "C";
     std::vector<std::string> rows;
