@@ -608,6 +608,9 @@ struct GlobalState {
   // group wins): its folder and whether its files are registered.
   std::string BatchExchangePath;
   bool BatchExchangeSaveFM = true;
+  // Exchange forms: the export file name the VYRText or VYRXML writer
+  // computed from the settings' file-name pattern for its caller.
+  std::string ExchangeExportFileName;
 };
 
 // The one program-wide state.
