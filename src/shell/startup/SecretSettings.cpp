@@ -14,9 +14,9 @@ namespace {
 
 constexpr const char* kSecretSection = "System";
 
-constexpr std::array<const char*, 6> kSecretKeys = {
-    "SQLPassword",     "RemoteSQLPassword", "CustomerFTPPSW",
-    "ToMSSQLPassword", "DrevinTextFTPPSW",  "YorvelTaiwanFTPPSW",
+constexpr std::array<const char*, 7> kSecretKeys = {
+    "SQLPassword",      "RemoteSQLPassword",  "CustomerFTPPSW",    "ToMSSQLPassword",
+    "DrevinTextFTPPSW", "YorvelTaiwanFTPPSW", "MorvekFTPPassword",
 };
 
 // Erases the key from section System of a shared settings file.

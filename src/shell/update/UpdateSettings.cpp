@@ -5,6 +5,8 @@
 #include "common/Global.h"
 #include "common/SettingsFiles.h"
 #include "platform/text/Trim.h"
+#include "shell/startup/SecretSettings.h"
+#include "shell/startup/StartupHosts.h"
 
 namespace vyr {
 
@@ -12,25 +14,32 @@ namespace {
 
 constexpr const char* kSection = "System";
 
+// Keys the start-up settings read come from there (with the shared and
+// per-user overrides applied); the update's own keys from the settings file.
 std::string Text(const char* key, const std::string& fallback = {}) {
-  const std::string value = Trim(ReadSystemINI(kSection, key));
+  std::string value = Trim(Global.Settings.Text(key));
+  if (value.empty()) value = Trim(ReadSystemINI(kSection, key));
   return value.empty() ? fallback : value;
 }
 
 int Number(const char* key, int fallback) {
-  const std::string value = Text(key);
+  if (const int number = Global.Settings.Number(key); number != 0) return number;
+  const std::string value = Trim(ReadSystemINI(kSection, key));
   int number = fallback;
   if (std::from_chars(value.data(), value.data() + value.size(), number).ec != std::errc()) return fallback;
   return number;
 }
 
-bool Yes(const char* key) { return IsYesKeyOn(Text(key)); }
+bool Yes(const char* key) {
+  return Global.Settings.On(key) || IsYesKeyOn(Trim(ReadSystemINI(kSection, key)));
+}
 
 }  // namespace
 
 UpdateServiceSettings ReadUpdateServiceSettings() {
   UpdateServiceSettings settings;
-  settings.ServiceHost = Text("MorvekIP", Global.MorvekHostIP.empty() ? "localhost" : Global.MorvekHostIP);
+  settings.ServiceHost =
+      Text("MorvekIP", Global.MorvekHostIP.empty() ? kServiceHostAddress : Global.MorvekHostIP);
   settings.ServicePort = Number("RGServerPort", 1024);
   settings.LinePort = Number("TCPIPServerPort", 0);
   settings.FTPHost =
@@ -43,7 +52,8 @@ UpdateServiceSettings ReadUpdateServiceSettings() {
   settings.DownloadByHttp = Yes("DownloadByHttp");
   settings.FullHistoryCCCode = Yes("FullHistoryCCCode");
   settings.FTPUser = Text("MorvekFTPUser", "VYRFTP");
-  settings.FTPPassword = Text("MorvekFTPPassword", settings.FTPUser + "27182818");
+  const std::string password = ReadSecretSetting("MorvekFTPPassword");
+  settings.FTPPassword = password.empty() ? settings.FTPUser + "27182818" : password;
   settings.PublicKey = Text("UpdatePublicKey");
   settings.SiteCode = Text("SiteCode");
   return settings;
