@@ -540,6 +540,65 @@ struct GlobalState {
   std::string DBD2FilePath, DBD2FileMode, DBD2FileTime;
   // Settings switch DonotAppoint (section System): no mandate remark lines.
   bool DonotAppoint = false;
+
+  // Start-up settings. The keys of section System that have no value of
+  // their own above live in Settings by the key's name as the key table
+  // spells it (filled at start-up; an absent name reads off, 0 or empty).
+  // BaseDatabasePath is the configured database folder, never switched to
+  // the sea or air database; it holds VYRNet.INI, VYRData.INI, JRWBase.INI.
+  struct TSettingStore {
+    std::map<std::string, bool> Switches;
+    std::map<std::string, int> Numbers;
+    std::map<std::string, double> Decimals;  // also dates as day counts
+    std::map<std::string, std::string> Texts;
+    bool On(const std::string& key) const {
+      const auto it = Switches.find(key);
+      return it != Switches.end() && it->second;
+    }
+    int Number(const std::string& key) const {
+      const auto it = Numbers.find(key);
+      return it == Numbers.end() ? 0 : it->second;
+    }
+    double Decimal(const std::string& key) const {
+      const auto it = Decimals.find(key);
+      return it == Decimals.end() ? 0 : it->second;
+    }
+    std::string Text(const std::string& key) const {
+      const auto it = Texts.find(key);
+      return it == Texts.end() ? std::string() : it->second;
+    }
+  };
+  TSettingStore Settings;
+  // The user-defined registry columns Note1 ... Note5 (FileMgrNoteDefine1
+  // ... 5): a width above 0 puts the column in use.
+  struct TNoteColumn {
+    int Width = 0;
+    std::string Caption, Extra;
+  };
+  std::array<TNoteColumn, 5> FileMgrNoteColumns{};
+  // The customs EDI folders ("EDIPath" 1 to 10) and sender programs (at
+  // least three) offered for sending.
+  std::vector<std::string> EDIPaths;
+  std::vector<std::string> EDIPrograms{"EDI.EXE", "EDISYS.EXE", "VYREDI.EXE"};
+  int CustomerFTPPort = 21;              // from "[port]" behind CustomerFTPSite
+  std::string DatabaseNetControlFolder;  // NetFileDir, else a shared database folder
+  bool FileMgrSortDescending = false;    // OrderQuerySEQ "Desc"
+  // The report preview's colours (grids, top panel and status bar, window)
+  // taken from the Sys colours, and whether colours were loaded.
+  std::int32_t PreviewGridColor = 0, PreviewPanelColor = 0, PreviewBackColor = 0;
+  bool PreviewColorsLoaded = false;
+  // The user's defaults: the text transfer of the data import, the fill
+  // fields of the body tables.
+  std::string TXTransfer, TXDataPath;
+  std::string DefaultItemFillField, DefaultPakgFillField, DefaultStatFillField;
+  std::string DefaultTradeFillField, DefaultBodyFillField;
+  // Section Printer beside PaperSize and the margins.
+  bool PrinterColor = false, PrinterBottomMark = false;
+  int MaxPreviewData = 0;
+  // The batch exchange of the Ostrel, Faymor and Grendal groups (the later
+  // group wins): its folder and whether its files are registered.
+  std::string BatchExchangePath;
+  bool BatchExchangeSaveFM = true;
 };
 
 // The one program-wide state.

@@ -95,10 +95,8 @@ void WriteModeKeys(IniFile& ini, int mode, const std::string& a, const std::stri
   }
 }
 
-// Opens the user table (of the VAN account unless the user is a supervisor)
-// on the logged-in user's row; nullptr when there is none. A table that
-// cannot be opened sets UserTableFailed; a shared database that is not
-// connected is no failure.
+}  // namespace
+
 std::unique_ptr<Table> OpenUserRow() {
   if (!Global.PasswordSystem || Global.UserTableFailed) return nullptr;
   try {
@@ -117,6 +115,8 @@ std::unique_ptr<Table> OpenUserRow() {
     return nullptr;
   }
 }
+
+namespace {
 
 void StoreInUserRow(Table& users, const std::string& text) {
   std::string failure;

@@ -5,11 +5,21 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "common/Global.h"
 
 namespace vyr {
+
+class Table;
+
+// Opens the user table (of the VAN account unless the user is a supervisor)
+// on the logged-in user's row; nullptr when logins are off, the identity is
+// longer than 8 characters or there is no row. A table that cannot be
+// opened sets UserTableFailed; a shared database that is not connected is no
+// failure.
+std::unique_ptr<Table> OpenUserRow();
 
 // Modes of SaveUserSettings.
 enum UserSettingsMode : int {

@@ -1,0 +1,114 @@
+#include "shell/startup/StartupSettings.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "common/DataSetHelpers.h"
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "common/NetworkPaths.h"
+#include "common/RawPrinting.h"
+#include "common/SettingsFiles.h"
+#include "common/TableRoutines.h"
+#include "common/TariffNotes.h"
+#include "common/XNoMapFields.h"
+#include "common/tables/RegistryTables.h"
+#include "platform/db/Database.h"
+#include "platform/system/Clock.h"
+#include "platform/system/DateTime.h"
+#include "platform/system/FileSystem.h"
+#include "shell/startup/SettingKeys.h"
+#include "shell/startup/UserTempSettings.h"
+
+namespace vyr {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool FolderExists(const std::string& folder) {
+  std::error_code error;
+  return !folder.empty() && fs::is_directory(ToFsPath(folder), error);
+}
+
+// Whether the main database has every table; an error leaves the answer open.
+bool TablesPresent(std::initializer_list<const char*> tables, bool& present) {
+  try {
+    auto database = FindDatabase(MainDatabaseName());
+    present = true;
+    for (const char* table : tables) present = present && database->TableExists(table);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// A feature stays on only while its tables are in the database.
+void SwitchOffFeaturesWithoutTables() {
+  static const struct {
+    const char* Switch;
+    std::initializer_list<const char*> Tables;
+  } kFeatures[] = {
+      {"DoSeaCargo", {"XS01Base", "XS02Base"}},
+      {"DoSVTPolicy", {"si_cpi", "si_scac"}},
+      {"DoKOVAPolicy", {"KovaGoods", "KovaTerms"}},
+      {"DoHVMRPolicy", {"HVGoods", "HVByWay"}},
+  };
+  for (const auto& feature : kFeatures) {
+    const SystemSettingKey* key = FindSettingKey(feature.Switch);
+    bool present = false;
+    if (key != nullptr && SettingSwitch(*key) && TablesPresent(feature.Tables, present) && !present)
+      SetSettingSwitch(*key, false);
+  }
+}
+
+// The program-wide values that the settings carry into a fresh data file.
+void KeepUnderlineDefaults() {
+  Global.DefaultPrintUnderLine = Global.PrintUnderLine;
+  Global.DefaultBigBPrintUnderline = Global.BigBPrintUnderline;
+  Global.DefaultUnderLineKeepPos = Global.UnderLineKeepPos;
+}
+
+// What the other subsystems take from the database and the settings once
+// the settings are read: the customs rule dates, the field map of the
+// trade-facilitation messages, the registry's optional columns, the raw
+// printer ports, the tariff rules and whether report layouts are stored.
+void PrepareProgramWideValues() {
+  Global.PermitRuleSwitch = Today() >= EncodeDate(2023, 7, 3);
+  Global.XNoMap2Found = AddXNoMap2DeclItemRow();
+  LoadETradeFieldNumbers();
+  Global.RepSpecExists = DbTableExists("RepSpec");
+  DetectRegistryColumns();
+  ReadRawPortSettings();
+  LoadTariffRules();
+}
+
+}  // namespace
+
+std::string DefaultDatabaseFolder() { return UserDataFolder() + "Database" + kPathDelim; }
+std::string DefaultImageFolder() { return Global.ProgramPath + "Image" + kPathDelim; }
+
+void LoadStartupSettings() {
+  ApplySettingStartValues();
+  ApplyColorStartValues();
+  const std::string path = LocateINIFile("VYR");
+  if (!LocalFileExists(path)) {
+    Global.DatabasePath = Global.BaseDatabasePath = DefaultDatabaseFolder();
+    Global.UserImagePath = DefaultImageFolder();
+    KeepUnderlineDefaults();
+    if (!FolderExists(Global.DatabasePath)) return;
+    Global.DatabaseIsShared = Global.DatabaseIsUNC = IsCurrentDatabaseUNC();
+    Global.DatabaseNetControlFolder =
+        !Global.NetFileDir.empty() ? Global.NetFileDir : (Global.DatabaseIsShared ? Global.DatabasePath : "");
+    PrepareProgramWideValues();
+    return;
+  }
+  ReadSystemSettings(path, false);
+  const std::string shared = Global.BaseDatabasePath + "VYRNet.INI";
+  if (LocalFileExists(shared)) ReadSystemSettings(shared, true);
+  KeepUnderlineDefaults();
+  if (Global.ExportDBaseOff) return;
+  SwitchOffFeaturesWithoutTables();
+  PrepareProgramWideValues();
+}
+
+}  // namespace vyr
