@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/DataFilePaths.h"
 #include "common/FieldChecks.h"
 #include "common/Global.h"
 #include "common/SaveDialog.h"
@@ -21,6 +22,7 @@
 #include "common/ui/PrepareForm.h"
 #include "common/ui/QtSaveDialog.h"
 #include "platform/text/TextCodec.h"
+#include "shell/settings/ui/SettingsFormParts.h"
 
 namespace vyr {
 
@@ -28,9 +30,9 @@ using namespace vyr::literals;
 
 namespace {
 
-QString Q(const std::string& big5) { return QString::fromStdString(Big5ToUtf8(big5)); }
-std::string B5(const QString& text) { return Utf8ToBig5(text.toStdString()); }
-QString Caption(const char* utf8) { return Q(LocalizeWording(Utf8ToBig5(utf8))); }
+QString Q(const std::string& big5) { return SettingsText(big5); }
+std::string B5(const QString& text) { return SettingsBig5(text); }
+QString Caption(const char* utf8) { return SettingsCaption(utf8); }
 
 const char* const kFileEdits[] = {"WTableNameEdit", "WDataNameEdit",  "ITableNameEdit",
                                   "IDataNameEdit",  "ETableNameEdit", "EDataNameEdit"};
@@ -141,14 +143,7 @@ void TSetDefaultFrm::BuildControls() {
   buttons->addWidget(saveNames);
   buttons->addWidget(readNames);
   buttons->addStretch();
-  auto* ok = new QPushButton(Caption("確 定"), this);
-  ok->setObjectName("OKBtn");
-  ok->setAutoDefault(false);
-  auto* cancel = new QPushButton(Caption("取 消"), this);
-  cancel->setObjectName("CancelBtn");
-  cancel->setAutoDefault(false);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  const auto [ok, cancel] = AddOkCancelButtons(this, buttons);
   layout->addLayout(buttons);
   connect(saveNames, &QToolButton::clicked, this, [this] { SaveSideMasterFormNames(CollectValues()); });
   connect(readNames, &QToolButton::clicked, this, [this] {
@@ -242,16 +237,8 @@ void TSetDefaultFrm::PickFile(QLineEdit* edit, const char* filter) {
 }
 
 void TSetDefaultFrm::PickFolder(QLineEdit* edit, const char* filter) {
-  SaveDialogRequest request;
-  request.Title = LocalizeWording("選擇資料夾"_b5);
-  request.Filter = LocalizeWording(Utf8ToBig5(filter));
-  request.FileName = "選擇資料夾後直接按存檔"_b5;
-  request.InitialFolder = B5(edit->text());
-  request.PromptOverwrite = false;
-  const std::string chosen = ShowSaveDialog(request);
-  if (chosen.empty()) return;
-  const std::size_t cut = chosen.find_last_of("/\\");
-  if (cut != std::string::npos) edit->setText(Q(chosen.substr(0, cut + 1)));
+  const std::string chosen = ChooseThroughSaveDialog(filter, B5(edit->text()), "選擇資料夾後直接按存檔"_b5);
+  if (!chosen.empty()) edit->setText(Q(FolderOfPath(chosen)));
 }
 
 void TSetDefaultFrm::keyPressEvent(QKeyEvent* event) {

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/DataFilePaths.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/SaveDialog.h"
@@ -27,6 +28,7 @@
 #include "platform/text/TextCodec.h"
 #include "shell/settings/EnvironmentSwitches.h"
 #include "shell/settings/SettingsAccess.h"
+#include "shell/settings/ui/SettingsFormParts.h"
 
 namespace vyr {
 
@@ -34,9 +36,9 @@ using namespace vyr::literals;
 
 namespace {
 
-QString Q(const std::string& big5) { return QString::fromStdString(Big5ToUtf8(big5)); }
-std::string B5(const QString& text) { return Utf8ToBig5(text.toStdString()); }
-QString Caption(const char* utf8) { return Q(LocalizeWording(Utf8ToBig5(utf8))); }
+QString Q(const std::string& big5) { return SettingsText(big5); }
+std::string B5(const QString& text) { return SettingsBig5(text); }
+QString Caption(const char* utf8) { return SettingsCaption(utf8); }
 
 std::vector<std::string> MemoLines(const QPlainTextEdit* memo) {
   std::vector<std::string> lines;
@@ -49,11 +51,6 @@ void SetMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
   QStringList texts;
   for (const std::string& line : lines) texts << Q(line);
   memo->setPlainText(texts.join('\n'));
-}
-
-std::string FolderOfFile(const std::string& path) {
-  const std::size_t cut = path.find_last_of("/\\");
-  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
 }  // namespace
@@ -256,14 +253,7 @@ void TSetEnvironmentFrm::BuildControls() {
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  auto* ok = new QPushButton(Caption("確 定"), this);
-  ok->setObjectName("OKBtn");
-  ok->setAutoDefault(false);
-  auto* cancel = new QPushButton(Caption("取 消"), this);
-  cancel->setObjectName("CancelBtn");
-  cancel->setAutoDefault(false);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  const auto [ok, cancel] = AddOkCancelButtons(this, buttons);
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -409,26 +399,18 @@ void TSetEnvironmentFrm::OKBtnClick() {
 void TSetEnvironmentFrm::PortCBoxChange() { baudRate_->setVisible(PortNeedsBaudRate(port_->currentIndex())); }
 
 void TSetEnvironmentFrm::PickFolder(QLineEdit* edit, const char* filter, bool wholeXLSName) {
-  SaveDialogRequest request;
-  request.Title = LocalizeWording("選擇資料夾"_b5);
-  request.Filter = LocalizeWording(Utf8ToBig5(filter));
-  request.InitialFolder = FolderOfFile(AddPathBackslash(B5(edit->text())));
-  request.PromptOverwrite = false;
-  const std::string chosen = ShowSaveDialog(request);
+  const std::string chosen =
+      ChooseThroughSaveDialog(filter, FolderOfPath(AddPathBackslash(B5(edit->text()))));
   if (chosen.empty()) return;
   const std::string upper = Big5UpperCase(chosen);
   const bool xls = upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".XLS") == 0;
-  edit->setText(Q(wholeXLSName && xls ? chosen : FolderOfFile(chosen)));
+  edit->setText(Q(wholeXLSName && xls ? chosen : FolderOfPath(chosen)));
 }
 
 void TSetEnvironmentFrm::AppendPicked(QPlainTextEdit* memo, const char* filter, bool folder) {
-  SaveDialogRequest request;
-  request.Title = LocalizeWording("選擇資料夾"_b5);
-  request.Filter = LocalizeWording(Utf8ToBig5(filter));
-  request.PromptOverwrite = false;
-  const std::string chosen = ShowSaveDialog(request);
+  const std::string chosen = ChooseThroughSaveDialog(filter, {});
   if (chosen.empty()) return;
-  const std::string folderText = FolderOfFile(chosen);
+  const std::string folderText = FolderOfPath(chosen);
   memo->appendPlainText(Q(folder ? folderText : chosen.substr(folderText.size())));
 }
 
