@@ -30,10 +30,6 @@ using namespace vyr::literals;
 
 namespace {
 
-QString Q(const std::string& big5) { return SettingsText(big5); }
-std::string B5(const QString& text) { return SettingsBig5(text); }
-QString Caption(const char* utf8) { return SettingsCaption(utf8); }
-
 const char* const kFileEdits[] = {"WTableNameEdit", "WDataNameEdit",  "ITableNameEdit",
                                   "IDataNameEdit",  "ETableNameEdit", "EDataNameEdit"};
 const char* const kFolderEdits[] = {"WDataPathEdit", "IDataPathEdit", "EDataPathEdit", "SpecifyDirEdit"};
@@ -42,7 +38,7 @@ const char* const kFolderEdits[] = {"WDataPathEdit", "IDataPathEdit", "EDataPath
 
 TSetDefaultFrm::TSetDefaultFrm(QWidget* owner) : QDialog(owner) {
   setObjectName("SetDefaultFrm");
-  setWindowTitle(Caption("設定預設資料夾及檔案名稱"));
+  setWindowTitle(SettingsCaption("設定預設資料夾及檔案名稱"));
   resize(720, 460);
   BuildControls();
   PrepareForm(this);
@@ -60,7 +56,7 @@ void TSetDefaultFrm::BuildControls() {
   layout->addLayout(grid);
   int row = 0;
   const auto addRow = [&](const char* label, const char* edit, const char* button) {
-    grid->addWidget(new QLabel(Caption(label), this), row, 0);
+    grid->addWidget(new QLabel(SettingsCaption(label), this), row, 0);
     auto* field = new QLineEdit(this);
     field->setObjectName(edit);
     edits_[edit] = field;
@@ -78,7 +74,7 @@ void TSetDefaultFrm::BuildControls() {
   } sides[] = {{'W', "目前"}, {'I', "進口"}, {'E', "出口"}};
   for (const auto& side : sides) {
     const std::string s(1, side.Side);
-    grid->addWidget(new QLabel(Caption(side.Title), this), row++, 0);
+    grid->addWidget(new QLabel(SettingsCaption(side.Title), this), row++, 0);
     QToolButton* table = addRow("主表單檔", (s + "TableNameEdit").c_str(), (s + "TableSBtn").c_str());
     QToolButton* data = addRow("資料檔", (s + "DataNameEdit").c_str(), (s + "DataSBtn").c_str());
     QToolButton* folder = addRow("資料檔資料夾", (s + "DataPathEdit").c_str(), (s + "DataPathSBtn").c_str());
@@ -95,11 +91,11 @@ void TSetDefaultFrm::BuildControls() {
   auto* newFile = new QLineEdit(this);
   newFile->setObjectName("NewFileEdit");
   edits_["NewFileEdit"] = newFile;
-  grid->addWidget(new QLabel(Caption("新檔案名稱格式"), this), row, 0);
+  grid->addWidget(new QLabel(SettingsCaption("新檔案名稱格式"), this), row, 0);
   grid->addWidget(newFile, row++, 1);
-  sameDir_ = new QRadioButton(Caption("在同一個資料夾內編碼"), this);
+  sameDir_ = new QRadioButton(SettingsCaption("在同一個資料夾內編碼"), this);
   sameDir_->setObjectName("SameDirCBtn");
-  fileMgr_ = new QRadioButton(Caption("用檔案管理員的檔名編碼"), this);
+  fileMgr_ = new QRadioButton(SettingsCaption("用檔案管理員的檔名編碼"), this);
   fileMgr_->setObjectName("FileMgrCBox");
   auto* modes = new QHBoxLayout;
   modes->addWidget(sameDir_);
@@ -108,7 +104,7 @@ void TSetDefaultFrm::BuildControls() {
   QToolButton* specify = addRow("暫存資料夾", "SpecifyDirEdit", "SpecifyDirSBtn");
   connect(specify, &QToolButton::clicked, this,
           [this] { PickFolder(edits_["SpecifyDirEdit"], "暫存檔的資料夾 (*.*)|*.*"); });
-  specifyDir_ = new QCheckBox(Caption("用指定暫存資料夾"), this);
+  specifyDir_ = new QCheckBox(SettingsCaption("用指定暫存資料夾"), this);
   specifyDir_->setObjectName("SpecifyDirCBox");
   grid->addWidget(specifyDir_, row++, 1);
 
@@ -120,7 +116,7 @@ void TSetDefaultFrm::BuildControls() {
   catalogue->setObjectName("TXSysSBtn");
   catalogue->setText("...");
   transferRow->addWidget(catalogue);
-  auto* editTransfer = new QPushButton(Caption("編輯"), this);
+  auto* editTransfer = new QPushButton(SettingsCaption("編輯"), this);
   editTransfer->setObjectName("EditTXSysBtn");
   editTransfer->setAutoDefault(false);
   transferRow->addWidget(editTransfer);
@@ -129,17 +125,17 @@ void TSetDefaultFrm::BuildControls() {
     if (EditConversionTables()) FillTransferBox();
   });
   connect(editTransfer, &QPushButton::clicked, this, [this] {
-    std::string file = ConversionTableFile(B5(transfer_->currentText()));
+    std::string file = ConversionTableFile(SettingsBig5(transfer_->currentText()));
     if (!file.empty()) EditTextFileDialog(file, true, {}, 0, false);
   });
 
   auto* buttons = new QHBoxLayout;
   auto* saveNames = new QToolButton(this);
   saveNames->setObjectName("SaveDBTSBtn");
-  saveNames->setToolTip(Caption("儲存進出口表單名稱"));
+  saveNames->setToolTip(SettingsCaption("儲存進出口表單名稱"));
   auto* readNames = new QToolButton(this);
   readNames->setObjectName("ReadDBTSBtn");
-  readNames->setToolTip(Caption("讀回進出口表單名稱"));
+  readNames->setToolTip(SettingsCaption("讀回進出口表單名稱"));
   buttons->addWidget(saveNames);
   buttons->addWidget(readNames);
   buttons->addStretch();
@@ -168,7 +164,7 @@ void TSetDefaultFrm::FormShow() {
   file_ = OpenDefaultsFile();
   ShowValues(ReadDefaultFolderValues(file_));
   const bool exportSide = Global.IEType == "E";
-  ieType_->setText(exportSide ? Caption("出口") : Caption("進口"));
+  ieType_->setText(exportSide ? SettingsCaption("出口") : SettingsCaption("進口"));
   FillTransferBox();
   const std::string side = exportSide ? "E" : "I";
   for (const char* part : {"TableNameEdit", "DataNameEdit", "DataPathEdit"})
@@ -185,14 +181,14 @@ void TSetDefaultFrm::ShowValues(const DefaultFolderValues& values) {
       {"ETableNameEdit", &values.ETable},    {"EDataNameEdit", &values.EData},
       {"EDataPathEdit", &values.EDataPath},  {"NewFileEdit", &values.NewFileFormat},
       {"SpecifyDirEdit", &values.SpecifyDir}};
-  for (const auto& [name, text] : texts) edits_[name]->setText(Q(*text));
+  for (const auto& [name, text] : texts) edits_[name]->setText(SettingsText(*text));
   sameDir_->setChecked(values.SameDirNumbering);
   fileMgr_->setChecked(!values.SameDirNumbering);
   specifyDir_->setChecked(values.SpecifyDirOn);
 }
 
 DefaultFolderValues TSetDefaultFrm::CollectValues() const {
-  const auto text = [this](const char* name) { return B5(edits_.at(name)->text()); };
+  const auto text = [this](const char* name) { return SettingsBig5(edits_.at(name)->text()); };
   DefaultFolderValues values;
   values.WTable = text("WTableNameEdit");
   values.WData = text("WDataNameEdit");
@@ -212,7 +208,7 @@ DefaultFolderValues TSetDefaultFrm::CollectValues() const {
 
 void TSetDefaultFrm::FillTransferBox() {
   transfer_->clear();
-  for (const std::string& item : ConversionTableItems()) transfer_->addItem(Q(item));
+  for (const std::string& item : ConversionTableItems()) transfer_->addItem(SettingsText(item));
   transfer_->setCurrentIndex(transfer_->count() > 0 ? 0 : -1);
 }
 
@@ -232,13 +228,14 @@ void TSetDefaultFrm::PickFile(QLineEdit* edit, const char* filter) {
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters(QtNameFilters(LocalizeWording(Utf8ToBig5(filter))));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const std::string chosen = B5(dialog.selectedFiles().first());
-  if (CheckFileNameExists(chosen)) edit->setText(Q(chosen));
+  const std::string chosen = SettingsBig5(dialog.selectedFiles().first());
+  if (CheckFileNameExists(chosen)) edit->setText(SettingsText(chosen));
 }
 
 void TSetDefaultFrm::PickFolder(QLineEdit* edit, const char* filter) {
-  const std::string chosen = ChooseThroughSaveDialog(filter, B5(edit->text()), "選擇資料夾後直接按存檔"_b5);
-  if (!chosen.empty()) edit->setText(Q(FolderOfPath(chosen)));
+  const std::string chosen =
+      ChooseThroughSaveDialog(filter, SettingsBig5(edit->text()), "選擇資料夾後直接按存檔"_b5);
+  if (!chosen.empty()) edit->setText(SettingsText(FolderOfPath(chosen)));
 }
 
 void TSetDefaultFrm::keyPressEvent(QKeyEvent* event) {
@@ -254,7 +251,7 @@ void TSetDefaultFrm::keyPressEvent(QKeyEvent* event) {
 bool TSetDefaultFrm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) {
     const QString name = watched->objectName();
-    const std::string text = B5(static_cast<QLineEdit*>(watched)->text());
+    const std::string text = SettingsBig5(static_cast<QLineEdit*>(watched)->text());
     for (const char* file : kFileEdits)
       if (name == file) CheckFileNameExists(text);
     for (const char* folder : kFolderEdits)

@@ -36,20 +36,16 @@ using namespace vyr::literals;
 
 namespace {
 
-QString Q(const std::string& big5) { return SettingsText(big5); }
-std::string B5(const QString& text) { return SettingsBig5(text); }
-QString Caption(const char* utf8) { return SettingsCaption(utf8); }
-
 std::vector<std::string> MemoLines(const QPlainTextEdit* memo) {
   std::vector<std::string> lines;
-  for (const QString& line : memo->toPlainText().split('\n')) lines.push_back(B5(line));
+  for (const QString& line : memo->toPlainText().split('\n')) lines.push_back(SettingsBig5(line));
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;
 }
 
 void SetMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
   QStringList texts;
-  for (const std::string& line : lines) texts << Q(line);
+  for (const std::string& line : lines) texts << SettingsText(line);
   memo->setPlainText(texts.join('\n'));
 }
 
@@ -58,7 +54,7 @@ void SetMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
 TSetEnvironmentFrm::TSetEnvironmentFrm(QWidget* owner, EnvironmentContext context)
     : QDialog(owner), context_(context) {
   setObjectName("SetEnvironmentFrm");
-  setWindowTitle(Caption("設定系統環境參數"));
+  setWindowTitle(SettingsCaption("設定系統環境參數"));
   resize(760, 560);
   BuildControls();
   PrepareForm(this);
@@ -81,7 +77,7 @@ void TSetEnvironmentFrm::BuildControls() {
     auto* grid = new QGridLayout;
     pageLayout->addLayout(grid);
     scroll->setWidget(content);
-    pages_->addTab(scroll, Caption(page));
+    pages_->addTab(scroll, SettingsCaption(page));
     pageLayouts[page] = pageLayout;
     boxGrids[page] = grid;
   }
@@ -91,12 +87,12 @@ void TSetEnvironmentFrm::BuildControls() {
     const bool captionless =
         std::string(sw.Key) == "IsSpecifyBrokerBox" || std::string(sw.Key) == "CCCodeDefaultCName";
     auto* box = new QCheckBox(
-        captionless && std::string(sw.Key) == "IsSpecifyBrokerBox" ? QString() : Caption(sw.Caption),
+        captionless && std::string(sw.Key) == "IsSpecifyBrokerBox" ? QString() : SettingsCaption(sw.Caption),
         grid->parentWidget());
     box->setObjectName(sw.Control);
     if (captionless)
-      box->setToolTip(Caption(std::string(sw.Key) == "CCCodeDefaultCName" ? "表身稅則參考資料庫預設用中文名稱"
-                                                                          : sw.Caption));
+      box->setToolTip(SettingsCaption(
+          std::string(sw.Key) == "CCCodeDefaultCName" ? "表身稅則參考資料庫預設用中文名稱" : sw.Caption));
     grid->addWidget(box, index / 2, index % 2);
     boxes_[sw.Key] = box;
   }
@@ -106,7 +102,7 @@ void TSetEnvironmentFrm::BuildControls() {
     auto* edit = new QLineEdit(form->parentWidget());
     edit->setObjectName(name);
     edits_[name] = edit;
-    auto* caption = new QLabel(Caption(label), form->parentWidget());
+    auto* caption = new QLabel(SettingsCaption(label), form->parentWidget());
     caption->setObjectName(QString(name).replace("Edit", "Label"));
     if (button == nullptr) {
       form->addRow(caption, edit);
@@ -133,18 +129,18 @@ void TSetEnvironmentFrm::BuildControls() {
   displayFont_->setObjectName("DisplayDefaultFontCCBox");
   for (const QString& family : QFontDatabase::families())
     if (!family.startsWith('@')) displayFont_->addItem(family);
-  system->addRow(Caption("預設字型"), displayFont_);
-  addEdit(system, "多少天提醒一次", "CheckBackupDayEdit")->setToolTip(Caption("多少天提醒一次"));
+  system->addRow(SettingsCaption("預設字型"), displayFont_);
+  addEdit(system, "多少天提醒一次", "CheckBackupDayEdit")->setToolTip(SettingsCaption("多少天提醒一次"));
   addEdit(system, "讀寫 DBD log 檔資料夾", "VYRDBDLogPathEdit", "VYRDBDLogPathSBtn");
-  auto* editINI = new QPushButton(Caption("系統環境設定檔"), system->parentWidget());
+  auto* editINI = new QPushButton(SettingsCaption("系統環境設定檔"), system->parentWidget());
   editINI->setObjectName("EditVYRINISBtn");
-  editINI->setToolTip(Caption("更改此員工的系統環境設定檔"));
+  editINI->setToolTip(SettingsCaption("更改此員工的系統環境設定檔"));
   system->addRow(editINI);
   connect(editINI, &QPushButton::clicked, this, [] { ViewSystemINI(Global.Supervisor); });
 
   QFormLayout* manager = formOf("檔案管理員");
   addEdit(manager, "日數", "NearDeclDaysIntEdit");
-  addEdit(manager, "指定的箱號", "SpecifyBrokerBoxEdit")->setToolTip(Caption("指定的箱號"));
+  addEdit(manager, "指定的箱號", "SpecifyBrokerBoxEdit")->setToolTip(SettingsCaption("指定的箱號"));
 
   auto* fixedPanel = new QWidget(pageLayouts["表身"]->parentWidget());
   fixedPanel->setObjectName("FixedColPanel");
@@ -159,16 +155,16 @@ void TSetEnvironmentFrm::BuildControls() {
   QFormLayout* printer = formOf("列表機");
   port_ = new QComboBox(printer->parentWidget());
   port_->setObjectName("PortCBox");
-  for (const std::string& item : PrinterPortItems()) port_->addItem(Q(item));
-  printer->addRow(Caption("列表機連接埠"), port_);
+  for (const std::string& item : PrinterPortItems()) port_->addItem(SettingsText(item));
+  printer->addRow(SettingsCaption("列表機連接埠"), port_);
   baudRate_ = new QComboBox(printer->parentWidget());
   baudRate_->setObjectName("BaudrateCBox");
   for (int rate : BaudRateItems()) baudRate_->addItem(QString::number(rate));
-  printer->addRow(Caption("傳輸速率"), baudRate_);
+  printer->addRow(SettingsCaption("傳輸速率"), baudRate_);
   printerModel_ = new QComboBox(printer->parentWidget());
   printerModel_->setObjectName("PrtModelCBox");
-  for (const char* model : PrinterModelItems()) printerModel_->addItem(Caption(model));
-  printer->addRow(Caption("列表機機型"), printerModel_);
+  for (const char* model : PrinterModelItems()) printerModel_->addItem(SettingsCaption(model));
+  printer->addRow(SettingsCaption("列表機機型"), printerModel_);
   for (int i = 1; i <= 3; ++i) {
     addEdit(printer, ("垂直位移 " + std::to_string(i)).c_str(),
             ("RealVAdjust" + std::to_string(i) + "Edit").c_str());
@@ -194,11 +190,11 @@ void TSetEnvironmentFrm::BuildControls() {
   wordFontName_ = new QComboBox(exportPage->parentWidget());
   wordFontName_->setObjectName("WordFontNameCBox");
   for (const char* name : WordFontNameItems()) wordFontName_->addItem(QString::fromUtf8(name));
-  exportPage->addRow(Caption("字型"), wordFontName_);
+  exportPage->addRow(SettingsCaption("字型"), wordFontName_);
   wordFontSize_ = new QComboBox(exportPage->parentWidget());
   wordFontSize_->setObjectName("WordFontSizeCBox");
   for (int size = 5; size <= 20; ++size) wordFontSize_->addItem(QString::number(size));
-  exportPage->addRow(Caption("字型大小"), wordFontSize_);
+  exportPage->addRow(SettingsCaption("字型大小"), wordFontSize_);
   addEdit(exportPage, "PDF 字距", "PDFCharSpacingEdit");
   addEdit(exportPage, "Excel 匯出定義檔", "ExcelExportEdit", "ExcelExportSBtn");
   addEdit(exportPage, "預覽檔", "PreviewSpecEdit");
@@ -210,9 +206,9 @@ void TSetEnvironmentFrm::BuildControls() {
   ediPaths_->setObjectName("EDIPathMemo");
   ediNames_ = new QPlainTextEdit(edi->parentWidget());
   ediNames_->setObjectName("EDINameMemo");
-  auto* pathLabel = new QLabel(Caption("EDI 資料夾"), edi->parentWidget());
+  auto* pathLabel = new QLabel(SettingsCaption("EDI 資料夾"), edi->parentWidget());
   pathLabel->setObjectName("EDIPathLabel");
-  auto* nameLabel = new QLabel(Caption("EDI 程式"), edi->parentWidget());
+  auto* nameLabel = new QLabel(SettingsCaption("EDI 程式"), edi->parentWidget());
   nameLabel->setObjectName("EDINameLabel");
   edi->addRow(pathLabel, ediPaths_);
   edi->addRow(nameLabel, ediNames_);
@@ -222,7 +218,7 @@ void TSetEnvironmentFrm::BuildControls() {
     pick->setText("...");
     edi->addRow(pick);
   }
-  auto* ediPanel = new QLabel(Caption("...讀取 EDI 的通關資訊..."), edi->parentWidget());
+  auto* ediPanel = new QLabel(SettingsCaption("...讀取 EDI 的通關資訊..."), edi->parentWidget());
   ediPanel->setObjectName("EDIPanel");
   ediPanel->hide();
   edi->addRow(ediPanel);
@@ -284,14 +280,14 @@ void TSetEnvironmentFrm::FormCreate() {
   for (const char* name : {"PlugInPathEdit", "PlugInPathLabel", "PlugInPathSBtn"})
     findChild<QWidget*>(name)->setVisible(c.PlugInMode);
   findChild<QWidget*>("FixedColPanel")->setVisible(false);
-  if (c.SharedMode) findChild<QLabel*>("DatabasePathLabel")->setText(Caption("　網路共用資料夾"));
+  if (c.SharedMode) findChild<QLabel*>("DatabasePathLabel")->setText(SettingsCaption("　網路共用資料夾"));
 
   shown_ = LoadEnvironmentValues(c);
   for (const auto& [key, box] : boxes_) box->setChecked(shown_.Boxes[key]);
-  edits_["CheckBackupDayEdit"]->setText(Q(shown_.CheckBackupDay));
-  edits_["NearDeclDaysIntEdit"]->setText(Q(shown_.NearDeclDaysInt));
-  edits_["SpecifyBrokerBoxEdit"]->setText(Q(shown_.SpecifyBrokerBox));
-  const int font = displayFont_->findText(Q(shown_.DisplayDefaultFont));
+  edits_["CheckBackupDayEdit"]->setText(SettingsText(shown_.CheckBackupDay));
+  edits_["NearDeclDaysIntEdit"]->setText(SettingsText(shown_.NearDeclDaysInt));
+  edits_["SpecifyBrokerBoxEdit"]->setText(SettingsText(shown_.SpecifyBrokerBox));
+  const int font = displayFont_->findText(SettingsText(shown_.DisplayDefaultFont));
   displayFont_->setCurrentIndex(font >= 0 ? font : displayFont_->findText("Fixedsys"));
   if (displayFont_->currentIndex() < 0) displayFont_->setEditText("Fixedsys");
   opening_ = RememberEnvironmentOpening(shown_);
@@ -310,29 +306,29 @@ void TSetEnvironmentFrm::FormShow() {
   PortCBoxChange();
   printerModel_->setCurrentIndex(shown_.PrinterModelIndex);
   for (int i = 0; i < 3; ++i) {
-    edits_["RealVAdjust" + std::to_string(i + 1) + "Edit"]->setText(Q(shown_.RealVAdjust[i]));
-    edits_["RealHAdjust" + std::to_string(i + 1) + "Edit"]->setText(Q(shown_.RealHAdjust[i]));
+    edits_["RealVAdjust" + std::to_string(i + 1) + "Edit"]->setText(SettingsText(shown_.RealVAdjust[i]));
+    edits_["RealHAdjust" + std::to_string(i + 1) + "Edit"]->setText(SettingsText(shown_.RealHAdjust[i]));
   }
-  edits_["SleepEdit"]->setText(Q(shown_.SleepTime));
-  edits_["WinVAdjustEdit"]->setText(Q(shown_.WinVAdjust));
-  edits_["WinHAdjustEdit"]->setText(Q(shown_.WinHAdjust));
-  edits_["FaxVAdjustEdit"]->setText(Q(shown_.FaxVAdjust));
-  edits_["FaxHAdjustEdit"]->setText(Q(shown_.FaxHAdjust));
+  edits_["SleepEdit"]->setText(SettingsText(shown_.SleepTime));
+  edits_["WinVAdjustEdit"]->setText(SettingsText(shown_.WinVAdjust));
+  edits_["WinHAdjustEdit"]->setText(SettingsText(shown_.WinHAdjust));
+  edits_["FaxVAdjustEdit"]->setText(SettingsText(shown_.FaxVAdjust));
+  edits_["FaxHAdjustEdit"]->setText(SettingsText(shown_.FaxHAdjust));
   if (shown_.FixedColNo >= 1) fixedColumns_[shown_.FixedColNo - 1]->setChecked(true);
-  edits_["DatabasePathEdit"]->setText(Q(shown_.DatabasePath));
-  edits_["VYRHostPathEdit"]->setText(Q(shown_.VYRHostPath));
-  edits_["UserImagePathEdit"]->setText(Q(shown_.UserImagePath));
-  edits_["PlugInPathEdit"]->setText(Q(shown_.PlugInPath));
-  edits_["VYRDBDLogPathEdit"]->setText(Q(shown_.VYRDBDLogPath));
-  const int fontName = wordFontName_->findText(Q(shown_.WordFontName));
+  edits_["DatabasePathEdit"]->setText(SettingsText(shown_.DatabasePath));
+  edits_["VYRHostPathEdit"]->setText(SettingsText(shown_.VYRHostPath));
+  edits_["UserImagePathEdit"]->setText(SettingsText(shown_.UserImagePath));
+  edits_["PlugInPathEdit"]->setText(SettingsText(shown_.PlugInPath));
+  edits_["VYRDBDLogPathEdit"]->setText(SettingsText(shown_.VYRDBDLogPath));
+  const int fontName = wordFontName_->findText(SettingsText(shown_.WordFontName));
   wordFontName_->setCurrentIndex(fontName >= 0 ? fontName : 0);
-  const int fontSize = wordFontSize_->findText(Q(shown_.WordFontSize));
+  const int fontSize = wordFontSize_->findText(SettingsText(shown_.WordFontSize));
   wordFontSize_->setCurrentIndex(fontSize >= 0 ? fontSize : wordFontSize_->findText("11"));
-  edits_["PDFCharSpacingEdit"]->setText(Q(shown_.PDFCharSpacing));
-  edits_["ExcelExportEdit"]->setText(Q(shown_.ExcelExport));
-  edits_["PreviewSpecEdit"]->setText(Q(shown_.PreviewSpec));
-  edits_["VYRXMLExportPathEdit"]->setText(Q(shown_.VYRXMLExportPath));
-  edits_["VYRTXTExportPathEdit"]->setText(Q(shown_.VYRTXTExportPath));
+  edits_["PDFCharSpacingEdit"]->setText(SettingsText(shown_.PDFCharSpacing));
+  edits_["ExcelExportEdit"]->setText(SettingsText(shown_.ExcelExport));
+  edits_["PreviewSpecEdit"]->setText(SettingsText(shown_.PreviewSpec));
+  edits_["VYRXMLExportPathEdit"]->setText(SettingsText(shown_.VYRXMLExportPath));
+  edits_["VYRTXTExportPathEdit"]->setText(SettingsText(shown_.VYRTXTExportPath));
   SetMemoLines(ediPaths_, shown_.EDIPathLines);
   SetMemoLines(ediNames_, shown_.EDINameLines);
   hostPathEdited_ = false;
@@ -341,8 +337,8 @@ void TSetEnvironmentFrm::FormShow() {
 EnvironmentValues TSetEnvironmentFrm::CollectValues() const {
   EnvironmentValues values = shown_;
   for (const auto& [key, box] : boxes_) values.Boxes[key] = box->isChecked();
-  const auto text = [this](const char* name) { return B5(edits_.at(name)->text()); };
-  values.DisplayDefaultFont = B5(displayFont_->currentText());
+  const auto text = [this](const char* name) { return SettingsBig5(edits_.at(name)->text()); };
+  values.DisplayDefaultFont = SettingsBig5(displayFont_->currentText());
   values.CheckBackupDay = text("CheckBackupDayEdit");
   values.VYRDBDLogPath = text("VYRDBDLogPathEdit");
   values.NearDeclDaysInt = text("NearDeclDaysIntEdit");
@@ -354,8 +350,8 @@ EnvironmentValues TSetEnvironmentFrm::CollectValues() const {
   values.BaudIndex = baudRate_->currentIndex();
   values.PrinterModelIndex = printerModel_->currentIndex();
   for (int i = 0; i < 3; ++i) {
-    values.RealVAdjust[i] = B5(edits_.at("RealVAdjust" + std::to_string(i + 1) + "Edit")->text());
-    values.RealHAdjust[i] = B5(edits_.at("RealHAdjust" + std::to_string(i + 1) + "Edit")->text());
+    values.RealVAdjust[i] = SettingsBig5(edits_.at("RealVAdjust" + std::to_string(i + 1) + "Edit")->text());
+    values.RealHAdjust[i] = SettingsBig5(edits_.at("RealHAdjust" + std::to_string(i + 1) + "Edit")->text());
   }
   values.SleepTime = text("SleepEdit");
   values.WinVAdjust = text("WinVAdjustEdit");
@@ -366,8 +362,8 @@ EnvironmentValues TSetEnvironmentFrm::CollectValues() const {
   values.VYRHostPath = text("VYRHostPathEdit");
   values.UserImagePath = text("UserImagePathEdit");
   values.PlugInPath = text("PlugInPathEdit");
-  values.WordFontName = B5(wordFontName_->currentText());
-  values.WordFontSize = B5(wordFontSize_->currentText());
+  values.WordFontName = SettingsBig5(wordFontName_->currentText());
+  values.WordFontSize = SettingsBig5(wordFontSize_->currentText());
   values.PDFCharSpacing = text("PDFCharSpacingEdit");
   values.ExcelExport = text("ExcelExportEdit");
   values.PreviewSpec = text("PreviewSpecEdit");
@@ -400,18 +396,18 @@ void TSetEnvironmentFrm::PortCBoxChange() { baudRate_->setVisible(PortNeedsBaudR
 
 void TSetEnvironmentFrm::PickFolder(QLineEdit* edit, const char* filter, bool wholeXLSName) {
   const std::string chosen =
-      ChooseThroughSaveDialog(filter, FolderOfPath(AddPathBackslash(B5(edit->text()))));
+      ChooseThroughSaveDialog(filter, FolderOfPath(AddPathBackslash(SettingsBig5(edit->text()))));
   if (chosen.empty()) return;
   const std::string upper = Big5UpperCase(chosen);
   const bool xls = upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".XLS") == 0;
-  edit->setText(Q(wholeXLSName && xls ? chosen : FolderOfPath(chosen)));
+  edit->setText(SettingsText(wholeXLSName && xls ? chosen : FolderOfPath(chosen)));
 }
 
 void TSetEnvironmentFrm::AppendPicked(QPlainTextEdit* memo, const char* filter, bool folder) {
   const std::string chosen = ChooseThroughSaveDialog(filter, {});
   if (chosen.empty()) return;
   const std::string folderText = FolderOfPath(chosen);
-  memo->appendPlainText(Q(folder ? folderText : chosen.substr(folderText.size())));
+  memo->appendPlainText(SettingsText(folder ? folderText : chosen.substr(folderText.size())));
 }
 
 void TSetEnvironmentFrm::keyPressEvent(QKeyEvent* event) {
@@ -424,7 +420,7 @@ void TSetEnvironmentFrm::keyPressEvent(QKeyEvent* event) {
 
 bool TSetEnvironmentFrm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && filled_)
-    WarnMissingDatabaseFolder(B5(edits_["DatabasePathEdit"]->text()), opening_);
+    WarnMissingDatabaseFolder(SettingsBig5(edits_["DatabasePathEdit"]->text()), opening_);
   return QDialog::eventFilter(watched, event);
 }
 
