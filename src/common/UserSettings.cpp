@@ -116,9 +116,7 @@ std::unique_ptr<Table> OpenUserRow() {
   }
 }
 
-namespace {
-
-void StoreInUserRow(Table& users, const std::string& text) {
+void StoreInUserRow(Table& users, const std::string& text, const std::string& place) {
   std::string failure;
   try {
     if (users.Locate("ID", {Variant(Global.LoginID)}) && TryEditRecord(users)) {
@@ -135,7 +133,7 @@ void StoreInUserRow(Table& users, const std::string& text) {
   } catch (const DbError&) {
   }
   if (Global.DatabaseMode != 1) {
-    ShowMessageBox("寫入密碼檔(VYRPSW)時發生錯誤(1) !"_b5 + "\r\n" + failure, mtError, mbOK);
+    ShowMessageBox("寫入密碼檔(VYRPSW)時發生錯誤("_b5 + place + "1) !" + "\r\n" + failure, mtError, mbOK);
     return;
   }
   try {
@@ -145,11 +143,10 @@ void StoreInUserRow(Table& users, const std::string& text) {
     update.ParamByName("iID").SetAsString(Global.LoginID);
     update.ExecSQL();
   } catch (const DbError& error) {
-    ShowMessageBox("寫入密碼檔(VYRPSW)時發生錯誤(2) !"_b5 + "\r\n" + error.what(), mtError, mbOK);
+    ShowMessageBox("寫入密碼檔(VYRPSW)時發生錯誤("_b5 + place + "2) !" + "\r\n" + error.what(), mtError,
+                   mbOK);
   }
 }
-
-}  // namespace
 
 std::string ColorSettingText(std::int32_t color) {
   char text[16];

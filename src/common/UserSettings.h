@@ -20,6 +20,10 @@ class Table;
 // opened sets UserTableFailed; a shared database that is not connected is no
 // failure.
 std::unique_ptr<Table> OpenUserRow();
+// Stores the text in the Option field of the logged-in user's row; in the
+// shared mode a failed post is retried as an SQL update. A failure is shown
+// as "寫入密碼檔(VYRPSW)時發生錯誤(" place "1) !" (or "2" for the update).
+void StoreInUserRow(Table& users, const std::string& text, const std::string& place = {});
 
 // Modes of SaveUserSettings.
 enum UserSettingsMode : int {

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/SearchResults.h"
+#include "platform/ini/IniFile.h"
+#include "platform/text/TextCodec.h"
+#include "shell/settings/SettingsTestSupport.h"
+#include "shell/settings/ui/SetDefaultFrm.h"
+#include "shell/settings/ui/SetEnvironmentFrm.h"
+
+namespace vyr {
+namespace {
+
+class SettingsDialogsTest : public test::SettingsTest {
+ protected:
+  void SetUp() override {
+    test::SettingsTest::SetUp();
+    Global.DatabasePath = Global.BaseDatabasePath = MakeFolder("data/vyr/Database");
+    Global.VYRHostPath = MakeFolder("data/vyr");
+    Global.UserImagePath = MakeFolder("Image");
+    Global.WorkMainPath = MakeFolder("work/Main");
+    Global.WorkDataPath = MakeFolder("work/Data");
+    Global.PasswordSystem = false;
+    Global.IEType = "E";
+  }
+  template <typename W>
+  static W* Control(QWidget* form, const char* name) {
+    W* widget = form->findChild<W*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  std::string SystemValue(const std::string& section, const std::string& key) {
+    return IniFile(SystemINIPath()).ReadValue(section, key);
+  }
+};
+
+TEST_F(SettingsDialogsTest, EnvironmentOkWritesTheChangedSwitchAndCancelWritesNothing) {
+  EnvironmentContext context;
+  context.Administrator = true;
+  {
+    TSetEnvironmentFrm form(nullptr, context);
+    form.show();
+    Control<QCheckBox>(&form, "PrintBackgroundCBox")->setChecked(true);
+    Control<QLineEdit>(&form, "SleepEdit")->setText("250");
+    const std::string before = SystemINIText();
+    QTest::mouseClick(Control<QPushButton>(&form, "CancelBtn"), Qt::LeftButton);
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(SystemINIText(), before);
+  }
+  TSetEnvironmentFrm form(nullptr, context);
+  form.show();
+  EXPECT_FALSE(Control<QCheckBox>(&form, "PrintBackgroundCBox")->isChecked());
+  EXPECT_FALSE(Control<QCheckBox>(&form, "FileMgrUseStatusCBox")->isVisible());
+  EXPECT_FALSE(Control<QCheckBox>(&form, "QWXBodyBigEditModeCBox")->isEnabled());
+  Control<QCheckBox>(&form, "PrintBackgroundCBox")->setChecked(true);
+  Control<QLineEdit>(&form, "SleepEdit")->setText("250");
+  QTest::mouseClick(Control<QPushButton>(&form, "OKBtn"), Qt::LeftButton);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(SystemValue("System", "PrintBackground"), "Yes");
+  EXPECT_EQ(SystemValue("System", "PrinterSleepTime"), "250");
+  EXPECT_TRUE(Global.PrintBackground);
+}
+
+TEST_F(SettingsDialogsTest, EnvironmentOkStaysOpenOnAFailedCheck) {
+  EnvironmentContext context;
+  context.Administrator = true;
+  TSetEnvironmentFrm form(nullptr, context);
+  form.show();
+  Control<QLineEdit>(&form, "UserImagePathEdit")->setText(QString::fromStdString(Folder() + "none/"));
+  const std::string before = SystemINIText();
+  QTest::mouseClick(Control<QPushButton>(&form, "OKBtn"), Qt::LeftButton);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(SystemINIText(), before);
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_NE(ui->Texts().back().find("找不到圖庫的資料夾 !"), std::string::npos);
+}
+
+TEST_F(SettingsDialogsTest, DefaultsOkWritesTheChangedFolderAndCancelWritesNothing) {
+  {
+    TSetDefaultFrm form;
+    form.show();
+    EXPECT_FALSE(Control<QLineEdit>(&form, "EDataPathEdit")->isEnabled()) << "the working side's row";
+    EXPECT_TRUE(Control<QLineEdit>(&form, "IDataPathEdit")->isEnabled());
+    Control<QLineEdit>(&form, "NewFileEdit")->setText("A%4");
+    const std::string before = SystemINIText();
+    QTest::mouseClick(Control<QPushButton>(&form, "CancelBtn"), Qt::LeftButton);
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(SystemINIText(), before);
+  }
+  TSetDefaultFrm form;
+  form.show();
+  Control<QLineEdit>(&form, "NewFileEdit")->setText("A%4");
+  Control<QLineEdit>(&form, "IDataPathEdit")->setText("/imports");
+  QTest::mouseClick(Control<QPushButton>(&form, "OKBtn"), Qt::LeftButton);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(SystemValue("Default", "NewFileFormat"), "A%4");
+  EXPECT_EQ(SystemValue(Utf8ToBig5("進口"), "DefaultDataPath"), "/imports/");
+}
+
+TEST_F(SettingsDialogsTest, DefaultsKeysEnterEscapeAndF1) {
+  int helpPage = 0;
+  InstallHelpPageHook([&](int page) { helpPage = page; });
+  TSetDefaultFrm form;
+  form.show();
+  QTest::keyClick(&form, Qt::Key_F1);
+  EXPECT_EQ(helpPage, 1163);
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  InstallHelpPageHook(nullptr);
+}
+
+}  // namespace
+}  // namespace vyr
