@@ -540,6 +540,20 @@ struct GlobalState {
   std::string DBD2FilePath, DBD2FileMode, DBD2FileTime;
   // Settings switch DonotAppoint (section System): no mandate remark lines.
   bool DonotAppoint = false;
+
+  // The user accounts: the logged-in user's team (users without CanAgent see
+  // only the data of these operators), named in the SQL fragment and the
+  // table filter as the parameters :TeamOP1, :TeamOP2 ... (both empty when no
+  // team applies); the operator the file manager's operator filter remembers;
+  // whether declaration numbers are drawn per user; the work factors of the
+  // password hashes (0: the library's interactive limits).
+  std::vector<std::string> TeamOperatorNames;
+  std::string TeamOperatorSQL;
+  std::string TeamOperatorFilter;
+  std::string FileMgrFilterOperator;
+  bool DeclNoByUser = false;
+  std::uint64_t PasswordHashOps = 0;
+  std::size_t PasswordHashMemory = 0;
 };
 
 // The one program-wide state.
