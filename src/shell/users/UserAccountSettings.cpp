@@ -17,9 +17,11 @@ constexpr const char* kSystem = "System";
 constexpr const char* kDefaultServiceHash =
     "$argon2id$v=19$m=65536,t=2,p=1$/QU8I9+FqCNWTfjVvGzZag$u5z7dMhuDHQMxWohvi0MWBmk1pOf5Dk5uXeuvhXiSHI";
 
-std::uint64_t NumberSetting(const std::string& key) {
+// Sets the value from the key when the key holds one.
+template <typename T>
+void NumberSetting(const std::string& key, T& value) {
   const std::string text = ReadSystemINI(kSystem, key);
-  return text.empty() ? 0 : std::strtoull(text.c_str(), nullptr, 10);
+  if (!text.empty()) value = static_cast<T>(std::strtoull(text.c_str(), nullptr, 10));
 }
 
 }  // namespace
@@ -35,8 +37,8 @@ ServiceAccountSettings ReadServiceAccountSettings() {
 std::string ServiceAccountOPName() { return "Morvek客服"_b5; }
 
 void LoadPasswordHashSettings() {
-  Global.PasswordHashOps = NumberSetting("PasswordHashOps");
-  Global.PasswordHashMemory = static_cast<std::size_t>(NumberSetting("PasswordHashMemory"));
+  NumberSetting("PasswordHashOps", Global.PasswordHashOps);
+  NumberSetting("PasswordHashMemory", Global.PasswordHashMemory);
 }
 
 }  // namespace vyr

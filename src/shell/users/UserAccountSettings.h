@@ -22,7 +22,8 @@ ServiceAccountSettings ReadServiceAccountSettings();
 std::string ServiceAccountOPName();
 
 // Reads "PasswordHashOps" and "PasswordHashMemory" (bytes) into the
-// program-wide state; missing or 0 leaves the library's interactive limits.
+// program-wide state when they hold a value; 0 stands for the library's
+// interactive limits, which are also the default.
 void LoadPasswordHashSettings();
 
 }  // namespace vyr

@@ -1,7 +1,10 @@
 #include "shell/users/UserAccounts.h"
 
+#include <filesystem>
+
 #include "common/TextFiles.h"
 #include "platform/text/TextCodec.h"
+#include "shell/users/UserDefaultsReload.h"
 #include "shell/users/UserTableFixture.h"
 
 namespace vyr {
@@ -144,6 +147,27 @@ TEST_P(UserAccountsTest, DeletingAsksFirst) {
   EXPECT_TRUE(accounts.Delete());
   EXPECT_EQ(ui->Texts().back(), "確定要刪除這筆資料嗎 ?");
   EXPECT_EQ(StoredOf("GONE"), "?");
+}
+
+TEST_P(UserAccountsTest, ClosingReadsTheUsersDefaultsThroughAScratchFileItDeletes) {
+  Global.PasswordSystem = Global.UserTableExists = true;
+  Global.WorkDataPath = Folder();
+  Global.LoadedMasterFormPath = "/forms/VYRE1.DBT";
+  Global.LastLoadedName = "E001";
+  {
+    Table users("VYRPSW");
+    users.Open();
+    users.Locate("ID", {Variant("MARY")});
+    users.Edit();
+    users.FieldByName("Option").SetAsString(
+        "[Default]\r\nDefaultTable=/FORMS/vyre1.dbt ; same\r\nDefaultDataName=e001\r\n");
+    users.Post();
+  }
+  ReloadUserDefaults();
+  EXPECT_EQ(Global.LoadedMasterFormPath, "/forms/VYRE1.DBT") << "the same form is not loaded again";
+  EXPECT_EQ(Global.LastLoadedName, "E001");
+  EXPECT_FALSE(std::filesystem::exists(FolderPath() / "VYRTemp.INI"));
+  EXPECT_TRUE(ui->Messages().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, UserAccountsTest, ::testing::Values("SQLite", "MariaDB"), test::EngineName);

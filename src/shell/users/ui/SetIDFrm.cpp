@@ -25,6 +25,7 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/render/QtTextMeasurer.h"
 #include "platform/report/ui/ReportPreviewFrm.h"
+#include "shell/users/UserDefaultsReload.h"
 #include "shell/users/UserListReport.h"
 #include "shell/users/UserPasswords.h"
 #include "shell/users/UserRows.h"
@@ -366,6 +367,7 @@ void TSetIDFrm::closeEvent(QCloseEvent* event) {
   accounts_.Users().Events.AfterScroll = nullptr;
   VYRPSWDBGrid->SetDataSet(nullptr);
   accounts_.Close();
+  ReloadUserDefaults();
   event->accept();
 }
 
