@@ -42,7 +42,7 @@ void BuildTeamOperatorFilters(const std::string& teamLetters) {
   std::vector<std::string> names;
   try {
     Query users(MainDatabaseName());
-    users.SetSQL("Select * from `VYRPSW`");
+    users.SetSQL("Select * from `VYRPSW` Order by `ID`");
     users.Open();
     for (users.First(); !users.Eof(); users.Next()) {
       const std::string team = users.FieldByName("TeamStr").AsString();

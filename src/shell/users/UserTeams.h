@@ -19,7 +19,7 @@ std::string DeriveTeamStr(const std::string& aTeam);
 
 // Fills TeamOperatorNames, TeamOperatorSQL and TeamOperatorFilter of the
 // program-wide state from the rows of VYRPSW whose TeamStr shares a letter
-// with teamLetters, in table order: "  and (OPName in (:TeamOP1,:TeamOP2))"
+// with teamLetters, in the order of their ids (the table's key): "  and (OPName in (:TeamOP1,:TeamOP2))"
 // and "(([OPName]=:TeamOP1) or ([OPName]=:TeamOP2))". The names are bound as
 // parameters, never written into the texts. All three empty without members.
 void BuildTeamOperatorFilters(const std::string& teamLetters);

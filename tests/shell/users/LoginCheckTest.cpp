@@ -81,7 +81,8 @@ TEST_P(LoginCheckTest, TheTeamFiltersNameTheTeamAsBoundParameters) {
   ASSERT_EQ(Login("MARY", "m1"), LoginResult::Accepted);
   EXPECT_EQ(Global.TeamOperatorSQL, "  and (OPName in (:TeamOP1,:TeamOP2))");
   EXPECT_EQ(Global.TeamOperatorFilter, "(([OPName]=:TeamOP1) or ([OPName]=:TeamOP2))");
-  EXPECT_EQ(Global.TeamOperatorNames, (std::vector<std::string>{"瑪麗"_b5, "約翰"_b5}));
+  EXPECT_EQ(Global.TeamOperatorNames, (std::vector<std::string>{"約翰"_b5, "瑪麗"_b5}))
+      << "in the order of the ids";
 
   // A name with a quote in it stays a value.
   AddUser({"ODD", "o", "O\"Neil') or ('1'='1", "A"});
