@@ -6,6 +6,7 @@
 #include "common/DateFormats.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "common/LineFiles.h"
 #include "common/MessageBox.h"
 #include "common/TextFiles.h"
 #include "common/Wording.h"
@@ -21,20 +22,8 @@ using namespace literals;
 
 std::string HelpFolder() { return Global.ProgramPath + "Help" + kPathDelim; }
 
-std::vector<std::string> RtfLines(const std::string& rtf) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < rtf.size()) {
-    std::size_t end = rtf.find("\r\n", start);
-    if (end == std::string::npos) end = rtf.size();
-    lines.push_back(rtf.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
 bool SaveRtfFile(const std::string& file, const RichDocument& document) {
-  return SaveStringsWithPrompt(RtfLines(WriteRtf(document)), file);
+  return SaveStringsWithPrompt(SplitTextLines(WriteRtf(document)), file);
 }
 
 }  // namespace

@@ -232,19 +232,8 @@ class RtfParser {
   }
 
   void UnicodeChar(long code) {
-    std::string utf8;
-    if (code < 0x80) {
-      utf8 += static_cast<char>(code);
-    } else if (code < 0x800) {
-      utf8 += static_cast<char>(0xC0 | (code >> 6));
-      utf8 += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      utf8 += static_cast<char>(0xE0 | (code >> 12));
-      utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      utf8 += static_cast<char>(0x80 | (code & 0x3F));
-    }
     pendingSkip_ = 0;
-    Text(Utf8ToBig5(utf8));
+    Text(Utf16ToBig5(std::u16string(1, static_cast<char16_t>(code))));
   }
 
   std::string_view rtf_;

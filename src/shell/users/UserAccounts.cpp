@@ -5,6 +5,7 @@
 #include "common/FieldChecks.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "common/LineFiles.h"
 #include "common/MessageBox.h"
 #include "common/PasswordRules.h"
 #include "common/TableRoutines.h"
@@ -23,20 +24,6 @@ namespace vyr {
 namespace {
 
 using namespace literals;
-
-std::vector<std::string> TextLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
 
 }  // namespace
 
@@ -221,7 +208,7 @@ std::string UserAccounts::DuplicateIdsMessage() const {
 void UserAccounts::EditOptionText() {
   if (!users_.Active() || users_.IsEmpty()) return;
   std::string file = (Global.UsageWindowsDir ? Global.WindowsPath : Global.ProgramPath) + "TempSystem.INI";
-  if (!SaveStringsWithPrompt(TextLines(users_.FieldByName("Option").AsString()), file)) return;
+  if (!SaveStringsWithPrompt(SplitTextLines(users_.FieldByName("Option").AsString()), file)) return;
   if (EditTextFileDialog(file, false, LocalizeWording("編輯使用者環境設定檔"_b5), 1214, false) == mrOk) {
     std::string text;
     if (ReadWholeFile(file, text) && TryEditRecord(users_) && InEditState())

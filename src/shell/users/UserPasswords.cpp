@@ -59,26 +59,6 @@ std::string WithoutTrailingControls(const std::array<std::uint8_t, 8>& bytes) {
   return text;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// The 16 bytes of an older stored value in either storage form.
-std::string ScrambledBytes(const std::string& stored) {
-  if (!stored.starts_with("Hex$")) return stored;
-  std::string bytes;
-  for (std::size_t i = 4; i + 1 < stored.size() && bytes.size() < 16; i += 2) {
-    const int high = HexValue(stored[i]);
-    const int low = HexValue(stored[i + 1]);
-    if (high < 0 || low < 0) break;
-    bytes += static_cast<char>(high * 16 + low);
-  }
-  return bytes;
-}
-
 bool SodiumReady() {
   static const bool ready = sodium_init() >= 0;
   return ready;
@@ -147,7 +127,7 @@ bool PasswordMatches(const std::string& stored, const std::string& typed) {
   }
   std::string id, password;
   ScopedWipe wipe(password);
-  DecodeUserPassword(ScrambledBytes(stored), id, password);
+  DecodeUserPassword(StoredPasswordBytes(stored), id, password);
   return password.size() == typed.size() && sodium_memcmp(password.data(), typed.data(), typed.size()) == 0;
 }
 
