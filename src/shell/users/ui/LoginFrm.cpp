@@ -1,6 +1,5 @@
 #include "shell/users/ui/LoginFrm.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -19,9 +18,7 @@
 #include "common/ui/PrepareForm.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
-#include "shell/help/ui/HelpFrm.h"
 #include "shell/users/UserPasswords.h"
-#include "shell/users/ui/ChangePSWFrm.h"
 #include "shell/users/ui/FormTexts.h"
 
 namespace vyr {
@@ -154,20 +151,6 @@ void TLoginFrm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
-}
-
-void InstallUserForms() {
-  InstallUserServices();
-  InstallChangePasswordDialog([](const std::string& userId) {
-    TChangePSWFrm form(QApplication::activeWindow());
-    form.UserID = userId;
-    form.exec();
-  });
-  InstallHelpPageHook([](int helpNo) {
-    THelpFrm form(QApplication::activeWindow());
-    form.HelpNo = helpNo;
-    form.exec();
-  });
 }
 
 }  // namespace vyr

@@ -44,8 +44,4 @@ class TLoginFrm : public QDialog {
   QLabel* DaysLabel2 = nullptr;
 };
 
-// Installs the forms of the user accounts and the help viewer behind the
-// hooks of the core: the help pages, the password change of the login.
-void InstallUserForms();
-
 }  // namespace vyr

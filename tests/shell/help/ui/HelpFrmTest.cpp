@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <filesystem>
 
 #include "common/Global.h"
+#include "common/SearchResults.h"
 #include "shell/help/HelpPages.h"
+#include "shell/users/LoginCheck.h"
+#include "shell/users/ui/UserForms.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -102,6 +107,23 @@ TEST_F(HelpFrmTest, AChangedPageIsSavedBeforeAnotherTopicWithTheRightToEditHelp)
   EXPECT_EQ(ui->Texts().back(), "你沒有更改說明檔的權限，\r\n已被更改的資料不被存檔。");
   ASSERT_TRUE(LoadHelpPage(0, saved));
   EXPECT_EQ(RichPlainText(saved), "page 0");
+}
+
+TEST_F(HelpFrmTest, F1PagesOpenTheViewerThroughTheInstalledHook) {
+  InstallUserForms();
+  int shownPage = -2;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* help = qobject_cast<THelpFrm*>(widget); help && help->isVisible()) {
+        shownPage = help->CurrentPage();
+        help->close();
+      }
+    }
+  });
+  ShowHelpPage(1213);
+  InstallHelpPageHook(nullptr);
+  InstallChangePasswordDialog(nullptr);
+  EXPECT_EQ(shownPage, 1213);
 }
 
 }  // namespace
