@@ -35,6 +35,10 @@ UserAccounts::~UserAccounts() {
 }
 
 void UserAccounts::Open() {
+  // Every post, also one the grid makes when it moves off an edited row,
+  // stores a typed password as its hash and derives the team letters.
+  users_.Events.BeforePost = [this](DataSet&) { PrepareRowForPost(); };
+  users_.Events.AfterPost = [this](DataSet&) { saved_ = true; };
   users_.SetTableName("VYRPSW");
   users_.SetDatabaseName(MainDatabaseName());
   users_.Open();
@@ -144,17 +148,7 @@ bool UserAccounts::Save() {
       ResetBoxes();
       return false;
     }
-    const std::string hash = HashUserPassword(Psw1);
-    if (hash.empty()) return false;
-    users_.FieldByName("Password").SetAsString(hash);
-    if (AeoPasswordRulesOn()) {
-      users_.FieldByName("SetDate").SetAsDateTime(Today());
-      users_.FieldByName("LastDate").Clear();
-      users_.FieldByName("Days").SetAsInteger(0);
-    }
   }
-  if (Field* team = users_.FindField("TeamStr"))
-    team->SetAsString(DeriveTeamStr(users_.FieldByName("ATeam").AsString()));
   try {
     users_.Post();
   } catch (const DbError& error) {
@@ -164,8 +158,23 @@ bool UserAccounts::Save() {
     return false;
   }
   AfterScroll();
-  saved_ = true;
   return true;
+}
+
+void UserAccounts::PrepareRowForPost() {
+  if (Psw1 != kUnchangedMarker && Psw1 != kUninputMarker && Psw1 == Psw2) {
+    const std::string hash = HashUserPassword(Psw1);
+    if (!hash.empty()) {
+      users_.FieldByName("Password").SetAsString(hash);
+      if (AeoPasswordRulesOn()) {
+        users_.FieldByName("SetDate").SetAsDateTime(Today());
+        users_.FieldByName("LastDate").Clear();
+        users_.FieldByName("Days").SetAsInteger(0);
+      }
+    }
+  }
+  if (Field* team = users_.FindField("TeamStr"))
+    team->SetAsString(DeriveTeamStr(users_.FieldByName("ATeam").AsString()));
 }
 
 bool UserAccounts::Delete() {

@@ -77,6 +77,7 @@ class UserAccounts {
 
  private:
   bool InEditState() const;
+  void PrepareRowForPost();
 
   Table users_;
   bool hasCanPrintDB_ = false;

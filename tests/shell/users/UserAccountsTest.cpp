@@ -149,6 +149,22 @@ TEST_P(UserAccountsTest, DeletingAsksFirst) {
   EXPECT_EQ(StoredOf("GONE"), "?");
 }
 
+TEST_P(UserAccountsTest, MovingOffAnEditedRowStoresOnlyTheHash) {
+  AddUser({"ZED", "z", "Zed"});
+  UserAccounts accounts;
+  accounts.Open();
+  ASSERT_TRUE(accounts.Users().Locate("ID", {Variant("MARY")}));
+  TypePassword(accounts, "moved away");
+  accounts.Users().FieldByName("ATeam").SetAsString("X");
+  accounts.Users().Next();  // as the grid moves: the engine posts the row itself
+  EXPECT_TRUE(accounts.Saved());
+  EXPECT_TRUE(PasswordMatches(StoredOf("MARY"), "moved away"));
+  Table users("VYRPSW");
+  users.Open();
+  users.Locate("ID", {Variant("MARY")});
+  EXPECT_EQ(users.FieldByName("TeamStr").AsString(), "X");
+}
+
 TEST_P(UserAccountsTest, ClosingReadsTheUsersDefaultsThroughAScratchFileItDeletes) {
   Global.PasswordSystem = Global.UserTableExists = true;
   Global.WorkDataPath = Folder();
