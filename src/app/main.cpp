@@ -18,6 +18,7 @@
 #include "platform/interaction/ui/QtUiPort.h"
 #include "platform/system/FileSystem.h"
 #include "shell/ui/VYRFrm.h"
+#include "shell/users/ui/UserForms.h"
 
 int main(int argc, char* argv[]) {
   using namespace vyr;
@@ -39,6 +40,7 @@ int main(int argc, char* argv[]) {
   InstallQtSaveDialog();
   InstallCommonServices();
   InstallDataFileServices();
+  InstallUserForms();
   EnsureMainAlias(Global.DatabasePath);
   if (const std::string warning = CheckLocalDatabaseFolder(); !warning.empty())
     ShowMessageBox(warning, mtWarning, mbOK);

@@ -46,6 +46,9 @@ void ClearLogin(GlobalState& g) {
   g.CanPrint = g.CanPrintDB = g.CanEDI = g.CanExport = g.CanImport = g.CanHelp = false;
   g.TeamStr.clear();
   g.VANID.clear();
+  g.TeamOperatorNames.clear();
+  g.TeamOperatorSQL.clear();
+  g.TeamOperatorFilter.clear();
 }
 
 GlobalState InitialGlobalState() {

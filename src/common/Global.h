@@ -611,6 +611,20 @@ struct GlobalState {
   // Exchange forms: the export file name the VYRText or VYRXML writer
   // computed from the settings' file-name pattern for its caller.
   std::string ExchangeExportFileName;
+
+  // The user accounts: the logged-in user's team (users without CanAgent see
+  // only the data of these operators), named in the SQL fragment and the
+  // table filter as the parameters :TeamOP1, :TeamOP2 ... (both empty when no
+  // team applies); the operator the file manager's operator filter remembers;
+  // whether declaration numbers are drawn per user; the work factors of the
+  // password hashes (0: the library's interactive limits).
+  std::vector<std::string> TeamOperatorNames;
+  std::string TeamOperatorSQL;
+  std::string TeamOperatorFilter;
+  std::string FileMgrFilterOperator;
+  bool DeclNoByUser = false;
+  std::uint64_t PasswordHashOps = 0;
+  std::size_t PasswordHashMemory = 0;
 };
 
 // The one program-wide state.

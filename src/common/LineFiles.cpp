@@ -4,19 +4,25 @@
 
 namespace vyr {
 
-bool ReadLineFile(const std::string& file, std::vector<std::string>& lines) {
-  lines.clear();
-  std::string bytes;
-  if (!ReadWholeFile(file, bytes)) return false;
+std::vector<std::string> SplitTextLines(const std::string& text) {
+  std::vector<std::string> lines;
   std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(start, end - start);
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(std::move(line));
     start = end + 1;
   }
+  return lines;
+}
+
+bool ReadLineFile(const std::string& file, std::vector<std::string>& lines) {
+  lines.clear();
+  std::string bytes;
+  if (!ReadWholeFile(file, bytes)) return false;
+  lines = SplitTextLines(bytes);
   return true;
 }
 

@@ -102,6 +102,18 @@ void PasswordAgeNotice(const std::string& userId, std::string& lead, std::string
 
 void InstallUserPasswordDecoder(UserPasswordDecoder decoder) { Decoder() = std::move(decoder); }
 
+std::string StoredPasswordBytes(const std::string& stored) {
+  if (!stored.starts_with("Hex$")) return stored;
+  std::string bytes;
+  for (std::size_t i = 4; i + 1 < stored.size() && bytes.size() < 16; i += 2) {
+    const int high = HexDigit(stored[i]);
+    const int low = HexDigit(stored[i + 1]);
+    if (high < 0 || low < 0) break;
+    bytes += static_cast<char>(high * 16 + low);
+  }
+  return bytes;
+}
+
 void ReadUserPassword(DataSet& userTable, std::string& userId, std::string& password) {
   std::string stored;
   try {
@@ -109,17 +121,7 @@ void ReadUserPassword(DataSet& userTable, std::string& userId, std::string& pass
   } catch (const DbError&) {
     return;
   }
-  if (stored.starts_with("Hex$")) {
-    std::string bytes;
-    for (std::size_t i = 4; i + 1 < stored.size() && bytes.size() < 16; i += 2) {
-      const int high = HexDigit(stored[i]);
-      const int low = HexDigit(stored[i + 1]);
-      if (high < 0 || low < 0) break;
-      bytes += static_cast<char>(high * 16 + low);
-    }
-    stored = bytes;
-  }
-  if (Decoder()) Decoder()(stored, userId, password);
+  if (Decoder()) Decoder()(StoredPasswordBytes(stored), userId, password);
 }
 
 }  // namespace vyr

@@ -33,6 +33,10 @@ using UserPasswordDecoder =
     std::function<void(const std::string& stored, std::string& userId, std::string& password)>;
 void InstallUserPasswordDecoder(UserPasswordDecoder decoder);
 
+// The bytes of a stored Password value: "Hex$" and 32 hexadecimal digits
+// read back into 16 bytes, any other text unchanged.
+std::string StoredPasswordBytes(const std::string& stored);
+
 // The stored Password of the current row of the user table ("Hex$" and 32
 // hexadecimal digits read back into 16 bytes), handed to the decoder.
 void ReadUserPassword(DataSet& userTable, std::string& userId, std::string& password);

@@ -1,0 +1,18 @@
+// Texts of the user and help forms: Big5 to and from the widgets' strings,
+// and captions passed through the regional wording.
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+#include "common/Wording.h"
+#include "platform/text/TextCodec.h"
+
+namespace vyr::forms {
+
+inline QString Q(const std::string& big5) { return QString::fromStdString(Big5ToUtf8(big5)); }
+inline std::string B5(const QString& text) { return Utf8ToBig5(text.toStdString()); }
+inline QString Caption(const char* utf8) { return Q(LocalizeWording(Utf8ToBig5(utf8))); }
+
+}  // namespace vyr::forms

@@ -1,0 +1,130 @@
+#include "shell/help/ui/HelpFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <filesystem>
+
+#include "common/Global.h"
+#include "common/SearchResults.h"
+#include "shell/help/HelpPages.h"
+#include "shell/users/LoginCheck.h"
+#include "shell/users/ui/UserForms.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+class HelpFrmTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    Global.ProgramPath = Folder();
+    std::filesystem::create_directories(FolderPath() / "Help");
+    for (const int page : {0, 1103, 1213, 4242}) {
+      RichRun run;
+      run.Text = "page " + std::to_string(page);
+      RichParagraph paragraph;
+      paragraph.Runs.push_back(run);
+      RichDocument document;
+      document.Paragraphs.push_back(paragraph);
+      SaveHelpPage(page, document);
+    }
+  }
+  template <typename W>
+  static W* Control(QWidget& form, const char* name) {
+    W* widget = form.findChild<W*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  static QString Selected(THelpFrm& form) {
+    QTreeWidgetItem* item = Control<QTreeWidget>(form, "TreeView")->currentItem();
+    return item ? item->text(0) : QString();
+  }
+  static QString Shown(THelpFrm& form) { return Control<QTextEdit>(form, "HelpREdit")->toPlainText(); }
+};
+
+TEST_F(HelpFrmTest, ThePageOfTheCallerIsShownWithItsFirstTopic) {
+  THelpFrm form;
+  form.HelpNo = 1103;
+  form.show();
+  EXPECT_EQ(Shown(form), "page 1103");
+  EXPECT_EQ(Selected(form), QString::fromUtf8("匯率資料庫"));
+  QTreeWidgetItem* item = Control<QTreeWidget>(form, "TreeView")->currentItem();
+  ASSERT_NE(item->parent(), nullptr);
+  EXPECT_EQ(item->parent()->text(0), QString::fromUtf8("輸入資料"));
+  EXPECT_EQ(Control<QLabel>(form, "HelpFileNameLabel")->text(), "(Help1103)");
+
+  // A page no topic carries still loads; the selection stays.
+  form.ShowPage(4242);
+  EXPECT_EQ(Shown(form), "page 4242");
+  EXPECT_EQ(Selected(form), QString::fromUtf8("匯率資料庫"));
+  // A missing page is empty.
+  form.ShowPage(1302);
+  EXPECT_TRUE(Shown(form).isEmpty());
+  EXPECT_TRUE(ui->Messages().empty());
+}
+
+TEST_F(HelpFrmTest, WithoutAPageTheWelcomePageOpensAndTheRightsSetTheButtons) {
+  Global.LocaleCountryCode = "886";
+  THelpFrm form;
+  form.show();
+  EXPECT_EQ(form.CurrentPage(), 0);
+  EXPECT_EQ(Shown(form), "page 0");
+  EXPECT_EQ(Selected(form), QString::fromUtf8("歡迎光臨"));
+  EXPECT_FALSE(Control<QToolButton>(form, "SaveSBtn")->isEnabled());
+  EXPECT_FALSE(Control<QToolButton>(form, "PrintSBtn")->isEnabled());
+  EXPECT_TRUE(Control<QToolButton>(form, "GBLabel")->isHidden());
+}
+
+TEST_F(HelpFrmTest, AChangedPageIsSavedBeforeAnotherTopicWithTheRightToEditHelp) {
+  Global.CanHelp = true;
+  THelpFrm form;
+  form.HelpNo = 1213;
+  form.show();
+  EXPECT_FALSE(Control<QToolButton>(form, "GBLabel")->isHidden()) << "outside Taiwan";
+  auto* page = Control<QTextEdit>(form, "HelpREdit");
+  page->setPlainText("changed login page");
+  EXPECT_TRUE(form.Modified());
+  ui->Answer(mrYes);
+  Control<QTreeWidget>(form, "TreeView")
+      ->setCurrentItem(Control<QTreeWidget>(form, "TreeView")->topLevelItem(0));
+  EXPECT_EQ(ui->Texts().back(), "這份資料已被更改，要存檔嗎 ?");
+  EXPECT_EQ(form.CurrentPage(), 0);
+  RichDocument saved;
+  ASSERT_TRUE(LoadHelpPage(1213, saved));
+  EXPECT_EQ(RichPlainText(saved), "changed login page");
+
+  Global.CanHelp = false;
+  page->setPlainText("dropped");
+  form.close();
+  EXPECT_EQ(ui->Texts().back(), "你沒有更改說明檔的權限，\r\n已被更改的資料不被存檔。");
+  ASSERT_TRUE(LoadHelpPage(0, saved));
+  EXPECT_EQ(RichPlainText(saved), "page 0");
+}
+
+TEST_F(HelpFrmTest, F1PagesOpenTheViewerThroughTheInstalledHook) {
+  InstallUserForms();
+  int shownPage = -2;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* help = qobject_cast<THelpFrm*>(widget); help && help->isVisible()) {
+        shownPage = help->CurrentPage();
+        help->close();
+      }
+    }
+  });
+  ShowHelpPage(1213);
+  InstallHelpPageHook(nullptr);
+  InstallChangePasswordDialog(nullptr);
+  EXPECT_EQ(shownPage, 1213);
+}
+
+}  // namespace
+}  // namespace vyr

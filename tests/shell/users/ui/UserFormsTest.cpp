@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "platform/text/TextCodec.h"
+#include "shell/users/UserRows.h"
+#include "shell/users/UserTableFixture.h"
+#include "shell/users/ui/ChangePSWFrm.h"
+#include "shell/users/ui/LoginFrm.h"
+#include "shell/users/ui/SetIDFrm.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+class UserFormsTest : public test::UserTableTest {
+ protected:
+  void SetUp() override {
+    UserTableTest::SetUp();
+    if (IsSkipped()) return;
+    AddUser({"MARY", "m1", "Mary"}, [](Table& users) { users.FieldByName("CanHelp").SetAsBoolean(true); });
+    AddUser({"JOHN", "j2", "John"});
+  }
+  template <typename W>
+  static W* Control(QWidget& form, const char* name) {
+    W* widget = form.findChild<W*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  static void Type(QLineEdit* edit, const char* utf8) {
+    edit->clear();
+    QTest::keyClicks(edit, QString::fromUtf8(utf8));
+  }
+  std::string OPNameOf(const std::string& id) {
+    Table users("VYRPSW");
+    users.Open();
+    return users.Locate("ID", {Variant(id)}) ? users.FieldByName("OPName").AsString() : "?";
+  }
+};
+
+TEST_P(UserFormsTest, TheLoginDialogChecksTheTypedIdAndPassword) {
+  TLoginFrm form;
+  EXPECT_FALSE(form.LoginDone);
+  Type(Control<QLineEdit>(form, "LoginIDEdit"), "MARY");
+  Type(Control<QLineEdit>(form, "PasswordEdit"), "wrong");
+  ui->Answer(mrYes);
+  EXPECT_FALSE(form.CheckLogin());
+  EXPECT_TRUE(Control<QLineEdit>(form, "PasswordEdit")->text().isEmpty()) << "emptied for another try";
+  Type(Control<QLineEdit>(form, "PasswordEdit"), "m1");
+  EXPECT_TRUE(form.CheckLogin());
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(Global.OPName, "Mary");
+  EXPECT_TRUE(Global.CanHelp);
+}
+
+TEST_P(UserFormsTest, FromTheCommandLineTheLoginRunsAtCreation) {
+  Global.CommandLine.ID = "JOHN";
+  Global.CommandLine.Password = "j2";
+  TLoginFrm form;
+  EXPECT_TRUE(form.LoginDone);
+  EXPECT_EQ(Global.LoginID, "JOHN");
+  EXPECT_TRUE(Global.CommandLine.Password.empty()) << "the password is not kept";
+  Global.CommandLine.Password = "bad";
+  TLoginFrm refused;
+  EXPECT_FALSE(refused.LoginDone);
+  EXPECT_TRUE(ui->Messages().empty());
+}
+
+TEST_P(UserFormsTest, ThePasswordChangeWritesOnlyOnOk) {
+  Global.LoginID = "MARY";
+  Global.OPName = "Mary";
+  {
+    TChangePSWFrm form;
+    form.show();
+    EXPECT_EQ(Control<QLabel>(form, "LoginIDLabel")->text(), QString::fromUtf8("使用者帳號：MARY"));
+    Type(Control<QLineEdit>(form, "OldPSWEdit"), "m1");
+    Type(Control<QLineEdit>(form, "PasswordEdit"), "fresh one");
+    Type(Control<QLineEdit>(form, "ConfirmEdit"), "fresh one");
+    form.CancelBtnClick();
+  }
+  EXPECT_TRUE(PasswordMatches(StoredOf("MARY"), "m1"));
+  TChangePSWFrm form;
+  form.UserID = "JOHN";
+  form.show();
+  EXPECT_TRUE(form.windowTitle().endsWith(QString::fromUtf8("  使用者：John")));
+  Type(Control<QLineEdit>(form, "OldPSWEdit"), "j2");
+  Type(Control<QLineEdit>(form, "PasswordEdit"), "fresh one");
+  Type(Control<QLineEdit>(form, "ConfirmEdit"), "fresh one");
+  form.OkBtnClick();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(ui->Texts().back(), "密碼更改成功。");
+  EXPECT_TRUE(PasswordMatches(StoredOf("JOHN"), "fresh one"));
+}
+
+TEST_P(UserFormsTest, TheAccountsDialogSavesOnPostAndDropsOnCancel) {
+  Global.LoginID = "MARY";
+  TSetIDFrm form;
+  form.show();
+  auto* name = Control<QLineEdit>(form, "OPNameDBEdit");
+  EXPECT_EQ(name->text(), "Mary") << "opens on the logged-in user's row";
+  EXPECT_EQ(Control<QLineEdit>(form, "PSW1Edit")->text(), "Unchange");
+  EXPECT_TRUE(Control<QCheckBox>(form, "CanHelpCBox")->isChecked());
+
+  Type(name, "Mary Cancelled");
+  form.CancelRow();
+  EXPECT_EQ(OPNameOf("MARY"), "Mary");
+  EXPECT_EQ(name->text(), "Mary");
+
+  Type(name, "Mary Lee");
+  Control<QCheckBox>(form, "CanAgentCBox")->click();
+  ASSERT_TRUE(form.PostRow());
+  EXPECT_EQ(OPNameOf("MARY"), "Mary Lee");
+  EXPECT_TRUE(PasswordMatches(StoredOf("MARY"), "m1"));
+
+  form.InsertRow();
+  EXPECT_EQ(Control<QLineEdit>(form, "PSW1Edit")->text(), "Uninput");
+  Type(Control<QLineEdit>(form, "IDDBEdit"), "KATE");
+  Type(Control<QLineEdit>(form, "OPNameDBEdit"), "Kate");
+  form.PSW1EditEnter();
+  Type(Control<QLineEdit>(form, "PSW1Edit"), "kate pass");
+  form.PSW1EditExit();
+  EXPECT_FALSE(Control<QLineEdit>(form, "PSW2Edit")->isHidden());
+  form.PSW2EditEnter();
+  Type(Control<QLineEdit>(form, "PSW2Edit"), "kate pass");
+  form.PSW2EditExit();
+  ASSERT_TRUE(form.PostRow());
+  EXPECT_TRUE(PasswordMatches(StoredOf("KATE"), "kate pass"));
+  EXPECT_TRUE(form.FormCloseQuery());
+  form.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, UserFormsTest, ::testing::Values("SQLite", "MariaDB"), test::EngineName);
+
+}  // namespace
+}  // namespace vyr
