@@ -6,6 +6,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/SettingsFiles.h"
+#include "common/tables/RegistryTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
@@ -63,45 +64,17 @@ int NoteDefineWidth(int n) {
   return std::atoi(value.substr(0, value.find(',')).c_str());
 }
 
-void CheckFileMgr(UpgradePass& pass, const std::vector<FieldDef>& first) {
-  auto record = [&](const std::vector<FieldDef>& c) {
-    FileMgrColumnFlags& f = Global.FileMgrHas;
-    f.InvoiceNo = ProbeColumn(c, "InvoiceNo", 20);
-    f.TaxAmount = ProbeColumn(c, "TaxAmount");
-    f.ImportDate = ProbeColumn(c, "ImportDate");
-    Global.FileMgrHasEDIPrinted = ProbeColumn(c, "EDIPrinted", 1);
-    Global.FileMgrHasF10Value = ProbeColumn(c, "F10Value", 120);
-    f.Consignee = ProbeColumn(c, "Consignee", 40);
-    f.Country = ProbeColumn(c, "Country", 5);
-    f.Origin = ProbeColumn(c, "Origin", 2);
-    f.Port = ProbeColumn(c, "Port", 5);
-    f.OrderNo = ProbeColumn(c, "OrderNo", 12);
-    Global.FileMgrHasDBDData = ProbeColumn(c, "DBDData");
-    f.Shipper = ProbeColumn(c, "Shipper", 10);
-    f.CustomNo = ProbeColumn(c, "CustomNo", 15);
-    f.MAWBNo = ProbeColumn(c, "MAWBNo", 16);
-    f.HAWBNo = ProbeColumn(c, "HAWBNo", 16);
-    f.Status = ProbeColumn(c, "Status", 2);
-    f.SeaAir = ProbeColumn(c, "SeaAir", 1);
-    f.NetWeight = ProbeColumn(c, "NetWeight");
-    f.GrossWeight = ProbeColumn(c, "GrossWeight");
-    f.ContainerNo = ProbeColumn(c, "ContainerNo");
-    f.SONo = ProbeColumn(c, "SONo", 4);
-    f.Registration = ProbeColumn(c, "Registration", 6);
-    f.FileSize = ProbeColumn(c, "FileSize");
-    f.ItemNo = ProbeColumn(c, "ItemNo");
-    f.PAKGNo = ProbeColumn(c, "PAKGNo");
-    f.ManifestNo = ProbeColumn(c, "ManifestNo", 4);
-    f.SendDate = ProbeColumn(c, "SendDate");
-    if (const FieldDef* customer = ProbeColumn(c, "Customer")) Global.CustomerCodeWidth = Width(customer);
-    Global.FileMgrShipperWidth = Width(ProbeColumn(c, "Shipper"));
-    for (int i = 0; i < 5; ++i) {
-      const FieldDef* note = ProbeColumn(c, "Note" + std::to_string(i + 1), 1);
-      f.Note[i] = note;
-      Global.FileMgrNoteWidth[i] = Width(note);
-    }
-  };
-  record(first);
+void CheckFileMgr(UpgradePass& pass, const std::vector<FieldDef>& c) {
+  // The registry's own flags are those the registry routines detect; the
+  // pass adds the widths and the columns only it reads.
+  DetectRegistryColumns();
+  Global.FileMgrHasEDIPrinted = ProbeColumn(c, "EDIPrinted", 1);
+  Global.FileMgrHasF10Value = ProbeColumn(c, "F10Value", 120);
+  Global.FileMgrHasDBDData = ProbeColumn(c, "DBDData");
+  if (const FieldDef* customer = ProbeColumn(c, "Customer")) Global.CustomerCodeWidth = Width(customer);
+  Global.FileMgrShipperWidth = Width(ProbeColumn(c, "Shipper"));
+  for (int i = 0; i < 5; ++i)
+    Global.FileMgrNoteWidth[i] = Width(ProbeColumn(c, "Note" + std::to_string(i + 1), 1));
   for (int n = 1; n <= 5; ++n) {
     if (NoteDefineWidth(n) > 0 && !Global.FileMgrHas.Note[n - 1])
       ShowMessageBox("VYR.INI 有設定 "_b5 + "FileMgrNoteDefine" + std::to_string(n) + "，"_b5 + "\r\n" +
@@ -110,16 +83,12 @@ void CheckFileMgr(UpgradePass& pass, const std::vector<FieldDef>& first) {
   }
   bool added = false;
   for (const char* column : {"FileSize", "ItemNo"}) {
-    if (ProbeColumn(first, column)) continue;
+    if (ProbeColumn(c, column)) continue;
     AddColumn(pass, "FileMgr", column, pass.Shared ? "Int(11)" : "Integer");
     DeletePerUserCacheFile("FileMgr.FLE");
     added = true;
   }
-  if (added)
-    if (const auto again = OpenForProbe(pass, "FileMgr")) {
-      Global.FileMgrHas.FileSize = ProbeColumn(*again, "FileSize");
-      Global.FileMgrHas.ItemNo = ProbeColumn(*again, "ItemNo");
-    }
+  if (added) DetectRegistryColumns();
 }
 
 void CheckArchive(UpgradePass& pass, const std::string& table) {
