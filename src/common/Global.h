@@ -625,6 +625,35 @@ struct GlobalState {
   bool DeclNoByUser = false;
   std::uint64_t PasswordHashOps = 0;
   std::size_t PasswordHashMemory = 0;
+
+  // The start-up structure upgrade: the file-registry and message-registry
+  // columns it found (FileMgrHas holds the others), the width of the customer
+  // codes (FileMgr.Customer, which rebuilt tables take over), the widths of
+  // the registry's Shipper and Note1 ... Note5 (0 when absent), which
+  // optional tables the main database has, the VANID flags of the mail
+  // tables (the others are the *HasVanId flags above: VANID exactly 10 wide)
+  // and the width of EMailFTP.Address.
+  bool FileMgrHasEDIPrinted = false;
+  bool FileMgrHasDBDData = false;
+  int CustomerCodeWidth = 10;
+  int FileMgrShipperWidth = 0;
+  std::array<int, 5> FileMgrNoteWidth{};
+  bool X000BaseHasCustomer = false;
+  bool X000BaseHasVANID = false;
+  bool X000BaseHasAPUnit = false;
+  bool X000BaseHasIsXMLEDI = false;
+  bool X000BaseHasProcessNo = false;
+  bool X000BaseHasAttachments = false;
+  bool HasCCC2StatTable = false;
+  bool HasLoginSNoTable = false;
+  bool HasASKPageTable = false;
+  bool HasCCCode2dTable = false;
+  bool HasGTMIDPSWTable = false;
+  bool HasX601Son1Table = false;
+  bool HasX601Son2Table = false;
+  bool EMailFTPHasVanId = false;
+  bool EmailLogHasVanId = false;
+  int EMailFTPAddressWidth = 0;
 };
 
 // The one program-wide state.

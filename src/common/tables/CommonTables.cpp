@@ -10,6 +10,7 @@
 #include "common/tables/ReferenceTables.h"
 #include "common/tables/RegistryTables.h"
 #include "common/tables/SearchTables.h"
+#include "common/tables/UpgradeTables.h"
 #include "common/tables/XmlTables.h"
 #include "platform/db/Catalogue.h"
 
@@ -28,6 +29,7 @@ void RegisterCommonTables() {
   RegisterFormTables(catalogue);
   RegisterSearchTables(catalogue);
   RegisterExportDBaseTables(catalogue);
+  RegisterUpgradeTables(catalogue);
 }
 
 }  // namespace vyr

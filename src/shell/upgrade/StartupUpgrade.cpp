@@ -1,0 +1,317 @@
+#include "shell/upgrade/StartupUpgrade.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "common/DataSetHelpers.h"
+#include "common/DateFormats.h"
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/NetworkPaths.h"
+#include "common/PathOptions.h"
+#include "common/SaveDialog.h"
+#include "common/SettingsFiles.h"
+#include "common/SystemNames.h"
+#include "common/TariffNotes.h"
+#include "common/Wording.h"
+#include "common/WorkFileSlots.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/system/Clock.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "shell/upgrade/ColumnUpgrades.h"
+#include "shell/upgrade/FirstStart.h"
+#include "shell/upgrade/KeyUpgrades.h"
+#include "shell/upgrade/NewTables.h"
+#include "shell/upgrade/TableRebuilds.h"
+#include "shell/upgrade/TableSwap.h"
+#include "shell/upgrade/UpgradeHooks.h"
+
+namespace vyr {
+
+using namespace vyr::literals;
+
+namespace {
+
+// The maker's own company name; its first 8 bytes mark the maker's site.
+const std::string& MakerCompanyName() {
+  static const std::string name = "維宇資訊股份有限公司"_b5;
+  return name;
+}
+
+bool FolderExists(const std::string& folder) {
+  std::error_code error;
+  return !folder.empty() && std::filesystem::is_directory(ToFsPath(folder), error);
+}
+
+std::string SettingText(const char* key) { return ReadSystemINI("System", key); }
+
+char ModeLetter(bool shared) { return shared ? 'M' : 'P'; }
+
+// The recorded pass date, empty when it was recorded for the other database kind.
+std::string RecordedPassDate(bool shared) {
+  std::string date = SettingText("LastUpgradeDate");
+  if (date.empty() || date.back() != ModeLetter(shared)) date.clear();
+  return date;
+}
+
+std::string PassDateKey(bool shared) { return std::string(kUpgradeDateKey) + ModeLetter(shared); }
+
+// Sets the flag to whether the table's VANID column is exactly 10 wide; a
+// table or column that cannot be read leaves it as it was.
+void SetWideVanIdFlag(UpgradePass& pass, const char* table, bool& flag) {
+  UpgradePass quiet = pass;
+  const auto columns = OpenForProbe(quiet, table);
+  if (!columns) return;
+  if (const FieldDef* vanId = ProbeColumn(*columns, "VANID"))
+    flag = vanId->Kind == FieldKind::String && vanId->Size == 10;
+}
+
+bool TableIsThere(Database& db, const char* table) {
+  try {
+    return db.TableExists(table);
+  } catch (const DbError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+bool RunStartupUpgrade() {
+  std::shared_ptr<Database> db;
+  try {
+    db = FindDatabase("");
+  } catch (const std::exception&) {
+  }
+  if (!db && Global.DatabaseMode == 1) {
+    ShowMessageBox("連接不上 MySQL 主機 !"_b5, mtError, mbOK);
+    return false;
+  }
+  bool result = false;
+  try {
+    TInitialFrm form;
+    result = form.RunUpgrade();
+  } catch (const UpgradeAborted&) {
+    return false;
+  }
+  Global.RepSpecExists = db && TableIsThere(*db, "RepSpec");
+  return result;
+}
+
+void TInitialFrm::LocalizeProgramFolders() {
+  if (Global.LocaleCountryCode != "86") return;
+  auto rename = [](const std::string& folder, const std::string& name) {
+    const std::string to = LocalizeWording(name);
+    std::error_code error;
+    if (to != name && FolderExists(folder + name))
+      std::filesystem::rename(ToFsPath(folder + name), ToFsPath(folder + to), error);
+  };
+  for (const char* name : {"進口", "出口", "備份資料夾"}) rename(Global.ProgramPath, Utf8ToBig5(name));
+  const std::string weekdays = Global.ProgramPath + "Database" + kPathDelim;
+  for (const char* name : {"週日", "週一", "週二", "週三", "週四", "週五", "週六"})
+    rename(weekdays, Utf8ToBig5(name));
+}
+
+int TInitialFrm::AskForFolder(const std::string& message, const std::string& path, std::string& suggestion) {
+  const int answer =
+      ShowMessageBox("[" + path + "]\r\n" + message + "\r\n\r\n" + "要重試請按 [Retry]。"_b5 + "\r\n" +
+                         "要改成 ["_b5 + suggestion + "] 請按 [Yes]。"_b5 + "\r\n" +
+                         "要重選資料夾請按 [Ok]。"_b5 + "\r\n" + "要放棄執行請按 [Cancel]。"_b5,
+                     mtError, mbYes | mbOK | mbCancel | mbRetry);
+  if (answer != mrOk) return answer;
+  SaveDialogRequest request;
+  request.Title = "選擇資料夾"_b5;
+  request.FileName = "選擇資料夾後直接按存檔"_b5;
+  request.InitialFolder = Global.ProgramPath;
+  request.PromptOverwrite = false;
+  request.PathMustExist = true;
+  const std::string chosen = ShowSaveDialog(request);
+  if (chosen.empty()) return mrCancel;
+  suggestion = AddPathBackslash(FromFsPath(ToFsPath(chosen).parent_path()));
+  return mrYes;
+}
+
+bool TInitialFrm::CheckStartupFolders() {
+  const bool local = Global.DatabaseMode != 1;
+  const std::string programDatabase = ApplyUpperCaseOption(Global.ProgramPath + "Database" + kPathDelim);
+  const std::string programImage = Global.ProgramPath + "Image" + kPathDelim;
+  // A folder question: false when the user gave up (the application is then
+  // told to end).
+  auto ask = [&](const std::string& message, const std::string& path, std::string suggestion,
+                 const std::function<void(const std::string&)>& use) {
+    const int answer = AskForFolder(message, path, suggestion);
+    if (answer == mrRetry) return true;
+    if (answer == mrYes) {
+      use(suggestion);
+      return true;
+    }
+    TerminateApplication();
+    return false;
+  };
+  auto useDatabaseFolder = [](const std::string& folder) {
+    Global.DatabasePath = AddPathBackslash(folder);
+    if (FolderExists(Global.DatabasePath)) {
+      Global.DatabaseIsUNC = IsCurrentDatabaseUNC();
+      EnsureMainAlias(Global.DatabasePath);
+    }
+  };
+  while (local && !FolderExists(Global.DatabasePath))
+    if (!ask("找不到資料庫資料夾 !"_b5, Global.DatabasePath, programDatabase, useDatabaseFolder))
+      return false;
+  // The program ships no database: the first start makes it.
+  try {
+    if (auto db = FindDatabase(""); db && IsEmptyDatabase(*db)) PrepareEmptyDatabase(*db);
+  } catch (const std::exception&) {
+  }
+  while (!FolderExists(Global.UserImagePath))
+    if (!ask("找不到圖庫資料夾 !"_b5, Global.UserImagePath, programImage,
+             [](const std::string& folder) { Global.UserImagePath = AddPathBackslash(folder); }))
+      return false;
+  auto companyThere = [] {
+    try {
+      return FindDatabase("")->TableExists("Company");
+    } catch (const std::exception&) {
+      return false;
+    }
+  };
+  while (local && !companyThere())
+    if (!ask("找不到公司基本資料檔 !\r\n\r\n請確定您的資料庫位置是否正確，"_b5,
+             Global.DatabasePath + "Company.DB", programDatabase, useDatabaseFolder))
+      return false;
+  const std::string logo = Global.LogoName + ".BMP";
+  if (!LocalFileExists(Global.UserImagePath + logo) && LocalFileExists(programImage + logo)) {
+    std::error_code error;
+    std::filesystem::copy_file(ToFsPath(programImage + logo), ToFsPath(Global.UserImagePath + logo),
+                               std::filesystem::copy_options::overwrite_existing, error);
+  }
+  while (!LocalFileExists(Global.UserImagePath + logo))
+    if (!ask("找不到基本圖形檔 !\r\n\r\n請確定您的圖庫位置是否正確。"_b5, Global.UserImagePath + logo,
+             programImage,
+             [](const std::string& folder) { Global.UserImagePath = AddPathBackslash(folder); }))
+      return false;
+  return true;
+}
+
+void TInitialFrm::ComputeSiteFlags() {
+  try {
+    const std::string name = GetCompanyName();
+    Global.MakerSite = name.size() >= 8 && name.compare(0, 8, MakerCompanyName(), 0, 8) == 0;
+    if (!Global.DesignPartnerSite)
+      Global.DesignPartnerSite = name.starts_with("Wexby") || name.starts_with("Pellor");
+  } catch (const std::exception&) {
+    Global.MakerSite = false;
+  }
+}
+
+void TInitialFrm::RunEveryStartChecks() {
+  for (const char* table : {"FileMgr", "FileXRep", "X000Base", "VYRPSW"}) CheckTableColumns(pass_, table);
+  if (pass_.Shared && IsYesKeyOn(SettingText("FileBakByYear"))) {
+    const std::vector<std::string> years = YearArchiveTables(*pass_.Db);
+    if (!years.empty()) CheckTableColumns(pass_, years.back());
+  } else {
+    CheckTableColumns(pass_, "FileBak");
+  }
+}
+
+void TInitialFrm::RunFullPass(int minExpMsgColumns) {
+  pass_.Failed = false;
+  const bool byYear = pass_.Shared && IsYesKeyOn(SettingText("FileBakByYear"));
+  const std::vector<std::string> years = byYear ? YearArchiveTables(*pass_.Db) : std::vector<std::string>{};
+  for (const std::string& year : years) CheckTableColumns(pass_, year);
+  for (const char* table : {"X102Base", "X402Base", "X901Base", "X902Base", "XS01Base", "XS02Base", "X101_12",
+                            "XFTPID", "ExpMsg", "Recovery", "CCCode2d", "FileSpec", "Company", "TWCO",
+                            "X101TWCO", "UNCO", "ECFAUnit", "ExpApp", "CurrPool"})
+    CheckTableColumns(pass_, table);
+  UpgradeCCCodeKey(pass_);
+  UpgradeXFTPIDKey(pass_);
+  if (IsYesKeyOn(SettingText("AutoUpgradeTable"))) RunTableRebuilds(pass_, minExpMsgColumns);
+  AddColumnIfMissing(pass_, *pass_.Db, "TWCO", ColumnFromTypeText("IDNo", "varChar(8)"));
+  if (byYear) {
+    for (const std::string& year : years) {
+      AlignTableColumns(pass_, "FileMgr", *pass_.Db, year);
+      AlignTableColumns(pass_, year, *pass_.Db, "FileMgr");
+    }
+  } else if (pass_.Db->TableExists("FileBak")) {
+    AlignTableColumns(pass_, "FileMgr", *pass_.Db, "FileBak");
+    AlignTableColumns(pass_, "FileBak", *pass_.Db, "FileMgr");
+  }
+  if (!pass_.Shared && FolderExists(RepairFolder(pass_))) {
+    auto repair = FindDatabase(RepairFolder(pass_));
+    for (const char* target : {"FileMgr", "FileBak"})
+      if (repair->TableExists(target)) AlignTableColumns(pass_, "FileMgr", *repair, target);
+  }
+  if (pass_.Failed) return;
+  const std::string date = FormatDateTimeGeneral("yyyymmdd", Now()) + ModeLetter(pass_.Shared);
+  WriteSystemINI("System", "LastUpgradeDate", date, true);
+}
+
+void TInitialFrm::RecordOptionalTables() {
+  const struct {
+    const char* Table;
+    bool* Flag;
+  } vanTables[] = {{"TWCO", &Global.TWCOHasVanId},         {"UNCO", &Global.UNCOHasVanId},
+                   {"Customer", &Global.CustomerHasVanId}, {"Goods", &Global.GoodsHasVanId},
+                   {"Company", &Global.CompanyHasVanId},   {"VYRPSW", &Global.VYRPSWHasVanId},
+                   {"Transfer", &Global.TransferHasVanId}, {"EMailFTP", &Global.EMailFTPHasVanId},
+                   {"EmailLog", &Global.EmailLogHasVanId}};
+  for (const auto& table : vanTables) SetWideVanIdFlag(pass_, table.Table, *table.Flag);
+  {
+    UpgradePass quiet = pass_;
+    if (const auto columns = OpenForProbe(quiet, "EMailFTP"))
+      if (const FieldDef* address = ProbeColumn(*columns, "Address"))
+        Global.EMailFTPAddressWidth = address->Size;
+  }
+  LoadTariffRules();
+  Database& db = *pass_.Db;
+  // A table made now gets the columns and key of this build at once, not
+  // only at the next start's pass.
+  if (!TableIsThere(db, "XFTPID") && CreateXFTPIDTable(pass_)) {
+    UpgradePass fresh = pass_;
+    CheckTableColumns(fresh, "XFTPID");
+    UpgradeXFTPIDKey(fresh);
+  }
+  if (!TableIsThere(db, "VRDisk")) CreateVRDiskTable(pass_);
+  Global.HasCCC2StatTable = TableIsThere(db, "CCC2Stat");
+  if (!TableIsThere(db, "LoginSNo")) CreateLoginSNoTable(pass_);
+  Global.HasLoginSNoTable = TableIsThere(db, "LoginSNo");
+  Global.HasASKPageTable = TableIsThere(db, "ASKPage");
+  Global.HasCCCode2dTable = TableIsThere(db, "CCCode2d");
+  Global.HasGTMIDPSWTable = TableIsThere(db, "GTMIDPSW");
+  Global.HasX601Son1Table = TableIsThere(db, "X601Son1");
+  Global.HasX601Son2Table = TableIsThere(db, "X601Son2");
+}
+
+bool TInitialFrm::RunUpgrade() {
+  LocalizeProgramFolders();
+  for (int slot = 0; slot < kWorkFileSlotCount; ++slot) ClearWorkFileSlot(slot);
+  if (!CheckStartupFolders()) return false;
+  if (Global.ExportDBaseOff) return true;
+  EnsureMainAlias(Global.DatabasePath);
+  try {
+    pass_.Db = FindDatabase("");
+  } catch (const std::exception&) {
+    return true;
+  }
+  pass_.Shared = pass_.Db->IsShared();
+  pass_.DatabaseFolder = pass_.Shared ? std::string() : Global.DatabasePath;
+  const int minExpMsgColumns = LocalFileExists(Global.ProgramPath + "VYRT.EXE") ? 5 : 4;
+  ComputeSiteFlags();
+  try {
+    // A rebuild that a crash cut short is put right before anything reads the table.
+    RecoverInterruptedRebuilds(*pass_.Db);
+  } catch (const std::exception&) {
+    pass_.Failed = true;
+  }
+  RunEveryStartChecks();
+  const std::string key = PassDateKey(pass_.Shared);
+  if (RecordedPassDate(pass_.Shared) < key && Global.MainWindowReady) RunFullPass(minExpMsgColumns);
+  if (Global.MainWindowReady) {
+    RecordOptionalTables();
+    if (RecordedPassDate(pass_.Shared) < key) UpgradeX101ContactColumns(pass_);
+  }
+  return true;
+}
+
+}  // namespace vyr

@@ -1,0 +1,207 @@
+// The start-up upgrade on an empty database and on an old one, on both
+// engines: what the first pass changes, that the next pass changes nothing
+// and records its date, and the pass-date rules.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "UpgradeTestSupport.h"
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "platform/db/Catalogue.h"
+#include "platform/db/Database.h"
+#include "platform/system/FileSystem.h"
+#include "shell/upgrade/StartupUpgrade.h"
+#include "shell/upgrade/UpgradeHooks.h"
+
+namespace vyr::test {
+namespace {
+
+using K = FieldKind;
+
+bool HasColumn(const std::vector<std::string>& columns, const std::string& name) {
+  return std::any_of(columns.begin(), columns.end(),
+                     [&](const std::string& column) { return column.rfind(name + " ", 0) == 0; });
+}
+
+std::string ColumnText(const std::vector<std::string>& columns, const std::string& name) {
+  for (const std::string& column : columns)
+    if (column.rfind(name + " ", 0) == 0) return column;
+  return {};
+}
+
+class StartupUpgradeTest : public UpgradeTest {};
+
+TEST_P(StartupUpgradeTest, EmptyDatabaseIsMadeAndTheSecondStartChangesNothing) {
+  ASSERT_TRUE(RunStartupUpgrade());
+  for (const TableDef& def : TableCatalogue().All()) EXPECT_TRUE(db->TableExists(def.Name)) << def.Name;
+  EXPECT_EQ(Rows("Company"), 1);
+  EXPECT_TRUE(LocalFileExists(Global.UserImagePath + "VYRLOGO.BMP"));
+  EXPECT_EQ(Rows("CCCode"), 0);
+  EXPECT_TRUE(Global.HasLoginSNoTable);
+  // The catalogue's company table lacks the columns the pass adds: the date
+  // waits for a pass that finds everything in place.
+  EXPECT_TRUE(HasColumn(Columns("Company"), "AEONo"));
+  EXPECT_EQ(Setting("LastUpgradeDate"), "");
+  const auto first = Schema();
+
+  ASSERT_TRUE(RunStartupUpgrade());
+  EXPECT_EQ(Schema(), first);
+  EXPECT_EQ(Setting("LastUpgradeDate"), "20261213" + ModeLetter());
+  EXPECT_EQ(Rows("Company"), 1);
+
+  ASSERT_TRUE(RunStartupUpgrade());
+  EXPECT_EQ(Schema(), first);
+  EXPECT_TRUE(ui->Messages().empty()) << ui->Texts().front();
+}
+
+TEST_P(StartupUpgradeTest, ServerTablesAreInnoDB) {
+  if (!Shared()) GTEST_SKIP() << "server only";
+  ASSERT_TRUE(RunStartupUpgrade());
+  db->Conn().Execute("DROP TABLE `XFTPID`");
+  db->ForgetSchema();
+  ASSERT_TRUE(RunStartupUpgrade());
+  ASSERT_TRUE(db->TableExists("XFTPID"));
+  auto engines = db->Conn().Prepare(
+      "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE() AND engine <> "
+      "'InnoDB'");
+  ASSERT_TRUE(engines->Step());
+  EXPECT_EQ(engines->Column(0).AsInt64(), 0);
+}
+
+// An old database: registry columns missing, an archive narrower than the
+// registry, tariff codes on the old key, firm tables without their newer
+// columns, and (local tables) a company table of the old structure.
+class OldDatabaseTest : public UpgradeTest {
+ protected:
+  void MakeOldDatabase() {
+    TableDef company{"Company", {}, {}};
+    company.Field("Name", K::String, 60).Field("ShortName", K::String, 12);
+    MakeTable(company, {{{"Name", "Alder Customs Brokers"}, {"ShortName", "Alder"}}});
+    TableDef registry{"FileMgr", {}, {}};
+    registry.Field("FilePath", K::String, 64, true)
+        .Field("FileName", K::String, 30, true)
+        .Field("OPName", K::String, 8, true)
+        .Field("Customer", K::String, 10)
+        .Field("InvoiceNo", K::String, 15)
+        .PrimaryKey("FilePath;FileName;OPName");
+    MakeTable(registry,
+              {{{"FilePath", "/data/"}, {"FileName", "A1"}, {"OPName", "anna"}, {"Customer", "C1"}}});
+    TableDef archive{"FileBak", {}, {}};
+    archive.Field("FilePath", K::String, 64, true)
+        .Field("FileName", K::String, 30, true)
+        .Field("OPName", K::String, 8, true)
+        .Field("InvoiceNo", K::String, 10)
+        .PrimaryKey("FilePath;FileName;OPName");
+    MakeTable(archive);
+    TableDef tariff{"CCCode", {}, {}};
+    tariff.Field("CCCode", K::String, 11, true).Field("StartDate", K::Date).Field("QUnit", K::String, 3);
+    tariff.PrimaryKey("CCCode");
+    MakeTable(tariff, {{{"CCCode", "01012100005"}, {"StartDate", "2020/01/01"}, {"QUnit", "HED"}},
+                       {{"CCCode", "01012900008"}, {"StartDate", "2021/05/01"}, {"QUnit", "KGM"}}});
+    TableDef firms{"TWCO", {}, {}};
+    firms.Field("Code", K::String, 10, true)
+        .Field("CName", K::String, 70)
+        .Field("BusinessCode", K::String, 8)
+        .Field("AppointNo", K::String, 10);
+    firms.PrimaryKey("Code");
+    MakeTable(firms, {{{"Code", "12345678"}, {"CName", "Birch Trading"}, {"AppointNo", "A-77"}}});
+    TableDef foreign{"UNCO", {}, {}};
+    foreign.Field("Code", K::String, 10, true).Field("EName", K::String, 70).PrimaryKey("Code");
+    MakeTable(foreign, {{{"Code", "US001"}, {"EName", "Cedar Inc"}}});
+    PutLogo();
+  }
+};
+
+TEST_P(OldDatabaseTest, FirstPassUpgradesSecondPassRecordsTheDate) {
+  MakeOldDatabase();
+  WriteSettings("AutoUpgradeTable=Yes\r\n");
+  std::filesystem::create_directories(ToFsPath(Folder() + "Repair/"));
+  // Local tables: Company, FileMgr and TWCO are rebuilt, UNCO gets columns;
+  // the server: TWCO and UNCO get columns.
+  AnswerRebuilds(Shared() ? 2 : 4);
+  ASSERT_TRUE(RunStartupUpgrade());
+
+  EXPECT_TRUE(HasColumn(Columns("FileMgr"), "FileSize"));
+  EXPECT_TRUE(Global.FileMgrHas.FileSize && Global.FileMgrHas.ItemNo);
+  EXPECT_FALSE(Global.FileMgrHas.InvoiceNo);
+  EXPECT_EQ(Global.CustomerCodeWidth, 10);
+  // The archive follows the registry's width, not the flag's (the local
+  // registry was rebuilt with its column 20 wide).
+  EXPECT_EQ(ColumnText(Columns("FileBak"), "InvoiceNo"), Shared() ? "InvoiceNo 0 15" : "InvoiceNo 0 20");
+  EXPECT_EQ(FieldOf("FileMgr", "Customer", "FileName", "A1"), "C1");
+  EXPECT_TRUE(HasColumn(Columns("FileBak"), "FileSize"));
+  EXPECT_EQ(KeyOf("CCCode"), "CCCode;StartDate");
+  EXPECT_EQ(Rows("CCCode"), 2);
+  EXPECT_EQ(FieldOf("CCCode", "QUnit", "CCCode", "01012900008"), "KGM");
+  EXPECT_EQ(ColumnText(Columns("TWCO"), "AppointNo"), "AppointNo 0 16");
+  EXPECT_EQ(ColumnText(Columns("TWCO"), "BusinessCode"), "BusinessCode 0 12");
+  for (const char* column : {"BankID", "NX603EDate", "IDNo", "ForSea"})
+    EXPECT_TRUE(HasColumn(Columns("TWCO"), column)) << column;
+  EXPECT_EQ(FieldOf("TWCO", "AppointNo", "Code", "12345678"), "A-77");
+  EXPECT_TRUE(HasColumn(Columns("UNCO"), "AEONo"));
+  if (!Shared()) {
+    EXPECT_GE(Columns("Company").size(), 42u);
+    EXPECT_EQ(ColumnText(Columns("Company"), "Name"), "Name 0 60");
+    EXPECT_EQ(FieldOf("Company", "ShortName", "Name", "Alder Customs Brokers"), "Alder");
+    auto repair = FindDatabase(Folder() + "Repair/");
+    EXPECT_TRUE(repair->TableExists("Company"));
+    EXPECT_TRUE(repair->TableExists("FileBak"));
+  } else {
+    EXPECT_TRUE(HasColumn(Columns("Company"), "AYear"));
+  }
+  EXPECT_EQ(Setting("LastUpgradeDate"), "");
+  const auto first = Schema();
+
+  // UNCO stays below the column count that asks (its two statements add
+  // all it needs), so the next pass asks once more, changes nothing and
+  // records the date; the start after it runs no pass.
+  AnswerRebuilds(1);
+  ASSERT_TRUE(RunStartupUpgrade());
+  EXPECT_EQ(Schema(), first);
+  EXPECT_EQ(Setting("LastUpgradeDate"), "20261213" + ModeLetter());
+  const std::size_t asked = ui->Messages().size();
+  ASSERT_TRUE(RunStartupUpgrade());
+  EXPECT_EQ(ui->Messages().size(), asked);
+}
+
+TEST_P(OldDatabaseTest, DecliningARebuildEndsTheStartWithTheTableUntouched) {
+  MakeOldDatabase();
+  WriteSettings("AutoUpgradeTable=Yes\r\n");
+  bool terminated = false;
+  InstallTerminateApplication([&] { terminated = true; });
+  // The first question: Company on the local tables, TWCO on the server.
+  ui->Answer(mrCancel);
+  EXPECT_FALSE(RunStartupUpgrade());
+  InstallTerminateApplication(nullptr);
+  EXPECT_TRUE(terminated);
+  EXPECT_EQ(ui->Messages().size(), 1u);
+  EXPECT_FALSE(HasColumn(Columns("TWCO"), "BanOf"));
+  EXPECT_EQ(Rows("TWCO"), 1);
+  EXPECT_EQ(Setting("LastUpgradeDate"), "");
+}
+
+TEST_P(OldDatabaseTest, PassDateOfTheOtherEngineCountsAsNone) {
+  MakeOldDatabase();
+  // Recorded by the local tables: the server runs the pass, the local tables do not.
+  WriteSettings("LastUpgradeDate=20230620P\r\n");
+  ASSERT_TRUE(RunStartupUpgrade());
+  EXPECT_EQ(HasColumn(Columns("UNCO"), "AEONo"), Shared());
+  EXPECT_EQ(KeyOf("CCCode"), Shared() ? "CCCode;StartDate" : "CCCode");
+}
+
+TEST_P(OldDatabaseTest, NoteSettingWithoutItsColumnIsWarnedAbout) {
+  MakeOldDatabase();
+  WriteSettings("FileMgrNoteDefine3=10,Remarks\r\nLastUpgradeDate=20230620" + ModeLetter() + "\r\n");
+  ASSERT_TRUE(RunStartupUpgrade());
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_NE(ui->Texts()[0].find("FileMgrNoteDefine3"), std::string::npos);
+  EXPECT_NE(ui->Texts()[0].find("Note3"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StartupUpgradeTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, OldDatabaseTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
+
+}  // namespace
+}  // namespace vyr::test
