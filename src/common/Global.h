@@ -559,6 +559,9 @@ struct GlobalState {
   std::string ImportedDataName;
   std::string ImportRenameChoice;
   bool ReadByOwnReaders = false;
+  // Exchange forms: the export file name the VYRText or VYRXML writer
+  // computed from the settings' file-name pattern for its caller.
+  std::string ExchangeExportFileName;
 };
 
 // The one program-wide state.
