@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "formats/exchange/VYRText.h"
+#include "formats/exchange/VYRXml.h"
+
 namespace vyr {
 
 namespace {
@@ -11,8 +14,21 @@ DataImportHooks& ImportHooks() {
   return hooks;
 }
 
+ExchangeReaders DefaultReaders() {
+  ExchangeReaders readers;
+  readers.ReadVYRXMLFile = [](const std::string& file, const std::string& target, bool registerFiles,
+                              bool showSummary) {
+    return exchange::ReadVYRXMLFile(file, target, registerFiles, showSummary);
+  };
+  readers.ReadVYRTextFile = [](const std::string& file, const std::string& target, bool registerFiles,
+                               bool showSummary) {
+    return exchange::ReadVYRTextFile(file, target, registerFiles, showSummary);
+  };
+  return readers;
+}
+
 ExchangeReaders& Readers() {
-  static ExchangeReaders readers;
+  static ExchangeReaders readers = DefaultReaders();
   return readers;
 }
 
@@ -21,7 +37,9 @@ ExchangeReaders& Readers() {
 void InstallDataImportHooks(DataImportHooks hooks) { ImportHooks() = std::move(hooks); }
 const DataImportHooks& InstalledDataImportHooks() { return ImportHooks(); }
 
-void InstallExchangeReaders(ExchangeReaders readers) { Readers() = std::move(readers); }
+void InstallExchangeReaders(ExchangeReaders readers) {
+  Readers() = readers.ReadVYRXMLFile || readers.ReadVYRTextFile ? std::move(readers) : DefaultReaders();
+}
 const ExchangeReaders& InstalledExchangeReaders() { return Readers(); }
 
 }  // namespace vyr

@@ -28,8 +28,10 @@ void InstallDataImportHooks(DataImportHooks hooks);
 const DataImportHooks& InstalledDataImportHooks();
 
 // The exchange-form readers (file, target data file, register in the file
-// registry, show the summary): each block of the file becomes a data file,
-// the first under target. True when the file was read. Not installed: false.
+// registry, show the summary): each block of the file becomes a data file in
+// the target's folder, the first under target, the next with "-2", "-3" ...
+// True when the file was read. By default the readers of formats/exchange;
+// tests install doubles, an empty set puts the defaults back.
 struct ExchangeReaders {
   std::function<bool(const std::string& file, const std::string& target, bool registerFiles,
                      bool showSummary)>

@@ -141,6 +141,13 @@ TEST_F(OpenFileTest, ExchangeFileIsUnpackedAndItsDataFileOpened) {
   // A file the reader refuses opens nothing.
   EXPECT_FALSE(OpenDataFile(Folder() + "dbd/C.xml", dfkVYRXML, false, "", true, true));
   EXPECT_EQ(Global.OpenDataPath, Folder() + "dbd/B.DBD");
+
+  // The program's own readers: a file that is no VYRText file says so.
+  InstallExchangeReaders({});
+  EXPECT_FALSE(OpenDataFile(WriteFile("dbd/D.TXT", "no head line\r\n"), dfkVYRText, false, "", true, true));
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_NE(ui->Messages()[0].Text.find("不是正確的 VYRText 檔。"), std::string::npos);
+  EXPECT_EQ(Global.OpenDataPath, Folder() + "dbd/B.DBD");
 }
 
 TEST_F(OpenFileTest, SingleConversionSavesTheChosenDataFile) {
