@@ -608,6 +608,25 @@ struct GlobalState {
   // group wins): its folder and whether its files are registered.
   std::string BatchExchangePath;
   bool BatchExchangeSaveFM = true;
+
+  // Converting other firms' files into data files, shared with the import:
+  // the conversion table chosen in the open dialog (its file and data
+  // folder), the multi-file run (the current group's key, the path chosen
+  // for the data files, the source line the group starts at, the source
+  // kinds: many declarations in one text file or in one sheet), the name
+  // proposed for the group's data file and the import's rename choice ("1"
+  // asks for a name), and whether spreadsheets are read by the program's
+  // own readers (kept from the last conversion table that said so).
+  std::string TransferFilePath;
+  std::string TransferDataPath;
+  std::string MultiFileKey;
+  std::string MultiFileTarget;
+  int MultiFileGroupStart = 0;
+  bool MultiFileLineMode = false;
+  bool MultiFileSheetMode = false;
+  std::string ImportedDataName;
+  std::string ImportRenameChoice;
+  bool ReadByOwnReaders = false;
   // Exchange forms: the export file name the VYRText or VYRXML writer
   // computed from the settings' file-name pattern for its caller.
   std::string ExchangeExportFileName;

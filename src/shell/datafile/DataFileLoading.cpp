@@ -99,6 +99,7 @@ LoadResult StartNewFile(bool confirmed, bool autoCreate) {
 }  // namespace
 
 void InstallDataFileLoadingHooks(DataFileLoadingHooks hooks) { LoadingHooks() = std::move(hooks); }
+const DataFileLoadingHooks& InstalledDataFileLoadingHooks() { return LoadingHooks(); }
 
 bool LoadOrCreateDataFile(const std::string& path, bool confirmed, bool autoCreate, bool runNewFileFormulas) {
   bool exists = false;

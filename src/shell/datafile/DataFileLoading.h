@@ -20,6 +20,7 @@ struct DataFileLoadingHooks {
       RunEntryFormulars;
 };
 void InstallDataFileLoadingHooks(DataFileLoadingHooks hooks);
+const DataFileLoadingHooks& InstalledDataFileLoadingHooks();
 
 // True when a data file is open afterwards. A missing file is started
 // without the question "確定要建立新的資料檔嗎 ?" when confirmed or

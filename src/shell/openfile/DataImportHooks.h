@@ -1,0 +1,46 @@
+// What opening a file needs of the data import and of the exchange-form
+// readers: the catalogue of conversion tables, the headless import through
+// a conversion table, and the readers of the VYRXML and VYRText exchange
+// files. The program installs them at start-up; tests install doubles.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace vyr {
+
+struct DataImportHooks {
+  // The catalogue of conversion tables (table Transfer, "設定匯入資料轉換表")
+  // shown modally; true when the catalogue may have changed. Not installed:
+  // false, nothing shown.
+  std::function<bool()> EditDTX;
+  // The import form run without being shown (source, out text, key column,
+  // group key, all options): fills the working tables of the work data
+  // folder from the source through the conversion table Global.TransferFilePath
+  // names; type CL keeps the rows whose key column holds the group key. It
+  // may set Global.ImportedDataName and Global.ImportRenameChoice. True when
+  // the tables were filled. Not installed: false, nothing imported.
+  std::function<bool(const std::string& source, std::string& text, int keyColumn, const std::string& groupKey,
+                     bool allOptions)>
+      ImportDataFileHeadless;
+};
+void InstallDataImportHooks(DataImportHooks hooks);
+const DataImportHooks& InstalledDataImportHooks();
+
+// The exchange-form readers (file, target data file, register in the file
+// registry, show the summary): each block of the file becomes a data file in
+// the target's folder, the first under target, the next with "-2", "-3" ...
+// True when the file was read. By default the readers of formats/exchange;
+// tests install doubles, an empty set puts the defaults back.
+struct ExchangeReaders {
+  std::function<bool(const std::string& file, const std::string& target, bool registerFiles,
+                     bool showSummary)>
+      ReadVYRXMLFile;
+  std::function<bool(const std::string& file, const std::string& target, bool registerFiles,
+                     bool showSummary)>
+      ReadVYRTextFile;
+};
+void InstallExchangeReaders(ExchangeReaders readers);
+const ExchangeReaders& InstalledExchangeReaders();
+
+}  // namespace vyr

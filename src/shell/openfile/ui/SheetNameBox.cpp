@@ -1,0 +1,36 @@
+#include "shell/openfile/ui/SheetNameBox.h"
+
+#include <QApplication>
+#include <QInputDialog>
+
+#include "platform/text/TextCodec.h"
+#include "shell/spreadsheet/SheetToCsv.h"
+
+namespace vyr {
+
+namespace {
+
+QString ToQt(const std::string& big5) { return QString::fromStdString(Big5ToUtf8(big5)); }
+
+}  // namespace
+
+void SetUpSheetNameBox(QInputDialog& box, const std::string& caption, const std::string& prompt,
+                       const std::string& value) {
+  box.setObjectName("SheetNameBox");
+  box.setInputMode(QInputDialog::TextInput);
+  box.setWindowTitle(ToQt(caption));
+  box.setLabelText(ToQt(prompt));
+  box.setTextValue(ToQt(value));
+}
+
+void InstallSheetNameBox() {
+  InstallSheetNameQuery([](const std::string& caption, const std::string& prompt, std::string& value) {
+    QInputDialog box(QApplication::activeWindow());
+    SetUpSheetNameBox(box, caption, prompt, value);
+    if (box.exec() != QDialog::Accepted) return false;
+    value = Utf8ToBig5(box.textValue().toStdString());
+    return true;
+  });
+}
+
+}  // namespace vyr

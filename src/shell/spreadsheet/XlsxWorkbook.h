@@ -1,0 +1,56 @@
+// A small reader of XLSX workbooks (the zip of XML parts): the sheet names,
+// and the cells of one sheet with their shared or inline strings, numbers
+// and the date formats of their styles.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vyr::spreadsheet {
+
+enum class XlsxCellKind { Empty, Text, Number, Date, Time };
+
+struct XlsxCell {
+  XlsxCellKind Kind = XlsxCellKind::Empty;
+  std::string Text;   // UTF-8, Text cells
+  double Number = 0;  // Number, Date (serial) and Time cells
+  bool Percent = false;
+};
+
+// One row: the cells by column index from 0; columns without a cell are Empty.
+struct XlsxRow {
+  int Index = 0;  // from 0
+  std::vector<XlsxCell> Cells;
+};
+
+class XlsxWorkbook {
+ public:
+  XlsxWorkbook();
+  ~XlsxWorkbook();
+  XlsxWorkbook(const XlsxWorkbook&) = delete;
+  XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
+
+  // Opens the file (a Big5 path) and reads the workbook, its shared strings
+  // and styles; false when it is no readable workbook.
+  bool Open(const std::string& path);
+  // The sheet names in workbook order (UTF-8).
+  const std::vector<std::string>& SheetNames() const { return names_; }
+  // The rows of sheet index (from 0) that hold a row element, in order;
+  // false when the sheet part cannot be read.
+  bool ReadSheet(int index, std::vector<XlsxRow>& rows);
+
+ private:
+  struct Archive;
+  bool ReadPart(const std::string& name, std::string& bytes);
+
+  std::unique_ptr<Archive> archive_;
+  std::vector<std::string> names_;
+  std::vector<std::string> sheetParts_;
+  std::vector<std::string> sharedStrings_;
+  std::vector<XlsxCellKind> styleKinds_;  // by cell style index: Number, Date or Time
+  std::vector<bool> stylePercent_;
+};
+
+}  // namespace vyr::spreadsheet
