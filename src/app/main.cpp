@@ -1,5 +1,6 @@
 // The vyr executable: the desktop program.
 #include <QApplication>
+#include <QScreen>
 
 #include <filesystem>
 #include <iostream>
@@ -17,6 +18,9 @@
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/interaction/ui/QtUiPort.h"
 #include "platform/system/FileSystem.h"
+#include "shell/openfile/ui/SheetNameBox.h"
+#include "shell/startup/StartupServices.h"
+#include "shell/startup/StartupSettings.h"
 #include "shell/ui/VYRFrm.h"
 #include "shell/users/ui/UserForms.h"
 
@@ -41,6 +45,14 @@ int main(int argc, char* argv[]) {
   InstallCommonServices();
   InstallDataFileServices();
   InstallUserForms();
+  InstallSheetNameBox();
+  InstallStartupServices();
+  InstallScreenWidthHook([] {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 0;
+  });
+  LoadStartupSettings();
+  std::filesystem::create_directories(ToFsPath(Global.DatabasePath), error);
   EnsureMainAlias(Global.DatabasePath);
   if (const std::string warning = CheckLocalDatabaseFolder(); !warning.empty())
     ShowMessageBox(warning, mtWarning, mbOK);
