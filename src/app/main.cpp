@@ -18,6 +18,8 @@
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/interaction/ui/QtUiPort.h"
 #include "platform/system/FileSystem.h"
+#include "shell/about/ui/FormSplash.h"
+#include "shell/instance/ui/MainInstance.h"
 #include "shell/openfile/ui/SheetNameBox.h"
 #include "shell/startup/StartupServices.h"
 #include "shell/startup/StartupSettings.h"
@@ -57,7 +59,12 @@ int main(int argc, char* argv[]) {
   if (const std::string warning = CheckLocalDatabaseFolder(); !warning.empty())
     ShowMessageBox(warning, mtWarning, mbOK);
 
+  // A second start hands its parameters to the running copy and ends here.
+  QApplication::setApplicationDisplayName(QStringLiteral("DAZU"));
+  std::unique_ptr<TFormSplash> splash = ShowSplashForm();
   TVYRFrm mainWindow;
+  TMainInstance instance(&mainWindow, arguments);
+  splash.reset();
   mainWindow.show();
   const int result = application.exec();
   InstallUiPort(nullptr);
