@@ -25,17 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool FolderExists(const std::string& folder) {
-  std::error_code ec;
-  return fs::is_directory(ToFsPath(folder), ec);
-}
-
-bool MakeFolder(const std::string& folder) {
-  std::error_code ec;
-  fs::create_directories(ToFsPath(folder), ec);
-  return FolderExists(folder);
-}
-
 std::string SystemErrorText(const std::string& error) { return error.empty() ? LastWinErrorText() : error; }
 
 // The plain files of a folder (no subfolders), names beginning with "." left out.
@@ -61,6 +50,17 @@ constexpr const char* kEnglishDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri"
 const char* const kChineseDaysUtf8[] = {"週日", "週一", "週二", "週三", "週四", "週五", "週六"};
 
 }  // namespace
+
+bool BackupFolderExists(const std::string& folder) {
+  std::error_code ec;
+  return fs::is_directory(ToFsPath(folder), ec);
+}
+
+bool MakeBackupFolder(const std::string& folder) {
+  std::error_code ec;
+  fs::create_directories(ToFsPath(folder), ec);
+  return BackupFolderExists(folder);
+}
 
 BackupCopyResult BackupCopyFile(const std::string& source, const std::string& target, std::string& error) {
   error.clear();
@@ -134,7 +134,7 @@ std::string DayCaptionSuffix(TDateTime date) {
 bool EnsureDayFolders(const std::string& systemFolder, bool english) {
   for (int day = 0; day < 7; ++day) {
     const std::string folder = AddPathBackslash(systemFolder) + DayFolderNameOf(day, english);
-    if (!FolderExists(folder) && !MakeFolder(folder)) return false;
+    if (!BackupFolderExists(folder) && !MakeBackupFolder(folder)) return false;
   }
   return true;
 }
@@ -155,13 +155,13 @@ std::string LastBackupCaption(const std::string& systemFolder) {
 }
 
 bool CopyBackupRun::CheckFolder(const std::string& folder) {
-  if (folder.empty() || FolderExists(folder)) return true;
+  if (folder.empty() || BackupFolderExists(folder)) return true;
   const int answer = ShowMessageBox(
       "["_b5 + folder + "] 資料夾不存在 !\r\n\r\n要建立請按 [Yes] 鈕，\r\n要取消請按 [Cancel] 鈕。"_b5,
       mtConfirmation, mbYes | mbCancel);
-  if (answer == mrYes && !MakeFolder(folder))
+  if (answer == mrYes && !MakeBackupFolder(folder))
     ShowMessageBox("["_b5 + folder + "] 建立不成功 !"_b5, mtError, mbOK);
-  return FolderExists(folder);
+  return BackupFolderExists(folder);
 }
 
 bool CopyBackupRun::CopyFolderFiles(const std::string& source, const std::string& target, AskKind ask) {
@@ -249,7 +249,7 @@ int CopyBackupRun::CopyMasterFormFiles(const std::string& masterFolder, const st
 bool CopyBackupRun::WalkDataFolder(std::string source, std::string target, bool subfolders) {
   source = AddPathBackslash(source);
   target = AddPathBackslash(target);
-  if (!FolderExists(target)) {
+  if (!BackupFolderExists(target)) {
     if (!createWithoutAsking_) {
       const int answer = ShowMessageBox(
           "["_b5 + target + "] 資料夾不存在 !\r\n\r\n要建立請按 [Yes] 鈕，\r\n要取消請按 [Cancel] 鈕。"_b5,
@@ -257,7 +257,7 @@ bool CopyBackupRun::WalkDataFolder(std::string source, std::string target, bool 
       if (answer == mrYesToAll) createWithoutAsking_ = true;
       if (answer != mrYes && answer != mrYesToAll) return false;
     }
-    if (!MakeFolder(target)) {
+    if (!MakeBackupFolder(target)) {
       const std::string text = LocalizeWording("["_b5 + target + "] 無法建立此資料夾 !"_b5);
       log_.push_back("  " + text);
       ShowMessageBox(text, mtError, mbOK);

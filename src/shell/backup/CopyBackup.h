@@ -13,6 +13,11 @@
 
 namespace vyr {
 
+// Whether the folder exists; making it with its missing parents, true when
+// it exists afterwards.
+bool BackupFolderExists(const std::string& folder);
+bool MakeBackupFolder(const std::string& folder);
+
 enum class BackupCopyResult { Copied, UpToDate, Failed };
 
 // The copy rule for one file: a target with the source's modification time is

@@ -1,26 +1,17 @@
 #include "shell/backup/DataFolderPairList.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "common/FileHelpers.h"
 #include "common/MessageBox.h"
-#include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "shell/backup/BackupSettings.h"
+#include "shell/backup/CopyBackup.h"
 
 namespace vyr {
 
 using namespace vyr::literals;
-
-namespace {
-bool IsFolder(const std::string& folder) {
-  std::error_code ec;
-  return std::filesystem::is_directory(ToFsPath(folder), ec);
-}
-}  // namespace
 
 DataFolderPairList::DataFolderPairList(std::vector<std::string> texts) : texts_(std::move(texts)) {
   std::sort(texts_.begin(), texts_.end());
@@ -42,20 +33,18 @@ int DataFolderPairList::Add(std::string& source, std::string& target, bool withS
     ShowMessageBox("來源與目的資料檔的資料夾不可相同 !"_b5, mtWarning, mbOK);
     return -1;
   }
-  if (!IsFolder(source)) {
+  if (!BackupFolderExists(source)) {
     ShowMessageBox("["_b5 + source + "] 來源資料檔的資料夾不存在 !"_b5, mtWarning, mbOK);
     return -1;
   }
-  if (!IsFolder(target)) {
+  if (!BackupFolderExists(target)) {
     const int answer =
         ShowMessageBox("["_b5 + target +
                            "] 資料夾不存在 !\r\n\r\n要建立請按 [Yes] 鈕，\r\n稍後再建立請按 [OK] 鈕，"
                            "\r\n要取消請按 [Cancel] 鈕。"_b5,
                        mtConfirmation, mbYes | mbOK | mbCancel);
     if (answer == mrYes) {
-      std::error_code ec;
-      std::filesystem::create_directories(ToFsPath(target), ec);
-      if (!IsFolder(target)) {
+      if (!MakeBackupFolder(target)) {
         ShowMessageBox("["_b5 + target + "] 建立不成功 !"_b5, mtError, mbOK);
         return -1;
       }

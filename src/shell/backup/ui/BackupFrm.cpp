@@ -1,6 +1,7 @@
 #include "shell/backup/ui/BackupFrm.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
@@ -13,9 +14,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-
-#include <filesystem>
-#include <system_error>
 
 #include "common/FileHelpers.h"
 #include "common/Global.h"
@@ -71,7 +69,6 @@ TBackupFrm::TBackupFrm(QWidget* owner) : QDialog(owner) {
   };
 
   backupRButton_ = new QRadioButton(Caption("備份資料庫、資料檔及表單檔"), this);
-  backupRButton_->setChecked(true);
   layout->addWidget(backupRButton_, row++, 0, 1, 6);
   defaultBox_ = new QCheckBox(Caption("備份全部的資料庫至預設位置"), this);
   defaultBox_->setChecked(true);
@@ -131,7 +128,6 @@ TBackupFrm::TBackupFrm(QWidget* owner) : QDialog(owner) {
   backupDBaseRBtn_ = new QRadioButton(Caption("備份資料庫成文字檔"), this);
   layout->addWidget(backupDBaseRBtn_, row, 0);
   allRBtn_ = new QRadioButton(Caption("全部"), this);
-  allRBtn_->setChecked(true);
   selectRBtn_ = new QRadioButton(Caption("篩選"), this);
   selectEdit_ = new QLineEdit(this);
   layout->addWidget(allRBtn_, row, 1);
@@ -141,6 +137,15 @@ TBackupFrm::TBackupFrm(QWidget* owner) : QDialog(owner) {
   layout->addWidget(new QLabel(Caption("備份資料夾"), this), row, 0);
   folderEdit(jsonDirEdit_, 1);
   ++row;
+  // The job choice and the table choice are separate groups on one form.
+  auto* jobGroup = new QButtonGroup(this);
+  jobGroup->addButton(backupRButton_);
+  jobGroup->addButton(backupDBaseRBtn_);
+  auto* tableGroup = new QButtonGroup(this);
+  tableGroup->addButton(allRBtn_);
+  tableGroup->addButton(selectRBtn_);
+  backupRButton_->setChecked(true);
+  allRBtn_->setChecked(true);
   connect(backupRButton_, &QRadioButton::clicked, this, [this] { SetCopyChoices(true); });
   connect(backupDBaseRBtn_, &QRadioButton::clicked, this, [this] { SetCopyChoices(false); });
 
@@ -157,6 +162,7 @@ TBackupFrm::TBackupFrm(QWidget* owner) : QDialog(owner) {
   auto* buttonRow = new QHBoxLayout(buttons_);
   auto* exec = new QPushButton(Caption("執  行 (O)"), buttons_);
   auto* exit = new QPushButton(Caption("離  開 (X)"), buttons_);
+  exec->setObjectName("ExecSBtn");
   exec->setAutoDefault(false);
   exit->setAutoDefault(false);
   connect(exec, &QPushButton::clicked, this, [this] { ExecSBtnClick(); });
@@ -283,9 +289,10 @@ void TBackupFrm::RunCopyBackup() {
   std::vector<std::string> lines;
   for (int i = 0; i < dbdPathLBox_->count(); ++i) lines.push_back(B5(dbdPathLBox_->item(i)->text()));
   job.Pairs = ParseDataFolderPairs(lines, includeDirCBox_->isChecked());
-  if (auto db = FindDatabase(""); db && db->IsShared()) {
-    job.Shared = true;
-    job.Server = db->Params();
+  if (Global.DatabaseMode == 1) {
+    auto db = FindDatabase("");
+    job.Shared = db && db->IsShared();
+    if (job.Shared) job.Server = db->Params();
   }
 
   CopyBackupRun run;
@@ -308,13 +315,11 @@ void TBackupFrm::RunExport() {
     ShowMessageBox("須輸入備份資料夾 !"_b5, mtWarning, mbOK);
     return;
   }
-  std::error_code ec;
-  if (!std::filesystem::is_directory(ToFsPath(folder), ec)) {
+  if (!BackupFolderExists(folder)) {
     if (ShowMessageBox(folder + "\r\n" + "資料夾不存在 !"_b5 + "\r\n" + "要建立此資料夾嗎 ?"_b5,
                        mtConfirmation, mbYes | mbNo) != mrYes)
       return;
-    std::filesystem::create_directories(ToFsPath(folder), ec);
-    if (!std::filesystem::is_directory(ToFsPath(folder), ec)) {
+    if (!MakeBackupFolder(folder)) {
       ShowMessageBox(folder + "\r\n" + "無法建立此資料夾 !"_b5, mtWarning, mbOK);
       return;
     }
