@@ -1,6 +1,7 @@
 #include "shell/backup/BackupSettings.h"
 
 #include "common/FileHelpers.h"
+#include "common/Global.h"
 #include "common/SettingsFiles.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Big5.h"
@@ -9,6 +10,11 @@
 namespace vyr {
 
 namespace {
+
+// Settings kept read-only (a shared program folder) are never written.
+bool SaveIni(const IniFile& ini) {
+  return !Global.SettingsReadOnly && SaveSettingsText(ini.Path(), ini.Text());
+}
 
 // The key's value with its comment cut; the current text when the key is
 // missing, so that a second pass keeps what the first one read.
@@ -86,7 +92,7 @@ void SaveBackupSettings(const std::string& systemIni, const BackupSettings& s) {
   ini.WriteValue(kDBTBackupSection, "DoIt", yesNo(s.DBTDoIt));
   ini.WriteValue(kDBTBackupSection, "Path1", s.DBTPath1);
   ini.WriteValue(kDBTBackupSection, "Path2", s.DBTPath2);
-  SaveSettingsText(ini.Path(), ini.Text());
+  SaveIni(ini);
 }
 
 DataFolderPairs LoadDataFolderPairs(const std::string& systemIni, const std::string& netIni) {
@@ -100,7 +106,7 @@ void SaveDataFolderSwitches(const std::string& systemIni, bool includeDir, bool 
   IniFile ini(systemIni);
   ini.WriteValue(kDBDBackupSection, "IncludeDir", includeDir ? "Yes" : "No");
   ini.WriteValue(kDBDBackupSection, "DoIt", doIt ? "Yes" : "No");
-  SaveSettingsText(ini.Path(), ini.Text());
+  SaveIni(ini);
 }
 
 std::vector<DataFolderPair> ParseDataFolderPairs(const std::vector<std::string>& lines, bool includeDir) {
@@ -144,13 +150,13 @@ bool WriteDataFolderPairTexts(const std::string& systemIni, bool includeDir,
   ini.WriteValue(kDBDBackupSection, "IncludeDir", includeDir ? "Yes" : "No");
   for (std::size_t i = 0; i < texts.size(); ++i)
     ini.WriteValue(kDBDBackupSection, "Path" + std::to_string(i + 1), texts[i]);
-  return SaveSettingsText(ini.Path(), ini.Text());
+  return SaveIni(ini);
 }
 
 void EraseBackupSection(const std::string& systemIni, const std::string& section) {
   IniFile ini(systemIni);
   ini.EraseSection(section);
-  SaveSettingsText(ini.Path(), ini.Text());
+  SaveIni(ini);
 }
 
 }  // namespace vyr

@@ -2,6 +2,7 @@
 // and the data-file folder pairs.
 #include <gtest/gtest.h>
 
+#include "common/Global.h"
 #include "shell/backup/BackupSettings.h"
 #include "support/TestServices.h"
 
@@ -89,6 +90,10 @@ TEST_F(BackupSettingsTest, DialogPairTextsRoundTrip) {
   ASSERT_TRUE(WriteDataFolderPairTexts(own, true, {}));
   EXPECT_TRUE(ReadDataFolderPairTexts(own).empty());
   EXPECT_FALSE(LoadDataFolderPairs(own, {}).DoIt);
+
+  Global.SettingsReadOnly = true;
+  EXPECT_FALSE(WriteDataFolderPairTexts(own, true, {"/d/ ==> /e/"}));
+  EXPECT_TRUE(ReadDataFolderPairTexts(own).empty());
 }
 
 }  // namespace
