@@ -1,0 +1,368 @@
+#include "shell/backup/ui/BackupFrm.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/SearchResults.h"
+#include "common/SettingsFiles.h"
+#include "common/ui/PrepareForm.h"
+#include "platform/db/Database.h"
+#include "platform/system/Clock.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/Trim.h"
+#include "shell/backup/BackupFileWriter.h"
+#include "shell/backup/BackupLogView.h"
+#include "shell/backup/BackupSettings.h"
+#include "shell/backup/CopyBackup.h"
+#include "shell/backup/ui/SelectDBDPathFrm.h"
+#include "shell/users/ui/FormTexts.h"
+
+namespace vyr {
+
+using forms::B5;
+using forms::Caption;
+using forms::Q;
+using namespace vyr::literals;
+
+namespace {
+bool EnglishWeekNames() { return BackupYes(ReadSystemINI("System", "EnglishWeekName")); }
+std::string NetINIPath(const std::string& systemFolder) { return systemFolder + "VYRNet.INI"; }
+}  // namespace
+
+TBackupFrm::TBackupFrm(QWidget* owner) : QDialog(owner) {
+  setWindowTitle(Caption("資料庫及資料檔備份作業"));
+  auto* layout = new QGridLayout(this);
+  int row = 0;
+  auto folderEdit = [&](QLineEdit*& edit, int column) {
+    edit = new QLineEdit(this);
+    layout->addWidget(edit, row, column);
+    auto* pick = new QPushButton("...", this);
+    pick->setAutoDefault(false);
+    QLineEdit* target = edit;
+    connect(pick, &QPushButton::clicked, this, [this, target] { PickFolder(target); });
+    layout->addWidget(pick, row, column + 1);
+  };
+  auto clearButton = [&](const char* section, std::function<void()> clear) {
+    auto* button = new QPushButton("X", this);
+    button->setToolTip(Caption("清除備份預設資料夾"));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [section, clear] {
+      EraseBackupSection(SystemINIPath(), section);
+      clear();
+    });
+    layout->addWidget(button, row, 5);
+  };
+
+  backupRButton_ = new QRadioButton(Caption("備份資料庫、資料檔及表單檔"), this);
+  layout->addWidget(backupRButton_, row++, 0, 1, 6);
+  defaultBox_ = new QCheckBox(Caption("備份全部的資料庫至預設位置"), this);
+  defaultBox_->setChecked(true);
+  layout->addWidget(defaultBox_, row++, 0, 1, 6);
+
+  dbasePathCBox_ = new QCheckBox(Caption("備份全部的資料庫至其他位置"), this);
+  layout->addWidget(dbasePathCBox_, row, 0);
+  folderEdit(dbasePath1Edit_, 1);
+  folderEdit(dbasePath2Edit_, 3);
+  clearButton(kDBaseBackupSection, [this] {
+    dbasePathCBox_->setChecked(false);
+    dbasePath1Edit_->clear();
+    dbasePath2Edit_->clear();
+  });
+  ++row;
+  tablePathCBox_ = new QCheckBox(Caption("備份全部的表單檔至指定位置"), this);
+  tablePathCBox_->setToolTip(Caption("拷貝主表單檔所在資料夾的 DBT/DBL/XLS/DTX/TXT/INI"));
+  layout->addWidget(tablePathCBox_, row, 0);
+  folderEdit(tablePath1Edit_, 1);
+  folderEdit(tablePath2Edit_, 3);
+  clearButton(kDBTBackupSection, [this] {
+    tablePathCBox_->setChecked(false);
+    tablePath1Edit_->clear();
+    tablePath2Edit_->clear();
+  });
+  ++row;
+  dbdPathCBox_ = new QCheckBox(Caption("備份資料檔(DBD/DTX/圖檔)至指定的位置"), this);
+  includeDirCBox_ = new QCheckBox(Caption("包含子資料夾"), this);
+  connect(dbdPathCBox_, &QCheckBox::clicked, this, [this] { IncludeDirCBoxClick(); });
+  connect(includeDirCBox_, &QCheckBox::clicked, this, [this] { IncludeDirCBoxClick(); });
+  layout->addWidget(dbdPathCBox_, row, 0);
+  layout->addWidget(includeDirCBox_, row, 1);
+  auto* editPairs = new QPushButton("...", this);
+  editPairs->setAutoDefault(false);
+  connect(editPairs, &QPushButton::clicked, this, [this] { DBDPathEditSBtnClick(); });
+  layout->addWidget(editPairs, row, 2);
+  clearButton(kDBDBackupSection, [this] {
+    dbdPathLBox_->clear();
+    if (dbdPathCBox_->isChecked()) {
+      dbdPathCBox_->setChecked(false);
+      IncludeDirCBoxClick();
+    }
+  });
+  ++row;
+  dbdPathLBox_ = new QListWidget(this);
+  layout->addWidget(dbdPathLBox_, row++, 0, 1, 6);
+
+  layout->addWidget(new QLabel(Caption("(MySQL資料夾)"), this), row, 0);
+  folderEdit(databaseEdit_, 1);
+  ++row;
+  // The shared database is saved by the server's own dump program, so the
+  // server's installation folder is not asked for.
+  layout->itemAtPosition(row - 1, 0)->widget()->hide();
+  databaseEdit_->hide();
+  layout->itemAtPosition(row - 1, 2)->widget()->hide();
+
+  backupDBaseRBtn_ = new QRadioButton(Caption("備份資料庫成文字檔"), this);
+  layout->addWidget(backupDBaseRBtn_, row, 0);
+  allRBtn_ = new QRadioButton(Caption("全部"), this);
+  selectRBtn_ = new QRadioButton(Caption("篩選"), this);
+  selectEdit_ = new QLineEdit(this);
+  layout->addWidget(allRBtn_, row, 1);
+  layout->addWidget(selectRBtn_, row, 2);
+  layout->addWidget(selectEdit_, row++, 3);
+  connect(selectRBtn_, &QRadioButton::clicked, this, [this] { selectEdit_->setFocus(); });
+  layout->addWidget(new QLabel(Caption("備份資料夾"), this), row, 0);
+  folderEdit(jsonDirEdit_, 1);
+  ++row;
+  // The job choice and the table choice are separate groups on one form.
+  auto* jobGroup = new QButtonGroup(this);
+  jobGroup->addButton(backupRButton_);
+  jobGroup->addButton(backupDBaseRBtn_);
+  auto* tableGroup = new QButtonGroup(this);
+  tableGroup->addButton(allRBtn_);
+  tableGroup->addButton(selectRBtn_);
+  backupRButton_->setChecked(true);
+  allRBtn_->setChecked(true);
+  connect(backupRButton_, &QRadioButton::clicked, this, [this] { SetCopyChoices(true); });
+  connect(backupDBaseRBtn_, &QRadioButton::clicked, this, [this] { SetCopyChoices(false); });
+
+  stepPBar_ = new QProgressBar(this);
+  stepPBar_->setRange(0, 100);
+  backupFileLabel_ = new QLabel(this);
+  doingLabel_ = new QLabel(Caption("...系統備份中..."), this);
+  doingLabel_->hide();
+  layout->addWidget(stepPBar_, row++, 0, 1, 6);
+  layout->addWidget(backupFileLabel_, row, 0, 1, 4);
+  layout->addWidget(doingLabel_, row++, 4, 1, 2);
+
+  buttons_ = new QWidget(this);
+  auto* buttonRow = new QHBoxLayout(buttons_);
+  auto* exec = new QPushButton(Caption("執  行 (O)"), buttons_);
+  auto* exit = new QPushButton(Caption("離  開 (X)"), buttons_);
+  exec->setObjectName("ExecSBtn");
+  exec->setAutoDefault(false);
+  exit->setAutoDefault(false);
+  connect(exec, &QPushButton::clicked, this, [this] { ExecSBtnClick(); });
+  connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+  buttonRow->addWidget(exec);
+  buttonRow->addWidget(exit);
+  layout->addWidget(buttons_, row, 0, 1, 6);
+  PrepareForm(this);
+}
+
+void TBackupFrm::showEvent(QShowEvent* event) {
+  FormShow();
+  QDialog::showEvent(event);
+}
+
+void TBackupFrm::FormShow() {
+  const TDateTime today = Now();
+  defaultBox_->setText(Caption("備份全部的資料庫至預設位置") + Q(DayCaptionSuffix(today)));
+  systemFolder_ = AddPathBackslash(Global.BaseDatabasePath);
+  const bool english = EnglishWeekNames();
+  if (!EnsureDayFolders(systemFolder_, english)) ShowMessageBox(LastWinErrorText(), mtError, mbOK);
+  dayFolder_ = systemFolder_ + DayFolderName(today, english) + kPathDelim;
+  LoadSettings();
+  LoadPairs();
+  setWindowTitle(Caption("資料庫及資料檔備份作業") + Q(LastBackupCaption(systemFolder_)));
+}
+
+void TBackupFrm::LoadSettings() {
+  const BackupSettings s = LoadBackupSettings(SystemINIPath(), NetINIPath(systemFolder_));
+  databaseEdit_->setText(Q(s.SrcDatabasePath));
+  dbasePathCBox_->setChecked(s.DBaseDoIt);
+  dbasePath1Edit_->setText(Q(s.DBasePath1));
+  dbasePath2Edit_->setText(Q(s.DBasePath2));
+  jsonDirEdit_->setText(Q(s.BackupJSON));
+  tablePathCBox_->setChecked(s.DBTDoIt);
+  tablePath1Edit_->setText(Q(s.DBTPath1));
+  tablePath2Edit_->setText(Q(s.DBTPath2));
+}
+
+void TBackupFrm::LoadPairs() {
+  loading_ = true;
+  const DataFolderPairs pairs = LoadDataFolderPairs(SystemINIPath(), NetINIPath(systemFolder_));
+  includeDirCBox_->setChecked(pairs.IncludeDir);
+  dbdPathCBox_->setChecked(pairs.DoIt);
+  dbdPathLBox_->clear();
+  for (const std::string& line : pairs.Lines) dbdPathLBox_->addItem(Q(line));
+  loading_ = false;
+}
+
+void TBackupFrm::SaveSettings() {
+  BackupSettings s;
+  s.SrcDatabasePath = B5(databaseEdit_->text());
+  s.DBaseDoIt = dbasePathCBox_->isChecked();
+  s.DBasePath1 = B5(dbasePath1Edit_->text());
+  s.DBasePath2 = B5(dbasePath2Edit_->text());
+  s.BackupJSON = B5(jsonDirEdit_->text());
+  s.DBTDoIt = tablePathCBox_->isChecked();
+  s.DBTPath1 = B5(tablePath1Edit_->text());
+  s.DBTPath2 = B5(tablePath2Edit_->text());
+  SaveBackupSettings(SystemINIPath(), s);
+}
+
+void TBackupFrm::IncludeDirCBoxClick() {
+  if (!loading_)
+    SaveDataFolderSwitches(SystemINIPath(), includeDirCBox_->isChecked(), dbdPathCBox_->isChecked());
+}
+
+void TBackupFrm::DBDPathEditSBtnClick() {
+  TSelectDBDPathFrm dialog(this);
+  dialog.IncludeDir = includeDirCBox_->isChecked();
+  if (dialog.exec() == QDialog::Accepted) LoadPairs();
+}
+
+void TBackupFrm::PickFolder(QLineEdit* edit) {
+  QString start = edit->text();
+  if (start.isEmpty() || !QDir(start).exists()) start = Q(Global.ProgramPath);
+  const QString folder = QFileDialog::getExistingDirectory(this, Caption("選擇備份資料庫的資料夾"), start);
+  if (!folder.isEmpty()) edit->setText(folder + "/");
+}
+
+void TBackupFrm::SetCopyChoices(bool on) {
+  for (QWidget* box : {static_cast<QWidget*>(defaultBox_), static_cast<QWidget*>(dbasePathCBox_),
+                       static_cast<QWidget*>(tablePathCBox_), static_cast<QWidget*>(dbdPathCBox_),
+                       static_cast<QWidget*>(includeDirCBox_)})
+    box->setEnabled(on);
+}
+
+void TBackupFrm::SetBusy(bool busy) {
+  buttons_->setVisible(!busy);
+  doingLabel_->setVisible(busy);
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+void TBackupFrm::ExecSBtnClick() {
+  if (backupRButton_->isChecked())
+    RunCopyBackup();
+  else if (backupDBaseRBtn_->isChecked())
+    RunExport();
+}
+
+void TBackupFrm::RunCopyBackup() {
+  for (QLineEdit* edit : {dbasePath1Edit_, dbasePath2Edit_, tablePath1Edit_, tablePath2Edit_})
+    edit->setText(Q(AddPathBackslash(B5(edit->text()))));
+  CopyBackupJob job;
+  job.Default = defaultBox_->isChecked();
+  job.DefaultCaption = B5(defaultBox_->text());
+  job.DayFolder = dayFolder_;
+  job.SystemFolder = systemFolder_;
+  job.DBase = dbasePathCBox_->isChecked();
+  job.DBaseCaption = B5(dbasePathCBox_->text());
+  job.DBasePath1 = B5(dbasePath1Edit_->text());
+  job.DBasePath2 = B5(dbasePath2Edit_->text());
+  job.DBT = tablePathCBox_->isChecked();
+  job.DBTCaption = B5(tablePathCBox_->text());
+  if (!Global.LoadedMasterFormPath.empty())
+    job.MasterFormFolder = FromFsPath(ToFsPath(Global.LoadedMasterFormPath).parent_path()) + kPathDelim;
+  job.DBTPath1 = B5(tablePath1Edit_->text());
+  job.DBTPath2 = B5(tablePath2Edit_->text());
+  job.DBD = dbdPathCBox_->isChecked();
+  job.DBDCaption = B5(dbdPathCBox_->text());
+  std::vector<std::string> lines;
+  for (int i = 0; i < dbdPathLBox_->count(); ++i) lines.push_back(B5(dbdPathLBox_->item(i)->text()));
+  job.Pairs = ParseDataFolderPairs(lines, includeDirCBox_->isChecked());
+  if (Global.DatabaseMode == 1) {
+    auto db = FindDatabase("");
+    job.Shared = db && db->IsShared();
+    if (job.Shared) job.Server = db->Params();
+  }
+
+  CopyBackupRun run;
+  run.OnFile = [this](const std::string& path) {
+    backupFileLabel_->setText(Q(path));
+    QApplication::processEvents();
+  };
+  SetBusy(true);
+  run.Run(job, Now(), Global.OPName, Global.ComputerName);
+  SaveSettings();
+  SetBusy(false);
+  ShowBackupLog(run.Log());
+  backupFileLabel_->clear();
+}
+
+void TBackupFrm::RunExport() {
+  const std::string folder = Trim(B5(jsonDirEdit_->text()));
+  jsonDirEdit_->setText(Q(folder));
+  if (folder.empty()) {
+    ShowMessageBox("須輸入備份資料夾 !"_b5, mtWarning, mbOK);
+    return;
+  }
+  if (!BackupFolderExists(folder)) {
+    if (ShowMessageBox(folder + "\r\n" + "資料夾不存在 !"_b5 + "\r\n" + "要建立此資料夾嗎 ?"_b5,
+                       mtConfirmation, mbYes | mbNo) != mrYes)
+      return;
+    if (!MakeBackupFolder(folder)) {
+      ShowMessageBox(folder + "\r\n" + "無法建立此資料夾 !"_b5, mtWarning, mbOK);
+      return;
+    }
+  }
+  auto db = FindDatabase("");
+  if (!db) return;
+  BackupTableFilter filter;
+  filter.All = allRBtn_->isChecked();
+  filter.SelectText = B5(selectEdit_->text());
+  BackupProgress progress;
+  progress.Step = [this](int position, int maximum) {
+    stepPBar_->setRange(0, maximum);
+    stepPBar_->setValue(position);
+    QApplication::processEvents();
+  };
+  progress.Label = [this](const std::string& text) { backupFileLabel_->setText(Q(text)); };
+  SetBusy(true);
+  if (db->IsShared())
+    ExportMySQLTables(*db, AddPathBackslash(folder), filter, progress);
+  else
+    ExportParadoxTables(*db, AddPathBackslash(folder), filter, progress);
+  SaveSettings();
+  SetBusy(false);
+  backupFileLabel_->clear();
+  stepPBar_->setRange(0, 100);
+  stepPBar_->setValue(0);
+}
+
+void TBackupFrm::keyPressEvent(QKeyEvent* event) {
+  const bool alt = event->modifiers() & Qt::AltModifier;
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || (alt && event->key() == Qt::Key_O)) {
+    ExecSBtnClick();
+    return;
+  }
+  if (event->key() == Qt::Key_Escape || (alt && event->key() == Qt::Key_X)) {
+    reject();
+    return;
+  }
+  if (event->key() == Qt::Key_F1) {
+    ShowHelpPage(1302);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace vyr

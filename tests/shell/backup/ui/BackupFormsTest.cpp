@@ -1,0 +1,57 @@
+// The backup folders dialog and the backup form on screen: the pairs read
+// from and written to VYR.INI, and a copy backup run from the form.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+
+#include "common/Global.h"
+#include "common/SettingsFiles.h"
+#include "platform/interaction/UiPort.h"
+#include "shell/backup/BackupSettings.h"
+#include "shell/backup/ui/BackupFrm.h"
+#include "shell/backup/ui/SelectDBDPathFrm.h"
+#include "support/TestServices.h"
+
+namespace vyr::test {
+namespace {
+
+class BackupFormsTest : public ProgramTest {};
+
+TEST_F(BackupFormsTest, FoldersDialogShowsAndWritesThePairs) {
+  const std::string ini = SystemINIPath();
+  ASSERT_TRUE(WriteDataFolderPairTexts(ini, true, {"/d/b/ ==> /e/b/", "/d/a/ (N) ==> /e/a/"}));
+  TSelectDBDPathFrm form;
+  form.IncludeDir = false;
+  form.show();
+  auto* list = form.findChild<QListWidget*>("ResultLBox");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->item(0)->text(), "/d/a/ (N) ==> /e/a/");
+  QTest::keyClick(&form, Qt::Key_Return);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_FALSE(LoadDataFolderPairs(ini, {}).IncludeDir);
+  EXPECT_EQ(ReadDataFolderPairTexts(ini).size(), 2u);
+}
+
+TEST_F(BackupFormsTest, BackupFormCopiesToTheDayFolder) {
+  Global.BaseDatabasePath = Folder() + "sys/";
+  std::filesystem::create_directories(FolderPath() / "sys");
+  WriteFile("sys/VYRDATA.DB", "db");
+  TBackupFrm form;
+  form.show();
+  EXPECT_TRUE(std::filesystem::is_directory(FolderPath() / "sys/週日"));
+  auto* exec = form.findChild<QPushButton*>("ExecSBtn");
+  ASSERT_NE(exec, nullptr);
+  exec->click();
+  EXPECT_TRUE(std::filesystem::exists(FolderPath() / "sys/週日/VYRDATA.DB"));
+  EXPECT_TRUE(std::filesystem::exists(FolderPath() / "sys/BakDate.SYS"));
+  ASSERT_FALSE(ui->Texts().empty());  // the log, as a message without a memo viewer
+  EXPECT_EQ(ui->Texts().back().rfind("完成備份的工作記錄", 0), 0u);
+}
+
+}  // namespace
+}  // namespace vyr::test
