@@ -19,6 +19,7 @@
 #include "platform/interaction/ui/QtUiPort.h"
 #include "platform/system/FileSystem.h"
 #include "shell/about/ui/FormSplash.h"
+#include "shell/backup/ui/BackupForms.h"
 #include "shell/instance/ui/MainInstance.h"
 #include "shell/openfile/ui/SheetNameBox.h"
 #include "shell/startup/StartupServices.h"
@@ -47,6 +48,7 @@ int main(int argc, char* argv[]) {
   InstallCommonServices();
   InstallDataFileServices();
   InstallUserForms();
+  InstallBackupForms();
   InstallSheetNameBox();
   InstallStartupServices();
   InstallScreenWidthHook([] {
