@@ -1,0 +1,297 @@
+#include "shell/declparams/ui/SetImportExportFrm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "common/SearchResults.h"
+#include "common/TextTables.h"
+#include "common/ui/PrepareForm.h"
+#include "shell/users/ui/FormTexts.h"
+
+namespace vyr {
+
+using namespace forms;
+
+namespace {
+
+void FillDecimals(QComboBox* box) {
+  for (const std::string& caption : RoundingOptions()) box->addItem(Q(caption));
+}
+
+// A header value selects the item of equal text, any other the first item.
+void SelectDecimals(QComboBox* box, const std::string& value) {
+  const int index = box->findText(Q(value), Qt::MatchExactly);
+  box->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+}  // namespace
+
+QLineEdit* TSetImportExportFrm::AddText(QWidget* parent, QFormLayout* form, const char* name,
+                                        const char* caption, std::string& value) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(name);
+  form->addRow(Caption(caption), edit);
+  texts_.push_back({edit, &value});
+  connect(edit, &QLineEdit::editingFinished, this, [this, edit] { BoxLeft(edit); });
+  return edit;
+}
+
+QCheckBox* TSetImportExportFrm::AddCheck(QWidget* parent, QFormLayout* form, const char* name,
+                                         const char* caption, bool& value) {
+  auto* box = new QCheckBox(Caption(caption), parent);
+  box->setObjectName(name);
+  form->addRow(box);
+  checks_.push_back({box, &value});
+  connect(box, &QCheckBox::clicked, this, [this] { Run([this] { model_.RecomputeImport(); }); });
+  return box;
+}
+
+TSetImportExportFrm::TSetImportExportFrm(QWidget* parent) : QDialog(parent) {
+  setObjectName("SetImportExportFrm");
+  setWindowTitle(Caption("設定進口報單資料參數"));
+  ImportHalfBoxes& i = model_.Import;
+  ExportHalfBoxes& e = model_.Export;
+  auto* layout = new QVBoxLayout(this);
+  auto* halves = new QHBoxLayout;
+  auto* importBox = new QGroupBox(Caption("進口"), this);
+  auto* exportBox = new QGroupBox(Caption("出口"), this);
+  auto* fi = new QFormLayout(importBox);
+  auto* fe = new QFormLayout(exportBox);
+  halves->addWidget(importBox);
+  halves->addWidget(exportBox);
+  layout->addLayout(halves);
+
+  AddText(importBox, fi, "ImportDateEdit", "進口日期", i.ImportDate);
+  AddText(importBox, fi, "ExportDateEdit", "國外出口日期", i.ExportDate);
+  AddText(importBox, fi, "AppDateEdit", "報關日期", i.AppDate);
+  AddText(importBox, fi, "AppTypeEdit", "報單類別", i.AppType);
+  AddText(importBox, fi, "CurrencyEdit", "外幣幣別", i.Currency);
+  AddText(importBox, fi, "CurrencyRateEdit", "外幣匯率", i.CurrencyRate);
+  AddText(importBox, fi, "TotalAmountEdit", "發票總金額", i.TotalAmount);
+  AddText(importBox, fi, "CheckAmountEdit", "外幣總金額(核對用)", i.CheckAmount);
+  AddText(importBox, fi, "AWBCurrencyEdit", "提單幣別", i.AWBCurrency);
+  AddText(importBox, fi, "AWBCurrencyRateEdit", "提單匯率", i.AWBCurrencyRate);
+  AddText(importBox, fi, "AWBFreightEdit", "提單運費", i.AWBFreight);
+  AddText(importBox, fi, "FreightEdit", "運費", i.Freight);
+  AddText(importBox, fi, "InsuranceRateEdit", "保險費率", i.InsuranceRate);
+  AddText(importBox, fi, "IEdit", "保險費", i.Insurance);
+  AddCheck(importBox, fi, "FixICBox", "保險費為固定", i.FixInsurance);
+  AddText(importBox, fi, "ICurrencyEdit", "保險費幣別", i.InsuranceCurrency);
+  AddText(importBox, fi, "IValueEdit", "保險費金額", i.InsuranceValue);
+  AddText(importBox, fi, "PriceConditionEdit", "單價條件", i.PriceCondition);
+  AddText(importBox, fi, "TotalNetWeightEdit", "分配用總淨重", i.TotalNetWeight);
+  AddText(importBox, fi, "CheckNetWeightEdit", "核對用總淨重", i.CheckNetWeight);
+  AddText(importBox, fi, "ContainerNoEdit", "櫃數", i.ContainerNo);
+  AddText(importBox, fi, "AdvanceEdit", "權利金比值", i.Advance);
+  AddText(importBox, fi, "AdvanceCodeEdit", "", i.AdvanceCode);
+  AddText(importBox, fi, "DocAddValueEdit", "文件應加費用", i.DocAddValue);
+  AddText(importBox, fi, "DocMinusValueEdit", "文件應減費用", i.DocMinusValue);
+  AddText(importBox, fi, "AppPlusFeeEdit", "應加費用", i.AppPlusFee);
+  AddText(importBox, fi, "AppMinusFeeEdit", "應減費用", i.AppMinusFee);
+  AddCheck(importBox, fi, "PlusACBox", "", i.PlusOtherCurrency);
+  AddText(importBox, fi, "Plus1Edit", "應加", i.Plus1);
+  AddText(importBox, fi, "Plus2Edit", "", i.Plus2);
+  AddText(importBox, fi, "Plus3Edit", "應加費用", i.Plus3);
+  AddText(importBox, fi, "Minus1Edit", "應減", i.Minus1);
+  AddText(importBox, fi, "Minus2Edit", "", i.Minus2);
+  AddText(importBox, fi, "Minus3Edit", "應減費用", i.Minus3);
+  AddText(importBox, fi, "Edit1", "外幣離岸價格", i.Edit1);
+  AddText(importBox, fi, "Edit2", "外幣起岸價格", i.Edit2);
+  AddText(importBox, fi, "Edit3", "台幣起岸價格", i.Edit3);
+  AddText(importBox, fi, "Edit4", "台幣完稅價格", i.Edit4);
+  DecimalCBox = new QComboBox(importBox);
+  DecimalCBox->setObjectName("DecimalCBox");
+  FillDecimals(DecimalCBox);
+  fi->addRow(Caption("外幣使用小數"), DecimalCBox);
+  TWDDecimalCBox = new QComboBox(importBox);
+  TWDDecimalCBox->setObjectName("TWDDecimalCBox");
+  FillDecimals(TWDDecimalCBox);
+  fi->addRow(Caption("台幣使用小數"), TWDDecimalCBox);
+  AddCheck(importBox, fi, "InnerRBtn", "應計費用為內含", i.ChargesInner);
+  AddCheck(importBox, fi, "CalNetWeightCBox", "是否作淨重分攤", i.CalNetWeight);
+  AddCheck(importBox, fi, "NoCalculateCBox", "不自動計算", i.NoCalculate);
+  AddCheck(importBox, fi, "AdvanceCBox", "由權利金算出", i.AdvanceToPlus);
+
+  AddText(exportBox, fe, "E16246Edit", "外幣幣別", e.Currency);
+  AddText(exportBox, fe, "E16248Edit", "外幣匯率", e.CurrencyRate);
+  AddText(exportBox, fe, "ETotalAmountEdit", "發票總金額", e.TotalAmount);
+  AddText(exportBox, fe, "E16260Edit", "單價條件", e.PriceCondition);
+  AddCheck(exportBox, fe, "FOBIncludeFICBox", "發票總金額外加運保費", e.FOBIncludeFI);
+  AddText(exportBox, fe, "E16292Edit", "核對用外幣總金額", e.CheckAmount);
+  AddText(exportBox, fe, "E16252Edit", "運費", e.Freight);
+  AddText(exportBox, fe, "E16250Edit", "保險費", e.Insurance);
+  AddCheck(exportBox, fe, "ExportIPayCBox", "", e.ExportIPay);
+  AddText(exportBox, fe, "ECurrencyEdit", "保費", e.InsuranceCurrency);
+  AddText(exportBox, fe, "EValueEdit", "", e.InsuranceValue);
+  AddText(exportBox, fe, "E16254Edit", "應加費用", e.PlusFee);
+  AddText(exportBox, fe, "E16256Edit", "應減費用", e.MinusFee);
+  AddText(exportBox, fe, "E10004Edit", "M 比值", e.MRatio);
+  AddText(exportBox, fe, "E10003Edit", "P 比率", e.PPercent);
+  AddText(exportBox, fe, "E16294Edit", "外幣離岸價格", e.FOB);
+  AddText(exportBox, fe, "E16244Edit", "台幣離岸價格", e.NTFOB);
+
+  auto* buttons = new QHBoxLayout;
+  DoSumTotalBBtn = new QPushButton(Caption("表身加總(&A)"), this);
+  DoSumTotalBBtn->setObjectName("DoSumTotalBBtn");
+  OKBtn = new QPushButton(Caption("確  定 (&O)"), this);
+  OKBtn->setObjectName("OKBtn");
+  CancelBtn = new QPushButton(Caption("取  消 (&X)"), this);
+  CancelBtn->setObjectName("CancelBtn");
+  for (QPushButton* button : {DoSumTotalBBtn, OKBtn, CancelBtn}) {
+    button->setAutoDefault(false);
+    buttons->addWidget(button);
+  }
+  layout->addLayout(buttons);
+
+  connect(DecimalCBox, &QComboBox::activated, this, [this] { Run([this] { model_.RecomputeExport(); }); });
+  connect(TWDDecimalCBox, &QComboBox::activated, this, [this] {
+    Run([this] {
+      model_.RecomputeImport();
+      model_.RecomputeExport();
+    });
+  });
+  connect(DoSumTotalBBtn, &QPushButton::clicked, this, &TSetImportExportFrm::DoSumTotalBBtnClick);
+  connect(OKBtn, &QPushButton::clicked, this, &TSetImportExportFrm::OKBtnClick);
+  connect(CancelBtn, &QPushButton::clicked, this, &TSetImportExportFrm::CancelBtnClick);
+  PrepareForm(this);
+  model_.Create();
+}
+
+void TSetImportExportFrm::ReadBoxes() {
+  for (const TextBox& t : texts_) *t.value = B5(t.edit->text());
+  for (const CheckBox& c : checks_) *c.value = c.box->isChecked();
+  model_.Import.Decimals = B5(DecimalCBox->currentText());
+  model_.Import.TWDDecimals = B5(TWDDecimalCBox->currentText());
+}
+
+void TSetImportExportFrm::ShowBoxes() {
+  for (const TextBox& t : texts_) {
+    const QSignalBlocker blocker(t.edit);
+    if (B5(t.edit->text()) != *t.value) t.edit->setText(Q(*t.value));
+  }
+  for (const CheckBox& c : checks_) {
+    const QSignalBlocker blocker(c.box);
+    c.box->setChecked(*c.value);
+  }
+  SelectDecimals(DecimalCBox, model_.Import.Decimals);
+  SelectDecimals(TWDDecimalCBox, model_.Import.TWDDecimals);
+  const bool allowed = model_.CanEdit;
+  OKBtn->setEnabled(allowed);
+  DoSumTotalBBtn->setEnabled(allowed && !model_.Import.NoCalculate);
+}
+
+template <typename Fn>
+void TSetImportExportFrm::Run(Fn&& handler) {
+  ReadBoxes();
+  handler();
+  ShowBoxes();
+}
+
+void TSetImportExportFrm::BoxLeft(QLineEdit* edit) {
+  if (!shown_) return;
+  const std::string name = edit->objectName().toStdString();
+  ImportHalfBoxes& i = model_.Import;
+  // The texts the boxes held before this edit.
+  const std::string currency = i.Currency, condition = i.PriceCondition, type = i.AppType;
+  const int mode = ForeignDecimalsMode(i);
+  Run([&] {
+    if (name == "CurrencyEdit") {
+      model_.CurrencyLeft(currency);
+    } else if (name == "AWBCurrencyEdit") {
+      model_.AWBCurrencyLeft();
+    } else if (name == "AWBFreightEdit") {
+      model_.AWBFreightLeft();
+    } else if (name == "CurrencyRateEdit" || name == "AWBCurrencyRateEdit") {
+      std::string& box = name == "CurrencyRateEdit" ? i.CurrencyRate : i.AWBCurrencyRate;
+      box = FormatRateBox(box);
+      model_.AWBFreightChanged();
+    } else if (name == "TotalNetWeightEdit" || name == "AdvanceEdit" || name == "CheckNetWeightEdit") {
+      std::string& box = name == "AdvanceEdit"          ? i.Advance
+                         : name == "TotalNetWeightEdit" ? i.TotalNetWeight
+                                                        : i.CheckNetWeight;
+      box = FormatRateBox(box);
+      model_.RecomputeImport();
+    } else if (name == "FreightEdit" || name == "TotalAmountEdit" || name == "CheckAmountEdit") {
+      std::string& box = name == "FreightEdit"       ? i.Freight
+                         : name == "TotalAmountEdit" ? i.TotalAmount
+                                                     : i.CheckAmount;
+      box = FormatCurrencyBox(box, i.Currency, mode, name == "FreightEdit" ? "0" : "");
+      model_.InsuranceInputsChanged();
+    } else if (name == "InsuranceRateEdit") {
+      model_.InsuranceInputsChanged();
+    } else if (name == "IEdit" || name == "ICurrencyEdit" || name == "IValueEdit") {
+      model_.FixedInsuranceChanged(name != "IEdit");
+    } else if (name == "AppPlusFeeEdit" || name == "AppMinusFeeEdit" || name == "Plus3Edit" ||
+               name == "Minus3Edit" || name == "DocAddValueEdit" || name == "DocMinusValueEdit") {
+      std::string& box = name == "AppPlusFeeEdit"    ? i.AppPlusFee
+                         : name == "AppMinusFeeEdit" ? i.AppMinusFee
+                         : name == "Plus3Edit"       ? i.Plus3
+                         : name == "Minus3Edit"      ? i.Minus3
+                         : name == "DocAddValueEdit" ? i.DocAddValue
+                                                     : i.DocMinusValue;
+      const bool fee = name.rfind("Doc", 0) != 0;
+      box = FormatCurrencyBox(box, i.Currency, mode, fee ? "0" : "");
+      model_.RecomputeImport(name);
+    } else if (name == "Plus1Edit" || name == "Plus2Edit") {
+      model_.PlusFeeLeft();
+    } else if (name == "Minus1Edit" || name == "Minus2Edit") {
+      model_.MinusFeeLeft();
+    } else if (name == "PriceConditionEdit") {
+      model_.PriceConditionLeft(condition);
+      model_.RecomputeImport();
+    } else if (name == "AppTypeEdit") {
+      model_.AppTypeLeft(type);
+    } else if (name == "Edit4") {
+      i.Edit4 = FormatTWDBox(i.Edit4, TWDDecimalsMode(i));
+      model_.RecomputeImport("Edit4");
+    } else if (name == "E16246Edit") {
+      model_.ExportCurrencyLeft();
+    } else if (name == "E16260Edit") {
+      model_.ExportPriceConditionLeft();
+      model_.RecomputeExport();
+    } else if (name[0] == 'E' && name != "Edit1" && name != "Edit2" && name != "Edit3") {
+      model_.RecomputeExport();
+    } else {
+      model_.RecomputeImport();
+    }
+  });
+}
+
+void TSetImportExportFrm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!shown_) FormShow();
+}
+
+void TSetImportExportFrm::FormShow() {
+  model_.Show();
+  ShowBoxes();
+  shown_ = true;
+}
+
+void TSetImportExportFrm::DoSumTotalBBtnClick() {
+  Run([this] { model_.SumTotal(true); });
+}
+
+void TSetImportExportFrm::OKBtnClick() {
+  ReadBoxes();
+  model_.Accept();
+  accept();
+}
+
+void TSetImportExportFrm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    ShowHelpPage(1033);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace vyr

@@ -1,0 +1,112 @@
+// The decisions of the combined declaration's parameters dialog on a work
+// data folder with a header table.
+#include "shell/declparams/SetImportExportModel.h"
+
+#include <gtest/gtest.h>
+
+#include "../../common/WorkTables.h"
+#include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "shell/declparams/DeclParamHooks.h"
+#include "shell/declparams/DeclTypeService.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+class SetImportExportModelTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    Global.DatabasePath = Folder();
+    Global.WorkDataPath = Folder();
+    Global.WorkMainPath = Folder();
+    Global.CanUpdate = true;
+    int number = 20000;
+    for (const char* code :
+         {"EY00", "EY01", "EY02", "EY03", "EY09", "EY21", "EY23", "EY24", "EY25", "EY26", "EY27", "EY30",
+          "EY32", "EY33", "EY34", "EY35", "EY48", "EY63", "EY65", "EY97", "EZ29", "EZ33", "EZ42"})
+      *Global.Roles.NumberRole(code) = number++;
+    test::CreateEntry(Folder());
+    Put("EY00", "USD");
+    Put("EY01", "30");
+    Put("EY48", "USD1,000");
+    Put("EY24", "CIF");
+  }
+  void TearDown() override {
+    DeclParamServices() = {};
+    ProgramTest::TearDown();
+  }
+  int Role(const char* code) const { return Global.Roles.EntryField(code); }
+  void Put(const char* code, const std::string& text) { WriteEntryFieldIn(Folder(), Role(code), text); }
+  std::string Get(const char* code) const { return ReadEntryFieldIn(Folder(), Role(code)); }
+
+  SetImportExportModel model;
+};
+
+TEST_F(SetImportExportModelTest, ShowFillsTheBoxesAndOKWritesAChangedValue) {
+  model.Create();
+  model.Show();
+  EXPECT_TRUE(Global.ValueParamsDialogFilled);
+  EXPECT_EQ(model.Import.Currency, "USD");
+  EXPECT_EQ(model.Import.CurrencyRate, "30");
+  model.Import.Freight = "USD100";
+  model.Import.AppPlusFee = "nil";
+  model.Accept();
+  EXPECT_EQ(Get("EY02"), "USD100");
+  EXPECT_EQ(Get("EY25"), "0");
+}
+
+TEST_F(SetImportExportModelTest, BillOfLadingFreightAndInsuranceRate) {
+  model.Show();
+  model.Import.AWBCurrency = "EUR";
+  model.Import.AWBCurrencyRate = "33";
+  model.Import.AWBFreight = "100";
+  model.AWBFreightLeft();
+  EXPECT_EQ(model.Import.AWBFreight, "EUR100");
+  EXPECT_EQ(model.Import.Freight, "USD110");
+
+  // Insurance on FOB terms is (invoice + freight) x rate.
+  model.Import.PriceCondition = "FOB";
+  model.Import.Freight = "USD100";
+  model.Import.InsuranceRate = "0.0011";
+  model.Import.Insurance = "";
+  model.InsuranceInputsChanged();
+  EXPECT_EQ(model.Import.Insurance, "USD1.21");
+}
+
+TEST_F(SetImportExportModelTest, SumTotalRunsTheItemSumForBothHalves) {
+  std::vector<std::string> calls;
+  DeclParamServices().SumTotalItemBody = [&](const std::string& type, bool, bool check) {
+    calls.push_back(type + (check ? "+" : "-"));
+  };
+  Global.IEType = "T";
+  model.Show();
+  model.SumTotal(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"E+", "I+"}));
+  EXPECT_EQ(Global.IEType, "T");
+  EXPECT_NE(Global.Roles.FieldMapMode, "E");
+  // With no calculation the button does nothing.
+  calls.clear();
+  model.Import.NoCalculate = true;
+  model.SumTotal(true);
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST(DeclTypeService, FoundTypeSetsNameAndSwitchUnknownKeepsThemButD5Clears) {
+  std::string name = "OLD";
+  bool service = true;
+  ApplyDeclTypeService("G1", DeclTypeRow{"NAME", false}, name, service);
+  EXPECT_EQ(name, "NAME");
+  EXPECT_FALSE(service);
+  service = true;
+  ApplyDeclTypeService("ZZ", std::nullopt, name, service);
+  EXPECT_EQ(name, "NAME");
+  EXPECT_TRUE(service);
+  ApplyDeclTypeService("D5", std::nullopt, name, service);
+  EXPECT_FALSE(service);
+  EXPECT_EQ(name, "NAME");
+}
+
+}  // namespace
+}  // namespace vyr
