@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -115,7 +116,16 @@ TSetImportExportFrm::TSetImportExportFrm(QWidget* parent) : QDialog(parent) {
   TWDDecimalCBox->setObjectName("TWDDecimalCBox");
   FillDecimals(TWDDecimalCBox);
   fi->addRow(Caption("台幣使用小數"), TWDDecimalCBox);
-  AddCheck(importBox, fi, "InnerRBtn", "應計費用為內含", i.ChargesInner);
+  InnerRBtn = new QRadioButton(Caption("內含"), importBox);
+  InnerRBtn->setObjectName("InnerRBtn");
+  OuterRBtn = new QRadioButton(Caption("外加"), importBox);
+  OuterRBtn->setObjectName("OuterRBtn");
+  auto* charges = new QHBoxLayout;
+  charges->addWidget(InnerRBtn);
+  charges->addWidget(OuterRBtn);
+  fi->addRow(Caption("應計費用為"), charges);
+  for (QRadioButton* button : {InnerRBtn, OuterRBtn})
+    connect(button, &QRadioButton::clicked, this, [this] { Run([this] { model_.RecomputeImport(); }); });
   AddCheck(importBox, fi, "CalNetWeightCBox", "是否作淨重分攤", i.CalNetWeight);
   AddCheck(importBox, fi, "NoCalculateCBox", "不自動計算", i.NoCalculate);
   AddCheck(importBox, fi, "AdvanceCBox", "由權利金算出", i.AdvanceToPlus);
@@ -168,6 +178,7 @@ TSetImportExportFrm::TSetImportExportFrm(QWidget* parent) : QDialog(parent) {
 void TSetImportExportFrm::ReadBoxes() {
   for (const TextBox& t : texts_) *t.value = B5(t.edit->text());
   for (const CheckBox& c : checks_) *c.value = c.box->isChecked();
+  model_.Import.ChargesInner = InnerRBtn->isChecked();
   model_.Import.Decimals = B5(DecimalCBox->currentText());
   model_.Import.TWDDecimals = B5(TWDDecimalCBox->currentText());
 }
@@ -180,6 +191,11 @@ void TSetImportExportFrm::ShowBoxes() {
   for (const CheckBox& c : checks_) {
     const QSignalBlocker blocker(c.box);
     c.box->setChecked(*c.value);
+  }
+  {
+    const QSignalBlocker inner(InnerRBtn), outer(OuterRBtn);
+    InnerRBtn->setChecked(model_.Import.ChargesInner);
+    OuterRBtn->setChecked(!model_.Import.ChargesInner);
   }
   SelectDecimals(DecimalCBox, model_.Import.Decimals);
   SelectDecimals(TWDDecimalCBox, model_.Import.TWDDecimals);

@@ -16,6 +16,7 @@ class QComboBox;
 class QFormLayout;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
 namespace vyr {
 
@@ -59,6 +60,8 @@ class TSetImportExportFrm : public QDialog {
   SetImportExportModel model_;
   std::vector<TextBox> texts_;
   std::vector<CheckBox> checks_;
+  QRadioButton* InnerRBtn = nullptr;
+  QRadioButton* OuterRBtn = nullptr;
   QComboBox* DecimalCBox = nullptr;
   QComboBox* TWDDecimalCBox = nullptr;
   QPushButton* OKBtn = nullptr;
