@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "../common/WorkTables.h"
+#include "../shell/declparams/DeclParamsTestFolder.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "support/TestServices.h"
@@ -18,15 +18,8 @@ class SetImportExportFrmTest : public test::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    Global.DatabasePath = Folder();
-    Global.WorkDataPath = Folder();
-    Global.WorkMainPath = Folder();
-    Global.CanUpdate = true;
-    int number = 20000;
-    for (const char* code : {"EY00", "EY01", "EY02", "EY03", "EY09", "EY23", "EY24", "EY25", "EY26", "EY27",
-                             "EY48", "EY97", "EZ29", "EZ33"})
-      *Global.Roles.NumberRole(code) = number++;
-    test::CreateEntry(Folder());
+    test::PrepareDeclParamsFolder(Folder(), {"EY00", "EY01", "EY02", "EY03", "EY09", "EY23", "EY24", "EY25",
+                                             "EY26", "EY27", "EY48", "EY97", "EZ29", "EZ33"});
     WriteEntryFieldIn(Folder(), Role("EY00"), "USD");
     WriteEntryFieldIn(Folder(), Role("EY01"), "30");
     WriteEntryFieldIn(Folder(), Role("EY02"), "USD5");

@@ -13,6 +13,9 @@ namespace vyr {
 // ending in "-" makes the value 0.
 double BoxNumber(const std::string& text);
 
+// The text when its number is above 0, otherwise empty (the value boxes).
+std::string TextIfAboveZero(const std::string& text);
+
 // True when the text before or after the box's number (the whole text when
 // it holds no number) is NIL in any case.
 bool BoxSaysNil(const std::string& text);

@@ -10,8 +10,6 @@ namespace vyr {
 
 namespace {
 
-std::string AboveZero(const std::string& text) { return BoxNumber(text) > 0 ? text : std::string(); }
-
 std::string Condition(const ExportHalfBoxes& b) { return Big5UpperCase(Trim(b.PriceCondition)); }
 
 std::string AmountText(const std::string& currency, double value, int mode) {
@@ -33,8 +31,8 @@ void FillExportBoxes(const DeclarationValueParams& p, ExportHalfBoxes& b) {
   b.MinusFee = p.DeductedCharges;
   b.MRatio = p.MRatio;
   b.PPercent = p.PPercent;
-  b.FOB = AboveZero(p.FOB);
-  b.NTFOB = AboveZero(p.NTFOB);
+  b.FOB = TextIfAboveZero(p.FOB);
+  b.NTFOB = TextIfAboveZero(p.NTFOB);
   b.FOBIncludeFI = p.InvoicePlusFreight;
   b.IsExecPlus = true;
   b.TotalEY48 = p.TotalAmount;

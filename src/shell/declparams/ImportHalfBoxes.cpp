@@ -10,8 +10,6 @@ namespace vyr {
 
 namespace {
 
-std::string AboveZero(const std::string& text) { return BoxNumber(text) > 0 ? text : std::string(); }
-
 bool IsYes(const std::string& text) { return Big5UpperCase(Trim(text)) == "Y"; }
 
 }  // namespace
@@ -47,10 +45,10 @@ void FillImportBoxes(const DeclarationValueParams& p, ImportHalfBoxes& b) {
   b.Plus2 = p.AddedAmount;
   b.Minus1 = p.DeductedCurrency;
   b.Minus2 = p.DeductedAmount;
-  b.Edit1 = AboveZero(p.FOB);
-  b.Edit2 = AboveZero(p.CIF);
-  b.Edit3 = AboveZero(p.NTCIF);
-  b.Edit4 = AboveZero(p.NTDutyValue);
+  b.Edit1 = TextIfAboveZero(p.FOB);
+  b.Edit2 = TextIfAboveZero(p.CIF);
+  b.Edit3 = TextIfAboveZero(p.NTCIF);
+  b.Edit4 = TextIfAboveZero(p.NTDutyValue);
   b.Decimals = p.ForeignDecimals;
   b.TWDDecimals = p.NTDecimals;
   b.FixInsurance = p.InsuranceFixed;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../common/WorkTables.h"
+#include "DeclParamsTestFolder.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "shell/declparams/DeclParamHooks.h"
@@ -18,16 +18,9 @@ class SetImportExportModelTest : public test::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    Global.DatabasePath = Folder();
-    Global.WorkDataPath = Folder();
-    Global.WorkMainPath = Folder();
-    Global.CanUpdate = true;
-    int number = 20000;
-    for (const char* code :
-         {"EY00", "EY01", "EY02", "EY03", "EY09", "EY21", "EY23", "EY24", "EY25", "EY26", "EY27", "EY30",
-          "EY32", "EY33", "EY34", "EY35", "EY48", "EY63", "EY65", "EY97", "EZ29", "EZ33", "EZ42"})
-      *Global.Roles.NumberRole(code) = number++;
-    test::CreateEntry(Folder());
+    test::PrepareDeclParamsFolder(Folder(), {"EY00", "EY01", "EY02", "EY03", "EY09", "EY21", "EY23", "EY24",
+                                             "EY25", "EY26", "EY27", "EY30", "EY32", "EY33", "EY34", "EY35",
+                                             "EY48", "EY63", "EY65", "EY97", "EZ29", "EZ33", "EZ42"});
     Put("EY00", "USD");
     Put("EY01", "30");
     Put("EY48", "USD1,000");
