@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "common/CombinedFieldMap.h"
+#include "common/DateFormats.h"
+#include "common/Dates.h"
 #include "common/EditRights.h"
 #include "common/ExchangeRates.h"
 #include "common/ExportValues.h"
@@ -11,6 +13,7 @@
 #include "common/HeaderFields.h"
 #include "common/ImportValues.h"
 #include "common/MasterFormCodes.h"
+#include "common/NumberTexts.h"
 #include "common/ValueFieldAccess.h"
 #include "platform/db/DbError.h"
 #include "platform/text/Big5.h"
@@ -45,6 +48,14 @@ bool InsuranceZeroByFI64(const std::string& condition, int param, bool cfrParams
                                                        : (param == 2 || param == 3 || param == 9));
   const bool fob = (condition == "FOB" || condition == "FAS") && (param == 6 || param == 9);
   return cfr || fob;
+}
+
+// A valid date text in the display form; false leaves the text as typed.
+bool RewriteDate(std::string& text) {
+  TDateTime date = 0;
+  if (Trim(text).empty() || !ParseDateText(text, date)) return false;
+  text = DateToDisplayText(date);
+  return true;
 }
 
 }  // namespace
@@ -290,6 +301,64 @@ void SetImportExportModel::ExportPriceConditionLeft() {
   if (Switches.FI64 && InsuranceZeroByFI64(Export.PriceCondition, Switches.FI64Param, false) &&
       Trim(Export.Insurance).empty())
     Export.Insurance = "0";
+}
+
+void SetImportExportModel::AppDateLeft() {
+  if (!RewriteDate(Import.AppDate)) return;
+  CurrencyLeft(Import.Currency);
+  ExportCurrencyLeft();
+  AWBCurrencyLeft();
+}
+
+void SetImportExportModel::AppDateEntered() {
+  if (Trim(Import.AppDate).empty()) Import.AppDate = FormatROCDate("eee/mm/dd", Today());
+}
+
+void SetImportExportModel::ImportDateLeft() {
+  if (RewriteDate(Import.ImportDate)) RecomputeImport();
+}
+
+void SetImportExportModel::ExportDateLeft() { RewriteDate(Import.ExportDate); }
+
+void SetImportExportModel::DecimalsChosen() {
+  const int mode = ForeignMode();
+  const std::string& c = Import.Currency;
+  Import.CheckAmount = FormatCurrencyBox(Import.CheckAmount, c, mode, "");
+  ReformatImportAmounts();
+  Import.Insurance = FormatCurrencyBox(Import.Insurance, c, mode, "0");
+  Import.AWBFreight = FormatCurrencyBox(Import.AWBFreight, Import.AWBCurrency, mode, "");
+  RecomputeExport();
+}
+
+void SetImportExportModel::TWDDecimalsChosen() {
+  RecomputeImport();
+  RecomputeExport();
+}
+
+void SetImportExportModel::ExportInsuranceCurrencyLeft(bool fromValueBox) {
+  Export.InsuranceCurrency = UpperTrim(Export.InsuranceCurrency);
+  const int mode = ForeignMode();
+  if (IsNilOrZero(Export.InsuranceValue)) {
+    Export.Insurance = UpperTrim(Export.InsuranceValue);
+  } else if (!Export.InsuranceCurrency.empty() && !Trim(Export.InsuranceValue).empty() &&
+             !Trim(Export.Currency).empty() && BoxNumber(Export.CurrencyRate) != 0) {
+    const std::string converted = ConvertAmountText(
+        Export.InsuranceValue, Rate(Export.InsuranceCurrency, Global.IEType), Export.CurrencyRate, mode);
+    if (!converted.empty()) Export.Insurance = converted;
+  }
+  if (fromValueBox && BoxNumber(Export.InsuranceValue) == 0 && BoxSaysNil(Export.InsuranceValue))
+    Export.InsuranceValue = "NIL";
+  Export.Insurance = FormatExportAmountBox(Export.Insurance, Export.Currency, mode, true);
+  RecomputeExport();
+}
+
+void SetImportExportModel::ExportInsuranceButton() {
+  const std::string condition = UpperTrim(Export.PriceCondition);
+  if (condition != "CIF" && condition != "C&F" && condition != "CFR") return;
+  const double insurance =
+      ExportInsuranceFromCheckAmount(Export.PriceCondition, BoxNumber(Export.CheckAmount));
+  Export.Insurance = FormatExportAmountBox(FloatToPlainText(insurance), Export.Currency, ForeignMode(), true);
+  RecomputeExport();
 }
 
 void SetImportExportModel::SaveImportHalf(bool flag) {

@@ -53,9 +53,27 @@ class SetImportExportModel {
   void MinusFeeLeft();
   void PriceConditionLeft(const std::string& textAtEntry);
   void AppTypeLeft(const std::string& textAtEntry);
+  // The declaration date: a valid date is rewritten in the display form and
+  // the three currencies look their rates up again; a blank date takes today
+  // (AppDateEntered, also the button "設報關日期為今天").
+  void AppDateLeft();
+  void AppDateEntered();
+  // The import and foreign export dates are rewritten when valid; the import
+  // date also recomputes.
+  void ImportDateLeft();
+  void ExportDateLeft();
+  // A foreign decimals mode was chosen: the amount boxes are re-formatted and
+  // the export half recomputed. A NT$ mode recomputes both halves.
+  void DecimalsChosen();
+  void TWDDecimalsChosen();
+
   // Leave handlers of the export half.
   void ExportCurrencyLeft();
   void ExportPriceConditionLeft();
+  // The export insurance in another currency (ECurrencyEdit, EValueEdit).
+  void ExportInsuranceCurrencyLeft(bool fromValueBox);
+  // The button "計算 CIF / C&F 保險費".
+  void ExportInsuranceButton();
 
   // The fee-details button: saves the import half, opens the fee-details
   // dialog and reloads the import half after OK.

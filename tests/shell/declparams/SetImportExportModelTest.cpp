@@ -86,6 +86,38 @@ TEST_F(SetImportExportModelTest, SumTotalRunsTheItemSumForBothHalves) {
   EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(SetImportExportModelTest, ExportInsuranceButtonAndOtherCurrency) {
+  model.Show();
+  model.Export.Currency = "USD";
+  model.Export.PriceCondition = "CIF";
+  model.Export.CheckAmount = "USD10,045";
+  model.ExportInsuranceButton();
+  EXPECT_EQ(model.Export.Insurance, "USD45");
+  model.Export.PriceCondition = "FOB";
+  model.Export.Insurance = "USD1";
+  model.ExportInsuranceButton();
+  EXPECT_EQ(model.Export.Insurance, "USD1");
+  // NIL typed as the insurance value is copied into the insurance.
+  model.Export.InsuranceValue = "nil";
+  model.ExportInsuranceCurrencyLeft(true);
+  EXPECT_EQ(model.Export.Insurance, "NIL");
+  EXPECT_EQ(model.Export.InsuranceValue, "NIL");
+}
+
+TEST_F(SetImportExportModelTest, BlankDeclarationDateTakesToday) {
+  model.Show();
+  model.Import.AppDate = "";
+  model.AppDateEntered();
+  EXPECT_FALSE(model.Import.AppDate.empty());
+  const std::string today = model.Import.AppDate;
+  model.AppDateEntered();
+  EXPECT_EQ(model.Import.AppDate, today);
+  // A text that is no date stays as typed.
+  model.Import.AppDate = "xx";
+  model.AppDateLeft();
+  EXPECT_EQ(model.Import.AppDate, "xx");
+}
+
 TEST(DeclTypeService, FoundTypeSetsNameAndSwitchUnknownKeepsThemButD5Clears) {
   std::string name = "OLD";
   bool service = true;

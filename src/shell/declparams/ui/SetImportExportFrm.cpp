@@ -73,6 +73,17 @@ TSetImportExportFrm::TSetImportExportFrm(QWidget* parent) : QDialog(parent) {
   AddText(importBox, fi, "ImportDateEdit", "進口日期", i.ImportDate);
   AddText(importBox, fi, "ExportDateEdit", "國外出口日期", i.ExportDate);
   AddText(importBox, fi, "AppDateEdit", "報關日期", i.AppDate);
+  AppDateSBtn = new QPushButton(Caption("設報關日期為今天"), importBox);
+  AppDateSBtn->setObjectName("AppDateSBtn");
+  AppDateSBtn->setAutoDefault(false);
+  fi->addRow(AppDateSBtn);
+  connect(AppDateSBtn, &QPushButton::clicked, this, [this] {
+    Run([this] {
+      model_.Import.AppDate.clear();
+      model_.AppDateEntered();
+      model_.AppDateLeft();
+    });
+  });
   AddText(importBox, fi, "AppTypeEdit", "報單類別", i.AppType);
   AddText(importBox, fi, "CurrencyEdit", "外幣幣別", i.Currency);
   AddText(importBox, fi, "CurrencyRateEdit", "外幣匯率", i.CurrencyRate);
@@ -141,6 +152,12 @@ TSetImportExportFrm::TSetImportExportFrm(QWidget* parent) : QDialog(parent) {
   AddCheck(exportBox, fe, "ExportIPayCBox", "", e.ExportIPay);
   AddText(exportBox, fe, "ECurrencyEdit", "保費", e.InsuranceCurrency);
   AddText(exportBox, fe, "EValueEdit", "", e.InsuranceValue);
+  InsuranceSBtn = new QPushButton(Caption("計算 CIF / C&F 保險費"), exportBox);
+  InsuranceSBtn->setObjectName("InsuranceSBtn");
+  InsuranceSBtn->setAutoDefault(false);
+  fe->addRow(InsuranceSBtn);
+  connect(InsuranceSBtn, &QPushButton::clicked, this,
+          [this] { Run([this] { model_.ExportInsuranceButton(); }); });
   AddText(exportBox, fe, "E16254Edit", "應加費用", e.PlusFee);
   AddText(exportBox, fe, "E16256Edit", "應減費用", e.MinusFee);
   AddText(exportBox, fe, "E10004Edit", "M 比值", e.MRatio);
@@ -161,13 +178,10 @@ TSetImportExportFrm::TSetImportExportFrm(QWidget* parent) : QDialog(parent) {
   }
   layout->addLayout(buttons);
 
-  connect(DecimalCBox, &QComboBox::activated, this, [this] { Run([this] { model_.RecomputeExport(); }); });
-  connect(TWDDecimalCBox, &QComboBox::activated, this, [this] {
-    Run([this] {
-      model_.RecomputeImport();
-      model_.RecomputeExport();
-    });
-  });
+  connect(DecimalCBox, &QComboBox::activated, this, [this] { Run([this] { model_.DecimalsChosen(); }); });
+  connect(TWDDecimalCBox, &QComboBox::activated, this,
+          [this] { Run([this] { model_.TWDDecimalsChosen(); }); });
+  findChild<QLineEdit*>("AppDateEdit")->installEventFilter(this);
   connect(DoSumTotalBBtn, &QPushButton::clicked, this, &TSetImportExportFrm::DoSumTotalBBtnClick);
   connect(OKBtn, &QPushButton::clicked, this, &TSetImportExportFrm::OKBtnClick);
   connect(CancelBtn, &QPushButton::clicked, this, &TSetImportExportFrm::CancelBtnClick);
@@ -219,7 +233,15 @@ void TSetImportExportFrm::BoxLeft(QLineEdit* edit) {
   const std::string currency = i.Currency, condition = i.PriceCondition, type = i.AppType;
   const int mode = ForeignDecimalsMode(i);
   Run([&] {
-    if (name == "CurrencyEdit") {
+    if (name == "AppDateEdit") {
+      model_.AppDateLeft();
+    } else if (name == "ImportDateEdit") {
+      model_.ImportDateLeft();
+    } else if (name == "ExportDateEdit") {
+      model_.ExportDateLeft();
+    } else if (name == "ECurrencyEdit" || name == "EValueEdit") {
+      model_.ExportInsuranceCurrencyLeft(name == "EValueEdit");
+    } else if (name == "CurrencyEdit") {
       model_.CurrencyLeft(currency);
     } else if (name == "AWBCurrencyEdit") {
       model_.AWBCurrencyLeft();
@@ -279,6 +301,12 @@ void TSetImportExportFrm::BoxLeft(QLineEdit* edit) {
       model_.RecomputeImport();
     }
   });
+}
+
+bool TSetImportExportFrm::eventFilter(QObject* watched, QEvent* event) {
+  // Entering a blank declaration date fills today's date.
+  if (event->type() == QEvent::FocusIn && shown_) Run([this] { model_.AppDateEntered(); });
+  return QDialog::eventFilter(watched, event);
 }
 
 void TSetImportExportFrm::showEvent(QShowEvent* event) {

@@ -36,6 +36,7 @@ class TSetImportExportFrm : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct TextBox {
@@ -64,6 +65,8 @@ class TSetImportExportFrm : public QDialog {
   QRadioButton* OuterRBtn = nullptr;
   QComboBox* DecimalCBox = nullptr;
   QComboBox* TWDDecimalCBox = nullptr;
+  QPushButton* AppDateSBtn = nullptr;
+  QPushButton* InsuranceSBtn = nullptr;
   QPushButton* OKBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
   QPushButton* DoSumTotalBBtn = nullptr;
