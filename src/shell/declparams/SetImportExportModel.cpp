@@ -5,6 +5,7 @@
 #include "common/CombinedFieldMap.h"
 #include "common/DateFormats.h"
 #include "common/Dates.h"
+#include "common/DeclarationValueUtils.h"
 #include "common/EditRights.h"
 #include "common/ExchangeRates.h"
 #include "common/ExportValues.h"
@@ -14,6 +15,7 @@
 #include "common/ImportValues.h"
 #include "common/MasterFormCodes.h"
 #include "common/NumberTexts.h"
+#include "common/RoundingModes.h"
 #include "common/ValueFieldAccess.h"
 #include "platform/db/DbError.h"
 #include "platform/text/Big5.h"
@@ -350,6 +352,31 @@ void SetImportExportModel::ExportInsuranceCurrencyLeft(bool fromValueBox) {
     Export.InsuranceValue = "NIL";
   Export.Insurance = FormatExportAmountBox(Export.Insurance, Export.Currency, mode, true);
   RecomputeExport();
+}
+
+namespace {
+
+// The decimals mode of an item field under the field map in force.
+int ItemFieldMode(const char* code) {
+  return DecimalCodeToNumberMode(ReadItemFieldDecimalCode(Global.Roles.BodyField(code)));
+}
+
+}  // namespace
+
+void SetImportExportModel::ExportAmountLeft(std::string& box) {
+  int mode = ForeignMode();
+  if (&box == &Export.FOB && mode == 0) mode = ItemFieldMode("IV05");
+  const bool keepsZero = &box == &Export.Freight || &box == &Export.Insurance;
+  box = FormatExportAmountBox(box, Export.Currency, mode, keepsZero);
+  RecomputeExport();
+}
+
+void SetImportExportModel::ExportNTFOBLeft() {
+  int mode = TWDDecimalsMode(Import);
+  if (mode == 0) mode = ItemFieldMode("IV28");
+  const double value = BoxNumber(Export.NTFOB);
+  Export.NTFOB = value > 0 ? NumberToTextByMode(mode, false, value)
+                           : (BoxSaysNil(Export.NTFOB) ? std::string("NIL") : std::string());
 }
 
 void SetImportExportModel::ExportInsuranceButton() {

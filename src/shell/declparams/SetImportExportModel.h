@@ -70,6 +70,12 @@ class SetImportExportModel {
   // Leave handlers of the export half.
   void ExportCurrencyLeft();
   void ExportPriceConditionLeft();
+  // An export amount box left (ETotalAmountEdit, E16292Edit, E16252Edit,
+  // E16250Edit, E16254Edit, E16256Edit, E16294Edit); freight and insurance
+  // keep a typed "0". The foreign FOB box under "不管" takes the decimals of
+  // the item field IV05; the NT$ FOB box those of IV28.
+  void ExportAmountLeft(std::string& box);
+  void ExportNTFOBLeft();
   // The export insurance in another currency (ECurrencyEdit, EValueEdit).
   void ExportInsuranceCurrencyLeft(bool fromValueBox);
   // The button "計算 CIF / C&F 保險費".

@@ -104,6 +104,23 @@ TEST_F(SetImportExportModelTest, ExportInsuranceButtonAndOtherCurrency) {
   EXPECT_EQ(model.Export.InsuranceValue, "NIL");
 }
 
+TEST_F(SetImportExportModelTest, ExportAmountBoxesByTheirZeroRule) {
+  model.Show();
+  model.Export.Currency = "USD";
+  model.Export.Freight = "0";
+  model.ExportAmountLeft(model.Export.Freight);
+  EXPECT_EQ(model.Export.Freight, "0");
+  model.Export.CheckAmount = "0";
+  model.ExportAmountLeft(model.Export.CheckAmount);
+  EXPECT_EQ(model.Export.CheckAmount, "");
+  model.Export.PlusFee = "Nil";
+  model.ExportAmountLeft(model.Export.PlusFee);
+  EXPECT_EQ(model.Export.PlusFee, "NIL");
+  model.Export.CheckAmount = "1234";
+  model.ExportAmountLeft(model.Export.CheckAmount);
+  EXPECT_EQ(model.Export.CheckAmount, "USD1,234");
+}
+
 TEST_F(SetImportExportModelTest, BlankDeclarationDateTakesToday) {
   model.Show();
   model.Import.AppDate = "";

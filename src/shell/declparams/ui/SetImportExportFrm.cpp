@@ -295,6 +295,19 @@ void TSetImportExportFrm::BoxLeft(QLineEdit* edit) {
     } else if (name == "E16260Edit") {
       model_.ExportPriceConditionLeft();
       model_.RecomputeExport();
+    } else if (name == "E16244Edit") {
+      model_.ExportNTFOBLeft();
+    } else if (name == "ETotalAmountEdit" || name == "E16292Edit" || name == "E16252Edit" ||
+               name == "E16250Edit" || name == "E16254Edit" || name == "E16256Edit" || name == "E16294Edit") {
+      ExportHalfBoxes& e = model_.Export;
+      std::string& box = name == "ETotalAmountEdit" ? e.TotalAmount
+                         : name == "E16292Edit"     ? e.CheckAmount
+                         : name == "E16252Edit"     ? e.Freight
+                         : name == "E16250Edit"     ? e.Insurance
+                         : name == "E16254Edit"     ? e.PlusFee
+                         : name == "E16256Edit"     ? e.MinusFee
+                                                    : e.FOB;
+      model_.ExportAmountLeft(box);
     } else if (name[0] == 'E' && name != "Edit1" && name != "Edit2" && name != "Edit3") {
       model_.RecomputeExport();
     } else {
