@@ -41,6 +41,11 @@ class SetImportExportFrmTest : public test::ProgramTest {
 TEST_F(SetImportExportFrmTest, OKWritesTheChangedFreight) {
   TSetImportExportFrm form;
   ChangeFreight(form);
+  // Without FM04 the container count is hidden; the fees in other
+  // currencies show only while they are in use.
+  EXPECT_FALSE(form.findChild<QLineEdit*>("ContainerNoEdit")->isVisible());
+  EXPECT_FALSE(form.findChild<QLineEdit*>("Plus1Edit")->isVisible());
+  EXPECT_TRUE(form.findChild<QLineEdit*>("AppPlusFeeEdit")->isVisible());
   form.findChild<QPushButton*>("OKBtn")->click();
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(Freight(), "USD100");

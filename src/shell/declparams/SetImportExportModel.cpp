@@ -79,6 +79,7 @@ std::string SetImportExportModel::Rate(const std::string& currency, const std::s
 void SetImportExportModel::Create() {
   Global.ValueSwitches.SmallPromotionFee = IsYes(ReadWorkEntryField(10935));
   Global.ValueParamsDialogFilled = false;
+  DeclNo = Trim(ReadWorkEntryField(ValueRole("EY39")));
 }
 
 void SetImportExportModel::Show() {

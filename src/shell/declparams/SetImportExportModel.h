@@ -24,6 +24,8 @@ class SetImportExportModel {
   ExportHalfBoxes Export;
   DeclParamSwitches Switches;
   std::string TypeName;
+  // The declaration number (EY39) shown in the heading.
+  std::string DeclNo;
   bool PriceConditionChanged = false;
   bool CurrencyChanged = false;
   // OK and the sum total are allowed (the open data file may be changed).

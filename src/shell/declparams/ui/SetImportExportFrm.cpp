@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,6 +16,7 @@
 #include "common/SearchResults.h"
 #include "common/TextTables.h"
 #include "common/ui/PrepareForm.h"
+#include "platform/text/Trim.h"
 #include "shell/users/ui/FormTexts.h"
 
 namespace vyr {
@@ -51,7 +53,17 @@ QCheckBox* TSetImportExportFrm::AddCheck(QWidget* parent, QFormLayout* form, con
   box->setObjectName(name);
   form->addRow(box);
   checks_.push_back({box, &value});
-  connect(box, &QCheckBox::clicked, this, [this] { Run([this] { model_.RecomputeImport(); }); });
+  const std::string boxName = name;
+  connect(box, &QCheckBox::clicked, this, [this, boxName] {
+    Run([this, &boxName] {
+      if (boxName == "FixICBox")
+        model_.FixedInsuranceChanged(false);
+      else if (boxName == "FOBIncludeFICBox" || boxName == "ExportIPayCBox")
+        model_.RecomputeExport();
+      else
+        model_.RecomputeImport();
+    });
+  });
   return box;
 }
 
@@ -61,11 +73,14 @@ TSetImportExportFrm::TSetImportExportFrm(QWidget* parent) : QDialog(parent) {
   ImportHalfBoxes& i = model_.Import;
   ExportHalfBoxes& e = model_.Export;
   auto* layout = new QVBoxLayout(this);
+  DeclNoLabel = new QLabel(this);
+  DeclNoLabel->setObjectName("DeclNoLabel");
+  layout->addWidget(DeclNoLabel);
   auto* halves = new QHBoxLayout;
   auto* importBox = new QGroupBox(Caption("進口"), this);
   auto* exportBox = new QGroupBox(Caption("出口"), this);
-  auto* fi = new QFormLayout(importBox);
-  auto* fe = new QFormLayout(exportBox);
+  auto* fi = importForm_ = new QFormLayout(importBox);
+  auto* fe = exportForm_ = new QFormLayout(exportBox);
   halves->addWidget(importBox);
   halves->addWidget(exportBox);
   layout->addLayout(halves);
@@ -211,11 +226,44 @@ void TSetImportExportFrm::ShowBoxes() {
     InnerRBtn->setChecked(model_.Import.ChargesInner);
     OuterRBtn->setChecked(!model_.Import.ChargesInner);
   }
+  ShowPanels();
   SelectDecimals(DecimalCBox, model_.Import.Decimals);
   SelectDecimals(TWDDecimalCBox, model_.Import.TWDDecimals);
   const bool allowed = model_.CanEdit;
   OKBtn->setEnabled(allowed);
   DoSumTotalBBtn->setEnabled(allowed && !model_.Import.NoCalculate);
+}
+
+void TSetImportExportFrm::ShowRow(QFormLayout* form, const char* name, bool shown) {
+  if (auto* edit = findChild<QLineEdit*>(name)) {
+    form->setRowVisible(edit, shown);
+    edit->setEnabled(shown);
+  }
+}
+
+void TSetImportExportFrm::ShowPanels() {
+  const ImportHalfBoxes& i = model_.Import;
+  ShowRow(importForm_, "ContainerNoEdit", model_.Switches.FM04);
+  ShowRow(importForm_, "ICurrencyEdit", i.FixInsurance);
+  ShowRow(importForm_, "IValueEdit", i.FixInsurance);
+  for (const char* name : {"Plus1Edit", "Plus2Edit", "Plus3Edit", "Minus1Edit", "Minus2Edit", "Minus3Edit"})
+    ShowRow(importForm_, name, i.PlusOtherCurrency);
+  ShowRow(exportForm_, "ECurrencyEdit", model_.Export.ExportIPay);
+  ShowRow(exportForm_, "EValueEdit", model_.Export.ExportIPay);
+  DeclNoLabel->setText(model_.DeclNo.empty() ? QString() : "(" + Q(model_.DeclNo) + ")");
+  // A long fee in another currency widens its amount box and shows the fee
+  // in the hint of the converted box.
+  auto fee = [this](const char* amountName, const char* feeName, const std::string& amount,
+                    const std::string& converted, const char* hint) {
+    const bool wide = Trim(amount).size() > 4;
+    findChild<QLineEdit*>(amountName)->setFixedWidth(wide ? 46 : 34);
+    findChild<QLineEdit*>(feeName)->setFixedWidth(wide ? 88 : 100);
+    std::string text = Utf8ToBig5(hint);
+    if (wide) text += Utf8ToBig5("：") + converted;
+    findChild<QLineEdit*>(feeName)->setToolTip(Q(text));
+  };
+  fee("Plus2Edit", "Plus3Edit", i.Plus2, i.Plus3, "<16024> 報單應加費用金額");
+  fee("Minus2Edit", "Minus3Edit", i.Minus2, i.Minus3, "<16026> 報單應減費用金額");
 }
 
 template <typename Fn>

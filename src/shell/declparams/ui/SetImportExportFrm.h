@@ -14,6 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -57,10 +58,16 @@ class TSetImportExportFrm : public QDialog {
   template <typename Fn>
   void Run(Fn&& handler);
   void BoxLeft(QLineEdit* edit);
+  // The rows shown by the switches, the heading and the fee boxes' widths.
+  void ShowPanels();
+  void ShowRow(QFormLayout* form, const char* name, bool shown);
 
   SetImportExportModel model_;
   std::vector<TextBox> texts_;
   std::vector<CheckBox> checks_;
+  QLabel* DeclNoLabel = nullptr;
+  QFormLayout* importForm_ = nullptr;
+  QFormLayout* exportForm_ = nullptr;
   QRadioButton* InnerRBtn = nullptr;
   QRadioButton* OuterRBtn = nullptr;
   QComboBox* DecimalCBox = nullptr;
