@@ -31,6 +31,8 @@ bool IsNilWord(const std::string& text) { return Big5UpperCase(Trim(text)) == "N
 
 double BoxNumber(const std::string& text) { return SplitBox(text).Number; }
 
+bool IsYesText(const std::string& text) { return Big5UpperCase(Trim(text)) == "Y"; }
+
 std::string TextIfAboveZero(const std::string& text) { return BoxNumber(text) > 0 ? text : std::string(); }
 
 bool BoxSaysNil(const std::string& text) {

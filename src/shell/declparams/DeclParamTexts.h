@@ -13,6 +13,9 @@ namespace vyr {
 // ending in "-" makes the value 0.
 double BoxNumber(const std::string& text);
 
+// True for a switch text of "Y" in any case.
+bool IsYesText(const std::string& text);
+
 // The text when its number is above 0, otherwise empty (the value boxes).
 std::string TextIfAboveZero(const std::string& text);
 

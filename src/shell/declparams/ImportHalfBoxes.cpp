@@ -8,11 +8,7 @@
 
 namespace vyr {
 
-namespace {
-
-bool IsYes(const std::string& text) { return Big5UpperCase(Trim(text)) == "Y"; }
-
-}  // namespace
+namespace {}  // namespace
 
 void FillImportBoxes(const DeclarationValueParams& p, ImportHalfBoxes& b) {
   b.ImportDate = p.ImportDate;
@@ -56,7 +52,7 @@ void FillImportBoxes(const DeclarationValueParams& p, ImportHalfBoxes& b) {
   b.CalNetWeight = p.ApportionNetWeight;
   b.NoCalculate = p.NoAutoCompute;
   b.AdvanceToPlus = p.AddedFromRoyalty;
-  b.PlusOtherCurrency = IsYes(p.ChargesNeedConversion);
+  b.PlusOtherCurrency = IsYesText(p.ChargesNeedConversion);
 }
 
 void ReadImportBoxes(const ImportHalfBoxes& b, DeclarationValueParams& p) {

@@ -30,8 +30,6 @@ namespace {
 
 std::string UpperTrim(const std::string& text) { return Big5UpperCase(Trim(text)); }
 
-bool IsYes(const std::string& text) { return UpperTrim(text) == "Y"; }
-
 void ReadSwitch(const char* code, bool& on, int* param = nullptr) {
   const FieldDefNo def = GetFieldDefNo(code);
   on = IsFormulaActive(def.DoIt, code);
@@ -77,7 +75,7 @@ std::string SetImportExportModel::Rate(const std::string& currency, const std::s
 }
 
 void SetImportExportModel::Create() {
-  Global.ValueSwitches.SmallPromotionFee = IsYes(ReadWorkEntryField(10935));
+  Global.ValueSwitches.SmallPromotionFee = IsYesText(ReadWorkEntryField(10935));
   Global.ValueParamsDialogFilled = false;
   DeclNo = Trim(ReadWorkEntryField(ValueRole("EY39")));
 }
@@ -123,7 +121,7 @@ void SetImportExportModel::LoadExportHalf() {
   exportGuard_ = false;
   LoadExportValueFields();
   FillExportBoxes(Global.ValueParams, Export);
-  Export.ExportIPay = IsYes(ReadWorkEntryField(10856));
+  Export.ExportIPay = IsYesText(ReadWorkEntryField(10856));
   exportGuard_ = true;
 }
 

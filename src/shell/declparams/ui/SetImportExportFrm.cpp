@@ -35,6 +35,14 @@ void SelectDecimals(QComboBox* box, const std::string& value) {
   box->setCurrentIndex(index < 0 ? 0 : index);
 }
 
+QPushButton* AddButton(QWidget* parent, QFormLayout* form, const char* name, const char* caption) {
+  auto* button = new QPushButton(Caption(caption), parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  form->addRow(button);
+  return button;
+}
+
 }  // namespace
 
 QLineEdit* TSetImportExportFrm::AddText(QWidget* parent, QFormLayout* form, const char* name,
@@ -88,10 +96,7 @@ TSetImportExportFrm::TSetImportExportFrm(QWidget* parent) : QDialog(parent) {
   AddText(importBox, fi, "ImportDateEdit", "進口日期", i.ImportDate);
   AddText(importBox, fi, "ExportDateEdit", "國外出口日期", i.ExportDate);
   AddText(importBox, fi, "AppDateEdit", "報關日期", i.AppDate);
-  AppDateSBtn = new QPushButton(Caption("設報關日期為今天"), importBox);
-  AppDateSBtn->setObjectName("AppDateSBtn");
-  AppDateSBtn->setAutoDefault(false);
-  fi->addRow(AppDateSBtn);
+  AppDateSBtn = AddButton(importBox, fi, "AppDateSBtn", "設報關日期為今天");
   connect(AppDateSBtn, &QPushButton::clicked, this, [this] {
     Run([this] {
       model_.Import.AppDate.clear();
@@ -167,10 +172,7 @@ TSetImportExportFrm::TSetImportExportFrm(QWidget* parent) : QDialog(parent) {
   AddCheck(exportBox, fe, "ExportIPayCBox", "", e.ExportIPay);
   AddText(exportBox, fe, "ECurrencyEdit", "保費", e.InsuranceCurrency);
   AddText(exportBox, fe, "EValueEdit", "", e.InsuranceValue);
-  InsuranceSBtn = new QPushButton(Caption("計算 CIF / C&F 保險費"), exportBox);
-  InsuranceSBtn->setObjectName("InsuranceSBtn");
-  InsuranceSBtn->setAutoDefault(false);
-  fe->addRow(InsuranceSBtn);
+  InsuranceSBtn = AddButton(exportBox, fe, "InsuranceSBtn", "計算 CIF / C&F 保險費");
   connect(InsuranceSBtn, &QPushButton::clicked, this,
           [this] { Run([this] { model_.ExportInsuranceButton(); }); });
   AddText(exportBox, fe, "E16254Edit", "應加費用", e.PlusFee);
@@ -278,7 +280,8 @@ void TSetImportExportFrm::BoxLeft(QLineEdit* edit) {
   const std::string name = edit->objectName().toStdString();
   ImportHalfBoxes& i = model_.Import;
   // The texts the boxes held before this edit.
-  const std::string currency = i.Currency, condition = i.PriceCondition, type = i.AppType;
+  const std::string currency = i.Currency, condition = i.PriceCondition, type = i.AppType,
+                    insurance = i.Insurance;
   const int mode = ForeignDecimalsMode(i);
   Run([&] {
     if (name == "AppDateEdit") {
@@ -313,6 +316,8 @@ void TSetImportExportFrm::BoxLeft(QLineEdit* edit) {
       model_.InsuranceInputsChanged();
     } else if (name == "InsuranceRateEdit") {
       model_.InsuranceInputsChanged();
+    } else if (name == "IEdit" && i.NoCalculate && i.Insurance == insurance) {
+      // Without automatic calculation an unchanged insurance is left alone.
     } else if (name == "IEdit" || name == "ICurrencyEdit" || name == "IValueEdit") {
       model_.FixedInsuranceChanged(name != "IEdit");
     } else if (name == "AppPlusFeeEdit" || name == "AppMinusFeeEdit" || name == "Plus3Edit" ||
