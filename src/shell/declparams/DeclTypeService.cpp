@@ -2,15 +2,14 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-#include "platform/text/Big5.h"
-#include "platform/text/Trim.h"
+#include "shell/declparams/DeclParamTexts.h"
 
 namespace vyr {
 
 std::optional<DeclTypeRow> FindImportDeclType(const std::string& declType) {
   try {
     Query query("");
-    query.SetSQL("Select `CName`, `Service` From `VYR0242`");
+    query.SetSQL("Select * From `VYR0242`");
     query.AddSQL("Where (`IEType` = :IEType) And (`Code` = :Code)");
     query.ParamByName("IEType").SetAsString("I");
     query.ParamByName("Code").SetAsString(declType);
@@ -18,7 +17,8 @@ std::optional<DeclTypeRow> FindImportDeclType(const std::string& declType) {
     if (query.IsEmpty()) return std::nullopt;
     DeclTypeRow row;
     row.CName = query.FieldByName("CName").AsString();
-    row.Service = Big5UpperCase(Trim(query.FieldByName("Service").AsString())) == "Y";
+    // Older tables have no Service column; their types are no services.
+    if (Field* service = query.FindField("Service")) row.Service = IsYesText(service->AsString());
     return row;
   } catch (const DbError&) {
     // The type name and the switch stay as they are.
@@ -30,7 +30,7 @@ void ApplyDeclTypeService(const std::string& declType, const std::optional<DeclT
                           std::string& typeName, bool& serviceSwitch) {
   if (row) {
     typeName = row->CName;
-    serviceSwitch = row->Service;
+    if (row->Service) serviceSwitch = *row->Service;
   } else if (declType == "D5") {
     serviceSwitch = false;
   }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "DeclParamsTestFolder.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
@@ -133,6 +135,47 @@ TEST_F(SetImportExportModelTest, BlankDeclarationDateTakesToday) {
   model.Import.AppDate = "xx";
   model.AppDateLeft();
   EXPECT_EQ(model.Import.AppDate, "xx");
+}
+
+TEST_F(SetImportExportModelTest, DeclarationTypeFromTheCodeTable) {
+  TableDef def;
+  def.Name = "VYR0242";
+  def.Field("Code", FieldKind::String, 4)
+      .Field("IEType", FieldKind::String, 1)
+      .Field("CName", FieldKind::String, 40)
+      .Field("Service", FieldKind::String, 1);
+  // The work folder is the main database too.
+  DatabaseParams params;
+  params.Folder = Folder();
+  RegisterDatabase("VYR", params);
+  test::CreateWorkTable(Folder(), def);
+  Table table;
+  table.SetDatabaseName(Folder());
+  table.SetTableName("VYR0242");
+  table.Open();
+  for (const auto& [code, type, name, service] :
+       {std::tuple{"G1", "I", "GOODS", "N"}, std::tuple{"S1", "I", "SERVICE", "Y"},
+        std::tuple{"S1", "E", "X", "N"}}) {
+    table.Append();
+    table.FieldByName("Code").SetAsString(code);
+    table.FieldByName("IEType").SetAsString(type);
+    table.FieldByName("CName").SetAsString(name);
+    table.FieldByName("Service").SetAsString(service);
+    table.Post();
+  }
+  table.Close();
+  model.Show();
+  Global.ValueSwitches.FI27 = false;
+  model.Import.AppType = "s1";
+  model.AppTypeLeft("G1");
+  EXPECT_EQ(model.Import.AppType, "S1");
+  EXPECT_EQ(model.TypeName, "SERVICE");
+  EXPECT_TRUE(Global.ValueSwitches.FI27);
+  // An unknown type keeps both; the OK saves the name into 16002.
+  model.Import.AppType = "ZZ";
+  model.AppTypeLeft("S1");
+  EXPECT_EQ(model.TypeName, "SERVICE");
+  EXPECT_TRUE(Global.ValueSwitches.FI27);
 }
 
 TEST(DeclTypeService, FoundTypeSetsNameAndSwitchUnknownKeepsThemButD5Clears) {
