@@ -673,6 +673,10 @@ struct GlobalState {
   bool EMailFTPHasVanId = false;
   bool EmailLogHasVanId = false;
   int EMailFTPAddressWidth = 0;
+
+  // Set while the combined declaration's data parameters dialog has filled
+  // the value parameters; the value computation may rely on them then.
+  bool ValueParamsDialogFilled = false;
 };
 
 // The one program-wide state.

@@ -1,0 +1,456 @@
+#include "shell/declparams/SetImportExportModel.h"
+
+#include <vector>
+
+#include "common/CombinedFieldMap.h"
+#include "common/DateFormats.h"
+#include "common/Dates.h"
+#include "common/DeclarationValueUtils.h"
+#include "common/EditRights.h"
+#include "common/ExchangeRates.h"
+#include "common/ExportValues.h"
+#include "common/FormulaSwitches.h"
+#include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "common/ImportValues.h"
+#include "common/MasterFormCodes.h"
+#include "common/NumberTexts.h"
+#include "common/RoundingModes.h"
+#include "common/ValueFieldAccess.h"
+#include "platform/db/DbError.h"
+#include "platform/text/Big5.h"
+#include "platform/text/Trim.h"
+#include "shell/declparams/DeclParamHooks.h"
+#include "shell/declparams/DeclParamTexts.h"
+#include "shell/declparams/DeclTypeService.h"
+
+namespace vyr {
+
+namespace {
+
+std::string UpperTrim(const std::string& text) { return Big5UpperCase(Trim(text)); }
+
+void ReadSwitch(const char* code, bool& on, int* param = nullptr) {
+  const FieldDefNo def = GetFieldDefNo(code);
+  on = IsFormulaActive(def.DoIt, code);
+  if (param) *param = def.FieldNo;
+}
+
+bool IsNilOrZero(const std::string& text) {
+  const std::string t = UpperTrim(text);
+  return t == "NIL" || t == "0";
+}
+
+// FI64's special insurance rule: for the conditions it names, an empty
+// insurance is declared as "0".
+bool InsuranceZeroByFI64(const std::string& condition, int param, bool cfrParams123) {
+  const bool cfr = condition == "CFR" && (cfrParams123 ? (param == 1 || param == 3 || param == 9)
+                                                       : (param == 2 || param == 3 || param == 9));
+  const bool fob = (condition == "FOB" || condition == "FAS") && (param == 6 || param == 9);
+  return cfr || fob;
+}
+
+// A valid date text in the display form; false leaves the text as typed.
+bool RewriteDate(std::string& text) {
+  TDateTime date = 0;
+  if (Trim(text).empty() || !ParseDateText(text, date)) return false;
+  text = DateToDisplayText(date);
+  return true;
+}
+
+}  // namespace
+
+bool SetImportExportModel::FI06Flag() const {
+  return !(Switches.FI06 && (Switches.FI06Param == 300 || Switches.FI06Param == 310));
+}
+
+std::string SetImportExportModel::Rate(const std::string& currency, const std::string& ieType) const {
+  if (Trim(currency).empty()) return {};
+  try {
+    return LookupExchangeRate(Import.AppDate, ieType, currency);
+  } catch (const DbError&) {
+    // Without a rate the box keeps its text.
+    return {};
+  }
+}
+
+void SetImportExportModel::Create() {
+  Global.ValueSwitches.SmallPromotionFee = IsYesText(ReadWorkEntryField(10935));
+  Global.ValueParamsDialogFilled = false;
+  DeclNo = Trim(ReadWorkEntryField(ValueRole("EY39")));
+}
+
+void SetImportExportModel::Show() {
+  CanEdit = ConfirmEditOfSentData();
+  PriceConditionChanged = CurrencyChanged = false;
+  ReadSwitch("FM04", Switches.FM04);
+  ReadSwitch("FI06", Switches.FI06, &Switches.FI06Param);
+  ReadSwitch("FI24", Switches.FI24);
+  ReadSwitch("FI25", Switches.FI25);
+  ReadSwitch("FI32", Switches.FI32);
+  ReadSwitch("FI64", Switches.FI64, &Switches.FI64Param);
+  ReadSwitch("FI66", Switches.FI66);
+  LoadImportHalf();
+  LoadExportHalf();
+  UseMainFieldMap();
+  Global.ValueParamsDialogFilled = true;
+}
+
+void SetImportExportModel::LoadImportHalf() {
+  UseMainFieldMap();
+  TypeName.clear();
+  importGuard_ = false;
+  LoadImportValueFields();
+  if (!Global.ValueParams.NoAutoCompute) ComputeImportValues(false);
+  FillImportBoxes(Global.ValueParams, Import);
+  importGuard_ = true;
+  RecomputeImport();
+}
+
+void SetImportExportModel::RecomputeImport(const std::string& trigger) {
+  if (!importGuard_) return;
+  importGuard_ = false;
+  ReadImportBoxes(Import, Global.ValueParams);
+  if (!Import.NoCalculate) ComputeImportValues(false);
+  WriteBackImportResults(Global.ValueParams, Import, trigger);
+  importGuard_ = true;
+}
+
+void SetImportExportModel::LoadExportHalf() {
+  UseExportHalfFieldMap();
+  exportGuard_ = false;
+  LoadExportValueFields();
+  FillExportBoxes(Global.ValueParams, Export);
+  Export.ExportIPay = IsYesText(ReadWorkEntryField(10856));
+  exportGuard_ = true;
+}
+
+void SetImportExportModel::ReadExportHalf() {
+  DeclarationValueParams& p = Global.ValueParams;
+  ReadExportBoxes(Export, p);
+  p.DeclarationDate = Import.AppDate;
+  p.DeclarationType = Import.AppType;
+  p.NoAutoCompute = Import.NoCalculate;
+  p.ApportionNetWeight = Import.CalNetWeight;
+  p.NetWeight = Import.TotalNetWeight;
+  p.ContainerCount = Import.ContainerNo;
+  p.CheckNetWeight = Import.CheckNetWeight;
+  if (Global.ValueSwitches.UsageAWBFreight) {
+    p.ExportBLFreight = Import.AWBFreight;
+    p.ExportBLCurrency = Import.AWBCurrency;
+    p.ExportBLRate = Import.AWBCurrencyRate;
+  }
+}
+
+void SetImportExportModel::RecomputeExport() {
+  if (!exportGuard_) return;
+  exportGuard_ = false;
+  UseExportHalfFieldMap();
+  ReadExportHalf();
+  DeclarationValueParams& p = Global.ValueParams;
+  if (Import.NoCalculate) {
+    p.FOB = Export.FOB;
+    p.NTFOB = Export.NTFOB;
+  } else {
+    if (Export.FOBIncludeFI) {
+      double body = BoxNumber(ReadWorkEntryField(16288));
+      if (body <= 0 && autoSum_) {
+        SumTotal(false, true);
+        exportGuard_ = false;
+        UseExportHalfFieldMap();
+        body = BoxNumber(ReadWorkEntryField(16288));
+        if (body <= 0) autoSum_ = false;
+      }
+      RefillExportTotals(Export, body, ForeignMode());
+      ReadExportHalf();
+    }
+    ComputeExportFOB(false);
+    if (BoxNumber(p.FOB) > 0) Export.FOB = p.FOB;
+    if (BoxNumber(p.NTFOB) > 0) Export.NTFOB = p.NTFOB;
+  }
+  exportGuard_ = true;
+  UseMainFieldMap();
+}
+
+void SetImportExportModel::ReformatImportAmounts() {
+  const int mode = ForeignMode();
+  const std::string& c = Import.Currency;
+  Import.DocAddValue = FormatCurrencyBox(Import.DocAddValue, c, mode, "");
+  Import.DocMinusValue = FormatCurrencyBox(Import.DocMinusValue, c, mode, "");
+  for (std::string* fee : {&Import.AppPlusFee, &Import.AppMinusFee, &Import.Plus3, &Import.Minus3})
+    *fee = FormatCurrencyBox(*fee, c, mode, "0");
+  Import.Freight = FormatCurrencyBox(Import.Freight, c, mode, "0");
+}
+
+void SetImportExportModel::CurrencyLeft(const std::string& textAtEntry) {
+  Import.Currency = UpperTrim(Import.Currency);
+  const std::string rate = Rate(Import.Currency, "I");
+  if (!rate.empty()) Import.CurrencyRate = rate;
+  ReformatImportAmounts();
+  RecomputeImport();
+  if (Switches.FI25 && Import.Currency != textAtEntry) CurrencyChanged = true;
+  if (Import.FixInsurance) FixedInsuranceChanged(false);
+  PlusFeeLeft();
+  MinusFeeLeft();
+}
+
+void SetImportExportModel::AWBCurrencyLeft() {
+  Import.AWBCurrency = UpperTrim(Import.AWBCurrency);
+  const std::string rate = Rate(Import.AWBCurrency, "I");
+  if (!rate.empty()) Import.AWBCurrencyRate = rate;
+  AWBFreightLeft();
+}
+
+void SetImportExportModel::AWBFreightLeft() {
+  Import.AWBFreight = FormatCurrencyBox(Import.AWBFreight, Import.AWBCurrency, ForeignMode(), "");
+  AWBFreightChanged();
+}
+
+void SetImportExportModel::AWBFreightChanged() {
+  if (!importGuard_) return;
+  const std::string freight =
+      FreightFromBillOfLading(Import.AWBFreight, Import.AWBCurrency, Import.AWBCurrencyRate, Import.Currency,
+                              Import.CurrencyRate, ForeignMode());
+  if (!freight.empty()) {
+    Import.Freight = freight;
+    InsuranceInputsChanged();
+  } else {
+    RecomputeImport();
+  }
+}
+
+void SetImportExportModel::InsuranceInputsChanged() {
+  if (!importGuard_) return;
+  const int mode = ForeignMode();
+  if (!Import.FixInsurance && !IsNilOrZero(Import.Insurance)) {
+    Import.Insurance =
+        InsuranceFromRate(Import.TotalAmount, Import.Freight, Import.InsuranceRate, Import.Currency, mode);
+  } else if (BoxNumber(Import.Insurance) > 0) {
+    Import.Insurance = FormatCurrencyBox(Import.Insurance, Import.Currency, mode, "0");
+  }
+  RecomputeImport();
+}
+
+void SetImportExportModel::FixedInsuranceChanged(bool fromBox) {
+  Import.InsuranceCurrency = UpperTrim(Import.InsuranceCurrency);
+  if (Import.FixInsurance) {
+    if (!IsNilOrZero(Import.Insurance) && !Import.InsuranceCurrency.empty() &&
+        !Trim(Import.InsuranceValue).empty() && !Trim(Import.Currency).empty() &&
+        BoxNumber(Import.CurrencyRate) != 0) {
+      const std::string converted = ConvertAmountText(
+          Import.InsuranceValue, Rate(Import.InsuranceCurrency, "I"), Import.CurrencyRate, ForeignMode());
+      if (!converted.empty()) Import.Insurance = Import.Currency + converted;
+    }
+    if (fromBox && BoxNumber(Import.InsuranceValue) == 0 && BoxSaysNil(Import.InsuranceValue))
+      Import.InsuranceValue = "NIL";
+  }
+  InsuranceInputsChanged();
+}
+
+void SetImportExportModel::ConvertFee(const std::string& currency, const std::string& amount,
+                                      std::string& fee, std::string& appFee) {
+  if (!Import.PlusOtherCurrency || currency.empty() || amount.empty()) return;
+  if (Trim(Import.Currency).empty() || BoxNumber(Import.CurrencyRate) == 0) return;
+  fee = FeeBoxText(ConvertAmountText(amount, Rate(currency, "I"), Import.CurrencyRate, ForeignMode()),
+                   Import.Currency);
+  appFee = fee;
+  RecomputeImport();
+}
+
+void SetImportExportModel::PlusFeeLeft() {
+  Import.Plus1 = Trim(Import.Plus1);
+  Import.Plus2 = Trim(Import.Plus2);
+  ConvertFee(Import.Plus1, Import.Plus2, Import.Plus3, Import.AppPlusFee);
+}
+
+void SetImportExportModel::MinusFeeLeft() {
+  Import.Minus1 = Trim(Import.Minus1);
+  Import.Minus2 = Trim(Import.Minus2);
+  ConvertFee(Import.Minus1, Import.Minus2, Import.Minus3, Import.AppMinusFee);
+}
+
+void SetImportExportModel::PriceConditionLeft(const std::string& textAtEntry) {
+  Import.PriceCondition = UpperTrim(Import.PriceCondition);
+  if (Switches.FI24 && Import.PriceCondition != textAtEntry) PriceConditionChanged = true;
+  if (Switches.FI64 && InsuranceZeroByFI64(Import.PriceCondition, Switches.FI64Param, true) &&
+      Trim(Import.Insurance).empty())
+    Import.Insurance = "0";
+}
+
+void SetImportExportModel::AppTypeLeft(const std::string& textAtEntry) {
+  if (Import.AppType == textAtEntry) return;
+  Import.AppType = UpperTrim(Import.AppType);
+  ApplyDeclTypeService(Import.AppType, FindImportDeclType(Import.AppType), TypeName,
+                       Global.ValueSwitches.FI27);
+}
+
+void SetImportExportModel::ExportCurrencyLeft() {
+  Export.Currency = UpperTrim(Export.Currency);
+  const std::string rate = Rate(Export.Currency, "E");
+  if (!rate.empty()) Export.CurrencyRate = rate;
+  const int mode = ForeignMode();
+  Export.CheckAmount = FormatExportAmountBox(Export.CheckAmount, Export.Currency, mode, false);
+  Export.Freight = FormatExportAmountBox(Export.Freight, Export.Currency, mode, true);
+  Export.Insurance = FormatExportAmountBox(Export.Insurance, Export.Currency, mode, true);
+  Export.PlusFee = FormatExportAmountBox(Export.PlusFee, Export.Currency, mode, false);
+  Export.MinusFee = FormatExportAmountBox(Export.MinusFee, Export.Currency, mode, false);
+  RecomputeExport();
+}
+
+void SetImportExportModel::ExportPriceConditionLeft() {
+  Export.PriceCondition = UpperTrim(Export.PriceCondition);
+  if (Switches.FI64 && InsuranceZeroByFI64(Export.PriceCondition, Switches.FI64Param, false) &&
+      Trim(Export.Insurance).empty())
+    Export.Insurance = "0";
+}
+
+void SetImportExportModel::AppDateLeft() {
+  if (!RewriteDate(Import.AppDate)) return;
+  CurrencyLeft(Import.Currency);
+  ExportCurrencyLeft();
+  AWBCurrencyLeft();
+}
+
+void SetImportExportModel::AppDateEntered() {
+  if (Trim(Import.AppDate).empty()) Import.AppDate = FormatROCDate("eee/mm/dd", Today());
+}
+
+void SetImportExportModel::ImportDateLeft() {
+  if (RewriteDate(Import.ImportDate)) RecomputeImport();
+}
+
+void SetImportExportModel::ExportDateLeft() { RewriteDate(Import.ExportDate); }
+
+void SetImportExportModel::DecimalsChosen() {
+  const int mode = ForeignMode();
+  const std::string& c = Import.Currency;
+  Import.CheckAmount = FormatCurrencyBox(Import.CheckAmount, c, mode, "");
+  ReformatImportAmounts();
+  Import.Insurance = FormatCurrencyBox(Import.Insurance, c, mode, "0");
+  Import.AWBFreight = FormatCurrencyBox(Import.AWBFreight, Import.AWBCurrency, mode, "");
+  RecomputeExport();
+}
+
+void SetImportExportModel::TWDDecimalsChosen() {
+  RecomputeImport();
+  RecomputeExport();
+}
+
+void SetImportExportModel::ExportInsuranceCurrencyLeft(bool fromValueBox) {
+  Export.InsuranceCurrency = UpperTrim(Export.InsuranceCurrency);
+  const int mode = ForeignMode();
+  if (IsNilOrZero(Export.InsuranceValue)) {
+    Export.Insurance = UpperTrim(Export.InsuranceValue);
+  } else if (!Export.InsuranceCurrency.empty() && !Trim(Export.InsuranceValue).empty() &&
+             !Trim(Export.Currency).empty() && BoxNumber(Export.CurrencyRate) != 0) {
+    const std::string converted = ConvertAmountText(
+        Export.InsuranceValue, Rate(Export.InsuranceCurrency, Global.IEType), Export.CurrencyRate, mode);
+    if (!converted.empty()) Export.Insurance = converted;
+  }
+  if (fromValueBox && BoxNumber(Export.InsuranceValue) == 0 && BoxSaysNil(Export.InsuranceValue))
+    Export.InsuranceValue = "NIL";
+  Export.Insurance = FormatExportAmountBox(Export.Insurance, Export.Currency, mode, true);
+  RecomputeExport();
+}
+
+namespace {
+
+// The decimals mode of an item field under the field map in force.
+int ItemFieldMode(const char* code) {
+  return DecimalCodeToNumberMode(ReadItemFieldDecimalCode(Global.Roles.BodyField(code)));
+}
+
+}  // namespace
+
+void SetImportExportModel::ExportAmountLeft(std::string& box) {
+  int mode = ForeignMode();
+  if (&box == &Export.FOB && mode == 0) mode = ItemFieldMode("IV05");
+  const bool keepsZero = &box == &Export.Freight || &box == &Export.Insurance;
+  box = FormatExportAmountBox(box, Export.Currency, mode, keepsZero);
+  RecomputeExport();
+}
+
+void SetImportExportModel::ExportNTFOBLeft() {
+  int mode = TWDDecimalsMode(Import);
+  if (mode == 0) mode = ItemFieldMode("IV28");
+  const double value = BoxNumber(Export.NTFOB);
+  Export.NTFOB = value > 0 ? NumberToTextByMode(mode, false, value)
+                           : (BoxSaysNil(Export.NTFOB) ? std::string("NIL") : std::string());
+}
+
+void SetImportExportModel::ExportInsuranceButton() {
+  const std::string condition = UpperTrim(Export.PriceCondition);
+  if (condition != "CIF" && condition != "C&F" && condition != "CFR") return;
+  const double insurance =
+      ExportInsuranceFromCheckAmount(Export.PriceCondition, BoxNumber(Export.CheckAmount));
+  Export.Insurance = FormatExportAmountBox(FloatToPlainText(insurance), Export.Currency, ForeignMode(), true);
+  RecomputeExport();
+}
+
+void SetImportExportModel::SaveImportHalf(bool flag) {
+  ReadImportBoxes(Import, Global.ValueParams);
+  if (!Import.NoCalculate) ComputeImportValues(false);
+  SaveImportValueFields(nullptr, TypeName, false, flag && !Import.NoCalculate);
+}
+
+void SetImportExportModel::InputExtraValue() {
+  UseMainFieldMap();
+  SaveImportHalf(FI06Flag());
+  std::vector<std::string> lines;
+  ReadWorkEntryLines(ValueRole("EZ42"), lines, true);
+  if (!RunExtraValueDialog(lines, ForeignMode())) return;
+  LoadImportHalf();
+  RecomputeImport();
+  UseMainFieldMap();
+}
+
+void SetImportExportModel::SumTotal(bool pressed, bool forExportRecompute) {
+  if (Import.NoCalculate) return;
+  const std::string savedType = Global.IEType;
+  const bool startedOnExport = Global.Roles.FieldMapMode == "E";
+  Global.IEType = "E";
+  UseExportHalfFieldMap();
+  ReadExportHalf();
+  ComputeExportFOB(false);
+  SaveExportValueFields(nullptr, TypeName);
+  RunSumTotalItemBody("E", true, pressed);
+  LoadExportHalf();
+  if (!forExportRecompute) RecomputeExport();
+
+  Global.IEType = "I";
+  UseMainFieldMap();
+  ReadImportBoxes(Import, Global.ValueParams);
+  ComputeImportValues(false);
+  SaveImportValueFields(nullptr, TypeName, false, FI06Flag());
+  RunSumTotalItemBody("I", true, true);
+  LoadImportHalf();
+  RecomputeImport();
+  Global.IEType = savedType;
+  if (!pressed && startedOnExport) UseExportHalfFieldMap();
+}
+
+void SetImportExportModel::Accept() {
+  UseExportHalfFieldMap();
+  WriteEntryFieldIn(Global.WorkDataPath, 16294, Export.FOB);
+  WriteEntryFieldIn(Global.WorkDataPath, 16244, Export.NTFOB);
+  WriteEntryFieldIn(Global.WorkDataPath, 10856, Export.ExportIPay ? "Y" : "N");
+  ReadExportHalf();
+  if (!Import.NoCalculate) ComputeExportFOB(false);
+  SaveExportValueFields(nullptr, TypeName);
+  UseMainFieldMap();
+
+  for (std::string* fee : {&Import.Plus3, &Import.Minus3, &Import.AppPlusFee, &Import.AppMinusFee})
+    *fee = FeeBoxOnOK(*fee);
+  SaveImportHalf(FI06Flag());
+
+  if (Switches.FI24 && PriceConditionChanged) {
+    const std::string field = Global.Roles.BodyField("IV61");
+    if (!field.empty()) SetItemFieldForFormulaMode(field, Import.PriceCondition);
+  }
+  if (Switches.FI25 && CurrencyChanged) {
+    const std::string field = Global.Roles.BodyField("IV62");
+    if (!field.empty()) SetItemFieldForFormulaMode(field, Import.Currency);
+  }
+}
+
+}  // namespace vyr

@@ -1,0 +1,111 @@
+// The decisions of the combined import and export declaration's data
+// parameters dialog: loading both halves from the value parameters, the
+// recomputes, the currency, freight, insurance and fee conversions, the
+// declaration type, the sum total and OK. The form shows the boxes and
+// calls these on its events; nothing here opens a window.
+#pragma once
+
+#include <string>
+
+#include "shell/declparams/ExportHalfBoxes.h"
+#include "shell/declparams/ImportHalfBoxes.h"
+
+namespace vyr {
+
+// The master form's switches that the dialog reads.
+struct DeclParamSwitches {
+  bool FM04 = false, FI06 = false, FI24 = false, FI25 = false, FI32 = false, FI64 = false, FI66 = false;
+  int FI06Param = 0, FI64Param = 0;
+};
+
+class SetImportExportModel {
+ public:
+  ImportHalfBoxes Import;
+  ExportHalfBoxes Export;
+  DeclParamSwitches Switches;
+  std::string TypeName;
+  // The declaration number (EY39) shown in the heading.
+  std::string DeclNo;
+  bool PriceConditionChanged = false;
+  bool CurrencyChanged = false;
+  // OK and the sum total are allowed (the open data file may be changed).
+  bool CanEdit = true;
+
+  // Creation: the small-promotion-fee switch from entry 10935; the
+  // dialog-filled flag cleared.
+  void Create();
+  // Showing: the edit right, the switches, both halves loaded, the main
+  // field map and the dialog-filled flag.
+  void Show();
+  void LoadImportHalf();
+  void LoadExportHalf();
+  // Reads the import boxes, computes unless told not to and writes the
+  // results into the boxes but the one that triggered the recompute.
+  void RecomputeImport(const std::string& trigger = {});
+  void RecomputeExport();
+
+  // Leave and change handlers of the import half.
+  void CurrencyLeft(const std::string& textAtEntry);
+  void AWBCurrencyLeft();
+  void AWBFreightLeft();
+  void AWBFreightChanged();
+  void InsuranceInputsChanged();
+  void FixedInsuranceChanged(bool fromBox);
+  void PlusFeeLeft();
+  void MinusFeeLeft();
+  void PriceConditionLeft(const std::string& textAtEntry);
+  void AppTypeLeft(const std::string& textAtEntry);
+  // The declaration date: a valid date is rewritten in the display form and
+  // the three currencies look their rates up again; a blank date takes today
+  // (AppDateEntered, also the button "設報關日期為今天").
+  void AppDateLeft();
+  void AppDateEntered();
+  // The import and foreign export dates are rewritten when valid; the import
+  // date also recomputes.
+  void ImportDateLeft();
+  void ExportDateLeft();
+  // A foreign decimals mode was chosen: the amount boxes are re-formatted and
+  // the export half recomputed. A NT$ mode recomputes both halves.
+  void DecimalsChosen();
+  void TWDDecimalsChosen();
+
+  // Leave handlers of the export half.
+  void ExportCurrencyLeft();
+  void ExportPriceConditionLeft();
+  // An export amount box left (ETotalAmountEdit, E16292Edit, E16252Edit,
+  // E16250Edit, E16254Edit, E16256Edit, E16294Edit); freight and insurance
+  // keep a typed "0". The foreign FOB box under "不管" takes the decimals of
+  // the item field IV05; the NT$ FOB box those of IV28.
+  void ExportAmountLeft(std::string& box);
+  void ExportNTFOBLeft();
+  // The export insurance in another currency (ECurrencyEdit, EValueEdit).
+  void ExportInsuranceCurrencyLeft(bool fromValueBox);
+  // The button "計算 CIF / C&F 保險費".
+  void ExportInsuranceButton();
+
+  // The fee-details button: saves the import half, opens the fee-details
+  // dialog and reloads the import half after OK.
+  void InputExtraValue();
+  // The sum-total button (pressed true) or an automatic call.
+  void SumTotal(bool pressed, bool forExportRecompute = false);
+  // OK: writes both halves into the header entries.
+  void Accept();
+
+  // The flag passed to SaveImportValueFields: true unless FI06 is active
+  // with the parameter 300 or 310.
+  bool FI06Flag() const;
+
+ private:
+  bool importGuard_ = false;
+  bool exportGuard_ = false;
+  bool autoSum_ = true;
+  int ForeignMode() const { return ForeignDecimalsMode(Import); }
+  std::string Rate(const std::string& currency, const std::string& ieType) const;
+  void ReformatImportAmounts();
+  void ConvertFee(const std::string& currency, const std::string& amount, std::string& fee,
+                  std::string& appFee);
+  void ReadExportHalf();
+  void SaveImportHalf(bool flag);
+};
+
+}  // namespace vyr

@@ -1,0 +1,407 @@
+#include "shell/declparams/ui/SetImportExportFrm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "common/SearchResults.h"
+#include "common/TextTables.h"
+#include "common/ui/PrepareForm.h"
+#include "platform/text/Trim.h"
+#include "shell/users/ui/FormTexts.h"
+
+namespace vyr {
+
+using namespace forms;
+
+namespace {
+
+void FillDecimals(QComboBox* box) {
+  for (const std::string& caption : RoundingOptions()) box->addItem(Q(caption));
+}
+
+// A header value selects the item of equal text, any other the first item.
+void SelectDecimals(QComboBox* box, const std::string& value) {
+  const int index = box->findText(Q(value), Qt::MatchExactly);
+  box->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+QPushButton* AddButton(QWidget* parent, QFormLayout* form, const char* name, const char* caption) {
+  auto* button = new QPushButton(Caption(caption), parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  form->addRow(button);
+  return button;
+}
+
+}  // namespace
+
+QLineEdit* TSetImportExportFrm::AddText(QWidget* parent, QFormLayout* form, const char* name,
+                                        const char* caption, std::string& value) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(name);
+  form->addRow(Caption(caption), edit);
+  texts_.push_back({edit, &value});
+  connect(edit, &QLineEdit::editingFinished, this, [this, edit] { BoxLeft(edit); });
+  return edit;
+}
+
+QCheckBox* TSetImportExportFrm::AddCheck(QWidget* parent, QFormLayout* form, const char* name,
+                                         const char* caption, bool& value) {
+  auto* box = new QCheckBox(Caption(caption), parent);
+  box->setObjectName(name);
+  form->addRow(box);
+  checks_.push_back({box, &value});
+  const std::string boxName = name;
+  connect(box, &QCheckBox::clicked, this, [this, boxName] {
+    Run([this, &boxName] {
+      if (boxName == "FixICBox")
+        model_.FixedInsuranceChanged(false);
+      else if (boxName == "FOBIncludeFICBox" || boxName == "ExportIPayCBox")
+        model_.RecomputeExport();
+      else
+        model_.RecomputeImport();
+    });
+  });
+  return box;
+}
+
+TSetImportExportFrm::TSetImportExportFrm(QWidget* parent) : QDialog(parent) {
+  setObjectName("SetImportExportFrm");
+  setWindowTitle(Caption("設定進口報單資料參數"));
+  ImportHalfBoxes& i = model_.Import;
+  ExportHalfBoxes& e = model_.Export;
+  auto* layout = new QVBoxLayout(this);
+  DeclNoLabel = new QLabel(this);
+  DeclNoLabel->setObjectName("DeclNoLabel");
+  layout->addWidget(DeclNoLabel);
+  auto* halves = new QHBoxLayout;
+  auto* importBox = new QGroupBox(Caption("進口"), this);
+  auto* exportBox = new QGroupBox(Caption("出口"), this);
+  auto* fi = importForm_ = new QFormLayout(importBox);
+  auto* fe = exportForm_ = new QFormLayout(exportBox);
+  halves->addWidget(importBox);
+  halves->addWidget(exportBox);
+  layout->addLayout(halves);
+
+  AddText(importBox, fi, "ImportDateEdit", "進口日期", i.ImportDate);
+  AddText(importBox, fi, "ExportDateEdit", "國外出口日期", i.ExportDate);
+  AddText(importBox, fi, "AppDateEdit", "報關日期", i.AppDate);
+  AppDateSBtn = AddButton(importBox, fi, "AppDateSBtn", "設報關日期為今天");
+  connect(AppDateSBtn, &QPushButton::clicked, this, [this] {
+    Run([this] {
+      model_.Import.AppDate.clear();
+      model_.AppDateEntered();
+      model_.AppDateLeft();
+    });
+  });
+  AddText(importBox, fi, "AppTypeEdit", "報單類別", i.AppType);
+  AddText(importBox, fi, "CurrencyEdit", "外幣幣別", i.Currency);
+  AddText(importBox, fi, "CurrencyRateEdit", "外幣匯率", i.CurrencyRate);
+  AddText(importBox, fi, "TotalAmountEdit", "發票總金額", i.TotalAmount);
+  AddText(importBox, fi, "CheckAmountEdit", "外幣總金額(核對用)", i.CheckAmount);
+  AddText(importBox, fi, "AWBCurrencyEdit", "提單幣別", i.AWBCurrency);
+  AddText(importBox, fi, "AWBCurrencyRateEdit", "提單匯率", i.AWBCurrencyRate);
+  AddText(importBox, fi, "AWBFreightEdit", "提單運費", i.AWBFreight);
+  AddText(importBox, fi, "FreightEdit", "運費", i.Freight);
+  AddText(importBox, fi, "InsuranceRateEdit", "保險費率", i.InsuranceRate);
+  AddText(importBox, fi, "IEdit", "保險費", i.Insurance);
+  AddCheck(importBox, fi, "FixICBox", "保險費為固定", i.FixInsurance);
+  AddText(importBox, fi, "ICurrencyEdit", "保險費幣別", i.InsuranceCurrency);
+  AddText(importBox, fi, "IValueEdit", "保險費金額", i.InsuranceValue);
+  AddText(importBox, fi, "PriceConditionEdit", "單價條件", i.PriceCondition);
+  AddText(importBox, fi, "TotalNetWeightEdit", "分配用總淨重", i.TotalNetWeight);
+  AddText(importBox, fi, "CheckNetWeightEdit", "核對用總淨重", i.CheckNetWeight);
+  AddText(importBox, fi, "ContainerNoEdit", "櫃數", i.ContainerNo);
+  AddText(importBox, fi, "AdvanceEdit", "權利金比值", i.Advance);
+  AddText(importBox, fi, "AdvanceCodeEdit", "", i.AdvanceCode);
+  AddText(importBox, fi, "DocAddValueEdit", "文件應加費用", i.DocAddValue);
+  AddText(importBox, fi, "DocMinusValueEdit", "文件應減費用", i.DocMinusValue);
+  AddText(importBox, fi, "AppPlusFeeEdit", "應加費用", i.AppPlusFee);
+  AddText(importBox, fi, "AppMinusFeeEdit", "應減費用", i.AppMinusFee);
+  AddCheck(importBox, fi, "PlusACBox", "", i.PlusOtherCurrency);
+  AddText(importBox, fi, "Plus1Edit", "應加", i.Plus1);
+  AddText(importBox, fi, "Plus2Edit", "", i.Plus2);
+  AddText(importBox, fi, "Plus3Edit", "應加費用", i.Plus3);
+  AddText(importBox, fi, "Minus1Edit", "應減", i.Minus1);
+  AddText(importBox, fi, "Minus2Edit", "", i.Minus2);
+  AddText(importBox, fi, "Minus3Edit", "應減費用", i.Minus3);
+  AddText(importBox, fi, "Edit1", "外幣離岸價格", i.Edit1);
+  AddText(importBox, fi, "Edit2", "外幣起岸價格", i.Edit2);
+  AddText(importBox, fi, "Edit3", "台幣起岸價格", i.Edit3);
+  AddText(importBox, fi, "Edit4", "台幣完稅價格", i.Edit4);
+  DecimalCBox = new QComboBox(importBox);
+  DecimalCBox->setObjectName("DecimalCBox");
+  FillDecimals(DecimalCBox);
+  fi->addRow(Caption("外幣使用小數"), DecimalCBox);
+  TWDDecimalCBox = new QComboBox(importBox);
+  TWDDecimalCBox->setObjectName("TWDDecimalCBox");
+  FillDecimals(TWDDecimalCBox);
+  fi->addRow(Caption("台幣使用小數"), TWDDecimalCBox);
+  InnerRBtn = new QRadioButton(Caption("內含"), importBox);
+  InnerRBtn->setObjectName("InnerRBtn");
+  OuterRBtn = new QRadioButton(Caption("外加"), importBox);
+  OuterRBtn->setObjectName("OuterRBtn");
+  auto* charges = new QHBoxLayout;
+  charges->addWidget(InnerRBtn);
+  charges->addWidget(OuterRBtn);
+  fi->addRow(Caption("應計費用為"), charges);
+  for (QRadioButton* button : {InnerRBtn, OuterRBtn})
+    connect(button, &QRadioButton::clicked, this, [this] { Run([this] { model_.RecomputeImport(); }); });
+  AddCheck(importBox, fi, "CalNetWeightCBox", "是否作淨重分攤", i.CalNetWeight);
+  AddCheck(importBox, fi, "NoCalculateCBox", "不自動計算", i.NoCalculate);
+  AddCheck(importBox, fi, "AdvanceCBox", "由權利金算出", i.AdvanceToPlus);
+
+  AddText(exportBox, fe, "E16246Edit", "外幣幣別", e.Currency);
+  AddText(exportBox, fe, "E16248Edit", "外幣匯率", e.CurrencyRate);
+  AddText(exportBox, fe, "ETotalAmountEdit", "發票總金額", e.TotalAmount);
+  AddText(exportBox, fe, "E16260Edit", "單價條件", e.PriceCondition);
+  AddCheck(exportBox, fe, "FOBIncludeFICBox", "發票總金額外加運保費", e.FOBIncludeFI);
+  AddText(exportBox, fe, "E16292Edit", "核對用外幣總金額", e.CheckAmount);
+  AddText(exportBox, fe, "E16252Edit", "運費", e.Freight);
+  AddText(exportBox, fe, "E16250Edit", "保險費", e.Insurance);
+  AddCheck(exportBox, fe, "ExportIPayCBox", "", e.ExportIPay);
+  AddText(exportBox, fe, "ECurrencyEdit", "保費", e.InsuranceCurrency);
+  AddText(exportBox, fe, "EValueEdit", "", e.InsuranceValue);
+  InsuranceSBtn = AddButton(exportBox, fe, "InsuranceSBtn", "計算 CIF / C&F 保險費");
+  connect(InsuranceSBtn, &QPushButton::clicked, this,
+          [this] { Run([this] { model_.ExportInsuranceButton(); }); });
+  AddText(exportBox, fe, "E16254Edit", "應加費用", e.PlusFee);
+  AddText(exportBox, fe, "E16256Edit", "應減費用", e.MinusFee);
+  AddText(exportBox, fe, "E10004Edit", "M 比值", e.MRatio);
+  AddText(exportBox, fe, "E10003Edit", "P 比率", e.PPercent);
+  AddText(exportBox, fe, "E16294Edit", "外幣離岸價格", e.FOB);
+  AddText(exportBox, fe, "E16244Edit", "台幣離岸價格", e.NTFOB);
+
+  auto* buttons = new QHBoxLayout;
+  DoSumTotalBBtn = new QPushButton(Caption("表身加總(&A)"), this);
+  DoSumTotalBBtn->setObjectName("DoSumTotalBBtn");
+  OKBtn = new QPushButton(Caption("確  定 (&O)"), this);
+  OKBtn->setObjectName("OKBtn");
+  CancelBtn = new QPushButton(Caption("取  消 (&X)"), this);
+  CancelBtn->setObjectName("CancelBtn");
+  for (QPushButton* button : {DoSumTotalBBtn, OKBtn, CancelBtn}) {
+    button->setAutoDefault(false);
+    buttons->addWidget(button);
+  }
+  layout->addLayout(buttons);
+
+  connect(DecimalCBox, &QComboBox::activated, this, [this] { Run([this] { model_.DecimalsChosen(); }); });
+  connect(TWDDecimalCBox, &QComboBox::activated, this,
+          [this] { Run([this] { model_.TWDDecimalsChosen(); }); });
+  findChild<QLineEdit*>("AppDateEdit")->installEventFilter(this);
+  connect(DoSumTotalBBtn, &QPushButton::clicked, this, &TSetImportExportFrm::DoSumTotalBBtnClick);
+  connect(OKBtn, &QPushButton::clicked, this, &TSetImportExportFrm::OKBtnClick);
+  connect(CancelBtn, &QPushButton::clicked, this, &TSetImportExportFrm::CancelBtnClick);
+  PrepareForm(this);
+  model_.Create();
+}
+
+void TSetImportExportFrm::ReadBoxes() {
+  for (const TextBox& t : texts_) *t.value = B5(t.edit->text());
+  for (const CheckBox& c : checks_) *c.value = c.box->isChecked();
+  model_.Import.ChargesInner = InnerRBtn->isChecked();
+  model_.Import.Decimals = B5(DecimalCBox->currentText());
+  model_.Import.TWDDecimals = B5(TWDDecimalCBox->currentText());
+}
+
+void TSetImportExportFrm::ShowBoxes() {
+  for (const TextBox& t : texts_) {
+    const QSignalBlocker blocker(t.edit);
+    if (B5(t.edit->text()) != *t.value) t.edit->setText(Q(*t.value));
+  }
+  for (const CheckBox& c : checks_) {
+    const QSignalBlocker blocker(c.box);
+    c.box->setChecked(*c.value);
+  }
+  {
+    const QSignalBlocker inner(InnerRBtn), outer(OuterRBtn);
+    InnerRBtn->setChecked(model_.Import.ChargesInner);
+    OuterRBtn->setChecked(!model_.Import.ChargesInner);
+  }
+  ShowPanels();
+  SelectDecimals(DecimalCBox, model_.Import.Decimals);
+  SelectDecimals(TWDDecimalCBox, model_.Import.TWDDecimals);
+  const bool allowed = model_.CanEdit;
+  OKBtn->setEnabled(allowed);
+  DoSumTotalBBtn->setEnabled(allowed && !model_.Import.NoCalculate);
+}
+
+void TSetImportExportFrm::ShowRow(QFormLayout* form, const char* name, bool shown) {
+  if (auto* edit = findChild<QLineEdit*>(name)) {
+    form->setRowVisible(edit, shown);
+    edit->setEnabled(shown);
+  }
+}
+
+void TSetImportExportFrm::ShowPanels() {
+  const ImportHalfBoxes& i = model_.Import;
+  ShowRow(importForm_, "ContainerNoEdit", model_.Switches.FM04);
+  ShowRow(importForm_, "ICurrencyEdit", i.FixInsurance);
+  ShowRow(importForm_, "IValueEdit", i.FixInsurance);
+  for (const char* name : {"Plus1Edit", "Plus2Edit", "Plus3Edit", "Minus1Edit", "Minus2Edit", "Minus3Edit"})
+    ShowRow(importForm_, name, i.PlusOtherCurrency);
+  ShowRow(exportForm_, "ECurrencyEdit", model_.Export.ExportIPay);
+  ShowRow(exportForm_, "EValueEdit", model_.Export.ExportIPay);
+  DeclNoLabel->setText(model_.DeclNo.empty() ? QString() : "(" + Q(model_.DeclNo) + ")");
+  // A long fee in another currency widens its amount box and shows the fee
+  // in the hint of the converted box.
+  auto fee = [this](const char* amountName, const char* feeName, const std::string& amount,
+                    const std::string& converted, const char* hint) {
+    const bool wide = Trim(amount).size() > 4;
+    findChild<QLineEdit*>(amountName)->setFixedWidth(wide ? 46 : 34);
+    findChild<QLineEdit*>(feeName)->setFixedWidth(wide ? 88 : 100);
+    std::string text = Utf8ToBig5(hint);
+    if (wide) text += Utf8ToBig5("：") + converted;
+    findChild<QLineEdit*>(feeName)->setToolTip(Q(text));
+  };
+  fee("Plus2Edit", "Plus3Edit", i.Plus2, i.Plus3, "<16024> 報單應加費用金額");
+  fee("Minus2Edit", "Minus3Edit", i.Minus2, i.Minus3, "<16026> 報單應減費用金額");
+}
+
+template <typename Fn>
+void TSetImportExportFrm::Run(Fn&& handler) {
+  ReadBoxes();
+  handler();
+  ShowBoxes();
+}
+
+void TSetImportExportFrm::BoxLeft(QLineEdit* edit) {
+  if (!shown_) return;
+  const std::string name = edit->objectName().toStdString();
+  ImportHalfBoxes& i = model_.Import;
+  // The texts the boxes held before this edit.
+  const std::string currency = i.Currency, condition = i.PriceCondition, type = i.AppType,
+                    insurance = i.Insurance;
+  const int mode = ForeignDecimalsMode(i);
+  Run([&] {
+    if (name == "AppDateEdit") {
+      model_.AppDateLeft();
+    } else if (name == "ImportDateEdit") {
+      model_.ImportDateLeft();
+    } else if (name == "ExportDateEdit") {
+      model_.ExportDateLeft();
+    } else if (name == "ECurrencyEdit" || name == "EValueEdit") {
+      model_.ExportInsuranceCurrencyLeft(name == "EValueEdit");
+    } else if (name == "CurrencyEdit") {
+      model_.CurrencyLeft(currency);
+    } else if (name == "AWBCurrencyEdit") {
+      model_.AWBCurrencyLeft();
+    } else if (name == "AWBFreightEdit") {
+      model_.AWBFreightLeft();
+    } else if (name == "CurrencyRateEdit" || name == "AWBCurrencyRateEdit") {
+      std::string& box = name == "CurrencyRateEdit" ? i.CurrencyRate : i.AWBCurrencyRate;
+      box = FormatRateBox(box);
+      model_.AWBFreightChanged();
+    } else if (name == "TotalNetWeightEdit" || name == "AdvanceEdit" || name == "CheckNetWeightEdit") {
+      std::string& box = name == "AdvanceEdit"          ? i.Advance
+                         : name == "TotalNetWeightEdit" ? i.TotalNetWeight
+                                                        : i.CheckNetWeight;
+      box = FormatRateBox(box);
+      model_.RecomputeImport();
+    } else if (name == "FreightEdit" || name == "TotalAmountEdit" || name == "CheckAmountEdit") {
+      std::string& box = name == "FreightEdit"       ? i.Freight
+                         : name == "TotalAmountEdit" ? i.TotalAmount
+                                                     : i.CheckAmount;
+      box = FormatCurrencyBox(box, i.Currency, mode, name == "FreightEdit" ? "0" : "");
+      model_.InsuranceInputsChanged();
+    } else if (name == "InsuranceRateEdit") {
+      model_.InsuranceInputsChanged();
+    } else if (name == "IEdit" && i.NoCalculate && i.Insurance == insurance) {
+      // Without automatic calculation an unchanged insurance is left alone.
+    } else if (name == "IEdit" || name == "ICurrencyEdit" || name == "IValueEdit") {
+      model_.FixedInsuranceChanged(name != "IEdit");
+    } else if (name == "AppPlusFeeEdit" || name == "AppMinusFeeEdit" || name == "Plus3Edit" ||
+               name == "Minus3Edit" || name == "DocAddValueEdit" || name == "DocMinusValueEdit") {
+      std::string& box = name == "AppPlusFeeEdit"    ? i.AppPlusFee
+                         : name == "AppMinusFeeEdit" ? i.AppMinusFee
+                         : name == "Plus3Edit"       ? i.Plus3
+                         : name == "Minus3Edit"      ? i.Minus3
+                         : name == "DocAddValueEdit" ? i.DocAddValue
+                                                     : i.DocMinusValue;
+      const bool fee = name.rfind("Doc", 0) != 0;
+      box = FormatCurrencyBox(box, i.Currency, mode, fee ? "0" : "");
+      model_.RecomputeImport(name);
+    } else if (name == "Plus1Edit" || name == "Plus2Edit") {
+      model_.PlusFeeLeft();
+    } else if (name == "Minus1Edit" || name == "Minus2Edit") {
+      model_.MinusFeeLeft();
+    } else if (name == "PriceConditionEdit") {
+      model_.PriceConditionLeft(condition);
+      model_.RecomputeImport();
+    } else if (name == "AppTypeEdit") {
+      model_.AppTypeLeft(type);
+    } else if (name == "Edit4") {
+      i.Edit4 = FormatTWDBox(i.Edit4, TWDDecimalsMode(i));
+      model_.RecomputeImport("Edit4");
+    } else if (name == "E16246Edit") {
+      model_.ExportCurrencyLeft();
+    } else if (name == "E16260Edit") {
+      model_.ExportPriceConditionLeft();
+      model_.RecomputeExport();
+    } else if (name == "E16244Edit") {
+      model_.ExportNTFOBLeft();
+    } else if (name == "ETotalAmountEdit" || name == "E16292Edit" || name == "E16252Edit" ||
+               name == "E16250Edit" || name == "E16254Edit" || name == "E16256Edit" || name == "E16294Edit") {
+      ExportHalfBoxes& e = model_.Export;
+      std::string& box = name == "ETotalAmountEdit" ? e.TotalAmount
+                         : name == "E16292Edit"     ? e.CheckAmount
+                         : name == "E16252Edit"     ? e.Freight
+                         : name == "E16250Edit"     ? e.Insurance
+                         : name == "E16254Edit"     ? e.PlusFee
+                         : name == "E16256Edit"     ? e.MinusFee
+                                                    : e.FOB;
+      model_.ExportAmountLeft(box);
+    } else if (name[0] == 'E' && name != "Edit1" && name != "Edit2" && name != "Edit3") {
+      model_.RecomputeExport();
+    } else {
+      model_.RecomputeImport();
+    }
+  });
+}
+
+bool TSetImportExportFrm::eventFilter(QObject* watched, QEvent* event) {
+  // Entering a blank declaration date fills today's date.
+  if (event->type() == QEvent::FocusIn && shown_) Run([this] { model_.AppDateEntered(); });
+  return QDialog::eventFilter(watched, event);
+}
+
+void TSetImportExportFrm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!shown_) FormShow();
+}
+
+void TSetImportExportFrm::FormShow() {
+  model_.Show();
+  ShowBoxes();
+  shown_ = true;
+}
+
+void TSetImportExportFrm::DoSumTotalBBtnClick() {
+  Run([this] { model_.SumTotal(true); });
+}
+
+void TSetImportExportFrm::OKBtnClick() {
+  ReadBoxes();
+  model_.Accept();
+  accept();
+}
+
+void TSetImportExportFrm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    ShowHelpPage(1033);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace vyr

@@ -1,0 +1,83 @@
+// The dialog "設定進口報單資料參數" of a combined import and export
+// declaration: the import half on the left, the export half on the right.
+// The boxes mirror SetImportExportModel, which makes every decision.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+#include "shell/declparams/DeclParamTexts.h"
+#include "shell/declparams/SetImportExportModel.h"
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace vyr {
+
+class TSetImportExportFrm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TSetImportExportFrm(QWidget* parent = nullptr);
+
+  SetImportExportModel& Model() { return model_; }
+
+  void FormShow();
+  void OKBtnClick();
+  void CancelBtnClick() { reject(); }
+  void DoSumTotalBBtnClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct TextBox {
+    QLineEdit* edit;
+    std::string* value;
+  };
+  struct CheckBox {
+    QCheckBox* box;
+    bool* value;
+  };
+  QLineEdit* AddText(QWidget* parent, QFormLayout* form, const char* name, const char* caption,
+                     std::string& value);
+  QCheckBox* AddCheck(QWidget* parent, QFormLayout* form, const char* name, const char* caption, bool& value);
+  // Boxes into the model, and the model back into the boxes.
+  void ReadBoxes();
+  void ShowBoxes();
+  // Runs a handler of the model between reading and showing the boxes.
+  template <typename Fn>
+  void Run(Fn&& handler);
+  void BoxLeft(QLineEdit* edit);
+  // The rows shown by the switches, the heading and the fee boxes' widths.
+  void ShowPanels();
+  void ShowRow(QFormLayout* form, const char* name, bool shown);
+
+  SetImportExportModel model_;
+  std::vector<TextBox> texts_;
+  std::vector<CheckBox> checks_;
+  QLabel* DeclNoLabel = nullptr;
+  QFormLayout* importForm_ = nullptr;
+  QFormLayout* exportForm_ = nullptr;
+  QRadioButton* InnerRBtn = nullptr;
+  QRadioButton* OuterRBtn = nullptr;
+  QComboBox* DecimalCBox = nullptr;
+  QComboBox* TWDDecimalCBox = nullptr;
+  QPushButton* AppDateSBtn = nullptr;
+  QPushButton* InsuranceSBtn = nullptr;
+  QPushButton* OKBtn = nullptr;
+  QPushButton* CancelBtn = nullptr;
+  QPushButton* DoSumTotalBBtn = nullptr;
+  bool shown_ = false;
+};
+
+}  // namespace vyr
