@@ -28,6 +28,7 @@
 #include "common/ui/MKGrid.h"
 #include "common/ui/PrepareForm.h"
 #include "platform/db/Query.h"
+#include "platform/interaction/ui/QtText.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 
@@ -37,10 +38,9 @@ using namespace vyr::literals;
 
 namespace {
 
-QString Q(const std::string& big5) { return QString::fromStdString(Big5ToUtf8(big5)); }
 std::string B5(const QString& text) { return Utf8ToBig5(text.toStdString()); }
 // A caption of the form, in the user's wording.
-QString Caption(const char* utf8) { return Q(LocalizeWording(Utf8ToBig5(utf8))); }
+QString Caption(const char* utf8) { return QtFromBig5(LocalizeWording(Utf8ToBig5(utf8))); }
 
 template <typename W>
 W* Named(W* widget, const char* name) {
@@ -224,8 +224,8 @@ void TSearchFrm::BuildControls() {
 void TSearchFrm::PrepareSearch(const std::string& caption, const std::string& fieldName, int fieldType) {
   std::string text = caption;
   if (!Session.PrepareSearch(text, fieldName, fieldType)) return;
-  SearchStrLabel->setText(Q(Session.StringLabel(text)));
-  const QString label = Q(Session.FieldLabel(text));
+  SearchStrLabel->setText(QtFromBig5(Session.StringLabel(text)));
+  const QString label = QtFromBig5(Session.FieldLabel(text));
   SearchBoolLabel->setText(label);
   SearchValueLabel->setText(label);
   setWindowTitle(label);
@@ -256,7 +256,7 @@ void TSearchFrm::ShowPanelOfKind() {
 
 void TSearchFrm::SetStartValue() {
   if (Session.KeyValue.empty()) return;
-  Str1Edit->setText(Q(Session.KeyValue));
+  Str1Edit->setText(QtFromBig5(Session.KeyValue));
   SearchBBtnClick();
 }
 
@@ -289,8 +289,8 @@ SearchInput TSearchFrm::ReadInput() const {
 void TSearchFrm::WriteBackValues(const SearchInput& input) {
   const SearchKind kind = SearchKindOf(Session.KeyFieldType);
   if (kind != SearchKind::Number && kind != SearchKind::Date) return;
-  Value1Edit->setText(Q(input.Value1));
-  Value2Edit->setText(Q(input.Value2));
+  Value1Edit->setText(QtFromBig5(input.Value1));
+  Value2Edit->setText(QtFromBig5(input.Value2));
   ValueOP1CBox->setCurrentIndex(input.Op1);
   ValueOP2CBox->setCurrentIndex(input.Op2);
 }
@@ -406,10 +406,10 @@ void TSearchFrm::CurrentRowChanged(int row, int column) {
 void TSearchFrm::UpdateCounter(bool opened) {
   const int count = query_->Active() ? query_->RecordCount() : 0;
   if (opened) {
-    CountPanel->setText(Q(SearchCounterText(0, count)));
+    CountPanel->setText(QtFromBig5(SearchCounterText(0, count)));
   } else if (Global.DatabaseMode == 2) {
     // The local mode shows the place in the rows; the shared mode keeps the count.
-    CountPanel->setText(Q(SearchCounterText(query_->Active() ? query_->RecNo() : 0, count)));
+    CountPanel->setText(QtFromBig5(SearchCounterText(query_->Active() ? query_->RecNo() : 0, count)));
   }
 }
 
@@ -427,7 +427,7 @@ void TSearchFrm::UpdateBBtnClick(bool add) {
   SearchEditRequest request = MakeSearchEditRequest(Session, *query_, add, B5(Str1Edit->text()));
   Session.KeyValue = request.KeyText;
   if (!RunSearchRowEditor(request)) return;
-  Str1Edit->setText(Q(request.KeyText));
+  Str1Edit->setText(QtFromBig5(request.KeyText));
   Str2Edit->clear();
   SearchBBtnClick();
   if (request.Editor != SearchRowEditor::CodeDatabase || !query_->Active() || query_->FieldCount() == 0)
@@ -467,7 +467,7 @@ void TSearchFrm::SearchEditExit(QLineEdit* edit) {
     if (!ok) ShowMessageBox("數值格式錯誤 !"_b5, mtWarning, mbOK);
   } else if (kind == SearchKind::Date) {
     TDateTime date = 0;
-    if (ParseDateText(text, date, true)) edit->setText(Q(DateToDisplayText(date)));
+    if (ParseDateText(text, date, true)) edit->setText(QtFromBig5(DateToDisplayText(date)));
   }
 }
 
@@ -495,7 +495,7 @@ void TSearchFrm::ExportBtnClick() {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix("CSV");
   dialog.setNameFilter(Caption("CSV 檔案 [*.CSV]") + " (*.CSV *.csv)");
-  dialog.setDirectory(Q(Global.ProgramPath));
+  dialog.setDirectory(QtFromBig5(Global.ProgramPath));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   ExportToFile(B5(dialog.selectedFiles().first()));
 }

@@ -6,6 +6,7 @@
 
 #include "common/Dates.h"
 #include "common/FileHelpers.h"
+#include "common/LineFiles.h"
 #include "common/MessageBox.h"
 #include "common/Wording.h"
 #include "formats/tablenames/TableNames.h"
@@ -42,20 +43,6 @@ struct BackupHeader {
 };
 
 class WrongSourceKind {};
-
-std::vector<std::string> SplitFileLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(start, end - start);
-    if (line.ends_with('\r')) line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
 
 std::string TakeKey(std::string& line) { return Big5UpperCase(TakeJSONToken(line, ':', false).value_or("")); }
 
@@ -306,7 +293,7 @@ BackupRestoreResult RestoreFromBackupFiles(Database& db, const std::string& fold
     }
     std::string bytes;
     if (!ReadWholeFile(file, bytes)) continue;
-    const std::vector<std::string> lines = SplitFileLines(bytes);
+    const std::vector<std::string> lines = SplitTextLines(bytes);
     std::optional<BackupHeader> header;
     try {
       header = ReadHeader(lines, db, progress);

@@ -13,6 +13,7 @@
 #include "common/DateFormats.h"
 #include "common/Dates.h"
 #include "common/FileHelpers.h"
+#include "common/LineFiles.h"
 #include "common/Wording.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/system/DateTime.h"
@@ -115,13 +116,7 @@ bool VerifyUpdateListSignature(const std::string& listBytes, const std::string& 
 
 std::vector<UpdateListEntry> ParseUpdateList(const std::string& text) {
   std::vector<UpdateListEntry> entries;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
-    if (line.ends_with('\r')) line.pop_back();
+  for (const std::string& line : SplitTextLines(text)) {
     if (line.starts_with('*')) continue;
     const std::vector<std::string> fields = SplitFields(line);
     if (fields[0].empty()) continue;

@@ -12,6 +12,7 @@
 #include "common/ReadWriteLog.h"
 #include "common/Wording.h"
 #include "common/ui/PrepareForm.h"
+#include "platform/interaction/ui/QtText.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "shell/about/AboutInfo.h"
@@ -21,8 +22,7 @@ namespace vyr {
 
 namespace {
 
-QString Q(const std::string& big5) { return QString::fromStdString(Big5ToUtf8(big5)); }
-QString Caption(const char* utf8) { return Q(LocalizeWording(Utf8ToBig5(utf8))); }
+QString Caption(const char* utf8) { return QtFromBig5(LocalizeWording(Utf8ToBig5(utf8))); }
 
 void Paint(QWidget* widget, int colour) {
   QPalette palette = widget->palette();
@@ -66,8 +66,8 @@ TAboutFrm::TAboutFrm(QWidget* owner) : QDialog(owner), ProgramFile(ExecutableFil
   for (QLabel* icon : productIcons_) bigLayout->addWidget(icon);
   auto* lines = new QVBoxLayout;
   const std::string title = Global.ProductTitle.empty() ? std::string("VYR") : Global.ProductTitle;
-  for (const QString& text :
-       {Q(title), Caption("報關作業系統"), Caption("版本 ") + QString(VYR_VERSION), Caption("Linux 版")}) {
+  for (const QString& text : {QtFromBig5(title), Caption("報關作業系統"),
+                              Caption("版本 ") + QString(VYR_VERSION), Caption("Linux 版")}) {
     auto* line = new QLabel(text, bigPanel_);
     line->setObjectName(QString("InfoLabel%1").arg(lines->count() + 1));
     lines->addWidget(line);
@@ -115,7 +115,7 @@ void TAboutFrm::showEvent(QShowEvent* event) {
 
 void TAboutFrm::FormShow() {
   const std::string date = AboutVersionDate(ProgramFileStamp(ProgramFile), ProgramVersionDate());
-  setWindowTitle(Q(AboutCaption(Global.ProductTitle, Global.DatabaseMode == 1, date)));
+  setWindowTitle(QtFromBig5(AboutCaption(Global.ProductTitle, Global.DatabaseMode == 1, date)));
   for (QLabel* icon : productIcons_) icon->hide();
   vyrIcon_->show();
   smallImage_->setPixmap(vyrIcon_->pixmap());

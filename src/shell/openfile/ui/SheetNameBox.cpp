@@ -3,24 +3,19 @@
 #include <QApplication>
 #include <QInputDialog>
 
+#include "platform/interaction/ui/QtText.h"
 #include "platform/text/TextCodec.h"
 #include "shell/spreadsheet/SheetToCsv.h"
 
 namespace vyr {
 
-namespace {
-
-QString ToQt(const std::string& big5) { return QString::fromStdString(Big5ToUtf8(big5)); }
-
-}  // namespace
-
 void SetUpSheetNameBox(QInputDialog& box, const std::string& caption, const std::string& prompt,
                        const std::string& value) {
   box.setObjectName("SheetNameBox");
   box.setInputMode(QInputDialog::TextInput);
-  box.setWindowTitle(ToQt(caption));
-  box.setLabelText(ToQt(prompt));
-  box.setTextValue(ToQt(value));
+  box.setWindowTitle(QtFromBig5(caption));
+  box.setLabelText(QtFromBig5(prompt));
+  box.setTextValue(QtFromBig5(value));
 }
 
 void InstallSheetNameBox() {

@@ -1,5 +1,7 @@
 #include "shell/settings/ui/SettingsFormParts.h"
 
+#include "platform/interaction/ui/QtText.h"
+
 #include <QBoxLayout>
 #include <QDialog>
 #include <QPushButton>
@@ -12,7 +14,7 @@ namespace vyr {
 
 using namespace vyr::literals;
 
-QString SettingsText(const std::string& big5) { return QString::fromStdString(Big5ToUtf8(big5)); }
+QString SettingsText(const std::string& big5) { return QtFromBig5(big5); }
 std::string SettingsBig5(const QString& text) { return Utf8ToBig5(text.toStdString()); }
 QString SettingsCaption(const char* utf8) { return SettingsText(LocalizeWording(Utf8ToBig5(utf8))); }
 

@@ -8,24 +8,19 @@
 
 #include "common/Wording.h"
 #include "common/ui/PrepareForm.h"
+#include "platform/interaction/ui/QtText.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
 
 using namespace vyr::literals;
 
-namespace {
-
-QString Text(const std::string& big5) { return QString::fromStdString(Big5ToUtf8(big5)); }
-
-}  // namespace
-
 TSelectDownloadFileFrm::TSelectDownloadFileFrm(UpdateChoices& choices, const std::string& hostText,
                                                QWidget* parent)
     : QDialog(parent), choices_(choices), checkList_(new QListWidget(this)) {
   setObjectName("SelectDownloadFileFrm");
   resize(760, 450);
-  setWindowTitle(Text(LocalizeWording("選擇下載檔案"_b5) + " (" + hostText + ")"));
+  setWindowTitle(QtFromBig5(LocalizeWording("選擇下載檔案"_b5) + " (" + hostText + ")"));
   auto* layout = new QVBoxLayout(this);
   for (const char* hint : {"有 (*) 註記的檔名為無法比對日期，請自行決定是否下載。",
                            "檔案名稱前有打勾符號的檔案，為比對出需要更新的檔案。"}) {
@@ -38,7 +33,7 @@ TSelectDownloadFileFrm::TSelectDownloadFileFrm(UpdateChoices& choices, const std
   checkList_->setFont(fixed);
   checkList_->setObjectName("CheckLBox");
   for (const UpdateChoice& choice : choices.Items) {
-    auto* item = new QListWidgetItem(Text(choice.DisplayText), checkList_);
+    auto* item = new QListWidgetItem(QtFromBig5(choice.DisplayText), checkList_);
     item->setFlags(choice.Selectable ? Qt::ItemIsUserCheckable | Qt::ItemIsEnabled : Qt::ItemIsUserCheckable);
     item->setCheckState(choice.NeedsUpdate ? Qt::Checked : Qt::Unchecked);
   }

@@ -10,18 +10,13 @@
 #include "common/Global.h"
 #include "common/Wording.h"
 #include "common/ui/PrepareForm.h"
+#include "platform/interaction/ui/QtText.h"
 #include "platform/text/TextCodec.h"
 #include "shell/update/ui/SelectDownloadFileFrm.h"
 
 namespace vyr {
 
 using namespace vyr::literals;
-
-namespace {
-
-QString Text(const std::string& big5) { return QString::fromStdString(Big5ToUtf8(big5)); }
-
-}  // namespace
 
 TUpgradeFromMorvekFrm::TUpgradeFromMorvekFrm(QWidget* parent)
     : QDialog(parent),
@@ -47,13 +42,15 @@ TUpgradeFromMorvekFrm::TUpgradeFromMorvekFrm(QWidget* parent)
 TUpgradeFromMorvekFrm::~TUpgradeFromMorvekFrm() { Global.ServiceChannelBusy = false; }
 
 void TUpgradeFromMorvekFrm::ShowProgress(const std::string& big5) {
-  messageLabel_->setText(Text(big5));
+  messageLabel_->setText(QtFromBig5(big5));
   QApplication::processEvents();
 }
 
-void TUpgradeFromMorvekFrm::ShowHost(const std::string& big5) { hostLabel_->setText(Text(big5)); }
+void TUpgradeFromMorvekFrm::ShowHost(const std::string& big5) { hostLabel_->setText(QtFromBig5(big5)); }
 
-void TUpgradeFromMorvekFrm::ShowNewProgram(const std::string& big5) { newExeLabel_->setText(Text(big5)); }
+void TUpgradeFromMorvekFrm::ShowNewProgram(const std::string& big5) {
+  newExeLabel_->setText(QtFromBig5(big5));
+}
 
 bool TUpgradeFromMorvekFrm::ChooseEntries(UpdateChoices& choices, const std::string& hostText) {
   TSelectDownloadFileFrm dialog(choices, hostText, this);

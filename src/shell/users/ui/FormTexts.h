@@ -7,11 +7,12 @@
 #include <string>
 
 #include "common/Wording.h"
+#include "platform/interaction/ui/QtText.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr::forms {
 
-inline QString Q(const std::string& big5) { return QString::fromStdString(Big5ToUtf8(big5)); }
+inline QString Q(const std::string& big5) { return QtFromBig5(big5); }
 inline std::string B5(const QString& text) { return Utf8ToBig5(text.toStdString()); }
 inline QString Caption(const char* utf8) { return Q(LocalizeWording(Utf8ToBig5(utf8))); }
 

@@ -1,0 +1,14 @@
+// Big5 texts of the core shown in Qt widgets.
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+#include "platform/text/TextCodec.h"
+
+namespace vyr {
+
+inline QString QtFromBig5(const std::string& big5) { return QString::fromStdString(Big5ToUtf8(big5)); }
+
+}  // namespace vyr
