@@ -1,7 +1,5 @@
 #include "common/FileHelpers.h"
 
-#include <cctype>
-
 #include <filesystem>
 #include <system_error>
 
@@ -111,31 +109,5 @@ void CloseSharedTables() {
 }
 
 void DetectWindowsVersion() { Global.WindowsVersionCode = 11; }
-
-namespace {
-
-char AsciiUpperChar(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
-}  // namespace
-
-bool MatchesFileMask(std::string_view name, std::string_view mask) {
-  std::size_t n = 0, m = 0, starM = std::string_view::npos, starN = 0;
-  while (n < name.size()) {
-    if (m < mask.size() && (mask[m] == '?' || AsciiUpperChar(mask[m]) == AsciiUpperChar(name[n]))) {
-      ++n;
-      ++m;
-    } else if (m < mask.size() && mask[m] == '*') {
-      starM = m++;
-      starN = n;
-    } else if (starM != std::string_view::npos) {
-      m = starM + 1;
-      n = ++starN;
-    } else {
-      return false;
-    }
-  }
-  while (m < mask.size() && mask[m] == '*') ++m;
-  return m == mask.size();
-}
 
 }  // namespace vyr

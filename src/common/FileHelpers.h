@@ -20,10 +20,6 @@ void ForceDeleteFile(const std::string& fileName);
 // customer FTP host (it begins with the CustomerFTP prefix, in any case).
 bool LocalFileExists(const std::string& path);
 
-// A file name against a mask of "*" and "?", letters compared without regard
-// to case.
-bool MatchesFileMask(std::string_view name, std::string_view mask);
-
 // ForceDeleteFile on every file of the folder (not its subfolders).
 void DeleteFolderFiles(const std::string& folder);
 

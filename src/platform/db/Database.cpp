@@ -29,18 +29,6 @@ std::string FolderText(std::string folder) {
 
 std::string SchemaKey(const std::string& table) { return AsciiUpper(BaseTableName(table)); }
 
-bool MatchesPattern(std::string_view text, std::string_view pattern) {
-  if (pattern.empty()) return text.empty();
-  if (pattern.front() == '*') {
-    for (std::size_t i = 0; i <= text.size(); ++i)
-      if (MatchesPattern(text.substr(i), pattern.substr(1))) return true;
-    return false;
-  }
-  if (text.empty()) return false;
-  if (pattern.front() != '?' && !SameName(text.substr(0, 1), pattern.substr(0, 1))) return false;
-  return MatchesPattern(text.substr(1), pattern.substr(1));
-}
-
 }  // namespace
 
 std::shared_ptr<Database> Database::Open(const std::string& name, const DatabaseParams& params) {
@@ -88,7 +76,7 @@ bool Database::TableExists(const std::string& table) { return !Actual(table).emp
 std::vector<std::string> Database::TableNames(const std::string& pattern) {
   std::vector<std::string> names;
   for (const std::string& name : connection_->TableNames())
-    if (pattern.empty() || MatchesPattern(name, pattern)) names.push_back(name);
+    if (pattern.empty() || MatchesFileMask(name, pattern)) names.push_back(name);
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -19,6 +19,10 @@ std::string FromFsPath(const std::filesystem::path& path);
 std::string UserConfigFolder();
 std::string UserDataFolder();
 
+// A file or table name against a mask of "*" and "?", letters compared
+// without regard to case.
+bool MatchesFileMask(std::string_view name, std::string_view mask);
+
 // The running executable's full file name.
 std::string ExecutableFile();
 
