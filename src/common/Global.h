@@ -677,6 +677,35 @@ struct GlobalState {
   // Set while the combined declaration's data parameters dialog has filled
   // the value parameters; the value computation may rely on them then.
   bool ValueParamsDialogFilled = false;
+
+  // The program shell: whether start-up could set the database mode, the
+  // first activation ran to its end, start-up is still busy (service
+  // requests are refused meanwhile) and a user's work is open; the loaded
+  // master form (full path, its folder for the next load, its file name;
+  // empty when none), the folder data files are opened and created in,
+  // whether the master form's name says XML and its switch FI69; the
+  // editors' requests to switch to the header/footer (EditorSwitchToEntry)
+  // or the line-item editor (EditorSwitchToBody), above 0 when pending and
+  // -1 when none, with the two texts and three form numbers telling where
+  // to go on; whether the work folder has been written back into the open
+  // data file; the index of the highlighted or last run main command.
+  bool StartupSucceeded = false;
+  bool ActivationDone = false;
+  bool SystemBusy = true;
+  bool LoggedIn = false;
+  std::string MasterFormFile;
+  std::string MasterFormFolder;
+  std::string MasterFormName;
+  std::string CurrentDataFolder;
+  bool MasterFormIsXML = false;
+  bool UseNX101Origin = false;
+  int EditorSwitchToEntry = -1;
+  int EditorSwitchToBody = -1;
+  std::string ReportedFieldRef;
+  std::string ReportedMessageKind;
+  std::array<std::int32_t, 3> EditorSwitchFormNos{};
+  bool WorkFileSaved = true;
+  int CurrentMainCommand = 0;
 };
 
 // The one program-wide state.
