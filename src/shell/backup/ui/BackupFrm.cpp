@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +23,7 @@
 #include "common/SettingsFiles.h"
 #include "common/ui/PrepareForm.h"
 #include "platform/db/Database.h"
+#include "platform/report/render/FontAliases.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Trim.h"
@@ -136,11 +138,20 @@ TBackupFrm::TBackupFrm(QWidget* owner) : QDialog(owner) {
   connect(selectRBtn_, &QRadioButton::clicked, this, [this] { selectEdit_->setFocus(); });
   layout->addWidget(new QLabel(Caption("備份資料夾"), this), row, 0);
   folderEdit(jsonDirEdit_, 1);
+  jsonDirEdit_->setObjectName("JSONDirEdit");
+  // Reading backup files back replaces whole tables, so only a supervisor is
+  // offered the choice.
+  restoreRBtn_ = new QRadioButton(Caption("回存"), this);
+  restoreRBtn_->setObjectName("RestoreRBtn");
+  restoreRBtn_->setEnabled(Global.Supervisor);
+  restoreRBtn_->setVisible(Global.Supervisor);
+  layout->addWidget(restoreRBtn_, row, 3);
   ++row;
   // The job choice and the table choice are separate groups on one form.
   auto* jobGroup = new QButtonGroup(this);
   jobGroup->addButton(backupRButton_);
   jobGroup->addButton(backupDBaseRBtn_);
+  jobGroup->addButton(restoreRBtn_);
   auto* tableGroup = new QButtonGroup(this);
   tableGroup->addButton(allRBtn_);
   tableGroup->addButton(selectRBtn_);
@@ -148,6 +159,11 @@ TBackupFrm::TBackupFrm(QWidget* owner) : QDialog(owner) {
   allRBtn_->setChecked(true);
   connect(backupRButton_, &QRadioButton::clicked, this, [this] { SetCopyChoices(true); });
   connect(backupDBaseRBtn_, &QRadioButton::clicked, this, [this] { SetCopyChoices(false); });
+  connect(restoreRBtn_, &QRadioButton::clicked, this, [this] { SetCopyChoices(false); });
+  backupDBaseRBtn_->setObjectName("BackupDBaseRBtn");
+  selectRBtn_->setObjectName("SelectRBtn");
+  selectEdit_->setObjectName("SelectEdit");
+  selectEdit_->installEventFilter(this);
 
   stepPBar_ = new QProgressBar(this);
   stepPBar_->setRange(0, 100);
@@ -157,20 +173,38 @@ TBackupFrm::TBackupFrm(QWidget* owner) : QDialog(owner) {
   layout->addWidget(stepPBar_, row++, 0, 1, 6);
   layout->addWidget(backupFileLabel_, row, 0, 1, 4);
   layout->addWidget(doingLabel_, row++, 4, 1, 2);
+  copy2APanel_ = new QLabel(this);
+  copy2APanel_->setObjectName("Copy2APanel");
+  copy2APanel_->setAlignment(Qt::AlignCenter);
+  copy2APanel_->setFrameShape(QFrame::Panel);
+  copy2APanel_->setAutoFillBackground(true);
+  copy2APanel_->installEventFilter(this);
+  copy2APanel_->hide();
+  layout->addWidget(copy2APanel_, row++, 0, 1, 6);
+  // The error memo covers the form from the top while it is shown.
+  errorMsgMemo_ = new QPlainTextEdit(this);
+  errorMsgMemo_->setObjectName("ErrorMsgMemo");
+  errorMsgMemo_->setReadOnly(true);
+  errorMsgMemo_->viewport()->installEventFilter(this);
+  errorMsgMemo_->hide();
 
   buttons_ = new QWidget(this);
   auto* buttonRow = new QHBoxLayout(buttons_);
-  auto* exec = new QPushButton(Caption("執  行 (O)"), buttons_);
+  auto* exec = execSBtn_ = new QPushButton(Caption("執  行 (O)"), buttons_);
   auto* exit = new QPushButton(Caption("離  開 (X)"), buttons_);
   exec->setObjectName("ExecSBtn");
+  exit->setObjectName("ExitSBtn");
   exec->setAutoDefault(false);
   exit->setAutoDefault(false);
   connect(exec, &QPushButton::clicked, this, [this] { ExecSBtnClick(); });
-  connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+  connect(exit, &QPushButton::clicked, this, [this] { ExitSBtnClick(); });
   buttonRow->addWidget(exec);
   buttonRow->addWidget(exit);
   layout->addWidget(buttons_, row, 0, 1, 6);
   PrepareForm(this);
+  QPalette hint = copy2APanel_->palette();
+  hint.setColor(QPalette::Window, ReportQColor(Global.SysHintColor));
+  copy2APanel_->setPalette(hint);
 }
 
 void TBackupFrm::showEvent(QShowEvent* event) {
@@ -260,10 +294,88 @@ void TBackupFrm::SetBusy(bool busy) {
 }
 
 void TBackupFrm::ExecSBtnClick() {
+  if (restore_.ExecSaves) {
+    if (!restore_.SaveErrorLog(Global.ProgramPath))
+      ShowMessageBox(Global.ProgramPath + "JsonImportDB.log", mtError, mbOK);
+    ShowRestoreScreen();
+    return;
+  }
   if (backupRButton_->isChecked())
     RunCopyBackup();
   else if (backupDBaseRBtn_->isChecked())
     RunExport();
+  else if (restoreRBtn_->isChecked() && restoreRBtn_->isEnabled())
+    RunRestore();
+}
+
+void TBackupFrm::ExitSBtnClick() {
+  if (restore_.ExitClick())
+    ShowRestoreScreen();
+  else
+    reject();
+}
+
+void TBackupFrm::RunRestore() {
+  const std::string folder = AddPathBackslash(Trim(B5(jsonDirEdit_->text())));
+  jsonDirEdit_->setText(Q(folder));
+  auto db = FindDatabase("");
+  if (!db) return;
+  BackupTableFilter filter;
+  filter.All = allRBtn_->isChecked();
+  filter.SelectText = B5(selectEdit_->text());
+  BackupProgress progress;
+  progress.Step = [this](int position, int maximum) {
+    stepPBar_->setRange(0, maximum);
+    stepPBar_->setValue(position);
+  };
+  progress.Label = [this](const std::string& text) {
+    copy2APanel_->setText(Q(text));
+    QApplication::processEvents();
+  };
+  // The panel's click is taken between two files.
+  progress.StopRequested = [] {
+    QApplication::processEvents();
+    return false;
+  };
+  SetBusy(true);
+  copy2APanel_->show();
+  copy2APanel_->setText(QString());
+  restore_.Run(*db, folder, filter, progress);
+  SetBusy(false);
+  stepPBar_->setRange(0, 100);
+  stepPBar_->setValue(0);
+  ShowRestoreScreen();
+  SaveSettings();
+}
+
+void TBackupFrm::ShowRestoreScreen() {
+  copy2APanel_->setVisible(restore_.Panel != MessagePanelState::Hidden);
+  copy2APanel_->setText(Q(restore_.PanelText));
+  if (restore_.MemoShown) {
+    QStringList lines;
+    for (const std::string& line : restore_.ErrorLines) lines << Q(line).replace("\r\n", "\n");
+    errorMsgMemo_->setPlainText(lines.join("\n"));
+    errorMsgMemo_->setGeometry(6, 6, width() - 12, 395);
+    errorMsgMemo_->raise();
+  }
+  errorMsgMemo_->setVisible(restore_.MemoShown);
+  execSBtn_->setText(restore_.ExecSaves ? Caption("存 檔") : Caption("執  行 (O)"));
+}
+
+bool TBackupFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == copy2APanel_ && event->type() == QEvent::MouseButtonPress) {
+    restore_.PanelClick();
+    copy2APanel_->setText(Q(restore_.PanelText));
+    copy2APanel_->setVisible(restore_.Panel != MessagePanelState::Hidden);
+    return true;
+  }
+  if (errorMsgMemo_ && watched == errorMsgMemo_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    restore_.MemoDoubleClick();
+    errorMsgMemo_->hide();
+    return true;
+  }
+  if (watched == selectEdit_ && event->type() == QEvent::MouseButtonPress) selectRBtn_->setChecked(true);
+  return QDialog::eventFilter(watched, event);
 }
 
 void TBackupFrm::RunCopyBackup() {
@@ -355,7 +467,7 @@ void TBackupFrm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (event->key() == Qt::Key_Escape || (alt && event->key() == Qt::Key_X)) {
-    reject();
+    ExitSBtnClick();
     return;
   }
   if (event->key() == Qt::Key_F1) {

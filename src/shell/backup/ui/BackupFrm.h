@@ -1,15 +1,20 @@
 // The backup form ("資料庫及資料檔備份作業"): the copy backup to the weekday
-// folder and the chosen folders, or the export of the tables as backup files.
+// folder and the chosen folders, the export of the tables as backup files,
+// or, for supervisors, the restore of such files.
 #pragma once
 
 #include <QDialog>
 
 #include <string>
 
+#include "shell/backup/RestoreScreen.h"
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
 class QProgressBar;
 class QRadioButton;
 class QWidget;
@@ -25,6 +30,7 @@ class TBackupFrm : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FormShow();
@@ -39,13 +45,19 @@ class TBackupFrm : public QDialog {
   void ExecSBtnClick();
   void RunCopyBackup();
   void RunExport();
+  void RunRestore();
+  void ExitSBtnClick();
+  // Draws the message panel, the error memo and the buttons of a restore.
+  void ShowRestoreScreen();
 
   std::string systemFolder_;
   std::string dayFolder_;
   bool loading_ = false;
+  RestoreScreen restore_;
 
   QRadioButton* backupRButton_ = nullptr;
   QRadioButton* backupDBaseRBtn_ = nullptr;
+  QRadioButton* restoreRBtn_ = nullptr;
   QCheckBox* defaultBox_ = nullptr;
   QCheckBox* dbasePathCBox_ = nullptr;
   QLineEdit* dbasePath1Edit_ = nullptr;
@@ -65,6 +77,9 @@ class TBackupFrm : public QDialog {
   QLabel* doingLabel_ = nullptr;
   QLabel* backupFileLabel_ = nullptr;
   QProgressBar* stepPBar_ = nullptr;
+  QLabel* copy2APanel_ = nullptr;
+  QPlainTextEdit* errorMsgMemo_ = nullptr;
+  QPushButton* execSBtn_ = nullptr;
 };
 
 }  // namespace vyr
