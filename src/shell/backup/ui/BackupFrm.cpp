@@ -50,13 +50,13 @@ TBackupFrm::TBackupFrm(QWidget* owner) : QDialog(owner) {
   setWindowTitle(Caption("資料庫及資料檔備份作業"));
   auto* layout = new QGridLayout(this);
   int row = 0;
-  auto folderEdit = [&](QLineEdit*& edit, int column) {
+  auto folderEdit = [&](QLineEdit*& edit, int column, bool forms = false) {
     edit = new QLineEdit(this);
     layout->addWidget(edit, row, column);
     auto* pick = new QPushButton("...", this);
     pick->setAutoDefault(false);
     QLineEdit* target = edit;
-    connect(pick, &QPushButton::clicked, this, [this, target] { PickFolder(target); });
+    connect(pick, &QPushButton::clicked, this, [this, target, forms] { PickFolder(target, forms); });
     layout->addWidget(pick, row, column + 1);
   };
   auto clearButton = [&](const char* section, std::function<void()> clear) {
@@ -89,8 +89,8 @@ TBackupFrm::TBackupFrm(QWidget* owner) : QDialog(owner) {
   tablePathCBox_ = new QCheckBox(Caption("備份全部的表單檔至指定位置"), this);
   tablePathCBox_->setToolTip(Caption("拷貝主表單檔所在資料夾的 DBT/DBL/XLS/DTX/TXT/INI"));
   layout->addWidget(tablePathCBox_, row, 0);
-  folderEdit(tablePath1Edit_, 1);
-  folderEdit(tablePath2Edit_, 3);
+  folderEdit(tablePath1Edit_, 1, true);
+  folderEdit(tablePath2Edit_, 3, true);
   clearButton(kDBTBackupSection, [this] {
     tablePathCBox_->setChecked(false);
     tablePath1Edit_->clear();
@@ -270,10 +270,12 @@ void TBackupFrm::DBDPathEditSBtnClick() {
   if (dialog.exec() == QDialog::Accepted) LoadPairs();
 }
 
-void TBackupFrm::PickFolder(QLineEdit* edit) {
+void TBackupFrm::PickFolder(QLineEdit* edit, bool forms) {
+  // The master-form folders always start from the program folder.
   QString start = edit->text();
-  if (start.isEmpty() || !QDir(start).exists()) start = Q(Global.ProgramPath);
-  const QString folder = QFileDialog::getExistingDirectory(this, Caption("選擇備份資料庫的資料夾"), start);
+  if (forms || start.isEmpty() || !QDir(start).exists()) start = Q(Global.ProgramPath);
+  const QString title = forms ? Caption("選擇備份表單檔的資料夾") : Caption("選擇備份資料庫的資料夾");
+  const QString folder = QFileDialog::getExistingDirectory(this, title, start);
   if (!folder.isEmpty()) edit->setText(folder + "/");
 }
 

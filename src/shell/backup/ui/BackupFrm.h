@@ -39,7 +39,7 @@ class TBackupFrm : public QDialog {
   void SaveSettings();
   void IncludeDirCBoxClick();
   void DBDPathEditSBtnClick();
-  void PickFolder(QLineEdit* edit);
+  void PickFolder(QLineEdit* edit, bool forms);
   void SetCopyChoices(bool on);
   void SetBusy(bool busy);
   void ExecSBtnClick();

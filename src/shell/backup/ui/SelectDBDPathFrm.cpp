@@ -57,16 +57,17 @@ TSelectDBDPathFrm::TSelectDBDPathFrm(QWidget* owner) : QDialog(owner) {
   layout->addLayout(boxes, 3, 0, 1, 3);
 
   auto* buttons = new QHBoxLayout;
-  auto addButton = [&](const char* caption, auto handler) {
+  auto addButton = [&](const char* caption, const char* name, auto handler) {
     auto* button = new QPushButton(Caption(caption), this);
+    button->setObjectName(name);
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, handler);
     buttons->addWidget(button);
   };
-  addButton("增 加 (&A)", [this] { AddBtnClick(); });
-  addButton("刪 除 (&D)", [this] { DeleteBtnClick(); });
-  addButton("確 定 (&O)", [this] { OKBtnClick(); });
-  addButton("取 消 (&X)", [this] { reject(); });
+  addButton("增 加 (&A)", "AddBtn", [this] { AddBtnClick(); });
+  addButton("刪 除 (&D)", "DeleteBtn", [this] { DeleteBtnClick(); });
+  addButton("確 定 (&O)", "OKBtn", [this] { OKBtnClick(); });
+  addButton("取 消 (&X)", "CancelBtn", [this] { reject(); });
   layout->addLayout(buttons, 4, 0, 1, 3);
   PrepareForm(this);
 }
@@ -84,7 +85,8 @@ void TSelectDBDPathFrm::FillList(int selected) {
 }
 
 void TSelectDBDPathFrm::PickFolder(QLineEdit* edit) {
-  const QString start = Q(Global.WorkDataPath);
+  // The folder of the data file last opened in the program.
+  const QString start = Q(Global.OpenDataFolder.empty() ? Global.WorkDataPath : Global.OpenDataFolder);
   const QString folder = QFileDialog::getExistingDirectory(this, Caption("選擇資料檔的資料夾"), start);
   if (!folder.isEmpty()) edit->setText(folder);
 }
