@@ -8,8 +8,6 @@
 
 namespace vyr {
 
-namespace {}  // namespace
-
 void FillImportBoxes(const DeclarationValueParams& p, ImportHalfBoxes& b) {
   b.ImportDate = p.ImportDate;
   b.ExportDate = p.ForeignExportDate;
@@ -104,11 +102,11 @@ void WriteBackImportResults(const DeclarationValueParams& p, ImportHalfBoxes& b,
   auto put = [&](const char* name, std::string& box, const std::string& value) {
     if (trigger != name) box = value;
   };
-  put("Currency", b.Currency, p.Currency);
-  put("CurrencyRate", b.CurrencyRate, p.ExchangeRate);
-  put("TotalAmount", b.TotalAmount, p.TotalAmount);
-  put("Freight", b.Freight, p.Freight);
-  if (Trim(b.Insurance) != "0") put("Insurance", b.Insurance, p.Insurance);
+  put("CurrencyEdit", b.Currency, p.Currency);
+  put("CurrencyRateEdit", b.CurrencyRate, p.ExchangeRate);
+  put("TotalAmountEdit", b.TotalAmount, p.TotalAmount);
+  put("FreightEdit", b.Freight, p.Freight);
+  if (Trim(b.Insurance) != "0") put("IEdit", b.Insurance, p.Insurance);
   auto putAbove = [&](const char* name, std::string& box, const std::string& value) {
     if (BoxNumber(value) > 0) put(name, box, value);
   };
@@ -117,8 +115,8 @@ void WriteBackImportResults(const DeclarationValueParams& p, ImportHalfBoxes& b,
   putAbove("Edit3", b.Edit3, p.NTCIF);
   putAbove("Edit4", b.Edit4, p.NTDutyValue);
   if (b.AdvanceToPlus) {
-    put("AppPlusFee", b.AppPlusFee, p.AddedCharges);
-    put("Plus3", b.Plus3, p.AddedCharges);
+    put("AppPlusFeeEdit", b.AppPlusFee, p.AddedCharges);
+    put("Plus3Edit", b.Plus3, p.AddedCharges);
   }
 }
 

@@ -37,7 +37,8 @@ void FillImportBoxes(const DeclarationValueParams& params, ImportHalfBoxes& boxe
 void ReadImportBoxes(const ImportHalfBoxes& boxes, DeclarationValueParams& params);
 
 // After a computation: every box but the one that triggered it (named by
-// its member's name, empty for none) takes its computed value. The insurance
+// the box's control name, "FreightEdit", empty for none) takes its computed
+// value, so that a box being typed in keeps what the user typed. The insurance
 // box keeps a "0"; the value boxes take values above 0 only; while the
 // royalty switch is on, the plus fee boxes take the computed plus fee.
 void WriteBackImportResults(const DeclarationValueParams& params, ImportHalfBoxes& boxes,

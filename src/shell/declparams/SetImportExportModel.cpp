@@ -110,10 +110,15 @@ void SetImportExportModel::LoadImportHalf() {
 void SetImportExportModel::RecomputeImport(const std::string& trigger) {
   if (!importGuard_) return;
   importGuard_ = false;
+  if (!trigger.empty()) marked_.insert(trigger);
   ReadImportBoxes(Import, Global.ValueParams);
   if (!Import.NoCalculate) ComputeImportValues(false);
   WriteBackImportResults(Global.ValueParams, Import, trigger);
   importGuard_ = true;
+}
+
+void SetImportExportModel::ValueBoxLeft(const std::string& name) {
+  if (marked_.erase(name) > 0) RecomputeImport();
 }
 
 void SetImportExportModel::LoadExportHalf() {
@@ -206,20 +211,20 @@ void SetImportExportModel::AWBFreightLeft() {
   AWBFreightChanged();
 }
 
-void SetImportExportModel::AWBFreightChanged() {
+void SetImportExportModel::AWBFreightChanged(const std::string& trigger) {
   if (!importGuard_) return;
   const std::string freight =
       FreightFromBillOfLading(Import.AWBFreight, Import.AWBCurrency, Import.AWBCurrencyRate, Import.Currency,
                               Import.CurrencyRate, ForeignMode());
   if (!freight.empty()) {
     Import.Freight = freight;
-    InsuranceInputsChanged();
+    InsuranceInputsChanged(trigger);
   } else {
-    RecomputeImport();
+    RecomputeImport(trigger);
   }
 }
 
-void SetImportExportModel::InsuranceInputsChanged() {
+void SetImportExportModel::InsuranceInputsChanged(const std::string& trigger) {
   if (!importGuard_) return;
   const int mode = ForeignMode();
   if (!Import.FixInsurance && !IsNilOrZero(Import.Insurance)) {
@@ -228,7 +233,7 @@ void SetImportExportModel::InsuranceInputsChanged() {
   } else if (BoxNumber(Import.Insurance) > 0) {
     Import.Insurance = FormatCurrencyBox(Import.Insurance, Import.Currency, mode, "0");
   }
-  RecomputeImport();
+  RecomputeImport(trigger);
 }
 
 void SetImportExportModel::FixedInsuranceChanged(bool fromBox) {
@@ -245,6 +250,16 @@ void SetImportExportModel::FixedInsuranceChanged(bool fromBox) {
       Import.InsuranceValue = "NIL";
   }
   InsuranceInputsChanged();
+}
+
+void SetImportExportModel::FixInsuranceClicked(bool on) {
+  Import.FixInsurance = on;
+  FixedInsuranceChanged(false);
+}
+
+void SetImportExportModel::PlusOtherCurrencyClicked(bool on) {
+  Import.PlusOtherCurrency = on;
+  RecomputeImport();
 }
 
 void SetImportExportModel::ConvertFee(const std::string& currency, const std::string& amount,
@@ -408,6 +423,7 @@ void SetImportExportModel::SumTotal(bool pressed, bool forExportRecompute) {
   if (Import.NoCalculate) return;
   const std::string savedType = Global.IEType;
   const bool startedOnExport = Global.Roles.FieldMapMode == "E";
+  if (SumPanel) SumPanel(true);
   Global.IEType = "E";
   UseExportHalfFieldMap();
   ReadExportHalf();
@@ -425,6 +441,7 @@ void SetImportExportModel::SumTotal(bool pressed, bool forExportRecompute) {
   RunSumTotalItemBody("I", true, true);
   LoadImportHalf();
   RecomputeImport();
+  if (SumPanel) SumPanel(false);
   Global.IEType = savedType;
   if (!pressed && startedOnExport) UseExportHalfFieldMap();
 }

@@ -5,6 +5,8 @@
 // calls these on its events; nothing here opens a window.
 #pragma once
 
+#include <functional>
+#include <set>
 #include <string>
 
 #include "shell/declparams/ExportHalfBoxes.h"
@@ -30,6 +32,9 @@ class SetImportExportModel {
   bool CurrencyChanged = false;
   // OK and the sum total are allowed (the open data file may be changed).
   bool CanEdit = true;
+  // Shows (true) or hides the panel "...加 總 中..." around a sum total,
+  // also one that a recompute of the export half starts by itself.
+  std::function<void(bool shown)> SumPanel;
 
   // Creation: the small-promotion-fee switch from entry 10935; the
   // dialog-filled flag cleared.
@@ -40,17 +45,29 @@ class SetImportExportModel {
   void LoadImportHalf();
   void LoadExportHalf();
   // Reads the import boxes, computes unless told not to and writes the
-  // results into the boxes but the one that triggered the recompute.
+  // results into the boxes but the one that triggered the recompute (named by
+  // its control name), which is marked.
   void RecomputeImport(const std::string& trigger = {});
+  // Edit1, Edit2 and Edit3 left after a change that marked them recompute
+  // once more; the mark goes.
+  void ValueBoxLeft(const std::string& name);
   void RecomputeExport();
 
   // Leave and change handlers of the import half.
   void CurrencyLeft(const std::string& textAtEntry);
   void AWBCurrencyLeft();
   void AWBFreightLeft();
-  void AWBFreightChanged();
-  void InsuranceInputsChanged();
+  // Change handlers, run on every keystroke in their boxes: the rate and
+  // bill-of-lading boxes convert the bill-of-lading freight; freight,
+  // insurance rate and totals recompute the insurance.
+  void AWBFreightChanged(const std::string& trigger = {});
+  void InsuranceInputsChanged(const std::string& trigger = {});
   void FixedInsuranceChanged(bool fromBox);
+  // The two check boxes of each pair mirror each other: FixICBox and
+  // FixIICBox for the fixed insurance, PlusACBox and PlusBCBox for the fees
+  // in other currencies (entry 10847).
+  void FixInsuranceClicked(bool on);
+  void PlusOtherCurrencyClicked(bool on);
   void PlusFeeLeft();
   void MinusFeeLeft();
   void PriceConditionLeft(const std::string& textAtEntry);
@@ -99,6 +116,7 @@ class SetImportExportModel {
   bool importGuard_ = false;
   bool exportGuard_ = false;
   bool autoSum_ = true;
+  std::set<std::string> marked_;
   int ForeignMode() const { return ForeignDecimalsMode(Import); }
   std::string Rate(const std::string& currency, const std::string& ieType) const;
   void ReformatImportAmounts();

@@ -13,9 +13,13 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <set>
+
+#include "common/Global.h"
 #include "common/SearchResults.h"
 #include "common/TextTables.h"
 #include "common/ui/PrepareForm.h"
+#include "platform/report/render/FontAliases.h"
 #include "platform/text/Trim.h"
 #include "shell/users/ui/FormTexts.h"
 
@@ -49,26 +53,51 @@ QLineEdit* TSetImportExportFrm::AddText(QWidget* parent, QFormLayout* form, cons
                                         const char* caption, std::string& value) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(name);
-  form->addRow(Caption(caption), edit);
+  if (form) form->addRow(Caption(caption), edit);
   texts_.push_back({edit, &value});
   connect(edit, &QLineEdit::editingFinished, this, [this, edit] { BoxLeft(edit); });
+  edit->installEventFilter(this);
+  connect(edit, &QLineEdit::textEdited, this, [this, edit] { BoxChanged(edit); });
   return edit;
+}
+
+QLineEdit* TSetImportExportFrm::PlaceText(QWidget* parent, const char* name, std::string& value, int left,
+                                          int width) {
+  QLineEdit* edit = AddText(parent, nullptr, name, "", value);
+  edit->setGeometry(left, 0, width, kRowHeight);
+  return edit;
+}
+
+QLabel* TSetImportExportFrm::PlaceLabel(QWidget* parent, const char* name, const char* caption, int left) {
+  auto* label = new QLabel(Caption(caption), parent);
+  label->setObjectName(name);
+  label->move(left, 4);
+  return label;
 }
 
 QCheckBox* TSetImportExportFrm::AddCheck(QWidget* parent, QFormLayout* form, const char* name,
                                          const char* caption, bool& value) {
   auto* box = new QCheckBox(Caption(caption), parent);
   box->setObjectName(name);
-  form->addRow(box);
+  if (form) form->addRow(box);
   checks_.push_back({box, &value});
   const std::string boxName = name;
-  connect(box, &QCheckBox::clicked, this, [this, boxName] {
-    Run([this, &boxName] {
-      if (boxName == "FixICBox")
-        model_.FixedInsuranceChanged(false);
-      else if (boxName == "FOBIncludeFICBox" || boxName == "ExportIPayCBox")
+  connect(box, &QCheckBox::clicked, this, [this, box, boxName](bool on) {
+    // The other box of a mirrored pair follows before the boxes are read.
+    for (const auto& [first, second] : mirrors_) {
+      QCheckBox* other = box == first ? second : box == second ? first : nullptr;
+      if (!other) continue;
+      const QSignalBlocker blocker(other);
+      other->setChecked(on);
+    }
+    Run([this, &boxName, on] {
+      if (boxName == "FixICBox" || boxName == "FixIICBox")
+        model_.FixInsuranceClicked(on);
+      else if (boxName == "PlusACBox" || boxName == "PlusBCBox")
+        model_.PlusOtherCurrencyClicked(on);
+      else if (boxName == "FOBIncludeFICBox" || boxName == "IsExecPlusCBox")
         model_.RecomputeExport();
-      else
+      else if (boxName != "ExportIPayCBox")  // that one only shows its panel
         model_.RecomputeImport();
     });
   });
@@ -115,38 +144,81 @@ TSetImportExportFrm::TSetImportExportFrm(QWidget* parent) : QDialog(parent) {
   AddText(importBox, fi, "FreightEdit", "運費", i.Freight);
   AddText(importBox, fi, "InsuranceRateEdit", "保險費率", i.InsuranceRate);
   AddText(importBox, fi, "IEdit", "保險費", i.Insurance);
-  AddCheck(importBox, fi, "FixICBox", "保險費為固定", i.FixInsurance);
-  AddText(importBox, fi, "ICurrencyEdit", "保險費幣別", i.InsuranceCurrency);
-  AddText(importBox, fi, "IValueEdit", "保險費金額", i.InsuranceValue);
+  QCheckBox* fixI = AddCheck(importBox, fi, "FixICBox", "保險費為固定", i.FixInsurance);
+  // The fixed insurance in its own currency, shown while it is fixed.
+  IPanel = new QWidget(importBox);
+  IPanel->setObjectName("IPanel");
+  IPanel->setFixedSize(kRowWidth, kRowHeight);
+  QCheckBox* fixII = AddCheck(IPanel, nullptr, "FixIICBox", "保險費為固定", i.FixInsurance);
+  fixII->move(0, 2);
+  PlaceLabel(IPanel, "ICurrencyLabel", "幣別", 120);
+  PlaceText(IPanel, "ICurrencyEdit", i.InsuranceCurrency, 150, 50);
+  PlaceLabel(IPanel, "IValueLabel", "金額", 215);
+  PlaceText(IPanel, "IValueEdit", i.InsuranceValue, 245, 100);
+  fi->addRow(Caption("保險費"), IPanel);
+  mirrors_.push_back({fixI, fixII});
   AddText(importBox, fi, "PriceConditionEdit", "單價條件", i.PriceCondition);
   AddText(importBox, fi, "TotalNetWeightEdit", "分配用總淨重", i.TotalNetWeight);
   AddText(importBox, fi, "CheckNetWeightEdit", "核對用總淨重", i.CheckNetWeight);
-  AddText(importBox, fi, "ContainerNoEdit", "櫃數", i.ContainerNo);
   AddText(importBox, fi, "AdvanceEdit", "權利金比值", i.Advance);
   AddText(importBox, fi, "AdvanceCodeEdit", "", i.AdvanceCode);
   AddText(importBox, fi, "DocAddValueEdit", "文件應加費用", i.DocAddValue);
   AddText(importBox, fi, "DocMinusValueEdit", "文件應減費用", i.DocMinusValue);
-  AddText(importBox, fi, "AppPlusFeeEdit", "應加費用", i.AppPlusFee);
-  AddText(importBox, fi, "AppMinusFeeEdit", "應減費用", i.AppMinusFee);
-  AddCheck(importBox, fi, "PlusACBox", "", i.PlusOtherCurrency);
-  AddText(importBox, fi, "Plus1Edit", "應加", i.Plus1);
-  AddText(importBox, fi, "Plus2Edit", "", i.Plus2);
-  AddText(importBox, fi, "Plus3Edit", "應加費用", i.Plus3);
-  AddText(importBox, fi, "Minus1Edit", "應減", i.Minus1);
-  AddText(importBox, fi, "Minus2Edit", "", i.Minus2);
-  AddText(importBox, fi, "Minus3Edit", "應減費用", i.Minus3);
+  // The fee row: the fees in the declaration currency, covered by the panel
+  // of the fees in other currencies while those are in use.
+  auto* feeRow = new QWidget(importBox);
+  feeRow->setFixedSize(kRowWidth, kRowHeight);
+  QCheckBox* plusA = AddCheck(feeRow, nullptr, "PlusACBox", "", i.PlusOtherCurrency);
+  plusA->move(0, 2);
+  PlaceLabel(feeRow, "AppPlusFeeLabel", "應加費用", 20);
+  PlaceText(feeRow, "AppPlusFeeEdit", i.AppPlusFee, 75, 130);
+  PlaceLabel(feeRow, "AppMinusFeeLabel", "應減費用", 230);
+  PlaceText(feeRow, "AppMinusFeeEdit", i.AppMinusFee, 285, 130);
+  PlusMinusPanel = new QWidget(feeRow);
+  PlusMinusPanel->setObjectName("PlusMinusPanel");
+  PlusMinusPanel->setGeometry(0, 0, kRowWidth, kRowHeight);
+  PlusMinusPanel->setAutoFillBackground(true);
+  QCheckBox* plusB = AddCheck(PlusMinusPanel, nullptr, "PlusBCBox", "", i.PlusOtherCurrency);
+  plusB->move(0, 2);
+  PlaceLabel(PlusMinusPanel, "Plus1Label", "應加", 18);
+  PlaceText(PlusMinusPanel, "Plus1Edit", i.Plus1, 42, 32);
+  PlaceText(PlusMinusPanel, "Plus2Edit", i.Plus2, 75, 34);
+  PlaceText(PlusMinusPanel, "Plus3Edit", i.Plus3, 109, 100);
+  PlaceLabel(PlusMinusPanel, "Minus1Label", "應減", 240);
+  PlaceText(PlusMinusPanel, "Minus1Edit", i.Minus1, 272, 32);
+  PlaceText(PlusMinusPanel, "Minus2Edit", i.Minus2, 305, 34);
+  PlaceText(PlusMinusPanel, "Minus3Edit", i.Minus3, 339, 100);
+  for (QWidget* row : {static_cast<QWidget*>(feeRow), static_cast<QWidget*>(PlusMinusPanel)}) {
+    auto* details = new QPushButton("...", row);
+    details->setObjectName(row == feeRow ? "InputExtraValueSBtn" : "InputExtraValueSBtn2");
+    details->setToolTip(Caption("輸入應加減費用細項"));
+    details->setAutoDefault(false);
+    details->setGeometry(445, 0, 24, kRowHeight);
+    connect(details, &QPushButton::clicked, this, [this] { Run([this] { model_.InputExtraValue(); }); });
+  }
+  fi->addRow(feeRow);
+  mirrors_.push_back({plusA, plusB});
   AddText(importBox, fi, "Edit1", "外幣離岸價格", i.Edit1);
   AddText(importBox, fi, "Edit2", "外幣起岸價格", i.Edit2);
   AddText(importBox, fi, "Edit3", "台幣起岸價格", i.Edit3);
   AddText(importBox, fi, "Edit4", "台幣完稅價格", i.Edit4);
-  DecimalCBox = new QComboBox(importBox);
+  // The decimals row: the container count sits between the two decimals
+  // boxes; without FM04 it is hidden and the NT$ box moves left into its place.
+  auto* decimalsRow = new QWidget(importBox);
+  decimalsRow->setFixedSize(kRowWidth, kRowHeight);
+  PlaceLabel(decimalsRow, "DecimalLabel", "外幣使用小數", 0);
+  DecimalCBox = new QComboBox(decimalsRow);
   DecimalCBox->setObjectName("DecimalCBox");
+  DecimalCBox->setGeometry(80, 0, 80, kRowHeight);
   FillDecimals(DecimalCBox);
-  fi->addRow(Caption("外幣使用小數"), DecimalCBox);
-  TWDDecimalCBox = new QComboBox(importBox);
+  PlaceLabel(decimalsRow, "ContainerNoLabel", "櫃數", 180);
+  PlaceText(decimalsRow, "ContainerNoEdit", i.ContainerNo, 215, 40);
+  TWDDecimalLabel = PlaceLabel(decimalsRow, "TWDDecimalLabel", "台幣使用小數", 335);
+  TWDDecimalCBox = new QComboBox(decimalsRow);
   TWDDecimalCBox->setObjectName("TWDDecimalCBox");
+  TWDDecimalCBox->setGeometry(415, 0, 80, kRowHeight);
   FillDecimals(TWDDecimalCBox);
-  fi->addRow(Caption("台幣使用小數"), TWDDecimalCBox);
+  fi->addRow(decimalsRow);
   InnerRBtn = new QRadioButton(Caption("內含"), importBox);
   InnerRBtn->setObjectName("InnerRBtn");
   OuterRBtn = new QRadioButton(Caption("外加"), importBox);
@@ -170,8 +242,13 @@ TSetImportExportFrm::TSetImportExportFrm(QWidget* parent) : QDialog(parent) {
   AddText(exportBox, fe, "E16252Edit", "運費", e.Freight);
   AddText(exportBox, fe, "E16250Edit", "保險費", e.Insurance);
   AddCheck(exportBox, fe, "ExportIPayCBox", "", e.ExportIPay);
-  AddText(exportBox, fe, "ECurrencyEdit", "保費", e.InsuranceCurrency);
-  AddText(exportBox, fe, "EValueEdit", "", e.InsuranceValue);
+  EPanel = new QWidget(exportBox);
+  EPanel->setObjectName("EPanel");
+  EPanel->setFixedSize(200, kRowHeight);
+  PlaceLabel(EPanel, "ECurrencyLabel", "保費", 0);
+  PlaceText(EPanel, "ECurrencyEdit", e.InsuranceCurrency, 35, 50);
+  PlaceText(EPanel, "EValueEdit", e.InsuranceValue, 90, 100);
+  fe->addRow(EPanel);
   InsuranceSBtn = AddButton(exportBox, fe, "InsuranceSBtn", "計算 CIF / C&F 保險費");
   connect(InsuranceSBtn, &QPushButton::clicked, this,
           [this] { Run([this] { model_.ExportInsuranceButton(); }); });
@@ -181,6 +258,8 @@ TSetImportExportFrm::TSetImportExportFrm(QWidget* parent) : QDialog(parent) {
   AddText(exportBox, fe, "E10003Edit", "P 比率", e.PPercent);
   AddText(exportBox, fe, "E16294Edit", "外幣離岸價格", e.FOB);
   AddText(exportBox, fe, "E16244Edit", "台幣離岸價格", e.NTFOB);
+  QCheckBox* execPlus = AddCheck(exportBox, fe, "IsExecPlusCBox", "是否計算應加減費用", e.IsExecPlus);
+  execPlus->setEnabled(false);
 
   auto* buttons = new QHBoxLayout;
   DoSumTotalBBtn = new QPushButton(Caption("表身加總(&A)"), this);
@@ -194,15 +273,29 @@ TSetImportExportFrm::TSetImportExportFrm(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(button);
   }
   layout->addLayout(buttons);
+  ShowPanel = new QLabel(Caption("...加 總 中..."), this);
+  ShowPanel->setObjectName("ShowPanel");
+  ShowPanel->setAlignment(Qt::AlignCenter);
+  ShowPanel->setFrameShape(QFrame::Panel);
+  ShowPanel->setAutoFillBackground(true);
+  ShowPanel->hide();
+  model_.SumPanel = [this](bool shown) {
+    ShowPanel->setGeometry((width() - 200) / 2, (height() - 40) / 2, 200, 40);
+    ShowPanel->raise();
+    ShowPanel->setVisible(shown);
+    if (shown) ShowPanel->repaint();
+  };
 
   connect(DecimalCBox, &QComboBox::activated, this, [this] { Run([this] { model_.DecimalsChosen(); }); });
   connect(TWDDecimalCBox, &QComboBox::activated, this,
           [this] { Run([this] { model_.TWDDecimalsChosen(); }); });
-  findChild<QLineEdit*>("AppDateEdit")->installEventFilter(this);
   connect(DoSumTotalBBtn, &QPushButton::clicked, this, &TSetImportExportFrm::DoSumTotalBBtnClick);
   connect(OKBtn, &QPushButton::clicked, this, &TSetImportExportFrm::OKBtnClick);
   connect(CancelBtn, &QPushButton::clicked, this, &TSetImportExportFrm::CancelBtnClick);
   PrepareForm(this);
+  QPalette hint = ShowPanel->palette();
+  hint.setColor(QPalette::Window, ReportQColor(Global.SysHintColor));
+  ShowPanel->setPalette(hint);
   model_.Create();
 }
 
@@ -236,36 +329,32 @@ void TSetImportExportFrm::ShowBoxes() {
   DoSumTotalBBtn->setEnabled(allowed && !model_.Import.NoCalculate);
 }
 
-void TSetImportExportFrm::ShowRow(QFormLayout* form, const char* name, bool shown) {
-  if (auto* edit = findChild<QLineEdit*>(name)) {
-    form->setRowVisible(edit, shown);
-    edit->setEnabled(shown);
-  }
-}
-
 void TSetImportExportFrm::ShowPanels() {
   const ImportHalfBoxes& i = model_.Import;
-  ShowRow(importForm_, "ContainerNoEdit", model_.Switches.FM04);
-  ShowRow(importForm_, "ICurrencyEdit", i.FixInsurance);
-  ShowRow(importForm_, "IValueEdit", i.FixInsurance);
-  for (const char* name : {"Plus1Edit", "Plus2Edit", "Plus3Edit", "Minus1Edit", "Minus2Edit", "Minus3Edit"})
-    ShowRow(importForm_, name, i.PlusOtherCurrency);
-  ShowRow(exportForm_, "ECurrencyEdit", model_.Export.ExportIPay);
-  ShowRow(exportForm_, "EValueEdit", model_.Export.ExportIPay);
+  const bool containers = model_.Switches.FM04;
+  findChild<QLabel*>("ContainerNoLabel")->setVisible(containers);
+  findChild<QLineEdit*>("ContainerNoEdit")->setVisible(containers);
+  TWDDecimalLabel->move(containers ? 335 : 235, 4);
+  TWDDecimalCBox->move(containers ? 415 : 335, 0);
+  importForm_->setRowVisible(IPanel, i.FixInsurance);
+  PlusMinusPanel->setVisible(i.PlusOtherCurrency);
+  PlusMinusPanel->setEnabled(i.PlusOtherCurrency);
+  exportForm_->setRowVisible(EPanel, model_.Export.ExportIPay);
   DeclNoLabel->setText(model_.DeclNo.empty() ? QString() : "(" + Q(model_.DeclNo) + ")");
   // A long fee in another currency widens its amount box and shows the fee
   // in the hint of the converted box.
   auto fee = [this](const char* amountName, const char* feeName, const std::string& amount,
-                    const std::string& converted, const char* hint) {
+                    const std::string& converted, const char* hint, int narrowLeft, int wideLeft) {
     const bool wide = Trim(amount).size() > 4;
-    findChild<QLineEdit*>(amountName)->setFixedWidth(wide ? 46 : 34);
-    findChild<QLineEdit*>(feeName)->setFixedWidth(wide ? 88 : 100);
+    auto* amountBox = findChild<QLineEdit*>(amountName);
+    amountBox->resize(wide ? 46 : 34, kRowHeight);
+    findChild<QLineEdit*>(feeName)->setGeometry(wide ? wideLeft : narrowLeft, 0, wide ? 88 : 100, kRowHeight);
     std::string text = Utf8ToBig5(hint);
     if (wide) text += Utf8ToBig5("：") + converted;
     findChild<QLineEdit*>(feeName)->setToolTip(Q(text));
   };
-  fee("Plus2Edit", "Plus3Edit", i.Plus2, i.Plus3, "<16024> 報單應加費用金額");
-  fee("Minus2Edit", "Minus3Edit", i.Minus2, i.Minus3, "<16026> 報單應減費用金額");
+  fee("Plus2Edit", "Plus3Edit", i.Plus2, i.Plus3, "<16024> 報單應加費用金額", 109, 122);
+  fee("Minus2Edit", "Minus3Edit", i.Minus2, i.Minus3, "<16026> 報單應減費用金額", 339, 351);
 }
 
 template <typename Fn>
@@ -279,9 +368,14 @@ void TSetImportExportFrm::BoxLeft(QLineEdit* edit) {
   if (!shown_) return;
   const std::string name = edit->objectName().toStdString();
   ImportHalfBoxes& i = model_.Import;
-  // The texts the boxes held before this edit.
-  const std::string currency = i.Currency, condition = i.PriceCondition, type = i.AppType,
-                    insurance = i.Insurance;
+  // The texts the boxes held when they were entered; boxes recomputed while
+  // typing have taken the typed text meanwhile.
+  auto atEntry = [&](const std::string& current) {
+    const auto found = entryTexts_.find(edit);
+    return found == entryTexts_.end() ? current : found->second;
+  };
+  const std::string currency = atEntry(i.Currency), condition = atEntry(i.PriceCondition),
+                    type = atEntry(i.AppType), insurance = atEntry(i.Insurance);
   const int mode = ForeignDecimalsMode(i);
   Run([&] {
     if (name == "AppDateEdit") {
@@ -361,7 +455,9 @@ void TSetImportExportFrm::BoxLeft(QLineEdit* edit) {
                          : name == "E16256Edit"     ? e.MinusFee
                                                     : e.FOB;
       model_.ExportAmountLeft(box);
-    } else if (name[0] == 'E' && name != "Edit1" && name != "Edit2" && name != "Edit3") {
+    } else if (name == "Edit1" || name == "Edit2" || name == "Edit3") {
+      model_.ValueBoxLeft(name);
+    } else if (name[0] == 'E') {
       model_.RecomputeExport();
     } else {
       model_.RecomputeImport();
@@ -369,9 +465,52 @@ void TSetImportExportFrm::BoxLeft(QLineEdit* edit) {
   });
 }
 
+void TSetImportExportFrm::BoxChanged(QLineEdit* edit) {
+  if (!shown_) return;
+  static const std::set<std::string> kBillOfLading = {"CurrencyRateEdit", "AWBFreightEdit",
+                                                      "AWBCurrencyRateEdit"};
+  static const std::set<std::string> kInsuranceInputs = {"FreightEdit", "InsuranceRateEdit",
+                                                         "TotalAmountEdit", "CheckAmountEdit"};
+  static const std::set<std::string> kExportAmounts = {"ETotalAmountEdit", "E16260Edit", "E16248Edit",
+                                                       "E16292Edit",       "E16252Edit", "E16254Edit",
+                                                       "E16250Edit",       "E16256Edit"};
+  // The value boxes of the import half; code boxes (currencies, terms, type)
+  // and dates act when they are left.
+  static const std::set<std::string> kImportValues = {"TotalNetWeightEdit",
+                                                      "CheckNetWeightEdit",
+                                                      "ContainerNoEdit",
+                                                      "AdvanceEdit",
+                                                      "AdvanceCodeEdit",
+                                                      "DocAddValueEdit",
+                                                      "DocMinusValueEdit",
+                                                      "AppPlusFeeEdit",
+                                                      "AppMinusFeeEdit",
+                                                      "Plus3Edit",
+                                                      "Minus3Edit",
+                                                      "IEdit",
+                                                      "Edit1",
+                                                      "Edit2",
+                                                      "Edit3",
+                                                      "Edit4"};
+  const std::string name = edit->objectName().toStdString();
+  if (kBillOfLading.contains(name))
+    Run([&] { model_.AWBFreightChanged(name); });
+  else if (kInsuranceInputs.contains(name))
+    Run([&] { model_.InsuranceInputsChanged(name); });
+  else if (kExportAmounts.contains(name))
+    Run([&] { model_.RecomputeExport(); });
+  else if (kImportValues.contains(name))
+    Run([&] { model_.RecomputeImport(name); });
+}
+
 bool TSetImportExportFrm::eventFilter(QObject* watched, QEvent* event) {
-  // Entering a blank declaration date fills today's date.
-  if (event->type() == QEvent::FocusIn && shown_) Run([this] { model_.AppDateEntered(); });
+  if (event->type() == QEvent::FocusIn && shown_) {
+    if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+      // Entering a blank declaration date fills today's date.
+      if (edit->objectName() == "AppDateEdit") Run([this] { model_.AppDateEntered(); });
+      entryTexts_[edit] = B5(edit->text());
+    }
+  }
   return QDialog::eventFilter(watched, event);
 }
 

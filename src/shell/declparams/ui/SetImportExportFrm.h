@@ -5,7 +5,9 @@
 
 #include <QDialog>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/declparams/DeclParamTexts.h"
@@ -51,6 +53,9 @@ class TSetImportExportFrm : public QDialog {
   QLineEdit* AddText(QWidget* parent, QFormLayout* form, const char* name, const char* caption,
                      std::string& value);
   QCheckBox* AddCheck(QWidget* parent, QFormLayout* form, const char* name, const char* caption, bool& value);
+  // A box or label at its place in a row of fixed positions.
+  QLineEdit* PlaceText(QWidget* parent, const char* name, std::string& value, int left, int width);
+  QLabel* PlaceLabel(QWidget* parent, const char* name, const char* caption, int left);
   // Boxes into the model, and the model back into the boxes.
   void ReadBoxes();
   void ShowBoxes();
@@ -58,13 +63,22 @@ class TSetImportExportFrm : public QDialog {
   template <typename Fn>
   void Run(Fn&& handler);
   void BoxLeft(QLineEdit* edit);
+  // A keystroke in a box whose change recomputes.
+  void BoxChanged(QLineEdit* edit);
   // The rows shown by the switches, the heading and the fee boxes' widths.
   void ShowPanels();
-  void ShowRow(QFormLayout* form, const char* name, bool shown);
 
   SetImportExportModel model_;
   std::vector<TextBox> texts_;
   std::vector<CheckBox> checks_;
+  std::vector<std::pair<QCheckBox*, QCheckBox*>> mirrors_;
+  std::map<QLineEdit*, std::string> entryTexts_;
+  static constexpr int kRowWidth = 500, kRowHeight = 21;
+  QWidget* IPanel = nullptr;
+  QWidget* PlusMinusPanel = nullptr;
+  QWidget* EPanel = nullptr;
+  QLabel* TWDDecimalLabel = nullptr;
+  QLabel* ShowPanel = nullptr;
   QLabel* DeclNoLabel = nullptr;
   QFormLayout* importForm_ = nullptr;
   QFormLayout* exportForm_ = nullptr;
