@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/ColorShades.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -265,9 +266,17 @@ void TBackupFrm::IncludeDirCBoxClick() {
 }
 
 void TBackupFrm::DBDPathEditSBtnClick() {
+  // The form darkens behind the folder-pair dialog.
+  const QPalette saved = palette();
+  QPalette dark = saved;
+  dark.setColor(
+      QPalette::Window,
+      ReportQColor(static_cast<int>(ShadeColor(static_cast<std::uint32_t>(Global.SysBackColor), 40))));
+  setPalette(dark);
   TSelectDBDPathFrm dialog(this);
   dialog.IncludeDir = includeDirCBox_->isChecked();
   if (dialog.exec() == QDialog::Accepted) LoadPairs();
+  setPalette(saved);
 }
 
 void TBackupFrm::PickFolder(QLineEdit* edit, bool forms) {
@@ -317,19 +326,30 @@ void TBackupFrm::ExitSBtnClick() {
     reject();
 }
 
+BackupTableFilter TBackupFrm::TableFilter() const {
+  BackupTableFilter filter;
+  filter.All = allRBtn_->isChecked();
+  filter.SelectText = B5(selectEdit_->text());
+  return filter;
+}
+
+BackupProgress TBackupFrm::StepProgress() {
+  BackupProgress progress;
+  progress.Step = [this](int position, int maximum) {
+    stepPBar_->setRange(0, maximum);
+    stepPBar_->setValue(position);
+    QApplication::processEvents();
+  };
+  return progress;
+}
+
 void TBackupFrm::RunRestore() {
   const std::string folder = AddPathBackslash(Trim(B5(jsonDirEdit_->text())));
   jsonDirEdit_->setText(Q(folder));
   auto db = FindDatabase("");
   if (!db) return;
-  BackupTableFilter filter;
-  filter.All = allRBtn_->isChecked();
-  filter.SelectText = B5(selectEdit_->text());
-  BackupProgress progress;
-  progress.Step = [this](int position, int maximum) {
-    stepPBar_->setRange(0, maximum);
-    stepPBar_->setValue(position);
-  };
+  const BackupTableFilter filter = TableFilter();
+  BackupProgress progress = StepProgress();
   progress.Label = [this](const std::string& text) {
     copy2APanel_->setText(Q(text));
     QApplication::processEvents();
@@ -440,15 +460,8 @@ void TBackupFrm::RunExport() {
   }
   auto db = FindDatabase("");
   if (!db) return;
-  BackupTableFilter filter;
-  filter.All = allRBtn_->isChecked();
-  filter.SelectText = B5(selectEdit_->text());
-  BackupProgress progress;
-  progress.Step = [this](int position, int maximum) {
-    stepPBar_->setRange(0, maximum);
-    stepPBar_->setValue(position);
-    QApplication::processEvents();
-  };
+  const BackupTableFilter filter = TableFilter();
+  BackupProgress progress = StepProgress();
   progress.Label = [this](const std::string& text) { backupFileLabel_->setText(Q(text)); };
   SetBusy(true);
   if (db->IsShared())

@@ -46,6 +46,9 @@ class TBackupFrm : public QDialog {
   void RunCopyBackup();
   void RunExport();
   void RunRestore();
+  // The table choice of an export or restore, and progress on the bar.
+  BackupTableFilter TableFilter() const;
+  BackupProgress StepProgress();
   void ExitSBtnClick();
   // Draws the message panel, the error memo and the buttons of a restore.
   void ShowRestoreScreen();

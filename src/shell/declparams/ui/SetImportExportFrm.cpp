@@ -68,6 +68,20 @@ QLineEdit* TSetImportExportFrm::PlaceText(QWidget* parent, const char* name, std
   return edit;
 }
 
+QWidget* TSetImportExportFrm::FixedRow(QWidget* parent, const char* name) {
+  auto* row = new QWidget(parent);
+  row->setObjectName(name);
+  row->setFixedSize(kRowWidth, kRowHeight);
+  return row;
+}
+
+QCheckBox* TSetImportExportFrm::PlaceCheck(QWidget* parent, const char* name, const char* caption,
+                                           bool& value) {
+  QCheckBox* box = AddCheck(parent, nullptr, name, caption, value);
+  box->move(0, 2);
+  return box;
+}
+
 QLabel* TSetImportExportFrm::PlaceLabel(QWidget* parent, const char* name, const char* caption, int left) {
   auto* label = new QLabel(Caption(caption), parent);
   label->setObjectName(name);
@@ -146,11 +160,8 @@ TSetImportExportFrm::TSetImportExportFrm(QWidget* parent) : QDialog(parent) {
   AddText(importBox, fi, "IEdit", "保險費", i.Insurance);
   QCheckBox* fixI = AddCheck(importBox, fi, "FixICBox", "保險費為固定", i.FixInsurance);
   // The fixed insurance in its own currency, shown while it is fixed.
-  IPanel = new QWidget(importBox);
-  IPanel->setObjectName("IPanel");
-  IPanel->setFixedSize(kRowWidth, kRowHeight);
-  QCheckBox* fixII = AddCheck(IPanel, nullptr, "FixIICBox", "保險費為固定", i.FixInsurance);
-  fixII->move(0, 2);
+  IPanel = FixedRow(importBox, "IPanel");
+  QCheckBox* fixII = PlaceCheck(IPanel, "FixIICBox", "保險費為固定", i.FixInsurance);
   PlaceLabel(IPanel, "ICurrencyLabel", "幣別", 120);
   PlaceText(IPanel, "ICurrencyEdit", i.InsuranceCurrency, 150, 50);
   PlaceLabel(IPanel, "IValueLabel", "金額", 215);
@@ -166,10 +177,8 @@ TSetImportExportFrm::TSetImportExportFrm(QWidget* parent) : QDialog(parent) {
   AddText(importBox, fi, "DocMinusValueEdit", "文件應減費用", i.DocMinusValue);
   // The fee row: the fees in the declaration currency, covered by the panel
   // of the fees in other currencies while those are in use.
-  auto* feeRow = new QWidget(importBox);
-  feeRow->setFixedSize(kRowWidth, kRowHeight);
-  QCheckBox* plusA = AddCheck(feeRow, nullptr, "PlusACBox", "", i.PlusOtherCurrency);
-  plusA->move(0, 2);
+  QWidget* feeRow = FixedRow(importBox, "FeeRow");
+  QCheckBox* plusA = PlaceCheck(feeRow, "PlusACBox", "", i.PlusOtherCurrency);
   PlaceLabel(feeRow, "AppPlusFeeLabel", "應加費用", 20);
   PlaceText(feeRow, "AppPlusFeeEdit", i.AppPlusFee, 75, 130);
   PlaceLabel(feeRow, "AppMinusFeeLabel", "應減費用", 230);
@@ -178,8 +187,7 @@ TSetImportExportFrm::TSetImportExportFrm(QWidget* parent) : QDialog(parent) {
   PlusMinusPanel->setObjectName("PlusMinusPanel");
   PlusMinusPanel->setGeometry(0, 0, kRowWidth, kRowHeight);
   PlusMinusPanel->setAutoFillBackground(true);
-  QCheckBox* plusB = AddCheck(PlusMinusPanel, nullptr, "PlusBCBox", "", i.PlusOtherCurrency);
-  plusB->move(0, 2);
+  QCheckBox* plusB = PlaceCheck(PlusMinusPanel, "PlusBCBox", "", i.PlusOtherCurrency);
   PlaceLabel(PlusMinusPanel, "Plus1Label", "應加", 18);
   PlaceText(PlusMinusPanel, "Plus1Edit", i.Plus1, 42, 32);
   PlaceText(PlusMinusPanel, "Plus2Edit", i.Plus2, 75, 34);
@@ -204,8 +212,7 @@ TSetImportExportFrm::TSetImportExportFrm(QWidget* parent) : QDialog(parent) {
   AddText(importBox, fi, "Edit4", "台幣完稅價格", i.Edit4);
   // The decimals row: the container count sits between the two decimals
   // boxes; without FM04 it is hidden and the NT$ box moves left into its place.
-  auto* decimalsRow = new QWidget(importBox);
-  decimalsRow->setFixedSize(kRowWidth, kRowHeight);
+  QWidget* decimalsRow = FixedRow(importBox, "DecimalsRow");
   PlaceLabel(decimalsRow, "DecimalLabel", "外幣使用小數", 0);
   DecimalCBox = new QComboBox(decimalsRow);
   DecimalCBox->setObjectName("DecimalCBox");

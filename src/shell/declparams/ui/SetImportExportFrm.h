@@ -56,6 +56,8 @@ class TSetImportExportFrm : public QDialog {
   // A box or label at its place in a row of fixed positions.
   QLineEdit* PlaceText(QWidget* parent, const char* name, std::string& value, int left, int width);
   QLabel* PlaceLabel(QWidget* parent, const char* name, const char* caption, int left);
+  QCheckBox* PlaceCheck(QWidget* parent, const char* name, const char* caption, bool& value);
+  QWidget* FixedRow(QWidget* parent, const char* name);
   // Boxes into the model, and the model back into the boxes.
   void ReadBoxes();
   void ShowBoxes();
