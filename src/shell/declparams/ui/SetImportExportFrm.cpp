@@ -470,6 +470,11 @@ void TSetImportExportFrm::BoxLeft(QLineEdit* edit) {
       model_.RecomputeImport();
     }
   });
+  // An amount in the declaration currency is shown from its currency code on.
+  static const std::set<std::string> kCurrencyAmounts = {
+      "FreightEdit",     "AppPlusFeeEdit",    "AppMinusFeeEdit", "TotalAmountEdit", "CheckAmountEdit",
+      "DocAddValueEdit", "DocMinusValueEdit", "Plus3Edit",       "Minus3Edit"};
+  if (kCurrencyAmounts.contains(name)) edit->setCursorPosition(0);
 }
 
 void TSetImportExportFrm::BoxChanged(QLineEdit* edit) {
