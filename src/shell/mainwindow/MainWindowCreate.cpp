@@ -96,7 +96,7 @@ bool RunMainWindowCreate(MainWindowState& state, const MainWindowHooks& hooks, s
   ReadEarlyCommandLineKeys(arguments);
   Global.AliasName = Global.CommandLine.Alias.empty() ? "VYR" : Global.CommandLine.Alias;
   try {
-    SetDefaultDatabaseAlias(Global.AliasName);
+    if (IsDatabaseAlias(Global.AliasName)) SetDefaultDatabaseAlias(Global.AliasName);
     DetectDatabaseMode(Global.AliasName);
   } catch (const std::exception& error) {
     ShowMessageBox("啟動系統時發生錯誤 !\r\n"_b5 + Utf8ToBig5(error.what()), mtWarning, mbOK);

@@ -251,7 +251,8 @@ void PrepareUserSession(MainWindowState& state, const MainWindowHooks& hooks, bo
       hooks.LoadDefaultWork(Global.DefaultSectionName, false);
     }
   }
-  if (Global.HasLoginSNoTable) CountLogin();
+  // Only a user who is in counts: a refused login is no login.
+  if (Global.HasLoginSNoTable && Global.LoggedIn) CountLogin();
 }
 
 void LoginStartClick(MainWindowState& state, const MainWindowHooks& hooks) {

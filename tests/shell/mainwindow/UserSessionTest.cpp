@@ -101,6 +101,29 @@ TEST_F(UserSessionTest, LoginsOfOneDayAreCountedInOneRow) {
   EXPECT_EQ(query.FieldByName("SYSCode").AsString(), "DAZU");
 }
 
+TEST_F(UserSessionTest, ARefusedLoginIsNotCountedAndLeavesNoRights) {
+  db->CreateTable(*TableCatalogue().Find("LoginSNo"));
+  Global.HasLoginSNoTable = true;
+  Global.Settings.Texts["SiteCode"] = "A000000000001";
+  Global.Supervisor = Global.CanUpdate = true;  // of the user before
+  int dialogs = 0;
+  hooks.LoginDialog = [&dialogs] {
+    ++dialogs;
+    return false;
+  };
+  PrepareUserSession(state, hooks, true);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_FALSE(Global.LoggedIn);
+  EXPECT_FALSE(Global.Supervisor || Global.CanUpdate);
+  EXPECT_FALSE(state.Entry("C_Btn").Enabled);
+  EXPECT_TRUE(state.Entry("MMenuStart").Visible);
+  EXPECT_TRUE(loads.empty());
+  Query query;
+  query.SetSQL("Select Count(*) As `N` From `LoginSNo`");
+  query.Open();
+  EXPECT_EQ(query.FieldByName("N").AsInteger(), 0);
+}
+
 class CommandLineLoginTest : public test::UserTableTest {};
 
 TEST_P(CommandLineLoginTest, TheRightPasswordLogsInWithoutTheDialog) {
