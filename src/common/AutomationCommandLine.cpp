@@ -46,17 +46,8 @@ bool ReadPasswordFile(const std::string& path, std::string& password) {
   return true;
 }
 
-bool ReadPasswordFileOrWarn(const std::string& path, std::string& password) {
-  if (ReadPasswordFile(path, password)) return true;
-  ShowMessageBox("密碼檔 ["_b5 + path + "] 無法讀取，或其他使用者也可以讀取 (只能由擁有者讀寫，0600) !"_b5,
-                 mtWarning, mbOK);
-  return false;
-}
-
-CommandLineValues ParseCommandLineValues(const std::vector<std::string>& arguments,
-                                         std::istream& standardInput) {
-  CommandLineValues values;
-  const std::pair<const char*, std::string CommandLineValues::*> keys[] = {
+const std::vector<CommandLineKey>& CommandLineKeys() {
+  static const std::vector<CommandLineKey> kKeys = {
       {"ALIAS", &CommandLineValues::Alias},
       {"VYRINI", &CommandLineValues::VYRIni},
       {"ID", &CommandLineValues::ID},
@@ -70,6 +61,19 @@ CommandLineValues ParseCommandLineValues(const std::vector<std::string>& argumen
       {"MODE", &CommandLineValues::Mode},
       {"MGR", &CommandLineValues::Mgr},
   };
+  return kKeys;
+}
+
+bool ReadPasswordFileOrWarn(const std::string& path, std::string& password) {
+  if (ReadPasswordFile(path, password)) return true;
+  ShowMessageBox("密碼檔 ["_b5 + path + "] 無法讀取，或其他使用者也可以讀取 (只能由擁有者讀寫，0600) !"_b5,
+                 mtWarning, mbOK);
+  return false;
+}
+
+CommandLineValues ParseCommandLineValues(const std::vector<std::string>& arguments,
+                                         std::istream& standardInput) {
+  CommandLineValues values;
   for (const std::string& argument : arguments) {
     const auto colon = argument.find(':');
     if (argument.size() < 2 || argument[0] != '-' || colon == std::string::npos) continue;
@@ -80,7 +84,7 @@ CommandLineValues ParseCommandLineValues(const std::vector<std::string>& argumen
       if (ReadPasswordFileOrWarn(value, password)) values.Password = password;
       continue;
     }
-    for (const auto& [name, member] : keys) {
+    for (const auto& [name, member] : CommandLineKeys()) {
       if (key != name) continue;
       values.*member = value;
       if (key == "PSW" && value == "-") values.Password = FirstInputLine(standardInput);

@@ -16,6 +16,13 @@ namespace vyr {
 // jobs 1 to 5); true when a job was set.
 bool ReadAutomationMode(const std::vector<std::string>& arguments);
 
+// The named values' keys and where each is kept, ALIAS and VYRINI first.
+struct CommandLineKey {
+  const char* Name;
+  std::string CommandLineValues::*Value;
+};
+const std::vector<CommandLineKey>& CommandLineKeys();
+
 // The named values of the arguments ("-ALIAS:VYR2"); keys are matched
 // exactly, an argument of another form is passed over. The password may be
 // given as "-PSW:secret" or, since other users of the machine see the

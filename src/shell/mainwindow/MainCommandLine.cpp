@@ -1,7 +1,5 @@
 #include "shell/mainwindow/MainCommandLine.h"
 
-#include <utility>
-
 #include "common/AutomationCommandLine.h"
 #include "common/Global.h"
 #include "common/Wording.h"
@@ -43,20 +41,10 @@ void ReadMainCommandLine(MainWindowState& state, const std::vector<std::string>&
     *positional[i] = index < arguments.size() ? arguments[index] : std::string();
     if (!positional[i]->empty() && (*positional[i])[0] == '-') positional[i]->clear();
   }
-  const std::pair<const char*, std::string CommandLineValues::*> keys[] = {
-      {"ID", &CommandLineValues::ID},
-      {"PSW", &CommandLineValues::Password},
-      {"CUSTOMER", &CommandLineValues::Customer},
-      {"IE", &CommandLineValues::IE},
-      {"DBT", &CommandLineValues::DBT},
-      {"DBD", &CommandLineValues::DBD},
-      {"OK", &CommandLineValues::OK},
-      {"NO", &CommandLineValues::NO},
-      {"MODE", &CommandLineValues::Mode},
-      {"MGR", &CommandLineValues::Mgr},
-  };
   bool passwordNamed = false;
-  for (const auto& [key, member] : keys) {
+  // ALIAS and VYRINI were read before the database was opened.
+  for (const auto& [key, member] : CommandLineKeys()) {
+    if (member == &CommandLineValues::Alias || member == &CommandLineValues::VYRIni) continue;
     if (!(values.*member).empty()) continue;
     values.*member = GetParamValue(arguments, key);
     if (member == &CommandLineValues::Password) passwordNamed = true;
