@@ -16,6 +16,13 @@ namespace vyr {
 // jobs 1 to 5); true when a job was set.
 bool ReadAutomationMode(const std::vector<std::string>& arguments);
 
+// The named values' keys and where each is kept, ALIAS and VYRINI first.
+struct CommandLineKey {
+  const char* Name;
+  std::string CommandLineValues::*Value;
+};
+const std::vector<CommandLineKey>& CommandLineKeys();
+
 // The named values of the arguments ("-ALIAS:VYR2"); keys are matched
 // exactly, an argument of another form is passed over. The password may be
 // given as "-PSW:secret" or, since other users of the machine see the
@@ -28,6 +35,12 @@ CommandLineValues ParseCommandLineValues(const std::vector<std::string>& argumen
 // The first line of a password file; false when it cannot be read or when
 // its group or other users have any access to it.
 bool ReadPasswordFile(const std::string& path, std::string& password);
+// ReadPasswordFile; a file that cannot be used is warned about.
+bool ReadPasswordFileOrWarn(const std::string& path, std::string& password);
+
+// The first line of a stream without its line end (the password typed for
+// "-PSW:-").
+std::string FirstInputLine(std::istream& input);
 
 // Starts "prjFlowTo.EXE" of the program folder with this program's
 // arguments from the third on; true when it started.
