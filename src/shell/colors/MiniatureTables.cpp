@@ -105,7 +105,7 @@ std::vector<ItemRowView> ReadItemRows(Table* item) {
 
 HeaderRowView HeaderRowOf(std::int64_t entryNo, const std::string& data) {
   const std::vector<std::string> lines = SplitTextLines(data);
-  HeaderRowView row{entryNo, static_cast<int>(lines.size()), {}};
+  HeaderRowView row{entryNo, static_cast<int>(lines.size()), {}, data};
   if (!lines.empty()) row.FirstLine = std::string(Big5SafeHead(lines.front(), kHeaderLineBytes));
   return row;
 }

@@ -41,6 +41,7 @@ struct HeaderRowView {
   std::int64_t EntryNo = 0;
   int LineCount = 0;      // text lines of Data
   std::string FirstLine;  // the first line of Data, at most 40 bytes
+  std::string Data;       // the whole text, for the data memo
 };
 
 // Each walks the open table from its first row (nothing when it is null) and
