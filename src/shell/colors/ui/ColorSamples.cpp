@@ -28,8 +28,6 @@ namespace {
 
 constexpr int kParadoxMode = 2;
 
-QString Caption(const char* utf8) { return QtFromBig5(LocalizeWording(Utf8ToBig5(utf8))); }
-
 QFrame* Frame(QWidget* parent, const char* name) {
   auto* frame = new QFrame(parent);
   frame->setObjectName(name);
@@ -61,6 +59,8 @@ QTableWidgetItem* Cell(const std::string& big5) {
 }
 
 }  // namespace
+
+QString ColorCaption(const char* utf8) { return QtFromBig5(LocalizeWording(Utf8ToBig5(utf8))); }
 
 QColor QtColor(std::int32_t color) {
   const auto value = static_cast<std::uint32_t>(color);
@@ -102,14 +102,19 @@ bool ColorSamples::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
+QFrame* ColorSamples::ColorFrame(QWidget* parent, const char* name, ScreenColor color) {
+  QFrame* frame = Frame(parent, name);
+  Show(frame, color);
+  Clickable(frame, color);
+  return frame;
+}
+
 QWidget* ColorSamples::Navigator(QWidget* parent, const char* name, ScreenColor color) {
-  QFrame* navigator = Frame(parent, name);
+  QFrame* navigator = ColorFrame(parent, name, color);
   auto* row = new QHBoxLayout(navigator);
   row->setContentsMargins(2, 1, 2, 1);
   row->addWidget(new QLabel(QStringLiteral("|◀  ◀  ▶  ▶|"), navigator));
   row->addStretch();
-  Show(navigator, color);
-  Clickable(navigator, color);
   return navigator;
 }
 
@@ -118,7 +123,7 @@ QTableWidget* ColorSamples::Grid(QWidget* parent, const char* name,
   auto* grid = new QTableWidget(0, static_cast<int>(titles.size()), parent);
   grid->setObjectName(name);
   QStringList labels;
-  for (const char* title : titles) labels << Caption(title);
+  for (const char* title : titles) labels << ColorCaption(title);
   grid->setHorizontalHeaderLabels(labels);
   grid->verticalHeader()->setDefaultSectionSize(18);
   grid->verticalHeader()->hide();
@@ -148,16 +153,13 @@ QWidget* ColorSamples::BuildMainWindow(QWidget* parent) {
                                          "EDI 通關系統", "轉入進口資料", "作 BreakDown", "資料庫維護",
                                          "資料檔維護",   "表單檔維護",   "資料匯出",     "資料匯入",
                                          "列印表單",     "結束操作",     "輸入資料"};
-  QFrame* back = Frame(parent, "MainBackPanel");
-  Show(back, C::MainBackColor);
-  Clickable(back, C::MainBackColor);
+  QFrame* back = ColorFrame(parent, "MainBackPanel", C::MainBackColor);
   auto* layout = new QVBoxLayout(back);
-  QFrame* master = Frame(back, "MasterPanel");
-  Show(master, C::MainMasterPanelColor);
-  Clickable(master, C::MainMasterPanelColor);
+  QFrame* master = ColorFrame(back, "MasterPanel", C::MainMasterPanelColor);
   auto* buttons = new QGridLayout(master);
   for (int i = 0; i < 15; ++i) {
-    QLabel* button = Label(master, ("MainBtnPanel" + std::to_string(i + 1)).c_str(), Caption(kButtons[i]));
+    QLabel* button =
+        Label(master, ("MainBtnPanel" + std::to_string(i + 1)).c_str(), ColorCaption(kButtons[i]));
     button->setFrameShape(QFrame::Panel);
     button->setFrameShadow(QFrame::Raised);
     button->setAlignment(Qt::AlignCenter);
@@ -169,9 +171,7 @@ QWidget* ColorSamples::BuildMainWindow(QWidget* parent) {
   }
   layout->addWidget(master, 1);
 
-  QFrame* bottom = Frame(back, "BottomPanel");
-  Show(bottom, C::MainBottomPanelColor);
-  Clickable(bottom, C::MainBottomPanelColor);
+  QFrame* bottom = ColorFrame(back, "BottomPanel", C::MainBottomPanelColor);
   auto* names = new QGridLayout(bottom);
   const struct {
     const char* Name;
@@ -186,7 +186,7 @@ QWidget* ColorSamples::BuildMainWindow(QWidget* parent) {
       {"ReadOnlyNameLabel", "A1150001.DBD", C::MainReadOnlyColor, 1, 1},
   };
   for (const auto& text : labels) {
-    QLabel* label = Label(bottom, text.Name, Caption(text.Text));
+    QLabel* label = Label(bottom, text.Name, ColorCaption(text.Text));
     Show(label, text.Color, Role::Text);
     Clickable(label, text.Color);
     names->addWidget(label, text.Row, text.Column);
@@ -200,19 +200,15 @@ QWidget* ColorSamples::BuildMainWindow(QWidget* parent) {
 }
 
 QWidget* ColorSamples::BuildCurrencyScreen(QWidget* parent) {
-  QFrame* window = Frame(parent, "SysBackPanel");
-  Show(window, C::SysBackColor);
-  Clickable(window, C::SysBackColor);
+  QFrame* window = ColorFrame(parent, "SysBackPanel", C::SysBackColor);
   auto* layout = new QVBoxLayout(window);
-  QFrame* panel = Frame(window, "SysDataPanel");
-  Show(panel, C::SysPanelColor);
-  Clickable(panel, C::SysPanelColor);
+  QFrame* panel = ColorFrame(window, "SysDataPanel", C::SysPanelColor);
   auto* grids = new QGridLayout(panel);
   currencyGrid_ = Grid(panel, "CurrencyDBGrid", {"代碼"});
   rateGrid_ = Grid(panel, "CurrPoolDBGrid", {"開始日期", "買入匯率", "賣出匯率"});
   grids->addWidget(currencyGrid_, 0, 0, 3, 1);
   auto* nameRow = new QHBoxLayout;
-  nameRow->addWidget(Label(panel, "ChnNameLabel", Caption("貨幣名稱：")));
+  nameRow->addWidget(Label(panel, "ChnNameLabel", ColorCaption("貨幣名稱：")));
   chnNameEdit_ = new QLineEdit(panel);
   chnNameEdit_->setObjectName("ChnNameEdit");
   chnNameEdit_->setReadOnly(true);
@@ -240,13 +236,9 @@ QWidget* ColorSamples::BuildCurrencyScreen(QWidget* parent) {
 ColorSamples::EditorScreen ColorSamples::EditorFrame(QWidget* parent, const std::string& prefix,
                                                      ScreenColor box, ScreenColor base) {
   EditorScreen screen;
-  screen.Box = Frame(parent, (prefix + "BoxPanel").c_str());
-  Show(screen.Box, box);
-  Clickable(screen.Box, box);
+  screen.Box = ColorFrame(parent, (prefix + "BoxPanel").c_str(), box);
   screen.Layout = new QVBoxLayout(screen.Box);
-  QFrame* top = Frame(screen.Box, (prefix + "ToolPanel").c_str());
-  Show(top, base);
-  Clickable(top, base);
+  QFrame* top = ColorFrame(screen.Box, (prefix + "ToolPanel").c_str(), base);
   screen.Tools = new QHBoxLayout(top);
   screen.Tools->addWidget(Navigator(top, (prefix + "Navigator").c_str(), base));
   screen.Layout->addWidget(top);
@@ -255,7 +247,7 @@ ColorSamples::EditorScreen ColorSamples::EditorFrame(QWidget* parent, const std:
 
 void ColorSamples::AddExitPanel(const EditorScreen& screen, const std::string& prefix, ScreenColor button) {
   QWidget* top = screen.Tools->parentWidget();
-  QLabel* exit = Label(top, (prefix + "ExitPanel").c_str(), Caption("回主選單"));
+  QLabel* exit = Label(top, (prefix + "ExitPanel").c_str(), ColorCaption("回主選單"));
   exit->setFrameShape(QFrame::Panel);
   exit->setFrameShadow(QFrame::Raised);
   exit->setMargin(4);
@@ -268,7 +260,7 @@ void ColorSamples::AddExitPanel(const EditorScreen& screen, const std::string& p
 QWidget* ColorSamples::BuildItemScreen(QWidget* parent) {
   const EditorScreen screen = EditorFrame(parent, "Body", C::BodyBoxColor, C::BodyBaseColor);
   QWidget* box = screen.Box;
-  screen.Tools->addWidget(Label(box, "RowCountLabel", Caption("(第幾行 / 共有多少行)")));
+  screen.Tools->addWidget(Label(box, "RowCountLabel", ColorCaption("(第幾行 / 共有多少行)")));
   AddExitPanel(screen, "Body", C::BodyButtonColor);
   QVBoxLayout* layout = screen.Layout;
 
@@ -289,9 +281,9 @@ QWidget* ColorSamples::BuildItemScreen(QWidget* parent) {
 QWidget* ColorSamples::BuildHeaderScreen(QWidget* parent) {
   const EditorScreen screen = EditorFrame(parent, "Entry", C::EntryBoxColor, C::EntryBaseColor);
   QWidget* box = screen.Box;
-  entryFormulaLabel_ = Label(box, "EntryFormulaLabel", Caption("項次名稱及預設公式"));
+  entryFormulaLabel_ = Label(box, "EntryFormulaLabel", ColorCaption("項次名稱及預設公式"));
   screen.Tools->addWidget(entryFormulaLabel_);
-  QLabel* required = Label(box, "EntryIsMLabel", Caption("(必要欄位的顏色)"));
+  QLabel* required = Label(box, "EntryIsMLabel", ColorCaption("(必要欄位的顏色)"));
   Show(required, C::EntryIsMColor, Role::Text);
   Clickable(required, C::EntryIsMColor);
   Clickable(entryFormulaLabel_, C::EntryIsMColor);

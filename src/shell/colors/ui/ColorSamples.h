@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPixmap>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "shell/colors/ScreenColors.h"
 
 class QColor;
+class QFrame;
 class QHBoxLayout;
 class QVBoxLayout;
 class QLabel;
@@ -28,6 +30,9 @@ class QWidget;
 namespace vyr {
 
 class ColorWorkingCopy;
+
+// A caption (UTF-8 in the source) in the user's wording.
+QString ColorCaption(const char* utf8);
 
 // The platform colour 0x00BBGGRR and back.
 QColor QtColor(std::int32_t color);
@@ -76,6 +81,8 @@ class ColorSamples : public QObject {
   };
   EditorScreen EditorFrame(QWidget* parent, const std::string& prefix, ScreenColor box, ScreenColor base);
   void AddExitPanel(const EditorScreen& screen, const std::string& prefix, ScreenColor button);
+  // A frame that shows the colour and picks it when clicked.
+  QFrame* ColorFrame(QWidget* parent, const char* name, ScreenColor color);
   QWidget* Navigator(QWidget* parent, const char* name, ScreenColor color);
   QTableWidget* Grid(QWidget* parent, const char* name, std::initializer_list<const char*> titles);
   QTableWidget* FormList(QWidget* parent, const char* name, ScreenColor cells, ScreenColor title);

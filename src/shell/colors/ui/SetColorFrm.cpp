@@ -29,13 +29,11 @@ namespace {
 
 constexpr int kHelpPage = 1165;
 
-QString Caption(const char* utf8) { return QtFromBig5(LocalizeWording(Utf8ToBig5(utf8))); }
-
 }  // namespace
 
 TSetColorFrm::TSetColorFrm(QWidget* owner) : QDialog(owner) {
   setObjectName("SetColorFrm");
-  setWindowTitle(Caption("設定螢幕顏色"));
+  setWindowTitle(ColorCaption("設定螢幕顏色"));
   resize(860, 480);
   chooser_ = [this](std::int32_t current, const std::array<std::int32_t, kCustomColorCount>& custom) {
     return RunColorDialog(current, custom);
@@ -62,14 +60,14 @@ QWidget* TSetColorFrm::BuildPage(QWidget* miniature,
   int line = 0;
   for (const auto& [text, color] : samples) {
     const std::string key = ScreenColorOf(color).Key;
-    auto* label = new QLabel(Caption(text), page);
+    auto* label = new QLabel(ColorCaption(text), page);
     label->setObjectName(QString::fromStdString(key + "Label"));
     auto* sample = new QFrame(page);
     sample->setObjectName(QString::fromStdString(key + "Panel"));
     sample->setFrameShape(QFrame::Box);
     sample->setFixedSize(48, 18);
     if (color == C::SysGridDoneColor) {
-      const QString hint = Caption("使用在通關資料轉換、進階資料互傳...等功能");
+      const QString hint = ColorCaption("使用在通關資料轉換、進階資料互傳...等功能");
       label->setToolTip(hint);
       sample->setToolTip(hint);
     }
@@ -100,7 +98,7 @@ void TSetColorFrm::BuildControls() {
                                                   {"檔名字型顏色", C::MainTitleFontColor},
                                                   {"進出口字樣顏色", C::MainIETitleFontColor},
                                                   {"唯讀檔名顏色", C::MainReadOnlyColor}}),
-      Caption("主選單視窗"));
+      ColorCaption("主選單視窗"));
   PageControl->addTab(
       BuildPage(samples_->BuildCurrencyScreen(this), {{"視窗底色", C::SysBackColor},
                                                       {"資料框底色", C::SysPanelColor},
@@ -108,7 +106,7 @@ void TSetColorFrm::BuildControls() {
                                                       {"編輯區抬頭", C::SysGridTitleColor},
                                                       {"編輯區已傳輸的資料", C::SysGridDoneColor},
                                                       {"系統提示框底色", C::SysHintColor}}),
-      Caption("系統顏色"));
+      ColorCaption("系統顏色"));
   PageControl->addTab(BuildPage(samples_->BuildItemScreen(this), {{"資料編輯區", C::BodyDataGridColor},
                                                                   {"資料編輯區抬頭", C::BodyDataTitleColor},
                                                                   {"有項次的資料行", C::BodyHasItemNoColor},
@@ -123,7 +121,7 @@ void TSetColorFrm::BuildControls() {
                                                                   {"編輯區用固定色", C::BodyFixGridColor},
                                                                   {"按鈕", C::BodyButtonColor},
                                                                   {"必要欄位", C::BodyIsMColor}}),
-                      Caption("表身顏色"));
+                      ColorCaption("表身顏色"));
   PageControl->addTab(
       BuildPage(samples_->BuildHeaderScreen(this), {{"項次資訊顯示區", C::EntryDataGridColor},
                                                     {"資訊顯示區抬頭", C::EntryDataTitleColor},
@@ -136,11 +134,11 @@ void TSetColorFrm::BuildControls() {
                                                     {"外框", C::EntryBoxColor},
                                                     {"按鈕", C::EntryButtonColor},
                                                     {"必要欄位", C::EntryIsMColor}}),
-      Caption("表頭尾顏色"));
+      ColorCaption("表頭尾顏色"));
   layout->addWidget(PageControl, 1);
 
   auto* buttons = new QHBoxLayout;
-  auto* schemeLabel = new QLabel(Caption("選擇色系"), this);
+  auto* schemeLabel = new QLabel(ColorCaption("選擇色系"), this);
   schemeLabel->setObjectName("SelectColorLabel");
   SelectColorCBox = new QComboBox(this);
   SelectColorCBox->setObjectName("SelectColorCBox");
