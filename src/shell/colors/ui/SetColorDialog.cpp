@@ -3,6 +3,7 @@
 #include <QPixmap>
 
 #include "common/DatabaseErrors.h"
+#include "common/MessageBox.h"
 #include "platform/db/DbError.h"
 #include "shell/colors/ui/SetColorFrm.h"
 
@@ -14,7 +15,10 @@ bool ShowSetColorDialog(QWidget* owner, const QPixmap& logo) {
     form.SetLogoImage(logo);
     return form.exec() == QDialog::Accepted;
   } catch (const DbError& error) {
-    ShowDBEngineError("SetColorFrm.FormCreate", error);
+    if (error.IsEngineError())
+      ShowDBEngineError("SetColorFrm.FormCreate", error);
+    else
+      ShowMessageBox(error.what(), mtError, mbOK);
     return false;
   }
 }

@@ -20,6 +20,7 @@
 #include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
 #include "shell/colors/ui/ColorSamples.h"
+#include "shell/colors/ui/SetColorDialog.h"
 #include "shell/settings/SettingsTestSupport.h"
 #include "shell/startup/UserTempSettings.h"
 
@@ -198,6 +199,13 @@ TEST_F(SetColorFrmTest, GridsDrawAndPickByRow) {
   click(rates, 1, 1);
   EXPECT_EQ(asked, (std::vector<std::int32_t>{Global.BodyItemDataColor, Global.BodyMarkColor,
                                               Global.SysGridDoneColor}));
+}
+
+TEST_F(SetColorFrmTest, MissingRateTablesStopTheDialogWithADatabaseError) {
+  db->DeleteTable("CurrPool");
+  EXPECT_FALSE(ShowSetColorDialog(nullptr, QPixmap()));
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_NE(ui->Texts()[0].find("SetColorFrm.FormCreate"), std::string::npos) << ui->Texts()[0];
 }
 
 TEST_F(SetColorFrmTest, KeysHelpAndEscape) {
