@@ -130,6 +130,7 @@ QTableWidget* ColorSamples::Grid(QWidget* parent, const char* name,
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->horizontalHeader()->setSectionsClickable(true);
+  grid->horizontalHeader()->setStretchLastSection(true);
   return grid;
 }
 
@@ -205,6 +206,7 @@ QWidget* ColorSamples::BuildCurrencyScreen(QWidget* parent) {
   QFrame* panel = ColorFrame(window, "SysDataPanel", C::SysPanelColor);
   auto* grids = new QGridLayout(panel);
   currencyGrid_ = Grid(panel, "CurrencyDBGrid", {"代碼"});
+  currencyGrid_->setMaximumWidth(110);
   rateGrid_ = Grid(panel, "CurrPoolDBGrid", {"開始日期", "買入匯率", "賣出匯率"});
   grids->addWidget(currencyGrid_, 0, 0, 3, 1);
   auto* nameRow = new QHBoxLayout;
