@@ -364,6 +364,7 @@ void ColorSamples::ShowRates(int currencyRow) {
     rateGrid_->setItem(row, 1, Cell(QString::number(rates_[i].BuyingRate).toStdString()));
     rateGrid_->setItem(row, 2, Cell(QString::number(rates_[i].SellingRate).toStdString()));
   }
+  if (painted_ != nullptr) PaintGrids(*painted_);
 }
 
 void ColorSamples::ShowEntryData(int row) {
@@ -372,6 +373,7 @@ void ColorSamples::ShowEntryData(int row) {
 }
 
 void ColorSamples::Paint(const ColorWorkingCopy& copy) {
+  painted_ = &copy;
   for (const Part& part : parts_) {
     const QColor color = QtColor(copy.Value(part.Color));
     if (part.PartRole == Role::Text) {

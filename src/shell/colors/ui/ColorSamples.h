@@ -59,7 +59,7 @@ class ColorSamples : public QObject {
   void SetLogo(const QPixmap& logo);
   // Reads the rows the grids show; a missing table leaves its grid empty.
   void Fill(ColorMiniatureTables& tables);
-  // Paints every part in the colours of the copy. The header screen's
+  // Paints every part in the colours of the copy, which must outlive this. The header screen's
   // "項次名稱及預設公式" stays black until its colour was picked once.
   void Paint(const ColorWorkingCopy& copy);
   void MarkEntryIsMPicked() { entryIsMPicked_ = true; }
@@ -92,6 +92,8 @@ class ColorSamples : public QObject {
   void PaintGrids(const ColorWorkingCopy& copy);
 
   PickHandler pick_;
+  // The copy painted last: rows read later (another currency's rates) take its colours.
+  const ColorWorkingCopy* painted_ = nullptr;
   std::vector<Part> parts_;
   std::vector<std::pair<QObject*, ScreenColor>> clicks_;
   bool entryIsMPicked_ = false;

@@ -169,6 +169,12 @@ TEST_F(SetColorFrmTest, GridsDrawAndPickByRow) {
   Append(items, {});
   Append(items, {{"F1", "2"}, {"F5", "10"}});
   items.Close();
+  Table currency("Currency");
+  currency.Open();
+  Append(currency, {{"Currency", "EUR"}});
+  Table pool("CurrPool");
+  pool.Open();
+  Append(pool, {{"Currency", "EUR"}, {"SDate", Variant::Date(EncodeDate(2026, 12, 1))}});
 
   TSetColorFrm form;
   form.show();
@@ -183,7 +189,11 @@ TEST_F(SetColorFrmTest, GridsDrawAndPickByRow) {
   EXPECT_EQ(drawn(2, 1), Global.BodyMarkColor);
   EXPECT_EQ(drawn(3, 2), Global.BodyMarkColor);
   EXPECT_EQ(drawn(3, 0), Global.BodyHasItemNoColor);
+  // The rates of another currency take the colours too.
   auto* rates = Control<QTableWidget>(&form, "CurrPoolDBGrid");
+  EXPECT_EQ(rates->rowCount(), 1);
+  Control<QTableWidget>(&form, "CurrencyDBGrid")->setCurrentCell(1, 0);
+  ASSERT_EQ(rates->rowCount(), 3);
   EXPECT_EQ(PlatformColor(rates->item(1, 0)->background().color()), Global.SysGridDoneColor);
   EXPECT_EQ(PlatformColor(rates->item(2, 0)->background().color()), Global.SysEditColor);
 
