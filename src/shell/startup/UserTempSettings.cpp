@@ -121,14 +121,14 @@ constexpr std::array<ColorStart, 42> kColorStarts = {{
     {"MainIETitleFontColor", 0x00FFFF}, {"MainBelongToColor", 0xFFFFFF},
 }};
 
+}  // namespace
+
 void CopyPreviewColors() {
   Global.PreviewGridColor = Global.SysEditColor;
   Global.PreviewPanelColor = Global.SysPanelColor;
   Global.PreviewBackColor = Global.SysBackColor;
   Global.PreviewColorsLoaded = true;
 }
-
-}  // namespace
 
 void ApplyColorStartValues() {
   for (const auto& start : kColorStarts)

@@ -26,6 +26,9 @@ void ReadColorSettings(const SettingSection& section);
 // Gives the colours their start values (before any settings are read).
 void ApplyColorStartValues();
 
+// The report preview's grid, panel and window colours take the Sys colours.
+void CopyPreviewColors();
+
 // Fills the work-file slot from its key "File<slot>" of the section.
 void ReadOpenFileSlot(int slot, const SettingSection& section);
 

@@ -1,0 +1,26 @@
+#include "shell/colors/ui/SetColorDialog.h"
+
+#include <QPixmap>
+
+#include "common/DatabaseErrors.h"
+#include "common/MessageBox.h"
+#include "platform/db/DbError.h"
+#include "shell/colors/ui/SetColorFrm.h"
+
+namespace vyr {
+
+bool ShowSetColorDialog(QWidget* owner, const QPixmap& logo) {
+  try {
+    TSetColorFrm form(owner);
+    form.SetLogoImage(logo);
+    return form.exec() == QDialog::Accepted;
+  } catch (const DbError& error) {
+    if (error.IsEngineError())
+      ShowDBEngineError("SetColorFrm.FormCreate", error);
+    else
+      ShowMessageBox(error.what(), mtError, mbOK);
+    return false;
+  }
+}
+
+}  // namespace vyr
