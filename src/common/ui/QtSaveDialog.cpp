@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "common/DialogFilters.h"
 #include "common/Global.h"
@@ -17,11 +18,16 @@ QString DialogText(const std::string& big5) {
 }
 
 QDir DialogStartFolder(const std::string& big5Folder) {
-  QDir folder(QString::fromStdString(Big5ToUtf8(big5Folder)));
-  while (!folder.exists() && folder.cdUp()) {
+  // QDir::cdUp refuses to step into a parent that is missing too, so the
+  // walk goes by the path text.
+  QString path = QDir::cleanPath(QString::fromStdString(Big5ToUtf8(big5Folder)));
+  while (!path.isEmpty() && !QDir(path).exists()) {
+    const QString parent = QFileInfo(path).path();
+    if (parent == path) break;
+    path = parent;
   }
-  if (!folder.exists()) folder.setPath(QDir::homePath());
-  return folder;
+  if (path.isEmpty() || !QDir(path).exists()) return QDir(QDir::homePath());
+  return QDir(path);
 }
 
 QStringList QtNameFilters(const std::string& big5Filter) {
