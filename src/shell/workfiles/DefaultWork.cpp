@@ -16,7 +16,6 @@
 #include "common/WorkFileSlots.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "shell/datafile/DataFileLoading.h"
 #include "shell/mainwindow/MainWindowState.h"

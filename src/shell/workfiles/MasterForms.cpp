@@ -18,7 +18,6 @@
 #include "shell/mainwindow/MainWindowState.h"
 #include "shell/startup/UserTempSettings.h"
 #include "shell/workfiles/DataFileCommands.h"
-#include "shell/workfiles/DataFileLabels.h"
 #include "shell/workfiles/DefaultWork.h"
 #include "shell/workfiles/RecentFiles.h"
 #include "shell/workfiles/WorkFileHooks.h"
