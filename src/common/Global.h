@@ -729,6 +729,10 @@ struct GlobalState {
   bool HasQuenmarFolder = false, HasVelkorFolder = false;
   std::string ProgramVersionDate;
   bool HasX502Base = false, HasX602Base = false;
+  // The open data file's creation month and day ("mmdd", from its registry
+  // row's CreateDate when the default work loads it), used in the numbers
+  // of its EDI messages.
+  std::string DataCreateMonthDay;
 };
 
 // The one program-wide state.

@@ -1,0 +1,47 @@
+// The main window's work files under test: a main database with the file
+// registry, master forms written by the program's own writer, and a data-file
+// reader and writer that keep a data file's text in memory. The writer
+// refuses, as the real one does, a work folder whose DataName.SYS names
+// another file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "shell/mainwindow/MainWindowState.h"
+#include "support/DbTestSupport.h"
+
+namespace vyr::test {
+
+class WorkFilesTest : public MainDatabaseTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A folder with a short name, for data files the registry keeps (its
+  // FilePath holds 64 bytes).
+  std::string Short() const { return short_; }
+  // An empty master form written under that name in the test folder.
+  std::string MasterForm(const std::string& name);
+  // A data file whose text is its import/export type, in Short().
+  std::string DataFile(const std::string& name, const std::string& ieType = "I");
+  // A registry row of the data file.
+  void Register(const std::string& path, const std::string& customer = "C1");
+  // The first line of the work folder's DataName.SYS (empty when none).
+  std::string DataNameLine() const;
+  // The messages shown so far, joined by " | ".
+  std::string Shown() const;
+  // Answers the open dialogs with these paths, in turn.
+  void AnswerOpenDialogs(std::vector<std::string> paths);
+
+  MainWindowState state;
+  std::string work;                  // the text the work data folder holds
+  std::vector<std::string> written;  // paths the writer wrote
+  bool refuseWrites = false;
+  std::vector<std::string> openAnswers;
+
+ private:
+  std::string short_;
+};
+
+}  // namespace vyr::test
