@@ -1,4 +1,5 @@
 #include "shell/mainwindow/FirstActivation.h"
+#include "shell/workfiles/DefaultWork.h"
 
 #include <cmath>
 
@@ -185,7 +186,7 @@ void EnableMainMenus(MainWindowState& state, const MainWindowHooks& hooks) {
   HighlightMainButton(state, previous);
   const int mode = Global.AutomationState;
   if (mode > 0 && Global.AutomationIEType != Global.IEType) {
-    SaveWorkDefaults();
+    SaveCurrentWorkDefaults();
     Global.IEType = Global.AutomationIEType;
     Global.DataIEType.clear();
     const bool import = Global.IEType == "I";

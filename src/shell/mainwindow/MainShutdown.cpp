@@ -1,4 +1,5 @@
 #include "shell/mainwindow/MainShutdown.h"
+#include "shell/workfiles/DefaultWork.h"
 
 #include <functional>
 
@@ -58,7 +59,7 @@ bool CloseMainWindow(MainWindowState& state, const MainWindowHooks& hooks) {
   state.ClosingStarted = true;
   Quietly(ReleaseDataFileUserLock);
   Quietly(ReturnToFirstSlot);
-  if (Global.StartupSucceeded && Global.ActivationDone) Quietly(SaveWorkDefaults);
+  if (Global.StartupSucceeded && Global.ActivationDone) Quietly(SaveCurrentWorkDefaults);
   Quietly([] { CleanupWorkFolders(); });
   Quietly([] { RemoveFromDataPathINI(Global.DatabasePath); });
   if (Global.DatabaseMode != 2)

@@ -1,4 +1,5 @@
 #include "shell/mainwindow/UserSession.h"
+#include "shell/workfiles/DefaultWork.h"
 
 #include <filesystem>
 
@@ -262,7 +263,7 @@ void LoginStartClick(MainWindowState& state, const MainWindowHooks& hooks) {
 
 void MenuLoginClick(MainWindowState& state, const MainWindowHooks& hooks) {
   ReleaseDataFileUserLock();
-  SaveWorkDefaults();
+  SaveCurrentWorkDefaults();
   state.FirstActivation = true;
   ResetMainMenus(state);
   PrepareUserSession(state, hooks, true);
@@ -271,7 +272,7 @@ void MenuLoginClick(MainWindowState& state, const MainWindowHooks& hooks) {
 
 void MenuLogoutClick(MainWindowState& state) {
   ReleaseDataFileUserLock();
-  SaveWorkDefaults();
+  SaveCurrentWorkDefaults();
   ResetMainMenus(state);
 }
 

@@ -3,6 +3,7 @@
 #include "common/CurrentDataFile.h"
 #include "common/DataFileLocks.h"
 #include "common/FileHelpers.h"
+#include "common/FileRegistryUpdates.h"
 #include "common/Global.h"
 #include "common/OpenDialog.h"
 #include "common/TableWording.h"
@@ -50,7 +51,12 @@ void MenuLoadDataClick(MainWindowState& state) {
     if (const auto& show = InstalledWorkFileHooks().ShowFileManager) found = show(Global.DatabaseMode);
   } else {
     if (!ChooseDataFile(state)) return;
-    if (!LocalFileExists(Global.OpenDataPath)) SaveOpenDataFile();
+    // Without the file manager the dialog is the way files are opened: a new
+    // file is registered as the file manager would, and the file joins the
+    // recent list, so that it can be found and reopened later.
+    if (!LocalFileExists(Global.OpenDataPath) && SaveOpenDataFile())
+      RegisterDataFileInFileMgr(Global.OpenDataPath, LocalizeWording("未定"_b5));
+    if (LocalFileExists(Global.OpenDataPath)) AddRecentFile(state, Global.IEType, Global.OpenDataPath);
   }
   UpdateLockMenus(state);
   state.DataNameLabel = Global.OpenDataBareName;
@@ -84,8 +90,7 @@ bool MenuCloseFileClick(MainWindowState& state) {
   // write failed keeps it until a write succeeds.
   if (!Global.WorkFileSaved && !Global.OpenDataPath.empty() && !SaveOpenDataFile()) return false;
   ReleaseDataFileUserLock();
-  RememberWorkDefaults();
-  SaveWorkDefaults();
+  SaveCurrentWorkDefaults();
   ClearCurrentDBDFile();
   ClearWorkFolder(Global.WorkDataPath);
   Global.LastLoadedName.clear();

@@ -110,8 +110,7 @@ bool LoadDefaultDataFile(MainWindowState& state, const std::string& dataFile) {
 }
 
 void SwitchProfile(MainWindowState& state, const std::string& letter) {
-  RememberWorkDefaults();
-  SaveWorkDefaults();
+  SaveCurrentWorkDefaults();
   Global.IEType = letter;
   Global.DataIEType.clear();
   if (const auto& fileManager = InstalledWorkFileHooks().SetFileManagerIEType) fileManager(letter);
@@ -126,6 +125,11 @@ void RememberWorkDefaults() {
   Global.DefaultTable = Global.MasterFormFile;
   if (!Global.CurrentDataFolder.empty()) Global.DefaultDataPath = Global.CurrentDataFolder;
   Global.DefaultDataName = Global.OpenDataPath;
+}
+
+void SaveCurrentWorkDefaults() {
+  RememberWorkDefaults();
+  SaveWorkDefaults();
 }
 
 void LoadDefaultWork(MainWindowState& state, const std::string& profile, bool fromCommandLine) {

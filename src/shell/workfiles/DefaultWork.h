@@ -22,6 +22,8 @@ void LoadDefaultWork(MainWindowState& state, const std::string& profile, bool fr
 // DefaultDataName) taken from the loaded master form and open data file,
 // before SaveWorkDefaults writes them.
 void RememberWorkDefaults();
+// Remembers the window's work as the profile's defaults and saves them.
+void SaveCurrentWorkDefaults();
 
 // Check marks of MenuImport and MenuExport, the caption of S_Btn and
 // MenuExchangeData by profile, then the import/export label.

@@ -4,6 +4,8 @@
 
 #include "common/Global.h"
 #include "common/OpenDialog.h"
+#include "common/RegistryRowLocation.h"
+#include "platform/db/Table.h"
 #include "shell/datafile/DataFileLoading.h"
 #include "shell/workfiles/WorkFileHooks.h"
 #include "shell/workfiles/WorkFilesFixture.h"
@@ -20,7 +22,7 @@ class DataFileCommandsTest : public test::WorkFilesTest {
 };
 
 // A new name typed in the open dialog starts a data file, which is saved
-// at once.
+// at once, registered and put on the recent list.
 TEST_F(DataFileCommandsTest, NewNameInTheDialogStartsAndSavesADataFile) {
   std::vector<OpenDialogRequest> requests;
   InstallOpenDialog([&](const OpenDialogRequest& request) {
@@ -39,7 +41,10 @@ TEST_F(DataFileCommandsTest, NewNameInTheDialogStartsAndSavesADataFile) {
   EXPECT_EQ(written, std::vector<std::string>{Short() + "Fresh.DBD"});
   EXPECT_EQ(state.DataNameLabel, "Fresh");
   EXPECT_EQ(state.CurrentButtonName, "B_Btn");
-  EXPECT_TRUE(state.RecentFiles.empty());
+  EXPECT_EQ(state.RecentFiles, std::vector<std::string>{Short() + "Fresh.DBD"});
+  Table registry("FileMgr");
+  registry.Open();
+  EXPECT_TRUE(LocateFileMgrRow(registry, Short(), "Fresh", false));
 }
 
 // The file manager's content search hands its place on to the editor.
