@@ -21,10 +21,10 @@
 #include "shell/about/ui/FormSplash.h"
 #include "shell/backup/ui/BackupForms.h"
 #include "shell/instance/ui/MainInstance.h"
+#include "shell/mainwindow/ui/VYRFrm.h"
 #include "shell/openfile/ui/SheetNameBox.h"
 #include "shell/startup/StartupServices.h"
 #include "shell/startup/StartupSettings.h"
-#include "shell/ui/VYRFrm.h"
 #include "shell/users/ui/UserForms.h"
 
 int main(int argc, char* argv[]) {

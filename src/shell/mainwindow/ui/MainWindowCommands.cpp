@@ -1,0 +1,51 @@
+// The main window's commands, life cycle and keys: each hands the state to
+// the routine that decides, then draws what it decided.
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+#include "common/Global.h"
+#include "shell/mainwindow/ui/VYRFrm.h"
+#include "shell/upgrade/StartupUpgrade.h"
+
+namespace vyr {
+
+void TVYRFrm::Run(const std::function<void(MainWindowState&)>& routine) {
+  routine(state_);
+  DrawState();
+}
+
+void TVYRFrm::FormCreate() {}
+
+void TVYRFrm::FormActivate() {
+  if (!RunStartupUpgrade()) {
+    close();
+    return;
+  }
+  Global.StartupComplete = true;
+}
+
+void TVYRFrm::closeEvent(QCloseEvent* event) { event->accept(); }
+
+void TVYRFrm::keyPressEvent(QKeyEvent* event) { QMainWindow::keyPressEvent(event); }
+
+void TVYRFrm::MainBtnClick(const MainButton&) {}
+void TVYRFrm::MenuBtnMouseMove(const MainButton&) {}
+void TVYRFrm::ImportExportLabelClick() {}
+void TVYRFrm::LoginStartClick() {}
+void TVYRFrm::MenuLoginClick() {}
+void TVYRFrm::MenuLogoutClick() {}
+void TVYRFrm::MenuExitClick() { close(); }
+void TVYRFrm::MenuImportClick() {}
+void TVYRFrm::MenuExportClick() {}
+void TVYRFrm::MenuLoadTableClick() {}
+void TVYRFrm::MenuLoadDataClick() {}
+void TVYRFrm::MenuSaveDataClick() {}
+void TVYRFrm::MenuSaveAsClick() {}
+void TVYRFrm::MenuCloseFileClick() {}
+void TVYRFrm::RecentFileClick(int) {}
+void TVYRFrm::MenuSetParameterClick() {}
+void TVYRFrm::MenuSetEnviromentClick() {}
+void TVYRFrm::MenuSetDefaultClick() {}
+bool TVYRFrm::RequireDataFileShown(bool) { return !state_.DataNameLabel.empty(); }
+
+}  // namespace vyr
