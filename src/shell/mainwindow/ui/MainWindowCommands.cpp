@@ -3,8 +3,17 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
+#include <filesystem>
+#include <system_error>
+
+#include "common/DatabaseFolderCheck.h"
+#include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/SystemNames.h"
+#include "platform/system/FileSystem.h"
 #include "shell/mainwindow/ui/VYRFrm.h"
+#include "shell/startup/StartupSettings.h"
 #include "shell/upgrade/StartupUpgrade.h"
 
 namespace vyr {
@@ -14,7 +23,18 @@ void TVYRFrm::Run(const std::function<void(MainWindowState&)>& routine) {
   DrawState();
 }
 
-void TVYRFrm::FormCreate() {}
+bool TVYRFrm::FormCreate() {
+  DetectWindowsVersion();
+  std::error_code error;
+  std::filesystem::create_directories(ToFsPath(Global.WindowsPath), error);
+  std::filesystem::create_directories(ToFsPath(Global.DatabasePath), error);
+  LoadStartupSettings();
+  std::filesystem::create_directories(ToFsPath(Global.DatabasePath), error);
+  EnsureMainAlias(Global.DatabasePath);
+  if (const std::string warning = CheckLocalDatabaseFolder(); !warning.empty())
+    ShowMessageBox(warning, mtWarning, mbOK);
+  return true;
+}
 
 void TVYRFrm::FormActivate() {
   if (!RunStartupUpgrade()) {

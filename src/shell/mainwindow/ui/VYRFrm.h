@@ -29,7 +29,8 @@ class TVYRFrm : public QMainWindow {
 
   // The creation steps (settings, folders, command line, switches); run once
   // by the program start after the single-instance guard let it go on.
-  void FormCreate();
+  // False when the program cannot start.
+  bool FormCreate();
 
   MainWindowState& State() { return state_; }
   // Brings every widget in line with State().
