@@ -1,11 +1,13 @@
 // Menu entries of the main window that open the settings, account, backup,
 // update, help and about forms.
+#include <QApplication>
 #include <QLabel>
 #include <QPixmap>
 
 #include "common/CurrentDataFile.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
+#include "common/RoleFields.h"
 #include "platform/text/Trim.h"
 #include "shell/about/ui/AboutFrm.h"
 #include "shell/backup/ui/BackupFrm.h"
@@ -69,8 +71,21 @@ void TVYRFrm::MenuChangePSWClick() {
   form.exec();
 }
 
+// A combined import and export declaration ("TA") has its own parameters
+// dialog; the import and export parameter dialogs of the other types belong
+// to the header editor's forms.
+void TVYRFrm::MenuSetParameterClick() {
+  if (!RequireDataFile(true)) return;
+  const std::string declType = Trim(ReadWorkEntryField(Global.Roles.EntryField("EY27")));
+  if (declType != "TA") return;
+  TSetImportExportFrm form(this);
+  if (form.exec() != QDialog::Accepted) return;
+  QApplication::processEvents();
+  SaveWorkFileToDBD();
+}
+
 void TVYRFrm::MenuSetColorClick() {
-  if (!SetColorFormInstalled() || !RequireDataFileShown(true)) return;
+  if (!SetColorFormInstalled() || !RequireDataFile(true)) return;
   const QPixmap logo = MorvekImage->pixmap();
   SetColorForm()(this, logo);
   DrawState();

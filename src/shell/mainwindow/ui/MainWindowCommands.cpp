@@ -63,9 +63,8 @@ void TVYRFrm::MenuSaveDataClick() {}
 void TVYRFrm::MenuSaveAsClick() {}
 void TVYRFrm::MenuCloseFileClick() {}
 void TVYRFrm::RecentFileClick(int) {}
-void TVYRFrm::MenuSetParameterClick() {}
 void TVYRFrm::MenuSetEnviromentClick() {}
 void TVYRFrm::MenuSetDefaultClick() {}
-bool TVYRFrm::RequireDataFileShown(bool) { return !state_.DataNameLabel.empty(); }
+bool TVYRFrm::RequireDataFile(bool) { return !state_.DataNameLabel.empty(); }
 
 }  // namespace vyr

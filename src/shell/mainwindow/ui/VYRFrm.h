@@ -74,7 +74,8 @@ class TVYRFrm : public QMainWindow {
   void DrawRecentFiles();
   void DrawFileBand();
 
-  bool RequireDataFileShown(bool warn);
+  // The preconditions of most commands, with their warnings when asked.
+  bool RequireDataFile(bool warn);
   void FormActivate();
   void MainBtnClick(const MainButton& button);
   void MenuBtnMouseMove(const MainButton& button);
