@@ -706,6 +706,11 @@ struct GlobalState {
   std::array<std::int32_t, 3> EditorSwitchFormNos{};
   bool WorkFileSaved = true;
   int CurrentMainCommand = 0;
+
+  // The open data file's creation month and day ("mmdd", from its registry
+  // row's CreateDate when the default work loads it), used in the numbers
+  // of its EDI messages.
+  std::string DataCreateMonthDay;
 };
 
 // The one program-wide state.

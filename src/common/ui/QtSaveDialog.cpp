@@ -10,22 +10,26 @@
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
-namespace {
 
-// The texts come worded by core; mainland mode shows them in simplified characters.
-QString Shown(const std::string& big5) {
+QString DialogText(const std::string& big5) {
   const std::string utf8 = Big5ToUtf8(big5);
   return QString::fromStdString(IsMainlandMode() ? ToMainlandText(utf8) : utf8);
 }
 
-}  // namespace
+QDir DialogStartFolder(const std::string& big5Folder) {
+  QDir folder(QString::fromStdString(Big5ToUtf8(big5Folder)));
+  while (!folder.exists() && folder.cdUp()) {
+  }
+  if (!folder.exists()) folder.setPath(QDir::homePath());
+  return folder;
+}
 
 QStringList QtNameFilters(const std::string& big5Filter) {
   QStringList filters;
   for (const DialogFilterEntry& entry : SplitDialogFilter(big5Filter)) {
     QStringList masks;
     for (const std::string& mask : entry.Masks) masks << QString::fromStdString(Big5ToUtf8(mask));
-    filters << Shown(entry.Description) + " (" + masks.join(' ') + ")";
+    filters << DialogText(entry.Description) + " (" + masks.join(' ') + ")";
   }
   return filters;
 }
@@ -33,7 +37,7 @@ QStringList QtNameFilters(const std::string& big5Filter) {
 void SetUpSaveDialog(QFileDialog& dialog, const SaveDialogRequest& request) {
   dialog.setObjectName("SaveDialog");
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setWindowTitle(Shown(request.Title));
+  dialog.setWindowTitle(DialogText(request.Title));
   dialog.setNameFilters(QtNameFilters(request.Filter));
   // Qt's own dialog: the same on every desktop, and drivable offscreen.
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -43,13 +47,7 @@ void SetUpSaveDialog(QFileDialog& dialog, const SaveDialogRequest& request) {
   dialog.setFileMode(QFileDialog::AnyFile);
   // The folder asked for may be the one that has gone missing: the dialog
   // starts in the nearest folder above it that exists.
-  if (!request.InitialFolder.empty()) {
-    QDir folder(QString::fromStdString(Big5ToUtf8(request.InitialFolder)));
-    while (!folder.exists() && folder.cdUp()) {
-    }
-    if (!folder.exists()) folder.setPath(QDir::homePath());
-    dialog.setDirectory(folder);
-  }
+  if (!request.InitialFolder.empty()) dialog.setDirectory(DialogStartFolder(request.InitialFolder));
   if (!request.FileName.empty()) dialog.selectFile(QString::fromStdString(Big5ToUtf8(request.FileName)));
 }
 

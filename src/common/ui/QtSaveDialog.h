@@ -1,6 +1,8 @@
 // The save dialog that core asks for (SaveDialog.h), as a Qt file dialog.
 #pragma once
 
+#include <QDir>
+#include <QString>
 #include <QStringList>
 
 #include <string>
@@ -14,6 +16,13 @@ namespace vyr {
 // The dialog set up for the request: title, filters, starting folder and
 // preset name, the overwrite prompt; its objectName is "SaveDialog".
 void SetUpSaveDialog(QFileDialog& dialog, const SaveDialogRequest& request);
+// A Big5 text worded by core as a dialog shows it (simplified characters in
+// mainland mode).
+QString DialogText(const std::string& big5);
+// The folder a file dialog starts in: the one asked for, else the nearest
+// folder above it that exists (the one asked for may have gone missing),
+// else the home folder.
+QDir DialogStartFolder(const std::string& big5Folder);
 // The program's filter text as the name filters of a Qt dialog.
 QStringList QtNameFilters(const std::string& big5Filter);
 

@@ -1,0 +1,48 @@
+#include "common/ui/QtOpenDialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+#include "common/ui/QtSaveDialog.h"
+#include "platform/text/TextCodec.h"
+
+namespace vyr {
+
+void SetUpOpenDialog(QFileDialog& dialog, const OpenDialogRequest& request) {
+  dialog.setObjectName("OpenDialog");
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setWindowTitle(DialogText(request.Title));
+  const QStringList filters = QtNameFilters(request.Filter);
+  dialog.setNameFilters(filters);
+  if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
+    dialog.selectNameFilter(filters[request.FilterIndex - 1]);
+  // Qt's own dialog: the same on every desktop, and drivable offscreen.
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  // Without FileMustExist a new name is accepted: opening it creates the file.
+  dialog.setFileMode(request.FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  std::string extension = request.DefaultExtension;
+  if (!extension.empty() && extension.front() == '.') extension.erase(0, 1);
+  dialog.setDefaultSuffix(QString::fromStdString(Big5ToUtf8(extension)));
+  if (!request.InitialFolder.empty()) dialog.setDirectory(DialogStartFolder(request.InitialFolder));
+  if (!request.FileName.empty()) dialog.selectFile(QString::fromStdString(Big5ToUtf8(request.FileName)));
+}
+
+OpenDialogAnswer OpenDialogResult(const QFileDialog& dialog, bool accepted) {
+  OpenDialogAnswer answer;
+  const int index = dialog.nameFilters().indexOf(dialog.selectedNameFilter());
+  answer.FilterIndex = index < 0 ? 1 : index + 1;
+  if (accepted && !dialog.selectedFiles().isEmpty())
+    answer.Path = Utf8ToBig5(dialog.selectedFiles().front().toStdString());
+  return answer;
+}
+
+OpenDialogAnswer ShowQtOpenDialog(const OpenDialogRequest& request) {
+  QFileDialog dialog(QApplication::activeWindow());
+  SetUpOpenDialog(dialog, request);
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  return OpenDialogResult(dialog, accepted);
+}
+
+void InstallQtOpenDialog() { InstallOpenDialog(ShowQtOpenDialog); }
+
+}  // namespace vyr

@@ -1,0 +1,98 @@
+#include "shell/workfiles/DataFileCommands.h"
+
+#include "common/CurrentDataFile.h"
+#include "common/DataFileLocks.h"
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "common/OpenDialog.h"
+#include "common/TableWording.h"
+#include "common/UserSettings.h"
+#include "common/Wording.h"
+#include "platform/text/TextCodec.h"
+#include "shell/mainwindow/MainWindowState.h"
+#include "shell/openfile/OpenFile.h"
+#include "shell/workfiles/DataFileLabels.h"
+#include "shell/workfiles/DefaultWork.h"
+#include "shell/workfiles/MasterForms.h"
+#include "shell/workfiles/RecentFiles.h"
+#include "shell/workfiles/WorkFileHooks.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+bool SaveOpenDataFile() {
+  const bool saved = SaveWorkFileToDBD();
+  if (saved) Global.WorkFileSaved = true;
+  return saved;
+}
+
+void OpenEditorAtFoundPlace(MainWindowState& state, const FileManagerResult& found) {
+  const WorkFileHooks& hooks = InstalledWorkFileHooks();
+  if (found.Kind == 1) {
+    if (hooks.OpenEntryEditor) hooks.OpenEntryEditor(found.Row);
+  } else if (hooks.OpenBodyEditor) {
+    hooks.OpenBodyEditor(found.Kind, found.Row, found.Field);
+  }
+  ShowRecentFiles(state);
+  state.DataNameLabel = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)].Name;
+  ShowDataFileState(state);
+}
+
+}  // namespace
+
+void MenuLoadDataClick(MainWindowState& state) {
+  if (!RequireMasterForm(state, true)) return;
+  FileManagerResult found;
+  if (Global.FileManager) {
+    if (const auto& show = InstalledWorkFileHooks().ShowFileManager) found = show(Global.DatabaseMode);
+  } else {
+    if (!ChooseDataFile(state)) return;
+    if (!LocalFileExists(Global.OpenDataPath)) SaveOpenDataFile();
+  }
+  UpdateLockMenus(state);
+  state.DataNameLabel = Global.OpenDataBareName;
+  ShowDataFileState(state);
+  ShowIETypeLabel(state);
+  if (!Global.OpenDataBareName.empty()) HighlightWorkButton(state, "B_Btn");
+  if (!found.Ok) return;
+  AddRecentFile(state, Global.IEType, Global.OpenDataPath);
+  if (found.Kind != -1 && RequireDataFile(state, true)) OpenEditorAtFoundPlace(state, found);
+}
+
+bool ChooseDataFile(MainWindowState& /*state*/) {
+  OpenDialogRequest request;
+  request.DefaultExtension = ".DBD";
+  request.Filter = LocalizeWording("資料檔(*.DBD)|*.DBD"_b5 + BuildDataFileFilter());
+  request.InitialFolder = Global.CurrentDataFolder;
+  request.FileMustExist = false;
+  request.FilterIndex = 1;
+  const OpenDialogAnswer answer = ShowOpenDialog(request);
+  if (answer.Path.empty()) return false;
+  return OpenDataFile(answer.Path, answer.FilterIndex, false, "", true, true);
+}
+
+bool MenuSaveDataClick(MainWindowState& state) {
+  if (state.DataNameLabel.empty()) return false;
+  return SaveOpenDataFile();
+}
+
+bool MenuCloseFileClick(MainWindowState& state) {
+  // Emptying the work folder throws away what it holds: a file whose last
+  // write failed keeps it until a write succeeds.
+  if (!Global.WorkFileSaved && !Global.OpenDataPath.empty() && !SaveOpenDataFile()) return false;
+  ReleaseDataFileUserLock();
+  RememberWorkDefaults();
+  SaveWorkDefaults();
+  ClearCurrentDBDFile();
+  ClearWorkFolder(Global.WorkDataPath);
+  Global.LastLoadedName.clear();
+  Global.WorkFileSaved = true;
+  state.DataNameLabel = Global.OpenDataBareName;
+  ShowDataFileState(state);
+  return true;
+}
+
+}  // namespace vyr

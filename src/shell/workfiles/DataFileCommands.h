@@ -1,0 +1,29 @@
+// The data file (.DBD) of the main window: opening or creating one through
+// the file manager or the open dialog, saving it, and closing it.
+#pragma once
+
+namespace vyr {
+
+struct MainWindowState;
+
+// Button D: needs the master form; opens a data file through the file
+// manager (with the setting FileManager) or the open dialog, refreshes the
+// data-file band and, when the file manager's content search found a
+// place, opens the editor there.
+void MenuLoadDataClick(MainWindowState& state);
+
+// The open dialog of data files and the other convertible kinds; true when
+// a data file is open afterwards.
+bool ChooseDataFile(MainWindowState& state);
+
+// Saves the work folder into the open data file (when one is shown); true
+// when written. Only a written file counts as saved (WorkFileSaved).
+bool MenuSaveDataClick(MainWindowState& state);
+
+// Closes the open data file: releases its lock, keeps the work defaults,
+// forgets the file and empties the work data folder. Work that is not saved
+// yet is written first; when that write fails the file stays open with its
+// work folder as it was and the answer is false.
+bool MenuCloseFileClick(MainWindowState& state);
+
+}  // namespace vyr

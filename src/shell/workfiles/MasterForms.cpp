@@ -1,0 +1,122 @@
+#include "shell/workfiles/MasterForms.h"
+
+#include "common/DataFilePaths.h"
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "common/MasterFormCodes.h"
+#include "common/MessageBox.h"
+#include "common/OpenDialog.h"
+#include "common/PathParts.h"
+#include "common/RoleFields.h"
+#include "common/Wording.h"
+#include "common/XNoMapFields.h"
+#include "formats/masterform/MasterFormReader.h"
+#include "formats/masterform/MasterFormTables.h"
+#include "platform/db/DbError.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "shell/mainwindow/MainWindowState.h"
+#include "shell/startup/UserTempSettings.h"
+#include "shell/workfiles/DataFileCommands.h"
+#include "shell/workfiles/DataFileLabels.h"
+#include "shell/workfiles/DefaultWork.h"
+#include "shell/workfiles/RecentFiles.h"
+#include "shell/workfiles/WorkFileHooks.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+bool ReadMasterFormTables(const std::string& path) {
+  ClearWorkFolder(Global.WorkMainPath);
+  try {
+    CreateDBTTables(Global.WorkMainPath);
+    FillCB2F0Defaults(Global.WorkMainPath);
+  } catch (const DbError&) {
+    // The reader meets the missing tables and reports them itself.
+  }
+  return ReadDBTFile(path, Global.WorkMainPath, true, true);
+}
+
+// The starter master forms are named by their profile: VYRI... import,
+// VYRE... export.
+void SwitchProfileByName(MainWindowState& state, const std::string& name) {
+  if (state.WorkFromCommandLine) return;
+  const std::string upper = Big5UpperCase(name);
+  std::string profile;
+  if (upper.starts_with("VYRI")) {
+    Global.IEType = "I";
+    profile = Global.ImportSectionName;
+  } else if (upper.starts_with("VYRE")) {
+    Global.IEType = "E";
+    profile = Global.ExportSectionName;
+  } else {
+    return;
+  }
+  Global.DataIEType = Global.IEType;
+  LoadUserTempSettings(LocalizeWording(profile), utWorkDefaults);
+  ShowIETypeCaptions(state);
+}
+
+}  // namespace
+
+std::string StarterMasterFormFolder() { return AddPathBackslash(Global.ProgramPath) + "MasterForms/"; }
+
+bool LoadMasterForm(MainWindowState& state, const std::string& path) {
+  const std::string fullPath = ExpandFileName(path);
+  if (path.empty() || !LocalFileExists(fullPath)) return false;
+  Global.MasterFormFolder = FolderOfPath(fullPath);
+  Global.MasterFormName = NameOfPath(fullPath);
+  const bool read = ReadMasterFormTables(fullPath);
+  std::string shownName;
+  if (read) {
+    Global.UseNX101Origin = GetFieldDefNo("FI69").DoIt;
+    Global.MasterFormIsXML = Big5UpperCase(Global.MasterFormName).find("XML") != std::string::npos;
+    SwitchProfileByName(state, Global.MasterFormName);
+    LoadRecentFiles(state, Global.IEType);
+    Global.MasterFormFile = Global.MasterFormFolder + Global.MasterFormName;
+    // The data-file writer records the master form a data file was made with.
+    Global.LoadedMasterFormPath = Global.MasterFormFile;
+    shownName = Global.MasterFormName.substr(0, Global.MasterFormName.find('.'));
+    LoadFieldCodes();
+  }
+  state.TableNameLabel = shownName;
+  LoadETradeFieldNumbers();
+  if (const auto& reports = InstalledWorkFileHooks().SetReplyReportIEType) reports(Global.IEType);
+  return read;
+}
+
+void MenuLoadTableClick(MainWindowState& state) {
+  OpenDialogRequest request;
+  request.DefaultExtension = ".DBT";
+  request.Filter = LocalizeWording("主表單檔 [*.DBT]|*.DBT"_b5);
+  request.InitialFolder =
+      Global.MasterFormFolder.empty() ? StarterMasterFormFolder() : Global.MasterFormFolder;
+  request.FileMustExist = true;
+  request.FilterIndex = 1;
+  const OpenDialogAnswer answer = ShowOpenDialog(request);
+  if (answer.Path.empty()) return;
+  if (LoadMasterForm(state, answer.Path)) MenuCloseFileClick(state);
+}
+
+bool RequireMasterForm(MainWindowState& state, bool warn) {
+  if (!state.TableNameLabel.empty()) return true;
+  if (warn) ShowMessageBox(LocalizeWording("主表單檔尚未載入 !"_b5), mtWarning, mbOK);
+  return false;
+}
+
+bool RequireDataFile(MainWindowState& state, bool warn) {
+  if (RequireMasterForm(state, warn)) {
+    if (!Global.OpenDataBareName.empty()) return true;
+    if (warn) ShowMessageBox(LocalizeWording("資料檔尚未載入 !"_b5), mtWarning, mbOK);
+  }
+  Global.EditorSwitchToEntry = -1;
+  Global.EditorSwitchToBody = -1;
+  Global.ReportedFieldRef.clear();
+  Global.ReportedMessageKind.clear();
+  return false;
+}
+
+}  // namespace vyr

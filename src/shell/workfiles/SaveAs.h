@@ -1,0 +1,15 @@
+// Saving the open data file under another name ("另存新檔"): the work folder
+// is written as the new file, which takes over the old file's registry row
+// as a new row and becomes the open data file.
+#pragma once
+
+namespace vyr {
+
+struct MainWindowState;
+
+// True when the new file was written. The chosen name always gets ".DBD".
+// A failed write leaves the old file the open one, the work folder still
+// naming it, and WorkFileSaved as it was.
+bool MenuSaveAsClick(MainWindowState& state);
+
+}  // namespace vyr

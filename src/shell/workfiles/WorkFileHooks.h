@@ -1,0 +1,51 @@
+// What the main window's master-form and data-file routines need of tools
+// that live elsewhere: the file manager, the two editors, the EDI dialog's
+// remembered choice, the customs-reply report filters and the highlight of
+// the lettered buttons. Not installed: nothing visible happens.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace vyr {
+
+struct MainWindowState;
+
+// How the file manager closed: Ok when a data file was opened or created,
+// and where the user's content search found something (each -1 when none):
+// the kind (1 header entry, 2 items, 3 packing list, 4 condensed list), the
+// row and the field.
+struct FileManagerResult {
+  bool Ok = false;
+  int Kind = -1;
+  int Row = -1;
+  int Field = -1;
+};
+
+struct WorkFileHooks {
+  // Shows the file manager modally (the Paradox-mode form for database mode
+  // 2, the SQL form otherwise). Default: closed without OK.
+  std::function<FileManagerResult(int databaseMode)> ShowFileManager;
+  // Opens the header/footer editor modally at a header entry.
+  std::function<void(int entryNo)> OpenEntryEditor;
+  // Opens the line-item editor modally at a body place (kind 2 to 4, row,
+  // field); the editor takes its wide grid from its setting.
+  std::function<void(int kind, int row, int field)> OpenBodyEditor;
+  // Gives the file manager the work profile's letter as its import/export type.
+  std::function<void(const std::string& ieType)> SetFileManagerIEType;
+  // Forgets the customs message chosen last in the EDI dialog.
+  std::function<void()> ResetEDIMessageChoice;
+  // Gives the customs-reply report filters the work profile's IE type.
+  std::function<void(const std::string& ieType)> SetReplyReportIEType;
+  // Moves the highlight to a lettered button ("D_Btn"). Default: names the
+  // button in the state and asks for the pointer on it.
+  std::function<void(MainWindowState& state, const std::string& buttonName)> HighlightMainButton;
+};
+
+void InstallWorkFileHooks(WorkFileHooks hooks);
+const WorkFileHooks& InstalledWorkFileHooks();
+
+// The installed highlight, or the default one.
+void HighlightWorkButton(MainWindowState& state, const std::string& buttonName);
+
+}  // namespace vyr
