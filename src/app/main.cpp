@@ -9,6 +9,7 @@
 #include "app/ProgramOptions.h"
 #include "common/CommonServices.h"
 #include "common/Global.h"
+#include "common/ui/QtOpenDialog.h"
 #include "common/ui/QtSaveDialog.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/interaction/ui/QtUiPort.h"
@@ -54,6 +55,7 @@ int main(int argc, char* argv[]) {
   SetUpProgramPaths(ExecutableFile());
   InstallUiPort(std::make_shared<QtUiPort>());
   InstallQtSaveDialog();
+  InstallQtOpenDialog();
   InstallCommonServices();
   InstallDataFileServices();
   InstallUserForms();

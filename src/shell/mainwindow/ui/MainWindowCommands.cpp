@@ -50,21 +50,10 @@ void TVYRFrm::keyPressEvent(QKeyEvent* event) { QMainWindow::keyPressEvent(event
 
 void TVYRFrm::MainBtnClick(const MainButton&) {}
 void TVYRFrm::MenuBtnMouseMove(const MainButton&) {}
-void TVYRFrm::ImportExportLabelClick() {}
 void TVYRFrm::LoginStartClick() {}
 void TVYRFrm::MenuLoginClick() {}
 void TVYRFrm::MenuLogoutClick() {}
 void TVYRFrm::MenuExitClick() { close(); }
-void TVYRFrm::MenuImportClick() {}
-void TVYRFrm::MenuExportClick() {}
-void TVYRFrm::MenuLoadTableClick() {}
-void TVYRFrm::MenuLoadDataClick() {}
-void TVYRFrm::MenuSaveDataClick() {}
-void TVYRFrm::MenuSaveAsClick() {}
-void TVYRFrm::MenuCloseFileClick() {}
-void TVYRFrm::RecentFileClick(int) {}
 void TVYRFrm::MenuSetEnviromentClick() {}
-void TVYRFrm::MenuSetDefaultClick() {}
-bool TVYRFrm::RequireDataFile(bool) { return !state_.DataNameLabel.empty(); }
 
 }  // namespace vyr

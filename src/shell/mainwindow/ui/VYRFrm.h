@@ -75,6 +75,7 @@ class TVYRFrm : public QMainWindow {
   void DrawFileBand();
 
   // The preconditions of most commands, with their warnings when asked.
+  bool RequireMasterForm(bool warn);
   bool RequireDataFile(bool warn);
   void FormActivate();
   void MainBtnClick(const MainButton& button);
