@@ -15,16 +15,12 @@ namespace vyr {
 
 using namespace literals;
 
-namespace {
-
-std::string FirstLine(std::istream& input) {
+std::string FirstInputLine(std::istream& input) {
   std::string line;
   std::getline(input, line);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
 }
-
-}  // namespace
 
 bool ReadAutomationMode(const std::vector<std::string>& arguments) {
   Global.CommandArg1 = arguments.size() > 0 ? arguments[0] : std::string();
@@ -46,8 +42,15 @@ bool ReadPasswordFile(const std::string& path, std::string& password) {
   if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0 || info.st_uid != ::geteuid()) return false;
   std::ifstream file(ToFsPath(path), std::ios::binary);
   if (!file) return false;
-  password = FirstLine(file);
+  password = FirstInputLine(file);
   return true;
+}
+
+bool ReadPasswordFileOrWarn(const std::string& path, std::string& password) {
+  if (ReadPasswordFile(path, password)) return true;
+  ShowMessageBox("密碼檔 ["_b5 + path + "] 無法讀取，或其他使用者也可以讀取 (只能由擁有者讀寫，0600) !"_b5,
+                 mtWarning, mbOK);
+  return false;
 }
 
 CommandLineValues ParseCommandLineValues(const std::vector<std::string>& arguments,
@@ -74,18 +77,13 @@ CommandLineValues ParseCommandLineValues(const std::vector<std::string>& argumen
     const std::string value = argument.substr(colon + 1);
     if (key == "PSWFILE") {
       std::string password;
-      if (ReadPasswordFile(value, password))
-        values.Password = password;
-      else
-        ShowMessageBox(
-            "密碼檔 ["_b5 + value + "] 無法讀取，或其他使用者也可以讀取 (只能由擁有者讀寫，0600) !"_b5,
-            mtWarning, mbOK);
+      if (ReadPasswordFileOrWarn(value, password)) values.Password = password;
       continue;
     }
     for (const auto& [name, member] : keys) {
       if (key != name) continue;
       values.*member = value;
-      if (key == "PSW" && value == "-") values.Password = FirstLine(standardInput);
+      if (key == "PSW" && value == "-") values.Password = FirstInputLine(standardInput);
     }
   }
   return values;

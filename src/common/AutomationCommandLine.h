@@ -28,6 +28,12 @@ CommandLineValues ParseCommandLineValues(const std::vector<std::string>& argumen
 // The first line of a password file; false when it cannot be read or when
 // its group or other users have any access to it.
 bool ReadPasswordFile(const std::string& path, std::string& password);
+// ReadPasswordFile; a file that cannot be used is warned about.
+bool ReadPasswordFileOrWarn(const std::string& path, std::string& password);
+
+// The first line of a stream without its line end (the password typed for
+// "-PSW:-").
+std::string FirstInputLine(std::istream& input);
 
 // Starts "prjFlowTo.EXE" of the program folder with this program's
 // arguments from the third on; true when it started.

@@ -711,6 +711,29 @@ struct GlobalState {
   // row's CreateDate when the default work loads it), used in the numbers
   // of its EDI messages.
   std::string DataCreateMonthDay;
+
+  // Start-up of the main window: the title of this edition; whether the
+  // shared database connected; the customs rule changes in force today (on
+  // or after each date); whether the Big5 user-defined characters are
+  // offered (setting ExtendedBig5); whether a customs EDI sender program was
+  // found; the customer named on the command line; the optional tables of
+  // the main database and of the program's EDI 856 folders; the forwarders'
+  // shipping-order folders of the program folder; the build date as yymmdd;
+  // whether the tables of the trade-facilitation replies X502 and X602 (or
+  // DX6021st) exist.
+  std::string AppTitle;
+  bool SQLConnected = false;
+  bool Since20080501 = false, Since20110101 = false, Since20120229 = false;
+  bool Since20230401 = false, Since20230703 = false, Since20230808 = false;
+  bool ExtendedBig5 = false;
+  bool EDIProgramFound = false;
+  std::string CurrentCustomer;
+  bool HasEMailFTP = false, HasSI95A = false, HasEDI304 = false, HasEDI310 = false;
+  bool HasEDIBase = false, HasEDI5204 = false, HasTVK2VYR = false, HasDeclSEQ = false;
+  bool HasDeclSANo = false, HasDPRole = false, HasEDI856 = false, HasEDI856V2 = false;
+  bool HasQuenmarFolder = false, HasVelkorFolder = false;
+  std::string ProgramVersionDate;
+  bool HasX502Base = false, HasX602Base = false;
 };
 
 // The one program-wide state.

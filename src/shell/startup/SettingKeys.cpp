@@ -534,6 +534,7 @@ std::vector<SystemSettingKey> BuildKeys() {
       Kept("VYRMBroker").Start(kDefaultBrokerCode),
       Kept("VYRMInSerialNoFormat"),
       Kept("VYRMOutSerialNoFormat"),
+      Yes("ExtendedBig5").To(&GlobalState::ExtendedBig5),
       Yes("UsageAEOPassword").To(&GlobalState::UsageAEOPassword),
       Yes("AEOFileBakReadOnly"),
       Yes("EnglishWeekName"),
