@@ -53,6 +53,7 @@ int main(int argc, char* argv[]) {
   ResetGlobalState();
   Global.LocaleCountryCode = LocaleCountryCode(QLocale::system());
   SetUpProgramPaths(ExecutableFile());
+  Global.ProgramArguments = arguments;
   InstallUiPort(std::make_shared<QtUiPort>());
   InstallQtSaveDialog();
   InstallQtOpenDialog();
@@ -77,7 +78,7 @@ int main(int argc, char* argv[]) {
   splash.reset();
   int result = 1;
   if (started) {
-    mainWindow.show();
+    mainWindow.showMaximized();
     result = application.exec();
   }
   InstallUiPort(nullptr);

@@ -3,11 +3,10 @@
 // fixed command order.
 #pragma once
 
-#include <QString>
-
 #include <array>
 #include <string>
-#include <string_view>
+
+#include "shell/mainwindow/MainCommands.h"
 
 class QFrame;
 class QToolButton;
@@ -15,26 +14,19 @@ class QWidget;
 
 namespace vyr {
 
-inline constexpr std::string_view kMainButtonOrder = "TIVDUCBSOPLMXNA";
-
-struct MainButton {
-  char Letter = 0;
+struct MainButtonWidget {
+  int Index = 0;
+  std::string Name;  // "T_Btn"
   QFrame* Panel = nullptr;
   QToolButton* Button = nullptr;
 };
 
-using MainButtons = std::array<MainButton, kMainButtonOrder.size()>;
-
-// The caption a button is built with ("載入主表單檔 <T>").
-QString MainButtonCaption(char letter);
-
-// "T_Btn" for 'T'.
-std::string MainButtonName(char letter);
+using MainButtonWidgets = std::array<MainButtonWidget, kMainCommandCount>;
 
 // Builds the panels and buttons into mainPanel (which gets the grid layout).
-MainButtons BuildMainButtons(QWidget* mainPanel);
+MainButtonWidgets BuildMainButtons(QWidget* mainPanel);
 
 // Colours one button's panel and caption (platform colour numbers).
-void PaintMainButton(const MainButton& button, int panelColour, int fontColour);
+void PaintMainButton(const MainButtonWidget& button, int panelColour, int fontColour);
 
 }  // namespace vyr

@@ -18,23 +18,37 @@ bool TVYRFrm::RequireMasterForm(bool warn) { return vyr::RequireMasterForm(state
 
 bool TVYRFrm::RequireDataFile(bool warn) { return vyr::RequireDataFile(state_, warn); }
 
-void TVYRFrm::MenuLoadTableClick() { Run([](MainWindowState& state) { vyr::MenuLoadTableClick(state); }); }
+void TVYRFrm::MenuLoadTableClick() {
+  Run([](MainWindowState& state) { vyr::MenuLoadTableClick(state); });
+}
 
-void TVYRFrm::MenuLoadDataClick() { Run([](MainWindowState& state) { vyr::MenuLoadDataClick(state); }); }
+void TVYRFrm::MenuLoadDataClick() {
+  Run([](MainWindowState& state) { vyr::MenuLoadDataClick(state); });
+}
 
-void TVYRFrm::MenuSaveDataClick() { Run([](MainWindowState& state) { vyr::MenuSaveDataClick(state); }); }
+void TVYRFrm::MenuSaveDataClick() {
+  Run([](MainWindowState& state) { vyr::MenuSaveDataClick(state); });
+}
 
-void TVYRFrm::MenuSaveAsClick() { Run([](MainWindowState& state) { vyr::MenuSaveAsClick(state); }); }
+void TVYRFrm::MenuSaveAsClick() {
+  Run([](MainWindowState& state) { vyr::MenuSaveAsClick(state); });
+}
 
-void TVYRFrm::MenuCloseFileClick() { Run([](MainWindowState& state) { vyr::MenuCloseFileClick(state); }); }
+void TVYRFrm::MenuCloseFileClick() {
+  Run([](MainWindowState& state) { vyr::MenuCloseFileClick(state); });
+}
 
 void TVYRFrm::RecentFileClick(int tag) {
   Run([tag](MainWindowState& state) { RecentFile1Click(state, tag); });
 }
 
-void TVYRFrm::MenuImportClick() { Run([](MainWindowState& state) { vyr::MenuImportClick(state); }); }
+void TVYRFrm::MenuImportClick() {
+  Run([](MainWindowState& state) { vyr::MenuImportClick(state); });
+}
 
-void TVYRFrm::MenuExportClick() { Run([](MainWindowState& state) { vyr::MenuExportClick(state); }); }
+void TVYRFrm::MenuExportClick() {
+  Run([](MainWindowState& state) { vyr::MenuExportClick(state); });
+}
 
 // The highlighted button loses its colours first: the profile switch may
 // move the highlight elsewhere.

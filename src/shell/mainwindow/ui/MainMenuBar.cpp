@@ -27,7 +27,7 @@ bool WindowRunsShortcut(std::string_view shortcut) {
   if (shortcut.size() == 6 && shortcut.substr(0, 5) == "Ctrl+")
     return std::string_view("EIPRV").find(shortcut[5]) != std::string_view::npos;
   if (shortcut.size() == 5 && shortcut.substr(0, 4) == "Alt+")
-    return kMainButtonOrder.find(shortcut[4]) != std::string_view::npos;
+    return std::string_view(kMainLetters).find(shortcut[4]) != std::string_view::npos;
   return false;
 }
 

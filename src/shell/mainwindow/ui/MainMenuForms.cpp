@@ -13,6 +13,8 @@
 #include "shell/backup/ui/BackupFrm.h"
 #include "shell/declparams/ui/SetImportExportFrm.h"
 #include "shell/help/ui/HelpFrm.h"
+#include "shell/mainwindow/StartupSwitches.h"
+#include "shell/mainwindow/UserSession.h"
 #include "shell/mainwindow/ui/VYRFrm.h"
 #include "shell/settings/ui/SetDefaultFrm.h"
 #include "shell/settings/ui/SetEnvironmentFrm.h"
@@ -82,6 +84,18 @@ void TVYRFrm::MenuSetParameterClick() {
   if (form.exec() != QDialog::Accepted) return;
   QApplication::processEvents();
   SaveWorkFileToDBD();
+}
+
+// After OK the settings may have found or lost the customs EDI sender and
+// switched logins on or off: the entries follow.
+void TVYRFrm::MenuSetEnviromentClick() {
+  TSetEnvironmentFrm form(this);
+  if (form.exec() != QDialog::Accepted) return;
+  Run([](MainWindowState& state) {
+    Global.EDIProgramFound = FindEDIProgram();
+    ApplyUserRights(state);
+    SetLoginMenuVisibility(state);
+  });
 }
 
 void TVYRFrm::MenuSetColorClick() {

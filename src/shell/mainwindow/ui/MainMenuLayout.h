@@ -31,8 +31,4 @@ const std::vector<MainMenuItem>& MainMenuLayout();
 // data submenu ("ExportEDI304MenuItem" has the twin "ExportEDI304MenuItem_A").
 inline constexpr std::string_view kSpecialTwinSuffix = "_A";
 
-// The menus that a login shows, in order.
-inline constexpr std::string_view kWorkingMenus[] = {"MMenuFile", "MMenuEdit", "MMenuTools", "MMenuSet",
-                                                     "MMenuHelp"};
-
 }  // namespace vyr

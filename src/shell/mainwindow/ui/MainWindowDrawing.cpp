@@ -18,7 +18,10 @@ namespace vyr {
 namespace {
 
 // The buttons whose commands exist in this build.
-bool ButtonWorks(char letter) { return letter == 'T' || letter == 'D' || letter == 'X'; }
+bool ButtonWorks(int index) {
+  const char letter = kMainLetters[index];
+  return letter == 'T' || letter == 'D' || letter == 'X';
+}
 
 // A path in a menu caption: "&" would mark a hot key.
 QString MenuText(const std::string& big5) { return QtFromBig5(big5).replace('&', QStringLiteral("&&")); }
@@ -62,13 +65,13 @@ void TVYRFrm::DrawEntries() {
 }
 
 void TVYRFrm::DrawButtons() {
-  for (const MainButton& button : buttons_) {
-    const auto found = state_.Entries.find(MainButtonName(button.Letter));
+  for (const MainButtonWidget& button : buttons_) {
+    const auto found = state_.Entries.find(button.Name);
     const MainEntryState entry = found == state_.Entries.end() ? MainEntryState{} : found->second;
     button.Panel->setVisible(entry.Visible);
-    button.Button->setEnabled(entry.Enabled && ButtonWorks(button.Letter));
-    button.Button->setText(entry.Caption.empty() ? MainButtonCaption(button.Letter)
-                                                 : QtFromBig5(entry.Caption));
+    button.Button->setEnabled(entry.Enabled && ButtonWorks(button.Index));
+    button.Button->setText(
+        QtFromBig5(entry.Caption.empty() ? MainButtonCaption(button.Index) : entry.Caption));
   }
 }
 
@@ -104,14 +107,14 @@ void TVYRFrm::DrawFileBand() {
 }
 
 void TVYRFrm::DrawHighlight() {
-  for (const MainButton& button : buttons_) {
-    if (MainButtonName(button.Letter) == state_.CurrentButtonName)
+  for (const MainButtonWidget& button : buttons_) {
+    if (button.Name == state_.CurrentButtonName)
       PaintMainButton(button, Global.MainSelectedBtnColor, Global.MainSelectedFNTColor);
   }
   if (!state_.PointerToHighlightRequested) return;
   state_.PointerToHighlightRequested = false;
-  for (const MainButton& button : buttons_)
-    if (MainButtonName(button.Letter) == state_.CurrentButtonName && button.Button->isVisible())
+  for (const MainButtonWidget& button : buttons_)
+    if (button.Name == state_.CurrentButtonName && button.Button->isVisible())
       QCursor::setPos(button.Button->mapToGlobal(button.Button->rect().center()));
 }
 

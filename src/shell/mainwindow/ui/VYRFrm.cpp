@@ -18,6 +18,7 @@
 #include "common/Wording.h"
 #include "platform/interaction/ui/QtText.h"
 #include "shell/about/AboutInfo.h"
+#include "shell/about/ui/FormSplash.h"
 #include "shell/about/ui/ProductPictures.h"
 
 namespace vyr {
@@ -57,6 +58,7 @@ TVYRFrm::TVYRFrm(QWidget* parent) : QMainWindow(parent) {
   BuildPanels();
   BuildMenu();
   ConnectMenu();
+  InstallHooks();
   ApplyMainColours();
   DrawState();
   Global.MainWindowReady = true;
@@ -80,7 +82,7 @@ void TVYRFrm::BuildPanels() {
   buttons_ = BuildMainButtons(MainPanel);
   MainPanel->adjustSize();
   MainPanel->move(0, 20);
-  for (const MainButton& button : buttons_) button.Button->installEventFilter(this);
+  for (const MainButtonWidget& button : buttons_) button.Button->installEventFilter(this);
 
   MainBottomPanel = Panel(BackgroupPanel, "MainBottomPanel");
   MainBottomPanel->setFrameShape(QFrame::Panel);
@@ -149,7 +151,7 @@ void TVYRFrm::ApplyMainColours() {
                           static_cast<QWidget*>(LogoPanel), static_cast<QWidget*>(BelongToPanel)})
     paint(widget, Global.MainBackColor);
   paint(MainPanel, Global.MainMasterPanelColor);
-  for (const MainButton& button : buttons_)
+  for (const MainButtonWidget& button : buttons_)
     PaintMainButton(button, Global.MainMasterBtnColor, Global.MainMasterFNTColor);
   paint(MainBottomPanel, Global.MainBottomPanelColor);
   for (QLabel* label : {TableTitleLabel, TableNameLabel, DataTitleLabel, DataNameLabel})
@@ -174,11 +176,11 @@ void TVYRFrm::resizeEvent(QResizeEvent* event) {
 
 bool TVYRFrm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-    for (const MainButton& button : buttons_)
+    for (const MainButtonWidget& button : buttons_)
       if (watched == button.Button) MenuBtnMouseMove(button);
   } else if (event->type() == QEvent::MouseButtonRelease &&
              static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    for (const MainButton& button : buttons_)
+    for (const MainButtonWidget& button : buttons_)
       if (watched == button.Button && button.Button->isEnabled()) {
         MainBtnClick(button);
         return true;

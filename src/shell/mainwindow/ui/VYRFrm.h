@@ -8,8 +8,10 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "shell/mainwindow/MainWindowHooks.h"
 #include "shell/mainwindow/MainWindowState.h"
 #include "shell/mainwindow/ui/MainButtonGrid.h"
 
@@ -17,8 +19,11 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QPixmap;
 
 namespace vyr {
+
+class TFormSplash;
 
 class TVYRFrm : public QMainWindow {
   Q_OBJECT
@@ -33,12 +38,15 @@ class TVYRFrm : public QMainWindow {
   bool FormCreate();
 
   MainWindowState& State() { return state_; }
+  // The forms and program steps the start-up and command routines call;
+  // tests replace the program steps.
+  MainWindowHooks& Hooks() { return hooks_; }
   // Brings every widget in line with State().
   void DrawState();
 
   // The menu entry, submenu or top-level menu of that name; null when none.
   QAction* MenuEntry(const std::string& name) const;
-  const MainButtons& Buttons() const { return buttons_; }
+  const MainButtonWidgets& Buttons() const { return buttons_; }
 
   // Paints the window in the screen colours of the settings.
   void ApplyMainColours();
@@ -78,8 +86,8 @@ class TVYRFrm : public QMainWindow {
   bool RequireMasterForm(bool warn);
   bool RequireDataFile(bool warn);
   void FormActivate();
-  void MainBtnClick(const MainButton& button);
-  void MenuBtnMouseMove(const MainButton& button);
+  void MainBtnClick(const MainButtonWidget& button);
+  void MenuBtnMouseMove(const MainButtonWidget& button);
   void MorvekImageClick();
   void ImportExportLabelClick();
 
@@ -107,7 +115,15 @@ class TVYRFrm : public QMainWindow {
   void MenuHelpClick();
   void MenuAboutClick();
 
+  void InstallHooks();
+  // Runs a menu handler named by the command routines ("MenuLoadDataClick");
+  // false when this build has no such handler.
+  bool RunHandler(const std::string& handler);
+  void RunMainCommand(int index, char letter);
+
   MainWindowState state_;
+  MainWindowHooks hooks_;
+  std::unique_ptr<TFormSplash> workSplash_;
   bool activationQueued_ = false;
 
   QFrame* BackgroupPanel = nullptr;
@@ -126,7 +142,7 @@ class TVYRFrm : public QMainWindow {
   QLabel* VYREDIImage = nullptr;
   QLabel* VYREDI2Image = nullptr;
   QLabel* QWXImage = nullptr;
-  MainButtons buttons_;
+  MainButtonWidgets buttons_;
   std::map<std::string, QAction*> entries_;
   // Entries and buttons that have an action in this build; the others stay
   // disabled whatever the rights allow.
