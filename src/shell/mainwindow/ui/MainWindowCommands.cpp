@@ -143,6 +143,9 @@ bool TVYRFrm::FormCreate() {
   std::error_code error;
   std::filesystem::create_directories(ToFsPath(Global.WindowsPath), error);
   std::filesystem::create_directories(ToFsPath(Global.DatabasePath), error);
+  // The main alias must name the database folder before the database mode
+  // is read from it; the settings may move the folder, so it is set again.
+  EnsureMainAlias(Global.DatabasePath);
   const bool created = RunMainWindowCreate(state_, hooks_, std::cin);
   DrawState();
   if (!created) return false;
