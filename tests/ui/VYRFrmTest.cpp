@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QTest>
 #include <QToolButton>
 
 #include "common/Global.h"
@@ -253,6 +254,85 @@ TEST_F(VYRFrmTest, HighlightTakesTheSelectedColoursAndLeavesTheOthersPlain) {
   window.State().CurrentButtonName = "T_Btn";
   window.DrawState();
   EXPECT_EQ(window.findChild<QFrame*>("D_Panel")->palette().color(QPalette::Window), QColor(Qt::green));
+}
+
+// A logged-in window whose commands are recorded instead of run.
+class VYRFrmKeysTest : public VYRFrmTest {
+ protected:
+  void SetUp() override {
+    VYRFrmTest::SetUp();
+    Global.LoggedIn = true;
+    Global.CanUpdate = Global.CanDBMgr = Global.CanExport = Global.CanImport = Global.CanEDI = true;
+    window.Hooks().RunCommand = [this](char letter) { run += letter; };
+  }
+  void Press(Qt::Key key) { QTest::keyClick(&window, key); }
+  std::string run;
+};
+
+TEST_F(VYRFrmKeysTest, ArrowsWrapAroundTheGrid) {
+  struct Case {
+    const char* from;
+    Qt::Key key;
+    const char* to;
+  };
+  for (const Case& c : {Case{"A_Btn", Qt::Key_Right, "T_Btn"}, Case{"T_Btn", Qt::Key_Up, "X_Btn"},
+                        Case{"N_Btn", Qt::Key_Down, "I_Btn"}, Case{"T_Btn", Qt::Key_Left, "A_Btn"}}) {
+    window.State().CurrentButtonName = c.from;
+    Press(c.key);
+    EXPECT_EQ(window.State().CurrentButtonName, c.to) << c.from;
+  }
+  EXPECT_EQ(run, "");
+}
+
+TEST_F(VYRFrmKeysTest, ALetterOnlyHighlightsAndEnterRunsTheHighlightedCommand) {
+  Global.MainSelectedBtnColor = 0xFF0000;
+  window.State().CurrentButtonName = "T_Btn";
+  Press(Qt::Key_D);
+  EXPECT_EQ(window.State().CurrentButtonName, "D_Btn");
+  EXPECT_EQ(window.findChild<QFrame*>("D_Panel")->palette().color(QPalette::Window), QColor(Qt::blue));
+  EXPECT_EQ(run, "");
+  Press(Qt::Key_Return);
+  EXPECT_EQ(run, "D");
+}
+
+TEST_F(VYRFrmKeysTest, F5WithoutAMasterFormWarnsAndRunsNothing) {
+  Press(Qt::Key_F5);
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].Text, "主表單檔尚未載入 !");
+  EXPECT_EQ(run, "");
+}
+
+TEST_F(VYRFrmKeysTest, ClickingAButtonRunsItsCommandWithHoverOffMeanwhile) {
+  bool hoverDuringCommand = true;
+  window.Hooks().RunCommand = [&](char letter) {
+    run += letter;
+    hoverDuringCommand = window.State().ButtonHoverOn;
+  };
+  window.State().MainPanelVisible = window.State().TopPanelVisible = true;
+  window.DrawState();
+  QTest::mouseClick(window.findChild<QToolButton*>("T_Btn"), Qt::LeftButton);
+  EXPECT_EQ(run, "T");
+  EXPECT_FALSE(hoverDuringCommand);
+  EXPECT_TRUE(window.State().ButtonHoverOn);
+  EXPECT_EQ(window.State().CurrentButtonName, "T_Btn");
+}
+
+TEST_F(VYRFrmTest, TheFirstActivationRunsOnceHoweverOftenTheWindowShows) {
+  int upgrades = 0;
+  window.Hooks().StartupUpgrade = [&upgrades] {
+    ++upgrades;
+    return false;
+  };
+  window.Hooks().BackupReminder = [] {};
+  for (int showing = 0; showing < 2; ++showing) {
+    window.show();
+    QCoreApplication::processEvents();
+    window.hide();
+  }
+  EXPECT_EQ(upgrades, 1);
+  // A refused upgrade leaves the Start menu's exit only.
+  EXPECT_FALSE(window.MenuEntry("LoginStart")->isVisible());
+  EXPECT_TRUE(window.MenuEntry("MenuExitSystem")->isVisible());
 }
 
 }  // namespace
