@@ -20,6 +20,7 @@
 #include "shell/about/AboutInfo.h"
 #include "shell/about/ui/FormSplash.h"
 #include "shell/about/ui/ProductPictures.h"
+#include "shell/mainwindow/UserSession.h"
 
 namespace vyr {
 
@@ -165,8 +166,7 @@ void TVYRFrm::FormResize() {
 }
 
 void TVYRFrm::HideManifestMenu() {
-  state_.Entry("ManifestMenuItem").Visible = false;
-  if (QAction* manifest = MenuEntry("ManifestMenuItem")) manifest->setVisible(false);
+  Run([](MainWindowState& state) { vyr::HideManifestMenu(state); });
 }
 
 void TVYRFrm::resizeEvent(QResizeEvent* event) {
