@@ -22,6 +22,7 @@
 #include "shell/mainwindow/MainWindowCreate.h"
 #include "shell/mainwindow/UserSession.h"
 #include "shell/mainwindow/ui/VYRFrm.h"
+#include "shell/upgrade/StartupUpgrade.h"
 #include "shell/users/ui/LoginFrm.h"
 #include "shell/workfiles/DataFileCommands.h"
 #include "shell/workfiles/DataFileLabels.h"
@@ -93,6 +94,12 @@ void TVYRFrm::InstallHooks() {
     workSplash_->show();
     QApplication::processEvents();
   };
+  // Settings may be written once the database structure is up to date.
+  hooks_.StartupUpgrade = [] {
+    const bool upgraded = RunStartupUpgrade();
+    Global.StartupComplete = upgraded;
+    return upgraded;
+  };
   hooks_.ApplyMainColours = [this] { ApplyMainColours(); };
   hooks_.RefreshDataFileLabel = [this] { ShowDataFileState(state_); };
   hooks_.ShowIETypeLabel = [this] { vyr::ShowIETypeLabel(state_); };
@@ -163,7 +170,6 @@ void TVYRFrm::FormActivate() {
     RunMainWindowShow(state);
     RunFirstActivation(state, hooks_);
   });
-  Global.StartupComplete = Global.StartupSucceeded || Global.ActivationDone;
 }
 
 // The first close cleans up; a second close request ends at once.
