@@ -1,19 +1,15 @@
 // The vyr executable: the desktop program.
 #include <QApplication>
+#include <QLocale>
 #include <QScreen>
 
-#include <filesystem>
 #include <iostream>
 #include <memory>
-#include <system_error>
 
 #include "app/ProgramOptions.h"
 #include "common/CommonServices.h"
-#include "common/DatabaseFolderCheck.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/MessageBox.h"
-#include "common/SystemNames.h"
+#include "common/ui/QtOpenDialog.h"
 #include "common/ui/QtSaveDialog.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/interaction/ui/QtUiPort.h"
@@ -21,11 +17,28 @@
 #include "shell/about/ui/FormSplash.h"
 #include "shell/backup/ui/BackupForms.h"
 #include "shell/instance/ui/MainInstance.h"
+#include "shell/mainwindow/ui/VYRFrm.h"
 #include "shell/openfile/ui/SheetNameBox.h"
 #include "shell/startup/StartupServices.h"
 #include "shell/startup/StartupSettings.h"
-#include "shell/ui/VYRFrm.h"
 #include "shell/users/ui/UserForms.h"
+
+namespace {
+
+// The locale's country code as the platform gave it (its dialling code):
+// "86" turns on the mainland wording. A locale that names no Chinese-speaking
+// region counts as Taiwan, the program's home.
+std::string LocaleCountryCode(const QLocale& locale) {
+  switch (locale.territory()) {
+    case QLocale::China: return "86";
+    case QLocale::HongKong: return "852";
+    case QLocale::Macau: return "853";
+    case QLocale::Singapore: return "65";
+    default: return "886";
+  }
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   using namespace vyr;
@@ -38,13 +51,12 @@ int main(int argc, char* argv[]) {
 
   QApplication application(argc, argv);
   ResetGlobalState();
+  Global.LocaleCountryCode = LocaleCountryCode(QLocale::system());
   SetUpProgramPaths(ExecutableFile());
-  DetectWindowsVersion();
-  std::error_code error;
-  std::filesystem::create_directories(ToFsPath(Global.WindowsPath), error);
-  std::filesystem::create_directories(ToFsPath(Global.DatabasePath), error);
+  Global.ProgramArguments = arguments;
   InstallUiPort(std::make_shared<QtUiPort>());
   InstallQtSaveDialog();
+  InstallQtOpenDialog();
   InstallCommonServices();
   InstallDataFileServices();
   InstallUserForms();
@@ -55,20 +67,20 @@ int main(int argc, char* argv[]) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().width() : 0;
   });
-  LoadStartupSettings();
-  std::filesystem::create_directories(ToFsPath(Global.DatabasePath), error);
-  EnsureMainAlias(Global.DatabasePath);
-  if (const std::string warning = CheckLocalDatabaseFolder(); !warning.empty())
-    ShowMessageBox(warning, mtWarning, mbOK);
 
-  // A second start hands its parameters to the running copy and ends here.
   QApplication::setApplicationDisplayName(QStringLiteral("DAZU"));
   std::unique_ptr<TFormSplash> splash = ShowSplashForm();
   TVYRFrm mainWindow;
+  // A second start hands its parameters to the running copy and ends here,
+  // before the window's start-up work touches settings or databases.
   TMainInstance instance(&mainWindow, arguments);
+  const bool started = mainWindow.FormCreate();
   splash.reset();
-  mainWindow.show();
-  const int result = application.exec();
+  int result = 1;
+  if (started) {
+    mainWindow.showMaximized();
+    result = application.exec();
+  }
   InstallUiPort(nullptr);
   return result;
 }

@@ -6,7 +6,7 @@
 
 #include "common/Global.h"
 #include "platform/text/TextCodec.h"
-#include "shell/ui/VYRFrm.h"
+#include "shell/mainwindow/ui/VYRFrm.h"
 #include "support/TestServices.h"
 
 namespace vyr {

@@ -1,0 +1,73 @@
+// The master-form and data-file entries of the main window: each runs its
+// routine on the window's state and draws the result.
+#include "common/CurrentDataFile.h"
+#include "common/DataFilePaths.h"
+#include "common/Global.h"
+#include "shell/mainwindow/ui/VYRFrm.h"
+#include "shell/settings/ui/SetDefaultFrm.h"
+#include "shell/workfiles/DataFileCommands.h"
+#include "shell/workfiles/DataFileLabels.h"
+#include "shell/workfiles/DefaultWork.h"
+#include "shell/workfiles/MasterForms.h"
+#include "shell/workfiles/RecentFiles.h"
+#include "shell/workfiles/SaveAs.h"
+
+namespace vyr {
+
+bool TVYRFrm::RequireMasterForm(bool warn) { return vyr::RequireMasterForm(state_, warn); }
+
+bool TVYRFrm::RequireDataFile(bool warn) { return vyr::RequireDataFile(state_, warn); }
+
+void TVYRFrm::MenuLoadTableClick() {
+  Run([](MainWindowState& state) { vyr::MenuLoadTableClick(state); });
+}
+
+void TVYRFrm::MenuLoadDataClick() {
+  Run([](MainWindowState& state) { vyr::MenuLoadDataClick(state); });
+}
+
+void TVYRFrm::MenuSaveDataClick() {
+  Run([](MainWindowState& state) { vyr::MenuSaveDataClick(state); });
+}
+
+void TVYRFrm::MenuSaveAsClick() {
+  Run([](MainWindowState& state) { vyr::MenuSaveAsClick(state); });
+}
+
+void TVYRFrm::MenuCloseFileClick() {
+  Run([](MainWindowState& state) { vyr::MenuCloseFileClick(state); });
+}
+
+void TVYRFrm::RecentFileClick(int tag) {
+  Run([tag](MainWindowState& state) { RecentFile1Click(state, tag); });
+}
+
+void TVYRFrm::MenuImportClick() {
+  Run([](MainWindowState& state) { vyr::MenuImportClick(state); });
+}
+
+void TVYRFrm::MenuExportClick() {
+  Run([](MainWindowState& state) { vyr::MenuExportClick(state); });
+}
+
+// The highlighted button loses its colours first: the profile switch may
+// move the highlight elsewhere.
+void TVYRFrm::ImportExportLabelClick() {
+  ApplyMainColours();
+  Run([](MainWindowState& state) { vyr::ImportExportLabelClick(state); });
+}
+
+// After OK the data file of the settings is the current one again, and the
+// band shows the master form and data file they name.
+void TVYRFrm::MenuSetDefaultClick() {
+  TSetDefaultFrm form(this);
+  if (form.exec() != QDialog::Accepted) return;
+  Run([](MainWindowState& state) {
+    if (!Global.OpenDataPath.empty()) SetCurrentDBDFile(Global.OpenDataPath);
+    state.TableNameLabel = NameOfPath(Global.MasterFormFile);
+    state.DataNameLabel = Global.OpenDataBareName;
+    ShowIETypeLabel(state);
+  });
+}
+
+}  // namespace vyr

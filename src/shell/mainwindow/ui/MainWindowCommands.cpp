@@ -1,0 +1,240 @@
+// The main window's life cycle, buttons, keys and login entries: each hands
+// the state to the routine that decides, then draws what it decided.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "common/DatabaseFolderCheck.h"
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/SystemNames.h"
+#include "platform/system/FileSystem.h"
+#include "shell/about/ui/FormSplash.h"
+#include "shell/about/ui/ProductPictures.h"
+#include "shell/mainwindow/FirstActivation.h"
+#include "shell/mainwindow/MainCommands.h"
+#include "shell/mainwindow/MainShutdown.h"
+#include "shell/mainwindow/MainWindowCreate.h"
+#include "shell/mainwindow/UserSession.h"
+#include "shell/mainwindow/ui/VYRFrm.h"
+#include "shell/upgrade/StartupUpgrade.h"
+#include "shell/users/ui/LoginFrm.h"
+#include "shell/workfiles/DataFileCommands.h"
+#include "shell/workfiles/DataFileLabels.h"
+#include "shell/workfiles/DefaultWork.h"
+#include "shell/workfiles/MasterForms.h"
+#include "shell/workfiles/WorkFileHooks.h"
+
+namespace vyr {
+
+namespace {
+
+// The splash shown while a login loads the default work.
+constexpr int kWorkSplashHeight = 240;
+
+MainKey ToMainKey(const QKeyEvent& event) {
+  MainKey key;
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+  key.Shift = modifiers.testFlag(Qt::ShiftModifier);
+  key.Ctrl = modifiers.testFlag(Qt::ControlModifier);
+  key.Alt = modifiers.testFlag(Qt::AltModifier);
+  const int code = event.key();
+  if (code >= Qt::Key_A && code <= Qt::Key_Z) {
+    key.Code = MainKey::Letter;
+    key.Char = static_cast<char>('A' + (code - Qt::Key_A));
+    return key;
+  }
+  switch (code) {
+    case Qt::Key_F2: key.Code = MainKey::F2; break;
+    case Qt::Key_F3: key.Code = MainKey::F3; break;
+    case Qt::Key_F5: key.Code = MainKey::F5; break;
+    case Qt::Key_F6: key.Code = MainKey::F6; break;
+    case Qt::Key_F12: key.Code = MainKey::F12; break;
+    case Qt::Key_Left: key.Code = MainKey::Left; break;
+    case Qt::Key_Right: key.Code = MainKey::Right; break;
+    case Qt::Key_Up: key.Code = MainKey::Up; break;
+    case Qt::Key_Down: key.Code = MainKey::Down; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: key.Code = MainKey::Enter; break;
+    default: key.Code = MainKey::Other; break;
+  }
+  return key;
+}
+
+}  // namespace
+
+void TVYRFrm::Run(const std::function<void(MainWindowState&)>& routine) {
+  routine(state_);
+  DrawState();
+  if (state_.CloseRequested) close();
+}
+
+void TVYRFrm::InstallHooks() {
+  hooks_.LoginDialog = [this] {
+    TLoginFrm form(this);
+    return form.LoginDone || form.exec() == QDialog::Accepted;
+  };
+  hooks_.LoadDefaultWork = [this](const std::string& profile, bool useCommandLine) {
+    LoadDefaultWork(state_, profile, useCommandLine);
+  };
+  hooks_.WorkSplash = [this](bool show) {
+    workSplash_.reset();
+    if (!show) return;
+    workSplash_ = std::make_unique<TFormSplash>(this);
+    workSplash_->resize(workSplash_->width(), kWorkSplashHeight);
+    QPalette palette = workSplash_->palette();
+    palette.setColor(QPalette::Window, PlatformColour(Global.MainBackColor));
+    workSplash_->setPalette(palette);
+    LoadPictureInto(workSplash_->ImageBox(), Global.ProgramPath + "Image/MKLoad.BMP");
+    workSplash_->show();
+    QApplication::processEvents();
+  };
+  // Settings may be written once the database structure is up to date.
+  hooks_.StartupUpgrade = [] {
+    const bool upgraded = RunStartupUpgrade();
+    Global.StartupComplete = upgraded;
+    return upgraded;
+  };
+  hooks_.ApplyMainColours = [this] { ApplyMainColours(); };
+  hooks_.RefreshDataFileLabel = [this] { ShowDataFileState(state_); };
+  hooks_.ShowIETypeLabel = [this] { vyr::ShowIETypeLabel(state_); };
+  hooks_.ProcessMessages = [] { QApplication::processEvents(); };
+  hooks_.RunCommand = [this](char letter) {
+    const int index = MainLetterIndex(letter);
+    if (index >= 0) RunHandler(vyr::MainButtons()[static_cast<std::size_t>(index)].Handler);
+  };
+  WorkFileHooks workFiles = InstalledWorkFileHooks();
+  workFiles.HighlightMainButton = [](MainWindowState& state, const std::string& name) {
+    HighlightMainButton(state, name);
+  };
+  InstallWorkFileHooks(std::move(workFiles));
+}
+
+// The handlers that exist in this build, by the names the command routines
+// use. The dispatcher and the keys run them inside a routine of their own,
+// so they change the state without drawing it.
+bool TVYRFrm::RunHandler(const std::string& handler) {
+  static const std::map<std::string, void (*)(MainWindowState&)> stateHandlers = {
+      {"MenuLoadTableClick", [](MainWindowState& state) { vyr::MenuLoadTableClick(state); }},
+      {"MenuLoadDataClick", [](MainWindowState& state) { vyr::MenuLoadDataClick(state); }},
+      {"MenuImportClick", [](MainWindowState& state) { vyr::MenuImportClick(state); }},
+      {"MenuExportClick", [](MainWindowState& state) { vyr::MenuExportClick(state); }},
+  };
+  static const std::map<std::string, void (TVYRFrm::*)()> formHandlers = {
+      {"MenuSetDefaultClick", &TVYRFrm::MenuSetDefaultClick},
+      {"MenuSetEnviromentClick", &TVYRFrm::MenuSetEnviromentClick},
+      {"MenuSetParameterClick", &TVYRFrm::MenuSetParameterClick},
+      {"MenuExitClick", &TVYRFrm::MenuExitClick},
+  };
+  if (const auto found = stateHandlers.find(handler); found != stateHandlers.end()) {
+    found->second(state_);
+    return true;
+  }
+  if (const auto found = formHandlers.find(handler); found != formHandlers.end()) {
+    (this->*found->second)();
+    return true;
+  }
+  return false;
+}
+
+void TVYRFrm::RunMainCommand(int index, char letter) {
+  Run([this, index, letter](MainWindowState& state) { vyr::RunMainCommand(state, index, letter, hooks_); });
+}
+
+bool TVYRFrm::FormCreate() {
+  std::error_code error;
+  std::filesystem::create_directories(ToFsPath(Global.WindowsPath), error);
+  std::filesystem::create_directories(ToFsPath(Global.DatabasePath), error);
+  // The main alias must name the database folder before the database mode
+  // is read from it; the settings may move the folder, so it is set again.
+  EnsureMainAlias(Global.DatabasePath);
+  const bool created = RunMainWindowCreate(state_, hooks_, std::cin);
+  DrawState();
+  if (!created) return false;
+  std::filesystem::create_directories(ToFsPath(Global.DatabasePath), error);
+  EnsureMainAlias(Global.DatabasePath);
+  if (const std::string warning = CheckLocalDatabaseFolder(); !warning.empty())
+    ShowMessageBox(warning, mtWarning, mbOK);
+  return true;
+}
+
+// The first activation runs once; later activations (coming back from
+// another program or a dialog) run nothing.
+void TVYRFrm::FormActivate() {
+  Run([this](MainWindowState& state) {
+    RunMainWindowShow(state);
+    RunFirstActivation(state, hooks_);
+  });
+}
+
+// The first close cleans up; a second close request ends at once.
+void TVYRFrm::closeEvent(QCloseEvent* event) {
+  CloseMainWindow(state_, hooks_);
+  event->accept();
+}
+
+void TVYRFrm::keyPressEvent(QKeyEvent* event) {
+  const MainKey key = ToMainKey(*event);
+  const int highlighted = state_.CurrentButtonName.empty() ? Global.CurrentMainCommand
+                                                           : MainLetterIndex(state_.CurrentButtonName[0]);
+  const MainKeyAction action = DecideMainKey(key, highlighted);
+  bool consumed = action.Consumed;
+  if (action.RunHighlighted) {
+    RunMainCommand(-1, 0);
+    consumed = true;
+  } else if (!action.Handler.empty() && !action.Refused) {
+    // F5 and F6 run only with their file loaded; otherwise the warning
+    // shows and the key goes on.
+    const bool ready = (!action.NeedsMasterForm || RequireMasterForm(true)) &&
+                       (!action.NeedsDataFile || RequireDataFile(true));
+    if (ready) {
+      Run([this, &action](MainWindowState&) { RunHandler(action.Handler); });
+      consumed = true;
+    } else {
+      consumed = false;
+      DrawState();
+    }
+  }
+  if (!action.HighlightButton.empty())
+    Run([&action](MainWindowState& state) { HighlightMainButton(state, action.HighlightButton); });
+  if (consumed)
+    event->accept();
+  else
+    QMainWindow::keyPressEvent(event);
+}
+
+void TVYRFrm::MainBtnClick(const MainButtonWidget& button) {
+  Run([this, &button](MainWindowState& state) {
+    MoveButtonHighlight(state, button.Name);
+    state.ButtonHoverOn = false;
+    vyr::RunMainCommand(state, -1, 0, hooks_);
+    MoveButtonHighlight(state, button.Name);
+    state.ButtonHoverOn = true;
+  });
+}
+
+void TVYRFrm::MenuBtnMouseMove(const MainButtonWidget& button) {
+  if (!state_.ButtonHoverOn || state_.CurrentButtonName == button.Name) return;
+  Run([&button](MainWindowState& state) { MoveButtonHighlight(state, button.Name); });
+}
+
+void TVYRFrm::LoginStartClick() {
+  Run([this](MainWindowState& state) { vyr::LoginStartClick(state, hooks_); });
+}
+
+void TVYRFrm::MenuLoginClick() {
+  Run([this](MainWindowState& state) { vyr::MenuLoginClick(state, hooks_); });
+}
+
+void TVYRFrm::MenuLogoutClick() {
+  Run([](MainWindowState& state) { vyr::MenuLogoutClick(state); });
+}
+
+void TVYRFrm::MenuExitClick() { close(); }
+
+}  // namespace vyr
