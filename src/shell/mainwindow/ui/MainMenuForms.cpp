@@ -11,6 +11,7 @@
 #include "platform/text/Trim.h"
 #include "shell/about/ui/AboutFrm.h"
 #include "shell/backup/ui/BackupFrm.h"
+#include "shell/colors/ui/SetColorDialog.h"
 #include "shell/declparams/ui/SetImportExportFrm.h"
 #include "shell/help/ui/HelpFrm.h"
 #include "shell/mainwindow/StartupSwitches.h"
@@ -26,19 +27,10 @@ namespace vyr {
 
 namespace {
 
-TVYRFrm::SetColorFormHook& SetColorForm() {
-  static TVYRFrm::SetColorFormHook hook;
-  return hook;
-}
-
 // The update kind of the settings menu's entry: the program's own update.
 constexpr int kProgramUpdate = 4;
 
 }  // namespace
-
-void TVYRFrm::InstallSetColorForm(SetColorFormHook hook) { SetColorForm() = std::move(hook); }
-
-bool TVYRFrm::SetColorFormInstalled() { return static_cast<bool>(SetColorForm()); }
 
 void TVYRFrm::MenuAboutClick() {
   TAboutFrm form(this);
@@ -99,9 +91,9 @@ void TVYRFrm::MenuSetEnviromentClick() {
 }
 
 void TVYRFrm::MenuSetColorClick() {
-  if (!SetColorFormInstalled() || !RequireDataFile(true)) return;
-  const QPixmap logo = MorvekImage->pixmap();
-  SetColorForm()(this, logo);
+  if (!RequireDataFile(true)) return;
+  ShowSetColorDialog(this, MorvekImage->pixmap());
+  ApplyMainColours();
   DrawState();
   repaint();
 }

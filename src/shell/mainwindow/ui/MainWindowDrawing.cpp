@@ -47,8 +47,7 @@ void TVYRFrm::DrawEntries() {
     const auto found = entries_.find(name);
     if (found == entries_.end()) continue;
     QAction* action = found->second;
-    bool works = working_.count(name) > 0;
-    if (name == "MenuSetColor") works = works && SetColorFormInstalled();
+    const bool works = working_.count(name) > 0;
     action->setVisible(entry.Visible);
     action->setEnabled(entry.Enabled && works);
     if (entry.Checked || action->isCheckable()) {

@@ -54,12 +54,6 @@ class TVYRFrm : public QMainWindow {
   void FormResize();
   void HideManifestMenu();
 
-  // The screen colours entry ("螢幕顏色") opens its dialog through this hook;
-  // the dialog gets the window and the logo picture. Without it the entry
-  // stays disabled.
-  using SetColorFormHook = std::function<void(QWidget* owner, const QPixmap& logo)>;
-  static void InstallSetColorForm(SetColorFormHook hook);
-  static bool SetColorFormInstalled();
 
  protected:
   void showEvent(QShowEvent* event) override;
