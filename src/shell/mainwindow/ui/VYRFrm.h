@@ -54,7 +54,6 @@ class TVYRFrm : public QMainWindow {
   void FormResize();
   void HideManifestMenu();
 
-
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
