@@ -1,4 +1,5 @@
 #include "shell/mainwindow/FirstActivation.h"
+#include "shell/workfiles/DataFileLabels.h"
 #include "shell/workfiles/DefaultWork.h"
 
 #include <cmath>
@@ -190,11 +191,11 @@ void EnableMainMenus(MainWindowState& state, const MainWindowHooks& hooks) {
     Global.IEType = Global.AutomationIEType;
     Global.DataIEType.clear();
     const bool import = Global.IEType == "I";
-    hooks.LoadDefaultWork(LocalizeWording(import ? Global.ImportSectionName : Global.ExportSectionName),
-                          false);
+    hooks.LoadDefaultWork(
+        state, LocalizeWording(import ? Global.ImportSectionName : Global.ExportSectionName), false);
     state.Entry("MenuImport").Checked = import;
     state.Entry("MenuExport").Checked = Global.IEType == "E";
-    hooks.ShowIETypeLabel();
+    ShowIETypeLabel(state);
   }
   // The jobs of the automation modes 1 to 5: a fresh data file for mode 2,
   // the work form 16000, then the command (mode 3 exports SI(95a)).
@@ -228,6 +229,8 @@ void RunFirstActivation(MainWindowState& state, const MainWindowHooks& hooks) {
     state.FirstActivation = false;
     return;
   }
+  // Settings may be written once the database structure is up to date.
+  Global.StartupComplete = true;
   MapVirtualDrives();
   ShowOptionalEntries(state);
   CheckDataPathINI(Global.DatabasePath);
@@ -250,7 +253,6 @@ void RunFirstActivation(MainWindowState& state, const MainWindowHooks& hooks) {
   state.Entry("TrafficQTYMenuItem").Visible =
       Global.FileMgrHas.NetWeight && Global.FileMgrHas.GrossWeight && Global.FileMgrHas.ContainerNo;
   Global.ActivationDone = true;
-  Global.StartupComplete = Global.StartupSucceeded;
   PurgeOldQSFiles(15);
   CheckProgramDate();
   Global.UseNX101Origin = GetFieldDefNo("FI69").DoIt;

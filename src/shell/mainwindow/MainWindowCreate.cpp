@@ -1,4 +1,5 @@
 #include "shell/mainwindow/MainWindowCreate.h"
+#include "shell/workfiles/DataFileLabels.h"
 
 #include "common/DatabaseMode.h"
 #include "common/Global.h"
@@ -112,7 +113,7 @@ bool RunMainWindowCreate(MainWindowState& state, const MainWindowHooks& hooks, s
   state.TableNameLabel.clear();
   state.DataNameLabel.clear();
   state.ImportExportLabel.clear();
-  hooks.RefreshDataFileLabel();
+  ShowDataFileState(state);
   ApplyEdition(true);
   Global.AppTitle = "DAZU Morvek文件管理系統(空運)"_b5;
   state.WindowCaption = LocalizeWording(Global.AppTitle);

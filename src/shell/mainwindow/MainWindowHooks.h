@@ -10,6 +10,7 @@
 
 #include "shell/backup/BackupReminder.h"
 #include "shell/upgrade/StartupUpgrade.h"
+#include "shell/workfiles/DefaultWork.h"
 
 namespace vyr {
 
@@ -30,20 +31,11 @@ struct MainWindowHooks {
   std::function<void()> RepairPasswordTable = [] {};
   // Shows the login dialog modally; true when a user logged in.
   std::function<bool()> LoginDialog = [] { return false; };
-  // Loads the default work (master form and data file) of a profile
-  // section; useCommandLine: the command line's master form and data file
-  // come first.
-  std::function<void(const std::string& profile, bool useCommandLine)> LoadDefaultWork =
-      [](const std::string&, bool) {};
   // Shows (true) or frees (false) the splash shown while the default work
   // loads after a login.
   std::function<void(bool show)> WorkSplash = [](bool) {};
   // Repaints the window in the colour settings just read.
   std::function<void()> ApplyMainColours = [] {};
-  // Redraws the data-file labels of the file band (read-only state).
-  std::function<void()> RefreshDataFileLabel = [] {};
-  // Shows the import/export caption of the current IE type.
-  std::function<void()> ShowIETypeLabel = [] {};
   // Runs the header formulas of a mode ("I": a new file) on a work folder.
   std::function<void(const std::string& mode, const std::string& folder)> RunEntryFormulars =
       [](const std::string&, const std::string&) {};
@@ -64,8 +56,14 @@ struct MainWindowHooks {
   MainCommandRunner RunCommand = [](char) {};
 
   // The program's own steps, replaceable in tests: the database-structure
-  // upgrade and the backup reminder.
+  // upgrade, loading the default work (master form and data file) of a
+  // profile section (useCommandLine: the command line's master form and data
+  // file come first) and the backup reminder.
   std::function<bool()> StartupUpgrade = [] { return RunStartupUpgrade(); };
+  std::function<void(MainWindowState& state, const std::string& profile, bool useCommandLine)>
+      LoadDefaultWork = [](MainWindowState& state, const std::string& profile, bool useCommandLine) {
+        vyr::LoadDefaultWork(state, profile, useCommandLine);
+      };
   std::function<void()> BackupReminder = [] { RemindBackup(); };
 };
 

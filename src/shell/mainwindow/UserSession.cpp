@@ -1,4 +1,5 @@
 #include "shell/mainwindow/UserSession.h"
+#include "shell/workfiles/DataFileLabels.h"
 #include "shell/workfiles/DefaultWork.h"
 
 #include <filesystem>
@@ -224,7 +225,7 @@ void PrepareUserSession(MainWindowState& state, const MainWindowHooks& hooks, bo
   state.FirstActivation = false;
   state.TableNameLabel.clear();
   state.DataNameLabel.clear();
-  hooks.RefreshDataFileLabel();
+  ShowDataFileState(state);
   if (!state.Entry("LoginStart").Visible || !Global.PasswordSystem) {
     EnterUserState(state);
     GrantAllRights();
@@ -242,14 +243,14 @@ void PrepareUserSession(MainWindowState& state, const MainWindowHooks& hooks, bo
     if (wasFirst) {
       state.MainPanelVisible = false;
       hooks.WorkSplash(true);
-      hooks.LoadDefaultWork(Global.DefaultSectionName, true);
+      hooks.LoadDefaultWork(state, Global.DefaultSectionName, true);
       Global.CommandLine.IE.clear();
       Global.CommandLine.DBT.clear();
       Global.CommandLine.DBD.clear();
       hooks.WorkSplash(false);
       state.MainPanelVisible = true;
     } else {
-      hooks.LoadDefaultWork(Global.DefaultSectionName, false);
+      hooks.LoadDefaultWork(state, Global.DefaultSectionName, false);
     }
   }
   // Only a user who is in counts: a refused login is no login.

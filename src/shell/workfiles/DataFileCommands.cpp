@@ -10,6 +10,7 @@
 #include "common/UserSettings.h"
 #include "common/Wording.h"
 #include "platform/text/TextCodec.h"
+#include "shell/mainwindow/MainCommands.h"
 #include "shell/mainwindow/MainWindowState.h"
 #include "shell/openfile/OpenFile.h"
 #include "shell/workfiles/DataFileLabels.h"
@@ -62,7 +63,7 @@ void MenuLoadDataClick(MainWindowState& state) {
   state.DataNameLabel = Global.OpenDataBareName;
   ShowDataFileState(state);
   ShowIETypeLabel(state);
-  if (!Global.OpenDataBareName.empty()) HighlightWorkButton(state, "B_Btn");
+  if (!Global.OpenDataBareName.empty()) HighlightMainButton(state, "B_Btn");
   if (!found.Ok) return;
   AddRecentFile(state, Global.IEType, Global.OpenDataPath);
   if (found.Kind != -1 && RequireDataFile(state, true)) OpenEditorAtFoundPlace(state, found);

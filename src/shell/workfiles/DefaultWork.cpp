@@ -18,6 +18,7 @@
 #include "platform/db/Query.h"
 #include "platform/text/TextCodec.h"
 #include "shell/datafile/DataFileLoading.h"
+#include "shell/mainwindow/MainCommands.h"
 #include "shell/mainwindow/MainWindowState.h"
 #include "shell/startup/UserTempSettings.h"
 #include "shell/workfiles/DataFileLabels.h"
@@ -99,7 +100,7 @@ bool LoadDefaultDataFile(MainWindowState& state, const std::string& dataFile) {
   if (!present || !LoadOrCreateDataFile(dataFile, state.WorkFromCommandLine, false, true)) return false;
   AlignDataIEType();
   UpdateLockMenus(state);
-  HighlightWorkButton(state, "B_Btn");
+  HighlightMainButton(state, "B_Btn");
   state.DataNameLabel = Global.OpenDataBareName;
   ShowDataFileState(state);
   LoadMainWorkFileInfo();
@@ -163,7 +164,7 @@ void LoadDefaultWork(MainWindowState& state, const std::string& profile, bool fr
   Global.MasterFormFile = masterForm;
   bool dataLoaded = false;
   if (!masterForm.empty() && LoadMasterForm(state, masterForm)) {
-    HighlightWorkButton(state, "D_Btn");
+    HighlightMainButton(state, "D_Btn");
     if (!dataFile.empty()) dataLoaded = LoadDefaultDataFile(state, dataFile);
   }
   // The labels say no data file is open: the file of the work before is

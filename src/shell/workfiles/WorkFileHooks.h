@@ -1,15 +1,13 @@
 // What the main window's master-form and data-file routines need of tools
 // that live elsewhere: the file manager, the two editors, the EDI dialog's
-// remembered choice, the customs-reply report filters and the highlight of
-// the lettered buttons. Not installed: nothing visible happens.
+// remembered choice and the customs-reply report filters. Not installed:
+// nothing visible happens.
 #pragma once
 
 #include <functional>
 #include <string>
 
 namespace vyr {
-
-struct MainWindowState;
 
 // How the file manager closed: Ok when a data file was opened or created,
 // and where the user's content search found something (each -1 when none):
@@ -37,15 +35,9 @@ struct WorkFileHooks {
   std::function<void()> ResetEDIMessageChoice;
   // Gives the customs-reply report filters the work profile's IE type.
   std::function<void(const std::string& ieType)> SetReplyReportIEType;
-  // Moves the highlight to a lettered button ("D_Btn"). Default: names the
-  // button in the state and asks for the pointer on it.
-  std::function<void(MainWindowState& state, const std::string& buttonName)> HighlightMainButton;
 };
 
 void InstallWorkFileHooks(WorkFileHooks hooks);
 const WorkFileHooks& InstalledWorkFileHooks();
-
-// The installed highlight, or the default one.
-void HighlightWorkButton(MainWindowState& state, const std::string& buttonName);
 
 }  // namespace vyr

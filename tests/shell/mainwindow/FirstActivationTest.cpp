@@ -68,7 +68,9 @@ TEST_F(FirstActivationTest, OnlyTheFirstActivationRunsTheSteps) {
   EXPECT_TRUE(Global.ActivationDone);
   EXPECT_FALSE(Global.SystemBusy);
   EXPECT_TRUE(Global.LoggedIn);
-  EXPECT_EQ(state.CurrentButtonName, "X_Btn");
+  // The default work highlights T; enabling the menus passes over X and
+  // comes back to it.
+  EXPECT_EQ(state.CurrentButtonName, "T_Btn");
   EXPECT_EQ(Global.WorkFormNo, 12000);
   EXPECT_EQ(run, "U") << "MODE ENTRY opens the header/footer editor";
   RunFirstActivation(state, hooks);

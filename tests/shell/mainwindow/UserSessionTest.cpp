@@ -23,7 +23,7 @@ class UserSessionTest : public test::MainDatabaseTest {
     Global.WindowsUserName = "winuser123";
     Global.AppTitle = "DAZU Morvek文件管理系統(空運)"_b5;
     ApplyEdition(true);
-    hooks.LoadDefaultWork = [this](const std::string& profile, bool useCommandLine) {
+    hooks.LoadDefaultWork = [this](MainWindowState&, const std::string& profile, bool useCommandLine) {
       loads.push_back(profile + (useCommandLine ? "+cmd" : ""));
     };
   }

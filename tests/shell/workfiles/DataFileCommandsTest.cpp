@@ -18,6 +18,7 @@ class DataFileCommandsTest : public test::WorkFilesTest {
   void SetUp() override {
     WorkFilesTest::SetUp();
     state.TableNameLabel = "FORM";
+    state.CurrentButtonName = "D_Btn";  // a loaded master form highlights D
   }
 };
 

@@ -79,9 +79,6 @@ void TVYRFrm::InstallHooks() {
     TLoginFrm form(this);
     return form.LoginDone || form.exec() == QDialog::Accepted;
   };
-  hooks_.LoadDefaultWork = [this](const std::string& profile, bool useCommandLine) {
-    LoadDefaultWork(state_, profile, useCommandLine);
-  };
   hooks_.WorkSplash = [this](bool show) {
     workSplash_.reset();
     if (!show) return;
@@ -94,25 +91,12 @@ void TVYRFrm::InstallHooks() {
     workSplash_->show();
     QApplication::processEvents();
   };
-  // Settings may be written once the database structure is up to date.
-  hooks_.StartupUpgrade = [] {
-    const bool upgraded = RunStartupUpgrade();
-    Global.StartupComplete = upgraded;
-    return upgraded;
-  };
   hooks_.ApplyMainColours = [this] { ApplyMainColours(); };
-  hooks_.RefreshDataFileLabel = [this] { ShowDataFileState(state_); };
-  hooks_.ShowIETypeLabel = [this] { vyr::ShowIETypeLabel(state_); };
   hooks_.ProcessMessages = [] { QApplication::processEvents(); };
   hooks_.RunCommand = [this](char letter) {
     const int index = MainLetterIndex(letter);
     if (index >= 0) RunHandler(vyr::MainButtons()[static_cast<std::size_t>(index)].Handler);
   };
-  WorkFileHooks workFiles = InstalledWorkFileHooks();
-  workFiles.HighlightMainButton = [](MainWindowState& state, const std::string& name) {
-    HighlightMainButton(state, name);
-  };
-  InstallWorkFileHooks(std::move(workFiles));
 }
 
 // The handlers that exist in this build, by the names the command routines
