@@ -8,6 +8,7 @@
 #include "common/DataFileContext.h"
 #include "common/DataFileHooks.h"
 #include "common/DataFileLocks.h"
+#include "common/DataFilePaths.h"
 #include "common/Dates.h"
 #include "common/ExportDBaseFormats.h"
 #include "common/FileHelpers.h"
@@ -39,18 +40,6 @@ using namespace literals;
 namespace {
 
 constexpr int kAutomationFormNo = 16000;
-
-std::string FolderPart(const std::string& path) {
-  const auto slash = path.find_last_of(kPathDelim);
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string BareName(const std::string& path) {
-  std::string name =
-      path.substr(path.find_last_of(kPathDelim) == std::string::npos ? 0 : path.find_last_of(kPathDelim) + 1);
-  if (const auto dot = name.find_last_of('.'); dot != std::string::npos) name.resize(dot);
-  return name;
-}
 
 void RegisterAutomationFile(const std::string& folder, const std::string& name) {
   try {
@@ -152,9 +141,9 @@ void CheckProgramDate() {
 }
 
 bool OpenAutomationDataFile(MainWindowState& state, const MainWindowHooks& hooks, bool createFirst) {
-  std::string folder = FolderPart(Global.CommandArg1);
+  std::string folder = FolderOfPath(Global.CommandArg1);
   if (folder.empty()) folder = Global.OpenDataFolder;
-  const std::string name = BareName(Global.CommandArg1);
+  const std::string name = RemoveFileExt(NameOfPath(Global.CommandArg1));
   const std::string path = folder + name + ".DBD";
   const std::string work = Global.WorkDataPath;
   if (createFirst) {
