@@ -26,8 +26,9 @@ check:
 	bash scripts/check-layers.sh
 	bash scripts/check-format.sh
 
-test: build-test check
-	bash scripts/mariadb-test-server.sh run -- bash -c 'cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)'
+# Prints the wall and CPU time of its build and test phases at the end.
+test: deps
+	bash scripts/test-suite.sh $(TEST_DIR) $(JOBS)
 
 format:
 	git ls-files -co --exclude-standard -- '*.cpp' '*.h' | xargs -r clang-format -i

@@ -24,3 +24,9 @@ function(vyr_collect_sources core_var render_var ui_var app_var)
   set(${ui_var} "${ui}" PARENT_SCOPE)
   set(${app_var} "${app}" PARENT_SCOPE)
 endfunction()
+
+# vyr_batch_sources(<target>...) compiles the targets' sources in batches when
+# VYR_UNITY_BUILD is on.
+function(vyr_batch_sources)
+  set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ${VYR_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${VYR_UNITY_BATCH})
+endfunction()

@@ -2,6 +2,7 @@
 # A private MariaDB server for the test suite: data and socket in a temporary
 # folder, no network, no system service.
 #   scripts/mariadb-test-server.sh start        starts it, prints the export line
+#   scripts/mariadb-test-server.sh start-folder starts it, prints its folder
 #   scripts/mariadb-test-server.sh stop <dir>   stops it and removes its folder
 #   scripts/mariadb-test-server.sh run -- cmd   starts it, runs cmd with
 #       VYR_TEST_MARIADB_SOCKET set, stops it; without mariadbd cmd runs alone
@@ -26,13 +27,21 @@ start_server() {
   install=$(find_program mariadb-install-db mysql_install_db) || return 1
   client=$(find_program mariadb mysql) || return 1
   admin=$(find_program mariadb-admin mysqladmin) || return 1
-  dir=$(mktemp -d "${TMPDIR:-/tmp}/vyr-mariadb.XXXXXX")
+  # The tests create and drop thousands of tables: on a memory file system
+  # (when it has room) no table file waits for the disk.
+  local parent=${TMPDIR:-/tmp}
+  if [[ -d /dev/shm && -w /dev/shm ]] && (($(df -Pk /dev/shm | awk 'NR == 2 { print $4 }') > 1048576)); then
+    parent=/dev/shm
+  fi
+  dir=$(mktemp -d "$parent/vyr-mariadb.XXXXXX")
   [[ $(id -u) -eq 0 ]] && user_args=(--user=root)
   "$install" --no-defaults "${user_args[@]}" --datadir="$dir/data" --auth-root-authentication-method=normal \
     --skip-test-db >"$dir/install.log" 2>&1 || { cat "$dir/install.log" >&2; rm -rf "$dir"; return 1; }
   "$server" --no-defaults "${user_args[@]}" --datadir="$dir/data" --socket="$dir/mysqld.sock" \
     --pid-file="$dir/mysqld.pid" --log-error="$dir/error.log" --skip-networking \
-    --innodb-buffer-pool-size=32M --character-set-server=utf8mb4 --collation-server=utf8mb4_bin &
+    --innodb-buffer-pool-size=64M --character-set-server=utf8mb4 --collation-server=utf8mb4_bin \
+    --skip-log-bin --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 \
+    --innodb-flush-method=nosync --skip-name-resolve --performance-schema=0 --open-files-limit=16384 &
   for _ in $(seq 1 100); do
     "$admin" --no-defaults --socket="$dir/mysqld.sock" -uroot ping >/dev/null 2>&1 && break
     sleep 0.2
@@ -62,6 +71,9 @@ stop_server() {
 }
 
 case "${1:-}" in
+  start-folder)
+    start_server
+    ;;
   start)
     dir=$(start_server)
     echo "export VYR_TEST_MARIADB_SOCKET=$dir/mysqld.sock VYR_TEST_MARIADB_DATABASE=$database"

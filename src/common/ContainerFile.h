@@ -4,6 +4,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 namespace vyr {
@@ -15,6 +16,11 @@ using FileHandle = int;
 // A text is stored behind a signed 16-bit length, so 32767 bytes is the most
 // one string field can hold.
 inline constexpr std::int32_t kMaxContainerStringBytes = 32767;
+
+// The buffer of a reader or writer: its first size, and the room kept free
+// beyond the bytes it holds.
+inline constexpr std::size_t kContainerStartCapacity = 4096;
+inline constexpr std::size_t kContainerGrowthMargin = 100;
 
 // The files are little-endian and integers and numbers are read straight into
 // their variables, as the files were always read.

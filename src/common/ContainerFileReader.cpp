@@ -9,6 +9,7 @@
 
 #include "common/Global.h"
 #include "common/ReadWriteLog.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -16,11 +17,6 @@ namespace vyr {
 using namespace literals;
 
 namespace {
-
-constexpr std::size_t kStartCapacity = 4096;
-constexpr std::size_t kGrowthMargin = 100;
-
-std::string SystemErrorText(int error) { return std::system_category().message(error); }
 
 std::string ShortReadText(std::size_t got, std::size_t wanted) {
   return "the file ends inside a string (" + std::to_string(got) + " of " + std::to_string(wanted) +
@@ -65,7 +61,8 @@ bool StringReadFailed(bool inLength, const std::string& errorText, bool logError
 
 }  // namespace
 
-ContainerFileReader::ContainerFileReader() : block_(kStartCapacity), capacity_(kStartCapacity) {}
+ContainerFileReader::ContainerFileReader()
+    : block_(kContainerStartCapacity), capacity_(kContainerStartCapacity) {}
 
 void ContainerFileReader::BufReadReset(bool direct) {
   valid_ = 0;
@@ -78,7 +75,7 @@ bool ContainerFileReader::Fill(FileHandle handle, std::size_t n, int& error) {
   if (unread > n) return true;
   std::memmove(block_.data(), block_.data() + position_, unread);
   if (n > capacity_) {
-    capacity_ = n + kGrowthMargin;
+    capacity_ = n + kContainerGrowthMargin;
     block_.resize(capacity_);
   }
   position_ = 0;

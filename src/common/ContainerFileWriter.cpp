@@ -15,14 +15,11 @@ using namespace literals;
 
 namespace {
 
-constexpr std::size_t kStartCapacity = 4096;
-constexpr std::size_t kGrowthMargin = 100;
-
 std::string SaveErrorMessage() { return LocalizeWording("在儲存檔案時發生錯誤!"_b5); }
 
 }  // namespace
 
-ContainerFileWriter::ContainerFileWriter() : capacity_(kStartCapacity) {}
+ContainerFileWriter::ContainerFileWriter() : capacity_(kContainerStartCapacity) {}
 
 void ContainerFileWriter::BufWriteInit() {
   block_.assign(capacity_, 0);
@@ -39,7 +36,7 @@ int ContainerFileWriter::BufWriteFlush(FileHandle handle, int n) {
   const std::size_t written = count_;
   if (written > 0 && !WriteAllBytes(handle, block_.data(), written)) return -1;
   if (n > 0 && static_cast<std::size_t>(n) > capacity_)
-    capacity_ = static_cast<std::size_t>(n) + kGrowthMargin;
+    capacity_ = static_cast<std::size_t>(n) + kContainerGrowthMargin;
   BufWriteInit();
   return static_cast<int>(written);
 }

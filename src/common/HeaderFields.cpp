@@ -152,7 +152,7 @@ bool WriteEntryFieldTo(const std::string& database, int entryNo, const std::stri
 }  // namespace
 
 std::vector<std::string> TextToLines(std::string_view text) {
-  const std::vector<std::string_view> views = SplitTextLines(text);
+  const std::vector<std::string_view> views = SplitTextLineViews(text);
   return {views.begin(), views.end()};
 }
 

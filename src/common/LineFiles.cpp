@@ -4,7 +4,7 @@
 
 namespace vyr {
 
-std::vector<std::string> SplitTextLines(const std::string& text) {
+std::vector<std::string> SplitFileLines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -22,7 +22,7 @@ bool ReadLineFile(const std::string& file, std::vector<std::string>& lines) {
   lines.clear();
   std::string bytes;
   if (!ReadWholeFile(file, bytes)) return false;
-  lines = SplitTextLines(bytes);
+  lines = SplitFileLines(bytes);
   return true;
 }
 

@@ -8,7 +8,7 @@
 namespace vyr {
 
 // The lines of a text (CR LF or LF); a last line end adds no empty line.
-std::vector<std::string> SplitTextLines(const std::string& text);
+std::vector<std::string> SplitFileLines(const std::string& text);
 // The file's lines; false when it cannot be read.
 bool ReadLineFile(const std::string& file, std::vector<std::string>& lines);
 // The lines joined by CR LF; true when the file was saved.

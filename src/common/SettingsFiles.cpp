@@ -34,11 +34,6 @@ constexpr const char* kRemoteDesktopTemplate = "VYR(RemoteDesktop).INI";
 constexpr const char* kTraceFile = "CurrentVYRINI.TXT";
 constexpr std::size_t kTraceLines = 20;
 
-bool FolderExists(const std::string& folder) {
-  std::error_code error;
-  return !folder.empty() && fs::is_directory(ToFsPath(folder), error);
-}
-
 // The value of a named command-line value "-KEY:value"; empty when absent.
 std::string CommandLineValue(const std::string& key) {
   const std::string prefix = "-" + Big5UpperCase(key) + ":";

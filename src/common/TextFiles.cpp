@@ -5,6 +5,7 @@
 
 #include "common/FileHelpers.h"
 #include "common/MessageBox.h"
+#include "common/ReadOnlyPrompts.h"
 #include "common/SaveDialog.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
@@ -14,13 +15,6 @@ namespace vyr {
 namespace {
 
 using namespace literals;
-
-bool IsReadOnlyFile(const std::string& fileName) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(ToFsPath(fileName), ec);
-  if (ec || !std::filesystem::is_regular_file(status)) return false;
-  return (status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
-}
 
 // A decimal number with an optional sign, as the reference's digits read.
 bool ReadDecimal(std::string_view text, long long& value) {

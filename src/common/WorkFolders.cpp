@@ -42,11 +42,6 @@ bool StatvfsFreeSpace(const std::string& folder, std::uint64_t& freeBytes) {
   return true;
 }
 
-bool FolderExists(const std::string& folder) {
-  std::error_code error;
-  return fs::is_directory(ToFsPath(folder), error);
-}
-
 std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // The folders of the work tree under the root, in the order they are

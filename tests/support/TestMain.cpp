@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "support/TestShards.h"
+
 // The sanitizers' defaults for every test run, however it is started:
 // allocations that system libraries keep for the life of the process are no
 // leaks, and undefined behaviour stops the test with its stack.
@@ -18,6 +20,7 @@ extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:ha
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ::testing::InitGoogleTest(&argc, argv);
+  vyr::test::SelectShardFromEnvironment();
   QApplication application(argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -9,19 +9,18 @@
 
 #include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "common/render/PictureImages.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
 namespace {
 
-constexpr int kDefaultDpi = 300;
-
 // Only bitmaps on the oldest systems carried a trusted resolution; everything
 // else is taken as 300 dots per inch.
 int ResolutionOf(bool isBitmap, int dotsPerMeter) {
-  if (!isBitmap || Global.WindowsVersionCode != 1) return kDefaultDpi;
+  if (!isBitmap || Global.WindowsVersionCode != 1) return kDefaultPictureDpi;
   const int dpi = static_cast<int>(std::lround(dotsPerMeter * 2.54 / 100.0));
-  return dpi < 1 ? kDefaultDpi : dpi;
+  return dpi < 1 ? kDefaultPictureDpi : dpi;
 }
 
 }  // namespace

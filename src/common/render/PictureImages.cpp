@@ -16,8 +16,6 @@
 namespace vyr {
 namespace {
 
-constexpr int kDefaultDpi = 300;
-
 QString FsName(const std::string& big5Path) { return QString::fromStdString(ToFsPath(big5Path).string()); }
 
 // One picture file by its extension; false when it is missing or does not read.
@@ -84,7 +82,7 @@ void ResampleImageToDPI(const std::string& source, const std::string& target, in
   int vertical = 0;
   int bitCount = 0;
   if (resolution < 1 && !GetDIBResolution(picture, resolution, vertical, bitCount)) resolution = 0;
-  if (resolution < 1) resolution = kDefaultDpi;
+  if (resolution < 1) resolution = kDefaultPictureDpi;
   const int width = static_cast<int>(std::lround(static_cast<double>(picture.width()) * dpi / resolution));
   const int height = static_cast<int>(std::lround(static_cast<double>(picture.height()) * dpi / resolution));
   if (width < 1 || height < 1) return;

@@ -9,6 +9,9 @@
 
 namespace vyr {
 
+// The resolution a picture is taken at when it carries no trusted one.
+inline constexpr int kDefaultPictureDpi = 300;
+
 // The horizontal resolution in dots per inch, rounded; 0 for a null image.
 int GetBitmapDPI(const QImage& bitmap);
 // Sets both resolutions; false (the image unchanged) for a null image or a

@@ -1,12 +1,11 @@
 #include "common/ui/MKGridEditor.h"
 
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 
 namespace vyr {
 
 namespace {
-
-QString ToQString(const std::string& big5) { return QString::fromStdU16String(Big5ToUtf16(big5)); }
 
 std::size_t BytesBefore(const QString& text, int position) {
   return Utf16ToBig5(text.left(position).toStdU16String()).size();
@@ -38,14 +37,14 @@ CellEdit TMKGridEditor::State() const {
 }
 
 void TMKGridEditor::SetState(const CellEdit& edit) {
-  if (Big5Text() != edit.Text) setText(ToQString(edit.Text));
+  if (Big5Text() != edit.Text) setText(QtFromBig5(edit.Text));
   if (edit.SelLength > 0)
     SelectBytes(edit.SelStart, edit.SelLength);
   else
     setCursorPosition(PositionOf(edit.Text, edit.Caret));
 }
 
-void TMKGridEditor::SetBig5Text(const std::string& text) { setText(ToQString(text)); }
+void TMKGridEditor::SetBig5Text(const std::string& text) { setText(QtFromBig5(text)); }
 
 void TMKGridEditor::SelectBytes(std::size_t start, std::size_t length) {
   const std::string big5 = Big5Text();

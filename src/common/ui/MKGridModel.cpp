@@ -9,14 +9,11 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 
 namespace vyr {
 
-namespace {
-
-QString ToQString(const std::string& big5) { return QString::fromStdU16String(Big5ToUtf16(big5)); }
-
-}  // namespace
+namespace {}  // namespace
 
 TMKGridModel::TMKGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -111,7 +108,7 @@ int TMKGridModel::columnCount(const QModelIndex& parent) const {
 QVariant TMKGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole)
-    return ToQString(CellText(index.row(), index.column()));
+    return QtFromBig5(CellText(index.row(), index.column()));
   if (role == Qt::TextAlignmentRole)
     return QVariant::fromValue(columns_[static_cast<std::size_t>(index.column())].Alignment |
                                Qt::AlignVCenter);
@@ -133,7 +130,7 @@ QVariant TMKGridModel::headerData(int section, Qt::Orientation orientation, int 
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Horizontal)
     return section >= 0 && section < columnCount()
-               ? ToQString(columns_[static_cast<std::size_t>(section)].Title)
+               ? QtFromBig5(columns_[static_cast<std::size_t>(section)].Title)
                : QVariant();
   // The indicator column: the current record, and whether it is being edited
   // or inserted.

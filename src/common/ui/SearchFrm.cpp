@@ -27,10 +27,11 @@
 #include "common/Wording.h"
 #include "common/ui/MKGrid.h"
 #include "common/ui/PrepareForm.h"
+#include "common/ui/WordingCaption.h"
 #include "platform/db/Query.h"
-#include "platform/interaction/ui/QtText.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 
 namespace vyr {
 
@@ -40,8 +41,6 @@ namespace {
 
 std::string B5(const QString& text) { return Utf8ToBig5(text.toStdString()); }
 // A caption of the form, in the user's wording.
-QString Caption(const char* utf8) { return QtFromBig5(LocalizeWording(Utf8ToBig5(utf8))); }
-
 template <typename W>
 W* Named(W* widget, const char* name) {
   widget->setObjectName(name);

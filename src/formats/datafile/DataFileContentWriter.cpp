@@ -35,8 +35,6 @@ using namespace literals;
 
 namespace {
 
-std::string ErrnoText(int error) { return std::system_category().message(error); }
-
 // The file being written, in one of the two modes. After the first failure
 // every further write is skipped and Ok stays false.
 class ContentSink {
@@ -66,18 +64,18 @@ class ContentSink {
     }
     const auto length = static_cast<std::uint16_t>(text.size());
     if (!WriteAllBytes(handle_, &length, 2) || (length > 0 && !WriteAllBytes(handle_, text.data(), length)))
-      RawFailed(3, ErrnoText(errno));
+      RawFailed(3, SystemErrorText(errno));
   }
   void Int(std::int32_t value) {
     if (!ok_) return;
     if (!raw_) return Buffered(writer_.BufWriteInt(handle_, value));
-    if (!WriteAllBytes(handle_, &value, sizeof value)) RawFailed(4, ErrnoText(errno));
+    if (!WriteAllBytes(handle_, &value, sizeof value)) RawFailed(4, SystemErrorText(errno));
   }
   void Flag(bool value) {
     if (!ok_) return;
     const std::uint8_t byte = value ? 1 : 0;
     if (!raw_) return Buffered(writer_.BufWriteByte(handle_, byte));
-    if (!WriteAllBytes(handle_, &byte, 1)) RawFailed(6, ErrnoText(errno));
+    if (!WriteAllBytes(handle_, &byte, 1)) RawFailed(6, SystemErrorText(errno));
   }
   void Flush() {
     if (!ok_ || raw_) return;
@@ -88,7 +86,7 @@ class ContentSink {
   void Buffered(bool written) {
     if (written) return;
     ok_ = false;
-    LogReadWriteError(LocalizeWording("在儲存檔案時發生錯誤!"_b5) + "\r\n" + ErrnoText(errno), false);
+    LogReadWriteError(LocalizeWording("在儲存檔案時發生錯誤!"_b5) + "\r\n" + SystemErrorText(errno), false);
   }
   void RawFailed(int place, const std::string& errorText) {
     ok_ = false;
@@ -269,7 +267,7 @@ bool MergeBINFile(ContentSink& sink, const std::string& folder, const std::strin
     if (checks > 0) CurrentClock().Wait(std::chrono::milliseconds(500));
     std::error_code error;
     found = std::filesystem::exists(ToFsPath(path), error);
-    if (!found) note(error ? error.message() : ErrnoText(ENOENT));
+    if (!found) note(error ? error.message() : SystemErrorText(ENOENT));
   }
   if (!found) {
     LogMergeError(path, errors, "在 MergeBINFile 寫入 BIN 檔時找不到此檔案(試了10次) !"_b5);
@@ -285,7 +283,7 @@ bool MergeBINFile(ContentSink& sink, const std::string& folder, const std::strin
   for (; tries < 10 && input < 0; ++tries) {
     if (tries > 0) CurrentClock().Wait(std::chrono::milliseconds(500));
     input = ::open(ToFsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (input < 0) note(ErrnoText(errno));
+    if (input < 0) note(SystemErrorText(errno));
   }
   if (input < 0) {
     LogMergeError(path, errors, "在 MergeBINFile 寫入 BIN 檔時發生錯誤(3) !"_b5);
@@ -301,14 +299,14 @@ bool MergeBINFile(ContentSink& sink, const std::string& folder, const std::strin
     if (got < 0) {
       if (errno == EINTR) continue;
       LogMergeError(path, errors,
-                    "在 MergeBINFile 寫入 BIN 檔時發生錯誤(1) !"_b5 + "\r\n" + ErrnoText(errno));
+                    "在 MergeBINFile 寫入 BIN 檔時發生錯誤(1) !"_b5 + "\r\n" + SystemErrorText(errno));
       ok = false;
       break;
     }
     if (got == 0) break;
     if (!WriteAllBytes(sink.Handle(), piece, static_cast<std::size_t>(got))) {
       LogMergeError(path, errors,
-                    "在 MergeBINFile 寫入 BIN 檔時發生錯誤(2) !"_b5 + "\r\n" + ErrnoText(errno));
+                    "在 MergeBINFile 寫入 BIN 檔時發生錯誤(2) !"_b5 + "\r\n" + SystemErrorText(errno));
       ok = false;
       break;
     }
@@ -383,7 +381,7 @@ bool WriteDBDContent(const std::string& folder, int mode, FileHandle fileHandle,
   // A file that the system could not close may not hold what was written.
   if (::close(sink.Handle()) != 0 && sink.Ok()) {
     sink.Fail();
-    LogReadWriteError(LocalizeWording("在儲存檔案時發生錯誤!"_b5) + "\r\n" + ErrnoText(errno), false);
+    LogReadWriteError(LocalizeWording("在儲存檔案時發生錯誤!"_b5) + "\r\n" + SystemErrorText(errno), false);
   }
   return sink.Ok();
 }

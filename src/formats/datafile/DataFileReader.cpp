@@ -19,6 +19,7 @@
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "common/MessageBox.h"
+#include "common/ReadOnlyPrompts.h"
 #include "common/ReadWriteLog.h"
 #include "common/SettingsFiles.h"
 #include "formats/datafile/BodyTableReader.h"
@@ -57,12 +58,6 @@ void TradeWrapFields(char& bodyType, std::vector<int>& fieldNos) {
 
 constexpr std::size_t kLongEntryBytes = 16384;
 constexpr std::size_t kKeptEntryLines = 10000;
-
-std::string ErrnoText(int error) { return std::system_category().message(error); }
-
-bool SameFolder(const std::string& a, const std::string& b) {
-  return !a.empty() && AddPathBackslash(a) == AddPathBackslash(b);
-}
 
 // What one read needs besides the file: the field definitions of the file
 // per body type, and the failure state.
@@ -453,7 +448,7 @@ bool CopyRange(FileHandle handle, off_t from, off_t to, const std::string& targe
     std::size_t want = sizeof piece;
     if (to >= 0) want = std::min<std::size_t>(want, static_cast<std::size_t>(to - at));
     const ssize_t got = ::pread(handle, piece, want, at);
-    if (got < 0) return Fail("寫入 "_b5 + sideName + " 時發生錯誤!"_b5 + "\r\n" + ErrnoText(errno));
+    if (got < 0) return Fail("寫入 "_b5 + sideName + " 時發生錯誤!"_b5 + "\r\n" + SystemErrorText(errno));
     if (got == 0) {
       if (to >= 0) return Fail("寫入 "_b5 + sideName + " 時發生錯誤!"_b5 + "\r\nshort read");
       break;
@@ -562,12 +557,6 @@ Outcome ReadOpenFile(FileHandle handle, ContainerFileReader& reader, ReadState& 
   return Outcome::Read;
 }
 
-bool IsReadOnlyFile(const std::string& path) {
-  struct stat info {};
-  if (::stat(ToFsPath(path).c_str(), &info) != 0) return false;
-  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-}
-
 }  // namespace
 
 std::string HeaderBinPath(const std::string& folder, const std::string& baseName) {
@@ -595,7 +584,7 @@ bool ReadDBDFile(const std::string& path, const std::string& folder, bool header
   reader.ReadErrorLogging = true;
   SetReadWriteLogPrefix(path);
   if (Global.ThreeDecimalMode) state.ThreeDecimalFields = ThreeDecimalFieldList();
-  if (SameFolder(folder, Global.WorkDataPath)) CloseSharedTables();
+  if (IsMainWorkFolder(folder)) CloseSharedTables();
 
   // A file on a shared folder is read from a local copy.
   std::string readPath = path;

@@ -27,10 +27,6 @@ const char* const kCB22DColumns[] = {"Type",       "FieldNo",      "FieldName", 
                                      "SubTotal",   "SumLine",      "UseDOZ",         "SuspendFormular",
                                      "EnterCopy",  "ExitCopy",     "AutoEditMode",   "KeepBackUnit"};
 
-bool SameFolder(const std::string& a, const std::string& b) {
-  return !a.empty() && AddPathBackslash(a) == AddPathBackslash(b);
-}
-
 // Whether a file can be written into the folder: 64 lines of 512 "*".
 bool FolderTakesAFile(const std::string& folder) {
   const fs::path probe = ToFsPath(AddPathBackslash(folder) + "Test.~DBD");
@@ -91,7 +87,7 @@ const BodyPlan kBodyPlans[] = {{kBodyWithItemColumns, 'I', "Item"},
 bool BuildTablesIn(const std::string& folder, const std::string& masterFolder, bool headerOnly,
                    bool noBodies) {
   try {
-    if (SameFolder(folder, Global.WorkDataPath)) CloseSharedTables();
+    if (IsMainWorkFolder(folder)) CloseSharedTables();
     Table cb22("CB22", masterFolder);
     cb22.SetOpenMode(OpenMode::Exclusive);
     cb22.Open();
@@ -234,10 +230,14 @@ bool CreateBodyTable(Table& fieldDefs, const std::string& folder, int kind, char
   }
 }
 
+bool IsMainWorkFolder(const std::string& folder) {
+  return !folder.empty() && AddPathBackslash(folder) == AddPathBackslash(Global.WorkDataPath);
+}
+
 bool BuildWorkTables(const std::string& folder, const std::string& masterFolder, bool headerOnly,
                      bool noBodies) {
   if (BuildTablesIn(folder, masterFolder, headerOnly, noBodies)) return true;
-  if (!SameFolder(folder, Global.WorkDataPath)) return false;
+  if (!IsMainWorkFolder(folder)) return false;
   return MoveMainWorkingSet(masterFolder, headerOnly, noBodies);
 }
 

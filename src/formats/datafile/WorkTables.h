@@ -27,6 +27,10 @@ enum BodyTableKind {
 TableDef CB22DDefinition();
 TableDef EntryDefinition();
 
+// Whether the folder is the program's own work folder (Global.WorkDataPath),
+// whose tables the open editors share.
+bool IsMainWorkFolder(const std::string& folder);
+
 // Starts a fresh working set for a data file: clears the open data file's
 // read-only option and its six column-jump masks, then builds the tables in
 // folder from CB22 of the master work folder (WorkMainPath). headerOnly builds

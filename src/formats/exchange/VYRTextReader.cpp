@@ -13,11 +13,6 @@ namespace vyr::exchange {
 
 namespace {
 
-// Keywords are compared with the line in upper case.
-bool StartsWith(const std::string& upperLine, const char* keyword) {
-  return upperLine.rfind(keyword, 0) == 0;
-}
-
 // "<entry no>:data": the entry number (0 when the line is none) and the data.
 int ParseEntryLine(const std::string& line, std::string& data) {
   const std::size_t open = line.find('<');
@@ -42,17 +37,17 @@ class TextReader {
       const std::string upper = Big5UpperCase(TrimRight(line));
       if (upper == "::STARTDBD::") {
         if (!import_.Building()) import_.Title.clear();
-      } else if (StartsWith(upper, "TITLESTR::")) {
+      } else if (upper.starts_with("TITLESTR::")) {
         import_.Title = line.substr(10);
-      } else if (StartsWith(upper, "DBDFILEPATH:")) {
+      } else if (upper.starts_with("DBDFILEPATH:")) {
         // The writer's folder: not followed (see ExchangeImport.h).
-      } else if (StartsWith(upper, "DBDFILENAME:")) {
+      } else if (upper.starts_with("DBDFILENAME:")) {
         import_.StartDataFile(line.substr(12));
       } else if (upper == "::ENDDBD::") {
         import_.FinishDataFile();
       } else if (upper == "::STARTENTRY::" && import_.Building()) {
         i = Section(i, "::ENDENTRY::", [this](std::size_t a, std::size_t b) { ReadEntries(a, b); });
-      } else if (StartsWith(upper, "::STARTBODY::") && import_.Building()) {
+      } else if (upper.starts_with("::STARTBODY::") && import_.Building()) {
         const std::string type = Trim(line.substr(13));
         i = Section(i, "::ENDBODY::", [this, &type](std::size_t a, std::size_t b) { ReadBody(type, a, b); });
       }

@@ -32,6 +32,9 @@ bool WriteVYRXMLData(std::vector<std::string>& lines, const std::string& folder,
 bool ReadVYRXMLFile(const std::string& file, const std::string& target, bool registerFiles, bool showSummary,
                     const std::string& dataFolder = {});
 
+// The blanks that indent a line of the file (none for a negative depth).
+std::string XmlIndent(int blanks);
+
 // The kind of a value: "N" number, "A" text, "D" date, "C" declaration
 // number, "@" date and time, or empty. type: "E" a header entry, or a body
 // type letter; name: the entry's name in the master form.

@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char* kCDataStart = "<![CDATA[";
 
-bool StartsWith(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
 bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // An element's text: tags removed, entities back to characters.
@@ -47,9 +46,9 @@ class XmlReader {
       const std::string line = Trim(lines_[i]);
       if (line == "<DBDData>") {
         if (!import_.Building()) import_.Title.clear();
-      } else if (StartsWith(line, "<DBDFilePath>")) {
+      } else if (line.starts_with("<DBDFilePath>")) {
         // The writer's folder: not followed (see ExchangeImport.h).
-      } else if (StartsWith(line, "<DBDFileName>")) {
+      } else if (line.starts_with("<DBDFileName>")) {
         import_.StartDataFile(ElementText(line));
       } else if (line == "</DBDData>") {
         import_.FinishDataFile();
@@ -118,7 +117,7 @@ class XmlReader {
     std::string mask;
     for (std::size_t i = from; i < to; ++i) {
       const std::string line = Trim(lines_[i]);
-      if (StartsWith(line, "<E")) {
+      if (line.starts_with("<E")) {
         const std::size_t close = line.find('>');
         const std::string number = line.substr(2, close == std::string::npos ? std::string::npos : close - 2);
         entryNo = !number.empty() && number.size() < 10 &&
@@ -219,7 +218,7 @@ class XmlReader {
       } else if (line == "</DetailData>") {
         PostPendingRow(body);
         blockStart = 0;
-      } else if (blockStart > 0 && StartsWith(line, "<F")) {
+      } else if (blockStart > 0 && line.starts_with("<F")) {
         const std::size_t close = line.find('>');
         fieldName = close == std::string::npos ? std::string() : line.substr(1, close - 1);
       } else if (blockStart > 0 && Holds(line, "<OriginData>")) {

@@ -29,13 +29,11 @@ std::string Column(const std::string& line, int from, int to, bool trim = true) 
   return trim ? Trim(text) : text;
 }
 
-std::string Indent(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-
 void Open(std::vector<std::string>& lines, int indent, const std::string& name) {
-  lines.push_back(Indent(indent) + "<" + name + ">");
+  lines.push_back(XmlIndent(indent) + "<" + name + ">");
 }
 void Close(std::vector<std::string>& lines, int indent, const std::string& name) {
-  lines.push_back(Indent(indent) + "</" + name + ">");
+  lines.push_back(XmlIndent(indent) + "</" + name + ">");
 }
 
 bool FirstLineIsYes(const std::string& folder, int entryNo) {

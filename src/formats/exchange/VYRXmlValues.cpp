@@ -18,8 +18,6 @@ using namespace literals;
 
 namespace {
 
-std::string Indent(int n) { return std::string(static_cast<std::size_t>(n > 0 ? n : 0), ' '); }
-
 std::string DateText(TDateTime date) { return FormatDateTimeGeneral("yyyy/mm/dd", date); }
 std::string TimeText(TDateTime time) { return FormatDateTimeGeneral("hh:nn:ss", time); }
 
@@ -121,17 +119,21 @@ void AddXmlElement(std::vector<std::string>& lines, int indent, const std::strin
                    const std::string& value) {
   const std::string text = TrimPrintMarks(value);
   if (text.empty()) return;
-  lines.push_back(Indent(indent) + "<" + name + ">" + EscapeXmlText(text) + "</" + name + ">");
+  lines.push_back(XmlIndent(indent) + "<" + name + ">" + EscapeXmlText(text) + "</" + name + ">");
 }
 
 void AddCDataElement(std::vector<std::string>& lines, int indent, const std::string& name,
                      const std::vector<std::string>& values) {
   for (std::size_t i = 0; i < values.size(); ++i) {
     std::string line = Big5ReplaceAll(TrimPrintMarks(values[i]), "]]>", "]]]]><![CDATA[>");
-    if (i == 0) line = Indent(indent) + "<" + name + "><![CDATA[" + line;
+    if (i == 0) line = XmlIndent(indent) + "<" + name + "><![CDATA[" + line;
     if (i + 1 == values.size()) line += "]]></" + name + ">";
     lines.push_back(std::move(line));
   }
+}
+
+std::string XmlIndent(int blanks) {
+  return std::string(static_cast<std::size_t>(blanks > 0 ? blanks : 0), ' ');
 }
 
 std::string DataKindOf(const std::string& type, int number, const std::string& name) {
@@ -151,9 +153,9 @@ void WriteXMLValueBreakdown(std::vector<std::string>& lines, const std::string& 
                             const std::string& value, int indent, const std::string& name) {
   const std::string text = TrimPrintMarks(value);
   if (Trim(text).empty())
-    lines.push_back(Indent(indent) + "<OriginData/>");
+    lines.push_back(XmlIndent(indent) + "<OriginData/>");
   else
-    lines.push_back(Indent(indent) + "<OriginData>" + EscapeXmlText(text) + "</OriginData>");
+    lines.push_back(XmlIndent(indent) + "<OriginData>" + EscapeXmlText(text) + "</OriginData>");
   std::string kind = DataKindOf(type, number, name);
   if (kind == "N" || (kind.empty() && text.find_first_of("-=/()") == std::string::npos)) {
     if (WriteNumberBreakdown(lines, text, indent)) kind = "N";

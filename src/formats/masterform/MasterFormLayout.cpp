@@ -137,13 +137,6 @@ Variant OldSumField(const DbtRecord& record) {
   return record.Text("Type") == "I" && (fieldNo == 5 || fieldNo == 8 || fieldNo == 11 || fieldNo == 17);
 }
 
-// The goods description of the item and condensed-list bodies printed on
-// several lines before the switch existed.
-Variant OldPrintLines(const DbtRecord& record) {
-  const std::string type = record.Text("Type");
-  return (type == "I" || type == "S") && record.Int("FieldNo") == 4;
-}
-
 DbtTableLayout FormsLayout() {
   DbtTableLayout layout{"CB20", {}, IsCombinedPrintForm};
   auto& f = layout.Fields;
@@ -429,6 +422,11 @@ bool DbtFieldPresent(const DbtField& field, std::string_view formatDate, const D
   if (field.LookupGroup && formatDate >= kLookupGroupOptionalFrom && record.Text("LookupMode") == "N")
     return false;
   return true;
+}
+
+Variant OldPrintLines(const DbtRecord& record) {
+  const std::string type = record.Text("Type");
+  return (type == "I" || type == "S") && record.Int("FieldNo") == 4;
 }
 
 std::string PresentSwitchCode(std::string_view code) {

@@ -119,6 +119,11 @@ bool DbtFieldPresent(const DbtField& field, std::string_view formatDate, const D
 // Absent value.
 bool DbtFieldTooNew(const DbtField& field, std::string_view formatDate);
 
+// The value of a field-definition row's print-on-several-lines switch in files
+// older than the switch: the goods description of the item and condensed-list
+// bodies printed on several lines.
+Variant OldPrintLines(const DbtRecord& record);
+
 // The present switch code of a former one ("FI20" gives "FM41"), and the
 // former code of a present one; the code itself when it was not renamed.
 std::string PresentSwitchCode(std::string_view code);

@@ -25,13 +25,6 @@ struct Column {
   DbtQuirk Quirk = DbtQuirk::None;
 };
 
-// The goods description of the item and condensed-list bodies printed on
-// several lines before the switch was stored.
-Variant OldPrintLines(const DbtRecord& record) {
-  const std::string type = record.Text("Type");
-  return (type == "I" || type == "S") && record.Int("FieldNo") == 4;
-}
-
 DbtAbsent AbsentValue(Older older) {
   DbtAbsent absent;
   absent.How = DbtAbsent::Kind::Value;

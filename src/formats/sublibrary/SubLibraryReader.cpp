@@ -25,13 +25,13 @@ using namespace literals;
 
 namespace {
 
-constexpr std::size_t kSections = 3;  // CB20L, CB23L, CB24L
+constexpr std::size_t kLibrarySections = 3;  // CB20L, CB23L, CB24L
 
 // The records of the three sections, and the record count each section
 // announced (which the write-error messages quote).
 struct LibraryContent {
-  std::array<std::vector<DbtRecord>, kSections> Records;
-  std::array<std::int32_t, kSections> Counts{};
+  std::array<std::vector<DbtRecord>, kLibrarySections> Records;
+  std::array<std::int32_t, kLibrarySections> Counts{};
 };
 
 // The fixes a record gets before it is posted.
@@ -52,7 +52,7 @@ void RepairRecord(std::size_t section, DbtRecord& record) {
 // is damaged.
 bool ReadSections(DbtFileReader& file, const std::string& date, LibraryContent& content) {
   const std::vector<DbtTableLayout>& layouts = SubLibraryLayouts();
-  for (std::size_t section = 0; section < kSections; ++section) {
+  for (std::size_t section = 0; section < kLibrarySections; ++section) {
     std::int32_t& count = content.Counts[section];
     if (!file.ReadInt(count)) return false;
     for (std::int32_t n = 0; n < count; ++n) {
@@ -79,9 +79,9 @@ bool WrittenInTaiwanWording(const LibraryContent& content) {
 }
 
 void LocalizeTexts(LibraryContent& content) {
-  static const std::array<std::vector<const char*>, kSections> kTexts{
+  static const std::array<std::vector<const char*>, kLibrarySections> kTexts{
       {{"FormName", "FormDesc", "Note"}, {"EntryName", "Note"}, {"FieldName", "Note"}}};
-  for (std::size_t section = 0; section < kSections; ++section)
+  for (std::size_t section = 0; section < kLibrarySections; ++section)
     for (DbtRecord& record : content.Records[section])
       for (const char* column : kTexts[section])
         if (!record.IsNull(column)) record.Set(column, LocalizeWording(record.Text(column)));
@@ -175,7 +175,7 @@ bool ReadOpenLibrary(ContainerFileReader& reader, FileHandle handle, const std::
   if (IsMainlandMode() && date >= "0890401" && WrittenInTaiwanWording(content)) LocalizeTexts(content);
 
   try {
-    for (std::size_t section = 0; section < kSections; ++section)
+    for (std::size_t section = 0; section < kLibrarySections; ++section)
       if (!PostSection(folder, section, content, path)) return false;
   } catch (const DbError& error) {
     LogReadWriteError(DamagedText(path, error.what()), true);

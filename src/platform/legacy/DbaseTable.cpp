@@ -50,7 +50,7 @@ std::string_view StripPadding(std::string_view text) {
   return text;
 }
 
-LegacyFieldKind KindOf(char type) {
+LegacyFieldKind DbaseKindOf(char type) {
   switch (type) {
     case 'C': return LegacyFieldKind::Text;
     case 'N':
@@ -62,7 +62,7 @@ LegacyFieldKind KindOf(char type) {
   }
 }
 
-struct FieldLayout {
+struct DbaseFieldLayout {
   std::size_t Offset = 0;  // from the start of the row, after its deletion mark
   std::size_t Length = 0;
   char Type = 0;
@@ -111,7 +111,7 @@ class DbaseMemoFile {
 
 class DbaseTable final : public LegacyTable {
  public:
-  DbaseTable(std::ifstream file, std::vector<LegacyField> fields, std::vector<FieldLayout> layout,
+  DbaseTable(std::ifstream file, std::vector<LegacyField> fields, std::vector<DbaseFieldLayout> layout,
              std::size_t headerLength, std::size_t recordLength, std::size_t recordCount,
              std::unique_ptr<DbaseMemoFile> memo, std::string path)
       : LegacyTable(std::move(fields)),
@@ -224,7 +224,7 @@ class DbaseTable final : public LegacyTable {
   }
 
   std::ifstream file_;
-  std::vector<FieldLayout> layout_;
+  std::vector<DbaseFieldLayout> layout_;
   std::size_t headerLength_;
   std::size_t recordLength_;
   std::size_t recordCount_;
@@ -254,7 +254,7 @@ std::unique_ptr<LegacyTable> OpenDbaseTable(const std::string& path, std::string
   std::string descriptors;
   ReadAt(file, kHeaderSize, headerLength - kHeaderSize, descriptors);
   std::vector<LegacyField> fields;
-  std::vector<FieldLayout> layout;
+  std::vector<DbaseFieldLayout> layout;
   std::size_t offset = 0;
   bool hasMemo = false;
   std::size_t at = 0;
@@ -264,7 +264,7 @@ std::unique_ptr<LegacyTable> OpenDbaseTable(const std::string& path, std::string
     const std::string_view name(descriptors.data() + at, 11);
     field.Name = std::string(name.substr(0, name.find('\0')));
     const char type = descriptors[at + 11];
-    field.Kind = KindOf(type);
+    field.Kind = DbaseKindOf(type);
     field.Size = static_cast<unsigned char>(descriptors[at + 16]);
     field.Decimals = static_cast<unsigned char>(descriptors[at + 17]);
     if (field.Size == 0 || field.Name.empty()) {

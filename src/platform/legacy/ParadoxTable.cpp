@@ -29,14 +29,14 @@ void KeepPxError(pxdoc_t*, int level, const char* message, void* data) {
   static_cast<PxMessages*>(data)->LastError = message;
 }
 
-struct FieldLayout {
+struct ParadoxFieldLayout {
   int Offset = 0;
   int Length = 0;
   char Type = 0;
   int Decimals = 0;
 };
 
-LegacyFieldKind KindOf(char type) {
+LegacyFieldKind ParadoxKindOf(char type) {
   switch (type) {
     case pxfAlpha: return LegacyFieldKind::Text;
     case pxfDate: return LegacyFieldKind::Date;
@@ -98,7 +98,7 @@ std::uint32_t Le32(const char* bytes) {
 class ParadoxTable final : public LegacyTable {
  public:
   ParadoxTable(std::unique_ptr<PxMessages> messages, pxdoc_t* doc, std::vector<LegacyField> fields,
-               std::vector<FieldLayout> layout, std::string path)
+               std::vector<ParadoxFieldLayout> layout, std::string path)
       : LegacyTable(std::move(fields)),
         messages_(std::move(messages)),
         doc_(doc),
@@ -141,7 +141,7 @@ class ParadoxTable final : public LegacyTable {
   }
 
  private:
-  bool Decode(const FieldLayout& field, char* data, LegacyValue& value) {
+  bool Decode(const ParadoxFieldLayout& field, char* data, LegacyValue& value) {
     switch (field.Type) {
       case pxfAlpha: {
         // Stored as the table's code page bytes, padded with NULs; no
@@ -207,7 +207,7 @@ class ParadoxTable final : public LegacyTable {
     }
   }
 
-  bool DecodeBcd(const FieldLayout& field, char* data, LegacyValue& value) {
+  bool DecodeBcd(const ParadoxFieldLayout& field, char* data, LegacyValue& value) {
     char* text = nullptr;
     const int result = PX_get_data_bcd(doc_, reinterpret_cast<unsigned char*>(data), field.Decimals, &text);
     if (result == 0) return true;
@@ -235,7 +235,7 @@ class ParadoxTable final : public LegacyTable {
   // A blob field ends in ten bytes: the address of its data in the memo file
   // (4), its size (4) and a modification number (2). The bytes before them
   // hold the data itself when it fits, and the head of a memo otherwise.
-  bool DecodeBlob(const FieldLayout& field, const char* data, LegacyValue& value) {
+  bool DecodeBlob(const ParadoxFieldLayout& field, const char* data, LegacyValue& value) {
     const int leader = field.Length - 10;
     if (leader < 0) {
       fieldError_ = "blob field shorter than its pointer";
@@ -274,7 +274,7 @@ class ParadoxTable final : public LegacyTable {
 
   std::unique_ptr<PxMessages> messages_;
   pxdoc_t* doc_;
-  std::vector<FieldLayout> layout_;
+  std::vector<ParadoxFieldLayout> layout_;
   std::string path_;
   std::unique_ptr<ParadoxMemoFile> memo_;
   std::string fieldError_;
@@ -302,13 +302,13 @@ std::unique_ptr<LegacyTable> OpenParadoxTable(const std::string& path, std::stri
     return nullptr;
   }
   std::vector<LegacyField> fields;
-  std::vector<FieldLayout> layout;
+  std::vector<ParadoxFieldLayout> layout;
   int offset = 0;
   for (int i = 0; i < head->px_numfields; ++i) {
     const pxfield_t& source = head->px_fields[i];
     LegacyField field;
     field.Name = source.px_fname ? source.px_fname : "";
-    field.Kind = KindOf(source.px_ftype);
+    field.Kind = ParadoxKindOf(source.px_ftype);
     field.Size = source.px_flen;
     field.Decimals = source.px_ftype == pxfBCD ? source.px_fdc : 0;
     field.ParadoxType = ParadoxTypeOf(source.px_ftype);

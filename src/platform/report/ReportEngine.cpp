@@ -247,7 +247,7 @@ std::vector<std::string> ReportPass::TextLines(const ReportComponent& component,
                                                double width) {
   if ((component.Kind == ComponentKind::Memo || component.WordWrap) && width > 0)
     return WrapTextToWidth(measurer_, component.Font, text, width);
-  std::vector<std::string_view> lines = SplitTextLines(text);
+  std::vector<std::string_view> lines = SplitTextLineViews(text);
   if (lines.empty()) return {};
   return {std::string(lines.front())};
 }

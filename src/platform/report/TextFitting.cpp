@@ -5,7 +5,7 @@
 
 namespace vyr {
 
-std::vector<std::string_view> SplitTextLines(std::string_view text) {
+std::vector<std::string_view> SplitTextLineViews(std::string_view text) {
   std::vector<std::string_view> lines;
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -69,7 +69,7 @@ void WrapOneLine(TextMeasurer& measurer, const FontSpec& font, std::string_view 
 std::vector<std::string> WrapTextToWidth(TextMeasurer& measurer, const FontSpec& font, std::string_view text,
                                          double width) {
   std::vector<std::string> out;
-  for (std::string_view line : SplitTextLines(text)) WrapOneLine(measurer, font, line, width, out);
+  for (std::string_view line : SplitTextLineViews(text)) WrapOneLine(measurer, font, line, width, out);
   return out;
 }
 

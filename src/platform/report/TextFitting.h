@@ -22,6 +22,6 @@ std::vector<std::string> WrapTextToWidth(TextMeasurer& measurer, const FontSpec&
 std::string FitTextToWidth(TextMeasurer& measurer, const FontSpec& font, std::string_view text, double width);
 
 // The text split at its line breaks.
-std::vector<std::string_view> SplitTextLines(std::string_view text);
+std::vector<std::string_view> SplitTextLineViews(std::string_view text);
 
 }  // namespace vyr

@@ -47,6 +47,13 @@ char AsciiUpperChar(char c) { return static_cast<char>(std::toupper(static_cast<
 
 }  // namespace
 
+std::string SystemErrorText(int error) { return std::system_category().message(error); }
+
+bool FolderExists(const std::string& folder) {
+  std::error_code error;
+  return !folder.empty() && std::filesystem::is_directory(ToFsPath(folder), error);
+}
+
 bool MatchesFileMask(std::string_view name, std::string_view mask) {
   std::size_t n = 0, m = 0, starM = std::string_view::npos, starN = 0;
   while (n < name.size()) {

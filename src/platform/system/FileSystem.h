@@ -23,6 +23,12 @@ std::string UserDataFolder();
 // without regard to case.
 bool MatchesFileMask(std::string_view name, std::string_view mask);
 
+// True when the Big5 path names an existing folder (an empty text names none).
+bool FolderExists(const std::string& folder);
+
+// The system's text for an errno value.
+std::string SystemErrorText(int error);
+
 // The running executable's full file name.
 std::string ExecutableFile();
 

@@ -19,7 +19,7 @@ extern char** environ;
 namespace vyr {
 namespace {
 
-std::shared_ptr<ProcessLauncher>& Installed() {
+std::shared_ptr<ProcessLauncher>& InstalledLauncher() {
   static std::shared_ptr<ProcessLauncher> launcher = std::make_shared<SystemProcessLauncher>();
   return launcher;
 }
@@ -110,10 +110,10 @@ ProcessResult SystemProcessLauncher::Run(const ProcessRequest& request) {
   return result;
 }
 
-ProcessLauncher& CurrentProcessLauncher() { return *Installed(); }
+ProcessLauncher& CurrentProcessLauncher() { return *InstalledLauncher(); }
 
 void InstallProcessLauncher(std::shared_ptr<ProcessLauncher> launcher) {
-  Installed() = launcher ? std::move(launcher) : std::make_shared<SystemProcessLauncher>();
+  InstalledLauncher() = launcher ? std::move(launcher) : std::make_shared<SystemProcessLauncher>();
 }
 
 }  // namespace vyr

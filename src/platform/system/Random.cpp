@@ -16,17 +16,17 @@ class SystemRandom : public RandomSource {
   std::mt19937 engine_{std::random_device{}()};
 };
 
-std::shared_ptr<RandomSource>& Installed() {
+std::shared_ptr<RandomSource>& InstalledRandom() {
   static std::shared_ptr<RandomSource> source = std::make_shared<SystemRandom>();
   return source;
 }
 
 }  // namespace
 
-RandomSource& CurrentRandom() { return *Installed(); }
+RandomSource& CurrentRandom() { return *InstalledRandom(); }
 
 void InstallRandom(std::shared_ptr<RandomSource> source) {
-  Installed() = source ? std::move(source) : std::make_shared<SystemRandom>();
+  InstalledRandom() = source ? std::move(source) : std::make_shared<SystemRandom>();
 }
 
 }  // namespace vyr

@@ -72,4 +72,6 @@ std::string Big5LowerCase(std::string_view text) {
   return ChangeAsciiCase(text, [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
 }
 
+bool Big5SameText(std::string_view a, std::string_view b) { return Big5UpperCase(a) == Big5UpperCase(b); }
+
 }  // namespace vyr

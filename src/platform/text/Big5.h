@@ -36,5 +36,7 @@ std::string Big5ReplaceAll(std::string_view text, std::string_view from, std::st
 // ASCII letters changed in case; trail bytes of Chinese characters untouched.
 std::string Big5UpperCase(std::string_view text);
 std::string Big5LowerCase(std::string_view text);
+// Equal but for the case of ASCII letters.
+bool Big5SameText(std::string_view a, std::string_view b);
 
 }  // namespace vyr

@@ -293,7 +293,7 @@ BackupRestoreResult RestoreFromBackupFiles(Database& db, const std::string& fold
     }
     std::string bytes;
     if (!ReadWholeFile(file, bytes)) continue;
-    const std::vector<std::string> lines = SplitTextLines(bytes);
+    const std::vector<std::string> lines = SplitFileLines(bytes);
     std::optional<BackupHeader> header;
     try {
       header = ReadHeader(lines, db, progress);

@@ -51,15 +51,10 @@ const char* const kChineseDaysUtf8[] = {"週日", "週一", "週二", "週三", 
 
 }  // namespace
 
-bool BackupFolderExists(const std::string& folder) {
-  std::error_code ec;
-  return fs::is_directory(ToFsPath(folder), ec);
-}
-
 bool MakeBackupFolder(const std::string& folder) {
   std::error_code ec;
   fs::create_directories(ToFsPath(folder), ec);
-  return BackupFolderExists(folder);
+  return FolderExists(folder);
 }
 
 BackupCopyResult BackupCopyFile(const std::string& source, const std::string& target, std::string& error) {
@@ -134,7 +129,7 @@ std::string DayCaptionSuffix(TDateTime date) {
 bool EnsureDayFolders(const std::string& systemFolder, bool english) {
   for (int day = 0; day < 7; ++day) {
     const std::string folder = AddPathBackslash(systemFolder) + DayFolderNameOf(day, english);
-    if (!BackupFolderExists(folder) && !MakeBackupFolder(folder)) return false;
+    if (!FolderExists(folder) && !MakeBackupFolder(folder)) return false;
   }
   return true;
 }
@@ -155,13 +150,13 @@ std::string LastBackupCaption(const std::string& systemFolder) {
 }
 
 bool CopyBackupRun::CheckFolder(const std::string& folder) {
-  if (folder.empty() || BackupFolderExists(folder)) return true;
+  if (folder.empty() || FolderExists(folder)) return true;
   const int answer = ShowMessageBox(
       "["_b5 + folder + "] 資料夾不存在 !\r\n\r\n要建立請按 [Yes] 鈕，\r\n要取消請按 [Cancel] 鈕。"_b5,
       mtConfirmation, mbYes | mbCancel);
   if (answer == mrYes && !MakeBackupFolder(folder))
     ShowMessageBox("["_b5 + folder + "] 建立不成功 !"_b5, mtError, mbOK);
-  return BackupFolderExists(folder);
+  return FolderExists(folder);
 }
 
 bool CopyBackupRun::CopyFolderFiles(const std::string& source, const std::string& target, AskKind ask) {
@@ -249,7 +244,7 @@ int CopyBackupRun::CopyMasterFormFiles(const std::string& masterFolder, const st
 bool CopyBackupRun::WalkDataFolder(std::string source, std::string target, bool subfolders) {
   source = AddPathBackslash(source);
   target = AddPathBackslash(target);
-  if (!BackupFolderExists(target)) {
+  if (!FolderExists(target)) {
     if (!createWithoutAsking_) {
       const int answer = ShowMessageBox(
           "["_b5 + target + "] 資料夾不存在 !\r\n\r\n要建立請按 [Yes] 鈕，\r\n要取消請按 [Cancel] 鈕。"_b5,

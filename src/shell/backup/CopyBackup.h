@@ -13,9 +13,7 @@
 
 namespace vyr {
 
-// Whether the folder exists; making it with its missing parents, true when
-// it exists afterwards.
-bool BackupFolderExists(const std::string& folder);
+// Makes the folder with its missing parents; true when it exists afterwards.
 bool MakeBackupFolder(const std::string& folder);
 
 enum class BackupCopyResult { Copied, UpToDate, Failed };

@@ -4,6 +4,7 @@
 
 #include "common/FileHelpers.h"
 #include "common/MessageBox.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "shell/backup/BackupSettings.h"
@@ -33,11 +34,11 @@ int DataFolderPairList::Add(std::string& source, std::string& target, bool withS
     ShowMessageBox("來源與目的資料檔的資料夾不可相同 !"_b5, mtWarning, mbOK);
     return -1;
   }
-  if (!BackupFolderExists(source)) {
+  if (!FolderExists(source)) {
     ShowMessageBox("["_b5 + source + "] 來源資料檔的資料夾不存在 !"_b5, mtWarning, mbOK);
     return -1;
   }
-  if (!BackupFolderExists(target)) {
+  if (!FolderExists(target)) {
     const int answer =
         ShowMessageBox("["_b5 + target +
                            "] 資料夾不存在 !\r\n\r\n要建立請按 [Yes] 鈕，\r\n稍後再建立請按 [OK] 鈕，"

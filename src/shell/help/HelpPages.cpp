@@ -23,7 +23,7 @@ using namespace literals;
 std::string HelpFolder() { return Global.ProgramPath + "Help" + kPathDelim; }
 
 bool SaveRtfFile(const std::string& file, const RichDocument& document) {
-  return SaveStringsWithPrompt(SplitTextLines(WriteRtf(document)), file);
+  return SaveStringsWithPrompt(SplitFileLines(WriteRtf(document)), file);
 }
 
 }  // namespace

@@ -14,11 +14,6 @@ namespace vyr {
 
 namespace {
 
-bool FolderExists(const std::string& folder) {
-  std::error_code error;
-  return std::filesystem::is_directory(ToFsPath(folder), error);
-}
-
 // A table of a folder database; the folder's database file is not made
 // when it is missing.
 bool FolderTableExists(const std::string& folder, const std::string& table) {

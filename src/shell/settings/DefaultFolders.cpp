@@ -34,8 +34,6 @@ namespace {
 
 constexpr const char* kUserDefaultsName = "VYRTemp.INI";
 
-bool SameText(const std::string& a, const std::string& b) { return Big5UpperCase(a) == Big5UpperCase(b); }
-
 ConversionTableEditor& ConversionEditor() {
   static ConversionTableEditor editor;
   return editor;
@@ -59,7 +57,7 @@ std::string WithDBDExtension(const std::string& path) {
 // the work folder Main is emptied and rebuilt from the file. Without a
 // readable file no master form is loaded.
 void ReloadMasterForm(const std::string& table) {
-  if (SameText(Trim(table), Global.LoadedMasterFormPath)) return;
+  if (Big5SameText(Trim(table), Global.LoadedMasterFormPath)) return;
   const std::string folder = Global.WorkMainPath;
   ClearWorkFolder(folder);
   const bool loaded = CreateDBTTables(folder) && (FillCB2F0Defaults(folder), true) &&
@@ -72,7 +70,7 @@ void ReloadMasterForm(const std::string& table) {
 // unless it is the open one of the loaded master form.
 void ReloadDataFile(const std::string& data) {
   const bool masterLoaded = !Global.LoadedMasterFormPath.empty();
-  if (masterLoaded && SameText(Trim(data), Global.OpenDataPath)) return;
+  if (masterLoaded && Big5SameText(Trim(data), Global.OpenDataPath)) return;
   const std::string path = WithDBDExtension(data);
   ReleaseDataFileUserLock();
   const std::string folder = Global.WorkDataPath;

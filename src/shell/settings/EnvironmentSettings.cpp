@@ -17,6 +17,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -38,8 +39,6 @@ TimeCorrectionMarkHook& TimeCorrectionMark() {
   static TimeCorrectionMarkHook hook;
   return hook;
 }
-
-bool SameText(const std::string& a, const std::string& b) { return Big5UpperCase(a) == Big5UpperCase(b); }
 
 bool EndsWithXLS(const std::string& text) {
   const std::string upper = Big5UpperCase(text);
@@ -254,7 +253,7 @@ EnvironmentCheck CheckEnvironmentValues(const EnvironmentValues& values, const E
 
   if (values.HostPathEdited) {
     const std::string host = AddPathBackslash(Trim(values.VYRHostPath));
-    if (!SameText(host, ParentFolderOf(AddPathBackslash(Trim(values.DatabasePath))))) {
+    if (!Big5SameText(host, ParentFolderOf(AddPathBackslash(Trim(values.DatabasePath))))) {
       const std::string text = "發現主機資料夾不是\r\n"_b5 +
                                (context.SharedMode ? "網路共用資料夾"_b5 : "系統資料庫資料夾"_b5) +
                                "的上一層，\r\n請確定是否正確 ?"_b5;
@@ -306,7 +305,7 @@ void StoreFolders(const EnvironmentValues& values, const EnvironmentOpening& ope
   const std::string entered = Trim(values.DatabasePath);
   const std::string folder = entered.empty() ? defaultFolder : AddPathBackslash(entered);
   std::string stored;
-  if (!SameText(folder, defaultFolder)) {
+  if (!Big5SameText(folder, defaultFolder)) {
     Global.BaseDatabasePath = opening.Uppercase ? Big5UpperCase(folder) : folder;
     stored = folder;
   } else {
@@ -474,7 +473,7 @@ void StoreEnvironmentValues(const EnvironmentValues& values, const EnvironmentOp
       WriteINIString(dataINI, "System", box.Key, SettingSwitchOf(box.Key) ? "Yes" : "No");
 
   if (!context.SharedMode) {
-    if (!SameText(Global.DatabasePath, AddPathBackslash(opening.DatabaseFolder)))
+    if (!Big5SameText(Global.DatabasePath, AddPathBackslash(opening.DatabaseFolder)))
       CheckDataPathINI(Global.DatabasePath);
     EnsureMainAlias(Global.DatabasePath);
   }

@@ -51,11 +51,6 @@ void SetSettingNumberOf(const std::string& key, double value) {
     Global.Settings.Decimals[key] = value;
 }
 
-bool FolderExists(const std::string& folder) {
-  std::error_code error;
-  return !folder.empty() && std::filesystem::is_directory(ToFsPath(folder), error);
-}
-
 bool MainTableExists(const std::string& table) {
   try {
     const std::shared_ptr<Database> main = FindDatabase("");

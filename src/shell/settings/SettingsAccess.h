@@ -18,7 +18,6 @@ void SetSettingTextOf(const std::string& key, const std::string& text);
 double SettingNumberOf(const std::string& key);
 void SetSettingNumberOf(const std::string& key, double value);
 
-bool FolderExists(const std::string& folder);
 // Whether the main database holds the table; false when it cannot be asked.
 bool MainTableExists(const std::string& table);
 // The folder above (with its trailing delimiter); empty for a top folder.

@@ -701,7 +701,7 @@ int NoteColumnIndex(const SystemSettingKey& key) {
   return name.back() - '1';
 }
 
-std::string NumberText(double value) {
+std::string SettingNumberText(double value) {
   if (value == std::floor(value) && std::fabs(value) < 1e15)
     return std::to_string(static_cast<long long>(value));
   char text[32];
@@ -782,7 +782,7 @@ std::string SettingValueText(const SystemSettingKey& key) {
     case SettingKind::NoSwitch:
     case SettingKind::KeptSwitch: return SettingSwitch(key) ? "Yes" : "No";
     case SettingKind::Number:
-    case SettingKind::Decimal: return NumberText(SettingNumber(key));
+    case SettingKind::Decimal: return SettingNumberText(SettingNumber(key));
     default: return SettingText(key);
   }
 }

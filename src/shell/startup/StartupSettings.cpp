@@ -94,7 +94,7 @@ void LoadStartupSettings() {
     Global.UserImagePath = DefaultImageFolder();
     Global.VYRHostPath = DefaultHostFolder(Global.DatabasePath);
     KeepUnderlineDefaults();
-    if (!SettingsFolderExists(Global.DatabasePath)) return;
+    if (!FolderExists(Global.DatabasePath)) return;
     Global.DatabaseIsShared = Global.DatabaseIsUNC = IsCurrentDatabaseUNC();
     Global.DatabaseNetControlFolder =
         !Global.NetFileDir.empty() ? Global.NetFileDir : (Global.DatabaseIsShared ? Global.DatabasePath : "");

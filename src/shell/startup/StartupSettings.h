@@ -24,9 +24,6 @@ void ReadSystemSettings(const std::string& path, bool overridePass);
 using ScreenWidthHook = std::function<int()>;
 void InstallScreenWidthHook(ScreenWidthHook hook);
 
-// Whether a folder named by the settings exists (false for an empty text).
-bool SettingsFolderExists(const std::string& folder);
-
 // The default folders of a workstation without settings: the database and
 // the picture folders.
 std::string DefaultDatabaseFolder();

@@ -41,8 +41,6 @@ ScreenWidthHook& ScreenWidth() {
   return hook;
 }
 
-bool FolderExists(const std::string& folder) { return SettingsFolderExists(folder); }
-
 bool MakeFolder(const std::string& folder) {
   std::error_code error;
   fs::create_directories(ToFsPath(folder), error);
@@ -468,11 +466,6 @@ void LoadExportFormats() {
 }
 
 }  // namespace
-
-bool SettingsFolderExists(const std::string& folder) {
-  std::error_code error;
-  return !folder.empty() && fs::is_directory(ToFsPath(folder), error);
-}
 
 void InstallScreenWidthHook(ScreenWidthHook hook) { ScreenWidth() = std::move(hook); }
 

@@ -64,11 +64,6 @@ TDateTime LocalFileDay(const std::string& path) {
   return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
-bool FolderExists(const std::string& folder) {
-  std::error_code error;
-  return std::filesystem::is_directory(ToFsPath(folder), error);
-}
-
 // The date between the first "(" and the first ")" of a description.
 TDateTime DateInParentheses(const std::string& description) {
   const std::size_t open = Big5Find(description, "(");
@@ -116,7 +111,7 @@ bool VerifyUpdateListSignature(const std::string& listBytes, const std::string& 
 
 std::vector<UpdateListEntry> ParseUpdateList(const std::string& text) {
   std::vector<UpdateListEntry> entries;
-  for (const std::string& line : SplitTextLines(text)) {
+  for (const std::string& line : SplitFileLines(text)) {
     if (line.starts_with('*')) continue;
     const std::vector<std::string> fields = SplitFields(line);
     if (fields[0].empty()) continue;

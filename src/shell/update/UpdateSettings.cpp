@@ -16,7 +16,7 @@ constexpr const char* kSection = "System";
 
 // Keys the start-up settings read come from there (with the shared and
 // per-user overrides applied); the update's own keys from the settings file.
-std::string Text(const char* key, const std::string& fallback = {}) {
+std::string UpdateText(const char* key, const std::string& fallback = {}) {
   std::string value = Trim(Global.Settings.Text(key));
   if (value.empty()) value = Trim(ReadSystemINI(kSection, key));
   return value.empty() ? fallback : value;
@@ -39,23 +39,23 @@ bool Yes(const char* key) {
 UpdateServiceSettings ReadUpdateServiceSettings() {
   UpdateServiceSettings settings;
   settings.ServiceHost =
-      Text("MorvekIP", Global.MorvekHostIP.empty() ? kServiceHostAddress : Global.MorvekHostIP);
+      UpdateText("MorvekIP", Global.MorvekHostIP.empty() ? kServiceHostAddress : Global.MorvekHostIP);
   settings.ServicePort = Number("RGServerPort", 1024);
   settings.LinePort = Number("TCPIPServerPort", 0);
   settings.FTPHost =
-      Text("MorvekFTPIP", Global.MorvekFTPIP.empty() ? settings.ServiceHost : Global.MorvekFTPIP);
-  settings.FTPHost2 = Text("MorvekFTPIP2");
-  settings.HttpURL = Text("MorvekHttpURL", "http://" + settings.ServiceHost + "/");
+      UpdateText("MorvekFTPIP", Global.MorvekFTPIP.empty() ? settings.ServiceHost : Global.MorvekFTPIP);
+  settings.FTPHost2 = UpdateText("MorvekFTPIP2");
+  settings.HttpURL = UpdateText("MorvekHttpURL", "http://" + settings.ServiceHost + "/");
   if (!settings.HttpURL.ends_with('/')) settings.HttpURL += '/';
   settings.ActiveMode = Yes("FromMKActiveMode");
   settings.PassiveMode = Yes("FromMKPassiveMode");
   settings.DownloadByHttp = Yes("DownloadByHttp");
   settings.FullHistoryCCCode = Yes("FullHistoryCCCode");
-  settings.FTPUser = Text("MorvekFTPUser", "VYRFTP");
+  settings.FTPUser = UpdateText("MorvekFTPUser", "VYRFTP");
   const std::string password = ReadSecretSetting("MorvekFTPPassword");
   settings.FTPPassword = password.empty() ? settings.FTPUser + "27182818" : password;
-  settings.PublicKey = Text("UpdatePublicKey");
-  settings.SiteCode = Text("SiteCode");
+  settings.PublicKey = UpdateText("UpdatePublicKey");
+  settings.SiteCode = UpdateText("SiteCode");
   return settings;
 }
 

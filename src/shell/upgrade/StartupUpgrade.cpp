@@ -41,11 +41,6 @@ const std::string& MakerCompanyName() {
   return name;
 }
 
-bool FolderExists(const std::string& folder) {
-  std::error_code error;
-  return !folder.empty() && std::filesystem::is_directory(ToFsPath(folder), error);
-}
-
 std::string SettingText(const char* key) { return ReadSystemINI("System", key); }
 
 char ModeLetter(bool shared) { return shared ? 'M' : 'P'; }

@@ -22,11 +22,6 @@ using namespace vyr::literals;
 
 namespace {
 
-bool FolderExists(const std::string& folder) {
-  std::error_code error;
-  return !folder.empty() && std::filesystem::is_directory(ToFsPath(folder), error);
-}
-
 std::shared_ptr<Database> RepairDatabase(const UpgradePass& pass) {
   if (pass.Shared || !FolderExists(RepairFolder(pass))) return nullptr;
   return FindDatabase(RepairFolder(pass));

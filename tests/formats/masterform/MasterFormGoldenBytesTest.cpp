@@ -14,6 +14,7 @@
 #include "formats/masterform/MasterFormTables.h"
 #include "formats/masterform/MasterFormWriter.h"
 #include "platform/system/FileSystem.h"
+#include "support/Big5Samples.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -22,11 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 
-// Big5 texts whose trail byte is a backslash or a bar.
-const std::string kXuKe = "\xb3\x5c\xa5\x69";      // 許可
-const std::string kGongNeng = "\xa5\x5c\xaf\xe0";  // 功能
-const std::string kYi = "\xa4\x7c";                // 弋
-const std::string kMingTi = "\xb2\xd3\xa9\xfa\xc5\xe9";
+using test::kGongNeng;
+using test::kMingTi;
+using test::kXuKe;
+using test::kYi;
 
 class MasterFormGoldenBytesTest : public test::ProgramTest {
  protected:

@@ -17,6 +17,7 @@
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "support/Big5Samples.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -28,11 +29,10 @@ using test::Bytes;
 using test::RowCount;
 using test::RowValue;
 
-// Big5 texts whose trail byte is a backslash or a bar.
-const std::string kXuKe = "\xb3\x5c\xa5\x69";      // 許可
-const std::string kGongNeng = "\xa5\x5c\xaf\xe0";  // 功能
-const std::string kYi = "\xa4\x7c";                // 弋
-const std::string kMingTi = "\xb2\xd3\xa9\xfa\xc5\xe9";
+using test::kGongNeng;
+using test::kMingTi;
+using test::kXuKe;
+using test::kYi;
 
 // Two pages of one sub-form (the second with every value empty or zero), a
 // barcode item 71 wide and a body field, at the newest format date.

@@ -68,7 +68,7 @@ std::string Right(const std::string& text, int width) { return std::string(width
 
 class DbaseTableTest : public test::ProgramTest {};
 
-const std::vector<DbfColumn> kColumns = {
+const std::vector<DbfColumn> kDbaseColumns = {
     {"DECL_NO", 'C', 14}, {"AMOUNT", 'N', 10, 2}, {"RATE", 'F', 8, 3},
     {"DTM_DATE", 'D', 8}, {"PASSED", 'L', 1},     {"NOTE", 'M', 10},
 };
@@ -83,7 +83,7 @@ TEST_F(DbaseTableTest, ReadsEveryFieldKindWithDbase3Memos) {
   WriteFile("RSPNDOCS.DBT", dbt);
   const std::string path = WriteFile(
       "RSPNDOCS.DBF",
-      DbfBytes(0x83, kColumns,
+      DbfBytes(0x83, kDbaseColumns,
                {" " + Left(declNo, 14) + Right("-12.50", 10) + Right("0.125", 8) + "20240229" + "T" +
                     Right("1", 10),
                 " " + Left("", 14) + Right("", 10) + "********" + "        " + "?" + Right("", 10),
@@ -91,14 +91,14 @@ TEST_F(DbaseTableTest, ReadsEveryFieldKindWithDbase3Memos) {
   std::string error;
   auto table = OpenDbaseTable(path, error);
   ASSERT_TRUE(table) << error;
-  ASSERT_EQ(table->Fields().size(), kColumns.size());
+  ASSERT_EQ(table->Fields().size(), kDbaseColumns.size());
   const LegacyFieldKind kinds[] = {LegacyFieldKind::Text, LegacyFieldKind::Number,  LegacyFieldKind::Number,
                                    LegacyFieldKind::Date, LegacyFieldKind::Boolean, LegacyFieldKind::Memo};
-  for (std::size_t i = 0; i < kColumns.size(); ++i) {
-    EXPECT_EQ(table->Fields()[i].Name, kColumns[i].Name);
+  for (std::size_t i = 0; i < kDbaseColumns.size(); ++i) {
+    EXPECT_EQ(table->Fields()[i].Name, kDbaseColumns[i].Name);
     EXPECT_EQ(table->Fields()[i].Kind, kinds[i]);
-    EXPECT_EQ(table->Fields()[i].Size, kColumns[i].Length);
-    EXPECT_EQ(table->Fields()[i].Decimals, kColumns[i].Decimals);
+    EXPECT_EQ(table->Fields()[i].Size, kDbaseColumns[i].Length);
+    EXPECT_EQ(table->Fields()[i].Decimals, kDbaseColumns[i].Decimals);
   }
   std::vector<LegacyRow> rows;
   ASSERT_TRUE(SelectLegacyRows(*table, {}, {}, rows, error)) << error;

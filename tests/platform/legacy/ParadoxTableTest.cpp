@@ -36,7 +36,7 @@ void PutAlpha(pxdoc_t* doc, char* at, int length, const std::string& text) {
 
 class ParadoxTableTest : public test::ProgramTest {};
 
-const std::vector<PxColumn> kColumns = {
+const std::vector<PxColumn> kParadoxColumns = {
     {"CCCode", pxfAlpha, 12},  {"StartDate", pxfDate, 4}, {"Rate", pxfNumber, 8},
     {"Taxed", pxfLogical, 1},  {"Unit", pxfShort, 2},     {"Serial", pxfLong, 4},
     {"Price", pxfCurrency, 8}, {"Posted", pxfTime, 4},    {"Stamp", pxfTimestamp, 8},
@@ -50,7 +50,7 @@ TEST_F(ParadoxTableTest, ReadsFieldsAndEveryKindOfValue) {
   const std::string memoSmall = std::string(60, 'a') + "中文備註"_b5;  // a slot of a shared block
   const std::string memoLarge(5000, 'x');                              // a block of its own
   const std::string path = Folder() + "CCCode.DB";
-  WriteParadoxTable(path, kColumns,
+  WriteParadoxTable(path, kParadoxColumns,
                     {[&](pxdoc_t* doc, const std::vector<char*>& f) {
                        PutAlpha(doc, f[0], 12, name);
                        PX_put_data_long(doc, f[1], 4, static_cast<int>(ParadoxDay(2024, 2, 29)));
@@ -78,16 +78,16 @@ TEST_F(ParadoxTableTest, ReadsFieldsAndEveryKindOfValue) {
   std::string error;
   auto table = OpenParadoxTable(path, error);
   ASSERT_TRUE(table) << error;
-  ASSERT_EQ(table->Fields().size(), kColumns.size());
+  ASSERT_EQ(table->Fields().size(), kParadoxColumns.size());
   const LegacyFieldKind kinds[] = {
       LegacyFieldKind::Text,     LegacyFieldKind::Date,    LegacyFieldKind::Number, LegacyFieldKind::Boolean,
       LegacyFieldKind::Integer,  LegacyFieldKind::Integer, LegacyFieldKind::Number, LegacyFieldKind::Time,
       LegacyFieldKind::DateTime, LegacyFieldKind::Number,  LegacyFieldKind::Memo,
   };
-  for (std::size_t i = 0; i < kColumns.size(); ++i) {
-    EXPECT_EQ(table->Fields()[i].Name, kColumns[i].Name);
-    EXPECT_EQ(table->Fields()[i].Kind, kinds[i]) << kColumns[i].Name;
-    EXPECT_EQ(table->Fields()[i].Size, kColumns[i].Length) << kColumns[i].Name;
+  for (std::size_t i = 0; i < kParadoxColumns.size(); ++i) {
+    EXPECT_EQ(table->Fields()[i].Name, kParadoxColumns[i].Name);
+    EXPECT_EQ(table->Fields()[i].Kind, kinds[i]) << kParadoxColumns[i].Name;
+    EXPECT_EQ(table->Fields()[i].Size, kParadoxColumns[i].Length) << kParadoxColumns[i].Name;
   }
   EXPECT_EQ(table->Fields()[9].Decimals, 2);
   EXPECT_EQ(table->FieldIndex("cccode"), 0);

@@ -5,6 +5,7 @@
 #include "common/FileHelpers.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "shell/settings/SettingsAccess.h"
 #include "shell/settings/SettingsTestSupport.h"

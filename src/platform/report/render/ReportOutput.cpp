@@ -14,11 +14,10 @@
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 
 namespace vyr {
 namespace {
-
-QString ToQString(const std::string& big5) { return QString::fromStdString(Big5ToUtf8(big5)); }
 
 // Draws the pages first to last (1-based, inclusive) onto a paged device.
 bool DrawPages(QPagedPaintDevice& device, QPainter& painter, const ReportDocument& document, int first,
@@ -45,7 +44,7 @@ bool SaveReportPdf(const ReportDocument& document, const std::string& fileName) 
   return WriteFileThroughTemporary(fileName, [&](const std::string& tempPath) {
     QPdfWriter writer(QString::fromStdString(tempPath));
     writer.setPageLayout(ReportPageLayout(document));
-    writer.setTitle(ToQString(document.Title));
+    writer.setTitle(QtFromBig5(document.Title));
     writer.setCreator(QStringLiteral("VYR"));
     QPainter painter;
     if (!painter.begin(&writer)) return false;
@@ -60,7 +59,7 @@ bool PrintReport(const ReportDocument& document, QPrinter& printer) {
   if (pageCount == 0) return false;
   printer.setFullPage(true);
   printer.setPageLayout(ReportPageLayout(document));
-  if (printer.docName().isEmpty()) printer.setDocName(ToQString(document.Title));
+  if (printer.docName().isEmpty()) printer.setDocName(QtFromBig5(document.Title));
   int first = 1;
   int last = pageCount;
   if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -76,7 +75,7 @@ bool PrintReport(const ReportDocument& document, QPrinter& printer) {
 
 bool PrintReport(const ReportDocument& document, const ReportPrintOptions& options) {
   QPrinter printer(QPrinter::HighResolution);
-  if (!options.PrinterName.empty()) printer.setPrinterName(ToQString(options.PrinterName));
+  if (!options.PrinterName.empty()) printer.setPrinterName(QtFromBig5(options.PrinterName));
   if (!printer.isValid()) return false;
   printer.setCopyCount(std::max(1, options.Copies));
   if (options.FromPage > 0) {
@@ -104,7 +103,7 @@ bool SaveReportPageImage(const ReportDocument& document, std::size_t page, const
                          double dpi) {
   if (page >= document.Pages.size()) return false;
   const QImage image = RenderReportPage(document, page, dpi);
-  const QByteArray format = QFileInfo(ToQString(fileName)).suffix().toLatin1();
+  const QByteArray format = QFileInfo(QtFromBig5(fileName)).suffix().toLatin1();
   return WriteFileThroughTemporary(fileName, [&](const std::string& tempPath) {
     return image.save(QString::fromStdString(tempPath), format.isEmpty() ? "PNG" : format.constData());
   });

@@ -14,14 +14,10 @@
 #include "platform/report/render/FontAliases.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 
 namespace vyr {
 namespace {
-
-QString ToQString(const std::string& big5) {
-  const std::u16string utf16 = Big5ToUtf16(big5);
-  return QString::fromUtf16(utf16.data(), static_cast<qsizetype>(utf16.size()));
-}
 
 QPen LinePen(const PageItem& item, double scale) {
   QPen pen(ReportQColor(item.Color));
@@ -59,7 +55,7 @@ void DrawReportPage(QPainter& painter, const ReportDocument& document, std::size
           painter.setPen(ReportQColor(item.Color));
           currentColor = item.Color;
         }
-        painter.drawText(at(item.X, item.Baseline), ToQString(item.Text));
+        painter.drawText(at(item.X, item.Baseline), QtFromBig5(item.Text));
         break;
       }
       case PageItemKind::Line:

@@ -12,17 +12,16 @@
 #include "common/ReadWriteLog.h"
 #include "common/Wording.h"
 #include "common/ui/PrepareForm.h"
-#include "platform/interaction/ui/QtText.h"
+#include "common/ui/WordingCaption.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 #include "shell/about/AboutInfo.h"
 #include "shell/about/ui/ProductPictures.h"
 
 namespace vyr {
 
 namespace {
-
-QString Caption(const char* utf8) { return QtFromBig5(LocalizeWording(Utf8ToBig5(utf8))); }
 
 void Paint(QWidget* widget, int colour) {
   QPalette palette = widget->palette();

@@ -38,7 +38,6 @@
 namespace vyr {
 
 using forms::B5;
-using forms::Caption;
 using forms::Q;
 using namespace vyr::literals;
 
@@ -449,7 +448,7 @@ void TBackupFrm::RunExport() {
     ShowMessageBox("須輸入備份資料夾 !"_b5, mtWarning, mbOK);
     return;
   }
-  if (!BackupFolderExists(folder)) {
+  if (!FolderExists(folder)) {
     if (ShowMessageBox(folder + "\r\n" + "資料夾不存在 !"_b5 + "\r\n" + "要建立此資料夾嗎 ?"_b5,
                        mtConfirmation, mbYes | mbNo) != mrYes)
       return;

@@ -20,7 +20,6 @@
 namespace vyr {
 
 using forms::B5;
-using forms::Caption;
 using forms::Q;
 
 TSelectDBDPathFrm::TSelectDBDPathFrm(QWidget* owner) : QDialog(owner) {

@@ -14,9 +14,9 @@
 
 #include "common/Global.h"
 #include "common/Wording.h"
-#include "platform/interaction/ui/QtText.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
 #include "shell/colors/ColorWorkingCopy.h"
 #include "shell/colors/MiniatureColors.h"
 

@@ -15,8 +15,8 @@
 #include "common/SearchResults.h"
 #include "common/Wording.h"
 #include "common/ui/PrepareForm.h"
-#include "platform/interaction/ui/QtText.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 #include "shell/colors/ui/ColorSamples.h"
 #include "shell/settings/ui/SettingsFormParts.h"
 

@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
-#include "platform/interaction/ui/QtText.h"
+#include "platform/text/render/QtText.h"
 #include "shell/about/ui/ProductPictures.h"
 
 namespace vyr {

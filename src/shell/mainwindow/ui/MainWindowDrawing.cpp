@@ -8,8 +8,8 @@
 
 #include "common/Global.h"
 #include "common/Wording.h"
-#include "platform/interaction/ui/QtText.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 #include "shell/about/ui/ProductPictures.h"
 #include "shell/mainwindow/ui/VYRFrm.h"
 

@@ -16,7 +16,7 @@
 
 #include "common/Global.h"
 #include "common/Wording.h"
-#include "platform/interaction/ui/QtText.h"
+#include "platform/text/render/QtText.h"
 #include "shell/about/AboutInfo.h"
 #include "shell/about/ui/FormSplash.h"
 #include "shell/about/ui/ProductPictures.h"

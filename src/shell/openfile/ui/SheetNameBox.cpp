@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QInputDialog>
 
-#include "platform/interaction/ui/QtText.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 #include "shell/spreadsheet/SheetToCsv.h"
 
 namespace vyr {

@@ -1,6 +1,6 @@
 #include "shell/settings/ui/SettingsFormParts.h"
 
-#include "platform/interaction/ui/QtText.h"
+#include "platform/text/render/QtText.h"
 
 #include <QBoxLayout>
 #include <QDialog>

@@ -8,8 +8,8 @@
 
 #include "common/Wording.h"
 #include "common/ui/PrepareForm.h"
-#include "platform/interaction/ui/QtText.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 
 namespace vyr {
 

@@ -10,8 +10,8 @@
 #include "common/Global.h"
 #include "common/Wording.h"
 #include "common/ui/PrepareForm.h"
-#include "platform/interaction/ui/QtText.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 #include "shell/update/ui/SelectDownloadFileFrm.h"
 
 namespace vyr {

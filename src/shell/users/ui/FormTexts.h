@@ -6,14 +6,13 @@
 
 #include <string>
 
-#include "common/Wording.h"
-#include "platform/interaction/ui/QtText.h"
+#include "common/ui/WordingCaption.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 
 namespace vyr::forms {
 
 inline QString Q(const std::string& big5) { return QtFromBig5(big5); }
 inline std::string B5(const QString& text) { return Utf8ToBig5(text.toStdString()); }
-inline QString Caption(const char* utf8) { return Q(LocalizeWording(Utf8ToBig5(utf8))); }
 
 }  // namespace vyr::forms

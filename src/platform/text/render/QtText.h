@@ -1,4 +1,4 @@
-// Big5 texts of the core shown in Qt widgets.
+// Big5 texts of the core handed to Qt (widgets, painting, printing).
 #pragma once
 
 #include <QString>
