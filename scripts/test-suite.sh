@@ -10,13 +10,14 @@ jobs=${2:-$(nproc)}
 summary=()
 
 times_file=$(mktemp)
-# CPU seconds (user + system) of the waited-for children of this shell so far.
-# `times` runs in this shell (a subshell would count only its own children);
-# its second line reads "XmY.YYYs XmZ.ZZZs" (user, system).
+# Sets cpu_now to the CPU seconds (user + system) of the waited-for children
+# of this shell so far. `times` must run in this shell, never in a command
+# substitution, whose subshell counts only its own children; its second line
+# reads "XmY.YYYs XmZ.ZZZs" (user, system).
 children_cpu() {
   times >"$times_file"
-  awk 'NR == 2 { total = 0; for (i = 1; i <= 2; i++) { split($i, p, "m"); total += p[1] * 60 + p[2] }
-                 printf "%.1f", total }' "$times_file"
+  cpu_now=$(awk 'NR == 2 { total = 0; for (i = 1; i <= 2; i++) { split($i, p, "m"); total += p[1] * 60 + p[2] }
+                           printf "%.1f", total }' "$times_file")
 }
 
 # CPU seconds a running process has used (for the test server, which is not
@@ -41,11 +42,13 @@ phase() {
   shift 2
   local start cpu_before status=0
   start=$(date +%s.%N)
-  cpu_before=$(children_cpu)
+  children_cpu
+  cpu_before=$cpu_now
   "$@" || status=$?
+  children_cpu
   local extra=0
   [[ -n "$extra_file" && -s "$extra_file" ]] && extra=$(cat "$extra_file")
-  summary+=("$(awk -v n="$name" -v s="$start" -v e="$(date +%s.%N)" -v b="$cpu_before" -v a="$(children_cpu)" \
+  summary+=("$(awk -v n="$name" -v s="$start" -v e="$(date +%s.%N)" -v b="$cpu_before" -v a="$cpu_now" \
     -v x="$extra" 'BEGIN { printf "%-6s wall %7.1f s   CPU %7.1f s", n ":", e - s, a - b + x }')")
   return "$status"
 }

@@ -67,7 +67,7 @@ void AssignBig5UserDefinedArea(CodePageTable& table) {
 
 CodePageTable::CodePageTable(const char* iconvName, unsigned firstLead, unsigned lastLead,
                              unsigned firstTrail)
-    : pairs_(256 * 256, 0), singles_(256, 0) {
+    : pairs_(256 * 256, 0), singles_(256, 0), reverse_(0x10000, 0) {
   Iconv decoder("UTF-32LE", iconvName);
   Iconv encoder(iconvName, "UTF-32LE");
   std::string utf32;
@@ -82,7 +82,7 @@ CodePageTable::CodePageTable(const char* iconvName, unsigned firstLead, unsigned
     if (byte >= firstLead && byte <= lastLead) continue;
     if (char32_t cp = tryBytes(std::string(1, static_cast<char>(byte)))) {
       singles_[byte] = cp;
-      reverse_[cp] = static_cast<std::uint16_t>(byte);
+      SetReverse(cp, static_cast<std::uint16_t>(byte));
     }
   }
   for (unsigned lead = firstLead; lead <= lastLead; ++lead) {
@@ -95,12 +95,24 @@ CodePageTable::CodePageTable(const char* iconvName, unsigned firstLead, unsigned
 
 void CodePageTable::Assign(unsigned lead, unsigned trail, char32_t cp) {
   const unsigned index = lead * 256 + trail;
-  if (char32_t old = pairs_[index]) {
-    auto it = reverse_.find(old);
-    if (it != reverse_.end() && it->second == index) reverse_.erase(it);
-  }
+  if (char32_t old = pairs_[index]; old && ReverseOf(old) == index) SetReverse(old, 0);
   pairs_[index] = cp;
-  reverse_[cp] = static_cast<std::uint16_t>(index);
+  SetReverse(cp, static_cast<std::uint16_t>(index));
+}
+
+void CodePageTable::SetReverse(char32_t cp, std::uint16_t bytes) {
+  if (cp < reverse_.size())
+    reverse_[cp] = bytes;
+  else if (bytes)
+    reverseAstral_[cp] = bytes;
+  else
+    reverseAstral_.erase(cp);
+}
+
+std::uint16_t CodePageTable::ReverseOf(char32_t cp) const {
+  if (cp < reverse_.size()) return reverse_[cp];
+  const auto found = reverseAstral_.find(cp);
+  return found == reverseAstral_.end() ? 0 : found->second;
 }
 
 std::u32string CodePageTable::Decode(std::string_view bytes) const {
@@ -136,10 +148,10 @@ bool CodePageTable::EncodeOne(char32_t cp, std::string& out) const {
     out.push_back(static_cast<char>(cp - kRawByteBase));
     return true;
   }
-  auto it = reverse_.find(cp);
-  if (it == reverse_.end()) return false;
-  if (it->second > 0xFF) out.push_back(static_cast<char>(it->second >> 8));
-  out.push_back(static_cast<char>(it->second & 0xFF));
+  const std::uint16_t bytes = ReverseOf(cp);
+  if (!bytes) return false;
+  if (bytes > 0xFF) out.push_back(static_cast<char>(bytes >> 8));
+  out.push_back(static_cast<char>(bytes & 0xFF));
   return true;
 }
 

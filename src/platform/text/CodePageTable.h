@@ -27,7 +27,14 @@ class CodePageTable {
  private:
   std::vector<char32_t> pairs_;    // index lead * 256 + trail; 0 when unmapped
   std::vector<char32_t> singles_;  // bytes from 0x80 that stand alone
-  std::unordered_map<char32_t, std::uint16_t> reverse_;
+  // Bytes of each character (a single byte or lead * 256 + trail; 0 when
+  // unmapped): a flat table for the basic plane, which every mapping of
+  // these code pages lies in, so building it allocates nothing per entry.
+  std::vector<std::uint16_t> reverse_;
+  std::unordered_map<char32_t, std::uint16_t> reverseAstral_;
+
+  void SetReverse(char32_t cp, std::uint16_t bytes);
+  std::uint16_t ReverseOf(char32_t cp) const;
 };
 
 const CodePageTable& Big5Table();
