@@ -31,8 +31,8 @@ TMainInstance::TMainInstance(QWidget* owner, const std::vector<std::string>& arg
     : QObject(owner), owner_(owner) {
   setObjectName("MainInstance");
   // Two starts at the same moment could both find nobody listening; the
-  // lock lets only one of them through. Without a lock file the socket
-  // alone decides, as it did before the lock.
+  // lock lets only one of them through. When no lock file can be made, the
+  // socket alone decides.
   lock_ = std::make_unique<InstanceLock>(
       InstanceLockFile(serverName.toStdString(), QDir::tempPath().toStdString()));
   const InstanceLock::State lock = lock_->Result();
