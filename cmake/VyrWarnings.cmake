@@ -6,8 +6,11 @@ target_compile_options(vyr_options INTERFACE -Wall -Wextra -Werror)
 # warnings so that a library false positive cannot stop the program's build.
 target_compile_options(vyr_options INTERFACE
   $<$<NOT:$<CONFIG:Debug>>:-Wno-error=restrict;-Wno-error=maybe-uninitialized;-Wno-error=stringop-overflow;-Wno-error=array-bounds;-Wno-error=format-truncation>)
+# float-cast-overflow is not part of "undefined" in GCC: a double too big for
+# its integer must stop the test run as well.
 if(VYR_SANITIZE)
   target_compile_options(vyr_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  target_link_options(vyr_options INTERFACE -fsanitize=address,undefined)
+    -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow
+    -fno-omit-frame-pointer)
+  target_link_options(vyr_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()

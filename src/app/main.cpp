@@ -21,6 +21,7 @@
 #include "shell/openfile/ui/SheetNameBox.h"
 #include "shell/startup/StartupServices.h"
 #include "shell/startup/StartupSettings.h"
+#include "shell/upgrade/ui/ApplicationTerminate.h"
 #include "shell/users/ui/UserForms.h"
 
 namespace {
@@ -63,6 +64,7 @@ int main(int argc, char* argv[]) {
   InstallBackupForms();
   InstallSheetNameBox();
   InstallStartupServices();
+  InstallApplicationTerminate();
   InstallScreenWidthHook([] {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().width() : 0;

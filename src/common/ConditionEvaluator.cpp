@@ -1,6 +1,7 @@
 #include "common/ConditionEvaluator.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "common/Global.h"
 #include "common/HeaderFields.h"
@@ -276,6 +277,8 @@ bool ResolveConditionOperand(const std::string& operand, const ConditionContext&
         !SplitNumberText(fieldText, prefix, fieldNo, unit)) {
       fieldNo = 0;
     }
+    // Digits that no field number can be are a bad operand like any other.
+    if (fieldNo > std::numeric_limits<int>::max()) return false;
     bool noNumber = false;
     EvalFormulaOperand(context.BodyTable, context.EntryTable, kOperandBodyField, context.RowMarkField,
                        fieldNo, Trim(dotPart), rowPart, value, noNumber);

@@ -1,6 +1,7 @@
 // Operands of formula statements: body fields of the current item's rows,
 // header fields through the per-run value cache, and plain numbers.
 #include <cmath>
+#include <limits>
 
 #include "common/ConditionEvaluator.h"
 #include "common/Global.h"
@@ -55,6 +56,13 @@ bool ParseRowPart(const std::string& rowPart, int& rows, bool& signedPart) {
   return rows != 0;
 }
 
+// The field or entry number an operand names: 0 (none) for a value no
+// field can have, also one too big for an int.
+int OperandFieldNo(double number) {
+  if (!(number >= 1 && number <= std::numeric_limits<int>::max())) return 0;
+  return static_cast<int>(number);
+}
+
 // Prefix, value and unit of a text, as the formula engines read numbers.
 double SplitOperandText(const std::string& text, std::string& prefix, std::string& unit) {
   double value = 0;
@@ -65,7 +73,7 @@ double SplitOperandText(const std::string& text, std::string& prefix, std::strin
 double BodyOperand(DataSet* body, const std::string& rowMarkField, double number, const std::string& dotPart,
                    const std::string& rowPart, std::string& text, bool& noNumber) {
   if (body == nullptr) return 0;
-  int fieldNo = static_cast<int>(number);
+  int fieldNo = OperandFieldNo(number);
   Bookmark noted;
   bool wasEditing = false;
   const bool moving = !rowPart.empty();
@@ -123,7 +131,7 @@ double BodyOperand(DataSet* body, const std::string& rowMarkField, double number
 }
 
 double HeaderOperand(DataSet* entry, double number, const std::string& dotPart, std::string& text) {
-  const int entryNo = static_cast<int>(number);
+  const int entryNo = OperandFieldNo(number);
   HeaderValueCacheState& cache = headerValueCache;
   for (int i = 0; i < cache.Count; ++i) {
     if (cache.Entries[i].EntryNo == entryNo) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "common/WorkTables.h"
@@ -276,6 +278,36 @@ TEST_F(ConditionEvaluatorTest, HeaderValuesAreCachedPerRun) {
   EXPECT_EQ(header(22), 200);
   ClearHeaderValueCache();
   EXPECT_EQ(header(1), 100);
+}
+
+TEST_F(ConditionEvaluatorTest, FieldNumbersNoFieldCanHaveAreRefused) {
+  AddRow("1", "10");
+  Global.SumPassRunning = true;
+  struct Case {
+    std::string Condition;
+    std::string Expected;
+  };
+  const Case cases[] = {
+      {"[99999999999,1] = 0", "invalid"},
+      {"[99999999999.LEAD] == \"\"", "invalid"},
+      {"[2147483648,+1] = 0", "invalid"},
+      {"[184467440737095516160000,1] = 0", "invalid"},
+      // The largest number an int holds names a field that is not there.
+      {"[2147483647,1] == \"\"", "TRUE"},
+      {"[0000000000005,1] = 10", "TRUE"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decide(c.Condition), c.Expected) << c.Condition;
+
+  // Called directly, a number out of range names no field and no entry.
+  for (const double number : {1e11, -1e11, 2147483648.0, std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()}) {
+    for (const int mode : {kOperandBodyField, kOperandHeaderField}) {
+      std::string text;
+      bool noNumber = false;
+      EXPECT_EQ(EvalFormulaOperand(&item, &entry, mode, "F1", number, "", "1", text, noNumber), 0) << number;
+      EXPECT_EQ(text, "") << number;
+    }
+  }
 }
 
 }  // namespace

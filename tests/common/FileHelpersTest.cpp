@@ -5,13 +5,16 @@
 #include <filesystem>
 
 #include "common/Global.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
 
 namespace vyr {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace literals;
 
 class FileHelpersTest : public test::ProgramTest {};
 
@@ -39,10 +42,26 @@ TEST_F(FileHelpersTest, LocalFileExistsNeverLooksAtCustomerFtpPaths) {
 }
 
 TEST_F(FileHelpersTest, CustomerFtpPrefixIsMatchedCaseInsensitively) {
-  Global.CustomerFTP = "FTP://";
-  EXPECT_FALSE(LocalFileExists("ftp://host/file"));
-  Global.CustomerFTP = "";
-  EXPECT_FALSE(LocalFileExists("ftp://host/file"));  // looked for on disk, not there
+  // A file that is on disk under a lower-case folder whose Chinese name has
+  // a trail byte that is a lower-case letter (帶 is B1 61).
+  const std::string head = Folder() + "ftp帶"_b5;
+  fs::create_directories(ToFsPath(head));
+  const std::string file = WriteFile("ftp帶/x"_b5);
+  const struct {
+    std::string Prefix;
+    bool Exists;
+  } cases[] = {
+      {"", true},
+      {Big5UpperCase(Folder()) + "FTP帶"_b5, false},
+      {Big5UpperCase(Folder()) + "FTP", false},
+      {Big5UpperCase(file), false},
+      {Big5UpperCase(file) + "Y", true},
+      {"FTP://", true},
+  };
+  for (const auto& c : cases) {
+    Global.CustomerFTP = c.Prefix;
+    EXPECT_EQ(LocalFileExists(file), c.Exists) << c.Prefix;
+  }
 }
 
 TEST_F(FileHelpersTest, ClearWorkFolderDeletesTableFilesOnly) {

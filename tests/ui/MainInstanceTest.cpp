@@ -9,16 +9,29 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <memory>
+
+#include "shell/instance/InstanceLock.h"
+#include "support/TestServices.h"
+
 namespace vyr {
 namespace {
 
-class MainInstanceTest : public ::testing::Test {
+class MainInstanceTest : public test::ProgramTest {
  protected:
   void SetUp() override {
+    ProgramTest::SetUp();
     serverName = "vyr-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
     window.show();
   }
-  void TearDown() override { QLocalServer::removeServer(serverName); }
+  void TearDown() override {
+    QLocalServer::removeServer(serverName);
+    QFile::remove(QString::fromStdString(LockFile()));
+    ProgramTest::TearDown();
+  }
+  std::string LockFile() const {
+    return InstanceLockFile(serverName.toStdString(), QDir::tempPath().toStdString());
+  }
 
   QString serverName;
   QWidget window;
@@ -62,6 +75,25 @@ TEST_F(MainInstanceTest, AStaleSocketOfAnEndedCopyDoesNotStopTheFirstStart) {
   TMainInstance first(&window, {"A"}, serverName, [&] { ++ended; });
   EXPECT_EQ(ended, 0);
   EXPECT_TRUE(first.IsFirstCopy());
+}
+
+TEST_F(MainInstanceTest, AStartThatFindsTheLockHeldEndsEvenBeforeTheOtherListens) {
+  // The other start took the lock a moment ago and does not listen yet.
+  auto other = std::make_unique<InstanceLock>(LockFile());
+  ASSERT_TRUE(other->Held());
+  int ended = 0;
+  {
+    TMainInstance second(&window, {"A"}, serverName, [&] { ++ended; });
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(second.IsFirstCopy());
+    EXPECT_GT(clock->Waits, 0);  // it was asked again before this start gave way
+  }
+  // Once the other has ended, the next start is the first copy and holds the lock.
+  other.reset();
+  TMainInstance next(&window, {}, serverName, [&] { ++ended; });
+  EXPECT_EQ(ended, 1);
+  EXPECT_TRUE(next.IsFirstCopy());
+  EXPECT_EQ(InstanceLock(LockFile()).Result(), InstanceLock::State::Refused);
 }
 
 }  // namespace

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "common/Global.h"
 #include "platform/text/TextCodec.h"
+#include "shell/upgrade/UpgradeHooks.h"
+#include "shell/upgrade/ui/ApplicationTerminate.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -333,6 +337,24 @@ TEST_F(VYRFrmTest, TheFirstActivationRunsOnceHoweverOftenTheWindowShows) {
   // A refused upgrade leaves the Start menu's exit only.
   EXPECT_FALSE(window.MenuEntry("LoginStart")->isVisible());
   EXPECT_TRUE(window.MenuEntry("MenuExitSystem")->isVisible());
+}
+
+TEST_F(VYRFrmTest, AStartUpThatSaysTheProgramEndsEndsIt) {
+  InstallApplicationTerminate();
+  window.Hooks().StartupUpgrade = [] {
+    TerminateApplication();  // as a declined rebuild does after its message
+    return false;
+  };
+  window.Hooks().BackupReminder = [] {};
+  // Only a fault lets this guard end the loop, instead of a hanging test.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+  guard.start(60000);
+  window.show();
+  EXPECT_EQ(QApplication::exec(), 1);
+  EXPECT_FALSE(window.isVisible());
+  InstallTerminateApplication(nullptr);
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -70,12 +72,52 @@ bool WaitForExit(pid_t pid, std::chrono::milliseconds timeout, int& status) {
   return true;
 }
 
+// The folders of PATH; the C library's default search path when unset.
+std::string SearchPath() {
+  if (const char* path = std::getenv("PATH")) return path;
+  std::string path(confstr(_CS_PATH, nullptr, 0), '\0');
+  if (!path.empty()) path.resize(confstr(_CS_PATH, path.data(), path.size()) - 1);
+  return path;
+}
+
+bool IsExecutableFile(const std::string& file) {
+  struct stat status {};
+  return stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(file.c_str(), X_OK) == 0;
+}
+
+// FindProgramOnPath on UTF-8 texts.
+std::string ResolveProgramFile(const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos) return name;
+  const std::string path = SearchPath();
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find(':', start);
+    if (end == std::string::npos) end = path.size();
+    std::string folder = path.substr(start, end - start);
+    start = end + 1;
+    if (folder.empty() || folder.front() != '/') continue;
+    if (folder.back() != '/') folder += '/';
+    if (IsExecutableFile(folder + name)) return folder + name;
+  }
+  return {};
+}
+
 }  // namespace
+
+std::string FindProgramOnPath(const std::string& program) {
+  return Utf8ToBig5(ResolveProgramFile(Big5ToUtf8(program)));
+}
 
 ProcessResult SystemProcessLauncher::Run(const ProcessRequest& request) {
   ReapFinished();
   ProcessResult result;
   std::vector<std::string> argv{Big5ToUtf8(request.Program)};
+  // The program's own name stays argv[0], as a shell passes it.
+  const std::string file = ResolveProgramFile(argv[0]);
+  if (file.empty()) {
+    result.Error = request.Program + ": " + std::strerror(ENOENT) + " (PATH)";
+    return result;
+  }
   for (const auto& argument : request.Arguments) argv.push_back(Big5ToUtf8(argument));
   std::vector<char*> pointers;
   for (auto& argument : argv) pointers.push_back(argument.data());
@@ -86,7 +128,7 @@ ProcessResult SystemProcessLauncher::Run(const ProcessRequest& request) {
   const std::string folder = Big5ToUtf8(request.WorkingFolder);
   if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   pid_t pid = 0;
-  const int error = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, pointers.data(), environ);
+  const int error = posix_spawn(&pid, file.c_str(), &actions, nullptr, pointers.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) {
     result.Error = std::strerror(error);

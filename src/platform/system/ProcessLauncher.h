@@ -11,7 +11,7 @@
 namespace vyr {
 
 struct ProcessRequest {
-  std::string Program;                 // Big5 path of the program
+  std::string Program;                 // Big5 path, or a bare name found through PATH
   std::vector<std::string> Arguments;  // Big5 texts, passed one by one
   std::string WorkingFolder;           // empty: the current folder
   bool Wait = true;
@@ -36,6 +36,14 @@ class SystemProcessLauncher : public ProcessLauncher {
  public:
   ProcessResult Run(const ProcessRequest& request) override;
 };
+
+// The file a program name starts (Big5 in and out). A name with a "/" stands
+// as it is; a bare name is looked for as a shell does: in the folders of PATH
+// in their order (the system's default path when PATH is unset), the first
+// executable file winning. Empty and relative folders of PATH are passed
+// over, so the program found never depends on the working folder. Empty when
+// no folder holds it.
+std::string FindProgramOnPath(const std::string& program);
 
 ProcessLauncher& CurrentProcessLauncher();
 // Installs a launcher; nullptr returns to the system launcher.

@@ -2,14 +2,75 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "support/TestServices.h"
 
 namespace vyr {
 namespace {
 
-class ProcessLauncherTest : public test::ProgramTest {};
+namespace fs = std::filesystem;
+
+class ProcessLauncherTest : public test::ProgramTest {
+ protected:
+  void TearDown() override {
+    if (savedPath_) setenv("PATH", savedPath_->c_str(), 1);
+    ProgramTest::TearDown();
+  }
+  // Puts folders before the test run's own PATH, until the test ends.
+  void PrependPath(const std::string& folders) {
+    const char* path = std::getenv("PATH");
+    if (!savedPath_) savedPath_ = path ? path : "";
+    setenv("PATH", (folders + ":" + *savedPath_).c_str(), 1);
+  }
+  // A small shell script under the test folder that ends with the exit code.
+  std::string WriteScript(const std::string& name, int exitCode, bool executable = true) {
+    fs::create_directories(FolderPath() / fs::path(name).parent_path());
+    const std::string file = WriteFile(name, "#!/bin/sh\nexit " + std::to_string(exitCode) + "\n");
+    if (executable) fs::permissions(file, fs::perms::owner_exec, fs::perm_options::add);
+    return file;
+  }
+
+ private:
+  std::optional<std::string> savedPath_;
+};
+
+TEST_F(ProcessLauncherTest, ABareNameIsFoundThroughPathAsAShellFindsIt) {
+  // The first folder holds a file of that name that cannot be run; the
+  // second folder's script is the one that starts.
+  WriteScript("plain/vyr-path-probe", 3, false);
+  const std::string script = WriteScript("bin/vyr-path-probe", 42);
+  PrependPath(Folder() + "plain:" + Folder() + "bin/");
+  EXPECT_EQ(FindProgramOnPath("vyr-path-probe"), script);
+  SystemProcessLauncher launcher;
+  ProcessResult result = launcher.Run({"vyr-path-probe", {}, Folder() + "plain/", true, {}});
+  EXPECT_TRUE(result.Started) << result.Error;
+  EXPECT_EQ(result.ExitCode, 42);
+
+  // A program of the system, named as the program names xdg-open or lp.
+  result = launcher.Run({"sh", {"-c", "exit 5"}, {}, true, {}});
+  EXPECT_TRUE(result.Started) << result.Error;
+  EXPECT_EQ(result.ExitCode, 5);
+  // A name with a folder is not looked up.
+  EXPECT_EQ(FindProgramOnPath("bin/vyr-path-probe"), "bin/vyr-path-probe");
+}
+
+TEST_F(ProcessLauncherTest, EmptyAndRelativeFoldersOfPathAreNotSearched) {
+  WriteScript("bin/vyr-path-probe", 42);
+  const fs::path relative = fs::relative(FolderPath() / "bin", fs::current_path());
+  ASSERT_FALSE(relative.empty());
+  ASSERT_NE(relative.string().front(), '/');
+  PrependPath(relative.string() + "::.");
+  for (const std::string& folder : {std::string(), Folder() + "bin/"}) {
+    EXPECT_EQ(FindProgramOnPath("vyr-path-probe"), "");
+    SystemProcessLauncher launcher;
+    const ProcessResult result = launcher.Run({"vyr-path-probe", {}, folder, true, {}});
+    EXPECT_FALSE(result.Started) << folder;
+    EXPECT_NE(result.Error.find("vyr-path-probe"), std::string::npos) << result.Error;
+  }
+}
 
 TEST_F(ProcessLauncherTest, RunsAProgramWithArgumentsAndReturnsItsExitCode) {
   SystemProcessLauncher launcher;

@@ -1,6 +1,7 @@
 #include "shell/instance/ui/MainInstance.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QWidget>
@@ -8,7 +9,9 @@
 #include <unistd.h>
 #include <cstdlib>
 
+#include "platform/system/Clock.h"
 #include "shell/instance/InstanceHandover.h"
+#include "shell/instance/InstanceLock.h"
 
 namespace vyr {
 
@@ -16,6 +19,10 @@ namespace {
 
 // How long a second start waits for the first copy to take its message.
 constexpr int kHandoverWaitMs = 3000;
+// A copy that holds the lock may not be listening yet: it is tried again
+// this often, a tenth of a second apart.
+constexpr int kHandoverTries = 30;
+constexpr std::chrono::milliseconds kHandoverRetryWait{100};
 
 }  // namespace
 
@@ -23,12 +30,24 @@ TMainInstance::TMainInstance(QWidget* owner, const std::vector<std::string>& arg
                              const QString& serverName, EndProcess endProcess)
     : QObject(owner), owner_(owner) {
   setObjectName("MainInstance");
-  if (HandOver(serverName, arguments)) {
-    if (endProcess)
-      endProcess();
-    else
-      std::_Exit(0);
-    return;
+  // Two starts at the same moment could both find nobody listening; the
+  // lock lets only one of them through. When no lock file can be made, the
+  // socket alone decides.
+  lock_ = std::make_unique<InstanceLock>(
+      InstanceLockFile(serverName.toStdString(), QDir::tempPath().toStdString()));
+  const InstanceLock::State lock = lock_->Result();
+  if (lock != InstanceLock::State::Held) {
+    const bool handedOver =
+        HandOver(serverName, arguments, lock == InstanceLock::State::Refused ? kHandoverTries : 1);
+    // A copy that holds the lock runs, even when it did not answer in time.
+    if (handedOver || lock == InstanceLock::State::Refused) {
+      lock_.reset();
+      if (endProcess)
+        endProcess();
+      else
+        std::_Exit(0);
+      return;
+    }
   }
   Listen(serverName);
 }
@@ -41,11 +60,16 @@ QString TMainInstance::DefaultServerName() {
       InstanceServerName(kInstanceTitle, static_cast<unsigned>(getuid()), runtime != nullptr ? runtime : ""));
 }
 
-// True when a first copy answered and took the parameters.
-bool TMainInstance::HandOver(const QString& serverName, const std::vector<std::string>& arguments) {
+bool TMainInstance::HandOver(const QString& serverName, const std::vector<std::string>& arguments,
+                             int tries) {
   QLocalSocket socket;
-  socket.connectToServer(serverName);
-  if (!socket.waitForConnected(kHandoverWaitMs)) return false;
+  for (int attempt = 1;; ++attempt) {
+    socket.connectToServer(serverName);
+    if (socket.waitForConnected(kHandoverWaitMs)) break;
+    socket.abort();
+    if (attempt >= tries) return false;
+    CurrentClock().Wait(kHandoverRetryWait);
+  }
   const std::string message = EncodeHandoverMessage(JoinHandoverArguments(arguments));
   socket.write(message.data(), static_cast<qint64>(message.size()));
   socket.flush();

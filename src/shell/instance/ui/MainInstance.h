@@ -1,13 +1,14 @@
 // The single-instance guard of the main window: the first copy of the
-// program listens on a per-user local socket; a second start hands its
-// parameters over, the first copy's window comes to the front, and the
-// second start ends before its main window is shown.
+// program holds the instance lock and listens on a per-user local socket; a
+// second start hands its parameters over, the first copy's window comes to
+// the front, and the second start ends before its main window is shown.
 #pragma once
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ class QLocalSocket;
 class QWidget;
 
 namespace vyr {
+
+class InstanceLock;
 
 class TMainInstance : public QObject {
   Q_OBJECT
@@ -43,7 +46,9 @@ class TMainInstance : public QObject {
   void ParametersReceived(const QByteArray& parameters);
 
  private:
-  bool HandOver(const QString& serverName, const std::vector<std::string>& arguments);
+  // True when a first copy answered and took the parameters; a copy not
+  // answering is tried that many times.
+  bool HandOver(const QString& serverName, const std::vector<std::string>& arguments, int tries);
   void Listen(const QString& serverName);
   void AcceptConnections();
   void ReadHandover(QLocalSocket* socket);
@@ -51,6 +56,7 @@ class TMainInstance : public QObject {
 
   QWidget* owner_ = nullptr;
   QLocalServer* server_ = nullptr;
+  std::unique_ptr<InstanceLock> lock_;  // held by the first copy while it runs
 };
 
 }  // namespace vyr
