@@ -10,6 +10,7 @@
 #include "common/Wording.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 
 namespace vyr {
 namespace {
@@ -30,9 +31,8 @@ SupportMailFormHook& FormHook() {
 
 std::string EncodedHeader(const std::string& utf8) { return "=?UTF-8?B?" + EncodeBase64(utf8) + "?="; }
 
-int SendBySmtp(const std::string& subject, const std::string& body,
+int SendBySmtp(const SupportDeskSettings& desk, const std::string& subject, const std::string& body,
                const std::vector<std::string>& recipients, const std::vector<std::string>& files) {
-  const SupportDeskSettings& desk = SupportDesk();
   CURL* curl = curl_easy_init();
   if (!curl) return kMailFailure;
   std::string from =
@@ -56,8 +56,12 @@ int SendBySmtp(const std::string& subject, const std::string& body,
     curl_mime_encoder(part, "base64");
   }
   curl_easy_setopt(curl, CURLOPT_URL, desk.SmtpUrl.c_str());
-  curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
-  if (!desk.SmtpUser.empty()) {
+  // A login goes only over an encrypted connection: with "try", a server (or
+  // anyone between) that does not offer STARTTLS would be sent the password
+  // in the clear.
+  const bool login = !desk.SmtpUser.empty() || !desk.SmtpPassword.empty();
+  curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(login ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+  if (login) {
     curl_easy_setopt(curl, CURLOPT_USERNAME, desk.SmtpUser.c_str());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, desk.SmtpPassword.c_str());
   }
@@ -94,19 +98,26 @@ int SendByMailProgram(const std::string& subject, const std::string& body,
   }
 }
 
-void ShowOwnMailForm(const std::string& subject, const std::string& body,
+void ShowOwnMailForm(const SupportDeskSettings& desk, const std::string& subject, const std::string& body,
                      const std::vector<std::string>& files) {
   const bool previous = Global.eMailByVYR;
   Global.eMailByVYR = true;
-  if (FormHook()) FormHook()({files, SupportDesk().AddressBookCode, subject, body});
+  if (FormHook()) FormHook()({files, desk.AddressBookCode, subject, body});
   Global.eMailByVYR = previous;
 }
 
 }  // namespace
 
-SupportDeskSettings& SupportDesk() {
-  static SupportDeskSettings settings;
-  return settings;
+SupportDeskSettings ReadSupportDeskSettings() {
+  const auto& settings = Global.Settings;
+  SupportDeskSettings desk;
+  desk.Address = Trim(settings.Text("SupportMailAddress"));
+  if (const std::string name = Trim(settings.Text("SupportMailName")); !name.empty()) desk.Name = name;
+  desk.Sender = Trim(settings.Text("SupportMailFrom"));
+  desk.SmtpUrl = Trim(settings.Text("SupportSMTPURL"));
+  desk.SmtpUser = Trim(settings.Text("SupportSMTPUser"));
+  desk.SmtpPassword = settings.Text("SupportSMTPPassword");
+  return desk;
 }
 
 void InstallSupportMailForm(SupportMailFormHook form) { FormHook() = std::move(form); }
@@ -118,19 +129,25 @@ int MailToSupportDesk(const std::string& subject, const std::string& companyName
   for (const std::string& file : attachments) {
     if (LocalFileExists(file)) files.push_back(file);
   }
+  const SupportDeskSettings desk = ReadSupportDeskSettings();
   if (!Global.HelpMailByVYR) {
-    std::vector<std::string> recipients = {SupportDesk().Address};
-    if (Global.eMailCCOwner && !Global.eMailAddress.empty()) recipients.push_back(Global.eMailAddress);
-    const int code = SupportDesk().SmtpUrl.empty() ? SendByMailProgram(fullSubject, body, recipients, files)
-                                                   : SendBySmtp(fullSubject, body, recipients, files);
-    ShowMapiError(code);
+    int code = kMailFailure;
+    if (desk.Address.empty()) {
+      ShowMessageBox("沒有設定技術支援的郵件地址 (SupportMailAddress)，郵件沒有寄出 !"_b5, mtError, mbOK);
+    } else {
+      std::vector<std::string> recipients = {desk.Address};
+      if (Global.eMailCCOwner && !Global.eMailAddress.empty()) recipients.push_back(Global.eMailAddress);
+      code = desk.SmtpUrl.empty() ? SendByMailProgram(fullSubject, body, recipients, files)
+                                  : SendBySmtp(desk, fullSubject, body, recipients, files);
+      ShowMapiError(code);
+    }
     if (code == kMailSent || code == kMailCancelled) return code;
     if (ShowMessageBox("是否要使用 VYR 內建郵件伺服器再試寄一次 ?"_b5, mtConfirmation, mbYes | mbNo) !=
         mrYes) {
       return code;
     }
   }
-  ShowOwnMailForm(fullSubject, body, files);
+  ShowOwnMailForm(desk, fullSubject, body, files);
   return kMailSent;
 }
 

@@ -11,9 +11,12 @@ namespace vyr {
 
 // Installation values of the support desk and the SMTP server that carries
 // the mail ("smtps://host:465" or "smtp://host:587"; empty: the desktop's
-// mail program). The password is kept only in memory here.
+// mail program), from the start-up settings SupportMailAddress,
+// SupportMailName, SupportMailFrom, SupportSMTPURL, SupportSMTPUser and
+// SupportSMTPPassword (the owner-only store). There is no built-in address:
+// without one no mail goes out.
 struct SupportDeskSettings {
-  std::string Address = "support@vyr.example";
+  std::string Address;
   std::string Name = "VYR Support";
   std::string AddressBookCode = "VYRHELP";
   std::string SmtpUrl;
@@ -21,7 +24,7 @@ struct SupportDeskSettings {
   std::string SmtpPassword;
   std::string Sender;  // the From address; empty: eMailAddress, else the support address
 };
-SupportDeskSettings& SupportDesk();
+SupportDeskSettings ReadSupportDeskSettings();
 
 // The program's own mail form, shown for the support desk (its address-book
 // code, the e-mail page, support-desk mode on). Installed by the front end;

@@ -6,10 +6,10 @@
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/LineFiles.h"
+#include "common/SecretSettings.h"
 #include "common/SettingsFiles.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
-#include "platform/ini/IniFile.h"
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
 
@@ -49,12 +49,11 @@ std::string PasswordKey(const std::string& van, const std::string& loginId) { re
 }  // namespace
 
 bool WriteVanPassword(const std::string& van, const std::string& loginId, const std::string& password) {
-  return WriteINIString(SystemINIPath(), kPasswordSection, PasswordKey(van, loginId), password);
+  return WriteSecretValue(kPasswordSection, PasswordKey(van, loginId), password);
 }
 
 std::string ReadVanPassword(const std::string& van, const std::string& loginId) {
-  // Read whole: a password may hold ";", which is no comment here.
-  return IniFile(SystemINIPath()).ReadValue(kPasswordSection, PasswordKey(van, loginId));
+  return ReadSecretValue(kPasswordSection, PasswordKey(van, loginId));
 }
 
 void ImportUvcIni(DataSet& vanAccountTable, const std::string& folder) {

@@ -19,8 +19,9 @@ inline constexpr const char* kUvcVanCode = "2";
 // raises.
 void ImportUvcIni(DataSet& vanAccountTable, const std::string& folder);
 
-// The password of a VAN account, kept in section VANPassword of the system
-// settings file under "<VAN>:<login id>". Writing is skipped (false) while
+// The password of a VAN account, kept in section VANPassword of the
+// owner-only secret store under "<VAN>:<login id>"; one an older program left
+// in VYR.INI moves there when first read. Writing is skipped (false) while
 // the settings are read-only.
 bool WriteVanPassword(const std::string& van, const std::string& loginId, const std::string& password);
 std::string ReadVanPassword(const std::string& van, const std::string& loginId);

@@ -131,6 +131,38 @@ bool SaveLines(const std::vector<std::string>& lines, const std::string& target)
 
 }  // namespace
 
+std::string XmlAllowedText(std::string_view text) {
+  // Control bytes are never part of a Chinese character, so each is replaced
+  // on its own.
+  std::string out(text);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') c = ' ';
+  return out;
+}
+
+std::string EscapeXmlText(std::string_view text) {
+  // The escaped characters are all below 0x40, so none is a Big5 trail byte.
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : XmlAllowedText(text)) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '\'': out += "&apos;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c; break;
+    }
+  }
+  return out;
+}
+
+std::string CDataContent(std::string_view text) {
+  // "]" may be the trail byte of a Chinese character: only a "]]>" that
+  // starts on a character boundary ends the section.
+  return Big5ReplaceAll(XmlAllowedText(text), "]]>", "]]]]><![CDATA[>");
+}
+
 void ConvertXMLEntities(std::string& text, int mode, int pairs) {
   if (mode == 2 && text.size() >= 3 && text.starts_with("<!") && text.ends_with(">")) {
     std::string inner = text.substr(2, text.size() - 3);

@@ -1,13 +1,30 @@
 // XML messages read and written as plain text, line by line: entity
-// conversion, splitting and joining lines at tags, tags brought to their bare
-// upper-case names, and the reader that takes a reply's values by the tag
-// paths of XMLApp into Global.XMLWorkArea.
+// conversion, the texts every XML writer puts into its files, splitting and
+// joining lines at tags, tags brought to their bare upper-case names, and the
+// reader that takes a reply's values by the tag paths of XMLApp into
+// Global.XMLWorkArea.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vyr {
+
+// The text with every byte XML 1.0 forbids (the control bytes other than tab,
+// carriage return and line feed) turned into a blank. A line break that a
+// repaired spreadsheet or text file carries as ESC lands here too: no parser
+// would read a file holding it.
+std::string XmlAllowedText(std::string_view text);
+
+// Element text or attribute value: the five XML entities for "&", "<", ">",
+// "'" and the double quote, forbidden bytes as XmlAllowedText.
+std::string EscapeXmlText(std::string_view text);
+
+// A text written inside CDATA: forbidden bytes as XmlAllowedText, and every
+// "]]>" (found on character boundaries) split across two sections, so the
+// text cannot end the section early.
+std::string CDataContent(std::string_view text);
 
 // Mode 1 turns entities into characters, mode 2 characters into entities,
 // over the first pairs of the entity table (5: the standard XML entities;

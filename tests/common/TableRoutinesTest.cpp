@@ -257,12 +257,13 @@ TEST_F(TableRoutinesTest, SupportMailThroughTheDesktopMailProgram) {
   auto program = std::make_shared<MailProgram>();
   InstallProcessLauncher(program);
   const std::string log = WriteFile("reply.log");
+  Global.Settings.Texts["SupportMailAddress"] = "help@desk.test";
   Global.eMailCCOwner = true;
   Global.eMailAddress = "me@example.com";
   EXPECT_EQ(MailToSupportDesk("問題"_b5, "ACME", "body", {log, Folder() + "missing.log"}), 0);
   EXPECT_EQ(program->Seen.Arguments,
             (std::vector<std::string>{"--utf8", "--subject", "問題 (ACME)"_b5, "--body", "body", "--attach",
-                                      log, SupportDesk().Address, "me@example.com"}));
+                                      log, "help@desk.test", "me@example.com"}));
   EXPECT_TRUE(ui->Messages().empty());
 
   // A failure is shown and the program's own mail form is offered.

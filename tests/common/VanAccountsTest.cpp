@@ -3,16 +3,25 @@
 #include <filesystem>
 
 #include "common/Global.h"
+#include "common/SecretSettings.h"
 #include "common/SettingsFiles.h"
 #include "common/SharedTables.h"
 #include "platform/db/Table.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "support/DbTestSupport.h"
+#include "support/TestServices.h"
 
 namespace vyr {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string FileText(const std::string& path) {
+  std::string bytes;
+  ReadWholeFile(path, bytes);
+  return bytes;
+}
 
 class VanAccountsTest : public test::DbEngineTest {
  protected:
@@ -45,6 +54,8 @@ TEST_P(VanAccountsTest, ImportsTheClientLoginAndKeepsThePasswordOutOfTheTable) {
   EXPECT_EQ(accounts.FieldByName("CName").AsString(), "Own Co");
   EXPECT_EQ(accounts.FieldByName("Password").AsString(), "");
   EXPECT_EQ(ReadVanPassword("2", "ACC1"), "p=w;1");
+  EXPECT_EQ(FileText(SystemINIPath()).find("p=w;1"), std::string::npos);
+  EXPECT_NE(FileText(SecretSettingsPath()).find("2:ACC1=p=w;1"), std::string::npos);
 
   // Without the file the row still gets the fixed values and defaults.
   accounts.Append();
@@ -82,6 +93,29 @@ TEST_P(VanAccountsTest, CompanyEdiProgramsAndVanSeparatedTables) {
   companies.Close();
   EXPECT_TRUE(PackDatabaseTable("Company.DB"));
   EXPECT_FALSE(PackDatabaseTable("NoSuchTable"));
+}
+
+// Passwords an older program wrote into VYR.INI move to the owner-only store
+// when first read, whole (";" is no comment in a password); new ones never
+// reach VYR.INI.
+class VanPasswordTest : public test::ProgramTest {};
+
+TEST_F(VanPasswordTest, LivesInTheOwnerOnlyStoreAndOldOnesMoveThere) {
+  const std::string ini =
+      WriteFile("VYR.INI", "[System]\r\nOther=1\r\n[VANPassword]\r\n2:OLD=old;pw\r\n1:KEEP=k\r\n");
+  ASSERT_EQ(ini, SystemINIPath());
+  EXPECT_EQ(ReadVanPassword("2", "OLD"), "old;pw");
+  EXPECT_EQ(FileText(ini).find("old;pw"), std::string::npos);
+  EXPECT_NE(FileText(ini).find("1:KEEP=k"), std::string::npos) << "only the account read moves";
+  EXPECT_EQ(ReadVanPassword("2", "OLD"), "old;pw");
+
+  EXPECT_TRUE(WriteVanPassword("2", "NEW", "n3w"));
+  EXPECT_EQ(ReadVanPassword("2", "NEW"), "n3w");
+  EXPECT_EQ(FileText(ini).find("n3w"), std::string::npos);
+  EXPECT_NE(FileText(SecretSettingsPath()).find("2:NEW=n3w"), std::string::npos);
+  EXPECT_EQ(fs::status(ToFsPath(SecretSettingsPath())).permissions() &
+                (fs::perms::group_all | fs::perms::others_all),
+            fs::perms::none);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, VanAccountsTest, ::testing::Values("SQLite", "MariaDB"), test::EngineName);

@@ -13,6 +13,10 @@
 
 namespace vyr::test {
 
+// A listening socket on the loopback interface at a free port (set); throws
+// when none can be had.
+int ListenOnLoopback(int& port);
+
 class LoopbackServer {
  public:
   // handle gets the bytes read so far; it returns the reply once the request

@@ -5,8 +5,8 @@
 // header entries, and each body table's field definitions. The writer makes
 // Big5 lines; the caller appends "</VYRDBDFiles>", saves the lines and
 // converts the file to UTF-8 (ConvertFileToUTF8). Every text node is
-// entity-escaped and a CDATA section never holds its own end, so the file
-// is well-formed XML.
+// entity-escaped, no text holds a byte XML forbids (common/XmlText.h) and a
+// CDATA section never holds its own end, so the file is well-formed XML.
 #pragma once
 
 #include <string>
@@ -52,8 +52,6 @@ std::string TrimPrintMarks(std::string text);
 // The trimmed line with every text from a "<" to the next ">" removed.
 std::string StripTags(const std::string& line);
 
-// The five XML entities for their characters.
-std::string EscapeXmlText(const std::string& text);
 // (indent) "<name>" escaped value "</name>", added only for a value that is
 // not empty after its print marks are removed.
 void AddXmlElement(std::vector<std::string>& lines, int indent, const std::string& name,

@@ -7,6 +7,7 @@
 #include "common/RoleTables.h"
 #include "common/TextOperations.h"
 #include "common/Wording.h"
+#include "common/XmlText.h"
 #include "formats/exchange/VYRXml.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -98,23 +99,6 @@ std::string StripTags(const std::string& line) {
   return result;
 }
 
-std::string EscapeXmlText(const std::string& text) {
-  // None of these characters can be the trail byte of a Chinese character.
-  std::string result;
-  result.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': result += "&amp;"; break;
-      case '<': result += "&lt;"; break;
-      case '>': result += "&gt;"; break;
-      case '\'': result += "&apos;"; break;
-      case '"': result += "&quot;"; break;
-      default: result += c;
-    }
-  }
-  return result;
-}
-
 void AddXmlElement(std::vector<std::string>& lines, int indent, const std::string& name,
                    const std::string& value) {
   const std::string text = TrimPrintMarks(value);
@@ -125,7 +109,7 @@ void AddXmlElement(std::vector<std::string>& lines, int indent, const std::strin
 void AddCDataElement(std::vector<std::string>& lines, int indent, const std::string& name,
                      const std::vector<std::string>& values) {
   for (std::size_t i = 0; i < values.size(); ++i) {
-    std::string line = Big5ReplaceAll(TrimPrintMarks(values[i]), "]]>", "]]]]><![CDATA[>");
+    std::string line = CDataContent(TrimPrintMarks(values[i]));
     if (i == 0) line = XmlIndent(indent) + "<" + name + "><![CDATA[" + line;
     if (i + 1 == values.size()) line += "]]></" + name + ">";
     lines.push_back(std::move(line));

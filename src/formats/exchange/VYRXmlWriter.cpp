@@ -6,6 +6,7 @@
 #include "common/HeaderFields.h"
 #include "common/SettingsFiles.h"
 #include "common/XNoMapFields.h"
+#include "common/XmlText.h"
 #include "formats/exchange/BodyTableValues.h"
 #include "formats/exchange/ExportSource.h"
 #include "formats/exchange/ItemBlocks.h"
@@ -88,8 +89,9 @@ struct MasterFormNames {
   }
 };
 
-// A comment's text may not hold "--".
-std::string CommentText(std::string text) {
+// A comment's text may not hold "--", nor any byte an XML text may not.
+std::string CommentText(const std::string& name) {
+  std::string text = XmlAllowedText(name);
   std::size_t at;
   while ((at = text.find("--")) != std::string::npos) text.replace(at, 2, "- ");
   if (!text.empty() && text.back() == '-') text += ' ';

@@ -6,18 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/XmlText.h"
+
 namespace vyr {
 
 inline constexpr std::string_view kCDataOpen = "<![CDATA[";
 inline constexpr std::string_view kCDataClose = "]]>";
-
-// The five XML entities for "&", "<", ">", "'" and the double quote; control
-// bytes other than tab, CR and LF, which no XML text may hold, become blanks.
-std::string EscapeXmlText(std::string_view text);
-
-// A text written inside CDATA: every "]]>" (found on character boundaries)
-// is split across two sections, so the text cannot end the section early.
-std::string CDataContent(std::string_view text);
 
 // An element text: when the reference wraps it in "<![CDATA[" and "]]>", the
 // section is rebuilt around the protected content; otherwise escaped.

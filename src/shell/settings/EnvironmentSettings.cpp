@@ -10,6 +10,7 @@
 #include "common/MessageBox.h"
 #include "common/NetworkPaths.h"
 #include "common/NumberTexts.h"
+#include "common/SecretSettings.h"
 #include "common/SettingsFiles.h"
 #include "common/SqlTexts.h"
 #include "common/SystemNames.h"
@@ -24,7 +25,6 @@
 #include "shell/settings/ClearanceInfo.h"
 #include "shell/settings/EnvironmentSwitches.h"
 #include "shell/settings/SettingsAccess.h"
-#include "shell/startup/SecretSettings.h"
 #include "shell/startup/StartupSettings.h"
 
 namespace vyr {

@@ -6,10 +6,10 @@
 
 #include "common/Global.h"
 #include "common/NumberTexts.h"
+#include "common/SecretSettings.h"
 #include "common/SettingsFiles.h"
 #include "platform/db/Database.h"
 #include "platform/system/FileSystem.h"
-#include "shell/startup/SecretSettings.h"
 #include "shell/startup/SettingKeys.h"
 
 namespace vyr {

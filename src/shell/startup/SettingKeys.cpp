@@ -168,6 +168,13 @@ std::vector<SystemSettingKey> BuildKeys() {
       Yes("OldMAPISendMail"),
       Yes("eMailByVYR").To(&GlobalState::eMailByVYR),
       Yes("eMailCCOwner").To(&GlobalState::eMailCCOwner),
+      // The support desk and the SMTP server that carries mail to it
+      Text("SupportMailAddress"),
+      Text("SupportMailName"),
+      Text("SupportMailFrom"),
+      Text("SupportSMTPURL"),
+      Text("SupportSMTPUser"),
+      Text("SupportSMTPPassword").With(skSecret),
       Yes("UsageMailAlias"),
       Yes("FromMKActiveMode"),
       Yes("FromMKPassiveMode"),

@@ -6,6 +6,7 @@
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/NumberTexts.h"
+#include "common/SecretSettings.h"
 #include "common/SettingsFiles.h"
 #include "common/UserSettings.h"
 #include "common/WorkFileSlots.h"
@@ -14,7 +15,6 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
-#include "shell/startup/SecretSettings.h"
 #include "shell/startup/SettingSection.h"
 #include "shell/startup/StartupSettings.h"
 

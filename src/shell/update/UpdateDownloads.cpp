@@ -15,6 +15,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "shell/update/UpdateSession.h"
+#include "shell/update/UpdateSettings.h"
 
 namespace vyr {
 
@@ -181,6 +182,19 @@ bool UpdateSession::LoadSignedList() {
     ShowMessageBox("更新清單的簽章不符，更新沒有完成 !"_b5, mtError, mbOK);
     return false;
   }
+  // A list signed long ago stays validly signed: sent again, it would put
+  // back the older tables it names. Its issue number tells it apart.
+  const std::int64_t issue = UpdateListIssue(list);
+  const std::int64_t taken = ReadTakenUpdateListIssue();
+  if (issue == 0 || issue < taken) {
+    ForceDeleteFile(listPath);
+    ShowMessageBox(issue == 0 ? "更新清單沒有發行序號，更新沒有完成 !"_b5
+                              : "更新清單比已經使用過的舊 (序號 "_b5 + std::to_string(issue) + " < " +
+                                    std::to_string(taken) + ")，更新沒有完成 !"_b5,
+                   mtError, mbOK);
+    return false;
+  }
+  if (issue > taken) SaveTakenUpdateListIssue(issue);
   list_ = ParseUpdateList(list);
   listLoaded_ = true;
   return true;

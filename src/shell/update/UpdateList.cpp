@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -93,6 +94,8 @@ const LabelledKind* FindLabelledKind(const std::string& kind) {
   return nullptr;
 }
 
+constexpr const char* kIssueKind = "Issue";
+
 }  // namespace
 
 bool VerifyUpdateListSignature(const std::string& listBytes, const std::string& signature,
@@ -114,12 +117,24 @@ std::vector<UpdateListEntry> ParseUpdateList(const std::string& text) {
   for (const std::string& line : SplitFileLines(text)) {
     if (line.starts_with('*')) continue;
     const std::vector<std::string> fields = SplitFields(line);
-    if (fields[0].empty()) continue;
+    if (fields[0].empty() || SameName(fields[0], kIssueKind)) continue;
     UpdateListEntry entry{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6], 0};
     if (!entry.Undated() && !ParseDateText(entry.DateText, entry.Date)) entry.Date = 0;
     entries.push_back(std::move(entry));
   }
   return entries;
+}
+
+std::int64_t UpdateListIssue(const std::string& text) {
+  for (const std::string& line : SplitFileLines(text)) {
+    const std::vector<std::string> fields = SplitFields(line);
+    if (!SameName(fields[0], kIssueKind)) continue;
+    const std::string number = Trim(fields[1]);
+    std::int64_t issue = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), issue);
+    return error == std::errc() && end == number.data() + number.size() && issue > 0 ? issue : 0;
+  }
+  return 0;
 }
 
 const UpdateListEntry* FindListedFile(const std::vector<UpdateListEntry>& entries, const std::string& name) {

@@ -1,9 +1,11 @@
 // The update list "VYRUpgradeList.TXT": what the update service offers, each
 // line a kind, a folder, a name, a date, a description, a command and the
 // SHA-256 digest of the file. The list is taken only with a valid detached
-// Ed25519 signature ("VYRUpgradeList.TXT.sig") by the key in the settings.
+// Ed25519 signature ("VYRUpgradeList.TXT.sig") by the key in the settings,
+// and only when its issue number is not below the last one taken.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,8 +28,15 @@ struct UpdateListEntry {
 bool VerifyUpdateListSignature(const std::string& listBytes, const std::string& signature,
                                const std::string& publicKeyHex);
 
-// The lines of the list without comments ("*" first) and lines without a kind.
+// The lines of the list without comments ("*" first), lines without a kind
+// and the issue line.
 std::vector<UpdateListEntry> ParseUpdateList(const std::string& text);
+
+// The issue number of a list, from its line "Issue;;<number>". The service
+// raises it with every list it signs, so an older list that is sent again
+// (still validly signed) is told from the current one. 0 when the list has
+// no such line or the number is not a positive whole number.
+std::int64_t UpdateListIssue(const std::string& text);
 
 // The entry of a package by its file name (any letter case); null when none.
 const UpdateListEntry* FindListedFile(const std::vector<UpdateListEntry>& entries, const std::string& name);

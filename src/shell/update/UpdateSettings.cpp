@@ -3,9 +3,9 @@
 #include <charconv>
 
 #include "common/Global.h"
+#include "common/SecretSettings.h"
 #include "common/SettingsFiles.h"
 #include "platform/text/Trim.h"
-#include "shell/startup/SecretSettings.h"
 #include "shell/startup/StartupHosts.h"
 
 namespace vyr {
@@ -60,5 +60,16 @@ UpdateServiceSettings ReadUpdateServiceSettings() {
 }
 
 void SaveSecondaryFTPHost(const std::string& value) { WriteSystemINI(kSection, "MorvekFTPIP2", value); }
+
+std::int64_t ReadTakenUpdateListIssue() {
+  const std::string value = Trim(ReadSystemINI(kSection, "UpdateListIssue"));
+  std::int64_t issue = 0;
+  if (std::from_chars(value.data(), value.data() + value.size(), issue).ec != std::errc()) return 0;
+  return issue;
+}
+
+bool SaveTakenUpdateListIssue(std::int64_t issue) {
+  return WriteINIString(SystemINIPath(), kSection, "UpdateListIssue", std::to_string(issue));
+}
 
 }  // namespace vyr

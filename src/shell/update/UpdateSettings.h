@@ -3,6 +3,7 @@
 // FTP login, and the public key that every update list must be signed with.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace vyr {
@@ -30,5 +31,11 @@ UpdateServiceSettings ReadUpdateServiceSettings();
 
 // Writes MorvekFTPIP2 (not forced).
 void SaveSecondaryFTPHost(const std::string& value);
+
+// The issue number of the last update list taken (UpdateListIssue of section
+// System; 0 when none was taken yet), and its saving (made at once, since an
+// update runs before the main window is up as well).
+std::int64_t ReadTakenUpdateListIssue();
+bool SaveTakenUpdateListIssue(std::int64_t issue);
 
 }  // namespace vyr

@@ -9,6 +9,7 @@
 #include "common/Global.h"
 #include "common/TextFiles.h"
 #include "formats/exchange/ExchangeFixture.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 
@@ -75,6 +76,63 @@ TEST_F(VYRXmlTest, WrittenFileIsWellFormedAndReadsBackIntoEqualRows) {
   EXPECT_EQ(Rows(back, "Item"), Rows(work, "Item"));
   EXPECT_EQ(Rows(back, "Packing"), Rows(work, "Packing"));
   EXPECT_EQ(Rows(back, "Body"), Rows(work, "Body"));
+}
+
+// A repaired spreadsheet carries a cell's inner line break as ESC; form
+// feeds and other control bytes come with pasted text. No XML parser reads a
+// file holding them, so each is written as a blank.
+TEST_F(VYRXmlTest, ControlBytesBecomeBlanksSoTheFileParses) {
+  struct Case {
+    int EntryNo;
+    std::string Value, Expected;
+  };
+  const std::vector<Case> cases = {
+      {10020,
+       "A\x1b"
+       "B",
+       "A B"},  // one line: OriginData
+      {10021,
+       "page\x0c"
+       "two\x01",
+       "page two "},  // one line, two control bytes
+      {10022,
+       "x\x1b"
+       "y\r\nz\x1b",
+       "x y\nz "},  // several lines: CDATA
+      {10023,
+       "12\x1b"
+       "34",
+       "12 34"},  // a value the breakdown looks at
+  };
+  for (const Case& c : cases) PutEntry(work, c.EntryNo, c.Value);
+  AppendRow(work, "Body",
+            {"   1",
+             "cell\x1b"
+             "break"});
+  AppendRow(work, "Body", {"   2", "one\x1b"});
+  AppendRow(work, "Body", {"", "two\x0b"});
+  SaveDataFile(work, data + "C.DBD");
+  const std::string file = WriteXmlFile({"C"}, out + "C.XML");
+  // pugixml does not check characters, so the bytes are looked at as well.
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(file, bytes));
+  for (const char c : bytes)
+    EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n')
+        << "byte " << static_cast<int>(c);
+
+  pugi::xml_document document;
+  const pugi::xml_parse_result parsed = document.load_file(ToFsPath(file).c_str());
+  ASSERT_TRUE(parsed) << parsed.description() << " at " << parsed.offset;
+  const pugi::xml_node dbd = document.child("VYRDBDFiles").child("DBDData");
+  for (const Case& c : cases)
+    EXPECT_EQ(
+        AllText(dbd.child("EntryData").child(("E" + std::to_string(c.EntryNo)).c_str()).child("OriginData")),
+        c.Expected)
+        << c.EntryNo;
+  std::vector<std::string> cells;
+  for (const pugi::xml_node& detail : dbd.child("BodyData").children("DetailData"))
+    cells.push_back(AllText(detail.child("F2").child("OriginData")));
+  EXPECT_EQ(cells, (std::vector<std::string>{"cell break", "one \ntwo "}));
 }
 
 TEST_F(VYRXmlTest, EveryDataFileElementBecomesItsOwnDataFileInTheChosenFolder) {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "common/FieldChecks.h"
+#include "common/SecretSettings.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/TextCodec.h"
 #include "shell/settings/SettingsAccess.h"
 #include "shell/settings/SettingsTestSupport.h"
-#include "shell/startup/SecretSettings.h"
 #include "shell/startup/StartupSettings.h"
 
 namespace vyr {

@@ -1,4 +1,4 @@
-#include "shell/startup/SecretSettings.h"
+#include "common/SecretSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 
 #include "common/Global.h"
 #include "common/SettingsFiles.h"
+#include "common/SupportMail.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "shell/startup/SettingKeys.h"
@@ -35,7 +36,9 @@ TEST_F(SecretSettingsTest, OldPasswordsMoveOutOfTheSharedSettingsFile) {
   const std::string ini = WriteFile(
       "VYR.INI",
       "[System]\r\nDatabasePath=" + Folder() +
-          "\r\nCustomerFTPID=ann\r\nCustomerFTPPSW=s3cret\r\nSQLUserName=vyr\r\nSQLPassword=db-pw\r\n");
+          "\r\nCustomerFTPID=ann\r\nCustomerFTPPSW=s3cret\r\nSQLUserName=vyr\r\nSQLPassword=db-pw\r\n"
+          "SupportMailAddress=help@desk.test\r\nSupportSMTPURL=smtps://mail.desk.test\r\n"
+          "SupportSMTPUser=desk\r\nSupportSMTPPassword=mail-pw\r\n");
   ApplySettingStartValues();
   ReadSystemSettings(ini, false);
   ReadSQLAccountSettings();
@@ -44,7 +47,13 @@ TEST_F(SecretSettingsTest, OldPasswordsMoveOutOfTheSharedSettingsFile) {
   EXPECT_EQ(Global.CustomerFTPPSW, "s3cret");
   EXPECT_EQ(Global.SQLUserName, "vyr");
   EXPECT_EQ(Global.SQLPassword, "db-pw");
+  const SupportDeskSettings desk = ReadSupportDeskSettings();
+  EXPECT_EQ(desk.Address, "help@desk.test");
+  EXPECT_EQ(desk.SmtpUrl, "smtps://mail.desk.test");
+  EXPECT_EQ(desk.SmtpUser, "desk");
+  EXPECT_EQ(desk.SmtpPassword, "mail-pw");
   const std::string shared = Text(ini);
+  EXPECT_EQ(shared.find("mail-pw"), std::string::npos);
   EXPECT_EQ(shared.find("s3cret"), std::string::npos);
   EXPECT_EQ(shared.find("db-pw"), std::string::npos);
   EXPECT_NE(shared.find("CustomerFTPID=ann"), std::string::npos);

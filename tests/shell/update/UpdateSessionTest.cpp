@@ -17,6 +17,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "shell/update/ServiceRequests.h"
+#include "shell/update/UpdateSettings.h"
 #include "support/DbTestSupport.h"
 #include "support/LoopbackServers.h"
 #include "support/ParadoxFixture.h"
@@ -145,8 +146,10 @@ class UpdateSessionTest : public MainDatabaseTest {
 
 TEST_F(UpdateSessionTest, ASignedListAndAMatchingPackageUpdateTheRates) {
   const std::string package = Zip({{"Currency.DB", CurrencyTableFile()}, {"CurrPool.DB", EmptyPoolFile()}});
-  const std::string list = "* packages of the code tables\r\nPackage;;;;Currency.Zip;;2026/12/01;;rates;;;;" +
-                           Sha256(package) + "\r\n";
+  const std::string list =
+      "* packages of the code tables\r\nIssue;;1\r\n"
+      "Package;;;;Currency.Zip;;2026/12/01;;rates;;;;" +
+      Sha256(package) + "\r\n";
   StartServices("Yes", Served(list, Sign(list, secretKey), {{"/VYRFTP/Currency.Zip", package}}));
 
   UpdateSession session(1, view, settings, CurrentUpdateTargets());
@@ -174,7 +177,7 @@ TEST_P(UpdateRefusalTest, ChangesNothingAndSaysWhy) {
   if (refusal.userTable) files = {{"VYRPSW.DB", CurrencyTableFile("VYRPSW")}};
   const std::string packageName = refusal.updateType == 5 ? "NewCode.Zip" : "Currency.Zip";
   const std::string package = Zip(files);
-  const std::string list = "Package;;;;" + packageName + ";;2026/12/01;;codes;;;;" +
+  const std::string list = "Issue;;1\r\nPackage;;;;" + packageName + ";;2026/12/01;;codes;;;;" +
                            Sha256(refusal.badDigest ? package + "x" : package) + "\r\n";
   unsigned char otherPublic[crypto_sign_PUBLICKEYBYTES], otherSecret[crypto_sign_SECRETKEYBYTES];
   crypto_sign_keypair(otherPublic, otherSecret);
@@ -199,9 +202,49 @@ INSTANTIATE_TEST_SUITE_P(Refusals, UpdateRefusalTest,
                                            Refusal{"UserTable", 5, false, false, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An older list, validly signed, sent again: taken, it would put back the
+// older code tables it names.
+TEST_F(UpdateSessionTest, AListOlderThanTheLastTakenIsRefused) {
+  struct Case {
+    const char* IssueLine;
+    std::int64_t TakenBefore;
+    bool Installs;
+    std::int64_t TakenAfter;
+  };
+  const Case cases[] = {
+      {"Issue;;4\r\n", 5, false, 5},  // replayed
+      {"", 5, false, 5},              // an older list has no issue line at all
+      {"", 0, false, 0},
+      {"Issue;;x\r\n", 0, false, 0},
+      {"Issue;;-3\r\n", 0, false, 0},
+      {"Issue;;5\r\n", 5, true, 5},  // the same list again, for another update kind
+      {"Issue;;6\r\n", 5, true, 6},
+      {"issue;;20261213\r\n", 0, true, 20261213},
+  };
+  const std::string package = Zip({{"Currency.DB", CurrencyTableFile()}, {"CurrPool.DB", EmptyPoolFile()}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.IssueLine) + " after " + std::to_string(c.TakenBefore));
+    ASSERT_TRUE(SaveTakenUpdateListIssue(c.TakenBefore));
+    Table("Currency").EmptyTable();
+    const std::size_t shown = ui->Texts().size();
+    const std::string list = std::string(c.IssueLine) + "Package;;;;Currency.Zip;;2026/12/01;;rates;;;;" +
+                             Sha256(package) + "\r\n";
+    StartServices("Yes", Served(list, Sign(list, secretKey), {{"/VYRFTP/Currency.Zip", package}}));
+    UpdateSession session(1, view, settings, CurrentUpdateTargets());
+    session.Run();
+    EXPECT_EQ(CurrencyRows(), c.Installs ? 1 : 0);
+    EXPECT_EQ(ReadTakenUpdateListIssue(), c.TakenAfter);
+    if (!c.Installs) {
+      ASSERT_EQ(ui->Texts().size(), shown + 1);
+      EXPECT_NE(ui->Texts().back().find("更新清單"), std::string::npos) << ui->Texts().back();
+    }
+  }
+}
+
 TEST_F(UpdateSessionTest, TheListOffersWhatCanBeInstalledSafely) {
   const std::string list =
       "* a comment\r\n"
+      "Issue;;7\r\n"
       ";;;;NoKind.TXT;;2026/12/01;;dropped\r\n"
       "EXE;;;;VYR.EXE;;2099/01/01;;new program\r\n"
       "EXE;;;;OTHER.EXE;;2099/01/01;;another program\r\n"
@@ -230,7 +273,7 @@ TEST_F(UpdateSessionTest, TheListOffersWhatCanBeInstalledSafely) {
 
 TEST_F(UpdateSessionTest, AChosenFileIsCheckedAndCopiedIntoItsFolder) {
   const std::string text = "help text";
-  const std::string list = "Local;;Forms;;Help.TXT;;2026/12/01;;help;;;;" + Sha256(text) + "\r\n";
+  const std::string list = "Issue;;1\r\nLocal;;Forms;;Help.TXT;;2026/12/01;;help;;;;" + Sha256(text) + "\r\n";
   StartServices("Yes", Served(list, Sign(list, secretKey), {{"/VYRFTP/Help.TXT", text}}));
   UpdateSession session(4, view, settings, CurrentUpdateTargets());
   session.Run();
