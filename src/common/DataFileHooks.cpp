@@ -1,49 +1,42 @@
 #include "common/DataFileHooks.h"
 
-#include <utility>
-
 namespace vyr {
 
-namespace {
-
-DataFileHooks& Hooks() {
-  static DataFileHooks hooks;
+template <>
+HookSet<DataFileHooks>& HooksOf<DataFileHooks>() {
+  static HookSet<DataFileHooks> hooks;
   return hooks;
 }
 
-}  // namespace
-
-DataFileHooks& InstalledDataFileHooks() { return Hooks(); }
-
-void InstallDataFileHooks(DataFileHooks hooks) { Hooks() = std::move(hooks); }
+const DataFileHooks& InstalledDataFileHooks() { return HooksOf<DataFileHooks>().Installed(); }
 
 bool MakeWorkTables(const std::string& folder, bool headerOnly, bool noBodies) {
-  const auto& hook = Hooks().MakeWorkTables;
+  const auto& hook = InstalledDataFileHooks().MakeWorkTables;
   return hook && hook(folder, headerOnly, noBodies);
 }
 
 bool ReadDBDToFolder(const std::string& path, const std::string& folder, bool headerOnly, bool readerSwitch) {
-  const auto& hook = Hooks().ReadDBDToFolder;
+  const auto& hook = InstalledDataFileHooks().ReadDBDToFolder;
   return hook && hook(path, folder, headerOnly, readerSwitch);
 }
 
 bool SaveFolderToDBD(const std::string& folder, const std::string& path, bool afterSaveWork,
                      bool showFailures, bool replySave, bool noConditionExports, bool headerOnly,
                      bool interactive) {
-  const auto& hook = Hooks().SaveFolderToDBD;
+  const auto& hook = InstalledDataFileHooks().SaveFolderToDBD;
   return hook && hook(folder, path, afterSaveWork, showFailures, replySave, noConditionExports, headerOnly,
                       interactive);
 }
 
 bool WriteDBDFile(const std::string& folder, const std::string& path, bool afterSaveWork, bool showFailures,
                   bool replySave, bool noConditionExports, bool headerOnly, bool interactive) {
-  const auto& hook = Hooks().WriteDBDFile;
+  const auto& hook = InstalledDataFileHooks().WriteDBDFile;
   return hook && hook(folder, path, afterSaveWork, showFailures, replySave, noConditionExports, headerOnly,
                       interactive);
 }
 
 bool RegisterDBDFile(const std::string& path) {
-  const auto& hook = Hooks().RegisterDBDFile;
+  const auto& hook = InstalledDataFileHooks().RegisterDBDFile;
   return hook && hook(path);
 }
 

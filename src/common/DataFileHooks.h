@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "common/HookSet.h"
+
 namespace vyr {
 
 struct DataFileHooks {
@@ -34,10 +36,11 @@ struct DataFileHooks {
   std::function<bool(const std::string& path)> RegisterDBDFile;
 };
 
-// The installed hooks; a member left empty counts as failing.
-DataFileHooks& InstalledDataFileHooks();
-// Installs hooks (tests install fakes); an empty set restores the defaults.
-void InstallDataFileHooks(DataFileHooks hooks);
+// Each member is installed on its own with InstallHook (tests install
+// fakes); a member left empty counts as failing.
+template <>
+HookSet<DataFileHooks>& HooksOf<DataFileHooks>();
+const DataFileHooks& InstalledDataFileHooks();
 
 bool MakeWorkTables(const std::string& folder, bool headerOnly, bool noBodies);
 bool ReadDBDToFolder(const std::string& path, const std::string& folder, bool headerOnly, bool readerSwitch);

@@ -1,7 +1,5 @@
 #include "common/DataFilePaths.h"
 
-#include <utility>
-
 #include "common/Global.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
@@ -10,12 +8,15 @@ namespace vyr {
 
 namespace {
 
-FolderForms& Forms() {
-  static FolderForms forms;
-  return forms;
-}
+const FolderForms& Forms() { return HooksOf<FolderForms>().Installed(); }
 
 }  // namespace
+
+template <>
+HookSet<FolderForms>& HooksOf<FolderForms>() {
+  static HookSet<FolderForms> forms;
+  return forms;
+}
 
 // The delimiter and "." are below 0x40 and so never the trail byte of a
 // Chinese character: a plain search from the end is safe on Big5.
@@ -41,8 +42,6 @@ std::string RemoveFileExt(const std::string& name) {
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name;
   return name.substr(0, dot);
 }
-
-void InstallFolderForms(FolderForms forms) { Forms() = std::move(forms); }
 
 std::string DriveFolderToUNCForm(const std::string& folder) {
   return Forms().DriveFolderToUNC ? Forms().DriveFolderToUNC(folder) : folder;

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "common/HookSet.h"
+
 namespace vyr {
 
 // The folder part of a path, with its delimiter; empty when there is none.
@@ -20,14 +22,16 @@ std::string RemoveFileExt(const std::string& name);
 
 // The other forms of a folder that the routines of drive mapping give. They
 // change nothing until those routines are installed (and on this platform
-// there are no drive letters to map).
+// there are no drive letters to map). Each is installed on its own with
+// InstallHook.
 struct FolderForms {
   // The folder as a share of this computer carrying the drive letter.
   std::function<std::string(const std::string& folder)> DriveFolderToUNC;
   // The folder expanded to the network form of a mapped drive.
   std::function<std::string(const std::string& folder)> MappedDriveToUNC;
 };
-void InstallFolderForms(FolderForms forms);
+template <>
+HookSet<FolderForms>& HooksOf<FolderForms>();
 std::string DriveFolderToUNCForm(const std::string& folder);
 std::string MappedDriveToUNCForm(const std::string& folder);
 

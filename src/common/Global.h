@@ -683,7 +683,7 @@ struct GlobalState {
   // requests are refused meanwhile) and a user's work is open; the loaded
   // master form (full path, its folder for the next load, its file name;
   // empty when none), the folder data files are opened and created in,
-  // whether the master form's name says XML and its switch FI69; the
+  // its switch FI69 (whether its name says XML is in ValueSwitches); the
   // editors' requests to switch to the header/footer (EditorSwitchToEntry)
   // or the line-item editor (EditorSwitchToBody), above 0 when pending and
   // -1 when none, with the two texts and three form numbers telling where
@@ -697,7 +697,6 @@ struct GlobalState {
   std::string MasterFormFolder;
   std::string MasterFormName;
   std::string CurrentDataFolder;
-  bool MasterFormIsXML = false;
   bool UseNX101Origin = false;
   int EditorSwitchToEntry = -1;
   int EditorSwitchToBody = -1;

@@ -23,4 +23,15 @@ FieldDefNo GetFieldDefNo(const std::string& code) {
   return result;
 }
 
+void ReadValueSwitches() {
+  DeclarationValueSwitches& s = Global.ValueSwitches;
+  s.FI06Param = GetFieldDefNo("FI06").FieldNo;
+  s.FI22 = GetFieldDefNo("FI22").DoIt;
+  s.FI27 = GetFieldDefNo("FI27").DoIt;
+  s.FI32 = GetFieldDefNo("FI32").DoIt;
+  const FieldDefNo fi66 = GetFieldDefNo("FI66");
+  s.FI66 = fi66.DoIt;
+  s.FI66Param = fi66.FieldNo;
+}
+
 }  // namespace vyr

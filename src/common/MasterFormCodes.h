@@ -18,4 +18,10 @@ struct FieldDefNo {
 // gives -1 and false; nothing is reported.
 FieldDefNo GetFieldDefNo(const std::string& code);
 
+// Sets the master form's switches that the import and export value
+// computations read (Global.ValueSwitches: FI06's parameter, FI22, FI27,
+// FI32, FI66 and its parameter) from the loaded master form. A missing code
+// turns its switch off.
+void ReadValueSwitches();
+
 }  // namespace vyr

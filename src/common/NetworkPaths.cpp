@@ -30,7 +30,7 @@ DataFilePathParts SplitDataFilePath(const std::string& path) { return SplitRegis
 
 void InstallNetworkFolderForms() {
   // Mapped drives are the operating system's business here: no network form.
-  InstallFolderForms(FolderForms{DriveFolderToUNC, {}});
+  InstallHook(&FolderForms::DriveFolderToUNC, DriveFolderToUNC);
 }
 
 }  // namespace vyr

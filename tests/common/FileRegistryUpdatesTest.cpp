@@ -15,6 +15,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr {
 namespace {
@@ -46,11 +47,6 @@ class FileRegistryTest : public test::DbEngineTest {
     Global.OpenDataName = "A001.DBD";
     Global.WorkDataPath = Folder();
   }
-  void TearDown() override {
-    InstallDataFileHooks({});
-    DbEngineTest::TearDown();
-  }
-
   void AddRow(const std::string& folder, const std::string& name, const std::string& op,
               const std::string& customer = {}) {
     Table table("FileMgr");
@@ -173,17 +169,16 @@ TEST_P(FileRegistryTest, NoteDescriptionAndNumbers) {
 
 TEST_P(FileRegistryTest, MissingRowIsRepairedBySavingAndRegistering) {
   std::vector<std::string> calls;
-  DataFileHooks hooks;
-  hooks.WriteDBDFile = [&](const std::string& folder, const std::string& path, bool, bool, bool, bool, bool,
-                           bool) {
-    calls.push_back("write " + folder + " " + path);
-    return true;
-  };
-  hooks.RegisterDBDFile = [&](const std::string& path) {
+  test::ScopedHooks hooks;
+  hooks.Install(&DataFileHooks::WriteDBDFile,
+                [&](const std::string& folder, const std::string& path, bool, bool, bool, bool, bool, bool) {
+                  calls.push_back("write " + folder + " " + path);
+                  return true;
+                });
+  hooks.Install(&DataFileHooks::RegisterDBDFile, [&](const std::string& path) {
     calls.push_back("register " + path);
     return true;
-  };
-  InstallDataFileHooks(hooks);
+  });
   UpdateFileMgrField("AppNo", "AA  1234567890", "");
   EXPECT_EQ(calls, (std::vector<std::string>{"write " + Folder() + " /data/Imports/A001.DBD",
                                              "register /data/Imports/A001.DBD"}));

@@ -4,6 +4,7 @@
 
 #include "../support/TestServices.h"
 #include "common/Global.h"
+#include "platform/system/DateTime.h"
 
 namespace vyr {
 namespace {
@@ -104,6 +105,61 @@ TEST_F(ImportValuesTest, PromotionFeeAndLateDays) {
   ComputeImportValues(false);
   EXPECT_EQ(p.ValueLateDays, 9 - 2 - 4);
   EXPECT_EQ(p.LateDays, "3");
+}
+
+// The import date decides two rules: the health and welfare surcharge
+// enters the business tax base from 2011-09-01, and the duty-paying value
+// below which FI66 drops the taxes is 3000 before 2018 and 2000 from then.
+TEST_F(ImportValuesTest, ImportDateDecidesWelfareInTheTaxBaseAndTheSmallValueThreshold) {
+  struct Case {
+    TDateTime ReferenceDate;
+    const char* DutyValue;
+    int FI66Param;
+    double TaxBase;     // the business tax base computed
+    bool TaxesDropped;  // the tax texts emptied
+    bool BaseDropped;   // the business tax base text emptied
+  };
+  const TDateTime before2011 = EncodeDate(2011, 8, 31), from2011 = EncodeDate(2011, 9, 1),
+                  before2018 = EncodeDate(2017, 12, 31), from2018 = EncodeDate(2018, 1, 1);
+  const Case cases[] = {
+      // FI66 with a parameter below 1000 drops nothing; welfare by the date.
+      {0, "2500", 3, 2600, false, false},
+      {before2011, "2500", 3, 2600, false, false},
+      {from2011, "2500", 3, 2650, false, false},
+      {from2018, "2500", 3, 2650, false, false},
+      // The threshold: 3000 before 2018 (inclusive), 2000 from 2018.
+      {before2018, "3000", 1003, 3150, true, false},
+      {before2018, "3001", 1003, 3151, false, false},
+      {from2018, "2500", 1003, 2650, false, false},
+      {from2018, "2000", 1003, 2150, true, false},
+      {0, "2500", 1003, 2600, true, false},
+      // Parameter 2xxx drops the business tax base too.
+      {from2018, "2000", 2003, 2150, true, true},
+  };
+  Global.ValueSwitches.FI66 = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ReferenceDate) + " " + c.DutyValue + " " + std::to_string(c.FI66Param));
+    p.TradeTerms = "FOB";
+    p.TotalAmount = "100";
+    p.NTDutyValue = c.DutyValue;
+    p.ImportDuty = "100";
+    p.CommodityTax = "0";
+    p.WelfareSurcharge = "50";
+    p.BusinessTax = "";
+    p.BusinessTaxBase = "";
+    p.ComputeBusinessTax = true;
+    Global.ValueSwitches.ImportReferenceDate = c.ReferenceDate;
+    Global.ValueSwitches.FI66Param = c.FI66Param;
+    ComputeImportValues(false);
+    EXPECT_EQ(p.ValueBusinessTaxBase, c.TaxBase);
+    EXPECT_EQ(p.ImportDuty.empty(), c.TaxesDropped);
+    EXPECT_EQ(p.WelfareSurcharge.empty(), c.TaxesDropped);
+    EXPECT_EQ(p.BusinessTax.empty(), c.TaxesDropped);
+    EXPECT_EQ(p.BusinessTaxBase.empty(), c.BaseDropped);
+    if (c.TaxesDropped) {
+      EXPECT_EQ(p.TaxTotal, "0");
+    }
+  }
 }
 
 TEST_F(ImportValuesTest, NegativeValuesWarn) {

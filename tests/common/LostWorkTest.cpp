@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqliteEngine.h"
 #include "platform/system/FileSystem.h"
+#include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -21,20 +22,18 @@ class LostWorkTest : public test::ProgramTest {
     ProgramTest::SetUp();
     work = Folder() + "work/";
     fs::create_directories(ToFsPath(work));
-    DataFileHooks hooks;
-    hooks.WriteDBDFile = [this](const std::string& folder, const std::string& path, bool, bool, bool, bool,
-                                bool, bool) {
+    hooks.Install(&DataFileHooks::WriteDBDFile, [this](const std::string& folder, const std::string& path,
+                                                       bool, bool, bool, bool, bool, bool) {
       savedFolder = folder;
       seenIEType = Global.DataIEType;
       seenTables = Global.DataTables;
       seenTag = Global.SaveOriginTag;
       std::ofstream(ToFsPath(path)) << "saved";
       return writerSucceeds;
-    };
-    InstallDataFileHooks(hooks);
+    });
   }
   void TearDown() override {
-    InstallDataFileHooks({});
+    hooks.Reset();
     CloseAllDatabases();
     ProgramTest::TearDown();
   }
@@ -50,6 +49,7 @@ class LostWorkTest : public test::ProgramTest {
   bool writerSucceeds = true;
   std::string savedFolder, seenIEType, seenTag;
   std::vector<std::string> seenTables;
+  test::ScopedHooks hooks;
 };
 
 TEST_F(LostWorkTest, RecoversIntoTheFirstFreeNumberedName) {

@@ -11,6 +11,7 @@
 #include "common/ReplyWriteBack.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
+#include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -45,35 +46,34 @@ struct FakeDataFiles {
   }
 
   void Install() {
-    DataFileHooks hooks;
-    hooks.MakeWorkTables = [](const std::string& folder, bool, bool) {
+    hooks.Install(&DataFileHooks::MakeWorkTables, [](const std::string& folder, bool, bool) {
       std::filesystem::create_directories(ToFsPath(folder));
       auto db = FindDatabase(folder);
       if (db->TableExists("Entry")) db->DeleteTable("Entry");
       test::CreateEntry(folder);
       return true;
-    };
-    hooks.ReadDBDToFolder = [this](const std::string& path, const std::string& folder, bool headerOnly,
-                                   bool) {
-      const auto file = Files.find(path);
-      if (file == Files.end()) return false;
-      HeaderOnlyReads.push_back(headerOnly);
-      Table entry("Entry", folder);
-      entry.Open();
-      for (const auto& [entryNo, data] : file->second)
-        test::AppendRow(entry, {{"EntryNo", entryNo}, {"Data", data}});
-      return true;
-    };
+    });
+    hooks.Install(&DataFileHooks::ReadDBDToFolder,
+                  [this](const std::string& path, const std::string& folder, bool headerOnly, bool) {
+                    const auto file = Files.find(path);
+                    if (file == Files.end()) return false;
+                    HeaderOnlyReads.push_back(headerOnly);
+                    Table entry("Entry", folder);
+                    entry.Open();
+                    for (const auto& [entryNo, data] : file->second)
+                      test::AppendRow(entry, {{"EntryNo", entryNo}, {"Data", data}});
+                    return true;
+                  });
     auto save = [this](const std::string& folder, const std::string& path, bool, bool, bool replySave, bool,
                        bool headerOnly, bool) {
       Files[path] = RowsOf(folder);
       Saves.push_back({path, headerOnly, replySave});
       return true;
     };
-    hooks.SaveFolderToDBD = save;
-    hooks.WriteDBDFile = save;
-    InstallDataFileHooks(hooks);
+    hooks.Install(&DataFileHooks::SaveFolderToDBD, save);
+    hooks.Install(&DataFileHooks::WriteDBDFile, save);
   }
+  test::ScopedHooks hooks;
 };
 
 class ReplyWriteBackTest : public test::ProgramTest {
@@ -92,7 +92,7 @@ class ReplyWriteBackTest : public test::ProgramTest {
     fake.Files[target] = {{kDeclNoField, "AA  1234567890"}, {kStatusField, "old"}, {kUserField, "as saved"}};
   }
   void TearDown() override {
-    InstallDataFileHooks({});
+    fake.hooks.Reset();
     SetReplyNumberChangedHook({});
     ProgramTest::TearDown();
   }

@@ -7,6 +7,7 @@
 #include "common/WorkTableColumns.h"
 #include "common/WorkTables.h"
 #include "platform/db/DbError.h"
+#include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -145,23 +146,23 @@ TEST_F(WorkTableHelpersTest, PrintItemBlocks) {
 
 TEST_F(WorkTableHelpersTest, LoadingADataFileIntoAFolderOfItsOwn) {
   std::vector<std::string> calls;
-  DataFileHooks hooks;
-  hooks.MakeWorkTables = [&](const std::string& folder, bool headerOnly, bool noBodies) {
-    calls.push_back("make " + folder + (headerOnly || noBodies ? " partial" : ""));
-    return true;
-  };
-  hooks.ReadDBDToFolder = [&](const std::string& path, const std::string& folder, bool headerOnly, bool) {
-    calls.push_back("read " + path + " " + folder + (headerOnly ? " header" : ""));
-    return path == "good.DBD";
-  };
-  InstallDataFileHooks(hooks);
+  test::ScopedHooks hooks;
+  hooks.Install(&DataFileHooks::MakeWorkTables,
+                [&](const std::string& folder, bool headerOnly, bool noBodies) {
+                  calls.push_back("make " + folder + (headerOnly || noBodies ? " partial" : ""));
+                  return true;
+                });
+  hooks.Install(&DataFileHooks::ReadDBDToFolder,
+                [&](const std::string& path, const std::string& folder, bool headerOnly, bool) {
+                  calls.push_back("read " + path + " " + folder + (headerOnly ? " header" : ""));
+                  return path == "good.DBD";
+                });
   WriteFile("DataName.SYS");
   EXPECT_TRUE(LoadDBDToWorkFolder("good.DBD", Folder()));
   EXPECT_FALSE(std::filesystem::exists(FolderPath() / "DataName.SYS"));
   EXPECT_FALSE(LoadDBDToWorkFolder("bad.DBD", Folder()));
   EXPECT_EQ(calls, (std::vector<std::string>{"make " + Folder(), "read good.DBD " + Folder(),
                                              "make " + Folder(), "read bad.DBD " + Folder()}));
-  InstallDataFileHooks({});
 }
 
 class WorkTableColumnsTest : public test::ProgramTest {

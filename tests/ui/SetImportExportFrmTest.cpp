@@ -14,6 +14,7 @@
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "shell/declparams/DeclParamHooks.h"
+#include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -29,10 +30,6 @@ class SetImportExportFrmTest : public test::ProgramTest {
     WriteEntryFieldIn(Folder(), Role("EY00"), "USD");
     WriteEntryFieldIn(Folder(), Role("EY01"), "30");
     WriteEntryFieldIn(Folder(), Role("EY02"), "USD5");
-  }
-  void TearDown() override {
-    DeclParamServices() = {};
-    ProgramTest::TearDown();
   }
   QLineEdit* Box(TSetImportExportFrm& form, const char* name) { return form.findChild<QLineEdit*>(name); }
   // Types into a box without leaving it.
@@ -122,9 +119,10 @@ TEST_F(SetImportExportFrmTest, MirroredCheckBoxesAndTheSumPanel) {
     EXPECT_FALSE(shown->isVisible()) << panel;
   }
   std::vector<bool> panelShown;
-  DeclParamServices().SumTotalItemBody = [&](const std::string&, bool, bool) {
+  test::ScopedHooks hooks;
+  hooks.Install(&DeclParamHooks::SumTotalItemBody, [&](const std::string&, bool, bool) {
     panelShown.push_back(form.findChild<QLabel*>("ShowPanel")->isVisible());
-  };
+  });
   form.findChild<QPushButton*>("DoSumTotalBBtn")->click();
   EXPECT_EQ(panelShown, (std::vector<bool>{true, true}));
   EXPECT_FALSE(form.findChild<QLabel*>("ShowPanel")->isVisible());

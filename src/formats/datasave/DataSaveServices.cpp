@@ -1,7 +1,6 @@
 #include "formats/datasave/DataSaveServices.h"
 
 #include <string>
-#include <utility>
 
 #include "common/DataFileHooks.h"
 #include "common/ExportDBaseFormats.h"
@@ -30,46 +29,38 @@ bool ExportFormatsDecideSave(const std::string& appType) {
   return decision;
 }
 
-// The data-file format's own routines stand in for members left empty.
-void FillFormatDefaults(DataSaveServices& services) {
-  if (!services.WriteDBDContent)
-    services.WriteDBDContent = [](const std::string& folder, FileHandle handle, bool headerOnly,
-                                  const std::string& baseName) {
-      return datafile::WriteDBDContent(folder, datafile::kWriteBuffered, handle, headerOnly, -1, baseName);
-    };
-  if (!services.ReadDBDFile) services.ReadDBDFile = datafile::ReadDBDFile;
-  if (!services.MakeWorkTables) services.MakeWorkTables = datafile::MakeWorkTables;
-  if (!services.ExportFormatsSelectSave) services.ExportFormatsSelectSave = ExportFormatsDecideSave;
-}
-
-DataSaveServices& Services() {
-  static DataSaveServices services = [] {
-    DataSaveServices defaults;
-    FillFormatDefaults(defaults);
-    return defaults;
-  }();
+// The data-file format's own routines, and the loaded export formats'
+// decision, are the defaults.
+DataSaveServices FormatDefaults() {
+  DataSaveServices services;
+  services.WriteDBDContent = [](const std::string& folder, FileHandle handle, bool headerOnly,
+                                const std::string& baseName) {
+    return datafile::WriteDBDContent(folder, datafile::kWriteBuffered, handle, headerOnly, -1, baseName);
+  };
+  services.ReadDBDFile = datafile::ReadDBDFile;
+  services.MakeWorkTables = datafile::MakeWorkTables;
+  services.ExportFormatsSelectSave = ExportFormatsDecideSave;
   return services;
 }
 
 }  // namespace
 
-DataSaveServices& InstalledDataSaveServices() { return Services(); }
-
-void InstallDataSaveServices(DataSaveServices services) {
-  FillFormatDefaults(services);
-  Services() = std::move(services);
+template <>
+HookSet<DataSaveServices>& HooksOf<DataSaveServices>() {
+  static HookSet<DataSaveServices> services(FormatDefaults());
+  return services;
 }
 
+const DataSaveServices& InstalledDataSaveServices() { return HooksOf<DataSaveServices>().Installed(); }
+
 void InstallDataFileServices() {
-  DataFileHooks hooks = InstalledDataFileHooks();
-  hooks.MakeWorkTables = [](const std::string& folder, bool headerOnly, bool noBodies) {
+  InstallHook(&DataFileHooks::MakeWorkTables, [](const std::string& folder, bool headerOnly, bool noBodies) {
     const auto& make = InstalledDataSaveServices().MakeWorkTables;
     return make && make(folder, headerOnly, noBodies);
-  };
-  hooks.ReadDBDToFolder = datasave::ReadDBDToFolder;
-  hooks.SaveFolderToDBD = datasave::SaveFolderToDBD;
-  hooks.WriteDBDFile = datasave::WriteDBDFile;
-  InstallDataFileHooks(std::move(hooks));
+  });
+  InstallHook(&DataFileHooks::ReadDBDToFolder, datasave::ReadDBDToFolder);
+  InstallHook(&DataFileHooks::SaveFolderToDBD, datasave::SaveFolderToDBD);
+  InstallHook(&DataFileHooks::WriteDBDFile, datasave::WriteDBDFile);
 }
 
 }  // namespace vyr

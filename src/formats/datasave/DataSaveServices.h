@@ -1,13 +1,15 @@
 // What saving a data file needs of other subsystems: the content writer and
 // the reader of the data-file format, the customer FTP upload, the export to
 // the database and the filling of a report row from a working set. The
-// program installs them at start-up; tests install doubles.
+// program installs each service on its own with InstallHook at start-up;
+// tests install doubles.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "common/ContainerFile.h"
+#include "common/HookSet.h"
 
 namespace vyr {
 
@@ -62,10 +64,11 @@ struct DataSaveServices {
   std::function<void(DataSet& record, const std::string& folder, bool headerOnly)> FillRecordFromDBD;
 };
 
-// The installed services; members left empty do nothing (see each).
-DataSaveServices& InstalledDataSaveServices();
-// Installs services; an empty set restores the defaults.
-void InstallDataSaveServices(DataSaveServices services);
+// The installed services; members left empty do nothing (see each). An
+// empty service installed puts its default back.
+template <>
+HookSet<DataSaveServices>& HooksOf<DataSaveServices>();
+const DataSaveServices& InstalledDataSaveServices();
 
 }  // namespace vyr
 

@@ -26,17 +26,13 @@ using namespace literals;
 
 namespace {
 
-ExchangeImportHooks& Hooks() {
-  static ExchangeImportHooks hooks;
-  return hooks;
-}
-
 bool NameIsAsked(const std::string& name) { return name.empty() || name == "?"; }
 
 }  // namespace
 
-void InstallExchangeImportHooks(ExchangeImportHooks hooks) { Hooks() = std::move(hooks); }
-ExchangeImportHooks& InstalledExchangeImportHooks() { return Hooks(); }
+const ExchangeImportHooks& InstalledExchangeImportHooks() {
+  return HooksOf<ExchangeImportHooks>().Installed();
+}
 
 std::string SafeDataFileName(const std::string& name) {
   if (name == "?") return name;
@@ -88,7 +84,7 @@ void ExchangeImport::StartDataFile(const std::string& nameFromFile) {
   folder_ = dataFolder_;
   name_ = SafeDataFileName(nameFromFile);
   path_ = folder_ + name_ + ".DBD";
-  if (const auto& formulas = Hooks().RunEntryFormulars) formulas("I", source_);
+  if (const auto& formulas = InstalledExchangeImportHooks().RunEntryFormulars) formulas("I", source_);
   if (!NameIsAsked(name_) && target_.empty() && LocalFileExists(path_))
     datasave::ReadDBDToFolder(path_, source_, false, false);
   if (!target_.empty()) {
@@ -115,8 +111,8 @@ void ExchangeImport::ShowSummary(bool memoWhenMany) const {
   if (produced_.empty()) return;
   std::string text = "共產生 "_b5 + std::to_string(produced_.size()) + " 個 DBD 檔。"_b5;
   for (const std::string& path : produced_) text += "\r\n" + path;
-  if (memoWhenMany && produced_.size() > 10 && Hooks().ShowMemo) {
-    Hooks().ShowMemo(LocalizeWording("已匯入的 DBD 檔名"_b5), text);
+  if (memoWhenMany && produced_.size() > 10 && InstalledExchangeImportHooks().ShowMemo) {
+    InstalledExchangeImportHooks().ShowMemo(LocalizeWording("已匯入的 DBD 檔名"_b5), text);
     return;
   }
   ShowMessageBox(text, mtInformation, mbOK);
@@ -203,7 +199,7 @@ void RegisterImportedDataFile(const std::string& folder, const std::string& name
       fileMgr.Cancel();
       return;
     }
-    if (const auto& fill = Hooks().FillFileMgrRow) {
+    if (const auto& fill = InstalledExchangeImportHooks().FillFileMgrRow) {
       std::string text;
       fill(fileMgr, path, false, text);
     }
@@ -213,3 +209,11 @@ void RegisterImportedDataFile(const std::string& folder, const std::string& name
 }
 
 }  // namespace vyr::exchange
+
+namespace vyr {
+template <>
+HookSet<exchange::ExchangeImportHooks>& HooksOf<exchange::ExchangeImportHooks>() {
+  static HookSet<exchange::ExchangeImportHooks> hooks;
+  return hooks;
+}
+}  // namespace vyr

@@ -13,13 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "common/HookSet.h"
+
 namespace vyr {
 class DataSet;
 }
 
 namespace vyr::exchange {
 
-// What the import needs of other subsystems. Members left empty do nothing.
+// What the import needs of other subsystems, each member installed on its
+// own with InstallHook. Members left empty do nothing.
 struct ExchangeImportHooks {
   // Runs the header formulas of the loaded master form of one mode on the
   // Entry table of a work folder (mode "I": the new-file formulas).
@@ -32,8 +35,7 @@ struct ExchangeImportHooks {
   // installed: the text goes to an information message instead.
   std::function<void(const std::string& heading, const std::string& text)> ShowMemo;
 };
-void InstallExchangeImportHooks(ExchangeImportHooks hooks);
-ExchangeImportHooks& InstalledExchangeImportHooks();
+const ExchangeImportHooks& InstalledExchangeImportHooks();
 
 // The name read from an exchange file as a file name: only the part after
 // the last "/" or "\", control characters dropped, trimmed; "." and ".."
@@ -115,3 +117,8 @@ bool SaveDBDFile(std::string& path, std::string& folder, std::string& name, bool
 void RegisterImportedDataFile(const std::string& folder, const std::string& name, const std::string& path);
 
 }  // namespace vyr::exchange
+
+namespace vyr {
+template <>
+HookSet<exchange::ExchangeImportHooks>& HooksOf<exchange::ExchangeImportHooks>();
+}  // namespace vyr

@@ -1,7 +1,5 @@
 #include "shell/datafile/DataFileLoading.h"
 
-#include <utility>
-
 #include "common/CurrentDataFile.h"
 #include "common/DataFileLocks.h"
 #include "common/DataFilePaths.h"
@@ -21,11 +19,6 @@ namespace vyr {
 using namespace literals;
 
 namespace {
-
-DataFileLoadingHooks& LoadingHooks() {
-  static DataFileLoadingHooks hooks;
-  return hooks;
-}
 
 bool MakeMainWorkTables() {
   const auto& make = InstalledDataSaveServices().MakeWorkTables;
@@ -70,7 +63,7 @@ LoadResult LoadExistingFile(const std::string& path) {
 }
 
 LoadResult StartNewFile(bool confirmed, bool autoCreate) {
-  if (const auto& rearm = LoadingHooks().RearmItemEditorReminders) rearm();
+  if (const auto& rearm = InstalledDataFileLoadingHooks().RearmItemEditorReminders) rearm();
   if (!confirmed && !autoCreate &&
       ShowMessageBox("確定要建立新的資料檔嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes)
     return LoadResult::Stopped;
@@ -98,8 +91,14 @@ LoadResult StartNewFile(bool confirmed, bool autoCreate) {
 
 }  // namespace
 
-void InstallDataFileLoadingHooks(DataFileLoadingHooks hooks) { LoadingHooks() = std::move(hooks); }
-const DataFileLoadingHooks& InstalledDataFileLoadingHooks() { return LoadingHooks(); }
+template <>
+HookSet<DataFileLoadingHooks>& HooksOf<DataFileLoadingHooks>() {
+  static HookSet<DataFileLoadingHooks> hooks;
+  return hooks;
+}
+const DataFileLoadingHooks& InstalledDataFileLoadingHooks() {
+  return HooksOf<DataFileLoadingHooks>().Installed();
+}
 
 bool LoadOrCreateDataFile(const std::string& path, bool confirmed, bool autoCreate, bool runNewFileFormulas) {
   bool exists = false;
@@ -122,7 +121,8 @@ bool LoadOrCreateDataFile(const std::string& path, bool confirmed, bool autoCrea
   }
   Global.LastLoadedName = name;
   if (ready && !exists && runNewFileFormulas)
-    if (const auto& run = LoadingHooks().RunEntryFormulars) run("I", "", false, Global.WorkDataPath);
+    if (const auto& run = InstalledDataFileLoadingHooks().RunEntryFormulars)
+      run("I", "", false, Global.WorkDataPath);
   return ready;
 }
 

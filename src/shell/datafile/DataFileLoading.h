@@ -7,9 +7,12 @@
 #include <functional>
 #include <string>
 
+#include "common/HookSet.h"
+
 namespace vyr {
 
-// What loading needs of the editors. Not installed: nothing happens.
+// What loading needs of the editors, each member installed on its own with
+// InstallHook. Not installed: nothing happens.
 struct DataFileLoadingHooks {
   // Re-arms the line-item editor's once-per-file reminders for a new file.
   std::function<void()> RearmItemEditorReminders;
@@ -19,7 +22,8 @@ struct DataFileLoadingHooks {
                      const std::string& folder)>
       RunEntryFormulars;
 };
-void InstallDataFileLoadingHooks(DataFileLoadingHooks hooks);
+template <>
+HookSet<DataFileLoadingHooks>& HooksOf<DataFileLoadingHooks>();
 const DataFileLoadingHooks& InstalledDataFileLoadingHooks();
 
 // True when a data file is open afterwards. A missing file is started

@@ -2,17 +2,19 @@
 
 namespace vyr {
 
-DeclParamHooks& DeclParamServices() {
-  static DeclParamHooks hooks;
+template <>
+HookSet<DeclParamHooks>& HooksOf<DeclParamHooks>() {
+  static HookSet<DeclParamHooks> hooks;
   return hooks;
 }
 
 void RunSumTotalItemBody(const std::string& ieType, bool on, bool check) {
-  if (DeclParamServices().SumTotalItemBody) DeclParamServices().SumTotalItemBody(ieType, on, check);
+  if (const auto& sum = HooksOf<DeclParamHooks>().Installed().SumTotalItemBody) sum(ieType, on, check);
 }
 
 bool RunExtraValueDialog(const std::vector<std::string>& lines, int decimalsMode) {
-  return DeclParamServices().ExtraValueDialog && DeclParamServices().ExtraValueDialog(lines, decimalsMode);
+  const auto& dialog = HooksOf<DeclParamHooks>().Installed().ExtraValueDialog;
+  return dialog && dialog(lines, decimalsMode);
 }
 
 }  // namespace vyr

@@ -1,10 +1,13 @@
 // Services of other parts of the program that the declaration data
-// parameters dialog calls; until they are installed, they do nothing.
+// parameters dialog calls, each installed on its own with InstallHook; until
+// they are installed, they do nothing.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "common/HookSet.h"
 
 namespace vyr {
 
@@ -20,7 +23,8 @@ struct DeclParamHooks {
   SumTotalItemBodyFn SumTotalItemBody;
   ExtraValueDialogFn ExtraValueDialog;
 };
-DeclParamHooks& DeclParamServices();
+template <>
+HookSet<DeclParamHooks>& HooksOf<DeclParamHooks>();
 
 // Runs the installed sum total; nothing without one.
 void RunSumTotalItemBody(const std::string& ieType, bool on, bool check);

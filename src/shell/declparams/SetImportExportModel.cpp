@@ -83,6 +83,9 @@ void SetImportExportModel::Create() {
 void SetImportExportModel::Show() {
   CanEdit = ConfirmEditOfSentData();
   PriceConditionChanged = CurrencyChanged = false;
+  // The header's harbour and trade fee marks override FI22 and FI27 of the
+  // master form for one data file only: every showing starts from the form.
+  ReadValueSwitches();
   ReadSwitch("FM04", Switches.FM04);
   ReadSwitch("FI06", Switches.FI06, &Switches.FI06Param);
   ReadSwitch("FI24", Switches.FI24);

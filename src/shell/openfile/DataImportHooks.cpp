@@ -1,18 +1,11 @@
 #include "shell/openfile/DataImportHooks.h"
 
-#include <utility>
-
 #include "formats/exchange/VYRText.h"
 #include "formats/exchange/VYRXml.h"
 
 namespace vyr {
 
 namespace {
-
-DataImportHooks& ImportHooks() {
-  static DataImportHooks hooks;
-  return hooks;
-}
 
 ExchangeReaders DefaultReaders() {
   ExchangeReaders readers;
@@ -27,19 +20,20 @@ ExchangeReaders DefaultReaders() {
   return readers;
 }
 
-ExchangeReaders& Readers() {
-  static ExchangeReaders readers = DefaultReaders();
-  return readers;
-}
-
 }  // namespace
 
-void InstallDataImportHooks(DataImportHooks hooks) { ImportHooks() = std::move(hooks); }
-const DataImportHooks& InstalledDataImportHooks() { return ImportHooks(); }
-
-void InstallExchangeReaders(ExchangeReaders readers) {
-  Readers() = readers.ReadVYRXMLFile || readers.ReadVYRTextFile ? std::move(readers) : DefaultReaders();
+template <>
+HookSet<DataImportHooks>& HooksOf<DataImportHooks>() {
+  static HookSet<DataImportHooks> hooks;
+  return hooks;
 }
-const ExchangeReaders& InstalledExchangeReaders() { return Readers(); }
+const DataImportHooks& InstalledDataImportHooks() { return HooksOf<DataImportHooks>().Installed(); }
+
+template <>
+HookSet<ExchangeReaders>& HooksOf<ExchangeReaders>() {
+  static HookSet<ExchangeReaders> readers(DefaultReaders());
+  return readers;
+}
+const ExchangeReaders& InstalledExchangeReaders() { return HooksOf<ExchangeReaders>().Installed(); }
 
 }  // namespace vyr

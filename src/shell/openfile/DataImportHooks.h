@@ -1,11 +1,14 @@
 // What opening a file needs of the data import and of the exchange-form
 // readers: the catalogue of conversion tables, the headless import through
 // a conversion table, and the readers of the VYRXML and VYRText exchange
-// files. The program installs them at start-up; tests install doubles.
+// files. The program installs each hook on its own with InstallHook at
+// start-up; tests install doubles.
 #pragma once
 
 #include <functional>
 #include <string>
+
+#include "common/HookSet.h"
 
 namespace vyr {
 
@@ -24,14 +27,15 @@ struct DataImportHooks {
                      bool allOptions)>
       ImportDataFileHeadless;
 };
-void InstallDataImportHooks(DataImportHooks hooks);
+template <>
+HookSet<DataImportHooks>& HooksOf<DataImportHooks>();
 const DataImportHooks& InstalledDataImportHooks();
 
 // The exchange-form readers (file, target data file, register in the file
 // registry, show the summary): each block of the file becomes a data file in
 // the target's folder, the first under target, the next with "-2", "-3" ...
 // True when the file was read. By default the readers of formats/exchange;
-// tests install doubles, an empty set puts the defaults back.
+// tests install doubles, an empty reader puts its default back.
 struct ExchangeReaders {
   std::function<bool(const std::string& file, const std::string& target, bool registerFiles,
                      bool showSummary)>
@@ -40,7 +44,8 @@ struct ExchangeReaders {
                      bool showSummary)>
       ReadVYRTextFile;
 };
-void InstallExchangeReaders(ExchangeReaders readers);
+template <>
+HookSet<ExchangeReaders>& HooksOf<ExchangeReaders>();
 const ExchangeReaders& InstalledExchangeReaders();
 
 }  // namespace vyr

@@ -21,6 +21,8 @@ constexpr const char* kAnyOutEDIXML = "OutEDIXML*";
 
 bool& DontHintRecoveryValue() { return TariffNotes().DonthintRecovery; }
 bool& OnSaveQueryValue() { return TariffNotes().OnSaveQuery; }
+bool& AutoCopyNetWeightValue() { return Global.ValueSwitches.AutoCopyNetWeight; }
+bool& UsageAWBFreightValue() { return Global.ValueSwitches.UsageAWBFreight; }
 
 SystemSettingKey Make(const char* key, SettingKind kind, double value = 0) {
   SystemSettingKey entry;
@@ -362,7 +364,7 @@ std::vector<SystemSettingKey> BuildKeys() {
       Yes("LookupEntryKeyCanNull"),
       Yes("GoodsRestoreMode"),
       Yes("DBDAdvanceAutoSave"),
-      Yes("AutoCopyNetWeight"),
+      Yes("AutoCopyNetWeight").To(&AutoCopyNetWeightValue),
       Yes("UpperCaseOn").To(&GlobalState::UpperCaseOn),
       Yes("EntryLookupTableAutoEdit"),
       Yes("EntryLookupTableAutoFind"),
@@ -400,7 +402,7 @@ std::vector<SystemSettingKey> BuildKeys() {
       Yes("JumpWithEnterKey"),
       Yes("SetDisplayDefaultFont").To(&GlobalState::SetDisplayDefaultFont),
       Yes("CCENameAndCCCName").To(&GlobalState::CCENameAndCCCName),
-      Yes("UsageAWBFreight"),
+      Yes("UsageAWBFreight").To(&UsageAWBFreightValue),
       Yes("ShowCCCodeNote"),
       Yes("CalContainerNo"),
       Yes("HideByForm"),

@@ -72,7 +72,8 @@ bool LoadMasterForm(MainWindowState& state, const std::string& path) {
   std::string shownName;
   if (read) {
     Global.UseNX101Origin = GetFieldDefNo("FI69").DoIt;
-    Global.MasterFormIsXML = Big5UpperCase(Global.MasterFormName).find("XML") != std::string::npos;
+    ReadValueSwitches();
+    Global.ValueSwitches.XMLForm = Big5UpperCase(Global.MasterFormName).find("XML") != std::string::npos;
     SwitchProfileByName(state, Global.MasterFormName);
     LoadRecentFiles(state, Global.IEType);
     Global.MasterFormFile = Global.MasterFormFolder + Global.MasterFormName;

@@ -1,18 +1,13 @@
 #include "shell/workfiles/WorkFileHooks.h"
 
-#include <utility>
-
 namespace vyr {
-namespace {
 
-WorkFileHooks& Hooks() {
-  static WorkFileHooks hooks;
+template <>
+HookSet<WorkFileHooks>& HooksOf<WorkFileHooks>() {
+  static HookSet<WorkFileHooks> hooks;
   return hooks;
 }
 
-}  // namespace
-
-void InstallWorkFileHooks(WorkFileHooks hooks) { Hooks() = std::move(hooks); }
-const WorkFileHooks& InstalledWorkFileHooks() { return Hooks(); }
+const WorkFileHooks& InstalledWorkFileHooks() { return HooksOf<WorkFileHooks>().Installed(); }
 
 }  // namespace vyr

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "common/HookSet.h"
+
 namespace vyr {
 
 // How the file manager closed: Ok when a data file was opened or created,
@@ -37,7 +39,9 @@ struct WorkFileHooks {
   std::function<void(const std::string& ieType)> SetReplyReportIEType;
 };
 
-void InstallWorkFileHooks(WorkFileHooks hooks);
+// Each member is installed on its own with InstallHook.
+template <>
+HookSet<WorkFileHooks>& HooksOf<WorkFileHooks>();
 const WorkFileHooks& InstalledWorkFileHooks();
 
 }  // namespace vyr

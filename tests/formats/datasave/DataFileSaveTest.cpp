@@ -186,11 +186,11 @@ TEST_F(DataFileSaveTest, CustomerFtpTargetIsUploadedNotWritten) {
   std::vector<CustomerFtpUpload> uploads;
   std::string uploaded;
   int result = ftpSent;
-  InstalledDataSaveServices().SendToCustomerFtp = [&](const CustomerFtpUpload& upload) {
+  hooks.Install(&DataSaveServices::SendToCustomerFtp, [&](const CustomerFtpUpload& upload) {
     uploads.push_back(upload);
     uploaded = Contents(upload.File);
     return result;
-  };
+  });
   EXPECT_TRUE(Save("ftp://host/A.DBD"));
   ASSERT_EQ(uploads.size(), 1u);
   EXPECT_EQ(uploads[0].File, Global.WorkRootPath + "tmp_A.DBD");

@@ -12,15 +12,15 @@ class SaveExportsTest : public test::SaveFixture {
  protected:
   void SetUp() override {
     SaveFixture::SetUp();
-    DataSaveServices& services = InstalledDataSaveServices();
-    services.AutoExportDataFile = [this](const std::string& folder, const std::string& path,
-                                         bool headerOnly) {
-      exports.push_back(folder + ">" + path + (headerOnly ? " header" : ""));
-    };
-    services.ExportFormatsSelectSave = [this](const std::string& appType) { return appType == formatsType; };
-    services.FillRecordFromDBD = [](DataSet& record, const std::string& folder, bool) {
+    hooks.Install(&DataSaveServices::AutoExportDataFile,
+                  [this](const std::string& folder, const std::string& path, bool headerOnly) {
+                    exports.push_back(folder + ">" + path + (headerOnly ? " header" : ""));
+                  });
+    hooks.Install(&DataSaveServices::ExportFormatsSelectSave,
+                  [this](const std::string& appType) { return appType == formatsType; });
+    hooks.Install(&DataSaveServices::FillRecordFromDBD, [](DataSet& record, const std::string& folder, bool) {
       record.FieldByName("AppNo").SetAsString(ReadEntryFieldIn(folder, test::kDeclNoEntry));
-    };
+    });
     // FI58 in the master form's code table, and the declaration type "G1".
     Global.WorkMainPath = Folder() + "main/";
     std::filesystem::create_directories(ToFsPath(Global.WorkMainPath));
@@ -117,8 +117,7 @@ TEST_F(SaveExportsTest, FileXRepRowTakesTheRegistryColumnsAndTheFilesValues) {
 
 TEST_F(SaveExportsTest, LoadedFormatsDecideByOperatorTypeAndTheLastApplyingFormat) {
   using namespace vyr::literals;
-  InstalledDataSaveServices().ExportFormatsSelectSave = nullptr;
-  InstallDataSaveServices(InstalledDataSaveServices());  // back to the loaded formats' decision
+  InstallHook(&DataSaveServices::ExportFormatsSelectSave, {});  // back to the loaded formats' decision
   Global.OPName = "ANN";
   Global.DataIEType = "I";
   const auto format = [](bool automatic, std::string user, std::string ie, std::string filter) {

@@ -17,6 +17,7 @@
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
+#include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
 namespace vyr::test {
@@ -45,23 +46,21 @@ class SaveFixture : public ProgramTest {
     FindDatabase(work)->CreateTable(entry);
     WriteEntryFieldIn(work, kDeclNoEntry, "AA  1234567890");
 
-    DataSaveServices services;
-    services.WriteDBDContent = [this](const std::string& folder, FileHandle handle, bool,
-                                      const std::string&) {
-      ++writes;
-      seenLockedByUser.push_back(Global.LockedByUser);
-      const std::string signature = badSignatureWrites > 0 ? "NOTADATAFL" : "MORVEKDATA";
-      if (badSignatureWrites > 0) --badSignatureWrites;
-      const std::string bytes =
-          StoredString(signature) + StoredString(ReadEntryFieldIn(folder, kDeclNoEntry));
-      const bool ok = !writerFails && WriteAllBytes(handle, bytes.data(), bytes.size());
-      close(handle);
-      return ok;
-    };
-    InstallDataSaveServices(services);
+    hooks.Install(&DataSaveServices::WriteDBDContent,
+                  [this](const std::string& folder, FileHandle handle, bool, const std::string&) {
+                    ++writes;
+                    seenLockedByUser.push_back(Global.LockedByUser);
+                    const std::string signature = badSignatureWrites > 0 ? "NOTADATAFL" : "MORVEKDATA";
+                    if (badSignatureWrites > 0) --badSignatureWrites;
+                    const std::string bytes =
+                        StoredString(signature) + StoredString(ReadEntryFieldIn(folder, kDeclNoEntry));
+                    const bool ok = !writerFails && WriteAllBytes(handle, bytes.data(), bytes.size());
+                    close(handle);
+                    return ok;
+                  });
   }
   void TearDown() override {
-    InstallDataSaveServices({});
+    hooks.Reset();
     ProgramTest::TearDown();
   }
 
@@ -80,6 +79,7 @@ class SaveFixture : public ProgramTest {
   int badSignatureWrites = 0;
   bool writerFails = false;
   std::vector<bool> seenLockedByUser;
+  ScopedHooks hooks;
 };
 
 }  // namespace vyr::test

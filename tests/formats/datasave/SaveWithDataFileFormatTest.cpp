@@ -18,6 +18,7 @@
 #include "formats/datasave/DataFileSave.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/system/FileSystem.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr {
 namespace {
@@ -38,7 +39,7 @@ class SaveWithDataFileFormatTest : public test::DataFileTest {
     target = data + "A.DBD";
   }
   void TearDown() override {
-    InstallDataFileHooks({});
+    test::ResetDataFileServices();
     DataFileTest::TearDown();
   }
 
@@ -158,9 +159,8 @@ TEST_F(SaveWithDataFileFormatTest, OpenDataFileIsSavedIntoItsFile) {
 
 TEST_F(SaveWithDataFileFormatTest, InstallingKeepsTheFileManagersRegistration) {
   int registrations = 0;
-  DataFileHooks hooks;
-  hooks.RegisterDBDFile = [&](const std::string&) { return ++registrations > 0; };
-  InstallDataFileHooks(hooks);
+  test::ScopedHooks hooks;
+  hooks.Install(&DataFileHooks::RegisterDBDFile, [&](const std::string&) { return ++registrations > 0; });
   InstallDataFileServices();
   EXPECT_TRUE(RegisterDBDFile(target));
   EXPECT_EQ(registrations, 1);

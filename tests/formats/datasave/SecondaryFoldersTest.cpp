@@ -12,15 +12,15 @@ class SecondaryFoldersTest : public test::SaveFixture {
     SaveFixture::SetUp();
     // The file read into the secondary folder is locked by its user and
     // was sent by EDI; the open file is neither.
-    InstalledDataSaveServices().ReadDBDFile = [this](const std::string& path, const std::string&, bool,
-                                                     bool) {
-      Global.LockedByUser = true;
-      Global.LockedByEDI = true;
-      Global.DataIEType = "E";
-      Global.ItemJumper = " ^ ^";
-      Global.DataFileIsUTF8 = true;
-      return path == data + "Locked.DBD";
-    };
+    hooks.Install(&DataSaveServices::ReadDBDFile,
+                  [this](const std::string& path, const std::string&, bool, bool) {
+                    Global.LockedByUser = true;
+                    Global.LockedByEDI = true;
+                    Global.DataIEType = "E";
+                    Global.ItemJumper = " ^ ^";
+                    Global.DataFileIsUTF8 = true;
+                    return path == data + "Locked.DBD";
+                  });
     Global.DataIEType = "I";
   }
 };

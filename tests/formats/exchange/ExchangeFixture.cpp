@@ -8,7 +8,6 @@
 #include "common/tables/RegistryTables.h"
 #include "formats/datafile/DataFileReader.h"
 #include "formats/datafile/WorkTables.h"
-#include "formats/exchange/ExchangeImport.h"
 #include "platform/db/Database.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -31,11 +30,6 @@ void ExchangeTest::SetUp() {
   FindDatabase("")->CreateCataloguedTables();
   DetectRegistryColumns();
   ASSERT_TRUE(datafile::MakeWorkTables(work, false, false));
-}
-
-void ExchangeTest::TearDown() {
-  exchange::InstallExchangeImportHooks({});
-  DataFileTest::TearDown();
 }
 
 void ExchangeTest::FillDeclaration(const std::string& folder) {

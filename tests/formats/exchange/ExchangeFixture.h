@@ -12,7 +12,6 @@ namespace vyr::test {
 class ExchangeTest : public DataFileTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // A declaration in folder: header texts, two items (the first over two
   // rows) and a packing row.

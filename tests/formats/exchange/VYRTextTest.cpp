@@ -10,6 +10,7 @@
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr {
 namespace {
@@ -151,11 +152,11 @@ TEST_F(VYRTextTest, FilesThatAreNoExchangeFilesOrBlocksWithoutEndMakeNoDataFile)
 TEST_F(VYRTextTest, RegisteredDataFilesGetTheirRegistryRow) {
   Global.OPName = "ANN";
   std::vector<std::string> filled;
-  exchange::ExchangeImportHooks hooks;
-  hooks.FillFileMgrRow = [&](DataSet& row, const std::string& path, bool, std::string&) {
-    filled.push_back(row.FieldByName("FileName").AsString() + ">" + path);
-  };
-  exchange::InstallExchangeImportHooks(hooks);
+  test::ScopedHooks hooks;
+  hooks.Install(&exchange::ExchangeImportHooks::FillFileMgrRow,
+                [&](DataSet& row, const std::string& path, bool, std::string&) {
+                  filled.push_back(row.FieldByName("FileName").AsString() + ">" + path);
+                });
   SaveLines({"::Type::VYRText", "::StartDBD::", "DBDFileName:O'Hara", "::EndDBD::"}, out + "R.TXT");
   ASSERT_TRUE(ReadVYRTextFile(out + "R.TXT", "", true, false));
   ASSERT_TRUE(ReadVYRTextFile(out + "R.TXT", "", true, false));

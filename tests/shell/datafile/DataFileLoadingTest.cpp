@@ -9,6 +9,7 @@
 #include "common/ReadOnlyPrompts.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/system/FileSystem.h"
+#include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -28,28 +29,27 @@ class DataFileLoadingTest : public test::ProgramTest {
     Global.OPName = "ANN";
     Global.LocaleCountryCode = "886";
     Global.IEType = "I";
-    DataSaveServices services;
-    services.MakeWorkTables = [this](const std::string& folder, bool headerOnly, bool noBodies) {
-      built.push_back(folder + (headerOnly || noBodies ? "?" : ""));
-      return tablesBuild;
-    };
-    services.ReadDBDFile = [this](const std::string& path, const std::string& folder, bool, bool) {
-      reads.push_back(path + " > " + folder);
-      Global.DataFileReadOnly = IsReadOnlyFile(path);
-      return readSucceeds;
-    };
-    InstallDataSaveServices(services);
-    DataFileLoadingHooks hooks;
-    hooks.RearmItemEditorReminders = [this] { ++rearms; };
-    hooks.RunEntryFormulars = [this](const std::string& mode, const std::string&, bool,
-                                     const std::string& folder) { formulas.push_back(mode + " " + folder); };
-    InstallDataFileLoadingHooks(hooks);
+    hooks.Install(&DataSaveServices::MakeWorkTables,
+                  [this](const std::string& folder, bool headerOnly, bool noBodies) {
+                    built.push_back(folder + (headerOnly || noBodies ? "?" : ""));
+                    return tablesBuild;
+                  });
+    hooks.Install(&DataSaveServices::ReadDBDFile,
+                  [this](const std::string& path, const std::string& folder, bool, bool) {
+                    reads.push_back(path + " > " + folder);
+                    Global.DataFileReadOnly = IsReadOnlyFile(path);
+                    return readSucceeds;
+                  });
+    hooks.Install(&DataFileLoadingHooks::RearmItemEditorReminders, [this] { ++rearms; });
+    hooks.Install(&DataFileLoadingHooks::RunEntryFormulars,
+                  [this](const std::string& mode, const std::string&, bool, const std::string& folder) {
+                    formulas.push_back(mode + " " + folder);
+                  });
     // A.DBD is open in the editors.
     SetCurrentDBDFile(Folder() + "A.DBD");
   }
   void TearDown() override {
-    InstallDataSaveServices({});
-    InstallDataFileLoadingHooks({});
+    hooks.Reset();
     ProgramTest::TearDown();
   }
   // A data file that starts with the data-file signature.
@@ -65,6 +65,7 @@ class DataFileLoadingTest : public test::ProgramTest {
   int rearms = 0;
   bool tablesBuild = true;
   bool readSucceeds = true;
+  test::ScopedHooks hooks;
 };
 
 TEST_F(DataFileLoadingTest, MissingFileAsksAndNoKeepsTheOpenFile) {

@@ -11,6 +11,7 @@
 #include "common/HeaderFields.h"
 #include "shell/declparams/DeclParamHooks.h"
 #include "shell/declparams/DeclTypeService.h"
+#include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -27,10 +28,6 @@ class SetImportExportModelTest : public test::ProgramTest {
     Put("EY01", "30");
     Put("EY48", "USD1,000");
     Put("EY24", "CIF");
-  }
-  void TearDown() override {
-    DeclParamServices() = {};
-    ProgramTest::TearDown();
   }
   int Role(const char* code) const { return Global.Roles.EntryField(code); }
   void Put(const char* code, const std::string& text) { WriteEntryFieldIn(Folder(), Role(code), text); }
@@ -72,9 +69,10 @@ TEST_F(SetImportExportModelTest, BillOfLadingFreightAndInsuranceRate) {
 
 TEST_F(SetImportExportModelTest, SumTotalRunsTheItemSumForBothHalves) {
   std::vector<std::string> calls;
-  DeclParamServices().SumTotalItemBody = [&](const std::string& type, bool, bool check) {
+  test::ScopedHooks hooks;
+  hooks.Install(&DeclParamHooks::SumTotalItemBody, [&](const std::string& type, bool, bool check) {
     calls.push_back(type + (check ? "+" : "-"));
-  };
+  });
   Global.IEType = "T";
   model.Show();
   model.SumTotal(true);

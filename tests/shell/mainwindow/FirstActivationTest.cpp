@@ -13,6 +13,7 @@
 #include "shell/mainwindow/MainShutdown.h"
 #include "shell/mainwindow/MainWindowState.h"
 #include "support/DbTestSupport.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr {
 namespace {
@@ -33,24 +34,23 @@ class FirstActivationTest : public test::MainDatabaseTest {
     hooks.RunCommand = [this](char letter) { run += letter; };
   }
   void TearDown() override {
-    InstallDataFileHooks({});
+    files.Reset();
     MainDatabaseTest::TearDown();
   }
   // Data-file routines that write an empty file and read any file.
   void InstallFakeDataFiles() {
-    DataFileHooks files;
-    files.MakeWorkTables = [](const std::string&, bool, bool) { return true; };
-    files.WriteDBDFile = [this](const std::string&, const std::string& path, bool, bool, bool, bool, bool,
-                                bool) {
-      written.push_back(path);
-      std::ofstream(std::filesystem::path(path)) << "DBD";
-      return true;
-    };
-    files.ReadDBDToFolder = [this](const std::string& path, const std::string&, bool, bool) {
-      read.push_back(path);
-      return true;
-    };
-    InstallDataFileHooks(files);
+    files.Install(&DataFileHooks::MakeWorkTables, [](const std::string&, bool, bool) { return true; });
+    files.Install(&DataFileHooks::WriteDBDFile,
+                  [this](const std::string&, const std::string& path, bool, bool, bool, bool, bool, bool) {
+                    written.push_back(path);
+                    std::ofstream(std::filesystem::path(path)) << "DBD";
+                    return true;
+                  });
+    files.Install(&DataFileHooks::ReadDBDToFolder,
+                  [this](const std::string& path, const std::string&, bool, bool) {
+                    read.push_back(path);
+                    return true;
+                  });
   }
   MainWindowState state;
   MainWindowHooks hooks;
@@ -58,6 +58,7 @@ class FirstActivationTest : public test::MainDatabaseTest {
   int upgrades = 0;
   bool upgradeAnswer = true;
   std::string run;
+  test::ScopedHooks files;
 };
 
 TEST_F(FirstActivationTest, OnlyTheFirstActivationRunsTheSteps) {

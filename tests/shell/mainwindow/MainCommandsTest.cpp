@@ -6,6 +6,7 @@
 #include "common/Global.h"
 #include "platform/text/TextCodec.h"
 #include "shell/mainwindow/MainWindowState.h"
+#include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -44,10 +45,6 @@ class MainCommandsTest : public test::ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     Global.LoggedIn = true;
-  }
-  void TearDown() override {
-    InstallDataFileHooks({});
-    ProgramTest::TearDown();
   }
   // The hooks recording the commands run; a command may leave a switch
   // request as an editor does.
@@ -143,13 +140,13 @@ TEST_F(MainCommandsTest, ACommandWithoutTheRightRunsNothing) {
 TEST_F(MainCommandsTest, UnsavedWorkIsSavedAfterThePauseAndStaysUnsavedWhenTheSaveFails) {
   bool saves = false;
   int writes = 0;
-  DataFileHooks files;
-  files.WriteDBDFile = [&](const std::string&, const std::string& path, bool, bool, bool, bool, bool, bool) {
-    ++writes;
-    EXPECT_EQ(path, "/data/A.DBD");
-    return saves;
-  };
-  InstallDataFileHooks(files);
+  test::ScopedHooks files;
+  files.Install(&DataFileHooks::WriteDBDFile,
+                [&](const std::string&, const std::string& path, bool, bool, bool, bool, bool, bool) {
+                  ++writes;
+                  EXPECT_EQ(path, "/data/A.DBD");
+                  return saves;
+                });
   Global.OpenDataPath = "/data/A.DBD";
   Global.OpenDataFolder = "/data/";
   Global.OpenDataName = "A.DBD";

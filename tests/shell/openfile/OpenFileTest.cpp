@@ -19,6 +19,7 @@
 #include "shell/datafile/DataFileLoading.h"
 #include "shell/openfile/DataImportHooks.h"
 #include "support/DbTestSupport.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr {
 namespace {
@@ -41,34 +42,32 @@ class OpenFileTest : public test::MainDatabaseTest {
     fs::create_directories(FolderPath() / "dbd");
     fs::create_directories(FolderPath() / "Data");
 
-    DataSaveServices services;
-    services.MakeWorkTables = [this](const std::string&, bool, bool) {
+    hooks.Install(&DataSaveServices::MakeWorkTables, [this](const std::string&, bool, bool) {
       work.clear();
       return true;
-    };
-    services.ReadDBDFile = [this](const std::string& path, const std::string&, bool, bool) {
-      std::string bytes;
-      ReadWholeFile(path, bytes);
-      work = bytes;
-      reads.push_back(NameOfFile(path));
-      return true;
-    };
-    InstallDataSaveServices(services);
-    DataFileHooks fileHooks;
-    fileHooks.WriteDBDFile = [this](const std::string&, const std::string& path, bool, bool, bool, bool, bool,
-                                    bool) { return WriteFileAtomically(path, work).Ok; };
-    InstallDataFileHooks(fileHooks);
-    DataImportHooks importHooks;
-    importHooks.ImportDataFileHeadless = [this](const std::string& source, std::string&, int keyColumn,
-                                                const std::string& groupKey, bool) {
-      std::string bytes;
-      ReadWholeFile(source, bytes);
-      imports.push_back(NameOfFile(source) + " key=" + groupKey + " column=" + std::to_string(keyColumn));
-      work += Global.MultiFileSheetMode ? "rows of " + groupKey : bytes;
-      if (nameFromData) Global.ImportedDataName = nameFromData(bytes);
-      return importSucceeds;
-    };
-    InstallDataImportHooks(importHooks);
+    });
+    hooks.Install(&DataSaveServices::ReadDBDFile,
+                  [this](const std::string& path, const std::string&, bool, bool) {
+                    std::string bytes;
+                    ReadWholeFile(path, bytes);
+                    work = bytes;
+                    reads.push_back(NameOfFile(path));
+                    return true;
+                  });
+    hooks.Install(&DataFileHooks::WriteDBDFile,
+                  [this](const std::string&, const std::string& path, bool, bool, bool, bool, bool, bool) {
+                    return WriteFileAtomically(path, work).Ok;
+                  });
+    hooks.Install(
+        &DataImportHooks::ImportDataFileHeadless,
+        [this](const std::string& source, std::string&, int keyColumn, const std::string& groupKey, bool) {
+          std::string bytes;
+          ReadWholeFile(source, bytes);
+          imports.push_back(NameOfFile(source) + " key=" + groupKey + " column=" + std::to_string(keyColumn));
+          work += Global.MultiFileSheetMode ? "rows of " + groupKey : bytes;
+          if (nameFromData) Global.ImportedDataName = nameFromData(bytes);
+          return importSucceeds;
+        });
     InstallSaveDialog([this](const SaveDialogRequest& request) {
       dialogs.push_back(request.Title + "|" + request.FileName);
       if (dialogAnswers.empty()) return std::string();
@@ -78,10 +77,7 @@ class OpenFileTest : public test::MainDatabaseTest {
     });
   }
   void TearDown() override {
-    InstallDataSaveServices({});
-    InstallDataFileHooks({});
-    InstallDataImportHooks({});
-    InstallExchangeReaders({});
+    hooks.Reset();
     InstallSaveDialog(nullptr);
     MainDatabaseTest::TearDown();
   }
@@ -113,6 +109,7 @@ class OpenFileTest : public test::MainDatabaseTest {
   std::vector<std::string> reads, imports, dialogs, dialogAnswers;
   std::function<std::string(const std::string&)> nameFromData;
   bool importSucceeds = true;
+  test::ScopedHooks hooks;
 };
 
 TEST_F(OpenFileTest, DataFileIsLoaded) {
@@ -125,16 +122,16 @@ TEST_F(OpenFileTest, DataFileIsLoaded) {
 
 TEST_F(OpenFileTest, ExchangeFileIsUnpackedAndItsDataFileOpened) {
   std::vector<std::string> calls;
-  ExchangeReaders readers;
-  readers.ReadVYRTextFile = [&](const std::string& file, const std::string& target, bool registerFiles,
-                                bool summary) {
-    calls.push_back(NameOfFile(file) + " > " + NameOfFile(target) + (registerFiles ? " reg" : "") +
-                    (summary ? " summary" : ""));
-    WriteFile("dbd/B.DBD", std::string("\x0A\x00MORVEKDATA", 12));
-    return true;
-  };
-  readers.ReadVYRXMLFile = [&](const std::string&, const std::string&, bool, bool) { return false; };
-  InstallExchangeReaders(readers);
+  test::ScopedHooks readers;
+  readers.Install(&ExchangeReaders::ReadVYRTextFile,
+                  [&](const std::string& file, const std::string& target, bool registerFiles, bool summary) {
+                    calls.push_back(NameOfFile(file) + " > " + NameOfFile(target) +
+                                    (registerFiles ? " reg" : "") + (summary ? " summary" : ""));
+                    WriteFile("dbd/B.DBD", std::string("\x0A\x00MORVEKDATA", 12));
+                    return true;
+                  });
+  readers.Install(&ExchangeReaders::ReadVYRXMLFile,
+                  [&](const std::string&, const std::string&, bool, bool) { return false; });
   EXPECT_TRUE(OpenDataFile(Folder() + "dbd/B.txt", dfkVYRText, false, "", true, true));
   EXPECT_EQ(calls, std::vector<std::string>{"B.TXT > B.txt reg"});
   EXPECT_EQ(Global.OpenDataPath, Folder() + "dbd/B.DBD");
@@ -143,7 +140,7 @@ TEST_F(OpenFileTest, ExchangeFileIsUnpackedAndItsDataFileOpened) {
   EXPECT_EQ(Global.OpenDataPath, Folder() + "dbd/B.DBD");
 
   // The program's own readers: a file that is no VYRText file says so.
-  InstallExchangeReaders({});
+  readers.Reset();
   EXPECT_FALSE(OpenDataFile(WriteFile("dbd/D.TXT", "no head line\r\n"), dfkVYRText, false, "", true, true));
   ASSERT_EQ(ui->Messages().size(), 1u);
   EXPECT_NE(ui->Messages()[0].Text.find("不是正確的 VYRText 檔。"), std::string::npos);

@@ -150,7 +150,8 @@ TEST_F(SystemSettingsTest, KeysWithProgramValuesSetThem) {
   FirstPass(
       "SaveDBDBackup=Yes\r\nSaveDBDBackupDir=/bak/\r\nCheckSaveDeclNo=yes\r\nAutoSaveToDBase=YES\r\n"
       "DOS83FileName=Yes\r\nDonotAppoint=Yes\r\nGenReportSpec=Yes\r\nComBaudRate=9600\r\n"
-      "DisplayDefaultFont=Arial\r\nTWCOFileName=TWCO2\r\nDontHintRecovery=Yes\r\nPasswordSystem=No\r\n");
+      "DisplayDefaultFont=Arial\r\nTWCOFileName=TWCO2\r\nDontHintRecovery=Yes\r\nPasswordSystem=No\r\n"
+      "AutoCopyNetWeight=Yes\r\nUsageAWBFreight=Yes\r\n");
   EXPECT_TRUE(Global.SaveDBDBackup);
   EXPECT_EQ(Global.SaveDBDBackupDir, "/bak/");
   EXPECT_TRUE(Global.CheckSaveDeclNo);
@@ -164,6 +165,10 @@ TEST_F(SystemSettingsTest, KeysWithProgramValuesSetThem) {
   EXPECT_EQ(Global.UNCOFileName, "UNCO");
   EXPECT_TRUE(TariffNotes().DonthintRecovery);
   EXPECT_FALSE(Global.PasswordSystem);
+  // The value computations' switches.
+  EXPECT_TRUE(Global.ValueSwitches.AutoCopyNetWeight);
+  EXPECT_TRUE(Global.ValueSwitches.UsageAWBFreight);
+  EXPECT_EQ(Value("UsageAWBFreight"), "Yes");
 }
 
 TEST_F(SystemSettingsTest, CustomerFtpSiteGivesHostAndPort) {

@@ -53,16 +53,15 @@ TEST_F(DataFileCommandsTest, FileManagerSearchResultOpensTheEditorThere) {
   Global.FileManager = true;
   const std::string file = DataFile("Found.DBD");
   std::vector<std::string> editors;
-  WorkFileHooks hooks;
-  hooks.ShowFileManager = [&](int) {
+  hooks.Install(&WorkFileHooks::ShowFileManager, [&](int) {
     EXPECT_TRUE(LoadOrCreateDataFile(file, false, false, false));
     return FileManagerResult{true, 3, 5, 7};
-  };
-  hooks.OpenBodyEditor = [&](int kind, int row, int field) {
+  });
+  hooks.Install(&WorkFileHooks::OpenBodyEditor, [&](int kind, int row, int field) {
     editors.push_back(std::to_string(kind) + "/" + std::to_string(row) + "/" + std::to_string(field));
-  };
-  hooks.OpenEntryEditor = [&](int entry) { editors.push_back("entry " + std::to_string(entry)); };
-  InstallWorkFileHooks(hooks);
+  });
+  hooks.Install(&WorkFileHooks::OpenEntryEditor,
+                [&](int entry) { editors.push_back("entry " + std::to_string(entry)); });
   MenuLoadDataClick(state);
   EXPECT_EQ(editors, std::vector<std::string>{"3/5/7"});
   EXPECT_EQ(state.RecentFiles, std::vector<std::string>{file});

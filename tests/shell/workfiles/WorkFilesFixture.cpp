@@ -41,28 +41,25 @@ void WorkFilesTest::SetUp() {
   Global.StartupComplete = true;
   Global.MainWindowReady = true;
 
-  DataSaveServices services;
-  services.MakeWorkTables = [this](const std::string&, bool, bool) {
+  hooks.Install(&DataSaveServices::MakeWorkTables, [this](const std::string&, bool, bool) {
     work.clear();
     return true;
-  };
-  services.ReadDBDFile = [this](const std::string& path, const std::string& folder, bool, bool) {
-    ReadWholeFile(path, work);
-    Global.DataIEType = work;
-    WriteLineFile(AddPathBackslash(folder) + "DataName.SYS", {path});
-    return true;
-  };
-  InstallDataSaveServices(services);
-  DataFileHooks fileHooks;
-  fileHooks.WriteDBDFile = [this](const std::string&, const std::string& path, bool, bool, bool, bool, bool,
-                                  bool) {
+  });
+  hooks.Install(&DataSaveServices::ReadDBDFile,
+                [this](const std::string& path, const std::string& folder, bool, bool) {
+                  ReadWholeFile(path, work);
+                  Global.DataIEType = work;
+                  WriteLineFile(AddPathBackslash(folder) + "DataName.SYS", {path});
+                  return true;
+                });
+  hooks.Install(&DataFileHooks::WriteDBDFile, [this](const std::string&, const std::string& path, bool, bool,
+                                                     bool, bool, bool, bool) {
     const std::string note = DataNameLine();
     if (refuseWrites || (!note.empty() && Big5UpperCase(NameOfPath(note)) != Big5UpperCase(NameOfPath(path))))
       return false;
     written.push_back(path);
     return WriteFileAtomically(path, work).Ok;
-  };
-  InstallDataFileHooks(fileHooks);
+  });
   InstallOpenDialog([this](const OpenDialogRequest& request) {
     OpenDialogAnswer answer;
     answer.FilterIndex = request.FilterIndex;
@@ -75,20 +72,20 @@ void WorkFilesTest::SetUp() {
 }
 
 void WorkFilesTest::TearDown() {
-  InstallDataSaveServices({});
-  InstallDataFileHooks({});
+  hooks.Reset();
   InstallOpenDialog(nullptr);
-  InstallWorkFileHooks({});
   std::error_code error;
   fs::remove_all(ToFsPath(short_), error);
   MainDatabaseTest::TearDown();
 }
 
-std::string WorkFilesTest::MasterForm(const std::string& name) {
+std::string WorkFilesTest::MasterForm(const std::string& name,
+                                      const std::function<void(const std::string& folder)>& edit) {
   const std::string source = Folder() + "form-source/";
   fs::create_directories(ToFsPath(source));
   CreateDBTTables(source);
   FillCB2F0Defaults(source);
+  if (edit) edit(source);
   const std::string path = Folder() + name;
   EXPECT_TRUE(SaveDBTFile(source, path, false));
   return path;

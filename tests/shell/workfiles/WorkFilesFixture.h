@@ -5,11 +5,13 @@
 // another file.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "shell/mainwindow/MainWindowState.h"
 #include "support/DbTestSupport.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr::test {
 
@@ -21,8 +23,10 @@ class WorkFilesTest : public MainDatabaseTest {
   // A folder with a short name, for data files the registry keeps (its
   // FilePath holds 64 bytes).
   std::string Short() const { return short_; }
-  // An empty master form written under that name in the test folder.
-  std::string MasterForm(const std::string& name);
+  // An empty master form written under that name in the test folder; edit
+  // may change its tables (in the folder it is given) before it is written.
+  std::string MasterForm(const std::string& name,
+                         const std::function<void(const std::string& folder)>& edit = {});
   // A data file whose text is its import/export type, in Short().
   std::string DataFile(const std::string& name, const std::string& ieType = "I");
   // A registry row of the data file.
@@ -39,6 +43,7 @@ class WorkFilesTest : public MainDatabaseTest {
   std::vector<std::string> written;  // paths the writer wrote
   bool refuseWrites = false;
   std::vector<std::string> openAnswers;
+  test::ScopedHooks hooks;
 
  private:
   std::string short_;
