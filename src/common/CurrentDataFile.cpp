@@ -92,7 +92,7 @@ bool SaveSlotWorkFileToDBD(int slot) {
   if (slot < 0 || slot >= kWorkFileSlotCount) return false;
   const TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
   Global.SaveOriginTag = "Tools.SaveWorkFileToDBD3";
-  return WriteDBDFile(SlotWorkDatabase(slot), info.Folder + info.Name + ".DBD", true, true, false, false,
+  return WriteDBDFile(SlotWorkDatabase(slot), DBDFilePathOf(info.Folder, info.Name), true, true, false, false,
                       false, true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/DataFilePaths.h"
 #include "common/ExportFileNames.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
@@ -12,6 +13,7 @@
 #include "common/SettingsFiles.h"
 #include "common/TextWrap.h"
 #include "common/Wording.h"
+#include "common/tables/RegistryTables.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/system/AtomicFile.h"
@@ -130,8 +132,8 @@ bool UpdateEntryParamValue(const std::string& folder, const std::string& key, co
 }
 
 void CheckDataFilePathLimits(const std::string& path, int mode, int& status, std::string& resultPath) {
-  static constexpr int kFolderLimit = 64;
-  static constexpr int kNameLimit = 30;
+  static constexpr int kFolderLimit = kRegistryFolderWidth;
+  static constexpr int kNameLimit = kRegistryNameWidth;
   status = 1;
   resultPath = path;
   const std::string folder = AddPathBackslash(Trim(FolderPart(path)));
@@ -158,7 +160,8 @@ void CheckDataFilePathLimits(const std::string& path, int mode, int& status, std
   }
   if (status == 4) return;
 
-  const std::string full = folder + name + ".DBD";
+  // Only a new file gets ".DBD"; an existing one keeps its own extension.
+  const std::string full = mode == 1 ? folder + name + ".DBD" : DBDFilePathOf(folder, name);
   if (folder.find('\'') != std::string::npos) {
     ShowMessageBox("[ " + folder + " ]" + crlf + "資料夾名稱內不可以用 ' (單引號)。"_b5, mtWarning, mbOK);
     status = 4;

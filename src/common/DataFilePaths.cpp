@@ -1,5 +1,8 @@
 #include "common/DataFilePaths.h"
 
+#include <system_error>
+
+#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
@@ -41,6 +44,24 @@ std::string RemoveFileExt(const std::string& name) {
   const auto slash = name.find_last_of(kPathDelim);
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name;
   return name.substr(0, dot);
+}
+
+std::string DBDFilePathOf(const std::string& folder, const std::string& name) {
+  const std::string bare = RemoveDBDExt(name);
+  if (bare.size() != name.size() && LocalFileExists(folder + name)) return folder + name;
+  const std::string usual = folder + bare + ".DBD";
+  if (bare.empty() || LocalFileExists(usual)) return usual;
+  // The file system tells capitals apart: a file saved elsewhere as "b.dbd"
+  // must not be shadowed by a new "b.DBD" beside it.
+  std::error_code error;
+  std::filesystem::directory_iterator entry(ToFsPath(folder.empty() ? "." : folder), error);
+  for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+    const std::string found = FromFsPath(entry->path().filename());
+    if (found.size() == bare.size() + 4 && found.compare(0, bare.size(), bare) == 0 &&
+        RemoveDBDExt(found).size() == bare.size() && LocalFileExists(folder + found))
+      return folder + found;
+  }
+  return usual;
 }
 
 std::string DriveFolderToUNCForm(const std::string& folder) {

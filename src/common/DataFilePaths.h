@@ -19,6 +19,11 @@ std::string NameOfPath(const std::string& path);
 std::string RemoveDBDExt(const std::string& name);
 // The name without its last extension (".DBD" and any other).
 std::string RemoveFileExt(const std::string& name);
+// The path of the data file <folder><name>: an existing file keeps the
+// capitals of its extension (".DBD", ".dbd", ".Dbd" ...), a file not there
+// yet gets ".DBD". A name given with its extension names that very file
+// when it exists.
+std::string DBDFilePathOf(const std::string& folder, const std::string& name);
 
 // The other forms of a folder that the routines of drive mapping give. They
 // change nothing until those routines are installed (and on this platform

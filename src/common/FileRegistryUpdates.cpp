@@ -217,7 +217,7 @@ void RepairMissingRow(const std::string& column, const std::string& table) {
   ShowInDebugMode("寫入 "_b5 + column + " 至 "_b5 + table + " 時找不到此筆資料 !"_b5 + kCrLf +
                       "資料夾名稱："_b5 + folder + kCrLf + "資料檔名稱："_b5 + name,
                   mtWarning);
-  const std::string path = folder + name + ".DBD";
+  const std::string path = DBDFilePathOf(folder, name);
   WriteDBDFile(Global.WorkDataPath, path, false, false, false, false, false, false);
   RegisterDBDFile(path);
 }

@@ -5,6 +5,7 @@
 
 #include "common/CurrentDataFile.h"
 #include "common/DataFileLocks.h"
+#include "common/DataFilePaths.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -36,7 +37,7 @@ std::string ReadOnlyUserText(const std::string& path) {
 }
 
 bool StopOnReadOnlyDataFile(const std::string& folder, const std::string& name, int slot) {
-  const std::string path = folder + name + ".DBD";
+  const std::string path = DBDFilePathOf(folder, name);
   if (!LocalFileExists(path) || !IsReadOnlyFile(path) || IsSlotDataFile(folder, name, slot)) return false;
   const int answer =
       ShowMessageBox("檔案："_b5 + path + "\r\n" + "此檔是唯讀的，可能"_b5 + ReadOnlyUserText(path) +

@@ -59,11 +59,6 @@ bool AfterSaveExportsNeedBodies() {
          Global.AutoExportT3EX;
 }
 
-// <folder><name>.DBD; a name given with its ".DBD" keeps only one.
-std::string TargetPath(const std::string& folder, const std::string& name) {
-  return folder + RemoveDBDExt(name) + ".DBD";
-}
-
 EntryRows ReadEntryRows(const std::string& database) {
   EntryRows rows;
   try {
@@ -107,7 +102,7 @@ void WriteIntoFileOnDisk(int fieldNo, const std::string& folder, const std::stri
                          const char* originTag) {
   const std::string scratch = Global.WorkToVYRDBDPath;
   if (scratch.empty()) return;
-  const std::string target = TargetPath(folder, name);
+  const std::string target = DBDFilePathOf(folder, name);
   ClearWorkFolder(scratch);
   if (MakeWorkTables(scratch, true, false) && ReadDBDToFolder(target, scratch, true, false)) {
     std::string storedNo;
@@ -160,7 +155,7 @@ void OpenDBDFilePath(int fieldNo, const std::string& expectedNo, const std::stri
   Bracket& bracket = CurrentBracket();
   bracket = Bracket{};
   if (name.empty()) return;
-  const std::string target = TargetPath(folder, name);
+  const std::string target = DBDFilePathOf(folder, name);
   const std::string label = fieldNo == DeclarationNoField() ? "報單號碼："_b5 : "訊息編號："_b5;
   const bool openFile = IsSlotDataFile(folder, name, Global.CurrentSlot);
   std::string pending;
@@ -216,7 +211,7 @@ void OpenDBDFilePath(int fieldNo, const std::string& expectedNo, const std::stri
 
 void CloseDBDFilePath(std::string& workPath, const std::string& folder, const std::string& name,
                       bool replySave, bool noConditionExports) {
-  const std::string target = TargetPath(folder, name);
+  const std::string target = DBDFilePathOf(folder, name);
   Bracket& bracket = CurrentBracket();
   Global.SaveOriginTag = "Tools.CloseDBDFilePath1";
   if (workPath.empty() || workPath == Global.WorkDataPath) {

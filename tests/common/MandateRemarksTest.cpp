@@ -84,9 +84,7 @@ TEST_F(MandateRemarksTest, NumberingRuleTakesTheFirmsNumberAndBoxFallsBackToTheF
   test::AppendRow(cb2f0, {{"Code", Variant(std::string("FI42"))},
                           {"FieldNo", Variant(std::int64_t{100})},
                           {"DoIt", Variant(true)}});
-  TableDef company = *TableCatalogue().Find("Company");
-  company.Field("Note", FieldKind::String, 60);
-  db->CreateTable(company);
+  db->CreateTable(*TableCatalogue().Find("Company"));
   Table firms("Company", "");
   firms.Open();
   test::AppendRow(firms,

@@ -159,9 +159,10 @@ TEST_F(TableRoutinesTest, ConversionTablesTheUserMaySee) {
   transfer.Close();
   Global.OPName = "anna";
   Global.VANID = "V1";
+  // In the catalogue's key order: operator, then name.
   EXPECT_EQ(
       BuildDataFileFilter(),
-      "|VYRXML 資料檔(*.XML)|*.XML|VYRTXT 資料檔(*.TXT)|*.TXT|文字資料檔 [*.TXT]|*.TXT|CSV的 CSV 資料檔 [*.csv]|*.csv"_b5);
+      "|VYRXML 資料檔(*.XML)|*.XML|VYRTXT 資料檔(*.TXT)|*.TXT|CSV的 CSV 資料檔 [*.csv]|*.csv|文字資料檔 [*.TXT]|*.TXT"_b5);
 
   // A value that looks like filter syntax is only a value.
   Global.OPName = "bob' or 'x";

@@ -34,11 +34,10 @@ class ProgramEndToEndTest : public test::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    // The file registry keeps folders of up to 64 bytes: the data folder
-    // lies under a short temporary name.
-    char pattern[] = "/tmp/vyrE2E.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    home_ = pattern;
+    // A home as deep as the test's own folder: the data folders under it are
+    // longer than the file registry once held.
+    home_ = FolderPath() / "home";
+    std::filesystem::create_directories(home_);
     setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
     SetUpProgramPaths(VYR_EXECUTABLE);

@@ -99,15 +99,15 @@ void RegisterCodeTables(Catalogue& catalogue) {
       .PrimaryKey("CCCode");
   catalogue.Add(goodsTax);
 
-  // The conversion tables users import with; rows are listed in the order
-  // they were entered.
+  // The conversion tables users import with, listed by operator and name.
   TableDef transfer{"Transfer", {}, {}};
-  transfer.Field("OPName", FieldKind::String, 8)
-      .Field("CName", FieldKind::String, 20)
+  transfer.Field("OPName", FieldKind::String, 8, true)
+      .Field("CName", FieldKind::String, 20, true)
       .Field("FilePath", FieldKind::String, 255)
       .Field("ExtName", FieldKind::String, 20)
       .Field("DataPath", FieldKind::String, 255)
-      .Field("VANID", FieldKind::String, 10);
+      .Field("VANID", FieldKind::String, 10)
+      .PrimaryKey("OPName;CName");
   catalogue.Add(transfer);
 }
 

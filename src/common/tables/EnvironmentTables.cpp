@@ -32,30 +32,74 @@ TableDef UserTable() {
   return def;
 }
 
+// One row per VAN or partner account; the key is the one the start-up
+// upgrade gives older tables (a firm may hold several accounts of a VAN).
 TableDef VanAccountTable() {
   TableDef def;
   def.Name = "XFTPID";
-  def.Field("LoginID", FieldKind::String, 20)
+  def.Field("VAN", FieldKind::String, 2, true)
+      .Field("XMode", FieldKind::String, 10, true)
+      .Field("CName", FieldKind::String, 60, true)
+      .Field("LoginID", FieldKind::String, 20)
       .Field("Password", FieldKind::String, 40)
-      .Field("SendID", FieldKind::String, 20)
-      .Field("RecvID", FieldKind::String, 20)
+      .Field("SendID", FieldKind::String, 30)
+      .Field("RecvID", FieldKind::String, 30)
       .Field("Host", FieldKind::String, 80)
       .Field("Port", FieldKind::Integer)
-      .Field("VAN", FieldKind::String, 2)
-      .Field("XMode", FieldKind::String, 10)
-      .Field("CName", FieldKind::String, 60);
+      .Field("Note", FieldKind::String, 50)
+      .Field("RX", FieldKind::String, 1)
+      .Field("TX", FieldKind::String, 1)
+      .PrimaryKey("VAN;XMode;CName");
   return def;
 }
 
+// The own company's rows, in the structure the start-up upgrade rebuilds an
+// old table to.
 TableDef CompanyTable() {
   TableDef def;
   def.Name = "Company";
-  def.Field("Name", FieldKind::String, 80)
-      .Field("ShortName", FieldKind::String, 20)
-      .Field("EDIPath", FieldKind::String, 255)
-      .Field("BrokerBox", FieldKind::String, 20)
-      .Field("CName", FieldKind::String, 60)
-      .Field("BusinessID", FieldKind::String, 10);
+  const struct {
+    const char* Name;
+    int Size;
+  } texts[] = {{"Name", 80},
+               {"NameE", 40},
+               {"Address", 50},
+               {"AddressE", 50},
+               {"TelNo", 20},
+               {"FaxNo", 20},
+               {"ZipCode", 5},
+               {"Leader", 8},
+               {"LeaderE", 20},
+               {"LeaderIDNo", 10},
+               {"LeaderTelNo", 20},
+               {"BrokerBox", 20},
+               {"BrokerName", 8},
+               {"BrokerID", 5},
+               {"AEONo", 20},
+               {"BusinessID", 10},
+               {"TaxNo", 10},
+               {"PostageID", 8},
+               {"PostageName", 30},
+               {"HealthInsuranceID", 10},
+               {"LaborInsuranceID", 10},
+               {"Note", 50},
+               {"ShortName", 20},
+               {"UserID", 10},
+               {"Password", 10},
+               {"SendBox", 10},
+               {"ReceiveBox", 10},
+               {"SenderID", 39},
+               {"SenderCode", 4},
+               {"ReceiverID", 39},
+               {"ReceiverCode", 4},
+               {"Code", 8},
+               {"CName", 60},
+               {"EMail", 50},
+               {"EDIPath", 255}};
+  for (const auto& text : texts) def.Field(text.Name, FieldKind::String, text.Size);
+  def.Field("AYear", FieldKind::Integer);
+  for (const char* sequence : {"ASEQ", "ASEQEnd", "ISEQ", "ISEQEnd", "ESEQ", "ESEQEnd"})
+    def.Field(sequence, FieldKind::String, 5);
   return def;
 }
 

@@ -18,6 +18,7 @@ void RegisterReferenceTables(Catalogue& catalogue) {
   TableDef sayUnits{"SayUnits", {}, {}};
   sayUnits.Field("Unit", FieldKind::String, 10, true)
       .Field("FullUnit", FieldKind::String, 40)
+      .Field("Note", FieldKind::String, 30)
       .PrimaryKey("Unit");
   catalogue.Add(sayUnits);
 

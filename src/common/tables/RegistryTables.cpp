@@ -16,9 +16,9 @@ using K = FieldKind;
 TableDef FileMgrDefinition() {
   TableDef def;
   def.Name = "FileMgr";
-  def.Field("FilePath", K::String, 64, true)
-      .Field("FileName", K::String, 30, true)
-      .Field("OPName", K::String, 8)
+  def.Field("FilePath", K::String, kRegistryFolderWidth, true)
+      .Field("FileName", K::String, kRegistryNameWidth, true)
+      .Field("OPName", K::String, 8, true)
       .Field("IEType", K::String, 1)
       .Field("Customer", K::String, 8)
       .Field("CreateDate", K::Date)
@@ -61,6 +61,7 @@ TableDef FileMgrDefinition() {
       .Field("Status", K::String, 2)
       .Field("SendDate", K::Date)
       .Field("EDIPrinted", K::String, 1)
+      .Field("VYRMTimes", K::Integer)
       .Field("Origin", K::String, 2)
       .Field("FileSize", K::Integer)
       .Field("ItemNo", K::Integer)
@@ -72,7 +73,14 @@ TableDef FileMgrDefinition() {
       .Field("Note5", K::String, 8)
       // A row is one operator's entry of a data file.
       .PrimaryKey("FilePath;FileName;OPName")
-      .Index("ByAppNo", "AppNo");
+      .Index("CustomerKey", "Customer;FileName", true)
+      .Index("AppDateKey", "AppDate", true, true)
+      .Index("CreateDateKey", "CreateDate", true, true)
+      .Index("FileNameKey", "FileName", true)
+      .Index("OKDateKey", "OKDate;FileName", true, true)
+      .Index("OPKey", "OPName;FileName", true)
+      .Index("IETypeKey", "IEType;FileName", true)
+      .Index("AppNoKey", "AppNo", true, true);
   return def;
 }
 
@@ -101,8 +109,8 @@ TableDef EDIBaseDefinition() {
       .Field("MAWBNo", K::String, 16)
       .Field("HAWBNo", K::String, 16)
       .Field("DeclDate", K::Date)
-      .Field("DBDFilePath", K::String, 64)
-      .Field("DBDFileName", K::String, 30)
+      .Field("DBDFilePath", K::String, kRegistryFolderWidth)
+      .Field("DBDFileName", K::String, kRegistryNameWidth)
       .Field("RCVDateTime", K::DateTime)
       .Field("LastMsg", K::String, 10)
       .Field("RCVBytes", K::Integer)

@@ -8,6 +8,13 @@ namespace vyr {
 
 class Catalogue;
 
+// The bytes a registered data file's folder (with its delimiter) and bare
+// name may have: FileMgr.FilePath and FileName, and every column that copies
+// them (the archives, FileXRep, the declaration and message logs' DBDFilePath
+// and DBDFileName). Linux data folders run long.
+inline constexpr int kRegistryFolderWidth = 255;
+inline constexpr int kRegistryNameWidth = 100;
+
 void RegisterRegistryTables(Catalogue& catalogue);
 
 // Sets Global.FileMgrHas and Global.EDIBaseHas from the tables of the main

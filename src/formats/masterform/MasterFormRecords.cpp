@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/ReadWriteLog.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
@@ -255,6 +256,19 @@ DbtRecord RecordOfRow(DataSet& table) {
 }
 
 bool AppendRecord(Table& table, const DbtRecord& record) {
+  // A text column narrower than its text (a table of an older build that
+  // could only be emptied) would cut it without a word: the row is refused.
+  for (const auto& [column, value] : record.Values()) {
+    const Field* field = table.FindField(column);
+    if (!field || field->DataType() != FieldKind::String || field->Size() <= 0 || value.IsNull()) continue;
+    const std::size_t length = value.AsString().size();
+    if (length <= static_cast<std::size_t>(field->Size())) continue;
+    LogReadWriteError(table.TableName() + "." + column + ": a text of " + std::to_string(length) +
+                          " bytes is longer than the " + std::to_string(field->Size()) +
+                          " bytes the column holds; the row is not stored",
+                      true);
+    return false;
+  }
   try {
     table.Append();
     for (const auto& [column, value] : record.Values()) {

@@ -76,7 +76,8 @@ bool WriteDbtRecord(const DbtTableLayout& layout, DbtFileWriter& file, std::stri
 // The current row of a table as a record (every column, Null included).
 DbtRecord RecordOfRow(DataSet& table);
 // Appends the record as a new row; false (the row dropped) when the database
-// refuses it, such as a duplicate key.
+// refuses it, such as a duplicate key, or when a text is longer than its
+// column (logged and shown: the text is never cut).
 bool AppendRecord(Table& table, const DbtRecord& record);
 
 }  // namespace vyr

@@ -93,7 +93,9 @@ TableDef EntriesDef() {
       .Field("CopyDo", FieldKind::Boolean)
       .Field("LogicCheckMode", FieldKind::String, 5)
       .Field("FormularMode", FieldKind::String, 1)
-      .Field("Formular", FieldKind::String, 80);
+      // As long as the designer writes it: the master-form file holds texts
+      // of up to 32767 bytes.
+      .Field("Formular", FieldKind::Memo);
   AddLookupColumns(def, false);
   def.Field("SourceNo", FieldKind::Integer)
       .Field("Note", FieldKind::String, 40)
@@ -123,7 +125,7 @@ TableDef BodyFieldsDef() {
   for (const char* flag : {"Hide", "SubTotal", "SumLine", "Unicode", "UseDOZ", "SuspendFormular", "EnterCopy",
                            "ExitCopy", "AutoEditMode", "KeepBackUnit", "CopyClear", "SumField"})
     def.Field(flag, FieldKind::Boolean);
-  def.Field("FormularMode", FieldKind::String, 1).Field("Formular", FieldKind::String, 80);
+  def.Field("FormularMode", FieldKind::String, 1).Field("Formular", FieldKind::Memo);
   AddLookupColumns(def, true);
   def.Field("Note", FieldKind::String, 40)
       .PrimaryKey("Type;FieldNo")

@@ -236,18 +236,32 @@ void Database::DropColumn(const std::string& table, const std::string& field) {
 
 void Database::ModifyColumn(const std::string& table, const FieldDef& field) {
   TableDef def = Definition(table);
-  bool found = false;
+  const FieldDef* changed = nullptr;
   for (FieldDef& existing : def.Fields) {
     if (SameName(existing.Name, field.Name)) {
       existing.Kind = field.Kind;
       existing.Size = field.Size;
-      found = true;
+      changed = &existing;
     }
   }
-  if (!found) ThrowDbError(DbErrorKind::InvalidName, field.Name);
+  if (!changed) ThrowDbError(DbErrorKind::InvalidName, field.Name);
+  // The column keeps what the caller does not change: its name as stored,
+  // whether it is required, and its default. The other text columns keep the
+  // widths they have, not the catalogue's, when the table is rebuilt.
+  std::string defaultSql;
+  for (const ColumnInfo& column : connection_->Columns(def.Name)) {
+    if (SameName(column.Def.Name, field.Name)) {
+      defaultSql = column.DefaultSql;
+      continue;
+    }
+    for (FieldDef& other : def.Fields)
+      if (SameName(other.Name, column.Def.Name) && other.Kind == FieldKind::String &&
+          column.Def.Kind == FieldKind::String && column.Def.Size > 0)
+        other.Size = column.Def.Size;
+  }
   FinishStreams();
   statements_.clear();
-  const std::string sql = GetDialect().ModifyColumnSql(def.Name, field);
+  const std::string sql = GetDialect().ModifyColumnSql(def.Name, *changed, defaultSql);
   if (!sql.empty())
     connection_->Execute(sql);
   else
@@ -261,13 +275,16 @@ void Database::RebuildTable(const std::string& table, const TableDef& newDef) {
   const TableInfo info = Describe(table);
   TableDef temp = newDef;
   temp.Name = info.Name + "$new";
+  TableDef placed = newDef;
+  placed.Name = info.Name;
   const Dialect& dialect = GetDialect();
+  // Index names carry the table's name and a rename does not change them: the
+  // indexes are made once the new table has its final name, so that a table
+  // can be rebuilt again.
+  const std::vector<std::string> indexes = dialect.CreateTableSql(placed);
   RunInTransaction(
       [&] {
-        for (const std::string& sql : dialect.CreateTableSql(temp)) {
-          // Index names carry the table's name; the final rename keeps them apart.
-          connection_->Execute(sql);
-        }
+        connection_->Execute(dialect.CreateTableSql(temp).front());
         std::string columns;
         for (const FieldDef& field : info.Fields) AppendListItem(columns, dialect.Quote(field.Name), ", ");
         if (info.HasOrderColumn && !temp.PrimaryIndex()) columns += ", " + dialect.Quote(kOrderColumn);
@@ -275,6 +292,7 @@ void Database::RebuildTable(const std::string& table, const TableDef& newDef) {
                              columns + " FROM " + dialect.Quote(info.Name));
         connection_->Execute("DROP TABLE " + dialect.Quote(info.Name));
         connection_->Execute(dialect.RenameTableSql(temp.Name, info.Name));
+        for (std::size_t i = 1; i < indexes.size(); ++i) connection_->Execute(indexes[i]);
       },
       false);
 }

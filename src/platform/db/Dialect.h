@@ -36,8 +36,10 @@ class Dialect {
   std::string AddColumnSql(const std::string& table, const FieldDef& field) const;
   std::string DropColumnSql(const std::string& table, const std::string& field) const;
   // Empty when the engine cannot change a column in place (the table is then
-  // rebuilt).
-  virtual std::string ModifyColumnSql(const std::string& table, const FieldDef& field) const = 0;
+  // rebuilt). A required field stays NOT NULL; defaultSql (the column's
+  // default as the engine reports it, empty for none) is kept.
+  virtual std::string ModifyColumnSql(const std::string& table, const FieldDef& field,
+                                      const std::string& defaultSql) const = 0;
   virtual std::string IndexColumn(const std::string& field, const IndexDef& index) const;
   // The row identity the cursors use for a table without a key.
   virtual std::string RowIdExpression() const = 0;
@@ -61,7 +63,9 @@ class SqliteDialect : public Dialect {
   std::string ColumnType(const FieldDef& field) const override;
   std::string IndexColumn(const std::string& field, const IndexDef& index) const override;
   std::string IndexName(const std::string& table, const std::string& index) const override;
-  std::string ModifyColumnSql(const std::string&, const FieldDef&) const override { return {}; }
+  std::string ModifyColumnSql(const std::string&, const FieldDef&, const std::string&) const override {
+    return {};
+  }
   std::string RowIdExpression() const override { return "rowid"; }
   std::string ForUpdateClause() const override { return {}; }
   int KeyViolationCode() const override;
@@ -78,7 +82,8 @@ class MariaDbDialect : public Dialect {
   std::string TableOptions() const override;
   std::string IndexColumn(const std::string& field, const IndexDef& index) const override;
   std::string IndexName(const std::string& table, const std::string& index) const override;
-  std::string ModifyColumnSql(const std::string& table, const FieldDef& field) const override;
+  std::string ModifyColumnSql(const std::string& table, const FieldDef& field,
+                              const std::string& defaultSql) const override;
   std::string RowIdExpression() const override;
   std::string ForUpdateClause() const override { return " FOR UPDATE"; }
   int KeyViolationCode() const override;

@@ -39,6 +39,9 @@ struct ColumnInfo {
   FieldDef Def;
   std::string DeclaredType;
   int KeyPosition = 0;  // 1-based position in the primary key; 0 when not in it
+  // The column's default as the server's own SQL text ("'T'", "0"); empty
+  // when it has none. The local engine's tables never carry one.
+  std::string DefaultSql;
 };
 
 class Connection {

@@ -40,8 +40,16 @@ std::string MariaDbDialect::IndexColumn(const std::string& field, const IndexDef
 
 std::string MariaDbDialect::IndexName(const std::string&, const std::string& index) const { return index; }
 
-std::string MariaDbDialect::ModifyColumnSql(const std::string& table, const FieldDef& field) const {
-  return "ALTER TABLE " + Quote(table) + " MODIFY COLUMN " + Quote(field.Name) + " " + ColumnType(field);
+std::string MariaDbDialect::ModifyColumnSql(const std::string& table, const FieldDef& field,
+                                            const std::string& defaultSql) const {
+  // MODIFY COLUMN replaces the whole column definition: what is not said
+  // again (NOT NULL, the default) is dropped. The default is the server's
+  // own text from its catalogue, not a value of the program.
+  std::string sql =
+      "ALTER TABLE " + Quote(table) + " MODIFY COLUMN " + Quote(field.Name) + " " + ColumnType(field);
+  if (field.Required) sql += " NOT NULL";
+  if (!defaultSql.empty()) sql += " DEFAULT " + defaultSql;
+  return sql;
 }
 
 std::string MariaDbDialect::RowIdExpression() const { return Quote(kRowIdColumn); }

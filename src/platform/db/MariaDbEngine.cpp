@@ -349,7 +349,8 @@ class MariaDbConnection : public Connection {
   std::vector<ColumnInfo> Columns(const std::string& table) override {
     std::vector<ColumnInfo> columns;
     auto stmt = Prepare(
-        "SELECT COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+        "SELECT COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT FROM information_schema.COLUMNS WHERE "
+        "TABLE_SCHEMA = "
         "DATABASE() "
         "AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION");
     stmt->Bind(0, DbValue::Text(table));
@@ -358,6 +359,9 @@ class MariaDbConnection : public Connection {
       info.DeclaredType = std::string(stmt->Column(1).Bytes);
       info.Def = ParseColumnType(stmt->Column(0).Bytes, info.DeclaredType);
       info.Def.Required = stmt->Column(2).Bytes == "NO";
+      // "NULL" is the default of a nullable column said aloud: no default.
+      const DbValueView fallback = stmt->Column(3);
+      if (!fallback.IsNull() && fallback.Bytes != "NULL") info.DefaultSql = std::string(fallback.Bytes);
       columns.push_back(info);
     }
     auto keys = Prepare(

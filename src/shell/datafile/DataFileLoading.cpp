@@ -109,9 +109,9 @@ bool LoadOrCreateDataFile(const std::string& path, bool confirmed, bool autoCrea
   std::string name;
   if (ready) {
     ReleaseDataFileUserLock();
-    // The open name carries ".DBD" once, whatever capitals the path had.
+    // An existing file keeps its own name; a new one carries ".DBD" once.
     name = RemoveDBDExt(NameOfPath(path));
-    std::string fullPath = FolderOfPath(path) + name + ".DBD";
+    std::string fullPath = exists ? path : FolderOfPath(path) + name + ".DBD";
     if (Global.DatabaseIsUNC || Global.DatabaseMode == 1) fullPath = ToUNCFileName(fullPath);
     SetCurrentDBDFile(fullPath);
     if (Global.DefaultDataPath.empty()) Global.DefaultDataPath = Global.OpenDataFolder;

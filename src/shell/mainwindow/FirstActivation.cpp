@@ -144,7 +144,7 @@ bool OpenAutomationDataFile(MainWindowState& state, const MainWindowHooks& hooks
   std::string folder = FolderOfPath(Global.CommandArg1);
   if (folder.empty()) folder = Global.OpenDataFolder;
   const std::string name = RemoveFileExt(NameOfPath(Global.CommandArg1));
-  const std::string path = folder + name + ".DBD";
+  const std::string path = DBDFilePathOf(folder, name);
   const std::string work = Global.WorkDataPath;
   if (createFirst) {
     ClearWorkFolder(work);

@@ -5,6 +5,7 @@
 
 #include "common/CurrentDataFile.h"
 #include "common/DataFileLocks.h"
+#include "common/DataFilePaths.h"
 #include "common/ExportDBaseFormats.h"
 #include "common/Global.h"
 #include "common/SettingsFiles.h"
@@ -47,7 +48,7 @@ void ReturnToFirstSlot() {
   if (slot.Name.empty())
     ClearCurrentDBDFile();
   else
-    SetCurrentDBDFile(slot.Folder + slot.Name + ".DBD");
+    SetCurrentDBDFile(DBDFilePathOf(slot.Folder, slot.Name));
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ class Conversion {
       // "A.2") stay two files.
       const std::string name = RemoveDBDExt(NameOfPath(target));
       if (name.empty()) return false;
-      path = FolderOfPath(target) + name + ".DBD";
+      path = DBDFilePathOf(FolderOfPath(target), NameOfPath(target));
       if (!LocalFileExists(path)) break;
       const int answer =
           options_.OverwriteDataFiles
@@ -240,9 +240,9 @@ class Conversion {
     // plain file names, so every group lands in the folder the user chose.
     const std::string keyName = SafeDataFileName(Global.MultiFileKey);
     const auto& read = InstalledDataSaveServices().ReadDBDFile;
-    if (options_.OverwriteDataFiles && !keyName.empty() &&
-        LocalFileExists(targetFolder_ + keyName + ".DBD") && read) {
-      read(targetFolder_ + keyName + ".DBD", Global.WorkDataPath, false, false);
+    const std::string existing = keyName.empty() ? std::string() : DBDFilePathOf(targetFolder_, keyName);
+    if (options_.OverwriteDataFiles && !keyName.empty() && LocalFileExists(existing) && read) {
+      read(existing, Global.WorkDataPath, false, false);
     } else {
       RunNewFileFormulas("");
     }

@@ -5,6 +5,7 @@
 
 #include "common/CurrentDataFile.h"
 #include "common/DataFileLocks.h"
+#include "common/DataFilePaths.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -50,7 +51,7 @@ std::string WithDBDExtension(const std::string& path) {
   const std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash)
                                ? trimmed.substr(0, dot)
                                : trimmed;
-  return stem.empty() ? std::string() : stem + ".DBD";
+  return stem.empty() ? std::string() : DBDFilePathOf(FolderOfPath(stem), NameOfPath(stem));
 }
 
 // Loads the master form named by the working row when it is another one:

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "common/DataFilePaths.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/NumberTexts.h"
@@ -88,7 +89,8 @@ void ReadOpenFileSlots(const SettingSection& section) {
     ReadOpenFileSlot(slot, section);
     const TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
     // A data file deleted since it was opened leaves no slot behind.
-    if (!info.Name.empty() && !LocalFileExists(info.Folder + info.Name + ".DBD")) ClearWorkFileSlot(slot);
+    if (!info.Name.empty() && !LocalFileExists(DBDFilePathOf(info.Folder, info.Name)))
+      ClearWorkFileSlot(slot);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "common/MessageBox.h"
 #include "common/SettingsFiles.h"
 #include "common/tables/RegistryTables.h"
+#include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
@@ -44,6 +45,37 @@ void WidenIfNarrow(UpgradePass& pass, const std::string& table, const std::strin
 
 int Width(const FieldDef* column) { return column && column->Kind == FieldKind::String ? column->Size : 0; }
 
+// The columns that hold a registered data file's folder and name are widened
+// to what the registry holds, so that a long folder is neither refused nor
+// cut in any of them.
+void WidenFileColumns(UpgradePass& pass, const std::string& table, const char* folderColumn,
+                      const char* nameColumn) {
+  const auto columns = OpenForProbe(pass, table);
+  if (!columns) return;
+  if (ProbeColumn(*columns, folderColumn)) WidenIfNarrow(pass, table, folderColumn, kRegistryFolderWidth);
+  if (ProbeColumn(*columns, nameColumn)) WidenIfNarrow(pass, table, nameColumn, kRegistryNameWidth);
+}
+
+// A text column that must hold texts of any length becomes a memo; a failure
+// holds back the pass date.
+void MakeMemo(UpgradePass& pass, const std::string& table, const char* column) {
+  const auto columns = OpenForProbe(pass, table);
+  if (!columns) return;
+  const FieldDef* existing = ProbeColumn(*columns, column);
+  if (!existing || existing->Kind != FieldKind::String) return;
+  try {
+    pass.Db->ModifyColumn(table, {existing->Name, FieldKind::Memo, 0, existing->Required});
+  } catch (const std::exception&) {
+    pass.Failed = true;
+  }
+}
+
+// The width the catalogue gives a text column (0 when it has none).
+int CatalogueWidth(const char* table, const char* column) {
+  const TableDef* def = TableCatalogue().Find(table);
+  return Width(def ? def->FindField(column) : nullptr);
+}
+
 // Sets every row's column to one value (the default of a new right).
 void SetAllRows(UpgradePass& pass, const std::string& table, const std::string& column, const char* value) {
   try {
@@ -65,6 +97,7 @@ int NoteDefineWidth(int n) {
 }
 
 void CheckFileMgr(UpgradePass& pass, const std::vector<FieldDef>& c) {
+  WidenFileColumns(pass, "FileMgr", "FilePath", "FileName");
   // The registry's own flags are those the registry routines detect; the
   // pass adds the widths and the columns only it reads.
   DetectRegistryColumns();
@@ -92,6 +125,7 @@ void CheckFileMgr(UpgradePass& pass, const std::vector<FieldDef>& c) {
 }
 
 void CheckArchive(UpgradePass& pass, const std::string& table) {
+  WidenFileColumns(pass, table, "FilePath", "FileName");
   const FileMgrColumnFlags& has = Global.FileMgrHas;
   const bool sea = !Global.AirEdition;
   const struct {
@@ -112,6 +146,9 @@ void CheckArchive(UpgradePass& pass, const std::string& table) {
 }
 
 void CheckUserTable(UpgradePass& pass) {
+  // Passwords are kept as salted hashes, longer than the clear passwords the
+  // column was first made for.
+  WidenIfNarrow(pass, "VYRPSW", "Password", CatalogueWidth("VYRPSW", "Password"));
   // New rights start as the original engine's defaults gave them to every
   // existing user.
   const struct {
@@ -134,6 +171,7 @@ void CheckUserTable(UpgradePass& pass) {
 }
 
 void CheckMessageRegistry(UpgradePass& pass, const std::vector<FieldDef>& first) {
+  WidenFileColumns(pass, "X000Base", "DBDFilePath", "DBDFileName");
   Global.X000BaseHasCustomer = ProbeColumn(first, "Customer", 10);
   Global.X000BaseHasVANID = ProbeColumn(first, "VANID", 1);
   Global.X000BaseHasAPUnit = ProbeColumn(first, "APUnit", 2);
@@ -270,6 +308,12 @@ bool CheckTableColumns(UpgradePass& pass, const std::string& table) {
     CheckArchive(pass, table);
   } else if (SameName(table, "VYRPSW")) {
     CheckUserTable(pass);
+  } else if (SameName(table, "EDIBase")) {
+    WidenFileColumns(pass, table, "DBDFilePath", "DBDFileName");
+  } else if (SameName(table, "CB21") || SameName(table, "CB22")) {
+    // Master-form tables kept in the database hold formulas as long as the
+    // designer writes them.
+    MakeMemo(pass, table, "Formular");
   } else if (SameName(table, "X000Base")) {
     CheckMessageRegistry(pass, *columns);
   } else if (SameName(table, "X102Base") || SameName(table, "X402Base") || SameName(table, "X901Base") ||

@@ -10,7 +10,7 @@
 namespace vyr {
 
 // Runs the column rules of the table (FileMgr, FileBak, FileBak_<year>,
-// FileXRep, VYRPSW, X000Base, X102Base, ... CurrPool). False when the table
+// FileXRep, VYRPSW, X000Base, EDIBase, X102Base, ... CurrPool, CB21, CB22). False when the table
 // could not be opened (a table the database does not have counts as nothing
 // to do and gives true).
 bool CheckTableColumns(UpgradePass& pass, const std::string& table);

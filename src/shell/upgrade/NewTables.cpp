@@ -7,28 +7,8 @@ namespace vyr {
 
 namespace {
 
-// The VAN account table as the upgrade first made it; the catalogue's
-// definition takes its place once the table is catalogued.
-TableDef VanAccountDefinition() {
-  TableDef def;
-  def.Name = "XFTPID";
-  def.Field("VAN", FieldKind::String, 1, true)
-      .Field("XMode", FieldKind::String, 8, true)
-      .Field("CName", FieldKind::String, 40)
-      .Field("LoginID", FieldKind::String, 15)
-      .Field("Password", FieldKind::String, 15)
-      .Field("SendID", FieldKind::String, 30)
-      .Field("RecvID", FieldKind::String, 30)
-      .Field("Host", FieldKind::String, 50)
-      .Field("Port", FieldKind::Integer)
-      .Field("Note", FieldKind::String, 50)
-      .PrimaryKey("VAN;XMode");
-  return def;
-}
-
-bool CreateFromCatalogue(UpgradePass& pass, const char* table, const TableDef* fallback, bool failureCounts) {
+bool CreateFromCatalogue(UpgradePass& pass, const char* table, bool failureCounts) {
   const TableDef* def = TableCatalogue().Find(table);
-  if (!def) def = fallback;
   try {
     if (def) pass.Db->CreateTable(*def);
     if (def) return true;
@@ -40,18 +20,11 @@ bool CreateFromCatalogue(UpgradePass& pass, const char* table, const TableDef* f
 
 }  // namespace
 
-bool CreateXFTPIDTable(UpgradePass& pass) {
-  const TableDef fallback = VanAccountDefinition();
-  return CreateFromCatalogue(pass, "XFTPID", &fallback, true);
-}
+bool CreateXFTPIDTable(UpgradePass& pass) { return CreateFromCatalogue(pass, "XFTPID", true); }
 
-bool CreateVRDiskTable(UpgradePass& pass) {
-  return CreateFromCatalogue(pass, "VRDisk", nullptr, pass.Shared);
-}
+bool CreateVRDiskTable(UpgradePass& pass) { return CreateFromCatalogue(pass, "VRDisk", pass.Shared); }
 
-bool CreateLoginSNoTable(UpgradePass& pass) {
-  return CreateFromCatalogue(pass, "LoginSNo", nullptr, pass.Shared);
-}
+bool CreateLoginSNoTable(UpgradePass& pass) { return CreateFromCatalogue(pass, "LoginSNo", pass.Shared); }
 
 void UpgradeX101ContactColumns(UpgradePass& pass) {
   const auto columns = OpenForProbe(pass, "X101_1");

@@ -2,120 +2,23 @@
 
 #include <algorithm>
 
+#include "platform/db/Catalogue.h"
+
 namespace vyr {
 
 namespace {
 
 using K = FieldKind;
 
-TableDef CompanyDefinition() {
-  TableDef def;
-  def.Name = "Company";
-  const struct {
-    const char* Name;
-    int Size;
-  } texts[] = {{"Name", 40},
-               {"NameE", 40},
-               {"Address", 50},
-               {"AddressE", 50},
-               {"TelNo", 20},
-               {"FaxNo", 20},
-               {"ZipCode", 5},
-               {"Leader", 8},
-               {"LeaderE", 20},
-               {"LeaderIDNo", 10},
-               {"LeaderTelNo", 20},
-               {"BrokerBox", 4},
-               {"BrokerName", 8},
-               {"BrokerID", 5},
-               {"AEONo", 20},
-               {"BusinessID", 8},
-               {"TaxNo", 10},
-               {"PostageID", 8},
-               {"PostageName", 30},
-               {"HealthInsuranceID", 10},
-               {"LaborInsuranceID", 10},
-               {"Note", 50},
-               {"ShortName", 12},
-               {"UserID", 10},
-               {"Password", 10},
-               {"SendBox", 10},
-               {"ReceiveBox", 10},
-               {"SenderID", 39},
-               {"SenderCode", 4},
-               {"ReceiverID", 39},
-               {"ReceiverCode", 4},
-               {"Code", 8},
-               {"CName", 40},
-               {"EMail", 50},
-               {"EDIPath", 60}};
-  for (const auto& text : texts) def.Field(text.Name, K::String, text.Size);
-  def.Field("AYear", K::Integer);
-  for (const char* sequence : {"ASEQ", "ASEQEnd", "ISEQ", "ISEQEnd", "ESEQ", "ESEQEnd"})
-    def.Field(sequence, K::String, 5);
-  return def;
-}
-
-TableDef FileMgrDefinition(int customerCodeWidth) {
-  TableDef def;
-  def.Name = "FileMgr";
-  def.Field("FilePath", K::String, 64, true)
-      .Field("FileName", K::String, 30, true)
-      .Field("OPName", K::String, 8, true)
-      .Field("IEType", K::String, 1)
-      .Field("Customer", K::String, customerCodeWidth)
-      .Field("CreateDate", K::Date)
-      .Field("AppType", K::String, 2)
-      .Field("AppNo", K::String, 14)
-      .Field("AppDate", K::Date)
-      .Field("OKDate", K::Date)
-      .Field("IEDate", K::Date)
-      .Field("AppWay", K::String, 2)
-      .Field("BrokerBox", K::String, 4)
-      .Field("BrokerID", K::String, 5)
-      .Field("VCode", K::String, 12)
-      .Field("Flights", K::String, 12)
-      .Field("Times", K::Integer)
-      .Field("Note", K::String, 40)
-      .Field("ToDoList", K::Memo)
-      .Field("Description", K::String, 40)
-      .Field("Stock", K::String, 8)
-      .Field("TotalQTY", K::Integer)
-      .Field("TotalQTYUnit", K::String, 6)
-      .Field("InvoiceNo", K::String, 20)
-      .Field("Consignee", K::String, 40)
-      .Field("Country", K::String, 5)
-      .Field("Port", K::String, 5)
-      .Field("Shipper", K::String, 10)
-      .Field("CustomNo", K::String, 15)
-      .Field("OrderNo", K::String, 12)
-      .Field("SeaAir", K::String, 1)
-      .Field("TaxAmount", K::Float)
-      .Field("ImportDate", K::Date)
-      .Field("EDIPrinted", K::String, 1)
-      .Field("VYRMTimes", K::Integer)
-      .Field("NetWeight", K::Float)
-      .Field("GrossWeight", K::Float)
-      .Field("ContainerNo", K::Integer)
-      .Field("MAWBNo", K::String, 16)
-      .Field("HAWBNo", K::String, 16)
-      .Field("SONo", K::String, 4)
-      .Field("Registration", K::String, 6)
-      .Field("ManifestNo", K::String, 4)
-      .Field("Status", K::String, 2)
-      .Field("SendDate", K::Date)
-      .Field("Origin", K::String, 2)
-      .Field("FileSize", K::Integer)
-      .Field("ItemNo", K::Integer)
-      .PrimaryKey("FilePath;FileName;OPName")
-      .Index("CustomerKey", "Customer;FileName", true)
-      .Index("AppDateKey", "AppDate", true, true)
-      .Index("CreateDateKey", "CreateDate", true, true)
-      .Index("FileNameKey", "FileName", true)
-      .Index("OKDateKey", "OKDate;FileName", true, true)
-      .Index("OPKey", "OPName;FileName", true)
-      .Index("IETypeKey", "IEType;FileName", true)
-      .Index("AppNoKey", "AppNo", true, true);
+// A table the catalogue defines is rebuilt to the catalogue's definition,
+// the customer code at the width this database uses.
+TableDef CataloguedDefinition(const char* table, const char* customerColumn, int customerCodeWidth) {
+  const TableDef* catalogued = TableCatalogue().Find(table);
+  if (!catalogued) return {};
+  TableDef def = *catalogued;
+  if (customerColumn && customerCodeWidth > 0)
+    for (FieldDef& field : def.Fields)
+      if (SameName(field.Name, customerColumn)) field.Size = customerCodeWidth;
   return def;
 }
 
@@ -174,34 +77,16 @@ TableDef FirmDefinition() {
 TableDef RebuildDefinition(int kind, int customerCodeWidth) {
   TableDef def;
   switch (kind) {
-    case 0: return CompanyDefinition();
-    case 1: return FileMgrDefinition(customerCodeWidth);
+    case 0: return CataloguedDefinition("Company", nullptr, customerCodeWidth);
+    case 1: return CataloguedDefinition("FileMgr", "Customer", customerCodeWidth);
     case 2: return FirmDefinition();
-    case 3:
-      def.Name = "Transfer";
-      def.Field("OPName", K::String, 8, true)
-          .Field("CName", K::String, 8, true)
-          .Field("FilePath", K::String, 64)
-          .Field("ExtName", K::String, 12)
-          .Field("DataPath", K::String, 64)
-          .PrimaryKey("OPName;CName");
-      return def;
-    case 4:
-      def.Name = "Customer";
-      def.Field("Code", K::String, customerCodeWidth, true)
-          .Field("CName", K::String, 40)
-          .Field("User", K::Memo)
-          .Field("ToDoList", K::Memo)
-          .PrimaryKey("Code");
-      return def;
+    case 3: return CataloguedDefinition("Transfer", nullptr, customerCodeWidth);
+    case 4: return CataloguedDefinition("Customer", "Code", customerCodeWidth);
     case 5:
       def.Name = "Qty2NetW";
       def.Field("QtyUnit", K::String, 8, true).Field("Weight", K::Float).Field("Note", K::String, 20);
       return def.PrimaryKey("QtyUnit");
-    case 6:
-      def.Name = "SayUnits";
-      def.Field("Unit", K::String, 8, true).Field("FullUnit", K::String, 30).Field("Note", K::String, 30);
-      return def.PrimaryKey("Unit");
+    case 6: return CataloguedDefinition("SayUnits", nullptr, customerCodeWidth);
     case 7:
       def.Name = "Complex";
       def.Field("Unit", K::String, 6, true).Field("CUnit", K::String, 6).Field("Note", K::String, 30);

@@ -8,7 +8,8 @@ namespace vyr {
 
 // The structure of rebuild kind 0 to 9 (Company, FileMgr, TWCO, Transfer,
 // Customer, Qty2NetW, SayUnits, Complex, ExpMsg, ExpApp); the customer codes
-// are customerCodeWidth wide.
+// are customerCodeWidth wide. A table the catalogue defines takes the
+// catalogue's definition, so that a rebuilt table and a new one agree.
 TableDef RebuildDefinition(int kind, int customerCodeWidth);
 
 // The new structure merged with the table as it stands, so that a rebuild

@@ -201,7 +201,8 @@ void TInitialFrm::ComputeSiteFlags() {
 }
 
 void TInitialFrm::RunEveryStartChecks() {
-  for (const char* table : {"FileMgr", "FileXRep", "X000Base", "VYRPSW"}) CheckTableColumns(pass_, table);
+  for (const char* table : {"FileMgr", "FileXRep", "X000Base", "EDIBase", "VYRPSW"})
+    CheckTableColumns(pass_, table);
   if (pass_.Shared && IsYesKeyOn(SettingText("FileBakByYear"))) {
     const std::vector<std::string> years = YearArchiveTables(*pass_.Db);
     if (!years.empty()) CheckTableColumns(pass_, years.back());
@@ -216,8 +217,8 @@ void TInitialFrm::RunFullPass(int minExpMsgColumns) {
   const std::vector<std::string> years = byYear ? YearArchiveTables(*pass_.Db) : std::vector<std::string>{};
   for (const std::string& year : years) CheckTableColumns(pass_, year);
   for (const char* table : {"X102Base", "X402Base", "X901Base", "X902Base", "XS01Base", "XS02Base", "X101_12",
-                            "XFTPID", "ExpMsg", "Recovery", "CCCode2d", "FileSpec", "Company", "TWCO",
-                            "X101TWCO", "UNCO", "ECFAUnit", "ExpApp", "CurrPool"})
+                            "XFTPID",   "ExpMsg",   "Recovery", "CCCode2d", "FileSpec", "Company",  "TWCO",
+                            "X101TWCO", "UNCO",     "ECFAUnit", "ExpApp",   "CurrPool", "CB21",     "CB22"})
     CheckTableColumns(pass_, table);
   UpgradeCCCodeKey(pass_);
   UpgradeXFTPIDKey(pass_);

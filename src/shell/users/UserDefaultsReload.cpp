@@ -2,6 +2,7 @@
 
 #include "common/DataFileHooks.h"
 #include "common/DataFileLocks.h"
+#include "common/DataFilePaths.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/RoleFields.h"
@@ -56,7 +57,7 @@ void ReloadUserDefaults() {
     }
     if (!dataName.empty() && !SameFileText(dataName, Global.LastLoadedName)) {
       const std::string path =
-          (dataPath.empty() ? std::string() : AddPathBackslash(dataPath)) + dataName + ".DBD";
+          DBDFilePathOf(dataPath.empty() ? std::string() : AddPathBackslash(dataPath), dataName);
       Global.DefaultDataName = dataName;
       ReleaseDataFileUserLock();
       ClearWorkFolder(Global.WorkDataPath);

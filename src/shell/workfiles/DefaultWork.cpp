@@ -38,9 +38,12 @@ constexpr int kCustomerRole = 93;
 // A bare name is taken in the program folder; a name without extension
 // gets the given one.
 std::string CommandLineFile(std::string path, const std::string& extension) {
-  if (ExtractFileExt(NameOfPath(path)).empty()) path += extension;
   if (FolderOfPath(path).empty()) path = AddPathBackslash(Global.ProgramPath) + path;
-  return path;
+  if (!ExtractFileExt(NameOfPath(path)).empty()) return path;
+  // A data file named without extension is the existing one, whatever
+  // capitals its extension has.
+  if (extension == ".DBD") return DBDFilePathOf(FolderOfPath(path), NameOfPath(path));
+  return path + extension;
 }
 
 // Under the import profile an export-side data file counts as import, and

@@ -99,7 +99,11 @@ bool MenuSaveAsClick(MainWindowState& state) {
   const std::string oldName = RemoveFileExt(Global.OpenDataName);
   const std::string newFolder = FolderOfPath(chosen);
   const std::string newBareName = RemoveFileExt(NameOfPath(chosen));
-  const std::string newPath = newFolder + newBareName + ".DBD";
+  // Saving over an existing data file writes that file, whatever capitals
+  // its extension has.
+  const std::string chosenName = NameOfPath(chosen);
+  const std::string newPath =
+      DBDFilePathOf(newFolder, RemoveDBDExt(chosenName) != chosenName ? chosenName : newBareName);
 
   DataNameNote note(Global.WorkDataPath);
   note.Name(newPath);

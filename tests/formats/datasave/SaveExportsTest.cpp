@@ -100,6 +100,7 @@ TEST_F(SaveExportsTest, FileXRepRowTakesTheRegistryColumnsAndTheFilesValues) {
   registry.Append();
   registry.FieldByName("FilePath").SetAsString(data);
   registry.FieldByName("FileName").SetAsString("A");
+  registry.FieldByName("OPName").SetAsString("ANN");
   registry.FieldByName("Customer").SetAsString("ACME");
   registry.Post();
   registry.Close();

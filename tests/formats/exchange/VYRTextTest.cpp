@@ -163,7 +163,7 @@ TEST_F(VYRTextTest, RegisteredDataFilesGetTheirRegistryRow) {
   Table fileMgr("FileMgr");
   fileMgr.Open();
   ASSERT_EQ(fileMgr.RecordCount(), 1);
-  EXPECT_EQ(fileMgr.FieldByName("FilePath").AsString(), out.substr(0, 64));
+  EXPECT_EQ(fileMgr.FieldByName("FilePath").AsString(), out);
   EXPECT_EQ(fileMgr.FieldByName("FileName").AsString(), "O'Hara");
   EXPECT_EQ(fileMgr.FieldByName("OPName").AsString(), "ANN");
   EXPECT_EQ(fileMgr.FieldByName("Customer").AsString(), "未定"_b5);

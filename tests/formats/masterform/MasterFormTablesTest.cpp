@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
+#include "formats/masterform/MasterFormLayout.h"
+#include "formats/masterform/MasterFormRecords.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
@@ -68,6 +70,45 @@ TEST_F(MasterFormTablesTest, ATableHeldOpenIsEmptiedInstead) {
   held.Close();
   held.Open();
   EXPECT_EQ(held.RecordCount(), 0);
+}
+
+// Entry and body-field formulas are stored whole, however long; a table of an
+// older build that could only be emptied refuses a formula it would cut.
+TEST_F(MasterFormTablesTest, FormulasAreStoredWholeOrRefused) {
+  std::string formula = "IF([A] > 0) ";
+  while (formula.size() < 400) formula += "\xa5\x5c[B]+";
+  const struct {
+    const char* Table;
+    const char* KeyColumn;
+  } cases[] = {{"CB21", "EntryNo"}, {"CB22", "FieldNo"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Table);
+    CreateDBTTables(Folder());
+    DbtRecord record;
+    record.Set("Type", Variant(std::string("I")));
+    record.Set(c.KeyColumn, Variant(std::int64_t{7}));
+    record.Set("Formular", Variant(formula));
+    {
+      Table table(c.Table, Folder());
+      table.Open();
+      ASSERT_TRUE(AppendRecord(table, record));
+      table.First();
+      EXPECT_EQ(table.FieldByName("Formular").AsString(), formula);
+    }
+
+    TableDef old = MasterFormTableDef(c.Table);
+    for (FieldDef& field : old.Fields)
+      if (field.Name == "Formular") field = {"Formular", FieldKind::String, 80, false};
+    FindDatabase(Folder())->CreateTable(old);
+    Table held(c.Table, Folder());
+    held.Open();
+    CreateDBTTables(Folder());
+    const std::size_t shown = ui->Messages().size();
+    EXPECT_FALSE(AppendRecord(held, record));
+    EXPECT_EQ(held.RecordCount(), 0);
+    ASSERT_EQ(ui->Messages().size(), shown + 1);
+    EXPECT_NE(ui->Texts().back().find("Formular"), std::string::npos);
+  }
 }
 
 TEST_F(MasterFormTablesTest, DesignerSitesGetTheExtraIndexes) {

@@ -135,6 +135,34 @@ TEST_P(QueryTest, AlterTableWithSeveralActionsAndIntrospection) {
   EXPECT_EQ(tables.Fields(0).AsString(), "FileList");
 }
 
+// A widened column stays required and keeps the default the server gave it.
+TEST_P(QueryTest, WidenedRequiredColumnKeepsNotNullAndDefault) {
+  db->Conn().Execute("ALTER TABLE `FileList` ADD COLUMN `Kind` VARCHAR(2) NOT NULL DEFAULT 'T'");
+  db->ForgetSchema();
+  db->ModifyColumn("FileList", {"Kind", FieldKind::String, 40, false});
+  const TableDef widened = db->Definition("FileList");
+  const FieldDef* kind = widened.FindField("Kind");
+  ASSERT_TRUE(kind);
+  EXPECT_EQ(kind->Size, 40);
+  EXPECT_TRUE(kind->Required);
+  Query insert;
+  insert.SetSQL("INSERT INTO `FileList` (`FilePath`, `FileName`, `Kind`) VALUES (:p, :n, :k)");
+  insert.ParamByName("p").SetAsString("/f/");
+  insert.ParamByName("n").SetAsString("D4");
+  insert.ParamByName("k").Clear();
+  EXPECT_THROW(insert.ExecSQL(), DbError);
+  if (!Shared()) return;  // the local engine's tables carry no defaults
+  insert.SetSQL("INSERT INTO `FileList` (`FilePath`, `FileName`) VALUES (:p, :n)");
+  insert.ParamByName("p").SetAsString("/f/");
+  insert.ParamByName("n").SetAsString("D4");
+  insert.ExecSQL();
+  Query read;
+  read.SetSQL("SELECT `Kind` FROM `FileList` WHERE `FileName` = :n");
+  read.ParamByName("n").SetAsString("D4");
+  read.Open();
+  EXPECT_EQ(read.Fields(0).AsString(), "T");
+}
+
 TEST_P(QueryTest, TransactionsRollBack) {
   db->StartTransaction();
   Query remove;

@@ -105,11 +105,14 @@ TEST_F(DataFileLoadingTest, NewFileGetsTheOptionsOfANewFile) {
   EXPECT_EQ(formulas, std::vector<std::string>{"I " + Global.WorkDataPath});
 }
 
-TEST_F(DataFileLoadingTest, ExistingFileIsRead) {
+// An existing file keeps its own name, capitals of its extension included,
+// so that a save writes that very file.
+TEST_F(DataFileLoadingTest, ExistingFileIsReadUnderItsOwnName) {
   const std::string path = DataFile("B.dbd");
   EXPECT_TRUE(LoadOrCreateDataFile(path, false, false, true));
   EXPECT_EQ(reads, std::vector<std::string>{path + " > " + Global.WorkDataPath});
-  EXPECT_EQ(Global.OpenDataName, "B.DBD");
+  EXPECT_EQ(Global.OpenDataName, "B.dbd");
+  EXPECT_EQ(Global.OpenDataPath, path);
   EXPECT_EQ(Global.LastLoadedName, "B");
   EXPECT_TRUE(formulas.empty());
   EXPECT_EQ(rearms, 0);

@@ -95,6 +95,7 @@ TEST_F(FirstActivationTest, AutomationMode2CreatesRegistersAndOpensTheHeaderEdit
   InstallFakeDataFiles();
   db->CreateTable(*TableCatalogue().Find("FileMgr"));
   Global.LoggedIn = true;
+  Global.OPName = "ANN";  // the registry row is one operator's
   Global.IEType = "I";
   Global.AutomationState = 2;
   Global.AutomationIEType = "I";

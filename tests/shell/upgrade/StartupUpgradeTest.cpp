@@ -12,6 +12,7 @@
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/system/FileSystem.h"
+#include "shell/upgrade/RebuildDefinitions.h"
 #include "shell/upgrade/StartupUpgrade.h"
 #include "shell/upgrade/UpgradeHooks.h"
 
@@ -33,27 +34,53 @@ std::string ColumnText(const std::vector<std::string>& columns, const std::strin
 
 class StartupUpgradeTest : public UpgradeTest {};
 
-TEST_P(StartupUpgradeTest, EmptyDatabaseIsMadeAndTheSecondStartChangesNothing) {
+// The catalogue and the upgrade's rules, rebuild structures and new tables
+// describe every table alike: a database made from the catalogue passes the
+// whole upgrade (rebuilds switched on) without a change or a question, and
+// records the pass date at once.
+TEST_P(StartupUpgradeTest, EmptyDatabaseIsMadeAndTheUpgradeFindsNothingToChange) {
+  WriteSettings("AutoUpgradeTable=Yes\r\n");
+  std::filesystem::create_directories(ToFsPath(Folder() + "Repair/"));
+  Global.CustomerCodeWidth = 8;
   ASSERT_TRUE(RunStartupUpgrade());
   for (const TableDef& def : TableCatalogue().All()) EXPECT_TRUE(db->TableExists(def.Name)) << def.Name;
   EXPECT_EQ(Rows("Company"), 1);
   EXPECT_TRUE(LocalFileExists(Global.UserImagePath + "VYRLOGO.BMP"));
   EXPECT_EQ(Rows("CCCode"), 0);
   EXPECT_TRUE(Global.HasLoginSNoTable);
-  // The catalogue's company table lacks the columns the pass adds: the date
-  // waits for a pass that finds everything in place.
-  EXPECT_TRUE(HasColumn(Columns("Company"), "AEONo"));
-  EXPECT_EQ(Setting("LastUpgradeDate"), "");
+  EXPECT_EQ(Setting("LastUpgradeDate"), "20261213" + ModeLetter());
+  EXPECT_TRUE(ui->Messages().empty()) << ui->Texts().front();
   const auto first = Schema();
-
+  // Without the pass date the full pass runs again.
+  WriteSettings("AutoUpgradeTable=Yes\r\n");
   ASSERT_TRUE(RunStartupUpgrade());
   EXPECT_EQ(Schema(), first);
   EXPECT_EQ(Setting("LastUpgradeDate"), "20261213" + ModeLetter());
-  EXPECT_EQ(Rows("Company"), 1);
-
-  ASSERT_TRUE(RunStartupUpgrade());
-  EXPECT_EQ(Schema(), first);
   EXPECT_TRUE(ui->Messages().empty()) << ui->Texts().front();
+}
+
+// Each rebuild kind of a table the catalogue holds builds the catalogue's
+// table (the customer code at the database's width).
+TEST_P(StartupUpgradeTest, RebuildStructuresOfCataloguedTablesAreTheCatalogues) {
+  int catalogued = 0;
+  for (int kind = 0; kind <= 9; ++kind) {
+    const TableDef rebuilt = RebuildDefinition(kind, 12);
+    const TableDef* def = TableCatalogue().Find(rebuilt.Name);
+    if (!def) continue;
+    ++catalogued;
+    ASSERT_EQ(rebuilt.Fields.size(), def->Fields.size()) << rebuilt.Name;
+    for (std::size_t i = 0; i < def->Fields.size(); ++i) {
+      const FieldDef& a = rebuilt.Fields[i];
+      const FieldDef& b = def->Fields[i];
+      const bool customer = (kind == 1 && a.Name == "Customer") || (kind == 4 && a.Name == "Code");
+      EXPECT_EQ(a.Name, b.Name);
+      EXPECT_EQ(a.Kind, b.Kind) << a.Name;
+      EXPECT_EQ(a.Size, customer ? 12 : b.Size) << a.Name;
+      EXPECT_EQ(a.Required, b.Required) << a.Name;
+    }
+    EXPECT_EQ(rebuilt.Indexes.size(), def->Indexes.size()) << rebuilt.Name;
+  }
+  EXPECT_EQ(catalogued, 5);  // Company, FileMgr, Transfer, Customer, SayUnits
 }
 
 TEST_P(StartupUpgradeTest, ServerTablesAreInnoDB) {
@@ -110,6 +137,24 @@ class OldDatabaseTest : public UpgradeTest {
     TableDef foreign{"UNCO", {}, {}};
     foreign.Field("Code", K::String, 10, true).Field("EName", K::String, 70).PrimaryKey("Code");
     MakeTable(foreign, {{{"Code", "US001"}, {"EName", "Cedar Inc"}}});
+    // Users with the clear passwords of old, and the logs that copy the
+    // registry's folder and name at their old widths.
+    TableDef users{"VYRPSW", {}, {}};
+    users.Field("ID", K::String, 20, true).Field("Password", K::String, 10).PrimaryKey("ID");
+    MakeTable(users, {{{"ID", "anna"}, {"Password", "secret"}}});
+    TableDef fields{"CB22", {}, {}};
+    fields.Field("Type", K::String, 1, true)
+        .Field("FieldNo", K::SmallInt, 0, true)
+        .Field("Formular", K::String, 80)
+        .PrimaryKey("Type;FieldNo");
+    MakeTable(fields, {{{"Type", "I"}, {"FieldNo", "4"}, {"Formular", "[A]+[B]"}}});
+    for (const char* log : {"X000Base", "EDIBase"}) {
+      TableDef def{log, {}, {}};
+      def.Field("MsgID", K::String, 20)
+          .Field("DBDFilePath", K::String, 64)
+          .Field("DBDFileName", K::String, 30);
+      MakeTable(def);
+    }
     PutLogo();
   }
 };
@@ -141,9 +186,24 @@ TEST_P(OldDatabaseTest, FirstPassUpgradesSecondPassRecordsTheDate) {
     EXPECT_TRUE(HasColumn(Columns("TWCO"), column)) << column;
   EXPECT_EQ(FieldOf("TWCO", "AppointNo", "Code", "12345678"), "A-77");
   EXPECT_TRUE(HasColumn(Columns("UNCO"), "AEONo"));
+  // Long folders and names fit every column that holds them; password
+  // hashes fit the user table.
+  for (const char* table : {"FileMgr", "FileBak"}) {
+    EXPECT_EQ(ColumnText(Columns(table), "FilePath"), "FilePath 0 255") << table;
+    EXPECT_EQ(ColumnText(Columns(table), "FileName"), "FileName 0 100") << table;
+  }
+  for (const char* table : {"X000Base", "EDIBase"}) {
+    EXPECT_EQ(ColumnText(Columns(table), "DBDFilePath"), "DBDFilePath 0 255") << table;
+    EXPECT_EQ(ColumnText(Columns(table), "DBDFileName"), "DBDFileName 0 100") << table;
+  }
+  EXPECT_EQ(ColumnText(Columns("VYRPSW"), "Password"), "Password 0 128");
+  EXPECT_EQ(FieldOf("VYRPSW", "Password", "ID", "anna"), "secret");
+  EXPECT_EQ(ColumnText(Columns("CB22"), "Formular"), "Formular 11 0");
+  EXPECT_EQ(FieldOf("CB22", "Formular", "Type", "I"), "[A]+[B]");
+  EXPECT_EQ(FieldOf("FileMgr", "OPName", "FileName", "A1"), "anna");
   if (!Shared()) {
     EXPECT_GE(Columns("Company").size(), 42u);
-    EXPECT_EQ(ColumnText(Columns("Company"), "Name"), "Name 0 60");
+    EXPECT_EQ(ColumnText(Columns("Company"), "Name"), "Name 0 80");
     EXPECT_EQ(FieldOf("Company", "ShortName", "Name", "Alder Customs Brokers"), "Alder");
     auto repair = FindDatabase(Folder() + "Repair/");
     EXPECT_TRUE(repair->TableExists("Company"));

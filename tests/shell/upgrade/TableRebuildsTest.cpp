@@ -7,6 +7,7 @@
 
 #include "UpgradeTestSupport.h"
 #include "common/Global.h"
+#include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -57,7 +58,8 @@ TEST_P(TableRebuildsTest, OldCompanyAndCustomerTablesAreRebuiltWithTheirRows) {
   EXPECT_EQ(FieldOf("DBIndex", "FieldName", "FilePath", "Company.DB"),
             lines + "\r\n" + "進口報關序號"_b5 + "\r\n" + "出口報關序號"_b5);
   auto repair = FindDatabase(Folder() + "Repair/");
-  EXPECT_EQ(repair->Describe("Customer").Fields.size(), 4u);
+  // The repair copy takes the catalogue's customer table, as the rebuilt one does.
+  EXPECT_EQ(repair->Describe("Customer").Fields.size(), TableCatalogue().Find("Customer")->Fields.size());
 
   // Rebuilt: nothing more to ask.
   EXPECT_TRUE(RebuildTableIfNeeded(pass, {0, "Company", "Name", 42, "", 0}));

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "common/CurrentDataFile.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/SaveDialog.h"
@@ -78,6 +79,29 @@ TEST_F(DataFileSavingTest, SaveAsOntoTextNameWritesDataFileAndRegistersBareName)
   EXPECT_EQ(RegistryRows(),
             (std::vector<std::string>{Short() + "new/|Name|ANN|ACME", Short() + "|Old|BOB|ACME"}));
   EXPECT_TRUE(Global.WorkFileSaved);
+}
+
+// A data file whose extension is in small letters is saved into itself, not
+// into a new ".DBD" file beside it; saving as onto such a file writes it.
+TEST_F(DataFileSavingTest, LowerCaseExtensionIsSavedIntoTheFileItself) {
+  const std::string low = DataFile("low.dbd", "E");
+  Register(low, "ACME");
+  ASSERT_TRUE(LoadOrCreateDataFile(low, false, false, false));
+  state.DataNameLabel = "low";
+  work = "edited";
+  EXPECT_TRUE(MenuSaveDataClick(state));
+  EXPECT_TRUE(SaveSlotWorkFileToDBD(0));
+  EXPECT_EQ(written, (std::vector<std::string>{low, low}));
+  EXPECT_EQ(Bytes(low), "edited");
+  EXPECT_FALSE(LocalFileExists(Short() + "low.DBD"));
+
+  const std::string other = DataFile("other.dbd", "I");
+  saveAnswer = other;
+  EXPECT_TRUE(MenuSaveAsClick(state));
+  EXPECT_EQ(written.back(), other);
+  EXPECT_EQ(Bytes(other), "edited");
+  EXPECT_EQ(Global.OpenDataPath, other);
+  EXPECT_FALSE(LocalFileExists(Short() + "other.DBD"));
 }
 
 // A refused write leaves the old file open under its own name, so that the

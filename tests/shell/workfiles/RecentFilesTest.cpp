@@ -4,15 +4,22 @@
 
 #include <filesystem>
 
+#include "common/CurrentDataFile.h"
 #include "common/Global.h"
+#include "common/SaveDialog.h"
 #include "common/SettingsFiles.h"
+#include "platform/db/Query.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "shell/datafile/DataFileLoading.h"
+#include "shell/workfiles/SaveAs.h"
 #include "shell/workfiles/WorkFilesFixture.h"
 
 namespace vyr {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace literals;
 
 class RecentFilesTest : public test::WorkFilesTest {
  protected:
@@ -97,6 +104,56 @@ TEST_F(RecentFilesTest, RegisteredEntryOpensWithItsRegistryRow) {
   EXPECT_EQ(Global.WorkFileSlots[0].Note, "note");
   EXPECT_EQ(state.RecentFiles, (std::vector<std::string>{chosen, first}));
 }
+
+class LongFolderTest : public test::WorkFilesEngineTest {
+ protected:
+  void TearDown() override {
+    InstallSaveDialog(nullptr);
+    WorkFilesEngineTest::TearDown();
+  }
+};
+
+// Linux data folders run long: a data file saved into a 150-byte Big5 folder
+// is registered under the whole folder, stays in the recent list and opens
+// again from it with its registry row.
+TEST_P(LongFolderTest, FileInALongBig5FolderIsRegisteredListedAndReopened) {
+  std::string name;
+  for (int i = 0; i < 37; ++i) name += "報功"_b5;
+  name += "A1";
+  ASSERT_EQ(name.size(), 150u);
+  const std::string folder = Short() + name + "/";
+  fs::create_directories(ToFsPath(folder));
+  const std::string old = DataFile("Old.DBD", "E");
+  Register(old, "ACME");
+  ASSERT_TRUE(LoadOrCreateDataFile(old, false, false, false));
+  state.DataNameLabel = "Old";
+  work = "E";
+  InstallSaveDialog([&](const SaveDialogRequest&) { return folder + "Long.DBD"; });
+  ASSERT_TRUE(MenuSaveAsClick(state));
+  const std::string saved = folder + "Long.DBD";
+  ASSERT_EQ(Global.OpenDataPath, saved);
+
+  Query rows("");
+  rows.SetSQL("Select `FilePath`, `Customer` From `FileMgr` Where `FileName` = :n");
+  rows.ParamByName("n").SetAsString("Long");
+  rows.Open();
+  ASSERT_FALSE(rows.IsEmpty());
+  EXPECT_EQ(rows.FieldByName("FilePath").AsString(), folder);
+  rows.Close();
+
+  AddRecentFile(state, "E", saved);
+  MainWindowState later;
+  LoadRecentFiles(later, "E");
+  ASSERT_EQ(later.RecentFiles, std::vector<std::string>{saved});
+  ClearCurrentDBDFile();
+  RecentFile1Click(later, 1);
+  EXPECT_TRUE(ui->Messages().empty()) << ui->Texts().front();
+  EXPECT_EQ(Global.OpenDataPath, saved);
+  EXPECT_EQ(Global.WorkFileSlots[0].Customer, "ACME");
+  EXPECT_EQ(later.RecentFiles, std::vector<std::string>{saved});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LongFolderTest, ::testing::Values("SQLite", "MariaDB"), test::EngineName);
 
 }  // namespace
 }  // namespace vyr

@@ -25,15 +25,14 @@ namespace vyr::test {
 
 namespace fs = std::filesystem;
 
-void WorkFilesTest::SetUp() {
-  MainDatabaseTest::SetUp();
-  db->CreateTable(*TableCatalogue().Find("FileMgr"));
+void WorkFileFakes::InstallFakes(Database& db, const std::string& testFolder) {
+  db.CreateTable(*TableCatalogue().Find("FileMgr"));
   Global.OPName = "ANN";
   Global.IEType = "E";
-  Global.WorkMainPath = Folder() + "Main/";
-  Global.WorkDataPath = Folder() + "Data/";
-  fs::create_directories(FolderPath() / "Main");
-  fs::create_directories(FolderPath() / "Data");
+  Global.WorkMainPath = testFolder + "Main/";
+  Global.WorkDataPath = testFolder + "Data/";
+  fs::create_directories(ToFsPath(Global.WorkMainPath));
+  fs::create_directories(ToFsPath(Global.WorkDataPath));
   static int serial = 0;
   short_ = "/tmp/vyrwf" + std::to_string(getpid()) + "-" + std::to_string(++serial) + "/";
   fs::remove_all(ToFsPath(short_));
@@ -71,12 +70,31 @@ void WorkFilesTest::SetUp() {
   });
 }
 
-void WorkFilesTest::TearDown() {
+void WorkFileFakes::RemoveFakes() {
   hooks.Reset();
   InstallOpenDialog(nullptr);
   std::error_code error;
   fs::remove_all(ToFsPath(short_), error);
+}
+
+void WorkFilesTest::SetUp() {
+  MainDatabaseTest::SetUp();
+  InstallFakes(*db, Folder());
+}
+
+void WorkFilesTest::TearDown() {
+  RemoveFakes();
   MainDatabaseTest::TearDown();
+}
+
+void WorkFilesEngineTest::SetUp() {
+  DbEngineTest::SetUp();
+  if (!IsSkipped()) InstallFakes(*db, Folder());
+}
+
+void WorkFilesEngineTest::TearDown() {
+  RemoveFakes();
+  DbEngineTest::TearDown();
 }
 
 std::string WorkFilesTest::MasterForm(const std::string& name,
@@ -91,13 +109,13 @@ std::string WorkFilesTest::MasterForm(const std::string& name,
   return path;
 }
 
-std::string WorkFilesTest::DataFile(const std::string& name, const std::string& ieType) {
+std::string WorkFileFakes::DataFile(const std::string& name, const std::string& ieType) {
   const std::string path = short_ + name;
   EXPECT_TRUE(WriteFileAtomically(path, ieType).Ok);
   return path;
 }
 
-void WorkFilesTest::Register(const std::string& path, const std::string& customer) {
+void WorkFileFakes::Register(const std::string& path, const std::string& customer) {
   Table registry("FileMgr");
   registry.Open();
   registry.Append();
@@ -110,7 +128,7 @@ void WorkFilesTest::Register(const std::string& path, const std::string& custome
   registry.Post();
 }
 
-std::string WorkFilesTest::DataNameLine() const {
+std::string WorkFileFakes::DataNameLine() const {
   std::vector<std::string> lines;
   ReadLineFile(Global.WorkDataPath + "DataName.SYS", lines);
   return lines.empty() ? std::string() : lines[0];
@@ -122,6 +140,6 @@ std::string WorkFilesTest::Shown() const {
   return text;
 }
 
-void WorkFilesTest::AnswerOpenDialogs(std::vector<std::string> paths) { openAnswers = std::move(paths); }
+void WorkFileFakes::AnswerOpenDialogs(std::vector<std::string> paths) { openAnswers = std::move(paths); }
 
 }  // namespace vyr::test

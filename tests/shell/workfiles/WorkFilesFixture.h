@@ -15,26 +15,23 @@
 
 namespace vyr::test {
 
-class WorkFilesTest : public MainDatabaseTest {
+// The fakes of the work-file tests, on whatever main database the fixture
+// made: the data-file reader and writer, the open dialog and the folders.
+class WorkFileFakes {
  protected:
-  void SetUp() override;
-  void TearDown() override;
+  // Makes the registry table and installs the fakes; testFolder is the
+  // test's own folder.
+  void InstallFakes(Database& db, const std::string& testFolder);
+  void RemoveFakes();
 
-  // A folder with a short name, for data files the registry keeps (its
-  // FilePath holds 64 bytes).
+  // A folder of its own for the data files.
   std::string Short() const { return short_; }
-  // An empty master form written under that name in the test folder; edit
-  // may change its tables (in the folder it is given) before it is written.
-  std::string MasterForm(const std::string& name,
-                         const std::function<void(const std::string& folder)>& edit = {});
   // A data file whose text is its import/export type, in Short().
   std::string DataFile(const std::string& name, const std::string& ieType = "I");
   // A registry row of the data file.
   void Register(const std::string& path, const std::string& customer = "C1");
   // The first line of the work folder's DataName.SYS (empty when none).
   std::string DataNameLine() const;
-  // The messages shown so far, joined by " | ".
-  std::string Shown() const;
   // Answers the open dialogs with these paths, in turn.
   void AnswerOpenDialogs(std::vector<std::string> paths);
 
@@ -47,6 +44,26 @@ class WorkFilesTest : public MainDatabaseTest {
 
  private:
   std::string short_;
+};
+
+class WorkFilesTest : public MainDatabaseTest, public WorkFileFakes {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // An empty master form written under that name in the test folder; edit
+  // may change its tables (in the folder it is given) before it is written.
+  std::string MasterForm(const std::string& name,
+                         const std::function<void(const std::string& folder)>& edit = {});
+  // The messages shown so far, joined by " | ".
+  std::string Shown() const;
+};
+
+// The same on both engines.
+class WorkFilesEngineTest : public DbEngineTest, public WorkFileFakes {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
 };
 
 }  // namespace vyr::test
