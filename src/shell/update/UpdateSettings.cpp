@@ -61,4 +61,8 @@ UpdateServiceSettings ReadUpdateServiceSettings() {
 
 void SaveSecondaryFTPHost(const std::string& value) { WriteSystemINI(kSection, "MorvekFTPIP2", value); }
 
+bool UpdateServerSet(const UpdateServiceSettings& settings) {
+  return !settings.ServiceHost.empty() && !settings.ServiceHost.ends_with(".invalid");
+}
+
 }  // namespace vyr
