@@ -77,13 +77,14 @@ class ProgramEndToEndTest : public test::ProgramTest {
 
   // Answers the login dialog once it shows, as a user would: the id, the
   // password and Enter. Its size is kept.
-  void LogInWhenAsked(const QString& id, const QString& password) {
+  void LogInWhenAsked(TVYRFrm& window, const QString& id, const QString& password) {
     auto* timer = new QTimer(&timerOwner_);
-    QObject::connect(timer, &QTimer::timeout, [this, timer, id, password] {
+    QObject::connect(timer, &QTimer::timeout, [this, &window, timer, id, password] {
       QWidget* dialog = QApplication::activeModalWidget();
       if (dialog == nullptr || dialog->objectName() != "LoginFrm") return;
       timer->stop();
       loginSize_ = dialog->size();
+      fileMenuBehindLogin_ = window.MenuEntry("MMenuFile")->isVisible();
       auto* idEdit = dialog->findChild<QLineEdit*>("LoginIDEdit");
       auto* passwordEdit = dialog->findChild<QLineEdit*>("PasswordEdit");
       QTest::keyClicks(idEdit, id);
@@ -105,17 +106,19 @@ class ProgramEndToEndTest : public test::ProgramTest {
   std::filesystem::path home_;
   std::string startFolder_;
   QSize loginSize_;
+  bool fileMenuBehindLogin_ = true;
   QObject timerOwner_;
 };
 
 TEST_F(ProgramEndToEndTest, NewUserCreatesSavesAndReopensADeclaration) {
   TVYRFrm window;
   ASSERT_TRUE(window.FormCreate());
-  LogInWhenAsked("TopVYR", "30274615");
+  LogInWhenAsked(window, "TopVYR", "30274615");
   window.show();
   QApplication::processEvents();
   ASSERT_TRUE(loginSize_.isValid()) << "the first start asks for a login";
   EXPECT_LT(loginSize_.width(), 600);
+  EXPECT_FALSE(fileMenuBehindLogin_) << "nothing to work with before the login";
   ASSERT_TRUE(Global.LoggedIn);
   EXPECT_TRUE(Global.Supervisor);
   EXPECT_TRUE(LocalFileExists(Global.DatabasePath + "VYRDATA.DB"));

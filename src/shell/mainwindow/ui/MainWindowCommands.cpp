@@ -80,6 +80,9 @@ void TVYRFrm::Run(const std::function<void(MainWindowState&)>& routine) {
 
 void TVYRFrm::InstallHooks() {
   hooks_.LoginDialog = [this] {
+    // Behind the dialog the window shows the Start menu only, as the
+    // session routine has just set it.
+    DrawState();
     TLoginFrm form(this);
     return form.LoginDone || form.exec() == QDialog::Accepted;
   };

@@ -75,6 +75,7 @@ TLoginFrm::TLoginFrm(QWidget* parent)
   DaysLabel2 = new QLabel(pswPanel);
   DaysLabel2->setObjectName("DaysLabel2");
   for (QLabel* label : {DaysLabel1, DaysLabel2}) {
+    label->hide();
     label->setToolTip(Caption("進入更改密碼視窗"));
     label->setCursor(Qt::PointingHandCursor);
     label->installEventFilter(this);
@@ -152,6 +153,9 @@ void TLoginFrm::LoginIDEditExit() {
   if (AeoPasswordRulesOn()) PasswordAgeNotice(B5(LoginIDEdit->text()), lead, rest, whole);
   DaysLabel1->setText(Q(lead));
   DaysLabel2->setText(Q(rest));
+  // Empty day labels take no room below the password.
+  DaysLabel1->setVisible(!lead.empty());
+  DaysLabel2->setVisible(!rest.empty());
 }
 
 void TLoginFrm::DaysLabelClick() {

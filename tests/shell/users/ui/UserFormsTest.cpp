@@ -78,6 +78,7 @@ TEST_P(UserFormsTest, TheLoginDialogIsSmallWithOkAndCancelAndAnswersEnterAndEsc)
     EXPECT_FALSE(button->isDefault() || button->autoDefault()) << "Enter belongs to the dialog";
   }
   EXPECT_GE(Control<QLineEdit>(form, "LoginIDEdit")->font().pixelSize(), 16);
+  EXPECT_FALSE(Control<QLabel>(form, "DaysLabel1")->isVisible()) << "no password ageing: no room kept";
 
   QLineEdit* id = Control<QLineEdit>(form, "LoginIDEdit");
   QLineEdit* password = Control<QLineEdit>(form, "PasswordEdit");
