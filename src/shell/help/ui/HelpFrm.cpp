@@ -74,7 +74,9 @@ THelpFrm::THelpFrm(QWidget* parent) : QDialog(parent) {
   TreeView->setMinimumWidth(80);
   HelpREdit = new QTextEdit(Splitter);
   HelpREdit->setObjectName("HelpREdit");
-  HelpREdit->setLineWrapMode(QTextEdit::NoWrap);
+  // Lines wrap at the window's edge; only what cannot wrap needs the
+  // horizontal scroll bar.
+  HelpREdit->setLineWrapMode(QTextEdit::WidgetWidth);
   HelpREdit->setMinimumWidth(80);
   layout->addWidget(Splitter, 1);
 

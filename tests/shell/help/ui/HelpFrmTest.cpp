@@ -62,6 +62,7 @@ TEST_F(HelpFrmTest, TheWindowShowsTheTopicsAndThePage) {
   auto* topics = Control<QTreeWidget>(form, "TreeView");
   EXPECT_GE(topics->width(), static_cast<QAbstractItemView*>(topics)->sizeHintForColumn(0));
   EXPECT_GT(Control<QTextEdit>(form, "HelpREdit")->width(), topics->width());
+  EXPECT_EQ(Control<QTextEdit>(form, "HelpREdit")->lineWrapMode(), QTextEdit::WidgetWidth) << "no line cut";
 }
 
 TEST_F(HelpFrmTest, ThePageOfTheCallerIsShownWithItsFirstTopic) {
