@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev libgl-dev libsqlite3-dev libmariadb-dev zlib1g-dev libzip-dev libpugixml-dev
   libcurl4-openssl-dev libpoppler-cpp-dev libqpdf-dev libxlsxwriter-dev libfreexl-dev
   libzint-dev libtiff-dev pxlib-dev libsodium-dev libopencc-dev
+  # Qt's own texts (dialog buttons, the file dialog) in traditional Chinese
+  qt6-translations-l10n
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev poppler-utils zbar-tools qt6-image-formats-plugins
   mariadb-server

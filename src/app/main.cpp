@@ -12,6 +12,7 @@
 #include "common/ui/QtOpenDialog.h"
 #include "common/ui/QtSaveDialog.h"
 #include "formats/datasave/DataSaveServices.h"
+#include "platform/interaction/ui/QtTranslations.h"
 #include "platform/interaction/ui/QtUiPort.h"
 #include "platform/system/FileSystem.h"
 #include "shell/about/ui/FormSplash.h"
@@ -53,6 +54,7 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   ResetGlobalState();
   Global.LocaleCountryCode = LocaleCountryCode(QLocale::system());
+  InstallQtTranslations(Global.LocaleCountryCode);
   SetUpProgramPaths(ExecutableFile());
   Global.ProgramArguments = arguments;
   InstallUiPort(std::make_shared<QtUiPort>());

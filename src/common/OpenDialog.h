@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace vyr {
 
@@ -30,5 +31,11 @@ using OpenDialogHook = std::function<OpenDialogAnswer(const OpenDialogRequest&)>
 // cancelled dialog does.
 void InstallOpenDialog(OpenDialogHook dialog);
 OpenDialogAnswer ShowOpenDialog(const OpenDialogRequest& request);
+
+// The refusal of a chosen path (UTF-8) with characters that Big5 lacks,
+// naming them by their code points ("U+7B80"); empty when the path can be
+// written in the program's code page. Such a name would become "?" and two
+// names could meet in one file.
+std::string PathOutsideBig5Text(std::string_view utf8Path);
 
 }  // namespace vyr

@@ -149,6 +149,23 @@ TEST(ColorShadesTest, Shades) {
   EXPECT_EQ(DarkenColor(rgb(100, 100, 100), 40), rgb(60, 60, 60));
 }
 
+TEST(ColorShadesTest, TextTakesBlackOrWhiteWhereTheChosenColourCannotBeRead) {
+  EXPECT_NEAR(ContrastRatio(0x000000, 0xFFFFFF), 21.0, 0.01);
+  EXPECT_NEAR(ContrastRatio(0x123456, 0x123456), 1.0, 1e-9);
+  struct Case {
+    std::uint32_t background, preferred, shown;
+  };
+  for (const Case& c : {Case{0xFFFFFF, 0xFFFFFF, 0x000000},     // white on white
+                        Case{0x94AC40, 0xFFFFFF, 0x000000},     // the highlight's default colours
+                        Case{0x800000, 0xFFFFFF, 0xFFFFFF},     // white on navy stays
+                        Case{0xB0D020, 0x000000, 0x000000},     // black on the buttons' green stays
+                        Case{0x202020, 0x303030, 0xFFFFFF}}) {  // grey on near black
+    EXPECT_EQ(ReadableTextColor(c.background, c.preferred), c.shown) << std::hex << c.background;
+    EXPECT_GE(ContrastRatio(c.background, ReadableTextColor(c.background, c.preferred)), 4.5);
+  }
+  EXPECT_EQ(BlendColor(0x000000, 0xFEFEFE), 0x7F7F7F);
+}
+
 class RetryLineReadersTest : public test::ProgramTest {};
 
 TEST_F(RetryLineReadersTest, LineRules) {

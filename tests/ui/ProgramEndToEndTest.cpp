@@ -1,12 +1,16 @@
 // A first start on an empty home folder, as a new user meets the program:
-// the service account logs in, the starter import master form is loaded, a
-// data file is created, a header value is saved, the file is closed and
+// the login dialog asks before anything else, the service account logs in,
+// the starter import master form is loaded, a data file is created in the
+// user's data folder, a header value is saved, the file is closed and
 // reopened from the recent files with the value still there.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +20,7 @@
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "common/OpenDialog.h"
+#include "common/ui/QtOpenDialog.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/system/FileSystem.h"
 #include "shell/backup/ui/BackupForms.h"
@@ -41,7 +46,7 @@ class ProgramEndToEndTest : public test::ProgramTest {
     setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
     SetUpProgramPaths(VYR_EXECUTABLE);
-    Global.ProgramArguments = {"-ID:TopVYR", "-PSW:30274615"};
+    Global.ProgramArguments = {};
     InstallCommonServices();
     InstallDataFileServices();
     InstallUserForms();
@@ -57,14 +62,37 @@ class ProgramEndToEndTest : public test::ProgramTest {
     ProgramTest::TearDown();
   }
 
-  // The open dialog answers with the path given.
+  // The open dialog answers with the path given; the folder it was asked to
+  // start in is kept.
   void ChooseInDialog(const std::string& path) {
-    InstallOpenDialog([path](const OpenDialogRequest&) {
+    InstallOpenDialog([this, path](const OpenDialogRequest& request) {
+      startFolder_ = request.InitialFolder;
       OpenDialogAnswer answer;
       answer.Path = path;
       answer.FilterIndex = 1;
       return answer;
     });
+  }
+
+  // Answers the login dialog once it shows, as a user would: the id, the
+  // password and Enter. Its size is kept.
+  void LogInWhenAsked(TVYRFrm& window, const QString& id, const QString& password) {
+    auto* timer = new QTimer(&timerOwner_);
+    QObject::connect(timer, &QTimer::timeout, [this, &window, timer, id, password] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (dialog == nullptr || dialog->objectName() != "LoginFrm") return;
+      timer->stop();
+      loginSize_ = dialog->size();
+      fileMenuBehindLogin_ = window.MenuEntry("MMenuFile")->isVisible();
+      auto* idEdit = dialog->findChild<QLineEdit*>("LoginIDEdit");
+      auto* passwordEdit = dialog->findChild<QLineEdit*>("PasswordEdit");
+      QTest::keyClicks(idEdit, id);
+      idEdit->setFocus();
+      QTest::keyClick(idEdit, Qt::Key_Return);
+      QTest::keyClicks(passwordEdit, password);
+      QTest::keyClick(passwordEdit, Qt::Key_Return);
+    });
+    timer->start(0);
   }
 
   static void Trigger(TVYRFrm& window, const char* entry) {
@@ -75,16 +103,25 @@ class ProgramEndToEndTest : public test::ProgramTest {
   }
 
   std::filesystem::path home_;
+  std::string startFolder_;
+  QSize loginSize_;
+  bool fileMenuBehindLogin_ = true;
+  QObject timerOwner_;
 };
 
 TEST_F(ProgramEndToEndTest, NewUserCreatesSavesAndReopensADeclaration) {
   TVYRFrm window;
   ASSERT_TRUE(window.FormCreate());
+  LogInWhenAsked(window, "TopVYR", "30274615");
   window.show();
   QApplication::processEvents();
+  ASSERT_TRUE(loginSize_.isValid()) << "the first start asks for a login";
+  EXPECT_LT(loginSize_.width(), 600);
+  EXPECT_FALSE(fileMenuBehindLogin_) << "nothing to work with before the login";
   ASSERT_TRUE(Global.LoggedIn);
   EXPECT_TRUE(Global.Supervisor);
   EXPECT_TRUE(LocalFileExists(Global.DatabasePath + "VYRDATA.DB"));
+  EXPECT_TRUE(window.MenuEntry("MenuLogout")->isVisible());
 
   // T loads the starter import master form; its name switches to import.
   ChooseInDialog(Global.ProgramPath + "MasterForms/VYRIStarter.DBT");
@@ -93,9 +130,25 @@ TEST_F(ProgramEndToEndTest, NewUserCreatesSavesAndReopensADeclaration) {
   EXPECT_EQ(window.State().TableNameLabel, "VYRIStarter");
   EXPECT_EQ(Global.IEType, "I");
 
+  // D starts in the user's data folder. A name Big5 cannot write is
+  // refused in the dialog, and nothing is made.
+  const std::string data = std::filesystem::path(home_ / "data" / "vyr" / "Data").string() + "/";
+  InstallOpenDialog([this](const OpenDialogRequest& request) {
+    startFolder_ = request.InitialFolder;
+    QFileDialog dialog;
+    SetUpOpenDialog(dialog, request);
+    dialog.selectFile(QString::fromStdString(request.InitialFolder) + QString::fromUtf8("简进.DBD"));
+    return OpenDialogResult(dialog, true);
+  });
+  QTest::keyClick(&window, Qt::Key_D);
+  QTest::keyClick(&window, Qt::Key_Return);
+  EXPECT_EQ(startFolder_, data);
+  EXPECT_TRUE(window.State().DataNameLabel.empty());
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_NE(ui->Texts().back().find("U+7B80"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_empty(ToFsPath(data)));
+
   // D with a new name creates the data file.
-  const std::string data = std::filesystem::path(home_ / "Decl").string() + "/";
-  std::filesystem::create_directories(ToFsPath(data));
   const std::string file = data + "A1150001.DBD";
   ChooseInDialog(file);
   ui->Answer(mrYes);  // 確定要建立新的資料檔嗎 ?

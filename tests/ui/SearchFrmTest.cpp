@@ -151,6 +151,13 @@ TEST_F(SearchFrmTest, RightsShowTheEditButtonsAndTheExport) {
   form->hide();
 }
 
+TEST_F(SearchFrmTest, TheNavigatorsButtonsSayWhereTheyGoInChinese) {
+  const std::pair<const char*, const char*> hints[] = {
+      {"NavFirst", "第一筆"}, {"NavPrior", "上一筆"}, {"NavNext", "下一筆"}, {"NavLast", "最後一筆"}};
+  for (const auto& [name, hint] : hints)
+    EXPECT_EQ(Control<QToolButton>(name)->toolTip(), QString::fromUtf8(hint));
+}
+
 TEST_F(SearchFrmTest, TheMemoButtonShowsTheRowsMemo) {
   std::string shown;
   InstallSearchMemoViewHook([&](const std::string& text, int) { shown = text; });

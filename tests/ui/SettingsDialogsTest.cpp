@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "common/SearchResults.h"
 #include "platform/ini/IniFile.h"
@@ -99,6 +100,18 @@ TEST_F(SettingsDialogsTest, DefaultsOkWritesTheChangedFolderAndCancelWritesNothi
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(SystemValue("Default", "NewFileFormat"), "A%4");
   EXPECT_EQ(SystemValue(Utf8ToBig5("進口"), "DefaultDataPath"), "/imports/");
+}
+
+TEST_F(SettingsDialogsTest, DefaultsButtonsHaveCaptionsAndTheWindowShowsThemAll) {
+  TSetDefaultFrm form;
+  form.show();
+  for (const char* name : {"SaveDBTSBtn", "ReadDBTSBtn"}) {
+    auto* button = Control<QToolButton>(&form, name);
+    EXPECT_FALSE(button->text().isEmpty()) << name;
+    EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+    EXPECT_TRUE(form.rect().contains(QRect(button->mapTo(&form, QPoint(0, 0)), button->size()))) << name;
+  }
+  EXPECT_GE(form.width(), form.sizeHint().width());
 }
 
 TEST_F(SettingsDialogsTest, DefaultsKeysEnterEscapeAndF1) {

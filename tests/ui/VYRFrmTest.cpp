@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "common/ColorShades.h"
 #include "common/Global.h"
 #include "platform/text/TextCodec.h"
 #include "shell/upgrade/UpgradeHooks.h"
@@ -196,6 +197,10 @@ TEST_F(VYRFrmTest, ToolsNotBuiltStayDisabledWhateverTheRightsAllow) {
     EXPECT_FALSE(window.MenuEntry(name)->isEnabled()) << name;
   EXPECT_FALSE(window.findChild<QToolButton*>("I_Btn")->isEnabled());
   EXPECT_FALSE(window.findChild<QToolButton*>("B_Btn")->isEnabled());
+  // Greyed: the caption of a disabled button is not the working one's.
+  const QPalette palette = window.findChild<QToolButton*>("I_Btn")->palette();
+  EXPECT_NE(palette.color(QPalette::Disabled, QPalette::ButtonText),
+            palette.color(QPalette::Active, QPalette::ButtonText));
   for (const char* name : {"MenuAbout", "MenuHelp", "MenuBackup", "MenuSetEnviroment", "MenuLoadTable"})
     EXPECT_TRUE(window.MenuEntry(name)->isEnabled()) << name;
   EXPECT_TRUE(window.findChild<QToolButton*>("T_Btn")->isEnabled());
@@ -249,15 +254,55 @@ TEST_F(VYRFrmTest, AReadOnlyDataFileChangesTitleAndColourUnlessBothColoursAgree)
 TEST_F(VYRFrmTest, HighlightTakesTheSelectedColoursAndLeavesTheOthersPlain) {
   Global.MainMasterBtnColor = 0x00FF00;
   Global.MainSelectedBtnColor = 0xFF0000;
-  Global.MainSelectedFNTColor = 0x0000FF;
+  Global.MainSelectedFNTColor = 0x00FFFF;
   window.State().CurrentButtonName = "D_Btn";
   window.DrawState();
   EXPECT_EQ(window.findChild<QFrame*>("D_Panel")->palette().color(QPalette::Window), QColor(Qt::blue));
-  EXPECT_EQ(window.findChild<QToolButton*>("D_Btn")->palette().color(QPalette::ButtonText), QColor(Qt::red));
+  EXPECT_EQ(window.findChild<QToolButton*>("D_Btn")->palette().color(QPalette::ButtonText),
+            QColor(Qt::yellow));
   EXPECT_EQ(window.findChild<QFrame*>("T_Panel")->palette().color(QPalette::Window), QColor(Qt::green));
   window.State().CurrentButtonName = "T_Btn";
   window.DrawState();
   EXPECT_EQ(window.findChild<QFrame*>("D_Panel")->palette().color(QPalette::Window), QColor(Qt::green));
+}
+
+std::uint32_t ColourValue(const QColor& colour) {
+  return static_cast<std::uint32_t>(colour.red() + 256 * colour.green() + 65536 * colour.blue());
+}
+
+// The highlighted caption stands out from its button, also where the style
+// raises the button under the pointer, in the default colours and in
+// colours the user chose badly.
+TEST_F(VYRFrmTest, TheHighlightedCaptionCanBeRead) {
+  for (const auto& [box, caption] : {std::pair{0x94AC40, 0xFFFFFF}, std::pair{0xFFFFFF, 0xFFFFFF}}) {
+    Global.MainSelectedBtnColor = box;
+    Global.MainSelectedFNTColor = caption;
+    window.State().CurrentButtonName = "T_Btn";
+    window.DrawState();
+    const QPalette palette = window.findChild<QToolButton*>("T_Btn")->palette();
+    EXPECT_EQ(ColourValue(palette.color(QPalette::Button)), static_cast<std::uint32_t>(box));
+    EXPECT_GE(ContrastRatio(ColourValue(palette.color(QPalette::Button)),
+                            ColourValue(palette.color(QPalette::ButtonText))),
+              4.5)
+        << std::hex << box;
+  }
+}
+
+TEST_F(VYRFrmTest, LogoutLeavesNoUserOrFileOnScreen) {
+  Global.AppTitle = "DAZU";
+  Global.LoggedIn = true;
+  Global.OPName = "Mary";
+  window.State().WindowCaption = "DAZU  使用者：Mary"_b5;
+  window.State().TableNameLabel = "VYRI0001";
+  window.State().DataNameLabel = "A1150001";
+  window.State().Entry("MenuLogout").Visible = true;
+  window.State().Entry("MenuLogout").Enabled = true;
+  window.DrawState();
+  window.MenuEntry("MenuLogout")->trigger();
+  EXPECT_EQ(window.windowTitle(), "DAZU");
+  EXPECT_TRUE(window.findChild<QLabel*>("TableNameLabel")->text().isEmpty());
+  EXPECT_TRUE(window.findChild<QLabel*>("DataNameLabel")->text().isEmpty());
+  EXPECT_FALSE(Global.LoggedIn);
 }
 
 // A logged-in window whose commands are recorded instead of run.
@@ -297,6 +342,36 @@ TEST_F(VYRFrmKeysTest, ALetterOnlyHighlightsAndEnterRunsTheHighlightedCommand) {
   EXPECT_EQ(run, "");
   Press(Qt::Key_Return);
   EXPECT_EQ(run, "D");
+}
+
+// Letters pass over greyed buttons; Enter on one, or a key of a tool not
+// built, says why nothing runs.
+TEST_F(VYRFrmKeysTest, GreyedCommandsAreNotReachedAndSayWhy) {
+  window.State().CurrentButtonName = "T_Btn";
+  window.DrawState();
+  ASSERT_FALSE(window.findChild<QToolButton*>("I_Btn")->isEnabled());
+  Press(Qt::Key_I);
+  EXPECT_EQ(window.State().CurrentButtonName, "T_Btn");
+  EXPECT_TRUE(ui->Messages().empty());
+
+  window.State().CurrentButtonName = "P_Btn";
+  window.DrawState();
+  Press(Qt::Key_Return);
+  EXPECT_EQ(run, "");
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].Text, "「列印表單」尚未提供，目前不能使用。");
+
+  QTest::keyClick(&window, Qt::Key_I, Qt::AltModifier);
+  ASSERT_EQ(ui->Messages().size(), 2u);
+  EXPECT_EQ(ui->Messages()[1].Text, "「修改表身資料」尚未提供，目前不能使用。");
+
+  // The declaration parameters of a type without their dialog yet.
+  window.State().TableNameLabel = "VYRI0001";
+  Global.OpenDataBareName = "A1150001";
+  Global.IEType = "I";
+  Press(Qt::Key_F3);
+  ASSERT_EQ(ui->Messages().size(), 3u);
+  EXPECT_EQ(ui->Messages()[2].Text, "「進口報單資料參數」尚未提供，目前不能使用。");
 }
 
 TEST_F(VYRFrmKeysTest, F5WithoutAMasterFormWarnsAndRunsNothing) {

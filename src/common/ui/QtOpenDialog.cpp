@@ -18,6 +18,7 @@ void SetUpOpenDialog(QFileDialog& dialog, const OpenDialogRequest& request) {
     dialog.selectNameFilter(filters[request.FilterIndex - 1]);
   // Qt's own dialog: the same on every desktop, and drivable offscreen.
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  SizeFileDialog(dialog);
   // Without FileMustExist a new name is accepted: opening it creates the file.
   dialog.setFileMode(request.FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   std::string extension = request.DefaultExtension;
@@ -31,16 +32,19 @@ OpenDialogAnswer OpenDialogResult(const QFileDialog& dialog, bool accepted) {
   OpenDialogAnswer answer;
   const int index = dialog.nameFilters().indexOf(dialog.selectedNameFilter());
   answer.FilterIndex = index < 0 ? 1 : index + 1;
-  if (accepted && !dialog.selectedFiles().isEmpty())
-    answer.Path = Utf8ToBig5(dialog.selectedFiles().front().toStdString());
+  if (accepted) answer.Path = ChosenBig5Path(dialog);
   return answer;
 }
 
+// A refused name brings the dialog back for another.
 OpenDialogAnswer ShowQtOpenDialog(const OpenDialogRequest& request) {
   QFileDialog dialog(QApplication::activeWindow());
   SetUpOpenDialog(dialog, request);
-  const bool accepted = dialog.exec() == QDialog::Accepted;
-  return OpenDialogResult(dialog, accepted);
+  for (;;) {
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    OpenDialogAnswer answer = OpenDialogResult(dialog, accepted);
+    if (!accepted || !answer.Path.empty() || dialog.selectedFiles().isEmpty()) return answer;
+  }
 }
 
 void InstallQtOpenDialog() { InstallOpenDialog(ShowQtOpenDialog); }

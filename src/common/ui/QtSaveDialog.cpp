@@ -4,13 +4,23 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include "common/DialogFilters.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/OpenDialog.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
+
+namespace {
+
+constexpr int kFileDialogWidth = 820;
+constexpr int kFileDialogHeight = 520;
+
+}  // namespace
 
 QString DialogText(const std::string& big5) {
   const std::string utf8 = Big5ToUtf8(big5);
@@ -40,6 +50,17 @@ QStringList QtNameFilters(const std::string& big5Filter) {
   return filters;
 }
 
+void SizeFileDialog(QFileDialog& dialog) {
+  dialog.setViewMode(QFileDialog::Detail);
+  dialog.resize(kFileDialogWidth, kFileDialogHeight);
+  if (auto* tree = dialog.findChild<QTreeView*>("treeView")) {
+    QHeaderView* header = tree->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
+}
+
 void SetUpSaveDialog(QFileDialog& dialog, const SaveDialogRequest& request) {
   dialog.setObjectName("SaveDialog");
   dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -48,6 +69,7 @@ void SetUpSaveDialog(QFileDialog& dialog, const SaveDialogRequest& request) {
   // Qt's own dialog: the same on every desktop, and drivable offscreen.
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.PromptOverwrite);
+  SizeFileDialog(dialog);
   // A save dialog only offers folders that exist, so the chosen path's
   // folder exists when PathMustExist asks for it.
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -57,11 +79,25 @@ void SetUpSaveDialog(QFileDialog& dialog, const SaveDialogRequest& request) {
   if (!request.FileName.empty()) dialog.selectFile(QString::fromStdString(Big5ToUtf8(request.FileName)));
 }
 
+std::string ChosenBig5Path(const QFileDialog& dialog) {
+  if (dialog.selectedFiles().isEmpty()) return {};
+  const std::string utf8 = dialog.selectedFiles().front().toStdString();
+  if (const std::string refusal = PathOutsideBig5Text(utf8); !refusal.empty()) {
+    ShowMessageBox(refusal, mtWarning, mbOK);
+    return {};
+  }
+  return Utf8ToBig5(utf8);
+}
+
+// A refused name brings the dialog back for another.
 std::string ShowQtSaveDialog(const SaveDialogRequest& request) {
   QFileDialog dialog(QApplication::activeWindow());
   SetUpSaveDialog(dialog, request);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return Utf8ToBig5(dialog.selectedFiles().front().toStdString());
+  while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    const std::string path = ChosenBig5Path(dialog);
+    if (!path.empty()) return path;
+  }
+  return {};
 }
 
 void InstallQtSaveDialog() { InstallSaveDialog(ShowQtSaveDialog); }

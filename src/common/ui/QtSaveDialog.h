@@ -16,6 +16,9 @@ namespace vyr {
 // The dialog set up for the request: title, filters, starting folder and
 // preset name, the overwrite prompt; its objectName is "SaveDialog".
 void SetUpSaveDialog(QFileDialog& dialog, const SaveDialogRequest& request);
+// The size of the program's file dialogs: the detail view, wide enough for
+// the name, size, type and date columns, the name taking the room left.
+void SizeFileDialog(QFileDialog& dialog);
 // A Big5 text worded by core as a dialog shows it (simplified characters in
 // mainland mode).
 QString DialogText(const std::string& big5);
@@ -25,6 +28,10 @@ QString DialogText(const std::string& big5);
 QDir DialogStartFolder(const std::string& big5Folder);
 // The program's filter text as the name filters of a Qt dialog.
 QStringList QtNameFilters(const std::string& big5Filter);
+
+// The dialog's chosen path as Big5; empty when nothing was chosen, or after
+// telling the user that the path has characters Big5 lacks.
+std::string ChosenBig5Path(const QFileDialog& dialog);
 
 // Shows the dialog modally; the chosen full path (Big5), or an empty text
 // when the user cancels.

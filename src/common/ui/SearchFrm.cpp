@@ -170,11 +170,16 @@ void TSearchFrm::BuildControls() {
   const struct {
     const char* Name;
     const char* Text;
+    const char* Hint;
     int Step;
-  } moves[] = {{"NavFirst", "|<", -2}, {"NavPrior", "<", -1}, {"NavNext", ">", 1}, {"NavLast", ">|", 2}};
+  } moves[] = {{"NavFirst", "|<", "第一筆", -2},
+               {"NavPrior", "<", "上一筆", -1},
+               {"NavNext", ">", "下一筆", 1},
+               {"NavLast", ">|", "最後一筆", 2}};
   for (const auto& move : moves) {
     auto* button = Named(new QToolButton(DBNavigator), move.Name);
     button->setText(move.Text);
+    button->setToolTip(Caption(move.Hint));
     navigator->addWidget(button);
     const int step = move.Step;
     connect(button, &QToolButton::clicked, this, [this, step] {

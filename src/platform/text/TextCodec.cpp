@@ -8,6 +8,17 @@ std::u32string Big5ToCodePoints(std::string_view big5) { return Big5Table().Deco
 
 std::string CodePointsToBig5(std::u32string_view text) { return Big5Table().Encode(text); }
 
+std::u32string CodePointsOutsideBig5(std::string_view utf8) {
+  const CodePageTable& table = Big5Table();
+  std::u32string missing;
+  std::string scratch;
+  for (char32_t cp : Utf8ToCodePoints(utf8)) {
+    scratch.clear();
+    if (!table.EncodeOne(cp, scratch) && missing.find(cp) == std::u32string::npos) missing.push_back(cp);
+  }
+  return missing;
+}
+
 std::string Big5ToUtf8(std::string_view big5) { return CodePointsToUtf8(Big5ToCodePoints(big5)); }
 
 std::string Utf8ToBig5(std::string_view utf8) { return CodePointsToBig5(Utf8ToCodePoints(utf8)); }

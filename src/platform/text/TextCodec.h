@@ -17,6 +17,9 @@ std::u32string Big5ToCodePoints(std::string_view big5);
 // Characters that Big5 lacks become "?", as the platform's conversion did.
 std::string CodePointsToBig5(std::u32string_view text);
 
+// The characters of a UTF-8 text that Big5 lacks, each once, in order.
+std::u32string CodePointsOutsideBig5(std::string_view utf8);
+
 std::string Big5ToUtf8(std::string_view big5);
 std::string Utf8ToBig5(std::string_view utf8);
 std::u16string Big5ToUtf16(std::string_view big5);

@@ -220,6 +220,9 @@ void RunFirstActivation(MainWindowState& state, const MainWindowHooks& hooks) {
   }
   // Settings may be written once the database structure is up to date.
   Global.StartupComplete = true;
+  // On a new database the upgrade has only now created the user table: the
+  // login entries, and with them the login, follow it.
+  SetLoginMenuVisibility(state);
   MapVirtualDrives();
   ShowOptionalEntries(state);
   CheckDataPathINI(Global.DatabasePath);

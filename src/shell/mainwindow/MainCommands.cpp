@@ -76,6 +76,12 @@ std::string MainButtonCaption(int index) {
   return LocalizeWording(Utf8ToBig5(kCaptions[index]));
 }
 
+std::string CommandUnavailableText(const std::string& name, bool built) {
+  const std::string quoted = name.empty() ? "這個功能"_b5 : "「"_b5 + name + "」"_b5;
+  return LocalizeWording(built ? "沒有使用"_b5 + quoted + "的權限 !"_b5
+                               : quoted + "尚未提供，目前不能使用。"_b5);
+}
+
 void SetMainButtonCaptions(MainWindowState& state) {
   for (int i = 0; i < kMainCommandCount; ++i) state.Entry(MainButtonName(i)).Caption = MainButtonCaption(i);
 }

@@ -29,6 +29,10 @@ std::string MainButtonName(int index);
 // The caption of a button: S names the other side's data of the current
 // profile, X reads "確認回應     <X>" in an automation mode.
 std::string MainButtonCaption(int index);
+// Why a command the window shows cannot run: its tool is not in this build
+// (built false), or the user lacks the right. name is its caption as shown.
+std::string CommandUnavailableText(const std::string& name, bool built);
+
 // Puts the captions of the fifteen buttons into the state.
 void SetMainButtonCaptions(MainWindowState& state);
 

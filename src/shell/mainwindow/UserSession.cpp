@@ -98,6 +98,13 @@ void PrepareETrade(MainWindowState& state) {
 
 }  // namespace
 
+void ClearFileBand(MainWindowState& state) {
+  state.TableNameLabel.clear();
+  state.DataNameLabel.clear();
+  state.ImportExportLabel.clear();
+  ShowDataFileState(state);
+}
+
 void HideManifestMenu(MainWindowState& state) { state.Entry("ManifestMenuItem").Visible = false; }
 
 void ResetMainMenus(MainWindowState& state) {
@@ -131,6 +138,11 @@ bool ShowLoginDialog(MainWindowState& state, const MainWindowHooks& hooks) {
 void SetMainCaption(MainWindowState& state) {
   std::string title = Global.AppTitle;
   if (Global.DatabaseMode != 2) title += "(MySQL版)"_b5;
+  // Nobody is in after a cancelled login or a logout: no name to show.
+  if (!Global.LoggedIn) {
+    state.WindowCaption = LocalizeWording(title);
+    return;
+  }
   title += "  使用者："_b5;
   const bool windowsUser = Global.RemoteDesktopMode && !Global.PasswordSystem;
   state.WindowCaption = LocalizeWording(title) + (windowsUser ? Global.WindowsUserName : Global.OPName);
@@ -223,9 +235,7 @@ void CountLogin() {
 void PrepareUserSession(MainWindowState& state, const MainWindowHooks& hooks, bool askLogin) {
   const bool wasFirst = state.FirstActivation;
   state.FirstActivation = false;
-  state.TableNameLabel.clear();
-  state.DataNameLabel.clear();
-  ShowDataFileState(state);
+  ClearFileBand(state);
   if (!state.Entry("LoginStart").Visible || !Global.PasswordSystem) {
     EnterUserState(state);
     GrantAllRights();
@@ -275,6 +285,10 @@ void MenuLogoutClick(MainWindowState& state) {
   ReleaseDataFileUserLock();
   SaveCurrentWorkDefaults();
   ResetMainMenus(state);
+  // The next login loads its own work: the band and the caption show
+  // nothing of the user who left.
+  ClearFileBand(state);
+  SetMainCaption(state);
 }
 
 }  // namespace vyr

@@ -18,6 +18,9 @@ inline constexpr const char* kWorkingMenus[] = {"MMenuFile", "MMenuEdit", "MMenu
 // rights are forgotten and the operator is the system user again.
 void ResetMainMenus(MainWindowState& state);
 
+// Empties the file band: no master form, data file or import/export label.
+void ClearFileBand(MainWindowState& state);
+
 // The air-manifest menu stays hidden wherever the menus are enabled.
 void HideManifestMenu(MainWindowState& state);
 

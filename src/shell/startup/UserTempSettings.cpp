@@ -64,9 +64,15 @@ void ReadWorkDefaults(const std::string& sectionName, const SettingSection& sect
   Global.DefaultTable = section.Value("DefaultTable");
   Global.DefaultDataPath = section.Value("DefaultDataPath");
   Global.DefaultDataName = section.Value("DefaultDataName");
-  if (Global.DefaultDataPath.empty())
-    Global.DefaultDataPath =
+  if (Global.DefaultDataPath.empty()) {
+    std::string folder =
         FolderOfFile(!Global.DefaultDataName.empty() ? Global.DefaultDataName : Global.DefaultTable);
+    // The starter master forms lie beside the program, which is no place for
+    // the user's data files; a first start has no folder at all.
+    const bool programFolder = !Global.ProgramPath.empty() && folder.rfind(Global.ProgramPath, 0) == 0;
+    if (folder.empty() || programFolder) folder = UserDataFilesFolder();
+    Global.DefaultDataPath = folder;
+  }
   if (Big5UpperCase(sectionName) == Big5UpperCase(Global.DefaultSectionName)) {
     Global.DefaultItemFillField = section.Value("DefaultItemFillField");
     Global.DefaultPakgFillField = section.Value("DefaultPakgFillField");
@@ -124,6 +130,8 @@ constexpr std::array<ColorStart, 42> kColorStarts = {{
 }};
 
 }  // namespace
+
+std::string UserDataFilesFolder() { return UserDataFolder() + "Data" + kPathDelim; }
 
 void CopyPreviewColors() {
   Global.PreviewGridColor = Global.SysEditColor;

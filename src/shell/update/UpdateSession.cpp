@@ -53,6 +53,10 @@ std::string UpdateSession::AskService() {
 }
 
 bool UpdateSession::Run() {
+  if (!UpdateServerSet(settings_)) {
+    ShowProgress("... 尚未設定更新主機 (系統設定 MorvekIP)，無法檢查更新 ..."_b5);
+    return false;
+  }
   const std::string reply = AskService();
   return !reply.empty() && HandleReply(reply);
 }

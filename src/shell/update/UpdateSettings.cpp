@@ -72,4 +72,8 @@ bool SaveTakenUpdateListIssue(std::int64_t issue) {
   return WriteINIString(SystemINIPath(), kSection, "UpdateListIssue", std::to_string(issue));
 }
 
+bool UpdateServerSet(const UpdateServiceSettings& settings) {
+  return !settings.ServiceHost.empty() && !settings.ServiceHost.ends_with(".invalid");
+}
+
 }  // namespace vyr

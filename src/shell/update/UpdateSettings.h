@@ -29,6 +29,10 @@ struct UpdateServiceSettings {
 // store); empty keys take their defaults.
 UpdateServiceSettings ReadUpdateServiceSettings();
 
+// False while the service host is unset or still the placeholder of a new
+// installation (a name under ".invalid", which never resolves).
+bool UpdateServerSet(const UpdateServiceSettings& settings);
+
 // Writes MorvekFTPIP2 (not forced).
 void SaveSecondaryFTPHost(const std::string& value);
 

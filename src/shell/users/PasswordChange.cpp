@@ -40,6 +40,7 @@ void PasswordChange::Prepare(const std::string& userId) {
   name_ = Global.OPName;
   userId_ = userId.empty() ? Global.LoginID : userId;
   enabled_ = true;
+  serviceAccount_ = false;
   bool found = false;
   try {
     Table users("VYRPSW", MainDatabaseName());
@@ -56,7 +57,8 @@ void PasswordChange::Prepare(const std::string& userId) {
   if (!found && userId.empty()) {
     // The logged-in service account has no row: its password is a setting.
     const ServiceAccountSettings service = ReadServiceAccountSettings();
-    if (service.On && userId_ == service.ID) stored_ = service.PasswordHash;
+    serviceAccount_ = service.On && userId_ == service.ID;
+    if (serviceAccount_) stored_ = service.PasswordHash;
   }
   if (!found && !userId.empty()) {
     ShowMessageBox("找不到帳號為 "_b5 + userId_ + " 的資料 !"_b5, mtWarning, mbOK);
@@ -107,6 +109,14 @@ PasswordChange::Outcome PasswordChange::Apply(const std::string& oldPassword, co
     ShowMessageBox("舊密碼不符 !"_b5, mtError, mbOK);
     return Outcome::RetypeOld;
   }
+  // The service account has no row to write: its password is a setting of
+  // the support staff.
+  if (serviceAccount_) {
+    ShowMessageBox(LocalizeWording("服務帳號的密碼是系統設定，不能在這裡更改。\r\n"
+                                   "請在「員工登入帳號」建立自己的帳號，以後用它登入。"_b5),
+                   mtWarning, mbOK);
+    return Outcome::Close;
+  }
   if (!CheckPasswordLength(newPassword) || !CheckAeoPasswordRules(newPassword)) return Outcome::StayOpen;
 
   const std::string hash = HashUserPassword(newPassword);
@@ -114,8 +124,12 @@ PasswordChange::Outcome PasswordChange::Apply(const std::string& oldPassword, co
   Table users("VYRPSW", MainDatabaseName());
   try {
     users.Open();
-    if (!LocateTargetRow(users, userId_)) return Outcome::StayOpen;
-  } catch (const DbError&) {
+    if (!LocateTargetRow(users, userId_)) {
+      ShowMessageBox("找不到帳號為 "_b5 + userId_ + " 的資料 !"_b5, mtWarning, mbOK);
+      return Outcome::StayOpen;
+    }
+  } catch (const DbError& error) {
+    ShowMessageBox("寫入密碼檔(VYRPSW)時發生錯誤(ChangePSW-1) !\r\n"_b5 + error.what(), mtWarning, mbOK);
     return Outcome::StayOpen;
   }
   if (AeoPasswordRulesOn() && PasswordMatches(StoredPassword(users), newPassword)) {

@@ -51,6 +51,7 @@ class PasswordChange {
   std::string stored_;  // the account's stored credential
   std::string days1_, days2_;
   bool enabled_ = true;
+  bool serviceAccount_ = false;  // the logged-in service account, which has no row
 };
 
 }  // namespace vyr

@@ -82,7 +82,11 @@ bool ChooseDataFile(MainWindowState& /*state*/) {
 }
 
 bool MenuSaveDataClick(MainWindowState& state) {
-  if (state.DataNameLabel.empty()) return false;
+  if (state.DataNameLabel.empty()) {
+    // Says what is missing: the master form or the data file.
+    RequireDataFile(state, true);
+    return false;
+  }
   return SaveOpenDataFile();
 }
 

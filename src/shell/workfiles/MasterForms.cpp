@@ -66,26 +66,38 @@ std::string StarterMasterFormFolder() { return AddPathBackslash(Global.ProgramPa
 bool LoadMasterForm(MainWindowState& state, const std::string& path) {
   const std::string fullPath = ExpandFileName(path);
   if (path.empty() || !LocalFileExists(fullPath)) return false;
+  const std::string previousFolder = Global.MasterFormFolder;
+  const std::string previousName = Global.MasterFormName;
   Global.MasterFormFolder = FolderOfPath(fullPath);
   Global.MasterFormName = NameOfPath(fullPath);
-  const bool read = ReadMasterFormTables(fullPath);
-  std::string shownName;
-  if (read) {
-    Global.UseNX101Origin = GetFieldDefNo("FI69").DoIt;
-    ReadValueSwitches();
-    Global.ValueSwitches.XMLForm = Big5UpperCase(Global.MasterFormName).find("XML") != std::string::npos;
-    SwitchProfileByName(state, Global.MasterFormName);
-    LoadRecentFiles(state, Global.IEType);
-    Global.MasterFormFile = Global.MasterFormFolder + Global.MasterFormName;
-    // The data-file writer records the master form a data file was made with.
-    Global.LoadedMasterFormPath = Global.MasterFormFile;
-    shownName = Global.MasterFormName.substr(0, Global.MasterFormName.find('.'));
-    LoadFieldCodes();
+  if (!ReadMasterFormTables(fullPath)) {
+    // A form that cannot be read changes nothing: the previous form is read
+    // back and stays with the open data file. Only when that fails too is
+    // the work left without a master form, and then without its data file.
+    Global.MasterFormFolder = previousFolder;
+    Global.MasterFormName = previousName;
+    const std::string previous = Global.MasterFormFile;
+    const bool samePath = previous == path || previous == fullPath;
+    if (previous.empty() || samePath || !ReadMasterFormTables(previous)) {
+      state.TableNameLabel.clear();
+      Global.MasterFormFile.clear();
+      if (!Global.OpenDataPath.empty()) MenuCloseFileClick(state);
+    }
+    return false;
   }
-  state.TableNameLabel = shownName;
+  Global.UseNX101Origin = GetFieldDefNo("FI69").DoIt;
+  ReadValueSwitches();
+  Global.ValueSwitches.XMLForm = Big5UpperCase(Global.MasterFormName).find("XML") != std::string::npos;
+  SwitchProfileByName(state, Global.MasterFormName);
+  LoadRecentFiles(state, Global.IEType);
+  Global.MasterFormFile = Global.MasterFormFolder + Global.MasterFormName;
+  // The data-file writer records the master form a data file was made with.
+  Global.LoadedMasterFormPath = Global.MasterFormFile;
+  state.TableNameLabel = Global.MasterFormName.substr(0, Global.MasterFormName.find('.'));
+  LoadFieldCodes();
   LoadETradeFieldNumbers();
   if (const auto& reports = InstalledWorkFileHooks().SetReplyReportIEType) reports(Global.IEType);
-  return read;
+  return true;
 }
 
 void MenuLoadTableClick(MainWindowState& state) {

@@ -15,8 +15,9 @@ std::string StarterMasterFormFolder();
 
 // Loads the master form at path into the master-form work folder. False
 // without a message for a missing file; false with the reader's own message
-// for a file that cannot be read (TableNameLabel is emptied, the open data
-// file stays open). A name beginning with "VYRI" or "VYRE" (any case)
+// for a file that cannot be read: the master form loaded before is read
+// back and stays with the open data file (without one to read back, the
+// label is emptied and the data file closed). A name beginning with "VYRI" or "VYRE" (any case)
 // switches to the import or export profile unless the work came from the
 // command line.
 bool LoadMasterForm(MainWindowState& state, const std::string& path);

@@ -19,6 +19,7 @@
 #include "platform/text/TextCodec.h"
 #include "shell/mainwindow/MainWindowState.h"
 #include "shell/workfiles/DataFileLabels.h"
+#include "shell/workfiles/MasterForms.h"
 
 namespace vyr {
 
@@ -86,7 +87,11 @@ void RegisterSavedCopy(const std::string& oldFolder, const std::string& oldName,
 }  // namespace
 
 bool MenuSaveAsClick(MainWindowState& state) {
-  if (state.DataNameLabel.empty()) return false;
+  if (state.DataNameLabel.empty()) {
+    // Says what is missing: the master form or the data file.
+    RequireDataFile(state, true);
+    return false;
+  }
   SaveDialogRequest request;
   request.Title = LocalizeWording(Global.OpenDataName + " 另存新檔為 ..."_b5);
   request.InitialFolder = Global.OpenDataFolder;

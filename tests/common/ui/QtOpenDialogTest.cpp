@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 
+#include <filesystem>
+
+#include "common/OpenDialog.h"
 #include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
 
@@ -41,6 +46,37 @@ TEST_F(QtOpenDialogTest, DialogOpensAsAskedAndAnswersPathAndFilter) {
   request.FileMustExist = false;
   SetUpOpenDialog(dialog, request);
   EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile);
+
+  // The detail columns show whole: the name stretches, the others fit.
+  EXPECT_GE(dialog.width(), 800);
+  auto* tree = dialog.findChild<QTreeView*>("treeView");
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->header()->sectionResizeMode(0), QHeaderView::Stretch);
+  for (int column = 1; column < tree->header()->count(); ++column)
+    EXPECT_EQ(tree->header()->sectionResizeMode(column), QHeaderView::ResizeToContents) << column;
+}
+
+// A name Big5 cannot write would become "?": it is refused with its
+// characters named, and no path goes back to the program.
+TEST_F(QtOpenDialogTest, ANameOutsideBig5IsRefusedWithItsCharacters) {
+  OpenDialogRequest request;
+  request.InitialFolder = Folder();
+  QFileDialog dialog;
+  SetUpOpenDialog(dialog, request);
+  for (const char* name : {"简进.DBD", "Café.DBD"}) {
+    dialog.selectFile(QString::fromStdString(Big5ToUtf8(Folder())) + QString::fromUtf8(name));
+    EXPECT_EQ(OpenDialogResult(dialog, true).Path, "") << name;
+  }
+  const auto texts = ui->Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "檔名或資料夾名稱中有 Big5 沒有的字元：U+7B80 U+8FDB\r\n\r\n請改用其他名稱。");
+  EXPECT_NE(texts[1].find("U+00E9"), std::string::npos);
+  // Traditional characters, the user-defined area and plain letters pass.
+  dialog.selectFile(QString::fromStdString(Big5ToUtf8(Folder())) + QString::fromUtf8("進口一號.DBD"));
+  EXPECT_EQ(OpenDialogResult(dialog, true).Path, Folder() + "進口一號.DBD"_b5);
+  EXPECT_TRUE(PathOutsideBig5Text("/home/a/\xEE\x80\x80.DBD").empty()) << "U+E000, the user-defined area";
+  EXPECT_EQ(ui->Texts().size(), 2u);
+  EXPECT_TRUE(std::filesystem::is_empty(FolderPath()));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/text/TextCodec.h"
 #include "shell/mainwindow/MainShutdown.h"
+#include "shell/mainwindow/MainWindowCreate.h"
 #include "shell/mainwindow/MainWindowState.h"
 #include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
@@ -89,6 +90,30 @@ TEST_F(FirstActivationTest, ARefusedUpgradeLeavesOnlyTheExit) {
   EXPECT_FALSE(Global.ActivationDone);
   RunFirstActivation(state, hooks);
   EXPECT_EQ(upgrades, 1);
+}
+
+// On a new database the user table appears only in the first activation's
+// upgrade, after the window's show step looked for it.
+TEST_F(FirstActivationTest, ALoginIsAskedWhenTheUpgradeCreatesTheUserTable) {
+  Global.PasswordSystem = true;
+  ASSERT_FALSE(db->TableExists("VYRPSW"));
+  RunMainWindowShow(state);
+  ASSERT_FALSE(state.Entry("LoginStart").Visible);
+  hooks.StartupUpgrade = [this] {
+    db->CreateTable(*TableCatalogue().Find("VYRPSW"));
+    return true;
+  };
+  int dialogs = 0;
+  hooks.LoginDialog = [&dialogs] {
+    ++dialogs;
+    return false;
+  };
+  RunFirstActivation(state, hooks);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_FALSE(Global.LoggedIn);
+  EXPECT_FALSE(Global.Supervisor);
+  EXPECT_TRUE(state.Entry("MMenuStart").Visible);
+  EXPECT_FALSE(state.Entry("MMenuFile").Visible);
 }
 
 TEST_F(FirstActivationTest, AutomationMode2CreatesRegistersAndOpensTheHeaderEditor) {

@@ -70,7 +70,12 @@ TEST_F(UserSessionTest, LogoutForgetsThePreviousUser) {
   Global.PasswordSystem = false;
   PrepareUserSession(state, hooks, true);
   Global.LoginID = "MARY";
+  state.TableNameLabel = "VYRI0001";
+  state.DataNameLabel = "A1150001";
+  state.ImportExportLabel = "[進口]"_b5;
   MenuLogoutClick(state);
+  EXPECT_TRUE(state.TableNameLabel.empty() && state.DataNameLabel.empty() && state.ImportExportLabel.empty());
+  EXPECT_EQ(state.WindowCaption, "DAZU Morvek文件管理系統(空運)"_b5);
   EXPECT_FALSE(Global.LoggedIn);
   EXPECT_TRUE(Global.LoginID.empty());
   EXPECT_FALSE(Global.Supervisor || Global.CanUpdate || Global.CanDBMgr || Global.CanExport);
@@ -117,6 +122,7 @@ TEST_F(UserSessionTest, ARefusedLoginIsNotCountedAndLeavesNoRights) {
   EXPECT_FALSE(Global.Supervisor || Global.CanUpdate);
   EXPECT_FALSE(state.Entry("C_Btn").Enabled);
   EXPECT_TRUE(state.Entry("MMenuStart").Visible);
+  EXPECT_EQ(state.WindowCaption, "DAZU Morvek文件管理系統(空運)"_b5) << "no user is named";
   EXPECT_TRUE(loads.empty());
   Query query;
   query.SetSQL("Select Count(*) As `N` From `LoginSNo`");

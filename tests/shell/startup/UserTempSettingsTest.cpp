@@ -1,5 +1,7 @@
 #include "shell/startup/UserTempSettings.h"
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
@@ -89,6 +91,27 @@ TEST_F(UserTempSettingsTest, WorkDefaultsOfTheDefaultsAndTheWorkSections) {
   EXPECT_EQ(Global.EditFormClass, "B");
   EXPECT_EQ(Global.WorkFormNo, 11201);
   EXPECT_EQ(Global.IEType, "E");
+}
+
+// The starter master forms beside the program do not make the program's
+// folder the place for data files: the user's data folder is.
+TEST_F(UserTempSettingsTest, WithoutADataFolderTheUsersDataFolderIsTheDefault) {
+  setenv("XDG_DATA_HOME", (FolderPath() / "data").c_str(), 1);
+  Global.ProgramPath = Folder() + "build/src/";
+  const std::string userFolder = Folder() + "data/vyr/Data/";
+  struct Case {
+    std::string settings;
+    std::string folder;
+  };
+  for (const Case& c :
+       {Case{"[Default]\r\nIEType=I\r\n", userFolder},
+        Case{"[Default]\r\nDefaultTable=" + Global.ProgramPath + "MasterForms/VYRI.DBT\r\n", userFolder},
+        Case{"[Default]\r\nDefaultTable=/forms/VYRI.DBT\r\n", "/forms/"}}) {
+    WriteFile("VYR.INI", c.settings);
+    EXPECT_TRUE(LoadUserTempSettings("Default", utWorkDefaults));
+    EXPECT_EQ(Global.DefaultDataPath, c.folder) << c.settings;
+  }
+  unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(UserTempSettingsTest, MissingSettingsFileReadsNothing) {

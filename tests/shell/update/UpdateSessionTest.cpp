@@ -161,6 +161,18 @@ TEST_F(UpdateSessionTest, ASignedListAndAMatchingPackageUpdateTheRates) {
   EXPECT_TRUE(lineServer->Requests()[0].starts_with("GR3:"));
 }
 
+// A new installation names no update host: the check says so instead of
+// trying to connect.
+TEST_F(UpdateSessionTest, WithoutAnUpdateServerTheCheckSaysSo) {
+  for (const char* host : {"", "service.vyr.invalid"}) {
+    settings.ServiceHost = host;
+    UpdateSession session(4, view, settings, CurrentUpdateTargets());
+    EXPECT_FALSE(session.Run());
+    EXPECT_EQ(view.progress.back(), "... 尚未設定更新主機 (系統設定 MorvekIP)，無法檢查更新 ...") << host;
+  }
+  EXPECT_FALSE(UpdateServerSet(ReadUpdateServiceSettings())) << "the default host is the placeholder";
+}
+
 struct Refusal {
   const char* name;
   int updateType;

@@ -56,6 +56,18 @@ TEST_P(PasswordChangeTest, AnotherAccountsOldFormIsCheckedAndReplaced) {
   EXPECT_TRUE(PasswordMatches(StoredOf("OLDIE"), "fresh"));
 }
 
+TEST_P(PasswordChangeTest, TheServiceAccountIsToldWhyItsPasswordStays) {
+  Global.LoginID = "TopVYR";
+  PasswordChange change;
+  change.Prepare("");
+  EXPECT_TRUE(change.CheckOldPassword("30274615"));
+  EXPECT_EQ(change.Apply("30274615", "a new pass phrase", "a new pass phrase"), Outcome::Close);
+  EXPECT_EQ(
+      ui->Texts().back(),
+      "服務帳號的密碼是系統設定，不能在這裡更改。\r\n請在「員工登入帳號」建立自己的帳號，以後用它登入。");
+  EXPECT_EQ(change.Apply("wrong", "a new pass phrase", "a new pass phrase"), Outcome::RetypeOld);
+}
+
 TEST_P(PasswordChangeTest, AnUnknownIdDisablesTheDialog) {
   PasswordChange change;
   change.Prepare("GHOST");

@@ -124,6 +124,20 @@ TEST_F(DataFileSavingTest, FailedSaveAsKeepsOldFileCurrentAndLaterSaveWritesIt) 
   EXPECT_TRUE(Global.WorkFileSaved);
 }
 
+// Save and save-as without a data file say what is missing.
+TEST_F(DataFileSavingTest, SavingWithoutADataFileSaysWhatIsMissing) {
+  ASSERT_TRUE(MenuCloseFileClick(state));
+  ui->Answer(mrOk);
+  EXPECT_FALSE(MenuSaveDataClick(state));
+  ui->Answer(mrOk);
+  EXPECT_FALSE(MenuSaveAsClick(state));
+  EXPECT_EQ(ui->Texts(), (std::vector<std::string>{"資料檔尚未載入 !", "資料檔尚未載入 !"}));
+  state.TableNameLabel.clear();
+  EXPECT_FALSE(MenuSaveDataClick(state));
+  EXPECT_EQ(ui->Texts().back(), "主表單檔尚未載入 !");
+  EXPECT_TRUE(titles.empty()) << "no dialog opened";
+}
+
 // Work that could not be written is not thrown away by closing the file:
 // the close writes it first and stops when that fails.
 TEST_F(DataFileSavingTest, FailedSaveIsNotMarkedSavedAndCloseKeepsTheWork) {

@@ -51,17 +51,28 @@ TEST_F(DefaultWorkTest, ImportFormNameSwitchesProfileOnlyFromTheDialog) {
   EXPECT_EQ(state.CurrentButtonName, "B_Btn");
 }
 
-TEST_F(DefaultWorkTest, UnreadableMasterFormEmptiesItsLabelAndKeepsTheDataFile) {
+TEST_F(DefaultWorkTest, AnUnreadableMasterFormKeepsTheOneBeforeWithItsDataFile) {
+  const std::string form = MasterForm("GOOD.DBT");
+  ASSERT_TRUE(LoadMasterForm(state, form));
   const std::string open = DataFile("Open.DBD");
-  SetCurrentDBDFile(open);
-  state.TableNameLabel = "OLD";
+  ASSERT_TRUE(LoadOrCreateDataFile(open, false, false, false));
   state.DataNameLabel = "Open";
   const std::string broken = WriteFile("BROKEN.DBT", "not a master form");
   EXPECT_FALSE(LoadMasterForm(state, broken));
-  EXPECT_EQ(state.TableNameLabel, "");
+  EXPECT_EQ(state.TableNameLabel, "GOOD");
+  EXPECT_EQ(Global.MasterFormFile, form);
+  EXPECT_EQ(Global.MasterFormName, "GOOD.DBT");
   EXPECT_EQ(Global.OpenDataPath, open);
+  EXPECT_TRUE(RequireDataFile(state, true)) << "the next command finds both";
   EXPECT_FALSE(LoadMasterForm(state, Folder() + "MISSING.DBT"));
   EXPECT_EQ(Shown().find("MISSING"), std::string::npos);
+  EXPECT_EQ(state.TableNameLabel, "GOOD");
+
+  // Without a form before, the failed one leaves none, and no data file.
+  Global.MasterFormFile.clear();
+  EXPECT_FALSE(LoadMasterForm(state, broken));
+  EXPECT_EQ(state.TableNameLabel, "");
+  EXPECT_EQ(Global.OpenDataPath, "");
 }
 
 // A data file named on the command line that does not exist: Yes starts and

@@ -1,5 +1,7 @@
 #include "shell/help/ui/HelpFrm.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -27,6 +29,11 @@ using namespace forms;
 namespace {
 
 constexpr int kPageRole = Qt::UserRole + 1;
+
+constexpr int kHelpWidth = 960;
+constexpr int kHelpHeight = 680;
+// Room beside the longest topic for its indentation and the scroll bar.
+constexpr int kTopicMargin = 60;
 
 QToolButton* Button(QWidget* parent, const char* name, const QString& text) {
   auto* button = new QToolButton(parent);
@@ -67,7 +74,9 @@ THelpFrm::THelpFrm(QWidget* parent) : QDialog(parent) {
   TreeView->setMinimumWidth(80);
   HelpREdit = new QTextEdit(Splitter);
   HelpREdit->setObjectName("HelpREdit");
-  HelpREdit->setLineWrapMode(QTextEdit::NoWrap);
+  // Lines wrap at the window's edge; only what cannot wrap needs the
+  // horizontal scroll bar.
+  HelpREdit->setLineWrapMode(QTextEdit::WidgetWidth);
   HelpREdit->setMinimumWidth(80);
   layout->addWidget(Splitter, 1);
 
@@ -106,6 +115,12 @@ void THelpFrm::showEvent(QShowEvent* event) {
 
 void THelpFrm::FormShow() {
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    // Wide enough for the topics and a page of text, on screens small ones too.
+    const QSize room = screen->availableGeometry().size() * 9 / 10;
+    resize(QSize(kHelpWidth, kHelpHeight).boundedTo(room));
+    const int topics =
+        std::max(static_cast<QAbstractItemView*>(TreeView)->sizeHintForColumn(0) + kTopicMargin, width() / 4);
+    Splitter->setSizes({topics, width() - topics});
     const QRect area = screen->geometry();
     move((area.width() - width()) / 2, area.width() > 800 ? (area.height() - height()) / 2 : 0);
   }

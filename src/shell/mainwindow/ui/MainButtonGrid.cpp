@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
+#include "common/ColorShades.h"
 #include "platform/text/render/QtText.h"
 #include "shell/about/ui/ProductPictures.h"
 
@@ -56,13 +57,26 @@ MainButtonWidgets BuildMainButtons(QWidget* mainPanel) {
   return buttons;
 }
 
+// The button takes its panel's colour also where the style raises it under
+// the pointer, and a caption that would not stand out from it is drawn in
+// black or white. A button whose tool is not there is greyed: its caption
+// lies halfway between the readable colour and the panel.
 void PaintMainButton(const MainButtonWidget& button, int panelColour, int fontColour) {
+  const auto panelValue = static_cast<std::uint32_t>(panelColour);
+  const std::uint32_t readable = ReadableTextColor(panelValue, static_cast<std::uint32_t>(fontColour));
+  const QColor background = PlatformColour(panelColour);
+  const QColor text = PlatformColour(static_cast<int>(readable));
+  const QColor greyed = PlatformColour(static_cast<int>(BlendColor(panelValue, readable)));
   QPalette panel = button.Panel->palette();
-  panel.setColor(QPalette::Window, PlatformColour(panelColour));
+  panel.setColor(QPalette::Window, background);
   button.Panel->setPalette(panel);
   QPalette caption = button.Button->palette();
-  caption.setColor(QPalette::ButtonText, PlatformColour(fontColour));
-  caption.setColor(QPalette::WindowText, PlatformColour(fontColour));
+  caption.setColor(QPalette::Button, background);
+  caption.setColor(QPalette::Window, background);
+  caption.setColor(QPalette::ButtonText, text);
+  caption.setColor(QPalette::WindowText, text);
+  caption.setColor(QPalette::Disabled, QPalette::ButtonText, greyed);
+  caption.setColor(QPalette::Disabled, QPalette::WindowText, greyed);
   button.Button->setPalette(caption);
 }
 

@@ -7,13 +7,17 @@
 #include "common/CurrentDataFile.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
+#include "common/MessageBox.h"
 #include "common/RoleFields.h"
+#include "common/Wording.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "shell/about/ui/AboutFrm.h"
 #include "shell/backup/ui/BackupFrm.h"
 #include "shell/colors/ui/SetColorDialog.h"
 #include "shell/declparams/ui/SetImportExportFrm.h"
 #include "shell/help/ui/HelpFrm.h"
+#include "shell/mainwindow/MainCommands.h"
 #include "shell/mainwindow/StartupSwitches.h"
 #include "shell/mainwindow/UserSession.h"
 #include "shell/mainwindow/ui/VYRFrm.h"
@@ -71,7 +75,12 @@ void TVYRFrm::MenuChangePSWClick() {
 void TVYRFrm::MenuSetParameterClick() {
   if (!RequireDataFile(true)) return;
   const std::string declType = Trim(ReadWorkEntryField(Global.Roles.EntryField("EY27")));
-  if (declType != "TA") return;
+  if (declType != "TA") {
+    // The import and export parameter dialogs come with the header editor.
+    const std::string name = Global.IEType == "E" ? "出口報單資料參數" : "進口報單資料參數";
+    ShowMessageBox(CommandUnavailableText(LocalizeWording(Utf8ToBig5(name)), false), mtInformation, mbOK);
+    return;
+  }
   TSetImportExportFrm form(this);
   if (form.exec() != QDialog::Accepted) return;
   QApplication::processEvents();

@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QToolButton>
 
 #include <filesystem>
 #include <iostream>
@@ -14,6 +16,7 @@
 #include "common/MessageBox.h"
 #include "common/SystemNames.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
 #include "shell/about/ui/FormSplash.h"
 #include "shell/about/ui/ProductPictures.h"
 #include "shell/mainwindow/FirstActivation.h"
@@ -22,6 +25,7 @@
 #include "shell/mainwindow/MainWindowCreate.h"
 #include "shell/mainwindow/UserSession.h"
 #include "shell/mainwindow/ui/VYRFrm.h"
+#include "shell/startup/UserTempSettings.h"
 #include "shell/upgrade/StartupUpgrade.h"
 #include "shell/users/ui/LoginFrm.h"
 #include "shell/workfiles/DataFileCommands.h"
@@ -76,6 +80,9 @@ void TVYRFrm::Run(const std::function<void(MainWindowState&)>& routine) {
 
 void TVYRFrm::InstallHooks() {
   hooks_.LoginDialog = [this] {
+    // Behind the dialog the window shows the Start menu only, as the
+    // session routine has just set it.
+    DrawState();
     TLoginFrm form(this);
     return form.LoginDone || form.exec() == QDialog::Accepted;
   };
@@ -95,35 +102,72 @@ void TVYRFrm::InstallHooks() {
   hooks_.ProcessMessages = [] { QApplication::processEvents(); };
   hooks_.RunCommand = [this](char letter) {
     const int index = MainLetterIndex(letter);
-    if (index >= 0) RunHandler(vyr::MainButtons()[static_cast<std::size_t>(index)].Handler);
+    if (index >= 0) RunOrExplain(vyr::MainButtons()[static_cast<std::size_t>(index)].Handler);
   };
 }
+
+namespace {
+
+using StateHandler = void (*)(MainWindowState&);
+using FormHandler = void (TVYRFrm::*)();
 
 // The handlers that exist in this build, by the names the command routines
 // use. The dispatcher and the keys run them inside a routine of their own,
 // so they change the state without drawing it.
-bool TVYRFrm::RunHandler(const std::string& handler) {
-  static const std::map<std::string, void (*)(MainWindowState&)> stateHandlers = {
+const std::map<std::string, StateHandler>& StateHandlers() {
+  static const std::map<std::string, StateHandler> handlers = {
       {"MenuLoadTableClick", [](MainWindowState& state) { vyr::MenuLoadTableClick(state); }},
       {"MenuLoadDataClick", [](MainWindowState& state) { vyr::MenuLoadDataClick(state); }},
       {"MenuImportClick", [](MainWindowState& state) { vyr::MenuImportClick(state); }},
       {"MenuExportClick", [](MainWindowState& state) { vyr::MenuExportClick(state); }},
   };
-  static const std::map<std::string, void (TVYRFrm::*)()> formHandlers = {
+  return handlers;
+}
+
+}  // namespace
+
+const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
+  static const std::map<std::string, FormHandler> handlers = {
       {"MenuSetDefaultClick", &TVYRFrm::MenuSetDefaultClick},
       {"MenuSetEnviromentClick", &TVYRFrm::MenuSetEnviromentClick},
       {"MenuSetParameterClick", &TVYRFrm::MenuSetParameterClick},
       {"MenuExitClick", &TVYRFrm::MenuExitClick},
   };
-  if (const auto found = stateHandlers.find(handler); found != stateHandlers.end()) {
+  return handlers;
+}
+
+bool TVYRFrm::HasHandler(const std::string& handler) {
+  return StateHandlers().count(handler) > 0 || FormHandlers().count(handler) > 0;
+}
+
+bool TVYRFrm::RunHandler(const std::string& handler) {
+  if (const auto found = StateHandlers().find(handler); found != StateHandlers().end()) {
     found->second(state_);
     return true;
   }
-  if (const auto found = formHandlers.find(handler); found != formHandlers.end()) {
+  if (const auto found = FormHandlers().find(handler); found != FormHandlers().end()) {
     (this->*found->second)();
     return true;
   }
   return false;
+}
+
+// The menu entry of a handler is its name without "Click"; its caption
+// without the hot key and the shortcut names the command in a message.
+std::string TVYRFrm::HandlerCaption(const std::string& handler) const {
+  std::string entry = handler;
+  if (entry.size() > 5 && entry.compare(entry.size() - 5, 5, "Click") == 0) entry.resize(entry.size() - 5);
+  const auto found = builtCaptions_.find(entry);
+  if (found == builtCaptions_.end()) return {};
+  QString caption = found->second.section('\t', 0, 0);
+  caption.remove(QRegularExpression(QStringLiteral("\\(\\s*&.\\s*\\)")));
+  caption.remove('&');
+  return Utf8ToBig5(caption.trimmed().toStdString());
+}
+
+void TVYRFrm::RunOrExplain(const std::string& handler) {
+  if (RunHandler(handler)) return;
+  ShowMessageBox(CommandUnavailableText(HandlerCaption(handler), false), mtInformation, mbOK);
 }
 
 void TVYRFrm::RunMainCommand(int index, char letter) {
@@ -134,6 +178,7 @@ bool TVYRFrm::FormCreate() {
   std::error_code error;
   std::filesystem::create_directories(ToFsPath(Global.WindowsPath), error);
   std::filesystem::create_directories(ToFsPath(Global.DatabasePath), error);
+  std::filesystem::create_directories(ToFsPath(UserDataFilesFolder()), error);
   // The main alias must name the database folder before the database mode
   // is read from it; the settings may move the folder, so it is set again.
   EnsureMainAlias(Global.DatabasePath);
@@ -166,10 +211,27 @@ void TVYRFrm::keyPressEvent(QKeyEvent* event) {
   const MainKey key = ToMainKey(*event);
   const int highlighted = state_.CurrentButtonName.empty() ? Global.CurrentMainCommand
                                                            : MainLetterIndex(state_.CurrentButtonName[0]);
-  const MainKeyAction action = DecideMainKey(key, highlighted);
+  MainKeyAction action = DecideMainKey(key, highlighted);
+  // A letter passes over a greyed button: it is not there to choose.
+  if (key.Code == MainKey::Letter && !action.HighlightButton.empty()) {
+    const int target = MainLetterIndex(action.HighlightButton[0]);
+    if (target >= 0 && !buttons_[static_cast<std::size_t>(target)].Button->isEnabled()) {
+      action.HighlightButton.clear();
+      action.Consumed = true;
+    }
+  }
   bool consumed = action.Consumed;
   if (action.RunHighlighted) {
-    RunMainCommand(-1, 0);
+    const MainButtonWidget* button = highlighted >= 0 && highlighted < kMainCommandCount
+                                         ? &buttons_[static_cast<std::size_t>(highlighted)]
+                                         : nullptr;
+    if (button && !button->Button->isEnabled()) {
+      const std::string name = Utf8ToBig5(button->Button->text().section('<', 0, 0).trimmed().toStdString());
+      ShowMessageBox(CommandUnavailableText(name, HasHandler(vyr::MainButtons()[button->Index].Handler)),
+                     mtInformation, mbOK);
+    } else {
+      RunMainCommand(-1, 0);
+    }
     consumed = true;
   } else if (!action.Handler.empty() && !action.Refused) {
     // F5 and F6 run only with their file loaded; otherwise the warning
@@ -177,7 +239,7 @@ void TVYRFrm::keyPressEvent(QKeyEvent* event) {
     const bool ready = (!action.NeedsMasterForm || RequireMasterForm(true)) &&
                        (!action.NeedsDataFile || RequireDataFile(true));
     if (ready) {
-      Run([this, &action](MainWindowState&) { RunHandler(action.Handler); });
+      Run([this, &action](MainWindowState&) { RunOrExplain(action.Handler); });
       consumed = true;
     } else {
       consumed = false;
@@ -203,7 +265,7 @@ void TVYRFrm::MainBtnClick(const MainButtonWidget& button) {
 }
 
 void TVYRFrm::MenuBtnMouseMove(const MainButtonWidget& button) {
-  if (!state_.ButtonHoverOn || state_.CurrentButtonName == button.Name) return;
+  if (!button.Button->isEnabled() || !state_.ButtonHoverOn || state_.CurrentButtonName == button.Name) return;
   Run([&button](MainWindowState& state) { MoveButtonHighlight(state, button.Name); });
 }
 

@@ -17,12 +17,6 @@ namespace vyr {
 
 namespace {
 
-// The buttons whose commands exist in this build.
-bool ButtonWorks(int index) {
-  const char letter = kMainLetters[index];
-  return letter == 'T' || letter == 'D' || letter == 'X';
-}
-
 // A path in a menu caption: "&" would mark a hot key.
 QString MenuText(const std::string& big5) { return QtFromBig5(big5).replace('&', QStringLiteral("&&")); }
 
@@ -68,7 +62,8 @@ void TVYRFrm::DrawButtons() {
     const auto found = state_.Entries.find(button.Name);
     const MainEntryState entry = found == state_.Entries.end() ? MainEntryState{} : found->second;
     button.Panel->setVisible(entry.Visible);
-    button.Button->setEnabled(entry.Enabled && ButtonWorks(button.Index));
+    const bool works = HasHandler(vyr::MainButtons()[static_cast<std::size_t>(button.Index)].Handler);
+    button.Button->setEnabled(entry.Enabled && works);
     button.Button->setText(
         QtFromBig5(entry.Caption.empty() ? MainButtonCaption(button.Index) : entry.Caption));
   }

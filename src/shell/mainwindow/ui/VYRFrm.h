@@ -112,6 +112,11 @@ class TVYRFrm : public QMainWindow {
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");
   // false when this build has no such handler.
   bool RunHandler(const std::string& handler);
+  // Runs the handler, or tells the user that its tool is not built yet.
+  void RunOrExplain(const std::string& handler);
+  static bool HasHandler(const std::string& handler);
+  static const std::map<std::string, void (TVYRFrm::*)()>& FormHandlers();
+  std::string HandlerCaption(const std::string& handler) const;
   void RunMainCommand(int index, char letter);
 
   MainWindowState state_;

@@ -39,9 +39,9 @@ const char* const kFolderEdits[] = {"WDataPathEdit", "IDataPathEdit", "EDataPath
 TSetDefaultFrm::TSetDefaultFrm(QWidget* owner) : QDialog(owner) {
   setObjectName("SetDefaultFrm");
   setWindowTitle(SettingsCaption("設定預設資料夾及檔案名稱"));
-  resize(720, 460);
   BuildControls();
   PrepareForm(this);
+  resize(sizeHint().expandedTo(QSize(720, 460)));
 }
 
 TSetDefaultFrm::~TSetDefaultFrm() { DiscardDefaultsFile(file_); }
@@ -130,12 +130,15 @@ void TSetDefaultFrm::BuildControls() {
   });
 
   auto* buttons = new QHBoxLayout;
+  // A tooltip alone left these two blank: their captions say what they do.
   auto* saveNames = new QToolButton(this);
   saveNames->setObjectName("SaveDBTSBtn");
-  saveNames->setToolTip(SettingsCaption("儲存進出口表單名稱"));
+  saveNames->setText(SettingsCaption("儲存進出口表單名稱"));
+  saveNames->setToolTip(saveNames->text());
   auto* readNames = new QToolButton(this);
   readNames->setObjectName("ReadDBTSBtn");
-  readNames->setToolTip(SettingsCaption("讀回進出口表單名稱"));
+  readNames->setText(SettingsCaption("讀回進出口表單名稱"));
+  readNames->setToolTip(readNames->text());
   buttons->addWidget(saveNames);
   buttons->addWidget(readNames);
   buttons->addStretch();

@@ -2,13 +2,12 @@
 
 #include <QEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QScreen>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "common/Global.h"
@@ -26,21 +25,34 @@ namespace vyr {
 using namespace forms;
 using namespace literals;
 
+namespace {
+
+constexpr int kLoginFontPixels = 16;
+constexpr int kLoginEditWidth = 220;
+constexpr int kLogoHeight = 120;
+
+}  // namespace
+
 TLoginFrm::TLoginFrm(QWidget* parent)
     : QDialog(parent), check_(!Global.CommandLine.ID.empty()), commandLine_(!Global.CommandLine.ID.empty()) {
   setObjectName("LoginFrm");
   setWindowTitle(Q(Global.ProductTitle));
-  auto* outer = new QHBoxLayout(this);
+  // A dialog of its own size in the middle of the screen: the id and
+  // password beside the logo, OK and Cancel below them.
+  QFont font = this->font();
+  font.setPixelSize(kLoginFontPixels);
+  setFont(font);
+  auto* outer = new QVBoxLayout(this);
+  outer->setSizeConstraint(QLayout::SetFixedSize);
   BigPanel = new QFrame(this);
   BigPanel->setObjectName("BigPanel");
-  outer->addStretch();
   outer->addWidget(BigPanel);
-  outer->addStretch();
   auto* panelLayout = new QHBoxLayout(BigPanel);
   auto* logoPanel = new QFrame(BigPanel);
   logoPanel->setObjectName("LogoPanel");
   LogoImage = new QLabel(logoPanel);
   LogoImage->setObjectName("LogoImage");
+  LogoImage->setAlignment(Qt::AlignCenter);
   (new QVBoxLayout(logoPanel))->addWidget(LogoImage);
   panelLayout->addWidget(logoPanel);
   auto* pswPanel = new QFrame(BigPanel);
@@ -49,18 +61,21 @@ TLoginFrm::TLoginFrm(QWidget* parent)
   fields->addWidget(new QLabel(Caption("請輸入登入帳號"), pswPanel));
   LoginIDEdit = new QLineEdit(pswPanel);
   LoginIDEdit->setObjectName("LoginIDEdit");
+  LoginIDEdit->setMinimumWidth(kLoginEditWidth);
   fields->addWidget(LoginIDEdit);
   fields->addWidget(new QLabel(Caption("通行密碼"), pswPanel));
   PasswordEdit = new QLineEdit(pswPanel);
   PasswordEdit->setObjectName("PasswordEdit");
   PasswordEdit->setEchoMode(QLineEdit::Password);
   PasswordEdit->setMaxLength(static_cast<int>(kMaxPasswordLength));
+  PasswordEdit->setMinimumWidth(kLoginEditWidth);
   fields->addWidget(PasswordEdit);
   DaysLabel1 = new QLabel(pswPanel);
   DaysLabel1->setObjectName("DaysLabel1");
   DaysLabel2 = new QLabel(pswPanel);
   DaysLabel2->setObjectName("DaysLabel2");
   for (QLabel* label : {DaysLabel1, DaysLabel2}) {
+    label->hide();
     label->setToolTip(Caption("進入更改密碼視窗"));
     label->setCursor(Qt::PointingHandCursor);
     label->installEventFilter(this);
@@ -68,9 +83,22 @@ TLoginFrm::TLoginFrm(QWidget* parent)
   }
   panelLayout->addWidget(pswPanel);
 
-  connect(LoginIDEdit, &QLineEdit::returnPressed, this, [this] { PasswordEdit->setFocus(); });
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  OKBtn = new QPushButton(Caption("確  定 (&O)"), this);
+  OKBtn->setObjectName("OKBtn");
+  CancelBtn = new QPushButton(Caption("取  消 (&X)"), this);
+  CancelBtn->setObjectName("CancelBtn");
+  // Enter is the dialog's own key (keyPressEvent): no button takes it.
+  for (QPushButton* button : {OKBtn, CancelBtn}) {
+    button->setAutoDefault(false);
+    buttons->addWidget(button);
+  }
+  outer->addLayout(buttons);
+
   connect(LoginIDEdit, &QLineEdit::editingFinished, this, &TLoginFrm::LoginIDEditExit);
-  connect(PasswordEdit, &QLineEdit::returnPressed, this, &TLoginFrm::CheckLogin);
+  connect(OKBtn, &QPushButton::clicked, this, &TLoginFrm::CheckLogin);
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   PrepareForm(this, false);
 
   check_.OpenUserTable();
@@ -85,10 +113,11 @@ TLoginFrm::TLoginFrm(QWidget* parent)
 }
 
 void TLoginFrm::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
   QPixmap logo(QString::fromStdString(ToFsPath(Global.UserImagePath + Global.LogoName + ".BMP").string()));
+  if (logo.height() > kLogoHeight) logo = logo.scaledToHeight(kLogoHeight, Qt::SmoothTransformation);
   LogoImage->setPixmap(logo);
+  LogoImage->setVisible(!logo.isNull());
+  QDialog::showEvent(event);
 }
 
 bool TLoginFrm::CheckLogin() {
@@ -124,6 +153,9 @@ void TLoginFrm::LoginIDEditExit() {
   if (AeoPasswordRulesOn()) PasswordAgeNotice(B5(LoginIDEdit->text()), lead, rest, whole);
   DaysLabel1->setText(Q(lead));
   DaysLabel2->setText(Q(rest));
+  // Empty day labels take no room below the password.
+  DaysLabel1->setVisible(!lead.empty());
+  DaysLabel2->setVisible(!rest.empty());
 }
 
 void TLoginFrm::DaysLabelClick() {
@@ -145,9 +177,20 @@ bool TLoginFrm::eventFilter(QObject* object, QEvent* event) {
   return QDialog::eventFilter(object, event);
 }
 
+// Enter in the id box goes on to the password, on Cancel it cancels, and
+// anywhere else it logs in. Esc cancels as in every dialog.
 void TLoginFrm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
     ShowHelpPage(1213);
+    return;
+  }
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (focusWidget() == LoginIDEdit)
+      PasswordEdit->setFocus();
+    else if (focusWidget() == CancelBtn)
+      reject();
+    else
+      CheckLogin();
     return;
   }
   QDialog::keyPressEvent(event);

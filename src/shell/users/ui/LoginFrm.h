@@ -1,6 +1,6 @@
-// The login dialog: the id and the password (Enter in the password box
-// checks them), the logo, and the two day labels that open the password
-// change. From the command line the check runs at creation (LoginDone).
+// The login dialog: the id and the password (Enter or OK checks them, Esc
+// or Cancel gives up), the logo, and the two day labels that open the
+// password change. From the command line the check runs at creation (LoginDone).
 #pragma once
 
 #include <QDialog>
@@ -12,6 +12,7 @@
 class QLabel;
 class QLineEdit;
 class QFrame;
+class QPushButton;
 
 namespace vyr {
 
@@ -42,6 +43,8 @@ class TLoginFrm : public QDialog {
   QLineEdit* PasswordEdit = nullptr;
   QLabel* DaysLabel1 = nullptr;
   QLabel* DaysLabel2 = nullptr;
+  QPushButton* OKBtn = nullptr;
+  QPushButton* CancelBtn = nullptr;
 };
 
 }  // namespace vyr

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <QApplication>
 #include <QLabel>
 #include <QTextEdit>
@@ -49,6 +52,18 @@ class HelpFrmTest : public test::ProgramTest {
   }
   static QString Shown(THelpFrm& form) { return Control<QTextEdit>(form, "HelpREdit")->toPlainText(); }
 };
+
+// The window opens wide enough for the topics and a page, within the screen.
+TEST_F(HelpFrmTest, TheWindowShowsTheTopicsAndThePage) {
+  THelpFrm form;
+  form.show();
+  const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size() * 9 / 10;
+  EXPECT_EQ(form.size(), QSize(960, 680).boundedTo(room));
+  auto* topics = Control<QTreeWidget>(form, "TreeView");
+  EXPECT_GE(topics->width(), static_cast<QAbstractItemView*>(topics)->sizeHintForColumn(0));
+  EXPECT_GT(Control<QTextEdit>(form, "HelpREdit")->width(), topics->width());
+  EXPECT_EQ(Control<QTextEdit>(form, "HelpREdit")->lineWrapMode(), QTextEdit::WidgetWidth) << "no line cut";
+}
 
 TEST_F(HelpFrmTest, ThePageOfTheCallerIsShownWithItsFirstTopic) {
   THelpFrm form;

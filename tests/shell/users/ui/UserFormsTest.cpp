@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "platform/text/TextCodec.h"
@@ -55,6 +59,53 @@ TEST_P(UserFormsTest, TheLoginDialogChecksTheTypedIdAndPassword) {
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(Global.OPName, "Mary");
   EXPECT_TRUE(Global.CanHelp);
+}
+
+// A window of its own size with OK and Cancel; Enter in the id box goes on
+// to the password, Enter there logs in, Esc cancels.
+TEST_P(UserFormsTest, TheLoginDialogIsSmallWithOkAndCancelAndAnswersEnterAndEsc) {
+  TLoginFrm form;
+  form.show();
+  QApplication::processEvents();
+  const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+  EXPECT_LT(form.width(), screen.width() * 3 / 4);
+  EXPECT_LT(form.height(), screen.height() * 3 / 4);
+  EXPECT_GE(form.width(), 240);
+  for (const char* name : {"OKBtn", "CancelBtn"}) {
+    auto* button = Control<QPushButton>(form, name);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible()) << name;
+    EXPECT_FALSE(button->isDefault() || button->autoDefault()) << "Enter belongs to the dialog";
+  }
+  EXPECT_GE(Control<QLineEdit>(form, "LoginIDEdit")->font().pixelSize(), 16);
+  EXPECT_FALSE(Control<QLabel>(form, "DaysLabel1")->isVisible()) << "no password ageing: no room kept";
+
+  QLineEdit* id = Control<QLineEdit>(form, "LoginIDEdit");
+  QLineEdit* password = Control<QLineEdit>(form, "PasswordEdit");
+  Type(id, "MARY");
+  id->setFocus();
+  QTest::keyClick(id, Qt::Key_Return);
+  EXPECT_EQ(form.focusWidget(), password);
+  EXPECT_TRUE(form.isVisible()) << "Enter in the id box checks nothing yet";
+  Type(password, "m1");
+  QTest::keyClick(password, Qt::Key_Return);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(Global.OPName, "Mary");
+  EXPECT_TRUE(ui->Messages().empty());
+
+  TLoginFrm cancelled;
+  cancelled.show();
+  QTest::keyClick(&cancelled, Qt::Key_Escape);
+  EXPECT_EQ(cancelled.result(), QDialog::Rejected);
+  EXPECT_FALSE(cancelled.isVisible());
+
+  TLoginFrm clicked;
+  clicked.show();
+  Type(Control<QLineEdit>(clicked, "LoginIDEdit"), "JOHN");
+  Type(Control<QLineEdit>(clicked, "PasswordEdit"), "j2");
+  QTest::mouseClick(Control<QPushButton>(clicked, "OKBtn"), Qt::LeftButton);
+  EXPECT_EQ(clicked.result(), QDialog::Accepted);
+  EXPECT_EQ(Global.LoginID, "JOHN");
 }
 
 TEST_P(UserFormsTest, FromTheCommandLineTheLoginRunsAtCreation) {
