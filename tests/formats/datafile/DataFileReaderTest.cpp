@@ -368,3 +368,42 @@ TEST_F(DataFileReaderTest, BodyColumnsTheFileDoesNotDefineOrTheTableLacksAreDrop
 
 }  // namespace
 }  // namespace vyr
+
+namespace vyr {
+namespace {
+
+TEST_F(DataFileReaderTest, CountsTheRestOfTheFileCannotHoldAreRefusedBeforeUse) {
+  const auto fields = test::StandardFields();
+  // The head of a three-body file, its field definitions and entries as given.
+  const auto file = [&](std::int32_t definitions, std::int32_t entries) {
+    DbdBytes bytes;
+    bytes.Str("MORVEKDATA").Str("0900709").Str("").Str("").Str("").Str("").Str("").Str("I").Str("");
+    bytes.Flag(false).Str("x").Flag(false).Flag(false).Int(datafile::CountryCodeToInt("886"));
+    bytes.Int(definitions);
+    if (definitions == 1) bytes.FieldRow(fields[0], "0900709");
+    bytes.Int(entries);
+    return bytes;
+  };
+  struct Case {
+    const char* What;
+    std::string Bytes;
+  };
+  const Case cases[] = {
+      // Rows without columns take no bytes: read as given, they never end.
+      {"rows without columns", file(1, 0).Int(0x7fffffff).Int(0).Bytes()},
+      {"more cells than bytes", file(1, 0).Int(0x7fffffff).Int(2).Str("F1").Str("F2").Str("1").Bytes()},
+      {"more entries than bytes", file(1, 0x7fffffff).Int(10001).Int(1).Str("a").Bytes()},
+      {"more definitions than bytes", file(0x7fffffff, 0).Bytes()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string path = Folder() + "hostile.DBD";
+    PutBytes(path, c.Bytes);
+    ASSERT_TRUE(MakeWorkTables(work, false, false));
+    EXPECT_FALSE(ReadDBDFile(path, work, false, false));
+    EXPECT_TRUE(Rows(work, "Item").empty());
+  }
+}
+
+}  // namespace
+}  // namespace vyr
