@@ -108,6 +108,7 @@ TEST_F(WorkTablesTest, AnEntryTableThatCannotBeRemovedFailsTheBuild) {
   Table held("Entry", other);
   held.SetOpenMode(OpenMode::Exclusive);
   held.Open();
+  EXPECT_FALSE(datafile::RemoveWorkTable(other, "Entry"));
   EXPECT_FALSE(MakeWorkTables(other, false, false));
   held.Close();
   EXPECT_EQ(EntryText(other, 10001), "old");

@@ -1,6 +1,7 @@
 // Table backup files on both engines: export, restore into an emptied
 // database, and the files a restore must refuse.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,9 +12,11 @@
 #include "platform/system/AtomicFile.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/ProcessLauncher.h"
 #include "platform/text/TextCodec.h"
 #include "shell/backup/BackupFileReader.h"
 #include "shell/backup/BackupFileWriter.h"
+#include "shell/backup/CopyBackup.h"
 #include "support/DbTestSupport.h"
 
 namespace vyr::test {
@@ -221,6 +224,50 @@ TEST_P(BackupFileTest, ATableCanBeRestoredOverItselfAgainAndAgain) {
   const auto indexes = db->Describe("ACSVTestDB").Indexes;
   EXPECT_TRUE(std::any_of(indexes.begin(), indexes.end(),
                           [](const IndexDef& index) { return index.Name == "ByName"; }));
+}
+
+TEST_P(BackupFileTest, TheServersDumpReplacesTheLastOneOnlyWhenComplete) {
+  if (!Shared()) GTEST_SKIP() << "the local tables are copied, not dumped";
+  // The real dump program, found on PATH, against the test server. The
+  // system launcher takes a program as given, so its name is looked up here.
+  struct PathLauncher : SystemProcessLauncher {
+    ProcessResult Run(const ProcessRequest& request) override {
+      ProcessRequest found = request;
+      const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+      for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find(':', start), path.size());
+        const std::filesystem::path candidate =
+            std::filesystem::path(path.substr(start, end - start)) / request.Program;
+        if (access(candidate.c_str(), X_OK) == 0) {
+          found.Program = candidate.string();
+          break;
+        }
+        start = end + 1;
+      }
+      return SystemProcessLauncher::Run(found);
+    }
+  };
+  InstallProcessLauncher(std::make_shared<PathLauncher>());
+  const auto read = [](const std::string& path) {
+    std::string bytes;
+    ReadWholeFile(path, bytes);
+    return bytes;
+  };
+  const std::string dump = folder + params.DatabaseName + ".sql";
+  ASSERT_TRUE(WriteFileAtomically(dump, "last week").Ok);
+  std::string error;
+  ASSERT_TRUE(DumpSharedDatabase(params, folder, error)) << error;
+  EXPECT_NE(read(dump).find("CREATE TABLE `ACSVTestDB`"), std::string::npos);
+
+  DatabaseParams missing = params;
+  missing.DatabaseName += "_missing";
+  const std::string kept = folder + missing.DatabaseName + ".sql";
+  ASSERT_TRUE(WriteFileAtomically(kept, "last week").Ok);
+  EXPECT_FALSE(DumpSharedDatabase(missing, folder, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(read(kept), "last week");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ToFsPath(folder)), {}), 2);
+  InstallProcessLauncher(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BackupFileTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
