@@ -91,7 +91,12 @@ class DbaseMemoFile {
       const std::uint32_t length = Le(head, 4, 4);
       // The length is checked against the file before anything is made of
       // that size: a damaged length must not allocate gigabytes.
-      if (length < 8 || length - 8 > size_ - (start + 8) || !ReadAt(file_, start + 8, length - 8, text)) {
+      if (length < 8 || length - 8 > size_ - (start + 8)) {
+        error = "the memo length at block " + std::to_string(block) +
+                (length < 8 ? " is damaged" : " runs past the end of the memo file");
+        return false;
+      }
+      if (!ReadAt(file_, start + 8, length - 8, text)) {
         error = "memo file ends inside the memo at block " + std::to_string(block);
         return false;
       }

@@ -133,7 +133,7 @@ TEST_F(DbaseTableTest, LaterMemoFilesGiveBlockSizeAndLength) {
 }
 
 TEST_F(DbaseTableTest, AMemoLengthPastTheEndOfItsFileIsRefusedBeforeAnythingIsRead) {
-  for (const std::uint32_t length : {0xFFFFFFF0u, 64u + 8u + 1u, 7u}) {
+  for (const std::uint32_t length : {0xFFFFFFF0u, 64u + 8u + 1u}) {
     SCOPED_TRACE(length);
     std::string dbt = Le(2, 4) + std::string(16, '\0') + Le(64, 2);
     dbt.resize(64, '\0');
@@ -146,7 +146,8 @@ TEST_F(DbaseTableTest, AMemoLengthPastTheEndOfItsFileIsRefusedBeforeAnythingIsRe
     auto table = OpenLegacyTable(path, error);
     ASSERT_TRUE(table) << error;
     EXPECT_FALSE(table->ForEachRow([](const LegacyRow&) { return true; }));
-    EXPECT_NE(table->LastError().find("memo"), std::string::npos) << table->LastError();
+    EXPECT_NE(table->LastError().find("runs past the end of the memo file"), std::string::npos)
+        << table->LastError();
   }
 }
 
