@@ -1,5 +1,6 @@
 #include "common/ContainerFileReader.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -89,6 +90,15 @@ bool ContainerFileReader::Fill(FileHandle handle, std::size_t n, int& error) {
 bool ContainerFileReader::BufReadFill(FileHandle handle, int n) {
   int error = 0;
   return n <= 0 || Fill(handle, static_cast<std::size_t>(n), error);
+}
+
+std::int64_t ContainerFileReader::BufReadRemaining(FileHandle handle) const {
+  struct stat info {};
+  if (::fstat(handle, &info) != 0) return -1;
+  const off_t position = ::lseek(handle, 0, SEEK_CUR);
+  if (position < 0) return -1;
+  const std::int64_t rest = info.st_size > position ? info.st_size - position : 0;
+  return rest + static_cast<std::int64_t>(direct_ ? 0 : Unread());
 }
 
 int ContainerFileReader::BufReadBytes(FileHandle handle, void* destination, int n) {

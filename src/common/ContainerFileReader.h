@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ class ContainerFileReader {
   // Makes n unread bytes available in the window when the file still has
   // them. False after a system error (nothing is shown).
   bool BufReadFill(FileHandle handle, int n);
+  // The bytes still to be read: the window's and the rest of the file's;
+  // -1 when the system cannot tell.
+  std::int64_t BufReadRemaining(FileHandle handle) const;
 
   // Reads one string. At the end of the data the string is empty and the read
   // succeeds; a file that ends inside a string, or a system error, fails the

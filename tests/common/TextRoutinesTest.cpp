@@ -142,5 +142,18 @@ TEST_F(TextRoutinesTest, SaveWithPromptOffersAnotherName) {
   InstallSaveDialog(nullptr);
 }
 
+TEST_F(TextRoutinesTest, SaveWithPromptRefusesAReadOnlyFileWithItsOwnWording) {
+  const std::string file = WriteFile("list.txt", "old");
+  std::filesystem::permissions(ToFsPath(file), std::filesystem::perms::owner_read);
+  ui->Answer(mrCancel);
+  EXPECT_FALSE(SaveStringsWithPrompt({"new"}, file));
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_NE(ui->Texts()[0].find("這個檔案的屬性是 [唯讀]，\r\n請改成非唯讀才可存檔。"), std::string::npos);
+  EXPECT_EQ(ui->Texts()[0].find("存檔沒有成功"), std::string::npos);
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(file, bytes));
+  EXPECT_EQ(bytes, "old");
+}
+
 }  // namespace
 }  // namespace vyr

@@ -278,6 +278,11 @@ bool ReadBodyTable(DataFileInput& input, const std::string& tableName, const Bod
   if (!input.Int(rows)) return Failed("讀表身行數時發生錯誤!"_b5, input.Error());
   if (!input.Int(columns)) return Failed("讀表身欄數時發生錯誤!"_b5, input.Error());
   if (rows < 0 || columns < 0) return Failed("讀表身欄數時發生錯誤!"_b5, "negative count");
+  // Every column name and cell takes at least its two length bytes. Rows
+  // without columns would take none, so a table without columns holds no row.
+  if (columns == 0 && rows > 0) return Failed("讀表身欄數時發生錯誤!"_b5, "rows without columns");
+  if (!input.Holds((static_cast<std::int64_t>(rows) + 1) * columns, 2))
+    return Failed("讀表身行數時發生錯誤!"_b5, input.Error());
   try {
     std::optional<Table> table;
     if (!Trim(tableName).empty()) {

@@ -13,6 +13,14 @@ bool DataFileInput::Bytes(void* destination, int n) {
   return false;
 }
 
+bool DataFileInput::Holds(std::int64_t count, std::int64_t bytesEach) {
+  const std::int64_t remaining = reader_.BufReadRemaining(handle_);
+  // Counts are 32-bit and records a few bytes, so the product cannot overflow.
+  if (remaining < 0 || count * bytesEach <= remaining) return true;
+  error_ = "a count of " + std::to_string(count) + " runs past the end of the file";
+  return false;
+}
+
 bool DataFileInput::Int(std::int32_t& value) { return Bytes(&value, sizeof value); }
 
 bool DataFileInput::String(std::string& text) {

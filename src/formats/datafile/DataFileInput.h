@@ -24,6 +24,11 @@ class DataFileInput {
   // A string where the end of the file is allowed: it then reads as empty.
   bool OptionalString(std::string& text);
 
+  // Whether the rest of the file can hold count records of at least
+  // bytesEach bytes; a count read from a file is checked so before it is
+  // used. False sets Error.
+  bool Holds(std::int64_t count, std::int64_t bytesEach);
+
   const std::string& Error() const { return error_; }
   ContainerFileReader& Reader() { return reader_; }
   FileHandle Handle() const { return handle_; }

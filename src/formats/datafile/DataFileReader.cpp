@@ -239,9 +239,14 @@ void AdjustDefinitions(Table& cb22d) {
   }
 }
 
+// The fewest bytes of one field definition: the fields of the oldest version
+// with every text empty.
+constexpr std::int64_t kFieldDefinitionBytes = 7 * 2 + 4 * 4 + 1;
+
 bool ReadFieldDefinitions(DataFileInput& in, ReadState& state) {
   std::int32_t count = 0;
-  if (!in.Int(count) || count < 0) return Incomplete("CB22D.DB", in);
+  if (!in.Int(count) || count < 0 || !in.Holds(count, kFieldDefinitionBytes))
+    return Incomplete("CB22D.DB", in);
   Table cb22d("CB22D", state.Folder);
   cb22d.SetOpenMode(OpenMode::Exclusive);
   cb22d.Open();
@@ -372,7 +377,8 @@ bool AtEndOfFile(FileHandle handle) {
 
 bool ReadEntries(DataFileInput& in, ReadState& state) {
   std::int32_t count = 0;
-  if (!in.Int(count) || count < 0) return Incomplete("Entry.DB", in);
+  // Each entry has at least its number and its length.
+  if (!in.Int(count) || count < 0 || !in.Holds(count, 8)) return Incomplete("Entry.DB", in);
   Table entry("Entry", state.Folder);
   entry.Open();
   for (std::int32_t i = 0; i < count; ++i) {

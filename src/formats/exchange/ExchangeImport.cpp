@@ -1,7 +1,5 @@
 #include "formats/exchange/ExchangeImport.h"
 
-#include <algorithm>
-
 #include "common/DataFileContext.h"
 #include "common/DataFilePaths.h"
 #include "common/FileHelpers.h"
@@ -64,12 +62,9 @@ ExchangeImport::ExchangeImport(const std::string& exchangeFile, const std::strin
 std::string ExchangeImport::NextBlockName() const {
   const std::string base = RemoveFileExt(NameOfPath(target_));
   if (blocks_ == 0) return base;
-  for (int n = 2;; ++n) {
-    const std::string name = base + "-" + std::to_string(n);
-    const std::string path = dataFolder_ + name + ".DBD";
-    if (!LocalFileExists(path) && std::find(produced_.begin(), produced_.end(), path) == produced_.end())
-      return name;
-  }
+  // The name follows the block's place in the file, so reading the same
+  // file again updates the files of the first reading.
+  return base + "-" + std::to_string(blocks_ + 1);
 }
 
 void ExchangeImport::StartDataFile(const std::string& nameFromFile) {

@@ -47,8 +47,9 @@ class ExchangeImport {
  public:
   // target: when given, the path the data file of the first block is saved
   // under; the following blocks get the target's name with "-2", "-3" ...
-  // (the first free one) in the same folder, so that no block overwrites
-  // another. dataFolder: see above (ignored with a target).
+  // by their place in the file, in the same folder, so that no block
+  // overwrites another and a second reading updates the same files. dataFolder: see above (ignored with a
+  // target).
   ExchangeImport(const std::string& exchangeFile, const std::string& target, bool registerFiles,
                  const std::string& dataFolder = {});
 

@@ -176,9 +176,31 @@ void Database::DeleteTable(const std::string& table) {
 void Database::RenameTable(const std::string& table, const std::string& newName) {
   const std::string actual = Actual(table);
   if (actual.empty()) ThrowDbError(DbErrorKind::TableMissing, BaseTableName(table));
+  const std::string target = BaseTableName(newName);
+  const Dialect& dialect = GetDialect();
+  // Where index names carry the table's name they are made again under the
+  // new name; left behind, they would clash with the indexes of a new table
+  // of the old name.
+  std::vector<std::string> oldIndexes, newIndexes;
+  if (dialect.IndexName(actual, kOrderColumn) != dialect.IndexName(target, kOrderColumn)) {
+    TableDef def = Definition(actual);
+    if (!def.PrimaryIndex()) oldIndexes.push_back(dialect.IndexName(actual, kOrderColumn));
+    for (const IndexDef& index : def.Indexes)
+      if (!index.Primary) oldIndexes.push_back(dialect.IndexName(actual, index.Name));
+    def.Name = target;
+    newIndexes = dialect.CreateTableSql(def);
+    newIndexes.erase(newIndexes.begin());
+  }
   FinishStreams();
   statements_.clear();
-  connection_->Execute(GetDialect().RenameTableSql(actual, BaseTableName(newName)));
+  RunInTransaction(
+      [&] {
+        for (const std::string& index : oldIndexes)
+          connection_->Execute("DROP INDEX IF EXISTS " + dialect.Quote(index));
+        connection_->Execute(dialect.RenameTableSql(actual, target));
+        for (const std::string& sql : newIndexes) connection_->Execute(sql);
+      },
+      false);
   ForgetSchema();
 }
 

@@ -89,7 +89,14 @@ class DbaseMemoFile {
     // A memo with its length: FF FF 08 00, then the length including these 8 bytes.
     if (ReadAt(file_, start, 8, head) && head.compare(0, 4, "\xFF\xFF\x08\x00", 4) == 0) {
       const std::uint32_t length = Le(head, 4, 4);
-      if (length < 8 || !ReadAt(file_, start + 8, length - 8, text)) {
+      // The length is checked against the file before anything is made of
+      // that size: a damaged length must not allocate gigabytes.
+      if (length < 8 || length - 8 > size_ - (start + 8)) {
+        error = "the memo length at block " + std::to_string(block) +
+                (length < 8 ? " is damaged" : " runs past the end of the memo file");
+        return false;
+      }
+      if (!ReadAt(file_, start + 8, length - 8, text)) {
         error = "memo file ends inside the memo at block " + std::to_string(block);
         return false;
       }

@@ -17,14 +17,18 @@ struct AtomicWriteResult {
 
 // Writes the bytes to the file (a Big5 path). When backupPath is not empty
 // and the file exists, the previous file becomes that backup before the new
-// one takes its place. On failure the previous file is untouched.
+// one takes its place. On failure the previous file is untouched. A file
+// marked read-only (or one this user may not write) is refused before
+// anything is written. Temporaries that a killed save left beside the file
+// are removed.
 AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
                                       const std::string& backupPath = {});
 
 // For writers that need a file name of their own (PDF, pictures): calls write
 // with a temporary path (UTF-8, beside the Big5 target); when it returns true
 // and the file exists, the file is flushed and renamed onto the target. A
-// failed write or rename removes the temporary file and leaves the target.
+// failed write or rename removes the temporary file and leaves the target;
+// a read-only target is refused as above.
 bool WriteFileThroughTemporary(const std::string& path,
                                const std::function<bool(const std::string& temporaryPath)>& write);
 

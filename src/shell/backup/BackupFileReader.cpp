@@ -6,6 +6,7 @@
 
 #include "common/Dates.h"
 #include "common/FileHelpers.h"
+#include "common/Global.h"
 #include "common/LineFiles.h"
 #include "common/MessageBox.h"
 #include "common/Wording.h"
@@ -21,6 +22,7 @@
 #include "platform/text/Trim.h"
 #include "shell/backup/BackupColumnTypes.h"
 #include "shell/backup/BackupJsonText.h"
+#include "shell/upgrade/ColumnUpgrades.h"
 
 namespace vyr {
 
@@ -140,23 +142,41 @@ std::optional<BackupHeader> ReadHeader(const std::vector<std::string>& lines, co
   return std::nullopt;
 }
 
-// The table the rows go into: the program's own definition of a known
-// table, else one built from the file's column list. Names are checked, so
-// nothing read from the file reaches a statement unchecked.
-std::optional<TableDef> RestoreDefinition(const BackupHeader& header, std::string& problem) {
+// The table the rows go into: the table as the database has it now; a
+// catalogued table the database lacks is first made from the catalogue and
+// given the columns the start-up upgrade adds, so that a restore never
+// narrows a table to an older structure; a program table neither knows is
+// built from the file's column list. Names are checked, so nothing read
+// from the file reaches a statement unchecked.
+std::optional<TableDef> RestoreDefinition(Database& db, const BackupHeader& header, std::string& problem) {
   if (!IsValidIdentifier(header.TableName)) {
     problem = "資料表名稱不合法"_b5;
     return std::nullopt;
   }
-  if (const TableDef* catalogued = TableCatalogue().Find(header.TableName)) return *catalogued;
+  const TableDef* catalogued = TableCatalogue().Find(header.TableName);
   const auto known = ProgramTableNames();
-  if (std::none_of(known.begin(), known.end(),
-                   [&](std::string_view name) { return SameName(name, header.TableName); })) {
+  if (!catalogued && std::none_of(known.begin(), known.end(),
+                                  [&](std::string_view name) { return SameName(name, header.TableName); })) {
     problem = "不是本系統的資料表"_b5;
     return std::nullopt;
   }
+  const std::string name = catalogued ? catalogued->Name : CanonicalTableName(header.TableName);
+  if (!db.TableExists(name) && catalogued) {
+    db.CreateTable(*catalogued);
+    UpgradePass pass;
+    pass.Db = FindDatabase(db.Name());
+    pass.Shared = db.IsShared();
+    pass.DatabaseFolder = db.IsShared() ? std::string() : Global.DatabasePath;
+    // A column the upgrade could not add has had its message; the file's
+    // values of it are then reported with the columns that cannot be kept.
+    if (!CheckTableColumns(pass, name)) {
+      problem = "無法補上升級後的欄位"_b5;
+      return std::nullopt;
+    }
+  }
+  if (db.TableExists(name)) return db.Definition(name);
   TableDef def;
-  def.Name = CanonicalTableName(header.TableName);
+  def.Name = name;
   for (const FileColumn& column : header.Columns) {
     std::optional<FieldDef> field = FieldFromTypeName(column.Name, column.Type);
     if (!IsValidIdentifier(column.Name) || !field) {
@@ -170,6 +190,16 @@ std::optional<TableDef> RestoreDefinition(const BackupHeader& header, std::strin
     if (def.FindField(key)) AppendListItem(keys, key, ";");
   if (!keys.empty()) def.PrimaryKey(keys);
   return def;
+}
+
+// The file's columns the table has no place for: their values are not
+// restored, and the error memo says so.
+void ReportDroppedColumns(const TableDef& def, const BackupHeader& header, std::vector<std::string>& errors) {
+  for (const FileColumn& column : header.Columns) {
+    if (def.FindField(column.Name) || column.Type == "AUTOINC") continue;
+    errors.push_back(header.TableName + " 的欄位 "_b5 + column.Name +
+                     " 在目前的資料表中沒有，這個欄位的資料無法回存。"_b5);
+  }
 }
 
 void SetFieldValue(Field& field, const FileColumn& column, const std::string& value) {
@@ -214,14 +244,35 @@ bool InsertRows(Table& table, const BackupHeader& header, const std::vector<std:
 
 std::string TemporaryName(const std::string& table) { return table + "_Restore"; }
 
+// Puts the filled temporary table in the place of the old one. The old table
+// is only moved aside until the new one has its name, and comes back when
+// that fails.
+void ReplaceTable(Database& db, const std::string& temporary, const std::string& name) {
+  if (!db.TableExists(name)) {
+    db.RenameTable(temporary, name);
+    return;
+  }
+  const std::string aside = name + "_Replaced";
+  if (db.TableExists(aside)) db.DeleteTable(aside);
+  db.RenameTable(name, aside);
+  try {
+    db.RenameTable(temporary, name);
+  } catch (const DbError&) {
+    db.RenameTable(aside, name);
+    throw;
+  }
+  db.DeleteTable(aside);
+}
+
 void RestoreTable(Database& db, const BackupHeader& header, const std::vector<std::string>& lines,
                   BackupRestoreResult& result, const BackupProgress& progress) {
   std::string problem;
-  std::optional<TableDef> def = RestoreDefinition(header, problem);
+  std::optional<TableDef> def = RestoreDefinition(db, header, problem);
   if (!def) {
     result.ErrorLines.push_back(header.TableName + " 建立資料檔時發生錯誤 !\r\n"_b5 + problem);
     return;
   }
+  ReportDroppedColumns(*def, header, result.ErrorLines);
   const std::string name = def->Name;
   const std::string temporary = TemporaryName(name);
   try {
@@ -252,8 +303,7 @@ void RestoreTable(Database& db, const BackupHeader& header, const std::vector<st
     result.ErrorLines.push_back(header.TableName + " 備份檔的資料列格式錯誤，資料表未變更。"_b5);
     return;
   }
-  if (db.TableExists(name)) db.DeleteTable(name);
-  db.RenameTable(temporary, name);
+  ReplaceTable(db, temporary, name);
   result.RestoredTables.push_back(name);
 }
 

@@ -1,6 +1,7 @@
 // Reading table backup files back into the database: each file's table is
-// rebuilt under a temporary name from a checked column list, filled with the
-// file's rows and then put in the place of the old table.
+// built under a temporary name in the table's current structure, filled with
+// the file's rows and then put in the place of the old table, which is kept
+// until the new one has its name.
 #pragma once
 
 #include <string>

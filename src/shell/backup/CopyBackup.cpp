@@ -12,6 +12,8 @@
 #include "common/MessageBox.h"
 #include "common/SettingsFiles.h"
 #include "common/Wording.h"
+#include "platform/db/SqliteFileCopy.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/ProcessLauncher.h"
 #include "platform/text/Big5.h"
@@ -57,31 +59,56 @@ bool MakeBackupFolder(const std::string& folder) {
   return FolderExists(folder);
 }
 
+namespace {
+
+// The time a copy is compared by: a database file's changes may still sit in
+// its write-ahead log, so the later of the two counts.
+fs::file_time_type SourceTime(const fs::path& from, bool database, std::error_code& ec) {
+  fs::file_time_type time = fs::last_write_time(from, ec);
+  if (ec || !database) return time;
+  std::error_code walError;
+  const fs::file_time_type wal = fs::last_write_time(fs::path(from.string() + "-wal"), walError);
+  return !walError && wal > time ? wal : time;
+}
+
+}  // namespace
+
 BackupCopyResult BackupCopyFile(const std::string& source, const std::string& target, std::string& error) {
   error.clear();
   const fs::path from = ToFsPath(source);
   const fs::path to = ToFsPath(target);
+  if (Big5UpperCase(FromFsPath(from.filename())) == "VYR.INI") return BackupCopyResult::UpToDate;
+  const bool database = IsSqliteDatabaseFile(source);
   std::error_code ec;
-  const auto sourceTime = fs::last_write_time(from, ec);
+  const auto sourceTime = SourceTime(from, database, ec);
   if (!ec && fs::exists(to, ec)) {
     std::error_code targetError;
     const auto targetTime = fs::last_write_time(to, targetError);
     if (!targetError && targetTime == sourceTime) return BackupCopyResult::UpToDate;
   }
-  if (Big5UpperCase(FromFsPath(from.filename())) == "VYR.INI") return BackupCopyResult::UpToDate;
   try {
     std::error_code permError;
     if (fs::exists(to, permError))
       fs::permissions(to, fs::perms::owner_write, fs::perm_options::add, permError);
-    std::error_code copyError;
-    if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, copyError) || copyError) {
-      error = copyError.message();
-      return BackupCopyResult::Failed;
+    // The copy is made beside the target and takes its name only when
+    // complete, so a failed copy leaves the last good backup in place.
+    bool copied = false;
+    if (database) {
+      copied = CopySqliteDatabaseFile(source, target, error);
+    } else {
+      copied = WriteFileThroughTemporary(target, [&](const std::string& temporary) {
+        std::error_code copyError;
+        const bool ok = fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, copyError);
+        if (copyError) error = copyError.message();
+        return ok && !copyError;
+      });
+      if (!copied && error.empty()) error = SystemErrorText({});
     }
+    if (!copied) return BackupCopyResult::Failed;
     std::error_code timeError;
-    fs::last_write_time(to, fs::last_write_time(from, timeError), timeError);
-    if (timeError) {
-      error = timeError.message();
+    if (!ec) fs::last_write_time(to, sourceTime, timeError);
+    if (ec || timeError) {
+      error = (ec ? ec : timeError).message();
       return BackupCopyResult::Failed;
     }
     return BackupCopyResult::Copied;
@@ -159,8 +186,24 @@ bool CopyBackupRun::CheckFolder(const std::string& folder) {
   return FolderExists(folder);
 }
 
+namespace {
+
+// The journals of a database file are not copied: the copy of the database
+// itself is made through the engine and holds what they hold.
+bool IsDatabaseJournal(const std::string& folder, const std::string& name) {
+  for (const std::string suffix : {"-wal", "-shm", "-journal"}) {
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+      continue;
+    return IsSqliteDatabaseFile(AddPathBackslash(folder) + name.substr(0, name.size() - suffix.size()));
+  }
+  return false;
+}
+
+}  // namespace
+
 bool CopyBackupRun::CopyFolderFiles(const std::string& source, const std::string& target, AskKind ask) {
-  const std::vector<std::string> names = FolderFileNames(source);
+  std::vector<std::string> names = FolderFileNames(source);
+  std::erase_if(names, [&](const std::string& name) { return IsDatabaseJournal(source, name); });
   if (names.empty()) {
     // A database folder without files is not a backup: report it so that the
     // backup date is not renewed.
@@ -230,6 +273,7 @@ int CopyBackupRun::CopyMasterFormFiles(const std::string& masterFolder, const st
         continue;
       }
       log_.push_back("  " + name + " 失敗 !"_b5);
+      masterFormFailed_ = true;
       if (ShowMessageBox("["_b5 + name + "] 沒有備份成功 !\r\n"_b5 + SystemErrorText(error) +
                              "\r\n\r\n是否要繼續備份表單檔至指定位置 ?"_b5,
                          mtConfirmation, mbYes | mbNo) != mrYes)
@@ -344,12 +388,14 @@ bool CopyBackupRun::Run(const CopyBackupJob& job, TDateTime now, const std::stri
   }
   if (job.DBT) {
     log_.push_back(job.DBTCaption);
+    masterFormFailed_ = false;
     for (const std::string& folder : {job.DBTPath1, job.DBTPath2})
       for (const char* kind : {"DBT", "DBL", "XLS", "DTX", "TXT", "INI"})
         CopyMasterFormFiles(job.MasterFormFolder, folder, kind);
+    ok = ok && !masterFormFailed_;
   }
   if (job.DBD) ok = BackupDataFolders(job) && ok;
-  if (job.Default && ok) WriteBackupDateFile(job.SystemFolder, now, opName, computer);
+  if (job.Default && ok) ok = WriteBackupDateFile(job.SystemFolder, now, opName, computer);
   return ok;
 }
 
@@ -370,21 +416,28 @@ bool DumpSharedDatabase(const DatabaseParams& server, const std::string& targetF
     error = LastWinErrorText();
     return false;
   }
-  ProcessRequest request;
-  request.Program = "mariadb-dump";
-  request.Arguments = {"--defaults-extra-file=" + optionFile, "--single-transaction", "--routines",
-                       "--result-file=" + folder + server.DatabaseName + ".sql", server.DatabaseName};
-  const ProcessResult result = CurrentProcessLauncher().Run(request);
+  // The dump goes to a temporary file beside last week's and takes its name
+  // only when the dump program ended well: a failed dump never replaces it.
+  const std::string dumpFile = folder + server.DatabaseName + ".sql";
+  const bool dumped = WriteFileThroughTemporary(dumpFile, [&](const std::string& temporary) {
+    ProcessRequest request;
+    request.Program = "mariadb-dump";
+    request.Arguments = {"--defaults-extra-file=" + optionFile, "--single-transaction", "--routines",
+                         "--result-file=" + FromFsPath(fs::path(temporary)), server.DatabaseName};
+    const ProcessResult result = CurrentProcessLauncher().Run(request);
+    if (!result.Started) {
+      error = result.Error;
+      return false;
+    }
+    if (!result.Finished || result.ExitCode != 0) {
+      error = "mariadb-dump " + std::to_string(result.ExitCode);
+      return false;
+    }
+    return true;
+  });
   ForceDeleteFile(optionFile);
-  if (!result.Started) {
-    error = result.Error;
-    return false;
-  }
-  if (!result.Finished || result.ExitCode != 0) {
-    error = "mariadb-dump " + std::to_string(result.ExitCode);
-    return false;
-  }
-  return true;
+  if (!dumped && error.empty()) error = "cannot write " + dumpFile;
+  return dumped;
 }
 
 }  // namespace vyr

@@ -21,7 +21,10 @@ enum class BackupCopyResult { Copied, UpToDate, Failed };
 // The copy rule for one file: a target with the source's modification time is
 // up to date, and so is the settings file VYR.INI, which is never copied; a
 // read-only target is made writable and overwritten, and the copy keeps the
-// source's modification time. error receives the system's reason of a failure.
+// source's modification time. The copy is written beside the target and takes
+// its name only when complete; a local database file is copied through the
+// engine's online backup (its journals are never copied on their own). error
+// receives the system's reason of a failure.
 BackupCopyResult BackupCopyFile(const std::string& source, const std::string& target, std::string& error);
 
 // " 備份成功。" or " 已經備份。" (through LocalizeWording); " 備份失敗 !" for a failure.
@@ -99,10 +102,13 @@ class CopyBackupRun {
   std::vector<std::string> log_;
   bool createWithoutAsking_ = false;
   bool goOnWithoutAsking_ = false;
+  bool masterFormFailed_ = false;  // a master-form file of this run was not copied
 };
 
 // The dump of a shared database into a folder: the server's dump program in
-// one consistent transaction, its output file <database>.sql in the folder.
+// one consistent transaction, its output file <database>.sql in the folder,
+// written under a temporary name and renamed onto the previous dump only
+// when the program ended well.
 // The password goes through an owner-only option file, never the command line.
 bool DumpSharedDatabase(const DatabaseParams& server, const std::string& targetFolder, std::string& error);
 

@@ -368,3 +368,78 @@ TEST_F(DataFileReaderTest, BodyColumnsTheFileDoesNotDefineOrTheTableLacksAreDrop
 
 }  // namespace
 }  // namespace vyr
+
+namespace vyr {
+namespace {
+
+TEST_F(DataFileReaderTest, CountsTheRestOfTheFileCannotHoldAreRefusedBeforeUse) {
+  const auto fields = test::StandardFields();
+  // The head of a three-body file, its field definitions and entries as given.
+  const auto file = [&](std::int32_t definitions, std::int32_t entries) {
+    DbdBytes bytes;
+    bytes.Str("MORVEKDATA").Str("0900709").Str("").Str("").Str("").Str("").Str("").Str("I").Str("");
+    bytes.Flag(false).Str("x").Flag(false).Flag(false).Int(datafile::CountryCodeToInt("886"));
+    bytes.Int(definitions);
+    if (definitions == 1) bytes.FieldRow(fields[0], "0900709");
+    bytes.Int(entries);
+    return bytes;
+  };
+  struct Case {
+    const char* What;
+    std::string Bytes;
+  };
+  const Case cases[] = {
+      // Rows without columns take no bytes: read as given, they never end.
+      {"rows without columns", file(1, 0).Int(0x7fffffff).Int(0).Bytes()},
+      {"more cells than bytes", file(1, 0).Int(0x7fffffff).Int(2).Str("F1").Str("F2").Str("1").Bytes()},
+      {"more entries than bytes", file(1, 0x7fffffff).Int(10001).Int(1).Str("a").Bytes()},
+      {"more definitions than bytes", file(0x7fffffff, 0).Bytes()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string path = Folder() + "hostile.DBD";
+    PutBytes(path, c.Bytes);
+    ASSERT_TRUE(MakeWorkTables(work, false, false));
+    EXPECT_FALSE(ReadDBDFile(path, work, false, false));
+    EXPECT_TRUE(Rows(work, "Item").empty());
+  }
+}
+
+TEST_F(DataFileReaderTest, MoreThan301FieldDefinitionsAreAllRead) {
+  std::vector<test::TestField> fields;
+  for (int n = 1; n <= 320; ++n) fields.push_back({'I', n, "F" + std::to_string(n), 4, ""});
+  DbdBytes file;
+  file.Str("MORVEKDATA").Str("0900709").Str("").Str("").Str("").Str("").Str("").Str("I").Str("");
+  file.Flag(false).Str("x").Flag(false).Flag(false).Int(datafile::CountryCodeToInt("886"));
+  file.Int(static_cast<std::int32_t>(fields.size()));
+  for (const auto& field : fields) file.FieldRow(field, "0900709");
+  file.Int(0);
+  file.Int(1).Int(2).Str("F1").Str("F320").Str("1").Str("last");
+  file.Int(0).Int(0).Int(0).Int(0);
+  const std::string path = Folder() + "wide.DBD";
+  PutBytes(path, file.Bytes());
+  ASSERT_TRUE(ReadDBDFile(path, work, false, false));
+  Table cb22d("CB22D", work);
+  cb22d.Open();
+  EXPECT_TRUE(cb22d.FindKey({Variant("I"), Variant(320)}));
+  cb22d.Close();
+  Table item("Item", work);
+  item.Open();
+  ASSERT_NE(item.FindField("F320"), nullptr);
+  item.First();
+  EXPECT_EQ(item.FieldByName("F320").AsString(), "last");
+}
+
+TEST_F(DataFileReaderTest, ABodyTableTheWorkingSetLacksIsPassedOver) {
+  const std::string path = OldFile(std::string(datafile::kNewestVersion));
+  ASSERT_TRUE(MakeWorkTables(work, false, false));
+  Table("Packing", work).DeleteTable();
+  ASSERT_TRUE(ReadDBDFile(path, work, false, false));
+  EXPECT_FALSE(Table("Packing", work).Exists());
+  // The tables after it are read from the right place.
+  EXPECT_EQ(Rows(work, "Statis").size(), 1u);
+  EXPECT_EQ(Rows(work, "Body"), (RowList{{"1", "T"}}));
+}
+
+}  // namespace
+}  // namespace vyr

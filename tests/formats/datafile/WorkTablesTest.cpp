@@ -95,3 +95,24 @@ TEST_F(WorkTablesTest, AMainWorkFolderThatCannotBeBuiltMovesToTheNextFreeDataExt
 
 }  // namespace
 }  // namespace vyr
+
+namespace vyr {
+namespace {
+
+TEST_F(WorkTablesTest, AnEntryTableThatCannotBeRemovedFailsTheBuild) {
+  MakeMasterForm(test::StandardFields());
+  const std::string other = SubFolder("other");
+  ASSERT_TRUE(MakeWorkTables(other, false, false));
+  PutEntry(other, 10001, "old");
+  // Another cursor holds Entry exclusively: it can be neither deleted nor emptied.
+  Table held("Entry", other);
+  held.SetOpenMode(OpenMode::Exclusive);
+  held.Open();
+  EXPECT_FALSE(datafile::RemoveWorkTable(other, "Entry"));
+  EXPECT_FALSE(MakeWorkTables(other, false, false));
+  held.Close();
+  EXPECT_EQ(EntryText(other, 10001), "old");
+}
+
+}  // namespace
+}  // namespace vyr

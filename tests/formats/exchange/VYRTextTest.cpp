@@ -79,6 +79,17 @@ TEST_F(VYRTextTest, EveryBlockOfAFileBecomesItsOwnDataFile) {
   ASSERT_EQ(ui->Messages().size(), 1u);
   EXPECT_EQ(ui->Messages()[0].Text, Big5ToUtf8("共產生 2 個 DBD 檔。"_b5 + "\r\n" + target + "\r\n" +
                                                SubFolder("target") + "T-2.DBD"));
+
+  // Reading the file again updates those two files and makes no third.
+  PutEntry(work, 10001, "changed");
+  SaveDataFile(work, data + "B.DBD");
+  lines.clear();
+  ASSERT_TRUE(WriteVYRTextFile(lines, data, "A", false));
+  ASSERT_TRUE(WriteVYRTextFile(lines, data, "B", false));
+  SaveLines(lines, out + "Two.TXT");
+  ASSERT_TRUE(ReadVYRTextFile(out + "Two.TXT", target, false, false));
+  EXPECT_EQ(EntryText(LoadDataFile(SubFolder("target") + "T-2.DBD"), 10001), "changed");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ToFsPath(SubFolder("target"))), {}), 2);
 }
 
 TEST_F(VYRTextTest, TwoBlocksOfOneNameUpdateTheSameDataFile) {

@@ -132,6 +132,25 @@ TEST_F(DbaseTableTest, LaterMemoFilesGiveBlockSizeAndLength) {
   test::ExpectMemoReadThenMissing(path, Folder() + "old.dbt", "NOTE", memo);
 }
 
+TEST_F(DbaseTableTest, AMemoLengthPastTheEndOfItsFileIsRefusedBeforeAnythingIsRead) {
+  for (const std::uint32_t length : {0xFFFFFFF0u, 64u + 8u + 1u}) {
+    SCOPED_TRACE(length);
+    std::string dbt = Le(2, 4) + std::string(16, '\0') + Le(64, 2);
+    dbt.resize(64, '\0');
+    dbt += std::string("\xFF\xFF\x08\x00", 4) + Le(length, 4);
+    dbt.resize(128, '\0');
+    WriteFile("big.dbt", dbt);
+    const std::string path =
+        WriteFile("big.dbf", DbfBytes(0x8B, {{"NOTE", 'M', 10}}, {" " + Right("1", 10)}));
+    std::string error;
+    auto table = OpenLegacyTable(path, error);
+    ASSERT_TRUE(table) << error;
+    EXPECT_FALSE(table->ForEachRow([](const LegacyRow&) { return true; }));
+    EXPECT_NE(table->LastError().find("runs past the end of the memo file"), std::string::npos)
+        << table->LastError();
+  }
+}
+
 TEST_F(DbaseTableTest, DeletedRowsAreSkippedAndCounted) {
   const std::string path =
       WriteFile("T.DBF", DbfBytes(0x03, {{"CODE", 'C', 4}}, {" A   ", "*B   ", " C   ", "*D   "}));

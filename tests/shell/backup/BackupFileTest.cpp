@@ -1,17 +1,22 @@
 // Table backup files on both engines: export, restore into an emptied
 // database, and the files a restore must refuse.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "common/Global.h"
+#include "platform/db/Catalogue.h"
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/ProcessLauncher.h"
 #include "platform/text/TextCodec.h"
 #include "shell/backup/BackupFileReader.h"
 #include "shell/backup/BackupFileWriter.h"
+#include "shell/backup/CopyBackup.h"
 #include "support/DbTestSupport.h"
 
 namespace vyr::test {
@@ -158,6 +163,111 @@ TEST_P(BackupFileTest, RefusedFilesLeaveTheDatabaseAsItWas) {
   EXPECT_EQ(result.End, RestoreEnd::WrongSource);
   EXPECT_NE(ui->Texts().back().find("不提供轉換功能"), std::string::npos);
   EXPECT_EQ(Rows(), before);
+}
+
+TEST_P(BackupFileTest, RestoreKeepsTheTablesCurrentColumnsAndReportsThoseItCannotKeep) {
+  // Company as the start-up upgrade leaves it: the catalogue's columns and AEONo.
+  db->CreateTable(*TableCatalogue().Find("Company"));
+  db->AddColumns("Company", {{"AEONo", FieldKind::String, 20, false}});
+  {
+    Table company("Company", db->Name());
+    company.Open();
+    company.Append();
+    company.FieldByName("Name").SetAsString("進口商"_b5);
+    company.FieldByName("AEONo").SetAsString("AEO123");
+    company.Post();
+  }
+  Export({false, "Company"});
+  const auto companyRow = [&] {
+    Table company("Company", db->Name());
+    company.Open();
+    return std::vector<std::string>{
+        std::to_string(company.RecordCount()), company.FieldByName("Name").AsString(),
+        company.FindField("AEONo") ? company.FieldByName("AEONo").AsString() : "<none>"};
+  };
+  const std::vector<std::string> expected{"1", "進口商"_b5, "AEO123"};
+
+  // Over the table as it stands, and into a database that lacks it: the
+  // catalogue's table with the upgrade's columns.
+  for (const bool drop : {false, true}) {
+    SCOPED_TRACE(drop);
+    if (drop) db->DeleteTable("Company");
+    const BackupRestoreResult result = RestoreFromBackupFiles(*db, folder, {false, "Company"});
+    EXPECT_TRUE(result.ErrorLines.empty()) << Big5ToUtf8(result.ErrorLines.front());
+    EXPECT_EQ(companyRow(), expected);
+    EXPECT_FALSE(db->TableExists("Company_Restore"));
+    EXPECT_FALSE(db->TableExists("Company_Replaced"));
+  }
+
+  // A column the table has no place for is reported; the rest is restored.
+  std::string text = FileText("Company");
+  const std::string column = "\"FieldName\": \"AEONo\"";
+  ASSERT_NE(text.find(column), std::string::npos);
+  text.replace(text.find(column), column.size(), "\"FieldName\": \"Retired\"");
+  WriteFileAtomically(folder + "Company.json", text);
+  const BackupRestoreResult result = RestoreFromBackupFiles(*db, folder, {false, "Company"});
+  ASSERT_EQ(result.ErrorLines.size(), 1u);
+  EXPECT_NE(Big5ToUtf8(result.ErrorLines[0]).find("Retired"), std::string::npos);
+  EXPECT_EQ(companyRow(), (std::vector<std::string>{"1", "進口商"_b5, ""}));
+}
+
+TEST_P(BackupFileTest, ATableCanBeRestoredOverItselfAgainAndAgain) {
+  // Each restore builds the table beside the old one; their index names must
+  // not meet.
+  const auto before = Rows();
+  Export({false, "ACSVTestDB"});
+  for (int round = 0; round < 2; ++round) {
+    const BackupRestoreResult result = RestoreFromBackupFiles(*db, folder, {});
+    EXPECT_TRUE(result.ErrorLines.empty()) << Big5ToUtf8(result.ErrorLines.front());
+    EXPECT_EQ(Rows(), before);
+  }
+  const auto indexes = db->Describe("ACSVTestDB").Indexes;
+  EXPECT_TRUE(std::any_of(indexes.begin(), indexes.end(),
+                          [](const IndexDef& index) { return index.Name == "ByName"; }));
+}
+
+TEST_P(BackupFileTest, TheServersDumpReplacesTheLastOneOnlyWhenComplete) {
+  if (!Shared()) GTEST_SKIP() << "the local tables are copied, not dumped";
+  // The real dump program, found on PATH, against the test server. The
+  // system launcher takes a program as given, so its name is looked up here.
+  struct PathLauncher : SystemProcessLauncher {
+    ProcessResult Run(const ProcessRequest& request) override {
+      ProcessRequest found = request;
+      const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+      for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find(':', start), path.size());
+        const std::filesystem::path candidate =
+            std::filesystem::path(path.substr(start, end - start)) / request.Program;
+        if (access(candidate.c_str(), X_OK) == 0) {
+          found.Program = candidate.string();
+          break;
+        }
+        start = end + 1;
+      }
+      return SystemProcessLauncher::Run(found);
+    }
+  };
+  InstallProcessLauncher(std::make_shared<PathLauncher>());
+  const auto read = [](const std::string& path) {
+    std::string bytes;
+    ReadWholeFile(path, bytes);
+    return bytes;
+  };
+  const std::string dump = folder + params.DatabaseName + ".sql";
+  ASSERT_TRUE(WriteFileAtomically(dump, "last week").Ok);
+  std::string error;
+  ASSERT_TRUE(DumpSharedDatabase(params, folder, error)) << error;
+  EXPECT_NE(read(dump).find("CREATE TABLE `ACSVTestDB`"), std::string::npos);
+
+  DatabaseParams missing = params;
+  missing.DatabaseName += "_missing";
+  const std::string kept = folder + missing.DatabaseName + ".sql";
+  ASSERT_TRUE(WriteFileAtomically(kept, "last week").Ok);
+  EXPECT_FALSE(DumpSharedDatabase(missing, folder, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(read(kept), "last week");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ToFsPath(folder)), {}), 2);
+  InstallProcessLauncher(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BackupFileTest, ::testing::Values("SQLite", "MariaDB"), EngineName);

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "common/LineFiles.h"
+#include "platform/db/Database.h"
+#include "platform/db/Engine.h"
 #include "platform/interaction/UiPort.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/ProcessLauncher.h"
@@ -189,12 +191,57 @@ TEST_F(CopyBackupJobTest, MasterFormsNeedALoadedMasterForm) {
   EXPECT_FALSE(Exists("t/FORM.DBD"));
 }
 
+TEST_F(CopyBackupJobTest, AFailedMasterFormCopyFailsTheJob) {
+  Put("m/FORM.DBT", "f");
+  Put("m/FORM.DBL", "l");
+  fs::create_directories(FolderPath() / "t/FORM.DBT");  // the copy cannot take this name
+  job.DBT = true;
+  job.DBTPath1 = Folder() + "t/";
+  job.MasterFormFolder = Folder() + "m/";
+  ui->Answer(mrYes);  // go on with the other files
+  CopyBackupRun run;
+  EXPECT_FALSE(run.Run(job, kTestNow, "OP1", "PC1"));
+  EXPECT_TRUE(Exists("t/FORM.DBL"));
+  EXPECT_FALSE(DateWritten());
+}
+
+TEST_F(CopyBackupJobTest, AnOpenDatabaseIsCopiedWholeThroughTheEngine) {
+  fs::remove(FolderPath() / "sys/VYRDATA.DB");
+  DatabaseParams params;
+  params.Folder = job.SystemFolder;
+  auto live = Database::Open("LIVE", params);
+  TableDef def;
+  def.Name = "Rows";
+  def.Field("Code", FieldKind::String, 8, true).PrimaryKey("Code");
+  live->CreateTable(def);
+  for (const char* code : {"A", "B", "C"})
+    live->Conn().Execute(std::string("INSERT INTO `Rows` (`Code`) VALUES ('") + code + "')");
+  // The rows are still in the open database's write-ahead log.
+  ASSERT_TRUE(Exists("sys/VYRDATA.DB-wal"));
+  Put("sys/Sun/VYRDATA.DB-wal", "stale journal of an earlier copy");
+
+  CopyBackupRun run;
+  EXPECT_TRUE(run.Run(job, kTestNow, "OP1", "PC1"));
+  EXPECT_FALSE(Exists("sys/Sun/VYRDATA.DB-wal"));
+  EXPECT_FALSE(Exists("sys/Sun/VYRDATA.DB-shm"));
+  // The copy alone holds every row.
+  params.Folder = job.DayFolder;
+  auto copy = Database::Open("COPY", params);
+  auto count = copy->Conn().Prepare("SELECT COUNT(*) FROM `Rows`");
+  ASSERT_TRUE(count->Step());
+  EXPECT_EQ(count->Column(0).Int, 3);
+}
+
 class RecordingLauncher : public ProcessLauncher {
  public:
   ProcessResult Run(const ProcessRequest& request) override {
     Request = request;
-    for (const std::string& arg : request.Arguments)
+    for (const std::string& arg : request.Arguments) {
       if (arg.rfind("--defaults-extra-file=", 0) == 0) ReadLineFile(arg.substr(22), Options);
+      // As the dump program does, the file is written even when the dump fails.
+      if (arg.rfind("--result-file=", 0) == 0)
+        std::ofstream(ToFsPath(arg.substr(14))) << "-- dump " << ExitCode;
+    }
     ProcessResult result;
     result.Started = result.Finished = true;
     result.ExitCode = ExitCode;
@@ -217,7 +264,12 @@ TEST_F(CopyBackupJobTest, SharedDatabaseIsDumpedNotCopied) {
   EXPECT_EQ(launcher->Request.Program, "mariadb-dump");
   const auto& args = launcher->Request.Arguments;
   EXPECT_NE(std::find(args.begin(), args.end(), "--single-transaction"), args.end());
-  EXPECT_NE(std::find(args.begin(), args.end(), "--result-file=" + job.DayFolder + "vyr.sql"), args.end());
+  // The dump is written beside last week's and renamed onto it when complete.
+  const auto result = std::find_if(args.begin(), args.end(),
+                                   [](const std::string& arg) { return arg.starts_with("--result-file="); });
+  ASSERT_NE(result, args.end());
+  EXPECT_EQ(ToFsPath(result->substr(14)).parent_path(), ToFsPath(job.DayFolder).parent_path());
+  EXPECT_EQ(Read("sys/Sun/vyr.sql"), "-- dump 0");
   for (const std::string& arg : args) EXPECT_EQ(arg.find("cret"), std::string::npos);
   EXPECT_NE(std::find(launcher->Options.begin(), launcher->Options.end(), "password=\"se\\\"cret\""),
             launcher->Options.end());
@@ -229,6 +281,9 @@ TEST_F(CopyBackupJobTest, SharedDatabaseIsDumpedNotCopied) {
   launcher->ExitCode = 2;
   EXPECT_FALSE(CopyBackupRun().Run(job, kTestNow, "OP1", "PC1"));
   EXPECT_FALSE(DateWritten());
+  // A failed dump leaves the last good one and no temporary.
+  EXPECT_EQ(Read("sys/Sun/vyr.sql"), "-- dump 0");
+  EXPECT_EQ(std::distance(fs::directory_iterator(FolderPath() / "sys/Sun"), {}), 1);
   InstallProcessLauncher(nullptr);
 }
 

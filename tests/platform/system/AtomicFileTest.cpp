@@ -1,0 +1,81 @@
+#include "platform/system/AtomicFile.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "platform/text/TextCodec.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace literals;
+
+class AtomicFileTest : public test::ProgramTest {
+ protected:
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(FolderPath()))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+  std::string Read(const std::string& path) const {
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(path, bytes));
+    return bytes;
+  }
+};
+
+TEST_F(AtomicFileTest, AReadOnlyFileIsRefusedBeforeAnythingIsWritten) {
+  const std::string path = WriteFile("唯讀.DBD"_b5, "old");
+  fs::permissions(ToFsPath(path), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+  const AtomicWriteResult result = WriteFileAtomically(path, "new", Folder() + "A.BAK");
+  EXPECT_FALSE(result.Ok);
+  EXPECT_NE(result.Error.find("read-only"), std::string::npos) << result.Error;
+  EXPECT_FALSE(WriteFileThroughTemporary(path, [](const std::string&) {
+    ADD_FAILURE() << "the writer must not run";
+    return true;
+  }));
+  EXPECT_EQ(Read(path), "old");
+  EXPECT_EQ(Names(), std::set<std::string>{"唯讀.DBD"});  // no temporary, no backup
+
+  fs::permissions(ToFsPath(path), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_TRUE(WriteFileAtomically(path, "new").Ok);
+  EXPECT_EQ(Read(path), "new");
+}
+
+TEST_F(AtomicFileTest, ASaveClearsTemporariesThatAKilledSaveLeftOfTheSameFile) {
+  const std::string path = WriteFile("T.DBD", "old");
+  WriteFile(".T.DBD.a1B2c3", std::string(4096, 'x'));  // left by a killed save
+  WriteFile(".T.DBD.notOurs", "x");                    // not the pattern of a temporary
+  WriteFile(".U.DBD.a1B2c3", "x");                     // another file's
+  WriteFile(".T.DBD.Live01", "x");                     // a save still running holds it
+  const int live = open((FolderPath() / ".T.DBD.Live01").c_str(), O_RDONLY);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(flock(live, LOCK_EX), 0);
+
+  ASSERT_TRUE(WriteFileAtomically(path, "new").Ok);
+  close(live);
+  EXPECT_EQ(Read(path), "new");
+  EXPECT_EQ(Names(), (std::set<std::string>{"T.DBD", ".T.DBD.notOurs", ".U.DBD.a1B2c3", ".T.DBD.Live01"}));
+
+  WriteFile(".T.DBD.Zz9Zz9", "x");
+  EXPECT_TRUE(WriteFileThroughTemporary(path, [](const std::string& temporary) {
+    std::ofstream(temporary, std::ios::binary) << "pdf";
+    return true;
+  }));
+  EXPECT_EQ(Read(path), "pdf");
+  EXPECT_FALSE(fs::exists(FolderPath() / ".T.DBD.Zz9Zz9"));
+  EXPECT_FALSE(fs::exists(FolderPath() / ".T.DBD.Live01"));  // its save is gone now
+}
+
+}  // namespace
+}  // namespace vyr
