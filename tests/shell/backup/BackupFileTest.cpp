@@ -228,26 +228,9 @@ TEST_P(BackupFileTest, ATableCanBeRestoredOverItselfAgainAndAgain) {
 
 TEST_P(BackupFileTest, TheServersDumpReplacesTheLastOneOnlyWhenComplete) {
   if (!Shared()) GTEST_SKIP() << "the local tables are copied, not dumped";
-  // The real dump program, found on PATH, against the test server. The
-  // system launcher takes a program as given, so its name is looked up here.
-  struct PathLauncher : SystemProcessLauncher {
-    ProcessResult Run(const ProcessRequest& request) override {
-      ProcessRequest found = request;
-      const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-      for (std::size_t start = 0; start <= path.size();) {
-        const std::size_t end = std::min(path.find(':', start), path.size());
-        const std::filesystem::path candidate =
-            std::filesystem::path(path.substr(start, end - start)) / request.Program;
-        if (access(candidate.c_str(), X_OK) == 0) {
-          found.Program = candidate.string();
-          break;
-        }
-        start = end + 1;
-      }
-      return SystemProcessLauncher::Run(found);
-    }
-  };
-  InstallProcessLauncher(std::make_shared<PathLauncher>());
+  // The real dump program, found on PATH by the system launcher, against the
+  // test server.
+  InstallProcessLauncher(std::make_shared<SystemProcessLauncher>());
   const auto read = [](const std::string& path) {
     std::string bytes;
     ReadWholeFile(path, bytes);
