@@ -168,7 +168,9 @@ TEST_P(BackupFileTest, RefusedFilesLeaveTheDatabaseAsItWas) {
 TEST_P(BackupFileTest, RestoreKeepsTheTablesCurrentColumnsAndReportsThoseItCannotKeep) {
   // Company as the start-up upgrade leaves it: the catalogue's columns and AEONo.
   db->CreateTable(*TableCatalogue().Find("Company"));
-  db->AddColumns("Company", {{"AEONo", FieldKind::String, 20, false}});
+  const auto& fields = db->Describe("Company").Fields;
+  if (std::none_of(fields.begin(), fields.end(), [](const FieldDef& field) { return field.Name == "AEONo"; }))
+    db->AddColumns("Company", {{"AEONo", FieldKind::String, 20, false}});
   {
     Table company("Company", db->Name());
     company.Open();

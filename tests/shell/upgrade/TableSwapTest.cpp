@@ -102,7 +102,11 @@ TEST_P(TableSwapTest, StartUpRecoversBeforeItChecksTables) {
   EXPECT_EQ(Rows("SayUnits"), 2);
 }
 
-TEST(RebuildDefinitionTest, MergeKeepsWiderColumnsAndColumnsOnlyTheOldTableHas) {
+// The rebuilds take the catalogue's definitions, which the program's
+// services register.
+class RebuildDefinitionTest : public ProgramTest {};
+
+TEST_F(RebuildDefinitionTest, MergeKeepsWiderColumnsAndColumnsOnlyTheOldTableHas) {
   TableDef stored{"Company", {}, {}};
   stored.Field("name", K::String, 80).Field("Logo", K::Memo).Index("ByName", "name");
   const TableDef merged = MergeWithStored(RebuildDefinition(0, 10), stored);
