@@ -42,6 +42,8 @@ bench: deps
 
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
+# The harnesses write every input to a scratch folder; in memory they run several times faster.
+FUZZ_TMPDIR ?= $(if $(wildcard /dev/shm),/dev/shm,/tmp)
 
 # Each harness grows its corpus in $(FUZZ_DIR)/corpus/<harness> from the seeds;
 # the first crash stops the run and leaves its input in $(FUZZ_DIR)/crashes/<harness>.
@@ -55,7 +57,7 @@ fuzz:
 	@for name in $$(cat $(FUZZ_DIR)/fuzz/harnesses.txt); do \
 	  mkdir -p $(FUZZ_DIR)/corpus/$$name $(FUZZ_DIR)/crashes/$$name; \
 	  echo "== $$name: $(FUZZ_SECONDS) seconds"; \
-	  $(FUZZ_DIR)/fuzz/$$name -max_total_time=$(FUZZ_SECONDS) -timeout=30 -print_final_stats=1 \
+	  TMPDIR=$(FUZZ_TMPDIR) $(FUZZ_DIR)/fuzz/$$name -max_total_time=$(FUZZ_SECONDS) -timeout=30 -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_DIR)/crashes/$$name/ $(FUZZ_DIR)/corpus/$$name $(FUZZ_DIR)/seeds/$$name \
 	    || { echo "make fuzz: $$name crashed; its input is in $(FUZZ_DIR)/crashes/$$name"; exit 1; }; \
 	done

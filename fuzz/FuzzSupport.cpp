@@ -1,7 +1,9 @@
 #include "FuzzSupport.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,9 +61,28 @@ struct Process {
 
 void RemoveScratchFolder();
 
+// A harness that crashed could not remove its scratch folder: the folders of
+// processes that are gone are removed when the next one starts.
+void RemoveStaleScratchFolders(const fs::path& temp) {
+  constexpr std::string_view prefix = "vyr-fuzz-";
+  std::error_code failure;
+  for (fs::directory_iterator it(temp, failure), end; !failure && it != end; it.increment(failure)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const long pid = std::strtol(digits.c_str(), nullptr, 10);
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+      std::error_code ignored;
+      fs::remove_all(it->path(), ignored);
+    }
+  }
+}
+
 Process& SetUpProcess(const std::function<void()>& prepareOnce) {
   static Process& process = *[] {
     auto* made = new Process;
+    RemoveStaleScratchFolders(fs::temp_directory_path());
     made->ScratchPath = fs::temp_directory_path() / ("vyr-fuzz-" + std::to_string(::getpid()));
     fs::remove_all(made->ScratchPath);
     fs::create_directories(made->ScratchPath);
