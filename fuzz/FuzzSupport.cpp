@@ -79,7 +79,7 @@ void RemoveStaleScratchFolders(const fs::path& temp) {
   }
 }
 
-Process& SetUpProcess(const std::function<void()>& prepareOnce) {
+Process& SetUpProcess() {
   static Process& process = *[] {
     auto* made = new Process;
     RemoveStaleScratchFolders(fs::temp_directory_path());
@@ -113,12 +113,6 @@ Process& SetUpProcess(const std::function<void()>& prepareOnce) {
     std::atexit(RemoveScratchFolder);
     return made;
   }();
-  static bool prepared = false;
-  if (!prepared) {
-    prepared = true;
-    if (prepareOnce) prepareOnce();
-    process.Start = Global;
-  }
   return process;
 }
 
@@ -127,20 +121,25 @@ Process& SetUpProcess(const std::function<void()>& prepareOnce) {
 // removed folder closes without harm.
 void RemoveScratchFolder() {
   std::error_code ignored;
-  fs::remove_all(SetUpProcess({}).ScratchPath, ignored);
+  fs::remove_all(SetUpProcess().ScratchPath, ignored);
 }
 
 }  // namespace
 
 void StartInput(const std::function<void()>& prepareOnce) {
-  const Process& process = SetUpProcess(prepareOnce);
+  Process& process = SetUpProcess();
+  [[maybe_unused]] static const bool prepared = [&process, &prepareOnce] {
+    if (prepareOnce) prepareOnce();
+    process.Start = Global;
+    return true;
+  }();
   Global = process.Start;
   std::error_code ignored;
   fs::remove_all(ToFsPath(Global.ProgramPath), ignored);
   fs::create_directories(ToFsPath(Global.ProgramPath), ignored);
 }
 
-const std::string& ScratchFolder() { return SetUpProcess({}).Scratch; }
+const std::string& ScratchFolder() { return SetUpProcess().Scratch; }
 
 std::string ScratchSubFolder(const std::string& name) {
   const std::string folder = ScratchFolder() + name + kPathDelim;
@@ -194,7 +193,8 @@ void LoadStarterMasterForm() {
   std::string error;
   if (!ReadMasterFormSource(StarterMasterFormSource("I"), Global.WorkMainPath, error))
     throw std::runtime_error("the starter master form cannot be loaded: " + Big5ToUtf8(error));
-  Global.LoadedMasterFormPath = Global.WorkMainPath + "VYRIStarter.DBT";
+  // The name the program folder gives it; data files record it.
+  Global.LoadedMasterFormPath = "MasterForms/VYRIStarter.DBT";
 }
 
 void ReadLegacyTableInput(const std::uint8_t* data, std::size_t size, const std::string& tableName,
