@@ -57,7 +57,8 @@ fuzz:
 	@for name in $$(cat $(FUZZ_DIR)/fuzz/harnesses.txt); do \
 	  mkdir -p $(FUZZ_DIR)/corpus/$$name $(FUZZ_DIR)/crashes/$$name; \
 	  echo "== $$name: $(FUZZ_SECONDS) seconds"; \
-	  TMPDIR=$(FUZZ_TMPDIR) UBSAN_OPTIONS=print_stacktrace=1 $(FUZZ_DIR)/fuzz/$$name -max_total_time=$(FUZZ_SECONDS) -timeout=30 -print_final_stats=1 \
+	  TMPDIR=$(FUZZ_TMPDIR) UBSAN_OPTIONS=print_stacktrace=1 $(FUZZ_DIR)/fuzz/$$name \
+	    -max_total_time=$(FUZZ_SECONDS) -timeout=30 -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_DIR)/crashes/$$name/ $(FUZZ_DIR)/corpus/$$name $(FUZZ_DIR)/seeds/$$name \
 	    || { echo "make fuzz: $$name crashed; its input is in $(FUZZ_DIR)/crashes/$$name"; exit 1; }; \
 	done
