@@ -1,12 +1,14 @@
 # make run   installs what is missing, builds and starts the program
 # make test  installs what is missing, builds the test build and runs every test
 # make format applies .clang-format; make bench builds and runs the benchmarks
+# make fuzz  builds the fuzz harnesses of the file readers with clang and runs
+#            each for FUZZ_SECONDS (default 60) from seeds the program writes
 
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 
-.PHONY: run test deps build build-test format check bench clean
+.PHONY: run test deps build build-test format check bench fuzz clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -37,6 +39,29 @@ bench: deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVYR_TESTS=OFF
 	cmake --build build/bench --target vyr_bench -j $(JOBS)
 	build/bench/bench/vyr_bench
+
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 60
+# The harnesses write every input to a scratch folder; in memory they run several times faster.
+FUZZ_TMPDIR ?= $(if $(wildcard /dev/shm),/dev/shm,/tmp)
+
+# Each harness grows its corpus in $(FUZZ_DIR)/corpus/<harness> from the seeds;
+# the first crash stops the run and leaves its input in $(FUZZ_DIR)/crashes/<harness>.
+fuzz:
+	bash scripts/install-deps.sh fuzz
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYR_FUZZ=ON -DVYR_TESTS=OFF \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_DIR) --target vyr_fuzz -j $(JOBS)
+	rm -rf $(FUZZ_DIR)/seeds
+	$(FUZZ_DIR)/fuzz/vyr-fuzz-seeds $(FUZZ_DIR)/seeds
+	@for name in $$(cat $(FUZZ_DIR)/fuzz/harnesses.txt); do \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$name $(FUZZ_DIR)/crashes/$$name; \
+	  echo "== $$name: $(FUZZ_SECONDS) seconds"; \
+	  TMPDIR=$(FUZZ_TMPDIR) UBSAN_OPTIONS=print_stacktrace=1 $(FUZZ_DIR)/fuzz/$$name \
+	    -max_total_time=$(FUZZ_SECONDS) -timeout=30 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_DIR)/crashes/$$name/ $(FUZZ_DIR)/corpus/$$name $(FUZZ_DIR)/seeds/$$name \
+	    || { echo "make fuzz: $$name crashed; its input is in $(FUZZ_DIR)/crashes/$$name"; exit 1; }; \
+	done
 
 clean:
 	rm -rf build

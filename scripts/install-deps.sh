@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds, runs and tests with.
 # Only missing packages are installed, so running it again is cheap.
+# Usage: install-deps.sh [fuzz]
 set -euo pipefail
 
 packages=(
@@ -18,6 +19,10 @@ packages=(
   # fonts: Chinese text, and the Western faces that reports name (DejaVu)
   fonts-noto-cjk fonts-arphic-uming fonts-arphic-ukai fonts-dejavu-core
 )
+# "install-deps.sh fuzz" adds clang and its libFuzzer runtime for make fuzz.
+if [[ "${1:-}" == "fuzz" ]]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -378,7 +378,9 @@ void LocalizeMasterFormTexts(const std::string& folder) {
       {"CB23", {"EntryName", "Note"}},
       {"CB24", {"FieldName", "Note"}},
       {"CB25", {"BlockName", "Memo", "Note"}}};
-  for (const auto& [name, columns] : kTexts) {
+  for (const auto& [name, texts] : kTexts) {
+    // A named reference, as clang 14 cannot capture a structured binding.
+    const std::vector<const char*>& columns = texts;
     try {
       Table table(name, folder);
       table.Open();

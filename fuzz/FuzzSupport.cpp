@@ -1,0 +1,257 @@
+#include "FuzzSupport.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+#include "common/CommonServices.h"
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "common/tables/RegistryTables.h"
+#include "formats/datafile/DataFileReader.h"
+#include "formats/datafile/WorkTables.h"
+#include "formats/datasave/DataSaveServices.h"
+#include "formats/masterform/MasterFormSource.h"
+#include "platform/db/Database.h"
+#include "platform/interaction/UiPort.h"
+#include "platform/legacy/LegacyTable.h"
+#include "platform/system/Clock.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+
+namespace vyr::fuzz {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Says nothing and declines every question: a reader that asks whether to
+// overwrite, convert or save under another name is told no.
+class SilentUiPort : public UiPort {
+ public:
+  int ShowMessage(const MessageRequest& request) override { return EscapeAnswer(request.Buttons); }
+  bool Progress(std::int64_t, std::int64_t, const std::string&) override { return true; }
+  void ProgressDone() override {}
+};
+
+// 2026-12-13 12:00, moved on only by the waits asked of it, so that a retry
+// loop ends at once and every run of an input sees the same dates.
+class FuzzClock : public Clock {
+ public:
+  TDateTime Now() override { return now_; }
+  void Wait(std::chrono::milliseconds duration) override { now_ += duration.count() / 86400000.0; }
+
+ private:
+  TDateTime now_ = 46369.5;
+};
+
+// Never destroyed, so that the scratch folder can still be removed at exit
+// after the program's own static objects are gone.
+struct Process {
+  fs::path ScratchPath;
+  std::string Scratch;
+  GlobalState Start;
+};
+
+void RemoveScratchFolder();
+
+// A harness that crashed could not remove its scratch folder: the folders of
+// processes that are gone are removed when the next one starts.
+void RemoveStaleScratchFolders(const fs::path& temp) {
+  constexpr std::string_view prefix = "vyr-fuzz-";
+  std::error_code failure;
+  for (fs::directory_iterator it(temp, failure), end; !failure && it != end; it.increment(failure)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const long pid = std::strtol(digits.c_str(), nullptr, 10);
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+      std::error_code ignored;
+      fs::remove_all(it->path(), ignored);
+    }
+  }
+}
+
+Process& SetUpProcess() {
+  static Process& process = *[] {
+    auto* made = new Process;
+    RemoveStaleScratchFolders(fs::temp_directory_path());
+    made->ScratchPath = fs::temp_directory_path() / ("vyr-fuzz-" + std::to_string(::getpid()));
+    fs::remove_all(made->ScratchPath);
+    fs::create_directories(made->ScratchPath);
+    made->Scratch = FromFsPath(made->ScratchPath) + kPathDelim;
+    InstallCommonServices();
+    InstallDataFileServices();
+    InstallUiPort(std::make_shared<SilentUiPort>());
+    InstallClock(std::make_shared<FuzzClock>());
+    ResetGlobalState();
+    const auto folder = [made](const std::string& name) {
+      const std::string path = made->Scratch + name + kPathDelim;
+      fs::create_directories(ToFsPath(path));
+      return path;
+    };
+    Global.ProgramPath = folder("program");
+    Global.WindowsPath = folder("settings");
+    Global.DatabasePath = folder("database");
+    Global.BaseDatabasePath = Global.DatabasePath;
+    Global.WorkRootPath = folder("work");
+    Global.WorkMainPath = folder("work/main");
+    Global.WorkDataPath = folder("work/data");
+    Global.WorkSourcePath = folder("work/source");
+    Global.WorkLibraryPath = folder("work/library");
+    Global.OPName = "fuzz";
+    Global.LocaleCountryCode = "886";
+    Global.IEType = "I";
+    Global.DataIEType = "I";
+    std::atexit(RemoveScratchFolder);
+    return made;
+  }();
+  return process;
+}
+
+// The databases of the folder may still be open: the registry of open
+// databases is gone by now or closes them after, and an open file of a
+// removed folder closes without harm.
+void RemoveScratchFolder() {
+  std::error_code ignored;
+  fs::remove_all(SetUpProcess().ScratchPath, ignored);
+}
+
+}  // namespace
+
+void StartInput(const std::function<void()>& prepareOnce) {
+  Process& process = SetUpProcess();
+  [[maybe_unused]] static const bool prepared = [&process, &prepareOnce] {
+    if (prepareOnce) prepareOnce();
+    process.Start = Global;
+    return true;
+  }();
+  Global = process.Start;
+  std::error_code ignored;
+  fs::remove_all(ToFsPath(Global.ProgramPath), ignored);
+  fs::create_directories(ToFsPath(Global.ProgramPath), ignored);
+}
+
+const std::string& ScratchFolder() { return SetUpProcess().Scratch; }
+
+std::string ScratchSubFolder(const std::string& name) {
+  const std::string folder = ScratchFolder() + name + kPathDelim;
+  std::error_code ignored;
+  fs::create_directories(ToFsPath(folder), ignored);
+  return folder;
+}
+
+std::string WriteScratchFile(const std::string& name, std::string_view bytes) {
+  const std::string path = ScratchFolder() + name;
+  std::ofstream out(ToFsPath(path), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+std::vector<std::string_view> SplitFiles(const std::uint8_t* data, std::size_t size, std::size_t maxFiles) {
+  std::string_view rest(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string_view> files;
+  while (files.size() + 1 < maxFiles) {
+    const std::size_t at = rest.find(kFileSeparator);
+    if (at == std::string_view::npos) break;
+    files.push_back(rest.substr(0, at));
+    rest.remove_prefix(at + kFileSeparator.size());
+  }
+  files.push_back(rest);
+  return files;
+}
+
+std::string JoinFiles(const std::vector<std::string>& files) {
+  std::string joined;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (i > 0) joined += kFileSeparator;
+    joined += files[i];
+  }
+  return joined;
+}
+
+void MakeMainDatabase() {
+  DatabaseParams params;
+  params.Folder = Global.DatabasePath;
+  RegisterDatabase("VYR", params);
+  FindDatabase("")->CreateCataloguedTables();
+  DetectRegistryColumns();
+}
+
+std::string StarterMasterFormSource(const std::string& ieType) {
+  return FromFsPath(fs::path(VYR_SOURCE_DIR) / "masterforms" / ("VYR" + ieType + "Starter.txt"));
+}
+
+void LoadStarterMasterForm() {
+  std::string error;
+  if (!ReadMasterFormSource(StarterMasterFormSource("I"), Global.WorkMainPath, error))
+    throw std::runtime_error("the starter master form cannot be loaded: " + Big5ToUtf8(error));
+  // The name the program folder gives it; data files record it.
+  Global.LoadedMasterFormPath = "MasterForms/VYRIStarter.DBT";
+}
+
+void ReadLegacyTableInput(const std::uint8_t* data, std::size_t size, const std::string& tableName,
+                          const std::string& memoName) {
+  StartInput();
+  const std::vector<std::string_view> files = SplitFiles(data, size, 2);
+  const std::string folder = ScratchSubFolder("legacy");
+  std::error_code ignored;
+  fs::remove(ToFsPath(folder + memoName), ignored);
+  const std::string path = WriteScratchFile("legacy/" + tableName, files[0]);
+  if (files.size() > 1) WriteScratchFile("legacy/" + memoName, files[1]);
+  std::string error;
+  const std::unique_ptr<LegacyTable> table = OpenLegacyTable(path, error);
+  if (!table) return;
+  table->RowCount();
+  table->ForEachRow([](const LegacyRow& row) {
+    for (const LegacyField& field : row.Fields()) {
+      row.Text(field.Name);
+      row.Number(field.Name);
+      row.Date(field.Name);
+      row.Boolean(field.Name);
+    }
+    return true;
+  });
+}
+
+void ReadDataFileInput(const std::uint8_t* data, std::size_t size) {
+  StartInput(LoadStarterMasterForm);
+  const std::string path =
+      WriteScratchFile("FUZZ.DBD", std::string_view(reinterpret_cast<const char*>(data), size));
+  // Opening a data file: its values fitted into the master form's body tables.
+  const std::string work = Global.WorkDataPath;
+  ClearWorkFolder(work);
+  if (datafile::MakeWorkTables(work, false, false)) datafile::ReadDBDFile(path, work, false, false);
+  // The defaults of a user and the first start build the body tables from
+  // the field definitions the file brings.
+  StartInput();
+  ClearWorkFolder(work);
+  if (datafile::MakeWorkTables(work, false, false)) datafile::ReadDBDFile(path, work, false, true);
+  // Reply write-back reads the header fields only.
+  StartInput();
+  const std::string header = ScratchSubFolder("work/header");
+  ClearWorkFolder(header);
+  if (datafile::MakeWorkTables(header, true, false)) datafile::ReadDBDFile(path, header, true, false);
+}
+
+void ReadExchangeInput(const std::uint8_t* data, std::size_t size, const std::string& fileName,
+                       ExchangeReader read) {
+  StartInput([] {
+    LoadStarterMasterForm();
+    MakeMainDatabase();
+  });
+  const std::string file =
+      WriteScratchFile(fileName, std::string_view(reinterpret_cast<const char*>(data), size));
+  std::error_code ignored;
+  fs::remove_all(ToFsPath(ScratchFolder() + "imported"), ignored);
+  read(file, "", false, true, ScratchSubFolder("imported"));
+}
+
+}  // namespace vyr::fuzz
