@@ -25,6 +25,7 @@ build-test: deps
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
 check:
+	bash scripts/check-unity-names.sh
 	bash scripts/check-layers.sh
 	bash scripts/check-format.sh
 

@@ -54,6 +54,7 @@ phase() {
 }
 
 build() {
+  bash scripts/check-unity-names.sh
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYR_SANITIZE=ON
   cmake --build "$build_dir" -j "$jobs"
   bash scripts/check-layers.sh

@@ -49,7 +49,7 @@ void RangeFromSuffixes(double& a, double& b, const std::string& suffix1, const s
   }
 }
 
-std::vector<std::string> SplitAt(const std::string& text, std::string_view separator) {
+std::vector<std::string> SplitRangeAt(const std::string& text, std::string_view separator) {
   std::vector<std::string> pieces;
   std::size_t start = 0;
   for (;;) {
@@ -74,7 +74,7 @@ int ParseCartonRangeIn(int notation, const std::string& text, int& first, int& l
   const bool hasComma = Big5Find(text, ",") != std::string::npos;
   if (hasComma || Big5Find(text, ".") != std::string::npos) {
     int sum = 0;
-    for (const std::string& piece : SplitAt(text, hasComma ? "," : ".")) {
+    for (const std::string& piece : SplitRangeAt(text, hasComma ? "," : ".")) {
       int pieceFirst = 0;
       int pieceLast = 0;
       std::string piecePrefix;

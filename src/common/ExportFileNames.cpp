@@ -65,7 +65,7 @@ CompanyRow ReadCompanyRow() {
   return row;
 }
 
-bool AllDigits(std::string_view text) {
+bool DigitsOnly(std::string_view text) {
   if (text.empty()) return false;
   for (const char c : text) {
     if (!std::isdigit(static_cast<unsigned char>(c))) return false;
@@ -74,13 +74,13 @@ bool AllDigits(std::string_view text) {
 }
 
 int NumberOrZero(std::string_view text) {
-  return AllDigits(text) && text.size() <= 9 ? std::stoi(std::string(text)) : 0;
+  return DigitsOnly(text) && text.size() <= 9 ? std::stoi(std::string(text)) : 0;
 }
 
 // Positive whole number of a field reference; 0 when it is none.
 int EntryNumber(const std::string& text) {
   const std::string t = Trim(text);
-  return AllDigits(t) && t.size() <= 9 ? std::stoi(t) : 0;
+  return DigitsOnly(t) && t.size() <= 9 ? std::stoi(t) : 0;
 }
 
 std::string HeaderValue(int entryNo) {
@@ -136,7 +136,7 @@ std::string BracketTokenValue(const std::string& token, TokenOptions& options) {
         digits = option.substr(0, angle);
         if (!digits.empty() && digits.back() == '.') digits.pop_back();
       }
-      if (AllDigits(Trim(digits))) options.NumberWidth = NumberOrZero(Trim(digits));
+      if (DigitsOnly(Trim(digits))) options.NumberWidth = NumberOrZero(Trim(digits));
     }
     return LocalizeWording(kNumber);
   }
@@ -149,7 +149,7 @@ std::string BracketTokenValue(const std::string& token, TokenOptions& options) {
     return LocalizeWording(kDeclNo);
   }
   if (head == LocalizeWording(kBox)) {
-    if (hasOption && AllDigits(Trim(option))) options.BoxWidth = NumberOrZero(Trim(option));
+    if (hasOption && DigitsOnly(Trim(option))) options.BoxWidth = NumberOrZero(Trim(option));
     return LocalizeWording(kBox);
   }
   if (head == LocalizeWording(kEntry)) return HeaderValue(EntryNumber(option));

@@ -50,7 +50,9 @@ void TrySetField(DataSet& table, const std::string& fieldName, const std::string
   }
 }
 
-bool SameFolder(const std::string& a, const std::string& b) { return Big5UpperCase(a) == Big5UpperCase(b); }
+bool SameFolderText(const std::string& a, const std::string& b) {
+  return Big5UpperCase(a) == Big5UpperCase(b);
+}
 
 // "[alias]rest": true with the alias and the rest when a "[" comes before a "]".
 bool SplitAliasName(const std::string& name, std::string& alias, std::string& rest) {
@@ -95,7 +97,7 @@ void SetImageFileField(const std::string& fileName, DataSet& table, const std::s
     return;
   }
   const std::string fullName = ExpandFileName(fileName);
-  const bool inImageFolder = SameFolder(FolderOfPath(fullName), Global.UserImagePath);
+  const bool inImageFolder = SameFolderText(FolderOfPath(fullName), Global.UserImagePath);
   TrySetField(table, fieldName, inImageFolder ? NameOfPath(fullName) : fullName);
 }
 
@@ -115,7 +117,8 @@ void SetTableFileField(const std::string& fileName, DataSet& table, const std::s
     exists = AliasTableExists(alias, rest);
   } else {
     const std::string folder = FolderOfPath(name);
-    const bool inDatabaseFolder = folder.empty() || SameFolder(ExpandFileName(folder), Global.DatabasePath);
+    const bool inDatabaseFolder =
+        folder.empty() || SameFolderText(ExpandFileName(folder), Global.DatabasePath);
     const std::string fullName = folder.empty() ? Global.DatabasePath + name : ExpandFileName(name);
     exists = TableFileExists(fullName, inDatabaseFolder);
     stored = inDatabaseFolder ? NameOfPath(name) : fullName;

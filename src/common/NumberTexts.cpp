@@ -11,7 +11,7 @@
 namespace vyr {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
 // The digits of an integer grouped by thousands with ",".
 std::string GroupThousands(std::string_view digits) {
@@ -55,7 +55,7 @@ DecimalDigits Decompose(double x) {
   if (d.Negative) text.remove_prefix(1);
   const std::size_t e = text.find('e');
   for (char c : text.substr(0, e)) {
-    if (IsDigit(c)) d.Digits += c;
+    if (IsDigitChar(c)) d.Digits += c;
   }
   while (d.Digits.size() > 1 && d.Digits.back() == '0') d.Digits.pop_back();
   d.Exponent = TextToIntDef(text.substr(e + 1), 0);
@@ -115,17 +115,17 @@ bool TryTextToFloat(std::string_view text, double& value) {
   // Only plain decimal forms: from_chars alone would also take "inf" and "nan".
   std::size_t digits = 0;
   std::size_t scan = pos;
-  while (scan < t.size() && IsDigit(t[scan])) ++scan, ++digits;
+  while (scan < t.size() && IsDigitChar(t[scan])) ++scan, ++digits;
   if (scan < t.size() && t[scan] == '.') {
     ++scan;
-    while (scan < t.size() && IsDigit(t[scan])) ++scan, ++digits;
+    while (scan < t.size() && IsDigitChar(t[scan])) ++scan, ++digits;
   }
   if (digits == 0) return false;
   if (scan < t.size() && (t[scan] == 'e' || t[scan] == 'E')) {
     ++scan;
     if (scan < t.size() && (t[scan] == '+' || t[scan] == '-')) ++scan;
     const std::size_t exponentStart = scan;
-    while (scan < t.size() && IsDigit(t[scan])) ++scan;
+    while (scan < t.size() && IsDigitChar(t[scan])) ++scan;
     if (scan == exponentStart) return false;
   }
   if (scan != t.size()) return false;

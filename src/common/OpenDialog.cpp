@@ -9,17 +9,17 @@
 namespace vyr {
 namespace {
 
-OpenDialogHook& InstalledDialog() {
+OpenDialogHook& InstalledOpenDialog() {
   static OpenDialogHook dialog;
   return dialog;
 }
 
 }  // namespace
 
-void InstallOpenDialog(OpenDialogHook dialog) { InstalledDialog() = std::move(dialog); }
+void InstallOpenDialog(OpenDialogHook dialog) { InstalledOpenDialog() = std::move(dialog); }
 
 OpenDialogAnswer ShowOpenDialog(const OpenDialogRequest& request) {
-  const OpenDialogHook& dialog = InstalledDialog();
+  const OpenDialogHook& dialog = InstalledOpenDialog();
   if (dialog) return dialog(request);
   OpenDialogAnswer cancelled;
   cancelled.FilterIndex = request.FilterIndex;

@@ -33,7 +33,7 @@ ValueParts SplitValue(const std::string& value) {
 
 bool IsNil(const std::string& text) { return Big5UpperCase(text) == "NIL"; }
 
-bool ReplaceFirst(std::string& text, const std::string& code, const std::string& by) {
+bool ReplaceFirstPattern(std::string& text, const std::string& code, const std::string& by) {
   const std::size_t pos = text.find(code);
   if (pos == std::string::npos) return false;
   text.replace(pos, code.size(), by);
@@ -148,7 +148,7 @@ void ApplyDateParts(std::string& value, std::string& pattern) {
         case 4: std::snprintf(twoDigits, sizeof twoDigits, "%02d", parts.Day), by = twoDigits; break;
         default: by = std::to_string(parts.Year); break;
       }
-      replaced = ReplaceFirst(text, kCodes[i], by);
+      replaced = ReplaceFirstPattern(text, kCodes[i], by);
     }
   }
   value = text;
@@ -195,19 +195,19 @@ bool ApplyTextCodes(const std::string& value, ValueParts& parts, std::string& pa
       pos = working.find(parts.Trailing);
       if (!parts.Trailing.empty() && pos != std::string::npos) working.erase(pos, parts.Trailing.size());
     }
-    changed = ReplaceFirst(pattern, upper ? "%V" : "%v", Trim(working)) || changed;
+    changed = ReplaceFirstPattern(pattern, upper ? "%V" : "%v", Trim(working)) || changed;
   }
   if (pattern.find("%ls") != std::string::npos) {
-    changed = ReplaceFirst(pattern, "%ls", parts.Leading) || changed;
+    changed = ReplaceFirstPattern(pattern, "%ls", parts.Leading) || changed;
   } else if (pattern.find("%Ls") != std::string::npos) {
     if (IsNil(parts.Leading)) parts.Leading.clear();
-    changed = ReplaceFirst(pattern, "%Ls", parts.Leading) || changed;
+    changed = ReplaceFirstPattern(pattern, "%Ls", parts.Leading) || changed;
   }
   if (pattern.find("%ts") != std::string::npos) {
-    changed = ReplaceFirst(pattern, "%ts", parts.Trailing) || changed;
+    changed = ReplaceFirstPattern(pattern, "%ts", parts.Trailing) || changed;
   } else if (pattern.find("%Ts") != std::string::npos) {
     if (IsNil(parts.Trailing)) parts.Trailing.clear();
-    changed = ReplaceFirst(pattern, "%Ts", parts.Trailing) || changed;
+    changed = ReplaceFirstPattern(pattern, "%Ts", parts.Trailing) || changed;
   }
   return changed;
 }

@@ -11,9 +11,9 @@
 namespace vyr {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsNumberChar(char c) { return IsDigit(c) || c == ',' || c == '.'; }
-bool IsSuffixLeadChar(char c) { return IsDigit(c) || c == ',' || c == '-' || c == '.' || c == '/'; }
+bool IsQuantityDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsNumberChar(char c) { return IsQuantityDigit(c) || c == ',' || c == '.'; }
+bool IsSuffixLeadChar(char c) { return IsQuantityDigit(c) || c == ',' || c == '-' || c == '.' || c == '/'; }
 
 // Without the dozen switch a suffix loses the digits and signs it starts with
 // ("-5 KGS" after "10"); a suffix made only of them stays as it is.
@@ -132,7 +132,7 @@ bool SplitNumberTextEx(std::string_view text, std::string& prefix, double& numbe
   numberText = t.substr(start, end - start);
   if (end < t.size()) {
     const bool slash = t[end] == '/';
-    const bool digitFollows = end + 1 < t.size() && IsDigit(t[end + 1]);
+    const bool digitFollows = end + 1 < t.size() && IsQuantityDigit(t[end + 1]);
     if (slash && digitFollows && useDoz) {
       // The pieces-only form 5/12: the whole of it is the pieces suffix.
       suffix = "-" + t.substr(start);

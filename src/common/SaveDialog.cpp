@@ -5,17 +5,17 @@
 namespace vyr {
 namespace {
 
-SaveDialogHook& InstalledDialog() {
+SaveDialogHook& InstalledSaveDialog() {
   static SaveDialogHook dialog;
   return dialog;
 }
 
 }  // namespace
 
-void InstallSaveDialog(SaveDialogHook dialog) { InstalledDialog() = std::move(dialog); }
+void InstallSaveDialog(SaveDialogHook dialog) { InstalledSaveDialog() = std::move(dialog); }
 
 std::string ShowSaveDialog(const SaveDialogRequest& request) {
-  const SaveDialogHook& dialog = InstalledDialog();
+  const SaveDialogHook& dialog = InstalledSaveDialog();
   return dialog ? dialog(request) : std::string();
 }
 

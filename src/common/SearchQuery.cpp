@@ -19,9 +19,9 @@ using namespace vyr::literals;
 
 namespace {
 
-std::string Quoted(const std::string& name) { return "`" + name + "`"; }
+std::string SearchQuoted(const std::string& name) { return "`" + name + "`"; }
 
-std::string Column(const std::string& name) { return "A." + Quoted(name); }
+std::string Column(const std::string& name) { return "A." + SearchQuoted(name); }
 
 const char* const kOperators[] = {"=", "<>", ">", ">=", "<", "<="};
 
@@ -111,7 +111,7 @@ bool SearchSession::BuildBaseQuery(SearchStatement& statement) {
   // Memo fields stay in the database: a placeholder column stands for each.
   auto item = [&](std::size_t i) {
     return Fields.Fields[i].Kind == FieldKind::Memo
-               ? "'" + std::string(kMemoPlaceholder) + "' AS " + Quoted(Fields.DisplayNames[i])
+               ? "'" + std::string(kMemoPlaceholder) + "' AS " + SearchQuoted(Fields.DisplayNames[i])
                : Column(Fields.FieldNames[i]);
   };
   const bool keyIsMemo = Fields.Fields[keyIndex].Kind == FieldKind::Memo;
@@ -121,14 +121,14 @@ bool SearchSession::BuildBaseQuery(SearchStatement& statement) {
     AppendListItem(list, item(i), ", ");
   }
   statement.SelectList = list;
-  statement.From = "From " + Quoted(Fields.Table) + " As A";
+  statement.From = "From " + SearchQuoted(Fields.Table) + " As A";
 
   if (IsGoodsByCustomer && !CustomerCode.empty()) {
     // A customer without goods of its own sees the goods of all customers.
     try {
       Query count(DBName);
-      count.SetSQL("Select Count(*) as CNT from " + Quoted(Fields.Table) + " As A\r\nWhere (A." +
-                   Quoted(customer) + " = :customer)");
+      count.SetSQL("Select Count(*) as CNT from " + SearchQuoted(Fields.Table) + " As A\r\nWhere (A." +
+                   SearchQuoted(customer) + " = :customer)");
       count.ParamByName("customer").SetAsString(CustomerCode);
       count.Open();
       if (count.FieldByName("CNT").AsInteger() <= 0) CustomerCode.clear();
@@ -137,7 +137,7 @@ bool SearchSession::BuildBaseQuery(SearchStatement& statement) {
     }
   }
   if (IsGoodsByCustomer && !CustomerCode.empty()) {
-    statement.Lines.push_back("Where (A." + Quoted(customer) + " = :customer)");
+    statement.Lines.push_back("Where (A." + SearchQuoted(customer) + " = :customer)");
     statement.Params.emplace_back("customer", Variant(CustomerCode));
     statement.HasCondition = true;
   }
@@ -145,7 +145,7 @@ bool SearchSession::BuildBaseQuery(SearchStatement& statement) {
   // too, not only in searches.
   AddVanCondition(statement);
   if (IsGoodsByCustomer)
-    statement.Lines.push_back("Order By A." + Quoted(customer) + ", " + Column(KeyField));
+    statement.Lines.push_back("Order By A." + SearchQuoted(customer) + ", " + Column(KeyField));
   return true;
 }
 
@@ -267,9 +267,9 @@ SearchOutcome SearchSession::BuildSearch(SearchInput& input, SearchStatement& st
   }
   statement.HasCondition = true;
   if (IsGoodsByCustomer && !CustomerCode.empty())
-    statement.Lines.push_back("Order By A." + Quoted(CustomerField()) + ", " + Column(KeyField));
+    statement.Lines.push_back("Order By A." + SearchQuoted(CustomerField()) + ", " + Column(KeyField));
   else if (kind != SearchKind::Text || KeyFieldType != sftMemo)
-    statement.Lines.push_back("Order By A." + Quoted(KeyField));
+    statement.Lines.push_back("Order By A." + SearchQuoted(KeyField));
   return SearchOutcome::Searched;
 }
 

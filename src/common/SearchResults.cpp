@@ -14,7 +14,7 @@ namespace vyr {
 
 namespace {
 
-std::string FieldText(DataSet& rows, int index) {
+std::string ResultFieldText(DataSet& rows, int index) {
   try {
     return index < rows.FieldCount() && !rows.IsEmpty() ? rows.Fields(index).AsString() : std::string();
   } catch (const std::exception&) {
@@ -22,7 +22,7 @@ std::string FieldText(DataSet& rows, int index) {
   }
 }
 
-std::string FieldText(DataSet& rows, const std::string& name) {
+std::string ResultFieldText(DataSet& rows, const std::string& name) {
   Field* field = rows.FindField(name);
   try {
     return field && !rows.IsEmpty() ? field->AsString() : std::string();
@@ -37,11 +37,11 @@ void FirstTwoColumns(DataSet& rows, std::string& firstName, std::string& firstVa
                      std::string& secondValue) {
   if (rows.FieldCount() > 0) {
     firstName = rows.Fields(0).FieldName();
-    firstValue = FieldText(rows, 0);
+    firstValue = ResultFieldText(rows, 0);
   }
   if (rows.FieldCount() > 1) {
     secondName = rows.Fields(1).FieldName();
-    secondValue = FieldText(rows, 1);
+    secondValue = ResultFieldText(rows, 1);
   }
 }
 
@@ -79,7 +79,7 @@ void ChooseSearchRow(SearchSession& session, DataSet& rows) {
   for (std::size_t i = 0; i < session.ReturnFieldNames.size(); ++i) {
     const bool used = static_cast<int>(i) < session.ReturnFieldCount && i < names.size();
     session.ReturnFieldNames[i] = used ? names[i] : std::string();
-    session.ReturnFieldValues[i] = used ? FieldText(rows, names[i]) : std::string();
+    session.ReturnFieldValues[i] = used ? ResultFieldText(rows, names[i]) : std::string();
   }
 }
 
@@ -205,7 +205,7 @@ SearchEditRequest MakeSearchEditRequest(const SearchSession& session, DataSet& r
   request.CustomerCode = session.CustomerCode;
   const std::string first = session.Fields.FieldNames.empty() ? std::string() : session.Fields.FieldNames[0];
   request.KeyFieldName = first;
-  request.KeyText = add ? std::string() : FieldText(rows, first);
+  request.KeyText = add ? std::string() : ResultFieldText(rows, first);
   if (request.KeyText.empty()) request.KeyText = typedText;
   if (request.Editor == SearchRowEditor::CodeDatabase && session.IsGoodsByCustomer) {
     request.KeyFieldName = "ItemCode";

@@ -16,7 +16,7 @@
 namespace vyr {
 namespace {
 
-std::string FieldText(DataSet& row, const std::string& name) {
+std::string NoteFieldText(DataSet& row, const std::string& name) {
   try {
     Field* field = row.FindField(name);
     return field == nullptr ? std::string() : field->AsString();
@@ -35,8 +35,8 @@ void ReadRecoveryMarks(const std::string& code, std::string& recovery, std::stri
     query.ParamByName("iCode").SetAsString(code);
     query.Open();
     if (query.IsEmpty()) return;
-    recovery = FieldText(query, "Recovery");
-    goods = FieldText(query, "Goods");
+    recovery = NoteFieldText(query, "Recovery");
+    goods = NoteFieldText(query, "Goods");
   } catch (const std::exception&) {
   }
 }
@@ -95,9 +95,9 @@ void LoadTariffRules() {
     query.SetSQL("Select * From `PRODUCT`");
     query.Open();
     for (query.First(); !query.Eof(); query.Next()) {
-      const std::string code = FieldText(query, "CODE");
-      state.ControlRules.push_back(
-          {FieldText(query, "IEType"), code, static_cast<int>(code.size()), FieldText(query, "Summary")});
+      const std::string code = NoteFieldText(query, "CODE");
+      state.ControlRules.push_back({NoteFieldText(query, "IEType"), code, static_cast<int>(code.size()),
+                                    NoteFieldText(query, "Summary")});
     }
   } catch (const std::exception&) {
   }
@@ -106,8 +106,8 @@ void LoadTariffRules() {
     query.SetSQL("Select * From `CR`");
     query.Open();
     for (query.First(); !query.Eof(); query.Next()) {
-      const std::string code = FieldText(query, "CODE");
-      state.ModeRules.push_back({code, static_cast<int>(code.size()), FieldText(query, "DESCRIPTION")});
+      const std::string code = NoteFieldText(query, "CODE");
+      state.ModeRules.push_back({code, static_cast<int>(code.size()), NoteFieldText(query, "DESCRIPTION")});
     }
   } catch (const std::exception&) {
   }
@@ -117,17 +117,17 @@ void CollectTariffControlNotes(DataSet& tariffRow, std::string recovery, std::st
                                bool withHeading, bool always, bool currentTypeOnly, std::string& notes) {
   notes.clear();
   TariffNoteState& state = TariffNotes();
-  const std::string code = FieldText(tariffRow, "CCCode");
+  const std::string code = NoteFieldText(tariffRow, "CCCode");
   if (code == state.LastCode && !always) return;
   if (recovery == "N") ReadRecoveryMarks(code, recovery, goods);
-  const std::string modes = FieldText(tariffRow, "Mode") + " ";
+  const std::string modes = NoteFieldText(tariffRow, "Mode") + " ";
 
   std::string text;
   for (const char* kind : {"I", "E"}) {
     if (currentTypeOnly && Global.IEType != kind) continue;
     const std::string field = kind[0] == 'I' ? "ImportControl" : "ExportControl";
     for (int i = 1; i <= 6; ++i)
-      AppendNote(text, ControlNote(FieldText(tariffRow, field + std::to_string(i)), kind), width);
+      AppendNote(text, ControlNote(NoteFieldText(tariffRow, field + std::to_string(i)), kind), width);
   }
   if (!Trim(modes).empty()) {
     for (const TCRRule& rule : state.ModeRules) {

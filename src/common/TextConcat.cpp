@@ -18,7 +18,7 @@ bool IsQuoted(const std::string& text) {
 // Encloses in double quotes, doubling the quotes inside.
 std::string Quote(const std::string& text) { return "\"" + Big5ReplaceAll(text, "\"", "\"\"") + "\""; }
 
-std::string Unquoted(const std::string& text) { return IsQuoted(text) ? UnquoteCsvValue(text) : text; }
+std::string ConcatUnquoted(const std::string& text) { return IsQuoted(text) ? UnquoteCsvValue(text) : text; }
 
 }  // namespace
 
@@ -33,11 +33,11 @@ std::string JoinQuotedTexts(const std::string& expression) {
     const std::size_t next = text.find("\"+\"", plus + 3);
     const std::string right =
         text.substr(plus + 2, next == std::string::npos ? std::string::npos : next + 1 - (plus + 2));
-    std::string joined = Quote(Unquoted(left) + Unquoted(right));
+    std::string joined = Quote(ConcatUnquoted(left) + ConcatUnquoted(right));
     if (next != std::string::npos) joined += "+" + text.substr(next + 2);
     text = joined;
   }
-  return Unquoted(text);
+  return ConcatUnquoted(text);
 }
 
 std::string EvalTextConcat(const std::string& expression, bool* valid) {
@@ -65,7 +65,7 @@ std::string EvalTextConcat(const std::string& expression, bool* valid) {
     text = text.substr(0, call) + Quote(inner) + text.substr(close + 1);
   }
   text = SubstituteText(text, "||", kCrLf);
-  return Unquoted(JoinQuotedTexts(text));
+  return ConcatUnquoted(JoinQuotedTexts(text));
 }
 
 }  // namespace vyr

@@ -44,7 +44,7 @@ namespace {
 constexpr const char* kUserTable = "VYRPSW";
 constexpr std::size_t kLoginIdLength = 8;
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string SettingQuoted(const std::string& text) { return "\"" + text + "\""; }
 
 void WriteModeKeys(IniFile& ini, int mode, const std::string& a, const std::string& b, const std::string& c) {
   const std::string& defaults = Global.DefaultSectionName;
@@ -156,8 +156,8 @@ std::string ColorSettingText(std::int32_t color) {
 
 std::string SecondaryFileLine(const TDBDInfo& slot) {
   if (slot.Name.empty()) return {};
-  return Quoted(slot.Folder) + "," + Quoted(slot.Name) + "," + Quoted(slot.Customer) + "," +
-         Quoted(slot.Operator) + "," + slot.IEType + "," + Quoted(slot.Note) + "," +
+  return SettingQuoted(slot.Folder) + "," + SettingQuoted(slot.Name) + "," + SettingQuoted(slot.Customer) +
+         "," + SettingQuoted(slot.Operator) + "," + slot.IEType + "," + SettingQuoted(slot.Note) + "," +
          std::to_string(slot.FormNo) + "," + std::to_string(slot.EntryNo) + "," +
          (slot.ReadOnlySetting ? "True" : "False");
 }

@@ -17,11 +17,11 @@ using namespace literals;
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 int DigitAt(const std::string& text, std::size_t pos) { return text[pos] - '0'; }
 
-bool AllDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), IsDigit); }
+bool IsAllDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), IsAsciiDigit); }
 
 // The piece of the text from pos, at most count bytes; empty past the end.
 std::string Piece(const std::string& text, std::size_t pos, std::size_t count = std::string::npos) {
@@ -74,7 +74,7 @@ const std::set<std::string>& FixedPermitNumbers() {
       std::string number = run.first;
       for (int i = 0; i < run.count; ++i) {
         all.insert(number);
-        for (std::size_t pos = number.size(); pos-- > 0 && IsDigit(number[pos]);) {
+        for (std::size_t pos = number.size(); pos-- > 0 && IsAsciiDigit(number[pos]);) {
           if (number[pos] != '9') {
             ++number[pos];
             break;
@@ -102,7 +102,7 @@ bool CheckPermitDocNo(const std::string& number, std::string& message, const Cod
     bool valid = true;
     for (std::size_t i = 0; i < 13 && valid; ++i) {
       const char c = number[i];
-      const int value = IsDigit(c) ? c - '0' : IsCapital(c) ? c - 'A' + 1 : -1;
+      const int value = IsAsciiDigit(c) ? c - '0' : IsCapital(c) ? c - 'A' + 1 : -1;
       valid = value >= 0;
       sum += value * (13 - static_cast<int>(i));
     }
@@ -137,14 +137,14 @@ void CheckCustomsOfficeCode(const std::string& office, const std::string& second
 bool BusinessNoRuleSince20230401() { return Today() >= EncodeDate(2023, 4, 1); }
 
 bool CheckPersonalIDNo(const std::string& number) {
-  if (number.size() != 10 || !IsCapital(number[0]) || !AllDigits(Piece(number, 1))) return false;
+  if (number.size() != 10 || !IsCapital(number[0]) || !IsAllDigits(Piece(number, 1))) return false;
   int sum = FirstLetterSum(number[0]);
   for (std::size_t pos = 2; pos <= 10; ++pos) sum += DigitAt(number, pos - 1) * IdWeight(pos);
   return sum % 10 == 0;
 }
 
 bool CheckResidentCertificateNo(const std::string& number) {
-  if (number.size() != 10 || !IsCapital(number[0]) || !AllDigits(Piece(number, 2))) return false;
+  if (number.size() != 10 || !IsCapital(number[0]) || !IsAllDigits(Piece(number, 2))) return false;
   int sum = FirstLetterSum(number[0]);
   const char second = number[1];
   if (second >= 'A' && second <= 'D') {
@@ -160,7 +160,7 @@ bool CheckResidentCertificateNo(const std::string& number) {
 
 bool CheckBusinessIDNo(const std::string& number, bool since20230401) {
   static constexpr int kWeights[8] = {1, 2, 1, 2, 1, 2, 4, 1};
-  if (number.size() != 8 || !AllDigits(number)) return false;
+  if (number.size() != 8 || !IsAllDigits(number)) return false;
   int sum = 0;
   for (std::size_t i = 0; i < 8; ++i) {
     const int product = DigitAt(number, i) * kWeights[i];
@@ -181,7 +181,7 @@ bool CheckTWLetterDigitNo(const std::string& country, const std::string& number)
   if (country != "TW") return true;
   if (Trim(number).empty()) return false;
   if (number.size() <= 2) return true;
-  return IsCapital(number[0]) && IsCapital(number[1]) && AllDigits(Piece(number, 2));
+  return IsCapital(number[0]) && IsCapital(number[1]) && IsAllDigits(Piece(number, 2));
 }
 
 bool CheckIDByKind(const std::string& number, const std::string& kind, std::string& message) {
@@ -230,7 +230,7 @@ bool CheckDeclarationNo(const std::string& number, std::string& message, bool& c
   // Two digits of the ROC year: 90 to 99 are 2001 to 2010, 00 to 89 the years
   // from 2011 on.
   int year = 0;
-  if (!rocYear.empty() && AllDigits(rocYear)) {
+  if (!rocYear.empty() && IsAllDigits(rocYear)) {
     const int yy = std::stoi(rocYear);
     year = yy < 90 ? 1911 + yy + 100 : 1911 + yy;
   }
@@ -249,13 +249,13 @@ std::string CheckMasterBLNo(const std::string& number, const CodeTableLookup& ta
   if (tail.size() >= 9) return "主提單號碼的長度大於 12 碼 !"_b5;
   if (tail.size() <= 6) return "主提單號碼的長度太短，應為 12 碼 !"_b5;
   if (tail.size() == 8) {
-    if (!AllDigits(tail)) return "主提單號碼的後 8 碼有非數字的字元 !"_b5;
+    if (!IsAllDigits(tail)) return "主提單號碼的後 8 碼有非數字的字元 !"_b5;
     const int checkDigit = std::stoi(tail.substr(0, 7)) % 7;
     if (DigitAt(tail, 7) != checkDigit)
       return "主提單號碼的檢查碼錯誤(應為"_b5 + std::to_string(checkDigit) + ") !";
     return "";
   }
-  if (!AllDigits(tail)) return "主提單號碼的後 7 碼有非數字的字元 !"_b5;
+  if (!IsAllDigits(tail)) return "主提單號碼的後 7 碼有非數字的字元 !"_b5;
   const int serial = std::stoi(tail);
   if (serial >= 7) return "主提單號碼的檢查碼應為 "_b5 + std::to_string(serial % 7) + "。"_b5;
   return "";

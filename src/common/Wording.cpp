@@ -35,7 +35,7 @@ const std::vector<std::pair<std::string, std::string>>& MainlandTerms() {
   return terms;
 }
 
-bool IsPlainIdentifier(std::string_view name) {
+bool IsPlainWord(std::string_view name) {
   if (name.empty()) return false;
   for (char c : name) {
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
@@ -74,7 +74,7 @@ std::string MakeFileFilterEntry(std::string_view kindName, std::string_view extN
 std::string FileMgrOrderClause(std::string_view columnName, std::uint32_t sortState) {
   // The column name comes from the registry grid; anything but a plain name
   // never reaches the SQL text.
-  std::string column = IsPlainIdentifier(columnName) ? std::string(columnName) : "FileName";
+  std::string column = IsPlainWord(columnName) ? std::string(columnName) : "FileName";
   const bool dateColumn = column == "AppDate" || column == "CreateDate" || column == "OKDate";
   const bool descending = dateColumn != (sortState == kReversedSortState);
   std::string tieBreak = "FileName";

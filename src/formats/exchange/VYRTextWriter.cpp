@@ -22,7 +22,7 @@ bool KeepsBlanks(char bodyType, const std::string& field) {
   return field == "F170" || field == "F171";
 }
 
-void AddEntries(std::vector<std::string>& lines, const std::string& folder) {
+void AddTextEntries(std::vector<std::string>& lines, const std::string& folder) {
   Table entry("Entry", folder);
   entry.SetOpenMode(OpenMode::ReadOnly);
   entry.Open();
@@ -72,7 +72,7 @@ bool WriteVYRTextFile(std::vector<std::string>& lines, const std::string& folder
     if (!Trim(ReadSystemINI("System", "VYRTextFileName")).empty())
       Global.ExchangeExportFileName = VYRTextExportFileName(work, folder + name + ".DBD");
     added.push_back("::StartEntry::");
-    AddEntries(added, work);
+    AddTextEntries(added, work);
     added.push_back("::EndEntry::");
     for (const char* type = kExchangeBodyTypes; *type != '\0'; ++type) {
       BodyTableValues table;

@@ -24,7 +24,7 @@ constexpr int kExaminationLabelEntry = 15554;
 constexpr int kShippingIdentificationEntry = 15556;
 
 // A field of a fixed-column line: bytes from..to (from 1), trimmed.
-std::string Column(const std::string& line, int from, int to, bool trim = true) {
+std::string RecordColumn(const std::string& line, int from, int to, bool trim = true) {
   const std::string text = CopyBytes(line, from, to - from + 1);
   return trim ? Trim(text) : text;
 }
@@ -51,7 +51,7 @@ struct Detail {
 void AddColumns(std::vector<std::string>& lines, const std::string& line,
                 const std::vector<Detail>& details) {
   for (const Detail& detail : details)
-    AddXmlElement(lines, 14, detail.Name, Column(line, detail.From, detail.To));
+    AddXmlElement(lines, 14, detail.Name, RecordColumn(line, detail.From, detail.To));
 }
 
 void AddContainers(std::vector<std::string>& lines, const std::vector<std::string>& values,
@@ -60,9 +60,9 @@ void AddContainers(std::vector<std::string>& lines, const std::vector<std::strin
   for (const std::string& line : values) {
     if (line.size() <= 10) continue;
     Open(lines, 12, "ContainerDetail");
-    AddXmlElement(lines, 14, "ContainerNo", Column(line, 1, 12));
-    AddXmlElement(lines, 14, context.ContainerStyles ? "Style" : "Code", Column(line, 14, 17));
-    AddXmlElement(lines, 14, "By", Column(line, 19, 19));
+    AddXmlElement(lines, 14, "ContainerNo", RecordColumn(line, 1, 12));
+    AddXmlElement(lines, 14, context.ContainerStyles ? "Style" : "Code", RecordColumn(line, 14, 17));
+    AddXmlElement(lines, 14, "By", RecordColumn(line, 19, 19));
     if (context.ContainerQuantity) {
       std::string quantity = TrimLeft(CopyToEnd(line, 20));
       const std::size_t blank = quantity.find(' ');
@@ -205,11 +205,11 @@ void AddEntryRecords(std::vector<std::string>& lines, int entryNo, const std::ve
     Open(lines, 10, "X301ExaminationLabelInformation");
     for (const std::string& line : values) {
       Open(lines, 12, "ExaminationLabelInformation");
-      AddXmlElement(lines, 14, "RegisteredStatus", Column(line, 1, 1, false));
+      AddXmlElement(lines, 14, "RegisteredStatus", RecordColumn(line, 1, 1, false));
       Open(lines, 14, "Label");
       for (const Detail& detail : std::vector<Detail>{
                {"Year", 3, 5}, {"Number", 7, 9}, {"StartNumber", 11, 18}, {"EndNumber", 20, 27}})
-        AddXmlElement(lines, 16, detail.Name, Column(line, detail.From, detail.To));
+        AddXmlElement(lines, 16, detail.Name, RecordColumn(line, detail.From, detail.To));
       Close(lines, 14, "Label");
       Close(lines, 12, "ExaminationLabelInformation");
     }
@@ -219,8 +219,8 @@ void AddEntryRecords(std::vector<std::string>& lines, int entryNo, const std::ve
     Open(lines, 10, "X301ShippingIdentification");
     for (const std::string& line : values) {
       Open(lines, 12, "ShippingIdentification");
-      AddXmlElement(lines, 14, "ManufacturedDate", ManufacturedDate(Column(line, 1, 9)));
-      AddXmlElement(lines, 14, "ManufacturedLotNo", Column(line, 10, 29));
+      AddXmlElement(lines, 14, "ManufacturedDate", ManufacturedDate(RecordColumn(line, 1, 9)));
+      AddXmlElement(lines, 14, "ManufacturedLotNo", RecordColumn(line, 10, 29));
       Close(lines, 12, "ShippingIdentification");
     }
     Close(lines, 10, "X301ShippingIdentification");

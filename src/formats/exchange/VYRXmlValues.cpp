@@ -19,8 +19,8 @@ using namespace literals;
 
 namespace {
 
-std::string DateText(TDateTime date) { return FormatDateTimeGeneral("yyyy/mm/dd", date); }
-std::string TimeText(TDateTime time) { return FormatDateTimeGeneral("hh:nn:ss", time); }
+std::string XmlDateText(TDateTime date) { return FormatDateTimeGeneral("yyyy/mm/dd", date); }
+std::string XmlTimeText(TDateTime time) { return FormatDateTimeGeneral("hh:nn:ss", time); }
 
 std::string Without(const std::string& text, const std::string& part) {
   return part.empty() ? text : Big5ReplaceAll(text, part, "");
@@ -155,15 +155,15 @@ void WriteXMLValueBreakdown(std::vector<std::string>& lines, const std::string& 
     TDateTime date = 0, time = 0;
     if (blank != std::string::npos && ParseDateText(Trim(text.substr(0, blank)), date) &&
         ParseTimeText(Trim(text.substr(blank + 1)), time)) {
-      AddXmlElement(lines, indent, "Date", DateText(date));
-      AddXmlElement(lines, indent, "Time", TimeText(time));
+      AddXmlElement(lines, indent, "Date", XmlDateText(date));
+      AddXmlElement(lines, indent, "Time", XmlTimeText(time));
       dated = true;
     }
   }
   if (!dated && (kind == "D" || kind.empty())) {
     TDateTime date = 0;
     if (!ParseDateText(Trim(text), date)) date = ParseDateAnyPattern(Trim(text));
-    if (date != 0) AddXmlElement(lines, indent, "Date", DateText(date));
+    if (date != 0) AddXmlElement(lines, indent, "Date", XmlDateText(date));
   }
 }
 

@@ -127,7 +127,7 @@ void AddEntry(std::vector<std::string>& lines, int entryNo, const std::string& d
   lines.push_back("        </" + element + ">");
 }
 
-void AddEntries(std::vector<std::string>& lines, const std::string& folder, const MasterFormNames& names) {
+void AddXmlEntries(std::vector<std::string>& lines, const std::string& folder, const MasterFormNames& names) {
   const EntryRecordContext records = LoadEntryRecordContext(folder);
   Table entry("Entry", folder);
   entry.SetOpenMode(OpenMode::ReadOnly);
@@ -239,7 +239,7 @@ bool WriteVYRXMLData(std::vector<std::string>& lines, const std::string& folder,
     if (!Trim(ReadSystemINI("System", "VYRXMLFileName")).empty())
       Global.ExchangeExportFileName = VYRXmlExportFileName(work, folder + name + ".DBD");
     added.push_back("    <EntryData>");
-    AddEntries(added, work, names);
+    AddXmlEntries(added, work, names);
     added.push_back("    </EntryData>");
     for (const char* type = withBodies ? kExchangeBodyTypes : ""; *type != '\0'; ++type) {
       BodyTableValues table;

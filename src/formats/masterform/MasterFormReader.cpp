@@ -127,8 +127,8 @@ void ShowTooNew(const std::string& path, const std::string& date) {
 }
 
 // Reads the file from its signature on; the handle is open.
-bool ReadOpenFile(ContainerFileReader& reader, FileHandle handle, const std::string& path,
-                  DbtReadContext& context, bool showErrors) {
+bool ReadOpenFormFile(ContainerFileReader& reader, FileHandle handle, const std::string& path,
+                      DbtReadContext& context, bool showErrors) {
   DbtFileReader file(reader, handle);
   std::string signature;
   if (!file.ReadStr(signature)) signature.clear();
@@ -182,7 +182,7 @@ bool ReadDBTFile(const std::string& file, const std::string& folder, bool taxFie
         context.Folder = folder;
         context.FileName = FormFileName(file);
         context.TaxFields = taxFields;
-        return ReadOpenFile(reader, handle, path, context, showErrors);
+        return ReadOpenFormFile(reader, handle, path, context, showErrors);
       });
   if (Global.TaxFieldsSwitch) EnsureTaxItemFields(folder);
   return result;

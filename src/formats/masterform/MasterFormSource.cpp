@@ -109,7 +109,7 @@ std::vector<const char*> RequiredColumns(std::string_view table) {
   return {};
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string SourceQuoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 bool ParseFlag(std::string_view text, bool& value) {
   std::string lower(text);
@@ -206,17 +206,17 @@ class SourceParser {
     const TableDef def = MasterFormTableDef(section_.Kind->Table);
     const FieldDef* field = def.FindField(key);
     if (!field)
-      return Fail(number,
-                  std::string("[") + section_.Kind->Name + "] has no column " + Quoted(Utf8ToBig5(key)));
+      return Fail(number, std::string("[") + section_.Kind->Name + "] has no column " +
+                              SourceQuoted(Utf8ToBig5(key)));
     if (append && !IsTextKind(field->Kind))
-      return Fail(number, Quoted(field->Name) + " is not a text and takes no \"+=\" lines");
+      return Fail(number, SourceQuoted(field->Name) + " is not a text and takes no \"+=\" lines");
     for (SourceValue& given : section_.Values) {
       if (given.Column != field->Name) continue;
-      if (!append) return Fail(number, Quoted(field->Name) + " is given twice");
+      if (!append) return Fail(number, SourceQuoted(field->Name) + " is given twice");
       given.Utf8 += "\r\n" + value;
       return true;
     }
-    if (append) return Fail(number, Quoted(field->Name) + " += has no line above it to go on from");
+    if (append) return Fail(number, SourceQuoted(field->Name) + " += has no line above it to go on from");
     section_.Values.push_back({field->Name, value, number});
     return true;
   }
@@ -234,12 +234,12 @@ class SourceParser {
     const std::size_t comma = value.find(',');
     const std::string fieldNo = Trim(std::string_view(value).substr(0, comma));
     if (!ParseNumber(fieldNo, entry.FieldNo))
-      return Fail(number, "code " + code + " needs a number, not " + Quoted(Utf8ToBig5(fieldNo)));
+      return Fail(number, "code " + code + " needs a number, not " + SourceQuoted(Utf8ToBig5(fieldNo)));
     if (comma != std::string::npos) {
       bool on = false;
       const std::string flag = Trim(std::string_view(value).substr(comma + 1));
       if (!ParseFlag(flag, on))
-        return Fail(number, "code " + code + " is switched on or off, not " + Quoted(Utf8ToBig5(flag)));
+        return Fail(number, "code " + code + " is switched on or off, not " + SourceQuoted(Utf8ToBig5(flag)));
       entry.DoIt = on;
     }
     source_.Codes.push_back(entry);
@@ -254,17 +254,18 @@ class SourceParser {
     if (IsTextKind(field.Kind)) {
       std::string big5 = Utf8ToBig5(given.Utf8);
       if (Big5ToUtf8(big5) != given.Utf8)
-        return Fail(given.Line, Quoted(field.Name) + " holds a character that Big5 does not have");
+        return Fail(given.Line, SourceQuoted(field.Name) + " holds a character that Big5 does not have");
       if (field.Kind == FieldKind::String && static_cast<int>(big5.size()) > field.Size)
-        return Fail(given.Line,
-                    Quoted(field.Name) + " is longer than its " + std::to_string(field.Size) + " bytes");
+        return Fail(given.Line, SourceQuoted(field.Name) + " is longer than its " +
+                                    std::to_string(field.Size) + " bytes");
       value = std::move(big5);
       return true;
     }
     if (field.Kind == FieldKind::Boolean) {
       bool flag = false;
       if (!ParseFlag(given.Utf8, flag))
-        return Fail(given.Line, Quoted(field.Name) + " is yes or no, not " + Quoted(Utf8ToBig5(given.Utf8)));
+        return Fail(given.Line,
+                    SourceQuoted(field.Name) + " is yes or no, not " + SourceQuoted(Utf8ToBig5(given.Utf8)));
       value = flag;
       return true;
     }
@@ -273,14 +274,15 @@ class SourceParser {
       const std::int64_t limit = field.Kind == FieldKind::SmallInt ? std::numeric_limits<std::int16_t>::max()
                                                                    : std::numeric_limits<std::int32_t>::max();
       if (!ParseNumber(given.Utf8, number) || number > limit || number < -limit - 1)
-        return Fail(given.Line, Quoted(field.Name) + " needs a whole number that fits it, not " +
-                                    Quoted(Utf8ToBig5(given.Utf8)));
+        return Fail(given.Line, SourceQuoted(field.Name) + " needs a whole number that fits it, not " +
+                                    SourceQuoted(Utf8ToBig5(given.Utf8)));
       value = number;
       return true;
     }
     double number = 0;
     if (!ParseNumber(given.Utf8, number))
-      return Fail(given.Line, Quoted(field.Name) + " needs a number, not " + Quoted(Utf8ToBig5(given.Utf8)));
+      return Fail(given.Line,
+                  SourceQuoted(field.Name) + " needs a number, not " + SourceQuoted(Utf8ToBig5(given.Utf8)));
     value = number;
     return true;
   }

@@ -40,7 +40,7 @@ std::string OutputFileName(const std::string& extension) {
   return RemoveFileExt(name) + (extension[0] == '.' ? "" : ".") + extension;
 }
 
-std::string ElementText(const TDTXTreeClass& node, int repeatIndex, int lineIndex, ElementOutput& out) {
+std::string NodeElementText(const TDTXTreeClass& node, int repeatIndex, int lineIndex, ElementOutput& out) {
   DTXXMLRun& run = XmlRun();
   const TDataStructRec& element = node.Data.Element;
   if (!element.Raw.empty()) {
@@ -68,7 +68,7 @@ ElementOutput BuildElement(const TDTXTreeClass& node, int repeatIndex, int lineI
                            int fieldNo) {
   DTXXMLRun& run = XmlRun();
   ElementOutput out;
-  out.Text = ElementText(node, repeatIndex, lineIndex, out);
+  out.Text = NodeElementText(node, repeatIndex, lineIndex, out);
   out.Refers = RefersTo(node.Data.Element.Format, fieldNo);
 
   run.Collected.clear();

@@ -250,7 +250,7 @@ class TemplateTreeBuilder {
 
 // Replaces the first occurrence of from in line (the certificate-of-origin
 // tables of format X101-15 carry two references of an older layout).
-void ReplaceFirst(std::string& line, const std::string& from, const std::string& to) {
+void ReplaceFirstInTemplate(std::string& line, const std::string& from, const std::string& to) {
   const std::size_t at = Big5Find(line, from);
   if (at != std::string::npos) line.replace(at, from.size(), to);
 }
@@ -437,8 +437,8 @@ void LoadDTXTemplate(const std::string& tableFile, DTXXMLRun& run) {
     if (!line.empty() && line[0] == '*') continue;
     line.erase(std::remove(line.begin(), line.end(), '\t'), line.end());
     if (x101Format15) {
-      ReplaceFirst(line, "X101258,Z,M", "X101258,Z,N");
-      ReplaceFirst(line, "X101323,A,M", "X101323,ZK,M");
+      ReplaceFirstInTemplate(line, "X101258,Z,M", "X101258,Z,N");
+      ReplaceFirstInTemplate(line, "X101323,A,M", "X101323,ZK,M");
     }
     std::string text = Trim(line);
     std::string xmlPart;

@@ -46,7 +46,7 @@ const MariaDbDialect& TheMariaDbDialect() {
   throw DbError(kind, code, text + "\r\n" + native, sql.empty() ? native : native + "\r\n" + sql);
 }
 
-std::string TimeText(const MYSQL_TIME& time, enum_field_types type) {
+std::string ServerTimeText(const MYSQL_TIME& time, enum_field_types type) {
   char text[40];
   std::string out;
   if (type != MYSQL_TYPE_TIME) {
@@ -112,7 +112,7 @@ class MariaDbStatement : public Statement {
           std::memcpy(column.Text.data(), column.Buffer.data(), column.Length);
         }
       } else if (column.Kind == DbType::Null) {
-        column.Text = TimeText(column.Time, column.Type);
+        column.Text = ServerTimeText(column.Time, column.Type);
       }
     }
     return true;

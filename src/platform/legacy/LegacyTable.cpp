@@ -22,7 +22,7 @@ int IndexOfField(const std::vector<LegacyField>& fields, std::string_view name) 
   return -1;
 }
 
-std::string NumberText(double value) {
+std::string LegacyNumberText(double value) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
@@ -35,7 +35,7 @@ std::string DayText(TDateTime date) {
   return buffer;
 }
 
-std::string TimeText(TDateTime date) {
+std::string LegacyTimeText(TDateTime date) {
   const TimeParts parts = DecodeTime(date);
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", parts.Hour, parts.Minute, parts.Second);
@@ -81,11 +81,11 @@ std::string LegacyRow::Text(std::string_view name) const {
     case LegacyFieldKind::Memo:
     case LegacyFieldKind::Bytes: return value->Text;
     case LegacyFieldKind::Integer:
-    case LegacyFieldKind::Number: return NumberText(value->Number);
+    case LegacyFieldKind::Number: return LegacyNumberText(value->Number);
     case LegacyFieldKind::Boolean: return value->Number != 0 ? "True" : "False";
     case LegacyFieldKind::Date: return DayText(value->Number);
-    case LegacyFieldKind::Time: return TimeText(value->Number);
-    case LegacyFieldKind::DateTime: return DayText(value->Number) + " " + TimeText(value->Number);
+    case LegacyFieldKind::Time: return LegacyTimeText(value->Number);
+    case LegacyFieldKind::DateTime: return DayText(value->Number) + " " + LegacyTimeText(value->Number);
   }
   return {};
 }

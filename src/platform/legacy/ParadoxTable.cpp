@@ -7,8 +7,10 @@ extern "C" {
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
+#include "platform/legacy/ParadoxHeaderCheck.h"
 #include "platform/legacy/ParadoxMemoFile.h"
 #include "platform/system/FileSystem.h"
 
@@ -89,7 +91,7 @@ std::uint32_t Be32(const char* bytes) {
   return value;
 }
 
-std::uint32_t Le32(const char* bytes) {
+std::uint32_t FieldLe32(const char* bytes) {
   std::uint32_t value = 0;
   for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[i]);
   return value;
@@ -186,6 +188,10 @@ class ParadoxTable final : public LegacyTable {
         double number = 0;
         value.Null = PX_get_data_double(doc_, data, field.Length, &number) == 0;
         if (value.Null) return true;
+        if (!std::isfinite(number)) {
+          fieldError_ = "damaged number";
+          return false;
+        }
         // Time stamps count milliseconds from the start of Paradox day 0.
         value.Number =
             field.Type == pxfTimestamp ? number / kMillisecondsPerDay - kParadoxDayOfZeroDate : number;
@@ -210,14 +216,15 @@ class ParadoxTable final : public LegacyTable {
   bool DecodeBcd(const ParadoxFieldLayout& field, char* data, LegacyValue& value) {
     char* text = nullptr;
     const int result = PX_get_data_bcd(doc_, reinterpret_cast<unsigned char*>(data), field.Decimals, &text);
+    // pxlib may hand back a text whatever it answers: it is ours to free.
+    std::string digits = text ? text : "";
+    if (text) doc_->free(doc_, text);
     if (result == 0) return true;
-    if (result < 0 || text == nullptr) {
+    if (result < 0 || digits.empty()) {
       fieldError_ = "damaged BCD number";
       return false;
     }
     // pxlib writes the decimal point of the C locale in force.
-    std::string digits = text;
-    doc_->free(doc_, text);
     for (char& c : digits) {
       if (c == ',') c = '.';
     }
@@ -241,8 +248,8 @@ class ParadoxTable final : public LegacyTable {
       fieldError_ = "blob field shorter than its pointer";
       return false;
     }
-    const std::uint32_t address = Le32(data + leader);
-    const std::uint32_t size = Le32(data + leader + 4);
+    const std::uint32_t address = FieldLe32(data + leader);
+    const std::uint32_t size = FieldLe32(data + leader + 4);
     const int headerSize = field.Type == pxfGraphic ? 17 : 9;
     const std::uint32_t extra = static_cast<std::uint32_t>(headerSize - 9);
     if (size <= extra) return true;
@@ -283,6 +290,7 @@ class ParadoxTable final : public LegacyTable {
 }  // namespace
 
 std::unique_ptr<LegacyTable> OpenParadoxTable(const std::string& path, std::string& error) {
+  if (!CheckParadoxFile(path, error)) return nullptr;
   auto messages = std::make_unique<PxMessages>();
   pxdoc_t* doc = PX_new3(KeepPxError, nullptr, nullptr, nullptr, messages.get());
   if (doc == nullptr) {

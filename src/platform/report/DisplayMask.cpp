@@ -80,7 +80,7 @@ NumberPattern ParseNumberPattern(std::string_view section) {
   return pattern;
 }
 
-std::string GroupThousands(const std::string& digits) {
+std::string MaskGroupThousands(const std::string& digits) {
   std::string grouped;
   const std::size_t n = digits.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -105,7 +105,7 @@ std::string ApplyNumberPattern(double magnitude, bool negative, const NumberPatt
   if (integer == "0") integer.clear();
   if (static_cast<int>(integer.size()) < pattern.MinInteger)
     integer.insert(0, static_cast<std::size_t>(pattern.MinInteger) - integer.size(), '0');
-  if (pattern.Thousands) integer = GroupThousands(integer);
+  if (pattern.Thousands) integer = MaskGroupThousands(integer);
   const bool isZero = integer.find_first_not_of("0,") == std::string::npos &&
                       fraction.find_first_not_of('0') == std::string::npos;
   std::string result = (negative && !isZero) ? "-" : "";
@@ -114,7 +114,7 @@ std::string ApplyNumberPattern(double magnitude, bool negative, const NumberPatt
   return result + pattern.Suffix;
 }
 
-std::string TwoDigits(int value) {
+std::string MaskTwoDigits(int value) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%02d", value);
   return buffer;
@@ -158,12 +158,12 @@ std::string FormatDateMask(TDateTime date, std::string_view mask) {
       continue;
     }
     switch (letter) {
-      case 'y': out += n >= 3 ? std::to_string(day.Year) : TwoDigits(day.Year % 100); break;
-      case 'm': out += n >= 2 ? TwoDigits(day.Month) : std::to_string(day.Month); break;
-      case 'd': out += n >= 2 ? TwoDigits(day.Day) : std::to_string(day.Day); break;
-      case 'h': out += n >= 2 ? TwoDigits(time.Hour) : std::to_string(time.Hour); break;
-      case 'n': out += n >= 2 ? TwoDigits(time.Minute) : std::to_string(time.Minute); break;
-      default: out += n >= 2 ? TwoDigits(time.Second) : std::to_string(time.Second); break;
+      case 'y': out += n >= 3 ? std::to_string(day.Year) : MaskTwoDigits(day.Year % 100); break;
+      case 'm': out += n >= 2 ? MaskTwoDigits(day.Month) : std::to_string(day.Month); break;
+      case 'd': out += n >= 2 ? MaskTwoDigits(day.Day) : std::to_string(day.Day); break;
+      case 'h': out += n >= 2 ? MaskTwoDigits(time.Hour) : std::to_string(time.Hour); break;
+      case 'n': out += n >= 2 ? MaskTwoDigits(time.Minute) : std::to_string(time.Minute); break;
+      default: out += n >= 2 ? MaskTwoDigits(time.Second) : std::to_string(time.Second); break;
     }
     i += n;
   }

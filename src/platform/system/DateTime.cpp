@@ -7,6 +7,9 @@ namespace {
 
 // Days from 0001-01-01 to 1899-12-30.
 constexpr long kDayZero = 693593;
+// The day counts of 0001-01-01 and 9999-12-31.
+constexpr double kFirstDay = -693593;
+constexpr double kLastDay = 2958465;
 
 long DaysBeforeYear(int year) {
   const long y = year - 1;
@@ -43,6 +46,9 @@ TDateTime EncodeTime(int hour, int minute, int second, int millisecond) {
 }
 
 DateParts DecodeDate(TDateTime date) {
+  // Outside the years 1 to 9999 (or not a number at all) a day count names no
+  // date: it decodes as all zeros rather than overflowing.
+  if (!(date >= kFirstDay && date < kLastDay + 1)) return {};
   long days = static_cast<long>(std::floor(date)) + kDayZero;  // days since 0001-01-01
   DateParts parts;
   int year = static_cast<int>(days / 365.2425) + 1;

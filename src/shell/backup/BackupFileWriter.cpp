@@ -79,13 +79,13 @@ class BackupFileOutput {
   std::ofstream out_;
 };
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string JsonQuoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 std::string Member(std::string_view key, std::string_view value, bool more = true) {
-  return Quoted(key) + ": " + std::string(value) + (more ? "," : "");
+  return JsonQuoted(key) + ": " + std::string(value) + (more ? "," : "");
 }
 std::string Backquoted(std::string_view name) { return "`" + std::string(name) + "`"; }
 // A table or column of the local table statement, already escaped: A.\"Kind\".
-std::string LocalName(std::string_view name) { return "A.\\\"" + std::string(name) + "\\\""; }
+std::string JsonLocalName(std::string_view name) { return "A.\\\"" + std::string(name) + "\\\""; }
 
 std::string JoinNames(const std::vector<std::string>& names, std::string (*spell)(std::string_view)) {
   std::string text;
@@ -118,29 +118,29 @@ std::string ServerStatement(const std::string& table, const TableInfo& info) {
 }
 
 std::string LocalStatement(const std::string& table, const TableInfo& info) {
-  std::string text = "Create Table " + LocalName(table) + " (";
+  std::string text = "Create Table " + JsonLocalName(table) + " (";
   for (std::size_t i = 0; i < info.Fields.size(); ++i) {
     if (i > 0) text += ",";
-    text += " " + LocalName(info.Fields[i].Name) + " " + LocalStatementTypeName(info.Fields[i]);
+    text += " " + JsonLocalName(info.Fields[i].Name) + " " + LocalStatementTypeName(info.Fields[i]);
   }
-  if (!info.KeyFields.empty()) text += ", Primary Key (" + JoinNames(info.KeyFields, LocalName) + ")";
+  if (!info.KeyFields.empty()) text += ", Primary Key (" + JoinNames(info.KeyFields, JsonLocalName) + ")";
   return text + ");";
 }
 
 std::string IndexSection(SourceKind kind, const std::string& table, const TableInfo& info) {
   std::vector<std::string> objects;
   const auto object = [](const std::string& name, const std::string& member) {
-    return "    {\r\n      " + Member("IndexName", Quoted(name)) + "\r\n      " + member + "\r\n    }";
+    return "    {\r\n      " + Member("IndexName", JsonQuoted(name)) + "\r\n      " + member + "\r\n    }";
   };
   if (!info.KeyFields.empty()) {
     if (kind == SourceKind::Local)
       objects.push_back(
-          object("PRIMARY", Member("KeyFields", "[" + JoinNames(info.KeyFields, Quoted) + "]", false)));
+          object("PRIMARY", Member("KeyFields", "[" + JoinNames(info.KeyFields, JsonQuoted) + "]", false)));
     else
       objects.push_back(object(
           "PRIMARY", Member("MySQLCreateSQL",
-                            Quoted("Alter Table " + Backquoted(table) + " Add Constraint PRIMARY KEY (" +
-                                   JoinNames(info.KeyFields, Backquoted) + ");"),
+                            JsonQuoted("Alter Table " + Backquoted(table) + " Add Constraint PRIMARY KEY (" +
+                                       JoinNames(info.KeyFields, Backquoted) + ");"),
                             false)));
   }
   for (const IndexDef& index : info.Indexes) {
@@ -150,35 +150,36 @@ std::string IndexSection(SourceKind kind, const std::string& table, const TableI
                           : index.Unique                   ? "Unique "
                           : index.Descending               ? "Desc "
                                                            : "";
-      objects.push_back(
-          object(index.Name, Member("ParadoxCreateSQL",
-                                    Quoted("Create " + words + "Index " + index.Name + " On " +
-                                           LocalName(table) + " (" + JoinNames(columns, LocalName) + ");"),
-                                    false)));
+      objects.push_back(object(
+          index.Name, Member("ParadoxCreateSQL",
+                             JsonQuoted("Create " + words + "Index " + index.Name + " On " +
+                                        JsonLocalName(table) + " (" + JoinNames(columns, JsonLocalName) + ");"),
+                             false)));
     } else {
-      objects.push_back(
-          object(index.Name, Member("MySQLCreateSQL",
-                                    Quoted("Create Index " + Backquoted(index.Name) + " On " +
-                                           Backquoted(table) + " (" + JoinNames(columns, Backquoted) + ");"),
-                                    false)));
+      objects.push_back(object(
+          index.Name, Member("MySQLCreateSQL",
+                             JsonQuoted("Create Index " + Backquoted(index.Name) + " On " +
+                                        Backquoted(table) + " (" + JoinNames(columns, Backquoted) + ");"),
+                             false)));
     }
   }
-  std::string text = "  " + Quoted("Indexes") + ": [";
+  std::string text = "  " + JsonQuoted("Indexes") + ": [";
   for (std::size_t i = 0; i < objects.size(); ++i)
     text += "\r\n" + objects[i] + (i + 1 < objects.size() ? "," : "");
   return text + "\r\n  ],";
 }
 
 std::string ColumnSection(SourceKind kind, const TableInfo& info) {
-  std::string text = "  " + Quoted("Columns") + ": [";
+  std::string text = "  " + JsonQuoted("Columns") + ": [";
   for (std::size_t i = 0; i < info.Fields.size(); ++i) {
     const FieldDef& field = info.Fields[i];
     const bool key = IsKeyColumn(info.KeyFields, field.Name);
     const std::string type =
         kind == SourceKind::Local ? LocalColumnTypeName(field) : ServerColumnTypeName(field);
-    text += "\r\n    {\r\n      " + Member("FieldName", Quoted(EscapeJSONText(field.Name))) + "\r\n      " +
-            Member("DataType", Quoted(type)) + "\r\n      " + Member("Default", key ? "\"\"" : "null") +
-            "\r\n      " + Member("Null", key ? "false" : "true", false) + "\r\n    }" +
+    text += "\r\n    {\r\n      " + Member("FieldName", JsonQuoted(EscapeJSONText(field.Name))) +
+            "\r\n      " + Member("DataType", JsonQuoted(type)) + "\r\n      " +
+            Member("Default", key ? "\"\"" : "null") + "\r\n      " +
+            Member("Null", key ? "false" : "true", false) + "\r\n    }" +
             (i + 1 < info.Fields.size() ? "," : "");
   }
   return text + "\r\n  ],";
@@ -187,7 +188,8 @@ std::string ColumnSection(SourceKind kind, const TableInfo& info) {
 std::string EmptyValue(SourceKind kind, const Field& field, bool key) {
   if (!key) return "null";
   if (IsIntegerKind(field.DataType()) || IsFloatKind(field.DataType())) return "0";
-  if (kind == SourceKind::Server && IsDateKind(field.DataType())) return Quoted(EscapeJSONText("1899/12/30"));
+  if (kind == SourceKind::Server && IsDateKind(field.DataType()))
+    return JsonQuoted(EscapeJSONText("1899/12/30"));
   return "\"\"";
 }
 
@@ -208,11 +210,11 @@ std::string RowValue(SourceKind kind, const Field& field, bool key) {
       const char* pattern = field.DataType() == FieldKind::Date   ? "yyyy/mm/dd"
                             : field.DataType() == FieldKind::Time ? "hh:nn:ss"
                                                                   : "yyyy/mm/dd hh:nn:ss";
-      return Quoted(EscapeJSONText(FormatDateTimeGeneral(pattern, value)));
+      return JsonQuoted(EscapeJSONText(FormatDateTimeGeneral(pattern, value)));
     }
-    case FieldKind::Bytes: return Quoted(EncodeHexValue(field.Stored().Bytes));
+    case FieldKind::Bytes: return JsonQuoted(EncodeHexValue(field.Stored().Bytes));
     case FieldKind::String:
-    case FieldKind::Memo: return Quoted(PrepareBackupText(field.AsString()));
+    case FieldKind::Memo: return JsonQuoted(PrepareBackupText(field.AsString()));
   }
   return "null";
 }
@@ -231,7 +233,7 @@ std::string ValuesLine(SourceKind kind, Table& table, const std::vector<std::str
 bool WriteRows(SourceKind kind, Table& table, const std::string& name,
                const std::vector<std::string>& keyFields, BackupFileOutput& output,
                const BackupProgress& progress) {
-  output.WriteAt(2, Quoted("Rows") + ": [");
+  output.WriteAt(2, JsonQuoted("Rows") + ": [");
   const int count = table.RecordCount();
   table.First();
   for (int counter = 1; !table.Eof(); ++counter) {
@@ -286,19 +288,19 @@ TableOutcome ExportTable(SourceKind kind, Database& db, const std::string& name,
     const TableInfo& info = db.Describe(name);
     const std::string started = FormatDateTimeGeneral("yyyy/mm/dd hh:nn:ss", CurrentClock().Now());
     output.Write("{");
-    output.WriteAt(2, Member("VYRVersionTime", Quoted(EscapeJSONText(kBackupVersionTime))));
-    output.WriteAt(2, Member("BackupDateTime", Quoted(EscapeJSONText(started))));
-    output.WriteAt(2, Member("DatabaseName", Quoted(EscapeJSONText(databaseName))));
-    output.WriteAt(2, Member("TableName", Quoted(name)));
-    output.WriteAt(2, Member("Encoding", Quoted("UTF-8")));
-    output.WriteAt(2, Member("SourceDBase", Quoted(kind == SourceKind::Local ? "Paradox" : "MySQL")));
-    output.WriteAt(2, Member("DBaseVersion", Quoted(EscapeJSONText(version))));
+    output.WriteAt(2, Member("VYRVersionTime", JsonQuoted(EscapeJSONText(kBackupVersionTime))));
+    output.WriteAt(2, Member("BackupDateTime", JsonQuoted(EscapeJSONText(started))));
+    output.WriteAt(2, Member("DatabaseName", JsonQuoted(EscapeJSONText(databaseName))));
+    output.WriteAt(2, Member("TableName", JsonQuoted(name)));
+    output.WriteAt(2, Member("Encoding", JsonQuoted("UTF-8")));
+    output.WriteAt(2, Member("SourceDBase", JsonQuoted(kind == SourceKind::Local ? "Paradox" : "MySQL")));
+    output.WriteAt(2, Member("DBaseVersion", JsonQuoted(EscapeJSONText(version))));
     const std::string serverStatement = EscapeJSONText(ServerStatement(name, info));
-    output.WriteAt(2, Member("MySQLUnicodeCreateSQL", Quoted(serverStatement)));
-    output.WriteAt(2,
-                   Member("MySQLAnsiCreateSQL", Quoted(kind == SourceKind::Server ? serverStatement : "")));
+    output.WriteAt(2, Member("MySQLUnicodeCreateSQL", JsonQuoted(serverStatement)));
     output.WriteAt(
-        2, Member("ParadoxCreateSQL", Quoted(kind == SourceKind::Local ? LocalStatement(name, info) : "")));
+        2, Member("MySQLAnsiCreateSQL", JsonQuoted(kind == SourceKind::Server ? serverStatement : "")));
+    output.WriteAt(2, Member("ParadoxCreateSQL",
+                             JsonQuoted(kind == SourceKind::Local ? LocalStatement(name, info) : "")));
     output.Write(IndexSection(kind, name, info));
     output.Write(ColumnSection(kind, info));
     if (!WriteRows(kind, table, name, info.KeyFields, output, progress)) {

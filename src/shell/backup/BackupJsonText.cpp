@@ -113,7 +113,7 @@ std::string BlankLine(std::string_view line) {
   return text;
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
+std::vector<std::string_view> SplitJsonLines(std::string_view text) {
   std::vector<std::string_view> lines;
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -135,7 +135,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 std::string PrepareBackupText(std::string_view big5) {
   std::string text;
   if (big5.find("\r\n") != std::string_view::npos) {
-    const std::vector<std::string_view> lines = SplitLines(big5);
+    const std::vector<std::string_view> lines = SplitJsonLines(big5);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (i > 0) text += "\r\n";
       text += BlankLine(lines[i]);

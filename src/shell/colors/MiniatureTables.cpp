@@ -22,7 +22,7 @@ std::unique_ptr<Table> OpenReadOnly(const std::string& name, const std::string& 
   return table;
 }
 
-std::string FieldText(Table& table, const char* name) {
+std::string MiniatureFieldText(Table& table, const char* name) {
   Field* field = table.FindField(name);
   return field == nullptr ? std::string() : field->AsString();
 }
@@ -59,7 +59,7 @@ std::vector<CurrencyRowView> ReadCurrencyRows(Table* currency) {
   std::vector<CurrencyRowView> rows;
   if (currency == nullptr) return rows;
   for (currency->First(); !currency->Eof(); currency->Next())
-    rows.push_back({FieldText(*currency, "Currency"), FieldText(*currency, "ChnName")});
+    rows.push_back({MiniatureFieldText(*currency, "Currency"), MiniatureFieldText(*currency, "ChnName")});
   currency->First();
   return rows;
 }
@@ -83,7 +83,7 @@ std::vector<RateRowView> ReadRateRows(Table* pool, const std::string& currency) 
 std::vector<std::string> ReadFormNames(Table* forms) {
   std::vector<std::string> names;
   if (forms == nullptr) return names;
-  for (forms->First(); !forms->Eof(); forms->Next()) names.push_back(FieldText(*forms, "FormName"));
+  for (forms->First(); !forms->Eof(); forms->Next()) names.push_back(MiniatureFieldText(*forms, "FormName"));
   forms->First();
   return names;
 }
@@ -92,7 +92,8 @@ std::vector<ItemRowView> ReadItemRows(Table* item) {
   std::vector<ItemRowView> rows;
   if (item == nullptr) return rows;
   for (item->First(); !item->Eof(); item->Next()) {
-    ItemRowView row{FieldText(*item, "F1"), FieldText(*item, "F4"), FieldText(*item, "F5")};
+    ItemRowView row{MiniatureFieldText(*item, "F1"), MiniatureFieldText(*item, "F4"),
+                    MiniatureFieldText(*item, "F5")};
     for (int i = 0; i < item->FieldCount() && !row.AnyFilled; ++i) {
       Field& field = item->Fields(i);
       if (IsTextKind(field.DataType())) row.AnyFilled = !Trim(field.AsString()).empty();
@@ -114,7 +115,8 @@ std::vector<HeaderRowView> ReadHeaderRows(Table* entry) {
   std::vector<HeaderRowView> rows;
   if (entry == nullptr) return rows;
   for (entry->First(); !entry->Eof(); entry->Next())
-    rows.push_back(HeaderRowOf(entry->FieldByName("EntryNo").AsInteger(), FieldText(*entry, "Data")));
+    rows.push_back(
+        HeaderRowOf(entry->FieldByName("EntryNo").AsInteger(), MiniatureFieldText(*entry, "Data")));
   entry->First();
   return rows;
 }

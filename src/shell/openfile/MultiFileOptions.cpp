@@ -12,21 +12,21 @@ namespace vyr {
 
 namespace {
 
-int NumberOr(const std::string& text, int fallback) {
+int OptionNumberOr(const std::string& text, int fallback) {
   std::int64_t value = 0;
   return TryTextToInt(Trim(text), value) ? static_cast<int>(value) : fallback;
 }
 
-bool StartsWith(const std::string& text, const std::string& head) {
+bool OptionStartsWith(const std::string& text, const std::string& head) {
   return text.compare(0, head.size(), head) == 0;
 }
 
 // "YES" or "NO" at the start of the value; anything else leaves the switch.
-void ReadSwitch(const std::string& value, bool& option) {
+void ReadOptionSwitch(const std::string& value, bool& option) {
   const std::string upper = Big5UpperCase(value);
-  if (StartsWith(upper, "YES"))
+  if (OptionStartsWith(upper, "YES"))
     option = true;
-  else if (StartsWith(upper, "NO"))
+  else if (OptionStartsWith(upper, "NO"))
     option = false;
 }
 
@@ -34,8 +34,8 @@ void ReadSwitch(const std::string& value, bool& option) {
 // and never the second byte of a Big5 character.
 void ReadPositionAndLength(const std::string& text, int& position, int& length) {
   const std::size_t comma = text.find(',');
-  position = NumberOr(text.substr(0, comma), -1);
-  length = NumberOr(text.substr(comma + 1), -1);
+  position = OptionNumberOr(text.substr(0, comma), -1);
+  length = OptionNumberOr(text.substr(comma + 1), -1);
 }
 
 }  // namespace
@@ -45,18 +45,19 @@ void ReadMultiFileOptions(std::vector<std::string> lines, MultiFileOptions& opti
   for (const std::string& line : lines) {
     const std::string upper = Big5UpperCase(line);
     auto valueAfter = [&](const char* keyword) -> const char* {
-      return StartsWith(upper, keyword) ? line.c_str() + std::char_traits<char>::length(keyword) : nullptr;
+      return OptionStartsWith(upper, keyword) ? line.c_str() + std::char_traits<char>::length(keyword)
+                                              : nullptr;
     };
     if (const char* value = valueAfter("::TYPE::")) {
       const std::string type = Big5UpperCase(Trim(value));
       options.LineMode = type == "L";
       options.SheetMode = type == "CL";
     } else if (const char* value = valueAfter("::MUTIFILESTARTLINE::")) {
-      options.StartLine = NumberOr(value, options.StartLine);
+      options.StartLine = OptionNumberOr(value, options.StartLine);
     } else if (const char* value = valueAfter("::LEADID::")) {
       const std::string text = Big5UpperCase(Trim(value));
       if (options.SheetMode) {
-        options.KeyPosition = NumberOr(text, -1);
+        options.KeyPosition = OptionNumberOr(text, -1);
         options.KeyLength = -1;
         options.LeadId.clear();
       } else if (text.find(',') != std::string::npos) {
@@ -75,18 +76,19 @@ void ReadMultiFileOptions(std::vector<std::string> lines, MultiFileOptions& opti
       }
       options.SplitId = TrimRight(text.substr(0, comma));
     } else if (const char* value = valueAfter("::READBYVYR::")) {
-      ReadSwitch(value, Global.ReadByOwnReaders);
+      ReadOptionSwitch(value, Global.ReadByOwnReaders);
     } else if (const char* value = valueAfter("::SKIPSAMEFILE::")) {
-      ReadSwitch(value, options.SkipSameFile);
+      ReadOptionSwitch(value, options.SkipSameFile);
     } else if (const char* value = valueAfter("::LEADIDINCLUDESPACE::")) {
-      ReadSwitch(value, options.LeadIdIncludesSpace);
+      ReadOptionSwitch(value, options.LeadIdIncludesSpace);
     } else if (const char* value = valueAfter("::OVERWRITEDBDFILE::")) {
-      ReadSwitch(value, options.OverwriteDataFiles);
+      ReadOptionSwitch(value, options.OverwriteDataFiles);
     } else if (const char* value = valueAfter("::SHEET::")) {
       options.Sheet = value;
     } else {
       const std::string trimmed = Trim(upper);
-      if (StartsWith(trimmed, "<FNAME>") || StartsWith(trimmed, "[FN]")) options.NameFromSourceFile = true;
+      if (OptionStartsWith(trimmed, "<FNAME>") || OptionStartsWith(trimmed, "[FN]"))
+        options.NameFromSourceFile = true;
     }
   }
 }

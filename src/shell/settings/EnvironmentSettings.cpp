@@ -46,7 +46,7 @@ bool EndsWithXLS(const std::string& text) {
 }
 
 // The number a text holds; false when it holds none.
-bool ParseNumber(const std::string& text, double& value) {
+bool ParseSettingNumber(const std::string& text, double& value) {
   const std::string trimmed = Trim(text);
   if (trimmed.empty()) return false;
   char* end = nullptr;
@@ -54,12 +54,12 @@ bool ParseNumber(const std::string& text, double& value) {
   return end != nullptr && *end == '\0' && std::isfinite(value);
 }
 
-double NumberOr(const std::string& text, double fallback) {
+double SettingNumberOr(const std::string& text, double fallback) {
   double value = 0;
-  return ParseNumber(text, value) ? value : fallback;
+  return ParseSettingNumber(text, value) ? value : fallback;
 }
 
-std::string NumberText(double value) { return FloatToPlainText(value); }
+std::string EnvironmentNumberText(double value) { return FloatToPlainText(value); }
 
 // The key a box stands for in this mode: the F5 send switch has its own key
 // in the air edition.
@@ -160,10 +160,10 @@ EnvironmentValues LoadEnvironmentValues(const EnvironmentContext& context) {
     values.Boxes[box.Key] = on;
   }
   values.DisplayDefaultFont = Global.DisplayDefaultFont;
-  values.CheckBackupDay = NumberText(SettingNumberOf("CheckBackupDay"));
+  values.CheckBackupDay = EnvironmentNumberText(SettingNumberOf("CheckBackupDay"));
   values.VYRDBDLogPath = Global.VYRDBDLogPath;
   if (SettingSwitchOf("NearDeclDays"))
-    values.NearDeclDaysInt = NumberText(SettingNumberOf("NearDeclDaysInt"));
+    values.NearDeclDaysInt = EnvironmentNumberText(SettingNumberOf("NearDeclDaysInt"));
   values.SpecifyBrokerBox = SettingTextOf("SpecifyBrokerBox");
   const int fixedColumn = static_cast<int>(SettingNumberOf("FixedColNo"));
   values.FixedColNo = fixedColumn >= 1 && fixedColumn <= 3 ? fixedColumn : 0;
@@ -179,22 +179,22 @@ EnvironmentValues LoadEnvironmentValues(const EnvironmentContext& context) {
   const int model = static_cast<int>(SettingNumberOf("PrinterModel"));
   values.PrinterModelIndex = model >= 0 && model < static_cast<int>(PrinterModelItems().size()) ? model : -1;
   for (int i = 0; i < 3; ++i) {
-    values.RealVAdjust[i] = NumberText(SettingNumberOf("RealVAdjust" + std::to_string(i + 1)));
-    values.RealHAdjust[i] = NumberText(SettingNumberOf("RealHAdjust" + std::to_string(i + 1)));
+    values.RealVAdjust[i] = EnvironmentNumberText(SettingNumberOf("RealVAdjust" + std::to_string(i + 1)));
+    values.RealHAdjust[i] = EnvironmentNumberText(SettingNumberOf("RealHAdjust" + std::to_string(i + 1)));
   }
-  values.SleepTime = NumberText(SettingNumberOf("PrinterSleepTime"));
-  values.WinVAdjust = NumberText(SettingNumberOf("WinVAdjust"));
-  values.WinHAdjust = NumberText(SettingNumberOf("WinHAdjust"));
-  values.FaxVAdjust = NumberText(SettingNumberOf("FaxVAdjust"));
-  values.FaxHAdjust = NumberText(SettingNumberOf("FaxHAdjust"));
+  values.SleepTime = EnvironmentNumberText(SettingNumberOf("PrinterSleepTime"));
+  values.WinVAdjust = EnvironmentNumberText(SettingNumberOf("WinVAdjust"));
+  values.WinHAdjust = EnvironmentNumberText(SettingNumberOf("WinHAdjust"));
+  values.FaxVAdjust = EnvironmentNumberText(SettingNumberOf("FaxVAdjust"));
+  values.FaxHAdjust = EnvironmentNumberText(SettingNumberOf("FaxHAdjust"));
 
   values.DatabasePath = context.SharedMode ? Global.BaseDatabasePath : Global.DatabasePath;
   values.VYRHostPath = Global.VYRHostPath;
   values.UserImagePath = Global.UserImagePath;
   values.PlugInPath = Global.PlugInPath;
   values.WordFontName = SettingTextOf("ToWordFontName");
-  values.WordFontSize = NumberText(SettingNumberOf("ToWordFontSize"));
-  values.PDFCharSpacing = NumberText(SettingNumberOf("PDFCharSpacing"));
+  values.WordFontSize = EnvironmentNumberText(SettingNumberOf("ToWordFontSize"));
+  values.PDFCharSpacing = EnvironmentNumberText(SettingNumberOf("PDFCharSpacing"));
   values.ExcelExport = SettingTextOf("ExcelTableDir");
   values.PreviewSpec = SettingTextOf("PreviewFileSpec");
   values.VYRXMLExportPath = SettingTextOf("VYRXMLFilePath");
@@ -398,8 +398,8 @@ void StoreSwitchesAndPrinter(const EnvironmentValues& values, const EnvironmentC
   const int model = values.PrinterModelIndex;
   SetSettingNumberOf("PrinterModel", model >= 0 ? model : 0);
   for (int i = 0; i < 3; ++i) {
-    SetSettingNumberOf("RealVAdjust" + std::to_string(i + 1), NumberOr(values.RealVAdjust[i], 0));
-    SetSettingNumberOf("RealHAdjust" + std::to_string(i + 1), NumberOr(values.RealHAdjust[i], 0));
+    SetSettingNumberOf("RealVAdjust" + std::to_string(i + 1), SettingNumberOr(values.RealVAdjust[i], 0));
+    SetSettingNumberOf("RealHAdjust" + std::to_string(i + 1), SettingNumberOr(values.RealHAdjust[i], 0));
   }
   for (const auto& [key, text] :
        {std::pair<const char*, const std::string*>{"WinVAdjust", &values.WinVAdjust},
@@ -407,16 +407,16 @@ void StoreSwitchesAndPrinter(const EnvironmentValues& values, const EnvironmentC
         {"FaxVAdjust", &values.FaxVAdjust},
         {"FaxHAdjust", &values.FaxHAdjust},
         {"PDFCharSpacing", &values.PDFCharSpacing}})
-    SetSettingNumberOf(key, NumberOr(*text, 0));
+    SetSettingNumberOf(key, SettingNumberOr(*text, 0));
   // The active offsets are the set of the printer model.
   if (model >= 0 && model <= 2) {
     SetSettingNumberOf("RealVAdjust", SettingNumberOf("RealVAdjust" + std::to_string(model + 1)));
     SetSettingNumberOf("RealHAdjust", SettingNumberOf("RealHAdjust" + std::to_string(model + 1)));
   }
-  SetSettingNumberOf("PrinterSleepTime", std::round(NumberOr(values.SleepTime, 0)));
-  SetSettingNumberOf("ToWordFontSize", std::round(NumberOr(values.WordFontSize, 0)));
+  SetSettingNumberOf("PrinterSleepTime", std::round(SettingNumberOr(values.SleepTime, 0)));
+  SetSettingNumberOf("ToWordFontSize", std::round(SettingNumberOr(values.WordFontSize, 0)));
   SetSettingTextOf("ToWordFontName", values.WordFontName);
-  SetSettingNumberOf("NearDeclDaysInt", NumberOr(values.NearDeclDaysInt, 30));
+  SetSettingNumberOf("NearDeclDaysInt", SettingNumberOr(values.NearDeclDaysInt, 30));
 
   for (const char* key :
        {"KeyUsage",     "LocalPrinterPort", "RealVAdjust",      "RealHAdjust",    "RealVAdjust1",
@@ -437,7 +437,7 @@ void StoreSwitchesAndPrinter(const EnvironmentValues& values, const EnvironmentC
     ini.WriteBool(key, SettingSwitchOf(key));
   }
   double days = 1;
-  if (!ParseNumber(values.CheckBackupDay, days)) days = 1;
+  if (!ParseSettingNumber(values.CheckBackupDay, days)) days = 1;
   days = std::round(days);
   if (days != SettingNumberOf("CheckBackupDay")) {
     SetSettingNumberOf("CheckBackupDay", days);

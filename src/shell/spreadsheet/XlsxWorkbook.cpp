@@ -34,7 +34,7 @@ pugi::xml_node Child(const pugi::xml_node& parent, const char* local) {
 }
 
 // The attribute by its local name (relationship ids are "r:id").
-pugi::xml_attribute Attribute(const pugi::xml_node& node, const char* local) {
+pugi::xml_attribute XlsxAttribute(const pugi::xml_node& node, const char* local) {
   for (pugi::xml_attribute attribute : node.attributes()) {
     const char* name = attribute.name();
     const char* colon = std::strrchr(name, ':');
@@ -210,9 +210,9 @@ bool XlsxWorkbook::Open(const std::string& path) {
   pugi::xml_document document;
   if (ReadPart("_rels/.rels", bytes) && document.load_buffer(bytes.data(), bytes.size())) {
     for (pugi::xml_node rel : Child(document, "Relationships").children()) {
-      const std::string type = Attribute(rel, "Type").value();
+      const std::string type = XlsxAttribute(rel, "Type").value();
       if (type.size() >= 15 && type.compare(type.size() - 15, 15, "/officeDocument") == 0)
-        workbookPart = ResolvePartName("", Attribute(rel, "Target").value());
+        workbookPart = ResolvePartName("", XlsxAttribute(rel, "Target").value());
     }
   }
   const std::string workbookFolder = FolderOfPart(workbookPart);
@@ -221,9 +221,9 @@ bool XlsxWorkbook::Open(const std::string& path) {
   std::string stylesPart = workbookFolder + "styles.xml";
   if (ReadPart(RelsPartOf(workbookPart), bytes) && document.load_buffer(bytes.data(), bytes.size())) {
     for (pugi::xml_node rel : Child(document, "Relationships").children()) {
-      const std::string type = Attribute(rel, "Type").value();
-      const std::string target = ResolvePartName(workbookFolder, Attribute(rel, "Target").value());
-      targets[Attribute(rel, "Id").value()] = target;
+      const std::string type = XlsxAttribute(rel, "Type").value();
+      const std::string target = ResolvePartName(workbookFolder, XlsxAttribute(rel, "Target").value());
+      targets[XlsxAttribute(rel, "Id").value()] = target;
       if (type.size() >= 14 && type.compare(type.size() - 14, 14, "/sharedStrings") == 0)
         sharedStringsPart = target;
       if (type.size() >= 7 && type.compare(type.size() - 7, 7, "/styles") == 0) stylesPart = target;
@@ -232,7 +232,7 @@ bool XlsxWorkbook::Open(const std::string& path) {
   if (!ReadPart(workbookPart, bytes) || !document.load_buffer(bytes.data(), bytes.size())) return false;
   for (pugi::xml_node sheet : Child(Child(document, "workbook"), "sheets").children()) {
     if (!IsNamed(sheet, "sheet")) continue;
-    const auto target = targets.find(Attribute(sheet, "id").value());
+    const auto target = targets.find(XlsxAttribute(sheet, "id").value());
     names_.push_back(sheet.attribute("name").value());
     sheetParts_.push_back(target != targets.end() ? target->second : std::string());
   }

@@ -58,9 +58,9 @@ const SystemSettingKey& Key(const char* name) {
 }
 bool On(const char* name) { return SettingSwitch(Key(name)); }
 void SetOn(const char* name, bool on) { SetSettingSwitch(Key(name), on); }
-std::string Text(const char* name) { return SettingText(Key(name)); }
+std::string SystemText(const char* name) { return SettingText(Key(name)); }
 void SetText(const char* name, const std::string& text) { SetSettingText(Key(name), text); }
-double Number(const char* name) { return SettingNumber(Key(name)); }
+double SystemNumber(const char* name) { return SettingNumber(Key(name)); }
 void SetNumber(const char* name, double value) { SetSettingNumber(Key(name), value); }
 
 bool ReadWhole(const std::string& text, int& value) {
@@ -156,7 +156,7 @@ void ReadKeyTable(const SettingSection& section, bool overridePass, const std::s
     if (key.When != nullptr && SettingConditionOn(key)) ReadKey(key, section, overridePass, path);
 }
 
-std::string FolderText(const std::string& folder) {
+std::string SettingFolderText(const std::string& folder) {
   return folder.empty() ? folder : AddPathBackslash(folder);
 }
 
@@ -171,8 +171,8 @@ void ReadLibrarySwitch(const SettingSection& section, bool overridePass, const c
 void ReadServiceHost() {
   if (Global.MorvekHostIP.empty()) Global.MorvekHostIP = kServiceHostAddress;
   if (Global.MorvekFTPIP.empty()) Global.MorvekFTPIP = Global.MorvekHostIP;
-  if (Number("RGServerPort") == 0) SetNumber("RGServerPort", 1024);
-  if (Text("UTCServerIP").empty()) SetText("UTCServerIP", kTimeServerAddress);
+  if (SystemNumber("RGServerPort") == 0) SetNumber("RGServerPort", 1024);
+  if (SystemText("UTCServerIP").empty()) SetText("UTCServerIP", kTimeServerAddress);
 }
 
 void ReadPdfExport(const SettingSection& section, bool overridePass) {
@@ -187,7 +187,7 @@ void ReadPdfExport(const SettingSection& section, bool overridePass) {
   }
   const bool listGiven = !section.Value("AutoCreatePDFForm").empty();
   if (!overridePass || listGiven || !more.empty())
-    SetText("AutoCreatePDFForm", Text("AutoCreatePDFForm") + more);
+    SetText("AutoCreatePDFForm", SystemText("AutoCreatePDFForm") + more);
 
   const std::string value = section.Value("KestraneStartDate");
   if (overridePass && value.empty()) return;
@@ -198,8 +198,8 @@ void ReadPdfExport(const SettingSection& section, bool overridePass) {
 
 void ReadWebAddresses(const SettingSection& section, bool overridePass) {
   for (const auto& [key, address] : DefaultWebAddresses())
-    if (Text(key).empty()) SetText(key, address);
-  if (Text("MorvekHttpURL").empty()) SetText("MorvekHttpURL", "http://" + Global.MorvekHostIP);
+    if (SystemText(key).empty()) SetText(key, address);
+  if (SystemText("MorvekHttpURL").empty()) SetText("MorvekHttpURL", "http://" + Global.MorvekHostIP);
   if (!overridePass && section.Value("AppURL").empty())
     SetText("AppURL", IsAirMode() ? kAirManifestAddress : kSeaManifestAddress);
 }
@@ -249,7 +249,7 @@ void ReadTradeShowDates(const SettingSection& section) {
 
 void SwitchFreightDatabase() {
   const char* key = IsAirMode() ? "DatabasePathForAir" : "DatabasePathForSea";
-  const std::string folder = Text(key);
+  const std::string folder = SystemText(key);
   if (folder.empty()) return;
   if (FolderExists(folder)) {
     Global.DatabasePath = AddPathBackslash(folder);
@@ -303,8 +303,8 @@ void ReadFolderDefaults(bool overridePass) {
   if (!overridePass && Global.VYRHostPath.empty())
     Global.VYRHostPath = DefaultHostFolder(Global.BaseDatabasePath);
   if (!overridePass && Global.UserImagePath.empty()) Global.UserImagePath = DefaultImageFolder();
-  Global.UserImagePath = FolderText(Global.UserImagePath);
-  const std::string excel = Text("ExcelTableDir");
+  Global.UserImagePath = SettingFolderText(Global.UserImagePath);
+  const std::string excel = SystemText("ExcelTableDir");
   const std::string tail = excel.size() >= 4 ? Big5UpperCase(excel.substr(excel.size() - 4)) : std::string();
   if (!excel.empty() && tail != ".XLS") SetText("ExcelTableDir", AddPathBackslash(excel));
 }
@@ -349,23 +349,23 @@ void ReadPrinterOffsets(const SettingSection& section, bool overridePass) {
       else if (!value.empty() && !overridePass)
         SetSettingNumber(key, 0);
       else if (!section.Has(name) && !overridePass)
-        SetSettingNumber(key, Number(base.c_str()));
+        SetSettingNumber(key, SystemNumber(base.c_str()));
     }
   }
-  const int model = static_cast<int>(Number("PrinterModel"));
+  const int model = static_cast<int>(SystemNumber("PrinterModel"));
   if (model < 0 || model > 2) return;
   const std::string set = std::to_string(model + 1);
-  SetNumber("RealVAdjust", Number(("RealVAdjust" + set).c_str()));
-  SetNumber("RealHAdjust", Number(("RealHAdjust" + set).c_str()));
+  SetNumber("RealVAdjust", SystemNumber(("RealVAdjust" + set).c_str()));
+  SetNumber("RealHAdjust", SystemNumber(("RealHAdjust" + set).c_str()));
 }
 
 void ReadPartnerGroups() {
   if (On("ExportHarnelSO")) {
     for (const auto& [key, value] : HarnelMailDefaults())
-      if (Text(key).empty()) SetText(key, value);
+      if (SystemText(key).empty()) SetText(key, value);
   }
   if (On("DoVrundProject")) {
-    std::string folder = Text("VrundSenderPath");
+    std::string folder = SystemText("VrundSenderPath");
     while (!folder.empty() && (folder.back() == kPathDelim || folder.back() == '\\')) folder.pop_back();
     if (folder.empty()) folder = Global.ProgramPath + "VrundSender";
     SetText("VrundSenderPath", folder);
@@ -375,7 +375,7 @@ void ReadPartnerGroups() {
   for (const char* name : {"Ostrel", "Faymor", "Grendal"}) {
     const std::string group = name;
     if (!On(("Is" + group).c_str())) continue;
-    Global.BatchExchangePath = Text((group + "DBDPath").c_str());
+    Global.BatchExchangePath = SystemText((group + "DBDPath").c_str());
     Global.BatchExchangeSaveFM = On((group + "SaveFM").c_str());
   }
 }
@@ -385,10 +385,10 @@ void DeriveFileManagerValues() {
     SetOn("FileBakByYear", false);
     SetOn("DX5101HByYear", false);
   }
-  if (Text("FileBakDate").empty()) SetText("FileBakDate", "CreateDate");
-  Global.FileMgrSortDescending = Big5UpperCase(Text("OrderQuerySEQ")) == "DESC";
-  if (Text("GlobalSortFName").empty()) SetText("GlobalSortFName", "Customer");
-  std::string folder = Text("RecvErrorLogPath");
+  if (SystemText("FileBakDate").empty()) SetText("FileBakDate", "CreateDate");
+  Global.FileMgrSortDescending = Big5UpperCase(SystemText("OrderQuerySEQ")) == "DESC";
+  if (SystemText("GlobalSortFName").empty()) SetText("GlobalSortFName", "Customer");
+  std::string folder = SystemText("RecvErrorLogPath");
   if (folder.empty()) return;
   folder = AddPathBackslash(folder);
   SetText("RecvErrorLogPath", folder);
@@ -400,12 +400,12 @@ void DeriveFileManagerValues() {
 
 void DeriveExportValues() {
   if (On("JRWAutoRelease")) {
-    std::string format = Text("JRWReleaseFormat");
+    std::string format = SystemText("JRWReleaseFormat");
     if (format.empty()) format = "/JRW/";
     if (format.front() != '/' && format.back() != '/') format = "/" + format + "/";
     SetText("JRWReleaseFormat", format);
   }
-  if (Number("CheckBackupDay") < 1) SetNumber("CheckBackupDay", 7);
+  if (SystemNumber("CheckBackupDay") < 1) SetNumber("CheckBackupDay", 7);
   if (Global.SeaCargoSplitCode.empty()) Global.SeaCargoSplitCode = "/,";
 }
 
@@ -419,8 +419,8 @@ void DeriveDateRanges() {
   if (On("DefaultCreate15")) SetNumber("SGenDateBeforeDays", 15);
   if (On("DefaultCreate30")) SetNumber("SGenDateBeforeDays", 30);
   if (On("DefaultCreate60")) SetNumber("SGenDateBeforeDays", 60);
-  if (Number("CustomerEditorSize") < 1) SetNumber("CustomerEditorSize", 12);
-  if (Number("GetMFTSaveMode") == 0) SetNumber("GetMFTSaveMode", 2);
+  if (SystemNumber("CustomerEditorSize") < 1) SetNumber("CustomerEditorSize", 12);
+  if (SystemNumber("GetMFTSaveMode") == 0) SetNumber("GetMFTSaveMode", 2);
 }
 
 void ReadPrinterSection(const IniFile& file) {
@@ -451,11 +451,11 @@ void LoadExportFormats() {
     // A database still without the format table gets it at its first start.
     if (!DbTableExists("JRWForm")) return;
     LoadExportDBaseEntries();
-    if (Text("JRWDefault").empty() && Global.ExportDBaseEntryCount > 0)
+    if (SystemText("JRWDefault").empty() && Global.ExportDBaseEntryCount > 0)
       SetText("JRWDefault", Global.ExportDBaseEntries[0].Code);
     for (int i = 0; i < Global.ExportDBaseEntryCount; ++i)
-      Global.ExportDBaseEntries[static_cast<std::size_t>(i)].DBAlias = Text("JRWAliasName");
-    if (const int index = FindExportDBaseEntry(Text("JRWCode")); index >= 0)
+      Global.ExportDBaseEntries[static_cast<std::size_t>(i)].DBAlias = SystemText("JRWAliasName");
+    if (const int index = FindExportDBaseEntry(SystemText("JRWCode")); index >= 0)
       Global.ExportDBaseEntryIndex = index;
     return;
   }
@@ -490,8 +490,8 @@ void ReadSystemSettings(const std::string& path, bool overridePass) {
   CheckSpecifyWorkPath(section, path);
   if (!overridePass) ReadEdiLists(section);
   for (const char* key : {"ImportPath", "ExportPath", "AdjviewExportPath", "FMExportPath"})
-    SetText(key, FolderText(Text(key)));
-  if (const int usage = static_cast<int>(Number("KeyUsage")); usage != 1 && usage != 2)
+    SetText(key, SettingFolderText(SystemText(key)));
+  if (const int usage = static_cast<int>(SystemNumber("KeyUsage")); usage != 1 && usage != 2)
     SetNumber("KeyUsage", 2);
   ReadPrinterOffsets(section, overridePass);
   if (const ScreenWidthHook& width = ScreenWidth(); width && width() > 0 && width() < 801)
@@ -503,7 +503,7 @@ void ReadSystemSettings(const std::string& path, bool overridePass) {
   if (IsAirMode() && !section.Value("AirF5_DoToEDI").empty()) SetOn("F5_DoToEDI", On("AirF5_DoToEDI"));
   DeriveDateRanges();
   if (overridePass) ReadDataSwitches(section, true);
-  if (Text("XMLEDIeTradeSite").empty()) SetText("XMLEDIeTradeSite", "1");
+  if (SystemText("XMLEDIeTradeSite").empty()) SetText("XMLEDIeTradeSite", "1");
   ReadPrinterSection(file);
   if (overridePass) return;
   ReadColors(file);

@@ -47,7 +47,7 @@ bool ReadColorNumber(const std::string& text, std::int32_t& color) {
   return true;
 }
 
-std::string Unquoted(std::string field) {
+std::string SettingUnquoted(std::string field) {
   field = Trim(field);
   if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
     field = field.substr(1, field.size() - 2);
@@ -166,7 +166,8 @@ void ReadOpenFileSlot(int slot, const SettingSection& section) {
   std::size_t start = 0;
   for (std::size_t k = 0; k < fields.size() && start <= line.size(); ++k) {
     const std::size_t comma = line.find(',', start);
-    fields[k] = Unquoted(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    fields[k] =
+        SettingUnquoted(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     if (comma == std::string::npos) break;
     start = comma + 1;
   }

@@ -29,7 +29,7 @@ using namespace vyr::literals;
 
 namespace {
 
-std::string WithoutExtension(const std::string& name) {
+std::string FileWithoutExtension(const std::string& name) {
   const std::size_t dot = name.rfind('.');
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
@@ -39,7 +39,8 @@ std::string ForbiddenTableIn(const std::string& folder) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(ToFsPath(folder), error)) {
     const std::string name = FromFsPath(entry.path().filename());
-    if (Big5UpperCase(name).ends_with(".DB") && !IsUpdatableCodeTable(WithoutExtension(name))) return name;
+    if (Big5UpperCase(name).ends_with(".DB") && !IsUpdatableCodeTable(FileWithoutExtension(name)))
+      return name;
   }
   return {};
 }
@@ -72,7 +73,7 @@ bool UpdateSession::ApplyCodeTablePackage() {
     case 6: package = settings_.FullHistoryCCCode ? "CCCodeFull1.Zip" : "CCCodeFull0.Zip"; break;
     default: return false;
   }
-  const std::string name = WithoutExtension(package);
+  const std::string name = FileWithoutExtension(package);
   currentFile_ = name;
   const std::string folder = UpgradeFolder();
   const std::string path = folder + package;
@@ -115,7 +116,7 @@ bool UpdateSession::ApplyCodeTablePackage() {
 }
 
 bool UpdateSession::InstallTransportTools(const std::string& folder, const std::string& package) {
-  currentFile_ = WithoutExtension(package);
+  currentFile_ = FileWithoutExtension(package);
   const std::string path = AddPathBackslash(Global.WorkDataPath) + package;
   const UpdateListEntry* entry = LoadSignedList() ? FindListedFile(list_, package) : nullptr;
   const bool downloaded = entry && FetchVerified(path, package, entry->Sha256, false);
@@ -140,7 +141,7 @@ bool UpdateSession::RefreshTablesFrom(const std::string& folder, const std::stri
   const bool ok = RefreshCodeTable(folder, table);
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(ToFsPath(folder), error))
-    if (SameName(WithoutExtension(FromFsPath(entry.path().filename())), table))
+    if (SameName(FileWithoutExtension(FromFsPath(entry.path().filename())), table))
       ForceDeleteFile(FromFsPath(entry.path()));
   return ok;
 }

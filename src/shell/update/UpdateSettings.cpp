@@ -22,7 +22,7 @@ std::string UpdateText(const char* key, const std::string& fallback = {}) {
   return value.empty() ? fallback : value;
 }
 
-int Number(const char* key, int fallback) {
+int UpdateNumber(const char* key, int fallback) {
   if (const int number = Global.Settings.Number(key); number != 0) return number;
   const std::string value = Trim(ReadSystemINI(kSection, key));
   int number = fallback;
@@ -30,7 +30,7 @@ int Number(const char* key, int fallback) {
   return number;
 }
 
-bool Yes(const char* key) {
+bool UpdateYes(const char* key) {
   return Global.Settings.On(key) || IsYesKeyOn(Trim(ReadSystemINI(kSection, key)));
 }
 
@@ -40,17 +40,17 @@ UpdateServiceSettings ReadUpdateServiceSettings() {
   UpdateServiceSettings settings;
   settings.ServiceHost =
       UpdateText("MorvekIP", Global.MorvekHostIP.empty() ? kServiceHostAddress : Global.MorvekHostIP);
-  settings.ServicePort = Number("RGServerPort", 1024);
-  settings.LinePort = Number("TCPIPServerPort", 0);
+  settings.ServicePort = UpdateNumber("RGServerPort", 1024);
+  settings.LinePort = UpdateNumber("TCPIPServerPort", 0);
   settings.FTPHost =
       UpdateText("MorvekFTPIP", Global.MorvekFTPIP.empty() ? settings.ServiceHost : Global.MorvekFTPIP);
   settings.FTPHost2 = UpdateText("MorvekFTPIP2");
   settings.HttpURL = UpdateText("MorvekHttpURL", "http://" + settings.ServiceHost + "/");
   if (!settings.HttpURL.ends_with('/')) settings.HttpURL += '/';
-  settings.ActiveMode = Yes("FromMKActiveMode");
-  settings.PassiveMode = Yes("FromMKPassiveMode");
-  settings.DownloadByHttp = Yes("DownloadByHttp");
-  settings.FullHistoryCCCode = Yes("FullHistoryCCCode");
+  settings.ActiveMode = UpdateYes("FromMKActiveMode");
+  settings.PassiveMode = UpdateYes("FromMKPassiveMode");
+  settings.DownloadByHttp = UpdateYes("DownloadByHttp");
+  settings.FullHistoryCCCode = UpdateYes("FullHistoryCCCode");
   settings.FTPUser = UpdateText("MorvekFTPUser", "VYRFTP");
   const std::string password = ReadSecretSetting("MorvekFTPPassword");
   settings.FTPPassword = password.empty() ? settings.FTPUser + "27182818" : password;

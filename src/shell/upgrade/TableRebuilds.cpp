@@ -57,7 +57,7 @@ void RequireExclusiveUse(UpgradePass& pass, const std::string& table) {
   }
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
+std::vector<std::string> SplitScriptLines(const std::string& text) {
   std::vector<std::string> lines;
   if (text.empty()) return lines;
   std::size_t start = 0;
@@ -87,7 +87,7 @@ void UpdateCaptions(const std::string& tableFile,
   if (!captions.Exists()) return;
   captions.Open();
   if (captions.Locate("FilePath", {Variant(tableFile)})) {
-    std::vector<std::string> lines = SplitLines(captions.FieldByName("FieldName").AsString());
+    std::vector<std::string> lines = SplitScriptLines(captions.FieldByName("FieldName").AsString());
     if (change(lines)) {
       captions.Edit();
       captions.FieldByName("FieldName").SetAsString(JoinLines(lines));

@@ -28,7 +28,7 @@ constexpr ListColumn kColumns[] = {
     {"Note", "備       註", 46, false},
 };
 
-ReportComponent Text(const std::string& name, double left, double top, double width, double size) {
+ReportComponent ReportText(const std::string& name, double left, double top, double width, double size) {
   ReportComponent item;
   item.Name = name;
   item.Left = left;
@@ -59,17 +59,17 @@ Report BuildUserListReport(const std::string& companyName) {
   report.Page.Orientation = PageOrientation::Portrait;
 
   ReportBand& title = report.AddBand(BandKind::Title, "TitleBand", 36);
-  ReportComponent company = Text("CompanyNameLB", 0, 0, 190, 14);
+  ReportComponent company = ReportText("CompanyNameLB", 0, 0, 190, 14);
   company.Caption = companyName;
   company.Alignment = TextAlignment::Center;
   company.Height = 7;
   title.Add(company);
-  ReportComponent heading = Text("TitleLabel", 0, 9, 190, 12);
+  ReportComponent heading = ReportText("TitleLabel", 0, 9, 190, 12);
   heading.Caption = report.Title;
   heading.Alignment = TextAlignment::Center;
   heading.Height = 6;
   title.Add(heading);
-  ReportComponent date = Text("DateLabel", 0, 17, 60, 9);
+  ReportComponent date = ReportText("DateLabel", 0, 17, 60, 9);
   date.Kind = ComponentKind::SystemData;
   date.SystemData = SystemDataKind::Date;
   date.Caption = "製表日期："_b5;
@@ -78,12 +78,12 @@ Report BuildUserListReport(const std::string& companyName) {
   ReportBand& detail = report.AddBand(BandKind::Detail, "DetailBand", 6);
   double left = 0;
   for (const ListColumn& column : kColumns) {
-    ReportComponent head = Text(std::string("Head") + column.Field, left, 24, column.Width, 7);
+    ReportComponent head = ReportText(std::string("Head") + column.Field, left, 24, column.Width, 7);
     head.Caption = Utf8ToBig5(column.Heading);
     head.Height = 12;
     head.WordWrap = true;
     title.Add(head);
-    ReportComponent cell = Text(std::string("QR") + column.Field, left, 0.5, column.Width, 8);
+    ReportComponent cell = ReportText(std::string("QR") + column.Field, left, 0.5, column.Width, 8);
     cell.Kind = ComponentKind::DataText;
     cell.DataField = column.Field;
     if (column.Right) {

@@ -313,7 +313,7 @@ TEST_F(MasterFormFileTest, Utf8VariantLoadsItsTextsInBig5) {
   EXPECT_EQ(Value(target, "CB2F0", "Code", {"FM41"}, "FieldNo"), Variant(12));
 }
 
-DbtRecord Rec(std::initializer_list<std::pair<const char*, Variant>> values) {
+DbtRecord FileRec(std::initializer_list<std::pair<const char*, Variant>> values) {
   DbtRecord record;
   for (const auto& [column, value] : values) record.Set(column, value);
   return record;
@@ -324,15 +324,17 @@ TEST_F(MasterFormFileTest, ReaderNumbersItemsKeepsBuiltInDescriptionsAndDropsNam
   test::WriteDbtFixture(
       file, "MORVEKTBL", "1060615",
       {{"CB23",
-        {Rec({{"FormNo", 100}, {"SEQ", 5}, {"EntryNo", 1}}),
-         Rec({{"FormNo", 100}, {"SEQ", 5}, {"EntryNo", 2}}),
-         Rec({{"FormNo", 200}, {"SEQ", 5}, {"EntryNo", 3}})}},
+        {FileRec({{"FormNo", 100}, {"SEQ", 5}, {"EntryNo", 1}}),
+         FileRec({{"FormNo", 100}, {"SEQ", 5}, {"EntryNo", 2}}),
+         FileRec({{"FormNo", 200}, {"SEQ", 5}, {"EntryNo", 3}})}},
        {"CB24",
-        {Rec({{"FormNo", -1}, {"EntryNo", 1}}), Rec({{"FormNo", 100}, {"EntryNo", 1}, {"Part", "S"}})}},
-       {"CB25", {Rec({{"BlockName", ""}, {"Memo", "x"}}), Rec({{"BlockName", "B1"}})}},
+        {FileRec({{"FormNo", -1}, {"EntryNo", 1}}),
+         FileRec({{"FormNo", 100}, {"EntryNo", 1}, {"Part", "S"}})}},
+       {"CB25", {FileRec({{"BlockName", ""}, {"Memo", "x"}}), FileRec({{"BlockName", "B1"}})}},
        {"CB2F0",
-        {Rec({{"Code", "FI07"}, {"Type", "F"}, {"Description", "FILE TEXT"}, {"FieldNo", 5}, {"DoIt", true}}),
-         Rec({{"Code", "QQ99"}, {"Type", "P"}, {"Description", "FILE TEXT"}, {"FieldNo", 7}})}}});
+        {FileRec(
+             {{"Code", "FI07"}, {"Type", "F"}, {"Description", "FILE TEXT"}, {"FieldNo", 5}, {"DoIt", true}}),
+         FileRec({{"Code", "QQ99"}, {"Type", "P"}, {"Description", "FILE TEXT"}, {"FieldNo", 7}})}}});
   const std::string target = Sub("t");
   ASSERT_TRUE(Load(file, target));
   EXPECT_EQ(Value(target, "CB23", "FormNo;EntryNo", {100, 1}, "SEQ"), Variant(10));
@@ -351,8 +353,8 @@ TEST_F(MasterFormFileTest, OldFilesSumTheColumnsTheirRolesName) {
   const std::string file = Folder() + "OLD.DBT";
   test::WriteDbtFixture(
       file, "MORVEKTBL", "0900709",
-      {{"CB22", {Rec({{"Type", "I"}, {"FieldNo", 5}}), Rec({{"Type", "I"}, {"FieldNo", 9}})}},
-       {"CB2F0", {Rec({{"Code", "IV01"}, {"Type", "P"}, {"FieldType", "I"}, {"FieldNo", 9}})}}});
+      {{"CB22", {FileRec({{"Type", "I"}, {"FieldNo", 5}}), FileRec({{"Type", "I"}, {"FieldNo", 9}})}},
+       {"CB2F0", {FileRec({{"Code", "IV01"}, {"Type", "P"}, {"FieldType", "I"}, {"FieldNo", 9}})}}});
   const std::string target = Sub("t");
   ASSERT_TRUE(Load(file, target));
   EXPECT_EQ(Value(target, "CB22", "Type;FieldNo", {"I", 5}, "SumField"), Variant(false));
@@ -361,14 +363,14 @@ TEST_F(MasterFormFileTest, OldFilesSumTheColumnsTheirRolesName) {
 
 TEST_F(MasterFormFileTest, OldFilesGetTheDefaultsOfTheirMissingFields) {
   const std::string file = Folder() + "OLD.DBT";
-  DbtRecord entry = Rec({{"EntryNo", 10001}, {"LookupMode", "N"}, {"LookupTable", "Port"}});
+  DbtRecord entry = FileRec({{"EntryNo", 10001}, {"LookupMode", "N"}, {"LookupTable", "Port"}});
   for (int n = 1; n <= 6; ++n) entry.Set("ListEntryNo" + std::to_string(n), n == 1 ? 7 : -1);
   test::WriteDbtFixture(
       file, "MORVEKTBL", "0890901",
-      {{"CB20", {Rec({{"FormNo", 100}, {"FormDesc", "lost"}, {"BodyPrintMode", "3"}})}},
+      {{"CB20", {FileRec({{"FormNo", 100}, {"FormDesc", "lost"}, {"BodyPrintMode", "3"}})}},
        {"CB21", {entry}},
-       {"CB22", {Rec({{"Type", "P"}, {"FieldNo", 4}}), Rec({{"Type", "P"}, {"FieldNo", 6}})}},
-       {"CB24", {Rec({{"FormNo", 100}, {"EntryNo", 1}, {"Type", "I"}, {"FieldNo", 4}})}}});
+       {"CB22", {FileRec({{"Type", "P"}, {"FieldNo", 4}}), FileRec({{"Type", "P"}, {"FieldNo", 6}})}},
+       {"CB24", {FileRec({{"FormNo", 100}, {"EntryNo", 1}, {"Type", "I"}, {"FieldNo", 4}})}}});
   const std::string target = Sub("t");
   ASSERT_TRUE(Load(file, target));
   EXPECT_EQ(Value(target, "CB20", "FormNo", {100}, "FormDesc"), Variant("lost"));
@@ -392,17 +394,19 @@ TEST_F(MasterFormFileTest, OldFilesGetTheDefaultsOfTheirMissingFields) {
 TEST_F(MasterFormFileTest, MainlandWordingOfMasterFormsWithACondensedList) {
   Global.LocaleCountryCode = "86";
   const std::string file = Folder() + "CN.DBT";
-  test::WriteDbtFixture(file, "MORVEKTBL", "1060615",
-                        {{"CB20", {Rec({{"FormNo", 100}, {"FormName", "濃縮表"_b5}, {"Note", "列印"_b5}})}},
-                         {"CB25", {Rec({{"BlockName", "B1"}, {"Memo", "存檔"_b5}})}}});
+  test::WriteDbtFixture(
+      file, "MORVEKTBL", "1060615",
+      {{"CB20", {FileRec({{"FormNo", 100}, {"FormName", "濃縮表"_b5}, {"Note", "列印"_b5}})}},
+       {"CB25", {FileRec({{"BlockName", "B1"}, {"Memo", "存檔"_b5}})}}});
   const std::string target = Sub("t");
   ASSERT_TRUE(Load(file, target));
   EXPECT_EQ(Value(target, "CB20", "FormNo", {100}, "Note"), Variant("打印"_b5));
   EXPECT_EQ(Value(target, "CB25", "BlockName", {"B1"}, "Memo"), Variant("保存"_b5));
 
   // Without a condensed list the texts stay.
-  test::WriteDbtFixture(file, "MORVEKTBL", "1060615",
-                        {{"CB20", {Rec({{"FormNo", 100}, {"FormName", "報單"_b5}, {"Note", "列印"_b5}})}}});
+  test::WriteDbtFixture(
+      file, "MORVEKTBL", "1060615",
+      {{"CB20", {FileRec({{"FormNo", 100}, {"FormName", "報單"_b5}, {"Note", "列印"_b5}})}}});
   ASSERT_TRUE(Load(file, target));
   EXPECT_EQ(Value(target, "CB20", "FormNo", {100}, "Note"), Variant("列印"_b5));
 }
@@ -412,12 +416,12 @@ TEST_F(MasterFormFileTest, TaxSwitchesOfImportMasterForms) {
   test::WriteDbtFixture(
       file, "MORVEKTBL", "1060615",
       {{"CB22",
-        {Rec({{"Type", "I"}, {"FieldNo", 30}, {"FieldLength", 10}, {"Decimal", 2}}),
-         Rec({{"Type", "I"}, {"FieldNo", 45}, {"FieldName", "TWD"}, {"FieldLength", 14}})}},
+        {FileRec({{"Type", "I"}, {"FieldNo", 30}, {"FieldLength", 10}, {"Decimal", 2}}),
+         FileRec({{"Type", "I"}, {"FieldNo", 45}, {"FieldName", "TWD"}, {"FieldLength", 14}})}},
        {"CB2F0",
-        {Rec({{"Code", "FI12"}, {"Type", "F"}, {"FieldType", "F"}, {"FieldNo", 1}, {"DoIt", true}}),
-         Rec({{"Code", "FI06"}, {"Type", "F"}, {"FieldType", "F"}, {"FieldNo", 300}, {"DoIt", true}}),
-         Rec({{"Code", "IV97"}, {"Type", "P"}, {"FieldType", "I"}, {"FieldNo", 120}})}}});
+        {FileRec({{"Code", "FI12"}, {"Type", "F"}, {"FieldType", "F"}, {"FieldNo", 1}, {"DoIt", true}}),
+         FileRec({{"Code", "FI06"}, {"Type", "F"}, {"FieldType", "F"}, {"FieldNo", 300}, {"DoIt", true}}),
+         FileRec({{"Code", "IV97"}, {"Type", "P"}, {"FieldType", "I"}, {"FieldNo", 120}})}}});
   const std::string plain = Sub("plain");
   ASSERT_TRUE(Load(file, plain, false));
   EXPECT_FALSE(Global.TaxFieldsSwitch);
@@ -438,12 +442,12 @@ TEST_F(MasterFormFileTest, TaxSwitchesOfImportMasterForms) {
 
 TEST_F(MasterFormFileTest, PermitRulesUpdateMasterFormsWithAPermitReviewForm) {
   const std::string file = Folder() + "VYRE.DBT";
-  test::WriteDbtFixture(
-      file, "MORVEKTBL", "1060615",
-      {{"CB20", {Rec({{"FormNo", 25115}, {"Class", "簽審"_b5}})}},
-       {"CB21", {Rec({{"EntryNo", 15754}, {"Formular", "1"}, {"LookupMode", "N"}})}},
-       {"CB23",
-        {Rec({{"FormNo", 25115}, {"EntryNo", 15720}}), Rec({{"FormNo", 25115}, {"EntryNo", 11118}})}}});
+  test::WriteDbtFixture(file, "MORVEKTBL", "1060615",
+                        {{"CB20", {FileRec({{"FormNo", 25115}, {"Class", "簽審"_b5}})}},
+                         {"CB21", {FileRec({{"EntryNo", 15754}, {"Formular", "1"}, {"LookupMode", "N"}})}},
+                         {"CB23",
+                          {FileRec({{"FormNo", 25115}, {"EntryNo", 15720}}),
+                           FileRec({{"FormNo", 25115}, {"EntryNo", 11118}})}}});
   Global.PermitRuleSwitch = true;
   const std::string target = Sub("t");
   ASSERT_TRUE(Load(file, target));

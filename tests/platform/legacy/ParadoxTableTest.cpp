@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "platform/legacy/LegacyRowSelection.h"
 #include "platform/legacy/MemoFileChecks.h"
@@ -159,6 +161,56 @@ TEST_F(ParadoxTableTest, MemoFileIsFoundInAnyLetterCaseAndItsLossIsAnError) {
                     {[&](pxdoc_t* doc, const std::vector<char*>& f) { PutBlob(doc, f[0], 11, longMemo); }},
                     Folder() + "CCENAME.MB");
   test::ExpectMemoReadThenMissing(path, Folder() + "CCENAME.MB", "memo", longMemo);
+}
+
+// A table of several blocks whose header or block chain is damaged is refused
+// before pxlib reads it (pxlib would follow a looping chain forever).
+TEST_F(ParadoxTableTest, DamagedHeadersAndBlockChainsAreRefused) {
+  const std::string path = Folder() + "Chain.DB";
+  std::vector<PxRowWriter> rows;
+  for (int i = 1; i <= 300; ++i)
+    rows.push_back([i](pxdoc_t* doc, const std::vector<char*>& f) { PX_put_data_short(doc, f[0], 2, i); });
+  WriteParadoxTable(path, {{"No", pxfShort, 2}, {"Name", pxfAlpha, 40}}, rows);
+  std::string good;
+  {
+    std::ifstream file(ToFsPath(path), std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(file), {});
+  }
+  const auto le16 = [&](std::size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(good[at]) |
+                                 static_cast<unsigned char>(good[at + 1]) << 8);
+  };
+  const std::size_t headerSize = le16(2);
+  const unsigned firstBlock = le16(0x0E);
+  const std::size_t blockSize = static_cast<unsigned char>(good[5]) * 1024u;
+  ASSERT_GT(le16(0x0C), 1u) << "the fixture needs several blocks";
+  const auto put16 = [](std::string& bytes, std::size_t at, unsigned value) {
+    bytes[at] = static_cast<char>(value & 0xFF);
+    bytes[at + 1] = static_cast<char>(value >> 8);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> damage;
+  };
+  const Case cases[] = {
+      {"a chain that loops back to its first block",
+       [&](std::string& b) { put16(b, headerSize + (firstBlock - 1) * blockSize, firstBlock); }},
+      {"a block beyond the file", [&](std::string& b) { put16(b, 0x0E, 0x7FFF); }},
+      {"an unknown block size", [&](std::string& b) { b[5] = 5; }},
+      {"a header longer than the file", [&](std::string& b) { put16(b, 2, 0xFFFF); }},
+      {"no fields", [&](std::string& b) { put16(b, 0x21, 0); }},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = good;
+    c.damage(bytes);
+    WriteFile("Chain.DB", bytes);
+    std::string error;
+    EXPECT_FALSE(OpenParadoxTable(path, error)) << c.what;
+    EXPECT_NE(error.find("Chain.DB"), std::string::npos) << c.what << ": " << error;
+  }
+  WriteFile("Chain.DB", good);
+  std::string error;
+  EXPECT_TRUE(OpenParadoxTable(path, error)) << error;
 }
 
 TEST_F(ParadoxTableTest, FilesThatAreNoTableAreRefused) {

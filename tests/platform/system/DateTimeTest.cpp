@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace vyr {
 namespace {
 
@@ -32,6 +35,17 @@ TEST(DateTimeTest, DaysThatDoNotExist) {
   EXPECT_FALSE(TryEncodeDate(0, 1, 1, date));
   EXPECT_TRUE(TryEncodeDate(2024, 2, 29, date));
   EXPECT_EQ(EncodeDate(1900, 2, 29), 0);
+}
+
+TEST(DateTimeTest, DayCountsOutsideTheCalendarDecodeAsZeros) {
+  for (const double count :
+       {std::nan(""), std::numeric_limits<double>::infinity(), -1e300, 1e300, -693594.0, 2958466.0}) {
+    const DateParts parts = DecodeDate(count);
+    EXPECT_EQ(parts.Year, 0) << count;
+    EXPECT_EQ(parts.Month, 0) << count;
+    EXPECT_EQ(parts.Day, 0) << count;
+  }
+  EXPECT_EQ(DecodeDate(2958465.5).Year, 9999);
 }
 
 TEST(DateTimeTest, TimeOfDay) {

@@ -33,14 +33,14 @@ QFrame* Panel(QWidget* parent, const char* name) {
   return panel;
 }
 
-QLabel* Label(QWidget* parent, const char* name, const QString& caption = {}) {
+QLabel* WindowLabel(QWidget* parent, const char* name, const QString& caption = {}) {
   auto* label = new QLabel(caption, parent);
   label->setObjectName(name);
   return label;
 }
 
 QLabel* Logo(QWidget* parent, const char* name) {
-  auto* image = Label(parent, name);
+  auto* image = WindowLabel(parent, name);
   image->setCursor(Qt::PointingHandCursor);
   return image;
 }
@@ -89,11 +89,11 @@ void TVYRFrm::BuildPanels() {
   MainBottomPanel->setFrameShape(QFrame::Panel);
   MainBottomPanel->setFrameShadow(QFrame::Sunken);
   auto* band = new QHBoxLayout(MainBottomPanel);
-  TableTitleLabel = Label(MainBottomPanel, "TableTitleLabel", QStringLiteral("主表單檔名稱："));
-  TableNameLabel = Label(MainBottomPanel, "TableNameLabel");
-  DataTitleLabel = Label(MainBottomPanel, "DataTitleLabel", QStringLiteral("資料檔名稱："));
-  DataNameLabel = Label(MainBottomPanel, "DataNameLabel");
-  ImportExportLabel = Label(MainBottomPanel, "ImportExportLabel");
+  TableTitleLabel = WindowLabel(MainBottomPanel, "TableTitleLabel", QStringLiteral("主表單檔名稱："));
+  TableNameLabel = WindowLabel(MainBottomPanel, "TableNameLabel");
+  DataTitleLabel = WindowLabel(MainBottomPanel, "DataTitleLabel", QStringLiteral("資料檔名稱："));
+  DataNameLabel = WindowLabel(MainBottomPanel, "DataNameLabel");
+  ImportExportLabel = WindowLabel(MainBottomPanel, "ImportExportLabel");
   ImportExportLabel->setToolTip(QStringLiteral("進出口切換"));
   ImportExportLabel->setCursor(Qt::PointingHandCursor);
   ImportExportLabel->installEventFilter(this);

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The sources of a library compile in batches (unity build), where a file's
+# file-local functions are visible to the files after it in the batch: a
+# helper of the same name elsewhere in the library would be refused as a
+# redefinition, or, worse, silently chosen by overload resolution instead of
+# the file's own. So two files of one library (vyr_core, vyr_render, vyr_ui,
+# each test executable) never define file-local functions of the same name:
+# give the helper a name of its own, or share one function.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+clashes=$(git ls-files -co --exclude-standard -- 'src/*.cpp' 'tests/*.cpp' | xargs awk '
+  FNR == 1 {
+    local_scope = 0
+    target = "core"
+    if (FILENAME ~ /^tests\//) { split(FILENAME, part, "/"); target = "tests/" part[2] }
+    else if (FILENAME ~ /^src\/(app|tools)\//) target = "own"
+    else if (FILENAME ~ /(^|\/)ui\//) target = "ui"
+    else if (FILENAME ~ /(^|\/)render\//) target = "render"
+  }
+  /^namespace \{/ { local_scope = 1; next }
+  local_scope && /^\}  \/\/ namespace/ { local_scope = 0; next }
+  (local_scope || /^static /) && /^[A-Za-z]/ && !/^(class|struct|union|using|enum|return|template|namespace|extern|typedef|friend)[ <]/ {
+    head = $0
+    sub(/\(.*/, "", head)
+    if (head == $0 || head ~ /[=\[]/) next
+    n = split(head, word, /[^A-Za-z0-9_]+/)
+    name = word[n]
+    # Members defined outside their class (Class::Name) and macros are no
+    # file-local functions.
+    if (name == "" || name == "operator" || name ~ /^[A-Z0-9_]+$/ || head ~ ("::" name "$")) next
+    if (target != "own") print target, name, FILENAME
+  }' | sort -u | awk '
+  { key = $1 " " $2; files[key] = files[key] " " $3; count[key]++ }
+  END { for (key in count) if (count[key] > 1) print key ":" files[key] }' | sort)
+if [[ -n "$clashes" ]]; then
+  echo "File-local functions of one name in several files of a library (rename one, or share one function):"
+  echo "$clashes"
+  exit 1
+fi

@@ -1,0 +1,77 @@
+#include "platform/legacy/ParadoxHeaderCheck.h"
+
+#include <cstdint>
+#include <fstream>
+#include <vector>
+
+#include "platform/system/FileSystem.h"
+
+namespace vyr {
+namespace {
+
+// The header fields that decide where the data lies (little-endian).
+constexpr std::size_t kRecordSizeAt = 0x00;
+constexpr std::size_t kHeaderSizeAt = 0x02;
+constexpr std::size_t kFileTypeAt = 0x04;
+constexpr std::size_t kBlockSizeAt = 0x05;  // in units of 1,024 bytes
+constexpr std::size_t kFileBlocksAt = 0x0C;
+constexpr std::size_t kFirstBlockAt = 0x0E;
+constexpr std::size_t kFieldCountAt = 0x21;
+constexpr std::size_t kFixedHeaderBytes = 0x58;
+constexpr std::size_t kBlockHeaderBytes = 6;
+
+std::uint16_t Le16(const std::vector<unsigned char>& bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+}  // namespace
+
+bool CheckParadoxFile(const std::string& path, std::string& error) {
+  std::ifstream file(ToFsPath(path), std::ios::binary | std::ios::ate);
+  if (!file) {
+    error = "cannot open the Paradox table " + path;
+    return false;
+  }
+  const auto fileSize = static_cast<std::uint64_t>(file.tellg());
+  std::vector<unsigned char> head(kFixedHeaderBytes);
+  file.seekg(0);
+  if (fileSize < head.size() || !file.read(reinterpret_cast<char*>(head.data()), head.size())) {
+    error = path + " is too short for a Paradox table";
+    return false;
+  }
+  const std::uint16_t recordSize = Le16(head, kRecordSizeAt);
+  const std::uint16_t headerSize = Le16(head, kHeaderSizeAt);
+  const unsigned blockUnits = head[kBlockSizeAt];
+  const std::uint64_t blockSize = blockUnits * 1024ull;
+  const std::uint16_t fileBlocks = Le16(head, kFileBlocksAt);
+  const std::uint16_t firstBlock = Le16(head, kFirstBlockAt);
+  const std::uint16_t fieldCount = Le16(head, kFieldCountAt);
+  const bool knownBlockSize = blockUnits == 1 || blockUnits == 2 || blockUnits == 3 || blockUnits == 4 ||
+                              blockUnits == 8 || blockUnits == 16 || blockUnits == 32;
+  if (head[kFileTypeAt] > 8 || !knownBlockSize || recordSize == 0 || fieldCount == 0 ||
+      headerSize < kFixedHeaderBytes || headerSize > fileSize || recordSize + kBlockHeaderBytes > blockSize) {
+    error = "the header of the Paradox table " + path + " is damaged";
+    return false;
+  }
+  // Every block of the chain must lie whole inside the file, and the chain
+  // must end (a next block of 0) before it visits a block twice.
+  std::vector<bool> visited(static_cast<std::size_t>(fileBlocks) + 1, false);
+  for (std::uint16_t block = firstBlock; block != 0;) {
+    const std::uint64_t start = headerSize + (block - 1ull) * blockSize;
+    if (block > fileBlocks || visited[block] || start + blockSize > fileSize) {
+      error = "the data blocks of the Paradox table " + path + " are damaged";
+      return false;
+    }
+    visited[block] = true;
+    std::vector<unsigned char> blockHead(kBlockHeaderBytes);
+    file.seekg(static_cast<std::streamoff>(start));
+    if (!file.read(reinterpret_cast<char*>(blockHead.data()), blockHead.size())) {
+      error = "the data blocks of the Paradox table " + path + " cannot be read";
+      return false;
+    }
+    block = Le16(blockHead, 0);
+  }
+  return true;
+}
+
+}  // namespace vyr
