@@ -25,6 +25,11 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 
+// For some damaged BCD numbers pxlib keeps a text it allocated and never
+// hands it back: a leak inside the library, which the reader (freeing every
+// text it is handed) cannot close.
+extern "C" const char* __lsan_default_suppressions() { return "leak:PX_get_data_bcd\n"; }
+
 namespace vyr::fuzz {
 
 namespace fs = std::filesystem;
