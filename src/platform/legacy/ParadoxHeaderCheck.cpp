@@ -14,6 +14,7 @@ constexpr std::size_t kRecordSizeAt = 0x00;
 constexpr std::size_t kHeaderSizeAt = 0x02;
 constexpr std::size_t kFileTypeAt = 0x04;
 constexpr std::size_t kBlockSizeAt = 0x05;  // in units of 1,024 bytes
+constexpr std::size_t kRecordCountAt = 0x06;
 constexpr std::size_t kFileBlocksAt = 0x0C;
 constexpr std::size_t kFirstBlockAt = 0x0E;
 constexpr std::size_t kFieldCountAt = 0x21;
@@ -22,6 +23,10 @@ constexpr std::size_t kBlockHeaderBytes = 6;
 
 std::uint16_t Le16(const std::vector<unsigned char>& bytes, std::size_t at) {
   return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+std::uint32_t Le32(const std::vector<unsigned char>& bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(Le16(bytes, at) | (Le16(bytes, at + 2) << 16));
 }
 
 }  // namespace
@@ -46,6 +51,7 @@ bool CheckParadoxFile(const std::string& path, std::string& error) {
   const std::uint16_t fileBlocks = Le16(head, kFileBlocksAt);
   const std::uint16_t firstBlock = Le16(head, kFirstBlockAt);
   const std::uint16_t fieldCount = Le16(head, kFieldCountAt);
+  const std::uint32_t recordCount = Le32(head, kRecordCountAt);
   const bool knownBlockSize = blockUnits == 1 || blockUnits == 2 || blockUnits == 3 || blockUnits == 4 ||
                               blockUnits == 8 || blockUnits == 16 || blockUnits == 32;
   if (head[kFileTypeAt] > 8 || !knownBlockSize || recordSize == 0 || fieldCount == 0 ||
@@ -54,8 +60,11 @@ bool CheckParadoxFile(const std::string& path, std::string& error) {
     return false;
   }
   // Every block of the chain must lie whole inside the file, and the chain
-  // must end (a next block of 0) before it visits a block twice.
+  // must end (a next block of 0) before it visits a block twice. pxlib walks
+  // it until it has met the header's count of records, so the blocks must
+  // hold at least that many.
   std::vector<bool> visited(static_cast<std::size_t>(fileBlocks) + 1, false);
+  std::uint64_t chainRecords = 0;
   for (std::uint16_t block = firstBlock; block != 0;) {
     const std::uint64_t start = headerSize + (block - 1ull) * blockSize;
     if (block > fileBlocks || visited[block] || start + blockSize > fileSize) {
@@ -70,6 +79,19 @@ bool CheckParadoxFile(const std::string& path, std::string& error) {
       return false;
     }
     block = Le16(blockHead, 0);
+    // The block's record bytes beyond its first record (negative: empty).
+    const auto moreBytes = static_cast<std::int16_t>(Le16(blockHead, 4));
+    if (moreBytes >= 0) {
+      if (moreBytes % recordSize != 0 || moreBytes + recordSize + kBlockHeaderBytes > blockSize) {
+        error = "the data blocks of the Paradox table " + path + " are damaged";
+        return false;
+      }
+      chainRecords += static_cast<std::uint64_t>(moreBytes / recordSize) + 1;
+    }
+  }
+  if (chainRecords < recordCount) {
+    error = "the data blocks of the Paradox table " + path + " hold fewer rows than its header counts";
+    return false;
   }
   return true;
 }

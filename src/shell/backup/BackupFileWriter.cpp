@@ -150,11 +150,11 @@ std::string IndexSection(SourceKind kind, const std::string& table, const TableI
                           : index.Unique                   ? "Unique "
                           : index.Descending               ? "Desc "
                                                            : "";
-      objects.push_back(object(
-          index.Name, Member("ParadoxCreateSQL",
-                             JsonQuoted("Create " + words + "Index " + index.Name + " On " +
-                                        JsonLocalName(table) + " (" + JoinNames(columns, JsonLocalName) + ");"),
-                             false)));
+      objects.push_back(object(index.Name, Member("ParadoxCreateSQL",
+                                                  JsonQuoted("Create " + words + "Index " + index.Name +
+                                                             " On " + JsonLocalName(table) + " (" +
+                                                             JoinNames(columns, JsonLocalName) + ");"),
+                                                  false)));
     } else {
       objects.push_back(object(
           index.Name, Member("MySQLCreateSQL",

@@ -199,6 +199,7 @@ TEST_F(ParadoxTableTest, DamagedHeadersAndBlockChainsAreRefused) {
       {"an unknown block size", [&](std::string& b) { b[5] = 5; }},
       {"a header longer than the file", [&](std::string& b) { put16(b, 2, 0xFFFF); }},
       {"no fields", [&](std::string& b) { put16(b, 0x21, 0); }},
+      {"more rows counted than the blocks hold", [&](std::string& b) { put16(b, 0x06, 301); }},
   };
   for (const Case& c : cases) {
     std::string bytes = good;
