@@ -18,6 +18,16 @@ constexpr std::size_t kRecordCountAt = 0x06;
 constexpr std::size_t kFileBlocksAt = 0x0C;
 constexpr std::size_t kFirstBlockAt = 0x0E;
 constexpr std::size_t kFieldCountAt = 0x21;
+constexpr std::size_t kVersionAt = 0x39;
+// The (type, length) pairs of the fields follow the header's fixed part,
+// which tables of version 5 and later extend.
+constexpr std::size_t kFieldsAt = 0x58;
+constexpr std::size_t kExtendedFieldsAt = 0x78;
+// A BCD field's length byte holds its decimal places; it always takes 17
+// bytes of the record.
+constexpr unsigned char kBcdType = 0x17;
+constexpr unsigned kBcdBytes = 17;
+constexpr unsigned kBcdMostDecimals = 32;
 constexpr std::size_t kFixedHeaderBytes = 0x58;
 constexpr std::size_t kBlockHeaderBytes = 6;
 
@@ -25,7 +35,15 @@ std::uint16_t Le16(const std::vector<unsigned char>& bytes, std::size_t at) {
   return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
 }
 
-std::uint32_t Le32(const std::vector<unsigned char>& bytes, std::size_t at) {
+// The field types a Paradox table may hold: alpha, date, short, long,
+// currency, number, logical, the memo and binary kinds, time, time stamp,
+// auto-increment, BCD and bytes.
+bool KnownFieldType(unsigned char type) {
+  return (type >= 0x01 && type <= 0x06) || type == 0x09 || (type >= 0x0C && type <= 0x10) ||
+         (type >= 0x14 && type <= 0x18);
+}
+
+std::uint32_t HeaderLe32(const std::vector<unsigned char>& bytes, std::size_t at) {
   return static_cast<std::uint32_t>(Le16(bytes, at) | (Le16(bytes, at + 2) << 16));
 }
 
@@ -51,12 +69,37 @@ bool CheckParadoxFile(const std::string& path, std::string& error) {
   const std::uint16_t fileBlocks = Le16(head, kFileBlocksAt);
   const std::uint16_t firstBlock = Le16(head, kFirstBlockAt);
   const std::uint16_t fieldCount = Le16(head, kFieldCountAt);
-  const std::uint32_t recordCount = Le32(head, kRecordCountAt);
+  const std::uint32_t recordCount = HeaderLe32(head, kRecordCountAt);
   const bool knownBlockSize = blockUnits == 1 || blockUnits == 2 || blockUnits == 3 || blockUnits == 4 ||
                               blockUnits == 8 || blockUnits == 16 || blockUnits == 32;
   if (head[kFileTypeAt] > 8 || !knownBlockSize || recordSize == 0 || fieldCount == 0 ||
       headerSize < kFixedHeaderBytes || headerSize > fileSize || recordSize + kBlockHeaderBytes > blockSize) {
     error = "the header of the Paradox table " + path + " is damaged";
+    return false;
+  }
+  // The fields must be of known kinds and fill the record exactly: pxlib
+  // lays the rows out by them.
+  const std::size_t fieldsAt = head[kVersionAt] >= 5 ? kExtendedFieldsAt : kFieldsAt;
+  std::vector<unsigned char> fields(fieldCount * 2u);
+  file.seekg(static_cast<std::streamoff>(fieldsAt));
+  if (fieldsAt + fields.size() > headerSize ||
+      !file.read(reinterpret_cast<char*>(fields.data()), fields.size())) {
+    error = "the fields of the Paradox table " + path + " do not fit its header";
+    return false;
+  }
+  unsigned fieldBytes = 0;
+  for (std::size_t i = 0; i < fields.size(); i += 2) {
+    const unsigned char type = fields[i];
+    const unsigned length = fields[i + 1];
+    const bool bcd = type == kBcdType;
+    if (!KnownFieldType(type) || (bcd ? length > kBcdMostDecimals : length == 0)) {
+      error = "the fields of the Paradox table " + path + " are damaged";
+      return false;
+    }
+    fieldBytes += bcd ? kBcdBytes : length;
+  }
+  if (fieldBytes != recordSize) {
+    error = "the fields of the Paradox table " + path + " do not fill its rows";
     return false;
   }
   // Every block of the chain must lie whole inside the file, and the chain

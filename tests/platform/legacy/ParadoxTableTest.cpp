@@ -183,6 +183,8 @@ TEST_F(ParadoxTableTest, DamagedHeadersAndBlockChainsAreRefused) {
   const std::size_t headerSize = le16(2);
   const unsigned firstBlock = le16(0x0E);
   const std::size_t blockSize = static_cast<unsigned char>(good[5]) * 1024u;
+  // The fields' (type, length) pairs follow the header's fixed part.
+  const std::size_t fieldsAt = static_cast<unsigned char>(good[0x39]) >= 5 ? 0x78 : 0x58;
   ASSERT_GT(le16(0x0C), 1u) << "the fixture needs several blocks";
   const auto put16 = [](std::string& bytes, std::size_t at, unsigned value) {
     bytes[at] = static_cast<char>(value & 0xFF);
@@ -200,6 +202,8 @@ TEST_F(ParadoxTableTest, DamagedHeadersAndBlockChainsAreRefused) {
       {"a header longer than the file", [&](std::string& b) { put16(b, 2, 0xFFFF); }},
       {"no fields", [&](std::string& b) { put16(b, 0x21, 0); }},
       {"more rows counted than the blocks hold", [&](std::string& b) { put16(b, 0x06, 301); }},
+      {"a field of no known kind", [&](std::string& b) { b[fieldsAt] = 0; }},
+      {"fields that do not fill the rows", [&](std::string& b) { b[fieldsAt + 3] = 41; }},
   };
   for (const Case& c : cases) {
     std::string bytes = good;
