@@ -1,5 +1,6 @@
 #include "platform/legacy/ParadoxHeaderCheck.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <vector>
@@ -19,6 +20,7 @@ constexpr std::size_t kFileBlocksAt = 0x0C;
 constexpr std::size_t kFirstBlockAt = 0x0E;
 constexpr std::size_t kFieldCountAt = 0x21;
 constexpr std::size_t kVersionAt = 0x39;
+constexpr std::size_t kEncryptionAt = 0x5C;  // tables of version 5 and later
 // The (type, length) pairs of the fields follow the header's fixed part,
 // which tables of version 5 and later extend.
 constexpr std::size_t kFieldsAt = 0x58;
@@ -56,9 +58,10 @@ bool CheckParadoxFile(const std::string& path, std::string& error) {
     return false;
   }
   const auto fileSize = static_cast<std::uint64_t>(file.tellg());
-  std::vector<unsigned char> head(kFixedHeaderBytes);
+  // The fixed part, and what a table of version 5 and later adds before its fields.
+  std::vector<unsigned char> head(std::min<std::uint64_t>(fileSize, kExtendedFieldsAt));
   file.seekg(0);
-  if (fileSize < head.size() || !file.read(reinterpret_cast<char*>(head.data()), head.size())) {
+  if (head.size() < kFixedHeaderBytes || !file.read(reinterpret_cast<char*>(head.data()), head.size())) {
     error = path + " is too short for a Paradox table";
     return false;
   }
@@ -75,6 +78,16 @@ bool CheckParadoxFile(const std::string& path, std::string& error) {
   if (head[kFileTypeAt] > 8 || !knownBlockSize || recordSize == 0 || fieldCount == 0 ||
       headerSize < kFixedHeaderBytes || headerSize > fileSize || recordSize + kBlockHeaderBytes > blockSize) {
     error = "the header of the Paradox table " + path + " is damaged";
+    return false;
+  }
+  // pxlib's decryption of a password-protected table runs away on damaged
+  // blocks; the program reads code tables, which are never protected.
+  if (head[kVersionAt] >= 5 && head.size() < kExtendedFieldsAt) {
+    error = "the header of the Paradox table " + path + " is damaged";
+    return false;
+  }
+  if (head[kVersionAt] >= 5 && HeaderLe32(head, kEncryptionAt) != 0) {
+    error = "the Paradox table " + path + " is protected by a password: save it without one";
     return false;
   }
   // The fields must be of known kinds and fill the record exactly: pxlib

@@ -184,7 +184,8 @@ TEST_F(ParadoxTableTest, DamagedHeadersAndBlockChainsAreRefused) {
   const unsigned firstBlock = le16(0x0E);
   const std::size_t blockSize = static_cast<unsigned char>(good[5]) * 1024u;
   // The fields' (type, length) pairs follow the header's fixed part.
-  const std::size_t fieldsAt = static_cast<unsigned char>(good[0x39]) >= 5 ? 0x78 : 0x58;
+  ASSERT_GE(static_cast<unsigned char>(good[0x39]), 5) << "pxlib writes tables of version 5 or later";
+  const std::size_t fieldsAt = 0x78;
   ASSERT_GT(le16(0x0C), 1u) << "the fixture needs several blocks";
   const auto put16 = [](std::string& bytes, std::size_t at, unsigned value) {
     bytes[at] = static_cast<char>(value & 0xFF);
@@ -204,6 +205,7 @@ TEST_F(ParadoxTableTest, DamagedHeadersAndBlockChainsAreRefused) {
       {"more rows counted than the blocks hold", [&](std::string& b) { put16(b, 0x06, 301); }},
       {"a field of no known kind", [&](std::string& b) { b[fieldsAt] = 0; }},
       {"fields that do not fill the rows", [&](std::string& b) { b[fieldsAt + 3] = 41; }},
+      {"a table protected by a password", [&](std::string& b) { put16(b, 0x5C, 39); }},
   };
   for (const Case& c : cases) {
     std::string bytes = good;
