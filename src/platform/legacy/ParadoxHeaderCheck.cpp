@@ -20,7 +20,11 @@ constexpr std::size_t kFileBlocksAt = 0x0C;
 constexpr std::size_t kFirstBlockAt = 0x0E;
 constexpr std::size_t kFieldCountAt = 0x21;
 constexpr std::size_t kVersionAt = 0x39;
-constexpr std::size_t kEncryptionAt = 0x5C;  // tables of version 5 and later
+// The password key: at 0x25, where later versions keep 0xFF00FF00 and move
+// the key to 0x5C.
+constexpr std::size_t kOldEncryptionAt = 0x25;
+constexpr std::uint32_t kNoOldEncryption = 0xFF00FF00u;
+constexpr std::size_t kEncryptionAt = 0x5C;
 // The (type, length) pairs of the fields follow the header's fixed part,
 // which tables of version 5 and later extend.
 constexpr std::size_t kFieldsAt = 0x58;
@@ -86,7 +90,9 @@ bool CheckParadoxFile(const std::string& path, std::string& error) {
     error = "the header of the Paradox table " + path + " is damaged";
     return false;
   }
-  if (head[kVersionAt] >= 5 && HeaderLe32(head, kEncryptionAt) != 0) {
+  const std::uint32_t oldKey = HeaderLe32(head, kOldEncryptionAt);
+  if ((oldKey != 0 && oldKey != kNoOldEncryption) ||
+      (head[kVersionAt] >= 5 && HeaderLe32(head, kEncryptionAt) != 0)) {
     error = "the Paradox table " + path + " is protected by a password: save it without one";
     return false;
   }

@@ -206,6 +206,7 @@ TEST_F(ParadoxTableTest, DamagedHeadersAndBlockChainsAreRefused) {
       {"a field of no known kind", [&](std::string& b) { b[fieldsAt] = 0; }},
       {"fields that do not fill the rows", [&](std::string& b) { b[fieldsAt + 3] = 41; }},
       {"a table protected by a password", [&](std::string& b) { put16(b, 0x5C, 39); }},
+      {"a table protected by a password of an older version", [&](std::string& b) { b[0x28] = 1; }},
   };
   for (const Case& c : cases) {
     std::string bytes = good;
