@@ -33,7 +33,6 @@ constexpr std::size_t kExtendedFieldsAt = 0x78;
 // bytes of the record.
 constexpr unsigned char kBcdType = 0x17;
 constexpr unsigned kBcdBytes = 17;
-constexpr unsigned kBcdMostDecimals = 32;
 constexpr std::size_t kFixedHeaderBytes = 0x58;
 constexpr std::size_t kBlockHeaderBytes = 6;
 
@@ -41,12 +40,35 @@ std::uint16_t Le16(const std::vector<unsigned char>& bytes, std::size_t at) {
   return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
 }
 
-// The field types a Paradox table may hold: alpha, date, short, long,
-// currency, number, logical, the memo and binary kinds, time, time stamp,
-// auto-increment, BCD and bytes.
-bool KnownFieldType(unsigned char type) {
-  return (type >= 0x01 && type <= 0x06) || type == 0x09 || (type >= 0x0C && type <= 0x10) ||
-         (type >= 0x14 && type <= 0x18);
+// Whether a field of that type may have that length: numbers, dates and
+// times have the one size pxlib decodes them into; alpha and bytes take up
+// to 255; memo and binary fields keep at least their 10-byte leader; the
+// length of a BCD field counts its decimal places (at most 32).
+bool KnownFieldShape(unsigned char type, unsigned length) {
+  switch (type) {
+    case 0x01:  // alpha
+    case 0x18:  // bytes
+      return length >= 1;
+    case 0x02:  // date
+    case 0x04:  // long
+    case 0x14:  // time
+    case 0x16:  // auto-increment
+      return length == 4;
+    case 0x03: return length == 2;  // short
+    case 0x05:                      // currency
+    case 0x06:                      // number
+    case 0x15:                      // time stamp
+      return length == 8;
+    case 0x09: return length == 1;  // logical
+    case 0x0C:                      // memo
+    case 0x0D:                      // binary
+    case 0x0E:                      // formatted memo
+    case 0x0F:                      // OLE
+    case 0x10:                      // graphic
+      return length >= 10;
+    case 0x17: return length <= 32;  // BCD
+    default: return false;
+  }
 }
 
 std::uint32_t HeaderLe32(const std::vector<unsigned char>& bytes, std::size_t at) {
@@ -111,7 +133,7 @@ bool CheckParadoxFile(const std::string& path, std::string& error) {
     const unsigned char type = fields[i];
     const unsigned length = fields[i + 1];
     const bool bcd = type == kBcdType;
-    if (!KnownFieldType(type) || (bcd ? length > kBcdMostDecimals : length == 0)) {
+    if (!KnownFieldShape(type, length)) {
       error = "the fields of the Paradox table " + path + " are damaged";
       return false;
     }

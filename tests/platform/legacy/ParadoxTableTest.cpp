@@ -205,6 +205,11 @@ TEST_F(ParadoxTableTest, DamagedHeadersAndBlockChainsAreRefused) {
       {"more rows counted than the blocks hold", [&](std::string& b) { put16(b, 0x06, 301); }},
       {"a field of no known kind", [&](std::string& b) { b[fieldsAt] = 0; }},
       {"fields that do not fill the rows", [&](std::string& b) { b[fieldsAt + 3] = 41; }},
+      {"a short number of four bytes",
+       [&](std::string& b) {
+         b[fieldsAt + 1] = 4;
+         b[fieldsAt + 3] = 38;
+       }},
       {"a table protected by a password", [&](std::string& b) { put16(b, 0x5C, 39); }},
       {"a table protected by a password of an older version", [&](std::string& b) { b[0x28] = 1; }},
   };
