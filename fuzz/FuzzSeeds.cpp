@@ -42,12 +42,16 @@ extern "C" {
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "shell/backup/BackupFileWriter.h"
+#include "support/DbaseFixture.h"
 
 namespace vyr::fuzz {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace literals;
+using test::DbfBytes;
+using test::DbfColumn;
+using test::LittleEndianBytes;
 
 class Seeds {
  public:
@@ -91,49 +95,6 @@ void IniSeeds(const Seeds& seeds) {
             "KEY=again\n[Broken\nx=1\n");
 }
 
-std::string Le(std::uint32_t value, int bytes) {
-  std::string out;
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-  return out;
-}
-
-struct DbfColumn {
-  const char* Name;
-  char Type;
-  int Length;
-  int Decimals = 0;
-};
-
-// A dBASE table; each row is its deletion mark and its padded fields.
-std::string DbfBytes(unsigned char version, const std::vector<DbfColumn>& columns,
-                     const std::vector<std::string>& rows) {
-  int recordLength = 1;
-  for (const DbfColumn& column : columns) recordLength += column.Length;
-  std::string bytes;
-  bytes += static_cast<char>(version);
-  bytes += "\x7C\x0C\x0D";
-  bytes += Le(static_cast<std::uint32_t>(rows.size()), 4);
-  bytes += Le(static_cast<std::uint32_t>(32 + 32 * columns.size() + 1), 2);
-  bytes += Le(static_cast<std::uint32_t>(recordLength), 2);
-  bytes += std::string(17, '\0');
-  bytes += '\x78';  // code page 950
-  bytes += std::string(2, '\0');
-  for (const DbfColumn& column : columns) {
-    std::string name = column.Name;
-    name.resize(11, '\0');
-    bytes += name;
-    bytes += column.Type;
-    bytes += std::string(4, '\0');
-    bytes += static_cast<char>(column.Length);
-    bytes += static_cast<char>(column.Decimals);
-    bytes += std::string(14, '\0');
-  }
-  bytes += '\x0D';
-  for (const std::string& row : rows) bytes += row;
-  bytes += '\x1A';
-  return bytes;
-}
-
 std::string Pad(const std::string& text, std::size_t width) {
   return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
 }
@@ -146,16 +107,16 @@ void DbaseSeeds(const Seeds& seeds) {
       "*" + Pad("", 14) + Pad("", 10) + "********" + "        " + "?" + Pad("", 10),
       " " + Pad("X", 14) + Pad("7", 10) + Pad("1e3", 8) + "20230229" + "n" + Pad("2", 10)};
   // dBASE III: 512-byte blocks of text ended by 0x1A.
-  std::string memo3 = Le(3, 4) + std::string(508, '\0');
+  std::string memo3 = LittleEndianBytes(3, 4) + std::string(508, '\0');
   memo3 += "放行通知"_b5 + std::string(600, 'n') + "\x1A\x1A";
   memo3.resize(3 * 512, '\0');
   seeds.Put("DbaseTableFuzz", "dbase3.dbf", JoinFiles({DbfBytes(0x83, columns, rows), memo3}));
   // dBASE IV: the block size in the header, a length before each memo.
-  std::string memo4 = Le(4, 4) + std::string(16, '\0') + Le(64, 2);
+  std::string memo4 = LittleEndianBytes(4, 4) + std::string(16, '\0') + LittleEndianBytes(64, 2);
   memo4.resize(64, '\0');
   for (const std::string& text : {"短"_b5, std::string(100, 'm')}) {
-    std::string block =
-        std::string("\xFF\xFF\x08\x00", 4) + Le(static_cast<std::uint32_t>(text.size() + 8), 4);
+    std::string block = std::string("\xFF\xFF\x08\x00", 4) +
+                        LittleEndianBytes(static_cast<std::uint32_t>(text.size() + 8), 4);
     block += text;
     block.resize((block.size() + 63) / 64 * 64, '\0');
     memo4 += block;

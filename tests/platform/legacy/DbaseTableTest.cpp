@@ -9,59 +9,16 @@
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "support/DbaseFixture.h"
 #include "support/TestServices.h"
 
 namespace vyr {
 namespace {
 
 using namespace literals;
-
-struct DbfColumn {
-  std::string Name;
-  char Type;
-  int Length;
-  int Decimals = 0;
-};
-
-std::string Le(std::uint32_t value, int bytes) {
-  std::string out;
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-  return out;
-}
-
-// The bytes of a dBASE table; each row is its deletion mark (" " or "*")
-// followed by its fields, already padded to their widths.
-std::string DbfBytes(unsigned char version, const std::vector<DbfColumn>& columns,
-                     const std::vector<std::string>& rows) {
-  int recordLength = 1;
-  for (const DbfColumn& column : columns) recordLength += column.Length;
-  std::string bytes;
-  bytes += static_cast<char>(version);
-  bytes += "\x7C\x0C\x0D";  // last changed 2024-12-13
-  bytes += Le(static_cast<std::uint32_t>(rows.size()), 4);
-  bytes += Le(static_cast<std::uint32_t>(32 + 32 * columns.size() + 1), 2);
-  bytes += Le(static_cast<std::uint32_t>(recordLength), 2);
-  bytes += std::string(17, '\0');
-  bytes += '\x78';  // language driver of code page 950
-  bytes += std::string(2, '\0');
-  for (const DbfColumn& column : columns) {
-    std::string name = column.Name;
-    name.resize(11, '\0');
-    bytes += name;
-    bytes += column.Type;
-    bytes += std::string(4, '\0');
-    bytes += static_cast<char>(column.Length);
-    bytes += static_cast<char>(column.Decimals);
-    bytes += std::string(14, '\0');
-  }
-  bytes += '\x0D';
-  for (const std::string& row : rows) {
-    EXPECT_EQ(row.size(), static_cast<std::size_t>(recordLength)) << row;
-    bytes += row;
-  }
-  bytes += '\x1A';
-  return bytes;
-}
+using test::DbfBytes;
+using test::DbfColumn;
+using test::LittleEndianBytes;
 
 std::string Left(const std::string& text, int width) { return text + std::string(width - text.size(), ' '); }
 std::string Right(const std::string& text, int width) { return std::string(width - text.size(), ' ') + text; }
@@ -77,7 +34,7 @@ TEST_F(DbaseTableTest, ReadsEveryFieldKindWithDbase3Memos) {
   // "功" and "許" end in the byte "\"; trailing blanks are padding.
   const std::string declNo = "AA功許"_b5;
   const std::string memo = "放行通知"_b5 + std::string(600, 'n');  // spans two 512-byte blocks
-  std::string dbt = Le(3, 4) + std::string(508, '\0');
+  std::string dbt = LittleEndianBytes(3, 4) + std::string(508, '\0');
   dbt += memo + "\x1A\x1A";
   dbt.resize(3 * 512, '\0');
   WriteFile("RSPNDOCS.DBT", dbt);
@@ -123,9 +80,10 @@ TEST_F(DbaseTableTest, ReadsEveryFieldKindWithDbase3Memos) {
 
 TEST_F(DbaseTableTest, LaterMemoFilesGiveBlockSizeAndLength) {
   const std::string memo = "報單"_b5 + "\x1A-not-an-end";
-  std::string dbt = Le(2, 4) + std::string(16, '\0') + Le(64, 2);
+  std::string dbt = LittleEndianBytes(2, 4) + std::string(16, '\0') + LittleEndianBytes(64, 2);
   dbt.resize(64, '\0');
-  dbt += std::string("\xFF\xFF\x08\x00", 4) + Le(static_cast<std::uint32_t>(memo.size() + 8), 4) + memo;
+  dbt += std::string("\xFF\xFF\x08\x00", 4) +
+         LittleEndianBytes(static_cast<std::uint32_t>(memo.size() + 8), 4) + memo;
   dbt.resize(128, '\0');
   WriteFile("old.dbt", dbt);
   const std::string path = WriteFile("old.dbf", DbfBytes(0x8B, {{"NOTE", 'M', 10}}, {" " + Right("1", 10)}));
@@ -135,9 +93,9 @@ TEST_F(DbaseTableTest, LaterMemoFilesGiveBlockSizeAndLength) {
 TEST_F(DbaseTableTest, AMemoLengthPastTheEndOfItsFileIsRefusedBeforeAnythingIsRead) {
   for (const std::uint32_t length : {0xFFFFFFF0u, 64u + 8u + 1u}) {
     SCOPED_TRACE(length);
-    std::string dbt = Le(2, 4) + std::string(16, '\0') + Le(64, 2);
+    std::string dbt = LittleEndianBytes(2, 4) + std::string(16, '\0') + LittleEndianBytes(64, 2);
     dbt.resize(64, '\0');
-    dbt += std::string("\xFF\xFF\x08\x00", 4) + Le(length, 4);
+    dbt += std::string("\xFF\xFF\x08\x00", 4) + LittleEndianBytes(length, 4);
     dbt.resize(128, '\0');
     WriteFile("big.dbt", dbt);
     const std::string path =
