@@ -100,11 +100,9 @@ const char* TableNameOf(char letter) {
 }  // namespace
 
 int ExportBodyTable::ColumnOf(int number) const {
-  if (number <= 0) return -1;
-  const std::string name = "F" + std::to_string(number);
-  for (std::size_t i = 0; i < Columns.size(); ++i)
-    if (Big5SameText(Columns[i], name)) return static_cast<int>(i);
-  return -1;
+  return number > 0 && number < static_cast<int>(ColumnIndex.size())
+             ? ColumnIndex[static_cast<std::size_t>(number)]
+             : -1;
 }
 
 std::string ExportBodyTable::Cell(int row, int column) const {
@@ -130,6 +128,10 @@ void ExportRun::LoadWorkTables() {
     for (int i = 0; i < count; ++i) {
       body.Columns.push_back(table.Fields(i).FieldName());
       body.Sizes.push_back(table.Fields(i).Size());
+      const int number = RoleFieldNumber(body.Columns.back());
+      if (number <= 0) continue;
+      if (number >= static_cast<int>(body.ColumnIndex.size())) body.ColumnIndex.resize(number + 1, -1);
+      body.ColumnIndex[static_cast<std::size_t>(number)] = i;
     }
     for (table.First(); !table.Eof(); table.Next()) {
       std::vector<std::string> cells(static_cast<std::size_t>(count));

@@ -43,7 +43,8 @@ struct ExportBodyTable {
   std::vector<int> Sizes;
   std::vector<std::vector<std::string>> Rows;
   int MarkColumn = -1;
-  // Index of column F<n>; -1 when missing.
+  // Index of column F<n> by n (-1 when missing), filled as the table is read.
+  std::vector<int> ColumnIndex;
   int ColumnOf(int number) const;
   std::string Cell(int row, int column) const;
 };
