@@ -1,6 +1,8 @@
 // The lists, number formats and listing texts of the field editor.
 #include "exchange/export/ExportEditorChoices.h"
 
+#include "exchange/export/ExportFormatListing.h"
+
 #include <gtest/gtest.h>
 
 #include "support/TestServices.h"
@@ -30,6 +32,26 @@ TEST_F(ExportEditorChoicesTest, ListingTexts) {
   EXPECT_EQ(ListingDecText(104), "<");
   EXPECT_EQ(ListingDecText(106), "");
   EXPECT_EQ(ListingDecText(-1), "");
+  ExportFieldRow part;
+  part.RecName = "A";
+  part.Seq = 10;
+  part.Length = 4;
+  part.Part = 'P';
+  part.Width = 8;
+  part.Dec = 103;
+  ExportFieldRow whole = part;
+  whole.Seq = 20;
+  whole.Part = 'A';
+  whole.Width = 0;
+  RowListSource rows = ExportFormatListingRows({part, whole});
+  rows.First();
+  EXPECT_EQ(rows.Value(rows.FieldIndex("Part")).Text, "8");
+  EXPECT_EQ(rows.Value(rows.FieldIndex("Dec")).Text, ".00");
+  rows.Next();
+  EXPECT_EQ(rows.Value(rows.FieldIndex("Part")).Text, "A");
+  EXPECT_EQ(rows.Value(rows.FieldIndex("SPos")).Text, "5");
+  EXPECT_NE(BuildExportFormatListing({"INV", "Invoice", "/srv/", "*.TXT"}).FindComponent("QRFixString"),
+            nullptr);
 }
 
 }  // namespace

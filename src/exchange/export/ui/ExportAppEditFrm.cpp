@@ -19,6 +19,7 @@
 #include "common/ui/PrepareForm.h"
 #include "common/ui/WordingCaption.h"
 #include "exchange/export/ExportFormatText.h"
+#include "exchange/export/ui/ExpXPrintFrm.h"
 #include "platform/db/DbError.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -140,6 +141,7 @@ TExportAppEditFrm::TExportAppEditFrm(std::string code, std::string name, std::st
   addButton("CancelBtn", "取消", [this] { CancelRow(); });
   ExportBtn = addButton("ExportBtn", "匯出格式", [this] { ExportFormatClick(); });
   addButton("ImportBtn", "匯入格式", [this] { ImportFormatClick(); });
+  addButton("PrintBtn", "列  印", [this] { ShowExportFormatListing(ReadExportFormatHeading(code_), this); });
   addButton("CloseBtn", "離 開(X)", [this] {
     if (inserting_) PostRow();
     accept();
