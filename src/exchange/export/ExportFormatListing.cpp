@@ -42,7 +42,8 @@ std::string BlankWhenZero(int value) { return value == 0 ? std::string() : std::
 }  // namespace
 
 ExportFormatHeading ReadExportFormatHeading(const std::string& code) {
-  ExportFormatHeading heading{code, {}, {}, {}};
+  ExportFormatHeading heading;
+  heading.Code = code;
   Query format;
   format.SetSQL("SELECT * FROM `ExpMsg` WHERE `Code` = :code");
   format.ParamByName("code").SetAsString(code);
@@ -51,6 +52,8 @@ ExportFormatHeading ReadExportFormatHeading(const std::string& code) {
     heading.Name = format.FieldByName("CName").AsString();
     heading.FilePath = format.FieldByName("FilePath").AsString();
     heading.FileSpec = format.FieldByName("FileSpec").AsString();
+    heading.Options = format.FieldByName("DTXName").AsString();
+    heading.Exists = true;
   }
   return heading;
 }

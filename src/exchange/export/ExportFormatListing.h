@@ -16,6 +16,8 @@ struct ExportFormatHeading {
   std::string Name;
   std::string FilePath;
   std::string FileSpec;
+  std::string Options;  // DTXName
+  bool Exists = false;
 };
 
 // The catalogue row of a format (code bound); only the code when there is none.

@@ -415,7 +415,7 @@ std::string ExportRun::HeaderFieldText(const ExportFieldRow& row) {
     if (row.Type == 'e' && (row.Part == 'D' || row.Part == 'd'))
       return FitFieldValue(ApplyNameRules(row.CName, DeclarationNumberText(row.FieldNo, row.Part == 'D')),
                            row.Length, row.FixString, options_);
-    if (row.Type == 'e' && !IsMergePart(row.Part)) {
+    if (row.Type == 'e') {
       std::string text;
       for (const std::string& line :
            ReadExportEntryLines(row.Type, row.Part, true, row.Length, row.FieldNo, row.FixString))

@@ -50,8 +50,9 @@ TEST_F(ExportEditorChoicesTest, ListingTexts) {
   rows.Next();
   EXPECT_EQ(rows.Value(rows.FieldIndex("Part")).Text, "A");
   EXPECT_EQ(rows.Value(rows.FieldIndex("SPos")).Text, "5");
-  EXPECT_NE(BuildExportFormatListing({"INV", "Invoice", "/srv/", "*.TXT"}).FindComponent("QRFixString"),
-            nullptr);
+  EXPECT_NE(
+      BuildExportFormatListing({"INV", "Invoice", "/srv/", "*.TXT", "", true}).FindComponent("QRFixString"),
+      nullptr);
 }
 
 }  // namespace

@@ -179,6 +179,31 @@ TEST_F(ExportRunTest, SubRecordsCountsAndHeaderLineRecords) {
             (std::vector<std::string>{"L 1LINE ONE  ", "L 2LINE TWO  ", "L 3LINE THREE"}));
 }
 
+TEST_F(ExportRunTest, HeaderLevelFields) {
+  FillItems();
+  Table entry("Entry", work);
+  entry.Open();
+  // A container list: the 14th character gives the size.
+  AppendRow(entry, {{"EntryNo", Variant(40)},
+                    {"Data", Variant("ABCU1234567  2\r\nABCU7654321  4\r\nABCU1111111  4")}});
+  ExportRunRequest request = Request();
+  request.DataFileName = "DECL01";
+  std::vector<ExportFieldRow> header{
+      Field('N', 'E', 40, 2, "", 0, -1, '3'),     // 40-foot containers
+      Field('A', 'E', 30, 20, "", 0, -1, 'C'),    // the lines joined
+      Field('A', 'e', 30, 12),                    // every line, each fitted
+      Field('l', 'T', 1, 3),                      // items of the body
+      Field('l', 'E', 30, 2),                     // lines of the entry
+      Field('f', ' ', 0, 8),                      // the data file's name
+      Field('A', 'I', 5, 14, "", 0, -1, 'E', 0),  // rows of the first item merged
+      End()};
+  header[6].FixString = "$20/$20";
+  EXPECT_EQ(
+      Lines(header, request),
+      (std::vector<std::string>{" 2LINE ONE LINE TWO   LINE ONE    LINE TWO    LINE THREE    3 3DECL01  "
+                                "WIDGET / BLUE "}));
+}
+
 TEST_F(ExportRunTest, CartonRangeIsExpandedIntoItems) {
   Table packing("Packing", work);
   packing.Open();

@@ -360,6 +360,16 @@ void TExportAppEditFrm::ExportFormatClick() {
 void TExportAppEditFrm::ImportFormatClick() {
   std::string code;
   LoadFormatsFromText(code);
+  // The editor moves to the format just read when the catalogue holds it.
+  const ExportFormatHeading imported = code.empty() ? ExportFormatHeading{} : ReadExportFormatHeading(code);
+  if (!code.empty() && imported.Exists) {
+    code_ = code;
+    name_ = imported.Name;
+    boxes_ = OptionBoxesOf(imported.Options);
+    setWindowTitle(QtFromBig5(code_ + " " + name_));
+    FormShow();
+    return;
+  }
   Reload(0);
 }
 

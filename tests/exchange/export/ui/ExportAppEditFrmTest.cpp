@@ -14,10 +14,13 @@
 #include <QTest>
 
 #include "common/WorkTables.h"
+#include "exchange/export/ExportFormatText.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Table.h"
 #include "platform/interaction/UiPort.h"
+#include "platform/system/AtomicFile.h"
 #include "support/DbTestSupport.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr::test {
 namespace {
@@ -122,6 +125,28 @@ TEST_F(ExportAppEditFrmTest, NewFormatCanBeExportedOnlyOnceItHasARow) {
   form.PostRow();
   EXPECT_TRUE(exportButton->isEnabled());
   EXPECT_TRUE(ui->Messages().empty());
+}
+
+TEST_F(ExportAppEditFrmTest, ImportMovesTheEditorToTheFormatRead) {
+  const std::string file = Folder() + "OTHER.TXT";
+  ASSERT_TRUE(
+      WriteFileAtomically(file,
+                          "::Type::Text\r\n::Name::OTHER\r\n::CSVText::Yes\r\n::Remark::Other one\r\n"
+                          "::Body::\r\nOTHER ,  ,    10,Only                            ,     2,A,        ,"
+                          " ,      ,      , ,      ,      ,      \r\n::End::\r\n")
+          .Ok);
+  ScopedHooks hooks;
+  hooks.Install(&ExportFormatTextHooks::ChooseOpenFile, [&](const OpenDialogRequest&) {
+    return OpenDialogAnswer{file, 1};
+  });
+  TExportAppEditFrm form("FMT", "Invoice", "");
+  form.FormShow();
+  QTest::mouseClick(Child<QPushButton>(form, "ImportBtn"), Qt::LeftButton);
+  EXPECT_EQ(form.windowTitle(), "OTHER Other one");
+  auto* grid = Child<QTableWidget>(form, "DBGrid1");
+  ASSERT_EQ(grid->rowCount(), 1);
+  EXPECT_EQ(grid->item(0, 3)->text(), "Only");
+  EXPECT_TRUE(Child<QCheckBox>(form, "CSVCheck")->isChecked());
 }
 
 }  // namespace
