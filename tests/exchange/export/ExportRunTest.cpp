@@ -137,6 +137,10 @@ TEST_F(ExportRunTest, ItemAndRowRecordsWithAndWithoutTotals) {
   // With totals the total block is the last record.
   std::vector<ExportFieldRow> items{Field('R', 'I', 0, 1, "I", 0, -1, ' ', 1), Field('A', 'I', 5, 8), End()};
   EXPECT_EQ(Lines(items, Request()), (std::vector<std::string>{"IWIDGET  ", "IGADGET  ", "ITOTAL   "}));
+  // A record without a minimum length drops lines of nine characters or fewer.
+  items[0].Width = 0;
+  items.insert(items.begin() + 2, Field('A', 'I', 5, 3, "", 2));
+  EXPECT_EQ(Lines(items, Request()), (std::vector<std::string>{"IWIDGET  BLU", "IGADGET  RED"}));
   // Row records number the rows of an item; without totals the total row goes.
   std::vector<ExportFieldRow> rows{Field('R', 'B', 0, 1, "R", 0, -1, ' ', 1), Field('I', 'B', 1, 2),
                                    Field('L', 'B', 1, 2), Field('A', 'B', 5, 6), End()};

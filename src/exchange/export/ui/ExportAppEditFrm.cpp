@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 
 #include "common/MessageBox.h"
 #include "common/NumberTexts.h"
+#include "common/SearchResults.h"
 #include "common/Wording.h"
 #include "common/ui/PrepareForm.h"
 #include "common/ui/WordingCaption.h"
@@ -142,11 +144,23 @@ TExportAppEditFrm::TExportAppEditFrm(std::string code, std::string name, std::st
   ExportBtn = addButton("ExportBtn", "匯出格式", [this] { ExportFormatClick(); });
   addButton("ImportBtn", "匯入格式", [this] { ImportFormatClick(); });
   addButton("PrintBtn", "列  印", [this] { ShowExportFormatListing(ReadExportFormatHeading(code_), this); });
-  addButton("CloseBtn", "離 開(X)", [this] {
+  CloseBtn = addButton("CloseBtn", "離 開(X)", [this] {
     if (inserting_) PostRow();
     accept();
   });
   PrepareForm(this);
+}
+
+void TExportAppEditFrm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    ShowHelpPage(1125);
+    return;
+  }
+  if (event->key() == Qt::Key_X && event->modifiers() == Qt::AltModifier) {
+    CloseBtn->click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 QLineEdit* TExportAppEditFrm::AddEdit(const char* name) {

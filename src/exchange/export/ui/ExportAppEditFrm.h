@@ -40,6 +40,9 @@ class TExportAppEditFrm : public QDialog {
   void ExportFormatClick();
   void ImportFormatClick();
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   QLineEdit* AddEdit(const char* name);
   QComboBox* AddList(const char* name, const std::vector<std::string>& captions);
@@ -83,6 +86,7 @@ class TExportAppEditFrm : public QDialog {
   QCheckBox* UTF8Check = nullptr;
   QLineEdit* SeparatorEdit = nullptr;
   QPushButton* ExportBtn = nullptr;
+  QPushButton* CloseBtn = nullptr;
 };
 
 }  // namespace vyr
