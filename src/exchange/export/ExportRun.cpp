@@ -377,7 +377,7 @@ std::string ExportRun::NumberField(const ExportFieldRow& row, std::string text) 
       const std::string fix = Trim(row.FixString);
       const bool entry =
           fix.size() > 1 && (fix[0] == 'E' || fix[0] == 'e') && IsItemNumberText(fix.substr(1), true);
-      text += " " + (entry ? EntryField(std::stoi(fix.substr(1))) : fix);
+      text += " " + (entry ? EntryField(TextToIntDef(fix.substr(1), 0)) : fix);
     }
   }
   return text;
