@@ -243,6 +243,17 @@ TEST_F(ExportRunTest, MixedRecordsAreRegroupedUnderTheirMaster) {
   master.StartPos = 3;
   std::vector<ExportFieldRow> rows{master, Field('A', 'I', 2, 2), End(), child, Field('A', 'I', 2, 2), End()};
   EXPECT_EQ(Lines(rows, Request()), (std::vector<std::string>{"MAK1", "CHK1", "MAK2", "CHK2"}));
+  // A master that writes nothing for the second item (Part X on an empty
+  // column) leaves that item's child without a master: it is lost.
+  Table rowsTable("Item", work);
+  rowsTable.Open();
+  rowsTable.First();
+  rowsTable.Edit();
+  rowsTable.FieldByName("F3").SetAsString("Y");
+  rowsTable.Post();
+  ExportFieldRow only = Field('A', 'I', 3, 0, "", 0, -1, 'X');
+  rows.insert(rows.begin() + 2, only);
+  EXPECT_EQ(Lines(rows, Request()), (std::vector<std::string>{"MAK1", "CHK1"}));
   ExportRun run(Request());
   run.BuildExportLines(rows);
   EXPECT_TRUE(run.Warnings().empty());
