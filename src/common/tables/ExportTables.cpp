@@ -13,8 +13,51 @@ TableDef AutoNameTable() {
   return def;
 }
 
+// The user-defined text export formats: one catalogue row per format. DTXName
+// holds "FlatFile" for an interface-file format, the name of a conversion
+// table, or the option string of a text format.
+TableDef ExportFormatTable() {
+  TableDef def;
+  def.Name = "ExpMsg";
+  def.Field("Code", FieldKind::String, 6, true)
+      .Field("CName", FieldKind::String, 40)
+      .Field("Kind", FieldKind::String, 4)
+      .Field("FilePath", FieldKind::String, 64)
+      .Field("FileSpec", FieldKind::String, 30)
+      .Field("DTXName", FieldKind::String, 64)
+      .PrimaryKey("Code");
+  return def;
+}
+
+// The field rows of the text export formats, walked in key order.
+TableDef ExportFieldTable() {
+  TableDef def;
+  def.Name = "ExpApp";
+  def.Field("Code", FieldKind::String, 6, true)
+      // A blank record label is common: the column is not required.
+      .Field("RecName", FieldKind::String, 2)
+      .Field("SEQ", FieldKind::SmallInt, 0, true)
+      .Field("CName", FieldKind::String, 30, true)
+      .Field("Length", FieldKind::SmallInt)
+      .Field("Attribute", FieldKind::String, 1)
+      .Field("FixString", FieldKind::String, 40)
+      .Field("Type", FieldKind::String, 1)
+      .Field("FieldNo", FieldKind::Integer)
+      .Field("LineNo", FieldKind::SmallInt)
+      .Field("StartPos", FieldKind::SmallInt)
+      .Field("Width", FieldKind::SmallInt)
+      .Field("Part", FieldKind::String, 1)
+      .Field("Dec", FieldKind::SmallInt)
+      .PrimaryKey("Code;RecName;SEQ;CName");
+  return def;
+}
+
 }  // namespace
 
-void RegisterExportTables(Catalogue& catalogue) { catalogue.Add(AutoNameTable()); }
+void RegisterExportTables(Catalogue& catalogue) {
+  catalogue.Add(AutoNameTable());
+  catalogue.Add(ExportFormatTable());
+  catalogue.Add(ExportFieldTable());
+}
 
 }  // namespace vyr

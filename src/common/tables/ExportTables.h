@@ -1,6 +1,6 @@
-// Table of the export file names: AutoName (the file names already issued,
-// with the registered-names switch). The export-to-database formats have
-// their own file (ExportDBaseTables.h).
+// Tables of the text exports: AutoName (the file names already issued, with
+// the registered-names switch), ExpMsg and ExpApp (the text export formats). The export-to-database formats
+// have their own file (ExportDBaseTables.h).
 #pragma once
 
 namespace vyr {

@@ -349,7 +349,7 @@ bool CheckTableColumns(UpgradePass& pass, const std::string& table) {
   } else if (SameName(table, "ECFAUnit")) {
     CheckECFAUnits(pass);
   } else if (SameName(table, "ExpApp")) {
-    WidenIfNarrow(pass, table, "FixString", 40);
+    WidenIfNarrow(pass, table, "FixString", CatalogueWidth("ExpApp", "FixString"));
   } else if (SameName(table, "CurrPool")) {
     if (pass.Shared) CheckRatePrecision(pass);
   }

@@ -91,31 +91,8 @@ TableDef RebuildDefinition(int kind, int customerCodeWidth) {
       def.Name = "Complex";
       def.Field("Unit", K::String, 6, true).Field("CUnit", K::String, 6).Field("Note", K::String, 30);
       return def.PrimaryKey("Unit");
-    case 8:
-      def.Name = "ExpMsg";
-      def.Field("Code", K::String, 6, true)
-          .Field("CName", K::String, 40)
-          .Field("FilePath", K::String, 64)
-          .Field("FileSpec", K::String, 30)
-          .Field("DTXName", K::String, 64);
-      return def.PrimaryKey("Code");
-    case 9:
-      def.Name = "ExpApp";
-      def.Field("Code", K::String, 6, true)
-          .Field("RecName", K::String, 2, true)
-          .Field("SEQ", K::SmallInt, 0, true)
-          .Field("CName", K::String, 30, true)
-          .Field("Length", K::SmallInt)
-          .Field("Attribute", K::String, 1)
-          .Field("FixString", K::String, 40)
-          .Field("Type", K::String, 1)
-          .Field("FieldNo", K::Integer)
-          .Field("LineNo", K::SmallInt)
-          .Field("StartPos", K::SmallInt)
-          .Field("Width", K::SmallInt)
-          .Field("Part", K::String, 1)
-          .Field("Dec", K::SmallInt);
-      return def.PrimaryKey("Code;RecName;SEQ;CName");
+    case 8: return CataloguedDefinition("ExpMsg", nullptr, 0);
+    case 9: return CataloguedDefinition("ExpApp", nullptr, 0);
     default: return def;
   }
 }

@@ -80,7 +80,7 @@ TEST_P(StartupUpgradeTest, RebuildStructuresOfCataloguedTablesAreTheCatalogues) 
     }
     EXPECT_EQ(rebuilt.Indexes.size(), def->Indexes.size()) << rebuilt.Name;
   }
-  EXPECT_EQ(catalogued, 5);  // Company, FileMgr, Transfer, Customer, SayUnits
+  EXPECT_EQ(catalogued, 7);  // Company, FileMgr, Transfer, Customer, SayUnits, ExpMsg, ExpApp
 }
 
 TEST_P(StartupUpgradeTest, ServerTablesAreInnoDB) {
@@ -148,6 +148,33 @@ class OldDatabaseTest : public UpgradeTest {
         .Field("Formular", K::String, 80)
         .PrimaryKey("Type;FieldNo");
     MakeTable(fields, {{{"Type", "I"}, {"FieldNo", "4"}, {"Formular", "[A]+[B]"}}});
+    // Export formats from before the format groups, with the narrow fixed string.
+    TableDef formats{"ExpMsg", {}, {}};
+    formats.Field("Code", K::String, 6, true)
+        .Field("CName", K::String, 40)
+        .Field("FilePath", K::String, 64)
+        .Field("FileSpec", K::String, 30)
+        .Field("DTXName", K::String, 64)
+        .PrimaryKey("Code");
+    MakeTable(formats, {{{"Code", "INV"}, {"CName", "Invoice lines"}}});
+    TableDef fieldRows{"ExpApp", {}, {}};
+    fieldRows.Field("Code", K::String, 6, true)
+        .Field("RecName", K::String, 2, true)
+        .Field("SEQ", K::SmallInt, 0, true)
+        .Field("CName", K::String, 30, true)
+        .Field("Length", K::SmallInt)
+        .Field("Attribute", K::String, 1)
+        .Field("FixString", K::String, 20, true)
+        .Field("Type", K::String, 1)
+        .Field("FieldNo", K::Integer)
+        .Field("LineNo", K::SmallInt)
+        .Field("StartPos", K::SmallInt)
+        .Field("Width", K::SmallInt)
+        .Field("Part", K::String, 1)
+        .Field("Dec", K::SmallInt)
+        .PrimaryKey("Code;RecName;SEQ;CName");
+    MakeTable(fieldRows,
+              {{{"Code", "INV"}, {"RecName", "A"}, {"SEQ", "10"}, {"CName", "Head"}, {"FixString", "HDR"}}});
     for (const char* log : {"X000Base", "EDIBase"}) {
       TableDef def{log, {}, {}};
       def.Field("MsgID", K::String, 20)
@@ -201,6 +228,14 @@ TEST_P(OldDatabaseTest, FirstPassUpgradesSecondPassRecordsTheDate) {
   EXPECT_EQ(ColumnText(Columns("CB22"), "Formular"), "Formular 11 0");
   EXPECT_EQ(FieldOf("CB22", "Formular", "Type", "I"), "[A]+[B]");
   EXPECT_EQ(FieldOf("FileMgr", "OPName", "FileName", "A1"), "anna");
+  // The export formats get their group, and the wider fixed string stays required.
+  EXPECT_EQ(ColumnText(Columns("ExpMsg"), "Kind"), "Kind 0 4");
+  EXPECT_EQ(ColumnText(Columns("ExpApp"), "FixString"), "FixString 0 40");
+  EXPECT_EQ(FieldOf("ExpApp", "FixString", "CName", "Head"), "HDR");
+  for (const ColumnInfo& column : db->Conn().Columns(db->Describe("ExpApp").Name))
+    if (column.Def.Name == "FixString") {
+      EXPECT_TRUE(column.Def.Required);
+    }
   if (!Shared()) {
     EXPECT_GE(Columns("Company").size(), 42u);
     EXPECT_EQ(ColumnText(Columns("Company"), "Name"), "Name 0 80");

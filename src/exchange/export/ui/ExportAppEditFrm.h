@@ -1,0 +1,92 @@
+// The field editor of a text export format ("定義文字檔匯出格式"): the
+// ExpApp rows of one format with their start positions, the option boxes
+// the export form stores in DTXName, and the text form and listing buttons.
+// Every decision is taken in the core (ExportEditorChoices, ExportFormatRows).
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+#include "exchange/export/ExportEditorChoices.h"
+#include "exchange/export/ExportFormatRows.h"
+#include "platform/db/Table.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace vyr {
+
+class TExportAppEditFrm : public QDialog {
+  Q_OBJECT
+
+ public:
+  TExportAppEditFrm(std::string code, std::string name, std::string optionString, QWidget* parent = nullptr);
+
+  // The boxes as the export form reads them when the editor closes.
+  ExportOptionBoxes OptionBoxes() const { return boxes_; }
+
+  void FormShow();
+  void SelectRow(int index);
+  void InsertRow();
+  void PostRow();
+  void CancelRow();
+  void DeleteRow();
+  void ExportFormatClick();
+  void ImportFormatClick();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QLineEdit* AddEdit(const char* name);
+  QComboBox* AddList(const char* name, const std::vector<std::string>& captions);
+  void OptionBoxClicked(ExportOptionBox box, bool checked);
+  void ShowOptionBoxes();
+  void ShowRow(const ExportFieldRow& row, int startPosition);
+  void ShowCaptions();
+  void Reload(int select);
+  ExportFieldRow RowOfControls() const;
+
+  std::string code_;
+  std::string name_;
+  ExportOptionBoxes boxes_;
+  Table fields_;
+  std::vector<ExportFieldRow> rows_;
+  bool inserting_ = false;
+  int current_ = -1;
+
+  QTableWidget* DBGrid1 = nullptr;
+  QLineEdit* RecNameEdit = nullptr;
+  QLineEdit* SEQEdit = nullptr;
+  QLineEdit* CNameEdit = nullptr;
+  QLineEdit* LengthEdit = nullptr;
+  QLineEdit* FixStringEdit = nullptr;
+  QLineEdit* FieldNoEdit = nullptr;
+  QLineEdit* LineNoEdit = nullptr;
+  QLineEdit* StartPosEdit = nullptr;
+  QLineEdit* WidthEdit = nullptr;
+  QComboBox* AttributeBox = nullptr;
+  QComboBox* DecBox = nullptr;
+  QComboBox* TypeBox = nullptr;
+  QComboBox* PartBox = nullptr;
+  QLabel* LineNoLabel = nullptr;
+  QLabel* StartPosLabel = nullptr;
+  QLabel* WidthLabel = nullptr;
+  QLabel* RecSPOSLabel = nullptr;
+  QCheckBox* TABCheck = nullptr;
+  QCheckBox* CSVCheck = nullptr;
+  QCheckBox* SeparatorCheck = nullptr;
+  QCheckBox* TrimCheck = nullptr;
+  QCheckBox* UTF8Check = nullptr;
+  QLineEdit* SeparatorEdit = nullptr;
+  QPushButton* ExportBtn = nullptr;
+  QPushButton* CloseBtn = nullptr;
+};
+
+}  // namespace vyr
