@@ -148,6 +148,8 @@ std::string FormatNumberValue(const std::string& text, int decimals) {
   std::string unit;
   double number = 0;
   SplitNumberText(text, prefix, number, unit, true);
+  // A minus sign before the number stays in the text before it.
+  if (const std::string sign = TrimRight(prefix); !sign.empty() && sign.back() == '-') number = -number;
   if (number <= 0) return IsZeroNumberText(text, prefix, unit) ? "0" : "";
   if (unit == "%") number /= 100;
   std::string plain = FloatToPlainText(number);

@@ -9,9 +9,9 @@
 #include "common/HeaderFields.h"
 #include "common/WorkTables.h"
 #include "edi/singlewindow/messages/ItemBlocks.h"
+#include "edi/singlewindow/messages/OpenRunTest.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
-#include "support/TestServices.h"
 
 namespace vyr {
 namespace {
@@ -20,19 +20,11 @@ using namespace literals;
 
 constexpr int kEntry = 15001;
 
-class CheckersTest : public test::ProgramTest {
+class CheckersTest : public test::OpenRunTest {
  protected:
   void SetUp() override {
-    ProgramTest::SetUp();
-    Global.WorkMainPath = Folder();
-    Global.Roles.IV[0] = "F1";
-    run.Folder = Folder();
-    test::CreateEntry(Folder());
-    TableDef def;
-    def.Name = "Item";
-    for (int i = 1; i <= 60; ++i) def.Field("F" + std::to_string(i), FieldKind::String, 40);
-    test::CreateWorkTable(Folder(), def);
-    ASSERT_TRUE(OpenDXDataTables(run, DXBodyKind::Item, false));
+    OpenRunTest::SetUp();
+    OpenRun(60, 40);
   }
   // Puts the value into header entry 15001 and into item field 17 (and 50)
   // of a one-row item block.
@@ -61,8 +53,6 @@ class CheckersTest : public test::ProgramTest {
     table.Open();
     return found;
   }
-
-  DXWorkSet run{""};
 };
 
 TEST_F(CheckersTest, RulesOfOneValue) {
