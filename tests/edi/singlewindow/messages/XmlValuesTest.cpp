@@ -30,12 +30,6 @@ class XmlValuesTest : public test::OpenRunTest {
     run.BodyTable->First();
     LocateItemBlock(run, *run.BodyTable);
   }
-  std::vector<std::string> Lines() {
-    std::vector<std::string> lines;
-    for (const std::string& line : run.XmlMessageLines) lines.push_back(Big5ToUtf8(line));
-    run.XmlMessageLines.clear();
-    return lines;
-  }
 };
 
 TEST_F(XmlValuesTest, XmlValueCodes) {
