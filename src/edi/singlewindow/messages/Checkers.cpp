@@ -18,7 +18,7 @@
 #include "common/Wording.h"
 #include "edi/singlewindow/messages/Findings.h"
 #include "edi/singlewindow/messages/ItemBlocks.h"
-#include "platform/db/Catalogue.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -52,11 +52,14 @@ bool Blank(const std::string& text) { return Trim(text).empty(); }
 class MainDatabaseCodes : public CodeTableLookup {
  public:
   bool HasCode(std::string_view table, std::string_view code) const override {
-    const TableDef* def = TableCatalogue().Find(table);
-    if (!def || !def->FindField("Code")) return false;
     try {
+      // Only a table and column the database has are named in the statement.
+      const TableInfo& info = FindDatabase("")->Describe(std::string(table));
+      const int column = info.FieldIndex("Code");
+      if (column < 0) return false;
       Query query;
-      query.SetSQL("Select `Code` From `" + def->Name + "` Where `Code` = :Code");
+      query.SetSQL("Select `" + info.Fields[column].Name + "` From `" + info.Name + "` Where `" +
+                   info.Fields[column].Name + "` = :Code");
       query.ParamByName("Code").SetAsString(std::string(code));
       query.Open();
       return !query.IsEmpty();
@@ -66,13 +69,11 @@ class MainDatabaseCodes : public CodeTableLookup {
   }
 };
 
-// A value too long for its catalogued column cannot be in the table.
-bool FitsColumn(const TableDef& def, const std::string& field, const std::string& value,
-                const std::string& step) {
-  const FieldDef* column = def.FindField(field);
-  if (!column || column->Size <= 0 || static_cast<int>(value.size()) <= column->Size) return true;
-  ShowMessageBox(field + "(" + value + ") 的長度大於 "_b5 + std::to_string(column->Size) + step, mtWarning,
-                 mbOK);
+// A value too long for its declared column cannot be in it.
+bool FitsColumn(const FieldDef& column, const std::string& value, const std::string& step) {
+  if (column.Size <= 0 || static_cast<int>(value.size()) <= column.Size) return true;
+  ShowMessageBox(column.Name + "(" + value + ") 的長度大於 "_b5 + std::to_string(column.Size) + step,
+                 mtWarning, mbOK);
   return false;
 }
 
@@ -297,23 +298,26 @@ bool CheckTable(DXWorkSet& run, const std::string& table, const std::string& key
     return v.size() == 1 && static_cast<unsigned char>(v[0]) > 128;
   };
   if (oneHighByte(codeValue) || (!keyField.empty() && oneHighByte(keyValue))) return false;
-  const TableDef* def = TableCatalogue().Find(table);
   try {
-    // Names come from the message rules: only catalogued tables and columns are queried.
-    if (!def || !def->FindField(codeField) || (!keyField.empty() && !def->FindField(keyField))) {
-      throw DbError(DbErrorKind::InvalidName, 0, table + "." + codeField);
+    // Names come from the message rules; only a table and columns the
+    // database describes are named in the statement, and values are bound.
+    const TableInfo& info = FindDatabase("")->Describe(table);
+    const int code = info.FieldIndex(codeField);
+    const int key = keyField.empty() ? -1 : info.FieldIndex(keyField);
+    if (code < 0 || (!keyField.empty() && key < 0)) {
+      throw DbError(DbErrorKind::InvalidName, 0, table + "." + (code < 0 ? codeField : keyField));
     }
-    if (!keyField.empty() && !FitsColumn(*def, keyField, keyValue, "(CheckTable.1)。"_b5)) return false;
-    if (!FitsColumn(*def, codeField, codeValue, "(CheckTable.2)。"_b5)) return false;
+    if (key >= 0 && !FitsColumn(info.Fields[key], keyValue, "(CheckTable.1)。"_b5)) return false;
+    if (!FitsColumn(info.Fields[code], codeValue, "(CheckTable.2)。"_b5)) return false;
     Query query;
-    std::string sql = "Select * From `" + def->Name + "` Where ";
-    if (!keyField.empty()) sql += "(`" + keyField + "` = :VStr1) And ";
-    query.SetSQL(sql + "(`" + codeField + "` = :VStr2)");
-    if (!keyField.empty()) query.ParamByName("VStr1").SetAsString(keyValue);
+    std::string sql = "Select * From `" + info.Name + "` Where ";
+    if (key >= 0) sql += "(`" + info.Fields[key].Name + "` = :VStr1) And ";
+    query.SetSQL(sql + "(`" + info.Fields[code].Name + "` = :VStr2)");
+    if (key >= 0) query.ParamByName("VStr1").SetAsString(keyValue);
     query.ParamByName("VStr2").SetAsString(codeValue);
     query.Open();
     if (query.IsEmpty()) return false;
-    const std::string upper = Big5UpperCase(def->Name);
+    const std::string upper = Big5UpperCase(info.Name);
     if (upper == "VYR43" && query.FindField("CName") && Blank(query.FieldByName("CName").AsString())) {
       run.CheckNameNote = "資料庫 VYR43 的貨物卸存地點名稱為空白 !"_b5;
     } else if (upper == "PORT" && query.FindField("PortName") &&

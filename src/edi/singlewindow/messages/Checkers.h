@@ -50,7 +50,7 @@ bool CheckBodyByteLength(DXWorkSet& run, int field, const std::string& caption, 
 void WarnOptionalBlank(DXWorkSet& run, int field, const std::string& caption);
 
 // Whether the code is in a code table of the main database. The table and
-// column names must be catalogued and the values are bound; a value longer
+// column names must be ones the database describes and the values are bound; a value longer
 // than its column cannot be in it (a warning box says so). Without a key
 // field only the code is matched.
 bool CheckTable(DXWorkSet& run, const std::string& table, const std::string& keyField,

@@ -10,6 +10,7 @@
 #include "common/WorkTables.h"
 #include "edi/singlewindow/messages/ItemBlocks.h"
 #include "edi/singlewindow/messages/OpenRunTest.h"
+#include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 
@@ -231,10 +232,45 @@ TEST_F(CheckersTest, AttachmentLimitsAtTheirBoundaries) {
 }
 
 TEST_F(CheckersTest, CodeLookUpsBindTheirValuesAndRefuseUnknownNames) {
-  // Without the table in the main database the look-up fails with a box.
+  DatabaseParams main;
+  main.Folder = Folder() + "db/";
+  std::filesystem::create_directories(FolderPath() / "db");
+  RegisterDatabase("VYR", main);
+  TableDef places;
+  places.Name = "VYR43";
+  places.Field("Type", FieldKind::String, 2)
+      .Field("Code", FieldKind::String, 4)
+      .Field("CName", FieldKind::String, 20);
+  test::CreateWorkTable(main.Folder, places);
+  {
+    Table table("VYR43");
+    table.Open();
+    test::AppendRow(table, {{"Type", Variant(std::string("A"))}, {"Code", Variant(std::string("C001"))}});
+    test::AppendRow(table, {{"Type", Variant(std::string("A"))},
+                            {"Code", Variant(std::string("C'2"))},
+                            {"CName", Variant(std::string("X"))}});
+  }
+  EXPECT_TRUE(CheckTable(run, "VYR43", "Type", "A", "Code", "C'2"));
+  EXPECT_TRUE(run.CheckNameNote.empty());
+  EXPECT_FALSE(CheckTable(run, "VYR43", "Type", "B", "Code", "C'2"));
+  EXPECT_TRUE(MainCodeTables().HasCode("VYR43", "C001"));
+  EXPECT_FALSE(MainCodeTables().HasCode("VYR43", "' Or 1=1 --"));
+  std::string result;
+  Value("");
+  // Found with a blank name: the note becomes a warning.
+  EXPECT_TRUE(CheckCodeValue(run, 17, "C001", "地點"_b5, true, "VYR43", "Code", "", "", true, result));
+  EXPECT_FALSE(CheckCodeValue(run, 17, "C9", "地點"_b5, true, "VYR43", "Code", "", "", false, result));
+  EXPECT_EQ(Found(), (std::vector<std::string>{"W:資料庫 VYR43 的貨物卸存地點名稱為空白 !",
+                                               "W:資料錯誤，在資料庫 (VYR43) 找不到此代碼 !"}));
+  EXPECT_TRUE(ui->Messages().empty());
+  // A value longer than its column, a column or a table the database lacks.
+  EXPECT_FALSE(CheckTable(run, "VYR43", "", "", "Code", "C0001"));
+  EXPECT_FALSE(CheckTable(run, "VYR43", "", "", "Code`; Drop Table VYR43; --", "A"));
   EXPECT_FALSE(CheckTable(run, "NoSuchTable", "", "", "Code", "A"));
-  EXPECT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages().size(), 3u);
+  EXPECT_TRUE(MainCodeTables().HasCode("VYR43", "C001"));
   EXPECT_FALSE(MainCodeTables().HasCode("VYR01", "AA"));
+  UnregisterDatabase("VYR");
 }
 
 }  // namespace
