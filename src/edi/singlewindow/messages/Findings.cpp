@@ -41,20 +41,33 @@ std::vector<FindingRow> ReadFindings(const std::string& folder, const std::strin
   for (int i = 0; i < kOrgDataCount; ++i) columns += ", `" + OrgDataName(i) + "`";
   query.SetSQL("Select " + columns + " From `DXError` Order By " + order);
   query.Open();
+  // The fields are looked up once; a listing may read tens of thousands of rows.
+  const auto field = [&](const char* name) { return &query.FieldByName(name); };
+  Field* const declNo = field("DeclNo");
+  Field* const msgId = field("MsgID");
+  Field* const cName = field("CName");
+  Field* const errorStr = field("ErrorStr");
+  Field* const type = field("Type");
+  Field* const fNo = field("FNo");
+  Field* const lNo = field("LNo");
+  Field* const itemNo = field("ItemNo");
+  Field* const isError = field("IsError");
+  std::array<Field*, kOrgDataCount> orgData{};
+  for (int i = 0; i < kOrgDataCount; ++i) orgData[i] = &query.FieldByName(OrgDataName(i));
   std::vector<FindingRow> rows;
+  rows.reserve(static_cast<std::size_t>(query.RecordCount()));
   for (; !query.Eof(); query.Next()) {
-    FindingRow row;
-    row.DeclNo = query.FieldByName("DeclNo").AsString();
-    row.MsgID = query.FieldByName("MsgID").AsString();
-    row.CName = query.FieldByName("CName").AsString();
-    row.ErrorStr = query.FieldByName("ErrorStr").AsString();
-    row.Type = query.FieldByName("Type").AsString();
-    row.FNo = query.FieldByName("FNo").AsInteger();
-    row.LNo = query.FieldByName("LNo").AsInteger();
-    row.ItemNo = query.FieldByName("ItemNo").AsInteger();
-    row.IsError = query.FieldByName("IsError").AsBoolean();
-    for (int i = 0; i < kOrgDataCount; ++i) row.OrgData[i] = query.FieldByName(OrgDataName(i)).AsString();
-    rows.push_back(std::move(row));
+    FindingRow& row = rows.emplace_back();
+    row.DeclNo = declNo->AsString();
+    row.MsgID = msgId->AsString();
+    row.CName = cName->AsString();
+    row.ErrorStr = errorStr->AsString();
+    row.Type = type->AsString();
+    row.FNo = fNo->AsInteger();
+    row.LNo = lNo->AsInteger();
+    row.ItemNo = itemNo->AsInteger();
+    row.IsError = isError->AsBoolean();
+    for (int i = 0; i < kOrgDataCount; ++i) row.OrgData[i] = orgData[i]->AsString();
   }
   return rows;
 }
