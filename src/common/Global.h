@@ -149,6 +149,13 @@ struct GlobalState {
   std::string LocaleCountryCode;
   bool SeaEdition = true;
   bool AirEdition = false;
+  // The freight mode the program runs in: sea first, and the main window
+  // turns air mode on at start-up. The single-window checks pick their
+  // captions by SeaMode, the XML writers their transport codes by AirMode.
+  bool SeaMode = true;
+  bool AirMode = false;
+  // From 2023-08-08 on certificate goods names may run to 5120 bytes.
+  bool LongGoodsNameRule = false;
   bool RemoteDesktopMode = false;
   std::string ComputerName;
   std::string WindowsUserName;

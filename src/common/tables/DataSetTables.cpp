@@ -1,6 +1,7 @@
 #include "common/tables/DataSetTables.h"
 
 #include "common/ETradeMessageNo.h"
+#include "edi/singlewindow/messages/FileNumbers.h"
 #include "platform/db/Catalogue.h"
 
 namespace vyr {
@@ -14,6 +15,16 @@ void RegisterDataSetTables(Catalogue& catalogue) {
       .Field("No", FieldKind::Integer)
       .PrimaryKey("CDate");
   catalogue.Add(eTradeNo);
+
+  TableDef dxMsgNo;
+  dxMsgNo.Name = kDXMsgNoTable;
+  // The file numbers of single-window sends: one row per day, its area digit
+  // carried from the last day, and the last number issued.
+  dxMsgNo.Field("CDate", FieldKind::Date, 0, true)
+      .Field("Area", FieldKind::Integer)
+      .Field("No", FieldKind::Integer)
+      .PrimaryKey("CDate");
+  catalogue.Add(dxMsgNo);
 }
 
 }  // namespace vyr

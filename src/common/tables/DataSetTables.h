@@ -1,4 +1,4 @@
-// The tables of the dataset helpers: the daily message-number counter.
+// The tables of the dataset helpers: the daily message-number counters.
 #pragma once
 
 namespace vyr {

@@ -29,11 +29,13 @@ void RegisterReferenceTables(Catalogue& catalogue) {
       .PrimaryKey("CCCode");
   catalogue.Add(recovery);
 
-  // Control codes of the authorities per import/export kind.
+  // Control codes of the authorities per import/export kind, with the text
+  // of the regulation the single-window result list shows as a hint.
   TableDef product{"PRODUCT", {}, {}};
   product.Field("IEType", FieldKind::String, 1)
       .Field("CODE", FieldKind::String, 4)
-      .Field("Summary", FieldKind::String, 255);
+      .Field("Summary", FieldKind::String, 255)
+      .Field("Description", FieldKind::Memo);
   catalogue.Add(product);
 
   // Mode letters of tariff codes.

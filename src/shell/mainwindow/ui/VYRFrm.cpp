@@ -16,6 +16,8 @@
 
 #include "common/Global.h"
 #include "common/Wording.h"
+#include "platform/system/Clock.h"
+#include "platform/system/DateTime.h"
 #include "platform/text/render/QtText.h"
 #include "shell/about/AboutInfo.h"
 #include "shell/about/ui/FormSplash.h"
@@ -62,6 +64,11 @@ TVYRFrm::TVYRFrm(QWidget* parent) : QMainWindow(parent) {
   InstallHooks();
   ApplyMainColours();
   DrawState();
+  // The program runs in air mode once its main window stands; the long
+  // goods-name rule holds from the day it came into force.
+  Global.SeaMode = false;
+  Global.AirMode = true;
+  Global.LongGoodsNameRule = Today() >= EncodeDate(2023, 8, 8);
   Global.MainWindowReady = true;
 }
 

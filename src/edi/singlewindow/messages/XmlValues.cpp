@@ -1,0 +1,290 @@
+#include "edi/singlewindow/messages/XmlValues.h"
+
+#include <cmath>
+
+#include "common/Big5Text.h"
+#include "common/CodeTexts.h"
+#include "common/DataFileContext.h"
+#include "common/DateFormats.h"
+#include "common/DateTimeTexts.h"
+#include "common/Dates.h"
+#include "common/HeaderFields.h"
+#include "common/QuantityTexts.h"
+#include "common/TextOperations.h"
+#include "common/Validators.h"
+#include "common/XmlText.h"
+#include "edi/singlewindow/messages/ItemBlocks.h"
+#include "platform/db/Table.h"
+#include "platform/system/Clock.h"
+#include "platform/system/DateTime.h"
+#include "platform/text/Big5.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+namespace {
+
+constexpr int kGoodsNameField = 4;
+constexpr int kShippingMarksEntry = 15721;
+// Item fields whose values follow the goods name in brackets.
+constexpr int kGoodsDetailFields[] = {141, 142, 143, 144, 145, 146, 147};
+
+std::string IsoDate(TDateTime date) { return FormatDateTimeGeneral("yyyy-mm-dd", date); }
+std::string IsoDateTime(TDateTime moment) { return FormatDateTimeGeneral("yyyy-mm-dd\"T\"hh:nn:ss", moment); }
+
+// The whole part of a positive quantity, "0" for a zero quantity, else empty.
+std::string WholeNumberText(const std::string& value) {
+  std::string prefix, unit;
+  double number = 0;
+  SplitNumberText(value, prefix, number, unit, true);
+  if (number > 0) return std::to_string(static_cast<long long>(std::trunc(number)));
+  return IsZeroNumberText(value, prefix, unit) ? "0" : "";
+}
+
+std::string UnitText(const std::string& value) {
+  std::string prefix, unit;
+  double number = 0;
+  if (!SplitNumberText(value, prefix, number, unit)) return {};
+  unit = Big5UpperCase(Trim(unit));
+  return unit.empty() ? prefix : unit;
+}
+
+std::string DigitsAndPoints(const std::string& value) {
+  std::string text;
+  for (unsigned char c : value) {
+    if (c >= 128) break;
+    if ((c >= '0' && c <= '9') || c == '.') text += static_cast<char>(c);
+  }
+  return text;
+}
+
+// Cuts the text to limit characters (no limit at 0 or below).
+std::string CutToLimit(DXWorkSet& run, const std::string& text, int limit, bool reportCut) {
+  if (limit <= 0 || Big5CharCount(text) <= limit) return text;
+  if (reportCut) run.TextCutFlag = true;
+  return Big5LeftChars(text, limit);
+}
+
+// Lines joined by a blank (JoinLinesAsText) or, after losing their underline
+// marks, by the joiner.
+std::string JoinTextLines(const std::vector<std::string>& lines, const std::string& joiner) {
+  if (lines.empty()) return {};
+  if (lines.size() == 1) return lines[0];
+  if (joiner == " ") return JoinLinesAsText(lines, false);
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? joiner : "") + StripUnderlineMarks(lines[i]);
+  return text;
+}
+
+std::string ModeJoiner(const DXWorkSet& run) {
+  return run.XMLLineBreakMode == 'C' ? "" : run.XMLLineBreakMode == 'Y' ? "\n" : " ";
+}
+
+}  // namespace
+
+std::string GetFieldValue(DXWorkSet& run, int field) {
+  if (field > 9999) return run.EntryTable ? Trim(ReadEntryField(*run.EntryTable, field)) : std::string();
+  return run.BodyTable ? Trim(GetBlockFieldValue(run, *run.BodyTable, field)) : std::string();
+}
+
+bool HasFieldValue(DXWorkSet& run, int field) { return !GetFieldValue(run, field).empty(); }
+
+void ReadHeaderLines(DXWorkSet& run, int field, std::vector<std::string>& lines) {
+  lines.clear();
+  if (run.EntryTable) ReadEntryLines(*run.EntryTable, field, lines, true);
+}
+
+std::string FormatXmlValue(const std::string& value, const std::string& code) {
+  TDateTime date = 0;
+  if (code == "D") return ParseDateText(value, date) ? IsoDate(date) : "";
+  if (code == "DA") {
+    // A text none of the patterns reads gives no date at all.
+    date = ParseDateAnyPattern(value);
+    const bool inRange = date >= EncodeDate(1950, 1, 1) && date < EncodeDate(2050, 12, 31) + 1;
+    return inRange ? IsoDate(date) : "";
+  }
+  if (code == "DT") {
+    if (value.empty()) return {};
+    const TDateTime moment = DateTimeTextToValue(value);
+    if (moment <= 0) return {};
+    return moment - std::floor(moment) > 0 ? IsoDateTime(moment) : IsoDate(moment);
+  }
+  if (code == "ST") return IsoDateTime(Now());
+  if (code == "CC") return StripCodePunctuation(value);
+  if (code == "I") return WholeNumberText(value);
+  if (code == "N") return FormatNumberValue(value, -1);
+  if (code == "N0") {
+    const std::string number = FormatNumberValue(value, -1);
+    return number.empty() ? "0" : number;
+  }
+  if (code == "N4") return FormatNumberValue(value, 4);
+  if (code == "N6") return FormatNumberValue(value, 6);
+  if (code == "n") return DigitsAndPoints(value);
+  if (code == "U") return UnitText(value);
+  if (code == "Y") return value == "Y" ? "Y" : "";
+  return value;
+}
+
+void AddXmlLine(DXWorkSet& run, int level, const std::string& text) {
+  run.XmlMessageLines.push_back(std::string(static_cast<std::size_t>(std::max(level - 1, 0) * 4), ' ') +
+                                text);
+}
+
+void WriteXmlElement(DXWorkSet& run, int level, const std::string& tag, const std::string& value) {
+  if (value.empty()) return;
+  std::string text = StripUnderlineMarks(value);
+  ConvertXMLEntities(text, 2, 5);
+  AddXmlLine(run, level, tag + text + "</" + tag.substr(1));
+}
+
+void WriteXmlValue(DXWorkSet& run, int level, const std::string& tag, const std::string& value,
+                   const std::string& code) {
+  WriteXmlElement(run, level, tag, FormatXmlValue(value, code));
+}
+
+void WriteXmlField(DXWorkSet& run, int level, const std::string& tag, int field, const std::string& code) {
+  std::string value;
+  if (field > 9999 && code == "A") {
+    std::vector<std::string> lines;
+    ReadHeaderLines(run, field, lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) value += (i ? " " : "") + Trim(lines[i]);
+  } else {
+    value = GetFieldValue(run, field);
+  }
+  WriteXmlValue(run, level, tag, value, code);
+}
+
+void WriteXmlSlice(DXWorkSet& run, int level, const std::string& tag, const std::string& line, int first,
+                   int length) {
+  WriteXmlElement(run, level, tag, TrimRight(CopyBytes(line, first, length)));
+}
+
+void WriteXmlBlockValues(DXWorkSet& run, int level, const std::string& tag, int field, int limit) {
+  if (!run.BodyTable) return;
+  std::vector<std::string> lines;
+  GetBlockFieldLines(run, *run.BodyTable, field, lines, true, true);
+  WriteXmlElement(run, level, tag, CutToLimit(run, JoinTextLines(lines, " "), limit, false));
+}
+
+void WriteXmlItemText(DXWorkSet& run, int level, const std::string& tag, int field, int limit,
+                      bool reportCut) {
+  if (!run.BodyTable) return;
+  std::vector<std::string> lines;
+  GetBlockFieldLines(run, *run.BodyTable, field, lines, true, true);
+  std::string text = JoinTextLines(lines, ModeJoiner(run));
+  const bool itemBody = Big5Find(Big5UpperCase(run.BodyTable->TableName()), "ITEM") != std::string::npos;
+  if (field == kGoodsNameField && itemBody &&
+      (HasFieldValue(run, 141) || HasFieldValue(run, 142) || HasFieldValue(run, 143))) {
+    std::string details;
+    for (int detail : kGoodsDetailFields) details += (detail == 141 ? "" : "|") + GetFieldValue(run, detail);
+    text += " [" + details + "]";
+  }
+  WriteXmlElement(run, level, tag, CutToLimit(run, text, limit, reportCut));
+}
+
+void WriteXmlBlockText(DXWorkSet& run, int level, const std::string& tag, int field) {
+  if (run.BodyTable)
+    WriteXmlElement(run, level, tag, GetBlockFieldText(run, *run.BodyTable, field, "", true));
+}
+
+namespace {
+
+void WriteHeaderJoined(DXWorkSet& run, int level, const std::string& tag, int field, int limit,
+                       bool reportCut, const std::string& joiner) {
+  std::vector<std::string> lines;
+  ReadHeaderLines(run, field, lines);
+  if (lines.size() > 1 && run.XMLLineBreakMode != 'Y') {
+    for (std::string& line : lines) line = Trim(line);
+  }
+  std::string text = CutToLimit(run, JoinTextLines(lines, joiner), limit, reportCut);
+  if (field == kShippingMarksEntry && Big5Find(text, "~") != std::string::npos) {
+    std::vector<std::string> marks = TextToLines(text);
+    for (std::string& mark : marks) {
+      if (!mark.empty() && mark[0] == '~') mark.erase(0, 1);
+    }
+    text.clear();
+    for (std::size_t i = 0; i < marks.size(); ++i) text += (i ? "\r\n" : "") + marks[i];
+  }
+  WriteXmlElement(run, level, tag, text);
+}
+
+}  // namespace
+
+void WriteXmlHeaderText(DXWorkSet& run, int level, const std::string& tag, int field, int limit) {
+  WriteHeaderJoined(run, level, tag, field, limit, false, " ");
+}
+
+void WriteXmlHeaderLines(DXWorkSet& run, int level, const std::string& tag, int field, int limit,
+                         bool reportCut) {
+  WriteHeaderJoined(run, level, tag, field, limit, reportCut, ModeJoiner(run));
+}
+
+void PutUdfText(std::string& record, const std::string& text, int column, int width) {
+  const std::string value = Big5LeftChars(Trim(text), width);
+  const int have = Big5CharCount(record);
+  if (have <= column - 1) {
+    record += std::string(static_cast<std::size_t>(column - 1 - have), ' ') + value;
+    return;
+  }
+  const int valueChars = Big5CharCount(value);
+  record = Big5LeftChars(record, column - 1) + value + Big5CopyFromChar(record, column + valueChars);
+}
+
+std::string FormatUdfValue(std::string& record, const std::string& value, int column, int width,
+                           const std::string& code, int decimals) {
+  std::string text;
+  TDateTime date = 0;
+  if (code == "D" || code == "d-") {
+    text = ParseDateText(value, date) ? IsoDate(date) : "";
+  } else if (code == "d") {
+    text = ParseDateText(value, date) ? FormatDateTimeGeneral("yyyymmdd", date) : "";
+  } else if (code == "t" || code == "t:") {
+    text = ParseTimeText(value, date) ? FormatDateTimeGeneral(code == "t" ? "hhnnss" : "hh:nn:ss", date) : "";
+  } else if (code == "DT") {
+    const TDateTime moment = value.empty() ? 0 : DateTimeTextToValue(value);
+    text = moment > 0 ? IsoDateTime(moment) : "";
+  } else if (code == "I") {
+    text = WholeNumberText(value);
+    if (text == "0") {
+      text = std::string(static_cast<std::size_t>(std::max(width, 0)), '0');
+    } else if (!text.empty()) {
+      text = static_cast<int>(text.size()) > width
+                 ? text.substr(text.size() - static_cast<std::size_t>(width))
+                 : std::string(width - text.size(), '0') + text;
+    }
+  } else if (code == "N" || code == "n") {
+    text = FormatNumberValue(value, decimals);
+    if (code == "n" && text.empty()) text = "0";
+    if (!text.empty() && decimals == -1 && static_cast<int>(text.size()) > width) {
+      text = text.substr(text.size() - static_cast<std::size_t>(width));
+    } else if (!text.empty() && decimals >= 0) {
+      const auto point = text.find('.');
+      std::string whole = text.substr(0, point);
+      std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+      const int wholeWidth = decimals > 0 ? width - decimals - 1 : width;
+      const auto fit = [](std::string digits, int n) {
+        if (n < 0) n = 0;
+        return static_cast<int>(digits.size()) > n
+                   ? digits.substr(digits.size() - static_cast<std::size_t>(n))
+                   : std::string(n - digits.size(), '0') + digits;
+      };
+      whole = fit(whole, wholeWidth);
+      if (decimals > 0) {
+        fraction.resize(static_cast<std::size_t>(decimals), '0');
+        text = whole + "." + fraction;
+      } else {
+        text = whole;
+      }
+    }
+  } else if (code == "ST" || code == "CC" || code == "U" || code == "Y") {
+    text = FormatXmlValue(value, code);
+  } else {
+    text = value;
+  }
+  if (text.empty()) return text;
+  PutUdfText(record, text, column, width);
+  if (code == "58" || (code == "X8" && CheckBusinessIDNo(text))) PutUdfText(record, "58", column + width, 3);
+  return text;
+}
+
+}  // namespace vyr

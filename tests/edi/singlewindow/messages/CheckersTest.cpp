@@ -1,0 +1,287 @@
+#include "edi/singlewindow/messages/Checkers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "common/WorkTables.h"
+#include "edi/singlewindow/messages/ItemBlocks.h"
+#include "edi/singlewindow/messages/OpenRunTest.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+constexpr int kEntry = 15001;
+
+class CheckersTest : public test::OpenRunTest {
+ protected:
+  void SetUp() override {
+    OpenRunTest::SetUp();
+    OpenRun(60, 40);
+  }
+  // Puts the value into header entry 15001 and into item field 17 (and 50)
+  // of a one-row item block.
+  void Value(const std::string& value) {
+    ASSERT_TRUE(WriteEntryField(*run.EntryTable, kEntry, value));
+    Table& body = *run.BodyTable;
+    body.Close();
+    FindDatabase(Folder())->EmptyTable("Item");
+    body.Open();
+    test::AppendRow(body,
+                    {{"F1", Variant(std::string("1"))}, {"F17", Variant(value)}, {"F50", Variant(value)}});
+    body.First();
+    LocateItemBlock(run, body);
+  }
+  // The findings so far as "E:" or "W:" and the message (UTF-8); the table is emptied.
+  std::vector<std::string> Found() {
+    std::vector<std::string> found;
+    Table& table = *run.ErrorTable;
+    table.Refresh();
+    for (table.First(); !table.Eof(); table.Next()) {
+      found.push_back((table.FieldByName("IsError").AsBoolean() ? "E:" : "W:") +
+                      Big5ToUtf8(table.FieldByName("ErrorStr").AsString()));
+    }
+    table.Close();
+    FindDatabase(Folder())->EmptyTable("DXError");
+    table.Open();
+    return found;
+  }
+};
+
+TEST_F(CheckersTest, RulesOfOneValue) {
+  std::string result;
+  struct Case {
+    const char* Value;
+    std::function<void(DXWorkSet&)> Check;
+    std::vector<std::string> Found;
+  };
+  const std::string name = "名稱"_b5;
+  const Case cases[] = {
+      {"貨物", [&](DXWorkSet& r) { CheckCharLength(r, kEntry, 1, 3, name, "貨物"_b5, true); }, {}},
+      {"",
+       [&](DXWorkSet& r) { CheckCharLength(r, kEntry, 1, 3, name, "貨物名稱"_b5, true); },
+       {"E:共 4 個字，長度超過 3 個字 !"}},
+      {"",
+       [&](DXWorkSet& r) { CheckByteLength(r, kEntry, 1, 6, name, "貨物名稱"_b5, false); },
+       {"W:共 8 個 Byte，長度超過 6 個 Byte !||如果強迫傳輸，只會傳輸前面的 6 個 Byte !"}},
+      {"",
+       [&](DXWorkSet& r) { CheckCharLength(r, kEntry, 4, 4, name, "ABC", false); },
+       {"E:共 3 個字，長度必須為 4 個字 !"}},
+      {"",
+       [&](DXWorkSet& r) { CheckCharLength(r, 13134, 4, 4, name, "ABC", true); },
+       {"E:報關業者箱號附碼不能為空白 !"}},
+      {"",
+       [&](DXWorkSet& r) { CheckCharLength(r, kEntry, 2, 9, name, "A", false); },
+       {"E:共 1 個字，長度必須大於等於 2 個字 !"}},
+      {"",
+       [&](DXWorkSet& r) { CheckCharLength(r, kEntry, 1, 35, name, std::string(40, 'A'), false); },
+       {"W:共 40 個字，長度超過 35 個字 !||如果強迫傳輸，只會傳輸前面的 35 個字 !"}},
+      {"",
+       [&](DXWorkSet& r) {
+         r.NX101LengthMode = true;
+         CheckCharLength(r, 15738, 1, 3, name, "貨物"_b5, true);
+         CheckCharLength(r, kEntry, 1, 3, name, "貨物"_b5, true);
+         r.NX101LengthMode = false;
+       },
+       {"E:共 4 個字，長度超過 3 個字 !"}},
+      {"   ",
+       [&](DXWorkSet& r) { CheckFieldText(r, kEntry, name, true, 1, 9, false, result); },
+       {"E:此項資料不可為空白 !"}},
+      {"",
+       [&](DXWorkSet& r) { CheckFieldText(r, 50, name, true, 1, 9, false, result); },
+       {"E:申報汽車專用稅則或有輸入車輛資料時，則此項不可為空白 !"}},
+      {"",
+       [&](DXWorkSet& r) { CheckFieldText(r, 17, name, false, 1, 9, true, result); },
+       {"W:此項雖為非必填欄位，但如果有資料最好不要空白 !"}},
+      {"17", [&](DXWorkSet& r) { CheckFieldInList(r, 17, name, true, "9/17/18", true, result); }, {}},
+      {"1",
+       [&](DXWorkSet& r) { CheckFieldInList(r, 17, name, true, "9/17/18", true, result); },
+       {"E:字串必須為 9/17/18 之一 !"}},
+      {"10 KGM",
+       [&](DXWorkSet& r) { EXPECT_EQ(CheckUnitCode(r, 17, name, true, "", "", "", ""), "KGM"); },
+       {}},
+      {"10 KGSS",
+       [&](DXWorkSet& r) { CheckUnitCode(r, 17, name, true, "", "", "", ""); },
+       {"E:共 4 個字，長度必須為 3 個字 !"}},
+      {"2026/02/30",
+       [&](DXWorkSet& r) { EXPECT_EQ(CheckDateField(r, 17, name, true, true), 0); },
+       {"E:日期錯誤 !"}},
+      {"abc", [&](DXWorkSet& r) { CheckDateTimeField(r, kEntry, name, true); }, {"E:錯誤的日期及時間 !"}},
+      {"N",
+       [&](DXWorkSet& r) { CheckFieldInList(r, kEntry, name, true, "Y", false, result); },
+       {"W:字串必須為 Y !"}},
+  };
+  for (const Case& c : cases) {
+    Value(Utf8ToBig5(c.Value));
+    c.Check(run);
+    EXPECT_EQ(Found(), c.Found) << c.Value << " " << (c.Found.empty() ? "" : c.Found[0]);
+  }
+}
+
+TEST_F(CheckersTest, Numbers) {
+  const std::string name = "數量"_b5;
+  struct Case {
+    const char* Value;
+    int Decimals;
+    double Min, Max;
+    bool CutIsWarning;
+    double Result;
+    std::vector<std::string> Found;
+  };
+  const Case cases[] = {
+      {"1,234.5", 4, 0, 0, false, 1234.5, {}},
+      {"12.34567", 4, 0, 0, false, 12.34567, {"E:資料的小數位數超過 4 位 !"}},
+      {"12.34567",
+       4,
+       0,
+       0,
+       true,
+       12.3456,
+       {"W:資料的小數位數超過 4 位 !||如果強迫傳送，只會傳送 4 位小數 !"}},
+      {"3.5", 0, 0, 0, false, 3.5, {"E:不可以有小數位 !"}},
+      {"5%", 4, 0, 0, false, 0.05, {}},
+      {"ABC", 4, 0, 0, false, 0, {"E:必須填入一個正確的數值 !"}},
+      {"0.00", 4, 0, 0, false, 0, {}},
+      {"1799", 0, 1800, 2100, false, 1799, {"E:數值超過允許的範圍 (1800 至 2100) !"}},
+      {"1799", 0, 0, 2100, false, 1799, {}},
+      {"12345678901234", 4, 0, 0, false, 12345678901234, {"E:數值的整數部份超過可傳輸的位數 11 !"}},
+  };
+  for (const Case& c : cases) {
+    Value(c.Value);
+    EXPECT_DOUBLE_EQ(CheckNumberField(run, 17, name, true, 15, c.Decimals, c.Min, c.Max, c.CutIsWarning),
+                     c.Result)
+        << c.Value;
+    EXPECT_EQ(Found(), c.Found) << c.Value;
+  }
+}
+
+TEST_F(CheckersTest, LinesAndColumns) {
+  const std::string name = "文件"_b5;
+  struct Case {
+    std::string Lines;
+    std::function<bool(DXWorkSet&)> Check;
+    bool Ok;
+    std::vector<std::string> Found;
+  };
+  std::string eleven;
+  for (int i = 0; i < 11; ++i) eleven += "L" + std::to_string(i) + "\r\n";
+  const Case cases[] = {
+      {"jpg\r\npdf",
+       [&](DXWorkSet& r) {
+         return CheckColumnLines(r, kEntry, name, true, 0, 9, 1, 3, 3, 3, "/GIF/JPG/PDF/");
+       },
+       true,
+       {}},
+      // Only whole members of the allowed list pass.
+      {"IF\r\nF/J",
+       [&](DXWorkSet& r) {
+         return CheckColumnLines(r, kEntry, name, true, 0, 9, 1, 3, 2, 3, "/GIF/JPG/PDF/");
+       },
+       true,
+       {"E:必須是 /GIF/JPG/PDF/ 字串之一 !", "E:必須是 /GIF/JPG/PDF/ 字串之一 !"}},
+      {"1.23456\r\nabc\r\n123.4",
+       [&](DXWorkSet& r) { return CheckColumnLines(r, kEntry, name, true, 0, 9, 1, 20, 12, 4, ""); },
+       true,
+       {"E:小數位數超過 4 !", "E:不是一個正確的數值 !"}},
+      {"1234",
+       [&](DXWorkSet& r) { return CheckColumnLines(r, kEntry, name, true, 0, 9, 1, 20, 3, 0, ""); },
+       true,
+       {"E:數值超過可傳輸位數 3 !"}},
+      {eleven,
+       [&](DXWorkSet& r) { return CheckTextLines(r, kEntry, name, true, 1, 10, 1, 5, false); },
+       false,
+       {"E:資料個數不可超過 10 個 !"}},
+      {"A\r\nB",
+       [&](DXWorkSet& r) { return CheckTextLines(r, kEntry, name, true, 3, 10, 1, 5, false); },
+       false,
+       {"E:資料個數不可小於 3 個 !"}},
+      {"",
+       [&](DXWorkSet& r) { return CheckTextLines(r, kEntry, name, true, 1, 10, 1, 5, false); },
+       false,
+       {"E:此項資料不可為空白 !"}},
+      {"20261301\r\n2026/12/01",
+       [&](DXWorkSet& r) { return CheckDateLines(r, kEntry, name, false, 0, 1); },
+       false,
+       {"E:日期錯誤 !"}},
+  };
+  for (const Case& c : cases) {
+    Value(c.Lines);
+    EXPECT_EQ(c.Check(run), c.Ok) << c.Lines;
+    EXPECT_EQ(Found(), c.Found) << c.Lines;
+  }
+}
+
+TEST_F(CheckersTest, AttachmentLimitsAtTheirBoundaries) {
+  const auto sparse = [&](const std::string& name, std::uintmax_t size) {
+    const std::string path = WriteFile(name, "");
+    std::filesystem::resize_file(FolderPath() / name, size);
+    return path;
+  };
+  const std::string name = "附件"_b5;
+  Value(sparse("exact.pdf", 10485760) + "\r\n" + sparse("over.JPG", 10485761) + "\r\n" + Folder() +
+        "none.gif" + "\r\n" + sparse("doc.txt", 1));
+  EXPECT_FALSE(CheckAttachments(run, kEntry, name, 1, 200, true, 0, 0));
+  EXPECT_EQ(Found(), (std::vector<std::string>{"E:檢附影像文件檔案大於 10MB !", "E:影像文件檔不存在 !",
+                                               "E:影像文件副檔名必須為 GIF/JPG/PDF 三者之一 !"}));
+  std::string lines;
+  for (int i = 0; i < 20; ++i) lines += sparse("part" + std::to_string(i) + ".pdf", 10485760) + "\r\n";
+  Value(lines);
+  EXPECT_TRUE(CheckAttachments(run, kEntry, name, 1, 200, true, 0, 0));
+  EXPECT_TRUE(Found().empty());
+  Value(lines + sparse("extra.pdf", 1));
+  EXPECT_FALSE(CheckAttachments(run, kEntry, name, 1, 200, true, 0, 0));
+  EXPECT_EQ(Found(), std::vector<std::string>{"E:檢附影像文件檔案大小的加總大於 200MB !"});
+}
+
+TEST_F(CheckersTest, CodeLookUpsBindTheirValuesAndRefuseUnknownNames) {
+  DatabaseParams main;
+  main.Folder = Folder() + "db/";
+  std::filesystem::create_directories(FolderPath() / "db");
+  RegisterDatabase("VYR", main);
+  TableDef places;
+  places.Name = "VYR43";
+  places.Field("Type", FieldKind::String, 2)
+      .Field("Code", FieldKind::String, 4)
+      .Field("CName", FieldKind::String, 20);
+  test::CreateWorkTable(main.Folder, places);
+  {
+    Table table("VYR43");
+    table.Open();
+    test::AppendRow(table, {{"Type", Variant(std::string("A"))}, {"Code", Variant(std::string("C001"))}});
+    test::AppendRow(table, {{"Type", Variant(std::string("A"))},
+                            {"Code", Variant(std::string("C'2"))},
+                            {"CName", Variant(std::string("X"))}});
+  }
+  EXPECT_TRUE(CheckTable(run, "VYR43", "Type", "A", "Code", "C'2"));
+  EXPECT_TRUE(run.CheckNameNote.empty());
+  EXPECT_FALSE(CheckTable(run, "VYR43", "Type", "B", "Code", "C'2"));
+  EXPECT_TRUE(MainCodeTables().HasCode("VYR43", "C001"));
+  EXPECT_FALSE(MainCodeTables().HasCode("VYR43", "' Or 1=1 --"));
+  std::string result;
+  Value("");
+  // Found with a blank name: the note becomes a warning.
+  EXPECT_TRUE(CheckCodeValue(run, 17, "C001", "地點"_b5, true, "VYR43", "Code", "", "", true, result));
+  EXPECT_FALSE(CheckCodeValue(run, 17, "C9", "地點"_b5, true, "VYR43", "Code", "", "", false, result));
+  EXPECT_EQ(Found(), (std::vector<std::string>{"W:資料庫 VYR43 的貨物卸存地點名稱為空白 !",
+                                               "W:資料錯誤，在資料庫 (VYR43) 找不到此代碼 !"}));
+  EXPECT_TRUE(ui->Messages().empty());
+  // A value longer than its column, a column or a table the database lacks.
+  EXPECT_FALSE(CheckTable(run, "VYR43", "", "", "Code", "C0001"));
+  EXPECT_FALSE(CheckTable(run, "VYR43", "", "", "Code`; Drop Table VYR43; --", "A"));
+  EXPECT_FALSE(CheckTable(run, "NoSuchTable", "", "", "Code", "A"));
+  EXPECT_EQ(ui->Messages().size(), 3u);
+  EXPECT_TRUE(MainCodeTables().HasCode("VYR43", "C001"));
+  EXPECT_FALSE(MainCodeTables().HasCode("VYR01", "AA"));
+  UnregisterDatabase("VYR");
+}
+
+}  // namespace
+}  // namespace vyr

@@ -1,0 +1,153 @@
+#include "edi/singlewindow/messages/Segments.h"
+
+#include <gtest/gtest.h>
+
+#include "common/HeaderFields.h"
+#include "edi/singlewindow/messages/ItemBlocks.h"
+#include "edi/singlewindow/messages/OpenRunTest.h"
+#include "platform/db/Catalogue.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+class SegmentsTest : public test::OpenRunTest {
+ protected:
+  void SetUp() override {
+    OpenRunTest::SetUp();
+    OpenRun(280, 20);
+  }
+  void Entry(int entryNo, const std::string& text) {
+    ASSERT_TRUE(WriteEntryField(*run.EntryTable, entryNo, text));
+  }
+  void Rows(const std::vector<std::vector<std::pair<int, std::string>>>& rows) {
+    for (const auto& row : rows) {
+      std::vector<std::pair<std::string, Variant>> values;
+      for (const auto& [field, value] : row) values.push_back({"F" + std::to_string(field), Variant(value)});
+      test::AppendRow(*run.BodyTable, values);
+    }
+    run.BodyTable->First();
+    LocateItemBlock(run, *run.BodyTable);
+  }
+  static std::string At(std::string line, int position, const std::string& text) {
+    if (static_cast<int>(line.size()) < position - 1 + static_cast<int>(text.size())) {
+      line.resize(static_cast<std::size_t>(position - 1) + text.size(), ' ');
+    }
+    line.replace(static_cast<std::size_t>(position - 1), text.size(), text);
+    return line;
+  }
+};
+
+TEST_F(SegmentsTest, ContainersWithAndWithoutCharacteristicsAndSeals) {
+  std::string sealed = At(At(At(At("", 1, "ABCU1234567"), 14, "22G1"), 29, "F"), 122, "S1");
+  sealed = At(sealed, 122 + 36, "S3");
+  Entry(10888, "ABCU7654321\r\n  \r\n" + sealed);
+  WriteTransportEquipment(run, 4, 10888, false, true);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         "            <TransportEquipment>", "                <ID>ABCU7654321</ID>",
+                         "            </TransportEquipment>", "            <TransportEquipment>",
+                         "                <ID>ABCU1234567</ID>", "            </TransportEquipment>"}));
+  WriteTransportEquipment(run, 1, 10888, true, false);
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{
+                "<TransportEquipment>", "    <ID>ABCU7654321</ID>", "</TransportEquipment>",
+                "<TransportEquipment>", "    <CharacteristicCode>22G1</CharacteristicCode>",
+                "    <ID>ABCU1234567</ID>", "    <tw_UsedCapacityCode>F</tw_UsedCapacityCode>",
+                "    <tw_Seal>", "        <tw_SealID>S1</tw_SealID>", "    </tw_Seal>", "    <tw_Seal>",
+                "        <tw_SealID>S3</tw_SealID>", "    </tw_Seal>", "</TransportEquipment>"}));
+}
+
+TEST_F(SegmentsTest, TransportDocumentsByFreightModeAndTheBroker) {
+  Entry(16006, "MAWB1");
+  Global.AirMode = true;
+  WriteTransportContractDocuments(run, 1, 16006, 16008);
+  Entry(16008, "HBL1");
+  Global.AirMode = false;
+  WriteTransportContractDocuments(run, 1, 16006, 16008);
+  Entry(13134, "ABC");
+  WriteAgent(run, 1, 13134);
+  Entry(13134, "ABC1");
+  WriteAgent(run, 1, 13134);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         "<TransportContractDocument>", "    <ID>MAWB1</ID>", "    <TypeCode>741</TypeCode>",
+                         "</TransportContractDocument>", "<TransportContractDocument>", "    <ID>MAWB1</ID>",
+                         "    <TypeCode>704</TypeCode>", "</TransportContractDocument>",
+                         "<TransportContractDocument>", "    <ID>HBL1</ID>", "    <TypeCode>714</TypeCode>",
+                         "</TransportContractDocument>", "<Agent>", "    <ID>ABC</ID>",
+                         "    <RoleCode>CB</RoleCode>", "    <tw_SubBoxID>1</tw_SubBoxID>", "</Agent>"}));
+}
+
+TEST_F(SegmentsTest, LongStatementsGoInPieces) {
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += "word" + std::to_string(100000 + i) + " ";
+  Entry(15723, text);
+  run.XMLLineBreakMode = 'N';
+  WriteLongStatements(run, 1, 15723, 2, 2);
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 6u);
+  for (std::size_t i : {1u, 4u}) {
+    const std::string value = lines[i].substr(26, lines[i].size() - 26 - 23);
+    EXPECT_LE(value.size(), 256u);
+    EXPECT_GT(value.size(), 200u);
+  }
+  Entry(15722, "~A_B");
+  Global.PrintUnderLine = true;
+  WriteLongStatements(run, 1, 15722, 4, 1);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"<GovernmentProcedure>", "    <Description>AB</Description>",
+                                               "</GovernmentProcedure>"}));
+}
+
+TEST_F(SegmentsTest, AttachedDocumentsAreNumberedAndRecorded) {
+  Global.Roles.EZ[74] = 15001;
+  Entry(15001, "12345678");
+  DatabaseParams main;
+  main.Folder = Folder();
+  RegisterDatabase("VYR", main);
+  FindDatabase("")->CreateTable(*TableCatalogue().Find("DXMsgNo"));
+  const std::string withFile =
+      At(At(At(At(At("", 1, "B8"), 4, "03"), 7, "DOC-1"), 119, "PDF"), 125, "01") + std::string(1, ' ');
+  const std::string first = At(withFile, 128, "/home/broker/inv.pdf");
+  const std::string second = At(withFile, 128, "/home/broker/list.pdf");
+  const std::string noPath = At(At("", 1, "B9"), 7, "DOC-3");
+  Entry(21000, first + "\r\n\r\n" + noPath + "\r\n" + second);
+  WriteAttachedDocuments(run, 1, 21000, "NX601");
+  ASSERT_EQ(run.AttachmentFiles.size(), 2u);
+  EXPECT_EQ(run.AttachmentFiles[0].SourcePath, "/home/broker/inv.pdf");
+  const auto lines = Lines();
+  std::vector<std::string> names;
+  for (const std::string& line : lines) {
+    if (line.find("<tw_ImageFileName>") != std::string::npos) names.push_back(line);
+  }
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_NE(names[0].find("01.pdf<"), std::string::npos);
+  EXPECT_NE(names[1].find("02.pdf<"), std::string::npos);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "        <ID>03</ID>"), lines.end());
+  UnregisterDatabase("VYR");
+}
+
+TEST_F(SegmentsTest, LotGroupsAreCappedAndFoodNamesJoined) {
+  std::vector<std::vector<std::pair<int, std::string>>> rows;
+  for (int i = 0; i < 120; ++i) rows.push_back({{1, i == 0 ? "1" : ""}, {238, "LOT" + std::to_string(i)}});
+  rows[0].push_back({214, "SALT"});
+  rows[0].push_back({148, "中文"_b5});
+  rows[0].push_back({215, "1,5"});
+  rows[1].push_back({214, "SUGAR"});
+  rows[1].push_back({148, "FINE"});
+  Rows(rows);
+  WriteLotIdentifications(run, 1);
+  std::size_t groups = 0;
+  for (const std::string& line : Lines()) groups += line == "<tw_ShippingIdentification>";
+  EXPECT_EQ(groups, 99u);
+  WriteFoodData(run, 1);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         "<tw_Food>", "    <Constituent>", "        <ElementName>SALT中文</ElementName>",
+                         "        <ElementPercentNumeric>15</ElementPercentNumeric>", "    </Constituent>",
+                         "    <Constituent>", "        <ElementName>SUGAR FINE</ElementName>",
+                         "    </Constituent>", "</tw_Food>"}));
+}
+
+}  // namespace
+}  // namespace vyr
