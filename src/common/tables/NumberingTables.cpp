@@ -13,7 +13,10 @@ void RegisterNumberingTables(Catalogue& catalogue) {
   catalogue.Add(application);
 
   // Serial numbers: Kind "0" defines a mode (SNo the digit count), Kind "1"
-  // counts per mode and formatted date (SNo the last number issued).
+  // counts per mode and formatted date (SNo the last number issued). The
+  // fixed texts and the date part may be empty, so they form a unique index
+  // rather than a key (key columns must hold a value); the counter rows are
+  // written with empty texts, never Null, so the index keeps them unique.
   TableDef serial{"VYRSNo", {}, {}};
   serial.Field("Kind", FieldKind::String, 1, true)
       .Field("Mode", FieldKind::String, 20, true)
@@ -21,7 +24,7 @@ void RegisterNumberingTables(Catalogue& catalogue) {
       .Field("DateStr", FieldKind::String, 20)
       .Field("FixStr2", FieldKind::String, 20)
       .Field("SNo", FieldKind::Integer)
-      .PrimaryKey("Kind;Mode;FixStr1;DateStr;FixStr2");
+      .Index("SNoKey", "Kind;Mode;FixStr1;DateStr;FixStr2", false, false, true);
   catalogue.Add(serial);
 
   // Air-freight rates per destination airport and commodity item.

@@ -15,6 +15,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/Engine.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
 #include "platform/system/DateTime.h"
@@ -49,42 +50,83 @@ void RunCounterTransaction(Database& db, const std::function<void()>& work) {
   }
 }
 
+// The next number of the counter row that key selects in table, 1 for a new
+// row; the read takes the row for update and the write follows in the same
+// transaction. Empty key texts match rows that hold nothing there.
+std::int64_t DrawCounterRow(Database& db, const std::string& table, const std::string& numberColumn,
+                            const std::vector<std::pair<std::string, DbValue>>& key) {
+  const std::string stored = db.Describe(table).Name;
+  std::string where;
+  std::string columns;
+  std::string marks;
+  for (const auto& [name, value] : key) {
+    const bool text = value.Type == DbType::Text;
+    where += std::string(where.empty() ? "" : " AND ") +
+             (text ? "COALESCE(`" + name + "`, '')" : "`" + name + "`") + " = ?";
+    columns += "`" + name + "`, ";
+    marks += "?, ";
+  }
+  std::int64_t number = 0;
+  RunCounterTransaction(db, [&] {
+    Statement& read = db.Cached("SELECT `" + numberColumn + "` FROM `" + stored + "` WHERE " + where +
+                                db.GetDialect().ForUpdateClause());
+    for (std::size_t i = 0; i < key.size(); ++i) read.Bind(static_cast<int>(i), key[i].second);
+    if (read.Step()) {
+      number = read.Column(0).AsInt64() + 1;
+      read.Reset();
+      Statement& write = db.Cached("UPDATE `" + stored + "` SET `" + numberColumn + "` = ? WHERE " + where);
+      write.Bind(0, DbValue::Integer(number));
+      for (std::size_t i = 0; i < key.size(); ++i) write.Bind(static_cast<int>(i + 1), key[i].second);
+      write.Step();
+      write.Reset();
+    } else {
+      read.Reset();
+      number = 1;
+      Statement& write = db.Cached("INSERT INTO `" + stored + "` (" + columns + "`" + numberColumn +
+                                   "`) VALUES (" + marks + "?)");
+      for (std::size_t i = 0; i < key.size(); ++i) write.Bind(static_cast<int>(i), key[i].second);
+      write.Bind(static_cast<int>(key.size()), DbValue::Integer(number));
+      write.Step();
+      write.Reset();
+    }
+  });
+  return number;
+}
+
 }  // namespace
+
+std::int64_t DrawApplicationNumber(Database& db, int year) {
+  return DrawCounterRow(db, "X2SP_No", "No", {{"Year", DbValue::Integer(year)}});
+}
+
+std::int64_t DrawSerialNumber(Database& db, const std::string& mode, const std::string& fix1,
+                              const std::string& date, const std::string& fix2) {
+  return DrawCounterRow(db, "VYRSNo", "SNo",
+                        {{"Kind", DbValue::Text("1")},
+                         {"Mode", DbValue::Text(Big5ToUtf8(mode))},
+                         {"FixStr1", DbValue::Text(Big5ToUtf8(fix1))},
+                         {"DateStr", DbValue::Text(Big5ToUtf8(date))},
+                         {"FixStr2", DbValue::Text(Big5ToUtf8(fix2))}});
+}
 
 std::string NewApplicationNo(const std::string& typeText) {
   const int year = DecodeDate(Now()).Year;
   std::shared_ptr<Database> db;
   try {
     db = FindDatabase("");
+    if (!db->TableExists("X2SP_No")) db.reset();
   } catch (const std::exception&) {
     db.reset();
   }
-  if (!db || !db->TableExists("X2SP_No")) {
+  if (!db) {
     ShowMessageBox(
-        "Database : " + Global.DatabasePath + "\r\nTableName: X2SP_No\r\n\r\n這個資料庫不存在 !"_b5,
+        "Database : "_b5 + Global.DatabasePath + "\r\nTableName: X2SP_No\r\n\r\n這個資料庫不存在 !"_b5,
         mtWarning, mbOK);
     return {};
   }
   std::int64_t number = 0;
   try {
-    RunCounterTransaction(*db, [&] {
-      Query read;
-      read.SetSQL("Select `No` from `X2SP_No` where `Year` = :iYear" + db->GetDialect().ForUpdateClause());
-      read.ParamByName("iYear").SetAsInteger(year);
-      read.Open();
-      Query write;
-      if (read.IsEmpty()) {
-        number = 1;
-        write.SetSQL("Insert into `X2SP_No` (`Year`, `No`) values (:iYear, :iNo)");
-      } else {
-        number = read.FieldByName("No").AsInteger() + 1;
-        write.SetSQL("Update `X2SP_No` set `No` = :iNo where `Year` = :iYear");
-      }
-      read.Close();
-      write.ParamByName("iYear").SetAsInteger(year);
-      write.ParamByName("iNo").SetAsInteger(number);
-      write.ExecSQL();
-    });
+    number = DrawApplicationNumber(*db, year);
   } catch (const std::exception&) {
     ShowMessageBox("寫入新申請編號時發生錯誤 !"_b5, mtWarning, mbOK);
     return {};
@@ -99,9 +141,8 @@ std::string NextSerialNo(const std::string& name) {
   const std::size_t dot = name.find('.');
   if (dot == std::string::npos) return {};
   const std::string mode = name.substr(dot + 1);
-  std::shared_ptr<Database> db;
   try {
-    db = FindDatabase("");
+    std::shared_ptr<Database> db = FindDatabase("");
     if (!db->TableExists("VYRSNo")) return {};
     Query definition;
     definition.SetSQL("Select * from `VYRSNo` where `Kind` = :iKind and `Mode` = :iMode");
@@ -115,41 +156,7 @@ std::string NextSerialNo(const std::string& name) {
     const std::int64_t digits = definition.FieldByName("SNo").AsInteger();
     definition.Close();
     if (!date.empty()) date = FormatDateTimeGeneral(date, Now());
-    std::int64_t number = 0;
-    RunCounterTransaction(*db, [&] {
-      Query read;
-      read.SetSQL(
-          "Select `SNo` from `VYRSNo` where `Kind` = :iKind and `Mode` = :iMode and `FixStr1` = :iFix1 and "
-          "`DateStr` = :iDate and `FixStr2` = :iFix2" +
-          db->GetDialect().ForUpdateClause());
-      auto bind = [&](Query& query) {
-        query.ParamByName("iKind").SetAsString("1");
-        query.ParamByName("iMode").SetAsString(mode);
-        query.ParamByName("iFix1").SetAsString(fix1);
-        query.ParamByName("iDate").SetAsString(date);
-        query.ParamByName("iFix2").SetAsString(fix2);
-      };
-      bind(read);
-      read.Open();
-      Query write;
-      if (read.IsEmpty()) {
-        number = 1;
-        write.SetSQL(
-            "Insert into `VYRSNo` (`Kind`, `Mode`, `FixStr1`, `DateStr`, `FixStr2`, `SNo`) values (:iKind, "
-            ":iMode, "
-            ":iFix1, :iDate, :iFix2, :iNo)");
-      } else {
-        number = read.FieldByName("SNo").AsInteger() + 1;
-        write.SetSQL(
-            "Update `VYRSNo` set `SNo` = :iNo where `Kind` = :iKind and `Mode` = :iMode and `FixStr1` = "
-            ":iFix1 and "
-            "`DateStr` = :iDate and `FixStr2` = :iFix2");
-      }
-      read.Close();
-      bind(write);
-      write.ParamByName("iNo").SetAsInteger(number);
-      write.ExecSQL();
-    });
+    const std::int64_t number = DrawSerialNumber(*db, mode, fix1, date, fix2);
     return fix1 + date + fix2 + (digits > 0 ? ZeroPadded(number, static_cast<int>(digits)) : std::string());
   } catch (const std::exception&) {
     return {};
