@@ -1,5 +1,7 @@
 // The header formula engine behind the loading, import and main-window hooks.
 #include "editors/entry/HeaderFormulas.h"
+#include "editors/entry/RecordFilling.h"
+#include "formats/datasave/DataSaveServices.h"
 #include "formats/exchange/ExchangeImport.h"
 #include "shell/datafile/DataFileLoading.h"
 
@@ -13,6 +15,7 @@ void InstallHeaderFormulaServices() {
               [](const std::string& mode, const std::string& folder) {
                 RunEntryFormulars(nullptr, mode, "", false, folder);
               });
+  InstallHook(&DataSaveServices::FillRecordFromDBD, FillRecordFromDBD);
 }
 
 }  // namespace vyr

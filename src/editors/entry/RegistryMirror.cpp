@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 #include "common/FileRegistryUpdates.h"
 #include "common/FormulaSwitches.h"
@@ -41,10 +42,12 @@ void MirrorCustomer(const std::string& value) {
   if (Global.FileMgrHas.Shipper && Global.Roles.EZ[77] == 0) UpdateFileMgrField("Shipper", value, "");
 }
 
-std::int64_t ModifiedTime(const std::string& path) {
+// The file's modification time; nullopt when it cannot be read.
+std::optional<std::filesystem::file_time_type> ModifiedTime(const std::string& path) {
   std::error_code error;
   const auto time = std::filesystem::last_write_time(ToFsPath(path), error);
-  return error ? -1 : static_cast<std::int64_t>(time.time_since_epoch().count());
+  if (error) return std::nullopt;
+  return time;
 }
 
 }  // namespace
@@ -68,7 +71,7 @@ void CheckDeclNoReused(const std::string& declNo) {
     query.ParamByName("iAppNo").SetAsString(number);
     query.Open();
     const std::string openPath = Global.OpenDataFolder + Global.OpenDataName;
-    const std::int64_t openTime = ModifiedTime(openPath);
+    const auto openTime = ModifiedTime(openPath);
     for (query.First(); !query.Eof(); query.Next()) {
       const std::string folder = query.FieldByName("FilePath").AsString();
       const std::string name = query.FieldByName("FileName").AsString();
@@ -76,8 +79,8 @@ void CheckDeclNoReused(const std::string& declNo) {
       const bool sameName = Big5SameText(name + ".DBD", Global.OpenDataName);
       std::string found = folder + name + ".DBD";
       for (const char* extension : {".DBD", ".dbd"})
-        if (ModifiedTime(folder + name + extension) >= 0) found = folder + name + extension;
-      if (sameName && openTime >= 0 && ModifiedTime(found) == openTime) continue;
+        if (ModifiedTime(folder + name + extension)) found = folder + name + extension;
+      if (sameName && openTime && ModifiedTime(found) == openTime) continue;
       ShowMessageBox("報單號碼：["_b5 + number + "] 重複使用，\r\n已使用在：["_b5 + path + "] 檔案中。"_b5,
                      mtWarning, mbOK);
       return;
