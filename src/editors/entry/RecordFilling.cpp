@@ -37,7 +37,7 @@ struct SourceName {
 };
 
 // Digits from pos on; -1 when none.
-int ReadDigits(const std::string& name, std::size_t& pos) {
+int ReadNameDigits(const std::string& name, std::size_t& pos) {
   const std::size_t from = pos;
   while (pos < name.size() && std::isdigit(static_cast<unsigned char>(name[pos]))) ++pos;
   return pos == from ? -1 : TextToIntDef(name.substr(from, pos - from), 0);
@@ -52,7 +52,7 @@ SourceName ParseSourceName(const std::string& fieldName) {
   }
   if (name.size() < 2 || std::string("EIPSXT").find(name[0]) == std::string::npos) return source;
   std::size_t pos = 1;
-  const int number = ReadDigits(name, pos);
+  const int number = ReadNameDigits(name, pos);
   if (number <= 0) return source;
   const bool body = name[0] != 'E';
   const bool rowOneByDefault = name[0] == 'I' || name[0] == 'P' || name[0] == 'S';
@@ -61,10 +61,10 @@ SourceName ParseSourceName(const std::string& fieldName) {
     if (name.compare(pos, 2, "BI") == 0) {
       source.HeadingGroup = true;
       pos += 2;
-      row = ReadDigits(name, pos);
+      row = ReadNameDigits(name, pos);
     } else if (pos < name.size() && name[pos] == 'I') {
       ++pos;
-      row = ReadDigits(name, pos);
+      row = ReadNameDigits(name, pos);
     } else {
       return source;  // a body name without its row part is not filled
     }
@@ -76,7 +76,7 @@ SourceName ParseSourceName(const std::string& fieldName) {
   }
   for (int parts = 0; parts < 3 && pos < name.size(); ++parts) {
     const char part = name[pos++];
-    const int value = ReadDigits(name, pos);
+    const int value = ReadNameDigits(name, pos);
     if (value < 0) return source;
     if (part == 'I')
       source.Line = value;
@@ -99,14 +99,14 @@ void CutLines(std::vector<std::string>& lines, const SourceName& source) {
     line = CopyBytes(line, source.Start <= 0 ? 1 : source.Start, source.Width <= 0 ? 2000 : source.Width);
 }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
+std::string JoinRecordLines(const std::vector<std::string>& lines) {
   std::string text;
   for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
   return text;
 }
 
 std::string LineOrJoined(const std::vector<std::string>& lines, bool memo, int line) {
-  if (memo) return JoinLines(lines);
+  if (memo) return JoinRecordLines(lines);
   const int index = line <= 0 ? 0 : line - 1;
   return index < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(index)] : std::string();
 }
@@ -138,7 +138,7 @@ std::string BodyText(const std::string& folder, const SourceName& source, bool m
   }
   Global.WorkDataPath = saved;
   CutLines(lines, source);
-  if (memo) return JoinLines(lines);
+  if (memo) return JoinRecordLines(lines);
   return lines.empty() ? std::string() : lines[0];
 }
 
