@@ -133,6 +133,7 @@ const std::map<std::string, StateHandler>& StateHandlers() {
 const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
   static const std::map<std::string, FormHandler> handlers = {
       {"MenuSetDefaultClick", &TVYRFrm::MenuSetDefaultClick},
+      {"ReduceMapClick", &TVYRFrm::ReduceMapClick},
       {"MenuSetEnviromentClick", &TVYRFrm::MenuSetEnviromentClick},
       {"MenuSetParameterClick", &TVYRFrm::MenuSetParameterClick},
       {"MenuExitClick", &TVYRFrm::MenuExitClick},
