@@ -13,11 +13,14 @@
 #include "common/ExchangeRates.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
+#include "common/MandateRemarks.h"
 #include "common/NumberTexts.h"
 #include "common/Wording.h"
 #include "editors/entry/DeclarationNumbers.h"
 #include "editors/entry/FormulaLine.h"
 #include "editors/entry/InsuranceValues.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/text/Big5.h"
@@ -114,6 +117,46 @@ std::string ShipmentID() {
   return value;
 }
 
+// The mandate remark lines from the domestic-firm row of the importer or
+// exporter; a missing table, row or column gives empty values.
+std::string MandateRemarkLines() {
+  const std::string code = Trim(ReadWorkEntryField(Global.Roles.EY[93]));
+  if (code.empty()) return {};
+  std::string number;
+  std::string boxes;
+  TDateTime start = 0;
+  TDateTime end = 0;
+  try {
+    std::shared_ptr<Database> db = FindDatabase("");
+    if (!Global.TWCOFileName.empty() && db->TableExists(Global.TWCOFileName)) {
+      Query firm;
+      firm.SetSQL("Select * from `" + db->Describe(Global.TWCOFileName).Name + "` where `Code` = :iCode");
+      firm.ParamByName("iCode").SetAsString(code);
+      firm.Open();
+      if (!firm.IsEmpty()) {
+        auto text = [&firm](const char* name) {
+          Field* field = firm.FindField(name);
+          return field ? field->AsString() : std::string();
+        };
+        auto date = [&firm](const char* name) {
+          Field* field = firm.FindField(name);
+          return field && !field->IsNull() ? field->AsDateTime() : TDateTime(0);
+        };
+        number = text("AppointNo");
+        boxes = text("AppointBox");
+        start = date("StartDate");
+        end = date("EndDate");
+      }
+    }
+    Table entry("Entry", Global.WorkDataPath);
+    entry.Open();
+    std::string remarks;
+    return ComposeMandateRemarks(entry, true, number, start, end, boxes, remarks) ? remarks : std::string();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 }  // namespace
 
 std::string SystemValue(const std::string& fullName, const std::vector<std::string>& entryLines) {
@@ -162,6 +205,7 @@ std::string SystemValue(const std::string& fullName, const std::vector<std::stri
     }
     return ExchangeRate(currency, date);
   }
+  if (Named(name, "委任書編號"_b5)) return MandateRemarkLines();
   if (Named(name, "提單匯率"_b5)) return ExchangeRate(roles.EY[34], roles.EY[23]);
   if (upper == "ETRADEMESSAGEID") return NewETradeMessageNo(Trim(ReadWorkEntryField(roles.EZ[74])), false);
   if (upper == "SEACARGOMESSAGEID") return NewETradeMessageNo(Trim(ReadWorkEntryField(15660)), false);

@@ -100,6 +100,22 @@ TEST_F(SystemValuesTest, NamedValuesOfTheCommand) {
   for (const Case& c : cases) EXPECT_EQ(EvalOne(c.Formula), c.Expected) << c.Formula;
 }
 
+TEST_F(SystemValuesTest, MandateRemarksComeFromTheFirmRowWhenItExists) {
+  Global.Roles.EY[93] = 10093;
+  Global.Roles.EY[90] = 10090;
+  EXPECT_EQ(EvalOne("//G<委任書編號>|x"_b5), "x") << "no importer or exporter: nothing";
+  Put(10093, "ACME");
+  TableDef firms;
+  firms.Name = "TWCO";
+  firms.Field("Code", FieldKind::String, 10).Field("AppointNo", FieldKind::String, 20);
+  db->CreateTable(firms);
+  Table rows("TWCO");
+  rows.Open();
+  test::AppendRow(rows, {{"Code", "ACME"}, {"AppointNo", "A1234567"}});
+  const std::string remarks = SystemValue("委任書編號"_b5, {});
+  EXPECT_NE(remarks.find("A1234567"), std::string::npos) << remarks;
+}
+
 TEST_F(SystemValuesTest, DeclarationDateFillsTheMaskOrStandsAlone) {
   Global.DateFormatText = "eee/mm/dd";
   EXPECT_EQ(EvalOne("//G<報關日期>"_b5), "115  12  13");
