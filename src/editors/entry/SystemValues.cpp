@@ -84,9 +84,29 @@ int CountItems() {
   }
 }
 
+// The currency's sign becomes the default unit of the invoice amounts.
+void SetAmountUnits(const std::string& currency) {
+  try {
+    Query sign;
+    sign.SetSQL("Select `Code` from `Currency` where `Currency` = :iCurrency");
+    sign.ParamByName("iCurrency").SetAsString(currency);
+    sign.Open();
+    if (sign.IsEmpty()) return;
+    const std::string unit = sign.FieldByName("Code").AsString();
+    Table fields("CB22D", Global.WorkDataPath);
+    if (!fields.Exists()) return;
+    fields.Open();
+    for (const char* code : {"IV02", "IV04", "IV32", "IV05", "IV07"})
+      SetFieldDefaultUnit(fields, Global.Roles.BodyField(code), unit);
+  } catch (const std::exception&) {
+    // Without the currency table the units stay.
+  }
+}
+
 std::string ExchangeRate(int currencyEntry, int dateEntry) {
   const std::string currency = RemoveBlanks(ReadWorkEntryField(currencyEntry));
   const std::string date = RemoveBlanks(ReadWorkEntryField(dateEntry));
+  SetAmountUnits(currency);
   try {
     return LookupExchangeRate(date, Global.IEType, currency);
   } catch (const std::exception&) {

@@ -4,6 +4,7 @@
 
 #include "editors/entry/FormulaFixture.h"
 #include "editors/entry/InsuranceValues.h"
+#include "formats/datafile/WorkTables.h"
 #include "platform/db/Catalogue.h"
 #include "platform/text/TextCodec.h"
 
@@ -114,6 +115,29 @@ TEST_F(SystemValuesTest, MandateRemarksComeFromTheFirmRowWhenItExists) {
   test::AppendRow(rows, {{"Code", "ACME"}, {"AppointNo", "A1234567"}});
   const std::string remarks = SystemValue("委任書編號"_b5, {});
   EXPECT_NE(remarks.find("A1234567"), std::string::npos) << remarks;
+}
+
+TEST_F(SystemValuesTest, TheRateSetsTheCurrencySignAsTheAmountUnit) {
+  Global.Roles.IV[2] = "F2";
+  Global.Roles.EY[23] = 10023;
+  FindDatabase(Global.WorkDataPath)->CreateTable(datafile::CB22DDefinition());
+  {
+    Table fields("CB22D", Global.WorkDataPath);
+    fields.Open();
+    test::AppendRow(fields, {{"Type", "I"}, {"FieldNo", 2}, {"UnitPosition", "L"}});
+  }
+  db->CreateTable(*TableCatalogue().Find("Currency"));
+  {
+    Table currency("Currency");
+    currency.Open();
+    test::AppendRow(currency, {{"Currency", "USD"}, {"Code", "US$"}});
+  }
+  Put(10500, "USD");
+  EvalOne("//G<匯率>"_b5);
+  Table fields("CB22D", Global.WorkDataPath);
+  fields.Open();
+  ASSERT_TRUE(fields.Locate("Type;FieldNo", {"I", 2}));
+  EXPECT_EQ(fields.FieldByName("DefaultUnit").AsString(), "US$");
 }
 
 TEST_F(SystemValuesTest, DeclarationDateFillsTheMaskOrStandsAlone) {
