@@ -213,6 +213,7 @@ class CondensedListBuilder {
   std::vector<Row> items_;
   Table statis_{"Statis"};
   std::map<std::string, int> statisWidths_;
+  std::map<std::string, int> itemWidths_;
   std::vector<Sum> sums_;
   int groups_ = 0;
   int summaries_ = 0;
@@ -282,7 +283,14 @@ void CondensedListBuilder::CopyItemRows(std::size_t firstRow, bool single, const
       if (found == items_[row].end()) continue;
       std::string text = found->second;
       const int width = statisWidths_[to];
-      text = FitToColumn(text, width);
+      const int wider = itemWidths_[from] - width;
+      // The export copy first drops the blanks a wider item column pads in front.
+      if (!import_ && wider > 0 &&
+          text.compare(0, static_cast<std::size_t>(wider),
+                       std::string(static_cast<std::size_t>(wider), ' ')) == 0)
+        text.erase(0, static_cast<std::size_t>(wider));
+      else if (import_ || wider != 0)
+        text = FitToColumn(text, width);
       SetStatis(to, text);
     }
     if (row == firstRow) SetStatis(CondenseRole("ST20"), number);
@@ -374,6 +382,7 @@ bool CondensedListBuilder::Run() {
   std::vector<std::string> columns;
   for (int i = 0; i < item.FieldCount(); ++i) columns.push_back(item.Fields(i).FieldName());
   const bool hasF999 = item.FindField("F999") != nullptr;
+  for (int i = 0; i < item.FieldCount(); ++i) itemWidths_[item.Fields(i).FieldName()] = item.Fields(i).Size();
   for (item.First(); !item.Eof(); item.Next()) {
     Row row;
     for (const std::string& column : columns) row[column] = item.FieldByName(column).AsString();

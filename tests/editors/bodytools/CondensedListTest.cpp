@@ -134,6 +134,30 @@ TEST_F(CondensedListTest, ExportMethodFiveMergesOnlyWhenAllowed) {
   EXPECT_EQ(Statis({"F4"})[0][0], "SUMMARY1, ");
 }
 
+TEST_F(CondensedListTest, NarrowerColumnsTakeTheTextFitted) {
+  // Statis with a description column of ten characters.
+  auto work = FindDatabase(Global.WorkDataPath);
+  work->DeleteTable("Statis");
+  TableDef def;
+  def.Name = "Statis";
+  for (int i = 1; i <= 60; ++i) def.Field("F" + std::to_string(i), FieldKind::String, i == 4 ? 10 : 30);
+  work->CreateTable(def);
+  Item("1", "8501", "11", "1", "10", std::string(20, ' ') + "PADDED");
+  Item("2", "8501", "11", "1", "10", "A B C D E F G H I J K");
+  Item("3", "8502", "11", "1", "10", "1,234,567,890,123");
+  CondenseOptions options;
+  options.IEType = "E";
+  ASSERT_TRUE(BuildCondensedList(options));
+  const auto rows = Statis({"F4"});
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_EQ(rows[0][0], "PADDED") << "the wider column's front blanks dropped";
+  EXPECT_EQ(rows[1][0], "ITEM 1") << "a note that does not fit stands in a row of its own";
+  EXPECT_EQ(rows[2][0], "ABCDEFGHIJ") << "blanks go first, then the column cuts";
+  options.IEType = "I";
+  ASSERT_TRUE(BuildCondensedList(options));
+  EXPECT_EQ(Statis({"F4"})[2][0], "1234567890") << "commas go when no blank is left";
+}
+
 TEST_F(CondensedListTest, TheYBOptionKeepsYBRowsApart) {
   Item("1", "8501", "01", "1", "10", "A", "YB");
   Item("2", "8501", "01", "1", "10", "B", "YB");
