@@ -7,6 +7,7 @@
 #include "formats/exchange/ExchangeImport.h"
 #include "platform/text/TextCodec.h"
 #include "shell/datafile/DataFileLoading.h"
+#include "shell/mainwindow/ui/VYRFrm.h"
 #include "support/ScopedHooks.h"
 
 namespace vyr {
@@ -43,6 +44,13 @@ TEST_F(HeaderFormulaServicesTest, ANewDataFileGetsItsNewFileDefaults) {
   test::CreateEntry(other);
   exchange::InstalledExchangeImportHooks().RunEntryFormulars("I", other);
   EXPECT_EQ(ReadEntryFieldIn(other, 10001), "NIL");
+}
+
+TEST_F(HeaderFormulaServicesTest, TheMainWindowRunsTheFormulasOfAutomationFiles) {
+  Formula(10001, "I", "AUTO");
+  TVYRFrm window;
+  window.Hooks().RunEntryFormulars("I", Global.WorkDataPath);
+  EXPECT_EQ(ReadWorkEntryField(10001), "AUTO");
 }
 
 TEST_F(HeaderFormulaServicesTest, InputWindowsGetTheirKindAndLeaveTheirLines) {
