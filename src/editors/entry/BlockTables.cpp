@@ -81,12 +81,12 @@ std::string BuildBlockTable(const std::string& blockName) {
     } else {
       TBlockSets column;
       column.Caption = key;
-      const std::string spec = value.size() >= 2 ? value.substr(1, value.size() - 2) : std::string();
-      const std::size_t dot = spec.find('.');
-      const int fieldNo = TextToIntDef(Trim(spec.substr(0, dot)), 0);
+      const std::string columnText = value.size() >= 2 ? value.substr(1, value.size() - 2) : std::string();
+      const std::size_t dot = columnText.find('.');
+      const int fieldNo = TextToIntDef(Trim(columnText.substr(0, dot)), 0);
       if (fieldNo > 0) column.FieldName = "F" + std::to_string(fieldNo);
       if (dot != std::string::npos) {
-        const std::string rest = spec.substr(dot + 1);
+        const std::string rest = columnText.substr(dot + 1);
         if (Big5UpperCase(rest) == "ALL") {
           column.All = true;
         } else if (!rest.empty() && rest[0] == '"') {

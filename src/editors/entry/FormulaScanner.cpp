@@ -185,35 +185,35 @@ bool DatabaseCommand(FormulaLine& line, std::size_t s) {
   if (open >= text.size() || text[open] != '<') return false;
   const std::size_t end = Big5Find(text, ">", open);
   if (end == std::string::npos) return false;
-  std::string spec = text.substr(open + 1, end - open - 1);
+  std::string lookup = text.substr(open + 1, end - open - 1);
   std::string alias;
-  if (!spec.empty() && spec[0] == '[') {
-    const std::size_t close = spec.find(']');
+  if (!lookup.empty() && lookup[0] == '[') {
+    const std::size_t close = lookup.find(']');
     if (close == std::string::npos) return false;
-    alias = spec.substr(1, close - 1);
-    spec = spec.substr(close + 1);
-    if (!spec.empty() && spec[0] == '.') spec.erase(0, 1);
+    alias = lookup.substr(1, close - 1);
+    lookup = lookup.substr(close + 1);
+    if (!lookup.empty() && lookup[0] == '.') lookup.erase(0, 1);
   }
   std::string key;
   std::string keyValue;
   bool keyGiven = false;
-  const std::size_t paren = spec.find('(');
+  const std::size_t paren = lookup.find('(');
   if (paren != std::string::npos) {
-    const std::size_t closeParen = spec.find(')', paren);
-    const std::string inner =
-        spec.substr(paren + 1, closeParen == std::string::npos ? std::string::npos : closeParen - paren - 1);
+    const std::size_t closeParen = lookup.find(')', paren);
+    const std::string inner = lookup.substr(
+        paren + 1, closeParen == std::string::npos ? std::string::npos : closeParen - paren - 1);
     const std::size_t dot = inner.find('.');
     if (dot != std::string::npos) {
       keyValue = ReadWorkEntryField(TextToIntDef(Trim(inner.substr(0, dot)), 0));
       key = Trim(inner.substr(dot + 1));
       keyGiven = true;
     }
-    spec = spec.substr(0, paren);
+    lookup = lookup.substr(0, paren);
   }
-  const std::size_t dot = spec.rfind('.');
+  const std::size_t dot = lookup.rfind('.');
   if (dot == std::string::npos) return false;
-  const std::string table = Trim(spec.substr(0, dot));
-  const std::string field = Trim(spec.substr(dot + 1));
+  const std::string table = Trim(lookup.substr(0, dot));
+  const std::string field = Trim(lookup.substr(dot + 1));
   bool company = false;
   if (!keyGiven) {
     if (!Global.TWCOFileName.empty() && Big5SameText(table, Global.TWCOFileName)) {
