@@ -11,6 +11,7 @@
 #include "common/Global.h"
 #include "common/ui/QtOpenDialog.h"
 #include "common/ui/QtSaveDialog.h"
+#include "editors/entry/HeaderFormulas.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/interaction/ui/QtTranslations.h"
 #include "platform/interaction/ui/QtUiPort.h"
@@ -62,6 +63,7 @@ int main(int argc, char* argv[]) {
   InstallQtOpenDialog();
   InstallCommonServices();
   InstallDataFileServices();
+  InstallHeaderFormulaServices();
   InstallUserForms();
   InstallBackupForms();
   InstallSheetNameBox();

@@ -135,6 +135,12 @@ struct GlobalState {
   // Set while the line-item editor runs its sum pass: formula messages and
   // dialogs stay silent.
   bool SumPassRunning = false;
+  // Cleared while the header formulas evaluate a line: the header editor
+  // ignores the changes of its memo until it is set again.
+  bool FormulaLineIdle = true;
+  // Set by the header formulas that copy the totals of the trade-facilitation
+  // items; the sum pass clears and reads it.
+  bool ETradeTotalCopied = false;
 
   // The role field numbers of the loaded master form.
   RoleFieldNumbers Roles;

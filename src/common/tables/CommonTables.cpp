@@ -7,6 +7,7 @@
 #include "common/tables/ExportTables.h"
 #include "common/tables/FormTables.h"
 #include "common/tables/HolidayTables.h"
+#include "common/tables/NumberingTables.h"
 #include "common/tables/ReferenceTables.h"
 #include "common/tables/RegistryTables.h"
 #include "common/tables/SearchTables.h"
@@ -30,6 +31,7 @@ void RegisterCommonTables() {
   RegisterSearchTables(catalogue);
   RegisterExportDBaseTables(catalogue);
   RegisterUpgradeTables(catalogue);
+  RegisterNumberingTables(catalogue);
 }
 
 }  // namespace vyr

@@ -3,6 +3,11 @@
 #include "common/CurrentDataFile.h"
 #include "common/DataFilePaths.h"
 #include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/Wording.h"
+#include "editors/bodytools/ui/CondenseFrm.h"
+#include "platform/text/TextCodec.h"
+#include "shell/mainwindow/MainCommands.h"
 #include "shell/mainwindow/ui/VYRFrm.h"
 #include "shell/settings/ui/SetDefaultFrm.h"
 #include "shell/workfiles/DataFileCommands.h"
@@ -13,6 +18,8 @@
 #include "shell/workfiles/SaveAs.h"
 
 namespace vyr {
+
+using namespace vyr::literals;
 
 bool TVYRFrm::RequireMasterForm(bool warn) { return vyr::RequireMasterForm(state_, warn); }
 
@@ -68,6 +75,21 @@ void TVYRFrm::MenuSetDefaultClick() {
     state.DataNameLabel = Global.OpenDataBareName;
     ShowIETypeLabel(state);
   });
+}
+
+// The condensed list of the open data file, built from its items; it needs
+// the right to change data, a master form and a data file.
+void TVYRFrm::ReduceMapClick() {
+  if (!Global.CanUpdate) {
+    ShowMessageBox(CommandUnavailableText(HandlerCaption("ReduceMapClick"), true), mtInformation, mbOK);
+    return;
+  }
+  if (Global.MasterFormFile.empty() || Global.OpenDataName.empty()) {
+    ShowMessageBox(LocalizeWording("請先載入表單及資料檔 !"_b5), mtInformation, mbOK);
+    return;
+  }
+  TCondenseFrm form(this);
+  form.exec();
 }
 
 }  // namespace vyr

@@ -99,6 +99,7 @@ void TVYRFrm::ConnectMenu() {
   Connect("MenuSetParameter", &TVYRFrm::MenuSetParameterClick);
   Connect("MenuSetEnviroment", &TVYRFrm::MenuSetEnviromentClick);
   Connect("MenuSetDefault", &TVYRFrm::MenuSetDefaultClick);
+  Connect("ReduceMap", &TVYRFrm::ReduceMapClick);
   Connect("MenuSetColor", &TVYRFrm::MenuSetColorClick);
   Connect("FromMKUpgradeMenuItem", &TVYRFrm::FromMKUpgradeMenuItemClick);
   Connect("MenuMSManager", &TVYRFrm::MenuMSManagerClick);

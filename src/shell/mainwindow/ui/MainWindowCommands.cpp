@@ -15,6 +15,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/SystemNames.h"
+#include "editors/entry/HeaderFormulas.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "shell/about/ui/FormSplash.h"
@@ -99,6 +100,9 @@ void TVYRFrm::InstallHooks() {
     QApplication::processEvents();
   };
   hooks_.ApplyMainColours = [this] { ApplyMainColours(); };
+  hooks_.RunEntryFormulars = [](const std::string& mode, const std::string& folder) {
+    RunEntryFormulars(nullptr, mode, "", false, folder);
+  };
   hooks_.ProcessMessages = [] { QApplication::processEvents(); };
   hooks_.RunCommand = [this](char letter) {
     const int index = MainLetterIndex(letter);
@@ -129,6 +133,7 @@ const std::map<std::string, StateHandler>& StateHandlers() {
 const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
   static const std::map<std::string, FormHandler> handlers = {
       {"MenuSetDefaultClick", &TVYRFrm::MenuSetDefaultClick},
+      {"ReduceMapClick", &TVYRFrm::ReduceMapClick},
       {"MenuSetEnviromentClick", &TVYRFrm::MenuSetEnviromentClick},
       {"MenuSetParameterClick", &TVYRFrm::MenuSetParameterClick},
       {"MenuExitClick", &TVYRFrm::MenuExitClick},

@@ -101,6 +101,7 @@ class TVYRFrm : public QMainWindow {
   void MenuSetParameterClick();
   void MenuSetEnviromentClick();
   void MenuSetDefaultClick();
+  void ReduceMapClick();
   void MenuSetColorClick();
   void FromMKUpgradeMenuItemClick();
   void MenuMSManagerClick();

@@ -1,0 +1,25 @@
+// System values of the header formulas (//G<name>, //G{name}).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace vyr {
+
+namespace formula {
+struct FormulaLine;
+}
+
+// Replaces the //G command at s of the line by its value.
+void SystemValueCommand(formula::FormulaLine& line, std::size_t s);
+
+// The value of a //G name; entryLines are the lines of the entry being
+// evaluated (a print mask in the first line shapes dates).
+std::string SystemValue(const std::string& name, const std::vector<std::string>& entryLines);
+
+// The table a layout block of kind "AA" builds from body columns (lines
+// joined with line breaks); empty for a missing block or another kind.
+std::string BuildBlockTable(const std::string& blockName);
+
+}  // namespace vyr

@@ -1,0 +1,102 @@
+#include "editors/bodytools/ui/CondenseFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "common/Global.h"
+#include "common/Wording.h"
+#include "common/WorkTables.h"
+#include "platform/db/Database.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/render/QtText.h"
+#include "shell/mainwindow/ui/VYRFrm.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+class CondenseFrmTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    Global.WorkDataPath = Folder() + "Data/";
+    std::filesystem::create_directories(ToFsPath(Global.WorkDataPath));
+    test::CreateBody(Global.WorkDataPath, "Item", 12);
+    test::CreateBody(Global.WorkDataPath, "Statis", 12);
+    Global.Roles.IV[0] = Global.Roles.IV[20] = Global.Roles.ST[20] = "F1";
+    Global.Roles.IV[25] = "F2";
+    Global.IEType = "I";
+  }
+  void Item(const std::string& no, const std::string& tariff) {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    test::AppendRow(item, {{"F1", no}, {"F2", tariff}, {"F10", "11"}});
+  }
+};
+
+TEST_F(CondenseFrmTest, WithoutItemsOKIsDisabled) {
+  Item("B", "");
+  TCondenseFrm form;
+  EXPECT_FALSE(form.findChild<QPushButton*>("OKBtn")->isEnabled());
+  EXPECT_EQ(Utf8ToBig5(form.findChild<QLabel*>("ItemNoLabel")->text().toStdString()),
+            LocalizeWording("本筆報單沒有資料"_b5));
+}
+
+TEST_F(CondenseFrmTest, OKBuildsTheListAndSortsByItemNumberWhenChosen) {
+  Item("1", "8501");
+  Item("2", "8400");
+  TCondenseFrm form;
+  EXPECT_NE(Utf8ToBig5(form.findChild<QLabel*>("ItemNoLabel")->text().toStdString()).find("2"),
+            std::string::npos);
+  form.findChild<QRadioButton*>("ItemNoRBtn")->setChecked(true);
+  form.findChild<QPushButton*>("OKBtn")->click();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.SortMode, 2);
+  Table statis("Statis", Global.WorkDataPath);
+  statis.Open();
+  EXPECT_EQ(statis.RecordCount(), 2);
+}
+
+TEST_F(CondenseFrmTest, AListThatCannotBeWrittenClosesWithCancel) {
+  Item("1", "8501");
+  FindDatabase(Global.WorkDataPath)->DeleteTable("Statis");
+  TCondenseFrm form;
+  form.findChild<QPushButton*>("OKBtn")->click();
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  EXPECT_EQ(ui->Texts().size(), 1u);
+}
+
+TEST_F(CondenseFrmTest, TheMainMenuEntryOpensTheWindow) {
+  Item("1", "8501");
+  Global.CanUpdate = true;
+  Global.MasterFormFile = Folder() + "Form.DBT";
+  Global.OpenDataName = "A.DBD";
+  TVYRFrm window;
+  window.State().Entry("ReduceMap").Enabled = true;
+  window.DrawState();
+  QAction* entry = window.MenuEntry("ReduceMap");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->isEnabled());
+  std::string opened;
+  QTimer::singleShot(0, [&opened] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      opened = modal->objectName().toStdString();
+      static_cast<QDialog*>(modal)->reject();
+    }
+  });
+  entry->trigger();
+  EXPECT_EQ(opened, "CondenseFrm");
+}
+
+}  // namespace
+}  // namespace vyr

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "editors/entry/FormulaFixture.h"
+#include "platform/text/TextCodec.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+using test::FormulaFixture;
+
+std::string Right(const std::string& value) { return std::string(30 - value.size(), ' ') + value; }
+
+class TotalCommandsTest : public FormulaFixture {
+ protected:
+  void SetUp() override {
+    FormulaFixture::SetUp();
+    ItemRow("1", {{"F5", Right("1,000.00")}});
+    ItemRow("2", {{"F5", Right("500.00")}});
+    ItemRow("T", {{"F5", Right("1,000.00")}});
+    ItemRow("T", {{"F5", "+" + Right("500.00").substr(1)}});
+    ItemRow("T", {{"F5", std::string(30, '-')}});
+    ItemRow("T", {{"F5", Right("1,500.00")}});
+    ItemRow("T", {{"F5", std::string(30, 'v')}});
+  }
+};
+
+TEST_F(TotalCommandsTest, TotalsJoinedAsLinesAndFromTheLastRule) {
+  EXPECT_EQ(EvalOne("//TI[5]"), "1,000.00&+500.00&Total :1,500.00");
+  EXPECT_EQ(Eval("//Ti[5]"),
+            (std::vector<std::string>{Right("1,000.00"), Right("+ 500.00"),
+                                      std::string(22, ' ') + std::string(8, '-'), Right("1,500.00")}));
+  EXPECT_EQ(EvalOne("//TA[5]"), "1,500.00");
+  EXPECT_EQ(EvalOne("x//To[5]"), "x//To[5]");
+  EXPECT_EQ(EvalOne("x//TI[0]"), "x//TI[0]");
+  EXPECT_FALSE(Global.ETradeTotalCopied);
+  EXPECT_EQ(EvalOne("x//TX[5]"), "x") << "no trade-facilitation table: the command goes";
+  EXPECT_TRUE(Global.ETradeTotalCopied);
+}
+
+TEST_F(TotalCommandsTest, FormatsRewriteEveryValue) {
+  EXPECT_EQ(EvalOne("//TI[5.0]"), "1,000&+500&Total :1,500");
+  EXPECT_EQ(EvalOne("//TI[5.全進]"_b5), "1,000&+500&Total :1,500");
+}
+
+TEST_F(TotalCommandsTest, ArithmeticOverEntriesAndBodyTotals) {
+  Put(10001, "USD 12.5");
+  Put(10002, "3");
+  Put(10003, "");
+  struct Case {
+    std::string Formula;
+    std::string Expected;
+  };
+  const Case cases[] = {
+      {"//M2(<10001>*<10002>)", "37.50"},        {"//M.全進(<10001>/3)"_b5, "5"},
+      {"A //M2(<UNIT+10001>*2)", "A USD 25.00"}, {"//M0(<10003.7>+1)", "8"},
+      {"//M(<10001>*(2)", "//M(<10001>*(2)"},    {"//M2([I5]/3)", "500.00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EvalOne(c.Formula), c.Expected) << c.Formula;
+}
+
+TEST_F(TotalCommandsTest, AmountsInWords) {
+  Put(10504, "USD 1,234.50");
+  const std::string said = EvalOne("//S<10504>");
+  EXPECT_EQ(said.rfind("SAY TOTAL", 0), 0u) << said;
+  EXPECT_NE(said.find("ONE THOUSAND TWO HUNDRED"), std::string::npos) << said;
+  const std::string plain = EvalOne("//sA<10504>");
+  EXPECT_EQ(plain.find("SAY TOTAL"), std::string::npos) << plain;
+  Put(10505, " ");
+  EXPECT_EQ(EvalOne("a//S<10505>"), "a");
+  EXPECT_EQ(EvalOne("a//S<10506>"), "a//S<10506>");
+}
+
+}  // namespace
+}  // namespace vyr
