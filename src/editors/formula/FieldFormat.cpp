@@ -53,8 +53,8 @@ class UnitCompletion {
   bool done_ = false;
 };
 
-std::string FormatSignedNumber(const std::string& text, const TCellParam& attr,
-                               const FieldFormatContext& context) {
+std::string FormatSignedFieldNumber(const std::string& text, const TCellParam& attr,
+                                    const FieldFormatContext& context) {
   std::string prefix, unit;
   double number = 0;
   SplitNumberTextEx(text, prefix, number, unit, context.KeepUnitCase, attr.UseDOZ, true);
@@ -76,8 +76,8 @@ std::string FormatSignedNumber(const std::string& text, const TCellParam& attr,
   return result;
 }
 
-std::string FormatNumber(const std::string& text, const std::string& attrLetter, const TCellParam& attr,
-                         const FieldFormatContext& context) {
+std::string FormatFieldNumber(const std::string& text, const std::string& attrLetter, const TCellParam& attr,
+                              const FieldFormatContext& context) {
   const bool typedZero = !Trim(text).empty() && Trim(text)[0] == '0';
   std::string prefix, unit;
   double number = 0;
@@ -124,7 +124,7 @@ std::string FormatNumber(const std::string& text, const std::string& attrLetter,
   return AlignRight(result, attr.FieldLength);
 }
 
-std::string FormatDate(const std::string& text, bool roc) {
+std::string FormatFieldDate(const std::string& text, bool roc) {
   TDateTime date = 0;
   if (!ParseDateText(RemoveAllOf(text, " "), date) || date <= 0) return text;
   if (roc) return FormatROCDate(Global.DateFormatText, date);
@@ -143,15 +143,15 @@ std::string FormatFieldText(const std::string& text, const TCellParam& attr,
                             const FieldFormatContext& context) {
   std::string letter = attr.Attribute == "W" ? "X" : attr.Attribute;
   if ((letter == "R" || letter == "m") && context.OnRowMarkField) letter = "A";
-  if (letter == "R" || letter == "m") return FormatNumber(text, letter, attr, context);
-  if (letter == "r") return FormatSignedNumber(text, attr, context);
+  if (letter == "R" || letter == "m") return FormatFieldNumber(text, letter, attr, context);
+  if (letter == "r") return FormatSignedFieldNumber(text, attr, context);
   if (letter == "A" || letter == "T") {
     const std::string mark = Trim(text);
     if (context.OnRowMarkField && (mark == "T" || mark == "B" || mark == "S" || mark == "-")) return text;
     return AlignRight(text, attr.FieldLength);
   }
-  if (letter == "D") return FormatDate(text, true);
-  if (letter == "d") return FormatDate(text, false);
+  if (letter == "D") return FormatFieldDate(text, true);
+  if (letter == "d") return FormatFieldDate(text, false);
   if (letter == "L") return TrimLeft(text);
   if (letter == "C") {
     const std::string trimmed = Trim(text);
