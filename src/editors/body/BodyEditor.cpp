@@ -1,0 +1,293 @@
+// Row and field access, attributes and batch updates of the line-item editor.
+#include "editors/body/BodyEditor.h"
+
+#include "common/Global.h"
+#include "common/NumberTexts.h"
+#include "common/QuantityTexts.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+namespace {
+
+bool IsEditing(DataSet& set) {
+  return set.State() == DataSetState::Edit || set.State() == DataSetState::Insert;
+}
+
+// Detaches the body table's events and disables its controls for a walk over
+// the rows; the position, the edit state and the events come back after.
+class RowWalk {
+ public:
+  explicit RowWalk(DataSet& set) : set_(set) {
+    set_.DisableControls();
+    events_ = set_.DetachEvents();
+    wasEditing_ = IsEditing(set_);
+    if (wasEditing_) set_.Post();
+    recNo_ = set_.RecNo();
+    if (recNo_ > 0) noted_ = set_.GetBookmark();
+  }
+  ~RowWalk() {
+    try {
+      if (IsEditing(set_)) set_.Post();
+      if (recNo_ > 0 && set_.BookmarkValid(noted_))
+        set_.GotoBookmark(noted_);
+      else if (recNo_ > 0)
+        set_.SetRecNo(recNo_);
+      if (wasEditing_) set_.Edit();
+    } catch (const DbError&) {
+      // The row is gone; the next move of the caller finds a place.
+    }
+    set_.RestoreEvents(std::move(events_));
+    set_.EnableControls();
+  }
+  RowWalk(const RowWalk&) = delete;
+  RowWalk& operator=(const RowWalk&) = delete;
+  int StartRecNo() const { return recNo_; }
+
+ private:
+  DataSet& set_;
+  DataSetEvents events_;
+  Bookmark noted_;
+  bool wasEditing_ = false;
+  int recNo_ = 0;
+};
+
+std::string FieldTextTrimmed(DataSet& set, const std::string& fieldName) {
+  Field* field = set.FindField(fieldName);
+  return field != nullptr ? Trim(field->AsString()) : std::string();
+}
+
+}  // namespace
+
+bool IsItemNumberMark(const std::string& mark) {
+  std::int64_t number = 0;
+  return !mark.empty() && mark.find_first_not_of("0123456789") == std::string::npos &&
+         TryTextToInt(mark, number) && number > 0;
+}
+
+BodyEditor::BodyEditor(DataSet& body, std::string bodyType, std::string rowMarkField)
+    : body_(&body), bodyType_(std::move(bodyType)), rowMarkField_(std::move(rowMarkField)) {}
+
+BodyEditor::~BodyEditor() = default;
+
+void BodyEditor::SetBodyTable(DataSet& body, std::string bodyType, std::string rowMarkField) {
+  body_ = &body;
+  bodyType_ = std::move(bodyType);
+  rowMarkField_ = std::move(rowMarkField);
+  ClearAttributeCache();
+}
+
+void BodyEditor::ClearAttributeCache() {
+  cellParams_.Clear();
+  curAttr_ = TCellParam{};
+}
+
+const TCellParam& BodyEditor::LoadFieldAttributes(const std::string& fieldName) {
+  if (const TCellParam* cached = cellParams_.Find(fieldName)) {
+    curAttr_ = *cached;
+  } else {
+    Field* field = body_->Active() ? body_->FindField(fieldName) : nullptr;
+    const int size = field != nullptr ? field->Size() : curAttr_.FieldLength;
+    curAttr_ = cellParams_.Add(ReadCellParam(FileFieldDefs, FieldDefs, bodyType_, fieldName, size));
+  }
+  Global.UseDOZ = curAttr_.UseDOZ;
+  return curAttr_;
+}
+
+std::string BodyEditor::FormatFieldText(const std::string& text, const std::string& fieldName) {
+  if (!fieldName.empty() && fieldName != curAttr_.FieldName) LoadFieldAttributes(fieldName);
+  const std::string field = curAttr_.FieldName;
+  FieldFormatContext context;
+  context.OnRowMarkField = field == rowMarkField_;
+  context.KeepUnitCase = Global.UnitNotUppercase;
+  if (InheritUnit && body_->RecNo() != 1)
+    context.UnitFromAbove = [this, field] { return UnitFromRowsAbove(field); };
+  if (PluralUnits && ComplexTable != nullptr)
+    context.PluralUnit = [this](const std::string& unit, bool singular) {
+      return PluralUnit(unit, singular);
+    };
+  return vyr::FormatFieldText(text, curAttr_, context);
+}
+
+std::string BodyEditor::UnitFromRowsAbove(const std::string& fieldName) {
+  DataSet& body = *body_;
+  if (body.FindField(fieldName) == nullptr) return {};
+  const bool exitOnPost = ExitOnPost;
+  ExitOnPost = false;
+  std::string found;
+  {
+    RowWalk walk(body);
+    for (int row = walk.StartRecNo() - 1; row >= 1 && found.empty(); --row) {
+      body.SetRecNo(row);
+      std::string prefix, unit;
+      double number = 0;
+      SplitNumberText(body.FieldByName(fieldName).AsString(), prefix, number, unit, Global.UnitNotUppercase);
+      if (number > 0 && !unit.empty() && (prefix.empty() || prefix == "@" || prefix == "#")) found = unit;
+    }
+  }
+  ExitOnPost = exitOnPost;
+  return found;
+}
+
+std::string BodyEditor::PluralUnit(const std::string& unit, bool singular) {
+  try {
+    DataSet& complex = *ComplexTable;
+    if (!complex.Active()) complex.Open();
+    if (!complex.Locate("Unit", {Variant(unit)}) && !complex.Locate("CUnit", {Variant(unit)})) return unit;
+    const std::string text = FieldTextTrimmed(complex, singular ? "Unit" : "CUnit");
+    return text.empty() ? unit : text;
+  } catch (const DbError&) {
+    return unit;
+  }
+}
+
+std::string BodyEditor::GetFieldText(const std::string& fieldName) {
+  try {
+    Field* field = body_->FindField(fieldName);
+    return field != nullptr && !body_->IsEmpty() ? field->AsString() : std::string();
+  } catch (const DbError&) {
+    return {};
+  }
+}
+
+void BodyEditor::SetFieldText(const std::string& fieldName, const std::string& text) {
+  if (fieldName == "F0" || ReadOnlyData) return;
+  Field* field = body_->FindField(fieldName);
+  if (field == nullptr) return;
+  const bool wasEditing = IsEditing(*body_);
+  try {
+    if (!wasEditing) body_->Edit();
+    field->SetAsString(text);
+    if (!wasEditing) body_->Post();
+  } catch (const DbError&) {
+    if (!wasEditing && IsEditing(*body_)) body_->Cancel();
+  }
+}
+
+void BodyEditor::GetItemBounds(int& first, int& last) {
+  DataSet& body = *body_;
+  RowWalk walk(body);
+  const int current = walk.StartRecNo();
+  const int count = body.RecordCount();
+  first = 1;
+  for (int row = current; row >= 1; --row) {
+    body.SetRecNo(row);
+    const std::string mark = FieldTextTrimmed(body, rowMarkField_);
+    if (mark.empty()) continue;
+    // A row marked other than by a number is a group of its own.
+    if (IsItemNumberMark(mark) || row == current) {
+      first = row;
+    } else {
+      first = row < count ? row + 1 : row;
+    }
+    break;
+  }
+  last = count;
+  body.SetRecNo(current);
+  const std::string ownMark = FieldTextTrimmed(body, rowMarkField_);
+  if (!ownMark.empty() && !IsItemNumberMark(ownMark)) {
+    last = current;
+    return;
+  }
+  for (int row = current + 1; row <= count; ++row) {
+    body.SetRecNo(row);
+    if (!FieldTextTrimmed(body, rowMarkField_).empty()) {
+      last = row - 1;
+      break;
+    }
+  }
+}
+
+void BodyEditor::SetFieldAtRow(const std::string& fieldName, const std::string& text,
+                               const std::string& rowSpec) {
+  if (rowSpec.empty()) {
+    SetFieldText(fieldName, text);
+    return;
+  }
+  if (fieldName == "F0" || ReadOnlyData) return;
+  const std::string spec = Trim(rowSpec);
+  std::int64_t b = 0;
+  if (!TryTextToInt(spec, b) || b == 0 || b > 99999 || b < -99999) return;
+  DataSet& body = *body_;
+  const bool relative = spec[0] == '+' || spec[0] == '-';
+  int first = 0, last = 0;
+  GetItemBounds(first, last);
+  try {
+    RowWalk walk(body);
+    int steps = static_cast<int>(b);
+    if (!relative) {
+      body.SetRecNo(first);
+      steps = steps > 0 ? steps - 1 : steps + 1;
+    }
+    for (; steps < 0; ++steps) {
+      if (body.RecNo() <= 1) {
+        body.Insert();
+        body.Post();
+      } else {
+        body.Prior();
+      }
+    }
+    for (; steps > 0; --steps) {
+      const int row = body.RecNo();
+      if (row < last) {
+        body.Next();
+      } else if (row >= body.RecordCount()) {
+        body.Append();
+        body.Post();
+        ++last;
+      } else {
+        // A row of its own for the item, before the next item begins.
+        body.SetRecNo(row + 1);
+        body.Insert();
+        body.Post();
+        ++last;
+      }
+    }
+    body.Edit();
+    body.FieldByName(fieldName).SetAsString(text);
+    body.Post();
+  } catch (const DbError&) {
+    // The write is lost; the position came back.
+  }
+}
+
+void BodyEditor::RememberRowEntryValues() {
+  RowEntryValues.clear();
+  for (int i = 0; i < body_->FieldCount(); ++i)
+    RowEntryValues.push_back(TrimRight(body_->Fields(i).AsString()));
+}
+
+void BodyEditor::RememberFieldValue(const std::string& fieldName, const std::string& value) {
+  Field* field = body_->FindField(fieldName);
+  if (field == nullptr) return;
+  const auto index = static_cast<std::size_t>(field->Index());
+  if (RowEntryValues.size() <= index) RowEntryValues.resize(index + 1);
+  RowEntryValues[index] = TrimRight(value);
+}
+
+std::string BodyEditor::RowEntryValue(const std::string& fieldName) const {
+  Field* field = body_->FindField(fieldName);
+  if (field == nullptr) return {};
+  const auto index = static_cast<std::size_t>(field->Index());
+  return index < RowEntryValues.size() ? RowEntryValues[index] : std::string();
+}
+
+void BodyEditor::BeginBatchUpdate() {
+  if (batchCount_++ > 0) return;
+  batchGates_ = {ExitOnPost, EnterOnScroll, ExitOnScroll, ColEnterEnabled};
+  ExitOnPost = EnterOnScroll = ExitOnScroll = ColEnterEnabled = false;
+  body_->DisableControls();
+}
+
+void BodyEditor::EndBatchUpdate() {
+  if (batchCount_ == 0 || --batchCount_ > 0) return;
+  ExitOnPost = batchGates_.ExitOnPost;
+  EnterOnScroll = batchGates_.EnterOnScroll;
+  ExitOnScroll = batchGates_.ExitOnScroll;
+  ColEnterEnabled = batchGates_.ColEnterEnabled;
+  body_->EnableControls();
+}
+
+}  // namespace vyr

@@ -1,0 +1,117 @@
+// The line-item editor's state and its row and field access over the body
+// table of the current body type, usable without a form: headless callers
+// recompute a data file through it, the form drives it from its grid events.
+// Re-entrant table events are switched off with the gates below and the
+// batch-update counter, never by detaching the form's handlers for good.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editors/formula/FieldAttributes.h"
+#include "editors/formula/FieldFormat.h"
+
+namespace vyr {
+
+class DataSet;
+
+class BodyEditor {
+ public:
+  BodyEditor(DataSet& body, std::string bodyType, std::string rowMarkField);
+  BodyEditor(const BodyEditor&) = delete;
+  BodyEditor& operator=(const BodyEditor&) = delete;
+  virtual ~BodyEditor();
+
+  DataSet& DataTable() { return *body_; }
+  // Switches to another body table (another body type): the attribute cache
+  // is emptied.
+  void SetBodyTable(DataSet& body, std::string bodyType, std::string rowMarkField);
+  const std::string& CurBodyType() const { return bodyType_; }
+  const std::string& RowMarkField() const { return rowMarkField_; }
+
+  // The tables the editor reads besides the body; null when absent.
+  DataSet* EntryTable = nullptr;     // the header (Entry)
+  DataSet* FieldDefs = nullptr;      // the master form's CB22
+  DataSet* FileFieldDefs = nullptr;  // the data file's CB22D
+  DataSet* ComplexTable = nullptr;   // singular and plural units
+
+  bool ReadOnlyData = false;
+  // Units of numbers are inherited from the rows above.
+  bool InheritUnit = true;
+  // Header entry EZ43 or switch FI29: units turn singular or plural.
+  bool PluralUnits = false;
+  // Event gates: the handlers of the form look at them before they act.
+  bool ExitOnPost = true;
+  bool EnterOnScroll = true;
+  bool ExitOnScroll = true;
+  bool ColEnterEnabled = true;
+
+  // Field attributes.
+  const TCellParam& LoadFieldAttributes(const std::string& fieldName);
+  const TCellParam& CurAttr() const { return curAttr_; }
+  const std::string& AttrFieldName() const { return curAttr_.FieldName; }
+  void ClearAttributeCache();
+  // The text formatted by the named field's attributes (empty name: the
+  // field loaded last), on the current row.
+  std::string FormatFieldText(const std::string& text, const std::string& fieldName = {});
+
+  // Row and field access. "F0" names a role the master form does not map:
+  // it reads empty and is never written.
+  std::string GetFieldText(const std::string& fieldName);
+  void SetFieldText(const std::string& fieldName, const std::string& text);
+  // Writes into the current row (empty spec), a row of the current item
+  // counted from its first row ("3"), or a row relative to the current one
+  // ("+1", "-1"). Moving past the item inserts a row before the next item,
+  // or appends one at the end of the table. The position comes back.
+  void SetFieldAtRow(const std::string& fieldName, const std::string& text, const std::string& rowSpec);
+  // First and last record numbers of the item that holds the current row.
+  void GetItemBounds(int& first, int& last);
+
+  // Values of the current row as it was entered; a value a formula writes
+  // is remembered here so that it does not count as the user's change.
+  std::vector<std::string> RowEntryValues;
+  void RememberRowEntryValues();
+  void RememberFieldValue(const std::string& fieldName, const std::string& value);
+  std::string RowEntryValue(const std::string& fieldName) const;
+
+  // Bulk changes: the outermost begin disables the table's controls and the
+  // gates, the matching end restores them. Nested pairs only count.
+  void BeginBatchUpdate();
+  void EndBatchUpdate();
+  int BatchUpdateCount() const { return batchCount_; }
+
+ protected:
+  // The unit of the nearest row above whose value of the field is a number
+  // above 0 with a unit and a prefix that is empty, "@" or "#".
+  std::string UnitFromRowsAbove(const std::string& fieldName);
+  std::string PluralUnit(const std::string& unit, bool singular);
+
+ private:
+  DataSet* body_;
+  std::string bodyType_;
+  std::string rowMarkField_;
+  CellParamCache cellParams_;
+  TCellParam curAttr_;
+  int batchCount_ = 0;
+  struct SavedGates {
+    bool ExitOnPost, EnterOnScroll, ExitOnScroll, ColEnterEnabled;
+  } batchGates_{};
+};
+
+// Keeps a batch update open for a scope.
+class BatchUpdate {
+ public:
+  explicit BatchUpdate(BodyEditor& editor) : editor_(editor) { editor_.BeginBatchUpdate(); }
+  ~BatchUpdate() { editor_.EndBatchUpdate(); }
+  BatchUpdate(const BatchUpdate&) = delete;
+  BatchUpdate& operator=(const BatchUpdate&) = delete;
+
+ private:
+  BodyEditor& editor_;
+};
+
+// A whole number above 0: the row mark that starts an item.
+bool IsItemNumberMark(const std::string& mark);
+
+}  // namespace vyr

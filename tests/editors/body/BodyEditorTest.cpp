@@ -1,0 +1,95 @@
+#include "editors/body/BodyEditor.h"
+
+#include <gtest/gtest.h>
+
+#include "editors/BodyFixture.h"
+
+namespace vyr {
+namespace {
+
+class BodyEditorTest : public test::BodyFixture {};
+
+TEST_F(BodyEditorTest, ItemBoundsFollowTheRowMarks) {
+  AddRows({{"1"}, {""}, {"2"}, {"N"}, {""}, {"T"}, {""}});
+  struct Case {
+    int row, first, last;
+  };
+  const Case cases[] = {{1, 1, 2}, {2, 1, 2}, {3, 3, 3}, {4, 4, 4}, {5, 5, 5}, {7, 7, 7}};
+  for (const Case& c : cases) {
+    item->SetRecNo(c.row);
+    int first = 0, last = 0;
+    editor->GetItemBounds(first, last);
+    EXPECT_EQ(first, c.first) << "row " << c.row;
+    EXPECT_EQ(last, c.last) << "row " << c.row;
+    EXPECT_EQ(item->RecNo(), c.row);
+  }
+}
+
+TEST_F(BodyEditorTest, SetFieldAtRowAddsTheRowsAnItemLacks) {
+  AddRows({{"1", "a"}, {"", "b"}, {"2", "c"}});
+  // "3" on an item of two rows: a third row before the next item.
+  item->SetRecNo(1);
+  editor->SetFieldAtRow("F2", "third", "3");
+  EXPECT_EQ(item->RecordCount(), 4);
+  EXPECT_EQ(At(3, 2), "third");
+  EXPECT_EQ(At(4, 1), "2");
+  // "+1" on the last row of the last item appends.
+  item->SetRecNo(4);
+  editor->SetFieldAtRow("F2", "next", "+1");
+  EXPECT_EQ(item->RecordCount(), 5);
+  EXPECT_EQ(At(5, 2), "next");
+  // "-1" writes into the row above and the position comes back.
+  item->SetRecNo(2);
+  editor->SetFieldAtRow("F3", "up", "-1");
+  EXPECT_EQ(item->RecNo(), 2);
+  EXPECT_EQ(At(1, 3), "up");
+  // "F0", a spec that is no number and a read-only file write nothing.
+  item->SetRecNo(1);
+  editor->SetFieldAtRow("F0", "x", "+1");
+  editor->SetFieldAtRow("F2", "x", "next");
+  editor->SetFieldText("F0", "x");
+  editor->ReadOnlyData = true;
+  editor->SetFieldText("F2", "x");
+  EXPECT_EQ(item->RecordCount(), 5);
+  EXPECT_EQ(At(1, 2), "a");
+  EXPECT_EQ(At(2, 2), "b");
+}
+
+TEST_F(BodyEditorTest, NestedBatchUpdatesRestoreTheGatesOnlyAtTheOutermostEnd) {
+  editor->EnterOnScroll = false;
+  {
+    BatchUpdate outer(*editor);
+    EXPECT_TRUE(item->ControlsDisabled());
+    {
+      BatchUpdate inner(*editor);
+      EXPECT_EQ(editor->BatchUpdateCount(), 2);
+    }
+    EXPECT_FALSE(editor->ExitOnPost);
+    EXPECT_TRUE(item->ControlsDisabled());
+  }
+  EXPECT_EQ(editor->BatchUpdateCount(), 0);
+  EXPECT_TRUE(editor->ExitOnPost);
+  EXPECT_FALSE(editor->EnterOnScroll);
+  EXPECT_FALSE(item->ControlsDisabled());
+  editor->EndBatchUpdate();  // an unmatched end does nothing
+  EXPECT_EQ(editor->BatchUpdateCount(), 0);
+}
+
+TEST_F(BodyEditorTest, FormatsByTheDefinitionsWithTheUnitOfTheRowsAbove) {
+  DefineField(5, "R", 14, 4, 2, "PCS", "#7' copies the quantity");
+  AddRows({{"1", "", "", "", "10.00SET"}, {"", "", "", "", ""}, {"2"}});
+  item->SetRecNo(2);
+  EXPECT_EQ(editor->FormatFieldText("12.5", "F5"), "     12.50SET ");
+  EXPECT_EQ(editor->CurAttr().Formular, "#7");
+  EXPECT_EQ(item->RecNo(), 2);
+  editor->InheritUnit = false;
+  EXPECT_EQ(editor->FormatFieldText("12.5"), "     12.50PCS ");
+  // A field without definition takes the defaults and its size in the table.
+  const TCellParam& plain = editor->LoadFieldAttributes("F6");
+  EXPECT_EQ(plain.FieldLength, 20);
+  EXPECT_EQ(plain.Attribute, "X");
+  EXPECT_EQ(plain.FormularMode, "N");
+}
+
+}  // namespace
+}  // namespace vyr

@@ -1,0 +1,167 @@
+#include "editors/formula/BodyFormula.h"
+
+#include <gtest/gtest.h>
+
+#include "common/Global.h"
+#include "editors/BodyFixture.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+using namespace literals;
+namespace {
+
+class BodyFormulaTest : public test::BodyFixture {
+ protected:
+  void SetUp() override {
+    BodyFixture::SetUp();
+    formula = std::make_unique<BodyFormula>(*editor);
+    formula->OtherOperation = [this](BodyFormula& f, int number, const std::string& text) {
+      std::string call = std::to_string(number);
+      if (!text.empty()) call += "," + text;
+      for (int i = 0; i < 4; ++i)
+        if (f.Args.Given(i))
+          call += " n" + std::to_string(i + 1) + "=" + f.Args.Text[static_cast<std::size_t>(i)];
+      calls.push_back(call);
+    };
+  }
+  void TearDown() override {
+    formula.reset();
+    BodyFixture::TearDown();
+  }
+  std::vector<std::string> Run(const std::string& text) {
+    calls.clear();
+    formula->RunFormular(text);
+    return calls;
+  }
+
+  std::unique_ptr<BodyFormula> formula;
+  std::vector<std::string> calls;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(BodyFormulaTest, StatementsRunInOrderByTheirPrefixesAndModes) {
+  AddRows({{"1", "", "1"}, {"2", "", "0"}});
+  EXPECT_EQ(Run("#5;#10"), (Calls{"5", "10"}));
+  EXPECT_EQ(Run("#5; IF [3]>0 THEN #5;#10 ELSE #8"), (Calls{"5", "5", "10"}));
+  item->SetRecNo(2);
+  EXPECT_EQ(Run("IF [3]>0 THEN #5;#10 ELSE #8"), (Calls{"8"}));
+  EXPECT_EQ(Run("#1(,,14)"), (Calls{"1 n3=14"}));
+  EXPECT_EQ(Run("#1(12,13,14,15,16)"), (Calls{"1 n1=12 n2=13 n3=14 n4=15"}));
+  EXPECT_EQ(Run("#36,5,1"), (Calls{"36,5,1"}));
+  EXPECT_EQ(Run("#x;#0;junk;@21"), (Calls{"21"}));
+
+  formula->MemoOn = true;
+  EXPECT_EQ(Run("#5;#5"), (Calls{"5"}));
+  EXPECT_EQ(Run("#5;#6"), (Calls{"6"}));
+  formula->ClearMemo();
+  EXPECT_EQ(Run("#5"), (Calls{"5"}));
+  formula->MemoOn = false;
+
+  Global.SumPassRunning = true;
+  EXPECT_EQ(Run("#9;@21;@IF [3]=0 THEN #5;#9"), (Calls{"9"}));
+  Global.SumPassRunning = false;
+  formula->DollarRerun = true;
+  EXPECT_EQ(Run("#6;$6;$IF [3]=0 THEN #10;#8"), (Calls{"6", "10", "8"}));
+  EXPECT_EQ(Run("IF [3]=0 THEN $10"), Calls{});
+  formula->DollarRerun = false;
+
+  // Total and heading rows run nothing.
+  item->Edit();
+  item->FieldByName("F1").SetAsString("T");
+  item->Post();
+  EXPECT_EQ(Run("#5"), Calls{});
+}
+
+TEST_F(BodyFormulaTest, AssignmentsWriteFormattedNumbersAboveZero) {
+  DefineField(12, "R", 12, 4, 2, "PCS");
+  DefineField(9, "r", 10, 0, 0);
+  AddRows({{"1", "", "", "", "", "", "", "", "", "2", "3", ""},
+           {"", "", "", "", "", "", "", "", "", "4 KGM", "5", ""},
+           {"", "", "", "", "", "", "", "", "", "0", "7", ""},
+           {"2", "", "", "", "", "", "", "", "", "9", "9", ""}});
+  Run("[12]=[10]*[11]");
+  EXPECT_EQ(At(1, 12), "    6.00PCS ");
+  item->SetRecNo(3);
+  Run("[12]=[10]*[11]");
+  EXPECT_EQ(At(3, 12), "");
+  item->SetRecNo(3);
+  Run("[9]=[11]-[10]*3");
+  EXPECT_EQ(At(3, 9), "         7");
+  item->SetRecNo(2);
+  Run("#50,[12,+1]=[10]*[11]*2;#51,[12]=[10]+<10071>+2");
+  EXPECT_EQ(At(3, 12), "   40.00PCS ");
+  EXPECT_EQ(At(2, 12), "    6.00PCS ");
+  item->SetRecNo(2);
+  Run("[12]=[10]*2\"SET\"");
+  EXPECT_EQ(At(2, 12), "    8.00SET ");
+  item->SetRecNo(2);
+  Run("[12]:=\"NO.\"+[11]");
+  EXPECT_EQ(At(2, 12), "NO.5");
+  // The sum over the item lands in its first row.
+  item->SetRecNo(3);
+  Run("[12]=" + "Σ("_b5 + "[10]*[11])");
+  EXPECT_EQ(item->RecNo(), 3);
+  EXPECT_EQ(At(1, 12), "   26.00PCS ");
+  EXPECT_TRUE(ui->Messages().empty());
+}
+
+TEST_F(BodyFormulaTest, BadAssignmentsAndRunawayBlocksStopWithAMessage) {
+  AddRows({{"1", "", "", "", "", "", "", "", "", "2", "3", "x"}});
+  Run("[12]==[10]");
+  Run("[12]=[10]*/2");
+  Run("[99999999999,1]=5;[12]=[99999999999,1]*5");
+  EXPECT_EQ(At(1, 12), "x");
+  ASSERT_EQ(ui->Messages().size(), 2u);
+  EXPECT_NE(ui->Texts()[0].find("沒有等式符號 = 或 := 。"), std::string::npos);
+  EXPECT_NE(ui->Texts()[1].find("運算式語法錯誤 !"), std::string::npos);
+
+  formula->ReadBlock = [](const std::string& name, std::vector<std::string>& lines) {
+    if (name == "Ping") lines = {"* calls Pong", "#9;{Pong}"};
+    if (name == "Pong") lines = {"{Ping}"};
+    return name == "Ping" || name == "Pong";
+  };
+  Run("{Ping};{Missing}");
+  EXPECT_EQ(calls.size(), static_cast<std::size_t>(BodyFormula::kMaxBlockDepth / 2));
+  ASSERT_EQ(ui->Messages().size(), 3u);
+  // The sum pass stays silent.
+  Global.SumPassRunning = true;
+  Run("[12]==[10];{Ping}");
+  EXPECT_EQ(ui->Messages().size(), 3u);
+}
+
+TEST_F(BodyFormulaTest, BlocksRunTheirLinesAsStatements) {
+  DefineField(12, "R", 12, 4, 0);
+  AddRows({{"1", "", "1", "", "", "", "", "", "", "2", "3", ""}});
+  formula->ReadBlock = [](const std::string& name, std::vector<std::string>& lines) {
+    lines = {"* comment", "@4", "IF [3]>0 THEN [12]=[10]+[11];#5 ELSE #6", "#10;#8"};
+    return name == "Calc";
+  };
+  Run("#54,{Calc}");
+  EXPECT_EQ(calls, (Calls{"4", "5", "10", "8"}));
+  EXPECT_EQ(Trim(At(1, 12)), "5");
+}
+
+TEST_F(BodyFormulaTest, OperationsOnCodesCopiesAndTexts) {
+  Global.Roles.IV[25] = "F5";
+  Global.Roles.IV[9] = "F6";
+  Global.Roles.IV[1] = "F7";
+  Global.Roles.IV[33] = "F8";
+  AddRows(
+      {{"1", "", "", "", "7318120000", "12 PCS", "5 SET", "", "", "", "", ""}, {"", "", "", "", "", "0"}});
+  Run("#3;#7;#27(1,6);#34(3,0,ABC);#34(4,1,XY,2)");
+  EXPECT_EQ(At(1, 5), "7318.12.00.00-9");
+  EXPECT_EQ(Trim(At(1, 7)), "12SET");
+  EXPECT_EQ(At(1, 8), "31");
+  EXPECT_EQ(At(1, 3), "ABC");
+  EXPECT_EQ(At(1, 4), "");
+  item->SetRecNo(2);
+  Run("#34(3,0,ABC);#34(3,10,DEF);#7");
+  EXPECT_EQ(At(2, 3), "DEF");
+  EXPECT_EQ(At(2, 7), "");
+}
+
+}  // namespace
+}  // namespace vyr
