@@ -14,6 +14,7 @@
 #include "common/NumberTexts.h"
 #include "common/QuantityTexts.h"
 #include "editors/body/BodyEditor.h"
+#include "editors/formula/PackingOperations.h"
 #include "editors/formula/UnitConversions.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
@@ -283,6 +284,14 @@ void BodyFormula::ExecFormularOp(int number, const std::string& argumentText) {
       case 2: SquareMetreQuantity(false); break;
       case 3: FormatTariffCode(); break;
       case 7: CopyKeepingUnit(); break;
+      case 10:
+      case 11:
+      case 12:
+      case 13:
+      case 14:
+      case 15: PackingPerCarton(*this, number); break;
+      case 18: PackingVolume(*this); break;
+      case 21: PackingCartonSubtotal(*this); break;
       case 27: TaxMethod(); break;
       case 34: FixedText(); break;
       case 50: MultiplyOrAdd(argumentText, true); break;
@@ -618,8 +627,8 @@ void BodyFormula::SquareMetreQuantity(bool forced) {
     in.YardsPerGram = FieldNumber(RoleField("IV73"));
     in.GramsPerSquareMetre = FieldNumber(RoleField("IV83"));
   }
-  in.HeaderWidthUnit = HeaderWidthUnit;
-  in.Metric = forced || !Args.Given(0) || !HeaderWidthUnit.empty();
+  in.HeaderWidthUnit = Params.WidthUnit;
+  in.Metric = forced || !Args.Given(0) || !Params.WidthUnit.empty();
   in.YardFactor = Args.Given(0) ? Args.Number[0] : 0;
   const std::optional<double> metres = SquareMetres(in);
   if (metres) WriteFormatted(target, NumberWithUnit(*metres, "MTK"));

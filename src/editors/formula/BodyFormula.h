@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "editors/formula/EntryParameters.h"
+
 namespace vyr {
 
 class BodyEditor;
@@ -65,8 +67,8 @@ class BodyFormula {
   std::function<bool(const std::string& name, std::vector<std::string>& lines)> ReadBlock;
   // Table of tariff codes with their statistical units (CCCode); null: none.
   DataSet* CCCodeTable = nullptr;
-  // Header width unit (EZ56), upper-cased.
-  std::string HeaderWidthUnit;
+  // The header values of the computations (LoadEntryParameters).
+  EntryParameters Params;
 
   void RunFormular(const std::string& formula);
   void ExecFormularStatement(const std::string& statement);
@@ -79,6 +81,12 @@ class BodyFormula {
   void RunBlock(const std::string& text);
 
   BodyEditor& Editor() { return editor_; }
+  // The body field of a role code, "F0" when the master form maps none.
+  std::string RoleField(const char* code) const;
+  // A field's number, unit and prefix as SplitNumberText reads them.
+  double FieldNumber(const std::string& field, std::string* unit = nullptr, std::string* prefix = nullptr);
+  // Formats the text by the field's attributes, stores and remembers it.
+  void WriteFormatted(const std::string& field, const std::string& text);
 
  private:
   bool RunBracketStatement(const std::string& text);
@@ -89,9 +97,6 @@ class BodyFormula {
   std::string ReplaceOperands(const std::string& expression, bool textAssignment, bool& anyEmpty);
   void WriteNumber(const FormulaOperand& target, double value, const std::string& unitText, bool anyEmpty);
   void WriteText(const FormulaOperand& target, const std::string& text);
-  std::string RoleField(const char* code) const;
-  double FieldNumber(const std::string& field, std::string* unit = nullptr, std::string* prefix = nullptr);
-  void WriteFormatted(const std::string& field, const std::string& text);
   void FormatTariffCode();
   void SquareMetreQuantity(bool forced);
   void CopyKeepingUnit();

@@ -44,14 +44,14 @@ using Calls = std::vector<std::string>;
 
 TEST_F(BodyFormulaTest, StatementsRunInOrderByTheirPrefixesAndModes) {
   AddRows({{"1", "", "1"}, {"2", "", "0"}});
-  EXPECT_EQ(Run("#5;#10"), (Calls{"5", "10"}));
-  EXPECT_EQ(Run("#5; IF [3]>0 THEN #5;#10 ELSE #8"), (Calls{"5", "5", "10"}));
+  EXPECT_EQ(Run("#5;#19"), (Calls{"5", "19"}));
+  EXPECT_EQ(Run("#5; IF [3]>0 THEN #5;#19 ELSE #8"), (Calls{"5", "5", "19"}));
   item->SetRecNo(2);
-  EXPECT_EQ(Run("IF [3]>0 THEN #5;#10 ELSE #8"), (Calls{"8"}));
+  EXPECT_EQ(Run("IF [3]>0 THEN #5;#19 ELSE #8"), (Calls{"8"}));
   EXPECT_EQ(Run("#1(,,14)"), (Calls{"1 n3=14"}));
   EXPECT_EQ(Run("#1(12,13,14,15,16)"), (Calls{"1 n1=12 n2=13 n3=14 n4=15"}));
   EXPECT_EQ(Run("#36,5,1"), (Calls{"36,5,1"}));
-  EXPECT_EQ(Run("#x;#0;junk;@21"), (Calls{"21"}));
+  EXPECT_EQ(Run("#x;#0;junk;@20"), (Calls{"20"}));
 
   formula->MemoOn = true;
   EXPECT_EQ(Run("#5;#5"), (Calls{"5"}));
@@ -61,10 +61,10 @@ TEST_F(BodyFormulaTest, StatementsRunInOrderByTheirPrefixesAndModes) {
   formula->MemoOn = false;
 
   Global.SumPassRunning = true;
-  EXPECT_EQ(Run("#9;@21;@IF [3]=0 THEN #5;#9"), (Calls{"9"}));
+  EXPECT_EQ(Run("#9;@20;@IF [3]=0 THEN #5;#9"), (Calls{"9"}));
   Global.SumPassRunning = false;
   formula->DollarRerun = true;
-  EXPECT_EQ(Run("#6;$6;$IF [3]=0 THEN #10;#8"), (Calls{"6", "10", "8"}));
+  EXPECT_EQ(Run("#6;$6;$IF [3]=0 THEN #19;#8"), (Calls{"6", "19", "8"}));
   EXPECT_EQ(Run("IF [3]=0 THEN $10"), Calls{});
   formula->DollarRerun = false;
 
@@ -136,11 +136,11 @@ TEST_F(BodyFormulaTest, BlocksRunTheirLinesAsStatements) {
   DefineField(12, "R", 12, 4, 0);
   AddRows({{"1", "", "1", "", "", "", "", "", "", "2", "3", ""}});
   formula->ReadBlock = [](const std::string& name, std::vector<std::string>& lines) {
-    lines = {"* comment", "@4", "IF [3]>0 THEN [12]=[10]+[11];#5 ELSE #6", "#10;#8"};
+    lines = {"* comment", "@4", "IF [3]>0 THEN [12]=[10]+[11];#5 ELSE #6", "#19;#8"};
     return name == "Calc";
   };
   Run("#54,{Calc}");
-  EXPECT_EQ(calls, (Calls{"4", "5", "10", "8"}));
+  EXPECT_EQ(calls, (Calls{"4", "5", "19", "8"}));
   EXPECT_EQ(Trim(At(1, 12)), "5");
 }
 
