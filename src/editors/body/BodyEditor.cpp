@@ -4,11 +4,15 @@
 #include "common/Global.h"
 #include "common/NumberTexts.h"
 #include "common/QuantityTexts.h"
+#include "common/Wording.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {
+
+using namespace literals;
 
 namespace {
 
@@ -276,18 +280,82 @@ std::string BodyEditor::RowEntryValue(const std::string& fieldName) const {
 
 void BodyEditor::BeginBatchUpdate() {
   if (batchCount_++ > 0) return;
-  batchGates_ = {ExitOnPost, EnterOnScroll, ExitOnScroll, ColEnterEnabled};
-  ExitOnPost = EnterOnScroll = ExitOnScroll = ColEnterEnabled = false;
+  try {
+    if (IsEditing(*body_)) body_->Post();
+  } catch (const DbError&) {
+    body_->Cancel();
+  }
   body_->DisableControls();
+  ExitOnPost = EnterOnScroll = ExitOnScroll = false;
 }
 
 void BodyEditor::EndBatchUpdate() {
   if (batchCount_ == 0 || --batchCount_ > 0) return;
-  ExitOnPost = batchGates_.ExitOnPost;
-  EnterOnScroll = batchGates_.EnterOnScroll;
-  ExitOnScroll = batchGates_.ExitOnScroll;
-  ColEnterEnabled = batchGates_.ColEnterEnabled;
+  ExitOnPost = EnterOnScroll = ExitOnScroll = true;
   body_->EnableControls();
+  if (body_->Active() && !body_->IsEmpty()) RememberRowEntryValues();
+}
+
+std::string BodyEditor::StatusLineText(bool insertMode, const std::string& fieldCountText,
+                                       bool changed) const {
+  const DataSet& body = *body_;
+  std::string text =
+      body.State() == DataSetState::Insert ? "(新行"_b5 : "(第 "_b5 + std::to_string(body.RecNo()) + " 行"_b5;
+  text += " / 共有 "_b5 + std::to_string(body.RecordCount()) + " 行)"_b5;
+  text += insertMode ? " INS" : " OVR";
+  text += fieldCountText;
+  if (changed) text += " <已修改>"_b5;
+  return LocalizeWording(text);
+}
+
+bool BodyEditor::DropUntouchedAppendedRow() {
+  DataSet& body = *body_;
+  if (body.State() != DataSetState::Insert) return false;
+  for (int i = 0; i < body.FieldCount(); ++i)
+    if (!Trim(body.Fields(i).AsString()).empty()) return false;
+  body.Cancel();
+  return true;
+}
+
+void FilterFormList(DataSet& formList, const std::string& formClass, bool declarationScreen,
+                    int declarationFormNo) {
+  std::string filter = "(FormType <> 'E') and (MasterForm = True)";
+  FilterParams params;
+  if (!formClass.empty() && formClass != LocalizeWording("全部"_b5)) {
+    filter += " and (Class = :iClass)";
+    params["iClass"] = Variant(formClass);
+  }
+  if (declarationScreen) {
+    filter = "(" + filter + ") or (FormNo = :iFormNo)";
+    params["iFormNo"] = Variant(static_cast<std::int64_t>(declarationFormNo));
+  }
+  const DataSetEvents events = formList.DetachEvents();
+  try {
+    formList.Close();
+    formList.SetFilter(filter, params);
+    formList.SetFiltered(true);
+    formList.Open();
+  } catch (const DbError&) {
+    formList.RestoreEvents(events);
+    throw;
+  }
+  formList.RestoreEvents(events);
+}
+
+std::vector<LostBodyRow> ListRowsLostOnSave(DataSet& body, const std::string& bodyType, int extras) {
+  std::vector<LostBodyRow> lost;
+  if (!body.Active() || body.IsEmpty()) return lost;
+  RowWalk walk(body);
+  const int last = body.FieldCount() - extras;
+  for (int row = body.RecordCount(); row >= 1; --row) {
+    body.SetRecNo(row);
+    bool onlyMark = true;
+    for (int i = 1; i < last && onlyMark; ++i) onlyMark = Trim(body.Fields(i).AsString()).empty();
+    if (!onlyMark) break;
+    const std::string mark = Trim(body.Fields(0).AsString());
+    if (!mark.empty()) lost.insert(lost.begin(), LostBodyRow{row, mark, bodyType});
+  }
+  return lost;
 }
 
 }  // namespace vyr

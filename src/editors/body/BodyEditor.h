@@ -75,8 +75,9 @@ class BodyEditor {
   void RememberFieldValue(const std::string& fieldName, const std::string& value);
   std::string RowEntryValue(const std::string& fieldName) const;
 
-  // Bulk changes: the outermost begin disables the table's controls and the
-  // gates, the matching end restores them. Nested pairs only count.
+  // Bulk changes: the outermost begin posts the row, disables the table's
+  // controls and turns the scroll and post gates off; the matching end turns
+  // them on again. Nested pairs only count.
   void BeginBatchUpdate();
   void EndBatchUpdate();
   int BatchUpdateCount() const { return batchCount_; }
@@ -87,6 +88,14 @@ class BodyEditor {
   std::string UnitFromRowsAbove(const std::string& fieldName);
   std::string PluralUnit(const std::string& unit, bool singular);
 
+ public:
+  // The status line: row, row count, insert mode, field counts and the
+  // changed mark.
+  std::string StatusLineText(bool insertMode, const std::string& fieldCountText, bool changed) const;
+  // Drops the row the grid appended (Tab past the last column with fixed
+  // columns) when nobody typed into it; true when dropped.
+  bool DropUntouchedAppendedRow();
+
  private:
   DataSet* body_;
   std::string bodyType_;
@@ -94,9 +103,6 @@ class BodyEditor {
   CellParamCache cellParams_;
   TCellParam curAttr_;
   int batchCount_ = 0;
-  struct SavedGates {
-    bool ExitOnPost, EnterOnScroll, ExitOnScroll, ColEnterEnabled;
-  } batchGates_{};
 };
 
 // Keeps a batch update open for a scope.
@@ -113,5 +119,23 @@ class BatchUpdate {
 
 // A whole number above 0: the row mark that starts an item.
 bool IsItemNumberMark(const std::string& mark);
+
+// Filters the master form's form list to the forms of a class ("全部" or
+// empty: all); on a declaration-style screen the declaration form stays.
+// The class is a bound value of the filter, never part of its text.
+void FilterFormList(DataSet& formList, const std::string& formClass, bool declarationScreen,
+                    int declarationFormNo);
+
+// A row the data-file writer drops when it saves: trailing rows whose only
+// value is their row mark (every row of a one-field body), listed so that
+// the save can warn first.
+struct LostBodyRow {
+  int Row = 0;
+  std::string Item;
+  std::string BodyType;
+};
+// The rows of a body table the writer would drop; extras is the number of
+// housekeeping columns at the end of the table. The position comes back.
+std::vector<LostBodyRow> ListRowsLostOnSave(DataSet& body, const std::string& bodyType, int extras = 0);
 
 }  // namespace vyr

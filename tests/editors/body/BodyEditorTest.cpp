@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "editors/BodyFixture.h"
+#include "platform/text/TextCodec.h"
 
 namespace vyr {
 namespace {
+
+using namespace literals;
 
 class BodyEditorTest : public test::BodyFixture {};
 
@@ -55,10 +58,14 @@ TEST_F(BodyEditorTest, SetFieldAtRowAddsTheRowsAnItemLacks) {
   EXPECT_EQ(At(2, 2), "b");
 }
 
-TEST_F(BodyEditorTest, NestedBatchUpdatesRestoreTheGatesOnlyAtTheOutermostEnd) {
+TEST_F(BodyEditorTest, NestedBatchUpdatesTurnTheGatesOnOnlyAtTheOutermostEnd) {
+  AddRows({{"1"}});
   editor->EnterOnScroll = false;
+  item->Edit();
+  item->FieldByName("F2").SetAsString("posted");
   {
     BatchUpdate outer(*editor);
+    EXPECT_EQ(item->State(), DataSetState::Browse);
     EXPECT_TRUE(item->ControlsDisabled());
     {
       BatchUpdate inner(*editor);
@@ -69,10 +76,65 @@ TEST_F(BodyEditorTest, NestedBatchUpdatesRestoreTheGatesOnlyAtTheOutermostEnd) {
   }
   EXPECT_EQ(editor->BatchUpdateCount(), 0);
   EXPECT_TRUE(editor->ExitOnPost);
-  EXPECT_FALSE(editor->EnterOnScroll);
+  EXPECT_TRUE(editor->EnterOnScroll);
   EXPECT_FALSE(item->ControlsDisabled());
+  EXPECT_EQ(editor->RowEntryValue("F2"), "posted");
   editor->EndBatchUpdate();  // an unmatched end does nothing
   EXPECT_EQ(editor->BatchUpdateCount(), 0);
+}
+
+TEST_F(BodyEditorTest, StatusLineAndTheRowsTheWriterWouldDrop) {
+  std::vector<std::vector<std::string>> rows(12, std::vector<std::string>{"", "x"});
+  AddRows(rows);
+  item->SetRecNo(5);
+  EXPECT_EQ(Big5ToUtf8(editor->StatusLineText(true, " [12/1]", true)),
+            "(第 5 行 / 共有 12 行) INS [12/1] <已修改>");
+  item->Append();
+  EXPECT_EQ(Big5ToUtf8(editor->StatusLineText(false, "", false)), "(新行 / 共有 12 行) OVR");
+  // An untouched appended row goes; a typed one stays.
+  EXPECT_TRUE(editor->DropUntouchedAppendedRow());
+  EXPECT_EQ(item->RecordCount(), 12);
+  item->Append();
+  item->FieldByName("F3").SetAsString("typed");
+  EXPECT_FALSE(editor->DropUntouchedAppendedRow());
+  item->Post();
+
+  AddRows({{"7"}, {""}, {"8"}});
+  item->SetRecNo(2);
+  const std::vector<LostBodyRow> lost = ListRowsLostOnSave(*item, "I");
+  ASSERT_EQ(lost.size(), 2u);
+  EXPECT_EQ(lost[0].Row, 14);
+  EXPECT_EQ(lost[0].Item, "7");
+  EXPECT_EQ(lost[1].Item, "8");
+  EXPECT_EQ(lost[1].BodyType, "I");
+  EXPECT_EQ(item->RecNo(), 2);
+}
+
+TEST_F(BodyEditorTest, FormListFilterBindsTheClass) {
+  FindDatabase(Folder())->CreateTable(MasterFormTableDef("CB20"));
+  Table cb20("CB20", Folder());
+  cb20.Open();
+  auto form = [&](int no, const std::string& type, const std::string& formClass) {
+    cb20.Append();
+    cb20.FieldByName("FormNo").SetAsInteger(no);
+    cb20.FieldByName("FormType").SetAsString(type);
+    cb20.FieldByName("MasterForm").SetAsBoolean(true);
+    cb20.FieldByName("Class").SetAsString(formClass);
+    cb20.Post();
+  };
+  form(1, "I", "A");
+  form(2, "I", "B");
+  form(3, "E", "A");
+  form(4, "I", "A' or 'B");
+  FilterFormList(cb20, "A", false, 0);
+  EXPECT_EQ(cb20.RecordCount(), 1);
+  FilterFormList(cb20, "A' or 'B", false, 0);
+  EXPECT_EQ(cb20.RecordCount(), 1);
+  EXPECT_EQ(cb20.FieldByName("FormNo").AsInteger(), 4);
+  FilterFormList(cb20, "B", true, 1);
+  EXPECT_EQ(cb20.RecordCount(), 2);
+  FilterFormList(cb20, "全部"_b5, false, 0);
+  EXPECT_EQ(cb20.RecordCount(), 3);
 }
 
 TEST_F(BodyEditorTest, FormatsByTheDefinitionsWithTheUnitOfTheRowsAbove) {
