@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/Global.h"
 #include "editors/BodyFixture.h"
+#include "shell/mainwindow/FormSEQUpgrade.h"
 
 namespace vyr {
 namespace {
@@ -12,16 +14,9 @@ class FormLayoutTest : public test::BodyFixture {
   void SetUp() override {
     BodyFixture::SetUp();
     FindDatabase(Folder())->CreateTable(MasterFormTableDef("CB24"));
-    TableDef seq;
-    seq.Name = "FormSEQ2";
-    seq.Field("Type", FieldKind::String, 1)
-        .Field("FormNo", FieldKind::Integer)
-        .Field("FieldNo1", FieldKind::String, 255)
-        .Field("FieldNo2", FieldKind::String, 255)
-        .Field("HideNo1", FieldKind::String, 255)
-        .Field("HideNo2", FieldKind::String, 255)
-        .PrimaryKey("Type;FormNo");
-    FindDatabase(Folder())->CreateTable(seq);
+    // The users' column orders, made where the program makes them.
+    Global.ProgramPath = Folder();
+    UpgradeFormSEQTable();
     cb24 = std::make_unique<Table>("CB24", Folder());
     cb24->Open();
     orders = std::make_unique<Table>("FormSEQ2", Folder());
