@@ -1,6 +1,7 @@
 // Row and field access, attributes and batch updates of the line-item editor.
 #include "editors/body/BodyEditor.h"
 
+#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/NumberTexts.h"
 #include "common/QuantityTexts.h"
@@ -74,7 +75,31 @@ bool IsItemNumberMark(const std::string& mark) {
 BodyEditor::BodyEditor(DataSet& body, std::string bodyType, std::string rowMarkField)
     : body_(&body), bodyType_(std::move(bodyType)), rowMarkField_(std::move(rowMarkField)) {}
 
-BodyEditor::~BodyEditor() = default;
+BodyEditor::~BodyEditor() { UnshareDatasets(); }
+
+void BodyEditor::ShareDatasets() {
+  shared_ = true;
+  const auto closer = [](DataSet* set) -> std::function<void()> {
+    if (set == nullptr) return {};
+    return [set] {
+      try {
+        if (set->State() == DataSetState::Edit || set->State() == DataSetState::Insert) set->Post();
+      } catch (const DbError&) {
+        set->Cancel();
+      }
+      set->Close();
+    };
+  };
+  SetSharedEditorDataset(0, closer(body_));
+  SetSharedEditorDataset(1, closer(EntryTable));
+  SetSharedEditorDataset(2, closer(FileFieldDefs));
+}
+
+void BodyEditor::UnshareDatasets() {
+  if (!shared_) return;
+  shared_ = false;
+  for (int slot = 0; slot < 3; ++slot) SetSharedEditorDataset(slot, {});
+}
 
 void BodyEditor::SetBodyTable(DataSet& body, std::string bodyType, std::string rowMarkField) {
   body_ = &body;

@@ -47,6 +47,12 @@ class BodyEditor {
   bool ExitOnScroll = true;
   bool ColEnterEnabled = true;
 
+  // While the editor is open its body, header and definition tables sit in
+  // the shared editor slots, so that loading another data file closes them
+  // first. The destructor empties the slots.
+  void ShareDatasets();
+  void UnshareDatasets();
+
   // Field attributes.
   const TCellParam& LoadFieldAttributes(const std::string& fieldName);
   const TCellParam& CurAttr() const { return curAttr_; }
@@ -103,6 +109,7 @@ class BodyEditor {
   CellParamCache cellParams_;
   TCellParam curAttr_;
   int batchCount_ = 0;
+  bool shared_ = false;
 };
 
 // Keeps a batch update open for a scope.

@@ -14,6 +14,7 @@
 #include "common/NumberTexts.h"
 #include "common/QuantityTexts.h"
 #include "editors/body/BodyEditor.h"
+#include "editors/body/BodyToolHooks.h"
 #include "editors/formula/PackingOperations.h"
 #include "editors/formula/UnitConversions.h"
 #include "platform/db/DataSet.h"
@@ -283,6 +284,7 @@ void BodyFormula::ExecFormularOp(int number, const std::string& argumentText) {
     switch (number) {
       case 2: SquareMetreQuantity(false); break;
       case 3: FormatTariffCode(); break;
+      case 5: NetWeightFromQuantity(); break;
       case 7: CopyKeepingUnit(); break;
       case 10:
       case 11:
@@ -599,6 +601,61 @@ void BodyFormula::FormatTariffCode() {
   const std::string code = Trim(editor_.GetFieldText(field));
   if (code.empty()) return;
   WriteFormatted(field, FormatCCCCode(StripCodePunctuation(code)));
+  if (Args.Given(0) && Args.Number[0] == 1 && HsMapEnabled) WriteFormatted(field, MapHS2002To2007(code));
+}
+
+std::string BodyFormula::MapHS2002To2007(const std::string& code) {
+  const std::string plain = StripCodePunctuation(code);
+  std::vector<std::string> candidates;
+  if (HsMapTable != nullptr) {
+    DataSet& map = *HsMapTable;
+    if (!map.Active()) map.Open();
+    for (map.First(); !map.Eof(); map.Next())
+      if (Trim(map.FieldByName("Code2002").AsString()) == plain)
+        candidates.push_back(Trim(map.FieldByName("Code2007").AsString()));
+  }
+  std::string result;
+  if (candidates.empty()) {
+    if (plain.size() == 10) result = plain;
+  } else if (candidates.size() == 1) {
+    result = candidates.front();
+  } else {
+    for (const auto& choice : hsChoices_)
+      if (choice.first == plain) result = choice.second;
+    if (result.empty()) {
+      HsMapDialog dialog;
+      dialog.Code2002 = plain;
+      for (const std::string& candidate : candidates)
+        dialog.Candidates += (dialog.Candidates.empty() ? "\"" : ",\"") + candidate + "\"";
+      const int answer = ShowHsMapDialog(dialog);
+      if (answer == kDialogOK || answer == kDialogOKRemember) result = StripCodePunctuation(dialog.Chosen);
+      if (answer == kDialogOKRemember && !result.empty()) {
+        if (hsChoices_.size() == hsChoices_.capacity()) hsChoices_.reserve(hsChoices_.size() + 20);
+        hsChoices_.emplace_back(plain, result);
+      }
+    }
+  }
+  if (result.empty()) return code;
+  return FormatCCCCode(result);
+}
+
+void BodyFormula::NetWeightFromQuantity() {
+  if (!Params.Operation5On || Qty2NetWTable == nullptr) return;
+  const std::string quantityField =
+      Args.FieldOr(0, 0) > 0 ? "F" + std::to_string(Args.FieldOr(0, 0)) : RoleField("IV09");
+  const std::string weightField =
+      Args.FieldOr(1, 0) > 0 ? "F" + std::to_string(Args.FieldOr(1, 0)) : RoleField("IV24");
+  if (weightField == "F0") return;
+  std::string unit;
+  const double quantity = FieldNumber(quantityField, &unit);
+  if (quantity <= 0 || unit.empty()) return;
+  DataSet& table = *Qty2NetWTable;
+  if (!table.Active()) table.Open();
+  if (!table.Locate("QtyUnit", {Variant(unit)})) return;
+  const double weight = table.FieldByName("Weight").AsFloat();
+  if (weight <= 0) return;
+  const bool designated = Args.Given(2) && Args.Number[2] == 1;
+  WriteFormatted(weightField, (designated ? "+" : "") + NumberWithUnit(quantity * weight, "KGM"));
 }
 
 void BodyFormula::SquareMetreQuantity(bool forced) {

@@ -65,8 +65,16 @@ class BodyFormula {
   std::function<void(BodyFormula&, int number, const std::string& argumentText)> OtherOperation;
   // The statement lines of a named block; default: the master form's CB25.
   std::function<bool(const std::string& name, std::vector<std::string>& lines)> ReadBlock;
-  // Table of tariff codes with their statistical units (CCCode); null: none.
-  DataSet* CCCodeTable = nullptr;
+  // Tables of the main database; null when the database lacks them.
+  DataSet* CCCodeTable = nullptr;    // tariff codes with their statistical units
+  DataSet* Qty2NetWTable = nullptr;  // net weight of one unit of quantity
+  DataSet* HsMapTable = nullptr;     // HS 2002 to HS 2007 codes
+  // The HS 2002 to 2007 conversion is offered (its menu item is enabled).
+  bool HsMapEnabled = true;
+  // The HS 2007 code of an HS 2002 code: the only one the table gives, the
+  // one chosen before in this editor, or the one the user chooses; a code
+  // without row gets its check digit. Returns the code formatted.
+  std::string MapHS2002To2007(const std::string& code);
   // The header values of the computations (LoadEntryParameters).
   EntryParameters Params;
 
@@ -100,11 +108,13 @@ class BodyFormula {
   void FormatTariffCode();
   void SquareMetreQuantity(bool forced);
   void CopyKeepingUnit();
+  void NetWeightFromQuantity();
   void TaxMethod();
   void FixedText();
 
   BodyEditor& editor_;
   std::vector<std::string> memo_;
+  std::vector<std::pair<std::string, std::string>> hsChoices_;
   int blockDepth_ = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/FileHelpers.h"
+#include "common/Global.h"
 #include "editors/BodyFixture.h"
 #include "platform/text/TextCodec.h"
 
@@ -151,6 +153,21 @@ TEST_F(BodyEditorTest, FormatsByTheDefinitionsWithTheUnitOfTheRowsAbove) {
   EXPECT_EQ(plain.FieldLength, 20);
   EXPECT_EQ(plain.Attribute, "X");
   EXPECT_EQ(plain.FormularMode, "N");
+}
+
+TEST_F(BodyEditorTest, LoadingAnotherFileClosesTheDatasetsOfAnOpenEditor) {
+  AddRows({{"1", "typed"}});
+  editor->ShareDatasets();
+  item->Edit();
+  item->FieldByName("F3").SetAsString("pending");
+  CloseSharedTables();
+  EXPECT_FALSE(item->Active());
+  EXPECT_FALSE(entryTable->Active());
+  item->Open();
+  EXPECT_EQ(At(1, 3), "pending");
+  editor->ShareDatasets();
+  editor.reset();
+  for (const auto& slot : Global.SharedEditorDatasets) EXPECT_FALSE(slot);
 }
 
 }  // namespace

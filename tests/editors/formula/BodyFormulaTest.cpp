@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "common/CodeTexts.h"
 #include "common/Global.h"
 #include "editors/BodyFixture.h"
+#include "editors/body/BodyToolHooks.h"
+#include "platform/db/Catalogue.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr {
 
@@ -44,24 +48,24 @@ using Calls = std::vector<std::string>;
 
 TEST_F(BodyFormulaTest, StatementsRunInOrderByTheirPrefixesAndModes) {
   AddRows({{"1", "", "1"}, {"2", "", "0"}});
-  EXPECT_EQ(Run("#5;#19"), (Calls{"5", "19"}));
-  EXPECT_EQ(Run("#5; IF [3]>0 THEN #5;#19 ELSE #8"), (Calls{"5", "5", "19"}));
+  EXPECT_EQ(Run("#41;#19"), (Calls{"41", "19"}));
+  EXPECT_EQ(Run("#41; IF [3]>0 THEN #41;#19 ELSE #8"), (Calls{"41", "41", "19"}));
   item->SetRecNo(2);
-  EXPECT_EQ(Run("IF [3]>0 THEN #5;#19 ELSE #8"), (Calls{"8"}));
+  EXPECT_EQ(Run("IF [3]>0 THEN #41;#19 ELSE #8"), (Calls{"8"}));
   EXPECT_EQ(Run("#1(,,14)"), (Calls{"1 n3=14"}));
   EXPECT_EQ(Run("#1(12,13,14,15,16)"), (Calls{"1 n1=12 n2=13 n3=14 n4=15"}));
   EXPECT_EQ(Run("#36,5,1"), (Calls{"36,5,1"}));
   EXPECT_EQ(Run("#x;#0;junk;@20"), (Calls{"20"}));
 
   formula->MemoOn = true;
-  EXPECT_EQ(Run("#5;#5"), (Calls{"5"}));
-  EXPECT_EQ(Run("#5;#6"), (Calls{"6"}));
+  EXPECT_EQ(Run("#41;#41"), (Calls{"41"}));
+  EXPECT_EQ(Run("#41;#6"), (Calls{"6"}));
   formula->ClearMemo();
-  EXPECT_EQ(Run("#5"), (Calls{"5"}));
+  EXPECT_EQ(Run("#41"), (Calls{"41"}));
   formula->MemoOn = false;
 
   Global.SumPassRunning = true;
-  EXPECT_EQ(Run("#9;@20;@IF [3]=0 THEN #5;#9"), (Calls{"9"}));
+  EXPECT_EQ(Run("#9;@20;@IF [3]=0 THEN #41;#9"), (Calls{"9"}));
   Global.SumPassRunning = false;
   formula->DollarRerun = true;
   EXPECT_EQ(Run("#6;$6;$IF [3]=0 THEN #19;#8"), (Calls{"6", "19", "8"}));
@@ -72,7 +76,7 @@ TEST_F(BodyFormulaTest, StatementsRunInOrderByTheirPrefixesAndModes) {
   item->Edit();
   item->FieldByName("F1").SetAsString("T");
   item->Post();
-  EXPECT_EQ(Run("#5"), Calls{});
+  EXPECT_EQ(Run("#41"), Calls{});
 }
 
 TEST_F(BodyFormulaTest, AssignmentsWriteFormattedNumbersAboveZero) {
@@ -136,11 +140,11 @@ TEST_F(BodyFormulaTest, BlocksRunTheirLinesAsStatements) {
   DefineField(12, "R", 12, 4, 0);
   AddRows({{"1", "", "1", "", "", "", "", "", "", "2", "3", ""}});
   formula->ReadBlock = [](const std::string& name, std::vector<std::string>& lines) {
-    lines = {"* comment", "@4", "IF [3]>0 THEN [12]=[10]+[11];#5 ELSE #6", "#19;#8"};
+    lines = {"* comment", "@4", "IF [3]>0 THEN [12]=[10]+[11];#41 ELSE #6", "#19;#8"};
     return name == "Calc";
   };
   Run("#54,{Calc}");
-  EXPECT_EQ(calls, (Calls{"4", "5", "19", "8"}));
+  EXPECT_EQ(calls, (Calls{"4", "41", "19", "8"}));
   EXPECT_EQ(Trim(At(1, 12)), "5");
 }
 
@@ -160,6 +164,54 @@ TEST_F(BodyFormulaTest, OperationsOnCodesCopiesAndTexts) {
   item->SetRecNo(2);
   Run("#34(3,0,ABC);#34(3,10,DEF);#7");
   EXPECT_EQ(At(2, 3), "DEF");
+  EXPECT_EQ(At(2, 7), "");
+}
+
+TEST_F(BodyFormulaTest, TariffCodesMapToHs2007AndQuantitiesGiveNetWeights) {
+  TableDef map;
+  map.Name = "HS02To07";
+  map.Field("Code2002", FieldKind::String, 11).Field("Code2007", FieldKind::String, 11);
+  FindDatabase(Folder())->CreateTable(map);
+  FindDatabase(Folder())->CreateTable(*TableCatalogue().Find("Qty2NetW"));
+  Table hs("HS02To07", Folder()), weights("Qty2NetW", Folder());
+  hs.Open();
+  weights.Open();
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"1111111111", "2222222222"}, {"3333333333", "4444444444"}, {"3333333333", "5555555555"}}) {
+    hs.Append();
+    hs.FieldByName("Code2002").SetAsString(from);
+    hs.FieldByName("Code2007").SetAsString(to);
+    hs.Post();
+  }
+  weights.Append();
+  weights.FieldByName("QtyUnit").SetAsString("SET");
+  weights.FieldByName("Weight").SetAsFloat(1.5);
+  weights.Post();
+  formula->HsMapTable = &hs;
+  formula->Qty2NetWTable = &weights;
+  Global.Roles.IV[25] = "F5";
+  Global.Roles.IV[9] = "F6";
+  Global.Roles.IV[24] = "F7";
+  AddRows({{"1", "", "", "", "1111.11.11.11", "4 SET"}, {"2", "", "", "", "3333333333", "2 PCS"}});
+
+  test::ScopedHooks hooks;
+  int asked = 0;
+  hooks.Install(&BodyToolHooks::HsMap, [&asked](HsMapDialog& d) {
+    ++asked;
+    EXPECT_EQ(d.Candidates, "\"4444444444\",\"5555555555\"");
+    d.Chosen = "5555555555";
+    return kDialogOKRemember;
+  });
+  formula->RunFormular("#3(1);#5(,,1)");
+  EXPECT_EQ(Trim(At(1, 5)), "2222.22.22.22-" + CCCCodeCheckDigit("2222222222"));
+  EXPECT_EQ(Trim(At(1, 7)), "+6KGM");
+  item->SetRecNo(2);
+  formula->RunFormular("#3(1);#5");
+  item->SetRecNo(2);
+  editor->SetFieldText("F5", "3333333333");
+  formula->RunFormular("#3(1)");
+  EXPECT_EQ(Trim(At(2, 5)), "5555.55.55.55-" + CCCCodeCheckDigit("5555555555"));
+  EXPECT_EQ(asked, 1);
   EXPECT_EQ(At(2, 7), "");
 }
 
