@@ -77,6 +77,15 @@ BodyEditor::BodyEditor(DataSet& body, std::string bodyType, std::string rowMarkF
 
 BodyEditor::~BodyEditor() { UnshareDatasets(); }
 
+bool BodyEditor::IsDeclarationForm(bool includeCondensed) const {
+  if (includeCondensed && bodyType_ == "S") return true;
+  if (bodyType_ != "I") return false;
+  const auto& af = Global.Roles.AF;
+  if (CurrentFormNo == af[0] || CurrentFormNo == af[1]) return CurrentFormNo > 0;
+  if (Global.IEType != "I") return false;
+  return CurrentFormNo == 16012 || (CurrentFormNo > 0 && (CurrentFormNo == af[7] || CurrentFormNo == af[15]));
+}
+
 void BodyEditor::ShareDatasets() {
   shared_ = true;
   const auto closer = [](DataSet* set) -> std::function<void()> {

@@ -37,6 +37,13 @@ class BodyEditor {
   DataSet* ComplexTable = nullptr;   // singular and plural units
 
   bool ReadOnlyData = false;
+  // The form shown and whether it uses the declared quantity.
+  int CurrentFormNo = 0;
+  bool CurFormUsesDeclQty = false;
+  // True for the condensed list (when asked) and for the declaration forms
+  // of the item body: the forms of roles AF00 and AF01, for imports also
+  // AF07, AF15 and form 16012.
+  bool IsDeclarationForm(bool includeCondensed) const;
   // Units of numbers are inherited from the rows above.
   bool InheritUnit = true;
   // Header entry EZ43 or switch FI29: units turn singular or plural.

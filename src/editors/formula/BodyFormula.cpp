@@ -15,6 +15,7 @@
 #include "common/QuantityTexts.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/formula/AmountOperations.h"
 #include "editors/formula/PackingOperations.h"
 #include "editors/formula/UnitConversions.h"
 #include "platform/db/DataSet.h"
@@ -282,6 +283,7 @@ void BodyFormula::ExecFormularOp(int number, const std::string& argumentText) {
   if (IsBodyStepSuspended(number)) return;
   try {
     switch (number) {
+      case 1: ComputeItemAmount(*this); break;
       case 2: SquareMetreQuantity(false); break;
       case 3: FormatTariffCode(); break;
       case 5: NetWeightFromQuantity(); break;

@@ -52,8 +52,8 @@ TEST_F(BodyFormulaTest, StatementsRunInOrderByTheirPrefixesAndModes) {
   EXPECT_EQ(Run("#41; IF [3]>0 THEN #41;#19 ELSE #8"), (Calls{"41", "41", "19"}));
   item->SetRecNo(2);
   EXPECT_EQ(Run("IF [3]>0 THEN #41;#19 ELSE #8"), (Calls{"8"}));
-  EXPECT_EQ(Run("#1(,,14)"), (Calls{"1 n3=14"}));
-  EXPECT_EQ(Run("#1(12,13,14,15,16)"), (Calls{"1 n1=12 n2=13 n3=14 n4=15"}));
+  EXPECT_EQ(Run("#41(,,14)"), (Calls{"41 n3=14"}));
+  EXPECT_EQ(Run("#41(12,13,14,15,16)"), (Calls{"41 n1=12 n2=13 n3=14 n4=15"}));
   EXPECT_EQ(Run("#36,5,1"), (Calls{"36,5,1"}));
   EXPECT_EQ(Run("#x;#0;junk;@20"), (Calls{"20"}));
 
@@ -213,6 +213,38 @@ TEST_F(BodyFormulaTest, TariffCodesMapToHs2007AndQuantitiesGiveNetWeights) {
   EXPECT_EQ(Trim(At(2, 5)), "5555.55.55.55-" + CCCCodeCheckDigit("5555555555"));
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(At(2, 7), "");
+}
+
+TEST_F(BodyFormulaTest, AmountsAreQuantityTimesPriceByTheHeaderRatios) {
+  Global.Roles.IV[1] = "F6";
+  Global.Roles.IV[2] = "F7";
+  Global.Roles.IV[4] = "F8";
+  Global.Roles.IV[11] = "F9";
+  Global.UseDOZ = true;
+  struct Case {
+    const char *quantity, *price, *amount;
+    double percentage, m;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"10.06 DZN", "2", "", 1, 1, "21"}, {"3", "2", "-5", 1, 1, "-5"},  {"3", "", "6", 1, 1, ""},
+      {"3", "2", "ABC", 1, 1, "ABC"},     {"3", "2", "", 1.1, 2, "3.3"}, {"3", "2 KGS", "0", 1, 1, "6"},
+      {"", "2", "+6", 1, 1, "+6"},
+  };
+  for (const Case& c : cases) {
+    item->Append();
+    item->FieldByName("F6").SetAsString(c.quantity);
+    item->FieldByName("F7").SetAsString(c.price);
+    item->FieldByName("F8").SetAsString(c.amount);
+    item->Post();
+    formula->Params.Percentage = c.percentage;
+    formula->Params.MRatio = c.m;
+    formula->RunFormular("#1");
+    EXPECT_EQ(Trim(item->FieldByName("F8").AsString()), c.expected) << c.quantity << " x " << c.price;
+  }
+  // A row that gets an amount and has no row mark becomes a note row.
+  EXPECT_EQ(At(1, 1), "N");
+  EXPECT_EQ(At(2, 1), "");
 }
 
 }  // namespace
