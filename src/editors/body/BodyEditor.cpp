@@ -291,6 +291,56 @@ void BodyEditor::SetFieldAtRow(const std::string& fieldName, const std::string& 
   }
 }
 
+void BodyEditor::ShiftBlockOnInsert(int row) {
+  if (BlockStart <= 0) return;
+  if (BlockStart >= row) {
+    ++BlockStart;
+    ++BlockEnd;
+  } else if (BlockEnd >= row) {
+    ++BlockEnd;
+  }
+}
+
+void BodyEditor::MarkNoteRow(const std::string& fieldName) {
+  if (!IsEditing(*body_)) return;
+  Field* mark = body_->FindField(rowMarkField_);
+  if (mark == nullptr || fieldName == rowMarkField_) return;
+  if (!Trim(GetFieldText(fieldName)).empty() && Trim(mark->AsString()).empty()) mark->SetAsString("N");
+}
+
+std::string BodyEditor::GetValueAbove(const std::string& fieldName) {
+  if (body_->FindField(fieldName) == nullptr) return {};
+  const bool exitOnPost = ExitOnPost, enterOnScroll = EnterOnScroll, exitOnScroll = ExitOnScroll;
+  const bool colEnter = ColEnterEnabled;
+  ExitOnPost = EnterOnScroll = ExitOnScroll = ColEnterEnabled = false;
+  std::string found;
+  try {
+    RowWalk walk(*body_);
+    for (int row = walk.StartRecNo() - 1; row >= 1 && found.empty(); --row) {
+      body_->SetRecNo(row);
+      found = TrimRight(body_->FieldByName(fieldName).AsString());
+      if (Trim(found).empty()) found.clear();
+    }
+  } catch (const DbError&) {
+    found.clear();
+  }
+  ExitOnPost = exitOnPost;
+  EnterOnScroll = enterOnScroll;
+  ExitOnScroll = exitOnScroll;
+  ColEnterEnabled = colEnter;
+  return found;
+}
+
+bool BodyEditor::Op35GuardIsEmpty(const std::string& formula) {
+  const std::size_t op = formula.find("#35");
+  if (op == std::string::npos) return false;
+  const std::size_t open = formula.find('(', op), close = formula.find(')', op);
+  if (open == std::string::npos || close == std::string::npos || close < open) return false;
+  std::int64_t n = 0;
+  if (!TryTextToInt(Trim(formula.substr(open + 1, close - open - 1)), n) || n < 1 || n > 99999) return false;
+  return Trim(GetFieldText("F" + std::to_string(n))).empty();
+}
+
 void BodyEditor::RememberRowEntryValues() {
   RowEntryValues.clear();
   for (int i = 0; i < body_->FieldCount(); ++i)

@@ -81,6 +81,21 @@ class BodyEditor {
   // First and last record numbers of the item that holds the current row.
   void GetItemBounds(int& first, int& last);
 
+  // The marked row block (record numbers, -1 none); rows inserted above or
+  // inside it move it down.
+  int BlockStart = -1;
+  int BlockEnd = -1;
+  void ShiftBlockOnInsert(int row);
+  // A row being edited whose field holds a value and whose row mark is
+  // empty becomes a note row "N".
+  void MarkNoteRow(const std::string& fieldName);
+  // The nearest non-empty value of the field in the rows above; empty when
+  // there is none. The position and the gates come back.
+  std::string GetValueAbove(const std::string& fieldName);
+  // True when the formula names a guard field "#35(n)" and F<n> of the
+  // current row is empty: then nothing is copied from above on entry.
+  bool Op35GuardIsEmpty(const std::string& formula);
+
   // Values of the current row as it was entered; a value a formula writes
   // is remembered here so that it does not count as the user's change.
   std::vector<std::string> RowEntryValues;

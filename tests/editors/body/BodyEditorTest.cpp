@@ -170,5 +170,37 @@ TEST_F(BodyEditorTest, LoadingAnotherFileClosesTheDatasetsOfAnOpenEditor) {
   for (const auto& slot : Global.SharedEditorDatasets) EXPECT_FALSE(slot);
 }
 
+TEST_F(BodyEditorTest, RowServicesOfTheFormulas) {
+  AddRows({{"1", "", "A"}, {"", "", ""}, {"", "x", ""}});
+  item->SetRecNo(3);
+  EXPECT_EQ(editor->GetValueAbove("F3"), "A");
+  EXPECT_EQ(item->RecNo(), 3);
+  EXPECT_TRUE(editor->ExitOnPost);
+  EXPECT_EQ(editor->GetValueAbove("F2"), "");
+  EXPECT_TRUE(editor->Op35GuardIsEmpty("#6;#35(3)"));
+  EXPECT_FALSE(editor->Op35GuardIsEmpty("#35(2)"));
+  EXPECT_FALSE(editor->Op35GuardIsEmpty("#6"));
+
+  editor->MarkNoteRow("F2");  // not being edited: nothing
+  EXPECT_EQ(At(3, 1), "");
+  item->SetRecNo(3);
+  item->Edit();
+  editor->MarkNoteRow("F2");
+  item->Post();
+  EXPECT_EQ(At(3, 1), "N");
+
+  struct Case {
+    int start, end, row, newStart, newEnd;
+  };
+  const Case cases[] = {{3, 5, 4, 3, 6}, {3, 5, 2, 4, 6}, {3, 5, 6, 3, 5}, {-1, -1, 1, -1, -1}};
+  for (const Case& c : cases) {
+    editor->BlockStart = c.start;
+    editor->BlockEnd = c.end;
+    editor->ShiftBlockOnInsert(c.row);
+    EXPECT_EQ(editor->BlockStart, c.newStart) << c.row;
+    EXPECT_EQ(editor->BlockEnd, c.newEnd) << c.row;
+  }
+}
+
 }  // namespace
 }  // namespace vyr
