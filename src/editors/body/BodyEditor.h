@@ -37,6 +37,8 @@ class BodyEditor {
   DataSet* ComplexTable = nullptr;   // singular and plural units
 
   bool ReadOnlyData = false;
+  // The field of the cell being edited.
+  std::string CurFieldName;
   // The form shown and whether it uses the declared quantity.
   int CurrentFormNo = 0;
   bool CurFormUsesDeclQty = false;

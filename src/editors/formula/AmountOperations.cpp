@@ -3,11 +3,16 @@
 
 #include <cmath>
 
+#include "common/Big5Text.h"
 #include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "common/NumberTexts.h"
 #include "common/QuantityTexts.h"
 #include "common/TextOperations.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/formula/BodyFormula.h"
+#include "editors/formula/EntryParameters.h"
+#include "platform/db/DataSet.h"
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
 
@@ -47,7 +52,79 @@ bool CountsAsEmpty(BodyFormula& f, const std::string& field) {
   return SignedValue(f, field, nullptr, &prefix) == 0 && prefix.empty();
 }
 
+// Amount by the M ratio of the row (else the header's) and the percentage.
+double ByRatios(BodyFormula& f, double amount) {
+  double m = SignedValue(f, f.RoleField("IV11"));
+  if (m == 0) m = f.Params.MRatio;
+  const double p = f.Params.Percentage;
+  return p != 0 && m != 0 && !(p == 1 && m == 1) ? p * (amount / m) : amount;
+}
+
+double HeaderNumber(BodyFormula& f, const char* role) {
+  std::string text;
+  return ReadEntryValue(f.Editor().EntryTable, Global.Roles.EntryField(role), text);
+}
+
 }  // namespace
+
+void ComputeRateAmount(BodyFormula& f) {
+  const std::string target = f.RoleField("IV12");
+  if (target == "F0") return;
+  std::string unit;
+  double quantity = SignedValue(f, f.RoleField("IV09"), &unit);
+  if (quantity > 0 && IsDozenUnit(unit)) quantity = DozenQuantityValue(quantity);
+  double value = 0;
+  TryTextToFloat(RemoveAllOf(Trim(f.Editor().GetFieldText(f.RoleField("IV23"))), ","), value);
+  double amount = quantity * value * f.Params.Rate;
+  if (f.Args.Given(0) && f.Args.Number[0] == 1) amount = ByRatios(f, amount);
+  if (amount != 0) {
+    f.WriteFormatted(target, NumberWithUnit(amount, ""));
+  } else {
+    f.Editor().SetFieldText(target, "");
+    f.Editor().RememberFieldValue(target, "");
+  }
+}
+
+void CopyCurrentField(BodyFormula& f) {
+  const int targetNo = f.Args.FieldOr(0, 0);
+  if (targetNo < 1) return;
+  BodyEditor& editor = f.Editor();
+  const std::string target = "F" + std::to_string(targetNo);
+  const std::string v = editor.GetFieldText(editor.CurFieldName);
+  const std::string w = editor.GetFieldText(target);
+  const int rule = f.Args.Given(1) ? static_cast<int>(f.Args.Number[1]) : 0;
+  const bool vSet = !Trim(v).empty(), wSet = !Trim(w).empty();
+  const bool copy = rule == 0 ? vSet && !wSet : rule == 1 ? vSet : vSet || wSet;
+  if (!copy) return;
+  std::string text = editor.FormatFieldText(v, target);
+  const int length = f.Args.Given(2) ? static_cast<int>(f.Args.Number[2]) : 0;
+  if (length > 0) text = std::string(Big5SafeHead(text, static_cast<std::size_t>(length)));
+  editor.SetFieldText(target, text);
+  editor.RememberFieldValue(target, text);
+}
+
+void ComputeDutyValue(BodyFormula& f) {
+  const std::string target =
+      f.Args.FieldOr(0, 0) > 0 ? "F" + std::to_string(f.Args.FieldOr(0, 0)) : f.RoleField("IV44");
+  if (target == "F0") return;
+  BodyEditor& editor = f.Editor();
+  std::string term;
+  if (editor.EntryTable != nullptr)
+    term = Big5UpperCase(Trim(ReadEntryField(*editor.EntryTable, Global.Roles.EntryField("EY24"))));
+  double base = HeaderNumber(f, "EY09");
+  if (term == "CFR" || term == "CIF") base += HeaderNumber(f, "EY02");
+  if (term == "C&I" || term == "CIF") base += HeaderNumber(f, "EY03");
+  if (base <= 0) return;
+  const double value = static_cast<double>(
+      RoundHalfAway(SignedValue(f, f.RoleField("IV02")) * SignedValue(f, f.RoleField("IV09")) *
+                    HeaderNumber(f, "EY66") / base * HeaderNumber(f, "EY01")));
+  if (value != 0) {
+    f.WriteFormatted(target, NumberWithUnit(value, ""));
+  } else {
+    editor.SetFieldText(target, "");
+    editor.RememberFieldValue(target, "");
+  }
+}
 
 double DozenQuantityValue(double value) {
   const double whole = std::floor(value);

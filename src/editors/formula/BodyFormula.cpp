@@ -286,17 +286,26 @@ void BodyFormula::ExecFormularOp(int number, const std::string& argumentText) {
       case 1: ComputeItemAmount(*this); break;
       case 2: SquareMetreQuantity(false); break;
       case 3: FormatTariffCode(); break;
+      case 4: ComputeRateAmount(*this); break;
       case 5: NetWeightFromQuantity(); break;
       case 7: CopyKeepingUnit(); break;
+      case 8: CopyCurrentField(*this); break;
       case 10:
       case 11:
       case 12:
       case 13:
       case 14:
       case 15: PackingPerCarton(*this, number); break;
+      case 16:
+      case 17: PackingWeightsFromNet(*this, number); break;
       case 18: PackingVolume(*this); break;
       case 21: PackingCartonSubtotal(*this); break;
+      case 22:
+      case 23:
+      case 24:
+      case 25: PackingSubtotal(*this, number); break;
       case 27: TaxMethod(); break;
+      case 28: ComputeDutyValue(*this); break;
       case 34: FixedText(); break;
       case 50: MultiplyOrAdd(argumentText, true); break;
       case 51: MultiplyOrAdd(argumentText, false); break;

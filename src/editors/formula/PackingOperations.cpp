@@ -236,6 +236,46 @@ void PackingPerCarton(BodyFormula& f, int operation) {
   if (total && remainder > 0) AddLastCartonRow(f, itemRow, lastCarton, remainder);
 }
 
+void PackingWeightsFromNet(BodyFormula& f, int operation) {
+  if (!IsPackingBody(f)) return;
+  const double parameter = operation == 16 ? f.Params.NetNetParameter : f.Params.GrossParameter;
+  if (parameter == 0) return;
+  const std::string target = f.RoleField(operation == 16 ? "PK05" : "PK06");
+  if (target == "F0" || PalletRow(f, false)) return;
+  std::string prefix, unit;
+  const double w = f.FieldNumber(f.RoleField("PK04"), &unit, &prefix);
+  if (w <= 0 || (!prefix.empty() && prefix != "@" && prefix != "#")) return;
+  const int n = CountItemCartons(f);
+  const double k = prefix == "@" ? 1 : n;
+  const double value = operation == 16 ? w - k * parameter : w + k * parameter;
+  const std::string lead = prefix == "#" ? "#" : n > 1 ? "@" : "";
+  f.WriteFormatted(target, lead + PlainNumber(value) + unit);
+  if (n > 1 && prefix != "#") WriteTotalBelow(f, target, n * value, unit, operation);
+}
+
+void PackingSubtotal(BodyFormula& f, int operation) {
+  if (!IsPackingBody(f)) return;
+  static const char* const kSources[] = {"PK03", "PK04", "PK06", "PK07"};
+  static const char* const kTargets[] = {"PK09", "PK10", "PK11", "PK12"};
+  const std::string source = f.RoleField(kSources[operation - 22]);
+  const std::string target = f.RoleField(kTargets[operation - 22]);
+  if (target == "F0") return;
+  if (operation >= 23 && PalletRow(f, false)) return;
+  std::string prefix, unit;
+  const double value = f.FieldNumber(source, &unit, &prefix);
+  if (value <= 0) return;
+  if (prefix == "#") {
+    f.WriteFormatted(target, PlainNumber(value) + unit);
+    return;
+  }
+  if (!prefix.empty() && prefix != "@") return;
+  f.Editor().MarkNoteRow(f.RoleField("PK01"));
+  const int n = CountItemCartons(f);
+  if (n <= 0) return;
+  f.WriteFormatted(target,
+                   PlainNumber(IsDozenUnit(unit) ? MultiplyDozenQuantity(value, n) : value * n) + unit);
+}
+
 void PackingVolume(BodyFormula& f) {
   if (!IsPackingBody(f) || !f.Params.Operation18On) return;
   double divisor = f.Args.Given(0) && f.Args.Number[0] != 0 ? f.Args.Number[0] : 100000;

@@ -28,6 +28,12 @@ void ForgetPerCartonChoices();
 // Operations 10 to 15: [target] = cartons × @[target], or a total "!"
 // divided over the cartons.
 void PackingPerCarton(BodyFormula& formula, int operation);
+// Operations 16 and 17: net-net and gross weight from the net weight by
+// the header's parameters per carton.
+void PackingWeightsFromNet(BodyFormula& formula, int operation);
+// Operations 22 to 25: subtotals of quantity, net and gross weight and
+// volume over the cartons of the row.
+void PackingSubtotal(BodyFormula& formula, int operation);
 // Operation 18: volume from "length X width X height".
 void PackingVolume(BodyFormula& formula);
 // Operation 21: the carton count of the row as its subtotal.

@@ -49,9 +49,9 @@ using Calls = std::vector<std::string>;
 TEST_F(BodyFormulaTest, StatementsRunInOrderByTheirPrefixesAndModes) {
   AddRows({{"1", "", "1"}, {"2", "", "0"}});
   EXPECT_EQ(Run("#41;#19"), (Calls{"41", "19"}));
-  EXPECT_EQ(Run("#41; IF [3]>0 THEN #41;#19 ELSE #8"), (Calls{"41", "41", "19"}));
+  EXPECT_EQ(Run("#41; IF [3]>0 THEN #41;#19 ELSE #42"), (Calls{"41", "41", "19"}));
   item->SetRecNo(2);
-  EXPECT_EQ(Run("IF [3]>0 THEN #41;#19 ELSE #8"), (Calls{"8"}));
+  EXPECT_EQ(Run("IF [3]>0 THEN #41;#19 ELSE #42"), (Calls{"42"}));
   EXPECT_EQ(Run("#41(,,14)"), (Calls{"41 n3=14"}));
   EXPECT_EQ(Run("#41(12,13,14,15,16)"), (Calls{"41 n1=12 n2=13 n3=14 n4=15"}));
   EXPECT_EQ(Run("#36,5,1"), (Calls{"36,5,1"}));
@@ -68,7 +68,7 @@ TEST_F(BodyFormulaTest, StatementsRunInOrderByTheirPrefixesAndModes) {
   EXPECT_EQ(Run("#9;@20;@IF [3]=0 THEN #41;#9"), (Calls{"9"}));
   Global.SumPassRunning = false;
   formula->DollarRerun = true;
-  EXPECT_EQ(Run("#6;$6;$IF [3]=0 THEN #19;#8"), (Calls{"6", "19", "8"}));
+  EXPECT_EQ(Run("#6;$6;$IF [3]=0 THEN #19;#42"), (Calls{"6", "19", "42"}));
   EXPECT_EQ(Run("IF [3]=0 THEN $10"), Calls{});
   formula->DollarRerun = false;
 
@@ -140,11 +140,11 @@ TEST_F(BodyFormulaTest, BlocksRunTheirLinesAsStatements) {
   DefineField(12, "R", 12, 4, 0);
   AddRows({{"1", "", "1", "", "", "", "", "", "", "2", "3", ""}});
   formula->ReadBlock = [](const std::string& name, std::vector<std::string>& lines) {
-    lines = {"* comment", "@4", "IF [3]>0 THEN [12]=[10]+[11];#41 ELSE #6", "#19;#8"};
+    lines = {"* comment", "@43", "IF [3]>0 THEN [12]=[10]+[11];#41 ELSE #6", "#19;#42"};
     return name == "Calc";
   };
   Run("#54,{Calc}");
-  EXPECT_EQ(calls, (Calls{"4", "41", "19", "8"}));
+  EXPECT_EQ(calls, (Calls{"43", "41", "19", "42"}));
   EXPECT_EQ(Trim(At(1, 12)), "5");
 }
 
@@ -245,6 +245,41 @@ TEST_F(BodyFormulaTest, AmountsAreQuantityTimesPriceByTheHeaderRatios) {
   // A row that gets an amount and has no row mark becomes a note row.
   EXPECT_EQ(At(1, 1), "N");
   EXPECT_EQ(At(2, 1), "");
+}
+
+TEST_F(BodyFormulaTest, RateAmountsCopiesAndDutyValues) {
+  Global.Roles.IV[9] = "F6";
+  Global.Roles.IV[2] = "F7";
+  Global.Roles.IV[23] = "F11";
+  Global.Roles.IV[12] = "F12";
+  Global.Roles.IV[44] = "F10";
+  const std::pair<const char*, int> entries[] = {{"EY24", 10024}, {"EY09", 10009}, {"EY02", 10002},
+                                                 {"EY03", 10003}, {"EY66", 10066}, {"EY01", 10001}};
+  for (const auto& [code, entryNo] : entries) *Global.Roles.NumberRole(code) = entryNo;
+  SetEntry(10024, "CIF");
+  SetEntry(10009, "100");
+  SetEntry(10002, "5");
+  SetEntry(10003, "5");
+  SetEntry(10066, "110");
+  SetEntry(10001, "30");
+  AddRows({{"1", "", "abc", "", "", "10", "2", "", "", "", "2.5", ""}});
+  formula->Params.Rate = 30;
+  formula->Params.MRatio = 2;
+  formula->RunFormular("#4;#28");
+  EXPECT_EQ(Trim(At(1, 12)), "750");
+  EXPECT_EQ(Trim(At(1, 10)), "600");
+  formula->RunFormular("#4(1)");
+  EXPECT_EQ(Trim(At(1, 12)), "375");
+
+  editor->CurFieldName = "F3";
+  formula->RunFormular("#8(4)");
+  EXPECT_EQ(At(1, 4), "abc");
+  item->SetRecNo(1);
+  editor->SetFieldText("F3", "xyz");
+  formula->RunFormular("#8(4)");
+  EXPECT_EQ(At(1, 4), "abc");
+  formula->RunFormular("#8(4,1,2)");
+  EXPECT_EQ(At(1, 4), "xy");
 }
 
 }  // namespace

@@ -103,5 +103,26 @@ TEST_F(PackingOperationsTest, DozensVolumesAndCartonSubtotals) {
   EXPECT_EQ(Trim(At(2, 9)), "");
 }
 
+TEST_F(PackingOperationsTest, WeightsFromTheNetWeightAndSubtotalsOverTheCartons) {
+  Global.Roles.PK[4] = "F4";
+  Global.Roles.PK[5] = "F5";
+  Global.Roles.PK[6] = "F6";
+  Global.Roles.PK[9] = "F10";
+  Global.Roles.PK[10] = "F11";
+  formula->Params.NetNetParameter = 0.5;
+  formula->Params.GrossParameter = 1;
+  AddRows({{"1", "1-4", "@2.06 DZN", "@10 KGM"}, {}, {"2", "5", "#7 PCS", "3 KGM"}});
+  formula->RunFormular("#16;#17;#22;#23");
+  EXPECT_EQ(Trim(At(1, 5)), "@9.5KGM");
+  EXPECT_EQ(Trim(At(1, 6)), "@11KGM");
+  EXPECT_EQ(Trim(At(2, 6)), "44KGM");
+  EXPECT_EQ(Trim(At(1, 10)), "10DZN");  // 8 dozens and 24 pieces
+  EXPECT_EQ(Trim(At(1, 11)), "40KGM");
+  item->SetRecNo(3);
+  formula->RunFormular("#17;#22");
+  EXPECT_EQ(Trim(At(3, 6)), "4KGM");
+  EXPECT_EQ(Trim(At(3, 10)), "7PCS");
+}
+
 }  // namespace
 }  // namespace vyr
