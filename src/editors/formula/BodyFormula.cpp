@@ -17,6 +17,7 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/formula/AmountOperations.h"
 #include "editors/formula/PackingOperations.h"
+#include "editors/formula/StatQuantity.h"
 #include "editors/formula/UnitConversions.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
@@ -288,6 +289,7 @@ void BodyFormula::ExecFormularOp(int number, const std::string& argumentText) {
       case 3: FormatTariffCode(); break;
       case 4: ComputeRateAmount(*this); break;
       case 5: NetWeightFromQuantity(); break;
+      case 6: ComputeStatQuantity(*this); break;
       case 7: CopyKeepingUnit(); break;
       case 8: CopyCurrentField(*this); break;
       case 10:
@@ -678,11 +680,10 @@ void BodyFormula::SquareMetreQuantity(bool forced) {
   std::string statUnit;
   FieldNumber(RoleField("IV27"), &statUnit, &prefix);
   if (statUnit.empty()) statUnit = Trim(prefix);
-  if (statUnit.empty() && CCCodeTable != nullptr) {
-    DataSet& codes = *CCCodeTable;
-    if (!codes.Active()) codes.Open();
-    const std::string code = StripCodePunctuation(editor_.GetFieldText(RoleField("IV25")));
-    if (codes.Locate("CCCode", {Variant(code)})) statUnit = Trim(codes.FieldByName("SQUnit").AsString());
+  if (statUnit.empty()) {
+    std::string weightUnit;
+    GetCCCodeUnits(*this, StripCodePunctuation(editor_.GetFieldText(RoleField("IV25"))), statUnit,
+                   weightUnit);
   }
   if (statUnit != "MTK" && statUnit != "MTQ") return;
   const std::string target = RoleField("IV27");

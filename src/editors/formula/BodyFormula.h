@@ -69,6 +69,13 @@ class BodyFormula {
   DataSet* CCCodeTable = nullptr;    // tariff codes with their statistical units
   DataSet* Qty2NetWTable = nullptr;  // net weight of one unit of quantity
   DataSet* HsMapTable = nullptr;     // HS 2002 to HS 2007 codes
+  DataSet* CCCRatioTable = nullptr;  // statistical-quantity ratios
+  DataSet* CCC2StatTable = nullptr;  // statistical-quantity formulas
+  // Statistical and weight units of the tariff codes met so far.
+  struct TariffUnit {
+    std::string Code, SQUnit, SWUnit;
+  };
+  std::vector<TariffUnit> TariffUnits;
   // The HS 2002 to 2007 conversion is offered (its menu item is enabled).
   bool HsMapEnabled = true;
   // The HS 2007 code of an HS 2002 code: the only one the table gives, the

@@ -6,7 +6,9 @@
 #include "common/Global.h"
 #include "editors/BodyFixture.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/formula/UnitConversions.h"
 #include "platform/db/Catalogue.h"
+#include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "support/ScopedHooks.h"
@@ -59,7 +61,7 @@ TEST_F(BodyFormulaTest, StatementsRunInOrderByTheirPrefixesAndModes) {
 
   formula->MemoOn = true;
   EXPECT_EQ(Run("#41;#41"), (Calls{"41"}));
-  EXPECT_EQ(Run("#41;#6"), (Calls{"6"}));
+  EXPECT_EQ(Run("#41;#44"), (Calls{"44"}));
   formula->ClearMemo();
   EXPECT_EQ(Run("#41"), (Calls{"41"}));
   formula->MemoOn = false;
@@ -68,7 +70,7 @@ TEST_F(BodyFormulaTest, StatementsRunInOrderByTheirPrefixesAndModes) {
   EXPECT_EQ(Run("#9;@20;@IF [3]=0 THEN #41;#9"), (Calls{"9"}));
   Global.SumPassRunning = false;
   formula->DollarRerun = true;
-  EXPECT_EQ(Run("#6;$6;$IF [3]=0 THEN #19;#42"), (Calls{"6", "19", "42"}));
+  EXPECT_EQ(Run("#44;$44;$IF [3]=0 THEN #19;#42"), (Calls{"44", "19", "42"}));
   EXPECT_EQ(Run("IF [3]=0 THEN $10"), Calls{});
   formula->DollarRerun = false;
 
@@ -140,7 +142,7 @@ TEST_F(BodyFormulaTest, BlocksRunTheirLinesAsStatements) {
   DefineField(12, "R", 12, 4, 0);
   AddRows({{"1", "", "1", "", "", "", "", "", "", "2", "3", ""}});
   formula->ReadBlock = [](const std::string& name, std::vector<std::string>& lines) {
-    lines = {"* comment", "@43", "IF [3]>0 THEN [12]=[10]+[11];#41 ELSE #6", "#19;#42"};
+    lines = {"* comment", "@43", "IF [3]>0 THEN [12]=[10]+[11];#41 ELSE #44", "#19;#42"};
     return name == "Calc";
   };
   Run("#54,{Calc}");
@@ -280,6 +282,76 @@ TEST_F(BodyFormulaTest, RateAmountsCopiesAndDutyValues) {
   EXPECT_EQ(At(1, 4), "abc");
   formula->RunFormular("#8(4,1,2)");
   EXPECT_EQ(At(1, 4), "xy");
+}
+
+TEST_F(BodyFormulaTest, StatisticalQuantitiesByUnitRulesAndRatios) {
+  FindDatabase(Folder())->CreateTable(*TableCatalogue().Find("CCCode"));
+  TableDef ratioDef;
+  ratioDef.Name = "CCCRatio";
+  ratioDef.Field("CCCode", FieldKind::String, 11)
+      .Field("QTY", FieldKind::String, 8)
+      .Field("NW", FieldKind::String, 8)
+      .Field("Rate", FieldKind::Float);
+  FindDatabase(Folder())->CreateTable(ratioDef);
+  Table codes("CCCode", Folder()), ratios("CCCRatio", Folder());
+  codes.Open();
+  ratios.Open();
+  auto code = [&](const char* cc, const char* sq) {
+    codes.Append();
+    codes.FieldByName("CCCode").SetAsString(cc);
+    codes.FieldByName("SQUnit").SetAsString(sq);
+    codes.FieldByName("StartDate").SetAsDateTime(EncodeDate(2020, 1, 1));
+    codes.Post();
+  };
+  code("6109100000", "PCE");
+  code("7208100000", "TNE");
+  ratios.Append();
+  ratios.FieldByName("CCCode").SetAsString("PCE");
+  ratios.FieldByName("QTY").SetAsString("SET");
+  ratios.FieldByName("Rate").SetAsFloat(3);
+  ratios.Post();
+  formula->CCCodeTable = &codes;
+  formula->CCCRatioTable = &ratios;
+  Global.Roles.IV[25] = "F5";
+  Global.Roles.IV[9] = "F6";
+  Global.Roles.IV[24] = "F7";
+  Global.Roles.IV[27] = "F8";
+  Global.Roles.IY[5] = "F9";
+  Global.Roles.IY[6] = "F10";
+  struct Case {
+    const char *code, *quantity, *weight, *yesNo, *rowRatio, *statement, *expected;
+  };
+  const Case cases[] = {
+      {"6109100000", "5 DZN", "", "", "", "#6", "5PCE"},  // no ratio: the quantity as it stands
+      {"6109100000", "5 DZN", "", "", "", "#6(0,0)", "60PCE"},
+      {"6109100000", "4 SET", "", "", "", "#6", "12PCE"},
+      {"6109100000", "4 SET", "", "", "", "#6(0,1)", "12PCE"},
+      {"6109100000", "4 SET", "9 KGM", "N", "0.5", "#6", "4.5PCE"},
+      {"7208100000", "2 PCE", "2500 KGM", "", "", "#6(0,0)", "2.5TNE"},
+      {"9999999999", "2 PCE", "7 KGM", "", "", "#6(1,0)", "7KGM"},
+      {"9999999999", "2 PCE", "", "", "", "#6", ""},
+  };
+  for (const Case& c : cases) {
+    ClearCCCRatioCache();
+    item->Append();
+    item->FieldByName("F5").SetAsString(c.code);
+    item->FieldByName("F6").SetAsString(c.quantity);
+    item->FieldByName("F7").SetAsString(c.weight);
+    item->FieldByName("F9").SetAsString(c.yesNo);
+    item->FieldByName("F10").SetAsString(c.rowRatio);
+    item->Post();
+    editor->RowEntryValues.clear();
+    formula->RunFormular(c.statement);
+    EXPECT_EQ(Trim(item->FieldByName("F8").AsString()), c.expected) << c.statement << " " << c.quantity;
+  }
+  // A statistical quantity the user typed on an unchanged row stays.
+  item->Edit();
+  item->FieldByName("F8").SetAsString("99PCE");
+  item->Post();
+  editor->RememberRowEntryValues();
+  formula->RunFormular("#6");
+  EXPECT_EQ(Trim(item->FieldByName("F8").AsString()), "99PCE");
+  ClearCCCRatioCache();
 }
 
 }  // namespace
