@@ -14,6 +14,18 @@
 
 namespace vyr::test {
 
+// The optional ratio table of the statistical quantities, which the code
+// table updates bring (it is not catalogued).
+inline void CreateCCCRatioTable(const std::string& folder) {
+  TableDef def;
+  def.Name = "CCCRatio";
+  def.Field("CCCode", FieldKind::String, 11)
+      .Field("QTY", FieldKind::String, 8)
+      .Field("NW", FieldKind::String, 8)
+      .Field("Rate", FieldKind::Float);
+  FindDatabase(folder)->CreateTable(def);
+}
+
 class BodyFixture : public ProgramTest {
  protected:
   void SetUp() override {

@@ -286,13 +286,7 @@ TEST_F(BodyFormulaTest, RateAmountsCopiesAndDutyValues) {
 
 TEST_F(BodyFormulaTest, StatisticalQuantitiesByUnitRulesAndRatios) {
   FindDatabase(Folder())->CreateTable(*TableCatalogue().Find("CCCode"));
-  TableDef ratioDef;
-  ratioDef.Name = "CCCRatio";
-  ratioDef.Field("CCCode", FieldKind::String, 11)
-      .Field("QTY", FieldKind::String, 8)
-      .Field("NW", FieldKind::String, 8)
-      .Field("Rate", FieldKind::Float);
-  FindDatabase(Folder())->CreateTable(ratioDef);
+  test::CreateCCCRatioTable(Folder());
   Table codes("CCCode", Folder()), ratios("CCCRatio", Folder());
   codes.Open();
   ratios.Open();

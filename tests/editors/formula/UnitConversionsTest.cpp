@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editors/BodyFixture.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "support/TestServices.h"
@@ -56,13 +57,7 @@ TEST_F(UnitConversionsTest, SquareMetresByLengthOrWeightAndWidth) {
 }
 
 TEST_F(UnitConversionsTest, RatiosMatchEmptyColumnsAndTheCacheDropsTheOldest) {
-  TableDef def;
-  def.Name = "CCCRatio";
-  def.Field("CCCode", FieldKind::String, 11)
-      .Field("QTY", FieldKind::String, 3)
-      .Field("NW", FieldKind::String, 3)
-      .Field("Rate", FieldKind::Float);
-  FindDatabase(Folder())->CreateTable(def);
+  test::CreateCCCRatioTable(Folder());
   Table ratios("CCCRatio", Folder());
   ratios.Open();
   auto add = [&](const char* code, const char* qty, const char* nw, double rate) {
