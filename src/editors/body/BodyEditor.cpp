@@ -1,6 +1,8 @@
 // Row and field access, attributes and batch updates of the line-item editor.
 #include "editors/body/BodyEditor.h"
 
+#include <algorithm>
+
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/NumberTexts.h"
@@ -236,6 +238,122 @@ void BodyEditor::GetItemBounds(int& first, int& last) {
       break;
     }
   }
+}
+
+bool BodyEditor::GetQuantityRowRange(int& first, int& last) {
+  DataSet& body = *body_;
+  if (body.State() == DataSetState::Insert) return false;
+  const std::string invoiceNo = Global.Roles.BodyField("IV00");
+  const std::string quantity = Global.Roles.BodyField("IV09");
+  RowWalk walk(body);
+  const int current = walk.StartRecNo();
+  auto starts = [&]() {
+    return (!invoiceNo.empty() && !FieldTextTrimmed(body, invoiceNo).empty()) ||
+           (!quantity.empty() && !FieldTextTrimmed(body, quantity).empty());
+  };
+  first = current;
+  for (int row = current; row >= 1; --row) {
+    body.SetRecNo(row);
+    if (starts()) {
+      first = row;
+      break;
+    }
+  }
+  last = body.RecordCount();
+  for (int row = current + 1; row <= body.RecordCount(); ++row) {
+    body.SetRecNo(row);
+    if (starts()) {
+      last = row - 1;
+      break;
+    }
+  }
+  return true;
+}
+
+void BodyEditor::ClearColumnRange(const std::string& fieldName, int fromRow, int toRow) {
+  if (fieldName == "F0" || body_->FindField(fieldName) == nullptr) return;
+  RowWalk walk(*body_);
+  for (int row = std::max(fromRow, 1); row <= std::min(toRow, body_->RecordCount()); ++row) {
+    body_->SetRecNo(row);
+    body_->Edit();
+    body_->FieldByName(fieldName).SetAsString("");
+    body_->Post();
+  }
+}
+
+void BodyEditor::FillColumnFromList(const std::vector<std::string>& lines, const std::string& fieldName,
+                                    int startRow, int length, int from) {
+  if (fieldName == "F0" || body_->FindField(fieldName) == nullptr) return;
+  RowWalk walk(*body_);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int row = startRow + static_cast<int>(i);
+    if (row < 1 || row > body_->RecordCount()) break;
+    std::string text = lines[i];
+    if (from > 0)
+      text =
+          text.size() >= static_cast<std::size_t>(from)
+              ? text.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(std::max(length, 0)))
+              : std::string();
+    body_->SetRecNo(row);
+    body_->Edit();
+    body_->FieldByName(fieldName).SetAsString(text);
+    body_->Post();
+  }
+}
+
+void BodyEditor::EnsureItemRows(int first, int& last, int count) {
+  if (last - first + 1 >= count) return;
+  RowWalk walk(*body_);
+  for (int missing = count - (last - first + 1); missing > 0; --missing) {
+    if (last >= body_->RecordCount()) {
+      body_->Append();
+    } else {
+      body_->SetRecNo(last + 1);
+      body_->Insert();
+    }
+    body_->Post();
+    ShiftBlockOnInsert(last + 1);
+    ++last;
+  }
+}
+
+void BodyEditor::DeleteBlankRowsIn(int fromRow, int toRow) {
+  RowWalk walk(*body_);
+  for (int row = std::min(toRow, body_->RecordCount()); row >= std::max(fromRow, 1); --row) {
+    body_->SetRecNo(row);
+    bool blank = true;
+    for (int i = 0; i < body_->FieldCount() && blank; ++i) blank = Trim(body_->Fields(i).AsString()).empty();
+    if (blank) body_->Delete();
+  }
+}
+
+void BodyEditor::ReformatFields(const std::vector<std::string>& fieldNames) {
+  DataSet& body = *body_;
+  try {
+    if (IsEditing(body)) body.Post();
+  } catch (const DbError&) {
+    body.Cancel();
+  }
+  body.DisableControls();
+  for (int row = 1; row <= body.RecordCount(); ++row) {
+    body.SetRecNo(row);
+    for (const std::string& name : fieldNames) {
+      if (body.FindField(name) == nullptr) continue;
+      const std::string value = body.FieldByName(name).AsString();
+      if (Trim(value).empty()) continue;
+      const std::string formatted = FormatFieldText(value, name);
+      if (formatted == value) continue;
+      try {
+        body.Edit();
+        body.FieldByName(name).SetAsString(formatted);
+        body.Post();
+      } catch (const DbError&) {
+        body.Cancel();
+      }
+    }
+  }
+  if (!body.IsEmpty()) body.First();
+  body.EnableControls();
 }
 
 void BodyEditor::SetFieldAtRow(const std::string& fieldName, const std::string& text,

@@ -82,6 +82,23 @@ class BodyEditor {
   void SetFieldAtRow(const std::string& fieldName, const std::string& text, const std::string& rowSpec);
   // First and last record numbers of the item that holds the current row.
   void GetItemBounds(int& first, int& last);
+  // The rows from the nearest one at or above the current row with an
+  // invoice item number (IV00) or declared quantity (IV09) down to the row
+  // before the next such row; false on a new, unposted row.
+  bool GetQuantityRowRange(int& first, int& last);
+  // Empties the field in the rows from..to.
+  void ClearColumnRange(const std::string& fieldName, int fromRow, int toRow);
+  // Writes line i of the list into the field of row start + i; with from
+  // above 0 only length bytes of each line from byte from (counted from 1).
+  void FillColumnFromList(const std::vector<std::string>& lines, const std::string& fieldName, int startRow,
+                          int length = 0, int from = 0);
+  // Lengthens the rows first..last to count rows: the missing rows come
+  // right after last (appended at the end of the table); last follows.
+  void EnsureItemRows(int first, int& last, int count);
+  // Deletes the blank rows among from..to, from the bottom.
+  void DeleteBlankRowsIn(int fromRow, int toRow);
+  // Formats every non-empty value of the fields anew by their attributes.
+  void ReformatFields(const std::vector<std::string>& fieldNames);
 
   // The marked row block (record numbers, -1 none); rows inserted above or
   // inside it move it down.

@@ -202,5 +202,37 @@ TEST_F(BodyEditorTest, RowServicesOfTheFormulas) {
   }
 }
 
+TEST_F(BodyEditorTest, QuantityGroupsGrowShrinkAndTakeListsOfValues) {
+  Global.Roles.IV[0] = "F2";
+  Global.Roles.IV[9] = "F3";
+  AddRows({{"1", "1", "5 PCS", "a"}, {"", "", "", "b"}, {"", "2", "", "c"}, {"2", "", "1 SET"}});
+  item->SetRecNo(2);
+  int first = 0, last = 0;
+  ASSERT_TRUE(editor->GetQuantityRowRange(first, last));
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 2);
+  EXPECT_EQ(item->RecNo(), 2);
+  // Five numbers for a group of two rows: three rows more, right after it.
+  editor->ClearColumnRange("F4", first, last);
+  editor->EnsureItemRows(first, last, 5);
+  EXPECT_EQ(last, 5);
+  editor->FillColumnFromList({"V1", "V2", "V3", "V4", "V5"}, "F4", first);
+  EXPECT_EQ(At(5, 4), "V5");
+  EXPECT_EQ(At(6, 4), "c");
+  // One number left: the rows it no longer needs go.
+  editor->ClearColumnRange("F4", first, last);
+  editor->FillColumnFromList({"AB12"}, "F4", first, 2, 3);
+  editor->DeleteBlankRowsIn(first, last);
+  EXPECT_EQ(item->RecordCount(), 3);
+  EXPECT_EQ(At(1, 4), "12");
+  EXPECT_EQ(At(2, 2), "2");
+  EXPECT_EQ(At(2, 4), "c");
+
+  DefineField(3, "R", 10, 4, 2);
+  editor->ReformatFields({"F3", "F9"});
+  EXPECT_EQ(At(1, 3), "  5.00PCS ");
+  EXPECT_EQ(At(3, 3), "  1.00SET ");
+}
+
 }  // namespace
 }  // namespace vyr
