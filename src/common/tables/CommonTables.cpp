@@ -1,6 +1,7 @@
 #include "common/tables/CommonTables.h"
 
 #include "common/tables/CodeTables.h"
+#include "common/tables/ConversionTables.h"
 #include "common/tables/DataSetTables.h"
 #include "common/tables/EnvironmentTables.h"
 #include "common/tables/ExportDBaseTables.h"
@@ -22,6 +23,7 @@ void RegisterCommonTables() {
   RegisterEnvironmentTables(catalogue);
   RegisterDataSetTables(catalogue);
   RegisterCodeTables(catalogue);
+  RegisterConversionTables(catalogue);
   RegisterRegistryTables(catalogue);
   RegisterReferenceTables(catalogue);
   RegisterHolidayTables(catalogue);

@@ -1,14 +1,36 @@
 #include "shell/mainwindow/FormSEQUpgrade.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "common/Global.h"
 #include "common/TableRepair.h"
 #include "platform/db/Database.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
 
 namespace vyr {
 
-std::string FormSEQFolder() { return Global.UsageWindowsDir ? Global.WindowsPath : Global.ProgramPath; }
+namespace {
+
+// A folder the user may not write into, also for root: the owner's write bit
+// is the read-only mark of an installation.
+bool FolderRefusesWriting(const std::string& folder) {
+  struct stat info {};
+  const std::string path = ToFsPath(folder).string();
+  if (stat(path.c_str(), &info) != 0) return false;
+  return (info.st_mode & S_IWUSR) == 0 || access(path.c_str(), W_OK) != 0;
+}
+
+}  // namespace
+
+std::string FormSEQFolder() {
+  if (Global.UsageWindowsDir) return Global.WindowsPath;
+  // A read-only installation keeps the users' column orders with their settings.
+  if (!Global.ProgramPath.empty() && FolderRefusesWriting(Global.ProgramPath)) return Global.WindowsPath;
+  return Global.ProgramPath;
+}
 
 void UpgradeFormSEQTable() {
   const std::string folder = FormSEQFolder();

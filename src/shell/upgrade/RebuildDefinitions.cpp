@@ -82,15 +82,9 @@ TableDef RebuildDefinition(int kind, int customerCodeWidth) {
     case 2: return FirmDefinition();
     case 3: return CataloguedDefinition("Transfer", nullptr, customerCodeWidth);
     case 4: return CataloguedDefinition("Customer", "Code", customerCodeWidth);
-    case 5:
-      def.Name = "Qty2NetW";
-      def.Field("QtyUnit", K::String, 8, true).Field("Weight", K::Float).Field("Note", K::String, 20);
-      return def.PrimaryKey("QtyUnit");
+    case 5: return CataloguedDefinition("Qty2NetW", nullptr, customerCodeWidth);
     case 6: return CataloguedDefinition("SayUnits", nullptr, customerCodeWidth);
-    case 7:
-      def.Name = "Complex";
-      def.Field("Unit", K::String, 6, true).Field("CUnit", K::String, 6).Field("Note", K::String, 30);
-      return def.PrimaryKey("Unit");
+    case 7: return CataloguedDefinition("Complex", nullptr, customerCodeWidth);
     case 8: return CataloguedDefinition("ExpMsg", nullptr, 0);
     case 9: return CataloguedDefinition("ExpApp", nullptr, 0);
     default: return def;

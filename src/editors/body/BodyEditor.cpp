@@ -1,0 +1,563 @@
+// Row and field access, attributes and batch updates of the line-item editor.
+#include "editors/body/BodyEditor.h"
+
+#include <algorithm>
+
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "common/NumberTexts.h"
+#include "common/QuantityTexts.h"
+#include "common/Wording.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+bool IsEditing(DataSet& set) {
+  return set.State() == DataSetState::Edit || set.State() == DataSetState::Insert;
+}
+
+// Detaches the body table's events and disables its controls for a walk over
+// the rows; the position, the edit state and the events come back after.
+class RowWalk {
+ public:
+  explicit RowWalk(DataSet& set) : set_(set) {
+    set_.DisableControls();
+    events_ = set_.DetachEvents();
+    wasEditing_ = IsEditing(set_);
+    if (wasEditing_) set_.Post();
+    recNo_ = set_.RecNo();
+    if (recNo_ > 0) noted_ = set_.GetBookmark();
+  }
+  ~RowWalk() {
+    try {
+      if (IsEditing(set_)) set_.Post();
+      if (recNo_ > 0 && set_.BookmarkValid(noted_))
+        set_.GotoBookmark(noted_);
+      else if (recNo_ > 0)
+        set_.SetRecNo(recNo_);
+      if (wasEditing_) set_.Edit();
+    } catch (const DbError&) {
+      // The row is gone; the next move of the caller finds a place.
+    }
+    set_.RestoreEvents(std::move(events_));
+    set_.EnableControls();
+  }
+  RowWalk(const RowWalk&) = delete;
+  RowWalk& operator=(const RowWalk&) = delete;
+  int StartRecNo() const { return recNo_; }
+
+ private:
+  DataSet& set_;
+  DataSetEvents events_;
+  Bookmark noted_;
+  bool wasEditing_ = false;
+  int recNo_ = 0;
+};
+
+std::string FieldTextTrimmed(DataSet& set, const std::string& fieldName) {
+  Field* field = set.FindField(fieldName);
+  return field != nullptr ? Trim(field->AsString()) : std::string();
+}
+
+}  // namespace
+
+bool IsItemNumberMark(const std::string& mark) {
+  std::int64_t number = 0;
+  return !mark.empty() && mark.find_first_not_of("0123456789") == std::string::npos &&
+         TryTextToInt(mark, number) && number > 0;
+}
+
+BodyEditor::BodyEditor(DataSet& body, std::string bodyType, std::string rowMarkField)
+    : body_(&body), bodyType_(std::move(bodyType)), rowMarkField_(std::move(rowMarkField)) {}
+
+BodyEditor::~BodyEditor() { UnshareDatasets(); }
+
+bool BodyEditor::IsDeclarationForm(bool includeCondensed) const {
+  if (includeCondensed && bodyType_ == "S") return true;
+  if (bodyType_ != "I") return false;
+  const auto& af = Global.Roles.AF;
+  if (CurrentFormNo == af[0] || CurrentFormNo == af[1]) return CurrentFormNo > 0;
+  if (Global.IEType != "I") return false;
+  return CurrentFormNo == 16012 || (CurrentFormNo > 0 && (CurrentFormNo == af[7] || CurrentFormNo == af[15]));
+}
+
+void BodyEditor::ShareDatasets() {
+  shared_ = true;
+  const auto closer = [](DataSet* set) -> std::function<void()> {
+    if (set == nullptr) return {};
+    return [set] {
+      try {
+        if (set->State() == DataSetState::Edit || set->State() == DataSetState::Insert) set->Post();
+      } catch (const DbError&) {
+        set->Cancel();
+      }
+      set->Close();
+    };
+  };
+  SetSharedEditorDataset(0, closer(body_));
+  SetSharedEditorDataset(1, closer(EntryTable));
+  SetSharedEditorDataset(2, closer(FileFieldDefs));
+}
+
+void BodyEditor::UnshareDatasets() {
+  if (!shared_) return;
+  shared_ = false;
+  for (int slot = 0; slot < 3; ++slot) SetSharedEditorDataset(slot, {});
+}
+
+void BodyEditor::SetBodyTable(DataSet& body, std::string bodyType, std::string rowMarkField) {
+  body_ = &body;
+  bodyType_ = std::move(bodyType);
+  rowMarkField_ = std::move(rowMarkField);
+  ClearAttributeCache();
+}
+
+void BodyEditor::ClearAttributeCache() {
+  cellParams_.Clear();
+  curAttr_ = TCellParam{};
+}
+
+const TCellParam& BodyEditor::LoadFieldAttributes(const std::string& fieldName) {
+  if (const TCellParam* cached = cellParams_.Find(fieldName)) {
+    curAttr_ = *cached;
+  } else {
+    Field* field = body_->Active() ? body_->FindField(fieldName) : nullptr;
+    const int size = field != nullptr ? field->Size() : curAttr_.FieldLength;
+    curAttr_ = cellParams_.Add(ReadCellParam(FileFieldDefs, FieldDefs, bodyType_, fieldName, size));
+  }
+  Global.UseDOZ = curAttr_.UseDOZ;
+  return curAttr_;
+}
+
+std::string BodyEditor::FormatFieldText(const std::string& text, const std::string& fieldName) {
+  if (!fieldName.empty() && fieldName != curAttr_.FieldName) LoadFieldAttributes(fieldName);
+  const std::string field = curAttr_.FieldName;
+  FieldFormatContext context;
+  context.OnRowMarkField = field == rowMarkField_;
+  context.KeepUnitCase = Global.UnitNotUppercase;
+  if (InheritUnit && body_->RecNo() != 1)
+    context.UnitFromAbove = [this, field] { return UnitFromRowsAbove(field); };
+  if (PluralUnits && ComplexTable != nullptr)
+    context.PluralUnit = [this](const std::string& unit, bool singular) {
+      return PluralUnit(unit, singular);
+    };
+  return vyr::FormatFieldText(text, curAttr_, context);
+}
+
+std::string BodyEditor::UnitFromRowsAbove(const std::string& fieldName) {
+  DataSet& body = *body_;
+  if (body.FindField(fieldName) == nullptr) return {};
+  const bool exitOnPost = ExitOnPost;
+  ExitOnPost = false;
+  std::string found;
+  {
+    RowWalk walk(body);
+    for (int row = walk.StartRecNo() - 1; row >= 1 && found.empty(); --row) {
+      body.SetRecNo(row);
+      std::string prefix, unit;
+      double number = 0;
+      SplitNumberText(body.FieldByName(fieldName).AsString(), prefix, number, unit, Global.UnitNotUppercase);
+      if (number > 0 && !unit.empty() && (prefix.empty() || prefix == "@" || prefix == "#")) found = unit;
+    }
+  }
+  ExitOnPost = exitOnPost;
+  return found;
+}
+
+std::string BodyEditor::PluralUnit(const std::string& unit, bool singular) {
+  try {
+    DataSet& complex = *ComplexTable;
+    if (!complex.Active()) complex.Open();
+    if (!complex.Locate("Unit", {Variant(unit)}) && !complex.Locate("CUnit", {Variant(unit)})) return unit;
+    const std::string text = FieldTextTrimmed(complex, singular ? "Unit" : "CUnit");
+    return text.empty() ? unit : text;
+  } catch (const DbError&) {
+    return unit;
+  }
+}
+
+std::string BodyEditor::GetFieldText(const std::string& fieldName) {
+  try {
+    Field* field = body_->FindField(fieldName);
+    return field != nullptr && !body_->IsEmpty() ? field->AsString() : std::string();
+  } catch (const DbError&) {
+    return {};
+  }
+}
+
+void BodyEditor::SetFieldText(const std::string& fieldName, const std::string& text) {
+  if (fieldName == "F0" || ReadOnlyData) return;
+  Field* field = body_->FindField(fieldName);
+  if (field == nullptr) return;
+  const bool wasEditing = IsEditing(*body_);
+  try {
+    if (!wasEditing) body_->Edit();
+    field->SetAsString(text);
+    if (!wasEditing) body_->Post();
+  } catch (const DbError&) {
+    if (!wasEditing && IsEditing(*body_)) body_->Cancel();
+  }
+}
+
+void BodyEditor::GetItemBounds(int& first, int& last) {
+  DataSet& body = *body_;
+  RowWalk walk(body);
+  const int current = walk.StartRecNo();
+  const int count = body.RecordCount();
+  first = 1;
+  for (int row = current; row >= 1; --row) {
+    body.SetRecNo(row);
+    const std::string mark = FieldTextTrimmed(body, rowMarkField_);
+    if (mark.empty()) continue;
+    // A row marked other than by a number is a group of its own.
+    if (IsItemNumberMark(mark) || row == current) {
+      first = row;
+    } else {
+      first = row < count ? row + 1 : row;
+    }
+    break;
+  }
+  last = count;
+  body.SetRecNo(current);
+  const std::string ownMark = FieldTextTrimmed(body, rowMarkField_);
+  if (!ownMark.empty() && !IsItemNumberMark(ownMark)) {
+    last = current;
+    return;
+  }
+  for (int row = current + 1; row <= count; ++row) {
+    body.SetRecNo(row);
+    if (!FieldTextTrimmed(body, rowMarkField_).empty()) {
+      last = row - 1;
+      break;
+    }
+  }
+}
+
+bool BodyEditor::GetQuantityRowRange(int& first, int& last) {
+  DataSet& body = *body_;
+  if (body.State() == DataSetState::Insert) return false;
+  const std::string invoiceNo = Global.Roles.BodyField("IV00");
+  const std::string quantity = Global.Roles.BodyField("IV09");
+  RowWalk walk(body);
+  const int current = walk.StartRecNo();
+  auto starts = [&]() {
+    return (!invoiceNo.empty() && !FieldTextTrimmed(body, invoiceNo).empty()) ||
+           (!quantity.empty() && !FieldTextTrimmed(body, quantity).empty());
+  };
+  first = current;
+  for (int row = current; row >= 1; --row) {
+    body.SetRecNo(row);
+    if (starts()) {
+      first = row;
+      break;
+    }
+  }
+  last = body.RecordCount();
+  for (int row = current + 1; row <= body.RecordCount(); ++row) {
+    body.SetRecNo(row);
+    if (starts()) {
+      last = row - 1;
+      break;
+    }
+  }
+  return true;
+}
+
+void BodyEditor::ClearColumnRange(const std::string& fieldName, int fromRow, int toRow) {
+  if (fieldName == "F0" || body_->FindField(fieldName) == nullptr) return;
+  RowWalk walk(*body_);
+  for (int row = std::max(fromRow, 1); row <= std::min(toRow, body_->RecordCount()); ++row) {
+    body_->SetRecNo(row);
+    body_->Edit();
+    body_->FieldByName(fieldName).SetAsString("");
+    body_->Post();
+  }
+}
+
+void BodyEditor::FillColumnFromList(const std::vector<std::string>& lines, const std::string& fieldName,
+                                    int startRow, int length, int from) {
+  if (fieldName == "F0" || body_->FindField(fieldName) == nullptr) return;
+  RowWalk walk(*body_);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int row = startRow + static_cast<int>(i);
+    if (row < 1 || row > body_->RecordCount()) break;
+    std::string text = lines[i];
+    if (from > 0)
+      text =
+          text.size() >= static_cast<std::size_t>(from)
+              ? text.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(std::max(length, 0)))
+              : std::string();
+    body_->SetRecNo(row);
+    body_->Edit();
+    body_->FieldByName(fieldName).SetAsString(text);
+    body_->Post();
+  }
+}
+
+void BodyEditor::EnsureItemRows(int first, int& last, int count) {
+  if (last - first + 1 >= count) return;
+  RowWalk walk(*body_);
+  for (int missing = count - (last - first + 1); missing > 0; --missing) {
+    if (last >= body_->RecordCount()) {
+      body_->Append();
+    } else {
+      body_->SetRecNo(last + 1);
+      body_->Insert();
+    }
+    body_->Post();
+    ShiftBlockOnInsert(last + 1);
+    ++last;
+  }
+}
+
+void BodyEditor::DeleteBlankRowsIn(int fromRow, int toRow) {
+  RowWalk walk(*body_);
+  for (int row = std::min(toRow, body_->RecordCount()); row >= std::max(fromRow, 1); --row) {
+    body_->SetRecNo(row);
+    bool blank = true;
+    for (int i = 0; i < body_->FieldCount() && blank; ++i) blank = Trim(body_->Fields(i).AsString()).empty();
+    if (blank) body_->Delete();
+  }
+}
+
+void BodyEditor::ReformatFields(const std::vector<std::string>& fieldNames) {
+  DataSet& body = *body_;
+  try {
+    if (IsEditing(body)) body.Post();
+  } catch (const DbError&) {
+    body.Cancel();
+  }
+  body.DisableControls();
+  for (int row = 1; row <= body.RecordCount(); ++row) {
+    body.SetRecNo(row);
+    for (const std::string& name : fieldNames) {
+      if (body.FindField(name) == nullptr) continue;
+      const std::string value = body.FieldByName(name).AsString();
+      if (Trim(value).empty()) continue;
+      const std::string formatted = FormatFieldText(value, name);
+      if (formatted == value) continue;
+      try {
+        body.Edit();
+        body.FieldByName(name).SetAsString(formatted);
+        body.Post();
+      } catch (const DbError&) {
+        body.Cancel();
+      }
+    }
+  }
+  if (!body.IsEmpty()) body.First();
+  body.EnableControls();
+}
+
+void BodyEditor::SetFieldAtRow(const std::string& fieldName, const std::string& text,
+                               const std::string& rowSpec) {
+  if (rowSpec.empty()) {
+    SetFieldText(fieldName, text);
+    return;
+  }
+  if (fieldName == "F0" || ReadOnlyData) return;
+  const std::string spec = Trim(rowSpec);
+  std::int64_t b = 0;
+  if (!TryTextToInt(spec, b) || b == 0 || b > 99999 || b < -99999) return;
+  DataSet& body = *body_;
+  const bool relative = spec[0] == '+' || spec[0] == '-';
+  int first = 0, last = 0;
+  GetItemBounds(first, last);
+  try {
+    RowWalk walk(body);
+    int steps = static_cast<int>(b);
+    if (!relative) {
+      body.SetRecNo(first);
+      steps = steps > 0 ? steps - 1 : steps + 1;
+    }
+    for (; steps < 0; ++steps) {
+      if (body.RecNo() <= 1) {
+        body.Insert();
+        body.Post();
+      } else {
+        body.Prior();
+      }
+    }
+    for (; steps > 0; --steps) {
+      const int row = body.RecNo();
+      if (row < last) {
+        body.Next();
+      } else if (row >= body.RecordCount()) {
+        body.Append();
+        body.Post();
+        ++last;
+      } else {
+        // A row of its own for the item, before the next item begins.
+        body.SetRecNo(row + 1);
+        body.Insert();
+        body.Post();
+        ++last;
+      }
+    }
+    body.Edit();
+    body.FieldByName(fieldName).SetAsString(text);
+    body.Post();
+  } catch (const DbError&) {
+    // The write is lost; the position came back.
+  }
+}
+
+void BodyEditor::ShiftBlockOnInsert(int row) {
+  if (BlockStart <= 0) return;
+  if (BlockStart >= row) {
+    ++BlockStart;
+    ++BlockEnd;
+  } else if (BlockEnd >= row) {
+    ++BlockEnd;
+  }
+}
+
+void BodyEditor::MarkNoteRow(const std::string& fieldName) {
+  if (!IsEditing(*body_)) return;
+  Field* mark = body_->FindField(rowMarkField_);
+  if (mark == nullptr || fieldName == rowMarkField_) return;
+  if (!Trim(GetFieldText(fieldName)).empty() && Trim(mark->AsString()).empty()) mark->SetAsString("N");
+}
+
+std::string BodyEditor::GetValueAbove(const std::string& fieldName) {
+  if (body_->FindField(fieldName) == nullptr) return {};
+  const bool exitOnPost = ExitOnPost, enterOnScroll = EnterOnScroll, exitOnScroll = ExitOnScroll;
+  const bool colEnter = ColEnterEnabled;
+  ExitOnPost = EnterOnScroll = ExitOnScroll = ColEnterEnabled = false;
+  std::string found;
+  try {
+    RowWalk walk(*body_);
+    for (int row = walk.StartRecNo() - 1; row >= 1 && found.empty(); --row) {
+      body_->SetRecNo(row);
+      found = TrimRight(body_->FieldByName(fieldName).AsString());
+      if (Trim(found).empty()) found.clear();
+    }
+  } catch (const DbError&) {
+    found.clear();
+  }
+  ExitOnPost = exitOnPost;
+  EnterOnScroll = enterOnScroll;
+  ExitOnScroll = exitOnScroll;
+  ColEnterEnabled = colEnter;
+  return found;
+}
+
+bool BodyEditor::Op35GuardIsEmpty(const std::string& formula) {
+  const std::size_t op = formula.find("#35");
+  if (op == std::string::npos) return false;
+  const std::size_t open = formula.find('(', op), close = formula.find(')', op);
+  if (open == std::string::npos || close == std::string::npos || close < open) return false;
+  std::int64_t n = 0;
+  if (!TryTextToInt(Trim(formula.substr(open + 1, close - open - 1)), n) || n < 1 || n > 99999) return false;
+  return Trim(GetFieldText("F" + std::to_string(n))).empty();
+}
+
+void BodyEditor::RememberRowEntryValues() {
+  RowEntryValues.clear();
+  for (int i = 0; i < body_->FieldCount(); ++i)
+    RowEntryValues.push_back(TrimRight(body_->Fields(i).AsString()));
+}
+
+void BodyEditor::RememberFieldValue(const std::string& fieldName, const std::string& value) {
+  Field* field = body_->FindField(fieldName);
+  if (field == nullptr) return;
+  const auto index = static_cast<std::size_t>(field->Index());
+  if (RowEntryValues.size() <= index) RowEntryValues.resize(index + 1);
+  RowEntryValues[index] = TrimRight(value);
+}
+
+std::string BodyEditor::RowEntryValue(const std::string& fieldName) const {
+  Field* field = body_->FindField(fieldName);
+  if (field == nullptr) return {};
+  const auto index = static_cast<std::size_t>(field->Index());
+  return index < RowEntryValues.size() ? RowEntryValues[index] : std::string();
+}
+
+void BodyEditor::BeginBatchUpdate() {
+  if (batchCount_++ > 0) return;
+  try {
+    if (IsEditing(*body_)) body_->Post();
+  } catch (const DbError&) {
+    body_->Cancel();
+  }
+  body_->DisableControls();
+  ExitOnPost = EnterOnScroll = ExitOnScroll = false;
+}
+
+void BodyEditor::EndBatchUpdate() {
+  if (batchCount_ == 0 || --batchCount_ > 0) return;
+  ExitOnPost = EnterOnScroll = ExitOnScroll = true;
+  body_->EnableControls();
+  if (body_->Active() && !body_->IsEmpty()) RememberRowEntryValues();
+}
+
+std::string BodyEditor::StatusLineText(bool insertMode, const std::string& fieldCountText,
+                                       bool changed) const {
+  const DataSet& body = *body_;
+  std::string text =
+      body.State() == DataSetState::Insert ? "(新行"_b5 : "(第 "_b5 + std::to_string(body.RecNo()) + " 行"_b5;
+  text += " / 共有 "_b5 + std::to_string(body.RecordCount()) + " 行)"_b5;
+  text += insertMode ? " INS" : " OVR";
+  text += fieldCountText;
+  if (changed) text += " <已修改>"_b5;
+  return LocalizeWording(text);
+}
+
+bool BodyEditor::DropUntouchedAppendedRow() {
+  DataSet& body = *body_;
+  if (body.State() != DataSetState::Insert) return false;
+  for (int i = 0; i < body.FieldCount(); ++i)
+    if (!Trim(body.Fields(i).AsString()).empty()) return false;
+  body.Cancel();
+  return true;
+}
+
+void FilterFormList(DataSet& formList, const std::string& formClass, bool declarationScreen,
+                    int declarationFormNo) {
+  std::string filter = "(FormType <> 'E') and (MasterForm = True)";
+  FilterParams params;
+  if (!formClass.empty() && formClass != LocalizeWording("全部"_b5)) {
+    filter += " and (Class = :iClass)";
+    params["iClass"] = Variant(formClass);
+  }
+  if (declarationScreen) {
+    filter = "(" + filter + ") or (FormNo = :iFormNo)";
+    params["iFormNo"] = Variant(static_cast<std::int64_t>(declarationFormNo));
+  }
+  const DataSetEvents events = formList.DetachEvents();
+  try {
+    formList.Close();
+    formList.SetFilter(filter, params);
+    formList.SetFiltered(true);
+    formList.Open();
+  } catch (const DbError&) {
+    formList.RestoreEvents(events);
+    throw;
+  }
+  formList.RestoreEvents(events);
+}
+
+std::vector<LostBodyRow> ListRowsLostOnSave(DataSet& body, const std::string& bodyType, int extras) {
+  std::vector<LostBodyRow> lost;
+  if (!body.Active() || body.IsEmpty()) return lost;
+  RowWalk walk(body);
+  const int last = body.FieldCount() - extras;
+  for (int row = body.RecordCount(); row >= 1; --row) {
+    body.SetRecNo(row);
+    bool onlyMark = true;
+    for (int i = 1; i < last && onlyMark; ++i) onlyMark = Trim(body.Fields(i).AsString()).empty();
+    if (!onlyMark) break;
+    const std::string mark = Trim(body.Fields(0).AsString());
+    if (!mark.empty()) lost.insert(lost.begin(), LostBodyRow{row, mark, bodyType});
+  }
+  return lost;
+}
+
+}  // namespace vyr

@@ -1,0 +1,189 @@
+// The line-item editor's state and its row and field access over the body
+// table of the current body type, usable without a form: headless callers
+// recompute a data file through it, the form drives it from its grid events.
+// Re-entrant table events are switched off with the gates below and the
+// batch-update counter, never by detaching the form's handlers for good.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editors/formula/FieldAttributes.h"
+#include "editors/formula/FieldFormat.h"
+
+namespace vyr {
+
+class DataSet;
+
+class BodyEditor {
+ public:
+  BodyEditor(DataSet& body, std::string bodyType, std::string rowMarkField);
+  BodyEditor(const BodyEditor&) = delete;
+  BodyEditor& operator=(const BodyEditor&) = delete;
+  virtual ~BodyEditor();
+
+  DataSet& DataTable() { return *body_; }
+  // Switches to another body table (another body type): the attribute cache
+  // is emptied.
+  void SetBodyTable(DataSet& body, std::string bodyType, std::string rowMarkField);
+  const std::string& CurBodyType() const { return bodyType_; }
+  const std::string& RowMarkField() const { return rowMarkField_; }
+
+  // The tables the editor reads besides the body; null when absent.
+  DataSet* EntryTable = nullptr;     // the header (Entry)
+  DataSet* FieldDefs = nullptr;      // the master form's CB22
+  DataSet* FileFieldDefs = nullptr;  // the data file's CB22D
+  DataSet* ComplexTable = nullptr;   // singular and plural units
+
+  bool ReadOnlyData = false;
+  // The field of the cell being edited.
+  std::string CurFieldName;
+  // The form shown and whether it uses the declared quantity.
+  int CurrentFormNo = 0;
+  bool CurFormUsesDeclQty = false;
+  // True for the condensed list (when asked) and for the declaration forms
+  // of the item body: the forms of roles AF00 and AF01, for imports also
+  // AF07, AF15 and form 16012.
+  bool IsDeclarationForm(bool includeCondensed) const;
+  // Units of numbers are inherited from the rows above.
+  bool InheritUnit = true;
+  // Header entry EZ43 or switch FI29: units turn singular or plural.
+  bool PluralUnits = false;
+  // Event gates: the handlers of the form look at them before they act.
+  bool ExitOnPost = true;
+  bool EnterOnScroll = true;
+  bool ExitOnScroll = true;
+  bool ColEnterEnabled = true;
+
+  // While the editor is open its body, header and definition tables sit in
+  // the shared editor slots, so that loading another data file closes them
+  // first. The destructor empties the slots.
+  void ShareDatasets();
+  void UnshareDatasets();
+
+  // Field attributes.
+  const TCellParam& LoadFieldAttributes(const std::string& fieldName);
+  const TCellParam& CurAttr() const { return curAttr_; }
+  const std::string& AttrFieldName() const { return curAttr_.FieldName; }
+  void ClearAttributeCache();
+  // The text formatted by the named field's attributes (empty name: the
+  // field loaded last), on the current row.
+  std::string FormatFieldText(const std::string& text, const std::string& fieldName = {});
+
+  // Row and field access. "F0" names a role the master form does not map:
+  // it reads empty and is never written.
+  std::string GetFieldText(const std::string& fieldName);
+  void SetFieldText(const std::string& fieldName, const std::string& text);
+  // Writes into the current row (empty spec), a row of the current item
+  // counted from its first row ("3"), or a row relative to the current one
+  // ("+1", "-1"). Moving past the item inserts a row before the next item,
+  // or appends one at the end of the table. The position comes back.
+  void SetFieldAtRow(const std::string& fieldName, const std::string& text, const std::string& rowSpec);
+  // First and last record numbers of the item that holds the current row.
+  void GetItemBounds(int& first, int& last);
+  // The rows from the nearest one at or above the current row with an
+  // invoice item number (IV00) or declared quantity (IV09) down to the row
+  // before the next such row; false on a new, unposted row.
+  bool GetQuantityRowRange(int& first, int& last);
+  // Empties the field in the rows from..to.
+  void ClearColumnRange(const std::string& fieldName, int fromRow, int toRow);
+  // Writes line i of the list into the field of row start + i; with from
+  // above 0 only length bytes of each line from byte from (counted from 1).
+  void FillColumnFromList(const std::vector<std::string>& lines, const std::string& fieldName, int startRow,
+                          int length = 0, int from = 0);
+  // Lengthens the rows first..last to count rows: the missing rows come
+  // right after last (appended at the end of the table); last follows.
+  void EnsureItemRows(int first, int& last, int count);
+  // Deletes the blank rows among from..to, from the bottom.
+  void DeleteBlankRowsIn(int fromRow, int toRow);
+  // Formats every non-empty value of the fields anew by their attributes.
+  void ReformatFields(const std::vector<std::string>& fieldNames);
+
+  // The marked row block (record numbers, -1 none); rows inserted above or
+  // inside it move it down.
+  int BlockStart = -1;
+  int BlockEnd = -1;
+  void ShiftBlockOnInsert(int row);
+  // A row being edited whose field holds a value and whose row mark is
+  // empty becomes a note row "N".
+  void MarkNoteRow(const std::string& fieldName);
+  // The nearest non-empty value of the field in the rows above; empty when
+  // there is none. The position and the gates come back.
+  std::string GetValueAbove(const std::string& fieldName);
+  // True when the formula names a guard field "#35(n)" and F<n> of the
+  // current row is empty: then nothing is copied from above on entry.
+  bool Op35GuardIsEmpty(const std::string& formula);
+
+  // Values of the current row as it was entered; a value a formula writes
+  // is remembered here so that it does not count as the user's change.
+  std::vector<std::string> RowEntryValues;
+  void RememberRowEntryValues();
+  void RememberFieldValue(const std::string& fieldName, const std::string& value);
+  std::string RowEntryValue(const std::string& fieldName) const;
+
+  // Bulk changes: the outermost begin posts the row, disables the table's
+  // controls and turns the scroll and post gates off; the matching end turns
+  // them on again. Nested pairs only count.
+  void BeginBatchUpdate();
+  void EndBatchUpdate();
+  int BatchUpdateCount() const { return batchCount_; }
+
+ protected:
+  // The unit of the nearest row above whose value of the field is a number
+  // above 0 with a unit and a prefix that is empty, "@" or "#".
+  std::string UnitFromRowsAbove(const std::string& fieldName);
+  std::string PluralUnit(const std::string& unit, bool singular);
+
+ public:
+  // The status line: row, row count, insert mode, field counts and the
+  // changed mark.
+  std::string StatusLineText(bool insertMode, const std::string& fieldCountText, bool changed) const;
+  // Drops the row the grid appended (Tab past the last column with fixed
+  // columns) when nobody typed into it; true when dropped.
+  bool DropUntouchedAppendedRow();
+
+ private:
+  DataSet* body_;
+  std::string bodyType_;
+  std::string rowMarkField_;
+  CellParamCache cellParams_;
+  TCellParam curAttr_;
+  int batchCount_ = 0;
+  bool shared_ = false;
+};
+
+// Keeps a batch update open for a scope.
+class BatchUpdate {
+ public:
+  explicit BatchUpdate(BodyEditor& editor) : editor_(editor) { editor_.BeginBatchUpdate(); }
+  ~BatchUpdate() { editor_.EndBatchUpdate(); }
+  BatchUpdate(const BatchUpdate&) = delete;
+  BatchUpdate& operator=(const BatchUpdate&) = delete;
+
+ private:
+  BodyEditor& editor_;
+};
+
+// A whole number above 0: the row mark that starts an item.
+bool IsItemNumberMark(const std::string& mark);
+
+// Filters the master form's form list to the forms of a class ("全部" or
+// empty: all); on a declaration-style screen the declaration form stays.
+// The class is a bound value of the filter, never part of its text.
+void FilterFormList(DataSet& formList, const std::string& formClass, bool declarationScreen,
+                    int declarationFormNo);
+
+// A row the data-file writer drops when it saves: trailing rows whose only
+// value is their row mark (every row of a one-field body), listed so that
+// the save can warn first.
+struct LostBodyRow {
+  int Row = 0;
+  std::string Item;
+  std::string BodyType;
+};
+// The rows of a body table the writer would drop; extras is the number of
+// housekeeping columns at the end of the table. The position comes back.
+std::vector<LostBodyRow> ListRowsLostOnSave(DataSet& body, const std::string& bodyType, int extras = 0);
+
+}  // namespace vyr

@@ -1,0 +1,42 @@
+// The installed dialogs of the line-item editor.
+#include "editors/body/BodyToolHooks.h"
+
+namespace vyr {
+
+template <>
+HookSet<BodyToolHooks>& HooksOf<BodyToolHooks>() {
+  static HookSet<BodyToolHooks> hooks;
+  return hooks;
+}
+
+const BodyToolHooks& InstalledBodyToolHooks() { return HooksOf<BodyToolHooks>().Installed(); }
+
+namespace {
+
+template <class Dialog>
+int ShowInstalled(const std::function<int(Dialog&)>& hook, Dialog& dialog) {
+  return hook ? hook(dialog) : kDialogCancel;
+}
+
+}  // namespace
+
+int ShowPerCartonQuantityDialog(PerCartonQuantityDialog& d) {
+  return ShowInstalled(InstalledBodyToolHooks().PerCartonQuantity, d);
+}
+int ShowStatConversionDialog(StatConversionDialog& d) {
+  return ShowInstalled(InstalledBodyToolHooks().StatConversion, d);
+}
+int ShowGoodsTaxDialog(GoodsTaxDialog& d) { return ShowInstalled(InstalledBodyToolHooks().GoodsTax, d); }
+int ShowHsMapDialog(HsMapDialog& d) { return ShowInstalled(InstalledBodyToolHooks().HsMap, d); }
+int ShowVehicleNumbersDialog(VehicleNumbersDialog& d) {
+  return ShowInstalled(InstalledBodyToolHooks().VehicleNumbers, d);
+}
+int ShowAdvancedTransferDialog(AdvancedTransferDialog& d) {
+  return ShowInstalled(InstalledBodyToolHooks().AdvancedTransfer, d);
+}
+int ShowFontDialog(FontDialog& d) { return ShowInstalled(InstalledBodyToolHooks().ChooseFont, d); }
+void ShowMemoViewer(const MemoViewer& memo) {
+  if (InstalledBodyToolHooks().ShowMemo) InstalledBodyToolHooks().ShowMemo(memo);
+}
+
+}  // namespace vyr

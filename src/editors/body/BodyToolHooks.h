@@ -1,0 +1,113 @@
+// The dialogs the line-item editor and its formulas open: each takes its
+// values set before it is shown and gives back what the user chose. The Qt
+// forms install them; without one a dialog answers Cancel and changes nothing.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/HookSet.h"
+
+namespace vyr {
+
+// Dialog results as the forms return them.
+inline constexpr int kDialogOK = 1;
+inline constexpr int kDialogCancel = 2;
+// The HS 2002 map dialog: OK and remember the choice for this editor.
+inline constexpr int kDialogOKRemember = 10;
+
+// Per-carton quantity of a total divided over the cartons.
+struct PerCartonQuantityDialog {
+  std::string TotalText;   // the total with its unit
+  std::string CartonText;  // the carton count followed by "箱"
+  double Total = 0;
+  double WholePerCarton = 0;
+  // Remembered choices, in and out.
+  int Mode = 1;  // 1 use the subtotal, 2 use the per-carton quantity, 9 do not ask again
+  bool WholeQuantities = true;
+  bool LastCartonNotMixed = true;
+  bool AbbreviatedNote = false;
+  std::string NoteText;
+  // Out.
+  double Subtotal = 0;
+  double PerCarton = 0;
+};
+
+// Statistical quantity by a conversion formula of the tariff code.
+struct StatConversionDialog {
+  std::string Formula, QuantityUnit, StatUnit, TariffCode, ItemNo;
+  std::vector<double> Values;
+  double Quantity = 0;
+  std::string StatQuantity;  // in: the current one; out: the new one with its unit
+};
+
+// Goods-tax rate of a tariff code.
+struct GoodsTaxDialog {
+  std::string TariffCode, ModeText;
+  bool NoTaxSelected = false, NoTaxEnabled = true, ByQuantity = false;
+  double Rate = 0;
+  bool NoTax = false;  // out
+};
+
+// HS 2007 code for an HS 2002 code with several candidates.
+struct HsMapDialog {
+  std::string Code2002;
+  std::string Candidates;  // each in double quotes, joined with ","
+  std::string Chosen;      // out
+};
+
+// Vehicle body and engine numbers of a quantity group.
+struct VehicleNumbersDialog {
+  int BodyNoSize = 20, EngineNoSize = 20;
+  bool CopyToDescription = false;
+  std::vector<std::string> BodyNumbers, EngineNumbers;
+};
+
+// Advanced invoice and packing transfer over copies in the source folder.
+struct AdvancedTransferDialog {
+  bool SwitchActive = false;
+  int SwitchParameter = 0;
+  std::string SourceFolder;
+};
+
+// Font of the grids.
+struct FontDialog {
+  std::string Name;
+  int Size = 9;
+  bool Bold = false;
+};
+
+// A text shown in the memo viewer.
+struct MemoViewer {
+  std::string Title;
+  std::vector<std::string> Lines;
+  int Width = 440, Height = 540;
+};
+
+struct BodyToolHooks {
+  std::function<int(PerCartonQuantityDialog&)> PerCartonQuantity;
+  std::function<int(StatConversionDialog&)> StatConversion;
+  std::function<int(GoodsTaxDialog&)> GoodsTax;
+  std::function<int(HsMapDialog&)> HsMap;
+  std::function<int(VehicleNumbersDialog&)> VehicleNumbers;
+  std::function<int(AdvancedTransferDialog&)> AdvancedTransfer;
+  std::function<int(FontDialog&)> ChooseFont;
+  std::function<void(const MemoViewer&)> ShowMemo;
+};
+
+template <>
+HookSet<BodyToolHooks>& HooksOf<BodyToolHooks>();
+const BodyToolHooks& InstalledBodyToolHooks();
+
+// Each returns the dialog's result, kDialogCancel without an installed form.
+int ShowPerCartonQuantityDialog(PerCartonQuantityDialog& dialog);
+int ShowStatConversionDialog(StatConversionDialog& dialog);
+int ShowGoodsTaxDialog(GoodsTaxDialog& dialog);
+int ShowHsMapDialog(HsMapDialog& dialog);
+int ShowVehicleNumbersDialog(VehicleNumbersDialog& dialog);
+int ShowAdvancedTransferDialog(AdvancedTransferDialog& dialog);
+int ShowFontDialog(FontDialog& dialog);
+void ShowMemoViewer(const MemoViewer& memo);
+
+}  // namespace vyr

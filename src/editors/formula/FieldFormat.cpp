@@ -1,0 +1,168 @@
+// The field formatter of the line-item editor and the formula engine.
+#include "editors/formula/FieldFormat.h"
+
+#include "common/Big5Text.h"
+#include "common/DateFormats.h"
+#include "common/Dates.h"
+#include "common/Global.h"
+#include "common/NumberTexts.h"
+#include "common/QuantityTexts.h"
+#include "common/TextOperations.h"
+#include "platform/system/DateTime.h"
+#include "platform/text/Big5.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+namespace {
+
+std::string Blanks(int n) { return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : std::string(); }
+
+int Bytes(const std::string& text) { return static_cast<int>(text.size()); }
+
+// Exactly width bytes: blanks in front, the last width bytes kept.
+std::string AlignRight(const std::string& text, int width) {
+  if (width < 0) return text;
+  return RightChars(Blanks(width) + text, width);
+}
+
+// The unit padded with blanks or cut, on a character boundary, to width.
+std::string FitUnit(const std::string& unit, int width) {
+  if (width <= 0) return std::string();
+  return PadRightSpaces(std::string(Big5SafeHead(unit, static_cast<std::size_t>(width))), width);
+}
+
+class UnitCompletion {
+ public:
+  UnitCompletion(const TCellParam& attr, const FieldFormatContext& context)
+      : attr_(attr), context_(context) {}
+
+  // Fills an empty unit from the rows above, else the default unit, and
+  // turns it singular or plural by the number.
+  void Complete(std::string& unit, double number, bool alwaysSingular) {
+    done_ = true;
+    if (unit.empty() && context_.UnitFromAbove) unit = context_.UnitFromAbove();
+    if (unit.empty()) unit = attr_.DefaultUnit;
+    if (!unit.empty() && context_.PluralUnit) unit = context_.PluralUnit(unit, alwaysSingular || number <= 1);
+  }
+  bool Done() const { return done_; }
+
+ private:
+  const TCellParam& attr_;
+  const FieldFormatContext& context_;
+  bool done_ = false;
+};
+
+std::string FormatSignedFieldNumber(const std::string& text, const TCellParam& attr,
+                                    const FieldFormatContext& context) {
+  std::string prefix, unit;
+  double number = 0;
+  SplitNumberTextEx(text, prefix, number, unit, context.KeepUnitCase, attr.UseDOZ, true);
+  if (number == 0 && RemoveAllOf(Trim(text), " ") == RemoveAllOf(prefix + unit, " ")) return text;
+  if (prefix == "-") number = -number;
+  const bool unitRight = Big5UpperCase(attr.UnitPosition) == "R";
+  UnitCompletion completion(attr, context);
+  if (unitRight && attr.UnitLength > 0) completion.Complete(unit, number, true);
+  const std::string numberText = Trim(QuantityToText("", "", attr.Decimal, number, -1, attr.UseDOZ, "r"));
+  if (unitRight) {
+    unit = FitUnit(unit, attr.UnitLength);
+    prefix.clear();
+  }
+  std::string result = prefix + numberText + unit;
+  if (attr.FieldLength != -1) {
+    if (Bytes(result) > attr.FieldLength) result = RemoveAllOf(result, ",");
+    result = AlignRight(result, attr.FieldLength);
+  }
+  return result;
+}
+
+std::string FormatFieldNumber(const std::string& text, const std::string& attrLetter, const TCellParam& attr,
+                              const FieldFormatContext& context) {
+  const bool typedZero = !Trim(text).empty() && Trim(text)[0] == '0';
+  std::string prefix, unit;
+  double number = 0;
+  SplitNumberTextEx(text, prefix, number, unit, context.KeepUnitCase, attr.UseDOZ, true);
+  // A minus keeps the text as typed: only "r" fields hold negative numbers.
+  std::string sign;
+  if (!prefix.empty() && (prefix[0] == '+' || prefix[0] == '\'')) {
+    sign = prefix.substr(0, 1);
+    prefix.erase(0, 1);
+  }
+  if (!prefix.empty() && prefix != "@" && prefix != "#" && prefix != "!") return text;
+  if (!(number > 0) && !(number == 0 && typedZero && prefix.empty())) return text;
+
+  const bool unitRight = Big5UpperCase(attr.UnitPosition) == "R";
+  UnitCompletion completion(attr, context);
+  if (unitRight && number > 0 && attr.UnitLength > 0) completion.Complete(unit, number, false);
+  std::string result =
+      QuantityToText(prefix, unit, attr.Decimal, number, attr.FieldLength, attr.UseDOZ, attrLetter);
+  if (!sign.empty() && !result.empty() && result[0] == ' ') result[0] = sign[0];
+
+  if (!unitRight) {
+    if (!sign.empty() && Trim(result).substr(0, 1) != sign)
+      result = QuantityToText(sign + prefix, unit, attr.Decimal, number, attr.FieldLength, attr.UseDOZ,
+                              attrLetter);
+    return result;
+  }
+  if (!completion.Done() && attr.UnitLength > 0) completion.Complete(unit, number, false);
+  unit = FitUnit(unit, attr.UnitLength);
+  if (!sign.empty() && !result.empty() && result[0] == sign[0]) result[0] = ' ';
+  if (attr.FieldLength < 0) return Trim(sign + result) + unit;
+  if (attr.FieldLength < Bytes(Trim(result)) + Bytes(sign) + attr.UnitLength) {
+    result = FitNumberText(Trim(result), attr.FieldLength - attr.UnitLength);
+    if (result == "nil") result = Blanks(attr.FieldLength) + "nil";
+  }
+  result = RightChars(result + unit, attr.FieldLength);
+  if (sign.empty()) return result;
+  if (!result.empty() && result[0] == ' ') {
+    result[0] = sign[0];
+    return result;
+  }
+  result = FitNumberText(sign + Trim(result), attr.FieldLength);
+  if (result == "nil")
+    return RightChars(Blanks(attr.FieldLength) + "nil" + Blanks(attr.UnitLength), attr.FieldLength);
+  return AlignRight(result, attr.FieldLength);
+}
+
+std::string FormatFieldDate(const std::string& text, bool roc) {
+  TDateTime date = 0;
+  if (!ParseDateText(RemoveAllOf(text, " "), date) || date <= 0) return text;
+  if (roc) return FormatROCDate(Global.DateFormatText, date);
+  DateParts parts = DecodeDate(date);
+  // Two-digit years read as ROC years of the 1900s belong to this century.
+  if (parts.Year < 1960) {
+    TDateTime moved = 0;
+    if (TryEncodeDate(parts.Year + 89, parts.Month, parts.Day, moved)) date = moved;
+  }
+  return FormatDateText("yyyy/mm/dd", date);
+}
+
+}  // namespace
+
+std::string FormatFieldText(const std::string& text, const TCellParam& attr,
+                            const FieldFormatContext& context) {
+  std::string letter = attr.Attribute == "W" ? "X" : attr.Attribute;
+  if ((letter == "R" || letter == "m") && context.OnRowMarkField) letter = "A";
+  if (letter == "R" || letter == "m") return FormatFieldNumber(text, letter, attr, context);
+  if (letter == "r") return FormatSignedFieldNumber(text, attr, context);
+  if (letter == "A" || letter == "T") {
+    const std::string mark = Trim(text);
+    if (context.OnRowMarkField && (mark == "T" || mark == "B" || mark == "S" || mark == "-")) return text;
+    return AlignRight(text, attr.FieldLength);
+  }
+  if (letter == "D") return FormatFieldDate(text, true);
+  if (letter == "d") return FormatFieldDate(text, false);
+  if (letter == "L") return TrimLeft(text);
+  if (letter == "C") {
+    const std::string trimmed = Trim(text);
+    const int pad = (attr.FieldLength - Bytes(trimmed)) / 2;
+    if (pad < 1) return trimmed;
+    return std::string(Big5SafeHead(Blanks(pad) + trimmed + Blanks(attr.FieldLength),
+                                    static_cast<std::size_t>(attr.FieldLength)));
+  }
+  return text;
+}
+
+std::string NumberWithUnit(double value, const std::string& unit) { return FloatToPlainText(value) + unit; }
+
+}  // namespace vyr

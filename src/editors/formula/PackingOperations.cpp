@@ -1,0 +1,316 @@
+// Packing-list operations over the rows of body type P.
+#include "editors/formula/PackingOperations.h"
+
+#include <cmath>
+
+#include "common/CartonRanges.h"
+#include "common/Global.h"
+#include "common/NumberTexts.h"
+#include "common/QuantityTexts.h"
+#include "editors/body/BodyEditor.h"
+#include "editors/body/BodyToolHooks.h"
+#include "editors/formula/BodyFormula.h"
+#include "platform/db/DataSet.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+// The choices of the per-carton dialog, kept while the program runs.
+PerCartonQuantityDialog& RememberedPerCartonChoices() {
+  static PerCartonQuantityDialog choices;
+  return choices;
+}
+
+bool IsPackingBody(BodyFormula& f) { return f.Editor().CurBodyType() == "P"; }
+
+std::string PlainNumber(double value) { return FloatToPlainText(value); }
+
+// The row below the item row takes the item's total: a new row when the
+// item row is the last, or when the next row starts an item of its own.
+void WriteTotalBelow(BodyFormula& f, const std::string& target, double value, const std::string& unit,
+                     int operation) {
+  BodyEditor& editor = f.Editor();
+  DataSet& body = editor.DataTable();
+  const std::string text = editor.FormatFieldText(PlainNumber(value) + unit, target);
+  const int itemRow = body.RecNo();
+  if (itemRow >= body.RecordCount()) {
+    body.Append();
+  } else {
+    body.Next();
+    const std::string mark = Trim(editor.GetFieldText(editor.RowMarkField()));
+    const std::string cartons = Trim(editor.GetFieldText(f.RoleField("PK01")));
+    const std::string quantity = Trim(editor.GetFieldText(f.RoleField("PK03")));
+    const bool itemStart = !mark.empty() || !cartons.empty() ||
+                           (operation != 11 && quantity.find('@') != std::string::npos) ||
+                           (!quantity.empty() && quantity[0] == '@');
+    if (itemStart) {
+      body.Insert();
+    } else {
+      body.Edit();
+    }
+  }
+  body.FieldByName(target).SetAsString(text);
+  body.Post();
+  editor.RememberFieldValue(target, text);
+  body.SetRecNo(itemRow);
+}
+
+// A copy of the item row for the last carton, put before the next item (or
+// at the end), holding the last carton number and the remainder.
+void AddLastCartonRow(BodyFormula& f, int itemRow, const std::string& cartonText, double remainder) {
+  BodyEditor& editor = f.Editor();
+  DataSet& body = editor.DataTable();
+  body.SetRecNo(itemRow);
+  std::vector<std::string> values;
+  for (int i = 0; i < body.FieldCount(); ++i) values.push_back(body.Fields(i).AsString());
+  int place = 0;
+  for (int row = itemRow + 1; row <= body.RecordCount() && place == 0; ++row) {
+    body.SetRecNo(row);
+    if (!Trim(editor.GetFieldText(editor.RowMarkField())).empty()) place = row;
+  }
+  if (place == 0) {
+    body.Append();
+  } else {
+    body.SetRecNo(place);
+    body.Insert();
+  }
+  for (int i = 0; i < body.FieldCount(); ++i) body.Fields(i).SetAsString(values[static_cast<std::size_t>(i)]);
+  body.FieldByName(f.RoleField("PK01")).SetAsString(cartonText);
+  body.FieldByName(f.RoleField("PK03")).SetAsString(PlainNumber(remainder));
+  body.Post();
+  body.SetRecNo(itemRow);
+}
+
+bool PalletRow(BodyFormula& f, bool zeroCounts) {
+  const std::string pallet = f.RoleField("PK28");
+  if (pallet == "F0") return false;
+  const std::string value = Trim(f.Editor().GetFieldText(pallet));
+  return !value.empty() && value != "#" && !(zeroCounts && value == "0");
+}
+
+}  // namespace
+
+void ForgetPerCartonChoices() { RememberedPerCartonChoices() = PerCartonQuantityDialog{}; }
+
+double MultiplyDozenQuantity(double perCarton, int cartons) {
+  const double dozens = std::floor(perCarton);
+  const auto pieces = static_cast<long long>(std::llround((perCarton - dozens) * 100)) * cartons;
+  return dozens * cartons + static_cast<double>(pieces / 12) + static_cast<double>(pieces % 12) / 100;
+}
+
+double DimensionProduct(const std::string& text) {
+  std::string t = Big5UpperCase(text);
+  for (char& c : t)
+    if (c == '*') c = 'X';
+  double product = 1;
+  int parts = 0;
+  std::size_t start = 0;
+  while (start <= t.size()) {
+    const std::size_t end = t.find('X', start);
+    double value = 0;
+    const std::string piece = Trim(t.substr(start, end == std::string::npos ? end : end - start));
+    if (!TryTextToFloat(piece, value)) return 0;
+    product *= value;
+    ++parts;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return parts >= 3 ? product : 0;
+}
+
+int CountItemCartons(BodyFormula& f) {
+  BodyEditor& editor = f.Editor();
+  DataSet& body = editor.DataTable();
+  const std::string mark = Trim(editor.GetFieldText(editor.RowMarkField()));
+  if (mark == "T" || mark == "B" || mark == "S") return 1;
+  int first = 0, last = 0;
+  std::string prefix, suffix;
+  int n = ParseCartonRange(editor.GetFieldText(f.RoleField("PK01")), first, last, prefix, suffix);
+  const int row = body.RecNo();
+  if (n > 0 || row <= 1) return n;
+  if (body.State() == DataSetState::Edit || body.State() == DataSetState::Insert) body.Post();
+  body.SetRecNo(row - 1);
+  if (editor.GetFieldText(f.RoleField("PK03")).find('@') == std::string::npos) {
+    for (int above = row - 1; above >= 1 && n == 0; --above) {
+      body.SetRecNo(above);
+      n = ParseCartonRange(editor.GetFieldText(f.RoleField("PK01")), first, last, prefix, suffix);
+    }
+  }
+  body.SetRecNo(row);
+  return n;
+}
+
+void PackingPerCarton(BodyFormula& f, int operation) {
+  if (!IsPackingBody(f)) return;
+  static const char* const kTargets[] = {"", "PK03", "PK04", "PK05", "PK06", "PK07"};
+  const std::string target = operation == 10 ? (f.Args.Given(0) ? "F" + f.Args.Text[0] : std::string("F0"))
+                                             : f.RoleField(kTargets[operation - 10]);
+  BodyEditor& editor = f.Editor();
+  DataSet& body = editor.DataTable();
+  if (target == "F0" || body.FindField(target) == nullptr) return;
+  const std::string original = editor.GetFieldText(target);
+  if (operation >= 12 && PalletRow(f, true)) {
+    const std::size_t at = original.find('@');
+    if (at != std::string::npos) editor.SetFieldText(target, std::string(original).replace(at, 1, " "));
+    return;
+  }
+  std::string prefix, unit;
+  double v = f.FieldNumber(target, &unit, &prefix);
+  const bool total = !prefix.empty() && prefix[0] == '!';
+  if (total) prefix.erase(0, 1);
+  if (v <= 0 || (!prefix.empty() && prefix != "@")) return;
+
+  int n = CountItemCartons(f);
+  const int itemRow = body.RecNo();
+  if (n <= 1) {
+    std::string text = original;
+    const std::size_t mark = text.find_first_of("@!");
+    if (mark != std::string::npos) text[mark] = ' ';
+    f.WriteFormatted(target, Trim(text));
+    if (prefix == "@" && itemRow < body.RecordCount()) {
+      body.Next();
+      if (!IsItemNumberMark(Trim(editor.GetFieldText(editor.RowMarkField()))))
+        editor.SetFieldText(target, "");
+      body.SetRecNo(itemRow);
+    }
+    return;
+  }
+
+  double remainder = 0;
+  std::string lastCarton = "9999";
+  if (total && operation == 11) {
+    const double t = v;
+    PerCartonQuantityDialog& choices = RememberedPerCartonChoices();
+    double wanted = t;
+    bool perCartonGiven = false;
+    if (choices.Mode != 9) {
+      PerCartonQuantityDialog dialog = choices;
+      dialog.Total = t;
+      dialog.TotalText = PlainNumber(t) + unit;
+      dialog.CartonText = std::to_string(n) + "箱"_b5;
+      dialog.WholePerCarton = std::floor(t / n);
+      dialog.Subtotal = t;
+      if (ShowPerCartonQuantityDialog(dialog) == kDialogOK) {
+        perCartonGiven = dialog.Mode == 2;
+        wanted = perCartonGiven ? dialog.PerCarton * n : dialog.Subtotal;
+        choices = dialog;
+      }
+    }
+    double p = 0;
+    if (choices.LastCartonNotMixed) {
+      if (perCartonGiven)
+        p = choices.WholeQuantities ? std::floor(wanted / n) : wanted / n;
+      else
+        p = choices.WholeQuantities ? std::floor(wanted / n) + 1 : wanted / n;
+      if (std::fabs(p * n - t) > 1e-10) {
+        remainder = t - p * (n - 1);
+        int first = 0, last = 0;
+        std::string cartonPrefix, cartonSuffix;
+        const std::string cartonField = f.RoleField("PK01");
+        ParseCartonRange(editor.GetFieldText(cartonField), first, last, cartonPrefix, cartonSuffix);
+        editor.SetFieldText(cartonField, cartonPrefix + std::to_string(first) + cartonSuffix + "-" +
+                                             cartonPrefix + std::to_string(last - 1) + cartonSuffix);
+        lastCarton = cartonPrefix + std::to_string(last) + cartonSuffix;
+        --n;
+      }
+    } else {
+      p = choices.WholeQuantities ? std::floor(wanted / n) : wanted / n;
+      remainder = t - p * n;
+    }
+    v = p;
+  } else if (total) {
+    std::string quantityPrefix;
+    f.FieldNumber(f.RoleField("PK03"), nullptr, &quantityPrefix);
+    if (quantityPrefix == "#" || quantityPrefix == "@") v /= n;
+  }
+  if (remainder < 1e-10) remainder = 0;
+  if (prefix.empty() || total) f.WriteFormatted(target, "@" + PlainNumber(v) + unit);
+  const double sum = IsDozenUnit(unit) ? MultiplyDozenQuantity(v, n) : v * n;
+  WriteTotalBelow(f, target, sum, unit, operation);
+  if (total && remainder > 0) AddLastCartonRow(f, itemRow, lastCarton, remainder);
+}
+
+void PackingWeightsFromNet(BodyFormula& f, int operation) {
+  if (!IsPackingBody(f)) return;
+  const double parameter = operation == 16 ? f.Params.NetNetParameter : f.Params.GrossParameter;
+  if (parameter == 0) return;
+  const std::string target = f.RoleField(operation == 16 ? "PK05" : "PK06");
+  if (target == "F0" || PalletRow(f, false)) return;
+  std::string prefix, unit;
+  const double w = f.FieldNumber(f.RoleField("PK04"), &unit, &prefix);
+  if (w <= 0 || (!prefix.empty() && prefix != "@" && prefix != "#")) return;
+  const int n = CountItemCartons(f);
+  const double k = prefix == "@" ? 1 : n;
+  const double value = operation == 16 ? w - k * parameter : w + k * parameter;
+  const std::string lead = prefix == "#" ? "#" : n > 1 ? "@" : "";
+  f.WriteFormatted(target, lead + PlainNumber(value) + unit);
+  if (n > 1 && prefix != "#") WriteTotalBelow(f, target, n * value, unit, operation);
+}
+
+void PackingSubtotal(BodyFormula& f, int operation) {
+  if (!IsPackingBody(f)) return;
+  static const char* const kSources[] = {"PK03", "PK04", "PK06", "PK07"};
+  static const char* const kTargets[] = {"PK09", "PK10", "PK11", "PK12"};
+  const std::string source = f.RoleField(kSources[operation - 22]);
+  const std::string target = f.RoleField(kTargets[operation - 22]);
+  if (target == "F0") return;
+  if (operation >= 23 && PalletRow(f, false)) return;
+  std::string prefix, unit;
+  const double value = f.FieldNumber(source, &unit, &prefix);
+  if (value <= 0) return;
+  if (prefix == "#") {
+    f.WriteFormatted(target, PlainNumber(value) + unit);
+    return;
+  }
+  if (!prefix.empty() && prefix != "@") return;
+  f.Editor().MarkNoteRow(f.RoleField("PK01"));
+  const int n = CountItemCartons(f);
+  if (n <= 0) return;
+  f.WriteFormatted(target,
+                   PlainNumber(IsDozenUnit(unit) ? MultiplyDozenQuantity(value, n) : value * n) + unit);
+}
+
+void PackingVolume(BodyFormula& f) {
+  if (!IsPackingBody(f) || !f.Params.Operation18On) return;
+  double divisor = f.Args.Given(0) && f.Args.Number[0] != 0 ? f.Args.Number[0] : 100000;
+  if (f.Params.VolumeDivisor != 0) divisor = f.Params.VolumeDivisor;
+  const std::string target =
+      f.Args.FieldOr(1, 0) > 0 ? "F" + std::to_string(f.Args.FieldOr(1, 0)) : f.RoleField("PK07");
+  const std::string source =
+      f.Args.FieldOr(2, 0) > 0 ? "F" + std::to_string(f.Args.FieldOr(2, 0)) : f.RoleField("PK27");
+  if (target == "F0" || PalletRow(f, false)) return;
+  const double product = DimensionProduct(f.Editor().GetFieldText(source));
+  if (product > 0 && divisor > 0) f.WriteFormatted(target, PlainNumber(product / divisor));
+}
+
+void PackingCartonSubtotal(BodyFormula& f) {
+  if (!IsPackingBody(f)) return;
+  BodyEditor& editor = f.Editor();
+  const std::string cartons = editor.GetFieldText(f.RoleField("PK01"));
+  int first = 0, last = 0;
+  std::string prefix, suffix;
+  const int c = ParseCartonRange(cartons, first, last, prefix, suffix);
+  const std::string target =
+      f.Args.FieldOr(0, 0) > 0 ? "F" + std::to_string(f.Args.FieldOr(0, 0)) : f.RoleField("PK08");
+  if (target == "F0") return;
+  std::string value = c >= 1 ? std::to_string(c) : std::string();
+  if (f.Args.Given(1)) {
+    if (f.Args.Number[1] == 2) {
+      if (Trim(cartons).rfind('#', 0) == 0) value.clear();
+    } else if (c == 1) {
+      value.clear();
+    }
+  }
+  if (value.empty())
+    editor.SetFieldText(target, "");
+  else
+    f.WriteFormatted(target, value);
+}
+
+}  // namespace vyr

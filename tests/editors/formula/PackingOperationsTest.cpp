@@ -1,0 +1,128 @@
+#include "editors/formula/PackingOperations.h"
+
+#include <gtest/gtest.h>
+
+#include "common/Global.h"
+#include "editors/BodyFixture.h"
+#include "editors/body/BodyToolHooks.h"
+#include "editors/formula/BodyFormula.h"
+#include "platform/text/Trim.h"
+#include "support/ScopedHooks.h"
+
+namespace vyr {
+namespace {
+
+class PackingOperationsTest : public test::BodyFixture {
+ protected:
+  void SetUp() override {
+    BodyFixture::SetUp();
+    editor->SetBodyTable(*item, "P", "F1");
+    Global.Roles.PK[0] = "F1";
+    Global.Roles.PK[1] = "F2";
+    Global.Roles.PK[3] = "F3";
+    Global.Roles.PK[7] = "F7";
+    Global.Roles.PK[8] = "F9";
+    Global.Roles.PK[27] = "F8";
+    formula = std::make_unique<BodyFormula>(*editor);
+  }
+  void TearDown() override {
+    ForgetPerCartonChoices();
+    formula.reset();
+    BodyFixture::TearDown();
+  }
+  // Answers the per-carton dialog with the subtotal and the given choice.
+  void AnswerPerCarton(bool lastNotMixed) {
+    hooks.Install(&BodyToolHooks::PerCartonQuantity, [lastNotMixed](PerCartonQuantityDialog& d) {
+      d.Mode = 1;
+      d.WholeQuantities = true;
+      d.LastCartonNotMixed = lastNotMixed;
+      d.Subtotal = d.Total;
+      return kDialogOK;
+    });
+  }
+  std::vector<std::string> Column(int fieldNo) {
+    std::vector<std::string> values;
+    for (int row = 1; row <= item->RecordCount(); ++row) values.push_back(Trim(At(row, fieldNo)));
+    return values;
+  }
+
+  std::unique_ptr<BodyFormula> formula;
+  test::ScopedHooks hooks;
+};
+
+using Texts = std::vector<std::string>;
+
+TEST_F(PackingOperationsTest, PerCartonQuantityGivesTheItemTotalBelow) {
+  AddRows({{"1", "1-10", "@5 PCS"}, {"2", "11-12", "@3 PCS"}});
+  formula->RunFormular("#11");
+  EXPECT_EQ(Column(3), (Texts{"@5 PCS", "50PCS", "@3 PCS"}));
+  item->SetRecNo(3);
+  formula->RunFormular("#11");
+  EXPECT_EQ(Column(3), (Texts{"@5 PCS", "50PCS", "@3 PCS", "6PCS"}));
+  // Only packing lists know cartons.
+  editor->SetBodyTable(*item, "I", "F1");
+  item->SetRecNo(1);
+  formula->RunFormular("#11");
+  EXPECT_EQ(item->RecordCount(), 4);
+}
+
+TEST_F(PackingOperationsTest, TotalOverCartonsKeepsTheRemainderInTheLastCarton) {
+  AnswerPerCarton(true);
+  AddRows({{"1", "1-10", "!95"}});
+  formula->RunFormular("#11");
+  EXPECT_EQ(Column(2), (Texts{"1-9", "", "10"}));
+  EXPECT_EQ(Column(3), (Texts{"@10", "90", "5"}));
+
+  AnswerPerCarton(false);
+  AddRows({{"2", "11-20", "!95"}});
+  item->SetRecNo(4);
+  formula->RunFormular("#11");
+  EXPECT_EQ(Column(2), (Texts{"1-9", "", "10", "11-20", "", "9999"}));
+  EXPECT_EQ(Column(3), (Texts{"@10", "90", "5", "@9", "90", "5"}));
+}
+
+TEST_F(PackingOperationsTest, DozensVolumesAndCartonSubtotals) {
+  EXPECT_DOUBLE_EQ(MultiplyDozenQuantity(2.06, 3), 7.06);
+  EXPECT_DOUBLE_EQ(MultiplyDozenQuantity(1.11, 2), 3.10);
+  struct Case {
+    const char* text;
+    double product;
+  };
+  for (const Case& c :
+       {Case{"40 X 30 X 20", 24000}, Case{"40*30*20", 24000}, Case{"40x30", 0}, Case{"a X 1 X 2", 0}})
+    EXPECT_DOUBLE_EQ(DimensionProduct(c.text), c.product) << c.text;
+  AddRows({{"1", "1", "", "", "", "", "", "40 X 30 X 20"}, {"2", "#3-5"}});
+  formula->RunFormular("#18;#21(,1)");
+  EXPECT_EQ(Trim(At(1, 7)), "0.24");
+  EXPECT_EQ(Trim(At(1, 9)), "");
+  item->SetRecNo(2);
+  formula->RunFormular("#21");
+  EXPECT_EQ(Trim(At(2, 9)), "3");
+  item->SetRecNo(2);
+  formula->RunFormular("#21(,2)");
+  EXPECT_EQ(Trim(At(2, 9)), "");
+}
+
+TEST_F(PackingOperationsTest, WeightsFromTheNetWeightAndSubtotalsOverTheCartons) {
+  Global.Roles.PK[4] = "F4";
+  Global.Roles.PK[5] = "F5";
+  Global.Roles.PK[6] = "F6";
+  Global.Roles.PK[9] = "F10";
+  Global.Roles.PK[10] = "F11";
+  formula->Params.NetNetParameter = 0.5;
+  formula->Params.GrossParameter = 1;
+  AddRows({{"1", "1-4", "@2.06 DZN", "@10 KGM"}, {}, {"2", "5", "#7 PCS", "3 KGM"}});
+  formula->RunFormular("#16;#17;#22;#23");
+  EXPECT_EQ(Trim(At(1, 5)), "@9.5KGM");
+  EXPECT_EQ(Trim(At(1, 6)), "@11KGM");
+  EXPECT_EQ(Trim(At(2, 6)), "44KGM");
+  EXPECT_EQ(Trim(At(1, 10)), "10DZN");  // 8 dozens and 24 pieces
+  EXPECT_EQ(Trim(At(1, 11)), "40KGM");
+  item->SetRecNo(3);
+  formula->RunFormular("#17;#22");
+  EXPECT_EQ(Trim(At(3, 6)), "4KGM");
+  EXPECT_EQ(Trim(At(3, 10)), "7PCS");
+}
+
+}  // namespace
+}  // namespace vyr
