@@ -6,6 +6,7 @@
 #include "common/NumberTexts.h"
 #include "common/TextCleanup.h"
 #include "common/TextWrap.h"
+#include "formats/exchange/BodyFieldAttributes.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/text/Big5.h"
@@ -14,10 +15,6 @@
 namespace vyr {
 
 namespace {
-
-void PostPendingRow(DataSet& table) {
-  if (table.State() == DataSetState::Edit || table.State() == DataSetState::Insert) table.Post();
-}
 
 bool IsPositiveItemNumber(const std::string& text) {
   std::int64_t number = 0;
@@ -76,7 +73,7 @@ bool SetEntryFieldText(DataSet& entry, int entryNo, const std::string& text, boo
 }
 
 void MoveFieldToItemRow(DataSet& table, const std::string& keyField, const std::string& field) {
-  PostPendingRow(table);
+  exchange::PostPendingRow(table);
   const int current = table.RecNo();
   const std::string value = ImportCellText(table, field);
   if (!value.empty()) {
@@ -97,7 +94,7 @@ void MoveFieldToItemRow(DataSet& table, const std::string& keyField, const std::
 }
 
 void AlignItemRowsToTop(DataSet& table, int topRow, bool includeLastRow) {
-  PostPendingRow(table);
+  exchange::PostPendingRow(table);
   const int last = includeLastRow ? table.RecordCount() : table.RecordCount() - 1;
   if (topRow < 1 || topRow >= last) return;
   const int fields = table.FieldCount();
@@ -186,7 +183,7 @@ std::vector<std::string> ParsePrefixList(const std::string& list) {
 
 void MarkRowsByPrefix(DataSet& table, const std::string& field, const std::vector<std::string>& prefixes) {
   if (prefixes.empty()) return;
-  PostPendingRow(table);
+  exchange::PostPendingRow(table);
   for (table.First(); !table.Eof(); table.Next()) {
     if (!StartsWithPrefix(ImportCellText(table, field), prefixes) || !ImportCellText(table, "F1").empty())
       continue;
@@ -199,7 +196,7 @@ void MarkRowsByPrefix(DataSet& table, const std::string& field, const std::vecto
 
 void MergeContinuationRows(DataSet& table, int mode, const std::string& field,
                            const std::vector<std::string>& prefixes) {
-  PostPendingRow(table);
+  exchange::PostPendingRow(table);
   Field* target = table.FindField(field);
   if (target == nullptr) return;
   const int width = target->Size() > 0 ? target->Size() : 255;
