@@ -17,18 +17,6 @@ using namespace literals;
 
 namespace {
 
-bool ParseWholeNumber(std::string_view text, int& value) {
-  std::int64_t number = 0;
-  if (!TryTextToInt(text, number) || number < -2147483647 || number > 2147483647) return false;
-  value = static_cast<int>(number);
-  return true;
-}
-
-int WholeNumberOr(std::string_view text, int fallback) {
-  int value = fallback;
-  return ParseWholeNumber(text, value) ? value : fallback;
-}
-
 // One pair of enclosing double quotes removed.
 std::string WithoutEnclosingQuotes(std::string_view text) {
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
@@ -100,7 +88,7 @@ void ApplyOneValueOp(std::string_view line, std::string op, bool numeric, ChainS
     if (trimmedSlice) lengthText.pop_back();
     int start = 0, length = 0;
     const bool memoryOk = parts.size() == 2 || (parts.size() == 3 && (parts[2] == "M1" || parts[2] == "M2"));
-    if (memoryOk && ParseWholeNumber(parts[0], start) && ParseWholeNumber(lengthText, length) && start > 0 &&
+    if (memoryOk && ReadDTXInteger(parts[0], start) && ReadDTXInteger(lengthText, length) && start > 0 &&
         length > 0) {
       raw = SliceColumns(line, start, length);
       data = Trim(raw);
@@ -145,6 +133,18 @@ void ApplyOneValueOp(std::string_view line, std::string op, bool numeric, ChainS
 
 }  // namespace
 
+bool ReadDTXInteger(std::string_view text, int& value) {
+  std::int64_t number = 0;
+  if (!TryTextToInt(Trim(text), number) || number < -2147483647 || number > 2147483647) return false;
+  value = static_cast<int>(number);
+  return true;
+}
+
+int DTXIntegerOr(std::string_view text, int fallback) {
+  int value = fallback;
+  return ReadDTXInteger(text, value) ? value : fallback;
+}
+
 bool MatchDTXKeyword(std::string_view line, std::string_view name) {
   const std::string wanted = "::" + std::string(name) + "::";
   return line.size() >= wanted.size() && Big5UpperCase(line.substr(0, wanted.size())) == wanted;
@@ -182,7 +182,7 @@ bool ParseDTXFieldRef(std::string_view lineIn, DtxFieldRef& ref) {
   const std::string target = Big5UpperCase(Trim(std::string_view(line).substr(open + 1, close - open - 1)));
   if (target == "FNAME" || target == "FN") {
     ref.Target = -1;
-  } else if (!ParseWholeNumber(target, ref.Target)) {
+  } else if (!ReadDTXInteger(target, ref.Target)) {
     return false;
   }
   std::vector<std::string> items = SplitAtCommas(std::string_view(line).substr(close + 1));
@@ -192,7 +192,7 @@ bool ParseDTXFieldRef(std::string_view lineIn, DtxFieldRef& ref) {
 
   const std::string& start = items[0];
   int startColumn = 0;
-  if (ParseWholeNumber(start, startColumn)) {
+  if (ReadDTXInteger(start, startColumn)) {
     ref.Start = startColumn >= 1 ? startColumn : 0;
   } else if (std::string_view(start).starts_with("((") &&
              (std::string_view(start).ends_with("))") || std::string_view(start).ends_with("E)"))) {
@@ -202,13 +202,13 @@ bool ParseDTXFieldRef(std::string_view lineIn, DtxFieldRef& ref) {
     ref.Start = 0;
     ref.Source = "*" + WithoutEnclosingQuotes(start);
   }
-  ref.Length = WholeNumberOr(items[1], 0);
-  ref.Width = items[2] == "W" ? -2 : WholeNumberOr(items[2], -1);
+  ref.Length = DTXIntegerOr(items[1], 0);
+  ref.Width = items[2] == "W" ? -2 : DTXIntegerOr(items[2], -1);
   ref.Option = items[3];
-  ref.NumberA = WholeNumberOr(items[4], -1);
-  ref.NumberB = WholeNumberOr(items[5], -1);
+  ref.NumberA = DTXIntegerOr(items[4], -1);
+  ref.NumberB = DTXIntegerOr(items[5], -1);
   ref.ReplaceLists = items[6];
-  ref.Column = WholeNumberOr(items[7], 0);
+  ref.Column = DTXIntegerOr(items[7], 0);
   return true;
 }
 

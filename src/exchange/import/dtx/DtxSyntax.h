@@ -13,6 +13,11 @@ namespace vyr {
 // the name is given in upper case.
 bool MatchDTXKeyword(std::string_view line, std::string_view name);
 
+// A whole number of the table (blanks around it allowed); false for any other text.
+bool ReadDTXInteger(std::string_view text, int& value);
+// The whole number, or the fallback for any other text.
+int DTXIntegerOr(std::string_view text, int fallback);
+
 // The text of a keyword line from a 1-based column on (empty past the end).
 std::string DTXValueFrom(std::string_view line, int column);
 
