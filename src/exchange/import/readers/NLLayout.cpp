@@ -9,12 +9,12 @@ namespace vyr {
 
 namespace {
 
-bool StartsDoubleByte(const std::string& text, std::size_t pos) {
+bool BeginsBig5Char(const std::string& text, std::size_t pos) {
   return pos < text.size() && IsBig5CharBoundary(text, pos) && IsBig5LeadByte(text[pos]) &&
          pos + 1 < text.size();
 }
 
-bool EndsDoubleByte(const std::string& text, std::size_t pos) {
+bool EndsBig5Char(const std::string& text, std::size_t pos) {
   return pos < text.size() && !IsBig5CharBoundary(text, pos);
 }
 
@@ -63,9 +63,9 @@ int SplitTextAtWidth(const std::string& textIn, int width, std::vector<std::stri
       next = mark + 1;
     } else if (text.size() - pos <= step) {
       end = next = text.size();
-    } else if (StartsDoubleByte(text, limit) || text[limit] == ' ') {
+    } else if (BeginsBig5Char(text, limit) || text[limit] == ' ') {
       end = next = limit;
-    } else if (EndsDoubleByte(text, limit)) {
+    } else if (EndsBig5Char(text, limit)) {
       end = next = limit - 1;
     } else {
       end = limit;
@@ -101,9 +101,9 @@ std::string CutAtWidth(const std::string& text, int widthIn, std::string& rest) 
   const std::size_t width = widthIn < 1 ? 1 : static_cast<std::size_t>(widthIn);
   if (text.size() <= width) return text;
   std::size_t cut = width;
-  if (StartsDoubleByte(text, width)) {
+  if (BeginsBig5Char(text, width)) {
     cut = width;
-  } else if (EndsDoubleByte(text, width)) {
+  } else if (EndsBig5Char(text, width)) {
     cut = width - 1;
   } else {
     std::size_t last = 0;
