@@ -121,7 +121,7 @@ std::string CutAtWidth(const std::string& text, int widthIn, std::string& rest) 
 }
 
 std::string WrapValueToField(const std::string& mode, const std::string& text, int ruleWidth, int fieldLength,
-                             const std::vector<std::string>& tokens) {
+                             const std::vector<std::string>& tokens, bool* startsWithBars) {
   std::string out, pending;
   const int width = fieldLength < 1 ? 1 : fieldLength;
   if (mode != "A") {
@@ -160,6 +160,7 @@ std::string WrapValueToField(const std::string& mode, const std::string& text, i
     std::vector<std::string> lines;
     bool bars = false;
     SplitTextAtWidth(MarkTokenBreaks(pending, tokens), width, lines, bars);
+    if (startsWithBars != nullptr) *startsWithBars = bars;
     for (const std::string& line : lines) out += PadRightSpaces(line, width);
   }
   return out;

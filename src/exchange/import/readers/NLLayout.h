@@ -26,7 +26,8 @@ std::string CutAtWidth(const std::string& text, int width, std::string& rest);
 // The value as pieces of the field length, each padded with blanks to it:
 // mode "A" takes it in pieces of the rule width, removing blanks or wrapping
 // a piece that does not fit; every mode lays the rest out line by line.
+// startsWithBars tells whether the last text split into lines began with "||".
 std::string WrapValueToField(const std::string& mode, const std::string& text, int ruleWidth, int fieldLength,
-                             const std::vector<std::string>& tokens);
+                             const std::vector<std::string>& tokens, bool* startsWithBars = nullptr);
 
 }  // namespace vyr

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "common/Global.h"
+#include "exchange/import/readers/NLReader.h"
+#include "formats/datafile/WorkTables.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+class NLBodyRowsTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    auto db = FindDatabase(Folder());
+    db->CreateTable(datafile::CB22DDefinition());
+    db->CreateTable(datafile::EntryDefinition());
+    TableDef item;
+    item.Name = "Item";
+    Table cb22d("CB22D", Folder());
+    cb22d.Open();
+    // F1 item number, F2 description (10), F3 quantity (8, 2 decimals), F4 amount (9), F5 unit (3).
+    const struct {
+      int No, Length, Decimal, UnitLength;
+    } fields[] = {{1, 5, 0, 0}, {2, 10, 0, 0}, {3, 8, 2, 0}, {4, 9, 0, 0}, {5, 10, 0, 3}};
+    for (const auto& f : fields) {
+      cb22d.Append();
+      cb22d.FieldByName("Type").SetAsString("I");
+      cb22d.FieldByName("FieldNo").SetAsInteger(f.No);
+      cb22d.FieldByName("FieldLength").SetAsInteger(f.Length);
+      cb22d.FieldByName("Decimal").SetAsInteger(f.Decimal);
+      cb22d.FieldByName("UnitLength").SetAsInteger(f.UnitLength);
+      cb22d.Post();
+      item.Field("F" + std::to_string(f.No), FieldKind::String, f.Length);
+    }
+    item.Field("F999", FieldKind::String, 5);
+    db->CreateTable(item);
+    Global.Roles.IV[0] = "F1";
+    Global.Roles.IV[4] = "F4";
+    context = HeadlessImportContext(Folder());
+  }
+  void Run(const std::string& source, const std::string& dtx) {
+    WriteFile("IN.TXT", source);
+    WriteFile("IN.DTX", dtx);
+    NLReader reader(context);
+    reader.BeginReadNL();
+    reader.RunReadNL(Folder() + "IN.TXT", Folder() + "IN.DTX");
+    reader.EndReadNL();
+  }
+  std::vector<std::string> Rows() {
+    Table item("Item", Folder());
+    item.Open();
+    std::vector<std::string> rows;
+    for (item.First(); !item.Eof(); item.Next()) {
+      std::string row;
+      for (int f = 0; f < 5; ++f) row += (f ? "|" : "") + item.Fields(f).AsString();
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  ImportContext context;
+};
+
+// A source line: the data id, a description from column 4 and a quantity
+// and unit from column 29.
+std::string Line(const std::string& id, const std::string& description, const std::string& tail) {
+  std::string line = id + " " + description;
+  line.resize(28, ' ');
+  return line + tail + "\r\n";
+}
+
+TEST_F(NLBodyRowsTest, LinesBecomeNumberedItemsWithWrappedDescriptions) {
+  Run(Line("I1", "BAG OF RICE 包稅 GRAIN"_b5, "1234PCS") + Line("I1", "PEN", "0200SET") +
+          Line("X9", "NOT AN ITEM", "0100PCS"),
+      "::UNIT::\r\nSET=>ST\r\n::END::\r\n::ITEM::\r\n::PASS::NO\r\n<2>,4,25,,W\r\n<3>,29,4,2,N\r\n"
+      "<5>,33,3,,U\r\n::END::\r\n");
+  // The width item 2 of the quantity gives two implied decimals; the
+  // description is cut after blanks and never inside a character.
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"    1|BAG OF |   12.34||", "|RICE 包稅 |||"_b5, "|GRAIN|||",
+                                              "    2|PEN|    2.00||"}));
+}
+
+}  // namespace
+}  // namespace vyr
