@@ -85,5 +85,25 @@ TEST_F(NLBodyRowsTest, LinesBecomeNumberedItemsWithWrappedDescriptions) {
                                               "    2|PEN|    2.00||"}));
 }
 
+TEST_F(NLBodyRowsTest, TotalLinesComeInTheSecondPassBelowTheirUnderline) {
+  Run(Line("I1", "PEN", "0200") + Line("I1", "INK", "0300") + Line("I1", "TOTAL   +", "0500"),
+      "::ITEM::\r\n<5>,12,1,,+\r\n<2>,4,5\r\n<3>,29,4,,N\r\n::END::\r\n");
+  EXPECT_EQ(Rows(),
+            (std::vector<std::string>{"    1|PEN|  200.00||", "    2|INK|  300.00||", "T|||---------|",
+                                      "T||||", "T|TOTAL|  500.00||T", "T|||vvvvvvvvv|"}));
+}
+
+TEST_F(NLBodyRowsTest, KeysSameTextAndNewRowsForFilledColumns) {
+  // J keys a line to item 1; K writes a text met again only once; Z puts a
+  // value into a new row appended to the table when its column already holds
+  // text.
+  Run(Line("I1", "PEN", "0200") + Line("I1", "INK", "0300") + Line("I2", "1 BLUE", "") +
+          Line("I2", "1 RED", ""),
+      "::ITEM::\r\n::DATAID::I1\r\n<2>,4,5\r\n<3>,29,4,,N\r\n::DATAID::I2\r\n<1>,4,1,,J\r\n"
+      "<2>,6,5,,Z\r\n<4>,1,2,,KA\r\n::END::\r\n");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"    1|PEN|  200.00|I2|", "    2|INK|  300.00||", "|BLUE|||",
+                                              "|RED|||"}));
+}
+
 }  // namespace
 }  // namespace vyr
