@@ -9,6 +9,7 @@
 #include "formats/exchange/BodyFieldAttributes.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
 
@@ -257,6 +258,37 @@ void MergeContinuationRows(DataSet& table, int mode, const std::string& field,
     if (IsRowEmpty(table)) table.Delete();
   }
   table.First();
+}
+
+std::vector<std::string> FindRowsTheSaveDrops(const std::string& workFolder) {
+  std::vector<std::string> dropped;
+  for (const char* name : {"Item", "Packing", "eTrade", "Body"}) {
+    try {
+      Table table(name, workFolder);
+      if (!table.Exists()) continue;
+      table.SetOpenMode(OpenMode::ReadOnly);
+      table.Open();
+      std::vector<int> dataColumns;
+      for (int i = 1; i < table.FieldCount(); ++i) {
+        const std::string& field = table.Fields(i).FieldName();
+        if (field != "F999" && field != "FA" && field != "FB" && field != "DesMemo") dataColumns.push_back(i);
+      }
+      // Walk up from the end while the rows hold nothing but an item number;
+      // with no other data column at all, that is every row.
+      std::vector<std::string> found;
+      for (table.Last(); !table.Bof() && !table.IsEmpty(); table.Prior()) {
+        bool empty = true;
+        for (int i : dataColumns) empty = empty && Trim(table.Fields(i).AsString()).empty();
+        if (!empty) break;
+        const std::string item = Trim(table.Fields(0).AsString());
+        if (!item.empty()) found.insert(found.begin(), std::string(name) + ":" + item);
+        if (table.RecNo() == 1) break;
+      }
+      dropped.insert(dropped.end(), found.begin(), found.end());
+    } catch (const DbError&) {
+    }
+  }
+  return dropped;
 }
 
 }  // namespace vyr

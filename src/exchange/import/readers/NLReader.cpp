@@ -180,6 +180,9 @@ bool NLReader::RunReadNL(const std::string& sourceFileIn, const std::string& dtx
     state_.SourceOverride = std::move(kept);
   }
   state_.SourceOverride.reset();
+  // Rows the data-file writer would drop are named in the result rather
+  // than lost without a word.
+  context_.DroppedRows = FindRowsTheSaveDrops(context_.WorkFolder);
   return true;
 }
 

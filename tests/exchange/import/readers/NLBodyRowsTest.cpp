@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
+#include "exchange/import/dtx/WorkRows.h"
 #include "exchange/import/readers/NLReader.h"
 #include "formats/datafile/WorkTables.h"
 #include "platform/db/Database.h"
@@ -103,6 +104,30 @@ TEST_F(NLBodyRowsTest, KeysSameTextAndNewRowsForFilledColumns) {
       "<2>,6,5,,Z\r\n<4>,1,2,,KA\r\n::END::\r\n");
   EXPECT_EQ(Rows(), (std::vector<std::string>{"    1|PEN|  200.00|I2|", "    2|INK|  300.00||", "|BLUE|||",
                                               "|RED|||"}));
+}
+
+TEST_F(NLBodyRowsTest, RowsTheSaveWouldDropAreReported) {
+  // An item whose every column but the item number stays empty at the end of
+  // the table, and a body type whose only column is the item number.
+  TableDef body;
+  body.Name = "Body";
+  body.Field("F1", FieldKind::String, 5);
+  FindDatabase(Folder())->CreateTable(body);
+  Table rows("Body", Folder());
+  rows.Open();
+  rows.Append();
+  rows.FieldByName("F1").SetAsString("    1");
+  rows.Post();
+  Run(Line("I1", "PEN", "0200"), "::ITEM::\r\n<2>,4,5\r\n::END::\r\n");
+  EXPECT_EQ(context.DroppedRows, (std::vector<std::string>{"Body:1"}));
+  Table item("Item", Folder());
+  item.Open();
+  for (const char* number : {"    2", "", "    3"}) {
+    item.Append();
+    item.FieldByName("F1").SetAsString(number);
+    item.Post();
+  }
+  EXPECT_EQ(FindRowsTheSaveDrops(Folder()), (std::vector<std::string>{"Item:2", "Item:3", "Body:1"}));
 }
 
 }  // namespace
