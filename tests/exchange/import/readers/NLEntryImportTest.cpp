@@ -2,6 +2,7 @@
 
 #include "common/Global.h"
 #include "common/HeaderFields.h"
+#include "exchange/import/ImportTestSupport.h"
 #include "exchange/import/readers/NLReader.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
@@ -32,11 +33,7 @@ class NLEntryImportTest : public test::ProgramTest {
     reader.RunReadNL(Folder() + "IN-1.TXT", Folder() + "IN.DTX");
     reader.EndReadNL();
   }
-  std::string Field(int no) {
-    Table entry("Entry", Folder());
-    entry.Open();
-    return entry.Locate("EntryNo", {no}) ? entry.FieldByName("Data").AsString() : "<none>";
-  }
+  std::string Field(int no) { return test::EntryData(Folder(), no); }
   void Put(int no, const std::string& data) {
     Table entry("Entry", Folder());
     entry.Open();
