@@ -141,7 +141,9 @@ TEST_F(WorkRowsTest, MergeModesKeepTheFirstAndLastRowsApart) {
   EXPECT_EQ(Rows(2), (Grid{{"1", "head"}, {"", "ab cd tail"}, {"2", "x y"}, {"3", "solo"}}));
 }
 
-TEST_F(WorkRowsTest, TariffCodesAreCompletedWithTheImportedTextBound) {
+class TariffCompletionTest : public test::DbEngineTest {};
+
+TEST_P(TariffCompletionTest, CodesAreCompletedWithTheImportedTextBound) {
   TableDef def;
   def.Name = "CCCode";
   def.Field("CCCode", FieldKind::String, 11);
@@ -159,6 +161,9 @@ TEST_F(WorkRowsTest, TariffCodesAreCompletedWithTheImportedTextBound) {
   EXPECT_EQ(CompleteCCCode("0101_10000"), FormatCCCCode("0101_100009"));
   EXPECT_EQ(CompleteCCCode("010121"), FormatCCCCode("010121"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, TariffCompletionTest, ::testing::Values("SQLite", "MariaDB"),
+                         test::EngineName);
 
 }  // namespace
 }  // namespace vyr

@@ -106,6 +106,14 @@ TEST_F(NLBodyRowsTest, KeysSameTextAndNewRowsForFilledColumns) {
                                               "|RED|||"}));
 }
 
+TEST_F(NLBodyRowsTest, MModeImportsEachLineOnItsOwnAndUnendedSectionsNotAtAll) {
+  context.MMode = true;
+  Run(Line("I1", "PEN", "") + Line("I1", "INK", "") + Line("I1", "CAP", ""),
+      "::ITEM::\r\n<2>,4,5\r\n::END::\r\n::ITEM::\r\n<3>,4,5\r\n");
+  // Every line is a source of its own, so each starts at item 1.
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"    1|PEN|||", "    1|INK|||", "    1|CAP|||"}));
+}
+
 TEST_F(NLBodyRowsTest, RowsTheSaveWouldDropAreReported) {
   // An item whose every column but the item number stays empty at the end of
   // the table, and a body type whose only column is the item number.
