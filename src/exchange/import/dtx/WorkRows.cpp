@@ -6,6 +6,7 @@
 #include "common/NumberTexts.h"
 #include "common/TextCleanup.h"
 #include "common/TextWrap.h"
+#include "exchange/import/dtx/DtxChain.h"
 #include "formats/exchange/BodyFieldAttributes.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -51,6 +52,15 @@ void SetImportCell(DataSet& table, const std::string& name, const std::string& t
     if (Field* field = table.FindField(name)) field->SetAsString(text);
   } catch (const DbError&) {
   }
+}
+
+void MoveToRowWithEmptyCell(DataSet& table, const std::string& column) {
+  table.Post();
+  if (Trim(ImportCellText(table, column)).empty()) return;
+  table.Last();
+  if (Trim(ImportCellText(table, column)).empty()) return;
+  table.Append();
+  table.Post();
 }
 
 bool SetEntryFieldLines(DataSet& entry, int entryNo, std::vector<std::string> lines, bool replace) {
@@ -289,6 +299,16 @@ std::vector<std::string> FindRowsTheSaveDrops(const std::string& workFolder) {
     }
   }
   return dropped;
+}
+
+void RunImportChain(
+    ImportContext& context, std::string dataFile, std::string dtxFile,
+    const std::function<void(const std::string& dataFile, const std::string& dtxFile)>& readPair) {
+  context.PairsRun.clear();
+  do {
+    readPair(dataFile, dtxFile);
+  } while (ReadDTXHeader(context, dataFile, dtxFile));
+  context.DroppedRows = FindRowsTheSaveDrops(context.WorkFolder);
 }
 
 }  // namespace vyr

@@ -4,6 +4,7 @@
 // continuation rows marked and re-flowed), and tariff-code completion.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ std::string ImportCellText(DataSet& table, const std::string& name);
 // Sets a field of the row being edited; a missing field or a value the
 // column refuses is passed over.
 void SetImportCell(DataSet& table, const std::string& name, const std::string& text);
+
+// Posts the row being edited and moves to the row a value for the column
+// goes into: that row when its cell is empty, else the last row when its
+// cell is empty, else a new row appended (and posted).
+void MoveToRowWithEmptyCell(DataSet& table, const std::string& column);
 
 // Writes a header field's lines (trailing blank lines dropped): replace sets
 // them, otherwise they go below the lines already there. The declaration
@@ -61,5 +67,13 @@ void MergeContinuationRows(DataSet& table, int mode, const std::string& field,
 // item number, and the rows at a table's end that hold nothing but an item
 // number. Rows without an item number are not listed.
 std::vector<std::string> FindRowsTheSaveDrops(const std::string& workFolder);
+
+struct ImportContext;
+
+// Runs readPair on the pair and on every pair the NEXT chains name after it,
+// then lists the rows the data-file save would drop in the context.
+void RunImportChain(
+    ImportContext& context, std::string dataFile, std::string dtxFile,
+    const std::function<void(const std::string& dataFile, const std::string& dtxFile)>& readPair);
 
 }  // namespace vyr

@@ -126,13 +126,9 @@ std::vector<std::string> TagSectionLines(const std::vector<std::string>& lines) 
   return tagged;
 }
 
-bool KReader::RunReadK(const std::string& dataFileIn, const std::string& dtxFileIn) {
-  std::string dataFile = dataFileIn, dtxFile = dtxFileIn;
-  context_.PairsRun.clear();
-  do {
-    ReadKFile(dataFile, dtxFile);
-  } while (ReadDTXHeader(context_, dataFile, dtxFile));
-  context_.DroppedRows = FindRowsTheSaveDrops(context_.WorkFolder);
+bool KReader::RunReadK(const std::string& dataFile, const std::string& dtxFile) {
+  RunImportChain(context_, dataFile, dtxFile,
+                 [this](const std::string& data, const std::string& dtx) { ReadKFile(data, dtx); });
   return true;
 }
 
@@ -228,14 +224,7 @@ void KReader::ReadKBodyPass(char letter, const std::vector<std::string>& source,
             table.Post();
             table.Edit();
           } else {
-            table.Post();
-            if (!Trim(ImportCellText(table, column)).empty()) {
-              table.Last();
-              if (!Trim(ImportCellText(table, column)).empty()) {
-                table.Append();
-                table.Post();
-              }
-            }
+            MoveToRowWithEmptyCell(table, column);
             table.Edit();
           }
           const int row = table.RecNo();

@@ -47,7 +47,8 @@ std::vector<std::string> CurrentEntryLines(DataSet& entry, int entryNo) {
   return {};
 }
 
-// Writes one header value by the rule's mode, width and column.
+}  // namespace
+
 void WriteNLEntryValue(DataSet& entry, std::string value, int field, int width, int column,
                        const std::string& mode, int decimals, bool first) {
   if (Trim(value).empty()) return;
@@ -133,8 +134,6 @@ void WriteNLEntryValue(DataSet& entry, std::string value, int field, int width, 
   }
   SetEntryFieldLines(entry, target, lines, true);
 }
-
-}  // namespace
 
 bool NLReader::BeginReadNL() {
   state_ = NLRunState{};

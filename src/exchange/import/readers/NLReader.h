@@ -117,6 +117,17 @@ class NLReader {
   NLRunState state_;
 };
 
+class DataSet;
+
+// Writes one header value by the rule's mode, width and column (the header
+// writers of the text readers): "U" adds to the present text, "N" a money
+// text with implied decimals, "W" wrapped lines, "K" a line not yet there,
+// width -2 lines cut at byte 1, a width of 1 or more pieces of that many
+// bytes, a column places the value at that column of the last line. Field 0
+// is the currency field. first replaces the field, otherwise lines are added.
+void WriteNLEntryValue(DataSet& entry, std::string value, int field, int width, int column,
+                       const std::string& mode, int decimals, bool first);
+
 // The split keys of a conversion table (::LEADID:: start,length or
 // ::SPLITID:: id[,start,length]); false when it has none or its numbers do
 // not read.

@@ -16,27 +16,7 @@ class KReaderTest : public test::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    auto db = FindDatabase(Folder());
-    db->CreateTable(datafile::CB22DDefinition());
-    db->CreateTable(datafile::EntryDefinition());
-    for (const char* name : {"Item", "Packing"}) {
-      TableDef def;
-      def.Name = name;
-      def.Field("F1", FieldKind::String, 5)
-          .Field("F2", FieldKind::String, 10)
-          .Field("F3", FieldKind::String, 8);
-      db->CreateTable(def);
-    }
-    Table cb22d("CB22D", Folder());
-    cb22d.Open();
-    for (int no : {1, 2, 3}) {
-      cb22d.Append();
-      cb22d.FieldByName("Type").SetAsString("I");
-      cb22d.FieldByName("FieldNo").SetAsInteger(no);
-      cb22d.FieldByName("FieldLength").SetAsInteger(no == 1 ? 5 : no == 2 ? 10 : 8);
-      cb22d.FieldByName("UnitLength").SetAsInteger(no == 3 ? 3 : 0);
-      cb22d.Post();
-    }
+    test::CreateSmallBodyTables(Folder(), {"I"});
     Global.Roles.IV[0] = "F1";
     Global.Roles.IV[3] = "F2";
     Global.Roles.PK[0] = "F1";
@@ -51,15 +31,7 @@ class KReaderTest : public test::ProgramTest {
     reader.RunReadK(Folder() + "IN.TXT", Folder() + "IN.DTX");
     reader.EndReadK();
   }
-  std::vector<std::string> Rows(const char* name) {
-    Table table(name, Folder());
-    table.Open();
-    std::vector<std::string> rows;
-    for (table.First(); !table.Eof(); table.Next())
-      rows.push_back(table.Fields(0).AsString() + "|" + table.Fields(1).AsString() + "|" +
-                     table.Fields(2).AsString());
-    return rows;
-  }
+  std::vector<std::string> Rows(const char* name) { return test::FirstColumns(Folder(), name); }
   std::string Field(int no) { return test::EntryData(Folder(), no); }
   ImportContext context;
 };
