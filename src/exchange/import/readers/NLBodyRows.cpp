@@ -64,6 +64,7 @@ class BodyRowImport {
     table_.Append();
   }
   int FindRow(const std::string& column, const std::string& text, bool byItemNo);
+  void RunPasses(const std::vector<std::string>& sourceLines);
   void RunPass(int pass, std::vector<std::string>& lines);
   // False when the line's remaining rules are to be passed over.
   bool RunRule(int pass, std::size_t index, const std::string& line);
@@ -126,6 +127,23 @@ void BodyRowImport::Run(const std::vector<std::string>& sourceLines) {
   } catch (const DbError&) {
     return;
   }
+  // One transaction for the section's rows: a failing step still keeps the
+  // rows stored before it, as row-by-row writing would.
+  auto db = table_.Db();
+  db->StartTransaction();
+  try {
+    RunPasses(sourceLines);
+  } catch (...) {
+    db->Commit();
+    throw;
+  }
+  db->Commit();
+  exchange::PostPendingRow(table_);
+  if (ampMet_) MarkTotalBlockRows();
+  table_.Close();
+}
+
+void BodyRowImport::RunPasses(const std::vector<std::string>& sourceLines) {
   std::vector<std::string> lines = sourceLines;
   for (int pass = 0; pass < 2; ++pass) {
     RunPass(pass, lines);
@@ -143,9 +161,6 @@ void BodyRowImport::Run(const std::vector<std::string>& sourceLines) {
     }
     if ((!plusMet_ && !ampMet_) || section_.ByToken) break;
   }
-  exchange::PostPendingRow(table_);
-  if (ampMet_) MarkTotalBlockRows();
-  table_.Close();
 }
 
 void BodyRowImport::AppendTotalRow(int pass) {
