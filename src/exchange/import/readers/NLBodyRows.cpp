@@ -590,6 +590,80 @@ void BodyRowImport::MarkTotalBlockRows() {
 
 }  // namespace
 
+void MovePOInvoiceNumbers(const std::string& workFolder) {
+  Table item("Item", workFolder);
+  try {
+    item.Open();
+  } catch (const DbError&) {
+    return;
+  }
+  auto itemNo = [&] {
+    int number = 0;
+    return ReadDTXInteger(ImportCellText(item, "F1"), number) && number > 0 ? number : 0;
+  };
+  // The second listing begins where the item numbers stop rising; its
+  // numbered rows give their invoice numbers (F900) and go.
+  int previous = 0, second = 0;
+  for (int row = 1; row <= item.RecordCount() && second == 0; ++row) {
+    item.SetRecNo(row);
+    const int number = itemNo();
+    if (number == 0) continue;
+    if (number <= previous) second = row;
+    previous = number;
+  }
+  if (second == 0) return;
+  std::vector<std::string> invoices;
+  for (int row = item.RecordCount(); row >= second; --row) {
+    item.SetRecNo(row);
+    const std::string invoice = ImportCellText(item, "F900");
+    if (itemNo() == 0 || invoice.empty()) continue;
+    invoices.insert(invoices.begin(), invoice);
+    item.Delete();
+  }
+  if (invoices.empty()) return;
+  for (int row = 1; row <= item.RecordCount(); ++row) {
+    item.SetRecNo(row);
+    const int number = itemNo();
+    if (number == 0 || number > static_cast<int>(invoices.size())) continue;
+    const std::string invoice = invoices[static_cast<std::size_t>(number - 1)];
+    item.Edit();
+    SetImportCell(item, "F900", invoice);
+    item.Post();
+    for (int below = row; below <= item.RecordCount(); ++below) {
+      item.SetRecNo(below);
+      const std::string order = ImportCellText(item, "F4");
+      if (!order.starts_with("PO.")) continue;
+      item.Edit();
+      SetImportCell(item, "F4", "INV." + invoice);
+      item.Post();
+      if (below == item.RecordCount()) {
+        item.Append();
+      } else {
+        item.SetRecNo(below + 1);
+        item.Insert();
+      }
+      SetImportCell(item, "F4", order);
+      item.Post();
+      break;
+    }
+    // When the item's rows hold no "PO." line the walk goes on with the next item.
+    for (int below = row + 1; below < item.RecordCount(); ++below) {
+      item.SetRecNo(below);
+      if (itemNo() > 0) break;
+      const std::string order = ImportCellText(item, "F901");
+      if (!order.starts_with("PO.")) continue;
+      item.Edit();
+      SetImportCell(item, "F901", "INV." + invoice);
+      item.Post();
+      item.SetRecNo(below + 1);
+      item.Edit();
+      SetImportCell(item, "F901", order);
+      item.Post();
+      break;
+    }
+  }
+}
+
 void NLReader::ImportNLBodyRows(const NLSection& section, const std::vector<std::string>& lines) {
   state_.KindsImported.push_back(section.Kind);
   // The packing list's own row import (cartons) is not built yet: its rules
@@ -599,6 +673,7 @@ void NLReader::ImportNLBodyRows(const NLSection& section, const std::vector<std:
     SetDataFileName(value);
   };
   BodyRowImport(context_, state_, section, setName).Run(lines);
+  if (section.Kind == 'I' && state_.Drevin) MovePOInvoiceNumbers(context_.WorkFolder);
 }
 
 }  // namespace vyr

@@ -128,6 +128,12 @@ class DataSet;
 void WriteNLEntryValue(DataSet& entry, std::string value, int field, int width, int column,
                        const std::string& mode, int decimals, bool first);
 
+// After an item import with the Drevin switch: the invoice numbers (F900)
+// of a second listing of the items move to the items of the first, and each
+// item's first "PO." line (F4, F901) gives its place to "INV." and the
+// invoice number, the order line moving to the row after it.
+void MovePOInvoiceNumbers(const std::string& workFolder);
+
 // The split keys of a conversion table (::LEADID:: start,length or
 // ::SPLITID:: id[,start,length]); false when it has none or its numbers do
 // not read.

@@ -138,5 +138,38 @@ TEST_F(NLBodyRowsTest, RowsTheSaveWouldDropAreReported) {
   EXPECT_EQ(FindRowsTheSaveDrops(Folder()), (std::vector<std::string>{"Item:2", "Item:3", "Body:1"}));
 }
 
+class MovePOInvoiceNumbersTest : public test::ProgramTest {};
+
+TEST_F(MovePOInvoiceNumbersTest, TheSecondListingGivesItsInvoicesToTheFirst) {
+  const std::string folder = Folder();
+  TableDef def;
+  def.Name = "Item";
+  for (const char* name : {"F1", "F4", "F900", "F901"}) def.Field(name, FieldKind::String, 12);
+  FindDatabase(folder)->CreateTable(def);
+  {
+    Table item("Item", folder);
+    item.Open();
+    const std::vector<std::vector<std::string>> rows = {
+        {"1", "PEN", "", ""}, {"", "PO.111", "", ""}, {"2", "INK", "", ""},  {"", "", "", "PO.222"},
+        {"", "", "", ""},     {"1", "", "INV-A", ""}, {"2", "", "INV-B", ""}};
+    for (const auto& row : rows) {
+      item.Append();
+      for (int f = 0; f < 4; ++f) item.Fields(f).SetAsString(row[static_cast<std::size_t>(f)]);
+      item.Post();
+    }
+  }
+  MovePOInvoiceNumbers(folder);
+  Table item("Item", folder);
+  item.Open();
+  std::vector<std::string> rows;
+  for (item.First(); !item.Eof(); item.Next()) {
+    std::string row;
+    for (int f = 0; f < 4; ++f) row += (f ? "|" : "") + item.Fields(f).AsString();
+    rows.push_back(row);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"1|PEN|INV-A|", "|INV.INV-A||", "|PO.111||", "2|INK|INV-B|",
+                                            "|||INV.INV-B", "|||PO.222"}));
+}
+
 }  // namespace
 }  // namespace vyr
