@@ -115,5 +115,30 @@ TEST_F(NLEntryImportTest, RenameTakesTheFirstStatementAndNextPairsAddToFields) {
   EXPECT_TRUE(ui->Messages().empty());
 }
 
+TEST_F(NLEntryImportTest, SplitRecordsTakeTheirOwnLines) {
+  struct Case {
+    const char* SplitKeys;
+    const char* Expected;
+  } cases[] = {{"::SPLITID::All", "a\r\nb\r\nc\r\n"},
+               {"::SPLITID::ALL", "b\r\nc\r\n"},
+               {"::LEADID::1,1", "b\r\n"},
+               {"", "<none>"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.SplitKeys);
+    context = HeadlessImportContext(Folder());
+    context.Splitting = true;
+    context.SplitStartLine = 2;
+    context.SplitLeadId = "B";
+    WriteFile("B.DTX",
+              std::string(c.SplitKeys) + "\r\n::ENTRY::\r\n::DATAID::ALL\r\n<21>,3,1\r\n::END::\r\n");
+    Run("A a\r\n \r\nB b\r\nC c\r\n",
+        "::ENTRY::\r\n::DATAID::ALL\r\n<20>,3,1\r\n::END::\r\n::NEXT::\r\n::DTXFILE::B.DTX\r\n::DATAFILE::*.*"
+        "\r\n"
+        "::END::\r\n");
+    EXPECT_EQ(Field(21), c.Expected);
+    Table("Entry", Folder()).EmptyTable();
+  }
+}
+
 }  // namespace
 }  // namespace vyr
