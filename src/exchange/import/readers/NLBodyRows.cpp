@@ -3,6 +3,7 @@
 // the section's rules, with item numbers, headings and total blocks in the
 // row-mark column.
 #include <algorithm>
+#include <cmath>
 
 #include "common/Big5Text.h"
 #include "common/CodeTexts.h"
@@ -72,6 +73,7 @@ class BodyRowImport {
   void WriteRows(int pass, NLRule& rule, const std::string& value, const std::string& mode);
   void WriteNumber(int pass, const NLRule& rule, const std::string& value);
   void WriteUnit(int pass, const NLRule& rule, const std::string& value);
+  void WriteCarton(int pass, const NLRule& rule, const std::string& value, const std::string& mode);
   void AppendRowValue(const std::string& value, int field);
   void ApplyRecordFields();
   void AppendTotalRow(int pass);
@@ -85,6 +87,10 @@ class BodyRowImport {
   exchange::BodyFieldAttributes defs_;
   Table table_;
   std::string markColumn_ = "F1";
+  bool packing_ = false;
+  std::string cartonColumn_;
+  int startCarton_ = 0, endCarton_ = 0;
+  std::string lastCarton_;
   std::string totalColumn_;
   NLSectionSwitches switches_;
   std::vector<std::size_t> rulesUsed_;
@@ -118,7 +124,10 @@ void BodyRowImport::Run(const std::vector<std::string>& sourceLines) {
   const char kind = section_.Kind;
   switches_ = kind == 'P' ? state_.Packing : state_.Items;
   defs_.Load(std::string(1, kind), context_.WorkFolder);
-  if (!Global.Roles.IV[0].empty()) markColumn_ = Global.Roles.IV[0];
+  packing_ = kind == 'P';
+  const std::string& mark = packing_ ? Global.Roles.PK[0] : Global.Roles.IV[0];
+  if (!mark.empty()) markColumn_ = mark;
+  cartonColumn_ = Global.Roles.PK[1];
   totalColumn_ = Global.Roles.IV[4];
   table_.SetTableName(WorkTableOfLetter(kind));
   table_.SetDatabaseName(context_.WorkFolder);
@@ -234,7 +243,7 @@ void BodyRowImport::RunPass(int pass, std::vector<std::string>& lines) {
       if (!RunRule(pass, i, line)) break;
     ApplyRecordFields();
     exchange::PostPendingRow(table_);
-    if (!table_.IsEmpty() && IsWholeNumberAbove0(ImportCellText(table_, "F1"))) {
+    if (!packing_ && !table_.IsEmpty() && IsWholeNumberAbove0(ImportCellText(table_, "F1"))) {
       bool empty = true;
       for (int f = 0; f < table_.FieldCount() && empty; ++f) {
         const std::string& name = table_.Fields(f).FieldName();
@@ -319,11 +328,13 @@ bool BodyRowImport::RunRule(int pass, std::size_t index, const std::string& line
   } else if (rowMode && switches_.CollapseBlanks) {
     value = CollapseBlanks(value);
   }
-  if (mode == "D") {
+  if (mode == "D" && !packing_) {
     value = FormatCCCCode(value);
     mode = "A";
   }
-  if (mode == "+" || mode == "&") {
+  if (packing_ && (mode == "S" || mode == "R" || mode == "E" || mode == "C" || mode == "L" || mode == "T")) {
+    WriteCarton(pass, rule, value, mode);
+  } else if ((mode == "+" && !packing_) || mode == "&") {
     if (pass == 0) {
       (mode == "+" ? plusMet_ : ampMet_) = true;
       --itemCounter_;
@@ -333,14 +344,16 @@ bool BodyRowImport::RunRule(int pass, std::size_t index, const std::string& line
     Write(pass, rule, "T", mode);
   } else if (mode == "A" || mode == "Z" || mode == "W" || mode == "w") {
     WriteRows(pass, rule, value, mode);
-  } else if (mode == "N" || mode == "P" || mode == "*" || mode == "/") {
+  } else if (mode == "N" || mode == "P" || mode == "*" || mode == "/" ||
+             (packing_ && (mode == "#" || mode == "!"))) {
     NLRule numberRule = rule;
     numberRule.Mode = mode;
     WriteNumber(pass, numberRule, value);
   } else if (mode == "U") {
     WriteUnit(pass, rule, value);
   } else {
-    Write(pass, rule, "", mode);
+    // The packing list writes a value of an unknown mode as it stands.
+    Write(pass, rule, packing_ ? TrimRight(value) : std::string(), mode);
   }
   return true;
 }
@@ -373,7 +386,18 @@ void BodyRowImport::Write(int pass, const NLRule& rule, const std::string& value
     }
   }
   SetImportCell(table_, column, value);
-  if (Trim(ImportCellText(table_, markColumn_)).empty()) {
+  if (packing_) {
+    // Only the carton number marks a packing row.
+    if (column != cartonColumn_) return;
+    if (Trim(value).empty()) {
+      --itemCounter_;
+      return;
+    }
+    table_.Post();
+    currentRow_ = table_.RecNo();
+    table_.Edit();
+  }
+  if (packing_ || Trim(ImportCellText(table_, markColumn_)).empty()) {
     if (pass == 1) {
       SetImportCell(table_, markColumn_, "T");
     } else if (Field* mark = table_.FindField(markColumn_)) {
@@ -483,7 +507,9 @@ void BodyRowImport::WriteNumber(int pass, const NLRule& rule, const std::string&
   const BodyFieldDef& def = DefOf(rule.Field);
   double old = 0;
   std::string prefix, suffix;
-  if (rule.Mode != "N") SplitNumberText(CurrentCell(column), prefix, old, suffix);
+  const bool fromZero = rule.Mode == "N" || rule.Mode == "#" || rule.Mode == "!";
+  if (!fromZero) SplitNumberText(CurrentCell(column), prefix, old, suffix);
+  const std::string keptPrefix = rule.Mode == "#" || rule.Mode == "!" ? rule.Mode : prefix;
   prefix.clear();
   suffix.clear();
   std::string value = valueIn;
@@ -500,7 +526,18 @@ void BodyRowImport::WriteNumber(int pass, const NLRule& rule, const std::string&
   if (rule.Mode == "*") result = old != 0 ? number * old : number;
   if (rule.Mode == "/") result = number != 0 ? old / number : old;
   if (result == 0) {
-    if (!plainNumber) Write(pass, rule, value, rule.Mode);
+    if (!plainNumber && !packing_) Write(pass, rule, value, rule.Mode);
+    return;
+  }
+  if (packing_) {
+    const bool weight =
+        column == Global.Roles.PK[4] || column == Global.Roles.PK[6] || column == Global.Roles.PK[7];
+    std::string text = QuantityText(rule.Mode == "N" ? "" : keptPrefix, "", def.Decimal, std::abs(result),
+                                    def.FieldLength, "");
+    if (weight)
+      text += Big5SafeHead(PadRightSpaces(def.DefaultUnit, def.UnitLength),
+                           static_cast<std::size_t>(std::max(def.UnitLength, 0)));
+    Write(pass, rule, RightChars(text, def.FieldLength), rule.Mode);
     return;
   }
   std::string text;
@@ -534,6 +571,55 @@ void BodyRowImport::WriteUnit(int pass, const NLRule& rule, const std::string& v
                                .substr(0, static_cast<std::size_t>(unitLength));
   const std::string text = QuantityText("", "", def.Decimal, number, def.FieldLength, "") + unit;
   Write(pass, rule, RightChars(text, def.FieldLength), "U");
+}
+
+void BodyRowImport::WriteCarton(int pass, const NLRule& rule, const std::string& valueIn,
+                                const std::string& mode) {
+  const BodyFieldDef& def = DefOf(rule.Field);
+  const std::string value = Trim(valueIn);
+  double number = 0;
+  const bool isNumber = TryTextToFloat(value, number);
+  if (mode == "S" || mode == "R") {
+    if (!isNumber) {
+      startCarton_ = endCarton_ = 0;
+    } else if (mode == "S" && number > 0) {
+      startCarton_ = endCarton_ = static_cast<int>(number);
+    } else if (mode == "R" && number > 0) {
+      startCarton_ = 1;
+      endCarton_ = static_cast<int>(number);
+    }
+    return;
+  }
+  std::string text;
+  auto range = [&](const std::string& before, const std::string& after) {
+    if (startCarton_ <= 0 && endCarton_ <= 0) return std::string();
+    if (startCarton_ <= 0 || endCarton_ <= 0 || startCarton_ == endCarton_) {
+      const int one = startCarton_ > 0 ? startCarton_ : endCarton_;
+      return before + std::to_string(one) + after;
+    }
+    return before + std::to_string(startCarton_) + after + "-" + before + std::to_string(endCarton_) + after;
+  };
+  if (mode == "E") {
+    if (!isNumber) return;
+    endCarton_ = static_cast<int>(number);
+    if (startCarton_ <= 0) startCarton_ = endCarton_;
+    text = range("", "");
+  } else if (mode == "C") {
+    text = Big5ReplaceAll(RemoveAllOf(value, " "), "~", "-");
+    const std::size_t dash = text.find('-');
+    if (dash != std::string::npos && text.substr(0, dash) == text.substr(dash + 1))
+      text = text.substr(0, dash);
+    if (text == "0") text.clear();
+  } else if (mode == "L") {
+    text = range(value, "");
+  } else {
+    text = range("", value);
+  }
+  if (text.empty()) return;
+  // Without ::SAMECARTON::YES a carton already written is not written again.
+  if (!switches_.SameCarton && text == lastCarton_) return;
+  lastCarton_ = text;
+  Write(pass, rule, RightChars(SpaceString(def.FieldLength) + text, def.FieldLength), mode);
 }
 
 void BodyRowImport::ApplyRecordFields() {
@@ -666,9 +752,6 @@ void MovePOInvoiceNumbers(const std::string& workFolder) {
 
 void NLReader::ImportNLBodyRows(const NLSection& section, const std::vector<std::string>& lines) {
   state_.KindsImported.push_back(section.Kind);
-  // The packing list's own row import (cartons) is not built yet: its rules
-  // are read but its rows are left alone.
-  if (section.Kind == 'P') return;
   const std::function<void(const std::string&)> setName = [this](const std::string& value) {
     SetDataFileName(value);
   };

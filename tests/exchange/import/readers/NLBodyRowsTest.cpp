@@ -138,6 +138,42 @@ TEST_F(NLBodyRowsTest, RowsTheSaveWouldDropAreReported) {
   EXPECT_EQ(FindRowsTheSaveDrops(Folder()), (std::vector<std::string>{"Item:2", "Item:3", "Body:1"}));
 }
 
+TEST_F(NLBodyRowsTest, PackingRangesAreWrittenOnceUnlessSameCartonIsOn) {
+  TableDef def;
+  def.Name = "Packing";
+  def.Field("F1", FieldKind::String, 5).Field("F2", FieldKind::String, 10).Field("F3", FieldKind::String, 8);
+  FindDatabase(Folder())->CreateTable(def);
+  Table cb22d("CB22D", Folder());
+  cb22d.Open();
+  for (int no : {1, 2, 3}) {
+    cb22d.Append();
+    cb22d.FieldByName("Type").SetAsString("P");
+    cb22d.FieldByName("FieldNo").SetAsInteger(no);
+    cb22d.FieldByName("FieldLength").SetAsInteger(no == 1 ? 5 : no == 2 ? 10 : 8);
+    cb22d.Post();
+  }
+  Global.Roles.PK[0] = "F1";
+  Global.Roles.PK[1] = "F2";
+  const std::string source = "P1  1  5BOX\r\nP1  1  5BAG\r\n";
+  for (const char* same : {"NO", "YES"}) {
+    SCOPED_TRACE(same);
+    context = HeadlessImportContext(Folder());
+    context.Empty.Set('P', true);
+    Run(source, std::string("::PACKING::\r\n::SAMECARTON::") + same +
+                    "\r\n<2>,3,3,,S\r\n<2>,6,3,,E\r\n<3>,9,3,,A\r\n::END::\r\n");
+    Table packing("Packing", Folder());
+    packing.Open();
+    std::vector<std::string> rows;
+    for (packing.First(); !packing.Eof(); packing.Next())
+      rows.push_back(packing.Fields(0).AsString() + "|" + packing.Fields(1).AsString() + "|" +
+                     packing.Fields(2).AsString());
+    if (std::string(same) == "NO")
+      EXPECT_EQ(rows, (std::vector<std::string>{"    1|       1-5|BOX", "||BAG"}));
+    else
+      EXPECT_EQ(rows, (std::vector<std::string>{"    1|       1-5|BOX", "    2|       1-5|BAG"}));
+  }
+}
+
 class MovePOInvoiceNumbersTest : public test::ProgramTest {};
 
 TEST_F(MovePOInvoiceNumbersTest, TheSecondListingGivesItsInvoicesToTheFirst) {
