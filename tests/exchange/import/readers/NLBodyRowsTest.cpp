@@ -94,6 +94,21 @@ TEST_F(NLBodyRowsTest, TotalLinesComeInTheSecondPassBelowTheirUnderline) {
                                       "T||||", "T|TOTAL|  500.00||T", "T|||vvvvvvvvv|"}));
 }
 
+TEST_F(NLBodyRowsTest, AmpersandTotalsAreUnderlinedOverTheirColumns) {
+  // The "&" line comes in the second pass; its block gets dashes over the
+  // columns of the total row and v marks under the last values above.
+  Run(Line("I1", "PEN", "0200") + Line("I1", "INK", "0300") + Line("I1", "SUM     &", "0500"),
+      "::ITEM::\r\n<5>,12,1,,&\r\n<2>,4,5\r\n<3>,29,4,,N\r\n::END::\r\n");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"    1|PEN|  200.00||", "    2|INK|  300.00||",
+                                              "T|----------|--------||----------", "T|SUM|  500.00||T",
+                                              "T|vvvvvvvvvv|vvvvvvvv||vvvvvvvvvv"}));
+}
+
+TEST_F(NLBodyRowsTest, DerbyLaysContinuationLinesOverTheRecord) {
+  Run("I1 PEN\r\n       BLUE\r\nI1 INK\r\n", "::ITEM::\r\n::DERBY::\r\n<2>,4,10\r\n::END::\r\n");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"    1|PEN BLUE|||", "||||", "    2|INK|||", "||||"}));
+}
+
 TEST_F(NLBodyRowsTest, KeysSameTextAndNewRowsForFilledColumns) {
   // J keys a line to item 1; K writes a text met again only once; Z puts a
   // value into a new row appended to the table when its column already holds

@@ -74,6 +74,14 @@ TEST_F(NLEntryImportTest, NumbersWithImpliedDecimals) {
   EXPECT_EQ(Field(33), "");
 }
 
+TEST_F(NLEntryImportTest, WidthsThatWouldNeverEndAndReplacesThatFeedThemselvesStop) {
+  Run("ABCDE\r\n",
+      "::ENTRY::\r\n::DATAID::ALL\r\n<40>,1,5,0\r\n<41>,1,5,-5\r\n<42>,1,3,,,,,[A][AA]\r\n::END::\r\n");
+  EXPECT_EQ(Field(40), "ABCDE\r\n");
+  EXPECT_EQ(Field(41), "ABCDE\r\n");
+  EXPECT_EQ(Field(42), "AABC\r\n");
+}
+
 TEST_F(NLEntryImportTest, DataIdsLineRangesAndByToken) {
   // The switches of one section hold for the later sections of the table.
   Run("A1 one\r\nB1 two\r\nA1 three\r\nA1 four\r\n",
