@@ -1,0 +1,127 @@
+// The generic text import of a generated 20,000-line source through an item
+// section of six rules (one wrapped description, one quantity) against
+// inserting the rows it made with one prepared statement in one transaction
+// ("vs_raw_insert", aim <= 3), in the same run.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "RawItemInsert.h"
+#include "exchange/import/readers/NLReader.h"
+#include "formats/datafile/WorkTables.h"
+#include "platform/db/Database.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/SqliteEngine.h"
+#include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
+
+namespace {
+
+constexpr int kLines = 20000;
+constexpr int kColumns = 7;
+
+std::filesystem::path ImportBenchFolder(const char* name) {
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("vyr-bench-" + std::to_string(::getpid())) / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+vyr::TableDef ImportItemDef() {
+  vyr::TableDef def;
+  def.Name = "Item";
+  def.Field("F1", vyr::FieldKind::String, 5).Field("F2", vyr::FieldKind::String, 40);
+  for (int i = 3; i <= kColumns; ++i) def.Field("F" + std::to_string(i), vyr::FieldKind::String, 12);
+  def.Field("F999", vyr::FieldKind::String, 5);
+  return def;
+}
+
+void WriteText(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// A line: "I1", a 60-byte description with Chinese text, a quantity and four codes.
+std::string SourceLine(int n) {
+  std::string description =
+      "STEEL BOLT \xBF\xF7\xB9\xCE M" + std::to_string(n % 97) + " GALVANISED FOR MACHINE PART";
+  description.resize(60, ' ');
+  std::string quantity = std::to_string(100 + n % 900);
+  quantity.insert(0, 6 - quantity.size(), '0');
+  return "I1 " + description + quantity + "AA" + std::to_string(n % 1000 + 100) + "BB" +
+         std::to_string(n % 1000 + 100) + "CC" + std::to_string(n % 1000 + 100) + "DD" +
+         std::to_string(n % 1000 + 100) + "\r\n";
+}
+
+void TextImport(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto root = ImportBenchFolder("text-import");
+    const std::string work = vyr::FromFsPath(root) + vyr::kPathDelim;
+    auto db = vyr::FindDatabase(work);
+    db->CreateTable(vyr::datafile::CB22DDefinition());
+    db->CreateTable(vyr::datafile::EntryDefinition());
+    db->CreateTable(ImportItemDef());
+    {
+      vyr::Table cb22d("CB22D", work);
+      cb22d.Open();
+      for (int no = 1; no <= kColumns; ++no) {
+        cb22d.Append();
+        cb22d.FieldByName("Type").SetAsString("I");
+        cb22d.FieldByName("FieldNo").SetAsInteger(no);
+        cb22d.FieldByName("FieldLength").SetAsInteger(no == 1 ? 5 : no == 2 ? 40 : 12);
+        cb22d.FieldByName("Decimal").SetAsInteger(no == 3 ? 2 : 0);
+        cb22d.Post();
+      }
+    }
+    std::string source;
+    for (int n = 0; n < kLines; ++n) source += SourceLine(n);
+    WriteText(root / "IN.TXT", source);
+    WriteText(root / "IN.DTX",
+              "::ITEM::\r\n<2>,4,60,,W\r\n<3>,64,6,2,N\r\n<4>,70,5\r\n<5>,75,5\r\n<6>,80,5\r\n<7>,85,5\r\n::"
+              "END::\r\n");
+
+    vyr::ImportContext context = vyr::HeadlessImportContext(work);
+    const auto start = std::chrono::steady_clock::now();
+    vyr::NLReader reader(context);
+    reader.BeginReadNL();
+    reader.RunReadNL(work + "IN.TXT", work + "IN.DTX");
+    reader.EndReadNL();
+    const double imported = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    std::vector<std::vector<std::string>> rows;
+    {
+      vyr::Table item("Item", work);
+      item.Open();
+      for (item.First(); !item.Eof(); item.Next()) {
+        rows.emplace_back();
+        for (int c = 0; c < kColumns; ++c) rows.back().push_back(item.Fields(c).AsString());
+      }
+    }
+    vyr::CloseAllDatabases();
+    sqlite3* raw = nullptr;
+    sqlite3_open((ImportBenchFolder("text-import-raw") / vyr::kFolderDatabaseFile).c_str(), &raw);
+    sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    for (const std::string& sql : vyr::SqliteDialect().CreateTableSql(ImportItemDef()))
+      sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
+    const auto rawStart = std::chrono::steady_clock::now();
+    bench::RawInsertItemRows(raw, static_cast<int>(rows.size()), kColumns, [&](int row, int column) {
+      return rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    });
+    const double inserted =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - rawStart).count();
+    sqlite3_close(raw);
+    state.counters["rows"] = static_cast<double>(rows.size());
+    state.counters["import_s"] = imported;
+    state.counters["raw_insert_s"] = inserted;
+    state.counters["vs_raw_insert"] = inserted > 0 ? imported / inserted : 0;
+  }
+}
+BENCHMARK(TextImport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

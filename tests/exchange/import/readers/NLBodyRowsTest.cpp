@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include "common/Global.h"
+#include "exchange/import/dtx/WorkRows.h"
+#include "exchange/import/readers/NLReader.h"
+#include "formats/datafile/WorkTables.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+class NLBodyRowsTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    auto db = FindDatabase(Folder());
+    db->CreateTable(datafile::CB22DDefinition());
+    db->CreateTable(datafile::EntryDefinition());
+    TableDef item;
+    item.Name = "Item";
+    Table cb22d("CB22D", Folder());
+    cb22d.Open();
+    // F1 item number, F2 description (10), F3 quantity (8, 2 decimals), F4 amount (9), F5 unit (3).
+    const struct {
+      int No, Length, Decimal, UnitLength;
+    } fields[] = {{1, 5, 0, 0}, {2, 10, 0, 0}, {3, 8, 2, 0}, {4, 9, 0, 0}, {5, 10, 0, 3}};
+    for (const auto& f : fields) {
+      cb22d.Append();
+      cb22d.FieldByName("Type").SetAsString("I");
+      cb22d.FieldByName("FieldNo").SetAsInteger(f.No);
+      cb22d.FieldByName("FieldLength").SetAsInteger(f.Length);
+      cb22d.FieldByName("Decimal").SetAsInteger(f.Decimal);
+      cb22d.FieldByName("UnitLength").SetAsInteger(f.UnitLength);
+      cb22d.Post();
+      item.Field("F" + std::to_string(f.No), FieldKind::String, f.Length);
+    }
+    item.Field("F999", FieldKind::String, 5);
+    db->CreateTable(item);
+    Global.Roles.IV[0] = "F1";
+    Global.Roles.IV[4] = "F4";
+    context = HeadlessImportContext(Folder());
+  }
+  void Run(const std::string& source, const std::string& dtx) {
+    WriteFile("IN.TXT", source);
+    WriteFile("IN.DTX", dtx);
+    NLReader reader(context);
+    reader.BeginReadNL();
+    reader.RunReadNL(Folder() + "IN.TXT", Folder() + "IN.DTX");
+    reader.EndReadNL();
+  }
+  std::vector<std::string> Rows() {
+    Table item("Item", Folder());
+    item.Open();
+    std::vector<std::string> rows;
+    for (item.First(); !item.Eof(); item.Next()) {
+      std::string row;
+      for (int f = 0; f < 5; ++f) row += (f ? "|" : "") + item.Fields(f).AsString();
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  ImportContext context;
+};
+
+// A source line: the data id, a description from column 4 and a quantity
+// and unit from column 29.
+std::string Line(const std::string& id, const std::string& description, const std::string& tail) {
+  std::string line = id + " " + description;
+  line.resize(28, ' ');
+  return line + tail + "\r\n";
+}
+
+TEST_F(NLBodyRowsTest, LinesBecomeNumberedItemsWithWrappedDescriptions) {
+  Run(Line("I1", "BAG OF RICE 包稅 GRAIN"_b5, "1234PCS") + Line("I1", "PEN", "0200SET") +
+          Line("X9", "NOT AN ITEM", "0100PCS"),
+      "::UNIT::\r\nSET=>ST\r\n::END::\r\n::ITEM::\r\n::PASS::NO\r\n<2>,4,25,,W\r\n<3>,29,4,2,N\r\n"
+      "<5>,33,3,,U\r\n::END::\r\n");
+  // The width item 2 of the quantity gives two implied decimals; the
+  // description is cut after blanks and never inside a character.
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"    1|BAG OF |   12.34||", "|RICE 包稅 |||"_b5, "|GRAIN|||",
+                                              "    2|PEN|    2.00||"}));
+}
+
+TEST_F(NLBodyRowsTest, TotalLinesComeInTheSecondPassBelowTheirUnderline) {
+  Run(Line("I1", "PEN", "0200") + Line("I1", "INK", "0300") + Line("I1", "TOTAL   +", "0500"),
+      "::ITEM::\r\n<5>,12,1,,+\r\n<2>,4,5\r\n<3>,29,4,,N\r\n::END::\r\n");
+  EXPECT_EQ(Rows(),
+            (std::vector<std::string>{"    1|PEN|  200.00||", "    2|INK|  300.00||", "T|||---------|",
+                                      "T||||", "T|TOTAL|  500.00||T", "T|||vvvvvvvvv|"}));
+}
+
+TEST_F(NLBodyRowsTest, AmpersandTotalsAreUnderlinedOverTheirColumns) {
+  // The "&" line comes in the second pass; its block gets dashes over the
+  // columns of the total row and v marks under the last values above.
+  Run(Line("I1", "PEN", "0200") + Line("I1", "INK", "0300") + Line("I1", "SUM     &", "0500"),
+      "::ITEM::\r\n<5>,12,1,,&\r\n<2>,4,5\r\n<3>,29,4,,N\r\n::END::\r\n");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"    1|PEN|  200.00||", "    2|INK|  300.00||",
+                                              "T|----------|--------||----------", "T|SUM|  500.00||T",
+                                              "T|vvvvvvvvvv|vvvvvvvv||vvvvvvvvvv"}));
+}
+
+TEST_F(NLBodyRowsTest, DerbyLaysContinuationLinesOverTheRecord) {
+  Run("I1 PEN\r\n       BLUE\r\nI1 INK\r\n", "::ITEM::\r\n::DERBY::\r\n<2>,4,10\r\n::END::\r\n");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"    1|PEN BLUE|||", "||||", "    2|INK|||", "||||"}));
+}
+
+TEST_F(NLBodyRowsTest, KeysSameTextAndNewRowsForFilledColumns) {
+  // J keys a line to item 1; K writes a text met again only once; Z puts a
+  // value into a new row appended to the table when its column already holds
+  // text.
+  Run(Line("I1", "PEN", "0200") + Line("I1", "INK", "0300") + Line("I2", "1 BLUE", "") +
+          Line("I2", "1 RED", ""),
+      "::ITEM::\r\n::DATAID::I1\r\n<2>,4,5\r\n<3>,29,4,,N\r\n::DATAID::I2\r\n<1>,4,1,,J\r\n"
+      "<2>,6,5,,Z\r\n<4>,1,2,,KA\r\n::END::\r\n");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"    1|PEN|  200.00|I2|", "    2|INK|  300.00||", "|BLUE|||",
+                                              "|RED|||"}));
+}
+
+TEST_F(NLBodyRowsTest, MModeImportsEachLineOnItsOwnAndUnendedSectionsNotAtAll) {
+  context.MMode = true;
+  Run(Line("I1", "PEN", "") + Line("I1", "INK", "") + Line("I1", "CAP", ""),
+      "::ITEM::\r\n<2>,4,5\r\n::END::\r\n::ITEM::\r\n<3>,4,5\r\n");
+  // Every line is a source of its own, so each starts at item 1.
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"    1|PEN|||", "    1|INK|||", "    1|CAP|||"}));
+}
+
+TEST_F(NLBodyRowsTest, RowsTheSaveWouldDropAreReported) {
+  // An item whose every column but the item number stays empty at the end of
+  // the table, and a body type whose only column is the item number.
+  TableDef body;
+  body.Name = "Body";
+  body.Field("F1", FieldKind::String, 5);
+  FindDatabase(Folder())->CreateTable(body);
+  Table rows("Body", Folder());
+  rows.Open();
+  rows.Append();
+  rows.FieldByName("F1").SetAsString("    1");
+  rows.Post();
+  Run(Line("I1", "PEN", "0200"), "::ITEM::\r\n<2>,4,5\r\n::END::\r\n");
+  EXPECT_EQ(context.DroppedRows, (std::vector<std::string>{"Body:1"}));
+  Table item("Item", Folder());
+  item.Open();
+  for (const char* number : {"    2", "", "    3"}) {
+    item.Append();
+    item.FieldByName("F1").SetAsString(number);
+    item.Post();
+  }
+  EXPECT_EQ(FindRowsTheSaveDrops(Folder()), (std::vector<std::string>{"Item:2", "Item:3", "Body:1"}));
+}
+
+TEST_F(NLBodyRowsTest, PackingRangesAreWrittenOnceUnlessSameCartonIsOn) {
+  TableDef def;
+  def.Name = "Packing";
+  def.Field("F1", FieldKind::String, 5).Field("F2", FieldKind::String, 10).Field("F3", FieldKind::String, 8);
+  FindDatabase(Folder())->CreateTable(def);
+  Table cb22d("CB22D", Folder());
+  cb22d.Open();
+  for (int no : {1, 2, 3}) {
+    cb22d.Append();
+    cb22d.FieldByName("Type").SetAsString("P");
+    cb22d.FieldByName("FieldNo").SetAsInteger(no);
+    cb22d.FieldByName("FieldLength").SetAsInteger(no == 1 ? 5 : no == 2 ? 10 : 8);
+    cb22d.Post();
+  }
+  Global.Roles.PK[0] = "F1";
+  Global.Roles.PK[1] = "F2";
+  const std::string source = "P1  1  5BOX\r\nP1  1  5BAG\r\n";
+  for (const char* same : {"NO", "YES"}) {
+    SCOPED_TRACE(same);
+    context = HeadlessImportContext(Folder());
+    context.Empty.Set('P', true);
+    Run(source, std::string("::PACKING::\r\n::SAMECARTON::") + same +
+                    "\r\n<2>,3,3,,S\r\n<2>,6,3,,E\r\n<3>,9,3,,A\r\n::END::\r\n");
+    Table packing("Packing", Folder());
+    packing.Open();
+    std::vector<std::string> rows;
+    for (packing.First(); !packing.Eof(); packing.Next())
+      rows.push_back(packing.Fields(0).AsString() + "|" + packing.Fields(1).AsString() + "|" +
+                     packing.Fields(2).AsString());
+    if (std::string(same) == "NO")
+      EXPECT_EQ(rows, (std::vector<std::string>{"    1|       1-5|BOX", "||BAG"}));
+    else
+      EXPECT_EQ(rows, (std::vector<std::string>{"    1|       1-5|BOX", "    2|       1-5|BAG"}));
+  }
+}
+
+class MovePOInvoiceNumbersTest : public test::ProgramTest {};
+
+TEST_F(MovePOInvoiceNumbersTest, TheSecondListingGivesItsInvoicesToTheFirst) {
+  const std::string folder = Folder();
+  TableDef def;
+  def.Name = "Item";
+  for (const char* name : {"F1", "F4", "F900", "F901"}) def.Field(name, FieldKind::String, 12);
+  FindDatabase(folder)->CreateTable(def);
+  {
+    Table item("Item", folder);
+    item.Open();
+    const std::vector<std::vector<std::string>> rows = {
+        {"1", "PEN", "", ""}, {"", "PO.111", "", ""}, {"2", "INK", "", ""},  {"", "", "", "PO.222"},
+        {"", "", "", ""},     {"1", "", "INV-A", ""}, {"2", "", "INV-B", ""}};
+    for (const auto& row : rows) {
+      item.Append();
+      for (int f = 0; f < 4; ++f) item.Fields(f).SetAsString(row[static_cast<std::size_t>(f)]);
+      item.Post();
+    }
+  }
+  MovePOInvoiceNumbers(folder);
+  Table item("Item", folder);
+  item.Open();
+  std::vector<std::string> rows;
+  for (item.First(); !item.Eof(); item.Next()) {
+    std::string row;
+    for (int f = 0; f < 4; ++f) row += (f ? "|" : "") + item.Fields(f).AsString();
+    rows.push_back(row);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"1|PEN|INV-A|", "|INV.INV-A||", "|PO.111||", "2|INK|INV-B|",
+                                            "|||INV.INV-B", "|||PO.222"}));
+}
+
+}  // namespace
+}  // namespace vyr

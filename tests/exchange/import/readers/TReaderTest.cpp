@@ -1,0 +1,66 @@
+#include "exchange/import/readers/TReader.h"
+
+#include <gtest/gtest.h>
+
+#include "common/Global.h"
+#include "exchange/import/ImportTestSupport.h"
+#include "formats/datafile/WorkTables.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+class TReaderTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    test::CreateSmallBodyTables(Folder(), {"I", "P"});
+    context = HeadlessImportContext(Folder());
+    context.TargetFolder = Folder();
+  }
+  void Run(TReader& reader, const std::string& source, const std::string& dtx) {
+    WriteFile("IN.TXT", source);
+    WriteFile("IN.DTX", dtx);
+    reader.BeginReadT();
+    reader.RunReadT(Folder() + "IN.TXT", Folder() + "IN.DTX");
+    reader.EndReadT();
+  }
+  std::vector<std::string> Rows(const char* name) { return test::FirstColumns(Folder(), name); }
+  ImportContext context;
+};
+
+TEST_F(TReaderTest, HeaderLinesReplaceThenAddAndNameTheDataFile) {
+  TReader reader(context);
+  Run(reader, "T1AB 12  0012345\r\nT1CD     0000000\r\n",
+      "::ENTRY::\r\n[FN],3,5\r\n<20>,3,2\r\n<21>,3,2,,AX\r\n<30>,10,7,2,N\r\n::END::\r\n");
+  EXPECT_EQ(test::EntryData(Folder(), 20), "AB\r\nCD\r\n");
+  EXPECT_EQ(test::EntryData(Folder(), 21), "CD\r\n");
+  EXPECT_EQ(test::EntryData(Folder(), 30), "123.45\r\n");
+  EXPECT_EQ(context.NewDataFileName, "CD");
+  EXPECT_EQ(context.NewDataFilePath, Folder() + "CD.DBD");
+}
+
+TEST_F(TReaderTest, CartonLinesComeBeforeT4AndCartonsResetPerImport) {
+  EXPECT_EQ(PutCartonLinesBeforeT4({"T4a", "T3x", "T4b", "T4c"}),
+            (std::vector<std::string>{"T3", "T4a", "T3x", "T4b", "T3x", "T4c"}));
+  context.Import.Set('X', true);
+  context.Import.Set('T', true);
+  const std::string dtx =
+      "::BODY::PAKG\r\n::DATAID::T3\r\n<2>,3,4,,A\r\n::END::\r\n::BODY::PAKG\r\n::DATAID::T4\r\n<3>,3,2,,"
+      "C\r\n"
+      "::END::\r\n";
+  TReader reader(context);
+  Run(reader, "T3BOX1\r\nT412\r\nT412\r\n", dtx);
+  // Each T4 line fills the row of its carton line; the same carton is written once.
+  EXPECT_EQ(Rows("Packing"), (std::vector<std::string>{"|BOX1|      12", "|BOX1|"}));
+  EXPECT_TRUE(Rows("Item").empty());
+  // A second import with the same reader writes its first carton again.
+  context.Empty.Set('P', true);
+  Run(reader, "T3BOX2\r\nT412\r\n", dtx);
+  EXPECT_EQ(Rows("Packing"), (std::vector<std::string>{"|BOX2|      12"}));
+}
+
+}  // namespace
+}  // namespace vyr
