@@ -1,0 +1,408 @@
+#include "edi/etrade/MessageDispatch.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "common/DataFilePaths.h"
+#include "common/DateFormats.h"
+#include "common/FileHelpers.h"
+#include "common/MessageBox.h"
+#include "common/RegistryCounters.h"
+#include "common/TextFiles.h"
+#include "common/Wording.h"
+#include "edi/etrade/MessageNumbers.h"
+#include "formats/xmlmessage/XmlMessageWriter.h"
+#include "platform/system/AtomicFile.h"
+#include "platform/system/Clock.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+bool IsPartnerFormat(const std::string& message) {
+  return message == "XSEA" || message == "XSVT" || message == "KOVA" || message == "HVMR";
+}
+
+std::string LastBytes(const std::string& text, std::size_t count) {
+  return text.size() <= count ? text : text.substr(text.size() - count);
+}
+
+// The X201 document class as the file name shows it.
+std::string X201NameSuffix(const std::string& docClass) {
+  if (docClass >= "01" && docClass <= "02") return "_01";
+  if (docClass >= "03" && docClass <= "04") return "_02";
+  if (docClass >= "05" && docClass <= "08") return "_03";
+  if (docClass == "09") return "_04";
+  if (docClass == "10") return "_05";
+  if (docClass >= "11" && docClass <= "13") return "_06";
+  if (docClass == "A7") return "_07";
+  return {};
+}
+
+std::string CodeDescription(const std::string& table, const std::string& code) {
+  std::string description;
+  LookupTableValue(table, "Code", code, "Description", description);
+  return description;
+}
+
+bool CopyFileTo(const std::string& file, const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(ToFsPath(folder), error);
+  const auto target = ToFsPath(AddPathBackslash(folder)) / ToFsPath(file).filename();
+  return std::filesystem::copy_file(ToFsPath(file), target, std::filesystem::copy_options::overwrite_existing,
+                                    error) &&
+         !error;
+}
+
+void RemoveFile(const std::string& file) {
+  std::error_code error;
+  std::filesystem::remove(ToFsPath(file), error);
+}
+
+// The X101 elements compared between an amendment and its application.
+constexpr const char* kX101Blocks[] = {"fc:CompetentAuthority",
+                                       "CertificateType",
+                                       "Exporter",
+                                       "Applicant",
+                                       "Agent",
+                                       "Manufacturer",
+                                       "Importer",
+                                       "LoadingDate",
+                                       "fc:ConveyanceReferenceNumber",
+                                       "LoadingPlace",
+                                       "DischargePlace",
+                                       "fc:DeliveryDestinationCountry",
+                                       "DestinationCountryName",
+                                       "OriginCountry",
+                                       "ImportGoodsDeclarationDocument",
+                                       "OriginCertificateNumber",
+                                       "Observations",
+                                       "Remarks",
+                                       "ApplicantUndertake",
+                                       "ShippingMarks",
+                                       "DepartureAreaAndDate",
+                                       "fc:SignManager",
+                                       "fc:MXPrintFlag",
+                                       "fc:PrintRemark",
+                                       "fc:TotalTariffQuantitySupplementaryQuantity",
+                                       "fc:TotalMeasureUnitQualifier",
+                                       "GoodsInformation",
+                                       "ExportInformation"};
+
+// The lines of the next block of the element from position at on; at moves
+// to the block's last line. Empty when the element does not follow.
+std::vector<std::string> NextBlock(const std::vector<std::string>& lines, std::size_t& at,
+                                   const std::string& element) {
+  const std::string open = "<" + element + ">", close = "</" + element + ">";
+  for (std::size_t i = at; i < lines.size(); ++i) {
+    if (lines[i].find(open) == std::string::npos) continue;
+    for (std::size_t j = i; j < lines.size(); ++j) {
+      if (lines[j].find(close) == std::string::npos) continue;
+      at = j + 1;
+      return {lines.begin() + static_cast<std::ptrdiff_t>(i),
+              lines.begin() + static_cast<std::ptrdiff_t>(j) + 1};
+    }
+    at = lines.size();
+    return {lines.begin() + static_cast<std::ptrdiff_t>(i), lines.end()};
+  }
+  return {};
+}
+
+bool IgnoredInComparison(const std::string& line) {
+  return line.find("InformationType") != std::string::npos ||
+         line.find("GoodsPrintFlag") != std::string::npos || line.find("PrintRemark") != std::string::npos;
+}
+
+std::string JoinedBlock(const std::vector<std::string>& block) {
+  std::string joined;
+  for (const std::string& line : block)
+    if (!IgnoredInComparison(line)) joined += Trim(line);
+  return joined;
+}
+
+void ListBlock(const std::vector<std::string>& block, const std::vector<std::string>& other,
+               std::vector<std::string>& out) {
+  for (const std::string& line : block) {
+    bool found = false;
+    for (const std::string& candidate : other) found = found || candidate == line;
+    out.push_back((found ? "   " : "[*]") + line);
+  }
+}
+
+}  // namespace
+
+std::string MessageTemplatePath(const std::string& dtxFolder, const std::string& message,
+                                const std::string& mode, const std::string& docClass,
+                                const std::string& changeKind, bool ecfa, TDateTime today) {
+  const std::string folder = AddPathBackslash(dtxFolder);
+  const bool fr16 = today >= EncodeDate(2012, 2, 29);
+  if (message == "X101") {
+    std::string sub;
+    if (fr16)
+      sub = "X101FR16/";
+    else if (today >= EncodeDate(2011, 1, 1) || ecfa)
+      sub = "X101ECFA/";
+    else if (today >= EncodeDate(2008, 5, 1))
+      sub = "X101FR05/";
+    else
+      return {};
+    return folder + sub + "X101-" + mode + ".DTX";
+  }
+  if (message == "X201") {
+    const bool preview = changeKind == "0" && (docClass == "01" || docClass == "02");
+    return folder + (fr16 ? "X201FR16/" : "") + "X201-" + docClass + (preview ? "0" : "") + ".DTX";
+  }
+  if (message == "XSEA") return folder + "SeaCargo.DTX";
+  if (message == "XSVT" || message == "KOVA" || message == "HVMR") return {};
+  return folder + message + "-" + mode + ".DTX";
+}
+
+std::string MakeMessageFileName(const std::string& number, const std::string& kindCode,
+                                const std::string& mode, const std::string& message, TDateTime now,
+                                int hvmrMode, const std::string& docClass) {
+  if (message == "XSEA" || message == "KOVA")
+    return number + "_" + FormatDateTimeGeneral("yyyymmddhhnnss", now) + ".xml";
+  if (message == "HVMR")
+    return std::string(hvmrMode == 0 ? "TI" : hvmrMode == 1 ? "SD" : "HV") + number + ".xml";
+  if (message == "XSVT") return "SVT_" + number + ".xml";
+  const std::string suffix = message == "X201" ? X201NameSuffix(docClass) : std::string();
+  return message + suffix + "-X." + kindCode + "_" + mode + "_" + FormatDateTimeGeneral("yymmddhhnn", now) +
+         LastBytes(number, 4) + ".xml";
+}
+
+std::string GTMFileName(const std::string& sendBAN, const std::string& recvBAN, const std::string& number,
+                        const std::string& extension) {
+  return LastBytes("00000000" + sendBAN, 8) + LastBytes("00000000" + recvBAN, 8) + LastBytes(number, 12) +
+         "." + extension;
+}
+
+std::string TransportErrorText(Channel channel, int code) {
+  const bool tv = channel == Channel::TradeVan, uvc = channel == Channel::UVC;
+  switch (code) {
+    case kDelivered: return {};
+    case kClientFailed:
+      return tv ? "執行 TymComm 失敗 !"_b5 : uvc ? "執行 JUVC 失敗 !"_b5 : "執行傳送檔案失敗 !"_b5;
+    // A quiet failure is still a failure: the message is neither counted
+    // nor logged as sent.
+    case kQuietFailure:
+      return tv ? "TymComm 傳送失敗 !"_b5 : uvc ? "VYR.INI 沒有定義 JUVC 的資料夾 !"_b5 : "檔案傳送失敗 !"_b5;
+    case kLoginFailed:
+      return tv ? "登入 [關貿] 失敗 !"_b5 : uvc ? "登入 JUVC 失敗 !"_b5 : "登入 [主機] 失敗 !"_b5;
+    case kTimedOut:
+      return tv ? "連線 [關貿] 逾時 !"_b5 : uvc ? "連線 JUVC 逾時 !"_b5 : "連線 [主機] 逾時 !"_b5;
+    case kFileNotFound: return uvc ? "JUVC 找不到要傳送的檔案 !"_b5 : "找不到要傳送的檔案 !"_b5;
+    case kNothingToReceive: return uvc ? "JUVC 沒有資料檔可以接收 !"_b5 : "沒有資料檔可以接收 !"_b5;
+    case kStoppedByUser: return "由使用者中止 !"_b5;
+    case kTransferFailed:
+      return channel == Channel::Partner ? "檔案資料傳送失敗 !"_b5 : "eTrade 資料傳送失敗 !"_b5;
+    default:
+      return tv    ? "TymComm 發生不明的錯誤 !"_b5
+             : uvc ? "JUVC 發生不明的錯誤 !"_b5
+                   : "FTP 發生不明的錯誤 !"_b5;
+  }
+}
+
+void AddResultLine(SendRun& run, const std::string& message, const std::string& kindCode) {
+  const auto& lines = run.Memo.Lines();
+  if (!lines.empty() && lines.back().rfind(LocalizeWording("產"_b5), 0) != 0) {
+    run.Memo.AddLine("");
+    run.Memo.AddLine(std::string(52, '-'));
+  }
+  const bool sent =
+      (run.Settings.SendMode() && message != "X501") || message == "XGTM" || IsPartnerFormat(message);
+  std::string object;
+  if (message == "XSEA")
+    object = "Dorvel電子要保書"_b5;
+  else if (message == "XSVT")
+    object = " Sovett裝貨單"_b5;
+  else if (message == "KOVA")
+    object = " " + run.KOVAProposalTitle;
+  else if (message == "HVMR")
+    object = " " + (run.Settings.HVMRMode != 0 ? "Halvar電子要保書"_b5 : "電子要保書"_b5);
+  else if (message == "XGTM")
+    object = " GTM 資料檔"_b5;
+  else
+    object = " " + kindCode + " (" + message + ") 訊息"_b5;
+  run.Memo.AddLine(LocalizeWording((sent ? "傳送"_b5 : "產生"_b5) + object + " 成功。"_b5));
+}
+
+void XSendMessage(SendRun& run, const std::string& kindCode, const std::string& message,
+                  const std::string& mode) {
+  const ETradeSettings& settings = run.Settings;
+  if (message == "X101") {
+    const std::string vanName = settings.VANID == "1" ? "關貿網路股份有限公司"_b5 : "汎宇電商股份有限公司"_b5;
+    const std::string question =
+        "申請類別：["_b5 + run.X101ApplicantKind + "] " + CodeDescription("X101_9", run.X101ApplicantKind) +
+        "\r\n" + "傳輸平台：["_b5 + vanName + "] " + "\r\n" + "產證類別：["_b5 + run.X101CertType + "] " +
+        CodeDescription("X101_2", run.X101CertType) + "\r\n" + "簽發單位：["_b5 + run.Context.APUnit + "] " +
+        CodeDescription("X101_1", run.Context.APUnit) + "\r\n" + "列印選擇：["_b5 + run.X101PrintChoice +
+        "] " + CodeDescription("X101_3", run.X101PrintChoice) + "\r\n\r\n" + "確認要傳送嗎 ?"_b5 + "\r\n";
+    if (ShowMessageBox(question, mtInformation, mbYes | mbNo) != mrYes) return;
+  }
+  if (!FolderExists(settings.DataPath)) {
+    ShowMessageBox(settings.DataPath + "\r\n\r\n" + "此匯出資料夾不存在 !"_b5, mtWarning, mbOK);
+    return;
+  }
+  if (settings.DTXPath.empty()) {
+    ShowMessageBox("尚未設定 DTX 資料夾 !"_b5, mtWarning, mbOK);
+    return;
+  }
+  SendKeys keys;
+  keys.Message = message;
+  keys.TemplateMode = mode;
+  ReadLogKeys(run.Context, keys);
+  const std::string templatePath = MessageTemplatePath(settings.DTXPath, message, mode, run.DocClass,
+                                                       keys.ChangeKind, run.X101Ecfa, Today());
+  const bool partner = IsPartnerFormat(message);
+  const bool usesTemplate =
+      !templatePath.empty() || !(message == "XSVT" || message == "KOVA" || message == "HVMR");
+  if (usesTemplate && !LocalFileExists(templatePath)) {
+    ShowMessageBox("找不到 ["_b5 + templatePath + "] 檔案 !"_b5, mtWarning, mbOK);
+    return;
+  }
+  if (usesTemplate) BeginDTXXMLWrite(message);
+  struct EndWriter {
+    bool Active;
+    ~EndWriter() {
+      if (Active) EndDTXXMLWrite();
+    }
+  } endWriter{usesTemplate};
+
+  const std::string folder = AddPathBackslash(
+      partner || settings.VANID == "2" ? settings.DataPath : GetTradeVanDataFolder(message, settings));
+  bool produced = CheckMessageNo(run.Context, keys);
+  const std::string file = folder + MakeMessageFileName(keys.MsgID, kindCode, mode, message, Now(),
+                                                        settings.HVMRMode, run.DocClass);
+  RemoveFile(file);
+  if (produced) {
+    bool written = false;
+    std::string reason;
+    try {
+      if (message == "XSVT" || message == "KOVA" || message == "HVMR")
+        written = WritePartnerXML(message, file);
+      else
+        written = WriteDTXXMLFile(templatePath, file, run.BodyTypeLetter, 8, false);
+    } catch (const std::exception& failure) {
+      written = false;
+      reason = failure.what();
+    }
+    if (!written) {
+      run.Memo.AddLine(LocalizeWording("    將資料轉成 XML 時發生錯誤 !"_b5));
+      if (!reason.empty()) run.Memo.AddLine("    " + reason);
+      produced = false;
+    }
+  }
+  if (produced && message == "X101" && !run.X101BackupFile.empty()) {
+    run.X101Differences[0].clear();
+    run.X101Differences[1].clear();
+    if (!CompareX101WithBackup(run.X101BackupFile, file, run.X101Differences[0], run.X101Differences[1])) {
+      RemoveFile(file);
+      produced = false;
+    }
+  }
+  if (!produced) return;
+  run.LastFile = file;
+  INCTimesByFile(FolderOfPath(run.Context.DataFilePath), NameOfPath(run.Context.DataFilePath), 10000);
+  if (!settings.SendMode()) AddResultLine(run, message, kindCode);
+
+  std::string error;
+  const bool maySend = message != "X501";
+  if (maySend && partner) {
+    if (settings.SendMode()) {
+      if (settings.SeaCargoByVYR) {
+        const int code = UploadPartnerFile(message, kindCode, file, run.PartnerAccount);
+        error = TransportErrorText(Channel::Partner, code);
+        if (code == kDelivered) AddResultLine(run, message, kindCode);
+      } else {
+        // The partner's own program takes the file from its hand-over
+        // folder; the file stays in the export folder until it is there.
+        CopyFileTo(file, AddPathBackslash(settings.DataPath) + "Backup/");
+        if (CopyFileTo(file, settings.XSEADataPath)) {
+          AddResultLine(run, message, kindCode);
+          RemoveFile(file);
+        } else {
+          error = file + "\r\n" + "無法拷貝至電子要保書匯出資料夾 "_b5 + settings.XSEADataPath + " !";
+        }
+      }
+    }
+  } else if (maySend && settings.SendMode()) {
+    const bool tradeVan = settings.VANID == "1";
+    const int code = tradeVan ? SendByTradeVan(kindCode, message, file, run.Account)
+                              : SendByUVC(kindCode, message, file, run.Account);
+    error = TransportErrorText(tradeVan ? Channel::TradeVan : Channel::UVC, code & 0x7F);
+    if (code == kDelivered) AddResultLine(run, message, kindCode);
+  }
+  if (!error.empty()) {
+    run.Memo.AddLine(LocalizeWording("    " + error));
+    return;
+  }
+  if (maySend && settings.SendMode()) {
+    SendLogEntry entry{LogModeOf(message), ExpectedReplyOf(message), ""};
+    if (partner) keys.AppNo.clear();
+    WriteSendLog(run.Context, keys, entry);
+    if (message == "X201")
+      WriteX202Memo(run.Context, keys.MsgID, Trim(ReadKeyValue(run.Context, "X201070")),
+                    Trim(ReadKeyValue(run.Context, "X201065")));
+  }
+  ++run.MessageCount;
+}
+
+void CloseSendRun(SendRun& run) {
+  const std::string dashes(52, '-');
+  std::string verb = "產生"_b5;
+  const auto& lines = run.Memo.Lines();
+  if (lines.empty()) {
+    run.Memo.AddLine(dashes);
+  } else if (lines.back().rfind(LocalizeWording("產生"_b5), 0) == 0) {
+    verb = "產生"_b5;
+  } else if (lines.back().rfind(LocalizeWording("傳送"_b5), 0) == 0) {
+    verb = "傳送"_b5;
+  } else {
+    run.Memo.AddLine("");
+    run.Memo.AddLine(dashes);
+  }
+  run.Memo.AddLine(LocalizeWording(run.MessageCount == 0
+                                       ? "    沒有"_b5 + verb + "任何訊息。"_b5
+                                       : "    共"_b5 + verb + "了 "_b5 + std::to_string(run.MessageCount) +
+                                             " 個訊息。"_b5));
+  run.Memo.AddLine(dashes);
+}
+
+bool CompareX101WithBackup(const std::string& earlierFile, const std::string& newFile,
+                           std::vector<std::string>& earlierLines, std::vector<std::string>& newLines) {
+  std::string earlierText, newText;
+  if (!ReadWholeFile(earlierFile, earlierText) || !ReadWholeFile(newFile, newText)) return true;
+  const std::vector<std::string> earlier = SplitTextLines(earlierText), later = SplitTextLines(newText);
+  int differences = 0;
+  for (const char* element : kX101Blocks) {
+    std::size_t atEarlier = 0, atLater = 0;
+    for (;;) {
+      const std::size_t fromEarlier = atEarlier, fromLater = atLater;
+      const std::vector<std::string> a = NextBlock(earlier, atEarlier, element);
+      const std::vector<std::string> b = NextBlock(later, atLater, element);
+      if (a.empty() && b.empty()) break;
+      if (JoinedBlock(a) != JoinedBlock(b)) {
+        ++differences;
+        std::string head = "-- " + std::to_string(differences) + " ";
+        head += std::string(head.size() < 100 ? 100 - head.size() : 0, '-');
+        earlierLines.push_back(head);
+        newLines.push_back(head);
+        ListBlock(a, b, earlierLines);
+        ListBlock(b, a, newLines);
+      }
+      if (atEarlier == fromEarlier && atLater == fromLater) break;
+    }
+  }
+  if (differences == 0) return true;
+  earlierLines.push_back(std::string(100, '-'));
+  newLines.push_back(std::string(100, '-'));
+  return false;
+}
+
+}  // namespace vyr
