@@ -15,6 +15,8 @@ class SenderOperationsTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
+    // The settings file of the test lives in its own folder.
+    Global.WindowsPath = Folder();
     Global.WorkDataPath = "/work/main/";
     Global.OpenDataPath = "/files/MAIN.DBD";
     Global.OpenDataFolder = "/files/";

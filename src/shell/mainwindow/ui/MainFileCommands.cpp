@@ -3,6 +3,9 @@
 #include "common/CurrentDataFile.h"
 #include "common/DataFilePaths.h"
 #include "common/Global.h"
+#include "common/MessageBox.h"
+#include "edi/etrade/ui/XSenderFrm.h"
+#include "platform/text/TextCodec.h"
 #include "shell/mainwindow/ui/VYRFrm.h"
 #include "shell/settings/ui/SetDefaultFrm.h"
 #include "shell/workfiles/DataFileCommands.h"
@@ -13,6 +16,8 @@
 #include "shell/workfiles/SaveAs.h"
 
 namespace vyr {
+
+using namespace literals;
 
 bool TVYRFrm::RequireMasterForm(bool warn) { return vyr::RequireMasterForm(state_, warn); }
 
@@ -68,6 +73,31 @@ void TVYRFrm::MenuSetDefaultClick() {
     state.DataNameLabel = Global.OpenDataBareName;
     ShowIETypeLabel(state);
   });
+}
+
+// F8: the trade-facilitation sender on the open data file. A data file the
+// sender names on OK becomes the open data file, and the editors open at the
+// place it reports.
+void TVYRFrm::eTradeSenderClick() {
+  if (!RequireMasterForm(true)) return;
+  if (Global.UseNX101Origin) {
+    ShowMessageBox("單一窗口的傳送視窗 (TDXSenderFrm) 尚未建置。"_b5, mtInformation, mbOK);
+    return;
+  }
+  TXSenderFrm form(this, 3, RequireDataFile(false));
+  const int result = form.exec();
+  if (result == QDialog::Accepted && !form.ReturnedFile.empty()) {
+    const std::string file = form.ReturnedFile;
+    Run([file](MainWindowState& state) { SwitchToDataFile(state, file); });
+  }
+  if (form.EntryTarget > 0 || form.ItemTarget > 0) {
+    Global.EditorSwitchToEntry = form.EntryTarget;
+    Global.EditorSwitchToBody = form.ItemTarget;
+    Global.ReportedFieldRef = form.GotoTarget;
+    Global.ReportedMessageKind = form.GotoMessage;
+    // The command follows the editors' requests: the header first, then the items.
+    RunMainCommand(-1, form.EntryTarget > 0 ? 'U' : 'I');
+  }
 }
 
 }  // namespace vyr
