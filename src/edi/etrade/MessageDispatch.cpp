@@ -5,13 +5,20 @@
 
 #include "common/DataFilePaths.h"
 #include "common/DateFormats.h"
+#include "common/ETradeMessageNo.h"
 #include "common/FileHelpers.h"
 #include "common/MessageBox.h"
 #include "common/RegistryCounters.h"
+#include "common/SettingsFiles.h"
 #include "common/TextFiles.h"
 #include "common/Wording.h"
+#include "edi/etrade/AccountPasswords.h"
 #include "edi/etrade/MessageNumbers.h"
+#include "formats/exchange/VYRXml.h"
 #include "formats/xmlmessage/XmlMessageWriter.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
@@ -403,6 +410,108 @@ bool CompareX101WithBackup(const std::string& earlierFile, const std::string& ne
   earlierLines.push_back(std::string(100, '-'));
   newLines.push_back(std::string(100, '-'));
   return false;
+}
+
+bool LoadGtmAccount(const std::string& name, GtmAccount& account, std::string& error) {
+  error.clear();
+  if (name.empty()) {
+    error = "沒有設定 GTM 傳送檔案的帳號 !"_b5;
+    return false;
+  }
+  try {
+    if (!FindDatabase("")->TableExists("GTMIDPSW")) {
+      error = "找不到 GTM 帳號資料庫(GTMIDPSW) !"_b5;
+      return false;
+    }
+    Query rows;
+    rows.SetSQL("Select * From `GTMIDPSW` Where `CName` = :CName");
+    rows.ParamByName("CName").SetAsString(name);
+    rows.SetRequestLive(true);
+    rows.Open();
+    if (rows.IsEmpty()) {
+      error = name + "\r\n" + "找不到此帳號 !"_b5;
+      return false;
+    }
+    if (rows.FieldByName("TX").AsString() != "T") {
+      error = name + "\r\n" + "此帳號沒有勾選可傳送的選項 !"_b5;
+      return false;
+    }
+    const auto text = [&](const char* column) { return Trim(rows.FieldByName(column).AsString()); };
+    account = {name,
+               text("LoginID"),
+               ReadAccountPassword(rows),
+               text("SendPath"),
+               text("RecvPath"),
+               text("SendBANCode"),
+               text("RecvBANCode"),
+               text("FileMode")};
+  } catch (const DbError& failure) {
+    error = "找不到 GTM 帳號資料庫(GTMIDPSW) !\r\n"_b5 + failure.what();
+    return false;
+  }
+  const struct {
+    const std::string* Value;
+    const char* Label;
+    const char* Column;
+  } required[] = {{&account.LoginID, "使用者帳號", "LoginID"},
+                  {&account.Password, "使用者密碼", "Password"},
+                  {&account.SendBANCode, "送件人統編", "SendBANCode"},
+                  {&account.RecvBANCode, "收件人統編", "RecvBANCode"},
+                  {&account.SendPath, "傳送資料夾", "SendPath"},
+                  {&account.FileMode, "檔案格式", "FileMode"}};
+  for (const auto& value : required) {
+    if (!value.Value->empty()) continue;
+    error = "GTMIDPSW 資料庫的欄位 ["_b5 + Utf8ToBig5(value.Label) + "](" + value.Column + ")" + "\r\n" +
+            "的值為空白，請重新設定。"_b5;
+    return false;
+  }
+  if (!FolderExists(account.SendPath)) {
+    error = "找不到 GTM 的傳送資料夾 ["_b5 + account.SendPath + "]。"_b5;
+    return false;
+  }
+  WriteSystemINI("System", "GTMRecvPath", account.RecvPath);
+  return true;
+}
+
+void SendGTMFile(SendRun& run, const GtmAccount& account) {
+  if (account.FileMode != "DBD" && account.FileMode != "XML") return;
+  // Every hand-over has a number of its own, in either file form.
+  const std::string number = NewETradeMessageNo(account.SendBANCode, false);
+  if (number.empty()) return;
+  const std::string target = AddPathBackslash(account.SendPath) +
+                             GTMFileName(account.SendBANCode, account.RecvBANCode, number, account.FileMode);
+  RemoveFile(target);
+  if (account.FileMode == "DBD") {
+    std::error_code error;
+    std::filesystem::copy_file(ToFsPath(run.Context.DataFilePath), ToFsPath(target),
+                               std::filesystem::copy_options::overwrite_existing, error);
+  } else {
+    std::vector<std::string> lines;
+    exchange::BeginVYRXMLFile(lines);
+    const std::string folder = FolderOfPath(run.Context.DataFilePath);
+    const std::string name = RemoveFileExt(NameOfPath(run.Context.DataFilePath));
+    if (exchange::WriteVYRXMLData(lines, folder, name, true, true, true)) {
+      lines.push_back("</VYRDBDFiles>");
+      const std::string big5 = target + ".tmp";
+      std::string text;
+      for (const std::string& line : lines) text += line + "\r\n";
+      if (WriteFileAtomically(big5, text).Ok) ConvertFileToUTF8(big5, target);
+      RemoveFile(big5);
+    }
+  }
+  if (!LocalFileExists(target)) {
+    run.Memo.AddLine(LocalizeWording("    "_b5 + target + " 無法寫入 GTM 傳送資料夾 !"_b5));
+    return;
+  }
+  SendKeys keys;
+  keys.Message = "XGTM";
+  keys.MsgID = number;
+  keys.ChangeKind = "9";
+  WriteSendLog(run.Context, keys, {"XGTM", "XG02", ""});
+  AddResultLine(run, "XGTM", "GTM");
+  WriteSystemINI("System", "GTMDefaultID", account.CName);
+  run.LastFile = target;
+  ++run.MessageCount;
 }
 
 }  // namespace vyr

@@ -78,6 +78,18 @@ void XSendMessage(SendRun& run, const std::string& kindCode, const std::string& 
 // last result line.
 void CloseSendRun(SendRun& run);
 
+// A GTM hand-over account (table GTMIDPSW); FileMode "DBD", "XML" or "INS".
+struct GtmAccount {
+  std::string CName, LoginID, Password, SendPath, RecvPath, SendBANCode, RecvBANCode, FileMode;
+};
+// Reads and checks the account of that name; false with the message in
+// error when it is missing, may not send, lacks a value or its send folder.
+bool LoadGtmAccount(const std::string& name, GtmAccount& account, std::string& error);
+// Hands the open data file over to GTM as a data file ("DBD") or in the
+// program's XML exchange form ("XML"), each under a number of its own, logs
+// it and counts it when the file is there.
+void SendGTMFile(SendRun& run, const GtmAccount& account);
+
 // Compares two X101 files block by block; false, with both listings (the
 // differing lines marked "[*]"), when a block differs. Missing files compare
 // equal.

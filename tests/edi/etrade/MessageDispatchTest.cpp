@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "common/FileHelpers.h"
+#include "edi/etrade/AccountPasswords.h"
 #include "edi/etrade/SendLogFixture.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/text/TextCodec.h"
 
@@ -198,6 +200,46 @@ TEST_P(MessageDispatchTest, MissingFoldersAndTemplatesStopTheMessage) {
   EXPECT_EQ(ui->Texts()[0], "尚未設定 DTX 資料夾 !");
   EXPECT_NE(ui->Texts()[1].find("X303-00.DTX] 檔案 !"), std::string::npos);
   EXPECT_EQ(run.MessageCount, 0);
+}
+
+TEST_P(MessageDispatchTest, GtmHandOverDrawsANumberForEveryFile) {
+  Global.WindowsPath = Folder();
+  db->CreateTable(*TableCatalogue().Find("GTMIDPSW"));
+  const std::string sendFolder = Folder() + "gtm/";
+  fs::create_directories(ToFsPath(sendFolder));
+  Table accounts("GTMIDPSW");
+  accounts.Open();
+  accounts.Append();
+  accounts.FieldByName("CName").SetAsString("Main");
+  accounts.FieldByName("LoginID").SetAsString("user");
+  accounts.FieldByName("SendPath").SetAsString(sendFolder);
+  accounts.FieldByName("SendBANCode").SetAsString("12345678");
+  accounts.FieldByName("RecvBANCode").SetAsString("87654321");
+  accounts.FieldByName("FileMode").SetAsString("DBD");
+  accounts.FieldByName("TX").SetAsString("F");
+  ASSERT_TRUE(WriteAccountPassword(accounts, "secret"));
+  accounts.Post();
+  GtmAccount account;
+  std::string error;
+  EXPECT_FALSE(LoadGtmAccount("Other", account, error));
+  EXPECT_EQ(Big5ToUtf8(error), "Other\r\n找不到此帳號 !");
+  EXPECT_FALSE(LoadGtmAccount("Main", account, error));
+  EXPECT_EQ(Big5ToUtf8(error), "Main\r\n此帳號沒有勾選可傳送的選項 !");
+  db->Conn().Execute("UPDATE `GTMIDPSW` SET `TX` = 'T'");
+  ASSERT_TRUE(LoadGtmAccount("Main", account, error)) << Big5ToUtf8(error);
+  EXPECT_EQ(account.Password, "secret");
+  fs::create_directories(FolderPath() / "files");
+  WriteFile("files/D001.DBD", "data file");
+  SendGTMFile(run, account);
+  SendGTMFile(run, account);
+  EXPECT_EQ(run.MessageCount, 2);
+  EXPECT_EQ(LastLine(), "傳送 GTM 資料檔 成功。");
+  EXPECT_EQ(LogRows(), 2);
+  for (const char* number : {"1234567800261213A001", "1234567800261213A002"}) {
+    EXPECT_TRUE(LocalFileExists(sendFolder + GTMFileName("12345678", "87654321", number, "DBD"))) << number;
+    EXPECT_EQ(LogColumn(number, "XMode"), "XGTM");
+    EXPECT_EQ(LogColumn(number, "RXMode"), "XG02");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MessageDispatchTest, ::testing::Values("SQLite", "MariaDB"), EngineName);

@@ -10,6 +10,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/SettingsFiles.h"
 #include "common/ui/WordingCaption.h"
 #include "edi/etrade/SenderOperations.h"
 #include "platform/db/Database.h"
@@ -40,6 +41,7 @@ constexpr KindRow kKinds[] = {
     {"A401CBox", "貿易局產證申辦作業 (X101)", "A401", "X101"},
     {"A501CBox", "工業局進口貨品減免稅捐用途證明申辦作業 (X501)", "A501-ID", "X501"},
     {"A601CBox", "食品藥物管理局輸入食品查驗簽審作業 (X601)", "A601", "X601"},
+    {"GTMCBox", "GTM 資料檔傳送 (XGTM)", "GTM", "XGTM"},
     {"SeaCargoCBox", "Dorvel要保書", "Cargo", "XSEA"},
     {"SVTPolicyCBox", "Sovett裝貨單", "SVT", "XSVT"},
     {"KOVAPolicyCBox", "Mirtan要保書", "KOVA", "KOVA"},
@@ -152,6 +154,16 @@ void TXSenderFrm::SenderBtnClick() {
   for (const KindRow& kind : kKinds) {
     if (std::find(kinds.begin(), kinds.end(), kind.Box) == kinds.end()) continue;
     run_.Memo.ClearFlags();
+    if (kind.Message == std::string("XGTM")) {
+      GtmAccount account;
+      std::string error;
+      if (!LoadGtmAccount(ReadSystemINI("System", "GTMDefaultID"), account, error)) {
+        ShowMessageBox(error, mtWarning, mbOK);
+        continue;
+      }
+      SendGTMFile(run_, account);
+      continue;
+    }
     if (!CheckMessageKind(kind.KindCode, run_.Memo) || run_.Memo.ErrorFound) continue;
     if (run_.Memo.WarningFound &&
         ShowMessageBox("是否要繼續傳送 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes)
