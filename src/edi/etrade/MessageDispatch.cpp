@@ -8,6 +8,7 @@
 #include "common/ETradeMessageNo.h"
 #include "common/FileHelpers.h"
 #include "common/MessageBox.h"
+#include "common/PageCounts.h"
 #include "common/RegistryCounters.h"
 #include "common/SettingsFiles.h"
 #include "common/TextFiles.h"
@@ -142,6 +143,48 @@ void ListBlock(const std::vector<std::string>& block, const std::vector<std::str
   }
 }
 
+// Uploads a partner file with the documents that go with it: the printed
+// proposal or loading order as PDF, the extra files of a Halvar proposal.
+// A PDF that cannot be made stops the upload with a message in error.
+int UploadPartnerFiles(SendRun& run, const std::string& message, const std::string& kindCode,
+                       const std::string& file, std::string& error) {
+  const std::string pdf = RemoveFileExt(file) + ".PDF";
+  const auto makePdf = [&](const std::string& form) {
+    if (RenderDataFileToPdf(run.Context.DataFilePath, pdf, {form})) return true;
+    error = pdf + "\r\n" + "無法產生 PDF 檔，訊息沒有傳送 !"_b5;
+    return false;
+  };
+  const auto upload = [&](const std::string& one) {
+    return UploadPartnerFile(message, kindCode, one, run.PartnerAccount);
+  };
+  if (message == "XSVT") {
+    if (!makePdf("SOSovett")) return kOtherError;
+    const int code = upload(file);
+    return code == kDelivered ? upload(pdf) : code;
+  }
+  if (message == "HVMR") {
+    std::vector<std::string> files = {file};
+    const auto& choose = HooksOf<ETradePartnerHooks>().Installed().ChooseHalvarFiles;
+    if (choose && !choose(file, files)) return kStoppedByUser;
+    if (run.Settings.HVMRMode != 0) files.resize(1);
+    for (const std::string& one : files)
+      if (const int code = upload(one); code != kDelivered) return code;
+    return kDelivered;
+  }
+  const int code = upload(file);
+  if (code != kDelivered) return code;
+  if (message == "XSEA") {
+    const bool twCargo = Trim(ReadHeaderValue(run.Context, 15682)) == "3";
+    if (!makePdf(twCargo ? "SeaCargo.TWCargo" : "SeaCargo")) return kOtherError;
+    return upload(pdf);
+  }
+  if (message == "KOVA" && run.KOVAExchangeKind == 0) {
+    if (!makePdf("KOVA")) return kOtherError;
+    return upload(pdf);
+  }
+  return code;
+}
+
 }  // namespace
 
 std::string MessageTemplatePath(const std::string& dtxFolder, const std::string& message,
@@ -229,7 +272,7 @@ void AddResultLine(SendRun& run, const std::string& message, const std::string& 
   else if (message == "XSVT")
     object = " Sovett裝貨單"_b5;
   else if (message == "KOVA")
-    object = " " + run.KOVAProposalTitle;
+    object = " " + (run.KOVAProposalTitle.empty() ? "Mirtan電子要保書"_b5 : run.KOVAProposalTitle);
   else if (message == "HVMR")
     object = " " + (run.Settings.HVMRMode != 0 ? "Halvar電子要保書"_b5 : "電子要保書"_b5);
   else if (message == "XGTM")
@@ -323,8 +366,8 @@ void XSendMessage(SendRun& run, const std::string& kindCode, const std::string& 
   if (maySend && partner) {
     if (settings.SendMode()) {
       if (settings.SeaCargoByVYR) {
-        const int code = UploadPartnerFile(message, kindCode, file, run.PartnerAccount);
-        error = TransportErrorText(Channel::Partner, code);
+        const int code = UploadPartnerFiles(run, message, kindCode, file, error);
+        if (error.empty()) error = TransportErrorText(Channel::Partner, code);
         if (code == kDelivered) AddResultLine(run, message, kindCode);
       } else {
         // The partner's own program takes the file from its hand-over

@@ -57,7 +57,10 @@ struct SendRun {
   bool X101Ecfa = false;
   // The earlier X101 file of the application an amendment refers to.
   std::string X101BackupFile;
-  std::string KOVAProposalTitle = "Mirtan電子要保書";
+  // The title of the Mirtan exchange (empty: a proposal).
+  std::string KOVAProposalTitle;
+  // 0 a Mirtan proposal, 1 broker data, 2 customer data.
+  int KOVAExchangeKind = 0;
   // The listings of an amendment that differs from its application.
   std::array<std::vector<std::string>, 2> X101Differences;
   // The last file produced.

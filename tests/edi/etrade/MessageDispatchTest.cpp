@@ -202,6 +202,29 @@ TEST_P(MessageDispatchTest, MissingFoldersAndTemplatesStopTheMessage) {
   EXPECT_EQ(run.MessageCount, 0);
 }
 
+// A loading order goes with its printed PDF; without one nothing is sent.
+TEST_P(MessageDispatchTest, ALoadingOrderWithoutItsPdfIsNotSent) {
+  run.Settings.TVSendMode = true;
+  run.Settings.SeaCargoByVYR = true;
+  SetHeader(15701, "1234567800261213A600");
+  hooks.Install(&ETradePartnerHooks::WritePartnerXML,
+                [](const std::string& partner, const std::string& file) {
+                  EXPECT_EQ(partner, "XSVT");
+                  return WriteFileAtomically(file, "<SO/>").Ok;
+                });
+  int uploads = 0;
+  hooks.Install(&ETradeTransportHooks::UploadPartnerFile,
+                [&](const std::string&, const std::string&, const std::string&, const VanAccountLine&) {
+                  ++uploads;
+                  return static_cast<int>(kDelivered);
+                });
+  XSendMessage(run, "SVT", "XSVT", "00");
+  EXPECT_NE(LastLine().find("無法產生 PDF 檔，訊息沒有傳送 !"), std::string::npos) << LastLine();
+  EXPECT_EQ(uploads, 0);
+  EXPECT_EQ(run.MessageCount, 0);
+  EXPECT_EQ(LogRows(), 0);
+}
+
 TEST_P(MessageDispatchTest, GtmHandOverDrawsANumberForEveryFile) {
   Global.WindowsPath = Folder();
   db->CreateTable(*TableCatalogue().Find("GTMIDPSW"));
