@@ -1,12 +1,16 @@
 #include "edi/etrade/MessageDispatch.h"
 
 #include <filesystem>
+#include <map>
 #include <system_error>
 
+#include "common/DataFileHooks.h"
 #include "common/DataFilePaths.h"
 #include "common/DateFormats.h"
 #include "common/ETradeMessageNo.h"
 #include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "common/HeaderFields.h"
 #include "common/MessageBox.h"
 #include "common/PageCounts.h"
 #include "common/RegistryCounters.h"
@@ -185,7 +189,72 @@ int UploadPartnerFiles(SendRun& run, const std::string& message, const std::stri
   return code;
 }
 
+// The name of a code of the insurance proposal's code tables; the names the
+// tables are shipped with when the table cannot be read.
+std::string CargoCodeName(const std::string& table, const std::string& code) {
+  try {
+    Query names;
+    names.SetSQL("Select `CName` From `" + table + "` Where `Code` = :Code");
+    names.ParamByName("Code").SetAsString(code);
+    names.Open();
+    return names.IsEmpty() ? std::string() : names.FieldByName("CName").AsString();
+  } catch (const DbError&) {
+  }
+  static const std::map<std::string, std::vector<const char*>> kShipped = {
+      {"CargoSex", {"男", "女", "法人"}},
+      {"CargoBM", {"本人", "關係企業", "貿易", "報關", "運送人", "其他"}},
+      {"CargoCY", {"一般櫃", "開頂櫃", "平板櫃", "冷凍櫃", "冷藏櫃"}}};
+  const auto& names = kShipped.at(table);
+  const int index = std::atoi(code.c_str());
+  return index >= 1 && index <= static_cast<int>(names.size())
+             ? Utf8ToBig5(names[static_cast<std::size_t>(index - 1)])
+             : std::string();
+}
+
 }  // namespace
+
+bool PrepareXSEAData(SendRun& run) {
+  const SendContext& context = run.Context;
+  // The send count of the proposal: 0 for a new one, else how often its
+  // number went out.
+  std::string count = "0";
+  if (Trim(ReadHeaderValue(context, 15681)) != "9") {
+    const std::string number = Trim(ReadHeaderValue(context, 15680));
+    std::int64_t times = -1;
+    try {
+      Query log(context.LogDatabase);
+      log.SetSQL("Select `Times` From `X000Base` Where `MsgID` = :MsgID");
+      log.ParamByName("MsgID").SetAsString(number);
+      log.Open();
+      if (!log.IsEmpty()) times = log.FieldByName("Times").AsInteger();
+    } catch (const DbError&) {
+    }
+    if (times < 0) times = std::atoi(Trim(ReadHeaderValue(context, 10903)).c_str()) + 1;
+    count = std::to_string(times == 0 ? 1 : times);
+  }
+  const struct {
+    int Target, Source;
+    const char* Table;
+  } names[] = {{21187, 21186, "CargoSex"},
+               {21183, 21182, "CargoSex"},
+               {21191, 21190, "CargoBM"},
+               {21193, 21192, "CargoBM"},
+               {21198, 15763, "CargoCY"}};
+  try {
+    bool written = WriteEntryFieldIn(context.WorkFolder, 10903, count);
+    for (const auto& name : names)
+      written = WriteEntryFieldIn(context.WorkFolder, name.Target,
+                                  CargoCodeName(name.Table, Trim(ReadHeaderValue(context, name.Source)))) &&
+                written;
+    if (const auto& text = HooksOf<ETradePartnerHooks>().Installed().BuildEPolicyText)
+      written = WriteEntryFieldIn(context.WorkFolder, 21210, text()) && written;
+    if (!written) return false;
+  } catch (const DbError&) {
+    return false;
+  }
+  Global.SaveOriginTag = "XSender.PrepareXSEAData";
+  return WriteDBDFile(context.WorkFolder, context.DataFilePath, false, true, false, false, false, true);
+}
 
 std::string MessageTemplatePath(const std::string& dtxFolder, const std::string& message,
                                 const std::string& mode, const std::string& docClass,
@@ -327,6 +396,10 @@ void XSendMessage(SendRun& run, const std::string& kindCode, const std::string& 
   const std::string folder = AddPathBackslash(
       partner || settings.VANID == "2" ? settings.DataPath : GetTradeVanDataFolder(message, settings));
   bool produced = CheckMessageNo(run.Context, keys);
+  if (produced && message == "XSEA" && !PrepareXSEAData(run)) {
+    run.Memo.AddLine(LocalizeWording("    電子要保書的資料無法存入資料檔 !"_b5));
+    produced = false;
+  }
   const std::string file = folder + MakeMessageFileName(keys.MsgID, kindCode, mode, message, Now(),
                                                         settings.HVMRMode, run.DocClass);
   RemoveFile(file);

@@ -67,6 +67,11 @@ struct SendRun {
   std::string LastFile;
 };
 
+// Completes the header of an insurance proposal before it is written: its
+// send count, the names of its codes and the proposal text, then saves the
+// data file; false when that fails.
+bool PrepareXSEAData(SendRun& run);
+
 // "產生" or "傳送" + the object + " 成功。" into the memo.
 void AddResultLine(SendRun& run, const std::string& message, const std::string& kindCode);
 

@@ -225,6 +225,31 @@ TEST_P(MessageDispatchTest, ALoadingOrderWithoutItsPdfIsNotSent) {
   EXPECT_EQ(LogRows(), 0);
 }
 
+TEST_P(MessageDispatchTest, InsuranceProposalHeaderIsCompletedAndSaved) {
+  SetHeader(15681, "5");
+  SetHeader(15680, "P1");
+  SetHeader(21186, "3");
+  SetHeader(15763, "4");
+  LogMessage("P1");
+  db->Conn().Execute("UPDATE `X000Base` SET `Times` = 3");
+  hooks.Install(&ETradePartnerHooks::BuildEPolicyText, [] { return std::string("POLICY"); });
+  ASSERT_TRUE(PrepareXSEAData(run));
+  EXPECT_EQ(Header(10903), "3");
+  // Without the code tables the shipped names serve.
+  EXPECT_EQ(Big5ToUtf8(Header(21187)), "法人");
+  EXPECT_EQ(Big5ToUtf8(Header(21198)), "冷凍櫃");
+  EXPECT_EQ(Header(21210), "POLICY");
+  EXPECT_EQ(saves, 1);
+  SetHeader(15681, "9");
+  ASSERT_TRUE(PrepareXSEAData(run));
+  EXPECT_EQ(Header(10903), "0");
+  SetHeader(15681, "1");
+  SetHeader(15680, "P2");
+  SetHeader(10903, "4");
+  ASSERT_TRUE(PrepareXSEAData(run));
+  EXPECT_EQ(Header(10903), "5");
+}
+
 TEST_P(MessageDispatchTest, GtmHandOverDrawsANumberForEveryFile) {
   Global.WindowsPath = Folder();
   db->CreateTable(*TableCatalogue().Find("GTMIDPSW"));
