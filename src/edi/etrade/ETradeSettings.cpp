@@ -34,7 +34,10 @@ namespace {
 constexpr const char* kSection = "System";
 constexpr const char* kMakerFolder = "Morvek";
 
-bool ReadETradeSwitch(const char* key) { return ReadSystemINI(kSection, key) == "Yes"; }
+bool ReadETradeSwitch(const char* key) { return Big5UpperCase(ReadSystemINI(kSection, key)) == "YES"; }
+
+// The switches that are on unless the settings say "No".
+bool ReadETradeSwitchOn(const char* key) { return Big5UpperCase(ReadSystemINI(kSection, key)) != "NO"; }
 
 std::string ReadETradeText(const char* key) { return ReadSystemINI(kSection, key); }
 
@@ -57,7 +60,7 @@ TDateTime FileDay(const std::filesystem::path& path) {
 
 ETradeSettings LoadETradeSettings() {
   ETradeSettings settings;
-  settings.VANID = ReadETradeText("eTradeVANID");
+  settings.VANID = ReadSystemINI(kSection, "eTradeVANID", "1");
   settings.DataPath = ReadETradeText("eTradeDataPath");
   settings.DTXPath = ReadETradeText("eTradeDTXPath");
   settings.ASKPath = ReadETradeText("eTradeASKPath");
@@ -66,14 +69,14 @@ ETradeSettings LoadETradeSettings() {
   settings.UVCSendMode = ReadETradeSwitch("eTradeUVCSendMode");
   settings.TVReceiveMode = ReadETradeSwitch("eTradeTVReceiveMode");
   settings.UVCReceiveMode = ReadETradeSwitch("eTradeUVCReceiveMode");
-  settings.TVByVYR = ReadETradeSwitch("eTradeTVByVYR");
-  settings.UVCByVYR = ReadETradeSwitch("eTradeUVCByVYR");
+  settings.TVByVYR = ReadETradeSwitchOn("eTradeTVByVYR");
+  settings.UVCByVYR = ReadETradeSwitchOn("eTradeUVCByVYR");
   settings.EditBeforeSent = ReadETradeSwitch("eTradeEditBeforeSent");
-  settings.DoSeaCargo = ReadETradeSwitch("DoSeaCargo");
+  settings.DoSeaCargo = ReadETradeSwitchOn("DoSeaCargo");
   settings.DoSVTPolicy = ReadETradeSwitch("DoSVTPolicy");
   settings.DoKOVAPolicy = ReadETradeSwitch("DoKOVAPolicy");
   settings.DoHVMRPolicy = ReadETradeSwitch("DoHVMRPolicy");
-  settings.SeaCargoByVYR = ReadETradeSwitch("SeaCargoByVYR");
+  settings.SeaCargoByVYR = ReadETradeSwitchOn("SeaCargoByVYR");
   settings.XSEADataPath = ReadETradeText("XSEADataPath");
   settings.XSEAASKPath = ReadETradeText("XSEAASKPath");
   settings.HVMRMode = std::atoi(ReadETradeText("HVMRMode").c_str());

@@ -255,3 +255,28 @@ INSTANTIATE_TEST_SUITE_P(Engines, FillLogCustomersTest, ::testing::Values("SQLit
 
 }  // namespace
 }  // namespace vyr::test
+
+namespace vyr::test {
+namespace {
+
+class ETradeSettingsFileTest : public ProgramTest {};
+
+// A settings file that says nothing leaves the VAN TradeVan and the own
+// clients and the Dorvel proposal on; the rest waits for "Yes".
+TEST_F(ETradeSettingsFileTest, DefaultsAndSwitches) {
+  Global.WindowsPath = Folder();
+  WriteFile("VYR.INI", "[System]\r\neTradeTVSendMode=YES\r\nDoSeaCargo=No\r\neTradeUVCByVYR=NO\r\n");
+  const ETradeSettings settings = LoadETradeSettings();
+  EXPECT_EQ(settings.VANID, "1");
+  EXPECT_TRUE(settings.TVSendMode);
+  EXPECT_TRUE(settings.SendMode());
+  EXPECT_FALSE(settings.UVCSendMode);
+  EXPECT_TRUE(settings.TVByVYR);
+  EXPECT_FALSE(settings.UVCByVYR);
+  EXPECT_FALSE(settings.DoSeaCargo);
+  EXPECT_TRUE(settings.SeaCargoByVYR);
+  EXPECT_FALSE(settings.DoSVTPolicy);
+}
+
+}  // namespace
+}  // namespace vyr::test
