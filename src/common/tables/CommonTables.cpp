@@ -3,6 +3,7 @@
 #include "common/tables/CodeTables.h"
 #include "common/tables/ConversionTables.h"
 #include "common/tables/DataSetTables.h"
+#include "common/tables/ETradeTables.h"
 #include "common/tables/EnvironmentTables.h"
 #include "common/tables/ExportDBaseTables.h"
 #include "common/tables/ExportTables.h"
@@ -29,6 +30,7 @@ void RegisterCommonTables() {
   RegisterHolidayTables(catalogue);
   RegisterExportTables(catalogue);
   RegisterXmlTables(catalogue);
+  RegisterETradeTables(catalogue);
   RegisterFormTables(catalogue);
   RegisterSearchTables(catalogue);
   RegisterExportDBaseTables(catalogue);

@@ -20,25 +20,32 @@ TableDef XMLAppTable() {
   return def;
 }
 
+// One row per field of a message kind: where its value lies in the data file
+// and how it is checked. Mode and VYRNo name the row.
 TableDef XNoMap2Table() {
   TableDef def;
   def.Name = "XNoMap2";
   def.Field("Mode", K::String, 4)
-      .Field("VYRNo", K::Integer)
+      .Field("VYRNo", K::SmallInt, 0, true)
+      .Field("ItemNo", K::SmallInt)
       .Field("CName", K::String, 60)
+      .Field("EName", K::String, 60)
       .Field("LogicalCheck", K::Boolean)
       .Field("FNo", K::String, 10)
-      .Field("DType", K::String, 10)
+      .Field("StartPos", K::SmallInt)
+      .Field("DataLen", K::SmallInt)
+      .Field("DType", K::String, 1)
+      .Field("Format", K::String, 16)
+      .Field("MinLen", K::SmallInt)
+      .Field("MaxLen", K::SmallInt)
       .Field("MutiLine", K::Boolean)
       .Field("IsM", K::Boolean)
-      .Field("NOs", K::Integer)
-      .Field("ANo1", K::String, 20)
-      .Field("ANo2", K::String, 20)
-      .Field("ANo3", K::String, 20)
-      .Field("ANo4", K::String, 20)
-      .Field("ANo5", K::String, 20)
-      .Field("StartPos", K::Integer)
-      .Field("DataLen", K::Integer)
+      .Field("NOs", K::SmallInt)
+      .Field("ANo1", K::String, 10)
+      .Field("ANo2", K::String, 10)
+      .Field("ANo3", K::String, 10)
+      .Field("ANo4", K::String, 10)
+      .Field("ANo5", K::String, 10)
       .Index("ByModeNo", "Mode;VYRNo");
   return def;
 }

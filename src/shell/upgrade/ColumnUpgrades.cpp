@@ -6,6 +6,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/SettingsFiles.h"
+#include "common/tables/ETradeTables.h"
 #include "common/tables/RegistryTables.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
@@ -172,6 +173,10 @@ void CheckUserTable(UpgradePass& pass) {
 
 void CheckMessageRegistry(UpgradePass& pass, const std::vector<FieldDef>& first) {
   WidenFileColumns(pass, "X000Base", "DBDFilePath", "DBDFileName");
+  // The partner words of the send log ("Sovett") are longer than the four
+  // characters older tables gave XMode.
+  if (const auto columns = OpenForProbe(pass, "X000Base"); columns && ProbeColumn(*columns, "XMode"))
+    WidenIfNarrow(pass, "X000Base", "XMode", kSendLogModeWidth);
   Global.X000BaseHasCustomer = ProbeColumn(first, "Customer", 10);
   Global.X000BaseHasVANID = ProbeColumn(first, "VANID", 1);
   Global.X000BaseHasAPUnit = ProbeColumn(first, "APUnit", 2);

@@ -10,6 +10,7 @@
 #include "common/UserSettings.h"
 #include "common/Wording.h"
 #include "platform/text/TextCodec.h"
+#include "shell/datafile/DataFileLoading.h"
 #include "shell/mainwindow/MainCommands.h"
 #include "shell/mainwindow/MainWindowState.h"
 #include "shell/openfile/OpenFile.h"
@@ -103,6 +104,16 @@ bool MenuCloseFileClick(MainWindowState& state) {
   state.DataNameLabel = Global.OpenDataBareName;
   ShowDataFileState(state);
   return true;
+}
+
+bool SwitchToDataFile(MainWindowState& state, const std::string& path) {
+  if (path.empty() || IsOpenDataFile(path)) return true;
+  // Emptying the work folder would lose the open file's unsaved work.
+  if (!Global.WorkFileSaved && !Global.OpenDataPath.empty() && !SaveOpenDataFile()) return false;
+  const bool opened = LoadOrCreateDataFile(path, false, false, false);
+  state.DataNameLabel = Global.OpenDataBareName;
+  ShowDataFileState(state);
+  return opened;
 }
 
 }  // namespace vyr

@@ -2,6 +2,8 @@
 // the file manager or the open dialog, saving it, and closing it.
 #pragma once
 
+#include <string>
+
 namespace vyr {
 
 struct MainWindowState;
@@ -25,5 +27,11 @@ bool MenuSaveDataClick(MainWindowState& state);
 // yet is written first; when that write fails the file stays open with its
 // work folder as it was and the answer is false.
 bool MenuCloseFileClick(MainWindowState& state);
+
+// Makes the data file at path the open data file, unless it already is: the
+// open file's unsaved work is written first (when that fails the open file
+// stays and the answer is false), its lock released, the work folder emptied
+// and built again and path read into it. False when path cannot be read.
+bool SwitchToDataFile(MainWindowState& state, const std::string& path);
 
 }  // namespace vyr

@@ -180,6 +180,8 @@ class OldDatabaseTest : public UpgradeTest {
       def.Field("MsgID", K::String, 20)
           .Field("DBDFilePath", K::String, 64)
           .Field("DBDFileName", K::String, 30);
+      // The send log's kinds were four characters wide.
+      if (std::string(log) == "X000Base") def.Field("XMode", K::String, 4);
       MakeTable(def);
     }
     PutLogo();
@@ -223,6 +225,8 @@ TEST_P(OldDatabaseTest, FirstPassUpgradesSecondPassRecordsTheDate) {
     EXPECT_EQ(ColumnText(Columns(table), "DBDFilePath"), "DBDFilePath 0 255") << table;
     EXPECT_EQ(ColumnText(Columns(table), "DBDFileName"), "DBDFileName 0 100") << table;
   }
+  // The partner words of the send log fit its kind column.
+  EXPECT_EQ(ColumnText(Columns("X000Base"), "XMode"), "XMode 0 8");
   EXPECT_EQ(ColumnText(Columns("VYRPSW"), "Password"), "Password 0 128");
   EXPECT_EQ(FieldOf("VYRPSW", "Password", "ID", "anna"), "secret");
   EXPECT_EQ(ColumnText(Columns("CB22"), "Formular"), "Formular 11 0");

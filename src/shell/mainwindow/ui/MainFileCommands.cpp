@@ -5,6 +5,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/Wording.h"
+#include "edi/etrade/ui/XSenderFrm.h"
 #include "editors/bodytools/ui/CondenseFrm.h"
 #include "platform/text/TextCodec.h"
 #include "shell/mainwindow/MainCommands.h"
@@ -90,6 +91,31 @@ void TVYRFrm::ReduceMapClick() {
   }
   TCondenseFrm form(this);
   form.exec();
+}
+
+// F8: the trade-facilitation sender on the open data file. A data file the
+// sender names on OK becomes the open data file, and the editors open at the
+// place it reports.
+void TVYRFrm::eTradeSenderClick() {
+  if (!RequireMasterForm(true)) return;
+  if (Global.UseNX101Origin) {
+    ShowMessageBox("單一窗口的傳送視窗 (TDXSenderFrm) 尚未建置。"_b5, mtInformation, mbOK);
+    return;
+  }
+  TXSenderFrm form(this, 3, RequireDataFile(false));
+  const int result = form.exec();
+  if (result == QDialog::Accepted && !form.ReturnedFile.empty()) {
+    const std::string file = form.ReturnedFile;
+    Run([file](MainWindowState& state) { SwitchToDataFile(state, file); });
+  }
+  if (form.EntryTarget > 0 || form.ItemTarget > 0) {
+    Global.EditorSwitchToEntry = form.EntryTarget;
+    Global.EditorSwitchToBody = form.ItemTarget;
+    Global.ReportedFieldRef = form.GotoTarget;
+    Global.ReportedMessageKind = form.GotoMessage;
+    // The command follows the editors' requests: the header first, then the items.
+    RunMainCommand(-1, form.EntryTarget > 0 ? 'U' : 'I');
+  }
 }
 
 }  // namespace vyr

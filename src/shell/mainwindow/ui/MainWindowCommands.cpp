@@ -137,6 +137,7 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MenuSetEnviromentClick", &TVYRFrm::MenuSetEnviromentClick},
       {"MenuSetParameterClick", &TVYRFrm::MenuSetParameterClick},
       {"MenuExitClick", &TVYRFrm::MenuExitClick},
+      {"eTradeSenderClick", &TVYRFrm::eTradeSenderClick},
   };
   return handlers;
 }

@@ -108,6 +108,7 @@ class TVYRFrm : public QMainWindow {
   void MenuChangePSWClick();
   void MenuHelpClick();
   void MenuAboutClick();
+  void eTradeSenderClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");

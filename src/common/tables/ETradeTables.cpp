@@ -1,0 +1,82 @@
+#include "common/tables/ETradeTables.h"
+
+#include "common/tables/RegistryTables.h"
+#include "platform/db/Catalogue.h"
+
+namespace vyr {
+
+namespace {
+
+using K = FieldKind;
+
+// One row per message number, written by the senders and updated by the
+// reply readers. The data-file columns are as wide as the file registry's.
+TableDef SendLogTable() {
+  TableDef def;
+  def.Name = "X000Base";
+  def.Field("MsgID", K::String, 20, true)
+      .Field("Times", K::SmallInt)
+      .Field("SendStr", K::String, 10)
+      .Field("AppNo", K::String, 14)
+      .Field("IsXMLEDI", K::String, 1)
+      .Field("XMode", K::String, kSendLogModeWidth)
+      .Field("RXMode", K::String, 4)
+      .Field("SendDate", K::Date)
+      .Field("SendTime", K::Time)
+      .Field("DBDFilePath", K::String, kRegistryFolderWidth)
+      .Field("DBDFileName", K::String, kRegistryNameWidth)
+      .Field("Description", K::String, 40)
+      .Field("Customer", K::String, 10)
+      .Field("VANID", K::String, 1)
+      .Field("APUnit", K::String, 2)
+      .Field("Result", K::String, 1)
+      .Field("Compare", K::String, 1)
+      .Field("LastRCVTime", K::DateTime)
+      .Field("ProcessNo", K::String, 18)
+      .Field("XMLFileName", K::String, 64)
+      .Field("AddFiles", K::Integer)
+      .Field("Attach", K::Memo)
+      .PrimaryKey("MsgID");
+  return def;
+}
+
+TableDef PermitMemoTable() {
+  TableDef def;
+  def.Name = "X202Memo";
+  def.Field("MsgID", K::String, 20, true)
+      .Field("DOCType", K::String, 10)
+      .Field("Authority", K::String, 10)
+      .Field("ProcessingNo", K::String, 20)
+      .PrimaryKey("MsgID");
+  return def;
+}
+
+// The GTM accounts; FileMode is "DBD", "XML" or "INS" (insurance proposals).
+TableDef GtmAccountTable() {
+  TableDef def;
+  def.Name = "GTMIDPSW";
+  def.Field("CName", K::String, 60, true)
+      .Field("LoginID", K::String, 20)
+      // Left empty: the password lives in the owner-only settings store.
+      .Field("Password", K::String, 40)
+      .Field("SendPath", K::String, kRegistryFolderWidth)
+      .Field("RecvPath", K::String, kRegistryFolderWidth)
+      .Field("Note", K::String, 50)
+      .Field("SendBANCode", K::String, 10)
+      .Field("RecvBANCode", K::String, 10)
+      .Field("RX", K::String, 1)
+      .Field("TX", K::String, 1)
+      .Field("FileMode", K::String, 3)
+      .PrimaryKey("CName");
+  return def;
+}
+
+}  // namespace
+
+void RegisterETradeTables(Catalogue& catalogue) {
+  catalogue.Add(SendLogTable());
+  catalogue.Add(PermitMemoTable());
+  catalogue.Add(GtmAccountTable());
+}
+
+}  // namespace vyr

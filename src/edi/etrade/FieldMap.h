@@ -1,0 +1,75 @@
+// The field map XNoMap2 as its editor handles it: one row per message field,
+// the rules a row is saved by, the type codes, the change of a kind's body
+// letter, and the text form in which the rows of a kind travel between
+// installations.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/system/DateTime.h"
+
+namespace vyr {
+
+// A row of XNoMap2. Numbers of 0 stand for an empty column.
+struct FieldMapRow {
+  std::string Mode;
+  int VYRNo = 0;
+  int ItemNo = 0;
+  std::string CName, EName;
+  bool LogicalCheck = true;
+  std::string FNo;
+  int StartPos = 0, DataLen = 0;
+  std::string DType, Format;
+  int MinLen = 0, MaxLen = 0;
+  bool MutiLine = false, IsM = false;
+  int NOs = 0;
+  std::array<std::string, 5> ANo{};
+
+  bool operator==(const FieldMapRow&) const = default;
+};
+
+// The rules every saved row goes through: the variant fields moved up over
+// blanks and NOs recounted. False (with the reason in error) for a row
+// without a number.
+bool PrepareFieldMapRow(FieldMapRow& row, std::string& error);
+
+// The type codes in the editor's order with their labels.
+struct FieldTypeCode {
+  const char* Code;
+  const char* Label;      // UTF-8
+  const char* ShortName;  // UTF-8, the short printout's name ("" none)
+};
+const std::vector<FieldTypeCode>& FieldTypeCodes();
+// The label of a code (Big5; empty for an unknown or empty code), and back.
+std::string FieldTypeLabel(const std::string& code);
+std::string FieldTypeOfLabel(const std::string& label);
+
+// The rows of a kind in number order; database errors reach the caller.
+std::vector<FieldMapRow> ReadFieldMapRows(const std::string& mode);
+
+// Gives every body reference of the kind (FNo and the variants beginning
+// with I, T or X) the new body letter; header references stay. All rows
+// change in one transaction or none does.
+void ChangeFieldMapBody(const std::string& mode, char letter);
+
+// The export text of a kind's rows (CR LF lines).
+std::string FieldMapExportText(const std::string& mode, const std::vector<FieldMapRow>& rows, TDateTime now);
+
+// What an import file holds: the kinds it names with their rows, and the
+// lines refused (with their reasons). Recognised is false when the file
+// names no field-map layout.
+struct FieldMapImport {
+  bool Recognised = false;
+  std::vector<std::pair<std::string, std::vector<FieldMapRow>>> Kinds;
+  std::vector<std::string> Refused;
+};
+FieldMapImport ParseFieldMapText(const std::string& text);
+
+// Imports a file: the whole file is read and checked first; a file without a
+// known layout, or with a refused row, changes nothing. Otherwise every kind
+// it names is replaced in one transaction. The result says what was refused.
+FieldMapImport ImportFieldMapFile(const std::string& path, std::string& error);
+
+}  // namespace vyr

@@ -1,0 +1,633 @@
+#include "edi/etrade/MessageDispatch.h"
+
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "common/DataFileHooks.h"
+#include "common/DataFilePaths.h"
+#include "common/DateFormats.h"
+#include "common/ETradeMessageNo.h"
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "common/MessageBox.h"
+#include "common/PageCounts.h"
+#include "common/RegistryCounters.h"
+#include "common/SettingsFiles.h"
+#include "common/TextFiles.h"
+#include "common/Wording.h"
+#include "edi/etrade/AccountPasswords.h"
+#include "edi/etrade/MessageNumbers.h"
+#include "formats/exchange/VYRXml.h"
+#include "formats/xmlmessage/XmlMessageWriter.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/system/AtomicFile.h"
+#include "platform/system/Clock.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+bool IsPartnerFormat(const std::string& message) {
+  return message == "XSEA" || message == "XSVT" || message == "KOVA" || message == "HVMR";
+}
+
+std::string LastBytes(const std::string& text, std::size_t count) {
+  return text.size() <= count ? text : text.substr(text.size() - count);
+}
+
+// The X201 document class as the file name shows it.
+std::string X201NameSuffix(const std::string& docClass) {
+  if (docClass >= "01" && docClass <= "02") return "_01";
+  if (docClass >= "03" && docClass <= "04") return "_02";
+  if (docClass >= "05" && docClass <= "08") return "_03";
+  if (docClass == "09") return "_04";
+  if (docClass == "10") return "_05";
+  if (docClass >= "11" && docClass <= "13") return "_06";
+  if (docClass == "A7") return "_07";
+  return {};
+}
+
+std::string CodeDescription(const std::string& table, const std::string& code) {
+  std::string description;
+  LookupTableValue(table, "Code", code, "Description", description);
+  return description;
+}
+
+bool CopyFileTo(const std::string& file, const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(ToFsPath(folder), error);
+  const auto target = ToFsPath(AddPathBackslash(folder)) / ToFsPath(file).filename();
+  return std::filesystem::copy_file(ToFsPath(file), target, std::filesystem::copy_options::overwrite_existing,
+                                    error) &&
+         !error;
+}
+
+void RemoveFile(const std::string& file) {
+  std::error_code error;
+  std::filesystem::remove(ToFsPath(file), error);
+}
+
+// The X101 elements compared between an amendment and its application.
+constexpr const char* kX101Blocks[] = {"fc:CompetentAuthority",
+                                       "CertificateType",
+                                       "Exporter",
+                                       "Applicant",
+                                       "Agent",
+                                       "Manufacturer",
+                                       "Importer",
+                                       "LoadingDate",
+                                       "fc:ConveyanceReferenceNumber",
+                                       "LoadingPlace",
+                                       "DischargePlace",
+                                       "fc:DeliveryDestinationCountry",
+                                       "DestinationCountryName",
+                                       "OriginCountry",
+                                       "ImportGoodsDeclarationDocument",
+                                       "OriginCertificateNumber",
+                                       "Observations",
+                                       "Remarks",
+                                       "ApplicantUndertake",
+                                       "ShippingMarks",
+                                       "DepartureAreaAndDate",
+                                       "fc:SignManager",
+                                       "fc:MXPrintFlag",
+                                       "fc:PrintRemark",
+                                       "fc:TotalTariffQuantitySupplementaryQuantity",
+                                       "fc:TotalMeasureUnitQualifier",
+                                       "GoodsInformation",
+                                       "ExportInformation"};
+
+// The lines of the next block of the element from position at on; at moves
+// to the block's last line. Empty when the element does not follow.
+std::vector<std::string> NextBlock(const std::vector<std::string>& lines, std::size_t& at,
+                                   const std::string& element) {
+  const std::string open = "<" + element + ">", close = "</" + element + ">";
+  for (std::size_t i = at; i < lines.size(); ++i) {
+    if (lines[i].find(open) == std::string::npos) continue;
+    for (std::size_t j = i; j < lines.size(); ++j) {
+      if (lines[j].find(close) == std::string::npos) continue;
+      at = j + 1;
+      return {lines.begin() + static_cast<std::ptrdiff_t>(i),
+              lines.begin() + static_cast<std::ptrdiff_t>(j) + 1};
+    }
+    at = lines.size();
+    return {lines.begin() + static_cast<std::ptrdiff_t>(i), lines.end()};
+  }
+  return {};
+}
+
+bool IgnoredInComparison(const std::string& line) {
+  return line.find("InformationType") != std::string::npos ||
+         line.find("GoodsPrintFlag") != std::string::npos || line.find("PrintRemark") != std::string::npos;
+}
+
+std::string JoinedBlock(const std::vector<std::string>& block) {
+  std::string joined;
+  for (const std::string& line : block)
+    if (!IgnoredInComparison(line)) joined += Trim(line);
+  return joined;
+}
+
+void ListBlock(const std::vector<std::string>& block, const std::vector<std::string>& other,
+               std::vector<std::string>& out) {
+  for (const std::string& line : block) {
+    bool found = false;
+    for (const std::string& candidate : other) found = found || candidate == line;
+    out.push_back((found ? "   " : "[*]") + line);
+  }
+}
+
+// Uploads a partner file with the documents that go with it: the printed
+// proposal or loading order as PDF, the extra files of a Halvar proposal.
+// A PDF that cannot be made stops the upload with a message in error.
+int UploadPartnerFiles(SendRun& run, const std::string& message, const std::string& kindCode,
+                       const std::string& file, std::string& error) {
+  const std::string pdf = RemoveFileExt(file) + ".PDF";
+  const auto makePdf = [&](const std::string& form) {
+    if (RenderDataFileToPdf(run.Context.DataFilePath, pdf, {form})) return true;
+    error = pdf + "\r\n" + "無法產生 PDF 檔，訊息沒有傳送 !"_b5;
+    return false;
+  };
+  const auto upload = [&](const std::string& one) {
+    return UploadPartnerFile(message, kindCode, one, run.PartnerAccount);
+  };
+  if (message == "XSVT") {
+    if (!makePdf("SOSovett")) return kOtherError;
+    const int code = upload(file);
+    return code == kDelivered ? upload(pdf) : code;
+  }
+  if (message == "HVMR") {
+    std::vector<std::string> files = {file};
+    const auto& choose = HooksOf<ETradePartnerHooks>().Installed().ChooseHalvarFiles;
+    if (choose && !choose(file, files)) return kStoppedByUser;
+    if (run.Settings.HVMRMode != 0) files.resize(1);
+    for (const std::string& one : files)
+      if (const int code = upload(one); code != kDelivered) return code;
+    return kDelivered;
+  }
+  const int code = upload(file);
+  if (code != kDelivered) return code;
+  if (message == "XSEA") {
+    const bool twCargo = Trim(ReadHeaderValue(run.Context, 15682)) == "3";
+    if (!makePdf(twCargo ? "SeaCargo.TWCargo" : "SeaCargo")) return kOtherError;
+    return upload(pdf);
+  }
+  if (message == "KOVA" && run.KOVAExchangeKind == 0) {
+    if (!makePdf("KOVA")) return kOtherError;
+    return upload(pdf);
+  }
+  return code;
+}
+
+// The name of a code of the insurance proposal's code tables; the names the
+// tables are shipped with when the table cannot be read.
+std::string CargoCodeName(const std::string& table, const std::string& code) {
+  try {
+    Query names;
+    names.SetSQL("Select `CName` From `" + table + "` Where `Code` = :Code");
+    names.ParamByName("Code").SetAsString(code);
+    names.Open();
+    return names.IsEmpty() ? std::string() : names.FieldByName("CName").AsString();
+  } catch (const DbError&) {
+  }
+  static const std::map<std::string, std::vector<const char*>> kShipped = {
+      {"CargoSex", {"男", "女", "法人"}},
+      {"CargoBM", {"本人", "關係企業", "貿易", "報關", "運送人", "其他"}},
+      {"CargoCY", {"一般櫃", "開頂櫃", "平板櫃", "冷凍櫃", "冷藏櫃"}}};
+  const auto& names = kShipped.at(table);
+  const int index = std::atoi(code.c_str());
+  return index >= 1 && index <= static_cast<int>(names.size())
+             ? Utf8ToBig5(names[static_cast<std::size_t>(index - 1)])
+             : std::string();
+}
+
+}  // namespace
+
+bool PrepareXSEAData(SendRun& run) {
+  const SendContext& context = run.Context;
+  // The send count of the proposal: 0 for a new one, else how often its
+  // number went out.
+  std::string count = "0";
+  if (Trim(ReadHeaderValue(context, 15681)) != "9") {
+    const std::string number = Trim(ReadHeaderValue(context, 15680));
+    std::int64_t times = -1;
+    try {
+      Query log(context.LogDatabase);
+      log.SetSQL("Select `Times` From `X000Base` Where `MsgID` = :MsgID");
+      log.ParamByName("MsgID").SetAsString(number);
+      log.Open();
+      if (!log.IsEmpty()) times = log.FieldByName("Times").AsInteger();
+    } catch (const DbError&) {
+    }
+    if (times < 0) times = std::atoi(Trim(ReadHeaderValue(context, 10903)).c_str()) + 1;
+    count = std::to_string(times == 0 ? 1 : times);
+  }
+  const struct {
+    int Target, Source;
+    const char* Table;
+  } names[] = {{21187, 21186, "CargoSex"},
+               {21183, 21182, "CargoSex"},
+               {21191, 21190, "CargoBM"},
+               {21193, 21192, "CargoBM"},
+               {21198, 15763, "CargoCY"}};
+  try {
+    bool written = WriteEntryFieldIn(context.WorkFolder, 10903, count);
+    for (const auto& name : names)
+      written = WriteEntryFieldIn(context.WorkFolder, name.Target,
+                                  CargoCodeName(name.Table, Trim(ReadHeaderValue(context, name.Source)))) &&
+                written;
+    if (const auto& text = HooksOf<ETradePartnerHooks>().Installed().BuildEPolicyText)
+      written = WriteEntryFieldIn(context.WorkFolder, 21210, text()) && written;
+    if (!written) return false;
+  } catch (const DbError&) {
+    return false;
+  }
+  Global.SaveOriginTag = "XSender.PrepareXSEAData";
+  return WriteDBDFile(context.WorkFolder, context.DataFilePath, false, true, false, false, false, true);
+}
+
+std::string MessageTemplatePath(const std::string& dtxFolder, const std::string& message,
+                                const std::string& mode, const std::string& docClass,
+                                const std::string& changeKind, bool ecfa, TDateTime today) {
+  const std::string folder = AddPathBackslash(dtxFolder);
+  const bool fr16 = today >= EncodeDate(2012, 2, 29);
+  if (message == "X101") {
+    std::string sub;
+    if (fr16)
+      sub = "X101FR16/";
+    else if (today >= EncodeDate(2011, 1, 1) || ecfa)
+      sub = "X101ECFA/";
+    else if (today >= EncodeDate(2008, 5, 1))
+      sub = "X101FR05/";
+    else
+      return {};
+    return folder + sub + "X101-" + mode + ".DTX";
+  }
+  if (message == "X201") {
+    const bool preview = changeKind == "0" && (docClass == "01" || docClass == "02");
+    return folder + (fr16 ? "X201FR16/" : "") + "X201-" + docClass + (preview ? "0" : "") + ".DTX";
+  }
+  if (message == "XSEA") return folder + "SeaCargo.DTX";
+  if (message == "XSVT" || message == "KOVA" || message == "HVMR") return {};
+  return folder + message + "-" + mode + ".DTX";
+}
+
+std::string MakeMessageFileName(const std::string& number, const std::string& kindCode,
+                                const std::string& mode, const std::string& message, TDateTime now,
+                                int hvmrMode, const std::string& docClass) {
+  if (message == "XSEA" || message == "KOVA")
+    return number + "_" + FormatDateTimeGeneral("yyyymmddhhnnss", now) + ".xml";
+  if (message == "HVMR")
+    return std::string(hvmrMode == 0 ? "TI" : hvmrMode == 1 ? "SD" : "HV") + number + ".xml";
+  if (message == "XSVT") return "SVT_" + number + ".xml";
+  const std::string suffix = message == "X201" ? X201NameSuffix(docClass) : std::string();
+  return message + suffix + "-X." + kindCode + "_" + mode + "_" + FormatDateTimeGeneral("yymmddhhnn", now) +
+         LastBytes(number, 4) + ".xml";
+}
+
+std::string GTMFileName(const std::string& sendBAN, const std::string& recvBAN, const std::string& number,
+                        const std::string& extension) {
+  return LastBytes("00000000" + sendBAN, 8) + LastBytes("00000000" + recvBAN, 8) + LastBytes(number, 12) +
+         "." + extension;
+}
+
+std::string TransportErrorText(Channel channel, int code) {
+  const bool tv = channel == Channel::TradeVan, uvc = channel == Channel::UVC;
+  switch (code) {
+    case kDelivered: return {};
+    case kClientFailed:
+      return tv ? "執行 TymComm 失敗 !"_b5 : uvc ? "執行 JUVC 失敗 !"_b5 : "執行傳送檔案失敗 !"_b5;
+    // A quiet failure is still a failure: the message is neither counted
+    // nor logged as sent.
+    case kQuietFailure:
+      return tv ? "TymComm 傳送失敗 !"_b5 : uvc ? "VYR.INI 沒有定義 JUVC 的資料夾 !"_b5 : "檔案傳送失敗 !"_b5;
+    case kLoginFailed:
+      return tv ? "登入 [關貿] 失敗 !"_b5 : uvc ? "登入 JUVC 失敗 !"_b5 : "登入 [主機] 失敗 !"_b5;
+    case kTimedOut:
+      return tv ? "連線 [關貿] 逾時 !"_b5 : uvc ? "連線 JUVC 逾時 !"_b5 : "連線 [主機] 逾時 !"_b5;
+    case kFileNotFound: return uvc ? "JUVC 找不到要傳送的檔案 !"_b5 : "找不到要傳送的檔案 !"_b5;
+    case kNothingToReceive: return uvc ? "JUVC 沒有資料檔可以接收 !"_b5 : "沒有資料檔可以接收 !"_b5;
+    case kStoppedByUser: return "由使用者中止 !"_b5;
+    case kTransferFailed:
+      return channel == Channel::Partner ? "檔案資料傳送失敗 !"_b5 : "eTrade 資料傳送失敗 !"_b5;
+    default:
+      return tv    ? "TymComm 發生不明的錯誤 !"_b5
+             : uvc ? "JUVC 發生不明的錯誤 !"_b5
+                   : "FTP 發生不明的錯誤 !"_b5;
+  }
+}
+
+void AddResultLine(SendRun& run, const std::string& message, const std::string& kindCode) {
+  const auto& lines = run.Memo.Lines();
+  if (!lines.empty() && lines.back().rfind(LocalizeWording("產"_b5), 0) != 0) {
+    run.Memo.AddLine("");
+    run.Memo.AddLine(std::string(52, '-'));
+  }
+  const bool sent =
+      (run.Settings.SendMode() && message != "X501") || message == "XGTM" || IsPartnerFormat(message);
+  std::string object;
+  if (message == "XSEA")
+    object = "Dorvel電子要保書"_b5;
+  else if (message == "XSVT")
+    object = " Sovett裝貨單"_b5;
+  else if (message == "KOVA")
+    object = " " + (run.KOVAProposalTitle.empty() ? "Mirtan電子要保書"_b5 : run.KOVAProposalTitle);
+  else if (message == "HVMR")
+    object = " " + (run.Settings.HVMRMode != 0 ? "Halvar電子要保書"_b5 : "電子要保書"_b5);
+  else if (message == "XGTM")
+    object = " GTM 資料檔"_b5;
+  else
+    object = " " + kindCode + " (" + message + ") 訊息"_b5;
+  run.Memo.AddLine(LocalizeWording((sent ? "傳送"_b5 : "產生"_b5) + object + " 成功。"_b5));
+}
+
+void XSendMessage(SendRun& run, const std::string& kindCode, const std::string& message,
+                  const std::string& mode) {
+  const ETradeSettings& settings = run.Settings;
+  if (message == "X101") {
+    const std::string vanName = settings.VANID == "1" ? "關貿網路股份有限公司"_b5 : "汎宇電商股份有限公司"_b5;
+    const std::string question =
+        "申請類別：["_b5 + run.X101ApplicantKind + "] " + CodeDescription("X101_9", run.X101ApplicantKind) +
+        "\r\n" + "傳輸平台：["_b5 + vanName + "] " + "\r\n" + "產證類別：["_b5 + run.X101CertType + "] " +
+        CodeDescription("X101_2", run.X101CertType) + "\r\n" + "簽發單位：["_b5 + run.Context.APUnit + "] " +
+        CodeDescription("X101_1", run.Context.APUnit) + "\r\n" + "列印選擇：["_b5 + run.X101PrintChoice +
+        "] " + CodeDescription("X101_3", run.X101PrintChoice) + "\r\n\r\n" + "確認要傳送嗎 ?"_b5 + "\r\n";
+    if (ShowMessageBox(question, mtInformation, mbYes | mbNo) != mrYes) return;
+  }
+  if (!FolderExists(settings.DataPath)) {
+    ShowMessageBox(settings.DataPath + "\r\n\r\n" + "此匯出資料夾不存在 !"_b5, mtWarning, mbOK);
+    return;
+  }
+  if (settings.DTXPath.empty()) {
+    ShowMessageBox("尚未設定 DTX 資料夾 !"_b5, mtWarning, mbOK);
+    return;
+  }
+  SendKeys keys;
+  keys.Message = message;
+  keys.TemplateMode = mode;
+  ReadLogKeys(run.Context, keys);
+  const std::string templatePath = MessageTemplatePath(settings.DTXPath, message, mode, run.DocClass,
+                                                       keys.ChangeKind, run.X101Ecfa, Today());
+  const bool partner = IsPartnerFormat(message);
+  const bool usesTemplate =
+      !templatePath.empty() || !(message == "XSVT" || message == "KOVA" || message == "HVMR");
+  if (usesTemplate && !LocalFileExists(templatePath)) {
+    ShowMessageBox("找不到 ["_b5 + templatePath + "] 檔案 !"_b5, mtWarning, mbOK);
+    return;
+  }
+  if (usesTemplate) BeginDTXXMLWrite(message);
+  struct EndWriter {
+    bool Active;
+    ~EndWriter() {
+      if (Active) EndDTXXMLWrite();
+    }
+  } endWriter{usesTemplate};
+
+  const std::string folder = AddPathBackslash(
+      partner || settings.VANID == "2" ? settings.DataPath : GetTradeVanDataFolder(message, settings));
+  bool produced = CheckMessageNo(run.Context, keys);
+  if (produced && message == "XSEA" && !PrepareXSEAData(run)) {
+    run.Memo.AddLine(LocalizeWording("    電子要保書的資料無法存入資料檔 !"_b5));
+    produced = false;
+  }
+  const std::string file = folder + MakeMessageFileName(keys.MsgID, kindCode, mode, message, Now(),
+                                                        settings.HVMRMode, run.DocClass);
+  RemoveFile(file);
+  if (produced) {
+    bool written = false;
+    std::string reason;
+    try {
+      if (message == "XSVT" || message == "KOVA" || message == "HVMR")
+        written = WritePartnerXML(message, file);
+      else
+        written = WriteDTXXMLFile(templatePath, file, run.BodyTypeLetter, 8, false);
+    } catch (const std::exception& failure) {
+      written = false;
+      reason = failure.what();
+    }
+    if (!written) {
+      run.Memo.AddLine(LocalizeWording("    將資料轉成 XML 時發生錯誤 !"_b5));
+      if (!reason.empty()) run.Memo.AddLine("    " + reason);
+      produced = false;
+    }
+  }
+  if (produced && message == "X101" && !run.X101BackupFile.empty()) {
+    run.X101Differences[0].clear();
+    run.X101Differences[1].clear();
+    if (!CompareX101WithBackup(run.X101BackupFile, file, run.X101Differences[0], run.X101Differences[1])) {
+      RemoveFile(file);
+      produced = false;
+    }
+  }
+  if (!produced) return;
+  run.LastFile = file;
+  INCTimesByFile(FolderOfPath(run.Context.DataFilePath), NameOfPath(run.Context.DataFilePath), 10000);
+  if (!settings.SendMode()) AddResultLine(run, message, kindCode);
+
+  std::string error;
+  const bool maySend = message != "X501";
+  if (maySend && partner) {
+    if (settings.SendMode()) {
+      if (settings.SeaCargoByVYR) {
+        const int code = UploadPartnerFiles(run, message, kindCode, file, error);
+        if (error.empty()) error = TransportErrorText(Channel::Partner, code);
+        if (code == kDelivered) AddResultLine(run, message, kindCode);
+      } else {
+        // The partner's own program takes the file from its hand-over
+        // folder; the file stays in the export folder until it is there.
+        CopyFileTo(file, AddPathBackslash(settings.DataPath) + "Backup/");
+        if (CopyFileTo(file, settings.XSEADataPath)) {
+          AddResultLine(run, message, kindCode);
+          RemoveFile(file);
+        } else {
+          error = file + "\r\n" + "無法拷貝至電子要保書匯出資料夾 "_b5 + settings.XSEADataPath + " !";
+        }
+      }
+    }
+  } else if (maySend && settings.SendMode()) {
+    const bool tradeVan = settings.VANID == "1";
+    const int code = tradeVan ? SendByTradeVan(kindCode, message, file, run.Account)
+                              : SendByUVC(kindCode, message, file, run.Account);
+    error = TransportErrorText(tradeVan ? Channel::TradeVan : Channel::UVC, code & 0x7F);
+    if (code == kDelivered) AddResultLine(run, message, kindCode);
+  }
+  if (!error.empty()) {
+    run.Memo.AddLine(LocalizeWording("    " + error));
+    return;
+  }
+  if (maySend && settings.SendMode()) {
+    SendLogEntry entry{LogModeOf(message), ExpectedReplyOf(message), ""};
+    if (partner) keys.AppNo.clear();
+    WriteSendLog(run.Context, keys, entry);
+    if (message == "X201")
+      WriteX202Memo(run.Context, keys.MsgID, Trim(ReadKeyValue(run.Context, "X201070")),
+                    Trim(ReadKeyValue(run.Context, "X201065")));
+  }
+  ++run.MessageCount;
+}
+
+void CloseSendRun(SendRun& run) {
+  const std::string dashes(52, '-');
+  std::string verb = "產生"_b5;
+  const auto& lines = run.Memo.Lines();
+  if (lines.empty()) {
+    run.Memo.AddLine(dashes);
+  } else if (lines.back().rfind(LocalizeWording("產生"_b5), 0) == 0) {
+    verb = "產生"_b5;
+  } else if (lines.back().rfind(LocalizeWording("傳送"_b5), 0) == 0) {
+    verb = "傳送"_b5;
+  } else {
+    run.Memo.AddLine("");
+    run.Memo.AddLine(dashes);
+  }
+  run.Memo.AddLine(LocalizeWording(run.MessageCount == 0
+                                       ? "    沒有"_b5 + verb + "任何訊息。"_b5
+                                       : "    共"_b5 + verb + "了 "_b5 + std::to_string(run.MessageCount) +
+                                             " 個訊息。"_b5));
+  run.Memo.AddLine(dashes);
+}
+
+bool CompareX101WithBackup(const std::string& earlierFile, const std::string& newFile,
+                           std::vector<std::string>& earlierLines, std::vector<std::string>& newLines) {
+  std::string earlierText, newText;
+  if (!ReadWholeFile(earlierFile, earlierText) || !ReadWholeFile(newFile, newText)) return true;
+  const std::vector<std::string> earlier = SplitTextLines(earlierText), later = SplitTextLines(newText);
+  int differences = 0;
+  for (const char* element : kX101Blocks) {
+    std::size_t atEarlier = 0, atLater = 0;
+    for (;;) {
+      const std::size_t fromEarlier = atEarlier, fromLater = atLater;
+      const std::vector<std::string> a = NextBlock(earlier, atEarlier, element);
+      const std::vector<std::string> b = NextBlock(later, atLater, element);
+      if (a.empty() && b.empty()) break;
+      if (JoinedBlock(a) != JoinedBlock(b)) {
+        ++differences;
+        std::string head = "-- " + std::to_string(differences) + " ";
+        head += std::string(head.size() < 100 ? 100 - head.size() : 0, '-');
+        earlierLines.push_back(head);
+        newLines.push_back(head);
+        ListBlock(a, b, earlierLines);
+        ListBlock(b, a, newLines);
+      }
+      if (atEarlier == fromEarlier && atLater == fromLater) break;
+    }
+  }
+  if (differences == 0) return true;
+  earlierLines.push_back(std::string(100, '-'));
+  newLines.push_back(std::string(100, '-'));
+  return false;
+}
+
+bool LoadGtmAccount(const std::string& name, GtmAccount& account, std::string& error) {
+  error.clear();
+  if (name.empty()) {
+    error = "沒有設定 GTM 傳送檔案的帳號 !"_b5;
+    return false;
+  }
+  try {
+    if (!FindDatabase("")->TableExists("GTMIDPSW")) {
+      error = "找不到 GTM 帳號資料庫(GTMIDPSW) !"_b5;
+      return false;
+    }
+    Query rows;
+    rows.SetSQL("Select * From `GTMIDPSW` Where `CName` = :CName");
+    rows.ParamByName("CName").SetAsString(name);
+    rows.SetRequestLive(true);
+    rows.Open();
+    if (rows.IsEmpty()) {
+      error = name + "\r\n" + "找不到此帳號 !"_b5;
+      return false;
+    }
+    if (rows.FieldByName("TX").AsString() != "T") {
+      error = name + "\r\n" + "此帳號沒有勾選可傳送的選項 !"_b5;
+      return false;
+    }
+    const auto text = [&](const char* column) { return Trim(rows.FieldByName(column).AsString()); };
+    account = {name,
+               text("LoginID"),
+               ReadAccountPassword(rows),
+               text("SendPath"),
+               text("RecvPath"),
+               text("SendBANCode"),
+               text("RecvBANCode"),
+               text("FileMode")};
+  } catch (const DbError& failure) {
+    error = "找不到 GTM 帳號資料庫(GTMIDPSW) !\r\n"_b5 + failure.what();
+    return false;
+  }
+  const struct {
+    const std::string* Value;
+    const char* Label;
+    const char* Column;
+  } required[] = {{&account.LoginID, "使用者帳號", "LoginID"},
+                  {&account.Password, "使用者密碼", "Password"},
+                  {&account.SendBANCode, "送件人統編", "SendBANCode"},
+                  {&account.RecvBANCode, "收件人統編", "RecvBANCode"},
+                  {&account.SendPath, "傳送資料夾", "SendPath"},
+                  {&account.FileMode, "檔案格式", "FileMode"}};
+  for (const auto& value : required) {
+    if (!value.Value->empty()) continue;
+    error = "GTMIDPSW 資料庫的欄位 ["_b5 + Utf8ToBig5(value.Label) + "](" + value.Column + ")" + "\r\n" +
+            "的值為空白，請重新設定。"_b5;
+    return false;
+  }
+  if (!FolderExists(account.SendPath)) {
+    error = "找不到 GTM 的傳送資料夾 ["_b5 + account.SendPath + "]。"_b5;
+    return false;
+  }
+  WriteSystemINI("System", "GTMRecvPath", account.RecvPath);
+  return true;
+}
+
+void SendGTMFile(SendRun& run, const GtmAccount& account) {
+  if (account.FileMode != "DBD" && account.FileMode != "XML") return;
+  // Every hand-over has a number of its own, in either file form.
+  const std::string number = NewETradeMessageNo(account.SendBANCode, false);
+  if (number.empty()) return;
+  const std::string target = AddPathBackslash(account.SendPath) +
+                             GTMFileName(account.SendBANCode, account.RecvBANCode, number, account.FileMode);
+  RemoveFile(target);
+  if (account.FileMode == "DBD") {
+    std::error_code error;
+    std::filesystem::copy_file(ToFsPath(run.Context.DataFilePath), ToFsPath(target),
+                               std::filesystem::copy_options::overwrite_existing, error);
+  } else {
+    std::vector<std::string> lines;
+    exchange::BeginVYRXMLFile(lines);
+    const std::string folder = FolderOfPath(run.Context.DataFilePath);
+    const std::string name = RemoveFileExt(NameOfPath(run.Context.DataFilePath));
+    if (exchange::WriteVYRXMLData(lines, folder, name, true, true, true)) {
+      lines.push_back("</VYRDBDFiles>");
+      const std::string big5 = target + ".tmp";
+      std::string text;
+      for (const std::string& line : lines) text += line + "\r\n";
+      if (WriteFileAtomically(big5, text).Ok) ConvertFileToUTF8(big5, target);
+      RemoveFile(big5);
+    }
+  }
+  if (!LocalFileExists(target)) {
+    run.Memo.AddLine(LocalizeWording("    "_b5 + target + " 無法寫入 GTM 傳送資料夾 !"_b5));
+    return;
+  }
+  SendKeys keys;
+  keys.Message = "XGTM";
+  keys.MsgID = number;
+  keys.ChangeKind = "9";
+  WriteSendLog(run.Context, keys, {"XGTM", "XG02", ""});
+  AddResultLine(run, "XGTM", "GTM");
+  WriteSystemINI("System", "GTMDefaultID", account.CName);
+  run.LastFile = target;
+  ++run.MessageCount;
+}
+
+}  // namespace vyr

@@ -1,0 +1,107 @@
+// Writing one trade-facilitation message and delivering it: the template of
+// the message, the file name, the number check, the XML file, the hand-over
+// to the VAN, the partner exchange or a hand-over folder, the result line and
+// the send log.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "edi/etrade/CheckMemo.h"
+#include "edi/etrade/ETradeSettings.h"
+#include "edi/etrade/SendLog.h"
+#include "edi/etrade/TransportHooks.h"
+#include "platform/system/DateTime.h"
+
+namespace vyr {
+
+// The template of a message in the DTX folder (with its delimiter); empty
+// for the formats written without one. docClass: the X201 document class;
+// ecfa: the certificate check marked an ECFA certificate.
+std::string MessageTemplatePath(const std::string& dtxFolder, const std::string& message,
+                                const std::string& mode, const std::string& docClass,
+                                const std::string& changeKind, bool ecfa, TDateTime today);
+
+// The name of a message file (without folder).
+std::string MakeMessageFileName(const std::string& number, const std::string& kindCode,
+                                const std::string& mode, const std::string& message, TDateTime now,
+                                int hvmrMode, const std::string& docClass);
+
+// The name of a GTM hand-over file.
+std::string GTMFileName(const std::string& sendBAN, const std::string& recvBAN, const std::string& number,
+                        const std::string& extension);
+
+// Which transport gave a code: TradeVan, UVC or a partner upload.
+enum class Channel { TradeVan, UVC, Partner };
+// The message of a transport's code (Big5); empty for delivered and for the
+// codes that carry no message.
+std::string TransportErrorText(Channel channel, int code);
+
+// One run of the send button: its result memo, the messages produced so far
+// and what every send of the run shares.
+struct SendRun {
+  CheckMemo Memo;
+  int MessageCount = 0;
+  ETradeSettings Settings;
+  SendContext Context;
+  // The account chosen for the official messages and for the partner formats.
+  VanAccountLine Account, PartnerAccount;
+  // The body-type letter the XML writer reads the items from.
+  std::string BodyTypeLetter = "X";
+  // What the kind checks found: the X201 document class, and the
+  // certificate's applicant kind, type and print choice (its issuing unit is
+  // the context's APUnit).
+  std::string DocClass;
+  std::string X101ApplicantKind, X101CertType, X101PrintChoice;
+  bool X101Ecfa = false;
+  // The earlier X101 file of the application an amendment refers to.
+  std::string X101BackupFile;
+  // The title of the Mirtan exchange (empty: a proposal).
+  std::string KOVAProposalTitle;
+  // 0 a Mirtan proposal, 1 broker data, 2 customer data.
+  int KOVAExchangeKind = 0;
+  // The listings of an amendment that differs from its application.
+  std::array<std::vector<std::string>, 2> X101Differences;
+  // The last file produced.
+  std::string LastFile;
+};
+
+// Completes the header of an insurance proposal before it is written: its
+// send count, the names of its codes and the proposal text, then saves the
+// data file; false when that fails.
+bool PrepareXSEAData(SendRun& run);
+
+// "產生" or "傳送" + the object + " 成功。" into the memo.
+void AddResultLine(SendRun& run, const std::string& message, const std::string& kindCode);
+
+// Produces and delivers one message of the open data file (the run's
+// context). Adds 1 to MessageCount when the file was produced and, where a
+// delivery was attempted, delivered; reports through the memo and message
+// boxes.
+void XSendMessage(SendRun& run, const std::string& kindCode, const std::string& message,
+                  const std::string& mode);
+
+// Closes the run in the memo with the summary line; the verb is that of the
+// last result line.
+void CloseSendRun(SendRun& run);
+
+// A GTM hand-over account (table GTMIDPSW); FileMode "DBD", "XML" or "INS".
+struct GtmAccount {
+  std::string CName, LoginID, Password, SendPath, RecvPath, SendBANCode, RecvBANCode, FileMode;
+};
+// Reads and checks the account of that name; false with the message in
+// error when it is missing, may not send, lacks a value or its send folder.
+bool LoadGtmAccount(const std::string& name, GtmAccount& account, std::string& error);
+// Hands the open data file over to GTM as a data file ("DBD") or in the
+// program's XML exchange form ("XML"), each under a number of its own, logs
+// it and counts it when the file is there.
+void SendGTMFile(SendRun& run, const GtmAccount& account);
+
+// Compares two X101 files block by block; false, with both listings (the
+// differing lines marked "[*]"), when a block differs. Missing files compare
+// equal.
+bool CompareX101WithBackup(const std::string& earlierFile, const std::string& newFile,
+                           std::vector<std::string>& earlierLines, std::vector<std::string>& newLines);
+
+}  // namespace vyr

@@ -1,0 +1,111 @@
+#include "edi/etrade/SenderOperations.h"
+
+#include "common/CurrentDataFile.h"
+#include "common/Global.h"
+
+namespace vyr {
+
+namespace {
+
+// Makes a data file current for the length of a call and puts back what was
+// current before when it ends, however it ends.
+class CurrentFileScope {
+ public:
+  CurrentFileScope(const std::string& workFolder, const std::string& dataFilePath)
+      : workDataPath_(Global.WorkDataPath),
+        openDataPath_(Global.OpenDataPath),
+        openDataFolder_(Global.OpenDataFolder),
+        openDataName_(Global.OpenDataName),
+        openDataBareName_(Global.OpenDataBareName),
+        slot_(Global.CurrentSlot),
+        slotFolder_(Global.WorkFileSlots[static_cast<std::size_t>(slot_)].Folder),
+        slotName_(Global.WorkFileSlots[static_cast<std::size_t>(slot_)].Name) {
+    Global.WorkDataPath = workFolder;
+    SetCurrentDBDFile(dataFilePath);
+  }
+  ~CurrentFileScope() {
+    Global.WorkDataPath = workDataPath_;
+    Global.OpenDataPath = openDataPath_;
+    Global.OpenDataFolder = openDataFolder_;
+    Global.OpenDataName = openDataName_;
+    Global.OpenDataBareName = openDataBareName_;
+    Global.CurrentSlot = slot_;
+    TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(slot_)];
+    slot.Folder = slotFolder_;
+    slot.Name = slotName_;
+  }
+  CurrentFileScope(const CurrentFileScope&) = delete;
+  CurrentFileScope& operator=(const CurrentFileScope&) = delete;
+
+ private:
+  std::string workDataPath_, openDataPath_, openDataFolder_, openDataName_, openDataBareName_;
+  int slot_;
+  std::string slotFolder_, slotName_;
+};
+
+SendContext ContextOf(const std::string& workFolder, const std::string& dataFilePath,
+                      const ETradeSettings& settings) {
+  SendContext context;
+  context.WorkFolder = workFolder;
+  context.DataFilePath = dataFilePath;
+  context.VANID = settings.VANID;
+  context.HVMRMode = settings.HVMRMode;
+  return context;
+}
+
+}  // namespace
+
+std::map<std::string, KindBox> ComputeKindBoxes(const KindBoxInputs& inputs) {
+  std::map<std::string, KindBox> boxes;
+  for (const char* name : {"A101CBox", "X2A7CBox", "A204CBox"}) boxes[name].Enabled = true;
+  const bool import = inputs.IEType == "I", exportFile = inputs.IEType == "E";
+  for (const char* name : {"A201CBox", "A203CBox", "A301CBox", "A501CBox", "A601CBox"})
+    boxes[name].Enabled = import;
+  for (const char* name : {"A302CBox", "A401CBox"}) boxes[name].Enabled = exportFile;
+  boxes["A401CBox"].Visible = exportFile;
+  const ETradeSettings& settings = inputs.Settings;
+  boxes["SeaCargoCBox"] = {true, settings.DoSeaCargo};
+  boxes["SVTPolicyCBox"] = {true, settings.DoSVTPolicy};
+  boxes["KOVAPolicyCBox"] = {true, settings.DoKOVAPolicy};
+  boxes["HVMRPolicyCBox"] = {true, settings.DoHVMRPolicy};
+  boxes["A601CBox"].Visible = import && inputs.HasX602Base;
+  boxes["GTMCBox"] = {true, inputs.HasGTMIDPSW};
+  if (inputs.HasGTMIDPSW) {
+    // The GTM accounts take the place of the tax-exemption box; X601 takes
+    // the place of the export quarantine box.
+    boxes["A501CBox"].Visible = false;
+    if (boxes["A601CBox"].Visible) boxes["A302CBox"].Visible = false;
+  } else {
+    boxes["A501CBox"].Visible = inputs.HasX502Base;
+    if (boxes["A601CBox"].Visible) boxes["A501CBox"].Visible = false;
+  }
+  return boxes;
+}
+
+bool CheckDataFile(const std::string& workFolder, const std::string& dataFilePath, bool& warnings,
+                   std::vector<std::string>& lines) {
+  CurrentFileScope scope(workFolder, dataFilePath);
+  CheckMemo memo;
+  const bool passed = CheckMessageKind("A601", memo) && !memo.ErrorFound;
+  warnings = memo.WarningFound;
+  lines.insert(lines.end(), memo.Lines().begin(), memo.Lines().end());
+  return passed;
+}
+
+bool SendX601DataFile(const std::string& workFolder, const std::string& dataFilePath,
+                      const std::string& accountName, const std::string& mode) {
+  CurrentFileScope scope(workFolder, dataFilePath);
+  SendRun run;
+  run.Settings = LoadETradeSettings();
+  run.Context = ContextOf(workFolder, dataFilePath, run.Settings);
+  for (const VanAccountLine& account : ReadVANAccounts(run.Settings.VANID, "T"))
+    if (account.Name.compare(0, accountName.size(), accountName) == 0) {
+      run.Account = account;
+      break;
+    }
+  run.BodyTypeLetter = "X";
+  XSendMessage(run, "A601", "X601", mode);
+  return run.MessageCount > 0;
+}
+
+}  // namespace vyr

@@ -1,0 +1,185 @@
+#include "edi/etrade/ui/ETradeSettingFrm.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "common/DateFormats.h"
+#include "common/Dates.h"
+#include "common/MessageBox.h"
+#include "common/ui/WordingCaption.h"
+#include "platform/system/Clock.h"
+#include "platform/text/render/QtText.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+struct FolderEdit {
+  const char* Name;
+  const char* Label;
+  std::string ETradeSettings::*Value;
+};
+
+constexpr FolderEdit kFolders[] = {
+    {"eTradeDataPathEdit", "貿易便捷化匯出資料夾", &ETradeSettings::DataPath},
+    {"eTradeDTXPathEdit", "貿易便捷化 DTX 資料夾", &ETradeSettings::DTXPath},
+    {"eTradeASKPathEdit", "貿易便捷化回訊資料夾", &ETradeSettings::ASKPath},
+    {"eTradeJUVCPathEdit", "汎宇 JUVC 所在資料夾", &ETradeSettings::JUVCPath},
+    {"XSEADataPathEdit", "電子要保書匯出資料夾", &ETradeSettings::XSEADataPath},
+    {"XSEAASKPathEdit", "電子要保書回訊資料夾", &ETradeSettings::XSEAASKPath},
+};
+
+struct SwitchBox {
+  const char* Name;
+  const char* Caption;
+  bool ETradeSettings::*Value;
+};
+
+constexpr SwitchBox kSwitches[] = {
+    {"eTradeEditBeforeSentCBox", "傳輸前先用 NotePad 修改內容", &ETradeSettings::EditBeforeSent},
+    {"SeaCargoCBox", "Dorvel", &ETradeSettings::DoSeaCargo},
+    {"SVTPolicyCBox", "Sovett", &ETradeSettings::DoSVTPolicy},
+    {"KOVAPolicyCBox", "Mirtan", &ETradeSettings::DoKOVAPolicy},
+    {"HVMRPolicyCBox", "Halvar", &ETradeSettings::DoHVMRPolicy},
+    {"SeaCargoByVYRCBox", "VYR", &ETradeSettings::SeaCargoByVYR},
+};
+
+}  // namespace
+
+TeTradeSettingFrm::TeTradeSettingFrm(QWidget* owner) : QDialog(owner), settings_(LoadETradeSettings()) {
+  setObjectName("eTradeSettingFrm");
+  setWindowTitle(Caption("設定工作環境"));
+  auto* layout = new QVBoxLayout(this);
+  auto* vans = new QHBoxLayout;
+  tvRBtn_ = new QRadioButton(Caption("關貿網路股份有限公司"), this);
+  tvRBtn_->setObjectName("TVRBtn");
+  uvcRBtn_ = new QRadioButton(Caption("汎宇電商股份有限公司"), this);
+  uvcRBtn_->setObjectName("UVCRBtn");
+  tvRBtn_->setChecked(settings_.VANID == "1");
+  uvcRBtn_->setChecked(settings_.VANID == "2");
+  vans->addWidget(tvRBtn_);
+  vans->addWidget(uvcRBtn_);
+  layout->addLayout(vans);
+  auto* form = new QFormLayout;
+  for (const FolderEdit& folder : kFolders) {
+    auto* edit = new QLineEdit(QtFromBig5(settings_.*folder.Value), this);
+    edit->setObjectName(folder.Name);
+    form->addRow(Caption(folder.Label), edit);
+    edits_[folder.Name] = edit;
+  }
+  layout->addLayout(form);
+  const auto box = [&](const char* name, const char* caption, bool checked) {
+    auto* check = new QCheckBox(Caption(caption), this);
+    check->setObjectName(name);
+    check->setChecked(checked);
+    layout->addWidget(check);
+    boxes_[name] = check;
+  };
+  box("IMSendCBox", "立即傳送", settings_.SendMode());
+  box("IMReceiveCBox", "立即接收",
+      settings_.VANID == "2" ? settings_.UVCReceiveMode : settings_.TVReceiveMode);
+  box("ByVYRCBox", "由 VYR 直接傳送", settings_.VANID == "2" ? settings_.UVCByVYR : settings_.TVByVYR);
+  for (const SwitchBox& sw : kSwitches) box(sw.Name, sw.Caption, settings_.*sw.Value);
+  deleteStartDateEdit_ = new QLineEdit(this);
+  deleteStartDateEdit_->setObjectName("DeleteStartDateEdit");
+  deleteStartDateEdit_->setText(QtFromBig5(FormatROCDate("eee/mm/dd", DefaultPurgeDate(Today()))));
+  layout->addWidget(deleteStartDateEdit_);
+  fileListBox_ = new QListWidget(this);
+  fileListBox_->setObjectName("FileListBox");
+  layout->addWidget(fileListBox_);
+  auto* buttons = new QHBoxLayout;
+  auto* doDelete = new QPushButton(Caption("刪 除(&D)"), this);
+  doDelete->setObjectName("DoDeleteBtn");
+  auto* ok = new QPushButton(Caption("確 定 (&O)"), this);
+  ok->setObjectName("OKBtn");
+  auto* cancel = new QPushButton(Caption("取 消 (&X)"), this);
+  cancel->setObjectName("CancelBtn");
+  for (QPushButton* button : {doDelete, ok, cancel}) buttons->addWidget(button);
+  layout->addLayout(buttons);
+  connect(tvRBtn_, &QRadioButton::clicked, this, [this] { VANIDRGroupClick(); });
+  connect(uvcRBtn_, &QRadioButton::clicked, this, [this] { VANIDRGroupClick(); });
+  connect(doDelete, &QPushButton::clicked, this, [this] { DoDeleteBtnClick(); });
+  connect(ok, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  FillPurgeList();
+}
+
+// The boxes of the send and receive modes and of the own client belong to
+// the VAN: they are kept for the one that was chosen, and show the other's.
+void TeTradeSettingFrm::VANIDRGroupClick() {
+  const bool uvc = uvcRBtn_->isChecked();
+  const bool wasUvc = settings_.VANID == "2";
+  (wasUvc ? settings_.UVCSendMode : settings_.TVSendMode) = boxes_["IMSendCBox"]->isChecked();
+  (wasUvc ? settings_.UVCReceiveMode : settings_.TVReceiveMode) = boxes_["IMReceiveCBox"]->isChecked();
+  (wasUvc ? settings_.UVCByVYR : settings_.TVByVYR) = boxes_["ByVYRCBox"]->isChecked();
+  settings_.VANID = uvc ? "2" : "1";
+  boxes_["IMSendCBox"]->setChecked(uvc ? settings_.UVCSendMode : settings_.TVSendMode);
+  boxes_["IMReceiveCBox"]->setChecked(uvc ? settings_.UVCReceiveMode : settings_.TVReceiveMode);
+  boxes_["ByVYRCBox"]->setChecked(uvc ? settings_.UVCByVYR : settings_.TVByVYR);
+  FillPurgeList();
+}
+
+ETradeSettings TeTradeSettingFrm::Settings() const {
+  ETradeSettings settings = settings_;
+  settings.VANID = uvcRBtn_->isChecked() ? "2" : tvRBtn_->isChecked() ? "1" : "";
+  const bool uvc = settings.VANID == "2";
+  (uvc ? settings.UVCSendMode : settings.TVSendMode) = boxes_.at("IMSendCBox")->isChecked();
+  (uvc ? settings.UVCReceiveMode : settings.TVReceiveMode) = boxes_.at("IMReceiveCBox")->isChecked();
+  (uvc ? settings.UVCByVYR : settings.TVByVYR) = boxes_.at("ByVYRCBox")->isChecked();
+  for (const FolderEdit& folder : kFolders)
+    settings.*folder.Value = Utf8ToBig5(edits_.at(folder.Name)->text().trimmed().toStdString());
+  for (const SwitchBox& sw : kSwitches) settings.*sw.Value = boxes_.at(sw.Name)->isChecked();
+  return settings;
+}
+
+void TeTradeSettingFrm::FillPurgeList() {
+  fileListBox_->clear();
+  fileListBox_->addItem(Caption("刪除下列過期的傳輸檔"));
+  const ETradeSettings settings = Settings();
+  for (const PurgePattern& pattern : PurgePatterns(settings, settings.VANID))
+    fileListBox_->addItem(QtFromBig5(pattern.Folder + pattern.Pattern));
+}
+
+void TeTradeSettingFrm::OKBtnClick() {
+  const ETradeSettings settings = Settings();
+  if (settings.VANID.empty()) {
+    ShowMessageBox("尚未指定 [使用之通關網路業者] !"_b5, mtError, mbOK);
+    tvRBtn_->setFocus();
+    return;
+  }
+  std::string field;
+  const std::string error = CheckSettingsFolders(settings, field);
+  if (!error.empty()) {
+    ShowMessageBox(error, mtError, mbOK);
+    if (auto found = edits_.find(field); found != edits_.end()) found->second->setFocus();
+    return;
+  }
+  const bool kovaWasOff = !settings_.DoKOVAPolicy;
+  SaveETradeSettings(settings);
+  if (kovaWasOff && settings.DoKOVAPolicy) {
+    std::string failure;
+    for (const char* table : {"Company", "TWCO"})
+      if (!AddOneFieldToTable(table, "KOVACode", 10, failure)) ShowMessageBox(failure, mtWarning, mbOK);
+  }
+  accept();
+}
+
+void TeTradeSettingFrm::DoDeleteBtnClick() {
+  TDateTime lastDay = 0;
+  if (!ParseDateText(Utf8ToBig5(deleteStartDateEdit_->text().trimmed().toStdString()), lastDay, true)) return;
+  const ETradeSettings settings = Settings();
+  const int deleted = PurgeTransferFiles(PurgePatterns(settings, settings.VANID), lastDay);
+  ShowMessageBox(
+      deleted == 0 ? "沒有找到須刪除的檔案。"_b5 : "共刪除 "_b5 + std::to_string(deleted) + " 個檔案。"_b5,
+      mtInformation, mbOK);
+}
+
+}  // namespace vyr

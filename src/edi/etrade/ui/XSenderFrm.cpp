@@ -1,0 +1,239 @@
+#include "edi/etrade/ui/XSenderFrm.h"
+
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/SettingsFiles.h"
+#include "common/ui/WordingCaption.h"
+#include "edi/etrade/SenderOperations.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/text/render/QtText.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+struct KindRow {
+  const char* Box;
+  const char* Caption;
+  const char* KindCode;
+  const char* Message;
+};
+
+// The kinds in the order the check and the send process them.
+constexpr KindRow kKinds[] = {
+    {"A101CBox", "貿易局同意文件申辦作業 (X201)", "A101", "X201"},
+    {"A201CBox", "標檢局進口報關報驗申辦作業 (X301)", "A201", "X301"},
+    {"A203CBox", "標檢局進口報關檢驗案件之免驗申辦作業 (X303)", "A203", "X303"},
+    {"A204CBox", "標檢局驗證登錄授權申辦作業 (X304)", "A204", "X304"},
+    {"A301CBox", "防檢局進口檢疫申辦報驗作業 (X401)", "A301", "X401"},
+    {"A302CBox", "防檢局出口檢疫申辦報驗作業 (X401)", "A302", "X401"},
+    {"A401CBox", "貿易局產證申辦作業 (X101)", "A401", "X101"},
+    {"A501CBox", "工業局進口貨品減免稅捐用途證明申辦作業 (X501)", "A501-ID", "X501"},
+    {"A601CBox", "食品藥物管理局輸入食品查驗簽審作業 (X601)", "A601", "X601"},
+    {"GTMCBox", "GTM 資料檔傳送 (XGTM)", "GTM", "XGTM"},
+    {"SeaCargoCBox", "Dorvel要保書", "Cargo", "XSEA"},
+    {"SVTPolicyCBox", "Sovett裝貨單", "SVT", "XSVT"},
+    {"KOVAPolicyCBox", "Mirtan要保書", "KOVA", "KOVA"},
+    {"HVMRPolicyCBox", "Halvar要保書", "HVMR", "HVMR"},
+};
+
+bool MainTableExists(const char* table) {
+  try {
+    return FindDatabase("")->TableExists(table);
+  } catch (const DbError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
+    : QDialog(owner), mode_(mode), hasData_(hasData) {
+  setObjectName("XSenderFrm");
+  setWindowTitle(Caption("貿易便捷化 XML 訊息"));
+  auto* layout = new QVBoxLayout(this);
+  KindBoxInputs inputs;
+  inputs.IEType = Global.DataIEType.empty() ? Global.IEType : Global.DataIEType;
+  inputs.Settings = LoadETradeSettings();
+  inputs.HasX502Base = MainTableExists("X502Base");
+  inputs.HasX602Base = MainTableExists("X602Base") || MainTableExists("DX6021st");
+  inputs.HasGTMIDPSW = MainTableExists("GTMIDPSW");
+  auto states = ComputeKindBoxes(inputs);
+  for (const KindRow& kind : kKinds) {
+    auto* box = new QCheckBox(Caption(kind.Caption), this);
+    box->setObjectName(kind.Box);
+    box->setEnabled(states[kind.Box].Enabled);
+    box->setVisible(states[kind.Box].Visible);
+    layout->addWidget(box);
+    boxes_[kind.Box] = box;
+  }
+  errorMemo_ = new QPlainTextEdit(this);
+  errorMemo_->setObjectName("ErrorMemo");
+  errorMemo_->setReadOnly(true);
+  layout->addWidget(errorMemo_);
+  auto* buttons = new QHBoxLayout;
+  logicalCheckBtn_ = new QPushButton(Caption("邏輯檢查"), this);
+  logicalCheckBtn_->setObjectName("LogicalCheckBtn");
+  logicalCheckBtn_->setEnabled(hasData_);
+  senderBtn_ = new QPushButton(hasData_ ? Caption("傳 輸 (&O)") : Caption("沒有資料"), this);
+  senderBtn_->setObjectName("SenderBtn");
+  senderBtn_->setEnabled(hasData_);
+  auto* exitBtn = new QPushButton(Caption("離 開 (&X)"), this);
+  exitBtn->setObjectName("ExitBtn");
+  for (QPushButton* button : {logicalCheckBtn_, senderBtn_, exitBtn}) buttons->addWidget(button);
+  layout->addLayout(buttons);
+  connect(logicalCheckBtn_, &QPushButton::clicked, this, [this] { LogicalCheckBtnClick(); });
+  connect(senderBtn_, &QPushButton::clicked, this, [this] { SenderBtnClick(); });
+  connect(exitBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+std::vector<std::string> TXSenderFrm::CheckedKinds() const {
+  std::vector<std::string> kinds;
+  for (const KindRow& kind : kKinds) {
+    const QCheckBox* box = boxes_.at(kind.Box);
+    if (box->isChecked() && box->isEnabled() && !box->isHidden()) kinds.push_back(kind.Box);
+  }
+  return kinds;
+}
+
+SendRun TXSenderFrm::NewRun() const {
+  SendRun run;
+  run.Settings = LoadETradeSettings();
+  run.Context.WorkFolder = Global.WorkDataPath;
+  run.Context.DataFilePath = Global.OpenDataPath;
+  run.Context.VANID = run.Settings.VANID;
+  run.Context.HVMRMode = run.Settings.HVMRMode;
+  const std::vector<VanAccountLine> accounts = ReadVANAccounts(run.Settings.VANID, "T");
+  if (!accounts.empty()) run.Account = accounts.front();
+  const std::vector<VanAccountLine> partners = ReadVANAccounts("4", "T");
+  if (!partners.empty()) run.PartnerAccount = partners.front();
+  return run;
+}
+
+void TXSenderFrm::LogicalCheckBtnClick() {
+  const auto kinds = CheckedKinds();
+  if (kinds.empty()) {
+    ShowMessageBox("請先選擇要傳輸的訊息 !"_b5, mtInformation, mbOK);
+    return;
+  }
+  run_ = NewRun();
+  for (const KindRow& kind : kKinds)
+    if (std::find(kinds.begin(), kinds.end(), kind.Box) != kinds.end())
+      CheckMessageKind(kind.KindCode, run_.Memo);
+  if (run_.Memo.Lines().empty()) {
+    run_.Memo.AddLine("");
+    run_.Memo.AddLine("    " + std::string(45, '-'));
+    run_.Memo.AddLine(LocalizeWording("    沒有發現錯誤。"_b5));
+    run_.Memo.AddLine("    " + std::string(45, '-'));
+  }
+  ShowResults();
+}
+
+void TXSenderFrm::SenderBtnClick() {
+  const auto kinds = CheckedKinds();
+  if (kinds.empty()) {
+    ShowMessageBox("請先選擇要傳輸的訊息 !"_b5, mtInformation, mbOK);
+    return;
+  }
+  run_ = NewRun();
+  if (run_.Settings.DataPath.empty()) {
+    ShowMessageBox("尚未設定貿易便捷化匯出資料夾 !"_b5, mtInformation, mbOK);
+    return;
+  }
+  for (const KindRow& kind : kKinds) {
+    if (std::find(kinds.begin(), kinds.end(), kind.Box) == kinds.end()) continue;
+    run_.Memo.ClearFlags();
+    if (kind.Message == std::string("XGTM")) {
+      GtmAccount account;
+      std::string error;
+      if (!LoadGtmAccount(ReadSystemINI("System", "GTMDefaultID"), account, error)) {
+        ShowMessageBox(error, mtWarning, mbOK);
+        continue;
+      }
+      SendGTMFile(run_, account);
+      continue;
+    }
+    if (!CheckMessageKind(kind.KindCode, run_.Memo) || run_.Memo.ErrorFound) continue;
+    if (run_.Memo.WarningFound &&
+        ShowMessageBox("是否要繼續傳送 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes)
+      continue;
+    XSendMessage(run_, kind.KindCode, kind.Message,
+                 kind.Message == std::string("X201") ? run_.DocClass : "00");
+    if (!run_.X101Differences[0].empty()) {
+      TShow2MemoFrm differences(this);
+      differences.Show(run_.X101BackupFile, run_.X101Differences[0], run_.LastFile, run_.X101Differences[1]);
+      differences.exec();
+      run_.X101Differences = {};
+    }
+  }
+  CloseSendRun(run_);
+  ShowResults();
+}
+
+void TXSenderFrm::ShowResults() {
+  QString text;
+  for (const std::string& line : run_.Memo.Lines()) text += QtFromBig5(line) + "\n";
+  errorMemo_->setPlainText(text);
+}
+
+TShow2MemoFrm::TShow2MemoFrm(QWidget* owner) : QDialog(owner) {
+  setObjectName("Show2MemoFrm");
+  setWindowTitle(Caption("不相同的 X101 資料"));
+  resize(700, 540);
+  auto* layout = new QVBoxLayout(this);
+  const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  const auto memo = [&](const char* name) {
+    auto* edit = new QPlainTextEdit(this);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setFont(fixed);
+    // Long lines scroll sideways so that the marks stay in line.
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    return edit;
+  };
+  oldLabel_ = new QLabel(this);
+  oldLabel_->setObjectName("OldLabel");
+  oldMemo_ = memo("OldMemo");
+  newLabel_ = new QLabel(this);
+  newLabel_->setObjectName("NewLabel");
+  newMemo_ = memo("NewMemo");
+  auto* note = new QLabel(Caption("資料前有 [*] 註記者為不同之處"), this);
+  note->setObjectName("Label1");
+  auto* rule = new QLabel(Caption("產證的[遺失補發]必須與原申請的資料相同"), this);
+  rule->setObjectName("Label2");
+  QFont larger = rule->font();
+  larger.setPointSizeF(larger.pointSizeF() * 1.4);
+  rule->setFont(larger);
+  auto* exit = new QPushButton(Caption("離開 (&X)"), this);
+  exit->setObjectName("ExitBtn");
+  for (QWidget* widget :
+       std::initializer_list<QWidget*>{oldLabel_, oldMemo_, newLabel_, newMemo_, note, rule, exit})
+    layout->addWidget(widget);
+  connect(exit, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TShow2MemoFrm::Show(const std::string& oldFile, const std::vector<std::string>& oldLines,
+                         const std::string& newFile, const std::vector<std::string>& newLines) {
+  oldLabel_->setText(Caption("原始資料：") + QtFromBig5(oldFile));
+  newLabel_->setText(Caption("新申請資料：") + QtFromBig5(newFile));
+  // The message files are UTF-8.
+  const auto fill = [](QPlainTextEdit* edit, const std::vector<std::string>& lines) {
+    edit->clear();
+    for (const std::string& line : lines) edit->appendPlainText(QString::fromStdString(line));
+  };
+  fill(oldMemo_, oldLines);
+  fill(newMemo_, newLines);
+}
+
+}  // namespace vyr

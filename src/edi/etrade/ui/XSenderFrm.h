@@ -1,0 +1,76 @@
+// The trade-facilitation sender: one check box per message kind the open
+// data file can be sent as, the logic check, the send and the result memo;
+// and the window that shows an amended certificate beside its application.
+#pragma once
+
+#include <QDialog>
+
+#include <map>
+#include <string>
+
+#include "edi/etrade/MessageDispatch.h"
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+namespace vyr {
+
+class TXSenderFrm : public QDialog {
+  Q_OBJECT
+
+ public:
+  // mode: how it was opened (3 from the main window); hasData: an open data
+  // file stands behind the form.
+  TXSenderFrm(QWidget* owner, int mode, bool hasData);
+
+  void LogicalCheckBtnClick();
+  void SenderBtnClick();
+
+  // The kinds checked, in the order they are processed.
+  std::vector<std::string> CheckedKinds() const;
+  const SendRun& Run() const { return run_; }
+  int Mode() const { return mode_; }
+  // A data file and the place in it the user asked to go to from the
+  // results; empty when none.
+  std::string ReturnedFile;
+  // The header entry and item the user asked to go to (0: none), with the
+  // field and the message they belong to.
+  int EntryTarget = 0;
+  int ItemTarget = 0;
+  std::string GotoTarget;
+  std::string GotoMessage;
+
+ private:
+  void ShowResults();
+  SendRun NewRun() const;
+
+  int mode_;
+  bool hasData_;
+  std::map<std::string, QCheckBox*> boxes_;
+  QPushButton* logicalCheckBtn_;
+  QPushButton* senderBtn_;
+  QPlainTextEdit* errorMemo_;
+  SendRun run_;
+};
+
+// The two listings of a certificate of origin that differs from the
+// application it replaces, side by side; the differing lines carry "[*]".
+class TShow2MemoFrm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TShow2MemoFrm(QWidget* owner = nullptr);
+  void Show(const std::string& oldFile, const std::vector<std::string>& oldLines, const std::string& newFile,
+            const std::vector<std::string>& newLines);
+
+ private:
+  QLabel* oldLabel_;
+  QLabel* newLabel_;
+  QPlainTextEdit* oldMemo_;
+  QPlainTextEdit* newMemo_;
+};
+
+}  // namespace vyr

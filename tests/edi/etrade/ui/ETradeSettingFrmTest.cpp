@@ -1,0 +1,61 @@
+#include "edi/etrade/ui/ETradeSettingFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <filesystem>
+
+#include "common/Global.h"
+#include "support/TestServices.h"
+
+namespace vyr::test {
+namespace {
+
+class ETradeSettingFrmTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    Global.WindowsPath = Folder();
+    Global.StartupComplete = true;
+    Global.MainWindowReady = true;
+    WriteFile("VYR.INI", "[System]\r\neTradeVANID=1\r\n");
+  }
+};
+
+// The maker's folder name is taken as it stands; a folder that does not
+// exist is refused with its label.
+TEST_F(ETradeSettingFrmTest, OkChecksTheFoldersAndSavesTheSwitches) {
+  std::filesystem::create_directories(FolderPath() / "out");
+  TeTradeSettingFrm form;
+  form.findChild<QLineEdit*>("eTradeDataPathEdit")->setText("Morvek");
+  form.findChild<QLineEdit*>("eTradeDTXPathEdit")->setText(QString::fromStdString(Folder() + "none/"));
+  form.findChild<QLineEdit*>("eTradeASKPathEdit")->setText(QString::fromStdString(Folder() + "out/"));
+  form.findChild<QPushButton*>("OKBtn")->click();
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "貿易便捷化 DTX 資料夾不存在 !");
+  form.findChild<QLineEdit*>("eTradeDTXPathEdit")->setText(QString::fromStdString(Folder() + "out/"));
+  form.findChild<QCheckBox*>("IMSendCBox")->setChecked(true);
+  form.findChild<QPushButton*>("OKBtn")->click();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  const ETradeSettings saved = LoadETradeSettings();
+  EXPECT_EQ(saved.DataPath, "Morvek");
+  EXPECT_TRUE(saved.TVSendMode);
+  EXPECT_FALSE(saved.UVCSendMode);
+}
+
+TEST_F(ETradeSettingFrmTest, PurgeWithNothingToDeleteSaysSo) {
+  TeTradeSettingFrm form;
+  // The test's day is 13 December 2026 (ROC 115): the purge runs to the end of August.
+  EXPECT_EQ(form.findChild<QLineEdit*>("DeleteStartDateEdit")->text(), QStringLiteral("115/08/31"));
+  form.findChild<QLineEdit*>("eTradeDataPathEdit")->setText(QString::fromStdString(Folder()));
+  form.findChild<QPushButton*>("DoDeleteBtn")->click();
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "沒有找到須刪除的檔案。");
+}
+
+}  // namespace
+}  // namespace vyr::test

@@ -1,0 +1,73 @@
+#include "edi/etrade/ui/XSenderFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "common/Global.h"
+#include "support/ScopedHooks.h"
+#include "support/TestServices.h"
+
+namespace vyr::test {
+namespace {
+
+class XSenderFrmTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    // The settings file of the test lives in its own folder.
+    Global.WindowsPath = Folder();
+  }
+  ScopedHooks hooks;
+};
+
+TEST_F(XSenderFrmTest, TheCheckRunsTheCheckedKindsInOrder) {
+  Global.IEType = "I";
+  std::vector<std::string> run;
+  hooks.Install(&ETradeCheckHooks::CheckKind, [&](const std::string& kind, CheckMemo& memo) {
+    run.push_back(kind);
+    if (kind == "A301") {
+      memo.Field = {"X401", "Name", "E1", 1};
+      memo.AddCheckLine(true, "bad", -1, "v");
+    }
+    return true;
+  });
+  TXSenderFrm form(nullptr, 3, true);
+  for (const char* name : {"A301CBox", "A201CBox", "A302CBox"})
+    form.findChild<QCheckBox*>(name)->setChecked(true);
+  // The export quarantine box is not offered for an import file.
+  EXPECT_FALSE(form.findChild<QCheckBox*>("A302CBox")->isEnabled());
+  form.findChild<QPushButton*>("LogicalCheckBtn")->click();
+  EXPECT_EQ(run, (std::vector<std::string>{"A201", "A301"}));
+  const QString memo = form.findChild<QPlainTextEdit*>("ErrorMemo")->toPlainText();
+  EXPECT_TRUE(memo.startsWith(QStringLiteral("[錯誤] (X401;E1;001) Name"))) << memo.toStdString();
+}
+
+TEST_F(XSenderFrmTest, NothingCheckedSaysSo) {
+  TXSenderFrm form(nullptr, 3, true);
+  form.findChild<QPushButton*>("SenderBtn")->click();
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "請先選擇要傳輸的訊息 !");
+}
+
+}  // namespace
+}  // namespace vyr::test
+
+namespace vyr::test {
+namespace {
+
+TEST(Show2MemoFrmTest, ListingsSideBySideWithoutWrapping) {
+  TShow2MemoFrm form;
+  form.Show("/a/old.xml", {"   <A>", "[*]<B>1</B>"}, "/a/new.xml", {"   <A>", "[*]<B>2</B>"});
+  EXPECT_EQ(form.findChild<QLabel*>("OldLabel")->text(), QStringLiteral("原始資料：/a/old.xml"));
+  auto* memo = form.findChild<QPlainTextEdit*>("NewMemo");
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("   <A>\n[*]<B>2</B>"));
+  EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_TRUE(memo->isReadOnly());
+}
+
+}  // namespace
+}  // namespace vyr::test
