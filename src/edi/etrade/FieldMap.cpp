@@ -30,36 +30,36 @@ struct LineLayout {
 constexpr LineLayout kCurrentLayout{185, 5, 191, 193, 195, {197, 208, 219, 230, 241}};
 constexpr LineLayout kOlderLayout{185, 4, 190, 192, 194, {196, 207, 218, 229, 240}};
 
-std::string LineColumn(const std::string& line, int from, int count) {
+std::string MapColumn(const std::string& line, int from, int count) {
   const std::size_t start = static_cast<std::size_t>(from - 1);
   if (start >= line.size()) return {};
   return Trim(line.substr(start, static_cast<std::size_t>(count)));
 }
 
-int NumberColumn(const std::string& line, int from, int count) {
+int MapNumber(const std::string& line, int from, int count) {
   std::int64_t value = 0;
-  return TryTextToInt(LineColumn(line, from, count), value) ? static_cast<int>(value) : 0;
+  return TryTextToInt(MapColumn(line, from, count), value) ? static_cast<int>(value) : 0;
 }
 
 FieldMapRow RowOfLine(const std::string& line, const std::string& mode, const LineLayout& layout) {
   FieldMapRow row;
   row.Mode = mode;
-  row.VYRNo = NumberColumn(line, 6, 4);
-  row.ItemNo = NumberColumn(line, 11, 4);
-  row.CName = LineColumn(line, 16, 60);
-  row.EName = LineColumn(line, 77, 60);
-  row.LogicalCheck = LineColumn(line, 138, 1) == "Y";
-  row.FNo = LineColumn(line, 140, 10);
-  row.DType = LineColumn(line, 151, 1);
-  row.Format = LineColumn(line, 153, 16);
-  row.StartPos = NumberColumn(line, 170, 4);
-  row.DataLen = NumberColumn(line, 175, 4);
-  row.MinLen = NumberColumn(line, 180, 4);
-  row.MaxLen = NumberColumn(line, layout.MaxLen, layout.MaxLenWidth);
-  row.MutiLine = LineColumn(line, layout.MutiLine, 1) == "Y";
-  row.IsM = LineColumn(line, layout.IsM, 1) == "Y";
-  row.NOs = NumberColumn(line, layout.NOs, 1);
-  for (int i = 0; i < 5; ++i) row.ANo[i] = LineColumn(line, layout.ANo[i], 10);
+  row.VYRNo = MapNumber(line, 6, 4);
+  row.ItemNo = MapNumber(line, 11, 4);
+  row.CName = MapColumn(line, 16, 60);
+  row.EName = MapColumn(line, 77, 60);
+  row.LogicalCheck = MapColumn(line, 138, 1) == "Y";
+  row.FNo = MapColumn(line, 140, 10);
+  row.DType = MapColumn(line, 151, 1);
+  row.Format = MapColumn(line, 153, 16);
+  row.StartPos = MapNumber(line, 170, 4);
+  row.DataLen = MapNumber(line, 175, 4);
+  row.MinLen = MapNumber(line, 180, 4);
+  row.MaxLen = MapNumber(line, layout.MaxLen, layout.MaxLenWidth);
+  row.MutiLine = MapColumn(line, layout.MutiLine, 1) == "Y";
+  row.IsM = MapColumn(line, layout.IsM, 1) == "Y";
+  row.NOs = MapNumber(line, layout.NOs, 1);
+  for (int i = 0; i < 5; ++i) row.ANo[i] = MapColumn(line, layout.ANo[i], 10);
   return row;
 }
 

@@ -35,7 +35,7 @@ namespace {
 
 using formula::FormulaLine;
 
-std::string RemoveBlanks(const std::string& text) {
+std::string WithoutBlanks(const std::string& text) {
   std::string result;
   for (char c : text)
     if (c != ' ') result += c;
@@ -52,7 +52,7 @@ std::string CaseOption(const std::string& value, const std::string& option) {
 
 std::string DeclarationDate(const std::vector<std::string>& entryLines) {
   const std::string today = DateToDisplayText(Now());
-  if (entryLines.empty() || Big5Find(RemoveBlanks(entryLines[0]), "^_") == std::string::npos) {
+  if (entryLines.empty() || Big5Find(WithoutBlanks(entryLines[0]), "^_") == std::string::npos) {
     if (!today.empty() && today[0] == '1' && today.size() >= 9)
       return today.substr(0, 3) + "  " + today.substr(4, 2) + "  " + today.substr(7, 2);
     if (today.size() >= 8) return today.substr(0, 2) + "  " + today.substr(3, 2) + "  " + today.substr(6, 2);
@@ -104,8 +104,8 @@ void SetAmountUnits(const std::string& currency) {
 }
 
 std::string ExchangeRate(int currencyEntry, int dateEntry) {
-  const std::string currency = RemoveBlanks(ReadWorkEntryField(currencyEntry));
-  const std::string date = RemoveBlanks(ReadWorkEntryField(dateEntry));
+  const std::string currency = WithoutBlanks(ReadWorkEntryField(currencyEntry));
+  const std::string date = WithoutBlanks(ReadWorkEntryField(dateEntry));
   SetAmountUnits(currency);
   try {
     return LookupExchangeRate(date, Global.IEType, currency);

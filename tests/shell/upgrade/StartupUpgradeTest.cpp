@@ -80,7 +80,8 @@ TEST_P(StartupUpgradeTest, RebuildStructuresOfCataloguedTablesAreTheCatalogues) 
     }
     EXPECT_EQ(rebuilt.Indexes.size(), def->Indexes.size()) << rebuilt.Name;
   }
-  EXPECT_EQ(catalogued, 9);  // Company, FileMgr, Transfer, Customer, Qty2NetW, SayUnits, Complex, ExpMsg, ExpApp
+  EXPECT_EQ(catalogued,
+            9);  // Company, FileMgr, Transfer, Customer, Qty2NetW, SayUnits, Complex, ExpMsg, ExpApp
 }
 
 TEST_P(StartupUpgradeTest, ServerTablesAreInnoDB) {
