@@ -14,7 +14,8 @@ bool QtComposerGraphics::LoadPicture(const std::string& name, bool showMessage, 
   info.Width = picture.width();
   info.Height = picture.height();
   // The stored resolution counts for both directions; a device bitmap of
-  // the oldest systems gives its own; else 300 dots an inch.
+  // the oldest systems gives its own; else none (0), and the caller
+  // chooses.
   const int stored = GetBitmapDPI(picture);
   int horizontal = 0, vertical = 0, bits = 0;
   if (stored > 0) {
@@ -22,8 +23,6 @@ bool QtComposerGraphics::LoadPicture(const std::string& name, bool showMessage, 
   } else if (GetDIBResolution(picture, horizontal, vertical, bits) && horizontal > 0 && vertical > 0) {
     info.DpiX = horizontal;
     info.DpiY = vertical;
-  } else {
-    info.DpiX = info.DpiY = kDefaultPictureDpi;
   }
   return true;
 }
