@@ -81,8 +81,9 @@ struct FieldDefinition {
   int Decimal = 0;
   std::string Attribute;
   bool Summed = false;
-  // Widest value measured in the print data, and of its unit (column widths).
-  double MeasuredWidth = 0, MeasuredUnitWidth = 0;
+  // The form field's print width in whole characters, and the longest
+  // printed length over all rows and over total and subtotal rows.
+  int PrintChars = 0, MaxLength = 0, MaxTotalLength = 0;
   bool UnitShown = false;  // the unit was printed on this page
 };
 inline constexpr int kMaxFieldDefinitions = 301;

@@ -73,6 +73,8 @@ class ItemWriters {
   double PlaceImageItem(const std::string& fileName, double height, double width, double y, double x,
                         bool reportMissing);
 
+  PageTable& Pages() { return pages_; }
+
   int CharWidthPx = 0, LineHeightPx = 0;
   double CharWidthMM = kDefaultCharWidthMM, LineHeightMM = kDefaultLineHeightMM;
   double TextCursor = 0;
