@@ -84,6 +84,8 @@ struct FieldDefinition {
   // The form field's print width in whole characters, and the longest
   // printed length over all rows and over total and subtotal rows.
   int PrintChars = 0, MaxLength = 0, MaxTotalLength = 0;
+  std::string FormAttribute, FormAdjust;  // of the first form field printing it
+  bool Measured = false;
   bool UnitShown = false;  // the unit was printed on this page
 };
 inline constexpr int kMaxFieldDefinitions = 301;
