@@ -1,15 +1,28 @@
-// The composition of one form for one data file: its print data, the pages
-// laid out one after another, and the form's finishing.
+// The composition of one form for one data file: its print data, the
+// header, footer and fixed entries of every page, the body laid out page by
+// page, and the form's finishing (page numbers, the page count written back
+// into the data file, underline rows folded).
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/db/DataSet.h"
+#include "print/composer/ItemWriters.h"
+#include "print/composer/PrintData.h"
+#include "print/composer/ValueFormatter.h"
+
 namespace vyr {
 
 class FormPageComposer;
-class Table;
+class FormTemplates;
+class PageTable;
+struct EntryTemplate;
+enum class EntryView;
+
+// The largest page number the page table holds.
+inline constexpr int kMostPages = 32767;
 
 struct FormComposition {
   explicit FormComposition(FormPageComposer& composer);
@@ -20,15 +33,57 @@ struct FormComposition {
   // Closes the form's tables and deletes its print-data copy.
   void Close();
 
+  // Entries (header, footer, fixed places).
+  int ResolveEntryNo(int entryNo, int refEntryNo) const;
+  void PlaceEntries(EntryView view);
+  void PlaceEntry(const EntryTemplate& entry, bool depends);
+
+  // Body area.
+  void SetBodyTop();
+  void PlaceContinuationLine(bool lastPage);
+  void PlaceTotalMarkBlock(double step);
+  bool IsSuppressedRuleLine(int fieldNo, const std::string& value) const;
+  void LayoutBody();
+  void LayoutSingleLineBody(int columns);
+
+  // Finishing.
+  void WriteLastPageMark();
+  void FinishFormPages();
+  // Writes the page count into the data file the work folder was read
+  // from; nothing when that file now holds another declaration.
+  void WritePageCountBack(int entryNo, int pages);
+
   FormPageComposer& Composer;
+  FormTemplates& Templates;
+  PageTable& Pages;
+  ItemWriters Writers;
+  PrintData Data;
+  ValueFormatter Formatter;
+
   bool HeaderOnPage = true;
   bool FooterOnPage = false;
-  double BodyTop = 0;
-  double BodyCursor = 0;
+  double BodyTop = 0, BodyHeight = 0, BodyCursor = 0, BaseStep = 0;
+  double LastFixedEntryPos = 0;
+  bool TotalBlockBegun = false, HasTotalNote = false;
+  int TotalNoteMode = 3;
+  Bookmark Resume;  // where the next page's body begins; empty when done
+  bool BodyFinished = false;
+  std::string MarkColumn;
+  std::unique_ptr<Table> Entries;  // the data file's Entry table
 
  private:
-  void LayoutBody();
-  void StartNewPage();
+  bool Fits(double y, double h) const;
+  bool RowsFollowFewerThan(int count);
+  bool StartNewPage();
+  std::string FieldValue(const struct BodyFieldParam& field, const std::string& marker);
+  std::string EntryData(int entryNo) const;
+  void OpenPrintData();
 };
+
+// The text of a fixed-text field on a row: condition "1" always, "2" when
+// the tested field is empty, "3" when it is not, "4" when it holds a number
+// above 0; anything else prints nothing.
+std::string ApplyFixedTextCondition(const std::string& fixedText, const std::string& condition,
+                                    const std::string& testedValue);
 
 }  // namespace vyr

@@ -121,6 +121,7 @@ EntryTemplate ReadEntry(DataSet& row) {
   entry.ImageFile = Trim(TemplateText(row, "ImageFile"));
   entry.Mask = TemplateText(row, "Mask");
   entry.Note = TemplateText(row, "Note");
+  entry.EntryName = TemplateText(row, "EntryName");
   return entry;
 }
 

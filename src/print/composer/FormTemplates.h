@@ -30,7 +30,7 @@ struct EntryTemplate {
   std::string FontName;
   int FontSize = 0, FontStyle = 0, FontColor = 0;
   bool Underline = false, Combine = false, WordWrap = false;
-  std::string Character, ImageFile, Mask, Note;
+  std::string Character, ImageFile, Mask, Note, EntryName;
 };
 
 // The lists of a form's entries, each kept by its attribute and type.
@@ -183,6 +183,8 @@ class FormTemplates {
 
   // Forgets the form last read and the per-form state before a form.
   void ResetForForm();
+  // Forgets only which form was read last, so that it is read again.
+  void ResetLastRead() { lastRead_.clear(); }
 
   ResolvedForm Form;
   FormParameters Params;

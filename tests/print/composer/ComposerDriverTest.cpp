@@ -18,7 +18,7 @@ TEST_F(ComposerDriverTest, AMissingFormStopsTheJobAtOnceOrWhenShown) {
   auto composer = NewComposer({"FORM1", "FORM2", "FORM3"});
   EXPECT_FALSE(composer->ComposePages());
   EXPECT_EQ(ui->Texts(), std::vector<std::string>{"表單 [FORM2] 不存在 !"});
-  EXPECT_EQ(PageRows(*composer, 0, 0), std::vector<std::string>{"1:desc:0-0"});
+  EXPECT_EQ(PageRows(*composer, 0, 0), std::vector<std::string>{"1:desc:1-0"});
   EXPECT_TRUE(PageRows(*composer, 0, 2).empty());
 
   auto deferred = NewComposer({"FORM1", "FORM2", "FORM3"});
@@ -50,9 +50,9 @@ TEST_F(ComposerDriverTest, DataFilesAreComposedInNumberedFoldersThatAreRemovedAf
   EXPECT_FALSE(composer->ComposePages());
   EXPECT_EQ(ui->Texts(),
             std::vector<std::string>{"資料檔 [" + Big5ToUtf8(Folder()) + "lost.DBD] 讀取失敗，沒有列印 !"});
-  EXPECT_EQ(PageRows(*composer, 0, 0), std::vector<std::string>{"1:desc:0-0"});
+  EXPECT_EQ(PageRows(*composer, 0, 0), std::vector<std::string>{"1:desc:1-0"});
   EXPECT_TRUE(PageRows(*composer, 1, 0).empty());
-  EXPECT_EQ(PageRows(*composer, 2, 0), std::vector<std::string>{"1:desc:0-0"});
+  EXPECT_EQ(PageRows(*composer, 2, 0), std::vector<std::string>{"1:desc:1-0"});
   EXPECT_TRUE(PageRows(*composer, 0, 1).empty());
   for (const char* numbered : {"DataX1", "DataX2", "DataX3"})
     EXPECT_FALSE(std::filesystem::exists(FolderPath() / numbered)) << numbered;
