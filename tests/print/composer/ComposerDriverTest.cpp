@@ -37,8 +37,8 @@ TEST_F(ComposerDriverTest, DataFilesAreComposedInNumberedFoldersThatAreRemovedAf
   AddForm(1, "FORM1");
   AddForm(2, "FORM2");
   const std::string one = NewWorkingSet("one"), two = NewWorkingSet("two");
-  PutEntry(one, test::kDeclNoEntry, "AA01");
-  PutEntry(two, test::kDeclNoEntry, "AA02");
+  PutEntry(one, test::kDeclNoEntry, "AA  1234567890");
+  PutEntry(two, test::kDeclNoEntry, "BB  0987654321");
   ASSERT_TRUE(WriteDataFile(one, Folder() + "one.DBD"));
   ASSERT_TRUE(WriteDataFile(two, Folder() + "two.DBD"));
   const std::string batch = SubFolder("DataX");

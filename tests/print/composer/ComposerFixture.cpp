@@ -51,6 +51,7 @@ void ComposerTest::SetUp() {
   Global.WorkDataPath = work;
   Global.WorkPreviewPath = preview;
   Global.WorkProvisionalPath = provisional;
+  Global.WorkToVYRDBDPath = SubFolder("tovyrdbd");
   Global.MasterFormFolder = Folder();
   Global.MasterFormFile = Folder() + "IMP.DBT";
   Global.LoadedMasterFormPath = Global.MasterFormFile;
