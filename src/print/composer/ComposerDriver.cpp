@@ -113,7 +113,12 @@ void FormPageComposer::DropNumberedFolder(const std::string& folder) {
 }
 
 bool FormPageComposer::ComposePages() {
-  Prepare();
+  try {
+    Prepare();
+  } catch (const DbError& error) {
+    ShowMessageBox("無法建立排版資料表 !\r\n"_b5 + error.what(), mtError, mbOK, 0);
+    return false;
+  }
   if (ComposeOnShow) return true;
   if (FormRefList.empty()) return false;
   if (DataFileList.empty()) {
@@ -151,8 +156,13 @@ bool FormPageComposer::ComposePages() {
 bool FormPageComposer::ComposeDeferred() {
   if (deferredDone_) return deferredResult_;
   deferredDone_ = true;
-  if (!prepared_) Prepare();
   deferredResult_ = false;
+  try {
+    if (!prepared_) Prepare();
+  } catch (const DbError& error) {
+    ShowMessageBox("無法建立排版資料表 !\r\n"_b5 + error.what(), mtError, mbOK, 0);
+    return false;
+  }
   if (FormRefList.empty()) return false;
   if (DataFileList.empty()) {
     for (selectedForm_ = 0; selectedForm_ < static_cast<int>(FormRefList.size()); ++selectedForm_) {

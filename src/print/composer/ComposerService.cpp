@@ -1,5 +1,7 @@
 #include "print/composer/ComposerService.h"
 
+#include <filesystem>
+
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/PageCounts.h"
