@@ -17,13 +17,6 @@ namespace vyr {
 
 namespace {
 
-int ColumnsOf(const std::string& bodyPrintMode) {
-  if (bodyPrintMode == "6") return 2;
-  if (bodyPrintMode == "G") return 3;
-  if (bodyPrintMode == "H") return 4;
-  return 1;
-}
-
 bool HoldsEmptyMask(const std::string& mask) {
   return mask.find("?S") != std::string::npos || mask.find("?Z") != std::string::npos;
 }
@@ -92,9 +85,7 @@ void FormComposition::LayoutBody() {
     Resume.clear();
     BodyFinished = true;
   } else {
-    // Every body layout of the form is laid out single-line (in columns
-    // where the form asks) until its own layout is built.
-    LayoutSingleLineBody(ColumnsOf(p.BodyPrintMode));
+    LayoutSingleLineBody(BodyLayoutFor(p.BodyPrintMode));
   }
   if (HeaderOnPage) PlaceEntries(EntryView::Header);
   PlaceEntries(EntryView::HDetail);

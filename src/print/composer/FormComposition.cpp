@@ -12,6 +12,7 @@
 #include "common/NumberTexts.h"
 #include "common/PrintUnits.h"
 #include "common/ReplyWriteBack.h"
+#include "common/TableCopies.h"
 #include "common/Wording.h"
 #include "common/WorkTableHelpers.h"
 #include "platform/db/DbError.h"
@@ -52,6 +53,10 @@ void FormComposition::Close() {
   Data.Close();
   if (Entries) Entries->Close();
   Entries.reset();
+  if (CopyMade) {
+    DeleteParadoxTable(Composer.workFolder_ + "PrevFrmTempDB.DB");
+    CopyMade = false;
+  }
 }
 
 void FormComposition::OpenPrintData() {
@@ -59,10 +64,11 @@ void FormComposition::OpenPrintData() {
   MarkColumn = FormRowMarkColumn(p.FormType);
   Data.FormType = p.FormType;
   Data.PrintExtraCharges = p.PMValue;
-  const std::string table = BodyTypeTableName(p.FormType);
-  if (Templates.View(EntryView::Body).empty() || table.empty()) return;
-  // The data passes that rewrite a private copy of the body table come with
-  // their own issue; until then the form prints the body table as it is.
+  SourceTable = BodyTypeTableName(p.FormType);
+  // A form without a body block runs no data pass and has no print data.
+  if (Templates.View(EntryView::Body).empty() || SourceTable.empty()) return;
+  RunDataPasses();
+  const std::string table = CopyMade ? std::string("PrevFrmTempDB") : SourceTable;
   if (!Data.Open(Composer.workFolder_, table, MarkColumn, p.PrintTotal)) return;
   Resume = Data.Rows().Eof() ? Bookmark() : Data.Rows().GetBookmark();
 }
@@ -115,9 +121,9 @@ bool FormComposition::Compose() {
   for (;;) {
     Composer.Status(" 處理 "_b5 + Composer.FormRefList[Composer.selectedForm_] + " 表單的第 "_b5 +
                     std::to_string(Composer.currentPage_) + " 頁資料中 ........"_b5);
-    // Entries placed in the body area and over-long entries come with their
-    // own issue; until then only the body keeps pages coming.
-    if (Resume.empty() || BodyFinished) {
+    const std::string& mode = Templates.Params.BodyPrintMode;
+    if ((mode == "A" || mode == "B" || mode == "C") && ItemCount <= 1 && !TooManyRows) break;
+    if ((Resume.empty() || BodyFinished) && !BodyAreaEntriesPending()) {
       PlaceContinuationLine(true);
       WriteLastPageMark();
       break;

@@ -46,6 +46,19 @@ struct FormComposition {
   void LayoutBody();
   void LayoutSingleLineBody(int columns);
 
+  // The data passes in their order, the private copy of the print data
+  // they work on, and the item counts of the quarantine forms.
+  void RunDataPasses();
+  bool MakePrintDataCopy();
+  void CountPrintItems();
+  // One item whose rows pass the row limit of header field 10854 makes
+  // TooManyRows; the last block is measured too.
+  void CheckSinglePageItem();
+  // The body layout's column count (1: single line) for a layout code.
+  static int BodyLayoutFor(const std::string& bodyPrintMode);
+  // Whether the entries placed in the body area still have lines to print.
+  bool BodyAreaEntriesPending() const;
+
   // Finishing.
   void WriteLastPageMark();
   void FinishFormPages();
@@ -69,6 +82,10 @@ struct FormComposition {
   Bookmark Resume;  // where the next page's body begins; empty when done
   bool BodyFinished = false;
   std::string MarkColumn;
+  std::string SourceTable;  // the body table of the form's type
+  bool CopyMade = false;
+  int ItemCount = 0;
+  bool TooManyRows = false, OneItemFlag = false;
   std::unique_ptr<Table> Entries;  // the data file's Entry table
 
  private:

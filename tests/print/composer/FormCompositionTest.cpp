@@ -12,6 +12,7 @@
 #include "platform/text/TextCodec.h"
 #include "print/composer/ComposerFixture.h"
 #include "print/composer/ComposerService.h"
+#include "print/composer/FormPageComposer.h"
 
 namespace vyr {
 namespace {
@@ -177,6 +178,60 @@ TEST_F(FormCompositionTest, EntriesFollowTheirPlaceReferencesMasksAndBarcodes) {
                         "718:" + Big5ToUtf8(composer->PageFolder()) + "PrevTempBarcode1.BMP",
                         "756:" + Big5ToUtf8(composer->PageFolder()) + "PrevTempBarcode2.BMP"}));
   EXPECT_EQ(graphics.Barcodes, (std::vector<std::string>{"CODE39,NO:CODE", "CODE39,YES:CODE"}));
+}
+
+}  // namespace
+}  // namespace vyr
+
+namespace vyr {
+namespace {
+
+TEST_F(FormCompositionTest, OneQuarantineItemIsMeasuredUpToItsLastRow) {
+  struct Case {
+    std::string Limit;
+    std::vector<std::string> Marks;
+    bool TooMany;
+  };
+  const Case cases[] = {
+      {"5", {"1", "", ""}, false},
+      // The item is the last block: no marked row follows it, and it is
+      // measured all the same.
+      {"2", {"1", "", ""}, true},
+      {"2", {"1", "", "", "B"}, true},
+      {"", {"1", "", "", ""}, false},
+  };
+  for (const Case& c : cases) {
+    const std::string folder = NewWorkingSet("q" + c.Limit + std::to_string(c.Marks.size()));
+    for (const std::string& mark : c.Marks) AddItem(folder, {mark, "X"});
+    PutEntry(folder, 10854, c.Limit);
+    auto composer = NewComposer({});
+    composer->SetDataFolder(folder);
+    FormComposition form(*composer);
+    form.MarkColumn = "F1";
+    form.SourceTable = "Item";
+    form.CountPrintItems();
+    EXPECT_EQ(form.ItemCount, 1);
+    form.CheckSinglePageItem();
+    EXPECT_EQ(form.TooManyRows, c.TooMany) << c.Limit << " " << c.Marks.size();
+  }
+}
+
+TEST_F(FormCompositionTest, OnlyAFormWithABodyMakesAndDropsAPrintDataCopy) {
+  ItemForm(1, "INV", 60);
+  AddForm(2, "COVER");
+  Items(work, 2);
+  auto composer = NewComposer({"INV", "COVER"});
+  composer->SetDataFolder(work);
+  FormComposition form(*composer);
+  EXPECT_FALSE(form.MakePrintDataCopy());  // no body table chosen yet
+  form.SourceTable = "Item";
+  EXPECT_TRUE(form.MakePrintDataCopy());
+  EXPECT_TRUE(FindDatabase(work)->TableExists("PrevFrmTempDB"));
+  form.Close();
+  EXPECT_FALSE(FindDatabase(work)->TableExists("PrevFrmTempDB"));
+  ASSERT_TRUE(composer->ComposePages());
+  EXPECT_FALSE(FindDatabase(work)->TableExists("PrevFrmTempDB"));
+  EXPECT_EQ(PageTexts(*composer, 1, 0, 0), (std::vector<std::string>{"1", "GOODS1", "2", "GOODS2"}));
 }
 
 }  // namespace
