@@ -60,6 +60,30 @@ std::string FormComposition::FieldValue(const BodyFieldParam& field, const std::
   return value;
 }
 
+bool FormComposition::ItemOverflowsPage(const std::string& marker, double step) {
+  if (!Templates.Params.ToNext || marker.empty() || (marker != "B" && !IsItemMarker(marker))) return false;
+  if (BodyCursor <= BodyTop) return false;
+  Table& rows = Data.Rows();
+  const Bookmark here = rows.GetBookmark();
+  double end = BodyCursor;
+  // A heading keeps its first item: the rows up to that item's end belong
+  // to it too.
+  bool itemMet = marker != "B";
+  for (rows.Next(); !rows.Eof(); rows.Next()) {
+    const std::string next = Data.Marker();
+    if (next.empty() || next == "S") {
+      end += step;
+    } else if (!itemMet) {
+      itemMet = IsItemMarker(next);
+      end += step;
+    } else {
+      break;
+    }
+  }
+  rows.GotoBookmark(here);
+  return BodyTop + BodyHeight + 1 < end + step;
+}
+
 void FormComposition::LayoutBody() {
   const FormParameters& p = Templates.Params;
   Pages.PageNo = Composer.currentPage_;
@@ -104,6 +128,7 @@ void FormComposition::LayoutSingleLineBody(int columns) {
   double itemStart = BodyCursor, pictureHeight = 0;
   bool dittoSeen = false;
   int rowsOnPage = 0;
+  double lastStep = BaseStep;
 
   const double columnWidth = columns > 1 ? (p.FormWidth - 3) / columns : 0;
   int column = 1, rowsInColumn = 0, balanced = 0;
@@ -149,6 +174,7 @@ void FormComposition::LayoutSingleLineBody(int columns) {
         BodyCursor += BaseStep;
       }
     }
+    if (columns == 1 && ItemOverflowsPage(marker, lastStep)) break;
     if (!marker.empty()) {
       if (pictureHeight > 0 && pictureHeight > BodyCursor - itemStart) {
         BodyCursor = itemStart + pictureHeight + 1;
@@ -229,6 +255,7 @@ void FormComposition::LayoutSingleLineBody(int columns) {
     }
     if (stopped) break;
     ++rowsOnPage;
+    if (rowStep > 0) lastStep = rowStep;
     if (((rowEmpty && !p.NotSpace) || rowPrinted) && (marker != "T" || !rowEmpty)) {
       if (columns > 1) {
         if ((balanced > 0 || Fits(BodyCursor, BaseStep)) && (balanced == 0 || rowsInColumn <= balanced)) {

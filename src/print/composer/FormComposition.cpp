@@ -38,6 +38,22 @@ std::string FormRowMarkColumn(const std::string& formType) {
   return roles.ST[20];
 }
 
+// Whether the text names the number as a whole: form 1 is not listed by
+// "12".
+bool ListsNumber(const std::string& text, int number) {
+  const std::string wanted = std::to_string(number);
+  std::string digits;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+      digits += text[i];
+      continue;
+    }
+    if (digits == wanted) return true;
+    digits.clear();
+  }
+  return false;
+}
+
 }  // namespace
 
 FormComposition::FormComposition(FormPageComposer& composer)
@@ -249,9 +265,7 @@ void FormComposition::FinishFormPages() {
     if (entry.Type == "E" && entry.Adjust != "*" && entry.EntryNo == pagesEntry) placed = true;
   }
   const std::string listed = Global.Settings.Text("TotalPageFormNo");
-  if (!placed ||
-      (!listed.empty() && listed.find(std::to_string(Templates.Params.FormNo)) == std::string::npos))
-    return;
+  if (!placed || (!listed.empty() && !ListsNumber(listed, Templates.Params.FormNo))) return;
   const std::string workFolder = Composer.workFolder_;
   bool ask = false;
   if (Global.HasASKPageTable) {

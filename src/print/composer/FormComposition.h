@@ -45,6 +45,9 @@ struct FormComposition {
   bool IsSuppressedRuleLine(int fieldNo, const std::string& value) const;
   void LayoutBody();
   void LayoutSingleLineBody(int columns);
+  // With the form's ToNext: true when the item (or the heading with its
+  // first item) that starts at the row would not end on this page.
+  bool ItemOverflowsPage(const std::string& marker, double step);
 
   // The data passes in their order, the private copy of the print data
   // they work on, and the item counts of the quarantine forms.

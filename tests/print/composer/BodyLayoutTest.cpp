@@ -99,6 +99,39 @@ TEST_F(BodyLayoutTest, RowsFillTheBodyAndTheLastRowsMayOverrunIt) {
   EXPECT_EQ(more->PageCount(), 2);
 }
 
+TEST_F(BodyLayoutTest, AnItemThatWouldRunOffThePageStartsTheNextOne) {
+  ItemForm({{"BodyHeight", Variant(9.0)}, {"ToNext", Variant(true)}});
+  AddItem(work, {"1", "ONE"});
+  AddItem(work, {"2", "TWO"});
+  AddItem(work, {"", "TWO MORE"});
+  AddItem(work, {"", "TWO LAST"});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  // Item 2 does not fit under item 1; at the top of page 2, longer than the
+  // body, it is laid out all the same.
+  EXPECT_EQ(PageTexts(*composer, 1), (std::vector<std::string>{"1", "ONE"}));
+  EXPECT_EQ(PageTexts(*composer, 2), (std::vector<std::string>{"2", "TWO", "TWO MORE"}));
+  EXPECT_EQ(PageTexts(*composer, 3), (std::vector<std::string>{"TWO LAST"}));
+}
+
+TEST_F(BodyLayoutTest, SpaceLinesAndDittoMarks) {
+  ItemForm({{"BodyHeight", Variant(60.0)}, {"SpaceLine", Variant(true)}});
+  AddField(1, 12,
+           {{"HPos", Variant(80.0)}, {"Attribute", Variant(std::string("S"))}, {"PrintWidth", Variant(0.0)}});
+  AddItem(work, {"B", "HEADING"});
+  AddItem(work, {"1", "ONE", "SAME"});
+  AddItem(work, {"2", "TWO", "SAME"});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  const std::vector<std::string> rows = BodyRows(*composer);
+  // 100 mm is 378 pixels, a line 19: the heading, no space before item 1,
+  // one line between items 1 and 2; item 2's equal value is a ditto mark
+  // centred in the amount's ten places.
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{"1:378:113:HEADING", "1:397:38:1", "1:397:113:ONE", "1:397:302:SAME",
+                                      "1:435:38:2", "1:435:113:TWO", "1:435:302:    \"     "}));
+}
+
 TEST_F(BodyLayoutTest, ABodyTooShortForALineStillTakesARowAPage) {
   ItemForm({{"BodyHeight", Variant(0.5)}, {"FormHeight", Variant(106.0)}});
   Items(3);

@@ -111,6 +111,19 @@ TEST_F(FormCompositionTest, ThePageCountIsAskedForListedFirmsAndNeverWrittenInto
   EXPECT_EQ(EntryText(work, test::kTotalPagesEntry), "2");
 }
 
+TEST_F(FormCompositionTest, ThePageCountGoesBackOnlyForTheFormsTheSettingLists) {
+  ItemForm(1, "INV", 9);
+  AddEntry(1, test::kTotalPagesEntry, {});
+  const std::string path = LoadDataFile("AA  1234567890", 3);
+  // Form 1 is not listed by the 1 of 12.
+  Global.Settings.Texts["TotalPageFormNo"] = "7,12";
+  ASSERT_TRUE(NewComposer({"INV"})->ComposePages());
+  EXPECT_EQ(StoredPages(path), "");
+  Global.Settings.Texts["TotalPageFormNo"] = "7,1";
+  ASSERT_TRUE(NewComposer({"INV"})->ComposePages());
+  EXPECT_EQ(StoredPages(path), "2");
+}
+
 TEST_F(FormCompositionTest, WritingThePageCountBackKeepsTheUsersUnsavedEdits) {
   ItemForm(1, "INV", 9);
   AddEntry(1, test::kTotalPagesEntry, {});
