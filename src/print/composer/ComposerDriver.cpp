@@ -179,15 +179,16 @@ bool FormPageComposer::ComposeDeferred() {
     selectedDataFile_ = n - 1;
     Status(" 讀取 "_b5 + dataFileLines_[n - 1] + " 檔案的資料中 ......"_b5);
     std::string folder;
-    if (!LoadNumberedFolder(n, folder)) {
-      workFolder_ = base;
+    const bool loaded = LoadNumberedFolder(n, folder);
+    workFolder_ = folder;
+    const bool composed = loaded && RunFormCycle();
+    workFolder_ = base;
+    // A failed file keeps its folder for a look at what was read; the
+    // underline options go back to the program's own all the same.
+    if (!composed) {
+      RestoreUnderlineOptions();
       return false;
     }
-    workFolder_ = folder;
-    const bool composed = RunFormCycle();
-    workFolder_ = base;
-    // A failed file keeps its folder for a look at what was read.
-    if (!composed) return false;
     DropNumberedFolder(folder);
   }
   selectedDataFile_ = 0;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/Global.h"
+#include "platform/interaction/UiPort.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "print/composer/ComposerFixture.h"
@@ -57,6 +58,21 @@ TEST_F(ComposerDriverTest, DataFilesAreComposedInNumberedFoldersThatAreRemovedAf
   for (const char* numbered : {"DataX1", "DataX2", "DataX3"})
     EXPECT_FALSE(std::filesystem::exists(FolderPath() / numbered)) << numbered;
   EXPECT_EQ(composer->WorkFolder(), batch);
+
+  // Shown in the preview, the batch stops at the file that cannot be read
+  // and keeps its folder.
+  ui = std::make_shared<test::ScriptedUiPort>();
+  InstallUiPort(ui);
+  auto shown = NewComposer({"FORM1"});
+  shown->DataFileList = {Folder() + "one.DBD", Folder() + "lost.DBD", Folder() + "two.DBD"};
+  shown->SetDataFolder(batch);
+  shown->ComposeOnShow = true;
+  ASSERT_TRUE(shown->ComposePages());
+  EXPECT_FALSE(shown->ComposeDeferred());
+  EXPECT_EQ(PageRows(*shown, 0, 0), std::vector<std::string>{"1:desc:1-0"});
+  EXPECT_TRUE(PageRows(*shown, 2, 0).empty());
+  EXPECT_FALSE(std::filesystem::exists(FolderPath() / "DataX1"));
+  EXPECT_TRUE(std::filesystem::exists(FolderPath() / "DataX2"));
 }
 
 }  // namespace
