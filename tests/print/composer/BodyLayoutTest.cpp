@@ -132,6 +132,44 @@ TEST_F(BodyLayoutTest, SpaceLinesAndDittoMarks) {
                                       "1:435:38:2", "1:435:113:TWO", "1:435:302:    \"     "}));
 }
 
+TEST_F(BodyLayoutTest, HeadersAndFootersFollowTheFormsTitleAndTailerTypes) {
+  struct Case {
+    std::string TitleType, TailerType;
+    int Items;
+    std::vector<std::string> Pages;  // "page:HEAD|FOOT" present
+  };
+  const Case cases[] = {
+      {"2", "L", 5, {"1:H", "2:", "3:F"}},
+      {"1", "F", 3, {"1:HF", "2:H"}},
+      {"1", "", 3, {"1:H", "2:H"}},
+      {"1", "", 1, {"1:HF"}},
+  };
+  for (const Case& c : cases) {
+    FindDatabase(master)->EmptyTable("CB20");
+    FindDatabase(master)->EmptyTable("CB23");
+    FindDatabase(master)->EmptyTable("CB24");
+    FindDatabase(work)->EmptyTable("Item");
+    ItemForm({{"BodyHeight", Variant(9.0)},
+              {"TitleType", Variant(c.TitleType)},
+              {"TailerType", Variant(c.TailerType)}});
+    AddEntry(1, 10301, {{"VPos", Variant(10.0)}});
+    AddEntry(1, 10302, {{"VPos", Variant(280.0)}, {"Attribute", Variant(std::string("T"))}});
+    PutEntry(work, 10301, "HEAD");
+    PutEntry(work, 10302, "FOOT");
+    Items(c.Items);
+    auto composer = NewComposer({"INV"});
+    ASSERT_TRUE(composer->ComposePages());
+    std::vector<std::string> pages;
+    for (int page = 1; page <= composer->PageCount(); ++page) {
+      const auto texts = PageTexts(*composer, page);
+      const bool head = std::find(texts.begin(), texts.end(), "HEAD") != texts.end();
+      const bool foot = std::find(texts.begin(), texts.end(), "FOOT") != texts.end();
+      pages.push_back(std::to_string(page) + ":" + (head ? "H" : "") + (foot ? "F" : ""));
+    }
+    EXPECT_EQ(pages, c.Pages) << c.TitleType << c.TailerType << c.Items;
+  }
+}
+
 TEST_F(BodyLayoutTest, ABodyTooShortForALineStillTakesARowAPage) {
   ItemForm({{"BodyHeight", Variant(0.5)}, {"FormHeight", Variant(106.0)}});
   Items(3);
