@@ -129,6 +129,7 @@ bool FormComposition::Compose() {
   Composer.Status(" 讀取表單檔細項資料 ........ "_b5);
   Templates.LoadFieldDefinitions(Composer.workFolder_);
   MeasureBodyColumnWidths(Templates, Data);
+  LoadBodyAreaEntries();
 
   HeaderOnPage = true;
   FooterOnPage = p.TailerType == "F" || p.TailerType == "E";

@@ -4,6 +4,7 @@
 // into the data file, underline rows folded).
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,25 @@ class FormTemplates;
 class PageTable;
 struct EntryTemplate;
 enum class EntryView;
+
+// An entry printed in or after the body, with its wrapped lines, its groups
+// (first line of each, then the line count) and how far it has printed.
+struct BodyAreaEntry {
+  const EntryTemplate* Entry = nullptr;
+  int EntryNo = 0;
+  std::vector<std::string> Lines;
+  std::vector<int> GroupStarts;
+  double TextWidth = 0, VPos = 0;
+  int LinesDone = 0;
+  std::string Note;
+};
+
+// The note without its added-print markers; "加印[...]" puts its text in
+// front of a first line that is not blank.
+std::string ApplyAddPrintNote(std::string note, std::vector<std::string>& lines);
+// The groups of lines: lines starting with "~" (which loses it), else with
+// splitBySpace every line after an empty one; the starts then the count.
+void FindLineGroups(std::vector<std::string>& lines, bool splitBySpace, std::vector<int>& starts);
 
 // The largest page number the page table holds.
 inline constexpr int kMostPages = 32767;
@@ -62,6 +82,13 @@ struct FormComposition {
   // Whether the entries placed in the body area still have lines to print.
   bool BodyAreaEntriesPending() const;
 
+  // Loads the overflow entries (at most eleven) and the entries printed in
+  // the body, the marks after it, the over-long entries and those after the
+  // body and the marks, wrapped as they will print.
+  void LoadBodyAreaEntries();
+  std::vector<BodyAreaEntry> OverflowEntries;
+  std::array<std::vector<BodyAreaEntry>, 4> DetailEntries;  // D, M, over-long, L
+
   // Finishing.
   void WriteLastPageMark();
   void FinishFormPages();
@@ -96,6 +123,7 @@ struct FormComposition {
   bool RowsFollowFewerThan(int count);
   bool StartNewPage();
   std::string FieldValue(const struct BodyFieldParam& field, const std::string& marker);
+  // The entry's data text; "\x01" when the data file lacks the entry.
   std::string EntryData(int entryNo) const;
   void OpenPrintData();
 };

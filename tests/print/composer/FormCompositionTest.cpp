@@ -249,3 +249,49 @@ TEST_F(FormCompositionTest, OnlyAFormWithABodyMakesAndDropsAPrintDataCopy) {
 
 }  // namespace
 }  // namespace vyr
+
+namespace vyr {
+namespace {
+
+TEST(BodyAreaEntryTextTest, GroupsAndAddedPrintMarkers) {
+  std::vector<std::string> lines{"~A", "B", "~C"};
+  std::vector<int> starts;
+  FindLineGroups(lines, false, starts);
+  EXPECT_EQ(lines, (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(starts, (std::vector<int>{0, 2, 3}));
+  lines = {"A", "B", "", "C"};
+  FindLineGroups(lines, true, starts);
+  EXPECT_EQ(starts, (std::vector<int>{0, 3, 4}));
+  FindLineGroups(lines, false, starts);
+  EXPECT_TRUE(starts.empty());
+
+  lines = {"GOODS", "MORE"};
+  EXPECT_EQ(ApplyAddPrintNote("x加印[NO.]y加印{BLOCK}z"_b5, lines), "xyz");
+  EXPECT_EQ(lines.front(), "NO.GOODS");
+}
+
+TEST_F(FormCompositionTest, AtMostElevenOverflowEntriesAreLoaded) {
+  ItemForm(1, "INV", 60);
+  for (int i = 0; i < 12; ++i) {
+    AddEntry(1, 10400 + i, {{"Attribute", Variant(std::string("N"))}, {"VPos", Variant(10.0 + i)}});
+    PutEntry(work, 10400 + i, "N" + std::to_string(i));
+  }
+  AddEntry(1, 10500, {{"Attribute", Variant(std::string("M"))}, {"VDepend", Variant(true)}});
+  PutEntry(work, 10500, "~MARK1\r\nLINE\r\n~MARK2");
+  auto composer = NewComposer({"INV"});
+  composer->SetDataFolder(work);
+  ASSERT_TRUE(composer->Templates().Resolve("INV", master, "CB20", work));
+  ASSERT_TRUE(composer->Templates().ReadParameters("INV", 1, false));
+  FormComposition form(*composer);
+  form.Entries = std::make_unique<Table>("Entry", work);
+  form.Entries->Open();
+  form.Writers.SetDefaultFont("細明體"_b5, 11);
+  form.LoadBodyAreaEntries();
+  EXPECT_EQ(form.OverflowEntries.size(), 11u);
+  ASSERT_EQ(form.DetailEntries[1].size(), 1u);
+  EXPECT_EQ(form.DetailEntries[1][0].Lines, (std::vector<std::string>{"MARK1", "LINE", "MARK2"}));
+  EXPECT_EQ(form.DetailEntries[1][0].GroupStarts, (std::vector<int>{0, 2, 3}));
+}
+
+}  // namespace
+}  // namespace vyr
