@@ -129,10 +129,9 @@ void ComposerTest::AddForm(int formNo, const std::string& name, const ColumnValu
 void ComposerTest::AddEntry(int formNo, int entryNo, const ColumnValues& columns) {
   Table cb23("CB23", master);
   cb23.Open();
-  static int seq = 0;
   AppendWith(cb23,
              {{"FormNo", Variant(static_cast<std::int64_t>(formNo))},
-              {"SEQ", Variant(static_cast<std::int64_t>(++seq % 30000))},
+              {"SEQ", Variant(static_cast<std::int64_t>(++seq_))},
               {"EntryNo", Variant(static_cast<std::int64_t>(entryNo))},
               {"Type", Variant(std::string("E"))},
               {"Attribute", Variant(std::string("H"))},
@@ -147,11 +146,10 @@ void ComposerTest::AddEntry(int formNo, int entryNo, const ColumnValues& columns
 void ComposerTest::AddField(int formNo, int fieldNo, const ColumnValues& columns) {
   Table cb24("CB24", master);
   cb24.Open();
-  static int seq = 0;
   AppendWith(cb24,
              {{"FormNo", Variant(static_cast<std::int64_t>(formNo))},
               {"EntryNo", Variant(static_cast<std::int64_t>(1))},
-              {"SEQ", Variant(static_cast<std::int64_t>(++seq % 30000))},
+              {"SEQ", Variant(static_cast<std::int64_t>(++seq_))},
               {"Type", Variant(std::string("I"))},
               {"FieldNo", Variant(static_cast<std::int64_t>(fieldNo))},
               {"HPos", Variant(10.0 + fieldNo * 10)},

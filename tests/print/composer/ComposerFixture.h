@@ -73,6 +73,9 @@ class ComposerTest : public ProgramTest {
   std::string master, work, preview, provisional;
   FixedCellTextMeasurer measurer;
   FakeComposerGraphics graphics;
+
+ private:
+  int seq_ = 0;  // SEQ of the entries and fields added
 };
 
 }  // namespace vyr::test
