@@ -16,6 +16,7 @@
 #include "platform/interaction/ui/QtTranslations.h"
 #include "platform/interaction/ui/QtUiPort.h"
 #include "platform/system/FileSystem.h"
+#include "print/composer/render/QtComposerGraphics.h"
 #include "shell/about/ui/FormSplash.h"
 #include "shell/backup/ui/BackupForms.h"
 #include "shell/instance/ui/MainInstance.h"
@@ -64,6 +65,7 @@ int main(int argc, char* argv[]) {
   InstallCommonServices();
   InstallDataFileServices();
   InstallHeaderFormulaServices();
+  InstallQtFormPageComposer();
   InstallUserForms();
   InstallBackupForms();
   InstallSheetNameBox();

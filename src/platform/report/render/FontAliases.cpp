@@ -90,6 +90,17 @@ QStringList FontFamiliesFor(const std::string& big5Name) {
   return families;
 }
 
+bool FontAvailable(const std::string& big5Name) {
+  const QString name = QString::fromStdString(Big5ToUtf8(big5Name)).trimmed();
+  if (Installed(name)) return true;
+  for (const FontAlias& alias : kAliases) {
+    if (QString::fromUtf8(alias.Name).compare(name, Qt::CaseInsensitive) != 0) continue;
+    for (const char* family : alias.Families)
+      if (family != nullptr && Installed(QString::fromUtf8(family))) return true;
+  }
+  return false;
+}
+
 QFont ReportQFont(const FontSpec& font, double scale, double deviceDpi) {
   QFont qfont;
   qfont.setFamilies(FontFamiliesFor(font.Name));

@@ -18,6 +18,10 @@ namespace vyr {
 // always finds a CJK family at the end of the list.
 QStringList FontFamiliesFor(const std::string& big5Name);
 
+// True when the font itself or one of the families it is mapped to is
+// installed (the Chinese fallbacks do not count).
+bool FontAvailable(const std::string& big5Name);
+
 // A QFont of the setting for a paint device, at scale device pixels to the
 // dot (96 an inch); the size keeps its fraction on any resolution.
 QFont ReportQFont(const FontSpec& font, double scale, double deviceDpi);

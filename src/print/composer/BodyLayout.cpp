@@ -1,0 +1,294 @@
+// The body of a page: its frame rows, the line items laid out one line a
+// print-data row (in newspaper columns where the form asks), and the
+// entries placed around it.
+#include <algorithm>
+#include <cmath>
+
+#include "common/FieldChecks.h"
+#include "common/Global.h"
+#include "common/PrintUnits.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
+#include "platform/text/Trim.h"
+#include "print/composer/FormComposition.h"
+#include "print/composer/FormPageComposer.h"
+
+namespace vyr {
+
+namespace {
+
+bool HoldsEmptyMask(const std::string& mask) {
+  return mask.find("?S") != std::string::npos || mask.find("?Z") != std::string::npos;
+}
+
+}  // namespace
+
+std::string ApplyFixedTextCondition(const std::string& fixedText, const std::string& condition,
+                                    const std::string& testedValue) {
+  if (condition == "1") return fixedText;
+  if (condition == "2") return Trim(testedValue).empty() ? fixedText : std::string();
+  if (condition == "3") return Trim(testedValue).empty() ? std::string() : fixedText;
+  if (condition == "4") return NumTextToFloat(Trim(testedValue)) > 0 ? fixedText : std::string();
+  return {};
+}
+
+bool FormComposition::Fits(double y, double h) const { return BodyTop + BodyHeight + 1 >= y + h; }
+
+bool FormComposition::RowsFollowFewerThan(int count) {
+  Table& rows = Data.Rows();
+  const Bookmark here = rows.GetBookmark();
+  int following = 0;
+  for (rows.Next(); !rows.Eof() && following < count; rows.Next()) ++following;
+  rows.GotoBookmark(here);
+  return following < count;
+}
+
+std::string FormComposition::FieldValue(const BodyFieldParam& field, const std::string& marker) {
+  std::string value = Data.BodyField(field.FieldNo);
+  if (!field.AddedPrintColumn.empty()) value = Data.Field(field.AddedPrintColumn);
+  const std::string column = "F" + std::to_string(field.FieldNo);
+  if (SameName(column, MarkColumn) && !IsItemMarker(Trim(value))) value.clear();
+  if (Templates.Params.FormType == "P" && !Global.Roles.PK[28].empty() &&
+      SameName(column, Global.Roles.PK[28]) && Trim(value) == "#")
+    value.clear();
+  if (field.Attribute == "F" && marker != "B") {
+    if (marker == "T" || marker == "S")
+      value.clear();
+    else
+      value = ApplyFixedTextCondition(field.FieldName, field.Condition, Data.BodyField(field.FixField));
+  }
+  return value;
+}
+
+bool FormComposition::ItemOverflowsPage(const std::string& marker, double step) {
+  if (!Templates.Params.ToNext || marker.empty() || (marker != "B" && !IsItemMarker(marker))) return false;
+  if (BodyCursor <= BodyTop) return false;
+  Table& rows = Data.Rows();
+  const Bookmark here = rows.GetBookmark();
+  double end = BodyCursor;
+  // A heading keeps its first item: the rows up to that item's end belong
+  // to it too.
+  bool itemMet = marker != "B";
+  for (rows.Next(); !rows.Eof(); rows.Next()) {
+    const std::string next = Data.Marker();
+    if (next.empty() || next == "S") {
+      end += step;
+    } else if (!itemMet) {
+      itemMet = IsItemMarker(next);
+      end += step;
+    } else {
+      break;
+    }
+  }
+  rows.GotoBookmark(here);
+  return BodyTop + BodyHeight + 1 < end + step;
+}
+
+void FormComposition::LayoutBody() {
+  const FormParameters& p = Templates.Params;
+  Pages.PageNo = Composer.currentPage_;
+  SetBodyTop();
+  Writers.UnderlineGroupNo = kModeFirstGroup;
+  PageDescription page;
+  page.Landscape = p.Landscape;
+  page.Width = p.PageWidthPx;
+  page.Height = p.PageHeightPx;
+  page.FixHeight = p.LineHeight > 0 ? MMToPixels(p.LineHeight) : 0;
+  page.BodyTop = MMToPixels(BodyTop);
+  page.BodyBottom = MMToPixels(BodyTop + BodyHeight);
+  page.FormDesc = Templates.Form.FormDesc;
+  page.FontName = p.FontName;
+  page.FontSize = p.FontSize;
+  Pages.InsertPageDescRow(page);
+  Pages.CombineMark = "Background";
+  Pages.InsertImageRow(MMToPixels(p.BHOffset), MMToPixels(p.BVOffset), p.ImageFile, p.PageHeightPx,
+                       p.PageWidthPx);
+
+  if (Templates.Fields.empty() || !Data.IsOpen()) {
+    BodyCursor = BodyTop;
+    Resume.clear();
+    BodyFinished = true;
+  } else {
+    LayoutSingleLineBody(BodyLayoutFor(p.BodyPrintMode));
+  }
+  if (HeaderOnPage) PlaceEntries(EntryView::Header);
+  PlaceEntries(EntryView::HDetail);
+  if (FooterOnPage) PlaceEntries(EntryView::Footer);
+}
+
+void FormComposition::LayoutSingleLineBody(int columns) {
+  const FormParameters& p = Templates.Params;
+  Table& rows = Data.Rows();
+  BodyCursor = BodyTop;
+  if (Resume.empty()) return;
+  rows.GotoBookmark(Resume);
+  BaseStep = p.LineHeight > 0 ? p.LineHeight : Writers.LineHeightMM;
+  for (BodyFieldParam& field : Templates.Fields) field.DittoValues.clear();
+  std::string previousMarker;
+  double itemStart = BodyCursor, pictureHeight = 0;
+  bool dittoSeen = false;
+  int rowsOnPage = 0;
+  double lastStep = BaseStep;
+
+  const double columnWidth = columns > 1 ? (p.FormWidth - 3) / columns : 0;
+  int column = 1, rowsInColumn = 0, balanced = 0;
+  double offset = 0, lowest = BodyTop;
+  if (columns > 1) {
+    int remaining = 0;
+    const Bookmark here = rows.GetBookmark();
+    for (; !rows.Eof(); rows.Next()) ++remaining;
+    rows.GotoBookmark(here);
+    const long fit = std::lround(BodyHeight / BaseStep) + p.AddItemLineNo;
+    balanced = fit >= remaining / columns ? remaining / columns : 0;
+  }
+  // Whether the row in hand has room; a row that overruns the last column
+  // either ends the page or, among the last rows of the print data, prints
+  // below the body.
+  auto overflowStops = [&]() { return p.AddItemLineNo < 1 || !RowsFollowFewerThan(p.AddItemLineNo); };
+  auto nextColumn = [&]() {
+    ++column;
+    offset += columnWidth;
+    rowsInColumn = 0;
+    BodyCursor = BodyTop;
+    itemStart = BodyTop;
+  };
+
+  bool stopped = false;
+  for (; !rows.Eof() && !stopped; rows.Next()) {
+    const std::string marker = Data.Marker();
+    if (marker == "T" && !TotalBlockBegun) {
+      PlaceTotalMarkBlock(BaseStep);
+      if (rows.Eof()) break;
+    }
+    // A body too short for one line still takes a row on each page, so the
+    // pages come to an end.
+    const bool mustPlace = rowsOnPage == 0;
+    bool rowEmpty = true, rowPrinted = false;
+    if (columns == 1) {
+      const bool itemSpace = p.SpaceLine && (marker == "B" || IsItemMarker(marker)) &&
+                             previousMarker != "B" && BodyCursor > BodyTop;
+      const bool headingSpace =
+          !p.SpaceLine && p.BSpaceLine && marker == "B" && previousMarker != "B" && BodyCursor > BodyTop;
+      if (itemSpace || headingSpace) {
+        if (!Fits(BodyCursor, BaseStep) && !mustPlace) break;
+        BodyCursor += BaseStep;
+      }
+    }
+    if (columns == 1 && ItemOverflowsPage(marker, lastStep)) break;
+    if (!marker.empty()) {
+      if (pictureHeight > 0 && pictureHeight > BodyCursor - itemStart) {
+        BodyCursor = itemStart + pictureHeight + 1;
+        if (!Fits(BodyCursor, BaseStep) && !mustPlace) break;
+      }
+      previousMarker = marker;
+      itemStart = BodyCursor;
+      pictureHeight = 0;
+    }
+    double rowStep = 0;
+    if (columns == 1 && !mustPlace && !Fits(BodyCursor + BaseStep, BaseStep)) {
+      // The last line of the body is not given to a right-aligned number
+      // that begins with "@".
+      bool keep = true;
+      for (const BodyFieldParam& field : Templates.Fields) {
+        const FieldDefinition* def = Templates.FieldDefinitionOf(field.FieldNo);
+        if (def && def->Attribute == "R" && TrimLeft(Data.BodyField(field.FieldNo)).rfind('@', 0) == 0)
+          keep = false;
+      }
+      if (!keep) break;
+    }
+    for (const BodyFieldParam& field : Templates.Fields) {
+      std::string value = FieldValue(field, marker);
+      Writers.SetCanvasFont(field.FontName, true, field.FontColor, field.FontStyle, field.FontSize);
+      rowStep = p.LineHeight > 0 ? p.LineHeight : std::max(rowStep, BaseStep);
+      if (value.empty() && !HoldsEmptyMask(field.Mask)) continue;
+      if (field.Attribute == "G") {
+        pictureHeight = std::max(
+            pictureHeight, Writers.PlaceImageItem(value, field.ImageHeight, field.ImageWidth, BodyCursor,
+                                                  field.HPos + offset, Composer.PreviewJob));
+        continue;
+      }
+      if (marker == "T" && IsSuppressedRuleLine(field.FieldNo, value)) continue;
+      rowEmpty = false;
+      if (field.Attribute != "S") {
+        rowPrinted = true;
+      } else if (!dittoSeen) {
+        dittoSeen = true;
+      } else if (!marker.empty()) {
+        if (!field.DittoValues.empty() && field.DittoValues.front() == Trim(value))
+          value = Templates.Params.FormType == "P" && !Global.Roles.PK[2].empty() &&
+                          SameName("F" + std::to_string(field.FieldNo), Global.Roles.PK[2])
+                      ? "- Do -"
+                      : kDittoCode;
+      }
+      if (value.empty() && !HoldsEmptyMask(field.Mask)) continue;
+      rowPrinted = true;
+      if (columns > 1 &&
+          ((balanced == 0 && !Fits(BodyCursor, BaseStep)) || (balanced > 0 && rowsInColumn > balanced))) {
+        if (column < columns) {
+          nextColumn();
+        } else if (!mustPlace && overflowStops()) {
+          stopped = true;
+          break;
+        }
+      } else if (columns == 1 && !Fits(BodyCursor, BaseStep) && !mustPlace && overflowStops()) {
+        stopped = true;
+        break;
+      }
+      PrintItem item;
+      item.FieldNo = field.FieldNo;
+      item.Seq = field.Seq;
+      item.Underline = field.Underline;
+      item.FontSize = field.FontSize;
+      item.FontName = field.FontName;
+      item.Note = field.Note;
+      item.Mask = field.Mask;
+      item.Adjust = field.Adjust;
+      item.Attribute = field.Attribute;
+      item.Value = value;
+      item.WidthUnit = field.WidthUnit;
+      item.PrintDec = field.PrintDec;
+      item.PrintWidth = field.PrintWidth;
+      item.LineStep = rowStep;
+      item.X = field.HPos + offset;
+      item.RowMark = marker;
+      Formatter.WritePrintItem(item, BodyCursor);
+    }
+    if (stopped) break;
+    ++rowsOnPage;
+    if (rowStep > 0) lastStep = rowStep;
+    if (((rowEmpty && !p.NotSpace) || rowPrinted) && (marker != "T" || !rowEmpty)) {
+      if (columns > 1) {
+        if ((balanced > 0 || Fits(BodyCursor, BaseStep)) && (balanced == 0 || rowsInColumn <= balanced)) {
+          BodyCursor += rowStep;
+          ++rowsInColumn;
+          lowest = std::max(lowest, BodyCursor);
+        } else if (column < columns) {
+          nextColumn();
+        } else {
+          BodyCursor += rowStep;
+          ++rowsInColumn;
+          lowest = std::max(lowest, BodyCursor);
+        }
+      } else {
+        BodyCursor += rowStep;
+      }
+    }
+    if (marker == "B" || marker == "S" || marker == "T") {
+      dittoSeen = false;
+    } else if (!marker.empty()) {
+      // The next item compares its ditto fields with this one's first row.
+      for (BodyFieldParam& field : Templates.Fields) {
+        if (field.Attribute == "S") field.DittoValues = {Trim(Data.BodyField(field.FieldNo))};
+      }
+    }
+  }
+  if (columns > 1) BodyCursor = std::max(lowest, BodyCursor);
+  if (rows.Eof()) {
+    Resume.clear();
+    BodyFinished = true;
+  } else {
+    Resume = rows.GetBookmark();
+  }
+}
+
+}  // namespace vyr

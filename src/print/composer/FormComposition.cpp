@@ -1,0 +1,316 @@
+#include "print/composer/FormComposition.h"
+
+#include <algorithm>
+
+#include "common/BodyTypes.h"
+#include "common/DataFilePaths.h"
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "common/LineFiles.h"
+#include "common/MessageBox.h"
+#include "common/NumberTexts.h"
+#include "common/PrintUnits.h"
+#include "common/ReplyWriteBack.h"
+#include "common/TableCopies.h"
+#include "common/Wording.h"
+#include "common/WorkTableHelpers.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "print/composer/ColumnWidths.h"
+#include "print/composer/FormPageComposer.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+// The row-mark column of a form's body type.
+std::string FormRowMarkColumn(const std::string& formType) {
+  const RoleFieldNumbers& roles = Global.Roles;
+  if (formType == "I" || formType == "T" || formType == "X") return roles.IV[0];
+  if (formType == "P") return roles.PK[0];
+  return roles.ST[20];
+}
+
+// Whether the text names the number as a whole: form 1 is not listed by
+// "12".
+bool ListsNumber(const std::string& text, int number) {
+  const std::string wanted = std::to_string(number);
+  std::string digits;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+      digits += text[i];
+      continue;
+    }
+    if (digits == wanted) return true;
+    digits.clear();
+  }
+  return false;
+}
+
+}  // namespace
+
+FormComposition::FormComposition(FormPageComposer& composer)
+    : Composer(composer),
+      Templates(composer.templates_),
+      Pages(composer.pages_),
+      Writers(composer.pages_, composer.graphics_),
+      Formatter(Writers, composer.templates_, [this](int fieldNo) { return Data.BodyField(fieldNo); }) {}
+
+FormComposition::~FormComposition() = default;
+
+void FormComposition::Close() {
+  Data.Close();
+  if (Entries) Entries->Close();
+  Entries.reset();
+  if (CopyMade) {
+    DeleteParadoxTable(Composer.workFolder_ + "PrevFrmTempDB.DB");
+    CopyMade = false;
+  }
+}
+
+void FormComposition::OpenPrintData() {
+  const FormParameters& p = Templates.Params;
+  MarkColumn = FormRowMarkColumn(p.FormType);
+  Data.FormType = p.FormType;
+  Data.PrintExtraCharges = p.PMValue;
+  SourceTable = BodyTypeTableName(p.FormType);
+  // A form without a body block runs no data pass and has no print data.
+  if (Templates.View(EntryView::Body).empty() || SourceTable.empty()) return;
+  RunDataPasses();
+  const std::string table = CopyMade ? std::string("PrevFrmTempDB") : SourceTable;
+  if (!Data.Open(Composer.workFolder_, table, MarkColumn, p.PrintTotal)) return;
+  Resume = Data.Rows().Eof() ? Bookmark() : Data.Rows().GetBookmark();
+}
+
+bool FormComposition::StartNewPage() {
+  if (Composer.pageCount_ >= kMostPages) return false;
+  ++Composer.pageCount_;
+  PlaceContinuationLine(false);
+  Table* rows = Data.IsOpen() ? &Data.Rows() : nullptr;
+  Resume = rows && !rows->Eof() ? rows->GetBookmark() : Bookmark();
+  const FormParameters& p = Templates.Params;
+  if (!p.NextFormName.empty()) {
+    Templates.ReadParameters(p.NextFormName, Composer.pageCount_, Composer.PreviewJob);
+    Writers.SetDefaultFont(Templates.Params.FontName, Templates.Params.FontSize);
+    Writers.HOffset = Templates.Params.HOffset;
+    Writers.VOffset = Templates.Params.VOffset;
+    HeaderOnPage = true;
+    FooterOnPage = Templates.Params.TailerType == "F" || Templates.Params.TailerType == "E";
+  } else {
+    HeaderOnPage = p.TitleType == "1";
+    FooterOnPage = p.TailerType == "E";
+  }
+  for (FieldDefinition& def : Templates.FieldDefs) def.UnitShown = false;
+  return true;
+}
+
+bool FormComposition::Compose() {
+  const FormParameters& p = Templates.Params;
+  Writers.SetDefaultFont(p.FontName, p.FontSize);
+  Writers.SetCanvasFont("", false, 0, 0, 0);
+  Writers.HOffset = p.HOffset;
+  Writers.VOffset = p.VOffset;
+  Entries = std::make_unique<Table>("Entry", Composer.workFolder_);
+  Entries->SetOpenMode(OpenMode::ReadOnly);
+  try {
+    Entries->Open();
+  } catch (const DbError&) {
+    Entries.reset();
+  }
+  OpenPrintData();
+
+  Composer.Status(" 讀取表單檔細項資料 ........ "_b5);
+  Templates.LoadFieldDefinitions(Composer.workFolder_);
+  MeasureBodyColumnWidths(Templates, Data);
+  LoadBodyAreaEntries();
+
+  HeaderOnPage = true;
+  FooterOnPage = p.TailerType == "F" || p.TailerType == "E";
+  Composer.currentPage_ = 1;
+  LayoutBody();
+  for (;;) {
+    Composer.Status(" 處理 "_b5 + Composer.FormRefList[Composer.selectedForm_] + " 表單的第 "_b5 +
+                    std::to_string(Composer.currentPage_) + " 頁資料中 ........"_b5);
+    const std::string& mode = Templates.Params.BodyPrintMode;
+    if ((mode == "A" || mode == "B" || mode == "C") && ItemCount <= 1 && !TooManyRows) break;
+    if ((Resume.empty() || BodyFinished) && !BodyAreaEntriesPending()) {
+      PlaceContinuationLine(true);
+      WriteLastPageMark();
+      break;
+    }
+    if (!StartNewPage()) {
+      ShowMessageBox("表單 ["_b5 + Templates.Form.FormName + "] 超過 "_b5 + std::to_string(kMostPages) +
+                         " 頁，無法排版 !"_b5,
+                     mtError, mbOK, 0);
+      return false;
+    }
+    Composer.currentPage_ = Composer.pageCount_;
+    LayoutBody();
+  }
+  if (!FooterOnPage &&
+      (Templates.Params.TailerType == "E" || Templates.Params.TailerType == "L" || Composer.pageCount_ == 1))
+    PlaceEntries(EntryView::Footer);
+  FinishFormPages();
+  Pages.MergeUnderlineRows();
+  if (!Templates.MissingFonts.empty()) {
+    std::string joined, lines;
+    for (const std::string& font : Templates.MissingFonts) {
+      joined += (joined.empty() ? "" : ", ") + font;
+      lines += "\r\n" + font;
+    }
+    Composer.missingFontsText_ = LocalizeWording("此表單用到 Windows 沒有安裝的字型："_b5) + joined;
+    if (Global.Settings.On("VYRDebugMode"))
+      ShowMessageBox(LocalizeWording("此表單用到 Windows 沒有安裝的字型："_b5) + lines, mtWarning, mbOK, 0);
+  }
+  Templates.FontCheck = false;
+  return true;
+}
+
+void FormComposition::WriteLastPageMark() {
+  for (const EntryTemplate* entry : Templates.View(EntryView::TotalMark)) {
+    if (Global.Roles.EZ[52] <= 0 || entry->EntryNo != Global.Roles.EZ[52]) continue;
+    std::string note = entry->Note;
+    std::vector<std::string> lines;
+    LoadCB25Block(note, lines);
+    std::string text = lines.empty() ? std::string() : lines.front();
+    for (const char* mark : {"#n", "#N"}) {
+      const auto at = Big5Find(text, mark);
+      if (at != std::string::npos) {
+        text.replace(at, 2, std::to_string(Composer.currentPage_));
+        break;
+      }
+    }
+    Writers.SetCanvasFont(entry->FontName, false, entry->FontColor, entry->FontStyle, entry->FontSize);
+    Pages.CombineMark = "Continue";
+    const double step = Templates.Params.LineHeight > 0 ? Templates.Params.LineHeight : kDefaultLineHeightMM;
+    Pages.InsertTextRow("A", kModeText, text, MMToPixels(BodyCursor + step), MMToPixels(entry->HPos));
+    return;
+  }
+}
+
+void FormComposition::FinishFormPages() {
+  const int pages = Composer.pageCount_;
+  const int extra = Templates.Form.ExtraPages;
+  const std::string total = std::to_string(pages + extra);
+  Composer.jobPageTotal_ += pages;
+  Pages.Close();
+  const std::string folder = Composer.PageFolder();
+  const int d = Composer.selectedDataFile_, f = Composer.selectedForm_;
+  Query update(folder);
+  update.SetSQL(
+      "UPDATE `PrevTempView` SET `HPos` = :total, `VPos` = :extra WHERE `DBDIndex` = :d AND `FormIndex` = :f "
+      "AND "
+      "`Mode` = 1");
+  update.ParamByName("total").SetAsInteger(pages + extra);
+  update.ParamByName("extra").SetAsInteger(extra);
+  update.ParamByName("d").SetAsInteger(d);
+  update.ParamByName("f").SetAsInteger(f);
+  update.ExecSQL();
+
+  const int pagesEntry = Global.Roles.EY[52], pageOfEntry = Global.Roles.EY[53];
+  Table rows("PrevTempView", folder);
+  rows.Open();
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    if (rows.FieldByName("DBDIndex").AsInteger() != d || rows.FieldByName("FormIndex").AsInteger() != f)
+      continue;
+    const std::string combine = rows.FieldByName("CombineID").AsString();
+    std::string data = rows.FieldByName("Data").AsString();
+    auto startsWithEntry = [&](int entryNo) {
+      return entryNo > 0 && combine.rfind("E" + std::to_string(entryNo), 0) == 0;
+    };
+    bool changed = false;
+    if (startsWithEntry(pagesEntry) && rows.FieldByName("Type").AsString() == "A") {
+      data = total;
+      changed = true;
+    } else if (startsWithEntry(pageOfEntry) && rows.FieldByName("Type").AsString() == "A") {
+      data = "Page " + rows.FieldByName("PageNo").AsString() + " of " + total;
+      changed = true;
+    } else if (combine == "Continue") {
+      for (const char* mark : {"#t", "#T"}) {
+        const auto at = Big5Find(data, mark);
+        if (at != std::string::npos) {
+          data.replace(at, 2, total);
+          changed = true;
+          break;
+        }
+      }
+    }
+    if (!changed) continue;
+    try {
+      rows.Edit();
+      rows.FieldByName("Data").SetAsString(data);
+      rows.Post();
+    } catch (const DbError&) {
+      rows.Cancel();
+    }
+  }
+  rows.Close();
+  Pages.Open();
+  Pages.PageNo = 1;
+  const std::string own = Templates.Form.FormName;
+  Templates.ResetLastRead();
+  Templates.ReadParameters(own, pages, Composer.PreviewJob);
+
+  // The page count goes back into the data file when the form places the
+  // total-pages entry and the setting lists the form (or lists none).
+  if (pagesEntry <= 0) return;
+  bool placed = false;
+  for (const EntryTemplate& entry : Templates.Entries) {
+    if (entry.Type == "E" && entry.Adjust != "*" && entry.EntryNo == pagesEntry) placed = true;
+  }
+  const std::string listed = Global.Settings.Text("TotalPageFormNo");
+  if (!placed || (!listed.empty() && !ListsNumber(listed, Templates.Params.FormNo))) return;
+  const std::string workFolder = Composer.workFolder_;
+  bool ask = false;
+  if (Global.HasASKPageTable) {
+    try {
+      Query firms("");
+      firms.SetSQL("SELECT `Code` FROM `ASKPage` WHERE `Code` = :code");
+      firms.ParamByName("code").SetAsString(Trim(ReadEntryFieldIn(workFolder, Global.Roles.EY[93])));
+      firms.Open();
+      ask = !firms.IsEmpty();
+    } catch (const DbError&) {
+      ask = false;
+    }
+  }
+  std::int64_t old = -1;
+  if (!TryTextToInt(Trim(ReadEntryFieldIn(workFolder, pagesEntry)), old)) old = -1;
+  if (old == pages) return;
+  if (ask) {
+    const std::string before = old > 0 ? std::to_string(old) + " 頁"_b5 : "(空白)"_b5;
+    if (ShowMessageBox("新的總頁數為 "_b5 + std::to_string(pages) + " 頁，原來頁數為 "_b5 + before + "。"_b5 +
+                           "\r\n" + "需要覆寫原資料嗎 ?"_b5,
+                       mtConfirmation, mbYes | mbNo, 0) != mrYes)
+      return;
+  }
+  WritePageCountBack(pagesEntry, pages);
+}
+
+void FormComposition::WritePageCountBack(int entryNo, int pages) {
+  const std::string workFolder = Composer.workFolder_;
+  const std::string value = std::to_string(pages);
+  std::vector<std::string> lines;
+  std::string path;
+  if (ReadLineFile(AddPathBackslash(workFolder) + "DataName.SYS", lines) && !lines.empty())
+    path = Trim(lines[0]);
+  if (!path.empty()) {
+    // Only the page count is written, header-only and after the declaration
+    // number is checked, so printing never saves the user's unsaved edits
+    // nor lands in a file that now holds another declaration.
+    const std::string declNo = Trim(ReadEntryFieldIn(workFolder, Global.Roles.EY[39]));
+    std::string name = NameOfPath(path);
+    const auto dot = name.rfind('.');
+    if (dot != std::string::npos) name.resize(dot);
+    SaveDataToVYRDBD(entryNo, FolderOfPath(path), name, declNo, value, false, true);
+  }
+  if (Trim(ReadEntryFieldIn(workFolder, entryNo)) != value) WriteEntryFieldIn(workFolder, entryNo, value);
+}
+
+}  // namespace vyr

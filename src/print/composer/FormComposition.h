@@ -1,0 +1,137 @@
+// The composition of one form for one data file: its print data, the
+// header, footer and fixed entries of every page, the body laid out page by
+// page, and the form's finishing (page numbers, the page count written back
+// into the data file, underline rows folded).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/DataSet.h"
+#include "print/composer/ItemWriters.h"
+#include "print/composer/PrintData.h"
+#include "print/composer/ValueFormatter.h"
+
+namespace vyr {
+
+class FormPageComposer;
+class FormTemplates;
+class PageTable;
+struct EntryTemplate;
+enum class EntryView;
+
+// An entry printed in or after the body, with its wrapped lines, its groups
+// (first line of each, then the line count) and how far it has printed.
+struct BodyAreaEntry {
+  const EntryTemplate* Entry = nullptr;
+  int EntryNo = 0;
+  std::vector<std::string> Lines;
+  std::vector<int> GroupStarts;
+  double TextWidth = 0, VPos = 0;
+  int LinesDone = 0;
+  std::string Note;
+};
+
+// The note without its added-print markers; "加印[...]" puts its text in
+// front of a first line that is not blank.
+std::string ApplyAddPrintNote(std::string note, std::vector<std::string>& lines);
+// The groups of lines: lines starting with "~" (which loses it), else with
+// splitBySpace every line after an empty one; the starts then the count.
+void FindLineGroups(std::vector<std::string>& lines, bool splitBySpace, std::vector<int>& starts);
+
+// The largest page number the page table holds.
+inline constexpr int kMostPages = 32767;
+
+struct FormComposition {
+  explicit FormComposition(FormPageComposer& composer);
+  ~FormComposition();
+
+  // Lays out every page of the form; false when the form cannot be composed.
+  bool Compose();
+  // Closes the form's tables and deletes its print-data copy.
+  void Close();
+
+  // Entries (header, footer, fixed places).
+  int ResolveEntryNo(int entryNo, int refEntryNo) const;
+  void PlaceEntries(EntryView view);
+  void PlaceEntry(const EntryTemplate& entry, bool depends);
+
+  // Body area.
+  void SetBodyTop();
+  void PlaceContinuationLine(bool lastPage);
+  void PlaceTotalMarkBlock(double step);
+  bool IsSuppressedRuleLine(int fieldNo, const std::string& value) const;
+  void LayoutBody();
+  void LayoutSingleLineBody(int columns);
+  // With the form's ToNext: true when the item (or the heading with its
+  // first item) that starts at the row would not end on this page.
+  bool ItemOverflowsPage(const std::string& marker, double step);
+
+  // The data passes in their order, the private copy of the print data
+  // they work on, and the item counts of the quarantine forms.
+  void RunDataPasses();
+  bool MakePrintDataCopy();
+  void CountPrintItems();
+  // One item whose rows pass the row limit of header field 10854 makes
+  // TooManyRows; the last block is measured too.
+  void CheckSinglePageItem();
+  // The body layout's column count (1: single line) for a layout code.
+  static int BodyLayoutFor(const std::string& bodyPrintMode);
+  // Whether the entries placed in the body area still have lines to print.
+  bool BodyAreaEntriesPending() const;
+
+  // Loads the overflow entries (at most eleven) and the entries printed in
+  // the body, the marks after it, the over-long entries and those after the
+  // body and the marks, wrapped as they will print.
+  void LoadBodyAreaEntries();
+  std::vector<BodyAreaEntry> OverflowEntries;
+  std::array<std::vector<BodyAreaEntry>, 4> DetailEntries;  // D, M, over-long, L
+
+  // Finishing.
+  void WriteLastPageMark();
+  void FinishFormPages();
+  // Writes the page count into the data file the work folder was read
+  // from; nothing when that file now holds another declaration.
+  void WritePageCountBack(int entryNo, int pages);
+
+  FormPageComposer& Composer;
+  FormTemplates& Templates;
+  PageTable& Pages;
+  ItemWriters Writers;
+  PrintData Data;
+  ValueFormatter Formatter;
+
+  bool HeaderOnPage = true;
+  bool FooterOnPage = false;
+  double BodyTop = 0, BodyHeight = 0, BodyCursor = 0, BaseStep = 0;
+  double LastFixedEntryPos = 0;
+  bool TotalBlockBegun = false, HasTotalNote = false;
+  int TotalNoteMode = 3;
+  Bookmark Resume;  // where the next page's body begins; empty when done
+  bool BodyFinished = false;
+  std::string MarkColumn;
+  std::string SourceTable;  // the body table of the form's type
+  bool CopyMade = false;
+  int ItemCount = 0;
+  bool TooManyRows = false, OneItemFlag = false;
+  std::unique_ptr<Table> Entries;  // the data file's Entry table
+
+ private:
+  bool Fits(double y, double h) const;
+  bool RowsFollowFewerThan(int count);
+  bool StartNewPage();
+  std::string FieldValue(const struct BodyFieldParam& field, const std::string& marker);
+  // The entry's data text; "\x01" when the data file lacks the entry.
+  std::string EntryData(int entryNo) const;
+  void OpenPrintData();
+};
+
+// The text of a fixed-text field on a row: condition "1" always, "2" when
+// the tested field is empty, "3" when it is not, "4" when it holds a number
+// above 0; anything else prints nothing.
+std::string ApplyFixedTextCondition(const std::string& fixedText, const std::string& condition,
+                                    const std::string& testedValue);
+
+}  // namespace vyr

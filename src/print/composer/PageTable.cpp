@@ -1,0 +1,297 @@
+#include "print/composer/PageTable.h"
+
+#include <cmath>
+#include <map>
+
+#include "common/Big5Text.h"
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "common/NumberTexts.h"
+#include "common/TableCopies.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+constexpr const char* kPageTable = "PrevTempView";
+constexpr int kMaxSeq = 9;
+constexpr int kDefaultDataWidth = 160;
+
+TableDef PageTableDef() {
+  const int dataWidth = Global.MaxPreviewData > 0 ? Global.MaxPreviewData : kDefaultDataWidth;
+  TableDef def;
+  def.Name = kPageTable;
+  def.Field("DBDIndex", FieldKind::SmallInt)
+      .Field("FormIndex", FieldKind::SmallInt)
+      .Field("PageNo", FieldKind::SmallInt)
+      .Field("VPos", FieldKind::SmallInt)
+      .Field("HPos", FieldKind::SmallInt)
+      .Field("Mode", FieldKind::SmallInt)
+      .Field("Type", FieldKind::String, 1)
+      .Field("Seq", FieldKind::SmallInt)
+      .Field("Width", FieldKind::SmallInt)
+      .Field("Height", FieldKind::SmallInt)
+      .Field("Data", FieldKind::String, dataWidth)
+      .Field("FontName", FieldKind::String, 30)
+      .Field("FontSize", FieldKind::Integer)
+      .Field("FontStyle", FieldKind::Integer)
+      .Field("FontColor", FieldKind::Integer)
+      .Field("CombineID", FieldKind::String, 12)
+      .Field("FixHeight", FieldKind::SmallInt)
+      .PrimaryKey("DBDIndex;FormIndex;PageNo;VPos;HPos;Mode;Type;Seq");
+  return def;
+}
+
+bool UnderscoresOnly(const std::string& text) {
+  return !text.empty() && text.find_first_not_of('_') == std::string::npos;
+}
+
+}  // namespace
+
+int FontStyleBits(const FontSpec& font) {
+  return (font.Bold ? kStyleBold : 0) | (font.Italic ? kStyleItalic : 0) |
+         (font.Underline ? kStyleUnderline : 0) | (font.StrikeOut ? kStyleStrikeOut : 0);
+}
+
+void ApplyFontStyleBits(int bits, FontSpec& font) {
+  font.Bold = (bits & kStyleBold) != 0;
+  font.Italic = (bits & kStyleItalic) != 0;
+  font.Underline = (bits & kStyleUnderline) != 0;
+  font.StrikeOut = (bits & kStyleStrikeOut) != 0;
+}
+
+PageTable::PageTable(TextMeasurer& measurer) : measurer_(measurer) {
+  Font.Name = "細明體"_b5;
+  Font.Size = 11;
+}
+
+PageTable::~PageTable() = default;
+
+void PageTable::Create() {
+  barcodes_ = 0;
+  Close();
+  const auto db = FindDatabase(folder_);
+  try {
+    if (db->TableExists(kPageTable)) db->DeleteTable(kPageTable);
+    db->CreateTable(PageTableDef());
+  } catch (const DbError&) {
+    db->EmptyTable(kPageTable);
+  }
+  Open();
+}
+
+bool PageTable::IsOpen() const { return table_ && table_->Active(); }
+
+void PageTable::Close() {
+  if (table_) table_->Close();
+  table_.reset();
+}
+
+void PageTable::Open() {
+  if (IsOpen()) return;
+  table_ = std::make_unique<Table>(kPageTable, folder_);
+  table_->SetOpenMode(OpenMode::Exclusive);
+  table_->Open();
+}
+
+int PageTable::TextWidthPx(const std::string& text) {
+  return static_cast<int>(std::lround(measurer_.TextWidth(Font, text)));
+}
+
+int PageTable::TextHeightPx() {
+  const FontMetrics metrics = measurer_.Metrics(Font);
+  return static_cast<int>(std::lround(metrics.Ascent + metrics.Descent));
+}
+
+void PageTable::AppendRow(const std::function<void(Table&)>& fill) {
+  Open();
+  Table& table = *table_;
+  for (int seq = 1; seq <= kMaxSeq; ++seq) {
+    table.Append();
+    fill(table);
+    table.FieldByName("Seq").SetAsInteger(seq);
+    try {
+      table.Post();
+      return;
+    } catch (const DbError& error) {
+      table.Cancel();
+      // Only a taken key moves on to the next Seq; anything else is a fault
+      // of the page table that must stop the run rather than lose rows.
+      if (error.Kind() != DbErrorKind::KeyViolation) throw;
+    }
+  }
+}
+
+void PageTable::SetPlace(Table& table, int vPos, int hPos, int mode, const std::string& type) const {
+  table.FieldByName("DBDIndex").SetAsInteger(DataFileIndex);
+  table.FieldByName("FormIndex").SetAsInteger(FormIndex);
+  table.FieldByName("PageNo").SetAsInteger(PageNo);
+  table.FieldByName("VPos").SetAsInteger(vPos);
+  table.FieldByName("HPos").SetAsInteger(hPos);
+  table.FieldByName("Mode").SetAsInteger(mode);
+  table.FieldByName("Type").SetAsString(type);
+}
+
+void PageTable::InsertPageDescRow(const PageDescription& page) {
+  AppendRow([&](Table& table) {
+    // Page count and extra pages go into VPos and HPos when the form is finished.
+    SetPlace(table, 0, 0, kModePageDesc, page.Landscape ? "H" : "V");
+    table.FieldByName("Width").SetAsInteger(page.Width);
+    table.FieldByName("Height").SetAsInteger(page.Height);
+    table.FieldByName("Data").SetAsString(page.FormDesc);
+    table.FieldByName("FontName").SetAsString(page.FontName);
+    table.FieldByName("FontSize").SetAsInteger(page.FontSize);
+    table.FieldByName("FontStyle").SetAsInteger(page.BodyBottom);
+    table.FieldByName("FontColor").SetAsInteger(page.BodyTop);
+    table.FieldByName("CombineID").SetAsString("FormDesc");
+    table.FieldByName("FixHeight").SetAsInteger(page.FixHeight);
+  });
+}
+
+void PageTable::InsertTextRow(const std::string& type, int mode, const std::string& text, int vPos,
+                              int hPos) {
+  const int width = TextWidthPx(text);
+  const int height = TextHeightPx();
+  AppendRow([&](Table& table) {
+    SetPlace(table, vPos, hPos, mode, type);
+    table.FieldByName("Width").SetAsInteger(width);
+    table.FieldByName("Height").SetAsInteger(height + static_cast<int>(RoundHalfAway(height / 12.0)));
+    table.FieldByName("Data").SetAsString(text);
+    table.FieldByName("FontName").SetAsString(Font.Name);
+    table.FieldByName("FontSize").SetAsInteger(static_cast<int>(std::lround(Font.Size)));
+    table.FieldByName("FontStyle").SetAsInteger(FontStyleBits(Font));
+    table.FieldByName("FontColor").SetAsInteger(Font.Color);
+    table.FieldByName("CombineID").SetAsString(CombineMark);
+  });
+}
+
+void PageTable::InsertImageRow(int hPos, int vPos, const std::string& fileName, int height, int width) {
+  if (Trim(fileName).empty()) return;
+  AppendRow([&](Table& table) {
+    SetPlace(table, vPos, hPos, kModePicture, "B");
+    table.FieldByName("Width").SetAsInteger(width);
+    table.FieldByName("Height").SetAsInteger(height);
+    table.FieldByName("Data").SetAsString(fileName);
+    table.FieldByName("CombineID").SetAsString(CombineMark);
+  });
+}
+
+void PageTable::MergeUnderlineRows() {
+  Close();
+  struct Row {
+    std::vector<Variant> Key;
+    std::string Type, Data, CombineID;
+    std::int64_t Width = 0, Height = 0;
+  };
+  std::vector<Row> rows;
+  {
+    Table table(kPageTable, folder_);
+    table.SetOpenMode(OpenMode::ReadOnly);
+    table.Open();
+    for (table.First(); !table.Eof(); table.Next()) {
+      Row row;
+      for (const char* name : {"DBDIndex", "FormIndex", "PageNo", "VPos", "HPos", "Mode", "Type", "Seq"})
+        row.Key.push_back(table.FieldByName(name).Value());
+      row.Type = table.FieldByName("Type").AsString();
+      row.Data = table.FieldByName("Data").AsString();
+      row.CombineID = table.FieldByName("CombineID").AsString();
+      row.Width = table.FieldByName("Width").AsInteger();
+      row.Height = table.FieldByName("Height").AsInteger();
+      rows.push_back(std::move(row));
+    }
+  }
+  // The text row under an underline row: same page, place (the first five
+  // key fields), size and origin; the first in key order counts.
+  auto place = [](const Row& row) {
+    std::string text;
+    for (int i = 0; i < 5; ++i) text += row.Key[i].AsString() + "|";
+    return text + std::to_string(row.Width) + "|" + std::to_string(row.Height) + "|" + row.CombineID;
+  };
+  std::map<std::string, const Row*> textRows;
+  for (const Row& row : rows) {
+    if (row.Type == "A") textRows.emplace(place(row), &row);
+  }
+  Open();
+  Table& table = *table_;
+  for (const Row& line : rows) {
+    if ((line.Type != "_" && line.Type != "v") || !UnderscoresOnly(line.Data)) continue;
+    const auto found = textRows.find(place(line));
+    const Row* text = found == textRows.end() ? nullptr : found->second;
+    if (!text || Trim(text->Data).empty() || text->Data.size() != line.Data.size()) continue;
+    if (!table.FindKey(text->Key)) continue;
+    try {
+      table.Edit();
+      table.FieldByName("FontStyle")
+          .SetAsInteger(table.FieldByName("FontStyle").AsInteger() | kStyleUnderline);
+      table.Post();
+    } catch (const DbError&) {
+      table.Cancel();
+      continue;
+    }
+    if (table.FindKey(line.Key)) table.Delete();
+  }
+}
+
+void PageTable::SavePageComponents(int dataFileIndex, int formIndex, int pageNo,
+                                   const std::vector<TextComponent>& texts,
+                                   const std::vector<PictureComponent>& pictures) {
+  Close();
+  Query remove(folder_);
+  remove.SetSQL(
+      "DELETE FROM `PrevTempView` WHERE `DBDIndex` = :d AND `FormIndex` = :f AND `PageNo` = :p"
+      " AND `CombineID` <> 'FormDesc' AND `CombineID` <> 'Background'");
+  remove.ParamByName("d").SetAsInteger(dataFileIndex);
+  remove.ParamByName("f").SetAsInteger(formIndex);
+  remove.ParamByName("p").SetAsInteger(pageNo);
+  remove.ExecSQL();
+  Open();
+  const int keptData = DataFileIndex, keptForm = FormIndex, keptPage = PageNo;
+  const FontSpec keptFont = Font;
+  const std::string keptMark = CombineMark;
+  DataFileIndex = dataFileIndex;
+  FormIndex = formIndex;
+  PageNo = pageNo;
+  for (const TextComponent& text : texts) {
+    if (!text.Visible) continue;
+    Font = text.Font;
+    CombineMark = text.CombineID;
+    InsertTextRow(text.Type, text.Mode, text.Text, text.Top, text.Left);
+  }
+  CombineMark = "Graphic";
+  for (const PictureComponent& picture : pictures) {
+    if (picture.Visible)
+      InsertImageRow(picture.Left, picture.Top, picture.FileName, picture.Height, picture.Width);
+  }
+  DataFileIndex = keptData;
+  FormIndex = keptForm;
+  PageNo = keptPage;
+  Font = keptFont;
+  CombineMark = keptMark;
+}
+
+std::string PageTable::NextBarcodeFile() {
+  ++barcodes_;
+  return folder_ + "PrevTempBarcode" + std::to_string(barcodes_) + ".BMP";
+}
+
+void PageTable::Remove() {
+  Close();
+  try {
+    const auto db = FindDatabase(folder_);
+    if (db->TableExists(kPageTable)) db->DeleteTable(kPageTable);
+  } catch (const DbError&) {
+  }
+  for (int n = 1; n <= barcodes_; ++n)
+    ForceDeleteFile(folder_ + "PrevTempBarcode" + std::to_string(n) + ".BMP");
+  barcodes_ = 0;
+}
+
+}  // namespace vyr

@@ -1,0 +1,102 @@
+#include "print/composer/PrintData.h"
+
+#include "common/Global.h"
+#include "common/NumberTexts.h"
+#include "common/TableWording.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+bool IsItemMarker(const std::string& marker) {
+  std::int64_t number = 0;
+  return !marker.empty() && TryTextToInt(marker, number);
+}
+
+PrintData::PrintData() = default;
+PrintData::~PrintData() = default;
+
+bool PrintData::Open(const std::string& folder, const std::string& table, const std::string& markColumn,
+                     bool printTotal) {
+  Close();
+  markColumn_ = markColumn;
+  table_ = std::make_unique<Table>(table, folder);
+  try {
+    table_->Open();
+    if (table_->FindField(markColumn)) {
+      table_->SetOnFilterRecord([markColumn, printTotal](DataSet& row) {
+        const std::string mark = Trim(row.FieldByName(markColumn).AsString());
+        return mark != "-" && (printTotal || mark != "T");
+      });
+      table_->SetFiltered(true);
+    }
+    table_->First();
+    return true;
+  } catch (const DbError&) {
+    table_.reset();
+    return false;
+  }
+}
+
+void PrintData::Close() {
+  if (table_) table_->Close();
+  table_.reset();
+}
+
+bool PrintData::IsOpen() const { return table_ && table_->Active(); }
+
+std::string PrintData::Field(const std::string& column) const {
+  if (!IsOpen() || (table_->Eof() && table_->Bof())) return {};
+  std::string value;
+  try {
+    const vyr::Field* field = table_->FindField(column);
+    if (!field) return {};
+    value = field->AsString();
+    const std::string& goods = Global.Roles.IV[3];
+    if (PrintExtraCharges && !goods.empty() && SameName(column, goods) && !Global.Roles.IV[58].empty()) {
+      const vyr::Field* extra = table_->FindField(Global.Roles.IV[58]);
+      const std::string over = extra ? Trim(extra->AsString()) : std::string();
+      if (!over.empty()) {
+        if (value.size() < over.size()) value.resize(over.size(), ' ');
+        for (std::size_t i = 0; i < over.size(); ++i) {
+          if (over[i] != ' ') value[i] = over[i];
+        }
+      }
+    }
+    if (FormType == "P" && !Global.Settings.On("PrintSubCNTSymbol") && !Global.Roles.PK[1].empty() &&
+        SameName(column, Global.Roles.PK[1])) {
+      for (char& c : value) {
+        if (c == '#')
+          c = ' ';
+        else if (c != ' ')
+          break;
+      }
+    }
+  } catch (const DbError&) {
+    return {};
+  }
+  return value;
+}
+
+std::string PrintData::BodyField(int fieldNo) const {
+  const std::string column = "F" + std::to_string(fieldNo);
+  std::string value = Field(column);
+  if (Global.Settings.On("PrintAdditionCode") && !Global.Roles.IV[14].empty() &&
+      SameName(column, Global.Roles.IV[14]) && !Global.Roles.IV[90].empty()) {
+    const std::string addition = Field(Global.Roles.IV[90]);
+    if (!addition.empty()) value = value.empty() ? addition : value + " " + addition;
+  }
+  return value;
+}
+
+std::string PrintData::Marker() const {
+  if (!IsOpen() || markColumn_.empty() || table_->Eof()) return {};
+  try {
+    return Trim(GetInheritedFieldValue(*table_, markColumn_));
+  } catch (const DbError&) {
+    return {};
+  }
+}
+
+}  // namespace vyr

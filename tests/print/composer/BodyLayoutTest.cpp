@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "common/Global.h"
+#include "common/PageCounts.h"
+#include "common/PrintUnits.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "print/composer/ComposerFixture.h"
+#include "print/composer/ComposerService.h"
+#include "print/composer/FormComposition.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+using test::ColumnValues;
+
+class BodyLayoutTest : public test::ComposerTest {
+ protected:
+  // An item form with its body at 100 mm in five-millimetre lines.
+  void ItemForm(const ColumnValues& columns, double bodyTop = 100) {
+    ColumnValues values{{"LineHeight", Variant(5.0)}};
+    for (const auto& [key, value] : columns) values[key] = value;
+    AddForm(1, "INV", values);
+    AddEntry(1, 1,
+             {{"Attribute", Variant(std::string("B"))},
+              {"Type", Variant(std::string("I"))},
+              {"VPos", Variant(bodyTop)}});
+    AddField(1, 1, {{"HPos", Variant(10.0)}, {"PrintWidth", Variant(0.0)}});
+    AddField(1, 2, {{"HPos", Variant(30.0)}, {"PrintWidth", Variant(0.0)}});
+  }
+  void Items(int count) {
+    for (int i = 1; i <= count; ++i) AddItem(work, {std::to_string(i), "GOODS" + std::to_string(i)});
+  }
+  // Rows of the page table whose CombineID begins with origin, each as its
+  // fields joined by ":".
+  std::vector<std::string> RowsOf(FormPageComposer& composer, const std::string& origin,
+                                  const std::vector<const char*>& fields) {
+    composer.Pages().Close();
+    std::vector<std::string> rows;
+    Table table("PrevTempView", composer.PageFolder());
+    table.Open();
+    for (table.First(); !table.Eof(); table.Next()) {
+      if (table.FieldByName("CombineID").AsString().rfind(origin, 0) != 0) continue;
+      std::string row;
+      for (const char* field : fields) row += (row.empty() ? "" : ":") + table.FieldByName(field).AsString();
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  // "page:VPos:HPos:data" of the body fields' rows.
+  std::vector<std::string> BodyRows(FormPageComposer& composer) {
+    return RowsOf(composer, "I", {"PageNo", "VPos", "HPos", "Data"});
+  }
+  std::vector<std::string> Continued(FormPageComposer& composer) {
+    return RowsOf(composer, "Continue", {"PageNo", "Data"});
+  }
+};
+
+TEST_F(BodyLayoutTest, BodyHeightIsLimitedByThePaperAndTheContinuationLine) {
+  struct Case {
+    bool Continued;
+    double Expected;
+  };
+  for (const Case& c : {Case{false, 42}, Case{true, 42 - 25.4 / 6}}) {
+    AddForm(1, "INV", {{"BodyHeight", Variant(60.0)}, {"Continued", Variant(c.Continued)}});
+    AddEntry(1, 1,
+             {{"Attribute", Variant(std::string("B"))},
+              {"Type", Variant(std::string("I"))},
+              {"VPos", Variant(250.0)}});
+    auto composer = NewComposer({"INV"});
+    ASSERT_TRUE(composer->ComposePages());
+    composer->Pages().Close();
+    Table table("PrevTempView", composer->PageFolder());
+    table.Open();
+    table.First();
+    // The description row holds the body's bottom in pixels.
+    EXPECT_EQ(table.FieldByName("FontStyle").AsInteger(), MMToPixels(250 + c.Expected));
+    table.Close();
+    composer.reset();
+    FindDatabase(master)->EmptyTable("CB20");
+    FindDatabase(master)->EmptyTable("CB23");
+  }
+}
+
+TEST_F(BodyLayoutTest, RowsFillTheBodyAndTheLastRowsMayOverrunIt) {
+  // 100 + 9 + 1 mm leaves room for lines at 100 and 105 only.
+  ItemForm({{"BodyHeight", Variant(9.0)}, {"AddItemLineNo", Variant(static_cast<std::int64_t>(2))}});
+  Items(4);
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  // Rows 3 and 4 are the last two: they print below the body of page 1.
+  EXPECT_EQ(composer->PageCount(), 1);
+  EXPECT_EQ(BodyRows(*composer).size(), 8u);
+  AddItem(work, {"5", "GOODS5"});
+  auto more = NewComposer({"INV"});
+  ASSERT_TRUE(more->ComposePages());
+  EXPECT_EQ(more->PageCount(), 2);
+}
+
+TEST_F(BodyLayoutTest, AnItemThatWouldRunOffThePageStartsTheNextOne) {
+  ItemForm({{"BodyHeight", Variant(9.0)}, {"ToNext", Variant(true)}});
+  AddItem(work, {"1", "ONE"});
+  AddItem(work, {"2", "TWO"});
+  AddItem(work, {"", "TWO MORE"});
+  AddItem(work, {"", "TWO LAST"});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  // Item 2 does not fit under item 1; at the top of page 2, longer than the
+  // body, it is laid out all the same.
+  EXPECT_EQ(PageTexts(*composer, 1), (std::vector<std::string>{"1", "ONE"}));
+  EXPECT_EQ(PageTexts(*composer, 2), (std::vector<std::string>{"2", "TWO", "TWO MORE"}));
+  EXPECT_EQ(PageTexts(*composer, 3), (std::vector<std::string>{"TWO LAST"}));
+}
+
+TEST_F(BodyLayoutTest, SpaceLinesAndDittoMarks) {
+  ItemForm({{"BodyHeight", Variant(60.0)}, {"SpaceLine", Variant(true)}});
+  AddField(1, 12,
+           {{"HPos", Variant(80.0)}, {"Attribute", Variant(std::string("S"))}, {"PrintWidth", Variant(0.0)}});
+  AddItem(work, {"B", "HEADING"});
+  AddItem(work, {"1", "ONE", "SAME"});
+  AddItem(work, {"2", "TWO", "SAME"});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  const std::vector<std::string> rows = BodyRows(*composer);
+  // 100 mm is 378 pixels, a line 19: the heading, no space before item 1,
+  // one line between items 1 and 2; item 2's equal value is a ditto mark
+  // centred in the amount's ten places.
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{"1:378:113:HEADING", "1:397:38:1", "1:397:113:ONE", "1:397:302:SAME",
+                                      "1:435:38:2", "1:435:113:TWO", "1:435:302:    \"     "}));
+}
+
+TEST_F(BodyLayoutTest, HeadersAndFootersFollowTheFormsTitleAndTailerTypes) {
+  struct Case {
+    std::string TitleType, TailerType;
+    int Items;
+    std::vector<std::string> Pages;  // "page:HEAD|FOOT" present
+  };
+  const Case cases[] = {
+      {"2", "L", 5, {"1:H", "2:", "3:F"}},
+      {"1", "F", 3, {"1:HF", "2:H"}},
+      {"1", "", 3, {"1:H", "2:H"}},
+      {"1", "", 1, {"1:HF"}},
+  };
+  for (const Case& c : cases) {
+    FindDatabase(master)->EmptyTable("CB20");
+    FindDatabase(master)->EmptyTable("CB23");
+    FindDatabase(master)->EmptyTable("CB24");
+    FindDatabase(work)->EmptyTable("Item");
+    ItemForm({{"BodyHeight", Variant(9.0)},
+              {"TitleType", Variant(c.TitleType)},
+              {"TailerType", Variant(c.TailerType)}});
+    AddEntry(1, 10301, {{"VPos", Variant(10.0)}});
+    AddEntry(1, 10302, {{"VPos", Variant(280.0)}, {"Attribute", Variant(std::string("T"))}});
+    PutEntry(work, 10301, "HEAD");
+    PutEntry(work, 10302, "FOOT");
+    Items(c.Items);
+    auto composer = NewComposer({"INV"});
+    ASSERT_TRUE(composer->ComposePages());
+    std::vector<std::string> pages;
+    for (int page = 1; page <= composer->PageCount(); ++page) {
+      const auto texts = PageTexts(*composer, page);
+      const bool head = std::find(texts.begin(), texts.end(), "HEAD") != texts.end();
+      const bool foot = std::find(texts.begin(), texts.end(), "FOOT") != texts.end();
+      pages.push_back(std::to_string(page) + ":" + (head ? "H" : "") + (foot ? "F" : ""));
+    }
+    EXPECT_EQ(pages, c.Pages) << c.TitleType << c.TailerType << c.Items;
+  }
+}
+
+TEST_F(BodyLayoutTest, ABodyTooShortForALineStillTakesARowAPage) {
+  ItemForm({{"BodyHeight", Variant(0.5)}, {"FormHeight", Variant(106.0)}});
+  Items(3);
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  EXPECT_EQ(composer->PageCount(), 3);
+}
+
+TEST_F(BodyLayoutTest, TenRowsInThreeColumnsTakeFourFourAndTwo) {
+  ItemForm({{"BodyHeight", Variant(60.0)},
+            {"BodyPrintMode", Variant(std::string("G"))},
+            {"FormWidth", Variant(213.0)}});
+  Items(10);
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  std::map<int, int> perColumn;
+  for (const std::string& row : BodyRows(*composer)) {
+    const int h = std::stoi(row.substr(row.find(':', 2) + 1));
+    if (row.find("GOODS") != std::string::npos) ++perColumn[h];
+  }
+  // Columns 70 mm wide: the names at 30, 100 and 170 mm.
+  EXPECT_EQ(perColumn, (std::map<int, int>{{MMToPixels(30), 4}, {MMToPixels(100), 4}, {MMToPixels(170), 2}}));
+}
+
+TEST_F(BodyLayoutTest, TheContinuationLineCarriesPageNumbersAndTheTotal) {
+  // The body loses a line to the continuation line: two rows a page.
+  ItemForm({{"BodyHeight", Variant(13.3)}, {"Continued", Variant(true)}});
+  AddEntry(1, test::kContinueEntry,
+           {{"Type", Variant(std::string("C"))},
+            {"Attribute", Variant(std::string(""))},
+            {"Note", Variant(std::string("Total #t pages, page #n (!)"))},
+            {"HPos", Variant(20.0)}});
+  Items(5);
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  EXPECT_EQ(Continued(*composer),
+            (std::vector<std::string>{"1:Total 3 pages, page 1 ", "2:Total 3 pages, page 2 ",
+                                      "3:Total 3 pages, page 3 "}));
+}
+
+TEST_F(BodyLayoutTest, TheDefaultContinuationLineIsCentredBelowTheBody) {
+  ItemForm({{"BodyHeight", Variant(13.3)}, {"Continued", Variant(true)}});
+  Items(3);
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  EXPECT_EQ(Continued(*composer), std::vector<std::string>{"1: Page No : 1  << to be continued >> "});
+}
+
+TEST_F(BodyLayoutTest, PageCountsOfOtherSubsystemsComeFromAComposerWithoutAWindow) {
+  InstallFormPageComposer(nullptr, nullptr);
+  Global.Roles.AF[0] = 1;
+  ItemForm({{"BodyHeight", Variant(9.0)}});
+  Items(3);
+  std::string pages;
+  ComputeTotalPages("A", work, Folder() + "A.DBD", 1, pages);
+  EXPECT_EQ(pages, "2");
+  EXPECT_FALSE(RenderDataFileToPdf(Folder() + "A.DBD", Folder() + "A.pdf", {"INV"}));
+  InstallPageComposerFactory(nullptr);
+}
+
+}  // namespace
+}  // namespace vyr
