@@ -341,6 +341,9 @@ struct GlobalState {
   bool QueryFileInUse = false;
   std::string QueryFileTable = "FileBak";
   bool CreatingDataFile = false;
+  // The registry grid's size lookup of rows with FileSize 0: off after a
+  // network folder was found missing, until the program ends.
+  bool FileMgrSizeLookupOff = false;
   FileMgrColumnFlags FileMgrHas;
   EDIBaseColumnFlags EDIBaseHas;
   std::string AskedRegistryCustomer;
