@@ -11,10 +11,12 @@
 #include "common/Global.h"
 #include "common/ui/QtOpenDialog.h"
 #include "common/ui/QtSaveDialog.h"
+#include "filemgr/ui/FileMgrQueryFrm.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/interaction/ui/QtTranslations.h"
 #include "platform/interaction/ui/QtUiPort.h"
 #include "platform/system/FileSystem.h"
+#include "print/dialogs/ui/ShowMemoFrm.h"
 #include "shell/about/ui/FormSplash.h"
 #include "shell/backup/ui/BackupForms.h"
 #include "shell/instance/ui/MainInstance.h"
@@ -64,6 +66,8 @@ int main(int argc, char* argv[]) {
   InstallDataFileServices();
   InstallUserForms();
   InstallBackupForms();
+  InstallFileManagerForms();
+  InstallMemoViewer();
   InstallSheetNameBox();
   InstallStartupServices();
   InstallApplicationTerminate();
