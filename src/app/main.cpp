@@ -12,11 +12,13 @@
 #include "common/ui/QtOpenDialog.h"
 #include "common/ui/QtSaveDialog.h"
 #include "editors/entry/HeaderFormulas.h"
+#include "filemgr/ui/FileMgrQueryFrm.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/interaction/ui/QtTranslations.h"
 #include "platform/interaction/ui/QtUiPort.h"
 #include "platform/system/FileSystem.h"
 #include "print/composer/render/QtComposerGraphics.h"
+#include "print/dialogs/ui/ShowMemoFrm.h"
 #include "shell/about/ui/FormSplash.h"
 #include "shell/backup/ui/BackupForms.h"
 #include "shell/instance/ui/MainInstance.h"
@@ -68,6 +70,8 @@ int main(int argc, char* argv[]) {
   InstallQtFormPageComposer();
   InstallUserForms();
   InstallBackupForms();
+  InstallFileManagerForms();
+  InstallMemoViewer();
   InstallSheetNameBox();
   InstallStartupServices();
   InstallApplicationTerminate();

@@ -2,6 +2,7 @@
 
 #include "common/Global.h"
 #include "common/Wording.h"
+#include "platform/report/ReportBands.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 
@@ -552,28 +553,9 @@ Report BuildFormulaHelpReport(const std::string& title) {
   titleLabel.Top = 2;
   header.Add(titleLabel);
 
-  ReportBand& detail = report.AddBand(BandKind::Detail, "DetailBand", 5);
-  ReportComponent line;
-  line.Name = "LineText";
-  line.Kind = ComponentKind::DataText;
-  line.DataField = kFormulaHelpField;
-  line.Font = font;
-  line.AutoSize = false;
-  line.Width = 190;
-  line.Height = 5;
-  line.AutoStretch = true;
-  line.WordWrap = true;
-  detail.Add(line);
+  AddLineDetailBand(report, "LineText", kFormulaHelpField, font);
 
-  ReportBand& footer = report.AddBand(BandKind::PageFooter, "PageFooterBand", 8);
-  ReportComponent page;
-  page.Name = "PageNumber";
-  page.Kind = ComponentKind::SystemData;
-  page.SystemData = SystemDataKind::PageNumber;
-  page.Caption = "第 "_b5;
-  page.Font = font;
-  page.Top = 2;
-  footer.Add(page);
+  AddPageNumberFooter(report, font).Caption = "第 "_b5;
   return report;
 }
 

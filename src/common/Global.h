@@ -354,6 +354,12 @@ struct GlobalState {
   bool QueryFileInUse = false;
   std::string QueryFileTable = "FileBak";
   bool CreatingDataFile = false;
+  // The registry grid's size lookup of rows with FileSize 0: off after a
+  // network folder was found missing, until the program ends.
+  bool FileMgrSizeLookupOff = false;
+  // The title colour of the file manager's sort column (128 or 0xFFFFFF);
+  // sorting again by the same column switches it.
+  int FileMgrSortTitleColor = 128;
   FileMgrColumnFlags FileMgrHas;
   EDIBaseColumnFlags EDIBaseHas;
   std::string AskedRegistryCustomer;

@@ -104,6 +104,15 @@ void TVYRFrm::InstallHooks() {
     RunEntryFormulars(nullptr, mode, "", false, folder);
   };
   hooks_.ProcessMessages = [] { QApplication::processEvents(); };
+  hooks_.FileManagerValues = []() -> std::optional<FileManagerCloseValues> {
+    if (!Global.FileManager) return std::nullopt;
+    FileManagerCloseValues values;
+    values.DefaultFilter = Global.Settings.Text("FileMgrDefaultFilter");
+    values.MAWBNoHAWBNo = Global.Settings.Text("DefaultMAWBNoHAWBNo");
+    values.GlobalSortFName = Global.Settings.Text("GlobalSortFName");
+    values.QueryOrder = Global.FileMgrSortDescending ? 0 : 128;
+    return values;
+  };
   hooks_.RunCommand = [this](char letter) {
     const int index = MainLetterIndex(letter);
     if (index >= 0) RunOrExplain(vyr::MainButtons()[static_cast<std::size_t>(index)].Handler);

@@ -1,0 +1,137 @@
+// The file manager's listing of a 100,000-row registry against the same
+// SELECT run straight through SQLite's C interface in the same run: the
+// count, and the listing with every field read, unfiltered, filtered and with
+// the team restriction of a user without the agent right. Prints the ratio
+// of each pair.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "BenchTiming.h"
+#include "common/Global.h"
+#include "common/tables/RegistryTables.h"
+#include "filemgr/RegistryFilters.h"
+#include "platform/db/Catalogue.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqliteEngine.h"
+#include "platform/text/TextCodec.h"
+
+namespace {
+
+constexpr int kRows = 100000;
+
+// Fills FileMgr through the C interface (texts in UTF-8, dates as ISO text
+// as the layer stores them).
+void FillRegistry(const std::string& file) {
+  sqlite3* raw = nullptr;
+  sqlite3_open(file.c_str(), &raw);
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(raw,
+                     "INSERT INTO FileMgr (FilePath, FileName, OPName, Customer, Times, AppDate, AppNo) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                     -1, &insert, nullptr);
+  sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+  const char* const operators[] = {"AM", "AMY", "BOB", "CAT"};
+  for (int r = 0; r < kRows; ++r) {
+    const std::string name = "F" + std::to_string(r);
+    const std::string customer = vyr::Big5ToUtf8("\xB3\xF8\xC3\xF6") + std::to_string(r % 50);
+    char date[16];
+    std::snprintf(date, sizeof date, "2026-%02d-%02d", 1 + r % 12, 1 + r % 28);
+    sqlite3_bind_text(insert, 1, "/data/registry/", -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 3, operators[r % 4], -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 4, customer.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(insert, 5, r % 300);
+    sqlite3_bind_text(insert, 6, date, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 7, ("AA  " + std::to_string(1000000000 + r)).c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+  }
+  sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_finalize(insert);
+  sqlite3_close(raw);
+}
+
+// The same statement through the C interface, every column read as text
+// and converted to Big5 as the layer must.
+std::size_t RawListing(sqlite3* raw, const std::string& sql) {
+  sqlite3_stmt* select = nullptr;
+  sqlite3_prepare_v2(raw, sql.c_str(), -1, &select, nullptr);
+  std::size_t total = 0;
+  while (sqlite3_step(select) == SQLITE_ROW)
+    for (int c = 0; c < sqlite3_column_count(select); ++c) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, c));
+      if (text) total += vyr::Utf8ToBig5(std::string_view(text, sqlite3_column_bytes(select, c))).size();
+    }
+  sqlite3_finalize(select);
+  return total;
+}
+
+std::size_t LayerListing(const vyr::FileMgrFilterInput& input) {
+  vyr::Query query("");
+  vyr::BuildFileMgrFilter(input, true).ApplyTo(query);
+  query.Open();
+  std::size_t total = 0;
+  for (query.First(); !query.Eof(); query.Next())
+    for (int c = 0; c < query.FieldCount(); ++c) total += query.Fields(c).AsString().size();
+  return total;
+}
+
+void Report(const char* what, double layer, double raw) {
+  std::printf("%-40s layer %8.1f ms  raw %8.1f ms  ratio %.2f\n", what, layer * 1000, raw * 1000,
+              layer / raw);
+}
+
+}  // namespace
+
+namespace {
+
+void FileMgrListing(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("vyr-bench-filemgr-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    vyr::RegisterRegistryTables(vyr::TableCatalogue());
+    vyr::DatabaseParams params;
+    params.Folder = folder.string() + "/";
+    vyr::RegisterDatabase("VYR", params);
+    auto db = vyr::FindDatabase("");
+    db->CreateTable(*vyr::TableCatalogue().Find("FileMgr"));
+    vyr::CloseAllDatabases();
+    const std::string file = (folder / vyr::kFolderDatabaseFile).string();
+    FillRegistry(file);
+    vyr::DetectRegistryColumns();
+    sqlite3* raw = nullptr;
+    sqlite3_open(file.c_str(), &raw);
+
+    vyr::Global.CanAgent = true;
+    vyr::FileMgrFilterInput all;
+    Report("count, unfiltered", vyr::bench::BestSeconds([&] { vyr::CountFileMgrRows(all); }),
+           vyr::bench::BestSeconds([&] { RawListing(raw, "SELECT COUNT(*) FROM FileMgr"); }));
+    Report("listing, unfiltered", vyr::bench::BestSeconds([&] { LayerListing(all); }),
+           vyr::bench::BestSeconds([&] { RawListing(raw, "SELECT * FROM FileMgr"); }));
+    vyr::FileMgrFilterInput sent;
+    sent.SendEDI = true;
+    sent.AppDateFrom = "2026/03/01";
+    Report("listing, sent since a date", vyr::bench::BestSeconds([&] { LayerListing(sent); }),
+           vyr::bench::BestSeconds([&] {
+             RawListing(raw, "SELECT * FROM FileMgr WHERE (Times % 100) > 0 AND AppDate >= '2026-03-01'");
+           }));
+    vyr::Global.CanAgent = false;
+    vyr::Global.TeamOperatorNames = {"AMY", "BOB"};
+    Report("listing, team restriction", vyr::bench::BestSeconds([&] { LayerListing(all); }),
+           vyr::bench::BestSeconds(
+               [&] { RawListing(raw, "SELECT * FROM FileMgr WHERE OPName IN ('AMY','BOB')"); }));
+    sqlite3_close(raw);
+    vyr::CloseAllDatabases();
+    std::filesystem::remove_all(folder);
+  }
+}
+BENCHMARK(FileMgrListing)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

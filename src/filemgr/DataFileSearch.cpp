@@ -1,0 +1,338 @@
+#include "filemgr/DataFileSearch.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "common/CodeTexts.h"
+#include "common/ContainerFileReader.h"
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "common/Wording.h"
+#include "formats/datafile/DataFileFormat.h"
+#include "formats/datafile/DataFileInput.h"
+#include "platform/db/DataSet.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+using namespace literals;
+using datafile::DataFileInput;
+using datafile::VersionAfter;
+using datafile::VersionAtLeast;
+
+namespace {
+
+constexpr int kDeclNoEntry = 16004;
+// The fewest bytes of one field definition of the oldest layout.
+constexpr std::int64_t kFieldDefinitionBytes = 7 * 2 + 4 * 4 + 1;
+
+int NumberAfterLetter(const std::string& column) {
+  int n = 0;
+  if (column.size() < 2) return 0;
+  for (std::size_t i = 1; i < column.size(); ++i) {
+    if (column[i] < '0' || column[i] > '9' || n > 100000) return 0;
+    n = n * 10 + (column[i] - '0');
+  }
+  return n;
+}
+
+std::string ValueLine(int kind, const std::string& value) {
+  std::string v = Big5ReplaceAll(value, " ", "");
+  if (kind == 1) {
+    v = Big5ReplaceAll(v, "\r", "|");
+    v = Big5ReplaceAll(v, "\n", "");
+  }
+  return "      [" + v + "]";
+}
+
+// A whole number between two texts of a line, 0 when there is none.
+int NumberBetween(const std::string& line, std::size_t from, char open, char close,
+                  std::size_t* end = nullptr) {
+  const std::size_t a = line.find(open, from);
+  if (a == std::string::npos) return 0;
+  const std::size_t b = line.find(close, a + 1);
+  if (b == std::string::npos) return 0;
+  if (end) *end = b;
+  const std::string digits = Trim(line.substr(a + 1, b - a - 1));
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+    return 0;
+  return std::stoi(digits);
+}
+
+}  // namespace
+
+std::string NormalizeSearchText(const std::string& text, bool caseSensitive, bool careSpace) {
+  std::string out = caseSensitive ? text : Big5UpperCase(text);
+  if (!careSpace) out = Big5ReplaceAll(Trim(out), " ", "");
+  return out;
+}
+
+// Walks the layout of one data file, skipping what the search does not look
+// at; every read is checked, so a file cut short or with counts beyond its
+// size ends the walk.
+class DataFileScanner {
+ public:
+  DataFileScanner(DataFileSearch& search, FileHandle handle) : search_(search), in_(reader_, handle) {
+    reader_.BufReadReset(false);
+  }
+
+  bool Scan() {
+    std::string signature;
+    if (!in_.String(signature) || signature != datafile::kDataSignature) return false;
+    if (!in_.String(version_) || version_ > datafile::kNewestVersion) return false;
+    return SkipOptions() && SkipFieldDefinitions() && Entries() && Bodies();
+  }
+
+ private:
+  bool Strings(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i)
+      if (!in_.String(text)) return false;
+    return true;
+  }
+  bool Flags(int n) {
+    bool flag = false;
+    for (int i = 0; i < n; ++i)
+      if (!in_.Flag(flag)) return false;
+    return true;
+  }
+  bool Ints(int n) {
+    std::int32_t value = 0;
+    for (int i = 0; i < n; ++i)
+      if (!in_.Int(value)) return false;
+    return true;
+  }
+
+  bool SkipOptions() {
+    using namespace datafile;
+    return (!VersionAfter(version_, kJumpersAfter) || Strings(2)) &&
+           (!VersionAtLeast(version_, kPKJumpersFrom) || Strings(3)) &&
+           (!VersionAtLeast(version_, kIETypeFrom) || Strings(2)) &&
+           (!VersionAtLeast(version_, kBigBMarkFrom) || Flags(1)) &&
+           (!VersionAtLeast(version_, kLoginUserFrom) || (Strings(1) && Flags(2))) &&
+           (!VersionAtLeast(version_, kCountryCodeFrom) || Ints(1));
+  }
+
+  bool SkipFieldDefinitions() {
+    using namespace datafile;
+    std::int32_t count = 0;
+    if (!in_.Int(count) || count < 0 || !in_.Holds(count, kFieldDefinitionBytes)) return false;
+    int extra = 0;
+    for (std::string_view from : {kSubTotalFrom, kSumLineFrom, kUseDOZFrom, kSuspendFormularFrom})
+      if (VersionAtLeast(version_, from)) ++extra;
+    if (VersionAtLeast(version_, kCopyFlagsFrom)) extra += 4;
+    for (std::int32_t i = 0; i < count; ++i) {
+      if (search_.Stop()) return false;
+      if (!(Strings(1) && Ints(1) && Strings(1) && Ints(2) && Strings(2) && Ints(1) && Strings(3) &&
+            Flags(1) && Flags(extra)))
+        return false;
+    }
+    return true;
+  }
+
+  bool Entries() {
+    std::int32_t count = 0;
+    if (!in_.Int(count) || count < 0 || !in_.Holds(count, 8)) return false;
+    for (std::int32_t i = 0; i < count; ++i) {
+      if (search_.Stop()) return false;
+      std::int32_t entryNo = 0, length = 0;
+      if (!in_.Int(entryNo) || !in_.Int(length) || length < 0) return false;
+      const std::int64_t pieces = (static_cast<std::int64_t>(length) + datafile::kEntryPieceBytes - 1) /
+                                  static_cast<std::int64_t>(datafile::kEntryPieceBytes);
+      if (!in_.Holds(pieces, 2)) return false;
+      std::string value, piece;
+      for (std::int64_t p = 0; p < pieces; ++p) {
+        if (!in_.String(piece)) return false;
+        value += piece;
+      }
+      if (entryNo == kDeclNoEntry) search_.declNo_ = DeclNoFromEntryValue(value);
+      if (search_.options_.Entry) search_.MatchValue(1, entryNo, {}, value);
+    }
+    return true;
+  }
+
+  bool Bodies() {
+    const DataFileSearchOptions& o = search_.options_;
+    const bool wanted[] = {o.Item, o.Packing, o.Statis, o.ETrade, o.Body};
+    int last = -1;
+    for (int i = 0; i < 5; ++i)
+      if (wanted[i]) last = i;
+    const bool named = VersionAtLeast(version_, datafile::kNamedBodiesFrom);
+    const int tables = named ? 5 : VersionAtLeast(version_, datafile::kStatisBodyFrom) ? 3 : 2;
+    for (int i = 0; i <= last && i < tables; ++i) {
+      if (named && !Strings(1)) return false;
+      if (!Table(i + 2, wanted[i])) return false;
+    }
+    return true;
+  }
+
+  bool Table(int kind, bool wanted) {
+    std::int32_t rows = 0, columns = 0;
+    if (!in_.Int(rows) || !in_.Int(columns) || rows < 0 || columns < 0) return false;
+    // The names and every cell are strings of at least their two length bytes.
+    if (!in_.Holds((static_cast<std::int64_t>(rows) + 1) * columns, 2)) return false;
+    std::vector<std::string> names(static_cast<std::size_t>(columns));
+    for (std::string& name : names)
+      if (!in_.String(name)) return false;
+    const bool f4Only = search_.options_.F4Only;
+    std::string cell, f4;
+    for (std::int32_t row = 1; row <= rows; ++row) {
+      if (search_.Stop()) return false;
+      for (const std::string& name : names) {
+        if (!in_.String(cell)) return false;
+        if (!wanted) continue;
+        if (!f4Only) {
+          if (!cell.empty()) search_.MatchValue(kind, row, name, cell);
+        } else if (name == "F4") {
+          f4 = cell;
+        } else if (name == "F9") {
+          if (!cell.empty()) search_.tariff_ = cell;
+          if (!f4.empty()) search_.MatchValue(kind, row, "F4", f4);
+        }
+      }
+    }
+    return true;
+  }
+
+  DataFileSearch& search_;
+  ContainerFileReader reader_;
+  DataFileInput in_;
+  std::string version_;
+};
+
+DataFileSearch::DataFileSearch(DataFileSearchOptions options) : options_(std::move(options)) {
+  text1_ = NormalizeSearchText(options_.Text1, options_.CaseSensitive, options_.CareSpace);
+  text2_ = NormalizeSearchText(options_.Text2, options_.CaseSensitive, options_.CareSpace);
+}
+
+bool DataFileSearch::Stop() {
+  if (!stopped_ && StopRequested && StopRequested()) stopped_ = true;
+  return stopped_;
+}
+
+std::string DataFileSearch::PlaceLine(int kind, int number, const std::string& column) const {
+  if (kind == 1) {
+    const std::string name = EntryName ? EntryName(number) : std::string();
+    return LocalizeWording("    在表頭尾的 <"_b5 + std::to_string(number) + ">" +
+                           (name.empty() ? "" : " " + name) + "。"_b5);
+  }
+  static const char* const kPrefixes[] = {"    在報單表身", "    在裝箱單表身", "    在濃縮表表身",
+                                          "    在 eTrade 表身", "    在 Body 表身"};
+  const std::string prefix = Utf8ToBig5(kPrefixes[kind - 2]);
+  const int fieldNo = NumberAfterLetter(column);
+  const std::string name = FieldName ? FieldName(kind, fieldNo) : std::string();
+  if (name.empty()) return LocalizeWording(prefix + "的第 ["_b5 + std::to_string(number) + "] 行。"_b5);
+  return LocalizeWording(prefix + "的第 ["_b5 + std::to_string(number) + "] 行的 ["_b5 +
+                         std::to_string(fieldNo) + " " + name + "]。"_b5);
+}
+
+void DataFileSearch::Report(const std::string& place, const std::string& value) {
+  lines_.push_back(path_);
+  if (!declNo_.empty()) lines_.push_back("    報單號碼："_b5 + declNo_);
+  if (options_.F4Only && !tariff_.empty()) lines_.push_back("    稅則號列："_b5 + tariff_);
+  lines_.push_back(place);
+  lines_.push_back(value);
+  reported_ = true;
+}
+
+void DataFileSearch::MatchValue(int kind, int number, const std::string& column, const std::string& value) {
+  const std::string v = NormalizeSearchText(value, options_.CaseSensitive, options_.CareSpace);
+  const bool both = options_.Condition == 2;
+  const bool hit1 = Big5Find(v, text1_) != std::string::npos;
+  bool hit2 = both;
+  if (!text2_.empty()) hit2 = Big5Find(v, text2_) != std::string::npos;
+  const auto place = [&] { return PlaceLine(kind, number, column); };
+  if (both) {
+    if (hit1 && seen1_.Kind < 0) seen1_ = {kind, place(), ValueLine(kind, value)};
+    if (hit2 && seen2_.Kind < 0) seen2_ = {kind, place(), ValueLine(kind, value)};
+  }
+  if (both ? hit1 && hit2 : hit1 || (!text2_.empty() && hit2)) Report(place(), ValueLine(kind, value));
+}
+
+bool DataFileSearch::SearchFile(const std::string& path, const std::string& declNo) {
+  path_ = path;
+  declNo_ = declNo;
+  tariff_.clear();
+  reported_ = false;
+  seen1_ = seen2_ = {};
+  if (!LocalFileExists(path)) return false;
+  const int handle = ::open(ToFsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (handle < 0) return false;
+  bool read = false;
+  {
+    DataFileScanner scanner(*this, handle);
+    read = scanner.Scan();
+  }
+  ::close(handle);
+  // Text 1 and text 2 in different values of the file: one summary.
+  if (!stopped_ && !reported_ && options_.Condition == 2 && seen1_.Kind >= 0 && seen2_.Kind >= 0 &&
+      !text2_.empty()) {
+    lines_.insert(lines_.end(), {path_, seen1_.Place, seen1_.Value, seen2_.Place, seen2_.Value});
+  }
+  return read;
+}
+
+int DataFileSearch::SearchRegistryRows(DataSet& rows, const std::string& ieType) {
+  int searched = 0;
+  rows.DisableControls();
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    if (Stop()) break;
+    const std::string type = rows.FieldByName("IEType").AsString();
+    const bool typeFits = type.empty() || type == ieType || (ieType == "I" && type == "T");
+    const bool mayRead =
+        Global.CanAgent || Global.Supervisor || rows.FieldByName("OPName").AsString() == Global.OPName;
+    if (!typeFits || !mayRead) continue;
+    SearchFile(AddPathBackslash(rows.FieldByName("FilePath").AsString()) +
+                   rows.FieldByName("FileName").AsString() + ".DBD",
+               rows.FieldByName("AppNo").AsString());
+    ++searched;
+  }
+  rows.EnableControls();
+  return searched;
+}
+
+DataFileSearchPick PickSearchHit(const std::vector<std::string>& lines, int lineIndex) {
+  DataFileSearchPick pick;
+  if (lineIndex < 0 || lineIndex >= static_cast<int>(lines.size())) return pick;
+  bool placeRead = false;
+  const auto readPlace = [&](const std::string& line) {
+    if (placeRead) return;
+    placeRead = true;
+    const std::string word = line.size() >= 10 ? line.substr(6, 4) : std::string();
+    if (word == LocalizeWording("表頭"_b5)) {
+      pick.Kind = 1;
+      pick.Number = NumberBetween(line, 0, '<', '>');
+      return;
+    }
+    const std::pair<const char*, int> kinds[] = {{"報單", 2}, {"裝箱", 3}, {"濃縮", 4}};
+    for (const auto& [text, kind] : kinds) {
+      if (word != LocalizeWording(Utf8ToBig5(text))) continue;
+      std::size_t end = 0;
+      pick.Kind = kind;
+      pick.Number = NumberBetween(line, 0, '[', ']', &end);
+      pick.FieldNo = NumberBetween(line, end + 1, '[', ' ');
+      return;
+    }
+  };
+  const auto isPlace = [](const std::string& line) {
+    return line.size() >= 6 && line.compare(0, 4, "    ") == 0 && line[4] != ' ' && line[5] != ' ';
+  };
+  for (int i = lineIndex; i >= 0; --i) {
+    const std::string& line = lines[static_cast<std::size_t>(i)];
+    if (!line.empty() && line[0] != ' ') {
+      pick.File = line;
+      pick.Picked = true;
+      if (i == lineIndex && i + 1 < static_cast<int>(lines.size()) &&
+          isPlace(lines[static_cast<std::size_t>(i) + 1]))
+        readPlace(lines[static_cast<std::size_t>(i) + 1]);
+      return pick;
+    }
+    if (isPlace(line)) readPlace(line);
+  }
+  return pick;
+}
+
+}  // namespace vyr

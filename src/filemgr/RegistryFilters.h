@@ -1,0 +1,91 @@
+// The listing and the count of the file registry as the filter panels of the
+// file-manager windows shape them: an ordered list of conditions whose
+// values are all bound parameters, the operator restriction of the login
+// user, and the keys of the selected rows.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/db/Variant.h"
+
+namespace vyr {
+
+class DataSet;
+class Query;
+
+// What the filter panel holds, control by control, with the settings the
+// conditions depend on. Date texts are read as typed (ROC or Gregorian);
+// an unreadable date counts as no bound.
+struct FileMgrFilterInput {
+  // The three pairs of status boxes; a pair with both or neither ticked
+  // filters nothing.
+  bool OnlyOKDate = false, NotOKDate = false;
+  bool SendEDI = false, UnsendEDI = false;
+  bool EDIRelease = false, EDIUnrelease = false;
+  std::string CreateDateFrom, CreateDateTo, SendDateFrom, SendDateTo;
+  std::string IEDateFrom, IEDateTo, AppDateFrom, AppDateTo;
+  std::string AppNoFrom, AppNoTo, FileFrom, FileTo, InvoiceFrom, InvoiceTo;
+  std::string MAWBNoFrom, MAWBNoTo, OrderNoFrom, OrderNoTo, CustomNoFrom, CustomNoTo;
+  // The free search: the registry column chosen and the text typed. "[空白]"
+  // finds empty values, "[非空白]" filled ones, a leading "%" searches
+  // within the values, any other text their beginning.
+  std::string ExtraFilterField, ExtraFilterText;
+  std::string BrokerBox, BrokerID;
+  // The combos: index 0 is 全部; a typed text without an item counts as a
+  // choice (index -1).
+  int CustomerIndex = 0;
+  std::string CustomerText;
+  int OperatorIndex = 0;
+  std::string OperatorText;
+  int IETypeIndex = 0;
+  // DefaultMAWBNoHAWBNo "2": the bill range applies to the house bill.
+  bool HouseBill = false;
+  // NearDeclDays with its number of days: without an AppDate range only
+  // declarations of the last days are listed; -1 off.
+  int NearDeclDays = -1;
+  // The broker box every listing is held to (IsSpecifyBrokerBox with
+  // HasSpecifyBrokerBox); empty for none.
+  std::string SpecifiedBrokerBox;
+};
+
+struct FileMgrFilter {
+  std::string Table;
+  bool SelectRows = true;
+  // Each condition in its own parentheses, in the order the panel lists them.
+  std::vector<std::string> Conditions;
+  std::vector<std::pair<std::string, Variant>> Params;
+
+  // "Select * From `T`" (or the count "Select Count(*) as `CNT` From `T`"),
+  // then "Where" and the conditions joined by "and", one to a line.
+  std::string Sql() const;
+  void ApplyTo(Query& query) const;
+};
+
+// The registry table in use: the archive table while the query file is
+// browsed, else FileMgr.
+std::string FileMgrListTable();
+
+// The filter of the panel. Users without CanAgent see only their own rows,
+// or their team's when they have one, whatever the operator combo says.
+FileMgrFilter BuildFileMgrFilter(const FileMgrFilterInput& input, bool selectRows);
+
+// The condition forms on text columns, with the values bound under names
+// made from paramBase. The upper bound includes every value that begins
+// with it; an empty bound gives no condition.
+void AddRangeCondition(FileMgrFilter& filter, const std::string& column, const std::string& from,
+                       const std::string& to);
+void AddEqualsCondition(FileMgrFilter& filter, const std::string& column, const std::string& value);
+
+// A LIKE pattern (escape "!") that matches text literally.
+std::string EscapeLikeText(const std::string& text);
+
+// The number of rows the filter lists; -1 when the count fails.
+int CountFileMgrRows(const FileMgrFilterInput& input);
+
+// The keys of the grid's selected rows, one line each: "[<folder>][<name>][<operator>]"
+// joined by CR LF; the dataset returns to its row.
+std::string GetSelectedFileKeys(DataSet& rows, const std::vector<std::string>& bookmarks);
+
+}  // namespace vyr

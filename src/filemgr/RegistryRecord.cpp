@@ -1,0 +1,106 @@
+#include "filemgr/RegistryRecord.h"
+
+#include <cmath>
+
+#include "common/FileRegistryUpdates.h"
+#include "common/Global.h"
+#include "common/NumberTexts.h"
+#include "platform/db/DbError.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+
+namespace vyr {
+
+using namespace literals;
+
+std::string FileMgrStatusCodeText(const std::string& code) {
+  static const std::pair<const char*, const char*> kTexts[] = {
+      {"DP", "報單重號"}, {"CC", "封包未傳"}, {"CS", "已傳未回"}, {"CT", "已有回訊"},
+      {"XX", "只有回訊"}, {"FS", "傳送失敗"}, {"FX", "憑證錯誤"},
+  };
+  for (const auto& [key, text] : kTexts)
+    if (code == key) return Utf8ToBig5(text);
+  return code;
+}
+
+std::string FileMgrStatusText(std::int64_t times, TDateTime ieDate, const std::string& appWay,
+                              const std::string& status) {
+  if (ieDate > 0 && !appWay.empty()) return appWay + " 放行"_b5;
+  std::string text = status;
+  if (text.empty()) {
+    const std::int64_t sent = times % 100;
+    if (sent > 0) {
+      const std::string digits = (sent < 10 ? "0" : "") + std::to_string(sent);
+      text = "已傳"_b5 + digits + "次"_b5;
+    } else {
+      text = "尚未傳輸"_b5;
+    }
+  }
+  return FileMgrStatusCodeText(text);
+}
+
+std::string FileMgrCountText(std::int64_t count) {
+  if (count == 0) return {};
+  return MoneyText(0, static_cast<double>(count));
+}
+
+std::string FileMgrSizeText(std::int64_t bytes) {
+  const std::int64_t kilobytes =
+      bytes <= 1024 ? (bytes > 0 ? 1 : 0) : RoundHalfAway(static_cast<double>(bytes) / 1024.0);
+  if (kilobytes == 0) return {};
+  return FileMgrCountText(kilobytes) + "KB";
+}
+
+namespace {
+
+std::int64_t IntegerOrZero(DataSet& row, const char* name) {
+  Field* field = row.FindField(name);
+  if (!field || field->IsNull()) return 0;
+  try {
+    return field->AsInteger();
+  } catch (const DbError&) {
+    return 0;
+  }
+}
+
+std::string TextOrEmpty(DataSet& row, const char* name) {
+  Field* field = row.FindField(name);
+  return field ? field->AsString() : std::string();
+}
+
+bool IsNetworkFolder(const std::string& folder) {
+  return folder.size() >= 2 && (folder[0] == '\\' || folder[0] == '/') && folder[1] == folder[0];
+}
+
+void LookUpFileSize(const std::string& folder, const std::string& name) {
+  if (Global.FileMgrSizeLookupOff || folder.empty()) return;
+  std::string withDelim = folder;
+  if (withDelim.back() != '/' && withDelim.back() != '\\') withDelim += kPathDelim;
+  if (FolderExists(withDelim)) {
+    UpdateFileMgrFileSize(withDelim + name + ".DBD");
+  } else if (IsNetworkFolder(folder)) {
+    Global.FileMgrSizeLookupOff = true;
+  }
+}
+
+}  // namespace
+
+FileMgrComputedFields CalcFileMgrFields(DataSet& row) {
+  FileMgrComputedFields out;
+  if (row.FindField("Status")) {
+    Field* ieDate = row.FindField("IEDate");
+    const TDateTime released = ieDate && !ieDate->IsNull() ? ieDate->AsDateTime() : 0;
+    out.StatusStr = FileMgrStatusText(IntegerOrZero(row, "Times"), released, TextOrEmpty(row, "AppWay"),
+                                      TextOrEmpty(row, "Status"));
+  }
+  if (row.FindField("FileSize")) {
+    const std::int64_t size = IntegerOrZero(row, "FileSize");
+    if (size == 0) LookUpFileSize(TextOrEmpty(row, "FilePath"), TextOrEmpty(row, "FileName"));
+    out.FileSizeStr = FileMgrSizeText(size);
+  }
+  if (row.FindField("ItemNo")) out.ItemNoStr = FileMgrCountText(IntegerOrZero(row, "ItemNo"));
+  if (row.FindField("PAKGNo")) out.PAKGNoStr = FileMgrCountText(IntegerOrZero(row, "PAKGNo"));
+  return out;
+}
+
+}  // namespace vyr

@@ -1,0 +1,174 @@
+#include "filemgr/RowTools.h"
+
+#include <filesystem>
+
+#include "common/DataFileHooks.h"
+#include "common/DataFilePaths.h"
+#include "common/DateFormats.h"
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "common/MessageBox.h"
+#include "common/SettingsFiles.h"
+#include "common/TableRoutines.h"
+#include "common/WorkFolders.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+// Writes the operator's name into the header of a data file through a
+// scratch work folder; a file that cannot be read or saved stays as it was.
+void WriteOperatorIntoDataFile(const std::string& path, const std::string& op) {
+  const std::string folder = Global.WorkRootPath + "Add1File/";
+  std::error_code error;
+  std::filesystem::remove_all(ToFsPath(folder), error);
+  std::filesystem::create_directories(ToFsPath(folder), error);
+  if (MakeWorkTables(folder, true, true) && ReadDBDToFolder(path, folder, true, false)) {
+    try {
+      if (WriteEntryFieldIn(folder, Global.Roles.EntryField("EZ93"), op))
+        SaveFolderToDBD(folder, path, false, true, false, false, true, false);
+    } catch (const DbError&) {
+    }
+  }
+  std::filesystem::remove_all(ToFsPath(folder), error);
+}
+
+}  // namespace
+
+bool ChangeOPName(const std::string& folder, const std::string& name, const std::string& previousOperator) {
+  const std::string op = Trim(Global.OPName);
+  try {
+    Query update(MainDatabaseName());
+    update.SetSQL(
+        "Update `FileMgr` Set `OPName` = :iOP\r\nWhere (`FilePath` = :iFP)\r\n and  (`FileName` = :iFN)");
+    update.ParamByName("iOP").SetAsString(op);
+    update.ParamByName("iFP").SetAsString(folder);
+    update.ParamByName("iFN").SetAsString(name);
+    update.ExecSQL();
+  } catch (const DbError& error) {
+    ShowMessageBox("在新加檔案更改經辦人員時發生錯誤 !\r\n"_b5 + std::string(error.what()), mtWarning, mbOK);
+    return false;
+  }
+  const std::string path = AddPathBackslash(folder) + name + ".DBD";
+  if (previousOperator != op && LocalFileExists(path)) WriteOperatorIntoDataFile(path, op);
+  return true;
+}
+
+int FixAppTypeFromEDIBase(const std::function<void(const std::string&)>& progress) {
+  int changed = 0;
+  Query count(MainDatabaseName());
+  count.SetSQL("Select Count(*) as `CNT` from `FileMgr`");
+  count.Open();
+  const std::string total = std::to_string(count.FieldByName("CNT").AsInteger());
+  count.Close();
+  Query decl(MainDatabaseName());
+  decl.SetSQL("Select `DeclType` from `EDIBase` Where (`DeclNo` = :DeclNo)");
+  Table rows("FileMgr");
+  rows.Open();
+  int k = 0;
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    if (progress) progress(std::to_string(++k) + "/" + total);
+    const std::string type = rows.FieldByName("AppType").AsString();
+    if (type != "G1" && type != "G5") continue;
+    std::string fixed;
+    const std::string appNo = rows.FieldByName("AppNo").AsString();
+    if (!appNo.empty()) {
+      decl.Close();
+      decl.ParamByName("DeclNo").SetAsString(appNo);
+      decl.Open();
+      if (!decl.IsEmpty()) fixed = decl.FieldByName("DeclType").AsString();
+    }
+    if (fixed.empty()) fixed = rows.FieldByName("IEType").AsString() == "E" ? "G5" : "G1";
+    if (fixed == type) continue;
+    try {
+      rows.Edit();
+      rows.FieldByName("AppType").SetAsString(fixed);
+      rows.Post();
+      ++changed;
+    } catch (const DbError&) {
+      rows.Cancel();
+    }
+  }
+  return changed;
+}
+
+std::string ExistingFileMgrRowText(DataSet& row) {
+  const auto text = [&](const char* name) { return row.FieldByName(name).AsString(); };
+  const auto date = [&](const char* name) {
+    Field& field = row.FieldByName(name);
+    return field.IsNull() || field.AsDateTime() <= 0 ? "未定"_b5 : DateToDisplayText(field.AsDateTime());
+  };
+  const std::string type = text("IEType");
+  const char* word = type == "I"   ? "進口"
+                     : type == "E" ? "出口"
+                     : type == "T" ? "轉運"
+                     : type == "Y" ? "進口快遞"
+                     : type == "X" ? "出口快遞"
+                                   : "";
+  const std::string appNo = text("AppNo").empty() ? "未定"_b5 : text("AppNo");
+  std::string out = "這筆資料已經存在 !\r\n\r\n已存在的檔案資料如下：\r\n檔案名稱：["_b5 + text("FilePath") +
+                    text("FileName") + ".DBD]";
+  const std::pair<const char*, std::string> lines[] = {
+      {"客戶名稱：[", text("Customer")},   {"進出口別：[", Utf8ToBig5(word)},
+      {"經辦人　：[", text("OPName")},     {"報單號碼：[", appNo},
+      {"接單日期：[", date("CreateDate")}, {"報關日期：[", date("AppDate")},
+      {"結案日期：[", date("OKDate")},
+  };
+  for (const auto& [label, value] : lines) out += "\r\n" + Utf8ToBig5(label) + value + "]";
+  return out + "\r\n"_b5 + "如果它沒有顯示在螢幕上，檢查一下是不"_b5 + "\r\n" +
+         "是檔案管理員上面的篩選條件沒有符合。"_b5;
+}
+
+bool AskReloadFileMgrInfo(const std::string& folder, const std::string& name) {
+  const std::string mode = Global.Settings.Text("ReloadFMInfoMode");
+  if (mode == "Yes") return true;
+  if (mode == "No") return false;
+  const std::string text = "檔案 ["_b5 + folder + name + ".DBD]\r\n" + "在檔案管理員內已經有此筆資料。"_b5 +
+                           "\r\n\r\n" + "請決定以下的選擇："_b5 + "\r\n" + "按 [Yes] 重新載入檔案內容。"_b5 +
+                           "\r\n" + "按 [No]  不重新載入檔案內容。"_b5 + "\r\n" +
+                           "按 [YesToAll] 每次皆重新載入檔案內容，不再詢問。"_b5 + "\r\n" +
+                           "按 [NoToAll] 每次皆不重新載入檔案內容，不再詢問。"_b5;
+  const int answer = ShowMessageBox(text, mtConfirmation, mbYes | mbNo | mbNoToAll | mbYesToAll);
+  if (answer == mrYesToAll || answer == mrNoToAll) {
+    const std::string kept = answer == mrYesToAll ? "Yes" : "No";
+    Global.Settings.Texts["ReloadFMInfoMode"] = kept;
+    WriteSystemINI("System", "ReloadFMInfoMode", kept);
+  }
+  return answer == mrYes || answer == mrYesToAll;
+}
+
+int IETypeComboIndexOfLetter(const std::string& letter) {
+  const int base = !Global.FileMgrHas.SeaAir || Global.SeaEdition ? 1 : 4;
+  return base + (letter == "E" ? 1 : letter == "T" ? 2 : 0);
+}
+
+int MarkSortColumnTitle(const std::string& field, bool toggle) {
+  std::string& sortField = Global.Settings.Texts["GlobalSortFName"];
+  if (field != sortField) {
+    Global.FileMgrSortTitleColor = 128;
+    toggle = false;
+  }
+  sortField = field;
+  if (toggle) Global.FileMgrSortTitleColor = Global.FileMgrSortTitleColor == 128 ? 0xFFFFFF : 128;
+  return Global.FileMgrSortTitleColor;
+}
+
+bool IsSameDataFile(const std::string& first, const std::string& second) {
+  if (!Big5SameText(NameOfPath(first), NameOfPath(second))) return false;
+  std::error_code e1, e2;
+  const auto t1 = std::filesystem::last_write_time(ToFsPath(first), e1);
+  const auto t2 = std::filesystem::last_write_time(ToFsPath(second), e2);
+  return !e1 && !e2 && t1 == t2;
+}
+
+}  // namespace vyr

@@ -1,0 +1,33 @@
+#include "platform/report/ReportBands.h"
+
+namespace vyr {
+
+ReportBand& AddLineDetailBand(Report& report, const std::string& componentName, const std::string& field,
+                              const FontSpec& font) {
+  ReportBand& detail = report.AddBand(BandKind::Detail, "DetailBand", 5);
+  ReportComponent line;
+  line.Name = componentName;
+  line.Kind = ComponentKind::DataText;
+  line.DataField = field;
+  line.Font = font;
+  line.AutoSize = false;
+  line.Width = 190;
+  line.Height = 5;
+  line.AutoStretch = true;
+  line.WordWrap = true;
+  detail.Add(line);
+  return detail;
+}
+
+ReportComponent& AddPageNumberFooter(Report& report, const FontSpec& font) {
+  ReportBand& footer = report.AddBand(BandKind::PageFooter, "PageFooterBand", 8);
+  ReportComponent page;
+  page.Name = "PageNumber";
+  page.Kind = ComponentKind::SystemData;
+  page.SystemData = SystemDataKind::PageNumber;
+  page.Font = font;
+  page.Top = 2;
+  return footer.Add(page);
+}
+
+}  // namespace vyr

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/Global.h"
+#include "common/SettingsFiles.h"
+#include "common/tables/RegistryTables.h"
+#include "filemgr/CopyFiles.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
+#include "support/DbTestSupport.h"
+
+namespace vyr {
+namespace {
+
+TEST(NumberedCopyNamesTest, DigitsAndLimits) {
+  const std::vector<std::string> nine = NumberedCopyNames("ABC", 9);
+  ASSERT_EQ(nine.size(), 9u);
+  EXPECT_EQ(nine.front(), "ABC-2");
+  EXPECT_EQ(nine.back(), "ABC-0");
+  const std::vector<std::string> ten = NumberedCopyNames("ABC", 10);
+  EXPECT_EQ(ten.front(), "ABC-02");
+  EXPECT_EQ(ten.back(), "ABC-11");
+  EXPECT_EQ(NumberedCopyNames(std::string(28, 'N'), 9).size(), 9u);
+  EXPECT_TRUE(NumberedCopyNames(std::string(28, 'N'), 10).empty());
+  EXPECT_TRUE(NumberedCopyNames("ABC", 100).empty());
+  EXPECT_TRUE(NumberedCopyNames("ABC", 0).empty());
+}
+
+class CopyFilesTest : public test::MainDatabaseTest {
+ protected:
+  void SetUp() override {
+    MainDatabaseTest::SetUp();
+    db->CreateCataloguedTables();
+    Global.OPName = "ANN";
+    Table table("FileMgr");
+    table.Open();
+    table.Append();
+    table.FieldByName("FilePath").SetAsString(Folder());
+    table.FieldByName("FileName").SetAsString("ABC");
+    table.FieldByName("OPName").SetAsString("ANN");
+    table.FieldByName("Customer").SetAsString("ACME");
+    table.FieldByName("Times").SetAsInteger(3);
+    table.Post();
+    WriteFile("ABC.DBD", "data");
+  }
+  std::string Names() {
+    Query q("");
+    q.SetSQL("Select `FileName` From `FileMgr` Order By `FileName`");
+    q.Open();
+    std::string out;
+    for (q.First(); !q.Eof(); q.Next())
+      out += (out.empty() ? "" : " ") + q.FieldByName("FileName").AsString();
+    return out;
+  }
+};
+
+TEST_F(CopyFilesTest, CopiesMadeBeforeAFailureAreRegistered) {
+  // The third copy's place is taken by a folder: copying onto it fails.
+  std::filesystem::create_directories(FolderPath() / "ABC-4.DBD" / "x");
+  Table rows("FileMgr");
+  rows.Open();
+  EXPECT_EQ(MultiCopyDataFile(rows, 4), 2);
+  EXPECT_EQ(Names(), "ABC ABC-2 ABC-3");
+  ASSERT_EQ(ui->Messages().size(), 1u);  // the failure, with the copy's path
+  EXPECT_EQ(ui->Messages()[0].Text.rfind(Folder() + "ABC-4.DBD", 0), 0u);
+  Query copy("");
+  copy.SetSQL("Select * From `FileMgr` Where `FileName` = 'ABC-2'");
+  copy.Open();
+  EXPECT_EQ(copy.FieldByName("Customer").AsString(), "ACME");
+  EXPECT_EQ(copy.FieldByName("Times").AsInteger(), 0);
+}
+
+TEST_F(CopyFilesTest, CopyingToAFolderAsksBeforeReplacing) {
+  std::filesystem::create_directories(FolderPath() / "out");
+  WriteFile("out/ABC.DBD", "older");
+  Table rows("FileMgr");
+  rows.Open();
+  const std::vector<std::string> marks{rows.GetBookmark()};
+  ui->Answer(mrNo);
+  EXPECT_EQ(CopySelectedFilesToFolder(rows, marks, Folder() + "out"), 0);
+  ui->Answer(mrYes);
+  EXPECT_EQ(CopySelectedFilesToFolder(rows, marks, Folder() + "out"), 1);
+  EXPECT_EQ(std::filesystem::file_size(FolderPath() / "out/ABC.DBD"), 4u);
+  EXPECT_EQ(ReadSystemINI("System", "DirForCopyFile"), Folder() + "out/");
+}
+
+}  // namespace
+}  // namespace vyr

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/DateFormats.h"
+#include "common/Global.h"
+#include "common/SettingsFiles.h"
+#include "common/tables/RegistryTables.h"
+#include "filemgr/DateDefaults.h"
+#include "filemgr/RowTools.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "support/DbTestSupport.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+using test::EngineName;
+
+class FileMgrSettingsTest : public test::ProgramTest {};
+
+TEST_F(FileMgrSettingsTest, DateDefaultsAreKeptAndGiveTheFilterRanges) {
+  const TDateTime today = Today();
+  // Nothing set: the window leaves its edits, the button gives -3 to +1.
+  EXPECT_FALSE(InitialFilterDateRange("App").Set);
+  FilterDateRange button = ButtonFilterDateRange("Gen");
+  EXPECT_EQ(button.From, FormatDateByPattern("yy/mm/dd", today - 3));
+  EXPECT_EQ(button.To, FormatDateByPattern("yy/mm/dd", today + 1));
+
+  FileMgrDateDefaults v;
+  v.DoShow = v.ShowRange = true;
+  v.ShowBeforeDays = 7;
+  v.DoPress = v.PressToday = true;
+  EXPECT_TRUE(StoreFileMgrDateDefaults("App", v));
+  EXPECT_EQ(ReadSystemINI("System", "DoShowAppDate"), "Yes");
+  EXPECT_EQ(ReadSystemINI("System", "SAppDateBeforeDays"), "7");
+  EXPECT_EQ(ReadSystemINI("System", "PAppDateDefaultRange"), "No");
+  EXPECT_FALSE(ReadFileMgrDateDefaults("Gen").DoShow);
+
+  const FilterDateRange shown = InitialFilterDateRange("App");
+  EXPECT_TRUE(shown.Set);
+  EXPECT_EQ(shown.From, DateToDisplayText(today - 7));
+  EXPECT_EQ(shown.To, "");
+  Global.LocaleCountryCode = "886";
+  button = ButtonFilterDateRange("App");
+  EXPECT_EQ(button.From, DateToDisplayText(today));
+  EXPECT_EQ(button.To, DateToDisplayText(today));
+}
+
+TEST_F(FileMgrSettingsTest, ReloadQuestionKeepsYesToAll) {
+  ui->Answer(mrNo);
+  EXPECT_FALSE(AskReloadFileMgrInfo("/data/", "A1"));
+  ui->Answer(mrYesToAll);
+  EXPECT_TRUE(AskReloadFileMgrInfo("/data/", "A1"));
+  EXPECT_TRUE(AskReloadFileMgrInfo("/data/", "A2"));
+  EXPECT_EQ(ui->Messages().size(), 2u);
+  EXPECT_EQ(ReadSystemINI("System", "ReloadFMInfoMode"), "");  // unforced: not before the main window
+}
+
+TEST_F(FileMgrSettingsTest, TypeComboSortTitleAndSameFile) {
+  EXPECT_EQ(IETypeComboIndexOfLetter("T"), 3);
+  Global.FileMgrHas.SeaAir = true;
+  Global.SeaEdition = false;
+  EXPECT_EQ(IETypeComboIndexOfLetter("T"), 6);
+  EXPECT_EQ(IETypeComboIndexOfLetter("Q"), 4);
+
+  EXPECT_EQ(MarkSortColumnTitle("AppNo", true), 128);
+  EXPECT_EQ(MarkSortColumnTitle("AppNo", true), 0xFFFFFF);
+  EXPECT_EQ(MarkSortColumnTitle("AppNo", false), 0xFFFFFF);
+  EXPECT_EQ(MarkSortColumnTitle("Customer", true), 128);
+  EXPECT_EQ(Global.Settings.Text("GlobalSortFName"), "Customer");
+
+  std::filesystem::create_directories(FolderPath() / "a");
+  std::filesystem::create_directories(FolderPath() / "b");
+  const std::string a = WriteFile("a/DATA1.DBD"), b = WriteFile("b/data1.dbd"), c = WriteFile("DATA2.DBD");
+  const auto stamp = std::filesystem::last_write_time(ToFsPath(a));
+  std::filesystem::last_write_time(ToFsPath(b), stamp);
+  std::filesystem::last_write_time(ToFsPath(c), stamp);
+  EXPECT_TRUE(IsSameDataFile(a, b));
+  EXPECT_FALSE(IsSameDataFile(a, c));
+  std::filesystem::last_write_time(ToFsPath(b), stamp - std::chrono::seconds(5));
+  EXPECT_FALSE(IsSameDataFile(a, b));
+}
+
+class FileMgrRowToolsDbTest : public test::DbEngineTest {
+ protected:
+  void SetUp() override {
+    DbEngineTest::SetUp();
+    if (IsSkipped()) return;
+    db->CreateCataloguedTables();
+    DetectRegistryColumns();
+  }
+  void AddRow(const std::string& name, const std::string& op, const std::string& ie, const std::string& type,
+              const std::string& appNo) {
+    Table table("FileMgr");
+    table.Open();
+    table.Append();
+    table.FieldByName("FilePath").SetAsString("/data/");
+    table.FieldByName("FileName").SetAsString(name);
+    table.FieldByName("OPName").SetAsString(op);
+    table.FieldByName("IEType").SetAsString(ie);
+    table.FieldByName("AppType").SetAsString(type);
+    table.FieldByName("AppNo").SetAsString(appNo);
+    table.Post();
+  }
+  std::string Column(const std::string& name, const std::string& column) {
+    Query q("");
+    q.SetSQL("Select * From `FileMgr` Where `FileName` = :n");
+    q.ParamByName("n").SetAsString(name);
+    q.Open();
+    return q.IsEmpty() ? "<none>" : q.FieldByName(column).AsString();
+  }
+};
+
+TEST_P(FileMgrRowToolsDbTest, OperatorChangeBindsTheName) {
+  AddRow("A1", "ANN", "I", "G1", "");
+  AddRow("A2", "ANN", "I", "G1", "");
+  Global.OPName = "O'B\"X ";
+  EXPECT_TRUE(ChangeOPName("/data/", "A1", "O'B\"X"));
+  EXPECT_EQ(Column("A1", "OPName"), "O'B\"X");
+  EXPECT_EQ(Column("A2", "OPName"), "ANN");
+  EXPECT_TRUE(ui->Messages().empty());
+}
+
+TEST_P(FileMgrRowToolsDbTest, DeclarationTypesComeFromTheReplyBase) {
+  AddRow("T1", "ANN", "E", "G1", "");                // no number: by type
+  AddRow("T2", "ANN", "I", "G5", "AA  1234567890");  // the reply base says G2
+  AddRow("T3", "ANN", "E", "B1", "");                // other types are never changed
+  AddRow("T4", "ANN", "I", "G1", "BB  0000000001");  // not in the reply base, already right
+  Table edi("EDIBase");
+  edi.Open();
+  edi.Append();
+  edi.FieldByName("DeclNo").SetAsString("AA  1234567890");
+  edi.FieldByName("DeclType").SetAsString("G2");
+  edi.Post();
+  std::vector<std::string> shown;
+  EXPECT_EQ(FixAppTypeFromEDIBase([&](const std::string& text) { shown.push_back(text); }), 2);
+  EXPECT_EQ(Column("T1", "AppType"), "G5");
+  EXPECT_EQ(Column("T2", "AppType"), "G2");
+  EXPECT_EQ(Column("T3", "AppType"), "B1");
+  EXPECT_EQ(Column("T4", "AppType"), "G1");
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown.back(), "4/4");
+
+  Query row("");
+  row.SetSQL("Select * From `FileMgr` Where `FileName` = 'T2'");
+  row.Open();
+  const std::string text = ExistingFileMgrRowText(row);
+  EXPECT_NE(text.find("檔案名稱：[/data/T2.DBD]\r\n客戶名稱：[]\r\n進出口別：[進口]"_b5), std::string::npos);
+  EXPECT_NE(text.find("接單日期：[未定]"_b5), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FileMgrRowToolsDbTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
+
+}  // namespace
+}  // namespace vyr
