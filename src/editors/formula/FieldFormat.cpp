@@ -16,14 +16,12 @@ namespace vyr {
 
 namespace {
 
-std::string Blanks(int n) { return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : std::string(); }
-
 int Bytes(const std::string& text) { return static_cast<int>(text.size()); }
 
 // Exactly width bytes: blanks in front, the last width bytes kept.
 std::string AlignRight(const std::string& text, int width) {
   if (width < 0) return text;
-  return RightChars(Blanks(width) + text, width);
+  return RightChars(SpaceString(width) + text, width);
 }
 
 // The unit padded with blanks or cut, on a character boundary, to width.
@@ -110,7 +108,7 @@ std::string FormatFieldNumber(const std::string& text, const std::string& attrLe
   if (attr.FieldLength < 0) return Trim(sign + result) + unit;
   if (attr.FieldLength < Bytes(Trim(result)) + Bytes(sign) + attr.UnitLength) {
     result = FitNumberText(Trim(result), attr.FieldLength - attr.UnitLength);
-    if (result == "nil") result = Blanks(attr.FieldLength) + "nil";
+    if (result == "nil") result = SpaceString(attr.FieldLength) + "nil";
   }
   result = RightChars(result + unit, attr.FieldLength);
   if (sign.empty()) return result;
@@ -120,7 +118,7 @@ std::string FormatFieldNumber(const std::string& text, const std::string& attrLe
   }
   result = FitNumberText(sign + Trim(result), attr.FieldLength);
   if (result == "nil")
-    return RightChars(Blanks(attr.FieldLength) + "nil" + Blanks(attr.UnitLength), attr.FieldLength);
+    return RightChars(SpaceString(attr.FieldLength) + "nil" + SpaceString(attr.UnitLength), attr.FieldLength);
   return AlignRight(result, attr.FieldLength);
 }
 
@@ -157,7 +155,7 @@ std::string FormatFieldText(const std::string& text, const TCellParam& attr,
     const std::string trimmed = Trim(text);
     const int pad = (attr.FieldLength - Bytes(trimmed)) / 2;
     if (pad < 1) return trimmed;
-    return std::string(Big5SafeHead(Blanks(pad) + trimmed + Blanks(attr.FieldLength),
+    return std::string(Big5SafeHead(SpaceString(pad) + trimmed + SpaceString(attr.FieldLength),
                                     static_cast<std::size_t>(attr.FieldLength)));
   }
   return text;

@@ -32,8 +32,6 @@ using namespace literals;
 
 namespace {
 
-std::string Big5Of(const QString& text) { return Utf8ToBig5(text.toStdString()); }
-
 QLineEdit* Edit(QWidget* parent, const char* name, int maxLength = 0) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(name);
@@ -174,20 +172,20 @@ FileMgrFilterInput TFileMgrQueryFrm::FilterInput() const {
   in.UnsendEDI = UnsendEDICBox->isChecked();
   in.EDIRelease = EDIReleaseCBox->isChecked();
   in.EDIUnrelease = EDIUnreleaseCBox->isChecked();
-  in.CreateDateFrom = Big5Of(CreateDateFromEdit->text());
-  in.CreateDateTo = Big5Of(CreateDateToEdit->text());
-  in.AppDateFrom = Big5Of(AppDateFromEdit->text());
-  in.AppDateTo = Big5Of(AppDateToEdit->text());
-  in.AppNoFrom = Big5Of(AppNoFromEdit->text());
-  in.AppNoTo = Big5Of(AppNoToEdit->text());
+  in.CreateDateFrom = Big5FromQt(CreateDateFromEdit->text());
+  in.CreateDateTo = Big5FromQt(CreateDateToEdit->text());
+  in.AppDateFrom = Big5FromQt(AppDateFromEdit->text());
+  in.AppDateTo = Big5FromQt(AppDateToEdit->text());
+  in.AppNoFrom = Big5FromQt(AppNoFromEdit->text());
+  in.AppNoTo = Big5FromQt(AppNoToEdit->text());
   const int field = ExtraFilterCBox->currentIndex();
   if (field >= 0 && field < static_cast<int>(searchFields_.size()))
     in.ExtraFilterField = searchFields_[static_cast<std::size_t>(field)];
-  in.ExtraFilterText = Big5Of(ExtraFilterEdit->text());
+  in.ExtraFilterText = Big5FromQt(ExtraFilterEdit->text());
   in.CustomerIndex = CustomerCBox->currentIndex();
-  in.CustomerText = Big5Of(CustomerCBox->currentText());
+  in.CustomerText = Big5FromQt(CustomerCBox->currentText());
   in.OperatorIndex = OPNameCBox->currentIndex();
-  in.OperatorText = Big5Of(OPNameCBox->currentText());
+  in.OperatorText = Big5FromQt(OPNameCBox->currentText());
   in.IETypeIndex = IETypeCBox->currentIndex();
   in.HouseBill = Global.Settings.Text("DefaultMAWBNoHAWBNo") == "2";
   if (Global.Settings.On("NearDeclDays")) in.NearDeclDays = Global.Settings.Number("NearDeclDaysInt");
@@ -280,7 +278,7 @@ void TFileMgrQueryFrm::OKSBtnClick() {
 
 void TFileMgrQueryFrm::done(int result) {
   SaveGridColumns(columns_, userLayoutPath_, "FileMgr0.FLE");
-  Global.FileMgrFilterOperator = Trim(std::string(Big5SafeHead(Big5Of(OPNameCBox->currentText()), 8)));
+  Global.FileMgrFilterOperator = Trim(std::string(Big5SafeHead(Big5FromQt(OPNameCBox->currentText()), 8)));
   QDialog::done(result);
 }
 

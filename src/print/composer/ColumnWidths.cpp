@@ -17,7 +17,7 @@ namespace vyr {
 
 namespace {
 
-bool IsRule(const std::string& value, int length) {
+bool IsFullWidthRule(const std::string& value, int length) {
   return length > 0 && (value == std::string(length, '-') || value == std::string(length, 'v'));
 }
 
@@ -74,7 +74,7 @@ void MeasureBodyColumnWidths(FormTemplates& templates, PrintData& data) {
     for (FieldDefinition& def : templates.FieldDefs) {
       if (!def.Measured) continue;
       const std::string value = data.BodyField(def.FieldNo);
-      if (value.empty() || (totalRow && IsRule(value, def.FieldLength))) continue;
+      if (value.empty() || (totalRow && IsFullWidthRule(value, def.FieldLength))) continue;
       if (totalRow)
         def.MaxTotalLength = std::max(def.MaxTotalLength, static_cast<int>(TrimLeft(value).size()));
       bool skip = false;
@@ -97,7 +97,7 @@ double ComputeBodyTextLeft(FormTemplates& templates, PrintData& data, ItemWriter
       int longest = 0;
       for (data.Rows().First(); !data.Rows().Eof(); data.Rows().Next()) {
         const std::string value = Trim(data.BodyField(field.FieldNo));
-        if (IsRule(value, def->FieldLength)) continue;
+        if (IsFullWidthRule(value, def->FieldLength)) continue;
         longest = std::max(longest, static_cast<int>(value.size()));
       }
       data.Rows().First();

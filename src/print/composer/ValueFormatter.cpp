@@ -24,7 +24,6 @@ using namespace literals;
 
 namespace {
 
-std::string Blanks(int n) { return n > 0 ? std::string(n, ' ') : std::string(); }
 std::string Zeros(int n) { return n > 0 ? std::string(n, '0') : std::string(); }
 
 // The head of at most n bytes, never half a Chinese character.
@@ -36,7 +35,7 @@ std::string CutTo(const std::string& text, int n) {
 // A ditto sign centred in t columns.
 std::string CentredDitto(int t) {
   const int left = (t - 1) / 2;
-  return Blanks(left) + "\"" + Blanks(t - left - 1);
+  return SpaceString(left) + "\"" + SpaceString(t - left - 1);
 }
 
 // Position (from 1) of the trimmed text in the value.
@@ -109,7 +108,7 @@ void ValueFormatter::BuildRuleLine(const PrintItem& item, const FieldDefinition&
       }
     }
   } else if (!IsLeftUnit(def.UnitPosition)) {
-    value = Blanks(def.FieldLength - def.UnitLength) + std::string(std::max(def.UnitLength, 0), rule);
+    value = SpaceString(def.FieldLength - def.UnitLength) + std::string(std::max(def.UnitLength, 0), rule);
   } else {
     x -= writers_.TextWidthMM(def.DefaultUnit);
     value.assign(std::max(def.UnitLength, 0), rule);
@@ -188,7 +187,7 @@ std::string ValueFormatter::FormatValue(const PrintItem& item, double& x) {
 
   const std::string& attribute = item.Attribute;
   const std::string n = Trim(value);
-  std::string blank = Blanks(def->FieldLength + static_cast<int>(def->DefaultUnit.size()));
+  std::string blank = SpaceString(def->FieldLength + static_cast<int>(def->DefaultUnit.size()));
   const bool textColumn =
       def->Attribute == "A" || def->Attribute == "L" || def->Attribute == "C" || def->Attribute == "W";
   const bool totalRow = item.RowMark == "T" || (item.RowMark == "S" && templates_.Params.PrintS);
@@ -219,9 +218,9 @@ std::string ValueFormatter::FormatValue(const PrintItem& item, double& x) {
         const std::string swapped = unit + number;
         value = OverlayTextAtColumn(swapped.substr(u), unit, def->FieldLength - def->MaxLength + 1);
       } else if (attribute == "A") {
-        value = Blanks(k) + unit;
+        value = SpaceString(k) + unit;
       } else if (attribute == "V") {
-        value = Blanks(u) + number;
+        value = SpaceString(u) + number;
       } else if (attribute == "(" || attribute == "-") {
         bracketOrMinus();
       } else if (attribute == "B") {
@@ -231,14 +230,14 @@ std::string ValueFormatter::FormatValue(const PrintItem& item, double& x) {
         value = OverlayTextAtColumn(blank, Trim(number + " " + unit), p);
       } else if (!totalRow && !attribute.empty()) {
         if (attribute[0] == 'X') {
-          value = number + Blanks(u);
+          value = number + SpaceString(u);
         } else if (attribute[0] == 'Y') {
-          value = Blanks(u) + number;
+          value = SpaceString(u) + number;
         } else if (attribute[0] == 'Z') {
           if (!def->UnitShown)
             def->UnitShown = true;
           else
-            value = number + Blanks(u);
+            value = number + SpaceString(u);
         }
       }
     }
@@ -299,7 +298,7 @@ std::string ValueFormatter::FormatValue(const PrintItem& item, double& x) {
         head.pop_back();
         ++dropped;
       }
-      value = Blanks(dropped) + head + tail;
+      value = SpaceString(dropped) + head + tail;
     }
   }
 

@@ -25,12 +25,11 @@
 #include "platform/db/DbError.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
 
 namespace vyr {
 
 namespace {
-
-std::string Big5Of(const QString& text) { return Utf8ToBig5(text.toStdString()); }
 
 int IntOf(const QLineEdit* edit) { return TextToIntDef(edit->text().trimmed().toStdString(), 0); }
 
@@ -124,7 +123,7 @@ TExportAppEditFrm::TExportAppEditFrm(std::string code, std::string name, std::st
   SeparatorEdit->setObjectName("SeparatorEdit");
   options->addWidget(SeparatorEdit);
   connect(SeparatorEdit, &QLineEdit::textEdited, this,
-          [this](const QString& text) { boxes_.SeparatorChars = Big5Of(text); });
+          [this](const QString& text) { boxes_.SeparatorChars = Big5FromQt(text); });
   addCheck(TrimCheck, "TrimCheck", "刪除字串的前後空白", ExportOptionBox::Trim);
   addCheck(UTF8Check, "UTF8Check", "存成 UTF-8 碼", ExportOptionBox::Utf8);
 
@@ -255,11 +254,11 @@ void TExportAppEditFrm::ShowCaptions() {
 ExportFieldRow TExportAppEditFrm::RowOfControls() const {
   ExportFieldRow row;
   row.Code = code_;
-  row.RecName = Big5Of(RecNameEdit->text());
+  row.RecName = Big5FromQt(RecNameEdit->text());
   row.Seq = IntOf(SEQEdit);
-  row.CName = Big5Of(CNameEdit->text());
+  row.CName = Big5FromQt(CNameEdit->text());
   row.Length = IntOf(LengthEdit);
-  row.FixString = Big5Of(FixStringEdit->text());
+  row.FixString = Big5FromQt(FixStringEdit->text());
   row.FieldNo = IntOf(FieldNoEdit);
   row.LineNo = IntOf(LineNoEdit);
   row.StartPos = IntOf(StartPosEdit);
