@@ -14,7 +14,12 @@ namespace vyr {
 // Field
 
 DbValueView Field::Stored() const { return owner_.CurrentValue(column_); }
-bool Field::IsNull() const { return Stored().IsNull(); }
+// An empty text reads as blank like a Null one: key columns store blanks as
+// empty texts.
+bool Field::IsNull() const {
+  const DbValueView value = Stored();
+  return value.IsNull() || (IsTextKind(def_.Kind) && value.Type == DbType::Text && value.Bytes.empty());
+}
 std::string Field::AsString() const { return StoredText(Stored(), def_); }
 Variant Field::Value() const { return FromStoredValue(Stored(), def_); }
 std::int64_t Field::AsInteger() const { return Value().AsInteger(); }

@@ -101,6 +101,9 @@ const TableInfo& Database::Describe(const std::string& table) {
       continue;
     }
     FieldDef field = column.Def;
+    // A server makes every key part NOT NULL; one created with the empty text
+    // as its default may still be left blank.
+    if (column.KeyPosition > 0 && IsTextKind(field.Kind) && column.DefaultSql == "''") field.Required = false;
     if (catalogued) {
       if (const FieldDef* def = catalogued->FindField(field.Name)) {
         field.Kind = def->Kind;

@@ -1,5 +1,6 @@
 #include "platform/db/Dialect.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/db/DbError.h"
@@ -33,10 +34,18 @@ std::vector<std::string> Dialect::CreateTableSql(const TableDef& def) const {
     sql += hidden;
     first = false;
   }
+  std::vector<std::string> keyFields;
+  if (primary) keyFields = SplitFieldList(primary->Fields);
   for (const FieldDef& field : def.Fields) {
     if (!first) sql += ", ";
     sql += Quote(field.Name) + " " + ColumnType(field);
     if (field.Required) sql += " NOT NULL";
+    // A key part that may be left blank holds the empty text (a server keeps
+    // no Null in a key); the default tells the schema reader it is optional.
+    else if (IsTextKind(field.Kind) &&
+             std::any_of(keyFields.begin(), keyFields.end(),
+                         [&](const std::string& key) { return SameName(key, field.Name); }))
+      sql += " DEFAULT ''";
     first = false;
   }
   if (primary) {

@@ -311,9 +311,22 @@ void Table::Renumber() {
   });
 }
 
+// A blank text in a key column is stored as an empty text, never as Null: a
+// server refuses Null in a primary key, and two blank keys must collide on
+// both engines as they do in the file tables.
+void Table::StoreBlankKeyTextsAsEmpty(std::vector<DbValue>& row) const {
+  for (const std::string& key : info_.KeyFields) {
+    const int field = info_.FieldIndex(key);
+    if (field < 0) continue;
+    const int column = FieldColumns_[field];
+    if (IsTextKind(Columns_[column].Kind) && row[column].IsNull()) row[column] = DbValue::Text("");
+  }
+}
+
 void Table::WriteInsert(std::vector<DbValue>& row, const RowData* before, const RowData* after) {
   const Dialect& dialect = db_->GetDialect();
   db_->FinishStreams();
+  StoreBlankKeyTextsAsEmpty(row);
   auto work = [&] {
     for (int column : FieldColumns_) {
       if (Columns_[column].Kind != FieldKind::AutoInc || !row[column].IsNull()) continue;
@@ -378,6 +391,7 @@ void Table::WriteUpdate(const RowData& original, std::vector<DbValue>& row,
                         const std::vector<bool>& changed) {
   const Dialect& dialect = db_->GetDialect();
   db_->FinishStreams();
+  StoreBlankKeyTextsAsEmpty(row);
   db_->RunInTransaction([&] {
     // The row must still be as this cursor read it when editing began.
     Statement& read = db_->Cached("SELECT " + FieldList() + " FROM " + dialect.Quote(table_) +

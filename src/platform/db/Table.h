@@ -81,6 +81,7 @@ class Table : public DataSet {
   void BindIdentity(Statement& statement, int first, const RowData& row) const;
   std::string FieldList() const;
   void Renumber();
+  void StoreBlankKeyTextsAsEmpty(std::vector<DbValue>& row) const;
   std::int64_t NextOrderValue();
   std::vector<DbValue> MasterValues(bool& present) const;
 

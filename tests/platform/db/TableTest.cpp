@@ -218,6 +218,44 @@ TEST_P(TableTest, BookmarksPostAndCancel) {
   EXPECT_THROW(table.FieldByName("Name").SetAsString("x"), DbError);
 }
 
+// A key part left blank (not required) posts on both engines, reads back
+// blank, and a second row with the same blank key collides.
+TEST_P(TableTest, BlankKeyPartsPostReadBackAndCollide) {
+  TableDef def;
+  def.Name = "Formats";
+  def.Field("Code", FieldKind::String, 6, true)
+      .Field("Label", FieldKind::String, 2)
+      .Field("Width", FieldKind::Integer);
+  def.PrimaryKey("Code;Label");
+  db->CreateTable(def);
+  Table table("Formats");
+  table.Open();
+  auto add = [&](const std::string& code, const std::string& label, int width) {
+    table.Append();
+    table.FieldByName("Code").SetAsString(code);
+    table.FieldByName("Label").SetAsString(label);
+    table.FieldByName("Width").SetAsInteger(width);
+    table.Post();
+  };
+  add("NEW", "", 5);
+  add("NEW", "H", 6);
+  EXPECT_THROW(add("NEW", "", 7), DbError);
+  table.Cancel();
+
+  Table read("Formats");
+  read.Open();
+  ASSERT_TRUE(read.Locate("Code;Label", {Variant("NEW"), Variant("")}));
+  EXPECT_TRUE(read.FieldByName("Label").IsNull());
+  EXPECT_EQ(read.FieldByName("Width").AsInteger(), 5);
+  read.Edit();
+  read.FieldByName("Width").SetAsInteger(8);
+  read.Post();
+  read.Refresh();
+  ASSERT_TRUE(read.Locate("Code;Label", {Variant("NEW"), Variant("")}));
+  EXPECT_EQ(read.FieldByName("Width").AsInteger(), 8);
+  EXPECT_EQ(read.RecordCount(), 2);
+}
+
 TEST_P(TableTest, TypedErrorsWithEngineCodes) {
   CreateCodes();
   Table table("Codes");
