@@ -3,12 +3,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -58,7 +61,14 @@ TExportAppEditFrm::TExportAppEditFrm(std::string code, std::string name, std::st
       fields_("ExpApp") {
   setObjectName("ExportAppEditFrm");
   setWindowTitle(QtFromBig5(code_ + " " + name_));
-  auto* layout = new QVBoxLayout(this);
+  // The main panel keeps its natural width, centred in the form.
+  auto* outer = new QHBoxLayout(this);
+  auto* panel = new QWidget(this);
+  panel->setObjectName("MainPanel");
+  outer->addStretch(1);
+  outer->addWidget(panel);
+  outer->addStretch(1);
+  auto* layout = new QVBoxLayout(panel);
   DBGrid1 = new QTableWidget(0, 4, this);
   DBGrid1->setObjectName("DBGrid1");
   DBGrid1->setHorizontalHeaderLabels(
@@ -107,12 +117,13 @@ TExportAppEditFrm::TExportAppEditFrm(std::string code, std::string name, std::st
   form->addRow(RecSPOSLabel);
   connect(AttributeBox, &QComboBox::activated, this, [this] { ShowCaptions(); });
 
-  auto* options = new QHBoxLayout();
-  layout->addLayout(options);
+  OptionPanel = new QWidget(this);
+  OptionPanel->setObjectName("OptionPanel");
+  OptionGrid = new QGridLayout(OptionPanel);
+  layout->addWidget(OptionPanel);
   const auto addCheck = [&](QCheckBox*& box, const char* name, const char* caption, ExportOptionBox which) {
     box = new QCheckBox(Caption(caption), this);
     box->setObjectName(name);
-    options->addWidget(box);
     connect(box, &QCheckBox::clicked, this,
             [this, which](bool checked) { OptionBoxClicked(which, checked); });
   };
@@ -121,7 +132,6 @@ TExportAppEditFrm::TExportAppEditFrm(std::string code, std::string name, std::st
   addCheck(SeparatorCheck, "SeparatorCheck", "以       字元分隔欄位", ExportOptionBox::Separator);
   SeparatorEdit = new QLineEdit(this);
   SeparatorEdit->setObjectName("SeparatorEdit");
-  options->addWidget(SeparatorEdit);
   connect(SeparatorEdit, &QLineEdit::textEdited, this,
           [this](const QString& text) { boxes_.SeparatorChars = Big5FromQt(text); });
   addCheck(TrimCheck, "TrimCheck", "刪除字串的前後空白", ExportOptionBox::Trim);
@@ -136,18 +146,46 @@ TExportAppEditFrm::TExportAppEditFrm(std::string code, std::string name, std::st
     connect(button, &QPushButton::clicked, this, handler);
     return button;
   };
-  addButton("InsertBtn", "增加", [this] { InsertRow(); });
-  addButton("DeleteBtn", "刪除", [this] { DeleteRow(); });
-  addButton("PostBtn", "存檔", [this] { PostRow(); });
-  addButton("CancelBtn", "取消", [this] { CancelRow(); });
+  const auto addNavigator = [&](const char* name, const char* caption, const char* hint, auto handler) {
+    addButton(name, caption, handler)->setToolTip(Caption(hint));
+  };
+  addNavigator("FirstBtn", "|<", "第一筆", [this] { FirstRow(); });
+  addNavigator("PriorBtn", "<", "上一筆", [this] { PriorRow(); });
+  addNavigator("NextBtn", ">", "下一筆", [this] { NextRow(); });
+  addNavigator("LastBtn", ">|", "至尾筆", [this] { LastRow(); });
+  addNavigator("InsertBtn", "增加", "增加", [this] { InsertRow(); });
+  addNavigator("DeleteBtn", "刪除", "刪除", [this] { DeleteRow(); });
+  addNavigator("PostBtn", "存檔", "存檔", [this] { PostRow(); });
+  addNavigator("CancelBtn", "取消", "取消", [this] { CancelRow(); });
   ExportBtn = addButton("ExportBtn", "匯出格式", [this] { ExportFormatClick(); });
   addButton("ImportBtn", "匯入格式", [this] { ImportFormatClick(); });
-  addButton("PrintBtn", "列  印", [this] { ShowExportFormatListing(ReadExportFormatHeading(code_), this); });
+  addButton("PrintBtn", "列  印", [this] {
+    TExpXPrintFrm listing(ReadExportFormatHeading(code_), this);
+    listing.Preview();
+  });
   CloseBtn = addButton("CloseBtn", "離 開(X)", [this] {
     if (inserting_) PostRow();
     accept();
   });
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  ApplyScreenLayout(screen != nullptr ? screen->geometry().width() : 0);
   PrepareForm(this);
+}
+
+void TExportAppEditFrm::ApplyScreenLayout(int screenWidth) {
+  const bool narrow = screenWidth <= 800;
+  QWidget* const narrowOrder[] = {TABCheck, CSVCheck, SeparatorCheck, SeparatorEdit, TrimCheck};
+  QWidget* const wideOrder[] = {TABCheck, UTF8Check, CSVCheck, SeparatorCheck, SeparatorEdit, TrimCheck};
+  for (QWidget* box : wideOrder) OptionGrid->removeWidget(box);
+  int column = 0;
+  if (narrow) {
+    for (QWidget* box : narrowOrder) OptionGrid->addWidget(box, 0, column++);
+    OptionGrid->addWidget(UTF8Check, 1, 0);
+  } else {
+    for (QWidget* box : wideOrder) OptionGrid->addWidget(box, 0, column++);
+    resize(900, height());
+  }
+  OptionGrid->setContentsMargins(0, narrow ? 0 : 4, 0, 0);
 }
 
 void TExportAppEditFrm::keyPressEvent(QKeyEvent* event) {
@@ -210,6 +248,34 @@ void TExportAppEditFrm::Reload(int select) {
   } else {
     ShowRow(ExportFieldRow{}, 0);
   }
+}
+
+void TExportAppEditFrm::MoveTo(int index) {
+  // Leaving a row being inserted posts it, as the grid does.
+  if (inserting_) PostRow();
+  if (index < 0 || index >= static_cast<int>(rows_.size())) return;
+  if (DBGrid1->currentRow() == index)
+    SelectRow(index);
+  else
+    DBGrid1->setCurrentCell(index, 0);
+}
+
+void TExportAppEditFrm::FirstRow() { MoveTo(0); }
+
+void TExportAppEditFrm::PriorRow() { MoveTo(std::max(current_ - 1, 0)); }
+
+void TExportAppEditFrm::NextRow() {
+  if (inserting_) PostRow();
+  if (current_ + 1 >= static_cast<int>(rows_.size())) {
+    InsertRow();
+    return;
+  }
+  MoveTo(current_ + 1);
+}
+
+void TExportAppEditFrm::LastRow() {
+  if (inserting_) PostRow();  // first, so that the posted row counts
+  MoveTo(static_cast<int>(rows_.size()) - 1);
 }
 
 void TExportAppEditFrm::SelectRow(int index) {
@@ -331,7 +397,7 @@ void TExportAppEditFrm::PostRow() {
   for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
     if (rows_[static_cast<std::size_t>(i)].Seq == row.Seq &&
         rows_[static_cast<std::size_t>(i)].RecName == row.RecName)
-      SelectRow(i);
+      MoveTo(i);
 }
 
 void TExportAppEditFrm::CancelRow() {

@@ -14,6 +14,7 @@
 #include "platform/db/Table.h"
 
 class QCheckBox;
+class QGridLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -39,6 +40,15 @@ class TExportAppEditFrm : public QDialog {
   void DeleteRow();
   void ExportFormatClick();
   void ImportFormatClick();
+  // The navigator: moving past the last row inserts a row after it.
+  void FirstRow();
+  void PriorRow();
+  void NextRow();
+  void LastRow();
+  // Screens 800 pixels wide or less keep the narrow layout with the option
+  // boxes 4 pixels higher; wider ones get a 900-pixel form with the UTF-8
+  // box beside the TAB box.
+  void ApplyScreenLayout(int screenWidth);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -48,6 +58,7 @@ class TExportAppEditFrm : public QDialog {
   QComboBox* AddList(const char* name, const std::vector<std::string>& captions);
   void OptionBoxClicked(ExportOptionBox box, bool checked);
   void ShowOptionBoxes();
+  void MoveTo(int index);
   void ShowRow(const ExportFieldRow& row, int startPosition);
   void ShowCaptions();
   void Reload(int select);
@@ -85,6 +96,8 @@ class TExportAppEditFrm : public QDialog {
   QCheckBox* TrimCheck = nullptr;
   QCheckBox* UTF8Check = nullptr;
   QLineEdit* SeparatorEdit = nullptr;
+  QWidget* OptionPanel = nullptr;
+  QGridLayout* OptionGrid = nullptr;
   QPushButton* ExportBtn = nullptr;
   QPushButton* CloseBtn = nullptr;
 };
