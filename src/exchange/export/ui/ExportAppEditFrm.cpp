@@ -76,7 +76,12 @@ TExportAppEditFrm::TExportAppEditFrm(std::string code, std::string name, std::st
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   layout->addWidget(DBGrid1);
-  connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int row) { SelectRow(row); });
+  connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int row) {
+    if (Editing())
+      MoveTo(row);
+    else
+      SelectRow(row);
+  });
 
   auto* form = new QFormLayout();
   layout->addLayout(form);
@@ -164,7 +169,7 @@ TExportAppEditFrm::TExportAppEditFrm(std::string code, std::string name, std::st
     listing.Preview();
   });
   CloseBtn = addButton("CloseBtn", "離 開(X)", [this] {
-    if (inserting_) PostRow();
+    if (Editing() && !PostRow()) return;
     accept();
   });
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -203,6 +208,7 @@ void TExportAppEditFrm::keyPressEvent(QKeyEvent* event) {
 QLineEdit* TExportAppEditFrm::AddEdit(const char* name) {
   auto* edit = new QLineEdit(this);
   edit->setObjectName(name);
+  connect(edit, &QLineEdit::textEdited, this, [this] { edited_ = true; });
   return edit;
 }
 
@@ -210,6 +216,7 @@ QComboBox* TExportAppEditFrm::AddList(const char* name, const std::vector<std::s
   auto* list = new QComboBox(this);
   list->setObjectName(name);
   for (const std::string& caption : captions) list->addItem(QtFromBig5(caption));
+  connect(list, &QComboBox::activated, this, [this] { edited_ = true; });
   return list;
 }
 
@@ -239,6 +246,7 @@ void TExportAppEditFrm::Reload(int select) {
   DBGrid1->blockSignals(false);
   ExportBtn->setEnabled(!rows_.empty());
   inserting_ = false;
+  edited_ = false;
   current_ = -1;
   if (!rows_.empty()) {
     const int index = std::clamp(select, 0, static_cast<int>(rows_.size()) - 1);
@@ -251,8 +259,13 @@ void TExportAppEditFrm::Reload(int select) {
 }
 
 void TExportAppEditFrm::MoveTo(int index) {
-  // Leaving a row being inserted posts it, as the grid does.
-  if (inserting_) PostRow();
+  // Leaving a row being edited or inserted posts it, as the grid does; a row
+  // that fails to post keeps the editor on it.
+  if (Editing() && !PostRow()) {
+    const QSignalBlocker quiet(DBGrid1);
+    DBGrid1->setCurrentCell(current_, 0);
+    return;
+  }
   if (index < 0 || index >= static_cast<int>(rows_.size())) return;
   if (DBGrid1->currentRow() == index)
     SelectRow(index);
@@ -265,7 +278,7 @@ void TExportAppEditFrm::FirstRow() { MoveTo(0); }
 void TExportAppEditFrm::PriorRow() { MoveTo(std::max(current_ - 1, 0)); }
 
 void TExportAppEditFrm::NextRow() {
-  if (inserting_) PostRow();
+  if (Editing() && !PostRow()) return;
   if (current_ + 1 >= static_cast<int>(rows_.size())) {
     InsertRow();
     return;
@@ -274,7 +287,7 @@ void TExportAppEditFrm::NextRow() {
 }
 
 void TExportAppEditFrm::LastRow() {
-  if (inserting_) PostRow();  // first, so that the posted row counts
+  if (Editing() && !PostRow()) return;  // first, so that the posted row counts
   MoveTo(static_cast<int>(rows_.size()) - 1);
 }
 
@@ -303,6 +316,7 @@ void TExportAppEditFrm::ShowRow(const ExportFieldRow& row, int startPosition) {
   RecSPOSLabel->setVisible(startPosition > 0);
   RecSPOSLabel->setText(Caption("開始位置：") + QString::number(startPosition));
   ShowCaptions();
+  edited_ = false;
 }
 
 void TExportAppEditFrm::ShowCaptions() {
@@ -337,6 +351,7 @@ ExportFieldRow TExportAppEditFrm::RowOfControls() const {
 }
 
 void TExportAppEditFrm::InsertRow() {
+  if (Editing() && !PostRow()) return;
   std::string recName;
   if (current_ >= 0) {
     const ExportFieldRow& row = rows_[static_cast<std::size_t>(current_)];
@@ -356,21 +371,21 @@ void TExportAppEditFrm::InsertRow() {
   inserting_ = true;
 }
 
-void TExportAppEditFrm::PostRow() {
+bool TExportAppEditFrm::PostRow() {
   const ExportFieldRow row = RowOfControls();
   if (Trim(row.CName).empty() && row.Attribute == ' ' && AttributeBox->currentIndex() < 0) {
     CancelRow();
-    return;
+    return true;
   }
   try {
     if (inserting_) {
       fields_.Append();
       fields_.FieldByName("Code").SetAsString(code_);
     } else {
-      if (current_ < 0) return;
+      if (current_ < 0) return true;
       const ExportFieldRow& old = rows_[static_cast<std::size_t>(current_)];
       if (!fields_.Locate("RecName;SEQ;CName", {Variant(old.RecName), Variant(old.Seq), Variant(old.CName)}))
-        return;
+        return true;
       fields_.Edit();
     }
     fields_.FieldByName("RecName").SetAsString(row.RecName);
@@ -389,7 +404,7 @@ void TExportAppEditFrm::PostRow() {
     fields_.Post();
   } catch (const DbError& error) {
     ShowMessageBox(error.what(), mtError, mbOK);
-    return;
+    return false;
   }
   if (NeedsTypeWarning(row.Attribute, row.Type))
     ShowMessageBox(LocalizeWording(Utf8ToBig5("必須定義項次類別。")), mtWarning, mbOK);
@@ -398,6 +413,7 @@ void TExportAppEditFrm::PostRow() {
     if (rows_[static_cast<std::size_t>(i)].Seq == row.Seq &&
         rows_[static_cast<std::size_t>(i)].RecName == row.RecName)
       MoveTo(i);
+  return true;
 }
 
 void TExportAppEditFrm::CancelRow() {

@@ -35,7 +35,8 @@ class TExportAppEditFrm : public QDialog {
   void FormShow();
   void SelectRow(int index);
   void InsertRow();
-  void PostRow();
+  // False when the database refused the row; it stays in edit.
+  bool PostRow();
   void CancelRow();
   void DeleteRow();
   void ExportFormatClick();
@@ -59,6 +60,7 @@ class TExportAppEditFrm : public QDialog {
   void OptionBoxClicked(ExportOptionBox box, bool checked);
   void ShowOptionBoxes();
   void MoveTo(int index);
+  bool Editing() const { return inserting_ || edited_; }
   void ShowRow(const ExportFieldRow& row, int startPosition);
   void ShowCaptions();
   void Reload(int select);
@@ -70,6 +72,7 @@ class TExportAppEditFrm : public QDialog {
   Table fields_;
   std::vector<ExportFieldRow> rows_;
   bool inserting_ = false;
+  bool edited_ = false;  // the user changed a box of the row shown
   int current_ = -1;
 
   QTableWidget* DBGrid1 = nullptr;

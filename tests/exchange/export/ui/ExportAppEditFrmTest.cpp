@@ -177,6 +177,30 @@ TEST_F(ExportAppEditFrmTest, NavigatorMovesAndInsertsPastTheLastRow) {
   EXPECT_EQ(rows[3].CName, "Tail");
 }
 
+TEST_F(ExportAppEditFrmTest, LeavingAnEditedRowPostsIt) {
+  TExportAppEditFrm form("FMT", "Invoice", "");
+  form.FormShow();
+  auto* name = Child<QLineEdit>(form, "CNameEdit");
+  const auto retype = [&](const char* text) {
+    name->clear();
+    QTest::keyClicks(name, text);
+  };
+  retype("Moved");
+  QTest::mouseClick(Child<QPushButton>(form, "NextBtn"), Qt::LeftButton);
+  EXPECT_EQ(name->text(), "F20");
+  retype("Clicked");
+  Child<QTableWidget>(form, "DBGrid1")->setCurrentCell(2, 0);
+  EXPECT_EQ(name->text(), "F30");
+  retype("Closed");
+  QTest::mouseClick(Child<QPushButton>(form, "CloseBtn"), Qt::LeftButton);
+  const std::vector<ExportFieldRow> rows = ReadExportFieldRows("FMT");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].CName, "Moved");
+  EXPECT_EQ(rows[1].CName, "Clicked");
+  EXPECT_EQ(rows[2].CName, "Closed");
+  EXPECT_EQ(rows[1].Attribute, 's');  // the other boxes are written back unchanged
+}
+
 TEST_F(ExportAppEditFrmTest, NarrowAndWideScreensPlaceTheUtf8Box) {
   TExportAppEditFrm form("FMT", "Invoice", "");
   auto* tab = Child<QCheckBox>(form, "TABCheck");
