@@ -1,5 +1,6 @@
 #include "exchange/export/ExportFormatListing.h"
 
+#include "common/ReportPaper.h"
 #include "exchange/export/ExportEditorChoices.h"
 #include "platform/db/Query.h"
 #include "platform/text/TextCodec.h"
@@ -98,6 +99,7 @@ Report BuildExportFormatListing(const ExportFormatHeading& heading) {
     cell.DataField = column.Field;
     detail.Add(cell);
   }
+  ApplyReportPaperSize(report);
   return report;
 }
 

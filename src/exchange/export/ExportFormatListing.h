@@ -1,5 +1,6 @@
 // The listing of a text export format ("EDI 信息列印"): one line per field
-// row with its start position, on A4 portrait paper in millimetres.
+// row with its start position, laid out on A4 portrait in millimetres and
+// moved to Letter or Legal paper by the printer setting.
 #pragma once
 
 #include <string>

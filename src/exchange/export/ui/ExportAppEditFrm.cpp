@@ -3,12 +3,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -58,7 +61,14 @@ TExportAppEditFrm::TExportAppEditFrm(std::string code, std::string name, std::st
       fields_("ExpApp") {
   setObjectName("ExportAppEditFrm");
   setWindowTitle(QtFromBig5(code_ + " " + name_));
-  auto* layout = new QVBoxLayout(this);
+  // The main panel keeps its natural width, centred in the form.
+  auto* outer = new QHBoxLayout(this);
+  auto* panel = new QWidget(this);
+  panel->setObjectName("MainPanel");
+  outer->addStretch(1);
+  outer->addWidget(panel);
+  outer->addStretch(1);
+  auto* layout = new QVBoxLayout(panel);
   DBGrid1 = new QTableWidget(0, 4, this);
   DBGrid1->setObjectName("DBGrid1");
   DBGrid1->setHorizontalHeaderLabels(
@@ -66,7 +76,12 @@ TExportAppEditFrm::TExportAppEditFrm(std::string code, std::string name, std::st
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   layout->addWidget(DBGrid1);
-  connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int row) { SelectRow(row); });
+  connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int row) {
+    if (Editing())
+      MoveTo(row);
+    else
+      SelectRow(row);
+  });
 
   auto* form = new QFormLayout();
   layout->addLayout(form);
@@ -107,12 +122,13 @@ TExportAppEditFrm::TExportAppEditFrm(std::string code, std::string name, std::st
   form->addRow(RecSPOSLabel);
   connect(AttributeBox, &QComboBox::activated, this, [this] { ShowCaptions(); });
 
-  auto* options = new QHBoxLayout();
-  layout->addLayout(options);
+  OptionPanel = new QWidget(this);
+  OptionPanel->setObjectName("OptionPanel");
+  OptionGrid = new QGridLayout(OptionPanel);
+  layout->addWidget(OptionPanel);
   const auto addCheck = [&](QCheckBox*& box, const char* name, const char* caption, ExportOptionBox which) {
     box = new QCheckBox(Caption(caption), this);
     box->setObjectName(name);
-    options->addWidget(box);
     connect(box, &QCheckBox::clicked, this,
             [this, which](bool checked) { OptionBoxClicked(which, checked); });
   };
@@ -121,7 +137,6 @@ TExportAppEditFrm::TExportAppEditFrm(std::string code, std::string name, std::st
   addCheck(SeparatorCheck, "SeparatorCheck", "以       字元分隔欄位", ExportOptionBox::Separator);
   SeparatorEdit = new QLineEdit(this);
   SeparatorEdit->setObjectName("SeparatorEdit");
-  options->addWidget(SeparatorEdit);
   connect(SeparatorEdit, &QLineEdit::textEdited, this,
           [this](const QString& text) { boxes_.SeparatorChars = Big5FromQt(text); });
   addCheck(TrimCheck, "TrimCheck", "刪除字串的前後空白", ExportOptionBox::Trim);
@@ -136,18 +151,46 @@ TExportAppEditFrm::TExportAppEditFrm(std::string code, std::string name, std::st
     connect(button, &QPushButton::clicked, this, handler);
     return button;
   };
-  addButton("InsertBtn", "增加", [this] { InsertRow(); });
-  addButton("DeleteBtn", "刪除", [this] { DeleteRow(); });
-  addButton("PostBtn", "存檔", [this] { PostRow(); });
-  addButton("CancelBtn", "取消", [this] { CancelRow(); });
+  const auto addNavigator = [&](const char* name, const char* caption, const char* hint, auto handler) {
+    addButton(name, caption, handler)->setToolTip(Caption(hint));
+  };
+  addNavigator("FirstBtn", "|<", "第一筆", [this] { FirstRow(); });
+  addNavigator("PriorBtn", "<", "上一筆", [this] { PriorRow(); });
+  addNavigator("NextBtn", ">", "下一筆", [this] { NextRow(); });
+  addNavigator("LastBtn", ">|", "至尾筆", [this] { LastRow(); });
+  addNavigator("InsertBtn", "增加", "增加", [this] { InsertRow(); });
+  addNavigator("DeleteBtn", "刪除", "刪除", [this] { DeleteRow(); });
+  addNavigator("PostBtn", "存檔", "存檔", [this] { PostRow(); });
+  addNavigator("CancelBtn", "取消", "取消", [this] { CancelRow(); });
   ExportBtn = addButton("ExportBtn", "匯出格式", [this] { ExportFormatClick(); });
   addButton("ImportBtn", "匯入格式", [this] { ImportFormatClick(); });
-  addButton("PrintBtn", "列  印", [this] { ShowExportFormatListing(ReadExportFormatHeading(code_), this); });
+  addButton("PrintBtn", "列  印", [this] {
+    TExpXPrintFrm listing(ReadExportFormatHeading(code_), this);
+    listing.Preview();
+  });
   CloseBtn = addButton("CloseBtn", "離 開(X)", [this] {
-    if (inserting_) PostRow();
+    if (Editing() && !PostRow()) return;
     accept();
   });
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  ApplyScreenLayout(screen != nullptr ? screen->geometry().width() : 0);
   PrepareForm(this);
+}
+
+void TExportAppEditFrm::ApplyScreenLayout(int screenWidth) {
+  const bool narrow = screenWidth <= 800;
+  QWidget* const narrowOrder[] = {TABCheck, CSVCheck, SeparatorCheck, SeparatorEdit, TrimCheck};
+  QWidget* const wideOrder[] = {TABCheck, UTF8Check, CSVCheck, SeparatorCheck, SeparatorEdit, TrimCheck};
+  for (QWidget* box : wideOrder) OptionGrid->removeWidget(box);
+  int column = 0;
+  if (narrow) {
+    for (QWidget* box : narrowOrder) OptionGrid->addWidget(box, 0, column++);
+    OptionGrid->addWidget(UTF8Check, 1, 0);
+  } else {
+    for (QWidget* box : wideOrder) OptionGrid->addWidget(box, 0, column++);
+    resize(900, height());
+  }
+  OptionGrid->setContentsMargins(0, narrow ? 0 : 4, 0, 0);
 }
 
 void TExportAppEditFrm::keyPressEvent(QKeyEvent* event) {
@@ -165,6 +208,7 @@ void TExportAppEditFrm::keyPressEvent(QKeyEvent* event) {
 QLineEdit* TExportAppEditFrm::AddEdit(const char* name) {
   auto* edit = new QLineEdit(this);
   edit->setObjectName(name);
+  connect(edit, &QLineEdit::textEdited, this, [this] { edited_ = true; });
   return edit;
 }
 
@@ -172,6 +216,7 @@ QComboBox* TExportAppEditFrm::AddList(const char* name, const std::vector<std::s
   auto* list = new QComboBox(this);
   list->setObjectName(name);
   for (const std::string& caption : captions) list->addItem(QtFromBig5(caption));
+  connect(list, &QComboBox::activated, this, [this] { edited_ = true; });
   return list;
 }
 
@@ -201,6 +246,7 @@ void TExportAppEditFrm::Reload(int select) {
   DBGrid1->blockSignals(false);
   ExportBtn->setEnabled(!rows_.empty());
   inserting_ = false;
+  edited_ = false;
   current_ = -1;
   if (!rows_.empty()) {
     const int index = std::clamp(select, 0, static_cast<int>(rows_.size()) - 1);
@@ -210,6 +256,39 @@ void TExportAppEditFrm::Reload(int select) {
   } else {
     ShowRow(ExportFieldRow{}, 0);
   }
+}
+
+void TExportAppEditFrm::MoveTo(int index) {
+  // Leaving a row being edited or inserted posts it, as the grid does; a row
+  // that fails to post keeps the editor on it.
+  if (Editing() && !PostRow()) {
+    const QSignalBlocker quiet(DBGrid1);
+    DBGrid1->setCurrentCell(current_, 0);
+    return;
+  }
+  if (index < 0 || index >= static_cast<int>(rows_.size())) return;
+  if (DBGrid1->currentRow() == index)
+    SelectRow(index);
+  else
+    DBGrid1->setCurrentCell(index, 0);
+}
+
+void TExportAppEditFrm::FirstRow() { MoveTo(0); }
+
+void TExportAppEditFrm::PriorRow() { MoveTo(std::max(current_ - 1, 0)); }
+
+void TExportAppEditFrm::NextRow() {
+  if (Editing() && !PostRow()) return;
+  if (current_ + 1 >= static_cast<int>(rows_.size())) {
+    InsertRow();
+    return;
+  }
+  MoveTo(current_ + 1);
+}
+
+void TExportAppEditFrm::LastRow() {
+  if (Editing() && !PostRow()) return;  // first, so that the posted row counts
+  MoveTo(static_cast<int>(rows_.size()) - 1);
 }
 
 void TExportAppEditFrm::SelectRow(int index) {
@@ -237,6 +316,7 @@ void TExportAppEditFrm::ShowRow(const ExportFieldRow& row, int startPosition) {
   RecSPOSLabel->setVisible(startPosition > 0);
   RecSPOSLabel->setText(Caption("開始位置：") + QString::number(startPosition));
   ShowCaptions();
+  edited_ = false;
 }
 
 void TExportAppEditFrm::ShowCaptions() {
@@ -271,6 +351,7 @@ ExportFieldRow TExportAppEditFrm::RowOfControls() const {
 }
 
 void TExportAppEditFrm::InsertRow() {
+  if (Editing() && !PostRow()) return;
   std::string recName;
   if (current_ >= 0) {
     const ExportFieldRow& row = rows_[static_cast<std::size_t>(current_)];
@@ -290,21 +371,21 @@ void TExportAppEditFrm::InsertRow() {
   inserting_ = true;
 }
 
-void TExportAppEditFrm::PostRow() {
+bool TExportAppEditFrm::PostRow() {
   const ExportFieldRow row = RowOfControls();
   if (Trim(row.CName).empty() && row.Attribute == ' ' && AttributeBox->currentIndex() < 0) {
     CancelRow();
-    return;
+    return true;
   }
   try {
     if (inserting_) {
       fields_.Append();
       fields_.FieldByName("Code").SetAsString(code_);
     } else {
-      if (current_ < 0) return;
+      if (current_ < 0) return true;
       const ExportFieldRow& old = rows_[static_cast<std::size_t>(current_)];
       if (!fields_.Locate("RecName;SEQ;CName", {Variant(old.RecName), Variant(old.Seq), Variant(old.CName)}))
-        return;
+        return true;
       fields_.Edit();
     }
     fields_.FieldByName("RecName").SetAsString(row.RecName);
@@ -323,7 +404,7 @@ void TExportAppEditFrm::PostRow() {
     fields_.Post();
   } catch (const DbError& error) {
     ShowMessageBox(error.what(), mtError, mbOK);
-    return;
+    return false;
   }
   if (NeedsTypeWarning(row.Attribute, row.Type))
     ShowMessageBox(LocalizeWording(Utf8ToBig5("必須定義項次類別。")), mtWarning, mbOK);
@@ -331,7 +412,8 @@ void TExportAppEditFrm::PostRow() {
   for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
     if (rows_[static_cast<std::size_t>(i)].Seq == row.Seq &&
         rows_[static_cast<std::size_t>(i)].RecName == row.RecName)
-      SelectRow(i);
+      MoveTo(i);
+  return true;
 }
 
 void TExportAppEditFrm::CancelRow() {

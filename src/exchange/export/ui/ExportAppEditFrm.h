@@ -14,6 +14,7 @@
 #include "platform/db/Table.h"
 
 class QCheckBox;
+class QGridLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -34,11 +35,21 @@ class TExportAppEditFrm : public QDialog {
   void FormShow();
   void SelectRow(int index);
   void InsertRow();
-  void PostRow();
+  // False when the database refused the row; it stays in edit.
+  bool PostRow();
   void CancelRow();
   void DeleteRow();
   void ExportFormatClick();
   void ImportFormatClick();
+  // The navigator: moving past the last row inserts a row after it.
+  void FirstRow();
+  void PriorRow();
+  void NextRow();
+  void LastRow();
+  // Screens 800 pixels wide or less keep the narrow layout with the option
+  // boxes 4 pixels higher; wider ones get a 900-pixel form with the UTF-8
+  // box beside the TAB box.
+  void ApplyScreenLayout(int screenWidth);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -48,6 +59,8 @@ class TExportAppEditFrm : public QDialog {
   QComboBox* AddList(const char* name, const std::vector<std::string>& captions);
   void OptionBoxClicked(ExportOptionBox box, bool checked);
   void ShowOptionBoxes();
+  void MoveTo(int index);
+  bool Editing() const { return inserting_ || edited_; }
   void ShowRow(const ExportFieldRow& row, int startPosition);
   void ShowCaptions();
   void Reload(int select);
@@ -59,6 +72,7 @@ class TExportAppEditFrm : public QDialog {
   Table fields_;
   std::vector<ExportFieldRow> rows_;
   bool inserting_ = false;
+  bool edited_ = false;  // the user changed a box of the row shown
   int current_ = -1;
 
   QTableWidget* DBGrid1 = nullptr;
@@ -85,6 +99,8 @@ class TExportAppEditFrm : public QDialog {
   QCheckBox* TrimCheck = nullptr;
   QCheckBox* UTF8Check = nullptr;
   QLineEdit* SeparatorEdit = nullptr;
+  QWidget* OptionPanel = nullptr;
+  QGridLayout* OptionGrid = nullptr;
   QPushButton* ExportBtn = nullptr;
   QPushButton* CloseBtn = nullptr;
 };

@@ -1,18 +1,21 @@
 // The export-format field editor offscreen: the option boxes, the captions
 // that follow the attribute, start positions, inserting and the warning of a
 // record start without a type.
+#include "exchange/export/ui/ExpXPrintFrm.h"
 #include "exchange/export/ui/ExportAppEditFrm.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
+#include "common/Global.h"
 #include "common/WorkTables.h"
 #include "exchange/export/ExportFormatText.h"
 #include "platform/db/Catalogue.h"
@@ -147,6 +150,90 @@ TEST_F(ExportAppEditFrmTest, ImportMovesTheEditorToTheFormatRead) {
   ASSERT_EQ(grid->rowCount(), 1);
   EXPECT_EQ(grid->item(0, 3)->text(), "Only");
   EXPECT_TRUE(Child<QCheckBox>(form, "CSVCheck")->isChecked());
+}
+
+TEST_F(ExportAppEditFrmTest, NavigatorMovesAndInsertsPastTheLastRow) {
+  TExportAppEditFrm form("FMT", "Invoice", "");
+  form.FormShow();
+  auto* seq = Child<QLineEdit>(form, "SEQEdit");
+  QTest::mouseClick(Child<QPushButton>(form, "LastBtn"), Qt::LeftButton);
+  EXPECT_EQ(seq->text(), "30");
+  QTest::mouseClick(Child<QPushButton>(form, "PriorBtn"), Qt::LeftButton);
+  EXPECT_EQ(seq->text(), "20");
+  QTest::mouseClick(Child<QPushButton>(form, "FirstBtn"), Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(form, "PriorBtn"), Qt::LeftButton);
+  EXPECT_EQ(seq->text(), "10");
+  QTest::mouseClick(Child<QPushButton>(form, "LastBtn"), Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(form, "NextBtn"), Qt::LeftButton);
+  EXPECT_EQ(seq->text(), "40");
+  EXPECT_EQ(Child<QLineEdit>(form, "RecNameEdit")->text(), "A");
+  Child<QLineEdit>(form, "CNameEdit")->setText("Tail");
+  // Moving off the new row posts it.
+  QTest::mouseClick(Child<QPushButton>(form, "FirstBtn"), Qt::LeftButton);
+  EXPECT_EQ(seq->text(), "10");
+  const std::vector<ExportFieldRow> rows = ReadExportFieldRows("FMT");
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[3].Seq, 40);
+  EXPECT_EQ(rows[3].CName, "Tail");
+}
+
+TEST_F(ExportAppEditFrmTest, LeavingAnEditedRowPostsIt) {
+  TExportAppEditFrm form("FMT", "Invoice", "");
+  form.FormShow();
+  auto* name = Child<QLineEdit>(form, "CNameEdit");
+  const auto retype = [&](const char* text) {
+    name->clear();
+    QTest::keyClicks(name, text);
+  };
+  retype("Moved");
+  QTest::mouseClick(Child<QPushButton>(form, "NextBtn"), Qt::LeftButton);
+  EXPECT_EQ(name->text(), "F20");
+  retype("Clicked");
+  Child<QTableWidget>(form, "DBGrid1")->setCurrentCell(2, 0);
+  EXPECT_EQ(name->text(), "F30");
+  retype("Closed");
+  QTest::mouseClick(Child<QPushButton>(form, "CloseBtn"), Qt::LeftButton);
+  const std::vector<ExportFieldRow> rows = ReadExportFieldRows("FMT");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].CName, "Moved");
+  EXPECT_EQ(rows[1].CName, "Clicked");
+  EXPECT_EQ(rows[2].CName, "Closed");
+  EXPECT_EQ(rows[1].Attribute, 's');  // the other boxes are written back unchanged
+}
+
+TEST_F(ExportAppEditFrmTest, NarrowAndWideScreensPlaceTheUtf8Box) {
+  TExportAppEditFrm form("FMT", "Invoice", "");
+  auto* tab = Child<QCheckBox>(form, "TABCheck");
+  auto* utf8 = Child<QCheckBox>(form, "UTF8Check");
+  auto* csv = Child<QCheckBox>(form, "CSVCheck");
+  const auto cell = [&](QWidget* box) {
+    auto* grid = static_cast<QGridLayout*>(Child<QWidget>(form, "OptionPanel")->layout());
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(box), &row, &column, &rowSpan, &columnSpan);
+    return std::pair{row, column};
+  };
+  form.ApplyScreenLayout(1024);
+  EXPECT_EQ(form.width(), 900);
+  EXPECT_EQ(cell(utf8), (std::pair{0, 1}));
+  EXPECT_EQ(cell(csv), (std::pair{0, 2}));
+  const int wideTop = Child<QWidget>(form, "OptionPanel")->layout()->contentsMargins().top();
+  form.ApplyScreenLayout(800);
+  EXPECT_EQ(cell(tab), (std::pair{0, 0}));
+  EXPECT_EQ(cell(csv), (std::pair{0, 1}));
+  EXPECT_EQ(cell(utf8).first, 1);
+  EXPECT_EQ(Child<QWidget>(form, "OptionPanel")->layout()->contentsMargins().top(), wideTop - 4);
+}
+
+TEST_F(ExportAppEditFrmTest, ListingFollowsThePaperSetting) {
+  Global.PaperSize = "Letter";
+  TExpXPrintFrm listing(ReadExportFormatHeading("FMT"));
+  EXPECT_EQ(listing.FormReport().Page.Paper, PaperKind::Letter);
+  const ReportDocument document = listing.PrepareDocument();
+  ASSERT_FALSE(document.Pages.empty());
+  std::vector<std::string> texts;
+  for (const PageItem& item : document.Pages[0].Items) texts.push_back(item.Text);
+  for (const char* expected : {"A 10", "A 20", "F30"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
 }
 
 }  // namespace
