@@ -171,6 +171,15 @@ TEST_P(ExportFormatTextTest, StartPositionsAndSeqProposals) {
   EXPECT_FALSE(NeedsTypeWarning('A', ' '));
 }
 
+// Records without a label are the header-level fields: they must be storable
+// on the server as in the local database.
+TEST_P(ExportFormatTextTest, FieldsWithoutARecordLabelAreKept) {
+  AddFormat("HDR", "");
+  AddField("HDR", "", 10, "Declaration", 14, "A");
+  AddField("HDR", "", 20, "Date", 8, "D");
+  EXPECT_EQ(ExportStartPositions(ReadExportFieldRows("HDR")), (std::vector<int>{1, 15}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ExportFormatTextTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
 
 }  // namespace
