@@ -128,7 +128,12 @@ bool FormComposition::Compose() {
 
   Composer.Status(" 讀取表單檔細項資料 ........ "_b5);
   Templates.LoadFieldDefinitions(Composer.workFolder_);
+  Composer.Status(" 計算表身每欄開始列印位置 ........ "_b5);
+  if (!Templates.View(EntryView::Body).empty()) LeftmostBodyX = ComputeBodyTextLeft(Templates, Data, Writers);
+  Composer.Status(" 計算表身每欄最寬資料長度 ........ "_b5);
   MeasureBodyColumnWidths(Templates, Data);
+  LoadShipMarkEntry();
+  LoadContainerEntry();
   LoadBodyAreaEntries();
 
   HeaderOnPage = true;
@@ -152,6 +157,7 @@ bool FormComposition::Compose() {
       return false;
     }
     Composer.currentPage_ = Composer.pageCount_;
+    if (mode == "A" || mode == "B" || mode == "C") LoadContainerEntry();
     LayoutBody();
   }
   if (!FooterOnPage &&
