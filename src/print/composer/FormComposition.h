@@ -139,6 +139,24 @@ struct FormComposition {
   void LoadContainerEntry();
   ShipMarkEntry ShipMark;
   ContainerEntry Containers;
+  // The packing-list quantity parts: one record per SEQ of the fields whose
+  // part code prints quantities or subtotals, at most ten; their print flags
+  // carry over every page of the form.
+  struct QuantityPart {
+    int Seq = 0, FieldNo = 0;
+    bool Print = false;
+  };
+  void FillQuantityParts();
+  std::vector<QuantityPart> QuantityParts;
+
+  // The data file's Item table, open while the declaration layout writes
+  // the page of each item (the forms that ask for it, with a four-character
+  // F134 column).
+  void OpenItemPageNumbers();
+  // Writes the page into F134 of the item row; a failure leaves the row.
+  void WriteItemPageNumber(const std::string& itemNo, int page);
+  std::unique_ptr<Table> ItemPages;
+
   // The smallest x at which body text starts (forms with a body block).
   double LeftmostBodyX = 0;
 

@@ -147,6 +147,22 @@ TEST_F(BodyLayoutTest, TheFirstItemAfterAPageBreakPrintsItsDittoValueInFull) {
                                       "2:378:113:GOODS3", "2:378:302:SAME"}));
 }
 
+TEST_F(BodyLayoutTest, TheDeclarationFormsThatAskForItWriteEachItemsPage) {
+  ItemForm({{"FormName", Variant(std::string("N5203T"))},
+            {"BodyPrintMode", Variant(std::string("D"))},
+            {"BodyHeight", Variant(9.0)}});
+  FindDatabase(work)->AddColumns("Item", {{"F134", FieldKind::String, 4, false}});
+  for (const char* item : {"   1", "   2", "   3"}) AddItem(work, {item, "GOODS"});
+  auto composer = NewComposer({"N5203T"});
+  ASSERT_TRUE(composer->ComposePages());
+  Table items("Item", work);
+  items.Open();
+  ASSERT_EQ(items.FieldByName("F134").Size(), 4);
+  std::vector<std::string> pages;
+  for (items.First(); !items.Eof(); items.Next()) pages.push_back(items.FieldByName("F134").AsString());
+  EXPECT_EQ(pages, (std::vector<std::string>{"   1", "   1", "   2"}));
+}
+
 TEST_F(BodyLayoutTest, HeadersAndFootersFollowTheFormsTitleAndTailerTypes) {
   struct Case {
     std::string TitleType, TailerType;

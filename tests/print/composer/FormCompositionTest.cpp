@@ -439,5 +439,19 @@ TEST_F(FormCompositionTest, ShipMarksAndContainersAreReadOnceForTheForm) {
   EXPECT_FALSE(form.HasPendingOverflowLines());  // past the last entry
 }
 
+TEST_F(FormCompositionTest, QuantityPartsAreKeptForAtMostTenFields) {
+  ItemForm(1, "INV", 60);
+  AddField(1, 20, {{"Part", Variant(std::string("A"))}});
+  AddField(1, 21, {{"Part", Variant(std::string("@"))}});
+  AddField(1, 22, {{"Part", Variant(std::string("&"))}});
+  for (int fieldNo = 30; fieldNo < 40; ++fieldNo) AddField(1, fieldNo, {{"Part", Variant(std::string("Q"))}});
+  auto composer = NewComposer({"INV"});
+  auto opened = OpenForm(*composer);
+  opened->FillQuantityParts();
+  std::vector<int> fields;
+  for (const auto& record : opened->QuantityParts) fields.push_back(record.FieldNo);
+  EXPECT_EQ(fields, (std::vector<int>{21, 22, 30, 31, 32, 33, 34, 35, 36, 37}));
+}
+
 }  // namespace
 }  // namespace vyr
