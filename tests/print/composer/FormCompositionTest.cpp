@@ -1,6 +1,7 @@
 #include "print/composer/FormComposition.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "common/CurrentDataFile.h"
 #include "common/DataFileHooks.h"
@@ -13,6 +14,7 @@
 #include "print/composer/ComposerFixture.h"
 #include "print/composer/ComposerService.h"
 #include "print/composer/FormPageComposer.h"
+#include "support/DbTestSupport.h"
 
 namespace vyr {
 namespace {
@@ -62,6 +64,20 @@ class FormCompositionTest : public test::ComposerTest {
     form->Writers.SetDefaultFont("細明體"_b5, 11);
     return form;
   }
+  // The main database's ASKPage table, listing the firm.
+  void AskPagesFor(const std::string& firm) {
+    TableDef asked;
+    asked.Name = "ASKPage";
+    asked.Field("Code", FieldKind::String, 20);
+    FindDatabase("")->CreateTable(asked);
+    Table firms("ASKPage");
+    firms.Open();
+    firms.Append();
+    firms.FieldByName("Code").SetAsString(firm);
+    firms.Post();
+    firms.Close();
+    Global.HasASKPageTable = true;
+  }
   std::string StoredPages(const std::string& path) {
     const std::string folder = NewWorkingSet("check");
     EXPECT_TRUE(ReadDBDToFolder(path, folder, false, false));
@@ -95,17 +111,7 @@ TEST_F(FormCompositionTest, ThePageCountIsAskedForListedFirmsAndNeverWrittenInto
   DatabaseParams main;
   main.Folder = SubFolder("db");
   RegisterDatabase("VYR", main);
-  TableDef asked;
-  asked.Name = "ASKPage";
-  asked.Field("Code", FieldKind::String, 20);
-  FindDatabase("")->CreateTable(asked);
-  Table firms("ASKPage");
-  firms.Open();
-  firms.Append();
-  firms.FieldByName("Code").SetAsString("ACME");
-  firms.Post();
-  firms.Close();
-  Global.HasASKPageTable = true;
+  AskPagesFor("ACME");
   ui->Answer(mrNo);
   ASSERT_TRUE(NewComposer({"INV"})->ComposePages());
   EXPECT_EQ(ui->Texts(),
@@ -452,6 +458,50 @@ TEST_F(FormCompositionTest, QuantityPartsAreKeptForAtMostTenFields) {
   for (const auto& record : opened->QuantityParts) fields.push_back(record.FieldNo);
   EXPECT_EQ(fields, (std::vector<int>{21, 22, 30, 31, 32, 33, 34, 35, 36, 37}));
 }
+
+// The firms asked about come from the main database, on either engine.
+class AskPageEngineTest : public FormCompositionTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override {
+    FormCompositionTest::SetUp();
+    if (GetParam() == "MariaDB") {
+      if (!test::MariaDbTestParams(params_))
+        GTEST_SKIP() << "MariaDB half skipped: no test server (VYR_TEST_MARIADB_SOCKET unset)";
+      auto server = Database::Open("server", params_);
+      own_ = params_.DatabaseName + "_ask_" + std::to_string(::getpid());
+      server->Conn().Execute("DROP DATABASE IF EXISTS `" + own_ + "`");
+      server->Conn().Execute("CREATE DATABASE `" + own_ + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_bin");
+      params_.DatabaseName = own_;
+    } else {
+      params_.Folder = SubFolder("db");
+    }
+    RegisterDatabase("VYR", params_);
+  }
+  void TearDown() override {
+    CloseAllDatabases();
+    if (!own_.empty())
+      Database::Open("server", params_)->Conn().Execute("DROP DATABASE IF EXISTS `" + own_ + "`");
+    UnregisterDatabase("VYR");
+    FormCompositionTest::TearDown();
+  }
+  DatabaseParams params_;
+  std::string own_;
+};
+
+TEST_P(AskPageEngineTest, AListedFirmIsAskedBeforeItsPageCountChanges) {
+  ItemForm(1, "INV", 9);
+  AddEntry(1, test::kTotalPagesEntry, {});
+  const std::string path = LoadDataFile("AA  1234567890", 3, "5");
+  PutEntry(work, test::kFirmEntry, "ACME");
+  AskPagesFor("ACME");
+  ui->Answer(mrYes);
+  ASSERT_TRUE(NewComposer({"INV"})->ComposePages());
+  EXPECT_EQ(ui->Texts(),
+            std::vector<std::string>{"新的總頁數為 2 頁，原來頁數為 5 頁。\r\n需要覆寫原資料嗎 ?"});
+  EXPECT_EQ(StoredPages(path), "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AskPageEngineTest, ::testing::Values("Local", "MariaDB"), test::EngineName);
 
 }  // namespace
 }  // namespace vyr
