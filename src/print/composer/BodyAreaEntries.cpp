@@ -117,4 +117,55 @@ void FormComposition::LoadBodyAreaEntries() {
   }
 }
 
+const EntryTemplate* FormComposition::FirstEntryWithData(EntryView view, int& entryNo,
+                                                         std::string& data) const {
+  const auto rows = Templates.View(view);
+  if (rows.empty()) return nullptr;
+  entryNo = ResolveEntryNo(rows.front()->EntryNo, rows.front()->RefEntryNo);
+  data = EntryData(entryNo);
+  return data == "\x01" ? nullptr : rows.front();
+}
+
+void FormComposition::LoadShipMarkEntry() {
+  ShipMark = ShipMarkEntry();
+  std::string data;
+  ShipMark.Entry = FirstEntryWithData(EntryView::ShipMark, ShipMark.EntryNo, data);
+  if (!ShipMark.Entry) return;
+  const EntryTemplate& entry = *ShipMark.Entry;
+  std::vector<std::string> lines = TextToLines(StripMarkedLines(data));
+  Writers.SetCanvasFont(entry.FontName, false, entry.FontColor, entry.FontStyle, entry.FontSize);
+  ShipMark.Width =
+      Writers.WrapEntryLines(lines, ShipMark.Lines, true, entry.WordWrap, entry.Combine, 0, entry.PrintWidth);
+  FindLineGroups(ShipMark.Lines, Global.Settings.On("SplitMarkBySpace"), ShipMark.GroupStarts);
+}
+
+void FormComposition::LoadContainerEntry() {
+  Containers = ContainerEntry();
+  std::string data;
+  Containers.Entry = FirstEntryWithData(EntryView::Container, Containers.EntryNo, data);
+  if (!Containers.Entry) return;
+  Containers.OwnPlace = Containers.Entry->Attribute == "C";
+  for (const std::string& line : TextToLines(StripMarkedLines(data))) {
+    const std::string number = Trim(Big5SafeHead(line, 12));
+    if (!number.empty()) Containers.Numbers.push_back(number);
+  }
+}
+
+bool FormComposition::HasPendingOverflowLines() const {
+  const std::vector<BodyAreaEntry>& list = DetailEntries[2];
+  const auto unfinished = [](const BodyAreaEntry& entry) {
+    return entry.LinesDone < static_cast<int>(entry.Lines.size());
+  };
+  const bool firstPage = Composer.currentPage_ == 1;
+  if (list.empty()) return false;
+  if (firstPage && std::none_of(list.begin(), list.end(), unfinished)) return false;
+  if (OverlongIndex < 0 || OverlongIndex >= static_cast<int>(list.size())) return false;
+  const BodyAreaEntry& current = list[OverlongIndex];
+  // The lines from the current one on have not printed yet.
+  const int line = OverlongLine != 0 ? OverlongLine : current.LinesDone;
+  if (line < static_cast<int>(current.Lines.size())) return true;
+  if (std::any_of(list.begin() + OverlongIndex + 1, list.end(), unfinished)) return true;
+  return firstPage;
+}
+
 }  // namespace vyr

@@ -181,6 +181,7 @@ void FormComposition::LayoutSingleLineBody(int columns) {
         if (!Fits(BodyCursor, BaseStep) && !mustPlace) break;
       }
       previousMarker = marker;
+      if (IsItemMarker(marker)) WriteItemPageNumber(marker, Composer.currentPage_);
       itemStart = BodyCursor;
       pictureHeight = 0;
     }

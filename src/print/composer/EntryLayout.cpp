@@ -1,18 +1,25 @@
 // Header, footer and fixed entries, and the frame of the body area: its top,
 // the continuation line at the foot of a page and the total block.
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <set>
 
 #include "common/CodeTexts.h"
+#include "common/CombinedFieldMap.h"
 #include "common/DataFilePaths.h"
 #include "common/FileHelpers.h"
+#include "common/FormulaSwitches.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
+#include "common/MasterFormCodes.h"
 #include "common/NumberTexts.h"
 #include "common/PathParts.h"
 #include "common/PictureFiles.h"
 #include "common/PrintPatterns.h"
 #include "common/PrintUnits.h"
+#include "common/QuantityTexts.h"
+#include "common/TextOperations.h"
 #include "common/Wording.h"
 #include "common/WorkTableHelpers.h"
 #include "platform/db/DbError.h"
@@ -42,7 +49,167 @@ std::vector<std::string> LinesOf(const std::string& text) {
   return lines;
 }
 
+// The note holds the localized opening marker and, after it, the closing one.
+bool HasMarker(const std::string& note, const std::string& open, const std::string& close) {
+  const std::string marker = LocalizeWording(open);
+  const auto at = Big5Find(note, marker);
+  return at != std::string::npos && Big5Find(note, close, at + marker.size()) != std::string::npos;
+}
+
+bool IsOneOfRoles(int entryNo, const std::array<int, 39>& roles, std::initializer_list<int> indexes) {
+  if (entryNo <= 0) return false;
+  for (const int index : indexes) {
+    if (roles[index] == entryNo) return true;
+  }
+  return false;
+}
+
+double AmountIn(const std::string& text) {
+  std::string prefix, suffix;
+  double number = 0;
+  SplitNumberText(text, prefix, number, suffix);
+  return number;
+}
+
+// A container line: its first 20 characters, then the rest without its first
+// word.
+std::string CompactContainerLine(const std::string& line) {
+  const std::string head(Big5SafeHead(line, 20));
+  std::string rest = Trim(line.substr(head.size()));
+  const auto blank = rest.find(' ');
+  rest = blank == std::string::npos ? std::string() : Trim(rest.substr(blank + 1));
+  return head + rest;
+}
+
+// The name of a bonded warehouse by its code, from the code table VYR43.
+std::string WarehouseName(const std::string& code) {
+  if (code.empty()) return {};
+  try {
+    Query query;
+    query.SetSQL("SELECT `CName` FROM `VYR43` WHERE `Code` = :code");
+    query.ParamByName("code").SetAsString(code);
+    query.Open();
+    return query.IsEmpty() ? std::string() : Trim(query.FieldByName("CName").AsString());
+  } catch (const DbError&) {
+    return {};
+  }
+}
+
 }  // namespace
+
+void JoinEntryWordsWithSlash(int entryNo, std::vector<std::string>& lines) {
+  std::string text = LinesToText(lines);
+  if (!text.empty()) text.erase(text.size() - 2);
+  if (entryNo > 0 && entryNo == Global.Roles.EY[39]) {
+    text = lines.size() > 1 ? lines[1] : (lines.empty() ? std::string() : lines[0]);
+    const auto run = text.find("   ");
+    if (RemoveAllOf(text, " ").size() == 12 && run != std::string::npos) text.replace(run + 1, 2, "$$");
+  }
+  for (auto pair = text.find("  "); pair != std::string::npos; pair = text.find("  ")) text.erase(pair, 1);
+  std::replace(text.begin(), text.end(), ' ', '/');
+  const auto kept = text.find("$$");
+  if (kept != std::string::npos) text.replace(kept, 2, "  ");
+  lines = TextToLines(text);
+}
+
+bool FormComposition::UsesExportInvoiceTotal(int entryNo) const {
+  const RoleFieldNumbers& roles = Global.Roles;
+  if (Global.DataIEType != "E" || entryNo <= 0 || entryNo != roles.EY[48]) return false;
+  const std::string& form = Templates.Params.FormName;
+  if (Big5Find(form, "5203") == std::string::npos &&
+      Big5Find(form, LocalizeWording("濃縮"_b5)) == std::string::npos)
+    return false;
+  if (Big5UpperCase(Trim(HeaderLine(10906))) != "Y") return false;
+  const std::string term = Big5UpperCase(Trim(HeaderLine(roles.EY[24])));
+  if (term != "FOB" && term != "CFR" && term != "C&I" && term != "FAS") return false;
+  return AmountIn(HeaderText(roles.EY[2])) > 0 || AmountIn(HeaderText(roles.EY[3])) > 0;
+}
+
+std::string FormComposition::MarkDepositTaxValue(int entryNo, std::string text) const {
+  const auto& ed = Global.Roles.ED;
+  const bool tax = IsOneOfRoles(entryNo, ed, {14, 15, 16, 24, 27, 30, 32, 34, 36});
+  const bool deposit = IsOneOfRoles(entryNo, ed, {11, 12, 13, 23, 26, 29, 31, 33, 35});
+  if (!tax && !deposit) return text;
+  if (AmountIn(text) <= 0) return {};
+  if (!deposit) return text;
+  const int p = GetFieldDefNo("FI59").FieldNo;
+  if (p == 1) return "(" + RemoveAllOf(RemoveAllOf(text, "\r"), "\n") + ")";
+  if (p >= 20 && p <= 29) {
+    const int blanks = p - static_cast<int>(text.size()) - 12;
+    return LocalizeWording("押"_b5) + std::string(blanks > 0 ? blanks : 0, ' ') + text;
+  }
+  return text;
+}
+
+std::string FormComposition::BuildContainerText(int entryNo, const std::string& text) {
+  Composer.Status(" 處理貨櫃號碼資料中 ........ "_b5);
+  const RoleFieldNumbers& roles = Global.Roles;
+  if (Big5UpperCase(Trim(HeaderLine(roles.EZ[26]))) != "Y" ||
+      Big5UpperCase(Trim(HeaderLine(roles.EZ[64]))) != "N")
+    return text;
+  std::vector<std::string> lines = TextToLines(text);
+  if (entryNo == roles.EZ[41]) {
+    for (std::string& line : lines) line = CompactContainerLine(line);
+  } else {
+    std::vector<std::string> known;
+    for (const std::string& line : TextToLines(HeaderText(roles.EZ[63]))) {
+      if (Trim(line).size() > 11) known.push_back(Trim(line));
+    }
+    std::vector<std::string> compacted = TextToLines(HeaderText(roles.EZ[41]));
+    for (std::string& line : compacted) line = CompactContainerLine(line);
+    for (std::string& line : lines) {
+      const std::string trimmed = Trim(line);
+      if (trimmed.size() <= 11 || std::find(known.begin(), known.end(), trimmed) != known.end()) continue;
+      for (std::string& candidate : compacted) {
+        if (!candidate.empty() && candidate.compare(0, 12, trimmed, 0, 12) == 0) {
+          line = candidate;
+          candidate.clear();
+          break;
+        }
+      }
+    }
+  }
+  std::string result = LinesToText(lines);
+  if (result.size() >= 2 && text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") != 0)
+    result.erase(result.size() - 2);
+  return result;
+}
+
+void FormComposition::AddOtherDeclarationItems(std::vector<std::string>& lines) {
+  Composer.Status(" 處理報單的其他申報事項資料中 ........ "_b5);
+  const RoleFieldNumbers& roles = Global.Roles;
+  const FormParameters& p = Templates.Params;
+  const bool goodsForm = p.FormType == "I" || p.FormType == "S";
+  const bool importFile = Global.DataIEType == "I";
+  const auto addItemLine = [&lines](const std::string& caption, const std::string& first,
+                                    const std::string& second, const std::string& name) {
+    std::string text = first;
+    if (!second.empty()) text += (text.empty() ? "" : "、"_b5) + second;
+    if (text.empty()) return;
+    if (!name.empty()) text += "、"_b5 + name;
+    lines.insert(lines.begin(), LocalizeWording(caption) + LocalizeWording(text));
+  };
+  const int combineB = p.Added[kCombineB];
+  if (combineB != 0 && goodsForm) {
+    const std::string out = Trim(HeaderLine(roles.EY[59])), in = Trim(HeaderLine(roles.EY[57]));
+    const std::string outName = combineB == 2 ? WarehouseName(out) : std::string();
+    const std::string inName = combineB == 2 ? WarehouseName(in) : std::string();
+    addItemLine(importFile ? "原出口保稅工廠資料："_b5 : "製造之保稅工廠資料："_b5,
+                Trim(HeaderLine(roles.EZ[83])), Trim(HeaderLine(roles.EZ[82])), {});
+    addItemLine("出倉保稅倉庫："_b5, out, Trim(HeaderLine(roles.EY[58])), outName);
+    addItemLine("進倉保稅倉庫："_b5, in, Trim(HeaderLine(roles.EY[56])), inName);
+  }
+  if (p.Added[kCombineC] != 0 && goodsForm) {
+    std::vector<std::string> numbers = TextToLines(HeaderText(roles.EY[54]));
+    while (!numbers.empty() && numbers.back().empty()) numbers.pop_back();
+    const std::string caption = LocalizeWording(importFile ? "原出口報單號碼："_b5 : "原進口報單號碼："_b5);
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+      lines.push_back((i == 0 ? caption : std::string(caption.size(), ' ')) + numbers[i]);
+  }
+  const std::string reason = HeaderText(16112);
+  if (Big5UpperCase(Trim(HeaderLine(roles.EY[27]))) == "G2" && !Trim(reason).empty())
+    lines.push_back(LocalizeWording("內銷補稅原因："_b5) + reason);
+}
 
 int FormComposition::ResolveEntryNo(int entryNo, int refEntryNo) const {
   int result = entryNo;
@@ -72,6 +239,20 @@ std::string FormComposition::EntryData(int entryNo) const {
     return GetDataFieldText(*Entries);
   } catch (const DbError&) {
     return "\x01";
+  }
+}
+
+std::string FormComposition::HeaderText(int entryNo) const {
+  const std::string text = entryNo > 0 ? EntryData(entryNo) : std::string();
+  return text == "\x01" ? std::string() : text;
+}
+
+std::string FormComposition::HeaderLine(int entryNo) const {
+  if (entryNo <= 0 || !Entries || !Entries->Active()) return {};
+  try {
+    return ReadEntryFieldLine(*Entries, entryNo, 0);
+  } catch (const DbError&) {
+    return {};
   }
 }
 
@@ -144,10 +325,13 @@ void FormComposition::PlaceEntry(const EntryTemplate& entry, bool depends) {
     lines = {std::to_string(Composer.pageCount_)};
   } else if (e > 0 && e == roles.EY[53]) {
     lines = {"Page " + std::to_string(Composer.currentPage_) + " of " + std::to_string(Composer.pageCount_)};
+  } else if (VehicleCopy >= 0 && e > 0 && e == roles.EZ[81]) {
+    lines = LinesOf(InsertNumberIntoHeaderText(VehicleCopy + 1));
   } else {
     std::string t = EntryData(e);
     if (t != "\x01") {
-      t = TrimRight(t);
+      if (UsesExportInvoiceTotal(e)) t = HeaderText(DeclarationValueFields().InvoiceTotalShown);
+      t = MarkDepositTaxValue(e, TrimRight(t));
       if (e == kQuarantineEntry) {
         std::vector<std::string> kept = LinesOf(t);
         for (std::string& line : kept) {
@@ -156,15 +340,20 @@ void FormComposition::PlaceEntry(const EntryTemplate& entry, bool depends) {
         t = LinesToText(kept);
       }
       t = StripMarkedLines(t);
+      if (e > 0 && (e == roles.EZ[41] || e == roles.EZ[67])) t = BuildContainerText(e, t);
       const std::string marker = LocalizeWording("加印["_b5);
       const auto open = Big5Find(entry.Note, marker);
       const auto close = open == std::string::npos ? open : Big5Find(entry.Note, "]", open + marker.size());
       if (close != std::string::npos && !t.empty())
         t = entry.Note.substr(open + marker.size(), close - open - marker.size()) + t;
       lines = LinesOf(t);
+      if (!t.empty() && Big5Find(entry.Note, "<+/>") != std::string::npos) JoinEntryWordsWithSlash(e, lines);
       if (Big5Find(Big5UpperCase(entry.Note), "<DECLNO>") != std::string::npos && Entries &&
           Entries->Active())
         lines = {DeclNoFromEntryValue(ReadEntryFieldLine(*Entries, e, 0))};
+      if (e > 0 && e == roles.EY[90]) AddOtherDeclarationItems(lines);
+      if (HasMarker(entry.Note, "加印{"_b5, "}")) AddEntryPrintBlock(lines, entry.Note);
+      if (HasMarker(entry.Note, "加印<"_b5, ">")) AddEntryPrintItems(lines, entry.Note);
     }
   }
   if (!lines.empty()) {

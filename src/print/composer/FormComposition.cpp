@@ -128,18 +128,27 @@ bool FormComposition::Compose() {
 
   Composer.Status(" 讀取表單檔細項資料 ........ "_b5);
   Templates.LoadFieldDefinitions(Composer.workFolder_);
+  Composer.Status(" 計算表身每欄開始列印位置 ........ "_b5);
+  if (!Templates.View(EntryView::Body).empty()) LeftmostBodyX = ComputeBodyTextLeft(Templates, Data, Writers);
+  Composer.Status(" 計算表身每欄最寬資料長度 ........ "_b5);
   MeasureBodyColumnWidths(Templates, Data);
   LoadBodyAreaEntries();
 
   HeaderOnPage = true;
   FooterOnPage = p.TailerType == "F" || p.TailerType == "E";
   Composer.currentPage_ = 1;
+  if (p.BodyPrintMode == "4") FillQuantityParts();
+  LoadShipMarkEntry();
+  LoadContainerEntry();
+  OpenItemPageNumbers();
   LayoutBody();
   for (;;) {
     Composer.Status(" 處理 "_b5 + Composer.FormRefList[Composer.selectedForm_] + " 表單的第 "_b5 +
                     std::to_string(Composer.currentPage_) + " 頁資料中 ........"_b5);
     const std::string& mode = Templates.Params.BodyPrintMode;
-    if ((mode == "A" || mode == "B" || mode == "C") && ItemCount <= 1 && !TooManyRows) break;
+    if ((mode == "A" || mode == "B" || mode == "C") && ItemCount <= 1 && !TooManyRows &&
+        Containers.Numbers.size() < 3)
+      break;
     if ((Resume.empty() || BodyFinished) && !BodyAreaEntriesPending()) {
       PlaceContinuationLine(true);
       WriteLastPageMark();
@@ -152,7 +161,14 @@ bool FormComposition::Compose() {
       return false;
     }
     Composer.currentPage_ = Composer.pageCount_;
+    if (mode == "A" || mode == "B" || mode == "C") LoadContainerEntry();
     LayoutBody();
+  }
+  if (ItemPages) {
+    // The pages of the items stay in the work folder: writing them into the
+    // data file would save the user's other unsaved edits with them.
+    ItemPages->Close();
+    ItemPages.reset();
   }
   if (!FooterOnPage &&
       (Templates.Params.TailerType == "E" || Templates.Params.TailerType == "L" || Composer.pageCount_ == 1))
@@ -311,6 +327,49 @@ void FormComposition::WritePageCountBack(int entryNo, int pages) {
     SaveDataToVYRDBD(entryNo, FolderOfPath(path), name, declNo, value, false, true);
   }
   if (Trim(ReadEntryFieldIn(workFolder, entryNo)) != value) WriteEntryFieldIn(workFolder, entryNo, value);
+}
+
+void FormComposition::FillQuantityParts() {
+  constexpr std::size_t kMostQuantityParts = 10;
+  QuantityParts.clear();
+  for (const BodyFieldParam& field : Templates.Fields) {
+    const std::string& part = field.Part;
+    if (part != "Q" && part != "S" && part != "@" && part != "T" && part != "&") continue;
+    const bool shared = std::any_of(QuantityParts.begin(), QuantityParts.end(),
+                                    [&field](const QuantityPart& record) { return record.Seq == field.Seq; });
+    if (shared) continue;
+    // Fields past the tenth print their values as they are.
+    if (QuantityParts.size() == kMostQuantityParts) break;
+    QuantityParts.push_back({field.Seq, field.FieldNo, false});
+  }
+}
+
+void FormComposition::OpenItemPageNumbers() {
+  ItemPages.reset();
+  const FormParameters& p = Templates.Params;
+  if (p.BodyPrintMode != "D" || (p.FormName != "N5203T" && p.FormName != "NX5105T")) return;
+  auto items = std::make_unique<Table>("Item", Composer.workFolder_);
+  try {
+    items->Open();
+    const Field* pages = items->FindField("F134");
+    if (pages && pages->Size() == 4) ItemPages = std::move(items);
+  } catch (const DbError&) {
+  }
+}
+
+void FormComposition::WriteItemPageNumber(const std::string& itemNo, int page) {
+  if (!ItemPages) return;
+  const auto rightAligned = [](std::string text) {
+    return text.size() < 4 ? std::string(4 - text.size(), ' ') + text : text;
+  };
+  try {
+    if (!ItemPages->Locate("F1", {Variant(rightAligned(Trim(itemNo)))})) return;
+    ItemPages->Edit();
+    ItemPages->FieldByName("F134").SetAsString(rightAligned(std::to_string(page)));
+    ItemPages->Post();
+  } catch (const DbError&) {
+    ItemPages->Cancel();
+  }
 }
 
 }  // namespace vyr

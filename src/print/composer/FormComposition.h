@@ -34,12 +34,41 @@ struct BodyAreaEntry {
   std::string Note;
 };
 
+// The ship-mark entry: its wrapped lines, their groups (as BodyAreaEntry)
+// and how far they have printed.
+struct ShipMarkEntry {
+  const EntryTemplate* Entry = nullptr;
+  int EntryNo = 0;
+  std::vector<std::string> Lines;
+  std::vector<int> GroupStarts;
+  double Width = 0;
+  int LinesDone = 0;
+};
+
+// The container entry: at its own place ("C") or after the body, with the
+// container numbers still to print.
+struct ContainerEntry {
+  const EntryTemplate* Entry = nullptr;
+  int EntryNo = 0;
+  bool OwnPlace = false;
+  std::vector<std::string> Numbers;
+  int NumbersDone = 0;
+};
+
 // The note without its added-print markers; "加印[...]" puts its text in
 // front of a first line that is not blank.
 std::string ApplyAddPrintNote(std::string note, std::vector<std::string>& lines);
 // The groups of lines: lines starting with "~" (which loses it), else with
 // splitBySpace every line after an empty one; the starts then the count.
 void FindLineGroups(std::vector<std::string>& lines, bool splitBySpace, std::vector<int>& starts);
+
+// The words of an entry joined by "/" (blank runs count as one); in the
+// declaration-number entry a number of 12 characters keeps a run of three
+// blanks as two. Line breaks stay.
+void JoinEntryWordsWithSlash(int entryNo, std::vector<std::string>& lines);
+// Entry added-print blocks ("加印{...}") and item lines ("加印<...>").
+void AddEntryPrintBlock(std::vector<std::string>& lines, const std::string& note);
+void AddEntryPrintItems(std::vector<std::string>& lines, const std::string& note);
 
 // The largest page number the page table holds.
 inline constexpr int kMostPages = 32767;
@@ -57,6 +86,17 @@ struct FormComposition {
   int ResolveEntryNo(int entryNo, int refEntryNo) const;
   void PlaceEntries(EntryView view);
   void PlaceEntry(const EntryTemplate& entry, bool depends);
+  // The composed entry texts: a tax or deposit amount (empty when not above
+  // 0, a deposit marked by switch FI59), the container numbers compacted or
+  // matched, the declaration's other items around the entry's lines, and the
+  // invoice total of the condensed export forms.
+  std::string MarkDepositTaxValue(int entryNo, std::string text) const;
+  std::string BuildContainerText(int entryNo, const std::string& text);
+  void AddOtherDeclarationItems(std::vector<std::string>& lines);
+  bool UsesExportInvoiceTotal(int entryNo) const;
+  // The vehicle's position while one copy per vehicle body number is
+  // composed; -1 otherwise.
+  int VehicleCopy = -1;
 
   // Body area.
   void SetBodyTop();
@@ -88,6 +128,37 @@ struct FormComposition {
   void LoadBodyAreaEntries();
   std::vector<BodyAreaEntry> OverflowEntries;
   std::array<std::vector<BodyAreaEntry>, 4> DetailEntries;  // D, M, over-long, L
+  // The over-long entry being printed and its line (0: from its LinesDone).
+  int OverlongIndex = 0, OverlongLine = 0;
+  // Whether over-long entries still have lines to print.
+  bool HasPendingOverflowLines() const;
+
+  // The ship-mark and container entries of the form, read once per form
+  // (the container entry again on each page of the quarantine layouts).
+  void LoadShipMarkEntry();
+  void LoadContainerEntry();
+  ShipMarkEntry ShipMark;
+  ContainerEntry Containers;
+  // The packing-list quantity parts: one record per SEQ of the fields whose
+  // part code prints quantities or subtotals, at most ten; their print flags
+  // carry over every page of the form.
+  struct QuantityPart {
+    int Seq = 0, FieldNo = 0;
+    bool Print = false;
+  };
+  void FillQuantityParts();
+  std::vector<QuantityPart> QuantityParts;
+
+  // The data file's Item table, open while the declaration layout writes
+  // the page of each item (the forms that ask for it, with a four-character
+  // F134 column).
+  void OpenItemPageNumbers();
+  // Writes the page into F134 of the item row; a failure leaves the row.
+  void WriteItemPageNumber(const std::string& itemNo, int page);
+  std::unique_ptr<Table> ItemPages;
+
+  // The smallest x at which body text starts (forms with a body block).
+  double LeftmostBodyX = 0;
 
   // Finishing.
   void WriteLastPageMark();
@@ -125,6 +196,12 @@ struct FormComposition {
   std::string FieldValue(const struct BodyFieldParam& field, const std::string& marker);
   // The entry's data text; "\x01" when the data file lacks the entry.
   std::string EntryData(int entryNo) const;
+  // The first entry of the view and its data, when the data file has it.
+  const EntryTemplate* FirstEntryWithData(EntryView view, int& entryNo, std::string& data) const;
+  // Header field n of the data file: its whole text, or its first value line
+  // (empty when the field is missing).
+  std::string HeaderText(int entryNo) const;
+  std::string HeaderLine(int entryNo) const;
   void OpenPrintData();
 };
 

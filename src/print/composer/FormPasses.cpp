@@ -11,6 +11,8 @@
 //   - the multi-line, declaration, packing-list, item-page, application-list
 //     and vehicle-certificate body layouts: BodyLayoutFor lays them out as
 //     single-line bodies;
+//   - the added-print blocks and item lines of header and footer entries
+//     (AddEntryPrintBlock, AddEntryPrintItems): they add no lines;
 //   - the entries placed in the body area (N, D, M, over-long, L, ship marks
 //     and containers): nothing is placed, and they never count as still to
 //     print, so that the pages come to an end.
@@ -56,6 +58,9 @@ int FormComposition::BodyLayoutFor(const std::string& bodyPrintMode) {
 }
 
 bool FormComposition::BodyAreaEntriesPending() const { return false; }
+
+void AddEntryPrintBlock(std::vector<std::string>&, const std::string&) {}
+void AddEntryPrintItems(std::vector<std::string>&, const std::string&) {}
 
 bool FormComposition::MakePrintDataCopy() {
   if (CopyMade) return true;

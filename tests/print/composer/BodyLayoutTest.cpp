@@ -132,6 +132,37 @@ TEST_F(BodyLayoutTest, SpaceLinesAndDittoMarks) {
                                       "1:435:38:2", "1:435:113:TWO", "1:435:302:    \"     "}));
 }
 
+TEST_F(BodyLayoutTest, TheFirstItemAfterAPageBreakPrintsItsDittoValueInFull) {
+  ItemForm({{"BodyHeight", Variant(9.0)}});
+  AddField(1, 12,
+           {{"HPos", Variant(80.0)}, {"Attribute", Variant(std::string("S"))}, {"PrintWidth", Variant(0.0)}});
+  for (const char* item : {"1", "2", "3"}) AddItem(work, {item, std::string("GOODS") + item, "SAME"});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  // Item 2 repeats item 1's value as a ditto mark; item 3, first on page 2,
+  // prints it in full.
+  EXPECT_EQ(BodyRows(*composer),
+            (std::vector<std::string>{"1:378:38:1", "1:378:113:GOODS1", "1:378:302:SAME", "1:397:38:2",
+                                      "1:397:113:GOODS2", "1:397:302:    \"     ", "2:378:38:3",
+                                      "2:378:113:GOODS3", "2:378:302:SAME"}));
+}
+
+TEST_F(BodyLayoutTest, TheDeclarationFormsThatAskForItWriteEachItemsPage) {
+  ItemForm({{"FormName", Variant(std::string("N5203T"))},
+            {"BodyPrintMode", Variant(std::string("D"))},
+            {"BodyHeight", Variant(9.0)}});
+  FindDatabase(work)->AddColumns("Item", {{"F134", FieldKind::String, 4, false}});
+  for (const char* item : {"   1", "   2", "   3"}) AddItem(work, {item, "GOODS"});
+  auto composer = NewComposer({"N5203T"});
+  ASSERT_TRUE(composer->ComposePages());
+  Table items("Item", work);
+  items.Open();
+  ASSERT_EQ(items.FieldByName("F134").Size(), 4);
+  std::vector<std::string> pages;
+  for (items.First(); !items.Eof(); items.Next()) pages.push_back(items.FieldByName("F134").AsString());
+  EXPECT_EQ(pages, (std::vector<std::string>{"   1", "   1", "   2"}));
+}
+
 TEST_F(BodyLayoutTest, HeadersAndFootersFollowTheFormsTitleAndTailerTypes) {
   struct Case {
     std::string TitleType, TailerType;

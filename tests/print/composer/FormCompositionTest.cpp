@@ -1,6 +1,7 @@
 #include "print/composer/FormComposition.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "common/CurrentDataFile.h"
 #include "common/DataFileHooks.h"
@@ -13,6 +14,7 @@
 #include "print/composer/ComposerFixture.h"
 #include "print/composer/ComposerService.h"
 #include "print/composer/FormPageComposer.h"
+#include "support/DbTestSupport.h"
 
 namespace vyr {
 namespace {
@@ -51,6 +53,31 @@ class FormCompositionTest : public test::ComposerTest {
     EXPECT_TRUE(LoadDBDToWorkFolder(path, work));
     return path;
   }
+  // The composition of form INV over the work folder, its entries open.
+  std::unique_ptr<FormComposition> OpenForm(FormPageComposer& composer) {
+    composer.SetDataFolder(work);
+    EXPECT_TRUE(composer.Templates().Resolve("INV", master, "CB20", work));
+    EXPECT_TRUE(composer.Templates().ReadParameters("INV", 1, false));
+    auto form = std::make_unique<FormComposition>(composer);
+    form->Entries = std::make_unique<Table>("Entry", work);
+    form->Entries->Open();
+    form->Writers.SetDefaultFont("細明體"_b5, 11);
+    return form;
+  }
+  // The main database's ASKPage table, listing the firm.
+  void AskPagesFor(const std::string& firm) {
+    TableDef asked;
+    asked.Name = "ASKPage";
+    asked.Field("Code", FieldKind::String, 20);
+    FindDatabase("")->CreateTable(asked);
+    Table firms("ASKPage");
+    firms.Open();
+    firms.Append();
+    firms.FieldByName("Code").SetAsString(firm);
+    firms.Post();
+    firms.Close();
+    Global.HasASKPageTable = true;
+  }
   std::string StoredPages(const std::string& path) {
     const std::string folder = NewWorkingSet("check");
     EXPECT_TRUE(ReadDBDToFolder(path, folder, false, false));
@@ -84,17 +111,7 @@ TEST_F(FormCompositionTest, ThePageCountIsAskedForListedFirmsAndNeverWrittenInto
   DatabaseParams main;
   main.Folder = SubFolder("db");
   RegisterDatabase("VYR", main);
-  TableDef asked;
-  asked.Name = "ASKPage";
-  asked.Field("Code", FieldKind::String, 20);
-  FindDatabase("")->CreateTable(asked);
-  Table firms("ASKPage");
-  firms.Open();
-  firms.Append();
-  firms.FieldByName("Code").SetAsString("ACME");
-  firms.Post();
-  firms.Close();
-  Global.HasASKPageTable = true;
+  AskPagesFor("ACME");
   ui->Answer(mrNo);
   ASSERT_TRUE(NewComposer({"INV"})->ComposePages());
   EXPECT_EQ(ui->Texts(),
@@ -279,19 +296,212 @@ TEST_F(FormCompositionTest, AtMostElevenOverflowEntriesAreLoaded) {
   AddEntry(1, 10500, {{"Attribute", Variant(std::string("M"))}, {"VDepend", Variant(true)}});
   PutEntry(work, 10500, "~MARK1\r\nLINE\r\n~MARK2");
   auto composer = NewComposer({"INV"});
-  composer->SetDataFolder(work);
-  ASSERT_TRUE(composer->Templates().Resolve("INV", master, "CB20", work));
-  ASSERT_TRUE(composer->Templates().ReadParameters("INV", 1, false));
-  FormComposition form(*composer);
-  form.Entries = std::make_unique<Table>("Entry", work);
-  form.Entries->Open();
-  form.Writers.SetDefaultFont("細明體"_b5, 11);
+  auto opened = OpenForm(*composer);
+  FormComposition& form = *opened;
   form.LoadBodyAreaEntries();
   EXPECT_EQ(form.OverflowEntries.size(), 11u);
   ASSERT_EQ(form.DetailEntries[1].size(), 1u);
   EXPECT_EQ(form.DetailEntries[1][0].Lines, (std::vector<std::string>{"MARK1", "LINE", "MARK2"}));
   EXPECT_EQ(form.DetailEntries[1][0].GroupStarts, (std::vector<int>{0, 2, 3}));
 }
+
+}  // namespace
+}  // namespace vyr
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+TEST_F(FormCompositionTest, EntryTextsAreComposedFromTheirRoles) {
+  Global.DataIEType = "E";
+  auto& roles = Global.Roles;
+  roles.ED[14] = 10300;  // tax
+  roles.ED[15] = 10301;  // tax
+  roles.ED[11] = 10302;  // deposit
+  roles.ED[12] = 10303;  // deposit
+  roles.EZ[26] = 10310;
+  roles.EZ[64] = 10311;
+  roles.EZ[41] = 10312;
+  roles.EZ[67] = 10313;
+  roles.EZ[63] = 10314;
+  roles.EY[90] = 10320;
+  roles.EY[59] = 10321;
+  roles.EY[57] = 10322;
+  roles.EY[58] = 10323;
+  roles.EZ[83] = 10324;
+  roles.EY[54] = 10325;
+  roles.EY[27] = 10326;
+  roles.EY[48] = 10340;
+  roles.EY[24] = 10341;
+  roles.EY[2] = 10342;
+  {
+    Table codes("CB2F0", master);
+    codes.Open();
+    codes.Append();
+    codes.FieldByName("Code").SetAsString("FI59");
+    codes.FieldByName("FieldNo").SetAsInteger(1);
+    codes.Post();
+  }
+  AddForm(1, "F5203", {{"CombineB", Variant(true)}, {"CombineC", Variant(true)}});
+  const std::vector<std::pair<int, std::string>> data = {
+      {10300, "0"},
+      {10301, "250"},
+      {10302, "1,500"},
+      {10303, "0"},
+      {10310, "y"},
+      {10311, "N"},
+      {10312, "ABCU1234567 20 GP X1 SEAL9 OTHER"},
+      {10313, "ABCU1234567 20\r\nXYZU7654321 40\r\nABCU1234567 40"},
+      {10314, "XYZU7654321 40"},
+      {10320, "OWN"},
+      {10321, "W01"},
+      {10322, "W02"},
+      {10323, "X58"},
+      {10324, "F01"},
+      {10325, "AA11\r\nBB22\r\n\r\n"},
+      {10326, "g2"},
+      {16112, "REASON"},
+      {10330, "A  B C\r\nD E"},
+      {10340, "OLD"},
+      {10906, "Y"},
+      {10341, "FOB"},
+      {10342, "12 PCS"},
+      {10907, "USD 1,000"}};
+  double vpos = 10;
+  for (const auto& [entryNo, text] : data) {
+    PutEntry(work, entryNo, text);
+    if (entryNo == 10320 || entryNo > 10340) continue;
+    AddEntry(1, entryNo,
+             {{"VPos", Variant(vpos)}, {"Note", Variant(std::string(entryNo == 10330 ? "<+/>" : ""))}});
+    vpos += 10;
+  }
+  AddEntry(1, 10320, {{"VPos", Variant(250.0)}});
+  auto composer = NewComposer({"F5203"});
+  ASSERT_TRUE(composer->ComposePages());
+  EXPECT_EQ(
+      PageTexts(*composer, 1),
+      (std::vector<std::string>{
+          "250", "(1,500)", "y", "N",
+          // Compacted, then matched by their first twelve characters, once each.
+          "ABCU1234567 20 GP X1OTHER", "ABCU1234567 20 GP X1OTHER", "XYZU7654321 40", "XYZU7654321 40",
+          "ABCU1234567 40", "W01", "W02", "X58", "F01", "AA11", "BB22", "g2", "A/B/C", "D/E", "USD 1,000",
+          // The other declaration items stand around the entry's own text.
+          "進倉保稅倉庫：W02"_b5, "出倉保稅倉庫：W01、X58"_b5, "製造之保稅工廠資料：F01"_b5, "OWN",
+          "原進口報單號碼：AA11"_b5, "BB22", "內銷補稅原因：REASON"_b5}));
+}
+
+TEST_F(FormCompositionTest, EntryWordsJoinWithSlashesAndTheDeclarationNumberKeepsItsGap) {
+  struct Case {
+    int entryNo;
+    std::vector<std::string> lines, joined;
+  };
+  const std::vector<Case> cases = {
+      {10500, {"A  B C", "D E"}, {"A/B/C", "D/E"}},
+      {test::kDeclNoEntry, {"^^", "AB   CD12345678"}, {"AB/  CD12345678"}},
+      {test::kDeclNoEntry, {"^^", "AB  CD12345678"}, {"AB/CD12345678"}},
+      {test::kDeclNoEntry, {"AB   CD123"}, {"AB/CD123"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = c.lines;
+    JoinEntryWordsWithSlash(c.entryNo, lines);
+    EXPECT_EQ(lines, c.joined) << c.lines.back();
+  }
+}
+
+TEST_F(FormCompositionTest, ShipMarksAndContainersAreReadOnceForTheForm) {
+  ItemForm(1, "INV", 60);
+  AddEntry(1, 10600, {{"Attribute", Variant(std::string("S"))}, {"PrintWidth", Variant(0.0)}});
+  PutEntry(work, 10600, "!#!\r\n#HIDDEN\r\n~MARK A\r\nLINE 2\r\n~MARK B");
+  AddEntry(1, 10601, {{"Attribute", Variant(std::string("c"))}});
+  PutEntry(work, 10601, "ABCU1234567 20GP\r\n   \r\n XYZU7654321X 40");
+  auto composer = NewComposer({"INV"});
+  auto opened = OpenForm(*composer);
+  FormComposition& form = *opened;
+  form.LoadShipMarkEntry();
+  form.LoadContainerEntry();
+  EXPECT_EQ(form.ShipMark.EntryNo, 10600);
+  EXPECT_EQ(form.ShipMark.Lines, (std::vector<std::string>{"MARK A", "LINE 2", "MARK B"}));
+  EXPECT_EQ(form.ShipMark.GroupStarts, (std::vector<int>{0, 2, 3}));
+  // Without a width of its own, the ship marks are as wide as their longest
+  // line, measured before the group marks leave it.
+  EXPECT_NEAR(form.ShipMark.Width, form.Writers.TextWidthMM("~MARK A"), 0.01);
+  EXPECT_FALSE(form.Containers.OwnPlace);
+  EXPECT_EQ(form.Containers.Numbers, (std::vector<std::string>{"ABCU1234567", "XYZU7654321"}));
+
+  // Over-long entries still to print, by the entry and line being printed.
+  EXPECT_FALSE(form.HasPendingOverflowLines());
+  form.DetailEntries[2].resize(2);
+  form.DetailEntries[2][0].Lines = {"A1", "A2"};
+  form.DetailEntries[2][1].Lines = {"B1"};
+  EXPECT_TRUE(form.HasPendingOverflowLines());
+  form.DetailEntries[2][0].LinesDone = 2;
+  EXPECT_TRUE(form.HasPendingOverflowLines());  // the next entry has not printed
+  form.OverlongIndex = 1;
+  form.DetailEntries[2][1].LinesDone = 1;
+  EXPECT_FALSE(form.HasPendingOverflowLines());
+  form.DetailEntries[2][1].LinesDone = 0;
+  form.OverlongIndex = 2;
+  EXPECT_FALSE(form.HasPendingOverflowLines());  // past the last entry
+}
+
+TEST_F(FormCompositionTest, QuantityPartsAreKeptForAtMostTenFields) {
+  ItemForm(1, "INV", 60);
+  AddField(1, 20, {{"Part", Variant(std::string("A"))}});
+  AddField(1, 21, {{"Part", Variant(std::string("@"))}});
+  AddField(1, 22, {{"Part", Variant(std::string("&"))}});
+  for (int fieldNo = 30; fieldNo < 40; ++fieldNo) AddField(1, fieldNo, {{"Part", Variant(std::string("Q"))}});
+  auto composer = NewComposer({"INV"});
+  auto opened = OpenForm(*composer);
+  opened->FillQuantityParts();
+  std::vector<int> fields;
+  for (const auto& record : opened->QuantityParts) fields.push_back(record.FieldNo);
+  EXPECT_EQ(fields, (std::vector<int>{21, 22, 30, 31, 32, 33, 34, 35, 36, 37}));
+}
+
+// The firms asked about come from the main database, on either engine.
+class AskPageEngineTest : public FormCompositionTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override {
+    FormCompositionTest::SetUp();
+    if (GetParam() == "MariaDB") {
+      if (!test::MariaDbTestParams(params_))
+        GTEST_SKIP() << "MariaDB half skipped: no test server (VYR_TEST_MARIADB_SOCKET unset)";
+      auto server = Database::Open("server", params_);
+      own_ = params_.DatabaseName + "_ask_" + std::to_string(::getpid());
+      server->Conn().Execute("DROP DATABASE IF EXISTS `" + own_ + "`");
+      server->Conn().Execute("CREATE DATABASE `" + own_ + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_bin");
+      params_.DatabaseName = own_;
+    } else {
+      params_.Folder = SubFolder("db");
+    }
+    RegisterDatabase("VYR", params_);
+  }
+  void TearDown() override {
+    CloseAllDatabases();
+    if (!own_.empty())
+      Database::Open("server", params_)->Conn().Execute("DROP DATABASE IF EXISTS `" + own_ + "`");
+    UnregisterDatabase("VYR");
+    FormCompositionTest::TearDown();
+  }
+  DatabaseParams params_;
+  std::string own_;
+};
+
+TEST_P(AskPageEngineTest, AListedFirmIsAskedBeforeItsPageCountChanges) {
+  ItemForm(1, "INV", 9);
+  AddEntry(1, test::kTotalPagesEntry, {});
+  const std::string path = LoadDataFile("AA  1234567890", 3, "5");
+  PutEntry(work, test::kFirmEntry, "ACME");
+  AskPagesFor("ACME");
+  ui->Answer(mrYes);
+  ASSERT_TRUE(NewComposer({"INV"})->ComposePages());
+  EXPECT_EQ(ui->Texts(),
+            std::vector<std::string>{"新的總頁數為 2 頁，原來頁數為 5 頁。\r\n需要覆寫原資料嗎 ?"});
+  EXPECT_EQ(StoredPages(path), "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AskPageEngineTest, ::testing::Values("Local", "MariaDB"), test::EngineName);
 
 }  // namespace
 }  // namespace vyr

@@ -1,0 +1,290 @@
+// The page composer against raw SQLite in the same run: 100 pages of a
+// single-line form of 20 fields (4,000 item rows) composed with real font
+// metrics, against reading the same item rows and inserting the same page
+// rows with one prepared statement in one transaction ("vs_raw", aim <= 3).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/CommonServices.h"
+#include "common/Global.h"
+#include "formats/datafile/WorkTables.h"
+#include "formats/masterform/MasterFormTables.h"
+#include "platform/db/Database.h"
+#include "platform/db/SqliteEngine.h"
+#include "platform/db/Table.h"
+#include "platform/report/render/QtTextMeasurer.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "print/composer/FormPageComposer.h"
+#include "print/composer/render/QtComposerGraphics.h"
+
+#include "BenchTiming.h"
+
+namespace {
+
+constexpr int kRows = 4000;
+constexpr int kFields = 20;
+
+struct Fixture {
+  std::filesystem::path root;
+  std::string master, work;
+};
+
+std::string FolderIn(const std::filesystem::path& root, const char* name) {
+  const auto folder = root / name;
+  std::filesystem::create_directories(folder);
+  return vyr::FromFsPath(folder) + vyr::kPathDelim;
+}
+
+void AppendRow(vyr::Table& table, const std::vector<std::pair<const char*, std::string>>& texts,
+               const std::vector<std::pair<const char*, double>>& numbers) {
+  table.Append();
+  for (const auto& [name, value] : texts) table.FieldByName(name).SetAsString(value);
+  for (const auto& [name, value] : numbers) table.FieldByName(name).SetAsFloat(value);
+  table.Post();
+}
+
+// Form BENCH: A4, its body at 40 mm, 200 mm of five-millimetre lines (40
+// rows a page), the 20 item fields side by side.
+void MakeMasterForm(const std::string& master) {
+  vyr::CreateDBTTables(master);
+  vyr::Table cb22("CB22", master);
+  cb22.Open();
+  for (int no = 1; no <= kFields; ++no) {
+    AppendRow(cb22,
+              {{"Type", "I"}, {"FieldName", "F" + std::to_string(no)}, {"Attribute", "A"}, {"SumMode", "X"}},
+              {{"FieldNo", no}, {"FieldLength", 8}});
+  }
+  cb22.Close();
+  vyr::Table cb20("CB20", master);
+  cb20.Open();
+  cb20.Append();
+  cb20.FieldByName("FormNo").SetAsInteger(1);
+  cb20.FieldByName("FormName").SetAsString("BENCH");
+  cb20.FieldByName("FormDesc").SetAsString("BENCH");
+  cb20.FieldByName("FormWidth").SetAsFloat(210);
+  cb20.FieldByName("FormHeight").SetAsFloat(297);
+  cb20.FieldByName("BodyHeight").SetAsFloat(200);
+  cb20.FieldByName("LineHeight").SetAsFloat(5);
+  cb20.FieldByName("TitleType").SetAsString("1");
+  cb20.FieldByName("TailerType").SetAsString("E");
+  cb20.FieldByName("FormType").SetAsString("I");
+  cb20.FieldByName("BodyPrintMode").SetAsString("1");
+  cb20.FieldByName("PrintForm").SetAsBoolean(true);
+  cb20.Post();
+  cb20.Close();
+  vyr::Table cb23("CB23", master);
+  cb23.Open();
+  AppendRow(cb23, {{"Type", "I"}, {"Attribute", "B"}, {"FontName", "Courier New"}},
+            {{"FormNo", 1}, {"SEQ", 1}, {"EntryNo", 1}, {"VPos", 40}, {"HPos", 5}});
+  cb23.Close();
+  vyr::Table cb24("CB24", master);
+  cb24.Open();
+  for (int no = 1; no <= kFields; ++no) {
+    AppendRow(cb24, {{"Type", "I"}, {"FontName", "Courier New"}},
+              {{"FormNo", 1},
+               {"EntryNo", 1},
+               {"SEQ", no + 1},
+               {"FieldNo", no},
+               {"HPos", 5 + (no - 1) * 10},
+               {"PrintWidth", 0},
+               {"FontSize", 9}});
+  }
+  cb24.Close();
+}
+
+void FillItems(const std::string& work) {
+  vyr::Database& db = *vyr::FindDatabase(work);
+  vyr::Table item("Item", work);
+  item.Open();
+  db.StartTransaction();
+  for (int r = 1; r <= kRows; ++r) {
+    item.Append();
+    item.FieldByName("F1").SetAsString(std::to_string(r));
+    for (int c = 2; c <= kFields; ++c)
+      item.FieldByName("F" + std::to_string(c))
+          .SetAsString("V" + std::to_string(r % 997) + "-" + std::to_string(c));
+    item.Post();
+  }
+  db.Commit();
+  item.Close();
+}
+
+const Fixture& TheFixture() {
+  static const Fixture fixture = [] {
+    Fixture f;
+    static int argc = 1;
+    static char name[] = "vyr_bench";
+    static char* argv[] = {name, nullptr};
+    if (QGuiApplication::instance() == nullptr) {
+      setenv("QT_QPA_PLATFORM", "offscreen", 0);
+      static QGuiApplication application(argc, argv);
+    }
+    vyr::ResetGlobalState();
+    vyr::InstallCommonServices();
+    f.root = std::filesystem::temp_directory_path() / ("vyr-bench-composer-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(f.root);
+    std::filesystem::create_directories(f.root);
+    const std::string rootText = vyr::FromFsPath(f.root) + vyr::kPathDelim;
+    f.master = FolderIn(f.root, "main");
+    f.work = FolderIn(f.root, "data");
+    vyr::Global.ProgramPath = rootText;
+    vyr::Global.WindowsPath = rootText;
+    vyr::Global.WorkRootPath = rootText;
+    vyr::Global.WorkMainPath = f.master;
+    vyr::Global.WorkDataPath = f.work;
+    vyr::Global.WorkPreviewPath = FolderIn(f.root, "preview");
+    vyr::Global.WorkProvisionalPath = FolderIn(f.root, "provisional");
+    vyr::Global.MasterFormFolder = rootText;
+    vyr::Global.MasterFormFile = rootText + "IMP.DBT";
+    vyr::Global.LoadedMasterFormPath = vyr::Global.MasterFormFile;
+    vyr::Global.OPName = "bench";
+    vyr::Global.LocaleCountryCode = "886";
+    vyr::Global.DataIEType = "I";
+    vyr::Global.Roles.IV[0] = "F1";
+    MakeMasterForm(f.master);
+    vyr::datafile::MakeWorkTables(f.work, false, false);
+    FillItems(f.work);
+    return f;
+  }();
+  return fixture;
+}
+
+// A composer of form BENCH over the work folder, with real metrics.
+struct BenchComposer {
+  explicit BenchComposer(const Fixture& f) {
+    composer.SourceFormFolder = f.master;
+    composer.FormRefList = {"BENCH"};
+    composer.CurrentDataFilePath = vyr::FromFsPath(f.root) + vyr::kPathDelim + "A.DBD";
+  }
+  vyr::QtTextMeasurer measurer;
+  vyr::QtComposerGraphics graphics;
+  vyr::FormPageComposer composer{measurer, graphics};
+};
+
+int Compose(const Fixture& f) {
+  BenchComposer bench(f);
+  return bench.composer.ComposePages() ? bench.composer.PageCount() : 0;
+}
+
+sqlite3* OpenDb(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  return db;
+}
+
+// The page rows one composition writes, and the statement that makes their
+// table, read once from a composed page table.
+struct PageRows {
+  std::vector<std::string> createSql;
+  std::vector<std::string> columns;
+  std::vector<std::vector<std::string>> rows;
+};
+
+const PageRows& ThePageRows(const Fixture& f) {
+  static const PageRows pages = [&f] {
+    PageRows p;
+    BenchComposer bench(f);
+    vyr::FormPageComposer& composer = bench.composer;
+    composer.ComposePages();
+    composer.Pages().Close();
+    sqlite3* db = OpenDb(vyr::ToFsPath(composer.PageFolder()) / vyr::kFolderDatabaseFile);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT sql FROM sqlite_master WHERE tbl_name = 'PrevTempView' AND sql IS NOT NULL "
+                       "ORDER BY type DESC",
+                       -1, &select, nullptr);
+    while (sqlite3_step(select) == SQLITE_ROW)
+      p.createSql.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+    sqlite3_finalize(select);
+    sqlite3_prepare_v2(db, "SELECT * FROM PrevTempView", -1, &select, nullptr);
+    const int count = sqlite3_column_count(select);
+    for (int c = 0; c < count; ++c) p.columns.emplace_back(sqlite3_column_name(select, c));
+    while (sqlite3_step(select) == SQLITE_ROW) {
+      std::vector<std::string>& row = p.rows.emplace_back();
+      for (int c = 0; c < count; ++c) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, c));
+        row.emplace_back(text ? text : "");
+      }
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return p;
+  }();
+  return pages;
+}
+
+// The baseline: every item row read out of SQLite, then the same page rows
+// inserted into a fresh page table with one prepared statement in one
+// transaction.
+void RawReadAndInsert(const Fixture& f, const PageRows& pages) {
+  sqlite3* work = OpenDb(vyr::ToFsPath(f.work) / vyr::kFolderDatabaseFile);
+  std::string sql = "SELECT F1";
+  for (int c = 2; c <= kFields; ++c) sql += ", F" + std::to_string(c);
+  sql += " FROM Item ORDER BY VyrOrder";
+  sqlite3_stmt* select = nullptr;
+  sqlite3_prepare_v2(work, sql.c_str(), -1, &select, nullptr);
+  std::size_t bytes = 0;
+  while (sqlite3_step(select) == SQLITE_ROW) {
+    for (int c = 0; c < kFields; ++c)
+      bytes += vyr::Utf8ToBig5(reinterpret_cast<const char*>(sqlite3_column_text(select, c))).size();
+  }
+  sqlite3_finalize(select);
+  sqlite3_close(work);
+  benchmark::DoNotOptimize(bytes);
+
+  const auto folder = f.root / "raw";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  sqlite3* raw = OpenDb(folder / vyr::kFolderDatabaseFile);
+  sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  for (const std::string& create : pages.createSql)
+    sqlite3_exec(raw, create.c_str(), nullptr, nullptr, nullptr);
+  std::string insert = "INSERT INTO PrevTempView (";
+  std::string marks;
+  for (std::size_t c = 0; c < pages.columns.size(); ++c) {
+    insert += (c ? ", \"" : "\"") + pages.columns[c] + "\"";
+    marks += c ? ", ?" : "?";
+  }
+  insert += ") VALUES (" + marks + ")";
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(raw, insert.c_str(), -1, &statement, nullptr);
+  sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+  for (const auto& row : pages.rows) {
+    for (std::size_t c = 0; c < row.size(); ++c)
+      sqlite3_bind_text(statement, static_cast<int>(c) + 1, row[c].data(), static_cast<int>(row[c].size()),
+                        SQLITE_TRANSIENT);
+    sqlite3_step(statement);
+    sqlite3_reset(statement);
+  }
+  sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_finalize(statement);
+  sqlite3_close(raw);
+}
+
+void ComposeHundredPages(benchmark::State& state) {
+  const Fixture& f = TheFixture();
+  const PageRows& pages = ThePageRows(f);
+  int composed = 0;
+  for (auto _ : state) composed = Compose(f);
+  if (composed != 100)
+    state.SkipWithError(("composed " + std::to_string(composed) + " pages, not 100").c_str());
+  const double own = vyr::bench::BestSeconds([&f] { Compose(f); });
+  const double raw = vyr::bench::BestSeconds([&f, &pages] { RawReadAndInsert(f, pages); });
+  state.counters["pages"] = composed;
+  state.counters["page_rows"] = static_cast<double>(pages.rows.size());
+  state.counters["vs_raw"] = raw > 0 ? own / raw : 0;
+}
+BENCHMARK(ComposeHundredPages)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
