@@ -6,6 +6,7 @@
 #include "common/tables/RegistryTables.h"
 #include "filemgr/HeaderWorkFolder.h"
 #include "filemgr/RegisterFiles.h"
+#include "filemgr/RegistryDbTest.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
@@ -20,13 +21,10 @@ namespace {
 using namespace literals;
 using test::EngineName;
 
-class RegisterFilesDbTest : public test::DbEngineTest {
+class RegisterFilesDbTest : public test::RegistryDbTest {
  protected:
   void SetUp() override {
-    DbEngineTest::SetUp();
-    if (IsSkipped()) return;
-    db->CreateCataloguedTables();
-    DetectRegistryColumns();
+    RegistryDbTest::SetUp();
     Global.OPName = "ANN";
     Global.IEType = "E";
     Global.SeaEdition = false;

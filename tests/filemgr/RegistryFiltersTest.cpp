@@ -5,6 +5,7 @@
 
 #include "common/Global.h"
 #include "common/tables/RegistryTables.h"
+#include "filemgr/RegistryDbTest.h"
 #include "filemgr/RegistryFilters.h"
 #include "filemgr/RegistryRecord.h"
 #include "platform/db/Query.h"
@@ -72,7 +73,7 @@ TEST(FileMgrFilterTest, ConditionsComeInPanelOrderWithBoundValues) {
   EXPECT_EQ(EscapeLikeText("5%_!"), "5!%!_!!");
 }
 
-class FileMgrFilterDbTest : public test::DbEngineTest {
+class FileMgrFilterDbTest : public test::RegistryDbTest {
  protected:
   struct Row {
     const char* Name;
@@ -84,10 +85,8 @@ class FileMgrFilterDbTest : public test::DbEngineTest {
   };
 
   void SetUp() override {
-    DbEngineTest::SetUp();
+    RegistryDbTest::SetUp();
     if (IsSkipped()) return;
-    db->CreateCataloguedTables();
-    DetectRegistryColumns();
     Global.CanAgent = true;
     Global.CustomerCodeWidth = 10;
     const auto d = [](int m, int day) { return EncodeDate(2026, m, day); };
