@@ -5,10 +5,21 @@
 
 namespace vyr {
 
-// Opens the data file folder + name + ".DBD" as the current data file.
+class DataSet;
+
+// Opens the data file of folder and name as the current data file (its
+// extension in the capitals it has on disk).
 // Unsaved work of the open file is written first; when that write fails
 // nothing is opened and the work stays as it is. False when no new file is
 // open afterwards.
 bool OpenRegisteredDataFile(const std::string& folder, const std::string& name);
+
+// The Open command on the registry row the dataset stands on. A file that
+// another user holds is not opened. A row without a type takes the current
+// one; a row of another type than the current work (import: I, Y, T;
+// export: E, X) is opened only when the user agrees, and then takes the
+// current type. After loading, the editors' slot 0 holds the row's customer,
+// note and operator. True when the data file was loaded.
+bool OpenFileMgrDataFile(DataSet& row);
 
 }  // namespace vyr

@@ -2,6 +2,7 @@
 
 #include "common/Global.h"
 #include "common/IETypeCaptions.h"
+#include "common/MessageBox.h"
 #include "common/SqlTexts.h"
 #include "common/TableRoutines.h"
 #include "platform/db/Catalogue.h"
@@ -229,6 +230,36 @@ std::string GetSelectedFileKeys(DataSet& rows, const std::vector<std::string>& b
   }
   if (rows.BookmarkValid(here)) rows.GotoBookmark(here);
   return keys;
+}
+
+bool AddSelectedFilesCondition(FileMgrFilter& filter, DataSet& rows,
+                               const std::vector<std::string>& bookmarks, int shownRows, bool useSelection) {
+  if (bookmarks.empty() || !useSelection || static_cast<int>(bookmarks.size()) == shownRows ||
+      Global.Settings.On("FMDefaultSelectAll"))
+    return false;
+  if (bookmarks.size() == 1 &&
+      ShowMessageBox("只選擇列印一筆資料嗎 ?\r\n按 [No] 會列印全部。\r\n\r\n如果您每次皆是要全選，請勾選\r\n"
+                     "[設定].[系統環境參數].[檔案管理員] 之\r\n[列印管理報表時預設為[全選]]。"_b5,
+                     mtConfirmation, mbYes | mbNo) != mrYes)
+    return false;
+  const DataSetEvents events = rows.DetachEvents();
+  rows.DisableControls();
+  const Bookmark here = rows.GetBookmark();
+  std::string names;
+  int n = 0;
+  for (const Bookmark& mark : bookmarks) {
+    if (!rows.BookmarkValid(mark)) continue;
+    rows.GotoBookmark(mark);
+    const std::string param = "iSel" + std::to_string(n++);
+    names += (names.empty() ? ":" : ", :") + param;
+    filter.Params.emplace_back(param, Variant(rows.FieldByName("FileName").AsString()));
+  }
+  if (rows.BookmarkValid(here)) rows.GotoBookmark(here);
+  rows.EnableControls();
+  rows.RestoreEvents(events);
+  if (n == 0) return false;
+  filter.Conditions.push_back("(`FileName` in (" + names + "))");
+  return true;
 }
 
 }  // namespace vyr

@@ -88,4 +88,13 @@ int CountFileMgrRows(const FileMgrFilterInput& input);
 // joined by CR LF; the dataset returns to its row.
 std::string GetSelectedFileKeys(DataSet& rows, const std::vector<std::string>& bookmarks);
 
+// Narrows a listing to the grid's selected rows: a condition on FileName
+// with every name bound. Only when useSelection is set, some but not all of
+// the shownRows are selected, and the setting FMDefaultSelectAll is off; a
+// single selected row is used only when the user says so. The dataset's
+// events stay off while its rows are read, and it returns to its row. True
+// when the condition was added.
+bool AddSelectedFilesCondition(FileMgrFilter& filter, DataSet& rows,
+                               const std::vector<std::string>& bookmarks, int shownRows, bool useSelection);
+
 }  // namespace vyr

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 
 #include "common/Global.h"
@@ -13,6 +14,7 @@
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
+#include "shell/mainwindow/ui/VYRFrm.h"
 #include "support/DbTestSupport.h"
 
 namespace vyr {
@@ -78,6 +80,31 @@ TEST_F(FileMgrQueryFrmTest, TheMainWindowsLoadCommandOpensThisWindow) {
   EXPECT_EQ(shown, "TFileMgrQueryFrm");
   EXPECT_EQ(listed, 3);
   EXPECT_FALSE(result.Ok);
+}
+
+TEST_F(FileMgrQueryFrmTest, PressingDOnTheMainWindowOpensThisWindow) {
+  InstallFileManagerForms();
+  Global.LoggedIn = true;
+  Global.CanUpdate = true;
+  Global.FileManager = true;
+  Global.DatabaseMode = 1;
+  TVYRFrm window;
+  window.State().TableNameLabel = "VYRI0001";
+  window.State().CurrentButtonName = "T_Btn";
+  window.DrawState();
+  int listed = -1;
+  QTimer::singleShot(0, [&] {
+    if (auto* form = qobject_cast<TFileMgrQueryFrm*>(QApplication::activeModalWidget())) {
+      listed = form->RowCount();
+      form->reject();
+    }
+  });
+  QTest::keyClick(&window, Qt::Key_D);
+  QTest::keyClick(&window, Qt::Key_Return);
+  InstallHook(&WorkFileHooks::ShowFileManager, {});
+  InstallHook(&WorkFileHooks::SetFileManagerIEType, {});
+  EXPECT_EQ(listed, 3);
+  EXPECT_TRUE(ui->Messages().empty());
 }
 
 }  // namespace

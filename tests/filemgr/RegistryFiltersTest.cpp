@@ -5,6 +5,7 @@
 
 #include "common/Global.h"
 #include "common/tables/RegistryTables.h"
+#include "filemgr/RegistryDbTest.h"
 #include "filemgr/RegistryFilters.h"
 #include "filemgr/RegistryRecord.h"
 #include "platform/db/Query.h"
@@ -72,7 +73,7 @@ TEST(FileMgrFilterTest, ConditionsComeInPanelOrderWithBoundValues) {
   EXPECT_EQ(EscapeLikeText("5%_!"), "5!%!_!!");
 }
 
-class FileMgrFilterDbTest : public test::DbEngineTest {
+class FileMgrFilterDbTest : public test::RegistryDbTest {
  protected:
   struct Row {
     const char* Name;
@@ -84,10 +85,8 @@ class FileMgrFilterDbTest : public test::DbEngineTest {
   };
 
   void SetUp() override {
-    DbEngineTest::SetUp();
+    RegistryDbTest::SetUp();
     if (IsSkipped()) return;
-    db->CreateCataloguedTables();
-    DetectRegistryColumns();
     Global.CanAgent = true;
     Global.CustomerCodeWidth = 10;
     const auto d = [](int m, int day) { return EncodeDate(2026, m, day); };
@@ -276,6 +275,54 @@ TEST_P(FileMgrFilterDbTest, SelectedKeysAndComputedFields) {
   EXPECT_EQ(rows.FieldByName("FileName").AsString(), "F03");
   rows.SetRecNo(6);
   EXPECT_EQ(CalcFileMgrFields(rows).StatusStr, "已傳03次"_b5);
+}
+
+TEST_P(FileMgrFilterDbTest, SelectedRowsNarrowTheListingWithBoundNames) {
+  Query rows("");
+  rows.SetSQL("Select * From `FileMgr` Order By `FileName`");
+  rows.Open();
+  const auto mark = [&](int no) {
+    rows.SetRecNo(no);
+    return rows.GetBookmark();
+  };
+  const std::vector<std::string> two{mark(6), mark(1)}, one{mark(2)};
+  rows.SetRecNo(3);
+  int scrolls = 0;
+  rows.Events.AfterScroll = [&](DataSet&) { ++scrolls; };
+  const auto listed = [&](const FileMgrFilter& filter) {
+    Query list("");
+    filter.ApplyTo(list);
+    list.Open();
+    std::set<std::string> names;
+    for (list.First(); !list.Eof(); list.Next()) names.insert(list.FieldByName("FileName").AsString());
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : " ") + name;
+    return text;
+  };
+
+  FileMgrFilter filter = BuildFileMgrFilter({}, true);
+  ASSERT_TRUE(AddSelectedFilesCondition(filter, rows, two, 15, true));
+  EXPECT_EQ(listed(filter), "F01 F06");
+  EXPECT_EQ(rows.FieldByName("FileName").AsString(), "F03");
+  EXPECT_EQ(scrolls, 0);
+  ASSERT_TRUE(rows.Events.AfterScroll);
+
+  // Not used: all shown rows selected, selection not asked for, the
+  // select-all setting, one row and the user says No.
+  filter = BuildFileMgrFilter({}, true);
+  EXPECT_FALSE(AddSelectedFilesCondition(filter, rows, two, 2, true));
+  EXPECT_FALSE(AddSelectedFilesCondition(filter, rows, two, 15, false));
+  EXPECT_TRUE(ui->Messages().empty());
+  ui->Answer(mrNo);
+  EXPECT_FALSE(AddSelectedFilesCondition(filter, rows, one, 15, true));
+  EXPECT_EQ(ui->Messages().size(), 1u);
+  Global.Settings.Switches["FMDefaultSelectAll"] = true;
+  EXPECT_FALSE(AddSelectedFilesCondition(filter, rows, two, 15, true));
+  EXPECT_EQ(filter.Conditions, BuildFileMgrFilter({}, true).Conditions);
+  Global.Settings.Switches["FMDefaultSelectAll"] = false;
+  ui->Answer(mrYes);
+  ASSERT_TRUE(AddSelectedFilesCondition(filter, rows, one, 15, true));
+  EXPECT_EQ(listed(filter), "F02");
 }
 
 TEST_P(FileMgrFilterDbTest, SizeLookupStoresTheSizeAndStopsAtAMissingNetworkFolder) {

@@ -4,9 +4,8 @@
 
 #include "common/Global.h"
 #include "common/tables/RegistryTables.h"
+#include "filemgr/HeaderWorkFolder.h"
 #include "filemgr/RowEdits.h"
-#include "formats/datafile/WorkTables.h"
-#include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
@@ -52,14 +51,7 @@ TEST_F(RowEditsTest, ADateEditClearsTimesAndRenamingOntoAFileAsks) {
 }
 
 TEST_F(RowEditsTest, ReleaseValuesGoIntoTheHeaderWithTheYearsMarker) {
-  const std::string master = Folder() + "main/", work = Folder() + "work/";
-  std::filesystem::create_directories(ToFsPath(master));
-  std::filesystem::create_directories(ToFsPath(work));
-  Global.WorkMainPath = master;
-  Table cb22("CB22", master);
-  cb22.Definition = MasterFormTableDef("CB22");
-  cb22.CreateTable();
-  ASSERT_TRUE(datafile::MakeWorkTables(work, true, true));
+  const std::string work = test::MakeHeaderWorkFolder(Folder());
   *Global.Roles.NumberRole("EY96") = 20096;
   *Global.Roles.NumberRole("EY36") = 20036;
   const auto entry = [&](int no) {

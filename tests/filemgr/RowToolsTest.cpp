@@ -7,6 +7,7 @@
 #include "common/SettingsFiles.h"
 #include "common/tables/RegistryTables.h"
 #include "filemgr/DateDefaults.h"
+#include "filemgr/RegistryDbTest.h"
 #include "filemgr/RowTools.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -85,14 +86,8 @@ TEST_F(FileMgrSettingsTest, TypeComboSortTitleAndSameFile) {
   EXPECT_FALSE(IsSameDataFile(a, b));
 }
 
-class FileMgrRowToolsDbTest : public test::DbEngineTest {
+class FileMgrRowToolsDbTest : public test::RegistryDbTest {
  protected:
-  void SetUp() override {
-    DbEngineTest::SetUp();
-    if (IsSkipped()) return;
-    db->CreateCataloguedTables();
-    DetectRegistryColumns();
-  }
   void AddRow(const std::string& name, const std::string& op, const std::string& ie, const std::string& type,
               const std::string& appNo) {
     Table table("FileMgr");

@@ -256,9 +256,7 @@ void TFileMgrQueryFrm::showEvent(QShowEvent* event) {
 void TFileMgrQueryFrm::OKSBtnClick() {
   if (!query_->Active() || query_->IsEmpty()) return;
   if (callMode_ == 0 || callMode_ == 3) {
-    if (!OpenRegisteredDataFile(query_->FieldByName("FilePath").AsString(),
-                                query_->FieldByName("FileName").AsString()))
-      return;
+    if (!OpenFileMgrDataFile(*query_)) return;
     Result.Ok = true;
     accept();
     return;
