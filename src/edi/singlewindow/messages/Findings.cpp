@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/UiPort.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -317,5 +318,12 @@ void ListDXCheckErrors(DXWorkSet& run, std::vector<std::string>& lines) {
 }
 
 bool DXCheckPassed(const DXWorkSet& run) { return run.CheckErrorCount == 0 && !run.FindingsLost; }
+
+void ShowCheckProgress(int total, int current) {
+  // The checks cannot be cancelled halfway: the port's answer is not asked for.
+  Progress(current, total, "(" + std::to_string(current) + "/" + std::to_string(total) + ")");
+}
+
+void HideCheckProgress() { CurrentUiPort().ProgressDone(); }
 
 }  // namespace vyr

@@ -8,6 +8,7 @@
 #include "edi/singlewindow/messages/DXWorkSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/UiPort.h"
 #include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
 
@@ -130,6 +131,29 @@ TEST_F(FindingsTest, WithoutAFindingsTableTheCheckFails) {
   CloseDXErrorTable(run);
   AddDXFinding(run, 15754, "船名"_b5, "", "錯誤 !"_b5, false);
   EXPECT_FALSE(DXCheckPassed(run));
+}
+
+// Records what reaches the progress display.
+class ProgressRecorder : public UiPort {
+ public:
+  int ShowMessage(const MessageRequest&) override { return mrOk; }
+  bool Progress(std::int64_t done, std::int64_t total, const std::string& text) override {
+    Shown.push_back(std::to_string(done) + " of " + std::to_string(total) + " " + text);
+    return false;  // a cancel request does not stop a check
+  }
+  void ProgressDone() override { Shown.push_back("hidden"); }
+  std::vector<std::string> Shown;
+};
+
+TEST_F(FindingsTest, ProgressShowsTheBlockRowOverTheBodyRowsThenHides) {
+  auto recorder = std::make_shared<ProgressRecorder>();
+  InstallUiPort(recorder);
+  ShowCheckProgress(1200, 1);
+  ShowCheckProgress(1200, 1199);
+  HideCheckProgress();
+  InstallUiPort(ui);
+  EXPECT_EQ(recorder->Shown,
+            (std::vector<std::string>{"1 of 1200 (1/1200)", "1199 of 1200 (1199/1200)", "hidden"}));
 }
 
 }  // namespace
