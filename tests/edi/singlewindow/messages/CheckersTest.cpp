@@ -41,18 +41,12 @@ class CheckersTest : public test::OpenRunTest {
     body.First();
     LocateItemBlock(run, body);
   }
-  // The findings so far as "E:" or "W:" and the message (UTF-8); the table is emptied.
+  // The findings so far as "E:" or "W:" and the message (UTF-8); they are forgotten.
   std::vector<std::string> Found() {
     std::vector<std::string> found;
-    Table& table = *run.ErrorTable;
-    table.Refresh();
-    for (table.First(); !table.Eof(); table.Next()) {
-      found.push_back((table.FieldByName("IsError").AsBoolean() ? "E:" : "W:") +
-                      Big5ToUtf8(table.FieldByName("ErrorStr").AsString()));
-    }
-    table.Close();
-    FindDatabase(Folder())->EmptyTable("DXError");
-    table.Open();
+    for (const DXFinding& finding : run.Findings)
+      found.push_back((finding.IsError ? "E:" : "W:") + Big5ToUtf8(finding.ErrorStr));
+    run.Findings.clear();
     return found;
   }
   // Registers the main database in the test folder with an empty code table
