@@ -46,6 +46,15 @@ std::unique_ptr<Table> OpenWorkTable(const std::string& folder, const std::strin
   return table;
 }
 
+// Reads each row of a freshly opened table once, in table order, while the
+// cursor streams it in: the rows are then held whole, so the item blocks can
+// read them by record number without one statement per row.
+void ReadRowsInOrder(Table& table) {
+  if (table.FieldCount() == 0) return;
+  for (table.First(); !table.Eof(); table.Next()) table.FieldTextAt(table.RecNo() - 1, 0);
+  table.First();
+}
+
 }  // namespace
 
 DXWorkSet::DXWorkSet(std::string folder) : Folder(std::move(folder)) {}
@@ -96,6 +105,7 @@ bool OpenDXDataTables(DXWorkSet& run, DXBodyKind body, bool readOnly) {
     }
     if (!readOnly) FindDatabase(run.Folder)->EmptyTable(bodyName);
     run.BodyTable = OpenWorkTable(run.Folder, bodyName, readOnly && !run.UseETradeOver);
+    ReadRowsInOrder(*run.BodyTable);
   } catch (const DbError&) {
     CloseDXDataTables(run);
     return false;
