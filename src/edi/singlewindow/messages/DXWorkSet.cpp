@@ -24,7 +24,7 @@ namespace {
 
 // Each OrgData column after the first starts with this indent.
 constexpr int kOrgDataIndent = 6;
-constexpr int kOrgDataColumns = 10;
+constexpr int kOrgDataColumns = kDXErrorOrgDataColumns;
 // A moderately long value is spread over more, shorter lines, never
 // narrower than this.
 constexpr int kNarrowestOrgDataLine = 44;
@@ -46,6 +46,15 @@ std::unique_ptr<Table> OpenWorkTable(const std::string& folder, const std::strin
   return table;
 }
 
+// Reads each row of a freshly opened table once, in table order, while the
+// cursor streams it in: the rows are then held whole, so the item blocks can
+// read them by record number without one statement per row.
+void ReadRowsInOrder(Table& table) {
+  if (table.FieldCount() == 0) return;
+  for (table.First(); !table.Eof(); table.Next()) table.FieldTextAt(table.RecNo() - 1, 0);
+  table.First();
+}
+
 }  // namespace
 
 DXWorkSet::DXWorkSet(std::string folder) : Folder(std::move(folder)) {}
@@ -56,14 +65,15 @@ TableDef DXErrorDefinition() {
   TableDef def;
   def.Name = kDXErrorTable;
   def.Field("DeclNo", FieldKind::String, 14)
-      .Field("MsgID", FieldKind::String, 20)
-      .Field("CName", FieldKind::String, 50)
-      .Field("ErrorStr", FieldKind::String, 255)
+      .Field("MsgID", FieldKind::String, kDXErrorMsgIDSize)
+      .Field("CName", FieldKind::String, kDXErrorCNameSize)
+      .Field("ErrorStr", FieldKind::String, kDXErrorErrorStrSize)
       .Field("Type", FieldKind::String, 1)
       .Field("FNo", FieldKind::Integer)
       .Field("LNo", FieldKind::Integer)
       .Field("ItemNo", FieldKind::Integer);
-  for (int i = 0; i < kOrgDataColumns; ++i) def.Field("OrgData" + std::to_string(i), FieldKind::String, 80);
+  for (int i = 0; i < kOrgDataColumns; ++i)
+    def.Field("OrgData" + std::to_string(i), FieldKind::String, kDXErrorOrgDataSize);
   def.Field("IsError", FieldKind::Boolean);
   return def;
 }
@@ -95,6 +105,7 @@ bool OpenDXDataTables(DXWorkSet& run, DXBodyKind body, bool readOnly) {
     }
     if (!readOnly) FindDatabase(run.Folder)->EmptyTable(bodyName);
     run.BodyTable = OpenWorkTable(run.Folder, bodyName, readOnly && !run.UseETradeOver);
+    ReadRowsInOrder(*run.BodyTable);
   } catch (const DbError&) {
     CloseDXDataTables(run);
     return false;
@@ -136,6 +147,7 @@ bool CreateDXErrorTable(DXWorkSet& run) {
 }
 
 void CloseDXErrorTable(DXWorkSet& run) {
+  run.Findings.clear();
   if (!run.ErrorTable) return;
   try {
     run.ErrorTable->Close();
@@ -148,11 +160,14 @@ void CloseDXErrorTable(DXWorkSet& run) {
   run.ErrorTable.reset();
 }
 
-void SetDXErrorOrgData(DataSet& errorTable, const std::string& text) {
-  const int width = errorTable.FieldByName("OrgData0").Size();
+std::array<std::string, kDXErrorOrgDataColumns> DXErrorOrgDataLines(const std::string& text, int width) {
+  std::array<std::string, kDXErrorOrgDataColumns> columns;
+  const auto fit = [&](const std::string& line) {
+    return std::string(Big5SafeHead(line, static_cast<std::size_t>(std::max(width, 0))));
+  };
   if (static_cast<int>(text.size()) <= width && Big5Find(text, "||") == std::string::npos) {
-    errorTable.FieldByName("OrgData0").SetAsString(text);
-    return;
+    columns[0] = text;
+    return columns;
   }
   const int firstWidth = width - kOrgDataIndent;
   std::vector<std::string> lines;
@@ -164,9 +179,17 @@ void SetDXErrorOrgData(DataSet& errorTable, const std::string& text) {
   }
   const int count = std::min(static_cast<int>(lines.size()), kOrgDataColumns);
   for (int i = 0; i < count; ++i) {
+    columns[i] = fit(i == 0 ? lines[i] : std::string(kOrgDataIndent, ' ') + lines[i]);
+  }
+  return columns;
+}
+
+void SetDXErrorOrgData(DataSet& errorTable, const std::string& text) {
+  const auto columns = DXErrorOrgDataLines(text, errorTable.FieldByName("OrgData0").Size());
+  for (int i = 0; i < kOrgDataColumns; ++i) {
+    if (columns[i].empty()) continue;
     try {
-      const std::string line = i == 0 ? lines[i] : std::string(kOrgDataIndent, ' ') + lines[i];
-      errorTable.FieldByName("OrgData" + std::to_string(i)).SetAsString(line);
+      errorTable.FieldByName("OrgData" + std::to_string(i)).SetAsString(columns[i]);
     } catch (const DbError&) {
       // One line that cannot be stored does not keep the others out.
     }

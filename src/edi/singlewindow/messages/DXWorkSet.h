@@ -5,6 +5,8 @@
 // never see each other's tables, counts or attachment lists.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +37,21 @@ struct TAddDOCFile {
   std::string SourcePath;
 };
 
+inline constexpr int kDXErrorOrgDataColumns = 10;
+// Byte widths of the text columns of DXError.
+inline constexpr int kDXErrorMsgIDSize = 20;
+inline constexpr int kDXErrorCNameSize = 50;
+inline constexpr int kDXErrorErrorStrSize = 255;
+inline constexpr int kDXErrorOrgDataSize = 80;
+
+// One finding as a row of DXError holds it (texts cut to their columns).
+struct DXFinding {
+  std::string DeclNo, MsgID, CName, ErrorStr, Type;
+  std::int64_t FNo = 0, LNo = 0, ItemNo = 0;
+  std::array<std::string, kDXErrorOrgDataColumns> OrgData;
+  bool IsError = false;
+};
+
 // Which body table a run reads.
 enum class DXBodyKind { Item, Statis, Packing, ETrade };
 
@@ -61,7 +78,10 @@ struct DXWorkSet {
 
   ItemBlock Block;
 
-  // Findings of the last listing, and whether any finding or the listing
+  // The findings of the run: kept in memory while the checks run, merged,
+  // ordered and written to DXError by the listing.
+  std::vector<DXFinding> Findings;
+  // Counts of the last listing, and whether any finding or the listing
   // itself was lost to a storage failure (then the check cannot pass).
   int CheckErrorCount = 0;
   int CheckWarningCount = 0;
@@ -96,13 +116,15 @@ void CloseDXDataTables(DXWorkSet& run);
 // Creates DXError anew and opens it; false (and no table) on failure, which
 // also marks the run's findings as lost.
 bool CreateDXErrorTable(DXWorkSet& run);
-// Closes and deletes DXError; nothing to do when it is not open.
+// Closes and deletes DXError and forgets the run's findings.
 void CloseDXErrorTable(DXWorkSet& run);
 
 // Lays a checked value out over OrgData0 ... OrgData9 of the row being
 // inserted: whole in OrgData0 when it fits and holds no "||", else wrapped,
 // continuation lines indented by six blanks, lines after the tenth dropped.
 void SetDXErrorOrgData(DataSet& errorTable, const std::string& text);
+// The same layout as column texts, for OrgData columns of width bytes.
+std::array<std::string, kDXErrorOrgDataColumns> DXErrorOrgDataLines(const std::string& text, int width);
 
 // The line-break mode from the value of entry 10932, or from the master
 // form's switch FI21 when that is not Y, N or C.

@@ -1,14 +1,16 @@
 #include "edi/singlewindow/messages/Findings.h"
 
+#include <algorithm>
 #include <array>
+#include <tuple>
 
 #include "common/Big5Text.h"
 #include "common/MessageBox.h"
 #include "common/Wording.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/UiPort.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -19,30 +21,47 @@ using namespace literals;
 
 namespace {
 
-constexpr int kOrgDataCount = 10;
+constexpr int kOrgDataCount = kDXErrorOrgDataColumns;
 // The listing cuts merged item lists into pieces of this many characters.
 constexpr int kItemListPiece = 52;
 const std::string kIndent(11, ' ');
 
-struct FindingRow {
-  std::string DeclNo, MsgID, CName, ErrorStr, Type;
-  std::int64_t FNo = 0, LNo = 0, ItemNo = 0;
-  std::array<std::string, kOrgDataCount> OrgData;
-  bool IsError = false;
-};
+using FindingRow = DXFinding;
 
 std::string OrgDataName(int i) { return "OrgData" + std::to_string(i); }
 
-// The findings in the given order, read through SQL so that they sort by
-// code point on both engines.
-std::vector<FindingRow> ReadFindings(const std::string& folder, const std::string& order) {
-  Query query(folder);
-  std::string columns = "`DeclNo`, `MsgID`, `CName`, `ErrorStr`, `Type`, `FNo`, `LNo`, `ItemNo`, `IsError`";
-  for (int i = 0; i < kOrgDataCount; ++i) columns += ", `" + OrgDataName(i) + "`";
-  query.SetSQL("Select " + columns + " From `DXError` Order By " + order);
-  query.Open();
-  // The fields are looked up once; a listing may read tens of thousands of rows.
-  const auto field = [&](const char* name) { return &query.FieldByName(name); };
+std::string CutToColumn(const std::string& text, int size) {
+  return std::string(Big5SafeHead(text, static_cast<std::size_t>(size)));
+}
+
+// Orders the findings by code point (as both database engines sort their
+// texts), keeping the order of addition among equal findings. less gets the
+// two findings and their names and messages as UTF-8.
+struct SortKey {
+  FindingRow* Row;
+  std::string CName, ErrorStr;
+};
+template <class Less>
+std::vector<FindingRow> SortedFindings(std::vector<FindingRow> rows, Less less) {
+  std::vector<SortKey> keys;
+  keys.reserve(rows.size());
+  for (FindingRow& row : rows) keys.push_back({&row, Big5ToUtf8(row.CName), Big5ToUtf8(row.ErrorStr)});
+  std::stable_sort(keys.begin(), keys.end(), less);
+  std::vector<FindingRow> sorted;
+  sorted.reserve(rows.size());
+  for (const SortKey& key : keys) sorted.push_back(std::move(*key.Row));
+  return sorted;
+}
+
+// Replaces the rows of the open findings table with the given ones.
+void WriteFindings(DXWorkSet& run, const std::vector<FindingRow>& rows) {
+  if (!run.ErrorTable) throw DbError(DbErrorKind::TableMissing, 0, kDXErrorTable);
+  Table& table = *run.ErrorTable;
+  table.Close();
+  const auto db = FindDatabase(run.Folder);
+  db->EmptyTable(kDXErrorTable);
+  table.Open();
+  const auto field = [&](const std::string& name) { return &table.FieldByName(name); };
   Field* const declNo = field("DeclNo");
   Field* const msgId = field("MsgID");
   Field* const cName = field("CName");
@@ -53,45 +72,23 @@ std::vector<FindingRow> ReadFindings(const std::string& folder, const std::strin
   Field* const itemNo = field("ItemNo");
   Field* const isError = field("IsError");
   std::array<Field*, kOrgDataCount> orgData{};
-  for (int i = 0; i < kOrgDataCount; ++i) orgData[i] = &query.FieldByName(OrgDataName(i));
-  std::vector<FindingRow> rows;
-  rows.reserve(static_cast<std::size_t>(query.RecordCount()));
-  for (; !query.Eof(); query.Next()) {
-    FindingRow& row = rows.emplace_back();
-    row.DeclNo = declNo->AsString();
-    row.MsgID = msgId->AsString();
-    row.CName = cName->AsString();
-    row.ErrorStr = errorStr->AsString();
-    row.Type = type->AsString();
-    row.FNo = fNo->AsInteger();
-    row.LNo = lNo->AsInteger();
-    row.ItemNo = itemNo->AsInteger();
-    row.IsError = isError->AsBoolean();
-    for (int i = 0; i < kOrgDataCount; ++i) row.OrgData[i] = orgData[i]->AsString();
-  }
-  return rows;
-}
-
-// Replaces the rows of the open findings table.
-void RewriteFindings(DXWorkSet& run, const std::vector<FindingRow>& rows) {
-  Table& table = *run.ErrorTable;
-  table.Close();
-  FindDatabase(run.Folder)->EmptyTable(kDXErrorTable);
-  table.Open();
-  for (const FindingRow& row : rows) {
-    table.Append();
-    table.FieldByName("DeclNo").SetAsString(row.DeclNo);
-    table.FieldByName("MsgID").SetAsString(row.MsgID);
-    table.FieldByName("CName").SetAsString(row.CName);
-    table.FieldByName("ErrorStr").SetAsString(row.ErrorStr);
-    table.FieldByName("Type").SetAsString(row.Type);
-    table.FieldByName("FNo").SetAsInteger(row.FNo);
-    table.FieldByName("LNo").SetAsInteger(row.LNo);
-    table.FieldByName("ItemNo").SetAsInteger(row.ItemNo);
-    table.FieldByName("IsError").SetAsBoolean(row.IsError);
-    for (int i = 0; i < kOrgDataCount; ++i) table.FieldByName(OrgDataName(i)).SetAsString(row.OrgData[i]);
-    table.Post();
-  }
+  for (int i = 0; i < kOrgDataCount; ++i) orgData[i] = field(OrgDataName(i));
+  db->RunInTransaction([&] {
+    for (const FindingRow& row : rows) {
+      table.Append();
+      declNo->SetAsString(row.DeclNo);
+      msgId->SetAsString(row.MsgID);
+      cName->SetAsString(row.CName);
+      errorStr->SetAsString(row.ErrorStr);
+      type->SetAsString(row.Type);
+      fNo->SetAsInteger(row.FNo);
+      lNo->SetAsInteger(row.LNo);
+      itemNo->SetAsInteger(row.ItemNo);
+      isError->SetAsBoolean(row.IsError);
+      for (int i = 0; i < kOrgDataCount; ++i) orgData[i]->SetAsString(row.OrgData[i]);
+      table.Post();
+    }
+  });
 }
 
 // The group's row: one item keeps its own data; several items give the list
@@ -248,23 +245,15 @@ void AddDXFinding(DXWorkSet& run, int field, const std::string& caption, const s
     run.FindingsLost = true;
     return;
   }
-  Table& table = *run.ErrorTable;
-  try {
-    table.Append();
-    table.FieldByName("MsgID").SetAsString(key);
-    table.FieldByName("CName").SetAsString(name);
-    table.FieldByName("ErrorStr").SetAsString(LocalizeWording(message));
-    table.FieldByName("Type").SetAsString(type);
-    table.FieldByName("FNo").SetAsInteger(field == kContainerLinesEntry ? kContainerLinesBooked : field);
-    table.FieldByName("LNo").SetAsInteger(0);
-    table.FieldByName("ItemNo").SetAsInteger(run.CurrentCheckItemNo);
-    table.FieldByName("IsError").SetAsBoolean(isError);
-    SetDXErrorOrgData(table, data.empty() ? "(空白)"_b5 : data);
-    table.Post();
-  } catch (const DbError&) {
-    if (table.State() == DataSetState::Insert || table.State() == DataSetState::Edit) table.Cancel();
-    run.FindingsLost = true;
-  }
+  FindingRow& row = run.Findings.emplace_back();
+  row.MsgID = CutToColumn(key, kDXErrorMsgIDSize);
+  row.CName = CutToColumn(name, kDXErrorCNameSize);
+  row.ErrorStr = CutToColumn(LocalizeWording(message), kDXErrorErrorStrSize);
+  row.Type = type;
+  row.FNo = field == kContainerLinesEntry ? kContainerLinesBooked : field;
+  row.ItemNo = run.CurrentCheckItemNo;
+  row.IsError = isError;
+  row.OrgData = DXErrorOrgDataLines(data.empty() ? "(空白)"_b5 : data, kDXErrorOrgDataSize);
 }
 
 void AppendItemRange(std::string& ranges, int item) {
@@ -291,22 +280,26 @@ void AppendItemRange(std::string& ranges, int item) {
 void ListDXCheckErrors(DXWorkSet& run, std::vector<std::string>& lines) {
   run.CheckErrorCount = 0;
   run.CheckWarningCount = 0;
-  std::vector<FindingRow> ordered;
-  const char* step = " (TQuery1)";
+  // Equal findings of several items are merged, then the findings are put
+  // in the order of the listing and stored in that order.
+  std::vector<FindingRow> ordered = SortedFindings(
+      MergeItemFindings(SortedFindings(std::move(run.Findings),
+                                       [](const SortKey& a, const SortKey& b) {
+                                         return std::tie(a.Row->Type, a.ErrorStr, a.CName, a.Row->ItemNo) <
+                                                std::tie(b.Row->Type, b.ErrorStr, b.CName, b.Row->ItemNo);
+                                       }),
+                        kDXErrorOrgDataSize),
+      [](const SortKey& a, const SortKey& b) {
+        return std::tie(a.Row->Type, a.Row->ItemNo, a.Row->FNo, a.CName) <
+               std::tie(b.Row->Type, b.Row->ItemNo, b.Row->FNo, b.CName);
+      });
+  run.Findings = ordered;
   try {
-    if (!run.ErrorTable) throw DbError(DbErrorKind::TableMissing, 0, "DXError");
-    const int columnSize = run.ErrorTable->FieldByName("OrgData0").Size();
-    const auto rows = ReadFindings(run.Folder, "`Type`, `ErrorStr`, `CName`, `ItemNo`");
-    step = " (TTable1)";
-    RewriteFindings(run, MergeItemFindings(rows, columnSize));
-    step = " (TQuery2)";
-    ordered = ReadFindings(run.Folder, "`Type`, `ItemNo`, `FNo`, `CName`");
-    step = " (TTable2)";
-    RewriteFindings(run, ordered);
+    WriteFindings(run, ordered);
   } catch (const DbError& error) {
     run.FindingsLost = true;
     ShowMessageBox(
-        LocalizeWording("開啟 "_b5 + kDXErrorTable + step + "時發生錯誤 !"_b5) + "\r\n" + error.what(),
+        LocalizeWording("開啟 "_b5 + kDXErrorTable + " (TTable1)時發生錯誤 !"_b5) + "\r\n" + error.what(),
         mtError, mbOK);
     return;
   }
@@ -317,5 +310,12 @@ void ListDXCheckErrors(DXWorkSet& run, std::vector<std::string>& lines) {
 }
 
 bool DXCheckPassed(const DXWorkSet& run) { return run.CheckErrorCount == 0 && !run.FindingsLost; }
+
+void ShowCheckProgress(int total, int current) {
+  // The checks cannot be cancelled halfway: the port's answer is not asked for.
+  Progress(current, total, "(" + std::to_string(current) + "/" + std::to_string(total) + ")");
+}
+
+void HideCheckProgress() { CurrentUiPort().ProgressDone(); }
 
 }  // namespace vyr

@@ -36,4 +36,12 @@ void ListDXCheckErrors(DXWorkSet& run, std::vector<std::string>& lines);
 // True when the last listing found no error and no finding was lost.
 bool DXCheckPassed(const DXWorkSet& run);
 
+// Shows "(current/total)" in the progress display of the installed user port
+// (the sender window's progress label) while a check walks its item blocks;
+// current is the first body row of the block being checked. The display
+// repaints on each call.
+void ShowCheckProgress(int total, int current);
+// Hides the progress display after the last item block.
+void HideCheckProgress();
+
 }  // namespace vyr

@@ -133,7 +133,9 @@ void AddXmlLine(DXWorkSet& run, int level, const std::string& text) {
 void WriteXmlElement(DXWorkSet& run, int level, const std::string& tag, const std::string& value) {
   if (value.empty()) return;
   std::string text = StripUnderlineMarks(value);
-  ConvertXMLEntities(text, 2, 5);
+  // Most values hold none of the five escaped characters (all below 0x40, so
+  // never the trail byte of a Chinese character): they go out as they are.
+  if (text.find_first_of("&<>'\"") != std::string::npos) ConvertXMLEntities(text, 2, 5);
   AddXmlLine(run, level, tag + text + "</" + tag.substr(1));
 }
 

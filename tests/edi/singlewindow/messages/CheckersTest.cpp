@@ -7,6 +7,7 @@
 
 #include "common/Global.h"
 #include "common/HeaderFields.h"
+#include "common/Validators.h"
 #include "common/WorkTables.h"
 #include "edi/singlewindow/messages/ItemBlocks.h"
 #include "edi/singlewindow/messages/OpenRunTest.h"
@@ -40,19 +41,28 @@ class CheckersTest : public test::OpenRunTest {
     body.First();
     LocateItemBlock(run, body);
   }
-  // The findings so far as "E:" or "W:" and the message (UTF-8); the table is emptied.
+  // The findings so far as "E:" or "W:" and the message (UTF-8); they are forgotten.
   std::vector<std::string> Found() {
     std::vector<std::string> found;
-    Table& table = *run.ErrorTable;
-    table.Refresh();
-    for (table.First(); !table.Eof(); table.Next()) {
-      found.push_back((table.FieldByName("IsError").AsBoolean() ? "E:" : "W:") +
-                      Big5ToUtf8(table.FieldByName("ErrorStr").AsString()));
-    }
-    table.Close();
-    FindDatabase(Folder())->EmptyTable("DXError");
-    table.Open();
+    for (const DXFinding& finding : run.Findings)
+      found.push_back((finding.IsError ? "E:" : "W:") + Big5ToUtf8(finding.ErrorStr));
+    run.Findings.clear();
     return found;
+  }
+  // Registers the main database in the test folder with an empty code table
+  // VYR43 (Type, Code, CName); the test unregisters it.
+  std::string MainDatabaseWithPlaces() {
+    DatabaseParams main;
+    main.Folder = Folder() + "db/";
+    std::filesystem::create_directories(FolderPath() / "db");
+    RegisterDatabase("VYR", main);
+    TableDef places;
+    places.Name = "VYR43";
+    places.Field("Type", FieldKind::String, 2)
+        .Field("Code", FieldKind::String, 4)
+        .Field("CName", FieldKind::String, 20);
+    test::CreateWorkTable(main.Folder, places);
+    return main.Folder;
   }
 };
 
@@ -242,16 +252,7 @@ TEST_F(CheckersTest, AttachmentLimitsAtTheirBoundaries) {
 }
 
 TEST_F(CheckersTest, CodeLookUpsBindTheirValuesAndRefuseUnknownNames) {
-  DatabaseParams main;
-  main.Folder = Folder() + "db/";
-  std::filesystem::create_directories(FolderPath() / "db");
-  RegisterDatabase("VYR", main);
-  TableDef places;
-  places.Name = "VYR43";
-  places.Field("Type", FieldKind::String, 2)
-      .Field("Code", FieldKind::String, 4)
-      .Field("CName", FieldKind::String, 20);
-  test::CreateWorkTable(main.Folder, places);
+  MainDatabaseWithPlaces();
   {
     Table table("VYR43");
     table.Open();
@@ -280,6 +281,82 @@ TEST_F(CheckersTest, CodeLookUpsBindTheirValuesAndRefuseUnknownNames) {
   EXPECT_EQ(ui->Messages().size(), 3u);
   EXPECT_TRUE(MainCodeTables().HasCode("VYR43", "C001"));
   EXPECT_FALSE(MainCodeTables().HasCode("VYR01", "AA"));
+  UnregisterDatabase("VYR");
+}
+
+TEST_F(CheckersTest, TariffCodesCodeLinesAndPermitNumbers) {
+  const std::string folder = MainDatabaseWithPlaces();
+  TableDef tariffs;
+  tariffs.Name = "CCCode";
+  tariffs.Field("CCCode", FieldKind::String, 11);
+  test::CreateWorkTable(folder, tariffs);
+  // Two tariff codes with a right check digit, one of them listed.
+  std::vector<std::string> right;
+  for (char digit = '0'; digit <= '9' && right.size() < 2; ++digit) {
+    for (const char* stem : {"0101210000", "0202300000"}) {
+      const std::string code = std::string(stem) + digit;
+      if (CheckFullCCCode(code)) right.push_back(code);
+    }
+  }
+  ASSERT_EQ(right.size(), 2u);
+  std::string wrong = right[1];
+  wrong.back() = wrong.back() == '9' ? '0' : static_cast<char>(wrong.back() + 1);
+  {
+    Table table("VYR43");
+    table.Open();
+    test::AppendRow(table, {{"Type", Variant(std::string("A"))}, {"Code", Variant(std::string("C001"))}});
+    test::AppendRow(table, {{"Type", Variant(std::string("A"))}, {"Code", Variant(std::string("C002"))}});
+    Table codes("CCCode");
+    codes.Open();
+    test::AppendRow(codes, {{"CCCode", Variant(right[0])}});
+  }
+  const std::string name = "代碼"_b5;
+  std::string result;
+  struct Case {
+    std::string Value;
+    std::function<bool(DXWorkSet&)> Check;
+    bool Ok;
+    std::vector<std::string> Found;
+  };
+  const auto tariff = [&](DXWorkSet& r) { return CheckTariffCode(r, 17, name, true, 11, 11, result); };
+  const auto codeLines = [&](DXWorkSet& r) {
+    return CheckCodeLines(r, kEntry, name, true, 1, 2, "VYR43", "Code", "Type", "A");
+  };
+  const auto columns = [&](DXWorkSet& r) {
+    return CheckCodeColumnLines(r, kEntry, name, true, 1, 3, 4, 4, "VYR43", "Code", "Type", "A");
+  };
+  const Case cases[] = {
+      {right[0].substr(0, 4) + "." + right[0].substr(4, 2) + "-" + right[0].substr(6), tariff, true, {}},
+      {right[1], tariff, false, {"E:資料錯誤，在資料庫 (CCCode) 找不到此代碼 !"}},
+      {wrong, tariff, false, {"E:貨品分類號列編碼錯誤 !"}},
+      {"0101", tariff, false, {"E:共 4 個字，長度必須為 11 個字 !"}},
+      {"", tariff, false, {"E:此項資料不可為空白 !"}},
+      {"C001\r\nC002", codeLines, true, {}},
+      // The first line not found ends the look-ups; the count is not checked then.
+      {"C009\r\nC008\r\nC001", codeLines, false, {"E:在資料庫 VYR43 找不到此資料 !"}},
+      {"C001\r\nC002\r\nC001", codeLines, false, {"E:資料個數不可超過 2 個 !"}},
+      // Every line's column is looked up; a blank column of a required field is missing.
+      {"01 C001\r\n02 C009\r\n03 C008\r\n04",
+       columns,
+       false,
+       {"E:在資料庫 VYR43 找不到此資料 !", "E:在資料庫 VYR43 找不到此資料 !", "E:此項資料不可為空白 !"}},
+      {"01 C002", columns, true, {}},
+  };
+  for (const Case& c : cases) {
+    Value(c.Value);
+    EXPECT_EQ(c.Check(run), c.Ok) << c.Value;
+    EXPECT_EQ(Found(), c.Found) << c.Value;
+  }
+  EXPECT_EQ(result, "");
+  // Permit numbers: only a 14-character number the permit rule refuses is an error.
+  std::string refusal;
+  const std::string refused = "ZZ123456789012";
+  ASSERT_FALSE(CheckImportExportPermitNo(refused, refusal, MainCodeTables()));
+  for (const std::string& number : {std::string("ZZ12345678901"), std::string("NT123456789012"), refused}) {
+    CheckPermitNoValue(run, kEntry, " " + number + " ", name);
+  }
+  EXPECT_EQ(Found(), std::vector<std::string>{"E:" + Big5ToUtf8(refusal)});
+  EXPECT_TRUE(ui->Messages().empty());
   UnregisterDatabase("VYR");
 }
 

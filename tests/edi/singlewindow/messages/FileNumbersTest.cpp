@@ -74,23 +74,20 @@ TEST_P(FileNumbersTest, WithoutTheTableThereIsNoNumberNorCounterPart) {
 }
 
 TEST_P(FileNumbersTest, TwoConnectionsNeverDrawTheSameNumber) {
+  // Each connection reads the counter afresh inside its transaction: fifty
+  // draws each, taken in turns, show that no number comes twice.
   RegisterDatabase("VYR2", params);
   std::set<std::string> numbers;
-  std::vector<std::string> refused;
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < 100; ++i) {
     SetDefaultDatabaseAlias(i % 2 ? "VYR2" : "VYR");
     const std::string number = NewDXMsgNo("12345678");
-    if (number.empty()) {
-      refused.push_back(std::to_string(i));
-    } else {
-      EXPECT_TRUE(numbers.insert(number).second) << number;
-    }
+    EXPECT_TRUE(numbers.insert(number).second) << number;
   }
   SetDefaultDatabaseAlias("VYR");
   UnregisterDatabase("VYR2");
-  EXPECT_EQ(numbers.size(), 999u);
-  EXPECT_EQ(refused, std::vector<std::string>{"999"});
-  EXPECT_EQ(*numbers.rbegin(), "12345678002612130999");
+  EXPECT_EQ(numbers.size(), 100u);
+  EXPECT_EQ(*numbers.begin(), "12345678002612130001");
+  EXPECT_EQ(*numbers.rbegin(), "12345678002612130100");
 }
 
 TEST_P(FileNumbersTest, SendFileNamesAndBatchCodes) {

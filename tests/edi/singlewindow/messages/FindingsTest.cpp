@@ -8,6 +8,7 @@
 #include "edi/singlewindow/messages/DXWorkSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/UiPort.h"
 #include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
 
@@ -113,23 +114,67 @@ TEST_F(FindingsTest, ItemRanges) {
   }
 }
 
-TEST_F(FindingsTest, AFindingThatCannotBeStoredFailsTheCheck) {
-  // The findings table vanishes under the open cursor.
-  FindDatabase(Folder())->Conn().Execute("DROP TABLE `DXError`");
-  AddDXFinding(run, 17, "數量"_b5, "x", "錯誤 !"_b5, true);
-  EXPECT_TRUE(run.FindingsLost);
+TEST_F(FindingsTest, TheListingStoresTheFindingsInCodePointOrder) {
+  // Big5 puts 乙 before 丁; code points put 丁 first.
+  AddDXFinding(run, 15001, "乙"_b5, "1", "錯誤 !"_b5, true);
+  AddDXFinding(run, 15001, "丁"_b5, "2", "錯誤 !"_b5, true);
+  run.CurrentCheckItemNo = 2;
+  AddDXFinding(run, 17, "數量"_b5, "3", "錯誤 !"_b5, true);
   const auto lines = List();
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[0], "    [錯誤] (表頭尾 E15001) 丁");
+  EXPECT_EQ(lines[3], "    [錯誤] (表頭尾 E15001) 乙");
+  std::vector<std::string> stored;
+  Table table("DXError", Folder());
+  table.Open();
+  for (table.First(); !table.Eof(); table.Next()) {
+    stored.push_back(Big5ToUtf8(table.FieldByName("CName").AsString()) + " " +
+                     table.FieldByName("ItemNo").AsString() + " " +
+                     Big5ToUtf8(table.FieldByName("OrgData0").AsString()));
+  }
+  EXPECT_EQ(stored, (std::vector<std::string>{"丁 0 2", "乙 0 1", "數量 2 3"}));
+}
+
+TEST_F(FindingsTest, FindingsThatCannotBeStoredFailTheCheck) {
+  // The findings table vanishes under the open cursor.
+  AddDXFinding(run, 17, "數量"_b5, "x", "錯誤 !"_b5, true);
+  FindDatabase(Folder())->Conn().Execute("DROP TABLE `DXError`");
+  const auto lines = List();
+  EXPECT_TRUE(run.FindingsLost);
   EXPECT_TRUE(lines.empty());
   EXPECT_EQ(run.CheckErrorCount, 0);
   EXPECT_FALSE(DXCheckPassed(run));
   ASSERT_EQ(ui->Messages().size(), 1u);
-  EXPECT_EQ(ui->Messages()[0].Text.rfind("開啟 DXError (TQuery1)時發生錯誤 !", 0), 0u);
+  EXPECT_EQ(ui->Messages()[0].Text.rfind("開啟 DXError (TTable1)時發生錯誤 !", 0), 0u);
 }
 
 TEST_F(FindingsTest, WithoutAFindingsTableTheCheckFails) {
   CloseDXErrorTable(run);
   AddDXFinding(run, 15754, "船名"_b5, "", "錯誤 !"_b5, false);
   EXPECT_FALSE(DXCheckPassed(run));
+}
+
+// Records what reaches the progress display.
+class ProgressRecorder : public UiPort {
+ public:
+  int ShowMessage(const MessageRequest&) override { return mrOk; }
+  bool Progress(std::int64_t done, std::int64_t total, const std::string& text) override {
+    Shown.push_back(std::to_string(done) + " of " + std::to_string(total) + " " + text);
+    return false;  // a cancel request does not stop a check
+  }
+  void ProgressDone() override { Shown.push_back("hidden"); }
+  std::vector<std::string> Shown;
+};
+
+TEST_F(FindingsTest, ProgressShowsTheBlockRowOverTheBodyRowsThenHides) {
+  auto recorder = std::make_shared<ProgressRecorder>();
+  InstallUiPort(recorder);
+  ShowCheckProgress(1200, 1);
+  ShowCheckProgress(1200, 1199);
+  HideCheckProgress();
+  InstallUiPort(ui);
+  EXPECT_EQ(recorder->Shown,
+            (std::vector<std::string>{"1 of 1200 (1/1200)", "1199 of 1200 (1199/1200)", "hidden"}));
 }
 
 }  // namespace

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/HeaderFields.h"
 #include "edi/singlewindow/messages/ItemBlocks.h"
 #include "edi/singlewindow/messages/OpenRunTest.h"
+#include "edi/singlewindow/messages/PlugInVersion.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr {
 namespace {
@@ -18,7 +22,7 @@ class SegmentsTest : public test::OpenRunTest {
  protected:
   void SetUp() override {
     OpenRunTest::SetUp();
-    OpenRun(280, 20);
+    OpenRun(390, 20);
   }
   void Entry(int entryNo, const std::string& text) {
     ASSERT_TRUE(WriteEntryField(*run.EntryTable, entryNo, text));
@@ -147,6 +151,145 @@ TEST_F(SegmentsTest, LotGroupsAreCappedAndFoodNamesJoined) {
                          "        <ElementPercentNumeric>15</ElementPercentNumeric>", "    </Constituent>",
                          "    <Constituent>", "        <ElementName>SUGAR FINE</ElementName>",
                          "    </Constituent>", "</tw_Food>"}));
+}
+
+TEST_F(SegmentsTest, HandlingRowsStopAfterNineRowsAndItemStatementsGoInPairs) {
+  std::vector<std::vector<std::pair<int, std::string>>> rows;
+  for (int i = 1; i <= 11; ++i)
+    rows.push_back({{1, i == 1 ? "1" : ""}, {274, i == 2 ? " " : "H" + std::to_string(i)}});
+  rows[0].push_back({370, "C0"});
+  rows[0].push_back({380, "D0"});
+  rows[1].push_back({382, "D2 & more"});
+  rows.push_back({{1, "2"}, {274, "NEXT"}, {379, "C9"}});
+  Rows(rows);
+  WriteHandlingRows(run, 5);
+  EXPECT_EQ(run.BodyTable->RecNo(), 9);
+  std::vector<std::string> handling;
+  for (const std::string& line : Lines())
+    if (line.find("InstructionsCode") != std::string::npos) handling.push_back(line);
+  EXPECT_EQ(handling,
+            (std::vector<std::string>{"                    <InstructionsCode>H1</InstructionsCode>",
+                                      "                    <InstructionsCode>H3</InstructionsCode>",
+                                      "                    <InstructionsCode>H4</InstructionsCode>",
+                                      "                    <InstructionsCode>H5</InstructionsCode>",
+                                      "                    <InstructionsCode>H6</InstructionsCode>",
+                                      "                    <InstructionsCode>H7</InstructionsCode>",
+                                      "                    <InstructionsCode>H8</InstructionsCode>",
+                                      "                    <InstructionsCode>H9</InstructionsCode>"}));
+  WriteItemStatements(run, 1);
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{"<AdditionalInformation>", "    <StatementCode>C0</StatementCode>",
+                                      "    <StatementDescription>D0</StatementDescription>",
+                                      "</AdditionalInformation>", "<AdditionalInformation>",
+                                      "    <StatementDescription>D2 &amp; more</StatementDescription>",
+                                      "</AdditionalInformation>"}));
+}
+
+TEST_F(SegmentsTest, HeaderStatementsRoutingCountriesAndCommunicationNumbers) {
+  Entry(21140, "S1");
+  Entry(21151, "LINE ONE\r\nLINE TWO");
+  Entry(21149, "S9");
+  WriteSpareFieldStatements(run, 4, 8);
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{
+                "            <AdditionalInformation>", "                <StatementCode>S1</StatementCode>",
+                "            </AdditionalInformation>", "            <AdditionalInformation>",
+                "                <StatementDescription>LINE ONE LINE TWO</StatementDescription>",
+                "            </AdditionalInformation>"}));
+  Entry(21002, "JP\r\n  \r\nUS ");
+  WriteItinerary(run, 3, 21002);
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{
+                "        <Itinerary>", "            <RoutingCountryCode>JP</RoutingCountryCode>",
+                "        </Itinerary>", "        <Itinerary>",
+                "            <RoutingCountryCode>US </RoutingCountryCode>", "        </Itinerary>"}));
+  Entry(15010, "02-1234");
+  Entry(15012, "a@b.tw");
+  Entry(15014, "02-9999");
+  WritePhoneMailFax(run, 1, 15010, 15012, 0);
+  WritePhoneMailFax(run, 1, 15011, 0, 15014);
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{
+                "<Communication>", "    <ID>02-1234</ID>", "    <TypeID>TE</TypeID>", "</Communication>",
+                "<Communication>", "    <ID>a@b.tw</ID>", "    <TypeID>MA</TypeID>", "</Communication>",
+                "<Communication>", "    <ID>02-9999</ID>", "    <TypeID>FX</TypeID>", "</Communication>"}));
+}
+
+TEST_F(SegmentsTest, PlainDocumentsByMessageAndTheirLineLimits) {
+  std::string lines;
+  for (int i = 0; i < 12; ++i)
+    lines +=
+        (i == 1 ? std::string("  ") : "A" + std::to_string(i % 10) + " DOC" + std::to_string(i)) + "\r\n";
+  Entry(21000, lines);
+  WritePlainDocuments(run, 1, 21000, "NX201_01");
+  std::vector<std::string> written = Lines();
+  EXPECT_EQ(std::count(written.begin(), written.end(), "<AdditionalDocument>"), 9);
+  EXPECT_EQ(std::vector<std::string>(written.begin(), written.begin() + 4),
+            (std::vector<std::string>{"<AdditionalDocument>", "    <ID>DOC0</ID>",
+                                      "    <TypeCode>A0</TypeCode>", "</AdditionalDocument>"}));
+  WritePlainDocuments(run, 1, 21000, "NX201_07");
+  written = Lines();
+  EXPECT_EQ(std::count(written.begin(), written.end(), "<AdditionalDocument>"), 4);
+  Entry(21000, "B1 AB\r\nB2");
+  WritePlainDocuments(run, 1, 21000, "NX301_DN");
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{
+                "<AdditionalDocument>", "    <TypeCode>B1</TypeCode>", "    <ResponsibleGovernmentAgency>",
+                "        <ID>AB</ID>", "    </ResponsibleGovernmentAgency>", "</AdditionalDocument>",
+                "<AdditionalDocument>", "    <TypeCode>B2</TypeCode>", "</AdditionalDocument>"}));
+}
+
+TEST_F(SegmentsTest, FullLotFormByMessageAndPlugInVersion) {
+  test::ScopedHooks hooks;
+  hooks.Install(&PlugInVersionHooks::Version, [] { return std::string("01.09.05"); });
+  Rows({{{1, "1"}, {238, "L1"}, {239, "2027/01/31"}, {240, "2026/12/01"}, {280, "1,250.5 KGM"}},
+        {{1, ""}, {239, "2027/02/28"}},
+        {{1, ""}, {280, "0 KGM"}},
+        {{1, ""}, {280, "KGM"}},
+        {{1, "2"}, {238, "L2"}}});
+  WriteShippingIdentifications(run, 4, "NX601");
+  EXPECT_EQ(run.BodyTable->RecNo(), 4);
+  EXPECT_EQ(
+      Lines(),
+      (std::vector<std::string>{
+          "            <tw_ShippingIdentification>", "                <tw_LotNumberID>L1</tw_LotNumberID>",
+          "                <tw_ProductBestBeforeDateTime>2027-01-31</tw_ProductBestBeforeDateTime>",
+          "                <tw_ProductManufacturedDate>2026-12-01</tw_ProductManufacturedDate>",
+          "            </tw_ShippingIdentification>", "            <tw_ShippingIdentification>",
+          "                <tw_ProductBestBeforeDateTime>2027-02-28</tw_ProductBestBeforeDateTime>",
+          "            </tw_ShippingIdentification>"}));
+  run.BodyTable->First();
+  LocateItemBlock(run, *run.BodyTable);
+  WriteShippingIdentifications(run, 1, "NX301_DN");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         "<tw_ShippingIdentification>", "    <tw_LotNumberID>L1</tw_LotNumberID>",
+                         "    <tw_ProductLotNumberAmount>1250.5</tw_ProductLotNumberAmount>",
+                         "    <tw_ProductManufacturedDate>2026-12-01</tw_ProductManufacturedDate>",
+                         "</tw_ShippingIdentification>", "<tw_ShippingIdentification>",
+                         "    <tw_ProductLotNumberAmount>0</tw_ProductLotNumberAmount>",
+                         "</tw_ShippingIdentification>"}));
+}
+
+TEST_F(SegmentsTest, SlaughterAndPackingRowsOfTheFirstFiveRowsOfTheItem) {
+  Rows({{{1, "1"}, {135, "2026/11/01"}, {137, "2026/11/03"}},
+        {{1, ""}, {136, "HOUSE A"}},
+        {{1, ""}},
+        {{1, ""}},
+        {{1, ""}},
+        {{1, ""}, {136, "SIXTH ROW"}},
+        {{1, "2"}, {135, "2026/11/09"}}});
+  run.BodyTable->SetRecNo(3);
+  WriteSlaughterPacking(run);
+  EXPECT_EQ(run.BodyTable->RecNo(), 3);
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{
+                "                    <AdditionalDocument>",
+                "                        <tw_SlaughterDateTime>2026-11-01</tw_SlaughterDateTime>",
+                "                    </AdditionalDocument>", "                    <AdditionalInformation>",
+                "                        <tw_PackingHouse>HOUSE A</tw_PackingHouse>",
+                "                    </AdditionalInformation>", "                    <Packaging>",
+                "                        <tw_PackingDateTime>2026-11-03</tw_PackingDateTime>",
+                "                    </Packaging>"}));
 }
 
 }  // namespace
