@@ -81,6 +81,9 @@ struct NLRunState {
   // The source lines that stand in for the source file (one line in M mode,
   // the record's lines of a split source).
   std::optional<std::vector<std::string>> SourceOverride;
+  // The source (or the lines standing in for it) came from UTF-8 with a
+  // byte-order mark and is Big5 already.
+  bool SourceFromUtf8 = false;
   bool FieldMissingShown = false;
 };
 
