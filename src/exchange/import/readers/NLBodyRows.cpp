@@ -190,7 +190,10 @@ void BodyRowImport::RunPass(int pass, std::vector<std::string>& lines) {
   }
   const std::string& dataId = section_.Kind == 'P' ? state_.PackingDataId : state_.ItemDataId;
   int record = 0;
-  for (int index = first; index <= last && index < static_cast<int>(lines.size()); ++index) {
+  const int lineCount = static_cast<int>(lines.size());
+  ReportNLProgress(section_.Kind, 0, lineCount);
+  for (int index = first; index <= last && index < lineCount; ++index) {
+    ReportNLProgress(section_.Kind, index - first + 1, lineCount);
     std::string line = lines[static_cast<std::size_t>(index)];
     if (state_.UpperCase) line = Big5UpperCase(line);
     bool match = LineDataID(line, section_, dataId) == dataId && !dataId.empty();

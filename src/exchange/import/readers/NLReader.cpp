@@ -19,6 +19,7 @@
 #include "exchange/import/dtx/WorkRows.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/UiPort.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
@@ -147,6 +148,8 @@ std::string BesideSource(const std::string& name, const std::string& sourceFile)
 }
 
 }  // namespace
+
+void ReportNLProgress(char kind, int step, int lineCount) { Progress(step, lineCount, std::string(1, kind)); }
 
 bool NLReader::BeginReadNL() {
   state_ = NLRunState{};
@@ -283,7 +286,10 @@ void NLReader::ImportNLEntryLines(const NLSection& section, const std::vector<st
   const std::string& dataId = context_.EntryDataId;
   const bool allLines = Big5UpperCase(dataId) == "ALL" || section.FirstLine >= 0 || section.ByToken;
   int record = 0;
+  const int lineCount = static_cast<int>(sourceLines.size());
+  ReportNLProgress('E', 0, lineCount);
   for (int index = first; index <= last; ++index) {
+    ReportNLProgress('E', index - first + 1, lineCount);
     std::string line = sourceLines[static_cast<std::size_t>(index)];
     if (state_.UpperCase) line = Big5UpperCase(line);
     if ((dataId.empty() || LineDataID(line, section, dataId) != dataId) && !allLines) continue;

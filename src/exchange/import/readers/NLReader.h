@@ -131,6 +131,12 @@ class DataSet;
 void WriteNLEntryValue(DataSet& entry, std::string value, int field, int width, int column,
                        const std::string& mode, int decimals, bool first);
 
+// Reports the progress of a section's import through the user port: the
+// text is the kind letter of the bar (E the header, I, X, T or P the body
+// kinds), the bar runs from 0 to the source's line count and steps once per
+// line of the section's range.
+void ReportNLProgress(char kind, int step, int lineCount);
+
 // After an item import with the Drevin switch: the invoice numbers (F900)
 // of a second listing of the items move to the items of the first, and each
 // item's first "PO." line (F4, F901) gives its place to "INV." and the

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "common/Global.h"
 #include "exchange/import/dtx/WorkRows.h"
 #include "exchange/import/readers/NLReader.h"
 #include "formats/datafile/WorkTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/UiPort.h"
 #include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
 
@@ -102,6 +105,29 @@ TEST_F(NLBodyRowsTest, AmpersandTotalsAreUnderlinedOverTheirColumns) {
   EXPECT_EQ(Rows(), (std::vector<std::string>{"    1|PEN|  200.00||", "    2|INK|  300.00||",
                                               "T|----------|--------||----------", "T|SUM|  500.00||T",
                                               "T|vvvvvvvvvv|vvvvvvvv||vvvvvvvvvv"}));
+}
+
+// Records each progress report as "kind:done/total".
+class ProgressRecorder : public HeadlessUiPort {
+ public:
+  bool Progress(std::int64_t done, std::int64_t total, const std::string& text) override {
+    Steps.push_back(text + ":" + std::to_string(done) + "/" + std::to_string(total));
+    return true;
+  }
+  std::vector<std::string> Steps;
+};
+
+TEST_F(NLBodyRowsTest, TheHeaderAndEachItemPassStepTheirBarOncePerLineOfTheRange) {
+  auto port = std::make_shared<ProgressRecorder>();
+  InstallUiPort(port);
+  // Three source lines: the header takes lines 2 to 3, the items all lines
+  // in two passes (the total sign asks for the second).
+  Run(Line("I1", "PEN", "0200") + Line("I1", "INK", "0300") + Line("I1", "TOTAL   +", "0500"),
+      "::ENTRY::\r\n::LINE::2-3\r\n<20>,1,2\r\n::END::\r\n"
+      "::ITEM::\r\n<5>,12,1,,+\r\n<2>,4,5\r\n::END::\r\n");
+  InstallUiPort(nullptr);
+  EXPECT_EQ(port->Steps, (std::vector<std::string>{"E:0/3", "E:1/3", "E:2/3", "I:0/3", "I:1/3", "I:2/3",
+                                                   "I:3/3", "I:0/3", "I:1/3", "I:2/3", "I:3/3"}));
 }
 
 TEST_F(NLBodyRowsTest, DerbyLaysContinuationLinesOverTheRecord) {
