@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/Global.h"
+#include "exchange/import/ImportTestSupport.h"
 #include "exchange/import/dtx/WorkRows.h"
 #include "exchange/import/readers/NLReader.h"
 #include "formats/datafile/WorkTables.h"
@@ -67,6 +68,27 @@ class NLBodyRowsTest : public test::ProgramTest {
     }
     return rows;
   }
+  // A packing table: F1 the row mark (5), F2 the carton number (10), F3 a text (8).
+  void MakePacking() {
+    TableDef def;
+    def.Name = "Packing";
+    def.Field("F1", FieldKind::String, 5)
+        .Field("F2", FieldKind::String, 10)
+        .Field("F3", FieldKind::String, 8);
+    FindDatabase(Folder())->CreateTable(def);
+    Table cb22d("CB22D", Folder());
+    cb22d.Open();
+    for (int no : {1, 2, 3}) {
+      cb22d.Append();
+      cb22d.FieldByName("Type").SetAsString("P");
+      cb22d.FieldByName("FieldNo").SetAsInteger(no);
+      cb22d.FieldByName("FieldLength").SetAsInteger(no == 1 ? 5 : no == 2 ? 10 : 8);
+      cb22d.Post();
+    }
+    Global.Roles.PK[0] = "F1";
+    Global.Roles.PK[1] = "F2";
+  }
+  std::vector<std::string> PackingRows() { return test::FirstColumns(Folder(), "Packing"); }
   ImportContext context;
 };
 
@@ -180,21 +202,7 @@ TEST_F(NLBodyRowsTest, RowsTheSaveWouldDropAreReported) {
 }
 
 TEST_F(NLBodyRowsTest, PackingRangesAreWrittenOnceUnlessSameCartonIsOn) {
-  TableDef def;
-  def.Name = "Packing";
-  def.Field("F1", FieldKind::String, 5).Field("F2", FieldKind::String, 10).Field("F3", FieldKind::String, 8);
-  FindDatabase(Folder())->CreateTable(def);
-  Table cb22d("CB22D", Folder());
-  cb22d.Open();
-  for (int no : {1, 2, 3}) {
-    cb22d.Append();
-    cb22d.FieldByName("Type").SetAsString("P");
-    cb22d.FieldByName("FieldNo").SetAsInteger(no);
-    cb22d.FieldByName("FieldLength").SetAsInteger(no == 1 ? 5 : no == 2 ? 10 : 8);
-    cb22d.Post();
-  }
-  Global.Roles.PK[0] = "F1";
-  Global.Roles.PK[1] = "F2";
+  MakePacking();
   const std::string source = "P1  1  5BOX\r\nP1  1  5BAG\r\n";
   for (const char* same : {"NO", "YES"}) {
     SCOPED_TRACE(same);
@@ -202,16 +210,40 @@ TEST_F(NLBodyRowsTest, PackingRangesAreWrittenOnceUnlessSameCartonIsOn) {
     context.Empty.Set('P', true);
     Run(source, std::string("::PACKING::\r\n::SAMECARTON::") + same +
                     "\r\n<2>,3,3,,S\r\n<2>,6,3,,E\r\n<3>,9,3,,A\r\n::END::\r\n");
-    Table packing("Packing", Folder());
-    packing.Open();
-    std::vector<std::string> rows;
-    for (packing.First(); !packing.Eof(); packing.Next())
-      rows.push_back(packing.Fields(0).AsString() + "|" + packing.Fields(1).AsString() + "|" +
-                     packing.Fields(2).AsString());
     if (std::string(same) == "NO")
-      EXPECT_EQ(rows, (std::vector<std::string>{"    1|       1-5|BOX", "||BAG"}));
+      EXPECT_EQ(PackingRows(), (std::vector<std::string>{"    1|       1-5|BOX", "||BAG"}));
     else
-      EXPECT_EQ(rows, (std::vector<std::string>{"    1|       1-5|BOX", "    2|       1-5|BAG"}));
+      EXPECT_EQ(PackingRows(), (std::vector<std::string>{"    1|       1-5|BOX", "    2|       1-5|BAG"}));
+  }
+}
+
+TEST_F(NLBodyRowsTest, PackingRowsOfOnePieceHeadingsAndKeyedLines) {
+  MakePacking();
+  struct Case {
+    const char* Source;
+    const char* Rules;
+    std::vector<std::string> Rows;
+  } cases[] = {
+      // A text cut into one piece for cartons 1 to 5 gets an empty row under
+      // it; one carton does not.
+      {"P1  1  5BOX\r\nP1  6  6CAP\r\n",
+       "<2>,3,3,,S\r\n<2>,6,3,,E\r\n<3>,9,12,,W\r\n",
+       {"    1|       1-5|BOX", "||", "    2|         6|CAP"}},
+      // A heading (marked B) ends on its own row and the carton after it is counted as
+      // the first.
+      {"HEAD  12\r\n", "::DATAID::ALL\r\n<3>,1,4,,WB\r\n<2>,6,3,,C\r\n", {"B||HEAD", "    1|        12|"}},
+      // A line keyed to carton row 1 writes there and leaves an empty row at
+      // the end of the list.
+      {"P1  1  5BOX\r\n 1      RED\r\n",
+       "::DATAID::ALL\r\n<1>,1,2,,J\r\n<2>,3,3,,S\r\n<2>,6,3,,E\r\n<3>,9,3,,A\r\n",
+       {"    1|       1-5|RED", "||"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Source);
+    context = HeadlessImportContext(Folder());
+    context.Empty.Set('P', true);
+    Run(c.Source, std::string("::PACKING::\r\n") + c.Rules + "::END::\r\n");
+    EXPECT_EQ(PackingRows(), c.Rows);
   }
 }
 
