@@ -119,6 +119,16 @@ TEST_F(NLBodyRowsTest, TotalLinesComeInTheSecondPassBelowTheirUnderline) {
                                       "T||||", "T|TOTAL|  500.00||T", "T|||vvvvvvvvv|"}));
 }
 
+TEST_F(NLBodyRowsTest, TotalAmountsOfTheSecondPassCarryTheirSign) {
+  // F4 is the total-amount column: in the second pass its numbers begin with
+  // "+" or "-" in place of their first blank; the first pass writes them plain.
+  Run(Line("I1", "PEN", "0200") + Line("I1", "TOTAL   +", "0500") + Line("I1", "LESS    +", "-030"),
+      "::ITEM::\r\n<5>,12,1,,+\r\n<2>,4,5\r\n<4>,29,4,,N\r\n::END::\r\n");
+  EXPECT_EQ(Rows(),
+            (std::vector<std::string>{"    1|PEN||      200|", "T|||---------|", "T||||",
+                                      "T|TOTAL||+     500|T", "T|LESS||-      30|T", "T|||vvvvvvvvv|"}));
+}
+
 TEST_F(NLBodyRowsTest, AmpersandTotalsAreUnderlinedOverTheirColumns) {
   // The "&" line comes in the second pass; its block gets dashes over the
   // columns of the total row and v marks under the last values above.
@@ -150,6 +160,13 @@ TEST_F(NLBodyRowsTest, TheHeaderAndEachItemPassStepTheirBarOncePerLineOfTheRange
   InstallUiPort(nullptr);
   EXPECT_EQ(port->Steps, (std::vector<std::string>{"E:0/3", "E:1/3", "E:2/3", "I:0/3", "I:1/3", "I:2/3",
                                                    "I:3/3", "I:0/3", "I:1/3", "I:2/3", "I:3/3"}));
+}
+
+TEST_F(NLBodyRowsTest, AHostileNameFromAnItemLineStaysInTheTargetFolder) {
+  Run("../../etc/pa ss\r\n", "::ITEM::\r\n::DATAID::ALL\r\n[FN],1,20\r\n<2>,1,5\r\n::END::\r\n");
+  EXPECT_FALSE(context.NewDataFileName.empty());
+  EXPECT_EQ(context.NewDataFileName.find('/'), std::string::npos);
+  EXPECT_EQ(context.NewDataFilePath, Folder() + context.NewDataFileName + ".DBD");
 }
 
 TEST_F(NLBodyRowsTest, DerbyLaysContinuationLinesOverTheRecord) {
