@@ -417,11 +417,14 @@ void Table::WriteUpdate(const RowData& original, std::vector<DbValue>& row,
       written.push_back(column);
     }
     if (written.empty()) return;
-    auto update = db_->Conn().Prepare("UPDATE " + dialect.Quote(table_) + " SET " + set + IdentityWhere());
+    // Kept prepared per set of changed columns: a run of edits to the same
+    // columns (an import filling rows) parses the statement once.
+    Statement& update = db_->Cached("UPDATE " + dialect.Quote(table_) + " SET " + set + IdentityWhere());
     int index = 0;
-    for (int column : written) update->Bind(index++, row[column]);
-    BindIdentity(*update, index, original);
-    update->Step();
+    for (int column : written) update.Bind(index++, row[column]);
+    BindIdentity(update, index, original);
+    update.Step();
+    update.Reset();
   });
   if (db_->IsShared() && !info_.HasRowIdColumn) {
     for (std::size_t i = 0; i < IdentColumns_.size(); ++i)

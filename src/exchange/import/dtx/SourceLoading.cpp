@@ -52,14 +52,16 @@ void ConvertUTF8Lines(bool convert, std::vector<std::string>& lines, const std::
 }
 
 bool LoadSourceLines(const std::string& fileName, std::vector<std::string>& lines, bool upperCase,
-                     bool rewriteNulBytes, bool unquote, SourceKind kind) {
+                     bool rewriteNulBytes, bool unquote, SourceKind kind, bool* fromUtf8) {
   lines.clear();
+  bool converted = false;
   if (rewriteNulBytes) ReplaceNullBytesInFile(fileName);
   std::string bytes;
   const bool readable = LocalFileExists(fileName) && ReadWholeFile(fileName, bytes);
   if (readable && std::string_view(bytes).starts_with(kUtf8Mark)) {
     lines = SplitTextLines(std::string_view(bytes).substr(kUtf8Mark.size()));
     for (std::string& line : lines) line = Utf8LineToBig5(line);
+    converted = true;
   } else if (kind == SourceKind::Rtf) {
     if (readable) lines = RtfToTextLines(bytes);
   } else if (kind == SourceKind::LineFeed) {
@@ -72,8 +74,11 @@ bool LoadSourceLines(const std::string& fileName, std::vector<std::string>& line
   if (readable && kind != SourceKind::LineFeed &&
       std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
         return line.size() > kLongestConvertedLine || line.find('\n') != std::string::npos;
-      }))
+      })) {
     lines = SplitTextLines(bytes);
+    converted = false;
+  }
+  if (fromUtf8) *fromUtf8 = converted;
   ExpandTabs(lines);
   for (std::string& line : lines) {
     if (upperCase) line = Big5UpperCase(line);

@@ -13,9 +13,10 @@ enum class SourceKind { Plain = 0, Rtf = 1, LineFeed = 2 };
 // Fills lines from the file (an empty list when it cannot be read). With a
 // UTF-8 byte-order mark the lines are converted to Big5 whatever the kind.
 // Unless the kind is LineFeed, a result with a line over 1020 bytes is
-// replaced by the file's plain lines.
+// replaced by the file's plain lines. fromUtf8, when given, tells whether the
+// lines were converted from UTF-8 (so no later step converts them again).
 bool LoadSourceLines(const std::string& fileName, std::vector<std::string>& lines, bool upperCase,
-                     bool rewriteNulBytes, bool unquote, SourceKind kind);
+                     bool rewriteNulBytes, bool unquote, SourceKind kind, bool* fromUtf8 = nullptr);
 
 // The file with its NUL bytes turned into blanks, written back only when it
 // held one. False when it could not be read or written.

@@ -97,6 +97,8 @@ class BodyRowImport {
   int currentRow_ = 0, rememberedRow_ = 0, lineFirstRow_ = 0, itemCounter_ = 0;
   bool heading_ = false, plusMet_ = false, ampMet_ = false, firstLine_ = true, captured_ = false;
   bool plusInPass_ = false, bars_ = false;
+  // The pieces the cut loop wrote for the line being imported.
+  int piecesCut_ = 0;
   std::string capturedText_, lastKey_;
 };
 
@@ -190,7 +192,10 @@ void BodyRowImport::RunPass(int pass, std::vector<std::string>& lines) {
   }
   const std::string& dataId = section_.Kind == 'P' ? state_.PackingDataId : state_.ItemDataId;
   int record = 0;
-  for (int index = first; index <= last && index < static_cast<int>(lines.size()); ++index) {
+  const int lineCount = static_cast<int>(lines.size());
+  ReportNLProgress(section_.Kind, 0, lineCount);
+  for (int index = first; index <= last && index < lineCount; ++index) {
+    ReportNLProgress(section_.Kind, index - first + 1, lineCount);
     std::string line = lines[static_cast<std::size_t>(index)];
     if (state_.UpperCase) line = Big5UpperCase(line);
     bool match = LineDataID(line, section_, dataId) == dataId && !dataId.empty();
@@ -239,6 +244,7 @@ void BodyRowImport::RunPass(int pass, std::vector<std::string>& lines) {
       }
       break;
     }
+    piecesCut_ = 0;
     for (std::size_t i : rulesUsed_)
       if (!RunRule(pass, i, line)) break;
     ApplyRecordFields();
@@ -255,7 +261,9 @@ void BodyRowImport::RunPass(int pass, std::vector<std::string>& lines) {
         --itemCounter_;
       }
     }
-    if (switches_.Derby) {
+    // A packing line of several cartons whose text made one row gets an
+    // empty row under it, as a joined continuation would.
+    if (switches_.Derby || (packing_ && piecesCut_ == 1 && startCarton_ < endCarton_)) {
       AppendRow();
       table_.Post();
     }
@@ -360,6 +368,10 @@ bool BodyRowImport::RunRule(int pass, std::size_t index, const std::string& line
 
 void BodyRowImport::Write(int pass, const NLRule& rule, const std::string& valueIn, const std::string& mode) {
   std::string value = valueIn;
+  // The packing list appends a row before every write it is not already
+  // making; with a current row set that row is stored empty, a blank row
+  // above the row written.
+  if (packing_ && !Editing()) table_.Append();
   if (currentRow_ > 0) {
     exchange::PostPendingRow(table_);
     table_.SetRecNo(currentRow_);
@@ -450,13 +462,25 @@ void BodyRowImport::WriteRows(int pass, NLRule& rule, const std::string& value, 
       while (static_cast<int>(pending.size()) > fieldLength) {
         std::string rest;
         const std::string piece = CutAtWidth(pending, fieldLength, rest);
-        if (!(switches_.TrimPieces && Trim(piece).empty() && !bars_)) AppendRowValue(piece, rule.Field);
+        if (!(switches_.TrimPieces && Trim(piece).empty() && !bars_)) {
+          AppendRowValue(piece, rule.Field);
+          ++piecesCut_;
+        }
         pending = rest;
       }
     }
-    if (!pending.empty()) AppendRowValue(pending, rule.Field);
+    if (!pending.empty()) {
+      AppendRowValue(pending, rule.Field);
+      ++piecesCut_;
+    }
     if (Editing()) {
-      if (heading_) {
+      if (heading_ && packing_) {
+        // The packing list ends a heading on a row of its own and leaves the
+        // carton count as it is.
+        table_.Post();
+        table_.Append();
+        currentRow_ = rememberedRow_ = 0;
+      } else if (heading_) {
         table_.Post();
         table_.Edit();
         currentRow_ = rememberedRow_ = 0;

@@ -11,6 +11,7 @@
 #include "common/HeaderFields.h"
 #include "common/NumberTexts.h"
 #include "common/QuantityTexts.h"
+#include "common/TextFiles.h"
 #include "common/TextWrap.h"
 #include "exchange/import/dtx/DtxChain.h"
 #include "exchange/import/dtx/DtxSyntax.h"
@@ -18,7 +19,9 @@
 #include "exchange/import/dtx/WorkRows.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/UiPort.h"
 #include "platform/system/AtomicFile.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
 #include "shell/openfile/SafeFileNames.h"
@@ -135,6 +138,19 @@ void WriteNLEntryValue(DataSet& entry, std::string value, int field, int width, 
   SetEntryFieldLines(entry, target, lines, true);
 }
 
+namespace {
+
+// A file or folder named in the conversion table; a relative name is taken
+// beside the source rather than in whatever folder the program runs in.
+std::string BesideSource(const std::string& name, const std::string& sourceFile) {
+  if (name.empty() || name.front() == kPathDelim) return name;
+  return AddPathBackslash(FolderOfPath(sourceFile)) + name;
+}
+
+}  // namespace
+
+void ReportNLProgress(char kind, int step, int lineCount) { Progress(step, lineCount, std::string(1, kind)); }
+
 bool NLReader::BeginReadNL() {
   state_ = NLRunState{};
   context_.PairsRun.clear();
@@ -148,9 +164,17 @@ std::vector<std::string> NLReader::LoadNLSource(const std::string& sourceFile) {
   if (state_.SourceOverride) {
     lines = *state_.SourceOverride;
   } else {
-    LoadSourceLines(sourceFile, lines, false, false, false, SourceKind::Plain);
+    LoadSourceLines(sourceFile, lines, false, false, false, SourceKind::Plain, &state_.SourceFromUtf8);
   }
-  ConvertUTF8Lines(state_.Utf8, lines, state_.Big5FileName);
+  if (!state_.Utf8) return lines;
+  // A source read through its byte-order mark is Big5 already: converting it
+  // again would garble every Chinese character.
+  const std::string saveName = BesideSource(state_.Big5FileName, sourceFile);
+  if (state_.SourceFromUtf8) {
+    if (!saveName.empty()) SaveStringsWithPrompt(lines, saveName);
+  } else {
+    ConvertUTF8Lines(true, lines, saveName);
+  }
   return lines;
 }
 
@@ -168,7 +192,7 @@ bool NLReader::RunReadNL(const std::string& sourceFileIn, const std::string& dtx
     if (!ReadNLSplitKeys(dtxLines, start, length, splitId)) break;
     // The record's lines stand in for the source; no scratch file is needed.
     std::vector<std::string> lines, kept;
-    LoadSourceLines(sourceFile, lines, false, false, false, SourceKind::Plain);
+    LoadSourceLines(sourceFile, lines, false, false, false, SourceKind::Plain, &state_.SourceFromUtf8);
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
       if (Trim(lines[i]).empty()) continue;
       const bool keep = splitId == "All" || (!splitId.empty() && i >= context_.SplitStartLine) ||
@@ -202,7 +226,7 @@ void NLReader::ReadNLFile(const std::string& sourceFile, const std::string& dtxF
   if (context_.Import.Get('E')) ReadNLSections('E', dtxLines, sourceFile);
   if (context_.MMode) {
     std::vector<std::string> lines;
-    LoadSourceLines(sourceFile, lines, false, false, false, SourceKind::Plain);
+    LoadSourceLines(sourceFile, lines, false, false, false, SourceKind::Plain, &state_.SourceFromUtf8);
     for (char kind : std::string("IXTP")) {
       if (!context_.Import.Get(kind)) continue;
       for (const std::string& line : lines) {
@@ -219,9 +243,13 @@ void NLReader::ReadNLFile(const std::string& sourceFile, const std::string& dtxF
       if (context_.Import.Get(kind)) ReadNLSections(kind, dtxLines, sourceFile);
   }
   if (!state_.MoveTo.empty()) {
-    const std::string target = AddPathBackslash(state_.MoveTo) + NameOfPath(sourceFile);
+    const std::string target =
+        AddPathBackslash(BesideSource(state_.MoveTo, sourceFile)) + NameOfPath(sourceFile);
     std::string bytes;
-    if (ReadWholeFile(sourceFile, bytes) && WriteFileAtomically(target, bytes).Ok)
+    // A move into the source's own folder leaves the file where it is
+    // (deleting the "old" copy would delete the only one).
+    if (ToFsPath(target).lexically_normal() != ToFsPath(sourceFile).lexically_normal() &&
+        ReadWholeFile(sourceFile, bytes) && WriteFileAtomically(target, bytes).Ok)
       ForceDeleteFile(sourceFile);
   }
 }
@@ -258,7 +286,10 @@ void NLReader::ImportNLEntryLines(const NLSection& section, const std::vector<st
   const std::string& dataId = context_.EntryDataId;
   const bool allLines = Big5UpperCase(dataId) == "ALL" || section.FirstLine >= 0 || section.ByToken;
   int record = 0;
+  const int lineCount = static_cast<int>(sourceLines.size());
+  ReportNLProgress('E', 0, lineCount);
   for (int index = first; index <= last; ++index) {
+    ReportNLProgress('E', index - first + 1, lineCount);
     std::string line = sourceLines[static_cast<std::size_t>(index)];
     if (state_.UpperCase) line = Big5UpperCase(line);
     if ((dataId.empty() || LineDataID(line, section, dataId) != dataId) && !allLines) continue;

@@ -81,6 +81,9 @@ struct NLRunState {
   // The source lines that stand in for the source file (one line in M mode,
   // the record's lines of a split source).
   std::optional<std::vector<std::string>> SourceOverride;
+  // The source (or the lines standing in for it) came from UTF-8 with a
+  // byte-order mark and is Big5 already.
+  bool SourceFromUtf8 = false;
   bool FieldMissingShown = false;
 };
 
@@ -127,6 +130,12 @@ class DataSet;
 // is the currency field. first replaces the field, otherwise lines are added.
 void WriteNLEntryValue(DataSet& entry, std::string value, int field, int width, int column,
                        const std::string& mode, int decimals, bool first);
+
+// Reports the progress of a section's import through the user port: the
+// text is the kind letter of the bar (E the header, I, X, T or P the body
+// kinds), the bar runs from 0 to the source's line count and steps once per
+// line of the section's range.
+void ReportNLProgress(char kind, int step, int lineCount);
 
 // After an item import with the Drevin switch: the invoice numbers (F900)
 // of a second listing of the items move to the items of the first, and each

@@ -156,9 +156,10 @@ void NLReader::ApplyFileKeywords(const std::vector<std::string>& lines) {
     } else if (MatchDTXKeyword(upper, "UTF8")) {
       if (ReadDTXYesNo(upper, "::UTF8::", on) && on) state_.Utf8 = true;
     } else if (MatchDTXKeyword(upper, "BIG5FILE")) {
-      state_.Big5FileName = AfterKeyword(upper, "::BIG5FILE::");
+      // Kept as written: an upper-cased Linux path names another file.
+      state_.Big5FileName = Trim(AfterKeyword(line, "::BIG5FILE::"));
     } else if (MatchDTXKeyword(upper, "MOVETO")) {
-      state_.MoveTo = AfterKeyword(line, "::MOVETO::");
+      state_.MoveTo = Trim(AfterKeyword(line, "::MOVETO::"));
     }
   }
 }

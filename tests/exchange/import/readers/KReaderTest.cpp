@@ -80,5 +80,13 @@ TEST_F(KReaderTest, ItemsStartAtSContinueAtBlankIdsAndHeadingsAreB) {
   EXPECT_EQ(Rows("Packing"), (std::vector<std::string>{"|kept|"}));
 }
 
+TEST_F(KReaderTest, AHeadingWrittenBesideTheProductNameLosesItsB) {
+  // The heading goes into F3, not the product-name column F2: the row keeps
+  // no item number.
+  Run("[INV]\r\n[-M-] HEAD\r\n[-S-] \r\nDESC1 PEN\r\n",
+      "::BODY::\r\n<3>,[-M-],0,A\r\n<2>,DESC1,10,W\r\n::END::\r\n");
+  EXPECT_EQ(Rows("Item"), (std::vector<std::string>{"||HEAD", "1|PEN|"}));
+}
+
 }  // namespace
 }  // namespace vyr

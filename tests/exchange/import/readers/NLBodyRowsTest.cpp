@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "common/Global.h"
+#include "exchange/import/ImportTestSupport.h"
 #include "exchange/import/dtx/WorkRows.h"
 #include "exchange/import/readers/NLReader.h"
 #include "formats/datafile/WorkTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/UiPort.h"
 #include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
 
@@ -64,6 +68,27 @@ class NLBodyRowsTest : public test::ProgramTest {
     }
     return rows;
   }
+  // A packing table: F1 the row mark (5), F2 the carton number (10), F3 a text (8).
+  void MakePacking() {
+    TableDef def;
+    def.Name = "Packing";
+    def.Field("F1", FieldKind::String, 5)
+        .Field("F2", FieldKind::String, 10)
+        .Field("F3", FieldKind::String, 8);
+    FindDatabase(Folder())->CreateTable(def);
+    Table cb22d("CB22D", Folder());
+    cb22d.Open();
+    for (int no : {1, 2, 3}) {
+      cb22d.Append();
+      cb22d.FieldByName("Type").SetAsString("P");
+      cb22d.FieldByName("FieldNo").SetAsInteger(no);
+      cb22d.FieldByName("FieldLength").SetAsInteger(no == 1 ? 5 : no == 2 ? 10 : 8);
+      cb22d.Post();
+    }
+    Global.Roles.PK[0] = "F1";
+    Global.Roles.PK[1] = "F2";
+  }
+  std::vector<std::string> PackingRows() { return test::FirstColumns(Folder(), "Packing"); }
   ImportContext context;
 };
 
@@ -94,6 +119,16 @@ TEST_F(NLBodyRowsTest, TotalLinesComeInTheSecondPassBelowTheirUnderline) {
                                       "T||||", "T|TOTAL|  500.00||T", "T|||vvvvvvvvv|"}));
 }
 
+TEST_F(NLBodyRowsTest, TotalAmountsOfTheSecondPassCarryTheirSign) {
+  // F4 is the total-amount column: in the second pass its numbers begin with
+  // "+" or "-" in place of their first blank; the first pass writes them plain.
+  Run(Line("I1", "PEN", "0200") + Line("I1", "TOTAL   +", "0500") + Line("I1", "LESS    +", "-030"),
+      "::ITEM::\r\n<5>,12,1,,+\r\n<2>,4,5\r\n<4>,29,4,,N\r\n::END::\r\n");
+  EXPECT_EQ(Rows(),
+            (std::vector<std::string>{"    1|PEN||      200|", "T|||---------|", "T||||",
+                                      "T|TOTAL||+     500|T", "T|LESS||-      30|T", "T|||vvvvvvvvv|"}));
+}
+
 TEST_F(NLBodyRowsTest, AmpersandTotalsAreUnderlinedOverTheirColumns) {
   // The "&" line comes in the second pass; its block gets dashes over the
   // columns of the total row and v marks under the last values above.
@@ -102,6 +137,36 @@ TEST_F(NLBodyRowsTest, AmpersandTotalsAreUnderlinedOverTheirColumns) {
   EXPECT_EQ(Rows(), (std::vector<std::string>{"    1|PEN|  200.00||", "    2|INK|  300.00||",
                                               "T|----------|--------||----------", "T|SUM|  500.00||T",
                                               "T|vvvvvvvvvv|vvvvvvvv||vvvvvvvvvv"}));
+}
+
+// Records each progress report as "kind:done/total".
+class ProgressRecorder : public HeadlessUiPort {
+ public:
+  bool Progress(std::int64_t done, std::int64_t total, const std::string& text) override {
+    Steps.push_back(text + ":" + std::to_string(done) + "/" + std::to_string(total));
+    return true;
+  }
+  std::vector<std::string> Steps;
+};
+
+TEST_F(NLBodyRowsTest, TheHeaderAndEachItemPassStepTheirBarOncePerLineOfTheRange) {
+  auto port = std::make_shared<ProgressRecorder>();
+  InstallUiPort(port);
+  // Three source lines: the header takes lines 2 to 3, the items all lines
+  // in two passes (the total sign asks for the second).
+  Run(Line("I1", "PEN", "0200") + Line("I1", "INK", "0300") + Line("I1", "TOTAL   +", "0500"),
+      "::ENTRY::\r\n::LINE::2-3\r\n<20>,1,2\r\n::END::\r\n"
+      "::ITEM::\r\n<5>,12,1,,+\r\n<2>,4,5\r\n::END::\r\n");
+  InstallUiPort(nullptr);
+  EXPECT_EQ(port->Steps, (std::vector<std::string>{"E:0/3", "E:1/3", "E:2/3", "I:0/3", "I:1/3", "I:2/3",
+                                                   "I:3/3", "I:0/3", "I:1/3", "I:2/3", "I:3/3"}));
+}
+
+TEST_F(NLBodyRowsTest, AHostileNameFromAnItemLineStaysInTheTargetFolder) {
+  Run("../../etc/pa ss\r\n", "::ITEM::\r\n::DATAID::ALL\r\n[FN],1,20\r\n<2>,1,5\r\n::END::\r\n");
+  EXPECT_FALSE(context.NewDataFileName.empty());
+  EXPECT_EQ(context.NewDataFileName.find('/'), std::string::npos);
+  EXPECT_EQ(context.NewDataFilePath, Folder() + context.NewDataFileName + ".DBD");
 }
 
 TEST_F(NLBodyRowsTest, DerbyLaysContinuationLinesOverTheRecord) {
@@ -154,21 +219,7 @@ TEST_F(NLBodyRowsTest, RowsTheSaveWouldDropAreReported) {
 }
 
 TEST_F(NLBodyRowsTest, PackingRangesAreWrittenOnceUnlessSameCartonIsOn) {
-  TableDef def;
-  def.Name = "Packing";
-  def.Field("F1", FieldKind::String, 5).Field("F2", FieldKind::String, 10).Field("F3", FieldKind::String, 8);
-  FindDatabase(Folder())->CreateTable(def);
-  Table cb22d("CB22D", Folder());
-  cb22d.Open();
-  for (int no : {1, 2, 3}) {
-    cb22d.Append();
-    cb22d.FieldByName("Type").SetAsString("P");
-    cb22d.FieldByName("FieldNo").SetAsInteger(no);
-    cb22d.FieldByName("FieldLength").SetAsInteger(no == 1 ? 5 : no == 2 ? 10 : 8);
-    cb22d.Post();
-  }
-  Global.Roles.PK[0] = "F1";
-  Global.Roles.PK[1] = "F2";
+  MakePacking();
   const std::string source = "P1  1  5BOX\r\nP1  1  5BAG\r\n";
   for (const char* same : {"NO", "YES"}) {
     SCOPED_TRACE(same);
@@ -176,16 +227,40 @@ TEST_F(NLBodyRowsTest, PackingRangesAreWrittenOnceUnlessSameCartonIsOn) {
     context.Empty.Set('P', true);
     Run(source, std::string("::PACKING::\r\n::SAMECARTON::") + same +
                     "\r\n<2>,3,3,,S\r\n<2>,6,3,,E\r\n<3>,9,3,,A\r\n::END::\r\n");
-    Table packing("Packing", Folder());
-    packing.Open();
-    std::vector<std::string> rows;
-    for (packing.First(); !packing.Eof(); packing.Next())
-      rows.push_back(packing.Fields(0).AsString() + "|" + packing.Fields(1).AsString() + "|" +
-                     packing.Fields(2).AsString());
     if (std::string(same) == "NO")
-      EXPECT_EQ(rows, (std::vector<std::string>{"    1|       1-5|BOX", "||BAG"}));
+      EXPECT_EQ(PackingRows(), (std::vector<std::string>{"    1|       1-5|BOX", "||BAG"}));
     else
-      EXPECT_EQ(rows, (std::vector<std::string>{"    1|       1-5|BOX", "    2|       1-5|BAG"}));
+      EXPECT_EQ(PackingRows(), (std::vector<std::string>{"    1|       1-5|BOX", "    2|       1-5|BAG"}));
+  }
+}
+
+TEST_F(NLBodyRowsTest, PackingRowsOfOnePieceHeadingsAndKeyedLines) {
+  MakePacking();
+  struct Case {
+    const char* Source;
+    const char* Rules;
+    std::vector<std::string> Rows;
+  } cases[] = {
+      // A text cut into one piece for cartons 1 to 5 gets an empty row under
+      // it; one carton does not.
+      {"P1  1  5BOX\r\nP1  6  6CAP\r\n",
+       "<2>,3,3,,S\r\n<2>,6,3,,E\r\n<3>,9,12,,W\r\n",
+       {"    1|       1-5|BOX", "||", "    2|         6|CAP"}},
+      // A heading (marked B) ends on its own row and the carton after it is counted as
+      // the first.
+      {"HEAD  12\r\n", "::DATAID::ALL\r\n<3>,1,4,,WB\r\n<2>,6,3,,C\r\n", {"B||HEAD", "    1|        12|"}},
+      // A line keyed to carton row 1 writes there and leaves an empty row at
+      // the end of the list.
+      {"P1  1  5BOX\r\n 1      RED\r\n",
+       "::DATAID::ALL\r\n<1>,1,2,,J\r\n<2>,3,3,,S\r\n<2>,6,3,,E\r\n<3>,9,3,,A\r\n",
+       {"    1|       1-5|RED", "||"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Source);
+    context = HeadlessImportContext(Folder());
+    context.Empty.Set('P', true);
+    Run(c.Source, std::string("::PACKING::\r\n") + c.Rules + "::END::\r\n");
+    EXPECT_EQ(PackingRows(), c.Rows);
   }
 }
 

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "exchange/import/ImportTestSupport.h"
 #include "exchange/import/readers/NLReader.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "platform/system/AtomicFile.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
 
@@ -145,6 +150,38 @@ TEST_F(NLEntryImportTest, SplitRecordsTakeTheirOwnLines) {
         "::END::\r\n");
     EXPECT_EQ(Field(21), c.Expected);
     Table("Entry", Folder()).EmptyTable();
+  }
+}
+
+TEST_F(NLEntryImportTest, AUtf8SourceIsConvertedOnceAndSavedBesideIt) {
+  const std::string utf8 = "包稅 x\r\n";
+  const std::string dtx =
+      "::UTF8::YES\r\n::BIG5FILE::b5.txt\r\n::ENTRY::\r\n::DATAID::ALL\r\n<20>,1,6\r\n::END::\r\n";
+  // With a byte-order mark the loader converts already; without one the switch does.
+  for (const std::string& mark : {std::string("\xEF\xBB\xBF"), std::string()}) {
+    SCOPED_TRACE(mark.size());
+    Run(mark + utf8, dtx);
+    EXPECT_EQ(Field(20), "包稅 x\r\n"_b5);
+    std::string saved;
+    ASSERT_TRUE(ReadWholeFile(Folder() + "b5.txt", saved));
+    EXPECT_EQ(saved, "包稅 x\r\n"_b5);
+    ForceDeleteFile(Folder() + "b5.txt");
+    Table("Entry", Folder()).EmptyTable();
+  }
+}
+
+TEST_F(NLEntryImportTest, MoveToTakesTheSourceAwayButNeverDeletesItIntoItsOwnFolder) {
+  std::filesystem::create_directories(ToFsPath(Folder() + "done"));
+  Run("a\r\n", "::MOVETO::done\r\n::ENTRY::\r\n::DATAID::ALL\r\n<20>,1,1\r\n::END::\r\n");
+  EXPECT_EQ(Field(20), "a\r\n");
+  EXPECT_FALSE(LocalFileExists(Folder() + "IN-1.TXT"));
+  std::string moved;
+  ASSERT_TRUE(ReadWholeFile(Folder() + "done/IN-1.TXT", moved));
+  EXPECT_EQ(moved, "a\r\n");
+  for (const std::string& self : {Folder(), Folder() + "./", std::string(".")}) {
+    SCOPED_TRACE(self);
+    Run("b\r\n", "::MOVETO::" + self + "\r\n::ENTRY::\r\n::DATAID::ALL\r\n<21>,1,1\r\n::END::\r\n");
+    EXPECT_TRUE(LocalFileExists(Folder() + "IN-1.TXT"));
   }
 }
 

@@ -62,5 +62,20 @@ TEST_F(TReaderTest, CartonLinesComeBeforeT4AndCartonsResetPerImport) {
   EXPECT_EQ(Rows("Packing"), (std::vector<std::string>{"|BOX2|      12"}));
 }
 
+TEST_F(TReaderTest, ItemBlocksFillARowPerRecordAndAHostileNameStaysInItsFolder) {
+  TReader reader(context);
+  // T1 starts a row, T2 adds to it; a second T1 starts the next row.
+  Run(reader, "T1PEN  0002\r\nT2BLUE\r\nT1INK  0003\r\nT9NONE\r\n",
+      "::ENTRY::\r\n[FN],3,12\r\n::END::\r\n::BODY::ITEM\r\n::DATAID::T1\r\n<2>,3,4,,A\r\n<3>,8,4,,N\r\n"
+      "::END::\r\n::BODY::ITEM\r\n::DATAID::T2\r\n<1>,3,4,,A\r\n::END::\r\n");
+  EXPECT_EQ(Rows("Item"), (std::vector<std::string>{"BLUE|PEN|       2", "|INK|       3"}));
+  for (const char* hostile : {"../../etc/pa ss", "/tmp/x"}) {
+    SCOPED_TRACE(hostile);
+    Run(reader, std::string("T1") + hostile + "\r\n", "::ENTRY::\r\n[FN],3,20\r\n::END::\r\n");
+    EXPECT_EQ(context.NewDataFileName.find('/'), std::string::npos);
+    EXPECT_EQ(context.NewDataFilePath, Folder() + context.NewDataFileName + ".DBD");
+  }
+}
+
 }  // namespace
 }  // namespace vyr
