@@ -11,6 +11,7 @@
 #include "common/QuantityTexts.h"
 #include "common/RegistryRowLocation.h"
 #include "common/Wording.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -209,6 +210,7 @@ class CondensedListBuilder {
 
   const CondenseOptions& options_;
   bool import_;
+  bool withF803_ = false;
   std::map<std::string, ColumnDef> defs_;
   std::vector<Row> items_;
   Table statis_{"Statis"};
@@ -409,6 +411,16 @@ bool CondensedListBuilder::Run() {
                                          CondenseRole("IV32"), CondenseRole("IV34")}
               : std::vector<std::string>{CondenseRole("IV22"), CondenseRole("IV24"), CondenseRole("IV27"),
                                          CondenseRole("IV28"), CondenseRole("IV32")};
+  // F803 is summed and makes a row valued only when both tables have it.
+  bool statisHasF803 = false;
+  try {
+    std::shared_ptr<Database> db = FindDatabase(Global.WorkDataPath);
+    statisHasF803 = db->TableExists("Statis") && db->Describe("Statis").FieldIndex("F803") >= 0;
+  } catch (const std::exception&) {
+    // Without Statis the list is not built anyway.
+  }
+  withF803_ = import_ && statisHasF803 && std::find(columns.begin(), columns.end(), "F803") != columns.end();
+  if (withF803_) valued.insert(valued.begin() + 3, "F803");
   std::vector<int> untariffed;
   for (const Row& row : items_) {
     const std::string mark = Trim(Text(row, itemNo));
@@ -457,8 +469,7 @@ bool CondensedListBuilder::Run() {
     sum("IV28", "ST28", false);
     sum("IV32", "ST32", false);
   }
-  if (import_ && statis_.FindField("F803") && !items_.empty() && items_[0].count("F803"))
-    sums_.push_back({"F803", "F803", false, 0, {}});
+  if (withF803_) sums_.push_back({"F803", "F803", false, 0, {}});
   if (Global.Settings.On("XMLMasterForm")) sums_.push_back({"F231", "F231", true, 0, {}});
   sum("IV32", "ST23", false);
 
