@@ -207,6 +207,35 @@ TEST_F(CondensedListTest, F803IsSummedAndWarnedOnlyWhenBothTablesHaveIt) {
   EXPECT_EQ(ui->Texts().size(), 1u) << "without F803 in Statis item 3 holds no value";
 }
 
+TEST_F(CondensedListTest, ValuesAreFormattedForTheirColumn) {
+  auto column = [](const char* attribute, int length) {
+    CondensedColumn def;
+    def.Attribute = attribute;
+    def.Length = length;
+    return def;
+  };
+  struct Case {
+    std::string Value;
+    std::string Column;
+    CondensedColumn Def;
+    std::string Expected;
+  };
+  const Case cases[] = {
+      {"12.5 KGM", "F5", column("R", 10), " 12.50KGM "},
+      {"-3 PCS", "F5", column("R", 10), "- 3.00PCS "},
+      // Fits the column but not beside its unit.
+      {"1234.5 KGM", "F5", column("R", 10), "   nil    "},
+      {"0 KGM", "F5", column("R", 10), "0 KGM"},
+      {"12", "F5", column("A", 5), "   12"},
+      {"T", "F1", column("T", 5), "T"},
+      {"  ab", "F5", column("L", 6), "ab"},
+      {"ab", "F5", column("C", 6), "  ab  "},
+      {"abcdefgh", "F5", column("C", 6), "abcdefgh"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatCondensedValue(c.Value, c.Column, c.Def), c.Expected) << c.Value;
+}
+
 TEST_F(CondensedListTest, ItemNumberRuns) {
   EXPECT_EQ(ItemNumberRuns({1, 2, 3, 7}), "1-3,7");
   EXPECT_EQ(ItemNumberRuns({4, 4, 5}), "4-5");
