@@ -3,6 +3,7 @@
 #include "editors/entry/FormulaFixture.h"
 #include "formats/datafile/WorkTables.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 
 namespace vyr {
 namespace {
@@ -107,6 +108,25 @@ TEST_F(TotalCommandsTest, WordsOfTwoAmountsAndInChinese) {
       {"//St<10504>", "零佰零拾零萬壹仟貳佰參拾肆元整"},
   };
   for (const Case& c : cases) EXPECT_EQ(Big5ToUtf8(EvalOne(Utf8ToBig5(c.Formula))), c.Expected) << c.Formula;
+}
+
+TEST_F(TotalCommandsTest, UnitFormatKeepsOnlyTheUnits) {
+  {
+    Table items("Item", Global.WorkDataPath);
+    items.Open();
+    const char* values[] = {"10.00 KGS", "5.00 KGS", "10.00 KGS", "5.00 KGS", "-----", "15.00 KGS", "vvvvv"};
+    int row = 0;
+    for (items.First(); !items.Eof(); items.Next()) {
+      items.Edit();
+      items.FieldByName("F6").SetAsString(values[row++]);
+      items.Post();
+    }
+  }
+  const std::vector<std::string> lines = Eval("//Ti[6.U]");
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& line : lines)
+    EXPECT_TRUE(line.empty() || Trim(line) == "KGS") << "[" << line << "]";
+  EXPECT_EQ(Trim(lines.back()), "KGS");
 }
 
 }  // namespace
