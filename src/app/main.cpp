@@ -12,6 +12,7 @@
 #include "common/ui/QtOpenDialog.h"
 #include "common/ui/QtSaveDialog.h"
 #include "editors/entry/HeaderFormulas.h"
+#include "editors/entry/ui/EntryInputFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/interaction/ui/QtTranslations.h"
@@ -67,6 +68,7 @@ int main(int argc, char* argv[]) {
   InstallCommonServices();
   InstallDataFileServices();
   InstallHeaderFormulaServices();
+  InstallEntryInputWindows();
   InstallQtFormPageComposer();
   InstallUserForms();
   InstallBackupForms();

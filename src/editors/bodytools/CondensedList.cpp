@@ -11,6 +11,7 @@
 #include "common/QuantityTexts.h"
 #include "common/RegistryRowLocation.h"
 #include "common/Wording.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -26,15 +27,7 @@ namespace {
 
 using Row = std::map<std::string, std::string>;
 
-// A condensed-list column as CB22D defines it (type "S"); the defaults stand
-// for a column without a row.
-struct ColumnDef {
-  int Length = 15;
-  int UnitLength = 4;
-  int Decimal = 2;
-  std::string UnitPosition = "R";
-  std::string Attribute = "X";
-};
+using ColumnDef = CondensedColumn;
 
 std::string CondenseRole(const char* code) { return Global.Roles.BodyField(code); }
 
@@ -69,6 +62,8 @@ std::map<std::string, ColumnDef> ReadColumnDefs() {
       def.Decimal = static_cast<int>(fields.FieldByName("Decimal").AsInteger());
       def.UnitPosition = Trim(fields.FieldByName("UnitPosition").AsString());
       def.Attribute = Trim(fields.FieldByName("Attribute").AsString());
+      const Field* dozen = fields.FindField("UseDOZ");
+      def.UseDOZ = dozen && dozen->AsBoolean();
       defs["F" + std::to_string(fieldNo)] = def;
     }
   } catch (const std::exception&) {
@@ -83,8 +78,16 @@ std::string PadOrCutCondensed(const std::string& text, int width) {
   return result;
 }
 
-// A value formatted for a condensed-list column.
-std::string FormatForColumn(const std::string& value, const std::string& column, const ColumnDef& def) {
+}  // namespace
+
+std::string FormatCondensedValue(const std::string& value, const std::string& column,
+                                 const CondensedColumn& def) {
+  // The column's dozen switch stands for the program's while it is formatted.
+  struct DozenSwitch {
+    bool Kept = Global.UseDOZ;
+    ~DozenSwitch() { Global.UseDOZ = Kept; }
+  } kept;
+  Global.UseDOZ = def.UseDOZ;
   std::string text = value;
   bool number = false;
   std::string unit;
@@ -139,6 +142,8 @@ std::string FormatForColumn(const std::string& value, const std::string& column,
   }
   return text;
 }
+
+namespace {
 
 // The first piece of at most n characters cut off rest, at its last blank.
 std::string CutString(int n, std::string& rest) {
@@ -209,6 +214,7 @@ class CondensedListBuilder {
 
   const CondenseOptions& options_;
   bool import_;
+  bool withF803_ = false;
   std::map<std::string, ColumnDef> defs_;
   std::vector<Row> items_;
   Table statis_{"Statis"};
@@ -333,7 +339,7 @@ void CondensedListBuilder::WriteGroup(const std::vector<std::size_t>& members) {
   const int width = std::max(statisWidths_[markColumn], 1);
   number = "     " + number;
   number = number.substr(number.size() - std::min(number.size(), static_cast<std::size_t>(width)));
-  if (!import_) number = FormatForColumn(number, markColumn, Def(markColumn));
+  if (!import_) number = FormatCondensedValue(number, markColumn, Def(markColumn));
   // The row number goes into the group's first condensed row.
   statis_.Append();
   CopyItemRows(members.front(), count == 1, number);
@@ -349,7 +355,8 @@ void CondensedListBuilder::WriteGroup(const std::vector<std::size_t>& members) {
   const std::string descColumn = CondenseRole("ST21");
   const int descWidth = Def(descColumn).Length;
   SetStatis(descColumn, CutString(descWidth, rest));
-  SetStatis(CondenseRole("ST22"), FormatForColumn("1LOT", CondenseRole("ST22"), Def(CondenseRole("ST22"))));
+  SetStatis(CondenseRole("ST22"),
+            FormatCondensedValue("1LOT", CondenseRole("ST22"), Def(CondenseRole("ST22"))));
   for (Sum& sum : sums_) {
     sum.Total = 0;
     sum.Unit.clear();
@@ -363,7 +370,7 @@ void CondensedListBuilder::WriteGroup(const std::vector<std::size_t>& members) {
     }
     std::string value;
     if (sum.Total > 0)
-      value = FormatForColumn(
+      value = FormatCondensedValue(
           GeneralFloatText(sum.Total) + (sum.WithUnit && !sum.Unit.empty() ? " " + sum.Unit : ""), sum.To,
           Def(sum.To));
     SetStatis(sum.To, value);
@@ -409,6 +416,16 @@ bool CondensedListBuilder::Run() {
                                          CondenseRole("IV32"), CondenseRole("IV34")}
               : std::vector<std::string>{CondenseRole("IV22"), CondenseRole("IV24"), CondenseRole("IV27"),
                                          CondenseRole("IV28"), CondenseRole("IV32")};
+  // F803 is summed and makes a row valued only when both tables have it.
+  bool statisHasF803 = false;
+  try {
+    std::shared_ptr<Database> db = FindDatabase(Global.WorkDataPath);
+    statisHasF803 = db->TableExists("Statis") && db->Describe("Statis").FieldIndex("F803") >= 0;
+  } catch (const std::exception&) {
+    // Without Statis the list is not built anyway.
+  }
+  withF803_ = import_ && statisHasF803 && std::find(columns.begin(), columns.end(), "F803") != columns.end();
+  if (withF803_) valued.insert(valued.begin() + 3, "F803");
   std::vector<int> untariffed;
   for (const Row& row : items_) {
     const std::string mark = Trim(Text(row, itemNo));
@@ -457,8 +474,7 @@ bool CondensedListBuilder::Run() {
     sum("IV28", "ST28", false);
     sum("IV32", "ST32", false);
   }
-  if (import_ && statis_.FindField("F803") && !items_.empty() && items_[0].count("F803"))
-    sums_.push_back({"F803", "F803", false, 0, {}});
+  if (withF803_) sums_.push_back({"F803", "F803", false, 0, {}});
   if (Global.Settings.On("XMLMasterForm")) sums_.push_back({"F231", "F231", true, 0, {}});
   sum("IV32", "ST23", false);
 

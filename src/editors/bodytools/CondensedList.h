@@ -22,6 +22,25 @@ struct CondenseOptions {
   std::function<void(int done, int total)> Progress;
 };
 
+// A condensed-list column as CB22D defines it (type "S"); the defaults stand
+// for a column without a row.
+struct CondensedColumn {
+  int Length = 15;
+  int UnitLength = 4;
+  int Decimal = 2;
+  std::string UnitPosition = "R";
+  std::string Attribute = "X";
+  bool UseDOZ = false;
+};
+
+// A value as the condensed-list column shows it: numbers of attribute "R" or
+// "m" in the column's decimals (a sign kept), then aligned by the attribute
+// (A and T right, L left, C centred; item marks T, B and S of the item-number
+// column left alone), the unit at the right in its own width. A number that
+// does not fit shows "nil".
+std::string FormatCondensedValue(const std::string& value, const std::string& column,
+                                 const CondensedColumn& def);
+
 // The number of the last numbered item row (the item count the window
 // shows), 0 when Item has none.
 int CondensedItemCount();

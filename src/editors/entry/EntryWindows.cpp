@@ -75,7 +75,7 @@ const std::vector<WindowKind>& WindowKinds() {
         {"檢驗標識"_b5, Window("TExaminationFrm", "檢驗標識資料"_b5)},
         {"出貨標識"_b5, Window("TShippingIDFrm", "商品出貨識別資料"_b5)},
         {"進口押款金額"_b5, Window("TSetDepositFrm", "進口押款稅額"_b5)},
-        {"電子保單文件"_b5, Window("TAdditionalDOCFrm", "電子保單相關文件"_b5)},
+        {"電子保單文件"_b5, DocWindow(3, 25, "CargoDOC", {"電子保單相關文件"_b5, "", "文  件  號  碼"_b5})},
         {"報單檢附文件"_b5, AttachedDocs("NXEDI")},
         {"NX201 檢附文件"_b5, AttachedDocs("NX201")},
         {"NX301 檢附文件"_b5, AttachedDocs("NX301")},

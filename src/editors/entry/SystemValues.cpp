@@ -2,6 +2,10 @@
 // data file, containers, exchange rates, numbers and freight values.
 #include "editors/entry/SystemValues.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
 #include <exception>
 #include <string>
 #include <vector>
@@ -11,10 +15,13 @@
 #include "common/ETradeMessageNo.h"
 #include "common/EntryDates.h"
 #include "common/ExchangeRates.h"
+#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "common/MandateRemarks.h"
 #include "common/NumberTexts.h"
+#include "common/PageCounts.h"
+#include "common/TextFiles.h"
 #include "common/Wording.h"
 #include "editors/entry/DeclarationNumbers.h"
 #include "editors/entry/FormulaLine.h"
@@ -23,6 +30,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
+#include "platform/system/DateTime.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -123,10 +132,34 @@ std::string TrackingNumber() {
   return stamp.substr(3, 1) + "TW" + business + stamp;
 }
 
-// The data file's creation date is not kept in the work folder; the day the
-// identity is made stands for it.
+// The open data file: its folder and name, or the first line of the work
+// folder's DataName.SYS when that file is there.
+std::string OpenDataFilePath() {
+  std::vector<std::string> lines;
+  const std::string nameFile = AddPathBackslash(Global.WorkDataPath) + "DataName.SYS";
+  if (LocalFileExists(nameFile) && LoadTextLines(nameFile, lines) && !lines.empty() &&
+      !Trim(lines[0]).empty())
+    return Trim(lines[0]);
+  return Global.OpenDataFolder + Global.OpenDataName;
+}
+
+// When the file was made: its birth time where the file system keeps one,
+// else its last change; now when the file cannot be read.
+TDateTime FileCreationTime(const std::string& path) {
+  struct statx info {};
+  const std::string native = ToFsPath(path).string();
+  if (path.empty() || ::statx(AT_FDCWD, native.c_str(), 0, STATX_BTIME | STATX_MTIME, &info) != 0)
+    return Now();
+  const std::time_t seconds = static_cast<std::time_t>(
+      (info.stx_mask & STATX_BTIME) != 0 ? info.stx_btime.tv_sec : info.stx_mtime.tv_sec);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
+         EncodeTime(local.tm_hour, local.tm_min, local.tm_sec, 0);
+}
+
 std::string ShipmentID() {
-  const std::string created = FormatDateTimeGeneral("yyyy/mm/dd", Now());
+  const std::string created = FormatDateTimeGeneral("yyyy/mm/dd", FileCreationTime(OpenDataFilePath()));
   std::string date;
   for (char c : created)
     if (c != '/') date += c;
@@ -135,6 +168,14 @@ std::string ShipmentID() {
                       Trim(ReadWorkEntryField(11138)) + "D" + date;
   if (value.size() > 30) value = value.substr(value.size() - 30);
   return value;
+}
+
+// The declaration's pages as the page composer lays them out; "0" when it
+// cannot.
+std::string DeclarationPages() {
+  std::string pages;
+  ComputeTotalPages("A", Global.WorkDataPath, OpenDataFilePath(), 0, pages);
+  return pages;
 }
 
 // The mandate remark lines from the domestic-firm row of the importer or
@@ -195,6 +236,7 @@ std::string SystemValue(const std::string& fullName, const std::vector<std::stri
   if (Named(name, "報關日期"_b5)) return DeclarationDate(entryLines);
   if (Named(name, "系統日期"_b5))
     return option.empty() ? DateToDisplayText(Now()) : FormatROCDate(option, Now());
+  if (Named(name, "報單頁數"_b5)) return DeclarationPages();
   if (Named(name, "報單項數"_b5)) return std::to_string(CountItems());
   if (Named(name, "使用者"_b5)) return CaseOption(Global.OPName, option);
   if (Named(name, "登入帳號"_b5)) return CaseOption(Global.LoginID, option);

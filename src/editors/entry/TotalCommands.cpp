@@ -532,6 +532,30 @@ bool SayTotalCommand(FormulaLine& line, std::size_t s) {
     return true;
   }
   words = SayTotalText(prefixText, code, Trim(amountPrefix), amount, unit);
+  // //S2 and //S3 say a second entry named after the first: the text between
+  // the two stays, the second words lose their last character, and //S2 ends
+  // with " ONLY." where //S3 keeps the text after the second reference.
+  const std::size_t second = code == 97 || code == 96 ? Big5Find(rest, "<", 0) : std::string::npos;
+  if (second != std::string::npos && Big5Find(rest, ">", second) != std::string::npos) {
+    std::size_t end = 0;
+    double width = 0;
+    ReferenceOptions options;
+    const int entryNo = ParseEntryReference(rest, second, end, width, options);
+    const std::vector<std::string> lines =
+        entryNo > 0 ? WorkEntryLines(ResolveRefEntryNo(entryNo)) : std::vector<std::string>{};
+    if (!lines.empty()) {
+      std::string secondPrefix;
+      std::string secondUnit;
+      double secondAmount = 0;
+      SplitNumberText(Trim(lines[0]), secondPrefix, secondAmount, secondUnit);
+      std::string secondWords = SayTotalText(prefixText, code, Trim(secondPrefix), secondAmount, secondUnit);
+      if (!secondWords.empty()) secondWords.pop_back();
+      const std::string tail = end + 1 < rest.size() ? rest.substr(end + 1) : std::string();
+      text =
+          text.substr(0, s) + words + rest.substr(0, second) + secondWords + (code == 97 ? " ONLY." : tail);
+      return true;
+    }
+  }
   text = text.substr(0, s) + words + (Trim(rest).empty() ? std::string() : " " + TrimLeft(rest));
   return true;
 }

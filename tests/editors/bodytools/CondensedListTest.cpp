@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <tuple>
 
 #include "common/Global.h"
 #include "common/WorkTables.h"
@@ -175,6 +177,63 @@ TEST_F(CondensedListTest, AStatisThatCannotBeWrittenIsReportedAndNothingBuilt) {
   options.IEType = "I";
   EXPECT_FALSE(BuildCondensedList(options));
   EXPECT_EQ(ui->Texts().size(), 1u);
+}
+
+TEST_F(CondensedListTest, F803IsSummedAndWarnedOnlyWhenBothTablesHaveIt) {
+  auto remake = [](bool statisF803) {
+    std::shared_ptr<Database> db = FindDatabase(Global.WorkDataPath);
+    for (const char* name : {"Item", "Statis"}) {
+      db->DeleteTable(name);
+      TableDef def;
+      def.Name = name;
+      for (int i = 1; i <= 60; ++i) def.Field("F" + std::to_string(i), FieldKind::String, 30);
+      if (statisF803 || std::string(name) == "Item") def.Field("F803", FieldKind::String, 30);
+      db->CreateTable(def);
+    }
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    for (const auto& [no, tariff, value] : {std::tuple{"1", "8501", "2"}, {"2", "8501", "3"}, {"3", "", "4"}})
+      test::AppendRow(item, {{"F1", no}, {"F2", tariff}, {"F10", "31"}, {"F12", "US"}, {"F803", value}});
+  };
+  CondenseOptions options;
+  options.IEType = "I";
+  remake(true);
+  EXPECT_TRUE(BuildCondensedList(options));
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "以下的項次沒有輸入稅則：\r\n3");
+  EXPECT_EQ(Statis({"F803"})[0][0], "5");
+  remake(false);
+  EXPECT_TRUE(BuildCondensedList(options));
+  EXPECT_EQ(ui->Texts().size(), 1u) << "without F803 in Statis item 3 holds no value";
+}
+
+TEST_F(CondensedListTest, ValuesAreFormattedForTheirColumn) {
+  auto column = [](const char* attribute, int length) {
+    CondensedColumn def;
+    def.Attribute = attribute;
+    def.Length = length;
+    return def;
+  };
+  struct Case {
+    std::string Value;
+    std::string Column;
+    CondensedColumn Def;
+    std::string Expected;
+  };
+  const Case cases[] = {
+      {"12.5 KGM", "F5", column("R", 10), " 12.50KGM "},
+      {"-3 PCS", "F5", column("R", 10), "- 3.00PCS "},
+      // Fits the column but not beside its unit.
+      {"1234.5 KGM", "F5", column("R", 10), "   nil    "},
+      {"0 KGM", "F5", column("R", 10), "0 KGM"},
+      {"12", "F5", column("A", 5), "   12"},
+      {"T", "F1", column("T", 5), "T"},
+      {"  ab", "F5", column("L", 6), "ab"},
+      {"ab", "F5", column("C", 6), "  ab  "},
+      {"abcdefgh", "F5", column("C", 6), "abcdefgh"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatCondensedValue(c.Value, c.Column, c.Def), c.Expected) << c.Value;
 }
 
 TEST_F(CondensedListTest, ItemNumberRuns) {

@@ -122,5 +122,29 @@ TEST_F(HeaderFormulaServicesTest, ProposalDocumentsAreListedAndRebuiltOnRetry) {
   EXPECT_EQ(shown[1], listed);
 }
 
+TEST_F(HeaderFormulaServicesTest, ManufacturerWindowsArePrefilledUnlessTheEntryHoldsOne) {
+  Put(13092, "大同製造廠"_b5);
+  Put(13094, "台北市中山路一號"_b5);
+  test::ScopedHooks hooks;
+  std::vector<std::string> shown;
+  hooks.Install(&EntryWindowHooks::InputWindow,
+                [&](const EntryWindowRequest&, std::vector<std::string>& lines, std::vector<std::string>&) {
+                  shown = lines;
+                  return kWindowCancel;
+                });
+  for (const char* kind : {"//E<製造商>AB", "//E<NX101製造廠商>"}) {
+    std::vector<std::string> lines{Utf8ToBig5(kind)};
+    RunEntryFormularLine(0, 0, lines);
+    std::string joined;
+    for (const std::string& line : shown) joined += line + "|";
+    EXPECT_NE(joined.find("大同製造廠"_b5), std::string::npos) << kind << ": " << Big5ToUtf8(joined);
+    EXPECT_NE(joined.find("台北市中山路一號"_b5), std::string::npos) << kind;
+  }
+  const std::string own = "OWN MAKER LTD, 12 HARBOUR RD";
+  std::vector<std::string> lines{"//E<製造商>"_b5 + own};
+  RunEntryFormularLine(0, 0, lines);
+  EXPECT_EQ(shown, std::vector<std::string>{own});
+}
+
 }  // namespace
 }  // namespace vyr

@@ -127,5 +127,46 @@ TEST_F(RegistryMirrorTest, RecordFieldsAreFilledByTheirNames) {
   EXPECT_DOUBLE_EQ(record.FieldByName("LastTime").AsDateTime(), test::kTestNow);
 }
 
+TEST_F(RegistryMirrorTest, NumbersDatesCountsVesselAndBusinessNameReachTheirColumns) {
+  auto& roles = Global.Roles;
+  roles.EY[39] = 10039;
+  roles.EY[23] = 10023;
+  roles.EY[42] = 10042;
+  roles.EY[43] = 10043;
+  roles.EY[95] = 10095;
+  roles.EY[93] = 10093;
+  roles.EZ[44] = 10044;
+  Global.FileManager = true;
+  Global.OpenDataFolder = Folder();
+  Global.OpenDataName = "A.DBD";
+  Register(Folder(), "A", "");
+  Put(10095, "VSL01\r\nsecond");
+  Put(10093, "OLD\r\nkept");
+  Table entry("Entry", Global.WorkDataPath);
+  entry.Open();
+  std::string name;
+  auto column = [](const char* name) {
+    Table rows("FileMgr");
+    rows.Open();
+    return rows.Locate("FileName", {"A"}) ? rows.FieldByName(name).AsString() : "<none>";
+  };
+  // A number under its mode line, the second line left blank.
+  MirrorEntryToRegistry(entry, 10039, {"AA", "", "BB12345678"}, name);
+  EXPECT_EQ(column("AppNo"), "BB  12345678");
+  // A date under a print mask stands in the second line.
+  MirrorEntryToRegistry(entry, 10023, {"^_^_^_", "115/12/13"}, name);
+  EXPECT_EQ(column("AppDate"), "2026/12/13");
+  MirrorEntryToRegistry(entry, 10042, {"12 CTNS"}, name);
+  EXPECT_EQ(column("TotalQTY"), "12");
+  // The vessel entry mirrors the vessel code entry's first line.
+  MirrorEntryToRegistry(entry, 10043, {"EVER GIVEN"}, name);
+  EXPECT_EQ(column("VCode"), "VSL01");
+  // The business name becomes the short name's first line and, when asked, the customer.
+  ui->Answer(mrYes);
+  MirrorEntryToRegistry(entry, 10044, {"ACME CO"}, name);
+  EXPECT_EQ(Data(10093), "ACME CO\r\nkept\r\n");
+  EXPECT_EQ(column("Customer"), "ACME CO");
+}
+
 }  // namespace
 }  // namespace vyr

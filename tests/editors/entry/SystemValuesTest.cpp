@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+#include "common/PageCounts.h"
+#include "common/TextFiles.h"
 #include "editors/entry/FormulaFixture.h"
 #include "editors/entry/InsuranceValues.h"
 #include "formats/datafile/WorkTables.h"
@@ -157,6 +163,57 @@ TEST_F(SystemValuesTest, BlockTableListsItemRowsWithTheirSum) {
   EXPECT_NE(lines[1].find("3.50"), std::string::npos) << table;
   EXPECT_NE(lines[2].find("10.25"), std::string::npos) << table;
   EXPECT_EQ(BuildBlockTable("Missing"), "");
+}
+
+// A composer that fills a fixed number of pages.
+struct PagesComposer : PageComposer {
+  bool ComposePages() override { return true; }
+  int PageCount() const override { return 7; }
+  bool ExportPagesToFile(const std::string&, int) override { return false; }
+};
+
+TEST_F(SystemValuesTest, PagesAndShipmentIdComeFromTheOpenDataFile) {
+  Global.Roles.AF[0] = 16000;
+  TableDef cb20;
+  cb20.Name = "CB20";
+  cb20.Field("FormNo", FieldKind::Integer).Field("FormName", FieldKind::Memo);
+  test::CreateWorkTable(Global.WorkMainPath, cb20);
+  Table forms("CB20", Global.WorkMainPath);
+  forms.Open();
+  test::AppendRow(forms, {{"FormNo", 16000}, {"FormName", "DECL"}});
+  std::string composed;
+  InstallPageComposerFactory([&composed](const PageComposerRequest& request) {
+    composed = request.DataFilePath;
+    return std::make_unique<PagesComposer>();
+  });
+  const std::string folder = Folder() + "Shipments 2026/";
+  std::filesystem::create_directories(ToFsPath(folder));
+  std::string error;
+  ASSERT_TRUE(SaveTextLines({"x"}, folder + "abc.dbd", error)) << error;
+  Global.OpenDataFolder = folder;
+  Global.OpenDataName = "abc.dbd";
+  Put(13124, "A1");
+  Put(11213, "B2");
+  Put(11138, "C3");
+
+  EXPECT_EQ(EvalOne("//G<報單頁數>"_b5), "7");
+  EXPECT_EQ(composed, folder + "abc.dbd");
+  // The file was made now on the real clock, not on the test's fixed one.
+  const std::time_t seconds = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char made[8];
+  std::strftime(made, sizeof made, "%y%m%d", &local);
+  EXPECT_EQ(EvalOne("//G<shipmentid>"), std::string("SA1RB2NC3D") + made);
+
+  // A work folder that names its data file points both at that file.
+  ASSERT_TRUE(SaveTextLines({folder + "other.DBD", "I"}, Global.WorkDataPath + "DataName.SYS", error));
+  EvalOne("//G<報單頁數>"_b5);
+  EXPECT_EQ(composed, folder + "other.DBD");
+  // A file that cannot be read takes today's date; the identity keeps its last 30 characters.
+  Put(13124, std::string(40, '9'));
+  EXPECT_EQ(EvalOne("//G<ShipmentID>"), std::string(17, '9') + "RB2NC3D261213");
+  InstallPageComposerFactory(nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "editors/entry/FormulaFixture.h"
+#include "formats/datafile/WorkTables.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 
 namespace vyr {
 namespace {
@@ -69,6 +71,62 @@ TEST_F(TotalCommandsTest, AmountsInWords) {
   Put(10505, " ");
   EXPECT_EQ(EvalOne("a//S<10505>"), "a");
   EXPECT_EQ(EvalOne("a//S<10506>"), "a//S<10506>");
+}
+
+TEST_F(TotalCommandsTest, UnitsAndFormatsOfTheTotalLines) {
+  FindDatabase(Global.WorkDataPath)->CreateTable(datafile::CB22DDefinition());
+  {
+    Table fields("CB22D", Global.WorkDataPath);
+    fields.Open();
+    test::AppendRow(fields, {{"Type", "I"}, {"FieldNo", 5}, {"UnitPosition", "L"}, {"DefaultUnit", "USD"}});
+  }
+  EXPECT_EQ(EvalOne("//TIu[5]"), "1,000.00&+500.00&Total :USD1,500.00");
+  // The unit stands left of the value column; the sign and the rule move there too.
+  const std::string lead(19, ' ');
+  EXPECT_EQ(Eval("//Tiu[5]"), (std::vector<std::string>{Right("1,000.00"), lead + "+    500.00",
+                                                        lead + std::string(11, '-'), lead + "USD1,500.00"}));
+  const std::string narrow(22, ' ');
+  EXPECT_EQ(Eval("//Ti[5.2]"), (std::vector<std::string>{Right("1,000.00"), narrow + "+ 500.00",
+                                                         narrow + std::string(8, '-'), Right("1,500.00")}));
+}
+
+TEST_F(TotalCommandsTest, WordsOfTwoAmountsAndInChinese) {
+  Put(10504, "USD 1,234.50");
+  Put(10505, "USD 20");
+  Put(10506, "-1,234");
+  const std::string first = "SAY TOTAL ONE THOUSAND TWO HUNDRED THIRTY FOUR POINT FIFTY (1,234.5)";
+  EXPECT_EQ(EvalOne("//S2<10504> PLUS <10505> left"), first + " PLUS SAY TOTAL TWENTY (20 ONLY.");
+  EXPECT_EQ(EvalOne("//S3<10504> PLUS <10505> END"), first + " PLUS SAY TOTAL TWENTY (20 END");
+  struct Case {
+    std::string Formula;
+    std::string Expected;
+  };
+  const Case cases[] = {
+      {"x//SS<10506>", "退新臺幣壹仟貳佰參拾肆元整"},
+      {"//Ss<10504>", "壹仟貳佰參拾肆元整"},
+      {"//ST<10504>", "新臺幣零佰零拾零萬壹仟貳佰參拾肆元整"},
+      {"//St<10504>", "零佰零拾零萬壹仟貳佰參拾肆元整"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Big5ToUtf8(EvalOne(Utf8ToBig5(c.Formula))), c.Expected) << c.Formula;
+}
+
+TEST_F(TotalCommandsTest, UnitFormatKeepsOnlyTheUnits) {
+  {
+    Table items("Item", Global.WorkDataPath);
+    items.Open();
+    const char* values[] = {"10.00 KGS", "5.00 KGS", "10.00 KGS", "5.00 KGS", "-----", "15.00 KGS", "vvvvv"};
+    int row = 0;
+    for (items.First(); !items.Eof(); items.Next()) {
+      items.Edit();
+      items.FieldByName("F6").SetAsString(values[row++]);
+      items.Post();
+    }
+  }
+  const std::vector<std::string> lines = Eval("//Ti[6.U]");
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& line : lines)
+    EXPECT_TRUE(line.empty() || Trim(line) == "KGS") << "[" << line << "]";
+  EXPECT_EQ(Trim(lines.back()), "KGS");
 }
 
 }  // namespace

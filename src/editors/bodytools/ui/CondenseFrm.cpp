@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/Global.h"
+#include "common/SearchResults.h"
 #include "common/Wording.h"
 #include "common/ui/PrepareForm.h"
 #include "editors/bodytools/CondensedList.h"
@@ -77,6 +79,14 @@ TCondenseFrm::TCondenseFrm(QWidget* parent) : QDialog(parent) {
                                              : LocalizeWording("本筆報單沒有資料"_b5)));
   okBtn_->setEnabled(count > 0);
   PrepareForm(this);
+}
+
+void TCondenseFrm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    ShowHelpPage(1080);
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 // Builds the list; a list that could not be written closes the window with

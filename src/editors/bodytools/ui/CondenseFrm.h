@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -25,6 +26,10 @@ class TCondenseFrm : public QDialog {
   int SortMode = 0;
 
   void OKBtnClick();
+
+ protected:
+  // F1 opens the window's help page.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QWidget* askPanel_;

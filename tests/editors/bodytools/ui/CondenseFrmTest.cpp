@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
 
 #include "common/Global.h"
+#include "common/SearchResults.h"
 #include "common/Wording.h"
 #include "common/WorkTables.h"
 #include "platform/db/Database.h"
@@ -74,6 +76,15 @@ TEST_F(CondenseFrmTest, AListThatCannotBeWrittenClosesWithCancel) {
   form.findChild<QPushButton*>("OKBtn")->click();
   EXPECT_EQ(form.result(), QDialog::Rejected);
   EXPECT_EQ(ui->Texts().size(), 1u);
+}
+
+TEST_F(CondenseFrmTest, F1OpensItsHelpPage) {
+  int shown = 0;
+  InstallHelpPageHook([&shown](int helpNo) { shown = helpNo; });
+  TCondenseFrm form;
+  QTest::keyClick(&form, Qt::Key_F1);
+  InstallHelpPageHook(nullptr);
+  EXPECT_EQ(shown, 1080);
 }
 
 TEST_F(CondenseFrmTest, TheMainMenuEntryOpensTheWindow) {

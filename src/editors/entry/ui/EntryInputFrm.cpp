@@ -1,0 +1,192 @@
+#include "editors/entry/ui/EntryInputFrm.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+#include "common/Global.h"
+#include "common/HookSet.h"
+#include "common/Wording.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
+
+namespace vyr {
+
+using namespace vyr::literals;
+
+namespace {
+
+QPushButton* WindowButton(QWidget* parent, const char* name, const char* caption) {
+  auto* button = new QPushButton(QtFromBig5(LocalizeWording(Utf8ToBig5(caption))), parent);
+  button->setObjectName(name);
+  return button;
+}
+
+}  // namespace
+
+TEntryInputFrm::TEntryInputFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
+                               const std::vector<std::string>& values, QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(QString::fromStdString(request.Form));
+  setWindowTitle(QtFromBig5(LocalizeWording(request.Caption)));
+  auto* layout = new QVBoxLayout(this);
+  const bool insuranceDocs = request.Code == "CargoDOC";
+  auto caption = [&request](std::size_t index) {
+    return index < request.Captions.size() ? LocalizeWording(request.Captions[index]) : std::string();
+  };
+  if (!caption(0).empty()) layout->addWidget(new QLabel(QtFromBig5(caption(0)), this));
+  if (request.PassesLines) {
+    if (!caption(2).empty()) layout->addWidget(new QLabel(QtFromBig5(caption(2)), this));
+    linesMemo_ = new QPlainTextEdit(this);
+    linesMemo_->setObjectName("LinesMemo");
+    linesMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QStringList text;
+    for (const std::string& line : lines) text << QtFromBig5(line);
+    linesMemo_->setPlainText(text.join('\n'));
+    layout->addWidget(linesMemo_);
+  }
+  if (!values.empty()) {
+    auto* fields = new QFormLayout;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      auto* edit = new QLineEdit(QtFromBig5(values[i]), this);
+      auto* label = new QLabel(this);
+      if (insuranceDocs && i == 0) {
+        edit->setObjectName("CodeEdit");
+        label->setObjectName("CodeLabel");
+        label->setText(QString::fromUtf8("分隔代碼"));
+      } else {
+        edit->setObjectName(QStringLiteral("ValueEdit%1").arg(i + 1));
+        label->setText(QString::number(i + 1));
+      }
+      fields->addRow(label, edit);
+      valueEdits_.push_back(edit);
+    }
+    layout->addLayout(fields);
+  }
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  QPushButton* ok = WindowButton(this, "OkBtn", " 確 定(&O)");
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, [this] { done(kWindowOk); });
+  buttons->addWidget(ok);
+  if (insuranceDocs) {
+    QPushButton* again = WindowButton(this, "RetryBtn", "重新取得資料");
+    connect(again, &QPushButton::clicked, this, [this] { done(kWindowRetry); });
+    buttons->addWidget(again);
+  }
+  QPushButton* cancel = WindowButton(this, "CancelBtn", "離 開(&X)");
+  connect(cancel, &QPushButton::clicked, this, [this] { done(kWindowCancel); });
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+  resize(520, 360);
+}
+
+std::vector<std::string> TEntryInputFrm::Lines() const {
+  std::vector<std::string> lines;
+  if (!linesMemo_) return lines;
+  const QString text = linesMemo_->toPlainText();
+  if (text.isEmpty()) return lines;
+  for (const QString& line : text.split('\n')) lines.push_back(Big5FromQt(line));
+  return lines;
+}
+
+std::vector<std::string> TEntryInputFrm::Values() const {
+  std::vector<std::string> values;
+  for (const QLineEdit* edit : valueEdits_) values.push_back(Big5FromQt(edit->text()));
+  return values;
+}
+
+std::vector<std::pair<std::string, std::string>> ListedBlocks(const std::string& filter) {
+  std::vector<std::pair<std::string, std::string>> listed;
+  try {
+    Table blocks("CB25", Global.WorkMainPath);
+    blocks.Open();
+    for (blocks.First(); !blocks.Eof(); blocks.Next()) {
+      const std::string name = blocks.FieldByName("BlockName").AsString();
+      const bool anywhere = !filter.empty() && filter[0] == '%';
+      const bool shown = filter.empty() || (anywhere ? name.find(filter.substr(1)) != std::string::npos
+                                                     : name.rfind(filter, 0) == 0);
+      if (shown) listed.emplace_back(name, blocks.FieldByName("Note").AsString());
+    }
+  } catch (const std::exception&) {
+    // A master form without blocks lists none.
+  }
+  return listed;
+}
+
+TSelectBlockNameFrm::TSelectBlockNameFrm(const std::string& filter, QWidget* parent) : QDialog(parent) {
+  setObjectName("SelectBlockNameFrm");
+  setWindowTitle(QtFromBig5(LocalizeWording("選擇區塊名稱"_b5)));
+  auto* layout = new QVBoxLayout(this);
+  grid_ = new QTableWidget(this);
+  grid_->setObjectName("BlockStringGrid");
+  grid_->setColumnCount(3);
+  grid_->setHorizontalHeaderLabels({QString(), QtFromBig5(LocalizeWording("  區 塊 名 稱  "_b5)),
+                                    QtFromBig5(LocalizeWording(std::string(16, ' ') + "備    註"_b5))});
+  grid_->setColumnWidth(0, 12);
+  grid_->setColumnWidth(1, 126);
+  grid_->setColumnWidth(2, 326);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->verticalHeader()->hide();
+  const auto blocks = ListedBlocks(filter);
+  grid_->setRowCount(static_cast<int>(blocks.size()));
+  for (std::size_t row = 0; row < blocks.size(); ++row) {
+    grid_->setItem(static_cast<int>(row), 1, new QTableWidgetItem(QtFromBig5(blocks[row].first)));
+    grid_->setItem(static_cast<int>(row), 2, new QTableWidgetItem(QtFromBig5(blocks[row].second)));
+  }
+  if (!blocks.empty()) grid_->selectRow(0);
+  layout->addWidget(grid_);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  QPushButton* ok = WindowButton(this, "OkBtn", " 確 定(&O)");
+  connect(ok, &QPushButton::clicked, this, &TSelectBlockNameFrm::OkBtnClick);
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { OkBtnClick(); });
+  QPushButton* cancel = WindowButton(this, "CancelBtn", "離 開(&X)");
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+  connect(this, &QDialog::rejected, this, [this] { BlockFilter.clear(); });
+  resize(500, 360);
+}
+
+void TSelectBlockNameFrm::OkBtnClick() {
+  const int row = grid_->currentRow();
+  const QTableWidgetItem* item = row >= 0 ? grid_->item(row, 1) : nullptr;
+  if (!item) return;
+  BlockFilter = Big5FromQt(item->text());
+  accept();
+}
+
+void InstallEntryInputWindows() {
+  InstallHook(&EntryWindowHooks::InputWindow,
+              [](const EntryWindowRequest& request, std::vector<std::string>& lines,
+                 std::vector<std::string>& values) {
+                TEntryInputFrm form(request, lines, values);
+                const int result = form.exec();
+                if (result == kWindowOk || result == kWindowYes || result == kWindowRetry) {
+                  if (request.PassesLines) lines = form.Lines();
+                  values = form.Values();
+                }
+                return result == 0 ? kWindowCancel : result;
+              });
+  InstallHook(&EntryWindowHooks::PickBlockName, [](std::string& name) {
+    TSelectBlockNameFrm form(name);
+    const bool picked = form.exec() == QDialog::Accepted;
+    name = picked ? form.BlockFilter : std::string();
+    return picked;
+  });
+}
+
+}  // namespace vyr
