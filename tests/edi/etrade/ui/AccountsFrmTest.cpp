@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "common/Global.h"
+#include "edi/etrade/ui/ETradeSettingFrm.h"
 #include "edi/etrade/ui/LogHelperFrms.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
@@ -117,6 +118,21 @@ TEST_F(AccountsFrmTest, FillWithAnUnreadableDateSaysSo) {
   ASSERT_EQ(ui->Texts().size(), 1u);
   EXPECT_EQ(ui->Texts()[0], "開始的申請日期格式錯誤 !");
   EXPECT_NE(form.result(), QDialog::Accepted);
+}
+
+// The settings form offers the partner accounts only when a partner format
+// is uploaded by the program.
+TEST_F(AccountsFrmTest, SettingsOfferTheAccountForms) {
+  Global.StartupComplete = true;
+  WriteFile("cfg/VYR.INI", "[System]\r\neTradeVANID=1\r\nDoSeaCargo=No\r\nSeaCargoByVYR=No\r\n");
+  TeTradeSettingFrm form;
+  EXPECT_TRUE(Child<QPushButton>(form, "SetUVCIDSBtn")->isVisibleTo(&form));
+  auto* partners = Child<QPushButton>(form, "SetSeaCargoIDSBtn");
+  EXPECT_FALSE(partners->isVisibleTo(&form));
+  Child<QCheckBox>(form, "KOVAPolicyCBox")->setChecked(true);
+  EXPECT_FALSE(partners->isVisibleTo(&form));
+  Child<QCheckBox>(form, "SeaCargoByVYRCBox")->setChecked(true);
+  EXPECT_TRUE(partners->isVisibleTo(&form));
 }
 
 }  // namespace
