@@ -11,6 +11,7 @@
 #include "common/Global.h"
 #include "common/ui/QtOpenDialog.h"
 #include "common/ui/QtSaveDialog.h"
+#include "edi/etrade/ui/SVTAddFilesFrm.h"
 #include "editors/entry/HeaderFormulas.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "formats/datasave/DataSaveServices.h"
@@ -71,6 +72,7 @@ int main(int argc, char* argv[]) {
   InstallUserForms();
   InstallBackupForms();
   InstallFileManagerForms();
+  InstallSovettFilesForm();
   InstallMemoViewer();
   InstallSheetNameBox();
   InstallStartupServices();

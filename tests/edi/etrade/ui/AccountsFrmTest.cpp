@@ -14,6 +14,7 @@
 #include "common/Global.h"
 #include "edi/etrade/ui/ETradeSettingFrm.h"
 #include "edi/etrade/ui/LogHelperFrms.h"
+#include "edi/etrade/ui/SVTAddFilesFrm.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "support/DbTestSupport.h"
@@ -133,6 +134,27 @@ TEST_F(AccountsFrmTest, SettingsOfferTheAccountForms) {
   EXPECT_FALSE(partners->isVisibleTo(&form));
   Child<QCheckBox>(form, "SeaCargoByVYRCBox")->setChecked(true);
   EXPECT_TRUE(partners->isVisibleTo(&form));
+}
+
+// The XML and its PDF stay; an extra file that cannot be copied keeps the
+// form open with the file named.
+TEST_F(AccountsFrmTest, LoadingOrderFilesKeepTheOrderAndItsPdf) {
+  std::filesystem::create_directories(FolderPath() / "out");
+  const std::string xml = WriteFile("out/SVT_1.xml", "<SO/>");
+  const std::string pdf = WriteFile("out/SVT_1.PDF", "%PDF");
+  TSVTAddFilesFrm form(Folder() + "work/", {xml, pdf, Folder() + "gone.txt"});
+  auto* list = Child<QListWidget>(form, "AddOneListBox");
+  list->setCurrentRow(1);
+  Child<QPushButton>(form, "DelOneBtn")->click();
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "此檔案必須傳輸，不可刪除 !");
+  EXPECT_EQ(form.Files.size(), 3u);
+  Child<QPushButton>(form, "OkBtn")->click();
+  ASSERT_EQ(ui->Texts().size(), 2u);
+  EXPECT_EQ(ui->Texts()[1], Folder() + "gone.txt\r\n無法拷貝此檔案 !");
+  EXPECT_NE(form.result(), QDialog::Accepted);
+  Child<QPushButton>(form, "DeleteAllFilesSBtn")->click();
+  EXPECT_EQ(form.Files, (std::vector<std::string>{xml, pdf}));
 }
 
 }  // namespace
