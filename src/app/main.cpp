@@ -11,6 +11,7 @@
 #include "common/Global.h"
 #include "common/ui/QtOpenDialog.h"
 #include "common/ui/QtSaveDialog.h"
+#include "edi/etrade/ui/SVTAddFilesFrm.h"
 #include "editors/entry/HeaderFormulas.h"
 #include "editors/entry/ui/EntryInputFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
@@ -73,6 +74,7 @@ int main(int argc, char* argv[]) {
   InstallUserForms();
   InstallBackupForms();
   InstallFileManagerForms();
+  InstallSovettFilesForm();
   InstallMemoViewer();
   InstallSheetNameBox();
   InstallStartupServices();

@@ -161,19 +161,24 @@ int UploadPartnerFiles(SendRun& run, const std::string& message, const std::stri
   const auto upload = [&](const std::string& one) {
     return UploadPartnerFile(message, kindCode, one, run.PartnerAccount);
   };
+  const auto uploadAll = [&](const std::vector<std::string>& files) -> int {
+    for (const std::string& one : files)
+      if (const int code = upload(one); code != kDelivered) return code;
+    return kDelivered;
+  };
   if (message == "XSVT") {
     if (!makePdf("SOSovett")) return kOtherError;
-    const int code = upload(file);
-    return code == kDelivered ? upload(pdf) : code;
+    std::vector<std::string> files = {file, pdf};
+    const auto& choose = HooksOf<ETradePartnerHooks>().Installed().ChooseSovettFiles;
+    if (choose && !choose(run.Context.WorkFolder, files)) return kStoppedByUser;
+    return uploadAll(files);
   }
   if (message == "HVMR") {
     std::vector<std::string> files = {file};
     const auto& choose = HooksOf<ETradePartnerHooks>().Installed().ChooseHalvarFiles;
     if (choose && !choose(file, files)) return kStoppedByUser;
     if (run.Settings.HVMRMode != 0) files.resize(1);
-    for (const std::string& one : files)
-      if (const int code = upload(one); code != kDelivered) return code;
-    return kDelivered;
+    return uploadAll(files);
   }
   const int code = upload(file);
   if (code != kDelivered) return code;

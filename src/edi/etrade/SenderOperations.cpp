@@ -1,5 +1,9 @@
 #include "edi/etrade/SenderOperations.h"
 
+#include <algorithm>
+
+#include "edi/etrade/TransportHooks.h"
+
 #include "common/CurrentDataFile.h"
 #include "common/Global.h"
 
@@ -80,6 +84,54 @@ std::map<std::string, KindBox> ComputeKindBoxes(const KindBoxInputs& inputs) {
     if (boxes["A601CBox"].Visible) boxes["A501CBox"].Visible = false;
   }
   return boxes;
+}
+
+namespace {
+
+// Default kind numbers and their boxes, in the order the last checked wins.
+constexpr std::pair<int, const char*> kDefaultKinds[] = {
+    {1, "A101CBox"},        {2, "X2A7CBox"},        {3, "A201CBox"},      {4, "A203CBox"},
+    {5, "A204CBox"},        {6, "A301CBox"},        {7, "A302CBox"},      {8, "A401CBox"},
+    {9, "A501CBox"},        {10, "A601CBox"},       {13, "SeaCargoCBox"}, {17, "SVTPolicyCBox"},
+    {18, "KOVAPolicyCBox"}, {19, "HVMRPolicyCBox"}, {14, "GTMCBox"}};
+
+}  // namespace
+
+int DefaultKindNumber(const std::vector<std::string>& checkedBoxes) {
+  int number = 0;
+  for (const auto& [kind, box] : kDefaultKinds)
+    if (std::find(checkedBoxes.begin(), checkedBoxes.end(), box) != checkedBoxes.end()) number = kind;
+  return number;
+}
+
+std::string DefaultKindBox(int number, const KindBoxInputs& inputs,
+                           const std::map<std::string, KindBox>& boxes) {
+  const ETradeSettings& settings = inputs.Settings;
+  if ((number == 14 && !inputs.HasGTMIDPSW) || (number == 13 && !settings.DoSeaCargo) ||
+      (number == 17 && !settings.DoSVTPolicy) || (number == 18 && !settings.DoKOVAPolicy))
+    number = 8;
+  const auto found = std::find_if(std::begin(kDefaultKinds), std::end(kDefaultKinds),
+                                  [&](const auto& kind) { return kind.first == number; });
+  if (found == std::end(kDefaultKinds)) return {};
+  const std::string box = found->second;
+  const auto state = boxes.find(box);
+  const KindBox shown = state == boxes.end() ? KindBox{} : state->second;
+  switch (number) {
+    case 1:
+    case 2:
+    case 5: return box;
+    case 9:
+    case 10: return shown.Enabled && shown.Visible ? box : std::string();
+    case 17:
+    case 18:
+    case 19: return shown.Visible ? box : std::string();
+    default: return shown.Enabled ? box : std::string();
+  }
+}
+
+bool SumX101Body() {
+  const auto& hook = HooksOf<ETradePartnerHooks>().Installed().SumTotalBodyType;
+  return hook && hook("X");
 }
 
 bool CheckDataFile(const std::string& workFolder, const std::string& dataFilePath, bool& warnings,

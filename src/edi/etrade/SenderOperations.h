@@ -29,6 +29,20 @@ struct KindBoxInputs {
 };
 std::map<std::string, KindBox> ComputeKindBoxes(const KindBoxInputs& inputs);
 
+// The number of the default kind (key eTradeDefaultXMode) that the checked
+// boxes give: the last checked in the order 1 to 10, 13, 17, 18, 19, 14;
+// 0 when none is checked.
+int DefaultKindNumber(const std::vector<std::string>& checkedBoxes);
+// The box the sender opens with checked for the default kind, or empty: a
+// kind whose box the settings or tables leave out falls back to the
+// certificate (8), and a box is checked only when the user could check it.
+std::string DefaultKindBox(int number, const KindBoxInputs& inputs,
+                           const std::map<std::string, KindBox>& boxes);
+
+// The headless sum of the body before an X101 is sent; false when it failed
+// or is not installed yet.
+bool SumX101Body();
+
 // Runs the X601 check of the data file whose tables the caller has read into
 // workFolder; the current data file, work folder and slot are those of the
 // data file for the call and as they were afterwards, also on failure. The

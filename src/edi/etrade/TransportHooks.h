@@ -72,6 +72,10 @@ struct ETradePartnerHooks {
   // Lets the user choose the extra files of a Halvar proposal; false when
   // cancelled.
   std::function<bool(const std::string& file, std::vector<std::string>& files)> ChooseHalvarFiles;
+  // Lets the user add extra files to a Sovett loading order: files starts
+  // with the XML and its PDF and ends with every file to upload; false when
+  // cancelled.
+  std::function<bool(const std::string& workFolder, std::vector<std::string>& files)> ChooseSovettFiles;
   // The headless sum of a body type of the open data file.
   std::function<bool(const std::string& bodyType)> SumTotalBodyType;
   // The proposal text of an insurance proposal.

@@ -8,6 +8,7 @@
 #include "common/DataSetHelpers.h"
 #include "common/Global.h"
 #include "common/SecretSettings.h"
+#include "edi/etrade/AccountEditing.h"
 #include "edi/etrade/AccountPasswords.h"
 #include "edi/etrade/SendLogFixture.h"
 #include "platform/db/Catalogue.h"
@@ -157,6 +158,65 @@ TEST_P(ETradeAccountsTest, PasswordsLeaveTheTables) {
   EXPECT_EQ(ReadAccountPassword(gtm), "p@ss");
   EXPECT_EQ(fs::status(ToFsPath(SecretSettingsPath())).permissions() & fs::perms::group_read,
             fs::perms::none);
+}
+
+// Accounts are saved one record at a time: the defaults of the VAN, a name
+// another account of the VAN has is refused, a rename keeps one row, the
+// password never reaches the table, and a code that is not known opens
+// nothing.
+TEST_P(ETradeAccountsTest, AccountsAreSavedOneAtATime) {
+  Global.MorvekFTPIP = "ftp.example.test";
+  AccountRecord first = NewAccount("4");
+  EXPECT_EQ(first.Values["Host"], "ftp.example.test");
+  EXPECT_EQ(first.Values["Port"], "21");
+  first.Values["CName"] = "Partner A";
+  first.Values["LoginID"] = "pa";
+  first.Password = "secret-a";
+  std::string error;
+  ASSERT_TRUE(SaveAccount("4", first, error)) << error;
+  AccountRecord second = NewAccount("4");
+  second.Values["CName"] = "Partner A";
+  EXPECT_FALSE(SaveAccount("4", second, error));
+  EXPECT_EQ(Big5ToUtf8(error), "送方(公司)名稱重複 !");
+  // The same name under another VAN is another account.
+  AccountRecord other = NewAccount("1");
+  other.Values["CName"] = "Partner A";
+  ASSERT_TRUE(SaveAccount("1", other, error)) << error;
+  first.Values["CName"] = "Partner B";
+  first.Values["Port"] = "2121";
+  ASSERT_TRUE(SaveAccount("4", first, error)) << error;
+  std::vector<AccountRecord> accounts;
+  ASSERT_TRUE(LoadAccounts("4", "", accounts, error)) << error;
+  ASSERT_EQ(accounts.size(), 1u);
+  EXPECT_EQ(accounts[0].StoredName, "Partner B");
+  EXPECT_EQ(accounts[0].Values["Port"], "2121");
+  EXPECT_EQ(accounts[0].Values["Password"], "");
+  EXPECT_EQ(accounts[0].Password, "secret-a");
+  ASSERT_TRUE(DeleteAccount("4", accounts[0], error)) << error;
+  ASSERT_TRUE(LoadAccounts("4", "", accounts, error));
+  EXPECT_TRUE(accounts.empty());
+  ASSERT_TRUE(LoadAccounts("1", "", accounts, error));
+  EXPECT_EQ(accounts.size(), 1u);
+  EXPECT_FALSE(LoadAccounts("1' Or '1'='1", "", accounts, error));
+}
+
+// The first UVC account opened on an empty table comes from the client's
+// login file, its password into the store; opening again adds nothing.
+TEST_P(ETradeAccountsTest, UvcAccountStartsFromTheClientLoginFile) {
+  fs::create_directories(FolderPath() / "juvc");
+  WriteFile("juvc/UVC.INI", "Login_ID=uvc01\r\nLogin_Password=pw-uvc\r\nSend_ID=S01\r\nServer_Port=8443\r\n");
+  Global.OwnCompanyName = "Own Firm";
+  std::vector<AccountRecord> accounts;
+  std::string error;
+  ASSERT_TRUE(LoadAccounts("2", Folder() + "juvc/", accounts, error)) << error;
+  ASSERT_EQ(accounts.size(), 1u);
+  EXPECT_EQ(accounts[0].Values["LoginID"], "uvc01");
+  EXPECT_EQ(accounts[0].Values["CName"], "Own Firm");
+  EXPECT_EQ(accounts[0].Values["Port"], "8443");
+  EXPECT_EQ(accounts[0].Values["Password"], "");
+  EXPECT_EQ(accounts[0].Password, "pw-uvc");
+  ASSERT_TRUE(LoadAccounts("2", Folder() + "juvc/", accounts, error));
+  EXPECT_EQ(accounts.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ETradeAccountsTest, ::testing::Values("SQLite", "MariaDB"), EngineName);

@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "common/FileHelpers.h"
+#include "common/PageCounts.h"
 #include "edi/etrade/AccountPasswords.h"
 #include "edi/etrade/SendLogFixture.h"
+#include "edi/etrade/SovettAttachments.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
@@ -223,6 +225,66 @@ TEST_P(MessageDispatchTest, ALoadingOrderWithoutItsPdfIsNotSent) {
   EXPECT_EQ(uploads, 0);
   EXPECT_EQ(run.MessageCount, 0);
   EXPECT_EQ(LogRows(), 0);
+}
+
+// A composer that writes a one-line PDF, so that a loading order can be sent.
+class PdfWritingComposer : public PageComposer {
+ public:
+  bool ComposePages() override { return true; }
+  int PageCount() const override { return 1; }
+  bool ExportPagesToFile(const std::string& fileName, int) override {
+    return WriteFileAtomically(fileName, "%PDF-1.4").Ok;
+  }
+};
+
+struct ComposerGuard {
+  ComposerGuard() {
+    InstallPageComposerFactory(
+        [](const PageComposerRequest&) { return std::make_unique<PdfWritingComposer>(); });
+  }
+  ~ComposerGuard() { InstallPageComposerFactory(nullptr); }
+};
+
+// The loading order's extra files are copied beside the XML under numbered
+// names, uploaded after the XML and its PDF, and remembered for the next
+// send; a cancelled choice sends nothing.
+TEST_P(MessageDispatchTest, ALoadingOrderCarriesItsExtraFiles) {
+  ComposerGuard composer;
+  run.Settings.TVSendMode = true;
+  run.Settings.SeaCargoByVYR = true;
+  SetHeader(15701, "1234567800261213A600");
+  hooks.Install(&ETradePartnerHooks::WritePartnerXML, [](const std::string&, const std::string& file) {
+    return WriteFileAtomically(file, "<SO/>").Ok;
+  });
+  std::vector<std::string> uploaded;
+  hooks.Install(&ETradeTransportHooks::UploadPartnerFile,
+                [&](const std::string&, const std::string&, const std::string& file, const VanAccountLine&) {
+                  uploaded.push_back(fs::path(ToFsPath(file)).filename().string());
+                  return static_cast<int>(kDelivered);
+                });
+  const std::string extra = WriteFile("Packing List.xlsx", "sheet");
+  bool cancel = true;
+  hooks.Install(&ETradePartnerHooks::ChooseSovettFiles,
+                [&](const std::string& workFolder, std::vector<std::string>& files) {
+                  EXPECT_EQ(files.size(), 2u);
+                  if (cancel) return false;
+                  files.push_back(extra);
+                  std::string failed;
+                  return CopyAttachedFiles(workFolder, files, failed);
+                });
+  XSendMessage(run, "SVT", "XSVT", "00");
+  EXPECT_NE(LastLine().find("由使用者中止 !"), std::string::npos) << LastLine();
+  EXPECT_TRUE(uploaded.empty());
+  cancel = false;
+  XSendMessage(run, "SVT", "XSVT", "00");
+  ASSERT_EQ(uploaded.size(), 3u);
+  const std::string stem = fs::path(uploaded[0]).stem().string();
+  EXPECT_EQ(uploaded[1], stem + ".PDF");
+  EXPECT_EQ(uploaded[2], stem + "_01.xlsx");
+  EXPECT_EQ(LoadAttachedFiles(context.WorkFolder, {}), std::vector<std::string>{extra});
+  EXPECT_TRUE(LoadAttachedFiles(context.WorkFolder, {extra}).empty());
+  fs::remove(ToFsPath(extra));
+  EXPECT_TRUE(LoadAttachedFiles(context.WorkFolder, {}).empty());
 }
 
 TEST_P(MessageDispatchTest, InsuranceProposalHeaderIsCompletedAndSaved) {

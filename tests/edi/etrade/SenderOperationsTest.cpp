@@ -92,5 +92,33 @@ TEST(KindBoxesTest, BoxesFollowTypeSettingsAndTables) {
   EXPECT_FALSE(boxes["A601CBox"].Visible);
 }
 
+// The last checked box in the fixed order gives the default kind; a default
+// kind whose box is left out falls back to the certificate, and a box opens
+// checked only when the user could check it.
+TEST(KindBoxesTest, DefaultKindFollowsTheLastCheckedBox) {
+  EXPECT_EQ(DefaultKindNumber({}), 0);
+  EXPECT_EQ(DefaultKindNumber({"A401CBox", "A101CBox"}), 8);
+  EXPECT_EQ(DefaultKindNumber({"GTMCBox", "HVMRPolicyCBox"}), 14);
+  EXPECT_EQ(DefaultKindNumber({"A601CBox", "SeaCargoCBox"}), 13);
+  KindBoxInputs exportFile;
+  exportFile.IEType = "E";
+  KindBoxInputs importFile;
+  importFile.IEType = "I";
+  importFile.HasX502Base = true;
+  const struct {
+    int Number;
+    const KindBoxInputs* Inputs;
+    const char* Box;
+  } cases[] = {
+      {13, &exportFile, "A401CBox"},  // no Dorvel format: the certificate
+      {14, &exportFile, "A401CBox"},  // no GTM accounts
+      {13, &importFile, ""},          // the certificate is not offered for an import file
+      {5, &importFile, "A204CBox"},  {9, &importFile, "A501CBox"}, {10, &importFile, ""},
+      {19, &exportFile, ""},         {3, &exportFile, ""},         {0, &exportFile, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DefaultKindBox(c.Number, *c.Inputs, ComputeKindBoxes(*c.Inputs)), c.Box) << c.Number;
+}
+
 }  // namespace
 }  // namespace vyr::test

@@ -11,8 +11,12 @@
 
 #include "common/DateFormats.h"
 #include "common/Dates.h"
+#include "common/FileHelpers.h"
 #include "common/MessageBox.h"
 #include "common/ui/WordingCaption.h"
+#include "edi/etrade/ui/AccountsFrm.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/system/Clock.h"
 #include "platform/text/render/QtText.h"
 
@@ -88,6 +92,25 @@ TeTradeSettingFrm::TeTradeSettingFrm(QWidget* owner) : QDialog(owner), settings_
       settings_.VANID == "2" ? settings_.UVCReceiveMode : settings_.TVReceiveMode);
   box("ByVYRCBox", "由 VYR 直接傳送", settings_.VANID == "2" ? settings_.UVCByVYR : settings_.TVByVYR);
   for (const SwitchBox& sw : kSwitches) box(sw.Name, sw.Caption, settings_.*sw.Value);
+  auto* accounts = new QHBoxLayout;
+  setUVCIDSBtn_ = new QPushButton(Caption("設定貿易便捷化的帳號及密碼"), this);
+  setUVCIDSBtn_->setObjectName("SetUVCIDSBtn");
+  setSeaCargoIDSBtn_ = new QPushButton(Caption("設定電子要保書的帳號及密碼"), this);
+  setSeaCargoIDSBtn_->setObjectName("SetSeaCargoIDSBtn");
+  accounts->addWidget(setUVCIDSBtn_);
+  accounts->addWidget(setSeaCargoIDSBtn_);
+  layout->addLayout(accounts);
+  try {
+    hasAccounts_ = FindDatabase("")->TableExists("XFTPID");
+  } catch (const DbError&) {
+    hasAccounts_ = false;
+  }
+  connect(setUVCIDSBtn_, &QPushButton::clicked, this, [this] { SetUVCIDSBtnClick(); });
+  connect(setSeaCargoIDSBtn_, &QPushButton::clicked, this, [this] { SetSeaCargoIDSBtnClick(); });
+  for (const char* name :
+       {"SeaCargoCBox", "SVTPolicyCBox", "KOVAPolicyCBox", "HVMRPolicyCBox", "SeaCargoByVYRCBox"})
+    connect(boxes_[name], &QCheckBox::toggled, this, [this] { ShowAccountButtons(); });
+  ShowAccountButtons();
   deleteStartDateEdit_ = new QLineEdit(this);
   deleteStartDateEdit_->setObjectName("DeleteStartDateEdit");
   deleteStartDateEdit_->setText(QtFromBig5(FormatROCDate("eee/mm/dd", DefaultPurgeDate(Today()))));
@@ -138,6 +161,27 @@ ETradeSettings TeTradeSettingFrm::Settings() const {
     settings.*folder.Value = Utf8ToBig5(edits_.at(folder.Name)->text().trimmed().toStdString());
   for (const SwitchBox& sw : kSwitches) settings.*sw.Value = boxes_.at(sw.Name)->isChecked();
   return settings;
+}
+
+void TeTradeSettingFrm::ShowAccountButtons() {
+  const ETradeSettings settings = Settings();
+  setUVCIDSBtn_->setVisible(hasAccounts_);
+  setSeaCargoIDSBtn_->setVisible(hasAccounts_ && settings.PartnerFormats() && settings.SeaCargoByVYR);
+}
+
+// The client's login file is looked for in the folder of the edit when it
+// lies there, else in the saved folder.
+void TeTradeSettingFrm::SetUVCIDSBtnClick() {
+  const ETradeSettings settings = Settings();
+  std::string folder = settings.JUVCPath;
+  if (!LocalFileExists(AddPathBackslash(folder) + "UVC.INI")) folder = settings_.JUVCPath;
+  TSetXUVCFTPIDFrm form(this);
+  if (form.OpenVANAccounts(settings.VANID == "2" ? "2" : "1", folder)) form.exec();
+}
+
+void TeTradeSettingFrm::SetSeaCargoIDSBtnClick() {
+  TSetXUVCFTPIDFrm form(this);
+  if (form.OpenVANAccounts("4")) form.exec();
 }
 
 void TeTradeSettingFrm::FillPurgeList() {

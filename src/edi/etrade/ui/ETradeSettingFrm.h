@@ -13,6 +13,7 @@
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QRadioButton;
 
 namespace vyr {
@@ -26,12 +27,16 @@ class TeTradeSettingFrm : public QDialog {
   void VANIDRGroupClick();
   void OKBtnClick();
   void DoDeleteBtnClick();
+  // The accounts form of the chosen VAN, and of the partner exchange.
+  void SetUVCIDSBtnClick();
+  void SetSeaCargoIDSBtnClick();
 
   // The settings as the form holds them.
   ETradeSettings Settings() const;
 
  private:
   void FillPurgeList();
+  void ShowAccountButtons();
 
   ETradeSettings settings_;
   QRadioButton* tvRBtn_;
@@ -40,6 +45,9 @@ class TeTradeSettingFrm : public QDialog {
   std::map<std::string, QCheckBox*> boxes_;
   QLineEdit* deleteStartDateEdit_;
   QListWidget* fileListBox_;
+  QPushButton* setUVCIDSBtn_;
+  QPushButton* setSeaCargoIDSBtn_;
+  bool hasAccounts_ = false;
 };
 
 }  // namespace vyr

@@ -4,15 +4,20 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cstdlib>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/SettingsFiles.h"
 #include "common/ui/WordingCaption.h"
 #include "edi/etrade/SenderOperations.h"
+#include "edi/etrade/ui/AccountsFrm.h"
+#include "edi/etrade/ui/ETradeSettingFrm.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/text/render/QtText.h"
@@ -78,6 +83,41 @@ TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
     layout->addWidget(box);
     boxes_[kind.Box] = box;
   }
+  pureSumCBox_ = new QCheckBox(Caption("傳輸產證前先加總"), this);
+  pureSumCBox_->setObjectName("PureSumCBox");
+  pureSumCBox_->setChecked(
+      QString::fromStdString(ReadSystemINI("System", "eTradeX101PureSum")).trimmed().toUpper() == "YES");
+  layout->addWidget(pureSumCBox_);
+  const auto followCertificate = [this] {
+    QCheckBox* certificate = boxes_["A401CBox"];
+    pureSumCBox_->setEnabled(certificate->isEnabled());
+    pureSumCBox_->setVisible(certificate->isChecked());
+  };
+  connect(boxes_["A401CBox"], &QCheckBox::toggled, this, followCertificate);
+  defaultKind_ = std::atoi(ReadSystemINI("System", "eTradeDefaultXMode").c_str());
+  const std::string defaultBox = DefaultKindBox(defaultKind_, inputs, states);
+  if (!defaultBox.empty()) boxes_[defaultBox]->setChecked(true);
+  followCertificate();
+  auto* menus = new QMenuBar(this);
+  menus->setObjectName("SenderMenu");
+  QMenu* setup = menus->addMenu(Caption("設定"));
+  setup->setObjectName("SettingMenu");
+  setup->setEnabled(Global.Supervisor);
+  QAction* settingItem = setup->addAction(Caption("設定工作環境"));
+  settingItem->setObjectName("SettingMenuItem");
+  connect(settingItem, &QAction::triggered, this, [this] {
+    TeTradeSettingFrm form(this);
+    form.exec();
+  });
+  // The GTM accounts are set here only when the program keeps them.
+  QAction* gtmItem = setup->addAction(Caption("設定 GTM 環境"));
+  gtmItem->setObjectName("SetGTMMenuItem");
+  gtmItem->setVisible(inputs.HasGTMIDPSW);
+  connect(gtmItem, &QAction::triggered, this, [this] {
+    TGTMSettingFrm form(this);
+    form.exec();
+  });
+  layout->setMenuBar(menus);
   errorMemo_ = new QPlainTextEdit(this);
   errorMemo_->setObjectName("ErrorMemo");
   errorMemo_->setReadOnly(true);
@@ -127,6 +167,7 @@ void TXSenderFrm::LogicalCheckBtnClick() {
     ShowMessageBox("請先選擇要傳輸的訊息 !"_b5, mtInformation, mbOK);
     return;
   }
+  RecordSelection(kinds);
   run_ = NewRun();
   for (const KindRow& kind : kKinds)
     if (std::find(kinds.begin(), kinds.end(), kind.Box) != kinds.end())
@@ -146,6 +187,7 @@ void TXSenderFrm::SenderBtnClick() {
     ShowMessageBox("請先選擇要傳輸的訊息 !"_b5, mtInformation, mbOK);
     return;
   }
+  RecordSelection(kinds);
   run_ = NewRun();
   if (run_.Settings.DataPath.empty()) {
     ShowMessageBox("尚未設定貿易便捷化匯出資料夾 !"_b5, mtInformation, mbOK);
@@ -168,6 +210,8 @@ void TXSenderFrm::SenderBtnClick() {
     if (run_.Memo.WarningFound &&
         ShowMessageBox("是否要繼續傳送 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes)
       continue;
+    if (kind.Message == std::string("X101") && pureSumCBox_->isChecked() && !SumX101Body())
+      run_.Memo.AddLine(LocalizeWording("    傳輸產證前的加總沒有完成 !"_b5));
     XSendMessage(run_, kind.KindCode, kind.Message,
                  kind.Message == std::string("X201") ? run_.DocClass : "00");
     if (!run_.X101Differences[0].empty()) {
@@ -179,6 +223,13 @@ void TXSenderFrm::SenderBtnClick() {
   }
   CloseSendRun(run_);
   ShowResults();
+}
+
+void TXSenderFrm::RecordSelection(const std::vector<std::string>& kinds) {
+  const int number = DefaultKindNumber(kinds);
+  if (number != defaultKind_ && WriteSystemINIInt("System", "eTradeDefaultXMode", number))
+    defaultKind_ = number;
+  WriteSystemINI("System", "eTradeX101PureSum", pureSumCBox_->isChecked() ? "YES" : "NO");
 }
 
 void TXSenderFrm::ShowResults() {

@@ -46,6 +46,8 @@ class TXSenderFrm : public QDialog {
  private:
   void ShowResults();
   SendRun NewRun() const;
+  // Remembers the default kind (when it changed) and the sum switch.
+  void RecordSelection(const std::vector<std::string>& kinds);
 
   int mode_;
   bool hasData_;
@@ -53,6 +55,8 @@ class TXSenderFrm : public QDialog {
   QPushButton* logicalCheckBtn_;
   QPushButton* senderBtn_;
   QPlainTextEdit* errorMemo_;
+  QCheckBox* pureSumCBox_;
+  int defaultKind_ = 0;
   SendRun run_;
 };
 

@@ -4,10 +4,12 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "common/Global.h"
+#include "common/SettingsFiles.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
@@ -67,6 +69,30 @@ TEST(Show2MemoFrmTest, ListingsSideBySideWithoutWrapping) {
   EXPECT_EQ(memo->toPlainText(), QStringLiteral("   <A>\n[*]<B>2</B>"));
   EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
   EXPECT_TRUE(memo->isReadOnly());
+}
+
+// The sender opens with the remembered kind checked and the sum box shown
+// with the certificate; the check remembers the new choice.
+TEST_F(XSenderFrmTest, TheDefaultKindAndTheSumSwitchAreRemembered) {
+  Global.IEType = "E";
+  Global.StartupComplete = true;
+  Global.MainWindowReady = true;
+  WriteFile("VYR.INI", "[System]\r\neTradeDefaultXMode=13\r\neTradeX101PureSum=yes\r\nDoSeaCargo=No\r\n");
+  TXSenderFrm form(nullptr, 3, true);
+  auto* certificate = form.findChild<QCheckBox*>("A401CBox");
+  auto* sum = form.findChild<QCheckBox*>("PureSumCBox");
+  EXPECT_TRUE(certificate->isChecked());
+  EXPECT_TRUE(sum->isChecked());
+  EXPECT_TRUE(sum->isVisibleTo(&form));
+  certificate->setChecked(false);
+  EXPECT_FALSE(sum->isVisibleTo(&form));
+  sum->setChecked(false);
+  form.findChild<QCheckBox*>("A101CBox")->setChecked(true);
+  form.findChild<QPushButton*>("LogicalCheckBtn")->click();
+  EXPECT_EQ(ReadSystemINI("System", "eTradeDefaultXMode"), "1");
+  EXPECT_EQ(ReadSystemINI("System", "eTradeX101PureSum"), "NO");
+  // The settings menu is for the supervisor.
+  EXPECT_FALSE(form.findChild<QMenu*>("SettingMenu")->isEnabled());
 }
 
 }  // namespace
