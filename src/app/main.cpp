@@ -11,6 +11,7 @@
 #include "common/Global.h"
 #include "common/ui/QtOpenDialog.h"
 #include "common/ui/QtSaveDialog.h"
+#include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/HeaderFormulas.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "formats/datasave/DataSaveServices.h"
@@ -72,6 +73,7 @@ int main(int argc, char* argv[]) {
   InstallBackupForms();
   InstallFileManagerForms();
   InstallMemoViewer();
+  InstallEditBodyForms();
   InstallSheetNameBox();
   InstallStartupServices();
   InstallApplicationTerminate();

@@ -510,12 +510,17 @@ std::string BodyEditor::StatusLineText(bool insertMode, const std::string& field
   return LocalizeWording(text);
 }
 
-bool BodyEditor::DropUntouchedAppendedRow() {
+bool BodyEditor::IsUntouchedAppendedRow() const {
   DataSet& body = *body_;
-  if (body.State() != DataSetState::Insert) return false;
+  if (body.State() != DataSetState::Insert || body.InsertRow() < body.RecordCount()) return false;
   for (int i = 0; i < body.FieldCount(); ++i)
     if (!Trim(body.Fields(i).AsString()).empty()) return false;
-  body.Cancel();
+  return true;
+}
+
+bool BodyEditor::DropUntouchedAppendedRow() {
+  if (!IsUntouchedAppendedRow()) return false;
+  body_->Cancel();
   return true;
 }
 

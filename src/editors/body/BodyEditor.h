@@ -142,6 +142,8 @@ class BodyEditor {
   // Drops the row the grid appended (Tab past the last column with fixed
   // columns) when nobody typed into it; true when dropped.
   bool DropUntouchedAppendedRow();
+  // A new row at the end of the table with every field empty.
+  bool IsUntouchedAppendedRow() const;
 
  private:
   DataSet* body_;
