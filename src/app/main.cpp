@@ -12,6 +12,7 @@
 #include "common/ui/QtOpenDialog.h"
 #include "common/ui/QtSaveDialog.h"
 #include "edi/etrade/ui/SVTAddFilesFrm.h"
+#include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/HeaderFormulas.h"
 #include "editors/entry/ui/EntryInputFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
@@ -76,6 +77,7 @@ int main(int argc, char* argv[]) {
   InstallFileManagerForms();
   InstallSovettFilesForm();
   InstallMemoViewer();
+  InstallEditBodyForms();
   InstallSheetNameBox();
   InstallStartupServices();
   InstallApplicationTerminate();

@@ -9,7 +9,9 @@
 #include "common/QuantityTexts.h"
 #include "common/Wording.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
@@ -77,7 +79,17 @@ bool IsItemNumberMark(const std::string& mark) {
 BodyEditor::BodyEditor(DataSet& body, std::string bodyType, std::string rowMarkField)
     : body_(&body), bodyType_(std::move(bodyType)), rowMarkField_(std::move(rowMarkField)) {}
 
-BodyEditor::~BodyEditor() { UnshareDatasets(); }
+BodyEditor::~BodyEditor() {
+  if (batchCount_ > 0) {
+    batchCount_ = 1;
+    try {
+      EndBatchUpdate();
+    } catch (const DbError&) {
+      if (batchDb_) batchDb_->Rollback();
+    }
+  }
+  UnshareDatasets();
+}
 
 bool BodyEditor::IsDeclarationForm(bool includeCondensed) const {
   if (includeCondensed && bodyType_ == "S") return true;
@@ -489,12 +501,28 @@ void BodyEditor::BeginBatchUpdate() {
   }
   body_->DisableControls();
   ExitOnPost = EnterOnScroll = ExitOnScroll = false;
+  // One transaction for the whole batch: the rows are written together.
+  if (auto* table = dynamic_cast<Table*>(body_); table != nullptr && table->Active()) {
+    std::shared_ptr<Database> db = table->Db();
+    if (db && !db->InTransaction()) {
+      db->StartTransaction();
+      batchDb_ = std::move(db);
+    }
+  }
 }
 
 void BodyEditor::EndBatchUpdate() {
   if (batchCount_ == 0 || --batchCount_ > 0) return;
   ExitOnPost = EnterOnScroll = ExitOnScroll = true;
   body_->EnableControls();
+  if (std::shared_ptr<Database> db = std::move(batchDb_)) {
+    try {
+      if (IsEditing(*body_)) body_->Post();
+    } catch (const DbError&) {
+      body_->Cancel();
+    }
+    db->Commit();
+  }
   if (body_->Active() && !body_->IsEmpty()) RememberRowEntryValues();
 }
 
@@ -510,12 +538,17 @@ std::string BodyEditor::StatusLineText(bool insertMode, const std::string& field
   return LocalizeWording(text);
 }
 
-bool BodyEditor::DropUntouchedAppendedRow() {
+bool BodyEditor::IsUntouchedAppendedRow() const {
   DataSet& body = *body_;
-  if (body.State() != DataSetState::Insert) return false;
+  if (body.State() != DataSetState::Insert || body.InsertRow() < body.RecordCount()) return false;
   for (int i = 0; i < body.FieldCount(); ++i)
     if (!Trim(body.Fields(i).AsString()).empty()) return false;
-  body.Cancel();
+  return true;
+}
+
+bool BodyEditor::DropUntouchedAppendedRow() {
+  if (!IsUntouchedAppendedRow()) return false;
+  body_->Cancel();
   return true;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace vyr {
 
 class DataSet;
+class Database;
 
 class BodyEditor {
  public:
@@ -123,8 +125,10 @@ class BodyEditor {
   std::string RowEntryValue(const std::string& fieldName) const;
 
   // Bulk changes: the outermost begin posts the row, disables the table's
-  // controls and turns the scroll and post gates off; the matching end turns
-  // them on again. Nested pairs only count.
+  // controls, turns the scroll and post gates off and starts a transaction
+  // on the body's database (unless one runs already); the matching end
+  // commits it and turns the gates on again. Nested pairs only count. An
+  // editor destroyed inside a batch ends it.
   void BeginBatchUpdate();
   void EndBatchUpdate();
   int BatchUpdateCount() const { return batchCount_; }
@@ -142,6 +146,8 @@ class BodyEditor {
   // Drops the row the grid appended (Tab past the last column with fixed
   // columns) when nobody typed into it; true when dropped.
   bool DropUntouchedAppendedRow();
+  // A new row at the end of the table with every field empty.
+  bool IsUntouchedAppendedRow() const;
 
  private:
   DataSet* body_;
@@ -150,6 +156,7 @@ class BodyEditor {
   CellParamCache cellParams_;
   TCellParam curAttr_;
   int batchCount_ = 0;
+  std::shared_ptr<Database> batchDb_;
   bool shared_ = false;
 };
 

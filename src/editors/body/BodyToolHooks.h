@@ -94,6 +94,9 @@ struct BodyToolHooks {
   std::function<int(AdvancedTransferDialog&)> AdvancedTransfer;
   std::function<int(FontDialog&)> ChooseFont;
   std::function<void(const MemoViewer&)> ShowMemo;
+  // The editor's abort-and-exit command: the edits since the file was last
+  // saved are dropped. Not installed: they stay in the work folder unsaved.
+  std::function<void()> AbortEdits;
 };
 
 template <>

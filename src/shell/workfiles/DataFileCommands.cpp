@@ -70,6 +70,11 @@ void MenuLoadDataClick(MainWindowState& state) {
   if (found.Kind != -1 && RequireDataFile(state, true)) OpenEditorAtFoundPlace(state, found);
 }
 
+void MenuEditBodyClick(MainWindowState& state) {
+  if (!RequireDataFile(state, true)) return;
+  OpenEditorAtFoundPlace(state, FileManagerResult{});
+}
+
 bool ChooseDataFile(MainWindowState& /*state*/) {
   OpenDialogRequest request;
   request.DefaultExtension = ".DBD";

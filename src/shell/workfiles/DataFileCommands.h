@@ -14,6 +14,10 @@ struct MainWindowState;
 // place, opens the editor there.
 void MenuLoadDataClick(MainWindowState& state);
 
+// Button I: the line-item editor for the open data file, then the data-file
+// band drawn again.
+void MenuEditBodyClick(MainWindowState& state);
+
 // The open dialog of data files and the other convertible kinds; true when
 // a data file is open afterwards.
 bool ChooseDataFile(MainWindowState& state);

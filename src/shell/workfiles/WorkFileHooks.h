@@ -29,7 +29,8 @@ struct WorkFileHooks {
   // Opens the header/footer editor modally at a header entry.
   std::function<void(int entryNo)> OpenEntryEditor;
   // Opens the line-item editor modally at a body place (kind 2 to 4, row,
-  // field); the editor takes its wide grid from its setting.
+  // field; kind -1: where it was left); the editor takes its wide grid from
+  // its setting.
   std::function<void(int kind, int row, int field)> OpenBodyEditor;
   // Gives the file manager the work profile's letter as its import/export type.
   std::function<void(const std::string& ieType)> SetFileManagerIEType;

@@ -5,6 +5,8 @@
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "editors/BodyFixture.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -58,6 +60,30 @@ TEST_F(BodyEditorTest, SetFieldAtRowAddsTheRowsAnItemLacks) {
   EXPECT_EQ(item->RecordCount(), 5);
   EXPECT_EQ(At(1, 2), "a");
   EXPECT_EQ(At(2, 2), "b");
+}
+
+// The outermost batch holds one transaction; it ends with the batch, also
+// when the work inside fails or the editor goes first.
+TEST_F(BodyEditorTest, TheOutermostBatchUpdateHoldsOneTransaction) {
+  AddRows({{"1", "A"}});
+  const auto db = item->Db();
+  try {
+    BatchUpdate outer(*editor);
+    ASSERT_TRUE(db->InTransaction());
+    {
+      BatchUpdate inner(*editor);
+      editor->SetFieldText("F2", "B");
+    }
+    EXPECT_TRUE(db->InTransaction()) << "the inner end keeps it";
+    ThrowDbError(DbErrorKind::General, "failed");
+  } catch (const DbError&) {
+  }
+  EXPECT_FALSE(db->InTransaction());
+  EXPECT_EQ(At(1, 2), "B");
+  editor->BeginBatchUpdate();
+  EXPECT_TRUE(db->InTransaction());
+  editor.reset();
+  EXPECT_FALSE(db->InTransaction());
 }
 
 TEST_F(BodyEditorTest, NestedBatchUpdatesTurnTheGatesOnOnlyAtTheOutermostEnd) {

@@ -30,6 +30,10 @@ void TVYRFrm::MenuLoadTableClick() {
   Run([](MainWindowState& state) { vyr::MenuLoadTableClick(state); });
 }
 
+void TVYRFrm::MenuEditBodyClick() {
+  Run([](MainWindowState& state) { vyr::MenuEditBodyClick(state); });
+}
+
 void TVYRFrm::MenuLoadDataClick() {
   Run([](MainWindowState& state) { vyr::MenuLoadDataClick(state); });
 }

@@ -92,6 +92,7 @@ void TVYRFrm::ConnectMenu() {
   Connect("MenuExport", &TVYRFrm::MenuExportClick);
   Connect("MenuLoadTable", &TVYRFrm::MenuLoadTableClick);
   Connect("MenuLoadData", &TVYRFrm::MenuLoadDataClick);
+  Connect("MenuEditBody", &TVYRFrm::MenuEditBodyClick);
   Connect("MenuSaveData", &TVYRFrm::MenuSaveDataClick);
   Connect("MenuSaveAs", &TVYRFrm::MenuSaveAsClick);
   Connect("MenuCloseFile", &TVYRFrm::MenuCloseFileClick);

@@ -131,6 +131,7 @@ const std::map<std::string, StateHandler>& StateHandlers() {
   static const std::map<std::string, StateHandler> handlers = {
       {"MenuLoadTableClick", [](MainWindowState& state) { vyr::MenuLoadTableClick(state); }},
       {"MenuLoadDataClick", [](MainWindowState& state) { vyr::MenuLoadDataClick(state); }},
+      {"MenuEditBodyClick", [](MainWindowState& state) { vyr::MenuEditBodyClick(state); }},
       {"MenuImportClick", [](MainWindowState& state) { vyr::MenuImportClick(state); }},
       {"MenuExportClick", [](MainWindowState& state) { vyr::MenuExportClick(state); }},
   };

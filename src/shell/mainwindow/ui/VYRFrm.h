@@ -93,6 +93,7 @@ class TVYRFrm : public QMainWindow {
   void MenuExportClick();
   void MenuLoadTableClick();
   void MenuLoadDataClick();
+  void MenuEditBodyClick();
   void MenuSaveDataClick();
   void MenuSaveAsClick();
   void MenuCloseFileClick();

@@ -1,0 +1,212 @@
+// Opening, switching and closing the line-item editor's tables.
+#include "editors/body/EditorTables.h"
+
+#include "common/BodyTypes.h"
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "common/TableRepair.h"
+#include "common/Wording.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "shell/mainwindow/FormSEQUpgrade.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+std::unique_ptr<Table> OpenEditorTable(const std::string& name, const std::string& folder, OpenMode mode) {
+  auto table = std::make_unique<Table>(name, folder);
+  table->SetOpenMode(mode);
+  table->Open();
+  return table;
+}
+
+void PostEditorRow(DataSet& set) {
+  try {
+    if (set.State() == DataSetState::Edit || set.State() == DataSetState::Insert) set.Post();
+  } catch (const DbError&) {
+    set.Cancel();
+  }
+}
+
+TDBDInfo* CurrentEditorSlot() {
+  const auto slot = static_cast<std::size_t>(Global.CurrentSlot);
+  return slot < Global.WorkFileSlots.size() ? &Global.WorkFileSlots[slot] : nullptr;
+}
+
+}  // namespace
+
+std::string RowMarkFieldOf(const std::string& bodyType) {
+  if (bodyType == "P") return Global.Roles.BodyField("PK00");
+  if (bodyType == "S") return Global.Roles.BodyField("ST20");
+  return Global.Roles.BodyField("IV00");
+}
+
+bool JumpTarget(int kind, std::string& bodyType, int& formNo) {
+  const auto& af = Global.Roles.AF;
+  switch (kind) {
+    case 2: bodyType = "I", formNo = af[0]; return true;
+    case 3: bodyType = "P", formNo = af[3]; return true;
+    case 4: bodyType = "S", formNo = af[1]; return true;
+    default: return false;
+  }
+}
+
+void MarkWorkFileChanged() {
+  Global.WorkFileSaved = false;
+  if (TDBDInfo* slot = CurrentEditorSlot()) slot->Modified = true;
+}
+
+EditorTables::EditorTables() = default;
+
+EditorTables::~EditorTables() { Close(); }
+
+void EditorTables::Open() {
+  Close();
+  try {
+    entry_ = OpenEditorTable("Entry", Global.WorkDataPath, OpenMode::Shared);
+    cb22d_ = OpenEditorTable("CB22D", Global.WorkDataPath, OpenMode::Shared);
+    cb20_ = OpenEditorTable("CB20", Global.WorkMainPath, OpenMode::ReadOnly);
+    cb22_ = OpenEditorTable("CB22", Global.WorkMainPath, OpenMode::ReadOnly);
+    // The layout adds dummy rows for fields of a user's order that the form lacks.
+    cb24_ = OpenEditorTable("CB24", Global.WorkMainPath, OpenMode::Shared);
+    const std::string seqFolder = FormSEQFolder();
+    if (!seqFolder.empty() && TableExistsIn("FormSEQ2", seqFolder))
+      formSeq_ = OpenEditorTable("FormSEQ2", seqFolder, OpenMode::Shared);
+    const DataSetEvent changed = [](DataSet&) { MarkWorkFileChanged(); };
+    cb22d_->Events.AfterPost = changed;
+    cb22d_->Events.AfterDelete = changed;
+  } catch (...) {
+    Close();
+    throw;
+  }
+  open_ = true;
+}
+
+void EditorTables::CloseBody() {
+  if (editor_) editor_->UnshareDatasets();
+  editor_.reset();
+  if (body_) {
+    PostEditorRow(*body_);
+    body_->Close();
+  }
+  body_.reset();
+}
+
+void EditorTables::Close() {
+  CloseBody();
+  for (auto* table : {&entry_, &cb20_, &cb22_, &cb22d_, &cb24_, &formSeq_}) {
+    if (*table) {
+      PostEditorRow(**table);
+      (*table)->Close();
+    }
+    table->reset();
+  }
+  form_ = FormListEntry{};
+  columns_.clear();
+  open_ = false;
+}
+
+std::vector<FormListEntry> EditorTables::FormList(const std::string& formClass) {
+  std::vector<FormListEntry> forms;
+  if (!cb20_) return forms;
+  FilterFormList(*cb20_, formClass, false, 0);
+  for (cb20_->First(); !cb20_->Eof(); cb20_->Next()) {
+    FormListEntry form;
+    form.FormNo = static_cast<int>(cb20_->FieldByName("FormNo").AsInteger());
+    form.FormName = TrimRight(cb20_->FieldByName("FormName").AsString());
+    form.Class = TrimRight(cb20_->FieldByName("Class").AsString());
+    form.BodyType = Trim(cb20_->FieldByName("FormType").AsString());
+    forms.push_back(std::move(form));
+  }
+  return forms;
+}
+
+bool EditorTables::ShowForm(int formNo) {
+  if (!cb20_) return false;
+  if (!cb20_->Locate("FormNo", {Variant(static_cast<std::int64_t>(formNo))})) return false;
+  FormListEntry form;
+  form.FormNo = formNo;
+  form.FormName = TrimRight(cb20_->FieldByName("FormName").AsString());
+  form.Class = TrimRight(cb20_->FieldByName("Class").AsString());
+  form.BodyType = Trim(cb20_->FieldByName("FormType").AsString());
+  const std::string tableName = BodyTypeTableName(form.BodyType);
+  if (tableName.empty()) return false;
+  if (!editor_ || editor_->CurBodyType() != form.BodyType) {
+    if (!TableExistsIn(tableName, Global.WorkDataPath)) return false;
+    CloseBody();
+    body_ = OpenEditorTable(tableName, Global.WorkDataPath, OpenMode::Shared);
+    // The grid stores a new row on Tab even when nobody typed into it; such
+    // a row at the end is taken out again at once and changes nothing.
+    body_->Events.BeforePost = [this](DataSet&) {
+      dropPosted_ = editor_ && editor_->IsUntouchedAppendedRow();
+    };
+    body_->Events.AfterPost = [this](DataSet& set) {
+      if (!dropPosted_) return MarkWorkFileChanged();
+      dropPosted_ = false;
+      const DataSetEvents events = set.DetachEvents();
+      try {
+        set.Delete();
+      } catch (const DbError&) {
+      }
+      set.RestoreEvents(events);
+    };
+    body_->Events.AfterDelete = [](DataSet&) { MarkWorkFileChanged(); };
+    editor_ = std::make_unique<BodyEditor>(*body_, form.BodyType, RowMarkFieldOf(form.BodyType));
+    editor_->EntryTable = entry_.get();
+    editor_->FieldDefs = cb22_.get();
+    editor_->FileFieldDefs = cb22d_.get();
+    editor_->ShareDatasets();
+  } else {
+    PostEditorRow(*body_);
+  }
+  editor_->CurrentFormNo = formNo;
+  LayoutSources sources;
+  sources.FormFields = cb24_.get();
+  sources.FieldDefs = cb22_.get();
+  sources.FileFieldDefs = cb22d_.get();
+  sources.ColumnOrders = formSeq_.get();
+  sources.IEType = Global.IEType;
+  sources.FormNo = formNo;
+  sources.BodyType = form.BodyType;
+  sources.FixedColumn = FixedColumn;
+  sources.HideByForm = HideByForm;
+  columns_ = BuildColumnLayout(sources);
+  form_ = std::move(form);
+  return true;
+}
+
+void EditorTables::SaveEditorPosition() {
+  TDBDInfo* slot = CurrentEditorSlot();
+  if (slot == nullptr || form_.FormNo == 0) return;
+  slot->FormNo = form_.FormNo;
+  slot->BodyRow = body_ && body_->Active() ? body_->RecNo() : -1;
+}
+
+int EditorTables::SavedFormNo() const {
+  const TDBDInfo* slot = CurrentEditorSlot();
+  return slot ? slot->FormNo : 0;
+}
+
+int EditorTables::SavedRow() const {
+  const TDBDInfo* slot = CurrentEditorSlot();
+  return slot ? slot->BodyRow : -1;
+}
+
+std::string EditorTables::FieldCountText() const {
+  int count = static_cast<int>(columns_.size());
+  int hidden = 0;
+  for (const LayoutColumn& column : columns_)
+    if (column.Hidden) ++hidden;
+  if (FixedColumn && count > 0) --count;
+  if (FixedColumn && hidden > 0) --hidden;
+  std::string text = " (共有 "_b5 + std::to_string(count) + " 個欄位"_b5;
+  if (hidden > 0) text += " / 有 "_b5 + std::to_string(hidden) + " 個被隱藏"_b5;
+  return LocalizeWording(text + ")");
+}
+
+}  // namespace vyr

@@ -1,0 +1,97 @@
+// The tables the line-item editor works on, opened over the current work
+// folders: the body of the form shown, the header, the master form's form
+// list and field definitions and the users' column orders. The form and the
+// headless callers share it, so that opening, switching forms and closing
+// behave the same with or without a window.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editors/body/BodyEditor.h"
+#include "editors/body/FormLayout.h"
+
+namespace vyr {
+
+class Table;
+
+// A form of the master form's form list.
+struct FormListEntry {
+  int FormNo = 0;
+  std::string FormName;
+  std::string Class;
+  std::string BodyType;
+};
+
+class EditorTables {
+ public:
+  EditorTables();
+  ~EditorTables();
+  EditorTables(const EditorTables&) = delete;
+  EditorTables& operator=(const EditorTables&) = delete;
+
+  // Opens the header, the field definitions, the form list and the column
+  // orders (when the table is there) of Global.WorkMainPath and
+  // Global.WorkDataPath. Errors of the database layer reach the caller, with
+  // every table closed again.
+  void Open();
+  // Posts the body (a failing post is cancelled) and closes every table;
+  // the shared editor slots are emptied.
+  void Close();
+  bool IsOpen() const { return open_; }
+
+  // The forms listed for a class ("全部" or empty: all), in number order.
+  std::vector<FormListEntry> FormList(const std::string& formClass);
+  // The form's columns; opens the body table of the form's body type first
+  // when another one is open. False when the form is not listed or has a
+  // body type the data file does not have.
+  bool ShowForm(int formNo);
+  const FormListEntry& CurrentForm() const { return form_; }
+  const std::vector<LayoutColumn>& Columns() const { return columns_; }
+  // " (共有 n 個欄位 / 有 m 個被隱藏)": the form's columns and the hidden
+  // ones among them, the duplicated item column of the fixed column not
+  // counted.
+  std::string FieldCountText() const;
+
+  // The form and row of the current work file the editor last showed, kept
+  // in its slot so that the next opening starts there.
+  void SaveEditorPosition();
+  int SavedFormNo() const;
+  int SavedRow() const;
+
+  // The editor over the body shown; null before a form was shown.
+  BodyEditor* Editor() { return editor_.get(); }
+  Table* Body() { return body_.get(); }
+  Table* Entry() { return entry_.get(); }
+
+  // Setting SetFixedColumn: the item column stays at the left.
+  bool FixedColumn = false;
+  bool HideByForm = false;
+
+ private:
+  void CloseBody();
+
+  std::unique_ptr<Table> body_, entry_, cb20_, cb22_, cb22d_, cb24_, formSeq_;
+  std::unique_ptr<BodyEditor> editor_;
+  FormListEntry form_;
+  std::vector<LayoutColumn> columns_;
+  bool open_ = false;
+  bool dropPosted_ = false;
+};
+
+// The field of the row mark of a body type: role IV00 for the items, the
+// trade-facilitation body and the other forms, PK00 for the packing list,
+// ST20 for the condensed list.
+std::string RowMarkFieldOf(const std::string& bodyType);
+
+// The body type and form of a jump to a place the content search found:
+// kind 2 the items at the declaration form (role AF00), 3 the packing list
+// (AF03), 4 the condensed list (AF01); false for any other kind.
+bool JumpTarget(int kind, std::string& bodyType, int& formNo);
+
+// Marks the current work file changed and not saved: the editor's tables
+// call it after every post and delete.
+void MarkWorkFileChanged();
+
+}  // namespace vyr

@@ -1,0 +1,342 @@
+#include "editors/body/ui/EditBodyFrm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "common/DatabaseErrors.h"
+#include "common/EditRights.h"
+#include "common/FormulaSwitches.h"
+#include "common/Global.h"
+#include "common/TariffNotes.h"
+#include "common/Wording.h"
+#include "common/ui/MKGrid.h"
+#include "common/ui/PrepareForm.h"
+#include "editors/body/BodyToolHooks.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+#include "platform/interaction/UiPort.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
+#include "shell/about/ui/ProductPictures.h"
+#include "shell/workfiles/WorkFileHooks.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+template <typename Widget>
+Widget* EditorControl(Widget* widget, const char* name) {
+  widget->setObjectName(name);
+  return widget;
+}
+
+bool EditedFileChanged() {
+  const auto slot = static_cast<std::size_t>(Global.CurrentSlot);
+  return slot < Global.WorkFileSlots.size() && Global.WorkFileSlots[slot].Modified;
+}
+
+QString EditorWording(const char* utf8) { return QtFromBig5(LocalizeWording(Utf8ToBig5(utf8))); }
+
+}  // namespace
+
+TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
+  setObjectName("EditBodyFrm");
+  setWindowTitle(EditorWording("編輯表身資料"));
+  resize(800, 560);
+  tables_.FixedColumn = Global.Settings.On("SetFixedColumn");
+  tables_.HideByForm = Global.Settings.On("HideByForm");
+
+  auto* body = new QHBoxLayout;
+  bodyDBGridPanel_ = EditorControl(new QFrame(this), "BodyDBGridPanel");
+  bodyDBGridPanel_->setFixedWidth(156);
+  auto* left = new QVBoxLayout(bodyDBGridPanel_);
+  left->setContentsMargins(0, 0, 0, 0);
+  classPanel_ = EditorControl(new QFrame(bodyDBGridPanel_), "ClassPanel");
+  auto* classRow = new QHBoxLayout(classPanel_);
+  classRow->setContentsMargins(2, 2, 2, 2);
+  classCBox_ = EditorControl(new QComboBox(classPanel_), "ClassCBox");
+  classRow->addWidget(classCBox_);
+  left->addWidget(classPanel_);
+  formNoDBGrid_ = EditorControl(new QTableWidget(0, 2, bodyDBGridPanel_), "FormNoDBGrid");
+  formNoDBGrid_->setHorizontalHeaderLabels({EditorWording("表單名稱"), EditorWording("號碼")});
+  formNoDBGrid_->setColumnWidth(0, 68);
+  formNoDBGrid_->setColumnWidth(1, 46);
+  formNoDBGrid_->verticalHeader()->hide();
+  formNoDBGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  formNoDBGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  formNoDBGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  left->addWidget(formNoDBGrid_, 1);
+  body->addWidget(bodyDBGridPanel_);
+  dataMKGrid_ = EditorControl(new TMKGrid(this), "DataMKGrid");
+  // Tab belongs to the grid's own column and row moves, not to the focus
+  // chain of the form.
+  dataMKGrid_->setTabKeyNavigation(true);
+  body->addWidget(dataMKGrid_, 1);
+
+  auto* messagePanel = EditorControl(new QFrame(this), "MessagePanel");
+  auto* bottom = new QHBoxLayout(messagePanel);
+  bottom->setContentsMargins(2, 2, 2, 2);
+  messageLabel_ = EditorControl(new QLabel(messagePanel), "MessageLabel");
+  bottom->addWidget(messageLabel_, 1);
+  progressBar_ = EditorControl(new QProgressBar(messagePanel), "ProgressBar");
+  progressBar_->hide();
+  bottom->addWidget(progressBar_);
+  exitSBtn_ = EditorControl(new QPushButton(EditorWording("回主選單"), messagePanel), "ExitSBtn");
+  bottom->addWidget(exitSBtn_);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->addLayout(body, 1);
+  layout->addWidget(messagePanel);
+
+  connect(classCBox_, &QComboBox::currentIndexChanged, this, [this] {
+    if (!filling_) FillFormList();
+  });
+  connect(formNoDBGrid_, &QTableWidget::currentCellChanged, this, [this](int row) {
+    if (!filling_) FormListMoved(row);
+  });
+  // Cell enter and row moves of the grid go to the core editor.
+  connect(dataMKGrid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { RowEntered(); });
+  connect(exitSBtn_, &QPushButton::clicked, this, [this] { ExitSBtnClick(); });
+  PrepareForm(this);
+}
+
+TEditBodyFrm::~TEditBodyFrm() {
+  dataMKGrid_->SetDataSet(nullptr);
+  tables_.Close();
+}
+
+bool TEditBodyFrm::LoadLayoutTables() {
+  try {
+    tables_.Open();
+  } catch (const DbError& error) {
+    ShowDBEngineError("TEditBodyFrm.LoadLayoutTables", error);
+    return false;
+  }
+  std::string caption;
+  ReadOnlyData = ShowFileStateInCaption(caption, "編輯表身資料"_b5);
+  setWindowTitle(QtFromBig5(caption));
+  FillClassList();
+  return true;
+}
+
+void TEditBodyFrm::FillClassList() {
+  std::vector<std::string> classes;
+  ListFormClasses(classes, true, "Where (FormType <> 'E') and (MasterForm = True)");
+  filling_ = true;
+  classCBox_->clear();
+  for (const std::string& name : classes) classCBox_->addItem(QtFromBig5(name));
+  classCBox_->setCurrentIndex(0);
+  filling_ = false;
+  // A single class besides "all" needs no choice.
+  classPanel_->setVisible(classes.size() > 2);
+  FillFormList();
+}
+
+void TEditBodyFrm::FillFormList() {
+  const std::string formClass =
+      classCBox_->count() > 0 ? Big5FromQt(classCBox_->currentText()) : std::string();
+  const std::vector<FormListEntry> forms = tables_.FormList(formClass);
+  filling_ = true;
+  formNoDBGrid_->setRowCount(static_cast<int>(forms.size()));
+  int chosen = forms.empty() ? -1 : 0;
+  const int wanted = tables_.CurrentForm().FormNo != 0 ? tables_.CurrentForm().FormNo : tables_.SavedFormNo();
+  for (int row = 0; row < static_cast<int>(forms.size()); ++row) {
+    const FormListEntry& form = forms[static_cast<std::size_t>(row)];
+    formNoDBGrid_->setItem(row, 0, new QTableWidgetItem(QtFromBig5(form.FormName)));
+    auto* number = new QTableWidgetItem(QString::number(form.FormNo));
+    number->setData(Qt::UserRole, form.FormNo);
+    formNoDBGrid_->setItem(row, 1, number);
+    if (form.FormNo == wanted) chosen = row;
+  }
+  filling_ = false;
+  if (chosen >= 0) {
+    formNoDBGrid_->setCurrentCell(chosen, 0);
+    FormListMoved(chosen);
+  }
+}
+
+void TEditBodyFrm::FormListMoved(int row) {
+  const QTableWidgetItem* number = row >= 0 ? formNoDBGrid_->item(row, 1) : nullptr;
+  if (number == nullptr) return;
+  const int formNo = number->data(Qt::UserRole).toInt();
+  if (formNo == tables_.CurrentForm().FormNo) return;
+  ShowForm(formNo);
+}
+
+bool TEditBodyFrm::ShowForm(int formNo) {
+  PostData();
+  bool shown = false;
+  try {
+    dataMKGrid_->SetDataSet(nullptr);
+    shown = tables_.ShowForm(formNo);
+  } catch (const DbError& error) {
+    ShowDBEngineError("TEditBodyFrm.ShowForm", error);
+  }
+  if (!shown || tables_.Body() == nullptr) return false;
+  std::vector<TMKGridColumn> columns;
+  for (const LayoutColumn& layout : tables_.Columns()) {
+    TMKGridColumn column;
+    column.FieldName = layout.Field;
+    column.Title = layout.Title;
+    column.Width = layout.Width;
+    column.Visible = !layout.Hidden;
+    column.ReadOnly = ReadOnlyData;
+    columns.push_back(std::move(column));
+  }
+  dataMKGrid_->SetDataSet(tables_.Body());
+  dataMKGrid_->SetColumns(std::move(columns));
+  dataMKGrid_->SetFixedCol(tables_.FixedColumn ? 1 : 0);
+  lastRow_ = -1;
+  RowEntered();
+  ApplyReadOnlyState();
+  return true;
+}
+
+void TEditBodyFrm::RowEntered() {
+  BodyEditor* editor = tables_.Editor();
+  DataSet* body = tables_.Body();
+  if (editor == nullptr || body == nullptr || !body->Active()) return;
+  const int row = body->RecNo();
+  if (row != lastRow_) {
+    lastRow_ = row;
+    if (editor->EnterOnScroll) editor->RememberRowEntryValues();
+  }
+  const int column = dataMKGrid_->SelectedIndex();
+  const auto& columns = dataMKGrid_->Columns();
+  if (column >= 0 && column < static_cast<int>(columns.size()))
+    editor->CurFieldName = columns[static_cast<std::size_t>(column)].FieldName;
+  ShowStatusLine();
+}
+
+void TEditBodyFrm::ShowStatusLine() {
+  BodyEditor* editor = tables_.Editor();
+  if (editor == nullptr || !editor->DataTable().Active()) {
+    messageLabel_->clear();
+    return;
+  }
+  const bool changed = EditedFileChanged();
+  messageLabel_->setText(
+      QtFromBig5(editor->StatusLineText(dataMKGrid_->EditMode(), tables_.FieldCountText(), changed)));
+}
+
+void TEditBodyFrm::ApplyReadOnlyState() {
+  dataMKGrid_->setEditTriggers(ReadOnlyData ? QAbstractItemView::NoEditTriggers
+                                            : QAbstractItemView::AllEditTriggers);
+  if (BodyEditor* editor = tables_.Editor()) editor->ReadOnlyData = ReadOnlyData;
+  QPalette palette = dataMKGrid_->horizontalHeader()->palette();
+  palette.setColor(QPalette::Button,
+                   PlatformColour(ReadOnlyData ? Global.BodyReadOnlyColor : Global.BodyDataTitleColor));
+  dataMKGrid_->horizontalHeader()->setPalette(palette);
+}
+
+void TEditBodyFrm::SetProgress(int done, int total) {
+  progressBar_->setVisible(total > 0);
+  if (total <= 0) return;
+  progressBar_->setRange(0, total);
+  progressBar_->setValue(done);
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TEditBodyFrm::PostData() {
+  DataSet* body = tables_.Body();
+  if (body == nullptr || !body->Active()) return;
+  try {
+    if (body->State() == DataSetState::Edit || body->State() == DataSetState::Insert) body->Post();
+  } catch (const DbError&) {
+    body->Cancel();
+  }
+}
+
+bool TEditBodyFrm::AskToKeepEdits() {
+  SaveAnswer = AskSaveChanges(EditedFileChanged());
+  if (SaveAnswer == mrCancel) return false;
+  if (SaveAnswer == mrNo) {
+    if (const auto& abort = InstalledBodyToolHooks().AbortEdits) abort();
+  }
+  return true;
+}
+
+void TEditBodyFrm::ExitSBtnClick() {
+  PostData();
+  if (!AskToKeepEdits()) return;
+  if (SaveAnswer != mrNo) tables_.SaveEditorPosition();
+  ReturnToMainMenu = true;
+  Closing = true;
+  close();
+}
+
+void TEditBodyFrm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!firstShow_) return;
+  firstShow_ = false;
+  CheckModifyRight();
+  JumpToPlace();
+}
+
+void TEditBodyFrm::JumpToPlace() {
+  std::string bodyType;
+  int formNo = 0;
+  if (!JumpTarget(JumpBodyKind, bodyType, formNo) || formNo <= 0) return;
+  for (int row = 0; row < formNoDBGrid_->rowCount(); ++row) {
+    if (formNoDBGrid_->item(row, 1)->data(Qt::UserRole).toInt() != formNo) continue;
+    formNoDBGrid_->setCurrentCell(row, 0);
+    FormListMoved(row);
+    break;
+  }
+  DataSet* body = tables_.Body();
+  if (body == nullptr || tables_.CurrentForm().FormNo != formNo) return;
+  if (JumpRecNo >= 1 && JumpRecNo <= body->RecordCount()) body->SetRecNo(JumpRecNo);
+  const auto& columns = dataMKGrid_->Columns();
+  int column = tables_.FixedColumn ? 1 : 0;
+  for (std::size_t i = static_cast<std::size_t>(column); i < columns.size(); ++i)
+    if (columns[i].FieldName == "F" + std::to_string(JumpFieldNo)) column = static_cast<int>(i);
+  dataMKGrid_->DataChanged();
+  dataMKGrid_->SetSelectedIndex(column);
+  dataMKGrid_->setFocus();
+  RowEntered();
+}
+
+void TEditBodyFrm::closeEvent(QCloseEvent* event) {
+  PostData();
+  if (!Closing && !AskToKeepEdits()) {
+    event->ignore();
+    return;
+  }
+  CloseEditorTables();
+  QDialog::closeEvent(event);
+}
+
+void TEditBodyFrm::CloseEditorTables() {
+  tables_.SaveEditorPosition();
+  dataMKGrid_->SetDataSet(nullptr);
+  tables_.Close();
+}
+
+void RunEditBodyForm(int jumpKind, int jumpRow, int jumpField) {
+  TEditBodyFrm form(QApplication::activeWindow());
+  form.WideGridMode = Global.Settings.On("QWXBodyBigEditMode");
+  form.JumpBodyKind = jumpKind;
+  form.JumpRecNo = jumpRow;
+  form.JumpFieldNo = jumpField;
+  if (form.LoadLayoutTables()) form.exec();
+}
+
+void InstallEditBodyForms() {
+  InstallHook(&WorkFileHooks::OpenBodyEditor,
+              [](int kind, int row, int field) { RunEditBodyForm(kind, row, field); });
+}
+
+}  // namespace vyr

@@ -1,0 +1,96 @@
+// TEditBodyFrm, the line-item editor: the form list of the master form on the
+// left, the items of the chosen form in the data grid, the status line and the
+// exit button. The tables, the layout and every row operation live in the
+// core editor objects; the form shows them and passes the grid's moves on.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+
+#include "editors/body/EditorTables.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+
+namespace vyr {
+
+class TMKGrid;
+
+class TEditBodyFrm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TEditBodyFrm(QWidget* parent = nullptr);
+  ~TEditBodyFrm() override;
+
+  // Set by the caller before the form is shown.
+  bool WideGridMode = false;
+  bool OpenedFromEntryEditor = false;
+  // A place the content search found: kind 2 items, 3 packing list, 4
+  // condensed list (-1: none), the row and the field number.
+  int JumpBodyKind = -1;
+  int JumpRecNo = -1;
+  int JumpFieldNo = -1;
+  // Read by the caller after the form closed.
+  bool ReturnToMainMenu = true;
+  int SaveAnswer = 0;
+
+  bool ReadOnlyData = false;
+  bool Closing = false;
+
+  EditorTables& Tables() { return tables_; }
+  // Opens the tables and shows the form saved last in the work file's slot
+  // (else the first one listed); false when the tables cannot be opened,
+  // with the error reported.
+  bool LoadLayoutTables();
+  // Shows the form's columns in the data grid; false when it cannot be shown.
+  bool ShowForm(int formNo);
+  void ShowStatusLine();
+  void ApplyReadOnlyState();
+  // The editor's own progress bar, hidden when total is 0.
+  void SetProgress(int done, int total);
+  // The exit buttons: asks to save; Cancel keeps the editor open.
+  void ExitSBtnClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void FillClassList();
+  void FillFormList();
+  void FormListMoved(int row);
+  void RowEntered();
+  void PostData();
+  void JumpToPlace();
+  void CloseEditorTables();
+  // Asks to save into SaveAnswer; No drops the edits. False on Cancel.
+  bool AskToKeepEdits();
+
+  EditorTables tables_;
+  bool firstShow_ = true;
+  bool filling_ = false;
+  int lastRow_ = -1;
+  QFrame* bodyDBGridPanel_;
+  QFrame* classPanel_;
+  QComboBox* classCBox_;
+  QTableWidget* formNoDBGrid_;
+  TMKGrid* dataMKGrid_;
+  QLabel* messageLabel_;
+  QProgressBar* progressBar_;
+  QPushButton* exitSBtn_;
+};
+
+// Installs the opening of the editor at a place the content search found.
+void InstallEditBodyForms();
+
+// Shows the line-item editor modally for the open data file (the main
+// window's I command); the caller refreshes its labels afterwards.
+void RunEditBodyForm(int jumpKind = -1, int jumpRow = -1, int jumpField = -1);
+
+}  // namespace vyr

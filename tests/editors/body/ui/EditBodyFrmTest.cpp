@@ -1,0 +1,226 @@
+// The line-item editor offscreen over the starter import master form and a
+// working set built from it: the user's column order, the form list, the
+// status line, the rows the grid appends on Tab, the shared slots that
+// loading another file closes, and the main window's I command.
+#include "editors/body/ui/EditBodyFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <filesystem>
+
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "common/RoleFields.h"
+#include "common/ui/MKGrid.h"
+#include "formats/datafile/WorkTables.h"
+#include "formats/masterform/MasterFormReader.h"
+#include "formats/masterform/MasterFormTables.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "shell/mainwindow/FormSEQUpgrade.h"
+#include "shell/mainwindow/ui/VYRFrm.h"
+#include "shell/workfiles/WorkFileHooks.h"
+#include "support/ScopedHooks.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+class EditBodyFrmTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    Global.WorkMainPath = Folder() + "main/";
+    Global.WorkDataPath = Folder() + "data/";
+    std::filesystem::create_directories(ToFsPath(Global.WorkMainPath));
+    std::filesystem::create_directories(ToFsPath(Global.WorkDataPath));
+    const auto starter =
+        std::filesystem::path(VYR_EXECUTABLE).parent_path() / "MasterForms" / "VYRIStarter.DBT";
+    CreateDBTTables(Global.WorkMainPath);
+    FillCB2F0Defaults(Global.WorkMainPath);
+    ASSERT_TRUE(ReadDBTFile(starter.string(), Global.WorkMainPath, false, true));
+    ASSERT_TRUE(LoadFieldCodes(Global.WorkMainPath));
+    Global.IEType = "I";
+    ASSERT_TRUE(datafile::BuildWorkTables(Global.WorkDataPath, Global.WorkMainPath, false, false));
+    // An open data file this user may change.
+    TDBDInfo& slot = Global.WorkFileSlots[0];
+    slot.Folder = Folder();
+    slot.Name = "A1150001";
+    slot.ReadOnlySetting = false;
+    Global.CanUpdate = true;
+    itemForm = Global.Roles.AF[0];
+    ASSERT_GT(itemForm, 0);
+  }
+
+  void AddItems(int count) {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    const std::string mark = Global.Roles.BodyField("IV00");
+    for (int i = 1; i <= count; ++i) {
+      item.Append();
+      item.FieldByName(mark).SetAsString(std::to_string(i));
+      item.Post();
+    }
+  }
+  int StoredItemRows() {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    return item.RecordCount();
+  }
+  std::vector<std::string> GridFields(TEditBodyFrm& form) {
+    std::vector<std::string> fields;
+    for (const TMKGridColumn& column : form.findChild<TMKGrid*>("DataMKGrid")->Columns())
+      fields.push_back(column.FieldName);
+    return fields;
+  }
+
+  int itemForm = 0;
+};
+
+TEST_F(EditBodyFrmTest, TheStarterItemFormOpensInTheUsersColumnOrder) {
+  UpgradeFormSEQTable();
+  {
+    Table seq("FormSEQ2", FormSEQFolder());
+    seq.Open();
+    seq.Append();
+    seq.FieldByName("Type").SetAsString("I");
+    seq.FieldByName("FormNo").SetAsInteger(itemForm);
+    seq.FieldByName("FieldNo1").SetAsString("9,4,9,x,");
+    seq.Post();
+  }
+  AddItems(3);
+  Global.WorkFileSlots[0].FormNo = itemForm;
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  ASSERT_EQ(form.Tables().CurrentForm().FormNo, itemForm);
+  EXPECT_EQ(form.Tables().CurrentForm().BodyType, "I");
+  const std::vector<std::string> fields = GridFields(form);
+  ASSERT_GE(fields.size(), 3u);
+  EXPECT_EQ(fields[0], "F9");
+  EXPECT_EQ(fields[1], "F4");
+  EXPECT_EQ(fields[2], "F1") << "a repeated field is shown once, then the form's others";
+
+  auto* list = form.findChild<QTableWidget*>("FormNoDBGrid");
+  ASSERT_GE(list->rowCount(), 1);
+  EXPECT_EQ(list->item(list->currentRow(), 1)->text().toInt(), itemForm);
+  EXPECT_FALSE(form.findChild<QComboBox*>("ClassCBox")->currentText().isEmpty());
+  const QString status = form.findChild<QLabel*>("MessageLabel")->text();
+  EXPECT_TRUE(status.startsWith(QStringLiteral("(第 1 行 / 共有 3 行) OVR (共有 "))) << status.toStdString();
+}
+
+TEST_F(EditBodyFrmTest, TabPastTheLastColumnWithFixedColumnsStoresNoEmptyRow) {
+  Global.Settings.Switches["SetFixedColumn"] = true;
+  AddItems(1);
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  ASSERT_FALSE(form.ReadOnlyData);
+  form.show();
+  auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
+  ASSERT_EQ(grid->FixedCol(), 1);
+  // Tab from the last column appends a row; Tab through the new, untouched
+  // row and past its last column again.
+  int last = static_cast<int>(grid->Columns().size()) - 1;
+  while (last > 0 && !grid->Columns()[static_cast<std::size_t>(last)].Visible) --last;
+  for (int pass = 0; pass < 2; ++pass) {
+    grid->SetSelectedIndex(last);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(form.Tables().Body()->State(), DataSetState::Insert) << pass;
+  }
+  QTest::keyClick(grid, Qt::Key_Up);
+  EXPECT_EQ(StoredItemRows(), 1);
+  EXPECT_TRUE(Global.WorkFileSaved) << "a dropped row is no change";
+  form.close();
+}
+
+// A file the user may not change: the caption says so and no cell takes
+// typing.
+TEST_F(EditBodyFrmTest, AReadOnlyFileShowsReadOnly) {
+  Global.WorkFileSlots[0].ReadOnlySetting = true;
+  AddItems(1);
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  EXPECT_TRUE(form.ReadOnlyData);
+  EXPECT_TRUE(form.windowTitle().contains(QStringLiteral("<設定唯讀>"))) << form.windowTitle().toStdString();
+  auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
+  for (const TMKGridColumn& column : grid->Columns()) EXPECT_TRUE(column.ReadOnly) << column.FieldName;
+  EXPECT_TRUE(form.Tables().Editor()->ReadOnlyData);
+}
+
+TEST_F(EditBodyFrmTest, LoadingAnotherFileClosesTheEditorsDatasets) {
+  AddItems(2);
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  ASSERT_TRUE(form.Tables().Body()->Active());
+  EXPECT_TRUE(Global.SharedEditorDatasets[0]);
+  CloseSharedTables();
+  EXPECT_FALSE(form.Tables().Body()->Active());
+  EXPECT_FALSE(form.Tables().Entry()->Active());
+  // Closing the editor afterwards empties the slots again.
+  form.close();
+  for (const auto& slot : Global.SharedEditorDatasets) EXPECT_FALSE(slot);
+}
+
+// Cancel keeps the editor open; Yes closes it and keeps its place for the
+// next opening.
+TEST_F(EditBodyFrmTest, TheExitButtonAsksAndRemembersThePlace) {
+  AddItems(3);
+  Global.WorkFileSlots[0].Modified = true;
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  form.show();
+  form.Tables().Body()->SetRecNo(2);
+  ui->Answer(mrCancel);
+  form.ExitSBtnClick();
+  EXPECT_TRUE(form.isVisible());
+  ui->Answer(mrYes);
+  form.ExitSBtnClick();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(form.ReturnToMainMenu);
+  EXPECT_EQ(Global.WorkFileSlots[0].FormNo, itemForm);
+  EXPECT_EQ(Global.WorkFileSlots[0].BodyRow, 2);
+}
+
+TEST_F(EditBodyFrmTest, ButtonIOpensTheEditorForTheOpenDataFile) {
+  test::ScopedHooks hooks;
+  hooks.Install(&WorkFileHooks::OpenBodyEditor,
+                [](int kind, int row, int field) { RunEditBodyForm(kind, row, field); });
+  AddItems(1);
+  TVYRFrm window;
+  window.State().TableNameLabel = "VYRIStarter";
+  Global.OpenDataBareName = "A1";
+  Global.LoggedIn = true;
+  window.DrawState();
+  // The editor closes itself as soon as it shows; its caption is kept.
+  std::vector<std::string> shown;
+  const auto closeWhenShown = [&shown] {
+    QTimer::singleShot(0, [&shown] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (dialog == nullptr || dialog->objectName() != "EditBodyFrm") return;
+      shown.push_back(dialog->windowTitle().toStdString());
+      dialog->close();
+    });
+  };
+  auto* button = window.findChild<QToolButton*>("I_Btn");
+  ASSERT_TRUE(button->isEnabled());
+  closeWhenShown();
+  QTest::mouseClick(button, Qt::LeftButton);
+  closeWhenShown();
+  window.MenuEntry("MenuEditBody")->trigger();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NE(shown[0].find("編輯表身資料"), std::string::npos) << shown[0];
+}
+
+}  // namespace
+}  // namespace vyr
