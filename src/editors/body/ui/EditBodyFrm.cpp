@@ -23,6 +23,7 @@
 #include "editors/body/BodyToolHooks.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Table.h"
 #include "platform/interaction/UiPort.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
