@@ -97,7 +97,9 @@ TEST_F(ETradeSettingsFolderTest, PurgeDeletesOldMatchingFilesOnly) {
   EXPECT_TRUE(PurgePatterns(settings, "3").empty());
 }
 
-TEST(ETradeSettingsTest, NewAccountDefaultsByVan) {
+// The defaults read the settings file: it lies in the test's folder.
+TEST_F(ETradeSettingsFolderTest, NewAccountDefaultsByVan) {
+  Global.WindowsPath = Folder();
   EXPECT_EQ(NewVanAccountDefaults("1").Port, "6600");
   EXPECT_EQ(NewVanAccountDefaults("2").Port, "443");
   EXPECT_EQ(NewVanAccountDefaults("4").Port, "21");
