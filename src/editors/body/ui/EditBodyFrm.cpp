@@ -284,6 +284,8 @@ void TEditBodyFrm::showEvent(QShowEvent* event) {
   if (!firstShow_) return;
   firstShow_ = false;
   CheckModifyRight();
+  // Typing goes to the items at once, not to the form list.
+  dataMKGrid_->setFocus();
   JumpToPlace();
 }
 

@@ -128,6 +128,7 @@ TEST_F(EditBodyFrmTest, TabPastTheLastColumnWithFixedColumnsStoresNoEmptyRow) {
   ASSERT_FALSE(form.ReadOnlyData);
   form.show();
   auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
+  EXPECT_EQ(form.focusWidget(), grid) << "typing goes to the items as the editor opens";
   ASSERT_EQ(grid->FixedCol(), 1);
   // Tab from the last column appends a row; Tab through the new, untouched
   // row and past its last column again.
