@@ -42,10 +42,17 @@ std::string ExistingPictureFile(const std::string& fileName) {
   if (ext == ".BMP") other = ".TIF";
   if (ext == ".TIF") other = ".BMP";
   if (other.empty()) return {};
-  // Keep the letter case of the name's own extension.
-  if (fileName[dot + 1] >= 'a' && fileName[dot + 1] <= 'z') other = Big5LowerCase(other);
-  const std::string alternative = fileName.substr(0, dot) + other;
-  return LocalFileExists(alternative) ? alternative : std::string();
+  // Pictures copied from other systems often carry lower-case extensions:
+  // the name's own extension in the other case, then the other extension,
+  // in the case of the name's own first.
+  const std::string stem = fileName.substr(0, dot);
+  const bool lower = fileName[dot + 1] >= 'a' && fileName[dot + 1] <= 'z';
+  const std::string sameCase = lower ? Big5LowerCase(other) : other;
+  const std::string otherCase = lower ? other : Big5LowerCase(other);
+  for (const std::string& candidate :
+       {stem + (lower ? ext : Big5LowerCase(ext)), stem + sameCase, stem + otherCase})
+    if (LocalFileExists(candidate)) return candidate;
+  return {};
 }
 
 bool PictureFileExists(const std::string& fileName) { return !ExistingPictureFile(fileName).empty(); }

@@ -44,7 +44,7 @@ std::string LocateImageFile(const std::string& name, bool showMessage) {
   if (name.empty()) return {};
   std::string full = ExtractFileExt(name).empty() ? name + ".BMP" : name;
   if (!HasFolder(full)) full = Global.UserImagePath + full;
-  if (PictureFileExists(full)) return full;
+  if (std::string found = ExistingPictureFile(full); !found.empty()) return found;
   if (full != Global.MissingPictureName) {
     Global.MissingPictureName = full;
     if (showMessage) ShowMessageBox("圖檔 ["_b5 + full + "] 找不到 !"_b5, mtError, mbOK);

@@ -51,6 +51,20 @@ TEST_F(PictureFilesTest, ResolveLooksInThePictureFolder) {
   EXPECT_EQ(Global.MissingPictureName, logo);
 }
 
+// The name found is the file that exists: the other extension, or a
+// lower-case one as pictures copied from other systems carry.
+TEST_F(PictureFilesTest, LocateGivesTheNameThatExists) {
+  const std::string scan = WriteFile("scan.bmp");
+  const std::string seal = WriteFile("seal.TIF");
+  const std::string stamp = WriteFile("stamp.tif");
+  EXPECT_EQ(LocateImageFile("scan", true), scan);
+  EXPECT_EQ(LocateImageFile("scan.BMP", true), scan);
+  EXPECT_EQ(LocateImageFile("seal", true), seal);
+  EXPECT_EQ(LocateImageFile("stamp", true), stamp);
+  EXPECT_EQ(LocateImageFile("stamp.bmp", true), stamp);
+  EXPECT_TRUE(ui->Texts().empty());
+}
+
 TEST_F(PictureFilesTest, MissingPictureIsReportedOnceInARow) {
   const std::string form = WriteFile("form.BMP");
   EXPECT_EQ(LocateImageFile("form", true), form);
