@@ -15,6 +15,28 @@
 
 namespace vyr {
 
+PrintItem BodyPrintItem(const BodyFieldParam& field, std::string value, double lineStep, double x,
+                        std::string rowMark) {
+  PrintItem item;
+  item.FieldNo = field.FieldNo;
+  item.Seq = field.Seq;
+  item.Underline = field.Underline;
+  item.FontSize = field.FontSize;
+  item.FontName = field.FontName;
+  item.Note = field.Note;
+  item.Mask = field.Mask;
+  item.Adjust = field.Adjust;
+  item.Attribute = field.Attribute;
+  item.Value = std::move(value);
+  item.WidthUnit = field.WidthUnit;
+  item.PrintDec = field.PrintDec;
+  item.PrintWidth = field.PrintWidth;
+  item.LineStep = lineStep;
+  item.X = x;
+  item.RowMark = std::move(rowMark);
+  return item;
+}
+
 namespace {
 
 bool HoldsEmptyMask(const std::string& mask) {
@@ -235,24 +257,7 @@ void FormComposition::LayoutSingleLineBody(int columns) {
         stopped = true;
         break;
       }
-      PrintItem item;
-      item.FieldNo = field.FieldNo;
-      item.Seq = field.Seq;
-      item.Underline = field.Underline;
-      item.FontSize = field.FontSize;
-      item.FontName = field.FontName;
-      item.Note = field.Note;
-      item.Mask = field.Mask;
-      item.Adjust = field.Adjust;
-      item.Attribute = field.Attribute;
-      item.Value = value;
-      item.WidthUnit = field.WidthUnit;
-      item.PrintDec = field.PrintDec;
-      item.PrintWidth = field.PrintWidth;
-      item.LineStep = rowStep;
-      item.X = field.HPos + offset;
-      item.RowMark = marker;
-      Formatter.WritePrintItem(item, BodyCursor);
+      Formatter.WritePrintItem(BodyPrintItem(field, value, rowStep, field.HPos + offset, marker), BodyCursor);
     }
     if (stopped) break;
     ++rowsOnPage;

@@ -511,24 +511,7 @@ void FormComposition::PlaceTotalMarkBlock(double step) {
       const std::string value = Data.BodyField(field.FieldNo);
       Writers.SetCanvasFont(field.FontName, true, field.FontColor, field.FontStyle, field.FontSize);
       if (value.empty() || IsSuppressedRuleLine(field.FieldNo, value)) continue;
-      PrintItem item;
-      item.FieldNo = field.FieldNo;
-      item.Seq = field.Seq;
-      item.Underline = field.Underline;
-      item.FontSize = field.FontSize;
-      item.FontName = field.FontName;
-      item.Note = field.Note;
-      item.Mask = field.Mask;
-      item.Adjust = field.Adjust;
-      item.Attribute = field.Attribute;
-      item.Value = value;
-      item.WidthUnit = field.WidthUnit;
-      item.PrintDec = field.PrintDec;
-      item.PrintWidth = field.PrintWidth;
-      item.LineStep = lineStep;
-      item.X = field.HPos;
-      item.RowMark = "T";
-      Formatter.WritePrintItem(item, BodyCursor);
+      Formatter.WritePrintItem(BodyPrintItem(field, value, lineStep, field.HPos, "T"), BodyCursor);
     }
     BodyCursor += lineStep;
   }

@@ -16,6 +16,13 @@
 
 namespace vyr {
 
+struct BodyFieldParam;
+
+// The print item of a body field's value, laid out by the field's template
+// and placed at x with the line step and row mark given.
+PrintItem BodyPrintItem(const BodyFieldParam& field, std::string value, double lineStep, double x,
+                        std::string rowMark);
+
 class FormPageComposer;
 class FormTemplates;
 class PageTable;
