@@ -79,9 +79,15 @@ void TariffTextImport(benchmark::State& state) {
     sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     for (const std::string& sql : vyr::SqliteDialect().CreateTableSql(def))
       sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
+    // Reading the file alone, to tell it from writing the rows.
+    const auto parseStart = std::chrono::steady_clock::now();
     std::vector<vyr::TariffRecord> records;
+    records.reserve(lines.size());
     for (std::size_t i = 2; i < lines.size(); ++i)
-      if (vyr::TariffRecord record; vyr::ParseTariffTextLine(lines[i], record)) records.push_back(record);
+      if (vyr::TariffRecord record; vyr::ParseTariffTextLine(lines[i], record))
+        records.push_back(std::move(record));
+    const double parsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - parseStart).count();
     std::string sql =
         "INSERT INTO CCCode (CCCode, StartDate, EndDate, FloatStartDate, FloatEndDate, QUnit, SQUnit, "
         "SWUnit, Mode";
@@ -140,6 +146,7 @@ void TariffTextImport(benchmark::State& state) {
     state.counters["rows"] = report.Rows;
     state.counters["raw_rows"] = rows;
     state.counters["import_s"] = imported;
+    state.counters["parse_s"] = parsed;
     state.counters["raw_insert_s"] = inserted;
     state.counters["vs_raw_insert"] = inserted > 0 ? imported / inserted : 0;
   }

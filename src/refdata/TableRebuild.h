@@ -36,6 +36,9 @@ class TableRebuild {
 
   // Writes the rows, in this order, into a fresh staging table.
   void Stage(const std::vector<StagedRow>& rows);
+  // The same for count rows that fill(i, row) writes into one row buffer
+  // (emptied before each), so that a large file is never held twice.
+  void Stage(std::size_t count, const std::function<void(std::size_t i, StagedRow& row)>& fill);
   // In one transaction: the table's rows become the staged ones, then the
   // last rows are added (a date marker goes last), then more runs (changes
   // of other tables that belong to the same import).
@@ -46,6 +49,8 @@ class TableRebuild {
 
  private:
   std::string InsertSql(const std::string& table) const;
+  void InsertRows(const std::string& table, std::size_t count,
+                  const std::function<void(std::size_t i, StagedRow& row)>& fill, std::int64_t firstOrder);
   void InsertRows(const std::string& table, const std::vector<StagedRow>& rows, std::int64_t firstOrder);
 
   std::shared_ptr<Database> db_;

@@ -1,5 +1,7 @@
 #include "refdata/TariffImports.h"
 
+#include <array>
+
 #include "platform/db/DbError.h"
 #include "platform/interaction/UiPort.h"
 #include "platform/system/DateTime.h"
@@ -34,26 +36,51 @@ std::string FailedLineText(std::size_t lineNo, const std::string& reason) {
 
 namespace {
 
-StagedRow TariffStagedRow(const TableRebuild& table, const TariffRecord& record) {
-  StagedRow row = table.NewRow();
-  auto date = [](TDateTime value) { return value == 0 ? Variant() : Variant::Date(value); };
-  auto text = [](const std::string& value) { return value.empty() ? Variant() : Variant(value); };
-  row[table.Column("CCCode")] = Variant(record.CCCode);
-  row[table.Column("StartDate")] = date(record.StartDate);
-  row[table.Column("EndDate")] = date(record.EndDate);
-  row[table.Column("FloatStartDate")] = date(record.FloatStartDate);
-  row[table.Column("FloatEndDate")] = date(record.FloatEndDate);
-  row[table.Column("QUnit")] = text(record.QUnit);
-  row[table.Column("SQUnit")] = text(record.SQUnit);
-  row[table.Column("SWUnit")] = text(record.SWUnit);
-  row[table.Column("Mode")] = text(record.Mode);
-  for (int i = 0; i < TariffRateCount; ++i)
-    if (record.Rates[i] != -1) row[table.Column(kTariffRateFields[i])] = Variant(record.Rates[i]);
-  for (std::size_t i = 0; i < 6; ++i) {
-    row[table.Column("ImportControl" + std::to_string(i + 1))] = text(record.ImportControls[i]);
-    row[table.Column("ExportControl" + std::to_string(i + 1))] = text(record.ExportControls[i]);
+// The positions of a tariff record's fields in the table, found once per import.
+struct TariffColumns {
+  explicit TariffColumns(const TableRebuild& table)
+      : Code(table.Column("CCCode")),
+        Start(table.Column("StartDate")),
+        End(table.Column("EndDate")),
+        FloatStart(table.Column("FloatStartDate")),
+        FloatEnd(table.Column("FloatEndDate")),
+        QUnit(table.Column("QUnit")),
+        SQUnit(table.Column("SQUnit")),
+        SWUnit(table.Column("SWUnit")),
+        Mode(table.Column("Mode")) {
+    for (int i = 0; i < TariffRateCount; ++i) Rates[i] = table.Column(kTariffRateFields[i]);
+    for (std::size_t i = 0; i < 6; ++i) {
+      Imports[i] = table.Column("ImportControl" + std::to_string(i + 1));
+      Exports[i] = table.Column("ExportControl" + std::to_string(i + 1));
+    }
   }
-  return row;
+  int Code, Start, End, FloatStart, FloatEnd, QUnit, SQUnit, SWUnit, Mode;
+  std::array<int, TariffRateCount> Rates{};
+  std::array<int, 6> Imports{}, Exports{};
+};
+
+void FillTariffRow(const TariffColumns& at, const TariffRecord& record, StagedRow& row) {
+  auto date = [&row](int column, TDateTime value) {
+    if (value != 0) row[column] = Variant::Date(value);
+  };
+  auto text = [&row](int column, const std::string& value) {
+    if (!value.empty()) row[column] = Variant(value);
+  };
+  row[at.Code] = Variant(record.CCCode);
+  date(at.Start, record.StartDate);
+  date(at.End, record.EndDate);
+  date(at.FloatStart, record.FloatStartDate);
+  date(at.FloatEnd, record.FloatEndDate);
+  text(at.QUnit, record.QUnit);
+  text(at.SQUnit, record.SQUnit);
+  text(at.SWUnit, record.SWUnit);
+  text(at.Mode, record.Mode);
+  for (int i = 0; i < TariffRateCount; ++i)
+    if (record.Rates[i] != -1) row[at.Rates[i]] = Variant(record.Rates[i]);
+  for (std::size_t i = 0; i < 6; ++i) {
+    text(at.Imports[i], record.ImportControls[i]);
+    text(at.Exports[i], record.ExportControls[i]);
+  }
 }
 
 // The day of the import in the marker row, written last.
@@ -70,11 +97,13 @@ void WriteTariffRows(const std::shared_ptr<Database>& db, const TariffRowSet& ro
                      TariffImportReport& report) {
   try {
     TableRebuild table(db, "CCCode");
-    std::vector<StagedRow> staged;
-    staged.reserve(rows.Size());
+    const TariffColumns columns(table);
+    std::vector<const TariffRecord*> records;
+    records.reserve(rows.Size());
     for (const auto& [key, record] : rows.Rows())
-      if (record.CCCode != kTariffVersionCode) staged.push_back(TariffStagedRow(table, record));
-    table.Stage(staged);
+      if (record.CCCode != kTariffVersionCode) records.push_back(&record);
+    table.Stage(records.size(),
+                [&](std::size_t i, StagedRow& row) { FillTariffRow(columns, *records[i], row); });
     table.Swap({VersionRow(table, today)});
     report.Done = true;
   } catch (const DbError& error) {

@@ -1,6 +1,8 @@
 #include "refdata/TariffRecords.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "common/Dates.h"
 #include "common/NumberTexts.h"
@@ -18,61 +20,82 @@ TDateTime TariffOpenEnd() { return EncodeDate(2110, 12, 31); }
 
 namespace {
 
-// Columns from..to of a line (1-based, inclusive); blanks past its end.
-std::string Columns(const std::string& line, std::size_t from, std::size_t to) {
-  std::string text = from <= line.size() ? line.substr(from - 1, to - from + 1) : std::string();
-  text.resize(to - from + 1, ' ');
+// Columns from..to of a line (1-based, inclusive); columns past its end
+// are blanks and left out.
+std::string_view ColumnView(std::string_view line, std::size_t from, std::size_t to) {
+  if (from > line.size()) return {};
+  return line.substr(from - 1, std::min(to, line.size()) - from + 1);
+}
+
+std::string_view TrimView(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
   return text;
 }
 
-bool IsBlankTariffText(const std::string& text) { return Trim(text).empty(); }
+std::string TrimmedColumns(std::string_view line, std::size_t from, std::size_t to) {
+  return std::string(TrimView(ColumnView(line, from, to)));
+}
 
-double RateOrAbsent(const std::string& text) {
-  const std::string trimmed = Trim(text);
-  return trimmed.empty() ? -1 : TextToFloatOrDefault(trimmed, -1);
+double RateOrAbsent(std::string_view text) {
+  text = TrimView(text);
+  return text.empty() ? -1 : TextToFloatOrDefault(text, -1);
 }
 
 // Every "* " of a levy-rule text becomes "*".
-std::string TariffModeText(const std::string& text) {
-  std::string mode = Trim(text);
+std::string TariffModeText(std::string_view text) {
+  std::string mode(TrimView(text));
   for (std::size_t at = mode.find("* "); at != std::string::npos; at = mode.find("* ")) mode.erase(at + 1, 1);
   return mode;
 }
 
-// "yyy/mm/dd" (ROC years) from seven columns; "999/99/99" is the open end.
-TDateTime TextFileDate(const std::string& line, std::size_t c) {
-  const std::string text =
-      Columns(line, c, c + 2) + "/" + Columns(line, c + 3, c + 4) + "/" + Columns(line, c + 5, c + 6);
-  if (text == "999/99/99") return TariffOpenEnd();
-  if (Trim(text) == "/  /") return 0;
-  return DisplayTextToDate(Trim(text), "eee/mm/dd");
+// Digits of a date with "/" put between its parts, blanks for missing columns.
+std::string SlashedDate(std::string_view digits, std::size_t yearDigits) {
+  std::string text(digits);
+  text.resize(yearDigits + 4, ' ');
+  text.insert(yearDigits + 2, 1, '/');
+  text.insert(yearDigits, 1, '/');
+  return text;
 }
 
-double TextFileRate(const std::string& line, std::size_t from, std::size_t to) {
-  std::string text = Columns(line, from, to);
+// "yyy/mm/dd" (ROC years) from seven columns; "999/99/99" is the open end.
+TDateTime TextFileDate(std::string_view line, std::size_t c) {
+  const std::string_view digits = ColumnView(line, c, c + 6);
+  if (TrimView(digits).empty()) return 0;
+  const std::string text = SlashedDate(digits, 3);
+  if (text == "999/99/99") return TariffOpenEnd();
+  return DisplayTextToDate(TrimView(text), "eee/mm/dd");
+}
+
+double TextFileRate(std::string_view line, std::size_t from, std::size_t to) {
+  const std::string_view text = ColumnView(line, from, to);
   const std::size_t percent = text.find('%');
-  if (percent != std::string::npos) text[percent] = ' ';
-  return RateOrAbsent(text);
+  if (percent == std::string_view::npos) return RateOrAbsent(text);
+  std::string blanked(text);
+  blanked[percent] = ' ';
+  return RateOrAbsent(blanked);
 }
 
 // "yyyy/mm/dd" from eight columns; "9999/99/99" is the open end.
-TDateTime MediaDate(const std::string& line, std::size_t c) {
-  const std::string digits = Columns(line, c, c + 7);
-  if (IsBlankTariffText(digits)) return 0;
-  const std::string text = digits.substr(0, 4) + "/" + digits.substr(4, 2) + "/" + digits.substr(6, 2);
+TDateTime MediaDate(std::string_view line, std::size_t c) {
+  const std::string_view digits = ColumnView(line, c, c + 7);
+  if (TrimView(digits).empty()) return 0;
+  const std::string text = SlashedDate(digits, 4);
   if (text == "9999/99/99") return TariffOpenEnd();
-  return DisplayTextToDate(Trim(text), "yyyy/mm/dd");
+  return DisplayTextToDate(TrimView(text), "yyyy/mm/dd");
 }
 
 // Five integer and five decimal digits.
-double MediaNumber(const std::string& line, std::size_t c) {
-  const std::string digits = Columns(line, c, c + 9);
-  if (IsBlankTariffText(digits)) return -1;
-  return RateOrAbsent(digits.substr(0, 5) + "." + digits.substr(5, 5));
+double MediaNumber(std::string_view line, std::size_t c) {
+  std::string digits(ColumnView(line, c, c + 9));
+  if (TrimView(digits).empty()) return -1;
+  digits.resize(10, ' ');
+  digits.insert(5, 1, '.');
+  return RateOrAbsent(digits);
 }
 
 // The file gives price rates as fractions; the table holds percent.
-double MediaPercent(const std::string& line, std::size_t c) {
+double MediaPercent(std::string_view line, std::size_t c) {
   const double rate = MediaNumber(line, c);
   return rate == -1 ? -1 : rate * 100;
 }
@@ -80,7 +103,7 @@ double MediaPercent(const std::string& line, std::size_t c) {
 }  // namespace
 
 bool ParseTariffTextLine(const std::string& line, TariffRecord& record) {
-  const std::string code = Trim(Columns(line, 1, 11));
+  const std::string code = TrimmedColumns(line, 1, 11);
   if (code.size() != 11 || code.find('<') != std::string::npos) return false;
   record = {};
   record.CCCode = code;
@@ -90,26 +113,26 @@ bool ParseTariffTextLine(const std::string& line, TariffRecord& record) {
   record.Rates[SpecialPrice] = TextFileRate(line, 39, 45);
   record.Rates[NormalQty] = TextFileRate(line, 49, 55);
   record.Rates[NormalPrice] = TextFileRate(line, 58, 64);
-  record.QUnit = Trim(Columns(line, 68, 70));
+  record.QUnit = TrimmedColumns(line, 68, 70);
   record.Rates[FloatSpecialQty] = TextFileRate(line, 74, 80);
   record.Rates[FloatSpecialPrice] = TextFileRate(line, 83, 89);
   record.Rates[FloatNormalQty] = TextFileRate(line, 93, 99);
   record.Rates[FloatNormalPrice] = TextFileRate(line, 102, 107);
   record.FloatStartDate = TextFileDate(line, 111);
   record.FloatEndDate = TextFileDate(line, 119);
-  record.SQUnit = Trim(Columns(line, 128, 130));
-  record.SWUnit = Trim(Columns(line, 135, 137));
-  record.Mode = TariffModeText(Columns(line, 141, 150));
+  record.SQUnit = TrimmedColumns(line, 128, 130);
+  record.SWUnit = TrimmedColumns(line, 135, 137);
+  record.Mode = TariffModeText(ColumnView(line, 141, 150));
   for (std::size_t i = 0; i < 6; ++i) {
-    record.ImportControls[i] = Trim(Columns(line, 154 + 4 * i, 156 + 4 * i));
-    record.ExportControls[i] = Trim(Columns(line, 195 + 4 * i, 197 + 4 * i));
+    record.ImportControls[i] = TrimmedColumns(line, 154 + 4 * i, 156 + 4 * i);
+    record.ExportControls[i] = TrimmedColumns(line, 195 + 4 * i, 197 + 4 * i);
   }
   return true;
 }
 
 bool ParseTariffMediaLine(const std::string& rawLine, TariffRecord& record) {
   const std::string line = Trim(rawLine);
-  const std::string code = Trim(Columns(line, 1, 11));
+  const std::string code = TrimmedColumns(line, 1, 11);
   if (code.empty()) return false;
   record = {};
   record.CCCode = code;
@@ -119,19 +142,19 @@ bool ParseTariffMediaLine(const std::string& rawLine, TariffRecord& record) {
   record.Rates[NormalPrice] = MediaPercent(line, 38);
   record.Rates[SpecialQty] = MediaNumber(line, 48);
   record.Rates[SpecialPrice] = MediaPercent(line, 58);
-  record.QUnit = Trim(Columns(line, 68, 70));
+  record.QUnit = TrimmedColumns(line, 68, 70);
   record.Rates[FloatNormalQty] = MediaNumber(line, 71);
   record.Rates[FloatNormalPrice] = MediaPercent(line, 81);
   record.Rates[FloatSpecialQty] = MediaNumber(line, 91);
   record.Rates[FloatSpecialPrice] = MediaPercent(line, 101);
   record.FloatEndDate = MediaDate(line, 111);
   record.FloatStartDate = MediaDate(line, 119);
-  record.SQUnit = Trim(Columns(line, 127, 129));
-  record.SWUnit = Trim(Columns(line, 130, 132));
-  record.Mode = TariffModeText(Columns(line, 133, 144));
+  record.SQUnit = TrimmedColumns(line, 127, 129);
+  record.SWUnit = TrimmedColumns(line, 130, 132);
+  record.Mode = TariffModeText(ColumnView(line, 133, 144));
   for (std::size_t i = 0; i < 6; ++i) {
-    record.ImportControls[i] = Trim(Columns(line, 145 + 4 * i, 148 + 4 * i));
-    record.ExportControls[i] = Trim(Columns(line, 173 + 4 * i, 176 + 4 * i));
+    record.ImportControls[i] = TrimmedColumns(line, 145 + 4 * i, 148 + 4 * i);
+    record.ExportControls[i] = TrimmedColumns(line, 173 + 4 * i, 176 + 4 * i);
   }
   return true;
 }
