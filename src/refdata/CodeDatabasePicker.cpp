@@ -24,9 +24,9 @@ bool IsGoodsTableName(const std::string& tableName) {
 
 bool CodePickerReadOnly(bool goodsTable) { return !goodsTable && !Global.CanDBase && !Global.Supervisor; }
 
-CodePickerFilter CodePickerFilterOf(const std::string& filterField, const std::string& filterValue,
-                                    bool rowsPerVanId, const std::string& vanId) {
-  CodePickerFilter filter;
+BoundFilter CodePickerFilterOf(const std::string& filterField, const std::string& filterValue,
+                               bool rowsPerVanId, const std::string& vanId) {
+  BoundFilter filter;
   const bool byVan = rowsPerVanId && !Global.Supervisor;
   if (byVan) {
     filter.Text = "([VANID] = :VanId)";

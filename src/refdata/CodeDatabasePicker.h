@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/FilterText.h"
+#include "refdata/BoundFilter.h"
 
 namespace vyr {
 
@@ -18,15 +18,11 @@ bool IsGoodsTableName(const std::string& tableName);
 // on both engines; goods tables stay editable.
 bool CodePickerReadOnly(bool goodsTable);
 
-struct CodePickerFilter {
-  std::string Text;  // empty: no filter
-  FilterParams Params;
-};
 // Rows whose filterField equals filterValue, and, for a table with rows per
 // VAN id and a user who is no supervisor, only the rows of vanId. The values
 // are bound.
-CodePickerFilter CodePickerFilterOf(const std::string& filterField, const std::string& filterValue,
-                                    bool rowsPerVanId, const std::string& vanId);
+BoundFilter CodePickerFilterOf(const std::string& filterField, const std::string& filterValue,
+                               bool rowsPerVanId, const std::string& vanId);
 
 // The row of DBIndex that registers the table: FilePath as the table, with
 // ".DB", after the database name, or as "[database]table" (case ignored).

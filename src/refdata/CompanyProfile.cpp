@@ -19,8 +19,8 @@ std::string CompanyRowSaveMessage(bool connectionPage, const std::string& broker
 
 std::string CompanyFirstRowDeleteMessage() { return "本資料庫的第一筆資料不可被刪除 !"_b5; }
 
-CompanyPageFilter CompanyFilterOf(bool basicPage, bool rowsPerVanId, const std::string& vanId) {
-  CompanyPageFilter filter;
+BoundFilter CompanyFilterOf(bool basicPage, bool rowsPerVanId, const std::string& vanId) {
+  BoundFilter filter;
   if (basicPage) filter.Text = "([Name] <> '')";
   if (rowsPerVanId) {
     filter.Text += std::string(filter.Text.empty() ? "" : " and ") + "([VANID] = :VanId)";

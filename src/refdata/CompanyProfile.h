@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/db/FilterText.h"
+#include "refdata/BoundFilter.h"
 
 namespace vyr {
 
@@ -21,11 +21,7 @@ std::string CompanyFirstRowDeleteMessage();
 // The filter of a page: the basic page lists the rows with a name; with
 // rows per VAN id both pages list only the rows of vanId (bound, never
 // spliced into the text).
-struct CompanyPageFilter {
-  std::string Text;
-  FilterParams Params;
-};
-CompanyPageFilter CompanyFilterOf(bool basicPage, bool rowsPerVanId, const std::string& vanId);
+BoundFilter CompanyFilterOf(bool basicPage, bool rowsPerVanId, const std::string& vanId);
 
 // "<Name> -- 公司基本資料".
 std::string CompanyFormCaption(const std::string& name);

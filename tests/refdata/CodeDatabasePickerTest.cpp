@@ -59,7 +59,7 @@ TEST_F(CodeDatabasePickerTest, ReadOnlyRuleOnBothEngines) {
 }
 
 TEST_F(CodeDatabasePickerTest, FilterValuesAreBound) {
-  const CodePickerFilter filter = CodePickerFilterOf("Customer", "C2' or 'x'='x", true, "V9");
+  const BoundFilter filter = CodePickerFilterOf("Customer", "C2' or 'x'='x", true, "V9");
   EXPECT_EQ(filter.Text, "([VANID] = :VanId) and ([Customer] = :FilterValue)");
   Table rows("Goods");
   rows.SetFilter("([Customer] = :FilterValue)", {{"FilterValue", Variant("C2' or 'x'='x")}});

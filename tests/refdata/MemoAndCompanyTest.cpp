@@ -39,7 +39,7 @@ TEST(CompanyRules, SaveDeleteAndFilters) {
   EXPECT_EQ(CompanyRowSaveMessage(true, "A123", "B1"), "");
   EXPECT_EQ(CompanyRowSaveMessage(false, "", ""), "");  // the basic page needs neither
   EXPECT_EQ(CompanyFirstRowDeleteMessage(), "本資料庫的第一筆資料不可被刪除 !"_b5);
-  const CompanyPageFilter basic = CompanyFilterOf(true, true, "V1' or '1'='1");
+  const BoundFilter basic = CompanyFilterOf(true, true, "V1' or '1'='1");
   EXPECT_EQ(basic.Text, "([Name] <> '') and ([VANID] = :VanId)");
   EXPECT_EQ(basic.Params.at("VanId"), Variant("V1' or '1'='1"));
   EXPECT_EQ(CompanyFilterOf(false, false, "V1").Text, "");

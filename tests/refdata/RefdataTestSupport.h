@@ -9,6 +9,7 @@
 #include "common/CodeTexts.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
+#include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
 
 namespace vyr::test {
@@ -34,5 +35,14 @@ inline std::string ColumnLine(std::initializer_list<std::pair<std::size_t, std::
 }
 
 inline TDateTime Day(int year, int month, int day) { return EncodeDate(year, month, day); }
+
+// A row of CCCode on an open table: code, start and end (0: open).
+inline void AddTariffPeriod(Table& table, const std::string& code, TDateTime start, TDateTime end) {
+  table.Append();
+  table.FieldByName("CCCode").SetAsString(code);
+  table.FieldByName("StartDate").SetAsDateTime(start);
+  if (end != 0) table.FieldByName("EndDate").SetAsDateTime(end);
+  table.Post();
+}
 
 }  // namespace vyr::test

@@ -61,11 +61,7 @@ class TariffPickerTest : public DbEngineTest {
     Table table("CCCode");
     table.Open();
     auto add = [&](const std::string& code, TDateTime start, TDateTime end) {
-      table.Append();
-      table.FieldByName("CCCode").SetAsString(code);
-      table.FieldByName("StartDate").SetAsDateTime(start);
-      if (end != 0) table.FieldByName("EndDate").SetAsDateTime(end);
-      table.Post();
+      AddTariffPeriod(table, code, start, end);
     };
     add(first, Day(2020, 1, 1), 0);
     add(threePeriods, Day(2024, 1, 1), Day(2024, 6, 30));
