@@ -16,6 +16,7 @@
 #include "common/DateFormats.h"
 #include "common/Dates.h"
 #include "common/Global.h"
+#include "common/HeaderFields.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
 #include "common/SearchResults.h"
@@ -48,6 +49,8 @@ constexpr int kTariffHelpTopic = 1164;
 // The update from the maker's server of the tariff tables.
 constexpr int kTariffTablesUpdate = 6;
 constexpr int kHintWidth = 60;
+// The header field of the seller's country.
+constexpr int kSellerCountryField = 16048;
 
 const char* const kPriceRates[] = {"SpecialPriceDutyRate",     "SecondPriceDutyRate",
                                    "NormalPriceDutyRate",      "FloatSpecialPriceDutyRate",
@@ -640,6 +643,9 @@ void TSetCCCodeFrm::FillSecondColumn() {
       }
     }
     table->First();
+    // The open data file's seller country, when there is one.
+    const std::string seller = Trim(ReadEntryFieldIn(Global.WorkDataPath, kSellerCountryField));
+    if (!seller.empty()) table->Locate("Country", {Variant(seller)});
     secondColumn_ = std::move(table);
     CCCode2dGrid->SetDataSet(secondColumn_.get());
   } catch (const DbError& error) {
