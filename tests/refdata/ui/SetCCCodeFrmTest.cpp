@@ -27,7 +27,7 @@ class SetCCCodeFrmTest : public MainDatabaseTest {
     std::filesystem::create_directories(FolderPath() / "work");
     Global.CanDBase = true;
     Global.Settings.Switches["ShowOverdueCCCode"] = true;
-    CreateCatalogued(*db, {"CCCode", "CCCName", "CCCode2d"});
+    CreateCatalogued(*db, {"CCCode", "CCCName", "CCCode2d", "OldCName"});
     Table table("CCCode");
     table.Open();
     auto add = [&](const std::string& code, TDateTime start, TDateTime end) {
@@ -47,7 +47,17 @@ TEST_F(SetCCCodeFrmTest, PickerOpensOnThePeriodOfTheDateAndHandsItBack) {
   form.KeyFieldName = "CCCode";
   form.KeyValue = threePeriods;
   form.ValidOnDate = Day(2024, 8, 15);
+  {
+    // The code lost its description; the one kept for it is shown.
+    Table old("OldCName");
+    old.Open();
+    old.Append();
+    old.FieldByName("CCCode").SetAsString(threePeriods);
+    old.FieldByName("CName").SetAsString("活馬"_b5);
+    old.Post();
+  }
   form.show();
+  EXPECT_EQ(form.CNameEdit->text(), QStringLiteral("活馬"));
   EXPECT_TRUE(form.SelectOneBtn->isVisible());
   EXPECT_FALSE(form.ImportBtn->isVisible());
   EXPECT_EQ(form.ExitBtn->text(), QStringLiteral("取 消(X)"));
