@@ -109,6 +109,9 @@ void TableRebuild::Stage(const std::vector<StagedRow>& rows) {
 void TableRebuild::Stage(std::size_t count, const std::function<void(std::size_t i, StagedRow& row)>& fill) {
   TableDef def = db_->Definition(table_);
   def.Name = staging_;
+  // The rows are unique already and the swap checks them against the
+  // table's key: the staging table keeps no index to fill.
+  def.Indexes.clear();
   if (db_->TableExists(staging_)) db_->DeleteTable(staging_);
   db_->CreateTable(def);
   db_->RunInTransaction([&] { InsertRows(staging_, count, fill, 1); }, false);
