@@ -111,7 +111,7 @@ void TCharMapFrm::LoadLists() {
   const bool loaded = LoadPhraseFile(PhraseFileName(), IsMainlandMode(), lists);
   if (loaded) {
     // The user-defined characters of the loaded master forms.
-    if (Global.Settings.On("XmlMasterFormLoaded")) {
+    if (Global.ValueSwitches.XMLForm) {
       std::vector<std::string> characters;
       try {
         Table map("DXBigMap");
@@ -119,15 +119,14 @@ void TCharMapFrm::LoadLists() {
         map.Open();
         for (; !map.Eof(); map.Next()) {
           const std::string big5 = map.FieldByName("Big5").AsString();
-          if (!Global.Settings.On("Big5ExtensionSupported") || big5 >= "\xFA\x40") characters.push_back(big5);
+          if (!Global.ExtendedBig5 || big5 >= "\xFA\x40") characters.push_back(big5);
         }
       } catch (const DbError&) {
         // No table: no tab.
       }
       if (!characters.empty()) FillList(OpenTab(Caption("造字區"), 20), characters);
     }
-    if (Global.Settings.On("Big5ExtensionSupported"))
-      FillList(OpenTab(Caption("UTF8符號"), 20), Big5ExtensionCharacters());
+    if (Global.ExtendedBig5) FillList(OpenTab(Caption("UTF8符號"), 20), Big5ExtensionCharacters());
     FillList(ListBox1, lists.Symbols);
     FillList(PhraseListBox, lists.Phrases);
     for (const PhraseTab& tab : lists.Tabs) FillList(OpenTab(QtFromBig5(tab.Caption), 0), tab.Items);

@@ -211,6 +211,8 @@ void TCompanyFrm::FormShow() {
   } catch (const DbError& error) {
     ShowMessageBox(error.what(), mtError, mbOK);
   }
+  // The connection page is there when this station sends EDI itself.
+  EDIRBtn->setVisible(Global.EDIProgramFound || Global.EDIUseCompanyEDI);
   EDIRBtn->setEnabled(Global.Supervisor || Global.CanEDI);
   basicBoxes_->SetDataSet(table_.get());
   connectionBoxes_->SetDataSet(table_.get());

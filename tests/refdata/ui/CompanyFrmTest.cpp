@@ -26,6 +26,7 @@ class CompanyFrmTest : public MainDatabaseTest {
   void SetUp() override {
     MainDatabaseTest::SetUp();
     Global.Supervisor = true;
+    Global.EDIProgramFound = true;
     CreateCatalogued(*db, {"Company"});
     Table company("Company");
     company.Open();
@@ -95,6 +96,10 @@ TEST_F(CompanyFrmTest, ConnectionPageNeedsTheRight) {
   TCompanyFrm form;
   form.show();
   EXPECT_FALSE(form.EDIRBtn->isEnabled());
+  Global.EDIProgramFound = false;
+  TCompanyFrm noSender;
+  noSender.show();
+  EXPECT_FALSE(noSender.EDIRBtn->isVisible());
 }
 
 }  // namespace

@@ -81,6 +81,15 @@ TEST_F(RefDataFormsTest, SymbolPickerSendsThePickedText) {
   picker.PhraseBtnClick();
   ASSERT_EQ(sent.count(), 1);
   EXPECT_EQ(sent.at(0).at(0).toString(), QStringLiteral("通關後轉售"));
+
+  // With the extension characters offered they get a tab of their own.
+  Global.ExtendedBig5 = true;
+  picker.LoadLists();
+  EXPECT_EQ(picker.CharPageControl->count(), 10);
+  EXPECT_EQ(picker.CharPageControl->tabText(1), QStringLiteral("UTF8符號"));
+  Global.ExtendedBig5 = false;
+  picker.LoadLists();
+  EXPECT_FALSE(picker.CharPageControl->isTabVisible(9));
 }
 
 TEST_F(RefDataFormsTest, CodePickerStartsAndReturns) {
