@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -51,6 +52,22 @@ TEST_F(RefDataEntryTest, EntriesAndCtrlPOpenTheirForms) {
   EXPECT_TRUE(window.MenuEntry("MenuCompany2")->text().endsWith(QStringLiteral("\tCtrl+P")));
   // Ctrl+P goes through the window's keys to the handler.
   EXPECT_EQ(DialogOf([this] { QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier); }), "CompanyFrm");
+}
+
+// A confirmed profile leaves the menus as a login does.
+TEST_F(RefDataEntryTest, ConfirmedProfileShowsTheWorkingMenus) {
+  window.State().Entry("MMenuStart").Visible = true;
+  window.State().Entry("MMenuSet").Visible = false;
+  QTimer::singleShot(0, [] {
+    if (QWidget* dialog = QApplication::activeModalWidget())
+      if (auto* ok = dialog->findChild<QPushButton*>("OkSBtn")) ok->click();
+  });
+  QAction* entry = window.MenuEntry("MenuCompany1");
+  entry->setEnabled(true);
+  entry->trigger();
+  EXPECT_FALSE(window.State().Entry("MMenuStart").Visible);
+  EXPECT_TRUE(window.State().Entry("MMenuSet").Visible);
+  EXPECT_TRUE(window.State().Entry("MenuCompany1").Enabled);
 }
 
 }  // namespace
