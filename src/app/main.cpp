@@ -22,6 +22,7 @@
 #include "platform/system/FileSystem.h"
 #include "print/composer/render/QtComposerGraphics.h"
 #include "print/dialogs/ui/ShowMemoFrm.h"
+#include "refdata/ui/RefDataForms.h"
 #include "shell/about/ui/FormSplash.h"
 #include "shell/backup/ui/BackupForms.h"
 #include "shell/instance/ui/MainInstance.h"
@@ -77,6 +78,7 @@ int main(int argc, char* argv[]) {
   InstallFileManagerForms();
   InstallSovettFilesForm();
   InstallMemoViewer();
+  InstallRefDataForms();
   InstallEditBodyForms();
   InstallSheetNameBox();
   InstallStartupServices();

@@ -71,6 +71,33 @@ void RegisterCodeTables(Catalogue& catalogue) {
       .Index("CCCode", "CCCode;StartDate");
   catalogue.Add(second);
 
+  // The second-column rates of one code, country by country, as the tariff
+  // form lists them; a scratch table of the work folder.
+  TableDef countries{"CCCode2dA", {}, {}};
+  countries.Field("Country", FieldKind::String, 2, true)
+      .Field("StartDate", FieldKind::Date, 0, true)
+      .Field("EndDate", FieldKind::Date)
+      .Field("Mode", FieldKind::String, 4)
+      .Field("ByPrice", FieldKind::Float)
+      .Field("ByQTY", FieldKind::Float)
+      .PrimaryKey("Country;StartDate;EndDate;Mode");
+  catalogue.Add(countries);
+
+  // Textile codes whose duty goes by weight in grams, kept in step with the
+  // Chinese descriptions; Mode1 and Mode2 mark rows an import added or changed.
+  TableDef weight{"CCWeight", {}, {}};
+  weight.Field("CCCode", FieldKind::String, 11, true)
+      .Field("CName", FieldKind::String, 250)
+      .Field("Mode1", FieldKind::String, 2)
+      .Field("Mode2", FieldKind::String, 2)
+      .PrimaryKey("CCCode");
+  catalogue.Add(weight);
+
+  // The user-defined characters of the loaded master forms, two Big5 bytes each.
+  TableDef bigMap{"DXBigMap", {}, {}};
+  bigMap.Field("Big5", FieldKind::String, 2);
+  catalogue.Add(bigMap);
+
   TableDef currency{"Currency", {}, {}};
   currency.Field("Currency", FieldKind::String, 3, true)
       .Field("Code", FieldKind::String, 10)

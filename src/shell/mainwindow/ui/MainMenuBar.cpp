@@ -108,6 +108,9 @@ void TVYRFrm::ConnectMenu() {
   Connect("MenuHelp", &TVYRFrm::MenuHelpClick);
   Connect("MenuAbout", &TVYRFrm::MenuAboutClick);
   Connect("eTradeSender", &TVYRFrm::eTradeSenderClick);
+  Connect("MenuSetCCCode", &TVYRFrm::MenuSetCCCodeClick);
+  Connect("MenuCompany1", &TVYRFrm::MenuCompanyClick);
+  Connect("MenuCompany2", &TVYRFrm::MenuCompanyClick);
   for (int tag = 1; tag <= static_cast<int>(kRecentFileCount); ++tag) {
     const std::string name = "RecentFile" + std::to_string(tag);
     working_[name] = true;

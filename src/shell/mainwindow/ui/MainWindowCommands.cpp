@@ -18,6 +18,7 @@
 #include "editors/entry/HeaderFormulas.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "refdata/CompanyProfile.h"
 #include "shell/about/ui/FormSplash.h"
 #include "shell/about/ui/ProductPictures.h"
 #include "shell/mainwindow/FirstActivation.h"
@@ -148,6 +149,8 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MenuSetParameterClick", &TVYRFrm::MenuSetParameterClick},
       {"MenuExitClick", &TVYRFrm::MenuExitClick},
       {"eTradeSenderClick", &TVYRFrm::eTradeSenderClick},
+      {"MenuSetCCCodeClick", &TVYRFrm::MenuSetCCCodeClick},
+      {"MenuCompanyClick", &TVYRFrm::MenuCompanyClick},
   };
   return handlers;
 }
@@ -201,6 +204,7 @@ bool TVYRFrm::FormCreate() {
   const bool created = RunMainWindowCreate(state_, hooks_, std::cin);
   DrawState();
   if (!created) return false;
+  LoadOwnCompanyValues(Global.VANID);
   std::filesystem::create_directories(ToFsPath(Global.DatabasePath), error);
   EnsureMainAlias(Global.DatabasePath);
   if (const std::string warning = CheckLocalDatabaseFolder(); !warning.empty())

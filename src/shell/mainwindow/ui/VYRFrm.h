@@ -110,6 +110,8 @@ class TVYRFrm : public QMainWindow {
   void MenuHelpClick();
   void MenuAboutClick();
   void eTradeSenderClick();
+  void MenuSetCCCodeClick();
+  void MenuCompanyClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");

@@ -1,0 +1,173 @@
+#include "refdata/ui/CharMapFrm.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "common/FieldChecks.h"
+#include "common/Global.h"
+#include "common/SearchResults.h"
+#include "common/ui/PrepareForm.h"
+#include "common/ui/WordingCaption.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
+#include "platform/text/render/QtText.h"
+
+namespace vyr {
+
+namespace {
+
+constexpr int kPhraseHelpTopic = 1139;
+constexpr int kCharMapHelpTopic = 1203;
+
+QListWidget* SymbolList(QWidget* parent, const QString& name) {
+  auto* list = new QListWidget(parent);
+  list->setObjectName(name);
+  list->setViewMode(QListView::IconMode);
+  list->setFlow(QListView::LeftToRight);
+  list->setWrapping(true);
+  list->setResizeMode(QListView::Adjust);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  return list;
+}
+
+void FillList(QListWidget* list, const std::vector<std::string>& items) {
+  list->clear();
+  for (const std::string& item : items) list->addItem(QtFromBig5(item));
+}
+
+}  // namespace
+
+TCharMapFrm::TCharMapFrm(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint) {
+  setObjectName("CharMapFrm");
+  setWindowTitle(Caption("選取特殊符號及辭彙"));
+  auto* layout = new QVBoxLayout(this);
+  auto* splitter = new QSplitter(Qt::Vertical, this);
+  CharPageControl = new QTabWidget(splitter);
+  CharPageControl->setObjectName("CharPageControl");
+  ListBox1 = SymbolList(CharPageControl, "ListBox1");
+  CharPageControl->addTab(ListBox1, Caption("自訂符號"));
+  PhraseListBox = new QListWidget(splitter);
+  PhraseListBox->setObjectName("PhraseListBox");
+  splitter->addWidget(CharPageControl);
+  splitter->addWidget(PhraseListBox);
+  layout->addWidget(splitter, 1);
+  auto* commands = new QHBoxLayout;
+  const std::pair<QPushButton**, const char*> buttons[] = {
+      {&CharBtn, "符號"}, {&PhraseBtn, "辭彙"}, {&EditBtn, "編輯"}, {&CloseBtn, "關閉"}};
+  const char* names[] = {"CharBtn", "PhraseBtn", "EditBtn", "CloseBtn"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    *buttons[i].first = new QPushButton(Caption(buttons[i].second), this);
+    (*buttons[i].first)->setObjectName(names[i]);
+    commands->addWidget(*buttons[i].first);
+  }
+  layout->addLayout(commands);
+  connect(CharBtn, &QPushButton::clicked, this, &TCharMapFrm::CharBtnClick);
+  connect(PhraseBtn, &QPushButton::clicked, this, &TCharMapFrm::PhraseBtnClick);
+  connect(EditBtn, &QPushButton::clicked, this, &TCharMapFrm::EditBtnClick);
+  connect(CloseBtn, &QPushButton::clicked, this, &TCharMapFrm::CloseBtnClick);
+  connect(ListBox1, &QListWidget::itemClicked, this, &TCharMapFrm::CharBtnClick);
+  connect(PhraseListBox, &QListWidget::itemClicked, this, &TCharMapFrm::PhraseBtnClick);
+  PrepareForm(this);
+  resize(420, 360);
+  LoadLists();
+}
+
+std::string TCharMapFrm::PhraseFileName() { return Global.BaseDatabasePath + "Phrase.TXT"; }
+
+QListWidget* TCharMapFrm::OpenTab(const QString& caption, int fontSize) {
+  ++tabCount_;
+  const std::size_t index = static_cast<std::size_t>(tabCount_ - 2);
+  if (index < tabLists_.size()) {
+    QListWidget* list = tabLists_[index];
+    CharPageControl->setTabVisible(tabCount_ - 1, true);
+    CharPageControl->setTabText(tabCount_ - 1, caption);
+    list->clear();
+    return list;
+  }
+  QListWidget* list = SymbolList(CharPageControl, "ListBox" + QString::number(tabCount_));
+  if (fontSize > 0) {
+    QFont font = list->font();
+    font.setPointSize(fontSize);
+    list->setFont(font);
+  }
+  connect(list, &QListWidget::itemClicked, this, &TCharMapFrm::CharBtnClick);
+  CharPageControl->addTab(list, caption);
+  CharPageControl->widget(CharPageControl->count() - 1)
+      ->setObjectName("TabSheet" + QString::number(tabCount_));
+  tabLists_.push_back(list);
+  return list;
+}
+
+void TCharMapFrm::LoadLists() {
+  ListBox1->clear();
+  PhraseListBox->clear();
+  tabCount_ = 1;
+  PhraseLists lists;
+  const bool loaded = LoadPhraseFile(PhraseFileName(), IsMainlandMode(), lists);
+  if (loaded) {
+    // The user-defined characters of the loaded master forms.
+    if (Global.ValueSwitches.XMLForm) {
+      std::vector<std::string> characters;
+      try {
+        Table map("DXBigMap");
+        map.SetOpenMode(OpenMode::ReadOnly);
+        map.Open();
+        for (; !map.Eof(); map.Next()) {
+          const std::string big5 = map.FieldByName("Big5").AsString();
+          if (!Global.ExtendedBig5 || big5 >= "\xFA\x40") characters.push_back(big5);
+        }
+      } catch (const DbError&) {
+        // No table: no tab.
+      }
+      if (!characters.empty()) FillList(OpenTab(Caption("造字區"), 20), characters);
+    }
+    if (Global.ExtendedBig5) FillList(OpenTab(Caption("UTF8符號"), 20), Big5ExtensionCharacters());
+    FillList(ListBox1, lists.Symbols);
+    FillList(PhraseListBox, lists.Phrases);
+    for (const PhraseTab& tab : lists.Tabs) FillList(OpenTab(QtFromBig5(tab.Caption), 0), tab.Items);
+  }
+  for (int tab = tabCount_; tab < CharPageControl->count(); ++tab) CharPageControl->setTabVisible(tab, false);
+  if (ListBox1->count() > 0) ListBox1->setCurrentRow(0);
+  if (PhraseListBox->count() > 0) PhraseListBox->setCurrentRow(0);
+}
+
+void TCharMapFrm::Send(const std::string& big5) { emit TextPicked(QtFromBig5(PickedPhraseText(big5))); }
+
+void TCharMapFrm::CharBtnClick() {
+  auto* list = qobject_cast<QListWidget*>(CharPageControl->currentWidget());
+  if (list && list->currentItem()) Send(Big5FromQt(list->currentItem()->text()));
+}
+
+void TCharMapFrm::PhraseBtnClick() {
+  if (PhraseListBox->currentItem()) Send(Big5FromQt(PhraseListBox->currentItem()->text()));
+}
+
+void TCharMapFrm::EditBtnClick() {
+  hide();
+  std::string fileName = PhraseFileName();
+  if (EditTextFileDialog(fileName, false, LocalizeWording(Utf8ToBig5("編輯特殊符號及辭彙")), kPhraseHelpTopic,
+                         false) == mrOk)
+    LoadLists();
+  show();
+}
+
+void TCharMapFrm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_X && event->modifiers() == Qt::AltModifier) {
+    close();
+    return;
+  }
+  if (event->key() == Qt::Key_F1) {
+    showMinimized();
+    ShowHelpPage(kCharMapHelpTopic);
+    showNormal();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace vyr

@@ -1,0 +1,337 @@
+#include "refdata/ui/DBaseAddFrm.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "common/CodeTexts.h"
+#include "common/DataSetHelpers.h"
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/SearchResults.h"
+#include "common/SharedTables.h"
+#include "common/ui/MKGrid.h"
+#include "common/ui/PrepareForm.h"
+#include "common/ui/SearchFrm.h"
+#include "common/ui/SingletonForms.h"
+#include "common/ui/WordingCaption.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
+#include "platform/text/render/QtText.h"
+#include "refdata/ui/CharMapFrm.h"
+#include "refdata/ui/EditMemoFrm.h"
+#include "refdata/ui/FieldBoxes.h"
+
+namespace vyr {
+
+namespace {
+
+constexpr int kPickerHelpTopic = 1031;
+constexpr int kWidestColumn = 600;
+
+QPushButton* PickerButton(QWidget* parent, const char* name, const char* text) {
+  auto* button = new QPushButton(Caption(text), parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+TDBaseAddFrm::TDBaseAddFrm(QWidget* parent) : QDialog(parent), table_(std::make_unique<Table>()) {
+  setObjectName("DBaseAddFrm");
+  setWindowTitle(Caption("選擇或新增資料庫資料"));
+  auto* layout = new QVBoxLayout(this);
+  auto* title = new QHBoxLayout;
+  auto* label = new QLabel(Caption("資料庫名稱："), this);
+  label->setObjectName("Label1");
+  DBaseNameLabel = new QLabel(this);
+  DBaseNameLabel->setObjectName("DBaseNameLabel");
+  title->addWidget(label);
+  title->addWidget(DBaseNameLabel, 1);
+  CharMapSBtn = new QToolButton(this);
+  CharMapSBtn->setObjectName("CharMapSBtn");
+  CharMapSBtn->setText(Caption("符號"));
+  CharMapSBtn->setToolTip(Caption("選取特殊符號及辭彙"));
+  title->addWidget(CharMapSBtn);
+  layout->addLayout(title);
+  DBDataMKGrid = new TMKGrid(this);
+  DBDataMKGrid->setObjectName("DBDataMKGrid");
+  layout->addWidget(DBDataMKGrid, 1);
+  DBDataDBNavigator = new QWidget(this);
+  DBDataDBNavigator->setObjectName("DBDataDBNavigator");
+  auto* navigator = new QHBoxLayout(DBDataDBNavigator);
+  navigator->setContentsMargins(0, 0, 0, 0);
+  const std::pair<const char*, std::function<void()>> moves[] = {
+      {"First", [this] { table_->First(); }}, {"Prior", [this] { table_->Prior(); }},
+      {"Next", [this] { table_->Next(); }},   {"Last", [this] { table_->Last(); }},
+      {"Insert", [this] { InsertRow(); }},    {"Delete", [this] { DeleteRow(); }},
+      {"Post", [this] { PostPending(); }},    {"Cancel", [this] { table_->Cancel(); }},
+  };
+  for (const auto& [name, move] : moves) {
+    auto* button = new QToolButton(DBDataDBNavigator);
+    button->setObjectName(QStringLiteral("Nav") + name);
+    button->setText(name);
+    connect(button, &QToolButton::clicked, this, [this, move] {
+      if (!table_->Active()) return;
+      try {
+        move();
+      } catch (const DbError& error) {
+        ShowMessageBox(error.what(), mtError, mbOK);
+      }
+      DBDataMKGrid->DataChanged();
+    });
+    navigator->addWidget(button);
+  }
+  navigator->addStretch(1);
+  layout->addWidget(DBDataDBNavigator);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  OKSBtn = PickerButton(this, "OKSBtn", "確定(O)");
+  SearchSBtn = PickerButton(this, "SearchSBtn", "搜尋(S)");
+  CancelSBtn = PickerButton(this, "CancelSBtn", "取消(X)");
+  for (QPushButton* button : {OKSBtn, SearchSBtn, CancelSBtn}) buttons->addWidget(button);
+  layout->addLayout(buttons);
+  connect(OKSBtn, &QPushButton::clicked, this, &TDBaseAddFrm::OKSBtnClick);
+  connect(SearchSBtn, &QPushButton::clicked, this, &TDBaseAddFrm::SearchSBtnClick);
+  connect(CancelSBtn, &QPushButton::clicked, this, &TDBaseAddFrm::CancelSBtnClick);
+  connect(CharMapSBtn, &QToolButton::clicked, this, &TDBaseAddFrm::CharMapSBtnClick);
+  connect(DBDataMKGrid, &QAbstractItemView::doubleClicked, this, &TDBaseAddFrm::OKSBtnClick);
+  PrepareForm(this);
+  resize(760, 520);
+}
+
+TDBaseAddFrm::~TDBaseAddFrm() {
+  DBDataMKGrid->SetDataSet(nullptr);
+  try {
+    PostPending();
+  } catch (const DbError&) {
+    // The dialog is gone: nothing to show the failure in.
+  }
+  CloseFormOfClass<TCharMapFrm>();
+}
+
+void TDBaseAddFrm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  FormShow();
+}
+
+CodePickerStart TDBaseAddFrm::Start() const {
+  CodePickerStart start;
+  start.ReturnField = ReturnField;
+  start.ReturnValue = ReturnValue;
+  start.SecondKeyField = SecondKeyField;
+  start.SecondKeyValue = SecondKeyValue;
+  start.LocateField1 = LocateField1;
+  start.LocateField2 = LocateField2;
+  start.LocateValue1 = LocateValue1;
+  start.LocateValue2 = LocateValue2;
+  start.AppendNew = AppendNew;
+  start.UpdateMode = UpdateMode;
+  start.GoodsTable = goods_;
+  return start;
+}
+
+void TDBaseAddFrm::FormShow() {
+  goods_ = IsGoodsTableName(TableName);
+  hasVanId_ = TableHasVanId(TableName);
+  // The read-only rule holds on both engines; goods tables stay editable.
+  readOnly_ = CodePickerReadOnly(goods_);
+  table_->SetDatabaseName(DBaseName);
+  table_->SetTableName(TableName);
+  table_->SetOpenMode(readOnly_ ? OpenMode::ReadOnly : OpenMode::Shared);
+  SetBoundFilter(*table_, CodePickerFilterOf(FilterField, FilterValue, hasVanId_, Global.VANID));
+  if (!OpenOrReport(*table_)) return;
+  goods_ = goods_ && table_->FindField("Customer") != nullptr;
+  table_->Events.AfterInsert = [this](DataSet& rows) {
+    if (goods_ && rows.FindField("Customer")) rows.FieldByName("Customer").SetAsString(CustomerCode);
+    if (hasVanId_ && rows.FindField("VANID")) rows.FieldByName("VANID").SetAsString(Global.VANID);
+  };
+  // Tariff codes typed into a goods table are kept with their points.
+  if (AsciiUpper(TableName).rfind("GOODS", 0) == 0 && table_->FindField("C.C. Code")) {
+    table_->Events.BeforePost = [](DataSet& rows) {
+      Field& code = rows.FieldByName("C.C. Code");
+      if (!code.AsString().empty()) code.SetAsString(FormatCCCCode(code.AsString()));
+    };
+  }
+
+  std::vector<std::string> fieldNames;
+  for (int i = 0; i < table_->FieldCount(); ++i) fieldNames.push_back(table_->Fields(i).FieldName());
+  const RegisteredTable registered = FindRegisteredTable(DBaseName, BaseTableName(TableName));
+  const std::vector<std::string> titles = FieldTitles(registered.CaptionLines, fieldNames);
+  std::vector<TMKGridColumn> columns;
+  for (std::size_t i = 0; i < fieldNames.size(); ++i) {
+    TMKGridColumn column;
+    column.FieldName = fieldNames[i];
+    column.Title = titles[i];
+    column.ReadOnly = readOnly_;
+    column.Alignment = Qt::AlignLeft;
+    const bool hidden =
+        std::find(HiddenFields.begin(), HiddenFields.end(), fieldNames[i]) != HiddenFields.end();
+    column.Visible = !hidden && !(hasVanId_ && !Global.Supervisor && SameName(fieldNames[i], "VANID"));
+    columns.push_back(column);
+  }
+  DBDataMKGrid->SetColumns(columns);
+  DBDataMKGrid->SetDataSet(table_.get());
+  for (int c = 0; c < static_cast<int>(columns.size()); ++c)
+    if (DBDataMKGrid->columnWidth(c + 1) > kWidestColumn) DBDataMKGrid->setColumnWidth(c + 1, kWidestColumn);
+  if (registered.Found)
+    setWindowTitle(windowTitle() + QStringLiteral(" (") + QtFromBig5(registered.Description) +
+                   QStringLiteral(")"));
+
+  if (AppendNew && readOnly_) AppendNew = false;
+  PositionCodePicker(*table_, Start());
+  DBaseNameLabel->setText(QtFromBig5(CodePickerLabel(DBaseName, TableName, table_->RecordCount())));
+  if (UpdateMode == 1) SearchSBtn->hide();
+  DBDataDBNavigator->setEnabled(!readOnly_);
+  DBDataMKGrid->DataChanged();
+}
+
+bool TDBaseAddFrm::PostPending() {
+  if (!table_->Active() || table_->State() == DataSetState::Browse) return true;
+  try {
+    table_->Post();
+    return true;
+  } catch (const DbError& error) {
+    DataAction action = DataAction::Fail;
+    HandleKeyViolationError(*table_, error, action);
+    if (action == DataAction::Fail) ShowMessageBox(error.what(), mtError, mbOK);
+    return false;
+  }
+}
+
+void TDBaseAddFrm::OKSBtnClick() {
+  if (!table_->Active() || !PostPending()) return;
+  ChosenBookmark = table_->GetBookmark();
+  const CodePickerChoice choice = ChooseCodePickerRow(*table_, DBaseName, TableName, Start());
+  if (!choice.Message.empty()) ShowMessageBox(choice.Message, mtWarning, mbOK);
+  ReturnValue = choice.ReturnValue;
+  ChosenContent = choice.ChosenContent;
+  KeyNames = choice.KeyNames;
+  KeyValues = choice.KeyValues;
+  KeyCount = static_cast<int>(KeyNames.size());
+  accept();
+}
+
+void TDBaseAddFrm::SearchSBtnClick() {
+  if (!table_->Active()) return;
+  int column = DBDataMKGrid->SelectedIndex();
+  // In a goods table the first column is the customer's: the search starts on the next.
+  if (goods_ && column <= 0) column = 1;
+  if (column < 0 || column >= table_->FieldCount()) column = 0;
+  const std::string field = table_->Fields(column).FieldName();
+  TSearchFrm search(this);
+  search.Session.DBName = DBaseName;
+  search.Session.CustomerCode = CustomerCode;
+  search.SetTableName(TableName);
+  search.SetKeyField(field);
+  search.Session.KeyValue = table_->IsEmpty() ? std::string() : table_->Fields(column).AsString();
+  search.PrepareSearch("", field, 0);
+  search.OpenSearchQuery();
+  if (search.exec() != QDialog::Accepted) return;
+  if (!PostPending()) return;
+  const SearchSession& found = search.Session;
+  try {
+    const bool located = !found.SecondColumnName.empty()
+                             ? table_->Locate(found.FirstColumnName + ";" + found.SecondColumnName,
+                                              {Variant(found.KeyValue), Variant(found.SecondValue)})
+                             : table_->Locate(found.FirstColumnName, {Variant(found.KeyValue)});
+    if (!located) return;
+  } catch (const DbError&) {
+    return;
+  }
+  ChosenBookmark = table_->GetBookmark();
+  if (Field* field = table_->FindField(ReturnField)) ReturnValue = field->AsString();
+  KeyCount = found.ReturnFieldCount;
+  KeyNames.assign(found.ReturnFieldNames.begin(), found.ReturnFieldNames.begin() + KeyCount);
+  KeyValues.assign(found.ReturnFieldValues.begin(), found.ReturnFieldValues.begin() + KeyCount);
+  accept();
+}
+
+void TDBaseAddFrm::CancelSBtnClick() {
+  if (table_->Active() && table_->State() != DataSetState::Browse) table_->Cancel();
+  reject();
+}
+
+void TDBaseAddFrm::InsertRow() {
+  if (readOnly_ || !PostPending()) return;
+  table_->Insert();
+}
+
+void TDBaseAddFrm::DeleteRow() {
+  if (readOnly_ || table_->IsEmpty()) return;
+  if (ShowMessageBox(Utf8ToBig5("確定要刪除這筆資料嗎 ?"), mtConfirmation, mbYes | mbNo) != mrYes) return;
+  table_->Delete();
+}
+
+void TDBaseAddFrm::CharMapSBtnClick() {
+  if (FindOpenForm<TCharMapFrm>()) {
+    CloseFormOfClass<TCharMapFrm>();
+    return;
+  }
+  TCharMapFrm* picker = nullptr;
+  ShowSingletonForm(picker, this);
+  connect(picker, &TCharMapFrm::TextPicked, this, &TDBaseAddFrm::WMCharMapText);
+}
+
+void TDBaseAddFrm::WMCharMapText(const QString& text) {
+  if (readOnly_ || !table_->Active()) return;
+  const int column = DBDataMKGrid->SelectedIndex();
+  if (column < 0 || column >= table_->FieldCount()) return;
+  try {
+    if (table_->State() == DataSetState::Browse) {
+      if (table_->IsEmpty())
+        table_->Append();
+      else
+        table_->Edit();
+    }
+    Field& field = table_->Fields(column);
+    field.SetAsString(field.AsString() + Big5FromQt(text));
+  } catch (const DbError& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+  }
+  DBDataMKGrid->DataChanged();
+  DBDataMKGrid->setFocus();
+}
+
+void TDBaseAddFrm::DBDataDBGridEditButtonClick() {
+  const int column = DBDataMKGrid->SelectedIndex();
+  if (!table_->Active() || column < 0 || column >= table_->FieldCount()) return;
+  if (table_->Fields(column).DataType() != FieldKind::Memo) return;
+  CloseFormOfClass<TCharMapFrm>();
+  TEditMemoFrm memo(this);
+  memo.Source = table_.get();
+  memo.MemoField = table_->Fields(column).FieldName();
+  memo.exec();
+  DBDataMKGrid->DataChanged();
+}
+
+void TDBaseAddFrm::keyPressEvent(QKeyEvent* event) {
+  if (event->modifiers() == Qt::AltModifier) {
+    switch (event->key()) {
+      case Qt::Key_O: OKSBtnClick(); return;
+      case Qt::Key_S:
+        if (SearchSBtn->isVisible()) SearchSBtnClick();
+        return;
+      case Qt::Key_X: CancelSBtnClick(); return;
+      default: break;
+    }
+  }
+  if (event->key() == Qt::Key_F1) {
+    ShowHelpPage(kPickerHelpTopic);
+    return;
+  }
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      event->modifiers() == Qt::ControlModifier) {
+    DBDataDBGridEditButtonClick();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace vyr

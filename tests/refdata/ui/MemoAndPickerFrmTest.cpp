@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "common/Global.h"
+#include "common/ui/MKGrid.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "refdata/RefdataTestSupport.h"
+#include "refdata/ui/CharMapFrm.h"
+#include "refdata/ui/DBaseAddFrm.h"
+#include "refdata/ui/EditMemoFrm.h"
+#include "support/DbTestSupport.h"
+
+namespace vyr::test {
+namespace {
+
+using namespace literals;
+
+class RefDataFormsTest : public MainDatabaseTest {
+ protected:
+  void SetUp() override {
+    MainDatabaseTest::SetUp();
+    Global.BaseDatabasePath = Folder();
+    CreateCatalogued(*db, {"Customer", "DBIndex"});
+    Table customer("Customer");
+    customer.Open();
+    customer.Append();
+    customer.FieldByName("Code").SetAsString("C001");
+    customer.FieldByName("ToDoList").SetAsString("ab\r\ncd");
+    customer.Post();
+  }
+};
+
+TEST_F(RefDataFormsTest, MemoEditorWritesTheFieldAndStaysOpenWhenItCannot) {
+  Table customer("Customer");
+  customer.Open();
+  {
+    TEditMemoFrm memo;
+    memo.Source = &customer;
+    memo.MemoField = "ToDoList";
+    memo.show();
+    EXPECT_EQ(memo.CaretLabel->text(), QStringLiteral("(1:1) INS [共 2行 4字]"));
+    // The picker's text goes in at the caret.
+    memo.DataMemo->moveCursor(QTextCursor::End);
+    memo.WMCharMapText(QStringLiteral("※"));
+    memo.OKBBtnClick();
+    EXPECT_EQ(memo.result(), QDialog::Accepted);
+  }
+  customer.Post();
+  EXPECT_EQ(customer.FieldByName("ToDoList").AsString(), "ab\r\ncd※"_b5);
+
+  TEditMemoFrm broken;
+  broken.Source = &customer;
+  broken.MemoField = "NoSuchField";
+  broken.show();
+  ui->Texts();
+  broken.OKBBtnClick();
+  EXPECT_NE(broken.result(), QDialog::Accepted);
+  EXPECT_EQ(ui->Texts().back().rfind("筆記欄位無法寫入 !", 0), 0u);
+
+  TEditMemoFrm readOnly;
+  readOnly.ReadOnlyText = "x"_b5;
+  readOnly.show();
+  EXPECT_FALSE(readOnly.OKBBtn->isVisible());
+  EXPECT_EQ(readOnly.CancelBBtn->text(), QStringLiteral("離 開 (&X)"));
+}
+
+TEST_F(RefDataFormsTest, SymbolPickerSendsThePickedText) {
+  TCharMapFrm picker;
+  EXPECT_EQ(picker.ListBox1->count(), 35);
+  EXPECT_EQ(picker.PhraseListBox->count(), 20);
+  EXPECT_EQ(picker.CharPageControl->count(), 9);
+  QSignalSpy sent(&picker, &TCharMapFrm::TextPicked);
+  picker.PhraseListBox->setCurrentRow(0);
+  picker.PhraseBtnClick();
+  ASSERT_EQ(sent.count(), 1);
+  EXPECT_EQ(sent.at(0).at(0).toString(), QStringLiteral("通關後轉售"));
+
+  // With the extension characters offered they get a tab of their own.
+  Global.ExtendedBig5 = true;
+  picker.LoadLists();
+  EXPECT_EQ(picker.CharPageControl->count(), 10);
+  EXPECT_EQ(picker.CharPageControl->tabText(1), QStringLiteral("UTF8符號"));
+  Global.ExtendedBig5 = false;
+  picker.LoadLists();
+  EXPECT_FALSE(picker.CharPageControl->isTabVisible(9));
+}
+
+TEST_F(RefDataFormsTest, CodePickerStartsAndReturns) {
+  TableDef goods{"Goods", {}, {}};
+  goods.Field("Customer", FieldKind::String, 8)
+      .Field("ItemCode", FieldKind::String, 20)
+      .Field("C.C. Code", FieldKind::String, 20);
+  db->CreateTable(goods);
+  {
+    Table rows("Goods");
+    rows.Open();
+    for (const char* item : {"BOLT-10", "BOLT-12", "NUT-4"}) {
+      rows.Append();
+      rows.FieldByName("Customer").SetAsString("C2");
+      rows.FieldByName("ItemCode").SetAsString(item);
+      rows.Post();
+    }
+    Table index("DBIndex");
+    index.Open();
+    index.Append();
+    index.FieldByName("FilePath").SetAsString("[VYR]Goods");
+    index.FieldByName("Description").SetAsString("貨品"_b5);
+    index.FieldByName("FieldName").SetAsString("客戶::Customer\r\n料號::ItemCode"_b5);
+    index.Post();
+  }
+  TDBaseAddFrm picker;
+  picker.DBaseName = "VYR";
+  picker.TableName = "Goods";
+  picker.ReturnField = "ItemCode";
+  picker.ReturnValue = "BOLT-1";
+  picker.SecondKeyField = "Customer";
+  picker.SecondKeyValue = "C2";
+  picker.show();
+  EXPECT_EQ(picker.DataTable().FieldByName("ItemCode").AsString(), "BOLT-10");
+  EXPECT_EQ(picker.DBDataMKGrid->Columns()[1].Title, "料號"_b5);
+  EXPECT_TRUE(picker.windowTitle().endsWith(QStringLiteral("(貨品)")));
+  EXPECT_FALSE(picker.ReadOnly());  // goods stay editable without rights
+  picker.OKSBtnClick();
+  EXPECT_EQ(picker.ReturnValue, "BOLT-10");
+  EXPECT_EQ(picker.KeyCount, 2);  // no primary key: the first two fields
+  EXPECT_EQ(picker.KeyNames, (std::vector<std::string>{"Customer", "ItemCode"}));
+
+  // A new row without a copy question; other tables are read-only without the right.
+  TDBaseAddFrm adding;
+  adding.DBaseName = "VYR";
+  adding.TableName = "Goods";
+  adding.ReturnField = "ItemCode";
+  adding.ReturnValue = "WASHER";
+  adding.CustomerCode = "C9";
+  adding.AppendNew = true;
+  adding.show();
+  EXPECT_EQ(adding.DataTable().State(), DataSetState::Insert);
+  EXPECT_EQ(adding.DataTable().FieldByName("ItemCode").AsString(), "WASHER");
+  EXPECT_EQ(adding.DataTable().FieldByName("Customer").AsString(), "C9");
+  adding.CancelSBtnClick();
+
+  TDBaseAddFrm customers;
+  customers.DBaseName = "VYR";
+  customers.TableName = "Customer";
+  customers.ReturnField = "Code";
+  customers.show();
+  EXPECT_TRUE(customers.ReadOnly());
+  EXPECT_FALSE(customers.DataTable().CanModify());
+}
+
+}  // namespace
+}  // namespace vyr::test

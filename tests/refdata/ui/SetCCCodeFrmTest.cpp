@@ -1,0 +1,124 @@
+#include "refdata/ui/SetCCCodeFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/Global.h"
+#include "common/ui/MKGrid.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "refdata/RefdataTestSupport.h"
+#include "support/DbTestSupport.h"
+
+namespace vyr::test {
+namespace {
+
+using namespace literals;
+
+class SetCCCodeFrmTest : public MainDatabaseTest {
+ protected:
+  void SetUp() override {
+    MainDatabaseTest::SetUp();
+    Global.WorkDataPath = Folder() + "work/";
+    std::filesystem::create_directories(FolderPath() / "work");
+    Global.CanDBase = true;
+    Global.Settings.Switches["ShowOverdueCCCode"] = true;
+    CreateCatalogued(*db, {"CCCode", "CCCName", "CCCode2d", "OldCName"});
+    Table table("CCCode");
+    table.Open();
+    auto add = [&](const std::string& code, TDateTime start, TDateTime end) {
+      AddTariffPeriod(table, code, start, end);
+    };
+    add(first, Day(2020, 1, 1), 0);
+    add(threePeriods, Day(2024, 1, 1), Day(2024, 6, 30));
+    add(threePeriods, Day(2024, 7, 1), Day(2024, 12, 31));
+    add(threePeriods, Day(2025, 1, 1), Day(2025, 6, 30));
+  }
+  const std::string first = ValidTariffCode("0100000000");
+  const std::string threePeriods = ValidTariffCode("0101210000");
+};
+
+TEST_F(SetCCCodeFrmTest, PickerOpensOnThePeriodOfTheDateAndHandsItBack) {
+  TSetCCCodeFrm form;
+  form.KeyFieldName = "CCCode";
+  form.KeyValue = threePeriods;
+  form.ValidOnDate = Day(2024, 8, 15);
+  {
+    // The code lost its description; the one kept for it is shown.
+    Table old("OldCName");
+    old.Open();
+    old.Append();
+    old.FieldByName("CCCode").SetAsString(threePeriods);
+    old.FieldByName("CName").SetAsString("活馬"_b5);
+    old.Post();
+  }
+  form.show();
+  EXPECT_EQ(form.CNameEdit->text(), QStringLiteral("活馬"));
+  EXPECT_TRUE(form.SelectOneBtn->isVisible());
+  EXPECT_FALSE(form.ImportBtn->isVisible());
+  EXPECT_EQ(form.ExitBtn->text(), QStringLiteral("取 消(X)"));
+  EXPECT_EQ(form.findChild<QLineEdit*>("StartDateDBEdit")->text(), QStringLiteral("2024/07/01"));
+  form.SelectOneBtnClick();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.KeyValue, threePeriods);
+  EXPECT_EQ(form.SelectedStartDate, "2024/07/01");
+  EXPECT_FALSE(form.SelectedBookmark.empty());
+}
+
+TEST_F(SetCCCodeFrmTest, MaintenanceSavesByTheCodeRuleAndJumpsToTypedCodes) {
+  TSetCCCodeFrm form;
+  form.show();
+  EXPECT_FALSE(form.SelectOneBtn->isVisible());
+  EXPECT_TRUE(form.ImportBtn->isVisible());
+  // Typing 0, 1, 0, 1 into the grid moves to the first code beginning "0101".
+  form.CCCodeDBGrid->setFocus();
+  for (Qt::Key key : {Qt::Key_0, Qt::Key_1, Qt::Key_0, Qt::Key_1}) QTest::keyClick(form.CCCodeDBGrid, key);
+  EXPECT_EQ(form.GridDataSet().FieldByName("CCCode").AsString(), threePeriods);
+
+  // A code that breaks the rule is refused and the row stays in edit.
+  std::string wrong = ValidTariffCode("1234567890");
+  wrong.back() = wrong.back() == '9' ? '0' : static_cast<char>(wrong.back() + 1);
+  auto* code = form.findChild<QLineEdit*>("CCCodeDBEdit");
+  code->selectAll();
+  QTest::keyClicks(code, QString::fromStdString(wrong));
+  EXPECT_FALSE(form.PostTariffRow());
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_EQ(ui->Texts().back(), "稅則號列 [" + wrong + "] 不合編碼規則 !");
+  form.GridDataSet().Cancel();
+
+  // A price rate typed with its percent sign is stored as the number; letters empty the column.
+  auto* rate = form.findChild<QLineEdit*>("NormalPriceDutyRateDBEdit");
+  QTest::keyClicks(rate, "5%");
+  EXPECT_TRUE(form.PostTariffRow());
+  EXPECT_EQ(form.GridDataSet().FieldByName("NormalPriceDutyRate").AsFloat(), 5);
+  rate->clear();
+  QTest::keyClicks(rate, "ab");
+  EXPECT_TRUE(form.PostTariffRow());
+  EXPECT_TRUE(form.GridDataSet().FieldByName("NormalPriceDutyRate").IsNull());
+}
+
+TEST_F(SetCCCodeFrmTest, TextFileImportRebuildsTheRowsShownAndReports) {
+  TSetCCCodeFrm form;
+  form.show();
+  const std::string code = ValidTariffCode("0202200000");
+  std::string line(140, ' ');
+  line.replace(0, 11, code);
+  line.replace(12, 7, "1150101");
+  line.replace(20, 7, "9999999");
+  form.ImportTariffFile(1, {"===========", line});
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_EQ(ui->Texts().back(), "轉入完成，共 1 筆。");
+  EXPECT_TRUE(form.GridDataSet().Locate("CCCode", {Variant(code)}));
+  EXPECT_FALSE(form.GridDataSet().Locate("CCCode", {Variant(first)}));
+  // A wrong file changes nothing and says so.
+  form.ImportTariffFile(1, {"not a tariff file"});
+  EXPECT_TRUE(form.GridDataSet().Locate("CCCode", {Variant(code)}));
+  EXPECT_NE(ui->Texts().back().find("資料未變更"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vyr::test
