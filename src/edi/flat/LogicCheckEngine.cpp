@@ -110,7 +110,8 @@ void RunLogicCheckRule(EDICheckContext& context, const std::string& value, const
   const bool passed =
       rules ? rules(context, ruleNo, v, shownValue)
             : HooksOf<FlatRuleSetHooks>().Installed().RunMessageRuleSet(context, set, ruleNo, v, shownValue);
-  if (!passed) ReportRuleFailure(context, v, shownValue, context.FailureText, ruleCode);
+  // Characters after the rule number are no part of the code.
+  if (!passed) ReportRuleFailure(context, v, shownValue, context.FailureText, ruleCode.substr(0, 8));
   context.AllPassed = context.AllPassed && passed;
 }
 
