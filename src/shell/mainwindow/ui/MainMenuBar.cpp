@@ -108,6 +108,8 @@ void TVYRFrm::ConnectMenu() {
   Connect("MenuHelp", &TVYRFrm::MenuHelpClick);
   Connect("MenuAbout", &TVYRFrm::MenuAboutClick);
   Connect("eTradeSender", &TVYRFrm::eTradeSenderClick);
+  Connect("MenuLogicalCheck1", &TVYRFrm::MenuLogicalCheck1Click);
+  Connect("MenuLogicalCheck2", &TVYRFrm::MenuLogicalCheck1Click);
   for (int tag = 1; tag <= static_cast<int>(kRecentFileCount); ++tag) {
     const std::string name = "RecentFile" + std::to_string(tag);
     working_[name] = true;
