@@ -1,7 +1,8 @@
 // The tables of the customs flat EDI: the layout table EDIApp, the message
-// list EDIMsg, the rule texts EDIError, and the customs code tables the
-// logic checks look codes up in (VYR01 ... VYR50, VYR0242, VYR2930, Port,
-// VCode, Bank, SubBank).
+// list EDIMsg and the rule texts EDIError. The customs code tables the logic
+// checks read (VYR01 ... VYR50, Port, Bank ...) come with the installation's
+// code database in the widths customs gives them, and are not catalogued:
+// a catalogue entry would override those widths.
 #pragma once
 
 namespace vyr {

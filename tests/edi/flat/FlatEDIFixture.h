@@ -68,8 +68,26 @@ class FlatEDITest : public MainDatabaseTest {
       item.Post();
     }
   }
+  // A row of a main-database table; a table the catalogue lacks (the customs
+  // code tables) is made from the columns given, Code in the width customs uses.
   void PutCode(const std::string& table, const std::vector<std::pair<std::string, std::string>>& values) {
-    if (!db->TableExists(table)) CreateMainTable(table);
+    if (!db->TableExists(table)) {
+      if (TableCatalogue().Find(table)) {
+        CreateMainTable(table);
+      } else {
+        TableDef def;
+        def.Name = table;
+        for (const auto& [name, value] : values) {
+          int width = 20;
+          if (name == "Code")
+            width = table == "VYR01" || table == "VYR47" || table == "VYR0242" ? 2
+                    : table == "VYR06" || table == "VYR28"                     ? 3
+                                                                               : 10;
+          def.Field(name, FieldKind::String, width);
+        }
+        db->CreateTable(def);
+      }
+    }
     Table t(table);
     t.Open();
     t.Append();
