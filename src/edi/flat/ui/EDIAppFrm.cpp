@@ -173,6 +173,7 @@ void TEDIAppFrm::FillGrid() {
     }
     position += row.Length;
   }
+  EDIAppGrid->resizeColumnsToContents();
   editedRow_ = -1;
   newRow_ = false;
   filling_ = false;
