@@ -11,6 +11,7 @@
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "common/MessageBox.h"
+#include "common/TableRoutines.h"
 #include "common/Wording.h"
 #include "common/tables/RegistryTables.h"
 #include "platform/db/DataSet.h"

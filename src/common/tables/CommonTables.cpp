@@ -7,6 +7,7 @@
 #include "common/tables/EnvironmentTables.h"
 #include "common/tables/ExportDBaseTables.h"
 #include "common/tables/ExportTables.h"
+#include "common/tables/FlatEDITables.h"
 #include "common/tables/FormTables.h"
 #include "common/tables/HolidayTables.h"
 #include "common/tables/NumberingTables.h"
@@ -36,6 +37,7 @@ void RegisterCommonTables() {
   RegisterExportDBaseTables(catalogue);
   RegisterUpgradeTables(catalogue);
   RegisterNumberingTables(catalogue);
+  RegisterFlatEDITables(catalogue);
 }
 
 }  // namespace vyr

@@ -111,6 +111,8 @@ void TVYRFrm::ConnectMenu() {
   Connect("MenuSetCCCode", &TVYRFrm::MenuSetCCCodeClick);
   Connect("MenuCompany1", &TVYRFrm::MenuCompanyClick);
   Connect("MenuCompany2", &TVYRFrm::MenuCompanyClick);
+  Connect("MenuLogicalCheck1", &TVYRFrm::MenuLogicalCheck1Click);
+  Connect("MenuLogicalCheck2", &TVYRFrm::MenuLogicalCheck1Click);
   for (int tag = 1; tag <= static_cast<int>(kRecentFileCount); ++tag) {
     const std::string name = "RecentFile" + std::to_string(tag);
     working_[name] = true;

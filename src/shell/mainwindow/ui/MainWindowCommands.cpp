@@ -151,6 +151,7 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"eTradeSenderClick", &TVYRFrm::eTradeSenderClick},
       {"MenuSetCCCodeClick", &TVYRFrm::MenuSetCCCodeClick},
       {"MenuCompanyClick", &TVYRFrm::MenuCompanyClick},
+      {"MenuLogicalCheck1Click", &TVYRFrm::MenuLogicalCheck1Click},
   };
   return handlers;
 }

@@ -112,6 +112,7 @@ class TVYRFrm : public QMainWindow {
   void eTradeSenderClick();
   void MenuSetCCCodeClick();
   void MenuCompanyClick();
+  void MenuLogicalCheck1Click();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");

@@ -1,0 +1,112 @@
+#include "edi/flat/FlatConversion.h"
+
+#include "common/Global.h"
+#include "common/RegistryCounters.h"
+#include "common/TextFiles.h"
+#include "common/Wording.h"
+#include "edi/flat/LogicCheckEngine.h"
+#include "platform/text/TextCodec.h"
+
+namespace vyr {
+
+using namespace literals;
+
+template <>
+HookSet<FlatConversionHooks>& HooksOf<FlatConversionHooks>() {
+  static HookSet<FlatConversionHooks> hooks{FlatConversionHooks{CheckAndConvertOpenDataFile}};
+  return hooks;
+}
+
+std::vector<std::string> WriteFlatEDIFileOfMessage(const std::string& dataFolder,
+                                                   const std::string& messageCode,
+                                                   const std::string& bodyTable,
+                                                   std::vector<FlatNumberOverflow>* overflows) {
+  const std::string layoutCode = Global.AirMode && messageCode == "5301A" ? "5301" : messageCode;
+  EDICheckContext context;
+  FlatEDIWriter writer(context);
+  writer.MessageCode = messageCode;
+  writer.BodyTableName = bodyTable;
+  writer.DataFilePath = Global.OpenDataPath;
+  writer.WriteFlatEDIRecords(LoadLayoutRows(layoutCode), dataFolder);
+  if (overflows) *overflows = writer.Overflows;
+  return writer.Output;
+}
+
+FlatCheckRun CheckAndConvertOpenDataFile(const std::string& messageCode) {
+  EDICheckContext context;
+  ResetCheckContext(context);
+  // The generic type rules pair a code with the type of the declaration checked.
+  context.PairIEType = Global.IEType;
+  FlatEDIWriter writer(context);
+  writer.MessageCode = messageCode;
+  writer.DataFilePath = Global.OpenDataPath;
+  writer.FieldCheck = [&context](const std::string& value, const std::string& shown,
+                                 const std::string& rule) { RunLogicCheckRule(context, value, shown, rule); };
+  writer.WriteFlatEDIRecords(LoadLayoutRows(messageCode), Global.WorkDataPath);
+  FlatCheckRun run;
+  run.Messages = context.CheckMessages;
+  run.Records = writer.Output;
+  run.AllPassed = context.AllPassed;
+  return run;
+}
+
+std::string PickCheckMessageCode(bool airMode, bool airEDIAMode, const std::string& dataIEType,
+                                 const std::string& currentIEType) {
+  // import, express X, export, transit, express Y
+  static const char* const kCodes[3][5] = {{"5105S", "5135S", "5203S", "5301S", "5205S"},
+                                           {"5105A", "5135A", "5203A", "5301", "5205A"},
+                                           {"5105", "5135", "5203", "5301", "5205"}};
+  const auto& codes = kCodes[!airMode ? 0 : airEDIAMode ? 1 : 2];
+  if (dataIEType == "I") return codes[0];
+  if (dataIEType == "T") return codes[3];
+  if (dataIEType == "E") return codes[2];
+  if (dataIEType == "X" && currentIEType == "I") return codes[1];
+  if (dataIEType == "Y" && currentIEType == "E") return codes[4];
+  return currentIEType == "I" ? codes[0] : codes[2];
+}
+
+std::string BuildEDISaveFilter(const std::string& dataIEType, std::string& extension) {
+  std::string label;
+  if (dataIEType == "I") {
+    extension = ".105";
+    label = "進口"_b5;
+  } else if (dataIEType == "E") {
+    extension = ".203";
+    label = "出口"_b5;
+  } else if (dataIEType == "T") {
+    extension = ".301";
+    label = "轉運"_b5;
+  } else {
+    extension.clear();
+    return {};
+  }
+  return LocalizeWording(label + " EDI 資料 (*"_b5 + extension + ")|*" + extension);
+}
+
+LogicalCheckResult RunLogicalCheck() {
+  LogicalCheckResult result;
+  result.MessageCode = PickCheckMessageCode(Global.AirMode, Global.Settings.On("AirEDIAMode"),
+                                            Global.DataIEType, Global.IEType);
+  const bool express = result.MessageCode == "5205";
+  const auto& hooks = HooksOf<FlatConversionHooks>().Installed();
+  const std::string noErrors = LocalizeWording("邏輯檢查沒有錯誤。"_b5);
+  FlatCheckRun first = hooks.CheckAndConvertMessage(express ? "5205H" : result.MessageCode);
+  result.Memo = first.Messages;
+  result.FirstRecords = first.Records;
+  if (!express && result.Memo.empty()) result.Memo.push_back(noErrors);
+  if (express) {
+    FlatCheckRun second = hooks.CheckAndConvertMessage("5205D");
+    result.Memo.insert(result.Memo.end(), second.Messages.begin(), second.Messages.end());
+    result.SecondRecords = second.Records;
+    if (result.Memo.empty()) result.Memo.push_back(noErrors);
+  }
+  return result;
+}
+
+bool SaveLogicalCheckRecords(const std::vector<std::string>& records, const std::string& fileName) {
+  if (!SaveStringsWithPrompt(records, fileName)) return false;
+  INCTimesByFile(Global.OpenDataFolder, Global.OpenDataName, 1);
+  return true;
+}
+
+}  // namespace vyr

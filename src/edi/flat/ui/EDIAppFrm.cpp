@@ -1,0 +1,309 @@
+#include "edi/flat/ui/EDIAppFrm.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <cstdlib>
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/OpenDialog.h"
+#include "common/SaveDialog.h"
+#include "common/TextFiles.h"
+#include "common/ui/WordingCaption.h"
+#include "edi/flat/LayoutEditing.h"
+#include "edi/flat/LayoutPrint.h"
+#include "edi/flat/LayoutText.h"
+#include "platform/db/Query.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/render/QtTextMeasurer.h"
+#include "platform/report/ui/ReportPreviewFrm.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "shell/help/ui/HelpFrm.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+// Grid columns: the layout columns and the start position in the record.
+enum Column {
+  kRecName,
+  kSeq,
+  kPos,
+  kLength,
+  kCName,
+  kEName,
+  kAttr,
+  kFix,
+  kType,
+  kField,
+  kLine,
+  kStart,
+  kWidth,
+  kPart,
+  kCheck,
+  kColumns
+};
+const char* const kTitles[kColumns] = {"記錄",     "序號",     "開始位置",   "傳送長度", "中文名稱",
+                                       "英文名稱", "屬性",     "固定字串",   "項次類別", "項次號碼",
+                                       "資料行數", "開始位置", "擷取的寬度", "擷取部份", "邏輯檢查"};
+
+QString NumberText(int value) { return value == 0 ? QString() : QString::number(value); }
+
+}  // namespace
+
+TEDIAppFrm::TEDIAppFrm(QWidget* owner) : QDialog(owner) {
+  setObjectName("EDIAppFrm");
+  setWindowTitle(Caption("定義介面檔匯出格式"));
+  resize(960, 560);
+  auto* layout = new QVBoxLayout(this);
+  MessageNameLabel = new QLabel(this);
+  MessageNameLabel->setObjectName("MessageNameLabel");
+  MessageList = new QComboBox(this);
+  MessageList->setObjectName("MessageList");
+  layout->addWidget(MessageNameLabel);
+  layout->addWidget(MessageList);
+  EDIAppGrid = new QTableWidget(0, kColumns, this);
+  EDIAppGrid->setObjectName("EDIAppGrid");
+  QStringList titles;
+  for (const char* title : kTitles) titles << QString::fromUtf8(title);
+  EDIAppGrid->setHorizontalHeaderLabels(titles);
+  EDIAppGrid->verticalHeader()->hide();
+  layout->addWidget(EDIAppGrid, 1);
+  auto* buttons = new QHBoxLayout;
+  InsertBtn = new QPushButton(Caption("新增"), this);
+  InsertBtn->setObjectName("InsertBtn");
+  DeleteBtn = new QPushButton(Caption("刪除"), this);
+  DeleteBtn->setObjectName("DeleteBtn");
+  ExportMsgBtn = new QPushButton(Caption("匯出格式"), this);
+  ExportMsgBtn->setObjectName("ExportMsgBtn");
+  ImportMsgBtn = new QPushButton(Caption("匯入格式"), this);
+  ImportMsgBtn->setObjectName("ImportMsgBtn");
+  PrintBtn = new QPushButton(Caption("列印"), this);
+  PrintBtn->setObjectName("PrintBtn");
+  ExitBtn = new QPushButton(Caption("離開 (&X)"), this);
+  ExitBtn->setObjectName("ExitBtn");
+  for (QPushButton* button : {InsertBtn, DeleteBtn, ExportMsgBtn, ImportMsgBtn, PrintBtn, ExitBtn})
+    buttons->addWidget(button);
+  layout->addLayout(buttons);
+  connect(InsertBtn, &QPushButton::clicked, this, [this] { InsertBtnClick(); });
+  connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
+  connect(ExportMsgBtn, &QPushButton::clicked, this, [this] { ExportLayoutToText(); });
+  connect(ImportMsgBtn, &QPushButton::clicked, this, [this] { ImportLayoutFromText(); });
+  connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintLayout(); });
+  connect(ExitBtn, &QPushButton::clicked, this, [this] {
+    if (!PostCurrentRow()) return;
+    imported_ ? accept() : reject();
+  });
+  connect(MessageList, &QComboBox::activated, this, [this](int) {
+    if (!PostCurrentRow()) return;
+    MessageCode = Trim(Utf8ToBig5(MessageList->currentText().toStdString()).substr(0, 6));
+    OpenRows();
+  });
+  connect(EDIAppGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
+    if (row != previous && previous >= 0 && !filling_) PostCurrentRow();
+  });
+  connect(EDIAppGrid, &QTableWidget::cellChanged, this, [this](int row, int) {
+    if (!filling_ && editedRow_ != row) {
+      editedRow_ = row;
+      newRow_ = row >= static_cast<int>(rows_.size());
+    }
+  });
+}
+
+void TEDIAppFrm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  ShowMessageLayout();
+}
+
+void TEDIAppFrm::ShowMessageLayout() {
+  EDIAppGrid->setColumnHidden(kCheck, FlatMode != 0);
+  const bool list = MessageCode == "5205" || MessageCode == "All";
+  MessageNameLabel->setVisible(!list);
+  MessageList->setVisible(list);
+  MessageNameLabel->setText(QtFromBig5(MessageCode + " " + MessageName));
+  if (list) {
+    MessageList->clear();
+    Query messages;
+    messages.SetSQL(
+        "SELECT `EDINo`, `CName` FROM `EDIMsg` WHERE `Mode` = 'Z' AND `Reference` = 'Z' ORDER BY `EDINo`");
+    messages.Open();
+    for (messages.First(); !messages.Eof(); messages.Next())
+      MessageList->addItem(QtFromBig5(messages.Fields(0).AsString() + " " + messages.Fields(1).AsString()));
+    if (MessageList->count() > 0) {
+      MessageList->setCurrentIndex(0);
+      MessageCode = Trim(Utf8ToBig5(MessageList->itemText(0).toStdString()).substr(0, 6));
+    }
+  }
+  OpenRows();
+}
+
+void TEDIAppFrm::OpenRows() {
+  rows_ = LoadLayoutRows(MessageCode);
+  FillGrid();
+}
+
+void TEDIAppFrm::FillGrid() {
+  filling_ = true;
+  EDIAppGrid->setRowCount(static_cast<int>(rows_.size()));
+  std::string record;
+  int position = 1;
+  for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
+    const EDIAppRec& row = rows_[static_cast<std::size_t>(r)];
+    if (r == 0 || row.RecName != record) position = 1;
+    record = row.RecName;
+    const QString cells[kColumns] = {
+        QtFromBig5(row.RecName),     QString::number(row.SEQ),  QString::number(position),
+        QString::number(row.Length), QtFromBig5(row.CName),     QtFromBig5(row.EName),
+        QtFromBig5(row.Attribute),   QtFromBig5(row.FixString), QtFromBig5(row.Type),
+        NumberText(row.FieldNo),     NumberText(row.LineNo),    NumberText(row.StartPos),
+        NumberText(row.Width),       QtFromBig5(row.Part),      QtFromBig5(row.LogicalCheck)};
+    for (int c = 0; c < kColumns; ++c) {
+      auto* item = new QTableWidgetItem(cells[c]);
+      if (c == kPos) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      EDIAppGrid->setItem(r, c, item);
+    }
+    position += row.Length;
+  }
+  EDIAppGrid->resizeColumnsToContents();
+  editedRow_ = -1;
+  newRow_ = false;
+  filling_ = false;
+}
+
+EDIAppRec TEDIAppFrm::GridRow(int row) const {
+  auto text = [&](int c) {
+    const QTableWidgetItem* item = EDIAppGrid->item(row, c);
+    return item ? Utf8ToBig5(item->text().trimmed().toStdString()) : std::string();
+  };
+  auto number = [&](int c) { return std::atoi(text(c).c_str()); };
+  EDIAppRec rec;
+  rec.EDINo = MessageCode;
+  rec.RecName = text(kRecName);
+  rec.SEQ = number(kSeq);
+  rec.Length = number(kLength);
+  rec.CName = text(kCName);
+  rec.EName = text(kEName);
+  rec.Attribute = text(kAttr);
+  rec.FixString = text(kFix);
+  rec.Type = text(kType);
+  rec.FieldNo = number(kField);
+  rec.LineNo = number(kLine);
+  rec.StartPos = number(kStart);
+  rec.Width = number(kWidth);
+  rec.Part = text(kPart);
+  rec.LogicalCheck = FlatMode ? std::string() : text(kCheck);
+  return rec;
+}
+
+bool TEDIAppFrm::PostCurrentRow() {
+  if (editedRow_ < 0) return true;
+  const int row = editedRow_;
+  const EDIAppRec* original = newRow_ ? nullptr : &rows_[static_cast<std::size_t>(row)];
+  const LayoutPost result = PostLayoutRow(GridRow(row), original);
+  if (result == LayoutPost::NoAttribute || result == LayoutPost::DuplicateKey) return false;
+  OpenRows();
+  return true;
+}
+
+void TEDIAppFrm::InsertBtnClick() {
+  if (!PostCurrentRow()) return;
+  const int current = EDIAppGrid->currentRow();
+  EDIAppRec at;
+  at.EDINo = MessageCode;
+  if (current >= 0 && current < static_cast<int>(rows_.size())) at = rows_[static_cast<std::size_t>(current)];
+  const int seq = ProposeLayoutSeq(MessageCode, at.RecName, at.SEQ);
+  rows_ = LoadLayoutRows(MessageCode);
+  FillGrid();
+  const int insertAt = current < 0 ? 0 : current;
+  filling_ = true;
+  EDIAppGrid->insertRow(insertAt);
+  EDIAppGrid->setItem(insertAt, kRecName, new QTableWidgetItem(QtFromBig5(at.RecName)));
+  if (seq != -1) EDIAppGrid->setItem(insertAt, kSeq, new QTableWidgetItem(QString::number(seq)));
+  // The new row lives in the grid until it is posted.
+  rows_.insert(rows_.begin() + insertAt, EDIAppRec{});
+  EDIAppGrid->setCurrentCell(insertAt, kCName);
+  filling_ = false;
+  editedRow_ = insertAt;
+  newRow_ = true;
+}
+
+void TEDIAppFrm::DeleteBtnClick() {
+  const int current = EDIAppGrid->currentRow();
+  if (current < 0 || current >= static_cast<int>(rows_.size())) return;
+  if (newRow_ && current == editedRow_) {
+    OpenRows();
+    return;
+  }
+  if (DeleteLayoutRowAsked(rows_[static_cast<std::size_t>(current)])) OpenRows();
+}
+
+void TEDIAppFrm::ExportLayoutToText() {
+  if (!PostCurrentRow()) return;
+  SaveDialogRequest request;
+  request.Title = "選擇匯出格式的文字檔名稱"_b5;
+  request.Filter = "文字檔[*.TXT]|*.TXT"_b5;
+  request.InitialFolder = Global.ProgramPath;
+  request.FileName = MessageCode + ".TXT";
+  std::string file = ShowSaveDialog(request);
+  if (file.empty()) return;
+  if (file.find('.', file.find_last_of('/') + 1) == std::string::npos) file += ".TXT";
+  if (!SaveStringsWithPrompt(
+          BuildLayoutText(MessageCode, MessageName, FlatMode != 0, LoadLayoutRows(MessageCode)), file))
+    return;
+  ShowMessageBox("匯出資料完成 !"_b5, mtInformation, mbOK);
+}
+
+void TEDIAppFrm::ImportLayoutFromText() {
+  if (!PostCurrentRow()) return;
+  OpenDialogRequest request;
+  request.Title = "選擇匯入格式的文字檔名稱"_b5;
+  request.Filter = "文字檔[*.TXT]|*.TXT"_b5;
+  request.InitialFolder = Global.ProgramPath;
+  if (!MessageCode.empty()) request.FileName = MessageCode + ".TXT";
+  const std::string file = ShowOpenDialog(request).Path;
+  if (file.empty()) return;
+  imported_ = true;
+  std::vector<std::string> lines;
+  if (!LoadTextLines(file, lines)) return;
+  const LayoutImport result = ImportLayoutText(lines, FlatMode != 0);
+  if (!result.Accepted) return;
+  if (FlatMode && !result.Code.empty()) {
+    MessageCode = result.Code;
+    MessageName = result.Title;
+  }
+  ShowMessageLayout();
+  ShowMessageBox("匯入資料完成 !"_b5, mtInformation, mbOK);
+}
+
+void TEDIAppFrm::PrintLayout() {
+  if (!PostCurrentRow()) return;
+  Report report = BuildLayoutPrintReport(MessageCode, MessageName, FlatMode != 0);
+  RowListSource rows = LayoutPrintRows(LoadLayoutRows(MessageCode), FlatMode != 0);
+  QtTextMeasurer measurer;
+  PreviewReport(PrepareReport(report, &rows, measurer), this);
+}
+
+void TEDIAppFrm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_X && event->modifiers() == Qt::AltModifier) {
+    ExitBtn->click();
+    return;
+  }
+  if (event->key() == Qt::Key_F1) {
+    THelpFrm help(this);
+    help.HelpNo = 1072;
+    help.exec();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace vyr

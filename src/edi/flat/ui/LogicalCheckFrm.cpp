@@ -1,0 +1,116 @@
+#include "edi/flat/ui/LogicalCheckFrm.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "common/Global.h"
+#include "common/SaveDialog.h"
+#include "common/ui/WordingCaption.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/render/QtTextMeasurer.h"
+#include "platform/report/ui/ReportPreviewFrm.h"
+#include "platform/text/TextCodec.h"
+#include "print/dialogs/MemoPrint.h"
+#include "shell/help/ui/HelpFrm.h"
+
+namespace vyr {
+
+using namespace literals;
+
+TLogicalCheckFrm::TLogicalCheckFrm(QWidget* owner) : QDialog(owner) {
+  setObjectName("LogicalCheckFrm");
+  setWindowTitle(Caption("通關資料邏輯檢查結果"));
+  resize(720, 480);
+  auto* layout = new QVBoxLayout(this);
+  WaitPanel = new QLabel(Caption("檢查及轉換中，請稍待..."), this);
+  WaitPanel->setObjectName("WaitPanel");
+  WaitPanel->setAlignment(Qt::AlignCenter);
+  // The platform colour 7134712 (blue, green, red bytes).
+  WaitPanel->setStyleSheet("background-color: #f8dd6c;");
+  layout->addWidget(WaitPanel);
+  ErrMemo = new QPlainTextEdit(this);
+  ErrMemo->setObjectName("ErrMemo");
+  ErrMemo->setReadOnly(true);
+  ErrMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  layout->addWidget(ErrMemo, 1);
+  auto* buttons = new QHBoxLayout;
+  SaveBtn = new QPushButton(Caption("存 EDI 檔 (&S)"), this);
+  SaveBtn->setObjectName("SaveBtn");
+  PrintBtn = new QPushButton(Caption("列 印 (&P)"), this);
+  PrintBtn->setObjectName("PrintBtn");
+  ExitBtn = new QPushButton(Caption("離 開 (&X)"), this);
+  ExitBtn->setObjectName("ExitBtn");
+  buttons->addStretch();
+  for (QPushButton* button : {SaveBtn, PrintBtn, ExitBtn}) buttons->addWidget(button);
+  layout->addLayout(buttons);
+  // The EDI file is saved here only on the air side with the program's own sender.
+  SaveBtn->setVisible(Global.AirMode && !Global.Settings.On("UseMorvekEDI"));
+  connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
+  connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
+  connect(ExitBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TLogicalCheckFrm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The window and its wait panel are drawn before the check starts.
+  if (firstActivation_) QTimer::singleShot(0, this, [this] { FirstActivation(); });
+}
+
+void TLogicalCheckFrm::FirstActivation() {
+  if (!firstActivation_) return;
+  firstActivation_ = false;
+  QApplication::processEvents();
+  result_ = RunLogicalCheck();
+  QStringList lines;
+  for (const std::string& line : result_.Memo) lines << QtFromBig5(line);
+  ErrMemo->setPlainText(lines.join('\n'));
+  WaitPanel->hide();
+}
+
+std::vector<std::string> TLogicalCheckFrm::MemoLines() const { return result_.Memo; }
+
+ReportDocument TLogicalCheckFrm::PrintDocument() const {
+  const std::string title = "通關資料邏輯檢查結果"_b5;
+  Report report = BuildMemoPrintReport(title);
+  RowListSource rows = MemoPrintRows(title, MemoLines());
+  QtTextMeasurer measurer;
+  return PrepareReport(report, &rows, measurer);
+}
+
+void TLogicalCheckFrm::PrintBtnClick() { PreviewReport(PrintDocument(), this); }
+
+void TLogicalCheckFrm::SaveBtnClick() {
+  SaveDialogRequest request;
+  request.Title = "將 EDI 的資料存成 ..."_b5;
+  std::string extension;
+  request.Filter = BuildEDISaveFilter(Global.DataIEType, extension);
+  std::string name = Global.OpenDataName;
+  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
+  request.FileName = name + extension;
+  request.InitialFolder = Global.EDIPaths.empty() ? std::string() : Global.EDIPaths.front();
+  request.PromptOverwrite = true;
+  std::string file = ShowSaveDialog(request);
+  if (file.empty()) return;
+  // The dialog's default extension for a name typed without one.
+  if (!extension.empty() && file.find('.', file.find_last_of('/') + 1) == std::string::npos)
+    file += extension;
+  SaveLogicalCheckRecords(result_.FirstRecords, file);
+}
+
+void TLogicalCheckFrm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    THelpFrm help(this);
+    help.HelpNo = 1073;
+    help.exec();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace vyr

@@ -1,0 +1,100 @@
+#include "edi/flat/ui/EDIAppFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "common/OpenDialog.h"
+#include "common/SaveDialog.h"
+#include "edi/flat/FlatEDIFixture.h"
+#include "edi/flat/LayoutEditing.h"
+#include "platform/text/TextCodec.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+class EDIAppFrmTest : public test::FlatEDITest {
+ protected:
+  void SetUp() override {
+    FlatEDITest::SetUp();
+    CreateMainTable("EDIApp");
+    CreateMainTable("EDIMsg");
+    for (int seq : {10, 20}) {
+      EDIAppRec row = test::Row(seq == 10 ? "X" : "A", seq == 10 ? 2 : 6);
+      row.EDINo = "5105A";
+      row.RecName = "01";
+      row.SEQ = seq;
+      row.CName = seq == 10 ? "開頭"_b5 : "欄位"_b5;
+      PostLayoutRow(row, nullptr);
+    }
+  }
+  void TearDown() override {
+    InstallSaveDialog(nullptr);
+    InstallOpenDialog(nullptr);
+    FlatEDITest::TearDown();
+  }
+};
+
+TEST_F(EDIAppFrmTest, ShowsTheRowsAndInsertsBetweenThem) {
+  TEDIAppFrm form;
+  form.MessageCode = "5105A";
+  form.MessageName = "進口報單"_b5;
+  form.show();
+  auto* grid = form.findChild<QTableWidget*>("EDIAppGrid");
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(grid->item(1, 2)->text(), "3");  // starts after the 2 bytes of the first row
+  EXPECT_FALSE(grid->isColumnHidden(14));
+  EXPECT_TRUE(form.findChild<QLabel*>("MessageNameLabel")->isVisible());
+  grid->setCurrentCell(0, 4);
+  form.InsertBtnClick();
+  ASSERT_EQ(grid->rowCount(), 3);
+  EXPECT_EQ(grid->item(0, 1)->text(), "5");
+  grid->setItem(0, 4, new QTableWidgetItem(QString::fromUtf8("新欄")));
+  // Without an attribute the row is refused and stays in the grid.
+  EXPECT_FALSE(form.PostCurrentRow());
+  EXPECT_EQ(grid->rowCount(), 3);
+  grid->setItem(0, 6, new QTableWidgetItem("N"));
+  ASSERT_TRUE(form.PostCurrentRow());
+  ASSERT_EQ(form.Rows().size(), 3u);
+  EXPECT_EQ(form.Rows()[0].SEQ, 5);
+  EXPECT_EQ(form.Rows()[0].CName, "新欄"_b5);
+}
+
+TEST_F(EDIAppFrmTest, ExportsAndImportsTheLayoutText) {
+  TEDIAppFrm form;
+  form.MessageCode = "5105A";
+  form.FlatMode = 0;
+  form.show();
+  InstallSaveDialog([&](const SaveDialogRequest& request) {
+    EXPECT_EQ(request.FileName, "5105A.TXT");
+    return Folder() + "layout";
+  });
+  form.ExportLayoutToText();
+  EXPECT_EQ(ui->Texts().back(), "匯出資料完成 !");
+  InstallOpenDialog([&](const OpenDialogRequest&) { return OpenDialogAnswer{Folder() + "layout.TXT", 1}; });
+  form.ImportLayoutFromText();
+  EXPECT_EQ(ui->Texts().back(), "匯入資料完成 !");
+  EXPECT_TRUE(form.Imported());
+  EXPECT_EQ(form.Rows().size(), 2u);
+}
+
+TEST_F(EDIAppFrmTest, TheMessageListOpensTheFirstMessage) {
+  PutCode("EDIMsg", {{"EDINo", "5105A"}, {"CName", "進口"_b5}, {"Mode", "Z"}, {"Reference", "Z"}});
+  TEDIAppFrm form;
+  form.MessageCode = "All";
+  form.FlatMode = 1;
+  form.show();
+  EXPECT_TRUE(form.findChild<QComboBox*>("MessageList")->isVisible());
+  EXPECT_EQ(form.MessageCode, "5105A");
+  EXPECT_TRUE(form.findChild<QTableWidget*>("EDIAppGrid")->isColumnHidden(14));
+  EXPECT_EQ(form.Rows().size(), 2u);
+}
+
+}  // namespace
+}  // namespace vyr
