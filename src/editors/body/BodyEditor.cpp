@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/FileHelpers.h"
+#include "common/FormulaSwitches.h"
 #include "common/Global.h"
 #include "common/NumberTexts.h"
 #include "common/QuantityTexts.h"
@@ -75,6 +76,27 @@ bool IsItemNumberMark(const std::string& mark) {
   return !mark.empty() && mark.find_first_not_of("0123456789") == std::string::npos &&
          TryTextToInt(mark, number) && number > 0;
 }
+
+void EditorSwitches::Read(DataSet& codes) {
+  pairs_.clear();
+  Field* code = codes.FindField("Code");
+  Field* parameter = codes.FindField("FieldNo");
+  Field* on = codes.FindField("DoIt");
+  if (code == nullptr || parameter == nullptr || on == nullptr) return;
+  for (codes.First(); !codes.Eof(); codes.Next()) {
+    const std::string name = Trim(code->AsString());
+    if (!name.starts_with("FI") && !name.starts_with("FM")) continue;
+    pairs_[name] = FieldDefNo{parameter->IsNull() ? -1 : static_cast<std::int32_t>(parameter->AsInteger()),
+                              !on->IsNull() && on->AsBoolean()};
+  }
+}
+
+FieldDefNo EditorSwitches::Get(const std::string& code) const {
+  const auto found = pairs_.find(code);
+  return found != pairs_.end() ? found->second : FieldDefNo{};
+}
+
+bool EditorSwitches::Active(const std::string& code) const { return IsFormulaActive(Get(code).DoIt, code); }
 
 BodyEditor::BodyEditor(DataSet& body, std::string bodyType, std::string rowMarkField)
     : body_(&body), bodyType_(std::move(bodyType)), rowMarkField_(std::move(rowMarkField)) {}

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/MasterFormCodes.h"
 #include "editors/formula/FieldAttributes.h"
 #include "editors/formula/FieldFormat.h"
 
@@ -17,6 +19,25 @@ namespace vyr {
 
 class DataSet;
 class Database;
+
+// The master form's switch pairs of the editor (codes FI.. and FM.. of
+// CB2F0): a parameter (FieldNo; -1 when the code is missing) and an on flag
+// (DoIt; off when missing), read once when the editor's tables open.
+class EditorSwitches {
+ public:
+  // Reads every FI and FM code of the open code table; a table without the
+  // columns leaves every switch missing.
+  void Read(DataSet& codes);
+  FieldDefNo Get(const std::string& code) const;
+  int Parameter(const std::string& code) const { return Get(code).FieldNo; }
+  // On, and not suspended by the data file (IsFormulaActive).
+  bool Active(const std::string& code) const;
+  void Set(const std::string& code, int parameter, bool on) { pairs_[code] = FieldDefNo{parameter, on}; }
+  void Clear() { pairs_.clear(); }
+
+ private:
+  std::map<std::string, FieldDefNo> pairs_;
+};
 
 class BodyEditor {
  public:
@@ -39,6 +60,7 @@ class BodyEditor {
   DataSet* ComplexTable = nullptr;   // singular and plural units
 
   bool ReadOnlyData = false;
+  EditorSwitches Switches;
   // The field of the cell being edited.
   std::string CurFieldName;
   // The form shown and whether it uses the declared quantity.

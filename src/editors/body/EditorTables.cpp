@@ -4,6 +4,7 @@
 #include "common/BodyTypes.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "common/MasterFormCodes.h"
 #include "common/TableRepair.h"
 #include "common/Wording.h"
 #include "platform/db/DbError.h"
@@ -74,6 +75,16 @@ void EditorTables::Open() {
     cb22_ = OpenEditorTable("CB22", Global.WorkMainPath, OpenMode::ReadOnly);
     // The layout adds dummy rows for fields of a user's order that the form lacks.
     cb24_ = OpenEditorTable("CB24", Global.WorkMainPath, OpenMode::Shared);
+    if (TableExistsIn("CB25", Global.WorkMainPath))
+      cb25_ = OpenEditorTable("CB25", Global.WorkMainPath, OpenMode::ReadOnly);
+    switches_.Clear();
+    if (TableExistsIn("CB2F0", Global.WorkMainPath)) {
+      Table codes("CB2F0", Global.WorkMainPath);
+      codes.SetOpenMode(OpenMode::ReadOnly);
+      codes.Open();
+      switches_.Read(codes);
+    }
+    ReadValueSwitches();
     const std::string seqFolder = FormSEQFolder();
     if (!seqFolder.empty() && TableExistsIn("FormSEQ2", seqFolder))
       formSeq_ = OpenEditorTable("FormSEQ2", seqFolder, OpenMode::Shared);
@@ -99,7 +110,7 @@ void EditorTables::CloseBody() {
 
 void EditorTables::Close() {
   CloseBody();
-  for (auto* table : {&entry_, &cb20_, &cb22_, &cb22d_, &cb24_, &formSeq_}) {
+  for (auto* table : {&entry_, &cb20_, &cb22_, &cb22d_, &cb24_, &cb25_, &formSeq_}) {
     if (*table) {
       PostEditorRow(**table);
       (*table)->Close();
@@ -108,6 +119,7 @@ void EditorTables::Close() {
   }
   form_ = FormListEntry{};
   columns_.clear();
+  lastRecNo_.clear();
   open_ = false;
 }
 
@@ -138,6 +150,7 @@ bool EditorTables::ShowForm(int formNo) {
   if (tableName.empty()) return false;
   if (!editor_ || editor_->CurBodyType() != form.BodyType) {
     if (!TableExistsIn(tableName, Global.WorkDataPath)) return false;
+    if (editor_ && body_->Active()) lastRecNo_[editor_->CurBodyType()] = body_->RecNo();
     CloseBody();
     body_ = OpenEditorTable(tableName, Global.WorkDataPath, OpenMode::Shared);
     // The grid stores a new row on Tab even when nobody typed into it; such
@@ -160,7 +173,10 @@ bool EditorTables::ShowForm(int formNo) {
     editor_->EntryTable = entry_.get();
     editor_->FieldDefs = cb22_.get();
     editor_->FileFieldDefs = cb22d_.get();
+    editor_->Switches = switches_;
     editor_->ShareDatasets();
+    const int lastRow = lastRecNo_[form.BodyType];
+    if (lastRow > 0 && lastRow <= body_->RecordCount()) body_->SetRecNo(lastRow);
   } else {
     PostEditorRow(*body_);
   }
@@ -175,6 +191,8 @@ bool EditorTables::ShowForm(int formNo) {
   sources.BodyType = form.BodyType;
   sources.FixedColumn = FixedColumn;
   sources.HideByForm = HideByForm;
+  sources.Blocks = cb25_.get();
+  if (form.BodyType == "P") sources.SizeNames = ReadSizeNames(entry_.get(), Global.Roles.EntryField("EY50"));
   columns_ = BuildColumnLayout(sources);
   form_ = std::move(form);
   return true;
@@ -195,6 +213,45 @@ int EditorTables::SavedFormNo() const {
 int EditorTables::SavedRow() const {
   const TDBDInfo* slot = CurrentEditorSlot();
   return slot ? slot->BodyRow : -1;
+}
+
+std::string EditorTables::HideFieldColumn(const std::string& field, int mode) {
+  // Showing every column is never refused: it is how the user gets columns back.
+  if (FixedColumn && mode == 0) {
+    std::string refusal = FixedColumnHideRefusal(columns_, field);
+    if (!refusal.empty()) return refusal;
+  }
+  if (!ApplyColumnVisibility(columns_, field, mode, FixedColumn)) return {};
+  if (body_) {
+    PostEditorRow(*body_);
+    body_->First();
+  }
+  for (const LayoutColumn& column : columns_) {
+    if (!cb22d_->Locate("Type;FieldNo",
+                        {Variant(form_.BodyType), Variant(static_cast<std::int64_t>(column.FieldNo))}))
+      continue;
+    // The fixed copy of the item column is hidden, the column itself is not.
+    const bool hidden = column.Hidden && !(FixedColumn && &column == &columns_.front() &&
+                                           columns_.size() > 1 && columns_[1].Field == column.Field);
+    try {
+      cb22d_->Edit();
+      cb22d_->FieldByName("Hide").SetAsBoolean(hidden);
+      cb22d_->Post();
+    } catch (const DbError&) {
+      cb22d_->Cancel();
+    }
+  }
+  return {};
+}
+
+bool EditorTables::ToggleJumper(int column, int position) {
+  if (column < 0 || column >= static_cast<int>(columns_.size())) return false;
+  LayoutColumn& shown = columns_[static_cast<std::size_t>(column)];
+  std::string title;
+  if (cb24_ && cb24_->Locate("FormNo;FieldNo", {Variant(static_cast<std::int64_t>(form_.FormNo)),
+                                                Variant(static_cast<std::int64_t>(shown.FieldNo))}))
+    title = Trim(cb24_->FieldByName("FieldName").AsString());
+  return ToggleJumperAt(form_.BodyType, shown, title, position);
 }
 
 std::string EditorTables::FieldCountText() const {

@@ -5,6 +5,7 @@
 // behave the same with or without a window.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,18 @@ class EditorTables {
   // counted.
   std::string FieldCountText() const;
 
+  // Hides the column of the field (mode 0) or shows every form column
+  // (mode above 0; 99 is the menu command, never refused); the body is
+  // posted and goes to its first row, and the Hide flag of each form
+  // column's CB22D row follows. Returns why the fixed item column forbids
+  // it, empty when done.
+  std::string HideFieldColumn(const std::string& field, int mode);
+  // Toggles the jumper mark at the position of the description column.
+  bool ToggleJumper(int column, int position);
+
+  // The switch pairs read when the tables opened.
+  const EditorSwitches& Switches() const { return switches_; }
+
   // The form and row of the current work file the editor last showed, kept
   // in its slot so that the next opening starts there.
   void SaveEditorPosition();
@@ -72,7 +85,10 @@ class EditorTables {
  private:
   void CloseBody();
 
-  std::unique_ptr<Table> body_, entry_, cb20_, cb22_, cb22d_, cb24_, formSeq_;
+  std::unique_ptr<Table> body_, entry_, cb20_, cb22_, cb22d_, cb24_, cb25_, formSeq_;
+  EditorSwitches switches_;
+  // The row last shown of each body type, restored when its form shows again.
+  std::map<std::string, int> lastRecNo_;
   std::unique_ptr<BodyEditor> editor_;
   FormListEntry form_;
   std::vector<LayoutColumn> columns_;

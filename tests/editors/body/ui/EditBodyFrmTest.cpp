@@ -19,6 +19,7 @@
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/RoleFields.h"
+#include "common/TableRepair.h"
 #include "common/ui/MKGrid.h"
 #include "formats/datafile/WorkTables.h"
 #include "formats/masterform/MasterFormReader.h"
@@ -147,6 +148,91 @@ TEST_F(EditBodyFrmTest, TabPastTheLastColumnWithFixedColumnsStoresNoEmptyRow) {
 
 // A file the user may not change: the caption says so and no cell takes
 // typing.
+// Each body type keeps the row it was left on while the editor is open.
+TEST_F(EditBodyFrmTest, ItemThenPackingThenItemComesBackToTheItemRow) {
+  AddItems(4);
+  const int packingForm = 99001;
+  {
+    Table forms("CB20", Global.WorkMainPath);
+    forms.Open();
+    forms.Append();
+    forms.FieldByName("FormNo").SetAsInteger(packingForm);
+    forms.FieldByName("FormName").SetAsString("PACKING");
+    forms.FieldByName("FormType").SetAsString("P");
+    forms.FieldByName("MasterForm").SetAsBoolean(true);
+    forms.Post();
+  }
+  ASSERT_TRUE(TableExistsIn("Packing", Global.WorkDataPath));
+  EditorTables tables;
+  tables.Open();
+  ASSERT_TRUE(tables.ShowForm(itemForm));
+  tables.Body()->SetRecNo(3);
+  ASSERT_TRUE(tables.ShowForm(packingForm));
+  EXPECT_EQ(tables.Editor()->CurBodyType(), "P");
+  EXPECT_EQ(tables.Editor()->RowMarkField(), Global.Roles.BodyField("PK00"));
+  ASSERT_TRUE(tables.ShowForm(itemForm));
+  EXPECT_EQ(tables.Editor()->CurBodyType(), "I");
+  EXPECT_EQ(tables.Body()->RecNo(), 3);
+}
+
+// The switch pairs come from the master form's codes: a missing code is
+// off with parameter -1, a suspended one is not active.
+TEST_F(EditBodyFrmTest, TheSwitchPairsAreReadWhenTheTablesOpen) {
+  {
+    Table codes("CB2F0", Global.WorkMainPath);
+    codes.Open();
+    ASSERT_TRUE(codes.Locate("Code", {Variant("FI23")}));
+    codes.Edit();
+    codes.FieldByName("FieldNo").SetAsInteger(7);
+    codes.FieldByName("DoIt").SetAsBoolean(true);
+    codes.Post();
+  }
+  EditorTables tables;
+  tables.Open();
+  EXPECT_EQ(tables.Switches().Parameter("FI23"), 7);
+  EXPECT_TRUE(tables.Switches().Active("FI23"));
+  EXPECT_EQ(tables.Switches().Parameter("FI99X"), -1);
+  EXPECT_FALSE(tables.Switches().Active("FI99X"));
+  Global.SuspendFormular = "FI23";
+  EXPECT_FALSE(tables.Switches().Active("FI23"));
+  ASSERT_TRUE(tables.ShowForm(itemForm));
+  EXPECT_EQ(tables.Editor()->Switches.Parameter("FI23"), 7);
+}
+
+// Hiding a column writes the Hide flags of the form's fields into the data
+// file's definitions; showing all clears them; the fixed item column may
+// not be hidden.
+TEST_F(EditBodyFrmTest, HidingAColumnIsKeptInTheFilesFieldDefinitions) {
+  AddItems(2);
+  EditorTables tables;
+  tables.Open();
+  ASSERT_TRUE(tables.ShowForm(itemForm));
+  tables.Body()->SetRecNo(2);
+  ASSERT_GE(tables.Columns().size(), 4u);
+  const LayoutColumn hidden = tables.Columns()[2];
+  EXPECT_EQ(tables.HideFieldColumn(hidden.Field, 0), "");
+  EXPECT_TRUE(tables.Columns()[2].Hidden);
+  EXPECT_EQ(tables.Body()->RecNo(), 1);
+  auto hideFlag = [](int fieldNo) {
+    Table cb22d("CB22D", Global.WorkDataPath);
+    cb22d.Open();
+    if (!cb22d.Locate("Type;FieldNo", {Variant("I"), Variant(static_cast<std::int64_t>(fieldNo))})) return -1;
+    return cb22d.FieldByName("Hide").AsBoolean() ? 1 : 0;
+  };
+  EXPECT_EQ(hideFlag(hidden.FieldNo), 1);
+  EXPECT_EQ(hideFlag(tables.Columns()[3].FieldNo), 0);
+  // The next layout of the form keeps the column hidden.
+  ASSERT_TRUE(tables.ShowForm(itemForm));
+  EXPECT_TRUE(tables.Columns()[2].Hidden);
+  EXPECT_EQ(tables.HideFieldColumn("", 99), "");
+  EXPECT_EQ(hideFlag(hidden.FieldNo), 0);
+  tables.FixedColumn = true;
+  ASSERT_TRUE(tables.ShowForm(itemForm));
+  EXPECT_FALSE(tables.HideFieldColumn("F1", 0).empty());
+  EXPECT_EQ(tables.Columns()[1].Field, "F1");
+  EXPECT_FALSE(tables.Columns()[1].Hidden);
+}
+
 TEST_F(EditBodyFrmTest, AReadOnlyFileShowsReadOnly) {
   Global.WorkFileSlots[0].ReadOnlySetting = true;
   AddItems(1);
