@@ -139,6 +139,13 @@ class BodyEditor {
   // current row is empty: then nothing is copied from above on entry.
   bool Op35GuardIsEmpty(const std::string& formula);
 
+  // The preferential-tariff choices remembered while the editor is open.
+  struct PreferenceChoice {
+    std::string TariffCode, CountryCode;
+    bool Use = false;
+  };
+  std::vector<PreferenceChoice> OldPTSelect;
+
   // Values of the current row as it was entered; a value a formula writes
   // is remembered here so that it does not count as the user's change.
   std::vector<std::string> RowEntryValues;

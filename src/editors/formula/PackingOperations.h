@@ -36,6 +36,10 @@ void PackingWeightsFromNet(BodyFormula& formula, int operation);
 void PackingSubtotal(BodyFormula& formula, int operation);
 // Operation 18: volume from "length X width X height".
 void PackingVolume(BodyFormula& formula);
+// Operation 33: the sum of the shoe-size fields (roles PK18 to PK19) as the
+// quantity: a subtotal, a per-carton quantity with its total below, or the
+// quantity of a single carton.
+void PackingShoeSizes(BodyFormula& formula);
 // Operation 21: the carton count of the row as its subtotal.
 void PackingCartonSubtotal(BodyFormula& formula);
 
