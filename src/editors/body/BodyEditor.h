@@ -89,6 +89,11 @@ class BodyEditor {
   // Field attributes.
   const TCellParam& LoadFieldAttributes(const std::string& fieldName);
   const TCellParam& CurAttr() const { return curAttr_; }
+  // The attributes of the grid's columns read once with the layout, so that
+  // a pass over every row reads no table per cell; ByIndex loads a column's
+  // record as the current one (false past the columns).
+  void BuildColumnAttributes(const std::vector<std::string>& fieldNames);
+  bool LoadFieldAttributesByIndex(int index);
   const std::string& AttrFieldName() const { return curAttr_.FieldName; }
   void ClearAttributeCache();
   // The text formatted by the named field's attributes (empty name: the
@@ -129,6 +134,28 @@ class BodyEditor {
   int BlockStart = -1;
   int BlockEnd = -1;
   void ShiftBlockOnInsert(int row);
+  // Copies of the n rows above the current one, in their order, inserted
+  // before it (blank rows only with copyBlankRows; only F1 and F4 with
+  // onlyF1F4); the current row stays current. Returns the rows inserted.
+  int CopyLinesAbove(int n, bool copyBlankRows, bool onlyF1F4);
+  // A copy of the source row inserted before the target row; the position
+  // comes back to the row that was current.
+  void CopyRowBefore(int sourceRow, int targetRow);
+  // The rows of the item above (from the nearest row above that starts an
+  // item: fields IV01, IV09, IV00; PK01, PK00 of a packing list; ST22, ST20
+  // otherwise) copied before the current row for the last carton. With an
+  // abbreviation on a packing list only the item's first row is copied and
+  // its description becomes the abbreviation. Not on the first row, nor
+  // for a read-only file.
+  void AddTailCartonRow(bool abbreviated = false, const std::string& abbreviation = {});
+
+  // The editor's progress bar (done of total; total 0 hides it); the form
+  // installs it, headless callers need none.
+  std::function<void(int done, int total)> Progress;
+  void ShowProgress(int done, int total) {
+    if (Progress) Progress(done, total);
+  }
+
   // A row being edited whose field holds a value and whose row mark is
   // empty becomes a note row "N".
   void MarkNoteRow(const std::string& fieldName);
@@ -184,6 +211,7 @@ class BodyEditor {
   std::string rowMarkField_;
   CellParamCache cellParams_;
   TCellParam curAttr_;
+  std::vector<TCellParam> columnAttrs_;
   int batchCount_ = 0;
   std::shared_ptr<Database> batchDb_;
   bool shared_ = false;

@@ -16,6 +16,7 @@
 #include "editors/body/BodyEditor.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/formula/AmountOperations.h"
+#include "editors/formula/FieldFormat.h"
 #include "editors/formula/ItemOperations.h"
 #include "editors/formula/PackingOperations.h"
 #include "editors/formula/StatQuantity.h"
@@ -612,7 +613,9 @@ double BodyFormula::FieldNumber(const std::string& field, std::string* unit, std
 
 void BodyFormula::WriteFormatted(const std::string& field, const std::string& text) {
   if (field == "F0") return;
-  const std::string formatted = editor_.FormatFieldText(text, field);
+  std::string formatted = editor_.FormatFieldText(text, field);
+  const TCellParam& attr = editor_.CurAttr();
+  formatted = KeepTypedDecimals(attr.Decimal, attr.UnitLength, attr.UnitPosition, formatted, text);
   editor_.SetFieldText(field, formatted);
   editor_.RememberFieldValue(field, formatted);
 }
