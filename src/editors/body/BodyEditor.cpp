@@ -8,6 +8,7 @@
 #include "common/Global.h"
 #include "common/NumberTexts.h"
 #include "common/QuantityTexts.h"
+#include "common/TariffNotes.h"
 #include "common/Wording.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -572,6 +573,21 @@ std::string BodyEditor::StatusLineText(bool insertMode, const std::string& field
   if (changed) text += " <已修改>"_b5;
   return LocalizeWording(text);
 }
+
+std::string EscCommandText(int count, char key) {
+  std::string text = "ESC ";
+  if (count > 0) text += std::to_string(count);
+  text += ' ';
+  if (key != 0) text += key;
+  return text + ' ';
+}
+
+std::string EnterDirectionText(bool jumpWithEnter, bool across) {
+  if (!jumpWithEnter) return {};
+  return LocalizeWording(across ? " [水平]"_b5 : " [垂直]"_b5);
+}
+
+void RearmItemEditorReminders() { TariffNotes().LastCode.clear(); }
 
 bool BodyEditor::IsUntouchedAppendedRow() const {
   DataSet& body = *body_;

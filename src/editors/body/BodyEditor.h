@@ -229,6 +229,18 @@ class BatchUpdate {
   BodyEditor& editor_;
 };
 
+// The text of the ESC prefix-command label: "ESC ", the count when above 0,
+// a blank, the key when one is given, and a blank.
+std::string EscCommandText(int count, char key);
+
+// The direction of the Enter key added to the status line while the setting
+// JumpWithEnterKey is on: " [水平]" across the row, " [垂直]" down.
+std::string EnterDirectionText(bool jumpWithEnter, bool across);
+
+// Forgets what the editor reminded of once for the data file (the tariff
+// notes of the code noted last), so that a new data file reminds again.
+void RearmItemEditorReminders();
+
 // A whole number above 0: the row mark that starts an item.
 bool IsItemNumberMark(const std::string& mark);
 

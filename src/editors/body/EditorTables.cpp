@@ -57,6 +57,11 @@ bool JumpTarget(int kind, std::string& bodyType, int& formNo) {
   }
 }
 
+std::string& FormClassFilter() {
+  static std::string chosen;
+  return chosen;
+}
+
 void MarkWorkFileChanged() {
   Global.WorkFileSaved = false;
   if (TDBDInfo* slot = CurrentEditorSlot()) slot->Modified = true;
@@ -136,6 +141,12 @@ std::vector<FormListEntry> EditorTables::FormList(const std::string& formClass) 
     forms.push_back(std::move(form));
   }
   return forms;
+}
+
+std::string EditorTables::RestoreClassFilter(const std::string& mode) {
+  if (mode == "All") return {};
+  if (!FormClassFilter().empty() && FormList(FormClassFilter()).empty()) FormClassFilter().clear();
+  return FormClassFilter();
 }
 
 bool EditorTables::ShowForm(int formNo) {

@@ -44,6 +44,10 @@ class EditorTables {
 
   // The forms listed for a class ("全部" or empty: all), in number order.
   std::vector<FormListEntry> FormList(const std::string& formClass);
+  // The class the form list is filtered by when the layout loads: none for
+  // mode "All", else the class chosen last (FormClassFilter), which
+  // is forgotten when it lists no form.
+  std::string RestoreClassFilter(const std::string& mode);
   // The form's columns; opens the body table of the form's body type first
   // when another one is open. False when the form is not listed or has a
   // body type the data file does not have.
@@ -105,6 +109,10 @@ std::string RowMarkFieldOf(const std::string& bodyType);
 // kind 2 the items at the declaration form (role AF00), 3 the packing list
 // (AF03), 4 the condensed list (AF01); false for any other kind.
 bool JumpTarget(int kind, std::string& bodyType, int& formNo);
+
+// The class of forms last chosen in the editor's form list, kept while the
+// program runs (empty: all).
+std::string& FormClassFilter();
 
 // Marks the current work file changed and not saved: the editor's tables
 // call it after every post and delete.

@@ -1,21 +1,29 @@
 #include "editors/body/ui/EditBodyFrm.h"
 
 #include <QApplication>
+
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/DatabaseErrors.h"
 #include "common/EditRights.h"
 #include "common/FormulaSwitches.h"
 #include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/SettingsFiles.h"
 #include "common/TariffNotes.h"
 #include "common/Wording.h"
 #include "common/ui/MKGrid.h"
@@ -28,6 +36,7 @@
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "shell/about/ui/ProductPictures.h"
+#include "shell/datafile/DataFileLoading.h"
 #include "shell/workfiles/WorkFileHooks.h"
 
 namespace vyr {
@@ -89,10 +98,26 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   auto* bottom = new QHBoxLayout(messagePanel);
   bottom->setContentsMargins(2, 2, 2, 2);
   messageLabel_ = EditorControl(new QLabel(messagePanel), "MessageLabel");
+  messageLabel_->setToolTip(EditorWording("按此處切換 [Enter] 鍵的水平或垂直跳躍"));
+  messageLabel_->installEventFilter(this);
   bottom->addWidget(messageLabel_, 1);
+  escCmdLabel_ = EditorControl(new QLabel(messagePanel), "ESCCmdLabel");
+  escCmdLabel_->hide();
+  bottom->addWidget(escCmdLabel_);
   progressBar_ = EditorControl(new QProgressBar(messagePanel), "ProgressBar");
   progressBar_->hide();
   bottom->addWidget(progressBar_);
+  selectFontBtn_ = EditorControl(new QPushButton(EditorWording("字體"), messagePanel), "SelectFontBtn");
+  selectFontBtn_->setToolTip(EditorWording("選擇編輯區的字體"));
+  bottom->addWidget(selectFontBtn_);
+  // The editor's settings, also on the grid's context menu.
+  auto* fontItem = EditorControl(new QAction(EditorWording("選擇編輯區的字體"), this), "SelectFontMenuItem");
+  copyNotWrapItem_ = EditorControl(new QAction(EditorWording("貼上資料不折行"), this), "CopyNotWrapMenuItem");
+  copyNotWrapItem_->setCheckable(true);
+  copyNotWrapItem_->setChecked(Global.Settings.On("CopyNotWrap"));
+  connect(fontItem, &QAction::triggered, this, [this] { SelectFontBtnClick(); });
+  connect(copyNotWrapItem_, &QAction::triggered, this, [this] { CopyNotWrapMenuItemClick(); });
+  connect(selectFontBtn_, &QPushButton::clicked, this, [this] { SelectFontBtnClick(); });
   exitSBtn_ = EditorControl(new QPushButton(EditorWording("回主選單"), messagePanel), "ExitSBtn");
   bottom->addWidget(exitSBtn_);
 
@@ -101,9 +126,14 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(body, 1);
   layout->addWidget(messagePanel);
 
-  connect(classCBox_, &QComboBox::currentIndexChanged, this, [this] {
-    if (!filling_) FillFormList();
+  connect(classCBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (filling_) return;
+    FormClassFilter() = index > 0 ? Big5FromQt(classCBox_->currentText()) : std::string();
+    FillFormList();
   });
+  dataMKGrid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  dataMKGrid_->addAction(fontItem);
+  dataMKGrid_->addAction(copyNotWrapItem_);
   connect(formNoDBGrid_, &QTableWidget::currentCellChanged, this, [this](int row) {
     if (!filling_) FormListMoved(row);
   });
@@ -139,10 +169,12 @@ void TEditBodyFrm::FillClassList() {
   filling_ = true;
   classCBox_->clear();
   for (const std::string& name : classes) classCBox_->addItem(QtFromBig5(name));
-  classCBox_->setCurrentIndex(0);
-  filling_ = false;
-  // A single class besides "all" needs no choice.
+  // A single class besides "all" needs no choice, and no class is kept.
   classPanel_->setVisible(classes.size() > 2);
+  if (classes.size() <= 2) FormClassFilter().clear();
+  const int restored = classCBox_->findText(QtFromBig5(tables_.RestoreClassFilter({})));
+  classCBox_->setCurrentIndex(restored > 0 ? restored : 0);
+  filling_ = false;
   FillFormList();
 }
 
@@ -187,6 +219,18 @@ bool TEditBodyFrm::ShowForm(int formNo) {
     ShowDBEngineError("TEditBodyFrm.ShowForm", error);
   }
   if (!shown || tables_.Body() == nullptr) return false;
+  dataMKGrid_->SetDataSet(tables_.Body());
+  ShowColumns();
+  dataMKGrid_->SetFixedCol(tables_.FixedColumn ? 1 : 0);
+  if (BodyEditor* editor = tables_.Editor())
+    editor->Progress = [this](int done, int total) { SetProgress(done, total); };
+  lastRow_ = -1;
+  RowEntered();
+  ApplyReadOnlyState();
+  return true;
+}
+
+void TEditBodyFrm::ShowColumns() {
   std::vector<TMKGridColumn> columns;
   for (const LayoutColumn& layout : tables_.Columns()) {
     TMKGridColumn column;
@@ -197,13 +241,22 @@ bool TEditBodyFrm::ShowForm(int formNo) {
     column.ReadOnly = ReadOnlyData;
     columns.push_back(std::move(column));
   }
-  dataMKGrid_->SetDataSet(tables_.Body());
   dataMKGrid_->SetColumns(std::move(columns));
-  dataMKGrid_->SetFixedCol(tables_.FixedColumn ? 1 : 0);
-  lastRow_ = -1;
-  RowEntered();
-  ApplyReadOnlyState();
-  return true;
+}
+
+void TEditBodyFrm::HideFieldColumn(const std::string& field, int mode) {
+  PostData();
+  const std::string refusal = tables_.HideFieldColumn(field, mode);
+  if (!refusal.empty()) {
+    ShowMessageBox(refusal, mtInformation, mbOK);
+    return;
+  }
+  const int from = dataMKGrid_->SelectedIndex();
+  ShowColumns();
+  const int fixed = tables_.FixedColumn ? 1 : 0;
+  dataMKGrid_->DataChanged();
+  dataMKGrid_->SetSelectedIndex(mode == 99 ? fixed : NextVisibleColumn(tables_.Columns(), from, fixed));
+  ShowStatusLine();
 }
 
 void TEditBodyFrm::RowEntered() {
@@ -230,7 +283,8 @@ void TEditBodyFrm::ShowStatusLine() {
   }
   const bool changed = EditedFileChanged();
   messageLabel_->setText(
-      QtFromBig5(editor->StatusLineText(dataMKGrid_->EditMode(), tables_.FieldCountText(), changed)));
+      QtFromBig5(editor->StatusLineText(dataMKGrid_->EditMode(), tables_.FieldCountText(), changed) +
+                 EnterDirectionText(Global.Settings.On("JumpWithEnterKey"), EnterMovesAcross)));
 }
 
 void TEditBodyFrm::ApplyReadOnlyState() {
@@ -245,10 +299,59 @@ void TEditBodyFrm::ApplyReadOnlyState() {
 
 void TEditBodyFrm::SetProgress(int done, int total) {
   progressBar_->setVisible(total > 0);
+  messageLabel_->setVisible(total <= 0);
   if (total <= 0) return;
+  escCmdLabel_->hide();
   progressBar_->setRange(0, total);
   progressBar_->setValue(done);
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TEditBodyFrm::BeginProgress(int count, int step) {
+  progressStep_ = std::max(step, 1);
+  SetProgress(0, std::max(count / progressStep_, 1));
+}
+
+void TEditBodyFrm::EndProgress() { SetProgress(0, 0); }
+
+void TEditBodyFrm::ShowEscCommandKey(char key) {
+  escCmdLabel_->setVisible(EscCommandPending);
+  escCmdLabel_->setText(QtFromBig5(EscCommandText(EscCount, key)));
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TEditBodyFrm::MessageLabelClick() {
+  if (!Global.Settings.On("JumpWithEnterKey")) return;
+  EnterMovesAcross = !EnterMovesAcross;
+  ShowStatusLine();
+}
+
+bool TEditBodyFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == messageLabel_ && event->type() == QEvent::MouseButtonRelease) MessageLabelClick();
+  return QDialog::eventFilter(watched, event);
+}
+
+void TEditBodyFrm::SelectFontBtnClick() {
+  FontDialog dialog;
+  dialog.Name = FontName.empty() ? Big5FromQt(dataMKGrid_->font().family()) : FontName;
+  dialog.Size = FontSize;
+  if (ShowFontDialog(dialog) != kDialogOK || dialog.Name.empty()) return;
+  FontName = dialog.Name;
+  FontSize = dialog.Size > 0 ? dialog.Size : FontSize;
+  ApplyEditorFont();
+}
+
+void TEditBodyFrm::ApplyEditorFont() {
+  if (FontName.empty()) return;
+  QFont font(QtFromBig5(FontName), FontSize);
+  dataMKGrid_->setFont(font);
+}
+
+void TEditBodyFrm::CopyNotWrapMenuItemClick() {
+  const bool on = !Global.Settings.On("CopyNotWrap");
+  Global.Settings.Switches["CopyNotWrap"] = on;
+  copyNotWrapItem_->setChecked(on);
+  WriteSystemINIBool("System", "CopyNotWrap", on);
 }
 
 void TEditBodyFrm::PostData() {
@@ -340,6 +443,7 @@ void RunEditBodyForm(int jumpKind, int jumpRow, int jumpField) {
 void InstallEditBodyForms() {
   InstallHook(&WorkFileHooks::OpenBodyEditor,
               [](int kind, int row, int field) { RunEditBodyForm(kind, row, field); });
+  InstallHook(&DataFileLoadingHooks::RearmItemEditorReminders, [] { RearmItemEditorReminders(); });
 }
 
 }  // namespace vyr

@@ -10,6 +10,7 @@
 
 #include "editors/body/EditorTables.h"
 
+class QAction;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -54,11 +55,38 @@ class TEditBodyFrm : public QDialog {
   void ApplyReadOnlyState();
   // The editor's own progress bar, hidden when total is 0.
   void SetProgress(int done, int total);
+  // A long command: the bar replaces the status line, count div step
+  // steps, advanced by the caller every step rows; EndProgress gives the
+  // status line back.
+  void BeginProgress(int count, int step);
+  void EndProgress();
+
+  // The ESC prefix command of the keys: the label shows while it is pending.
+  bool EscCommandPending = false;
+  int EscCount = 0;
+  void ShowEscCommandKey(char key = 0);
+
+  // Enter moves across the row (else down the column) while the setting
+  // JumpWithEnterKey is on; a click on the status line turns it round.
+  bool EnterMovesAcross = true;
+  void MessageLabelClick();
+
+  // The font of the grid chosen by the user (empty: the form's own).
+  std::string FontName;
+  int FontSize = 9;
+  void SelectFontBtnClick();
+  // "貼上資料不折行": pasted texts keep only their first line; the setting
+  // CopyNotWrap is written back.
+  void CopyNotWrapMenuItemClick();
+  // Hides the column of the field (mode 0) or shows all (mode above 0),
+  // telling the user why when the fixed item column forbids it.
+  void HideFieldColumn(const std::string& field, int mode);
   // The exit buttons: asks to save; Cancel keeps the editor open.
   void ExitSBtnClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -69,6 +97,8 @@ class TEditBodyFrm : public QDialog {
   void PostData();
   void JumpToPlace();
   void CloseEditorTables();
+  void ShowColumns();
+  void ApplyEditorFont();
   // Asks to save into SaveAnswer; No drops the edits. False on Cancel.
   bool AskToKeepEdits();
 
@@ -82,6 +112,10 @@ class TEditBodyFrm : public QDialog {
   QTableWidget* formNoDBGrid_;
   TMKGrid* dataMKGrid_;
   QLabel* messageLabel_;
+  QLabel* escCmdLabel_;
+  QPushButton* selectFontBtn_;
+  QAction* copyNotWrapItem_;
+  int progressStep_ = 1;
   QProgressBar* progressBar_;
   QPushButton* exitSBtn_;
 };

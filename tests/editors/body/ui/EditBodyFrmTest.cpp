@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -20,7 +23,9 @@
 #include "common/Global.h"
 #include "common/RoleFields.h"
 #include "common/TableRepair.h"
+#include "common/TariffNotes.h"
 #include "common/ui/MKGrid.h"
+#include "editors/body/BodyToolHooks.h"
 #include "formats/datafile/WorkTables.h"
 #include "formats/masterform/MasterFormReader.h"
 #include "formats/masterform/MasterFormTables.h"
@@ -28,6 +33,7 @@
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "shell/datafile/DataFileLoading.h"
 #include "shell/mainwindow/FormSEQUpgrade.h"
 #include "shell/mainwindow/ui/VYRFrm.h"
 #include "shell/workfiles/WorkFileHooks.h"
@@ -41,6 +47,10 @@ using namespace literals;
 
 class EditBodyFrmTest : public test::ProgramTest {
  protected:
+  void TearDown() override {
+    FormClassFilter().clear();
+    ProgramTest::TearDown();
+  }
   void SetUp() override {
     ProgramTest::SetUp();
     Global.WorkMainPath = Folder() + "main/";
@@ -231,6 +241,99 @@ TEST_F(EditBodyFrmTest, HidingAColumnIsKeptInTheFilesFieldDefinitions) {
   EXPECT_FALSE(tables.HideFieldColumn("F1", 0).empty());
   EXPECT_EQ(tables.Columns()[1].Field, "F1");
   EXPECT_FALSE(tables.Columns()[1].Hidden);
+}
+
+// The settings of the editor: the font chosen in its dialog, the paste
+// option, the Enter direction on the status line, the ESC label and the
+// progress bar that a long command drives through the core editor.
+TEST_F(EditBodyFrmTest, FontPasteOptionEnterDirectionEscLabelAndProgress) {
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::ChooseFont, [](FontDialog& d) {
+    d.Name = "DejaVu Sans Mono";
+    d.Size = 12;
+    return kDialogOK;
+  });
+  Global.Settings.Switches["JumpWithEnterKey"] = true;
+  AddItems(12);
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
+  form.findChild<QPushButton*>("SelectFontBtn")->click();
+  EXPECT_EQ(grid->font().family(), QStringLiteral("DejaVu Sans Mono"));
+  EXPECT_EQ(grid->font().pointSize(), 12);
+
+  auto* copyNotWrap = form.findChild<QAction*>("CopyNotWrapMenuItem");
+  ASSERT_NE(copyNotWrap, nullptr);
+  copyNotWrap->trigger();
+  EXPECT_TRUE(Global.Settings.On("CopyNotWrap"));
+  EXPECT_TRUE(copyNotWrap->isChecked());
+
+  auto* status = form.findChild<QLabel*>("MessageLabel");
+  EXPECT_TRUE(status->text().endsWith(QStringLiteral(" [水平]"))) << status->text().toStdString();
+  QTest::mouseClick(status, Qt::LeftButton);
+  EXPECT_TRUE(status->text().endsWith(QStringLiteral(" [垂直]"))) << status->text().toStdString();
+
+  auto* esc = form.findChild<QLabel*>("ESCCmdLabel");
+  form.show();
+  form.EscCommandPending = true;
+  form.EscCount = 3;
+  form.ShowEscCommandKey('D');
+  EXPECT_TRUE(esc->isVisible());
+  EXPECT_EQ(esc->text(), QStringLiteral("ESC 3 D "));
+  form.EscCommandPending = false;
+  form.ShowEscCommandKey();
+  EXPECT_FALSE(esc->isVisible());
+
+  auto* bar = form.findChild<QProgressBar*>("ProgressBar");
+  form.Tables().Editor()->ShowProgress(5, 20);
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_FALSE(status->isVisible());
+  EXPECT_EQ(bar->value(), 5);
+  form.Tables().Editor()->ShowProgress(0, 0);
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_TRUE(status->isVisible());
+  form.close();
+}
+
+// A class chosen before that lists no form any more is forgotten; loading
+// another data file re-arms the editor's reminders.
+TEST_F(EditBodyFrmTest, AClassThatListsNoFormIsForgottenAndNewFilesRemindAgain) {
+  AddItems(1);
+  FormClassFilter() = "NO SUCH CLASS";
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  EXPECT_EQ(FormClassFilter(), "");
+  EXPECT_EQ(form.findChild<QComboBox*>("ClassCBox")->currentIndex(), 0);
+  EXPECT_GE(form.findChild<QTableWidget*>("FormNoDBGrid")->rowCount(), 1);
+
+  test::ScopedHooks hooks;
+  hooks.Install(&WorkFileHooks::OpenBodyEditor, nullptr);
+  hooks.Install(&DataFileLoadingHooks::RearmItemEditorReminders, nullptr);
+  InstallEditBodyForms();
+  TariffNotes().LastCode = "8703231900";
+  InstalledDataFileLoadingHooks().RearmItemEditorReminders();
+  EXPECT_EQ(TariffNotes().LastCode, "");
+}
+
+// Hiding the fixed item column is refused with a message; another column
+// hides and the focus moves on to the next one shown.
+TEST_F(EditBodyFrmTest, HidingColumnsInTheGrid) {
+  Global.Settings.Switches["SetFixedColumn"] = true;
+  AddItems(2);
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
+  form.HideFieldColumn("F1", 0);
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "固定項次時不可隱藏第一欄 !");
+  ASSERT_GE(grid->Columns().size(), 5u);
+  const std::string hidden = grid->Columns()[2].FieldName;
+  grid->SetSelectedIndex(2);
+  form.HideFieldColumn(hidden, 0);
+  EXPECT_FALSE(grid->Columns()[2].Visible);
+  EXPECT_EQ(grid->SelectedIndex(), 3);
+  form.HideFieldColumn("", 99);
+  EXPECT_TRUE(grid->Columns()[2].Visible);
 }
 
 TEST_F(EditBodyFrmTest, AReadOnlyFileShowsReadOnly) {
