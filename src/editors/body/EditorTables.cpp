@@ -7,6 +7,8 @@
 #include "common/MasterFormCodes.h"
 #include "common/TableRepair.h"
 #include "common/Wording.h"
+#include "editors/body/BodyToolHooks.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
@@ -253,6 +255,47 @@ std::string EditorTables::HideFieldColumn(const std::string& field, int mode) {
     }
   }
   return {};
+}
+
+bool EditorTables::AdvancedTransfer() {
+  if (!editor_ || editor_->ReadOnlyData || Global.WorkSourcePath.empty()) return false;
+  const int row = body_->RecNo();
+  const auto copyBodies = [](const std::string& from, const std::string& to) {
+    std::shared_ptr<Database> source = FindDatabase(from), target = FindDatabase(to);
+    for (const char* name : {"Item", "Packing"})
+      if (source->TableExists(name)) source->CopyTable(name, *target, name);
+  };
+  const auto reopen = [this, row] {
+    body_->Open();
+    if (row > 0 && row <= body_->RecordCount()) body_->SetRecNo(row);
+  };
+  PostEditorRow(*body_);
+  bool done = false;
+  try {
+    body_->Close();
+    copyBodies(Global.WorkDataPath, Global.WorkSourcePath);
+    reopen();
+    AdvancedTransferDialog dialog;
+    dialog.SwitchActive = switches_.Active("FI36");
+    dialog.SwitchParameter = switches_.Parameter("FI36");
+    dialog.SourceFolder = Global.WorkSourcePath;
+    if (ShowAdvancedTransferDialog(dialog) == kDialogOK) {
+      body_->Close();
+      copyBodies(Global.WorkSourcePath, Global.WorkDataPath);
+      reopen();
+      const int fi43 = switches_.Parameter("FI43");
+      SumNeeded = switches_.Active("FI43") && (fi43 == 0 || fi43 == 1 || fi43 == 60 || fi43 == 61 ||
+                                               fi43 == 100 || fi43 == 101 || fi43 == 160 || fi43 == 161);
+      MarkWorkFileChanged();
+      done = true;
+    }
+  } catch (...) {
+    if (!body_->Active()) reopen();
+    ClearWorkFolder(Global.WorkSourcePath);
+    throw;
+  }
+  ClearWorkFolder(Global.WorkSourcePath);
+  return done;
 }
 
 bool EditorTables::ToggleJumper(int column, int position) {

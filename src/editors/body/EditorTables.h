@@ -65,6 +65,15 @@ class EditorTables {
   // column's CB22D row follows. Returns why the fixed item column forbids
   // it, empty when done.
   std::string HideFieldColumn(const std::string& field, int mode);
+  // The advanced transfer between invoice and packing list: the tool of
+  // its dialog works on copies of the two body tables in the work source
+  // folder; on OK they come back into the work data folder and the file is
+  // changed. The source folder is emptied in any case. True on OK.
+  bool AdvancedTransfer();
+  // Whether the sum must run before saving: switch FI43 active with a
+  // parameter of 0, 1, 60, 61, 100, 101, 160 or 161.
+  bool SumNeeded = false;
+
   // Toggles the jumper mark at the position of the description column.
   bool ToggleJumper(int column, int position);
 

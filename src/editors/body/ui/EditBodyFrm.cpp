@@ -28,6 +28,7 @@
 #include "common/Wording.h"
 #include "common/ui/MKGrid.h"
 #include "common/ui/PrepareForm.h"
+#include "editors/body/BodyCommands.h"
 #include "editors/body/BodyToolHooks.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
@@ -134,6 +135,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   dataMKGrid_->setContextMenuPolicy(Qt::ActionsContextMenu);
   dataMKGrid_->addAction(fontItem);
   dataMKGrid_->addAction(copyNotWrapItem_);
+  AddCommandActions();
   connect(formNoDBGrid_, &QTableWidget::currentCellChanged, this, [this](int row) {
     if (!filling_) FormListMoved(row);
   });
@@ -228,6 +230,58 @@ bool TEditBodyFrm::ShowForm(int formNo) {
   RowEntered();
   ApplyReadOnlyState();
   return true;
+}
+
+void TEditBodyFrm::RunRowCommand(const std::function<void(BodyEditor&)>& command) {
+  BodyEditor* editor = tables_.Editor();
+  if (editor == nullptr) return;
+  PostData();
+  try {
+    command(*editor);
+  } catch (const DbError& error) {
+    ShowDBEngineError("TEditBodyFrm.RunRowCommand", error);
+  }
+  dataMKGrid_->DataChanged();
+  ShowStatusLine();
+}
+
+void TEditBodyFrm::AddCommandActions() {
+  const auto add = [this](const char* name, const char* caption, std::function<void(BodyEditor&)> command) {
+    auto* action = EditorControl(new QAction(EditorWording(caption), this), name);
+    connect(action, &QAction::triggered, this, [this, command] { RunRowCommand(command); });
+    dataMKGrid_->addAction(action);
+  };
+  const auto lookup = [](BodyEditor& editor) -> FieldLookup {
+    return [&editor](const std::string& field, bool overwrite) {
+      const auto& hook = InstalledBodyToolHooks().LookupRefDB;
+      return hook && hook(editor, field, overwrite);
+    };
+  };
+  add("PartLookUp_Alt_D", "整欄由資料庫更新，只更空白欄位",
+      [lookup](BodyEditor& e) { LookupFieldOnAllRows(e, lookup(e), false); });
+  add("AllLookUp_Alt_Shift_D", "整欄由資料庫更新，不分是否空白",
+      [lookup](BodyEditor& e) { LookupFieldOnAllRows(e, lookup(e), true); });
+  add("PartLookUp_Ctrl_D", "單項由資料庫更新，只更空白欄位",
+      [lookup](BodyEditor& e) { LookupFieldOnRow(e, lookup(e), false); });
+  add("AllLookUp_Ctrl_Shift_D", "單項由資料庫更新，不分是否空白",
+      [lookup](BodyEditor& e) { LookupFieldOnRow(e, lookup(e), true); });
+  add("WriteBackupMenuItem", "表身資料回寫至資料庫(單項)", [](BodyEditor& e) {
+    if (const auto& hook = InstalledBodyToolHooks().WriteBackToRefDB; hook && !e.ReadOnlyData) hook(e, false);
+  });
+  add("BatchWriteBackupMenuItem", "表身資料回寫至資料庫(整欄)", [](BodyEditor& e) {
+    if (const auto& hook = InstalledBodyToolHooks().WriteBackToRefDB; hook && !e.ReadOnlyData) hook(e, true);
+  });
+  add("pMenuDoIPTransfer", "資料互傳", [](BodyEditor& e) {
+    if (const auto& hook = InstalledBodyToolHooks().TransferInvoicePacking) hook(e);
+  });
+  add("pMenuAdvanceIPTransfer", "進階資料互傳", [this](BodyEditor&) { tables_.AdvancedTransfer(); });
+  add("InputCarNoMenuItem", "車輛車身號碼", [](BodyEditor& e) { InputVehicleNumbers(e); });
+  add("CheckMustFieldMenuItem", "檢查必要欄位", [this](BodyEditor&) {
+    std::vector<std::string> problems;
+    if (const auto& hook = InstalledBodyToolHooks().CheckRequiredFields)
+      hook(tables_.Switches().Parameter("FM46"), tables_.CurrentForm().FormNo, problems);
+    ShowRequiredFieldProblems(problems);
+  });
 }
 
 void TEditBodyFrm::ShowColumns() {

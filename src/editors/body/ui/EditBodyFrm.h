@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 
 #include "editors/body/EditorTables.h"
@@ -98,6 +99,10 @@ class TEditBodyFrm : public QDialog {
   void JumpToPlace();
   void CloseEditorTables();
   void ShowColumns();
+  void AddCommandActions();
+  // Runs a command of the core editor with the row posted before and the
+  // grid and status line refreshed after; nothing without a body.
+  void RunRowCommand(const std::function<void(BodyEditor&)>& command);
   void ApplyEditorFont();
   // Asks to save into SaveAnswer; No drops the edits. False on Cancel.
   bool AskToKeepEdits();

@@ -336,6 +336,62 @@ TEST_F(EditBodyFrmTest, HidingColumnsInTheGrid) {
   EXPECT_TRUE(grid->Columns()[2].Visible);
 }
 
+// The advanced transfer works on copies in the source folder: cancelled it
+// leaves the work tables as they were, on OK the copies come back.
+TEST_F(EditBodyFrmTest, TheAdvancedTransferWorksOnCopiesOfTheBodies) {
+  Global.WorkSourcePath = Folder() + "source/";
+  std::filesystem::create_directories(ToFsPath(Global.WorkSourcePath));
+  AddItems(2);
+  EditorTables tables;
+  tables.Open();
+  ASSERT_TRUE(tables.ShowForm(itemForm));
+  tables.Body()->SetRecNo(2);
+  test::ScopedHooks hooks;
+  const std::string mark = Global.Roles.BodyField("IV00");
+  bool accept = false;
+  hooks.Install(&BodyToolHooks::AdvancedTransfer, [&](AdvancedTransferDialog& d) {
+    Table copy("Item", d.SourceFolder);
+    copy.Open();
+    copy.Append();
+    copy.FieldByName(mark).SetAsString("3");
+    copy.Post();
+    return accept ? kDialogOK : kDialogCancel;
+  });
+  Global.WorkFileSlots[0].Modified = false;
+  EXPECT_FALSE(tables.AdvancedTransfer());
+  EXPECT_EQ(StoredItemRows(), 2);
+  EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
+  EXPECT_FALSE(TableExistsIn("Item", Global.WorkSourcePath)) << "the source folder is emptied";
+  accept = true;
+  EXPECT_TRUE(tables.AdvancedTransfer());
+  EXPECT_EQ(tables.Body()->RecordCount(), 3);
+  EXPECT_EQ(tables.Body()->RecNo(), 2);
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+}
+
+// The grid's commands reach the installed tools with the editor.
+TEST_F(EditBodyFrmTest, TheGridsCommandsReachTheirTools) {
+  AddItems(1);
+  test::ScopedHooks hooks;
+  std::vector<std::string> calls;
+  hooks.Install(&BodyToolHooks::WriteBackToRefDB,
+                [&calls](BodyEditor&, bool all) { calls.push_back(all ? "write all" : "write row"); });
+  hooks.Install(&BodyToolHooks::CheckRequiredFields, [&calls](int, int formNo, std::vector<std::string>& p) {
+    calls.push_back("check " + std::to_string(formNo));
+    p.push_back("F3");
+  });
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  form.findChild<QAction*>("WriteBackupMenuItem")->trigger();
+  form.findChild<QAction*>("BatchWriteBackupMenuItem")->trigger();
+  form.findChild<QAction*>("CheckMustFieldMenuItem")->trigger();
+  EXPECT_EQ(calls, (std::vector<std::string>{"write row", "write all", "check " + std::to_string(itemForm)}));
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "F3");
+  form.findChild<QAction*>("PartLookUp_Ctrl_D")->trigger();
+  EXPECT_EQ(ui->Messages().size(), 1u) << "no lookup installed, nothing said";
+}
+
 TEST_F(EditBodyFrmTest, AReadOnlyFileShowsReadOnly) {
   Global.WorkFileSlots[0].ReadOnlySetting = true;
   AddItems(1);
