@@ -95,7 +95,7 @@ void EditorTables::Open() {
     const std::string seqFolder = FormSEQFolder();
     if (!seqFolder.empty() && TableExistsIn("FormSEQ2", seqFolder))
       formSeq_ = OpenEditorTable("FormSEQ2", seqFolder, OpenMode::Shared);
-    const DataSetEvent changed = [](DataSet&) { MarkWorkFileChanged(); };
+    const DataSetEvent changed = [this](DataSet&) { TableChanged(); };
     cb22d_->Events.AfterPost = changed;
     cb22d_->Events.AfterDelete = changed;
   } catch (...) {
@@ -172,7 +172,7 @@ bool EditorTables::ShowForm(int formNo) {
       dropPosted_ = editor_ && editor_->IsUntouchedAppendedRow();
     };
     body_->Events.AfterPost = [this](DataSet& set) {
-      if (!dropPosted_) return MarkWorkFileChanged();
+      if (!dropPosted_) return TableChanged();
       dropPosted_ = false;
       const DataSetEvents events = set.DetachEvents();
       try {
@@ -181,7 +181,7 @@ bool EditorTables::ShowForm(int formNo) {
       }
       set.RestoreEvents(events);
     };
-    body_->Events.AfterDelete = [](DataSet&) { MarkWorkFileChanged(); };
+    body_->Events.AfterDelete = [this](DataSet&) { TableChanged(); };
     editor_ = std::make_unique<BodyEditor>(*body_, form.BodyType, RowMarkFieldOf(form.BodyType));
     editor_->EntryTable = entry_.get();
     editor_->FieldDefs = cb22_.get();
@@ -257,6 +257,13 @@ std::string EditorTables::HideFieldColumn(const std::string& field, int mode) {
   return {};
 }
 
+void EditorTables::TableChanged() {
+  MarkWorkFileChanged();
+  const int fi43 = switches_.Parameter("FI43");
+  SumNeeded = switches_.Active("FI43") && (fi43 == 0 || fi43 == 1 || fi43 == 60 || fi43 == 61 ||
+                                           fi43 == 100 || fi43 == 101 || fi43 == 160 || fi43 == 161);
+}
+
 bool EditorTables::AdvancedTransfer() {
   if (!editor_ || editor_->ReadOnlyData || Global.WorkSourcePath.empty()) return false;
   const int row = body_->RecNo();
@@ -283,10 +290,7 @@ bool EditorTables::AdvancedTransfer() {
       body_->Close();
       copyBodies(Global.WorkSourcePath, Global.WorkDataPath);
       reopen();
-      const int fi43 = switches_.Parameter("FI43");
-      SumNeeded = switches_.Active("FI43") && (fi43 == 0 || fi43 == 1 || fi43 == 60 || fi43 == 61 ||
-                                               fi43 == 100 || fi43 == 101 || fi43 == 160 || fi43 == 161);
-      MarkWorkFileChanged();
+      TableChanged();
       done = true;
     }
   } catch (...) {

@@ -71,8 +71,12 @@ class EditorTables {
   // changed. The source folder is emptied in any case. True on OK.
   bool AdvancedTransfer();
   // Whether the sum must run before saving: switch FI43 active with a
-  // parameter of 0, 1, 60, 61, 100, 101, 160 or 161.
+  // parameter of 0, 1, 60, 61, 100, 101, 160 or 161. Set by every change of
+  // the body or of the file's field definitions.
   bool SumNeeded = false;
+  // A post or delete of the body or the definitions: the file is changed
+  // and not saved, and the sum is needed by FI43.
+  void TableChanged();
 
   // Toggles the jumper mark at the position of the description column.
   bool ToggleJumper(int column, int position);

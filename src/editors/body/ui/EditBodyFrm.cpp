@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
@@ -25,6 +26,7 @@
 #include "common/MessageBox.h"
 #include "common/SettingsFiles.h"
 #include "common/TariffNotes.h"
+#include "common/TextFiles.h"
 #include "common/Wording.h"
 #include "common/ui/MKGrid.h"
 #include "common/ui/PrepareForm.h"
@@ -136,6 +138,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   dataMKGrid_->addAction(fontItem);
   dataMKGrid_->addAction(copyNotWrapItem_);
   AddCommandActions();
+  ReadClipboardAndLists();
   connect(formNoDBGrid_, &QTableWidget::currentCellChanged, this, [this](int row) {
     if (!filling_) FormListMoved(row);
   });
@@ -230,6 +233,24 @@ bool TEditBodyFrm::ShowForm(int formNo) {
   RowEntered();
   ApplyReadOnlyState();
   return true;
+}
+
+void TEditBodyFrm::ReadClipboardAndLists() {
+  const QString text = QApplication::clipboard()->text();
+  const bool hasText = !text.isEmpty();
+  const std::string big5 = Big5FromQt(text);
+  ClipboardKind = ClipboardKindOf(big5, hasText, 0);
+  OwnClipboard = hasText ? SplitTextLines(big5) : std::vector<std::string>{};
+  ClipboardTextLength = -1;
+  if (hasText) {
+    ClipboardTextLength = 0;
+    for (const std::string& line : OwnClipboard) ClipboardTextLength += static_cast<int>(line.size()) + 2;
+  }
+  ReferenceLists = ReadEditorReferenceLists(Global.DatabasePath, Global.IEType);
+  if (ReferenceLists.BusinessError) ShowMessageBox("Business 資料庫內容錯誤 !"_b5, mtWarning, mbOK);
+  FontName = Global.Settings.Text("CustomerEditorFont");
+  if (const int size = Global.Settings.Number("CustomerEditorSize"); size > 0) FontSize = size;
+  ApplyEditorFont();
 }
 
 void TEditBodyFrm::RunRowCommand(const std::function<void(BodyEditor&)>& command) {

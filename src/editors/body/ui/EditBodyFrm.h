@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "editors/body/EditorStartup.h"
 #include "editors/body/EditorTables.h"
 
 class QAction;
@@ -44,6 +45,13 @@ class TEditBodyFrm : public QDialog {
 
   bool ReadOnlyData = false;
   bool Closing = false;
+  // Read when the form is created: the editor's own clipboard (the lines
+  // of the clipboard text), its kind and length (-1: no text), and the
+  // reference lists of the main database.
+  std::vector<std::string> OwnClipboard;
+  int ClipboardKind = 0;
+  int ClipboardTextLength = -1;
+  EditorReferenceLists ReferenceLists;
 
   EditorTables& Tables() { return tables_; }
   // Opens the tables and shows the form saved last in the work file's slot
@@ -100,6 +108,7 @@ class TEditBodyFrm : public QDialog {
   void CloseEditorTables();
   void ShowColumns();
   void AddCommandActions();
+  void ReadClipboardAndLists();
   // Runs a command of the core editor with the row posted before and the
   // grid and status line refreshed after; nothing without a body.
   void RunRowCommand(const std::function<void(BodyEditor&)>& command);

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -390,6 +391,39 @@ TEST_F(EditBodyFrmTest, TheGridsCommandsReachTheirTools) {
   EXPECT_EQ(ui->Texts()[0], "F3");
   form.findChild<QAction*>("PartLookUp_Ctrl_D")->trigger();
   EXPECT_EQ(ui->Messages().size(), 1u) << "no lookup installed, nothing said";
+}
+
+// Every change of the body marks the file changed and, by FI43, the sum
+// needed before saving.
+TEST_F(EditBodyFrmTest, ChangesOfTheBodyAskForTheSumByFI43) {
+  {
+    Table codes("CB2F0", Global.WorkMainPath);
+    codes.Open();
+    ASSERT_TRUE(codes.Locate("Code", {Variant("FI43")}));
+    codes.Edit();
+    codes.FieldByName("FieldNo").SetAsInteger(61);
+    codes.FieldByName("DoIt").SetAsBoolean(true);
+    codes.Post();
+  }
+  AddItems(1);
+  EditorTables tables;
+  tables.Open();
+  ASSERT_TRUE(tables.ShowForm(itemForm));
+  Global.WorkFileSlots[0].Modified = false;
+  EXPECT_FALSE(tables.SumNeeded);
+  tables.Editor()->SetFieldText(Global.Roles.BodyField("IV00"), "7");
+  EXPECT_TRUE(tables.SumNeeded);
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+}
+
+// The form takes the clipboard text as its own clipboard when it opens.
+TEST_F(EditBodyFrmTest, TheClipboardTextBecomesTheEditorsOwn) {
+  QApplication::clipboard()->setText(QStringLiteral("A\tB\nC"));
+  TEditBodyFrm form;
+  EXPECT_EQ(form.ClipboardKind, 3);
+  EXPECT_EQ(form.OwnClipboard, (std::vector<std::string>{"A\tB", "C"}));
+  EXPECT_EQ(form.ClipboardTextLength, 8);
+  QApplication::clipboard()->clear();
 }
 
 TEST_F(EditBodyFrmTest, AReadOnlyFileShowsReadOnly) {
