@@ -16,14 +16,14 @@ namespace {
 
 constexpr std::size_t kLongClipboardLine = 200;
 
-std::unique_ptr<Table> OpenReadOnly(const std::string& name, const std::string& folder) {
+std::unique_ptr<Table> OpenStartupTable(const std::string& name, const std::string& folder) {
   auto table = std::make_unique<Table>(name, folder);
   table->SetOpenMode(OpenMode::ReadOnly);
   table->Open();
   return table;
 }
 
-TDateTime DateOf(Table& table, const char* column) {
+TDateTime TaxFreeDate(Table& table, const char* column) {
   Field* field = table.FindField(column);
   return field != nullptr && !field->IsNull() ? field->AsDateTime() : 0;
 }
@@ -47,7 +47,7 @@ EditorReferenceLists ReadEditorReferenceLists(const std::string& folder, const s
   if (folder.empty()) return lists;
   if (ieType == "I" && TableExistsIn("Business", folder)) {
     try {
-      auto business = OpenReadOnly("Business", folder);
+      auto business = OpenStartupTable("Business", folder);
       for (business->First(); !business->Eof(); business->Next()) {
         std::string code;
         try {
@@ -66,13 +66,13 @@ EditorReferenceLists ReadEditorReferenceLists(const std::string& folder, const s
   }
   if (ieType != "E" && TableExistsIn("TaxFree", folder)) {
     try {
-      auto taxFree = OpenReadOnly("TaxFree", folder);
+      auto taxFree = OpenStartupTable("TaxFree", folder);
       for (taxFree->First(); !taxFree->Eof(); taxFree->Next()) {
         TaxFreeRow row;
         row.CCCode = Trim(taxFree->FieldByName("CCCode").AsString());
         row.Mode = Trim(taxFree->FieldByName("Mode").AsString());
-        row.StartDate = DateOf(*taxFree, "StartDate");
-        row.EndDate = DateOf(*taxFree, "EndDate");
+        row.StartDate = TaxFreeDate(*taxFree, "StartDate");
+        row.EndDate = TaxFreeDate(*taxFree, "EndDate");
         lists.TaxFreeRows.push_back(std::move(row));
       }
     } catch (const DbError&) {
