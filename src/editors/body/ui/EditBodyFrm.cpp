@@ -38,6 +38,7 @@
 #include "platform/interaction/UiPort.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
+#include "print/dialogs/ui/ShowMemoFrm.h"
 #include "shell/about/ui/ProductPictures.h"
 #include "shell/datafile/DataFileLoading.h"
 #include "shell/workfiles/WorkFileHooks.h"
@@ -519,6 +520,14 @@ void InstallEditBodyForms() {
   InstallHook(&WorkFileHooks::OpenBodyEditor,
               [](int kind, int row, int field) { RunEditBodyForm(kind, row, field); });
   InstallHook(&DataFileLoadingHooks::RearmItemEditorReminders, [] { RearmItemEditorReminders(); });
+  InstallHook(&BodyToolHooks::ShowMemo, [](const MemoViewer& memo) {
+    TShowMemoFrm viewer(QApplication::activeWindow());
+    viewer.Title = memo.Title;
+    viewer.FormWidth = memo.Width;
+    viewer.FormHeight = memo.Height;
+    viewer.SetLines(memo.Lines);
+    viewer.exec();
+  });
 }
 
 }  // namespace vyr

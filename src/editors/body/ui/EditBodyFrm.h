@@ -134,7 +134,9 @@ class TEditBodyFrm : public QDialog {
   QPushButton* exitSBtn_;
 };
 
-// Installs the opening of the editor at a place the content search found.
+// Installs the opening of the editor at a place the content search found,
+// the re-arming of its reminders when another data file loads and the memo
+// viewer of its long lists.
 void InstallEditBodyForms();
 
 // Shows the line-item editor modally for the open data file (the main

@@ -26,6 +26,7 @@
 #include "common/TableRepair.h"
 #include "common/TariffNotes.h"
 #include "common/ui/MKGrid.h"
+#include "editors/body/BodyCommands.h"
 #include "editors/body/BodyToolHooks.h"
 #include "formats/datafile/WorkTables.h"
 #include "formats/masterform/MasterFormReader.h"
@@ -310,10 +311,21 @@ TEST_F(EditBodyFrmTest, AClassThatListsNoFormIsForgottenAndNewFilesRemindAgain) 
   test::ScopedHooks hooks;
   hooks.Install(&WorkFileHooks::OpenBodyEditor, nullptr);
   hooks.Install(&DataFileLoadingHooks::RearmItemEditorReminders, nullptr);
+  hooks.Install(&BodyToolHooks::ShowMemo, nullptr);
   InstallEditBodyForms();
   TariffNotes().LastCode = "8703231900";
   InstalledDataFileLoadingHooks().RearmItemEditorReminders();
   EXPECT_EQ(TariffNotes().LastCode, "");
+  // Long lists of problems open the memo viewer.
+  std::string shown;
+  QTimer::singleShot(0, [&shown] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      shown = dialog->windowTitle().toStdString();
+      dialog->close();
+    }
+  });
+  ShowRequiredFieldProblems(std::vector<std::string>(13, "F3"));
+  EXPECT_EQ(shown, "有問題的必要欄位");
 }
 
 // Hiding the fixed item column is refused with a message; another column
