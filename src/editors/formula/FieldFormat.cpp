@@ -211,6 +211,15 @@ std::string KeepTypedDecimals(int decimalCode, int unitLength, const std::string
   return std::string(formatted.size() - result.size(), ' ') + result;
 }
 
+bool UsesTotalRowDisplay(const std::string& ieType, int fieldNo, bool defined, const std::string& sumMode) {
+  if (!defined || sumMode == "X") return false;
+  static constexpr int kImport[] = {8, 11, 21, 30, 34, 45, 58, 64, 82, 83, 85, 86, 87, 98};
+  static constexpr int kExport[] = {8, 11, 13, 22, 23};
+  if (ieType == "I") return std::find(std::begin(kImport), std::end(kImport), fieldNo) != std::end(kImport);
+  if (ieType == "E") return std::find(std::begin(kExport), std::end(kExport), fieldNo) != std::end(kExport);
+  return false;
+}
+
 std::string TotalRowDisplayText(const std::string& text, const std::string& rowMark, int fieldSize,
                                 bool declarationScreen) {
   if (!declarationScreen) return text;

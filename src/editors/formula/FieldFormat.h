@@ -49,6 +49,13 @@ std::string TextForEditing(const std::string& text, const std::string& attribute
 std::string KeepTypedDecimals(int decimalCode, int unitLength, const std::string& unitPosition,
                               const std::string& formatted, const std::string& typed);
 
+// Whether an item-body field shows its total-block rule lines through
+// TotalRowDisplayText: defined for the items with a sum mode other than
+// "X", and one of the summed amount and weight fields of the work's kind
+// (imports 8, 11, 21, 30, 34, 45, 58, 64, 82, 83, 85, 86, 87, 98; exports
+// 8, 11, 13, 22, 23).
+bool UsesTotalRowDisplay(const std::string& ieType, int fieldNo, bool defined, const std::string& sumMode);
+
 // What a body cell shows: its text, except the rule lines of the total block
 // ("-" or "v" over the whole field size on rows marked "T" or "S"), which
 // the declaration-style screens show empty.

@@ -96,6 +96,11 @@ TEST_F(FieldFormatTest, EditingTypedDecimalsAndRuleLines) {
   EXPECT_EQ(TotalRowDisplayText("------", "T", 6, false), "------");
   EXPECT_EQ(TotalRowDisplayText("------", "1", 6, true), "------");
   EXPECT_EQ(TotalRowDisplayText("----", "T", 6, true), "----");
+  EXPECT_TRUE(UsesTotalRowDisplay("I", 45, true, "S"));
+  EXPECT_FALSE(UsesTotalRowDisplay("I", 13, true, "S"));
+  EXPECT_TRUE(UsesTotalRowDisplay("E", 13, true, ""));
+  EXPECT_FALSE(UsesTotalRowDisplay("E", 13, true, "X"));
+  EXPECT_FALSE(UsesTotalRowDisplay("I", 45, false, "S"));
 }
 
 }  // namespace
