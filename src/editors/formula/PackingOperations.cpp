@@ -136,8 +136,28 @@ int CountItemCartons(BodyFormula& f) {
   if (mark == "T" || mark == "B" || mark == "S") return 1;
   int first = 0, last = 0;
   std::string prefix, suffix;
-  int n = ParseCartonRange(editor.GetFieldText(f.RoleField("PK01")), first, last, prefix, suffix);
+  const std::string cartonField = f.RoleField("PK01");
   const int row = body.RecNo();
+  if (f.Params.MultiRowCartons) {
+    // The item's carton numbers continue over its rows: from the item's
+    // first row (the nearest row with an item number) to the next one.
+    if (body.State() == DataSetState::Edit || body.State() == DataSetState::Insert) body.Post();
+    int start = row;
+    for (; start > 1; --start) {
+      body.SetRecNo(start);
+      if (!Trim(editor.GetFieldText(editor.RowMarkField())).empty()) break;
+    }
+    std::string cartons;
+    for (int r = start; r <= body.RecordCount(); ++r) {
+      body.SetRecNo(r);
+      if (r > start && !Trim(editor.GetFieldText(editor.RowMarkField())).empty()) break;
+      const std::string text = Trim(editor.GetFieldText(cartonField));
+      if (!text.empty()) cartons += (cartons.empty() ? "" : ",") + text;
+    }
+    body.SetRecNo(row);
+    return ParseCartonRange(cartons, first, last, prefix, suffix);
+  }
+  int n = ParseCartonRange(editor.GetFieldText(cartonField), first, last, prefix, suffix);
   if (n > 0 || row <= 1) return n;
   if (body.State() == DataSetState::Edit || body.State() == DataSetState::Insert) body.Post();
   body.SetRecNo(row - 1);

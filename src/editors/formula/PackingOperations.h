@@ -17,7 +17,8 @@ double MultiplyDozenQuantity(double perCarton, int cartons);
 double DimensionProduct(const std::string& text);
 
 // The number of cartons of the current packing row: 1 on a total, heading
-// or subtotal row; on a row without carton numbers the count of the rows
+// or subtotal row; with multi-row cartons the carton numbers of all the
+// item's rows; else on a row without carton numbers the count of the rows
 // above, or 0 when this is the total row of the item above.
 int CountItemCartons(BodyFormula& formula);
 

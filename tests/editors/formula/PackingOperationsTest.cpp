@@ -143,14 +143,18 @@ TEST_F(PackingOperationsTest, MultiRowCartonsContinueOverTheItemsRows) {
   formula->Params.MultiRowCartons = true;
   AddRows({{"1", "1-10", "@5 PCS"}, {"", "11-12", ""}});
   formula->RunFormular("#11");
-  EXPECT_EQ(Column(3), (Texts{"@5 PCS", "50PCS"}));
+  EXPECT_EQ(Column(3), (Texts{"@5 PCS", "60PCS"})) << "12 cartons over the item's two rows";
   item->SetRecNo(2);
   item->Edit();
   item->FieldByName("F3").SetAsString("@2 PCS");
   item->Post();
   formula->RunFormular("#11");
   EXPECT_EQ(Column(3), (Texts{"@5 PCS", "@2 PCS"}));
+  // The item's cartons are those of all its rows.
+  item->SetRecNo(2);
+  EXPECT_EQ(CountItemCartons(*formula), 12);
   formula->Params.MultiRowCartons = false;
+  EXPECT_EQ(CountItemCartons(*formula), 2);
   item->SetRecNo(1);
   formula->RunFormular("#11");
   EXPECT_EQ(Column(3), (Texts{"@5 PCS", "50PCS", "@2 PCS"})) << "without it the carton number starts an item";
