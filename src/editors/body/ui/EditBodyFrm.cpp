@@ -320,6 +320,15 @@ void TEditBodyFrm::ShowColumns() {
   dataMKGrid_->SetColumns(std::move(columns));
 }
 
+void TEditBodyFrm::ToggleJumperAtCursor(int position) {
+  const int column = std::max(dataMKGrid_->SelectedIndex(), 0);
+  if (ReadOnlyData || !tables_.ToggleJumper(column, position)) return;
+  MarkWorkFileChanged();
+  ShowColumns();
+  dataMKGrid_->SetSelectedIndex(column);
+  ShowStatusLine();
+}
+
 void TEditBodyFrm::HideFieldColumn(const std::string& field, int mode) {
   PostData();
   const std::string refusal = tables_.HideFieldColumn(field, mode);

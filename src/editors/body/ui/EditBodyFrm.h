@@ -87,6 +87,10 @@ class TEditBodyFrm : public QDialog {
   // "貼上資料不折行": pasted texts keep only their first line; the setting
   // CopyNotWrap is written back.
   void CopyNotWrapMenuItemClick();
+  // Toggles the jumper mark of the description column that has the focus
+  // at the cursor position (1-based) and shows the ruler in its title; the
+  // file is changed.
+  void ToggleJumperAtCursor(int position);
   // Hides the column of the field (mode 0) or shows all (mode above 0),
   // telling the user why when the fixed item column forbids it.
   void HideFieldColumn(const std::string& field, int mode);

@@ -35,6 +35,7 @@
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 #include "shell/datafile/DataFileLoading.h"
 #include "shell/mainwindow/FormSEQUpgrade.h"
 #include "shell/mainwindow/ui/VYRFrm.h"
@@ -445,6 +446,28 @@ TEST_F(EditBodyFrmTest, TheClipboardTextBecomesTheEditorsOwn) {
   EXPECT_EQ(form.OwnClipboard, (std::vector<std::string>{"A\tB", "C"}));
   EXPECT_EQ(form.ClipboardTextLength, 8);
   QApplication::clipboard()->clear();
+}
+
+// The description column titles itself with the file's jumper ruler.
+TEST_F(EditBodyFrmTest, TheJumperRulerOfTheDescriptionColumn) {
+  AddItems(1);
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
+  const std::string description = Global.Roles.BodyField("IV03");
+  int column = -1;
+  for (std::size_t i = 0; i < grid->Columns().size(); ++i)
+    if (grid->Columns()[i].FieldName == description) column = static_cast<int>(i);
+  ASSERT_GE(column, 0);
+  const std::string title = grid->Columns()[static_cast<std::size_t>(column)].Title;
+  grid->SetSelectedIndex(column);
+  Global.WorkFileSlots[0].Modified = false;
+  form.ToggleJumperAtCursor(4);
+  EXPECT_EQ(TrimRight(grid->Columns()[static_cast<std::size_t>(column)].Title), "   ^");
+  EXPECT_EQ(Global.ItemJumper.substr(0, 5), "   ^ ");
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+  form.ToggleJumperAtCursor(4);
+  EXPECT_EQ(grid->Columns()[static_cast<std::size_t>(column)].Title, title);
 }
 
 TEST_F(EditBodyFrmTest, AReadOnlyFileShowsReadOnly) {
