@@ -4,9 +4,11 @@
 #include <algorithm>
 
 #include "common/FileHelpers.h"
+#include "common/FormulaSwitches.h"
 #include "common/Global.h"
 #include "common/NumberTexts.h"
 #include "common/QuantityTexts.h"
+#include "common/TariffNotes.h"
 #include "common/Wording.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -76,6 +78,27 @@ bool IsItemNumberMark(const std::string& mark) {
          TryTextToInt(mark, number) && number > 0;
 }
 
+void EditorSwitches::Read(DataSet& codes) {
+  pairs_.clear();
+  Field* code = codes.FindField("Code");
+  Field* parameter = codes.FindField("FieldNo");
+  Field* on = codes.FindField("DoIt");
+  if (code == nullptr || parameter == nullptr || on == nullptr) return;
+  for (codes.First(); !codes.Eof(); codes.Next()) {
+    const std::string name = Trim(code->AsString());
+    if (!name.starts_with("FI") && !name.starts_with("FM")) continue;
+    pairs_[name] = FieldDefNo{parameter->IsNull() ? -1 : static_cast<std::int32_t>(parameter->AsInteger()),
+                              !on->IsNull() && on->AsBoolean()};
+  }
+}
+
+FieldDefNo EditorSwitches::Get(const std::string& code) const {
+  const auto found = pairs_.find(code);
+  return found != pairs_.end() ? found->second : FieldDefNo{};
+}
+
+bool EditorSwitches::Active(const std::string& code) const { return IsFormulaActive(Get(code).DoIt, code); }
+
 BodyEditor::BodyEditor(DataSet& body, std::string bodyType, std::string rowMarkField)
     : body_(&body), bodyType_(std::move(bodyType)), rowMarkField_(std::move(rowMarkField)) {}
 
@@ -133,6 +156,7 @@ void BodyEditor::SetBodyTable(DataSet& body, std::string bodyType, std::string r
 
 void BodyEditor::ClearAttributeCache() {
   cellParams_.Clear();
+  columnAttrs_.clear();
   curAttr_ = TCellParam{};
 }
 
@@ -146,6 +170,18 @@ const TCellParam& BodyEditor::LoadFieldAttributes(const std::string& fieldName) 
   }
   Global.UseDOZ = curAttr_.UseDOZ;
   return curAttr_;
+}
+
+void BodyEditor::BuildColumnAttributes(const std::vector<std::string>& fieldNames) {
+  columnAttrs_.clear();
+  for (const std::string& name : fieldNames) columnAttrs_.push_back(LoadFieldAttributes(name));
+}
+
+bool BodyEditor::LoadFieldAttributesByIndex(int index) {
+  if (index < 0 || index >= static_cast<int>(columnAttrs_.size())) return false;
+  curAttr_ = columnAttrs_[static_cast<std::size_t>(index)];
+  Global.UseDOZ = curAttr_.UseDOZ;
+  return true;
 }
 
 std::string BodyEditor::FormatFieldText(const std::string& text, const std::string& fieldName) {
@@ -538,6 +574,21 @@ std::string BodyEditor::StatusLineText(bool insertMode, const std::string& field
   return LocalizeWording(text);
 }
 
+std::string EscCommandText(int count, char key) {
+  std::string text = "ESC ";
+  if (count > 0) text += std::to_string(count);
+  text += ' ';
+  if (key != 0) text += key;
+  return text + ' ';
+}
+
+std::string EnterDirectionText(bool jumpWithEnter, bool across) {
+  if (!jumpWithEnter) return {};
+  return LocalizeWording(across ? " [水平]"_b5 : " [垂直]"_b5);
+}
+
+void RearmItemEditorReminders() { TariffNotes().LastCode.clear(); }
+
 bool BodyEditor::IsUntouchedAppendedRow() const {
   DataSet& body = *body_;
   if (body.State() != DataSetState::Insert || body.InsertRow() < body.RecordCount()) return false;
@@ -591,6 +642,104 @@ std::vector<LostBodyRow> ListRowsLostOnSave(DataSet& body, const std::string& bo
     if (!mark.empty()) lost.insert(lost.begin(), LostBodyRow{row, mark, bodyType});
   }
   return lost;
+}
+
+}  // namespace vyr
+
+namespace vyr {
+
+namespace {
+
+std::vector<std::string> RowValues(DataSet& body) {
+  std::vector<std::string> values;
+  const int count = std::min(body.FieldCount(), 301);
+  for (int i = 0; i < count; ++i) {
+    const Field& field = body.Fields(i);
+    values.push_back(field.IsNull() ? std::string() : field.AsString());
+  }
+  return values;
+}
+
+bool AllBlank(const std::vector<std::string>& values) {
+  return std::all_of(values.begin(), values.end(), [](const std::string& v) { return Trim(v).empty(); });
+}
+
+}  // namespace
+
+int BodyEditor::CopyLinesAbove(int n, bool copyBlankRows, bool onlyF1F4) {
+  DataSet& body = *body_;
+  BatchUpdate batch(*this);
+  const int current = body.RecNo();
+  std::vector<std::vector<std::string>> rows;
+  for (int row = current - n; row < current; ++row) {
+    if (row < 1) continue;
+    body.SetRecNo(row);
+    std::vector<std::string> values = RowValues(body);
+    if (!copyBlankRows && AllBlank(values)) continue;
+    rows.push_back(std::move(values));
+  }
+  int inserted = 0;
+  for (const std::vector<std::string>& values : rows) {
+    const int before = current + inserted;
+    body.SetRecNo(before);
+    ShiftBlockOnInsert(before);
+    body.Insert();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      Field& field = body.Fields(static_cast<int>(i));
+      if (onlyF1F4 && field.FieldName() != "F1" && field.FieldName() != "F4") continue;
+      field.SetAsString(values[i]);
+    }
+    body.Post();
+    ++inserted;
+  }
+  body.SetRecNo(current + inserted);
+  return inserted;
+}
+
+void BodyEditor::CopyRowBefore(int sourceRow, int targetRow) {
+  DataSet& body = *body_;
+  BatchUpdate batch(*this);
+  const int current = body.RecNo();
+  body.SetRecNo(sourceRow);
+  const std::vector<std::string> values = RowValues(body);
+  body.SetRecNo(targetRow);
+  ShiftBlockOnInsert(targetRow);
+  body.Insert();
+  for (std::size_t i = 0; i < values.size(); ++i) body.Fields(static_cast<int>(i)).SetAsString(values[i]);
+  body.Post();
+  body.SetRecNo(current >= targetRow ? current + 1 : current);
+}
+
+void BodyEditor::AddTailCartonRow(bool abbreviated, const std::string& abbreviation) {
+  if (ReadOnlyData) return;
+  DataSet& body = *body_;
+  const int current = body.RecNo();
+  if (current <= 1) return;
+  const auto& roles = Global.Roles;
+  std::vector<std::string> starts;
+  if (bodyType_ == "I" || bodyType_ == "X" || bodyType_ == "T")
+    starts = {roles.BodyField("IV01"), roles.BodyField("IV09"), roles.BodyField("IV00")};
+  else if (bodyType_ == "P")
+    starts = {roles.BodyField("PK01"), roles.BodyField("PK00")};
+  else
+    starts = {roles.BodyField("ST22"), roles.BodyField("ST20")};
+  BatchUpdate batch(*this);
+  int source = 0;
+  for (int row = current - 1; row >= 1 && source == 0; --row) {
+    body.SetRecNo(row);
+    for (const std::string& field : starts)
+      if (!Trim(GetFieldText(field)).empty()) source = row;
+  }
+  body.SetRecNo(current);
+  if (source == 0) return;
+  if (!abbreviated || bodyType_ != "P") {
+    CopyLinesAbove(current - source, true, false);
+    return;
+  }
+  CopyRowBefore(source, current);
+  body.SetRecNo(current);
+  SetFieldText(roles.BodyField("PK02"), abbreviation);
+  body.SetRecNo(current + 1);
 }
 
 }  // namespace vyr

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/MasterFormCodes.h"
 #include "editors/formula/FieldAttributes.h"
 #include "editors/formula/FieldFormat.h"
 
@@ -17,6 +19,25 @@ namespace vyr {
 
 class DataSet;
 class Database;
+
+// The master form's switch pairs of the editor (codes FI.. and FM.. of
+// CB2F0): a parameter (FieldNo; -1 when the code is missing) and an on flag
+// (DoIt; off when missing), read once when the editor's tables open.
+class EditorSwitches {
+ public:
+  // Reads every FI and FM code of the open code table; a table without the
+  // columns leaves every switch missing.
+  void Read(DataSet& codes);
+  FieldDefNo Get(const std::string& code) const;
+  int Parameter(const std::string& code) const { return Get(code).FieldNo; }
+  // On, and not suspended by the data file (IsFormulaActive).
+  bool Active(const std::string& code) const;
+  void Set(const std::string& code, int parameter, bool on) { pairs_[code] = FieldDefNo{parameter, on}; }
+  void Clear() { pairs_.clear(); }
+
+ private:
+  std::map<std::string, FieldDefNo> pairs_;
+};
 
 class BodyEditor {
  public:
@@ -39,6 +60,7 @@ class BodyEditor {
   DataSet* ComplexTable = nullptr;   // singular and plural units
 
   bool ReadOnlyData = false;
+  EditorSwitches Switches;
   // The field of the cell being edited.
   std::string CurFieldName;
   // The form shown and whether it uses the declared quantity.
@@ -67,6 +89,11 @@ class BodyEditor {
   // Field attributes.
   const TCellParam& LoadFieldAttributes(const std::string& fieldName);
   const TCellParam& CurAttr() const { return curAttr_; }
+  // The attributes of the grid's columns read once with the layout, so that
+  // a pass over every row reads no table per cell; ByIndex loads a column's
+  // record as the current one (false past the columns).
+  void BuildColumnAttributes(const std::vector<std::string>& fieldNames);
+  bool LoadFieldAttributesByIndex(int index);
   const std::string& AttrFieldName() const { return curAttr_.FieldName; }
   void ClearAttributeCache();
   // The text formatted by the named field's attributes (empty name: the
@@ -107,6 +134,28 @@ class BodyEditor {
   int BlockStart = -1;
   int BlockEnd = -1;
   void ShiftBlockOnInsert(int row);
+  // Copies of the n rows above the current one, in their order, inserted
+  // before it (blank rows only with copyBlankRows; only F1 and F4 with
+  // onlyF1F4); the current row stays current. Returns the rows inserted.
+  int CopyLinesAbove(int n, bool copyBlankRows, bool onlyF1F4);
+  // A copy of the source row inserted before the target row; the position
+  // comes back to the row that was current.
+  void CopyRowBefore(int sourceRow, int targetRow);
+  // The rows of the item above (from the nearest row above that starts an
+  // item: fields IV01, IV09, IV00; PK01, PK00 of a packing list; ST22, ST20
+  // otherwise) copied before the current row for the last carton. With an
+  // abbreviation on a packing list only the item's first row is copied and
+  // its description becomes the abbreviation. Not on the first row, nor
+  // for a read-only file.
+  void AddTailCartonRow(bool abbreviated = false, const std::string& abbreviation = {});
+
+  // The editor's progress bar (done of total; total 0 hides it); the form
+  // installs it, headless callers need none.
+  std::function<void(int done, int total)> Progress;
+  void ShowProgress(int done, int total) {
+    if (Progress) Progress(done, total);
+  }
+
   // A row being edited whose field holds a value and whose row mark is
   // empty becomes a note row "N".
   void MarkNoteRow(const std::string& fieldName);
@@ -116,6 +165,13 @@ class BodyEditor {
   // True when the formula names a guard field "#35(n)" and F<n> of the
   // current row is empty: then nothing is copied from above on entry.
   bool Op35GuardIsEmpty(const std::string& formula);
+
+  // The preferential-tariff choices remembered while the editor is open.
+  struct PreferenceChoice {
+    std::string TariffCode, CountryCode;
+    bool Use = false;
+  };
+  std::vector<PreferenceChoice> OldPTSelect;
 
   // Values of the current row as it was entered; a value a formula writes
   // is remembered here so that it does not count as the user's change.
@@ -155,6 +211,7 @@ class BodyEditor {
   std::string rowMarkField_;
   CellParamCache cellParams_;
   TCellParam curAttr_;
+  std::vector<TCellParam> columnAttrs_;
   int batchCount_ = 0;
   std::shared_ptr<Database> batchDb_;
   bool shared_ = false;
@@ -171,6 +228,18 @@ class BatchUpdate {
  private:
   BodyEditor& editor_;
 };
+
+// The text of the ESC prefix-command label: "ESC ", the count when above 0,
+// a blank, the key when one is given, and a blank.
+std::string EscCommandText(int count, char key);
+
+// The direction of the Enter key added to the status line while the setting
+// JumpWithEnterKey is on: " [水平]" across the row, " [垂直]" down.
+std::string EnterDirectionText(bool jumpWithEnter, bool across);
+
+// Forgets what the editor reminded of once for the data file (the tariff
+// notes of the code noted last), so that a new data file reminds again.
+void RearmItemEditorReminders();
 
 // A whole number above 0: the row mark that starts an item.
 bool IsItemNumberMark(const std::string& mark);

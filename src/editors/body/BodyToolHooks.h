@@ -85,6 +85,8 @@ struct MemoViewer {
   int Width = 440, Height = 540;
 };
 
+class BodyEditor;
+
 struct BodyToolHooks {
   std::function<int(PerCartonQuantityDialog&)> PerCartonQuantity;
   std::function<int(StatConversionDialog&)> StatConversion;
@@ -94,6 +96,16 @@ struct BodyToolHooks {
   std::function<int(AdvancedTransferDialog&)> AdvancedTransfer;
   std::function<int(FontDialog&)> ChooseFont;
   std::function<void(const MemoViewer&)> ShowMemo;
+  // Commands of other tools on the editor's rows, installed with them;
+  // without one the command does nothing. The reference lookup of a field's
+  // value into the row (true when found), the write-back of the current row
+  // or of every item row to the reference database, the transfer between
+  // invoice and packing list (true when done) and the required-field check
+  // (its problems, by the FM46 parameter and the form).
+  std::function<bool(BodyEditor&, const std::string& field, bool overwrite)> LookupRefDB;
+  std::function<void(BodyEditor&, bool allRows)> WriteBackToRefDB;
+  std::function<bool(BodyEditor&)> TransferInvoicePacking;
+  std::function<void(int fm46, int formNo, std::vector<std::string>& problems)> CheckRequiredFields;
   // The editor's abort-and-exit command: the edits since the file was last
   // saved are dropped. Not installed: they stay in the work folder unsaved.
   std::function<void()> AbortEdits;

@@ -4,8 +4,11 @@
 #include "common/BodyTypes.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "common/MasterFormCodes.h"
 #include "common/TableRepair.h"
 #include "common/Wording.h"
+#include "editors/body/BodyToolHooks.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
@@ -56,6 +59,11 @@ bool JumpTarget(int kind, std::string& bodyType, int& formNo) {
   }
 }
 
+std::string& FormClassFilter() {
+  static std::string chosen;
+  return chosen;
+}
+
 void MarkWorkFileChanged() {
   Global.WorkFileSaved = false;
   if (TDBDInfo* slot = CurrentEditorSlot()) slot->Modified = true;
@@ -74,10 +82,20 @@ void EditorTables::Open() {
     cb22_ = OpenEditorTable("CB22", Global.WorkMainPath, OpenMode::ReadOnly);
     // The layout adds dummy rows for fields of a user's order that the form lacks.
     cb24_ = OpenEditorTable("CB24", Global.WorkMainPath, OpenMode::Shared);
+    if (TableExistsIn("CB25", Global.WorkMainPath))
+      cb25_ = OpenEditorTable("CB25", Global.WorkMainPath, OpenMode::ReadOnly);
+    switches_.Clear();
+    if (TableExistsIn("CB2F0", Global.WorkMainPath)) {
+      Table codes("CB2F0", Global.WorkMainPath);
+      codes.SetOpenMode(OpenMode::ReadOnly);
+      codes.Open();
+      switches_.Read(codes);
+    }
+    ReadValueSwitches();
     const std::string seqFolder = FormSEQFolder();
     if (!seqFolder.empty() && TableExistsIn("FormSEQ2", seqFolder))
       formSeq_ = OpenEditorTable("FormSEQ2", seqFolder, OpenMode::Shared);
-    const DataSetEvent changed = [](DataSet&) { MarkWorkFileChanged(); };
+    const DataSetEvent changed = [this](DataSet&) { TableChanged(); };
     cb22d_->Events.AfterPost = changed;
     cb22d_->Events.AfterDelete = changed;
   } catch (...) {
@@ -99,7 +117,7 @@ void EditorTables::CloseBody() {
 
 void EditorTables::Close() {
   CloseBody();
-  for (auto* table : {&entry_, &cb20_, &cb22_, &cb22d_, &cb24_, &formSeq_}) {
+  for (auto* table : {&entry_, &cb20_, &cb22_, &cb22d_, &cb24_, &cb25_, &formSeq_}) {
     if (*table) {
       PostEditorRow(**table);
       (*table)->Close();
@@ -108,6 +126,7 @@ void EditorTables::Close() {
   }
   form_ = FormListEntry{};
   columns_.clear();
+  lastRecNo_.clear();
   open_ = false;
 }
 
@@ -126,6 +145,12 @@ std::vector<FormListEntry> EditorTables::FormList(const std::string& formClass) 
   return forms;
 }
 
+std::string EditorTables::RestoreClassFilter(const std::string& mode) {
+  if (mode == "All") return {};
+  if (!FormClassFilter().empty() && FormList(FormClassFilter()).empty()) FormClassFilter().clear();
+  return FormClassFilter();
+}
+
 bool EditorTables::ShowForm(int formNo) {
   if (!cb20_) return false;
   if (!cb20_->Locate("FormNo", {Variant(static_cast<std::int64_t>(formNo))})) return false;
@@ -138,6 +163,7 @@ bool EditorTables::ShowForm(int formNo) {
   if (tableName.empty()) return false;
   if (!editor_ || editor_->CurBodyType() != form.BodyType) {
     if (!TableExistsIn(tableName, Global.WorkDataPath)) return false;
+    if (editor_ && body_->Active()) lastRecNo_[editor_->CurBodyType()] = body_->RecNo();
     CloseBody();
     body_ = OpenEditorTable(tableName, Global.WorkDataPath, OpenMode::Shared);
     // The grid stores a new row on Tab even when nobody typed into it; such
@@ -146,7 +172,7 @@ bool EditorTables::ShowForm(int formNo) {
       dropPosted_ = editor_ && editor_->IsUntouchedAppendedRow();
     };
     body_->Events.AfterPost = [this](DataSet& set) {
-      if (!dropPosted_) return MarkWorkFileChanged();
+      if (!dropPosted_) return TableChanged();
       dropPosted_ = false;
       const DataSetEvents events = set.DetachEvents();
       try {
@@ -155,12 +181,15 @@ bool EditorTables::ShowForm(int formNo) {
       }
       set.RestoreEvents(events);
     };
-    body_->Events.AfterDelete = [](DataSet&) { MarkWorkFileChanged(); };
+    body_->Events.AfterDelete = [this](DataSet&) { TableChanged(); };
     editor_ = std::make_unique<BodyEditor>(*body_, form.BodyType, RowMarkFieldOf(form.BodyType));
     editor_->EntryTable = entry_.get();
     editor_->FieldDefs = cb22_.get();
     editor_->FileFieldDefs = cb22d_.get();
+    editor_->Switches = switches_;
     editor_->ShareDatasets();
+    const int lastRow = lastRecNo_[form.BodyType];
+    if (lastRow > 0 && lastRow <= body_->RecordCount()) body_->SetRecNo(lastRow);
   } else {
     PostEditorRow(*body_);
   }
@@ -175,6 +204,8 @@ bool EditorTables::ShowForm(int formNo) {
   sources.BodyType = form.BodyType;
   sources.FixedColumn = FixedColumn;
   sources.HideByForm = HideByForm;
+  sources.Blocks = cb25_.get();
+  if (form.BodyType == "P") sources.SizeNames = ReadSizeNames(entry_.get(), Global.Roles.EntryField("EY50"));
   columns_ = BuildColumnLayout(sources);
   form_ = std::move(form);
   return true;
@@ -195,6 +226,90 @@ int EditorTables::SavedFormNo() const {
 int EditorTables::SavedRow() const {
   const TDBDInfo* slot = CurrentEditorSlot();
   return slot ? slot->BodyRow : -1;
+}
+
+std::string EditorTables::HideFieldColumn(const std::string& field, int mode) {
+  // Showing every column is never refused: it is how the user gets columns back.
+  if (FixedColumn && mode == 0) {
+    std::string refusal = FixedColumnHideRefusal(columns_, field);
+    if (!refusal.empty()) return refusal;
+  }
+  if (!ApplyColumnVisibility(columns_, field, mode, FixedColumn)) return {};
+  if (body_) {
+    PostEditorRow(*body_);
+    body_->First();
+  }
+  for (const LayoutColumn& column : columns_) {
+    if (!cb22d_->Locate("Type;FieldNo",
+                        {Variant(form_.BodyType), Variant(static_cast<std::int64_t>(column.FieldNo))}))
+      continue;
+    // The fixed copy of the item column is hidden, the column itself is not.
+    const bool hidden = column.Hidden && !(FixedColumn && &column == &columns_.front() &&
+                                           columns_.size() > 1 && columns_[1].Field == column.Field);
+    try {
+      cb22d_->Edit();
+      cb22d_->FieldByName("Hide").SetAsBoolean(hidden);
+      cb22d_->Post();
+    } catch (const DbError&) {
+      cb22d_->Cancel();
+    }
+  }
+  return {};
+}
+
+void EditorTables::TableChanged() {
+  MarkWorkFileChanged();
+  const int fi43 = switches_.Parameter("FI43");
+  SumNeeded = switches_.Active("FI43") && (fi43 == 0 || fi43 == 1 || fi43 == 60 || fi43 == 61 ||
+                                           fi43 == 100 || fi43 == 101 || fi43 == 160 || fi43 == 161);
+}
+
+bool EditorTables::AdvancedTransfer() {
+  if (!editor_ || editor_->ReadOnlyData || Global.WorkSourcePath.empty()) return false;
+  const int row = body_->RecNo();
+  const auto copyBodies = [](const std::string& from, const std::string& to) {
+    std::shared_ptr<Database> source = FindDatabase(from), target = FindDatabase(to);
+    for (const char* name : {"Item", "Packing"})
+      if (source->TableExists(name)) source->CopyTable(name, *target, name);
+  };
+  const auto reopen = [this, row] {
+    body_->Open();
+    if (row > 0 && row <= body_->RecordCount()) body_->SetRecNo(row);
+  };
+  PostEditorRow(*body_);
+  bool done = false;
+  try {
+    body_->Close();
+    copyBodies(Global.WorkDataPath, Global.WorkSourcePath);
+    reopen();
+    AdvancedTransferDialog dialog;
+    dialog.SwitchActive = switches_.Active("FI36");
+    dialog.SwitchParameter = switches_.Parameter("FI36");
+    dialog.SourceFolder = Global.WorkSourcePath;
+    if (ShowAdvancedTransferDialog(dialog) == kDialogOK) {
+      body_->Close();
+      copyBodies(Global.WorkSourcePath, Global.WorkDataPath);
+      reopen();
+      TableChanged();
+      done = true;
+    }
+  } catch (...) {
+    if (!body_->Active()) reopen();
+    ClearWorkFolder(Global.WorkSourcePath);
+    throw;
+  }
+  ClearWorkFolder(Global.WorkSourcePath);
+  return done;
+}
+
+bool EditorTables::ToggleJumper(int column, int position) {
+  if (column < 0 || column >= static_cast<int>(columns_.size())) return false;
+  LayoutColumn& shown = columns_[static_cast<std::size_t>(column)];
+  std::string title;
+  if (cb24_ && cb24_->Locate("FormNo;FieldNo", {Variant(static_cast<std::int64_t>(form_.FormNo)),
+                                                Variant(static_cast<std::int64_t>(shown.FieldNo))}))
+    title = Trim(cb24_->FieldByName("FieldName").AsString());
+  return ToggleJumperAt(form_.BodyType, shown, title, position);
 }
 
 std::string EditorTables::FieldCountText() const {

@@ -5,6 +5,7 @@
 // behave the same with or without a window.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,10 @@ class EditorTables {
 
   // The forms listed for a class ("全部" or empty: all), in number order.
   std::vector<FormListEntry> FormList(const std::string& formClass);
+  // The class the form list is filtered by when the layout loads: none for
+  // mode "All", else the class chosen last (FormClassFilter), which
+  // is forgotten when it lists no form.
+  std::string RestoreClassFilter(const std::string& mode);
   // The form's columns; opens the body table of the form's body type first
   // when another one is open. False when the form is not listed or has a
   // body type the data file does not have.
@@ -53,6 +58,31 @@ class EditorTables {
   // ones among them, the duplicated item column of the fixed column not
   // counted.
   std::string FieldCountText() const;
+
+  // Hides the column of the field (mode 0) or shows every form column
+  // (mode above 0; 99 is the menu command, never refused); the body is
+  // posted and goes to its first row, and the Hide flag of each form
+  // column's CB22D row follows. Returns why the fixed item column forbids
+  // it, empty when done.
+  std::string HideFieldColumn(const std::string& field, int mode);
+  // The advanced transfer between invoice and packing list: the tool of
+  // its dialog works on copies of the two body tables in the work source
+  // folder; on OK they come back into the work data folder and the file is
+  // changed. The source folder is emptied in any case. True on OK.
+  bool AdvancedTransfer();
+  // Whether the sum must run before saving: switch FI43 active with a
+  // parameter of 0, 1, 60, 61, 100, 101, 160 or 161. Set by every change of
+  // the body or of the file's field definitions.
+  bool SumNeeded = false;
+  // A post or delete of the body or the definitions: the file is changed
+  // and not saved, and the sum is needed by FI43.
+  void TableChanged();
+
+  // Toggles the jumper mark at the position of the description column.
+  bool ToggleJumper(int column, int position);
+
+  // The switch pairs read when the tables opened.
+  const EditorSwitches& Switches() const { return switches_; }
 
   // The form and row of the current work file the editor last showed, kept
   // in its slot so that the next opening starts there.
@@ -72,7 +102,10 @@ class EditorTables {
  private:
   void CloseBody();
 
-  std::unique_ptr<Table> body_, entry_, cb20_, cb22_, cb22d_, cb24_, formSeq_;
+  std::unique_ptr<Table> body_, entry_, cb20_, cb22_, cb22d_, cb24_, cb25_, formSeq_;
+  EditorSwitches switches_;
+  // The row last shown of each body type, restored when its form shows again.
+  std::map<std::string, int> lastRecNo_;
   std::unique_ptr<BodyEditor> editor_;
   FormListEntry form_;
   std::vector<LayoutColumn> columns_;
@@ -89,6 +122,10 @@ std::string RowMarkFieldOf(const std::string& bodyType);
 // kind 2 the items at the declaration form (role AF00), 3 the packing list
 // (AF03), 4 the condensed list (AF01); false for any other kind.
 bool JumpTarget(int kind, std::string& bodyType, int& formNo);
+
+// The class of forms last chosen in the editor's form list, kept while the
+// program runs (empty: all).
+std::string& FormClassFilter();
 
 // Marks the current work file changed and not saved: the editor's tables
 // call it after every post and delete.

@@ -17,6 +17,15 @@ struct LayoutColumn {
   int Width = 0;  // pixels: 8 a character and 4
   bool Hidden = false;
   bool Ellipsis = false;
+  // The title is shown centred, except a jumper ruler, shown from the left.
+  bool Centred = true;
+  // The field is required (CB24 IsM): its title takes the required colour.
+  bool Required = false;
+  // A description column whose title can show the jumper ruler.
+  bool Jumper = false;
+  // The choices of the cell's button: the lines of the master form's block
+  // "Menu." + body type + field number, or "ImageFileName" for a picture.
+  std::vector<std::string> PickList;
 };
 
 struct LayoutSources {
@@ -27,8 +36,12 @@ struct LayoutSources {
   std::string IEType;
   int FormNo = 0;
   std::string BodyType;
-  bool FixedColumn = false;  // setting SetFixedColumn: the item column stays at the left
-  bool HideByForm = false;   // setting HideByForm: hidden columns per form
+  bool FixedColumn = false;   // setting SetFixedColumn: the item column stays at the left
+  bool HideByForm = false;    // setting HideByForm: hidden columns per form
+  DataSet* Blocks = nullptr;  // the master form's CB25 (pick lists); null: none
+  // The shoe sizes of a packing list (header role EY50) titling the fields
+  // from role PK18 on up to PK19.
+  std::vector<std::string> SizeNames;
 };
 
 // The field numbers of a user's order text ("5,3,5,x,7"): each item up to
@@ -40,5 +53,39 @@ std::vector<int> ReadColumnOrder(const std::string& orderText, bool fixedColumn)
 // but the field definitions know gets a dummy form row (SEQ from 30000); a
 // field nobody knows is skipped. Table errors reach the caller.
 std::vector<LayoutColumn> BuildColumnLayout(const LayoutSources& sources);
+
+// The description field of a body type whose ruler the titles show: role
+// IV03 for the items and the trade-facilitation body, PK02 for the packing
+// list, ST21 for the condensed list; "nil" for the others.
+std::string JumperFieldOfBody(const std::string& bodyType);
+// The data file's jumper text of a description column (the ruler of blanks
+// and "^" marks); null when the field is none of the description fields of
+// the body type (IV03; PK02, PK13, PK15, PK16; ST21).
+std::string* JumperTextOf(const std::string& bodyType, const std::string& field);
+// The jumper text as the title, from the left, when it holds more than
+// blanks (true); else the title text, centred (false).
+bool SetJumperTitle(LayoutColumn& column, const std::string& title, const std::string& jumper);
+// Turns the ruler's character at position (1-based) into "^", or back into
+// a blank, for a description column; the title shows the new ruler or, when
+// it is blank again, the title text. False for other columns.
+bool ToggleJumperAt(const std::string& bodyType, LayoutColumn& column, const std::string& title,
+                    int position);
+
+// The size names of a packing list: the first line of the header entry,
+// trimmed and split at blanks (at most 301); none when the entry is missing.
+std::vector<std::string> ReadSizeNames(DataSet* entry, int entryNo);
+
+// Why a column may not be hidden while the item column is fixed (empty: it
+// may): hiding the item column, or leaving fewer than three columns.
+std::string FixedColumnHideRefusal(const std::vector<LayoutColumn>& columns, const std::string& field);
+// Hides the column of the field (mode 0), or shows every column (mode above
+// 0; with the fixed column its hidden copy stays hidden). False when no
+// column shows the field.
+bool ApplyColumnVisibility(std::vector<LayoutColumn>& columns, const std::string& field, int mode,
+                           bool fixedColumn);
+// The column that takes the focus after the column at index was hidden:
+// the next visible one on its right, else the nearest on its left not left
+// of fixedCols, else fixedCols.
+int NextVisibleColumn(const std::vector<LayoutColumn>& columns, int index, int fixedCols);
 
 }  // namespace vyr

@@ -16,6 +16,8 @@
 #include "editors/body/BodyEditor.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/formula/AmountOperations.h"
+#include "editors/formula/FieldFormat.h"
+#include "editors/formula/ItemOperations.h"
 #include "editors/formula/PackingOperations.h"
 #include "editors/formula/StatQuantity.h"
 #include "editors/formula/UnitConversions.h"
@@ -292,6 +294,7 @@ void BodyFormula::ExecFormularOp(int number, const std::string& argumentText) {
       case 6: ComputeStatQuantity(*this); break;
       case 7: CopyKeepingUnit(); break;
       case 8: CopyCurrentField(*this); break;
+      case 9: CopyImportTerms(*this); break;
       case 10:
       case 11:
       case 12:
@@ -306,9 +309,15 @@ void BodyFormula::ExecFormularOp(int number, const std::string& argumentText) {
       case 23:
       case 24:
       case 25: PackingSubtotal(*this, number); break;
+      case 26: ComputeWineTaxRate(*this); break;
       case 27: TaxMethod(); break;
       case 28: ComputeDutyValue(*this); break;
+      case 29: AskGoodsTaxRate(*this); break;
+      case 33: PackingShoeSizes(*this); break;
       case 34: FixedText(); break;
+      case 36: RememberPreferenceFlag(*this); break;
+      case 55: LookupOtherField(*this); break;
+      case 56: CopyTextDown(*this); break;
       case 50: MultiplyOrAdd(argumentText, true); break;
       case 51: MultiplyOrAdd(argumentText, false); break;
       case 52: Assign(argumentText); break;
@@ -604,7 +613,9 @@ double BodyFormula::FieldNumber(const std::string& field, std::string* unit, std
 
 void BodyFormula::WriteFormatted(const std::string& field, const std::string& text) {
   if (field == "F0") return;
-  const std::string formatted = editor_.FormatFieldText(text, field);
+  std::string formatted = editor_.FormatFieldText(text, field);
+  const TCellParam& attr = editor_.CurAttr();
+  formatted = KeepTypedDecimals(attr.Decimal, attr.UnitLength, attr.UnitPosition, formatted, text);
   editor_.SetFieldText(field, formatted);
   editor_.RememberFieldValue(field, formatted);
 }

@@ -71,6 +71,21 @@ class BodyFormula {
   DataSet* HsMapTable = nullptr;     // HS 2002 to HS 2007 codes
   DataSet* CCCRatioTable = nullptr;  // statistical-quantity ratios
   DataSet* CCC2StatTable = nullptr;  // statistical-quantity formulas
+  DataSet* WineTaxTable = nullptr;   // tobacco and wine categories taxed per degree
+  DataSet* GoodsTaxTable = nullptr;  // goods-tax modes and rates of the tariff codes
+  // The wine category looked up last with its per-degree flag, and the
+  // tariff code and row whose goods tax was asked last (operations 26, 29).
+  struct {
+    std::string Category, Degree;
+  } LastWineCategory;
+  struct {
+    std::string Code;
+    int Row = -1;
+  } LastGoodsTax;
+  // The reference lookup of another field of the row (operation 55), with
+  // overwriting and without dialogs; installed with the lookups. Default:
+  // nothing.
+  std::function<void(BodyFormula&, const std::string& field)> LookupField;
   // Statistical and weight units of the tariff codes met so far.
   struct TariffUnit {
     std::string Code, SQUnit, SWUnit;

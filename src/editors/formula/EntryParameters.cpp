@@ -112,7 +112,11 @@ EntryParameters LoadEntryParameters(DataSet* entry, const std::string& ieType, i
   p.AddFees = p.FeesComputed ? r.Number("EY25") : 0;
   p.DeductFees = p.FeesComputed ? r.Number("EY26") : 0;
   p.ApportionNetWeight = r.Yes("EY82");
+  p.ParameterValuesNotComputed = r.Yes("EZ29");
+  p.AddFeesFromRoyalties = r.Yes("EZ32");
+  p.TallyWraps = r.Yes("EZ34");
   p.TextileQuota = r.Yes("EZ59");
+  p.ExportFeePerItem = r.Yes("EZ95");
   p.ImportDate = ieType == "I" ? r.Date("EY37") : 0;
   p.DeclarationDate = ieType == "E" ? r.Date("EY23") : 0;
   p.PluralUnits = r.Yes("EZ43") || fi29Active;
@@ -121,6 +125,10 @@ EntryParameters LoadEntryParameters(DataSet* entry, const std::string& ieType, i
   p.Operation5On = op5.empty() || op5 == "Y";
   const std::string op18 = Big5UpperCase(r.Text("EZ09"));
   p.Operation18On = op18.empty() || op18 == "Y";
+  p.InvoiceTWDFOB = r.Yes("EY10");
+  p.CheckTotalText = "Leading";
+  p.CheckTotal =
+      ReadEntryValue(entry, Global.Roles.EntryField(ieType == "E" ? "EY31" : "EY30"), p.CheckTotalText);
   p.DeclarationNetWeight = r.Number("EY47");
   p.EffectiveFI06 = EffectiveFI06Code(fi06Param, p.PriceTerm, p.AddFees, p.DeductFees);
   Global.ValueSwitches.ImportReferenceDate = p.ImportDate;

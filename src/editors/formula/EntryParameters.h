@@ -41,6 +41,18 @@ struct EntryParameters {
   bool Operation5On = true;
   bool Operation18On = true;
   bool TextileQuota = false;
+  // Header switches the sum pass reads: parameter values not computed
+  // (EZ29), fees added from royalties (EZ32), tally descriptions that wrap
+  // (EZ34), the export trade-promotion fee per item (EZ95) and the invoice
+  // TWD FOB (EY10).
+  bool ParameterValuesNotComputed = false;
+  bool AddFeesFromRoyalties = false;
+  bool TallyWraps = false;
+  bool ExportFeePerItem = false;
+  bool InvoiceTWDFOB = false;
+  // The check total (EY31 for exports, else EY30) and the text before it.
+  double CheckTotal = 0;
+  std::string CheckTotalText;
   TDateTime ImportDate = 0;
   TDateTime DeclarationDate = 0;
   double DeclarationNetWeight = 0;

@@ -1,6 +1,8 @@
 // The field formatter of the line-item editor and the formula engine.
 #include "editors/formula/FieldFormat.h"
 
+#include <algorithm>
+
 #include "common/Big5Text.h"
 #include "common/DateFormats.h"
 #include "common/Dates.h"
@@ -162,5 +164,72 @@ std::string FormatFieldText(const std::string& text, const TCellParam& attr,
 }
 
 std::string NumberWithUnit(double value, const std::string& unit) { return FloatToPlainText(value) + unit; }
+
+std::string TextForEditing(const std::string& text, const std::string& attribute) {
+  static const std::string kNumberAttributes[] = {"A", "C", "T", "R", "m", "r"};
+  if (std::find(std::begin(kNumberAttributes), std::end(kNumberAttributes), attribute) ==
+      std::end(kNumberAttributes))
+    return text;
+  std::string plain = Trim(text);
+  std::erase(plain, ',');
+  return plain;
+}
+
+namespace {
+
+// The number of a quantity text as written, its prefix and unit taken off.
+std::string BareNumberText(const std::string& text, const std::string& prefix, const std::string& unit) {
+  std::string number = Trim(text);
+  if (!prefix.empty() && number.starts_with(prefix)) number.erase(0, prefix.size());
+  if (!unit.empty() && number.ends_with(unit)) number.erase(number.size() - unit.size());
+  return Trim(number);
+}
+
+}  // namespace
+
+std::string KeepTypedDecimals(int decimalCode, int unitLength, const std::string& unitPosition,
+                              const std::string& formatted, const std::string& typed) {
+  if (decimalCode != 108) return formatted;
+  std::string fPrefix, fUnit, tPrefix, tUnit;
+  double fNumber = 0, tNumber = 0;
+  SplitNumberText(formatted, fPrefix, fNumber, fUnit, true);
+  SplitNumberText(typed, tPrefix, tNumber, tUnit, true);
+  if (fNumber != tNumber || fNumber <= 0) return formatted;
+  const std::string typedNumber = BareNumberText(typed, tPrefix, tUnit);
+  const std::size_t typedDot = typedNumber.find('.');
+  if (typedDot == std::string::npos || typedNumber.back() != '0') return formatted;
+  std::string number = BareNumberText(formatted, fPrefix, fUnit);
+  const std::size_t dot = number.find('.');
+  number = (dot == std::string::npos ? number : number.substr(0, dot)) + typedNumber.substr(typedDot);
+  std::string result = fPrefix + number;
+  if (unitPosition == "R") {
+    std::string unit = fUnit;
+    if (static_cast<int>(unit.size()) < unitLength) unit.resize(static_cast<std::size_t>(unitLength), ' ');
+    result += unit;
+  }
+  if (result.size() > formatted.size()) return formatted;
+  return std::string(formatted.size() - result.size(), ' ') + result;
+}
+
+bool UsesTotalRowDisplay(const std::string& ieType, int fieldNo, bool defined, const std::string& sumMode) {
+  if (!defined || sumMode == "X") return false;
+  static constexpr int kImport[] = {8, 11, 21, 30, 34, 45, 58, 64, 82, 83, 85, 86, 87, 98};
+  static constexpr int kExport[] = {8, 11, 13, 22, 23};
+  if (ieType == "I") return std::find(std::begin(kImport), std::end(kImport), fieldNo) != std::end(kImport);
+  if (ieType == "E") return std::find(std::begin(kExport), std::end(kExport), fieldNo) != std::end(kExport);
+  return false;
+}
+
+std::string TotalRowDisplayText(const std::string& text, const std::string& rowMark, int fieldSize,
+                                bool declarationScreen) {
+  if (!declarationScreen) return text;
+  const std::string mark = Trim(rowMark);
+  if (mark != "T" && mark != "S") return text;
+  if (fieldSize <= 0 || static_cast<int>(text.size()) != fieldSize) return text;
+  const auto only = [&text](char c) {
+    return std::all_of(text.begin(), text.end(), [c](char x) { return x == c; });
+  };
+  return only('-') || only('v') ? std::string() : text;
+}
 
 }  // namespace vyr

@@ -1,12 +1,14 @@
 // Packing-list operations over the rows of body type P.
 #include "editors/formula/PackingOperations.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/CartonRanges.h"
 #include "common/Global.h"
 #include "common/NumberTexts.h"
 #include "common/QuantityTexts.h"
+#include "common/RoleFields.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/formula/BodyFormula.h"
@@ -34,7 +36,7 @@ std::string PlainNumber(double value) { return FloatToPlainText(value); }
 // The row below the item row takes the item's total: a new row when the
 // item row is the last, or when the next row starts an item of its own.
 void WriteTotalBelow(BodyFormula& f, const std::string& target, double value, const std::string& unit,
-                     int operation) {
+                     int operation, bool lastCartonApart = false) {
   BodyEditor& editor = f.Editor();
   DataSet& body = editor.DataTable();
   const std::string text = editor.FormatFieldText(PlainNumber(value) + unit, target);
@@ -46,9 +48,12 @@ void WriteTotalBelow(BodyFormula& f, const std::string& target, double value, co
     const std::string mark = Trim(editor.GetFieldText(editor.RowMarkField()));
     const std::string cartons = Trim(editor.GetFieldText(f.RoleField("PK01")));
     const std::string quantity = Trim(editor.GetFieldText(f.RoleField("PK03")));
-    const bool itemStart = !mark.empty() || !cartons.empty() ||
-                           (operation != 11 && quantity.find('@') != std::string::npos) ||
-                           (!quantity.empty() && quantity[0] == '@');
+    // With multi-row cartons an item's carton numbers continue over its
+    // rows: only a row mark starts the next item.
+    const bool itemStart = !mark.empty() || (!f.Params.MultiRowCartons && !cartons.empty()) ||
+                           (operation != 11 && !text.empty() && quantity.find('@') != std::string::npos) ||
+                           (!quantity.empty() && quantity[0] == '@') ||
+                           (lastCartonApart && !quantity.empty());
     if (itemStart) {
       body.Insert();
     } else {
@@ -131,8 +136,28 @@ int CountItemCartons(BodyFormula& f) {
   if (mark == "T" || mark == "B" || mark == "S") return 1;
   int first = 0, last = 0;
   std::string prefix, suffix;
-  int n = ParseCartonRange(editor.GetFieldText(f.RoleField("PK01")), first, last, prefix, suffix);
+  const std::string cartonField = f.RoleField("PK01");
   const int row = body.RecNo();
+  if (f.Params.MultiRowCartons) {
+    // The item's carton numbers continue over its rows: from the item's
+    // first row (the nearest row with an item number) to the next one.
+    if (body.State() == DataSetState::Edit || body.State() == DataSetState::Insert) body.Post();
+    int start = row;
+    for (; start > 1; --start) {
+      body.SetRecNo(start);
+      if (!Trim(editor.GetFieldText(editor.RowMarkField())).empty()) break;
+    }
+    std::string cartons;
+    for (int r = start; r <= body.RecordCount(); ++r) {
+      body.SetRecNo(r);
+      if (r > start && !Trim(editor.GetFieldText(editor.RowMarkField())).empty()) break;
+      const std::string text = Trim(editor.GetFieldText(cartonField));
+      if (!text.empty()) cartons += (cartons.empty() ? "" : ",") + text;
+    }
+    body.SetRecNo(row);
+    return ParseCartonRange(cartons, first, last, prefix, suffix);
+  }
+  int n = ParseCartonRange(editor.GetFieldText(cartonField), first, last, prefix, suffix);
   if (n > 0 || row <= 1) return n;
   if (body.State() == DataSetState::Edit || body.State() == DataSetState::Insert) body.Post();
   body.SetRecNo(row - 1);
@@ -164,10 +189,22 @@ void PackingPerCarton(BodyFormula& f, int operation) {
   double v = f.FieldNumber(target, &unit, &prefix);
   const bool total = !prefix.empty() && prefix[0] == '!';
   if (total) prefix.erase(0, 1);
+  const int itemRow = body.RecNo();
+  // With multi-row cartons a row without item number below a per-carton
+  // value is that item's total row: nothing to multiply there.
+  if (f.Params.MultiRowCartons && itemRow > 1 &&
+      !IsItemNumberMark(Trim(editor.GetFieldText(editor.RowMarkField())))) {
+    if (body.State() == DataSetState::Edit || body.State() == DataSetState::Insert) body.Post();
+    body.SetRecNo(itemRow - 1);
+    std::string abovePrefix;
+    f.FieldNumber(target, nullptr, &abovePrefix);
+    body.SetRecNo(itemRow);
+    if (abovePrefix == "@") v = 0;
+  }
   if (v <= 0 || (!prefix.empty() && prefix != "@")) return;
 
   int n = CountItemCartons(f);
-  const int itemRow = body.RecNo();
+  if (n > 0 && !f.Params.MultiRowCartons) editor.MarkNoteRow(f.RoleField("PK01"));
   if (n <= 1) {
     std::string text = original;
     const std::size_t mark = text.find_first_of("@!");
@@ -232,7 +269,7 @@ void PackingPerCarton(BodyFormula& f, int operation) {
   if (remainder < 1e-10) remainder = 0;
   if (prefix.empty() || total) f.WriteFormatted(target, "@" + PlainNumber(v) + unit);
   const double sum = IsDozenUnit(unit) ? MultiplyDozenQuantity(v, n) : v * n;
-  WriteTotalBelow(f, target, sum, unit, operation);
+  WriteTotalBelow(f, target, sum, unit, operation, lastCarton != "9999");
   if (total && remainder > 0) AddLastCartonRow(f, itemRow, lastCarton, remainder);
 }
 
@@ -287,6 +324,38 @@ void PackingVolume(BodyFormula& f) {
   if (target == "F0" || PalletRow(f, false)) return;
   const double product = DimensionProduct(f.Editor().GetFieldText(source));
   if (product > 0 && divisor > 0) f.WriteFormatted(target, PlainNumber(product / divisor));
+}
+
+void PackingShoeSizes(BodyFormula& f) {
+  if (!IsPackingBody(f)) return;
+  const int a = RoleFieldNumber(f.RoleField("PK18"));
+  const int b = RoleFieldNumber(f.RoleField("PK19"));
+  const std::string quantity = f.RoleField("PK03");
+  if (a <= 0 || b < a || quantity == "F0") return;
+  double s = 0;
+  for (int n = a; n <= b; ++n) s += std::max(0.0, f.FieldNumber("F" + std::to_string(n)));
+  if (s <= 0) return;
+  BodyEditor& editor = f.Editor();
+  DataSet& body = editor.DataTable();
+  const int n = CountItemCartons(f);
+  std::string prefix, unit;
+  f.FieldNumber(quantity, &unit, &prefix);
+  if (editor.LoadFieldAttributes(quantity).SubTotal || prefix == "#") {
+    f.WriteFormatted(quantity, "#" + PlainNumber(n * s) + unit);
+  } else if (n > 1) {
+    f.WriteFormatted(quantity, "@" + PlainNumber(s) + unit);
+    if (body.State() == DataSetState::Edit || body.State() == DataSetState::Insert) body.Post();
+    WriteTotalBelow(f, quantity, n * s, unit, 11);
+  } else {
+    f.WriteFormatted(quantity, PlainNumber(s) + unit);
+    const int row = body.RecNo();
+    if (prefix == "@" && row < body.RecordCount()) {
+      if (body.State() == DataSetState::Edit || body.State() == DataSetState::Insert) body.Post();
+      body.Next();
+      editor.SetFieldText(quantity, "");
+      body.SetRecNo(row);
+    }
+  }
 }
 
 void PackingCartonSubtotal(BodyFormula& f) {

@@ -17,7 +17,8 @@ double MultiplyDozenQuantity(double perCarton, int cartons);
 double DimensionProduct(const std::string& text);
 
 // The number of cartons of the current packing row: 1 on a total, heading
-// or subtotal row; on a row without carton numbers the count of the rows
+// or subtotal row; with multi-row cartons the carton numbers of all the
+// item's rows; else on a row without carton numbers the count of the rows
 // above, or 0 when this is the total row of the item above.
 int CountItemCartons(BodyFormula& formula);
 
@@ -36,6 +37,10 @@ void PackingWeightsFromNet(BodyFormula& formula, int operation);
 void PackingSubtotal(BodyFormula& formula, int operation);
 // Operation 18: volume from "length X width X height".
 void PackingVolume(BodyFormula& formula);
+// Operation 33: the sum of the shoe-size fields (roles PK18 to PK19) as the
+// quantity: a subtotal, a per-carton quantity with its total below, or the
+// quantity of a single carton.
+void PackingShoeSizes(BodyFormula& formula);
 // Operation 21: the carton count of the row as its subtotal.
 void PackingCartonSubtotal(BodyFormula& formula);
 

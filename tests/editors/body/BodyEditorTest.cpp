@@ -260,5 +260,59 @@ TEST_F(BodyEditorTest, QuantityGroupsGrowShrinkAndTakeListsOfValues) {
   EXPECT_EQ(At(3, 3), "  1.00SET ");
 }
 
+// Copies of the rows above go before the current row in their order; the
+// last carton's row copies the item above.
+TEST_F(BodyEditorTest, RowCopiesAndTheLastCartonRow) {
+  *Global.Roles.TextRole("IV00") = "F1";
+  *Global.Roles.TextRole("IV01") = "F3";
+  AddRows({{"1", "A", "5", "x"}, {"", "", "", ""}, {"", "B", "", "y"}, {"2", "C"}});
+  auto marks = [this] {
+    std::vector<std::string> texts;
+    for (int row = 1; row <= item->RecordCount(); ++row)
+      texts.push_back(At(row, 1) + At(row, 2) + At(row, 4));
+    return texts;
+  };
+  editor->BlockStart = 3;
+  editor->BlockEnd = 4;
+  item->SetRecNo(4);
+  EXPECT_EQ(editor->CopyLinesAbove(3, false, true), 2);
+  EXPECT_EQ(marks(), (std::vector<std::string>{"1Ax", "", "By", "1x", "y", "2C"}));
+  EXPECT_EQ(item->RecNo(), 6);
+  EXPECT_EQ(editor->BlockStart, 3);
+  EXPECT_EQ(editor->BlockEnd, 6);
+  editor->CopyRowBefore(1, 7 - 1);
+  EXPECT_EQ(marks(), (std::vector<std::string>{"1Ax", "", "By", "1x", "y", "1Ax", "2C"}));
+  EXPECT_EQ(item->RecNo(), 7);
+
+  item->EmptyTable();
+  AddRows({{"1", "A", "5"}, {"", "B"}, {"", ""}});
+  item->SetRecNo(3);
+  editor->AddTailCartonRow();
+  EXPECT_EQ(marks(), (std::vector<std::string>{"1A", "B", "1A", "B", ""}));
+  item->SetRecNo(1);
+  editor->AddTailCartonRow();
+  EXPECT_EQ(item->RecordCount(), 5) << "nothing above the first row";
+  editor->ReadOnlyData = true;
+  item->SetRecNo(5);
+  editor->AddTailCartonRow();
+  EXPECT_EQ(item->RecordCount(), 5);
+}
+
+TEST_F(BodyEditorTest, ColumnAttributesAreReadOnceWithTheLayout) {
+  DefineField(3, "R", 12, 4, 2, "PCS");
+  DefineField(4, "C", 8, 0, 0);
+  editor->BuildColumnAttributes({"F3", "F4"});
+  ASSERT_TRUE(editor->LoadFieldAttributesByIndex(1));
+  EXPECT_EQ(editor->CurAttr().Attribute, "C");
+  // A definition changed afterwards is not read again.
+  ASSERT_TRUE(cb22->Locate("Type;FieldNo", {Variant("I"), Variant(3)}));
+  cb22->Edit();
+  cb22->FieldByName("DefaultUnit").SetAsString("KGM");
+  cb22->Post();
+  ASSERT_TRUE(editor->LoadFieldAttributesByIndex(0));
+  EXPECT_EQ(editor->CurAttr().DefaultUnit, "PCS");
+  EXPECT_FALSE(editor->LoadFieldAttributesByIndex(2));
+}
+
 }  // namespace
 }  // namespace vyr

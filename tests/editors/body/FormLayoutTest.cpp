@@ -4,10 +4,13 @@
 
 #include "common/Global.h"
 #include "editors/BodyFixture.h"
+#include "platform/text/TextCodec.h"
 #include "shell/mainwindow/FormSEQUpgrade.h"
 
 namespace vyr {
 namespace {
+
+using namespace literals;
 
 class FormLayoutTest : public test::BodyFixture {
  protected:
@@ -115,6 +118,120 @@ TEST_F(FormLayoutTest, FixedColumnShowsTheItemColumnTwiceWithTheFirstHidden) {
   EXPECT_EQ(columns[1].FieldNo, 1);
   EXPECT_EQ(std::count_if(columns.begin(), columns.end(), [](const LayoutColumn& c) { return c.Hidden; }), 1);
   EXPECT_TRUE(columns[0].Hidden);
+}
+
+// The description column shows the data file's ruler as its title, kept as
+// long as the field; toggling its only mark gives the name back.
+TEST_F(FormLayoutTest, TheDescriptionColumnShowsItsJumperRuler) {
+  *Global.Roles.TextRole("IV03") = "F2";
+  FormField(1, "NO");
+  FormField(2, "DESC");
+  DefineField(2, "X", 10, 0, 0);
+  Global.ItemJumper = "  ^";
+  std::vector<LayoutColumn> columns = BuildColumnLayout(sources);
+  ASSERT_EQ(columns.size(), 2u);
+  EXPECT_TRUE(columns[1].Jumper);
+  EXPECT_EQ(columns[1].Title, "  ^       ");
+  EXPECT_FALSE(columns[1].Centred);
+  EXPECT_EQ(Global.ItemJumper.size(), 10u);
+  EXPECT_FALSE(columns[0].Jumper);
+  EXPECT_TRUE(columns[0].Centred);
+
+  EXPECT_TRUE(ToggleJumperAt("I", columns[1], "DESC", 5));
+  EXPECT_EQ(Global.ItemJumper, "  ^ ^     ");
+  EXPECT_TRUE(ToggleJumperAt("I", columns[1], "DESC", 3));
+  EXPECT_TRUE(ToggleJumperAt("I", columns[1], "DESC", 5));
+  EXPECT_EQ(columns[1].Title, "DESC");
+  EXPECT_TRUE(columns[1].Centred);
+  EXPECT_FALSE(ToggleJumperAt("I", columns[0], "NO", 1)) << "not a description column";
+  EXPECT_EQ(JumperFieldOfBody("X"), "F2");
+  EXPECT_EQ(JumperFieldOfBody("T"), "nil");
+}
+
+// Pick lists come from the blocks "Menu." + type + field; a field with a
+// lookup keeps its ellipsis button and no list; a picture field lists
+// "ImageFileName".
+TEST_F(FormLayoutTest, PickListsComeFromTheMenuBlocks) {
+  FindDatabase(Folder())->CreateTable(MasterFormTableDef("CB25"));
+  Table cb25("CB25", Folder());
+  cb25.Open();
+  for (const auto& [name, memo] : {std::pair{"Menu.I3", "PCS\r\nKGM"}, std::pair{"Menu.I4", "SET"}}) {
+    cb25.Append();
+    cb25.FieldByName("BlockName").SetAsString(name);
+    cb25.FieldByName("Memo").SetAsString(memo);
+    cb25.Post();
+  }
+  sources.Blocks = &cb25;
+  FormField(3, "UNIT");
+  FormField(4, "CODE");
+  FormField(5, "PHOTO");
+  DefineField(3, "X", 4, 0, 0);
+  DefineField(4, "X", 4, 0, 0);
+  cb22->Edit();
+  cb22->FieldByName("LookupMode").SetAsString("A");
+  cb22->Post();
+  DefineField(5, "X", 20, 0, 0);
+  ASSERT_TRUE(cb24->Locate("FormNo;FieldNo", {Variant(11200), Variant(5)}));
+  cb24->Edit();
+  cb24->FieldByName("Attribute").SetAsString("G");
+  cb24->Post();
+  const std::vector<LayoutColumn> columns = BuildColumnLayout(sources);
+  ASSERT_EQ(Fields(columns), (std::vector<int>{3, 4, 5}));
+  EXPECT_EQ(columns[0].PickList, (std::vector<std::string>{"PCS", "KGM"}));
+  EXPECT_TRUE(columns[1].Ellipsis);
+  EXPECT_TRUE(columns[1].PickList.empty());
+  EXPECT_TRUE(columns[2].Ellipsis);
+  EXPECT_EQ(columns[2].PickList, (std::vector<std::string>{"ImageFileName"}));
+}
+
+TEST_F(FormLayoutTest, ThePackingListsSizeFieldsAreTitledBySizeName) {
+  *Global.Roles.TextRole("PK18") = "F3";
+  *Global.Roles.TextRole("PK19") = "F6";
+  SetEntry(10050, "  S  M   L\r\nXL XXL");
+  sources.SizeNames = ReadSizeNames(entryTable.get(), 10050);
+  EXPECT_EQ(sources.SizeNames, (std::vector<std::string>{"S", "M", "L"}));
+  EXPECT_TRUE(ReadSizeNames(entryTable.get(), 10051).empty());
+  for (int n = 2; n <= 7; ++n) FormField(n, "N" + std::to_string(n));
+  sources.BodyType = "P";
+  const std::vector<LayoutColumn> columns = BuildColumnLayout(sources);
+  std::vector<std::string> titles;
+  for (const LayoutColumn& column : columns) titles.push_back(column.Title);
+  EXPECT_EQ(titles, (std::vector<std::string>{"N2", "S", "M", "L", "N6", "N7"}));
+  sources.BodyType = "I";
+  EXPECT_EQ(BuildColumnLayout(sources)[1].Title, "N3") << "only a packing list has sizes";
+}
+
+TEST_F(FormLayoutTest, HidingAndShowingColumns) {
+  auto layout = [](std::initializer_list<std::pair<const char*, bool>> shown) {
+    std::vector<LayoutColumn> columns;
+    for (const auto& [field, hidden] : shown) {
+      LayoutColumn column;
+      column.Field = field;
+      column.Hidden = hidden;
+      columns.push_back(column);
+    }
+    return columns;
+  };
+  // The fixed copy of the item column stays hidden when all are shown.
+  auto columns = layout({{"F1", true}, {"F1", false}, {"F2", true}, {"F3", false}, {"F4", false}});
+  EXPECT_TRUE(ApplyColumnVisibility(columns, "", 99, true));
+  EXPECT_TRUE(columns[0].Hidden);
+  EXPECT_FALSE(columns[2].Hidden);
+  EXPECT_EQ(FixedColumnHideRefusal(columns, "F1"), "固定項次時不可隱藏第一欄 !"_b5);
+  EXPECT_EQ(FixedColumnHideRefusal(columns, "F3"), "");
+  EXPECT_TRUE(ApplyColumnVisibility(columns, "F3", 0, true));
+  EXPECT_TRUE(columns[3].Hidden);
+  EXPECT_EQ(FixedColumnHideRefusal(columns, "F4"), "固定項次時可顯示的欄位不可少於 3 個 !"_b5);
+  EXPECT_FALSE(ApplyColumnVisibility(columns, "F9", 0, true)) << "no column shows it";
+  // The focus moves right, else left, never into the fixed columns.
+  EXPECT_EQ(NextVisibleColumn(columns, 3, 1), 4);
+  EXPECT_EQ(NextVisibleColumn(columns, 4, 1), 2);
+  // Showing every column is never refused, however few are shown.
+  auto few = layout({{"F1", true}, {"F1", false}, {"F2", true}, {"F3", false}});
+  EXPECT_TRUE(ApplyColumnVisibility(few, "", 1, true));
+  EXPECT_FALSE(few[2].Hidden);
+  auto one = layout({{"F1", true}, {"F1", true}});
+  EXPECT_EQ(NextVisibleColumn(one, 1, 1), 1);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(BodyFormulaTest, StatementsRunInOrderByTheirPrefixesAndModes) {
   EXPECT_EQ(Run("IF [3]>0 THEN #41;#19 ELSE #42"), (Calls{"42"}));
   EXPECT_EQ(Run("#41(,,14)"), (Calls{"41 n3=14"}));
   EXPECT_EQ(Run("#41(12,13,14,15,16)"), (Calls{"41 n1=12 n2=13 n3=14 n4=15"}));
-  EXPECT_EQ(Run("#36,5,1"), (Calls{"36,5,1"}));
+  EXPECT_EQ(Run("#38,5,1"), (Calls{"38,5,1"}));
   EXPECT_EQ(Run("#x;#0;junk;@20"), (Calls{"20"}));
 
   formula->MemoOn = true;
@@ -67,7 +67,7 @@ TEST_F(BodyFormulaTest, StatementsRunInOrderByTheirPrefixesAndModes) {
   formula->MemoOn = false;
 
   Global.SumPassRunning = true;
-  EXPECT_EQ(Run("#9;@20;@IF [3]=0 THEN #41;#9"), (Calls{"9"}));
+  EXPECT_EQ(Run("#39;@20;@IF [3]=0 THEN #41;#39"), (Calls{"39"}));
   Global.SumPassRunning = false;
   formula->DollarRerun = true;
   EXPECT_EQ(Run("#44;$44;$IF [3]=0 THEN #19;#42"), (Calls{"44", "19", "42"}));
@@ -125,7 +125,7 @@ TEST_F(BodyFormulaTest, BadAssignmentsAndRunawayBlocksStopWithAMessage) {
   EXPECT_NE(ui->Texts()[1].find("運算式語法錯誤 !"), std::string::npos);
 
   formula->ReadBlock = [](const std::string& name, std::vector<std::string>& lines) {
-    if (name == "Ping") lines = {"* calls Pong", "#9;{Pong}"};
+    if (name == "Ping") lines = {"* calls Pong", "#39;{Pong}"};
     if (name == "Pong") lines = {"{Ping}"};
     return name == "Ping" || name == "Pong";
   };

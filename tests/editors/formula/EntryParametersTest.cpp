@@ -67,5 +67,28 @@ TEST_F(EntryParametersTest, LoadsTheHeaderValuesByTheirRoles) {
   EXPECT_EQ(p.EffectiveFI06, 170);
 }
 
+// The header switches of the sum pass, and the check total of the work's
+// kind with the text before it.
+TEST_F(EntryParametersTest, SumPassSwitchesAndTheCheckTotal) {
+  Role("EZ29", 10129, "Y");
+  Role("EZ32", 10132, "n");
+  Role("EZ34", 10134, "y");
+  Role("EZ95", 10195, "Y");
+  Role("EY10", 10010, "Y");
+  Role("EY30", 10030, "USD 1,234.50");
+  Role("EY31", 10031, "TWD 88");
+  EntryParameters p = LoadEntryParameters(entryTable.get(), "I", 0, 0, false);
+  EXPECT_TRUE(p.ParameterValuesNotComputed);
+  EXPECT_FALSE(p.AddFeesFromRoyalties);
+  EXPECT_TRUE(p.TallyWraps);
+  EXPECT_TRUE(p.ExportFeePerItem);
+  EXPECT_TRUE(p.InvoiceTWDFOB);
+  EXPECT_DOUBLE_EQ(p.CheckTotal, 1234.5);
+  EXPECT_EQ(p.CheckTotalText, "USD");
+  p = LoadEntryParameters(entryTable.get(), "E", 0, 0, false);
+  EXPECT_DOUBLE_EQ(p.CheckTotal, 88);
+  EXPECT_EQ(p.CheckTotalText, "TWD");
+}
+
 }  // namespace
 }  // namespace vyr

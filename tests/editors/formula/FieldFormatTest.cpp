@@ -75,5 +75,33 @@ TEST_F(FieldFormatTest, UnitComesFromAboveBeforeTheDefaultAndTurnsPlural) {
   EXPECT_EQ(FormatFieldText("3", Attr("r", 12, 4, 0, "PCS"), context), "       3SET ");
 }
 
+TEST_F(FieldFormatTest, EditingTypedDecimalsAndRuleLines) {
+  EXPECT_EQ(TextForEditing("  1,234.50PCS ", "R"), "1234.50PCS");
+  EXPECT_EQ(TextForEditing(" A,B ", "X"), " A,B ");
+  struct Case {
+    int code;
+    const char* formatted;
+    const char* typed;
+    const char* expected;
+  };
+  const Case cases[] = {{108, "     12.50PCS ", "12.500", "    12.500PCS "},
+                        {108, "     12.50PCS ", "12.5", "     12.50PCS "},
+                        {108, "     12.50PCS ", "12.40", "     12.50PCS "},
+                        {108, "  12PCS ", "12.00000000", "  12PCS "},
+                        {2, "     12.50PCS ", "12.500", "     12.50PCS "}};
+  for (const Case& c : cases)
+    EXPECT_EQ(KeepTypedDecimals(c.code, 4, "R", c.formatted, c.typed), c.expected) << c.typed;
+  EXPECT_EQ(TotalRowDisplayText("------", "T", 6, true), "");
+  EXPECT_EQ(TotalRowDisplayText("vvvvvv", " S", 6, true), "");
+  EXPECT_EQ(TotalRowDisplayText("------", "T", 6, false), "------");
+  EXPECT_EQ(TotalRowDisplayText("------", "1", 6, true), "------");
+  EXPECT_EQ(TotalRowDisplayText("----", "T", 6, true), "----");
+  EXPECT_TRUE(UsesTotalRowDisplay("I", 45, true, "S"));
+  EXPECT_FALSE(UsesTotalRowDisplay("I", 13, true, "S"));
+  EXPECT_TRUE(UsesTotalRowDisplay("E", 13, true, ""));
+  EXPECT_FALSE(UsesTotalRowDisplay("E", 13, true, "X"));
+  EXPECT_FALSE(UsesTotalRowDisplay("I", 45, false, "S"));
+}
+
 }  // namespace
 }  // namespace vyr

@@ -124,5 +124,41 @@ TEST_F(PackingOperationsTest, WeightsFromTheNetWeightAndSubtotalsOverTheCartons)
   EXPECT_EQ(Trim(At(3, 10)), "7PCS");
 }
 
+// The shoe sizes add up to the quantity: per carton with the total below,
+// or a single carton's quantity.
+TEST_F(PackingOperationsTest, ShoeSizesAddUpToTheQuantity) {
+  Global.Roles.PK[18] = "F4";
+  Global.Roles.PK[19] = "F6";
+  AddRows({{"1", "1-3", "", "1", "2", "3"}, {"2", "4", "@1", "2", "2"}, {"", "", "9"}});
+  formula->RunFormular("#33");
+  EXPECT_EQ(Column(3), (Texts{"@6", "18", "@1", "9"}));
+  item->SetRecNo(3);
+  formula->RunFormular("#33");
+  EXPECT_EQ(Column(3), (Texts{"@6", "18", "4", ""}));
+}
+
+// With multi-row cartons a carton number below an item does not start the
+// next item, and the item's total row is not multiplied again.
+TEST_F(PackingOperationsTest, MultiRowCartonsContinueOverTheItemsRows) {
+  formula->Params.MultiRowCartons = true;
+  AddRows({{"1", "1-10", "@5 PCS"}, {"", "11-12", ""}});
+  formula->RunFormular("#11");
+  EXPECT_EQ(Column(3), (Texts{"@5 PCS", "60PCS"})) << "12 cartons over the item's two rows";
+  item->SetRecNo(2);
+  item->Edit();
+  item->FieldByName("F3").SetAsString("@2 PCS");
+  item->Post();
+  formula->RunFormular("#11");
+  EXPECT_EQ(Column(3), (Texts{"@5 PCS", "@2 PCS"}));
+  // The item's cartons are those of all its rows.
+  item->SetRecNo(2);
+  EXPECT_EQ(CountItemCartons(*formula), 12);
+  formula->Params.MultiRowCartons = false;
+  EXPECT_EQ(CountItemCartons(*formula), 2);
+  item->SetRecNo(1);
+  formula->RunFormular("#11");
+  EXPECT_EQ(Column(3), (Texts{"@5 PCS", "50PCS", "@2 PCS"})) << "without it the carton number starts an item";
+}
+
 }  // namespace
 }  // namespace vyr

@@ -1,25 +1,36 @@
 #include "editors/body/ui/EditBodyFrm.h"
 
 #include <QApplication>
+
+#include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/DatabaseErrors.h"
 #include "common/EditRights.h"
 #include "common/FormulaSwitches.h"
 #include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/SettingsFiles.h"
 #include "common/TariffNotes.h"
+#include "common/TextFiles.h"
 #include "common/Wording.h"
 #include "common/ui/MKGrid.h"
 #include "common/ui/PrepareForm.h"
+#include "editors/body/BodyCommands.h"
 #include "editors/body/BodyToolHooks.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
@@ -27,7 +38,9 @@
 #include "platform/interaction/UiPort.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
+#include "print/dialogs/ui/ShowMemoFrm.h"
 #include "shell/about/ui/ProductPictures.h"
+#include "shell/datafile/DataFileLoading.h"
 #include "shell/workfiles/WorkFileHooks.h"
 
 namespace vyr {
@@ -89,10 +102,26 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   auto* bottom = new QHBoxLayout(messagePanel);
   bottom->setContentsMargins(2, 2, 2, 2);
   messageLabel_ = EditorControl(new QLabel(messagePanel), "MessageLabel");
+  messageLabel_->setToolTip(EditorWording("按此處切換 [Enter] 鍵的水平或垂直跳躍"));
+  messageLabel_->installEventFilter(this);
   bottom->addWidget(messageLabel_, 1);
+  escCmdLabel_ = EditorControl(new QLabel(messagePanel), "ESCCmdLabel");
+  escCmdLabel_->hide();
+  bottom->addWidget(escCmdLabel_);
   progressBar_ = EditorControl(new QProgressBar(messagePanel), "ProgressBar");
   progressBar_->hide();
   bottom->addWidget(progressBar_);
+  selectFontBtn_ = EditorControl(new QPushButton(EditorWording("字體"), messagePanel), "SelectFontBtn");
+  selectFontBtn_->setToolTip(EditorWording("選擇編輯區的字體"));
+  bottom->addWidget(selectFontBtn_);
+  // The editor's settings, also on the grid's context menu.
+  auto* fontItem = EditorControl(new QAction(EditorWording("選擇編輯區的字體"), this), "SelectFontMenuItem");
+  copyNotWrapItem_ = EditorControl(new QAction(EditorWording("貼上資料不折行"), this), "CopyNotWrapMenuItem");
+  copyNotWrapItem_->setCheckable(true);
+  copyNotWrapItem_->setChecked(Global.Settings.On("CopyNotWrap"));
+  connect(fontItem, &QAction::triggered, this, [this] { SelectFontBtnClick(); });
+  connect(copyNotWrapItem_, &QAction::triggered, this, [this] { CopyNotWrapMenuItemClick(); });
+  connect(selectFontBtn_, &QPushButton::clicked, this, [this] { SelectFontBtnClick(); });
   exitSBtn_ = EditorControl(new QPushButton(EditorWording("回主選單"), messagePanel), "ExitSBtn");
   bottom->addWidget(exitSBtn_);
 
@@ -101,9 +130,16 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(body, 1);
   layout->addWidget(messagePanel);
 
-  connect(classCBox_, &QComboBox::currentIndexChanged, this, [this] {
-    if (!filling_) FillFormList();
+  connect(classCBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (filling_) return;
+    FormClassFilter() = index > 0 ? Big5FromQt(classCBox_->currentText()) : std::string();
+    FillFormList();
   });
+  dataMKGrid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  dataMKGrid_->addAction(fontItem);
+  dataMKGrid_->addAction(copyNotWrapItem_);
+  AddCommandActions();
+  ReadClipboardAndLists();
   connect(formNoDBGrid_, &QTableWidget::currentCellChanged, this, [this](int row) {
     if (!filling_) FormListMoved(row);
   });
@@ -139,10 +175,12 @@ void TEditBodyFrm::FillClassList() {
   filling_ = true;
   classCBox_->clear();
   for (const std::string& name : classes) classCBox_->addItem(QtFromBig5(name));
-  classCBox_->setCurrentIndex(0);
-  filling_ = false;
-  // A single class besides "all" needs no choice.
+  // A single class besides "all" needs no choice, and no class is kept.
   classPanel_->setVisible(classes.size() > 2);
+  if (classes.size() <= 2) FormClassFilter().clear();
+  const int restored = classCBox_->findText(QtFromBig5(tables_.RestoreClassFilter({})));
+  classCBox_->setCurrentIndex(restored > 0 ? restored : 0);
+  filling_ = false;
   FillFormList();
 }
 
@@ -187,6 +225,88 @@ bool TEditBodyFrm::ShowForm(int formNo) {
     ShowDBEngineError("TEditBodyFrm.ShowForm", error);
   }
   if (!shown || tables_.Body() == nullptr) return false;
+  dataMKGrid_->SetDataSet(tables_.Body());
+  ShowColumns();
+  dataMKGrid_->SetFixedCol(tables_.FixedColumn ? 1 : 0);
+  if (BodyEditor* editor = tables_.Editor())
+    editor->Progress = [this](int done, int total) { SetProgress(done, total); };
+  lastRow_ = -1;
+  RowEntered();
+  ApplyReadOnlyState();
+  return true;
+}
+
+void TEditBodyFrm::ReadClipboardAndLists() {
+  const QString text = QApplication::clipboard()->text();
+  const bool hasText = !text.isEmpty();
+  const std::string big5 = Big5FromQt(text);
+  ClipboardKind = ClipboardKindOf(big5, hasText, 0);
+  OwnClipboard = hasText ? SplitTextLines(big5) : std::vector<std::string>{};
+  ClipboardTextLength = -1;
+  if (hasText) {
+    ClipboardTextLength = 0;
+    for (const std::string& line : OwnClipboard) ClipboardTextLength += static_cast<int>(line.size()) + 2;
+  }
+  ReferenceLists = ReadEditorReferenceLists(Global.DatabasePath, Global.IEType);
+  if (ReferenceLists.BusinessError) ShowMessageBox("Business 資料庫內容錯誤 !"_b5, mtWarning, mbOK);
+  FontName = Global.Settings.Text("CustomerEditorFont");
+  if (const int size = Global.Settings.Number("CustomerEditorSize"); size > 0) FontSize = size;
+  ApplyEditorFont();
+}
+
+void TEditBodyFrm::RunRowCommand(const std::function<void(BodyEditor&)>& command) {
+  BodyEditor* editor = tables_.Editor();
+  if (editor == nullptr) return;
+  PostData();
+  try {
+    command(*editor);
+  } catch (const DbError& error) {
+    ShowDBEngineError("TEditBodyFrm.RunRowCommand", error);
+  }
+  dataMKGrid_->DataChanged();
+  ShowStatusLine();
+}
+
+void TEditBodyFrm::AddCommandActions() {
+  const auto add = [this](const char* name, const char* caption, std::function<void(BodyEditor&)> command) {
+    auto* action = EditorControl(new QAction(EditorWording(caption), this), name);
+    connect(action, &QAction::triggered, this, [this, command] { RunRowCommand(command); });
+    dataMKGrid_->addAction(action);
+  };
+  const auto lookup = [](BodyEditor& editor) -> FieldLookup {
+    return [&editor](const std::string& field, bool overwrite) {
+      const auto& hook = InstalledBodyToolHooks().LookupRefDB;
+      return hook && hook(editor, field, overwrite);
+    };
+  };
+  add("PartLookUp_Alt_D", "整欄由資料庫更新，只更空白欄位",
+      [lookup](BodyEditor& e) { LookupFieldOnAllRows(e, lookup(e), false); });
+  add("AllLookUp_Alt_Shift_D", "整欄由資料庫更新，不分是否空白",
+      [lookup](BodyEditor& e) { LookupFieldOnAllRows(e, lookup(e), true); });
+  add("PartLookUp_Ctrl_D", "單項由資料庫更新，只更空白欄位",
+      [lookup](BodyEditor& e) { LookupFieldOnRow(e, lookup(e), false); });
+  add("AllLookUp_Ctrl_Shift_D", "單項由資料庫更新，不分是否空白",
+      [lookup](BodyEditor& e) { LookupFieldOnRow(e, lookup(e), true); });
+  add("WriteBackupMenuItem", "表身資料回寫至資料庫(單項)", [](BodyEditor& e) {
+    if (const auto& hook = InstalledBodyToolHooks().WriteBackToRefDB; hook && !e.ReadOnlyData) hook(e, false);
+  });
+  add("BatchWriteBackupMenuItem", "表身資料回寫至資料庫(整欄)", [](BodyEditor& e) {
+    if (const auto& hook = InstalledBodyToolHooks().WriteBackToRefDB; hook && !e.ReadOnlyData) hook(e, true);
+  });
+  add("pMenuDoIPTransfer", "資料互傳", [](BodyEditor& e) {
+    if (const auto& hook = InstalledBodyToolHooks().TransferInvoicePacking) hook(e);
+  });
+  add("pMenuAdvanceIPTransfer", "進階資料互傳", [this](BodyEditor&) { tables_.AdvancedTransfer(); });
+  add("InputCarNoMenuItem", "車輛車身號碼", [](BodyEditor& e) { InputVehicleNumbers(e); });
+  add("CheckMustFieldMenuItem", "檢查必要欄位", [this](BodyEditor&) {
+    std::vector<std::string> problems;
+    if (const auto& hook = InstalledBodyToolHooks().CheckRequiredFields)
+      hook(tables_.Switches().Parameter("FM46"), tables_.CurrentForm().FormNo, problems);
+    ShowRequiredFieldProblems(problems);
+  });
+}
+
+void TEditBodyFrm::ShowColumns() {
   std::vector<TMKGridColumn> columns;
   for (const LayoutColumn& layout : tables_.Columns()) {
     TMKGridColumn column;
@@ -197,13 +317,31 @@ bool TEditBodyFrm::ShowForm(int formNo) {
     column.ReadOnly = ReadOnlyData;
     columns.push_back(std::move(column));
   }
-  dataMKGrid_->SetDataSet(tables_.Body());
   dataMKGrid_->SetColumns(std::move(columns));
-  dataMKGrid_->SetFixedCol(tables_.FixedColumn ? 1 : 0);
-  lastRow_ = -1;
-  RowEntered();
-  ApplyReadOnlyState();
-  return true;
+}
+
+void TEditBodyFrm::ToggleJumperAtCursor(int position) {
+  const int column = std::max(dataMKGrid_->SelectedIndex(), 0);
+  if (ReadOnlyData || !tables_.ToggleJumper(column, position)) return;
+  MarkWorkFileChanged();
+  ShowColumns();
+  dataMKGrid_->SetSelectedIndex(column);
+  ShowStatusLine();
+}
+
+void TEditBodyFrm::HideFieldColumn(const std::string& field, int mode) {
+  PostData();
+  const std::string refusal = tables_.HideFieldColumn(field, mode);
+  if (!refusal.empty()) {
+    ShowMessageBox(refusal, mtInformation, mbOK);
+    return;
+  }
+  const int from = dataMKGrid_->SelectedIndex();
+  ShowColumns();
+  const int fixed = tables_.FixedColumn ? 1 : 0;
+  dataMKGrid_->DataChanged();
+  dataMKGrid_->SetSelectedIndex(mode == 99 ? fixed : NextVisibleColumn(tables_.Columns(), from, fixed));
+  ShowStatusLine();
 }
 
 void TEditBodyFrm::RowEntered() {
@@ -230,7 +368,8 @@ void TEditBodyFrm::ShowStatusLine() {
   }
   const bool changed = EditedFileChanged();
   messageLabel_->setText(
-      QtFromBig5(editor->StatusLineText(dataMKGrid_->EditMode(), tables_.FieldCountText(), changed)));
+      QtFromBig5(editor->StatusLineText(dataMKGrid_->EditMode(), tables_.FieldCountText(), changed) +
+                 EnterDirectionText(Global.Settings.On("JumpWithEnterKey"), EnterMovesAcross)));
 }
 
 void TEditBodyFrm::ApplyReadOnlyState() {
@@ -245,10 +384,59 @@ void TEditBodyFrm::ApplyReadOnlyState() {
 
 void TEditBodyFrm::SetProgress(int done, int total) {
   progressBar_->setVisible(total > 0);
+  messageLabel_->setVisible(total <= 0);
   if (total <= 0) return;
+  escCmdLabel_->hide();
   progressBar_->setRange(0, total);
   progressBar_->setValue(done);
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TEditBodyFrm::BeginProgress(int count, int step) {
+  progressStep_ = std::max(step, 1);
+  SetProgress(0, std::max(count / progressStep_, 1));
+}
+
+void TEditBodyFrm::EndProgress() { SetProgress(0, 0); }
+
+void TEditBodyFrm::ShowEscCommandKey(char key) {
+  escCmdLabel_->setVisible(EscCommandPending);
+  escCmdLabel_->setText(QtFromBig5(EscCommandText(EscCount, key)));
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TEditBodyFrm::MessageLabelClick() {
+  if (!Global.Settings.On("JumpWithEnterKey")) return;
+  EnterMovesAcross = !EnterMovesAcross;
+  ShowStatusLine();
+}
+
+bool TEditBodyFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == messageLabel_ && event->type() == QEvent::MouseButtonRelease) MessageLabelClick();
+  return QDialog::eventFilter(watched, event);
+}
+
+void TEditBodyFrm::SelectFontBtnClick() {
+  FontDialog dialog;
+  dialog.Name = FontName.empty() ? Big5FromQt(dataMKGrid_->font().family()) : FontName;
+  dialog.Size = FontSize;
+  if (ShowFontDialog(dialog) != kDialogOK || dialog.Name.empty()) return;
+  FontName = dialog.Name;
+  FontSize = dialog.Size > 0 ? dialog.Size : FontSize;
+  ApplyEditorFont();
+}
+
+void TEditBodyFrm::ApplyEditorFont() {
+  if (FontName.empty()) return;
+  QFont font(QtFromBig5(FontName), FontSize);
+  dataMKGrid_->setFont(font);
+}
+
+void TEditBodyFrm::CopyNotWrapMenuItemClick() {
+  const bool on = !Global.Settings.On("CopyNotWrap");
+  Global.Settings.Switches["CopyNotWrap"] = on;
+  copyNotWrapItem_->setChecked(on);
+  WriteSystemINIBool("System", "CopyNotWrap", on);
 }
 
 void TEditBodyFrm::PostData() {
@@ -340,6 +528,15 @@ void RunEditBodyForm(int jumpKind, int jumpRow, int jumpField) {
 void InstallEditBodyForms() {
   InstallHook(&WorkFileHooks::OpenBodyEditor,
               [](int kind, int row, int field) { RunEditBodyForm(kind, row, field); });
+  InstallHook(&DataFileLoadingHooks::RearmItemEditorReminders, [] { RearmItemEditorReminders(); });
+  InstallHook(&BodyToolHooks::ShowMemo, [](const MemoViewer& memo) {
+    TShowMemoFrm viewer(QApplication::activeWindow());
+    viewer.Title = memo.Title;
+    viewer.FormWidth = memo.Width;
+    viewer.FormHeight = memo.Height;
+    viewer.SetLines(memo.Lines);
+    viewer.exec();
+  });
 }
 
 }  // namespace vyr

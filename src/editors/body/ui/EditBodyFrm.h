@@ -6,10 +6,13 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 
+#include "editors/body/EditorStartup.h"
 #include "editors/body/EditorTables.h"
 
+class QAction;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -42,6 +45,13 @@ class TEditBodyFrm : public QDialog {
 
   bool ReadOnlyData = false;
   bool Closing = false;
+  // Read when the form is created: the editor's own clipboard (the lines
+  // of the clipboard text), its kind and length (-1: no text), and the
+  // reference lists of the main database.
+  std::vector<std::string> OwnClipboard;
+  int ClipboardKind = 0;
+  int ClipboardTextLength = -1;
+  EditorReferenceLists ReferenceLists;
 
   EditorTables& Tables() { return tables_; }
   // Opens the tables and shows the form saved last in the work file's slot
@@ -54,11 +64,42 @@ class TEditBodyFrm : public QDialog {
   void ApplyReadOnlyState();
   // The editor's own progress bar, hidden when total is 0.
   void SetProgress(int done, int total);
+  // A long command: the bar replaces the status line, count div step
+  // steps, advanced by the caller every step rows; EndProgress gives the
+  // status line back.
+  void BeginProgress(int count, int step);
+  void EndProgress();
+
+  // The ESC prefix command of the keys: the label shows while it is pending.
+  bool EscCommandPending = false;
+  int EscCount = 0;
+  void ShowEscCommandKey(char key = 0);
+
+  // Enter moves across the row (else down the column) while the setting
+  // JumpWithEnterKey is on; a click on the status line turns it round.
+  bool EnterMovesAcross = true;
+  void MessageLabelClick();
+
+  // The font of the grid chosen by the user (empty: the form's own).
+  std::string FontName;
+  int FontSize = 9;
+  void SelectFontBtnClick();
+  // "貼上資料不折行": pasted texts keep only their first line; the setting
+  // CopyNotWrap is written back.
+  void CopyNotWrapMenuItemClick();
+  // Toggles the jumper mark of the description column that has the focus
+  // at the cursor position (1-based) and shows the ruler in its title; the
+  // file is changed.
+  void ToggleJumperAtCursor(int position);
+  // Hides the column of the field (mode 0) or shows all (mode above 0),
+  // telling the user why when the fixed item column forbids it.
+  void HideFieldColumn(const std::string& field, int mode);
   // The exit buttons: asks to save; Cancel keeps the editor open.
   void ExitSBtnClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -69,6 +110,13 @@ class TEditBodyFrm : public QDialog {
   void PostData();
   void JumpToPlace();
   void CloseEditorTables();
+  void ShowColumns();
+  void AddCommandActions();
+  void ReadClipboardAndLists();
+  // Runs a command of the core editor with the row posted before and the
+  // grid and status line refreshed after; nothing without a body.
+  void RunRowCommand(const std::function<void(BodyEditor&)>& command);
+  void ApplyEditorFont();
   // Asks to save into SaveAnswer; No drops the edits. False on Cancel.
   bool AskToKeepEdits();
 
@@ -82,11 +130,17 @@ class TEditBodyFrm : public QDialog {
   QTableWidget* formNoDBGrid_;
   TMKGrid* dataMKGrid_;
   QLabel* messageLabel_;
+  QLabel* escCmdLabel_;
+  QPushButton* selectFontBtn_;
+  QAction* copyNotWrapItem_;
+  int progressStep_ = 1;
   QProgressBar* progressBar_;
   QPushButton* exitSBtn_;
 };
 
-// Installs the opening of the editor at a place the content search found.
+// Installs the opening of the editor at a place the content search found,
+// the re-arming of its reminders when another data file loads and the memo
+// viewer of its long lists.
 void InstallEditBodyForms();
 
 // Shows the line-item editor modally for the open data file (the main

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -19,7 +23,11 @@
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/RoleFields.h"
+#include "common/TableRepair.h"
+#include "common/TariffNotes.h"
 #include "common/ui/MKGrid.h"
+#include "editors/body/BodyCommands.h"
+#include "editors/body/BodyToolHooks.h"
 #include "formats/datafile/WorkTables.h"
 #include "formats/masterform/MasterFormReader.h"
 #include "formats/masterform/MasterFormTables.h"
@@ -27,6 +35,8 @@
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "shell/datafile/DataFileLoading.h"
 #include "shell/mainwindow/FormSEQUpgrade.h"
 #include "shell/mainwindow/ui/VYRFrm.h"
 #include "shell/workfiles/WorkFileHooks.h"
@@ -40,6 +50,10 @@ using namespace literals;
 
 class EditBodyFrmTest : public test::ProgramTest {
  protected:
+  void TearDown() override {
+    FormClassFilter().clear();
+    ProgramTest::TearDown();
+  }
   void SetUp() override {
     ProgramTest::SetUp();
     Global.WorkMainPath = Folder() + "main/";
@@ -147,6 +161,315 @@ TEST_F(EditBodyFrmTest, TabPastTheLastColumnWithFixedColumnsStoresNoEmptyRow) {
 
 // A file the user may not change: the caption says so and no cell takes
 // typing.
+// Each body type keeps the row it was left on while the editor is open.
+TEST_F(EditBodyFrmTest, ItemThenPackingThenItemComesBackToTheItemRow) {
+  AddItems(4);
+  const int packingForm = 99001;
+  {
+    Table forms("CB20", Global.WorkMainPath);
+    forms.Open();
+    forms.Append();
+    forms.FieldByName("FormNo").SetAsInteger(packingForm);
+    forms.FieldByName("FormName").SetAsString("PACKING");
+    forms.FieldByName("FormType").SetAsString("P");
+    forms.FieldByName("MasterForm").SetAsBoolean(true);
+    forms.Post();
+  }
+  ASSERT_TRUE(TableExistsIn("Packing", Global.WorkDataPath));
+  EditorTables tables;
+  tables.Open();
+  ASSERT_TRUE(tables.ShowForm(itemForm));
+  tables.Body()->SetRecNo(3);
+  ASSERT_TRUE(tables.ShowForm(packingForm));
+  EXPECT_EQ(tables.Editor()->CurBodyType(), "P");
+  EXPECT_EQ(tables.Editor()->RowMarkField(), Global.Roles.BodyField("PK00"));
+  ASSERT_TRUE(tables.ShowForm(itemForm));
+  EXPECT_EQ(tables.Editor()->CurBodyType(), "I");
+  EXPECT_EQ(tables.Body()->RecNo(), 3);
+}
+
+// The switch pairs come from the master form's codes: a missing code is
+// off with parameter -1, a suspended one is not active.
+TEST_F(EditBodyFrmTest, TheSwitchPairsAreReadWhenTheTablesOpen) {
+  {
+    Table codes("CB2F0", Global.WorkMainPath);
+    codes.Open();
+    ASSERT_TRUE(codes.Locate("Code", {Variant("FI23")}));
+    codes.Edit();
+    codes.FieldByName("FieldNo").SetAsInteger(7);
+    codes.FieldByName("DoIt").SetAsBoolean(true);
+    codes.Post();
+  }
+  EditorTables tables;
+  tables.Open();
+  EXPECT_EQ(tables.Switches().Parameter("FI23"), 7);
+  EXPECT_TRUE(tables.Switches().Active("FI23"));
+  EXPECT_EQ(tables.Switches().Parameter("FI99X"), -1);
+  EXPECT_FALSE(tables.Switches().Active("FI99X"));
+  Global.SuspendFormular = "FI23";
+  EXPECT_FALSE(tables.Switches().Active("FI23"));
+  ASSERT_TRUE(tables.ShowForm(itemForm));
+  EXPECT_EQ(tables.Editor()->Switches.Parameter("FI23"), 7);
+}
+
+// Hiding a column writes the Hide flags of the form's fields into the data
+// file's definitions; showing all clears them; the fixed item column may
+// not be hidden.
+TEST_F(EditBodyFrmTest, HidingAColumnIsKeptInTheFilesFieldDefinitions) {
+  AddItems(2);
+  EditorTables tables;
+  tables.Open();
+  ASSERT_TRUE(tables.ShowForm(itemForm));
+  tables.Body()->SetRecNo(2);
+  ASSERT_GE(tables.Columns().size(), 4u);
+  const LayoutColumn hidden = tables.Columns()[2];
+  EXPECT_EQ(tables.HideFieldColumn(hidden.Field, 0), "");
+  EXPECT_TRUE(tables.Columns()[2].Hidden);
+  EXPECT_EQ(tables.Body()->RecNo(), 1);
+  auto hideFlag = [](int fieldNo) {
+    Table cb22d("CB22D", Global.WorkDataPath);
+    cb22d.Open();
+    if (!cb22d.Locate("Type;FieldNo", {Variant("I"), Variant(static_cast<std::int64_t>(fieldNo))})) return -1;
+    return cb22d.FieldByName("Hide").AsBoolean() ? 1 : 0;
+  };
+  EXPECT_EQ(hideFlag(hidden.FieldNo), 1);
+  EXPECT_EQ(hideFlag(tables.Columns()[3].FieldNo), 0);
+  // The next layout of the form keeps the column hidden.
+  ASSERT_TRUE(tables.ShowForm(itemForm));
+  EXPECT_TRUE(tables.Columns()[2].Hidden);
+  EXPECT_EQ(tables.HideFieldColumn("", 99), "");
+  EXPECT_EQ(hideFlag(hidden.FieldNo), 0);
+  tables.FixedColumn = true;
+  ASSERT_TRUE(tables.ShowForm(itemForm));
+  EXPECT_FALSE(tables.HideFieldColumn("F1", 0).empty());
+  EXPECT_EQ(tables.Columns()[1].Field, "F1");
+  EXPECT_FALSE(tables.Columns()[1].Hidden);
+  // Hiding stops at three columns shown; showing them all again is never
+  // refused.
+  std::string refusal;
+  for (std::size_t i = 2; i < tables.Columns().size() && refusal.empty(); ++i)
+    refusal = tables.HideFieldColumn(tables.Columns()[i].Field, 0);
+  EXPECT_EQ(refusal, "固定項次時可顯示的欄位不可少於 3 個 !"_b5);
+  EXPECT_EQ(tables.HideFieldColumn("", 1), "");
+  EXPECT_FALSE(tables.Columns().back().Hidden);
+  EXPECT_TRUE(tables.Columns().front().Hidden) << "the fixed copy of the item column";
+}
+
+// The settings of the editor: the font chosen in its dialog, the paste
+// option, the Enter direction on the status line, the ESC label and the
+// progress bar that a long command drives through the core editor.
+TEST_F(EditBodyFrmTest, FontPasteOptionEnterDirectionEscLabelAndProgress) {
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::ChooseFont, [](FontDialog& d) {
+    d.Name = "DejaVu Sans Mono";
+    d.Size = 12;
+    return kDialogOK;
+  });
+  Global.Settings.Switches["JumpWithEnterKey"] = true;
+  AddItems(12);
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
+  form.findChild<QPushButton*>("SelectFontBtn")->click();
+  EXPECT_EQ(grid->font().family(), QStringLiteral("DejaVu Sans Mono"));
+  EXPECT_EQ(grid->font().pointSize(), 12);
+
+  auto* copyNotWrap = form.findChild<QAction*>("CopyNotWrapMenuItem");
+  ASSERT_NE(copyNotWrap, nullptr);
+  copyNotWrap->trigger();
+  EXPECT_TRUE(Global.Settings.On("CopyNotWrap"));
+  EXPECT_TRUE(copyNotWrap->isChecked());
+
+  auto* status = form.findChild<QLabel*>("MessageLabel");
+  EXPECT_TRUE(status->text().endsWith(QStringLiteral(" [水平]"))) << status->text().toStdString();
+  QTest::mouseClick(status, Qt::LeftButton);
+  EXPECT_TRUE(status->text().endsWith(QStringLiteral(" [垂直]"))) << status->text().toStdString();
+
+  auto* esc = form.findChild<QLabel*>("ESCCmdLabel");
+  form.show();
+  form.EscCommandPending = true;
+  form.EscCount = 3;
+  form.ShowEscCommandKey('D');
+  EXPECT_TRUE(esc->isVisible());
+  EXPECT_EQ(esc->text(), QStringLiteral("ESC 3 D "));
+  form.EscCommandPending = false;
+  form.ShowEscCommandKey();
+  EXPECT_FALSE(esc->isVisible());
+
+  auto* bar = form.findChild<QProgressBar*>("ProgressBar");
+  form.Tables().Editor()->ShowProgress(5, 20);
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_FALSE(status->isVisible());
+  EXPECT_EQ(bar->value(), 5);
+  form.Tables().Editor()->ShowProgress(0, 0);
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_TRUE(status->isVisible());
+  form.close();
+}
+
+// A class chosen before that lists no form any more is forgotten; loading
+// another data file re-arms the editor's reminders.
+TEST_F(EditBodyFrmTest, AClassThatListsNoFormIsForgottenAndNewFilesRemindAgain) {
+  AddItems(1);
+  FormClassFilter() = "NO SUCH CLASS";
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  EXPECT_EQ(FormClassFilter(), "");
+  EXPECT_EQ(form.findChild<QComboBox*>("ClassCBox")->currentIndex(), 0);
+  EXPECT_GE(form.findChild<QTableWidget*>("FormNoDBGrid")->rowCount(), 1);
+
+  test::ScopedHooks hooks;
+  hooks.Install(&WorkFileHooks::OpenBodyEditor, nullptr);
+  hooks.Install(&DataFileLoadingHooks::RearmItemEditorReminders, nullptr);
+  hooks.Install(&BodyToolHooks::ShowMemo, nullptr);
+  InstallEditBodyForms();
+  TariffNotes().LastCode = "8703231900";
+  InstalledDataFileLoadingHooks().RearmItemEditorReminders();
+  EXPECT_EQ(TariffNotes().LastCode, "");
+  // Long lists of problems open the memo viewer.
+  std::string shown;
+  QTimer::singleShot(0, [&shown] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      shown = dialog->windowTitle().toStdString();
+      dialog->close();
+    }
+  });
+  ShowRequiredFieldProblems(std::vector<std::string>(13, "F3"));
+  EXPECT_EQ(shown, "有問題的必要欄位");
+}
+
+// Hiding the fixed item column is refused with a message; another column
+// hides and the focus moves on to the next one shown.
+TEST_F(EditBodyFrmTest, HidingColumnsInTheGrid) {
+  Global.Settings.Switches["SetFixedColumn"] = true;
+  AddItems(2);
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
+  form.HideFieldColumn("F1", 0);
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "固定項次時不可隱藏第一欄 !");
+  ASSERT_GE(grid->Columns().size(), 5u);
+  const std::string hidden = grid->Columns()[2].FieldName;
+  grid->SetSelectedIndex(2);
+  form.HideFieldColumn(hidden, 0);
+  EXPECT_FALSE(grid->Columns()[2].Visible);
+  EXPECT_EQ(grid->SelectedIndex(), 3);
+  form.HideFieldColumn("", 99);
+  EXPECT_TRUE(grid->Columns()[2].Visible);
+}
+
+// The advanced transfer works on copies in the source folder: cancelled it
+// leaves the work tables as they were, on OK the copies come back.
+TEST_F(EditBodyFrmTest, TheAdvancedTransferWorksOnCopiesOfTheBodies) {
+  Global.WorkSourcePath = Folder() + "source/";
+  std::filesystem::create_directories(ToFsPath(Global.WorkSourcePath));
+  AddItems(2);
+  EditorTables tables;
+  tables.Open();
+  ASSERT_TRUE(tables.ShowForm(itemForm));
+  tables.Body()->SetRecNo(2);
+  test::ScopedHooks hooks;
+  const std::string mark = Global.Roles.BodyField("IV00");
+  bool accept = false;
+  hooks.Install(&BodyToolHooks::AdvancedTransfer, [&](AdvancedTransferDialog& d) {
+    Table copy("Item", d.SourceFolder);
+    copy.Open();
+    copy.Append();
+    copy.FieldByName(mark).SetAsString("3");
+    copy.Post();
+    return accept ? kDialogOK : kDialogCancel;
+  });
+  Global.WorkFileSlots[0].Modified = false;
+  EXPECT_FALSE(tables.AdvancedTransfer());
+  EXPECT_EQ(StoredItemRows(), 2);
+  EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
+  EXPECT_FALSE(TableExistsIn("Item", Global.WorkSourcePath)) << "the source folder is emptied";
+  accept = true;
+  EXPECT_TRUE(tables.AdvancedTransfer());
+  EXPECT_EQ(tables.Body()->RecordCount(), 3);
+  EXPECT_EQ(tables.Body()->RecNo(), 2);
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+}
+
+// The grid's commands reach the installed tools with the editor.
+TEST_F(EditBodyFrmTest, TheGridsCommandsReachTheirTools) {
+  AddItems(1);
+  test::ScopedHooks hooks;
+  std::vector<std::string> calls;
+  hooks.Install(&BodyToolHooks::WriteBackToRefDB,
+                [&calls](BodyEditor&, bool all) { calls.push_back(all ? "write all" : "write row"); });
+  hooks.Install(&BodyToolHooks::CheckRequiredFields, [&calls](int, int formNo, std::vector<std::string>& p) {
+    calls.push_back("check " + std::to_string(formNo));
+    p.push_back("F3");
+  });
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  form.findChild<QAction*>("WriteBackupMenuItem")->trigger();
+  form.findChild<QAction*>("BatchWriteBackupMenuItem")->trigger();
+  form.findChild<QAction*>("CheckMustFieldMenuItem")->trigger();
+  EXPECT_EQ(calls, (std::vector<std::string>{"write row", "write all", "check " + std::to_string(itemForm)}));
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "F3");
+  form.findChild<QAction*>("PartLookUp_Ctrl_D")->trigger();
+  EXPECT_EQ(ui->Messages().size(), 1u) << "no lookup installed, nothing said";
+}
+
+// Every change of the body marks the file changed and, by FI43, the sum
+// needed before saving.
+TEST_F(EditBodyFrmTest, ChangesOfTheBodyAskForTheSumByFI43) {
+  {
+    Table codes("CB2F0", Global.WorkMainPath);
+    codes.Open();
+    ASSERT_TRUE(codes.Locate("Code", {Variant("FI43")}));
+    codes.Edit();
+    codes.FieldByName("FieldNo").SetAsInteger(61);
+    codes.FieldByName("DoIt").SetAsBoolean(true);
+    codes.Post();
+  }
+  AddItems(1);
+  EditorTables tables;
+  tables.Open();
+  ASSERT_TRUE(tables.ShowForm(itemForm));
+  Global.WorkFileSlots[0].Modified = false;
+  EXPECT_FALSE(tables.SumNeeded);
+  tables.Editor()->SetFieldText(Global.Roles.BodyField("IV00"), "7");
+  EXPECT_TRUE(tables.SumNeeded);
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+}
+
+// The form takes the clipboard text as its own clipboard when it opens.
+TEST_F(EditBodyFrmTest, TheClipboardTextBecomesTheEditorsOwn) {
+  QApplication::clipboard()->setText(QStringLiteral("A\tB\nC"));
+  TEditBodyFrm form;
+  EXPECT_EQ(form.ClipboardKind, 3);
+  EXPECT_EQ(form.OwnClipboard, (std::vector<std::string>{"A\tB", "C"}));
+  EXPECT_EQ(form.ClipboardTextLength, 8);
+  QApplication::clipboard()->clear();
+}
+
+// The description column titles itself with the file's jumper ruler.
+TEST_F(EditBodyFrmTest, TheJumperRulerOfTheDescriptionColumn) {
+  AddItems(1);
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
+  const std::string description = Global.Roles.BodyField("IV03");
+  int column = -1;
+  for (std::size_t i = 0; i < grid->Columns().size(); ++i)
+    if (grid->Columns()[i].FieldName == description) column = static_cast<int>(i);
+  ASSERT_GE(column, 0);
+  const std::string title = grid->Columns()[static_cast<std::size_t>(column)].Title;
+  grid->SetSelectedIndex(column);
+  Global.WorkFileSlots[0].Modified = false;
+  form.ToggleJumperAtCursor(4);
+  EXPECT_EQ(TrimRight(grid->Columns()[static_cast<std::size_t>(column)].Title), "   ^");
+  EXPECT_EQ(Global.ItemJumper.substr(0, 5), "   ^ ");
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+  form.ToggleJumperAtCursor(4);
+  EXPECT_EQ(grid->Columns()[static_cast<std::size_t>(column)].Title, title);
+}
+
 TEST_F(EditBodyFrmTest, AReadOnlyFileShowsReadOnly) {
   Global.WorkFileSlots[0].ReadOnlySetting = true;
   AddItems(1);
