@@ -138,7 +138,8 @@ void TListInputFrm::DeleteRow() {
 
 TAppInvoiceFrm::TAppInvoiceFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
                                QWidget* parent)
-    : TListInputFrm(request, lines, "EDIAppDBGrid", {ListCaption("發票號碼"), ListCaption("金額")}, 1035, parent) {
+    : TListInputFrm(request, lines, "EDIAppDBGrid", {ListCaption("發票號碼"), ListCaption("金額")}, 1035,
+                    parent) {
   for (const InvoiceRow& row : ReadInvoiceLines(lines))
     AddRow({row.Invoice, row.Amount ? GeneralFloatText(*row.Amount) : std::string()});
   if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);
@@ -163,7 +164,8 @@ bool TAppInvoiceFrm::Save(bool) {
 TContainerFrm::TContainerFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
                              QWidget* parent)
     : TListInputFrm(request, lines, "ContainerMKGrid",
-                    {ListCaption("貨櫃號碼"), ListCaption("種類"), ListCaption("裝運"), ListCaption("件 數"), ListCaption("單位")},
+                    {ListCaption("貨櫃號碼"), ListCaption("種類"), ListCaption("裝運"), ListCaption("件 數"),
+                     ListCaption("單位")},
                     1034, parent),
       options_(ReadContainerOptions()) {
   auto* row = new QHBoxLayout;
