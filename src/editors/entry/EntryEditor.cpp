@@ -98,6 +98,16 @@ std::string ContainsPattern(const std::string& text) {
   return pattern + "%";
 }
 
+// The rate of the currency on the declaration date; empty when none is
+// found or the rate table cannot be read, so the rate typed stays.
+std::string RateOnDate(const std::string& dateText, const std::string& ieType, const std::string& currency) {
+  try {
+    return LookupExchangeRate(dateText, ieType, currency);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 // The slot's work folder read again from its data file, as it was stored.
 void ReloadSlotFromDataFile(int index) {
   const TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(index)];
@@ -408,11 +418,11 @@ void EntryEditor::RecomputeValues() {
       return;
     LoadImportValueFields(entry_.get());
     if (IsRoleOf(CurrentEntryNo, ey, {0, 23})) {
-      const std::string rate = LookupExchangeRate(dateText, "I", Global.ValueParams.Currency);
+      const std::string rate = RateOnDate(dateText, "I", Global.ValueParams.Currency);
       if (!rate.empty()) Global.ValueParams.ExchangeRate = rate;
     }
     if (IsRoleOf(CurrentEntryNo, ey, {34, 23})) {
-      const std::string rate = LookupExchangeRate(dateText, "I", Global.ValueParams.BLCurrency);
+      const std::string rate = RateOnDate(dateText, "I", Global.ValueParams.BLCurrency);
       if (!rate.empty()) Global.ValueParams.BLRate = rate;
     }
     ComputeImportValues(false);
@@ -430,7 +440,7 @@ void EntryEditor::RecomputeValues() {
     WriteEntryField(*entry_, RoleEntry(ey, 92), "N");
   LoadExportValueFields(entry_.get());
   if (IsRoleOf(CurrentEntryNo, ey, {0, 23})) {
-    const std::string rate = LookupExchangeRate(dateText, "E", Global.ValueParams.Currency);
+    const std::string rate = RateOnDate(dateText, "E", Global.ValueParams.Currency);
     if (!rate.empty()) Global.ValueParams.ExchangeRate = rate;
   }
   if (!Global.ValueParams.NoAutoCompute) ComputeExportFOB(false);
@@ -947,6 +957,19 @@ bool EntryEditor::AbandonChanges(bool fromMenu) {
   }
   const bool currentMarked = std::find(marked.begin(), marked.end(), Global.CurrentSlot) != marked.end();
   return currentMarked || !EditedSlot().Modified;
+}
+
+template <>
+HookSet<EntryToolHooks>& HooksOf<EntryToolHooks>() {
+  static HookSet<EntryToolHooks> hooks;
+  return hooks;
+}
+
+const EntryToolHooks& InstalledEntryToolHooks() { return HooksOf<EntryToolHooks>().Installed(); }
+
+bool& EntryInsertMode() {
+  static bool insertMode = true;
+  return insertMode;
 }
 
 void RunEntryHeadless(const std::string& dataFolder, int entryNo) {

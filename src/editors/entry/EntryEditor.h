@@ -5,10 +5,12 @@
 // abandon and exit decisions over the open data files.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/HookSet.h"
 #include "editors/entry/EntryMemo.h"
 #include "editors/entry/HeaderFormulas.h"
 
@@ -146,6 +148,24 @@ class EntryEditor {
   std::unique_ptr<Table> entry_;
   std::string customerShortName_;
 };
+
+// The small tools of the memo, which come with their own windows. Not
+// installed: their buttons stay off and nothing happens.
+struct EntryToolHooks {
+  // The calculator; true after OK with its result.
+  std::function<bool(double& result)> Calculator;
+  // The calendar, shown for looking only.
+  std::function<void()> Calendar;
+  // The amount-in-words helper; its text, empty when left without one.
+  std::function<std::string()> SayTotalWizard;
+};
+template <>
+HookSet<EntryToolHooks>& HooksOf<EntryToolHooks>();
+const EntryToolHooks& InstalledEntryToolHooks();
+
+// Typing inserts (true, at start) or overwrites; the Insert key of the entry
+// grid and the memo switches it for the rest of the run.
+bool& EntryInsertMode();
 
 // Runs one entry's formulas and lookups of a data folder without a form, as
 // the file tools do after they wrote the importer's short name.

@@ -5,7 +5,10 @@
 #include "common/DataFileHooks.h"
 #include "common/TariffNotes.h"
 #include "editors/entry/FormulaFixture.h"
+#include "platform/db/Catalogue.h"
+#include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 #include "support/ScopedHooks.h"
 #include "support/ScriptedUiPort.h"
 
@@ -266,6 +269,83 @@ TEST_F(EntryEditorTest, AbandonAsksOnlyWhenMoreThanOneFileChanged) {
   EXPECT_EQ(ui->Messages().size(), 2u);
   EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
   EXPECT_FALSE(Global.WorkFileSlots[3].Modified);
+}
+
+TEST_F(EntryEditorTest, CommandsAfterTheEntryWasStored) {
+  // An airline prefix the code table knows.
+  TableDef airlines;
+  airlines.Name = "VYR28";
+  airlines.Field("Code", FieldKind::String, 3).Field("CName", FieldKind::String, 40).PrimaryKey("Code");
+  FindDatabase("")->CreateTable(airlines);
+  {
+    Table codes("VYR28");
+    codes.Open();
+    test::AppendRow(codes, {{"Code", "297"}});
+  }
+  Limits(10001, "X", "//G<空運提單檢查碼>"_b5, 0, 0);
+  Limits(10002, "X", "//TO<10005.U>//TO<10006.u>", 0, 0);
+  Limits(10003, "X", "//G<報驗申請書檢查碼>"_b5, 0, 0);
+  Put(10006, "KEEP");
+  EntryEditor editor;
+  ASSERT_TRUE(editor.LoadEditorData());
+  editor.SelectForm(1);
+  struct Case {
+    int Row;
+    std::string Typed;
+    int Entry;
+    std::string Stored;
+    std::size_t Warnings;
+  };
+  const Case cases[] = {
+      // Seven digits: the check digit is added.
+      {0, "297-1234567", 10001, "297-12345675", 0},
+      // A wrong check digit or an unknown airline warns and keeps the value.
+      {0, "297-12345670", 10001, "297-12345670\r\n", 1},
+      {0, "999-12345675", 10001, "999-12345675\r\n", 2},
+      // Only the unit; the lower-case option keeps a target that has a value.
+      {1, "12.5 KGS", 10005, "KGS\r\n", 2},
+      {1, "12.5 KGS", 10006, "KEEP", 2},
+      {2, "A1234567890", 10003, "A1234567890001", 2},
+  };
+  for (const Case& c : cases) {
+    editor.ShowEntryAt(c.Row);
+    Type(editor, {c.Typed});
+    editor.ShowEntryAt(4);
+    EXPECT_EQ(Data(c.Entry), c.Stored) << c.Typed;
+    EXPECT_EQ(ui->Messages().size(), c.Warnings) << c.Typed;
+  }
+}
+
+TEST_F(EntryEditorTest, AnImportCurrencyChangeTakesTheRateOfTheDeclarationDate) {
+  auto main = FindDatabase("");
+  if (!main->TableExists("CurrPool")) main->CreateTable(*TableCatalogue().Find("CurrPool"));
+  {
+    Table pool("CurrPool");
+    pool.Open();
+    test::AppendRow(pool, {{"Currency", "USD"},
+                           {"SDate", Variant::Date(EncodeDate(2026, 12, 1))},
+                           {"EDate", Variant::Date(EncodeDate(2026, 12, 31))},
+                           {"SellingRate", 31.125},
+                           {"BuyingRate", 30.875}});
+  }
+  Global.IEType = "I";
+  Global.Roles.EY[0] = 10001;
+  Global.Roles.EY[2] = 10002;
+  Global.Roles.EY[23] = 10003;
+  Global.Roles.EY[1] = 10004;
+  Put(10003, "115/12/13");
+  EntryEditor editor;
+  ASSERT_TRUE(editor.LoadEditorData());
+  editor.SelectForm(1);
+  Type(editor, {"USD"});
+  editor.GoToNextEntry();
+  EXPECT_EQ(Trim(ReadWorkEntryField(10004)), "31.125");
+  // The freight alone recomputes with the rate as it stands.
+  Put(10004, "32");
+  Type(editor, {"USD 100"});
+  editor.GoToNextEntry();
+  EXPECT_EQ(Trim(ReadWorkEntryField(10004)), "32");
+  EXPECT_NE(ReadWorkEntryField(10002).find("100"), std::string::npos);
 }
 
 }  // namespace
