@@ -324,8 +324,13 @@ void EntryEditor::LoadMemo() {
   // Formulas and commands write entries through tables of their own.
   entry_->Refresh();
   if (!entry_->Locate("EntryNo", {CurrentEntryNo})) return;
-  if (EntryInputWidth > 0 && entry_->FieldByName("InputWidth").AsInteger() == -1) EntryInputWidth = 0;
-  if (EntryInputHeight > 0 && entry_->FieldByName("InputHeight").AsInteger() == -1) EntryInputHeight = 0;
+  // -1 in the data file's row switches the dictionary's limit off for it.
+  const auto switchedOff = [this](const char* column) {
+    const Field* field = entry_->FindField(column);
+    return field != nullptr && field->AsInteger() == -1;
+  };
+  if (EntryInputWidth > 0 && switchedOff("InputWidth")) EntryInputWidth = 0;
+  if (EntryInputHeight > 0 && switchedOff("InputHeight")) EntryInputHeight = 0;
   Memo.Lines = TextToLines(entry_->FieldByName("Data").AsString());
   if (Memo.Lines.empty()) return;
   if (Big5Find(Memo.Lines[0], "^") == std::string::npos) {
@@ -843,6 +848,42 @@ EntryEditor::EscAction EntryEditor::EscCommandKey(char key) {
   return EscAction::Stay;
 }
 
+void EntryEditor::CheckTypingLimits() {
+  if (!LimitWarningsEnabled || !EntryTable() || CurrentEntryNo <= 0) return;
+  const std::string head = "項次號碼："_b5 + std::to_string(CurrentEntryNo) + "\r\n";
+  const std::string tail = "\r\n\r\n" + "忽略此信息請按 [Cancel] 鈕，否則請按 [OK]。"_b5;
+  // Cancel stores -1 in the entry's row: the limit no longer holds for this file.
+  auto switchOff = [this](const char* column, int& limit) {
+    const bool formulas = FormulasEnabled;
+    FormulasEnabled = false;
+    if (!entry_->Locate("EntryNo", {CurrentEntryNo})) {
+      entry_->Append();
+      entry_->FieldByName("EntryNo").SetAsInteger(CurrentEntryNo);
+    } else {
+      entry_->Edit();
+    }
+    entry_->FieldByName(column).SetAsInteger(-1);
+    PostPendingEntry(*entry_);
+    MarkChanged();
+    FormulasEnabled = formulas;
+    limit = 0;
+  };
+  const int lines = static_cast<int>(Memo.Lines.size());
+  if (EntryInputHeight > 0 && lines > EntryInputHeight &&
+      ShowMessageBox(
+          LocalizeWording(head + "目前共有 "_b5 + std::to_string(lines) + " 行，已超過可輸入的高度 ("_b5 +
+                          std::to_string(EntryInputHeight) + "行)。"_b5 + tail),
+          mtWarning, mbOK | mbCancel) == mrCancel)
+    switchOff("InputHeight", EntryInputHeight);
+  const int column = Memo.Caret.Col;
+  if (EntryInputWidth > 0 && column > EntryInputWidth &&
+      ShowMessageBox(
+          LocalizeWording(head + "本行共有 "_b5 + std::to_string(column) + " 字，已超過可輸入的字數 ("_b5 +
+                          std::to_string(EntryInputWidth) + "字)。"_b5 + tail),
+          mtWarning, mbOK | mbCancel) == mrCancel)
+    switchOff("InputWidth", EntryInputWidth);
+}
+
 void EntryEditor::LeaveAndFlushEntry() {
   if (!EntryTable()) return;
   PostPendingEntry(*entry_);
@@ -858,7 +899,9 @@ void EntryEditor::RunSumBeforeSave(bool flag) {
   if (flag && IsFormulaActive(fi43.DoIt, "FI43") && kSumParameters.count(fi43.FieldNo) > 0 &&
       ConfirmSumTotal(true, fi43.FieldNo))
     RunSumTotalItemBody(Global.IEType, true, true);
-  RunEntryFormulars(entry_ ? entry_.get() : nullptr, "V", "", false, Global.WorkDataPath);
+  // The sum wrote the header through tables of its own.
+  if (EntryTable()) entry_->Refresh();
+  RunEntryFormulars(EntryTable(), "V", "", false, Global.WorkDataPath);
 }
 
 bool EntryEditor::SaveOpenDataFile() {

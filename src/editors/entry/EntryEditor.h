@@ -113,6 +113,12 @@ class EntryEditor {
   enum class EscAction { Stay, Close, Calculator };
   EscAction EscCommandKey(char key);
 
+  // The limits while typing: a memo higher than the entry's height limit, or
+  // a caret beyond its width, asks OK / Cancel; Cancel switches that limit
+  // off for this data file (InputHeight or InputWidth -1 in its Entry row).
+  bool LimitWarningsEnabled = true;
+  void CheckTypingLimits();
+
   // Leaving actions.
   int SaveAnswer = 0;
   int ExitCode = 1;

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "common/DataFileHooks.h"
+#include "common/FileHelpers.h"
 #include "common/TariffNotes.h"
 #include "editors/entry/FormulaFixture.h"
 #include "platform/db/Catalogue.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
+#include "shell/declparams/DeclParamHooks.h"
 #include "support/ScopedHooks.h"
 #include "support/ScriptedUiPort.h"
 
@@ -346,6 +348,70 @@ TEST_F(EntryEditorTest, AnImportCurrencyChangeTakesTheRateOfTheDeclarationDate) 
   editor.GoToNextEntry();
   EXPECT_EQ(Trim(ReadWorkEntryField(10004)), "32");
   EXPECT_NE(ReadWorkEntryField(10002).find("100"), std::string::npos);
+}
+
+TEST_F(EntryEditorTest, TypingBeyondALimitAsksAndCancelSwitchesItOffForTheFile) {
+  FindDatabase(Global.WorkDataPath)
+      ->AddColumns("Entry", {FieldDef{"InputWidth", FieldKind::SmallInt, 0, false},
+                             FieldDef{"InputHeight", FieldKind::SmallInt, 0, false}});
+  Limits(10001, "", "", 5, 2);
+  Put(10001, "a");
+  EntryEditor editor;
+  ASSERT_TRUE(editor.LoadEditorData());
+  editor.SelectForm(1);
+  editor.Memo.Lines = {"a", "b", "c"};
+  editor.Memo.Caret = {2, 1};
+  ui->Answer(mrOk);
+  editor.CheckTypingLimits();
+  EXPECT_EQ(editor.EntryInputHeight, 2);
+  ui->Answer(mrCancel);
+  editor.Memo.Caret = {2, 1};
+  editor.CheckTypingLimits();
+  EXPECT_EQ(editor.EntryInputHeight, 0);
+  EXPECT_EQ(ui->Messages().size(), 2u);
+  // Shown again, the entry keeps the height limit off.
+  editor.ShowEntryAt(1);
+  editor.ShowEntryAt(0);
+  EXPECT_EQ(editor.EntryInputHeight, 0);
+  EXPECT_EQ(editor.EntryInputWidth, 5);
+}
+
+TEST_F(EntryEditorTest, TheSumBeforeSavingFollowsItsSwitch) {
+  FindDatabase(Global.WorkMainPath)->CreateTable(MasterFormTableDef("CB2F0"));
+  Formula(10007, "V", "V-RUN");
+  test::ScopedHooks hooks;
+  int sums = 0;
+  hooks.Install(&DeclParamHooks::SumTotalItemBody, [&sums](const std::string&, bool, bool) { ++sums; });
+  EntryEditor editor;
+  ASSERT_TRUE(editor.LoadEditorData());
+  struct Case {
+    int Parameter;
+    int Answer;  // to "是否要加總 ?", 0 when not asked
+    int Sums;
+  };
+  for (const Case& c : {Case{61, mrYes, 1}, Case{61, mrNo, 0}, Case{60, 0, 1}, Case{2, 0, 0}}) {
+    {
+      Table codes("CB2F0", Global.WorkMainPath);
+      codes.Open();
+      if (codes.Locate("Code", {"FI43"})) codes.Delete();
+      test::AppendRow(codes, {{"Code", "FI43"}, {"FieldNo", c.Parameter}, {"DoIt", true}});
+    }
+    Put(10007, "");
+    sums = 0;
+    if (c.Answer != 0) ui->Answer(c.Answer);
+    editor.RunSumBeforeSave(true);
+    EXPECT_EQ(sums, c.Sums) << c.Parameter;
+    // The "V" formulas run whatever the switch says.
+    EXPECT_EQ(Data(10007), "V-RUN\r\n") << c.Parameter;
+  }
+}
+
+TEST_F(EntryEditorTest, LoadingAnotherFileClosesTheEditorsEntry) {
+  EntryEditor editor;
+  ASSERT_TRUE(editor.LoadEditorData());
+  ASSERT_NE(editor.EntryTable(), nullptr);
+  CloseSharedTables();
+  EXPECT_EQ(editor.EntryTable(), nullptr);
 }
 
 }  // namespace

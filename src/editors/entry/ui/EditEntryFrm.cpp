@@ -177,7 +177,11 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
     ShowEntry();
   });
   connect(dataMemo_, &QPlainTextEdit::textChanged, this, [this] {
-    if (!pushing_) editor_.Memo.Changed = true;
+    if (pushing_) return;
+    // Typing warns of the input limits; what the formulas write does not.
+    editor_.Memo.Changed = true;
+    PullMemo();
+    editor_.CheckTypingLimits();
   });
   resize(900, 640);
 }
