@@ -35,6 +35,7 @@
 #include "common/Validators.h"
 #include "common/Wording.h"
 #include "editors/entry/EntryLeaving.h"
+#include "editors/entry/EntryLookups.h"
 #include "editors/entry/FormulaLine.h"
 #include "editors/entry/RegistryMirror.h"
 #include "platform/db/DbError.h"
@@ -369,6 +370,7 @@ void EntryEditor::LeaveEntry() {
         if (detail > 0) WriteEntryField(*entry_, detail, "");
     }
   }
+  if (!changed && EntryActive && FormulasEnabled && EntryLookupMode == "a") RunEntryLookups();
   if (EntryActive && (changed || EntryNote == "[*]")) RunConsequences();
   Memo.Changed = false;
   EntryActive = false;
@@ -383,6 +385,8 @@ void EntryEditor::StoreMemo(bool changed) {
     if (mode == "X") RunEntryPostCommands(false);
     if (mode != "N" && Big5Find(UpperText(EntryFormular), "//T2") != std::string::npos)
       RunEntryPostCommands(true);
+    const std::string lookup = UpperText(EntryLookupMode);
+    if (lookup == "X" || lookup == "A") RunEntryLookups();
   }
 }
 
@@ -660,6 +664,55 @@ bool EntryEditor::RunPostCommand(std::string& text) {
     return true;
   }
   return false;
+}
+
+void EntryEditor::RunEntryLookups(bool onDemand) {
+  const std::string value = Memo.Lines.empty() ? std::string() : Trim(EditedValueLine(Memo.Lines));
+  const int entryNo = CurrentEntryNo;
+  LookupEntryValue(entryNo, value, onDemand);
+  CurrentEntryNo = entryNo;
+}
+
+void EntryEditor::LookupEntryValue(int entryNo, const std::string& value, bool onDemand) {
+  if (!EntryTable()) return;
+  const LookupDefinition definition = LoadEntryLookupDefinition(entryNo);
+  std::string key = LookupKeyOf(definition, value);
+  if (key.empty() && !Global.Settings.On("LookupEntryKeyCanNull")) return;
+  const bool formulas = FormulasEnabled;
+  FormulasEnabled = false;
+  entry_->Refresh();
+  std::vector<std::vector<std::pair<std::string, std::string>>> rows;
+  int count = FindLookupRows(definition, key, rows);
+  const bool pick =
+      count > 1 || (count == 0 && Global.Settings.On("EntryLookupTableAutoFind")) || (count >= 0 && onDemand);
+  if (pick) {
+    const auto& picker = InstalledEntryLookupHooks().PickLookupRow;
+    count = picker && picker(definition, key) ? FindLookupRows(definition, key, rows) : 0;
+  }
+  if (count == 1) {
+    LookupFillOptions options{LoadedValueLine, Global.Settings.On("LookupTableForce"),
+                              Global.Settings.On("LookupTableConfirm")};
+    if (!FillEntriesFromLookupRow(*entry_, definition, rows.front(), key, options).empty()) MarkChanged();
+    for (const LookupPair& pair : definition.Pairs)
+      if (pair.Chain)
+        LookupEntryValue(std::abs(pair.EntryNo), Trim(ReadEntryField(*entry_, std::abs(pair.EntryNo))),
+                         false);
+  }
+  FormulasEnabled = formulas;
+}
+
+bool EntryEditor::WriteBackToDBase() {
+  if (!EntryTable()) return false;
+  LeaveAndFlushEntry();
+  // Other routines write the header through tables of their own.
+  entry_->Refresh();
+  const LookupDefinition definition = LoadEntryLookupDefinition(CurrentEntryNo);
+  const std::string value = Memo.Lines.empty() ? std::string() : EditedValueLine(Memo.Lines);
+  const bool formulas = FormulasEnabled;
+  FormulasEnabled = false;
+  const bool written = WriteEntriesBackToLookupTable(*entry_, CurrentEntryNo, LookupKeyOf(definition, value));
+  FormulasEnabled = formulas;
+  return written;
 }
 
 bool EntryEditor::GoToNextEntry() {
@@ -1024,6 +1077,14 @@ void RunEntryHeadless(const std::string& dataFolder, int entryNo) {
       editor.CurrentFormNo = formNo;
       editor.JumpToEntryNo(entryNo, true, false);
       editor.LoadedValueLine.clear();
+      // Without the windows: only a key that finds its one row fills.
+      auto& switches = Global.Settings.Switches;
+      const bool edit = switches["EntryLookupTableAutoEdit"];
+      const bool find = switches["EntryLookupTableAutoFind"];
+      switches["EntryLookupTableAutoEdit"] = switches["EntryLookupTableAutoFind"] = false;
+      editor.RunEntryLookups();
+      switches["EntryLookupTableAutoEdit"] = edit;
+      switches["EntryLookupTableAutoFind"] = find;
       editor.CloseEditorTables(false);
     }
   }

@@ -97,6 +97,13 @@ class EntryEditor {
   bool GoToNextEntry();
   bool GoToPriorEntry();
 
+  // The reference-database lookup of the current entry (and of the entries
+  // its pairs chain to): one row fills its entries, none or several go to
+  // the picker. onDemand is Alt+D: the picker opens whatever the count.
+  void RunEntryLookups(bool onDemand = false);
+  // Ctrl+Alt+D: the entries written back into the lookup table.
+  bool WriteBackToDBase();
+
   // Jumps to an entry by number or (a text that is no number) by part of its
   // name, in this form or in another master form. lookupEnding picks the end
   // of the failure message.
@@ -148,6 +155,7 @@ class EntryEditor {
   void RecomputeValues();
   void JoinDeclarationNumber();
   bool RunPostCommand(std::string& text);
+  void LookupEntryValue(int entryNo, const std::string& value, bool onDemand);
   bool LocateRowOfEntry(int entryNo);
   void MarkChanged();
 

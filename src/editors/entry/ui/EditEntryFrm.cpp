@@ -21,6 +21,7 @@
 #include "common/SearchResults.h"
 #include "common/Wording.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -104,6 +105,8 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
                                                                   {"LoadDataSBtn", "管理員"},
                                                                   {"PreviewSBtn", "列印表單"}})
     bar->addWidget(BarButton(top, name, caption, false));
+  connect(findChild<QPushButton*>("AltDSBtn"), &QPushButton::clicked, this,
+          [this] { RunOnMemo([this] { editor_.RunEntryLookups(true); }); });
   const EntryToolHooks& tools = InstalledEntryToolHooks();
   QPushButton* calculator = BarButton(top, "CalculatorSBtn", "計算機", bool(tools.Calculator));
   connect(calculator, &QPushButton::clicked, this, &TEditEntryFrm::CalculatorSBtnClick);
@@ -303,6 +306,10 @@ void TEditEntryFrm::ShowEntry() {
         ->setText(lines.empty() ? QString() : QtFromBig5(lines.back()));
   }
   entryInfoLabel_->setText(QtFromBig5(editor_.InfoText));
+  // The lookup on demand needs the right to the reference databases.
+  const std::string lookup = Big5UpperCase(editor_.EntryLookupMode);
+  findChild<QPushButton*>("AltDSBtn")
+      ->setEnabled(Global.CanDBase && (lookup == "X" || lookup == "A" || lookup == "S"));
   dataMemo_->setEnabled(editor_.MemoEnabled);
   dataMemo_->setReadOnly(editor_.ReadOnlyMode);
   PushMemo();
@@ -425,6 +432,16 @@ bool TEditEntryFrm::MemoKey(QKeyEvent* event) {
   for (const Command& command : commands) {
     if (key != command.Key || !(command.Ctrl ? ctrl : alt)) continue;
     RunOnMemo(command.Run);
+    return true;
+  }
+  if (key == Qt::Key_D && modifiers == (Qt::ControlModifier | Qt::AltModifier)) {
+    PullMemo();
+    editor_.WriteBackToDBase();
+    ShowEntry();
+    return true;
+  }
+  if (key == Qt::Key_D && alt && Global.CanDBase) {
+    RunOnMemo([this] { editor_.RunEntryLookups(true); });
     return true;
   }
   if (key == Qt::Key_Down && none) {
