@@ -27,6 +27,7 @@
 #include "common/MasterFormCodes.h"
 #include "common/MessageBox.h"
 #include "common/NumberTexts.h"
+#include "common/PrintPatterns.h"
 #include "common/QuantityTexts.h"
 #include "common/RegistryFieldMaps.h"
 #include "common/RoundingModes.h"
@@ -643,6 +644,25 @@ bool EntryEditor::RunPostCommand(std::string& text) {
       MarkChanged();
     }
     return false;
+  }
+  if (const std::size_t at = Big5Find(upper, "//F("); at != std::string::npos) {
+    const std::size_t close = Big5Find(text, ")", at);
+    if (close == std::string::npos) {
+      text.erase(at, 4);
+      return true;
+    }
+    const std::string pattern = text.substr(at + 4, close - at - 4);
+    text.erase(at, close + 1 - at);
+    std::vector<std::string> lines = TextToLines(ReadEntryField(*entry_, CurrentEntryNo));
+    for (std::string& line : lines) {
+      if (Trim(line).empty()) continue;
+      std::string formatted;
+      FormatFieldByPattern(Trim(line), pattern, formatted);
+      line = formatted;
+    }
+    WriteEntryField(*entry_, CurrentEntryNo, LinesToText(lines));
+    MarkChanged();
+    return true;
   }
   if (const std::size_t at = Big5Find(text, "//K{"); at != std::string::npos) {
     const std::size_t close = Big5Find(text, "}", at);

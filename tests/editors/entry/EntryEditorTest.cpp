@@ -287,6 +287,8 @@ TEST_F(EntryEditorTest, CommandsAfterTheEntryWasStored) {
   Limits(10001, "X", "//G<空運提單檢查碼>"_b5, 0, 0);
   Limits(10002, "X", "//TO<10005.U>//TO<10006.u>", 0, 0);
   Limits(10003, "X", "//G<報驗申請書檢查碼>"_b5, 0, 0);
+  Item(1, 4, 10004, "amount");
+  Limits(10004, "X", "//F(?Z::-::%8.2f)", 0, 0);
   Put(10006, "KEEP");
   EntryEditor editor;
   ASSERT_TRUE(editor.LoadEditorData());
@@ -308,11 +310,13 @@ TEST_F(EntryEditorTest, CommandsAfterTheEntryWasStored) {
       {1, "12.5 KGS", 10005, "KGS\r\n", 2},
       {1, "12.5 KGS", 10006, "KEEP", 2},
       {2, "A1234567890", 10003, "A1234567890001", 2},
+      // Every line through the print pattern.
+      {3, " 12", 10004, "   12.00\r\n", 2},
   };
   for (const Case& c : cases) {
     editor.ShowEntryAt(c.Row);
     Type(editor, {c.Typed});
-    editor.ShowEntryAt(4);
+    editor.ShowEntryAt(c.Row == 0 ? 1 : 0);
     EXPECT_EQ(Data(c.Entry), c.Stored) << c.Typed;
     EXPECT_EQ(ui->Messages().size(), c.Warnings) << c.Typed;
   }

@@ -179,6 +179,20 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
     editor_.ShowEntryAt(row);
     ShowEntry();
   });
+  formNoDBGrid_->installEventFilter(this);
+  // A click on the number title orders the entries by number and back to
+  // the order the form holds them in; the name title returns to that order.
+  connect(entryDataMKGrid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+    if (column > 1) return;
+    PullMemo();
+    const int entryNo = editor_.CurrentEntryNo;
+    editor_.EntriesByNumber = column == 0 && !editor_.EntriesByNumber;
+    editor_.SelectForm(editor_.CurrentFormNo);
+    FillEntries();
+    for (std::size_t row = 0; row < editor_.Entries.size(); ++row)
+      if (editor_.Entries[row].EntryNo == entryNo) editor_.ShowEntryAt(static_cast<int>(row));
+    ShowEntry();
+  });
   connect(dataMemo_, &QPlainTextEdit::textChanged, this, [this] {
     if (pushing_) return;
     // Typing warns of the input limits; what the formulas write does not.
@@ -457,6 +471,32 @@ bool TEditEntryFrm::MemoKey(QKeyEvent* event) {
     return true;
   }
   return false;
+}
+
+// Letters and digits typed in the form list go to the first form whose name
+// begins with them; any other key starts the typing again.
+bool TEditEntryFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != formNoDBGrid_ || event->type() != QEvent::KeyPress)
+    return QDialog::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  const QString text = key->text();
+  if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+    dataMemo_->setFocus();
+    return true;
+  }
+  if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  if (text.size() != 1 || !text.at(0).isLetterOrNumber() || text.at(0).unicode() > 0x7f) {
+    formNameTypeAhead_.clear();
+    return false;
+  }
+  formNameTypeAhead_ += Big5FromQt(text.toUpper());
+  for (int row = 0; row < formNoDBGrid_->rowCount(); ++row) {
+    if (Big5FromQt(formNoDBGrid_->item(row, 0)->text()).rfind(formNameTypeAhead_, 0) != 0) continue;
+    formNoDBGrid_->setCurrentCell(row, 0);
+    return true;
+  }
+  formNameTypeAhead_.clear();
+  return true;
 }
 
 void TEditEntryFrm::keyPressEvent(QKeyEvent* event) {

@@ -77,6 +77,7 @@ class TEditEntryFrm : public QDialog {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FillForms();
@@ -90,6 +91,7 @@ class TEditEntryFrm : public QDialog {
   bool firstShow_ = true;
   bool filling_ = false;
   bool pushing_ = false;
+  std::string formNameTypeAhead_;
   QMenuBar* menu_;
   QComboBox* classCBox_;
   QTableWidget* formNoDBGrid_;

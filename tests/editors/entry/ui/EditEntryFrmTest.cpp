@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -24,6 +25,7 @@
 #include "formats/datafile/WorkTables.h"
 #include "formats/masterform/MasterFormReader.h"
 #include "formats/masterform/MasterFormTables.h"
+#include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "shell/mainwindow/ui/VYRFrm.h"
@@ -160,6 +162,40 @@ TEST_F(EditEntryFrmTest, TheCalculatorsResultGoesInAtTheCaret) {
   EXPECT_EQ(form.findChild<QPlainTextEdit*>("DataMemo")->toPlainText(), "ab 12.5");
   EXPECT_TRUE(form.Editor().Memo.Changed);
   form.Editor().Memo.Changed = false;
+  form.Editor().ClosingConfirmed = true;
+}
+
+TEST_F(EditEntryFrmTest, TheNumberOrderOfEntriesAndTypeAheadInTheFormList) {
+  {
+    Table forms("CB20", Global.WorkMainPath);
+    forms.Open();
+    forms.Append();
+    forms.FieldByName("FormNo").SetAsInteger(99);
+    forms.FieldByName("FormName").SetAsString("ZZFORM");
+    forms.FieldByName("MasterForm").SetAsBoolean(true);
+    forms.Post();
+  }
+  // The declaration form, where the editor was left.
+  Global.WorkFileSlots[0].FormNo = Global.Roles.AF[0];
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  EXPECT_EQ(form.Editor().CurrentFormNo, Global.Roles.AF[0]);
+  auto* entries = form.findChild<QTableWidget*>("EntryDataMKGrid");
+  entries->horizontalHeader()->sectionClicked(0);
+  EXPECT_TRUE(form.Editor().EntriesByNumber);
+  ASSERT_GE(form.Editor().Entries.size(), 2u);
+  for (std::size_t row = 1; row < form.Editor().Entries.size(); ++row)
+    EXPECT_LE(form.Editor().Entries[row - 1].EntryNo, form.Editor().Entries[row].EntryNo);
+  entries->horizontalHeader()->sectionClicked(0);
+  EXPECT_FALSE(form.Editor().EntriesByNumber);
+
+  auto* forms = form.findChild<QTableWidget*>("FormNoDBGrid");
+  ASSERT_GE(forms->rowCount(), 2);
+  forms->setFocus();
+  QTest::keyClicks(forms, "zz");
+  EXPECT_EQ(forms->item(forms->currentRow(), 0)->text(), "ZZFORM");
+  EXPECT_EQ(form.Editor().CurrentFormNo, 99);
   form.Editor().ClosingConfirmed = true;
 }
 
