@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#include "common/HeaderFields.h"
 #include "editors/entry/EntryEditor.h"
 #include "editors/entry/FormulaFixture.h"
 #include "platform/text/TextCodec.h"
+#include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
 
 namespace vyr {
@@ -169,6 +174,67 @@ TEST_F(EntryLookupsTest, TheEditorLooksUpAfterAStoreAndWritesBackWithTheRight) {
   ASSERT_TRUE(firms.Locate("Code", {"BETA"}));
   EXPECT_EQ(firms.FieldByName("CName").AsString(), "Beta");
 }
+
+// The same lookups on both engines: the reference tables in the main
+// database, the work tables in their folders.
+class EntryLookupEnginesTest : public test::DbEngineTest {
+ protected:
+  void SetUp() override {
+    DbEngineTest::SetUp();
+    if (IsSkipped()) return;
+    Global.WorkMainPath = Folder() + "Main/";
+    Global.WorkDataPath = Folder() + "Data/";
+    std::filesystem::create_directories(ToFsPath(Global.WorkMainPath));
+    std::filesystem::create_directories(ToFsPath(Global.WorkDataPath));
+    FindDatabase(Global.WorkMainPath)->CreateTable(MasterFormTableDef("CB21"));
+    FindDatabase(Global.WorkMainPath)->CreateTable(MasterFormTableDef("CB25"));
+    test::CreateEntry(Global.WorkDataPath);
+    TableDef firms;
+    firms.Name = "FIRMS";
+    firms.Field("Code", FieldKind::String, 12).Field("CName", FieldKind::String, 40).PrimaryKey("Code");
+    db->CreateTable(firms);
+    Table table("FIRMS");
+    table.Open();
+    test::AppendRow(table, {{"Code", "O'NEIL%"}, {"CName", "引號"_b5}});
+    Table dictionary("CB21", Global.WorkMainPath);
+    dictionary.Open();
+    test::AppendRow(dictionary, {{"EntryNo", 10001},
+                                 {"LookupMode", "X"},
+                                 {"LookupTable", "FIRMS"},
+                                 {"LookupField", "Code(1,7)"},
+                                 {"ListField1", "CName"},
+                                 {"ListEntryNo1", 10002}});
+  }
+};
+
+TEST_P(EntryLookupEnginesTest, BoundKeysAndWritingBack) {
+  const LookupDefinition definition = LoadEntryLookupDefinition(10001);
+  std::vector<Row> rows;
+  EXPECT_EQ(FindLookupRows(definition, LookupKeyOf(definition, "O'NEIL%XYZ"), rows), 1);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(
+      *std::find_if(rows[0].begin(), rows[0].end(), [](const auto& cell) { return cell.first == "CName"; }),
+      (std::pair<std::string, std::string>{"CName", "引號"_b5}));
+  EXPECT_EQ(FindLookupRows(definition, "O'NEIL_", rows), 0);
+  EXPECT_EQ(FindLookupRows(definition, "%", rows), 0);
+
+  Global.CanDBase = true;
+  Table entry("Entry", Global.WorkDataPath);
+  entry.Open();
+  WriteEntryField(entry, 10002, "新名"_b5);
+  EXPECT_TRUE(WriteEntriesBackToLookupTable(entry, 10001, "NEW'1"));
+  EXPECT_TRUE(WriteEntriesBackToLookupTable(entry, 10001, "O'NEIL%"));
+  EXPECT_EQ(ui->Texts(),
+            (std::vector<std::string>{"完成 [NEW'1] 資料的新增。", "完成 [O'NEIL%] 資料的更改。"}));
+  Table table("FIRMS");
+  table.Open();
+  EXPECT_EQ(table.RecordCount(), 2);
+  ASSERT_TRUE(table.Locate("Code", {"O'NEIL%"}));
+  EXPECT_EQ(table.FieldByName("CName").AsString(), "新名"_b5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EntryLookupEnginesTest, ::testing::Values("SQLite", "MariaDB"),
+                         test::EngineName);
 
 }  // namespace
 }  // namespace vyr
