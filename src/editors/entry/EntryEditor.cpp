@@ -221,6 +221,14 @@ bool EntryEditor::SelectForm(int formNo) {
   return ShowEntryAt(0);
 }
 
+std::pair<int, std::string> EntryEditor::ListedValue(const EntryListRow& row) {
+  if (!EntryTable()) return {0, {}};
+  const int entryNo = row.RefEntryNo != 0 ? formula::ResolveRefEntryNo(row.RefEntryNo) : row.EntryNo;
+  std::vector<std::string> lines;
+  ReadEntryLines(*entry_, entryNo, lines, true);
+  return {static_cast<int>(lines.size()), ReadEntryField(*entry_, entryNo)};
+}
+
 bool EntryEditor::ShowEntryAt(int row) {
   LeaveEntry();
   Memo.Changed = false;

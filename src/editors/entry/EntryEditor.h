@@ -63,6 +63,9 @@ class EntryEditor {
   // The entry edited: the row's entry after following the reference chain.
   int CurrentEntryNo = 0;
   int PreviousEntryNo = 0;
+  // What the entry list shows of a row: the number of value lines (a mask
+  // line not counted) and the value, of the entry its reference chain ends at.
+  std::pair<int, std::string> ListedValue(const EntryListRow& row);
   // Shows the entry of the row: the one shown before is left first.
   bool ShowEntryAt(int row);
   // What the info label reads, and whether the memo takes input.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -51,6 +52,8 @@ TEntryDataMemo::TEntryDataMemo(TEditEntryFrm* form, QWidget* parent) : QPlainTex
   setObjectName("DataMemo");
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setTabChangesFocus(false);
+  // Masks and values stand column under column: a fixed-pitch font.
+  setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 }
 
 void TEntryDataMemo::keyPressEvent(QKeyEvent* event) {
@@ -89,6 +92,8 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   formNoDBGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   formNoDBGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   formNoDBGrid_->verticalHeader()->hide();
+  formNoDBGrid_->horizontalHeader()->setStretchLastSection(true);
+  left->setMinimumWidth(140);
   leftLayout->addWidget(formNoDBGrid_);
 
   hSplitter_ = new QSplitter(Qt::Vertical, vSplitter_);
@@ -142,6 +147,7 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   entryDataMKGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   entryDataMKGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
   entryDataMKGrid_->verticalHeader()->hide();
+  entryDataMKGrid_->horizontalHeader()->setStretchLastSection(true);
   topLayout->addWidget(entryDataMKGrid_);
 
   auto* down = new QWidget(hSplitter_);
@@ -160,6 +166,7 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   downLayout->addWidget(dataMemo_);
   layout->addWidget(vSplitter_);
   vSplitter_->setStretchFactor(1, 1);
+  vSplitter_->setSizes({150, 750});
   hSplitter_->setStretchFactor(0, 1);
 
   connect(classCBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -292,8 +299,9 @@ void TEditEntryFrm::FillEntries() {
     const int at = static_cast<int>(row);
     entryDataMKGrid_->setItem(at, 0, new QTableWidgetItem(QString::number(entry.EntryNo)));
     entryDataMKGrid_->setItem(at, 1, new QTableWidgetItem(QtFromBig5(entry.EntryName)));
-    entryDataMKGrid_->setItem(at, 2, new QTableWidgetItem);
-    entryDataMKGrid_->setItem(at, 3, new QTableWidgetItem);
+    const auto [lines, data] = editor_.ListedValue(entry);
+    entryDataMKGrid_->setItem(at, 2, new QTableWidgetItem(lines > 0 ? QString::number(lines) : QString()));
+    entryDataMKGrid_->setItem(at, 3, new QTableWidgetItem(QtFromBig5(data)));
   }
   filling_ = false;
 }
@@ -314,10 +322,10 @@ void TEditEntryFrm::ShowEntry() {
     filling_ = true;
     entryDataMKGrid_->setCurrentCell(editor_.CurrentRow, 0);
     filling_ = false;
-    const std::vector<std::string>& lines = editor_.Memo.Lines;
-    entryDataMKGrid_->item(editor_.CurrentRow, 2)->setText(QString::number(lines.size()));
-    entryDataMKGrid_->item(editor_.CurrentRow, 3)
-        ->setText(lines.empty() ? QString() : QtFromBig5(lines.back()));
+    const auto [lines, data] =
+        editor_.ListedValue(editor_.Entries[static_cast<std::size_t>(editor_.CurrentRow)]);
+    entryDataMKGrid_->item(editor_.CurrentRow, 2)->setText(lines > 0 ? QString::number(lines) : QString());
+    entryDataMKGrid_->item(editor_.CurrentRow, 3)->setText(QtFromBig5(data));
   }
   entryInfoLabel_->setText(QtFromBig5(editor_.InfoText));
   // The lookup on demand needs the right to the reference databases.
