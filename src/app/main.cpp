@@ -14,6 +14,7 @@
 #include "edi/etrade/ui/SVTAddFilesFrm.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/HeaderFormulas.h"
+#include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/entry/ui/EntryInputFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "formats/datasave/DataSaveServices.h"
@@ -80,6 +81,7 @@ int main(int argc, char* argv[]) {
   InstallMemoViewer();
   InstallRefDataForms();
   InstallEditBodyForms();
+  InstallEditEntryForms();
   InstallSheetNameBox();
   InstallStartupServices();
   InstallApplicationTerminate();

@@ -20,6 +20,11 @@ class CodeTableLookup {
   virtual bool HasCode(std::string_view table, std::string_view code) const = 0;
 };
 
+// The code tables of the main database: a bound look-up of Code in a table
+// the database has; a missing table or column and a database error answer
+// false.
+const CodeTableLookup& MainCodeTables();
+
 // Since 1 April 2023 a business number passes when its check sum is divisible
 // by 5 (before: by 10). True when today, by the installed clock, is on or
 // after that day.

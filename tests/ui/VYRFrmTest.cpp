@@ -197,9 +197,8 @@ TEST_F(VYRFrmTest, ToolsNotBuiltStayDisabledWhateverTheRightsAllow) {
   for (const char* name : {"MenuPrint", "MenuDatabase", "MenuEDI", "ExportEDI304MenuItem", "MenuCalculator"})
     EXPECT_FALSE(window.MenuEntry(name)->isEnabled()) << name;
   EXPECT_FALSE(window.findChild<QToolButton*>("C_Btn")->isEnabled());
-  EXPECT_FALSE(window.findChild<QToolButton*>("B_Btn")->isEnabled());
   // Greyed: the caption of a disabled button is not the working one's.
-  const QPalette palette = window.findChild<QToolButton*>("B_Btn")->palette();
+  const QPalette palette = window.findChild<QToolButton*>("C_Btn")->palette();
   EXPECT_NE(palette.color(QPalette::Disabled, QPalette::ButtonText),
             palette.color(QPalette::Active, QPalette::ButtonText));
   for (const char* name :
@@ -207,6 +206,7 @@ TEST_F(VYRFrmTest, ToolsNotBuiltStayDisabledWhateverTheRightsAllow) {
     EXPECT_TRUE(window.MenuEntry(name)->isEnabled()) << name;
   EXPECT_TRUE(window.findChild<QToolButton*>("T_Btn")->isEnabled());
   EXPECT_TRUE(window.findChild<QToolButton*>("I_Btn")->isEnabled());
+  EXPECT_TRUE(window.findChild<QToolButton*>("B_Btn")->isEnabled());
 }
 
 TEST_F(VYRFrmTest, DrawsTheStateOnTheWidgets) {
@@ -352,8 +352,8 @@ TEST_F(VYRFrmKeysTest, ALetterOnlyHighlightsAndEnterRunsTheHighlightedCommand) {
 TEST_F(VYRFrmKeysTest, GreyedCommandsAreNotReachedAndSayWhy) {
   window.State().CurrentButtonName = "T_Btn";
   window.DrawState();
-  ASSERT_FALSE(window.findChild<QToolButton*>("B_Btn")->isEnabled());
-  Press(Qt::Key_B);
+  ASSERT_FALSE(window.findChild<QToolButton*>("C_Btn")->isEnabled());
+  Press(Qt::Key_C);
   EXPECT_EQ(window.State().CurrentButtonName, "T_Btn");
   EXPECT_TRUE(ui->Messages().empty());
 
@@ -364,9 +364,9 @@ TEST_F(VYRFrmKeysTest, GreyedCommandsAreNotReachedAndSayWhy) {
   ASSERT_EQ(ui->Messages().size(), 1u);
   EXPECT_EQ(ui->Messages()[0].Text, "「列印表單」尚未提供，目前不能使用。");
 
-  QTest::keyClick(&window, Qt::Key_B, Qt::AltModifier);
+  QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
   ASSERT_EQ(ui->Messages().size(), 2u);
-  EXPECT_EQ(ui->Messages()[1].Text, "「輸入資料」尚未提供，目前不能使用。");
+  EXPECT_EQ(ui->Messages()[1].Text, "「資料檔維護」尚未提供，目前不能使用。");
 
   // The declaration parameters of a type without their dialog yet.
   window.State().TableNameLabel = "VYRI0001";

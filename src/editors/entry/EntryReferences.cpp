@@ -169,8 +169,9 @@ int ParseEntryReference(const std::string& text, std::size_t start, std::size_t&
   return static_cast<int>(number);
 }
 
-int ResolveRefEntryNo(int entryNo) {
+int ResolveRefEntryNo(int entryNo, bool* looped) {
   std::set<int> seen{entryNo};
+  if (looped) *looped = false;
   try {
     Query query(Global.WorkMainPath);
     query.SetSQL("Select `EntryNo`, `RefEntryNo` From `CB23` Where `EntryNo` = :iEntryNo");
@@ -184,7 +185,11 @@ int ResolveRefEntryNo(int entryNo) {
         if (next != 0) break;
       }
       // A chain that comes back to an entry it passed ends there.
-      if (next == 0 || !seen.insert(next).second) return entryNo;
+      if (next == 0) return entryNo;
+      if (!seen.insert(next).second) {
+        if (looped) *looped = true;
+        return entryNo;
+      }
       entryNo = next;
     }
   } catch (const std::exception&) {

@@ -198,6 +198,7 @@ bool EntryWindowCommand(FormulaLine& line, std::size_t s) {
     lines.push_back(text);
 
   EntryWindowRequest request = found->Request;
+  request.ReturnShown = line.Editor && line.Editor->AutoWindow;
   int result = kWindowCancel;
   const std::string head(found->Kind);
   if (head == "出口報單特殊申報"_b5) {

@@ -33,6 +33,9 @@ struct EntryWindowRequest {
   std::string MessageKind;            // "NXEDI", "NX201" ...
   std::vector<int> Numbers;           // the quota window's three numbers
   bool PassesLines = true;            // false: the window gets no lines
+  // The window shows "儲存並回原項次" (Yes): the header editor opened it on its
+  // own and waits to go back to the line items.
+  bool ReturnShown = false;
 };
 
 struct EntryWindowHooks {

@@ -46,7 +46,11 @@ std::vector<std::string> WorkEntryLines(int entryNo);
 bool WriteWorkEntryLines(int entryNo, const std::vector<std::string>& lines);
 int ParseEntryReference(const std::string& text, std::size_t start, std::size_t& end, double& width,
                         ReferenceOptions& options);
-int ResolveRefEntryNo(int entryNo);
+// The entry a chain of CB23 references ends at; a chain that comes back to an
+// entry it passed stops there and sets looped.
+int ResolveRefEntryNo(int entryNo, bool* looped = nullptr);
+// The data file's suspended-entry list holds the number as a whole.
+bool IsSuspendedEntry(int entryNo);
 bool ReadEntryToWorkList(FormulaLine& line, int entryNo);
 void ApplyReferenceOptions(FormulaLine& line, bool& produced);
 // A body-field reference "[...]" searched from s.

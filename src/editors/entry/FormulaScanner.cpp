@@ -39,20 +39,6 @@ constexpr std::size_t kLineLimit = 2048;
 
 bool IsBlankText(const std::string& text) { return Trim(text).empty(); }
 
-// The suspended-entry list holds entry numbers between separators; a number
-// counts only as a whole, so 1600 does not suspend 16004.
-bool IsSuspendedEntry(int entryNo) {
-  const std::string& list = Global.SuspendEntry;
-  const std::string number = std::to_string(entryNo);
-  for (std::size_t at = list.find(number); at != std::string::npos; at = list.find(number, at + 1)) {
-    const bool digitBefore = at > 0 && std::isdigit(static_cast<unsigned char>(list[at - 1]));
-    const std::size_t after = at + number.size();
-    const bool digitAfter = after < list.size() && std::isdigit(static_cast<unsigned char>(list[after]));
-    if (!digitBefore && !digitAfter) return true;
-  }
-  return false;
-}
-
 // The separator a definition "(^<mark>x)" sets: x when it is one character,
 // else a character no text holds.
 void TakeSeparator(std::string& text, const std::string& mark, char& separator, bool& defined,
@@ -347,6 +333,20 @@ struct RestoreWorkData {
 };
 
 }  // namespace
+
+// The suspended-entry list holds entry numbers between separators; a number
+// counts only as a whole, so 1600 does not suspend 16004.
+bool formula::IsSuspendedEntry(int entryNo) {
+  const std::string& list = Global.SuspendEntry;
+  const std::string number = std::to_string(entryNo);
+  for (std::size_t at = list.find(number); at != std::string::npos; at = list.find(number, at + 1)) {
+    const bool digitBefore = at > 0 && std::isdigit(static_cast<unsigned char>(list[at - 1]));
+    const std::size_t after = at + number.size();
+    const bool digitAfter = after < list.size() && std::isdigit(static_cast<unsigned char>(list[after]));
+    if (!digitBefore && !digitAfter) return true;
+  }
+  return false;
+}
 
 bool RunEntryFormularBlock(std::string& text) {
   const std::size_t open = Big5Find(text, "//?{");

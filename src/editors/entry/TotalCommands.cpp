@@ -528,7 +528,13 @@ bool SayTotalCommand(FormulaLine& line, std::size_t s) {
                 (said.size() > 10 ? said.substr(10) : std::string());
       }
     }
-    text = text.substr(0, s) + words + rest;
+    // The text after the command up to its first "|", blank or "/" goes in
+    // after the "SAY TOTAL" head of the words, the rest at the end.
+    std::size_t cut = rest.size();
+    for (const char* mark : {"|", " ", "/"}) cut = std::min(cut, Big5Find(rest, mark, 0));
+    const std::size_t head = std::min<std::size_t>(10, words.size());
+    text = text.substr(0, s) + words.substr(0, head) + rest.substr(0, cut) + words.substr(head) +
+           rest.substr(cut);
     return true;
   }
   words = SayTotalText(prefixText, code, Trim(amountPrefix), amount, unit);

@@ -75,6 +75,19 @@ void MenuEditBodyClick(MainWindowState& state) {
   OpenEditorAtFoundPlace(state, FileManagerResult{});
 }
 
+void MenuEditEntryClick(MainWindowState& state) {
+  if (!RequireDataFile(state, true)) return;
+  OpenEditorAtFoundPlace(state, FileManagerResult{true, 1, -1, -1});
+}
+
+void MenuEditClick(MainWindowState& state) {
+  if (!RequireDataFile(state, true)) return;
+  if (const auto& open = InstalledWorkFileHooks().OpenDataEditors) open();
+  ShowRecentFiles(state);
+  state.DataNameLabel = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)].Name;
+  ShowDataFileState(state);
+}
+
 bool ChooseDataFile(MainWindowState& /*state*/) {
   OpenDialogRequest request;
   request.DefaultExtension = ".DBD";

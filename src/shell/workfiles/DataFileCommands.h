@@ -18,6 +18,12 @@ void MenuLoadDataClick(MainWindowState& state);
 // band drawn again.
 void MenuEditBodyClick(MainWindowState& state);
 
+// Button U: the header/footer editor for the open data file; button B: the
+// line items and, when they were left for it, the header editor. The
+// data-file band is drawn again after them.
+void MenuEditEntryClick(MainWindowState& state);
+void MenuEditClick(MainWindowState& state);
+
 // The open dialog of data files and the other convertible kinds; true when
 // a data file is open afterwards.
 bool ChooseDataFile(MainWindowState& state);

@@ -32,6 +32,9 @@ struct WorkFileHooks {
   // field; kind -1: where it was left); the editor takes its wide grid from
   // its setting.
   std::function<void(int kind, int row, int field)> OpenBodyEditor;
+  // Button B: the line-item editor, then the header/footer editor when the
+  // line items were left for it.
+  std::function<void()> OpenDataEditors;
   // Gives the file manager the work profile's letter as its import/export type.
   std::function<void(const std::string& ieType)> SetFileManagerIEType;
   // Forgets the customs message chosen last in the EDI dialog.

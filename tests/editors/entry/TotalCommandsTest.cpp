@@ -71,6 +71,14 @@ TEST_F(TotalCommandsTest, AmountsInWords) {
   Put(10505, " ");
   EXPECT_EQ(EvalOne("a//S<10505>"), "a");
   EXPECT_EQ(EvalOne("a//S<10506>"), "a//S<10506>");
+
+  // Several amounts: the text after the reference up to "/" follows the head
+  // of the words, the rest closes the line.
+  Put(10507, "USD100 USD20");
+  const std::string both = EvalOne("//S<10507>(PI)/END");
+  EXPECT_EQ(both.rfind("SAY TOTAL (PI)ONE HUNDRED", 0), 0u) << both;
+  EXPECT_NE(both.find(" AND "), std::string::npos) << both;
+  EXPECT_EQ(both.substr(both.size() - 4), "/END") << both;
 }
 
 TEST_F(TotalCommandsTest, UnitsAndFormatsOfTheTotalLines) {

@@ -49,26 +49,6 @@ std::string LineColumn(const std::string& line, int from, int length) {
 
 bool Blank(const std::string& text) { return Trim(text).empty(); }
 
-class MainDatabaseCodes : public CodeTableLookup {
- public:
-  bool HasCode(std::string_view table, std::string_view code) const override {
-    try {
-      // Only a table and column the database has are named in the statement.
-      const TableInfo& info = FindDatabase("")->Describe(std::string(table));
-      const int column = info.FieldIndex("Code");
-      if (column < 0) return false;
-      Query query;
-      query.SetSQL("Select `" + info.Fields[column].Name + "` From `" + info.Name + "` Where `" +
-                   info.Fields[column].Name + "` = :Code");
-      query.ParamByName("Code").SetAsString(std::string(code));
-      query.Open();
-      return !query.IsEmpty();
-    } catch (const DbError&) {
-      return false;
-    }
-  }
-};
-
 // A value too long for its declared column cannot be in it.
 bool FitsColumn(const FieldDef& column, const std::string& value, const std::string& step) {
   if (column.Size <= 0 || static_cast<int>(value.size()) <= column.Size) return true;
@@ -136,11 +116,6 @@ void ReportBlankColumn(DXWorkSet& run, int field, const std::string& caption, bo
 }
 
 }  // namespace
-
-const CodeTableLookup& MainCodeTables() {
-  static const MainDatabaseCodes codes;
-  return codes;
-}
 
 std::string GetCheckFieldText(DXWorkSet& run, int field) {
   if (IsEntry(field)) {

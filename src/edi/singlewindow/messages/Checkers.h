@@ -104,8 +104,4 @@ bool CheckDateLines(DXWorkSet& run, int field, const std::string& caption, bool 
 bool CheckAttachments(DXWorkSet& run, int field, const std::string& caption, int nameFrom, int nameLength,
                       bool checkFormat, int formatFrom, int formatLength);
 
-// The code tables of the main database for the declaration and permit
-// number checks: a bound look-up of Code, false for a missing table.
-const CodeTableLookup& MainCodeTables();
-
 }  // namespace vyr

@@ -11,10 +11,12 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <memory>
 
 #include "common/Global.h"
 #include "common/HookSet.h"
 #include "common/Wording.h"
+#include "editors/entry/ui/ListInputFrms.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
@@ -78,6 +80,10 @@ TEntryInputFrm::TEntryInputFrm(const EntryWindowRequest& request, const std::vec
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, [this] { done(kWindowOk); });
   buttons->addWidget(ok);
+  QPushButton* back = WindowButton(this, "ReturnBtn", "儲存並回原項次");
+  back->setVisible(request.ReturnShown);
+  connect(back, &QPushButton::clicked, this, [this] { done(kWindowYes); });
+  buttons->addWidget(back);
   if (insuranceDocs) {
     QPushButton* again = WindowButton(this, "RetryBtn", "重新取得資料");
     connect(again, &QPushButton::clicked, this, [this] { done(kWindowRetry); });
@@ -173,6 +179,16 @@ void InstallEntryInputWindows() {
   InstallHook(&EntryWindowHooks::InputWindow,
               [](const EntryWindowRequest& request, std::vector<std::string>& lines,
                  std::vector<std::string>& values) {
+                if (request.Form == "TContainerFrm" || request.Form == "TAppInvoiceFrm") {
+                  std::unique_ptr<TListInputFrm> form;
+                  if (request.Form == "TContainerFrm")
+                    form = std::make_unique<TContainerFrm>(request, lines);
+                  else
+                    form = std::make_unique<TAppInvoiceFrm>(request, lines);
+                  const int result = form->exec();
+                  if (result == kWindowOk || result == kWindowYes) lines = form->Lines();
+                  return result == 0 ? kWindowCancel : result;
+                }
                 TEntryInputFrm form(request, lines, values);
                 const int result = form.exec();
                 if (result == kWindowOk || result == kWindowYes || result == kWindowRetry) {

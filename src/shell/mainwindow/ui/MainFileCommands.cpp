@@ -34,6 +34,14 @@ void TVYRFrm::MenuEditBodyClick() {
   Run([](MainWindowState& state) { vyr::MenuEditBodyClick(state); });
 }
 
+void TVYRFrm::MenuEditEntryClick() {
+  Run([](MainWindowState& state) { vyr::MenuEditEntryClick(state); });
+}
+
+void TVYRFrm::MenuEditClick() {
+  Run([](MainWindowState& state) { vyr::MenuEditClick(state); });
+}
+
 void TVYRFrm::MenuLoadDataClick() {
   Run([](MainWindowState& state) { vyr::MenuLoadDataClick(state); });
 }

@@ -93,6 +93,8 @@ void TVYRFrm::ConnectMenu() {
   Connect("MenuLoadTable", &TVYRFrm::MenuLoadTableClick);
   Connect("MenuLoadData", &TVYRFrm::MenuLoadDataClick);
   Connect("MenuEditBody", &TVYRFrm::MenuEditBodyClick);
+  Connect("MenuEditEntry", &TVYRFrm::MenuEditEntryClick);
+  Connect("MenuEdit", &TVYRFrm::MenuEditClick);
   Connect("MenuSaveData", &TVYRFrm::MenuSaveDataClick);
   Connect("MenuSaveAs", &TVYRFrm::MenuSaveAsClick);
   Connect("MenuCloseFile", &TVYRFrm::MenuCloseFileClick);

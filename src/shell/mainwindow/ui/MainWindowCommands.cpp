@@ -133,6 +133,8 @@ const std::map<std::string, StateHandler>& StateHandlers() {
       {"MenuLoadTableClick", [](MainWindowState& state) { vyr::MenuLoadTableClick(state); }},
       {"MenuLoadDataClick", [](MainWindowState& state) { vyr::MenuLoadDataClick(state); }},
       {"MenuEditBodyClick", [](MainWindowState& state) { vyr::MenuEditBodyClick(state); }},
+      {"MenuEditEntryClick", [](MainWindowState& state) { vyr::MenuEditEntryClick(state); }},
+      {"MenuEditClick", [](MainWindowState& state) { vyr::MenuEditClick(state); }},
       {"MenuImportClick", [](MainWindowState& state) { vyr::MenuImportClick(state); }},
       {"MenuExportClick", [](MainWindowState& state) { vyr::MenuExportClick(state); }},
   };

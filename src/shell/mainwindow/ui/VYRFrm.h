@@ -94,6 +94,8 @@ class TVYRFrm : public QMainWindow {
   void MenuLoadTableClick();
   void MenuLoadDataClick();
   void MenuEditBodyClick();
+  void MenuEditEntryClick();
+  void MenuEditClick();
   void MenuSaveDataClick();
   void MenuSaveAsClick();
   void MenuCloseFileClick();

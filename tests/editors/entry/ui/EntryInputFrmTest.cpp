@@ -13,6 +13,7 @@
 
 #include "editors/entry/FormulaFixture.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
 
 namespace vyr {
@@ -40,23 +41,64 @@ class EntryInputFrmTest : public test::FormulaFixture {
   static void Click(QDialog& window, const char* button) { window.findChild<QPushButton*>(button)->click(); }
 };
 
-TEST_F(EntryInputFrmTest, TheWindowOfTheKindEditsTheEntryLines) {
+TEST_F(EntryInputFrmTest, TheContainerGridGivesTheListLines) {
+  Global.Roles.EZ[1] = 10801;
   std::string opened;
-  std::string shown;
+  int shownRows = -1;
   OnNextWindow([&](QDialog& window) {
     opened = window.objectName().toStdString();
-    auto* memo = window.findChild<QPlainTextEdit*>("LinesMemo");
-    shown = memo->toPlainText().toStdString();
-    memo->setPlainText(QString::fromUtf8("TCLU1234567 貨櫃\nTCLU7654321"));
-    Click(window, "OkBtn");
+    auto* grid = window.findChild<QTableWidget*>("ContainerMKGrid");
+    shownRows = grid->rowCount();
+    EXPECT_FALSE(window.findChild<QPushButton*>("ReturnBtn")->isVisible());
+    window.findChild<QPushButton*>("InsertBtn")->click();
+    grid->item(1, 0)->setText("ABCU1234565");
+    grid->item(1, 1)->setText("45G1");
+    grid->item(1, 2)->setText("2");
+    Click(window, "OKBtn");
   });
-  EXPECT_EQ(Eval("//E<貨櫃>OLD1"_b5), (std::vector<std::string>{"TCLU1234567 貨櫃"_b5, "TCLU7654321"}));
+  EXPECT_EQ(Eval("//E<貨櫃>TGHU0000003  22G1 1"_b5),
+            (std::vector<std::string>{"ABCU1234565  45G1 2 ", "TGHU0000003  22G1 1 "}));
   EXPECT_EQ(opened, "TContainerFrm");
-  EXPECT_EQ(shown, "OLD1");
+  EXPECT_EQ(shownRows, 1);
+  EXPECT_EQ(Data(10801), "Y");
+  EXPECT_EQ(Data(10939), "ABCU1234565\r\nTGHU0000003");
+}
 
-  // Leaving keeps the line without its command.
+TEST_F(EntryInputFrmTest, TheInvoiceGridRefusesADuplicateAndCancelKeepsTheLine) {
+  OnNextWindow([this](QDialog& window) {
+    auto* grid = window.findChild<QTableWidget*>("EDIAppDBGrid");
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(0, 0)->text(), "A-1");
+    grid->item(1, 0)->setText("A-1");
+    Click(window, "OKBtn");
+    EXPECT_TRUE(window.isVisible());
+    grid->item(1, 0)->setText("A-3");
+    Click(window, "OKBtn");
+  });
+  std::vector<std::string> lines{"//E<發票>B-2          20"_b5, "A-1          10"};
+  RunEntryFormularLine(0, 0, lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{"A-1          10          ", "A-3          20          "}));
+  EXPECT_EQ(ui->Texts(), (std::vector<std::string>{"發票號碼重複 !"}));
+
   OnNextWindow([](QDialog& window) { Click(window, "CancelBtn"); });
   EXPECT_EQ(Eval("//E<發票>INV-9"_b5), (std::vector<std::string>{"INV-9"}));
+}
+
+TEST_F(EntryInputFrmTest, YesSavesAndClearsTheEditorsWindowMarker) {
+  FormulaEditorState editor;
+  editor.AutoWindow = true;
+  for (const char* kind : {"//E<發票>", "//E<檢驗標識>"}) {
+    OnNextWindow([](QDialog& window) {
+      auto* back = window.findChild<QPushButton*>("ReturnBtn");
+      EXPECT_TRUE(back->isVisible());
+      back->click();
+    });
+    std::vector<std::string> lines{Utf8ToBig5(kind) + "X-1          5"};
+    RunEntryFormularLine(0, 0, lines, &editor);
+    EXPECT_FALSE(editor.AutoWindow) << kind;
+    EXPECT_EQ(Trim(lines.at(0)), "X-1          5") << kind;
+    editor.AutoWindow = true;
+  }
 }
 
 TEST_F(EntryInputFrmTest, InsuranceDocumentsAreFetchedAgainAndKeepTheSplitCode) {

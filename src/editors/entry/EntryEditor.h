@@ -1,0 +1,191 @@
+// The header/footer editor without its form: the master forms of the loaded
+// master form, the entries a form prints, the value of the current entry in
+// a memo, leaving an entry (tidy, store and what the change implies), the
+// formulas and commands run on the memo, jumps and searches, and the save,
+// abandon and exit decisions over the open data files.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/HookSet.h"
+#include "editors/entry/EntryMemo.h"
+#include "editors/entry/HeaderFormulas.h"
+
+namespace vyr {
+
+class DataSet;
+class Table;
+
+struct EntryFormRow {
+  int FormNo = 0;
+  std::string FormName;
+  std::string Class;
+};
+
+struct EntryListRow {
+  int EntryNo = 0;
+  std::string EntryName;
+  int RefEntryNo = 0;
+  bool IsM = false;
+};
+
+class EntryEditor {
+ public:
+  EntryEditor();
+  ~EntryEditor();
+  EntryEditor(const EntryEditor&) = delete;
+  EntryEditor& operator=(const EntryEditor&) = delete;
+
+  // Points the editor at a data folder (empty: the work folder of the current
+  // slot), opens its Entry and lists the master forms; false when Entry
+  // cannot be opened.
+  bool LoadEditorData(const std::string& dataFolder = {});
+  // Leaves the entry and closes the tables; with saveAll first saves every
+  // open data file that changed.
+  void CloseEditorTables(bool saveAll);
+  DataSet* EntryTable();
+
+  // Forms: the master forms, of the class when one is chosen.
+  std::string ClassFilter;
+  std::vector<EntryFormRow> Forms;
+  void ListForms();
+  // Lists the entries (header "E" and footer "B") of the form and shows the
+  // first; the form's entries in the order CB23 holds them, or by number.
+  bool SelectForm(int formNo);
+  bool EntriesByNumber = false;
+  int CurrentFormNo = 0;
+
+  std::vector<EntryListRow> Entries;
+  int CurrentRow = -1;
+  // The entry edited: the row's entry after following the reference chain.
+  int CurrentEntryNo = 0;
+  int PreviousEntryNo = 0;
+  // What the entry list shows of a row: the number of value lines (a mask
+  // line not counted) and the value, of the entry its reference chain ends at.
+  std::pair<int, std::string> ListedValue(const EntryListRow& row);
+  // Shows the entry of the row: the one shown before is left first.
+  bool ShowEntryAt(int row);
+  // What the info label reads, and whether the memo takes input.
+  std::string InfoText;
+  bool MemoEnabled = false;
+
+  // The current entry's dictionary values.
+  std::string EntryFormular, EntryFormularMode, EntryLookupMode, EntryNote;
+  int EntryInputWidth = 0;
+  int EntryInputHeight = 0;
+  std::string LoadedValueLine;
+  bool EntryActive = false;
+  bool FormulasEnabled = true;
+  bool ReadOnlyMode = false;
+
+  EntryMemo Memo;
+  // What the input windows read and clear: the automatic-window marker.
+  FormulaEditorState WindowState;
+  bool JumpNextPending = false;
+  bool JumpPriorPending = false;
+
+  // Tidies, checks and stores the memo when it changed, then carries out
+  // what the change implies for the declaration.
+  void LeaveEntry();
+  // Runs the entry's formula at the caret, each ";" statement once.
+  void RunEntryDefaultFormula();
+  // Runs the "//" commands of the caret's line (Alt+G).
+  void ExecuteEditAreaFormula();
+  // The commands that run after the entry was stored ("//TO", "//G", "//K{"
+  // ...); t2Mode runs only the part after "//T2".
+  void RunEntryPostCommands(bool t2Mode);
+  bool GoToNextEntry();
+  bool GoToPriorEntry();
+
+  // The reference-database lookup of the current entry (and of the entries
+  // its pairs chain to): one row fills its entries, none or several go to
+  // the picker. onDemand is Alt+D: the picker opens whatever the count.
+  void RunEntryLookups(bool onDemand = false);
+  // Ctrl+Alt+D: the entries written back into the lookup table.
+  bool WriteBackToDBase();
+
+  // Jumps to an entry by number or (a text that is no number) by part of its
+  // name, in this form or in another master form. lookupEnding picks the end
+  // of the failure message.
+  bool JumpToEntry(const std::string& target, bool lookupEnding, bool showMessage);
+  bool JumpToEntryNo(int entryNo, bool lookupEnding, bool showMessage);
+  // The next entry whose value holds the text (case-insensitive), wrapping
+  // once to the first entry.
+  bool SearchEntryData(const std::string& text, bool fromStart);
+  int LastFoundEntryNo = -1;
+
+  // The classic ESC commands: a typed character while the mode is on.
+  bool EscCommandMode = false;
+  int EscCount = 0;
+  enum class EscAction { Stay, Close, Calculator };
+  EscAction EscCommandKey(char key);
+
+  // The limits while typing: a memo higher than the entry's height limit, or
+  // a caret beyond its width, asks OK / Cancel; Cancel switches that limit
+  // off for this data file (InputHeight or InputWidth -1 in its Entry row).
+  bool LimitWarningsEnabled = true;
+  void CheckTypingLimits();
+
+  // Leaving actions.
+  int SaveAnswer = 0;
+  int ExitCode = 1;
+  bool CalledFromBodyEditor = false;
+  bool ClosingConfirmed = false;
+  void LeaveAndFlushEntry();
+  // Saves the open data file when it changed: the line items summed first
+  // (switch FI43), the "V" formulas run, the file written. Only a written
+  // file clears the changed flag; a failed write is reported and gives false.
+  bool SaveOpenDataFile();
+  bool SaveAllChangedFiles();
+  void RunSumBeforeSave(bool flag);
+  // The save question of the slot's changed flag: Yes saves (a failed save
+  // answers Cancel, so the editor stays), No abandons, Cancel stays.
+  int AskAndSave();
+  // Throws away the changes of the open data files: from code one changed
+  // file without a question, else each changed file asked about (Cancel ends
+  // the command). True when a file was reloaded or the current one is clean,
+  // so the editor may close.
+  bool AbandonChanges(bool fromMenu);
+
+ private:
+  void ShowCurrentEntry();
+  void LoadMemo();
+  void StoreMemo(bool changed);
+  void RunConsequences();
+  void RecomputeValues();
+  void JoinDeclarationNumber();
+  bool RunPostCommand(std::string& text);
+  void LookupEntryValue(int entryNo, const std::string& value, bool onDemand);
+  bool LocateRowOfEntry(int entryNo);
+  void MarkChanged();
+
+  std::unique_ptr<Table> entry_;
+  std::string customerShortName_;
+};
+
+// The small tools of the memo, which come with their own windows. Not
+// installed: their buttons stay off and nothing happens.
+struct EntryToolHooks {
+  // The calculator; true after OK with its result.
+  std::function<bool(double& result)> Calculator;
+  // The calendar, shown for looking only.
+  std::function<void()> Calendar;
+  // The amount-in-words helper; its text, empty when left without one.
+  std::function<std::string()> SayTotalWizard;
+};
+template <>
+HookSet<EntryToolHooks>& HooksOf<EntryToolHooks>();
+const EntryToolHooks& InstalledEntryToolHooks();
+
+// Typing inserts (true, at start) or overwrites; the Insert key of the entry
+// grid and the memo switches it for the rest of the run.
+bool& EntryInsertMode();
+
+// Runs one entry's formulas and lookups of a data folder without a form, as
+// the file tools do after they wrote the importer's short name.
+void RunEntryHeadless(const std::string& dataFolder, int entryNo);
+
+}  // namespace vyr

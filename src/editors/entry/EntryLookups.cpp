@@ -1,0 +1,324 @@
+// Reference-database lookups of header entries.
+#include "editors/entry/EntryLookups.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "common/FormulaSwitches.h"
+#include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "common/MessageBox.h"
+#include "common/NumberTexts.h"
+#include "common/Wording.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/FieldDefs.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+using namespace literals;
+
+template <>
+HookSet<EntryLookupHooks>& HooksOf<EntryLookupHooks>() {
+  static HookSet<EntryLookupHooks> hooks;
+  return hooks;
+}
+
+const EntryLookupHooks& InstalledEntryLookupHooks() { return HooksOf<EntryLookupHooks>().Installed(); }
+
+namespace {
+
+constexpr std::size_t kMostPairs = 64;
+
+// Where the table lives: the database name for the layer (an alias, a folder
+// or "" for the main database) and the table's own name.
+struct LookupPlace {
+  std::string Database;
+  std::string Table;
+};
+
+LookupPlace PlaceOf(const std::string& table) {
+  if (table.size() > 2 && table.front() == '[') {
+    const std::size_t close = table.find(']');
+    if (close != std::string::npos) return {table.substr(1, close - 1), table.substr(close + 1)};
+  }
+  const std::size_t slash = table.find_last_of("/\\");
+  if (slash != std::string::npos) return {table.substr(0, slash + 1), table.substr(slash + 1)};
+  return {"", table};
+}
+
+void ReportOpenError(const std::string& detail) {
+  ShowMessageBox(LocalizeWording("在開啟參考資料庫時發生錯誤 !"_b5 + "\r\n" + detail), mtWarning, mbOK);
+}
+
+// The table and the key column as the database holds them; false (reported)
+// when either is missing.
+bool CheckedNames(const LookupDefinition& definition, LookupPlace& place, std::string& keyColumn,
+                  const TableInfo** described) {
+  if (Trim(definition.Table).empty()) {
+    ReportOpenError("在表單維護內，沒有設定資料庫名稱 !"_b5);
+    return false;
+  }
+  place = PlaceOf(definition.Table);
+  place.Table = BaseTableName(place.Table);
+  try {
+    const auto database = FindDatabase(place.Database);
+    if (!database || !database->TableExists(place.Table)) {
+      ReportOpenError("找不到資料庫 ("_b5 + place.Database + place.Table + ")!");
+      return false;
+    }
+    const TableInfo& info = database->Describe(place.Table);
+    const int key = info.FieldIndex(definition.KeyField);
+    if (key < 0) {
+      ReportOpenError("找不到資料庫 ("_b5 + place.Table + "." + definition.KeyField + ")!");
+      return false;
+    }
+    place.Table = info.Name;
+    keyColumn = info.Fields[static_cast<std::size_t>(key)].Name;
+    *described = &info;
+    return true;
+  } catch (const std::exception& error) {
+    ReportOpenError(error.what());
+    return false;
+  }
+}
+
+std::vector<std::pair<std::string, std::string>> RowValues(DataSet& set) {
+  std::vector<std::pair<std::string, std::string>> row;
+  for (int i = 0; i < set.FieldCount(); ++i)
+    row.emplace_back(set.Fields(i).FieldName(), set.Fields(i).AsString());
+  return row;
+}
+
+const std::string* RowValueOf(const std::vector<std::pair<std::string, std::string>>& row,
+                              const std::string& column) {
+  for (const auto& [name, value] : row)
+    if (Big5SameText(name, column)) return &value;
+  return nullptr;
+}
+
+// The lines of a text with the blank lines at its end dropped.
+std::vector<std::string> TrimmedLines(const std::string& text) {
+  std::vector<std::string> lines = TextToLines(text);
+  while (!lines.empty() && Trim(lines.back()).empty()) lines.pop_back();
+  return lines;
+}
+
+std::string JoinedText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
+  return text;
+}
+
+}  // namespace
+
+LookupDefinition LoadEntryLookupDefinition(int entryNo) {
+  LookupDefinition definition;
+  try {
+    Table dictionary("CB21", Global.WorkMainPath);
+    dictionary.SetOpenMode(OpenMode::ReadOnly);
+    dictionary.Open();
+    if (!dictionary.Locate("EntryNo", {entryNo})) return definition;
+    definition.Mode = dictionary.FieldByName("LookupMode").AsString();
+    if (definition.Mode.empty()) definition.Mode = "N";
+    definition.Table = Trim(dictionary.FieldByName("LookupTable").AsString());
+    std::string key = Trim(dictionary.FieldByName("LookupField").AsString());
+    // "Code(1,8)": only that part of the value is the key.
+    if (const std::size_t open = key.find('('); open != std::string::npos) {
+      const std::size_t close = key.find(')', open);
+      const std::string part =
+          key.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+      if (const std::size_t comma = part.find(','); comma != std::string::npos) {
+        definition.KeyStart = TextToIntDef(Trim(part.substr(0, comma)), -1);
+        definition.KeyLength = TextToIntDef(Trim(part.substr(comma + 1)), -1);
+      }
+      key = Trim(key.substr(0, open));
+    }
+    definition.KeyField = key;
+    for (int n = 1; n <= 12 && definition.Pairs.size() < kMostPairs; ++n) {
+      const std::string column = Trim(dictionary.FieldByName("ListField" + std::to_string(n)).AsString());
+      const int target =
+          static_cast<int>(dictionary.FieldByName("ListEntryNo" + std::to_string(n)).AsInteger());
+      if (column.size() > 2 && column.front() == '{' && column.back() == '}') {
+        std::vector<std::string> lines;
+        ReadBlockMemo(column.substr(1, column.size() - 2), lines);
+        for (const std::string& line : lines) {
+          const std::size_t marks = Big5Find(line, "::");
+          if (marks == std::string::npos || definition.Pairs.size() >= kMostPairs) continue;
+          definition.Pairs.push_back(
+              {Trim(line.substr(0, marks)), TextToIntDef(Trim(line.substr(marks + 2)), 0)});
+        }
+      } else {
+        definition.Pairs.push_back({column, target});
+      }
+    }
+  } catch (const std::exception&) {
+    definition.Mode = "N";
+    return definition;
+  }
+  std::erase_if(definition.Pairs,
+                [](const LookupPair& pair) { return pair.Column.empty() || pair.EntryNo == 0; });
+  for (LookupPair& pair : definition.Pairs) {
+    if (!pair.Column.empty() && pair.Column.front() == '*') {
+      pair.Chain = true;
+      pair.Column.erase(0, 1);
+    }
+    if (!pair.Column.empty() && pair.Column.front() == '+') {
+      pair.Append += 1;
+      pair.Column.erase(0, 1);
+    }
+    if (!pair.Column.empty() && pair.Column.back() == '+') {
+      pair.Append += 2;
+      pair.Column.pop_back();
+    }
+  }
+  return definition;
+}
+
+std::string LookupKeyOf(const LookupDefinition& definition, const std::string& value) {
+  const std::string key = Trim(value);
+  if (definition.KeyStart > 0 && definition.KeyLength > 0) {
+    if (static_cast<std::size_t>(definition.KeyStart) > key.size()) return {};
+    return Trim(std::string(Big5SafeHead(key.substr(static_cast<std::size_t>(definition.KeyStart) - 1),
+                                         static_cast<std::size_t>(definition.KeyLength))));
+  }
+  return key;
+}
+
+int FindLookupRows(const LookupDefinition& definition, const std::string& key,
+                   std::vector<std::vector<std::pair<std::string, std::string>>>& rows) {
+  rows.clear();
+  if (Big5UpperCase(definition.Mode) == "N") return -1;
+  LookupPlace place;
+  std::string keyColumn;
+  const TableInfo* info = nullptr;
+  if (!CheckedNames(definition, place, keyColumn, &info)) return -1;
+  const bool portTable = Big5Find(Big5UpperCase(place.Table), "PORT") != std::string::npos;
+  const bool hasSeq = info->FieldIndex("SEQ") >= 0;
+  try {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      Query query(place.Database);
+      std::string sql = "Select * From `" + place.Table + "` Where `" + keyColumn + "` = :Key";
+      if (attempt == 1) sql += " And `SEQ` = :Seq";
+      query.SetSQL(sql);
+      query.ParamByName("Key").SetAsString(key);
+      if (attempt == 1) query.ParamByName("Seq").SetAsString("1");
+      query.Open();
+      for (query.First(); !query.Eof(); query.Next()) rows.push_back(RowValues(query));
+      // A port listed without this key is tried again as its first sequence.
+      if (!rows.empty() || !portTable || !hasSeq) break;
+    }
+  } catch (const std::exception& error) {
+    ShowMessageBox(LocalizeWording("開啟資料庫("_b5 + place.Table + ")失敗 !"_b5 + "\r\n\r\n" + error.what()),
+                   mtWarning, mbOK);
+    return -1;
+  }
+  return static_cast<int>(rows.size());
+}
+
+std::vector<int> FillEntriesFromLookupRow(DataSet& entry, const LookupDefinition& definition,
+                                          const std::vector<std::pair<std::string, std::string>>& row,
+                                          const std::string& key, const LookupFillOptions& options) {
+  std::vector<int> written;
+  const bool lower = definition.Mode == "x" || definition.Mode == "a";
+  const bool sameRow = key == Trim(options.LoadedValue);
+  int overwrite = sameRow ? (options.Force ? 1 : -1) : 1;
+  for (const LookupPair& pair : definition.Pairs) {
+    const bool clear = Big5UpperCase(pair.Column) == "<CLEAR>";
+    const std::string* found = clear ? nullptr : RowValueOf(row, pair.Column);
+    if (!clear && found == nullptr) {
+      ShowMessageBox(LocalizeWording("表頭參考資料庫 ["_b5 + definition.Table + "] 時，"_b5 + "\r\n" +
+                                     "發現欄位名稱 ["_b5 + pair.Column + "] 錯誤或不存在 !"_b5),
+                     mtWarning, mbOK);
+      continue;
+    }
+    std::string value = clear ? std::string() : *found;
+    if (Big5SameText(pair.Column, "EMAIL") && value == "　"_b5) value.clear();
+    const bool appendLine = pair.EntryNo < 0;
+    const int target = std::abs(pair.EntryNo);
+    if (value.empty() && !lower && !clear) continue;
+    const std::string old = ReadEntryField(entry, target);
+    if (pair.Append != 0) {
+      std::vector<std::string> lines;
+      const std::vector<std::string> oldLines = TrimmedLines(old);
+      const std::vector<std::string> newLines = TrimmedLines(value);
+      if (pair.Append & 1) lines.insert(lines.end(), newLines.begin(), newLines.end());
+      lines.insert(lines.end(), oldLines.begin(), oldLines.end());
+      if (pair.Append & 2) lines.insert(lines.end(), newLines.begin(), newLines.end());
+      value = JoinedText(lines);
+    }
+    if (overwrite < 0 && options.Confirm) {
+      overwrite = ShowMessageBox(
+                      LocalizeWording("叫用相同一筆資料 ("_b5 + key + ")." + "\r\n" + "要覆寫原資料嗎 ?"_b5),
+                      mtConfirmation, mbYes | mbNo) == mrYes
+                      ? 1
+                      : 0;
+    }
+    // The same row called again fills only empty entries unless overwriting.
+    if (overwrite != 1 && !Trim(old).empty() && !appendLine) continue;
+    const bool stored =
+        appendLine ? AppendEntryFieldLine(entry, target, value) : WriteEntryField(entry, target, value);
+    if (stored) written.push_back(target);
+  }
+  return written;
+}
+
+bool WriteEntriesBackToLookupTable(DataSet& entry, int entryNo, const std::string& key) {
+  if (!Global.CanDBase) {
+    ShowMessageBox(LocalizeWording("沒有使用「表頭尾資料回寫至資料庫」的權限 !"_b5), mtWarning, mbOK);
+    return false;
+  }
+  const LookupDefinition definition = LoadEntryLookupDefinition(entryNo);
+  if (definition.Pairs.empty()) {
+    ShowMessageBox(LocalizeWording("找不到 <"_b5 + std::to_string(entryNo) + "> 參考資料庫的設定 !"_b5),
+                   mtWarning, mbOK);
+    return false;
+  }
+  if (Trim(key).empty()) {
+    ShowMessageBox(LocalizeWording("<" + std::to_string(entryNo) + "> 的資料不可為空白 !"_b5), mtWarning,
+                   mbOK);
+    return false;
+  }
+  LookupPlace place;
+  std::string keyColumn;
+  const TableInfo* info = nullptr;
+  if (!CheckedNames(definition, place, keyColumn, &info)) return false;
+  Table table(place.Table, place.Database);
+  bool added = false;
+  try {
+    table.Open();
+    added = !table.Locate(keyColumn, {key});
+    if (added) {
+      table.Append();
+      table.FieldByName(keyColumn).SetAsString(key);
+    } else {
+      table.Edit();
+    }
+    for (const LookupPair& pair : definition.Pairs) {
+      const std::string value = Trim(ReadEntryField(entry, std::abs(pair.EntryNo)));
+      Field* field = table.FindField(pair.Column);
+      if (field == nullptr || value.empty() || Big5SameText(pair.Column, keyColumn)) continue;
+      try {
+        field->SetAsString(value);
+      } catch (const DbError&) {
+        // A column the value does not suit keeps its value.
+      }
+    }
+    table.Post();
+  } catch (const std::exception&) {
+    if (table.Active()) table.Cancel();
+    ShowMessageBox(LocalizeWording("["_b5 + key + "] 的資料修改失敗。"_b5), mtInformation, mbOK);
+    return false;
+  }
+  ShowMessageBox(
+      LocalizeWording("完成 ["_b5 + key + "] 資料的"_b5 + (added ? "新增"_b5 : "更改"_b5) + "。"_b5),
+      mtInformation, mbOK);
+  return true;
+}
+
+}  // namespace vyr

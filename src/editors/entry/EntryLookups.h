@@ -1,0 +1,73 @@
+// Reference-database lookups of header entries: the entry's value is the key
+// of a row in a reference table, and columns of that row fill other header
+// entries; the entries can be written back into the table.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/HookSet.h"
+
+namespace vyr {
+
+class DataSet;
+
+struct LookupPair {
+  std::string Column;
+  int EntryNo = 0;  // negative: the value is appended as a further line
+  int Append = 0;   // 1 new before the old lines, 2 after, 3 both
+  bool Chain = false;
+};
+
+// The dictionary's lookup of an entry (CB21): mode "N" when it has none.
+struct LookupDefinition {
+  std::string Mode = "N";
+  std::string Table;
+  std::string KeyField;
+  int KeyStart = -1;
+  int KeyLength = -1;
+  std::vector<LookupPair> Pairs;
+};
+
+LookupDefinition LoadEntryLookupDefinition(int entryNo);
+
+// The key a value gives: cut to the definition's start and length.
+std::string LookupKeyOf(const LookupDefinition& definition, const std::string& value);
+
+// The rows of the table whose key column holds the key, bound; a port table
+// without one retries with SEQ "1". The table is a name of the main database,
+// "[alias]name" or a name in a folder; it and its key column must exist, or
+// the error is reported and -1 comes back.
+int FindLookupRows(const LookupDefinition& definition, const std::string& key,
+                   std::vector<std::vector<std::pair<std::string, std::string>>>& rows);
+
+// What filling may do when the key is the one loaded with the entry.
+struct LookupFillOptions {
+  std::string LoadedValue;  // the entry's value when it was shown
+  bool Force = false;       // LookupTableForce
+  bool Confirm = false;     // LookupTableConfirm
+};
+
+// Writes the row's columns into the pairs' entries of the open Entry table,
+// combined with the old lines by each pair's marks. Returns the entries
+// written.
+std::vector<int> FillEntriesFromLookupRow(DataSet& entry, const LookupDefinition& definition,
+                                          const std::vector<std::pair<std::string, std::string>>& row,
+                                          const std::string& key, const LookupFillOptions& options);
+
+// Writes the entries back into the reference table: the row of the key is
+// changed or added. Needs the CanDBase right. The outcome is reported.
+bool WriteEntriesBackToLookupTable(DataSet& entry, int entryNo, const std::string& key);
+
+// The pick of a row when a key finds none or several: the search and
+// maintenance windows of the reference tables. Not installed: nothing is
+// picked. Gives the chosen key.
+struct EntryLookupHooks {
+  std::function<bool(const LookupDefinition& definition, std::string& key)> PickLookupRow;
+};
+template <>
+HookSet<EntryLookupHooks>& HooksOf<EntryLookupHooks>();
+const EntryLookupHooks& InstalledEntryLookupHooks();
+
+}  // namespace vyr

@@ -1,0 +1,703 @@
+#include "editors/entry/ui/EditEntryFrm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include "common/FormulaSwitches.h"
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/NumberTexts.h"
+#include "common/SearchResults.h"
+#include "common/Wording.h"
+#include "editors/body/ui/EditBodyFrm.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
+#include "shell/workfiles/WorkFileHooks.h"
+
+namespace vyr {
+
+using namespace vyr::literals;
+
+namespace {
+
+QString EntryCaption(const char* utf8) { return QtFromBig5(LocalizeWording(Utf8ToBig5(utf8))); }
+
+QPushButton* BarButton(QWidget* parent, const char* name, const char* caption, bool enabled) {
+  auto* button = new QPushButton(EntryCaption(caption), parent);
+  button->setObjectName(name);
+  button->setEnabled(enabled);
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+
+bool KeyUsageClassic() { return Global.Settings.Text("KeyUsage") == "1"; }
+
+}  // namespace
+
+TEntryDataMemo::TEntryDataMemo(TEditEntryFrm* form, QWidget* parent) : QPlainTextEdit(parent), form_(form) {
+  setObjectName("DataMemo");
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setTabChangesFocus(false);
+  // Masks and values stand column under column: a fixed-pitch font.
+  setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+}
+
+void TEntryDataMemo::keyPressEvent(QKeyEvent* event) {
+  if (form_->MemoKey(event)) return;
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void TEntryDataMemo::focusOutEvent(QFocusEvent* event) {
+  QPlainTextEdit::focusOutEvent(event);
+  form_->MemoLeft();
+}
+
+TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
+  setObjectName("EditEntryFrm");
+  setWindowTitle(EntryCaption("修改表頭 / 表尾資料"));
+  auto* layout = new QVBoxLayout(this);
+  menu_ = new QMenuBar(this);
+  menu_->setObjectName("MainMenu");
+  layout->setMenuBar(menu_);
+  BuildMenu();
+
+  vSplitter_ = new QSplitter(Qt::Horizontal, this);
+  vSplitter_->setObjectName("VSplitter");
+  auto* left = new QWidget(vSplitter_);
+  left->setObjectName("EntryDBGridPanel");
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(0, 0, 0, 0);
+  classCBox_ = new QComboBox(left);
+  classCBox_->setObjectName("ClassCBox");
+  leftLayout->addWidget(classCBox_);
+  formNoDBGrid_ = new QTableWidget(0, 2, left);
+  formNoDBGrid_->setObjectName("FormNoDBGrid");
+  formNoDBGrid_->setHorizontalHeaderLabels({EntryCaption("表單名稱"), EntryCaption("號碼")});
+  formNoDBGrid_->setColumnWidth(0, 68);
+  formNoDBGrid_->setColumnWidth(1, 44);
+  formNoDBGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  formNoDBGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  formNoDBGrid_->verticalHeader()->hide();
+  formNoDBGrid_->horizontalHeader()->setStretchLastSection(true);
+  left->setMinimumWidth(140);
+  leftLayout->addWidget(formNoDBGrid_);
+
+  hSplitter_ = new QSplitter(Qt::Vertical, vSplitter_);
+  hSplitter_->setObjectName("HSplitter");
+  auto* top = new QWidget(hSplitter_);
+  top->setObjectName("RightTopPanel");
+  auto* topLayout = new QVBoxLayout(top);
+  topLayout->setContentsMargins(0, 0, 0, 0);
+  auto* bar = new QHBoxLayout;
+  // Tools that come with later work stand in the bar switched off.
+  for (const auto& [name, caption] :
+       std::initializer_list<std::pair<const char*, const char*>>{{"CharMapSBtn", "符號"},
+                                                                  {"AltDSBtn", "參考資料庫"},
+                                                                  {"LoadDataSBtn", "管理員"},
+                                                                  {"PreviewSBtn", "列印表單"}})
+    bar->addWidget(BarButton(top, name, caption, false));
+  connect(findChild<QPushButton*>("AltDSBtn"), &QPushButton::clicked, this,
+          [this] { RunOnMemo([this] { editor_.RunEntryLookups(true); }); });
+  const EntryToolHooks& tools = InstalledEntryToolHooks();
+  QPushButton* calculator = BarButton(top, "CalculatorSBtn", "計算機", bool(tools.Calculator));
+  connect(calculator, &QPushButton::clicked, this, &TEditEntryFrm::CalculatorSBtnClick);
+  QPushButton* calendar = BarButton(top, "CalendarSBtn", "日曆", bool(tools.Calendar));
+  connect(calendar, &QPushButton::clicked, this, [] {
+    if (const auto& show = InstalledEntryToolHooks().Calendar) show();
+  });
+  QPushButton* sayTotal = BarButton(top, "SayTotalSBtn", "Say Total", bool(tools.SayTotalWizard));
+  connect(sayTotal, &QPushButton::clicked, this, &TEditEntryFrm::DoSayTotalWizardClick);
+  for (QPushButton* button : {calculator, calendar, sayTotal}) bar->addWidget(button);
+  QPushButton* formula = BarButton(top, "AltFSBtn", "執行預設公式", true);
+  connect(formula, &QPushButton::clicked, this,
+          [this] { RunOnMemo([this] { editor_.RunEntryDefaultFormula(); }); });
+  QPushButton* lineFormula = BarButton(top, "AltGSBtn", "執行編輯區公式", true);
+  connect(lineFormula, &QPushButton::clicked, this,
+          [this] { RunOnMemo([this] { editor_.ExecuteEditAreaFormula(); }); });
+  QPushButton* save = BarButton(top, "SaveSBtn", "存檔", true);
+  connect(save, &QPushButton::clicked, this, &TEditEntryFrm::SaveSBtnClick);
+  QPushButton* body = BarButton(top, "EditBodySBtn", "輸入表身", true);
+  connect(body, &QPushButton::clicked, this, &TEditEntryFrm::EditBodyDataSBtnClick);
+  QPushButton* exit = BarButton(top, "ExitSBtn", "回主選單", true);
+  connect(exit, &QPushButton::clicked, this, &TEditEntryFrm::ExitSBtnClick);
+  for (QPushButton* button : {formula, lineFormula, save, body, exit}) bar->addWidget(button);
+  bar->addStretch();
+  topLayout->addLayout(bar);
+  entryDataMKGrid_ = new QTableWidget(0, 4, top);
+  entryDataMKGrid_->setObjectName("EntryDataMKGrid");
+  entryDataMKGrid_->setHorizontalHeaderLabels({EntryCaption("項次"), EntryCaption("項 次 名 稱"),
+                                               EntryCaption("行數"), EntryCaption("資        料")});
+  for (const auto& [column, width] : {std::pair{0, 46}, {1, 218}, {2, 42}, {3, 282}})
+    entryDataMKGrid_->setColumnWidth(column, width);
+  entryDataMKGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  entryDataMKGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  entryDataMKGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  entryDataMKGrid_->verticalHeader()->hide();
+  entryDataMKGrid_->horizontalHeader()->setStretchLastSection(true);
+  topLayout->addWidget(entryDataMKGrid_);
+
+  auto* down = new QWidget(hSplitter_);
+  down->setObjectName("RightDownPanel");
+  auto* downLayout = new QVBoxLayout(down);
+  downLayout->setContentsMargins(0, 0, 0, 0);
+  auto* info = new QHBoxLayout;
+  entryInfoLabel_ = new QLabel(down);
+  entryInfoLabel_->setObjectName("EntryInfoLabel");
+  escCmdLabel_ = new QLabel(down);
+  escCmdLabel_->setObjectName("ESCCmdLabel");
+  info->addWidget(entryInfoLabel_, 1);
+  info->addWidget(escCmdLabel_);
+  downLayout->addLayout(info);
+  dataMemo_ = new TEntryDataMemo(this, down);
+  downLayout->addWidget(dataMemo_);
+  layout->addWidget(vSplitter_);
+  vSplitter_->setStretchFactor(1, 1);
+  vSplitter_->setSizes({150, 750});
+  hSplitter_->setStretchFactor(0, 1);
+
+  connect(classCBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (filling_) return;
+    editor_.ClassFilter = index <= 0 ? std::string() : Big5FromQt(classCBox_->currentText());
+    editor_.ListForms();
+    FillForms();
+  });
+  connect(formNoDBGrid_, &QTableWidget::currentCellChanged, this, [this](int row) {
+    if (filling_ || row < 0) return;
+    PullMemo();
+    ShowForm(formNoDBGrid_->item(row, 1)->data(Qt::UserRole).toInt());
+  });
+  connect(entryDataMKGrid_, &QTableWidget::currentCellChanged, this, [this](int row) {
+    if (filling_ || row < 0 || row == editor_.CurrentRow) return;
+    PullMemo();
+    editor_.ShowEntryAt(row);
+    ShowEntry();
+  });
+  formNoDBGrid_->installEventFilter(this);
+  // A click on the number title orders the entries by number and back to
+  // the order the form holds them in; the name title returns to that order.
+  connect(entryDataMKGrid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+    if (column > 1) return;
+    PullMemo();
+    const int entryNo = editor_.CurrentEntryNo;
+    editor_.EntriesByNumber = column == 0 && !editor_.EntriesByNumber;
+    editor_.SelectForm(editor_.CurrentFormNo);
+    FillEntries();
+    for (std::size_t row = 0; row < editor_.Entries.size(); ++row)
+      if (editor_.Entries[row].EntryNo == entryNo) editor_.ShowEntryAt(static_cast<int>(row));
+    ShowEntry();
+  });
+  connect(dataMemo_, &QPlainTextEdit::textChanged, this, [this] {
+    if (pushing_) return;
+    // Typing warns of the input limits; what the formulas write does not.
+    editor_.Memo.Changed = true;
+    PullMemo();
+    editor_.CheckTypingLimits();
+  });
+  resize(900, 640);
+}
+
+TEditEntryFrm::~TEditEntryFrm() = default;
+
+void TEditEntryFrm::BuildMenu() {
+  // The menu commands of the editor's tools, switched off until they come.
+  QMenu* tools = menu_->addMenu(EntryCaption("功能"));
+  for (const auto& [name, caption, keys] :
+       std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+           {"PMRate", "匯率資料庫", "F2"},
+           {"PMParameterA", "報單資料參數", "F3"},
+           {"PMLogicCheckA", "通關資料檢查", "F5"},
+           {"PMSwitchDBDA", "開啟及關閉副檔", "F6"},
+           {"PMShowAndHideFormName", "顯示及隱藏表單名稱", "F7"},
+           {"eTradeSender1", "貿易便捷化 XML 訊息", "F8"},
+           {"CheckMustEntryItemMenu", "檢查必要欄位", "Alt+K"},
+           {"StopFormularMenuItem", "暫停公式", ""},
+           {"ToDateFormat", "日期的轉換", "Alt+T"},
+           {"DoGetNNW", "取得淨重", "Alt+W"},
+           {"GetCondenseMenuItem", "取得濃縮申報書編號", "Ctrl+E"},
+           {"MenuSelectSpecialCode", "選取特殊符號及辭彙", "Alt+M"},
+           {"SelectFont1MenuItem", "選擇編輯區的字體", ""}}) {
+    QAction* action = tools->addAction(EntryCaption(caption));
+    action->setObjectName(name);
+    if (*keys) action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+    action->setEnabled(false);
+  }
+  QMenu* file = menu_->addMenu(EntryCaption("檔案"));
+  QAction* save = file->addAction(EntryCaption("存檔"), this, &TEditEntryFrm::SaveSBtnClick);
+  save->setObjectName("PMSaveData");
+  save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+  QAction* abort =
+      file->addAction(EntryCaption("放棄這次的修改並離開"), this, &TEditEntryFrm::PMAbortAllClick);
+  abort->setObjectName("PMAbortAll");
+  QAction* exit = file->addAction(EntryCaption("回主選單"), this, &TEditEntryFrm::ExitSBtnClick);
+  exit->setObjectName("ToMainMenu");
+}
+
+bool TEditEntryFrm::LoadEditorData() {
+  editor_.CalledFromBodyEditor = CalledFromBodyEditor;
+  if (!editor_.LoadEditorData()) return false;
+  filling_ = true;
+  std::vector<std::string> classes;
+  ListFormClasses(classes, true, "Where (MasterForm = True)");
+  classCBox_->clear();
+  for (const std::string& name : classes) classCBox_->addItem(QtFromBig5(name));
+  classCBox_->setVisible(classCBox_->count() > 2);
+  filling_ = false;
+  FillForms();
+  return true;
+}
+
+void TEditEntryFrm::FillForms() {
+  filling_ = true;
+  formNoDBGrid_->setRowCount(static_cast<int>(editor_.Forms.size()));
+  int current = -1;
+  for (std::size_t row = 0; row < editor_.Forms.size(); ++row) {
+    const EntryFormRow& form = editor_.Forms[row];
+    formNoDBGrid_->setItem(static_cast<int>(row), 0, new QTableWidgetItem(QtFromBig5(form.FormName)));
+    auto* number = new QTableWidgetItem(QString::number(form.FormNo).rightJustified(5));
+    number->setData(Qt::UserRole, form.FormNo);
+    formNoDBGrid_->setItem(static_cast<int>(row), 1, number);
+    if (form.FormNo == editor_.CurrentFormNo) current = static_cast<int>(row);
+  }
+  filling_ = false;
+  const int wanted = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)].FormNo;
+  if (current < 0) {
+    for (std::size_t row = 0; row < editor_.Forms.size(); ++row)
+      if (editor_.Forms[row].FormNo == wanted) current = static_cast<int>(row);
+  }
+  if (current < 0 && !editor_.Forms.empty()) current = 0;
+  if (current >= 0) {
+    formNoDBGrid_->setCurrentCell(current, 0);
+    ShowForm(editor_.Forms[static_cast<std::size_t>(current)].FormNo);
+  }
+}
+
+void TEditEntryFrm::ShowForm(int formNo) {
+  editor_.SelectForm(formNo);
+  FillEntries();
+  ShowEntry();
+}
+
+void TEditEntryFrm::FillEntries() {
+  filling_ = true;
+  entryDataMKGrid_->setRowCount(static_cast<int>(editor_.Entries.size()));
+  for (std::size_t row = 0; row < editor_.Entries.size(); ++row) {
+    const EntryListRow& entry = editor_.Entries[row];
+    const int at = static_cast<int>(row);
+    entryDataMKGrid_->setItem(at, 0, new QTableWidgetItem(QString::number(entry.EntryNo)));
+    entryDataMKGrid_->setItem(at, 1, new QTableWidgetItem(QtFromBig5(entry.EntryName)));
+    const auto [lines, data] = editor_.ListedValue(entry);
+    entryDataMKGrid_->setItem(at, 2, new QTableWidgetItem(lines > 0 ? QString::number(lines) : QString()));
+    entryDataMKGrid_->setItem(at, 3, new QTableWidgetItem(QtFromBig5(data)));
+  }
+  filling_ = false;
+}
+
+void TEditEntryFrm::ShowEntry() {
+  // The form list follows a jump into another form.
+  for (int row = 0; row < formNoDBGrid_->rowCount(); ++row) {
+    if (formNoDBGrid_->item(row, 1)->data(Qt::UserRole).toInt() != editor_.CurrentFormNo) continue;
+    if (formNoDBGrid_->currentRow() != row) {
+      filling_ = true;
+      formNoDBGrid_->setCurrentCell(row, 0);
+      filling_ = false;
+    }
+    break;
+  }
+  if (entryDataMKGrid_->rowCount() != static_cast<int>(editor_.Entries.size())) FillEntries();
+  if (editor_.CurrentRow >= 0 && editor_.CurrentRow < entryDataMKGrid_->rowCount()) {
+    filling_ = true;
+    entryDataMKGrid_->setCurrentCell(editor_.CurrentRow, 0);
+    filling_ = false;
+    const auto [lines, data] =
+        editor_.ListedValue(editor_.Entries[static_cast<std::size_t>(editor_.CurrentRow)]);
+    entryDataMKGrid_->item(editor_.CurrentRow, 2)->setText(lines > 0 ? QString::number(lines) : QString());
+    entryDataMKGrid_->item(editor_.CurrentRow, 3)->setText(QtFromBig5(data));
+  }
+  entryInfoLabel_->setText(QtFromBig5(editor_.InfoText));
+  // The lookup on demand needs the right to the reference databases.
+  const std::string lookup = Big5UpperCase(editor_.EntryLookupMode);
+  findChild<QPushButton*>("AltDSBtn")
+      ->setEnabled(Global.CanDBase && (lookup == "X" || lookup == "A" || lookup == "S"));
+  dataMemo_->setEnabled(editor_.MemoEnabled);
+  dataMemo_->setReadOnly(editor_.ReadOnlyMode);
+  PushMemo();
+  ShowEscState();
+}
+
+void TEditEntryFrm::PullMemo() {
+  if (pushing_) return;
+  std::vector<std::string> lines;
+  const QString text = dataMemo_->toPlainText();
+  if (!text.isEmpty())
+    for (const QString& line : text.split('\n')) lines.push_back(Big5FromQt(line));
+  const QTextCursor cursor = dataMemo_->textCursor();
+  const QString head = cursor.block().text().left(cursor.positionInBlock());
+  editor_.Memo.Lines = std::move(lines);
+  editor_.Memo.Caret = {cursor.blockNumber(), static_cast<int>(Big5FromQt(head).size())};
+}
+
+void TEditEntryFrm::PushMemo() {
+  pushing_ = true;
+  QStringList text;
+  for (const std::string& line : editor_.Memo.Lines) text << QtFromBig5(line);
+  const bool changed = editor_.Memo.Changed;
+  if (dataMemo_->toPlainText() != text.join('\n')) dataMemo_->setPlainText(text.join('\n'));
+  editor_.Memo.Changed = changed;
+  editor_.Memo.ClampCaret();
+  const MemoCaret caret = editor_.Memo.Caret;
+  QTextCursor cursor = dataMemo_->textCursor();
+  const QTextBlock block = dataMemo_->document()->findBlockByNumber(caret.Row);
+  if (block.isValid()) {
+    const std::string& line =
+        editor_.Memo.Lines.empty() ? std::string() : editor_.Memo.Lines[static_cast<std::size_t>(caret.Row)];
+    cursor.setPosition(
+        block.position() +
+        static_cast<int>(QtFromBig5(line.substr(0, static_cast<std::size_t>(caret.Col))).size()));
+    dataMemo_->setTextCursor(cursor);
+  }
+  pushing_ = false;
+}
+
+void TEditEntryFrm::RunOnMemo(const std::function<void()>& command) {
+  PullMemo();
+  const bool changed = editor_.Memo.Changed;
+  command();
+  editor_.Memo.Changed = editor_.Memo.Changed || changed;
+  ShowEntry();
+}
+
+void TEditEntryFrm::MemoLeft() {
+  if (pushing_ || filling_ || !editor_.Memo.Changed) return;
+  PullMemo();
+  editor_.LeaveEntry();
+  PushMemo();
+}
+
+void TEditEntryFrm::ShowEscState() {
+  QString text;
+  if (editor_.EscCommandMode)
+    text = QStringLiteral("ESC ") + (editor_.EscCount > 0 ? QString::number(editor_.EscCount) : QString());
+  escCmdLabel_->setText(text);
+}
+
+bool TEditEntryFrm::MemoKey(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  const int key = event->key();
+  const bool none = modifiers == Qt::NoModifier;
+  const bool ctrl = modifiers == Qt::ControlModifier;
+  const bool alt = modifiers == Qt::AltModifier;
+  if (KeyUsageClassic() && key == Qt::Key_Escape) {
+    editor_.EscCommandMode = !editor_.EscCommandMode;
+    editor_.EscCount = 0;
+    ShowEscState();
+    return true;
+  }
+  if (editor_.EscCommandMode && !event->text().isEmpty()) {
+    PullMemo();
+    const EntryEditor::EscAction action = editor_.EscCommandKey(event->text().at(0).toLatin1());
+    ShowEntry();
+    if (action == EntryEditor::EscAction::Close) {
+      editor_.ClosingConfirmed = false;
+      close();
+    }
+    return true;
+  }
+  if (key == Qt::Key_Insert) {
+    EntryInsertMode() = !EntryInsertMode();
+    return true;
+  }
+  if (key == Qt::Key_Tab && none) {
+    PullMemo();
+    editor_.JumpNextPending = true;
+    editor_.GoToNextEntry();
+    ShowEntry();
+    return true;
+  }
+  if (key == Qt::Key_Backtab) {
+    PullMemo();
+    editor_.JumpPriorPending = true;
+    editor_.GoToPriorEntry();
+    ShowEntry();
+    return true;
+  }
+  struct Command {
+    int Key;
+    bool Ctrl;
+    std::function<void()> Run;
+  };
+  const Command commands[] = {
+      {Qt::Key_A, true, [this] { CaretToPriorMaskField(editor_.Memo); }},
+      {Qt::Key_Left, true, [this] { CaretToPriorMaskField(editor_.Memo); }},
+      {Qt::Key_F, true, [this] { CaretToNextMaskField(editor_.Memo); }},
+      {Qt::Key_Right, true, [this] { CaretToNextMaskField(editor_.Memo); }},
+      {Qt::Key_B, true, [this] { SplitMemoLine(editor_.Memo); }},
+      {Qt::Key_T, true, [this] { EraseAfterCursor(editor_.Memo); }},
+      {Qt::Key_N, true, [this] { InsertBlankLines(editor_.Memo, 1); }},
+      {Qt::Key_Y, true, [this] { DeleteLines(editor_.Memo, 1); }},
+      {Qt::Key_F, false, [this] { editor_.RunEntryDefaultFormula(); }},
+      {Qt::Key_G, false, [this] { editor_.ExecuteEditAreaFormula(); }},
+  };
+  for (const Command& command : commands) {
+    if (key != command.Key || !(command.Ctrl ? ctrl : alt)) continue;
+    RunOnMemo(command.Run);
+    return true;
+  }
+  if (key == Qt::Key_D && modifiers == (Qt::ControlModifier | Qt::AltModifier)) {
+    PullMemo();
+    editor_.WriteBackToDBase();
+    ShowEntry();
+    return true;
+  }
+  if (key == Qt::Key_D && alt && Global.CanDBase) {
+    RunOnMemo([this] { editor_.RunEntryLookups(true); });
+    return true;
+  }
+  if (key == Qt::Key_Down && none) {
+    PullMemo();
+    AppendLineAtEnd(editor_.Memo);
+    if (editor_.Memo.Changed) PushMemo();
+    return false;
+  }
+  const QString typed = event->text();
+  if (!EntryInsertMode() && !typed.isEmpty() && typed.at(0) >= QChar(' ') &&
+      !(modifiers & Qt::ControlModifier)) {
+    RunOnMemo([this, typed] { OverwriteKeyPress(editor_.Memo, Big5FromQt(typed)); });
+    return true;
+  }
+  return false;
+}
+
+// Letters and digits typed in the form list go to the first form whose name
+// begins with them; any other key starts the typing again.
+bool TEditEntryFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != formNoDBGrid_ || event->type() != QEvent::KeyPress)
+    return QDialog::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  const QString text = key->text();
+  if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+    dataMemo_->setFocus();
+    return true;
+  }
+  if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  if (text.size() != 1 || !text.at(0).isLetterOrNumber() || text.at(0).unicode() > 0x7f) {
+    formNameTypeAhead_.clear();
+    return false;
+  }
+  formNameTypeAhead_ += Big5FromQt(text.toUpper());
+  for (int row = 0; row < formNoDBGrid_->rowCount(); ++row) {
+    if (Big5FromQt(formNoDBGrid_->item(row, 0)->text()).rfind(formNameTypeAhead_, 0) != 0) continue;
+    formNoDBGrid_->setCurrentCell(row, 0);
+    return true;
+  }
+  formNameTypeAhead_.clear();
+  return true;
+}
+
+void TEditEntryFrm::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  const bool none = modifiers == Qt::NoModifier;
+  const bool alt = modifiers == Qt::AltModifier;
+  switch (event->key()) {
+    case Qt::Key_F1:
+      if (none) ShowHelpPage(2011);
+      return;
+    case Qt::Key_F4:
+      if (none) PMAbortAllClick();
+      return;
+    case Qt::Key_F7:
+      if (none) formNoDBGrid_->parentWidget()->setVisible(!formNoDBGrid_->parentWidget()->isVisible());
+      return;
+    case Qt::Key_F12:
+      if (!alt) EditBodyDataSBtnClick();
+      return;
+    case Qt::Key_X:
+      if (alt) {
+        ExitSBtnClick();
+        return;
+      }
+      break;
+    case Qt::Key_Left:
+      if (alt) {
+        formNoDBGrid_->setFocus();
+        return;
+      }
+      break;
+    case Qt::Key_Up:
+      if (alt) {
+        entryDataMKGrid_->setFocus();
+        return;
+      }
+      break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+      if (alt) {
+        dataMemo_->setFocus();
+        return;
+      }
+      break;
+    case Qt::Key_8:
+      if (alt) {
+        CalculatorSBtnClick();
+        return;
+      }
+      break;
+    case Qt::Key_4:
+      if (alt) {
+        DoSayTotalWizardClick();
+        return;
+      }
+      break;
+    case Qt::Key_Escape:
+      // Esc does not close the editor: leaving goes through the save question.
+      return;
+    default: break;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TEditEntryFrm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!firstShow_) return;
+  firstShow_ = false;
+  if (StartEntryNo > 0 && editor_.JumpToEntryNo(StartEntryNo, false, true)) ShowEntry();
+  dataMemo_->setFocus();
+}
+
+void TEditEntryFrm::ExitSBtnClick() {
+  PullMemo();
+  const int answer = editor_.AskAndSave();
+  if (answer == mrCancel) return;
+  editor_.ExitCode = 1;
+  editor_.ClosingConfirmed = true;
+  close();
+}
+
+// The calculator's result goes in at the caret as plain text, apart from the
+// text on either side.
+void TEditEntryFrm::CalculatorSBtnClick() {
+  const auto& calculate = InstalledEntryToolHooks().Calculator;
+  double result = 0;
+  if (!calculate || !calculate(result)) return;
+  RunOnMemo([this, result] { InsertTextAtCaret(editor_.Memo, FloatToPlainText(result), true); });
+}
+
+void TEditEntryFrm::DoSayTotalWizardClick() {
+  const auto& wizard = InstalledEntryToolHooks().SayTotalWizard;
+  const std::string words = wizard ? wizard() : std::string();
+  if (Trim(words).empty()) return;
+  RunOnMemo([this, words] { InsertTextAtCaret(editor_.Memo, words, true); });
+}
+
+void TEditEntryFrm::SaveSBtnClick() {
+  PullMemo();
+  editor_.LeaveAndFlushEntry();
+  editor_.SaveOpenDataFile();
+  ShowEntry();
+}
+
+void TEditEntryFrm::PMAbortAllClick() {
+  PullMemo();
+  if (editor_.AbandonChanges(true)) {
+    editor_.ClosingConfirmed = true;
+    close();
+    return;
+  }
+  ShowEntry();
+}
+
+void TEditEntryFrm::EditBodyDataSBtnClick() {
+  PullMemo();
+  const int answer = editor_.AskAndSave();
+  if (answer == mrCancel) return;
+  if (answer == mrNo) {
+    close();
+    return;
+  }
+  TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
+  slot.FormNo = editor_.CurrentFormNo;
+  slot.EntryNo = editor_.CurrentEntryNo;
+  if (CalledFromBodyEditor) {
+    // Back to the waiting line items.
+    editor_.ExitCode = 0;
+    editor_.ClosingConfirmed = true;
+    close();
+    return;
+  }
+  const int formNo = editor_.CurrentFormNo;
+  const int entryNo = editor_.CurrentEntryNo;
+  editor_.CloseEditorTables(false);
+  bool leaveBoth = true;
+  {
+    TEditBodyFrm body(this);
+    body.OpenedFromEntryEditor = true;
+    body.WideGridMode = Global.Settings.On("QWXBodyBigEditMode");
+    if (body.LoadLayoutTables()) body.exec();
+    leaveBoth = body.ReturnToMainMenu;
+  }
+  if (!editor_.LoadEditorData()) {
+    editor_.ClosingConfirmed = true;
+    close();
+    return;
+  }
+  editor_.CurrentFormNo = formNo;
+  FillForms();
+  editor_.JumpToEntryNo(entryNo, false, false);
+  ShowEntry();
+  if (leaveBoth) {
+    editor_.ExitCode = 1;
+    editor_.ClosingConfirmed = true;
+    close();
+  }
+}
+
+void TEditEntryFrm::closeEvent(QCloseEvent* event) {
+  if (!editor_.ClosingConfirmed) {
+    PullMemo();
+    if (editor_.AskAndSave() == mrCancel) {
+      event->ignore();
+      return;
+    }
+    editor_.ClosingConfirmed = true;
+  }
+  editor_.CloseEditorTables(true);
+  QDialog::closeEvent(event);
+}
+
+void RunEditEntryForm(int entryNo) {
+  TEditEntryFrm form(QApplication::activeWindow());
+  form.StartEntryNo = entryNo;
+  if (form.LoadEditorData()) form.exec();
+}
+
+void RunEditDataForms() {
+  bool toHeader = false;
+  {
+    TEditBodyFrm body(QApplication::activeWindow());
+    body.WideGridMode = Global.Settings.On("QWXBodyBigEditMode");
+    if (!body.LoadLayoutTables()) return;
+    body.exec();
+    toHeader = !body.ReturnToMainMenu;
+  }
+  if (toHeader) RunEditEntryForm(-1);
+}
+
+void InstallEditEntryForms() {
+  InstallHook(&WorkFileHooks::OpenEntryEditor, [](int entryNo) { RunEditEntryForm(entryNo); });
+  InstallHook(&WorkFileHooks::OpenDataEditors, [] { RunEditDataForms(); });
+}
+
+}  // namespace vyr

@@ -1,0 +1,98 @@
+// The grid windows of two header entries: the invoices (TAppInvoiceFrm) and
+// the containers (TContainerFrm) of a declaration, one row a line of the entry.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+#include "editors/entry/EntryWindows.h"
+#include "editors/entry/InputWindowLists.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTableWidget;
+class QVBoxLayout;
+
+namespace vyr {
+
+// A grid of text cells with insert, delete and the three closing buttons: OK
+// (1), "儲存並回原項次" (Yes, 6, shown when the request asks) and Cancel (2).
+// OK and Yes close only when Save accepts; the lines stay as given otherwise.
+class TListInputFrm : public QDialog {
+  Q_OBJECT
+
+ public:
+  std::vector<std::string> Lines() const { return lines_; }
+
+ protected:
+  TListInputFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
+                const char* gridName, const QStringList& titles, int helpPage, QWidget* parent);
+  // Turns the grid into lines; false keeps the window open. checked is false
+  // for Yes, which saves without the checks.
+  virtual bool Save(bool checked) = 0;
+
+  // The trimmed Big5 text of a cell; rows whose cells are all blank are not
+  // rows of the list.
+  std::string Cell(int row, int column) const;
+  std::vector<int> FilledRows() const;
+  void SetRow(int row, const std::vector<std::string>& cells);
+  void AddRow(const std::vector<std::string>& cells);
+  void UpdateRecordLabel();
+
+  QVBoxLayout* optionArea_ = nullptr;
+  QTableWidget* grid_ = nullptr;
+  std::vector<std::string> lines_;
+
+ private:
+  void Close(int result);
+  void DeleteRow();
+
+  QLabel* recordLabel_ = nullptr;
+  int helpPage_ = 0;
+};
+
+// Invoice numbers and amounts: rows in number order, a number once.
+class TAppInvoiceFrm : public TListInputFrm {
+  Q_OBJECT
+
+ public:
+  TAppInvoiceFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
+                 QWidget* parent = nullptr);
+
+ private:
+  bool Save(bool checked) override;
+};
+
+// Container numbers, types, loading methods and quantities, with the options
+// the data file keeps for them.
+class TContainerFrm : public TListInputFrm {
+  Q_OBJECT
+
+ public:
+  TContainerFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
+                QWidget* parent = nullptr);
+
+  void CopyBtnClick();
+
+ private:
+  bool Save(bool checked) override;
+  std::vector<ContainerRow> Rows() const;
+  void ShowRows(const std::vector<ContainerRow>& rows);
+  void TakeOptions();
+  void SortBoxClick(QCheckBox* box);
+
+  ContainerOptions options_;
+  QCheckBox* ascending_ = nullptr;
+  QCheckBox* descending_ = nullptr;
+  QCheckBox* qtyUnit_ = nullptr;
+  QCheckBox* checkNumbers_ = nullptr;
+  QRadioButton* elevenOnly_ = nullptr;
+  QCheckBox* checkCount_ = nullptr;
+  QLineEdit* count_ = nullptr;
+};
+
+}  // namespace vyr

@@ -1,0 +1,240 @@
+#include "editors/entry/EntryLookups.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "common/HeaderFields.h"
+#include "editors/entry/EntryEditor.h"
+#include "editors/entry/FormulaFixture.h"
+#include "platform/text/TextCodec.h"
+#include "support/DbTestSupport.h"
+#include "support/ScopedHooks.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+using Row = std::vector<std::pair<std::string, std::string>>;
+
+// A firm table and a port table of the main database; entry 10001 looks its
+// value up in one of them.
+class EntryLookupsTest : public test::FormulaFixture {
+ protected:
+  void SetUp() override {
+    FormulaFixture::SetUp();
+    TableDef firms;
+    firms.Name = "FIRMS";
+    firms.Field("Code", FieldKind::String, 12)
+        .Field("CName", FieldKind::String, 40)
+        .Field("Addr", FieldKind::String, 40)
+        .PrimaryKey("Code");
+    FindDatabase("")->CreateTable(firms);
+    TableDef ports;
+    ports.Name = "SEAPORT";
+    ports.Field("Code", FieldKind::String, 5)
+        .Field("SEQ", FieldKind::String, 2)
+        .Field("CName", FieldKind::String, 40);
+    FindDatabase("")->CreateTable(ports);
+    Firm("ACME", "Acme 公司"_b5, "Road 1");
+    Firm("O'NEIL%", "Quote", "");
+    {
+      Table table("SEAPORT");
+      table.Open();
+      test::AppendRow(table, {{"Code", "TWKEL"}, {"SEQ", "1"}, {"CName", "基隆"_b5}});
+      test::AppendRow(table, {{"Code", "TWKEL"}, {"SEQ", "2"}, {"CName", "基隆二"_b5}});
+    }
+  }
+  static void Firm(const std::string& code, const std::string& name, const std::string& address) {
+    Table table("FIRMS");
+    table.Open();
+    test::AppendRow(table, {{"Code", code}, {"CName", name}, {"Addr", address}});
+  }
+  static void Lookup(const std::string& mode, const std::string& table, const std::string& key,
+                     const std::vector<std::pair<std::string, int>>& pairs) {
+    Table dictionary("CB21", Global.WorkMainPath);
+    dictionary.Open();
+    std::vector<std::pair<std::string, Variant>> row{
+        {"EntryNo", 10001}, {"LookupMode", mode}, {"LookupTable", table}, {"LookupField", key}};
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      row.emplace_back("ListField" + std::to_string(i + 1), pairs[i].first);
+      row.emplace_back("ListEntryNo" + std::to_string(i + 1), pairs[i].second);
+    }
+    test::AppendRow(dictionary, row);
+  }
+  static int Rows(const std::string& key, Row* first = nullptr) {
+    std::vector<Row> rows;
+    const int count = FindLookupRows(LoadEntryLookupDefinition(10001), key, rows);
+    if (first && !rows.empty()) *first = rows.front();
+    return count;
+  }
+};
+
+TEST_F(EntryLookupsTest, DefinitionsKeysAndBoundLookups) {
+  Lookup("X", "FIRMS", "Code(1,4)", {{"+CName+", 10002}, {"*Addr", -10003}});
+  const LookupDefinition definition = LoadEntryLookupDefinition(10001);
+  EXPECT_EQ(definition.KeyField, "Code");
+  EXPECT_EQ(LookupKeyOf(definition, " ACMEXYZ1234"), "ACME");
+  ASSERT_EQ(definition.Pairs.size(), 2u);
+  EXPECT_EQ(definition.Pairs[0].Column, "CName");
+  EXPECT_EQ(definition.Pairs[0].Append, 3);
+  EXPECT_TRUE(definition.Pairs[1].Chain);
+  EXPECT_EQ(definition.Pairs[1].EntryNo, -10003);
+
+  Row row;
+  EXPECT_EQ(Rows("ACME", &row), 1);
+  // Quotes and "%" are part of the key, never of the statement.
+  EXPECT_EQ(Rows("O'NEIL%"), 1);
+  EXPECT_EQ(Rows("O'NEIL"), 0);
+  EXPECT_EQ(Rows("' Or '1'='1"), 0);
+}
+
+TEST_F(EntryLookupsTest, PortTablesRetryWithTheFirstSequenceAndMissingTablesAreReported) {
+  Lookup("X", "SEAPORT", "Code", {{"CName", 10002}});
+  // Both sequences of the port are listed, so the user picks; a key without
+  // a row is tried once more as the first sequence.
+  EXPECT_EQ(Rows("TWKEL"), 2);
+  EXPECT_EQ(Rows("NOPE"), 0);
+  // A missing table or key column is reported.
+  EXPECT_TRUE(ui->Messages().empty());
+  Table dictionary("CB21", Global.WorkMainPath);
+  dictionary.Open();
+  ASSERT_TRUE(dictionary.Locate("EntryNo", {10001}));
+  dictionary.Edit();
+  dictionary.FieldByName("LookupTable").SetAsString("NOTABLE");
+  dictionary.Post();
+  EXPECT_EQ(Rows("TWKEL"), -1);
+  EXPECT_EQ(ui->Messages().size(), 1u);
+}
+
+TEST_F(EntryLookupsTest, FillingCombinesAppendsAndKeepsTheSameRowsValues) {
+  Lookup("X", "FIRMS", "Code", {{"+CName", 10002}, {"Addr+", 10003}, {"Addr", -10004}, {"NoColumn", 10005}});
+  Put(10002, "old2");
+  Put(10003, "old3");
+  Put(10004, "line1");
+  const LookupDefinition definition = LoadEntryLookupDefinition(10001);
+  const Row row{{"Code", "ACME"}, {"CName", "NEW"}, {"Addr", "ROAD"}};
+  Table entry("Entry", Global.WorkDataPath);
+  entry.Open();
+  FillEntriesFromLookupRow(entry, definition, row, "ACME", {});
+  EXPECT_EQ(Data(10002), "NEW\r\nold2");
+  EXPECT_EQ(Data(10003), "old3\r\nROAD");
+  EXPECT_EQ(Data(10004), "line1\r\nROAD");
+  // The missing column is reported and skipped.
+  ASSERT_EQ(ui->Messages().size(), 1u);
+
+  // The same key as loaded keeps filled entries unless forced or confirmed.
+  Put(10002, "kept");
+  LookupDefinition plain = definition;
+  plain.Pairs = {{"CName", 10002}};
+  FillEntriesFromLookupRow(entry, plain, row, "ACME", {"ACME", false, false});
+  EXPECT_EQ(Data(10002), "kept");
+  FillEntriesFromLookupRow(entry, plain, row, "ACME", {"ACME", true, false});
+  EXPECT_EQ(Data(10002), "NEW");
+  Put(10002, "kept");
+  ui->Answer(mrYes);
+  FillEntriesFromLookupRow(entry, plain, row, "ACME", {"ACME", false, true});
+  EXPECT_EQ(Data(10002), "NEW");
+}
+
+TEST_F(EntryLookupsTest, TheEditorLooksUpAfterAStoreAndWritesBackWithTheRight) {
+  Lookup("X", "FIRMS", "Code", {{"CName", 10002}, {"Addr", 10003}});
+  {
+    Table items("CB23", Global.WorkMainPath);
+    items.Open();
+    test::AppendRow(items,
+                    {{"FormNo", 1}, {"SEQ", 1}, {"EntryNo", 10001}, {"EntryName", "Firm"}, {"Type", "E"}});
+  }
+  EntryEditor editor;
+  ASSERT_TRUE(editor.LoadEditorData());
+  editor.SelectForm(1);
+  editor.Memo.Lines = {"ACME"};
+  editor.Memo.Changed = true;
+  editor.LeaveEntry();
+  EXPECT_EQ(Data(10002), "Acme 公司"_b5);
+  EXPECT_EQ(Data(10003), "Road 1");
+
+  // Writing back needs the right; then a new key is added, a known one changed.
+  Put(10002, "Beta");
+  editor.Memo.Lines = {"BETA"};
+  editor.Memo.Changed = true;
+  Global.CanDBase = false;
+  EXPECT_FALSE(editor.WriteBackToDBase());
+  Global.CanDBase = true;
+  EXPECT_TRUE(editor.WriteBackToDBase());
+  EXPECT_TRUE(editor.WriteBackToDBase());
+  const std::vector<std::string> texts = ui->Texts();
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_NE(texts[0].find("權限"), std::string::npos);
+  EXPECT_EQ(texts[1], "完成 [BETA] 資料的新增。");
+  EXPECT_EQ(texts[2], "完成 [BETA] 資料的更改。");
+  Table firms("FIRMS");
+  firms.Open();
+  ASSERT_TRUE(firms.Locate("Code", {"BETA"}));
+  EXPECT_EQ(firms.FieldByName("CName").AsString(), "Beta");
+}
+
+// The same lookups on both engines: the reference tables in the main
+// database, the work tables in their folders.
+class EntryLookupEnginesTest : public test::DbEngineTest {
+ protected:
+  void SetUp() override {
+    DbEngineTest::SetUp();
+    if (IsSkipped()) return;
+    Global.WorkMainPath = Folder() + "Main/";
+    Global.WorkDataPath = Folder() + "Data/";
+    std::filesystem::create_directories(ToFsPath(Global.WorkMainPath));
+    std::filesystem::create_directories(ToFsPath(Global.WorkDataPath));
+    FindDatabase(Global.WorkMainPath)->CreateTable(MasterFormTableDef("CB21"));
+    FindDatabase(Global.WorkMainPath)->CreateTable(MasterFormTableDef("CB25"));
+    test::CreateEntry(Global.WorkDataPath);
+    TableDef firms;
+    firms.Name = "FIRMS";
+    firms.Field("Code", FieldKind::String, 12).Field("CName", FieldKind::String, 40).PrimaryKey("Code");
+    db->CreateTable(firms);
+    Table table("FIRMS");
+    table.Open();
+    test::AppendRow(table, {{"Code", "O'NEIL%"}, {"CName", "引號"_b5}});
+    Table dictionary("CB21", Global.WorkMainPath);
+    dictionary.Open();
+    test::AppendRow(dictionary, {{"EntryNo", 10001},
+                                 {"LookupMode", "X"},
+                                 {"LookupTable", "FIRMS"},
+                                 {"LookupField", "Code(1,7)"},
+                                 {"ListField1", "CName"},
+                                 {"ListEntryNo1", 10002}});
+  }
+};
+
+TEST_P(EntryLookupEnginesTest, BoundKeysAndWritingBack) {
+  const LookupDefinition definition = LoadEntryLookupDefinition(10001);
+  std::vector<Row> rows;
+  EXPECT_EQ(FindLookupRows(definition, LookupKeyOf(definition, "O'NEIL%XYZ"), rows), 1);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(
+      *std::find_if(rows[0].begin(), rows[0].end(), [](const auto& cell) { return cell.first == "CName"; }),
+      (std::pair<std::string, std::string>{"CName", "引號"_b5}));
+  EXPECT_EQ(FindLookupRows(definition, "O'NEIL_", rows), 0);
+  EXPECT_EQ(FindLookupRows(definition, "%", rows), 0);
+
+  Global.CanDBase = true;
+  Table entry("Entry", Global.WorkDataPath);
+  entry.Open();
+  WriteEntryField(entry, 10002, "新名"_b5);
+  EXPECT_TRUE(WriteEntriesBackToLookupTable(entry, 10001, "NEW'1"));
+  EXPECT_TRUE(WriteEntriesBackToLookupTable(entry, 10001, "O'NEIL%"));
+  EXPECT_EQ(ui->Texts(),
+            (std::vector<std::string>{"完成 [NEW'1] 資料的新增。", "完成 [O'NEIL%] 資料的更改。"}));
+  Table table("FIRMS");
+  table.Open();
+  EXPECT_EQ(table.RecordCount(), 2);
+  ASSERT_TRUE(table.Locate("Code", {"O'NEIL%"}));
+  EXPECT_EQ(table.FieldByName("CName").AsString(), "新名"_b5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EntryLookupEnginesTest, ::testing::Values("SQLite", "MariaDB"),
+                         test::EngineName);
+
+}  // namespace
+}  // namespace vyr

@@ -1,0 +1,231 @@
+// The header/footer editor offscreen over the starter import master form and
+// a working set built from it: typing a date, leaving, saving, the switch to
+// the line items and back, and the main window's U and B commands.
+#include "editors/entry/ui/EditEntryFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <filesystem>
+
+#include "common/DataFileHooks.h"
+#include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "common/RoleFields.h"
+#include "common/TariffNotes.h"
+#include "editors/body/ui/EditBodyFrm.h"
+#include "formats/datafile/WorkTables.h"
+#include "formats/masterform/MasterFormReader.h"
+#include "formats/masterform/MasterFormTables.h"
+#include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "shell/mainwindow/ui/VYRFrm.h"
+#include "shell/workfiles/WorkFileHooks.h"
+#include "support/ScopedHooks.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+class EditEntryFrmTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    Global.WorkMainPath = Folder() + "main/";
+    Global.WorkDataPath = Folder() + "data/";
+    std::filesystem::create_directories(ToFsPath(Global.WorkMainPath));
+    std::filesystem::create_directories(ToFsPath(Global.WorkDataPath));
+    const auto starter =
+        std::filesystem::path(VYR_EXECUTABLE).parent_path() / "MasterForms" / "VYRIStarter.DBT";
+    CreateDBTTables(Global.WorkMainPath);
+    FillCB2F0Defaults(Global.WorkMainPath);
+    ASSERT_TRUE(ReadDBTFile(starter.string(), Global.WorkMainPath, false, true));
+    ASSERT_TRUE(LoadFieldCodes(Global.WorkMainPath));
+    Global.IEType = "I";
+    ASSERT_TRUE(datafile::BuildWorkTables(Global.WorkDataPath, Global.WorkMainPath, false, false));
+    TDBDInfo& slot = Global.WorkFileSlots[0];
+    slot.Folder = Folder();
+    slot.Name = "A1150001";
+    slot.ReadOnlySetting = false;
+    Global.CanUpdate = true;
+    dateEntry = Global.Roles.EY[23];
+    ASSERT_GT(dateEntry, 0);
+    hooks.Install(&DataFileHooks::WriteDBDFile,
+                  [this](const std::string&, const std::string&, bool, bool, bool, bool, bool, bool) {
+                    ++saves;
+                    return true;
+                  });
+  }
+
+  // Runs act on the next modal window of that name once it shows.
+  static void OnNextWindow(const char* name, std::function<void(QWidget&)> act) {
+    QTimer::singleShot(0, [name, act = std::move(act)] {
+      QWidget* window = QApplication::activeModalWidget();
+      if (window != nullptr && window->objectName() == name) act(*window);
+    });
+  }
+
+  test::ScopedHooks hooks;
+  int dateEntry = 0;
+  int saves = 0;
+};
+
+TEST_F(EditEntryFrmTest, ATypedDateIsStoredSavedAndShownAgainAfterTheLineItems) {
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  ASSERT_FALSE(form.Editor().Forms.empty());
+  ASSERT_TRUE(form.Editor().JumpToEntryNo(dateEntry, false, true));
+  form.ShowEntry();
+  auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
+  ASSERT_TRUE(memo->isEnabled());
+  memo->setFocus();
+  memo->selectAll();
+  QTest::keyClicks(memo, "1150312");
+  QTest::keyClick(memo, Qt::Key_Tab);
+  EXPECT_NE(form.Editor().CurrentEntryNo, dateEntry);
+  // Stored under the date mask, as the date fitting lays it.
+  const std::vector<std::string> stored{"^__  ^_  ^_", "115  03  12"};
+  EXPECT_EQ(ReadWorkEntryField(dateEntry), "115/03/12");
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+
+  form.findChild<QPushButton*>("SaveSBtn")->click();
+  EXPECT_EQ(saves, 1);
+  EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
+
+  // The line items left for the main menu close both editors.
+  bool bodyShown = false;
+  OnNextWindow("EditBodyFrm", [&bodyShown](QWidget& body) {
+    bodyShown = true;
+    static_cast<TEditBodyFrm&>(body).ExitSBtnClick();
+  });
+  form.findChild<QPushButton*>("EditBodySBtn")->click();
+  EXPECT_TRUE(bodyShown);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.ExitCode(), 1);
+
+  TEditEntryFrm again;
+  ASSERT_TRUE(again.LoadEditorData());
+  ASSERT_TRUE(again.Editor().JumpToEntryNo(dateEntry, false, true));
+  EXPECT_EQ(again.Editor().Memo.Lines, stored);
+}
+
+TEST_F(EditEntryFrmTest, AFailedSaveKeepsTheEditorOpenAndTheFileChanged) {
+  hooks.Install(&DataFileHooks::WriteDBDFile, [](const std::string&, const std::string&, bool, bool, bool,
+                                                 bool, bool, bool) { return false; });
+  TariffNotes().OnSaveQuery = false;
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  form.Editor().Memo.Lines = {"X"};
+  form.Editor().Memo.Changed = true;
+  form.ShowEntry();
+  form.ExitSBtnClick();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+  EXPECT_EQ(ui->Messages().size(), 1u);
+  TariffNotes().OnSaveQuery = true;
+  ui->Answer(mrNo);
+  hooks.Install(&DataFileHooks::MakeWorkTables, [](const std::string&, bool, bool) { return true; });
+  hooks.Install(&DataFileHooks::ReadDBDToFolder,
+                [](const std::string&, const std::string&, bool, bool) { return true; });
+  form.close();
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(EditEntryFrmTest, TheCalculatorsResultGoesInAtTheCaret) {
+  hooks.Install(&EntryToolHooks::Calculator, [](double& result) {
+    result = 12.5;
+    return true;
+  });
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  EXPECT_FALSE(form.findChild<QPushButton*>("SayTotalSBtn")->isEnabled());
+  form.Editor().Memo.Lines = {"ab"};
+  form.Editor().Memo.Caret = {0, 2};
+  form.ShowEntry();
+  auto* calculator = form.findChild<QPushButton*>("CalculatorSBtn");
+  ASSERT_TRUE(calculator->isEnabled());
+  calculator->click();
+  EXPECT_EQ(form.findChild<QPlainTextEdit*>("DataMemo")->toPlainText(), "ab 12.5");
+  EXPECT_TRUE(form.Editor().Memo.Changed);
+  form.Editor().Memo.Changed = false;
+  form.Editor().ClosingConfirmed = true;
+}
+
+TEST_F(EditEntryFrmTest, TheNumberOrderOfEntriesAndTypeAheadInTheFormList) {
+  {
+    Table forms("CB20", Global.WorkMainPath);
+    forms.Open();
+    forms.Append();
+    forms.FieldByName("FormNo").SetAsInteger(99);
+    forms.FieldByName("FormName").SetAsString("ZZFORM");
+    forms.FieldByName("MasterForm").SetAsBoolean(true);
+    forms.Post();
+  }
+  // The declaration form, where the editor was left.
+  Global.WorkFileSlots[0].FormNo = Global.Roles.AF[0];
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  EXPECT_EQ(form.Editor().CurrentFormNo, Global.Roles.AF[0]);
+  auto* entries = form.findChild<QTableWidget*>("EntryDataMKGrid");
+  entries->horizontalHeader()->sectionClicked(0);
+  EXPECT_TRUE(form.Editor().EntriesByNumber);
+  ASSERT_GE(form.Editor().Entries.size(), 2u);
+  for (std::size_t row = 1; row < form.Editor().Entries.size(); ++row)
+    EXPECT_LE(form.Editor().Entries[row - 1].EntryNo, form.Editor().Entries[row].EntryNo);
+  entries->horizontalHeader()->sectionClicked(0);
+  EXPECT_FALSE(form.Editor().EntriesByNumber);
+
+  auto* forms = form.findChild<QTableWidget*>("FormNoDBGrid");
+  ASSERT_GE(forms->rowCount(), 2);
+  forms->setFocus();
+  QTest::keyClicks(forms, "zz");
+  EXPECT_EQ(forms->item(forms->currentRow(), 0)->text(), "ZZFORM");
+  EXPECT_EQ(form.Editor().CurrentFormNo, 99);
+  form.Editor().ClosingConfirmed = true;
+}
+
+TEST_F(EditEntryFrmTest, ButtonsUAndBOpenTheEditors) {
+  hooks.Install(&WorkFileHooks::OpenEntryEditor, [](int entryNo) { RunEditEntryForm(entryNo); });
+  hooks.Install(&WorkFileHooks::OpenDataEditors, [] { RunEditDataForms(); });
+  TVYRFrm window;
+  window.State().TableNameLabel = "VYRIStarter";
+  Global.OpenDataBareName = "A1";
+  Global.LoggedIn = true;
+  window.DrawState();
+  std::vector<std::string> shown;
+  const auto closeWhenShown = [&shown] {
+    QTimer::singleShot(0, [&shown] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (dialog == nullptr) return;
+      shown.push_back(dialog->objectName().toStdString());
+      dialog->close();
+    });
+  };
+  for (const char* button : {"U_Btn", "B_Btn"}) {
+    auto* tool = window.findChild<QToolButton*>(button);
+    ASSERT_TRUE(tool->isEnabled()) << button;
+    closeWhenShown();
+    QTest::mouseClick(tool, Qt::LeftButton);
+  }
+  closeWhenShown();
+  window.MenuEntry("MenuEditEntry")->trigger();
+  EXPECT_EQ(shown, (std::vector<std::string>{"EditEntryFrm", "EditBodyFrm", "EditEntryFrm"}));
+}
+
+}  // namespace
+}  // namespace vyr
