@@ -18,7 +18,7 @@ using namespace literals;
 
 namespace {
 
-std::string RightAligned(int value, int width, bool zeroBlank) {
+std::string RightAlignedNumber(int value, int width, bool zeroBlank) {
   if (zeroBlank && value == 0) return std::string(static_cast<std::size_t>(width), ' ');
   const std::string text = std::to_string(value);
   return static_cast<int>(text.size()) >= width
@@ -151,12 +151,13 @@ std::vector<std::string> BuildLayoutText(const std::string& code, const std::str
     for (std::string& legend : LegendLines(flatMode)) lines.push_back(std::move(legend));
     for (const EDIAppRec& row : rows) {
       std::string line = PadRightSpaces(row.EDINo, 6) + "," + PadRightSpaces(row.RecName, 2) + "," +
-                         RightAligned(row.SEQ, 6, false) + "," + QuotedName(row.EName) + "," +
-                         QuotedName(row.CName) + "," + RightAligned(row.Length, 6, false) + "," +
+                         RightAlignedNumber(row.SEQ, 6, false) + "," + QuotedName(row.EName) + "," +
+                         QuotedName(row.CName) + "," + RightAlignedNumber(row.Length, 6, false) + "," +
                          PadRightSpaces(row.Attribute, 1) + "," + PadRightSpaces(row.FixString, 6) + "," +
-                         PadRightSpaces(row.Type, 1) + "," + RightAligned(row.FieldNo, 6, true) + "," +
-                         RightAligned(row.LineNo, 6, true) + "," + RightAligned(row.StartPos, 6, true) + "," +
-                         RightAligned(row.Width, 6, true) + "," + PadRightSpaces(row.Part, 1);
+                         PadRightSpaces(row.Type, 1) + "," + RightAlignedNumber(row.FieldNo, 6, true) + "," +
+                         RightAlignedNumber(row.LineNo, 6, true) + "," +
+                         RightAlignedNumber(row.StartPos, 6, true) + "," +
+                         RightAlignedNumber(row.Width, 6, true) + "," + PadRightSpaces(row.Part, 1);
       if (!flatMode) line += "," + row.LogicalCheck;
       lines.push_back(line);
     }

@@ -88,7 +88,7 @@ bool CheckedNames(const LookupDefinition& definition, LookupPlace& place, std::s
   }
 }
 
-std::vector<std::pair<std::string, std::string>> RowValues(DataSet& set) {
+std::vector<std::pair<std::string, std::string>> NamedRowValues(DataSet& set) {
   std::vector<std::pair<std::string, std::string>> row;
   for (int i = 0; i < set.FieldCount(); ++i)
     row.emplace_back(set.Fields(i).FieldName(), set.Fields(i).AsString());
@@ -209,7 +209,7 @@ int FindLookupRows(const LookupDefinition& definition, const std::string& key,
       query.ParamByName("Key").SetAsString(key);
       if (attempt == 1) query.ParamByName("Seq").SetAsString("1");
       query.Open();
-      for (query.First(); !query.Eof(); query.Next()) rows.push_back(RowValues(query));
+      for (query.First(); !query.Eof(); query.Next()) rows.push_back(NamedRowValues(query));
       // A port listed without this key is tried again as its first sequence.
       if (!rows.empty() || !portTable || !hasSeq) break;
     }
