@@ -57,9 +57,9 @@ int UploadPartnerFile(const std::string& partner, const std::string& kindCode, c
   return hook ? hook(partner, kindCode, file, account) : kClientFailed;
 }
 
-bool CheckMessageKind(const std::string& kindCode, CheckMemo& memo) {
+bool CheckMessageKind(const std::string& kindCode, CheckMemo& memo, KindParameters& kind) {
   const auto& hook = HooksOf<ETradeCheckHooks>().Installed().CheckKind;
-  return !hook || hook(kindCode, memo);
+  return !hook || hook(kindCode, memo, kind);
 }
 
 bool WritePartnerXML(const std::string& partner, const std::string& file) {
