@@ -11,6 +11,7 @@
 #include "common/Global.h"
 #include "common/ui/QtOpenDialog.h"
 #include "common/ui/QtSaveDialog.h"
+#include "edi/etrade/transport/VanTransfer.h"
 #include "edi/etrade/ui/SVTAddFilesFrm.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/HeaderFormulas.h"
@@ -76,6 +77,7 @@ int main(int argc, char* argv[]) {
   InstallBackupForms();
   InstallFileManagerForms();
   InstallSovettFilesForm();
+  InstallVanTransfers();
   InstallMemoViewer();
   InstallEditBodyForms();
   InstallSheetNameBox();
