@@ -106,9 +106,29 @@ TableDef SingleWindowAccountTable() {
   return def;
 }
 
+// One row per line of a plug-in run's log; SEQ tells the lines of one second
+// apart (1 to 500).
+TableDef PlugInLogTable() {
+  TableDef def;
+  def.Name = "DXLog";
+  def.Field("CDate", K::Date, 0, true)
+      .Field("CTime", K::Time, 0, true)
+      .Field("SEQ", K::SmallInt, 0, true)
+      .Field("Type", K::String, 10)
+      .Field("BoxNo", K::String, 4)
+      .Field("Broker", K::String, 5)
+      .Field("DeclNo", K::String, 20)
+      .Field("XMLType", K::String, 10)
+      .Field("Code", K::String, 10)
+      .Field("Note", K::String, 255)
+      .PrimaryKey("CDate;CTime;SEQ");
+  return def;
+}
+
 }  // namespace
 
 void RegisterETradeTables(Catalogue& catalogue) {
+  catalogue.Add(PlugInLogTable());
   catalogue.Add(SingleWindowAccountTable());
   catalogue.Add(SendLogTable());
   catalogue.Add(PermitMemoTable());

@@ -4,6 +4,7 @@
 #include "common/CodeTexts.h"
 #include "common/CommentLines.h"
 #include "common/FieldTexts.h"
+#include "common/HeaderFields.h"
 #include "common/NumberTexts.h"
 #include "common/QuantityTexts.h"
 #include "common/TextOperations.h"

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "common/Global.h"
 #include "common/WorkFolders.h"
+#include "edi/singlewindow/sender/ScopedDataHome.h"
 #include "platform/system/AtomicFile.h"
 #include "support/TestServices.h"
 
@@ -19,22 +20,16 @@ class PlugInFoldersTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    if (const char* value = std::getenv("XDG_DATA_HOME")) saved_ = value;
-    had_ = std::getenv("XDG_DATA_HOME") != nullptr;
-    setenv("XDG_DATA_HOME", (Folder() + "data").c_str(), 1);
+    dataHome_ = std::make_unique<ScopedDataHome>(Folder() + "data");
   }
   void TearDown() override {
-    if (had_)
-      setenv("XDG_DATA_HOME", saved_.c_str(), 1);
-    else
-      unsetenv("XDG_DATA_HOME");
+    dataHome_.reset();
     fs::permissions(FolderPath() / "program", fs::perms::owner_all);
     ProgramTest::TearDown();
   }
 
  private:
-  std::string saved_;
-  bool had_ = false;
+  std::unique_ptr<ScopedDataHome> dataHome_;
 };
 
 TEST_F(PlugInFoldersTest, PlugInFilesLeaveTheProgramFolder) {
