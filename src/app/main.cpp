@@ -13,6 +13,7 @@
 #include "common/ui/QtSaveDialog.h"
 #include "edi/etrade/transport/VanTransfer.h"
 #include "edi/etrade/ui/SVTAddFilesFrm.h"
+#include "edi/singlewindow/sender/PlugInTools.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/HeaderFormulas.h"
 #include "editors/entry/ui/EntryInputFrm.h"
@@ -78,6 +79,7 @@ int main(int argc, char* argv[]) {
   InstallFileManagerForms();
   InstallSovettFilesForm();
   InstallVanTransfers();
+  InstallPlugInTools();
   InstallMemoViewer();
   InstallEditBodyForms();
   InstallSheetNameBox();
