@@ -8,9 +8,11 @@
 #include "common/ExternalPrograms.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "common/MessageBox.h"
 #include "common/SettingsFiles.h"
 #include "common/TextFiles.h"
 #include "common/TextWrap.h"
+#include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/sender/SingleWindowAccounts.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -529,7 +531,72 @@ bool SendXMLByPlugIn(const std::string& accountCode, const std::string& kind, co
   }
   if (copied > 0)
     lines.push_back("    已拷貝上列 "_b5 + std::to_string(copied) + " 個檔案至 "_b5 + errorFolder);
-  return SendResultLines(verdict, kind, !messageFile.empty(), lines);
+  bool sent = SendResultLines(verdict, kind, !messageFile.empty(), lines);
+  // An input/output error may have come after the message went out: the
+  // user may count it as sent.
+  if (!sent && verdict.Failed && verdict.E0005 &&
+      ShowMessageBox("傳送 "_b5 + kind + " 時產生 [E0005.發生 IO 相關錯誤] 的錯訊 !"_b5 + "\r\n\r\n" +
+                         "按 [Yes] 鈕，當作正確傳送處理。"_b5 + "\r\n" + "按 [No]  鈕，當作錯誤傳送處理。"_b5,
+                     mtConfirmation, mbYes | mbNo) == mrYes) {
+    lines.push_back("    " + kind + " 沒有傳送成功，但使用者選擇視為成功。"_b5);
+    lines.push_back(separator);
+    sent = true;
+  }
+  return sent;
+}
+
+bool ReceiveXMLByPlugIn(const std::string& accountCode, std::string& report) {
+  report.clear();
+  DXAccount account;
+  if (!ReadDXFTPIDAccount(accountCode, "R", account, report)) return false;
+  const PlugInPaths paths = CurrentPlugInPaths();
+  const std::vector<std::string> config =
+      account.Interactive == "C" ? PlugInConfigLines(account, "R", paths) : PlugInReceiveConfigLines(paths);
+  std::string error;
+  if (!RunPlugIn(config, paths, "R", error)) {
+    report = "帳號："_b5 + accountCode + "\r\n" + error;
+    return false;
+  }
+  std::string log;
+  ReadWholeFile(paths.RunLog, log);
+  const std::vector<std::string> logLines = SplitTextLines(log);
+  if (IsNoKeyOn(ReadSystemINI("System", "ProcessDXLogTable"))) WriteDXLogLines(logLines, {}, {}, {}, "Read");
+  const std::vector<std::string> worded =
+      WordPlugInLog(logLines, IsYesKeyOn(ReadSystemINI("System", "TranslateToChinese")));
+  std::string tradeVanLog;
+  ReadWholeFile(paths.TradeVanLog, tradeVanLog);
+  std::vector<std::string> pieces;
+  if (ReadReceiveVerdict(worded, tradeVanLog, pieces)) return true;
+  report = "帳號："_b5 + accountCode + "\r\n" + "PlugIn 版本："_b5 + PlugInVersion() + "\r\n" +
+           "接收回訊時發生錯誤 !"_b5;
+  for (const std::string& piece : pieces) report += "\r\n" + piece;
+  const std::string errorFolder =
+      AddPathBackslash(paths.RecvErr) + "VYR" + Stamp("yyyymmdd") + "/" + Stamp("hhnnss") + "/";
+  int copied = 0;
+  if (CopyInto(paths.RunLog, errorFolder, copied)) report += "\r\n" + "錯誤原因也可參考 "_b5 + paths.RunLog;
+  std::error_code made;
+  fs::create_directories(ToFsPath(errorFolder), made);
+  if (WriteFileAtomically(errorFolder + "usercfg.picfg", BlankConfigSecrets(PlugInConfigText(config))).Ok) {
+    ++copied;
+    report += "\r\n" + "相關檔案可以參考 "_b5 + errorFolder + "usercfg.picfg";
+  }
+  report += "\r\n" + "已拷貝上列 "_b5 + std::to_string(copied) + " 個檔案至 "_b5 + errorFolder;
+  const std::string keep = Trim(ReadSystemINI("System", "RecvErrorLogPath"));
+  if (!keep.empty())
+    WriteFileAtomically(AddPathBackslash(keep) + "RecError" + Stamp("yyyymmddhhnnsszzz") + ".log", report);
+  return false;
+}
+
+int ReceiveRepliesByAccounts(const std::vector<std::string>& codes, std::vector<std::string>& reports) {
+  int good = 0;
+  for (const std::string& code : codes) {
+    std::string report;
+    if (ReceiveXMLByPlugIn(code, report))
+      ++good;
+    else
+      reports.push_back(report);
+  }
+  return good;
 }
 
 }  // namespace vyr

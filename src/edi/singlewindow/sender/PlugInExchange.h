@@ -89,7 +89,19 @@ int WriteDXLogLines(const std::vector<std::string>& lines, const std::string& bo
 // packets left unsent, and the evidence of a failure, into a dated error
 // folder. The result lines go into lines; true when the message counts as
 // sent.
+// A failure from an input/output error ("^E0005") asks whether to count
+// the message as sent.
 bool SendXMLByPlugIn(const std::string& accountCode, const std::string& kind, const std::string& messageFile,
                      std::vector<std::string>& lines);
+
+// Fetches the replies of the account (interactive or download receipt).
+// False with the report in report when the account may not receive, the
+// plug-in did not run or its log shows an error; the report is also kept
+// in the folder of the setting RecvErrorLogPath when that is set, and the
+// evidence (without secrets) goes into a dated folder below RecvErr.
+bool ReceiveXMLByPlugIn(const std::string& accountCode, std::string& report);
+// Receives for each account in turn; the number that went well, with the
+// reports of the others.
+int ReceiveRepliesByAccounts(const std::vector<std::string>& codes, std::vector<std::string>& reports);
 
 }  // namespace vyr

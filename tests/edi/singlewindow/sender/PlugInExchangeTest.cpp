@@ -226,6 +226,45 @@ TEST_F(PlugInRunTest, SendsThroughTheHandler) {
   EXPECT_NE(Big5ToUtf8(lines[0]).find("傳送時呼叫 Plug-IN 沒有成功 !"), std::string::npos);
 }
 
+// A failure from an input/output error may be counted as sent by the user.
+TEST_F(PlugInRunTest, AnInputOutputErrorAsksWhetherItWasSent) {
+  WriteFile("plug in/scenario.log", "20240105093015^S^E0005^io\n");
+  std::vector<std::string> lines;
+  ui->Answer(mrNo);
+  EXPECT_FALSE(SendXMLByPlugIn("ACC", "NX101", "", lines));
+  ui->Answer(mrYes);
+  EXPECT_TRUE(SendXMLByPlugIn("ACC", "NX101", "", lines));
+  EXPECT_EQ(Big5ToUtf8(lines[lines.size() - 2]), "    NX101 沒有傳送成功，但使用者選擇視為成功。");
+}
+
+// A receipt that found nothing to fetch is good; another error is reported
+// with its evidence and kept in the report folder.
+TEST_F(PlugInRunTest, ReceiptsAndTheirReports) {
+  db->Conn().Execute("UPDATE `DXFTPID` SET `ReadMode` = 'T', `Interactive` = 'C'");
+  WriteFile("plug in/scenario.log", "20240105093015^R^E0001^recv file by tymcomm+J fail!\n");
+  fs::create_directories(FolderPath() / "data/vyr");
+  WriteFile("data/vyr/tvLogFile.log", "recv() : No Data\n");
+  std::string report;
+  EXPECT_TRUE(ReceiveXMLByPlugIn("ACC", report)) << Big5ToUtf8(report);
+  std::string seen;
+  ASSERT_TRUE(ReadWholeFile(plugIn + "seen.picfg", seen));
+  EXPECT_NE(seen.find("TransType=R"), std::string::npos);
+  fs::remove(FolderPath() / "data/vyr/tvLogFile.log");
+  fs::create_directories(FolderPath() / "reports");
+  WriteFile("VYR.INI", "[System]\r\nRecvErrorLogPath=" + Folder() + "reports/\r\n");
+  std::vector<std::string> reports;
+  EXPECT_EQ(ReceiveRepliesByAccounts({"ACC", "NONE"}, reports), 0);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_NE(Big5ToUtf8(reports[0]).find("接收回訊時發生錯誤 !"), std::string::npos);
+  EXPECT_EQ(reports[0].find("s3cret"), std::string::npos);
+  EXPECT_FALSE(fs::is_empty(FolderPath() / "reports"));
+  // A download account gets the download configuration.
+  db->Conn().Execute("UPDATE `DXFTPID` SET `Interactive` = 'D'");
+  ReceiveXMLByPlugIn("ACC", report);
+  ASSERT_TRUE(ReadWholeFile(plugIn + "seen.picfg", seen));
+  EXPECT_EQ(seen.rfind("TransType=R\r\nInteractiveType=D", 0), 0u);
+}
+
 TEST_F(PlugInRunTest, LogRowsNumberTheLinesOfOneSecond) {
   std::vector<std::string> lines(501, "20240105093015^S^I0010^done");
   lines.push_back("no date^x");
