@@ -264,6 +264,99 @@ bool ImportSingleWindowAccount(const std::string& path, std::string& error) {
   return true;
 }
 
+AccountValues NewSingleWindowAccount(const std::string& purpose) {
+  AccountValues values = {{"SendMode", "T"}, {"ReadMode", "F"}, {"WhatMode", "XML"}, {"Interactive", "C"}};
+  if (purpose == "eTrade")
+    for (const auto& [flag, value] : {std::pair{"eTrade", "T"}, std::pair{"XMLEDI", "F"},
+                                      std::pair{"VYRMF", "F"}, std::pair{"VYRXP", "F"}})
+      values[flag] = value;
+  return values;
+}
+
+bool SaveSingleWindowAccount(const AccountValues& values, const std::string& previousCode,
+                             std::string& error) {
+  error.clear();
+  const auto found = values.find("Code");
+  const std::string code = found == values.end() ? std::string() : Trim(found->second);
+  if (code.empty()) return false;
+  try {
+    FindDatabase("")->RunInTransaction([&] {
+      if (code != previousCode) {
+        Query taken;
+        taken.SetSQL("Select Count(*) From `DXFTPID` Where `Code` = :Code");
+        taken.ParamByName("Code").SetAsString(code);
+        taken.Open();
+        if (taken.Fields(0).AsInteger() > 0) {
+          error = "這個代碼已經存在 !"_b5;
+          return;
+        }
+      }
+      Query row;
+      row.SetSQL("Select * From `DXFTPID` Where `Code` = :Code");
+      row.ParamByName("Code").SetAsString(previousCode.empty() ? code : previousCode);
+      row.SetRequestLive(true);
+      row.Open();
+      if (row.IsEmpty())
+        row.Append();
+      else
+        row.Edit();
+      for (const auto& [column, value] : values) {
+        Field* field = row.FindField(column);
+        if (!field) continue;
+        if (IsPassword(column))
+          field->Clear();
+        else
+          field->SetAsString(value);
+      }
+      row.Post();
+    });
+  } catch (const DbError& failure) {
+    error = failure.what();
+  }
+  if (!error.empty()) return false;
+  for (const char* column : kPasswordColumns)
+    if (const auto password = values.find(column); password != values.end())
+      WriteAccountSecret(code, column, password->second);
+  return true;
+}
+
+void DeleteSingleWindowAccount(const std::string& code) {
+  Query remove;
+  remove.SetSQL("Delete From `DXFTPID` Where `Code` = :Code");
+  remove.ParamByName("Code").SetAsString(code);
+  remove.ExecSQL();
+  for (const char* column : kPasswordColumns) WriteAccountSecret(code, column, "");
+}
+
+std::vector<std::string> SingleWindowAccountEntries() {
+  std::vector<std::string> entries;
+  Table rows("DXFTPID");
+  rows.SetOpenMode(OpenMode::ReadOnly);
+  rows.Open();
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    std::string entry = AccountColumn(rows, "Code");
+    if (entry.size() < 9) entry += std::string(9 - entry.size(), ' ');
+    entries.push_back(entry + AccountColumn(rows, "Name"));
+  }
+  return entries;
+}
+
+std::string ChooseAccountProblem(const AccountValues& values, const std::string& purpose) {
+  const auto value = [&](const char* column) {
+    const auto found = values.find(column);
+    return found == values.end() ? std::string() : found->second;
+  };
+  if (purpose == "eTrade" && values.count("eTrade") && value("eTrade") != "T")
+    return "必須勾選 [用在簽審] !\r\n\r\n如果只是要更改資料庫內容，\r\n不選用帳號請直接按[離開]。"_b5;
+  if (value("SendMode") != "T" && value("ReadMode") != "T")
+    return "目前選擇的這組帳號沒有傳送及接收的功能，\r\n請選擇一組有傳送或接收功能的帳號。"_b5;
+  return {};
+}
+
+std::string AccountInUseCaption(const std::string& code) {
+  return code.empty() ? " (尚未選用帳號)"_b5 : " (目前選用"_b5 + code + ")";
+}
+
 std::string SignatureErrorText(const std::string& code, bool keepCode) {
   try {
     if (FindDatabase("")->TableExists("VYR61")) {

@@ -77,6 +77,21 @@ bool ExportSingleWindowAccount(const std::string& code, const std::string& path,
 // unchanged then.
 bool ImportSingleWindowAccount(const std::string& path, std::string& error);
 
+// The account window's editing: a new account's values for the purpose
+// ("eTrade" marks it for permit messages), saving (an empty code is
+// dropped, a code another account has is refused with "這個代碼已經存在 !";
+// the passwords go to the store), deleting, the accounts in table order as
+// list entries, and the check before an account is chosen (the message, or
+// empty when it may be chosen).
+AccountValues NewSingleWindowAccount(const std::string& purpose);
+bool SaveSingleWindowAccount(const AccountValues& values, const std::string& previousCode,
+                             std::string& error);
+void DeleteSingleWindowAccount(const std::string& code);
+std::vector<std::string> SingleWindowAccountEntries();
+std::string ChooseAccountProblem(const AccountValues& values, const std::string& purpose);
+// The window's caption suffix for the account in use.
+std::string AccountInUseCaption(const std::string& code);
+
 // The wording of a signature check code: table VYR61 when it has the code,
 // else the built-in texts of 1 to 5, else the code itself when keepCode,
 // else empty.
