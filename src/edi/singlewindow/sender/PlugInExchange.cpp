@@ -380,6 +380,16 @@ SendVerdict ReadSendVerdict(const std::vector<std::string>& worded, const std::s
   return verdict;
 }
 
+void CheckTradeVanSsl(SendVerdict& verdict, const std::string& van, const std::string& handlerText) {
+  if (van != "TV" || verdict.EndMark || verdict.NotSentOut || verdict.Failed) return;
+  for (const std::string& line : SplitTextLines(handlerText))
+    if (LogHolds(line, "java") && LogHolds(line, "-DSSL=Y")) {
+      verdict.Failed = true;
+      verdict.ErrorLines.push_back("    傳輸至關貿時 PlugInHandler.bat 內的 -DSSL 為 Y !"_b5);
+      return;
+    }
+}
+
 bool ReadReceiveVerdict(const std::vector<std::string>& worded, const std::string& tradeVanLog,
                         std::vector<std::string>& errorLines) {
   for (std::size_t i = 0; i < worded.size(); ++i) {
@@ -498,7 +508,10 @@ bool SendXMLByPlugIn(const std::string& accountCode, const std::string& kind, co
     WriteDXLogLines(logLines, account.BoxNo, {}, {}, kind);
   const std::vector<std::string> worded =
       WordPlugInLog(logLines, IsYesKeyOn(ReadSystemINI("System", "TranslateToChinese")));
-  const SendVerdict verdict = ReadSendVerdict(worded, account.VAN);
+  SendVerdict verdict = ReadSendVerdict(worded, account.VAN);
+  std::string handlerText;
+  ReadWholeFile(paths.PlugIn + "PlugInHandler.bat", handlerText);
+  CheckTradeVanSsl(verdict, account.VAN, handlerText);
   lines.insert(lines.end(), verdict.ErrorLines.begin(), verdict.ErrorLines.end());
   // Evidence of a failure and the packets left unsent go into a dated folder.
   const std::string errorFolder =

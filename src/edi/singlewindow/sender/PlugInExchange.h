@@ -67,6 +67,10 @@ struct SendVerdict {
   std::vector<std::string> ErrorLines;
 };
 SendVerdict ReadSendVerdict(const std::vector<std::string>& worded, const std::string& van);
+// A TradeVan run without end mark whose handler starts Java with
+// "-DSSL=Y" cannot have reached TradeVan: the verdict fails with the line
+// saying why.
+void CheckTradeVanSsl(SendVerdict& verdict, const std::string& van, const std::string& handlerText);
 
 // Whether a receipt's worded log shows it went well: the first "^E0" line
 // fails it, unless the TradeVan client found nothing to fetch. The error

@@ -127,6 +127,13 @@ TEST(PlugInVerdictTest, LogsAsACaseTable) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(Big5ToUtf8(lines[lines.size() - 2]), c.Line);
   }
+  SendVerdict ssl = ReadSendVerdict({"x^I0014 started"}, "TV");
+  CheckTradeVanSsl(ssl, "TV", "@echo off\r\njava -DSSL=Y -jar plugin.jar %1\r\n");
+  EXPECT_TRUE(ssl.Failed);
+  EXPECT_EQ(Big5ToUtf8(ssl.ErrorLines.back()), "    傳輸至關貿時 PlugInHandler.bat 內的 -DSSL 為 Y !");
+  SendVerdict ended = ReadSendVerdict({"x^I0014", "x^I0010"}, "TV");
+  CheckTradeVanSsl(ended, "TV", "java -DSSL=Y\r\n");
+  EXPECT_FALSE(ended.Failed) << "the end mark says it went";
   const SendVerdict e18 =
       ReadSendVerdict({"a.packed x/y.packed", "x^E0018 map", "x^I0010", "see JUVC's log"}, "UV");
   EXPECT_TRUE(e18.E0018);
