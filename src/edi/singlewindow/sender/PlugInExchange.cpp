@@ -79,6 +79,14 @@ void WordPiece(const std::string& piece, const std::string& marker, bool transla
 
 std::string Stamp(const char* pattern) { return FormatDateTimeGeneral(pattern, Now()); }
 
+// The dated folder a failed run's evidence goes into, below the plug-in's
+// error folder; without one below the user's data folder, never relative to
+// the working folder.
+std::string EvidenceFolder(const std::string& errorFolder, const char* fallback) {
+  const std::string base = errorFolder.empty() ? UserDataFolder() + fallback : AddPathBackslash(errorFolder);
+  return base + "VYR" + Stamp("yyyymmdd") + "/" + Stamp("hhnnss") + "/";
+}
+
 bool CopyInto(const std::string& file, const std::string& folder, int& copied) {
   std::error_code error;
   if (!fs::exists(ToFsPath(file), error)) return false;
@@ -514,8 +522,7 @@ bool SendXMLByPlugIn(const std::string& accountCode, const std::string& kind, co
   CheckTradeVanSsl(verdict, account.VAN, handlerText);
   lines.insert(lines.end(), verdict.ErrorLines.begin(), verdict.ErrorLines.end());
   // Evidence of a failure and the packets left unsent go into a dated folder.
-  const std::string errorFolder =
-      AddPathBackslash(paths.SendErr) + "VYR" + Stamp("yyyymmdd") + "/" + Stamp("hhnnss") + "/";
+  const std::string errorFolder = EvidenceFolder(paths.SendErr, "SendErr/");
   int copied = 0;
   if (verdict.Failed) {
     for (const auto& [file, note] :
@@ -583,8 +590,7 @@ bool ReceiveXMLByPlugIn(const std::string& accountCode, std::string& report) {
   report = "帳號："_b5 + accountCode + "\r\n" + "PlugIn 版本："_b5 + PlugInVersion() + "\r\n" +
            "接收回訊時發生錯誤 !"_b5;
   for (const std::string& piece : pieces) report += "\r\n" + piece;
-  const std::string errorFolder =
-      AddPathBackslash(paths.RecvErr) + "VYR" + Stamp("yyyymmdd") + "/" + Stamp("hhnnss") + "/";
+  const std::string errorFolder = EvidenceFolder(paths.RecvErr, "RecvErr/");
   int copied = 0;
   if (CopyInto(paths.RunLog, errorFolder, copied)) report += "\r\n" + "錯誤原因也可參考 "_b5 + paths.RunLog;
   std::error_code made;

@@ -265,6 +265,9 @@ TEST_F(PlugInRunTest, ReceiptsAndTheirReports) {
   EXPECT_NE(Big5ToUtf8(reports[0]).find("接收回訊時發生錯誤 !"), std::string::npos);
   EXPECT_EQ(reports[0].find("s3cret"), std::string::npos);
   EXPECT_FALSE(fs::is_empty(FolderPath() / "reports"));
+  // Without a receive error folder the evidence stays in the user's data
+  // folder, not in the working folder.
+  EXPECT_TRUE(fs::is_directory(FolderPath() / "data/vyr/RecvErr/VYR20261213/120000"));
   // A download account gets the download configuration.
   db->Conn().Execute("UPDATE `DXFTPID` SET `Interactive` = 'D'");
   ReceiveXMLByPlugIn("ACC", report);
