@@ -11,7 +11,9 @@
 #include "common/Global.h"
 #include "common/ui/QtOpenDialog.h"
 #include "common/ui/QtSaveDialog.h"
+#include "edi/etrade/transport/VanTransfer.h"
 #include "edi/etrade/ui/SVTAddFilesFrm.h"
+#include "edi/singlewindow/sender/PlugInTools.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/HeaderFormulas.h"
 #include "editors/entry/ui/EditEntryFrm.h"
@@ -78,6 +80,8 @@ int main(int argc, char* argv[]) {
   InstallBackupForms();
   InstallFileManagerForms();
   InstallSovettFilesForm();
+  InstallVanTransfers();
+  InstallPlugInTools();
   InstallMemoViewer();
   InstallRefDataForms();
   InstallEditBodyForms();

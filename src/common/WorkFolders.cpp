@@ -185,9 +185,15 @@ void SetupPlugInFolders() {
     const std::string plugIn = AddPathBackslash(Global.PlugInPath);
     const std::string data = plugIn + "Data" + kPathDelim;
     Global.PlugInToolPath = plugIn + "Tool" + kPathDelim;
-    Global.PlugInTurnBigFile = Global.ProgramPath + "TurnBig.txt";
+    // The character list handed to the plug-in and the log of its runs are
+    // written by the program: they belong to the user's data folder, so that
+    // a read-only installation keeps working.
+    const std::string userData = UserDataFolder();
+    std::error_code made;
+    fs::create_directories(ToFsPath(userData), made);
+    Global.PlugInTurnBigFile = userData + "TurnBig.txt";
     Global.PlugInOutboxPath = plugIn + "outbox" + kPathDelim;
-    Global.PlugInLogFile = Global.ProgramPath + "VYRPlugIn.log";
+    Global.PlugInLogFile = userData + "VYRPlugIn.log";
     Global.PlugInSendTargetPath = data + "SendTarget" + kPathDelim;
     Global.PlugInSendBakPath = data + "SendBak" + kPathDelim;
     Global.PlugInSendErrPath = data + "SendErr" + kPathDelim;

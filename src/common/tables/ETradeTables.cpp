@@ -71,9 +71,65 @@ TableDef GtmAccountTable() {
   return def;
 }
 
+// The single-window accounts of the VAN plug-in. The two password columns
+// stay empty: the passwords live in the owner-only settings store.
+TableDef SingleWindowAccountTable() {
+  TableDef def;
+  def.Name = "DXFTPID";
+  def.Field("Code", K::String, 10, true)
+      .Field("Name", K::String, 60)
+      .Field("WhatMode", K::String, 3)
+      .Field("Interactive", K::String, 1)
+      .Field("VAN", K::String, 2)
+      .Field("ServerIP1", K::String, 80)
+      .Field("ServerIP2", K::String, 80)
+      .Field("ServerIP3", K::String, 80)
+      .Field("Port", K::String, 10)
+      .Field("UserID", K::String, 30)
+      .Field("UserPWD", K::String, 40)
+      .Field("TVTXID", K::String, 30)
+      .Field("TVRXID", K::String, 30)
+      .Field("UVSendID", K::String, 30)
+      .Field("UVSendQual", K::String, 10)
+      .Field("UVCapID", K::String, 30)
+      .Field("UVConverID", K::String, 30)
+      .Field("PfxFileName", K::String, kRegistryFolderWidth)
+      .Field("PfxPWD", K::String, 40)
+      .Field("SendMode", K::String, 1)
+      .Field("ReadMode", K::String, 1)
+      .Field("Note", K::String, 60)
+      .Field("BoxNo", K::String, 4)
+      .Field("BrokerID", K::String, 5);
+  for (const char* flag : {"XMLEDI", "eTrade", "VYRMF", "VYRXP", "ForSea", "ForAir"})
+    def.Field(flag, K::String, 1);
+  def.PrimaryKey("Code");
+  return def;
+}
+
+// One row per line of a plug-in run's log; SEQ tells the lines of one second
+// apart (1 to 500).
+TableDef PlugInLogTable() {
+  TableDef def;
+  def.Name = "DXLog";
+  def.Field("CDate", K::Date, 0, true)
+      .Field("CTime", K::Time, 0, true)
+      .Field("SEQ", K::SmallInt, 0, true)
+      .Field("Type", K::String, 10)
+      .Field("BoxNo", K::String, 4)
+      .Field("Broker", K::String, 5)
+      .Field("DeclNo", K::String, 20)
+      .Field("XMLType", K::String, 10)
+      .Field("Code", K::String, 10)
+      .Field("Note", K::String, 255)
+      .PrimaryKey("CDate;CTime;SEQ");
+  return def;
+}
+
 }  // namespace
 
 void RegisterETradeTables(Catalogue& catalogue) {
+  catalogue.Add(PlugInLogTable());
+  catalogue.Add(SingleWindowAccountTable());
   catalogue.Add(SendLogTable());
   catalogue.Add(PermitMemoTable());
   catalogue.Add(GtmAccountTable());

@@ -1,6 +1,8 @@
 #include "edi/etrade/FieldMap.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "common/DateFormats.h"
 #include "common/NumberTexts.h"
@@ -218,6 +220,88 @@ std::vector<FieldMapRow> ReadFieldMapRows(const std::string& mode) {
   }
   return rows;
 }
+
+std::vector<std::string> FieldMapKinds(bool doSeaCargo) {
+  const std::shared_ptr<Database> db = FindDatabase("");
+  std::vector<std::string> hidden = {"SBIR", "XTRL", "X2SP"};
+  if (!db->TableExists("X502Base")) hidden.push_back("X501");
+  if (!db->TableExists("X602Base") && !db->TableExists("DX6021st")) hidden.push_back("X601");
+  if (!doSeaCargo || !db->TableExists("XS01Base") || !db->TableExists("XS02Base")) hidden.push_back("XSEA");
+  Query query;
+  query.SetSQL("Select Distinct `Mode` From `XNoMap2` Where `VYRNo` <= 50 Order By `Mode`");
+  query.Open();
+  std::vector<std::string> kinds;
+  for (query.First(); !query.Eof(); query.Next()) {
+    const std::string mode = query.FieldByName("Mode").AsString();
+    if (std::find(hidden.begin(), hidden.end(), Trim(mode)) == hidden.end()) kinds.push_back(mode);
+  }
+  return kinds;
+}
+
+bool SaveFieldMapRow(FieldMapRow& row, int previousNo, std::string& error) {
+  error.clear();
+  if (!PrepareFieldMapRow(row, error)) return false;
+  try {
+    FindDatabase("")->RunInTransaction([&] {
+      // The table has no key of its own: a number is checked against the
+      // kind's other rows here.
+      if (row.VYRNo != previousNo) {
+        Query taken;
+        taken.SetSQL("Select Count(*) From `XNoMap2` Where `Mode` = :Mode And `VYRNo` = :VYRNo");
+        taken.ParamByName("Mode").SetAsString(row.Mode);
+        taken.ParamByName("VYRNo").SetAsInteger(row.VYRNo);
+        taken.Open();
+        if (taken.Fields(0).AsInteger() > 0) {
+          error = row.Mode + " " + std::to_string(row.VYRNo) + " " + "號碼重複 !"_b5;
+          return;
+        }
+      }
+      if (previousNo != 0) DeleteFieldMapRow(row.Mode, previousNo);
+      InsertRow(row);
+    });
+  } catch (const DbError& failure) {
+    error = failure.what();
+  }
+  return error.empty();
+}
+
+void DeleteFieldMapRow(const std::string& mode, int number) {
+  Query remove;
+  remove.SetSQL("Delete From `XNoMap2` Where `Mode` = :Mode And `VYRNo` = :VYRNo");
+  remove.ParamByName("Mode").SetAsString(mode);
+  remove.ParamByName("VYRNo").SetAsInteger(number);
+  remove.ExecSQL();
+}
+
+std::vector<std::pair<std::string, int>> FieldMapRowsUsing(const std::string& fno, const std::string& mode,
+                                                           int number) {
+  std::vector<std::pair<std::string, int>> rows;
+  if (Trim(fno).empty()) return rows;
+  Query query;
+  query.SetSQL(
+      "Select `Mode`, `VYRNo` From `XNoMap2` Where (`FNo` = :FNo) And (`Mode` <> :Mode) And "
+      "(`VYRNo` <> :VYRNo) Order By `Mode`, `VYRNo`");
+  query.ParamByName("FNo").SetAsString(fno);
+  query.ParamByName("Mode").SetAsString(mode);
+  query.ParamByName("VYRNo").SetAsInteger(number);
+  query.Open();
+  for (query.First(); !query.Eof(); query.Next())
+    rows.emplace_back(query.FieldByName("Mode").AsString(),
+                      static_cast<int>(query.FieldByName("VYRNo").AsInteger()));
+  return rows;
+}
+
+int FieldMapBodyChoice(const std::vector<FieldMapRow>& rows) {
+  for (const FieldMapRow& row : rows) {
+    if (row.FNo.empty()) continue;
+    if (row.FNo[0] == 'X') return 0;
+    if (row.FNo[0] == 'I') return 1;
+    if (row.FNo[0] == 'T') return 2;
+  }
+  return -1;
+}
+
+char FieldMapBodyLetter(int choice) { return choice == 1 ? 'I' : choice == 2 ? 'T' : 'X'; }
 
 void ChangeFieldMapBody(const std::string& mode, char letter) {
   FindDatabase("")->RunInTransaction([&] {

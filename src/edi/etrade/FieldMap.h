@@ -49,6 +49,31 @@ std::string FieldTypeOfLabel(const std::string& label);
 // The rows of a kind in number order; database errors reach the caller.
 std::vector<FieldMapRow> ReadFieldMapRows(const std::string& mode);
 
+// The kinds the editor lists: those with a field numbered 50 or less, in
+// order, without the hidden kinds (SBIR, XTRL, X2SP) and without the kinds
+// whose reply tables the database lacks (X501 without X502Base, X601
+// without X602Base or DX6021st, XSEA unless the sea-cargo proposal is on
+// and XS01Base and XS02Base exist).
+std::vector<std::string> FieldMapKinds(bool doSeaCargo);
+
+// Saves an edited row through the rules of PrepareFieldMapRow; previousNo
+// is the number the row was read with (0: a new row). False with the reason
+// in error (a row without a number, a number the kind already has, a
+// database error); nothing changes then.
+bool SaveFieldMapRow(FieldMapRow& row, int previousNo, std::string& error);
+void DeleteFieldMapRow(const std::string& mode, int number);
+
+// The rows of other kinds, with other numbers, that read the same field.
+std::vector<std::pair<std::string, int>> FieldMapRowsUsing(const std::string& fno, const std::string& mode,
+                                                           int number);
+
+// The body choice of a kind's rows: 0 the trade-facilitation body (X), 1
+// the item body (I), 2 the other-forms body (T), by the first row that
+// refers to a body; -1 when none does.
+int FieldMapBodyChoice(const std::vector<FieldMapRow>& rows);
+// The body letter of a choice ('X', 'I', 'T').
+char FieldMapBodyLetter(int choice);
+
 // Gives every body reference of the kind (FNo and the variants beginning
 // with I, T or X) the new body letter; header references stay. All rows
 // change in one transaction or none does.

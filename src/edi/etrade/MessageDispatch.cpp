@@ -37,6 +37,10 @@ using namespace literals;
 
 namespace {
 
+// The certificate and permit rules of 29 February 2012: templates of their
+// own folder and two more certificate types.
+bool FR16RuleInForce(TDateTime today) { return today >= EncodeDate(2012, 2, 29); }
+
 bool IsPartnerFormat(const std::string& message) {
   return message == "XSEA" || message == "XSVT" || message == "KOVA" || message == "HVMR";
 }
@@ -265,7 +269,7 @@ std::string MessageTemplatePath(const std::string& dtxFolder, const std::string&
                                 const std::string& mode, const std::string& docClass,
                                 const std::string& changeKind, bool ecfa, TDateTime today) {
   const std::string folder = AddPathBackslash(dtxFolder);
-  const bool fr16 = today >= EncodeDate(2012, 2, 29);
+  const bool fr16 = FR16RuleInForce(today);
   if (message == "X101") {
     std::string sub;
     if (fr16)
@@ -298,6 +302,21 @@ std::string MakeMessageFileName(const std::string& number, const std::string& ki
   const std::string suffix = message == "X201" ? X201NameSuffix(docClass) : std::string();
   return message + suffix + "-X." + kindCode + "_" + mode + "_" + FormatDateTimeGeneral("yymmddhhnn", now) +
          LastBytes(number, 4) + ".xml";
+}
+
+std::string TemplateModeOf(const std::string& message, const KindParameters& kind, TDateTime today) {
+  if (message == "X201") return kind.DocClass;
+  if (message == "X301") return kind.X301Mode;
+  if (message == "X401") return kind.X401Mode;
+  if (message == "X501") return kind.X501Mode;
+  if (message == "X601") return kind.X601Mode;
+  if (message != "X101") return "00";
+  static const char* const kOwnTemplates[] = {"02", "04", "08", "09", "11", "12", "13", "14", "15"};
+  for (const char* type : kOwnTemplates)
+    if (kind.X101CertType == type) return type;
+  const bool fr16 = FR16RuleInForce(today);
+  if (fr16 && (kind.X101CertType == "16" || kind.X101CertType == "17")) return kind.X101CertType;
+  return "00";
 }
 
 std::string GTMFileName(const std::string& sendBAN, const std::string& recvBAN, const std::string& number,
@@ -345,10 +364,8 @@ void AddResultLine(SendRun& run, const std::string& message, const std::string& 
     object = "Dorvel電子要保書"_b5;
   else if (message == "XSVT")
     object = " Sovett裝貨單"_b5;
-  else if (message == "KOVA")
-    object = " " + (run.KOVAProposalTitle.empty() ? "Mirtan電子要保書"_b5 : run.KOVAProposalTitle);
-  else if (message == "HVMR")
-    object = " " + (run.Settings.HVMRMode != 0 ? "Halvar電子要保書"_b5 : "電子要保書"_b5);
+  else if (message == "KOVA" || message == "HVMR")
+    object = " " + WarningTitleOf(run, message);
   else if (message == "XGTM")
     object = " GTM 資料檔"_b5;
   else
@@ -362,11 +379,13 @@ void XSendMessage(SendRun& run, const std::string& kindCode, const std::string& 
   if (message == "X101") {
     const std::string vanName = settings.VANID == "1" ? "關貿網路股份有限公司"_b5 : "汎宇電商股份有限公司"_b5;
     const std::string question =
-        "申請類別：["_b5 + run.X101ApplicantKind + "] " + CodeDescription("X101_9", run.X101ApplicantKind) +
-        "\r\n" + "傳輸平台：["_b5 + vanName + "] " + "\r\n" + "產證類別：["_b5 + run.X101CertType + "] " +
-        CodeDescription("X101_2", run.X101CertType) + "\r\n" + "簽發單位：["_b5 + run.Context.APUnit + "] " +
-        CodeDescription("X101_1", run.Context.APUnit) + "\r\n" + "列印選擇：["_b5 + run.X101PrintChoice +
-        "] " + CodeDescription("X101_3", run.X101PrintChoice) + "\r\n\r\n" + "確認要傳送嗎 ?"_b5 + "\r\n";
+        "申請類別：["_b5 + run.Kind.X101ApplicantKind + "] " +
+        CodeDescription("X101_9", run.Kind.X101ApplicantKind) + "\r\n" + "傳輸平台：["_b5 + vanName + "] " +
+        "\r\n" + "產證類別：["_b5 + run.Kind.X101CertType + "] " +
+        CodeDescription("X101_2", run.Kind.X101CertType) + "\r\n" + "簽發單位：["_b5 + run.Context.APUnit +
+        "] " + CodeDescription("X101_1", run.Context.APUnit) + "\r\n" + "列印選擇：["_b5 +
+        run.Kind.X101PrintChoice + "] " + CodeDescription("X101_3", run.Kind.X101PrintChoice) + "\r\n\r\n" +
+        "確認要傳送嗎 ?"_b5 + "\r\n";
     if (ShowMessageBox(question, mtInformation, mbYes | mbNo) != mrYes) return;
   }
   if (!FolderExists(settings.DataPath)) {
@@ -381,8 +400,8 @@ void XSendMessage(SendRun& run, const std::string& kindCode, const std::string& 
   keys.Message = message;
   keys.TemplateMode = mode;
   ReadLogKeys(run.Context, keys);
-  const std::string templatePath = MessageTemplatePath(settings.DTXPath, message, mode, run.DocClass,
-                                                       keys.ChangeKind, run.X101Ecfa, Today());
+  const std::string templatePath = MessageTemplatePath(settings.DTXPath, message, mode, run.Kind.DocClass,
+                                                       keys.ChangeKind, run.Kind.X101Ecfa, Today());
   const bool partner = IsPartnerFormat(message);
   const bool usesTemplate =
       !templatePath.empty() || !(message == "XSVT" || message == "KOVA" || message == "HVMR");
@@ -406,7 +425,7 @@ void XSendMessage(SendRun& run, const std::string& kindCode, const std::string& 
     produced = false;
   }
   const std::string file = folder + MakeMessageFileName(keys.MsgID, kindCode, mode, message, Now(),
-                                                        settings.HVMRMode, run.DocClass);
+                                                        settings.HVMRMode, run.Kind.DocClass);
   RemoveFile(file);
   if (produced) {
     bool written = false;
@@ -426,10 +445,11 @@ void XSendMessage(SendRun& run, const std::string& kindCode, const std::string& 
       produced = false;
     }
   }
-  if (produced && message == "X101" && !run.X101BackupFile.empty()) {
+  if (produced && message == "X101" && !run.Kind.X101BackupFile.empty()) {
     run.X101Differences[0].clear();
     run.X101Differences[1].clear();
-    if (!CompareX101WithBackup(run.X101BackupFile, file, run.X101Differences[0], run.X101Differences[1])) {
+    if (!CompareX101WithBackup(run.Kind.X101BackupFile, file, run.X101Differences[0],
+                               run.X101Differences[1])) {
       RemoveFile(file);
       produced = false;
     }
@@ -533,10 +553,26 @@ bool CompareX101WithBackup(const std::string& earlierFile, const std::string& ne
   return false;
 }
 
-bool LoadGtmAccount(const std::string& name, GtmAccount& account, std::string& error) {
+std::vector<std::string> GtmAccountNames(bool insurance) {
+  std::vector<std::string> names;
+  try {
+    if (!FindDatabase("")->TableExists("GTMIDPSW")) return names;
+    Query rows;
+    rows.SetSQL("Select `CName`, `FileMode` From `GTMIDPSW` Where `TX` = 'T'");
+    rows.Open();
+    for (; !rows.Eof(); rows.Next())
+      if ((Trim(rows.FieldByName("FileMode").AsString()) == "INS") == insurance)
+        names.push_back(Trim(rows.FieldByName("CName").AsString()));
+  } catch (const DbError&) {
+    names.clear();
+  }
+  return names;
+}
+
+bool LoadGtmAccount(const std::string& name, GtmAccount& account, std::string& error, bool insurance) {
   error.clear();
   if (name.empty()) {
-    error = "沒有設定 GTM 傳送檔案的帳號 !"_b5;
+    error = insurance ? "沒有設定 GTM 傳送保單的帳號 !"_b5 : "沒有設定 GTM 傳送檔案的帳號 !"_b5;
     return false;
   }
   try {
@@ -594,13 +630,66 @@ bool LoadGtmAccount(const std::string& name, GtmAccount& account, std::string& e
   return true;
 }
 
-void SendGTMFile(SendRun& run, const GtmAccount& account) {
-  if (account.FileMode != "DBD" && account.FileMode != "XML") return;
-  // Every hand-over has a number of its own, in either file form.
-  const std::string number = NewETradeMessageNo(account.SendBANCode, false);
-  if (number.empty()) return;
+namespace {
+
+// The DTX folder of an insurance proposal handed over to GTM: the set one,
+// or the program's own "eTradeDTX" folder when it holds the proposal's
+// template.
+std::string GtmInsuranceTemplateFolder(const ETradeSettings& settings) {
+  if (!settings.DTXPath.empty()) return AddPathBackslash(settings.DTXPath);
+  const std::string own = AddPathBackslash(Global.ProgramPath) + "eTradeDTX/";
+  return LocalFileExists(own + "SeaCargo.DTX") ? own : std::string();
+}
+
+// Writes an insurance proposal into the GTM send folder under a GTM name;
+// the file's path, or empty when nothing was written (reported).
+std::string WriteGtmInsurance(SendRun& run, const GtmAccount& account, SendKeys& keys) {
+  const std::string folder = GtmInsuranceTemplateFolder(run.Settings);
+  if (folder.empty()) {
+    ShowMessageBox("尚未設定 DTX 資料夾 !"_b5, mtWarning, mbOK);
+    return {};
+  }
+  run.Memo.ClearFlags();
+  if (!CheckMessageKind("Cargo", run.Memo, run.Kind) || run.Memo.ErrorFound) return {};
+  if (!ConfirmWarnings(run.Memo, "電子要保書"_b5)) return {};
+  const std::string templatePath = folder + "SeaCargo.DTX";
+  if (!LocalFileExists(templatePath)) {
+    ShowMessageBox("找不到 ["_b5 + templatePath + "] 檔案 !"_b5, mtWarning, mbOK);
+    return {};
+  }
+  BeginDTXXMLWrite("XSEA");
+  struct EndWriter {
+    ~EndWriter() { EndDTXXMLWrite(); }
+  } endWriter;
+  keys.Message = "XSEA";
+  ReadLogKeys(run.Context, keys);
+  if (!CheckMessageNo(run.Context, keys)) return {};
   const std::string target = AddPathBackslash(account.SendPath) +
-                             GTMFileName(account.SendBANCode, account.RecvBANCode, number, account.FileMode);
+                             GTMFileName(account.SendBANCode, account.RecvBANCode, keys.MsgID, "XML");
+  RemoveFile(target);
+  bool written = false;
+  try {
+    written = WriteDTXXMLFile(templatePath, target, "", 8, false);
+  } catch (const std::exception&) {
+    written = false;
+  }
+  if (!written) {
+    run.Memo.AddLine(LocalizeWording("    將資料轉成 XML 時發生錯誤 !"_b5));
+    return {};
+  }
+  INCTimesByFile(FolderOfPath(run.Context.DataFilePath), NameOfPath(run.Context.DataFilePath), 10000);
+  return target;
+}
+
+// Writes the open data file into the GTM send folder as a data file or in
+// the program's XML exchange form under a number of its own.
+std::string WriteGtmDataFile(SendRun& run, const GtmAccount& account, SendKeys& keys) {
+  // Every hand-over has a number of its own, in either file form.
+  keys.MsgID = NewETradeMessageNo(account.SendBANCode, false);
+  if (keys.MsgID.empty()) return {};
+  const std::string target =
+      AddPathBackslash(account.SendPath) +
+      GTMFileName(account.SendBANCode, account.RecvBANCode, keys.MsgID, account.FileMode);
   RemoveFile(target);
   if (account.FileMode == "DBD") {
     std::error_code error;
@@ -622,15 +711,47 @@ void SendGTMFile(SendRun& run, const GtmAccount& account) {
   }
   if (!LocalFileExists(target)) {
     run.Memo.AddLine(LocalizeWording("    "_b5 + target + " 無法寫入 GTM 傳送資料夾 !"_b5));
-    return;
+    return {};
   }
-  SendKeys keys;
-  keys.Message = "XGTM";
-  keys.MsgID = number;
   keys.ChangeKind = "9";
-  WriteSendLog(run.Context, keys, {"XGTM", "XG02", ""});
-  AddResultLine(run, "XGTM", "GTM");
-  WriteSystemINI("System", "GTMDefaultID", account.CName);
+  return target;
+}
+
+}  // namespace
+
+std::string WarningTitleOf(const SendRun& run, const std::string& message) {
+  if (message == "XSEA") return "Dorvel電子要保書"_b5;
+  if (message == "XSVT") return "Sovett裝貨單"_b5;
+  if (message == "KOVA") return run.KOVAProposalTitle.empty() ? "Mirtan電子要保書"_b5 : run.KOVAProposalTitle;
+  if (message == "HVMR") return run.Settings.HVMRMode != 0 ? "Halvar電子要保書"_b5 : "電子要保書"_b5;
+  return message;
+}
+
+bool ConfirmWarnings(const CheckMemo& memo, const std::string& title) {
+  if (!memo.WarningFound) return true;
+  return ShowMessageBox(
+             "檢查 "_b5 + title + " 時，發現有 [警告性] 的錯誤 !"_b5 + "\r\n\r\n" + "是否要繼續傳送 ?"_b5,
+             mtInformation, mbYes | mbNo) == mrYes;
+}
+
+void SendGTMFile(SendRun& run, const GtmAccount& account) {
+  const bool insurance = account.FileMode == "INS";
+  if (!insurance && account.FileMode != "DBD" && account.FileMode != "XML") return;
+  SendKeys keys;
+  keys.Message = insurance ? "XSEA" : "XGTM";
+  const std::string target =
+      insurance ? WriteGtmInsurance(run, account, keys) : WriteGtmDataFile(run, account, keys);
+  if (target.empty()) return;
+  if (insurance) {
+    keys.AppNo.clear();
+    WriteSendLog(run.Context, keys, {"保單"_b5, "XS02", ""});
+    AddResultLine(run, "XSEA", "Cargo");
+    WriteSystemINI("System", "GTMDefaultINS", account.CName);
+  } else {
+    WriteSendLog(run.Context, keys, {"XGTM", "XG02", ""});
+    AddResultLine(run, "XGTM", "GTM");
+    WriteSystemINI("System", "GTMDefaultID", account.CName);
+  }
   run.LastFile = target;
   ++run.MessageCount;
 }

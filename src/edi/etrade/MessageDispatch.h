@@ -28,6 +28,12 @@ std::string MakeMessageFileName(const std::string& number, const std::string& ki
                                 const std::string& mode, const std::string& message, TDateTime now,
                                 int hvmrMode, const std::string& docClass);
 
+// The template mode a message is written with: the document class of a
+// permit, the mode its check chose for X301, X401, X501 and X601, the
+// certificate type of a certificate where a template of its own exists
+// ("16" and "17" from 29 February 2012 on), else "00".
+std::string TemplateModeOf(const std::string& message, const KindParameters& kind, TDateTime today);
+
 // The name of a GTM hand-over file.
 std::string GTMFileName(const std::string& sendBAN, const std::string& recvBAN, const std::string& number,
                         const std::string& extension);
@@ -49,14 +55,8 @@ struct SendRun {
   VanAccountLine Account, PartnerAccount;
   // The body-type letter the XML writer reads the items from.
   std::string BodyTypeLetter = "X";
-  // What the kind checks found: the X201 document class, and the
-  // certificate's applicant kind, type and print choice (its issuing unit is
-  // the context's APUnit).
-  std::string DocClass;
-  std::string X101ApplicantKind, X101CertType, X101PrintChoice;
-  bool X101Ecfa = false;
-  // The earlier X101 file of the application an amendment refers to.
-  std::string X101BackupFile;
+  // What the check of the kind being sent found.
+  KindParameters Kind;
   // The title of the Mirtan exchange (empty: a proposal).
   std::string KOVAProposalTitle;
   // 0 a Mirtan proposal, 1 broker data, 2 customer data.
@@ -90,13 +90,26 @@ void CloseSendRun(SendRun& run);
 struct GtmAccount {
   std::string CName, LoginID, Password, SendPath, RecvPath, SendBANCode, RecvBANCode, FileMode;
 };
-// Reads and checks the account of that name; false with the message in
-// error when it is missing, may not send, lacks a value or its send folder.
-bool LoadGtmAccount(const std::string& name, GtmAccount& account, std::string& error);
+// The names of the GTM accounts that may send, in table order: those for
+// insurance proposals (file mode "INS") or those for data files; none when
+// the table is missing or cannot be read.
+std::vector<std::string> GtmAccountNames(bool insurance);
+// Reads and checks the account of that name (insurance: the account for
+// insurance proposals); false with the message in error when it is missing,
+// may not send, lacks a value or its send folder.
+bool LoadGtmAccount(const std::string& name, GtmAccount& account, std::string& error, bool insurance = false);
 // Hands the open data file over to GTM as a data file ("DBD") or in the
-// program's XML exchange form ("XML"), each under a number of its own, logs
-// it and counts it when the file is there.
+// program's XML exchange form ("XML"), each under a number of its own, or
+// as an insurance proposal ("INS": checked, numbered and written from its
+// template); logs it and counts it when the file is there.
 void SendGTMFile(SendRun& run, const GtmAccount& account);
+
+// The name of a message in the question about warnings: the message for
+// the official ones, the proposal's or order's name for the partners.
+std::string WarningTitleOf(const SendRun& run, const std::string& message);
+// True without warnings in the memo; otherwise asks whether to send the
+// message of the title all the same.
+bool ConfirmWarnings(const CheckMemo& memo, const std::string& title);
 
 // Compares two X101 files block by block; false, with both listings (the
 // differing lines marked "[*]"), when a block differs. Missing files compare

@@ -62,17 +62,14 @@ bool Confirm(const std::string& text) { return ShowMessageBox(text, mtConfirmati
 
 }  // namespace
 
-bool RenewMessageNo(const SendContext& context, SendKeys& keys) {
-  // The sender id of the number: the insurance proposal names it in a field
-  // of its own.
-  const std::string senderId = keys.Message == "XSEA"
-                                   ? ReadKeyValue(context, "XSEA015")
-                                   : ReadHeaderValue(context, Global.Roles.EntryField("EZ74"));
+namespace {
+
+std::string DrawAndSave(const SendContext& context, const std::string& senderId, int numberField,
+                        const std::string& originTag) {
   const std::string number = NewETradeMessageNo(senderId, false);
   // The saves record who asked for them.
-  Global.SaveOriginTag = "XSender.XSendMessage-1";
-  if (number.empty()) return false;
-  const int numberField = MessageNoField(keys.Message);
+  Global.SaveOriginTag = originTag;
+  if (number.empty()) return {};
   bool written = false;
   try {
     written = numberField > 0 && WriteEntryFieldIn(context.WorkFolder, numberField, number);
@@ -83,8 +80,29 @@ bool RenewMessageNo(const SendContext& context, SendKeys& keys) {
       !WriteDBDFile(context.WorkFolder, context.DataFilePath, false, true, false, false, false, true)) {
     ShowMessageBox("新的訊息編號 "_b5 + number + " 無法存入資料檔 !\r\n\r\n"_b5 + context.DataFilePath,
                    mtWarning, mbOK);
-    return false;
+    return {};
   }
+  return number;
+}
+
+}  // namespace
+
+std::string RenewMessageNoIn(const SendContext& context, int numberField, const std::string& originTag) {
+  return DrawAndSave(context, ReadHeaderValue(context, Global.Roles.EntryField("EZ74")), numberField,
+                     originTag);
+}
+
+bool MessageNoDatedToday(const std::string& number) { return DatedToday(number); }
+
+bool RenewMessageNo(const SendContext& context, SendKeys& keys) {
+  // The sender id of the number: the insurance proposal names it in a field
+  // of its own.
+  const std::string senderId = keys.Message == "XSEA"
+                                   ? ReadKeyValue(context, "XSEA015")
+                                   : ReadHeaderValue(context, Global.Roles.EntryField("EZ74"));
+  const std::string number =
+      DrawAndSave(context, senderId, MessageNoField(keys.Message), "XSender.XSendMessage-1");
+  if (number.empty()) return false;
   keys.MsgID = number;
   return true;
 }

@@ -19,6 +19,14 @@ inline constexpr std::size_t kMessageNoLength = 20;
 // warning says so); keys.MsgID is the new number only on success.
 bool RenewMessageNo(const SendContext& context, SendKeys& keys);
 
+// The same for a number kept in a given header field, the save recorded
+// under originTag; the new number, or empty after the message.
+std::string RenewMessageNoIn(const SendContext& context, int numberField, const std::string& originTag);
+
+// True when positions 11-16 of the number are a calendar date that is
+// today (a month 13 is no date).
+bool MessageNoDatedToday(const std::string& number);
+
 // Silent: renews at once. Otherwise asks the text with the note that a new
 // number will be used: Yes renews, No gives false.
 bool AskRenewMessageNo(const SendContext& context, SendKeys& keys, const std::string& text, bool silent);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/DataFilePaths.h"
+#include "common/DateFormats.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "common/MessageBox.h"
@@ -177,10 +178,28 @@ bool WriteSendLog(const SendContext& context, const SendKeys& keys, const SendLo
       vanId = "6";
     else if (entry.XMode == "X2SP")
       vanId = "3";
+    if (!entry.VANID.empty()) vanId = entry.VANID;
     SetIfPresent(log, "VANID", vanId);
-    SetIfPresent(log, "APUnit", keys.Message == "X101" ? context.APUnit : std::string());
-    if (keys.Message == "X101" || keys.Message == "X401" || keys.Message == "XSEA")
+    SetIfPresent(log, "APUnit",
+                 !entry.APUnit.empty()    ? entry.APUnit
+                 : keys.Message == "X101" ? context.APUnit
+                                          : std::string());
+    if (!entry.IsXMLEDI.empty())
+      SetIfPresent(log, "IsXMLEDI", entry.IsXMLEDI);
+    else if (keys.Message == "X101" || keys.Message == "X401" || keys.Message == "XSEA")
       SetIfPresent(log, "IsXMLEDI", "X");
+    if (!entry.XMLFileName.empty()) SetIfPresent(log, "XMLFileName", entry.XMLFileName);
+    Field* addFiles = log.FindField("AddFiles");
+    Field* attach = log.FindField("Attach");
+    if (addFiles && attach && !entry.Attachments.empty()) {
+      // The newest send's files come first, the earlier notes after them.
+      std::string notes = FormatDateTimeGeneral("yyyy/mm/dd hh:nn:ss", now) + " 傳送"_b5;
+      for (const std::string& note : entry.Attachments) notes += "\r\n" + note;
+      const std::string earlier = attach->AsString();
+      if (!earlier.empty()) notes += "\r\n" + earlier;
+      addFiles->SetAsInteger(static_cast<std::int64_t>(entry.Attachments.size()));
+      attach->SetAsString(notes);
+    }
     log.Post();
   } catch (const DbError& error) {
     log.Cancel();

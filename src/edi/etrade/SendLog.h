@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vyr {
 
@@ -55,6 +56,11 @@ struct SendLogEntry {
   std::string XMode;
   std::string RXMode;
   std::string Description;
+  // Set by the single-window sender: the route mark (IsXMLEDI), the VAN of
+  // the plug-in, the application unit, the message file sent and the notes
+  // of the files attached to this send. Empty: the sender's own rules.
+  std::string IsXMLEDI{}, VANID{}, APUnit{}, XMLFileName{};
+  std::vector<std::string> Attachments{};
 };
 
 // Inserts the row of the keys' number (Times 1, SendStr the change kind) or

@@ -129,6 +129,24 @@ std::string DefaultKindBox(int number, const KindBoxInputs& inputs,
   }
 }
 
+AccountChoice ChooseSendAccount(const std::vector<VanAccountLine>& accounts, int remembered) {
+  AccountChoice choice;
+  for (const VanAccountLine& account : accounts) choice.Names.push_back(account.Name);
+  const int count = static_cast<int>(accounts.size());
+  if (count > 0) choice.Index = remembered >= 0 && remembered < count ? remembered : 0;
+  choice.Offered = count > 1;
+  return choice;
+}
+
+AccountChoice ChooseGtmAccount(const std::vector<std::string>& names, const std::string& remembered) {
+  AccountChoice choice;
+  choice.Names = names;
+  const auto found = std::find(names.begin(), names.end(), remembered);
+  if (!names.empty()) choice.Index = found == names.end() ? 0 : static_cast<int>(found - names.begin());
+  choice.Offered = !names.empty();
+  return choice;
+}
+
 bool SumX101Body() {
   const auto& hook = HooksOf<ETradePartnerHooks>().Installed().SumTotalBodyType;
   return hook && hook("X");
@@ -138,7 +156,8 @@ bool CheckDataFile(const std::string& workFolder, const std::string& dataFilePat
                    std::vector<std::string>& lines) {
   CurrentFileScope scope(workFolder, dataFilePath);
   CheckMemo memo;
-  const bool passed = CheckMessageKind("A601", memo) && !memo.ErrorFound;
+  KindParameters kind;
+  const bool passed = CheckMessageKind("A601", memo, kind) && !memo.ErrorFound;
   warnings = memo.WarningFound;
   lines.insert(lines.end(), memo.Lines().begin(), memo.Lines().end());
   return passed;

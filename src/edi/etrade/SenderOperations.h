@@ -39,6 +39,20 @@ int DefaultKindNumber(const std::vector<std::string>& checkedBoxes);
 std::string DefaultKindBox(int number, const KindBoxInputs& inputs,
                            const std::map<std::string, KindBox>& boxes);
 
+// An account box of the sender: the names it lists, the one chosen (-1
+// none) and whether the user is offered the choice (more than one).
+struct AccountChoice {
+  std::vector<std::string> Names;
+  int Index = -1;
+  bool Offered = false;
+};
+// The box of send accounts: the remembered index (eTradeUsageIDPSW), or the
+// first account when it is out of range.
+AccountChoice ChooseSendAccount(const std::vector<VanAccountLine>& accounts, int remembered);
+// The box of GTM accounts with the remembered name chosen (the first when
+// it is not among them).
+AccountChoice ChooseGtmAccount(const std::vector<std::string>& names, const std::string& remembered);
+
 // The headless sum of the body before an X101 is sent; false when it failed
 // or is not installed yet.
 bool SumX101Body();

@@ -1,6 +1,10 @@
 #include "edi/etrade/TransportHooks.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "common/FileHelpers.h"
+#include "platform/system/FileSystem.h"
 
 namespace vyr {
 
@@ -31,12 +35,17 @@ std::string GetTradeVanDataFolder(const std::string& message, const ETradeSettin
   const auto& hook = HooksOf<ETradeTransportHooks>().Installed().GetTradeVanDataFolder;
   if (hook) return hook(message);
   // Without the program's own client the TradeVan client program picks the
-  // files up from a sub-folder per message group.
+  // files up from a sub-folder per agency: the message's second character
+  // tells which (X101 and X201 the trade bureau, X301, X401).
   const std::string folder = AddPathBackslash(settings.DataPath);
-  if (settings.TVByVYR) return folder;
-  if (message == "X101" || message == "X201") return folder + "X201/";
-  if (message == "X401") return folder + "X401/";
-  return folder + "X301/";
+  if (settings.TVByVYR || message.size() < 2) return folder;
+  static const char* const kAgencyFolders[] = {"X201", "X201", "X301", "X401"};
+  const int agency = message[1] - '0';
+  if (agency < 1 || agency > 4) return folder;
+  const std::string sub = folder + kAgencyFolders[agency - 1] + "/";
+  std::error_code error;
+  std::filesystem::create_directories(ToFsPath(sub), error);
+  return FolderExists(sub) ? sub : folder;
 }
 
 int SendByTradeVan(const std::string& kindCode, const std::string& message, const std::string& file,
@@ -57,9 +66,9 @@ int UploadPartnerFile(const std::string& partner, const std::string& kindCode, c
   return hook ? hook(partner, kindCode, file, account) : kClientFailed;
 }
 
-bool CheckMessageKind(const std::string& kindCode, CheckMemo& memo) {
+bool CheckMessageKind(const std::string& kindCode, CheckMemo& memo, KindParameters& kind) {
   const auto& hook = HooksOf<ETradeCheckHooks>().Installed().CheckKind;
-  return !hook || hook(kindCode, memo);
+  return !hook || hook(kindCode, memo, kind);
 }
 
 bool WritePartnerXML(const std::string& partner, const std::string& file) {

@@ -55,10 +55,24 @@ struct ETradeTransportHooks {
       UploadPartnerFile;
 };
 
+// What the check of a kind finds out for its send: the template modes, the
+// permit's document class and change kind, and the certificate's codes.
+struct KindParameters {
+  std::string DocClass, ChangeKind;
+  std::string X301Mode = "00", X401Mode = "00", X501Mode = "00", X601Mode = "00";
+  // The certificate's applicant kind, type and print choice (its issuing
+  // unit is the send context's APUnit), whether it is an ECFA certificate,
+  // and the earlier X101 file of the application an amendment refers to.
+  std::string X101ApplicantKind, X101CertType, X101PrintChoice;
+  bool X101Ecfa = false;
+  std::string X101BackupFile;
+};
+
 // The logic check of a message kind (the kind code of the sender's kind
-// table) and the field-map check of one key; they report into the memo.
+// table) and the field-map check of one key; they report into the memo, and
+// the kind check fills the parameters its send needs.
 struct ETradeCheckHooks {
-  std::function<bool(const std::string& kindCode, CheckMemo& memo)> CheckKind;
+  std::function<bool(const std::string& kindCode, CheckMemo& memo, KindParameters& kind)> CheckKind;
   std::function<bool(const std::string& key, bool reportMissing, bool tooLongIsError, CheckMemo& memo)>
       CheckField;
 };
@@ -99,7 +113,7 @@ int SendByUVC(const std::string& kindCode, const std::string& message, const std
               const VanAccountLine& account);
 int UploadPartnerFile(const std::string& partner, const std::string& kindCode, const std::string& file,
                       const VanAccountLine& account);
-bool CheckMessageKind(const std::string& kindCode, CheckMemo& memo);
+bool CheckMessageKind(const std::string& kindCode, CheckMemo& memo, KindParameters& kind);
 bool WritePartnerXML(const std::string& partner, const std::string& file);
 
 }  // namespace vyr

@@ -10,6 +10,7 @@
 #include "common/ConditionEvaluator.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
+#include "common/MessageBox.h"
 #include "common/NumberTexts.h"
 #include "common/PrintPatterns.h"
 #include "common/RegistryCounters.h"

@@ -243,6 +243,34 @@ void CheckVanAccounts(UpgradePass& pass) {
   }
 }
 
+// Older single-window account tables lack the later columns; a table that
+// gains the permit flag marks its rows for declarations unless they are for
+// manifests or express.
+void CheckSingleWindowAccounts(UpgradePass& pass) {
+  RunAddRules(pass, "DXFTPID",
+              {{"BrokerID", 5, "Char(5)", "Char(5)"},
+               {"BoxNo", 4, "Char(4)", "Char(4)"},
+               {"XMLEDI", 1, "Char(1)", "Char(1)"},
+               {"VYRMF", 1, "Char(1)", "Char(1)"},
+               {"VYRXP", 1, "Char(1)", "Char(1)"},
+               {"ForAir", 1, "Char(1)", "Char(1)"},
+               {"ForSea", 1, "Char(1)", "Char(1)"},
+               {"TVTXID", 30, "Char(30)", "Char(30)"},
+               {"TVRXID", 30, "Char(30)", "Char(30)"}});
+  const auto columns = OpenForProbe(pass, "DXFTPID");
+  if (!columns || ProbeColumn(*columns, "eTrade", 1)) return;
+  if (!AddColumn(pass, "DXFTPID", "eTrade", "Char(1)")) return;
+  try {
+    pass.Db->Conn().Execute(
+        "UPDATE `DXFTPID` SET `eTrade` = 'F', "
+        "`XMLEDI` = CASE WHEN `VYRMF` = 'T' OR `VYRXP` = 'T' THEN 'F' ELSE 'T' END, "
+        "`VYRMF` = CASE WHEN `VYRMF` IS NULL OR `VYRMF` = '' THEN 'F' ELSE `VYRMF` END, "
+        "`VYRXP` = CASE WHEN `VYRXP` IS NULL OR `VYRXP` = '' THEN 'F' ELSE `VYRXP` END");
+  } catch (const DbError&) {
+    pass.Failed = true;
+  }
+}
+
 void CheckFirmTable(UpgradePass& pass) {
   WidenIfNarrow(pass, "TWCO", "AppointNo", 16);
   WidenIfNarrow(pass, "TWCO", "BusinessCode", 12);
@@ -328,6 +356,8 @@ bool CheckTableColumns(UpgradePass& pass, const std::string& table) {
     CheckX101Codes(pass);
   } else if (SameName(table, "XFTPID")) {
     CheckVanAccounts(pass);
+  } else if (SameName(table, "DXFTPID")) {
+    CheckSingleWindowAccounts(pass);
   } else if (SameName(table, "ExpMsg")) {
     RunAddRules(pass, table, {{"Kind", 4, "Char(4)", "Char(4)"}});
   } else if (SameName(table, "Recovery")) {

@@ -216,9 +216,10 @@ void TInitialFrm::RunFullPass(int minExpMsgColumns) {
   const bool byYear = pass_.Shared && IsYesKeyOn(SettingText("FileBakByYear"));
   const std::vector<std::string> years = byYear ? YearArchiveTables(*pass_.Db) : std::vector<std::string>{};
   for (const std::string& year : years) CheckTableColumns(pass_, year);
-  for (const char* table : {"X102Base", "X402Base", "X901Base", "X902Base", "XS01Base", "XS02Base", "X101_12",
-                            "XFTPID",   "ExpMsg",   "Recovery", "CCCode2d", "FileSpec", "Company",  "TWCO",
-                            "X101TWCO", "UNCO",     "ECFAUnit", "ExpApp",   "CurrPool", "CB21",     "CB22"})
+  for (const char* table :
+       {"X102Base", "X402Base", "X901Base", "X902Base", "XS01Base", "XS02Base", "X101_12",  "XFTPID",
+        "ExpMsg",   "Recovery", "CCCode2d", "FileSpec", "Company",  "TWCO",     "X101TWCO", "UNCO",
+        "ECFAUnit", "ExpApp",   "CurrPool", "CB21",     "CB22",     "DXFTPID"})
     CheckTableColumns(pass_, table);
   UpgradeCCCodeKey(pass_);
   UpgradeXFTPIDKey(pass_);

@@ -1,4 +1,5 @@
 #include "edi/etrade/FieldMap.h"
+#include "edi/etrade/FieldMapPrints.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,43 @@ class FieldMapTest : public DbEngineTest {
     return static_cast<int>(count.Fields(0).AsInteger());
   }
 };
+
+// The short printout names the type by its short name (blank for the codes
+// without one) and marks a required field; the detailed one prints the code.
+TEST(FieldMapPrintTest, RowsOfBothForms) {
+  std::vector<FieldMapRow> rows(2);
+  rows[0].Mode = "X101";
+  rows[0].VYRNo = 5;
+  rows[0].DType = "C";
+  rows[0].IsM = true;
+  rows[1].Mode = "X101";
+  rows[1].VYRNo = 6;
+  rows[1].DType = "z";
+  rows[1].LogicalCheck = false;
+  for (const bool brief : {true, false}) {
+    RowListSource source = FieldMapReportRows(rows, brief);
+    ASSERT_EQ(source.RecordCount(), 2);
+    const int type = source.FieldIndex("DType"), check = source.FieldIndex("Check");
+    const int item = source.FieldIndex("ItemNo");
+    source.First();
+    EXPECT_EQ(Big5ToUtf8(source.Value(type).Text), brief ? "稅則號列" : "C");
+    EXPECT_EQ(source.Value(check).Text, brief ? "TM" : "T");
+    EXPECT_EQ(source.Value(item).Text, "");
+    source.Next();
+    EXPECT_EQ(source.Value(type).Text, brief ? "" : "z");
+    EXPECT_EQ(source.Value(check).Text, "F");
+    Report report = BuildFieldMapReport(brief);
+    EXPECT_EQ(Big5ToUtf8(report.Title), "列印傳送欄位資料");
+    EXPECT_EQ(report.Page.Orientation, PageOrientation::Portrait);
+  }
+  for (const char* code : {"I", "i", "Z", "z", "X", "x", "6"}) {
+    rows[1].DType = code;
+    RowListSource source = FieldMapReportRows(rows, true);
+    source.First();
+    source.Next();
+    EXPECT_EQ(source.Value(source.FieldIndex("DType")).Text, "") << code;
+  }
+}
 
 TEST(FieldMapRowTest, VariantsMoveUpOverBlanks) {
   FieldMapRow row;
@@ -170,6 +208,56 @@ TEST_P(FieldMapTest, BodyChangeKeepsHeaderReferences) {
   EXPECT_EQ(rows[0].ANo[1], "E13100.I");
   EXPECT_EQ(rows[1].FNo, "E13100");
   EXPECT_EQ(ReadFieldMapRows("X201")[0].FNo, "I3");
+}
+
+// The editor lists the kinds with a field numbered 50 or less, without the
+// hidden ones and those whose tables are missing.
+TEST_P(FieldMapTest, KindListLeavesOutHiddenAndTablelessKinds) {
+  std::string error;
+  for (const char* kind : {"X101", "X501", "X601", "XSEA", "SBIR", "X2SP", "XTRL"}) {
+    FieldMapRow row = Row(kind, 5, "E1");
+    ASSERT_TRUE(SaveFieldMapRow(row, 0, error)) << error;
+  }
+  FieldMapRow high = Row("X303", 51, "E1");
+  ASSERT_TRUE(SaveFieldMapRow(high, 0, error));
+  EXPECT_EQ(FieldMapKinds(true), std::vector<std::string>{"X101"});
+  for (const char* table : {"X502Base", "DX6021st", "XS01Base", "XS02Base"})
+    db->Conn().Execute("CREATE TABLE `" + std::string(table) + "` (`A` INTEGER)");
+  EXPECT_EQ(FieldMapKinds(true), (std::vector<std::string>{"X101", "X501", "X601", "XSEA"}));
+  EXPECT_EQ(FieldMapKinds(false), (std::vector<std::string>{"X101", "X501", "X601"}));
+}
+
+// A saved row goes through the row rules; a renumbered row replaces its old
+// number, a number the kind has already is refused and changes nothing.
+TEST_P(FieldMapTest, RowsAreSavedRenumberedAndRefused) {
+  std::string error;
+  FieldMapRow first = Row("X101", 1, "E7");
+  first.ANo = {"", "", "E8.I", "", ""};
+  ASSERT_TRUE(SaveFieldMapRow(first, 0, error)) << error;
+  EXPECT_EQ(first.NOs, 1);
+  EXPECT_EQ(first.ANo[0], "E8.I");
+  FieldMapRow second = Row("X101", 2, "E7");
+  ASSERT_TRUE(SaveFieldMapRow(second, 0, error));
+  FieldMapRow other = Row("X201", 3, "E7");
+  ASSERT_TRUE(SaveFieldMapRow(other, 0, error));
+  FieldMapRow none = Row("X101", 0, "E7");
+  EXPECT_FALSE(SaveFieldMapRow(none, 0, error));
+  EXPECT_EQ(Big5ToUtf8(error), "沒有設定號碼 !");
+  second.VYRNo = 1;
+  EXPECT_FALSE(SaveFieldMapRow(second, 2, error));
+  EXPECT_NE(Big5ToUtf8(error).find("號碼重複"), std::string::npos) << Big5ToUtf8(error);
+  EXPECT_EQ(RowCount(), 3);
+  second.VYRNo = 9;
+  ASSERT_TRUE(SaveFieldMapRow(second, 2, error)) << error;
+  const auto rows = ReadFieldMapRows("X101");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].VYRNo, 9);
+  EXPECT_EQ(FieldMapRowsUsing("E7", "X101", 1), (std::vector<std::pair<std::string, int>>{{"X201", 3}}));
+  EXPECT_TRUE(FieldMapRowsUsing("", "X101", 1).empty());
+  DeleteFieldMapRow("X101", 9);
+  EXPECT_EQ(RowCount(), 2);
+  EXPECT_EQ(FieldMapBodyChoice(rows), -1);
+  EXPECT_EQ(FieldMapBodyChoice({Row("X101", 1, "E1"), Row("X101", 2, "I3"), Row("X101", 3, "X1")}), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FieldMapTest, ::testing::Values("SQLite", "MariaDB"), EngineName);

@@ -6,6 +6,7 @@
 
 #include "common/FileHelpers.h"
 #include "common/PageCounts.h"
+#include "common/SettingsFiles.h"
 #include "edi/etrade/AccountPasswords.h"
 #include "edi/etrade/SendLogFixture.h"
 #include "edi/etrade/SovettAttachments.h"
@@ -64,6 +65,34 @@ TEST(MessageNamesTest, FileNamesTemplatesAndGtmNames) {
   for (const auto& t : templates)
     EXPECT_EQ(MessageTemplatePath("/dtx", t.Message, "09", "01", t.ChangeKind, t.Ecfa, t.Day), t.Path)
         << t.Message << " " << t.Day;
+}
+
+// The template mode of each message: what its check chose, the certificate
+// type where that type has a template of its own.
+TEST(MessageNamesTest, TemplateModesByKind) {
+  KindParameters kind;
+  kind.DocClass = "A7";
+  kind.X301Mode = "01";
+  kind.X401Mode = "02";
+  kind.X501Mode = "03";
+  kind.X601Mode = "04";
+  const TDateTime after = EncodeDate(2012, 2, 29), before = EncodeDate(2012, 2, 28);
+  const struct {
+    const char* Message;
+    const char* CertType;
+    TDateTime Day;
+    const char* Mode;
+  } cases[] = {
+      {"X201", "", after, "A7"},    {"X301", "", after, "01"},    {"X401", "", after, "02"},
+      {"X501", "", after, "03"},    {"X601", "", after, "04"},    {"X303", "", after, "00"},
+      {"XSEA", "", after, "00"},    {"X101", "09", before, "09"}, {"X101", "15", before, "15"},
+      {"X101", "16", before, "00"}, {"X101", "16", after, "16"},  {"X101", "17", after, "17"},
+      {"X101", "01", after, "00"},  {"X101", "", after, "00"},
+  };
+  for (const auto& c : cases) {
+    kind.X101CertType = c.CertType;
+    EXPECT_EQ(TemplateModeOf(c.Message, kind, c.Day), c.Mode) << c.Message << " " << c.CertType;
+  }
 }
 
 class MessageDispatchTest : public SendFixture {
@@ -312,23 +341,34 @@ TEST_P(MessageDispatchTest, InsuranceProposalHeaderIsCompletedAndSaved) {
   EXPECT_EQ(Header(10903), "5");
 }
 
-TEST_P(MessageDispatchTest, GtmHandOverDrawsANumberForEveryFile) {
-  Global.WindowsPath = Folder();
-  db->CreateTable(*TableCatalogue().Find("GTMIDPSW"));
-  const std::string sendFolder = Folder() + "gtm/";
+// A GTM account that may send into the test's "gtm" folder.
+std::string AddGtmAccount(const std::string& name, const std::string& fileMode, const std::string& folder,
+                          const std::string& tx = "T") {
+  // The program is up, so that the accounts used are remembered.
+  Global.StartupComplete = true;
+  Global.MainWindowReady = true;
+  if (!FindDatabase("")->TableExists("GTMIDPSW"))
+    FindDatabase("")->CreateTable(*TableCatalogue().Find("GTMIDPSW"));
+  const std::string sendFolder = folder + "gtm/";
   fs::create_directories(ToFsPath(sendFolder));
   Table accounts("GTMIDPSW");
   accounts.Open();
   accounts.Append();
-  accounts.FieldByName("CName").SetAsString("Main");
+  accounts.FieldByName("CName").SetAsString(name);
   accounts.FieldByName("LoginID").SetAsString("user");
   accounts.FieldByName("SendPath").SetAsString(sendFolder);
   accounts.FieldByName("SendBANCode").SetAsString("12345678");
   accounts.FieldByName("RecvBANCode").SetAsString("87654321");
-  accounts.FieldByName("FileMode").SetAsString("DBD");
-  accounts.FieldByName("TX").SetAsString("F");
-  ASSERT_TRUE(WriteAccountPassword(accounts, "secret"));
+  accounts.FieldByName("FileMode").SetAsString(fileMode);
+  accounts.FieldByName("TX").SetAsString(tx);
+  EXPECT_TRUE(WriteAccountPassword(accounts, "secret"));
   accounts.Post();
+  return sendFolder;
+}
+
+TEST_P(MessageDispatchTest, GtmHandOverDrawsANumberForEveryFile) {
+  Global.WindowsPath = Folder();
+  const std::string sendFolder = AddGtmAccount("Main", "DBD", Folder(), "F");
   GtmAccount account;
   std::string error;
   EXPECT_FALSE(LoadGtmAccount("Other", account, error));
@@ -350,6 +390,74 @@ TEST_P(MessageDispatchTest, GtmHandOverDrawsANumberForEveryFile) {
     EXPECT_EQ(LogColumn(number, "XMode"), "XGTM");
     EXPECT_EQ(LogColumn(number, "RXMode"), "XG02");
   }
+}
+
+// In the XML form the open data file travels in the exchange form as UTF-8,
+// under a number of its own.
+TEST_P(MessageDispatchTest, GtmXmlHandOverIsTheExchangeFormInUtf8) {
+  Global.WindowsPath = Folder();
+  const std::string sendFolder = AddGtmAccount("Xml", "XML", Folder());
+  GtmAccount account;
+  std::string error;
+  ASSERT_TRUE(LoadGtmAccount("Xml", account, error)) << Big5ToUtf8(error);
+  SetHeader(kCustomerField, "台北貿易"_b5);
+  SendGTMFile(run, account);
+  SendGTMFile(run, account);
+  EXPECT_EQ(run.MessageCount, 2);
+  for (const char* number : {"1234567800261213A001", "1234567800261213A002"}) {
+    std::string xml;
+    ASSERT_TRUE(ReadWholeFile(sendFolder + GTMFileName("12345678", "87654321", number, "XML"), xml))
+        << number;
+    EXPECT_NE(xml.find("<VYRDBDFiles>"), std::string::npos);
+    EXPECT_NE(xml.find("</VYRDBDFiles>"), std::string::npos);
+    EXPECT_NE(xml.find("台北貿易"), std::string::npos) << "the file is UTF-8";
+    EXPECT_EQ(LogColumn(number, "XMode"), "XGTM");
+  }
+  EXPECT_EQ(ReadSystemINI("System", "GTMDefaultID"), "Xml");
+}
+
+// An insurance proposal goes to GTM written from its template under a GTM
+// name, logged as a policy, and remembers its account; a refused warning
+// sends nothing.
+TEST_P(MessageDispatchTest, GtmInsuranceProposalIsWrittenFromItsTemplate) {
+  Global.WindowsPath = Folder();
+  const std::string sendFolder = AddGtmAccount("Ins", "INS", Folder());
+  GtmAccount account;
+  std::string error;
+  EXPECT_FALSE(LoadGtmAccount("", account, error, true));
+  EXPECT_EQ(Big5ToUtf8(error), "沒有設定 GTM 傳送保單的帳號 !");
+  ASSERT_TRUE(LoadGtmAccount("Ins", account, error, true)) << Big5ToUtf8(error);
+  bool warn = true;
+  hooks.Install(&ETradeCheckHooks::CheckKind, [&](const std::string& kind, CheckMemo& memo, KindParameters&) {
+    EXPECT_EQ(kind, "Cargo");
+    if (warn) memo.WarningFound = true;
+    return true;
+  });
+  ui->Answer(mrNo);
+  SendGTMFile(run, account);
+  EXPECT_EQ(run.MessageCount, 0);
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "檢查 電子要保書 時，發現有 [警告性] 的錯誤 !\r\n\r\n是否要繼續傳送 ?");
+  warn = false;
+  SendGTMFile(run, account);
+  EXPECT_EQ(run.MessageCount, 1);
+  const std::string number = "1234567800261213A500";
+  const std::string file = sendFolder + GTMFileName("12345678", "87654321", number, "XML");
+  EXPECT_EQ(run.LastFile, file);
+  std::string xml;
+  ASSERT_TRUE(ReadWholeFile(file, xml));
+  EXPECT_NE(xml.find("<No>" + number + "</No>"), std::string::npos) << xml;
+  EXPECT_EQ(LogColumn(number, "XMode"), "保單");
+  EXPECT_EQ(LogColumn(number, "RXMode"), "XS02");
+  EXPECT_EQ(LastLine(), "傳送Dorvel電子要保書 成功。");
+  EXPECT_EQ(ReadSystemINI("System", "GTMDefaultINS"), "Ins");
+  // Without a DTX folder the program's own one serves when it holds the
+  // template; without either the send stops.
+  run.Settings.DTXPath.clear();
+  Global.ProgramPath = Folder() + "program/";
+  SendGTMFile(run, account);
+  EXPECT_EQ(ui->Texts().back(), "尚未設定 DTX 資料夾 !");
+  EXPECT_EQ(run.MessageCount, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MessageDispatchTest, ::testing::Values("SQLite", "MariaDB"), EngineName);

@@ -37,7 +37,7 @@ class SenderOperationsTest : public ProgramTest {
 };
 
 TEST_F(SenderOperationsTest, CheckDataFileUsesTheCallersFileAndPutsTheStateBack) {
-  hooks.Install(&ETradeCheckHooks::CheckKind, [](const std::string& kind, CheckMemo& memo) {
+  hooks.Install(&ETradeCheckHooks::CheckKind, [](const std::string& kind, CheckMemo& memo, KindParameters&) {
     EXPECT_EQ(kind, "A601");
     EXPECT_EQ(Global.WorkDataPath, "/work/split/");
     EXPECT_EQ(Global.OpenDataPath, "/files/SPLIT1.DBD");
@@ -53,8 +53,9 @@ TEST_F(SenderOperationsTest, CheckDataFileUsesTheCallersFileAndPutsTheStateBack)
   EXPECT_EQ(lines.size(), 4u);
   ExpectStateAsFound();
   // A check that fails half-way leaves the state as found too.
-  hooks.Install(&ETradeCheckHooks::CheckKind,
-                [](const std::string&, CheckMemo&) -> bool { throw std::runtime_error("broken"); });
+  hooks.Install(&ETradeCheckHooks::CheckKind, [](const std::string&, CheckMemo&, KindParameters&) -> bool {
+    throw std::runtime_error("broken");
+  });
   EXPECT_THROW(CheckDataFile("/work/split/", "/files/SPLIT2.DBD", warnings, lines), std::runtime_error);
   ExpectStateAsFound();
 }

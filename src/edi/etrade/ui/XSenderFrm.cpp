@@ -1,6 +1,7 @@
 #include "edi/etrade/ui/XSenderFrm.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,9 +18,11 @@
 #include "common/ui/WordingCaption.h"
 #include "edi/etrade/SenderOperations.h"
 #include "edi/etrade/ui/AccountsFrm.h"
+#include "edi/etrade/ui/ETradeFieldFrm.h"
 #include "edi/etrade/ui/ETradeSettingFrm.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/system/Clock.h"
 #include "platform/text/render/QtText.h"
 
 namespace vyr {
@@ -88,16 +91,29 @@ TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
   pureSumCBox_->setChecked(
       QString::fromStdString(ReadSystemINI("System", "eTradeX101PureSum")).trimmed().toUpper() == "YES");
   layout->addWidget(pureSumCBox_);
+  const auto accountBox = [&](const char* name) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(name);
+    layout->addWidget(box);
+    return box;
+  };
+  userIDCBox_ = accountBox("UserIDCBox");
+  seaCargoUserCBox_ = accountBox("SeaCargoUserCBox");
+  gtmUserCBox_ = accountBox("GTMUserCBox");
   const auto followCertificate = [this] {
     QCheckBox* certificate = boxes_["A401CBox"];
     pureSumCBox_->setEnabled(certificate->isEnabled());
     pureSumCBox_->setVisible(certificate->isChecked());
   };
   connect(boxes_["A401CBox"], &QCheckBox::toggled, this, followCertificate);
+  FillAccountBoxes(inputs.HasGTMIDPSW);
+  for (const char* box : {"A401CBox", "SeaCargoCBox", "GTMCBox"})
+    connect(boxes_[box], &QCheckBox::toggled, this, [this] { FollowAccountBoxes(); });
   defaultKind_ = std::atoi(ReadSystemINI("System", "eTradeDefaultXMode").c_str());
   const std::string defaultBox = DefaultKindBox(defaultKind_, inputs, states);
   if (!defaultBox.empty()) boxes_[defaultBox]->setChecked(true);
   followCertificate();
+  FollowAccountBoxes();
   auto* menus = new QMenuBar(this);
   menus->setObjectName("SenderMenu");
   QMenu* setup = menus->addMenu(Caption("設定"));
@@ -115,6 +131,12 @@ TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
   gtmItem->setVisible(inputs.HasGTMIDPSW);
   connect(gtmItem, &QAction::triggered, this, [this] {
     TGTMSettingFrm form(this);
+    form.exec();
+  });
+  QAction* fieldItem = setup->addAction(Caption("設定傳送欄位"));
+  fieldItem->setObjectName("SetFieldMenuItem");
+  connect(fieldItem, &QAction::triggered, this, [this] {
+    TeTradeFieldFrm form(this);
     form.exec();
   });
   layout->setMenuBar(menus);
@@ -154,10 +176,11 @@ SendRun TXSenderFrm::NewRun() const {
   run.Context.DataFilePath = Global.OpenDataPath;
   run.Context.VANID = run.Settings.VANID;
   run.Context.HVMRMode = run.Settings.HVMRMode;
-  const std::vector<VanAccountLine> accounts = ReadVANAccounts(run.Settings.VANID, "T");
-  if (!accounts.empty()) run.Account = accounts.front();
-  const std::vector<VanAccountLine> partners = ReadVANAccounts("4", "T");
-  if (!partners.empty()) run.PartnerAccount = partners.front();
+  const int chosen = userIDCBox_->currentIndex();
+  if (chosen >= 0 && chosen < static_cast<int>(sendAccounts_.size())) run.Account = sendAccounts_[chosen];
+  const int partner = seaCargoUserCBox_->currentIndex();
+  if (!gtmInsurance_ && partner >= 0 && partner < static_cast<int>(partnerAccounts_.size()))
+    run.PartnerAccount = partnerAccounts_[partner];
   return run;
 }
 
@@ -171,7 +194,7 @@ void TXSenderFrm::LogicalCheckBtnClick() {
   run_ = NewRun();
   for (const KindRow& kind : kKinds)
     if (std::find(kinds.begin(), kinds.end(), kind.Box) != kinds.end())
-      CheckMessageKind(kind.KindCode, run_.Memo);
+      CheckMessageKind(kind.KindCode, run_.Memo, run_.Kind);
   if (run_.Memo.Lines().empty()) {
     run_.Memo.AddLine("");
     run_.Memo.AddLine("    " + std::string(45, '-'));
@@ -199,24 +222,27 @@ void TXSenderFrm::SenderBtnClick() {
     if (kind.Message == std::string("XGTM")) {
       GtmAccount account;
       std::string error;
-      if (!LoadGtmAccount(ReadSystemINI("System", "GTMDefaultID"), account, error)) {
+      if (!LoadGtmAccount(Big5FromQt(gtmUserCBox_->currentText()), account, error)) {
         ShowMessageBox(error, mtWarning, mbOK);
         continue;
       }
       SendGTMFile(run_, account);
       continue;
     }
-    if (!CheckMessageKind(kind.KindCode, run_.Memo) || run_.Memo.ErrorFound) continue;
-    if (run_.Memo.WarningFound &&
-        ShowMessageBox("是否要繼續傳送 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes)
+    if (kind.Message == std::string("XSEA") && gtmInsurance_) {
+      SendGtmInsurance();
       continue;
+    }
+    run_.Kind = KindParameters();
+    if (!CheckMessageKind(kind.KindCode, run_.Memo, run_.Kind) || run_.Memo.ErrorFound) continue;
+    if (!ConfirmWarnings(run_.Memo, WarningTitleOf(run_, kind.Message))) continue;
     if (kind.Message == std::string("X101") && pureSumCBox_->isChecked() && !SumX101Body())
       run_.Memo.AddLine(LocalizeWording("    傳輸產證前的加總沒有完成 !"_b5));
-    XSendMessage(run_, kind.KindCode, kind.Message,
-                 kind.Message == std::string("X201") ? run_.DocClass : "00");
+    XSendMessage(run_, kind.KindCode, kind.Message, TemplateModeOf(kind.Message, run_.Kind, Today()));
     if (!run_.X101Differences[0].empty()) {
       TShow2MemoFrm differences(this);
-      differences.Show(run_.X101BackupFile, run_.X101Differences[0], run_.LastFile, run_.X101Differences[1]);
+      differences.Show(run_.Kind.X101BackupFile, run_.X101Differences[0], run_.LastFile,
+                       run_.X101Differences[1]);
       differences.exec();
       run_.X101Differences = {};
     }
@@ -225,11 +251,58 @@ void TXSenderFrm::SenderBtnClick() {
   ShowResults();
 }
 
+void TXSenderFrm::FillAccountBoxes(bool gtm) {
+  const auto fill = [](QComboBox* box, const AccountChoice& choice) {
+    box->clear();
+    for (const std::string& name : choice.Names) box->addItem(QtFromBig5(name));
+    box->setCurrentIndex(choice.Index);
+  };
+  sendAccounts_ = ReadVANAccounts(LoadETradeSettings().VANID, "T");
+  fill(userIDCBox_,
+       ChooseSendAccount(sendAccounts_, std::atoi(ReadSystemINI("System", "eTradeUsageIDPSW").c_str())));
+  partnerAccounts_ = ReadVANAccounts("4", "T");
+  fill(seaCargoUserCBox_, ChooseSendAccount(partnerAccounts_, 0));
+  if (!gtm) return;
+  fill(gtmUserCBox_, ChooseGtmAccount(GtmAccountNames(false), ReadSystemINI("System", "GTMDefaultID")));
+  if (partnerAccounts_.empty()) {
+    gtmInsurance_ = true;
+    fill(seaCargoUserCBox_,
+         ChooseGtmAccount(GtmAccountNames(true), ReadSystemINI("System", "GTMDefaultINS")));
+  }
+}
+
+void TXSenderFrm::FollowAccountBoxes() {
+  const auto usable = [this](const char* name) {
+    const QCheckBox* box = boxes_.at(name);
+    return box->isEnabled() && !box->isHidden() && box->isChecked();
+  };
+  userIDCBox_->setVisible(userIDCBox_->count() > 1 && usable("A401CBox"));
+  seaCargoUserCBox_->setVisible(usable("SeaCargoCBox") && (gtmInsurance_ ? seaCargoUserCBox_->count() > 0
+                                                                         : seaCargoUserCBox_->count() > 1));
+  gtmUserCBox_->setVisible(gtmUserCBox_->count() > 0 && usable("GTMCBox"));
+}
+
+void TXSenderFrm::SendGtmInsurance() {
+  GtmAccount account;
+  std::string error;
+  if (!LoadGtmAccount(Big5FromQt(seaCargoUserCBox_->currentText()), account, error, true)) {
+    ShowMessageBox(error, mtWarning, mbOK);
+    return;
+  }
+  if (account.FileMode != "INS") {
+    ShowMessageBox(account.CName + "\r\n" + "此帳號不是傳送保單的帳號 !"_b5, mtWarning, mbOK);
+    return;
+  }
+  SendGTMFile(run_, account);
+}
+
 void TXSenderFrm::RecordSelection(const std::vector<std::string>& kinds) {
   const int number = DefaultKindNumber(kinds);
   if (number != defaultKind_ && WriteSystemINIInt("System", "eTradeDefaultXMode", number))
     defaultKind_ = number;
   WriteSystemINI("System", "eTradeX101PureSum", pureSumCBox_->isChecked() ? "YES" : "NO");
+  if (!userIDCBox_->isHidden())
+    WriteSystemINIInt("System", "eTradeUsageIDPSW", std::max(0, userIDCBox_->currentIndex()));
 }
 
 void TXSenderFrm::ShowResults() {

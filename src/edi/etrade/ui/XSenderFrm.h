@@ -11,6 +11,7 @@
 #include "edi/etrade/MessageDispatch.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -49,8 +50,21 @@ class TXSenderFrm : public QDialog {
   // Remembers the default kind (when it changed) and the sum switch.
   void RecordSelection(const std::vector<std::string>& kinds);
 
+  // Fills the account boxes: the VAN's and the partner's send accounts, and
+  // in GTM mode the GTM accounts (those for insurance proposals fill the
+  // partner box when no partner account exists).
+  void FillAccountBoxes(bool gtm);
+  void FollowAccountBoxes();
+  // The XSEA proposal handed to GTM with the insurance account chosen.
+  void SendGtmInsurance();
+
   int mode_;
   bool hasData_;
+  std::vector<VanAccountLine> sendAccounts_, partnerAccounts_;
+  bool gtmInsurance_ = false;
+  QComboBox* userIDCBox_ = nullptr;
+  QComboBox* seaCargoUserCBox_ = nullptr;
+  QComboBox* gtmUserCBox_ = nullptr;
   std::map<std::string, QCheckBox*> boxes_;
   QPushButton* logicalCheckBtn_;
   QPushButton* senderBtn_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -29,7 +30,7 @@ class XSenderFrmTest : public ProgramTest {
 TEST_F(XSenderFrmTest, TheCheckRunsTheCheckedKindsInOrder) {
   Global.IEType = "I";
   std::vector<std::string> run;
-  hooks.Install(&ETradeCheckHooks::CheckKind, [&](const std::string& kind, CheckMemo& memo) {
+  hooks.Install(&ETradeCheckHooks::CheckKind, [&](const std::string& kind, CheckMemo& memo, KindParameters&) {
     run.push_back(kind);
     if (kind == "A301") {
       memo.Field = {"X401", "Name", "E1", 1};
@@ -93,6 +94,41 @@ TEST_F(XSenderFrmTest, TheDefaultKindAndTheSumSwitchAreRemembered) {
   EXPECT_EQ(ReadSystemINI("System", "eTradeX101PureSum"), "NO");
   // The settings menu is for the supervisor.
   EXPECT_FALSE(form.findChild<QMenu*>("SettingMenu")->isEnabled());
+}
+
+// The VAN's send accounts are offered with the certificate when there are
+// several, the remembered one chosen; the send uses and remembers the choice.
+TEST_F(XSenderFrmTest, TheSendAccountIsChosenAndRemembered) {
+  Global.IEType = "E";
+  Global.StartupComplete = true;
+  Global.MainWindowReady = true;
+  WriteFile("VYR.INI", "[System]\r\neTradeDefaultXMode=8\r\neTradeUsageIDPSW=5\r\n");
+  hooks.Install(&ETradeTransportHooks::ReadVANAccounts, [](const std::string& van, const std::string& way) {
+    EXPECT_EQ(way, "T");
+    std::vector<VanAccountLine> lines;
+    if (van != "1") return lines;
+    for (const char* name : {"A", "B", "C"}) {
+      VanAccountLine line;
+      line.Name = name;
+      line.LoginID = std::string("id") + name;
+      lines.push_back(line);
+    }
+    return lines;
+  });
+  TXSenderFrm form(nullptr, 3, true);
+  auto* box = form.findChild<QComboBox*>("UserIDCBox");
+  ASSERT_EQ(box->count(), 3);
+  // A remembered index past the accounts chooses the first.
+  EXPECT_EQ(box->currentIndex(), 0);
+  EXPECT_TRUE(box->isVisibleTo(&form));
+  EXPECT_FALSE(form.findChild<QComboBox*>("SeaCargoUserCBox")->isVisibleTo(&form));
+  EXPECT_FALSE(form.findChild<QComboBox*>("GTMUserCBox")->isVisibleTo(&form));
+  box->setCurrentIndex(2);
+  form.findChild<QPushButton*>("LogicalCheckBtn")->click();
+  EXPECT_EQ(form.Run().Account.LoginID, "idC");
+  EXPECT_EQ(ReadSystemINI("System", "eTradeUsageIDPSW"), "2");
+  form.findChild<QCheckBox*>("A401CBox")->setChecked(false);
+  EXPECT_FALSE(box->isVisibleTo(&form));
 }
 
 }  // namespace

@@ -1,0 +1,227 @@
+#include "edi/singlewindow/sender/PlugInTools.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "common/DataFilePaths.h"
+#include "common/DateFormats.h"
+#include "common/ExternalPrograms.h"
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/TextFiles.h"
+#include "edi/singlewindow/messages/PlugInVersion.h"
+#include "edi/singlewindow/sender/PlugInExchange.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/system/AtomicFile.h"
+#include "platform/system/Clock.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+using namespace literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string>& CachedVersion() {
+  static std::optional<std::string> version;
+  return version;
+}
+
+std::string ToolFolder() { return AddPathBackslash(Global.PlugInPath) + "Tool/"; }
+
+std::string Grouped(std::uint64_t value) {
+  std::string digits = std::to_string(value);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), ",");
+  return digits;
+}
+
+void RemoveQuietly(const std::string& file) {
+  std::error_code error;
+  fs::remove(ToFsPath(file), error);
+}
+
+}  // namespace
+
+std::string AttachmentSizeText(std::uint64_t bytes) {
+  char unit[32];
+  if (bytes >= 1048576)
+    std::snprintf(unit, sizeof unit, "%.2f MB)", static_cast<double>(bytes) / 1024 / 1024);
+  else
+    std::snprintf(unit, sizeof unit, "%.2f KB)", static_cast<double>(bytes) / 1024);
+  return Grouped(bytes) + " Bytes (" + unit;
+}
+
+bool ValidateXMLByPlugIn(const std::string& kind, const std::string& file, std::vector<std::string>& lines) {
+  const PlugInPaths paths = CurrentPlugInPaths();
+  lines.push_back("    開始用 Plug-In 檢查("_b5 + FormatDateTimeGeneral("hh:nn:ss", Now()) + ") ... ");
+  std::error_code ignored;
+  fs::remove(ToFsPath(paths.RunLog), ignored);
+  const ProcessResult run =
+      RunProgram(ToolFolder() + "ValidateXML.bat", {kind, file, paths.RunLog}, true, false, ToolFolder());
+  std::string log;
+  if (!run.Started || !ReadWholeFile(paths.RunLog, log)) {
+    lines.push_back("    "_b5 + "檢查 XML 格式時呼叫 Plug-IN 沒有成功 !"_b5);
+    return false;
+  }
+  std::vector<std::string> worded =
+      WordPlugInLog(SplitTextLines(log), IsYesKeyOn(ReadSystemINI("System", "TranslateToChinese")));
+  if (!worded.empty() && worded.front().find("validate sucess") != std::string::npos) {
+    lines.back() += "通過檢查("_b5 + FormatDateTimeGeneral("hh:nn:ss", Now()) + ")。"_b5;
+    return true;
+  }
+  lines.push_back("    利用 Plug-In 檢查時發現錯誤："_b5);
+  for (const std::string& line : worded) lines.push_back("    " + line);
+  return false;
+}
+
+bool CheckCertificateDueDate(const std::string& certificate, const std::string& password, std::string& code,
+                             std::string& dueDate, std::string& error) {
+  code.clear();
+  dueDate.clear();
+  error.clear();
+  const std::string textFile = RemoveFileExt(certificate) + ".TXT";
+  if (!LocalFileExists(textFile)) {
+    if (certificate.empty()) {
+      error = "沒有設定憑證檔檔名 !"_b5;
+      return false;
+    }
+    if (!LocalFileExists(certificate)) {
+      error = certificate + "\r\n" + "找不到憑證檔 !"_b5;
+      return false;
+    }
+    const std::string toolLog = RemoveFileExt(certificate) + ".log";
+    const ProcessResult run =
+        RunProgram(ToolFolder() + "GetCertInfo.Bat", {"PFX", certificate, password, textFile, toolLog}, true,
+                   false, ToolFolder());
+    if (!LocalFileExists(textFile)) {
+      // The command for a run by hand: the password is the user's to type.
+      WriteFileAtomically(ToolFolder() + "GetCert.Bat", "GetCertInfo.Bat PFX \"" + certificate +
+                                                            "\" <password> \"" + textFile + "\" \"" +
+                                                            toolLog + "\"\r\n");
+      error = run.Started ? "無法讀取憑證檔 !"_b5 : "呼叫 Plug-IN(GetCertInfo) 沒有成功 !"_b5;
+      if (LocalFileExists(ToolFolder() + "GetCert.Bat"))
+        error += "\r\n\r\n" + "您可以到資料夾 "_b5 + ToolFolder() + "\r\n" +
+                 "執行 GetCert.Bat，就可以產生憑證的文字檔。"_b5;
+      RemoveQuietly(toolLog);
+      return false;
+    }
+    RemoveQuietly(toolLog);
+  }
+  std::string text;
+  ReadWholeFile(textFile, text);
+  for (const std::string& line : SplitTextLines(text)) {
+    if (line.rfind("RID", 0) == 0 && line.size() > 4) code = Trim(line.substr(4));
+    if (line.rfind("DUE_DATE", 0) == 0 && line.size() > 9) dueDate = line.substr(9, 8);
+  }
+  return !code.empty() || !dueDate.empty();
+}
+
+std::string DetectPlugInVersion() {
+  std::string version = kDefaultPlugInVersion;
+  const std::string getter = ToolFolder() + "PlugInGetVersion.Bat";
+  if (!Global.PlugInPath.empty() && LocalFileExists(getter)) {
+    const std::string log = UserDataFolder() + "PlugInVersion.log";
+    std::error_code made;
+    fs::create_directories(ToFsPath(UserDataFolder()), made);
+    RemoveQuietly(log);
+    // The tool writes its version to its output; the output goes to the log.
+    const ProcessResult run =
+        RunProgram("/bin/sh", {"-c", "exec \"$0\" > \"$1\"", getter, log}, true, false, ToolFolder());
+    std::string text;
+    if (run.Started && ReadWholeFile(log, text)) {
+      const std::vector<std::string> lines = SplitTextLines(text);
+      if (lines.size() > 1 && Trim(lines[1]).size() <= 10 && !Trim(lines[1]).empty())
+        version = Trim(lines[1]);
+    }
+    RemoveQuietly(log);
+  }
+  if (version <= std::string(kDefaultPlugInVersion)) {
+    std::string notes;
+    if (ReadWholeFile(AddPathBackslash(Global.PlugInPath) + "RELEASE-NOTE.txt", notes))
+      for (const std::string& line : SplitTextLines(notes))
+        if (line.rfind("Version:", 0) == 0 && line.size() > 9) version = Trim(line.substr(9));
+    if (version == "01.01.03") version = "01.02.01";
+  }
+  return version;
+}
+
+std::string GetPlugInVersion() {
+  if (!CachedVersion()) CachedVersion() = DetectPlugInVersion();
+  return *CachedVersion();
+}
+
+void ForgetPlugInVersion() { CachedVersion().reset(); }
+
+std::string MapRareCharacters(const std::string& targetFormat) {
+  const std::string path =
+      Global.PlugInTurnBigFile.empty() ? UserDataFolder() + "TurnBig.txt" : Global.PlugInTurnBigFile;
+  std::string text = "Code      CNS\r\n";
+  const auto padded = [](std::string value) {
+    if (value.size() < 10) value += std::string(10 - value.size(), ' ');
+    return value;
+  };
+  try {
+    if (FindDatabase("")->TableExists("DXBigMap")) {
+      Query rows;
+      rows.SetSQL("Select * From `DXBigMap`");
+      rows.Open();
+      for (rows.First(); !rows.Eof(); rows.Next()) {
+        const std::string big5 = rows.FieldByName("Big5").AsString();
+        if (Global.ExtendedBig5) {
+          const bool inRange = big5.size() == 2 && static_cast<unsigned char>(big5[0]) == 0xFA &&
+                               static_cast<unsigned char>(big5[1]) >= 0x40 &&
+                               static_cast<unsigned char>(big5[1]) <= 0x63;
+          if (!inRange) continue;
+        }
+        const std::string codeText =
+            Trim(rows.FieldByName(targetFormat == "XML" ? "WUTF16" : "Big5Code").AsString());
+        const std::string cns = Trim(rows.FieldByName("CNS").AsString());
+        if (codeText.size() > 3 && cns.size() > 3) text += padded(codeText) + padded(cns) + "\r\n";
+      }
+    }
+  } catch (const DbError&) {
+    // The map keeps the rows read so far.
+  }
+  return WriteFileAtomically(path, text).Ok ? path : std::string();
+}
+
+std::vector<std::string> ClearPlugInSendFolders() {
+  std::vector<std::string> moved;
+  std::error_code error;
+  for (const std::string& folder : {Global.XMLEDISenderPath, Global.XMLEDIAttachPath}) {
+    if (folder.empty()) continue;
+    for (const auto& entry : fs::directory_iterator(ToFsPath(folder), error))
+      if (entry.is_regular_file(error)) fs::remove(entry.path(), error);
+  }
+  // Packets the plug-in has not sent are kept as evidence, not deleted.
+  const std::string errorFolder = AddPathBackslash(Global.PlugInSendErrPath) + "VYR" +
+                                  FormatDateTimeGeneral("yyyymmdd", Now()) + "/" +
+                                  FormatDateTimeGeneral("hhnnss", Now()) + "/";
+  const std::string outbox = Global.PlugInOutboxPath;
+  for (const std::string& folder : {Global.PlugInSendTargetPath, outbox}) {
+    if (folder.empty() || Global.PlugInSendErrPath.empty()) continue;
+    for (const auto& entry : fs::directory_iterator(ToFsPath(folder), error)) {
+      if (!entry.is_regular_file(error)) continue;
+      fs::create_directories(ToFsPath(errorFolder), error);
+      std::error_code moveError;
+      fs::rename(entry.path(), ToFsPath(errorFolder) / entry.path().filename(), moveError);
+      if (!moveError) moved.push_back(FromFsPath(entry.path().filename()));
+    }
+  }
+  return moved;
+}
+
+void InstallPlugInTools() {
+  InstallHook(&PlugInVersionHooks::Version, [] { return GetPlugInVersion(); });
+}
+
+}  // namespace vyr

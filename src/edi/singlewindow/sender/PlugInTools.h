@@ -1,0 +1,52 @@
+// The plug-in's tools as the sender uses them: XML validation, the signing
+// certificate's code and due date, the plug-in's version, the rare-character
+// map, the clearing of the send folders before a message is prepared and
+// the size texts of attached files. The tools are outside programs started
+// with argument vectors in the plug-in's tool folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vyr {
+
+// "1,048,576 Bytes (1.00 MB)" from 1 MB on, else the same in KB.
+std::string AttachmentSizeText(std::uint64_t bytes);
+
+// Validates the XML file with the plug-in (ValidateXML.bat in the tool
+// folder); true when the first worded line of its log says it passed. The
+// result lines go into lines.
+bool ValidateXMLByPlugIn(const std::string& kind, const std::string& file, std::vector<std::string>& lines);
+
+// Reads the certificate's code and due date ("yyyymmdd") from its text file
+// beside it, making that file with GetCertInfo.Bat when it is missing. The
+// password travels only in that run's arguments; the command kept for a run
+// by hand (GetCert.Bat) holds a placeholder in its place. False with the
+// warning in error when nothing could be read.
+bool CheckCertificateDueDate(const std::string& certificate, const std::string& password, std::string& code,
+                             std::string& dueDate, std::string& error);
+
+// The plug-in's version: from PlugInGetVersion.Bat's log when the tool folder
+// has it, else from RELEASE-NOTE.txt, else "01.00.24". GetPlugInVersion keeps
+// the first one found for the rest of the run.
+std::string DetectPlugInVersion();
+std::string GetPlugInVersion();
+void ForgetPlugInVersion();
+
+// Writes the rare-character map (TurnBig.txt) from table DXBigMap for the
+// target format ("XML": the UTF-16 codes, else the Big5 codes); with the
+// extended Big5 characters mapped by the code page (setting ExtendedBig5)
+// only the rows FA40 to FA63. The map's path, or empty when it could not be
+// written.
+std::string MapRareCharacters(const std::string& targetFormat);
+
+// Empties the send source folder and its attachments before a message is
+// prepared; packets the plug-in left unsent (Data/SendTarget, outbox) are
+// moved into a dated error folder, not deleted. The names moved.
+std::vector<std::string> ClearPlugInSendFolders();
+
+// Installs the plug-in's version as the provider of the message writers.
+void InstallPlugInTools();
+
+}  // namespace vyr

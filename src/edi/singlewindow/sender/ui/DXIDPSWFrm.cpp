@@ -1,0 +1,272 @@
+#include "edi/singlewindow/sender/ui/DXIDPSWFrm.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/OpenDialog.h"
+#include "common/SaveDialog.h"
+#include "common/SettingsFiles.h"
+#include "common/ui/WordingCaption.h"
+#include "platform/db/DbError.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+constexpr const char* kAccountFileFilter = "文字檔 [*.TXT]|*.TXT|所有檔案 [*.*]|*.*";
+
+struct AccountEdit {
+  const char* Column;
+  const char* Label;
+  bool Secret;
+};
+constexpr AccountEdit kEdits[] = {{"Code", "通關代碼", false},
+                                  {"Name", "通關名稱", false},
+                                  {"VAN", "平台代碼", false},
+                                  {"ServerIP1", "平台網址1", false},
+                                  {"ServerIP2", "平台網址2", false},
+                                  {"ServerIP3", "平台網址3", false},
+                                  {"Port", "Port", false},
+                                  {"UserID", "登入帳號", false},
+                                  {"UserPWD", "密碼", true},
+                                  {"TVTXID", "送件人識別代碼", false},
+                                  {"TVRXID", "收件人識別代碼", false},
+                                  {"PfxFileName", "憑證檔", false},
+                                  {"PfxPWD", "密碼", true},
+                                  {"Note", "備註", false},
+                                  {"BoxNo", "箱號", false},
+                                  {"BrokerID", "專責人員", false}};
+constexpr std::pair<const char*, const char*> kFlags[] = {
+    {"SendMode", "可送訊息"}, {"ReadMode", "可收回訊"}, {"XMLEDI", "報關用"}, {"eTrade", "簽審用"},
+    {"VYRMF", "艙單用"},      {"VYRXP", "快遞用"},      {"ForSea", "海運"},   {"ForAir", "空運"}};
+
+}  // namespace
+
+TDXIDPSWFrm::TDXIDPSWFrm(QWidget* owner, std::string purpose) : QDialog(owner), purpose_(std::move(purpose)) {
+  setObjectName("DXIDPSWFrm");
+  setModal(true);
+  const std::string inUse = Trim(ReadSystemINI("System", "XMLEDIAccount"));
+  setWindowTitle(Caption("設定單一窗口帳號") + QtFromBig5(AccountInUseCaption(inUse)));
+  site_ = Trim(ReadSystemINI("System", "XMLEDIeTradeSite"));
+  auto* layout = new QHBoxLayout(this);
+  accountList_ = new QListWidget(this);
+  accountList_->setObjectName("AccountGrid");
+  layout->addWidget(accountList_);
+  auto* right = new QVBoxLayout;
+  auto* form = new QFormLayout;
+  for (const AccountEdit& edit : kEdits) {
+    auto* box = new QLineEdit(this);
+    box->setObjectName(QString::fromLatin1(edit.Column) + "Edit");
+    if (edit.Secret) box->setEchoMode(QLineEdit::Password);
+    edits_[edit.Column] = box;
+    form->addRow(new QLabel(Caption(edit.Label), this), box);
+  }
+  for (const auto& [column, label] : kFlags) {
+    auto* box = new QCheckBox(Caption(label), this);
+    box->setObjectName(QString::fromLatin1(column) + "CBox");
+    flags_[column] = box;
+    form->addRow(box);
+  }
+  right->addLayout(form);
+  auto* panel = new QWidget(this);
+  panel->setObjectName("XMLEDIPanel");
+  auto* sites = new QHBoxLayout(panel);
+  sites->addWidget(new QLabel(Caption("產證及出口檢疫使用平台"), panel));
+  site1_ = new QRadioButton(Caption("關港貿單一窗口"), panel);
+  site1_->setObjectName("eTradeSite1RBtn");
+  site2_ = new QRadioButton(Caption("關貿或汎宇"), panel);
+  site2_->setObjectName("eTradeSite2RBtn");
+  sites->addWidget(site1_);
+  sites->addWidget(site2_);
+  (site_.empty() || site_ == "1" ? site1_ : site2_)->setChecked(true);
+  panel->setVisible(purpose_ == "eTrade");
+  right->addWidget(panel);
+  auto* buttons = new QHBoxLayout;
+  const struct {
+    const char* Name;
+    const char* Text;
+    std::function<void()> Click;
+  } kButtons[] = {{"InsertBtn", "新增", [this] { InsertBtnClick(); }},
+                  {"DeleteBtn", "刪除", [this] { DeleteBtnClick(); }},
+                  {"PostBtn", "存檔", [this] { PostBtnClick(); }},
+                  {"ExportBtn", "匯出", [this] { ExportBtnClick(); }},
+                  {"ImportBtn", "匯入", [this] { ImportBtnClick(); }},
+                  {"SelectBtn", "選 用 (&O)", [this] { SelectBtnClick(); }},
+                  {"ExitBtn", "離 開 (&X)", [this] {
+                     if (PostBtnClick()) reject();
+                   }}};
+  for (const auto& button : kButtons) {
+    auto* push = new QPushButton(Caption(button.Text), this);
+    push->setObjectName(button.Name);
+    connect(push, &QPushButton::clicked, this, button.Click);
+    buttons->addWidget(push);
+  }
+  right->addLayout(buttons);
+  layout->addLayout(right);
+  connect(accountList_, &QListWidget::currentRowChanged, this, [this](int row) { ChooseRow(row); });
+  LoadAccounts(inUse);
+}
+
+int TDXIDPSWFrm::AccountCount() const { return accountList_->count(); }
+
+void TDXIDPSWFrm::LoadAccounts(const std::string& select) {
+  std::vector<std::string> entries;
+  try {
+    entries = SingleWindowAccountEntries();
+  } catch (const DbError& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+  }
+  const QSignalBlocker quiet(accountList_);
+  accountList_->clear();
+  int chosen = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    accountList_->addItem(QtFromBig5(entries[i]));
+    if (!select.empty() && AccountCodeOfEntry(entries[i]) == select) chosen = static_cast<int>(i);
+  }
+  shownCode_.clear();
+  accountList_->setCurrentRow(entries.empty() ? -1 : chosen);
+  ShowAccount();
+}
+
+void TDXIDPSWFrm::ChooseRow(int row) {
+  if (!PostBtnClick()) return;
+  const QSignalBlocker quiet(accountList_);
+  accountList_->setCurrentRow(row);
+  ShowAccount();
+}
+
+void TDXIDPSWFrm::ShowAccount() {
+  shown_.clear();
+  shownCode_.clear();
+  const int row = accountList_->currentRow();
+  if (row >= 0) {
+    shownCode_ = AccountCodeOfEntry(Big5FromQt(accountList_->item(row)->text()));
+    try {
+      ReadSingleWindowAccount(shownCode_, shown_);
+    } catch (const DbError&) {
+      shown_.clear();
+    }
+  }
+  for (auto& [column, edit] : edits_) {
+    const auto found = shown_.find(column);
+    edit->setText(found == shown_.end() ? QString() : QtFromBig5(found->second));
+  }
+  for (auto& [column, box] : flags_) {
+    const auto found = shown_.find(column);
+    box->setChecked(found != shown_.end() && found->second == "T");
+  }
+}
+
+AccountValues TDXIDPSWFrm::EditedAccount() const {
+  AccountValues values = shown_;
+  for (const auto& [column, edit] : edits_) values[column] = Trim(Big5FromQt(edit->text()));
+  for (const auto& [column, box] : flags_) values[column] = box->isChecked() ? "T" : "F";
+  return values;
+}
+
+bool TDXIDPSWFrm::PostBtnClick() {
+  const AccountValues edited = EditedAccount();
+  if (edited == shown_ || (shownCode_.empty() && Trim(edited.at("Code")).empty())) return true;
+  std::string error;
+  if (!SaveSingleWindowAccount(edited, shownCode_, error)) {
+    if (error.empty()) {
+      // A row without a code is dropped.
+      ShowAccount();
+      return true;
+    }
+    ShowMessageBox(error, mtWarning, mbOK);
+    return false;
+  }
+  LoadAccounts(edited.at("Code"));
+  return true;
+}
+
+void TDXIDPSWFrm::InsertBtnClick() {
+  if (!PostBtnClick()) return;
+  const QSignalBlocker quiet(accountList_);
+  accountList_->setCurrentRow(-1);
+  shownCode_.clear();
+  shown_.clear();
+  const AccountValues fresh = NewSingleWindowAccount(purpose_);
+  for (auto& [column, edit] : edits_) edit->clear();
+  for (auto& [column, box] : flags_) {
+    const auto found = fresh.find(column);
+    box->setChecked(found != fresh.end() && found->second == "T");
+  }
+  for (const auto& [column, value] : fresh)
+    if (!flags_.count(column)) shown_[column] = value;
+  edits_["Code"]->setFocus();
+}
+
+void TDXIDPSWFrm::DeleteBtnClick() {
+  if (shownCode_.empty()) return;
+  if (ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return;
+  try {
+    DeleteSingleWindowAccount(shownCode_);
+  } catch (const DbError& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+  }
+  LoadAccounts({});
+}
+
+void TDXIDPSWFrm::ExportBtnClick() {
+  if (!PostBtnClick() || shownCode_.empty()) return;
+  SaveDialogRequest request;
+  request.Filter = Utf8ToBig5(kAccountFileFilter);
+  request.InitialFolder = Global.ProgramPath;
+  request.FileName = shownCode_ + ".TXT";
+  const std::string path = ShowSaveDialog(request);
+  if (path.empty()) return;
+  // The passwords travel only when the user asks for them.
+  const bool withPasswords =
+      ShowMessageBox("匯出的檔案要包含帳號及憑證的密碼嗎 ?"_b5, mtConfirmation, mbYes | mbNo) == mrYes;
+  std::string error;
+  if (!ExportSingleWindowAccount(shownCode_, path, withPasswords, error))
+    ShowMessageBox(error, mtError, mbOK);
+}
+
+void TDXIDPSWFrm::ImportBtnClick() {
+  if (!PostBtnClick()) return;
+  OpenDialogRequest request;
+  request.Filter = Utf8ToBig5(kAccountFileFilter);
+  request.InitialFolder = Global.ProgramPath;
+  request.FileMustExist = true;
+  const std::string path = ShowOpenDialog(request).Path;
+  if (path.empty()) return;
+  std::string error;
+  if (!ImportSingleWindowAccount(path, error)) {
+    ShowMessageBox(error, mtWarning, mbOK);
+    return;
+  }
+  LoadAccounts(shownCode_);
+}
+
+void TDXIDPSWFrm::SelectBtnClick() {
+  if (!PostBtnClick() || shownCode_.empty()) return;
+  if (const std::string problem = ChooseAccountProblem(shown_, purpose_); !problem.empty()) {
+    ShowMessageBox(problem, mtInformation, mbOK);
+    return;
+  }
+  ShowMessageBox("以後將使用目前視窗顯示的\r\n這組帳號傳送及接收訊息。"_b5, mtInformation, mbOK);
+  WriteSystemINI("System", "XMLEDIAccount", shownCode_);
+  WriteSystemINI("System", "Mode0Account", shownCode_);
+  const std::string site = site1_->isChecked() ? "1" : "2";
+  if (site != (site_.empty() ? std::string("1") : site_)) WriteSystemINI("System", "XMLEDIeTradeSite", site);
+  accept();
+}
+
+}  // namespace vyr

@@ -1,0 +1,292 @@
+#include "edi/singlewindow/sender/PlugInExchange.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "common/Global.h"
+#include "edi/singlewindow/sender/ScopedDataHome.h"
+#include "edi/singlewindow/sender/SingleWindowAccounts.h"
+#include "platform/db/Catalogue.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/system/AtomicFile.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/ProcessLauncher.h"
+#include "platform/text/TextCodec.h"
+#include "support/DbTestSupport.h"
+
+namespace vyr::test {
+namespace {
+
+using namespace literals;
+namespace fs = std::filesystem;
+
+PlugInPaths Paths() {
+  PlugInPaths paths;
+  paths.PlugIn = "C:\\PlugIn\\";
+  paths.SendSrc = "/p/Sender/";
+  paths.SendTarget = "/p/Data/SendTarget/";
+  paths.SendBak = "/p/Data/SendBak/";
+  paths.SendErr = "/p/Data/SendErr/";
+  paths.RecvSrc = "/p/Data/RecvSrc/";
+  paths.RecvTarget = "/p/Data/RecvTarget/";
+  paths.RecvBak = "/p/Data/RecvBak/";
+  paths.RecvErr = "/p/Data/RecvErr/";
+  paths.CharacterMap = "/u/TurnBig.txt";
+  paths.RunLog = "/u/VYRPlugIn.log";
+  paths.TradeVanLog = "/u/tvLogFile.log";
+  return paths;
+}
+
+DXAccount Account(const std::string& van) {
+  DXAccount account;
+  account.VAN = van;
+  account.ServerIP1 = "10.0.0.1";
+  account.ServerIP2 = "10.0.0.2";
+  account.Port = "21";
+  account.UserID = "user";
+  account.UserPWD = "pw";
+  account.TVTXID = "TX01";
+  account.TVRXID = "RX01";
+  account.PfxPWD = "certpw";
+  account.PfxFileName = "C:\\cert\\a.pfx";
+  account.WhatMode = "XML";
+  SplitPartnerNote("[PRID]P77[HUB]H2", account.PartnerReceiverID, account.HubType);
+  return account;
+}
+
+// The configuration in its order, with the conditional lines and every
+// backslash doubled; the evidence copy has no secret.
+TEST(PlugInConfigTest, GoldenFilesForBothVansAndTheDownload) {
+  const std::string tradeVan = PlugInConfigText(PlugInConfigLines(Account("TV"), "S", Paths()));
+  EXPECT_EQ(
+      tradeVan,
+      "InteractiveType=C\r\nTransType=S\r\nTransportClient=TYMCOMM+J\r\ntv_sFtpServer1=10.0.0.1\r\n"
+      "tv_sFtpServer2=10.0.0.2\r\ntv_sFtpServer3=\r\ntv_sFtpPort=21\r\ntv_UserID=user\r\ntv_UserPWD=pw\r\n"
+      "tv_LogFile=/u/tvLogFile.log\r\ntv_SenderId=TX01\r\ntv_ReceiverId=RX01\r\n"
+      "tv_Partner_ReceiverId=P77\r\ntv_HubType=H2\r\nSignType=PFX\r\nSignPwd=certpw\r\n"
+      "PfxFilePath=C:\\\\cert\\\\a.pfx\r\nMappingTablePath=/u/TurnBig.txt\r\nTransXMLCharset=Y\r\n"
+      "SendSrcFormat=XML\r\nSendTargetEncoding=UTF-8\r\nSendSrcDir=/p/Sender/\r\n"
+      "SendTargetDir=/p/Data/SendTarget/\r\nSendBakDir=/p/Data/SendBak/\r\nSendErrDir=/p/Data/SendErr/\r\n"
+      "OverwriteBakFile=Y\r\nLogPath=/u/VYRPlugIn.log\r\n");
+  DXAccount uvc = Account("UV");
+  uvc.PartnerReceiverID.clear();
+  const std::string receive = PlugInConfigText(PlugInConfigLines(uvc, "R", Paths()));
+  EXPECT_EQ(
+      receive,
+      "InteractiveType=C\r\nTransType=R\r\nTransportClient=JUVC\r\nuv_Login_ID=user\r\n"
+      "uv_Login_Password=pw\r\nuv_Send_ID=TX01\r\nuv_Send_Qual=VL\r\nuv_Recv_ID=RX01\r\nuv_Recv_Qual=VL\r\n"
+      "uv_CPAID=cpaid\r\nuv_Server_IP=10.0.0.1\r\nuv_Server_Port=21\r\nuv_JUvc_Base_Path=C:\\\\PlugIn\\\\\r\n"
+      "uv_Timeout=300\r\nuv_DeleteAfterSend=true\r\nSignType=PFX\r\nSignPwd=certpw\r\n"
+      "PfxFilePath=C:\\\\cert\\\\a.pfx\r\nMappingTablePath=/u/TurnBig.txt\r\nTransXMLCharset=Y\r\n"
+      "RecvTargetFormat=XML\r\nRecvSrcDir=/p/Data/RecvSrc/\r\nRecvTargetDir=/p/Data/RecvTarget/\r\n"
+      "RecvBakDir=/p/Data/RecvBak/\r\nRecvErrDir=/p/Data/RecvErr/\r\nOverwriteBakFile=N\r\n"
+      "AddTimeStampToFileName=Y\r\nLogPath=/u/VYRPlugIn.log\r\n");
+  EXPECT_EQ(PlugInConfigLines(Account("TV"), "R", Paths())[10], "tv_SenderId=RX01");
+  const auto download = PlugInReceiveConfigLines(Paths());
+  ASSERT_EQ(download.size(), 12u);
+  EXPECT_EQ(download[1], "InteractiveType=D");
+  const std::string blanked = BlankConfigSecrets(tradeVan);
+  for (const char* secret : {"=pw", "certpw"}) EXPECT_EQ(blanked.find(secret), std::string::npos) << secret;
+  EXPECT_NE(blanked.find("tv_UserPWD=\r\n"), std::string::npos);
+  EXPECT_EQ(PlugInVanNumber(uvc), "2");
+}
+
+TEST(PlugInLogWordingTest, TranslationCodesMarkersAndOneOf) {
+  EXPECT_EQ(TranslateSchemaError("cvc-type.3.1.3: Value 'x' is not valid.", false),
+            "Value 'x' is not valid.");
+  EXPECT_EQ(Big5ToUtf8(TranslateSchemaError("cvc-type.3.1.3: Value 'x' is not valid.", true)),
+            "內容 'x' 不正確。");
+  EXPECT_EQ(TranslateSchemaError("   ", true), "");
+  const auto worded = WordPlugInLog({"^E0001 (1.first part (2.second part"}, false);
+  EXPECT_EQ(worded, (std::vector<std::string>{"^E0001", "(1.first part", "(2.second part"}));
+  const auto oneOf = WordPlugInLog({"(1.bad element One of '{\"urn:a\":B, \"urn:a\":C}' is expected."}, true);
+  ASSERT_EQ(oneOf.size(), 2u);
+  EXPECT_EQ(Big5ToUtf8(oneOf[1]), "預期的下一個正確元素應該是 '{B, C}'");
+}
+
+TEST(PlugInVerdictTest, LogsAsACaseTable) {
+  const struct {
+    std::vector<std::string> Log;
+    bool Sent;
+    const char* Line;
+  } cases[] = {
+      {{"x^I0014 done", "x^I0010 end"}, true, "    成功地傳送一筆資料...NX101"},
+      {{"x^I0010 end", "x^I0014 done"}, false, "    資料傳送失敗...沒有傳出 NX101"},
+      {{"x^I0014", "x^I0022 kept", "x^I0010"}, false, "    資料傳送失敗...沒有傳出 NX101"},
+      {{"x^E0005 io", "more"}, false, "    資料傳送失敗...沒有傳出 NX101"},
+      {{"x^I0014 started"}, false, "    如果確定沒有收到，請再傳一次。"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines;
+    const SendVerdict verdict = ReadSendVerdict(c.Log, "TV");
+    EXPECT_EQ(SendResultLines(verdict, "NX101", true, lines), c.Sent) << c.Line;
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(Big5ToUtf8(lines[lines.size() - 2]), c.Line);
+  }
+  SendVerdict ssl = ReadSendVerdict({"x^I0014 started"}, "TV");
+  CheckTradeVanSsl(ssl, "TV", "@echo off\r\njava -DSSL=Y -jar plugin.jar %1\r\n");
+  EXPECT_TRUE(ssl.Failed);
+  EXPECT_EQ(Big5ToUtf8(ssl.ErrorLines.back()), "    傳輸至關貿時 PlugInHandler.bat 內的 -DSSL 為 Y !");
+  SendVerdict ended = ReadSendVerdict({"x^I0014", "x^I0010"}, "TV");
+  CheckTradeVanSsl(ended, "TV", "java -DSSL=Y\r\n");
+  EXPECT_FALSE(ended.Failed) << "the end mark says it went";
+  const SendVerdict e18 =
+      ReadSendVerdict({"a.packed x/y.packed", "x^E0018 map", "x^I0010", "see JUVC's log"}, "UV");
+  EXPECT_TRUE(e18.E0018);
+  EXPECT_TRUE(e18.JuvcLog);
+  EXPECT_EQ(e18.PackedFile, "x/y.packed");
+  EXPECT_EQ(e18.ErrorLines.size(), 3u) << "the information line stays out";
+  std::vector<std::string> errors;
+  EXPECT_TRUE(ReadReceiveVerdict({"x^E0001 recv file by tymcomm+J fail!"}, "recv() : No Data", errors));
+  EXPECT_FALSE(ReadReceiveVerdict({"x^E0001 recv file by tymcomm+J fail!", "why", "x^I0010"}, "", errors));
+  EXPECT_EQ(errors.size(), 2u);
+}
+
+class PlugInRunTest : public MainDatabaseTest {
+ protected:
+  void SetUp() override {
+    MainDatabaseTest::SetUp();
+    Global.WindowsPath = Folder();
+    dataHome_ = std::make_unique<ScopedDataHome>(Folder() + "data");
+    for (const char* table : {"DXFTPID", "DXLog"}) db->CreateTable(*TableCatalogue().Find(table));
+    plugIn = Folder() + "plug in/";
+    fs::create_directories(ToFsPath(plugIn + "Data/SendTarget"));
+    Global.PlugInPath = plugIn;
+    Global.PlugInSendTargetPath = plugIn + "Data/SendTarget/";
+    Global.PlugInSendErrPath = plugIn + "Data/SendErr/";
+    Global.PlugInLogFile = Folder() + "data/VYRPlugIn.log";
+    // The stand-in handler: reads the run log's path from its
+    // configuration, writes the scenario there, keeps what it was given and
+    // leaves a packet when told to.
+    const std::string handler = WriteFile("plug in/PlugInHandler.bat",
+                                          "#!/bin/sh\n"
+                                          "log=$(sed -n 's/^LogPath=//p' \"$1\" | tr -d '\\r')\n"
+                                          "cp scenario.log \"$log\"\n"
+                                          "cp \"$1\" seen.picfg\n"
+                                          "stat -c %a \"$1\" > seen.mode\n"
+                                          "[ -f leave ] && : > Data/SendTarget/NX101.packet\n"
+                                          "exit 0\n");
+    fs::permissions(ToFsPath(handler), fs::perms::owner_all);
+    Table accounts("DXFTPID");
+    accounts.Open();
+    accounts.Append();
+    accounts.FieldByName("Code").SetAsString("ACC");
+    accounts.FieldByName("VAN").SetAsString("TV");
+    accounts.FieldByName("UserID").SetAsString("user");
+    accounts.FieldByName("SendMode").SetAsString("T");
+    accounts.Post();
+    WriteAccountSecret("ACC", "UserPWD", "s3cret");
+    WriteAccountSecret("ACC", "PfxPWD", "pfxs3cret");
+  }
+  void TearDown() override {
+    dataHome_.reset();
+    MainDatabaseTest::TearDown();
+  }
+  std::string plugIn;
+
+ private:
+  std::unique_ptr<ScopedDataHome> dataHome_;
+};
+
+// A run goes through the real handler script: the configuration it gets is
+// its owner's and gone after the run; the log decides; a failure leaves its
+// evidence without secrets, and an unsent packet is moved aside.
+TEST_F(PlugInRunTest, SendsThroughTheHandler) {
+  WriteFile("plug in/scenario.log", "20240105093015^S^I0014^done\n20240105093015^S^I0010^end\n");
+  std::vector<std::string> lines;
+  EXPECT_TRUE(SendXMLByPlugIn("ACC", "NX101", Folder() + "msg.xml", lines));
+  EXPECT_EQ(Big5ToUtf8(lines[lines.size() - 2]), "    成功地傳送一筆資料...NX101");
+  std::string seen, mode;
+  ASSERT_TRUE(ReadWholeFile(plugIn + "seen.picfg", seen));
+  EXPECT_NE(seen.find("tv_UserPWD=s3cret"), std::string::npos);
+  ASSERT_TRUE(ReadWholeFile(plugIn + "seen.mode", mode));
+  EXPECT_EQ(mode, "600\n");
+  EXPECT_FALSE(fs::exists(FolderPath() / "data/vyr/plugin-run/usercfg.picfg"));
+  Query rows;
+  rows.SetSQL("Select Count(*) From `DXLog`");
+  rows.Open();
+  EXPECT_EQ(rows.Fields(0).AsInteger(), 2);
+
+  WriteFile("plug in/scenario.log", "20240105093016^S^E0001^refused\n");
+  WriteFile("plug in/leave", "");
+  WriteFile("msg.xml", "<x/>");
+  lines.clear();
+  EXPECT_FALSE(SendXMLByPlugIn("ACC", "NX101", Folder() + "msg.xml", lines));
+  EXPECT_TRUE(fs::is_empty(ToFsPath(plugIn + "Data/SendTarget")));
+  bool packetKept = false;
+  for (const auto& entry : fs::recursive_directory_iterator(ToFsPath(plugIn + "Data/SendErr"))) {
+    if (!entry.is_regular_file()) continue;
+    if (entry.path().filename() == "NX101.packet") packetKept = true;
+    std::string text;
+    ReadWholeFile(FromFsPath(entry.path()), text);
+    EXPECT_EQ(text.find("s3cret"), std::string::npos) << entry.path();
+  }
+  EXPECT_TRUE(packetKept);
+  // Without the handler the run fails with the send's message.
+  fs::remove(ToFsPath(plugIn + "PlugInHandler.bat"));
+  lines.clear();
+  EXPECT_FALSE(SendXMLByPlugIn("ACC", "NX101", Folder() + "msg.xml", lines));
+  EXPECT_NE(Big5ToUtf8(lines[0]).find("傳送時呼叫 Plug-IN 沒有成功 !"), std::string::npos);
+}
+
+// A failure from an input/output error may be counted as sent by the user.
+TEST_F(PlugInRunTest, AnInputOutputErrorAsksWhetherItWasSent) {
+  WriteFile("plug in/scenario.log", "20240105093015^S^E0005^io\n");
+  std::vector<std::string> lines;
+  ui->Answer(mrNo);
+  EXPECT_FALSE(SendXMLByPlugIn("ACC", "NX101", "", lines));
+  ui->Answer(mrYes);
+  EXPECT_TRUE(SendXMLByPlugIn("ACC", "NX101", "", lines));
+  EXPECT_EQ(Big5ToUtf8(lines[lines.size() - 2]), "    NX101 沒有傳送成功，但使用者選擇視為成功。");
+}
+
+// A receipt that found nothing to fetch is good; another error is reported
+// with its evidence and kept in the report folder.
+TEST_F(PlugInRunTest, ReceiptsAndTheirReports) {
+  db->Conn().Execute("UPDATE `DXFTPID` SET `ReadMode` = 'T', `Interactive` = 'C'");
+  WriteFile("plug in/scenario.log", "20240105093015^R^E0001^recv file by tymcomm+J fail!\n");
+  fs::create_directories(FolderPath() / "data/vyr");
+  WriteFile("data/vyr/tvLogFile.log", "recv() : No Data\n");
+  std::string report;
+  EXPECT_TRUE(ReceiveXMLByPlugIn("ACC", report)) << Big5ToUtf8(report);
+  std::string seen;
+  ASSERT_TRUE(ReadWholeFile(plugIn + "seen.picfg", seen));
+  EXPECT_NE(seen.find("TransType=R"), std::string::npos);
+  fs::remove(FolderPath() / "data/vyr/tvLogFile.log");
+  fs::create_directories(FolderPath() / "reports");
+  WriteFile("VYR.INI", "[System]\r\nRecvErrorLogPath=" + Folder() + "reports/\r\n");
+  std::vector<std::string> reports;
+  EXPECT_EQ(ReceiveRepliesByAccounts({"ACC", "NONE"}, reports), 0);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_NE(Big5ToUtf8(reports[0]).find("接收回訊時發生錯誤 !"), std::string::npos);
+  EXPECT_EQ(reports[0].find("s3cret"), std::string::npos);
+  EXPECT_FALSE(fs::is_empty(FolderPath() / "reports"));
+  // Without a receive error folder the evidence stays in the user's data
+  // folder, not in the working folder.
+  EXPECT_TRUE(fs::is_directory(FolderPath() / "data/vyr/RecvErr/VYR20261213/120000"));
+  // A download account gets the download configuration.
+  db->Conn().Execute("UPDATE `DXFTPID` SET `Interactive` = 'D'");
+  ReceiveXMLByPlugIn("ACC", report);
+  ASSERT_TRUE(ReadWholeFile(plugIn + "seen.picfg", seen));
+  EXPECT_EQ(seen.rfind("TransType=R\r\nInteractiveType=D", 0), 0u);
+}
+
+TEST_F(PlugInRunTest, LogRowsNumberTheLinesOfOneSecond) {
+  std::vector<std::string> lines(501, "20240105093015^S^I0010^done");
+  lines.push_back("no date^x");
+  EXPECT_EQ(WriteDXLogLines(lines, "12", "B1", "D1", "NX101"), 500);
+  Query row;
+  row.SetSQL("Select * From `DXLog` Where `SEQ` = 1");
+  row.Open();
+  EXPECT_EQ(row.FieldByName("Type").AsString(), "S");
+  EXPECT_EQ(row.FieldByName("Code").AsString(), "I0010");
+  EXPECT_EQ(row.FieldByName("Note").AsString(), "done");
+  EXPECT_EQ(row.FieldByName("XMLType").AsString(), "NX101");
+}
+
+}  // namespace
+}  // namespace vyr::test

@@ -1,0 +1,143 @@
+#include "edi/singlewindow/sender/PlugInTools.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "common/Global.h"
+#include "edi/singlewindow/messages/PlugInVersion.h"
+#include "edi/singlewindow/sender/ScopedDataHome.h"
+#include "platform/db/Database.h"
+#include "platform/system/AtomicFile.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "support/DbTestSupport.h"
+#include "support/ScopedHooks.h"
+
+namespace vyr::test {
+namespace {
+
+using namespace literals;
+namespace fs = std::filesystem;
+
+TEST(PlugInToolsTest, AttachmentSizesTurnToMegabytesAtOneMegabyte) {
+  EXPECT_EQ(AttachmentSizeText(1048576), "1,048,576 Bytes (1.00 MB)");
+  EXPECT_EQ(AttachmentSizeText(1048575), "1,048,575 Bytes (1024.00 KB)");
+  EXPECT_EQ(AttachmentSizeText(512), "512 Bytes (0.50 KB)");
+}
+
+// The tools are stand-in scripts in the plug-in's tool folder.
+class PlugInToolRunTest : public MainDatabaseTest {
+ protected:
+  void SetUp() override {
+    MainDatabaseTest::SetUp();
+    dataHome_ = std::make_unique<ScopedDataHome>(Folder() + "data");
+    Global.PlugInPath = Folder() + "plugin/";
+    Global.PlugInLogFile = Folder() + "run.log";
+    fs::create_directories(FolderPath() / "plugin/Tool");
+    ForgetPlugInVersion();
+  }
+  void TearDown() override {
+    ForgetPlugInVersion();
+    dataHome_.reset();
+    MainDatabaseTest::TearDown();
+  }
+  void Tool(const std::string& name, const std::string& body) {
+    const std::string path = WriteFile("plugin/Tool/" + name, "#!/bin/sh\n" + body);
+    fs::permissions(ToFsPath(path), fs::perms::owner_all);
+  }
+  ScopedHooks hooks;
+
+ private:
+  std::unique_ptr<ScopedDataHome> dataHome_;
+};
+
+// Only the first line's "validate sucess" passes a file.
+TEST_F(PlugInToolRunTest, ValidationPassesOnTheFirstLineOnly) {
+  Tool("ValidateXML.bat", "cp \"$2\" \"$3\"\n");
+  WriteFile("ok.xml", "validate sucess\n");
+  WriteFile("bad.xml", "validate fail\nvalidate sucess\n");
+  std::vector<std::string> lines;
+  EXPECT_TRUE(ValidateXMLByPlugIn("NX101", Folder() + "ok.xml", lines));
+  EXPECT_NE(Big5ToUtf8(lines.back()).find("通過檢查("), std::string::npos);
+  lines.clear();
+  EXPECT_FALSE(ValidateXMLByPlugIn("NX101", Folder() + "bad.xml", lines));
+  EXPECT_EQ(Big5ToUtf8(lines[1]), "    利用 Plug-In 檢查時發現錯誤：");
+}
+
+// The certificate's text file gives code and due date; the password goes
+// only to the tool, never into the command kept for a run by hand.
+TEST_F(PlugInToolRunTest, CertificateCodeAndDueDate) {
+  fs::create_directories(FolderPath() / "cert");
+  const std::string certificate = WriteFile("cert/my cert.pfx", "pfx");
+  Tool("GetCertInfo.Bat",
+       "[ \"$3\" = s3cret ] && printf 'RID:ABC123\\nDUE_DATE:20271231\\n' > \"$4\"\nexit 0\n");
+  std::string code, due, error;
+  EXPECT_FALSE(CheckCertificateDueDate(certificate, "wrong", code, due, error));
+  std::string kept;
+  ASSERT_TRUE(ReadWholeFile(Global.PlugInPath + "Tool/GetCert.Bat", kept));
+  EXPECT_EQ(kept.find("wrong"), std::string::npos);
+  EXPECT_NE(kept.find("<password>"), std::string::npos);
+  ASSERT_TRUE(CheckCertificateDueDate(certificate, "s3cret", code, due, error)) << Big5ToUtf8(error);
+  EXPECT_EQ(code, "ABC123");
+  EXPECT_EQ(due, "20271231");
+  EXPECT_FALSE(CheckCertificateDueDate("", "", code, due, error));
+  EXPECT_EQ(Big5ToUtf8(error), "沒有設定憑證檔檔名 !");
+}
+
+// The version comes from the tool's output, else from the release notes;
+// it is kept for the run and serves the message writers.
+TEST_F(PlugInToolRunTest, VersionSources) {
+  EXPECT_EQ(DetectPlugInVersion(), "01.00.24");
+  WriteFile("plugin/RELEASE-NOTE.txt", "Version: 01.05.02\r\nnotes\r\nVersion: 01.01.03\r\n");
+  EXPECT_EQ(DetectPlugInVersion(), "01.02.01");
+  Tool("PlugInGetVersion.Bat", "echo PlugIn\necho 01.25.01\n");
+  EXPECT_EQ(DetectPlugInVersion(), "01.25.01");
+  Tool("PlugInGetVersion.Bat", "echo PlugIn\necho a much longer line\n");
+  EXPECT_EQ(DetectPlugInVersion(), "01.02.01");
+  InstallPlugInTools();
+  EXPECT_EQ(PlugInVersion(), "01.02.01");
+  Tool("PlugInGetVersion.Bat", "echo PlugIn\necho 01.30.00\n");
+  EXPECT_EQ(PlugInVersion(), "01.02.01") << "kept for the run";
+  InstallHook(&PlugInVersionHooks::Version, {});
+}
+
+// The map takes the rows with codes of more than three characters; with the
+// extended characters mapped by the code page only FA40 to FA63.
+TEST_F(PlugInToolRunTest, RareCharacterMap) {
+  Global.PlugInTurnBigFile = Folder() + "TurnBig.txt";
+  db->Conn().Execute(
+      "CREATE TABLE `DXBigMap` (`Big5` VARCHAR(4), `Big5Code` VARCHAR(10), `CNS` VARCHAR(10), `WUTF16` "
+      "VARCHAR(10))");
+  db->Conn().Execute(
+      "INSERT INTO `DXBigMap` VALUES ('\xEE\x80\x80', 'FA40', '1-2121', 'E000'), ('\xEE\x80\xA4', 'FA64', "
+      "'1-2122', 'E024'), ('\xEE\x80\x81', 'FA41', '123', 'E001')");
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(MapRareCharacters("XML"), text));
+  EXPECT_EQ(text, "Code      CNS\r\nE000      1-2121    \r\nE024      1-2122    \r\n");
+  Global.ExtendedBig5 = true;
+  ASSERT_TRUE(ReadWholeFile(MapRareCharacters("UDF"), text));
+  EXPECT_EQ(text, "Code      CNS\r\nFA40      1-2121    \r\n");
+}
+
+// Packets left unsent are kept in a dated error folder, the prepared files
+// of the last message go.
+TEST_F(PlugInToolRunTest, ClearingMovesUnsentPackets) {
+  Global.XMLEDISenderPath = Folder() + "sender/";
+  Global.PlugInSendTargetPath = Folder() + "plugin/Data/SendTarget/";
+  Global.PlugInOutboxPath = Folder() + "plugin/outbox/";
+  Global.PlugInSendErrPath = Folder() + "plugin/Data/SendErr/";
+  for (const char* folder : {"sender", "plugin/Data/SendTarget", "plugin/outbox"})
+    fs::create_directories(FolderPath() / folder);
+  WriteFile("sender/old.xml", "x");
+  WriteFile("plugin/Data/SendTarget/a.packet", "x");
+  WriteFile("plugin/outbox/b.packet", "x");
+  const auto moved = ClearPlugInSendFolders();
+  EXPECT_EQ(moved.size(), 2u);
+  EXPECT_TRUE(fs::is_empty(FolderPath() / "sender"));
+  EXPECT_TRUE(fs::exists(FolderPath() / "plugin/Data/SendErr/VYR20261213/120000/a.packet"));
+}
+
+}  // namespace
+}  // namespace vyr::test
