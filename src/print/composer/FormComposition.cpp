@@ -89,25 +89,41 @@ void FormComposition::OpenPrintData() {
   Resume = Data.Rows().Eof() ? Bookmark() : Data.Rows().GetBookmark();
 }
 
+void FormComposition::UseFormParameters(const std::string& formName) {
+  Templates.ReadParameters(formName, Composer.pageCount_, Composer.PreviewJob);
+  Writers.SetDefaultFont(Templates.Params.FontName, Templates.Params.FontSize);
+  Writers.HOffset = Templates.Params.HOffset;
+  Writers.VOffset = Templates.Params.VOffset;
+  HeaderOnPage = true;
+  FooterOnPage = Templates.Params.TailerType == "F" || Templates.Params.TailerType == "E";
+}
+
 bool FormComposition::StartNewPage() {
   if (Composer.pageCount_ >= kMostPages) return false;
   ++Composer.pageCount_;
-  PlaceContinuationLine(false);
-  Table* rows = Data.IsOpen() ? &Data.Rows() : nullptr;
-  Resume = rows && !rows->Eof() ? rows->GetBookmark() : Bookmark();
+  if (VehicleForm) {
+    // Each car starts over on the form's own parameters; its later pages
+    // follow the form's next-page rules as any form does.
+    if (VehicleLine == 0) {
+      UseFormParameters(Templates.Form.FormName);
+      MeasureBodyColumnWidths(Templates, Data);
+      return true;
+    }
+  } else {
+    PlaceContinuationLine(false);
+    Table* rows = Data.IsOpen() ? &Data.Rows() : nullptr;
+    Resume = rows && !rows->Eof() ? rows->GetBookmark() : Bookmark();
+  }
   const FormParameters& p = Templates.Params;
   if (!p.NextFormName.empty()) {
-    Templates.ReadParameters(p.NextFormName, Composer.pageCount_, Composer.PreviewJob);
-    Writers.SetDefaultFont(Templates.Params.FontName, Templates.Params.FontSize);
-    Writers.HOffset = Templates.Params.HOffset;
-    Writers.VOffset = Templates.Params.VOffset;
-    HeaderOnPage = true;
-    FooterOnPage = Templates.Params.TailerType == "F" || Templates.Params.TailerType == "E";
+    UseFormParameters(p.NextFormName);
   } else {
     HeaderOnPage = p.TitleType == "1";
     FooterOnPage = p.TailerType == "E";
   }
-  for (FieldDefinition& def : Templates.FieldDefs) def.UnitShown = false;
+  if (!VehicleForm) {
+    for (FieldDefinition& def : Templates.FieldDefs) def.UnitShown = false;
+  }
   return true;
 }
 
@@ -126,6 +142,18 @@ bool FormComposition::Compose() {
   }
   OpenPrintData();
 
+  VehicleForm = p.BodyPrintMode == "5";
+  if (VehicleForm) {
+    Vehicles.clear();
+    CurrentVehicle = -1;
+    VehicleLine = 0;
+    if (!CopyMade) {
+      ShowMessageBox("處理車單資料失敗！"_b5, mtInformation, mbOK, 0);
+      return false;
+    }
+    if (!PrepareVehicleNumbers()) return false;
+    SelectVehicleFrom(0);
+  }
   Composer.Status(" 讀取表單檔細項資料 ........ "_b5);
   Templates.LoadFieldDefinitions(Composer.workFolder_);
   Composer.Status(" 計算表身每欄開始列印位置 ........ "_b5);
@@ -146,6 +174,18 @@ bool FormComposition::Compose() {
     Composer.Status(" 處理 "_b5 + Composer.FormRefList[Composer.selectedForm_] + " 表單的第 "_b5 +
                     std::to_string(Composer.currentPage_) + " 頁資料中 ........"_b5);
     const std::string& mode = Templates.Params.BodyPrintMode;
+    if (VehicleForm) {
+      // A car whose goods lines are all printed gives way to the next one;
+      // the form ends with the last car.
+      if (CurrentVehicle < 0 || VehicleLine >= Vehicles[CurrentVehicle].GoodsLines.size()) {
+        VehicleLine = 0;
+        if (CurrentVehicle < 0 || !SelectVehicleFrom(CurrentVehicle + 1)) break;
+      }
+      if (!StartNewPage()) return ReportTooManyPages();
+      Composer.currentPage_ = Composer.pageCount_;
+      LayoutBody();
+      continue;
+    }
     if ((mode == "A" || mode == "B" || mode == "C") && ItemCount <= 1 && !TooManyRows &&
         Containers.Numbers.size() < 3)
       break;
@@ -154,12 +194,7 @@ bool FormComposition::Compose() {
       WriteLastPageMark();
       break;
     }
-    if (!StartNewPage()) {
-      ShowMessageBox("表單 ["_b5 + Templates.Form.FormName + "] 超過 "_b5 + std::to_string(kMostPages) +
-                         " 頁，無法排版 !"_b5,
-                     mtError, mbOK, 0);
-      return false;
-    }
+    if (!StartNewPage()) return ReportTooManyPages();
     Composer.currentPage_ = Composer.pageCount_;
     if (mode == "A" || mode == "B" || mode == "C") LoadContainerEntry();
     LayoutBody();
@@ -187,6 +222,22 @@ bool FormComposition::Compose() {
   }
   Templates.FontCheck = false;
   return true;
+}
+
+bool FormComposition::ReportTooManyPages() const {
+  ShowMessageBox("表單 ["_b5 + Templates.Form.FormName + "] 超過 "_b5 + std::to_string(kMostPages) +
+                     " 頁，無法排版 !"_b5,
+                 mtError, mbOK, 0);
+  return false;
+}
+
+bool FormComposition::SelectVehicleFrom(int index) {
+  for (int i = std::max(index, 0); i < static_cast<int>(Vehicles.size()); ++i) {
+    if (!Vehicles[i].Selected || Vehicles[i].ItemRow.empty()) continue;
+    CurrentVehicle = i;
+    return true;
+  }
+  return false;
 }
 
 void FormComposition::WriteLastPageMark() {
