@@ -1,0 +1,669 @@
+#include "print/preview/ui/AdjustViewForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <exception>
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/PrintUnits.h"
+#include "common/Wording.h"
+#include "common/render/PictureImages.h"
+#include "common/render/PrinterDevice.h"
+#include "common/ui/PrepareForm.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
+#include "print/composer/FormPageComposer.h"
+#include "print/preview/render/PageDrawing.h"
+#include "print/printing/PrintSequence.h"
+#include "print/printing/PrinterFontPrinting.h"
+#include "print/printing/PrintingHooks.h"
+#include "print/printing/render/QtPagePrinter.h"
+#include "print/printing/ui/PrintDlgForm.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+bool PictureLoads(const std::string& name) {
+  QImage picture;
+  return LoadImageFile(picture, name, false);
+}
+
+constexpr int kSelectedColor = 0x0000FF;  // red, as the platform numbers colours
+
+}  // namespace
+
+// The paper: the shown page drawn at the zoom, the selection in red, and
+// the mouse handling of selecting, dragging and the rubber band.
+class PaperView : public QWidget {
+ public:
+  explicit PaperView(TAdjustViewForm& form) : QWidget(nullptr), form_(form) {
+    setObjectName(QStringLiteral("BackPanel"));
+    setMouseTracking(false);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    ShownPage shown = form_.page_;
+    for (PageText& text : shown.Texts)
+      if (text.Selected) text.Font.Color = kSelectedColor;
+    DrawShownPage(painter, shown, form_.Scale(), PageDrawOptions{});
+    painter.setPen(QPen(Qt::red, 1));
+    for (const PagePicture& picture : shown.Pictures) {
+      if (picture.Visible && picture.Selected)
+        painter.drawRect(QRectF(picture.Left * form_.Scale(), picture.Top * form_.Scale(),
+                                picture.Width * form_.Scale() - 1, picture.Height * form_.Scale() - 1));
+    }
+    if (banding_) {
+      painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+      painter.drawRect(QRect(press_, corner_).normalized());
+    }
+  }
+
+  void mousePressEvent(QMouseEvent* event) override {
+    press_ = event->position().toPoint();
+    const Qt::KeyboardModifiers keys = event->modifiers();
+    const bool left = event->button() == Qt::LeftButton;
+    const bool ctrl = keys == Qt::ControlModifier;
+    const bool plain = keys == Qt::NoModifier;
+    const QPointF at = event->position() / form_.Scale();
+    ShownPage& page = form_.page_;
+    PreviewSelection& selection = form_.selection_;
+    textHit_ = HitText(at);
+    pictureHit_ = textHit_ < 0 ? HitPicture(at) : -1;
+    if (textHit_ >= 0) {
+      if (left && ctrl) {
+        SelectTextGroup(page, selection, textHit_, true);
+      } else if (left && plain) {
+        PressText(page, selection, textHit_);
+      }
+      form_.DelSBtn->setEnabled(true);
+    } else if (pictureHit_ >= 0) {
+      if (left && plain) {
+        form_.PageEdited = true;
+        if (!page.Pictures[pictureHit_].Selected) {
+          ClearSelection(page, selection);
+          page.Pictures[pictureHit_].Selected = true;
+        }
+        form_.DelSBtn->setEnabled(true);
+      }
+    } else if (left && ctrl) {
+      ClearSelection(page, selection);
+      banding_ = true;
+      corner_ = press_;
+    } else if (event->button() != Qt::RightButton) {
+      ClearSelection(page, selection);
+      form_.DelSBtn->setEnabled(false);
+    }
+    update();
+  }
+
+  void mouseMoveEvent(QMouseEvent* event) override {
+    if (banding_) {
+      corner_ = event->position().toPoint();
+      update();
+      return;
+    }
+    if (!(event->buttons() == Qt::LeftButton && event->modifiers() == Qt::NoModifier)) return;
+    if (!form_.selection_.MovingAllowed) return;
+    const QPoint moved = event->position().toPoint() - press_;
+    const int dx = static_cast<int>(std::lround(moved.x() / form_.Scale()));
+    const int dy = static_cast<int>(std::lround(moved.y() / form_.Scale()));
+    if (textHit_ >= 0) {
+      form_.PageEdited = true;
+      if (!MoveSelectedTexts(form_.page_, form_.selection_, dx, dy)) return;
+    } else if (pictureHit_ >= 0) {
+      if (dx == 0 && dy == 0) return;
+      form_.page_.Pictures[pictureHit_].Left += dx;
+      form_.page_.Pictures[pictureHit_].Top += dy;
+    } else {
+      return;
+    }
+    press_ += QPoint(static_cast<int>(std::lround(dx * form_.Scale())),
+                     static_cast<int>(std::lround(dy * form_.Scale())));
+    update();
+  }
+
+  void mouseReleaseEvent(QMouseEvent*) override {
+    if (!banding_) return;
+    banding_ = false;
+    const double scale = form_.Scale();
+    const int hits = SelectByBand(form_.page_, form_.selection_, static_cast<int>(press_.x() / scale),
+                                  static_cast<int>(press_.y() / scale), static_cast<int>(corner_.x() / scale),
+                                  static_cast<int>(corner_.y() / scale));
+    form_.DelSBtn->setEnabled(hits > 0);
+    update();
+  }
+
+  void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
+
+ private:
+  int HitText(QPointF at) const {
+    const auto& texts = form_.page_.Texts;
+    for (int i = static_cast<int>(texts.size()) - 1; i >= 0; --i) {
+      const PageText& text = texts[i];
+      if (text.Visible &&
+          QRectF(text.Left, text.Top, std::max(text.Width, 1), std::max(text.Height, 1)).contains(at))
+        return i;
+    }
+    return -1;
+  }
+  int HitPicture(QPointF at) const {
+    const auto& pictures = form_.page_.Pictures;
+    for (int i = static_cast<int>(pictures.size()) - 1; i >= 0; --i) {
+      const PagePicture& picture = pictures[i];
+      if (picture.Visible && QRectF(picture.Left, picture.Top, picture.Width, picture.Height).contains(at))
+        return i;
+    }
+    return -1;
+  }
+
+  TAdjustViewForm& form_;
+  QPoint press_, corner_;
+  bool banding_ = false;
+  int textHit_ = -1, pictureHit_ = -1;
+};
+
+QToolButton* TAdjustViewForm::Button(const char* name, const QString& hint) {
+  auto* button = new QToolButton(this);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setToolTip(hint);
+  button->setText(hint);
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  return button;
+}
+
+TAdjustViewForm::TAdjustViewForm(FormPageComposer& composer, QWidget* parent)
+    : QDialog(parent), composer_(composer) {
+  setObjectName(QStringLiteral("AdjustViewForm"));
+  setWindowTitle(QStringLiteral("調整表單"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* bar = new QWidget(this);
+  bar->setObjectName(QStringLiteral("BtnPanel"));
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(2, 2, 2, 2);
+  UnLockSBtn = Button("UnLockSBtn", QStringLiteral("切換成可移動資料"));
+  LockSBtn = Button("LockSBtn", QStringLiteral("切換成不能移動資料"));
+  MoveSingleSBtn = Button("MoveSingleSBtn", QStringLiteral("切換成單項移動"));
+  MoveGroupSBtn = Button("MoveGroupSBtn", QStringLiteral("切換成群組移動"));
+  NewSBtn = Button("NewSBtn", QStringLiteral("新增文字"));
+  EditSBtn = Button("EditSBtn", QStringLiteral("修改文字內容"));
+  DelSBtn = Button("DelSBtn", QStringLiteral("刪除資料"));
+  FirstSBtn = Button("FirstSBtn", QStringLiteral("第一頁"));
+  PriorSBtn = Button("PriorSBtn", QStringLiteral("上一頁"));
+  NextSBtn = Button("NextSBtn", QStringLiteral("下一頁"));
+  LastSBtn = Button("LastSBtn", QStringLiteral("最後一頁"));
+  PrinterSetupSBtn = Button("PrinterSetupSBtn", QStringLiteral("列印"));
+  RealFontPrtSBtn = Button("RealFontPrtSBtn", QStringLiteral("實體字列印"));
+  OutTextSBtn = Button("OutTextSBtn", QStringLiteral("輸出資料"));
+  BatchPrtStrSBtn = Button("BatchPrtStrSBtn", QStringLiteral("依批次設定做單筆資料的輸出"));
+  BatchPrtSBtn = Button("BatchPrtSBtn", QStringLiteral("以目前設定的印表機做整批資料的輸出"));
+  BatchRealSBtn = Button("BatchRealSBtn", QStringLiteral("實體字批次列印"));
+  BatchFaxSBtn = Button("BatchFaxSBtn", QStringLiteral("批次傳真"));
+  BatchPDFSBtn = Button("BatchPDFSBtn", QStringLiteral("批次轉出PDF成一個檔案"));
+  BatchWordSBtn = Button("BatchWordSBtn", QStringLiteral("批次轉出MSWord成一個檔案"));
+  BatchPrtStrsSBtn = Button("BatchPrtStrsSBtn", QStringLiteral("依批次設定做整批資料的輸出"));
+  PrintBkgCBox = new QCheckBox(QStringLiteral("底圖"), this);
+  PrintBkgCBox->setObjectName(QStringLiteral("PrintBkgCBox"));
+  BatchFormCBox = new QComboBox(this);
+  BatchFormCBox->setObjectName(QStringLiteral("BatchFormCBox"));
+  DBDFileCBox = new QComboBox(this);
+  DBDFileCBox->setObjectName(QStringLiteral("DBDFileCBox"));
+  ExitSBtn = Button("ExitSBtn", QStringLiteral("離開&X"));
+  for (QWidget* widget : std::initializer_list<QWidget*>{
+           UnLockSBtn,      LockSBtn,      MoveSingleSBtn,   MoveGroupSBtn, NewSBtn,       EditSBtn,
+           DelSBtn,         FirstSBtn,     PriorSBtn,        NextSBtn,      LastSBtn,      PrinterSetupSBtn,
+           RealFontPrtSBtn, OutTextSBtn,   BatchPrtStrSBtn,  BatchPrtSBtn,  BatchRealSBtn, BatchFaxSBtn,
+           BatchPDFSBtn,    BatchWordSBtn, BatchPrtStrsSBtn, PrintBkgCBox})
+    row->addWidget(widget);
+  row->addWidget(BatchFormCBox, 1);
+  row->addWidget(DBDFileCBox, 1);
+  row->addWidget(ExitSBtn);
+  layout->addWidget(bar);
+
+  ScrollBox = new QScrollArea(this);
+  ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
+  ScrollBox->setAlignment(Qt::AlignCenter);
+  ScrollBox->setBackgroundRole(QPalette::Dark);
+  BackPanel = new PaperView(*this);
+  ScrollBox->setWidget(BackPanel);
+  ScrollBox->viewport()->installEventFilter(this);
+  layout->addWidget(ScrollBox, 1);
+
+  auto* status = new QStatusBar(this);
+  status->setObjectName(QStringLiteral("PrevStatusBar"));
+  status->setSizeGripEnabled(false);
+  const int widths[5] = {148, 104, 47, 79, 50};
+  for (int i = 0; i < 5; ++i) {
+    StatusPanels[i] = new QLabel(status);
+    StatusPanels[i]->setMinimumWidth(widths[i]);
+    if (i < 4) StatusPanels[i]->setAlignment(Qt::AlignCenter);
+    status->addWidget(StatusPanels[i], i == 4 ? 1 : 0);
+  }
+  layout->addWidget(status);
+
+  PrevTimer = new QTimer(this);
+  PrevTimer->setObjectName(QStringLiteral("PrevTimer"));
+  PrevTimer->setInterval(300);
+  connect(PrevTimer, &QTimer::timeout, this, [this] {
+    PrevTimer->stop();
+    reject();
+  });
+
+  // Locked and in group move at the start.
+  UnLockSBtn->show();
+  LockSBtn->hide();
+  MoveSingleSBtn->show();
+  MoveGroupSBtn->hide();
+  // Adding and changing texts and pictures, export and batch output come
+  // with their own tools: present, not yet working. Printer-font printing
+  // works once its dialog is installed.
+  RealFontPrtSBtn->setEnabled(Global.CanPrint && HooksOf<PrintingHooks>().Installed().ChoosePrinterFonts);
+  for (QToolButton* pending : {NewSBtn, EditSBtn, OutTextSBtn, BatchPrtStrSBtn, BatchPrtSBtn, BatchRealSBtn,
+                               BatchFaxSBtn, BatchPDFSBtn, BatchWordSBtn, BatchPrtStrsSBtn})
+    pending->setEnabled(false);
+  DelSBtn->setEnabled(false);
+  PrinterSetupSBtn->setEnabled(Global.CanPrint);
+  PrintBkgCBox->setVisible(Global.CanPrint);
+  PrintBkgCBox->setChecked(Global.PrintBackground);
+
+  connect(UnLockSBtn, &QToolButton::clicked, this, [this] { SetMovingAllowed(true); });
+  connect(LockSBtn, &QToolButton::clicked, this, [this] { SetMovingAllowed(false); });
+  connect(MoveSingleSBtn, &QToolButton::clicked, this, [this] { SetGroupMove(false); });
+  connect(MoveGroupSBtn, &QToolButton::clicked, this, [this] { SetGroupMove(true); });
+  connect(DelSBtn, &QToolButton::clicked, this, [this] { DeleteSelection(); });
+  connect(FirstSBtn, &QToolButton::clicked, this, [this] { GoToPage(1); });
+  connect(PriorSBtn, &QToolButton::clicked, this, [this] { GoToPage(CurrentPage - 1); });
+  connect(NextSBtn, &QToolButton::clicked, this, [this] { GoToPage(CurrentPage + 1); });
+  connect(LastSBtn, &QToolButton::clicked, this, [this] { GoToPage(PageCount); });
+  connect(PrinterSetupSBtn, &QToolButton::clicked, this, [this] { PrintWithDialog(); });
+  connect(RealFontPrtSBtn, &QToolButton::clicked, this, [this] { RealFontPrintWithDialog(); });
+  connect(BatchFormCBox, &QComboBox::activated, this, [this](int index) { ChooseForm(index); });
+  connect(DBDFileCBox, &QComboBox::activated, this, [this](int index) { ChooseDataFile(index); });
+  connect(ExitSBtn, &QToolButton::clicked, this, [this] { accept(); });
+  PrepareForm(this, false);
+  resize(1000, 800);
+}
+
+TAdjustViewForm::~TAdjustViewForm() {
+  const auto& closed = HooksOf<PrintingHooks>().Installed().PreviewClosed;
+  if (LayoutAdjusterMode && closed) closed();
+}
+
+double TAdjustViewForm::Scale() const {
+  return ZoomPercent / 100.0 * BackPanel->logicalDpiX() / ScreenPixelsPerInch();
+}
+
+void TAdjustViewForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!firstShow_) return;
+  firstShow_ = false;
+  QTimer::singleShot(0, this, [this] { ComposeAndShowFirstPage(); });
+}
+
+void TAdjustViewForm::ArrangeToolbar() {
+  const std::vector<std::string> files = composer_.DataFileLines();
+  const bool manyFiles = !composer_.DataFileList.empty();
+  const bool manyForms = composer_.FormRefList.size() >= 2;
+  BatchFormCBox->clear();
+  for (const std::string& form : composer_.FormRefList) BatchFormCBox->addItem(QtFromBig5(form));
+  DBDFileCBox->clear();
+  for (const std::string& file : files) DBDFileCBox->addItem(QtFromBig5(file));
+  BatchFormCBox->setVisible(!manyFiles && manyForms);
+  DBDFileCBox->setVisible(manyFiles);
+  for (QToolButton* batch : {BatchPrtStrSBtn, BatchPrtSBtn, BatchRealSBtn, BatchFaxSBtn, BatchPDFSBtn,
+                             BatchWordSBtn, BatchPrtStrsSBtn})
+    batch->setVisible(manyFiles || manyForms);
+  if (manyFiles) {
+    BatchPrtStrSBtn->hide();
+    BatchPrtStrsSBtn->hide();
+  }
+}
+
+bool TAdjustViewForm::ComposeAndShowFirstPage() {
+  ArrangeToolbar();
+  setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  bool composed = true;
+  try {
+    if (composer_.ComposeOnShow) composed = composer_.ComposeDeferred();
+  } catch (const std::exception&) {
+    composed = false;
+  }
+  QApplication::restoreOverrideCursor();
+  setEnabled(true);
+  composer_.Pages().Close();
+  if (!composed) {
+    PrevTimer->start();
+    return false;
+  }
+  StatusText = composer_.MissingFontsText();
+  BatchFormCBox->setCurrentIndex(0);
+  DBDFileCBox->setCurrentIndex(0);
+  CurrentPage = 1;
+  ShowPage();
+  UpdateModeStatus();
+  return true;
+}
+
+void TAdjustViewForm::ReadBodyPrintMode() {
+  selection_.BodyPrintMode.clear();
+  const std::string& table = composer_.SourceFormTable;
+  if (ShownFormIndex >= static_cast<int>(composer_.FormRefList.size()) ||
+      (table != "CB20" && table != "CB20L"))
+    return;
+  std::string form = composer_.FormRefList[ShownFormIndex];
+  const auto dot = form.find('.');
+  if (dot != std::string::npos) form.resize(dot);
+  try {
+    Query mode(composer_.SourceFormFolder);
+    mode.SetSQL("SELECT `BodyPrintMode` FROM `" + table + "` WHERE `FormName` = :name");
+    mode.ParamByName("name").SetAsString(form);
+    mode.Open();
+    if (!mode.IsEmpty()) selection_.BodyPrintMode = mode.FieldByName("BodyPrintMode").AsString();
+  } catch (const DbError&) {
+  }
+}
+
+void TAdjustViewForm::ShowPage() {
+  const bool shown = LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, ShownFormIndex, CurrentPage,
+                                   page_, PictureLoads);
+  if (shown) PageCount = std::max(page_.PageCount, 1);
+  ClearSelection(page_, selection_);
+  ReadBodyPrintMode();
+  PageEdited = false;
+  DelSBtn->setEnabled(false);
+  const PageNavigation nav = NavigationFor(CurrentPage, PageCount);
+  FirstSBtn->setEnabled(nav.First);
+  PriorSBtn->setEnabled(nav.Prior);
+  NextSBtn->setEnabled(nav.Next);
+  LastSBtn->setEnabled(nav.Last);
+  BackPanel->setFixedSize(static_cast<int>(std::lround(page_.Width * Scale())),
+                          static_cast<int>(std::lround(page_.Height * Scale())));
+  ScrollBox->horizontalScrollBar()->setValue(0);
+  ScrollBox->verticalScrollBar()->setValue(0);
+  const std::string formRef = ShownFormIndex < static_cast<int>(composer_.FormRefList.size())
+                                  ? composer_.FormRefList[ShownFormIndex]
+                                  : std::string();
+  setWindowTitle(QtFromBig5(LocalizeWording("預覽列印  < "_b5) + formRef + " -- " + page_.FormDesc + " > (") +
+                 DBDFileCBox->currentText() + QStringLiteral(")"));
+  StatusPanels[0]->setText(QtFromBig5(LocalizeWording("頁數 : "_b5) + std::to_string(CurrentPage) + " / " +
+                                      std::to_string(PageCount)));
+  std::string status = StatusText;
+  if (!page_.AddPrintName.empty() && status.rfind(LocalizeWording(" 加印 "_b5), 0) != 0)
+    StatusText = status = LocalizeWording(" 加印 "_b5 + page_.AddPrintName) + "  " + status;
+  StatusPanels[4]->setText(QtFromBig5(status));
+  BackPanel->update();
+}
+
+void TAdjustViewForm::SavePageComponents() {
+  if (!PageEdited) return;
+  try {
+    composer_.Pages().SavePageComponents(ShownDataFileIndex, ShownFormIndex, CurrentPage,
+                                         TextComponentsOf(page_), PictureComponentsOf(page_));
+  } catch (const DbError& error) {
+    ShowMessageBox(error.what(), mtError, mbOK, 0);
+  }
+  composer_.Pages().Close();
+  PageEdited = false;
+}
+
+void TAdjustViewForm::GoToPage(int page) {
+  if (page < 1 || page > PageCount || page == CurrentPage) return;
+  SavePageComponents();
+  CurrentPage = page;
+  ShowPage();
+}
+
+void TAdjustViewForm::ChooseForm(int index) {
+  if (index < 0 || index == ShownFormIndex) return;
+  SavePageComponents();
+  ShownFormIndex = index;
+  CurrentPage = 1;
+  ShowPage();
+}
+
+void TAdjustViewForm::ChooseDataFile(int index) {
+  if (index < 0 || index == ShownDataFileIndex) return;
+  SavePageComponents();
+  ShownDataFileIndex = index;
+  CurrentPage = 1;
+  ShowPage();
+}
+
+void TAdjustViewForm::ZoomStep(bool up) {
+  ZoomPercent = NextZoom(ZoomPercent, up);
+  BackPanel->setFixedSize(static_cast<int>(std::lround(page_.Width * Scale())),
+                          static_cast<int>(std::lround(page_.Height * Scale())));
+  BackPanel->update();
+}
+
+void TAdjustViewForm::DeleteSelection() {
+  bool any = false;
+  for (PageText& text : page_.Texts) {
+    if (text.Visible && text.Selected) {
+      text.Visible = false;
+      any = true;
+    }
+  }
+  for (PagePicture& picture : page_.Pictures) {
+    if (picture.Visible && picture.Selected) {
+      picture.Visible = false;
+      any = true;
+    }
+  }
+  if (!any) return;
+  ClearSelection(page_, selection_);
+  PageEdited = true;
+  DelSBtn->setEnabled(false);
+  BackPanel->update();
+}
+
+void TAdjustViewForm::Align(AlignSide side) {
+  if (!AlignSelectedTexts(page_, selection_, side)) return;
+  PageEdited = true;
+  BackPanel->update();
+}
+
+void TAdjustViewForm::SetMovingAllowed(bool allowed) {
+  selection_.MovingAllowed = allowed;
+  LockSBtn->setVisible(allowed);
+  UnLockSBtn->setVisible(!allowed);
+  UpdateModeStatus();
+}
+
+void TAdjustViewForm::SetGroupMove(bool group) {
+  ClearSelection(page_, selection_);
+  selection_.GroupMove = group;
+  MoveSingleSBtn->setVisible(group);
+  MoveGroupSBtn->setVisible(!group);
+  UpdateModeStatus();
+  BackPanel->update();
+}
+
+void TAdjustViewForm::UpdateModeStatus() {
+  const std::string group = selection_.GroupMove ? "群組"_b5 : "單筆"_b5;
+  const std::string move = selection_.MovingAllowed ? "移動"_b5 : "鎖住"_b5;
+  StatusPanels[1]->setText(QtFromBig5(LocalizeWording(group + " / " + move)));
+}
+
+void TAdjustViewForm::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers keys = event->modifiers();
+  if (keys == Qt::ControlModifier) {
+    switch (event->key()) {
+      case Qt::Key_T: return Align(AlignSide::Up);
+      case Qt::Key_B: return Align(AlignSide::Bottom);
+      case Qt::Key_L: return Align(AlignSide::Left);
+      case Qt::Key_R: return Align(AlignSide::Right);
+      case Qt::Key_D:
+        if (DelSBtn->isEnabled()) DeleteSelection();
+        return;
+      default: break;
+    }
+  } else if (keys == Qt::AltModifier) {
+    switch (event->key()) {
+      case Qt::Key_L: return SetMovingAllowed(false);
+      case Qt::Key_U: return SetMovingAllowed(true);
+      case Qt::Key_G: return SetGroupMove(true);
+      case Qt::Key_S: return SetGroupMove(false);
+      case Qt::Key_X: accept(); return;
+      default: break;
+    }
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool TAdjustViewForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ScrollBox->viewport() && event->type() == QEvent::Wheel) {
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    const bool up = wheel->angleDelta().y() > 0;
+    QScrollBar* bar = ScrollBox->verticalScrollBar();
+    bar->setValue(std::max(0, bar->value() + (up ? -25 : 25)));
+    if (wheel->modifiers() == Qt::ControlModifier) ZoomStep(up);
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+bool TAdjustViewForm::PauseAt(int form, int page) {
+  ShownFormIndex = form;
+  CurrentPage = page;
+  ShowPage();
+  QApplication::restoreOverrideCursor();
+  const bool go = AskForPaper();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  return go;
+}
+
+void TAdjustViewForm::PrintWithDialog() {
+  SavePageComponents();
+  // The print classes' advanced dialog comes with its own tool; until then
+  // PrintByClass prints through this dialog.
+  TPrintDlgForm dialog(this, PageCount, CurrentPage, composer_.ComposeOnShow,
+                       Global.Settings.On("WindowsToWait"));
+  if (dialog.exec() != QDialog::Accepted) return;
+  const int shownPage = CurrentPage;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    QPrinter& printer = ProgramPrinter();
+    QtPagePrinter out(printer, [this](int form, int page, ShownPage& shown) {
+      return LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, form, page, shown, PictureLoads);
+    });
+    out.PrintBackground = PrintBkgCBox->isChecked();
+    out.Pause = [this](int form, int page) { return PauseAt(form, page); };
+    ShownPage first;
+    LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, ShownFormIndex, 1, first, PictureLoads);
+    DialogPrint print;
+    print.Form = ShownFormIndex;
+    print.PageCount = PageCount;
+    print.FirstPage = dialog.FirstPage;
+    print.LastPage = dialog.LastPage;
+    print.Copies = dialog.Copies;
+    print.Collate = dialog.Collate;
+    print.Pause = dialog.Pause;
+    print.Fax = IsFaxPrinter(printer);
+    print.BackSide = !first.AddPrintName.empty() && PrintBkgCBox->isChecked();
+    print.BlankBacks = first.BlankBacks;
+    PrintDialogRange(print, out);
+  } catch (const std::exception& error) {
+    QApplication::restoreOverrideCursor();
+    ShowMessageBox("列印時發生錯誤 !\r\n\r\n"_b5 + error.what(), mtError, mbOK, 0);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  QApplication::restoreOverrideCursor();
+  CurrentPage = shownPage;
+  ShowPage();
+}
+
+void TAdjustViewForm::PrintAllForms(bool fax) {
+  SavePageComponents();
+  QPrinter& printer = ProgramPrinter();
+  QPrintDialog setup(&printer, this);
+  if (setup.exec() != QDialog::Accepted) return;
+  std::vector<int> counts;
+  for (int form = 0; form < static_cast<int>(composer_.FormRefList.size()); ++form) {
+    ShownPage first;
+    LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, form, 1, first, PictureLoads);
+    counts.push_back(first.HasDescription ? std::max(first.PageCount, 1) : 0);
+  }
+  const int shownForm = ShownFormIndex, shownPage = CurrentPage;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    QtPagePrinter out(printer, [this](int form, int page, ShownPage& shown) {
+      return LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, form, page, shown, PictureLoads);
+    });
+    out.PrintBackground = PrintBkgCBox->isChecked();
+    out.Pause = [this](int form, int page) { return PauseAt(form, page); };
+    if (fax || IsFaxPrinter(printer))
+      PrintAllPagesAsOneJob(counts, out);
+    else
+      PrintForms(counts, Global.Settings.On("WindowsToWait"), false, out);
+  } catch (const std::exception& error) {
+    QApplication::restoreOverrideCursor();
+    ShowMessageBox("列印時發生錯誤 !\r\n\r\n"_b5 + error.what(), mtError, mbOK, 0);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  QApplication::restoreOverrideCursor();
+  ShownFormIndex = shownForm;
+  CurrentPage = shownPage;
+  ShowPage();
+}
+
+void TAdjustViewForm::RealFontPrintWithDialog() {
+  const auto& choose = HooksOf<PrintingHooks>().Installed().ChoosePrinterFonts;
+  if (!choose) return;
+  SavePageComponents();
+  const std::string formRef = ShownFormIndex < static_cast<int>(composer_.FormRefList.size())
+                                  ? composer_.FormRefList[ShownFormIndex]
+                                  : std::string();
+  PrinterFontChoice choice;
+  choice.LastPage = PageCount;
+  if (!choose(LocalizeWording("設定實體字列表機參數  < "_b5) + formRef + " -- " + page_.FormDesc + " >", 0,
+              PageCount, choice))
+    return;
+  const int shownPage = CurrentPage;
+  std::vector<PrinterFontPage> pages;
+  PrinterFontJob job;
+  job.Model = choice.Model;
+  job.Copies = choice.Copies;
+  job.NoneNewPageWhenEOF = Global.Settings.On("NoneNewPageWhenEOF");
+  for (int page = std::max(choice.FirstPage, 1); page <= std::min(choice.LastPage, PageCount); ++page) {
+    ShownPage shown;
+    if (!LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, ShownFormIndex, page, shown, {})) continue;
+    if (pages.empty()) job.PageHeightPx = shown.Height;
+    pages.push_back(BuildPageTextLines(shown, Global.Settings.Decimal("RealHAdjust"),
+                                       Global.Settings.Decimal("RealVAdjust"), false, false));
+  }
+  if (pages.empty()) return;
+  PrintInPrinterFonts(choice.Port, PrinterFontChunks(pages, job, Global.Settings.On("ToWait")),
+                      Global.Settings.On("CheckRealPrinter"), AskForPaper, {});
+  CurrentPage = shownPage;
+  ShowPage();
+}
+
+}  // namespace vyr

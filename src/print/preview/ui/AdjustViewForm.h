@@ -1,0 +1,102 @@
+// The preview window of the page composer: the composed pages of a job
+// shown one at a time on paper, moved between pages, forms and data files,
+// zoomed, their components selected, dragged, aligned and deleted, and
+// handed to printing.
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+
+#include "print/preview/PreviewPage.h"
+#include "print/preview/PreviewSelection.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QTimer;
+class QToolButton;
+
+namespace vyr {
+
+class FormPageComposer;
+class PaperView;
+
+class TAdjustViewForm : public QDialog {
+ public:
+  // The composer holds the job; with ComposeOnShow it is composed when the
+  // window first shows, else it has been composed already.
+  explicit TAdjustViewForm(FormPageComposer& composer, QWidget* parent = nullptr);
+  ~TAdjustViewForm() override;
+
+  // Composes a deferred job and shows its first page; a failure starts
+  // PrevTimer, which closes the window. False on failure.
+  bool ComposeAndShowFirstPage();
+  // Shows page CurrentPage of the chosen form and data file.
+  void ShowPage();
+  // Writes the shown page back when it was edited, at 100 %.
+  void SavePageComponents();
+  // The simple print dialog, then the pages it asks for.
+  void PrintWithDialog();
+  // The printer-setup dialog, then every form of the shown data file, each
+  // its own job (pausing where WindowsToWait asks); a fax printer or fax
+  // takes all pages as one job.
+  void PrintAllForms(bool fax);
+  // The printer-font dialog, then the chosen pages in printer fonts to its
+  // port.
+  void RealFontPrintWithDialog();
+  // A Ctrl + wheel step.
+  void ZoomStep(bool up);
+  void GoToPage(int page);
+  void ChooseForm(int index);
+  void ChooseDataFile(int index);
+  void DeleteSelection();
+  void Align(AlignSide side);
+  void SetMovingAllowed(bool allowed);
+  void SetGroupMove(bool group);
+
+  // Opened by the layout adjuster beside itself, which learns when it closes.
+  bool LayoutAdjusterMode = false;
+  int CurrentPage = 1;
+  int PageCount = 1;
+  int ZoomPercent = 100;
+  bool PageEdited = false;
+  int ShownFormIndex = 0, ShownDataFileIndex = 0;
+  std::string StatusText;
+  ShownPage& Page() { return page_; }
+  PreviewSelection& Selection() { return selection_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  friend class PaperView;
+  QToolButton* Button(const char* name, const QString& hint);
+  void ArrangeToolbar();
+  void UpdateModeStatus();
+  void ReadBodyPrintMode();
+  double Scale() const;
+  // Shows the page about to print and asks for paper; false on Cancel.
+  bool PauseAt(int form, int page);
+
+  FormPageComposer& composer_;
+  ShownPage page_;
+  PreviewSelection selection_;
+  bool firstShow_ = true;
+  QToolButton *UnLockSBtn, *LockSBtn, *MoveSingleSBtn, *MoveGroupSBtn, *NewSBtn, *EditSBtn, *DelSBtn;
+  QToolButton *FirstSBtn, *PriorSBtn, *NextSBtn, *LastSBtn, *PrinterSetupSBtn, *RealFontPrtSBtn, *OutTextSBtn;
+  QToolButton *BatchPrtStrSBtn, *BatchPrtSBtn, *BatchRealSBtn, *BatchFaxSBtn, *BatchPDFSBtn, *BatchWordSBtn,
+      *BatchPrtStrsSBtn, *ExitSBtn;
+  QCheckBox* PrintBkgCBox;
+  QComboBox *BatchFormCBox, *DBDFileCBox;
+  QScrollArea* ScrollBox;
+  PaperView* BackPanel;
+  QLabel* StatusPanels[5];
+  QTimer* PrevTimer;
+};
+
+}  // namespace vyr
