@@ -108,6 +108,7 @@ void TVYRFrm::ConnectMenu() {
   Connect("MenuHelp", &TVYRFrm::MenuHelpClick);
   Connect("MenuAbout", &TVYRFrm::MenuAboutClick);
   Connect("eTradeSender", &TVYRFrm::eTradeSenderClick);
+  Connect("MenuPrint", &TVYRFrm::MenuPrintClick);
   for (int tag = 1; tag <= static_cast<int>(kRecentFileCount); ++tag) {
     const std::string name = "RecentFile" + std::to_string(tag);
     working_[name] = true;

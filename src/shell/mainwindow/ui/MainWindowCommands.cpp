@@ -148,6 +148,7 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MenuSetParameterClick", &TVYRFrm::MenuSetParameterClick},
       {"MenuExitClick", &TVYRFrm::MenuExitClick},
       {"eTradeSenderClick", &TVYRFrm::eTradeSenderClick},
+      {"MenuPrintClick", &TVYRFrm::MenuPrintClick},
   };
   return handlers;
 }

@@ -110,6 +110,7 @@ class TVYRFrm : public QMainWindow {
   void MenuHelpClick();
   void MenuAboutClick();
   void eTradeSenderClick();
+  void MenuPrintClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");
