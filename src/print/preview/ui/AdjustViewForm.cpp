@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
@@ -31,10 +35,14 @@
 #include "common/ui/PrepareForm.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/report/render/FontAliases.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "print/composer/FormPageComposer.h"
+#include "print/composer/ItemWriters.h"
+#include "print/preview/PreviewEditing.h"
 #include "print/preview/render/PageDrawing.h"
+#include "print/preview/ui/AdjustEditTextForm.h"
 #include "print/printing/PrintSequence.h"
 #include "print/printing/PrinterFontPrinting.h"
 #include "print/printing/PrintingHooks.h"
@@ -53,6 +61,8 @@ bool PictureLoads(const std::string& name) {
 }
 
 constexpr int kSelectedColor = 0x0000FF;  // red, as the platform numbers colours
+// The program's own clipboard block of copied components.
+constexpr char kClipboardMimeType[] = "application/x-vyrclipboard";
 
 }  // namespace
 
@@ -95,6 +105,9 @@ class PaperView : public QWidget {
     PreviewSelection& selection = form_.selection_;
     textHit_ = HitText(at);
     pictureHit_ = textHit_ < 0 ? HitPicture(at) : -1;
+    form_.pressPoint_ = at.toPoint();
+    form_.clickedText_ = textHit_;
+    form_.EditSBtn->setEnabled(textHit_ >= 0);
     if (textHit_ >= 0) {
       if (left && ctrl) {
         SelectTextGroup(page, selection, textHit_, true);
@@ -159,7 +172,10 @@ class PaperView : public QWidget {
     update();
   }
 
-  void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    mousePressEvent(event);
+    if (textHit_ >= 0 && event->button() == Qt::LeftButton) form_.EditText();
+  }
 
  private:
   int HitText(QPointF at) const {
@@ -280,12 +296,12 @@ TAdjustViewForm::TAdjustViewForm(FormPageComposer& composer, QWidget* parent)
   LockSBtn->hide();
   MoveSingleSBtn->show();
   MoveGroupSBtn->hide();
-  // Adding and changing texts and pictures, export and batch output come
-  // with their own tools: present, not yet working. Printer-font printing
-  // works once its dialog is installed.
+  // Export and batch output come with their own tools: present, not yet
+  // working. Printer-font printing works once its dialog is installed.
   RealFontPrtSBtn->setEnabled(Global.CanPrint && HooksOf<PrintingHooks>().Installed().ChoosePrinterFonts);
-  for (QToolButton* pending : {NewSBtn, EditSBtn, OutTextSBtn, BatchPrtStrSBtn, BatchPrtSBtn, BatchRealSBtn,
-                               BatchFaxSBtn, BatchPDFSBtn, BatchWordSBtn, BatchPrtStrsSBtn})
+  EditSBtn->setEnabled(false);
+  for (QToolButton* pending : {OutTextSBtn, BatchPrtStrSBtn, BatchPrtSBtn, BatchRealSBtn, BatchFaxSBtn,
+                               BatchPDFSBtn, BatchWordSBtn, BatchPrtStrsSBtn})
     pending->setEnabled(false);
   DelSBtn->setEnabled(false);
   PrinterSetupSBtn->setEnabled(Global.CanPrint);
@@ -297,6 +313,8 @@ TAdjustViewForm::TAdjustViewForm(FormPageComposer& composer, QWidget* parent)
   connect(MoveSingleSBtn, &QToolButton::clicked, this, [this] { SetGroupMove(false); });
   connect(MoveGroupSBtn, &QToolButton::clicked, this, [this] { SetGroupMove(true); });
   connect(DelSBtn, &QToolButton::clicked, this, [this] { DeleteSelection(); });
+  connect(NewSBtn, &QToolButton::clicked, this, [this] { AddText(); });
+  connect(EditSBtn, &QToolButton::clicked, this, [this] { EditText(); });
   connect(FirstSBtn, &QToolButton::clicked, this, [this] { GoToPage(1); });
   connect(PriorSBtn, &QToolButton::clicked, this, [this] { GoToPage(CurrentPage - 1); });
   connect(NextSBtn, &QToolButton::clicked, this, [this] { GoToPage(CurrentPage + 1); });
@@ -523,6 +541,12 @@ void TAdjustViewForm::keyPressEvent(QKeyEvent* event) {
       case Qt::Key_D:
         if (DelSBtn->isEnabled()) DeleteSelection();
         return;
+      case Qt::Key_A: return AddText();
+      case Qt::Key_U:
+        if (EditSBtn->isEnabled()) EditText();
+        return;
+      case Qt::Key_C: return CopySelection();
+      case Qt::Key_V: return Paste();
       default: break;
     }
   } else if (keys == Qt::AltModifier) {
@@ -664,6 +688,71 @@ void TAdjustViewForm::RealFontPrintWithDialog() {
                       Global.Settings.On("CheckRealPrinter"), AskForPaper, {});
   CurrentPage = shownPage;
   ShowPage();
+}
+
+int TAdjustViewForm::LineHeightOf(const FontSpec& font) const {
+  if ((font.Name.empty() || font.Name == page_.FontName) && std::lround(font.Size) == page_.FontSize)
+    return MMToPixels(kDefaultLineHeightMM);
+  const QFontMetricsF metrics(ReportQFont(font, 1, BackPanel->logicalDpiY()), BackPanel);
+  const int height = static_cast<int>(std::lround(metrics.boundingRect(QStringLiteral("W")).height()));
+  return height + static_cast<int>(std::lround(height / 12.0));
+}
+
+void TAdjustViewForm::AddText() {
+  TAdjustEditTextForm dialog(this, QtFromBig5(LocalizeWording("增加字串資料"_b5)));
+  TextDialogValues values;
+  values.Font.Name = page_.FontName;
+  values.Font.Size = page_.FontSize > 0 ? page_.FontSize : 11;
+  dialog.LoadDialogValues(values);
+  if (dialog.exec() != QDialog::Accepted) return;
+  AddPageText(page_, pressPoint_.x(), pressPoint_.y(), dialog.Values, LineHeightOf(dialog.Values.Font),
+              newTextCounter_);
+  PageEdited = true;
+  BackPanel->update();
+}
+
+void TAdjustViewForm::EditText() {
+  TextDialogValues values;
+  if (EditedTextOf(page_, clickedText_, values) < 0) return;
+  ClearSelection(page_, selection_);
+  TAdjustEditTextForm dialog(this, QtFromBig5(LocalizeWording("修改字串資料"_b5)));
+  dialog.LoadDialogValues(values);
+  if (dialog.exec() != QDialog::Accepted) return;
+  ChangePageText(page_, clickedText_, dialog.Values, LineHeightOf(dialog.Values.Font));
+  PageEdited = true;
+  BackPanel->update();
+}
+
+void TAdjustViewForm::CopySelection() {
+  const std::string block = CopySelectionBlock(page_);
+  if (block.empty()) return;
+  auto* data = new QMimeData;
+  data->setData(QString::fromLatin1(kClipboardMimeType),
+                QByteArray(block.data(), static_cast<qsizetype>(block.size())));
+  data->setText(QtFromBig5(CopySelectionText(page_)));
+  QGuiApplication::clipboard()->setMimeData(data);
+  pasteCount_ = 0;
+}
+
+void TAdjustViewForm::Paste() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (data == nullptr) return;
+  ClearSelection(page_, selection_);
+  // The program's own block first: it keeps fonts, underline rows and
+  // pictures that the plain text beside it loses.
+  if (data->hasFormat(QString::fromLatin1(kClipboardMimeType))) {
+    const QByteArray bytes = data->data(QString::fromLatin1(kClipboardMimeType));
+    if (PasteBlock(page_, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                   15 * (pasteCount_ + 1), newTextCounter_)) {
+      ++pasteCount_;
+      PageEdited = true;
+    }
+  } else if (data->hasText()) {
+    PastePlainText(page_, Utf8ToBig5(data->text().toStdString()), pressPoint_.x(), pressPoint_.y(),
+                   MMToPixels(kDefaultLineHeightMM), newTextCounter_);
+    PageEdited = true;
+  }
+  BackPanel->update();
 }
 
 }  // namespace vyr

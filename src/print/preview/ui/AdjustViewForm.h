@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
 
 #include <memory>
 #include <string>
@@ -56,6 +57,12 @@ class TAdjustViewForm : public QDialog {
   void Align(AlignSide side);
   void SetMovingAllowed(bool allowed);
   void SetGroupMove(bool group);
+  // The text dialog for a new text at the press point, or on the text
+  // pressed last; copying the selection and pasting it back.
+  void AddText();
+  void EditText();
+  void CopySelection();
+  void Paste();
 
   // Opened by the layout adjuster beside itself, which learns when it closes.
   bool LayoutAdjusterMode = false;
@@ -82,11 +89,17 @@ class TAdjustViewForm : public QDialog {
   double Scale() const;
   // Shows the page about to print and asks for paper; false on Cancel.
   bool PauseAt(int form, int page);
+  // Pixels between the lines of a text in the font.
+  int LineHeightOf(const FontSpec& font) const;
 
   FormPageComposer& composer_;
   ShownPage page_;
   PreviewSelection selection_;
   bool firstShow_ = true;
+  QPoint pressPoint_;       // page pixels
+  int clickedText_ = -1;    // the text pressed last
+  int newTextCounter_ = 0;  // numbers the "TempE-" texts
+  int pasteCount_ = 0;      // pastes of the copied block so far
   QToolButton *UnLockSBtn, *LockSBtn, *MoveSingleSBtn, *MoveGroupSBtn, *NewSBtn, *EditSBtn, *DelSBtn;
   QToolButton *FirstSBtn, *PriorSBtn, *NextSBtn, *LastSBtn, *PrinterSetupSBtn, *RealFontPrtSBtn, *OutTextSBtn;
   QToolButton *BatchPrtStrSBtn, *BatchPrtSBtn, *BatchRealSBtn, *BatchFaxSBtn, *BatchPDFSBtn, *BatchWordSBtn,
