@@ -282,43 +282,72 @@ void FormComposition::FinishFormPages() {
   update.ExecSQL();
 
   const int pagesEntry = Global.Roles.EY[52], pageOfEntry = Global.Roles.EY[53];
-  Table rows("PrevTempView", folder);
-  rows.Open();
-  for (rows.First(); !rows.Eof(); rows.Next()) {
-    if (rows.FieldByName("DBDIndex").AsInteger() != d || rows.FieldByName("FormIndex").AsInteger() != f)
-      continue;
-    const std::string combine = rows.FieldByName("CombineID").AsString();
-    std::string data = rows.FieldByName("Data").AsString();
-    auto startsWithEntry = [&](int entryNo) {
-      return entryNo > 0 && combine.rfind("E" + std::to_string(entryNo), 0) == 0;
-    };
-    bool changed = false;
-    if (startsWithEntry(pagesEntry) && rows.FieldByName("Type").AsString() == "A") {
-      data = total;
-      changed = true;
-    } else if (startsWithEntry(pageOfEntry) && rows.FieldByName("Type").AsString() == "A") {
-      data = "Page " + rows.FieldByName("PageNo").AsString() + " of " + total;
-      changed = true;
-    } else if (combine == "Continue") {
-      for (const char* mark : {"#t", "#T"}) {
-        const auto at = Big5Find(data, mark);
-        if (at != std::string::npos) {
-          data.replace(at, 2, total);
-          changed = true;
-          break;
+  // Only the rows of the page-count entries and the continuation lines are
+  // read; each changed row is written back by its key.
+  struct Changed {
+    std::vector<Variant> Key;
+    std::string Data;
+  };
+  std::vector<Changed> changes;
+  {
+    Query rows(folder);
+    rows.SetSQL(
+        "SELECT `PageNo`, `VPos`, `HPos`, `Mode`, `Type`, `Seq`, `CombineID`, `Data` FROM `PrevTempView` "
+        "WHERE `DBDIndex` = :d AND `FormIndex` = :f AND (`CombineID` = 'Continue' OR `CombineID` LIKE :pages "
+        "OR `CombineID` LIKE :pageOf)");
+    rows.ParamByName("d").SetAsInteger(d);
+    rows.ParamByName("f").SetAsInteger(f);
+    rows.ParamByName("pages").SetAsString(pagesEntry > 0 ? "E" + std::to_string(pagesEntry) + "%" : "");
+    rows.ParamByName("pageOf").SetAsString(pageOfEntry > 0 ? "E" + std::to_string(pageOfEntry) + "%" : "");
+    rows.Open();
+    for (; !rows.Eof(); rows.Next()) {
+      const std::string combine = rows.FieldByName("CombineID").AsString();
+      std::string data = rows.FieldByName("Data").AsString();
+      auto startsWithEntry = [&](int entryNo) {
+        return entryNo > 0 && combine.rfind("E" + std::to_string(entryNo), 0) == 0;
+      };
+      bool changed = false;
+      if (startsWithEntry(pagesEntry) && rows.FieldByName("Type").AsString() == "A") {
+        data = total;
+        changed = true;
+      } else if (startsWithEntry(pageOfEntry) && rows.FieldByName("Type").AsString() == "A") {
+        data = "Page " + rows.FieldByName("PageNo").AsString() + " of " + total;
+        changed = true;
+      } else if (combine == "Continue") {
+        for (const char* mark : {"#t", "#T"}) {
+          const auto at = Big5Find(data, mark);
+          if (at != std::string::npos) {
+            data.replace(at, 2, total);
+            changed = true;
+            break;
+          }
         }
       }
-    }
-    if (!changed) continue;
-    try {
-      rows.Edit();
-      rows.FieldByName("Data").SetAsString(data);
-      rows.Post();
-    } catch (const DbError&) {
-      rows.Cancel();
+      if (!changed) continue;
+      std::vector<Variant> key;
+      for (const char* field : {"PageNo", "VPos", "HPos", "Mode", "Type", "Seq"})
+        key.push_back(rows.FieldByName(field).Value());
+      changes.push_back({std::move(key), std::move(data)});
     }
   }
-  rows.Close();
+  for (const Changed& change : changes) {
+    // A row that cannot be changed keeps its old text.
+    try {
+      Query update(folder);
+      update.SetSQL(
+          "UPDATE `PrevTempView` SET `Data` = :data WHERE `DBDIndex` = :d AND `FormIndex` = :f AND `PageNo` "
+          "= :p "
+          "AND `VPos` = :v AND `HPos` = :h AND `Mode` = :m AND `Type` = :t AND `Seq` = :s");
+      update.ParamByName("data").SetAsString(change.Data);
+      update.ParamByName("d").SetAsInteger(d);
+      update.ParamByName("f").SetAsInteger(f);
+      const char* names[] = {"p", "v", "h", "m", "t", "s"};
+      for (std::size_t i = 0; i < change.Key.size(); ++i)
+        update.ParamByName(names[i]).SetValue(change.Key[i]);
+      update.ExecSQL();
+    } catch (const DbError&) {
+    }
+  }
   Pages.Open();
   Pages.PageNo = 1;
   const std::string own = Templates.Form.FormName;
