@@ -86,7 +86,7 @@ bool PrintDialogRange(const DialogPrint& print, PagePrinter& printer) {
     }
   }
   if (started && !pause) printer.Print(PrintStep::EndJob);
-  printer.FormPrinted(print.Form);
+  if (print.ReportPrinted) printer.FormPrinted(print.Form);
   return true;
 }
 

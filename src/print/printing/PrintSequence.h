@@ -39,6 +39,13 @@ class PagePrinter {
   virtual void ClearInterrupt() {}
   // Runs the after-print steps of a form that was printed whole.
   virtual void FormPrinted(int /*form*/) {}
+  // Sets up the printer of a print class's side (printer, paper, orientation
+  // and the side's adjustments in mm) for the pages that follow.
+  virtual void UseSide(const std::string& /*printer*/, const std::string& /*paperSource*/,
+                       const std::string& /*paperSize*/, bool /*portrait*/, int /*hAdjustMM*/,
+                       int /*vAdjustMM*/) {}
+  // Whether the printer in hand is a fax printer.
+  virtual bool IsFax() { return false; }
 };
 
 // What the simple print dialog hands over, and the page's back-side state.
@@ -55,6 +62,9 @@ struct DialogPrint {
   bool BackSide = false;
   bool BlankBacks = false;
   int Form = 0;
+  // Whether the form counts as printed when the range is done (the
+  // after-print steps run).
+  bool ReportPrinted = true;
 };
 
 // Prints the dialog's range of the form in hand. False when a pause was
