@@ -43,10 +43,12 @@
 #include "print/preview/PreviewEditing.h"
 #include "print/preview/render/PageDrawing.h"
 #include "print/preview/ui/AdjustEditTextForm.h"
+#include "print/printing/PrintClasses.h"
 #include "print/printing/PrintSequence.h"
 #include "print/printing/PrinterFontPrinting.h"
 #include "print/printing/PrintingHooks.h"
 #include "print/printing/render/QtPagePrinter.h"
+#include "print/printing/ui/AdvancePrintDialogFrm.h"
 #include "print/printing/ui/PrintDlgForm.h"
 
 namespace vyr {
@@ -586,11 +588,19 @@ bool TAdjustViewForm::PauseAt(int form, int page) {
 
 void TAdjustViewForm::PrintWithDialog() {
   SavePageComponents();
-  // The print classes' advanced dialog comes with its own tool; until then
-  // PrintByClass prints through this dialog.
+  if (Global.Settings.On("PrintByClass")) {
+    TAdvancePrintDialogFrm dialog(this, PageCount, CurrentPage, composer_.ComposeOnShow);
+    if (dialog.exec() != QDialog::Accepted) return;
+    PrintRange(dialog, &dialog.Classes[dialog.ChosenClass()]);
+    return;
+  }
   TPrintDlgForm dialog(this, PageCount, CurrentPage, composer_.ComposeOnShow,
                        Global.Settings.On("WindowsToWait"));
   if (dialog.exec() != QDialog::Accepted) return;
+  PrintRange(dialog, nullptr);
+}
+
+void TAdjustViewForm::PrintRange(const TPrintDlgForm& dialog, const PrintClass* printClass) {
   const int shownPage = CurrentPage;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
@@ -613,7 +623,10 @@ void TAdjustViewForm::PrintWithDialog() {
     print.Fax = IsFaxPrinter(printer);
     print.BackSide = !first.AddPrintName.empty() && PrintBkgCBox->isChecked();
     print.BlankBacks = first.BlankBacks;
-    PrintDialogRange(print, out);
+    if (printClass)
+      PrintWithPrinterClass(*printClass, print, out);
+    else
+      PrintDialogRange(print, out);
   } catch (const std::exception& error) {
     QApplication::restoreOverrideCursor();
     ShowMessageBox("列印時發生錯誤 !\r\n\r\n"_b5 + error.what(), mtError, mbOK, 0);

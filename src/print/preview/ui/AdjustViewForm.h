@@ -23,6 +23,8 @@ class QToolButton;
 namespace vyr {
 
 class FormPageComposer;
+class TPrintDlgForm;
+struct PrintClass;
 class PaperView;
 
 class TAdjustViewForm : public QDialog {
@@ -39,7 +41,8 @@ class TAdjustViewForm : public QDialog {
   void ShowPage();
   // Writes the shown page back when it was edited, at 100 %.
   void SavePageComponents();
-  // The simple print dialog, then the pages it asks for.
+  // The simple print dialog (or, with PrintByClass, the advanced one with
+  // its print classes), then the pages it asks for.
   void PrintWithDialog();
   // The printer-setup dialog, then every form of the shown data file, each
   // its own job (pausing where WindowsToWait asks); a fax printer or fax
@@ -87,6 +90,8 @@ class TAdjustViewForm : public QDialog {
   void UpdateModeStatus();
   void ReadBodyPrintMode();
   double Scale() const;
+  // Prints the dialog's range of the shown form, with the class when given.
+  void PrintRange(const TPrintDlgForm& dialog, const PrintClass* printClass);
   // Shows the page about to print and asks for paper; false on Cancel.
   bool PauseAt(int form, int page);
   // Pixels between the lines of a text in the font.

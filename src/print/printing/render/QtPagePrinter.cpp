@@ -3,6 +3,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include <stdexcept>
 
@@ -101,13 +102,29 @@ void QtPagePrinter::Draw() {
     options.HAdjustMM = Global.Settings.Decimal("WinHAdjust");
     options.VAdjustMM = Global.Settings.Decimal("WinVAdjust");
   }
-  const PrinterRect rect = PagePrinterRect(page_.Width, page_.Height, metrics, 0, 0, KeepVerticalOffset);
+  const PrinterRect rect =
+      PagePrinterRect(page_.Width, page_.Height, metrics, sideHAdjustMM_, sideVAdjustMM_, KeepVerticalOffset);
   const double scale = static_cast<double>(metrics.DpiX) / ScreenPixelsPerInch();
   const QPointF origin(rect.Left, rect.Top);
   if (backSide_)
     DrawBackSide(painter_, page_, scale, options, origin);
   else
     DrawShownPage(painter_, page_, scale, options, origin);
+}
+
+void QtPagePrinter::UseSide(const std::string& printer, const std::string&, const std::string& paperSize,
+                            bool, int hAdjustMM, int vAdjustMM) {
+  if (painter_.isActive()) painter_.end();
+  const QString name = QString::fromStdString(Big5ToUtf8(printer));
+  if (!name.isEmpty() && printer_.outputFormat() == QPrinter::NativeFormat) printer_.setPrinterName(name);
+  if (!paperSize.empty()) {
+    const QString size = QString::fromStdString(Big5ToUtf8(paperSize));
+    for (const QPageSize& supported : QPrinterInfo(printer_).supportedPageSizes()) {
+      if (supported.name() == size) printer_.setPageSize(supported);
+    }
+  }
+  sideHAdjustMM_ = hAdjustMM;
+  sideVAdjustMM_ = vAdjustMM;
 }
 
 bool AskForPaper() {

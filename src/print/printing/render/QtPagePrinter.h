@@ -43,6 +43,11 @@ class QtPagePrinter : public PagePrinter {
   void FormPrinted(int form) override {
     if (formPrinted_) formPrinted_(form);
   }
+  // A print class's side: its printer and paper size by name, and its
+  // adjustments; the page's own orientation still governs the job.
+  void UseSide(const std::string& printer, const std::string& paperSource, const std::string& paperSize,
+               bool portrait, int hAdjustMM, int vAdjustMM) override;
+  bool IsFax() override { return IsFaxPrinter(printer_); }
 
   // Hooks of the window: the pause (default: the OK/Cancel question), the
   // interruption flag and the after-print steps.
@@ -68,6 +73,7 @@ class QtPagePrinter : public PagePrinter {
   ShownPage page_;
   bool backSide_ = false;
   PageOffsets offsets_ = PageOffsets::None;
+  int sideHAdjustMM_ = 0, sideVAdjustMM_ = 0;
   std::function<bool()> interrupted_;
   std::function<void()> clearInterrupt_;
   std::function<void(int)> formPrinted_;

@@ -38,8 +38,10 @@ TPrintDlgForm::TPrintDlgForm(QWidget* parent, int pageCount, int currentPage, bo
   setObjectName(QStringLiteral("PrintDlgForm"));
   setWindowTitle(QStringLiteral("列印對話盒"));
   auto* layout = new QVBoxLayout(this);
+  Layout = layout;
 
   auto* printerBox = new QGroupBox(QStringLiteral(" 印表機 "), this);
+  PrinterBox = printerBox;
   auto* printerRow = new QHBoxLayout(printerBox);
   PrintCBox = new QComboBox(printerBox);
   PrintCBox->setObjectName(QStringLiteral("PrintCBox"));
@@ -176,6 +178,7 @@ void TPrintDlgForm::PrintBtnClick() {
   CopiesEditExit();
   Collate = OrderPageCBox->isChecked();
   Pause = WinWaitCBox->isChecked();
+  if (!ReadyToPrint()) return;
   accept();
 }
 

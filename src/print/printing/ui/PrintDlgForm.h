@@ -9,6 +9,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace vyr {
@@ -24,6 +25,12 @@ class TPrintDlgForm : public QDialog {
   // Read after OK.
   int FirstPage = 1, LastPage = 1, Copies = 1;
   bool Collate = true, Pause = false;
+
+ protected:
+  // Checked by Print before the dialog closes with OK.
+  virtual bool ReadyToPrint() { return true; }
+  QVBoxLayout* Layout;
+  QWidget* PrinterBox;
 
  private:
   void PrintCBoxClick();

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
+#include "common/Global.h"
+#include "platform/ini/IniFile.h"
+#include "print/printing/PrintClasses.h"
+#include "print/printing/ui/AdvancePrintDialogFrm.h"
 #include "print/printing/ui/PrintDlgForm.h"
 #include "support/TestServices.h"
 
@@ -51,6 +57,29 @@ TEST_F(PrintDlgFormTest, ThisPageOnlyInAPreviewAndTheEditsAreClamped) {
   current.findChild<QPushButton*>("PrintBtn")->click();
   EXPECT_EQ(current.FirstPage, 2);
   EXPECT_EQ(current.LastPage, 2);
+}
+
+TEST_F(PrintDlgFormTest, TheAdvancedDialogKeepsSevenClassesAndNeedsAFirstPagePrinter) {
+  Global.WindowsPath = Folder();
+  const std::string ini = WriteFile("VYR.INI", "[Printer]\r\nClassName2=Invoices\r\nWinWait2B=Yes\r\n");
+  TAdvancePrintDialogFrm dialog(nullptr, 3, 1, true);
+  auto* tabs = dialog.findChild<QTabWidget*>("PrinterPageControl");
+  ASSERT_EQ(tabs->count(), 7);
+  EXPECT_EQ(tabs->tabText(1), QStringLiteral("Invoices"));
+  EXPECT_EQ(tabs->tabText(0), QStringLiteral("未定義"));
+  EXPECT_EQ(dialog.findChild<QComboBox*>("WinWait2BCBox")->currentText(), QStringLiteral("是"));
+  // No first-page printer: the dialog stays.
+  tabs->setCurrentIndex(1);
+  dialog.findChild<QPushButton*>("PrintBtn")->click();
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(ui->Texts(), std::vector<std::string>{"首頁印表機沒有選擇 !"});
+  // Saving writes all seven classes.
+  dialog.findChild<QLineEdit*>("KindName7Edit")->setText(QStringLiteral("Fax"));
+  dialog.findChild<QPushButton*>("SaveBitBtn")->click();
+  const PrintClasses saved = LoadPrintClasses(IniFile(ini));
+  EXPECT_EQ(saved[6].Name, "Fax");
+  EXPECT_EQ(saved[1].Name, "Invoices");
+  EXPECT_TRUE(saved[1].B.Pause);
 }
 
 }  // namespace
