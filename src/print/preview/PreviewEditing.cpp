@@ -1,8 +1,10 @@
 #include "print/preview/PreviewEditing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "common/NumberTexts.h"
 #include "common/PrintUnits.h"
 #include "platform/text/Trim.h"
 
@@ -311,6 +313,19 @@ void PastePlainText(ShownPage& page, const std::string& text, int x, int y, int 
     line += text[i];
   }
   if (!line.empty()) place();
+}
+
+int KeepAspect(int size, int startSize, int startOther) {
+  if (startSize == 0) return -1;
+  return static_cast<int>(static_cast<std::int64_t>(size) * startOther / startSize);
+}
+
+int StepPictureSize(const std::string& sizeText, const std::string& stepText, bool larger) {
+  std::int64_t size = 0, step = 0;
+  if (!TryTextToInt(Trim(sizeText), size) || size <= 0 || size > 100000) return -1;
+  if (!TryTextToInt(Trim(stepText), step) || step < -100000 || step > 100000) step = 10;
+  const std::int64_t moved = larger ? size + step : std::max<std::int64_t>(size - step, 10);
+  return static_cast<int>(moved);
 }
 
 int PictureLengthOnPage(int pixels, int dpi) { return MMToPixels(pixels * 25.4 / (dpi >= 1 ? dpi : 300)); }

@@ -47,6 +47,13 @@ bool PasteBlock(ShownPage& page, const std::string& block, int offset, int& coun
 // default font, selected.
 void PastePlainText(ShownPage& page, const std::string& text, int x, int y, int lineHeight, int& counter);
 
+// The picture dialog's sizes: the other side of a picture kept in the
+// starting proportion (-1 when the starting side is 0), and a size moved by
+// a step ("<<" down to 10 at the least, ">>" up without bound); the step
+// edit's text gives 10 when it is no number; -1 when the size is not above 0.
+int KeepAspect(int size, int startSize, int startOther);
+int StepPictureSize(const std::string& sizeText, const std::string& stepText, bool larger);
+
 // A picture's size on the page at its physical size: its pixels at its
 // resolution (300 when it has none) in page pixels.
 int PictureLengthOnPage(int pixels, int dpi);

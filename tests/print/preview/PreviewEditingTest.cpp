@@ -126,5 +126,26 @@ TEST(PreviewEditingTest, PlainTextPastesALineAPerText) {
   EXPECT_EQ(page.Texts[0].Font.Name, "細明體"_b5);
 }
 
+TEST(PreviewEditingTest, ThePictureDialogKeepsTheProportionAndAFloorOfTen) {
+  // A starting size of 200 x 100.
+  EXPECT_EQ(KeepAspect(150, 200, 100), 75);
+  EXPECT_EQ(KeepAspect(155, 200, 100), 77);
+  EXPECT_EQ(KeepAspect(80, 100, 200), 160);
+  EXPECT_EQ(KeepAspect(80, 0, 200), -1);
+  struct Case {
+    std::string Size, Step;
+    bool Larger;
+    int Expected;
+  };
+  for (const Case& c : std::vector<Case>{{"15", "10", false, 10},
+                                         {"10", "10", false, 10},
+                                         {"15", "abc", false, 10},
+                                         {"200", "abc", true, 210},
+                                         {"200", "25", true, 225},
+                                         {"0", "10", true, -1},
+                                         {"x", "10", true, -1}})
+    EXPECT_EQ(StepPictureSize(c.Size, c.Step, c.Larger), c.Expected) << c.Size << " " << c.Step;
+}
+
 }  // namespace
 }  // namespace vyr

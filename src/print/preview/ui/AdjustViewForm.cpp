@@ -43,6 +43,7 @@
 #include "print/preview/PreviewEditing.h"
 #include "print/preview/render/PageDrawing.h"
 #include "print/preview/ui/AdjustEditTextForm.h"
+#include "print/preview/ui/AdjustImageFrm.h"
 #include "print/printing/PrintClasses.h"
 #include "print/printing/PrintSequence.h"
 #include "print/printing/PrinterFontPrinting.h"
@@ -109,6 +110,7 @@ class PaperView : public QWidget {
     pictureHit_ = textHit_ < 0 ? HitPicture(at) : -1;
     form_.pressPoint_ = at.toPoint();
     form_.clickedText_ = textHit_;
+    form_.clickedPicture_ = pictureHit_;
     form_.EditSBtn->setEnabled(textHit_ >= 0);
     if (textHit_ >= 0) {
       if (left && ctrl) {
@@ -177,6 +179,7 @@ class PaperView : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override {
     mousePressEvent(event);
     if (textHit_ >= 0 && event->button() == Qt::LeftButton) form_.EditText();
+    if (pictureHit_ >= 0 && event->button() == Qt::LeftButton) form_.OpenPictureDialog(pictureHit_);
   }
 
  private:
@@ -331,6 +334,7 @@ TAdjustViewForm::TAdjustViewForm(FormPageComposer& composer, QWidget* parent)
 }
 
 TAdjustViewForm::~TAdjustViewForm() {
+  pictureDialog_.reset();
   const auto& closed = HooksOf<PrintingHooks>().Installed().PreviewClosed;
   if (LayoutAdjusterMode && closed) closed();
 }
@@ -411,6 +415,8 @@ void TAdjustViewForm::ReadBodyPrintMode() {
 }
 
 void TAdjustViewForm::ShowPage() {
+  // The picture dialog works on a picture of the page it was opened on.
+  pictureDialog_.reset();
   const bool shown = LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, ShownFormIndex, CurrentPage,
                                    page_, PictureLoads);
   if (shown) PageCount = std::max(page_.PageCount, 1);
@@ -765,6 +771,18 @@ void TAdjustViewForm::Paste() {
                    MMToPixels(kDefaultLineHeightMM), newTextCounter_);
     PageEdited = true;
   }
+  BackPanel->update();
+}
+
+void TAdjustViewForm::OpenPictureDialog(int slot) {
+  pictureDialog_.reset();
+  if (slot < 0 || slot >= static_cast<int>(page_.Pictures.size()) || !page_.Pictures[slot].Visible) return;
+  pictureDialog_ = std::make_unique<TAdjustImageFrm>(*this, slot);
+  pictureDialog_->show();
+}
+
+void TAdjustViewForm::PictureChanged() {
+  PageEdited = true;
   BackPanel->update();
 }
 

@@ -23,6 +23,7 @@ class QToolButton;
 namespace vyr {
 
 class FormPageComposer;
+class TAdjustImageFrm;
 class TPrintDlgForm;
 struct PrintClass;
 class PaperView;
@@ -63,6 +64,11 @@ class TAdjustViewForm : public QDialog {
   // The text dialog for a new text at the press point, or on the text
   // pressed last; copying the selection and pasting it back.
   void AddText();
+  // The picture dialog on a picture of the shown page (one at a time; it
+  // closes when another page shows), and what it reports back.
+  void OpenPictureDialog(int slot);
+  void PictureChanged();
+  TAdjustImageFrm* PictureDialog() { return pictureDialog_.get(); }
   void EditText();
   void CopySelection();
   void Paste();
@@ -105,6 +111,8 @@ class TAdjustViewForm : public QDialog {
   int clickedText_ = -1;    // the text pressed last
   int newTextCounter_ = 0;  // numbers the "TempE-" texts
   int pasteCount_ = 0;      // pastes of the copied block so far
+  std::unique_ptr<TAdjustImageFrm> pictureDialog_;
+  int clickedPicture_ = -1;
   QToolButton *UnLockSBtn, *LockSBtn, *MoveSingleSBtn, *MoveGroupSBtn, *NewSBtn, *EditSBtn, *DelSBtn;
   QToolButton *FirstSBtn, *PriorSBtn, *NextSBtn, *LastSBtn, *PrinterSetupSBtn, *RealFontPrtSBtn, *OutTextSBtn;
   QToolButton *BatchPrtStrSBtn, *BatchPrtSBtn, *BatchRealSBtn, *BatchFaxSBtn, *BatchPDFSBtn, *BatchWordSBtn,

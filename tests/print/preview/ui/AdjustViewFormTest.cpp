@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "platform/text/TextCodec.h"
 #include "print/composer/ComposerFixture.h"
 #include "print/preview/PreviewPage.h"
+#include "print/preview/ui/AdjustImageFrm.h"
 #include "print/preview/ui/AdjustViewForm.h"
 
 namespace vyr {
@@ -122,6 +124,31 @@ TEST_F(AdjustViewFormTest, ADragAtOneHundredFiftyPercentIsWrittenBackAtFullScale
   ASSERT_TRUE(LoadShownPage(composer->PageFolder(), 0, 0, 1, saved, {}));
   EXPECT_EQ(saved.Texts[TextAt(saved, "GOODS1")].Left, text.Left + static_cast<int>(std::lround(30 / scale)));
   EXPECT_EQ(saved.Texts[TextAt(saved, "GOODS1")].Font.Size, text.Font.Size);
+}
+
+TEST_F(AdjustViewFormTest, ThePictureDialogResizesInProportionAndClosesWithThePage) {
+  auto composer = NewComposer({"INV"});
+  composer->ComposeOnShow = true;
+  ASSERT_TRUE(composer->ComposePages());
+  TAdjustViewForm view(*composer);
+  ASSERT_TRUE(view.ComposeAndShowFirstPage());
+  view.Page().Pictures.push_back({"LOGO.BMP", true, 10, 10, 200, 100});
+  view.OpenPictureDialog(0);
+  TAdjustImageFrm* dialog = view.PictureDialog();
+  ASSERT_NE(dialog, nullptr);
+  auto* width = dialog->findChild<QLineEdit*>("WidthEdit");
+  width->setText(QStringLiteral("155"));
+  dialog->ApplyWidthEdit();
+  EXPECT_EQ(view.Page().Pictures[0].Height, 77);
+  EXPECT_TRUE(view.PageEdited);
+  // A file that does not load shows the red panel and keeps the picture.
+  EXPECT_FALSE(dialog->ReplacePictureFile(Folder() + "NONE.BMP"));
+  EXPECT_TRUE(dialog->findChild<QLabel*>("ErrorPanel")->isVisibleTo(dialog));
+  EXPECT_EQ(view.Page().Pictures[0].FileName, "LOGO.BMP");
+  dialog->CancelBtnClick();
+  EXPECT_EQ(view.Page().Pictures[0].Width, 200);
+  ButtonOf(view, "NextSBtn")->click();
+  EXPECT_EQ(view.PictureDialog(), nullptr);
 }
 
 }  // namespace
