@@ -1,15 +1,18 @@
 #include "print/preview/ui/AdjustViewForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -329,6 +332,7 @@ TAdjustViewForm::TAdjustViewForm(FormPageComposer& composer, QWidget* parent)
   connect(BatchFormCBox, &QComboBox::activated, this, [this](int index) { ChooseForm(index); });
   connect(DBDFileCBox, &QComboBox::activated, this, [this](int index) { ChooseDataFile(index); });
   connect(ExitSBtn, &QToolButton::clicked, this, [this] { accept(); });
+  BuildPopupMenu();
   PrepareForm(this, false);
   resize(1000, 800);
 }
@@ -594,6 +598,10 @@ bool TAdjustViewForm::PauseAt(int form, int page) {
 
 void TAdjustViewForm::PrintWithDialog() {
   SavePageComponents();
+  if (ReprintMode()) {
+    ReprintSelectedItems();
+    return;
+  }
   if (Global.Settings.On("PrintByClass")) {
     TAdvancePrintDialogFrm dialog(this, PageCount, CurrentPage, composer_.ComposeOnShow);
     if (dialog.exec() != QDialog::Accepted) return;
@@ -615,6 +623,8 @@ void TAdjustViewForm::PrintRange(const TPrintDlgForm& dialog, const PrintClass* 
       return LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, form, page, shown, PictureLoads);
     });
     out.PrintBackground = PrintBkgCBox->isChecked();
+    out.DropChinese = Switch("DelCCharPrint");
+    out.ChineseAsBlanks = Switch("CCharTranSpacePrint");
     out.Pause = [this](int form, int page) { return PauseAt(form, page); };
     ShownPage first;
     LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, ShownFormIndex, 1, first, PictureLoads);
@@ -681,6 +691,10 @@ void TAdjustViewForm::RealFontPrintWithDialog() {
   const auto& choose = HooksOf<PrintingHooks>().Installed().ChoosePrinterFonts;
   if (!choose) return;
   SavePageComponents();
+  if (ReprintMode()) {
+    RealFontReprintSelected();
+    return;
+  }
   const std::string formRef = ShownFormIndex < static_cast<int>(composer_.FormRefList.size())
                                   ? composer_.FormRefList[ShownFormIndex]
                                   : std::string();
@@ -695,6 +709,8 @@ void TAdjustViewForm::RealFontPrintWithDialog() {
   job.Model = choice.Model;
   job.Copies = choice.Copies;
   job.NoneNewPageWhenEOF = Global.Settings.On("NoneNewPageWhenEOF");
+  job.DropChinese = Switch("DelCCharPrint");
+  job.ChineseAsBlanks = Switch("CCharTranSpacePrint");
   for (int page = std::max(choice.FirstPage, 1); page <= std::min(choice.LastPage, PageCount); ++page) {
     ShownPage shown;
     if (!LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, ShownFormIndex, page, shown, {})) continue;
@@ -784,6 +800,184 @@ void TAdjustViewForm::OpenPictureDialog(int slot) {
 void TAdjustViewForm::PictureChanged() {
   PageEdited = true;
   BackPanel->update();
+}
+
+QAction* TAdjustViewForm::PopupEntry(const char* name) const {
+  return PrevPopupMenu->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+bool TAdjustViewForm::Switch(const char* name) const {
+  QAction* entry = PopupEntry(name);
+  return entry && entry->isChecked();
+}
+
+bool TAdjustViewForm::ReprintMode() const {
+  return Switch("RepairPrtForForm") || Switch("RepairPrtForPrint");
+}
+
+void TAdjustViewForm::BuildPopupMenu() {
+  PrevPopupMenu = new QMenu(this);
+  PrevPopupMenu->setObjectName(QStringLiteral("PrevPopupMenu"));
+  auto add = [this](const char* name, const QString& caption, const QString& keys, auto handler) {
+    auto* entry = new QAction(caption, PrevPopupMenu);
+    entry->setObjectName(QString::fromLatin1(name));
+    if (!keys.isEmpty()) entry->setShortcut(QKeySequence(keys));
+    entry->setShortcutContext(Qt::WidgetShortcut);
+    connect(entry, &QAction::triggered, this, handler);
+    PrevPopupMenu->addAction(entry);
+    return entry;
+  };
+  add("AddText", QStringLiteral("新增文字"), QStringLiteral("Ctrl+A"), [this] { AddText(); });
+  add("AddGraphic1", QStringLiteral("新增圖檔(透空)"), QStringLiteral("Ctrl+I"),
+      [this] { AddPictureFromFile(true); });
+  add("AddGraphic2", QStringLiteral("新增圖檔(不透空)"), QString(), [this] { AddPictureFromFile(false); });
+  add("DelComponent", QStringLiteral("刪除資料"), QStringLiteral("Ctrl+D"), [this] { DeleteSelection(); });
+  add("CopyComponent", QStringLiteral("複製"), QStringLiteral("Ctrl+C"), [this] { CopySelection(); });
+  add("Copy2Windows", QStringLiteral("複製至 Windows 剪貼簿"), QString(), [this] {
+    const std::string text = CopySelectionText(page_);
+    if (!text.empty()) QGuiApplication::clipboard()->setText(QtFromBig5(text));
+  });
+  add("PasteComponent", QStringLiteral("貼上"), QStringLiteral("Ctrl+V"), [this] { Paste(); });
+  PrevPopupMenu->addSeparator();
+  add("EditText", QStringLiteral("更改文字內容"), QStringLiteral("Ctrl+U"), [this] { EditText(); });
+  add("AdjustImage", QStringLiteral("變更圖檔"), QStringLiteral("Ctrl+M"),
+      [this] { OpenPictureDialog(clickedPicture_); });
+  PrevPopupMenu->addSeparator();
+  add("AlignUp", QStringLiteral("向上靠齊"), QStringLiteral("Ctrl+T"), [this] { Align(AlignSide::Up); });
+  add("AlignBottom", QStringLiteral("向下靠齊"), QStringLiteral("Ctrl+B"),
+      [this] { Align(AlignSide::Bottom); });
+  add("AlignLeft", QStringLiteral("向左靠齊"), QStringLiteral("Ctrl+L"), [this] { Align(AlignSide::Left); });
+  add("AlignRight", QStringLiteral("向右靠齊"), QStringLiteral("Ctrl+R"),
+      [this] { Align(AlignSide::Right); });
+  PrevPopupMenu->addSeparator();
+  add("LockComponent", QStringLiteral("不能移動資料"), QStringLiteral("Alt+L"),
+      [this] { SetMovingAllowed(false); });
+  add("UnLockComponent", QStringLiteral("允許移動資料"), QStringLiteral("Alt+U"),
+      [this] { SetMovingAllowed(true); });
+  PrevPopupMenu->addSeparator();
+  add("MoveGroup", QStringLiteral("群組移動"), QStringLiteral("Alt+G"), [this] { SetGroupMove(true); });
+  add("MoveSingle", QStringLiteral("單項移動"), QStringLiteral("Alt+S"), [this] { SetGroupMove(false); });
+  PrevPopupMenu->addSeparator();
+  // The print switches: at most one of each pair, shown in the status bar.
+  const auto pair = [this](const char* first, const char* second, int panel, const char* text) {
+    for (const char* name : {first, second}) {
+      QAction* entry = PopupEntry(name);
+      entry->setCheckable(true);
+      const char* other = name == first ? second : first;
+      connect(entry, &QAction::toggled, this, [this, other, panel, text](bool on) {
+        if (on) PopupEntry(other)->setChecked(false);
+        const bool any = Switch(other) || on;
+        StatusPanels[panel]->setText(any ? QtFromBig5(LocalizeWording(Utf8ToBig5(text))) : QString());
+      });
+    }
+  };
+  add("DelCCharPrint", QStringLiteral("剔除中文列印"), QString(), [] {});
+  add("CCharTranSpacePrint", QStringLiteral("空白取代中文列印"), QString(), [] {});
+  add("RepairPrtForForm", QStringLiteral("依版面位置補印資料"), QString(), [] {});
+  add("RepairPrtForPrint", QStringLiteral("依列表機位置補印資料"), QString(), [] {});
+  pair("DelCCharPrint", "CCharTranSpacePrint", 3, "只印英文");
+  pair("RepairPrtForForm", "RepairPrtForPrint", 2, "補印");
+  PrevPopupMenu->addSeparator();
+  add("ExitPrev", QStringLiteral("離開"), QStringLiteral("Alt+X"), [this] { accept(); });
+  for (const char* name : {"LockComponent", "UnLockComponent", "MoveGroup", "MoveSingle"})
+    PopupEntry(name)->setCheckable(true);
+  PopupEntry("LockComponent")->setChecked(true);
+  PopupEntry("MoveGroup")->setChecked(true);
+  BackPanel->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(BackPanel, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PrevPopupMenu->popup(BackPanel->mapToGlobal(at)); });
+}
+
+void TAdjustViewForm::AddPictureFromFile(bool transparent) {
+  pictureDialog_.reset();
+  const QString chosen = QFileDialog::getOpenFileName(
+      this, QtFromBig5(LocalizeWording("新增圖檔"_b5)), QString(),
+      QStringLiteral(
+          "Bitmaps (*.bmp);;Jpg [*.jpg] (*.jpg);;Tiff [*.tif] (*.tif);;所有圖檔 (*.bmp *.jpg *.tif)"));
+  if (chosen.isEmpty()) return;
+  const std::string file = Utf8ToBig5(chosen.toStdString());
+  QImage picture;
+  int width = 0, height = 0;
+  if (LoadImageFile(picture, file, false) && !picture.isNull()) {
+    const int dpi = GetBitmapDPI(picture);
+    width = PictureLengthOnPage(picture.width(), dpi);
+    height = PictureLengthOnPage(picture.height(), dpi);
+  }
+  page_.Pictures.push_back({file, transparent, pressPoint_.y(), pressPoint_.x(), width, height});
+  PageEdited = true;
+  BackPanel->update();
+}
+
+void TAdjustViewForm::ReprintSelectedItems() {
+  QPrinter& printer = ProgramPrinter();
+  QPrintDialog setup(&printer, this);
+  if (setup.exec() != QDialog::Accepted) return;
+  // Only the selected shown items, moved up so that the first selected text
+  // stands at the top when printing at the printer's positions.
+  const bool atPrinter = Switch("RepairPrtForPrint");
+  ShownPage selected = page_;
+  int shift = 0;
+  if (atPrinter) {
+    bool found = false;
+    const auto lift = [&shift, &found](int top) {
+      if (!found || top < shift) shift = top;
+      found = true;
+    };
+    for (const PageText& text : page_.Texts) {
+      if (text.Visible && text.Selected) {
+        lift(text.Top);
+        break;
+      }
+    }
+    for (const PagePicture& picture : page_.Pictures) {
+      if (picture.Visible && picture.Selected) {
+        lift(picture.Top);
+        break;
+      }
+    }
+  }
+  std::erase_if(selected.Texts, [](const PageText& text) { return !text.Visible || !text.Selected; });
+  std::erase_if(selected.Pictures,
+                [](const PagePicture& picture) { return !picture.Visible || !picture.Selected; });
+  for (PageText& text : selected.Texts) text.Top -= shift;
+  for (PagePicture& picture : selected.Pictures) picture.Top -= shift;
+  selected.HasBackground = false;
+  try {
+    QtPagePrinter out(printer, [&selected](int, int, ShownPage& shown) {
+      shown = selected;
+      return true;
+    });
+    out.KeepVerticalOffset = atPrinter;
+    out.DropChinese = Switch("DelCCharPrint");
+    out.ChineseAsBlanks = Switch("CCharTranSpacePrint");
+    out.RenderPage(ShownFormIndex, CurrentPage, PageOffsets::WindowsPrinter);
+    out.Print(PrintStep::StartJob);
+    out.Print(PrintStep::EndJob);
+  } catch (const std::exception& error) {
+    ShowMessageBox("列印時發生錯誤 !\r\n\r\n"_b5 + error.what(), mtError, mbOK, 0);
+  }
+}
+
+void TAdjustViewForm::RealFontReprintSelected() {
+  const auto& choose = HooksOf<PrintingHooks>().Installed().ChoosePrinterFonts;
+  const std::string formRef = ShownFormIndex < static_cast<int>(composer_.FormRefList.size())
+                                  ? composer_.FormRefList[ShownFormIndex]
+                                  : std::string();
+  PrinterFontChoice choice;
+  if (!choose ||
+      !choose(LocalizeWording("設定實體字列表機(補印)  < "_b5) + formRef + " -- " + page_.FormDesc + " >", 2,
+              PageCount, choice))
+    return;
+  PrinterFontJob job;
+  job.Model = choice.Model;
+  job.PageHeightPx = page_.Height;
+  job.DropChinese = Switch("DelCCharPrint");
+  job.ChineseAsBlanks = Switch("CCharTranSpacePrint");
+  const PrinterFontPage lines = BuildPageTextLines(
+      page_, Global.Settings.Decimal("RealHAdjust"), Global.Settings.Decimal("RealVAdjust"), true,
+      Switch("RepairPrtForPrint"), !Global.Settings.On("NoneNewPageWhenEOF"));
+  PrintInPrinterFonts(choice.Port, PrinterFontChunks({lines}, job, false),
+                      Global.Settings.On("CheckRealPrinter"), {}, {});
 }
 
 }  // namespace vyr

@@ -13,7 +13,9 @@
 #include "print/preview/PreviewPage.h"
 #include "print/preview/PreviewSelection.h"
 
+class QAction;
 class QCheckBox;
+class QMenu;
 class QComboBox;
 class QLabel;
 class QScrollArea;
@@ -68,6 +70,15 @@ class TAdjustViewForm : public QDialog {
   // closes when another page shows), and what it reports back.
   void OpenPictureDialog(int slot);
   void PictureChanged();
+  // A picture file at the press point at its physical size.
+  void AddPictureFromFile(bool transparent);
+  // With a reprint switch on: only the selected texts and pictures of the
+  // shown page, at their places or moved to the top of the paper.
+  void ReprintSelectedItems();
+  void RealFontReprintSelected();
+  // The popup menu's entry of that name, and whether a switch is ticked.
+  QAction* PopupEntry(const char* name) const;
+  bool Switch(const char* name) const;
   TAdjustImageFrm* PictureDialog() { return pictureDialog_.get(); }
   void EditText();
   void CopySelection();
@@ -96,6 +107,8 @@ class TAdjustViewForm : public QDialog {
   void UpdateModeStatus();
   void ReadBodyPrintMode();
   double Scale() const;
+  void BuildPopupMenu();
+  bool ReprintMode() const;
   // Prints the dialog's range of the shown form, with the class when given.
   void PrintRange(const TPrintDlgForm& dialog, const PrintClass* printClass);
   // Shows the page about to print and asks for paper; false on Cancel.
@@ -123,6 +136,7 @@ class TAdjustViewForm : public QDialog {
   PaperView* BackPanel;
   QLabel* StatusPanels[5];
   QTimer* PrevTimer;
+  QMenu* PrevPopupMenu = nullptr;
 };
 
 }  // namespace vyr

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -149,6 +150,25 @@ TEST_F(AdjustViewFormTest, ThePictureDialogResizesInProportionAndClosesWithThePa
   EXPECT_EQ(view.Page().Pictures[0].Width, 200);
   ButtonOf(view, "NextSBtn")->click();
   EXPECT_EQ(view.PictureDialog(), nullptr);
+}
+
+TEST_F(AdjustViewFormTest, ThePrintSwitchesGoInPairsAndShowInTheStatusBar) {
+  auto composer = NewComposer({"INV"});
+  composer->ComposeOnShow = true;
+  ASSERT_TRUE(composer->ComposePages());
+  TAdjustViewForm view(*composer);
+  ASSERT_TRUE(view.ComposeAndShowFirstPage());
+  const auto panels = view.findChild<QStatusBar*>("PrevStatusBar")->findChildren<QLabel*>();
+  view.PopupEntry("DelCCharPrint")->trigger();
+  EXPECT_EQ(panels[3]->text(), QStringLiteral("只印英文"));
+  view.PopupEntry("CCharTranSpacePrint")->trigger();
+  EXPECT_FALSE(view.Switch("DelCCharPrint"));
+  EXPECT_TRUE(view.Switch("CCharTranSpacePrint"));
+  EXPECT_EQ(panels[3]->text(), QStringLiteral("只印英文"));
+  view.PopupEntry("CCharTranSpacePrint")->trigger();
+  EXPECT_TRUE(panels[3]->text().isEmpty());
+  view.PopupEntry("RepairPrtForPrint")->trigger();
+  EXPECT_EQ(panels[2]->text(), QStringLiteral("補印"));
 }
 
 }  // namespace
