@@ -53,6 +53,7 @@
 #include "print/printing/PrintingHooks.h"
 #include "print/printing/render/QtPagePrinter.h"
 #include "print/printing/ui/AdvancePrintDialogFrm.h"
+#include "print/printing/ui/BreakOffForm.h"
 #include "print/printing/ui/PrintDlgForm.h"
 
 namespace vyr {
@@ -333,6 +334,7 @@ TAdjustViewForm::TAdjustViewForm(FormPageComposer& composer, QWidget* parent)
   connect(DBDFileCBox, &QComboBox::activated, this, [this](int index) { ChooseDataFile(index); });
   connect(ExitSBtn, &QToolButton::clicked, this, [this] { accept(); });
   BuildPopupMenu();
+  BreakOff = new TBreakOffForm(this);
   PrepareForm(this, false);
   resize(1000, 800);
 }
@@ -626,6 +628,7 @@ void TAdjustViewForm::PrintRange(const TPrintDlgForm& dialog, const PrintClass* 
     out.DropChinese = Switch("DelCCharPrint");
     out.ChineseAsBlanks = Switch("CCharTranSpacePrint");
     out.Pause = [this](int form, int page) { return PauseAt(form, page); };
+    WatchInterrupt(out, QStringLiteral("列印中，要中斷請按此扭！"));
     ShownPage first;
     LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, ShownFormIndex, 1, first, PictureLoads);
     DialogPrint print;
@@ -649,6 +652,7 @@ void TAdjustViewForm::PrintRange(const TPrintDlgForm& dialog, const PrintClass* 
     QApplication::setOverrideCursor(Qt::WaitCursor);
   }
   QApplication::restoreOverrideCursor();
+  BreakOff->hide();
   CurrentPage = shownPage;
   ShowPage();
 }
@@ -672,6 +676,7 @@ void TAdjustViewForm::PrintAllForms(bool fax) {
     });
     out.PrintBackground = PrintBkgCBox->isChecked();
     out.Pause = [this](int form, int page) { return PauseAt(form, page); };
+    WatchInterrupt(out, QStringLiteral("列印中，要中斷請按此扭！"));
     if (fax || IsFaxPrinter(printer))
       PrintAllPagesAsOneJob(counts, out);
     else
@@ -682,6 +687,7 @@ void TAdjustViewForm::PrintAllForms(bool fax) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
   }
   QApplication::restoreOverrideCursor();
+  BreakOff->hide();
   ShownFormIndex = shownForm;
   CurrentPage = shownPage;
   ShowPage();
@@ -978,6 +984,21 @@ void TAdjustViewForm::RealFontReprintSelected() {
       Switch("RepairPrtForPrint"), !Global.Settings.On("NoneNewPageWhenEOF"));
   PrintInPrinterFonts(choice.Port, PrinterFontChunks({lines}, job, false),
                       Global.Settings.On("CheckRealPrinter"), {}, {});
+}
+
+void TAdjustViewForm::WatchInterrupt(QtPagePrinter& printer, const QString& caption) {
+  BreakOff->SetBreakOffCaption(caption, 20);
+  // The flag is cleared as each output starts, so that an interruption ends
+  // that output only; messages run between sheets so the button answers.
+  printer.SetInterrupt(
+      [this] {
+        QApplication::processEvents();
+        return BreakOff->Interrupted;
+      },
+      [this] {
+        BreakOff->Interrupted = false;
+        BreakOff->show();
+      });
 }
 
 }  // namespace vyr

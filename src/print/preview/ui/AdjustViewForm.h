@@ -25,7 +25,9 @@ class QToolButton;
 namespace vyr {
 
 class FormPageComposer;
+class QtPagePrinter;
 class TAdjustImageFrm;
+class TBreakOffForm;
 class TPrintDlgForm;
 struct PrintClass;
 class PaperView;
@@ -108,6 +110,8 @@ class TAdjustViewForm : public QDialog {
   void ReadBodyPrintMode();
   double Scale() const;
   void BuildPopupMenu();
+  // Shows the interrupt window for an output and lets it stop the printer.
+  void WatchInterrupt(QtPagePrinter& printer, const QString& caption);
   bool ReprintMode() const;
   // Prints the dialog's range of the shown form, with the class when given.
   void PrintRange(const TPrintDlgForm& dialog, const PrintClass* printClass);
@@ -137,6 +141,10 @@ class TAdjustViewForm : public QDialog {
   QLabel* StatusPanels[5];
   QTimer* PrevTimer;
   QMenu* PrevPopupMenu = nullptr;
+
+ public:
+  // The interrupt window of this preview's outputs.
+  TBreakOffForm* BreakOff = nullptr;
 };
 
 }  // namespace vyr

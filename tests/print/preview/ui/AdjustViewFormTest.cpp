@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -18,6 +19,7 @@
 #include "print/preview/PreviewPage.h"
 #include "print/preview/ui/AdjustImageFrm.h"
 #include "print/preview/ui/AdjustViewForm.h"
+#include "print/printing/ui/BreakOffForm.h"
 
 namespace vyr {
 namespace {
@@ -169,6 +171,13 @@ TEST_F(AdjustViewFormTest, ThePrintSwitchesGoInPairsAndShowInTheStatusBar) {
   EXPECT_TRUE(panels[3]->text().isEmpty());
   view.PopupEntry("RepairPrtForPrint")->trigger();
   EXPECT_EQ(panels[2]->text(), QStringLiteral("補印"));
+
+  // The interrupt window's button stops the output running.
+  ASSERT_NE(view.BreakOff, nullptr);
+  view.BreakOff->findChild<QPushButton*>("BreakOffSBtn")->click();
+  EXPECT_TRUE(view.BreakOff->Interrupted);
+  EXPECT_EQ(view.BreakOff->findChild<QPushButton*>("BreakOffSBtn")->text(),
+            QStringLiteral("處理使用者中斷工作。"));
 }
 
 }  // namespace
