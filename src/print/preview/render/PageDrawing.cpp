@@ -1,5 +1,6 @@
 #include "print/preview/render/PageDrawing.h"
 
+#include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
@@ -26,6 +27,23 @@ void DrawPicture(QPainter& painter, const std::string& name, const QRectF& box) 
   else
     painter.drawImage(box.topLeft(), picture);
   painter.restore();
+}
+
+// Qt's PDF writer loses the text layer from the first digit on in text set
+// in the Noto CJK faces (the page itself shows it). Digits and Latin
+// letters therefore come from the matching DejaVu face, the Chinese
+// characters still from Noto, so that a printed or exported page gives its
+// declaration numbers back whole.
+QFont PrintFont(const FontSpec& spec, double scale, double dpi) {
+  QFont font = ReportQFont(spec, scale, dpi);
+  QStringList families = font.families();
+  if (!families.isEmpty() && families.first().startsWith(QStringLiteral("Noto"), Qt::CaseInsensitive) &&
+      families.first().contains(QStringLiteral("CJK"))) {
+    families.prepend(families.first().contains(QStringLiteral("Serif")) ? QStringLiteral("DejaVu Serif")
+                                                                        : QStringLiteral("DejaVu Sans"));
+    font.setFamilies(families);
+  }
+  return font;
 }
 
 }  // namespace
@@ -57,7 +75,7 @@ void DrawShownPage(QPainter& painter, const ShownPage& page, double scale, const
       spec.Name = page.FontName;
       spec.Size = page.FontSize > 0 ? page.FontSize : 11;
     }
-    const QFont font = ReportQFont(spec, scale, dpi);
+    const QFont font = PrintFont(spec, scale, dpi);
     painter.setFont(font);
     painter.setPen(ReportQColor(spec.Color));
     std::string shown = text.Text;

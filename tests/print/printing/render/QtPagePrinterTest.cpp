@@ -59,6 +59,9 @@ class QtPagePrinterTest : public test::ProgramTest {
       table.InsertTextRow("A", kModeText, "AA/BB/12/345/6789" + std::to_string(page), 100, 100);
       table.Font.Name = "微軟正黑體"_b5;
       table.InsertTextRow("A", kModeText, "第 "_b5 + std::to_string(page) + " 頁 2026-12-13"_b5, 200, 100);
+      // A face whose digits Qt's PDF writer would lose from the text layer.
+      table.Font.Name = "Noto Serif CJK TC";
+      table.InsertTextRow("A", kModeText, "NO. 12/345/6789"_b5 + std::to_string(page) + " 號"_b5, 300, 100);
     }
     table.Close();
   }
@@ -88,6 +91,7 @@ TEST_F(QtPagePrinterTest, APdfPrinterGetsEveryPageWithItsTextLayerWhole) {
     const QString text = texts[page - 1];
     EXPECT_TRUE(text.contains(QStringLiteral("AA/BB/12/345/6789%1").arg(page))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("第 %1 頁 2026-12-13").arg(page))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("NO. 12/345/6789%1 號").arg(page))) << text.toStdString();
   }
 }
 
