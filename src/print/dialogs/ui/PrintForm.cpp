@@ -13,6 +13,7 @@
 
 #include <exception>
 
+#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/Wording.h"
@@ -76,7 +77,20 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
   FormDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FormDBGrid->verticalHeader()->hide();
   FormDBGrid->horizontalHeader()->setStretchLastSection(true);
-  middle->addWidget(FormDBGrid, 1);
+  auto* grids = new QVBoxLayout;
+  grids->addWidget(FormDBGrid, 1);
+  SubFormDBGrid = new QTableWidget(0, 2, this);
+  SubFormDBGrid->setObjectName(QStringLiteral("SubFormDBGrid"));
+  SubFormDBGrid->setHorizontalHeaderLabels(
+      {QStringLiteral("副表單"), QStringLiteral("表    單    說    明")});
+  SubFormDBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  SubFormDBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  SubFormDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  SubFormDBGrid->verticalHeader()->hide();
+  SubFormDBGrid->horizontalHeader()->setStretchLastSection(true);
+  SubFormDBGrid->hide();
+  grids->addWidget(SubFormDBGrid, 1);
+  middle->addLayout(grids, 1);
 
   ListPanel = new QWidget(this);
   ListPanel->setObjectName(QStringLiteral("ListPanel"));
@@ -123,6 +137,16 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
   connect(AddBatchBitBtn, &QPushButton::clicked, this, [this] { AddBatchBitBtnClick(); });
   connect(DelBatchBitBtn, &QPushButton::clicked, this, [this] { DelBatchBitBtnClick(); });
   connect(BatchLBox, &QListWidget::currentRowChanged, this, [this](int row) { batch_.ItemIndex = row; });
+  connect(FormDBGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
+    subEnteredLast_ = false;
+    if (row != previous) FormTableAfterScroll();
+  });
+  connect(FormDBGrid, &QTableWidget::cellClicked, this, [this] { subEnteredLast_ = false; });
+  connect(SubFormDBGrid, &QTableWidget::cellClicked, this, [this] { subEnteredLast_ = true; });
+  connect(SubFormDBGrid, &QTableWidget::currentCellChanged, this, [this] { subEnteredLast_ = true; });
+  connect(SubFormDBGrid, &QTableWidget::cellDoubleClicked, this, [this] {
+    if (batchMode_) AddBatchBitBtnClick();
+  });
   connect(FormDBGrid, &QTableWidget::cellDoubleClicked, this, [this] {
     if (batchMode_) AddBatchBitBtnClick();
   });
@@ -189,25 +213,54 @@ void TPrintForm::SetBatchMode(bool batch) {
   FaxSBtn->setVisible(batch);
 }
 
+void TPrintForm::FormTableAfterScroll() {
+  const int row = FormDBGrid->currentRow();
+  const std::string library =
+      row >= 0 && row < static_cast<int>(forms_.size()) ? forms_[row].LibraryName : std::string();
+  subForms_ = LibrarySubForms(library, Global.WorkLibraryPath, unpackedLibrary_);
+  SubFormDBGrid->setRowCount(static_cast<int>(subForms_.size()));
+  for (int i = 0; i < static_cast<int>(subForms_.size()); ++i) {
+    SubFormDBGrid->setItem(i, 0, new QTableWidgetItem(QtFromBig5(subForms_[i].FormName)));
+    SubFormDBGrid->setItem(i, 1, new QTableWidgetItem(QtFromBig5(subForms_[i].FormDesc)));
+  }
+  SubFormDBGrid->setVisible(!subForms_.empty());
+  if (subForms_.empty()) return;
+  const bool keep = subEnteredLast_;
+  SubFormDBGrid->setCurrentCell(0, 0);
+  subEnteredLast_ = keep;
+  for (int i = 0; i < static_cast<int>(subForms_.size()); ++i) {
+    if (!forms_[row].SubFormName.empty() && subForms_[i].FormName == forms_[row].SubFormName) {
+      SubFormDBGrid->setCurrentCell(i, 0);
+      SubFormDBGrid->setFocus();
+    }
+  }
+}
+
+std::string TPrintForm::FormReference() const {
+  const int row = FormDBGrid->currentRow();
+  if (row < 0 || row >= static_cast<int>(forms_.size())) return {};
+  const int sub = SubFormDBGrid->currentRow();
+  if (SubFormDBGrid->isVisibleTo(this) && subEnteredLast_ && sub >= 0 &&
+      sub < static_cast<int>(subForms_.size()))
+    return forms_[row].FormName + "." + subForms_[sub].FormName;
+  return forms_[row].FormName;
+}
+
 std::vector<std::string> TPrintForm::FormList() const {
   std::vector<std::string> list;
   if (batchMode_) {
     FilterBatchPrintList(batch_.Items, list);
     return list;
   }
-  const int row = FormDBGrid->currentRow();
-  if (row >= 0 && row < static_cast<int>(forms_.size())) list.push_back(forms_[row].FormName);
+  const std::string reference = FormReference();
+  if (!reference.empty()) list.push_back(reference);
   return list;
 }
 
 void TPrintForm::AddBatchBitBtnClick() {
-  const std::vector<std::string> chosen = [this] {
-    const int row = FormDBGrid->currentRow();
-    return row >= 0 && row < static_cast<int>(forms_.size()) ? std::vector<std::string>{forms_[row].FormName}
-                                                             : std::vector<std::string>{};
-  }();
+  const std::string chosen = FormReference();
   if (chosen.empty()) return;
-  AddBatchFormLine(batch_, chosen.front(), batchChanged_);
+  AddBatchFormLine(batch_, chosen, batchChanged_);
   BatchLBox->clear();
   for (const std::string& line : batch_.Items) BatchLBox->addItem(QtFromBig5(line));
   BatchLBox->setCurrentRow(batch_.ItemIndex);
@@ -289,6 +342,11 @@ void TPrintForm::reject() {
     if (SaveBatchPrintList(batch_.Items, "", Global.OpenDataFolder, OpenDataFileName(), slot.Operator,
                            false) == mrCancel)
       return;
+  }
+  // The library read for the sub-form grid goes with the dialog.
+  if (!unpackedLibrary_.empty()) {
+    ClearWorkFolder(Global.WorkLibraryPath);
+    unpackedLibrary_.clear();
   }
   if (OpenMode == 0) {
     const int row = FormDBGrid->currentRow();

@@ -45,16 +45,24 @@ class TPrintForm : public QDialog {
 
  private:
   void FilterFormsByClass(const std::string& formClass);
+  // The chosen form's library: its printable sub-forms in their own grid,
+  // shown only for a form that draws on a library.
+  void FormTableAfterScroll();
+  // The chosen reference: the form, or form "." sub-form when the sub-form
+  // grid was entered last.
+  std::string FormReference() const;
   // Composes the list (preview: deferred, on show) and runs the output.
   enum class Output { Preview, Print, Fax };
   void Run(Output output);
 
-  std::vector<PrintableForm> forms_;
+  std::vector<PrintableForm> forms_, subForms_;
+  std::string unpackedLibrary_;
+  bool subEnteredLast_ = false;
   BatchListBox batch_;
   bool batchChanged_ = false, registryFound_ = false, batchMode_ = false;
   QComboBox* ClassCBox;
   QWidget* ClassPanel;
-  QTableWidget* FormDBGrid;
+  QTableWidget *FormDBGrid, *SubFormDBGrid;
   QWidget* ListPanel;
   QListWidget* BatchLBox;
   QPushButton *SingleSBtn, *BatchSBtn, *AddBatchBitBtn, *DelBatchBitBtn, *PrtBitBtn, *SetupBitBtn;
