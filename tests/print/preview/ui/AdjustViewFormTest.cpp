@@ -42,6 +42,13 @@ class AdjustViewFormTest : public test::ComposerTest {
     for (int i = 1; i <= 6; ++i) AddItem(work, {std::to_string(i), "GOODS" + std::to_string(i)});
   }
 
+  // A job prepared for the preview, composed when the window first shows.
+  std::unique_ptr<FormPageComposer> PreviewJob(const std::vector<std::string>& forms) {
+    auto composer = NewComposer(forms);
+    composer->ComposeOnShow = true;
+    EXPECT_TRUE(composer->ComposePages());
+    return composer;
+  }
   QToolButton* ButtonOf(TAdjustViewForm& view, const char* name) {
     return view.findChild<QToolButton*>(QString::fromLatin1(name));
   }
@@ -58,9 +65,7 @@ class AdjustViewFormTest : public test::ComposerTest {
 };
 
 TEST_F(AdjustViewFormTest, TheFirstShowComposesAndPagesAreWalked) {
-  auto composer = NewComposer({"INV"});
-  composer->ComposeOnShow = true;
-  ASSERT_TRUE(composer->ComposePages());
+  auto composer = PreviewJob({"INV"});
   TAdjustViewForm view(*composer);
   ASSERT_TRUE(view.ComposeAndShowFirstPage());
   EXPECT_EQ(view.PageCount, 3);
@@ -82,18 +87,14 @@ TEST_F(AdjustViewFormTest, TheFirstShowComposesAndPagesAreWalked) {
 }
 
 TEST_F(AdjustViewFormTest, AFailedCompositionClosesTheWindowByItsTimer) {
-  auto composer = NewComposer({"NOPE"});
-  composer->ComposeOnShow = true;
-  ASSERT_TRUE(composer->ComposePages());
+  auto composer = PreviewJob({"NOPE"});
   TAdjustViewForm view(*composer);
   EXPECT_FALSE(view.ComposeAndShowFirstPage());
   EXPECT_TRUE(view.findChild<QTimer*>("PrevTimer")->isActive());
 }
 
 TEST_F(AdjustViewFormTest, ADragAtOneHundredFiftyPercentIsWrittenBackAtFullScale) {
-  auto composer = NewComposer({"INV"});
-  composer->ComposeOnShow = true;
-  ASSERT_TRUE(composer->ComposePages());
+  auto composer = PreviewJob({"INV"});
   TAdjustViewForm view(*composer);
   ASSERT_TRUE(view.ComposeAndShowFirstPage());
   for (int step = 0; step < 5; ++step) view.ZoomStep(true);
@@ -130,9 +131,7 @@ TEST_F(AdjustViewFormTest, ADragAtOneHundredFiftyPercentIsWrittenBackAtFullScale
 }
 
 TEST_F(AdjustViewFormTest, ThePictureDialogResizesInProportionAndClosesWithThePage) {
-  auto composer = NewComposer({"INV"});
-  composer->ComposeOnShow = true;
-  ASSERT_TRUE(composer->ComposePages());
+  auto composer = PreviewJob({"INV"});
   TAdjustViewForm view(*composer);
   ASSERT_TRUE(view.ComposeAndShowFirstPage());
   view.Page().Pictures.push_back({"LOGO.BMP", true, 10, 10, 200, 100});
@@ -155,9 +154,7 @@ TEST_F(AdjustViewFormTest, ThePictureDialogResizesInProportionAndClosesWithThePa
 }
 
 TEST_F(AdjustViewFormTest, ThePrintSwitchesGoInPairsAndShowInTheStatusBar) {
-  auto composer = NewComposer({"INV"});
-  composer->ComposeOnShow = true;
-  ASSERT_TRUE(composer->ComposePages());
+  auto composer = PreviewJob({"INV"});
   TAdjustViewForm view(*composer);
   ASSERT_TRUE(view.ComposeAndShowFirstPage());
   const auto panels = view.findChild<QStatusBar*>("PrevStatusBar")->findChildren<QLabel*>();
