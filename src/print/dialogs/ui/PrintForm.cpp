@@ -16,6 +16,7 @@
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/SearchResults.h"
 #include "common/Wording.h"
 #include "common/ui/PrepareForm.h"
 #include "platform/report/render/QtTextMeasurer.h"
@@ -331,6 +332,10 @@ void TPrintForm::FaxSBtnClick() {
 void TPrintForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     PreviewSBtnClick();
+    return;
+  }
+  if (event->key() == Qt::Key_F1) {
+    ShowHelpPage(1040);
     return;
   }
   QDialog::keyPressEvent(event);

@@ -3,6 +3,7 @@
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,6 +13,7 @@
 #include <cmath>
 
 #include "common/MessageBox.h"
+#include "common/SearchResults.h"
 #include "common/ui/PrepareForm.h"
 #include "platform/report/render/FontAliases.h"
 #include "platform/text/TextCodec.h"
@@ -58,6 +60,14 @@ TAdjustEditTextForm::TAdjustEditTextForm(QWidget* parent, const QString& caption
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(font, &QToolButton::clicked, this, [this] { SetFontSBtnClick(); });
   PrepareForm(this);
+}
+
+void TAdjustEditTextForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    ShowHelpPage(1044);
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TAdjustEditTextForm::LoadDialogValues(const TextDialogValues& values) {

@@ -18,6 +18,9 @@ class TAdjustEditTextForm : public QDialog {
   void LoadDialogValues(const TextDialogValues& values);
   TextDialogValues Values;
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void OkBtnClick();
   void SetFontSBtnClick();

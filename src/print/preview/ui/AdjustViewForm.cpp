@@ -32,6 +32,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/PrintUnits.h"
+#include "common/SearchResults.h"
 #include "common/Wording.h"
 #include "common/render/PictureImages.h"
 #include "common/render/PrinterDevice.h"
@@ -546,6 +547,10 @@ void TAdjustViewForm::UpdateModeStatus() {
 
 void TAdjustViewForm::keyPressEvent(QKeyEvent* event) {
   const Qt::KeyboardModifiers keys = event->modifiers();
+  if (event->key() == Qt::Key_F1 && keys != Qt::ControlModifier && keys != Qt::AltModifier) {
+    ShowHelpPage(1043);
+    return;
+  }
   if (keys == Qt::ControlModifier) {
     switch (event->key()) {
       case Qt::Key_T: return Align(AlignSide::Up);

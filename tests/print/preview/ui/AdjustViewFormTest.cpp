@@ -10,10 +10,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include "common/Global.h"
+#include "common/SearchResults.h"
 #include "platform/text/TextCodec.h"
 #include "print/composer/ComposerFixture.h"
 #include "print/preview/PreviewPage.h"
@@ -168,6 +170,13 @@ TEST_F(AdjustViewFormTest, ThePrintSwitchesGoInPairsAndShowInTheStatusBar) {
   EXPECT_TRUE(panels[3]->text().isEmpty());
   view.PopupEntry("RepairPrtForPrint")->trigger();
   EXPECT_EQ(panels[2]->text(), QStringLiteral("補印"));
+
+  // F1 opens the preview's help page.
+  int help = 0;
+  InstallHelpPageHook([&help](int page) { help = page; });
+  QTest::keyClick(&view, Qt::Key_F1);
+  InstallHelpPageHook(nullptr);
+  EXPECT_EQ(help, 1043);
 
   // The interrupt window's button stops the output running.
   ASSERT_NE(view.BreakOff, nullptr);
