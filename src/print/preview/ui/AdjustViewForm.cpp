@@ -730,8 +730,15 @@ void TAdjustViewForm::RealFontPrintWithDialog() {
                                        Global.Settings.Decimal("RealVAdjust"), false, false));
   }
   if (pages.empty()) return;
+  BreakOff->SetBreakOffCaption(QStringLiteral("實體字列印中，要中斷請按此扭！"), 20);
+  BreakOff->Interrupted = false;
+  BreakOff->show();
   PrintInPrinterFonts(choice.Port, PrinterFontChunks(pages, job, Global.Settings.On("ToWait")),
-                      Global.Settings.On("CheckRealPrinter"), AskForPaper, {});
+                      Global.Settings.On("CheckRealPrinter"), AskForPaper, [this] {
+                        QApplication::processEvents();
+                        return BreakOff->Interrupted;
+                      });
+  BreakOff->hide();
   CurrentPage = shownPage;
   ShowPage();
 }
