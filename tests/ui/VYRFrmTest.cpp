@@ -190,11 +190,11 @@ TEST_F(VYRFrmTest, CaptionsHiddenEntriesAndShownShortcutsAreAsDesigned) {
 }
 
 TEST_F(VYRFrmTest, ToolsNotBuiltStayDisabledWhateverTheRightsAllow) {
-  for (const char* name : {"MenuPrint", "MenuDatabase", "MenuEDI", "ExportEDI304MenuItem", "C_Btn", "B_Btn",
-                           "I_Btn", "MenuEditBody"})
+  for (const char* name :
+       {"MenuDatabase", "MenuEDI", "ExportEDI304MenuItem", "C_Btn", "B_Btn", "I_Btn", "MenuEditBody"})
     window.State().Entry(name).Enabled = true;
   window.DrawState();
-  for (const char* name : {"MenuPrint", "MenuDatabase", "MenuEDI", "ExportEDI304MenuItem", "MenuCalculator"})
+  for (const char* name : {"MenuDatabase", "MenuEDI", "ExportEDI304MenuItem", "MenuCalculator"})
     EXPECT_FALSE(window.MenuEntry(name)->isEnabled()) << name;
   EXPECT_FALSE(window.findChild<QToolButton*>("C_Btn")->isEnabled());
   // Greyed: the caption of a disabled button is not the working one's.
@@ -357,12 +357,12 @@ TEST_F(VYRFrmKeysTest, GreyedCommandsAreNotReachedAndSayWhy) {
   EXPECT_EQ(window.State().CurrentButtonName, "T_Btn");
   EXPECT_TRUE(ui->Messages().empty());
 
-  window.State().CurrentButtonName = "P_Btn";
+  window.State().CurrentButtonName = "V_Btn";
   window.DrawState();
   Press(Qt::Key_Return);
   EXPECT_EQ(run, "");
   ASSERT_EQ(ui->Messages().size(), 1u);
-  EXPECT_EQ(ui->Messages()[0].Text, "「列印表單」尚未提供，目前不能使用。");
+  EXPECT_EQ(ui->Messages()[0].Text, "「資料庫維護」尚未提供，目前不能使用。");
 
   QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
   ASSERT_EQ(ui->Messages().size(), 2u);

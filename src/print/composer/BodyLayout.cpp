@@ -7,13 +7,17 @@
 #include "common/FieldChecks.h"
 #include "common/Global.h"
 #include "common/PrintUnits.h"
+#include "common/Wording.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "print/composer/FormComposition.h"
 #include "print/composer/FormPageComposer.h"
 
 namespace vyr {
+
+using namespace literals;
 
 PrintItem BodyPrintItem(const BodyFieldParam& field, std::string value, double lineStep, double x,
                         std::string rowMark) {
@@ -126,7 +130,9 @@ void FormComposition::LayoutBody() {
   Pages.InsertImageRow(MMToPixels(p.BHOffset), MMToPixels(p.BVOffset), p.ImageFile, p.PageHeightPx,
                        p.PageWidthPx);
 
-  if (Templates.Fields.empty() || !Data.IsOpen()) {
+  if (VehicleForm) {
+    LayoutVehicleCertificateBody();
+  } else if (Templates.Fields.empty() || !Data.IsOpen()) {
     BodyCursor = BodyTop;
     Resume.clear();
     BodyFinished = true;
@@ -294,6 +300,55 @@ void FormComposition::LayoutSingleLineBody(int columns) {
     BodyFinished = true;
   } else {
     Resume = rows.GetBookmark();
+  }
+}
+
+void FormComposition::LayoutVehicleCertificateBody() {
+  BodyCursor = BodyTop;
+  BaseStep = Templates.Params.LineHeight > 0 ? Templates.Params.LineHeight : Writers.LineHeightMM;
+  if (CurrentVehicle < 0 || !Data.IsOpen()) return;
+  Vehicle& car = Vehicles[CurrentVehicle];
+  Table& rows = Data.Rows();
+  double step = 0;
+  for (const BodyFieldParam& field : Templates.Fields) {
+    Writers.SetCanvasFont(field.FontName, true, field.FontColor, field.FontStyle, field.FontSize);
+    const bool goods =
+        !Global.Roles.IV[3].empty() && SameName("F" + std::to_string(field.FieldNo), Global.Roles.IV[3]);
+    if (!goods) {
+      std::string value, marker;
+      try {
+        rows.GotoBookmark(car.ItemRow);
+        marker = Data.Marker();
+        value = FieldValue(field, marker);
+      } catch (const DbError&) {
+        value.clear();
+      }
+      step = std::max(step, Writers.LineHeightMM);
+      if (value.empty() && !HoldsEmptyMask(field.Mask)) continue;
+      if (field.Attribute == "G") {
+        Writers.PlaceImageItem(value, field.ImageHeight, field.ImageWidth, BodyCursor, field.HPos,
+                               Composer.PreviewJob);
+        continue;
+      }
+      PrintItem item = BodyPrintItem(field, value, step, field.HPos, marker);
+      item.Y = field.VPos;
+      Formatter.WritePrintItem(item, BodyCursor);
+      continue;
+    }
+    step = std::max(step, BaseStep);
+    // A page takes at least one line, so a body too short for one still
+    // comes to an end.
+    bool placed = false;
+    while (VehicleLine < car.GoodsLines.size() && (!placed || Fits(BodyCursor, BaseStep))) {
+      Formatter.WritePrintItem(BodyPrintItem(field, car.GoodsLines[VehicleLine], step, field.HPos, ""),
+                               BodyCursor);
+      BodyCursor += step;
+      ++VehicleLine;
+      placed = true;
+    }
+    if (VehicleLine >= car.GoodsLines.size() && Fits(BodyCursor, BaseStep))
+      Formatter.WritePrintItem(
+          BodyPrintItem(field, LocalizeWording("    *** 以下空白 ***"_b5), step, field.HPos, ""), BodyCursor);
   }
 }
 

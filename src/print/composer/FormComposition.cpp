@@ -89,25 +89,41 @@ void FormComposition::OpenPrintData() {
   Resume = Data.Rows().Eof() ? Bookmark() : Data.Rows().GetBookmark();
 }
 
+void FormComposition::UseFormParameters(const std::string& formName) {
+  Templates.ReadParameters(formName, Composer.pageCount_, Composer.PreviewJob);
+  Writers.SetDefaultFont(Templates.Params.FontName, Templates.Params.FontSize);
+  Writers.HOffset = Templates.Params.HOffset;
+  Writers.VOffset = Templates.Params.VOffset;
+  HeaderOnPage = true;
+  FooterOnPage = Templates.Params.TailerType == "F" || Templates.Params.TailerType == "E";
+}
+
 bool FormComposition::StartNewPage() {
   if (Composer.pageCount_ >= kMostPages) return false;
   ++Composer.pageCount_;
-  PlaceContinuationLine(false);
-  Table* rows = Data.IsOpen() ? &Data.Rows() : nullptr;
-  Resume = rows && !rows->Eof() ? rows->GetBookmark() : Bookmark();
+  if (VehicleForm) {
+    // Each car starts over on the form's own parameters; its later pages
+    // follow the form's next-page rules as any form does.
+    if (VehicleLine == 0) {
+      UseFormParameters(Templates.Form.FormName);
+      MeasureBodyColumnWidths(Templates, Data);
+      return true;
+    }
+  } else {
+    PlaceContinuationLine(false);
+    Table* rows = Data.IsOpen() ? &Data.Rows() : nullptr;
+    Resume = rows && !rows->Eof() ? rows->GetBookmark() : Bookmark();
+  }
   const FormParameters& p = Templates.Params;
   if (!p.NextFormName.empty()) {
-    Templates.ReadParameters(p.NextFormName, Composer.pageCount_, Composer.PreviewJob);
-    Writers.SetDefaultFont(Templates.Params.FontName, Templates.Params.FontSize);
-    Writers.HOffset = Templates.Params.HOffset;
-    Writers.VOffset = Templates.Params.VOffset;
-    HeaderOnPage = true;
-    FooterOnPage = Templates.Params.TailerType == "F" || Templates.Params.TailerType == "E";
+    UseFormParameters(p.NextFormName);
   } else {
     HeaderOnPage = p.TitleType == "1";
     FooterOnPage = p.TailerType == "E";
   }
-  for (FieldDefinition& def : Templates.FieldDefs) def.UnitShown = false;
+  if (!VehicleForm) {
+    for (FieldDefinition& def : Templates.FieldDefs) def.UnitShown = false;
+  }
   return true;
 }
 
@@ -126,6 +142,18 @@ bool FormComposition::Compose() {
   }
   OpenPrintData();
 
+  VehicleForm = p.BodyPrintMode == "5";
+  if (VehicleForm) {
+    Vehicles.clear();
+    CurrentVehicle = -1;
+    VehicleLine = 0;
+    if (!CopyMade) {
+      ShowMessageBox("處理車單資料失敗！"_b5, mtInformation, mbOK, 0);
+      return false;
+    }
+    if (!PrepareVehicleNumbers()) return false;
+    SelectVehicleFrom(0);
+  }
   Composer.Status(" 讀取表單檔細項資料 ........ "_b5);
   Templates.LoadFieldDefinitions(Composer.workFolder_);
   Composer.Status(" 計算表身每欄開始列印位置 ........ "_b5);
@@ -146,6 +174,18 @@ bool FormComposition::Compose() {
     Composer.Status(" 處理 "_b5 + Composer.FormRefList[Composer.selectedForm_] + " 表單的第 "_b5 +
                     std::to_string(Composer.currentPage_) + " 頁資料中 ........"_b5);
     const std::string& mode = Templates.Params.BodyPrintMode;
+    if (VehicleForm) {
+      // A car whose goods lines are all printed gives way to the next one;
+      // the form ends with the last car.
+      if (CurrentVehicle < 0 || VehicleLine >= Vehicles[CurrentVehicle].GoodsLines.size()) {
+        VehicleLine = 0;
+        if (CurrentVehicle < 0 || !SelectVehicleFrom(CurrentVehicle + 1)) break;
+      }
+      if (!StartNewPage()) return ReportTooManyPages();
+      Composer.currentPage_ = Composer.pageCount_;
+      LayoutBody();
+      continue;
+    }
     if ((mode == "A" || mode == "B" || mode == "C") && ItemCount <= 1 && !TooManyRows &&
         Containers.Numbers.size() < 3)
       break;
@@ -154,12 +194,7 @@ bool FormComposition::Compose() {
       WriteLastPageMark();
       break;
     }
-    if (!StartNewPage()) {
-      ShowMessageBox("表單 ["_b5 + Templates.Form.FormName + "] 超過 "_b5 + std::to_string(kMostPages) +
-                         " 頁，無法排版 !"_b5,
-                     mtError, mbOK, 0);
-      return false;
-    }
+    if (!StartNewPage()) return ReportTooManyPages();
     Composer.currentPage_ = Composer.pageCount_;
     if (mode == "A" || mode == "B" || mode == "C") LoadContainerEntry();
     LayoutBody();
@@ -187,6 +222,22 @@ bool FormComposition::Compose() {
   }
   Templates.FontCheck = false;
   return true;
+}
+
+bool FormComposition::ReportTooManyPages() const {
+  ShowMessageBox("表單 ["_b5 + Templates.Form.FormName + "] 超過 "_b5 + std::to_string(kMostPages) +
+                     " 頁，無法排版 !"_b5,
+                 mtError, mbOK, 0);
+  return false;
+}
+
+bool FormComposition::SelectVehicleFrom(int index) {
+  for (int i = std::max(index, 0); i < static_cast<int>(Vehicles.size()); ++i) {
+    if (!Vehicles[i].Selected || Vehicles[i].ItemRow.empty()) continue;
+    CurrentVehicle = i;
+    return true;
+  }
+  return false;
 }
 
 void FormComposition::WriteLastPageMark() {
@@ -231,43 +282,72 @@ void FormComposition::FinishFormPages() {
   update.ExecSQL();
 
   const int pagesEntry = Global.Roles.EY[52], pageOfEntry = Global.Roles.EY[53];
-  Table rows("PrevTempView", folder);
-  rows.Open();
-  for (rows.First(); !rows.Eof(); rows.Next()) {
-    if (rows.FieldByName("DBDIndex").AsInteger() != d || rows.FieldByName("FormIndex").AsInteger() != f)
-      continue;
-    const std::string combine = rows.FieldByName("CombineID").AsString();
-    std::string data = rows.FieldByName("Data").AsString();
-    auto startsWithEntry = [&](int entryNo) {
-      return entryNo > 0 && combine.rfind("E" + std::to_string(entryNo), 0) == 0;
-    };
-    bool changed = false;
-    if (startsWithEntry(pagesEntry) && rows.FieldByName("Type").AsString() == "A") {
-      data = total;
-      changed = true;
-    } else if (startsWithEntry(pageOfEntry) && rows.FieldByName("Type").AsString() == "A") {
-      data = "Page " + rows.FieldByName("PageNo").AsString() + " of " + total;
-      changed = true;
-    } else if (combine == "Continue") {
-      for (const char* mark : {"#t", "#T"}) {
-        const auto at = Big5Find(data, mark);
-        if (at != std::string::npos) {
-          data.replace(at, 2, total);
-          changed = true;
-          break;
+  // Only the rows of the page-count entries and the continuation lines are
+  // read; each changed row is written back by its key.
+  struct Changed {
+    std::vector<Variant> Key;
+    std::string Data;
+  };
+  std::vector<Changed> changes;
+  {
+    Query rows(folder);
+    rows.SetSQL(
+        "SELECT `PageNo`, `VPos`, `HPos`, `Mode`, `Type`, `Seq`, `CombineID`, `Data` FROM `PrevTempView` "
+        "WHERE `DBDIndex` = :d AND `FormIndex` = :f AND (`CombineID` = 'Continue' OR `CombineID` LIKE :pages "
+        "OR `CombineID` LIKE :pageOf)");
+    rows.ParamByName("d").SetAsInteger(d);
+    rows.ParamByName("f").SetAsInteger(f);
+    rows.ParamByName("pages").SetAsString(pagesEntry > 0 ? "E" + std::to_string(pagesEntry) + "%" : "");
+    rows.ParamByName("pageOf").SetAsString(pageOfEntry > 0 ? "E" + std::to_string(pageOfEntry) + "%" : "");
+    rows.Open();
+    for (; !rows.Eof(); rows.Next()) {
+      const std::string combine = rows.FieldByName("CombineID").AsString();
+      std::string data = rows.FieldByName("Data").AsString();
+      auto startsWithEntry = [&](int entryNo) {
+        return entryNo > 0 && combine.rfind("E" + std::to_string(entryNo), 0) == 0;
+      };
+      bool changed = false;
+      if (startsWithEntry(pagesEntry) && rows.FieldByName("Type").AsString() == "A") {
+        data = total;
+        changed = true;
+      } else if (startsWithEntry(pageOfEntry) && rows.FieldByName("Type").AsString() == "A") {
+        data = "Page " + rows.FieldByName("PageNo").AsString() + " of " + total;
+        changed = true;
+      } else if (combine == "Continue") {
+        for (const char* mark : {"#t", "#T"}) {
+          const auto at = Big5Find(data, mark);
+          if (at != std::string::npos) {
+            data.replace(at, 2, total);
+            changed = true;
+            break;
+          }
         }
       }
-    }
-    if (!changed) continue;
-    try {
-      rows.Edit();
-      rows.FieldByName("Data").SetAsString(data);
-      rows.Post();
-    } catch (const DbError&) {
-      rows.Cancel();
+      if (!changed) continue;
+      std::vector<Variant> key;
+      for (const char* field : {"PageNo", "VPos", "HPos", "Mode", "Type", "Seq"})
+        key.push_back(rows.FieldByName(field).Value());
+      changes.push_back({std::move(key), std::move(data)});
     }
   }
-  rows.Close();
+  for (const Changed& change : changes) {
+    // A row that cannot be changed keeps its old text.
+    try {
+      Query update(folder);
+      update.SetSQL(
+          "UPDATE `PrevTempView` SET `Data` = :data WHERE `DBDIndex` = :d AND `FormIndex` = :f AND `PageNo` "
+          "= :p "
+          "AND `VPos` = :v AND `HPos` = :h AND `Mode` = :m AND `Type` = :t AND `Seq` = :s");
+      update.ParamByName("data").SetAsString(change.Data);
+      update.ParamByName("d").SetAsInteger(d);
+      update.ParamByName("f").SetAsInteger(f);
+      const char* names[] = {"p", "v", "h", "m", "t", "s"};
+      for (std::size_t i = 0; i < change.Key.size(); ++i)
+        update.ParamByName(names[i]).SetValue(change.Key[i]);
+      update.ExecSQL();
+    } catch (const DbError&) {
+    }
+  }
   Pages.Open();
   Pages.PageNo = 1;
   const std::string own = Templates.Form.FormName;

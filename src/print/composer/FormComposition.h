@@ -105,6 +105,26 @@ struct FormComposition {
   // composed; -1 otherwise.
   int VehicleCopy = -1;
 
+  // The cars of a vehicle certificate form (body layout "5"), one page run
+  // each in the order found; a car left out of the print has no item row.
+  struct Vehicle {
+    std::string BodyNo, EngineNo;
+    std::vector<std::string> GoodsLines;
+    Bookmark ItemRow;  // the item's first print-data row
+    bool Selected = true;
+  };
+  std::vector<Vehicle> Vehicles;
+  int CurrentVehicle = -1;
+  std::size_t VehicleLine = 0;  // the next goods line of the current car
+  // Fills the car list from the print data; false (after its message) when
+  // the form is not to be composed.
+  bool PrepareVehicleNumbers();
+  // Makes the first selected car from index on current; false when none is.
+  bool SelectVehicleFrom(int index);
+  // One certificate page: the car's fields at their own places, then its
+  // goods lines from where the last page stopped, closed by the blank mark.
+  void LayoutVehicleCertificateBody();
+
   // Body area.
   void SetBodyTop();
   void PlaceContinuationLine(bool lastPage);
@@ -196,8 +216,15 @@ struct FormComposition {
   bool TooManyRows = false, OneItemFlag = false;
   std::unique_ptr<Table> Entries;  // the data file's Entry table
 
+  bool VehicleForm = false;
+
  private:
   bool Fits(double y, double h) const;
+  // Reads a form's parameters into force for the pages that follow, with
+  // its font and offsets, header and (by its tailer type) footer on.
+  void UseFormParameters(const std::string& formName);
+  // The error box of a form past the largest page number; false.
+  bool ReportTooManyPages() const;
   bool RowsFollowFewerThan(int count);
   bool StartNewPage();
   std::string FieldValue(const struct BodyFieldParam& field, const std::string& marker);

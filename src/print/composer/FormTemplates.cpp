@@ -68,14 +68,6 @@ bool TemplateBlank(DataSet& row, const char* name) {
 
 void ShowResolveError(const std::string& text) { ShowMessageBox(text, mtError, mbOK, 0); }
 
-// "EXTRA" and "EXTRA." name EXTRA.DBL; a name with its own extension stays.
-std::string LibraryFileName(std::string name) {
-  name = Trim(name);
-  if (!name.empty() && name.back() == '.') return name + "DBL";
-  if (ExtractFileExt(name).empty()) return name + ".DBL";
-  return name;
-}
-
 std::string ExcelDefinitionName(const std::string& baseName) {
   std::string name = baseName;
   const auto dot = name.find('.');
@@ -167,6 +159,13 @@ bool HoldsAddedPrintBlock(const std::string& note) {
 }
 
 }  // namespace
+
+std::string LibraryFileName(std::string name) {
+  name = Trim(name);
+  if (!name.empty() && name.back() == '.') return name + "DBL";
+  if (ExtractFileExt(name).empty()) return name + ".DBL";
+  return name;
+}
 
 bool InEntryView(const EntryTemplate& entry, EntryView view) {
   if (entry.Adjust == "*") return false;

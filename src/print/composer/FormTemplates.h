@@ -160,6 +160,10 @@ struct ComposerChoiceHooks {
 template <>
 HookSet<ComposerChoiceHooks>& HooksOf<ComposerChoiceHooks>();
 
+// The file of a sub-form library: "EXTRA" and "EXTRA." name EXTRA.DBL; a
+// name with its own extension stays.
+std::string LibraryFileName(std::string name);
+
 // The form templates of one composition and the form last read.
 class FormTemplates {
  public:

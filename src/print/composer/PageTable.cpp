@@ -73,7 +73,12 @@ PageTable::PageTable(TextMeasurer& measurer) : measurer_(measurer) {
   Font.Size = 11;
 }
 
-PageTable::~PageTable() = default;
+PageTable::~PageTable() {
+  try {
+    Close();
+  } catch (const DbError&) {
+  }
+}
 
 void PageTable::Create() {
   barcodes_ = 0;
@@ -93,6 +98,10 @@ bool PageTable::IsOpen() const { return table_ && table_->Active(); }
 void PageTable::Close() {
   if (table_) table_->Close();
   table_.reset();
+  if (database_) {
+    database_->Commit();
+    database_.reset();
+  }
 }
 
 void PageTable::Open() {
@@ -100,6 +109,10 @@ void PageTable::Open() {
   table_ = std::make_unique<Table>(kPageTable, folder_);
   table_->SetOpenMode(OpenMode::Exclusive);
   table_->Open();
+  // The rows of a composition go in as one transaction, committed when the
+  // table closes: a commit a row would cost a disk write each.
+  database_ = FindDatabase(folder_);
+  database_->StartTransaction();
 }
 
 int PageTable::TextWidthPx(const std::string& text) {

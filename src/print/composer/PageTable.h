@@ -12,6 +12,7 @@
 
 namespace vyr {
 
+class Database;
 class Table;
 
 // Font style bits of a row's FontStyle.
@@ -122,6 +123,9 @@ class PageTable {
   TextMeasurer& measurer_;
   std::string folder_;
   std::unique_ptr<Table> table_;
+  // The page folder's database while the table is open, holding the
+  // transaction of its rows.
+  std::shared_ptr<Database> database_;
   int barcodes_ = 0;
 };
 

@@ -209,6 +209,33 @@ TEST_F(BodyLayoutTest, ABodyTooShortForALineStillTakesARowAPage) {
   EXPECT_EQ(composer->PageCount(), 3);
 }
 
+TEST_F(BodyLayoutTest, AVehicleCertificateRunsItsGoodsLinesOverPagesOneCarAfterAnother) {
+  // The car number's font line (5.82 mm) sets the step: two lines a page.
+  // The first car's three lines take two pages, the second car starts a
+  // page of its own; each ends with the blank mark where a line has room.
+  ItemForm({{"BodyHeight", Variant(12.0)}, {"BodyPrintMode", Variant(std::string("5"))}});
+  AddItem(work, {"1", "CAR A"});
+  AddItem(work, {"", "VIN 1"});
+  AddItem(work, {"", "VIN 2"});
+  AddItem(work, {"2", "CAR B"});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  EXPECT_EQ(composer->PageCount(), 3);
+  EXPECT_EQ(BodyRows(*composer),
+            (std::vector<std::string>{"1:0:38:1", "1:378:113:CAR A", "1:400:113:VIN 1", "2:0:38:1",
+                                      "2:378:113:VIN 2", "2:400:113:    *** 以下空白 ***"_b5, "3:0:38:2",
+                                      "3:378:113:CAR B", "3:400:113:    *** 以下空白 ***"_b5}));
+}
+
+TEST_F(BodyLayoutTest, AVehicleCertificateWithoutCarsHasNoPages) {
+  ItemForm({{"BodyPrintMode", Variant(std::string("5"))}});
+  AddItem(work, {"B", "HEADING"});
+  auto composer = NewComposer({"INV"});
+  EXPECT_FALSE(composer->ComposePages());
+  EXPECT_EQ(ui->Texts(), std::vector<std::string>{"沒有車輛車身號碼"});
+  EXPECT_TRUE(BodyRows(*composer).empty());
+}
+
 TEST_F(BodyLayoutTest, TenRowsInThreeColumnsTakeFourFourAndTwo) {
   ItemForm({{"BodyHeight", Variant(60.0)},
             {"BodyPrintMode", Variant(std::string("G"))},

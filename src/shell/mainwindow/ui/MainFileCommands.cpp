@@ -8,6 +8,7 @@
 #include "edi/etrade/ui/XSenderFrm.h"
 #include "editors/bodytools/ui/CondenseFrm.h"
 #include "platform/text/TextCodec.h"
+#include "print/dialogs/ui/PrintForm.h"
 #include "shell/mainwindow/MainCommands.h"
 #include "shell/mainwindow/ui/VYRFrm.h"
 #include "shell/settings/ui/SetDefaultFrm.h"
@@ -128,6 +129,14 @@ void TVYRFrm::eTradeSenderClick() {
     // The command follows the editors' requests: the header first, then the items.
     RunMainCommand(-1, form.EntryTarget > 0 ? 'U' : 'I');
   }
+}
+
+// P: the print-forms dialog on the open data file. The older form picker
+// (UseNormalPrevFrm) comes with its own tool; until then this dialog serves.
+void TVYRFrm::MenuPrintClick() {
+  if (!RequireDataFile(true)) return;
+  TPrintForm form(this);
+  form.exec();
 }
 
 }  // namespace vyr

@@ -115,6 +115,7 @@ void TVYRFrm::ConnectMenu() {
   Connect("MenuCompany2", &TVYRFrm::MenuCompanyClick);
   Connect("MenuLogicalCheck1", &TVYRFrm::MenuLogicalCheck1Click);
   Connect("MenuLogicalCheck2", &TVYRFrm::MenuLogicalCheck1Click);
+  Connect("MenuPrint", &TVYRFrm::MenuPrintClick);
   for (int tag = 1; tag <= static_cast<int>(kRecentFileCount); ++tag) {
     const std::string name = "RecentFile" + std::to_string(tag);
     working_[name] = true;

@@ -115,6 +115,7 @@ class TVYRFrm : public QMainWindow {
   void MenuSetCCCodeClick();
   void MenuCompanyClick();
   void MenuLogicalCheck1Click();
+  void MenuPrintClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");

@@ -1,0 +1,363 @@
+#include "print/dialogs/ui/PrintForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/SearchResults.h"
+#include "common/Wording.h"
+#include "common/ui/PrepareForm.h"
+#include "platform/report/render/QtTextMeasurer.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
+#include "print/composer/FormPageComposer.h"
+#include "print/composer/render/QtComposerGraphics.h"
+#include "print/preview/ui/AdjustViewForm.h"
+#include "print/printing/ui/PrintDlgForm.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+std::string OpenDataFileName() {
+  std::string name = Global.OpenDataName;
+  const auto dot = name.rfind('.');
+  if (dot != std::string::npos) name.resize(dot);
+  return name;
+}
+
+}  // namespace
+
+TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("PrintForm"));
+  setWindowTitle(QStringLiteral("列印表單"));
+  auto* layout = new QVBoxLayout(this);
+
+  ClassPanel = new QWidget(this);
+  ClassPanel->setObjectName(QStringLiteral("ClassPanel"));
+  auto* classRow = new QHBoxLayout(ClassPanel);
+  classRow->setContentsMargins(0, 0, 0, 0);
+  ClassCBox = new QComboBox(ClassPanel);
+  ClassCBox->setObjectName(QStringLiteral("ClassCBox"));
+  classRow->addWidget(new QLabel(QStringLiteral("表單類別"), ClassPanel));
+  classRow->addWidget(ClassCBox, 1);
+  layout->addWidget(ClassPanel);
+
+  auto* modes = new QHBoxLayout;
+  SingleSBtn = NamedButton("SingleSBtn", QStringLiteral("單   筆   列   印"), this);
+  BatchSBtn = NamedButton("BatchSBtn", QStringLiteral("批   次   列   印"), this);
+  for (QPushButton* mode : {SingleSBtn, BatchSBtn}) {
+    mode->setCheckable(true);
+    mode->setAutoExclusive(true);
+    modes->addWidget(mode);
+  }
+  SingleSBtn->setChecked(true);
+  layout->addLayout(modes);
+
+  auto* middle = new QHBoxLayout;
+  FormDBGrid = new QTableWidget(0, 3, this);
+  FormDBGrid->setObjectName(QStringLiteral("FormDBGrid"));
+  FormDBGrid->setHorizontalHeaderLabels(
+      {QStringLiteral("主表單"), QStringLiteral("表單號碼"), QStringLiteral("表    單    說    明")});
+  FormDBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FormDBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  FormDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FormDBGrid->verticalHeader()->hide();
+  FormDBGrid->horizontalHeader()->setStretchLastSection(true);
+  auto* grids = new QVBoxLayout;
+  grids->addWidget(FormDBGrid, 1);
+  SubFormDBGrid = new QTableWidget(0, 2, this);
+  SubFormDBGrid->setObjectName(QStringLiteral("SubFormDBGrid"));
+  SubFormDBGrid->setHorizontalHeaderLabels(
+      {QStringLiteral("副表單"), QStringLiteral("表    單    說    明")});
+  SubFormDBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  SubFormDBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  SubFormDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  SubFormDBGrid->verticalHeader()->hide();
+  SubFormDBGrid->horizontalHeader()->setStretchLastSection(true);
+  SubFormDBGrid->hide();
+  grids->addWidget(SubFormDBGrid, 1);
+  middle->addLayout(grids, 1);
+
+  ListPanel = new QWidget(this);
+  ListPanel->setObjectName(QStringLiteral("ListPanel"));
+  auto* list = new QVBoxLayout(ListPanel);
+  list->setContentsMargins(0, 0, 0, 0);
+  BatchLBox = new QListWidget(ListPanel);
+  BatchLBox->setObjectName(QStringLiteral("BatchLBox"));
+  list->addWidget(BatchLBox, 1);
+  auto* listButtons = new QHBoxLayout;
+  AddBatchBitBtn = NamedButton("AddBatchBitBtn", QStringLiteral("增加(&A)"), ListPanel);
+  DelBatchBitBtn = NamedButton("DelBatchBitBtn", QStringLiteral("刪除(&D)"), ListPanel);
+  PrtBitBtn = NamedButton("PrtBitBtn", QStringLiteral("列印(&B)"), ListPanel);
+  SetupBitBtn = NamedButton("SetupBitBtn", QStringLiteral("設定(&U)"), ListPanel);
+  for (QPushButton* button : {AddBatchBitBtn, DelBatchBitBtn, PrtBitBtn, SetupBitBtn})
+    listButtons->addWidget(button);
+  list->addLayout(listButtons);
+  middle->addWidget(ListPanel);
+  layout->addLayout(middle, 1);
+
+  auto* bottom = new QHBoxLayout;
+  PreviewSBtn = NamedButton("PreviewSBtn", QStringLiteral("預 覽(&V)"), this);
+  PrintSBtn = NamedButton("PrintSBtn", QStringLiteral("列 印(&P)"), this);
+  RealPrintSBtn = NamedButton("RealPrintSBtn", QStringLiteral("實體字列印(&R)"), this);
+  FaxSBtn = NamedButton("FaxSBtn", QStringLiteral("傳 真(&F)"), this);
+  ExitSBtn = NamedButton("ExitSBtn", QStringLiteral("離 開(&X)"), this);
+  for (QPushButton* button : {PreviewSBtn, PrintSBtn, RealPrintSBtn, FaxSBtn, ExitSBtn}) {
+    button->setAutoDefault(false);
+    bottom->addWidget(button);
+  }
+  layout->addLayout(bottom);
+
+  // The batch lines' output devices, their output and printer-font printing
+  // come with their own tools: present, not yet working.
+  for (QPushButton* pending : {PrtBitBtn, SetupBitBtn, RealPrintSBtn}) pending->setEnabled(false);
+
+  connect(ClassCBox, &QComboBox::activated, this, [this](int index) {
+    const std::string chosen =
+        index <= 0 ? std::string() : Utf8ToBig5(ClassCBox->currentText().toStdString());
+    if (OpenMode == 0) Global.EditFormClass = chosen;
+    FilterFormsByClass(chosen);
+  });
+  connect(SingleSBtn, &QPushButton::clicked, this, [this] { SetBatchMode(false); });
+  connect(BatchSBtn, &QPushButton::clicked, this, [this] { SetBatchMode(true); });
+  connect(AddBatchBitBtn, &QPushButton::clicked, this, [this] { AddBatchBitBtnClick(); });
+  connect(DelBatchBitBtn, &QPushButton::clicked, this, [this] { DelBatchBitBtnClick(); });
+  connect(BatchLBox, &QListWidget::currentRowChanged, this, [this](int row) { batch_.ItemIndex = row; });
+  connect(FormDBGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
+    subEnteredLast_ = false;
+    if (row != previous) FormTableAfterScroll();
+  });
+  connect(FormDBGrid, &QTableWidget::cellClicked, this, [this] { subEnteredLast_ = false; });
+  connect(SubFormDBGrid, &QTableWidget::cellClicked, this, [this] { subEnteredLast_ = true; });
+  connect(SubFormDBGrid, &QTableWidget::currentCellChanged, this, [this] { subEnteredLast_ = true; });
+  connect(SubFormDBGrid, &QTableWidget::cellDoubleClicked, this, [this] {
+    if (batchMode_) AddBatchBitBtnClick();
+  });
+  connect(FormDBGrid, &QTableWidget::cellDoubleClicked, this, [this] {
+    if (batchMode_) AddBatchBitBtnClick();
+  });
+  connect(PreviewSBtn, &QPushButton::clicked, this, [this] { PreviewSBtnClick(); });
+  connect(PrintSBtn, &QPushButton::clicked, this, [this] { PrintSBtnClick(); });
+  connect(FaxSBtn, &QPushButton::clicked, this, [this] { FaxSBtnClick(); });
+  connect(ExitSBtn, &QPushButton::clicked, this, [this] { reject(); });
+  PrepareForm(this);
+  resize(760, 480);
+}
+
+void TPrintForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  const TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
+  registryFound_ =
+      ReadBatchPrintList(batch_.Items, "", Global.OpenDataFolder, OpenDataFileName(), slot.Operator);
+  BatchLBox->clear();
+  for (const std::string& line : batch_.Items) BatchLBox->addItem(QtFromBig5(line));
+  batchChanged_ = false;
+
+  const std::vector<std::string> classes =
+      PrintableFormClasses(ListPrintableForms(Global.WorkMainPath, "CB20"));
+  ClassCBox->clear();
+  ClassCBox->addItem(QtFromBig5(LocalizeWording("全部"_b5)));
+  for (const std::string& formClass : classes) ClassCBox->addItem(QtFromBig5(formClass));
+  ClassPanel->setVisible(ClassCBox->count() > 2);
+  FilterFormsByClass(Global.EditFormClass);
+  if (forms_.empty() && !Global.EditFormClass.empty()) {
+    if (OpenMode != 1) Global.EditFormClass.clear();
+    FilterFormsByClass({});
+  }
+  const int chosenClass = ClassCBox->findText(QtFromBig5(Global.EditFormClass));
+  ClassCBox->setCurrentIndex(chosenClass > 0 ? chosenClass : 0);
+
+  int row = -1;
+  for (int i = 0; i < static_cast<int>(forms_.size()); ++i) {
+    if (OpenMode == 2 && forms_[i].FormName == InitialFormName) row = i;
+  }
+  for (int i = 0; i < static_cast<int>(forms_.size()) && row < 0; ++i) {
+    if (forms_[i].FormNo == Global.WorkFormNo) row = i;
+  }
+  FormDBGrid->selectRow(row >= 0 ? row : 0);
+  for (QPushButton* printing : {PrintSBtn, FaxSBtn}) printing->setEnabled(Global.CanPrint);
+  SetBatchMode(false);
+  FormDBGrid->setFocus();
+}
+
+void TPrintForm::FilterFormsByClass(const std::string& formClass) {
+  const std::string all = LocalizeWording("全部"_b5);
+  forms_ = ListPrintableForms(Global.WorkMainPath, "CB20", formClass == all ? std::string() : formClass);
+  FormDBGrid->setRowCount(static_cast<int>(forms_.size()));
+  for (int i = 0; i < static_cast<int>(forms_.size()); ++i) {
+    FormDBGrid->setItem(i, 0, new QTableWidgetItem(QtFromBig5(forms_[i].FormName)));
+    FormDBGrid->setItem(i, 1, new QTableWidgetItem(QString::number(forms_[i].FormNo)));
+    FormDBGrid->setItem(i, 2, new QTableWidgetItem(QtFromBig5(forms_[i].FormDesc)));
+  }
+  if (!forms_.empty()) FormDBGrid->selectRow(0);
+}
+
+void TPrintForm::SetBatchMode(bool batch) {
+  batchMode_ = batch;
+  (batch ? BatchSBtn : SingleSBtn)->setChecked(true);
+  ListPanel->setVisible(batch);
+  FaxSBtn->setVisible(batch);
+}
+
+void TPrintForm::FormTableAfterScroll() {
+  const int row = FormDBGrid->currentRow();
+  const std::string library =
+      row >= 0 && row < static_cast<int>(forms_.size()) ? forms_[row].LibraryName : std::string();
+  subForms_ = LibrarySubForms(library, Global.WorkLibraryPath, unpackedLibrary_);
+  SubFormDBGrid->setRowCount(static_cast<int>(subForms_.size()));
+  for (int i = 0; i < static_cast<int>(subForms_.size()); ++i) {
+    SubFormDBGrid->setItem(i, 0, new QTableWidgetItem(QtFromBig5(subForms_[i].FormName)));
+    SubFormDBGrid->setItem(i, 1, new QTableWidgetItem(QtFromBig5(subForms_[i].FormDesc)));
+  }
+  SubFormDBGrid->setVisible(!subForms_.empty());
+  if (subForms_.empty()) return;
+  const bool keep = subEnteredLast_;
+  SubFormDBGrid->setCurrentCell(0, 0);
+  subEnteredLast_ = keep;
+  for (int i = 0; i < static_cast<int>(subForms_.size()); ++i) {
+    if (!forms_[row].SubFormName.empty() && subForms_[i].FormName == forms_[row].SubFormName) {
+      SubFormDBGrid->setCurrentCell(i, 0);
+      SubFormDBGrid->setFocus();
+    }
+  }
+}
+
+std::string TPrintForm::FormReference() const {
+  const int row = FormDBGrid->currentRow();
+  if (row < 0 || row >= static_cast<int>(forms_.size())) return {};
+  const int sub = SubFormDBGrid->currentRow();
+  if (SubFormDBGrid->isVisibleTo(this) && subEnteredLast_ && sub >= 0 &&
+      sub < static_cast<int>(subForms_.size()))
+    return forms_[row].FormName + "." + subForms_[sub].FormName;
+  return forms_[row].FormName;
+}
+
+std::vector<std::string> TPrintForm::FormList() const {
+  std::vector<std::string> list;
+  if (batchMode_) {
+    FilterBatchPrintList(batch_.Items, list);
+    return list;
+  }
+  const std::string reference = FormReference();
+  if (!reference.empty()) list.push_back(reference);
+  return list;
+}
+
+void TPrintForm::AddBatchBitBtnClick() {
+  const std::string chosen = FormReference();
+  if (chosen.empty()) return;
+  AddBatchFormLine(batch_, chosen, batchChanged_);
+  BatchLBox->clear();
+  for (const std::string& line : batch_.Items) BatchLBox->addItem(QtFromBig5(line));
+  BatchLBox->setCurrentRow(batch_.ItemIndex);
+}
+
+void TPrintForm::DelBatchBitBtnClick() {
+  batch_.ItemIndex = BatchLBox->currentRow();
+  DeleteBatchFormLine(batch_, batchChanged_);
+  BatchLBox->clear();
+  for (const std::string& line : batch_.Items) BatchLBox->addItem(QtFromBig5(line));
+  BatchLBox->setCurrentRow(batch_.ItemIndex);
+}
+
+void TPrintForm::Run(Output output) {
+  const std::vector<std::string> list = FormList();
+  if (list.empty()) {
+    ShowMessageBox("沒有設定批次表單"_b5, mtWarning, mbOK, 0);
+    return;
+  }
+  const std::int32_t keptFormNo = Global.WorkFormNo;
+  const int row = FormDBGrid->currentRow();
+  if (row >= 0 && row < static_cast<int>(forms_.size())) Global.WorkFormNo = forms_[row].FormNo;
+  QtTextMeasurer measurer;
+  QtComposerGraphics graphics;
+  FormPageComposer composer(measurer, graphics);
+  composer.SourceFormFolder = Global.WorkMainPath;
+  composer.SourceFormTable = "CB20";
+  composer.FormRefList = list;
+  composer.CurrentDataFilePath = Global.OpenDataFolder + Global.OpenDataName;
+  composer.ComposeOnShow = output == Output::Preview;
+  composer.PreviewJob = output == Output::Preview;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  bool composed = false;
+  try {
+    composed = composer.ComposePages();
+  } catch (const std::exception&) {
+    composed = false;
+  }
+  QApplication::restoreOverrideCursor();
+  if (composed) {
+    TAdjustViewForm view(composer, this);
+    if (output == Output::Preview) {
+      view.exec();
+    } else if (view.ComposeAndShowFirstPage()) {
+      if (output == Output::Fax)
+        view.PrintAllForms(true);
+      else if (batchMode_)
+        view.PrintAllForms(false);
+      else
+        view.PrintWithDialog();
+    }
+  }
+  Global.WorkFormNo = keptFormNo;
+}
+
+void TPrintForm::PreviewSBtnClick() { Run(Output::Preview); }
+
+void TPrintForm::PrintSBtnClick() {
+  if (!Global.CanPrint) return;
+  Run(Output::Print);
+}
+
+void TPrintForm::FaxSBtnClick() {
+  if (!Global.CanPrint || !batchMode_) return;
+  Run(Output::Fax);
+}
+
+void TPrintForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    PreviewSBtnClick();
+    return;
+  }
+  if (event->key() == Qt::Key_F1) {
+    ShowHelpPage(1040);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TPrintForm::reject() {
+  if (batchChanged_ && registryFound_) {
+    const TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
+    if (SaveBatchPrintList(batch_.Items, "", Global.OpenDataFolder, OpenDataFileName(), slot.Operator,
+                           false) == mrCancel)
+      return;
+  }
+  // The library read for the sub-form grid goes with the dialog.
+  if (!unpackedLibrary_.empty()) {
+    ClearWorkFolder(Global.WorkLibraryPath);
+    unpackedLibrary_.clear();
+  }
+  if (OpenMode == 0) {
+    const int row = FormDBGrid->currentRow();
+    if (row >= 0 && row < static_cast<int>(forms_.size())) Global.WorkFormNo = forms_[row].FormNo;
+  }
+  QDialog::reject();
+}
+
+}  // namespace vyr

@@ -1,0 +1,72 @@
+// The print-forms dialog ("列印表單"): the printable forms of the loaded
+// master form, one at a time or as the data file's batch-print list, handed
+// to the page composer for preview, printing and fax.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+#include "common/BatchPrintLists.h"
+#include "print/dialogs/PrintableForms.h"
+
+class QComboBox;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+
+namespace vyr {
+
+class TPrintForm : public QDialog {
+ public:
+  explicit TPrintForm(QWidget* parent = nullptr);
+
+  // 0 main window or file manager, 1 an editor, 2 open on InitialFormName.
+  int OpenMode = 0;
+  std::string InitialFormName;
+
+  // The commands, also for callers and tests.
+  void PreviewSBtnClick();
+  void PrintSBtnClick();
+  void FaxSBtnClick();
+  void AddBatchBitBtnClick();
+  void DelBatchBitBtnClick();
+  void SetBatchMode(bool batch);
+  // The form list the commands compose: the chosen form, or the batch lines
+  // that apply to the open data file.
+  std::vector<std::string> FormList() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void reject() override;
+
+ private:
+  void FilterFormsByClass(const std::string& formClass);
+  // The chosen form's library: its printable sub-forms in their own grid,
+  // shown only for a form that draws on a library.
+  void FormTableAfterScroll();
+  // The chosen reference: the form, or form "." sub-form when the sub-form
+  // grid was entered last.
+  std::string FormReference() const;
+  // Composes the list (preview: deferred, on show) and runs the output.
+  enum class Output { Preview, Print, Fax };
+  void Run(Output output);
+
+  std::vector<PrintableForm> forms_, subForms_;
+  std::string unpackedLibrary_;
+  bool subEnteredLast_ = false;
+  BatchListBox batch_;
+  bool batchChanged_ = false, registryFound_ = false, batchMode_ = false;
+  QComboBox* ClassCBox;
+  QWidget* ClassPanel;
+  QTableWidget *FormDBGrid, *SubFormDBGrid;
+  QWidget* ListPanel;
+  QListWidget* BatchLBox;
+  QPushButton *SingleSBtn, *BatchSBtn, *AddBatchBitBtn, *DelBatchBitBtn, *PrtBitBtn, *SetupBitBtn;
+  QPushButton *PreviewSBtn, *PrintSBtn, *RealPrintSBtn, *FaxSBtn, *ExitSBtn;
+};
+
+}  // namespace vyr

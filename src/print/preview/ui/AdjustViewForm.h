@@ -1,0 +1,150 @@
+// The preview window of the page composer: the composed pages of a job
+// shown one at a time on paper, moved between pages, forms and data files,
+// zoomed, their components selected, dragged, aligned and deleted, and
+// handed to printing.
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+
+#include <memory>
+#include <string>
+
+#include "print/preview/PreviewPage.h"
+#include "print/preview/PreviewSelection.h"
+
+class QAction;
+class QCheckBox;
+class QMenu;
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QTimer;
+class QToolButton;
+
+namespace vyr {
+
+class FormPageComposer;
+class QtPagePrinter;
+class TAdjustImageFrm;
+class TBreakOffForm;
+class TPrintDlgForm;
+struct PrintClass;
+class PaperView;
+
+class TAdjustViewForm : public QDialog {
+ public:
+  // The composer holds the job; with ComposeOnShow it is composed when the
+  // window first shows, else it has been composed already.
+  explicit TAdjustViewForm(FormPageComposer& composer, QWidget* parent = nullptr);
+  ~TAdjustViewForm() override;
+
+  // Composes a deferred job and shows its first page; a failure starts
+  // PrevTimer, which closes the window. False on failure.
+  bool ComposeAndShowFirstPage();
+  // Shows page CurrentPage of the chosen form and data file.
+  void ShowPage();
+  // Writes the shown page back when it was edited, at 100 %.
+  void SavePageComponents();
+  // The simple print dialog (or, with PrintByClass, the advanced one with
+  // its print classes), then the pages it asks for.
+  void PrintWithDialog();
+  // The printer-setup dialog, then every form of the shown data file, each
+  // its own job (pausing where WindowsToWait asks); a fax printer or fax
+  // takes all pages as one job.
+  void PrintAllForms(bool fax);
+  // The printer-font dialog, then the chosen pages in printer fonts to its
+  // port.
+  void RealFontPrintWithDialog();
+  // A Ctrl + wheel step.
+  void ZoomStep(bool up);
+  void GoToPage(int page);
+  void ChooseForm(int index);
+  void ChooseDataFile(int index);
+  void DeleteSelection();
+  void Align(AlignSide side);
+  void SetMovingAllowed(bool allowed);
+  void SetGroupMove(bool group);
+  // The text dialog for a new text at the press point, or on the text
+  // pressed last; copying the selection and pasting it back.
+  void AddText();
+  // The picture dialog on a picture of the shown page (one at a time; it
+  // closes when another page shows), and what it reports back.
+  void OpenPictureDialog(int slot);
+  void PictureChanged();
+  // A picture file at the press point at its physical size.
+  void AddPictureFromFile(bool transparent);
+  // With a reprint switch on: only the selected texts and pictures of the
+  // shown page, at their places or moved to the top of the paper.
+  void ReprintSelectedItems();
+  void RealFontReprintSelected();
+  // The popup menu's entry of that name, and whether a switch is ticked.
+  QAction* PopupEntry(const char* name) const;
+  bool Switch(const char* name) const;
+  TAdjustImageFrm* PictureDialog() { return pictureDialog_.get(); }
+  void EditText();
+  void CopySelection();
+  void Paste();
+
+  // Opened by the layout adjuster beside itself, which learns when it closes.
+  bool LayoutAdjusterMode = false;
+  int CurrentPage = 1;
+  int PageCount = 1;
+  int ZoomPercent = 100;
+  bool PageEdited = false;
+  int ShownFormIndex = 0, ShownDataFileIndex = 0;
+  std::string StatusText;
+  ShownPage& Page() { return page_; }
+  PreviewSelection& Selection() { return selection_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  friend class PaperView;
+  QToolButton* Button(const char* name, const QString& hint);
+  void ArrangeToolbar();
+  void UpdateModeStatus();
+  void ReadBodyPrintMode();
+  double Scale() const;
+  void BuildPopupMenu();
+  // Shows the interrupt window for an output and lets it stop the printer.
+  void WatchInterrupt(QtPagePrinter& printer, const QString& caption);
+  bool ReprintMode() const;
+  // Prints the dialog's range of the shown form, with the class when given.
+  void PrintRange(const TPrintDlgForm& dialog, const PrintClass* printClass);
+  // Shows the page about to print and asks for paper; false on Cancel.
+  bool PauseAt(int form, int page);
+  // Pixels between the lines of a text in the font.
+  int LineHeightOf(const FontSpec& font) const;
+
+  FormPageComposer& composer_;
+  ShownPage page_;
+  PreviewSelection selection_;
+  bool firstShow_ = true;
+  QPoint pressPoint_;       // page pixels
+  int clickedText_ = -1;    // the text pressed last
+  int newTextCounter_ = 0;  // numbers the "TempE-" texts
+  int pasteCount_ = 0;      // pastes of the copied block so far
+  std::unique_ptr<TAdjustImageFrm> pictureDialog_;
+  int clickedPicture_ = -1;
+  QToolButton *UnLockSBtn, *LockSBtn, *MoveSingleSBtn, *MoveGroupSBtn, *NewSBtn, *EditSBtn, *DelSBtn;
+  QToolButton *FirstSBtn, *PriorSBtn, *NextSBtn, *LastSBtn, *PrinterSetupSBtn, *RealFontPrtSBtn, *OutTextSBtn;
+  QToolButton *BatchPrtStrSBtn, *BatchPrtSBtn, *BatchRealSBtn, *BatchFaxSBtn, *BatchPDFSBtn, *BatchWordSBtn,
+      *BatchPrtStrsSBtn, *ExitSBtn;
+  QCheckBox* PrintBkgCBox;
+  QComboBox *BatchFormCBox, *DBDFileCBox;
+  QScrollArea* ScrollBox;
+  PaperView* BackPanel;
+  QLabel* StatusPanels[5];
+  QTimer* PrevTimer;
+  QMenu* PrevPopupMenu = nullptr;
+
+ public:
+  // The interrupt window of this preview's outputs.
+  TBreakOffForm* BreakOff = nullptr;
+};
+
+}  // namespace vyr

@@ -1,0 +1,137 @@
+#include "print/printing/render/QtPagePrinter.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <stdexcept>
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/PrintUnits.h"
+#include "platform/text/TextCodec.h"
+#include "print/preview/render/PageDrawing.h"
+
+namespace vyr {
+
+using namespace literals;
+
+PrinterMetrics ReadPrinterMetrics(const QPrinter& printer) {
+  PrinterMetrics metrics;
+  const int dpi = printer.resolution();
+  if (dpi <= 0) return metrics;
+  metrics.DpiX = metrics.DpiY = dpi;
+  // Qt draws from the printable area's corner, as the device context of a
+  // Windows printer does: its offset from the paper's corner is the
+  // physical offset.
+  const QPageLayout layout = printer.pageLayout();
+  const QRect paint = layout.paintRectPixels(dpi), full = layout.fullRectPixels(dpi);
+  if (!printer.fullPage()) {
+    metrics.OffsetX = paint.left() - full.left();
+    metrics.OffsetY = paint.top() - full.top();
+  }
+  return metrics;
+}
+
+bool IsFaxPrinter(const QPrinter& printer) {
+  return IsFaxPrinterName(Utf8ToBig5(printer.printerName().toStdString()));
+}
+
+QtPagePrinter::QtPagePrinter(QPrinter& printer, PageLoader load)
+    : printer_(printer), load_(std::move(load)) {}
+
+QtPagePrinter::~QtPagePrinter() {
+  if (painter_.isActive()) painter_.end();
+}
+
+void QtPagePrinter::RenderPage(int form, int page, PageOffsets offsets) {
+  backSide_ = false;
+  offsets_ = offsets;
+  if (!load_ || !load_(form, page, page_)) {
+    page_.Texts.clear();
+    page_.Pictures.clear();
+  }
+}
+
+void QtPagePrinter::RenderBackSide() { backSide_ = true; }
+
+void QtPagePrinter::Print(PrintStep step) {
+  switch (step) {
+    case PrintStep::EndJob:
+      if (painter_.isActive()) painter_.end();
+      return;
+    case PrintStep::BlankSheet:
+      if (painter_.isActive()) printer_.newPage();
+      return;
+    case PrintStep::StartJob: {
+      if (painter_.isActive()) painter_.end();
+      printer_.setDocName(QStringLiteral("VYR Printing"));
+      // The page's own orientation governs the job; a PDF takes the page's
+      // own size as its paper.
+      QPageLayout layout = printer_.pageLayout();
+      layout.setOrientation(page_.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+      if (printer_.outputFormat() == QPrinter::PdfFormat && page_.Width > 0 && page_.Height > 0) {
+        const double width = page_.Landscape ? page_.Height : page_.Width;
+        const double height = page_.Landscape ? page_.Width : page_.Height;
+        layout.setPageSize(QPageSize(QSizeF(width * 25.4 / 96, height * 25.4 / 96), QPageSize::Millimeter));
+        layout.setMargins({});
+      }
+      printer_.setPageLayout(layout);
+      if (!painter_.begin(&printer_)) throw std::runtime_error(Utf8ToBig5("印表機無法開始列印"));
+      break;
+    }
+    case PrintStep::NewPage:
+      if (!painter_.isActive() || !printer_.newPage()) throw std::runtime_error(Utf8ToBig5("印表機無法換頁"));
+      break;
+  }
+  Draw();
+}
+
+void QtPagePrinter::Draw() {
+  const PrinterMetrics metrics = ReadPrinterMetrics(printer_);
+  PageDrawOptions options;
+  options.Printing = true;
+  options.PrintBackground = PrintBackground;
+  options.DropChinese = DropChinese;
+  options.ChineseAsBlanks = ChineseAsBlanks;
+  if (offsets_ == PageOffsets::Fax) {
+    options.HAdjustMM = Global.Settings.Decimal("FaxHAdjust");
+    options.VAdjustMM = Global.Settings.Decimal("FaxVAdjust");
+  } else if (offsets_ == PageOffsets::WindowsPrinter) {
+    options.HAdjustMM = Global.Settings.Decimal("WinHAdjust");
+    options.VAdjustMM = Global.Settings.Decimal("WinVAdjust");
+  }
+  const PrinterRect rect =
+      PagePrinterRect(page_.Width, page_.Height, metrics, sideHAdjustMM_, sideVAdjustMM_, KeepVerticalOffset);
+  const double scale = static_cast<double>(metrics.DpiX) / ScreenPixelsPerInch();
+  const QPointF origin(rect.Left, rect.Top);
+  if (backSide_)
+    DrawBackSide(painter_, page_, scale, options, origin);
+  else
+    DrawShownPage(painter_, page_, scale, options, origin);
+}
+
+void QtPagePrinter::UseSide(const std::string& printer, const std::string&, const std::string& paperSize,
+                            bool, int hAdjustMM, int vAdjustMM) {
+  if (painter_.isActive()) painter_.end();
+  const QString name = QString::fromStdString(Big5ToUtf8(printer));
+  if (!name.isEmpty() && printer_.outputFormat() == QPrinter::NativeFormat) printer_.setPrinterName(name);
+  if (!paperSize.empty()) {
+    const QString size = QString::fromStdString(Big5ToUtf8(paperSize));
+    for (const QPageSize& supported : QPrinterInfo(printer_).supportedPageSizes()) {
+      if (supported.name() == size) printer_.setPageSize(supported);
+    }
+  }
+  sideHAdjustMM_ = hAdjustMM;
+  sideVAdjustMM_ = vAdjustMM;
+}
+
+bool AskForPaper() {
+  return ShowMessageBox("紙張準備好後，請按 OK 鍵繼續。\r\n要中止列印時，請按 Cancel 鍵。"_b5, mtInformation,
+                        mbOK | mbCancel, 0) != mrCancel;
+}
+
+bool QtPagePrinter::PauseForPaper(int form, int page) { return Pause ? Pause(form, page) : AskForPaper(); }
+
+}  // namespace vyr

@@ -1,0 +1,193 @@
+#include "print/printing/ui/PrintDlgForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "common/render/PrinterDevice.h"
+#include "common/ui/PrepareForm.h"
+#include "platform/text/TextCodec.h"
+#include "print/printing/PrintSequence.h"
+
+namespace vyr {
+
+namespace {
+
+std::string EditNumberText(const QLineEdit* edit) { return Utf8ToBig5(edit->text().toStdString()); }
+
+}  // namespace
+
+QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  return button;
+}
+
+TPrintDlgForm::TPrintDlgForm(QWidget* parent, int pageCount, int currentPage, bool currentAllowed, bool pause)
+    : QDialog(parent), pageCount_(std::max(pageCount, 1)), currentPage_(currentPage) {
+  setObjectName(QStringLiteral("PrintDlgForm"));
+  setWindowTitle(QStringLiteral("列印對話盒"));
+  auto* layout = new QVBoxLayout(this);
+  Layout = layout;
+
+  auto* printerBox = new QGroupBox(QStringLiteral(" 印表機 "), this);
+  PrinterBox = printerBox;
+  auto* printerRow = new QHBoxLayout(printerBox);
+  PrintCBox = new QComboBox(printerBox);
+  PrintCBox->setObjectName(QStringLiteral("PrintCBox"));
+  shownPrinter_ = ProgramPrinter().printerName();
+  PrintCBox->addItems(QPrinterInfo::availablePrinterNames());
+  if (!shownPrinter_.isEmpty()) {
+    if (PrintCBox->findText(shownPrinter_) < 0) PrintCBox->addItem(shownPrinter_);
+    PrintCBox->setCurrentText(shownPrinter_);
+  }
+  auto* detail = NamedButton("PrtDetailBtn", QStringLiteral("內 容"), printerBox);
+  printerRow->addWidget(PrintCBox, 1);
+  printerRow->addWidget(detail);
+  layout->addWidget(printerBox);
+
+  auto* rangeBox = new QGroupBox(QStringLiteral(" 列印範圍 "), this);
+  auto* rangeRow = new QHBoxLayout(rangeBox);
+  PrtAllRBtn = new QRadioButton(QStringLiteral("全部"), rangeBox);
+  PrtAllRBtn->setObjectName(QStringLiteral("PrtAllRBtn"));
+  PrtCurRBtn = new QRadioButton(QStringLiteral("本頁"), rangeBox);
+  PrtCurRBtn->setObjectName(QStringLiteral("PrtCurRBtn"));
+  PrtRangeRBtn = new QRadioButton(QStringLiteral("頁數"), rangeBox);
+  PrtRangeRBtn->setObjectName(QStringLiteral("PrtRangeRBtn"));
+  PrtAllRBtn->setChecked(true);
+  PrtCurRBtn->setEnabled(currentAllowed);
+  PagePanel = new QWidget(rangeBox);
+  PagePanel->setObjectName(QStringLiteral("PagePanel"));
+  auto* pages = new QHBoxLayout(PagePanel);
+  pages->setContentsMargins(0, 0, 0, 0);
+  StartPageEdit = new QLineEdit(QStringLiteral("1"), PagePanel);
+  StartPageEdit->setObjectName(QStringLiteral("StartPageEdit"));
+  EndPageEdit = new QLineEdit(QString::number(pageCount_), PagePanel);
+  EndPageEdit->setObjectName(QStringLiteral("EndPageEdit"));
+  pages->addWidget(new QLabel(QStringLiteral("從"), PagePanel));
+  pages->addWidget(StartPageEdit);
+  pages->addWidget(new QLabel(QStringLiteral("至"), PagePanel));
+  pages->addWidget(EndPageEdit);
+  pages->addWidget(new QLabel(QStringLiteral("頁"), PagePanel));
+  PagePanel->hide();
+  rangeRow->addWidget(PrtAllRBtn);
+  rangeRow->addWidget(PrtCurRBtn);
+  rangeRow->addWidget(PrtRangeRBtn);
+  rangeRow->addWidget(PagePanel);
+  layout->addWidget(rangeBox);
+
+  auto* copiesBox = new QGroupBox(QStringLiteral(" 列印份數 "), this);
+  auto* copiesGrid = new QGridLayout(copiesBox);
+  CopiesEdit = new QLineEdit(QStringLiteral("1"), copiesBox);
+  CopiesEdit->setObjectName(QStringLiteral("CopiesEdit"));
+  OrderPageCBox = new QCheckBox(QStringLiteral("自動分頁"), copiesBox);
+  OrderPageCBox->setObjectName(QStringLiteral("OrderPageCBox"));
+  OrderPageCBox->setChecked(true);
+  OrderPanel = new QLabel(QStringLiteral("1 2 3, 1 2 3"), copiesBox);
+  OrderPanel->setObjectName(QStringLiteral("OrderPanel"));
+  NoneOrderPanel = new QLabel(QStringLiteral("1 1, 2 2, 3 3"), copiesBox);
+  NoneOrderPanel->setObjectName(QStringLiteral("NoneOrderPanel"));
+  NoneOrderPanel->hide();
+  copiesGrid->addWidget(new QLabel(QStringLiteral("份數"), copiesBox), 0, 0);
+  copiesGrid->addWidget(CopiesEdit, 0, 1);
+  copiesGrid->addWidget(OrderPageCBox, 1, 0, 1, 2);
+  copiesGrid->addWidget(OrderPanel, 0, 2, 2, 1);
+  copiesGrid->addWidget(NoneOrderPanel, 0, 3, 2, 1);
+  layout->addWidget(copiesBox);
+
+  WinWaitCBox = new QCheckBox(QStringLiteral("換頁時印表機要暫停列印換紙"), this);
+  WinWaitCBox->setObjectName(QStringLiteral("WinWaitCBox"));
+  WinWaitCBox->setChecked(pause);
+  layout->addWidget(WinWaitCBox);
+
+  auto* buttons = new QHBoxLayout;
+  auto* print = NamedButton("PrintBtn", QStringLiteral("列 印 (&P)"), this);
+  auto* cancel = NamedButton("CancelBtn", QStringLiteral("取 消 (&X)"), this);
+  print->setDefault(true);
+  buttons->addStretch();
+  buttons->addWidget(print);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+
+  connect(PrintCBox, &QComboBox::activated, this, [this] { PrintCBoxClick(); });
+  connect(detail, &QPushButton::clicked, this, [this] { PrtDetailBtnClick(); });
+  connect(PrtAllRBtn, &QRadioButton::clicked, PagePanel, &QWidget::hide);
+  connect(PrtCurRBtn, &QRadioButton::clicked, PagePanel, &QWidget::hide);
+  connect(PrtRangeRBtn, &QRadioButton::clicked, PagePanel, &QWidget::show);
+  connect(StartPageEdit, &QLineEdit::editingFinished, this, [this] { FromPageEditExit(); });
+  connect(EndPageEdit, &QLineEdit::editingFinished, this, [this] { EndPageEditExit(); });
+  connect(CopiesEdit, &QLineEdit::editingFinished, this, [this] { CopiesEditExit(); });
+  connect(OrderPageCBox, &QCheckBox::toggled, this, [this](bool on) {
+    OrderPanel->setVisible(on);
+    NoneOrderPanel->setVisible(!on);
+  });
+  connect(print, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+  LastPage = pageCount_;
+  PrepareForm(this);
+}
+
+void TPrintDlgForm::PrintCBoxClick() {
+  ProgramPrinter().setPrinterName(PrintCBox->currentText());
+  ResetPrinterDevice();
+}
+
+void TPrintDlgForm::PrtDetailBtnClick() {
+  QPrintDialog setup(&ProgramPrinter(), this);
+  if (setup.exec() != QDialog::Accepted) return;
+  const QString name = ProgramPrinter().printerName();
+  if (PrintCBox->findText(name) < 0) PrintCBox->addItem(name);
+  PrintCBox->setCurrentText(name);
+}
+
+void TPrintDlgForm::FromPageEditExit() {
+  FirstPage = ClampFirstPage(EditNumberText(StartPageEdit), LastPage);
+  StartPageEdit->setText(QString::number(FirstPage));
+}
+
+void TPrintDlgForm::EndPageEditExit() {
+  LastPage = ClampLastPage(EditNumberText(EndPageEdit), FirstPage, pageCount_);
+  EndPageEdit->setText(QString::number(LastPage));
+}
+
+void TPrintDlgForm::CopiesEditExit() {
+  Copies = ClampCopies(EditNumberText(CopiesEdit));
+  CopiesEdit->setText(QString::number(Copies));
+}
+
+void TPrintDlgForm::PrintBtnClick() {
+  if (PrtAllRBtn->isChecked()) {
+    FirstPage = 1;
+    LastPage = pageCount_;
+  } else if (PrtCurRBtn->isChecked()) {
+    FirstPage = LastPage = currentPage_;
+  } else {
+    FromPageEditExit();
+    EndPageEditExit();
+  }
+  CopiesEditExit();
+  Collate = OrderPageCBox->isChecked();
+  Pause = WinWaitCBox->isChecked();
+  if (!ReadyToPrint()) return;
+  accept();
+}
+
+void TPrintDlgForm::CancelBtnClick() {
+  if (ProgramPrinter().printerName() != shownPrinter_) {
+    ProgramPrinter().setPrinterName(shownPrinter_);
+    ResetPrinterDevice();
+  }
+  reject();
+}
+
+}  // namespace vyr

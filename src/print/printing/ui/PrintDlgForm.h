@@ -1,0 +1,54 @@
+// The composer's simple print dialog ("列印對話盒"): the printer, the pages
+// (all, this page, a range), copies, collation and the pause for paper.
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace vyr {
+
+// A push button with its control name, as the print dialogs make them.
+QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent);
+
+class TPrintDlgForm : public QDialog {
+ public:
+  // "本頁" is offered only when currentAllowed (a preview job).
+  TPrintDlgForm(QWidget* parent, int pageCount, int currentPage, bool currentAllowed, bool pause);
+
+  // Read after OK.
+  int FirstPage = 1, LastPage = 1, Copies = 1;
+  bool Collate = true, Pause = false;
+
+ protected:
+  // Checked by Print before the dialog closes with OK.
+  virtual bool ReadyToPrint() { return true; }
+  QVBoxLayout* Layout;
+  QWidget* PrinterBox;
+
+ private:
+  void PrintCBoxClick();
+  void PrtDetailBtnClick();
+  void FromPageEditExit();
+  void EndPageEditExit();
+  void CopiesEditExit();
+  void PrintBtnClick();
+  void CancelBtnClick();
+
+  int pageCount_, currentPage_;
+  QString shownPrinter_;
+  QComboBox* PrintCBox;
+  QRadioButton *PrtAllRBtn, *PrtCurRBtn, *PrtRangeRBtn;
+  QWidget* PagePanel;
+  QLineEdit *StartPageEdit, *EndPageEdit, *CopiesEdit;
+  QCheckBox *OrderPageCBox, *WinWaitCBox;
+  QWidget *OrderPanel, *NoneOrderPanel;
+};
+
+}  // namespace vyr

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "common/Global.h"
+#include "common/SearchResults.h"
+#include "platform/text/TextCodec.h"
+#include "print/composer/ComposerFixture.h"
+#include "print/preview/PreviewPage.h"
+#include "print/preview/ui/AdjustImageFrm.h"
+#include "print/preview/ui/AdjustViewForm.h"
+#include "print/printing/ui/BreakOffForm.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+using test::ColumnValues;
+
+// An item form of three pages (two items a page) previewed in the window.
+class AdjustViewFormTest : public test::ComposerTest {
+ protected:
+  void SetUp() override {
+    ComposerTest::SetUp();
+    AddForm(1, "INV", {{"LineHeight", Variant(5.0)}, {"BodyHeight", Variant(9.0)}});
+    AddEntry(1, 1,
+             {{"Attribute", Variant(std::string("B"))},
+              {"Type", Variant(std::string("I"))},
+              {"VPos", Variant(100.0)}});
+    AddField(1, 1, {{"HPos", Variant(10.0)}, {"PrintWidth", Variant(0.0)}});
+    AddField(1, 2, {{"HPos", Variant(30.0)}, {"PrintWidth", Variant(0.0)}});
+    for (int i = 1; i <= 6; ++i) AddItem(work, {std::to_string(i), "GOODS" + std::to_string(i)});
+  }
+
+  // A job prepared for the preview, composed when the window first shows.
+  std::unique_ptr<FormPageComposer> PreviewJob(const std::vector<std::string>& forms) {
+    auto composer = NewComposer(forms);
+    composer->ComposeOnShow = true;
+    EXPECT_TRUE(composer->ComposePages());
+    return composer;
+  }
+  QToolButton* ButtonOf(TAdjustViewForm& view, const char* name) {
+    return view.findChild<QToolButton*>(QString::fromLatin1(name));
+  }
+  int TextAt(const ShownPage& page, const std::string& text) {
+    for (int i = 0; i < static_cast<int>(page.Texts.size()); ++i)
+      if (page.Texts[i].Text == text) return i;
+    return -1;
+  }
+  void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, target->mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+  }
+};
+
+TEST_F(AdjustViewFormTest, TheFirstShowComposesAndPagesAreWalked) {
+  auto composer = PreviewJob({"INV"});
+  TAdjustViewForm view(*composer);
+  ASSERT_TRUE(view.ComposeAndShowFirstPage());
+  EXPECT_EQ(view.PageCount, 3);
+  EXPECT_FALSE(ButtonOf(view, "FirstSBtn")->isEnabled());
+  EXPECT_FALSE(ButtonOf(view, "PriorSBtn")->isEnabled());
+  EXPECT_TRUE(ButtonOf(view, "NextSBtn")->isEnabled());
+  // Export and batch output come later: present, not enabled.
+  EXPECT_FALSE(ButtonOf(view, "OutTextSBtn")->isEnabled());
+  // One form of one data file: no form or data-file choice, no batch buttons.
+  EXPECT_FALSE(view.findChild<QComboBox*>("BatchFormCBox")->isVisibleTo(&view));
+  EXPECT_FALSE(ButtonOf(view, "BatchPrtSBtn")->isVisibleTo(&view));
+  ButtonOf(view, "LastSBtn")->click();
+  EXPECT_EQ(view.CurrentPage, 3);
+  EXPECT_FALSE(ButtonOf(view, "NextSBtn")->isEnabled());
+  EXPECT_NE(TextAt(view.Page(), "GOODS5"), -1);
+  const auto panels = view.findChild<QStatusBar*>("PrevStatusBar")->findChildren<QLabel*>();
+  ASSERT_FALSE(panels.isEmpty());
+  EXPECT_EQ(panels[0]->text(), QStringLiteral("頁數 : 3 / 3"));
+}
+
+TEST_F(AdjustViewFormTest, AFailedCompositionClosesTheWindowByItsTimer) {
+  auto composer = PreviewJob({"NOPE"});
+  TAdjustViewForm view(*composer);
+  EXPECT_FALSE(view.ComposeAndShowFirstPage());
+  EXPECT_TRUE(view.findChild<QTimer*>("PrevTimer")->isActive());
+}
+
+TEST_F(AdjustViewFormTest, ADragAtOneHundredFiftyPercentIsWrittenBackAtFullScale) {
+  auto composer = PreviewJob({"INV"});
+  TAdjustViewForm view(*composer);
+  ASSERT_TRUE(view.ComposeAndShowFirstPage());
+  for (int step = 0; step < 5; ++step) view.ZoomStep(true);
+  ASSERT_EQ(view.ZoomPercent, 150);
+  const int goods = TextAt(view.Page(), "GOODS1");
+  ASSERT_GE(goods, 0);
+  const PageText text = view.Page().Texts[goods];
+  QWidget* paper = view.findChild<QWidget*>("BackPanel");
+  const double scale = 1.5 * paper->logicalDpiX() / 96.0;
+  const QPoint at(static_cast<int>((text.Left + 2) * scale), static_cast<int>((text.Top + 2) * scale));
+
+  // Locked: the drag moves nothing and edits nothing.
+  Mouse(paper, QEvent::MouseButtonPress, at, Qt::LeftButton);
+  Mouse(paper, QEvent::MouseMove, at + QPoint(30, 0), Qt::LeftButton);
+  Mouse(paper, QEvent::MouseButtonRelease, at + QPoint(30, 0), Qt::NoButton);
+  EXPECT_EQ(view.Page().Texts[goods].Left, text.Left);
+  EXPECT_FALSE(view.PageEdited);
+
+  ButtonOf(view, "UnLockSBtn")->click();
+  Mouse(paper, QEvent::MouseButtonPress, at, Qt::LeftButton);
+  Mouse(paper, QEvent::MouseMove, at + QPoint(30, 0), Qt::LeftButton);
+  Mouse(paper, QEvent::MouseButtonRelease, at + QPoint(30, 0), Qt::NoButton);
+  EXPECT_TRUE(view.PageEdited);
+  EXPECT_EQ(view.Page().Texts[goods].Left, text.Left + static_cast<int>(std::lround(30 / scale)));
+
+  // The next page writes page 1 back at 100 % and keeps the zoom.
+  ButtonOf(view, "NextSBtn")->click();
+  EXPECT_EQ(view.ZoomPercent, 150);
+  EXPECT_FALSE(view.PageEdited);
+  ShownPage saved;
+  ASSERT_TRUE(LoadShownPage(composer->PageFolder(), 0, 0, 1, saved, {}));
+  EXPECT_EQ(saved.Texts[TextAt(saved, "GOODS1")].Left, text.Left + static_cast<int>(std::lround(30 / scale)));
+  EXPECT_EQ(saved.Texts[TextAt(saved, "GOODS1")].Font.Size, text.Font.Size);
+}
+
+TEST_F(AdjustViewFormTest, ThePictureDialogResizesInProportionAndClosesWithThePage) {
+  auto composer = PreviewJob({"INV"});
+  TAdjustViewForm view(*composer);
+  ASSERT_TRUE(view.ComposeAndShowFirstPage());
+  view.Page().Pictures.push_back({"LOGO.BMP", true, 10, 10, 200, 100});
+  view.OpenPictureDialog(0);
+  TAdjustImageFrm* dialog = view.PictureDialog();
+  ASSERT_NE(dialog, nullptr);
+  auto* width = dialog->findChild<QLineEdit*>("WidthEdit");
+  width->setText(QStringLiteral("155"));
+  dialog->ApplyWidthEdit();
+  EXPECT_EQ(view.Page().Pictures[0].Height, 77);
+  EXPECT_TRUE(view.PageEdited);
+  // A file that does not load shows the red panel and keeps the picture.
+  EXPECT_FALSE(dialog->ReplacePictureFile(Folder() + "NONE.BMP"));
+  EXPECT_TRUE(dialog->findChild<QLabel*>("ErrorPanel")->isVisibleTo(dialog));
+  EXPECT_EQ(view.Page().Pictures[0].FileName, "LOGO.BMP");
+  dialog->CancelBtnClick();
+  EXPECT_EQ(view.Page().Pictures[0].Width, 200);
+  ButtonOf(view, "NextSBtn")->click();
+  EXPECT_EQ(view.PictureDialog(), nullptr);
+}
+
+TEST_F(AdjustViewFormTest, ThePrintSwitchesGoInPairsAndShowInTheStatusBar) {
+  auto composer = PreviewJob({"INV"});
+  TAdjustViewForm view(*composer);
+  ASSERT_TRUE(view.ComposeAndShowFirstPage());
+  const auto panels = view.findChild<QStatusBar*>("PrevStatusBar")->findChildren<QLabel*>();
+  view.PopupEntry("DelCCharPrint")->trigger();
+  EXPECT_EQ(panels[3]->text(), QStringLiteral("只印英文"));
+  view.PopupEntry("CCharTranSpacePrint")->trigger();
+  EXPECT_FALSE(view.Switch("DelCCharPrint"));
+  EXPECT_TRUE(view.Switch("CCharTranSpacePrint"));
+  EXPECT_EQ(panels[3]->text(), QStringLiteral("只印英文"));
+  view.PopupEntry("CCharTranSpacePrint")->trigger();
+  EXPECT_TRUE(panels[3]->text().isEmpty());
+  view.PopupEntry("RepairPrtForPrint")->trigger();
+  EXPECT_EQ(panels[2]->text(), QStringLiteral("補印"));
+
+  // F1 opens the preview's help page.
+  int help = 0;
+  InstallHelpPageHook([&help](int page) { help = page; });
+  QTest::keyClick(&view, Qt::Key_F1);
+  InstallHelpPageHook(nullptr);
+  EXPECT_EQ(help, 1043);
+
+  // The interrupt window's button stops the output running.
+  ASSERT_NE(view.BreakOff, nullptr);
+  view.BreakOff->findChild<QPushButton*>("BreakOffSBtn")->click();
+  EXPECT_TRUE(view.BreakOff->Interrupted);
+  EXPECT_EQ(view.BreakOff->findChild<QPushButton*>("BreakOffSBtn")->text(),
+            QStringLiteral("處理使用者中斷工作。"));
+}
+
+}  // namespace
+}  // namespace vyr

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "common/Global.h"
+#include "platform/db/Query.h"
+#include "platform/report/render/QtTextMeasurer.h"
+#include "platform/text/TextCodec.h"
+#include "print/composer/PageTable.h"
+#include "print/preview/PreviewPage.h"
+#include "print/printing/PrintSequence.h"
+#include "print/printing/render/QtPagePrinter.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+QString RunProgram(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// One NFKC text per page, as pdftotext gives it back.
+QStringList PdfPages(const QString& file) {
+  QStringList pages =
+      RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                               QStringLiteral("UTF-8"), file, QStringLiteral("-")})
+          .normalized(QString::NormalizationForm_KC)
+          .split(QChar(u'\f'));
+  if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+  return pages;
+}
+
+class QtPagePrinterTest : public test::ProgramTest {
+ protected:
+  // Three A4 pages, the second landscape, each with a declaration number
+  // in the default font and a page text in a sans-serif CJK font.
+  void SetUp() override {
+    ProgramTest::SetUp();
+    table.SetFolder(Folder());
+    table.Create();
+    for (int page = 1; page <= 3; ++page) {
+      table.PageNo = page;
+      PageDescription desc;
+      desc.Width = page == 2 ? 1123 : 794;
+      desc.Height = page == 2 ? 794 : 1123;
+      desc.Landscape = page == 2;
+      desc.FontName = "細明體"_b5;
+      desc.FontSize = 11;
+      table.InsertPageDescRow(desc);
+      table.Font.Name = "細明體"_b5;
+      table.Font.Size = 11;
+      table.InsertTextRow("A", kModeText, "AA/BB/12/345/6789" + std::to_string(page), 100, 100);
+      table.Font.Name = "微軟正黑體"_b5;
+      table.InsertTextRow("A", kModeText, "第 "_b5 + std::to_string(page) + " 頁 2026-12-13"_b5, 200, 100);
+      // A face whose digits Qt's PDF writer would lose from the text layer.
+      table.Font.Name = "Noto Serif CJK TC";
+      table.InsertTextRow("A", kModeText, "NO. 12/345/6789"_b5 + std::to_string(page) + " 號"_b5, 300, 100);
+    }
+    table.Close();
+  }
+
+  QtTextMeasurer measurer;
+  PageTable table{measurer};
+};
+
+TEST_F(QtPagePrinterTest, APdfPrinterGetsEveryPageWithItsTextLayerWhole) {
+  const QString file = QString::fromStdString(Big5ToUtf8(Folder()) + "out.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(file);
+  QtPagePrinter pages(printer, [this](int form, int page, ShownPage& shown) {
+    return LoadShownPage(Folder(), 0, form, page, shown, {});
+  });
+  DialogPrint print;
+  print.PageCount = print.LastPage = 3;
+  ASSERT_TRUE(PrintDialogRange(print, pages));
+
+  const QString info = RunProgram(QStringLiteral("pdfinfo"), {file});
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3")))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595")))) << info.toStdString();
+  const QStringList texts = PdfPages(file);
+  ASSERT_EQ(texts.size(), 3);
+  for (int page = 1; page <= 3; ++page) {
+    const QString text = texts[page - 1];
+    EXPECT_TRUE(text.contains(QStringLiteral("AA/BB/12/345/6789%1").arg(page))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("第 %1 頁 2026-12-13").arg(page))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("NO. 12/345/6789%1 號").arg(page))) << text.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace vyr

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "common/Global.h"
+#include "platform/ini/IniFile.h"
+#include "print/printing/PrintClasses.h"
+#include "print/printing/ui/AdvancePrintDialogFrm.h"
+#include "print/printing/ui/PrintDlgForm.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+class PrintDlgFormTest : public test::ProgramTest {};
+
+TEST_F(PrintDlgFormTest, ThisPageOnlyInAPreviewAndTheEditsAreClamped) {
+  TPrintDlgForm withoutPreview(nullptr, 4, 2, false, true);
+  EXPECT_FALSE(withoutPreview.findChild<QRadioButton*>("PrtCurRBtn")->isEnabled());
+  EXPECT_TRUE(withoutPreview.findChild<QCheckBox*>("WinWaitCBox")->isChecked());
+
+  TPrintDlgForm dialog(nullptr, 4, 2, true, false);
+  EXPECT_TRUE(dialog.findChild<QRadioButton*>("PrtCurRBtn")->isEnabled());
+  dialog.findChild<QRadioButton*>("PrtRangeRBtn")->click();
+  auto* first = dialog.findChild<QLineEdit*>("StartPageEdit");
+  auto* last = dialog.findChild<QLineEdit*>("EndPageEdit");
+  auto* copies = dialog.findChild<QLineEdit*>("CopiesEdit");
+  // The last page 3 first: a first page of 5 becomes 3; a last page of 7
+  // becomes 4; copies 150 become 99.
+  last->setText(QStringLiteral("3"));
+  emit last->editingFinished();
+  first->setText(QStringLiteral("5"));
+  emit first->editingFinished();
+  EXPECT_EQ(first->text(), QStringLiteral("3"));
+  copies->setText(QStringLiteral("150"));
+  emit copies->editingFinished();
+  EXPECT_EQ(copies->text(), QStringLiteral("99"));
+  dialog.findChild<QCheckBox*>("OrderPageCBox")->setChecked(false);
+  dialog.findChild<QPushButton*>("PrintBtn")->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.FirstPage, 3);
+  EXPECT_EQ(dialog.LastPage, 3);
+  EXPECT_EQ(dialog.Copies, 99);
+  EXPECT_FALSE(dialog.Collate);
+  last->setText(QStringLiteral("7"));
+  emit last->editingFinished();
+  EXPECT_EQ(last->text(), QStringLiteral("4"));
+
+  TPrintDlgForm current(nullptr, 4, 2, true, false);
+  current.findChild<QRadioButton*>("PrtCurRBtn")->click();
+  current.findChild<QPushButton*>("PrintBtn")->click();
+  EXPECT_EQ(current.FirstPage, 2);
+  EXPECT_EQ(current.LastPage, 2);
+}
+
+TEST_F(PrintDlgFormTest, TheAdvancedDialogKeepsSevenClassesAndNeedsAFirstPagePrinter) {
+  Global.WindowsPath = Folder();
+  const std::string ini = WriteFile("VYR.INI", "[Printer]\r\nClassName2=Invoices\r\nWinWait2B=Yes\r\n");
+  TAdvancePrintDialogFrm dialog(nullptr, 3, 1, true);
+  auto* tabs = dialog.findChild<QTabWidget*>("PrinterPageControl");
+  ASSERT_EQ(tabs->count(), 7);
+  EXPECT_EQ(tabs->tabText(1), QStringLiteral("Invoices"));
+  EXPECT_EQ(tabs->tabText(0), QStringLiteral("未定義"));
+  EXPECT_EQ(dialog.findChild<QComboBox*>("WinWait2BCBox")->currentText(), QStringLiteral("是"));
+  // No first-page printer: the dialog stays.
+  tabs->setCurrentIndex(1);
+  dialog.findChild<QPushButton*>("PrintBtn")->click();
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(ui->Texts(), std::vector<std::string>{"首頁印表機沒有選擇 !"});
+  // Saving writes all seven classes.
+  dialog.findChild<QLineEdit*>("KindName7Edit")->setText(QStringLiteral("Fax"));
+  dialog.findChild<QPushButton*>("SaveBitBtn")->click();
+  const PrintClasses saved = LoadPrintClasses(IniFile(ini));
+  EXPECT_EQ(saved[6].Name, "Fax");
+  EXPECT_EQ(saved[1].Name, "Invoices");
+  EXPECT_TRUE(saved[1].B.Pause);
+}
+
+}  // namespace
+}  // namespace vyr
