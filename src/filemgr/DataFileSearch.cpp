@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <map>
+#include <memory>
+
 #include "common/CodeTexts.h"
 #include "common/ContainerFileReader.h"
 #include "common/FileHelpers.h"
@@ -11,6 +14,8 @@
 #include "formats/datafile/DataFileFormat.h"
 #include "formats/datafile/DataFileInput.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -333,6 +338,42 @@ DataFileSearchPick PickSearchHit(const std::vector<std::string>& lines, int line
     if (isPlace(line)) readPlace(line);
   }
   return pick;
+}
+
+void UseMasterFormNames(DataFileSearch& search, const std::string& folder) {
+  auto entries = std::make_shared<std::map<int, std::string>>();
+  auto fields = std::make_shared<std::map<std::pair<char, int>, std::string>>();
+  try {
+    Table cb21("CB21", folder);
+    cb21.SetOpenMode(OpenMode::ReadOnly);
+    cb21.Open();
+    for (cb21.First(); !cb21.Eof(); cb21.Next())
+      (*entries)[static_cast<int>(cb21.FieldByName("EntryNo").AsInteger())] =
+          cb21.FieldByName("EntryName").AsString();
+  } catch (const DbError&) {
+  }
+  try {
+    Table cb22("CB22", folder);
+    cb22.SetOpenMode(OpenMode::ReadOnly);
+    cb22.Open();
+    for (cb22.First(); !cb22.Eof(); cb22.Next()) {
+      const std::string type = cb22.FieldByName("Type").AsString();
+      if (type.size() == 1)
+        (*fields)[{type[0], static_cast<int>(cb22.FieldByName("FieldNo").AsInteger())}] =
+            cb22.FieldByName("FieldName").AsString();
+    }
+  } catch (const DbError&) {
+  }
+  search.EntryName = [entries](int entryNo) {
+    const auto found = entries->find(entryNo);
+    return found == entries->end() ? std::string() : found->second;
+  };
+  search.FieldName = [fields](int kind, int fieldNo) {
+    static const char kLetters[] = {'I', 'P', 'S', 'X', 'T'};
+    if (kind < 2 || kind > 6) return std::string();
+    const auto found = fields->find({kLetters[kind - 2], fieldNo});
+    return found == fields->end() ? std::string() : found->second;
+  };
 }
 
 }  // namespace vyr

@@ -77,4 +77,9 @@ struct DataFileSearchPick {
 };
 DataFileSearchPick PickSearchHit(const std::vector<std::string>& lines, int lineIndex);
 
+// Names the hit places from the master form in folder: header entries by
+// its CB21, body fields by its CB22 (kind 2 to 6: body letter I, P, S, X,
+// T). Tables that cannot be read leave the places unnamed.
+void UseMasterFormNames(DataFileSearch& search, const std::string& folder);
+
 }  // namespace vyr
