@@ -1,21 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "common/Global.h"
+#include "common/OpenDialog.h"
+#include "common/SqlTexts.h"
+#include "common/TableRoutines.h"
 #include "common/tables/RegistryTables.h"
 #include "common/ui/MKGrid.h"
+#include "filemgr/FileMgrHooks.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "shell/mainwindow/ui/VYRFrm.h"
 #include "support/DbTestSupport.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr {
 namespace {
@@ -40,6 +50,8 @@ class FileMgrQueryFrmTest : public test::MainDatabaseTest {
       rows.FieldByName("OPName").SetAsString("ANN");
       rows.FieldByName("Customer").SetAsString(std::string("C") + name);
       rows.FieldByName("Times").SetAsInteger(times);
+      rows.FieldByName("IEType").SetAsString("I");
+      rows.FieldByName("FileSize").SetAsInteger(1536);
       rows.Post();
     }
   }
@@ -61,6 +73,195 @@ TEST_F(FileMgrQueryFrmTest, PickModeWithoutASelectionTakesTheCurrentRow) {
   again.findChild<QCheckBox*>("SendEDICBox")->click();
   EXPECT_EQ(again.RowCount(), 1);
   EXPECT_TRUE(Global.Settings.On("FMSendEDI"));
+}
+
+// The text the grid shows in a column of the current row.
+std::string ShownCell(TFileMgrQueryFrm& form, const std::string& field) {
+  TMKGrid* grid = form.Grid();
+  const auto& columns = grid->Columns();
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    if (columns[c].FieldName == field) {
+      const QModelIndex index =
+          grid->model()->index(form.FileManagerQuery().RecNo() - 1, static_cast<int>(c));
+      return Big5FromQt(grid->model()->data(index, Qt::DisplayRole).toString());
+    }
+  return "<no column>";
+}
+
+bool CellEditable(TFileMgrQueryFrm& form, const std::string& field) {
+  TMKGrid* grid = form.Grid();
+  const auto& columns = grid->Columns();
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    if (columns[c].FieldName == field)
+      return grid->model()
+          ->flags(grid->model()->index(form.FileManagerQuery().RecNo() - 1, static_cast<int>(c)))
+          .testFlag(Qt::ItemIsEditable);
+  return false;
+}
+
+TEST_F(FileMgrQueryFrmTest, TheGridShowsTheDisplayFieldsAndTakesTypedDatesOnUnlockedRows) {
+  Global.CanUpdate = true;
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  Query& rows = form.FileManagerQuery();
+  ASSERT_TRUE(rows.Locate("FileName", {Variant(std::string("B2"))}));
+  EXPECT_EQ(ShownCell(form, "StatusStr"), "已傳01次"_b5);
+  EXPECT_EQ(ShownCell(form, "FileSizeStr"), "2KB");
+  EXPECT_EQ(ShownCell(form, "IEType"), "進口"_b5);
+
+  // A typed ROC date is stored, letters leave the date, a blank clears it.
+  TMKGridModel* model = form.Grid()->GridModel();
+  Field& appDate = rows.FieldByName("AppDate");
+  ASSERT_TRUE(model->StoreText);
+  rows.Edit();
+  model->StoreText(appDate, "1150305");
+  EXPECT_EQ(appDate.AsDateTime(), EncodeDate(2026, 3, 5));
+  model->StoreText(appDate, "abc");
+  EXPECT_EQ(appDate.AsDateTime(), EncodeDate(2026, 3, 5));
+  model->StoreText(appDate, " ");
+  EXPECT_TRUE(appDate.IsNull());
+  rows.Cancel();
+  EXPECT_TRUE(CellEditable(form, "Note"));
+  EXPECT_FALSE(CellEditable(form, "StatusStr"));
+
+  // Released and sent: locked for a user who is not a supervisor.
+  Query release(MainDatabaseName());
+  release.SetSQL("Update `FileMgr` Set `IEDate` = :d Where `FileName` = 'B2'");
+  release.ParamByName("d").SetValue(SQLDateValue(EncodeDate(2026, 3, 6)));
+  release.ExecSQL();
+  Global.Settings.Switches["LockAfterRelease"] = true;
+  form.RefreshFileList();
+  ASSERT_TRUE(rows.Locate("FileName", {Variant(std::string("B2"))}));
+  EXPECT_FALSE(CellEditable(form, "Note"));
+  Global.Supervisor = true;
+  EXPECT_TRUE(CellEditable(form, "Note"));
+}
+
+TEST_F(FileMgrQueryFrmTest, TheSixFilterGroupsTakeTurnsAndAHiddenGroupKeepsFiltering) {
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  std::vector<int> modes{form.FilterPanelMode()};
+  for (int i = 0; i < 6; ++i) {
+    form.SwitchFilterPanel();
+    modes.push_back(form.FilterPanelMode());
+  }
+  EXPECT_EQ(modes, (std::vector<int>{1, 2, 3, 4, 5, 6, 1}));
+
+  form.findChild<QLineEdit*>("FileFromEdit")->setText("B");
+  form.findChild<QLineEdit*>("FileToEdit")->setText("B");
+  form.RefreshFileList();
+  EXPECT_EQ(form.RowCount(), 1);
+  EXPECT_EQ(form.FileManagerQuery().FieldByName("FileName").AsString(), "B2");
+}
+
+TEST_F(FileMgrQueryFrmTest, ASecondaryFileEqualToTheWorkFileIsRefusedWithItsSlot) {
+  Global.WorkFileSlots[0].Folder = "/data/";
+  Global.WorkFileSlots[0].Name = "A1";
+  TFileMgrQueryFrm form(1);
+  form.SecondarySlot = 2;
+  form.RefreshFileList();
+  Query& rows = form.FileManagerQuery();
+  ASSERT_TRUE(rows.Locate("FileName", {Variant(std::string("A1"))}));
+  form.TakeAsSecondaryFile();
+  EXPECT_FALSE(form.Result.Ok);
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_NE(ui->Messages()[0].Text.find("和已設定的副檔 0 相同。"), std::string::npos);
+  EXPECT_TRUE(Global.WorkFileSlots[2].Name.empty());
+
+  ASSERT_TRUE(rows.Locate("FileName", {Variant(std::string("C3"))}));
+  form.TakeAsSecondaryFile();
+  EXPECT_TRUE(form.Result.Ok);
+  EXPECT_EQ(Global.WorkFileSlots[2].Folder, "/data/");
+  EXPECT_EQ(Global.WorkFileSlots[2].Name, "C3");
+  EXPECT_EQ(Global.WorkFileSlots[2].Customer, "CC3");
+  EXPECT_EQ(Global.WorkFileSlots[2].BodyRow, 1);
+  // Picking hides the commands that open or change files.
+  EXPECT_FALSE(form.findChild<QPushButton*>("OpenBBtn")->isVisibleTo(&form));
+  EXPECT_TRUE(form.findChild<QPushButton*>("Open2ndBBtn")->isVisibleTo(&form));
+}
+
+TEST_F(FileMgrQueryFrmTest, ChangingOneFieldNeedsTheRightAndAnUnlockedRow) {
+  test::ScopedHooks hooks;
+  int asked = 0;
+  hooks.Install(&FileMgrHooks::InputText, [&](const std::string&, const std::string&, std::string& value) {
+    ++asked;
+    value = "NEW NOTE";
+    return true;
+  });
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  const auto changeNote = [&] {
+    const auto& columns = form.Grid()->Columns();
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      if (columns[c].FieldName == "Note") form.Grid()->SetSelectedIndex(static_cast<int>(c));
+    form.ChangeFieldData();
+  };
+  Global.CanUpdate = false;
+  changeNote();
+  EXPECT_EQ(asked, 0);
+  ASSERT_EQ(ui->Messages().size(), 1u);
+
+  Global.CanUpdate = true;
+  form.RefreshFileList();
+  const std::string name = form.FileManagerQuery().FieldByName("FileName").AsString();
+  changeNote();
+  EXPECT_EQ(asked, 1);
+  ASSERT_TRUE(form.FileManagerQuery().Locate("FileName", {Variant(name)}));
+  EXPECT_EQ(form.FileManagerQuery().FieldByName("Note").AsString(), "NEW NOTE");
+
+  // A column that holds a number is not offered.
+  const auto& columns = form.Grid()->Columns();
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    if (columns[c].FieldName == "TotalQTY") form.Grid()->SetSelectedIndex(static_cast<int>(c));
+  form.ChangeFieldData();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(ui->Messages().back().Text, "目前沒有支援數值的欄位 !");
+}
+
+TEST_F(FileMgrQueryFrmTest, PickModeWithEveryRowChosenHandsBackEachFile) {
+  TFileMgrQueryFrm form(2);
+  form.RefreshFileList();
+  form.findChild<QPushButton*>("SelectAllBtn")->click();
+  form.findChild<QPushButton*>("OkBBtn")->click();
+  EXPECT_EQ(form.PickedFiles.size(), 3u);
+  EXPECT_TRUE(form.Result.Ok);
+}
+
+TEST_F(FileMgrQueryFrmTest, AddedFilesAreRegisteredOnceAndTheLastOneIsShownEvenWhenTheFilterHidesIt) {
+  const std::string first = WriteFile("added one.DBD", "data"), second = WriteFile("ADDED2.DBD", "data");
+  test::ScopedHooks hooks;
+  hooks.Install(&FileMgrHooks::ChooseDataFiles, [&](const OpenDialogRequest&, int& filter) {
+    filter = 1;
+    return std::vector<std::string>{first, first, second};
+  });
+  Global.Settings.Texts["ReloadFMInfoMode"] = "No";
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  // A filter the new rows do not pass.
+  form.findChild<QLineEdit*>("AppNoFromEdit")->setText("ZZ");
+  form.RefreshFileList();
+  EXPECT_EQ(form.RowCount(), 0);
+  form.AddExistingFiles();
+  EXPECT_EQ(form.RowCount(), 5);
+  EXPECT_EQ(form.FileManagerQuery().FieldByName("FileName").AsString(), "ADDED2");
+  EXPECT_TRUE(form.findChild<QLineEdit*>("AppNoFromEdit")->text().isEmpty());
+}
+
+TEST_F(FileMgrQueryFrmTest, SortingTheSameColumnAgainReversesIt) {
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  const auto first = [&] {
+    form.FileManagerQuery().First();
+    return form.FileManagerQuery().FieldByName("FileName").AsString();
+  };
+  form.SortFileList("FileName", true);
+  EXPECT_EQ(first(), "A1");
+  form.SortFileList("FileName", true);
+  EXPECT_EQ(first(), "C3");
+  // Another column starts in its normal direction.
+  form.SortFileList("Customer", true);
+  EXPECT_EQ(first(), "A1");
+  EXPECT_EQ(Global.Settings.Text("GlobalSortFName"), "Customer");
 }
 
 TEST_F(FileMgrQueryFrmTest, TheMainWindowsLoadCommandOpensThisWindow) {
