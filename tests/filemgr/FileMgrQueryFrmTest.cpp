@@ -17,6 +17,7 @@
 #include "common/tables/RegistryTables.h"
 #include "common/ui/MKGrid.h"
 #include "filemgr/FileMgrHooks.h"
+#include "filemgr/RegistryDbTest.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -307,6 +308,68 @@ TEST_F(FileMgrQueryFrmTest, PressingDOnTheMainWindowOpensThisWindow) {
   EXPECT_EQ(listed, 3);
   EXPECT_TRUE(ui->Messages().empty());
 }
+
+// The window over both engines: the shared database is where it serves.
+class FileMgrQueryFrmDbTest : public test::RegistryDbTest {
+ protected:
+  void SetUp() override {
+    RegistryDbTest::SetUp();
+    if (IsSkipped()) return;
+    Global.DatabaseMode = Shared() ? 1 : 2;
+    Global.CanAgent = true;
+    Global.CanUpdate = true;
+    Global.OPName = "ANN";
+    Table rows("FileMgr");
+    rows.Open();
+    for (const char* name : {"B2", "A1", "C3"}) {
+      rows.Append();
+      rows.FieldByName("FilePath").SetAsString("/data/");
+      rows.FieldByName("FileName").SetAsString(name);
+      rows.FieldByName("OPName").SetAsString("ANN");
+      rows.FieldByName("Customer").SetAsString("客戶"_b5 + name);
+      rows.FieldByName("IEType").SetAsString("I");
+      rows.FieldByName("Times").SetAsInteger(1);
+      rows.Post();
+    }
+  }
+};
+
+TEST_P(FileMgrQueryFrmDbTest, ListsSortsAndStoresEditsOfTheRegistry) {
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  EXPECT_EQ(form.RowCount(), 3);
+  Query& rows = form.FileManagerQuery();
+  form.SortFileList("FileName", true);
+  form.SortFileList("FileName", true);
+  rows.First();
+  EXPECT_EQ(rows.FieldByName("FileName").AsString(), "C3");
+
+  // A typed date through the grid's rule: stored, and the sent count goes.
+  rows.Edit();
+  form.Grid()->GridModel()->StoreText(rows.FieldByName("AppDate"), "115/03/05");
+  ui->Answer(mrYes);  // the customer is new
+  rows.Post();
+  form.RefreshFileList();
+  ASSERT_TRUE(rows.Locate("FileName", {Variant(std::string("C3"))}));
+  EXPECT_EQ(rows.FieldByName("AppDate").AsDateTime(), EncodeDate(2026, 3, 5));
+  EXPECT_EQ(rows.FieldByName("Times").AsInteger(), 0);
+  EXPECT_EQ(rows.FieldByName("Customer").AsString(), "客戶C3"_b5);
+
+  test::ScopedHooks hooks;
+  hooks.Install(&FileMgrHooks::InputText, [](const std::string&, const std::string&, std::string& value) {
+    value = "2026/04/01";
+    return true;
+  });
+  const auto& columns = form.Grid()->Columns();
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    if (columns[c].FieldName == "OKDate") form.Grid()->SetSelectedIndex(static_cast<int>(c));
+  form.ChangeFieldData();
+  ASSERT_TRUE(rows.Locate("FileName", {Variant(std::string("C3"))}));
+  EXPECT_EQ(rows.FieldByName("OKDate").AsDateTime(), EncodeDate(2026, 4, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FileMgrQueryFrmDbTest, ::testing::Values("SQLite", "MariaDB"),
+                         test::EngineName);
 
 }  // namespace
 }  // namespace vyr

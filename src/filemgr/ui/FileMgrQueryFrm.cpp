@@ -521,10 +521,13 @@ void TFileMgrQueryFrm::AttachQueryEvents() {
     if (customerAdded) ReloadCustomerCombo();
   };
   query_->Events.AfterPost = [this](DataSet& rows) {
+    // Detaching moves this handler away while it runs: nothing of it is
+    // read after that.
+    TFileMgrQueryFrm* self = this;
     const DataSetEvents events = rows.DetachEvents();
-    FileToolFileManagerTableAfterPost(rows, snapshot_);
+    FileToolFileManagerTableAfterPost(rows, self->snapshot_);
     rows.RestoreEvents(events);
-    FileManagerDBGrid->DataChanged();
+    self->FileManagerDBGrid->DataChanged();
   };
 }
 
