@@ -63,8 +63,6 @@ class DataFileSearch {
   std::string path_, declNo_, tariff_;
   bool reported_ = false;
   Seen seen1_, seen2_;
-
-  friend class DataFileScanner;
 };
 
 // What a double click on a line of the results picks: the file and the
