@@ -13,16 +13,26 @@ namespace vyr::test {
 // shows the values it searches: header entries and named body tables.
 class DataFileBytes {
  public:
-  DataFileBytes() {
+  // ieType: the file's own type; definitions: body fields (type letter
+  // and field number) defined in the file.
+  explicit DataFileBytes(const std::string& ieType = {},
+                         const std::vector<std::pair<std::string, int>>& definitions = {}) {
     Str("MORVEKDATA");
     Str("0940606");
-    for (int i = 0; i < 2 + 3 + 2; ++i) Str("");  // jumpers, type and tables
-    Byte(0);                                      // one big B mark
+    for (int i = 0; i < 2 + 3; ++i) Str("");  // jumpers
+    Str(ieType);
+    Str("");  // tables
+    Byte(0);  // one big B mark
     Str("ANN");
     Byte(0);
     Byte(0);
     Int(886);
-    Int(0);  // no field definitions
+    Int(static_cast<std::int32_t>(definitions.size()));
+    for (const auto& [type, no] : definitions) {
+      Str(type).Int(no).Str("F" + std::to_string(no)).Int(10).Int(0).Str("").Str("").Int(0);
+      Str("").Str("").Str("");
+      for (int flag = 0; flag < 1 + 4 + 4; ++flag) Byte(0);
+    }
   }
   DataFileBytes& Entries(const std::vector<std::pair<int, std::string>>& entries) {
     Int(static_cast<std::int32_t>(entries.size()));

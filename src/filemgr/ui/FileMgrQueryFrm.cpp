@@ -46,6 +46,7 @@
 #include "filemgr/OpenFiles.h"
 #include "filemgr/QueryFile.h"
 #include "filemgr/RegistryRecord.h"
+#include "filemgr/RegistryRowFromDBD.h"
 #include "filemgr/RowEdits.h"
 #include "filemgr/RowPosting.h"
 #include "filemgr/RowTools.h"
@@ -1106,6 +1107,7 @@ void InstallFileManagerForms() {
   InstallHook(&WorkFileHooks::ShowFileManager,
               [](int databaseMode) { return ShowFileManagerWindow(databaseMode); });
   InstallDataFileSearchForm();
+  InstallHook(&FileMgrHooks::UpdateFileMgrRowFromDBD, UpdateFileMgrRowFromDBD);
   InstallHook(&FileMgrHooks::ChooseDataFiles, [](const OpenDialogRequest& request, int& filterIndex) {
     QFileDialog dialog(QApplication::activeModalWidget());
     SetUpOpenDialog(dialog, request);
