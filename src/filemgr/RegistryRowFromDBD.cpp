@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/DataFilePaths.h"
 #include "common/Dates.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
@@ -11,6 +12,7 @@
 #include "common/TextWrap.h"
 #include "common/Wording.h"
 #include "filemgr/DataFileWalk.h"
+#include "filemgr/RegistryFilters.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -282,6 +284,37 @@ bool UpdateFileMgrRowFromDBD(DataSet& rows, const std::string& path, std::string
     return true;
   } catch (const DbError&) {
     rows.Cancel();
+    return false;
+  }
+}
+
+bool RegisterDBDFileFromHeader(const std::string& path) {
+  const DataFilePathParts parts = SplitRegistryPath(path);
+  try {
+    Query rows(MainDatabaseName());
+    rows.SetRequestLive(true);
+    rows.SetSQL("Select * from `" + FileMgrListTable() + "`");
+    rows.AddSQL("Where (`FilePath` = :iFP)");
+    rows.AddSQL(" and  (`FileName` = :iFN)");
+    rows.ParamByName("iFP").SetAsString(parts.Folder);
+    rows.ParamByName("iFN").SetAsString(parts.Name);
+    rows.Open();
+    if (rows.IsEmpty()) {
+      rows.Append();
+      rows.FieldByName("FilePath").SetAsString(parts.Folder);
+      rows.FieldByName("FileName").SetAsString(parts.Name);
+    } else {
+      rows.Edit();
+    }
+    if (!ReadFileMgrRowFromDBD(rows, path, true).Read) {
+      rows.Cancel();
+      return false;
+    }
+    if (Trim(rows.FieldByName("OPName").AsString()).empty())
+      rows.FieldByName("OPName").SetAsString(LocalizeWording("管理員"_b5));
+    rows.Post();
+    return true;
+  } catch (const DbError&) {
     return false;
   }
 }

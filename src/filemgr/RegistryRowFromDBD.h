@@ -36,4 +36,10 @@ FileMgrRowRead ReadFileMgrRowFromDBD(DataSet& rows, const std::string& path, boo
 // cancelled); ieType gets the file's type. True when posted.
 bool UpdateFileMgrRowFromDBD(DataSet& rows, const std::string& path, std::string& ieType);
 
+// Registers the data file at path from its header (its creation date
+// too) in the registry table in use: its row by folder and name is
+// refreshed, else added; an empty operator becomes 管理員. False, and no row
+// added, when the file cannot be read as a data file of this program.
+bool RegisterDBDFileFromHeader(const std::string& path);
+
 }  // namespace vyr

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/DataFileHooks.h"
 #include "common/Global.h"
 #include "common/OpenDialog.h"
 #include "common/SqlTexts.h"
@@ -32,6 +33,18 @@ namespace vyr {
 namespace {
 
 using namespace literals;
+
+// Puts back every hook InstallFileManagerForms installs.
+void ResetFileManagerForms() {
+  InstallHook(&WorkFileHooks::ShowFileManager, {});
+  InstallHook(&WorkFileHooks::SetFileManagerIEType, {});
+  InstallHook(&FileMgrHooks::SearchDataFiles, {});
+  InstallHook(&FileMgrHooks::ChooseDataFiles, {});
+  InstallHook(&FileMgrHooks::ChooseFolder, {});
+  InstallHook(&FileMgrHooks::InputText, {});
+  InstallHook(&FileMgrHooks::UpdateFileMgrRowFromDBD, {});
+  InstallHook(&DataFileHooks::RegisterDBDFile, {});
+}
 
 class FileMgrQueryFrmTest : public test::MainDatabaseTest {
  protected:
@@ -277,8 +290,7 @@ TEST_F(FileMgrQueryFrmTest, TheMainWindowsLoadCommandOpensThisWindow) {
     }
   });
   const FileManagerResult result = InstalledWorkFileHooks().ShowFileManager(1);
-  InstallHook(&WorkFileHooks::ShowFileManager, {});
-  InstallHook(&WorkFileHooks::SetFileManagerIEType, {});
+  ResetFileManagerForms();
   EXPECT_EQ(shown, "TFileMgrQueryFrm");
   EXPECT_EQ(listed, 3);
   EXPECT_FALSE(result.Ok);
@@ -303,8 +315,7 @@ TEST_F(FileMgrQueryFrmTest, PressingDOnTheMainWindowOpensThisWindow) {
   });
   QTest::keyClick(&window, Qt::Key_D);
   QTest::keyClick(&window, Qt::Key_Return);
-  InstallHook(&WorkFileHooks::ShowFileManager, {});
-  InstallHook(&WorkFileHooks::SetFileManagerIEType, {});
+  ResetFileManagerForms();
   EXPECT_EQ(listed, 3);
   EXPECT_TRUE(ui->Messages().empty());
 }

@@ -88,5 +88,24 @@ TEST_F(RegistryRowFromDBDTest, AFileWithoutCustomerGetsTheUndecidedOneAndForeign
   EXPECT_EQ(Text("Customer"), "");
 }
 
+TEST_F(RegistryRowFromDBDTest, RegisteringAFileAddsOneRowAndNoneForAFileOfAnotherKind) {
+  DataFileBytes file("E");
+  file.Entries({{10093, "ACME"}}).Table("Item.DB", {}, {});
+  const std::string path = WriteFile("new one.DBD", file.bytes);
+  ASSERT_TRUE(RegisterDBDFileFromHeader(path));
+  ASSERT_TRUE(RegisterDBDFileFromHeader(path));
+  Table all("FileMgr");
+  all.Open();
+  ASSERT_EQ(all.RecordCount(), 1);
+  EXPECT_EQ(all.FieldByName("FileName").AsString(), "new one");
+  EXPECT_EQ(all.FieldByName("OPName").AsString(), "管理員"_b5);
+  EXPECT_EQ(all.FieldByName("Customer").AsString(), "ACME");
+  EXPECT_EQ(all.FieldByName("IEType").AsString(), "E");
+
+  EXPECT_FALSE(RegisterDBDFileFromHeader(WriteFile("text.DBD", "not a data file")));
+  all.Refresh();
+  EXPECT_EQ(all.RecordCount(), 1);
+}
+
 }  // namespace
 }  // namespace vyr

@@ -21,6 +21,7 @@
 
 #include "common/Customers.h"
 #include "common/CustomsResponses.h"
+#include "common/DataFileHooks.h"
 #include "common/DatabaseErrors.h"
 #include "common/DateFormats.h"
 #include "common/Dates.h"
@@ -1108,6 +1109,7 @@ void InstallFileManagerForms() {
               [](int databaseMode) { return ShowFileManagerWindow(databaseMode); });
   InstallDataFileSearchForm();
   InstallHook(&FileMgrHooks::UpdateFileMgrRowFromDBD, UpdateFileMgrRowFromDBD);
+  InstallHook(&DataFileHooks::RegisterDBDFile, RegisterDBDFileFromHeader);
   InstallHook(&FileMgrHooks::ChooseDataFiles, [](const OpenDialogRequest& request, int& filterIndex) {
     QFileDialog dialog(QApplication::activeModalWidget());
     SetUpOpenDialog(dialog, request);
