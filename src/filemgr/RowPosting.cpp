@@ -226,7 +226,7 @@ void WriteBackHeaderValues(DataSet& row, const FileMgrRowSnapshot& snapshot, con
     if (snapshot.New[i] == snapshot.Old[i]) continue;
     const std::string& column = snapshot.Names[i];
     const int entryNo = FileMgrFieldToEntryNo(column);
-    if (entryNo < 0) continue;
+    if (entryNo <= 0) continue;
     std::string text = HeaderTextOf(row, column, snapshot.New[i]);
     DataSet* entry = target.Entry(snapshot.New[i]);
     if (!entry) return;
@@ -306,11 +306,7 @@ bool CheckFileMgrRowBeforePost(DataSet& row, FileMgrRowSnapshot& snapshot, bool&
   if (customer != customerField.AsString()) customerField.SetAsString(customer);
   CheckRowCustomer(row, customer, snapshot, customerAdded);
 
-  snapshot.New.clear();
-  for (const std::string& name : snapshot.Names) {
-    Field* field = row.FindField(name);
-    snapshot.New.push_back(field ? field->AsString() : std::string());
-  }
+  TakeNewFileMgrValues(row, snapshot);
   for (std::size_t i = 2; i < snapshot.Names.size() && i < snapshot.Old.size(); ++i) {
     if (snapshot.New[i] == snapshot.Old[i]) continue;
     const std::string& column = snapshot.Names[i];
@@ -328,6 +324,14 @@ bool CheckFileMgrRowBeforePost(DataSet& row, FileMgrRowSnapshot& snapshot, bool&
   const std::string newName = row.FieldByName("FileName").AsString();
   if (oldFolder == normalised && oldName == newName) return true;
   return ConfirmRenameTarget(PathOf(oldFolder, oldName), PathOf(normalised, newName));
+}
+
+void TakeNewFileMgrValues(DataSet& row, FileMgrRowSnapshot& snapshot) {
+  snapshot.New.clear();
+  for (const std::string& name : snapshot.Names) {
+    Field* field = row.FindField(name);
+    snapshot.New.push_back(field ? field->AsString() : std::string());
+  }
 }
 
 void RevertFileMgrRow(DataSet& row, const FileMgrRowSnapshot& snapshot) {

@@ -31,6 +31,10 @@ void SnapshotFileMgrRow(DataSet& row, FileMgrRowSnapshot& snapshot);
 // customerAdded: a customer missing from table Customer was added.
 bool CheckFileMgrRowBeforePost(DataSet& row, FileMgrRowSnapshot& snapshot, bool& customerAdded);
 
+// The current row's values become the snapshot's new ones (a row changed
+// by a statement of its own rather than posted).
+void TakeNewFileMgrValues(DataSet& row, FileMgrRowSnapshot& snapshot);
+
 // A refused row takes back the values it was stored with, so that the
 // post that follows changes nothing.
 void RevertFileMgrRow(DataSet& row, const FileMgrRowSnapshot& snapshot);

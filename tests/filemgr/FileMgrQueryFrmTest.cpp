@@ -18,6 +18,7 @@
 #include "common/tables/RegistryTables.h"
 #include "common/ui/MKGrid.h"
 #include "filemgr/FileMgrHooks.h"
+#include "filemgr/HeaderWorkFolder.h"
 #include "filemgr/RegistryDbTest.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "platform/db/Query.h"
@@ -276,6 +277,48 @@ TEST_F(FileMgrQueryFrmTest, SortingTheSameColumnAgainReversesIt) {
   form.SortFileList("Customer", true);
   EXPECT_EQ(first(), "A1");
   EXPECT_EQ(Global.Settings.Text("GlobalSortFName"), "Customer");
+}
+
+TEST_F(FileMgrQueryFrmTest, AFieldChangedByItsOwnStatementReachesTheOpenDataFile) {
+  Global.CanUpdate = true;
+  Global.Roles.EY[23] = 10023;
+  Global.WorkDataPath = test::MakeHeaderWorkFolder(Folder());
+  const std::string path = WriteFile("Open1.DBD", "data");
+  Global.OpenDataFolder = Folder();
+  Global.OpenDataName = "Open1.DBD";
+  Global.OpenDataPath = path;
+  Table rows("FileMgr");
+  rows.Open();
+  rows.Append();
+  rows.FieldByName("FilePath").SetAsString(Folder());
+  rows.FieldByName("FileName").SetAsString("Open1");
+  rows.FieldByName("OPName").SetAsString("ANN");
+  rows.FieldByName("Customer").SetAsString("CA0");
+  rows.Post();
+  test::ScopedHooks hooks;
+  std::vector<std::string> saves;
+  hooks.Install(&DataFileHooks::WriteDBDFile,
+                [&](const std::string&, const std::string& target, bool, bool, bool, bool, bool, bool) {
+                  saves.push_back(target);
+                  return true;
+                });
+  hooks.Install(&FileMgrHooks::InputText, [](const std::string&, const std::string&, std::string& value) {
+    value = "2026/03/05";
+    return true;
+  });
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  ASSERT_TRUE(form.FileManagerQuery().Locate("FileName", {Variant(std::string("Open1"))}));
+  form.Grid()->DataChanged();
+  const auto& columns = form.Grid()->Columns();
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    if (columns[c].FieldName == "AppDate") form.Grid()->SetSelectedIndex(static_cast<int>(c));
+  form.ChangeFieldData();
+  EXPECT_EQ(saves, std::vector<std::string>{path});
+  Table entry("Entry", Global.WorkDataPath);
+  entry.Open();
+  ASSERT_TRUE(entry.FindKey({Variant(static_cast<std::int64_t>(10023))}));
+  EXPECT_EQ(entry.FieldByName("Data").AsString(), "^__  ^_  ^_\r\n115  03  05");
 }
 
 TEST_F(FileMgrQueryFrmTest, TheMainWindowsLoadCommandOpensThisWindow) {

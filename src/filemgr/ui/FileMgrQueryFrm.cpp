@@ -1048,7 +1048,21 @@ void TFileMgrQueryFrm::ChangeFieldData() {
   if (!request.Allowed) return;
   std::string answer = request.OldText;
   if (!InstalledFileMgrHooks().InputText("更改欄位資料"_b5, request.Prompt, answer)) return;
-  if (ChangeRegistryField(request, answer)) ReopenKeepingRow();
+  FileMgrRowSnapshot before;
+  SnapshotFileMgrRow(*query_, before);
+  if (!ChangeRegistryField(request, answer)) return;
+  ReopenKeepingRow();
+  // The row under its new key carries the change into its data file.
+  const std::string folder = field == "FilePath" ? answer : request.Folder;
+  const std::string name = field == "FileName" ? answer : request.Name;
+  const std::string op = field == "OPName" ? answer : request.Op;
+  if (!LocateFileMgrRowOfUser(*query_, folder, name, op)) return;
+  TakeNewFileMgrValues(*query_, before);
+  const DataSetEvents events = query_->DetachEvents();
+  FileToolFileManagerTableAfterPost(*query_, before);
+  query_->RestoreEvents(events);
+  SnapshotFileMgrRow(*query_, snapshot_);
+  FileManagerDBGrid->DataChanged();
 }
 
 void TFileMgrQueryFrm::SearchAndOpen() {
