@@ -466,4 +466,15 @@ bool FileToolCopyFile2Methods(DataSet& rows, bool advanced, std::string& folder,
   return registered;
 }
 
+bool ClearDBDReadOnly(DataSet& row) {
+  const std::string path = DBDFilePathOf(AddPathBackslash(row.FieldByName("FilePath").AsString()),
+                                         row.FieldByName("FileName").AsString());
+  std::error_code error;
+  std::filesystem::permissions(ToFsPath(path), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add, error);
+  if (!error) return true;
+  ShowMessageBox("[" + path + "]\r\n" + Utf8ToBig5(error.message()), mtWarning, mbOK);
+  return false;
+}
+
 }  // namespace vyr

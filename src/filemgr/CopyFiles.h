@@ -49,4 +49,8 @@ bool FileToolCopyFile2Methods(DataSet& rows, bool advanced, std::string& folder,
 // file changed.
 bool FileToolClearFieldAfterCopy(DataSet& row, const std::string& path, bool advanced);
 
+// Gives the owner back the right to write the current row's data file
+// (the read-only attribute cleared). False, reported, when it cannot.
+bool ClearDBDReadOnly(DataSet& row);
+
 }  // namespace vyr

@@ -150,5 +150,21 @@ TEST_F(CopyFilesTest, TheCopyCountIsAskedAgainUntilItFits) {
   EXPECT_EQ(ui->Messages()[1].Text, "不是個正確的數值 !\r\n\r\n要繼續嗎 ?");
 }
 
+TEST_F(CopyFilesTest, AReadOnlyDataFileIsMadeWritable) {
+  const auto file = FolderPath() / "ABC.DBD";
+  std::filesystem::permissions(file, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  Table rows("FileMgr");
+  rows.Open();
+  EXPECT_TRUE(ClearDBDReadOnly(rows));
+  EXPECT_NE(std::filesystem::status(file).permissions() & std::filesystem::perms::owner_write,
+            std::filesystem::perms::none);
+  rows.Edit();
+  rows.FieldByName("FileName").SetAsString("GONE");
+  rows.Post();
+  EXPECT_FALSE(ClearDBDReadOnly(rows));
+  EXPECT_EQ(ui->Messages().size(), 1u);
+}
+
 }  // namespace
 }  // namespace vyr

@@ -480,6 +480,9 @@ void TFileMgrQueryFrm::BuildMenu() {
     RefreshFileList();
   });
   item(tools, "ChangeFieldItem", "更改欄位資料", [this] { ChangeFieldData(); });
+  item(tools, "ClearReadOnlyItem", "設定檔案屬性為可讀寫", [this] {
+    if (PostAndCheckCurrentFile()) ClearDBDReadOnly(*query_);
+  });
   item(tools, "ItemPackingNoItem", "填補報單及裝箱單的項次", [this] {
     PostAndCheckCurrentFile();
     const DataSetEvents events = query_->DetachEvents();
