@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +26,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "shell/mainwindow/ui/VYRFrm.h"
@@ -319,6 +322,32 @@ TEST_F(FileMgrQueryFrmTest, AFieldChangedByItsOwnStatementReachesTheOpenDataFile
   entry.Open();
   ASSERT_TRUE(entry.FindKey({Variant(static_cast<std::int64_t>(10023))}));
   EXPECT_EQ(entry.FieldByName("Data").AsString(), "^__  ^_  ^_\r\n115  03  05");
+}
+
+TEST_F(FileMgrQueryFrmTest, TheEditorsCannotLeaveAfterTheirWorkFileWasDeleted) {
+  Global.CanDelete = true;
+  const std::string path = WriteFile("WORK.DBD", "data");
+  Global.OpenDataFolder = Folder();
+  Global.OpenDataName = "WORK.DBD";
+  Global.OpenDataPath = path;
+  Table rows("FileMgr");
+  rows.Open();
+  rows.Append();
+  rows.FieldByName("FilePath").SetAsString(Folder());
+  rows.FieldByName("FileName").SetAsString("WORK");
+  rows.FieldByName("OPName").SetAsString("ANN");
+  rows.FieldByName("Customer").SetAsString("CA0");
+  rows.Post();
+  TFileMgrQueryFrm form(3);
+  form.RefreshFileList();
+  ASSERT_TRUE(form.FileManagerQuery().Locate("FileName", {Variant(std::string("WORK"))}));
+  ui->Answer(mrYes);  // delete the chosen files
+  ui->Answer(mrYes);  // also the work file
+  form.DeleteDataFiles();
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(path)));
+  EXPECT_TRUE(Global.OpenDataPath.empty());
+  form.reject();
+  EXPECT_EQ(ui->Messages().back().Text, "工作檔已被刪除，必須另外\r\n讀入一個檔案或開新檔。");
 }
 
 TEST_F(FileMgrQueryFrmTest, TheMainWindowsLoadCommandOpensThisWindow) {

@@ -311,7 +311,9 @@ void TFileMgrQueryFrm::DeleteDataFiles() {
   if (!(Global.CanDelete || Global.Supervisor)) return;
   if (!PostAndCheckCurrentFile() || IsRowLockedAfterRelease(*query_)) return;
   const DataSetEvents events = query_->DetachEvents();
+  const bool workOpen = !Global.OpenDataPath.empty();
   const int deleted = DeleteRegisteredFiles(*query_, FileManagerDBGrid->SelectedRows(), callMode_ == 3);
+  if (callMode_ == 3 && workOpen && Global.OpenDataPath.empty()) workFileDeleted_ = true;
   query_->RestoreEvents(events);
   FileManagerDBGrid->ClearSelectedRows();
   if (deleted > 0) ReopenKeepingRow();

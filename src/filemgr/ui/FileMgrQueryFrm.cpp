@@ -727,6 +727,11 @@ void TFileMgrQueryFrm::showEvent(QShowEvent* event) {
 }
 
 void TFileMgrQueryFrm::done(int result) {
+  // The editors cannot go on without a work file once theirs was deleted.
+  if (workFileDeleted_ && Global.OpenDataPath.empty()) {
+    ShowMessageBox("工作檔已被刪除，必須另外\r\n讀入一個檔案或開新檔。"_b5, mtInformation, mbOK);
+    return;
+  }
   PostAndCheckCurrentFile();
   SaveGridColumns(columns_, userLayoutPath_, "FileMgr0.FLE");
   Global.FileMgrFilterOperator = Trim(std::string(Big5SafeHead(Big5FromQt(OPNameCBox->currentText()), 8)));

@@ -120,6 +120,8 @@ class TFileMgrQueryFrm : public QDialog {
   bool shown_ = false;
   bool stopRequested_ = false;
   bool responseDocsFound_ = false;
+  // Mode 3: the editors' work file was deleted here.
+  bool workFileDeleted_ = false;
   std::unique_ptr<Query> query_;
   FileMgrGridColumns columns_;
   std::string userLayoutPath_;
