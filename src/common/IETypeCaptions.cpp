@@ -41,8 +41,11 @@ std::string IETypeCaption(const std::string& code) {
 }
 
 std::string SeaAirIETypeCaption(DataSet& row) {
-  const std::string side = SeaAirSplit() ? FieldText(row, "SeaAir") : std::string();
-  const std::string type = FieldText(row, "IEType");
+  return SeaAirIETypeCaption(FieldText(row, "IEType"),
+                             SeaAirSplit() ? FieldText(row, "SeaAir") : std::string());
+}
+
+std::string SeaAirIETypeCaption(const std::string& type, const std::string& side) {
   if (side.empty()) return IETypeCaption(type);
   const bool sea = side == "S";
   if (sea || side == "A") {

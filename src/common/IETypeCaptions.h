@@ -19,6 +19,8 @@ namespace vyr {
 std::string IETypeCaption(const std::string& code);
 // The caption of the current registry row with its side (海運進口, 空出快遞 ...).
 std::string SeaAirIETypeCaption(DataSet& row);
+// The same of a type and a side read elsewhere.
+std::string SeaAirIETypeCaption(const std::string& type, const std::string& side);
 // Sets IEType (and SeaAir with the split) of the current row from a caption
 // typed or picked in the grid; write errors are ignored.
 void SetIETypeFromCaption(const std::string& caption, DataSet& row);

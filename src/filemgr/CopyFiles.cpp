@@ -2,16 +2,35 @@
 
 #include <filesystem>
 
+#include "common/BodyTypes.h"
+#include "common/CurrentDataFile.h"
+#include "common/DataFileContext.h"
+#include "common/DataFileHooks.h"
+#include "common/DataFilePaths.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "common/MasterFormCodes.h"
 #include "common/MessageBox.h"
+#include "common/OpenDialog.h"
+#include "common/RegistryFieldMaps.h"
 #include "common/SettingsFiles.h"
+#include "common/TableRoutines.h"
+#include "common/Wording.h"
+#include "common/WorkFolders.h"
+#include "editors/entry/HeaderFormulas.h"
+#include "filemgr/FileMgrHooks.h"
+#include "filemgr/NewFiles.h"
+#include "filemgr/RegisterFiles.h"
+#include "filemgr/RowTools.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 
 namespace vyr {
 
@@ -146,6 +165,316 @@ int CopySelectedFilesToFolder(DataSet& rows, const std::vector<std::string>& sel
     ShowMessageBox(text, mtWarning, mbOK);
   }
   return copied;
+}
+
+namespace {
+
+// The entries FI61 asks to be written into a copy (bit 8, the operator,
+// only when asked for).
+void WriteCopyEntries(DataSet& entry, int bits, const std::string& path, bool withOperator) {
+  const std::string stem = RemoveFileExt(NameOfPath(path));
+  const std::pair<int, std::pair<const char*, std::string>> writes[] = {
+      {1, {"EZ96", path}}, {2, {"EZ97", stem}}, {4, {"EZ61", stem}}, {8, {"EZ93", Global.OPName}}};
+  for (const auto& [bit, write] : writes) {
+    if (!(bits & bit) || (bit == 8 && !withOperator)) continue;
+    const int entryNo = Global.Roles.EntryField(write.first);
+    if (entryNo > 0) WriteEntryField(entry, entryNo, write.second);
+  }
+}
+
+std::vector<int> MarkedNumbers(const std::string& table, const std::string& column, const std::string& mark,
+                               const std::string& type) {
+  std::vector<int> numbers;
+  try {
+    Table master(table, Global.WorkMainPath);
+    master.SetOpenMode(OpenMode::ReadOnly);
+    master.Open();
+    if (!master.FindField(mark)) return numbers;
+    for (master.First(); !master.Eof(); master.Next()) {
+      if (!master.FieldByName(mark).AsBoolean()) continue;
+      if (!type.empty() && master.FieldByName("Type").AsString() != type) continue;
+      numbers.push_back(static_cast<int>(master.FieldByName(column).AsInteger()));
+    }
+  } catch (const DbError&) {
+  }
+  return numbers;
+}
+
+// Empties the CopyClear entries of the copy read into folder (EZ41 takes
+// its container entries along) and the registry columns they feed.
+bool ClearCopyClearEntries(DataSet& row, const std::string& folder, const std::string& path) {
+  std::vector<int> entries;
+  const int containers = Global.Roles.EntryField("EZ41");
+  for (int entryNo : MarkedNumbers("CB21", "EntryNo", "CopyClear", {})) {
+    entries.push_back(entryNo);
+    if (entryNo != containers || containers <= 0) continue;
+    for (int more : {Global.Roles.EntryField("EZ98"), Global.Roles.EntryField("EZ99"), 10882, 10884, 10858})
+      if (more > 0) entries.push_back(more);
+  }
+  if (entries.empty()) return false;
+  Table entry("Entry", folder);
+  entry.Open();
+  try {
+    if (row.State() == DataSetState::Browse) row.Edit();
+  } catch (const DbError&) {
+  }
+  for (int entryNo : entries) {
+    if (entry.FindKey({Variant(static_cast<std::int64_t>(entryNo))})) WriteEntryField(entry, entryNo, {});
+    const FileMgrFieldOfEntry columns = EntryNoToFileMgrField(entryNo, Global.DataIEType);
+    for (const std::string& column : {columns.Column, columns.NoteColumn})
+      if (Field* field = column.empty() ? nullptr : row.FindField(column)) {
+        try {
+          field->Clear();
+        } catch (const DbError&) {
+        }
+      }
+  }
+  try {
+    if (row.State() != DataSetState::Browse) row.Post();
+  } catch (const DbError&) {
+    row.Cancel();
+  }
+  const FieldDefNo fi61 = GetFieldDefNo("FI61");
+  if (fi61.DoIt) {
+    UpdateEntryParamValue(folder, "LockedByEDI", "No");
+    WriteCopyEntries(entry, fi61.FieldNo, path, true);
+  }
+  StampEntryCreateInfo(entry, true);
+  return true;
+}
+
+// Empties the CopyClear columns of one body table of the copy and gives
+// the copy's field definitions of them the master form's ones.
+bool ClearCopyClearBodyFields(const std::string& type, const std::string& folder) {
+  std::vector<int> numbers = MarkedNumbers("CB22", "FieldNo", "CopyClear", type);
+  if (numbers.empty()) return false;
+  if (numbers.size() > 301) numbers.resize(301);
+  try {
+    Table body(BodyTypeTableName(type), folder);
+    body.Open();
+    for (body.First(); !body.Eof(); body.Next()) {
+      body.Edit();
+      for (int no : numbers)
+        if (Field* field = body.FindField("F" + std::to_string(no))) field->Clear();
+      body.Post();
+    }
+    Table copyDefs("CB22D", folder);
+    copyDefs.Open();
+    Table masterDefs("CB22", Global.WorkMainPath);
+    masterDefs.SetOpenMode(OpenMode::ReadOnly);
+    masterDefs.Open();
+    static const char* const kDefinition[] = {
+        "UnitLength", "Decimal",  "UnitPosition", "DefaultUnit", "Attribute",
+        "Hide",       "SubTotal", "SumLine",      "UseDOZ",      "SuspendFormular",
+        "EnterCopy",  "ExitCopy", "AutoEditMode", "KeepBackUnit"};
+    for (int no : numbers) {
+      const std::vector<Variant> key{Variant(type), Variant(static_cast<std::int64_t>(no))};
+      if (!copyDefs.Locate("Type;FieldNo", key) || !masterDefs.Locate("Type;FieldNo", key)) continue;
+      copyDefs.Edit();
+      for (const char* column : kDefinition) {
+        Field* from = masterDefs.FindField(column);
+        Field* to = copyDefs.FindField(column);
+        if (from && to) to->SetValue(from->Value());
+      }
+      copyDefs.Post();
+    }
+  } catch (const DbError&) {
+  }
+  return true;
+}
+
+bool RunCopyDoFormulars(const std::string& folder) {
+  if (MarkedNumbers("CB21", "EntryNo", "CopyDo", {}).empty()) return false;
+  try {
+    Table entry("Entry", folder);
+    entry.Open();
+    RunEntryFormulars(&entry, "CopyDo", {}, false, folder);
+    StampEntryCreateInfo(entry, true);
+  } catch (const DbError&) {
+  }
+  return true;
+}
+
+// The dialog of the Copy command: the target, or (filter 2) another source.
+bool ChooseCopyTarget(bool advanced, std::string& sourceFolder, std::string& sourceName,
+                      std::string& target) {
+  OpenDialogRequest request;
+  request.Filter = "選擇目的資料檔 [*.DBD]|*.DBD|選擇來源資料檔 [*.DBD]|*.DBD"_b5;
+  request.DefaultExtension = ".DBD";
+  request.InitialFolder = Global.DefaultDataPath;
+  request.FileName = RemoveFileExt(ProposeAutoFileName());
+  for (;;) {
+    const std::string prefix = advanced ? "進階"_b5 : std::string();
+    request.Title = !sourceName.empty() ? prefix + "拷貝檔案 ["_b5 + sourceName + "] 至 ..."
+                                        : prefix + "拷貝檔案... 請先選擇來源檔案"_b5;
+    request.FilterIndex = sourceName.empty() ? 2 : 1;
+    const OpenDialogAnswer answer = ShowOpenDialog(request);
+    const std::string path = Trim(answer.Path);
+    if (path.empty()) return false;
+    int status = 1;
+    std::string checked;
+    CheckDataFilePathLimits(path, 2, status, checked);
+    if (status == 2) return false;
+    const std::string chosen = checked.empty() ? path : checked;
+    request.FileName = RemoveFileExt(NameOfPath(chosen));
+    if (status != 1) continue;
+    if (answer.FilterIndex == 2) {
+      sourceFolder = FolderOfPath(chosen);
+      sourceName = RemoveFileExt(NameOfPath(chosen));
+      continue;
+    }
+    target = chosen;
+    return true;
+  }
+}
+
+}  // namespace
+
+int AskMultiCopyCount() {
+  for (;;) {
+    std::string answer;
+    if (!InstalledFileMgrHooks().InputText("指定拷貝的個數"_b5, "檔案個數："_b5, answer)) return 0;
+    int count = -1;
+    try {
+      const std::string digits = Trim(answer);
+      if (!digits.empty() && digits.size() < 6 && digits.find_first_not_of("0123456789") == std::string::npos)
+        count = std::stoi(digits);
+    } catch (const std::exception&) {
+    }
+    if (count >= 1 && count <= 99) return count;
+    const std::string why = count > 99 ? "不可大於 99 !"_b5 : "不是個正確的數值 !"_b5;
+    if (ShowMessageBox(why + "\r\n\r\n" + "要繼續嗎 ?"_b5, mtInformation, mbYes | mbNo) != mrYes) return 0;
+  }
+}
+
+bool FileToolClearFieldAfterCopy(DataSet& row, const std::string& path, bool advanced) {
+  if (!LocalFileExists(path)) return false;
+  const std::string folder = Global.WorkSourcePath;
+  PrepareWorkFolder(folder);
+  if (!MakeWorkTables(folder, false, false) || !ReadDBDToFolder(path, folder, false, false)) {
+    PrepareWorkFolder(folder);
+    return false;
+  }
+  bool changed = false;
+  try {
+    if (advanced) {
+      changed = ClearCopyClearEntries(row, folder, path);
+      for (const char* type : {"I", "P", "S", "X", "T"})
+        changed = ClearCopyClearBodyFields(type, folder) || changed;
+    }
+    changed = RunCopyDoFormulars(folder) || changed;
+  } catch (const DbError&) {
+  }
+  if (changed) {
+    if (advanced && Global.Settings.On("ClearSuspendSetting"))
+      for (const char* key : {"SuspendFormular", "SuspendEntry", "SuspendBody"})
+        UpdateEntryParamValue(folder, key, {});
+    UpdateEntryParamValue(folder, "LockedByEDI", "No");
+    Global.SaveOriginTag = "FileTool.FileToolClearFieldAfterCopy";
+    if (!SaveFolderToDBD(folder, path, false, true, false, false, false, true))
+      ShowMessageBox("這個檔案 ["_b5 + path + "] 沒有存檔成功 !"_b5 + "\r\n" + "(From FileTool/ClearField)",
+                     mtInformation, mbOK);
+  }
+  PrepareWorkFolder(folder);
+  return changed;
+}
+
+bool FileToolCopyFile2Methods(DataSet& rows, bool advanced, std::string& folder, std::string& name) {
+  std::string sourceFolder, sourceName;
+  try {
+    sourceFolder = rows.FieldByName("FilePath").AsString();
+    sourceName = rows.FieldByName("FileName").AsString();
+  } catch (const DbError&) {
+  }
+  const std::string firstSource = sourceName;
+  std::string target;
+  if (!ChooseCopyTarget(advanced, sourceFolder, sourceName, target)) return false;
+  target = RemoveFileExt(target) + ".DBD";
+  if (LocalFileExists(target) &&
+      ShowMessageBox("檔案 ["_b5 + target + "] 已經存在 !"_b5 + "\r\n\r\n" +
+                         "要覆寫該檔，請按 [Yes] 鈕，"_b5 + "\r\n" + "要取消拷貝，請按 [No] 鈕。"_b5,
+                     mtInformation, mbYes | mbNo) != mrYes)
+    return false;
+  if (!ConfirmDuplicateFileName(target, true)) return false;
+  const std::string source = DBDFilePathOf(AddPathBackslash(sourceFolder), sourceName);
+  if (Big5SameText(source, target)) {
+    ShowMessageBox("不可用相同的檔案名稱拷貝 !"_b5, mtWarning, mbOK);
+    return false;
+  }
+  std::string error;
+  if (!CopyOneFile(source, target, error)) {
+    ShowMessageBox("拷貝沒有成功 !"_b5 + "\r\n" + error, mtWarning, mbOK);
+    return false;
+  }
+  const DataFilePathParts parts = SplitRegistryPath(target);
+  folder = parts.Folder;
+  name = parts.Name;
+
+  std::vector<std::pair<std::string, Variant>> values;
+  if (sourceName == firstSource) {
+    for (int i = 0; i < rows.FieldCount(); ++i) {
+      Variant value;
+      try {
+        value = rows.Fields(i).Value();
+      } catch (const DbError&) {
+      }
+      values.emplace_back(rows.Fields(i).FieldName(), value);
+    }
+  } else {
+    values.emplace_back("Customer", Variant(LocalizeWording("未定"_b5)));
+    values.emplace_back("IEType", Variant(Global.IEType));
+  }
+  RegisterCopy(values, folder, name);
+  bool registered = false;
+  try {
+    Query live(MainDatabaseName());
+    live.SetRequestLive(true);
+    live.SetSQL("Select * from `FileMgr`");
+    live.AddSQL("Where (`FilePath` = :iFPath )");
+    live.AddSQL(" and  (`FileName` = :iFName )");
+    live.AddSQL(" and  (`OPName`   = :iOPName)");
+    live.ParamByName("iFPath").SetAsString(folder);
+    live.ParamByName("iFName").SetAsString(name);
+    live.ParamByName("iOPName").SetAsString(Global.OPName);
+    live.Open();
+    registered = !live.IsEmpty();
+    if (registered && (advanced || Global.Settings.On("CopyExecFormular"))) {
+      FileToolClearFieldAfterCopy(live, target, advanced);
+      std::string type;
+      InstalledFileMgrHooks().UpdateFileMgrRowFromDBD(live, target, type);
+    } else if (registered) {
+      // The plain copy: the FI61 entries and the creation stamps.
+      const std::string work = Global.WorkSourcePath;
+      PrepareWorkFolder(work);
+      if (MakeWorkTables(work, false, false) && ReadDBDToFolder(target, work, false, false)) {
+        const FieldDefNo fi61 = GetFieldDefNo("FI61");
+        {
+          Table entry("Entry", work);
+          entry.Open();
+          if (fi61.DoIt) WriteCopyEntries(entry, fi61.FieldNo, target, true);
+          StampEntryCreateInfo(entry, fi61.DoIt);
+        }
+        UpdateEntryParamValue(work, "LockedByEDI", "No");
+        Global.SaveOriginTag = "FileTool.FileToolCopyFile2Methods";
+        SaveFolderToDBD(work, target, false, true, false, false, false, true);
+      }
+      PrepareWorkFolder(work);
+    }
+  } catch (const DbError&) {
+  }
+  ChangeOPName(folder, name, Global.OPName);
+  return registered;
+}
+
+bool ClearDBDReadOnly(DataSet& row) {
+  const std::string path = DBDFilePathOf(AddPathBackslash(row.FieldByName("FilePath").AsString()),
+                                         row.FieldByName("FileName").AsString());
+  std::error_code error;
+  std::filesystem::permissions(ToFsPath(path), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add, error);
+  if (!error) return true;
+  ShowMessageBox("[" + path + "]\r\n" + Utf8ToBig5(error.message()), mtWarning, mbOK);
+  return false;
 }
 
 }  // namespace vyr

@@ -28,4 +28,29 @@ int MultiCopyDataFile(DataSet& rows, int count);
 int CopySelectedFilesToFolder(DataSet& rows, const std::vector<std::string>& selected,
                               const std::string& folder);
 
+// Asks how many numbered copies to make (1 to 99; other answers ask again
+// when the user wants to go on); 0 when cancelled.
+int AskMultiCopyCount();
+
+// The Copy command on the current row's data file: the target (or another
+// source) chosen in a dialog, the file copied, its registry row written
+// from the source row with the values of a new declaration (a copy of
+// another source gets 未定 and the current type), and its header changed by
+// the master form's copy rules (FI61 entries and the creation stamps; the
+// advanced copy also empties the CopyClear entries and body columns and
+// runs the CopyDo formulas). Returns true when the copy's row was written;
+// folder and name then give the copy's place.
+bool FileToolCopyFile2Methods(DataSet& rows, bool advanced, std::string& folder, std::string& name);
+
+// The master form's copy rules applied to the data file at path: with
+// advanced the CopyClear entries and body columns are emptied (with the
+// FI61 entries), in any case the CopyDo formulas run. The registry row the
+// dataset stands on loses the values of the emptied entries. True when the
+// file changed.
+bool FileToolClearFieldAfterCopy(DataSet& row, const std::string& path, bool advanced);
+
+// Gives the owner back the right to write the current row's data file
+// (the read-only attribute cleared). False, reported, when it cannot.
+bool ClearDBDReadOnly(DataSet& row);
+
 }  // namespace vyr

@@ -1,17 +1,16 @@
 #include "filemgr/DataFileSearch.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <map>
+#include <memory>
 
 #include "common/CodeTexts.h"
-#include "common/ContainerFileReader.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/Wording.h"
-#include "formats/datafile/DataFileFormat.h"
-#include "formats/datafile/DataFileInput.h"
+#include "filemgr/DataFileWalk.h"
 #include "platform/db/DataSet.h"
-#include "platform/system/FileSystem.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -19,15 +18,10 @@
 namespace vyr {
 
 using namespace literals;
-using datafile::DataFileInput;
-using datafile::VersionAfter;
-using datafile::VersionAtLeast;
 
 namespace {
 
 constexpr int kDeclNoEntry = 16004;
-// The fewest bytes of one field definition of the oldest layout.
-constexpr std::int64_t kFieldDefinitionBytes = 7 * 2 + 4 * 4 + 1;
 
 int NumberAfterLetter(const std::string& column) {
   int n = 0;
@@ -69,139 +63,6 @@ std::string NormalizeSearchText(const std::string& text, bool caseSensitive, boo
   if (!careSpace) out = Big5ReplaceAll(Trim(out), " ", "");
   return out;
 }
-
-// Walks the layout of one data file, skipping what the search does not look
-// at; every read is checked, so a file cut short or with counts beyond its
-// size ends the walk.
-class DataFileScanner {
- public:
-  DataFileScanner(DataFileSearch& search, FileHandle handle) : search_(search), in_(reader_, handle) {
-    reader_.BufReadReset(false);
-  }
-
-  bool Scan() {
-    std::string signature;
-    if (!in_.String(signature) || signature != datafile::kDataSignature) return false;
-    if (!in_.String(version_) || version_ > datafile::kNewestVersion) return false;
-    return SkipOptions() && SkipFieldDefinitions() && Entries() && Bodies();
-  }
-
- private:
-  bool Strings(int n) {
-    std::string text;
-    for (int i = 0; i < n; ++i)
-      if (!in_.String(text)) return false;
-    return true;
-  }
-  bool Flags(int n) {
-    bool flag = false;
-    for (int i = 0; i < n; ++i)
-      if (!in_.Flag(flag)) return false;
-    return true;
-  }
-  bool Ints(int n) {
-    std::int32_t value = 0;
-    for (int i = 0; i < n; ++i)
-      if (!in_.Int(value)) return false;
-    return true;
-  }
-
-  bool SkipOptions() {
-    using namespace datafile;
-    return (!VersionAfter(version_, kJumpersAfter) || Strings(2)) &&
-           (!VersionAtLeast(version_, kPKJumpersFrom) || Strings(3)) &&
-           (!VersionAtLeast(version_, kIETypeFrom) || Strings(2)) &&
-           (!VersionAtLeast(version_, kBigBMarkFrom) || Flags(1)) &&
-           (!VersionAtLeast(version_, kLoginUserFrom) || (Strings(1) && Flags(2))) &&
-           (!VersionAtLeast(version_, kCountryCodeFrom) || Ints(1));
-  }
-
-  bool SkipFieldDefinitions() {
-    using namespace datafile;
-    std::int32_t count = 0;
-    if (!in_.Int(count) || count < 0 || !in_.Holds(count, kFieldDefinitionBytes)) return false;
-    int extra = 0;
-    for (std::string_view from : {kSubTotalFrom, kSumLineFrom, kUseDOZFrom, kSuspendFormularFrom})
-      if (VersionAtLeast(version_, from)) ++extra;
-    if (VersionAtLeast(version_, kCopyFlagsFrom)) extra += 4;
-    for (std::int32_t i = 0; i < count; ++i) {
-      if (search_.Stop()) return false;
-      if (!(Strings(1) && Ints(1) && Strings(1) && Ints(2) && Strings(2) && Ints(1) && Strings(3) &&
-            Flags(1) && Flags(extra)))
-        return false;
-    }
-    return true;
-  }
-
-  bool Entries() {
-    std::int32_t count = 0;
-    if (!in_.Int(count) || count < 0 || !in_.Holds(count, 8)) return false;
-    for (std::int32_t i = 0; i < count; ++i) {
-      if (search_.Stop()) return false;
-      std::int32_t entryNo = 0, length = 0;
-      if (!in_.Int(entryNo) || !in_.Int(length) || length < 0) return false;
-      const std::int64_t pieces = (static_cast<std::int64_t>(length) + datafile::kEntryPieceBytes - 1) /
-                                  static_cast<std::int64_t>(datafile::kEntryPieceBytes);
-      if (!in_.Holds(pieces, 2)) return false;
-      std::string value, piece;
-      for (std::int64_t p = 0; p < pieces; ++p) {
-        if (!in_.String(piece)) return false;
-        value += piece;
-      }
-      if (entryNo == kDeclNoEntry) search_.declNo_ = DeclNoFromEntryValue(value);
-      if (search_.options_.Entry) search_.MatchValue(1, entryNo, {}, value);
-    }
-    return true;
-  }
-
-  bool Bodies() {
-    const DataFileSearchOptions& o = search_.options_;
-    const bool wanted[] = {o.Item, o.Packing, o.Statis, o.ETrade, o.Body};
-    int last = -1;
-    for (int i = 0; i < 5; ++i)
-      if (wanted[i]) last = i;
-    const bool named = VersionAtLeast(version_, datafile::kNamedBodiesFrom);
-    const int tables = named ? 5 : VersionAtLeast(version_, datafile::kStatisBodyFrom) ? 3 : 2;
-    for (int i = 0; i <= last && i < tables; ++i) {
-      if (named && !Strings(1)) return false;
-      if (!Table(i + 2, wanted[i])) return false;
-    }
-    return true;
-  }
-
-  bool Table(int kind, bool wanted) {
-    std::int32_t rows = 0, columns = 0;
-    if (!in_.Int(rows) || !in_.Int(columns) || rows < 0 || columns < 0) return false;
-    // The names and every cell are strings of at least their two length bytes.
-    if (!in_.Holds((static_cast<std::int64_t>(rows) + 1) * columns, 2)) return false;
-    std::vector<std::string> names(static_cast<std::size_t>(columns));
-    for (std::string& name : names)
-      if (!in_.String(name)) return false;
-    const bool f4Only = search_.options_.F4Only;
-    std::string cell, f4;
-    for (std::int32_t row = 1; row <= rows; ++row) {
-      if (search_.Stop()) return false;
-      for (const std::string& name : names) {
-        if (!in_.String(cell)) return false;
-        if (!wanted) continue;
-        if (!f4Only) {
-          if (!cell.empty()) search_.MatchValue(kind, row, name, cell);
-        } else if (name == "F4") {
-          f4 = cell;
-        } else if (name == "F9") {
-          if (!cell.empty()) search_.tariff_ = cell;
-          if (!f4.empty()) search_.MatchValue(kind, row, "F4", f4);
-        }
-      }
-    }
-    return true;
-  }
-
-  DataFileSearch& search_;
-  ContainerFileReader reader_;
-  DataFileInput in_;
-  std::string version_;
-};
 
 DataFileSearch::DataFileSearch(DataFileSearchOptions options) : options_(std::move(options)) {
   text1_ = NormalizeSearchText(options_.Text1, options_.CaseSensitive, options_.CareSpace);
@@ -258,15 +119,35 @@ bool DataFileSearch::SearchFile(const std::string& path, const std::string& decl
   tariff_.clear();
   reported_ = false;
   seen1_ = seen2_ = {};
-  if (!LocalFileExists(path)) return false;
-  const int handle = ::open(ToFsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (handle < 0) return false;
-  bool read = false;
-  {
-    DataFileScanner scanner(*this, handle);
-    read = scanner.Scan();
-  }
-  ::close(handle);
+  DataFileVisitor visitor;
+  visitor.Stop = [this] { return Stop(); };
+  visitor.Entry = [this](int entryNo, const std::string& value) {
+    if (entryNo == kDeclNoEntry) declNo_ = DeclNoFromEntryValue(value);
+    if (options_.Entry) MatchValue(1, entryNo, {}, value);
+  };
+  visitor.Tables = {options_.Item, options_.Packing, options_.Statis, options_.ETrade, options_.Body};
+  // With F4Only only column F4 is searched, tested when the row's F9 (its
+  // tariff number) has been read.
+  std::string f4;
+  int f4Table = -1;
+  visitor.Cell = [&](int table, int row, int, const std::string& name, const std::string& value) {
+    const int kind = table + 2;
+    if (!options_.F4Only) {
+      if (!value.empty()) MatchValue(kind, row, name, value);
+      return;
+    }
+    if (table != f4Table) {
+      f4Table = table;
+      f4.clear();
+    }
+    if (name == "F4") {
+      f4 = value;
+    } else if (name == "F9") {
+      if (!value.empty()) tariff_ = value;
+      if (!f4.empty()) MatchValue(kind, row, "F4", f4);
+    }
+  };
+  const bool read = WalkDataFile(path, visitor);
   // Text 1 and text 2 in different values of the file: one summary.
   if (!stopped_ && !reported_ && options_.Condition == 2 && seen1_.Kind >= 0 && seen2_.Kind >= 0 &&
       !text2_.empty()) {
@@ -333,6 +214,42 @@ DataFileSearchPick PickSearchHit(const std::vector<std::string>& lines, int line
     if (isPlace(line)) readPlace(line);
   }
   return pick;
+}
+
+void UseMasterFormNames(DataFileSearch& search, const std::string& folder) {
+  auto entries = std::make_shared<std::map<int, std::string>>();
+  auto fields = std::make_shared<std::map<std::pair<char, int>, std::string>>();
+  try {
+    Table cb21("CB21", folder);
+    cb21.SetOpenMode(OpenMode::ReadOnly);
+    cb21.Open();
+    for (cb21.First(); !cb21.Eof(); cb21.Next())
+      (*entries)[static_cast<int>(cb21.FieldByName("EntryNo").AsInteger())] =
+          cb21.FieldByName("EntryName").AsString();
+  } catch (const DbError&) {
+  }
+  try {
+    Table cb22("CB22", folder);
+    cb22.SetOpenMode(OpenMode::ReadOnly);
+    cb22.Open();
+    for (cb22.First(); !cb22.Eof(); cb22.Next()) {
+      const std::string type = cb22.FieldByName("Type").AsString();
+      if (type.size() == 1)
+        (*fields)[{type[0], static_cast<int>(cb22.FieldByName("FieldNo").AsInteger())}] =
+            cb22.FieldByName("FieldName").AsString();
+    }
+  } catch (const DbError&) {
+  }
+  search.EntryName = [entries](int entryNo) {
+    const auto found = entries->find(entryNo);
+    return found == entries->end() ? std::string() : found->second;
+  };
+  search.FieldName = [fields](int kind, int fieldNo) {
+    static const char kLetters[] = {'I', 'P', 'S', 'X', 'T'};
+    if (kind < 2 || kind > 6) return std::string();
+    const auto found = fields->find({kLetters[kind - 2], fieldNo});
+    return found == fields->end() ? std::string() : found->second;
+  };
 }
 
 }  // namespace vyr

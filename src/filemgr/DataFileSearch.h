@@ -63,8 +63,6 @@ class DataFileSearch {
   std::string path_, declNo_, tariff_;
   bool reported_ = false;
   Seen seen1_, seen2_;
-
-  friend class DataFileScanner;
 };
 
 // What a double click on a line of the results picks: the file and the
@@ -76,5 +74,10 @@ struct DataFileSearchPick {
   bool Picked = false;
 };
 DataFileSearchPick PickSearchHit(const std::vector<std::string>& lines, int lineIndex);
+
+// Names the hit places from the master form in folder: header entries by
+// its CB21, body fields by its CB22 (kind 2 to 6: body letter I, P, S, X,
+// T). Tables that cannot be read leave the places unnamed.
+void UseMasterFormNames(DataFileSearch& search, const std::string& folder);
 
 }  // namespace vyr

@@ -6,9 +6,11 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/ReadOnlyPrompts.h"
+#include "common/RegistryRowLocation.h"
 #include "common/WorkFileSlots.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "shell/datafile/DataFileLoading.h"
@@ -80,6 +82,64 @@ bool OpenFileMgrDataFile(DataSet& row) {
                       row.FieldByName("Note").AsString());
   if (retype) SetRowIEType(row, Global.IEType);
   Global.DataIEType = retype ? Global.IEType : type;
+  return true;
+}
+
+SecondaryFileChoice TakeSecondaryFile(DataSet& row, int slot) {
+  if (slot < 0 || slot >= kWorkFileSlotCount) {
+    ShowMessageBox("尚未設定副檔 !"_b5, mtWarning, mbOK);
+    return SecondaryFileChoice::NoSlot;
+  }
+  const std::string folder = row.FieldByName("FilePath").AsString();
+  const std::string name = row.FieldByName("FileName").AsString();
+  for (int other = 0; other < kWorkFileSlotCount; ++other) {
+    const TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(other)];
+    if (other == slot || info.Folder != folder || info.Name != name) continue;
+    ShowMessageBox("檔案：["_b5 + name + "]" + "\r\n" + "和已設定的副檔 "_b5 + std::to_string(other) +
+                       " 相同。"_b5 + "\r\n\r\n" + "請選擇別個檔案。"_b5,
+                   mtWarning, mbOK);
+    return SecondaryFileChoice::SameAsSlot;
+  }
+  TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
+  info.Folder = folder;
+  info.Name = name;
+  info.Customer = row.FieldByName("Customer").AsString();
+  info.Operator = row.FieldByName("OPName").AsString();
+  info.IEType = row.FieldByName("IEType").AsString();
+  info.Note = row.FieldByName("Note").AsString();
+  info.FormNo = Global.WorkFormNo;
+  // A newly chosen file starts at its first header entry and first body row.
+  info.EntryNo = 0;
+  info.BodyRow = 1;
+  info.GridValues = {-1, -1};
+  info.SavedValue = 0;
+  info.ReadOnlySetting = false;
+  info.SelectedField.clear();
+  info.TextCount = 0;
+  info.Modified = false;
+  return SecondaryFileChoice::Taken;
+}
+
+bool OpenSearchHitFile(const std::string& path) {
+  if (path.empty() || !LocalFileExists(path)) return false;
+  const DataFilePathParts parts = SplitRegistryPath(path);
+  if (!OpenRegisteredDataFile(parts.Folder, parts.Name)) return false;
+  const std::string folder = Global.OpenDataFolder;
+  const std::string name = RemoveDBDExt(Global.OpenDataName);
+  std::string customer = "未定"_b5, op = Global.OPName, type = Global.IEType, note;
+  try {
+    Table rows("FileMgr");
+    rows.SetOpenMode(OpenMode::ReadOnly);
+    rows.Open();
+    if (LocateFileMgrRow(rows, folder, name, true)) {
+      customer = rows.FieldByName("Customer").AsString();
+      op = rows.FieldByName("OPName").AsString();
+      type = rows.FieldByName("IEType").AsString();
+      note = rows.FieldByName("Note").AsString();
+    }
+  } catch (const DbError&) {
+  }
+  SetMainWorkFileInfo(customer, folder, name, op, type, note);
   return true;
 }
 

@@ -22,4 +22,17 @@ bool OpenRegisteredDataFile(const std::string& folder, const std::string& name);
 // note and operator. True when the data file was loaded.
 bool OpenFileMgrDataFile(DataSet& row);
 
+// The current registry row taken into work-file slot as a secondary data
+// file. Taken when the slot holds it now (or when no slot was given, which
+// is reported); refused with a message when another slot already holds the
+// same file.
+enum class SecondaryFileChoice { Taken, NoSlot, SameAsSlot };
+SecondaryFileChoice TakeSecondaryFile(DataSet& row, int slot);
+
+// Opens the data file a content search picked (unsaved work written first)
+// and fills slot 0 from its registry row, or with 未定, the user and the
+// current type when it has none. False when the file is missing or was not
+// loaded.
+bool OpenSearchHitFile(const std::string& path);
+
 }  // namespace vyr

@@ -262,4 +262,15 @@ bool AddSelectedFilesCondition(FileMgrFilter& filter, DataSet& rows,
   return true;
 }
 
+int NextFilterPanelMode(int mode) {
+  switch (mode) {
+    case 1: return Global.FileMgrHas.SendDate ? 2 : 3;
+    case 2: return 3;
+    case 3: return Global.FileMgrHas.InvoiceNo ? 4 : 5;
+    case 4: return 5;
+    case 5: return 6;
+    default: return 1;
+  }
+}
+
 }  // namespace vyr

@@ -97,4 +97,10 @@ std::string GetSelectedFileKeys(DataSet& rows, const std::vector<std::string>& b
 bool AddSelectedFilesCondition(FileMgrFilter& filter, DataSet& rows,
                                const std::vector<std::string>& bookmarks, int shownRows, bool useSelection);
 
+// The filter group that follows group mode (1 creation date, 2 send date,
+// 3 release date, 4 file name and invoice, 5 box, officer and bill number,
+// 6 free search and customer number), passing over the groups whose
+// columns the registry lacks.
+int NextFilterPanelMode(int mode);
+
 }  // namespace vyr

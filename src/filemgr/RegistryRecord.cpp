@@ -2,12 +2,15 @@
 
 #include <cmath>
 
+#include "common/Dates.h"
 #include "common/FileRegistryUpdates.h"
 #include "common/Global.h"
+#include "common/IETypeCaptions.h"
 #include "common/NumberTexts.h"
 #include "platform/db/DbError.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 
 namespace vyr {
 
@@ -101,6 +104,70 @@ FileMgrComputedFields CalcFileMgrFields(DataSet& row) {
   if (row.FindField("ItemNo")) out.ItemNoStr = FileMgrCountText(IntegerOrZero(row, "ItemNo"));
   if (row.FindField("PAKGNo")) out.PAKGNoStr = FileMgrCountText(IntegerOrZero(row, "PAKGNo"));
   return out;
+}
+
+namespace {
+
+std::string ListedText(DataSet& rows, int row, const char* name) {
+  Field* field = rows.FindField(name);
+  return field ? rows.FieldTextAt(row, field->Index()) : std::string();
+}
+
+std::int64_t ListedNumber(DataSet& rows, int row, const char* name) {
+  const std::string text = ListedText(rows, row, name);
+  try {
+    return text.empty() ? 0 : std::stoll(text);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+bool IsShownDateColumn(const std::string& name) {
+  for (const char* date : {"CreateDate", "AppDate", "OKDate", "IEDate", "ImportDate", "SendDate"})
+    if (name == date) return true;
+  return false;
+}
+
+}  // namespace
+
+bool FileMgrShownText(DataSet& rows, int row, const std::string& fieldName, std::string& text) {
+  if (fieldName == "StatusStr") {
+    // An empty release date text is no release.
+    const TDateTime released = ListedText(rows, row, "IEDate").empty() ? 0 : 1;
+    text = FileMgrStatusText(ListedNumber(rows, row, "Times"), released, ListedText(rows, row, "AppWay"),
+                             ListedText(rows, row, "Status"));
+  } else if (fieldName == "FileSizeStr") {
+    text = FileMgrSizeText(ListedNumber(rows, row, "FileSize"));
+  } else if (fieldName == "ItemNoStr") {
+    text = FileMgrCountText(ListedNumber(rows, row, "ItemNo"));
+  } else if (fieldName == "PAKGNoStr") {
+    text = FileMgrCountText(ListedNumber(rows, row, "PAKGNo"));
+  } else if (fieldName == "IEType") {
+    const std::string type = ListedText(rows, row, "IEType");
+    const std::string caption = IETypeCaption(type);
+    const std::string side = Global.FileMgrHas.SeaAir ? ListedText(rows, row, "SeaAir") : std::string();
+    // The express captions are four characters already and stand alone.
+    text = caption.size() == 8 ? caption : SeaAirIETypeCaption(type, side);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool StoreFileMgrCellText(Field& field, const std::string& text, DataSet& row) {
+  if (IsShownDateColumn(field.FieldName())) {
+    TDateTime date = 0;
+    if (Trim(text).empty())
+      field.Clear();
+    else if (ParseDateText(Trim(text), date))
+      field.SetAsDateTime(date);
+    return true;
+  }
+  if (field.FieldName() == "IEType") {
+    SetIETypeFromCaption(text, row);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace vyr

@@ -34,4 +34,15 @@ struct FileMgrComputedFields {
 // folder turns that lookup off until the program ends.
 FileMgrComputedFields CalcFileMgrFields(DataSet& row);
 
+// The text the grid shows for a cell of a listed row (0-based, the cursor
+// not moved): the display fields above and the import/export type with its
+// sea/air side; false for the other columns, which show their own text.
+bool FileMgrShownText(DataSet& rows, int row, const std::string& fieldName, std::string& text);
+
+// A text typed into a registry cell stored by the grid's rules: a date
+// column clears on a blank text, takes a date ParseDateText reads and stays
+// as it was otherwise; the type column takes a caption with its side. False
+// for the other columns.
+bool StoreFileMgrCellText(Field& field, const std::string& text, DataSet& row);
+
 }  // namespace vyr

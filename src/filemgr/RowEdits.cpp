@@ -1,16 +1,24 @@
 #include "filemgr/RowEdits.h"
 
 #include "common/DateFormats.h"
+#include "common/Dates.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "common/MessageBox.h"
+#include "common/SqlTexts.h"
+#include "common/TableRoutines.h"
+#include "common/Wording.h"
+#include "filemgr/FieldCaptions.h"
+#include "filemgr/RegistryFilters.h"
 #include "filemgr/RowTools.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 
 namespace vyr {
 
@@ -73,6 +81,65 @@ bool StoreEntryRocDate(const std::string& folder, const std::string& appWay, TDa
       if (!WriteEntryFieldIn(folder, Global.Roles.EntryField("EY96"), text)) return false;
     }
     return WriteEntryFieldIn(folder, Global.Roles.EntryField("EY36"), appWay);
+  } catch (const DbError&) {
+    return false;
+  }
+}
+
+FieldChangeRequest PrepareFieldChange(DataSet& rows, const std::string& field) {
+  FieldChangeRequest request;
+  const TTitleName* caption = FindFileMgrFieldCaption(field);
+  const std::string kind = caption ? caption->Kind : "";
+  if ((kind != "A" && kind != "D") || !rows.FindField(field)) {
+    ShowMessageBox("目前沒有支援數值的欄位 !"_b5, mtInformation, mbOK);
+    return request;
+  }
+  if (!Global.CanUpdate && !Global.Supervisor) {
+    ShowMessageBox("您沒有更改檔案管理資訊的權限 !"_b5, mtWarning, mbOK);
+    return request;
+  }
+  if (IsRowLockedAfterRelease(rows)) {
+    ShowMessageBox("這個檔案已放行，不可更改 !"_b5, mtWarning, mbOK);
+    return request;
+  }
+  request.Field = field;
+  request.Date = kind == "D";
+  request.Folder = rows.FieldByName("FilePath").AsString();
+  request.Name = rows.FieldByName("FileName").AsString();
+  request.Op = rows.FieldByName("OPName").AsString();
+  Field& value = rows.FieldByName(field);
+  request.OldText =
+      request.Date ? (value.IsNull() ? std::string() : FormatDateTokens("yyyy/mm/dd", value.AsDateTime()))
+                   : value.AsString();
+  request.Prompt = LocalizeWording("請輸入"_b5 + caption->Caption + "的資料　　"_b5);
+  request.Allowed = true;
+  return request;
+}
+
+bool ChangeRegistryField(const FieldChangeRequest& request, const std::string& answer) {
+  if (!request.Allowed) return false;
+  Variant value = answer;
+  if (request.Date) {
+    TDateTime date = 0;
+    if (!ParseDateText(Trim(answer), date)) return false;
+    if (FormatDateTokens("yyyy/mm/dd", date) == request.OldText) return false;
+    value = SQLDateValue(date);
+  } else if (answer == request.OldText) {
+    return false;
+  }
+  // The field comes from the caption table, never from the user.
+  const std::string table = FileMgrListTable();
+  try {
+    Query update(MainDatabaseName());
+    update.SetSQL("Update `" + table + "` Set `" + request.Field + "` = :iData\r\n" +
+                  "Where (`FilePath` = :iFilePath)\r\n and  (`FileName` = :iFileName)\r\n" +
+                  " and  (`OPName`   = :iOPName  )");
+    update.ParamByName("iData").SetValue(value);
+    update.ParamByName("iFilePath").SetAsString(request.Folder);
+    update.ParamByName("iFileName").SetAsString(request.Name);
+    update.ParamByName("iOPName").SetAsString(request.Op);
+    update.ExecSQL();
+    return true;
   } catch (const DbError&) {
     return false;
   }

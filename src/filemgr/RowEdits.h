@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/system/Clock.h"
 
@@ -32,5 +33,22 @@ bool ConfirmRenameTarget(const std::string& oldPath, const std::string& newPath)
 // 2010) and the clearance method into the header of the work folder's data
 // file. False when the header could not be written.
 bool StoreEntryRocDate(const std::string& folder, const std::string& appWay, TDateTime releaseDate);
+
+// Changing one field of the current row through its own statement.
+struct FieldChangeRequest {
+  bool Allowed = false;
+  bool Date = false;
+  std::string Field, OldText, Prompt;
+  std::string Folder, Name, Op;  // the row's key before the change
+};
+
+// Whether field of the current row may be changed, and the question to ask.
+// Refused (with a message): a field that is neither text nor date, a user
+// without CanUpdate and a row locked after its release.
+FieldChangeRequest PrepareFieldChange(DataSet& rows, const std::string& field);
+// Writes answer (a date in any form ParseDateText reads; another text keeps
+// the old date) into the row of the registry table in use, keyed by its old
+// key. False when the answer changes nothing or the statement fails.
+bool ChangeRegistryField(const FieldChangeRequest& request, const std::string& answer);
 
 }  // namespace vyr

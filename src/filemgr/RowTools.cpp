@@ -171,4 +171,71 @@ bool IsSameDataFile(const std::string& first, const std::string& second) {
   return !e1 && !e2 && t1 == t2;
 }
 
+bool IsFileMgrRowLocked(DataSet& rows, int row) {
+  if (!Global.Settings.On("LockAfterRelease") || Global.Supervisor || row < 0) return false;
+  Field* times = rows.FindField("Times");
+  Field* released = rows.FindField("IEDate");
+  if (!times || !released || rows.FieldTextAt(row, released->Index()).empty()) return false;
+  try {
+    return std::stoll("0" + rows.FieldTextAt(row, times->Index())) % 100 >= 1;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool IsRowLockedAfterRelease(DataSet& rows) {
+  return rows.Active() && !rows.IsEmpty() && IsFileMgrRowLocked(rows, rows.RecNo() - 1);
+}
+
+int LastItemNumber(const std::string& folder, const std::string& table) {
+  try {
+    Table body(table, folder);
+    body.SetOpenMode(OpenMode::ReadOnly);
+    body.Open();
+    for (body.Last(); !body.Bof() && !body.IsEmpty(); body.Prior()) {
+      const std::string number = Trim(body.FieldByName("F1").AsString());
+      if (!number.empty() && number.size() < 9 && number.find_first_not_of("0123456789") == std::string::npos)
+        return std::stoi(number);
+      if (body.RecNo() <= 1) break;
+    }
+  } catch (const DbError&) {
+  }
+  return 0;
+}
+
+int UpdateSelectedItemPackingNo(DataSet& rows, const std::vector<std::string>& selected) {
+  const bool items = Global.FileMgrHas.ItemNo, packing = Global.FileMgrHas.PAKGNo;
+  if (!items && !packing) return 0;
+  std::vector<std::string> marks = selected;
+  if (marks.size() <= 1) {
+    marks.clear();
+    for (rows.First(); !rows.Eof(); rows.Next()) marks.push_back(rows.GetBookmark());
+  }
+  const std::string work = Global.WorkSourcePath;
+  int updated = 0;
+  for (const std::string& mark : marks) {
+    if (!rows.BookmarkValid(mark)) continue;
+    rows.GotoBookmark(mark);
+    const std::string path = DBDFilePathOf(AddPathBackslash(rows.FieldByName("FilePath").AsString()),
+                                           rows.FieldByName("FileName").AsString());
+    if (!LocalFileExists(path)) continue;
+    PrepareWorkFolder(work);
+    if (MakeWorkTables(work, false, false) && ReadDBDToFolder(path, work, false, false)) {
+      try {
+        rows.Edit();
+        if (items) rows.FieldByName("ItemNo").SetAsInteger(LastItemNumber(work, "Item"));
+        if (packing) rows.FieldByName("PAKGNo").SetAsInteger(LastItemNumber(work, "Packing"));
+        rows.Post();
+        ++updated;
+      } catch (const DbError&) {
+        rows.Cancel();
+        PrepareWorkFolder(work);
+        break;
+      }
+    }
+    PrepareWorkFolder(work);
+  }
+  return updated;
+}
+
 }  // namespace vyr

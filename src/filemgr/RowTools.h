@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vyr {
 
@@ -40,8 +41,24 @@ int IETypeComboIndexOfLetter(const std::string& letter);
 // the field as GlobalSortFName.
 int MarkSortColumnTitle(const std::string& field, bool toggle);
 
+// A listed row (0-based, the cursor not moved) that may no longer be
+// edited, deleted or opened: with the setting LockAfterRelease, for a user
+// who is not a supervisor, a row sent at least once and released.
+bool IsFileMgrRowLocked(DataSet& rows, int row);
+// The same of the current row.
+bool IsRowLockedAfterRelease(DataSet& rows);
+
 // True when the two paths name files of the same name (ignoring case) with
 // the same modification time.
 bool IsSameDataFile(const std::string& first, const std::string& second);
+
+// The number of the last numbered row of a body table (column F1 holding
+// a number; blank and lettered rows passed over); 0 for none.
+int LastItemNumber(const std::string& folder, const std::string& table);
+
+// Refreshes ItemNo and PAKGNo (the columns the registry has) from the data
+// files: of the chosen rows when more than one is chosen, else of every
+// listed row. A missing file is passed over. Returns the rows updated.
+int UpdateSelectedItemPackingNo(DataSet& rows, const std::vector<std::string>& selected);
 
 }  // namespace vyr

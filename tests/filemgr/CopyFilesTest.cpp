@@ -3,16 +3,22 @@
 #include <filesystem>
 
 #include "common/Global.h"
+#include "common/OpenDialog.h"
 #include "common/SettingsFiles.h"
 #include "common/tables/RegistryTables.h"
 #include "filemgr/CopyFiles.h"
+#include "filemgr/FileMgrHooks.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr {
 namespace {
+
+using namespace literals;
 
 TEST(NumberedCopyNamesTest, DigitsAndLimits) {
   const std::vector<std::string> nine = NumberedCopyNames("ABC", 9);
@@ -84,6 +90,80 @@ TEST_F(CopyFilesTest, CopyingToAFolderAsksBeforeReplacing) {
   EXPECT_EQ(CopySelectedFilesToFolder(rows, marks, Folder() + "out"), 1);
   EXPECT_EQ(std::filesystem::file_size(FolderPath() / "out/ABC.DBD"), 4u);
   EXPECT_EQ(ReadSystemINI("System", "DirForCopyFile"), Folder() + "out/");
+}
+
+TEST_F(CopyFilesTest, ACopyIsRegisteredAsANewDeclarationAndNeverOntoItself) {
+  std::vector<OpenDialogAnswer> answers;
+  InstallOpenDialog([&](const OpenDialogRequest&) {
+    OpenDialogAnswer answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  });
+  Table rows("FileMgr");
+  rows.Open();
+  std::string folder, name;
+  // The file itself, in other capitals.
+  answers = {{Folder() + "abc.DBD", 1}};
+  EXPECT_FALSE(FileToolCopyFile2Methods(rows, false, folder, name));
+  EXPECT_EQ(ui->Messages().back().Text, "不可用相同的檔案名稱拷貝 !");
+
+  answers = {{Folder() + "COPY1.DBD", 1}};
+  ASSERT_TRUE(FileToolCopyFile2Methods(rows, false, folder, name));
+  EXPECT_EQ(name, "COPY1");
+  EXPECT_TRUE(std::filesystem::exists(FolderPath() / "COPY1.DBD"));
+  // Copied again onto the same name: the row is overwritten, not doubled.
+  answers = {{Folder() + "COPY1.DBD", 1}};
+  ui->Answer(mrYes);
+  ASSERT_TRUE(FileToolCopyFile2Methods(rows, false, folder, name));
+  EXPECT_EQ(Names(), "ABC COPY1");
+  Query copy("");
+  copy.SetSQL("Select * From `FileMgr` Where `FileName` = 'COPY1'");
+  copy.Open();
+  EXPECT_EQ(copy.FieldByName("Customer").AsString(), "ACME");
+  EXPECT_EQ(copy.FieldByName("Times").AsInteger(), 0);
+  EXPECT_EQ(copy.FieldByName("OPName").AsString(), "ANN");
+
+  // Another source chosen first: the copy has no customer yet.
+  WriteFile("OTHER.DBD", "other");
+  answers = {{Folder() + "OTHER.DBD", 2}, {Folder() + "COPY2.DBD", 1}};
+  ASSERT_TRUE(FileToolCopyFile2Methods(rows, false, folder, name));
+  Query other("");
+  other.SetSQL("Select * From `FileMgr` Where `FileName` = 'COPY2'");
+  other.Open();
+  EXPECT_EQ(other.FieldByName("Customer").AsString(), "未定"_b5);
+  InstallOpenDialog(nullptr);
+}
+
+TEST_F(CopyFilesTest, TheCopyCountIsAskedAgainUntilItFits) {
+  test::ScopedHooks hooks;
+  std::vector<std::string> typed{"100", "0", "12"};
+  hooks.Install(&FileMgrHooks::InputText, [&](const std::string&, const std::string&, std::string& value) {
+    value = typed.front();
+    typed.erase(typed.begin());
+    return true;
+  });
+  ui->Answer(mrYes);
+  ui->Answer(mrYes);
+  EXPECT_EQ(AskMultiCopyCount(), 12);
+  ASSERT_EQ(ui->Messages().size(), 2u);
+  EXPECT_EQ(ui->Messages()[0].Text, "不可大於 99 !\r\n\r\n要繼續嗎 ?");
+  EXPECT_EQ(ui->Messages()[1].Text, "不是個正確的數值 !\r\n\r\n要繼續嗎 ?");
+}
+
+TEST_F(CopyFilesTest, AReadOnlyDataFileIsMadeWritable) {
+  const auto file = FolderPath() / "ABC.DBD";
+  std::filesystem::permissions(file, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  Table rows("FileMgr");
+  rows.Open();
+  EXPECT_TRUE(ClearDBDReadOnly(rows));
+  EXPECT_NE(std::filesystem::status(file).permissions() & std::filesystem::perms::owner_write,
+            std::filesystem::perms::none);
+  rows.Edit();
+  rows.FieldByName("FileName").SetAsString("GONE");
+  rows.Post();
+  EXPECT_FALSE(ClearDBDReadOnly(rows));
+  EXPECT_EQ(ui->Messages().size(), 1u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "common/Global.h"
 #include "common/HeaderFields.h"
+#include "filemgr/DataFileBytes.h"
 #include "filemgr/DataFileSearch.h"
 #include "formats/datafile/DataFileContentWriter.h"
 #include "formats/datafile/WorkTables.h"
@@ -21,56 +22,9 @@
 namespace vyr {
 namespace {
 
-using namespace literals;
+using test::DataFileBytes;
 
-// The bytes of a data file of the newest layout, made here so that each case
-// shows the values it searches: header entries and named body tables.
-class DataFileBytes {
- public:
-  DataFileBytes() {
-    Str("MORVEKDATA");
-    Str("0940606");
-    for (int i = 0; i < 2 + 3 + 2; ++i) Str("");  // jumpers, type and tables
-    Byte(0);                                      // one big B mark
-    Str("ANN");
-    Byte(0);
-    Byte(0);
-    Int(886);
-    Int(0);  // no field definitions
-  }
-  DataFileBytes& Entries(const std::vector<std::pair<int, std::string>>& entries) {
-    Int(static_cast<std::int32_t>(entries.size()));
-    for (const auto& [no, value] : entries) {
-      Int(no);
-      Int(static_cast<std::int32_t>(value.size()));
-      if (!value.empty()) Str(value);
-    }
-    return *this;
-  }
-  // One named table; the others of the five are empty.
-  DataFileBytes& Table(const std::string& name, const std::vector<std::string>& columns,
-                       const std::vector<std::vector<std::string>>& rows) {
-    Str(name);
-    Int(static_cast<std::int32_t>(rows.size()));
-    Int(static_cast<std::int32_t>(columns.size()));
-    for (const auto& c : columns) Str(c);
-    for (const auto& row : rows)
-      for (const auto& cell : row) Str(cell);
-    return *this;
-  }
-  DataFileBytes& Int(std::int32_t v) {
-    bytes.append(reinterpret_cast<const char*>(&v), 4);
-    return *this;
-  }
-  DataFileBytes& Str(const std::string& s) {
-    const auto n = static_cast<std::uint16_t>(s.size());
-    bytes.append(reinterpret_cast<const char*>(&n), 2);
-    bytes += s;
-    return *this;
-  }
-  void Byte(char b) { bytes += b; }
-  std::string bytes;
-};
+using namespace literals;
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string out;

@@ -1,26 +1,54 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include "common/DataFileHooks.h"
 #include "common/Global.h"
+#include "common/OpenDialog.h"
+#include "common/SqlTexts.h"
+#include "common/TableRoutines.h"
 #include "common/tables/RegistryTables.h"
 #include "common/ui/MKGrid.h"
+#include "filemgr/FileMgrHooks.h"
+#include "filemgr/HeaderWorkFolder.h"
+#include "filemgr/RegistryDbTest.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/DateTime.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "shell/mainwindow/ui/VYRFrm.h"
 #include "support/DbTestSupport.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr {
 namespace {
 
 using namespace literals;
+
+// Puts back every hook InstallFileManagerForms installs.
+void ResetFileManagerForms() {
+  InstallHook(&WorkFileHooks::ShowFileManager, {});
+  InstallHook(&WorkFileHooks::SetFileManagerIEType, {});
+  InstallHook(&FileMgrHooks::SearchDataFiles, {});
+  InstallHook(&FileMgrHooks::ChooseDataFiles, {});
+  InstallHook(&FileMgrHooks::ChooseFolder, {});
+  InstallHook(&FileMgrHooks::InputText, {});
+  InstallHook(&FileMgrHooks::UpdateFileMgrRowFromDBD, {});
+  InstallHook(&DataFileHooks::RegisterDBDFile, {});
+}
 
 class FileMgrQueryFrmTest : public test::MainDatabaseTest {
  protected:
@@ -40,6 +68,8 @@ class FileMgrQueryFrmTest : public test::MainDatabaseTest {
       rows.FieldByName("OPName").SetAsString("ANN");
       rows.FieldByName("Customer").SetAsString(std::string("C") + name);
       rows.FieldByName("Times").SetAsInteger(times);
+      rows.FieldByName("IEType").SetAsString("I");
+      rows.FieldByName("FileSize").SetAsInteger(1536);
       rows.Post();
     }
   }
@@ -63,6 +93,263 @@ TEST_F(FileMgrQueryFrmTest, PickModeWithoutASelectionTakesTheCurrentRow) {
   EXPECT_TRUE(Global.Settings.On("FMSendEDI"));
 }
 
+// The text the grid shows in a column of the current row.
+std::string ShownCell(TFileMgrQueryFrm& form, const std::string& field) {
+  TMKGrid* grid = form.Grid();
+  const auto& columns = grid->Columns();
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    if (columns[c].FieldName == field) {
+      const QModelIndex index =
+          grid->model()->index(form.FileManagerQuery().RecNo() - 1, static_cast<int>(c));
+      return Big5FromQt(grid->model()->data(index, Qt::DisplayRole).toString());
+    }
+  return "<no column>";
+}
+
+bool CellEditable(TFileMgrQueryFrm& form, const std::string& field) {
+  TMKGrid* grid = form.Grid();
+  const auto& columns = grid->Columns();
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    if (columns[c].FieldName == field)
+      return grid->model()
+          ->flags(grid->model()->index(form.FileManagerQuery().RecNo() - 1, static_cast<int>(c)))
+          .testFlag(Qt::ItemIsEditable);
+  return false;
+}
+
+TEST_F(FileMgrQueryFrmTest, TheGridShowsTheDisplayFieldsAndTakesTypedDatesOnUnlockedRows) {
+  Global.CanUpdate = true;
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  Query& rows = form.FileManagerQuery();
+  ASSERT_TRUE(rows.Locate("FileName", {Variant(std::string("B2"))}));
+  EXPECT_EQ(ShownCell(form, "StatusStr"), "已傳01次"_b5);
+  EXPECT_EQ(ShownCell(form, "FileSizeStr"), "2KB");
+  EXPECT_EQ(ShownCell(form, "IEType"), "進口"_b5);
+
+  // A typed ROC date is stored, letters leave the date, a blank clears it.
+  TMKGridModel* model = form.Grid()->GridModel();
+  Field& appDate = rows.FieldByName("AppDate");
+  ASSERT_TRUE(model->StoreText);
+  rows.Edit();
+  model->StoreText(appDate, "1150305");
+  EXPECT_EQ(appDate.AsDateTime(), EncodeDate(2026, 3, 5));
+  model->StoreText(appDate, "abc");
+  EXPECT_EQ(appDate.AsDateTime(), EncodeDate(2026, 3, 5));
+  model->StoreText(appDate, " ");
+  EXPECT_TRUE(appDate.IsNull());
+  rows.Cancel();
+  EXPECT_TRUE(CellEditable(form, "Note"));
+  EXPECT_FALSE(CellEditable(form, "StatusStr"));
+
+  // Released and sent: locked for a user who is not a supervisor.
+  Query release(MainDatabaseName());
+  release.SetSQL("Update `FileMgr` Set `IEDate` = :d Where `FileName` = 'B2'");
+  release.ParamByName("d").SetValue(SQLDateValue(EncodeDate(2026, 3, 6)));
+  release.ExecSQL();
+  Global.Settings.Switches["LockAfterRelease"] = true;
+  form.RefreshFileList();
+  ASSERT_TRUE(rows.Locate("FileName", {Variant(std::string("B2"))}));
+  EXPECT_FALSE(CellEditable(form, "Note"));
+  Global.Supervisor = true;
+  EXPECT_TRUE(CellEditable(form, "Note"));
+}
+
+TEST_F(FileMgrQueryFrmTest, TheSixFilterGroupsTakeTurnsAndAHiddenGroupKeepsFiltering) {
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  std::vector<int> modes{form.FilterPanelMode()};
+  for (int i = 0; i < 6; ++i) {
+    form.SwitchFilterPanel();
+    modes.push_back(form.FilterPanelMode());
+  }
+  EXPECT_EQ(modes, (std::vector<int>{1, 2, 3, 4, 5, 6, 1}));
+
+  form.findChild<QLineEdit*>("FileFromEdit")->setText("B");
+  form.findChild<QLineEdit*>("FileToEdit")->setText("B");
+  form.RefreshFileList();
+  EXPECT_EQ(form.RowCount(), 1);
+  EXPECT_EQ(form.FileManagerQuery().FieldByName("FileName").AsString(), "B2");
+}
+
+TEST_F(FileMgrQueryFrmTest, ASecondaryFileEqualToTheWorkFileIsRefusedWithItsSlot) {
+  Global.WorkFileSlots[0].Folder = "/data/";
+  Global.WorkFileSlots[0].Name = "A1";
+  TFileMgrQueryFrm form(1);
+  form.SecondarySlot = 2;
+  form.RefreshFileList();
+  Query& rows = form.FileManagerQuery();
+  ASSERT_TRUE(rows.Locate("FileName", {Variant(std::string("A1"))}));
+  form.TakeAsSecondaryFile();
+  EXPECT_FALSE(form.Result.Ok);
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_NE(ui->Messages()[0].Text.find("和已設定的副檔 0 相同。"), std::string::npos);
+  EXPECT_TRUE(Global.WorkFileSlots[2].Name.empty());
+
+  ASSERT_TRUE(rows.Locate("FileName", {Variant(std::string("C3"))}));
+  form.TakeAsSecondaryFile();
+  EXPECT_TRUE(form.Result.Ok);
+  EXPECT_EQ(Global.WorkFileSlots[2].Folder, "/data/");
+  EXPECT_EQ(Global.WorkFileSlots[2].Name, "C3");
+  EXPECT_EQ(Global.WorkFileSlots[2].Customer, "CC3");
+  EXPECT_EQ(Global.WorkFileSlots[2].BodyRow, 1);
+  // Picking hides the commands that open or change files.
+  EXPECT_FALSE(form.findChild<QPushButton*>("OpenBBtn")->isVisibleTo(&form));
+  EXPECT_TRUE(form.findChild<QPushButton*>("Open2ndBBtn")->isVisibleTo(&form));
+}
+
+TEST_F(FileMgrQueryFrmTest, ChangingOneFieldNeedsTheRightAndAnUnlockedRow) {
+  test::ScopedHooks hooks;
+  int asked = 0;
+  hooks.Install(&FileMgrHooks::InputText, [&](const std::string&, const std::string&, std::string& value) {
+    ++asked;
+    value = "NEW NOTE";
+    return true;
+  });
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  const auto changeNote = [&] {
+    const auto& columns = form.Grid()->Columns();
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      if (columns[c].FieldName == "Note") form.Grid()->SetSelectedIndex(static_cast<int>(c));
+    form.ChangeFieldData();
+  };
+  Global.CanUpdate = false;
+  changeNote();
+  EXPECT_EQ(asked, 0);
+  ASSERT_EQ(ui->Messages().size(), 1u);
+
+  Global.CanUpdate = true;
+  form.RefreshFileList();
+  const std::string name = form.FileManagerQuery().FieldByName("FileName").AsString();
+  changeNote();
+  EXPECT_EQ(asked, 1);
+  ASSERT_TRUE(form.FileManagerQuery().Locate("FileName", {Variant(name)}));
+  EXPECT_EQ(form.FileManagerQuery().FieldByName("Note").AsString(), "NEW NOTE");
+
+  // A column that holds a number is not offered.
+  const auto& columns = form.Grid()->Columns();
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    if (columns[c].FieldName == "TotalQTY") form.Grid()->SetSelectedIndex(static_cast<int>(c));
+  form.ChangeFieldData();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(ui->Messages().back().Text, "目前沒有支援數值的欄位 !");
+}
+
+TEST_F(FileMgrQueryFrmTest, PickModeWithEveryRowChosenHandsBackEachFile) {
+  TFileMgrQueryFrm form(2);
+  form.RefreshFileList();
+  form.findChild<QPushButton*>("SelectAllBtn")->click();
+  form.findChild<QPushButton*>("OkBBtn")->click();
+  EXPECT_EQ(form.PickedFiles.size(), 3u);
+  EXPECT_TRUE(form.Result.Ok);
+}
+
+TEST_F(FileMgrQueryFrmTest, AddedFilesAreRegisteredOnceAndTheLastOneIsShownEvenWhenTheFilterHidesIt) {
+  const std::string first = WriteFile("added one.DBD", "data"), second = WriteFile("ADDED2.DBD", "data");
+  test::ScopedHooks hooks;
+  hooks.Install(&FileMgrHooks::ChooseDataFiles, [&](const OpenDialogRequest&, int& filter) {
+    filter = 1;
+    return std::vector<std::string>{first, first, second};
+  });
+  Global.Settings.Texts["ReloadFMInfoMode"] = "No";
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  // A filter the new rows do not pass.
+  form.findChild<QLineEdit*>("AppNoFromEdit")->setText("ZZ");
+  form.RefreshFileList();
+  EXPECT_EQ(form.RowCount(), 0);
+  form.AddExistingFiles();
+  EXPECT_EQ(form.RowCount(), 5);
+  EXPECT_EQ(form.FileManagerQuery().FieldByName("FileName").AsString(), "ADDED2");
+  EXPECT_TRUE(form.findChild<QLineEdit*>("AppNoFromEdit")->text().isEmpty());
+}
+
+TEST_F(FileMgrQueryFrmTest, SortingTheSameColumnAgainReversesIt) {
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  const auto first = [&] {
+    form.FileManagerQuery().First();
+    return form.FileManagerQuery().FieldByName("FileName").AsString();
+  };
+  form.SortFileList("FileName", true);
+  EXPECT_EQ(first(), "A1");
+  form.SortFileList("FileName", true);
+  EXPECT_EQ(first(), "C3");
+  // Another column starts in its normal direction.
+  form.SortFileList("Customer", true);
+  EXPECT_EQ(first(), "A1");
+  EXPECT_EQ(Global.Settings.Text("GlobalSortFName"), "Customer");
+}
+
+TEST_F(FileMgrQueryFrmTest, AFieldChangedByItsOwnStatementReachesTheOpenDataFile) {
+  Global.CanUpdate = true;
+  Global.Roles.EY[23] = 10023;
+  Global.WorkDataPath = test::MakeHeaderWorkFolder(Folder());
+  const std::string path = WriteFile("Open1.DBD", "data");
+  Global.OpenDataFolder = Folder();
+  Global.OpenDataName = "Open1.DBD";
+  Global.OpenDataPath = path;
+  Table rows("FileMgr");
+  rows.Open();
+  rows.Append();
+  rows.FieldByName("FilePath").SetAsString(Folder());
+  rows.FieldByName("FileName").SetAsString("Open1");
+  rows.FieldByName("OPName").SetAsString("ANN");
+  rows.FieldByName("Customer").SetAsString("CA0");
+  rows.Post();
+  test::ScopedHooks hooks;
+  std::vector<std::string> saves;
+  hooks.Install(&DataFileHooks::WriteDBDFile,
+                [&](const std::string&, const std::string& target, bool, bool, bool, bool, bool, bool) {
+                  saves.push_back(target);
+                  return true;
+                });
+  hooks.Install(&FileMgrHooks::InputText, [](const std::string&, const std::string&, std::string& value) {
+    value = "2026/03/05";
+    return true;
+  });
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  ASSERT_TRUE(form.FileManagerQuery().Locate("FileName", {Variant(std::string("Open1"))}));
+  form.Grid()->DataChanged();
+  const auto& columns = form.Grid()->Columns();
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    if (columns[c].FieldName == "AppDate") form.Grid()->SetSelectedIndex(static_cast<int>(c));
+  form.ChangeFieldData();
+  EXPECT_EQ(saves, std::vector<std::string>{path});
+  Table entry("Entry", Global.WorkDataPath);
+  entry.Open();
+  ASSERT_TRUE(entry.FindKey({Variant(static_cast<std::int64_t>(10023))}));
+  EXPECT_EQ(entry.FieldByName("Data").AsString(), "^__  ^_  ^_\r\n115  03  05");
+}
+
+TEST_F(FileMgrQueryFrmTest, TheEditorsCannotLeaveAfterTheirWorkFileWasDeleted) {
+  Global.CanDelete = true;
+  const std::string path = WriteFile("WORK.DBD", "data");
+  Global.OpenDataFolder = Folder();
+  Global.OpenDataName = "WORK.DBD";
+  Global.OpenDataPath = path;
+  Table rows("FileMgr");
+  rows.Open();
+  rows.Append();
+  rows.FieldByName("FilePath").SetAsString(Folder());
+  rows.FieldByName("FileName").SetAsString("WORK");
+  rows.FieldByName("OPName").SetAsString("ANN");
+  rows.FieldByName("Customer").SetAsString("CA0");
+  rows.Post();
+  TFileMgrQueryFrm form(3);
+  form.RefreshFileList();
+  ASSERT_TRUE(form.FileManagerQuery().Locate("FileName", {Variant(std::string("WORK"))}));
+  ui->Answer(mrYes);  // delete the chosen files
+  ui->Answer(mrYes);  // also the work file
+  form.DeleteDataFiles();
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(path)));
+  EXPECT_TRUE(Global.OpenDataPath.empty());
+  form.reject();
+  EXPECT_EQ(ui->Messages().back().Text, "工作檔已被刪除，必須另外\r\n讀入一個檔案或開新檔。");
+}
+
 TEST_F(FileMgrQueryFrmTest, TheMainWindowsLoadCommandOpensThisWindow) {
   InstallFileManagerForms();
   std::string shown;
@@ -75,8 +362,7 @@ TEST_F(FileMgrQueryFrmTest, TheMainWindowsLoadCommandOpensThisWindow) {
     }
   });
   const FileManagerResult result = InstalledWorkFileHooks().ShowFileManager(1);
-  InstallHook(&WorkFileHooks::ShowFileManager, {});
-  InstallHook(&WorkFileHooks::SetFileManagerIEType, {});
+  ResetFileManagerForms();
   EXPECT_EQ(shown, "TFileMgrQueryFrm");
   EXPECT_EQ(listed, 3);
   EXPECT_FALSE(result.Ok);
@@ -101,11 +387,72 @@ TEST_F(FileMgrQueryFrmTest, PressingDOnTheMainWindowOpensThisWindow) {
   });
   QTest::keyClick(&window, Qt::Key_D);
   QTest::keyClick(&window, Qt::Key_Return);
-  InstallHook(&WorkFileHooks::ShowFileManager, {});
-  InstallHook(&WorkFileHooks::SetFileManagerIEType, {});
+  ResetFileManagerForms();
   EXPECT_EQ(listed, 3);
   EXPECT_TRUE(ui->Messages().empty());
 }
+
+// The window over both engines: the shared database is where it serves.
+class FileMgrQueryFrmDbTest : public test::RegistryDbTest {
+ protected:
+  void SetUp() override {
+    RegistryDbTest::SetUp();
+    if (IsSkipped()) return;
+    Global.DatabaseMode = Shared() ? 1 : 2;
+    Global.CanAgent = true;
+    Global.CanUpdate = true;
+    Global.OPName = "ANN";
+    Table rows("FileMgr");
+    rows.Open();
+    for (const char* name : {"B2", "A1", "C3"}) {
+      rows.Append();
+      rows.FieldByName("FilePath").SetAsString("/data/");
+      rows.FieldByName("FileName").SetAsString(name);
+      rows.FieldByName("OPName").SetAsString("ANN");
+      rows.FieldByName("Customer").SetAsString("客戶"_b5 + name);
+      rows.FieldByName("IEType").SetAsString("I");
+      rows.FieldByName("Times").SetAsInteger(1);
+      rows.Post();
+    }
+  }
+};
+
+TEST_P(FileMgrQueryFrmDbTest, ListsSortsAndStoresEditsOfTheRegistry) {
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  EXPECT_EQ(form.RowCount(), 3);
+  Query& rows = form.FileManagerQuery();
+  form.SortFileList("FileName", true);
+  form.SortFileList("FileName", true);
+  rows.First();
+  EXPECT_EQ(rows.FieldByName("FileName").AsString(), "C3");
+
+  // A typed date through the grid's rule: stored, and the sent count goes.
+  rows.Edit();
+  form.Grid()->GridModel()->StoreText(rows.FieldByName("AppDate"), "115/03/05");
+  ui->Answer(mrYes);  // the customer is new
+  rows.Post();
+  form.RefreshFileList();
+  ASSERT_TRUE(rows.Locate("FileName", {Variant(std::string("C3"))}));
+  EXPECT_EQ(rows.FieldByName("AppDate").AsDateTime(), EncodeDate(2026, 3, 5));
+  EXPECT_EQ(rows.FieldByName("Times").AsInteger(), 0);
+  EXPECT_EQ(rows.FieldByName("Customer").AsString(), "客戶C3"_b5);
+
+  test::ScopedHooks hooks;
+  hooks.Install(&FileMgrHooks::InputText, [](const std::string&, const std::string&, std::string& value) {
+    value = "2026/04/01";
+    return true;
+  });
+  const auto& columns = form.Grid()->Columns();
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    if (columns[c].FieldName == "OKDate") form.Grid()->SetSelectedIndex(static_cast<int>(c));
+  form.ChangeFieldData();
+  ASSERT_TRUE(rows.Locate("FileName", {Variant(std::string("C3"))}));
+  EXPECT_EQ(rows.FieldByName("OKDate").AsDateTime(), EncodeDate(2026, 4, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FileMgrQueryFrmDbTest, ::testing::Values("SQLite", "MariaDB"),
+                         test::EngineName);
 
 }  // namespace
 }  // namespace vyr

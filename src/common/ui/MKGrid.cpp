@@ -806,6 +806,22 @@ void TMKGrid::ClearSelectedRows() {
   model_->Refresh();
 }
 
+void TMKGrid::SelectAllRows() {
+  DataSet* dataSet = GetDataSet();
+  selectedRows_.clear();
+  if (dataSet && dataSet->Active() && !dataSet->IsEmpty()) {
+    try {
+      const int here = dataSet->RecNo();
+      int row = 0;
+      for (dataSet->First(); !dataSet->Eof(); dataSet->Next())
+        selectedRows_.emplace_back(row++, dataSet->GetBookmark());
+      if (here > 0) dataSet->SetRecNo(here);
+    } catch (const DbError&) {
+    }
+  }
+  model_->Refresh();
+}
+
 void TMKGrid::FollowCursor() {
   if (syncing_ || !GetDataSet()) return;
   const int current = model_->CurrentRow();

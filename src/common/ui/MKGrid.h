@@ -61,6 +61,8 @@ class TMKGrid : public QTableView {
   // The chosen records (bookmarks of the cursor), in the order chosen.
   std::vector<std::string> SelectedRows() const;
   void ClearSelectedRows();
+  // Chooses every record of the cursor; the cursor returns to its record.
+  void SelectAllRows();
 
   // Grid column numbers count the indicator as column 0: data column d is
   // grid column d + 1.

@@ -83,13 +83,15 @@ int TMKGridModel::CurrentRow() const {
 
 std::string TMKGridModel::CellText(int row, int column) const {
   const int field = FieldIndex(column);
-  if (field < 0 || !dataSet_ || !dataSet_->Active()) return {};
+  if (!dataSet_ || !dataSet_->Active() || (field < 0 && !ShownText)) return {};
   const int inserting = dataSet_->InsertRow();
   if (inserting >= 0) {
-    if (row == inserting) return dataSet_->Fields(field).AsString();
+    if (row == inserting) return field >= 0 ? dataSet_->Fields(field).AsString() : std::string();
     if (row > inserting) --row;
   }
-  return dataSet_->FieldTextAt(row, field);
+  std::string shown;
+  if (ShownText && ShownText(row, columns_[static_cast<std::size_t>(column)].FieldName, shown)) return shown;
+  return field >= 0 ? dataSet_->FieldTextAt(row, field) : std::string();
 }
 
 void TMKGridModel::CurrentCellChanged(int column) {
@@ -145,7 +147,7 @@ QVariant TMKGridModel::headerData(int section, Qt::Orientation orientation, int 
 Qt::ItemFlags TMKGridModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags flags = QAbstractTableModel::flags(index);
   if (index.isValid() && !columns_[static_cast<std::size_t>(index.column())].ReadOnly &&
-      FieldIndex(index.column()) >= 0)
+      FieldIndex(index.column()) >= 0 && !(RowReadOnly && RowReadOnly(index.row())))
     flags |= Qt::ItemIsEditable;
   return flags;
 }
@@ -157,7 +159,7 @@ bool TMKGridModel::setData(const QModelIndex& index, const QVariant& value, int 
   const std::string text = Utf16ToBig5(value.toString().toStdU16String());
   if (field->AsString() == text && dataSet_->State() == DataSetState::Browse) return true;
   if (dataSet_->State() == DataSetState::Browse) dataSet_->Edit();
-  field->SetAsString(text);
+  if (!StoreText || !StoreText(*field, text)) field->SetAsString(text);
   CurrentCellChanged(index.column());
   return true;
 }

@@ -55,6 +55,13 @@ class TMKGridModel : public QAbstractTableModel {
   bool OutOfStep() const { return rows_ != LiveRowCount(); }
   // Rows chosen in multi-select mode, drawn in the highlight colours.
   std::function<bool(int row)> RowSelected;
+  // The owner's say over single cells (row in the cursor's order): a text
+  // shown in place of the field's own, also for a column naming no field
+  // (true when given); rows that take no typing; a typed text stored the
+  // owner's way (true when it was).
+  std::function<bool(int row, const std::string& fieldName, std::string& text)> ShownText;
+  std::function<bool(int row)> RowReadOnly;
+  std::function<bool(Field& field, const std::string& text)> StoreText;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

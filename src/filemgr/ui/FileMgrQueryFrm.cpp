@@ -1,26 +1,62 @@
 #include "filemgr/ui/FileMgrQueryFrm.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QEvent>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "common/Customers.h"
+#include "common/CustomsResponses.h"
+#include "common/DataFileHooks.h"
+#include "common/DatabaseErrors.h"
+#include "common/DateFormats.h"
+#include "common/Dates.h"
 #include "common/Global.h"
 #include "common/IETypeCaptions.h"
 #include "common/MessageBox.h"
+#include "common/OpenDialog.h"
+#include "common/RegistryRowLocation.h"
 #include "common/SettingsFiles.h"
+#include "common/SqlTexts.h"
 #include "common/TableRoutines.h"
+#include "common/Wording.h"
 #include "common/ui/MKGrid.h"
+#include "common/ui/QtOpenDialog.h"
 #include "common/ui/WordingCaption.h"
+#include "filemgr/CopyFiles.h"
+#include "filemgr/DateDefaults.h"
+#include "filemgr/DeleteFiles.h"
+#include "filemgr/EDIStatusRefresh.h"
+#include "filemgr/FieldCaptions.h"
+#include "filemgr/FileMgrHooks.h"
+#include "filemgr/NewFiles.h"
 #include "filemgr/OpenFiles.h"
+#include "filemgr/QueryFile.h"
+#include "filemgr/RegistryRecord.h"
+#include "filemgr/RegistryRowFromDBD.h"
+#include "filemgr/RowEdits.h"
+#include "filemgr/RowPosting.h"
+#include "filemgr/RowTools.h"
+#include "filemgr/ui/SearchDataFileFrm.h"
+#include "filemgr/ui/SetDateFrm.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/system/Clock.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -32,25 +68,39 @@ using namespace literals;
 
 namespace {
 
-QLineEdit* Edit(QWidget* parent, const char* name, int maxLength = 0) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(name);
-  if (maxLength > 0) edit->setMaxLength(maxLength);
-  return edit;
-}
-
 void FillCombo(QComboBox* combo, const std::vector<std::string>& items, int index) {
   combo->clear();
   for (const std::string& item : items) combo->addItem(QtFromBig5(item));
   combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : 0);
 }
 
-// The sort column as an order clause; a name that is not a registry column
-// sorts by customer.
-std::string OrderClause(const std::string& field) {
+std::string TextOf(const QLineEdit* edit) { return Big5FromQt(edit->text()); }
+
+// The sort column as an order line; a name that is neither a registry
+// column nor a display field sorts by customer.
+std::string OrderLine(const std::string& field) {
   const TableDef* def = TableCatalogue().Find("FileMgr");
-  const std::string column = def && IsValidIdentifier(field) && def->FindField(field) ? field : "Customer";
-  return "\r\nOrder By `" + column + "`" + (Global.FileMgrSortDescending ? " Desc" : "");
+  const bool display =
+      field == "StatusStr" || field == "FileSizeStr" || field == "ItemNoStr" || field == "PAKGNoStr";
+  const bool known = display || (def && IsValidIdentifier(field) && def->FindField(field));
+  std::string clause = FileMgrOrderClause(known ? field : "Customer", Global.FileMgrSortTitleColor);
+  // The local mode's sort column of names exists only where its table has it.
+  if (!def || !def->FindField("OrderFName")) clause = Big5ReplaceAll(clause, "OrderFName", "FileName");
+  return "\r\n" + clause;
+}
+
+QPushButton* FormButton(QWidget* parent, const char* name, const char* caption) {
+  auto* button = new QPushButton(Caption(caption), parent);
+  button->setObjectName(name);
+  return button;
+}
+
+QToolButton* SmallButton(QWidget* parent, const char* name, const char* hint) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setText(">");
+  button->setToolTip(Caption(hint));
+  return button;
 }
 
 }  // namespace
@@ -58,27 +108,214 @@ std::string OrderClause(const std::string& field) {
 TFileMgrQueryFrm::TFileMgrQueryFrm(int callMode, QWidget* owner)
     : QDialog(owner), callMode_(callMode), query_(std::make_unique<Query>(MainDatabaseName())) {
   setObjectName("TFileMgrQueryFrm");
-  setWindowTitle(QtFromBig5(LocalizeWording("檔案管理員  使用者："_b5) + Global.OPName));
   resize(1000, 600);
+  Global.ShowDBErrors = true;
   if (Global.Settings.Text("GlobalSortFName").empty()) Global.Settings.Texts["GlobalSortFName"] = "Customer";
-  BuildControls();
   columns_ = DefaultFileMgrColumns();
   ApplyFileMgrColumnSwitches(columns_, true);
   userLayoutPath_ = LoadGridColumns(columns_, Global.IEType, "FileMgr0.FLE", "FileMgr.FLE");
+  BuildControls();
+  BuildMenu();
+  ApplyQueryFileMode();
+  const FilterDateRange app = InitialFilterDateRange("App");
+  if (app.Set) {
+    AppDateFromEdit->setText(QtFromBig5(app.From));
+    AppDateToEdit->setText(QtFromBig5(app.To));
+  }
+  const FilterDateRange gen = InitialFilterDateRange("Gen");
+  if (gen.Set) {
+    CreateDateFromEdit->setText(QtFromBig5(gen.From));
+    CreateDateToEdit->setText(QtFromBig5(gen.To));
+  }
+  AttachQueryEvents();
 }
 
-TFileMgrQueryFrm::~TFileMgrQueryFrm() = default;
+TFileMgrQueryFrm::~TFileMgrQueryFrm() {
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->removeEventFilter(this);
+  if (FileManagerDBGrid) FileManagerDBGrid->SetDataSet(nullptr);
+  query_->DetachEvents();
+}
 
-void TFileMgrQueryFrm::BuildControls() {
-  auto* layout = new QVBoxLayout(this);
-  auto* filters = new QGridLayout;
+QLineEdit* TFileMgrQueryFrm::FilterEdit(const char* name, int maxLength, bool date) {
+  auto* edit = new QLineEdit(this);
+  edit->setObjectName(name);
+  if (maxLength > 0) edit->setMaxLength(maxLength);
+  edit->setProperty("dateEdit", date);
+  edit->installEventFilter(this);
+  return edit;
+}
+
+void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
+  auto* grid = new QGridLayout(top);
+  const auto label = [&](const char* text, int row, int column) {
+    grid->addWidget(new QLabel(Caption(text), top), row, column);
+  };
+  const auto pair = [&](QWidget* page, const char* caption, QLineEdit* from, QLineEdit* to,
+                        QHBoxLayout*& row) {
+    if (!row) row = new QHBoxLayout(page);
+    row->addWidget(new QLabel(Caption(caption), page));
+    row->addWidget(from);
+    if (to) {
+      row->addWidget(new QLabel(Caption("至"), page));
+      row->addWidget(to);
+    }
+  };
+
+  CustomerCBox = new QComboBox(top);
+  CustomerCBox->setObjectName("CustomerCBox");
+  std::vector<std::string> customers;
+  const int customer =
+      LoadCustomerList(customers, Global.OPName, Global.FileMgrFilterCustomer, Global.CustomerCodeWidth);
+  FillCombo(CustomerCBox, customers, customer);
+  OPNameCBox = new QComboBox(top);
+  OPNameCBox->setObjectName("OPNameCBox");
+  const OperatorChoice operators = FillOperatorComboBox(Global.FileMgrFilterOperator);
+  FillCombo(OPNameCBox, operators.Items, operators.ItemIndex);
+  OPNameCBox->setVisible(operators.Visible);
+  IETypeCBox = new QComboBox(top);
+  IETypeCBox->setObjectName("IETypeCBox");
+  std::vector<std::string> types;
+  SetIETypePickList(nullptr, &types);
+  FillCombo(IETypeCBox, types, CurrentIETypeIndex());
+  label("客戶名稱", 0, 0);
+  grid->addWidget(CustomerCBox, 0, 1);
+  label("經辦人員", 1, 0);
+  grid->addWidget(OPNameCBox, 1, 1);
+  label("進出口別", 0, 2);
+  grid->addWidget(IETypeCBox, 0, 3);
+
+  AppDateFromEdit = FilterEdit("AppDateFromEdit", 0, true);
+  AppDateToEdit = FilterEdit("AppDateToEdit", 0, true);
+  auto* appDates = new QHBoxLayout;
+  appDates->addWidget(new QLabel(Caption("報關日期"), top));
+  appDates->addWidget(AppDateFromEdit);
+  appDates->addWidget(new QLabel(Caption("至"), top));
+  appDates->addWidget(AppDateToEdit);
+  grid->addLayout(appDates, 1, 2, 1, 2);
+
+  // The six alternating groups share one place; a hidden group's values
+  // stay in force.
+  filterGroups_ = new QStackedWidget(top);
+  filterGroups_->setObjectName("FilterGroups");
+  CreateDateFromEdit = FilterEdit("CreateDateFromEdit", 0, true);
+  CreateDateToEdit = FilterEdit("CreateDateToEdit", 0, true);
+  SendDateFromEdit = FilterEdit("SendDateFromEdit", 0, true);
+  SendDateToEdit = FilterEdit("SendDateToEdit", 0, true);
+  IEDateFromEdit = FilterEdit("IEDateFromEdit", 0, true);
+  IEDateToEdit = FilterEdit("IEDateToEdit", 0, true);
+  FileFromEdit = FilterEdit("FileFromEdit", 30, false);
+  FileToEdit = FilterEdit("FileToEdit", 30, false);
+  InvoiceFromEdit = FilterEdit("InvoiceFromEdit", 20, false);
+  InvoiceToEdit = FilterEdit("InvoiceToEdit", 20, false);
+  BrokerBoxEdit = FilterEdit("BrokerBoxEdit", 4, false);
+  BrokerIDEdit = FilterEdit("BrokerIDEdit", 5, false);
+  OrderNoFromEdit = FilterEdit("OrderNoFromEdit", 12, false);
+  OrderNoToEdit = FilterEdit("OrderNoToEdit", 12, false);
+  ExtraFilterCBox = new QComboBox(top);
+  ExtraFilterCBox->setObjectName("ExtraFilterCBox");
+  if (const TableDef* def = TableCatalogue().Find("FileMgr"))
+    for (const FieldDef& field : def->Fields)
+      if (field.Kind == FieldKind::String && field.Name != "EDIPrinted") {
+        searchFields_.push_back(field.Name);
+        ExtraFilterCBox->addItem(QtFromBig5(FileMgrFieldCaptionText(field.Name)));
+      }
+  ExtraFilterEdit = FilterEdit("ExtraFilterEdit", 0, false);
+  CustomNoFromEdit = FilterEdit("CustomNoFromEdit", 15, false);
+  CustomNoToEdit = FilterEdit("CustomNoToEdit", 15, false);
+  static const char* const kSwitches[] = {"Switch1SBtn", "Switch2SBtn", "Switch3SBtn",
+                                          "Switch4SBtn", "Switch5SBtn", "Switch6SBtn"};
+  static const char* const kHints[] = {"使用傳輸或放行日期",     "使用放行日期",
+                                       "使用檔案名稱及發票號碼", "使用報關行箱號、專責人員及帳單編號",
+                                       "使用篩選欄位及客戶編號", "使用報關及接單日期"};
+  for (int group = 0; group < 6; ++group) {
+    auto* page = new QWidget(filterGroups_);
+    QHBoxLayout* row = nullptr;
+    switch (group) {
+      case 0: pair(page, "接單日期", CreateDateFromEdit, CreateDateToEdit, row); break;
+      case 1: pair(page, "傳輸日期", SendDateFromEdit, SendDateToEdit, row); break;
+      case 2: pair(page, "放行日期", IEDateFromEdit, IEDateToEdit, row); break;
+      case 3:
+        pair(page, "檔案名稱", FileFromEdit, FileToEdit, row);
+        pair(page, "發票號碼", InvoiceFromEdit, InvoiceToEdit, row);
+        break;
+      case 4:
+        pair(page, "報關箱號", BrokerBoxEdit, nullptr, row);
+        pair(page, "專責人員", BrokerIDEdit, nullptr, row);
+        pair(page, "帳單編號", OrderNoFromEdit, OrderNoToEdit, row);
+        break;
+      default:
+        row = new QHBoxLayout(page);
+        row->addWidget(new QLabel(Caption("篩選欄位"), page));
+        row->addWidget(ExtraFilterCBox);
+        row->addWidget(ExtraFilterEdit);
+        pair(page, "客戶編號", CustomNoFromEdit, CustomNoToEdit, row);
+        break;
+    }
+    QToolButton* next = SmallButton(page, kSwitches[group], kHints[group]);
+    if (group == 0 && Global.FileMgrHas.SendDate) next->setToolTip(Caption("使用傳輸日期"));
+    row->addWidget(next);
+    connect(next, &QToolButton::clicked, this, [this] { SwitchFilterPanel(); });
+    filterGroups_->addWidget(page);
+  }
+  grid->addWidget(filterGroups_, 0, 4, 1, 3);
+
+  // The number groups: declaration number; clearance numbers; bills of
+  // lading.
+  numberGroups_ = new QStackedWidget(top);
+  numberGroups_->setObjectName("NumberGroups");
+  AppNoFromEdit = FilterEdit("AppNoFromEdit", 14, false);
+  AppNoToEdit = FilterEdit("AppNoToEdit", 14, false);
+  RegistrationEdit = FilterEdit("RegistrationEdit", 0, false);
+  SONoEdit = FilterEdit("SONoEdit", 0, false);
+  ManifestNoEdit = FilterEdit("ManifestNoEdit", 0, false);
+  MAWBNoFromEdit = FilterEdit("MAWBNoFromEdit", 0, false);
+  MAWBNoToEdit = FilterEdit("MAWBNoToEdit", 0, false);
+  HAWBNoCBox = new QCheckBox(Caption("分提單"), top);
+  HAWBNoCBox->setObjectName("HAWBNoCBox");
+  HAWBNoCBox->setChecked(Global.Settings.Text("DefaultMAWBNoHAWBNo") == "2");
+  connect(HAWBNoCBox, &QCheckBox::clicked, this, [this](bool on) {
+    Global.Settings.Texts["DefaultMAWBNoHAWBNo"] = on ? "2" : "1";
+    RefreshFileList();
+  });
+  const bool bills = Global.FileMgrHas.MAWBNo || Global.FileMgrHas.HAWBNo;
+  for (int group = 0; group < 3; ++group) {
+    auto* page = new QWidget(numberGroups_);
+    QHBoxLayout* row = nullptr;
+    if (group == 0) {
+      pair(page, "報單號碼", AppNoFromEdit, AppNoToEdit, row);
+      if (bills) {
+        QToolButton* toBills = SmallButton(page, "SONoFilterSBtn", "用提單號碼篩選");
+        row->addWidget(toBills);
+        connect(toBills, &QToolButton::clicked, this, [this] { ShowNumberGroup(2); });
+      }
+    } else if (group == 1) {
+      pair(page, "通關號碼", RegistrationEdit, nullptr, row);
+      pair(page, "SONo", SONoEdit, nullptr, row);
+      pair(page, "艙單號碼", ManifestNoEdit, nullptr, row);
+    } else {
+      pair(page, "提單號碼", MAWBNoFromEdit, MAWBNoToEdit, row);
+      row->addWidget(HAWBNoCBox);
+    }
+    if (group > 0) {
+      QToolButton* back =
+          SmallButton(page, group == 1 ? "DeclNoFilter1SBtn" : "DeclNoFilter2SBtn", "用報單號碼篩選");
+      row->addWidget(back);
+      connect(back, &QToolButton::clicked, this, [this] { ShowNumberGroup(0); });
+    }
+    numberGroups_->addWidget(page);
+  }
+  numberGroups_->setCurrentIndex(bills && Global.Settings.Text("FileMgrDefaultFilter") != "1" ? 2 : 0);
+  grid->addWidget(numberGroups_, 1, 4, 1, 3);
+
   const auto box = [&](QCheckBox*& target, const char* name, const char* caption, const char* key,
                        int column) {
-    target = new QCheckBox(Caption(caption), this);
+    target = new QCheckBox(Caption(caption), top);
     target->setObjectName(name);
     target->setChecked(Global.Settings.On(key));
-    filters->addWidget(target, column % 2, 6 + column / 2);
+    target->setProperty("settingKey", QString::fromStdString(key));
+    grid->addWidget(target, column % 2, 7 + column / 2);
     connect(target, &QCheckBox::clicked, this, [this, key = std::string(key)](bool on) {
+      PostAndCheckCurrentFile();
       Global.Settings.Switches[key] = on;
       WriteSystemINIBool("System", key, on);
       RefreshFileList();
@@ -91,77 +328,273 @@ void TFileMgrQueryFrm::BuildControls() {
   box(EDIReleaseCBox, "EDIReleaseCBox", "已放", "FMEDIRelease", 4);
   box(EDIUnreleaseCBox, "EDIUnreleaseCBox", "未放", "FMEDIUnrelease", 5);
 
-  CustomerCBox = new QComboBox(this);
-  CustomerCBox->setObjectName("CustomerCBox");
-  std::vector<std::string> customers;
-  const int customer =
-      LoadCustomerList(customers, Global.OPName, Global.FileMgrFilterCustomer, Global.CustomerCodeWidth);
-  FillCombo(CustomerCBox, customers, customer);
-  OPNameCBox = new QComboBox(this);
-  OPNameCBox->setObjectName("OPNameCBox");
-  const OperatorChoice operators = FillOperatorComboBox(Global.FileMgrFilterOperator);
-  FillCombo(OPNameCBox, operators.Items, operators.ItemIndex);
-  OPNameCBox->setVisible(operators.Visible);
-  IETypeCBox = new QComboBox(this);
-  IETypeCBox->setObjectName("IETypeCBox");
-  std::vector<std::string> types{LocalizeWording("全部"_b5)};
-  for (const std::string& caption : IETypeFilterCaptions()) types.push_back(caption);
-  FillCombo(IETypeCBox, types, 0);
-  ExtraFilterCBox = new QComboBox(this);
-  ExtraFilterCBox->setObjectName("ExtraFilterCBox");
-  if (const TableDef* def = TableCatalogue().Find("FileMgr"))
-    for (const FieldDef& field : def->Fields)
-      if (field.Kind == FieldKind::String) {
-        searchFields_.push_back(field.Name);
-        ExtraFilterCBox->addItem(QtFromBig5(field.Name));
-      }
-  filters->addWidget(new QLabel(Caption("客戶名稱"), this), 0, 0);
-  filters->addWidget(CustomerCBox, 0, 1);
-  filters->addWidget(new QLabel(Caption("經辦人員"), this), 1, 0);
-  filters->addWidget(OPNameCBox, 1, 1);
-  filters->addWidget(IETypeCBox, 0, 2);
-  filters->addWidget(ExtraFilterCBox, 1, 2);
+  const auto dateButton = [&](const char* name, const char* caption, const char* kind, QLineEdit* from,
+                              QLineEdit* to, int column) {
+    QPushButton* button = FormButton(top, name, caption);
+    grid->addWidget(button, 0, column);
+    connect(button, &QPushButton::clicked, this, [this, kind, from, to] {
+      const FilterDateRange range = ButtonFilterDateRange(kind);
+      from->setText(QtFromBig5(range.From));
+      to->setText(QtFromBig5(range.To));
+      RefreshFileList();
+    });
+  };
+  dateButton("DefaultAppDateBtn", "預設報關日期", "App", AppDateFromEdit, AppDateToEdit, 10);
+  dateButton("DefaultGenDateBtn", "預設接單日期", "Gen", CreateDateFromEdit, CreateDateToEdit, 11);
+  const auto setDateButton = [&](const char* name, const char* caption, const char* kind, QLineEdit* from,
+                                 QLineEdit* to, const char* pressName, int column) {
+    QPushButton* button = FormButton(top, name, caption);
+    grid->addWidget(button, 1, column);
+    connect(button, &QPushButton::clicked, this,
+            [this, kind, from, to, pressName] { SetDefaultDates(kind, from, to, pressName); });
+  };
+  setDateButton("SetAppDateBtn", "設定預設報關日期", "App", AppDateFromEdit, AppDateToEdit,
+                "DefaultAppDateBtn", 10);
+  setDateButton("SetGenDateBtn", "設定預設接單日期", "Gen", CreateDateFromEdit, CreateDateToEdit,
+                "DefaultGenDateBtn", 11);
 
-  ExtraFilterEdit = Edit(this, "ExtraFilterEdit");
-  AppNoFromEdit = Edit(this, "AppNoFromEdit", 14);
-  AppNoToEdit = Edit(this, "AppNoToEdit", 14);
-  AppDateFromEdit = Edit(this, "AppDateFromEdit");
-  AppDateToEdit = Edit(this, "AppDateToEdit");
-  CreateDateFromEdit = Edit(this, "CreateDateFromEdit");
-  CreateDateToEdit = Edit(this, "CreateDateToEdit");
-  filters->addWidget(ExtraFilterEdit, 1, 3);
-  filters->addWidget(AppNoFromEdit, 0, 3);
-  filters->addWidget(AppNoToEdit, 0, 4);
-  filters->addWidget(AppDateFromEdit, 0, 5);
-  filters->addWidget(AppDateToEdit, 1, 5);
-  filters->addWidget(CreateDateFromEdit, 1, 4);
-  layout->addLayout(filters);
-  for (QLineEdit* edit : {ExtraFilterEdit, AppNoFromEdit, AppNoToEdit, AppDateFromEdit, AppDateToEdit,
-                          CreateDateFromEdit, CreateDateToEdit})
-    connect(edit, &QLineEdit::editingFinished, this, [this] { RefreshFileList(); });
-  for (QComboBox* combo : {CustomerCBox, OPNameCBox, IETypeCBox})
-    connect(combo, QOverload<int>::of(&QComboBox::activated), this, [this](int) { RefreshFileList(); });
+  connect(CustomerCBox, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
+    RefreshFileList();
+    Global.FileMgrFilterCustomer =
+        Trim(Big5SafeHead(Big5FromQt(CustomerCBox->currentText()), Global.CustomerCodeWidth));
+  });
+  connect(OPNameCBox, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
+    RefreshFileList();
+    Global.FileMgrFilterOperator = Trim(std::string(Big5SafeHead(Big5FromQt(OPNameCBox->currentText()), 8)));
+  });
+  connect(IETypeCBox, QOverload<int>::of(&QComboBox::activated), this, [this](int) { RefreshFileList(); });
+  connect(ExtraFilterCBox, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
+    if (!Trim(TextOf(ExtraFilterEdit)).empty()) RefreshFileList();
+  });
+}
+
+void TFileMgrQueryFrm::BuildControls() {
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QWidget(this);
+  top->setObjectName("TopPanel");
+  BuildFilterGroups(top);
+  layout->addWidget(top);
 
   FileManagerDBGrid = new TMKGrid(this);
   FileManagerDBGrid->setObjectName("FileManagerDBGrid");
   FileManagerDBGrid->MultiSelect = true;
+  TMKGridModel* model = FileManagerDBGrid->GridModel();
+  model->ShownText = [this](int row, const std::string& field, std::string& text) {
+    return FileMgrShownText(*query_, row, field, text);
+  };
+  model->RowReadOnly = [this](int row) { return IsFileMgrRowLocked(*query_, row); };
+  model->StoreText = [this](Field& field, const std::string& text) {
+    return StoreFileMgrCellText(field, text, *query_);
+  };
   layout->addWidget(FileManagerDBGrid, 1);
+  connect(FileManagerDBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    const auto& shown = FileManagerDBGrid->Columns();
+    if (section >= 0 && section < static_cast<int>(shown.size()))
+      SortFileList(shown[static_cast<std::size_t>(section)].FieldName, true);
+  });
+  connect(FileManagerDBGrid, &QAbstractItemView::doubleClicked, this, [this] {
+    if (callMode_ == 0 || callMode_ == 3) OpenCurrentFile();
+    if (callMode_ == 1) TakeAsSecondaryFile();
+  });
 
   auto* bottom = new QHBoxLayout;
   CountPanel = new QLabel(this);
   CountPanel->setObjectName("CountPanel");
   bottom->addWidget(CountPanel);
   bottom->addStretch();
-  OKSBtn =
-      new QPushButton(callMode_ == 0 || callMode_ == 3 ? Caption("開啟舊檔 &O") : Caption("確  定"), this);
-  OKSBtn->setObjectName("OKSBtn");
-  ExitBBtn = new QPushButton(Caption(" 離  開 &X "), this);
-  ExitBBtn->setObjectName("ExitBBtn");
-  bottom->addWidget(OKSBtn);
-  bottom->addWidget(ExitBBtn);
+  OpenBBtn = FormButton(this, "OpenBBtn", "開啟舊檔&O");
+  NewBBtn = FormButton(this, "NewBBtn", "開啟新檔&N");
+  CopyBBtn = FormButton(this, "CopyBBtn", "拷貝檔案&C");
+  DeleteBBtn = FormButton(this, "DeleteBBtn", "刪除檔案&D");
+  Open2ndBBtn = FormButton(this, "Open2ndBBtn", "開啟副檔 &2");
+  OkBBtn = FormButton(this, "OkBBtn", "確  定 &O");
+  SelectAllBtn = FormButton(this, "SelectAllBtn", "全 選 &L");
+  ExitBBtn = FormButton(this, "ExitBBtn", "離開 &X");
+  for (QPushButton* button :
+       {OpenBBtn, NewBBtn, CopyBBtn, DeleteBBtn, Open2ndBBtn, OkBBtn, SelectAllBtn, ExitBBtn})
+    bottom->addWidget(button);
   layout->addLayout(bottom);
-  connect(OKSBtn, &QPushButton::clicked, this, [this] { OKSBtnClick(); });
-  connect(ExitBBtn, &QPushButton::clicked, this, &QDialog::reject);
+  const bool picking = callMode_ == 1 || callMode_ == 2;
+  for (QPushButton* button : {OpenBBtn, NewBBtn, CopyBBtn, DeleteBBtn}) button->setVisible(!picking);
+  Open2ndBBtn->setVisible(callMode_ == 1);
+  OkBBtn->setVisible(callMode_ == 2);
+  SelectAllBtn->setVisible(callMode_ == 2);
+  DeleteBBtn->setEnabled(Global.CanDelete || Global.Supervisor);
+  connect(OpenBBtn, &QPushButton::clicked, this, [this] { OpenCurrentFile(); });
+  connect(Open2ndBBtn, &QPushButton::clicked, this, [this] { TakeAsSecondaryFile(); });
+  connect(NewBBtn, &QPushButton::clicked, this, [this] { StartNewFile(); });
+  connect(CopyBBtn, &QPushButton::clicked, this, [this] { CopyFile(Global.Settings.On("UseAdvanceCopy")); });
+  connect(DeleteBBtn, &QPushButton::clicked, this, [this] { DeleteDataFiles(); });
+  connect(OkBBtn, &QPushButton::clicked, this, [this] { OKSBtnClick(); });
+  connect(SelectAllBtn, &QPushButton::clicked, this, [this] { SelectAllRows(); });
+  connect(ExitBBtn, &QPushButton::clicked, this, [this] {
+    PostAndCheckCurrentFile();
+    reject();
+  });
+}
+
+void TFileMgrQueryFrm::BuildMenu() {
+  popupMenu_ = new QMenu(this);
+  popupMenu_->setObjectName("PopupMenu");
+  const auto item = [this](QMenu* menu, const char* name, const char* caption, auto handler) {
+    QAction* action = menu->addAction(Caption(caption));
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+  const bool picking = callMode_ == 1 || callMode_ == 2;
+  item(popupMenu_, "OpenFileItem", "開啟舊檔", [this] { OpenCurrentFile(); })->setVisible(!picking);
+  item(popupMenu_, "Open2ndItem", "開啟副檔", [this] { TakeAsSecondaryFile(); })->setVisible(callMode_ == 1);
+  newFileAction_ = item(popupMenu_, "NewFileItem", "開啟新檔", [this] { StartNewFile(); });
+  newFileAction_->setVisible(!picking);
+  addFilesAction_ = item(popupMenu_, "AddFilesItem", "增加檔案", [this] { AddExistingFiles(); });
+  item(popupMenu_, "OpenDialogItem", "使用 [開啟舊檔對話盒]", [this] {
+    OpenThroughDialog();
+  })->setVisible(!picking);
+  QMenu* copy = popupMenu_->addMenu(Caption("拷貝檔案"));
+  item(copy, "CopyFileItem", "拷貝檔案", [this] { CopyFile(false); });
+  item(copy, "AdvanceCopyItem", "進階拷貝檔案", [this] { CopyFile(true); });
+  item(copy, "MultiCopyItem", "拷貝成多檔", [this] { MultiCopyFile(); });
+  item(popupMenu_, "DeleteFileItem", "刪除檔案", [this] {
+    DeleteDataFiles();
+  })->setVisible(!picking && (Global.CanDelete || Global.Supervisor));
+  QMenu* queryFile = popupMenu_->addMenu(Caption("查詢檔管理"));
+  queryFileAction_ = item(queryFile, "QueryFileItem", "切換至查詢檔", [this] { ToggleQueryFile(); });
+  queryFileAction_->setCheckable(true);
+  moveToAction_ = item(queryFile, "MoveToQueryItem", "移至查詢檔", [this] { MoveRows(true, false); });
+  moveAllToAction_ =
+      item(queryFile, "MoveAllToQueryItem", "全部移至查詢檔", [this] { MoveRows(true, true); });
+  moveBackAction_ = item(queryFile, "MoveBackItem", "移回至檔案管理員", [this] { MoveRows(false, false); });
+  moveAllBackAction_ =
+      item(queryFile, "MoveAllBackItem", "全部移回至檔案管理員", [this] { MoveRows(false, true); });
+  QMenu* store = popupMenu_->addMenu(Caption("移存檔案"));
+  item(store, "CopyToFolderItem", "拷貝檔案", [this] { CopyFilesToFolder(); });
+  QMenu* okDate = popupMenu_->addMenu(Caption("設定結案日"));
+  item(okDate, "SingleOKDateItem", "單檔 設定結案日", [this] { SetSingleOKDate(); });
+  QMenu* tools = popupMenu_->addMenu(Caption("其他工具..."));
+  item(tools, "HideColumnItem", "隱藏欄位", [this] { HideCurrentColumn(); });
+  item(tools, "DefaultColumnsItem", "回復預設的顯示欄位順序", [this] { RestoreDefaultColumns(); });
+  item(tools, "FixAppTypeItem", "修正報單類別", [this] {
+    query_->Close();
+    FixAppTypeFromEDIBase([this](const std::string& progress) { CountPanel->setText(QtFromBig5(progress)); });
+    RefreshFileList();
+  });
+  item(tools, "ChangeFieldItem", "更改欄位資料", [this] { ChangeFieldData(); });
+  item(tools, "ClearReadOnlyItem", "設定檔案屬性為可讀寫", [this] {
+    if (PostAndCheckCurrentFile()) ClearDBDReadOnly(*query_);
+  });
+  item(tools, "ItemPackingNoItem", "填補報單及裝箱單的項次", [this] {
+    PostAndCheckCurrentFile();
+    const DataSetEvents events = query_->DetachEvents();
+    UpdateSelectedItemPackingNo(*query_, FileManagerDBGrid->SelectedRows());
+    query_->RestoreEvents(events);
+    ReopenKeepingRow();
+  })->setVisible(Global.FileMgrHas.ItemNo || Global.FileMgrHas.PAKGNo);
+  item(popupMenu_, "SearchFilesItem", "搜尋資料檔", [this] {
+    SearchAndOpen();
+  })->setShortcut(QKeySequence("Ctrl+S"));
+  fetchEDIAction_ = item(popupMenu_, "GetEDIDataItem", "讀取 EDI 通關資訊", [this] { ReadEDIStatus(); });
+  item(popupMenu_, "SelectAllItem", "全選", [this] { SelectAllRows(); });
+  if (!picking) FileManagerDBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FileManagerDBGrid, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { popupMenu_->popup(FileManagerDBGrid->viewport()->mapToGlobal(at)); });
+}
+
+void TFileMgrQueryFrm::ApplyQueryFileMode() {
+  const bool archive = Global.QueryFileInUse;
+  queryFileAction_->setChecked(archive);
+  queryFileAction_->setText(Caption(archive ? "切換至檔案管理員" : "切換至查詢檔"));
+  for (QAction* action : {moveToAction_, moveAllToAction_}) action->setEnabled(!archive);
+  for (QAction* action : {moveBackAction_, moveAllBackAction_}) action->setEnabled(archive);
+  NewBBtn->setEnabled(!archive);
+  newFileAction_->setEnabled(!archive);
+  addFilesAction_->setEnabled(!archive);
+  const std::string caption =
+      archive ? "檔案管理員查詢檔("_b5 + Global.QueryFileTable + ")" : "檔案管理員(FileMgr)"_b5;
+  setWindowTitle(QtFromBig5(LocalizeWording(caption) + "  使用者："_b5 + Global.OPName));
+}
+
+void TFileMgrQueryFrm::AttachQueryEvents() {
+  // Rows are never typed in: a row the grid starts at the end is dropped at
+  // once; files are added by their own command.
+  query_->Events.AfterInsert = [](DataSet& rows) { rows.Cancel(); };
+  query_->Events.AfterScroll = [this](DataSet& rows) { SnapshotFileMgrRow(rows, snapshot_); };
+  query_->Events.BeforePost = [this](DataSet& rows) {
+    bool customerAdded = false;
+    // The grid cannot hold a refused row in edit: it keeps what it stored.
+    if (!CheckFileMgrRowBeforePost(rows, snapshot_, customerAdded)) RevertFileMgrRow(rows, snapshot_);
+    if (customerAdded) ReloadCustomerCombo();
+  };
+  query_->Events.AfterPost = [this](DataSet& rows) {
+    // Detaching moves this handler away while it runs: nothing of it is
+    // read after that.
+    TFileMgrQueryFrm* self = this;
+    const DataSetEvents events = rows.DetachEvents();
+    FileToolFileManagerTableAfterPost(rows, self->snapshot_);
+    rows.RestoreEvents(events);
+    self->FileManagerDBGrid->DataChanged();
+  };
+}
+
+void TFileMgrQueryFrm::ReloadCustomerCombo() {
+  std::vector<std::string> customers;
+  const std::string op = Trim(std::string(Big5SafeHead(Big5FromQt(OPNameCBox->currentText()), 8)));
+  const int index = LoadCustomerList(customers, OPNameCBox->currentIndex() > 0 ? op : Global.OPName,
+                                     Global.FileMgrFilterCustomer, Global.CustomerCodeWidth);
+  FillCombo(CustomerCBox, customers, index);
+}
+
+bool TFileMgrQueryFrm::eventFilter(QObject* object, QEvent* event) {
+  auto* edit = qobject_cast<QLineEdit*>(object);
+  if (!edit || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut))
+    return QDialog::eventFilter(object, event);
+  if (event->type() == QEvent::FocusIn) {
+    // The second edit of a range takes the first one's text when it is
+    // entered empty.
+    const std::pair<QLineEdit*, QLineEdit*> ranges[] = {{AppNoFromEdit, AppNoToEdit},
+                                                        {FileFromEdit, FileToEdit},
+                                                        {InvoiceFromEdit, InvoiceToEdit},
+                                                        {OrderNoFromEdit, OrderNoToEdit},
+                                                        {CustomNoFromEdit, CustomNoToEdit}};
+    for (const auto& [from, to] : ranges)
+      if (edit == to && to->text().isEmpty() && !from->text().isEmpty()) {
+        to->setText(from->text());
+        to->setCursorPosition(static_cast<int>(to->text().size()));
+        enterText_.clear();
+        RefreshFileList();
+        return false;
+      }
+    enterText_ = TextOf(edit);
+    return false;
+  }
+  std::string text = TextOf(edit);
+  if (edit->property("dateEdit").toBool()) {
+    text = Trim(text);
+    if (text == Trim(enterText_)) return false;
+    TDateTime date = 0;
+    if (!text.empty() && ParseDateText(text, date)) edit->setText(QtFromBig5(DateToDisplayText(date)));
+  } else if (text == enterText_) {
+    return false;
+  }
+  enterText_ = TextOf(edit);
+  RefreshFileList();
+  return false;
+}
+
+void TFileMgrQueryFrm::SwitchFilterPanel() {
+  filterPanelMode_ = NextFilterPanelMode(filterPanelMode_);
+  filterGroups_->setCurrentIndex(filterPanelMode_ - 1);
+}
+
+void TFileMgrQueryFrm::ShowNumberGroup(int group) {
+  if (group == 0) {
+    for (QLineEdit* edit : {MAWBNoFromEdit, MAWBNoToEdit, SONoEdit, RegistrationEdit}) edit->clear();
+  } else {
+    AppNoFromEdit->clear();
+    AppNoToEdit->clear();
+  }
+  Global.Settings.Texts["FileMgrDefaultFilter"] = group == 0 ? "1" : "2";
+  numberGroups_->setCurrentIndex(group);
 }
 
 FileMgrFilterInput TFileMgrQueryFrm::FilterInput() const {
@@ -172,16 +605,32 @@ FileMgrFilterInput TFileMgrQueryFrm::FilterInput() const {
   in.UnsendEDI = UnsendEDICBox->isChecked();
   in.EDIRelease = EDIReleaseCBox->isChecked();
   in.EDIUnrelease = EDIUnreleaseCBox->isChecked();
-  in.CreateDateFrom = Big5FromQt(CreateDateFromEdit->text());
-  in.CreateDateTo = Big5FromQt(CreateDateToEdit->text());
-  in.AppDateFrom = Big5FromQt(AppDateFromEdit->text());
-  in.AppDateTo = Big5FromQt(AppDateToEdit->text());
-  in.AppNoFrom = Big5FromQt(AppNoFromEdit->text());
-  in.AppNoTo = Big5FromQt(AppNoToEdit->text());
+  in.CreateDateFrom = TextOf(CreateDateFromEdit);
+  in.CreateDateTo = TextOf(CreateDateToEdit);
+  in.SendDateFrom = TextOf(SendDateFromEdit);
+  in.SendDateTo = TextOf(SendDateToEdit);
+  in.IEDateFrom = TextOf(IEDateFromEdit);
+  in.IEDateTo = TextOf(IEDateToEdit);
+  in.AppDateFrom = TextOf(AppDateFromEdit);
+  in.AppDateTo = TextOf(AppDateToEdit);
+  in.AppNoFrom = TextOf(AppNoFromEdit);
+  in.AppNoTo = TextOf(AppNoToEdit);
+  in.FileFrom = TextOf(FileFromEdit);
+  in.FileTo = TextOf(FileToEdit);
+  in.InvoiceFrom = TextOf(InvoiceFromEdit);
+  in.InvoiceTo = TextOf(InvoiceToEdit);
+  in.MAWBNoFrom = TextOf(MAWBNoFromEdit);
+  in.MAWBNoTo = TextOf(MAWBNoToEdit);
+  in.OrderNoFrom = TextOf(OrderNoFromEdit);
+  in.OrderNoTo = TextOf(OrderNoToEdit);
+  in.CustomNoFrom = TextOf(CustomNoFromEdit);
+  in.CustomNoTo = TextOf(CustomNoToEdit);
+  in.BrokerBox = TextOf(BrokerBoxEdit);
+  in.BrokerID = TextOf(BrokerIDEdit);
   const int field = ExtraFilterCBox->currentIndex();
   if (field >= 0 && field < static_cast<int>(searchFields_.size()))
     in.ExtraFilterField = searchFields_[static_cast<std::size_t>(field)];
-  in.ExtraFilterText = Big5FromQt(ExtraFilterEdit->text());
+  in.ExtraFilterText = TextOf(ExtraFilterEdit);
   in.CustomerIndex = CustomerCBox->currentIndex();
   in.CustomerText = Big5FromQt(CustomerCBox->currentText());
   in.OperatorIndex = OPNameCBox->currentIndex();
@@ -197,7 +646,7 @@ bool TFileMgrQueryFrm::OpenListing(const FileMgrFilterInput& input, const std::s
     query_->Close();
     const FileMgrFilter filter = BuildFileMgrFilter(input, true);
     query_->SetRequestLive(Global.CanUpdate || Global.Supervisor);
-    query_->SetSQL(filter.Sql() + OrderClause(sortField));
+    query_->SetSQL(filter.Sql() + OrderLine(sortField));
     for (const auto& [name, value] : filter.Params) query_->ParamByName(name).SetValue(value);
     query_->Open();
     return true;
@@ -207,6 +656,7 @@ bool TFileMgrQueryFrm::OpenListing(const FileMgrFilterInput& input, const std::s
 }
 
 void TFileMgrQueryFrm::RefreshFileList() {
+  PostAndCheckCurrentFile();
   FileMgrFilterInput input = FilterInput();
   if (!OpenListing(input, Global.Settings.Text("GlobalSortFName"))) {
     // Once more with the panel reset; the builder keeps the operator
@@ -224,22 +674,39 @@ void TFileMgrQueryFrm::RefreshFileList() {
   }
   FileManagerDBGrid->SetDataSet(query_.get());
   ShowGridColumns();
+  SnapshotFileMgrRow(*query_, snapshot_);
   rowCount_ = CountFileMgrRows(input);
   CountPanel->setText(rowCount_ > 0
                           ? QtFromBig5(LocalizeWording("共 "_b5 + std::to_string(rowCount_) + " 筆"_b5))
                           : QString());
+  if (!Global.OpenDataPath.empty())
+    LocateFileMgrRowOfUser(*query_, Global.WorkFileSlots[0].Folder, Global.WorkFileSlots[0].Name,
+                           Global.OPName);
+}
+
+void TFileMgrQueryFrm::SortFileList(const std::string& field, bool toggle) {
+  MarkSortColumnTitle(field, toggle);
+  FileManagerDBGrid->ClearSelectedRows();
+  RefreshFileList();
+  if (Global.Settings.On("FirstAfterFMSort") && query_->Active()) {
+    query_->First();
+    FileManagerDBGrid->DataChanged();
+  }
 }
 
 void TFileMgrQueryFrm::ShowGridColumns() {
+  const bool readOnly = Global.Settings.On("FileManagerReadOnly") || !(Global.CanUpdate || Global.Supervisor);
   std::vector<TMKGridColumn> shown;
   for (const FileMgrGridColumn& c : columns_) {
-    if (!query_->FindField(c.FieldName)) continue;  // the display fields are not columns of the query
+    const bool display = c.FieldName == "StatusStr" || c.FieldName == "FileSizeStr" ||
+                         c.FieldName == "ItemNoStr" || c.FieldName == "PAKGNoStr";
+    if (!display && !query_->FindField(c.FieldName)) continue;
     TMKGridColumn column;
     column.FieldName = c.FieldName;
     column.Title = c.Title;
     column.Width = c.Width;
     column.Visible = c.Visible;
-    column.ReadOnly = true;
+    column.ReadOnly = readOnly || display;
     column.Alignment = c.Alignment == 'R'   ? Qt::AlignRight
                        : c.Alignment == 'C' ? Qt::AlignHCenter
                                             : Qt::AlignLeft;
@@ -250,31 +717,22 @@ void TFileMgrQueryFrm::ShowGridColumns() {
 
 void TFileMgrQueryFrm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
   if (!query_->Active()) RefreshFileList();
-}
-
-void TFileMgrQueryFrm::OKSBtnClick() {
-  if (!query_->Active() || query_->IsEmpty()) return;
-  if (callMode_ == 0 || callMode_ == 3) {
-    if (!OpenFileMgrDataFile(*query_)) return;
-    Result.Ok = true;
-    accept();
-    return;
-  }
-  std::vector<std::string> marks = FileManagerDBGrid->SelectedRows();
-  if (marks.empty()) marks.push_back(query_->GetBookmark());
-  PickedFiles.clear();
-  for (const std::string& mark : marks) {
-    if (!query_->BookmarkValid(mark)) continue;
-    query_->GotoBookmark(mark);
-    PickedFiles.push_back(query_->FieldByName("FilePath").AsString() +
-                          query_->FieldByName("FileName").AsString() + ".DBD");
-  }
-  Result.Ok = true;
-  accept();
+  std::string folder;
+  responseDocsFound_ = FindResponseDocsFolder(folder);
+  fetchEDIAction_->setVisible(responseDocsFound_);
+  if (responseDocsFound_ && Global.Settings.On("AutoGetIEDate")) FetchEDIStatus(2);
 }
 
 void TFileMgrQueryFrm::done(int result) {
+  // The editors cannot go on without a work file once theirs was deleted.
+  if (workFileDeleted_ && Global.OpenDataPath.empty()) {
+    ShowMessageBox("工作檔已被刪除，必須另外\r\n讀入一個檔案或開新檔。"_b5, mtInformation, mbOK);
+    return;
+  }
+  PostAndCheckCurrentFile();
   SaveGridColumns(columns_, userLayoutPath_, "FileMgr0.FLE");
   Global.FileMgrFilterOperator = Trim(std::string(Big5SafeHead(Big5FromQt(OPNameCBox->currentText()), 8)));
   QDialog::done(result);
@@ -285,13 +743,39 @@ FileManagerResult ShowFileManagerWindow(int /*databaseMode*/, int callMode) {
   if (callMode == 1 || callMode == 2) Global.QueryFileInUse = false;
   TFileMgrQueryFrm form(callMode);
   form.exec();
-  Global.QueryFileInUse = queryFile;
+  if (callMode == 1 || callMode == 2) Global.QueryFileInUse = queryFile;
   return form.Result;
 }
 
 void InstallFileManagerForms() {
   InstallHook(&WorkFileHooks::ShowFileManager,
               [](int databaseMode) { return ShowFileManagerWindow(databaseMode); });
+  InstallDataFileSearchForm();
+  InstallHook(&FileMgrHooks::UpdateFileMgrRowFromDBD, UpdateFileMgrRowFromDBD);
+  InstallHook(&DataFileHooks::RegisterDBDFile, RegisterDBDFileFromHeader);
+  InstallHook(&FileMgrHooks::ChooseDataFiles, [](const OpenDialogRequest& request, int& filterIndex) {
+    QFileDialog dialog(QApplication::activeModalWidget());
+    SetUpOpenDialog(dialog, request);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    std::vector<std::string> paths;
+    if (dialog.exec() != QDialog::Accepted) return paths;
+    filterIndex = OpenDialogResult(dialog, true).FilterIndex;
+    for (const QString& file : dialog.selectedFiles()) paths.push_back(Big5FromQt(file));
+    return paths;
+  });
+  InstallHook(&FileMgrHooks::ChooseFolder, [](const std::string& title, const std::string& start) {
+    const QString folder = QFileDialog::getExistingDirectory(QApplication::activeModalWidget(),
+                                                             QtFromBig5(title), QtFromBig5(start));
+    return folder.isEmpty() ? std::string() : Big5FromQt(folder) + "/";
+  });
+  InstallHook(&FileMgrHooks::InputText, [](const std::string& title, const std::string& prompt,
+                                           std::string& value) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeModalWidget(), QtFromBig5(title),
+                                               QtFromBig5(prompt), QLineEdit::Normal, QtFromBig5(value), &ok);
+    if (ok) value = Big5FromQt(text);
+    return ok;
+  });
   InstallHook(&WorkFileHooks::SetFileManagerIEType,
               [](const std::string& ieType) { Global.Settings.Texts["FileManagerIEType"] = ieType; });
 }

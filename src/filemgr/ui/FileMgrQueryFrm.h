@@ -11,13 +11,18 @@
 
 #include "filemgr/GridLayouts.h"
 #include "filemgr/RegistryFilters.h"
+#include "filemgr/RowPosting.h"
 #include "shell/workfiles/WorkFileHooks.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
+class QStackedWidget;
+class QToolButton;
 
 namespace vyr {
 
@@ -34,6 +39,8 @@ class TFileMgrQueryFrm : public QDialog {
   ~TFileMgrQueryFrm() override;
 
   int CallMode() const { return callMode_; }
+  // Mode 1: the work-file slot that receives the chosen file.
+  int SecondarySlot = -1;
   // After OK: the opened file's place (modes 0 and 3), or the chosen files,
   // each folder + name + ".DBD" (modes 1 and 2).
   FileManagerResult Result;
@@ -47,34 +54,106 @@ class TFileMgrQueryFrm : public QDialog {
   int RowCount() const { return rowCount_; }
   Query& FileManagerQuery() { return *query_; }
   TMKGrid* Grid() const { return FileManagerDBGrid; }
+  int FilterPanelMode() const { return filterPanelMode_; }
+  QMenu* PopupMenu() const { return popupMenu_; }
 
+  // The commands, as the buttons and the menu run them.
   void OKSBtnClick();
+  void OpenCurrentFile();
+  void TakeAsSecondaryFile();
+  void DeleteDataFiles();
+  void MultiCopyFile();
+  void CopyFile(bool advanced);
+  void CopyFilesToFolder();
+  void ToggleQueryFile();
+  void MoveRows(bool toQueryFile, bool all);
+  void SetSingleOKDate();
+  void ChangeFieldData();
+  void SearchAndOpen();
+  void StartNewFile();
+  void AddExistingFiles();
+  void OpenThroughDialog();
+  void ClearAllFilters();
+  void ReadEDIStatus();
+  // Refreshes the release state: 0 the current row, 1 the chosen rows, 2 the
+  // listed rows, 3 every row of the table shown.
+  void FetchEDIStatus(int mode);
+  void HideCurrentColumn();
+  void RestoreDefaultColumns();
+  void SelectAllRows();
+  void SwitchFilterPanel();
+  // Sorts by a column; the same column again with toggle reverses it.
+  void SortFileList(const std::string& field, bool toggle);
+  void ShowNumberGroup(int group);
 
  protected:
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
+  bool eventFilter(QObject* object, QEvent* event) override;
 
  private:
   void BuildControls();
+  void BuildFilterGroups(QWidget* top);
+  void BuildMenu();
   void ShowGridColumns();
+  void AttachQueryEvents();
   bool OpenListing(const FileMgrFilterInput& input, const std::string& sortField);
+  // Posts a pending edit (cancelled when it fails); true when the current
+  // row names a file.
+  bool PostAndCheckCurrentFile();
+  std::vector<std::string> SelectedOrCurrent();
+  void ReopenKeepingRow();
+  void ApplyQueryFileMode();
+  void ReloadCustomerCombo();
+  void SetDefaultDates(const std::string& kind, QLineEdit* from, QLineEdit* to, const char* pressName);
+  QLineEdit* FilterEdit(const char* name, int maxLength, bool date);
+  // The customer combo's code; empty on 全部.
+  std::string ChosenCustomer() const;
+  // The listing after files were registered: the combos follow the file,
+  // and the filters are cleared when its row is not listed.
+  void ShowRegisteredFile(const std::string& folder, const std::string& name, const std::string& op,
+                          const std::string& customer);
 
   int callMode_ = 0;
   int rowCount_ = 0;
+  int filterPanelMode_ = 1;
+  bool shown_ = false;
+  bool stopRequested_ = false;
+  bool responseDocsFound_ = false;
+  // Mode 3: the editors' work file was deleted here.
+  bool workFileDeleted_ = false;
   std::unique_ptr<Query> query_;
   FileMgrGridColumns columns_;
   std::string userLayoutPath_;
+  std::string enterText_;
+  FileMgrRowSnapshot snapshot_;
 
   QCheckBox *OnlyOKDateCBox = nullptr, *NotOKDateCBox = nullptr, *SendEDICBox = nullptr;
   QCheckBox *UnsendEDICBox = nullptr, *EDIReleaseCBox = nullptr, *EDIUnreleaseCBox = nullptr;
+  QCheckBox* HAWBNoCBox = nullptr;
   QLineEdit *CreateDateFromEdit = nullptr, *CreateDateToEdit = nullptr;
+  QLineEdit *SendDateFromEdit = nullptr, *SendDateToEdit = nullptr;
+  QLineEdit *IEDateFromEdit = nullptr, *IEDateToEdit = nullptr;
+  QLineEdit *FileFromEdit = nullptr, *FileToEdit = nullptr, *InvoiceFromEdit = nullptr,
+            *InvoiceToEdit = nullptr;
+  QLineEdit *BrokerBoxEdit = nullptr, *BrokerIDEdit = nullptr, *OrderNoFromEdit = nullptr,
+            *OrderNoToEdit = nullptr;
+  QLineEdit *CustomNoFromEdit = nullptr, *CustomNoToEdit = nullptr;
   QLineEdit *AppDateFromEdit = nullptr, *AppDateToEdit = nullptr;
   QLineEdit *AppNoFromEdit = nullptr, *AppNoToEdit = nullptr, *ExtraFilterEdit = nullptr;
+  QLineEdit *RegistrationEdit = nullptr, *SONoEdit = nullptr, *ManifestNoEdit = nullptr;
+  QLineEdit *MAWBNoFromEdit = nullptr, *MAWBNoToEdit = nullptr;
   QComboBox *CustomerCBox = nullptr, *OPNameCBox = nullptr, *IETypeCBox = nullptr, *ExtraFilterCBox = nullptr;
+  QStackedWidget *filterGroups_ = nullptr, *numberGroups_ = nullptr;
   std::vector<std::string> searchFields_;
   TMKGrid* FileManagerDBGrid = nullptr;
   QLabel* CountPanel = nullptr;
-  QPushButton *OKSBtn = nullptr, *ExitBBtn = nullptr;
+  QPushButton *OpenBBtn = nullptr, *Open2ndBBtn = nullptr, *NewBBtn = nullptr, *CopyBBtn = nullptr;
+  QPushButton *DeleteBBtn = nullptr, *OkBBtn = nullptr, *SelectAllBtn = nullptr, *ExitBBtn = nullptr;
+  QMenu* popupMenu_ = nullptr;
+  QAction *queryFileAction_ = nullptr, *moveToAction_ = nullptr, *moveAllToAction_ = nullptr;
+  QAction *moveBackAction_ = nullptr, *moveAllBackAction_ = nullptr, *newFileAction_ = nullptr;
+  QAction *addFilesAction_ = nullptr, *fetchEDIAction_ = nullptr;
 };
 
 // The file manager for every caller: this window serves the shared database

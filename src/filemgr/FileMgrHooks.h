@@ -1,0 +1,45 @@
+// The dialogs the file manager's commands need of the front end: several
+// data files chosen at once, a folder, a line of text typed and the content
+// search form. Not installed: each answers as a cancelled dialog does.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/HookSet.h"
+#include "common/OpenDialog.h"
+
+namespace vyr {
+
+class DataSet;
+
+// What the content search handed back: the file to open (empty: nothing)
+// and where in it the hit lies (kind 1 header entry, 2 items, 3 packing
+// list, 4 condensed list; row and field).
+struct DataFileSearchHit {
+  std::string File;
+  int Kind = -1, Row = -1, Field = -1;
+};
+
+struct FileMgrHooks {
+  // The paths chosen (empty when cancelled) and the filter entry used.
+  std::function<std::vector<std::string>(const OpenDialogRequest& request, int& filterIndex)> ChooseDataFiles;
+  std::function<std::string(const std::string& title, const std::string& startFolder)> ChooseFolder;
+  // False when cancelled; value holds the proposal and then the answer.
+  std::function<bool(const std::string& title, const std::string& prompt, std::string& value)> InputText;
+  // The content search over the listed rows.
+  std::function<DataFileSearchHit(DataSet& rows)> SearchDataFiles;
+  // Fills the current registry row from the header of the data file at path
+  // and posts it; ieType gets the file's type. Default: nothing, false.
+  std::function<bool(DataSet& row, const std::string& path, std::string& ieType)> UpdateFileMgrRowFromDBD;
+  // Lets the header editor work out the fields that follow from a header
+  // entry of the open data file without showing itself. Default: nothing.
+  std::function<void(const std::string& roleCode)> RunEntryHeadless;
+};
+
+template <>
+HookSet<FileMgrHooks>& HooksOf<FileMgrHooks>();
+const FileMgrHooks& InstalledFileMgrHooks();
+
+}  // namespace vyr

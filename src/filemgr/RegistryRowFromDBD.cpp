@@ -1,0 +1,322 @@
+#include "filemgr/RegistryRowFromDBD.h"
+
+#include <cmath>
+
+#include "common/DataFilePaths.h"
+#include "common/Dates.h"
+#include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "common/QuantityTexts.h"
+#include "common/RegistryFieldMaps.h"
+#include "common/TableRoutines.h"
+#include "common/TextWrap.h"
+#include "common/Wording.h"
+#include "filemgr/DataFileWalk.h"
+#include "filemgr/RegistryFilters.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+bool IsDateColumn(const std::string& column) {
+  return column == "AppDate" || column == "CreateDate" || column == "IEDate" || column == "SendDate" ||
+         column == "ImportDate";
+}
+
+bool HasBig5(const std::string& text) {
+  for (char c : text)
+    if (IsBig5LeadByte(c)) return true;
+  return false;
+}
+
+// Blanks outside double quotes go.
+std::string WithoutBlanksOutsideQuotes(const std::string& text) {
+  std::string out;
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (c == ' ' && !quoted) continue;
+    out += c;
+  }
+  return out;
+}
+
+// Writes text into a column of the row, cut to its width; an empty text
+// clears it. A column the row lacks, or that refuses, is left alone.
+void SetRowColumn(DataSet& rows, const std::string& column, const std::string& text, bool wrap = false) {
+  Field* field = column.empty() ? nullptr : rows.FindField(column);
+  if (!field) return;
+  try {
+    if (text.empty()) {
+      field->Clear();
+      return;
+    }
+    std::string value = text;
+    const int width = field->Size();
+    if (width > 0 && static_cast<int>(value.size()) > width) {
+      const std::string wrapped = wrap || HasBig5(value) ? FirstWrappedLine(value, width, true, false) : "";
+      value = wrapped.empty() ? std::string(Big5SafeHead(value, static_cast<std::size_t>(width))) : wrapped;
+    }
+    field->SetAsString(value);
+  } catch (const DbError&) {
+  }
+}
+
+void SetRowNumber(DataSet& rows, const std::string& column, const std::string& line, bool whole) {
+  Field* field = rows.FindField(column);
+  if (!field) return;
+  std::string prefix, suffix;
+  double number = 0;
+  SplitNumberText(line, prefix, number, suffix);
+  try {
+    if (number <= 0)
+      field->Clear();
+    else if (whole)
+      field->SetAsInteger(static_cast<std::int64_t>(std::llround(number)));
+    else
+      field->SetAsFloat(number);
+  } catch (const DbError&) {
+  }
+}
+
+std::string RowText(DataSet& rows, const char* column) {
+  Field* field = rows.FindField(column);
+  return field ? field->AsString() : std::string();
+}
+
+// The declaration types that belong to the other side of the work.
+bool ExportDeclType(const std::string& type) {
+  return !type.empty() && std::string("B1/B2/B8/D1/D5/D9/F4/F5/G3/G5/").find(type + "/") != std::string::npos;
+}
+bool ImportDeclType(const std::string& type) {
+  return !type.empty() && std::string("B6/D2/D7/D8/F1/F2/F3/G1/G2/G7/").find(type + "/") != std::string::npos;
+}
+
+class RowFromHeader {
+ public:
+  RowFromHeader(DataSet& rows, bool readCreateDate) : rows_(rows), readCreateDate_(readCreateDate) {}
+
+  void IEType(const std::string& type) {
+    const std::string trimmed = Trim(type);
+    if (trimmed.empty()) return;
+    const std::string current = RowText(rows_, "IEType");
+    if (current != "X" && current != "Y" && current != "T") SetRowColumn(rows_, "IEType", trimmed);
+    result_.IEType = trimmed;
+    fileNamesType_ = true;
+  }
+
+  void Entry(int entryNo, const std::string& value) {
+    if (!customerReset_) ResetCustomer();
+    const FileMgrFieldOfEntry columns = EntryNoToFileMgrField(entryNo, result_.IEType);
+    const std::string& column = columns.Column;
+    if (column.empty()) return;
+    const std::vector<std::string> lines = TextToLines(value);
+    const std::string first = lines.empty() ? std::string() : lines.front();
+    if (column == "AppNo") {
+      SetRowColumn(rows_, column, RegistryDeclNo(lines));
+    } else if (IsDateColumn(column)) {
+      if (column == "CreateDate" && !readCreateDate_) return;
+      std::string text = lines.size() == 1 ? lines[0] : lines.size() > 1 ? lines[1] : std::string();
+      if (text.find('/') != std::string::npos && text.find(':') != std::string::npos)
+        text = text.substr(0, text.find(' '));
+      text = Big5ReplaceAll(text, " ", "");
+      TDateTime date = 0;
+      Field* field = rows_.FindField(column);
+      if (!field) return;
+      try {
+        if (!text.empty() && ParseDateText(text, date) && date > 0)
+          field->SetAsDateTime(date);
+        else
+          field->Clear();
+      } catch (const DbError&) {
+      }
+    } else if (column == "TotalQTY" || column == "ContainerNo") {
+      SetRowNumber(rows_, column, first, true);
+    } else if (column == "NetWeight" || column == "TaxAmount" || column == "GrossWeight") {
+      SetRowNumber(rows_, column, first, false);
+    } else if (column == "AppType") {
+      SetRowColumn(rows_, column, first);
+      const std::string type = Trim(first);
+      if (result_.IEType == "I" && ExportDeclType(type)) FlipIEType("E");
+      if (result_.IEType == "E" && ImportDeclType(type)) FlipIEType("I");
+    } else if (lines.empty()) {
+      SetRowColumn(rows_, column, {});
+      SetRowColumn(rows_, columns.NoteColumn, {});
+    } else if (column == "Customer" || column == "Shipper") {
+      Party(column, first);
+      SetRowColumn(rows_, columns.NoteColumn, first);
+    } else if (column == "Stock" || column == "CustomNo") {
+      const std::string text = WithoutBlanksOutsideQuotes(first);
+      SetRowColumn(rows_, column, text, true);
+      SetRowColumn(rows_, columns.NoteColumn, text, true);
+    } else {
+      SetRowColumn(rows_, column, first);
+      SetRowColumn(rows_, columns.NoteColumn, first);
+    }
+  }
+
+  void Finish(bool read) {
+    if (read && !customerReset_) ResetCustomer();
+    result_.Read = read;
+    if (!read) return;
+    const std::string type = Trim(RowText(rows_, "AppType"));
+    if (type.empty() || type[0] == 'X') return;
+    // The code table says which side a declaration type belongs to.
+    try {
+      Query codes(MainDatabaseName());
+      codes.SetSQL("Select * from `VYR02` Where (`Code` = :iCode)");
+      codes.ParamByName("iCode").SetAsString(type);
+      codes.Open();
+      if (codes.IsEmpty()) return;
+      const std::string side =
+          type == "L1" || fileNamesType_ ? result_.IEType : codes.FieldByName("IEType").AsString();
+      if (!side.empty()) SetRowColumn(rows_, "IEType", side);
+    } catch (const DbError&) {
+    }
+  }
+
+  FileMgrRowRead& Result() { return result_; }
+
+ private:
+  void ResetCustomer() {
+    customerReset_ = true;
+    SetRowColumn(rows_, "Customer", LocalizeWording("未定"_b5));
+  }
+  void FlipIEType(const std::string& type) {
+    result_.IEType = type;
+    SetRowColumn(rows_, "IEType", type);
+  }
+  // The customer short name and the shipper: the master form's own shipper
+  // field wins; without it the customer also fills the shipper.
+  void Party(const std::string& column, const std::string& text) {
+    const bool ownShipper = Global.Roles.EZ[77] > 0;
+    if (column == "Shipper") {
+      if (ownShipper) SetRowColumn(rows_, "Shipper", text);
+      return;
+    }
+    const std::string customer = Trim(text);
+    if (ownShipper || !Global.FileMgrHas.Shipper) {
+      SetRowColumn(rows_, "Customer", customer);
+      return;
+    }
+    SetRowColumn(rows_, "Shipper", text);
+    const std::string current = RowText(rows_, "Customer");
+    if (current.empty() || current == LocalizeWording("未定"_b5)) SetRowColumn(rows_, "Customer", customer);
+  }
+
+  DataSet& rows_;
+  bool readCreateDate_;
+  bool customerReset_ = false;
+  bool fileNamesType_ = false;
+  FileMgrRowRead result_;
+};
+
+}  // namespace
+
+std::string AddF10Value(const std::string& joined, const std::string& value) {
+  if (value.empty()) return joined;
+  std::size_t start = 0;
+  while (start <= joined.size()) {
+    const std::size_t end = joined.find('/', start);
+    const std::string part = joined.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (part == value) return joined;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return joined.empty() ? value : joined + "/" + value;
+}
+
+std::string RegistryDeclNo(const std::vector<std::string>& lines) {
+  std::string value;
+  if (lines.size() == 1)
+    value = lines[0].find("^_") == std::string::npos ? lines[0] : std::string();
+  else if (lines.size() > 1)
+    value = lines[1];
+  if (value.size() > 14) {
+    value = Big5ReplaceAll(value, " ", "");
+    if (value.size() == 12) value = value.substr(0, 2) + "  " + value.substr(2);
+  }
+  return value;
+}
+
+FileMgrRowRead ReadFileMgrRowFromDBD(DataSet& rows, const std::string& path, bool readCreateDate) {
+  RowFromHeader filler(rows, readCreateDate);
+  filler.Result().IEType = RowText(rows, "IEType");
+  const bool f10 = rows.FindField("F10Value") != nullptr;
+  int f10Position = -1;
+  std::string f10Values;
+  DataFileVisitor visitor;
+  visitor.IEType = [&](const std::string& type) { filler.IEType(type); };
+  visitor.FieldDefinition = [&](const std::string& type, int fieldNo, int position) {
+    if (type == "I" && fieldNo == 10 && f10Position < 0) f10Position = position;
+  };
+  visitor.Entry = [&](int entryNo, const std::string& value) { filler.Entry(entryNo, value); };
+  visitor.Tables[0] = f10;
+  visitor.Cell = [&](int, int, int column, const std::string&, const std::string& value) {
+    if (column == f10Position) f10Values = AddF10Value(f10Values, Trim(value));
+    if (column == 0) {
+      const std::string number = Trim(value);
+      if (!number.empty() && number.size() < 9 &&
+          number.find_first_not_of("0123456789") == std::string::npos && std::stoi(number) > 0)
+        filler.Result().LastItemNo = std::stoi(number);
+    }
+  };
+  const bool read = WalkDataFile(path, visitor);
+  filler.Finish(read);
+  if (read && f10) SetRowColumn(rows, "F10Value", f10Values);
+  return filler.Result();
+}
+
+bool UpdateFileMgrRowFromDBD(DataSet& rows, const std::string& path, std::string& ieType) {
+  try {
+    if (rows.State() == DataSetState::Browse) rows.Edit();
+    const FileMgrRowRead read = ReadFileMgrRowFromDBD(rows, path, false);
+    ieType = read.IEType;
+    rows.Post();
+    return true;
+  } catch (const DbError&) {
+    rows.Cancel();
+    return false;
+  }
+}
+
+bool RegisterDBDFileFromHeader(const std::string& path) {
+  const DataFilePathParts parts = SplitRegistryPath(path);
+  try {
+    Query rows(MainDatabaseName());
+    rows.SetRequestLive(true);
+    rows.SetSQL("Select * from `" + FileMgrListTable() + "`");
+    rows.AddSQL("Where (`FilePath` = :iFP)");
+    rows.AddSQL(" and  (`FileName` = :iFN)");
+    rows.ParamByName("iFP").SetAsString(parts.Folder);
+    rows.ParamByName("iFN").SetAsString(parts.Name);
+    rows.Open();
+    if (rows.IsEmpty()) {
+      rows.Append();
+      rows.FieldByName("FilePath").SetAsString(parts.Folder);
+      rows.FieldByName("FileName").SetAsString(parts.Name);
+    } else {
+      rows.Edit();
+    }
+    if (!ReadFileMgrRowFromDBD(rows, path, true).Read) {
+      rows.Cancel();
+      return false;
+    }
+    if (Trim(rows.FieldByName("OPName").AsString()).empty())
+      rows.FieldByName("OPName").SetAsString(LocalizeWording("管理員"_b5));
+    rows.Post();
+    return true;
+  } catch (const DbError&) {
+    return false;
+  }
+}
+
+}  // namespace vyr

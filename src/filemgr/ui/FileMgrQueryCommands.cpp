@@ -1,0 +1,452 @@
+// The commands of TFileMgrQueryFrm: opening, taking, creating, adding,
+// copying, moving and deleting data files, the row tools and the reading
+// of release states.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QEvent>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include "filemgr/ui/FileMgrQueryFrm.h"
+
+#include "common/Customers.h"
+#include "common/CustomsResponses.h"
+#include "common/DataFileHooks.h"
+#include "common/DatabaseErrors.h"
+#include "common/DateFormats.h"
+#include "common/Dates.h"
+#include "common/Global.h"
+#include "common/IETypeCaptions.h"
+#include "common/MessageBox.h"
+#include "common/OpenDialog.h"
+#include "common/RegistryRowLocation.h"
+#include "common/SettingsFiles.h"
+#include "common/SqlTexts.h"
+#include "common/TableRoutines.h"
+#include "common/Wording.h"
+#include "common/ui/MKGrid.h"
+#include "common/ui/QtOpenDialog.h"
+#include "common/ui/WordingCaption.h"
+#include "filemgr/CopyFiles.h"
+#include "filemgr/DateDefaults.h"
+#include "filemgr/DeleteFiles.h"
+#include "filemgr/EDIStatusRefresh.h"
+#include "filemgr/FieldCaptions.h"
+#include "filemgr/FileMgrHooks.h"
+#include "filemgr/NewFiles.h"
+#include "filemgr/OpenFiles.h"
+#include "filemgr/QueryFile.h"
+#include "filemgr/RegistryRecord.h"
+#include "filemgr/RegistryRowFromDBD.h"
+#include "filemgr/RowEdits.h"
+#include "filemgr/RowPosting.h"
+#include "filemgr/RowTools.h"
+#include "filemgr/ui/SearchDataFileFrm.h"
+#include "filemgr/ui/SetDateFrm.h"
+#include "platform/db/Catalogue.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/system/Clock.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
+
+namespace vyr {
+
+using namespace literals;
+
+void TFileMgrQueryFrm::SetDefaultDates(const std::string& kind, QLineEdit* from, QLineEdit* to,
+                                       const char* pressName) {
+  TSetDateFrm form(kind, this);
+  if (form.exec() != QDialog::Accepted) return;
+  const FileMgrDateDefaults v = ReadFileMgrDateDefaults(kind);
+  if (v.DoShow) {
+    const FilterDateRange range = InitialFilterDateRange(kind);
+    from->setText(QtFromBig5(range.From));
+    to->setText(QtFromBig5(range.To));
+    RefreshFileList();
+  } else if (v.DoPress) {
+    if (auto* press = findChild<QPushButton*>(pressName)) press->click();
+  }
+}
+
+void TFileMgrQueryFrm::ReadEDIStatus() {
+  PostAndCheckCurrentFile();
+  TGetEDIDataFrm form(!FileManagerDBGrid->SelectedRows().empty(), this);
+  if (form.exec() != QDialog::Accepted) return;
+  FetchEDIStatus(form.Mode());
+}
+
+void TFileMgrQueryFrm::FetchEDIStatus(int mode) {
+  if (!query_->Active()) return;
+  std::vector<std::string> marks;
+  if (mode == 0 && !query_->IsEmpty()) marks.push_back(query_->GetBookmark());
+  if (mode == 1) marks = SelectedOrCurrent();
+  if (mode == 2) {
+    const std::string here = query_->IsEmpty() ? std::string() : query_->GetBookmark();
+    for (query_->First(); !query_->Eof(); query_->Next()) marks.push_back(query_->GetBookmark());
+    if (!here.empty()) query_->GotoBookmark(here);
+  }
+  const DataSetEvents events = query_->DetachEvents();
+  if (mode == 3) {
+    // Every row of the table shown that may still lack its release.
+    try {
+      Query all(MainDatabaseName());
+      all.SetRequestLive(true);
+      all.SetSQL("Select * from `" + FileMgrListTable() + "`");
+      all.AddSQL("Where (`AppNo` is not Null)");
+      all.AddSQL("and   (`AppDate` > :iDate)");
+      all.AddSQL("and   (`Times`   > 0)");
+      all.AddSQL("and   (`IEDate` is Null)");
+      all.ParamByName("iDate").SetValue(SQLDateValue(Today() - 30));
+      all.Open();
+      std::vector<std::string> rows;
+      for (all.First(); !all.Eof(); all.Next()) rows.push_back(all.GetBookmark());
+      FileToolDoGetEDIInformation(3, all, rows);
+    } catch (const DbError& error) {
+      ShowMessageBox(error.what(), mtWarning, mbOK);
+    }
+  } else {
+    FileToolDoGetEDIInformation(mode, *query_, marks);
+  }
+  query_->RestoreEvents(events);
+  if (mode >= 2) ReopenKeepingRow();
+  FileManagerDBGrid->DataChanged();
+}
+
+bool TFileMgrQueryFrm::PostAndCheckCurrentFile() {
+  if (!query_->Active()) return false;
+  try {
+    if (query_->State() == DataSetState::Edit || query_->State() == DataSetState::Insert) query_->Post();
+  } catch (const DbError&) {
+    query_->Cancel();
+  }
+  try {
+    return !query_->IsEmpty() && !Trim(query_->FieldByName("FileName").AsString()).empty();
+  } catch (const DbError&) {
+    return false;
+  }
+}
+
+std::vector<std::string> TFileMgrQueryFrm::SelectedOrCurrent() {
+  std::vector<std::string> marks = FileManagerDBGrid->SelectedRows();
+  if (marks.empty() && query_->Active() && !query_->IsEmpty()) marks.push_back(query_->GetBookmark());
+  return marks;
+}
+
+void TFileMgrQueryFrm::ReopenKeepingRow() {
+  std::string mark;
+  try {
+    mark = query_->IsEmpty() ? std::string() : query_->GetBookmark();
+  } catch (const DbError&) {
+  }
+  RefreshFileList();
+  try {
+    if (!mark.empty() && query_->BookmarkValid(mark)) query_->GotoBookmark(mark);
+  } catch (const DbError&) {
+  }
+  FileManagerDBGrid->DataChanged();
+}
+
+void TFileMgrQueryFrm::OKSBtnClick() {
+  if (!query_->Active() || query_->IsEmpty()) return;
+  if (callMode_ == 0 || callMode_ == 3) return OpenCurrentFile();
+  if (callMode_ == 1) return TakeAsSecondaryFile();
+  PickedFiles.clear();
+  for (const std::string& mark : SelectedOrCurrent()) {
+    if (!query_->BookmarkValid(mark)) continue;
+    query_->GotoBookmark(mark);
+    PickedFiles.push_back(query_->FieldByName("FilePath").AsString() +
+                          query_->FieldByName("FileName").AsString() + ".DBD");
+  }
+  Result.Ok = true;
+  accept();
+}
+
+void TFileMgrQueryFrm::OpenCurrentFile() {
+  if (!PostAndCheckCurrentFile() || IsRowLockedAfterRelease(*query_)) return;
+  const DataSetEvents events = query_->DetachEvents();
+  const bool opened = OpenFileMgrDataFile(*query_);
+  query_->RestoreEvents(events);
+  if (!opened) return;
+  Result.Ok = true;
+  accept();
+}
+
+void TFileMgrQueryFrm::TakeAsSecondaryFile() {
+  PostAndCheckCurrentFile();
+  if (!query_->Active() || query_->IsEmpty()) return;
+  if (TakeSecondaryFile(*query_, SecondarySlot) == SecondaryFileChoice::SameAsSlot) return;
+  Result.Ok = true;
+  accept();
+}
+
+std::string TFileMgrQueryFrm::ChosenCustomer() const {
+  if (CustomerCBox->currentIndex() <= 0) return {};
+  return Trim(std::string(Big5SafeHead(Big5FromQt(CustomerCBox->currentText()), Global.CustomerCodeWidth)));
+}
+
+void TFileMgrQueryFrm::StartNewFile() {
+  PostAndCheckCurrentFile();
+  if (Global.QueryFileInUse) return;
+  const DataSetEvents events = query_->DetachEvents();
+  const bool made = FileToolOpenNewFile(*query_, ChosenCustomer());
+  query_->RestoreEvents(events);
+  if (!made) return;
+  Result.Ok = true;
+  accept();
+}
+
+void TFileMgrQueryFrm::ShowRegisteredFile(const std::string& folder, const std::string& name,
+                                          const std::string& op, const std::string& customer) {
+  if (CustomerCBox->currentIndex() > 0)
+    for (int i = 1; i < CustomerCBox->count(); ++i)
+      if (Trim(std::string(Big5SafeHead(Big5FromQt(CustomerCBox->itemText(i)), Global.CustomerCodeWidth))) ==
+          Trim(customer))
+        CustomerCBox->setCurrentIndex(i);
+  if (OPNameCBox->currentIndex() > 0)
+    for (int i = 1; i < OPNameCBox->count(); ++i)
+      if (Trim(std::string(Big5SafeHead(Big5FromQt(OPNameCBox->itemText(i)), 8))) == Trim(op))
+        OPNameCBox->setCurrentIndex(i);
+  RefreshFileList();
+  const LocateOptions anyCase{.CaseInsensitive = true};
+  const auto locate = [&] {
+    return query_->Locate("FilePath;FileName;OPName", {Variant(folder), Variant(name), Variant(op)},
+                          anyCase) ||
+           query_->Locate("FilePath;FileName", {Variant(folder), Variant(name)}, anyCase);
+  };
+  if (!locate()) {
+    ClearAllFilters();
+    RefreshFileList();
+    locate();
+  }
+  FileManagerDBGrid->ClearSelectedRows();
+  FileManagerDBGrid->DataChanged();
+}
+
+void TFileMgrQueryFrm::ClearAllFilters() {
+  CustomerCBox->setCurrentIndex(0);
+  OPNameCBox->setCurrentIndex(0);
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->clear();
+  for (QCheckBox* box :
+       {OnlyOKDateCBox, NotOKDateCBox, SendEDICBox, UnsendEDICBox, EDIReleaseCBox, EDIUnreleaseCBox}) {
+    if (!box->isChecked()) continue;
+    box->setChecked(false);
+    const std::string key = box->property("settingKey").toString().toStdString();
+    Global.Settings.Switches[key] = false;
+    WriteSystemINIBool("System", key, false);
+  }
+}
+
+void TFileMgrQueryFrm::AddExistingFiles() {
+  if (Global.QueryFileInUse) return;
+  PostAndCheckCurrentFile();
+  OpenDialogRequest request;
+  request.Title = LocalizeWording("增加已存在的資料檔案 (可複選)"_b5);
+  request.Filter = LocalizeWording("資料檔(*.DBD)|*.DBD"_b5);
+  request.InitialFolder = Global.DefaultDataPath;
+  request.DefaultExtension = ".DBD";
+  request.FileMustExist = true;
+  int filterIndex = 1;
+  const std::vector<std::string> paths = InstalledFileMgrHooks().ChooseDataFiles(request, filterIndex);
+  if (paths.empty()) return;
+  stopRequested_ = false;
+  FileManagerDBGrid->setEnabled(false);
+  FileManagerDBGrid->ClearSelectedRows();
+  const DataSetEvents events = query_->DetachEvents();
+  RegisteredFile last;
+  for (const std::string& path : paths) {
+    const RegisteredFile file = RegisterExistingFile(path, ChosenCustomer(), true);
+    if (file.Ok) last = file;
+    if (file.Ok && !file.Existed) ++rowCount_;
+    CountPanel->setText(QtFromBig5(LocalizeWording("共 "_b5 + std::to_string(rowCount_) + " 筆"_b5)));
+    QApplication::processEvents();
+    if (stopRequested_) break;
+  }
+  query_->RestoreEvents(events);
+  FileManagerDBGrid->setEnabled(true);
+  if (!last.IEType.empty()) {
+    const int index = IETypeComboIndexOfLetter(last.IEType);
+    if (index > 0 && index < IETypeCBox->count() && index != IETypeCBox->currentIndex())
+      IETypeCBox->setCurrentIndex(index);
+  }
+  if (last.Ok) ShowRegisteredFile(last.Folder, last.Name, last.Op, last.Customer);
+}
+
+void TFileMgrQueryFrm::OpenThroughDialog() {
+  if (callMode_ == 1 || callMode_ == 2) return;
+  OpenDialogRequest request;
+  request.Title = LocalizeWording("開啟舊檔"_b5);
+  request.Filter = LocalizeWording("資料檔(*.DBD)|*.DBD"_b5);
+  request.InitialFolder = Global.DefaultDataPath;
+  request.DefaultExtension = ".DBD";
+  request.FileMustExist = true;
+  const std::string path = ShowOpenDialog(request).Path;
+  if (path.empty()) return;
+  PostAndCheckCurrentFile();
+  const DataSetEvents events = query_->DetachEvents();
+  const RegisteredFile file = RegisterExistingFile(path, ChosenCustomer(), false);
+  query_->RestoreEvents(events);
+  if (!file.Ok) return;
+  ShowRegisteredFile(file.Folder, file.Name, file.Op, file.Customer);
+  if (Global.Settings.On("DirectOpenFile") && !query_->IsEmpty() &&
+      Big5SameText(query_->FieldByName("FileName").AsString(), file.Name))
+    OpenCurrentFile();
+}
+
+void TFileMgrQueryFrm::DeleteDataFiles() {
+  if (!(Global.CanDelete || Global.Supervisor)) return;
+  if (!PostAndCheckCurrentFile() || IsRowLockedAfterRelease(*query_)) return;
+  const DataSetEvents events = query_->DetachEvents();
+  const bool workOpen = !Global.OpenDataPath.empty();
+  const int deleted = DeleteRegisteredFiles(*query_, FileManagerDBGrid->SelectedRows(), callMode_ == 3);
+  if (callMode_ == 3 && workOpen && Global.OpenDataPath.empty()) workFileDeleted_ = true;
+  query_->RestoreEvents(events);
+  FileManagerDBGrid->ClearSelectedRows();
+  if (deleted > 0) ReopenKeepingRow();
+}
+
+void TFileMgrQueryFrm::MultiCopyFile() {
+  if (!PostAndCheckCurrentFile()) return;
+  const int copies = AskMultiCopyCount();
+  if (copies <= 0) return;
+  const std::string folder = query_->FieldByName("FilePath").AsString();
+  const std::string name = query_->FieldByName("FileName").AsString();
+  const DataSetEvents events = query_->DetachEvents();
+  const int made = MultiCopyDataFile(*query_, copies);
+  query_->RestoreEvents(events);
+  if (made <= 0) return;
+  Global.QueryFileInUse = false;
+  ApplyQueryFileMode();
+  ShowRegisteredFile(folder, name, Global.OPName, {});
+}
+
+void TFileMgrQueryFrm::CopyFile(bool advanced) {
+  if (!PostAndCheckCurrentFile()) return;
+  std::string folder, name;
+  const DataSetEvents events = query_->DetachEvents();
+  const bool copied = FileToolCopyFile2Methods(*query_, advanced, folder, name);
+  query_->RestoreEvents(events);
+  if (!copied) return;
+  Global.QueryFileInUse = false;
+  ApplyQueryFileMode();
+  ShowRegisteredFile(folder, name, Global.OPName, {});
+  if (Global.Settings.On("IsSorvanTaiwan")) OpenCurrentFile();
+}
+
+void TFileMgrQueryFrm::CopyFilesToFolder() {
+  if (!PostAndCheckCurrentFile()) return;
+  const std::string folder = InstalledFileMgrHooks().ChooseFolder(LocalizeWording("拷貝檔案"_b5),
+                                                                  Global.Settings.Text("DirForCopyFile"));
+  if (folder.empty()) return;
+  CopySelectedFilesToFolder(*query_, SelectedOrCurrent(), folder);
+}
+
+void TFileMgrQueryFrm::ToggleQueryFile() {
+  PostAndCheckCurrentFile();
+  Global.QueryFileInUse = !Global.QueryFileInUse;
+  ApplyQueryFileMode();
+  RefreshFileList();
+}
+
+void TFileMgrQueryFrm::MoveRows(bool toQueryFile, bool all) {
+  if (!PostAndCheckCurrentFile()) return;
+  if (all) SelectAllRows();
+  const std::string target = toQueryFile ? Global.QueryFileTable : std::string("FileMgr");
+  const DataSetEvents events = query_->DetachEvents();
+  MoveToQueryFile(*query_, SelectedOrCurrent(), target, 1, {});
+  query_->RestoreEvents(events);
+  FileManagerDBGrid->ClearSelectedRows();
+  RefreshFileList();
+}
+
+void TFileMgrQueryFrm::SetSingleOKDate() {
+  PostAndCheckCurrentFile();
+  if (!query_->Active() || query_->IsEmpty() || IsRowLockedAfterRelease(*query_)) return;
+  try {
+    if (query_->State() == DataSetState::Browse) query_->Edit();
+    query_->FieldByName("OKDate").SetAsDateTime(Today());
+  } catch (const DbError& error) {
+    ShowDBEngineError("FileQry.Edit", error);
+  }
+  FileManagerDBGrid->DataChanged();
+}
+
+void TFileMgrQueryFrm::ChangeFieldData() {
+  if (!PostAndCheckCurrentFile()) return;
+  const int column = FileManagerDBGrid->SelectedIndex();
+  const auto& shown = FileManagerDBGrid->Columns();
+  if (column < 0 || column >= static_cast<int>(shown.size())) return;
+  const std::string field = shown[static_cast<std::size_t>(column)].FieldName;
+  const FieldChangeRequest request = PrepareFieldChange(*query_, field);
+  if (!request.Allowed) return;
+  std::string answer = request.OldText;
+  if (!InstalledFileMgrHooks().InputText("更改欄位資料"_b5, request.Prompt, answer)) return;
+  FileMgrRowSnapshot before;
+  SnapshotFileMgrRow(*query_, before);
+  if (!ChangeRegistryField(request, answer)) return;
+  ReopenKeepingRow();
+  // The row under its new key carries the change into its data file.
+  const std::string folder = field == "FilePath" ? answer : request.Folder;
+  const std::string name = field == "FileName" ? answer : request.Name;
+  const std::string op = field == "OPName" ? answer : request.Op;
+  if (!LocateFileMgrRowOfUser(*query_, folder, name, op)) return;
+  TakeNewFileMgrValues(*query_, before);
+  const DataSetEvents events = query_->DetachEvents();
+  FileToolFileManagerTableAfterPost(*query_, before);
+  query_->RestoreEvents(events);
+  SnapshotFileMgrRow(*query_, snapshot_);
+  FileManagerDBGrid->DataChanged();
+}
+
+void TFileMgrQueryFrm::SearchAndOpen() {
+  PostAndCheckCurrentFile();
+  if (!query_->Active()) return;
+  const DataFileSearchHit hit = InstalledFileMgrHooks().SearchDataFiles(*query_);
+  if (hit.File.empty() || !OpenSearchHitFile(hit.File)) return;
+  Result.Ok = true;
+  Result.Kind = hit.Kind;
+  Result.Row = hit.Row;
+  Result.Field = hit.Field;
+  accept();
+}
+
+void TFileMgrQueryFrm::HideCurrentColumn() {
+  const int column = FileManagerDBGrid->SelectedIndex();
+  const auto& shown = FileManagerDBGrid->Columns();
+  if (column < 0 || column >= static_cast<int>(shown.size())) return;
+  const std::string field = shown[static_cast<std::size_t>(column)].FieldName;
+  for (std::size_t i = 0; i < columns_.size(); ++i)
+    if (columns_[i].FieldName == field) {
+      HideGridColumn(static_cast<int>(i), columns_);
+      break;
+    }
+  ShowGridColumns();
+}
+
+void TFileMgrQueryFrm::RestoreDefaultColumns() {
+  columns_ = DefaultFileMgrColumns();
+  ApplyFileMgrColumnSwitches(columns_, true);
+  ApplyFileMgrColumnTitles(columns_, Global.IEType);
+  ShowGridColumns();
+}
+
+void TFileMgrQueryFrm::SelectAllRows() {
+  PostAndCheckCurrentFile();
+  FileManagerDBGrid->SelectAllRows();
+}
+
+}  // namespace vyr

@@ -1,0 +1,141 @@
+#include "filemgr/ui/SetDateFrm.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "common/Wording.h"
+#include "common/ui/WordingCaption.h"
+#include "filemgr/DateDefaults.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+QString WordedCaption(const std::string& big5) { return QtFromBig5(LocalizeWording(big5)); }
+
+QLineEdit* DaysEdit(QWidget* parent, const char* name, int days) {
+  auto* edit = new QLineEdit(days > 0 ? QString::number(days) : QString(), parent);
+  edit->setObjectName(name);
+  edit->setMaxLength(4);
+  return edit;
+}
+
+int DaysOf(const QLineEdit* edit) {
+  bool ok = false;
+  const int days = edit->text().trimmed().toInt(&ok);
+  return ok ? days : 0;
+}
+
+QPushButton* DialogButtons(QDialog* dialog, QVBoxLayout* layout, const char* ok, const char* cancel) {
+  auto* row = new QHBoxLayout;
+  auto* okButton = new QPushButton(Caption(ok), dialog);
+  okButton->setObjectName("OKBtn");
+  okButton->setDefault(true);
+  auto* cancelButton = new QPushButton(Caption(cancel), dialog);
+  cancelButton->setObjectName("ExitBtn");
+  row->addStretch();
+  row->addWidget(okButton);
+  row->addWidget(cancelButton);
+  layout->addLayout(row);
+  QObject::connect(cancelButton, &QPushButton::clicked, dialog, &QDialog::reject);
+  return okButton;
+}
+
+}  // namespace
+
+TSetDateFrm::TSetDateFrm(const std::string& kind, QWidget* owner) : QDialog(owner), kind_(kind) {
+  setObjectName("TSetDateFrm");
+  const std::string word = kind == "Gen" ? "接單日期"_b5 : "報關日期"_b5;
+  setWindowTitle(WordedCaption("設定預設"_b5 + word));
+  const FileMgrDateDefaults v = ReadFileMgrDateDefaults(kind);
+  auto* layout = new QVBoxLayout(this);
+  const auto panel = [&](QCheckBox*& box, const char* boxName, const std::string& caption, bool on,
+                         QRadioButton*& today, const char* todayName, QRadioButton*& range,
+                         const char* rangeName, bool todayOn, bool rangeOn, QLineEdit*& before,
+                         const char* beforeName, int beforeDays, QLineEdit*& after, const char* afterName,
+                         int afterDays) {
+    box = new QCheckBox(WordedCaption(caption), this);
+    box->setObjectName(boxName);
+    box->setChecked(on);
+    layout->addWidget(box);
+    auto* group = new QWidget(this);
+    auto* grid = new QGridLayout(group);
+    today = new QRadioButton(Caption("設為今天"), group);
+    today->setObjectName(todayName);
+    range = new QRadioButton(Caption("設定日期為今天之前     天，今天之後     天"), group);
+    range->setObjectName(rangeName);
+    // The stored choice shows only while its switch is on.
+    today->setChecked(on && todayOn);
+    range->setChecked(on && rangeOn);
+    before = DaysEdit(group, beforeName, beforeDays);
+    after = DaysEdit(group, afterName, afterDays);
+    grid->addWidget(today, 0, 0);
+    grid->addWidget(range, 1, 0);
+    grid->addWidget(before, 1, 1);
+    grid->addWidget(after, 1, 2);
+    layout->addWidget(group);
+    for (QRadioButton* radio : {today, range})
+      connect(radio, &QRadioButton::clicked, this, [box, radio] {
+        if (radio->isChecked()) box->setChecked(true);
+      });
+  };
+  panel(DoShowDateCBox, "DoShowDateCBox", "視窗顯示時"_b5 + word + "的預設值"_b5, v.DoShow,
+        SDateDefaultTodayRBox, "SDateDefaultTodayRBox", SDateDefaultRangeRBox, "SDateDefaultRangeRBox",
+        v.ShowToday, v.ShowRange, SBEdit, "SBEdit", v.ShowBeforeDays, SAEdit, "SAEdit", v.ShowAfterDays);
+  panel(DoPressDateCBox, "DoPressDateCBox", "按 [預設按鈕] 時"_b5 + word + "的預設值"_b5, v.DoPress,
+        PDateDefaultTodayRBox, "PDateDefaultTodayRBox", PdateDefaultRangeRBox, "PdateDefaultRangeRBox",
+        v.PressToday, v.PressRange, PBEdit, "PBEdit", v.PressBeforeDays, PAEdit, "PAEdit", v.PressAfterDays);
+  QPushButton* ok = DialogButtons(this, layout, "確 定 (&O)", "取 消 (&X)");
+  connect(ok, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+}
+
+void TSetDateFrm::OKBtnClick() {
+  FileMgrDateDefaults v;
+  v.DoShow = DoShowDateCBox->isChecked();
+  v.ShowToday = SDateDefaultTodayRBox->isChecked();
+  v.ShowRange = SDateDefaultRangeRBox->isChecked();
+  v.ShowBeforeDays = DaysOf(SBEdit);
+  v.ShowAfterDays = DaysOf(SAEdit);
+  v.DoPress = DoPressDateCBox->isChecked();
+  v.PressToday = PDateDefaultTodayRBox->isChecked();
+  v.PressRange = PdateDefaultRangeRBox->isChecked();
+  v.PressBeforeDays = DaysOf(PBEdit);
+  v.PressAfterDays = DaysOf(PAEdit);
+  StoreFileMgrDateDefaults(kind_, v);
+  accept();
+}
+
+TGetEDIDataFrm::TGetEDIDataFrm(bool rowsSelected, QWidget* owner) : QDialog(owner) {
+  setObjectName("TGetEDIDataFrm");
+  setWindowTitle(Caption("讀取 EDI 通關資訊"));
+  auto* layout = new QVBoxLayout(this);
+  static const char* const kCaptions[] = {
+      "1.只針對目前游標所在的檔案去讀取", "2.針對檔案管理員內被勾選的檔案去讀取",
+      "3.針對顯示在檔案管理員的檔案(如同全選)去讀取", "4.針對檔案管理員內的所有檔案去讀取"};
+  for (int i = 0; i < 4; ++i) {
+    modes_[i] = new QRadioButton(Caption(kCaptions[i]), this);
+    modes_[i]->setObjectName(QString("Mode%1RBtn").arg(i));
+    layout->addWidget(modes_[i]);
+  }
+  modes_[rowsSelected ? 1 : 0]->setChecked(true);
+  QPushButton* ok = DialogButtons(this, layout, "確 定(O)", "取 消(X)");
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+int TGetEDIDataFrm::Mode() const {
+  for (int i = 0; i < 4; ++i)
+    if (modes_[i]->isChecked()) return i;
+  return 0;
+}
+
+}  // namespace vyr
