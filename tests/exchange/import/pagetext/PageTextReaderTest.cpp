@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "common/Global.h"
+#include "exchange/import/ImportTestSupport.h"
+#include "exchange/import/pagetext/PageTextReader.h"
+#include "formats/datafile/WorkTables.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+class PageTextReaderTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    auto db = FindDatabase(Folder());
+    db->CreateTable(datafile::CB22DDefinition());
+    db->CreateTable(datafile::EntryDefinition());
+    TableDef def;
+    def.Name = "Item";
+    def.Field("F1", FieldKind::String, 5)
+        .Field("F2", FieldKind::String, 12)
+        .Field("F3", FieldKind::String, 10)
+        .Field("F4", FieldKind::String, 8)
+        .Field("F5", FieldKind::String, 10);
+    db->CreateTable(def);
+    Table cb22d("CB22D", Folder());
+    cb22d.Open();
+    for (auto [no, length, unit] : {std::tuple{1, 5, 0}, {2, 12, 3}, {3, 10, 0}, {4, 8, 0}, {5, 10, 0}}) {
+      cb22d.Append();
+      cb22d.FieldByName("Type").SetAsString("I");
+      cb22d.FieldByName("FieldNo").SetAsInteger(no);
+      cb22d.FieldByName("FieldLength").SetAsInteger(length);
+      cb22d.FieldByName("UnitLength").SetAsInteger(unit);
+      cb22d.FieldByName("UnitPosition").SetAsString(unit > 0 ? "R" : "");
+      cb22d.Post();
+    }
+    Global.Roles.IV[0] = "F1";
+    Global.Roles.IV[1] = "F2";
+    Global.Roles.IV[3] = "F3";
+    context = HeadlessImportContext(Folder());
+  }
+  void Run(const std::string& source, const std::string& dtx, const std::string& name = "IN.TXT") {
+    WriteFile(name, source);
+    WriteFile("IN.DTX", dtx);
+    PageTextReader reader(context);
+    reader.BeginReadText();
+    EXPECT_TRUE(reader.RunReadText(Folder() + name, Folder() + "IN.DTX"));
+    reader.EndReadText();
+  }
+  // F1 to F5 of every Item row, joined by "|".
+  std::vector<std::string> Items() {
+    Table table("Item", Folder());
+    table.Open();
+    std::vector<std::string> rows;
+    for (table.First(); !table.Eof(); table.Next()) {
+      std::string row;
+      for (int f = 0; f < 5; ++f) row += (f ? "|" : "") + table.Fields(f).AsString();
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  ImportContext context;
+};
+
+// A line of the printout: quantity in columns 1 to 12, name from 14.
+std::string PrintLine(const std::string& quantity, const std::string& name) {
+  std::string line = quantity;
+  line.resize(13, ' ');
+  return line + name;
+}
+
+TEST_F(PageTextReaderTest, PrintoutHeaderAndItems) {
+  const std::string source = "INVOICE NO: INV-001\r\nDATE 2026/01/02\r\nQTY        DESCRIPTION\r\n" +
+                             PrintLine("      10 PCS", "BOLT M8 ZINC PLATED") + "\r\n" +
+                             PrintLine("", "EXTRA") + "\r\n" + PrintLine("       5 SET", "NUT") + "\r\n" +
+                             PrintLine("", "BRASS") + "\r\n" + "--------\r\nTOTAL\r\n";
+  Run(source,
+      "::ENTRY::\r\n10,1,13,10,,a\r\n11,<<DATE>>,6,10,,a\r\n::END::\r\n"
+      "::ITEM::\r\n::STARTITEMMARK::QTY<<1>>\r\n::ENDITEMMARK::TOTAL\r\n2,1,12,N\r\n3,14,30,I\r\n::END::"
+      "\r\n");
+  EXPECT_EQ(test::EntryData(Folder(), 10), "INV-001\r\n");
+  EXPECT_EQ(test::EntryData(Folder(), 11), "2026/01/02\r\n");
+  // Long names wrap over rows of their item; a name line without a quantity
+  // joins the item's name where it fits, and the dashes end the list.
+  EXPECT_EQ(Items(), (std::vector<std::string>{"    1|       10PCS|BOLT M8||", "||ZINC||", "||PLATED||",
+                                               "||EXTRA||", "    2|        5SET|NUT BRASS||", "||||"}));
+  EXPECT_TRUE(context.DroppedRows.empty());
+}
+
+TEST_F(PageTextReaderTest, HeaderKindsAndEmptyDataOverTwoFiles) {
+  {
+    Table entry("Entry", Folder());
+    entry.Open();
+    entry.Append();
+    entry.FieldByName("EntryNo").SetAsInteger(20);
+    entry.FieldByName("Data").SetAsString("old\r\n");
+    entry.Post();
+  }
+  Run("first      AAA\r\nline2      BBB\r\nUSD 0012.50\r\n0 PCS\r\nLAST\r\n",
+      "::ENTRY::\r\n::EMPTYDATA::YES\r\n20,1,1,10,,a\r\n21,1,1,3,3\r\n22,1,12,8,,I\r\n22,2,12,8,,I\r\n"
+      "23,3,1,20,,N\r\n24,4,1,5,,N\r\n25,1,1,3\r\n25,1,1,3\r\n26,*,1,4,LAST\r\n::END::\r\n"
+      "::ENTRY::\r\n::PAGELENGTH::2\r\n::PAGENO::-1\r\n27,1,1,4\r\n::END::\r\n");
+  EXPECT_EQ(test::EntryData(Folder(), 20), "first\r\n");
+  EXPECT_EQ(test::EntryData(Folder(), 21), "fir\r\nlin\r\nUSD\r\n");
+  EXPECT_EQ(test::EntryData(Folder(), 22), "AAA BBB\r\n");
+  EXPECT_EQ(test::EntryData(Folder(), 23), "12.5\r\n");
+  EXPECT_EQ(test::EntryData(Folder(), 24), "");
+  EXPECT_EQ(test::EntryData(Folder(), 25), "fir\r\n");
+  // "*" reads every line up to the end mark.
+  EXPECT_EQ(test::EntryData(Folder(), 26), "firs\r\nline\r\nUSD \r\n0 PC\r\n");
+  // The last page of five lines in pages of two is the third.
+  EXPECT_EQ(test::EntryData(Folder(), 27), "LAST\r\n");
+  // A second file of the same import adds to what the first wrote.
+  Run("second\r\n", "::ENTRY::\r\n::EMPTYDATA::YES\r\n20,1,1,10,,a\r\n::END::\r\n", "IN2.TXT");
+  EXPECT_EQ(test::EntryData(Folder(), 20), "first\r\nsecond\r\n");
+}
+
+TEST_F(PageTextReaderTest, HeaderLastPageWithoutPageLengthIsTheOnlyPage) {
+  Run("one\r\ntwo\r\n", "::ENTRY::\r\n::PAGENO::-1\r\n30,2,1,3\r\n::END::\r\n");
+  EXPECT_EQ(test::EntryData(Folder(), 30), "two\r\n");
+}
+
+TEST_F(PageTextReaderTest, CartonsConditionsAnchorsAndOriginalNumbers) {
+  Run("1~3   BOXA  QQ\r\n5~5   BOXB        X2\r\n5-5   BOXC  RR\r\n",
+      "::ITEM::\r\n::ORIGINALNO::YES\r\n4,1,5,C\r\n2,13,4,A\r\n3,7,4,A,,,2\r\n5,19,4,A,,,,[X][Y],J2\r\n"
+      "::END::\r\n");
+  EXPECT_EQ(Items(), (std::vector<std::string>{"|QQ|BOXA|     1-3|Y2", "|||       5|", "|RR|BOXC||"}));
+}
+
+TEST_F(PageTextReaderTest, KeywordsOfASection) {
+  // A mark given before the section line is cleared by it; a YES/NO value
+  // must follow its keyword directly.
+  Run("A1\r\nA2\r\n", "::STARTPAGEMARK::NEVER\r\n::PASS:: YES\r\n::ITEM::\r\n2,1,2,A\r\n::END::\r\n");
+  EXPECT_EQ(Items().size(), 2u);
+  PageTextReader reader(context);
+  reader.BeginReadText();
+  WriteFile("K.DTX", "::PASS:: YES\r\n::TRIM::NO\r\n");
+  reader.ReadTextFileByDTX(Folder() + "IN.TXT", Folder() + "K.DTX");
+  EXPECT_FALSE(reader.Options().Pass);
+  EXPECT_FALSE(reader.Options().TrimPass);
+  WriteFile("K.DTX", "::PASS::YES\r\n");
+  reader.ReadTextFileByDTX(Folder() + "IN.TXT", Folder() + "K.DTX");
+  EXPECT_TRUE(reader.Options().Pass);
+  EXPECT_FALSE(reader.RunReadText(Folder() + "IN.TXT", Folder() + "MISSING.DTX"));
+}
+
+TEST(PageConditionsTest, EveryPartMustHold) {
+  const std::string line = "ABC 12  X";
+  auto cell = [](int field) { return field == 2 ? std::string("filled") : std::string(); };
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"2", true},
+      {"3", false},
+      {"N3", true},
+      {"(1.3)", true},
+      {"(7.2)", false},
+      {"(5.2.N)", true},
+      {"(1.3.YB)", true},
+      {"(1.3.NB)", false},
+      {"(1.3.=ABC)", true},
+      {"(1.3.!ABC)", false},
+      // Parts before a comparison count as much as those after it.
+      {"3;(1.3.YB)", false},
+      {"2; (1.3.YB)", true},
+      {"(1.3.YB);3", false},
+  };
+  for (const auto& [condition, expected] : cases)
+    EXPECT_EQ(CheckPageConditions(condition, line, cell), expected) << condition;
+}
+
+}  // namespace
+}  // namespace vyr
