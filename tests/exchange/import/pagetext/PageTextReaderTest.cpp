@@ -15,28 +15,7 @@ class PageTextReaderTest : public test::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    auto db = FindDatabase(Folder());
-    db->CreateTable(datafile::CB22DDefinition());
-    db->CreateTable(datafile::EntryDefinition());
-    TableDef def;
-    def.Name = "Item";
-    def.Field("F1", FieldKind::String, 5)
-        .Field("F2", FieldKind::String, 12)
-        .Field("F3", FieldKind::String, 10)
-        .Field("F4", FieldKind::String, 8)
-        .Field("F5", FieldKind::String, 10);
-    db->CreateTable(def);
-    Table cb22d("CB22D", Folder());
-    cb22d.Open();
-    for (auto [no, length, unit] : {std::tuple{1, 5, 0}, {2, 12, 3}, {3, 10, 0}, {4, 8, 0}, {5, 10, 0}}) {
-      cb22d.Append();
-      cb22d.FieldByName("Type").SetAsString("I");
-      cb22d.FieldByName("FieldNo").SetAsInteger(no);
-      cb22d.FieldByName("FieldLength").SetAsInteger(length);
-      cb22d.FieldByName("UnitLength").SetAsInteger(unit);
-      cb22d.FieldByName("UnitPosition").SetAsString(unit > 0 ? "R" : "");
-      cb22d.Post();
-    }
+    test::CreateBodyTable(Folder(), "Item", "I", {{5}, {12, 3}, {10}, {8}, {10}});
     Global.Roles.IV[0] = "F1";
     Global.Roles.IV[1] = "F2";
     Global.Roles.IV[3] = "F3";
@@ -50,18 +29,7 @@ class PageTextReaderTest : public test::ProgramTest {
     EXPECT_TRUE(reader.RunReadText(Folder() + name, Folder() + "IN.DTX"));
     reader.EndReadText();
   }
-  // F1 to F5 of every Item row, joined by "|".
-  std::vector<std::string> Items() {
-    Table table("Item", Folder());
-    table.Open();
-    std::vector<std::string> rows;
-    for (table.First(); !table.Eof(); table.Next()) {
-      std::string row;
-      for (int f = 0; f < 5; ++f) row += (f ? "|" : "") + table.Fields(f).AsString();
-      rows.push_back(row);
-    }
-    return rows;
-  }
+  std::vector<std::string> Items() { return test::AllColumns(Folder(), "Item"); }
   ImportContext context;
 };
 
