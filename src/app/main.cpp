@@ -15,6 +15,7 @@
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/HeaderFormulas.h"
 #include "editors/entry/ui/EntryInputFrm.h"
+#include "exchange/import/dispatch/ImportDispatcher.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/interaction/ui/QtTranslations.h"
@@ -78,6 +79,7 @@ int main(int argc, char* argv[]) {
   InstallSovettFilesForm();
   InstallMemoViewer();
   InstallEditBodyForms();
+  InstallImportDispatcher();
   InstallSheetNameBox();
   InstallStartupServices();
   InstallApplicationTerminate();

@@ -19,6 +19,7 @@
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
+#include "shell/openfile/DataImportHooks.h"
 
 namespace vyr {
 
@@ -316,6 +317,14 @@ bool ImportDataFileHeadless(const std::string& source, std::string& message, boo
   const bool ok = ImportByDTXType(context, options, request, message);
   PublishImportResult(context);
   return ok;
+}
+
+void InstallImportDispatcher() {
+  InstallHook(&DataImportHooks::ImportDataFileHeadless,
+              [](const std::string& source, std::string& text, int keyColumn, const std::string& groupKey,
+                 bool showMessages) {
+                return ImportDataFileHeadless(source, text, showMessages, groupKey, keyColumn);
+              });
 }
 
 }  // namespace vyr

@@ -86,4 +86,7 @@ bool ImportByDTXType(ImportContext& context, const DtxOptions& options, const Im
 bool ImportDataFileHeadless(const std::string& source, std::string& message, bool showMessages,
                             const std::string& leadIdValue, int leadIdColumn);
 
+// Installs ImportDataFileHeadless as the file opener's headless import.
+void InstallImportDispatcher();
+
 }  // namespace vyr

@@ -148,6 +148,10 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MenuSetParameterClick", &TVYRFrm::MenuSetParameterClick},
       {"MenuExitClick", &TVYRFrm::MenuExitClick},
       {"eTradeSenderClick", &TVYRFrm::eTradeSenderClick},
+      {"MenuImportDataClick", &TVYRFrm::MenuImportDataClick},
+      {"PDF2TextClick", &TVYRFrm::PDF2TextClick},
+      {"NewPDF2TextClick", &TVYRFrm::NewPDF2TextClick},
+      {"WordFrameData2TextClick", &TVYRFrm::WordFrameData2TextClick},
   };
   return handlers;
 }

@@ -110,6 +110,10 @@ class TVYRFrm : public QMainWindow {
   void MenuHelpClick();
   void MenuAboutClick();
   void eTradeSenderClick();
+  void MenuImportDataClick();
+  void PDF2TextClick();
+  void NewPDF2TextClick();
+  void WordFrameData2TextClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");

@@ -7,6 +7,7 @@
 
 #include "common/TextFiles.h"
 #include "exchange/import/ImportTestSupport.h"
+#include "exchange/import/TestDocuments.h"
 #include "exchange/import/convert/PdfToText.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "platform/text/TextCodec.h"
@@ -95,40 +96,12 @@ TEST(PdfLayoutTest, HtmlAndExtractorPieces) {
   EXPECT_EQ(text[1].Text, "");
 }
 
-// A one-page PDF with Helvetica text lines at the given heights.
-std::string MakePdf(const std::vector<std::pair<int, std::string>>& lines) {
-  std::string content;
-  for (const auto& [y, text] : lines)
-    content += "BT /F1 12 Tf 72 " + std::to_string(y) + " Td (" + text + ") Tj ET\n";
-  std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R "
-      ">> >> >>",
-      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
-      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<std::size_t> offsets;
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const std::size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (std::size_t offset : offsets) {
-    char entry[21];
-    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-    pdf += entry;
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
-  return pdf;
-}
-
 class PdfImportTest : public test::ProgramTest {};
 
 TEST_F(PdfImportTest, TestMadePdfImportsThroughItsText) {
   test::CreateBodyTable(Folder(), "Item", "I", {{5}, {10}});
-  const std::string pdf = WriteFile("INVOICE.PDF", MakePdf({{720, "INVOICE NO: INV-9"}, {700, "QTY 10"}}));
+  const std::string pdf =
+      WriteFile("INVOICE.PDF", test::MakePdf({{720, "INVOICE NO: INV-9"}, {700, "QTY 10"}}));
   PdfConvertRequest request;
   request.Source = pdf;
   request.TextFile = Folder() + "OUT.TXT";
@@ -151,7 +124,7 @@ TEST_F(PdfImportTest, TestMadePdfImportsThroughItsText) {
 }
 
 TEST_F(PdfImportTest, EncryptedPdfNeedsItsPasswordAsWritten) {
-  const std::string plain = WriteFile("PLAIN.PDF", MakePdf({{720, "SECRET LINE"}}));
+  const std::string plain = WriteFile("PLAIN.PDF", test::MakePdf({{720, "SECRET LINE"}}));
   const std::string locked = Folder() + "LOCKED.PDF";
   {
     QPDF document;

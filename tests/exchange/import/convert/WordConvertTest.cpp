@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <cstdlib>
 
 #include "common/TextFiles.h"
 #include "exchange/import/ImportTestSupport.h"
+#include "exchange/import/TestDocuments.h"
 #include "exchange/import/convert/WordDocument.h"
 #include "exchange/import/convert/WordFrames.h"
 #include "exchange/import/convert/WordReader.h"
@@ -55,28 +55,6 @@ TEST(FrameLayoutTest, ColumnRulesAfterTheStartMark) {
                                              "                   X Y", "         L"}));
 }
 
-// A DOCX of the given document body, made with libzip.
-void WriteDocx(const std::string& path, const std::string& body) {
-  const std::string types =
-      "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-      "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>";
-  const std::string document =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
-      "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-      "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
-      "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><w:body>" +
-      body + "</w:body></w:document>";
-  int error = 0;
-  zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  ASSERT_NE(zip, nullptr);
-  for (const auto& [name, text] :
-       {std::pair{"[Content_Types].xml", &types}, {"word/document.xml", &document}}) {
-    zip_source_t* source = zip_source_buffer(zip, text->data(), text->size(), 0);
-    ASSERT_GE(zip_file_add(zip, name, source, ZIP_FL_OVERWRITE), 0);
-  }
-  ASSERT_EQ(zip_close(zip), 0);
-}
-
 std::string Paragraph(const std::string& text, const std::string& properties = {}) {
   return "<w:p>" + (properties.empty() ? "" : "<w:pPr>" + properties + "</w:pPr>") +
          "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
@@ -99,8 +77,9 @@ class WordConvertTest : public test::ProgramTest {
                               Paragraph("BOLT") + "</w:tc></w:tr><w:tr><w:tc>" + Paragraph("A200") +
                               "</w:tc><w:tc>" + Paragraph("中文") + "</w:tc></w:tr></w:tbl>";
     const std::string path = Folder() + "FRAMES.docx";
-    WriteDocx(path, Paragraph("INVOICE 77", Frame(567, 567)) + Paragraph("SECOND LINE", Frame(567, 567)) +
-                        box + Paragraph("Body text") + table);
+    test::WriteDocx(path, Paragraph("INVOICE 77", Frame(567, 567)) +
+                              Paragraph("SECOND LINE", Frame(567, 567)) + box + Paragraph("Body text") +
+                              table);
     return path;
   }
 };
