@@ -91,6 +91,16 @@ TEST_F(PageTextReaderTest, HeaderLastPageWithoutPageLengthIsTheOnlyPage) {
   EXPECT_EQ(test::EntryData(Folder(), 30), "two\r\n");
 }
 
+TEST_F(PageTextReaderTest, HeaderBlocksBetweenStartAndEndMarks) {
+  Run("HEAD x\r\nskip\r\nA1\r\nA2\r\nA3\r\nEND\r\nHEAD y\r\nskip\r\nB1\r\nEND\r\nTAG:VAL1;rest\r\n",
+      "::ENTRY::\r\n::STARTENTRYMARK::HEAD<<2,2>>\r\n::ENDENTRYMARK::END\r\n40,1,1,5\r\n::END::\r\n"
+      "::ENTRY::\r\n::STARTENTRYMARK::TAG:<<0,1>>\r\n::ENDENTRYMARK::;\r\n41,1,1,10\r\n::END::\r\n");
+  // Two lines below each start mark, at most two lines, up to the end mark.
+  EXPECT_EQ(test::EntryData(Folder(), 40), "A1\r\nA2\r\nB1\r\n");
+  // A one-line block on its mark line: the text between the marks.
+  EXPECT_EQ(test::EntryData(Folder(), 41), "VAL1\r\n");
+}
+
 TEST_F(PageTextReaderTest, CartonsConditionsAnchorsAndOriginalNumbers) {
   Run("1~3   BOXA  QQ\r\n5~5   BOXB        X2\r\n5-5   BOXC  RR\r\n",
       "::ITEM::\r\n::ORIGINALNO::YES\r\n4,1,5,C\r\n2,13,4,A\r\n3,7,4,A,,,2\r\n5,19,4,A,,,,[X][Y],J2\r\n"

@@ -90,6 +90,19 @@ TEST_F(ImportFormTest, ImportsIntoTheOpenDataFileAndSavesIt) {
   EXPECT_FALSE(form.findChild<QCheckBox*>("EmptyICBox")->isHidden());
 }
 
+TEST_F(ImportFormTest, ReloadSwitchRefreshesTheRegistryRow) {
+  std::vector<std::string> registered;
+  hooks.Install(&DataFileHooks::RegisterDBDFile, [&](const std::string& path) {
+    registered.push_back(path);
+    return true;
+  });
+  AddTable("::TYPE::X\r\n::RELOADFM::YES\r\n::ITEM::\r\n2,1,5,A\r\n::END::\r\n");
+  TImportTXDataFrm form;
+  form.findChild<QComboBox*>("TXDataCBox")->setEditText(QtFromBig5(WriteFile("IN.TXT", "AB\r\n")));
+  ASSERT_TRUE(form.OKBtnClick());
+  EXPECT_EQ(registered, (std::vector<std::string>{Folder() + "OPEN.DBD"}));
+}
+
 TEST_F(ImportFormTest, ChecksAndMultiFileTypesStopBeforeSaving) {
   AddTable("::TYPE::L\r\n");
   TImportTXDataFrm form;
