@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "common/CodeTexts.h"
 #include "common/Global.h"
 #include "exchange/import/ImportTestSupport.h"
 #include "exchange/import/pagetext/PageTextReader.h"
 #include "formats/datafile/WorkTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
 
 namespace vyr {
 namespace {
+
+using namespace literals;
 
 class PageTextReaderTest : public test::ProgramTest {
  protected:
@@ -123,6 +127,21 @@ TEST_F(PageTextReaderTest, KeywordsOfASection) {
   reader.ReadTextFileByDTX(Folder() + "IN.TXT", Folder() + "K.DTX");
   EXPECT_TRUE(reader.Options().Pass);
   EXPECT_FALSE(reader.RunReadText(Folder() + "IN.TXT", Folder() + "MISSING.DTX"));
+}
+
+TEST_F(PageTextReaderTest, ValueKinds) {
+  test::CreateBodyTable(Folder(), "Body", "T", {{5}, {12}, {20}, {12}, {10}});
+  // Columns: 1 mark, 3-4 carton start, 6-7 carton end, 9-10 prefix,
+  // 12-16 expression, 18-32 tariff code, 34 answer.
+  Run("A 1  5  C- 2*3+1 8471.30.00.10.1 Y\r\nB 1  5     2*0   123             Y [空白]\r\n"_b5,
+      "::BODY::\r\n::ORIGINALNO::YES\r\n::SAMECARTON::YES\r\n2,34,1,?,Y,YES\r\n2,36,6,A\r\n4,3,2,C\r\n4,6,2,"
+      "E\r\n"
+      "4,9,2,L\r\n5,12,5,n\r\n3,18,15,D\r\n::END::\r\n");
+  // "?" answers for a match, "[空白]" empties, a range gets its prefix on
+  // both ends (and is emptied without one), an expression of 0, like a code
+  // of the wrong length, stores nothing.
+  EXPECT_EQ(test::AllColumns(Folder(), "Body"),
+            (std::vector<std::string>{"|YES|" + FormatCCCCode("84713000101") + "|     C-1-C-5|7", "||||"}));
 }
 
 TEST(PageConditionsTest, EveryPartMustHold) {
