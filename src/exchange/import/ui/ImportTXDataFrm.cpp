@@ -66,8 +66,10 @@ TImportTXDataFrm::TImportTXDataFrm(QWidget* parent) : QDialog(parent) {
   transfer_->setMaxVisibleItems(9);
   auto* openSys = NamedImportControl(new QToolButton(this), "OpenSysSBtn");
   openSys->setToolTip(QString::fromUtf8("選擇轉換表"));
+  openSys->setText(QString::fromUtf8("選擇"));
   auto* editSys = NamedImportControl(new QToolButton(this), "EditSysBtn");
   editSys->setToolTip(QString::fromUtf8("編輯轉換表"));
+  editSys->setText(QString::fromUtf8("編輯"));
   editSys->setEnabled(Global.Supervisor || Global.CanDTX);
   tableRow->addWidget(transfer_, 1);
   tableRow->addWidget(openSys);
@@ -78,6 +80,7 @@ TImportTXDataFrm::TImportTXDataFrm(QWidget* parent) : QDialog(parent) {
   sources_->setEditable(true);
   auto* openData = NamedImportControl(new QToolButton(this), "OpenDataSBtn");
   openData->setToolTip(QString::fromUtf8("選擇文字資料檔"));
+  openData->setText(QStringLiteral("..."));
   // Fetching over FTP is not available in this build: the button stays hidden.
   auto* ftp = NamedImportControl(new QToolButton(this), "FTPSBtn");
   ftp->setToolTip(QString::fromUtf8("從 FTP 轉入檔案"));
