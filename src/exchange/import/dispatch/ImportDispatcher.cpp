@@ -124,6 +124,13 @@ std::string UnknownImportTypeMessage(const std::string& type, bool forBox) {
          type + "]。"_b5;
 }
 
+std::string FetchImportFileByFtp(const std::string& current) {
+  const auto& fetch = HooksOf<ImportReaderHooks>().Installed().FetchByFtp;
+  if (fetch) return fetch(current);
+  ShowMessageBox("FTP 工具 (TFTPToolsFrm) 尚未建置。"_b5, mtInformation, mbOK);
+  return {};
+}
+
 DtxOptions CheckDTXOptions(const std::string& dtxFile) {
   DtxOptions options;
   std::vector<std::string> lines;

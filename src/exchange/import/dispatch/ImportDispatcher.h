@@ -56,7 +56,14 @@ struct ImportReaderHooks {
   std::function<bool(ImportContext& context, const std::string& source, const std::string& dtxFile,
                      bool showMessages)>
       ReadXmlTree;
+  // The FTP tools of the import window: fetches a file and gives its name
+  // (empty when none was fetched).
+  std::function<std::string(const std::string& current)> FetchByFtp;
 };
+
+// The FTP tools' fetch; not installed: says the tools are not built and
+// gives no file.
+std::string FetchImportFileByFtp(const std::string& current);
 template <>
 HookSet<ImportReaderHooks>& HooksOf<ImportReaderHooks>();
 

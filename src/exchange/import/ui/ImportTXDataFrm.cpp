@@ -19,8 +19,10 @@
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/OpenDialog.h"
+#include "common/TableRoutines.h"
 #include "common/Wording.h"
 #include "common/ui/PrepareForm.h"
+#include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/ui/ImportControls.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -81,10 +83,11 @@ TImportTXDataFrm::TImportTXDataFrm(QWidget* parent) : QDialog(parent) {
   auto* openData = NamedImportControl(new QToolButton(this), "OpenDataSBtn");
   openData->setToolTip(QString::fromUtf8("選擇文字資料檔"));
   openData->setText(QStringLiteral("..."));
-  // Fetching over FTP is not available in this build: the button stays hidden.
+  // The FTP tools keep their settings and log in the main database.
   auto* ftp = NamedImportControl(new QToolButton(this), "FTPSBtn");
   ftp->setToolTip(QString::fromUtf8("從 FTP 轉入檔案"));
-  ftp->hide();
+  ftp->setText(QStringLiteral("FTP"));
+  ftp->setVisible(DbTableExists("EMailFTP") && DbTableExists("EmailLog"));
   sourceRow->addWidget(sources_, 1);
   sourceRow->addWidget(openData);
   sourceRow->addWidget(ftp);
@@ -120,6 +123,12 @@ TImportTXDataFrm::TImportTXDataFrm(QWidget* parent) : QDialog(parent) {
   connect(okBtn_, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(exit, &QPushButton::clicked, this, &QDialog::reject);
   connect(openData, &QToolButton::clicked, this, [this] { OpenDataSBtnClick(); });
+  connect(ftp, &QToolButton::clicked, this, [this] {
+    const std::string fetched = FetchImportFileByFtp(Trim(Big5FromQt(sources_->currentText())));
+    if (fetched.empty()) return;
+    sources_->clear();
+    sources_->addItem(QtFromBig5(fetched));
+  });
   connect(transfer_, qOverload<int>(&QComboBox::activated), this, [this] { TransferCBoxClick(); });
   connect(openSys, &QToolButton::clicked, this, [this] {
     const auto& edit = InstalledDataImportHooks().EditDTX;

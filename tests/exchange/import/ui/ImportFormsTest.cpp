@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 #include <filesystem>
 
 #include "common/DataFileHooks.h"
@@ -14,6 +15,7 @@
 #include "common/TextFiles.h"
 #include "exchange/import/ImportTestSupport.h"
 #include "exchange/import/TestDocuments.h"
+#include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/ui/ConverterFrms.h"
 #include "exchange/import/ui/ImportTXDataFrm.h"
 #include "exchange/import/ui/SetToSeaOrAirFrm.h"
@@ -88,6 +90,11 @@ TEST_F(ImportFormTest, ImportsIntoTheOpenDataFileAndSavesIt) {
   EXPECT_EQ(Global.TXTransfer, dtx);
   EXPECT_EQ(Global.TXDataPath, Folder());
   EXPECT_FALSE(form.findChild<QCheckBox*>("EmptyICBox")->isHidden());
+  // Without the FTP tools' tables their button is hidden; the tools are a
+  // hook that is not built yet.
+  EXPECT_TRUE(form.findChild<QToolButton*>("FTPSBtn")->isHidden());
+  EXPECT_EQ(FetchImportFileByFtp("x"), "");
+  EXPECT_EQ(ui->Texts().back(), "FTP 工具 (TFTPToolsFrm) 尚未建置。");
 }
 
 TEST_F(ImportFormTest, ReloadSwitchRefreshesTheRegistryRow) {
