@@ -1,5 +1,7 @@
 #include "exchange/import/dispatch/ImportDispatcher.h"
 
+#include <optional>
+
 #include "common/CommentLines.h"
 #include "common/DataFilePaths.h"
 #include "common/FileHelpers.h"
@@ -246,13 +248,14 @@ bool ImportByDTXType(ImportContext& context, const DtxOptions& options, const Im
   if (type == "NL" || type == "N" || type == "L" || type == "M") {
     context.MMode = type == "M";
     std::string readFrom = source;
-    ScratchFile joined("temp" + NameOfPath(source));
+    std::optional<ScratchFile> joined;
     if (type == "NL") {
-      if (joined.Path().empty() || !JoinContinuedLines(source, joined.Path())) {
+      joined.emplace("temp" + NameOfPath(source));
+      if (joined->Path().empty() || !JoinContinuedLines(source, joined->Path())) {
         message = "無法建立暫存檔 !"_b5;
         return false;
       }
-      readFrom = joined.Path();
+      readFrom = joined->Path();
     }
     NLReader reader(context);
     reader.BeginReadNL();

@@ -186,7 +186,7 @@ bool ParsePageHeaderStatement(const std::string& line, bool upperCase, PageHeade
   } else {
     std::string mark = Big5ReplaceAll(item2, "\"\"", "\"");
     if (mark != "*") mark = mark.size() > 4 ? mark.substr(2, mark.size() - 4) : std::string();
-    statement.LineMark = mark.empty() ? "*" : mark;
+    statement.LineMark = mark;
   }
   const std::string item3 = GetDTXListItem(line, 3);
   if (IsDTXWholeNumber(item3))

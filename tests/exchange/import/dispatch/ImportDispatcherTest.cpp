@@ -97,6 +97,22 @@ TEST_F(ImportDispatcherTest, UnknownTypesAndReadersNotInstalled) {
   EXPECT_EQ(ui->Messages()[0].Text, "目前系統沒有提供這種檔案的轉換 !\r\n\r\n目前使用的 ::Type:: 是 [ZZ]。");
 }
 
+TEST_F(ImportDispatcherTest, TypesRunTheirReaders) {
+  test::CreateBodyTable(Folder(), "Item", "I", {{5}, {10}});
+  ImportContext context = HeadlessImportContext(Folder());
+  std::string message;
+  // NL reads the record file with its continuation lines joined.
+  ImportRequest nl{
+      WriteFile("R.TXT", "B0001 FIRST RECORD LINE\r\nL0001" + std::string(18, ' ') + "more text\r\n"),
+      Dtx("::TYPE::NL\r\n::ENTRY::\r\n::DATAID::ALL\r\n<20>,21,9\r\n::END::\r\n"), false, "", -1};
+  ASSERT_TRUE(ImportByDTXType(context, CheckDTXOptions(nl.DtxFile), nl, message));
+  EXPECT_EQ(test::EntryData(Folder(), 20), "INE\r\nmore text\r\n");
+  ImportRequest lines{WriteFile("C.TXT", "7:CODE VALUE\r\n"), Dtx("::TYPE::TEXTLIST\r\n7:21\r\n"), false, "",
+                      -1};
+  ASSERT_TRUE(ImportByDTXType(context, CheckDTXOptions(lines.DtxFile), lines, message));
+  EXPECT_EQ(test::EntryData(Folder(), 21), "CODE VALUE\r\n");
+}
+
 TEST_F(ImportDispatcherTest, FailedConversionImportsNothing) {
   test::CreateBodyTable(Folder(), "Item", "I", {{5}, {10}});
   ImportContext context = HeadlessImportContext(Folder());
