@@ -773,18 +773,18 @@ void PageBodyPass::FinishPass() {
   if (!options_.BlockWrap.empty()) {
     const std::size_t comma = options_.BlockWrap.find(',');
     const int field = DTXIntegerOr(options_.BlockWrap.substr(0, comma), 0);
-    const std::string spec =
+    const std::string wrapRule =
         comma == std::string::npos ? std::string() : Trim(options_.BlockWrap.substr(comma + 1));
     if (field > 0) {
       int mode = 99;
-      if (spec.empty())
+      if (wrapRule.empty())
         mode = 1;
-      else if (spec == "1")
+      else if (wrapRule == "1")
         mode = 2;
-      else if (spec == "1&n" || spec == "1&N")
+      else if (wrapRule == "1&n" || wrapRule == "1&N")
         mode = 3;
       const std::vector<std::string> prefixes =
-          mode == 99 ? ParsePrefixList(spec) : std::vector<std::string>();
+          mode == 99 ? ParsePrefixList(wrapRule) : std::vector<std::string>();
       if (mode == 99) MarkRowsByPrefix(table_, FieldName(field), prefixes);
       MergeContinuationRows(table_, mode, FieldName(field), prefixes);
     }
