@@ -129,6 +129,15 @@ TEST_F(PageTextReaderTest, KeywordsOfASection) {
   EXPECT_FALSE(reader.RunReadText(Folder() + "IN.TXT", Folder() + "MISSING.DTX"));
 }
 
+TEST_F(PageTextReaderTest, ItemsByBlankLinesAndValuesForEveryItem) {
+  Run("A1\r\nA2\r\n\r\nB1\r\n",
+      "::ENTRY::\r\n30,1,1,4\r\n::END::\r\n::ITEM::\r\n::ITEMSEPARATEBYSPACELINE::1\r\n::PASSEMPTYLINE::"
+      "YES\r\n"
+      "::FILLEVERYITEM::30,4\r\n3,1,2,A\r\n5,2,1,A\r\n::END::\r\n");
+  // A line after a blank line starts an item; the blank line's row goes.
+  EXPECT_EQ(Items(), (std::vector<std::string>{"    1||A1|A1|1", "||A2|A1|2", "    2||B1|A1|1"}));
+}
+
 TEST_F(PageTextReaderTest, ValueKinds) {
   test::CreateBodyTable(Folder(), "Body", "T", {{5}, {12}, {20}, {12}, {10}});
   // Columns: 1 mark, 3-4 carton start, 6-7 carton end, 9-10 prefix,
