@@ -141,7 +141,7 @@ class PageBodyPass {
   }
   bool RowEmpty(int row, bool headingCounts);
   void StartNewItem();
-  void FlushSlots();
+  void FlushSlots(bool beforeCurrent);
   void FlushSecondList(bool beforeLast);
   // False when the pass ends.
   bool RunStatement(const PageBodyStatement& statement, const std::string& line);
@@ -203,14 +203,18 @@ void PageBodyPass::StartNewItem() {
   }
 }
 
-void PageBodyPass::FlushSlots() {
+void PageBodyPass::FlushSlots(bool beforeCurrent) {
+  // Held values belong to the lines before the one bringing the next F1
+  // value: their rows go in front of that line's row, which stays current.
   for (Slot& slot : slots_) {
     if (slot.Field == 0) continue;
-    const int row = AppendRow();
+    const bool insert = beforeCurrent && current_ >= 1 && current_ <= Rows();
+    const int row = insert ? InsertRowBefore(current_) : AppendRow();
+    if (insert) ++current_;
     Put(row, FieldName(slot.Field), slot.Value);
     slot = {};
   }
-  current_ = Rows();
+  if (!beforeCurrent) current_ = Rows();
 }
 
 void PageBodyPass::FlushSecondList(bool beforeLast) {
@@ -369,7 +373,7 @@ bool PageBodyPass::RunStatement(const PageBodyStatement& statement, const std::s
         return Get(current_, FieldName(field));
       }))
     value.clear();
-  if (statement.Field == 1 && !Trim(value).empty()) FlushSlots();
+  if (statement.Field == 1 && !Trim(value).empty()) FlushSlots(true);
   if (options_.AutoEnd && IsItemStart(statement.Field)) {
     const std::string trimmed = Trim(value);
     if (trimmed.size() > 6 && (OnlyOf(trimmed, '-') || OnlyOf(trimmed, 'v'))) {
@@ -742,7 +746,7 @@ void PageBodyPass::StoreText(const PageBodyStatement& statement, std::string val
 }
 
 void PageBodyPass::FinishPass() {
-  FlushSlots();
+  FlushSlots(false);
   if (!secondList_.empty()) FlushSecondList(false);
   if (options_.AlignItemTop && itemFirstRow_ > 0 && itemFirstRow_ <= Rows())
     AlignItemRowsToTop(table_, itemFirstRow_, true);

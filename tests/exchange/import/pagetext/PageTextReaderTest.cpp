@@ -138,6 +138,13 @@ TEST_F(PageTextReaderTest, ItemsByBlankLinesAndValuesForEveryItem) {
   EXPECT_EQ(Items(), (std::vector<std::string>{"    1||A1|A1|1", "||A2|A1|2", "    2||B1|A1|1"}));
 }
 
+TEST_F(PageTextReaderTest, HeldValuesGetRowsOfTheirOwn) {
+  Run("1 CN\r\n2 JP\r\n", "::ITEM::\r\n::ORIGINALNO::YES\r\n1,1,1,A\r\n4,3,2,X1\r\n::END::\r\n");
+  // The value held from a line gets its own row before the next item's row,
+  // or at the end.
+  EXPECT_EQ(Items(), (std::vector<std::string>{"1||||", "|||CN|", "2||||", "|||JP|"}));
+}
+
 TEST_F(PageTextReaderTest, ValueKinds) {
   test::CreateBodyTable(Folder(), "Body", "T", {{5}, {12}, {20}, {12}, {10}});
   // Columns: 1 mark, 3-4 carton start, 6-7 carton end, 9-10 prefix,
