@@ -18,6 +18,7 @@
 #include "editors/entry/HeaderFormulas.h"
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/entry/ui/EntryInputFrm.h"
+#include "exchange/import/dispatch/ImportDispatcher.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/interaction/ui/QtTranslations.h"
@@ -86,6 +87,7 @@ int main(int argc, char* argv[]) {
   InstallRefDataForms();
   InstallEditBodyForms();
   InstallEditEntryForms();
+  InstallImportDispatcher();
   InstallSheetNameBox();
   InstallStartupServices();
   InstallApplicationTerminate();

@@ -64,6 +64,10 @@ struct ImportContext {
   // Item numbers of rows the data-file writer would drop (a body type whose
   // rows hold a single field, an item with an empty key field).
   std::vector<std::string> DroppedRows;
+  // The header entries the page-layout reader filled in this import: an
+  // entry emptied before its first value is emptied once per import, so a
+  // second source file adds to what the first wrote.
+  std::vector<int> FilledEntries;
 };
 
 // The context of an import run without the import form: every table

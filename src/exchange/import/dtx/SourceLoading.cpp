@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "common/DataFilePaths.h"
 #include "common/FileHelpers.h"
 #include "common/RetryLineReaders.h"
 #include "common/TextFiles.h"
 #include "common/TextOperations.h"
 #include "exchange/import/dtx/RtfText.h"
 #include "platform/system/AtomicFile.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -62,8 +64,9 @@ bool LoadSourceLines(const std::string& fileName, std::vector<std::string>& line
     lines = SplitTextLines(std::string_view(bytes).substr(kUtf8Mark.size()));
     for (std::string& line : lines) line = Utf8LineToBig5(line);
     converted = true;
-  } else if (kind == SourceKind::Rtf) {
-    if (readable) lines = RtfToTextLines(bytes);
+  } else if (kind == SourceKind::Rtf && std::string_view(bytes).starts_with("{\\rtf")) {
+    // Plain text loads into the rich-edit control as it stands.
+    lines = RtfToTextLines(bytes);
   } else if (kind == SourceKind::LineFeed) {
     LoadTextLinesRetry(fileName, lines);
   } else if (readable) {
@@ -89,6 +92,11 @@ bool LoadSourceLines(const std::string& fileName, std::vector<std::string>& line
     }
   }
   return true;
+}
+
+std::string BesideSource(const std::string& name, const std::string& sourceFile) {
+  if (name.empty() || name.front() == kPathDelim) return name;
+  return AddPathBackslash(FolderOfPath(sourceFile)) + name;
 }
 
 }  // namespace vyr

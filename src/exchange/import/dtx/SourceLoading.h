@@ -30,4 +30,8 @@ std::string Utf8LineToBig5(const std::string& utf8);
 // byte-order mark); with a save name the lines are then saved there.
 void ConvertUTF8Lines(bool convert, std::vector<std::string>& lines, const std::string& saveName);
 
+// A file name of a conversion table taken beside the source: a name without
+// a folder goes into the source's folder.
+std::string BesideSource(const std::string& name, const std::string& sourceFile);
+
 }  // namespace vyr

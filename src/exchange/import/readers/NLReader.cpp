@@ -142,11 +142,6 @@ namespace {
 
 // A file or folder named in the conversion table; a relative name is taken
 // beside the source rather than in whatever folder the program runs in.
-std::string BesideSource(const std::string& name, const std::string& sourceFile) {
-  if (name.empty() || name.front() == kPathDelim) return name;
-  return AddPathBackslash(FolderOfPath(sourceFile)) + name;
-}
-
 }  // namespace
 
 void ReportNLProgress(char kind, int step, int lineCount) { Progress(step, lineCount, std::string(1, kind)); }

@@ -116,6 +116,10 @@ void TVYRFrm::ConnectMenu() {
   Connect("MenuLogicalCheck1", &TVYRFrm::MenuLogicalCheck1Click);
   Connect("MenuLogicalCheck2", &TVYRFrm::MenuLogicalCheck1Click);
   Connect("MenuPrint", &TVYRFrm::MenuPrintClick);
+  Connect("MenuImportData", &TVYRFrm::MenuImportDataClick);
+  Connect("PDF2Text", &TVYRFrm::PDF2TextClick);
+  Connect("NewPDF2Text", &TVYRFrm::NewPDF2TextClick);
+  Connect("WordFrameData2Text", &TVYRFrm::WordFrameData2TextClick);
   for (int tag = 1; tag <= static_cast<int>(kRecentFileCount); ++tag) {
     const std::string name = "RecentFile" + std::to_string(tag);
     working_[name] = true;

@@ -155,6 +155,10 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MenuCompanyClick", &TVYRFrm::MenuCompanyClick},
       {"MenuLogicalCheck1Click", &TVYRFrm::MenuLogicalCheck1Click},
       {"MenuPrintClick", &TVYRFrm::MenuPrintClick},
+      {"MenuImportDataClick", &TVYRFrm::MenuImportDataClick},
+      {"PDF2TextClick", &TVYRFrm::PDF2TextClick},
+      {"NewPDF2TextClick", &TVYRFrm::NewPDF2TextClick},
+      {"WordFrameData2TextClick", &TVYRFrm::WordFrameData2TextClick},
   };
   return handlers;
 }

@@ -116,6 +116,10 @@ class TVYRFrm : public QMainWindow {
   void MenuCompanyClick();
   void MenuLogicalCheck1Click();
   void MenuPrintClick();
+  void MenuImportDataClick();
+  void PDF2TextClick();
+  void NewPDF2TextClick();
+  void WordFrameData2TextClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");

@@ -1,0 +1,256 @@
+#include "exchange/import/convert/WordDocument.h"
+
+#include <zip.h>
+
+#include <pugixml.hpp>
+
+#include "common/DataFilePaths.h"
+#include "common/ExternalPrograms.h"
+#include "common/FileHelpers.h"
+#include "common/PathParts.h"
+#include "exchange/import/dtx/SourceLoading.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+constexpr zip_uint64_t kLargestDocumentPart = 64u * 1024u * 1024u;
+constexpr double kTwipsPerCm = 1440.0 / 2.54;
+constexpr double kEmuPerCm = 360000.0;
+
+bool ReadZipEntry(const std::string& file, const char* name, std::string& bytes) {
+  int error = 0;
+  zip_t* zip = zip_open(Big5ToUtf8(file).c_str(), ZIP_RDONLY, &error);
+  if (zip == nullptr) return false;
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  bool ok = zip_stat(zip, name, ZIP_FL_NOCASE, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
+            stat.size <= kLargestDocumentPart;
+  if (ok) {
+    zip_file_t* entry = zip_fopen(zip, name, ZIP_FL_NOCASE);
+    bytes.assign(static_cast<std::size_t>(stat.size), '\0');
+    ok = entry != nullptr && zip_fread(entry, bytes.data(), stat.size) == static_cast<zip_int64_t>(stat.size);
+    if (entry != nullptr) zip_fclose(entry);
+  }
+  zip_discard(zip);
+  return ok;
+}
+
+std::string_view DocxLocalName(const pugi::xml_node& node) {
+  const std::string_view name = node.name();
+  const std::size_t colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+pugi::xml_node DocxChild(const pugi::xml_node& parent, std::string_view local) {
+  for (pugi::xml_node child : parent.children())
+    if (DocxLocalName(child) == local) return child;
+  return {};
+}
+
+double DocxAttribute(const pugi::xml_node& node, std::string_view local, double fallback) {
+  for (pugi::xml_attribute attribute : node.attributes()) {
+    std::string_view name = attribute.name();
+    const std::size_t colon = name.find(':');
+    if (colon != std::string_view::npos) name = name.substr(colon + 1);
+    if (name == local) return attribute.as_double(fallback);
+  }
+  return fallback;
+}
+
+std::string AttributeText(const pugi::xml_node& node, std::string_view local) {
+  for (pugi::xml_attribute attribute : node.attributes()) {
+    std::string_view name = attribute.name();
+    const std::size_t colon = name.find(':');
+    if (colon != std::string_view::npos) name = name.substr(colon + 1);
+    if (name == local) return attribute.value();
+  }
+  return {};
+}
+
+class DocxWalker {
+ public:
+  explicit DocxWalker(WordDocumentText& document) : document_(document) {}
+
+  void Body(const pugi::xml_node& body) {
+    for (pugi::xml_node node : body.children()) {
+      if (DocxLocalName(node) == "p") {
+        WordParagraph paragraph = Paragraph(node, nullptr);
+        document_.TabbedLines.push_back(paragraph.Text);
+        document_.Rows.push_back({paragraph.Text});
+        document_.Paragraphs.push_back(std::move(paragraph));
+      } else if (DocxLocalName(node) == "tbl") {
+        Table(node);
+      }
+    }
+  }
+
+ private:
+  void Table(const pugi::xml_node& table) {
+    for (pugi::xml_node row : table.children()) {
+      if (DocxLocalName(row) != "tr") continue;
+      std::vector<std::string> cells;
+      for (pugi::xml_node cell : row.children()) {
+        if (DocxLocalName(cell) != "tc") continue;
+        std::string text;
+        for (pugi::xml_node p : cell.children()) {
+          if (DocxLocalName(p) == "tbl") {
+            Table(p);
+            continue;
+          }
+          if (DocxLocalName(p) != "p") continue;
+          WordParagraph paragraph = Paragraph(p, nullptr);
+          text += (text.empty() ? "" : " ") + paragraph.Text;
+          document_.Paragraphs.push_back(std::move(paragraph));
+        }
+        cells.push_back(text);
+      }
+      std::string line;
+      for (std::size_t i = 0; i < cells.size(); ++i) line += (i ? "\t" : "") + cells[i];
+      document_.TabbedLines.push_back(line);
+      document_.Rows.push_back(cells);
+    }
+  }
+
+  // The paragraph's text; text boxes anchored in it become paragraphs of
+  // their own, placed where the anchor says.
+  WordParagraph Paragraph(const pugi::xml_node& p, const WordParagraph* box) {
+    WordParagraph paragraph;
+    std::string utf8;
+    if (pugi::xml_node properties = DocxChild(p, "pPr")) {
+      if (DocxChild(properties, "pageBreakBefore")) ++page_;
+      if (pugi::xml_node frame = DocxChild(properties, "framePr")) {
+        paragraph.Positioned = true;
+        paragraph.LeftCm = DocxAttribute(frame, "x", 0) / kTwipsPerCm;
+        paragraph.TopCm = DocxAttribute(frame, "y", 0) / kTwipsPerCm;
+        // Paragraphs in a row with the same frame settings are one frame.
+        const std::string settings = FrameSettings(frame);
+        if (settings != lastFrame_) ++box_;
+        lastFrame_ = settings;
+        paragraph.Box = box_;
+      }
+      if (pugi::xml_node tabs = DocxChild(properties, "tabs"))
+        for (pugi::xml_node tab : tabs.children())
+          if (DocxLocalName(tab) == "tab" && AttributeText(tab, "val") != "clear")
+            paragraph.TabStopsCm.push_back(DocxAttribute(tab, "pos", 0) / kTwipsPerCm);
+    }
+    if (!paragraph.Positioned) lastFrame_.clear();
+    if (box != nullptr) {
+      paragraph.Positioned = true;
+      paragraph.TopCm = box->TopCm;
+      paragraph.LeftCm = box->LeftCm;
+      paragraph.Box = box->Box;
+    }
+    paragraph.Page = page_;
+    for (pugi::xml_node run : p.children()) {
+      if (DocxLocalName(run) == "hyperlink" || DocxLocalName(run) == "ins") {
+        for (pugi::xml_node inner : run.children()) Run(inner, utf8);
+        continue;
+      }
+      Run(run, utf8);
+    }
+    paragraph.Text = Utf8LineToBig5(utf8);
+    return paragraph;
+  }
+
+  void Run(const pugi::xml_node& run, std::string& utf8) {
+    if (DocxLocalName(run) != "r") return;
+    for (pugi::xml_node part : run.children()) {
+      const std::string_view name = DocxLocalName(part);
+      if (name == "t") {
+        utf8 += part.text().get();
+      } else if (name == "tab") {
+        utf8 += '\t';
+      } else if (name == "br") {
+        if (AttributeText(part, "type") == "page")
+          ++page_;
+        else
+          utf8 += '\x0B';
+      } else if (name == "drawing") {
+        TextBoxes(part);
+      }
+    }
+  }
+
+  void TextBoxes(const pugi::xml_node& drawing) {
+    for (pugi::xml_node anchor : drawing.children()) {
+      if (DocxLocalName(anchor) != "anchor") continue;
+      WordParagraph place;
+      place.Box = ++box_;
+      if (pugi::xml_node h = DocxChild(anchor, "positionH"))
+        if (pugi::xml_node offset = DocxChild(h, "posOffset"))
+          place.LeftCm = offset.text().as_double() / kEmuPerCm;
+      if (pugi::xml_node v = DocxChild(anchor, "positionV"))
+        if (pugi::xml_node offset = DocxChild(v, "posOffset"))
+          place.TopCm = offset.text().as_double() / kEmuPerCm;
+      for (pugi::xpath_node found :
+           anchor.select_nodes(".//*[local-name()='txbxContent']/*[local-name()='p']")) {
+        WordParagraph paragraph = Paragraph(found.node(), &place);
+        document_.Paragraphs.push_back(std::move(paragraph));
+      }
+    }
+  }
+
+  static std::string FrameSettings(const pugi::xml_node& frame) {
+    std::string settings;
+    for (pugi::xml_attribute attribute : frame.attributes())
+      settings += std::string(attribute.name()) + "=" + attribute.value() + ";";
+    return settings;
+  }
+
+  WordDocumentText& document_;
+  int page_ = 1;
+  int box_ = 0;
+  std::string lastFrame_;
+};
+
+}  // namespace
+
+bool ReadDocx(const std::string& file, WordDocumentText& document, std::string& message) {
+  document = WordDocumentText{};
+  std::string xml;
+  if (!ReadZipEntry(file, "word/document.xml", xml)) {
+    message = "無法讀取 Word 文件 ["_b5 + file + "] !"_b5;
+    return false;
+  }
+  pugi::xml_document parsed;
+  if (!parsed.load_buffer(xml.data(), xml.size())) {
+    message = "Word 文件 ["_b5 + file + "] 的內容無法解讀 !"_b5;
+    return false;
+  }
+  pugi::xml_node body = DocxChild(DocxChild(parsed, "document"), "body");
+  DocxWalker walker(document);
+  walker.Body(body);
+  return true;
+}
+
+bool WordFileAsDocx(const std::string& file, const std::string& outFolder, std::string& docx,
+                    std::string& message) {
+  const std::string ext = Big5UpperCase(ExtractFileExt(file));
+  if (ext == ".DOCX") {
+    docx = file;
+    return true;
+  }
+  if (ext != ".DOC" && ext != ".RTF") {
+    message = "必須是 Word 的 *.DOC、*.DOCX 或 *.RTF 檔才可以 !"_b5;
+    return false;
+  }
+  const ProcessResult result =
+      RunProgram("soffice", {"--headless", "--convert-to", "docx", "--outdir", outFolder, file}, true, false);
+  docx = AddPathBackslash(outFolder) + RemoveFileExt(NameOfPath(file)) + ".docx";
+  if (!result.Started) {
+    message = "找不到 LibreOffice (soffice)，無法轉換 ["_b5 + file + "] !"_b5;
+    return false;
+  }
+  if (!RanSuccessfully(result) || !LocalFileExists(docx)) {
+    message = "LibreOffice (soffice) 轉換 ["_b5 + file + "] 失敗 !"_b5;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vyr

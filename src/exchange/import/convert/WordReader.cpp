@@ -1,0 +1,129 @@
+#include "exchange/import/convert/WordReader.h"
+
+#include "common/CommentLines.h"
+#include "common/DataFilePaths.h"
+#include "common/FileHelpers.h"
+#include "common/MessageBox.h"
+#include "common/TextFiles.h"
+#include "exchange/import/convert/WordDocument.h"
+#include "exchange/import/convert/WordFrames.h"
+#include "exchange/import/dispatch/ImportDispatcher.h"
+#include "exchange/import/dispatch/ScratchFile.h"
+#include "exchange/import/dtx/DtxChain.h"
+#include "exchange/import/dtx/WorkRows.h"
+#include "exchange/import/pagetext/PageTextReader.h"
+#include "platform/text/Big5.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+namespace {
+
+std::string CsvField(const std::string& text) {
+  const bool quote = text.find_first_of(",\"\r\n") != std::string::npos;
+  return quote ? "\"" + Big5ReplaceAll(text, "\"", "\"\"") + "\"" : text;
+}
+
+double MillimetresOr(const std::string& text, double fallback) {
+  try {
+    std::size_t used = 0;
+    const double value = std::stod(Trim(text), &used);
+    return used == Trim(text).size() ? value : fallback;
+  } catch (const std::exception&) {
+    return fallback;
+  }
+}
+
+// The document converted into the text or CSV file of the mode.
+bool ConvertWordDocument(const std::string& source, const std::string& target, int mode,
+                         const WordReaderSettings& settings, std::string& message) {
+  if (mode == 0 && settings.TabStops) {
+    WordFramesRequest request;
+    request.Source = source;
+    request.TextFile = target;
+    request.TabStops = true;
+    request.LineHeightMm = settings.LineMm;
+    request.CharWidthMm = settings.CharMm;
+    return ConvertWordFramesHeadless(request, message);
+  }
+  ScratchFolder folder;
+  std::string docx;
+  WordDocumentText document;
+  if (folder.Path().empty() || !WordFileAsDocx(source, folder.Path(), docx, message) ||
+      !ReadDocx(docx, document, message))
+    return false;
+  return SaveStringsWithPrompt(WordDocumentLines(document, mode), target);
+}
+
+}  // namespace
+
+WordReaderSettings ReadWordOptions(const std::vector<std::string>& dtxLines) {
+  WordReaderSettings settings;
+  for (const std::string& line : dtxLines) {
+    const std::string test = Big5UpperCase(Trim(line + "  "));
+    if (test.starts_with("::HASTABS::")) {
+      if (test.compare(11, 2, "NO") == 0) settings.TabStops = false;
+      if (test.compare(11, 3, "YES") == 0) settings.TabStops = true;
+    } else if (test.starts_with("::LINEMM::")) {
+      settings.LineMm = MillimetresOr(test.substr(10), settings.LineMm);
+    } else if (test.starts_with("::CHARMM::")) {
+      settings.CharMm = MillimetresOr(test.substr(10), settings.CharMm);
+    }
+  }
+  return settings;
+}
+
+std::vector<std::string> WordDocumentLines(const WordDocumentText& document, int mode) {
+  std::vector<std::string> lines;
+  if (mode == 1) return document.TabbedLines;
+  if (mode == 2) {
+    for (const std::vector<std::string>& row : document.Rows) {
+      std::string line;
+      for (std::size_t i = 0; i < row.size(); ++i) line += (i ? "," : "") + CsvField(row[i]);
+      lines.push_back(line);
+    }
+    return lines;
+  }
+  for (const WordParagraph& paragraph : document.Paragraphs)
+    if (!paragraph.Positioned) lines.push_back(paragraph.Text);
+  return lines;
+}
+
+bool RunReadWord(ImportContext& context, const std::string& sourceIn, const std::string& dtxIn, int mode,
+                 bool showMessages, std::string& message) {
+  if (!LocalFileExists(dtxIn)) return false;
+  std::vector<std::string> lines;
+  LoadTextLines(dtxIn, lines);
+  StripCommentLines(lines);
+  const WordReaderSettings settings = ReadWordOptions(lines);
+  std::string source = sourceIn, dtx = dtxIn;
+  context.PairsRun.clear();
+  bool ok = true;
+  do {
+    ScratchFile text("###" + RemoveFileExt(NameOfPath(source)) + (mode == 2 ? ".csv" : ".tmp"));
+    if (text.Path().empty() || !ConvertWordDocument(source, text.Path(), mode, settings, message)) {
+      if (showMessages) ShowMessageBox(message, mtError, mbOK);
+      ok = false;
+      break;
+    }
+    if (mode == 2) {
+      const auto& read = HooksOf<ImportReaderHooks>().Installed().ReadSheet;
+      if (!read) {
+        message = UnknownImportTypeMessage("WX", false);
+        if (showMessages) ShowMessageBox(UnknownImportTypeMessage("WX", true), mtError, mbOK);
+        ok = false;
+        break;
+      }
+      read(context, text.Path(), dtx, -1, false, {});
+    } else {
+      PageTextReader reader(context);
+      reader.BeginReadText();
+      reader.ReadTextFileByDTX(text.Path(), dtx);
+      reader.EndReadText();
+    }
+  } while (ReadDTXHeader(context, source, dtx));
+  context.DroppedRows = FindRowsTheSaveDrops(context.WorkFolder);
+  return ok;
+}
+
+}  // namespace vyr

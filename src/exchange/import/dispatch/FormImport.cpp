@@ -1,0 +1,90 @@
+#include "exchange/import/dispatch/FormImport.h"
+
+#include "common/DataFileHooks.h"
+#include "common/DataFilePaths.h"
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/TableWording.h"
+#include "common/UserSettings.h"
+#include "exchange/import/dispatch/ImportDispatcher.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+using namespace literals;
+
+std::vector<TransferEntry> LoadTransferEntries() {
+  std::vector<TransferEntry> entries;
+  try {
+    Table transfer;
+    SetTransferTableFilter(transfer);
+    transfer.SetOpenMode(OpenMode::ReadOnly);
+    transfer.Open();
+    for (transfer.First(); !transfer.Eof(); transfer.Next())
+      entries.push_back({Trim(transfer.FieldByName("CName").AsString()),
+                         Trim(transfer.FieldByName("FilePath").AsString()),
+                         Trim(transfer.FieldByName("ExtName").AsString()),
+                         Trim(transfer.FieldByName("DataPath").AsString())});
+  } catch (const DbError&) {
+  }
+  return entries;
+}
+
+void SaveImportSettings(const std::string& dtxFile, const std::string& sourceFile) {
+  Global.TXTransfer = dtxFile;
+  Global.TXDataPath = FolderOfPath(sourceFile);
+  SaveUserSettings(usTextTransfer, Global.TXTransfer, Global.TXDataPath);
+}
+
+bool RunFormImport(const FormImportRequest& request, const std::function<void(const std::string&)>& onFile) {
+  const std::string dtx = Trim(request.DtxFile);
+  if (dtx.empty()) {
+    ShowMessageBox("必須先輸入轉換表檔 !"_b5, mtError, mbOK);
+    return false;
+  }
+  if (!LocalFileExists(dtx)) {
+    ShowMessageBox("轉換表檔 ["_b5 + dtx + "] 不存在 !"_b5, mtError, mbOK);
+    return false;
+  }
+  if (request.Sources.empty() || Trim(NameOfPath(request.Sources.front())).empty()) {
+    ShowMessageBox("必須先輸入要匯入的資料檔 !"_b5, mtError, mbOK);
+    return false;
+  }
+  for (const std::string& source : request.Sources)
+    if (!LocalFileExists(source)) {
+      ShowMessageBox("資料檔 ["_b5 + source + "] 不存在 !"_b5, mtError, mbOK);
+      return false;
+    }
+  ImportContext context = HeadlessImportContext(Global.WorkDataPath);
+  context.Import = request.Import;
+  context.Empty = request.Empty;
+  const DtxOptions options = CheckDTXOptions(dtx);
+  if (options.Type == "L" || options.Type == "CL") {
+    ShowMessageBox(
+        "定義檔格式的 ::Type:: 是 L 或 CL，\r\n此多檔匯入格式不可用匯入的方式執行。\r\n\r\n請用檔案管理員 [開啟新檔] 的功能。"_b5,
+        mtInformation, mbOK);
+    return false;
+  }
+  for (const std::string& source : request.Sources) {
+    if (onFile) onFile(source);
+    ImportRequest one{source, dtx, true, "", -1};
+    std::string message;
+    // A failed conversion has shown its reason; saving would write a data
+    // file without the document's data.
+    if (!ImportByDTXType(context, options, one, message)) return false;
+    context.Empty.SetAll(false);
+  }
+  PublishImportResult(context);
+  Global.SaveOriginTag = "ImportDT.OKBtnClick";
+  const std::string path = AddPathBackslash(Global.OpenDataFolder) + Global.OpenDataName;
+  if (!WriteDBDFile(Global.WorkDataPath, path, true, true, false, false, false, true)) return false;
+  SaveImportSettings(dtx, request.Sources.back());
+  if (context.ReloadFileManager) RegisterDBDFile(path);
+  return true;
+}
+
+}  // namespace vyr

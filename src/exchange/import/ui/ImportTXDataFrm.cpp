@@ -1,0 +1,246 @@
+#include "exchange/import/ui/ImportTXDataFrm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "common/Big5Text.h"
+#include "common/DataFilePaths.h"
+#include "common/EditRights.h"
+#include "common/FieldChecks.h"
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "common/OpenDialog.h"
+#include "common/TableRoutines.h"
+#include "common/Wording.h"
+#include "common/ui/PrepareForm.h"
+#include "exchange/import/dispatch/ImportDispatcher.h"
+#include "exchange/import/ui/ImportControls.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
+#include "shell/openfile/DataImportHooks.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+struct ImportKindBoxes {
+  char Letter;
+  const char* Import;
+  const char* ImportCaption;
+  const char* Empty;
+  const char* EmptyCaption;
+  const char* Bar;
+};
+
+constexpr ImportKindBoxes kImportKinds[] = {
+    {'E', "ImportECBox", "匯入表頭資料", "EmptyECBox", "目的檔案的表頭資料先清為空白", "EPBar"},
+    {'I', "ImportICBox", "匯入發票資料", "EmptyICBox", "目的檔案的發票資料先清為空白", "IPBar"},
+    {'P', "ImportPCBox", "匯入裝箱資料", "EmptyPCBox", "目的檔案的裝箱資料先清為空白", "PPBar"},
+    {'X', "ImportXCBox", "匯入貿易便捷化", "EmptyXCBox", "目的檔案的便捷化資料先清空白", "XPBar"},
+    {'T', "ImportTCBox", "匯入 Body 資料", "EmptyTCBox", "目的檔案的 Body 資料先清空白", "TPBar"},
+};
+
+}  // namespace
+
+TImportTXDataFrm::TImportTXDataFrm(QWidget* parent) : QDialog(parent) {
+  setObjectName("ImportTXDataFrm");
+  auto* layout = new QVBoxLayout(this);
+  auto* title = NamedImportControl(new QLabel(this), "TitleLabel");
+  title->setText(QtFromBig5(LocalizeWording("資料將匯入已載入的 "_b5) +
+                            AddPathBackslash(Global.OpenDataFolder) + Global.OpenDataName +
+                            LocalizeWording(" 中"_b5)));
+  layout->addWidget(title);
+  auto* tableRow = new QHBoxLayout;
+  transfer_ = NamedImportControl(new QComboBox(this), "TransferCBox");
+  transfer_->setMaxVisibleItems(9);
+  auto* openSys = NamedImportControl(new QToolButton(this), "OpenSysSBtn");
+  openSys->setToolTip(QString::fromUtf8("選擇轉換表"));
+  openSys->setText(QString::fromUtf8("選擇"));
+  auto* editSys = NamedImportControl(new QToolButton(this), "EditSysBtn");
+  editSys->setToolTip(QString::fromUtf8("編輯轉換表"));
+  editSys->setText(QString::fromUtf8("編輯"));
+  editSys->setEnabled(Global.Supervisor || Global.CanDTX);
+  tableRow->addWidget(transfer_, 1);
+  tableRow->addWidget(openSys);
+  tableRow->addWidget(editSys);
+  layout->addLayout(tableRow);
+  auto* sourceRow = new QHBoxLayout;
+  sources_ = NamedImportControl(new QComboBox(this), "TXDataCBox");
+  sources_->setEditable(true);
+  auto* openData = NamedImportControl(new QToolButton(this), "OpenDataSBtn");
+  openData->setToolTip(QString::fromUtf8("選擇文字資料檔"));
+  openData->setText(QStringLiteral("..."));
+  // The FTP tools keep their settings and log in the main database.
+  auto* ftp = NamedImportControl(new QToolButton(this), "FTPSBtn");
+  ftp->setToolTip(QString::fromUtf8("從 FTP 轉入檔案"));
+  ftp->setText(QStringLiteral("FTP"));
+  ftp->setVisible(DbTableExists("EMailFTP") && DbTableExists("EmailLog"));
+  sourceRow->addWidget(sources_, 1);
+  sourceRow->addWidget(openData);
+  sourceRow->addWidget(ftp);
+  layout->addLayout(sourceRow);
+  auto* kinds = new QGridLayout;
+  int row = 0;
+  for (const ImportKindBoxes& kind : kImportKinds) {
+    auto* import =
+        NamedImportControl(new QCheckBox(QString::fromUtf8(kind.ImportCaption), this), kind.Import);
+    auto* empty = NamedImportControl(new QCheckBox(QString::fromUtf8(kind.EmptyCaption), this), kind.Empty);
+    auto* bar = NamedImportControl(new QProgressBar(this), kind.Bar);
+    import->setChecked(true);
+    bar->hide();
+    kinds->addWidget(import, row, 0);
+    kinds->addWidget(empty, row, 1);
+    kinds->addWidget(bar, row, 2);
+    importBoxes_.push_back(import);
+    emptyBoxes_.push_back(empty);
+    bars_.push_back(bar);
+    ++row;
+  }
+  layout->addLayout(kinds);
+  auto* buttons = new QHBoxLayout;
+  okBtn_ = NamedImportControl(new QPushButton(QString::fromUtf8("確 定(O)"), this), "OKBtn");
+  oBtn_ = NamedImportControl(new QPushButton(QStringLiteral("&O"), this), "OBtn");
+  oBtn_->setMaximumWidth(1);
+  auto* exit = NamedImportControl(new QPushButton(QString::fromUtf8("離 開(X)"), this), "ExitBtn");
+  buttons->addStretch();
+  buttons->addWidget(okBtn_);
+  buttons->addWidget(oBtn_);
+  buttons->addWidget(exit);
+  layout->addLayout(buttons);
+  connect(okBtn_, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+  connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+  connect(openData, &QToolButton::clicked, this, [this] { OpenDataSBtnClick(); });
+  connect(ftp, &QToolButton::clicked, this, [this] {
+    const std::string fetched = FetchImportFileByFtp(Trim(Big5FromQt(sources_->currentText())));
+    if (fetched.empty()) return;
+    sources_->clear();
+    sources_->addItem(QtFromBig5(fetched));
+  });
+  connect(transfer_, qOverload<int>(&QComboBox::activated), this, [this] { TransferCBoxClick(); });
+  connect(openSys, &QToolButton::clicked, this, [this] {
+    const auto& edit = InstalledDataImportHooks().EditDTX;
+    if (edit && edit()) FillTransferList();
+  });
+  connect(editSys, &QToolButton::clicked, this, [this] {
+    const TransferEntry* entry = ChosenEntry();
+    if (entry == nullptr) return;
+    std::string file = entry->FilePath;
+    EditTextFileDialog(file, true, "", 0, false);
+  });
+  PrepareForm(this);
+  FillTransferList();
+  std::string caption;
+  const bool readOnly = ShowFileStateInCaption(caption, LocalizeWording("資料匯入"_b5));
+  setWindowTitle(QtFromBig5(caption));
+  okBtn_->setEnabled(!readOnly);
+  oBtn_->setEnabled(!readOnly);
+}
+
+void TImportTXDataFrm::FillTransferList() {
+  entries_ = LoadTransferEntries();
+  transfer_->clear();
+  int chosen = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const TransferEntry& entry = entries_[i];
+    // The line shows the columns side by side; the entry's values travel as
+    // item data, so a long path is never cut when it is read back.
+    transfer_->addItem(QtFromBig5(PadRightSpaces(entry.ShortName, 9) + PadRightSpaces(entry.FilePath, 65) +
+                                  PadRightSpaces(entry.ExtName, 12) + entry.DataPath),
+                       static_cast<int>(i));
+    if (chosen == 0 && Big5UpperCase(Trim(entry.FilePath)) == Big5UpperCase(Trim(Global.TXTransfer)))
+      chosen = static_cast<int>(i);
+  }
+  if (!entries_.empty()) transfer_->setCurrentIndex(chosen);
+  TransferCBoxClick();
+}
+
+const TransferEntry* TImportTXDataFrm::ChosenEntry() const {
+  const int index = transfer_->currentData().toInt();
+  if (transfer_->currentIndex() < 0 || index < 0 || index >= static_cast<int>(entries_.size()))
+    return nullptr;
+  return &entries_[static_cast<std::size_t>(index)];
+}
+
+void TImportTXDataFrm::TransferCBoxClick() {
+  sources_->clear();
+  if (const TransferEntry* entry = ChosenEntry())
+    sources_->addItem(QtFromBig5(AddPathBackslash(entry->DataPath)));
+}
+
+void TImportTXDataFrm::OpenDataSBtnClick() {
+  const TransferEntry* entry = ChosenEntry();
+  OpenDialogRequest request;
+  request.Title = "選擇要匯入的資料檔名稱"_b5;
+  request.InitialFolder = entry != nullptr && !entry->DataPath.empty()  ? entry->DataPath
+                          : !Global.Settings.Text("ImportPath").empty() ? Global.Settings.Text("ImportPath")
+                                                                        : Global.ProgramPath;
+  const std::string ext = entry == nullptr ? std::string() : entry->ExtName;
+  if (!ext.empty()) request.DefaultExtension = ext.front() == '.' ? ext : "." + ext;
+  request.Filter =
+      (entry == nullptr ? std::string() : entry->ShortName + "|*" + request.DefaultExtension + "|") +
+      LocalizeWording("所有檔案 [*.*]|*.*"_b5);
+  const OpenDialogAnswer answer = ShowOpenDialog(request);
+  if (answer.Path.empty()) return;
+  sources_->clear();
+  sources_->addItem(QtFromBig5(answer.Path));
+  sources_->setCurrentIndex(0);
+  Global.Settings.Texts["ImportPath"] = FolderOfPath(answer.Path);
+}
+
+std::vector<std::string> TImportTXDataFrm::ChosenSources() const {
+  std::vector<std::string> files;
+  for (int i = 0; i < sources_->count(); ++i) files.push_back(Trim(Big5FromQt(sources_->itemText(i))));
+  // One item edited by hand: the text typed counts.
+  const std::string typed = Trim(Big5FromQt(sources_->currentText()));
+  if (files.size() <= 1) files = {typed};
+  return files;
+}
+
+bool TImportTXDataFrm::OKBtnClick() {
+  const TransferEntry* entry = ChosenEntry();
+  FormImportRequest request;
+  request.DtxFile = entry == nullptr ? std::string() : entry->FilePath;
+  request.Sources = ChosenSources();
+  for (std::size_t i = 0; i < importBoxes_.size(); ++i) {
+    request.Import.Set(kImportKinds[i].Letter, importBoxes_[i]->isChecked());
+    request.Empty.Set(kImportKinds[i].Letter, emptyBoxes_[i]->isChecked());
+    emptyBoxes_[i]->setVisible(false);
+    bars_[i]->setVisible(importBoxes_[i]->isChecked());
+    bars_[i]->setValue(0);
+  }
+  const QString caption = windowTitle();
+  const bool ok = RunFormImport(request, [this](const std::string& file) {
+    setWindowTitle(QtFromBig5(LocalizeWording("匯入檔案："_b5) + "[" + file + "]"));
+    QApplication::processEvents();
+  });
+  setWindowTitle(caption);
+  for (std::size_t i = 0; i < bars_.size(); ++i) {
+    bars_[i]->hide();
+    emptyBoxes_[i]->show();
+  }
+  return ok;
+}
+
+void TImportTXDataFrm::keyPressEvent(QKeyEvent* event) {
+  const bool altO = event->key() == Qt::Key_O && (event->modifiers() & Qt::AltModifier);
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || altO) && okBtn_->isEnabled()) {
+    OKBtnClick();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace vyr

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "common/TextFiles.h"
+#include "exchange/import/ImportTestSupport.h"
+#include "exchange/import/TestDocuments.h"
+#include "exchange/import/convert/WordDocument.h"
+#include "exchange/import/convert/WordFrames.h"
+#include "exchange/import/convert/WordReader.h"
+#include "platform/text/TextCodec.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+std::vector<FramePiece> Frames(std::vector<std::tuple<double, double, const char*>> list) {
+  std::vector<FramePiece> pieces;
+  for (const auto& [top, left, text] : list) pieces.push_back({1, top, left, text, false});
+  return pieces;
+}
+
+TEST(FrameLayoutTest, LineHeightColumnsAndContinuations) {
+  const auto tops = Frames({{1.0, 1, "A"}, {1.5, 1, "B"}, {2.0, 1, "C"}, {2.6, 1, "D"}});
+  EXPECT_DOUBLE_EQ(AutomaticFrameLineHeight(tops), 0.533);
+  EXPECT_EQ(RoundHalfEven(2.5), 2);
+  EXPECT_EQ(RoundHalfEven(3.5), 4);
+  FrameLayoutSettings settings;
+  settings.LineHeightCm = 1;
+  settings.CharWidthCm = 1;
+  // Half a character width rounds to the even column; a frame's second
+  // paragraph stands one line below its first, at the same left.
+  auto pieces = Frames({{1, 2.5, "AB"}, {1, 6.5, "CD"}, {3, 3.5, "EF"}});
+  pieces.insert(pieces.begin() + 1, FramePiece{1, 0, 0, "GH", true});
+  EXPECT_EQ(LayoutFramePieces(pieces, settings), (std::vector<std::string>{" AB  CD", " GH", "   EF"}));
+  // Overlapping frames of one top: the second moves right until it fits.
+  EXPECT_EQ(LayoutFramePieces(Frames({{1, 1, "ABCD"}, {1, 2, "XY"}}), settings),
+            (std::vector<std::string>{"ABCDXY"}));
+}
+
+TEST(FrameLayoutTest, ColumnRulesAfterTheStartMark) {
+  FrameLayoutSettings settings;
+  settings.LineHeightCm = 1;
+  settings.CharWidthCm = 1;
+  ReadFrame2TxtBlock({"::FRAME2TXT::", "::STARTITEMMARK::LIST", "r,1,3,8,R", "r1,4,3,12,R1", "r2,7,3,20,R2",
+                      "l,10,3,,L", "::END::"},
+                     settings);
+  ASSERT_EQ(settings.Rules.size(), 4u);
+  const auto lines = LayoutFramePieces(
+      Frames({{1, 1, "LIST"}, {2, 2, "12"}, {3, 5, "A BC"}, {4, 8, "X 7"}, {5, 8, "X Y"}, {6, 11, "L"}}),
+      settings);
+  EXPECT_EQ(lines, (std::vector<std::string>{"LIST", "      12", "           A BC", "                 X 7",
+                                             "                   X Y", "         L"}));
+}
+
+std::string Paragraph(const std::string& text, const std::string& properties = {}) {
+  return "<w:p>" + (properties.empty() ? "" : "<w:pPr>" + properties + "</w:pPr>") +
+         "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
+}
+
+std::string Frame(int xTwips, int yTwips) {
+  return "<w:framePr w:w=\"2000\" w:x=\"" + std::to_string(xTwips) + "\" w:y=\"" + std::to_string(yTwips) +
+         "\"/>";
+}
+
+class WordConvertTest : public test::ProgramTest {
+ protected:
+  std::string MakeDocument() {
+    const std::string box =
+        "<w:p><w:r><w:drawing><wp:anchor><wp:positionH><wp:posOffset>1800000</wp:posOffset></wp:positionH>"
+        "<wp:positionV><wp:posOffset>1800000</wp:posOffset></"
+        "wp:positionV><wps:wsp><wps:txbx><w:txbxContent>" +
+        Paragraph("BOX TEXT") + "</w:txbxContent></wps:txbx></wps:wsp></wp:anchor></w:drawing></w:r></w:p>";
+    const std::string table = "<w:tbl><w:tr><w:tc>" + Paragraph("A100") + "</w:tc><w:tc>" +
+                              Paragraph("BOLT") + "</w:tc></w:tr><w:tr><w:tc>" + Paragraph("A200") +
+                              "</w:tc><w:tc>" + Paragraph("中文") + "</w:tc></w:tr></w:tbl>";
+    const std::string path = Folder() + "FRAMES.docx";
+    test::WriteDocx(path, Paragraph("INVOICE 77", Frame(567, 567)) +
+                              Paragraph("SECOND LINE", Frame(567, 567)) + box + Paragraph("Body text") +
+                              table);
+    return path;
+  }
+};
+
+TEST_F(WordConvertTest, DocxParagraphsTablesFramesAndBoxes) {
+  WordDocumentText document;
+  std::string message;
+  ASSERT_TRUE(ReadDocx(MakeDocument(), document, message)) << message;
+  EXPECT_EQ(document.TabbedLines, (std::vector<std::string>{"INVOICE 77", "SECOND LINE", "", "Body text",
+                                                            "A100\tBOLT", "A200\t" + "中文"_b5}));
+  // The paragraph holding the text box counts as an empty body paragraph.
+  ASSERT_EQ(document.Paragraphs.size(), 9u);
+  EXPECT_TRUE(document.Paragraphs[0].Positioned);
+  EXPECT_NEAR(document.Paragraphs[0].TopCm, 1.0, 0.001);
+  EXPECT_EQ(document.Paragraphs[1].Box, document.Paragraphs[0].Box);
+
+  WordFramesRequest request;
+  request.Source = Folder() + "FRAMES.docx";
+  request.TextFile = Folder() + "FRAMES.TXT";
+  request.LineHeightMm = 5;
+  request.CharWidthMm = 2.5;
+  ASSERT_TRUE(ConvertWordFramesHeadless(request, message)) << message;
+  std::vector<std::string> lines;
+  LoadTextLines(request.TextFile, lines);
+  // Columns of a quarter cm: the frame at 1 cm (column 4) with its second
+  // paragraph below it; the text box at 5 cm (column 20).
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"   INVOICE 77", "   SECOND LINE", std::string(19, ' ') + "BOX TEXT"}));
+}
+
+TEST_F(WordConvertTest, TableRowsImportThroughThePageReader) {
+  test::CreateBodyTable(Folder(), "Item", "I", {{5}, {10}, {10}});
+  ImportContext context = HeadlessImportContext(Folder());
+  const std::string dtx = WriteFile(
+      "WB.DTX", "::TYPE::WB\r\n::ITEM::\r\n::STARTITEMMARK::Body<<1>>\r\n2,1,4,A\r\n3,6,10,a\r\n::END::\r\n");
+  std::string message;
+  ASSERT_TRUE(RunReadWord(context, MakeDocument(), dtx, 1, false, message)) << message;
+  EXPECT_EQ(test::AllColumns(Folder(), "Item"),
+            (std::vector<std::string>{"|A100|BOLT", "|A200|" + "中文"_b5}));
+}
+
+TEST_F(WordConvertTest, WordFormatsNeedLibreOffice) {
+  const std::string doc = WriteFile("OLD.DOC", "not a docx");
+  const char* path = std::getenv("PATH");
+  const std::string saved = path == nullptr ? "" : path;
+  setenv("PATH", Folder().c_str(), 1);
+  std::string docx, message;
+  const bool converted = WordFileAsDocx(doc, Folder(), docx, message);
+  setenv("PATH", saved.c_str(), 1);
+  EXPECT_FALSE(converted);
+  EXPECT_NE(message.find("LibreOffice (soffice)"), std::string::npos);
+  // A failed conversion imports nothing and says why.
+  ImportContext context = HeadlessImportContext(Folder());
+  WordFramesRequest request;
+  request.Source = Folder() + "NOTES.TXT";
+  request.TextFile = Folder() + "OUT.TXT";
+  EXPECT_FALSE(ConvertWordFramesHeadless(request, message));
+  EXPECT_NE(message.find("*.DOC"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vyr

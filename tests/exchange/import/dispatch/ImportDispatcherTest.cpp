@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "common/Global.h"
+#include "common/TextFiles.h"
+#include "exchange/import/ImportTestSupport.h"
+#include "exchange/import/dispatch/ImportDispatcher.h"
+#include "platform/text/TextCodec.h"
+#include "support/ScopedHooks.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+class ImportDispatcherTest : public test::ProgramTest {
+ protected:
+  std::string Dtx(const std::string& text) { return WriteFile("T.DTX", text); }
+  test::ScopedHooks hooks;
+};
+
+TEST_F(ImportDispatcherTest, TypesAndPdfOptions) {
+  EXPECT_EQ(CheckDTXOptions(Dtx("* no type\r\n::ENTRY::\r\n")).Type, "N");
+  EXPECT_EQ(CheckDTXOptions(Dtx("::Type:: x\r\n::PDFPASSWORD::Secret\r\n")).Type, "X");
+  // "V" becomes "VX" by the header section within its first 31 lines only.
+  std::string v = "::TYPE::V\r\n";
+  for (int i = 0; i < 29; ++i) v += "<line" + std::to_string(i) + ">\r\n";
+  EXPECT_EQ(CheckDTXOptions(Dtx(v + "<X501_IdHeaderSection>\r\n")).Type, "VX");
+  EXPECT_EQ(CheckDTXOptions(Dtx(v + "<more>\r\n<X501_IdHeaderSection>\r\n")).Type, "V");
+  WriteFile("OWN.DTX", "::END::\r\n");
+  const DtxOptions pdf =
+      CheckDTXOptions(Dtx("::TYPE::PDF\r\n::PDFPassword:: MiXed9\r\n::LineHeight::12\r\n"
+                          "::CharWidth::x\r\n::Origin::1\r\n::PDFMode::1\r\n::DTXFILE::" +
+                          Folder() + "OWN.DTX\r\n::DTXFILE::" + Folder() + "NONE.DTX\r\n"));
+  EXPECT_EQ(pdf.Type, "PDF");
+  EXPECT_EQ(pdf.PDFPassword, "MiXed9");
+  EXPECT_EQ(pdf.LineHeight, "12");
+  EXPECT_EQ(pdf.CharWidth, "6");
+  EXPECT_EQ(pdf.Origin, "1");
+  EXPECT_EQ(pdf.PDFMode, "1");
+  EXPECT_EQ(pdf.DTXFile, Folder() + "OWN.DTX");
+  ASSERT_EQ(ui->Messages().size(), 2u);
+  EXPECT_NE(ui->Messages()[0].Text.find("::CharWidth::"), std::string::npos);
+  EXPECT_NE(ui->Messages()[1].Text.find("NONE.DTX"), std::string::npos);
+}
+
+TEST_F(ImportDispatcherTest, SheetRanges) {
+  struct Case {
+    const char* Text;
+    bool IsRange;
+    int First, Last;
+  };
+  for (const Case& c : {Case{"2-N", true, 2, 99999}, Case{"3-3", false, 3, 3}, Case{"5-2", false, 5, 2},
+                        Case{"4", false, -1, -1}, Case{"x-3", false, -1, 3}}) {
+    const SheetRange range = ParseSheetRange(c.Text);
+    EXPECT_EQ(range.IsRange, c.IsRange) << c.Text;
+    EXPECT_EQ(range.First, c.First) << c.Text;
+    EXPECT_EQ(range.Last, c.Last) << c.Text;
+  }
+}
+
+TEST_F(ImportDispatcherTest, SheetLoopRunsToTheFirstFailingSheet) {
+  std::vector<std::string> seen;
+  hooks.Install(
+      &ImportReaderHooks::ReadSheet, [&](ImportContext& context, const std::string&, const std::string& dtx,
+                                         int, bool quiet, const std::string&) {
+        std::vector<std::string> lines;
+        LoadTextLines(dtx, lines);
+        seen.push_back(lines[1] + (quiet ? " quiet" : "") + (context.Empty.Get('I') ? " empty" : ""));
+        return seen.size() < 3;
+      });
+  ImportContext context = HeadlessImportContext(Folder());
+  context.Empty.Set('I', true);
+  ImportRequest request{WriteFile("A.XLS"), Dtx("::TYPE::C\r\n::SHEET:: 2-n\r\n"), true, "", -1};
+  std::string message;
+  EXPECT_TRUE(ImportByDTXType(context, CheckDTXOptions(request.DtxFile), request, message));
+  EXPECT_EQ(seen, (std::vector<std::string>{"::Sheet::2 empty", "::Sheet::3 quiet", "::Sheet::4 quiet"}));
+  EXPECT_TRUE(context.Empty.Get('I'));
+  // "3-3" is no range: one run with the table as written.
+  seen.clear();
+  request.DtxFile = Dtx("::TYPE::CL\r\n::SHEET::3-3\r\n");
+  ImportByDTXType(context, CheckDTXOptions(request.DtxFile), request, message);
+  EXPECT_EQ(seen, (std::vector<std::string>{"::SHEET::3-3 empty"}));
+}
+
+TEST_F(ImportDispatcherTest, UnknownTypesAndReadersNotInstalled) {
+  ImportContext context = HeadlessImportContext(Folder());
+  for (const char* type : {"ZZ", "C", "VX"}) {
+    DtxOptions options;
+    options.Type = type;
+    ImportRequest request{WriteFile("A.TXT"), Dtx("::TYPE::x\r\n"), true, "", -1};
+    std::string message;
+    EXPECT_FALSE(ImportByDTXType(context, options, request, message)) << type;
+    EXPECT_EQ(message, "目前系統沒有提供這種檔案的轉換 ! 目前使用的 ::Type:: 是 ["_b5 + type + "]。"_b5);
+  }
+  ASSERT_EQ(ui->Messages().size(), 3u);
+  EXPECT_EQ(ui->Messages()[0].Text, "目前系統沒有提供這種檔案的轉換 !\r\n\r\n目前使用的 ::Type:: 是 [ZZ]。");
+}
+
+TEST_F(ImportDispatcherTest, TypesRunTheirReaders) {
+  test::CreateBodyTable(Folder(), "Item", "I", {{5}, {10}});
+  ImportContext context = HeadlessImportContext(Folder());
+  std::string message;
+  // NL reads the record file with its continuation lines joined.
+  ImportRequest nl{
+      WriteFile("R.TXT", "B0001 FIRST RECORD LINE\r\nL0001" + std::string(18, ' ') + "more text\r\n"),
+      Dtx("::TYPE::NL\r\n::ENTRY::\r\n::DATAID::ALL\r\n<20>,21,9\r\n::END::\r\n"), false, "", -1};
+  ASSERT_TRUE(ImportByDTXType(context, CheckDTXOptions(nl.DtxFile), nl, message));
+  EXPECT_EQ(test::EntryData(Folder(), 20), "INE\r\nmore text\r\n");
+  ImportRequest lines{WriteFile("C.TXT", "7:CODE VALUE\r\n"), Dtx("::TYPE::TEXTLIST\r\n7:21\r\n"), false, "",
+                      -1};
+  ASSERT_TRUE(ImportByDTXType(context, CheckDTXOptions(lines.DtxFile), lines, message));
+  EXPECT_EQ(test::EntryData(Folder(), 21), "CODE VALUE\r\n");
+}
+
+TEST_F(ImportDispatcherTest, FailedConversionImportsNothing) {
+  test::CreateBodyTable(Folder(), "Item", "I", {{5}, {10}});
+  ImportContext context = HeadlessImportContext(Folder());
+  DtxOptions options;
+  options.Type = "PDF";
+  ImportRequest request{WriteFile("BROKEN.PDF", "not a pdf"),
+                        Dtx("::TYPE::PDF\r\n::ITEM::\r\n2,1,5,A\r\n::END::\r\n"), false, "", -1};
+  std::string message;
+  EXPECT_FALSE(ImportByDTXType(context, options, request, message));
+  EXPECT_NE(message.find("使用內建功能轉換時失敗"_b5), std::string::npos);
+  EXPECT_TRUE(test::AllColumns(Folder(), "Item").empty());
+  EXPECT_TRUE(ui->Messages().empty());
+}
+
+TEST_F(ImportDispatcherTest, ContinuedLinesJoined) {
+  const std::string b = "B0001 ITEM LINE OF TWENTY";
+  const std::string l1 = "L0001" + std::string(18, ' ') + "second part";
+  const std::string l2 = "L0001" + std::string(18, ' ') + "@";
+  const std::string dashes(40, '-');
+  WriteFile("R.TXT", b + "\r\n" + l1 + "\r\nshort\r\nX other line of twenty\r\n" + l2 + "\r\nB " + dashes +
+                         " end of record\r\n");
+  ASSERT_TRUE(JoinContinuedLines(Folder() + "R.TXT", Folder() + "OUT.TXT"));
+  std::vector<std::string> lines;
+  LoadTextLines(Folder() + "OUT.TXT", lines);
+  // "@" adds nothing but still starts a record of "B" and 18 blanks.
+  // Long runs of dashes keep 28; a run of four before a blank ends a line.
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       b, "B" + std::string(19, ' ') + "second part", "X other line of twenty", "B",
+                       "B " + std::string(28, '-') + "\x02" + std::string(11, ' ') + " end of record"}));
+}
+
+TEST_F(ImportDispatcherTest, HeadlessImportThroughTheCurrentTable) {
+  test::CreateBodyTable(Folder(), "Item", "I", {{5}, {10}});
+  Global.WorkDataPath = Folder();
+  Global.TransferFilePath = Folder() + "MISSING.DTX";
+  std::string message;
+  EXPECT_FALSE(ImportDataFileHeadless(WriteFile("A.TXT", "AB\r\n"), message, false, "", -1));
+  Global.TXTransfer = "kept.DTX";
+  Global.TransferFilePath = Dtx("::TYPE::X\r\n::ITEM::\r\n2,1,5,A\r\n::END::\r\n");
+  EXPECT_TRUE(ImportDataFileHeadless(Folder() + "A.TXT", message, false, "", -1));
+  EXPECT_EQ(test::AllColumns(Folder(), "Item"), (std::vector<std::string>{"|AB"}));
+  EXPECT_EQ(Global.TXTransfer, "kept.DTX");
+}
+
+}  // namespace
+}  // namespace vyr

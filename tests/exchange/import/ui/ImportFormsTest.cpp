@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <filesystem>
+
+#include "common/DataFileHooks.h"
+#include "common/Global.h"
+#include "common/TextFiles.h"
+#include "exchange/import/ImportTestSupport.h"
+#include "exchange/import/TestDocuments.h"
+#include "exchange/import/dispatch/ImportDispatcher.h"
+#include "exchange/import/ui/ConverterFrms.h"
+#include "exchange/import/ui/ImportTXDataFrm.h"
+#include "exchange/import/ui/SetToSeaOrAirFrm.h"
+#include "platform/db/Catalogue.h"
+#include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/render/QtText.h"
+#include "support/DbTestSupport.h"
+#include "support/ScopedHooks.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+class ImportFormTest : public test::MainDatabaseTest {
+ protected:
+  void SetUp() override {
+    MainDatabaseTest::SetUp();
+    db->CreateTable(*TableCatalogue().Find("Transfer"));
+    Global.CanAgent = true;
+    Global.WorkDataPath = Folder() + "work/";
+    std::filesystem::create_directories(ToFsPath(Global.WorkDataPath));
+    test::CreateBodyTable(Global.WorkDataPath, "Item", "I", {{5}, {10}});
+    Global.OpenDataFolder = Folder();
+    Global.OpenDataName = "OPEN.DBD";
+    hooks.Install(&DataFileHooks::WriteDBDFile, [this](const std::string& folder, const std::string& path,
+                                                       bool, bool, bool, bool, bool, bool) {
+      saved.push_back(folder + ">" + path);
+      return true;
+    });
+  }
+  // A catalogue row whose conversion table lies in a folder with a long name.
+  std::string AddTable(const std::string& text) {
+    const std::string folder = Folder() + std::string(70, 'd') + "/";
+    std::filesystem::create_directories(ToFsPath(folder));
+    const std::string dtx = folder + "INVOICE.DTX";
+    SaveStringsWithPrompt({text}, dtx);
+    Table transfer("Transfer", "");
+    transfer.Open();
+    transfer.Append();
+    transfer.FieldByName("OPName").SetAsString("ME");
+    transfer.FieldByName("CName").SetAsString("INV");
+    transfer.FieldByName("FilePath").SetAsString(dtx);
+    transfer.FieldByName("ExtName").SetAsString("TXT");
+    transfer.FieldByName("DataPath").SetAsString(Folder());
+    transfer.Post();
+    return dtx;
+  }
+  test::ScopedHooks hooks;
+  std::vector<std::string> saved;
+};
+
+TEST_F(ImportFormTest, ImportsIntoTheOpenDataFileAndSavesIt) {
+  const std::string dtx = AddTable("::TYPE::X\r\n::ITEM::\r\n2,1,5,A\r\n::END::\r\n");
+  const std::string source = WriteFile("IN.TXT", "AB\r\nCD\r\n");
+  TImportTXDataFrm form;
+  auto* transfer = form.findChild<QComboBox*>("TransferCBox");
+  auto* sources = form.findChild<QComboBox*>("TXDataCBox");
+  ASSERT_NE(transfer, nullptr);
+  ASSERT_NE(sources, nullptr);
+  ASSERT_EQ(transfer->count(), 1);
+  EXPECT_EQ(Big5FromQt(sources->currentText()), Folder());
+  for (const char* name : {"ImportECBox", "ImportICBox", "ImportPCBox", "ImportXCBox", "ImportTCBox"})
+    EXPECT_TRUE(form.findChild<QCheckBox*>(name)->isChecked()) << name;
+  form.findChild<QCheckBox*>("EmptyICBox")->setChecked(true);
+  sources->setEditText(QtFromBig5(source));
+  // The long path of the conversion table is taken whole.
+  ASSERT_TRUE(form.OKBtnClick());
+  EXPECT_EQ(test::AllColumns(Global.WorkDataPath, "Item"), (std::vector<std::string>{"|AB", "|CD"}));
+  EXPECT_EQ(saved, (std::vector<std::string>{Global.WorkDataPath + ">" + Folder() + "OPEN.DBD"}));
+  EXPECT_EQ(Global.TXTransfer, dtx);
+  EXPECT_EQ(Global.TXDataPath, Folder());
+  EXPECT_FALSE(form.findChild<QCheckBox*>("EmptyICBox")->isHidden());
+  // Without the FTP tools' tables their button is hidden; the tools are a
+  // hook that is not built yet.
+  EXPECT_TRUE(form.findChild<QToolButton*>("FTPSBtn")->isHidden());
+  EXPECT_EQ(FetchImportFileByFtp("x"), "");
+  EXPECT_EQ(ui->Texts().back(), "FTP 工具 (TFTPToolsFrm) 尚未建置。");
+}
+
+TEST_F(ImportFormTest, ReloadSwitchRefreshesTheRegistryRow) {
+  std::vector<std::string> registered;
+  hooks.Install(&DataFileHooks::RegisterDBDFile, [&](const std::string& path) {
+    registered.push_back(path);
+    return true;
+  });
+  AddTable("::TYPE::X\r\n::RELOADFM::YES\r\n::ITEM::\r\n2,1,5,A\r\n::END::\r\n");
+  TImportTXDataFrm form;
+  form.findChild<QComboBox*>("TXDataCBox")->setEditText(QtFromBig5(WriteFile("IN.TXT", "AB\r\n")));
+  ASSERT_TRUE(form.OKBtnClick());
+  EXPECT_EQ(registered, (std::vector<std::string>{Folder() + "OPEN.DBD"}));
+}
+
+TEST_F(ImportFormTest, ChecksAndMultiFileTypesStopBeforeSaving) {
+  AddTable("::TYPE::L\r\n");
+  TImportTXDataFrm form;
+  auto* sources = form.findChild<QComboBox*>("TXDataCBox");
+  sources->setEditText(QtFromBig5(Folder() + "MISSING.TXT"));
+  EXPECT_FALSE(form.OKBtnClick());
+  sources->setEditText(QtFromBig5(WriteFile("IN.TXT", "AB\r\n")));
+  EXPECT_FALSE(form.OKBtnClick());
+  ASSERT_EQ(ui->Texts().size(), 2u);
+  EXPECT_NE(ui->Texts()[0].find("MISSING.TXT] 不存在"), std::string::npos);
+  EXPECT_NE(ui->Texts()[1].find("L 或 CL"), std::string::npos);
+  EXPECT_TRUE(saved.empty());
+}
+
+TEST_F(ImportFormTest, SeaOrAirReturnsItsChoiceAndCancelNone) {
+  TSetToSeaOrAirFrm form(nullptr, false);
+  EXPECT_FALSE(form.findChild<QRadioButton*>("SelectRBtn")->isEnabled());
+  EXPECT_EQ(form.Choice().Mode, 'S');
+  EXPECT_TRUE(form.Choice().AllRows);
+  std::optional<SeaAirChoice> chosen;
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QRadioButton*>("AirRBtn")->setChecked(true);
+    dialog->findChild<QRadioButton*>("SelectRBtn")->setChecked(true);
+    dialog->findChild<QPushButton*>("OKBtn")->click();
+  });
+  chosen = ChooseSeaOrAir(nullptr, true);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(chosen->Mode, 'A');
+  EXPECT_FALSE(chosen->AllRows);
+  QTimer::singleShot(
+      0, [] { QApplication::activeModalWidget()->findChild<QPushButton*>("CancelBtn")->click(); });
+  EXPECT_FALSE(ChooseSeaOrAir(nullptr, true).has_value());
+}
+
+TEST_F(ImportFormTest, ConverterWindowsWriteTheirTextFiles) {
+  TPDF2TextFrm pdfForm(nullptr, 2);
+  EXPECT_TRUE(pdfForm.findChild<QCheckBox*>("BuildInCBox")->isChecked());
+  pdfForm.findChild<QLineEdit*>("PDFEdit")->setText(
+      QtFromBig5(WriteFile("A.PDF", test::MakePdf({{720, "PDF LINE"}}))));
+  pdfForm.findChild<QLineEdit*>("TXTEdit")->setText(QtFromBig5(Folder() + "A.TXT"));
+  pdfForm.findChild<QLineEdit*>("LineDotEdit")->setText("20");
+  ASSERT_TRUE(pdfForm.OKBtnClick());
+  std::vector<std::string> lines;
+  LoadTextLines(Folder() + "A.TXT", lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{std::string(11, ' ') + "PDF LINE"}));
+
+  test::WriteDocx(
+      Folder() + "W.docx",
+      "<w:p><w:pPr><w:framePr w:x=\"567\" w:y=\"567\"/></w:pPr><w:r><w:t>FRAME</w:t></w:r></w:p>");
+  TRTF2TextFrm wordForm;
+  wordForm.findChild<QLineEdit*>("WordEdit")->setText(QtFromBig5(Folder() + "W.docx"));
+  wordForm.findChild<QLineEdit*>("TXTEdit")->setText(QtFromBig5(Folder() + "W.TXT"));
+  wordForm.findChild<QLineEdit*>("LineMMEdit")->setText("5");
+  wordForm.findChild<QLineEdit*>("CharMMEdit")->setText("2.5");
+  ASSERT_TRUE(wordForm.OKBtnClick());
+  LoadTextLines(Folder() + "W.TXT", lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{"   FRAME"}));
+}
+
+}  // namespace
+}  // namespace vyr
