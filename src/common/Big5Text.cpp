@@ -53,6 +53,10 @@ std::string PadRightSpaces(std::string_view text, int width) {
   return out;
 }
 
+std::string PadLeftSpaces(std::string_view text, int width) {
+  return SpaceString(width - static_cast<int>(text.size())) + std::string(text);
+}
+
 std::string SpaceString(int n) { return n > 0 ? std::string(n, ' ') : std::string(); }
 
 std::string CopyBytes(std::string_view text, int index, int count) {

@@ -24,6 +24,8 @@ int Big5ByteLength(std::string_view text);
 
 // The text followed by blanks up to the width; a longer text stays whole.
 std::string PadRightSpaces(std::string_view text, int width);
+// Blanks up to the width followed by the text; a longer text stays whole.
+std::string PadLeftSpaces(std::string_view text, int width);
 // n blanks; empty for n of 0 or below.
 std::string SpaceString(int n);
 

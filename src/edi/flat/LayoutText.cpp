@@ -19,11 +19,8 @@ using namespace literals;
 namespace {
 
 std::string RightAlignedNumber(int value, int width, bool zeroBlank) {
-  if (zeroBlank && value == 0) return std::string(static_cast<std::size_t>(width), ' ');
-  const std::string text = std::to_string(value);
-  return static_cast<int>(text.size()) >= width
-             ? text
-             : std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+  if (zeroBlank && value == 0) return SpaceString(width);
+  return PadLeftSpaces(std::to_string(value), width);
 }
 
 // A name field: quotes doubled, and the whole quoted when it holds a quote or a comma.

@@ -30,10 +30,6 @@ std::string CutField(const std::string& text, std::size_t width) {
   return std::string(Big5SafeHead(text, width));
 }
 
-std::string RightAligned(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
 std::string JoinedLines(const std::vector<std::string>& lines) {
   std::string text;
   for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
@@ -172,8 +168,8 @@ std::vector<std::string> ContainerListLines(const std::vector<ContainerRow>& row
     std::string line = PadRightSpaces(row.Container, 12) + " " + PadRightSpaces(row.Style, 4) + " " +
                        PadRightSpaces(row.By, 1) + " ";
     if (withQty)
-      line +=
-          RightAligned(qtyText(row), qtyWidth) + PadRightSpaces(row.QtyUnit, static_cast<int>(unitWidth) + 1);
+      line += PadLeftSpaces(qtyText(row), static_cast<int>(qtyWidth)) +
+              PadRightSpaces(row.QtyUnit, static_cast<int>(unitWidth) + 1);
     if (!Trim(line).empty()) lines.push_back(line);
   }
   return lines;

@@ -89,12 +89,6 @@ std::string OrderLine(const std::string& field) {
   return "\r\n" + clause;
 }
 
-QPushButton* FormButton(QWidget* parent, const char* name, const char* caption) {
-  auto* button = new QPushButton(Caption(caption), parent);
-  button->setObjectName(name);
-  return button;
-}
-
 QToolButton* SmallButton(QWidget* parent, const char* name, const char* hint) {
   auto* button = new QToolButton(parent);
   button->setObjectName(name);
@@ -330,7 +324,7 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
 
   const auto dateButton = [&](const char* name, const char* caption, const char* kind, QLineEdit* from,
                               QLineEdit* to, int column) {
-    QPushButton* button = FormButton(top, name, caption);
+    QPushButton* button = CaptionButton(top, name, caption);
     grid->addWidget(button, 0, column);
     connect(button, &QPushButton::clicked, this, [this, kind, from, to] {
       const FilterDateRange range = ButtonFilterDateRange(kind);
@@ -343,7 +337,7 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
   dateButton("DefaultGenDateBtn", "預設接單日期", "Gen", CreateDateFromEdit, CreateDateToEdit, 11);
   const auto setDateButton = [&](const char* name, const char* caption, const char* kind, QLineEdit* from,
                                  QLineEdit* to, const char* pressName, int column) {
-    QPushButton* button = FormButton(top, name, caption);
+    QPushButton* button = CaptionButton(top, name, caption);
     grid->addWidget(button, 1, column);
     connect(button, &QPushButton::clicked, this,
             [this, kind, from, to, pressName] { SetDefaultDates(kind, from, to, pressName); });
@@ -402,14 +396,14 @@ void TFileMgrQueryFrm::BuildControls() {
   CountPanel->setObjectName("CountPanel");
   bottom->addWidget(CountPanel);
   bottom->addStretch();
-  OpenBBtn = FormButton(this, "OpenBBtn", "開啟舊檔&O");
-  NewBBtn = FormButton(this, "NewBBtn", "開啟新檔&N");
-  CopyBBtn = FormButton(this, "CopyBBtn", "拷貝檔案&C");
-  DeleteBBtn = FormButton(this, "DeleteBBtn", "刪除檔案&D");
-  Open2ndBBtn = FormButton(this, "Open2ndBBtn", "開啟副檔 &2");
-  OkBBtn = FormButton(this, "OkBBtn", "確  定 &O");
-  SelectAllBtn = FormButton(this, "SelectAllBtn", "全 選 &L");
-  ExitBBtn = FormButton(this, "ExitBBtn", "離開 &X");
+  OpenBBtn = CaptionButton(this, "OpenBBtn", "開啟舊檔&O");
+  NewBBtn = CaptionButton(this, "NewBBtn", "開啟新檔&N");
+  CopyBBtn = CaptionButton(this, "CopyBBtn", "拷貝檔案&C");
+  DeleteBBtn = CaptionButton(this, "DeleteBBtn", "刪除檔案&D");
+  Open2ndBBtn = CaptionButton(this, "Open2ndBBtn", "開啟副檔 &2");
+  OkBBtn = CaptionButton(this, "OkBBtn", "確  定 &O");
+  SelectAllBtn = CaptionButton(this, "SelectAllBtn", "全 選 &L");
+  ExitBBtn = CaptionButton(this, "ExitBBtn", "離開 &X");
   for (QPushButton* button :
        {OpenBBtn, NewBBtn, CopyBBtn, DeleteBBtn, Open2ndBBtn, OkBBtn, SelectAllBtn, ExitBBtn})
     bottom->addWidget(button);

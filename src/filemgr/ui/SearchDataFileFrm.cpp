@@ -41,13 +41,6 @@ QCheckBox* Box(QWidget* parent, const char* name, const char* caption, bool chec
   return box;
 }
 
-QPushButton* SearchButton(QWidget* parent, const char* name, const char* caption) {
-  auto* button = new QPushButton(Caption(caption), parent);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  return button;
-}
-
 // Passes a double click in the result memo to the form.
 class MemoClicks : public QObject {
  public:
@@ -130,12 +123,12 @@ TSearchDataFileFrm::TSearchDataFileFrm(QWidget* owner) : QDialog(owner) {
   ShowPanel = new QLabel(this);
   ShowPanel->setObjectName("ShowPanel");
   ShowPanel->hide();
-  StopBBtn = SearchButton(this, "StopBBtn", "中   止");
+  StopBBtn = CaptionButton(this, "StopBBtn", "中   止", false);
   StopBBtn->hide();
-  ExecBtn = SearchButton(this, "ExecBtn", "搜尋 (&O)");
-  ClearBBtn = SearchButton(this, "ClearBBtn", "清除搜尋結果");
-  PrintBtn = SearchButton(this, "PrintBtn", "列印搜尋結果");
-  ExitBtn = SearchButton(this, "ExitBtn", "離開 (&X)");
+  ExecBtn = CaptionButton(this, "ExecBtn", "搜尋 (&O)", false);
+  ClearBBtn = CaptionButton(this, "ClearBBtn", "清除搜尋結果", false);
+  PrintBtn = CaptionButton(this, "PrintBtn", "列印搜尋結果", false);
+  ExitBtn = CaptionButton(this, "ExitBtn", "離開 (&X)", false);
   bottom->addWidget(ShowPanel, 1);
   for (QPushButton* button : {StopBBtn, ExecBtn, ClearBBtn, PrintBtn, ExitBtn}) bottom->addWidget(button);
   layout->addLayout(bottom);

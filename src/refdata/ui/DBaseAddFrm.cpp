@@ -32,13 +32,6 @@ namespace {
 constexpr int kPickerHelpTopic = 1031;
 constexpr int kWidestColumn = 600;
 
-QPushButton* PickerButton(QWidget* parent, const char* name, const char* text) {
-  auto* button = new QPushButton(Caption(text), parent);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  return button;
-}
-
 }  // namespace
 
 TDBaseAddFrm::TDBaseAddFrm(QWidget* parent) : QDialog(parent), table_(std::make_unique<Table>()) {
@@ -90,9 +83,9 @@ TDBaseAddFrm::TDBaseAddFrm(QWidget* parent) : QDialog(parent), table_(std::make_
   layout->addWidget(DBDataDBNavigator);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  OKSBtn = PickerButton(this, "OKSBtn", "確定(O)");
-  SearchSBtn = PickerButton(this, "SearchSBtn", "搜尋(S)");
-  CancelSBtn = PickerButton(this, "CancelSBtn", "取消(X)");
+  OKSBtn = CaptionButton(this, "OKSBtn", "確定(O)", false);
+  SearchSBtn = CaptionButton(this, "SearchSBtn", "搜尋(S)", false);
+  CancelSBtn = CaptionButton(this, "CancelSBtn", "取消(X)", false);
   for (QPushButton* button : {OKSBtn, SearchSBtn, CancelSBtn}) buttons->addWidget(button);
   layout->addLayout(buttons);
   connect(OKSBtn, &QPushButton::clicked, this, &TDBaseAddFrm::OKSBtnClick);

@@ -82,13 +82,6 @@ QToolButton* ToolButton(QWidget* parent, const char* name, const char* text, con
   return button;
 }
 
-QPushButton* FormButton(QWidget* parent, const char* name, const char* text) {
-  auto* button = new QPushButton(Caption(text), parent);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  return button;
-}
-
 }  // namespace
 
 TSetCCCodeFrm::TSetCCCodeFrm(QWidget* parent)
@@ -201,7 +194,7 @@ TSetCCCodeFrm::TSetCCCodeFrm(QWidget* parent)
   CCCode2dLabel = new QLabel(CCCode2dPanel);
   CCCode2dLabel->setObjectName("CCCode2dLabel");
   secondTitle->addWidget(CCCode2dLabel, 1);
-  CloseBtn = FormButton(CCCode2dPanel, "CloseBtn", "關 閉");
+  CloseBtn = CaptionButton(CCCode2dPanel, "CloseBtn", "關 閉", false);
   secondTitle->addWidget(CloseBtn);
   second->addLayout(secondTitle);
   CCCode2dGrid = new TMKGrid(CCCode2dPanel);
@@ -243,11 +236,11 @@ TSetCCCodeFrm::TSetCCCodeFrm(QWidget* parent)
   right->addLayout(options);
 
   auto* buttons = new QHBoxLayout;
-  SelectOneBtn = FormButton(this, "SelectOneBtn", "選 取(O)");
-  ImportBtn = FormButton(this, "ImportBtn", "轉 入(T)");
-  CSearchBtn = FormButton(this, "CSearchBtn", "以中文搜尋(C)");
-  ESearchBtn = FormButton(this, "ESearchBtn", "以英文搜尋(E)");
-  ExitBtn = FormButton(this, "ExitBtn", "離 開(X)");
+  SelectOneBtn = CaptionButton(this, "SelectOneBtn", "選 取(O)", false);
+  ImportBtn = CaptionButton(this, "ImportBtn", "轉 入(T)", false);
+  CSearchBtn = CaptionButton(this, "CSearchBtn", "以中文搜尋(C)", false);
+  ESearchBtn = CaptionButton(this, "ESearchBtn", "以英文搜尋(E)", false);
+  ExitBtn = CaptionButton(this, "ExitBtn", "離 開(X)", false);
   for (QPushButton* button : {SelectOneBtn, ImportBtn, CSearchBtn, ESearchBtn, ExitBtn})
     buttons->addWidget(button);
   right->addLayout(buttons);

@@ -21,6 +21,7 @@
 #include "common/NumberTexts.h"
 #include "common/SearchResults.h"
 #include "common/Wording.h"
+#include "common/ui/WordingCaption.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -34,10 +35,8 @@ using namespace vyr::literals;
 
 namespace {
 
-QString EntryCaption(const char* utf8) { return QtFromBig5(LocalizeWording(Utf8ToBig5(utf8))); }
-
 QPushButton* BarButton(QWidget* parent, const char* name, const char* caption, bool enabled) {
-  auto* button = new QPushButton(EntryCaption(caption), parent);
+  auto* button = new QPushButton(Caption(caption), parent);
   button->setObjectName(name);
   button->setEnabled(enabled);
   button->setFocusPolicy(Qt::NoFocus);
@@ -68,7 +67,7 @@ void TEntryDataMemo::focusOutEvent(QFocusEvent* event) {
 
 TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   setObjectName("EditEntryFrm");
-  setWindowTitle(EntryCaption("修改表頭 / 表尾資料"));
+  setWindowTitle(Caption("修改表頭 / 表尾資料"));
   auto* layout = new QVBoxLayout(this);
   menu_ = new QMenuBar(this);
   menu_->setObjectName("MainMenu");
@@ -86,7 +85,7 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   leftLayout->addWidget(classCBox_);
   formNoDBGrid_ = new QTableWidget(0, 2, left);
   formNoDBGrid_->setObjectName("FormNoDBGrid");
-  formNoDBGrid_->setHorizontalHeaderLabels({EntryCaption("表單名稱"), EntryCaption("號碼")});
+  formNoDBGrid_->setHorizontalHeaderLabels({Caption("表單名稱"), Caption("號碼")});
   formNoDBGrid_->setColumnWidth(0, 68);
   formNoDBGrid_->setColumnWidth(1, 44);
   formNoDBGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -139,8 +138,8 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   topLayout->addLayout(bar);
   entryDataMKGrid_ = new QTableWidget(0, 4, top);
   entryDataMKGrid_->setObjectName("EntryDataMKGrid");
-  entryDataMKGrid_->setHorizontalHeaderLabels({EntryCaption("項次"), EntryCaption("項 次 名 稱"),
-                                               EntryCaption("行數"), EntryCaption("資        料")});
+  entryDataMKGrid_->setHorizontalHeaderLabels(
+      {Caption("項次"), Caption("項 次 名 稱"), Caption("行數"), Caption("資        料")});
   for (const auto& [column, width] : {std::pair{0, 46}, {1, 218}, {2, 42}, {3, 282}})
     entryDataMKGrid_->setColumnWidth(column, width);
   entryDataMKGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -214,7 +213,7 @@ TEditEntryFrm::~TEditEntryFrm() = default;
 
 void TEditEntryFrm::BuildMenu() {
   // The menu commands of the editor's tools, switched off until they come.
-  QMenu* tools = menu_->addMenu(EntryCaption("功能"));
+  QMenu* tools = menu_->addMenu(Caption("功能"));
   for (const auto& [name, caption, keys] :
        std::initializer_list<std::tuple<const char*, const char*, const char*>>{
            {"PMRate", "匯率資料庫", "F2"},
@@ -230,19 +229,18 @@ void TEditEntryFrm::BuildMenu() {
            {"GetCondenseMenuItem", "取得濃縮申報書編號", "Ctrl+E"},
            {"MenuSelectSpecialCode", "選取特殊符號及辭彙", "Alt+M"},
            {"SelectFont1MenuItem", "選擇編輯區的字體", ""}}) {
-    QAction* action = tools->addAction(EntryCaption(caption));
+    QAction* action = tools->addAction(Caption(caption));
     action->setObjectName(name);
     if (*keys) action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
     action->setEnabled(false);
   }
-  QMenu* file = menu_->addMenu(EntryCaption("檔案"));
-  QAction* save = file->addAction(EntryCaption("存檔"), this, &TEditEntryFrm::SaveSBtnClick);
+  QMenu* file = menu_->addMenu(Caption("檔案"));
+  QAction* save = file->addAction(Caption("存檔"), this, &TEditEntryFrm::SaveSBtnClick);
   save->setObjectName("PMSaveData");
   save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-  QAction* abort =
-      file->addAction(EntryCaption("放棄這次的修改並離開"), this, &TEditEntryFrm::PMAbortAllClick);
+  QAction* abort = file->addAction(Caption("放棄這次的修改並離開"), this, &TEditEntryFrm::PMAbortAllClick);
   abort->setObjectName("PMAbortAll");
-  QAction* exit = file->addAction(EntryCaption("回主選單"), this, &TEditEntryFrm::ExitSBtnClick);
+  QAction* exit = file->addAction(Caption("回主選單"), this, &TEditEntryFrm::ExitSBtnClick);
   exit->setObjectName("ToMainMenu");
 }
 

@@ -16,6 +16,7 @@
 #include "common/Global.h"
 #include "common/HookSet.h"
 #include "common/Wording.h"
+#include "common/ui/WordingCaption.h"
 #include "editors/entry/ui/ListInputFrms.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
@@ -25,15 +26,7 @@ namespace vyr {
 
 using namespace vyr::literals;
 
-namespace {
-
-QPushButton* WindowButton(QWidget* parent, const char* name, const char* caption) {
-  auto* button = new QPushButton(QtFromBig5(LocalizeWording(Utf8ToBig5(caption))), parent);
-  button->setObjectName(name);
-  return button;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEntryInputFrm::TEntryInputFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
                                const std::vector<std::string>& values, QWidget* parent)
@@ -76,20 +69,20 @@ TEntryInputFrm::TEntryInputFrm(const EntryWindowRequest& request, const std::vec
   }
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  QPushButton* ok = WindowButton(this, "OkBtn", " 確 定(&O)");
+  QPushButton* ok = CaptionButton(this, "OkBtn", " 確 定(&O)");
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, [this] { done(kWindowOk); });
   buttons->addWidget(ok);
-  QPushButton* back = WindowButton(this, "ReturnBtn", "儲存並回原項次");
+  QPushButton* back = CaptionButton(this, "ReturnBtn", "儲存並回原項次");
   back->setVisible(request.ReturnShown);
   connect(back, &QPushButton::clicked, this, [this] { done(kWindowYes); });
   buttons->addWidget(back);
   if (insuranceDocs) {
-    QPushButton* again = WindowButton(this, "RetryBtn", "重新取得資料");
+    QPushButton* again = CaptionButton(this, "RetryBtn", "重新取得資料");
     connect(again, &QPushButton::clicked, this, [this] { done(kWindowRetry); });
     buttons->addWidget(again);
   }
-  QPushButton* cancel = WindowButton(this, "CancelBtn", "離 開(&X)");
+  QPushButton* cancel = CaptionButton(this, "CancelBtn", "離 開(&X)");
   connect(cancel, &QPushButton::clicked, this, [this] { done(kWindowCancel); });
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
@@ -155,10 +148,10 @@ TSelectBlockNameFrm::TSelectBlockNameFrm(const std::string& filter, QWidget* par
   layout->addWidget(grid_);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  QPushButton* ok = WindowButton(this, "OkBtn", " 確 定(&O)");
+  QPushButton* ok = CaptionButton(this, "OkBtn", " 確 定(&O)");
   connect(ok, &QPushButton::clicked, this, &TSelectBlockNameFrm::OkBtnClick);
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { OkBtnClick(); });
-  QPushButton* cancel = WindowButton(this, "CancelBtn", "離 開(&X)");
+  QPushButton* cancel = CaptionButton(this, "CancelBtn", "離 開(&X)");
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   buttons->addWidget(ok);
   buttons->addWidget(cancel);

@@ -15,6 +15,7 @@
 #include "common/NumberTexts.h"
 #include "common/SearchResults.h"
 #include "common/Wording.h"
+#include "common/ui/WordingCaption.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -25,16 +26,8 @@ using namespace vyr::literals;
 
 namespace {
 
-QString ListCaption(const char* utf8) { return QtFromBig5(LocalizeWording(Utf8ToBig5(utf8))); }
-
-QPushButton* ListButton(QWidget* parent, const char* name, const char* caption) {
-  auto* button = new QPushButton(ListCaption(caption), parent);
-  button->setObjectName(name);
-  return button;
-}
-
 QCheckBox* OptionBox(QWidget* parent, const char* name, const char* caption, bool on) {
-  auto* box = new QCheckBox(ListCaption(caption), parent);
+  auto* box = new QCheckBox(Caption(caption), parent);
   box->setObjectName(name);
   box->setChecked(on);
   return box;
@@ -56,12 +49,12 @@ TListInputFrm::TListInputFrm(const EntryWindowRequest& request, const std::vecto
   grid_->verticalHeader()->hide();
   layout->addWidget(grid_);
   auto* navigator = new QHBoxLayout;
-  QPushButton* insert = ListButton(this, "InsertBtn", "新增");
+  QPushButton* insert = CaptionButton(this, "InsertBtn", "新增");
   connect(insert, &QPushButton::clicked, this, [this] {
     AddRow({});
     grid_->setCurrentCell(grid_->rowCount() - 1, 0);
   });
-  QPushButton* remove = ListButton(this, "DeleteBtn", "刪除");
+  QPushButton* remove = CaptionButton(this, "DeleteBtn", "刪除");
   connect(remove, &QPushButton::clicked, this, &TListInputFrm::DeleteRow);
   recordLabel_ = new QLabel(this);
   recordLabel_->setObjectName("RecordLabel");
@@ -69,13 +62,13 @@ TListInputFrm::TListInputFrm(const EntryWindowRequest& request, const std::vecto
   navigator->addWidget(remove);
   navigator->addWidget(recordLabel_);
   navigator->addStretch();
-  QPushButton* ok = ListButton(this, "OKBtn", "確定(&O)");
+  QPushButton* ok = CaptionButton(this, "OKBtn", "確定(&O)");
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, [this] { Close(kWindowOk); });
-  QPushButton* back = ListButton(this, "ReturnBtn", "儲存並回原項次");
+  QPushButton* back = CaptionButton(this, "ReturnBtn", "儲存並回原項次");
   back->setVisible(request.ReturnShown);
   connect(back, &QPushButton::clicked, this, [this] { Close(kWindowYes); });
-  QPushButton* cancel = ListButton(this, "CancelBtn", "取消(&X)");
+  QPushButton* cancel = CaptionButton(this, "CancelBtn", "取消(&X)");
   connect(cancel, &QPushButton::clicked, this, [this] { done(kWindowCancel); });
   navigator->addWidget(ok);
   navigator->addWidget(back);
@@ -138,8 +131,7 @@ void TListInputFrm::DeleteRow() {
 
 TAppInvoiceFrm::TAppInvoiceFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
                                QWidget* parent)
-    : TListInputFrm(request, lines, "EDIAppDBGrid", {ListCaption("發票號碼"), ListCaption("金額")}, 1035,
-                    parent) {
+    : TListInputFrm(request, lines, "EDIAppDBGrid", {Caption("發票號碼"), Caption("金額")}, 1035, parent) {
   for (const InvoiceRow& row : ReadInvoiceLines(lines))
     AddRow({row.Invoice, row.Amount ? GeneralFloatText(*row.Amount) : std::string()});
   if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);
@@ -163,19 +155,19 @@ bool TAppInvoiceFrm::Save(bool) {
 
 TContainerFrm::TContainerFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
                              QWidget* parent)
-    : TListInputFrm(request, lines, "ContainerMKGrid",
-                    {ListCaption("貨櫃號碼"), ListCaption("種類"), ListCaption("裝運"), ListCaption("件 數"),
-                     ListCaption("單位")},
-                    1034, parent),
+    : TListInputFrm(
+          request, lines, "ContainerMKGrid",
+          {Caption("貨櫃號碼"), Caption("種類"), Caption("裝運"), Caption("件 數"), Caption("單位")}, 1034,
+          parent),
       options_(ReadContainerOptions()) {
   auto* row = new QHBoxLayout;
   ascending_ = OptionBox(this, "SortMS2BCBox", "由小至大", options_.Ascending);
   descending_ = OptionBox(this, "SortMB2SCBox", "由大至小", options_.Descending);
   qtyUnit_ = OptionBox(this, "QtyUnitCBox", "帶出件數", options_.QtyUnit);
   checkNumbers_ = OptionBox(this, "CheckContainerCBox", "檢查貨櫃號碼", options_.CheckNumbers);
-  elevenOnly_ = new QRadioButton(ListCaption("僅11碼"), this);
+  elevenOnly_ = new QRadioButton(Caption("僅11碼"), this);
   elevenOnly_->setObjectName("Only11RBtn");
-  auto* byLength = new QRadioButton(ListCaption("按長度"), this);
+  auto* byLength = new QRadioButton(Caption("按長度"), this);
   byLength->setObjectName("Include12RBtn");
   (options_.ElevenOnly ? elevenOnly_ : byLength)->setChecked(true);
   checkCount_ = OptionBox(this, "CheckCBox", "檢查貨櫃數量", options_.CheckCount);
@@ -184,9 +176,9 @@ TContainerFrm::TContainerFrm(const EntryWindowRequest& request, const std::vecto
   for (QWidget* widget : std::initializer_list<QWidget*>{ascending_, descending_, qtyUnit_, checkNumbers_,
                                                          elevenOnly_, byLength, checkCount_})
     row->addWidget(widget);
-  row->addWidget(new QLabel(ListCaption("貨櫃數量"), this));
+  row->addWidget(new QLabel(Caption("貨櫃數量"), this));
   row->addWidget(count_);
-  QPushButton* copy = ListButton(this, "CopyBtn", "複製(&J)");
+  QPushButton* copy = CaptionButton(this, "CopyBtn", "複製(&J)");
   connect(copy, &QPushButton::clicked, this, &TContainerFrm::CopyBtnClick);
   row->addWidget(copy);
   optionArea_->addLayout(row);

@@ -33,12 +33,6 @@ namespace {
 
 std::string FieldName(int field) { return "F" + std::to_string(field); }
 
-std::string RightAligned(const std::string& text, int width) {
-  const std::string trimmed = Trim(text);
-  const int length = static_cast<int>(trimmed.size());
-  return length >= width ? trimmed : std::string(static_cast<std::size_t>(width - length), ' ') + trimmed;
-}
-
 bool OnlyOf(const std::string& text, char c) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [c](char x) { return x == c; });
 }
@@ -192,7 +186,7 @@ void PageBodyPass::StartNewItem() {
   ++itemCounter_;
   Field* column = table_.FindField(mark_);
   const int size = column == nullptr ? 0 : column->Size();
-  Put(current_, mark_, RightAligned(std::to_string(itemCounter_), size));
+  Put(current_, mark_, PadLeftSpaces(std::to_string(itemCounter_), size));
   std::fill(numberFlags_.begin(), numberFlags_.end(), 0);
   if (options_.AlignItemTop) {
     if (itemFirstRow_ > 0 && itemFirstRow_ < current_) {
@@ -420,7 +414,7 @@ bool PageBodyPass::RunStatement(const PageBodyStatement& statement, const std::s
       if (Trim(carton).empty()) return true;
       if (!options_.SameCarton && carton == previousCarton_) return true;
       previousCarton_ = carton;
-      Store(statement, RightAligned(carton, length), true);
+      Store(statement, PadLeftSpaces(Trim(carton), length), true);
       return true;
     }
     case 'D': {
@@ -433,7 +427,7 @@ bool PageBodyPass::RunStatement(const PageBodyStatement& statement, const std::s
       const std::string end = Trim(value);
       std::string range = end.empty() ? start : start + "-" + end;
       if (!options_.StartDashEnd && start == end) range = start;
-      range = RightAligned(range, length);
+      range = PadLeftSpaces(Trim(range), length);
       if (!options_.SameCarton && Trim(range) == Trim(previousCarton_)) {
         Put(current_, column, "");
         return true;
@@ -455,7 +449,7 @@ bool PageBodyPass::RunStatement(const PageBodyStatement& statement, const std::s
       const std::string joined = dash == std::string::npos
                                      ? affix(range)
                                      : affix(range.substr(0, dash)) + "-" + affix(range.substr(dash + 1));
-      Put(current_, column, RightAligned(joined, length));
+      Put(current_, column, PadLeftSpaces(Trim(joined), length));
       return true;
     }
     case 'R': {
@@ -466,7 +460,7 @@ bool PageBodyPass::RunStatement(const PageBodyStatement& statement, const std::s
             true);
       return true;
     }
-    case 'S': Store(statement, RightAligned(value, length), false); return true;
+    case 'S': Store(statement, PadLeftSpaces(Trim(value), length), false); return true;
     case 'X': {
       const char slot = statement.Kind[1];
       if (slot >= '1' && slot <= '9') {
