@@ -20,6 +20,7 @@ int ScriptedUiPort::ShowMessage(const MessageRequest& request) {
 
 bool ScriptedUiPort::Progress(std::int64_t, std::int64_t, const std::string&) {
   ++ProgressCalls;
+  ProgressOpen = true;
   return !CancelProgress;
 }
 

@@ -17,13 +17,15 @@ class ScriptedUiPort : public UiPort {
 
   int ShowMessage(const MessageRequest& request) override;
   bool Progress(std::int64_t done, std::int64_t total, const std::string& text) override;
-  void ProgressDone() override {}
+  void ProgressDone() override { ProgressOpen = false; }
 
   const std::vector<MessageRequest>& Messages() const { return messages_; }
   // The texts (UTF-8) of all messages shown so far.
   std::vector<std::string> Texts() const;
   bool CancelProgress = false;
   int ProgressCalls = 0;
+  // A progress window is up: shown and not yet closed.
+  bool ProgressOpen = false;
 
   ~ScriptedUiPort() override;
 

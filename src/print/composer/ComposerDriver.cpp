@@ -22,6 +22,19 @@ namespace vyr {
 
 using namespace literals;
 
+namespace {
+
+// The status lines of a composition go to one progress window, which is
+// closed however the composition ends.
+struct ProgressWindowScope {
+  ProgressWindowScope() = default;
+  ProgressWindowScope(const ProgressWindowScope&) = delete;
+  ProgressWindowScope& operator=(const ProgressWindowScope&) = delete;
+  ~ProgressWindowScope() { CurrentUiPort().ProgressDone(); }
+};
+
+}  // namespace
+
 FormPageComposer::FormPageComposer(TextMeasurer& measurer, ComposerGraphics& graphics)
     : measurer_(measurer), graphics_(graphics), pages_(measurer), templates_(graphics) {
   SetDataFolder(Global.WorkDataPath);
@@ -113,6 +126,7 @@ void FormPageComposer::DropNumberedFolder(const std::string& folder) {
 }
 
 bool FormPageComposer::ComposePages() {
+  const ProgressWindowScope progressWindow;
   try {
     Prepare();
   } catch (const DbError& error) {
@@ -155,6 +169,7 @@ bool FormPageComposer::ComposePages() {
 
 bool FormPageComposer::ComposeDeferred() {
   if (deferredDone_) return deferredResult_;
+  const ProgressWindowScope progressWindow;
   deferredDone_ = true;
   deferredResult_ = false;
   try {

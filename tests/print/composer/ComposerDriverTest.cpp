@@ -18,6 +18,8 @@ TEST_F(ComposerDriverTest, AMissingFormStopsTheJobAtOnceOrWhenShown) {
   AddForm(3, "FORM3");
   auto composer = NewComposer({"FORM1", "FORM2", "FORM3"});
   EXPECT_FALSE(composer->ComposePages());
+  EXPECT_GT(ui->ProgressCalls, 0);
+  EXPECT_FALSE(ui->ProgressOpen) << "the progress window closes with the composition";
   EXPECT_EQ(ui->Texts(), std::vector<std::string>{"表單 [FORM2] 不存在 !"});
   EXPECT_EQ(PageRows(*composer, 0, 0), std::vector<std::string>{"1:desc:1-0"});
   EXPECT_TRUE(PageRows(*composer, 0, 2).empty());
@@ -69,6 +71,7 @@ TEST_F(ComposerDriverTest, DataFilesAreComposedInNumberedFoldersThatAreRemovedAf
   shown->ComposeOnShow = true;
   ASSERT_TRUE(shown->ComposePages());
   EXPECT_FALSE(shown->ComposeDeferred());
+  EXPECT_FALSE(ui->ProgressOpen);
   EXPECT_EQ(PageRows(*shown, 0, 0), std::vector<std::string>{"1:desc:1-0"});
   EXPECT_TRUE(PageRows(*shown, 2, 0).empty());
   EXPECT_FALSE(std::filesystem::exists(FolderPath() / "DataX1"));
