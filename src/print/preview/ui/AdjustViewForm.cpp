@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -270,6 +271,9 @@ TAdjustViewForm::TAdjustViewForm(FormPageComposer& composer, QWidget* parent)
   row->addWidget(BatchFormCBox, 1);
   row->addWidget(DBDFileCBox, 1);
   row->addWidget(ExitSBtn);
+  // The toolbar never makes the window wider than the screen: the buttons
+  // a job does not need are hidden before the window is first shown.
+  bar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   layout->addWidget(bar);
 
   ScrollBox = new QScrollArea(this);
@@ -351,6 +355,17 @@ double TAdjustViewForm::Scale() const {
 }
 
 void TAdjustViewForm::showEvent(QShowEvent* event) {
+  if (firstShow_) {
+    ArrangeToolbar();
+    // The preview takes the screen's height (less a strip) and, unless it
+    // sits beside the layout adjuster, its whole width.
+    if (const QScreen* screen = this->screen()) {
+      const QRect area = screen->availableGeometry();
+      const int left = LayoutAdjusterMode ? x() : area.left();
+      const int width = LayoutAdjusterMode ? this->width() : area.width();
+      setGeometry(left, area.top(), width, std::max(area.height() - 30, 200));
+    }
+  }
   QDialog::showEvent(event);
   if (!firstShow_) return;
   firstShow_ = false;
