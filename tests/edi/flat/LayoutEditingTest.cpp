@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "edi/flat/FlatEDIFixture.h"
 #include "edi/flat/LayoutPrint.h"
+#include "platform/text/TextCodec.h"
 
 namespace vyr {
 namespace {
@@ -66,6 +69,29 @@ TEST_F(LayoutEditingTest, ThePrintoutCountsPositionsPerRecord) {
   EXPECT_EQ(parts[3], "4");
   Report report = BuildLayoutPrintReport("5105A", "X", true);
   EXPECT_NE(report.FindComponent("QRCheck"), nullptr);
+}
+
+TEST_F(LayoutEditingTest, EachPrintingCountsAgainAndOnlyTheFirstTellsTheHook) {
+  for (const EDIAppRec& row : {Rec(10, "A", "X", 2), Rec(20, "B", "A", 6), Rec(30, "C", "N", 4)})
+    ASSERT_EQ(PostLayoutRow(row, nullptr), LayoutPost::Posted);
+  LayoutPrintout printout("5105A", "X", false);
+  EXPECT_FALSE(printout.Printed());
+  FixedCellTextMeasurer measurer;
+  const ReportDocument first = printout.Prepare(measurer);
+  EXPECT_TRUE(printout.Printed());
+  const ReportDocument again = printout.Prepare(measurer);
+  auto texts = [](const ReportDocument& document) {
+    std::vector<std::string> list;
+    for (const ReportPage& page : document.Pages)
+      for (const PageItem& item : page.Items)
+        if (item.Kind == PageItemKind::Text) list.push_back(item.Text);
+    return list;
+  };
+  const std::vector<std::string> firstTexts = texts(first);
+  // The third row starts after the 2 and 6 bytes before it, in both printings.
+  EXPECT_NE(std::find(firstTexts.begin(), firstTexts.end(), "9"), firstTexts.end());
+  EXPECT_EQ(texts(again), firstTexts);
+  EXPECT_EQ(LayoutPrintout::Caption(), Utf8ToBig5("EDI訊息號碼表"));
 }
 
 TEST(LayoutCodeLists, CaptionsAndCodesMapBothWays) {

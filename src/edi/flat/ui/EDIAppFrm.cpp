@@ -403,10 +403,9 @@ void TEDIAppFrm::ImportLayoutFromText() {
 
 void TEDIAppFrm::PrintLayout() {
   if (!PostCurrentRow()) return;
-  Report report = BuildLayoutPrintReport(MessageCode, MessageName, FlatMode != 0);
-  RowListSource rows = LayoutPrintRows(LoadLayoutRows(MessageCode), FlatMode != 0);
+  LayoutPrintout printout(MessageCode, MessageName, FlatMode != 0);
   QtTextMeasurer measurer;
-  PreviewReport(PrepareReport(report, &rows, measurer), this);
+  PreviewReport(printout.Prepare(measurer), this);
 }
 
 void TEDIAppFrm::keyPressEvent(QKeyEvent* event) {
