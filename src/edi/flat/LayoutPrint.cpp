@@ -2,7 +2,9 @@
 
 #include "common/DateFormats.h"
 #include "common/ReportPaper.h"
+#include "formats/tablenames/TableNames.h"
 #include "platform/report/ReportBands.h"
+#include "platform/report/ReportEngine.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -124,6 +126,20 @@ RowListSource LayoutPrintRows(const std::vector<EDIAppRec>& rows, bool flatMode)
     position += row.Length;
   }
   return source;
+}
+
+LayoutPrintout::LayoutPrintout(std::string code, std::string name, bool flatMode)
+    : code_(std::move(code)), flatMode_(flatMode), report_(BuildLayoutPrintReport(code_, name, flatMode)) {}
+
+std::string LayoutPrintout::Caption() { return "EDI訊息號碼表"_b5; }
+
+ReportDocument LayoutPrintout::Prepare(TextMeasurer& measurer) {
+  if (!printed_) {
+    printed_ = true;
+    ReportPrintHook(Caption());
+  }
+  RowListSource rows = LayoutPrintRows(LoadLayoutRows(code_), flatMode_);
+  return PrepareReport(report_, &rows, measurer);
 }
 
 }  // namespace vyr

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "edi/flat/FlatEDIFixture.h"
 #include "edi/flat/LayoutPrint.h"
+#include "platform/text/TextCodec.h"
 
 namespace vyr {
 namespace {
@@ -66,6 +69,94 @@ TEST_F(LayoutEditingTest, ThePrintoutCountsPositionsPerRecord) {
   EXPECT_EQ(parts[3], "4");
   Report report = BuildLayoutPrintReport("5105A", "X", true);
   EXPECT_NE(report.FindComponent("QRCheck"), nullptr);
+}
+
+TEST_F(LayoutEditingTest, EachPrintingCountsAgainAndOnlyTheFirstTellsTheHook) {
+  for (const EDIAppRec& row : {Rec(10, "A", "X", 2), Rec(20, "B", "A", 6), Rec(30, "C", "N", 4)})
+    ASSERT_EQ(PostLayoutRow(row, nullptr), LayoutPost::Posted);
+  LayoutPrintout printout("5105A", "X", false);
+  EXPECT_FALSE(printout.Printed());
+  FixedCellTextMeasurer measurer;
+  const ReportDocument first = printout.Prepare(measurer);
+  EXPECT_TRUE(printout.Printed());
+  const ReportDocument again = printout.Prepare(measurer);
+  auto texts = [](const ReportDocument& document) {
+    std::vector<std::string> list;
+    for (const ReportPage& page : document.Pages)
+      for (const PageItem& item : page.Items)
+        if (item.Kind == PageItemKind::Text) list.push_back(item.Text);
+    return list;
+  };
+  const std::vector<std::string> firstTexts = texts(first);
+  // The third row starts after the 2 and 6 bytes before it, in both printings.
+  EXPECT_NE(std::find(firstTexts.begin(), firstTexts.end(), "9"), firstTexts.end());
+  EXPECT_EQ(texts(again), firstTexts);
+  EXPECT_EQ(LayoutPrintout::Caption(), Utf8ToBig5("EDI訊息號碼表"));
+}
+
+TEST(LayoutCodeLists, CaptionsAndCodesMapBothWays) {
+  using namespace literals;
+  ASSERT_EQ(LayoutAttributeEntries().size(), 40u);
+  ASSERT_EQ(LayoutTypeEntries().size(), 7u);
+  ASSERT_EQ(LayoutPartEntries().size(), 16u);
+  struct Case {
+    const std::vector<CodeEntry>& Entries;
+    std::string Code, Caption;
+  };
+  const Case cases[] = {
+      {LayoutAttributeEntries(), "N", "數值右靠並補前置零"_b5},
+      {LayoutAttributeEntries(), "+", "收件人識別碼"_b5},
+      {LayoutAttributeEntries(), "Q", "Q"},  // outside the list: shown as stored
+      {LayoutAttributeEntries(), "", ""},
+      {LayoutTypeEntries(), "", ""},
+      {LayoutTypeEntries(), "L", "I 迴圈"_b5},
+      {LayoutPartEntries(), "P", "部份"_b5},
+      {LayoutPartEntries(), "7", "表身中最近的一欄"_b5},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LayoutCodeCaption(c.Entries, c.Code), c.Caption) << c.Code;
+    EXPECT_EQ(LayoutCodeOfText(c.Entries, c.Caption), c.Code) << c.Code;
+  }
+  // A code typed as it is stored is kept.
+  EXPECT_EQ(LayoutCodeOfText(LayoutAttributeEntries(), "N"), "N");
+  // Part A and attribute A have different captions and do not mix.
+  EXPECT_EQ(LayoutCodeOfText(LayoutPartEntries(), "字串"_b5), "字串"_b5);
+}
+
+TEST(LayoutRowControls, FollowTheAttribute) {
+  using namespace literals;
+  const LayoutRowControls start = LayoutControlsForAttribute("R", false);
+  EXPECT_TRUE(start.TypeShown && start.FieldNoShown && start.MinLengthShown);
+  EXPECT_FALSE(start.LineNoShown || start.StartPosShown || start.WidthShown || start.PartShown ||
+               start.CheckShown);
+  EXPECT_EQ(start.MinLengthCaption, "有效訊息長度需大於"_b5);
+  EXPECT_EQ(start.MinLengthDefault, "(空白時預設為 24 )"_b5);
+  EXPECT_EQ(LayoutControlsForAttribute("X", false).MinLengthShown, true);
+  for (const char* end : {"E", "e"}) {
+    const LayoutRowControls c = LayoutControlsForAttribute(end, false);
+    EXPECT_FALSE(c.TypeShown || c.FieldNoShown || c.LineNoShown || c.StartPosShown || c.WidthShown ||
+                 c.PartShown || c.CheckShown || c.MinLengthShown)
+        << end;
+  }
+  const LayoutRowControls field = LayoutControlsForAttribute("A", false);
+  EXPECT_TRUE(field.TypeShown && field.LineNoShown && field.WidthShown && field.PartShown &&
+              field.CheckShown);
+  EXPECT_FALSE(field.MinLengthShown);
+  EXPECT_FALSE(LayoutControlsForAttribute("A", true).CheckShown);
+  EXPECT_FALSE(LayoutControlsForAttribute("", true).CheckShown);
+  EXPECT_EQ(field.FieldNoCaption, "項次號碼"_b5);
+  EXPECT_EQ(field.LineNoCaption, "資料行數"_b5);
+  EXPECT_EQ(field.FixStringCaption, "固定字串"_b5);
+  const LayoutRowControls repeat = LayoutControlsForAttribute("f", false);
+  EXPECT_EQ(repeat.FieldNoCaption, "重複限制"_b5);
+  EXPECT_EQ(repeat.LineNoCaption, "可重複數"_b5);
+  for (const char* number : {"N", "n", "L", "l"}) {
+    const LayoutRowControls c = LayoutControlsForAttribute(number, false);
+    EXPECT_EQ(c.FixStringCaption, "數值描述"_b5) << number;
+    EXPECT_EQ(c.FixStringNote, "(四位整數二位小數輸入成 4.2)"_b5) << number;
+  }
+  // The zero-blank number codes keep the fixed-string label.
+  EXPECT_EQ(LayoutControlsForAttribute("1", false).FixStringNote, "($0D 表示 #13, $0A 表示 #10)"_b5);
 }
 
 }  // namespace

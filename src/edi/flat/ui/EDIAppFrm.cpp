@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -58,6 +59,49 @@ const char* const kTitles[kColumns] = {"記錄",     "序號",     "開始位置
 
 QString NumberText(int value) { return value == 0 ? QString() : QString::number(value); }
 
+// A cell of a coded column: the caption from the list is shown, the stored
+// code is kept under Qt::UserRole.
+QTableWidgetItem* CodeItem(const std::vector<CodeEntry>& entries, const std::string& code) {
+  auto* item = new QTableWidgetItem(QtFromBig5(LayoutCodeCaption(entries, code)));
+  item->setData(Qt::UserRole, QtFromBig5(code));
+  return item;
+}
+
+// Edits a coded column with a list of the captions; choosing a caption stores
+// its code. A stored code outside the list is offered as it is, so opening the
+// editor never changes it.
+class LayoutCodeDelegate : public QStyledItemDelegate {
+ public:
+  LayoutCodeDelegate(const std::vector<CodeEntry>& entries, QObject* parent)
+      : QStyledItemDelegate(parent), entries_(entries) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* box = new QComboBox(parent);
+    for (const CodeEntry& entry : entries_)
+      box->addItem(QtFromBig5(CodeEntryCaption(entry)),
+                   entry.Code == ' ' ? QString() : QString(QChar::fromLatin1(entry.Code)));
+    return box;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    auto* box = static_cast<QComboBox*>(editor);
+    const QString code = index.data(Qt::UserRole).toString();
+    int at = box->findData(code);
+    if (at < 0) {
+      box->addItem(code, code);
+      at = box->count() - 1;
+    }
+    box->setCurrentIndex(at);
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    auto* box = static_cast<QComboBox*>(editor);
+    model->setData(index, box->currentData(), Qt::UserRole);
+    model->setData(index, box->currentText(), Qt::DisplayRole);
+  }
+
+ private:
+  const std::vector<CodeEntry>& entries_;
+};
+
 }  // namespace
 
 TEDIAppFrm::TEDIAppFrm(QWidget* owner) : QDialog(owner) {
@@ -78,6 +122,23 @@ TEDIAppFrm::TEDIAppFrm(QWidget* owner) : QDialog(owner) {
   EDIAppGrid->setHorizontalHeaderLabels(titles);
   EDIAppGrid->verticalHeader()->hide();
   layout->addWidget(EDIAppGrid, 1);
+  EDIAppGrid->setItemDelegateForColumn(kAttr, new LayoutCodeDelegate(LayoutAttributeEntries(), EDIAppGrid));
+  EDIAppGrid->setItemDelegateForColumn(kType, new LayoutCodeDelegate(LayoutTypeEntries(), EDIAppGrid));
+  EDIAppGrid->setItemDelegateForColumn(kPart, new LayoutCodeDelegate(LayoutPartEntries(), EDIAppGrid));
+  auto* notes = new QHBoxLayout;
+  auto noteLabel = [&](const char* name) {
+    auto* label = new QLabel(this);
+    label->setObjectName(name);
+    notes->addWidget(label);
+    return label;
+  };
+  FixStringLabel = noteLabel("FixStringLabel");
+  FixStringNote = noteLabel("FixStringNote");
+  MinLengthLabel = noteLabel("MinLengthLabel");
+  MinLengthNote = noteLabel("MinLengthNote");
+  MinLengthDefault = noteLabel("MinLengthDefault");
+  notes->addStretch(1);
+  layout->addLayout(notes);
   auto* buttons = new QHBoxLayout;
   InsertBtn = new QPushButton(Caption("新增"), this);
   InsertBtn->setObjectName("InsertBtn");
@@ -109,13 +170,18 @@ TEDIAppFrm::TEDIAppFrm(QWidget* owner) : QDialog(owner) {
     OpenRows();
   });
   connect(EDIAppGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
-    if (row != previous && previous >= 0 && !filling_) PostCurrentRow();
+    if (row == previous || filling_) return;
+    if (previous >= 0) PostCurrentRow();
+    const int current = EDIAppGrid->currentRow();
+    if (current >= 0) AdjustControlsForAttribute(CellText(current, kAttr));
   });
-  connect(EDIAppGrid, &QTableWidget::cellChanged, this, [this](int row, int) {
-    if (!filling_ && editedRow_ != row) {
+  connect(EDIAppGrid, &QTableWidget::cellChanged, this, [this](int row, int column) {
+    if (filling_) return;
+    if (editedRow_ != row) {
       editedRow_ = row;
       newRow_ = row >= static_cast<int>(rows_.size());
     }
+    if (column == kAttr && row == EDIAppGrid->currentRow()) AdjustControlsForAttribute(CellText(row, kAttr));
   });
 }
 
@@ -124,8 +190,32 @@ void TEDIAppFrm::showEvent(QShowEvent* event) {
   ShowMessageLayout();
 }
 
+void TEDIAppFrm::AdjustControlsForAttribute(const std::string& attribute) {
+  const LayoutRowControls controls = LayoutControlsForAttribute(attribute, FlatMode != 0);
+  EDIAppGrid->setColumnHidden(kType, !controls.TypeShown);
+  EDIAppGrid->setColumnHidden(kField, !controls.FieldNoShown);
+  EDIAppGrid->setColumnHidden(kLine, !controls.LineNoShown);
+  EDIAppGrid->setColumnHidden(kStart, !controls.StartPosShown);
+  EDIAppGrid->setColumnHidden(kWidth, !controls.WidthShown && !controls.MinLengthShown);
+  EDIAppGrid->setColumnHidden(kPart, !controls.PartShown);
+  EDIAppGrid->setColumnHidden(kCheck, !controls.CheckShown);
+  auto title = [&](int column, const std::string& text) {
+    EDIAppGrid->setHorizontalHeaderItem(column, new QTableWidgetItem(QtFromBig5(text)));
+  };
+  title(kField, controls.FieldNoCaption);
+  title(kLine, controls.LineNoCaption);
+  title(kFix, controls.FixStringCaption);
+  title(kWidth, controls.MinLengthShown ? controls.MinLengthCaption : LocalizeWording("擷取的寬度"_b5));
+  FixStringLabel->setText(QtFromBig5(controls.FixStringCaption));
+  FixStringNote->setText(QtFromBig5(controls.FixStringNote));
+  MinLengthLabel->setText(QtFromBig5(controls.MinLengthCaption));
+  MinLengthNote->setText(QtFromBig5(controls.MinLengthNote));
+  MinLengthDefault->setText(QtFromBig5(controls.MinLengthDefault));
+  for (QLabel* label : {MinLengthLabel, MinLengthNote, MinLengthDefault})
+    label->setVisible(controls.MinLengthShown);
+}
+
 void TEDIAppFrm::ShowMessageLayout() {
-  EDIAppGrid->setColumnHidden(kCheck, FlatMode != 0);
   const bool list = MessageCode == "5205" || MessageCode == "All";
   MessageNameLabel->setVisible(!list);
   MessageList->setVisible(list);
@@ -160,14 +250,26 @@ void TEDIAppFrm::FillGrid() {
     const EDIAppRec& row = rows_[static_cast<std::size_t>(r)];
     if (r == 0 || row.RecName != record) position = 1;
     record = row.RecName;
-    const QString cells[kColumns] = {
-        QtFromBig5(row.RecName),     QString::number(row.SEQ),  QString::number(position),
-        QString::number(row.Length), QtFromBig5(row.CName),     QtFromBig5(row.EName),
-        QtFromBig5(row.Attribute),   QtFromBig5(row.FixString), QtFromBig5(row.Type),
-        NumberText(row.FieldNo),     NumberText(row.LineNo),    NumberText(row.StartPos),
-        NumberText(row.Width),       QtFromBig5(row.Part),      QtFromBig5(row.LogicalCheck)};
+    const QString cells[kColumns] = {QtFromBig5(row.RecName),
+                                     QString::number(row.SEQ),
+                                     QString::number(position),
+                                     QString::number(row.Length),
+                                     QtFromBig5(row.CName),
+                                     QtFromBig5(row.EName),
+                                     QString(),
+                                     QtFromBig5(row.FixString),
+                                     QString(),
+                                     NumberText(row.FieldNo),
+                                     NumberText(row.LineNo),
+                                     NumberText(row.StartPos),
+                                     NumberText(row.Width),
+                                     QString(),
+                                     QtFromBig5(row.LogicalCheck)};
     for (int c = 0; c < kColumns; ++c) {
-      auto* item = new QTableWidgetItem(cells[c]);
+      QTableWidgetItem* item = c == kAttr   ? CodeItem(LayoutAttributeEntries(), row.Attribute)
+                               : c == kType ? CodeItem(LayoutTypeEntries(), row.Type)
+                               : c == kPart ? CodeItem(LayoutPartEntries(), row.Part)
+                                            : new QTableWidgetItem(cells[c]);
       if (c == kPos) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
       EDIAppGrid->setItem(r, c, item);
     }
@@ -177,13 +279,28 @@ void TEDIAppFrm::FillGrid() {
   editedRow_ = -1;
   newRow_ = false;
   filling_ = false;
+  const int current = EDIAppGrid->currentRow();
+  AdjustControlsForAttribute(current >= 0 && !rows_.empty() ? CellText(current, kAttr) : std::string());
+}
+
+// The stored text of a cell: the code of a coded column (a cell typed in
+// without the list gives its caption's code or the text itself).
+std::string TEDIAppFrm::CellText(int row, int column) const {
+  const QTableWidgetItem* item = EDIAppGrid->item(row, column);
+  if (!item) return {};
+  const QVariant code = item->data(Qt::UserRole);
+  if (code.isValid()) return Trim(Utf8ToBig5(code.toString().toStdString()));
+  const std::string text = Utf8ToBig5(item->text().trimmed().toStdString());
+  switch (column) {
+    case kAttr: return LayoutCodeOfText(LayoutAttributeEntries(), text);
+    case kType: return LayoutCodeOfText(LayoutTypeEntries(), text);
+    case kPart: return LayoutCodeOfText(LayoutPartEntries(), text);
+    default: return text;
+  }
 }
 
 EDIAppRec TEDIAppFrm::GridRow(int row) const {
-  auto text = [&](int c) {
-    const QTableWidgetItem* item = EDIAppGrid->item(row, c);
-    return item ? Utf8ToBig5(item->text().trimmed().toStdString()) : std::string();
-  };
+  auto text = [&](int c) { return CellText(row, c); };
   auto number = [&](int c) { return std::atoi(text(c).c_str()); };
   EDIAppRec rec;
   rec.EDINo = MessageCode;
@@ -286,10 +403,9 @@ void TEDIAppFrm::ImportLayoutFromText() {
 
 void TEDIAppFrm::PrintLayout() {
   if (!PostCurrentRow()) return;
-  Report report = BuildLayoutPrintReport(MessageCode, MessageName, FlatMode != 0);
-  RowListSource rows = LayoutPrintRows(LoadLayoutRows(MessageCode), FlatMode != 0);
+  LayoutPrintout printout(MessageCode, MessageName, FlatMode != 0);
   QtTextMeasurer measurer;
-  PreviewReport(PrepareReport(report, &rows, measurer), this);
+  PreviewReport(printout.Prepare(measurer), this);
 }
 
 void TEDIAppFrm::keyPressEvent(QKeyEvent* event) {

@@ -25,6 +25,8 @@ class TEDIAppFrm : public QDialog {
   int FlatMode = 0;
 
   void ShowMessageLayout();
+  // Shows the row controls and the labels that belong to the attribute code.
+  void AdjustControlsForAttribute(const std::string& attribute);
   void ExportLayoutToText();
   void ImportLayoutFromText();
   void PrintLayout();
@@ -43,10 +45,16 @@ class TEDIAppFrm : public QDialog {
   void OpenRows();
   void FillGrid();
   EDIAppRec GridRow(int row) const;
+  std::string CellText(int row, int column) const;
 
   QLabel* MessageNameLabel = nullptr;
   QComboBox* MessageList = nullptr;
   QTableWidget* EDIAppGrid = nullptr;
+  QLabel* FixStringLabel = nullptr;
+  QLabel* FixStringNote = nullptr;
+  QLabel* MinLengthLabel = nullptr;
+  QLabel* MinLengthNote = nullptr;
+  QLabel* MinLengthDefault = nullptr;
   QPushButton* InsertBtn = nullptr;
   QPushButton* DeleteBtn = nullptr;
   QPushButton* ExportMsgBtn = nullptr;

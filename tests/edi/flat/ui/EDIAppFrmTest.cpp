@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <memory>
 
 #include "common/OpenDialog.h"
 #include "common/SaveDialog.h"
@@ -64,6 +67,55 @@ TEST_F(EDIAppFrmTest, ShowsTheRowsAndInsertsBetweenThem) {
   ASSERT_EQ(form.Rows().size(), 3u);
   EXPECT_EQ(form.Rows()[0].SEQ, 5);
   EXPECT_EQ(form.Rows()[0].CName, "新欄"_b5);
+}
+
+TEST_F(EDIAppFrmTest, ShowsCaptionsAndTheLabelsOfTheRowsAttribute) {
+  EDIAppRec field = test::Row("A", 6, "", "E", 3, 1, "P", 4, 2);
+  field.EDINo = "5105A";
+  field.RecName = "01";
+  field.SEQ = 20;
+  field.CName = "欄位"_b5;
+  ASSERT_EQ(PostLayoutRow(field, &field), LayoutPost::Posted);
+  TEDIAppFrm form;
+  form.MessageCode = "5105A";
+  form.show();
+  auto* grid = form.findChild<QTableWidget*>("EDIAppGrid");
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(grid->item(0, 6)->text(), QString::fromUtf8("不重複的記錄開頭"));
+  EXPECT_EQ(grid->item(1, 6)->text(), QString::fromUtf8("字串"));
+  EXPECT_EQ(grid->item(1, 8)->text(), "<Entry>");
+  EXPECT_EQ(grid->item(1, 13)->text(), QString::fromUtf8("部份"));
+  auto* minLength = form.findChild<QLabel*>("MinLengthDefault");
+  // A record start edits its minimum length in Width and has no line or part.
+  grid->setCurrentCell(0, 4);
+  EXPECT_TRUE(grid->isColumnHidden(10));
+  EXPECT_TRUE(grid->isColumnHidden(13));
+  EXPECT_FALSE(grid->isColumnHidden(12));
+  EXPECT_EQ(grid->horizontalHeaderItem(12)->text(), QString::fromUtf8("有效訊息長度需大於"));
+  EXPECT_FALSE(minLength->isHidden());
+  EXPECT_EQ(minLength->text(), QString::fromUtf8("(空白時預設為 24 )"));
+  grid->setCurrentCell(1, 4);
+  EXPECT_FALSE(grid->isColumnHidden(10));
+  EXPECT_EQ(grid->horizontalHeaderItem(12)->text(), QString::fromUtf8("擷取的寬度"));
+  EXPECT_TRUE(minLength->isHidden());
+  // Choosing a caption from the attribute list stores its code and relabels the row.
+  QAbstractItemDelegate* delegate = grid->itemDelegateForColumn(6);
+  ASSERT_NE(delegate, nullptr);
+  const QModelIndex index = grid->model()->index(1, 6);
+  std::unique_ptr<QWidget> editor(delegate->createEditor(grid->viewport(), QStyleOptionViewItem(), index));
+  auto* box = static_cast<QComboBox*>(editor.get());
+  delegate->setEditorData(box, index);
+  EXPECT_EQ(box->currentText(), QString::fromUtf8("字串"));
+  box->setCurrentIndex(box->findData("f"));
+  delegate->setModelData(box, grid->model(), index);
+  EXPECT_EQ(grid->item(1, 6)->text(), QString::fromUtf8("同類記錄的順序號碼"));
+  EXPECT_EQ(grid->horizontalHeaderItem(9)->text(), QString::fromUtf8("重複限制"));
+  ASSERT_TRUE(form.PostCurrentRow());
+  ASSERT_EQ(form.Rows().size(), 2u);
+  EXPECT_EQ(form.Rows()[1].Attribute, "f");
+  // The other coded cells go back as their codes, not their captions.
+  EXPECT_EQ(form.Rows()[1].Type, "E");
+  EXPECT_EQ(form.Rows()[1].Part, "P");
 }
 
 TEST_F(EDIAppFrmTest, ExportsAndImportsTheLayoutText) {
