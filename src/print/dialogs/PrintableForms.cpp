@@ -10,6 +10,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
 #include "print/composer/FormTemplates.h"
 
@@ -67,6 +68,54 @@ std::vector<std::string> PrintableFormClasses(const std::vector<PrintableForm>& 
       classes.push_back(form.Class);
   }
   return classes;
+}
+
+namespace {
+
+int FirstFormWithPrefix(const std::vector<PrintableForm>& forms, const std::string& prefix) {
+  for (std::size_t i = 0; i < forms.size(); ++i)
+    if (forms[i].FormName.compare(0, prefix.size(), prefix) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+TypedFormHit SearchFormsByKey(char key, const std::vector<PrintableForm>& forms, std::string& formSearch,
+                              const std::vector<PrintableForm>* fallback, std::string& fallbackSearch) {
+  const std::string letter = Big5UpperCase(std::string(1, key));
+  TypedFormHit hit;
+  formSearch += letter;
+  hit.FormRow = FirstFormWithPrefix(forms, formSearch);
+  if (hit.FormRow >= 0) {
+    fallbackSearch.clear();
+    return hit;
+  }
+  // A search that found nothing starts again from the letter just typed,
+  // which is looked for at once.
+  formSearch = letter;
+  if (!fallback) {
+    fallbackSearch.clear();
+    hit.FormRow = FirstFormWithPrefix(forms, formSearch);
+    return hit;
+  }
+  fallbackSearch += letter;
+  hit.FallbackRow = FirstFormWithPrefix(*fallback, fallbackSearch);
+  if (hit.FallbackRow < 0) {
+    fallbackSearch = letter;
+    hit.FallbackRow = FirstFormWithPrefix(*fallback, fallbackSearch);
+  }
+  return hit;
+}
+
+int MoveDroppedLine(std::vector<std::string>& lines, int from, int row) {
+  if (from < 0 || from >= static_cast<int>(lines.size())) return -1;
+  std::string line = std::move(lines[static_cast<std::size_t>(from)]);
+  lines.erase(lines.begin() + from);
+  // The boundaries below the line move up by one when it leaves, so that a
+  // line dropped on its own lower boundary stays where it was.
+  const int at = std::clamp(row > from ? row - 1 : row, 0, static_cast<int>(lines.size()));
+  lines.insert(lines.begin() + at, std::move(line));
+  return at;
 }
 
 }  // namespace vyr

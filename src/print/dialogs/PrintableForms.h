@@ -30,4 +30,20 @@ std::vector<PrintableForm> LibrarySubForms(const std::string& libraryName, const
 // The distinct classes of the printable forms, in order of first sight.
 std::vector<std::string> PrintableFormClasses(const std::vector<PrintableForm>& forms);
 
+// Search by typed letters: formSearch grows by the upper-cased key and the
+// first form whose name begins with it is the row found. When none does,
+// the fallback list (when given) is searched the same way with
+// fallbackSearch, else forms again by the key alone; a search that missed
+// starts again from the key. -1 where nothing was found.
+struct TypedFormHit {
+  int FormRow = -1, FallbackRow = -1;
+};
+TypedFormHit SearchFormsByKey(char key, const std::vector<PrintableForm>& forms, std::string& formSearch,
+                              const std::vector<PrintableForm>* fallback, std::string& fallbackSearch);
+
+// Moves a line of a list dropped at a row boundary (0 above the first line,
+// the line count below the last): the line goes in at that boundary.
+// The line's new index; -1 (nothing moved) for a line not in the list.
+int MoveDroppedLine(std::vector<std::string>& lines, int from, int row);
+
 }  // namespace vyr

@@ -1,10 +1,19 @@
 #include "print/printing/PrintClasses.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "common/MessageBox.h"
 #include "common/NumberTexts.h"
 #include "platform/ini/IniFile.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/ProcessLauncher.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
@@ -138,6 +147,48 @@ bool PrintWithPrinterClass(const PrintClass& printClass, const DialogPrint& prin
   if (!PrintClassPages(printClass, print, printer)) return false;
   printer.FormPrinted(print.Form);
   return true;
+}
+
+std::vector<std::string> ParseQueueTrays(const std::string& listing) {
+  std::istringstream lines(listing);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    const std::string option = Trim(line.substr(0, std::min(line.find('/'), colon)));
+    if (option != "InputSlot" && option != "MediaSource" && option != "media-source") continue;
+    std::vector<std::string> trays;
+    std::istringstream choices(line.substr(colon + 1));
+    for (std::string choice; choices >> choice;) {
+      if (choice.front() == '*') choice.erase(0, 1);
+      if (!choice.empty()) trays.push_back(choice);
+    }
+    return trays;
+  }
+  return {};
+}
+
+std::vector<std::string> QueueTrays(const std::string& lpoptionsProgram, const std::string& queue) {
+  if (queue.empty() || lpoptionsProgram.empty()) return {};
+  std::string listing = (std::filesystem::temp_directory_path() / "vyr-trays-XXXXXX").string();
+  const int fd = ::mkstemp(listing.data());
+  if (fd < 0) return {};
+  ::close(fd);
+  // The listing goes to the file; the names travel as arguments, never as
+  // part of the command.
+  ProcessRequest request;
+  request.Program = "sh";
+  request.Arguments = {"-c", "exec \"$0\" -p \"$1\" -l > \"$2\" 2>/dev/null", lpoptionsProgram, queue,
+                       FromFsPath(listing)};
+  request.Timeout = std::chrono::seconds(10);
+  const ProcessResult result = CurrentProcessLauncher().Run(request);
+  std::string text;
+  if (result.Finished && !result.TimedOut && result.ExitCode == 0) {
+    std::ifstream in(listing, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::error_code ignored;
+  std::filesystem::remove(listing, ignored);
+  return ParseQueueTrays(text);
 }
 
 }  // namespace vyr

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "print/printing/PrintSequence.h"
 
@@ -44,5 +45,11 @@ bool CheckPrintClass(const PrintClass& printClass);
 // side A, the rest from side B, each side set up before its pages
 // (PagePrinter::UseSide). False when cancelled.
 bool PrintWithPrinterClass(const PrintClass& printClass, const DialogPrint& print, PagePrinter& printer);
+
+// The trays of a print queue: the choices of its InputSlot option (or
+// MediaSource) as "lpoptions -p queue -l" lists them, without the mark of
+// the default. Empty when the queue lists none or the program cannot run.
+std::vector<std::string> ParseQueueTrays(const std::string& listing);
+std::vector<std::string> QueueTrays(const std::string& lpoptionsProgram, const std::string& queue);
 
 }  // namespace vyr

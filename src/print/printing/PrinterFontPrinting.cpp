@@ -1,12 +1,15 @@
 #include "print/printing/PrinterFontPrinting.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "common/FixedPitchLines.h"
+#include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/PrintUnits.h"
 #include "common/RawPrinting.h"
+#include "platform/system/Clock.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "print/printing/PrintingHooks.h"
@@ -98,8 +101,10 @@ int PageLengthUnits(int pageHeightPx) {
 PrinterFontBytes PrinterFontChunks(const std::vector<PrinterFontPage>& pages, const PrinterFontJob& job,
                                    bool toWait) {
   PrinterFontBytes bytes;
+  bytes.SleepMs = std::max(job.SleepMs, 0);
   std::vector<std::string>& chunks = bytes.Chunks;
   chunks.emplace_back();
+  bytes.LineStarts.emplace_back();
   std::string* out = &chunks.back();
   auto text = [&job](const std::string& line) {
     return job.DropChinese || job.ChineseAsBlanks ? StripDoubleByteChars(line, job.DropChinese) : line;
@@ -124,11 +129,15 @@ PrinterFontBytes PrinterFontChunks(const std::vector<PrinterFontPage>& pages, co
         if (i < page.Marks.size() && !page.Marks[i].empty()) *out += "\r" + text(page.Marks[i]);
         const std::string& line = page.Plain[i];
         const bool formFeed = line == "\f";
-        if (!line.empty() && !(formFeed && lastSheet && job.NoneNewPageWhenEOF)) *out += "\r" + text(line);
+        if (!line.empty() && !(formFeed && lastSheet && job.NoneNewPageWhenEOF)) {
+          if (bytes.SleepMs > 0) bytes.LineStarts.back().push_back(out->size());
+          *out += "\r" + text(line);
+        }
         if (!formFeed) {
           *out += lineEnd;
         } else if (toWait && !lastSheet) {
           chunks.emplace_back();
+          bytes.LineStarts.emplace_back();
           out = &chunks.back();
         }
       }
@@ -153,9 +162,24 @@ bool PrintInPrinterFonts(const std::string& port, const PrinterFontBytes& bytes,
   }
   const auto& connection = HooksOf<PrintingHooks>().Installed().ShowConnectionWindow;
   if (connection) connection(true);
+  const auto target = Global.RawPorts.find(port.ends_with(':') ? port.substr(0, port.size() - 1) : port);
+  const bool spooled =
+      target != Global.RawPorts.end() && target->second.Target == RawPortTarget::Kind::CupsQueue;
+  auto sendChunk = [&](std::size_t i) {
+    const std::string& chunk = bytes.Chunks[i];
+    if (bytes.SleepMs <= 0 || spooled || i >= bytes.LineStarts.size())
+      return chunk.empty() || WriteTextToPort(port, chunk);
+    std::size_t begin = 0;
+    for (const std::size_t start : bytes.LineStarts[i]) {
+      if (start > begin && !WriteTextToPort(port, chunk.substr(begin, start - begin))) return false;
+      CurrentClock().Wait(std::chrono::milliseconds(bytes.SleepMs));
+      begin = start;
+    }
+    return begin >= chunk.size() || WriteTextToPort(port, chunk.substr(begin));
+  };
   for (std::size_t i = 0; i < bytes.Chunks.size(); ++i) {
     if (i > 0 && pause && !pause()) break;
-    const bool sent = bytes.Chunks[i].empty() || WriteTextToPort(port, bytes.Chunks[i]);
+    const bool sent = sendChunk(i);
     if (i == 0 && connection) connection(false);
     if (!sent) return false;
     if (interrupted && interrupted()) break;

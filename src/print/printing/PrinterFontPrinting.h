@@ -47,6 +47,9 @@ struct PrinterFontJob {
   // control bytes are never touched.
   bool DropChinese = false, ChineseAsBlanks = false;
   int PageHeightPx = 0;
+  // Milliseconds waited before each text line goes out, for printers that
+  // take lines slower than the port sends them; 0 none.
+  int SleepMs = 0;
 };
 
 // The bytes of the pages, cut where the printer pauses for paper when
@@ -55,14 +58,18 @@ struct PrinterFontJob {
 struct PrinterFontBytes {
   std::vector<std::string> Chunks;
   std::string End;
+  // With a wait between lines: for each chunk, where its text lines begin.
+  int SleepMs = 0;
+  std::vector<std::vector<std::size_t>> LineStarts;
 };
 PrinterFontBytes PrinterFontChunks(const std::vector<PrinterFontPage>& pages, const PrinterFontJob& job,
                                    bool toWait);
 
 // Sends the chunks to a configured port (only configured ports are opened),
-// pausing between them; Cancel at a pause or an interruption stops the
-// pages but still sends the end sequence. With checkReady a port that is
-// not ready gets "印表機尚未準備好。" and nothing. False when a send failed.
+// pausing between them and, with a wait between lines, waiting on the
+// program's clock before each line (a spooled queue takes a chunk whole); Cancel at a pause or an
+// interruption stops the pages but still sends the end sequence. With checkReady a port that is not ready
+// gets "印表機尚未準備好。" and nothing. False when a send failed.
 bool PrintInPrinterFonts(const std::string& port, const PrinterFontBytes& bytes, bool checkReady,
                          const std::function<bool()>& pause, const std::function<bool()>& interrupted);
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -112,6 +115,37 @@ TEST_F(PrintClassesTest, AClassNeedsAFirstPagePrinter) {
   EXPECT_TRUE(CheckPrintClass(TwoSides("", "")));
   EXPECT_FALSE(CheckPrintClass(PrintClass{}));
   EXPECT_EQ(ui->Texts(), std::vector<std::string>{"首頁印表機沒有選擇 !"});
+}
+
+// lpoptions' listing of a queue with a tray option, as a laser printer's
+// description gives it.
+constexpr const char* kLaserListing =
+    "PageSize/Media Size: Letter *A4 A5 Legal\n"
+    "Duplex/2-Sided Printing: *None DuplexNoTumble DuplexTumble\n"
+    "InputSlot/Media Source: *Auto Tray1 Tray2 Manual\n"
+    "Resolution/Resolution: *600dpi 1200dpi\n";
+
+TEST_F(PrintClassesTest, TheTraysOfAQueueComeFromItsOptionListing) {
+  using Trays = std::vector<std::string>;
+  EXPECT_EQ(ParseQueueTrays(kLaserListing), (Trays{"Auto", "Tray1", "Tray2", "Manual"}));
+  EXPECT_EQ(ParseQueueTrays("MediaSource: Upper *Lower\n"), (Trays{"Upper", "Lower"}));
+  // An option that only mentions the word, and a queue without trays.
+  EXPECT_TRUE(ParseQueueTrays("InputSlotMode/Mode: *On Off\nPageSize: *A4\n").empty());
+  EXPECT_TRUE(ParseQueueTrays("").empty());
+
+  // Through a real program: a stand-in for lpoptions in a folder with a
+  // blank in its name, answering only for its own queue.
+  std::filesystem::create_directories(FolderPath() / "print tools");
+  const std::string program =
+      WriteFile("print tools/lpoptions", std::string("#!/bin/sh\n"
+                                                     "[ \"$1\" = -p ] && [ \"$2\" = \"Office Laser\" ] && "
+                                                     "[ \"$3\" = -l ] || exit 1\n"
+                                                     "printf '") +
+                                             kLaserListing + "'\n");
+  ASSERT_EQ(::chmod(Big5ToUtf8(program).c_str(), 0755), 0);
+  EXPECT_EQ(QueueTrays(program, "Office Laser"), (Trays{"Auto", "Tray1", "Tray2", "Manual"}));
+  EXPECT_TRUE(QueueTrays(program, "Other").empty());
+  EXPECT_TRUE(QueueTrays(Folder() + "missing/lpoptions", "Office Laser").empty());
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 
 #include "common/Global.h"
 #include "common/PrintUnits.h"
@@ -145,6 +148,59 @@ TEST_F(PrinterFontPrintingTest, BytesGoOnlyToConfiguredPortsAFileAndASerialLine)
   close(slave);
   close(master);
   EXPECT_EQ(received, expected);
+  Global.RawPorts.clear();
+}
+
+// With a wait between lines each text line goes out only after its wait on
+// the program's clock; the bytes are those sent without waits.
+TEST_F(PrinterFontPrintingTest, TextLinesGoOutAfterTheirWait) {
+  const PrinterFontPage page = BuildPageTextLines(TwoTextPage(), 0, 0, false, false);
+  PrinterFontJob job{kModelFujitsuDL, 1, false, false, false, 1123};
+  const std::string unhurried = PrinterFontChunks({page}, job, false).Chunks[0];
+  job.SleepMs = 100;
+  const PrinterFontBytes bytes = PrinterFontChunks({page}, job, false);
+  ASSERT_EQ(bytes.Chunks, std::vector<std::string>{unhurried});
+  const std::string file = WriteFile("lpt1.out", "");
+  Global.RawPorts["LPT1"].Path = file;
+  auto written = [&file] {
+    std::ifstream in(Big5ToUtf8(file), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+
+  // What the printer had been sent when each wait began.
+  class WatchingClock : public test::ManualClock {
+   public:
+    WatchingClock(std::function<std::string()> sent) : ManualClock(test::kTestNow), sent_(std::move(sent)) {}
+    void Wait(std::chrono::milliseconds duration) override {
+      Before.push_back(sent_());
+      Durations.push_back(duration.count());
+      ManualClock::Wait(duration);
+    }
+    std::vector<std::string> Before;
+    std::vector<long> Durations;
+
+   private:
+    std::function<std::string()> sent_;
+  };
+  auto watching = std::make_shared<WatchingClock>(written);
+  InstallClock(watching);
+  const bool sent = PrintInPrinterFonts("LPT1:", bytes, false, {}, {});
+  InstallClock(clock);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(written(), unhurried + bytes.End);
+
+  std::vector<std::string> expected;
+  std::size_t from = 0;
+  for (const std::string& line : page.Plain) {
+    if (line.empty()) continue;
+    from = unhurried.find("\r" + line, from);
+    ASSERT_NE(from, std::string::npos) << line;
+    expected.push_back(unhurried.substr(0, from));
+    ++from;
+  }
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(watching->Before, expected);
+  EXPECT_EQ(watching->Durations, std::vector<long>(expected.size(), 100));
   Global.RawPorts.clear();
 }
 

@@ -7,11 +7,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
+#include <functional>
 
 #include "common/FileHelpers.h"
 #include "common/Global.h"
@@ -39,6 +42,49 @@ std::string OpenDataFileName() {
   if (dot != std::string::npos) name.resize(dot);
   return name;
 }
+
+// The batch list moves its lines by dragging: a red line marks the row
+// boundary under the pointer, and the drop hands the line and that row on.
+class BatchLineList : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+  std::function<void(int from, int row)> Dropped;
+
+ protected:
+  void dragMoveEvent(QDragMoveEvent* event) override {
+    if (event->source() != this) return event->ignore();
+    event->acceptProposedAction();
+    markRow_ = DropRow(event->position().toPoint().y());
+    viewport()->update();
+  }
+  void dragLeaveEvent(QDragLeaveEvent* event) override {
+    markRow_ = -1;
+    viewport()->update();
+    QListWidget::dragLeaveEvent(event);
+  }
+  void dropEvent(QDropEvent* event) override {
+    markRow_ = -1;
+    viewport()->update();
+    if (event->source() != this) return event->ignore();
+    // The list itself moves nothing: the dialog rewrites its lines.
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+    if (Dropped) Dropped(currentRow(), DropRow(event->position().toPoint().y()));
+  }
+  void paintEvent(QPaintEvent* event) override {
+    QListWidget::paintEvent(event);
+    if (markRow_ < 0) return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(Qt::red, 2));
+    const int y = markRow_ * ItemHeight();
+    painter.drawLine(0, y, viewport()->width(), y);
+  }
+
+ private:
+  int ItemHeight() const { return std::max(count() > 0 ? sizeHintForRow(0) : 0, 1); }
+  int DropRow(int y) const { return std::clamp(y / ItemHeight(), 0, count()); }
+  int markRow_ = -1;
+};
 
 }  // namespace
 
@@ -97,7 +143,13 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
   ListPanel->setObjectName(QStringLiteral("ListPanel"));
   auto* list = new QVBoxLayout(ListPanel);
   list->setContentsMargins(0, 0, 0, 0);
-  BatchLBox = new QListWidget(ListPanel);
+  auto* batchList = new BatchLineList(ListPanel);
+  batchList->setDragEnabled(true);
+  batchList->setAcceptDrops(true);
+  batchList->setDragDropMode(QAbstractItemView::InternalMove);
+  batchList->setDropIndicatorShown(false);
+  batchList->Dropped = [this](int from, int row) { DropBatchLine(from, row); };
+  BatchLBox = batchList;
   BatchLBox->setObjectName(QStringLiteral("BatchLBox"));
   list->addWidget(BatchLBox, 1);
   auto* listButtons = new QHBoxLayout;
@@ -123,9 +175,9 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
   }
   layout->addLayout(bottom);
 
-  // The batch lines' output devices, their output and printer-font printing
-  // come with their own tools: present, not yet working.
-  for (QPushButton* pending : {PrtBitBtn, SetupBitBtn, RealPrintSBtn}) pending->setEnabled(false);
+  // The batch lines' output by their devices and printer-font printing come
+  // with their own tools: present, not yet working.
+  for (QPushButton* pending : {PrtBitBtn, RealPrintSBtn}) pending->setEnabled(false);
 
   connect(ClassCBox, &QComboBox::activated, this, [this](int index) {
     const std::string chosen =
@@ -137,13 +189,26 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
   connect(BatchSBtn, &QPushButton::clicked, this, [this] { SetBatchMode(true); });
   connect(AddBatchBitBtn, &QPushButton::clicked, this, [this] { AddBatchBitBtnClick(); });
   connect(DelBatchBitBtn, &QPushButton::clicked, this, [this] { DelBatchBitBtnClick(); });
+  connect(SetupBitBtn, &QPushButton::clicked, this, [this] { SetupBitBtnClick(); });
   connect(BatchLBox, &QListWidget::currentRowChanged, this, [this](int row) { batch_.ItemIndex = row; });
+  connect(BatchLBox, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { BatchLBox->setToolTip(item->text()); });
   connect(FormDBGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
     subEnteredLast_ = false;
     if (row != previous) FormTableAfterScroll();
   });
-  connect(FormDBGrid, &QTableWidget::cellClicked, this, [this] { subEnteredLast_ = false; });
-  connect(SubFormDBGrid, &QTableWidget::cellClicked, this, [this] { subEnteredLast_ = true; });
+  connect(FormDBGrid, &QTableWidget::cellClicked, this, [this] {
+    subEnteredLast_ = false;
+    formSearch_.clear();
+    subFormSearch_.clear();
+  });
+  connect(SubFormDBGrid, &QTableWidget::cellClicked, this, [this] {
+    subEnteredLast_ = true;
+    formSearch_.clear();
+    subFormSearch_.clear();
+  });
+  FormDBGrid->installEventFilter(this);
+  SubFormDBGrid->installEventFilter(this);
   connect(SubFormDBGrid, &QTableWidget::currentCellChanged, this, [this] { subEnteredLast_ = true; });
   connect(SubFormDBGrid, &QTableWidget::cellDoubleClicked, this, [this] {
     if (batchMode_) AddBatchBitBtnClick();
@@ -164,8 +229,8 @@ void TPrintForm::showEvent(QShowEvent* event) {
   const TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
   registryFound_ =
       ReadBatchPrintList(batch_.Items, "", Global.OpenDataFolder, OpenDataFileName(), slot.Operator);
-  BatchLBox->clear();
-  for (const std::string& line : batch_.Items) BatchLBox->addItem(QtFromBig5(line));
+  batch_.ItemIndex = -1;
+  ShowBatchList();
   batchChanged_ = false;
 
   const std::vector<std::string> classes =
@@ -262,17 +327,62 @@ void TPrintForm::AddBatchBitBtnClick() {
   const std::string chosen = FormReference();
   if (chosen.empty()) return;
   AddBatchFormLine(batch_, chosen, batchChanged_);
-  BatchLBox->clear();
-  for (const std::string& line : batch_.Items) BatchLBox->addItem(QtFromBig5(line));
-  BatchLBox->setCurrentRow(batch_.ItemIndex);
+  ShowBatchList();
 }
 
 void TPrintForm::DelBatchBitBtnClick() {
   batch_.ItemIndex = BatchLBox->currentRow();
   DeleteBatchFormLine(batch_, batchChanged_);
+  ShowBatchList();
+}
+
+void TPrintForm::SetupBitBtnClick() {
+  batch_.ItemIndex = BatchLBox->currentRow();
+  SetBatchFormDevices(batch_, batchChanged_);
+  ShowBatchList();
+}
+
+void TPrintForm::DropBatchLine(int from, int row) {
+  const int moved = MoveDroppedLine(batch_.Items, from, row);
+  if (moved < 0) return;
+  batch_.ItemIndex = moved;
+  batchChanged_ = true;
+  ShowBatchList();
+}
+
+void TPrintForm::ShowBatchList() {
+  const int selected = batch_.ItemIndex;
   BatchLBox->clear();
   for (const std::string& line : batch_.Items) BatchLBox->addItem(QtFromBig5(line));
-  BatchLBox->setCurrentRow(batch_.ItemIndex);
+  BatchLBox->setCurrentRow(selected);
+}
+
+void TPrintForm::SearchGridByKey(bool subGrid, char key) {
+  // The sub-form grid searches the library first and falls back to the
+  // master forms.
+  const TypedFormHit hit = subGrid ? SearchFormsByKey(key, subForms_, subFormSearch_, &forms_, formSearch_)
+                                   : SearchFormsByKey(key, forms_, formSearch_, nullptr, subFormSearch_);
+  const int formRow = subGrid ? hit.FallbackRow : hit.FormRow;
+  const int subRow = subGrid ? hit.FormRow : -1;
+  if (subRow >= 0) {
+    SubFormDBGrid->setCurrentCell(subRow, 0);
+  } else if (formRow >= 0) {
+    FormDBGrid->setCurrentCell(formRow, 0);
+    FormDBGrid->setFocus();
+  }
+}
+
+bool TPrintForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && (watched == FormDBGrid || watched == SubFormDBGrid)) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    if (!(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) && text.size() == 1 &&
+        text[0].unicode() < 0x80 && text[0].isLetterOrNumber()) {
+      SearchGridByKey(watched == SubFormDBGrid, static_cast<char>(text[0].unicode()));
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TPrintForm::Run(Output output) {

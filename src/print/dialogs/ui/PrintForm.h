@@ -33,6 +33,12 @@ class TPrintForm : public QDialog {
   void FaxSBtnClick();
   void AddBatchBitBtnClick();
   void DelBatchBitBtnClick();
+  // The output devices of the selected batch line.
+  void SetupBitBtnClick();
+  // A batch line dragged from its row and dropped at a row boundary.
+  void DropBatchLine(int from, int row);
+  // A letter or digit typed in the master grid or the sub-form grid.
+  void SearchGridByKey(bool subGrid, char key);
   void SetBatchMode(bool batch);
   // The form list the commands compose: the chosen form, or the batch lines
   // that apply to the open data file.
@@ -54,12 +60,15 @@ class TPrintForm : public QDialog {
   // Composes the list (preview: deferred, on show) and runs the output.
   enum class Output { Preview, Print, Fax };
   void Run(Output output);
+  void ShowBatchList();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   std::vector<PrintableForm> forms_, subForms_;
   std::string unpackedLibrary_;
   bool subEnteredLast_ = false;
   BatchListBox batch_;
   bool batchChanged_ = false, registryFound_ = false, batchMode_ = false;
+  std::string formSearch_, subFormSearch_;
   QComboBox* ClassCBox;
   QWidget* ClassPanel;
   QTableWidget *FormDBGrid, *SubFormDBGrid;

@@ -735,6 +735,7 @@ void TAdjustViewForm::RealFontPrintWithDialog() {
   job.Model = choice.Model;
   job.Copies = choice.Copies;
   job.NoneNewPageWhenEOF = Global.Settings.On("NoneNewPageWhenEOF");
+  job.SleepMs = Global.Settings.Number("PrinterSleepTime");
   job.DropChinese = Switch("DelCCharPrint");
   job.ChineseAsBlanks = Switch("CCharTranSpacePrint");
   for (int page = std::max(choice.FirstPage, 1); page <= std::min(choice.LastPage, PageCount); ++page) {
@@ -1004,6 +1005,7 @@ void TAdjustViewForm::RealFontReprintSelected() {
   PrinterFontJob job;
   job.Model = choice.Model;
   job.PageHeightPx = page_.Height;
+  job.SleepMs = Global.Settings.Number("PrinterSleepTime");
   job.DropChinese = Switch("DelCCharPrint");
   job.ChineseAsBlanks = Switch("CCharTranSpacePrint");
   const PrinterFontPage lines = BuildPageTextLines(
@@ -1026,6 +1028,19 @@ void TAdjustViewForm::WatchInterrupt(QtPagePrinter& printer, const QString& capt
         BreakOff->Interrupted = false;
         BreakOff->show();
       });
+}
+
+void TAdjustViewForm::SetWritingPdfCopy(bool writing) {
+  WritingPdfCopy = writing;
+  ExitSBtn->setEnabled(!writing);
+}
+
+void TAdjustViewForm::done(int result) {
+  if (WritingPdfCopy) {
+    ShowMessageBox("正在轉 PDF 檔中，請稍待再關閉視窗 !"_b5, mtWarning, mbOK, 0);
+    return;
+  }
+  QDialog::done(result);
 }
 
 }  // namespace vyr

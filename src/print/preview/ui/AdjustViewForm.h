@@ -85,6 +85,10 @@ class TAdjustViewForm : public QDialog {
   void EditText();
   void CopySelection();
   void Paste();
+  // While the PDF copy after an output is written the window cannot be
+  // left: the exit button is off and closing is refused with a message.
+  void SetWritingPdfCopy(bool writing);
+  void done(int result) override;
 
   // Opened by the layout adjuster beside itself, which learns when it closes.
   bool LayoutAdjusterMode = false;
@@ -92,6 +96,7 @@ class TAdjustViewForm : public QDialog {
   int PageCount = 1;
   int ZoomPercent = 100;
   bool PageEdited = false;
+  bool WritingPdfCopy = false;
   int ShownFormIndex = 0, ShownDataFileIndex = 0;
   std::string StatusText;
   ShownPage& Page() { return page_; }

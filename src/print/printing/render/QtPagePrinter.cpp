@@ -2,8 +2,10 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -112,11 +114,61 @@ void QtPagePrinter::Draw() {
     DrawShownPage(painter_, page_, scale, options, origin);
 }
 
-void QtPagePrinter::UseSide(const std::string& printer, const std::string&, const std::string& paperSize,
-                            bool, int hAdjustMM, int vAdjustMM) {
+namespace {
+
+// The standard tray names, those of the printer descriptions' input slots.
+struct PaperSourceName {
+  QPrinter::PaperSource Source;
+  const char* Name;
+};
+constexpr PaperSourceName kPaperSourceNames[] = {
+    {QPrinter::Auto, "Auto"},
+    {QPrinter::Upper, "Upper"},
+    {QPrinter::Middle, "Middle"},
+    {QPrinter::Lower, "Lower"},
+    {QPrinter::Manual, "Manual"},
+    {QPrinter::Envelope, "Envelope"},
+    {QPrinter::EnvelopeManual, "EnvManual"},
+    {QPrinter::Tractor, "Tractor"},
+    {QPrinter::SmallFormat, "AnySmallFormat"},
+    {QPrinter::LargeFormat, "AnyLargeFormat"},
+    {QPrinter::LargeCapacity, "LargeCapacity"},
+    {QPrinter::Cassette, "Cassette"},
+    {QPrinter::FormSource, "Form"},
+};
+
+// The print engine's key of the queue's job options (name, value, ...).
+constexpr auto kQueueOptions = static_cast<QPrintEngine::PrintEnginePropertyKey>(0xfe00);
+
+}  // namespace
+
+void ApplyPaperSource(QPrinter& printer, const std::string& source) {
+  const QString name = QString::fromStdString(Big5ToUtf8(source)).trimmed();
+  if (name.isEmpty()) return;
+  for (const PaperSourceName& known : kPaperSourceNames) {
+    if (name.compare(QLatin1String(known.Name), Qt::CaseInsensitive) == 0) {
+      printer.setPaperSource(known.Source);
+      break;
+    }
+  }
+  if (printer.outputFormat() != QPrinter::NativeFormat || !printer.printEngine()) return;
+  QStringList options = printer.printEngine()->property(kQueueOptions).toStringList();
+  for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
+    if (options[i] == QLatin1String("InputSlot")) {
+      options.remove(i, 2);
+      break;
+    }
+  }
+  options << QStringLiteral("InputSlot") << name;
+  printer.printEngine()->setProperty(kQueueOptions, options);
+}
+
+void QtPagePrinter::UseSide(const std::string& printer, const std::string& paperSource,
+                            const std::string& paperSize, bool, int hAdjustMM, int vAdjustMM) {
   if (painter_.isActive()) painter_.end();
   const QString name = QString::fromStdString(Big5ToUtf8(printer));
   if (!name.isEmpty() && printer_.outputFormat() == QPrinter::NativeFormat) printer_.setPrinterName(name);
+  ApplyPaperSource(printer_, paperSource);
   if (!paperSize.empty()) {
     const QString size = QString::fromStdString(Big5ToUtf8(paperSize));
     for (const QPageSize& supported : QPrinterInfo(printer_).supportedPageSizes()) {

@@ -24,6 +24,12 @@ bool AskForPaper();
 PrinterMetrics ReadPrinterMetrics(const QPrinter& printer);
 bool IsFaxPrinter(const QPrinter& printer);
 
+// Feeds the printer from the named tray: a standard name (in any case)
+// chooses that source; on a print queue any name also goes to the queue as
+// its input slot, so that a tray typed by the printer's own name is used.
+// An empty name leaves the printer's own choice.
+void ApplyPaperSource(QPrinter& printer, const std::string& source);
+
 class QtPagePrinter : public PagePrinter {
  public:
   // load reads page `page` (from 1) of form `form` of the job into the

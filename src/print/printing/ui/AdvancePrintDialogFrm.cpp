@@ -127,6 +127,12 @@ void TAdvancePrintDialogFrm::FillPaperSizes(SideControls& side) {
   for (const QPageSize& size : QPrinterInfo::printerInfo(side.Printer->currentText()).supportedPageSizes())
     side.PaperSize->addItem(size.name());
   side.PaperSize->setCurrentIndex(side.PaperSize->findText(chosen));
+  // The printer's trays to choose from; a tray typed by name stays.
+  const QString typed = side.PaperSrc->currentText();
+  side.PaperSrc->clear();
+  for (const std::string& tray : QueueTrays("lpoptions", Big5Of(side.Printer->currentText())))
+    side.PaperSrc->addItem(QtFromBig5(tray));
+  side.PaperSrc->setEditText(typed);
 }
 
 void TAdvancePrintDialogFrm::ShowPrintClasses() {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QListWidget>
 #include <QTableWidget>
+#include <QTest>
 
+#include "common/BatchPrintLists.h"
 #include "common/Global.h"
 #include "formats/sublibrary/SubLibraryTables.h"
 #include "formats/sublibrary/SubLibraryWriter.h"
@@ -73,6 +76,74 @@ TEST_F(PrintFormTest, PrintableFormsByClassAndTheSubFormsOfTheirLibrary) {
   form.SetBatchMode(true);
   form.PreviewSBtnClick();
   EXPECT_EQ(ui->Texts(), std::vector<std::string>{"沒有設定批次表單"});
+  form.close();
+}
+
+// The batch list of INVOICE, PACK and PACK.PL1: lines dragged to a row
+// boundary, a line's devices, and the grids searched by typed letters.
+TEST_F(PrintFormTest, BatchLinesMoveByDraggingTakeDevicesAndGridsSearchByLetters) {
+  TPrintForm form;
+  form.show();
+  auto* grid = form.findChild<QTableWidget*>("FormDBGrid");
+  auto* subGrid = form.findChild<QTableWidget*>("SubFormDBGrid");
+  auto* list = form.findChild<QListWidget*>("BatchLBox");
+  form.SetBatchMode(true);
+  form.AddBatchBitBtnClick();
+  grid->setCurrentCell(1, 0);
+  list->setCurrentRow(-1);  // no line selected: added at the end
+  form.AddBatchBitBtnClick();
+  emit subGrid->cellClicked(0, 0);
+  list->setCurrentRow(-1);
+  form.AddBatchBitBtnClick();
+  auto lines = [list] {
+    std::vector<std::string> texts;
+    for (int i = 0; i < list->count(); ++i) texts.push_back(list->item(i)->text().toStdString());
+    return texts;
+  };
+  using Lines = std::vector<std::string>;
+  ASSERT_EQ(lines(), (Lines{"INVOICE", "PACK", "PACK.PL1"}));
+
+  struct Drop {
+    int from, row;
+    Lines after;
+    int selected;
+  };
+  // Boundary 0 is above the first line, 3 below the last; a line dropped on
+  // either of its own boundaries stays; a row past the end appends.
+  for (const Drop& drop :
+       {Drop{0, 1, {"INVOICE", "PACK", "PACK.PL1"}, 0}, Drop{0, 2, {"PACK", "INVOICE", "PACK.PL1"}, 1},
+        Drop{0, 3, {"INVOICE", "PACK.PL1", "PACK"}, 2}, Drop{2, 0, {"PACK", "INVOICE", "PACK.PL1"}, 0},
+        Drop{1, 9, {"PACK", "PACK.PL1", "INVOICE"}, 2}, Drop{-1, 0, {"PACK", "PACK.PL1", "INVOICE"}, 2}}) {
+    form.DropBatchLine(drop.from, drop.row);
+    EXPECT_EQ(lines(), drop.after) << drop.from << " to " << drop.row;
+    EXPECT_EQ(list->currentRow(), drop.selected) << drop.from << " to " << drop.row;
+  }
+
+  // "設定(U)" hands the selected line to the device dialog.
+  InstallBatchDeviceDialogHook([](std::string& line) {
+    line += ".PDF(p.pdf)";
+    return true;
+  });
+  list->setCurrentRow(0);
+  form.SetupBitBtnClick();
+  InstallBatchDeviceDialogHook(nullptr);
+  EXPECT_EQ(lines()[0], "PACK.PDF(p.pdf)");
+
+  // Typed letters search the form names by their growing prefix; a letter
+  // that matches nothing starts the search again from itself.
+  grid->setFocus();
+  grid->setCurrentCell(0, 0);
+  QTest::keyClick(grid, Qt::Key_P);
+  EXPECT_EQ(grid->currentRow(), 1);
+  QTest::keyClick(grid, Qt::Key_X);
+  EXPECT_EQ(grid->currentRow(), 1);
+  QTest::keyClick(grid, Qt::Key_I);
+  EXPECT_EQ(grid->currentRow(), 0);
+  // The sub-form grid falls back to the master forms.
+  grid->setCurrentCell(1, 0);
+  ASSERT_TRUE(subGrid->isVisibleTo(&form));
+  QTest::keyClick(subGrid, Qt::Key_I);
+  EXPECT_EQ(grid->currentRow(), 0);
   form.close();
 }
 

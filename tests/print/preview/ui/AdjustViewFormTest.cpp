@@ -95,6 +95,24 @@ TEST_F(AdjustViewFormTest, AFailedCompositionClosesTheWindowByItsTimer) {
   EXPECT_TRUE(view.findChild<QTimer*>("PrevTimer")->isActive());
 }
 
+TEST_F(AdjustViewFormTest, ClosingIsRefusedWhileThePdfCopyIsWritten) {
+  auto composer = PreviewJob({"INV"});
+  TAdjustViewForm view(*composer);
+  ASSERT_TRUE(view.ComposeAndShowFirstPage());
+  view.show();
+  view.SetWritingPdfCopy(true);
+  EXPECT_FALSE(ButtonOf(view, "ExitSBtn")->isEnabled());
+  // The close box and Esc alike.
+  EXPECT_FALSE(view.close());
+  QTest::keyClick(&view, Qt::Key_Escape);
+  EXPECT_TRUE(view.isVisible());
+  EXPECT_EQ(ui->Texts(), std::vector<std::string>(2, "正在轉 PDF 檔中，請稍待再關閉視窗 !"));
+  view.SetWritingPdfCopy(false);
+  EXPECT_TRUE(ButtonOf(view, "ExitSBtn")->isEnabled());
+  EXPECT_TRUE(view.close());
+  EXPECT_FALSE(view.isVisible());
+}
+
 TEST_F(AdjustViewFormTest, ADragAtOneHundredFiftyPercentIsWrittenBackAtFullScale) {
   auto composer = PreviewJob({"INV"});
   TAdjustViewForm view(*composer);

@@ -95,5 +95,31 @@ TEST_F(QtPagePrinterTest, APdfPrinterGetsEveryPageWithItsTextLayerWhole) {
   }
 }
 
+class PaperSourceTest : public test::ProgramTest {};
+
+// A tray chosen by its standard name, in any case, feeds the printer; a tray
+// typed by the printer's own name, or none, leaves the source as it was.
+TEST_F(PaperSourceTest, ATrayByItsNameFeedsThePrinter) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(Big5ToUtf8(Folder() + "trays.pdf")));
+  printer.setPaperSource(QPrinter::Auto);
+  struct Case {
+    const char* name;
+    QPrinter::PaperSource source;
+  };
+  for (const Case& c :
+       {Case{"Lower", QPrinter::Lower}, Case{"manual", QPrinter::Manual},
+        Case{" EnvManual ", QPrinter::EnvelopeManual}, Case{"Tray2", QPrinter::EnvelopeManual},
+        Case{"", QPrinter::EnvelopeManual}, Case{"AnyLargeFormat", QPrinter::LargeFormat}}) {
+    ApplyPaperSource(printer, c.name);
+    EXPECT_EQ(printer.paperSource(), c.source) << c.name;
+  }
+  // A print class's side takes its tray.
+  QtPagePrinter out(printer, [](int, int, ShownPage&) { return false; });
+  out.UseSide("", "Cassette", "", true, 0, 0);
+  EXPECT_EQ(printer.paperSource(), QPrinter::Cassette);
+}
+
 }  // namespace
 }  // namespace vyr
