@@ -20,6 +20,7 @@
 #include "filemgr/FileMgrHooks.h"
 #include "filemgr/RegisterFiles.h"
 #include "filemgr/RowTools.h"
+#include "formats/datafile/DataNameFile.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -121,12 +122,10 @@ std::string ProposeAutoFileName() {
 }
 
 bool WriteWorkDataName(const std::string& folder, const std::string& path) {
-  const std::string file = AddPathBackslash(folder) + "DataName.SYS";
-  const AtomicWriteResult written = WriteFileAtomically(
-      file, path + "\r\n" + Global.IEType + "\r\n" + Global.LoadedMasterFormPath + "\r\n");
-  if (written.Ok) return true;
-  ShowMessageBox(file + "\r\n" + "產生 DataName.SYS 時失敗 !"_b5 + "\r\n" + written.Error, mtInformation,
-                 mbOK);
+  const std::string failure =
+      datafile::WriteDataName(folder, path, Global.IEType, Global.LoadedMasterFormPath);
+  if (failure.empty()) return true;
+  ShowMessageBox(failure, mtInformation, mbOK);
   return false;
 }
 

@@ -147,6 +147,16 @@ bool AskReloadFileMgrInfo(const std::string& folder, const std::string& name) {
   return answer == mrYes || answer == mrYesToAll;
 }
 
+bool ConfirmFileMgrRowDelete(bool& confirm) {
+  if (!confirm) return true;
+  const int answer = ShowMessageBox(
+      "確定要刪除這筆檔案管理資訊嗎 ?\r\n\r\n如果下次刪除不需再詢問，請按\r\n[Yes to All] 鈕。\r\n\r\n"
+      "刪除檔案管理資訊時，不會刪除\r\n存在硬碟的資料檔。  如果要刪\r\n除資料檔請用 [刪除檔案]。"_b5,
+      mtConfirmation, mbYes | mbNo | mbYesToAll);
+  if (answer == mrYesToAll) confirm = false;
+  return answer == mrYes || answer == mrYesToAll;
+}
+
 int IETypeComboIndexOfLetter(const std::string& letter) {
   const int base = !Global.FileMgrHas.SeaAir || Global.SeaEdition ? 1 : 4;
   return base + (letter == "E" ? 1 : letter == "T" ? 2 : 0);
@@ -185,6 +195,39 @@ bool IsFileMgrRowLocked(DataSet& rows, int row) {
 
 bool IsRowLockedAfterRelease(DataSet& rows) {
   return rows.Active() && !rows.IsEmpty() && IsFileMgrRowLocked(rows, rows.RecNo() - 1);
+}
+
+FileMgrCellLook FileMgrCellLookAt(DataSet& rows, int row, const std::string& field, bool selected) {
+  using Ink = FileMgrCellLook::Ink;
+  FileMgrCellLook look;
+  const auto text = [&](const char* name) {
+    Field* column = rows.FindField(name);
+    return column ? rows.FieldTextAt(row, column->Index()) : std::string();
+  };
+  if (!Global.IsnotFileExists && (field == "FileName" || field == "FilePath")) {
+    const std::string folder = text("FilePath");
+    const std::string path = folder + text("FileName") + ".DBD";
+    const std::string& ftp = Global.CustomerFTP;
+    std::error_code error;
+    if (!ftp.empty() && Big5UpperCase(path.substr(0, ftp.size())) == Big5UpperCase(ftp))
+      look.Text = Ink::Grey;
+    else if (field == "FileName" ? !LocalFileExists(path)
+                                 : !std::filesystem::is_directory(ToFsPath(folder), error))
+      look.Text = Ink::Red;
+  }
+  long long times = 0;
+  try {
+    times = std::stoll("0" + Trim(text("Times")));
+  } catch (const std::exception&) {
+  }
+  const bool edi = Global.Settings.On("ShowEDISentFile"), eTrade = Global.Settings.On("ShoweTradeSentFile");
+  const long long sent = (edi ? times % 100 : 0) + (eTrade ? times / 10000 : 0);
+  const bool locked = IsFileMgrRowLocked(rows, row);
+  if ((sent > 0 || locked) && !selected) {
+    if (look.Text == Ink::Normal) look.Text = locked ? Ink::Grey : Ink::Black;
+    look.Done = sent > 0;
+  }
+  return look;
 }
 
 int LastItemNumber(const std::string& folder, const std::string& table) {

@@ -32,6 +32,10 @@ std::string ExistingFileMgrRowText(DataSet& row);
 // and No to all are kept in the setting.
 bool AskReloadFileMgrInfo(const std::string& folder, const std::string& name);
 
+// Asks before a registry row goes (its data file stays on disk) while
+// confirm is set; Yes to all clears confirm. True to delete.
+bool ConfirmFileMgrRowDelete(bool& confirm);
+
 // The index of the import/export combo for a type letter: sea entries from
 // 1, air entries from 4 (with the registry's sea/air split in air mode).
 int IETypeComboIndexOfLetter(const std::string& letter);
@@ -47,6 +51,18 @@ int MarkSortColumnTitle(const std::string& field, bool toggle);
 bool IsFileMgrRowLocked(DataSet& rows, int row);
 // The same of the current row.
 bool IsRowLockedAfterRelease(DataSet& rows);
+
+// How the grid draws a cell of a listed row (row 0-based): a missing file or
+// folder in red, a file on the customer's FTP host or a locked row in grey,
+// a row sent as the settings count it filled with the done colour. A
+// selected row keeps the selection's colours unless red or grey was chosen.
+struct FileMgrCellLook {
+  enum class Ink { Normal, Red, Grey, Black };
+  Ink Text = Ink::Normal;
+  bool Done = false;
+  bool operator==(const FileMgrCellLook&) const = default;
+};
+FileMgrCellLook FileMgrCellLookAt(DataSet& rows, int row, const std::string& field, bool selected);
 
 // True when the two paths name files of the same name (ignoring case) with
 // the same modification time.

@@ -5,21 +5,28 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "common/DataFileHooks.h"
 #include "common/Global.h"
+#include "common/IETypeCaptions.h"
 #include "common/OpenDialog.h"
+#include "common/SearchResults.h"
 #include "common/SqlTexts.h"
 #include "common/TableRoutines.h"
 #include "common/tables/RegistryTables.h"
 #include "common/ui/MKGrid.h"
 #include "filemgr/FileMgrHooks.h"
+#include "filemgr/FilterMemory.h"
 #include "filemgr/HeaderWorkFolder.h"
 #include "filemgr/RegistryDbTest.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
@@ -29,6 +36,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
+#include "refdata/ui/EditMemoFrm.h"
 #include "shell/mainwindow/ui/VYRFrm.h"
 #include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
@@ -54,6 +62,8 @@ class FileMgrQueryFrmTest : public test::MainDatabaseTest {
  protected:
   void SetUp() override {
     MainDatabaseTest::SetUp();
+    // Each closing window leaves its filters for the next one.
+    ForgetFileMgrFilters();
     db->CreateCataloguedTables();
     DetectRegistryColumns();
     Global.CanAgent = true;
@@ -72,6 +82,10 @@ class FileMgrQueryFrmTest : public test::MainDatabaseTest {
       rows.FieldByName("FileSize").SetAsInteger(1536);
       rows.Post();
     }
+  }
+  void TearDown() override {
+    ForgetFileMgrFilters();
+    MainDatabaseTest::TearDown();
   }
 };
 
@@ -170,6 +184,139 @@ TEST_F(FileMgrQueryFrmTest, TheSixFilterGroupsTakeTurnsAndAHiddenGroupKeepsFilte
   form.RefreshFileList();
   EXPECT_EQ(form.RowCount(), 1);
   EXPECT_EQ(form.FileManagerQuery().FieldByName("FileName").AsString(), "B2");
+}
+
+TEST_F(FileMgrQueryFrmTest, TheFiltersLeftAtClosingComeBackAtTheNextOpening) {
+  {
+    TFileMgrQueryFrm form(0);
+    form.RefreshFileList();
+    form.findChild<QLineEdit*>("FileFromEdit")->setText("B");
+    form.findChild<QLineEdit*>("FileToEdit")->setText("C");
+    form.findChild<QLineEdit*>("AppDateFromEdit")->setText("115/03/01");
+    form.findChild<QCheckBox*>("SendEDICBox")->click();
+    form.findChild<QComboBox*>("IETypeCBox")->setCurrentIndex(2);
+    form.reject();
+  }
+  {
+    // The default range of the application date gives way to the kept one.
+    Global.Settings.Switches["DoShowAppDate"] = true;
+    Global.Settings.Switches["SAppDateDefaultToday"] = true;
+    TFileMgrQueryFrm form(0);
+    EXPECT_EQ(form.findChild<QLineEdit*>("FileToEdit")->text(), "C");
+    EXPECT_EQ(form.findChild<QLineEdit*>("AppDateFromEdit")->text(), "115/03/01");
+    EXPECT_TRUE(form.findChild<QCheckBox*>("SendEDICBox")->isChecked());
+    EXPECT_EQ(form.findChild<QComboBox*>("IETypeCBox")->currentIndex(), 2);
+  }
+  // A remembered index the list no longer reaches leaves the combo's own
+  // choice.
+  RememberedFileMgrFilters().Combos["CustomerCBox"] = 99;
+  RememberedFileMgrFilters().Combos["IETypeCBox"] = -1;
+  TFileMgrQueryFrm form(0);
+  EXPECT_EQ(form.findChild<QComboBox*>("CustomerCBox")->currentIndex(), 0);
+  EXPECT_EQ(form.findChild<QComboBox*>("IETypeCBox")->currentIndex(), CurrentIETypeIndex());
+  form.findChild<QLineEdit*>("AppDateFromEdit")->clear();
+  form.RefreshFileList();
+  // File names B to C and sent once at least: B2 alone (C3 was sent 100
+  // times, which counts as none).
+  EXPECT_EQ(form.RowCount(), 1);
+}
+
+TEST_F(FileMgrQueryFrmTest, ClearButtonsEmptyTheirGroupAndTheSortTitleShowsTheDirection) {
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  auto* from = form.findChild<QLineEdit*>("FileFromEdit");
+  auto* to = form.findChild<QLineEdit*>("FileToEdit");
+  from->setText("B");
+  to->setText("B");
+  form.RefreshFileList();
+  ASSERT_EQ(form.RowCount(), 1);
+  form.findChild<QToolButton*>("FileClearSBtn")->click();
+  EXPECT_TRUE(from->text().isEmpty() && to->text().isEmpty());
+  EXPECT_EQ(form.RowCount(), 3);
+
+  // The clearance and bill groups share one routine that empties both.
+  form.findChild<QLineEdit*>("SONoEdit")->setText("12");
+  form.findChild<QLineEdit*>("MAWBNoToEdit")->setText("X1");
+  form.findChild<QToolButton*>("ClearSONoSBtn")->click();
+  EXPECT_TRUE(form.findChild<QLineEdit*>("SONoEdit")->text().isEmpty());
+  EXPECT_TRUE(form.findChild<QLineEdit*>("MAWBNoToEdit")->text().isEmpty());
+
+  const auto section = [&](const std::string& field) {
+    const auto& columns = form.Grid()->Columns();
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      if (columns[c].FieldName == field) return static_cast<int>(c);
+    return -1;
+  };
+  const QColor normal(128, 0, 0), reversed(Qt::white), black(Qt::black);
+  form.SortFileList("FileName", false);
+  EXPECT_EQ(form.ColumnTitleColor(section("FileName")), normal);
+  EXPECT_EQ(form.ColumnTitleColor(section("Customer")), black);
+  form.SortFileList("FileName", true);
+  EXPECT_EQ(form.ColumnTitleColor(section("FileName")), reversed);
+  form.SortFileList("Customer", true);
+  EXPECT_EQ(form.ColumnTitleColor(section("Customer")), normal);
+  EXPECT_EQ(form.ColumnTitleColor(section("FileName")), black);
+
+  std::vector<int> pages;
+  InstallHelpPageHook([&](int page) { pages.push_back(page); });
+  emit form.findChild<QShortcut*>()->activated();
+  InstallHelpPageHook({});
+  EXPECT_EQ(pages, std::vector<int>{1220});
+}
+
+TEST_F(FileMgrQueryFrmTest, RegistryRowsGoAfterTheQuestionUntilYesToAll) {
+  Global.CanDelete = true;
+  Global.CanUpdate = true;
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  const auto listed = [] {
+    Query q("");
+    q.SetSQL("Select Count(*) as CNT from FileMgr");
+    q.Open();
+    return q.FieldByName("CNT").AsInteger();
+  };
+  ui->Answer(mrNo);
+  form.DeleteRegistryRow();
+  EXPECT_EQ(listed(), 3);
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_NE(ui->Messages()[0].Text.find("不會刪除"), std::string::npos);
+  ui->Answer(mrYesToAll);
+  form.DeleteRegistryRow();
+  EXPECT_EQ(listed(), 2);
+  EXPECT_EQ(form.findChild<QLabel*>("CountPanel")->text(), QtFromBig5("共 2 筆"_b5));
+  form.DeleteRegistryRow();  // no more questions in this window
+  EXPECT_EQ(listed(), 1);
+  EXPECT_EQ(ui->Messages().size(), 2u);
+  TFileMgrQueryFrm next(0);
+  next.RefreshFileList();
+  ui->Answer(mrNo);
+  next.DeleteRegistryRow();
+  EXPECT_EQ(listed(), 1);
+}
+
+TEST_F(FileMgrQueryFrmTest, OpeningARowShowsItsWorkPlanEvenWhenTheFileCannotBeLoaded) {
+  Global.Settings.Switches["ShowFileMgrMemo"] = true;
+  Global.CanUpdate = true;
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  std::string title;
+  QTimer::singleShot(0, [&] {
+    if (auto* memo = qobject_cast<TEditMemoFrm*>(QApplication::activeModalWidget())) {
+      title = Big5FromQt(memo->windowTitle());
+      memo->DataMemo->setPlainText("call the broker");
+      memo->OKBBtnClick();
+    }
+  });
+  ui->Answer(mrNo);        // the file's type differs from the program's: not loaded
+  ui->Answer(mrYesToAll);  // the row's customer is a new one
+  form.OpenCurrentFile();
+  EXPECT_EQ(title, "編輯工作計劃表"_b5);
+  EXPECT_FALSE(form.Result.Ok);
+  Query q("");
+  q.SetSQL("Select ToDoList from FileMgr Where FileName = :n");
+  q.ParamByName("n").SetAsString("A1");
+  q.Open();
+  EXPECT_EQ(q.FieldByName("ToDoList").AsString(), "call the broker");
 }
 
 TEST_F(FileMgrQueryFrmTest, ASecondaryFileEqualToTheWorkFileIsRefusedWithItsSlot) {

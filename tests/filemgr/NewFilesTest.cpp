@@ -9,6 +9,7 @@
 #include "filemgr/NewFiles.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
@@ -94,6 +95,19 @@ TEST_F(NewFilesTest, ANewFileWritesUnsavedWorkFirstAndMakesNothingWhenThatFails)
   EXPECT_EQ(Global.OpenDataPath, Folder() + "WORK.DBD");
   EXPECT_FALSE(Global.WorkFileSaved);
   EXPECT_EQ(RowsOf("NEW1"), 0);
+}
+
+TEST_F(NewFilesTest, TheWorkFolderNamesItsDataFileTypeAndMasterForm) {
+  Global.LoadedMasterFormPath = "/forms/VYRI.DBT";
+  Global.IEType = "E";
+  ASSERT_TRUE(WriteWorkDataName(Folder(), "/data/新檔.DBD"_b5));
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(Folder() + "DataName.SYS", bytes));
+  EXPECT_EQ(bytes, "/data/新檔.DBD\r\nE\r\n/forms/VYRI.DBT\r\n"_b5);
+  EXPECT_FALSE(WriteWorkDataName(Folder() + "missing/", "/data/A.DBD"));
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].DialogType, mtInformation);
+  EXPECT_NE(ui->Messages()[0].Text.find("產生 DataName.SYS 時失敗 !"), std::string::npos);
 }
 
 }  // namespace

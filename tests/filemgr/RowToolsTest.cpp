@@ -120,6 +120,63 @@ TEST_P(FileMgrRowToolsDbTest, OperatorChangeBindsTheName) {
   EXPECT_TRUE(ui->Messages().empty());
 }
 
+TEST_P(FileMgrRowToolsDbTest, CellsShowMissingFilesSentRowsAndLockedRows) {
+  const std::string folder = Folder();
+  WriteFile("HERE.DBD");
+  const struct {
+    const char* path;
+    const char* name;
+    int times;
+    const char* released;
+  } rows[] = {{"", "HERE", 0, ""},  // A: on disk, never sent
+              {"", "GONE", 1, ""},  // B: missing, sent once
+              {"/nowhere/", "X", 0, ""},
+              {"", "HERE", 10001, "x"},  // sent through EDI and eTrade, released
+              {"FTP://HOST/", "Y", 0, ""}};
+  Table table("FileMgr");
+  table.Open();
+  for (const auto& row : rows) {
+    table.Append();
+    table.FieldByName("FilePath").SetAsString(*row.path ? std::string(row.path) : folder);
+    table.FieldByName("FileName").SetAsString(row.name);
+    table.FieldByName("OPName").SetAsString(std::to_string(&row - rows));
+    table.FieldByName("Times").SetAsInteger(row.times);
+    if (*row.released) table.FieldByName("IEDate").SetAsDateTime(46000);
+    table.Post();
+  }
+  Global.CustomerFTP = "ftp://host/";
+  Global.Settings.Switches["ShowEDISentFile"] = true;
+  Query listing("");
+  listing.SetSQL("Select * From `FileMgr` Order By `OPName`");
+  listing.Open();
+  using Ink = FileMgrCellLook::Ink;
+  const auto look = [&](int row, const char* field, bool selected = false) {
+    return FileMgrCellLookAt(listing, row, field, selected);
+  };
+  EXPECT_EQ(look(0, "FileName"), (FileMgrCellLook{Ink::Normal, false}));
+  EXPECT_EQ(look(1, "FileName"), (FileMgrCellLook{Ink::Red, true}));
+  EXPECT_EQ(look(1, "Customer"), (FileMgrCellLook{Ink::Black, true}));
+  // The selection's colours win over the done colour, never over red.
+  EXPECT_EQ(look(1, "FileName", true), (FileMgrCellLook{Ink::Red, false}));
+  EXPECT_EQ(look(2, "FilePath"), (FileMgrCellLook{Ink::Red, false}));
+  EXPECT_EQ(look(2, "FileName"), (FileMgrCellLook{Ink::Red, false}));
+  EXPECT_EQ(look(4, "FileName"), (FileMgrCellLook{Ink::Grey, false}));
+  // Each way of sending counts only with its own setting; a released sent
+  // row is locked for a user who is no supervisor.
+  EXPECT_EQ(look(3, "Customer"), (FileMgrCellLook{Ink::Black, true}));
+  Global.Settings.Switches["ShowEDISentFile"] = false;
+  EXPECT_EQ(look(3, "Customer"), (FileMgrCellLook{Ink::Normal, false}));
+  Global.Settings.Switches["LockAfterRelease"] = true;
+  EXPECT_EQ(look(3, "Customer"), (FileMgrCellLook{Ink::Grey, false}));
+  Global.Settings.Switches["ShoweTradeSentFile"] = true;
+  EXPECT_EQ(look(3, "Customer"), (FileMgrCellLook{Ink::Grey, true}));
+  Global.Supervisor = true;
+  EXPECT_EQ(look(3, "Customer"), (FileMgrCellLook{Ink::Black, true}));
+  Global.Settings.Switches["ShowEDISentFile"] = true;
+  Global.IsnotFileExists = true;
+  EXPECT_EQ(look(1, "FileName"), (FileMgrCellLook{Ink::Black, true}));
+}
+
 TEST_P(FileMgrRowToolsDbTest, DeclarationTypesComeFromTheReplyBase) {
   AddRow("T1", "ANN", "E", "G1", "");                // no number: by type
   AddRow("T2", "ANN", "I", "G5", "AA  1234567890");  // the reply base says G2

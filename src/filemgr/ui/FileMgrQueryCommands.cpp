@@ -63,6 +63,7 @@
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
+#include "refdata/ui/EditMemoFrm.h"
 
 namespace vyr {
 
@@ -181,9 +182,60 @@ void TFileMgrQueryFrm::OpenCurrentFile() {
   const DataSetEvents events = query_->DetachEvents();
   const bool opened = OpenFileMgrDataFile(*query_);
   query_->RestoreEvents(events);
+  if (Global.Settings.On("ShowFileMgrMemo")) EditWorkPlan();
   if (!opened) return;
   Result.Ok = true;
   accept();
+}
+
+void TFileMgrQueryFrm::EditWorkPlan() {
+  if (!query_->Active() || query_->IsEmpty()) return;
+  try {
+    // The memo is edited in place: an empty one is made first.
+    if (query_->FieldByName("ToDoList").AsString().empty() && query_->CanModify()) {
+      query_->Edit();
+      query_->Post();
+    }
+  } catch (const DbError&) {
+    query_->Cancel();
+  }
+  const std::string folder = query_->FieldByName("FilePath").AsString();
+  const std::string name = query_->FieldByName("FileName").AsString();
+  const std::string op = query_->FieldByName("OPName").AsString();
+  TEditMemoFrm memo(this);
+  memo.Source = query_.get();
+  memo.MemoField = "ToDoList";
+  memo.WorkPlanMode = true;
+  memo.PlanFilePath = folder;
+  memo.PlanFileName = name;
+  memo.PlanOPName = op;
+  memo.PlanCustomer = query_->FieldByName("Customer").AsString();
+  memo.PlanFileList = GetSelectedFileKeys(*query_, FileManagerDBGrid->SelectedRows());
+  const std::string title = LocalizeWording("編輯工作計劃表"_b5);
+  memo.setWindowTitle(QtFromBig5(title));
+  memo.SetTitle(title);
+  if (memo.exec() != QDialog::Accepted) return;
+  if (!LocateFileMgrRowOfUser(*query_, folder, name, op)) LocateFileMgrRow(*query_, folder, name, false);
+  FileManagerDBGrid->DataChanged();
+}
+
+void TFileMgrQueryFrm::DeleteRegistryRow() {
+  if (!query_->Active() || query_->IsEmpty() || IsRowLockedAfterRelease(*query_)) return;
+  try {
+    if (query_->State() == DataSetState::Edit || query_->State() == DataSetState::Insert) query_->Post();
+  } catch (const DbError&) {
+    return;
+  }
+  if (!ConfirmFileMgrRowDelete(confirmRowDelete_)) return;
+  try {
+    query_->Delete();
+  } catch (const DbError& error) {
+    ShowDBEngineError("FileQry.Delete", error);
+    return;
+  }
+  --rowCount_;
+  ShowFileCount();
+  FileManagerDBGrid->DataChanged();
 }
 
 void TFileMgrQueryFrm::TakeAsSecondaryFile() {
@@ -272,7 +324,7 @@ void TFileMgrQueryFrm::AddExistingFiles() {
     const RegisteredFile file = RegisterExistingFile(path, ChosenCustomer(), true);
     if (file.Ok) last = file;
     if (file.Ok && !file.Existed) ++rowCount_;
-    CountPanel->setText(QtFromBig5(LocalizeWording("共 "_b5 + std::to_string(rowCount_) + " 筆"_b5)));
+    ShowFileCount();
     QApplication::processEvents();
     if (stopRequested_) break;
   }

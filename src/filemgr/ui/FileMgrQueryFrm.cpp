@@ -14,10 +14,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
+#include <QStyleOptionHeader>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include "common/Customers.h"
 #include "common/CustomsResponses.h"
@@ -30,11 +36,13 @@
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
 #include "common/RegistryRowLocation.h"
+#include "common/SearchResults.h"
 #include "common/SettingsFiles.h"
 #include "common/SqlTexts.h"
 #include "common/TableRoutines.h"
 #include "common/Wording.h"
 #include "common/ui/MKGrid.h"
+#include "common/ui/MKGridDelegate.h"
 #include "common/ui/QtOpenDialog.h"
 #include "common/ui/WordingCaption.h"
 #include "filemgr/CopyFiles.h"
@@ -43,6 +51,7 @@
 #include "filemgr/EDIStatusRefresh.h"
 #include "filemgr/FieldCaptions.h"
 #include "filemgr/FileMgrHooks.h"
+#include "filemgr/FilterMemory.h"
 #include "filemgr/NewFiles.h"
 #include "filemgr/OpenFiles.h"
 #include "filemgr/QueryFile.h"
@@ -61,6 +70,7 @@
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
+#include "shell/colors/ui/ColorSamples.h"
 
 namespace vyr {
 
@@ -97,7 +107,83 @@ QToolButton* SmallButton(QWidget* parent, const char* name, const char* hint) {
   return button;
 }
 
+// The grid's own delegate with the registry's cell colours on top.
+class FileMgrCellDelegate : public TMKGridDelegate {
+ public:
+  FileMgrCellDelegate(TMKGrid* grid, Query& rows) : TMKGridDelegate(grid), grid_(grid), rows_(rows) {}
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    TMKGridDelegate::initStyleOption(option, index);
+    const auto& columns = grid_->Columns();
+    if (!rows_.Active() || index.column() >= static_cast<int>(columns.size())) return;
+    const TMKGridModel* model = grid_->GridModel();
+    const bool selected = model->RowSelected && model->RowSelected(index.row());
+    const FileMgrCellLook look = FileMgrCellLookAt(
+        rows_, index.row(), columns[static_cast<std::size_t>(index.column())].FieldName, selected);
+    using Ink = FileMgrCellLook::Ink;
+    if (look.Text != Ink::Normal) {
+      const QColor ink = look.Text == Ink::Red    ? QColor(Qt::red)
+                         : look.Text == Ink::Grey ? QColor(Qt::gray)
+                                                  : QColor(Qt::black);
+      option->palette.setColor(QPalette::Text, ink);
+      option->palette.setColor(QPalette::HighlightedText, ink);
+    }
+    if (look.Done) option->backgroundBrush = QtColor(Global.SysGridDoneColor);
+  }
+
+ private:
+  TMKGrid* grid_;
+  Query& rows_;
+};
+
+// Paints the sort column's title in its direction colour and the other
+// titles black.
+class SortTitleStyle : public QProxyStyle {
+ public:
+  std::function<QColor(int section)> TitleColor;
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
+    if (element != CE_HeaderLabel || !header)
+      return QProxyStyle::drawControl(element, option, painter, widget);
+    QStyleOptionHeader title(*header);
+    title.palette.setColor(QPalette::ButtonText, TitleColor(header->section));
+    QProxyStyle::drawControl(element, &title, painter, widget);
+  }
+};
+
 }  // namespace
+
+void SaveFileMgrFilters(const QWidget& form) {
+  FileMgrFilterMemory& memory = RememberedFileMgrFilters();
+  for (const char* name : kFileMgrFilterTextControls)
+    if (const auto* edit = form.findChild<QLineEdit*>(name)) memory.Texts[name] = TextOf(edit);
+  for (const char* name : kFileMgrFilterCheckControls)
+    if (const auto* box = form.findChild<QCheckBox*>(name)) memory.Checks[name] = box->isChecked();
+  for (const char* name : kFileMgrFilterComboControls)
+    if (const auto* combo = form.findChild<QComboBox*>(name)) memory.Combos[name] = combo->currentIndex();
+  memory.Saved = true;
+}
+
+void RestoreFileMgrFilters(QWidget& form) {
+  const FileMgrFilterMemory& memory = RememberedFileMgrFilters();
+  if (!memory.Saved) return;
+  for (const auto& [name, text] : memory.Texts)
+    if (auto* edit = form.findChild<QLineEdit*>(QString::fromStdString(name)))
+      edit->setText(QtFromBig5(text));
+  for (const auto& [name, on] : memory.Checks)
+    if (auto* box = form.findChild<QCheckBox*>(QString::fromStdString(name))) box->setChecked(on);
+  // A list that became shorter since (a customer or operator removed) keeps
+  // its own choice rather than pointing past its end.
+  for (const char* name : kFileMgrFilterComboControls) {
+    const auto it = memory.Combos.find(name);
+    auto* combo = form.findChild<QComboBox*>(name);
+    if (it != memory.Combos.end() && combo && it->second >= 0 && it->second < combo->count())
+      combo->setCurrentIndex(it->second);
+  }
+}
 
 TFileMgrQueryFrm::TFileMgrQueryFrm(int callMode, QWidget* owner)
     : QDialog(owner), callMode_(callMode), query_(std::make_unique<Query>(MainDatabaseName())) {
@@ -121,6 +207,8 @@ TFileMgrQueryFrm::TFileMgrQueryFrm(int callMode, QWidget* owner)
     CreateDateFromEdit->setText(QtFromBig5(gen.From));
     CreateDateToEdit->setText(QtFromBig5(gen.To));
   }
+  // The filters the user left at the last closing win over the defaults.
+  RestoreFileMgrFilters(*this);
   AttachQueryEvents();
 }
 
@@ -144,8 +232,22 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
   const auto label = [&](const char* text, int row, int column) {
     grid->addWidget(new QLabel(Caption(text), top), row, column);
   };
-  const auto pair = [&](QWidget* page, const char* caption, QLineEdit* from, QLineEdit* to,
-                        QHBoxLayout*& row) {
+  // The small clear button of a range or a single edit: the listing is
+  // refreshed only when something was cleared.
+  const auto clearButton = [this](QWidget* page, QHBoxLayout* row, QLineEdit* from, QLineEdit* to) {
+    std::string name = from->objectName().toStdString();
+    name = name.substr(0, name.rfind(to ? "FromEdit" : "Edit")) + "ClearSBtn";
+    auto* button = new QToolButton(page);
+    button->setObjectName(QString::fromStdString(name));
+    button->setText("x");
+    button->setToolTip(Caption("清除"));
+    row->addWidget(button);
+    connect(button, &QToolButton::clicked, this, [this, from, to] {
+      if (ClearFilterEdits({from, to})) RefreshFileList();
+    });
+  };
+  const auto pair = [&](QWidget* page, const char* caption, QLineEdit* from, QLineEdit* to, QHBoxLayout*& row,
+                        bool clear = true) {
     if (!row) row = new QHBoxLayout(page);
     row->addWidget(new QLabel(Caption(caption), page));
     row->addWidget(from);
@@ -153,6 +255,7 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
       row->addWidget(new QLabel(Caption("至"), page));
       row->addWidget(to);
     }
+    if (clear) clearButton(page, row, from, to);
   };
 
   CustomerCBox = new QComboBox(top);
@@ -185,6 +288,7 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
   appDates->addWidget(AppDateFromEdit);
   appDates->addWidget(new QLabel(Caption("至"), top));
   appDates->addWidget(AppDateToEdit);
+  clearButton(top, appDates, AppDateFromEdit, AppDateToEdit);
   grid->addLayout(appDates, 1, 2, 1, 2);
 
   // The six alternating groups share one place; a hidden group's values
@@ -242,6 +346,7 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
         row->addWidget(new QLabel(Caption("篩選欄位"), page));
         row->addWidget(ExtraFilterCBox);
         row->addWidget(ExtraFilterEdit);
+        clearButton(page, row, ExtraFilterEdit, nullptr);
         pair(page, "客戶編號", CustomNoFromEdit, CustomNoToEdit, row);
         break;
     }
@@ -283,12 +388,23 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
         connect(toBills, &QToolButton::clicked, this, [this] { ShowNumberGroup(2); });
       }
     } else if (group == 1) {
-      pair(page, "通關號碼", RegistrationEdit, nullptr, row);
-      pair(page, "SONo", SONoEdit, nullptr, row);
-      pair(page, "艙單號碼", ManifestNoEdit, nullptr, row);
+      pair(page, "通關號碼", RegistrationEdit, nullptr, row, false);
+      pair(page, "SONo", SONoEdit, nullptr, row, false);
+      pair(page, "艙單號碼", ManifestNoEdit, nullptr, row, false);
     } else {
-      pair(page, "提單號碼", MAWBNoFromEdit, MAWBNoToEdit, row);
+      pair(page, "提單號碼", MAWBNoFromEdit, MAWBNoToEdit, row, false);
       row->addWidget(HAWBNoCBox);
+    }
+    if (group > 0) {
+      // Both groups share one clear routine, which always refreshes.
+      QToolButton* clear = SmallButton(page, group == 1 ? "ClearSONoSBtn" : "ClearMAWBNoSBtn",
+                                       group == 1 ? "清除海關通關號碼、艙單號碼及SO No" : "清除提單號碼");
+      clear->setText("x");
+      row->addWidget(clear);
+      connect(clear, &QToolButton::clicked, this, [this] {
+        ClearFilterEdits({SONoEdit, RegistrationEdit, ManifestNoEdit, MAWBNoFromEdit, MAWBNoToEdit});
+        RefreshFileList();
+      });
     }
     if (group > 0) {
       QToolButton* back =
@@ -380,7 +496,14 @@ void TFileMgrQueryFrm::BuildControls() {
   model->StoreText = [this](Field& field, const std::string& text) {
     return StoreFileMgrCellText(field, text, *query_);
   };
+  FileManagerDBGrid->setItemDelegate(new FileMgrCellDelegate(FileManagerDBGrid, *query_));
+  auto* titleStyle = new SortTitleStyle;
+  titleStyle->setParent(this);
+  titleStyle->TitleColor = [this](int section) { return ColumnTitleColor(section); };
+  FileManagerDBGrid->horizontalHeader()->setStyle(titleStyle);
   layout->addWidget(FileManagerDBGrid, 1);
+  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+          [] { ShowHelpPage(1220); });
   connect(FileManagerDBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
     const auto& shown = FileManagerDBGrid->Columns();
     if (section >= 0 && section < static_cast<int>(shown.size()))
@@ -451,6 +574,9 @@ void TFileMgrQueryFrm::BuildMenu() {
   item(copy, "MultiCopyItem", "拷貝成多檔", [this] { MultiCopyFile(); });
   item(popupMenu_, "DeleteFileItem", "刪除檔案", [this] {
     DeleteDataFiles();
+  })->setVisible(!picking && (Global.CanDelete || Global.Supervisor));
+  item(popupMenu_, "DeleteRowItem", "刪除管理資訊", [this] {
+    DeleteRegistryRow();
   })->setVisible(!picking && (Global.CanDelete || Global.Supervisor));
   QMenu* queryFile = popupMenu_->addMenu(Caption("查詢檔管理"));
   queryFileAction_ = item(queryFile, "QueryFileItem", "切換至查詢檔", [this] { ToggleQueryFile(); });
@@ -575,6 +701,16 @@ bool TFileMgrQueryFrm::eventFilter(QObject* object, QEvent* event) {
   return false;
 }
 
+bool TFileMgrQueryFrm::ClearFilterEdits(std::initializer_list<QLineEdit*> edits) {
+  bool held = false;
+  for (QLineEdit* edit : edits) {
+    if (!edit) continue;
+    held = held || !edit->text().isEmpty();
+    edit->clear();
+  }
+  return held;
+}
+
 void TFileMgrQueryFrm::SwitchFilterPanel() {
   filterPanelMode_ = NextFilterPanelMode(filterPanelMode_);
   filterGroups_->setCurrentIndex(filterPanelMode_ - 1);
@@ -670,22 +806,35 @@ void TFileMgrQueryFrm::RefreshFileList() {
   ShowGridColumns();
   SnapshotFileMgrRow(*query_, snapshot_);
   rowCount_ = CountFileMgrRows(input);
-  CountPanel->setText(rowCount_ > 0
-                          ? QtFromBig5(LocalizeWording("共 "_b5 + std::to_string(rowCount_) + " 筆"_b5))
-                          : QString());
+  ShowFileCount();
   if (!Global.OpenDataPath.empty())
     LocateFileMgrRowOfUser(*query_, Global.WorkFileSlots[0].Folder, Global.WorkFileSlots[0].Name,
                            Global.OPName);
 }
 
+void TFileMgrQueryFrm::ShowFileCount() {
+  CountPanel->setText(rowCount_ > 0
+                          ? QtFromBig5(LocalizeWording("共 "_b5 + std::to_string(rowCount_) + " 筆"_b5))
+                          : QString());
+}
+
 void TFileMgrQueryFrm::SortFileList(const std::string& field, bool toggle) {
   MarkSortColumnTitle(field, toggle);
+  FileManagerDBGrid->horizontalHeader()->viewport()->update();
   FileManagerDBGrid->ClearSelectedRows();
   RefreshFileList();
   if (Global.Settings.On("FirstAfterFMSort") && query_->Active()) {
     query_->First();
     FileManagerDBGrid->DataChanged();
   }
+}
+
+QColor TFileMgrQueryFrm::ColumnTitleColor(int section) const {
+  const auto& shown = FileManagerDBGrid->Columns();
+  const bool sorted =
+      section >= 0 && section < static_cast<int>(shown.size()) &&
+      shown[static_cast<std::size_t>(section)].FieldName == Global.Settings.Text("GlobalSortFName");
+  return sorted ? QtColor(Global.FileMgrSortTitleColor) : QColor(Qt::black);
 }
 
 void TFileMgrQueryFrm::ShowGridColumns() {
@@ -729,6 +878,7 @@ void TFileMgrQueryFrm::done(int result) {
   PostAndCheckCurrentFile();
   SaveGridColumns(columns_, userLayoutPath_, "FileMgr0.FLE");
   Global.FileMgrFilterOperator = Trim(std::string(Big5SafeHead(Big5FromQt(OPNameCBox->currentText()), 8)));
+  SaveFileMgrFilters(*this);
   QDialog::done(result);
 }
 

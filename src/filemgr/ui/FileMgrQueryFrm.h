@@ -3,8 +3,10 @@
 // or the chosen rows handed back to the form that asked for them.
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +64,11 @@ class TFileMgrQueryFrm : public QDialog {
   void OpenCurrentFile();
   void TakeAsSecondaryFile();
   void DeleteDataFiles();
+  // Removes the current row's registry information, never its data file,
+  // after the question (Yes to all stops it for this window).
+  void DeleteRegistryRow();
+  // The current row's work plan in the memo editor.
+  void EditWorkPlan();
   void MultiCopyFile();
   void CopyFile(bool advanced);
   void CopyFilesToFolder();
@@ -85,6 +92,9 @@ class TFileMgrQueryFrm : public QDialog {
   // Sorts by a column; the same column again with toggle reverses it.
   void SortFileList(const std::string& field, bool toggle);
   void ShowNumberGroup(int group);
+  // The title colour of a grid column: the sort direction's colour on the
+  // sort column, black on the others.
+  QColor ColumnTitleColor(int section) const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -104,9 +114,12 @@ class TFileMgrQueryFrm : public QDialog {
   std::vector<std::string> SelectedOrCurrent();
   void ReopenKeepingRow();
   void ApplyQueryFileMode();
+  void ShowFileCount();
   void ReloadCustomerCombo();
   void SetDefaultDates(const std::string& kind, QLineEdit* from, QLineEdit* to, const char* pressName);
   QLineEdit* FilterEdit(const char* name, int maxLength, bool date);
+  // Empties the edits (null ones skipped); true when one of them held text.
+  bool ClearFilterEdits(std::initializer_list<QLineEdit*> edits);
   // The customer combo's code; empty on 全部.
   std::string ChosenCustomer() const;
   // The listing after files were registered: the combos follow the file,
@@ -122,6 +135,7 @@ class TFileMgrQueryFrm : public QDialog {
   bool responseDocsFound_ = false;
   // Mode 3: the editors' work file was deleted here.
   bool workFileDeleted_ = false;
+  bool confirmRowDelete_ = true;
   std::unique_ptr<Query> query_;
   FileMgrGridColumns columns_;
   std::string userLayoutPath_;
@@ -155,6 +169,12 @@ class TFileMgrQueryFrm : public QDialog {
   QAction *moveBackAction_ = nullptr, *moveAllBackAction_ = nullptr, *newFileAction_ = nullptr;
   QAction *addFilesAction_ = nullptr, *fetchEDIAction_ = nullptr;
 };
+
+// The filter controls of a file-manager window, found by their names, kept
+// for its next opening in this run; restoring skips a combo index the list
+// no longer holds.
+void SaveFileMgrFilters(const QWidget& form);
+void RestoreFileMgrFilters(QWidget& form);
 
 // The file manager for every caller: this window serves the shared database
 // (mode 1), and stands in for the local mode's window until that one exists.

@@ -25,6 +25,7 @@
 #include "formats/datafile/BodyTableReader.h"
 #include "formats/datafile/DataFileFormat.h"
 #include "formats/datafile/DataFileInput.h"
+#include "formats/datafile/DataNameFile.h"
 #include "formats/datafile/EntryLabels.h"
 #include "formats/datafile/FileTexts.h"
 #include "formats/datafile/WorkTables.h"
@@ -467,15 +468,6 @@ bool CopyRange(FileHandle handle, off_t from, off_t to, const std::string& targe
   return true;
 }
 
-bool WriteDataName(const std::string& folder, const std::string& path) {
-  const std::string file = AddPathBackslash(folder) + kDataNameFile;
-  const std::string tables = Global.DataTables.empty() ? std::string() : Global.DataTables.front();
-  const AtomicWriteResult written =
-      WriteFileAtomically(file, path + "\r\n" + Global.DataIEType + "\r\n" + tables + "\r\n");
-  if (written.Ok) return true;
-  return Fail(file + "\r\n" + "產生 DataName.SYS 時失敗 !"_b5 + "\r\n" + written.Error);
-}
-
 void KeepFailedFile(const std::string& path) {
   const std::string folder = AddPathBackslash(Global.ProgramPath) + "異常資料檔"_b5 + kPathDelim;
   std::error_code error;
@@ -559,7 +551,13 @@ Outcome ReadOpenFile(FileHandle handle, ContainerFileReader& reader, ReadState& 
   } else if (!ReadBodies(in, state)) {
     return Outcome::Failed;
   }
-  if (!WriteDataName(state.Folder, state.Path)) return Outcome::Failed;
+  const std::string failure =
+      WriteDataName(state.Folder, state.Path, Global.DataIEType,
+                    Global.DataTables.empty() ? std::string() : Global.DataTables.front());
+  if (!failure.empty()) {
+    Fail(failure);
+    return Outcome::Failed;
+  }
   return Outcome::Read;
 }
 
