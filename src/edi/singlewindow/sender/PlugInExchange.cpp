@@ -13,6 +13,7 @@
 #include "common/TextFiles.h"
 #include "common/TextWrap.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
+#include "edi/singlewindow/sender/PlugInTools.h"
 #include "edi/singlewindow/sender/SingleWindowAccounts.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -521,8 +522,7 @@ bool CertificateLines(const std::string& code, const std::string& dueDate, std::
   lines.push_back("    有效日期："_b5 + (dated ? FormatDateTimeGeneral("yyyy/mm/dd", due) : "(空白)"_b5));
   lines.push_back(separator);
   if (!dated) return true;
-  const TDateTime today = Today();
-  const std::string word = due < today ? "憑證已到期"_b5 : due < today + 30 ? "憑證將到期"_b5 : std::string();
+  const std::string word = CertificateDueWarning(due);
   if (!word.empty()) {
     const std::string gap(20, ' '), short_(5, ' ');
     for (const std::string& line :
@@ -531,7 +531,7 @@ bool CertificateLines(const std::string& code, const std::string& dueDate, std::
       lines.push_back("    " + line);
     lines.push_back(separator);
   }
-  return due >= today;
+  return due >= Today();
 }
 
 std::string ProgramAndPlugInVersionLine() {
