@@ -1,9 +1,12 @@
 #include "edi/singlewindow/sender/MessageIDs.h"
 
+#include <cmath>
+
 #include "common/DataFilePaths.h"
 #include "common/Global.h"
 #include "edi/etrade/MessageNumbers.h"
 #include "platform/db/DbError.h"
+#include "platform/system/Clock.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
@@ -61,6 +64,12 @@ bool EnsureMessageID(const SendContext& context, const std::string& kind, std::v
   return false;
 }
 
+template <>
+HookSet<SendRecordHooks>& HooksOf<SendRecordHooks>() {
+  static HookSet<SendRecordHooks> hooks;
+  return hooks;
+}
+
 bool WriteSendRecord(const SendContext& context, const std::string& kind, const SendRecord& record) {
   SendKeys keys;
   keys.Message = kind;
@@ -76,7 +85,12 @@ bool WriteSendRecord(const SendContext& context, const std::string& kind, const 
   entry.APUnit = kind == "NX101" ? Trim(ReadHeaderValue(context, kIssuingUnitEntry)) : context.APUnit;
   entry.XMLFileName = NameOfPath(record.XMLFileName);
   entry.Attachments = record.Attachments;
-  return WriteSendLog(context, keys, entry);
+  if (!WriteSendLog(context, keys, entry)) return false;
+  if (const auto& rewrite = HooksOf<SendRecordHooks>().Installed().RewriteX000BaseTime) {
+    const TDateTime now = Now();
+    rewrite(context.LogDatabase, "SendTime", record.MsgID, now - std::floor(now));
+  }
+  return true;
 }
 
 }  // namespace vyr

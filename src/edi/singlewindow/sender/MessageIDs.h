@@ -4,9 +4,11 @@
 // send the send log gets or updates the ID's row.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "common/HookSet.h"
 #include "edi/etrade/SendLog.h"
 
 namespace vyr {
@@ -30,9 +32,22 @@ struct SendRecord {
   std::string MsgID, FunctionCode, DocumentNo, XMode, RXMode, VANID, XMLFileName;
   std::vector<std::string> Attachments;
 };
+// What the reply readers provide to the sender: the rewrite of a time
+// column of the send log's row of an ID (database, column, ID, time of day)
+// for the engines that store early-morning times wrongly. Without it
+// nothing is rewritten.
+struct SendRecordHooks {
+  std::function<void(const std::string& database, const std::string& column, const std::string& msgId,
+                     double time)>
+      RewriteX000BaseTime;
+};
+template <>
+HookSet<SendRecordHooks>& HooksOf<SendRecordHooks>();
+
 // Inserts or updates the ID's row in the send log ("Y" on the single-window
-// route); for NX101 the issuing unit is the application unit. False after a
-// warning when the row could not be written.
+// route); for NX101 the issuing unit is the application unit; then has the
+// send time rewritten. False after a warning when the row could not be
+// written.
 bool WriteSendRecord(const SendContext& context, const std::string& kind, const SendRecord& record);
 
 }  // namespace vyr

@@ -13,6 +13,7 @@
 #include "common/TextFiles.h"
 #include "common/TextWrap.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
+#include "edi/singlewindow/sender/PlugInTools.h"
 #include "edi/singlewindow/sender/SingleWindowAccounts.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -22,6 +23,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
+#include "shell/mainwindow/StartupSwitches.h"
 
 namespace vyr {
 
@@ -78,6 +80,26 @@ void WordPiece(const std::string& piece, const std::string& marker, bool transla
 }
 
 std::string Stamp(const char* pattern) { return FormatDateTimeGeneral(pattern, Now()); }
+
+// One argument of the manual-run script in single quotes, as the shell reads
+// it back unchanged; the path in the file system's encoding.
+std::string QuoteShellWord(const std::string& big5Path) {
+  const std::string word = ToFsPath(big5Path).string();
+  std::string quoted = "'";
+  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The script for running the plug-in by hand after a failed start: into its
+// folder, then the handler with the configuration.
+void WriteManualRunScript(const std::string& folder, const std::string& handler, const std::string& config) {
+  const std::string script = UserDataFolder() + "PlugInCMD.Bat";
+  const std::string text = "#!/bin/sh\ncd " + QuoteShellWord(folder) + " || exit 1\nexec " +
+                           QuoteShellWord(handler) + " " + QuoteShellWord(config) + "\n";
+  if (!WriteFileAtomically(script, text).Ok) return;
+  std::error_code ignored;
+  fs::permissions(ToFsPath(script), fs::perms::owner_all, fs::perm_options::replace, ignored);
+}
 
 // The dated folder a failed run's evidence goes into, below the plug-in's
 // error folder; without one below the user's data folder, never relative to
@@ -284,9 +306,13 @@ bool RunPlugIn(const std::vector<std::string>& configLines, const PlugInPaths& p
   if (handler.empty()) handler = "PlugInHandler.bat";
   const std::string folder = mode == "L" ? paths.PlugIn + "Tool/" : paths.PlugIn;
   const ProcessResult run = RunProgram(paths.PlugIn + handler, {config}, true, false, folder);
-  // The configuration holds the passwords: it lives only for the run.
-  fs::remove(ToFsPath(config), ignored);
-  if (run.Started && LocalFileExists(paths.RunLog)) return true;
+  if (run.Started && LocalFileExists(paths.RunLog)) {
+    // The configuration holds the passwords: it lives only for the run.
+    fs::remove(ToFsPath(config), ignored);
+    return true;
+  }
+  // Kept owner-only in the private folder for the run by hand.
+  WriteManualRunScript(folder, paths.PlugIn + handler, config);
   const char* what = mode == "L"   ? "檢查 XML 格式時呼叫 Plug-IN 沒有成功 !"
                      : mode == "R" ? "接收時呼叫 Plug-IN 沒有成功 !"
                      : mode == "S" ? "傳送時呼叫 Plug-IN 沒有成功 !"
@@ -488,9 +514,48 @@ int WriteDXLogLines(const std::vector<std::string>& lines, const std::string& bo
   return added;
 }
 
+bool CertificateLines(const std::string& code, const std::string& dueDate, std::vector<std::string>& lines) {
+  const std::string separator = "    " + std::string(57, '-');
+  TDateTime due = 0;
+  const bool dated = ParseDateText(Trim(dueDate), due);
+  lines.push_back("    憑證代碼："_b5 + (code.empty() ? "(空白)"_b5 : code));
+  lines.push_back("    有效日期："_b5 + (dated ? FormatDateTimeGeneral("yyyy/mm/dd", due) : "(空白)"_b5));
+  lines.push_back(separator);
+  if (!dated) return true;
+  const std::string word = CertificateDueWarning(due);
+  if (!word.empty()) {
+    const std::string gap(20, ' '), short_(5, ' ');
+    for (const std::string& line :
+         {word + word + word + word, word + gap + word, word + short_ + word + short_ + word,
+          word + gap + word, word + word + word + word})
+      lines.push_back("    " + line);
+    lines.push_back(separator);
+  }
+  return due >= Today();
+}
+
+std::string ProgramAndPlugInVersionLine() {
+  return "VYREDI2 的程式版本："_b5 + std::string(kProgramBuildDateTime).substr(0, 10) + "  " +
+         "PlugIn 版本："_b5 + PlugInVersion();
+}
+
 bool SendXMLByPlugIn(const std::string& accountCode, const std::string& kind, const std::string& messageFile,
+                     const std::string& certificateCode, const std::string& certificateDueDate,
                      std::vector<std::string>& lines) {
   const std::string separator = "    " + std::string(57, '-');
+  // An expired certificate, or a user who does not send now, leaves the
+  // message file only.
+  const bool goesOn = CertificateLines(certificateCode, certificateDueDate, lines) &&
+                      ShowMessageBox("已產生 XML 檔，要立即傳送嗎 ?"_b5 + "\r\n\r\n\r\n\r\n" +
+                                         "不希望再出現此詢問視窗，請勾選以下的選項："_b5 + "\r\n" +
+                                         "[設定預設選擇] 畫面的 [系統參數] 頁之"_b5 + "\r\n" +
+                                         "[資料轉成 XML 檔後立即傳送] 勾選項。"_b5,
+                                     mtInformation, mbYes | mbNo) == mrYes;
+  if (!goesOn) {
+    lines.push_back("    只產生 "_b5 + kind + " XML 檔(沒有傳送)。"_b5);
+    lines.push_back(separator);
+    return false;
+  }
   DXAccount account;
   std::string error;
   if (!ReadDXFTPIDAccount(accountCode, "T", account, error)) {
@@ -525,6 +590,7 @@ bool SendXMLByPlugIn(const std::string& accountCode, const std::string& kind, co
   const std::string errorFolder = EvidenceFolder(paths.SendErr, "SendErr/");
   int copied = 0;
   if (verdict.Failed) {
+    lines.push_back("    " + ProgramAndPlugInVersionLine());
     for (const auto& [file, note] :
          {std::pair{messageFile, "    原始的 XML 檔 "}, std::pair{paths.RunLog, "    錯誤原因也可參考 "}})
       if (CopyInto(file, errorFolder, copied)) lines.push_back(Utf8ToBig5(note) + file);
@@ -587,8 +653,8 @@ bool ReceiveXMLByPlugIn(const std::string& accountCode, std::string& report) {
   ReadWholeFile(paths.TradeVanLog, tradeVanLog);
   std::vector<std::string> pieces;
   if (ReadReceiveVerdict(worded, tradeVanLog, pieces)) return true;
-  report = "帳號："_b5 + accountCode + "\r\n" + "PlugIn 版本："_b5 + PlugInVersion() + "\r\n" +
-           "接收回訊時發生錯誤 !"_b5;
+  report =
+      "帳號："_b5 + accountCode + "\r\n" + ProgramAndPlugInVersionLine() + "\r\n" + "接收回訊時發生錯誤 !"_b5;
   for (const std::string& piece : pieces) report += "\r\n" + piece;
   const std::string errorFolder = EvidenceFolder(paths.RecvErr, "RecvErr/");
   int copied = 0;

@@ -48,7 +48,9 @@ std::string PlugInVanNumber(const DXAccount& account);
 // "PlugInHandler.bat", in the plug-in folder) with the configuration,
 // written owner-only for this run and deleted after it; the run log is
 // deleted first. At most three minutes. False with the reason in error when
-// the handler could not be started or left no run log.
+// the handler could not be started or left no run log: then the
+// configuration stays in its private folder and PlugInCMD.Bat in the
+// user's data folder runs the same command by hand, each argument quoted.
 bool RunPlugIn(const std::vector<std::string>& configLines, const PlugInPaths& paths, const std::string& mode,
                std::string& error);
 
@@ -88,14 +90,24 @@ bool SendResultLines(const SendVerdict& verdict, const std::string& kind, bool h
 int WriteDXLogLines(const std::vector<std::string>& lines, const std::string& boxNo,
                     const std::string& broker, const std::string& declNo, const std::string& xmlType);
 
+// The certificate lines of a send: its code and due date ("yyyymmdd", shown
+// as "yyyy/mm/dd"), then a box of warning words when it has expired or
+// expires within 30 days. False when it has expired: the send stops.
+bool CertificateLines(const std::string& code, const std::string& dueDate, std::vector<std::string>& lines);
+
+// "VYREDI2 的程式版本：<build date>  PlugIn 版本：<version>", the line that
+// failure reports carry.
+std::string ProgramAndPlugInVersionLine();
+
 // Sends the message file of the kind through the plug-in with the account
-// in use: runs it, logs it, words the log and reads the verdict; moves the
-// packets left unsent, and the evidence of a failure, into a dated error
-// folder. The result lines go into lines; true when the message counts as
-// sent.
+// in use: shows the certificate lines, asks before the send, runs it, logs
+// it, words the log and reads the verdict; moves the packets left unsent,
+// and the evidence of a failure, into a dated error folder. The result lines
+// go into lines; true when the message counts as sent.
 // A failure from an input/output error ("^E0005") asks whether to count
 // the message as sent.
 bool SendXMLByPlugIn(const std::string& accountCode, const std::string& kind, const std::string& messageFile,
+                     const std::string& certificateCode, const std::string& certificateDueDate,
                      std::vector<std::string>& lines);
 
 // Fetches the replies of the account (interactive or download receipt).

@@ -7,6 +7,7 @@
 
 #include "common/DataFilePaths.h"
 #include "common/DateFormats.h"
+#include "common/Dates.h"
 #include "common/ExternalPrograms.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
@@ -123,6 +124,26 @@ bool CheckCertificateDueDate(const std::string& certificate, const std::string& 
     if (line.rfind("DUE_DATE", 0) == 0 && line.size() > 9) dueDate = line.substr(9, 8);
   }
   return !code.empty() || !dueDate.empty();
+}
+
+std::string CertificateDueWarning(double dueDay) {
+  const TDateTime today = Today();
+  if (dueDay < today) return "憑證已到期"_b5;
+  if (dueDay < today + 30) return "憑證將到期"_b5;
+  return {};
+}
+
+std::string CertificateValidityText(const std::string& code, const std::string& dueDate) {
+  if (code.empty() || dueDate.empty()) return {};
+  TDateTime due = 0;
+  std::string shown = dueDate, warning;
+  if (ParseDateText(dueDate, due)) {
+    shown = FormatDateTimeGeneral("yyyy/mm/dd", due);
+    warning = CertificateDueWarning(due);
+  }
+  std::string text = "憑證代碼："_b5 + code + "\r\n" + "有效日期："_b5 + shown;
+  if (!warning.empty()) text += "\r\n\r\n" + warning;
+  return text;
 }
 
 std::string DetectPlugInVersion() {

@@ -27,6 +27,14 @@ bool ValidateXMLByPlugIn(const std::string& kind, const std::string& file, std::
 bool CheckCertificateDueDate(const std::string& certificate, const std::string& password, std::string& code,
                              std::string& dueDate, std::string& error);
 
+// The warning word of a certificate due on the day: "憑證已到期" once the
+// day has passed, "憑證將到期" within 30 days of it, else empty.
+std::string CertificateDueWarning(double dueDay);
+// The account window's box about a certificate: "憑證代碼：" and the code,
+// "有效日期：" and the due date ("yyyy/mm/dd" when it reads as a date, else
+// as it came) and the warning; empty when the code or the date is empty.
+std::string CertificateValidityText(const std::string& code, const std::string& dueDate);
+
 // The plug-in's version: from PlugInGetVersion.Bat's log when the tool folder
 // has it, else from RELEASE-NOTE.txt, else "01.00.24". GetPlugInVersion keeps
 // the first one found for the rest of the run.

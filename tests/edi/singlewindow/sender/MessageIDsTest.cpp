@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "edi/etrade/SendLogFixture.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr::test {
 namespace {
@@ -76,7 +80,19 @@ TEST_P(MessageIDsTest, SendRecordsAreWrittenAndUpdated) {
   SetHeader(kCustomerField, "ACME");
   SetHeader(15706, "K1");
   SendRecord record{"1234567800261213A010", "1", "DOC1", "N101", "N102", "2", "/out/2026/12/NX101.x.xml", {}};
+  // The send time goes to the reply readers' rewrite once the row is written.
+  ScopedHooks hooks;
+  std::vector<std::string> rewrites;
+  hooks.Install(
+      &SendRecordHooks::RewriteX000BaseTime,
+      [&](const std::string& database, const std::string& column, const std::string& msgId, double time) {
+        rewrites.push_back(database + "|" + column + "|" + msgId + "|" + std::to_string(time));
+        EXPECT_EQ(LogColumn(msgId, "Times"), "1");
+      });
   ASSERT_TRUE(WriteSendRecord(context, "NX101", record));
+  ASSERT_EQ(rewrites.size(), 1u);
+  EXPECT_EQ(rewrites[0], context.LogDatabase + "|SendTime|1234567800261213A010|0.500000");
+  hooks.Reset();
   EXPECT_EQ(LogColumn(record.MsgID, "IsXMLEDI"), "Y");
   EXPECT_EQ(LogColumn(record.MsgID, "XMLFileName"), "NX101.x.xml");
   EXPECT_EQ(LogColumn(record.MsgID, "APUnit"), "K1");

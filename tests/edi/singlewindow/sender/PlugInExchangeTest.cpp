@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
+#include "common/ExternalPrograms.h"
 #include "common/Global.h"
 #include "edi/singlewindow/sender/ScopedDataHome.h"
 #include "edi/singlewindow/sender/SingleWindowAccounts.h"
@@ -16,6 +18,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/system/ProcessLauncher.h"
 #include "platform/text/TextCodec.h"
+#include "shell/mainwindow/StartupSwitches.h"
 #include "support/DbTestSupport.h"
 
 namespace vyr::test {
@@ -198,7 +201,8 @@ class PlugInRunTest : public MainDatabaseTest {
 TEST_F(PlugInRunTest, SendsThroughTheHandler) {
   WriteFile("plug in/scenario.log", "20240105093015^S^I0014^done\n20240105093015^S^I0010^end\n");
   std::vector<std::string> lines;
-  EXPECT_TRUE(SendXMLByPlugIn("ACC", "NX101", Folder() + "msg.xml", lines));
+  ui->Answer(mrYes);
+  EXPECT_TRUE(SendXMLByPlugIn("ACC", "NX101", Folder() + "msg.xml", "ABC", "20271231", lines));
   EXPECT_EQ(Big5ToUtf8(lines[lines.size() - 2]), "    成功地傳送一筆資料...NX101");
   std::string seen, mode;
   ASSERT_TRUE(ReadWholeFile(plugIn + "seen.picfg", seen));
@@ -215,7 +219,13 @@ TEST_F(PlugInRunTest, SendsThroughTheHandler) {
   WriteFile("plug in/leave", "");
   WriteFile("msg.xml", "<x/>");
   lines.clear();
-  EXPECT_FALSE(SendXMLByPlugIn("ACC", "NX101", Folder() + "msg.xml", lines));
+  ui->Answer(mrYes);
+  EXPECT_FALSE(SendXMLByPlugIn("ACC", "NX101", Folder() + "msg.xml", "ABC", "20271231", lines));
+  const std::string versionLine =
+      "    VYREDI2 的程式版本：" + std::string(kProgramBuildDateTime).substr(0, 10) + "  PlugIn 版本：";
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+    return Big5ToUtf8(line).rfind(versionLine, 0) == 0;
+  }));
   EXPECT_TRUE(fs::is_empty(ToFsPath(plugIn + "Data/SendTarget")));
   bool packetKept = false;
   for (const auto& entry : fs::recursive_directory_iterator(ToFsPath(plugIn + "Data/SendErr"))) {
@@ -229,18 +239,85 @@ TEST_F(PlugInRunTest, SendsThroughTheHandler) {
   // Without the handler the run fails with the send's message.
   fs::remove(ToFsPath(plugIn + "PlugInHandler.bat"));
   lines.clear();
-  EXPECT_FALSE(SendXMLByPlugIn("ACC", "NX101", Folder() + "msg.xml", lines));
-  EXPECT_NE(Big5ToUtf8(lines[0]).find("傳送時呼叫 Plug-IN 沒有成功 !"), std::string::npos);
+  ui->Answer(mrYes);
+  EXPECT_FALSE(SendXMLByPlugIn("ACC", "NX101", Folder() + "msg.xml", "ABC", "20271231", lines));
+  EXPECT_NE(Big5ToUtf8(lines[3]).find("傳送時呼叫 Plug-IN 沒有成功 !"), std::string::npos);
+}
+
+// The certificate's lines come first; an expired one stops the send, and
+// the user is asked before every send.
+TEST_F(PlugInRunTest, CertificateLinesAndTheQuestionComeBeforeTheSend) {
+  WriteFile("plug in/scenario.log", "20240105093015^S^I0014^done\n20240105093015^S^I0010^end\n");
+  struct Case {
+    const char* due;
+    const char* dateLine;
+    std::size_t boxLines;
+    bool goesOn;
+  };
+  // Today is 2026-12-13.
+  for (const Case& c :
+       {Case{"", "    有效日期：(空白)", 0, true}, Case{"20270112", "    有效日期：2027/01/12", 0, true},
+        Case{"20270111", "    有效日期：2027/01/11", 6, true},
+        Case{"20261213", "    有效日期：2026/12/13", 6, true},
+        Case{"20261212", "    有效日期：2026/12/12", 6, false}}) {
+    std::vector<std::string> lines;
+    EXPECT_EQ(CertificateLines("", c.due, lines), c.goesOn) << c.due;
+    ASSERT_EQ(lines.size(), 3 + c.boxLines) << c.due;
+    EXPECT_EQ(Big5ToUtf8(lines[0]), "    憑證代碼：(空白)");
+    EXPECT_EQ(Big5ToUtf8(lines[1]), c.dateLine);
+    if (c.boxLines > 0) {
+      const std::string word = c.goesOn ? "憑證將到期" : "憑證已到期";
+      EXPECT_EQ(Big5ToUtf8(lines[4]), "    " + word + std::string(20, ' ') + word);
+    }
+  }
+  // An expired certificate asks nothing; No to the question sends nothing.
+  std::vector<std::string> lines;
+  EXPECT_FALSE(SendXMLByPlugIn("ACC", "NX101", "", "ABC", "20261212", lines));
+  EXPECT_TRUE(ui->Messages().empty());
+  lines.clear();
+  ui->Answer(mrNo);
+  EXPECT_FALSE(SendXMLByPlugIn("ACC", "NX101", "", "ABC", "20271231", lines));
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].Text.rfind("已產生 XML 檔，要立即傳送嗎 ?", 0), 0u);
+  EXPECT_EQ(Big5ToUtf8(lines[3]), "    只產生 NX101 XML 檔(沒有傳送)。");
+  EXPECT_FALSE(fs::exists(ToFsPath(plugIn + "seen.picfg"))) << "the handler did not run";
+}
+
+// A handler that cannot be started leaves a script for a run by hand that
+// quotes each argument, so a folder with blanks and quotes stays one word.
+TEST_F(PlugInRunTest, AFailedStartLeavesAQuotedManualRunScript) {
+  const std::string odd = Folder() + "it's plug in/";
+  fs::create_directories(ToFsPath(odd));
+  Global.PlugInPath = odd;
+  PlugInPaths paths = CurrentPlugInPaths();
+  paths.PlugIn = odd;
+  std::string error;
+  EXPECT_FALSE(RunPlugIn({"TransType=S"}, paths, "S", error));
+  std::string script;
+  ASSERT_TRUE(ReadWholeFile(Folder() + "data/vyr/PlugInCMD.Bat", script));
+  const std::string quoted = "'" + Folder() + "it'\\''s plug in/";
+  EXPECT_NE(script.find("cd " + quoted + "' || exit 1\n"), std::string::npos) << script;
+  EXPECT_NE(script.find("exec " + quoted + "PlugInHandler.bat' '"), std::string::npos) << script;
+  // The script runs the handler once it is there, through a real shell.
+  const std::string handler = WriteFile("it's plug in/PlugInHandler.bat", "#!/bin/sh\ncp \"$1\" ran.picfg\n");
+  fs::permissions(ToFsPath(handler), fs::perms::owner_all);
+  const ProcessResult run = RunProgram("sh", {Folder() + "data/vyr/PlugInCMD.Bat"}, true);
+  EXPECT_TRUE(RanSuccessfully(run));
+  std::string kept;
+  ASSERT_TRUE(ReadWholeFile(odd + "ran.picfg", kept));
+  EXPECT_EQ(kept, "TransType=S\r\n");
 }
 
 // A failure from an input/output error may be counted as sent by the user.
 TEST_F(PlugInRunTest, AnInputOutputErrorAsksWhetherItWasSent) {
   WriteFile("plug in/scenario.log", "20240105093015^S^E0005^io\n");
   std::vector<std::string> lines;
-  ui->Answer(mrNo);
-  EXPECT_FALSE(SendXMLByPlugIn("ACC", "NX101", "", lines));
   ui->Answer(mrYes);
-  EXPECT_TRUE(SendXMLByPlugIn("ACC", "NX101", "", lines));
+  ui->Answer(mrNo);
+  EXPECT_FALSE(SendXMLByPlugIn("ACC", "NX101", "", "ABC", "20271231", lines));
+  ui->Answer(mrYes);
+  ui->Answer(mrYes);
+  EXPECT_TRUE(SendXMLByPlugIn("ACC", "NX101", "", "ABC", "20271231", lines));
   EXPECT_EQ(Big5ToUtf8(lines[lines.size() - 2]), "    NX101 沒有傳送成功，但使用者選擇視為成功。");
 }
 

@@ -53,6 +53,17 @@ class PlugInToolRunTest : public MainDatabaseTest {
   std::unique_ptr<ScopedDataHome> dataHome_;
 };
 
+// Today is 2026-12-13: past the due day, within 30 days of it, or further.
+TEST_F(PlugInToolRunTest, CertificateValidityTexts) {
+  EXPECT_EQ(Big5ToUtf8(CertificateValidityText("C1", "20261212")),
+            "憑證代碼：C1\r\n有效日期：2026/12/12\r\n\r\n憑證已到期");
+  EXPECT_EQ(Big5ToUtf8(CertificateValidityText("C1", "20270111")),
+            "憑證代碼：C1\r\n有效日期：2027/01/11\r\n\r\n憑證將到期");
+  EXPECT_EQ(Big5ToUtf8(CertificateValidityText("C1", "20270112")), "憑證代碼：C1\r\n有效日期：2027/01/12");
+  EXPECT_EQ(Big5ToUtf8(CertificateValidityText("C1", "2027XX12")), "憑證代碼：C1\r\n有效日期：2027XX12");
+  EXPECT_EQ(CertificateValidityText("", "20270112"), "");
+}
+
 // Only the first line's "validate sucess" passes a file.
 TEST_F(PlugInToolRunTest, ValidationPassesOnTheFirstLineOnly) {
   Tool("ValidateXML.bat", "cp \"$2\" \"$3\"\n");

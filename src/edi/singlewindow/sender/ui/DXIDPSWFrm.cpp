@@ -8,14 +8,18 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
 #include "common/SaveDialog.h"
 #include "common/SettingsFiles.h"
 #include "common/ui/WordingCaption.h"
+#include "edi/singlewindow/messages/PlugInVersion.h"
+#include "edi/singlewindow/sender/PlugInTools.h"
 #include "platform/db/DbError.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -73,7 +77,28 @@ TDXIDPSWFrm::TDXIDPSWFrm(QWidget* owner, std::string purpose) : QDialog(owner), 
     box->setObjectName(QString::fromLatin1(edit.Column) + "Edit");
     if (edit.Secret) box->setEchoMode(QLineEdit::Password);
     edits_[edit.Column] = box;
-    form->addRow(new QLabel(Caption(edit.Label), this), box);
+    if (std::string(edit.Column) != "PfxFileName") {
+      form->addRow(new QLabel(Caption(edit.Label), this), box);
+      continue;
+    }
+    // The certificate file is chosen and its validity read beside its edit.
+    auto* row = new QHBoxLayout;
+    row->addWidget(box);
+    const struct {
+      const char* Name;
+      const char* Hint;
+      std::function<void()> Click;
+    } kCertificateButtons[] = {{"OpenFileSBtn", "選取憑證檔", [this] { OpenFileSBtnClick(); }},
+                               {"ReadPfxSBtn", "讀取憑證有效日期", [this] { ReadPfxSBtnClick(); }}};
+    for (const auto& button : kCertificateButtons) {
+      auto* tool = new QToolButton(this);
+      tool->setObjectName(button.Name);
+      tool->setText("...");
+      tool->setToolTip(Caption(button.Hint));
+      connect(tool, &QToolButton::clicked, this, button.Click);
+      row->addWidget(tool);
+    }
+    form->addRow(new QLabel(Caption(edit.Label), this), row);
   }
   for (const auto& [column, label] : kFlags) {
     auto* box = new QCheckBox(Caption(label), this);
@@ -85,7 +110,14 @@ TDXIDPSWFrm::TDXIDPSWFrm(QWidget* owner, std::string purpose) : QDialog(owner), 
   auto* panel = new QWidget(this);
   panel->setObjectName("XMLEDIPanel");
   auto* sites = new QHBoxLayout(panel);
-  sites->addWidget(new QLabel(Caption("產證及出口檢疫使用平台"), panel));
+  // Plug-ins after the first release send certificates of origin to the
+  // trade bureau's platform.
+  auto* vanLabel =
+      new QLabel(Caption(PlugInVersion() > std::string(kDefaultPlugInVersion) ? "國貿局電子產證使用平台"
+                                                                              : "產證及出口檢疫使用平台"),
+                 panel);
+  vanLabel->setObjectName("X101VANLabel");
+  sites->addWidget(vanLabel);
   site1_ = new QRadioButton(Caption("關港貿單一窗口"), panel);
   site1_->setObjectName("eTradeSite1RBtn");
   site2_ = new QRadioButton(Caption("關貿或汎宇"), panel);
@@ -253,6 +285,28 @@ void TDXIDPSWFrm::ImportBtnClick() {
     return;
   }
   LoadAccounts(shownCode_);
+}
+
+void TDXIDPSWFrm::OpenFileSBtnClick() {
+  OpenDialogRequest request;
+  request.Title = "選擇憑證檔"_b5;
+  request.Filter = "憑證檔 [*.pfx]|*.pfx|所有檔案 [*.*]|*.*"_b5;
+  request.InitialFolder = AddPathBackslash(Global.PlugInPath) + "cert";
+  request.FileMustExist = true;
+  const std::string path = ShowOpenDialog(request).Path;
+  if (!path.empty()) edits_["PfxFileName"]->setText(QtFromBig5(path));
+}
+
+void TDXIDPSWFrm::ReadPfxSBtnClick() {
+  std::string code, dueDate, error;
+  CheckCertificateDueDate(Trim(Big5FromQt(edits_["PfxFileName"]->text())),
+                          Big5FromQt(edits_["PfxPWD"]->text()), code, dueDate, error);
+  if (!error.empty()) {
+    ShowMessageBox(error, mtWarning, mbOK);
+    return;
+  }
+  if (const std::string text = CertificateValidityText(code, dueDate); !text.empty())
+    ShowMessageBox(text, mtInformation, mbOK);
 }
 
 void TDXIDPSWFrm::SelectBtnClick() {

@@ -35,6 +35,10 @@ class TDXIDPSWFrm : public QDialog {
   void ExportBtnClick();
   void ImportBtnClick();
   void SelectBtnClick();
+  // Chooses the certificate file in the plug-in's cert folder.
+  void OpenFileSBtnClick();
+  // Shows the certificate's code and due date, with a warning near or past it.
+  void ReadPfxSBtnClick();
 
  private:
   void LoadAccounts(const std::string& select);

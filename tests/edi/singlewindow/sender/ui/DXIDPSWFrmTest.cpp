@@ -2,22 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include "common/Global.h"
+#include "common/OpenDialog.h"
 #include "common/SaveDialog.h"
 #include "common/SettingsFiles.h"
+#include "edi/singlewindow/messages/PlugInVersion.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 class DXIDPSWFrmTest : public MainDatabaseTest {
  protected:
@@ -31,6 +40,7 @@ class DXIDPSWFrmTest : public MainDatabaseTest {
   }
   void TearDown() override {
     InstallSaveDialog(nullptr);
+    InstallOpenDialog(nullptr);
     MainDatabaseTest::TearDown();
   }
   template <typename T>
@@ -98,6 +108,36 @@ TEST_F(DXIDPSWFrmTest, ExportAsksForThePasswords) {
     ASSERT_TRUE(ReadWholeFile(Folder() + "C1.TXT", text));
     EXPECT_EQ(text.find("s3cret") != std::string::npos, answer == mrYes);
   }
+}
+
+// The platform label follows the plug-in's version; the certificate is
+// chosen in the plug-in's cert folder and its validity shown with the
+// warning near its due date.
+TEST_F(DXIDPSWFrmTest, CertificateButtonsAndThePlatformLabel) {
+  ScopedHooks hooks;
+  for (const auto& [version, label] :
+       {std::pair{"01.00.24", "產證及出口檢疫使用平台"}, std::pair{"01.25.01", "國貿局電子產證使用平台"}}) {
+    hooks.Install(&PlugInVersionHooks::Version, [v = std::string(version)] { return v; });
+    TDXIDPSWFrm form;
+    EXPECT_EQ(Child<QLabel>(form, "X101VANLabel")->text(), QString::fromUtf8(label));
+  }
+  Global.PlugInPath = Folder() + "plug in/";
+  fs::create_directories(FolderPath() / "plug in/cert");
+  const std::string certificate = WriteFile("plug in/cert/broker.pfx", "pfx");
+  WriteFile("plug in/cert/broker.TXT", "RID:AB12\nDUE_DATE:20270101\n");
+  std::string initialFolder;
+  InstallOpenDialog([&](const OpenDialogRequest& request) {
+    initialFolder = request.InitialFolder;
+    return OpenDialogAnswer{certificate};
+  });
+  TDXIDPSWFrm form;
+  Child<QPushButton>(form, "InsertBtn")->click();
+  Child<QToolButton>(form, "OpenFileSBtn")->click();
+  EXPECT_EQ(initialFolder, Folder() + "plug in/cert");
+  EXPECT_EQ(Child<QLineEdit>(form, "PfxFileNameEdit")->text(), QString::fromStdString(certificate));
+  Child<QToolButton>(form, "ReadPfxSBtn")->click();
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].Text, "憑證代碼：AB12\r\n有效日期：2027/01/01\r\n\r\n憑證將到期");
 }
 
 }  // namespace
