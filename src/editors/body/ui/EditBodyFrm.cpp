@@ -32,6 +32,7 @@
 #include "common/ui/PrepareForm.h"
 #include "editors/body/BodyCommands.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/formula/FieldFormat.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
@@ -96,6 +97,9 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   // Tab belongs to the grid's own column and row moves, not to the focus
   // chain of the form.
   dataMKGrid_->setTabKeyNavigation(true);
+  dataMKGrid_->GridModel()->ShownText = [this](int row, const std::string& fieldName, std::string& text) {
+    return TotalRowText(row, fieldName, text);
+  };
   body->addWidget(dataMKGrid_, 1);
 
   auto* messagePanel = EditorControl(new QFrame(this), "MessagePanel");
@@ -315,9 +319,26 @@ void TEditBodyFrm::ShowColumns() {
     column.Width = layout.Width;
     column.Visible = !layout.Hidden;
     column.ReadOnly = ReadOnlyData;
+    column.TitleAlignment = layout.Centred ? Qt::AlignHCenter : Qt::AlignLeft;
+    if (layout.Required) column.TitleColor = PlatformColour(Global.BodyIsMColor);
+    // A picture column's choice is a file, not a line of a list.
+    if (layout.PickList != std::vector<std::string>{"ImageFileName"}) column.PickList = layout.PickList;
     columns.push_back(std::move(column));
   }
   dataMKGrid_->SetColumns(std::move(columns));
+}
+
+bool TEditBodyFrm::TotalRowText(int row, const std::string& fieldName, std::string& text) {
+  DataSet* body = tables_.Body();
+  BodyEditor* editor = tables_.Editor();
+  if (!DeclarationScreen || body == nullptr || editor == nullptr || !tables_.ShowsTotalRowDisplay(fieldName))
+    return false;
+  Field* field = body->FindField(fieldName);
+  Field* mark = body->FindField(editor->RowMarkField());
+  if (field == nullptr || mark == nullptr) return false;
+  text = TotalRowDisplayText(body->FieldTextAt(row, field->Index()), body->FieldTextAt(row, mark->Index()),
+                             field->Size(), true);
+  return true;
 }
 
 void TEditBodyFrm::ToggleJumperAtCursor(int position) {
