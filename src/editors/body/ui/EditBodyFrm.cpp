@@ -63,6 +63,15 @@ bool EditedFileChanged() {
 
 QString EditorWording(const char* utf8) { return QtFromBig5(LocalizeWording(Utf8ToBig5(utf8))); }
 
+// A colour of the user's scheme on one role of a control; a panel fills its
+// background with it.
+void SetEditorColour(QWidget* widget, QPalette::ColorRole role, std::int32_t colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(role, PlatformColour(colour));
+  widget->setPalette(palette);
+  if (role == QPalette::Window) widget->setAutoFillBackground(true);
+}
+
 }  // namespace
 
 TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
@@ -126,7 +135,13 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   connect(fontItem, &QAction::triggered, this, [this] { SelectFontBtnClick(); });
   connect(copyNotWrapItem_, &QAction::triggered, this, [this] { CopyNotWrapMenuItemClick(); });
   connect(selectFontBtn_, &QPushButton::clicked, this, [this] { SelectFontBtnClick(); });
-  exitSBtn_ = EditorControl(new QPushButton(EditorWording("回主選單"), messagePanel), "ExitSBtn");
+  // With the file manager's button on the form the button panels are
+  // narrower and their captions shorter; a button is 6 pixels narrower than
+  // its panel.
+  const bool fileManagerButton = Global.Settings.On("DataEditFileMgr");
+  exitSBtn_ = EditorControl(
+      new QPushButton(EditorWording(fileManagerButton ? "主選單" : "回主選單"), messagePanel), "ExitSBtn");
+  exitSBtn_->setFixedWidth((fileManagerButton ? 57 : 76) - 6);
   bottom->addWidget(exitSBtn_);
 
   auto* layout = new QVBoxLayout(this);
@@ -152,6 +167,19 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
           [this] { RowEntered(); });
   connect(exitSBtn_, &QPushButton::clicked, this, [this] { ExitSBtnClick(); });
   PrepareForm(this);
+  ApplyEditorColours(messagePanel);
+}
+
+void TEditBodyFrm::ApplyEditorColours(QWidget* messagePanel) {
+  SetEditorColour(formNoDBGrid_, QPalette::Base, Global.BodyFormGridColor);
+  SetEditorColour(formNoDBGrid_->horizontalHeader(), QPalette::Button, Global.BodyFormTitleColor);
+  SetEditorColour(dataMKGrid_, QPalette::Base, Global.BodyDataGridColor);
+  SetEditorColour(dataMKGrid_->horizontalHeader(), QPalette::Button, Global.BodyDataTitleColor);
+  SetEditorColour(bodyDBGridPanel_, QPalette::Window, Global.BodyHasItemNoColor);
+  SetEditorColour(classPanel_, QPalette::Window, Global.BodyFormTitleColor);
+  SetEditorColour(classCBox_, QPalette::Base, Global.BodyFormGridColor);
+  SetEditorColour(messagePanel, QPalette::Window, Global.BodyBaseColor);
+  SetEditorColour(exitSBtn_, QPalette::Button, Global.BodyButtonColor);
 }
 
 TEditBodyFrm::~TEditBodyFrm() {

@@ -114,6 +114,8 @@ class TEditBodyFrm : public QDialog {
   void JumpToPlace();
   void CloseEditorTables();
   void ShowColumns();
+  // The colours of the user's scheme for the editor's lists, grid and panels.
+  void ApplyEditorColours(QWidget* messagePanel);
   // The text a body cell shows: the total-row display of the fields that use it.
   bool TotalRowText(int row, const std::string& fieldName, std::string& text);
   void AddCommandActions();

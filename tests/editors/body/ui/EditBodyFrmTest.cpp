@@ -514,6 +514,33 @@ TEST_F(EditBodyFrmTest, TheTotalBlocksRuleLinesShowEmptyOnTheDeclarationScreens)
   EXPECT_FALSE(Utf16ToBig5(grid->model()->index(1, column).data().toString().toStdU16String()).empty());
 }
 
+TEST_F(EditBodyFrmTest, TheSchemesColoursAndTheButtonPanelWidths) {
+  Global.BodyFormGridColor = 0x0000FF;  // platform colour numbers: blue, green, red bytes reversed
+  Global.BodyDataGridColor = 0x00FF00;
+  Global.BodyHasItemNoColor = 0xFF0000;
+  Global.BodyBaseColor = 0x808080;
+  {
+    TEditBodyFrm form;
+    EXPECT_EQ(form.findChild<QTableWidget*>("FormNoDBGrid")->palette().color(QPalette::Base),
+              QColor(Qt::red));
+    EXPECT_EQ(form.findChild<TMKGrid*>("DataMKGrid")->palette().color(QPalette::Base), QColor(Qt::green));
+    auto* listPanel = form.findChild<QWidget*>("BodyDBGridPanel");
+    EXPECT_EQ(listPanel->palette().color(QPalette::Window), QColor(Qt::blue));
+    EXPECT_TRUE(listPanel->autoFillBackground());
+    EXPECT_EQ(form.findChild<QWidget*>("MessagePanel")->palette().color(QPalette::Window),
+              QColor(0x80, 0x80, 0x80));
+    auto* exit = form.findChild<QPushButton*>("ExitSBtn");
+    EXPECT_EQ(exit->text(), QStringLiteral("回主選單"));
+    EXPECT_EQ(exit->width(), 70);
+  }
+  // With the file manager's button the panels are narrower and the captions shorter.
+  Global.Settings.Switches["DataEditFileMgr"] = true;
+  TEditBodyFrm form;
+  auto* exit = form.findChild<QPushButton*>("ExitSBtn");
+  EXPECT_EQ(exit->text(), QStringLiteral("主選單"));
+  EXPECT_EQ(exit->width(), 51);
+}
+
 TEST_F(EditBodyFrmTest, AReadOnlyFileShowsReadOnly) {
   Global.WorkFileSlots[0].ReadOnlySetting = true;
   AddItems(1);
