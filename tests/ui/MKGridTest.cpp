@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QPalette>
@@ -358,6 +359,60 @@ TEST_F(MKGridTest, TheGridFollowsTheCursorWhenItPaints) {
   grid->viewport()->repaint();
   EXPECT_EQ(grid->currentIndex().row(), 0);
   EXPECT_EQ(grid->Row(), 1);
+}
+
+TEST_F(MKGridTest, APickListEditsInAComboBoxThatKeepsTheTypingRules) {
+  AddLines({{"a" + kZhong, ""}, {"two", ""}});
+  ShowGrid();
+  TMKGridColumn no{"No", "No"};
+  TMKGridColumn text{"Text", "Text"};
+  text.PickList = {"box", kZhong + kWen};
+  grid->SetColumns({no, text});
+
+  TMKGridEditor* editor = EditText(1);
+  ASSERT_NE(editor, nullptr);
+  auto* combo = qobject_cast<QComboBox*>(editor->parentWidget());
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(combo->count(), 2);
+  EXPECT_EQ(combo->itemText(1), QString::fromStdU16String(Big5ToUtf16(kZhong + kWen)));
+  // Typing still overwrites a whole Chinese character.
+  QTest::keyClick(editor, Qt::Key_X);
+  EXPECT_EQ(table->FieldByName("Text").AsString(), "ax");
+  // A choice from the list is stored like typed text.
+  combo->activated(1);
+  EXPECT_EQ(table->FieldByName("Text").AsString(), kZhong + kWen);
+  // Moving to the next record closes the combo box and posts.
+  QTest::keyClick(editor, Qt::Key_Down);
+  EXPECT_EQ(table->RecNo(), 2);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{kZhong + kWen, "two"}));
+  // A column without a list keeps the plain line editor.
+  grid->SetSelectedIndex(0);
+  grid->edit(grid->currentIndex());
+  ASSERT_NE(grid->InplaceEditor(), nullptr);
+  EXPECT_EQ(qobject_cast<QComboBox*>(grid->InplaceEditor()->parentWidget()), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(grid->findChildren<QComboBox*>().size(), 0) << "the closed combo box is gone";
+}
+
+TEST_F(MKGridTest, TitlesTakeTheirColumnsAlignmentAndColour) {
+  AddLines({{"one", ""}});
+  ShowGrid();
+  TMKGridColumn no{"No", "No"};
+  no.TitleColor = QColor(Qt::blue);
+  TMKGridColumn text{"Text", "Text"};
+  text.TitleAlignment = Qt::AlignLeft;
+  text.TitleColor = QColor(Qt::red);
+  TMKGridColumn mark{"Mark", "Mark"};
+  grid->SetColumns({no, text, mark});
+  grid->SetFixedCol(1);
+  QAbstractItemModel* model = grid->model();
+  const auto title = [&](int section, int role) { return model->headerData(section, Qt::Horizontal, role); };
+  EXPECT_EQ(title(1, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+  EXPECT_FALSE(title(2, Qt::TextAlignmentRole).isValid());  // the header's own: centred
+  EXPECT_EQ(title(1, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+  EXPECT_FALSE(title(2, Qt::ForegroundRole).isValid());
+  // A fixed column's title stays white whatever its own colour.
+  EXPECT_EQ(title(0, Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "common/ui/MKGrid.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -262,7 +263,9 @@ void TMKGrid::CloseEditorQuiet() {
   if (!editor_) return;
   TMKGridEditor* editor = editor_;
   editor_ = nullptr;
-  closeEditor(editor, QAbstractItemDelegate::NoHint);
+  // A pick list's line editor sits in the combo box the view opened.
+  auto* combo = qobject_cast<QComboBox*>(editor->parentWidget());
+  closeEditor(combo ? static_cast<QWidget*>(combo) : editor, QAbstractItemDelegate::NoHint);
 }
 
 TMKGridEditor* TMKGrid::OpenEditor() {

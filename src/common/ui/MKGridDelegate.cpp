@@ -1,25 +1,59 @@
 #include "common/ui/MKGridDelegate.h"
 
+#include <QComboBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
 #include "common/ui/MKGrid.h"
 #include "common/ui/MKGridEditor.h"
+#include "platform/text/render/QtText.h"
 
 namespace vyr {
 
 TMKGridDelegate::TMKGridDelegate(TMKGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
 QWidget* TMKGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                       const QModelIndex&) const {
-  auto* editor = new TMKGridEditor(parent);
+                                       const QModelIndex& index) const {
+  const auto& columns = grid_->Columns();
+  const bool picks = index.column() >= 0 && index.column() < static_cast<int>(columns.size()) &&
+                     !columns[static_cast<std::size_t>(index.column())].PickList.empty();
+  if (!picks) {
+    auto* editor = new TMKGridEditor(parent);
+    editor->setObjectName(QStringLiteral("InplaceEditor"));
+    grid_->EditorCreated(editor);
+    return editor;
+  }
+  // A column with a pick list edits in a combo box whose text is typed into
+  // the grid's own line editor, so that every typing rule still holds.
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(QStringLiteral("InplacePickList"));
+  combo->setEditable(true);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  auto* editor = new TMKGridEditor(combo);
   editor->setObjectName(QStringLiteral("InplaceEditor"));
+  combo->setLineEdit(editor);
+  combo->setCompleter(nullptr);
+  for (const std::string& text : columns[static_cast<std::size_t>(index.column())].PickList)
+    combo->addItem(QtFromBig5(text));
+  editor->installEventFilter(const_cast<TMKGridDelegate*>(this));
   grid_->EditorCreated(editor);
-  return editor;
+  // A choice from the list is stored as if it had been typed.
+  connect(combo, &QComboBox::activated, editor, [this, combo, editor](int chosen) {
+    if (editor->isReadOnly()) return;
+    editor->setText(combo->itemText(chosen));
+    grid_->EditorEdited(editor);
+  });
+  return combo;
 }
 
-void TMKGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-  auto* edit = static_cast<TMKGridEditor*>(editor);
+TMKGridEditor* TMKGridDelegate::LineEditorOf(QWidget* editor) {
+  if (auto* combo = qobject_cast<QComboBox*>(editor)) return qobject_cast<TMKGridEditor*>(combo->lineEdit());
+  return qobject_cast<TMKGridEditor*>(editor);
+}
+
+void TMKGridDelegate::setEditorData(QWidget* widget, const QModelIndex& index) const {
+  TMKGridEditor* edit = LineEditorOf(widget);
+  if (!edit) return;
   // The model is written on every change, and hands the same text back:
   // setting it again would move the caret.
   const QString text = index.data(Qt::EditRole).toString();
@@ -29,11 +63,14 @@ void TMKGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) c
 }
 
 void TMKGridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const {
-  grid_->EditorEdited(static_cast<TMKGridEditor*>(editor));
+  if (TMKGridEditor* edit = LineEditorOf(editor)) grid_->EditorEdited(edit);
 }
 
 bool TMKGridDelegate::eventFilter(QObject* object, QEvent* event) {
   auto* editor = qobject_cast<TMKGridEditor*>(object);
+  // The line editor of a pick list: the view knows its combo box as the
+  // editor, so Tab, Enter and Escape are handled for that.
+  auto* combo = editor ? qobject_cast<QComboBox*>(editor->parent()) : nullptr;
   if (editor && event->type() == QEvent::InputMethod) {
     // A character committed by the input method keeps to the same rules as
     // a typed one; composing is left to the editor.
@@ -55,6 +92,12 @@ bool TMKGridDelegate::eventFilter(QObject* object, QEvent* event) {
     } else if (grid_->EditorKeyPress(*key, editor)) {
       return true;
     }
+  }
+  if (combo) {
+    // Keys typed into the line editor reach the combo box's rules only
+    // through the view's filter on the combo box itself.
+    if (event->type() == QEvent::KeyPress) return QStyledItemDelegate::eventFilter(combo, event);
+    return false;
   }
   return QStyledItemDelegate::eventFilter(object, event);
 }

@@ -1,5 +1,6 @@
 // The item delegate of the editors' data grid: makes the in-place editor and
-// hands the keys typed into it to the grid before the editor sees them.
+// hands the keys typed into it to the grid before the editor sees them; a
+// column with a pick list gets a combo box around the line editor.
 #pragma once
 
 #include <QStyledItemDelegate>
@@ -7,6 +8,7 @@
 namespace vyr {
 
 class TMKGrid;
+class TMKGridEditor;
 
 class TMKGridDelegate : public QStyledItemDelegate {
   Q_OBJECT
@@ -23,6 +25,10 @@ class TMKGridDelegate : public QStyledItemDelegate {
   bool eventFilter(QObject* object, QEvent* event) override;
 
  private:
+  // The grid's line editor of an in-place editor: itself, or the one typed
+  // into in a pick list's combo box.
+  static TMKGridEditor* LineEditorOf(QWidget* editor);
+
   TMKGrid* grid_;
 };
 

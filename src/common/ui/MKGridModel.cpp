@@ -121,14 +121,18 @@ QVariant TMKGridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TMKGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation == Qt::Horizontal && section < fixedCount_ &&
-      (role == Qt::BackgroundRole || role == Qt::ForegroundRole)) {
+  const bool column = orientation == Qt::Horizontal && section >= 0 && section < columnCount();
+  const TMKGridColumn* shown = column ? &columns_[static_cast<std::size_t>(section)] : nullptr;
+  if (shown && role == Qt::TextAlignmentRole && shown->TitleAlignment != Qt::Alignment())
+    return QVariant::fromValue(shown->TitleAlignment | Qt::AlignVCenter | Qt::Alignment(Qt::TextWordWrap));
+  if (shown && section < fixedCount_ && (role == Qt::BackgroundRole || role == Qt::ForegroundRole)) {
     if (role == Qt::ForegroundRole) return QColor(Qt::white);
     // The titles of fixed columns are darker than the others.
     QColor title = QGuiApplication::palette().color(QPalette::Button);
     const int step = std::min({30, title.red(), title.green(), title.blue()});
     return QColor(title.red() - step, title.green() - step, title.blue() - step);
   }
+  if (shown && role == Qt::ForegroundRole && shown->TitleColor.isValid()) return shown->TitleColor;
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Horizontal)
     return section >= 0 && section < columnCount()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 
 #include <functional>
 #include <string>
@@ -23,6 +24,13 @@ struct TMKGridColumn {
   bool Visible = true;
   bool ReadOnly = false;
   Qt::Alignment Alignment = Qt::AlignLeft;
+  // The title's alignment (none: centred) and text colour (invalid: the
+  // header's own; a fixed column's title is always white on darker).
+  Qt::Alignment TitleAlignment = {};
+  QColor TitleColor{};
+  // Texts (Big5) the cell's editor offers in a drop-down list; empty: a
+  // plain line editor.
+  std::vector<std::string> PickList{};
 };
 
 class TMKGridModel : public QAbstractTableModel {

@@ -8,6 +8,7 @@
 #include "common/TableRepair.h"
 #include "common/Wording.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/formula/FieldFormat.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
@@ -208,7 +209,20 @@ bool EditorTables::ShowForm(int formNo) {
   if (form.BodyType == "P") sources.SizeNames = ReadSizeNames(entry_.get(), Global.Roles.EntryField("EY50"));
   columns_ = BuildColumnLayout(sources);
   form_ = std::move(form);
+  ReadTotalRowFields();
   return true;
+}
+
+void EditorTables::ReadTotalRowFields() {
+  totalRowFields_.clear();
+  if (form_.BodyType != "I" || !cb22d_ || !cb22d_->Active()) return;
+  for (const LayoutColumn& column : columns_) {
+    const bool defined = cb22d_->Locate(
+        "Type;FieldNo", {Variant(std::string("I")), Variant(static_cast<std::int64_t>(column.FieldNo))});
+    const Field* sumMode = defined ? cb22d_->FindField("SumMode") : nullptr;
+    if (UsesTotalRowDisplay(Global.IEType, column.FieldNo, defined, sumMode ? Trim(sumMode->AsString()) : ""))
+      totalRowFields_.insert(column.Field);
+  }
 }
 
 void EditorTables::SaveEditorPosition() {

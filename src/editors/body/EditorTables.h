@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ class EditorTables {
   bool ShowForm(int formNo);
   const FormListEntry& CurrentForm() const { return form_; }
   const std::vector<LayoutColumn>& Columns() const { return columns_; }
+  // Whether a field of the item body shows the rule lines of the total
+  // block empty on the declaration-style screens (read with the form).
+  bool ShowsTotalRowDisplay(const std::string& field) const { return totalRowFields_.count(field) > 0; }
   // " (共有 n 個欄位 / 有 m 個被隱藏)": the form's columns and the hidden
   // ones among them, the duplicated item column of the fixed column not
   // counted.
@@ -101,6 +105,7 @@ class EditorTables {
 
  private:
   void CloseBody();
+  void ReadTotalRowFields();
 
   std::unique_ptr<Table> body_, entry_, cb20_, cb22_, cb22d_, cb24_, cb25_, formSeq_;
   EditorSwitches switches_;
@@ -109,6 +114,7 @@ class EditorTables {
   std::unique_ptr<BodyEditor> editor_;
   FormListEntry form_;
   std::vector<LayoutColumn> columns_;
+  std::set<std::string> totalRowFields_;
   bool open_ = false;
   bool dropPosted_ = false;
 };

@@ -32,6 +32,7 @@
 #include "common/ui/PrepareForm.h"
 #include "editors/body/BodyCommands.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/formula/FieldFormat.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
@@ -61,6 +62,15 @@ bool EditedFileChanged() {
 }
 
 QString EditorWording(const char* utf8) { return QtFromBig5(LocalizeWording(Utf8ToBig5(utf8))); }
+
+// A colour of the user's scheme on one role of a control; a panel fills its
+// background with it.
+void SetEditorColour(QWidget* widget, QPalette::ColorRole role, std::int32_t colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(role, PlatformColour(colour));
+  widget->setPalette(palette);
+  if (role == QPalette::Window) widget->setAutoFillBackground(true);
+}
 
 }  // namespace
 
@@ -96,6 +106,9 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   // Tab belongs to the grid's own column and row moves, not to the focus
   // chain of the form.
   dataMKGrid_->setTabKeyNavigation(true);
+  dataMKGrid_->GridModel()->ShownText = [this](int row, const std::string& fieldName, std::string& text) {
+    return TotalRowText(row, fieldName, text);
+  };
   body->addWidget(dataMKGrid_, 1);
 
   auto* messagePanel = EditorControl(new QFrame(this), "MessagePanel");
@@ -122,7 +135,13 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   connect(fontItem, &QAction::triggered, this, [this] { SelectFontBtnClick(); });
   connect(copyNotWrapItem_, &QAction::triggered, this, [this] { CopyNotWrapMenuItemClick(); });
   connect(selectFontBtn_, &QPushButton::clicked, this, [this] { SelectFontBtnClick(); });
-  exitSBtn_ = EditorControl(new QPushButton(EditorWording("回主選單"), messagePanel), "ExitSBtn");
+  // With the file manager's button on the form the button panels are
+  // narrower and their captions shorter; a button is 6 pixels narrower than
+  // its panel.
+  const bool fileManagerButton = Global.Settings.On("DataEditFileMgr");
+  exitSBtn_ = EditorControl(
+      new QPushButton(EditorWording(fileManagerButton ? "主選單" : "回主選單"), messagePanel), "ExitSBtn");
+  exitSBtn_->setFixedWidth((fileManagerButton ? 57 : 76) - 6);
   bottom->addWidget(exitSBtn_);
 
   auto* layout = new QVBoxLayout(this);
@@ -148,6 +167,19 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
           [this] { RowEntered(); });
   connect(exitSBtn_, &QPushButton::clicked, this, [this] { ExitSBtnClick(); });
   PrepareForm(this);
+  ApplyEditorColours(messagePanel);
+}
+
+void TEditBodyFrm::ApplyEditorColours(QWidget* messagePanel) {
+  SetEditorColour(formNoDBGrid_, QPalette::Base, Global.BodyFormGridColor);
+  SetEditorColour(formNoDBGrid_->horizontalHeader(), QPalette::Button, Global.BodyFormTitleColor);
+  SetEditorColour(dataMKGrid_, QPalette::Base, Global.BodyDataGridColor);
+  SetEditorColour(dataMKGrid_->horizontalHeader(), QPalette::Button, Global.BodyDataTitleColor);
+  SetEditorColour(bodyDBGridPanel_, QPalette::Window, Global.BodyHasItemNoColor);
+  SetEditorColour(classPanel_, QPalette::Window, Global.BodyFormTitleColor);
+  SetEditorColour(classCBox_, QPalette::Base, Global.BodyFormGridColor);
+  SetEditorColour(messagePanel, QPalette::Window, Global.BodyBaseColor);
+  SetEditorColour(exitSBtn_, QPalette::Button, Global.BodyButtonColor);
 }
 
 TEditBodyFrm::~TEditBodyFrm() {
@@ -315,9 +347,26 @@ void TEditBodyFrm::ShowColumns() {
     column.Width = layout.Width;
     column.Visible = !layout.Hidden;
     column.ReadOnly = ReadOnlyData;
+    column.TitleAlignment = layout.Centred ? Qt::AlignHCenter : Qt::AlignLeft;
+    if (layout.Required) column.TitleColor = PlatformColour(Global.BodyIsMColor);
+    // A picture column's choice is a file, not a line of a list.
+    if (layout.PickList != std::vector<std::string>{"ImageFileName"}) column.PickList = layout.PickList;
     columns.push_back(std::move(column));
   }
   dataMKGrid_->SetColumns(std::move(columns));
+}
+
+bool TEditBodyFrm::TotalRowText(int row, const std::string& fieldName, std::string& text) {
+  DataSet* body = tables_.Body();
+  BodyEditor* editor = tables_.Editor();
+  if (!DeclarationScreen || body == nullptr || editor == nullptr || !tables_.ShowsTotalRowDisplay(fieldName))
+    return false;
+  Field* field = body->FindField(fieldName);
+  Field* mark = body->FindField(editor->RowMarkField());
+  if (field == nullptr || mark == nullptr) return false;
+  text = TotalRowDisplayText(body->FieldTextAt(row, field->Index()), body->FieldTextAt(row, mark->Index()),
+                             field->Size(), true);
+  return true;
 }
 
 void TEditBodyFrm::ToggleJumperAtCursor(int position) {

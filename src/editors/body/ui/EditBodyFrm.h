@@ -34,6 +34,9 @@ class TEditBodyFrm : public QDialog {
   // Set by the caller before the form is shown.
   bool WideGridMode = false;
   bool OpenedFromEntryEditor = false;
+  // The declaration-style screens are in use: the rule lines of the item
+  // body's total block show empty.
+  bool DeclarationScreen = false;
   // A place the content search found: kind 2 items, 3 packing list, 4
   // condensed list (-1: none), the row and the field number.
   int JumpBodyKind = -1;
@@ -111,6 +114,10 @@ class TEditBodyFrm : public QDialog {
   void JumpToPlace();
   void CloseEditorTables();
   void ShowColumns();
+  // The colours of the user's scheme for the editor's lists, grid and panels.
+  void ApplyEditorColours(QWidget* messagePanel);
+  // The text a body cell shows: the total-row display of the fields that use it.
+  bool TotalRowText(int row, const std::string& fieldName, std::string& text);
   void AddCommandActions();
   void ReadClipboardAndLists();
   // Runs a command of the core editor with the row posted before and the

@@ -462,12 +462,83 @@ TEST_F(EditBodyFrmTest, TheJumperRulerOfTheDescriptionColumn) {
   const std::string title = grid->Columns()[static_cast<std::size_t>(column)].Title;
   grid->SetSelectedIndex(column);
   Global.WorkFileSlots[0].Modified = false;
+  EXPECT_EQ(grid->Columns()[static_cast<std::size_t>(column)].TitleAlignment, Qt::AlignHCenter);
   form.ToggleJumperAtCursor(4);
   EXPECT_EQ(TrimRight(grid->Columns()[static_cast<std::size_t>(column)].Title), "   ^");
+  EXPECT_EQ(grid->Columns()[static_cast<std::size_t>(column)].TitleAlignment, Qt::AlignLeft)
+      << "the ruler is shown from the left";
   EXPECT_EQ(Global.ItemJumper.substr(0, 5), "   ^ ");
   EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
   form.ToggleJumperAtCursor(4);
   EXPECT_EQ(grid->Columns()[static_cast<std::size_t>(column)].Title, title);
+}
+
+TEST_F(EditBodyFrmTest, TheTotalBlocksRuleLinesShowEmptyOnTheDeclarationScreens) {
+  const std::string mark = Global.Roles.BodyField("IV00");
+  {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    const int size = item.FieldByName("F8").Size();
+    ASSERT_GT(size, 0);
+    for (const char* rowMark : {"1", "T", "S"}) {
+      item.Append();
+      item.FieldByName(mark).SetAsString(rowMark);
+      item.FieldByName("F8").SetAsString(std::string(static_cast<std::size_t>(size), '-'));
+      item.Post();
+    }
+    item.Append();  // a total row whose amount is no rule line
+    item.FieldByName(mark).SetAsString("T");
+    item.FieldByName("F8").SetAsString("12");
+    item.Post();
+  }
+  TEditBodyFrm form;
+  form.DeclarationScreen = true;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  ASSERT_TRUE(form.Tables().ShowsTotalRowDisplay("F8"));
+  EXPECT_FALSE(form.Tables().ShowsTotalRowDisplay(mark));
+  auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
+  int column = -1;
+  for (std::size_t i = 0; i < grid->Columns().size(); ++i)
+    if (grid->Columns()[i].FieldName == "F8") column = static_cast<int>(i);
+  ASSERT_GE(column, 0);
+  std::vector<std::string> shown;
+  for (int row = 0; row < 4; ++row)
+    shown.push_back(
+        TrimRight(Utf16ToBig5(grid->model()->index(row, column).data().toString().toStdU16String())));
+  EXPECT_FALSE(shown[0].empty()) << "an item row shows its dashes";
+  EXPECT_EQ(shown[1], "");
+  EXPECT_EQ(shown[2], "");
+  EXPECT_EQ(shown[3], "12");
+  // The plain grid shows every rule line.
+  form.DeclarationScreen = false;
+  EXPECT_FALSE(Utf16ToBig5(grid->model()->index(1, column).data().toString().toStdU16String()).empty());
+}
+
+TEST_F(EditBodyFrmTest, TheSchemesColoursAndTheButtonPanelWidths) {
+  Global.BodyFormGridColor = 0x0000FF;  // platform colour numbers: blue, green, red bytes reversed
+  Global.BodyDataGridColor = 0x00FF00;
+  Global.BodyHasItemNoColor = 0xFF0000;
+  Global.BodyBaseColor = 0x808080;
+  {
+    TEditBodyFrm form;
+    EXPECT_EQ(form.findChild<QTableWidget*>("FormNoDBGrid")->palette().color(QPalette::Base),
+              QColor(Qt::red));
+    EXPECT_EQ(form.findChild<TMKGrid*>("DataMKGrid")->palette().color(QPalette::Base), QColor(Qt::green));
+    auto* listPanel = form.findChild<QWidget*>("BodyDBGridPanel");
+    EXPECT_EQ(listPanel->palette().color(QPalette::Window), QColor(Qt::blue));
+    EXPECT_TRUE(listPanel->autoFillBackground());
+    EXPECT_EQ(form.findChild<QWidget*>("MessagePanel")->palette().color(QPalette::Window),
+              QColor(0x80, 0x80, 0x80));
+    auto* exit = form.findChild<QPushButton*>("ExitSBtn");
+    EXPECT_EQ(exit->text(), QStringLiteral("回主選單"));
+    EXPECT_EQ(exit->width(), 70);
+  }
+  // With the file manager's button the panels are narrower and the captions shorter.
+  Global.Settings.Switches["DataEditFileMgr"] = true;
+  TEditBodyFrm form;
+  auto* exit = form.findChild<QPushButton*>("ExitSBtn");
+  EXPECT_EQ(exit->text(), QStringLiteral("主選單"));
+  EXPECT_EQ(exit->width(), 51);
 }
 
 TEST_F(EditBodyFrmTest, AReadOnlyFileShowsReadOnly) {
