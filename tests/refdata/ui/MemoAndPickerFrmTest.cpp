@@ -15,6 +15,7 @@
 #include "platform/interaction/UiPort.h"
 #include "platform/text/TextCodec.h"
 #include "refdata/MemoText.h"
+#include "refdata/Phrases.h"
 #include "refdata/RefdataTestSupport.h"
 #include "refdata/ui/CharMapFrm.h"
 #include "refdata/ui/DBaseAddFrm.h"
@@ -80,6 +81,13 @@ TEST_F(RefDataFormsTest, SymbolPickerSendsThePickedText) {
   EXPECT_EQ(picker.ListBox1->count(), 35);
   EXPECT_EQ(picker.PhraseListBox->count(), 20);
   EXPECT_EQ(picker.CharPageControl->count(), 9);
+  // The symbols take a third of the height and as many columns as fit.
+  picker.resize(400, 600);
+  picker.show();
+  EXPECT_NEAR(picker.CharPageControl->height(), 200, 2);
+  const int width = picker.ListBox1->viewport()->width();
+  EXPECT_EQ(picker.ListBox1->gridSize().width(),
+            width / SymbolColumnCount(width, picker.ListBox1->font().pointSize()));
   QSignalSpy sent(&picker, &TCharMapFrm::TextPicked);
   picker.PhraseListBox->setCurrentRow(0);
   picker.PhraseBtnClick();
