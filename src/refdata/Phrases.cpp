@@ -1,5 +1,8 @@
 #include "refdata/Phrases.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/FileHelpers.h"
 #include "common/TextFiles.h"
 #include "platform/text/Big5.h"
@@ -64,5 +67,16 @@ bool LoadPhraseFile(const std::string& fileName, bool mainland, PhraseLists& lis
 }
 
 std::string PickedPhraseText(const std::string& text) { return std::string(Big5SafeHead(text, 254)); }
+
+int SymbolColumnCount(int width, int fontSize) {
+  int cell = 20;
+  if (fontSize == 20)
+    cell = 30;
+  else if (fontSize != 12)
+    cell = std::max(1, static_cast<int>(std::lround(fontSize * 1.667)));
+  return std::max(1, width / cell);
+}
+
+int SymbolPanelHeight(int height) { return std::max(105, height / 3); }
 
 }  // namespace vyr

@@ -44,4 +44,11 @@ bool LoadPhraseFile(const std::string& fileName, bool mainland, PhraseLists& lis
 // character boundary.
 std::string PickedPhraseText(const std::string& text);
 
+// The columns of a symbol list as wide as width pixels at a font size:
+// width / 20 at size 12, width / 30 at size 20, else width / (size x 1.667
+// rounded), at least one.
+int SymbolColumnCount(int width, int fontSize);
+// The symbol lists' share of a picker height pixels high: a third, at least 105.
+int SymbolPanelHeight(int height);
+
 }  // namespace vyr

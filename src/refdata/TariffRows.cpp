@@ -107,4 +107,21 @@ bool TariffTypedKey::AddDigit(char digit, DataSet& rows, const std::string& keyF
   return false;
 }
 
+std::string HintNoteAt(const std::vector<std::string>& lines, int line) {
+  if (line < 0 || line >= static_cast<int>(lines.size())) return {};
+  auto at = [&](int i) -> const std::string& { return lines[static_cast<std::size_t>(i)]; };
+  auto goesOn = [&](int i) { return !at(i).empty() && at(i)[0] == ' '; };
+  int start = line;
+  while (start > 0 && goesOn(start)) --start;
+  // The lines break after a blank, which stays at the end of the line; the
+  // following lines stand under the text after the heading.
+  const std::size_t heading = at(start).find(")] ");
+  const std::size_t indent = heading == std::string::npos ? 0 : heading + 3;
+  std::string note = at(start);
+  for (int i = start + 1; i < static_cast<int>(lines.size()) && goesOn(i); ++i)
+    note += at(i).size() > indent && at(i).find_first_not_of(' ') >= indent ? at(i).substr(indent)
+                                                                            : TrimLeft(at(i));
+  return TrimRight(note);
+}
+
 }  // namespace vyr

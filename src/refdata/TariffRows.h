@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
@@ -52,6 +53,11 @@ enum class TariffStart { Found, Appended, NotFound };
 // appendIfMissing; otherwise the cursor stays where it is.
 TariffStart PositionTariffPicker(DataSet& rows, const std::string& keyField, const std::string& key,
                                  TDateTime validOn, bool appendIfMissing);
+
+// The note that a line of the hint list belongs to, whole: notes wider than
+// the list go on in lines indented under the note's "[kind(code)] " heading;
+// those lines are joined without their indent. Empty for a line past the end.
+std::string HintNoteAt(const std::vector<std::string>& lines, int line);
 
 // Codes typed digit by digit into the code grid.
 class TariffTypedKey {

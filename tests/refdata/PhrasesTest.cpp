@@ -24,6 +24,17 @@ TEST(PhraseDefaults, CountsAndExtensionTable) {
   }
 }
 
+TEST(SymbolListSizing, ColumnsByFontSizeAndPanelHeight) {
+  const struct {
+    int Width, FontSize, Columns;
+  } cases[] = {{400, 12, 20}, {400, 20, 13}, {400, 9, 26},  // 9 x 1.667 is 15 pixels
+               {400, 10, 23}, {10, 12, 1},   {0, 0, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(SymbolColumnCount(c.Width, c.FontSize), c.Columns) << c.Width << " " << c.FontSize;
+  EXPECT_EQ(SymbolPanelHeight(600), 200);
+  EXPECT_EQ(SymbolPanelHeight(300), 105);
+}
+
 TEST(PhraseLines, TwoBytesSymbolThreeBytesPhraseAndSections) {
   const PhraseLists lists = DistributePhraseLines(
       {"※"_b5, "AB", "ABC", "通關"_b5, "[[甲]]"_b5, "★"_b5, "長的辭彙"_b5, "x[[乙]]y"_b5, "z"});

@@ -37,6 +37,22 @@ TEST(TariffCodeSaveRule, CaseTable) {
   }
 }
 
+TEST(TariffHintNote, WrappedLinesJoinUnderTheirHeading) {
+  // A note wrapped under its heading, a note of one line, a mode rule
+  // without a heading.
+  const std::vector<std::string> lines = {
+      "[進口(MW0)] 輸入應施檢驗"_b5, "            商品 "_b5, "            see notes"_b5,
+      "[出口(B01)] 管制"_b5,         "回收廢容器"_b5,
+  };
+  const std::string first = "[進口(MW0)] 輸入應施檢驗商品 see notes"_b5;
+  const struct {
+    int Line;
+    std::string Note;
+  } cases[] = {{0, first},           {1, first}, {2, first}, {3, "[出口(B01)] 管制"_b5},
+               {4, "回收廢容器"_b5}, {5, ""},    {-1, ""}};
+  for (const auto& c : cases) EXPECT_EQ(HintNoteAt(lines, c.Line), c.Note) << c.Line;
+}
+
 TEST(TariffRateTexts, ShownAndTyped) {
   EXPECT_EQ(PriceRateText(5.0), "    5.00%");
   EXPECT_EQ(QtyRateText(12.345), "   12.35");

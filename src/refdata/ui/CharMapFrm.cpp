@@ -16,6 +16,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/render/QtText.h"
+#include "refdata/Phrases.h"
 
 namespace vyr {
 
@@ -47,6 +48,7 @@ TCharMapFrm::TCharMapFrm(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowS
   setWindowTitle(Caption("選取特殊符號及辭彙"));
   auto* layout = new QVBoxLayout(this);
   auto* splitter = new QSplitter(Qt::Vertical, this);
+  splitter_ = splitter;
   CharPageControl = new QTabWidget(splitter);
   CharPageControl->setObjectName("CharPageControl");
   ListBox1 = SymbolList(CharPageControl, "ListBox1");
@@ -78,6 +80,28 @@ TCharMapFrm::TCharMapFrm(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowS
 }
 
 std::string TCharMapFrm::PhraseFileName() { return Global.BaseDatabasePath + "Phrase.TXT"; }
+
+void TCharMapFrm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FormResize();
+}
+
+void TCharMapFrm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FormResize();
+}
+
+void TCharMapFrm::FormResize() {
+  const int lists = SymbolPanelHeight(height());
+  splitter_->setSizes({lists, std::max(0, splitter_->height() - lists)});
+  std::vector<QListWidget*> symbolLists{ListBox1};
+  symbolLists.insert(symbolLists.end(), tabLists_.begin(), tabLists_.end());
+  for (QListWidget* list : symbolLists) {
+    const int width = list->viewport()->width();
+    const int columns = SymbolColumnCount(width, list->font().pointSize());
+    list->setGridSize(QSize(std::max(1, width / columns), list->fontMetrics().height() + 6));
+  }
+}
 
 QListWidget* TCharMapFrm::OpenTab(const QString& caption, int fontSize) {
   ++tabCount_;
@@ -134,6 +158,7 @@ void TCharMapFrm::LoadLists() {
   for (int tab = tabCount_; tab < CharPageControl->count(); ++tab) CharPageControl->setTabVisible(tab, false);
   if (ListBox1->count() > 0) ListBox1->setCurrentRow(0);
   if (PhraseListBox->count() > 0) PhraseListBox->setCurrentRow(0);
+  FormResize();
 }
 
 void TCharMapFrm::Send(const std::string& big5) { emit TextPicked(QtFromBig5(PickedPhraseText(big5))); }

@@ -12,6 +12,7 @@
 
 class QListWidget;
 class QPushButton;
+class QSplitter;
 class QTabWidget;
 
 namespace vyr {
@@ -46,13 +47,19 @@ class TCharMapFrm : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   QListWidget* OpenTab(const QString& caption, int fontSize);
   void Send(const std::string& big5);
+  // The symbol lists take a third of the height and as many columns as
+  // their width holds at their font size.
+  void FormResize();
 
   std::vector<QListWidget*> tabLists_;  // the lists of the tabs after the first
   int tabCount_ = 1;
+  QSplitter* splitter_ = nullptr;
 };
 
 }  // namespace vyr

@@ -90,7 +90,13 @@ std::string BoxName(const char* prefix, const char* field) { return std::string(
 TCompanyFrm::TCompanyFrm(QWidget* parent) : QDialog(parent), table_(std::make_unique<Table>("Company")) {
   setObjectName("CompanyFrm");
   setWindowTitle(Caption("公司基本資料"));
-  auto* layout = new QVBoxLayout(this);
+  // The panel keeps its own size and stays in the middle of a resized form.
+  MainPanel = new QWidget(this);
+  MainPanel->setObjectName("MainPanel");
+  MainPanel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  auto* centring = new QGridLayout(this);
+  centring->addWidget(MainPanel, 0, 0, Qt::AlignCenter);
+  auto* layout = new QVBoxLayout(MainPanel);
   auto* radios = new QHBoxLayout;
   BaseRBtn = new QRadioButton(Caption("基本資料"), this);
   BaseRBtn->setObjectName("BaseRBtn");

@@ -44,6 +44,7 @@ class TCompanyFrm : public QDialog {
 
   QRadioButton* BaseRBtn = nullptr;
   QRadioButton* EDIRBtn = nullptr;
+  QWidget* MainPanel = nullptr;
   QStackedWidget* Pages = nullptr;
   TMKGrid* BrokerBoxDBGrid = nullptr;
   QPushButton* InsertBBtn = nullptr;

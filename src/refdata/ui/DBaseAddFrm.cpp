@@ -9,6 +9,7 @@
 
 #include "common/CodeTexts.h"
 #include "common/DataSetHelpers.h"
+#include "common/EditorRoutines.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/SearchResults.h"
@@ -21,6 +22,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/render/QtText.h"
+#include "refdata/MemoText.h"
 #include "refdata/ui/CharMapFrm.h"
 #include "refdata/ui/EditMemoFrm.h"
 #include "refdata/ui/FieldBoxes.h"
@@ -93,6 +95,10 @@ TDBaseAddFrm::TDBaseAddFrm(QWidget* parent) : QDialog(parent), table_(std::make_
   connect(CancelSBtn, &QPushButton::clicked, this, &TDBaseAddFrm::CancelSBtnClick);
   connect(CharMapSBtn, &QToolButton::clicked, this, &TDBaseAddFrm::CharMapSBtnClick);
   connect(DBDataMKGrid, &QAbstractItemView::doubleClicked, this, &TDBaseAddFrm::OKSBtnClick);
+  // The grid types in the mode the other grids and the memo editor use.
+  DBDataMKGrid->installEventFilter(this);
+  DBDataMKGrid->viewport()->installEventFilter(this);
+  DBDataMKGrid->OnEditMode = [](bool& insert) { GridInsertMode() = insert; };
   PrepareForm(this);
   resize(760, 520);
 }
@@ -141,8 +147,18 @@ void TDBaseAddFrm::FormShow() {
   SetBoundFilter(*table_, CodePickerFilterOf(FilterField, FilterValue, hasVanId_, Global.VANID));
   if (!OpenOrReport(*table_)) return;
   goods_ = goods_ && table_->FindField("Customer") != nullptr;
+  // A new row may copy the current one: the question is asked before each
+  // insert by the user, never for the row the caller asked to append.
+  table_->Events.BeforeInsert = [this](DataSet& rows) {
+    CopyBuffer().Pending = !appendingNew_ && AskCopyRecordOnInsert(rows);
+  };
   table_->Events.AfterInsert = [this](DataSet& rows) {
-    if (goods_ && rows.FindField("Customer")) rows.FieldByName("Customer").SetAsString(CustomerCode);
+    if (CopyBuffer().Pending) {
+      InsertCopiedRecordValues(rows);
+      CopyBuffer().Pending = false;
+    } else if (goods_ && rows.FindField("Customer")) {
+      rows.FieldByName("Customer").SetAsString(CustomerCode);
+    }
     if (hasVanId_ && rows.FindField("VANID")) rows.FieldByName("VANID").SetAsString(Global.VANID);
   };
   // Tariff codes typed into a goods table are kept with their points.
@@ -178,7 +194,9 @@ void TDBaseAddFrm::FormShow() {
                    QStringLiteral(")"));
 
   if (AppendNew && readOnly_) AppendNew = false;
+  appendingNew_ = true;
   PositionCodePicker(*table_, Start());
+  appendingNew_ = false;
   DBaseNameLabel->setText(QtFromBig5(CodePickerLabel(DBaseName, TableName, table_->RecordCount())));
   if (UpdateMode == 1) SearchSBtn->hide();
   DBDataDBNavigator->setEnabled(!readOnly_);
@@ -302,6 +320,27 @@ void TDBaseAddFrm::DBDataDBGridEditButtonClick() {
   memo.MemoField = table_->Fields(column).FieldName();
   memo.exec();
   DBDataMKGrid->DataChanged();
+}
+
+bool TDBaseAddFrm::eventFilter(QObject* object, QEvent* event) {
+  // The in-place editor's keys are upper-cased as the grid's are; the filter
+  // goes in front of the delegate's, which takes the editor's keys, once the
+  // editor is polished or opened by a key typed into the grid.
+  auto watchEditor = [this] {
+    if (TMKGridEditor* editor = DBDataMKGrid->InplaceEditor()) editor->installEventFilter(this);
+  };
+  if (object == DBDataMKGrid->viewport() && event->type() == QEvent::ChildPolished) watchEditor();
+  if (object == DBDataMKGrid && event->type() == QEvent::FocusIn) DBDataMKGrid->SetEditMode(GridInsertMode());
+  if (object == DBDataMKGrid && event->type() == QEvent::FocusOut)
+    GridInsertMode() = DBDataMKGrid->EditMode();
+  const bool typedInGrid = object == DBDataMKGrid || object == DBDataMKGrid->InplaceEditor();
+  if (typedInGrid && !readOnly_ && UpperCaseTypedLetter(object, event)) {
+    watchEditor();
+    return true;
+  }
+  const bool done = QDialog::eventFilter(object, event);
+  if (object == DBDataMKGrid && event->type() == QEvent::KeyPress) watchEditor();
+  return done;
 }
 
 void TDBaseAddFrm::keyPressEvent(QKeyEvent* event) {

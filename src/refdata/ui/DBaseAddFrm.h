@@ -72,6 +72,7 @@ class TDBaseAddFrm : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* object, QEvent* event) override;
 
  private:
   CodePickerStart Start() const;
@@ -82,6 +83,8 @@ class TDBaseAddFrm : public QDialog {
   bool hasVanId_ = false;
   bool readOnly_ = false;
   bool shown_ = false;
+  // The row the caller asked for is being appended: no copy question.
+  bool appendingNew_ = false;
 };
 
 }  // namespace vyr

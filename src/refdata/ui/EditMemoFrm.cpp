@@ -23,6 +23,7 @@
 #include "refdata/MemoText.h"
 #include "refdata/RefDataHooks.h"
 #include "refdata/ui/CharMapFrm.h"
+#include "refdata/ui/FieldBoxes.h"
 
 namespace vyr {
 
@@ -124,6 +125,7 @@ void TEditMemoFrm::FormShow() {
     readOnly_ = !Source->CanModify();
   }
   DataMemo->setReadOnly(readOnly_);
+  DataMemo->setOverwriteMode(!GridInsertMode());
   BatchStrEditSBtn->setVisible(WorkPlanMode || FieldListMode);
   UpdateCaretLabel();
   if (readOnly_) {
@@ -214,13 +216,15 @@ void TEditMemoFrm::BatchStrEditSBtnClick() {
 }
 
 bool TEditMemoFrm::eventFilter(QObject* object, QEvent* event) {
-  if (object == DataMemo && event->type() == QEvent::KeyPress && Global.UpperCaseOn) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    const QString text = key->text();
-    if (text.size() == 1 && text[0] >= 'a' && text[0] <= 'z' && !DataMemo->isReadOnly()) {
-      DataMemo->insertPlainText(text.toUpper());
-      return true;
-    }
+  if (object == DataMemo && !DataMemo->isReadOnly() && UpperCaseTypedLetter(DataMemo, event)) return true;
+  if (object == DataMemo && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert &&
+      static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+    // Insert switches between inserting and overwriting, for the grids too.
+    GridInsertMode() = !GridInsertMode();
+    DataMemo->setOverwriteMode(!GridInsertMode());
+    UpdateCaretLabel();
+    return true;
   }
   return QDialog::eventFilter(object, event);
 }

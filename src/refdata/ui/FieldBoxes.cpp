@@ -1,7 +1,10 @@
 #include "refdata/ui/FieldBoxes.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
+#include "common/Global.h"
 #include "common/MessageBox.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
@@ -68,6 +71,18 @@ bool OpenOrReport(DataSet& rows) {
     ShowMessageBox(error.what(), mtError, mbOK);
     return false;
   }
+}
+
+bool UpperCaseTypedLetter(QObject* target, QEvent* event) {
+  if (!Global.UpperCaseOn || event->type() != QEvent::KeyPress) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  const QString text = key->text();
+  if (text.size() != 1 || text[0] < 'a' || text[0] > 'z') return false;
+  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  QKeyEvent capital(QEvent::KeyPress, key->key(), key->modifiers() | Qt::ShiftModifier, text.toUpper(),
+                    key->isAutoRepeat(), static_cast<quint16>(key->count()));
+  QCoreApplication::sendEvent(target, &capital);
+  return true;
 }
 
 }  // namespace vyr

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+class QEvent;
 class QLineEdit;
 class QWidget;
 
@@ -43,5 +44,9 @@ class FieldBoxes : public QObject {
 
 // Opens the rows; a failure is shown and gives false.
 bool OpenOrReport(DataSet& rows);
+
+// With the UpperCaseOn setting, a letter a to z typed into target is sent
+// to it again as its capital; true when the event was replaced so.
+bool UpperCaseTypedLetter(QObject* target, QEvent* event);
 
 }  // namespace vyr

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "common/CodeTexts.h"
+#include "common/DataFilePaths.h"
 #include "common/DateFormats.h"
 #include "common/Dates.h"
 #include "common/Global.h"
@@ -102,6 +103,14 @@ TSetCCCodeFrm::TSetCCCodeFrm(QWidget* parent)
   codeColumn.ReadOnly = true;
   codeColumn.Width = 140;
   CCCodeDBGrid->SetColumns({codeColumn});
+  // Codes read with their chapter dots while the setting asks for them.
+  CCCodeDBGrid->GridModel()->ShownText = [this](int row, const std::string& field, std::string& text) {
+    if (field != "CCCode" || !Global.Settings.On("DisplayCCCodeSymbol")) return false;
+    Field* code = rows_->FindField("CCCode");
+    if (code == nullptr) return false;
+    text = FormatCCCCode(rows_->FieldTextAt(row, code->Index()));
+    return true;
+  };
   CCCodeDBGrid->installEventFilter(this);
   left->addWidget(CCCodeDBGrid, 1);
   CCCodeDBNavigator = new QWidget(this);
@@ -284,6 +293,9 @@ TSetCCCodeFrm::TSetCCCodeFrm(QWidget* parent)
   connect(CSearchBtn, &QPushButton::clicked, this, &TSetCCCodeFrm::CSearchBtnClick);
   connect(ESearchBtn, &QPushButton::clicked, this, &TSetCCCodeFrm::ESearchBtnClick);
   connect(FromMorvekSBtn, &QToolButton::clicked, this, &TSetCCCodeFrm::FromMorvekSBtnClick);
+  connect(CCCodeToEDISBtn, &QToolButton::clicked, this, &TSetCCCodeFrm::CCCodeToEDISBtnClick);
+  connect(HintLBox, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { HintLBoxDblClick(HintLBox->row(item)); });
   connect(CCCode2dASBtn, &QToolButton::clicked, this, &TSetCCCodeFrm::CCCode2dASBtnClick);
   connect(CloseBtn, &QPushButton::clicked, this, &TSetCCCodeFrm::CloseBtnClick);
   connect(ShowOverdueCCCodeCBox, &QCheckBox::clicked, this, &TSetCCCodeFrm::ShowOverdueCCCodeCBoxClick);
@@ -384,7 +396,8 @@ void TSetCCCodeFrm::FormShow() {
   if (PickMode == 1) SelectOneBtn->setText(Caption("確 定(O)"));
   ImportBtn->setVisible(maintenance);
   FromMorvekSBtn->setVisible(maintenance);
-  CCCodeToEDISBtn->setVisible(maintenance && Global.CanEDI);
+  // The EDI button needs the right and a customs EDI system to send with.
+  CCCodeToEDISBtn->setVisible(maintenance && Global.CanEDI && Global.EDIProgramFound);
   if (picker) PositionPicker();
   CCCodeDBGrid->DataChanged();
   RowChanged();
@@ -552,10 +565,12 @@ void TSetCCCodeFrm::ImportBtnClick() {
       "關稅總局網際網路稅則文字檔 (*.TXT)|*.TXT|關稅總局網際網路稅則第二欄 (*.TXT)|*.TXT|"
       "關稅總局網際網路稅則中文名稱檔(*.TXT)|*.TXT|關稅總局網際網路稅則英文名稱檔(*.TXT)|*.TXT|"
       "關稅總局網際網路稅則媒體檔 (*.TXT)|*.TXT");
-  request.InitialFolder = Global.BaseDatabasePath;
+  // The shared folder first, then the folder of the file read last.
+  request.InitialFolder = importFolder_.empty() ? Global.BaseDatabasePath : importFolder_;
   request.FileMustExist = true;
   const OpenDialogAnswer answer = ShowOpenDialog(request);
   if (answer.Path.empty()) return;
+  importFolder_ = FolderOfPath(answer.Path);
   std::vector<std::string> lines;
   if (!LoadTextLines(answer.Path, lines)) {
     ShowMessageBox(Utf8ToBig5("檔案 [") + answer.Path + Utf8ToBig5("] 無法讀取 !"), mtError, mbOK);
@@ -598,6 +613,20 @@ void TSetCCCodeFrm::FromMorvekSBtnClick() {
   rows_->Last();
   CCCodeDBGrid->DataChanged();
   RowChanged();
+}
+
+void TSetCCCodeFrm::CCCodeToEDISBtnClick() {
+  // The customs EDI system reads the tariff tables of this database: the
+  // rows become its own once they are stored.
+  PostPendingEdits();
+  CCCodeDBGrid->DataChanged();
+}
+
+void TSetCCCodeFrm::HintLBoxDblClick(int line) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < HintLBox->count(); ++i) lines.push_back(Big5FromQt(HintLBox->item(i)->text()));
+  const std::string note = HintNoteAt(lines, line);
+  if (!note.empty()) ShowMessageBox(note, mtInformation, mbOK);
 }
 
 void TSetCCCodeFrm::FillSecondColumn() {

@@ -55,6 +55,11 @@ class TSetCCCodeFrm : public QDialog {
   void ImportTariffFile(int kind, const std::vector<std::string>& lines);
   void FromMorvekSBtnClick();
   void CCCode2dASBtnClick();
+  // Stores the pending edits, which the customs EDI system reads from the
+  // same tables.
+  void CCCodeToEDISBtnClick();
+  // The whole note of a hint line (0-based) in a message box.
+  void HintLBoxDblClick(int line);
   void CloseBtnClick();
   void ShowOverdueCCCodeCBoxClick();
   void FullCodeCBoxClick();
@@ -120,6 +125,8 @@ class TSetCCCodeFrm : public QDialog {
   bool canEdit_ = false;
   bool hasRecovery_ = false;
   bool shown_ = false;
+  // The import dialog's next start folder; empty: the shared folder.
+  std::string importFolder_;
 };
 
 }  // namespace vyr

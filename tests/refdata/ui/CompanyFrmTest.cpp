@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -100,6 +101,16 @@ TEST_F(CompanyFrmTest, ConnectionPageNeedsTheRight) {
   TCompanyFrm noSender;
   noSender.show();
   EXPECT_FALSE(noSender.EDIRBtn->isVisible());
+}
+
+TEST_F(CompanyFrmTest, ResizingKeepsThePanelInTheMiddle) {
+  TCompanyFrm form;
+  form.show();
+  const QSize panel = form.MainPanel->size();
+  form.resize(form.width() + 300, form.height() + 200);
+  QApplication::processEvents();
+  EXPECT_EQ(form.MainPanel->size(), panel);
+  EXPECT_LE((form.MainPanel->geometry().center() - form.rect().center()).manhattanLength(), 2);
 }
 
 }  // namespace

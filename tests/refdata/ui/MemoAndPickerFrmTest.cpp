@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -7,10 +8,14 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "common/EditorRoutines.h"
 #include "common/Global.h"
 #include "common/ui/MKGrid.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/UiPort.h"
 #include "platform/text/TextCodec.h"
+#include "refdata/MemoText.h"
+#include "refdata/Phrases.h"
 #include "refdata/RefdataTestSupport.h"
 #include "refdata/ui/CharMapFrm.h"
 #include "refdata/ui/DBaseAddFrm.h"
@@ -76,6 +81,13 @@ TEST_F(RefDataFormsTest, SymbolPickerSendsThePickedText) {
   EXPECT_EQ(picker.ListBox1->count(), 35);
   EXPECT_EQ(picker.PhraseListBox->count(), 20);
   EXPECT_EQ(picker.CharPageControl->count(), 9);
+  // The symbols take a third of the height and as many columns as fit.
+  picker.resize(400, 600);
+  picker.show();
+  EXPECT_NEAR(picker.CharPageControl->height(), 200, 2);
+  const int width = picker.ListBox1->viewport()->width();
+  EXPECT_EQ(picker.ListBox1->gridSize().width(),
+            width / SymbolColumnCount(width, picker.ListBox1->font().pointSize()));
   QSignalSpy sent(&picker, &TCharMapFrm::TextPicked);
   picker.PhraseListBox->setCurrentRow(0);
   picker.PhraseBtnClick();
@@ -153,6 +165,61 @@ TEST_F(RefDataFormsTest, CodePickerStartsAndReturns) {
   customers.show();
   EXPECT_TRUE(customers.ReadOnly());
   EXPECT_FALSE(customers.DataTable().CanModify());
+}
+
+TEST_F(RefDataFormsTest, CodePickerAsksToCopyUpperCasesTypingAndSharesTheInsertMode) {
+  Global.CanDBase = true;
+  Global.DBaseInsertQuery = true;
+  Global.UpperCaseOn = true;
+  TDBaseAddFrm picker;
+  picker.DBaseName = "VYR";
+  picker.TableName = "Customer";
+  picker.ReturnField = "Code";
+  picker.ReturnValue = "C001";
+  picker.show();
+
+  // Yes copies the current row into the new one; No starts it empty.
+  ui->Answer(mrYes);
+  picker.InsertRow();
+  EXPECT_EQ(picker.DataTable().FieldByName("Code").AsString(), "C001");
+  EXPECT_EQ(ui->Texts().back(), "新增資料後是否複製原資料 ?");
+  picker.DataTable().Cancel();
+  ui->Answer(mrNo);
+  picker.InsertRow();
+  EXPECT_EQ(picker.DataTable().FieldByName("Code").AsString(), "");
+
+  // Letters typed into the grid's cell are stored as capitals.
+  picker.DBDataMKGrid->setFocus();
+  picker.DBDataMKGrid->SetSelectedIndex(0);
+  QTest::keyClick(picker.DBDataMKGrid, 'c');
+  ASSERT_NE(picker.DBDataMKGrid->InplaceEditor(), nullptr);
+  QTest::keyClicks(picker.DBDataMKGrid->InplaceEditor(), "9x");
+  QTest::keyClick(picker.DBDataMKGrid->InplaceEditor(), Qt::Key_Return);
+  EXPECT_EQ(picker.DataTable().FieldByName("Code").AsString(), "C9X");
+  picker.CancelSBtnClick();
+
+  // The row the caller asks for is appended without a question.
+  const std::size_t asked = ui->Texts().size();
+  TDBaseAddFrm adding;
+  adding.DBaseName = "VYR";
+  adding.TableName = "Customer";
+  adding.ReturnField = "Code";
+  adding.ReturnValue = "C777";
+  adding.AppendNew = true;
+  adding.show();
+  EXPECT_EQ(ui->Texts().size(), asked);
+  EXPECT_EQ(adding.DataTable().FieldByName("Code").AsString(), "C777");
+  adding.CancelSBtnClick();
+
+  // The grid takes the insert mode the memo editor left, and hands its own back.
+  GridInsertMode() = false;
+  QFocusEvent entering(QEvent::FocusIn), leaving(QEvent::FocusOut);
+  QApplication::sendEvent(adding.DBDataMKGrid, &entering);
+  EXPECT_FALSE(adding.DBDataMKGrid->EditMode());
+  adding.DBDataMKGrid->SetEditMode(true);
+  QApplication::sendEvent(adding.DBDataMKGrid, &leaving);
+  EXPECT_TRUE(GridInsertMode());
+  GridInsertMode() = true;
 }
 
 }  // namespace

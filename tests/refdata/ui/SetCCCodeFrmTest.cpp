@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
+#include "common/CodeTexts.h"
 #include "common/Global.h"
+#include "common/OpenDialog.h"
 #include "common/ui/MKGrid.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -118,6 +122,48 @@ TEST_F(SetCCCodeFrmTest, TextFileImportRebuildsTheRowsShownAndReports) {
   form.ImportTariffFile(1, {"not a tariff file"});
   EXPECT_TRUE(form.GridDataSet().Locate("CCCode", {Variant(code)}));
   EXPECT_NE(ui->Texts().back().find("資料未變更"), std::string::npos);
+}
+
+TEST_F(SetCCCodeFrmTest, CodesWithDotsImportFolderAndEDIButton) {
+  Global.CanEDI = true;
+  Global.EDIProgramFound = true;
+  Global.BaseDatabasePath = Folder();
+  std::vector<std::string> startFolders;
+  const std::string tariffFolder = Folder() + "Tariff Files/";
+  InstallOpenDialog([&](const OpenDialogRequest& request) {
+    startFolders.push_back(request.InitialFolder);
+    return OpenDialogAnswer{tariffFolder + "missing.txt", 1};
+  });
+  TSetCCCodeFrm form;
+  form.show();
+  EXPECT_TRUE(form.CCCodeToEDISBtn->isVisible());
+
+  // The code column reads with its chapter dots while the button has them on.
+  auto* model = form.CCCodeDBGrid->GridModel();
+  EXPECT_EQ(model->index(0, 0).data().toString().toStdString(), first);
+  form.DisplayCCCodeSymbolBitBtnClick();
+  EXPECT_EQ(model->index(0, 0).data().toString().toStdString(), FormatCCCCode(first));
+  EXPECT_NE(FormatCCCCode(first), first);
+  form.DisplayCCCodeSymbolBitBtnClick();
+  EXPECT_EQ(model->index(0, 0).data().toString().toStdString(), first);
+
+  // The import dialog starts in the shared folder, then where the last file was chosen.
+  form.ImportBtnClick();
+  form.ImportBtnClick();
+  InstallOpenDialog(nullptr);
+  EXPECT_EQ(startFolders, (std::vector<std::string>{Folder(), tariffFolder}));
+
+  // Double-clicking a wrapped hint line shows its note whole.
+  form.HintLBox->clear();
+  form.HintLBox->addItems({QStringLiteral("[進口(MW0)] 輸入應施檢驗"), QStringLiteral("            商品")});
+  form.HintLBoxDblClick(1);
+  EXPECT_EQ(ui->Texts().back(), "[進口(MW0)] 輸入應施檢驗商品");
+
+  // Without a customs EDI system the button is not offered.
+  Global.EDIProgramFound = false;
+  TSetCCCodeFrm withoutEDI;
+  withoutEDI.show();
+  EXPECT_FALSE(withoutEDI.CCCodeToEDISBtn->isVisible());
 }
 
 }  // namespace
