@@ -404,7 +404,10 @@ bool PageTextReader::RunReadText(const std::string& sourceFile, const std::strin
         if (!value.empty() && list.size() < kTokensPerList) list.push_back(value);
       }
     }
-    RunConversionTable(source, lines);
+    std::string tempFile;
+    const std::string text = PrepareSubTypeText(source, tempFile);
+    RunConversionTable(text, lines);
+    if (!tempFile.empty() && options_.TempFile.empty()) ForceDeleteFile(tempFile);
   });
   return true;
 }

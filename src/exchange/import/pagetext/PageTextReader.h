@@ -85,6 +85,13 @@ std::string ApplyReplacePairs(const std::string& value, const std::string& rules
 bool CheckPageConditions(const std::string& condition, const std::string& line,
                          const std::function<std::string(int)>& cell);
 
+// The lines of a Tolmar printout that begin with seven blanks and a first
+// token, each re-laid out into the fixed columns the conversion table reads;
+// the other lines are dropped.
+std::vector<std::string> LayOutTolmarLines(const std::vector<std::string>& lines,
+                                           const std::vector<std::string>& firstTokens,
+                                           const std::vector<std::string>& secondTokens);
+
 class PageTextReader {
  public:
   explicit PageTextReader(ImportContext& context) : context_(context) {}
@@ -108,6 +115,9 @@ class PageTextReader {
   std::vector<PageBodyStatement>& BodyStatements() { return body_; }
 
  private:
+  // The text a run reads: the source, or for the sub-types the temporary
+  // text made from it (tempFile gets its name).
+  std::string PrepareSubTypeText(const std::string& sourceFile, std::string& tempFile);
   void ResetReaderOptions();
   void ResetRunOptions();
   void StartSection(char section);
