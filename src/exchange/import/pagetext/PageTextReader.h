@@ -74,8 +74,10 @@ bool ParsePageBodyStatement(const std::string& line, PageBodyStatement& statemen
 // Without one pair of surrounding double or single quotes.
 std::string CutOuterQuotes(const std::string& text);
 
-// Replaces each from-text by its to-text, pair by pair: the pairs are the
-// contents of the rule text's square brackets taken in turn.
+// Replaces each from-text by its to-text, pair by pair: the pairs (at most
+// ten) are the contents of the rule text's square brackets taken in turn.
+// When that changes nothing, each pair is applied as a replace rule
+// (ApplyDTXReplace: "||" lists, "a*b" spans, the decimal-sign swap).
 std::string ApplyReplacePairs(const std::string& value, const std::string& rules);
 
 // Whether every part of a ";" list of conditions holds for the row and the
