@@ -21,6 +21,7 @@ namespace {
 
 constexpr std::size_t kMarksPerList = 10;
 constexpr std::size_t kTokensPerList = 20;
+constexpr std::size_t kReplacePairs = 10;
 
 void AddMark(std::vector<std::string>& list, const std::string& mark) {
   if (list.size() < kMarksPerList) list.push_back(mark);
@@ -252,9 +253,15 @@ std::string ApplyReplacePairs(const std::string& value, const std::string& rules
     texts.push_back(rules.substr(open + 1, close - open - 1));
     pos = close + 1;
   }
+  if (texts.size() > 2 * kReplacePairs) texts.resize(2 * kReplacePairs);
   std::string result = value;
   for (std::size_t i = 0; i + 1 < texts.size(); i += 2)
     if (!texts[i].empty()) result = Big5ReplaceAll(result, texts[i], texts[i + 1]);
+  if (result != value) return result;
+  // Nothing found as written: the pairs are read again as replace rules, so
+  // that "||" lists, "a*b" spans and the decimal-sign swap work here too.
+  for (std::size_t i = 0; i + 1 < texts.size(); i += 2)
+    result = ApplyDTXReplace(result, texts[i], texts[i + 1]);
   return result;
 }
 
@@ -404,7 +411,10 @@ bool PageTextReader::RunReadText(const std::string& sourceFile, const std::strin
         if (!value.empty() && list.size() < kTokensPerList) list.push_back(value);
       }
     }
-    RunConversionTable(source, lines);
+    std::string tempFile;
+    const std::string text = PrepareSubTypeText(source, tempFile);
+    RunConversionTable(text, lines);
+    if (!tempFile.empty() && options_.TempFile.empty()) ForceDeleteFile(tempFile);
   });
   return true;
 }

@@ -74,8 +74,10 @@ bool ParsePageBodyStatement(const std::string& line, PageBodyStatement& statemen
 // Without one pair of surrounding double or single quotes.
 std::string CutOuterQuotes(const std::string& text);
 
-// Replaces each from-text by its to-text, pair by pair: the pairs are the
-// contents of the rule text's square brackets taken in turn.
+// Replaces each from-text by its to-text, pair by pair: the pairs (at most
+// ten) are the contents of the rule text's square brackets taken in turn.
+// When that changes nothing, each pair is applied as a replace rule
+// (ApplyDTXReplace: "||" lists, "a*b" spans, the decimal-sign swap).
 std::string ApplyReplacePairs(const std::string& value, const std::string& rules);
 
 // Whether every part of a ";" list of conditions holds for the row and the
@@ -84,6 +86,13 @@ std::string ApplyReplacePairs(const std::string& value, const std::string& rules
 // The cell function gives a row's field text by field number.
 bool CheckPageConditions(const std::string& condition, const std::string& line,
                          const std::function<std::string(int)>& cell);
+
+// The lines of a Tolmar printout that begin with seven blanks and a first
+// token, each re-laid out into the fixed columns the conversion table reads;
+// the other lines are dropped.
+std::vector<std::string> LayOutTolmarLines(const std::vector<std::string>& lines,
+                                           const std::vector<std::string>& firstTokens,
+                                           const std::vector<std::string>& secondTokens);
 
 class PageTextReader {
  public:
@@ -108,6 +117,9 @@ class PageTextReader {
   std::vector<PageBodyStatement>& BodyStatements() { return body_; }
 
  private:
+  // The text a run reads: the source, or for the sub-types the temporary
+  // text made from it (tempFile gets its name).
+  std::string PrepareSubTypeText(const std::string& sourceFile, std::string& tempFile);
   void ResetReaderOptions();
   void ResetRunOptions();
   void StartSection(char section);

@@ -160,6 +160,64 @@ TEST_F(PageTextReaderTest, ValueKinds) {
             (std::vector<std::string>{"|YES|" + FormatCCCCode("84713000101") + "|     C-1-C-5|7", "||||"}));
 }
 
+struct BodyCase {
+  const char* Name;
+  std::string Source;
+  std::string Statements;  // the lines of the ::ITEM:: section
+  std::vector<std::string> Rows;
+};
+
+TEST_F(PageTextReaderTest, BodyRowRules) {
+  const std::vector<BodyCase> cases = {
+      {"replace rules apply when the plain pairs find nothing",
+       "1.234,5 A-B\r\n",
+       "::ORIGINALNO::YES\r\n4,1,7,A,,,,[更換.,][]\r\n5,9,3,A,,,,[A*B][Z]\r\n"_b5,
+       {"|||1,234.5|Z"}},
+      {"a continuation name is placed at its column",
+       "1 PCS BOLT\r\n      M8\r\n",
+       "2,1,5,N\r\n3,7,10,I,,5E\r\n",
+       {"    1|        1PCS|BOLT M8||", "||||"}},
+      {"a unit on its own line joins the number above",
+       "  10  KGS\r\n   5\r\n      SET\r\n",
+       "2,1,4,N\r\n2,7,3,U\r\n",
+       {"    1|       10KGS|||", "    2|        5SET|||", "||||"}},
+      {"names sent to the second list come before the next item's row",
+       "1 BOLT\r\n  NUT\r\n2 PIN\r\n",
+       "2,1,1,N\r\n3,3,6,A 2\r\n",
+       {"    1|        1|||", "||||", "||BOLT||", "||NUT||", "    2|        2|||", "||PIN||"}},
+      {"an item's values move up to its first row; emptied rows go",
+       "1\r\n  BOLT\r\n    AA\r\n2\r\n  PIN\r\n",
+       "::ALIGNITEMTOP::YES\r\n::ORIGINALNO::YES\r\n1,1,1,A\r\n3,3,4,A\r\n4,5,2,A\r\n",
+       {"1||BOLT|LT|", "||  AA|AA|", "2||PIN|N|"}},
+      {"a line with the mark is a heading row",
+       "  STEEL ROD\r\n1 BOLT\r\n2 NUT\r\n",
+       "::BIGDESCRIPTION::STEEL\r\n2,1,1,N\r\n3,3,10,A\r\n",
+       {"B||STEEL ROD||", "    1|        1|BOLT||", "    2|        2|NUT||"}},
+      {"a continuation row of the wrapped field is merged into the row above",
+       "1 BOLT\r\n  LONG\r\n2 NUT\r\n",
+       "::BLOCKWRAP::3\r\n2,1,1,N\r\n3,3,10,A\r\n",
+       {"    1|        1|BOLT LONG||", "    2|        2|NUT||"}},
+      {"a second value of the same row is placed at its column",
+       "1 BOLT M8 X\r\n",
+       "2,1,1,N\r\n3,3,4,I\r\n3,8,2,I,,8L\r\n3,11,1,I,,0R\r\n",
+       {"    1|        1|BOLT   M8X||"}},
+      {"an L placement after a longer text joins with a blank, and the name wraps",
+       "1 BOLT M8 X\r\n",
+       "2,1,1,N\r\n3,3,4,I\r\n3,8,2,I,,9E\r\n3,11,1,I,,9L5\r\n",
+       {"    1|        1|BOLT    M8||", "||X||"}},
+  };
+  for (const BodyCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    {
+      Table item("Item", Folder());
+      item.Open();
+      item.EmptyTable();
+    }
+    Run(c.Source, "::ITEM::\r\n" + c.Statements + "::END::\r\n");
+    EXPECT_EQ(Items(), c.Rows);
+  }
+}
+
 TEST(PageConditionsTest, EveryPartMustHold) {
   const std::string line = "ABC 12  X";
   auto cell = [](int field) { return field == 2 ? std::string("filled") : std::string(); };
