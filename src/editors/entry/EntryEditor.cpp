@@ -162,6 +162,8 @@ bool EntryEditor::LoadEditorData(const std::string& dataFolder) {
     opened->Close();
   });
   ListForms();
+  if (RoleEntry(Global.Roles.EZ, 10) > 0)
+    ReadSayTotalUnitSwitch(ReadEntryField(*entry_, RoleEntry(Global.Roles.EZ, 10)));
   FormulasEnabled = true;
   return true;
 }
@@ -403,6 +405,8 @@ void EntryEditor::RunConsequences() {
   const auto& ey = Global.Roles.EY;
   const auto& ez = Global.Roles.EZ;
   const std::string first = Memo.Lines.empty() ? std::string() : Trim(Memo.Lines[0]);
+  if (CurrentEntryNo == RoleEntry(ez, 10)) ReadSayTotalUnitSwitch(first);
+  ApplyInsuranceDefault(first);
   RecomputeValues();
   if (IsRoleOf(CurrentEntryNo, ez, {48, 49, 50, 51})) JoinDeclarationNumber();
   MirrorEntryToRegistry(*entry_, CurrentEntryNo, Memo.Lines, customerShortName_);
@@ -423,6 +427,7 @@ void EntryEditor::RunConsequences() {
       // A registry without the column keeps its row.
     }
   }
+  if (CurrentEntryNo == RoleEntry(ey, 83)) FillMandateRemarks();
   if (CurrentEntryNo == 21700 && EditedValueLine(Memo.Lines) != LoadedValueLine) SetTypeTDefaultUnit(first);
 }
 
@@ -929,26 +934,29 @@ EntryEditor::EscAction EntryEditor::EscCommandKey(char key) {
   return EscAction::Stay;
 }
 
+// Cancel stores -1 in the entry's row: the limit no longer holds for this file.
+void EntryEditor::SwitchLimitOff(const char* column, int& limit) {
+  if (!EntryTable() || CurrentEntryNo <= 0) return;
+  const bool formulas = FormulasEnabled;
+  FormulasEnabled = false;
+  if (!entry_->Locate("EntryNo", {CurrentEntryNo})) {
+    entry_->Append();
+    entry_->FieldByName("EntryNo").SetAsInteger(CurrentEntryNo);
+  } else {
+    entry_->Edit();
+  }
+  entry_->FieldByName(column).SetAsInteger(-1);
+  PostPendingEntry(*entry_);
+  MarkChanged();
+  FormulasEnabled = formulas;
+  limit = 0;
+}
+
 void EntryEditor::CheckTypingLimits() {
   if (!LimitWarningsEnabled || !EntryTable() || CurrentEntryNo <= 0) return;
   const std::string head = "項次號碼："_b5 + std::to_string(CurrentEntryNo) + "\r\n";
   const std::string tail = "\r\n\r\n" + "忽略此信息請按 [Cancel] 鈕，否則請按 [OK]。"_b5;
-  // Cancel stores -1 in the entry's row: the limit no longer holds for this file.
-  auto switchOff = [this](const char* column, int& limit) {
-    const bool formulas = FormulasEnabled;
-    FormulasEnabled = false;
-    if (!entry_->Locate("EntryNo", {CurrentEntryNo})) {
-      entry_->Append();
-      entry_->FieldByName("EntryNo").SetAsInteger(CurrentEntryNo);
-    } else {
-      entry_->Edit();
-    }
-    entry_->FieldByName(column).SetAsInteger(-1);
-    PostPendingEntry(*entry_);
-    MarkChanged();
-    FormulasEnabled = formulas;
-    limit = 0;
-  };
+  auto switchOff = [this](const char* column, int& limit) { SwitchLimitOff(column, limit); };
   const int lines = static_cast<int>(Memo.Lines.size());
   if (EntryInputHeight > 0 && lines > EntryInputHeight &&
       ShowMessageBox(

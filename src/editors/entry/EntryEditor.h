@@ -128,6 +128,9 @@ class EntryEditor {
   // off for this data file (InputHeight or InputWidth -1 in its Entry row).
   bool LimitWarningsEnabled = true;
   void CheckTypingLimits();
+  // Switches the limit of the column ("InputWidth", "InputHeight") off for
+  // the current entry of this data file and clears the limit held.
+  void SwitchLimitOff(const char* column, int& limit);
 
   // Leaving actions.
   int SaveAnswer = 0;
@@ -149,6 +152,23 @@ class EntryEditor {
   // the command). True when a file was reloaded or the current one is clean,
   // so the editor may close.
   bool AbandonChanges(bool fromMenu);
+  // "Y" in the say-total unit entry: amounts in words convert their units.
+  bool SayTotalUnitSwitch = false;
+  void ReadSayTotalUnitSwitch(const std::string& value);
+  // The remarks entry rebuilt from the importer's long-term mandate, and the
+  // exporter's case number picked for the broker box.
+  void FillMandateRemarks();
+  // The save command: leaves the entry, asks (setting OnSaveQuery) and saves
+  // as AskAndSave; from the menu a done save is confirmed with the file name.
+  int SaveDataCommand(bool fromMenu);
+  // Alt+T: the value line (the second under a mask line, else the first)
+  // through the date-conversion window; false when it is not installed or
+  // was left without a result.
+  bool ConvertValueLineDate();
+  // Alt+W on the net-net weight entry: below its "N.N.W." line a "N.W."
+  // line with each net-net weight plus the number of its companion entry,
+  // replacing an earlier net line. False when there is nothing to add.
+  bool AddNetWeightLine();
 
  private:
   void ShowCurrentEntry();
@@ -156,6 +176,9 @@ class EntryEditor {
   void StoreMemo(bool changed);
   void RunConsequences();
   void RecomputeValues();
+  // With master-form switch FI64: an empty insurance becomes "0" after a
+  // price term that carries none, as the switch's parameter says.
+  void ApplyInsuranceDefault(const std::string& firstLine);
   void JoinDeclarationNumber();
   bool RunPostCommand(std::string& text);
   void LookupEntryValue(int entryNo, const std::string& value, bool onDemand);
@@ -175,6 +198,9 @@ struct EntryToolHooks {
   std::function<void()> Calendar;
   // The amount-in-words helper; its text, empty when left without one.
   std::function<std::string()> SayTotalWizard;
+  // The date-conversion window, given the value line; true after OK with
+  // the converted line.
+  std::function<bool(std::string& line)> ToDate;
 };
 template <>
 HookSet<EntryToolHooks>& HooksOf<EntryToolHooks>();

@@ -183,42 +183,50 @@ std::string DeclarationPages() {
 std::string MandateRemarkLines() {
   const std::string code = Trim(ReadWorkEntryField(Global.Roles.EY[93]));
   if (code.empty()) return {};
-  std::string number;
-  std::string boxes;
-  TDateTime start = 0;
-  TDateTime end = 0;
+  const FirmMandate firm = ReadFirmMandate(code);
   try {
-    std::shared_ptr<Database> db = FindDatabase("");
-    if (!Global.TWCOFileName.empty() && db->TableExists(Global.TWCOFileName)) {
-      Query firm;
-      firm.SetSQL("Select * from `" + db->Describe(Global.TWCOFileName).Name + "` where `Code` = :iCode");
-      firm.ParamByName("iCode").SetAsString(code);
-      firm.Open();
-      if (!firm.IsEmpty()) {
-        auto text = [&firm](const char* name) {
-          Field* field = firm.FindField(name);
-          return field ? field->AsString() : std::string();
-        };
-        auto date = [&firm](const char* name) {
-          Field* field = firm.FindField(name);
-          return field && !field->IsNull() ? field->AsDateTime() : TDateTime(0);
-        };
-        number = text("AppointNo");
-        boxes = text("AppointBox");
-        start = date("StartDate");
-        end = date("EndDate");
-      }
-    }
     Table entry("Entry", Global.WorkDataPath);
     entry.Open();
     std::string remarks;
-    return ComposeMandateRemarks(entry, true, number, start, end, boxes, remarks) ? remarks : std::string();
+    return ComposeMandateRemarks(entry, true, firm.Number, firm.Start, firm.End, firm.Boxes, remarks)
+               ? remarks
+               : std::string();
   } catch (const std::exception&) {
     return {};
   }
 }
 
 }  // namespace
+
+FirmMandate ReadFirmMandate(const std::string& code) {
+  FirmMandate firm;
+  if (code.empty()) return firm;
+  try {
+    std::shared_ptr<Database> db = FindDatabase("");
+    if (Global.TWCOFileName.empty() || !db->TableExists(Global.TWCOFileName)) return firm;
+    Query row;
+    row.SetSQL("Select * from `" + db->Describe(Global.TWCOFileName).Name + "` where `Code` = :iCode");
+    row.ParamByName("iCode").SetAsString(code);
+    row.Open();
+    if (row.IsEmpty()) return firm;
+    auto text = [&row](const char* name) {
+      Field* field = row.FindField(name);
+      return field ? field->AsString() : std::string();
+    };
+    auto date = [&row](const char* name) {
+      Field* field = row.FindField(name);
+      return field && !field->IsNull() ? field->AsDateTime() : TDateTime(0);
+    };
+    firm.Number = text("AppointNo");
+    firm.Boxes = text("AppointBox");
+    firm.Start = date("StartDate");
+    firm.End = date("EndDate");
+    firm.DocId = text("DOCID");
+  } catch (const std::exception&) {
+    return FirmMandate{};
+  }
+  return firm;
+}
 
 std::string SystemValue(const std::string& fullName, const std::vector<std::string>& entryLines) {
   std::string name = fullName;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/Clock.h"
+
 namespace vyr {
 
 namespace formula {
@@ -17,6 +19,17 @@ void SystemValueCommand(formula::FormulaLine& line, std::size_t s);
 // The value of a //G name; entryLines are the lines of the entry being
 // evaluated (a print mask in the first line shapes dates).
 std::string SystemValue(const std::string& name, const std::vector<std::string>& entryLines);
+
+// The long-term mandate of a domestic firm (TWCO row by Code); all empty
+// when the table, the row or a column is missing.
+struct FirmMandate {
+  std::string Number;
+  std::string Boxes;
+  TDateTime Start = 0;
+  TDateTime End = 0;
+  std::string DocId;
+};
+FirmMandate ReadFirmMandate(const std::string& code);
 
 // The table a layout block of kind "AA" builds from body columns (lines
 // joined with line breaks); empty for a missing block or another kind.

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "common/DataFileHooks.h"
+#include "common/DateFormats.h"
 #include "common/FileHelpers.h"
 #include "common/TariffNotes.h"
 #include "editors/entry/FormulaFixture.h"
+#include "editors/entry/OneLineEntries.h"
 #include "platform/db/Catalogue.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
@@ -237,6 +239,16 @@ TEST_F(EntryEditorTest, AFailedSaveKeepsTheChanges) {
   EXPECT_TRUE(Global.WorkFileSaved);
   EXPECT_EQ(written, 2);
   EXPECT_EQ(ui->Messages().size(), 1u);
+  // From the menu a done save says so; a failed one only reports the failure.
+  Global.WorkFileSlots[0].Name = "A001.DBD";
+  EXPECT_EQ(editor.SaveDataCommand(true), mrYes);
+  ASSERT_EQ(ui->Messages().size(), 2u);
+  EXPECT_EQ(ui->Messages()[1].Text, "A001 已正確存檔。");
+  fails = true;
+  Type(editor, {"again"});
+  EXPECT_EQ(editor.SaveDataCommand(true), mrCancel);
+  ASSERT_EQ(ui->Messages().size(), 3u);
+  EXPECT_EQ(ui->Messages()[2].DialogType, mtError);
   TariffNotes().OnSaveQuery = true;
 }
 
@@ -416,6 +428,182 @@ TEST_F(EntryEditorTest, LoadingAnotherFileClosesTheEditorsEntry) {
   ASSERT_NE(editor.EntryTable(), nullptr);
   CloseSharedTables();
   EXPECT_EQ(editor.EntryTable(), nullptr);
+}
+
+TEST_F(EntryEditorTest, OneLineValuesGoThroughTheMaskAndDatesShowInDisplayForm) {
+  Global.Roles.EY[23] = 10003;
+  Put(10003, "^__  ^_  ^_\r\n");
+  Put(10001, "old");
+  EntryEditor editor;
+  ASSERT_TRUE(editor.LoadEditorData());
+  editor.SelectForm(1);
+  OneLineEntries rows(editor);
+  rows.Fill();
+  ASSERT_EQ(rows.Rows().size(), 3u);
+  EXPECT_EQ(rows.Rows()[0].Data, "old");
+
+  ASSERT_TRUE(rows.Post(2, "1150312"));
+  EXPECT_EQ(rows.Rows()[2].Data, DateToDisplayText(EncodeDate(2026, 3, 12)));
+  EXPECT_EQ(TextToLines(Data(10003)), (Lines{"^__  ^_  ^_", "115  03  12"}));
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+
+  // A plain entry takes the value as its line; an empty value counts no lines.
+  ASSERT_TRUE(rows.Post(0, "new"));
+  EXPECT_EQ(Data(10001), "new\r\n");
+  ASSERT_TRUE(rows.Post(0, ""));
+  EXPECT_EQ(rows.Rows()[0].Lines, 0);
+  // Rows are only edited: none is added below the last.
+  EXPECT_FALSE(rows.Post(3, "x"));
+  EXPECT_EQ(rows.Rows().size(), 3u);
+
+  // A value written elsewhere comes into its row on refresh.
+  Put(10002, "USD");
+  rows.Fill();
+  EXPECT_EQ(rows.Rows()[1].Data, "USD");
+  EXPECT_EQ(rows.Rows()[1].Lines, 1);
+}
+
+TEST_F(EntryEditorTest, AOneLineValueBeyondTheWidthAsksAndCancelStoresIt) {
+  FindDatabase(Global.WorkDataPath)
+      ->AddColumns("Entry", {FieldDef{"InputWidth", FieldKind::SmallInt, 0, false},
+                             FieldDef{"InputHeight", FieldKind::SmallInt, 0, false}});
+  Limits(10001, "", "", 40, 0);
+  EntryEditor editor;
+  ASSERT_TRUE(editor.LoadEditorData());
+  editor.SelectForm(1);
+  OneLineEntries rows(editor);
+  rows.Fill();
+  const std::string wide(45, 'x');
+  ui->Answer(mrOk);
+  EXPECT_FALSE(rows.Post(0, wide));
+  EXPECT_EQ(Data(10001), "<none>");
+  EXPECT_EQ(editor.EntryInputWidth, 40);
+  // Exactly the width, with trailing blanks, passes without a question.
+  EXPECT_TRUE(rows.Post(0, std::string(40, 'y') + "   "));
+  ASSERT_EQ(ui->Messages().size(), 1u);
+
+  ui->Answer(mrCancel);
+  EXPECT_TRUE(rows.Post(0, wide));
+  EXPECT_EQ(Data(10001), wide + "\r\n");
+  EXPECT_EQ(editor.EntryInputWidth, 0);
+  EXPECT_TRUE(rows.Post(0, std::string(60, 'z')));
+  EXPECT_EQ(ui->Messages().size(), 2u);
+  // Shown again, the entry keeps the limit off for this file.
+  editor.ShowEntryAt(1);
+  editor.ShowEntryAt(0);
+  EXPECT_EQ(editor.EntryInputWidth, 0);
+}
+
+TEST_F(EntryEditorTest, TheNetWeightLineAddsTheCompanionWeightToEachNetNetWeight) {
+  Global.Roles.EY[45] = 10001;
+  Global.Roles.EY[46] = 10002;
+  Put(10002, "100KGM");
+  EntryEditor editor;
+  ASSERT_TRUE(editor.LoadEditorData());
+  editor.SelectForm(1);
+  struct Case {
+    Lines Memo;
+    Lines Expected;
+  } cases[] = {
+      // An earlier net line goes; a sum as wide as its field keeps a blank.
+      {{"  n.n.w.: 10 2000", "N.W. old", "x"}, {"  n.n.w.: 10 2000", "N.W.  : 110 2100", "x"}},
+      {{"N.W. old", "N.N.W.: 5 abc"}, {"N.N.W.: 5 abc", "N.W.  : 105 100"}},
+      {{"TOTAL N.N.W. 1.5  2"}, {"TOTAL N.N.W. 1.5  2", "  N.W. 101.5 102"}},
+  };
+  for (const Case& c : cases) {
+    editor.Memo.Lines = c.Memo;
+    editor.Memo.Changed = false;
+    EXPECT_TRUE(editor.AddNetWeightLine());
+    EXPECT_EQ(editor.Memo.Lines, c.Expected) << c.Memo.front();
+    EXPECT_TRUE(editor.Memo.Changed);
+  }
+  editor.Memo.Lines = {"N.W. 10"};
+  EXPECT_FALSE(editor.AddNetWeightLine());
+  EXPECT_EQ(editor.Memo.Lines, Lines{"N.W. 10"});
+}
+
+TEST_F(EntryEditorTest, TheDateConversionTakesTheLineUnderTheMask) {
+  EntryEditor editor;
+  ASSERT_TRUE(editor.LoadEditorData());
+  editor.SelectForm(1);
+  editor.Memo.Lines = {"^__ ^_", "1150312"};
+  EXPECT_FALSE(editor.ConvertValueLineDate());
+  test::ScopedHooks hooks;
+  hooks.Install(&EntryToolHooks::ToDate, [](std::string& line) {
+    line = "<" + line + ">";
+    return true;
+  });
+  EXPECT_TRUE(editor.ConvertValueLineDate());
+  EXPECT_EQ(editor.Memo.Lines, (Lines{"^__ ^_", "<1150312>"}));
+  editor.Memo.Lines = {"1150312"};
+  EXPECT_TRUE(editor.ConvertValueLineDate());
+  EXPECT_EQ(editor.Memo.Lines, Lines{"<1150312>"});
+}
+
+TEST_F(EntryEditorTest, LeavingSetsTheSayTotalSwitchTheNoughtInsuranceAndTheMandateRemarks) {
+  FindDatabase(Global.WorkMainPath)->CreateTable(MasterFormTableDef("CB2F0"));
+  Global.Roles.EZ[10] = 10001;
+  Global.Roles.EY[3] = 10009;
+  Global.Roles.EY[83] = 10003;
+  Global.Roles.EY[93] = 10093;
+  Global.Roles.EY[90] = 10090;
+  Global.Roles.EZ[72] = 10072;
+  Put(10001, "y");
+  EntryEditor editor;
+  ASSERT_TRUE(editor.LoadEditorData());
+  EXPECT_TRUE(editor.SayTotalUnitSwitch);
+  editor.SelectForm(1);
+  Type(editor, {"N"});
+  editor.GoToNextEntry();
+  EXPECT_FALSE(editor.SayTotalUnitSwitch);
+
+  struct Case {
+    int Parameter;
+    bool On;
+    const char* IEType;
+    const char* Term;
+    const char* Before;
+    const char* After;
+  } cases[] = {
+      {1, true, "I", "CFR", "", "0"}, {2, true, "I", "CFR", "", ""},  {2, true, "E", "cfr", "", "0"},
+      {3, true, "E", "CFR", "", "0"}, {6, true, "I", "FOB", "", "0"}, {6, true, "E", "FAS", "", "0"},
+      {1, true, "I", "FOB", "", ""},  {9, true, "I", "CIF", "", ""},  {9, true, "I", "CFR", "12", "12"},
+      {9, false, "I", "CFR", "", ""},
+  };
+  for (const Case& c : cases) {
+    {
+      Table codes("CB2F0", Global.WorkMainPath);
+      codes.Open();
+      if (codes.Locate("Code", {"FI64"})) codes.Delete();
+      test::AppendRow(codes, {{"Code", "FI64"}, {"FieldNo", c.Parameter}, {"DoIt", c.On}});
+    }
+    Global.IEType = c.IEType;
+    Put(10009, c.Before);
+    editor.ShowEntryAt(1);
+    Type(editor, {c.Term});
+    editor.ShowEntryAt(1);
+    EXPECT_EQ(Trim(Data(10009)), c.After) << c.Parameter << c.IEType << c.Term;
+  }
+
+  // The broker box brings the firm's mandate into the remarks and picks the
+  // exporter's case number for the box.
+  Put(10093, "ACME");
+  TableDef firms;
+  firms.Name = "TWCO";
+  firms.Field("Code", FieldKind::String, 10)
+      .Field("AppointNo", FieldKind::String, 20)
+      .Field("DOCID", FieldKind::String, 40);
+  FindDatabase("")->CreateTable(firms);
+  {
+    Table rows("TWCO");
+    rows.Open();
+    test::AppendRow(rows, {{"Code", "ACME"}, {"AppointNo", "A1234567"}, {"DOCID", "B7,C777.D0"}});
+  }
+  editor.ShowEntryAt(2);
+  Type(editor, {"B7"});
+  editor.ShowEntryAt(0);
+  EXPECT_NE(Data(10090).find("A1234567"), std::string::npos) << Data(10090);
+  EXPECT_EQ(TextToLines(Data(10072)), Lines{"C777"});
 }
 
 }  // namespace

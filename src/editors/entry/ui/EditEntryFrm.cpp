@@ -13,6 +13,7 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTextBlock>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/FormulaSwitches.h"
@@ -179,6 +180,19 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
     PullMemo();
     ShowForm(formNoDBGrid_->item(row, 1)->data(Qt::UserRole).toInt());
   });
+  if (Global.Settings.On("EntryOneLineEdit")) {
+    // One-line mode: values are typed into the data column, which the
+    // current cell never leaves.
+    oneLine_ = std::make_unique<OneLineEntries>(editor_);
+    entryDataMKGrid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    entryDataMKGrid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                                      QAbstractItemView::EditKeyPressed);
+    connect(entryDataMKGrid_, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+      if (row >= 0 && column != 3)
+        QTimer::singleShot(0, this, [this, row] { entryDataMKGrid_->setCurrentCell(row, 3); });
+    });
+    connect(entryDataMKGrid_, &QTableWidget::itemChanged, this, &TEditEntryFrm::OneLineValueChanged);
+  }
   connect(entryDataMKGrid_, &QTableWidget::currentCellChanged, this, [this](int row) {
     if (filling_ || row < 0 || row == editor_.CurrentRow) return;
     PullMemo();
@@ -224,8 +238,6 @@ void TEditEntryFrm::BuildMenu() {
            {"eTradeSender1", "貿易便捷化 XML 訊息", "F8"},
            {"CheckMustEntryItemMenu", "檢查必要欄位", "Alt+K"},
            {"StopFormularMenuItem", "暫停公式", ""},
-           {"ToDateFormat", "日期的轉換", "Alt+T"},
-           {"DoGetNNW", "取得淨重", "Alt+W"},
            {"GetCondenseMenuItem", "取得濃縮申報書編號", "Ctrl+E"},
            {"MenuSelectSpecialCode", "選取特殊符號及辭彙", "Alt+M"},
            {"SelectFont1MenuItem", "選擇編輯區的字體", ""}}) {
@@ -234,6 +246,13 @@ void TEditEntryFrm::BuildMenu() {
     if (*keys) action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
     action->setEnabled(false);
   }
+  QAction* toDate = tools->addAction(Caption("日期的轉換"), this, &TEditEntryFrm::ToDateFormatClick);
+  toDate->setObjectName("ToDateFormat");
+  toDate->setShortcut(QKeySequence(QStringLiteral("Alt+T")));
+  toDate->setEnabled(static_cast<bool>(InstalledEntryToolHooks().ToDate));
+  QAction* netWeight = tools->addAction(Caption("取得淨重"), this, &TEditEntryFrm::DoGetNNWClick);
+  netWeight->setObjectName("DoGetNNW");
+  netWeight->setShortcut(QKeySequence(QStringLiteral("Alt+W")));
   QMenu* file = menu_->addMenu(Caption("檔案"));
   QAction* save = file->addAction(Caption("存檔"), this, &TEditEntryFrm::SaveSBtnClick);
   save->setObjectName("PMSaveData");
@@ -291,17 +310,45 @@ void TEditEntryFrm::ShowForm(int formNo) {
 
 void TEditEntryFrm::FillEntries() {
   filling_ = true;
+  if (oneLine_) oneLine_->Fill();
   entryDataMKGrid_->setRowCount(static_cast<int>(editor_.Entries.size()));
   for (std::size_t row = 0; row < editor_.Entries.size(); ++row) {
     const EntryListRow& entry = editor_.Entries[row];
     const int at = static_cast<int>(row);
-    entryDataMKGrid_->setItem(at, 0, new QTableWidgetItem(QString::number(entry.EntryNo)));
-    entryDataMKGrid_->setItem(at, 1, new QTableWidgetItem(QtFromBig5(entry.EntryName)));
-    const auto [lines, data] = editor_.ListedValue(entry);
-    entryDataMKGrid_->setItem(at, 2, new QTableWidgetItem(lines > 0 ? QString::number(lines) : QString()));
-    entryDataMKGrid_->setItem(at, 3, new QTableWidgetItem(QtFromBig5(data)));
+    for (int column = 0; column < 3; ++column) {
+      auto* item = new QTableWidgetItem(column == 0   ? QString::number(entry.EntryNo)
+                                        : column == 1 ? QtFromBig5(entry.EntryName)
+                                                      : QString());
+      item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      entryDataMKGrid_->setItem(at, column, item);
+    }
+    entryDataMKGrid_->setItem(at, 3, new QTableWidgetItem);
+    ShowListedValue(at);
   }
   filling_ = false;
+}
+
+void TEditEntryFrm::ShowListedValue(int row) {
+  const bool filling = filling_;
+  filling_ = true;
+  const auto [lines, data] = oneLine_ ? std::pair{oneLine_->Rows()[static_cast<std::size_t>(row)].Lines,
+                                                  oneLine_->Rows()[static_cast<std::size_t>(row)].Data}
+                                      : editor_.ListedValue(editor_.Entries[static_cast<std::size_t>(row)]);
+  entryDataMKGrid_->item(row, 2)->setText(lines > 0 ? QString::number(lines) : QString());
+  entryDataMKGrid_->item(row, 3)->setText(QtFromBig5(data));
+  filling_ = filling;
+}
+
+void TEditEntryFrm::OneLineValueChanged(QTableWidgetItem* item) {
+  if (filling_ || !oneLine_ || item->column() != 3) return;
+  const int row = item->row();
+  if (!oneLine_->Post(row, Big5FromQt(item->text()))) {
+    // Refused: the user shortens the value in the cell.
+    QTimer::singleShot(0, this, [this, row] { entryDataMKGrid_->editItem(entryDataMKGrid_->item(row, 3)); });
+    return;
+  }
+  ShowListedValue(row);
+  PushMemo();
 }
 
 void TEditEntryFrm::ShowEntry() {
@@ -318,12 +365,10 @@ void TEditEntryFrm::ShowEntry() {
   if (entryDataMKGrid_->rowCount() != static_cast<int>(editor_.Entries.size())) FillEntries();
   if (editor_.CurrentRow >= 0 && editor_.CurrentRow < entryDataMKGrid_->rowCount()) {
     filling_ = true;
-    entryDataMKGrid_->setCurrentCell(editor_.CurrentRow, 0);
+    entryDataMKGrid_->setCurrentCell(editor_.CurrentRow, oneLine_ ? 3 : 0);
     filling_ = false;
-    const auto [lines, data] =
-        editor_.ListedValue(editor_.Entries[static_cast<std::size_t>(editor_.CurrentRow)]);
-    entryDataMKGrid_->item(editor_.CurrentRow, 2)->setText(lines > 0 ? QString::number(lines) : QString());
-    entryDataMKGrid_->item(editor_.CurrentRow, 3)->setText(QtFromBig5(data));
+    if (oneLine_) oneLine_->Fill();
+    ShowListedValue(editor_.CurrentRow);
   }
   entryInfoLabel_->setText(QtFromBig5(editor_.InfoText));
   // The lookup on demand needs the right to the reference databases.
@@ -452,6 +497,18 @@ bool TEditEntryFrm::MemoKey(QKeyEvent* event) {
   for (const Command& command : commands) {
     if (key != command.Key || !(command.Ctrl ? ctrl : alt)) continue;
     RunOnMemo(command.Run);
+    return true;
+  }
+  if (key == Qt::Key_T && alt) {
+    ToDateFormatClick();
+    return true;
+  }
+  if (key == Qt::Key_W && alt) {
+    DoGetNNWClick();
+    return true;
+  }
+  if (key == Qt::Key_L && ctrl) {
+    dataMemo_->selectAll();
     return true;
   }
   if (key == Qt::Key_D && modifiers == (Qt::ControlModifier | Qt::AltModifier)) {
@@ -602,9 +659,21 @@ void TEditEntryFrm::DoSayTotalWizardClick() {
 
 void TEditEntryFrm::SaveSBtnClick() {
   PullMemo();
-  editor_.LeaveAndFlushEntry();
-  editor_.SaveOpenDataFile();
+  if (editor_.SaveDataCommand(true) == mrNo) {
+    close();
+    return;
+  }
   ShowEntry();
+}
+
+void TEditEntryFrm::ToDateFormatClick() {
+  RunOnMemo([this] { editor_.ConvertValueLineDate(); });
+}
+
+void TEditEntryFrm::DoGetNNWClick() {
+  // Only the net-net weight entry makes a net line.
+  if (Global.Roles.EY[45] <= 0 || editor_.CurrentEntryNo != Global.Roles.EY[45]) return;
+  RunOnMemo([this] { editor_.AddNetWeightLine(); });
 }
 
 void TEditEntryFrm::PMAbortAllClick() {

@@ -7,9 +7,11 @@
 #include <QDialog>
 #include <QPlainTextEdit>
 
+#include <memory>
 #include <string>
 
 #include "editors/entry/EntryEditor.h"
+#include "editors/entry/OneLineEntries.h"
 
 class QComboBox;
 class QLabel;
@@ -17,6 +19,7 @@ class QMenuBar;
 class QPushButton;
 class QSplitter;
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace vyr {
 
@@ -62,6 +65,8 @@ class TEditEntryFrm : public QDialog {
   // Commands of the buttons and keys.
   void ExitSBtnClick();
   void SaveSBtnClick();
+  void ToDateFormatClick();
+  void DoGetNNWClick();
   void EditBodyDataSBtnClick();
   void PMAbortAllClick();
   void CalculatorSBtnClick();
@@ -82,12 +87,15 @@ class TEditEntryFrm : public QDialog {
  private:
   void FillForms();
   void FillEntries();
+  void ShowListedValue(int row);
+  void OneLineValueChanged(QTableWidgetItem* item);
   void PullMemo();
   void PushMemo();
   void ShowEscState();
   void BuildMenu();
 
   EntryEditor editor_;
+  std::unique_ptr<OneLineEntries> oneLine_;
   bool firstShow_ = true;
   bool filling_ = false;
   bool pushing_ = false;

@@ -100,9 +100,13 @@ TEST_F(EditEntryFrmTest, ATypedDateIsStoredSavedAndShownAgainAfterTheLineItems) 
   EXPECT_EQ(ReadWorkEntryField(dateEntry), "115/03/12");
   EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
 
+  ui->Answer(mrYes);
   form.findChild<QPushButton*>("SaveSBtn")->click();
   EXPECT_EQ(saves, 1);
   EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
+  ASSERT_FALSE(ui->Messages().empty());
+  EXPECT_NE(ui->Messages().back().Text.find(" 已正確存檔。"), std::string::npos)
+      << ui->Messages().back().Text;
 
   // The line items left for the main menu close both editors.
   bool bodyShown = false;
@@ -119,6 +123,34 @@ TEST_F(EditEntryFrmTest, ATypedDateIsStoredSavedAndShownAgainAfterTheLineItems) 
   ASSERT_TRUE(again.LoadEditorData());
   ASSERT_TRUE(again.Editor().JumpToEntryNo(dateEntry, false, true));
   EXPECT_EQ(again.Editor().Memo.Lines, stored);
+}
+
+TEST_F(EditEntryFrmTest, OneLineModeStoresATypedDateUnderItsMaskInTheDataColumn) {
+  Global.Settings.Switches["EntryOneLineEdit"] = true;
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  ASSERT_TRUE(form.Editor().JumpToEntryNo(dateEntry, false, true));
+  form.ShowEntry();
+  auto* grid = form.findChild<QTableWidget*>("EntryDataMKGrid");
+  const int row = form.Editor().CurrentRow;
+  const int rows = grid->rowCount();
+  EXPECT_EQ(grid->currentColumn(), 3);
+  EXPECT_FALSE(grid->item(row, 1)->flags() & Qt::ItemIsEditable);
+  grid->item(row, 3)->setText("1150312");
+  EXPECT_EQ(ReadWorkEntryField(dateEntry), "115/03/12");
+  EXPECT_EQ(grid->item(row, 3)->text(), "115/03/12");
+  EXPECT_EQ(grid->rowCount(), rows);
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+  ui->Answer(mrYes);
+  form.findChild<QPushButton*>("SaveSBtn")->click();
+  EXPECT_EQ(saves, 1);
+  EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
+
+  TEditEntryFrm again;
+  ASSERT_TRUE(again.LoadEditorData());
+  ASSERT_TRUE(again.Editor().JumpToEntryNo(dateEntry, false, true));
+  EXPECT_EQ(again.Editor().Memo.Lines, (std::vector<std::string>{"^__  ^_  ^_", "115  03  12"}));
 }
 
 TEST_F(EditEntryFrmTest, AFailedSaveKeepsTheEditorOpenAndTheFileChanged) {

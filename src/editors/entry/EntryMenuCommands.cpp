@@ -1,0 +1,125 @@
+// The header editor's memo commands that come from its menus: the save
+// command with its confirmation, the date conversion of the value line and
+// the net-weight line made from the net-net weights.
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "common/MessageBox.h"
+#include "common/NumberTexts.h"
+#include "common/QuantityTexts.h"
+#include "common/Wording.h"
+#include "editors/entry/EntryEditor.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+// Up to 21 blank-separated numbers; a word that is no number counts 0.
+std::vector<double> NumbersOfNetLine(const std::string& text) {
+  std::vector<double> numbers;
+  std::size_t at = 0;
+  while (numbers.size() < 21) {
+    at = text.find_first_not_of(' ', at);
+    if (at == std::string::npos) break;
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string word = text.substr(at, end - at);
+    char* stop = nullptr;
+    const double value = std::strtod(word.c_str(), &stop);
+    numbers.push_back(stop == word.c_str() + word.size() ? value : 0);
+    at = end;
+  }
+  return numbers;
+}
+
+int WholeDigits(double value) {
+  const double whole = std::abs(value);
+  if (whole <= 9) return 1;
+  if (whole <= 99) return 2;
+  if (whole <= 999) return 3;
+  if (whole <= 9999) return 4;
+  return 5;
+}
+
+}  // namespace
+
+int EntryEditor::SaveDataCommand(bool fromMenu) {
+  const int answer = AskAndSave();
+  if (answer == mrYes && fromMenu) {
+    std::string name = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)].Name;
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    ShowMessageBox(name + LocalizeWording(" 已正確存檔。"_b5), mtInformation, mbOK);
+  }
+  return answer;
+}
+
+bool EntryEditor::ConvertValueLineDate() {
+  const auto& convert = InstalledEntryToolHooks().ToDate;
+  if (!convert || Memo.Lines.empty()) return false;
+  const std::size_t row = Memo.Lines.size() > 1 && Big5Find(Memo.Lines[0], "^") != std::string::npos ? 1 : 0;
+  std::string line = Memo.Lines[row];
+  if (!convert(line)) return false;
+  Memo.Lines[row] = line;
+  Memo.Changed = true;
+  return true;
+}
+
+bool EntryEditor::AddNetWeightLine() {
+  LeaveAndFlushEntry();
+  const int netNet = Global.Roles.EY[45];
+  const int companion = Global.Roles.EY[46];
+  if (!EntryTable() || netNet <= 0 || companion <= 0) return false;
+  std::string prefix, unit;
+  double added = 0;
+  SplitNumberText(ReadEntryField(*EntryTable(), companion), prefix, added, unit);
+  if (added == 0) return false;
+  int netNetRow = -1, oldNetRow = -1;
+  std::size_t p = 0, q = 0;  // positions from 1, as the line is read; q 0 when no ":"
+  std::string numbersText;
+  for (std::size_t i = 0; i < Memo.Lines.size(); ++i) {
+    const std::string line = Big5UpperCase(Trim(Memo.Lines[i]));
+    const std::size_t found = line.find("N.N.W.");
+    if (found != std::string::npos) {
+      netNetRow = static_cast<int>(i);
+      p = found + 1;
+      const std::size_t colon = line.find(':');
+      q = colon == std::string::npos ? 0 : colon + 1;
+      numbersText = Trim(p < q ? line.substr(q) : line.substr(std::min(p + 6, line.size())));
+    } else if (line.rfind("N.W.", 0) == 0 || line.find(" N.W.") != std::string::npos) {
+      oldNetRow = static_cast<int>(i);
+    }
+  }
+  if (netNetRow < 0) return false;
+  const std::size_t blank = numbersText.find(' ');
+  const std::size_t gap = blank == std::string::npos
+                              ? 2
+                              : std::min<std::size_t>(numbersText.find_first_not_of(' ', blank) - blank, 20);
+  std::string netLine = std::string(p > 5 ? p - 5 : 0, ' ') + "N.W.";
+  if (q > 0) netLine += std::string(q > p + 4 ? q - p - 4 : 0, ' ') + ":";
+  for (double number : NumbersOfNetLine(numbersText)) {
+    const std::string text = FloatToPlainText(number + added);
+    const std::size_t width = gap + static_cast<std::size_t>(WholeDigits(number));
+    // A sum wider than its field keeps all its digits after one blank.
+    netLine += std::string(width > text.size() ? width - text.size() : 1, ' ') + text;
+  }
+  if (oldNetRow >= 0) {
+    Memo.Lines.erase(Memo.Lines.begin() + oldNetRow);
+    if (oldNetRow < netNetRow) --netNetRow;
+  }
+  Memo.Lines.insert(Memo.Lines.begin() + netNetRow + 1, netLine);
+  Memo.Changed = true;
+  Memo.ClampCaret();
+  return true;
+}
+
+}  // namespace vyr
