@@ -12,6 +12,7 @@
 #include "editors/entry/EntryEditor.h"
 #include "editors/entry/SystemValues.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Table.h"
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
 

@@ -363,6 +363,10 @@ void TEditEntryFrm::ShowEntry() {
     break;
   }
   if (entryDataMKGrid_->rowCount() != static_cast<int>(editor_.Entries.size())) FillEntries();
+  // The entry shown before shows what leaving it stored, however it was left.
+  if (shownRow_ != editor_.CurrentRow && shownRow_ >= 0 && shownRow_ < entryDataMKGrid_->rowCount())
+    ShowListedValue(shownRow_);
+  shownRow_ = editor_.CurrentRow;
   if (editor_.CurrentRow >= 0 && editor_.CurrentRow < entryDataMKGrid_->rowCount()) {
     filling_ = true;
     entryDataMKGrid_->setCurrentCell(editor_.CurrentRow, oneLine_ ? 3 : 0);
@@ -427,6 +431,8 @@ void TEditEntryFrm::MemoLeft() {
   if (pushing_ || filling_ || !editor_.Memo.Changed) return;
   PullMemo();
   editor_.LeaveEntry();
+  if (editor_.CurrentRow >= 0 && editor_.CurrentRow < entryDataMKGrid_->rowCount())
+    ShowListedValue(editor_.CurrentRow);
   PushMemo();
 }
 

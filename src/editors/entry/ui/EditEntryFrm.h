@@ -99,6 +99,8 @@ class TEditEntryFrm : public QDialog {
   bool firstShow_ = true;
   bool filling_ = false;
   bool pushing_ = false;
+  // The entry row last shown, refreshed once it is left.
+  int shownRow_ = -1;
   std::string formNameTypeAhead_;
   QMenuBar* menu_;
   QComboBox* classCBox_;

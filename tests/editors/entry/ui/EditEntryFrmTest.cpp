@@ -95,6 +95,15 @@ TEST_F(EditEntryFrmTest, ATypedDateIsStoredSavedAndShownAgainAfterTheLineItems) 
   QTest::keyClicks(memo, "1150312");
   QTest::keyClick(memo, Qt::Key_Tab);
   EXPECT_NE(form.Editor().CurrentEntryNo, dateEntry);
+  // The row left shows the value stored, not what it showed before.
+  auto* grid = form.findChild<QTableWidget*>("EntryDataMKGrid");
+  ASSERT_NE(grid, nullptr);
+  int dateRow = -1;
+  for (int row = 0; row < grid->rowCount(); ++row)
+    if (grid->item(row, 0)->text() == QString::number(dateEntry)) dateRow = row;
+  ASSERT_GE(dateRow, 0);
+  EXPECT_EQ(grid->item(dateRow, 3)->text(), QStringLiteral("115/03/12"));
+  EXPECT_EQ(grid->item(dateRow, 2)->text(), QStringLiteral("1"));
   // Stored under the date mask, as the date fitting lays it.
   const std::vector<std::string> stored{"^__  ^_  ^_", "115  03  12"};
   EXPECT_EQ(ReadWorkEntryField(dateEntry), "115/03/12");
