@@ -57,12 +57,9 @@ TShowMemoFrm::TShowMemoFrm(QWidget* owner) : QDialog(owner) {
   DataMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
   layout->addWidget(DataMemo, 1);
   auto* buttons = new QHBoxLayout;
-  SaveBtn = new QPushButton(Caption("存 檔 (&S)"), this);
-  SaveBtn->setObjectName("SaveBtn");
-  PrintBtn = new QPushButton(Caption("列 印 (&P)"), this);
-  PrintBtn->setObjectName("PrintBtn");
-  ExitBtn = new QPushButton(Caption("離 開 (&X)"), this);
-  ExitBtn->setObjectName("ExitBtn");
+  SaveBtn = CaptionButton(this, "SaveBtn", "存 檔 (&S)");
+  PrintBtn = CaptionButton(this, "PrintBtn", "列 印 (&P)");
+  ExitBtn = CaptionButton(this, "ExitBtn", "離 開 (&X)");
   buttons->addStretch();
   for (QPushButton* button : {SaveBtn, PrintBtn, ExitBtn}) buttons->addWidget(button);
   layout->addLayout(buttons);
