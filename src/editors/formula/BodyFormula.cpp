@@ -20,6 +20,7 @@
 #include "editors/formula/ItemOperations.h"
 #include "editors/formula/PackingOperations.h"
 #include "editors/formula/StatQuantity.h"
+#include "editors/formula/TallyOperations.h"
 #include "editors/formula/UnitConversions.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
@@ -313,6 +314,9 @@ void BodyFormula::ExecFormularOp(int number, const std::string& argumentText) {
       case 27: TaxMethod(); break;
       case 28: ComputeDutyValue(*this); break;
       case 29: AskGoodsTaxRate(*this); break;
+      case 30: PackingTally(*this); break;
+      case 31: PackingTextile(*this); break;
+      case 32: PackingTallyConversion(*this); break;
       case 33: PackingShoeSizes(*this); break;
       case 34: FixedText(); break;
       case 36: RememberPreferenceFlag(*this); break;

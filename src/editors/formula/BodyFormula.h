@@ -51,6 +51,9 @@ class BodyFormula {
 
   // While set only "$" statements run (the sum pass re-runs them).
   bool DollarRerun = false;
+  // Set while the whole-table recompute runs over a packing list: the
+  // item-wide tally and textile operations run only on an item's first row.
+  bool PackingRecompute = false;
   // Statement memo: while on, a statement runs at most once until cleared.
   bool MemoOn = false;
   void ClearMemo() { memo_.clear(); }
