@@ -50,6 +50,8 @@ class TMKGrid : public QTableView {
   void SetEditMode(bool insert) { editMode_ = insert; }
   // Names of the fields whose cells flow on into the following rows.
   std::vector<std::string> WordWrap;
+  // True when the field is one of them (any case).
+  bool InWordWrap(const std::string& fieldName) const;
   // A field: a following row whose value in it is not empty is never merged into.
   std::string WrapChecker;
   // Set by an owner: the in-place editor's selection goes and its caret goes
@@ -141,7 +143,6 @@ class TMKGrid : public QTableView {
   void ApplyFixedCol();
   void UpdateHiddenColumns();
   void CloseEditorQuiet();
-  bool InWordWrap(const std::string& fieldName) const;
   std::size_t EditLimit(int column) const;
   bool RecordsNumbered() const;
   // A click in the indicator or a fixed column on a data row.

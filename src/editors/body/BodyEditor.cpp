@@ -10,6 +10,7 @@
 #include "common/QuantityTexts.h"
 #include "common/TariffNotes.h"
 #include "common/Wording.h"
+#include "editors/body/RowWalk.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -26,44 +27,6 @@ namespace {
 bool IsEditing(DataSet& set) {
   return set.State() == DataSetState::Edit || set.State() == DataSetState::Insert;
 }
-
-// Detaches the body table's events and disables its controls for a walk over
-// the rows; the position, the edit state and the events come back after.
-class RowWalk {
- public:
-  explicit RowWalk(DataSet& set) : set_(set) {
-    set_.DisableControls();
-    events_ = set_.DetachEvents();
-    wasEditing_ = IsEditing(set_);
-    if (wasEditing_) set_.Post();
-    recNo_ = set_.RecNo();
-    if (recNo_ > 0) noted_ = set_.GetBookmark();
-  }
-  ~RowWalk() {
-    try {
-      if (IsEditing(set_)) set_.Post();
-      if (recNo_ > 0 && set_.BookmarkValid(noted_))
-        set_.GotoBookmark(noted_);
-      else if (recNo_ > 0)
-        set_.SetRecNo(recNo_);
-      if (wasEditing_) set_.Edit();
-    } catch (const DbError&) {
-      // The row is gone; the next move of the caller finds a place.
-    }
-    set_.RestoreEvents(std::move(events_));
-    set_.EnableControls();
-  }
-  RowWalk(const RowWalk&) = delete;
-  RowWalk& operator=(const RowWalk&) = delete;
-  int StartRecNo() const { return recNo_; }
-
- private:
-  DataSet& set_;
-  DataSetEvents events_;
-  Bookmark noted_;
-  bool wasEditing_ = false;
-  int recNo_ = 0;
-};
 
 std::string FieldTextTrimmed(DataSet& set, const std::string& fieldName) {
   Field* field = set.FindField(fieldName);

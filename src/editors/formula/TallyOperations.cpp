@@ -9,6 +9,7 @@
 #include "common/HeaderFields.h"
 #include "common/NumberTexts.h"
 #include "editors/body/BodyEditor.h"
+#include "editors/body/RowWalk.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/EntryParameters.h"
 #include "editors/formula/PackingOperations.h"
@@ -121,30 +122,6 @@ ItemRows CurrentItemRows(BodyFormula& f) {
   return rows;
 }
 
-// Detaches the table's controls and event handlers while an item's rows are
-// walked; the position returns to the row the walk started from.
-class ItemWalk {
- public:
-  explicit ItemWalk(DataSet& body) : body_(body), row_(body.RecNo()) {
-    PostPackingRow(body_);
-    body_.DisableControls();
-    events_ = body_.DetachEvents();
-  }
-  ~ItemWalk() {
-    PostPackingRow(body_);
-    if (row_ >= 1 && row_ <= body_.RecordCount()) body_.SetRecNo(row_);
-    body_.RestoreEvents(events_);
-    body_.EnableControls();
-  }
-  ItemWalk(const ItemWalk&) = delete;
-  ItemWalk& operator=(const ItemWalk&) = delete;
-
- private:
-  DataSet& body_;
-  int row_;
-  DataSetEvents events_;
-};
-
 bool WalkWholeItem(BodyFormula& f) {
   // In the whole-table recompute only rows that start an item run the walk.
   return !f.PackingRecompute || !Trim(f.Editor().GetFieldText(f.RoleField("PK01"))).empty();
@@ -167,7 +144,7 @@ void TallyItem(BodyFormula& f, const std::string& description, char separator,
                const std::string& countField) {
   BodyEditor& editor = f.Editor();
   DataSet& body = editor.DataTable();
-  ItemWalk walk(body);
+  RowWalk walk(body);
   const ItemRows rows = CurrentItemRows(f);
   std::array<double, 3> sums{};
   int count = 0;
@@ -282,7 +259,7 @@ void PackingTextile(BodyFormula& f) {
   DataSet& body = editor.DataTable();
   TextileReading sum;
   {
-    ItemWalk walk(body);
+    RowWalk walk(body);
     const ItemRows rows = CurrentItemRows(f);
     for (int row = rows.First; row <= rows.Last; ++row) {
       body.SetRecNo(row);

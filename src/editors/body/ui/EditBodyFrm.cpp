@@ -30,6 +30,7 @@
 #include "common/Wording.h"
 #include "common/ui/MKGrid.h"
 #include "common/ui/PrepareForm.h"
+#include "editors/body/BlockRewrap.h"
 #include "editors/body/BodyCommands.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/formula/FieldFormat.h"
@@ -330,6 +331,9 @@ void TEditBodyFrm::AddCommandActions() {
   });
   add("pMenuAdvanceIPTransfer", "進階資料互傳", [this](BodyEditor&) { tables_.AdvancedTransfer(); });
   add("InputCarNoMenuItem", "車輛車身號碼", [](BodyEditor& e) { InputVehicleNumbers(e); });
+  add("BlockWrapMemuItem", "方型區段資料重排", [this](BodyEditor& e) {
+    if (!e.ReadOnlyData && dataMKGrid_->InWordWrap(e.CurFieldName)) RewrapMarkedBlock(e, e.CurFieldName);
+  });
   add("CheckMustFieldMenuItem", "檢查必要欄位", [this](BodyEditor&) {
     std::vector<std::string> problems;
     if (const auto& hook = InstalledBodyToolHooks().CheckRequiredFields)
