@@ -172,9 +172,16 @@ bool WriteFileThroughTemporary(const std::string& path,
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  // A folder opens as a stream on Linux and throws on the first read.
+  std::error_code error;
+  if (std::filesystem::is_directory(ToFsPath(path), error)) return false;
   std::ifstream in(ToFsPath(path), std::ios::binary);
   if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  try {
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    return false;
+  }
   return !in.bad();
 }
 

@@ -52,6 +52,14 @@ TEST_F(AtomicFileTest, AReadOnlyFileIsRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(Read(path), "new");
 }
 
+TEST_F(AtomicFileTest, AFolderOrAMissingFileIsNoFileToRead) {
+  fs::create_directory(ToFsPath(Folder() + "Sub"));
+  std::string bytes = "kept";
+  EXPECT_FALSE(ReadWholeFile(Folder() + "Sub", bytes));
+  EXPECT_FALSE(ReadWholeFile(Folder() + "missing.txt", bytes));
+  EXPECT_EQ(Read(WriteFile("a.txt", "abc")), "abc");
+}
+
 TEST_F(AtomicFileTest, ASaveClearsTemporariesThatAKilledSaveLeftOfTheSameFile) {
   const std::string path = WriteFile("T.DBD", "old");
   WriteFile(".T.DBD.a1B2c3", std::string(4096, 'x'));  // left by a killed save
