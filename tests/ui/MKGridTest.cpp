@@ -261,6 +261,21 @@ TEST_F(MKGridTest, FixedColumnsStayAndTheirClicksChooseTheRecord) {
   EXPECT_EQ(grid->LeftCol(), 2);
 }
 
+TEST_F(MKGridTest, TypingIntoAnEmptyTableStartsItsFirstRecord) {
+  ShowGrid();
+  grid->setFocus();
+  QTest::keyClick(grid.get(), Qt::Key_7);
+  ASSERT_EQ(table->State(), DataSetState::Insert);
+  ASSERT_NE(grid->InplaceEditor(), nullptr);
+  QTest::keyClick(grid->InplaceEditor(), Qt::Key_Tab);
+  QTest::keyClick(grid->InplaceEditor(), Qt::Key_B);
+  QTest::keyClick(grid->InplaceEditor(), Qt::Key_Down);  // stores it and starts the next
+  EXPECT_EQ(table->RecordCount(), 1);
+  EXPECT_EQ(table->FieldTextAt(0, table->FieldByName("Text").Index()), "b");
+  table->First();
+  EXPECT_EQ(table->FieldByName("No").AsInteger(), 7);
+}
+
 TEST_F(MKGridTest, DownOnTheLastRecordAppendsOneAndAnUntouchedOneStays) {
   AddLines({{"one", ""}, {"two", ""}});
   ShowGrid();

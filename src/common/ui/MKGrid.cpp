@@ -351,6 +351,21 @@ void TMKGrid::StepRecord(int distance, bool appendAtEnd, bool post) {
   MoveToRecord(recNo + distance);
 }
 
+bool TMKGrid::StartFirstRecord() {
+  DataSet* dataSet = GetDataSet();
+  if (!dataSet || !dataSet->Active() || dataSet->RecordCount() > 0 || dataSet->InsertRow() >= 0 ||
+      !dataSet->CanModify() || model_->columnCount() == 0)
+    return false;
+  try {
+    dataSet->Append();
+  } catch (const DbError& error) {
+    ShowDBEngineError("TMKGrid.Append", error);
+    return false;
+  }
+  SyncCurrentRow();
+  return currentIndex().isValid();
+}
+
 void TMKGrid::GoToRow(int row) {
   DataSet* dataSet = GetDataSet();
   if (!dataSet || !dataSet->Active()) return;
@@ -482,6 +497,10 @@ void TMKGrid::TypeText(const QString& typed, TMKGridEditor* editor) {
 
 void TMKGrid::keyPressEvent(QKeyEvent* event) {
   if (GridKeyDown(*event)) return;
+  if (IsTypedText(*event) && StartFirstRecord()) {
+    if (TMKGridEditor* editor = OpenEditor()) TypeText(event->text(), editor);
+    return;
+  }
   if (const int control = ControlKeyOf(*event)) {
     if (control == Qt::Key_Z && !Editing(GetDataSet())) return;
     ControlKey(control, OpenEditor());

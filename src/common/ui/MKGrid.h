@@ -136,6 +136,8 @@ class TMKGrid : public QTableView {
   void SyncCurrentRow();
   void RememberCellText();
   TMKGridEditor* OpenEditor();
+  // An empty table shows no row: typing into it starts its first record.
+  bool StartFirstRecord();
 
   int FirstScrollableCol() const;
   int LastCol() const;
