@@ -9,13 +9,18 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/NumberTexts.h"
 #include "common/SearchResults.h"
 #include "common/Wording.h"
 #include "common/ui/WordingCaption.h"
+#include "editors/entry/ContainerImport.h"
+#include "editors/entry/ui/SetContainerDBaseFrm.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -181,6 +186,7 @@ TContainerFrm::TContainerFrm(const EntryWindowRequest& request, const std::vecto
   QPushButton* copy = CaptionButton(this, "CopyBtn", "複製(&J)");
   connect(copy, &QPushButton::clicked, this, &TContainerFrm::CopyBtnClick);
   row->addWidget(copy);
+  if (Global.Settings.On("ImportContainer")) AddContainerImport(row);
   optionArea_->addLayout(row);
   connect(ascending_, &QCheckBox::clicked, this, [this] { SortBoxClick(ascending_); });
   connect(descending_, &QCheckBox::clicked, this, [this] { SortBoxClick(descending_); });
@@ -188,6 +194,30 @@ TContainerFrm::TContainerFrm(const EntryWindowRequest& request, const std::vecto
   ShowRows(rows);
   count_->setText(rows.empty() ? QString() : QString::number(rows.size()));
   grid_->setFocus();
+}
+
+// Containers another system keeps for the declaration join the list once
+// the window is up, and again after their settings were changed.
+void TContainerFrm::AddContainerImport(QHBoxLayout* row) {
+  auto* settings = new QToolButton(this);
+  settings->setObjectName("ContainerSBtn");
+  settings->setText("...");
+  settings->setToolTip(Caption("設定轉入櫃號的檔案及欄位名稱"));
+  row->addWidget(settings);
+  connect(settings, &QToolButton::clicked, this, [this] {
+    TSetContainerDBaseFrm dialog(this);
+    if (dialog.exec() == QDialog::Accepted) ImportContainers();
+  });
+  QTimer::singleShot(0, this, [this] { ImportContainers(); });
+}
+
+void TContainerFrm::ImportContainers() {
+  std::vector<std::string> listed;
+  for (const ContainerRow& row : Rows()) listed.push_back(row.Container);
+  for (const ContainerRow& row :
+       ImportContainerNumbers(ReadContainerImportSettings(), ReadContainerDeclarationKeys(), listed))
+    AddRow({row.Container, row.Style, row.By, row.Qty > 0 ? GeneralFloatText(row.Qty) : std::string(),
+            row.QtyUnit});
 }
 
 std::vector<ContainerRow> TContainerFrm::Rows() const {

@@ -11,6 +11,7 @@
 #include "editors/entry/InputWindowLists.h"
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -84,6 +85,8 @@ class TContainerFrm : public TListInputFrm {
   void ShowRows(const std::vector<ContainerRow>& rows);
   void TakeOptions();
   void SortBoxClick(QCheckBox* box);
+  void AddContainerImport(QHBoxLayout* row);
+  void ImportContainers();
 
   ContainerOptions options_;
   QCheckBox* ascending_ = nullptr;

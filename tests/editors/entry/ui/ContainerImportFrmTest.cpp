@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "common/Global.h"
+#include "editors/entry/ContainerImport.h"
+#include "editors/entry/FormulaFixture.h"
+#include "editors/entry/ui/ListInputFrms.h"
+#include "editors/entry/ui/SetContainerDBaseFrm.h"
+#include "platform/text/render/QtText.h"
+#include "support/DbaseFixture.h"
+#include "support/ScriptedUiPort.h"
+
+namespace vyr {
+namespace {
+
+// The container window takes the declaration's containers from another
+// system's table when it is up, and its settings window stores the table.
+class ContainerImportFrmTest : public test::FormulaFixture {
+ protected:
+  void SetUp() override {
+    FormulaFixture::SetUp();
+    const std::vector<test::DbfColumn> columns = {{"DECLNO", 'C', 14}, {"CTNNO", 'C', 11}};
+    dbf = WriteFile("ctn.dbf", test::DbfBytes(0x03, columns,
+                                              {" CX1234567890  ABCU1234565", " CX  1234567890TGHU0000003",
+                                               " CX1234567891  ZZZU0000001"}));
+    Global.Roles.EY[39] = 10001;
+    Put(10001, "CX1234567890");
+  }
+  std::string dbf;
+};
+
+TEST_F(ContainerImportFrmTest, TheWindowTakesTheContainersOnceItIsUp) {
+  Global.Settings.Switches["ImportContainer"] = true;
+  ContainerImportSettings settings;
+  settings.DBase = dbf;
+  settings.AppNo = "DECLNO";
+  settings.Container = "CTNNO";
+  StoreContainerImportSettings(settings);
+  EntryWindowRequest request;
+  request.Form = "TContainerFrm";
+  TContainerFrm window(request, {"TGHU0000003  22G1 1"});
+  ASSERT_NE(window.findChild<QToolButton*>("ContainerSBtn"), nullptr);
+  auto* grid = window.findChild<QTableWidget*>("ContainerMKGrid");
+  EXPECT_EQ(grid->rowCount(), 1);
+  ui->Answer(mrYes);  // the list has a row: the new container is asked for
+  QApplication::processEvents();
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(grid->item(1, 0)->text(), "ABCU1234565");
+  EXPECT_EQ(grid->item(1, 2)->text(), "1");
+}
+
+TEST_F(ContainerImportFrmTest, TheSettingsWindowRefusesAMissingContainerField) {
+  TSetContainerDBaseFrm window;
+  window.findChild<QLineEdit*>("DBaseFileEdit")->setText(QtFromBig5(dbf));
+  window.findChild<QLineEdit*>("AppNoEdit")->setText("DECLNO");
+  window.findChild<QPushButton*>("OKBtn")->click();
+  EXPECT_EQ(window.result(), 0);
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  window.findChild<QLineEdit*>("ContainerEdit")->setText(" CTNNO ");
+  window.findChild<QPushButton*>("OKBtn")->click();
+  EXPECT_EQ(window.result(), QDialog::Accepted);
+  EXPECT_EQ(ReadContainerImportSettings().Container, "CTNNO");
+}
+
+}  // namespace
+}  // namespace vyr
