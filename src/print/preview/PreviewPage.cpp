@@ -140,6 +140,9 @@ bool LoadShownPage(const std::string& pageFolder, int dataFile, int form, int pa
         shown.FontName = rows.FieldByName("FontName").AsString();
         shown.FontSize = static_cast<int>(rows.FieldByName("FontSize").AsInteger());
         shown.FixHeight = static_cast<int>(rows.FieldByName("FixHeight").AsInteger());
+        // The description row keeps the body area in its font columns.
+        shown.BodyTop = static_cast<int>(rows.FieldByName("FontColor").AsInteger());
+        shown.BodyBottom = static_cast<int>(rows.FieldByName("FontStyle").AsInteger());
       }
     } catch (const DbError&) {
       // A row that cannot be read is left out of the page.

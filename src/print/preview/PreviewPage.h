@@ -51,6 +51,7 @@ struct ShownPage {
   std::string FontName;
   int FontSize = 0;
   int FixHeight = 0;
+  int BodyTop = 0, BodyBottom = 0;
   std::vector<PageText> Texts;
   std::vector<PagePicture> Pictures;
   bool HasBackground = false;
