@@ -124,6 +124,8 @@ class TAdjustViewForm : public QDialog {
   // After a form printed on a printer: the XML rule and the PDF copy.
   void RunAfterPrintHooks(const std::string& formRef);
   void WriteAutoPdfCopy(const std::string& formRef);
+  // An "SO" form printed: its text export by the code SOTXT.
+  void ExportAfterPrintByCode(const std::string& formRef);
   // Offers the files the last output wrote to the mail and FTP dialog.
   void MailOutputFiles();
   void ShowOutputStatus(const std::string& text);

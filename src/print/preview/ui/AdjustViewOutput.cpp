@@ -306,6 +306,7 @@ void TAdjustViewForm::PrintPagesInPrinterFonts(const std::string& port, int mode
   if (pages.empty()) return;
   BreakOff->SetBreakOffCaption(QStringLiteral("實體字列印中，要中斷請按此扭！"), 20);
   BreakOff->show();
+  ExportAfterPrintByCode(ShownFormRef());
   PrintInPrinterFonts(port, PrinterFontChunks(pages, job, Global.Settings.On("ToWait")),
                       Global.Settings.On("CheckRealPrinter"), AskForPaper, [this] {
                         QApplication::processEvents();
@@ -321,7 +322,9 @@ void TAdjustViewForm::WatchPrinter(QtPagePrinter& printer) {
   printer.SetFormPrinted([this](int form) {
     if (form < static_cast<int>(composer_.FormRefList.size())) {
       std::vector<std::string> devices;
-      RunAfterPrintHooks(SplitBatchEntry(composer_.FormRefList[form], devices, true));
+      const std::string formRef = SplitBatchEntry(composer_.FormRefList[form], devices, true);
+      ExportAfterPrintByCode(formRef);
+      RunAfterPrintHooks(formRef);
     }
   });
 }
@@ -583,6 +586,18 @@ void TAdjustViewForm::WriteAutoPdfCopy(const std::string& formRef) {
   ShownFormIndex = shownForm;
   SetWritingPdfCopy(false);
   PrintBkgCBox->setChecked(background);
+}
+
+void TAdjustViewForm::ExportAfterPrintByCode(const std::string& formRef) {
+  const std::string folder = Global.Settings.Text("SO_ExportPath");
+  if (!Global.Settings.On("SO_PrintAutoSend") || folder.empty()) return;
+  const std::size_t dot = formRef.find('.');
+  if (!IsSoExportForm(formRef, dot == std::string::npos ? formRef : formRef.substr(dot + 1))) return;
+  QDir().mkpath(QtFromBig5(folder));
+  const auto& exportByCode = HooksOf<PrintingHooks>().Installed().ExportByCode;
+  if (exportByCode)
+    exportByCode("SOTXT", (folder.back() == '/' ? folder : folder + "/") +
+                              RemoveFileExt(NameOfPath(composer_.CurrentDataFilePath)) + ".TXT");
 }
 
 void TAdjustViewForm::MailOutputFiles() {

@@ -159,6 +159,19 @@ TEST_F(AdjustViewOutputTest, APrintedFormKeepsNumberedPdfCopiesAndOffersThemForM
   Global.Settings.Switches["UsageEMailFTP"] = true;
   view->MailOutputFiles();
   EXPECT_EQ(offered, 0);
+
+  // A printed "SO" form runs the SOTXT export into a folder made for it.
+  std::vector<std::string> exported;
+  hooks.Install(&PrintingHooks::ExportByCode, [&exported](const std::string& code, const std::string& file) {
+    exported = {code, file};
+  });
+  Global.Settings.Switches["SO_PrintAutoSend"] = true;
+  Global.Settings.Texts["SO_ExportPath"] = out + "so";
+  view->ExportAfterPrintByCode("PKG");
+  EXPECT_TRUE(exported.empty());
+  view->ExportAfterPrintByCode("SO.A1");
+  EXPECT_EQ(exported, (std::vector<std::string>{"SOTXT", out + "so/case1.TXT"}));
+  EXPECT_TRUE(QDir(Q(out + "so")).exists());
 }
 
 }  // namespace
