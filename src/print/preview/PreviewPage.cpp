@@ -177,4 +177,15 @@ std::vector<PictureComponent> PictureComponentsOf(const ShownPage& page) {
   return pictures;
 }
 
+WindowPlace BesideLayoutAdjuster(int paperWidth, int screenWidth, int adjusterHeight) {
+  WindowPlace place;
+  place.Width = paperWidth + 36;
+  if (screenWidth <= 800) place.Width = std::min(place.Width, 700);
+  // Never wider than the screen, so that no part stands off its left edge.
+  place.Width = std::min(place.Width, std::max(screenWidth, 1));
+  place.Height = adjusterHeight;
+  place.Left = screenWidth - place.Width;
+  return place;
+}
+
 }  // namespace vyr

@@ -484,6 +484,15 @@ void TAdjustViewForm::ShowPage() {
   LastSBtn->setEnabled(nav.Last);
   BackPanel->setFixedSize(static_cast<int>(std::lround(page_.Width * Scale())),
                           static_cast<int>(std::lround(page_.Height * Scale())));
+  if (LayoutAdjusterMode) {
+    // Beside the layout adjuster, at the right edge of the screen.
+    const QScreen* screen = this->screen();
+    const int screenWidth = screen ? screen->geometry().width() : 1024;
+    const QWidget* adjuster = parentWidget();
+    const WindowPlace place =
+        BesideLayoutAdjuster(BackPanel->width(), screenWidth, adjuster ? adjuster->height() : height());
+    setGeometry(place.Left, place.Top, place.Width, place.Height);
+  }
   ScrollBox->horizontalScrollBar()->setValue(0);
   ScrollBox->verticalScrollBar()->setValue(0);
   const std::string formRef = ShownFormIndex < static_cast<int>(composer_.FormRefList.size())

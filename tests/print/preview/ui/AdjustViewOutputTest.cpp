@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QScreen>
 
 #include <set>
 
@@ -172,6 +173,20 @@ TEST_F(AdjustViewOutputTest, APrintedFormKeepsNumberedPdfCopiesAndOffersThemForM
   view->ExportAfterPrintByCode("SO.A1");
   EXPECT_EQ(exported, (std::vector<std::string>{"SOTXT", out + "so/case1.TXT"}));
   EXPECT_TRUE(QDir(Q(out + "so")).exists());
+}
+
+TEST_F(AdjustViewOutputTest, BesideTheLayoutAdjusterThePreviewStandsAtTheScreensRightEdge) {
+  QWidget adjuster;
+  adjuster.resize(400, 500);
+  composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  TAdjustViewForm view(*composer, &adjuster);
+  view.LayoutAdjusterMode = true;
+  view.ShowPage();
+  const QRect screen = view.screen()->geometry();
+  EXPECT_EQ(view.geometry().top(), 0);
+  EXPECT_EQ(view.geometry().height(), 500);
+  EXPECT_EQ(view.geometry().right() + 1, screen.width());
 }
 
 }  // namespace
