@@ -140,5 +140,44 @@ TEST_F(WordConvertTest, WordFormatsNeedLibreOffice) {
   EXPECT_NE(message.find("*.DOC"), std::string::npos);
 }
 
+TEST(WordEncodingTest, TheFirstEncodingLineChoosesTheTextSourcesCodePage) {
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(ReadWordEncoding(Lines{"::MSOENCODE::1", "::MSOENCODE::2"}), 65001);
+  EXPECT_EQ(ReadWordEncoding(Lines{"::msoencode::3"}), 1200);
+  EXPECT_EQ(ReadWordEncoding(Lines{"::MSOENCODE::7"}), 950);
+  EXPECT_EQ(ReadWordEncoding(Lines{"::MSOENCODE:: 1"}), 950);
+  EXPECT_EQ(ReadWordEncoding(Lines{"::LINEMM::5"}), 950);
+  const Lines expected{"A", "中文"_b5};
+  EXPECT_EQ(WordTextSourceLines("\xEF\xBB\xBF"
+                                "A\r\n\xE4\xB8\xAD\xE6\x96\x87",
+                                65001),
+            expected);
+  EXPECT_EQ(WordTextSourceLines(std::string("\xFF\xFE"
+                                            "A\0\r\0\n\0\x2D\x4E\x87\x65",
+                                            12),
+                                1200),
+            expected);
+  EXPECT_EQ(WordTextSourceLines(std::string("\x00"
+                                            "A\0\r\0\n\x4E\x2D\x65\x87",
+                                            10),
+                                1201),
+            expected);
+  EXPECT_EQ(WordTextSourceLines("A\r\n" + "中文"_b5, 950), expected);
+}
+
+TEST_F(WordConvertTest, ATextSourceImportsInTheTablesEncoding) {
+  test::CreateBodyTable(Folder(), "Item", "I", {{5}, {10}, {10}});
+  ImportContext context = HeadlessImportContext(Folder());
+  const std::string dtx =
+      WriteFile("WT.DTX",
+                "::TYPE::WT\r\n::MSOENCODE::1\r\n::ITEM::\r\n::STARTITEMMARK::Body<<1>>\r\n"
+                "2,1,4,A\r\n3,6,10,a\r\n::END::\r\n");
+  const std::string source = WriteFile("notes.txt", "Body\r\nA100 BOLT\r\nA200 \xE4\xB8\xAD\xE6\x96\x87\r\n");
+  std::string message;
+  ASSERT_TRUE(RunReadWord(context, source, dtx, 0, false, message)) << message;
+  EXPECT_EQ(test::AllColumns(Folder(), "Item"),
+            (std::vector<std::string>{"|A100|BOLT", "|A200|" + "中文"_b5}));
+}
+
 }  // namespace
 }  // namespace vyr
