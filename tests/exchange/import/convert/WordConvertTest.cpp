@@ -179,5 +179,46 @@ TEST_F(WordConvertTest, ATextSourceImportsInTheTablesEncoding) {
             (std::vector<std::string>{"|A100|BOLT", "|A200|" + "中文"_b5}));
 }
 
+std::string TextBox(int topCm, const std::string& text) {
+  return "<w:p><w:r><w:drawing><wp:anchor><wp:positionH><wp:posOffset>360000</wp:posOffset></wp:positionH>"
+         "<wp:positionV><wp:posOffset>" +
+         std::to_string(topCm * 360000) + "</wp:posOffset></wp:positionV><wps:wsp><wps:txbx><w:txbxContent>" +
+         Paragraph(text) + "</w:txbxContent></wps:txbx></wps:wsp></wp:anchor></w:drawing></w:r></w:p>";
+}
+
+TEST_F(WordConvertTest, RightTabStopsEndTheirCellsAndBoxesHigherUpStartAPage) {
+  // Stops at 2 cm (left) and 6 cm (right); half-centimetre characters.
+  test::WriteDocx(
+      Folder() + "TABS.docx",
+      "<w:p><w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"1134\"/><w:tab w:val=\"right\" "
+      "w:pos=\"3402\"/></w:tabs></w:pPr><w:r><w:t xml:space=\"preserve\">x</w:t><w:tab/><w:t>A</w:t>"
+      "<w:tab/><w:t>BC</w:t><w:tab/><w:t>D</w:t></w:r></w:p>");
+  WordFramesRequest request;
+  request.Source = Folder() + "TABS.docx";
+  request.TextFile = Folder() + "TABS.TXT";
+  request.TabStops = true;
+  request.LineHeightMm = 5;
+  request.CharWidthMm = 5;
+  std::string message;
+  ASSERT_TRUE(ConvertWordFramesHeadless(request, message)) << message;
+  std::vector<std::string> lines;
+  LoadTextLines(request.TextFile, lines);
+  // A at 2 cm; BC ends at 6 cm (starts at 5 cm); D past the stops at the
+  // next default stop after 5 cm and one character (6.35 cm).
+  EXPECT_EQ(lines, (std::vector<std::string>{"   A     BC D"}));
+
+  // Text boxes alone: the second lies 18 cm above the first, so it is on
+  // the next page and comes after it.
+  test::WriteDocx(Folder() + "BOXES.docx", TextBox(20, "FIRST") + TextBox(2, "SECOND"));
+  request = {};
+  request.Source = Folder() + "BOXES.docx";
+  request.TextFile = Folder() + "BOXES.TXT";
+  request.LineHeightMm = 5;
+  request.CharWidthMm = 5;
+  ASSERT_TRUE(ConvertWordFramesHeadless(request, message)) << message;
+  LoadTextLines(request.TextFile, lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{" FIRST", " SECOND"}));
+}
+
 }  // namespace
 }  // namespace vyr
