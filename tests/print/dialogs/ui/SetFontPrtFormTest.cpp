@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -69,6 +70,23 @@ TEST_F(SetFontPrtFormTest, ConfirmingHandsBackTheJobAndTakesTheModelsShift) {
   form.findChild<QPushButton*>("PrintBtn")->click();
   EXPECT_EQ(form.Choice.FirstPage, 1);
   EXPECT_EQ(form.Choice.LastPage, 9);
+}
+
+TEST_F(SetFontPrtFormTest, TheConnectionWindowShowsWhileAJobReachesItsPort) {
+  InstallPrinterFontDialogs();
+  const auto& connection = HooksOf<PrintingHooks>().Installed().ShowConnectionWindow;
+  ASSERT_TRUE(connection);
+  connection(true);
+  QWidget* shown = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->objectName() == QStringLiteral("PrtMsgForm") && window->isVisible()) shown = window;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->windowFlags() & Qt::WindowStaysOnTopHint);
+  connection(false);
+  for (QWidget* window : QApplication::topLevelWidgets())
+    EXPECT_NE(window->objectName(), QStringLiteral("PrtMsgForm"));
+  InstallHook(&PrintingHooks::ChoosePrinterFonts, {});
+  InstallHook(&PrintingHooks::ShowConnectionWindow, {});
 }
 
 }  // namespace
