@@ -25,6 +25,7 @@
 #include "platform/interaction/ui/QtUiPort.h"
 #include "platform/system/FileSystem.h"
 #include "print/composer/render/QtComposerGraphics.h"
+#include "print/dialogs/ui/SetFontPrtForm.h"
 #include "print/dialogs/ui/ShowMemoFrm.h"
 #include "refdata/ui/RefDataForms.h"
 #include "shell/about/ui/FormSplash.h"
@@ -84,6 +85,7 @@ int main(int argc, char* argv[]) {
   InstallVanTransfers();
   InstallPlugInTools();
   InstallMemoViewer();
+  InstallPrinterFontDialogs();
   InstallRefDataForms();
   InstallEditBodyForms();
   InstallEditEntryForms();

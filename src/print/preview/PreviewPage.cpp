@@ -140,6 +140,9 @@ bool LoadShownPage(const std::string& pageFolder, int dataFile, int form, int pa
         shown.FontName = rows.FieldByName("FontName").AsString();
         shown.FontSize = static_cast<int>(rows.FieldByName("FontSize").AsInteger());
         shown.FixHeight = static_cast<int>(rows.FieldByName("FixHeight").AsInteger());
+        // The description row keeps the body area in its font columns.
+        shown.BodyTop = static_cast<int>(rows.FieldByName("FontColor").AsInteger());
+        shown.BodyBottom = static_cast<int>(rows.FieldByName("FontStyle").AsInteger());
       }
     } catch (const DbError&) {
       // A row that cannot be read is left out of the page.
@@ -172,6 +175,17 @@ std::vector<PictureComponent> PictureComponentsOf(const ShownPage& page) {
     pictures.push_back({picture.FileName, picture.Top, picture.Left, picture.Height, picture.Width, true});
   }
   return pictures;
+}
+
+WindowPlace BesideLayoutAdjuster(int paperWidth, int screenWidth, int adjusterHeight) {
+  WindowPlace place;
+  place.Width = paperWidth + 36;
+  if (screenWidth <= 800) place.Width = std::min(place.Width, 700);
+  // Never wider than the screen, so that no part stands off its left edge.
+  place.Width = std::min(place.Width, std::max(screenWidth, 1));
+  place.Height = adjusterHeight;
+  place.Left = screenWidth - place.Width;
+  return place;
 }
 
 }  // namespace vyr

@@ -51,6 +51,7 @@ struct ShownPage {
   std::string FontName;
   int FontSize = 0;
   int FixHeight = 0;
+  int BodyTop = 0, BodyBottom = 0;
   std::vector<PageText> Texts;
   std::vector<PagePicture> Pictures;
   bool HasBackground = false;
@@ -62,6 +63,15 @@ struct ShownPage {
   // The next free underline group number.
   int NextGroupNo = kModeFirstGroup;
 };
+
+// Where the preview stands beside the layout adjuster: at the right edge of
+// the screen, as wide as the paper and its frame (at most 700 on a screen
+// of 800 pixels or less, never wider than the screen), as high as the
+// adjuster, at the top.
+struct WindowPlace {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+};
+WindowPlace BesideLayoutAdjuster(int paperWidth, int screenWidth, int adjusterHeight);
 
 // Whether a picture file can be loaded.
 using PictureExists = std::function<bool(const std::string&)>;

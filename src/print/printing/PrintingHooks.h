@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/HookSet.h"
 
@@ -32,6 +33,23 @@ struct PrintingHooks {
   // The layout adjuster that opened the preview beside itself learns that it
   // closed. The default does nothing.
   std::function<void()> PreviewClosed;
+  // The Word and Excel writers of composed pages: kind 2 to 7, the file and
+  // the form's pages from..to; true when written. Until installed these
+  // kinds are not written and the user is told.
+  std::function<bool(int kind, const std::string& fileName, int form, int fromPage, int toPage)>
+      ExportPagesToOffice;
+  // The mail and FTP dialog offered the files an output wrote. The default
+  // offers nothing.
+  std::function<void(const std::vector<std::string>& files)> MailOutputFiles;
+  // The XML message of the printed form written by the rule's conversion
+  // table and sent to its FTP server; true only when it was sent, with the
+  // XML file's base name. The default sends nothing (so no PDF copy
+  // follows under an XML rule).
+  std::function<bool(const std::string& rule, const std::string& formRef, std::string& baseName)>
+      SendXmlFileToFtp;
+  // The data export of a fixed export code into a file (the "SO" forms'
+  // text export after printing). The default writes nothing.
+  std::function<void(const std::string& code, const std::string& fileName)> ExportByCode;
 };
 template <>
 HookSet<PrintingHooks>& HooksOf<PrintingHooks>();

@@ -244,5 +244,21 @@ TEST_F(PreviewPageTest, AlignmentsMoveTheSelectionToTheAnchor) {
             page.Texts[title].Left + page.Texts[title].Width);
 }
 
+// A screen a little wider than 800 still holds the whole window.
+TEST(PreviewPlacementTest, BesideTheLayoutAdjusterAtTheRightEdge) {
+  struct Case {
+    int paper, screen, adjuster;
+    WindowPlace expected;
+  };
+  for (const Case& c : {Case{794, 1920, 900, {1090, 0, 830, 900}}, Case{794, 800, 560, {100, 0, 700, 560}},
+                        Case{600, 800, 560, {164, 0, 636, 560}}, Case{794, 801, 600, {0, 0, 801, 600}}}) {
+    const WindowPlace place = BesideLayoutAdjuster(c.paper, c.screen, c.adjuster);
+    EXPECT_EQ(place.Left, c.expected.Left) << c.paper << " on " << c.screen;
+    EXPECT_EQ(place.Width, c.expected.Width) << c.paper << " on " << c.screen;
+    EXPECT_EQ(place.Top, 0);
+    EXPECT_EQ(place.Height, c.adjuster);
+  }
+}
+
 }  // namespace
 }  // namespace vyr

@@ -14,6 +14,7 @@
 #include "common/TextFiles.h"
 #include "exchange/import/dispatch/ScratchFile.h"
 #include "exchange/import/dtx/DtxSyntax.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -315,6 +316,14 @@ std::vector<std::string> LayoutPositionedText(std::vector<TextPiece> pieces,
   return grid.Lines();
 }
 
+bool IsNewHtmlLayout(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    if (line.starts_with("<div class")) return true;
+    if (line.starts_with("<div id")) return false;
+  }
+  return true;
+}
+
 bool ConvertPDFHeadless(const PdfConvertRequest& request, std::string& message) {
   message.clear();
   const bool isPdf = Big5UpperCase(ExtractFileExt(request.Source)) == ".PDF";
@@ -362,20 +371,34 @@ bool ConvertPDFHeadless(const PdfConvertRequest& request, std::string& message) 
       arguments.push_back(
           Big5ReplaceAll(Big5ReplaceAll(argument, "%PDF%", request.Source), "%DEST%", folder));
     const ProcessResult result = RunProgram(request.Converter, arguments, true, false);
-    const std::string html = AddPathBackslash(folder) + RemoveFileExt(NameOfPath(request.Source)) + ".htm";
-    if (!RanSuccessfully(result) || !LoadTextLines(html, input)) {
+    // The converter writes name.htm beside the text file; its older
+    // versions write it into a folder of that name, one piece over two lines.
+    const std::string name = RemoveFileExt(NameOfPath(request.Source));
+    const std::string newHtml = AddPathBackslash(folder) + name + ".htm";
+    const std::string oldFolder = AddPathBackslash(folder) + name;
+    const std::string oldHtml = AddPathBackslash(oldFolder) + name + ".htm";
+    const bool oldLayout = !LocalFileExists(newHtml) && LocalFileExists(oldHtml);
+    std::string html = oldLayout ? oldHtml : newHtml;
+    if (!LocalFileExists(html) && LocalFileExists(html + "l")) {
+      html += "l";
+      ShowMessageBox("Advanced PDF to HTML converter\r\n請改用 Ver 1.9.7 的版本。"_b5, mtWarning, mbOK, 0);
+    }
+    const bool loaded = RanSuccessfully(result) && LoadTextLines(html, input);
+    ForceDeleteFile(html);
+    // The folder goes only when the converter left nothing else in it.
+    std::error_code ignored;
+    if (oldLayout) std::filesystem::remove(ToFsPath(oldFolder), ignored);
+    if (!loaded) {
       message = "PDF 轉成文字檔時沒有成功 !"_b5;
-      ForceDeleteFile(html);
       return false;
     }
-    ForceDeleteFile(html);
-    pieces = PiecesFromHtmlLines(input, true);
+    pieces = PiecesFromHtmlLines(input, !oldLayout);
   } else {
     if (!LoadTextLines(request.Source, input)) {
       message = "PDF 轉成文字檔時沒有成功 !"_b5;
       return false;
     }
-    pieces = PiecesFromHtmlLines(input, true);
+    pieces = PiecesFromHtmlLines(input, IsNewHtmlLayout(input));
   }
   const std::vector<std::string> lines = LayoutPositionedText(std::move(pieces), settings);
   if (!SaveStringsWithPrompt(lines, request.TextFile)) {

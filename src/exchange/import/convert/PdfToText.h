@@ -58,6 +58,10 @@ std::string DecodeNumericEntities(const std::string& text);
 // fixed columns) and of the outside converter's HTML lines.
 std::vector<TextPiece> PiecesFromExtractorLines(const std::vector<std::string>& lines);
 std::vector<TextPiece> PiecesFromHtmlLines(const std::vector<std::string>& lines, bool newLayout);
+// Whether an outside converter's HTML is in its newer layout (each piece a
+// "<div class" line) rather than the older one ("<div id", the text on the
+// line after).
+bool IsNewHtmlLayout(const std::vector<std::string>& lines);
 
 // The line height of the tops: the gap of 5 to 100 seen most often between
 // consecutive tops (the smallest on a tie); -1 when there is none.

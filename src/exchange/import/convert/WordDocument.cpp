@@ -135,8 +135,10 @@ class DocxWalker {
       }
       if (pugi::xml_node tabs = DocxChild(properties, "tabs"))
         for (pugi::xml_node tab : tabs.children())
-          if (DocxLocalName(tab) == "tab" && AttributeText(tab, "val") != "clear")
+          if (DocxLocalName(tab) == "tab" && AttributeText(tab, "val") != "clear") {
             paragraph.TabStopsCm.push_back(DocxAttribute(tab, "pos", 0) / kTwipsPerCm);
+            paragraph.TabStopsRight.push_back(AttributeText(tab, "val") == "right");
+          }
     }
     if (!paragraph.Positioned) lastFrame_.clear();
     if (box != nullptr) {
@@ -144,6 +146,7 @@ class DocxWalker {
       paragraph.TopCm = box->TopCm;
       paragraph.LeftCm = box->LeftCm;
       paragraph.Box = box->Box;
+      paragraph.Shape = true;
     }
     paragraph.Page = page_;
     for (pugi::xml_node run : p.children()) {

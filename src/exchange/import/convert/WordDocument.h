@@ -19,7 +19,11 @@ struct WordParagraph {
   // The frame or text box the paragraph belongs to (0: the body); the
   // further paragraphs of one box continue its first.
   int Box = 0;
+  // A text box (a drawing shape) rather than a frame.
+  bool Shape = false;
   std::vector<double> TabStopsCm;
+  // Which of the tab stops are right-aligned: their text ends at the stop.
+  std::vector<bool> TabStopsRight;
 };
 
 struct WordDocumentText {

@@ -151,28 +151,36 @@ std::vector<FramePiece> TabStopPieces(const WordDocumentText& document, const Fr
         std::string rest = line.substr(firstTab + 1);
         double x = -1;
         std::size_t slot = 0;
+        const std::size_t stops = paragraph.TabStopsCm.size();
+        const auto right = [&paragraph](std::size_t at) {
+          return at < paragraph.TabStopsRight.size() && paragraph.TabStopsRight[at];
+        };
         std::string previous;
         for (bool first = true;; first = false) {
           const std::size_t tab = rest.find('\t');
           const std::string cell = rest.substr(0, tab);
           double position = -1;
-          if (first && !paragraph.TabStopsCm.empty()) {
-            position = paragraph.TabStopsCm[0];
+          if (first) {
             slot = 0;
-          } else if (!first) {
-            for (std::size_t s = 0; s < paragraph.TabStopsCm.size() && position < 0; ++s)
-              if (paragraph.TabStopsCm[s] > x + static_cast<double>(previous.size()) * width) {
-                position = paragraph.TabStopsCm[s];
-                slot = s;
-              }
+          } else if (slot >= stops) {
+            // Past the paragraph's stops: the default stops take over.
+          } else if (right(slot)) {
+            ++slot;
+          } else {
+            std::size_t s = 0;
+            while (s < stops && paragraph.TabStopsCm[s] <= x + static_cast<double>(previous.size()) * width)
+              ++s;
+            slot = s;
           }
+          if (slot < stops) position = paragraph.TabStopsCm[slot];
           if (position < 0) {
             position = std::trunc((x + width + defaultStop) / defaultStop) * defaultStop;
-            slot = paragraph.TabStopsCm.size();
+            slot = stops;
           }
-          (void)slot;
-          pieces.push_back({1, top, position, cell, false});
+          // A right-aligned stop ends its cell.
+          if (right(slot)) position -= static_cast<double>(cell.size()) * width;
           x = position;
+          pieces.push_back({1, top, position, cell, false});
           previous = cell;
           if (tab == std::string::npos) break;
           rest = rest.substr(tab + 1);
@@ -327,12 +335,24 @@ bool ConvertWordFramesHeadless(const WordFramesRequest& request, std::string& me
   if (request.TabStops) {
     pieces = TabStopPieces(document, settings);
   } else {
-    int lastBox = 0;
+    // A document of text boxes alone has its pages counted by their tops:
+    // a box more than 15 cm above the one before starts a page. Beside
+    // frames, boxes keep the pages of the document's page breaks.
+    const bool frames = std::any_of(document.Paragraphs.begin(), document.Paragraphs.end(),
+                                    [](const WordParagraph& p) { return p.Positioned && !p.Shape; });
+    int lastBox = 0, shapePage = 1;
+    double lastTop = 0;
     for (const WordParagraph& paragraph : document.Paragraphs) {
       if (!paragraph.Positioned) continue;
       std::string text = paragraph.Text;
       std::replace(text.begin(), text.end(), '\x0B', ' ');
-      pieces.push_back({paragraph.Page, paragraph.TopCm, paragraph.LeftCm, text, paragraph.Box == lastBox});
+      int page = paragraph.Page;
+      if (!frames && paragraph.Box != lastBox) {
+        if (paragraph.TopCm < lastTop - 15) ++shapePage;
+        lastTop = paragraph.TopCm;
+      }
+      if (!frames) page = shapePage;
+      pieces.push_back({page, paragraph.TopCm, paragraph.LeftCm, text, paragraph.Box == lastBox});
       lastBox = paragraph.Box;
     }
   }

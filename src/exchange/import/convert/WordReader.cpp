@@ -4,6 +4,7 @@
 #include "common/DataFilePaths.h"
 #include "common/FileHelpers.h"
 #include "common/MessageBox.h"
+#include "common/PathParts.h"
 #include "common/TextFiles.h"
 #include "exchange/import/convert/WordDocument.h"
 #include "exchange/import/convert/WordFrames.h"
@@ -12,7 +13,9 @@
 #include "exchange/import/dtx/DtxChain.h"
 #include "exchange/import/dtx/WorkRows.h"
 #include "exchange/import/pagetext/PageTextReader.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {
@@ -46,6 +49,19 @@ bool ConvertWordDocument(const std::string& source, const std::string& target, i
     request.CharWidthMm = settings.CharMm;
     return ConvertWordFramesHeadless(request, message);
   }
+  // A document that is not Word's own is text, read in the table's code page.
+  const std::string ext = Big5UpperCase(ExtractFileExt(source));
+  if (ext != ".DOC" && ext != ".DOCX" && ext != ".RTF") {
+    std::string bytes;
+    if (!ReadWholeFile(source, bytes)) {
+      message = "開啟 "_b5 + source + " WORD 檔失敗！"_b5;
+      return false;
+    }
+    std::vector<std::string> lines = WordTextSourceLines(bytes, settings.CodePage);
+    if (mode == 2)
+      for (std::string& line : lines) line = CsvField(line);
+    return SaveStringsWithPrompt(lines, target);
+  }
   ScratchFolder folder;
   std::string docx;
   WordDocumentText document;
@@ -73,6 +89,36 @@ WordReaderSettings ReadWordOptions(const std::vector<std::string>& dtxLines) {
   return settings;
 }
 
+int ReadWordEncoding(const std::vector<std::string>& dtxLines) {
+  for (const std::string& line : dtxLines) {
+    const std::string test = Big5UpperCase(Trim(line + "  "));
+    if (!test.starts_with("::MSOENCODE::")) continue;
+    switch (test[13]) {
+      case '1': return 65001;
+      case '2': return 1201;
+      case '3': return 1200;
+      default: return 950;
+    }
+  }
+  return 950;
+}
+
+std::vector<std::string> WordTextSourceLines(const std::string& bytes, int codePage) {
+  std::string big5 = bytes;
+  if (codePage == 65001) {
+    big5 = Utf8ToBig5(bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes);
+  } else if (codePage == 1200 || codePage == 1201) {
+    std::u16string wide;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+      const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+      wide.push_back(static_cast<char16_t>(codePage == 1200 ? a | b << 8 : a << 8 | b));
+    }
+    if (!wide.empty() && wide.front() == u'\uFEFF') wide.erase(0, 1);
+    big5 = Utf16ToBig5(wide);
+  }
+  return SplitTextLines(big5);
+}
+
 std::vector<std::string> WordDocumentLines(const WordDocumentText& document, int mode) {
   std::vector<std::string> lines;
   if (mode == 1) return document.TabbedLines;
@@ -95,7 +141,8 @@ bool RunReadWord(ImportContext& context, const std::string& sourceIn, const std:
   std::vector<std::string> lines;
   LoadTextLines(dtxIn, lines);
   StripCommentLines(lines);
-  const WordReaderSettings settings = ReadWordOptions(lines);
+  WordReaderSettings settings = ReadWordOptions(lines);
+  settings.CodePage = ReadWordEncoding(lines);
   std::string source = sourceIn, dtx = dtxIn;
   context.PairsRun.clear();
   bool ok = true;

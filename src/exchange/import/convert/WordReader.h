@@ -15,10 +15,18 @@ struct WordReaderSettings {
   bool TabStops = false;
   double LineMm = 4.87;
   double CharMm = 1.74;
+  // The code page a text source is read in ("::MSOENCODE::").
+  int CodePage = 950;
 };
 
 // The "::HASTABS::", "::LINEMM::" and "::CHARMM::" settings of a table.
 WordReaderSettings ReadWordOptions(const std::vector<std::string>& dtxLines);
+// The code page of the first "::MSOENCODE::" line: 1 UTF-8 (65001), 2
+// UTF-16 big-endian (1201), 3 UTF-16 little-endian (1200), anything else and
+// no such line Big5 (950).
+int ReadWordEncoding(const std::vector<std::string>& dtxLines);
+// A text source read in the code page, as Big5 lines.
+std::vector<std::string> WordTextSourceLines(const std::string& bytes, int codePage);
 
 struct WordDocumentText;
 

@@ -10,6 +10,7 @@
 #include "common/DataFilePaths.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/SettingsFiles.h"
 #include "common/Wording.h"
 #include "common/ui/PrepareForm.h"
 #include "exchange/import/convert/PdfToText.h"
@@ -118,7 +119,10 @@ bool TPDF2TextFrm::OKBtnClick() {
     ShowMessageBox(message, mtWarning, mbOK);
     return false;
   }
-  if (!request.BuiltIn) Global.Settings.Texts["PDF2HTMLExePath"] = request.Converter;
+  if (!request.BuiltIn) {
+    Global.Settings.Texts["PDF2HTMLExePath"] = request.Converter;
+    WriteSystemINI("System", "PDF2HTMLExePath", request.Converter);
+  }
   ShowMessageBox(LocalizeWording("完成 PDF 轉換成文字檔。"_b5), mtInformation, mbOK);
   return true;
 }

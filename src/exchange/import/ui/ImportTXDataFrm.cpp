@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,6 +20,8 @@
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/OpenDialog.h"
+#include "common/SearchResults.h"
+#include "common/SettingsFiles.h"
 #include "common/TableRoutines.h"
 #include "common/Wording.h"
 #include "common/ui/PrepareForm.h"
@@ -66,6 +69,12 @@ TImportTXDataFrm::TImportTXDataFrm(QWidget* parent) : QDialog(parent) {
   auto* tableRow = new QHBoxLayout;
   transfer_ = NamedImportControl(new QComboBox(this), "TransferCBox");
   transfer_->setMaxVisibleItems(9);
+  // The conversion tables' list lines up in columns in the fixed-pitch font.
+  if (Global.SetDisplayDefaultFont) {
+    QFont font(QStringLiteral("Fixedsys"));
+    font.setStyleHint(QFont::TypeWriter);
+    transfer_->setFont(font);
+  }
   auto* openSys = NamedImportControl(new QToolButton(this), "OpenSysSBtn");
   openSys->setToolTip(QString::fromUtf8("選擇轉換表"));
   openSys->setText(QString::fromUtf8("選擇"));
@@ -197,7 +206,9 @@ void TImportTXDataFrm::OpenDataSBtnClick() {
   sources_->clear();
   sources_->addItem(QtFromBig5(answer.Path));
   sources_->setCurrentIndex(0);
-  Global.Settings.Texts["ImportPath"] = FolderOfPath(answer.Path);
+  const std::string folder = FolderOfPath(answer.Path);
+  Global.Settings.Texts["ImportPath"] = folder;
+  WriteSystemINI("System", "ImportPath", folder);
 }
 
 std::vector<std::string> TImportTXDataFrm::ChosenSources() const {
@@ -238,6 +249,10 @@ void TImportTXDataFrm::keyPressEvent(QKeyEvent* event) {
   const bool altO = event->key() == Qt::Key_O && (event->modifiers() & Qt::AltModifier);
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || altO) && okBtn_->isEnabled()) {
     OKBtnClick();
+    return;
+  }
+  if (event->key() == Qt::Key_F1) {
+    ShowHelpPage(1133);
     return;
   }
   QDialog::keyPressEvent(event);

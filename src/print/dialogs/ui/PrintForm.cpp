@@ -28,6 +28,7 @@
 #include "print/composer/FormPageComposer.h"
 #include "print/composer/render/QtComposerGraphics.h"
 #include "print/preview/ui/AdjustViewForm.h"
+#include "print/printing/PrintingHooks.h"
 #include "print/printing/ui/PrintDlgForm.h"
 
 namespace vyr {
@@ -175,9 +176,8 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
   }
   layout->addLayout(bottom);
 
-  // The batch lines' output by their devices and printer-font printing come
-  // with their own tools: present, not yet working.
-  for (QPushButton* pending : {PrtBitBtn, RealPrintSBtn}) pending->setEnabled(false);
+  // Printer-font printing needs its dialog installed.
+  RealPrintSBtn->setEnabled(Global.CanPrint && HooksOf<PrintingHooks>().Installed().ChoosePrinterFonts);
 
   connect(ClassCBox, &QComboBox::activated, this, [this](int index) {
     const std::string chosen =
@@ -211,11 +211,19 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
   SubFormDBGrid->installEventFilter(this);
   connect(SubFormDBGrid, &QTableWidget::currentCellChanged, this, [this] { subEnteredLast_ = true; });
   connect(SubFormDBGrid, &QTableWidget::cellDoubleClicked, this, [this] {
-    if (batchMode_) AddBatchBitBtnClick();
+    if (batchMode_)
+      AddBatchBitBtnClick();
+    else
+      RealPrintSBtnClick();
   });
   connect(FormDBGrid, &QTableWidget::cellDoubleClicked, this, [this] {
-    if (batchMode_) AddBatchBitBtnClick();
+    if (batchMode_)
+      AddBatchBitBtnClick();
+    else
+      RealPrintSBtnClick();
   });
+  connect(RealPrintSBtn, &QPushButton::clicked, this, [this] { RealPrintSBtnClick(); });
+  connect(PrtBitBtn, &QPushButton::clicked, this, [this] { Run(Output::ByDevices); });
   connect(PreviewSBtn, &QPushButton::clicked, this, [this] { PreviewSBtnClick(); });
   connect(PrintSBtn, &QPushButton::clicked, this, [this] { PrintSBtnClick(); });
   connect(FaxSBtn, &QPushButton::clicked, this, [this] { FaxSBtnClick(); });
@@ -386,7 +394,9 @@ bool TPrintForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TPrintForm::Run(Output output) {
-  const std::vector<std::string> list = FormList();
+  std::vector<std::string> list = FormList();
+  // The batch lines' own devices always take the batch list.
+  if (output == Output::ByDevices && !batchMode_) FilterBatchPrintList(batch_.Items, list);
   if (list.empty()) {
     ShowMessageBox("沒有設定批次表單"_b5, mtWarning, mbOK, 0);
     return;
@@ -413,15 +423,30 @@ void TPrintForm::Run(Output output) {
   QApplication::restoreOverrideCursor();
   if (composed) {
     TAdjustViewForm view(composer, this);
+    if (output == Output::Print || output == Output::ByDevices) composer.OutputFileList.clear();
     if (output == Output::Preview) {
       view.exec();
     } else if (view.ComposeAndShowFirstPage()) {
-      if (output == Output::Fax)
-        view.PrintAllForms(true);
-      else if (batchMode_)
-        view.PrintAllForms(false);
-      else
-        view.PrintWithDialog();
+      switch (output) {
+        case Output::Fax: view.PrintAllForms(true); break;
+        case Output::RealFont:
+          if (batchMode_)
+            view.RealFontPrintAllForms();
+          else
+            view.RealFontPrintWithDialog();
+          break;
+        case Output::ByDevices:
+          view.ExcelTarget.Clear();
+          view.ExportAllForms();
+          break;
+        default:
+          if (batchMode_)
+            view.PrintAllForms(false);
+          else
+            view.PrintWithDialog();
+          break;
+      }
+      if (output == Output::Print || output == Output::ByDevices) view.MailOutputFiles();
     }
   }
   Global.WorkFormNo = keptFormNo;
@@ -432,6 +457,11 @@ void TPrintForm::PreviewSBtnClick() { Run(Output::Preview); }
 void TPrintForm::PrintSBtnClick() {
   if (!Global.CanPrint) return;
   Run(Output::Print);
+}
+
+void TPrintForm::RealPrintSBtnClick() {
+  if (!Global.CanPrint) return;
+  Run(Output::RealFont);
 }
 
 void TPrintForm::FaxSBtnClick() {

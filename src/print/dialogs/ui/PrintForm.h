@@ -30,6 +30,7 @@ class TPrintForm : public QDialog {
   // The commands, also for callers and tests.
   void PreviewSBtnClick();
   void PrintSBtnClick();
+  void RealPrintSBtnClick();
   void FaxSBtnClick();
   void AddBatchBitBtnClick();
   void DelBatchBitBtnClick();
@@ -58,7 +59,7 @@ class TPrintForm : public QDialog {
   // grid was entered last.
   std::string FormReference() const;
   // Composes the list (preview: deferred, on show) and runs the output.
-  enum class Output { Preview, Print, Fax };
+  enum class Output { Preview, Print, Fax, RealFont, ByDevices };
   void Run(Output output);
   void ShowBatchList();
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -62,12 +62,12 @@ namespace vyr {
 
 using namespace literals;
 
-namespace {
-
-bool PictureLoads(const std::string& name) {
+bool PreviewPictureLoads(const std::string& name) {
   QImage picture;
   return LoadImageFile(picture, name, false);
 }
+
+namespace {
 
 constexpr int kSelectedColor = 0x0000FF;  // red, as the platform numbers colours
 // The program's own clipboard block of copied components.
@@ -310,13 +310,13 @@ TAdjustViewForm::TAdjustViewForm(FormPageComposer& composer, QWidget* parent)
   LockSBtn->hide();
   MoveSingleSBtn->show();
   MoveGroupSBtn->hide();
-  // Export and batch output come with their own tools: present, not yet
-  // working. Printer-font printing works once its dialog is installed.
+  // Printer-font printing works once its dialog is installed; one Word
+  // file of the batch comes with the Word writer.
   RealFontPrtSBtn->setEnabled(Global.CanPrint && HooksOf<PrintingHooks>().Installed().ChoosePrinterFonts);
   EditSBtn->setEnabled(false);
-  for (QToolButton* pending : {OutTextSBtn, BatchPrtStrSBtn, BatchPrtSBtn, BatchRealSBtn, BatchFaxSBtn,
-                               BatchPDFSBtn, BatchWordSBtn, BatchPrtStrsSBtn})
-    pending->setEnabled(false);
+  OutTextSBtn->setEnabled(Global.CanExport);
+  BatchWordSBtn->setEnabled(false);
+  BatchRealSBtn->setEnabled(Global.CanPrint && HooksOf<PrintingHooks>().Installed().ChoosePrinterFonts);
   DelSBtn->setEnabled(false);
   PrinterSetupSBtn->setEnabled(Global.CanPrint);
   PrintBkgCBox->setVisible(Global.CanPrint);
@@ -335,6 +335,36 @@ TAdjustViewForm::TAdjustViewForm(FormPageComposer& composer, QWidget* parent)
   connect(LastSBtn, &QToolButton::clicked, this, [this] { GoToPage(PageCount); });
   connect(PrinterSetupSBtn, &QToolButton::clicked, this, [this] { PrintWithDialog(); });
   connect(RealFontPrtSBtn, &QToolButton::clicked, this, [this] { RealFontPrintWithDialog(); });
+  connect(OutTextSBtn, &QToolButton::clicked, this, [this] {
+    OutputFiles().clear();
+    const int kind = Global.Settings.Number("PreviewExportType");
+    ExportPagesWithDialog(kind > 0 ? kind : kOutputText, 1, 0);
+    MailOutputFiles();
+  });
+  connect(BatchPrtStrSBtn, &QToolButton::clicked, this, [this] { OutputFormByDeviceList(true); });
+  int tag = 0;
+  for (QToolButton* batch :
+       {BatchPrtSBtn, BatchRealSBtn, BatchFaxSBtn, BatchPDFSBtn, BatchWordSBtn, BatchPrtStrsSBtn})
+    connect(batch, &QToolButton::clicked, this, [this, button = tag++] { RunBatchButton(button); });
+  AskExportFile = [this](std::string& fileName, int& kind) {
+    QFileDialog dialog(this, QString(), QtFromBig5(fileName));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const QStringList filters = QtFromBig5(LocalizeWording(OutputKindFilter())).split(QLatin1Char('|'));
+    QStringList names;
+    for (qsizetype i = 0; i + 1 < filters.size(); i += 2)
+      names << filters[i].trimmed() + QStringLiteral(" (") + QString(filters[i + 1]).replace(';', ' ') + ')';
+    dialog.setNameFilters(names);
+    if (kind >= 1 && kind <= names.size()) dialog.selectNameFilter(names[kind - 1]);
+    dialog.setDefaultSuffix(QtFromBig5(OutputKindExtension(kind)));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, names](const QString& filter) {
+      dialog.setDefaultSuffix(QtFromBig5(OutputKindExtension(static_cast<int>(names.indexOf(filter)) + 1)));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    fileName = Big5FromQt(dialog.selectedFiles().first());
+    kind = static_cast<int>(names.indexOf(dialog.selectedNameFilter())) + 1;
+    return true;
+  };
   connect(BatchFormCBox, &QComboBox::activated, this, [this](int index) { ChooseForm(index); });
   connect(DBDFileCBox, &QComboBox::activated, this, [this](int index) { ChooseDataFile(index); });
   connect(ExitSBtn, &QToolButton::clicked, this, [this] { accept(); });
@@ -356,6 +386,7 @@ double TAdjustViewForm::Scale() const {
 
 void TAdjustViewForm::showEvent(QShowEvent* event) {
   if (firstShow_) {
+    ExcelTarget.Clear();
     ArrangeToolbar();
     // The preview takes the screen's height (less a strip) and, unless it
     // sits beside the layout adjuster, its whole width.
@@ -440,7 +471,7 @@ void TAdjustViewForm::ShowPage() {
   // The picture dialog works on a picture of the page it was opened on.
   pictureDialog_.reset();
   const bool shown = LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, ShownFormIndex, CurrentPage,
-                                   page_, PictureLoads);
+                                   page_, PreviewPictureLoads);
   if (shown) PageCount = std::max(page_.PageCount, 1);
   ClearSelection(page_, selection_);
   ReadBodyPrintMode();
@@ -453,6 +484,15 @@ void TAdjustViewForm::ShowPage() {
   LastSBtn->setEnabled(nav.Last);
   BackPanel->setFixedSize(static_cast<int>(std::lround(page_.Width * Scale())),
                           static_cast<int>(std::lround(page_.Height * Scale())));
+  if (LayoutAdjusterMode) {
+    // Beside the layout adjuster, at the right edge of the screen.
+    const QScreen* screen = this->screen();
+    const int screenWidth = screen ? screen->geometry().width() : 1024;
+    const QWidget* adjuster = parentWidget();
+    const WindowPlace place =
+        BesideLayoutAdjuster(BackPanel->width(), screenWidth, adjuster ? adjuster->height() : height());
+    setGeometry(place.Left, place.Top, place.Width, place.Height);
+  }
   ScrollBox->horizontalScrollBar()->setValue(0);
   ScrollBox->verticalScrollBar()->setValue(0);
   const std::string formRef = ShownFormIndex < static_cast<int>(composer_.FormRefList.size())
@@ -642,15 +682,13 @@ void TAdjustViewForm::PrintRange(const TPrintDlgForm& dialog, const PrintClass* 
   try {
     QPrinter& printer = ProgramPrinter();
     QtPagePrinter out(printer, [this](int form, int page, ShownPage& shown) {
-      return LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, form, page, shown, PictureLoads);
+      return LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, form, page, shown,
+                           PreviewPictureLoads);
     });
-    out.PrintBackground = PrintBkgCBox->isChecked();
-    out.DropChinese = Switch("DelCCharPrint");
-    out.ChineseAsBlanks = Switch("CCharTranSpacePrint");
-    out.Pause = [this](int form, int page) { return PauseAt(form, page); };
+    WatchPrinter(out);
     WatchInterrupt(out, QStringLiteral("列印中，要中斷請按此扭！"));
     ShownPage first;
-    LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, ShownFormIndex, 1, first, PictureLoads);
+    LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, ShownFormIndex, 1, first, PreviewPictureLoads);
     DialogPrint print;
     print.Form = ShownFormIndex;
     print.PageCount = PageCount;
@@ -685,17 +723,17 @@ void TAdjustViewForm::PrintAllForms(bool fax) {
   std::vector<int> counts;
   for (int form = 0; form < static_cast<int>(composer_.FormRefList.size()); ++form) {
     ShownPage first;
-    LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, form, 1, first, PictureLoads);
+    LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, form, 1, first, PreviewPictureLoads);
     counts.push_back(first.HasDescription ? std::max(first.PageCount, 1) : 0);
   }
   const int shownForm = ShownFormIndex, shownPage = CurrentPage;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
     QtPagePrinter out(printer, [this](int form, int page, ShownPage& shown) {
-      return LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, form, page, shown, PictureLoads);
+      return LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, form, page, shown,
+                           PreviewPictureLoads);
     });
-    out.PrintBackground = PrintBkgCBox->isChecked();
-    out.Pause = [this](int form, int page) { return PauseAt(form, page); };
+    WatchPrinter(out);
     WatchInterrupt(out, QStringLiteral("列印中，要中斷請按此扭！"));
     if (fax || IsFaxPrinter(printer))
       PrintAllPagesAsOneJob(counts, out);
@@ -730,30 +768,8 @@ void TAdjustViewForm::RealFontPrintWithDialog() {
               PageCount, choice))
     return;
   const int shownPage = CurrentPage;
-  std::vector<PrinterFontPage> pages;
-  PrinterFontJob job;
-  job.Model = choice.Model;
-  job.Copies = choice.Copies;
-  job.NoneNewPageWhenEOF = Global.Settings.On("NoneNewPageWhenEOF");
-  job.SleepMs = Global.Settings.Number("PrinterSleepTime");
-  job.DropChinese = Switch("DelCCharPrint");
-  job.ChineseAsBlanks = Switch("CCharTranSpacePrint");
-  for (int page = std::max(choice.FirstPage, 1); page <= std::min(choice.LastPage, PageCount); ++page) {
-    ShownPage shown;
-    if (!LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, ShownFormIndex, page, shown, {})) continue;
-    if (pages.empty()) job.PageHeightPx = shown.Height;
-    pages.push_back(BuildPageTextLines(shown, Global.Settings.Decimal("RealHAdjust"),
-                                       Global.Settings.Decimal("RealVAdjust"), false, false));
-  }
-  if (pages.empty()) return;
-  BreakOff->SetBreakOffCaption(QStringLiteral("實體字列印中，要中斷請按此扭！"), 20);
   BreakOff->Interrupted = false;
-  BreakOff->show();
-  PrintInPrinterFonts(choice.Port, PrinterFontChunks(pages, job, Global.Settings.On("ToWait")),
-                      Global.Settings.On("CheckRealPrinter"), AskForPaper, [this] {
-                        QApplication::processEvents();
-                        return BreakOff->Interrupted;
-                      });
+  PrintPagesInPrinterFonts(choice.Port, choice.Model, choice.Copies, choice.FirstPage, choice.LastPage);
   BreakOff->hide();
   CurrentPage = shownPage;
   ShowPage();

@@ -7,11 +7,14 @@
 #include <QDialog>
 #include <QPoint>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "print/preview/PreviewPage.h"
 #include "print/preview/PreviewSelection.h"
+#include "print/printing/BatchOutput.h"
 
 class QAction;
 class QCheckBox;
@@ -31,6 +34,10 @@ class TBreakOffForm;
 class TPrintDlgForm;
 struct PrintClass;
 class PaperView;
+struct PageDrawOptions;
+
+// Whether a picture of a page loads (its file found and read).
+bool PreviewPictureLoads(const std::string& name);
 
 class TAdjustViewForm : public QDialog {
  public:
@@ -90,6 +97,51 @@ class TAdjustViewForm : public QDialog {
   void SetWritingPdfCopy(bool writing);
   void done(int result) override;
 
+  // Exports of the shown form's pages: the save dialog with its ten kinds
+  // (false when cancelled), a file in a kind, and the writers. Each file
+  // written goes into OutputFiles().
+  bool ExportPagesWithDialog(int kind, int fromPage, int toPage);
+  bool ExportPagesToFile(const std::string& fileName, int kind);
+  void ExportPagesByKind(const std::string& fileName, int kind, int fromPage, int toPage);
+  void ExportPagesAsText(const std::string& fileName, int fromPage, int toPage);
+  void ExportPagesAsImages(const std::string& fileName, int kind, int fromPage, int toPage);
+  bool ExportPagesToPdf(const std::string& fileName, int fromPage, int toPage);
+  // The shown form's batch line run device by device; true when interrupted.
+  bool OutputFormByDeviceList(bool byButton);
+  // Every form's device list; the result is the last form's.
+  bool ExportAllForms();
+  // The shown form on the printer a device token names.
+  void PrintToNamedPrinter(const std::string& token);
+  // All pages of the batch in one PDF file.
+  void ExportBatchToOnePDFWithDialog();
+  void ExportBatchToOnePDF(const std::string& fileName);
+  // A batch button by its tag (0 print, 1 printer fonts, 2 fax, 3 one PDF,
+  // 4 one Word file, 5 every form's devices).
+  void RunBatchButton(int tag);
+  // Every form of the shown data file in printer fonts through the batch
+  // layout of the printer-font dialog.
+  void RealFontPrintAllForms();
+  // After a form printed on a printer: the XML rule and the PDF copy.
+  void RunAfterPrintHooks(const std::string& formRef);
+  void WriteAutoPdfCopy(const std::string& formRef);
+  // An "SO" form printed: its text export by the code SOTXT.
+  void ExportAfterPrintByCode(const std::string& formRef);
+  // Offers the files the last output wrote to the mail and FTP dialog.
+  void MailOutputFiles();
+  void ShowOutputStatus(const std::string& text);
+  // The shown form's reference and its batch devices.
+  std::string ShownFormRef() const;
+  std::vector<std::string> ShownFormDevices() const;
+  std::vector<std::string>& OutputFiles();
+  // A file device's pages written to the file its target names.
+  void ExportPagesFromDevice(int kind, const std::string& target, int from, int to);
+  // Pages from..to of the shown form in printer fonts to the port.
+  void PrintPagesInPrinterFonts(const std::string& port, int model, int copies, int from, int to);
+  // The save dialog: the proposed file and kind in, the chosen ones out;
+  // false when cancelled. Tests answer it.
+  std::function<bool(std::string& fileName, int& kind)> AskExportFile;
+  ExcelTargetMemory ExcelTarget;
+
   // Opened by the layout adjuster beside itself, which learns when it closes.
   bool LayoutAdjusterMode = false;
   int CurrentPage = 1;
@@ -124,15 +176,21 @@ class TAdjustViewForm : public QDialog {
   bool PauseAt(int form, int page);
   // Pixels between the lines of a text in the font.
   int LineHeightOf(const FontSpec& font) const;
+  // Loads page `page` of the shown data file's form for an output.
+  bool LoadOutputPage(int form, int page, ShownPage& shown) const;
+  PageDrawOptions FileDrawOptions() const;
+  std::string BatchFileName(const std::string& target, const std::string& extension) const;
+  void WatchPrinter(QtPagePrinter& printer);
 
   FormPageComposer& composer_;
   ShownPage page_;
   PreviewSelection selection_;
   bool firstShow_ = true;
-  QPoint pressPoint_;       // page pixels
-  int clickedText_ = -1;    // the text pressed last
-  int newTextCounter_ = 0;  // numbers the "TempE-" texts
-  int pasteCount_ = 0;      // pastes of the copied block so far
+  QPoint pressPoint_;        // page pixels
+  int clickedText_ = -1;     // the text pressed last
+  int newTextCounter_ = 0;   // numbers the "TempE-" texts
+  int pasteCount_ = 0;       // pastes of the copied block so far
+  std::string xmlBaseName_;  // the XML file sent before a PDF copy
   std::unique_ptr<TAdjustImageFrm> pictureDialog_;
   int clickedPicture_ = -1;
   QToolButton *UnLockSBtn, *LockSBtn, *MoveSingleSBtn, *MoveGroupSBtn, *NewSBtn, *EditSBtn, *DelSBtn;

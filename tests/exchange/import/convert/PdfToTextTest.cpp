@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 // qpdf's headers ask which of its pointer types the includer expects.
 #define POINTERHOLDER_TRANSITION 4
 #include <qpdf/QPDF.hh>
@@ -10,6 +13,7 @@
 #include "exchange/import/TestDocuments.h"
 #include "exchange/import/convert/PdfToText.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
 
@@ -147,6 +151,39 @@ TEST_F(PdfImportTest, EncryptedPdfNeedsItsPasswordAsWritten) {
   std::vector<std::string> lines;
   LoadTextLines(request.TextFile, lines);
   EXPECT_EQ(lines, (std::vector<std::string>{std::string(11, ' ') + "SECRET LINE"}));
+}
+
+// The converter's older versions write name/name.htm, a piece's text on the
+// line after its "<div id" line; a stand-in converter on PATH does so.
+TEST_F(PdfImportTest, TheOlderConverterLayoutIsReadFromItsFolder) {
+  const std::string html =
+      "<div id=\"t1\" style=\"position:absolute;top:40;left:12\">\n<span>OLD &amp; KEPT</span>\n</div>\n";
+  EXPECT_FALSE(IsNewHtmlLayout(SplitTextLines(html)));
+  const std::string tools = Folder() + "tools/";
+  std::filesystem::create_directories(ToFsPath(tools));
+  const std::string script = tools + "pdf2html-old";
+  WriteFile("tools/pdf2html-old",
+            "#!/bin/sh\nmkdir -p \"$2/invoice\"\nprintf '%s' '" + html + "' > \"$2/invoice/invoice.htm\"\n");
+  std::filesystem::permissions(ToFsPath(script), std::filesystem::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (Big5ToUtf8(tools) + ":" + path).c_str(), 1);
+  PdfConvertRequest request;
+  request.Source = WriteFile("invoice.pdf", test::MakePdf({{720, "UNUSED"}}));
+  request.TextFile = Folder() + "out/invoice.txt";
+  std::filesystem::create_directories(ToFsPath(Folder() + "out"));
+  request.BuiltIn = false;
+  request.Converter = "pdf2html-old";
+  request.ConverterArguments = {"%PDF%", "%DEST%"};
+  request.LineHeight = "20";
+  std::string message;
+  const bool converted = ConvertPDFHeadless(request, message);
+  setenv("PATH", path.c_str(), 1);
+  ASSERT_TRUE(converted) << message;
+  std::vector<std::string> lines;
+  LoadTextLines(request.TextFile, lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{std::string(1, ' ') + "OLD & KEPT"}));
+  // The converter's folder goes with its page.
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(Folder() + "out/invoice")));
 }
 
 }  // namespace

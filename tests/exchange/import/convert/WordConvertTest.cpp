@@ -140,5 +140,85 @@ TEST_F(WordConvertTest, WordFormatsNeedLibreOffice) {
   EXPECT_NE(message.find("*.DOC"), std::string::npos);
 }
 
+TEST(WordEncodingTest, TheFirstEncodingLineChoosesTheTextSourcesCodePage) {
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(ReadWordEncoding(Lines{"::MSOENCODE::1", "::MSOENCODE::2"}), 65001);
+  EXPECT_EQ(ReadWordEncoding(Lines{"::msoencode::3"}), 1200);
+  EXPECT_EQ(ReadWordEncoding(Lines{"::MSOENCODE::7"}), 950);
+  EXPECT_EQ(ReadWordEncoding(Lines{"::MSOENCODE:: 1"}), 950);
+  EXPECT_EQ(ReadWordEncoding(Lines{"::LINEMM::5"}), 950);
+  const Lines expected{"A", "中文"_b5};
+  EXPECT_EQ(WordTextSourceLines("\xEF\xBB\xBF"
+                                "A\r\n\xE4\xB8\xAD\xE6\x96\x87",
+                                65001),
+            expected);
+  EXPECT_EQ(WordTextSourceLines(std::string("\xFF\xFE"
+                                            "A\0\r\0\n\0\x2D\x4E\x87\x65",
+                                            12),
+                                1200),
+            expected);
+  EXPECT_EQ(WordTextSourceLines(std::string("\x00"
+                                            "A\0\r\0\n\x4E\x2D\x65\x87",
+                                            10),
+                                1201),
+            expected);
+  EXPECT_EQ(WordTextSourceLines("A\r\n" + "中文"_b5, 950), expected);
+}
+
+TEST_F(WordConvertTest, ATextSourceImportsInTheTablesEncoding) {
+  test::CreateBodyTable(Folder(), "Item", "I", {{5}, {10}, {10}});
+  ImportContext context = HeadlessImportContext(Folder());
+  const std::string dtx =
+      WriteFile("WT.DTX",
+                "::TYPE::WT\r\n::MSOENCODE::1\r\n::ITEM::\r\n::STARTITEMMARK::Body<<1>>\r\n"
+                "2,1,4,A\r\n3,6,10,a\r\n::END::\r\n");
+  const std::string source = WriteFile("notes.txt", "Body\r\nA100 BOLT\r\nA200 \xE4\xB8\xAD\xE6\x96\x87\r\n");
+  std::string message;
+  ASSERT_TRUE(RunReadWord(context, source, dtx, 0, false, message)) << message;
+  EXPECT_EQ(test::AllColumns(Folder(), "Item"),
+            (std::vector<std::string>{"|A100|BOLT", "|A200|" + "中文"_b5}));
+}
+
+std::string TextBox(int topCm, const std::string& text) {
+  return "<w:p><w:r><w:drawing><wp:anchor><wp:positionH><wp:posOffset>360000</wp:posOffset></wp:positionH>"
+         "<wp:positionV><wp:posOffset>" +
+         std::to_string(topCm * 360000) + "</wp:posOffset></wp:positionV><wps:wsp><wps:txbx><w:txbxContent>" +
+         Paragraph(text) + "</w:txbxContent></wps:txbx></wps:wsp></wp:anchor></w:drawing></w:r></w:p>";
+}
+
+TEST_F(WordConvertTest, RightTabStopsEndTheirCellsAndBoxesHigherUpStartAPage) {
+  // Stops at 2 cm (left) and 6 cm (right); half-centimetre characters.
+  test::WriteDocx(
+      Folder() + "TABS.docx",
+      "<w:p><w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"1134\"/><w:tab w:val=\"right\" "
+      "w:pos=\"3402\"/></w:tabs></w:pPr><w:r><w:t xml:space=\"preserve\">x</w:t><w:tab/><w:t>A</w:t>"
+      "<w:tab/><w:t>BC</w:t><w:tab/><w:t>D</w:t></w:r></w:p>");
+  WordFramesRequest request;
+  request.Source = Folder() + "TABS.docx";
+  request.TextFile = Folder() + "TABS.TXT";
+  request.TabStops = true;
+  request.LineHeightMm = 5;
+  request.CharWidthMm = 5;
+  std::string message;
+  ASSERT_TRUE(ConvertWordFramesHeadless(request, message)) << message;
+  std::vector<std::string> lines;
+  LoadTextLines(request.TextFile, lines);
+  // A at 2 cm; BC ends at 6 cm (starts at 5 cm); D past the stops at the
+  // next default stop after 5 cm and one character (6.35 cm).
+  EXPECT_EQ(lines, (std::vector<std::string>{"   A     BC D"}));
+
+  // Text boxes alone: the second lies 18 cm above the first, so it is on
+  // the next page and comes after it.
+  test::WriteDocx(Folder() + "BOXES.docx", TextBox(20, "FIRST") + TextBox(2, "SECOND"));
+  request = {};
+  request.Source = Folder() + "BOXES.docx";
+  request.TextFile = Folder() + "BOXES.TXT";
+  request.LineHeightMm = 5;
+  request.CharWidthMm = 5;
+  ASSERT_TRUE(ConvertWordFramesHeadless(request, message)) << message;
+  LoadTextLines(request.TextFile, lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{" FIRST", " SECOND"}));
+}
+
 }  // namespace
 }  // namespace vyr

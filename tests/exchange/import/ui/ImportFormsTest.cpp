@@ -12,6 +12,8 @@
 
 #include "common/DataFileHooks.h"
 #include "common/Global.h"
+#include "common/OpenDialog.h"
+#include "common/SettingsFiles.h"
 #include "common/TextFiles.h"
 #include "exchange/import/ImportTestSupport.h"
 #include "exchange/import/TestDocuments.h"
@@ -169,6 +171,24 @@ TEST_F(ImportFormTest, ConverterWindowsWriteTheirTextFiles) {
   ASSERT_TRUE(wordForm.OKBtnClick());
   LoadTextLines(Folder() + "W.TXT", lines);
   EXPECT_EQ(lines, (std::vector<std::string>{"   FRAME"}));
+}
+
+TEST_F(ImportFormTest, TheChosenSourceFolderIsRememberedInTheSettingsFile) {
+  Global.WindowsPath = Folder() + "cfg/";
+  std::filesystem::create_directories(ToFsPath(Global.WindowsPath));
+  std::filesystem::create_directories(ToFsPath(Folder() + "in box"));
+  WriteFile("cfg/VYR.INI", "[System]\r\n");
+  Global.StartupComplete = Global.MainWindowReady = true;
+  AddTable("::TYPE::T");
+  const std::string source = WriteFile("in box/invoice 7.txt", "X");
+  InstallOpenDialog([&source](const OpenDialogRequest&) { return OpenDialogAnswer{source, 1}; });
+  TImportTXDataFrm form;
+  form.show();
+  form.OpenDataSBtnClick();
+  InstallOpenDialog(nullptr);
+  EXPECT_EQ(Global.Settings.Text("ImportPath"), Folder() + "in box/");
+  EXPECT_EQ(ReadSystemINI("System", "ImportPath"), Folder() + "in box/");
+  form.close();
 }
 
 }  // namespace

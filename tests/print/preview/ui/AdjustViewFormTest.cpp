@@ -74,7 +74,7 @@ TEST_F(AdjustViewFormTest, TheFirstShowComposesAndPagesAreWalked) {
   EXPECT_FALSE(ButtonOf(view, "FirstSBtn")->isEnabled());
   EXPECT_FALSE(ButtonOf(view, "PriorSBtn")->isEnabled());
   EXPECT_TRUE(ButtonOf(view, "NextSBtn")->isEnabled());
-  // Export and batch output come later: present, not enabled.
+  // Export needs the export right, which this user lacks.
   EXPECT_FALSE(ButtonOf(view, "OutTextSBtn")->isEnabled());
   // One form of one data file: no form or data-file choice, no batch buttons.
   EXPECT_FALSE(view.findChild<QComboBox*>("BatchFormCBox")->isVisibleTo(&view));

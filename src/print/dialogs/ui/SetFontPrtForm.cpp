@@ -1,0 +1,224 @@
+#include "print/dialogs/ui/SetFontPrtForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "common/HookSet.h"
+#include "common/MessageBox.h"
+#include "common/SearchResults.h"
+#include "common/ui/PrepareForm.h"
+#include "common/ui/WordingCaption.h"
+#include "shell/settings/SettingsAccess.h"
+
+namespace vyr {
+
+using namespace literals;
+
+TSetFontPrtForm::TSetFontPrtForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("SetFontPrtForm"));
+  setWindowTitle(Caption("設定實體字列表機參數"));
+  auto* layout = new QVBoxLayout(this);
+  auto* main = new QWidget(this);
+  main->setObjectName(QStringLiteral("MainPanel"));
+  auto* grid = new QGridLayout(main);
+  PrtModelCBox = new QComboBox(main);
+  PrtModelCBox->setObjectName(QStringLiteral("PrtModelCBox"));
+  for (const char* model : {"普美印表機", "富士通 DL 系列印表機", "EPSON 系列印表機"})
+    PrtModelCBox->addItem(Caption(model));
+  OutPortCBox = new QComboBox(main);
+  OutPortCBox->setObjectName(QStringLiteral("OutPortCBox"));
+  for (const char* port : kPrinterFontPorts) OutPortCBox->addItem(QString::fromLatin1(port));
+  BaudRateCBox = new QComboBox(main);
+  BaudRateCBox->setObjectName(QStringLiteral("BaudRateCBox"));
+  for (int rate : kPrinterFontBaudRates) BaudRateCBox->addItem(QString::number(rate));
+  BaudRateLabel = new QLabel(Caption("輸出速率"), main);
+  grid->addWidget(new QLabel(Caption("印表機"), main), 0, 0);
+  grid->addWidget(PrtModelCBox, 0, 1, 1, 3);
+  grid->addWidget(new QLabel(Caption("輸出埠"), main), 1, 0);
+  grid->addWidget(OutPortCBox, 1, 1);
+  grid->addWidget(BaudRateLabel, 1, 2);
+  grid->addWidget(BaudRateCBox, 1, 3);
+  CopyNoPanel = new QWidget(main);
+  CopyNoPanel->setObjectName(QStringLiteral("CopyNoPanel"));
+  auto* copies = new QHBoxLayout(CopyNoPanel);
+  copies->setContentsMargins(0, 0, 0, 0);
+  CopyNoEdit = new QLineEdit(QStringLiteral("1"), CopyNoPanel);
+  CopyNoEdit->setObjectName(QStringLiteral("CopyNoEdit"));
+  copies->addWidget(new QLabel(Caption("列印份數"), CopyNoPanel));
+  copies->addWidget(CopyNoEdit);
+  grid->addWidget(CopyNoPanel, 2, 0, 1, 4);
+  layout->addWidget(main);
+
+  PrtParamPanel = new QWidget(this);
+  PrtParamPanel->setObjectName(QStringLiteral("PrtParamPanel"));
+  auto* param = new QVBoxLayout(PrtParamPanel);
+  RangePanel = new QWidget(PrtParamPanel);
+  RangePanel->setObjectName(QStringLiteral("PrtRangeRGroup"));
+  auto* range = new QHBoxLayout(RangePanel);
+  range->addWidget(new QLabel(Caption(" 列印範圍 "), RangePanel));
+  AllRBtn = new QRadioButton(Caption("全部"), RangePanel);
+  AllRBtn->setObjectName(QStringLiteral("AllRBtn"));
+  PagesRBtn = new QRadioButton(Caption("頁數"), RangePanel);
+  PagesRBtn->setObjectName(QStringLiteral("PagesRBtn"));
+  AllRBtn->setChecked(true);
+  range->addWidget(AllRBtn);
+  range->addWidget(PagesRBtn);
+  param->addWidget(RangePanel);
+  PageRangePanel = new QWidget(PrtParamPanel);
+  PageRangePanel->setObjectName(QStringLiteral("PageRangePanel"));
+  auto* pages = new QHBoxLayout(PageRangePanel);
+  FromPageEdit = new QLineEdit(QStringLiteral("1"), PageRangePanel);
+  FromPageEdit->setObjectName(QStringLiteral("FromPageEdit"));
+  ToPageEdit = new QLineEdit(QStringLiteral("1"), PageRangePanel);
+  ToPageEdit->setObjectName(QStringLiteral("ToPageEdit"));
+  pages->addWidget(new QLabel(Caption("從"), PageRangePanel));
+  pages->addWidget(FromPageEdit);
+  pages->addWidget(new QLabel(Caption("至"), PageRangePanel));
+  pages->addWidget(ToPageEdit);
+  pages->addWidget(new QLabel(Caption("頁"), PageRangePanel));
+  PageRangePanel->hide();
+  param->addWidget(PageRangePanel);
+  PrtWaitCBox = new QCheckBox(Caption("換頁時是否要暫停列印"), PrtParamPanel);
+  PrtWaitCBox->setObjectName(QStringLiteral("PrtWaitCBox"));
+  param->addWidget(PrtWaitCBox);
+  layout->addWidget(PrtParamPanel);
+
+  auto* buttons = new QHBoxLayout;
+  QPushButton* print = CaptionButton(this, "PrintBtn", "列 印(&O)");
+  QPushButton* cancel = CaptionButton(this, "CancelBtn", "取 消(&X)", false);
+  buttons->addWidget(print);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+
+  connect(print, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+  connect(OutPortCBox, &QComboBox::currentIndexChanged, this, [this] { OutPortCBoxChange(); });
+  connect(PagesRBtn, &QRadioButton::toggled, this, [this](bool on) {
+    PageRangePanel->setVisible(on);
+    if (!on) return;
+    FromPageEdit->setText(QStringLiteral("1"));
+    ToPageEdit->setText(QString::number(pageCount_));
+  });
+  PrepareForm(this, true);
+}
+
+void TSetFontPrtForm::SetLayoutMode(int mode, int pageCount) {
+  pageCount_ = std::max(pageCount, 1);
+  const bool oneForm = mode != 1 && mode != 2;
+  CopyNoPanel->setVisible(oneForm);
+  RangePanel->setVisible(oneForm);
+  PageRangePanel->setVisible(oneForm && PagesRBtn->isChecked());
+  PrtParamPanel->setVisible(mode != 2);
+  PrtWaitCBox->setChecked(SettingSwitchOf("ToWait"));
+  const int model = static_cast<int>(SettingNumberOf("PrinterModel"));
+  PrtModelCBox->setCurrentIndex(model >= 0 && model <= 2 ? model : 0);
+  OutPortCBox->setCurrentIndex(PrinterFontPortIndex(SettingTextOf("LocalPrinterPort")));
+  OutPortCBoxChange();
+  BaudRateCBox->setCurrentIndex(PrinterFontBaudIndex(static_cast<int>(SettingNumberOf("ComBaudRate"))));
+}
+
+void TSetFontPrtForm::OutPortCBoxChange() {
+  const bool serial = PortHasSpeed(OutPortCBox->currentIndex());
+  BaudRateCBox->setVisible(serial);
+  BaudRateLabel->setVisible(serial);
+}
+
+PrinterFontEntries TSetFontPrtForm::Entries() const {
+  PrinterFontEntries entries;
+  entries.Copies = CopyNoEdit->text().toStdString();
+  entries.Model = PrtModelCBox->currentIndex();
+  entries.PortIndex = OutPortCBox->currentIndex();
+  entries.BaudIndex = BaudRateCBox->currentIndex();
+  entries.Pause = PrtWaitCBox->isChecked();
+  entries.PageRange = PagesRBtn->isChecked();
+  entries.FromPage = FromPageEdit->text().toStdString();
+  entries.ToPage = ToPageEdit->text().toStdString();
+  return entries;
+}
+
+void TSetFontPrtForm::PrintBtnClick() {
+  Choice = ConfirmPrinterFontChoice(Entries(), pageCount_);
+  accept();
+}
+
+void TSetFontPrtForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    PrintBtnClick();
+    return;
+  }
+  if (event->key() == Qt::Key_F1) {
+    ShowHelpPage(1041);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+namespace {
+
+// "檢查印表機連線": stays on top while a printer-font job waits for its port;
+// a double click asks to stop waiting.
+class TPrtMsgForm : public QDialog {
+ public:
+  TPrtMsgForm() {
+    setObjectName(QStringLiteral("PrtMsgForm"));
+    setWindowTitle(Caption("檢查印表機連線"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    auto* layout = new QVBoxLayout(this);
+    auto* text = new QLabel(Caption("若電腦沒有動作，請檢查印表機電源是否已開啟？"), this);
+    text->setObjectName(QStringLiteral("PrtMsgPanel"));
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text);
+    resize(584, 107);
+  }
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent*) override {
+    if (ShowMessageBox("是否要立即結束等待 ?"_b5, mtConfirmation, mbYes | mbNo, 0) == mrYes) hide();
+  }
+};
+
+std::unique_ptr<TPrtMsgForm>& ConnectionWindow() {
+  static std::unique_ptr<TPrtMsgForm> window;
+  return window;
+}
+
+}  // namespace
+
+void InstallPrinterFontDialogs() {
+  InstallHook(&PrintingHooks::ChoosePrinterFonts,
+              [](const std::string& caption, int layoutMode, int pageCount, PrinterFontChoice& choice) {
+                TSetFontPrtForm dialog(QApplication::activeWindow());
+                dialog.setWindowTitle(QtFromBig5(caption));
+                dialog.SetLayoutMode(layoutMode, pageCount);
+                if (dialog.exec() != QDialog::Accepted) return false;
+                choice = dialog.Choice;
+                return true;
+              });
+  InstallHook(&PrintingHooks::ShowConnectionWindow, [](bool show) {
+    std::unique_ptr<TPrtMsgForm>& window = ConnectionWindow();
+    if (!show) {
+      window.reset();
+      return;
+    }
+    if (!window) window = std::make_unique<TPrtMsgForm>();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+      window->move(screen->geometry().center() - window->rect().center());
+    window->show();
+    QApplication::processEvents();
+  });
+}
+
+}  // namespace vyr

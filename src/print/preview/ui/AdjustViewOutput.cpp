@@ -1,0 +1,619 @@
+// The preview's outputs to files and by batch lines: exports in the save
+// dialog's kinds, the device list of a form line, the batch buttons, one
+// PDF of the whole batch, and the steps after an output.
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QToolButton>
+
+#include <algorithm>
+
+#include "common/BatchPrintLists.h"
+#include "common/DataFilePaths.h"
+#include "common/ExportFileNames.h"
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/PathParts.h"
+#include "common/PrintUnits.h"
+#include "common/SettingsFiles.h"
+#include "common/TextFiles.h"
+#include "common/Wording.h"
+#include "common/render/PictureImages.h"
+#include "common/render/PrinterDevice.h"
+#include "platform/db/Database.h"
+#include "platform/report/render/FontAliases.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
+#include "print/composer/FormPageComposer.h"
+#include "print/preview/render/PageDrawing.h"
+#include "print/preview/ui/AdjustViewForm.h"
+#include "print/printing/AfterOutput.h"
+#include "print/printing/PageExport.h"
+#include "print/printing/PrintSequence.h"
+#include "print/printing/PrinterFontPrinting.h"
+#include "print/printing/PrintingHooks.h"
+#include "print/printing/render/PageFiles.h"
+#include "print/printing/render/QtPagePrinter.h"
+#include "print/printing/ui/BreakOffForm.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+// The folder of a Big5 path that exists on disk.
+bool FolderExistsOnDisk(const std::string& folder) { return QFileInfo(QtFromBig5(folder)).isDir(); }
+
+class PreviewDeviceOutputs : public DeviceOutputs {
+ public:
+  explicit PreviewDeviceOutputs(TAdjustViewForm& form) : form_(form) {}
+  void ExportPages(int kind, const std::string& target, int from, int to) override {
+    if (target.empty()) {
+      form_.ExportPagesWithDialog(kind, from, to);
+      return;
+    }
+    form_.ExportPagesFromDevice(kind, target, from, to);
+  }
+  void PrintInPrinterFonts(const std::string& port, int from, int to, int model) override {
+    form_.PrintPagesInPrinterFonts(port, model, 1, from, to);
+  }
+  void PrintToNamedPrinter(const std::string& token) override { form_.PrintToNamedPrinter(token); }
+  bool Interrupted() override {
+    QApplication::processEvents();
+    return form_.BreakOff->Interrupted;
+  }
+
+ private:
+  TAdjustViewForm& form_;
+};
+
+}  // namespace
+
+std::string TAdjustViewForm::ShownFormRef() const {
+  if (ShownFormIndex >= static_cast<int>(composer_.FormRefList.size())) return {};
+  std::vector<std::string> devices;
+  return SplitBatchEntry(composer_.FormRefList[ShownFormIndex], devices, true);
+}
+
+std::vector<std::string> TAdjustViewForm::ShownFormDevices() const {
+  std::vector<std::string> devices;
+  if (ShownFormIndex < static_cast<int>(composer_.FormRefList.size()))
+    SplitBatchEntry(composer_.FormRefList[ShownFormIndex], devices, false);
+  return devices;
+}
+
+std::vector<std::string>& TAdjustViewForm::OutputFiles() { return composer_.OutputFileList; }
+
+bool TAdjustViewForm::LoadOutputPage(int form, int page, ShownPage& shown) const {
+  return LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, form, page, shown, PreviewPictureLoads);
+}
+
+PageDrawOptions TAdjustViewForm::FileDrawOptions() const {
+  PageDrawOptions options;
+  options.Printing = true;
+  options.PrintBackground = PrintBkgCBox->isChecked();
+  options.DropChinese = Switch("DelCCharPrint");
+  options.ChineseAsBlanks = Switch("CCharTranSpacePrint");
+  return options;
+}
+
+void TAdjustViewForm::ShowOutputStatus(const std::string& text) {
+  StatusPanels[4]->setText(QtFromBig5(text.empty() ? StatusText : LocalizeWording(text)));
+  QApplication::processEvents();
+}
+
+bool TAdjustViewForm::ExportPagesWithDialog(int kind, int fromPage, int toPage) {
+  if (toPage == 0) toPage = PageCount;
+  if (!OutTextSBtn->isEnabled()) return true;
+  std::string folder = Global.Settings.Text("AdjviewExportPath");
+  if (folder.empty()) folder = FolderOfPath(composer_.CurrentDataFilePath);
+  std::string proposal;
+  const std::string spec = Global.Settings.Text("PreviewFileSpec");
+  if (!spec.empty()) {
+    Global.ExportFormName = Big5ReplaceAll(ShownFormRef(), ".", "-");
+    proposal = RemoveFileExt(BuildExportFileName(1, FolderOfPath(spec), NameOfPath(spec), "1", "", true, 0));
+    Global.ExportFormName.clear();
+  } else {
+    proposal = RemoveFileExt(NameOfPath(composer_.CurrentDataFilePath));
+  }
+  std::string fileName = (folder.empty() || folder.back() == '/' ? folder : folder + "/") + proposal;
+  const bool breakOffShown = BreakOff->isVisible();
+  BreakOff->hide();
+  int chosenKind = kind;
+  const bool chosen = AskExportFile ? AskExportFile(fileName, chosenKind) : false;
+  if (!chosen) {
+    if (breakOffShown) BreakOff->show();
+    return false;
+  }
+  const int shownPage = CurrentPage;
+  BreakOff->show();
+  const std::string chosenFolder = FolderOfPath(fileName);
+  Global.Settings.Texts["AdjviewExportPath"] = chosenFolder;
+  WriteSystemINI("System", "AdjviewExportPath", chosenFolder);
+  ExportPagesByKind(fileName, chosenKind, fromPage, toPage);
+  BreakOff->hide();
+  CurrentPage = shownPage;
+  ShowOutputStatus({});
+  ShowPage();
+  return true;
+}
+
+bool TAdjustViewForm::ExportPagesToFile(const std::string& fileName, int kind) {
+  const std::string name = WithOutputKindExtension(fileName, kind);
+  BreakOff->show();
+  const std::string folder = FolderOfPath(name);
+  Global.Settings.Texts["AdjviewExportPath"] = folder;
+  WriteSystemINI("System", "AdjviewExportPath", folder);
+  ExportPagesByKind(name, kind, 1, PageCount);
+  BreakOff->hide();
+  return true;
+}
+
+void TAdjustViewForm::ExportPagesByKind(const std::string& fileName, int kind, int fromPage, int toPage) {
+  if (kind >= 2 && kind <= 7) {
+    const auto& office = HooksOf<PrintingHooks>().Installed().ExportPagesToOffice;
+    if (!office) {
+      ShowMessageBox(LocalizeWording("這種格式的轉出尚未安裝，無法轉出。"_b5), mtWarning, mbOK, 0);
+      return;
+    }
+    if (office(kind, fileName, ShownFormIndex, fromPage, toPage)) OutputFiles().push_back(fileName);
+    return;
+  }
+  if (kind == kOutputPdf) {
+    BreakOff->SetBreakOffCaption(QStringLiteral("匯出PDF檔中，要中斷請按此扭！"), 20);
+    ExportPagesToPdf(fileName, fromPage, toPage);
+  } else if (kind == kOutputJpg || kind == kOutputTif) {
+    BreakOff->SetBreakOffCaption(QStringLiteral("匯出JPG圖檔中，要中斷請按此扭！"), 20);
+    ExportPagesAsImages(fileName, kind, fromPage, toPage);
+  } else {
+    ExportPagesAsText(fileName, fromPage, toPage);
+  }
+}
+
+void TAdjustViewForm::ExportPagesAsText(const std::string& fileName, int fromPage, int toPage) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  std::vector<std::string> lines;
+  TextExportOptions options;
+  options.DropChinese = Switch("DelCCharPrint");
+  options.ChineseAsBlanks = Switch("CCharTranSpacePrint");
+  const int dpi = ScreenPixelsPerInch();
+  const FontCellMeasure measure = [dpi](const FontSpec& font, int& width, int& height) {
+    const QFontMetricsF metrics(ReportQFont(font, 1, dpi));
+    width = static_cast<int>(metrics.horizontalAdvance(QStringLiteral("W")));
+    height = static_cast<int>(metrics.height());
+  };
+  for (int page = fromPage; page <= toPage; ++page) {
+    ShownPage shown;
+    if (!LoadOutputPage(ShownFormIndex, page, shown)) continue;
+    if (page == fromPage) {
+      FontSpec formFont;
+      formFont.Name = shown.FontName;
+      formFont.Size = shown.FontSize > 0 ? shown.FontSize : 12;
+      int height = 0;
+      measure(formFont, options.DefaultCharWidth, height);
+    }
+    ShowOutputStatus(" 轉換第 "_b5 + std::to_string(page) + " 頁文字檔資料中 ......"_b5);
+    AppendPageAsText(shown, measure, options, lines);
+  }
+  ShowOutputStatus(" 轉換文字檔完成，資料存檔中 ..."_b5);
+  const std::string name = TextExportFileName(fileName);
+  QApplication::restoreOverrideCursor();
+  if (SaveStringsWithPrompt(lines, name)) OutputFiles().push_back(name);
+}
+
+void TAdjustViewForm::ExportPagesAsImages(const std::string& fileName, int kind, int fromPage, int toPage) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const PageDrawOptions options = FileDrawOptions();
+  for (int page = fromPage; page <= toPage; ++page) {
+    ShowOutputStatus(" 轉換第 "_b5 + std::to_string(page) + " 頁圖檔資料中 ......"_b5);
+    ShownPage shown;
+    if (!LoadOutputPage(ShownFormIndex, page, shown)) continue;
+    const std::string name = PageImageFileName(fileName, page, kind);
+    if (WritePageImage(name, shown, kind, options)) OutputFiles().push_back(name);
+  }
+  ShowOutputStatus(" 轉換圖檔完成 ..."_b5);
+  QApplication::restoreOverrideCursor();
+}
+
+bool TAdjustViewForm::ExportPagesToPdf(const std::string& fileName, int fromPage, int toPage) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  int page = fromPage;
+  std::string error;
+  const bool written = WritePagesToPdf(
+      fileName,
+      [&](ShownPage& shown) {
+        for (; page <= toPage; ++page) {
+          ShowOutputStatus(" 轉換第 "_b5 + std::to_string(page) + " 頁 PDF 檔資料中 ......"_b5);
+          if (LoadOutputPage(ShownFormIndex, page++, shown)) return true;
+        }
+        return false;
+      },
+      FileDrawOptions(), error);
+  QApplication::restoreOverrideCursor();
+  if (!written) {
+    ShowMessageBox("轉換 PDF 檔發生錯誤 !\r\n\r\n"_b5 + error, mtError, mbOK, 0);
+    ShowOutputStatus(" 轉換 PDF 檔發生錯誤"_b5);
+    return false;
+  }
+  OutputFiles().push_back(fileName);
+  ShowOutputStatus(" 轉換 PDF 檔完成 ..."_b5);
+  return true;
+}
+
+std::string TAdjustViewForm::BatchFileName(const std::string& target, const std::string& extension) const {
+  const std::string formName = Big5ReplaceAll(ShownFormRef(), ".", "-");
+  return MakeBatchOutputFileName(
+      target, extension, Global.WorkFileSlots[Global.CurrentSlot].Customer, Global.ProgramPath,
+      [](const std::string& name) { return LocalFileExists(name); },
+      [&formName](const std::string& pattern) {
+        Global.ExportFormName = formName;
+        const std::string name =
+            BuildExportFileName(1, FolderOfPath(pattern), NameOfPath(pattern), "1", "", false, 0);
+        Global.ExportFormName.clear();
+        return name;
+      });
+}
+
+void TAdjustViewForm::ExportPagesFromDevice(int kind, const std::string& target, int from, int to) {
+  static const char* const captions[] = {"匯出文字檔中，要中斷請按此扭！", "匯出PDF檔中，要中斷請按此扭！",
+                                         "匯出JPG圖檔中，要中斷請按此扭！",
+                                         "匯出TIF圖檔中，要中斷請按此扭！"};
+  const std::string formRef = ShownFormRef();
+  std::string file;
+  if (kind == kOutputExcel || kind == kOutputExcelFirstLines) {
+    ShowOutputStatus(" 轉換 "_b5 + formRef + " 表單資料至 EXCEL 中 ......"_b5);
+    file = ExcelTarget.FileFor(target, [&] { return BatchFileName(target, ".XLS"); });
+  } else if (kind >= 2 && kind <= 5) {
+    ShowOutputStatus(" 轉換 "_b5 + formRef + " 表單資料至 MSWORD 中 ......"_b5);
+    file = BatchFileName(target, ".DOC");
+  } else {
+    const int index = kind == kOutputPdf ? 1 : kind == kOutputJpg ? 2 : kind == kOutputTif ? 3 : 0;
+    static const char* const statuses[] = {" 表單資料為文字檔中 ......", " 表單資料為 PDF 檔中 ......",
+                                           " 表單資料為JPG圖檔中 ......", " 表單資料為TIF圖檔中 ......"};
+    BreakOff->SetBreakOffCaption(QString::fromUtf8(captions[index]), 20);
+    BreakOff->show();
+    ShowOutputStatus(" 轉換 "_b5 + formRef + Utf8ToBig5(statuses[index]));
+    file = BatchFileName(target, "." + OutputKindExtension(kind));
+  }
+  ExportPagesByKind(file, kind, from, std::min(to, PageCount));
+}
+
+void TAdjustViewForm::PrintPagesInPrinterFonts(const std::string& port, int model, int copies, int from,
+                                               int to) {
+  PrinterFontJob job;
+  job.Model = model;
+  job.Copies = copies;
+  job.NoneNewPageWhenEOF = Global.Settings.On("NoneNewPageWhenEOF");
+  job.SleepMs = Global.Settings.Number("PrinterSleepTime");
+  job.DropChinese = Switch("DelCCharPrint");
+  job.ChineseAsBlanks = Switch("CCharTranSpacePrint");
+  std::vector<PrinterFontPage> pages;
+  for (int page = std::max(from, 1); page <= std::min(to, PageCount); ++page) {
+    ShownPage shown;
+    if (!LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, ShownFormIndex, page, shown, {})) continue;
+    if (pages.empty()) job.PageHeightPx = shown.Height;
+    pages.push_back(BuildPageTextLines(shown, Global.Settings.Decimal("RealHAdjust"),
+                                       Global.Settings.Decimal("RealVAdjust"), false, false));
+  }
+  if (pages.empty()) return;
+  BreakOff->SetBreakOffCaption(QStringLiteral("實體字列印中，要中斷請按此扭！"), 20);
+  BreakOff->show();
+  ExportAfterPrintByCode(ShownFormRef());
+  PrintInPrinterFonts(port, PrinterFontChunks(pages, job, Global.Settings.On("ToWait")),
+                      Global.Settings.On("CheckRealPrinter"), AskForPaper, [this] {
+                        QApplication::processEvents();
+                        return BreakOff->Interrupted;
+                      });
+}
+
+void TAdjustViewForm::WatchPrinter(QtPagePrinter& printer) {
+  printer.PrintBackground = PrintBkgCBox->isChecked();
+  printer.DropChinese = Switch("DelCCharPrint");
+  printer.ChineseAsBlanks = Switch("CCharTranSpacePrint");
+  printer.Pause = [this](int form, int page) { return PauseAt(form, page); };
+  printer.SetFormPrinted([this](int form) {
+    if (form < static_cast<int>(composer_.FormRefList.size())) {
+      std::vector<std::string> devices;
+      const std::string formRef = SplitBatchEntry(composer_.FormRefList[form], devices, true);
+      ExportAfterPrintByCode(formRef);
+      RunAfterPrintHooks(formRef);
+    }
+  });
+}
+
+void TAdjustViewForm::PrintToNamedPrinter(const std::string& token) {
+  const OutputDevice device = ReadOutputDevice(token, PageCount);
+  if (PageCount < device.FirstPage) return;
+  const std::string name = device.PrinterName;
+  BreakOff->SetBreakOffCaption(QtFromBig5(PrinterInterruptCaption(name)), 14);
+  BreakOff->show();
+  QString found;
+  for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
+    if (Big5UpperCase(Big5FromQt(info.printerName())) == name) found = info.printerName();
+  if (found.isEmpty()) {
+    ShowMessageBox(name + " 印表機不存在！"_b5, mtInformation, mbOK, 0);
+    return;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QPrinter& printer = ProgramPrinter();
+  const QString remembered = printer.printerName();
+  printer.setPrinterName(found);
+  const std::string formRef = ShownFormRef();
+  ShowOutputStatus(" 列印 "_b5 + formRef + " 表單資料至 "_b5 + name + " Window 印表機中 ......"_b5);
+  try {
+    QtPagePrinter out(
+        printer, [this](int form, int page, ShownPage& shown) { return LoadOutputPage(form, page, shown); });
+    WatchPrinter(out);
+    DialogPrint print;
+    print.Form = ShownFormIndex;
+    print.PageCount = PageCount;
+    print.FirstPage = device.FirstPage;
+    print.LastPage = std::min(device.LastPage, PageCount);
+    print.Copies = device.Copies;
+    print.Pause = Global.Settings.On("WindowsToWait");
+    print.Fax = IsFaxPrinter(printer);
+    PrintDialogRange(print, out);
+  } catch (const std::exception& error) {
+    ShowMessageBox("列印時發生錯誤 !\r\n\r\n"_b5 + error.what(), mtError, mbOK, 0);
+  }
+  printer.setPrinterName(remembered);
+  QApplication::restoreOverrideCursor();
+}
+
+bool TAdjustViewForm::OutputFormByDeviceList(bool byButton) {
+  if (byButton) {
+    OutputFiles().clear();
+    ExcelTarget.Clear();
+  }
+  SavePageComponents();
+  BreakOff->Interrupted = false;
+  BreakOff->show();
+  const int shownPage = CurrentPage;
+  QPrinter& printer = ProgramPrinter();
+  PreviewDeviceOutputs outputs(*this);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool interrupted =
+      RunDeviceList(ShownFormDevices(), PageCount, Big5FromQt(printer.printerName()), outputs);
+  QApplication::restoreOverrideCursor();
+  BreakOff->hide();
+  CurrentPage = shownPage;
+  ShowPage();
+  ShowOutputStatus({});
+  if (byButton) MailOutputFiles();
+  return interrupted;
+}
+
+bool TAdjustViewForm::ExportAllForms() {
+  QApplication::processEvents();
+  const int shownForm = ShownFormIndex, shownPage = CurrentPage;
+  bool interrupted = false;
+  for (int form = 0; form < static_cast<int>(composer_.FormRefList.size()); ++form) {
+    ShownFormIndex = form;
+    CurrentPage = 1;
+    ShowPage();
+    interrupted = OutputFormByDeviceList(false);
+  }
+  ShownFormIndex = shownForm;
+  CurrentPage = shownPage;
+  ShowPage();
+  return interrupted;
+}
+
+void TAdjustViewForm::ExportBatchToOnePDFWithDialog() {
+  std::string folder = Global.Settings.Text("AdjviewExportPath");
+  if (folder.empty()) folder = FolderOfPath(composer_.CurrentDataFilePath);
+  const std::string spec = Global.Settings.Text("PreviewFileSpec");
+  const std::string proposal =
+      spec.empty()
+          ? RemoveFileExt(NameOfPath(composer_.CurrentDataFilePath))
+          : RemoveFileExt(BuildExportFileName(1, FolderOfPath(spec), NameOfPath(spec), "1", "", true, 0));
+  std::string fileName = (folder.empty() || folder.back() == '/' ? folder : folder + "/") + proposal;
+  int kind = kOutputPdf;
+  if (!AskExportFile || !AskExportFile(fileName, kind)) return;
+  if (ExtractFileExt(NameOfPath(fileName)).empty()) fileName += ".PDF";
+  const std::string chosenFolder = FolderOfPath(fileName);
+  Global.Settings.Texts["AdjviewExportPath"] = chosenFolder;
+  WriteSystemINI("System", "AdjviewExportPath", chosenFolder);
+  ExportBatchToOnePDF(fileName);
+}
+
+void TAdjustViewForm::ExportBatchToOnePDF(const std::string& fileName) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // One data file: every form's pages; several: the shown form of each.
+  const bool manyFiles = !composer_.DataFileList.empty();
+  const int files = manyFiles ? static_cast<int>(composer_.DataFileList.size()) : 1;
+  const int forms = manyFiles ? 1 : static_cast<int>(composer_.FormRefList.size());
+  int file = 0, form = 0, page = 1, pageCount = -1, pdfPage = 0;
+  const int shownFile = ShownDataFileIndex;
+  std::string error;
+  const bool written = WritePagesToPdf(
+      fileName,
+      [&](ShownPage& shown) {
+        while (file < files) {
+          const int formIndex = manyFiles ? ShownFormIndex : form;
+          const std::string folder = composer_.PageFolder();
+          if (pageCount < 0) {
+            ShownPage first;
+            pageCount =
+                LoadShownPage(folder, file, formIndex, 1, first, PreviewPictureLoads) && first.HasDescription
+                    ? std::max(first.PageCount, 1)
+                    : 0;
+          }
+          if (page <= pageCount) {
+            ShowOutputStatus(" 轉換第 "_b5 + std::to_string(++pdfPage) + " 頁 PDF 檔資料中 ......"_b5);
+            if (LoadShownPage(folder, file, formIndex, page++, shown, PreviewPictureLoads)) return true;
+            continue;
+          }
+          page = 1;
+          pageCount = -1;
+          if (++form >= forms) {
+            form = 0;
+            ++file;
+          }
+        }
+        return false;
+      },
+      FileDrawOptions(), error);
+  ShownDataFileIndex = shownFile;
+  if (written) OutputFiles().push_back(fileName);
+  ShowOutputStatus(" 轉換 PDF 檔完成 ..."_b5);
+  QApplication::restoreOverrideCursor();
+}
+
+void TAdjustViewForm::RealFontPrintAllForms() {
+  const auto& choose = HooksOf<PrintingHooks>().Installed().ChoosePrinterFonts;
+  if (!choose) return;
+  PrinterFontChoice choice;
+  BreakOff->SetBreakOffCaption(QStringLiteral("實體字列印中，要中斷請按此扭！"), 20);
+  BreakOff->Interrupted = false;
+  BreakOff->show();
+  if (!choose(LocalizeWording("設定實體字列表機"_b5), 1, PageCount, choice)) {
+    BreakOff->hide();
+    return;
+  }
+  for (int form = 0; form < static_cast<int>(composer_.FormRefList.size()) && !BreakOff->Interrupted;
+       ++form) {
+    ShownFormIndex = form;
+    CurrentPage = 1;
+    ShowPage();
+    PrintPagesInPrinterFonts(choice.Port, choice.Model, 1, 1, PageCount);
+  }
+  BreakOff->hide();
+}
+
+void TAdjustViewForm::RunBatchButton(int tag) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  OutputFiles().clear();
+  SavePageComponents();
+  const int shownPage = CurrentPage, shownForm = ShownFormIndex, shownFile = ShownDataFileIndex;
+  ExcelTarget.Clear();
+  QApplication::restoreOverrideCursor();
+  const bool manyFiles = !composer_.DataFileList.empty();
+  switch (tag) {
+    case 0:
+    case 2:
+      if (!manyFiles) {
+        PrintAllForms(tag == 2);
+        break;
+      }
+      for (int file = 0; file < static_cast<int>(composer_.DataFileList.size()); ++file) {
+        ShownDataFileIndex = file;
+        PrintAllForms(tag == 2);
+      }
+      break;
+    case 1:
+      if (!manyFiles) {
+        RealFontPrintAllForms();
+        break;
+      }
+      for (int file = 0; file < static_cast<int>(composer_.DataFileList.size()); ++file) {
+        ShownDataFileIndex = file;
+        RealFontPrintAllForms();
+      }
+      break;
+    case 3: ExportBatchToOnePDFWithDialog(); break;
+    case 4: break;
+    case 5:
+      if (!manyFiles) ExportAllForms();
+      break;
+    default: break;
+  }
+  ShownFormIndex = shownForm;
+  ShownDataFileIndex = shownFile;
+  CurrentPage = shownPage;
+  ShowPage();
+  MailOutputFiles();
+}
+
+void TAdjustViewForm::RunAfterPrintHooks(const std::string& formRef) {
+  const std::string rule = Global.Settings.Text("AutoSendXMLToFTP");
+  if (rule.empty()) {
+    WriteAutoPdfCopy(formRef);
+    return;
+  }
+  const auto& send = HooksOf<PrintingHooks>().Installed().SendXmlFileToFtp;
+  std::string baseName;
+  if (ReadXmlFtpRule(rule, Global.ProgramPath).FormRef != formRef || !send || !send(rule, formRef, baseName))
+    return;
+  xmlBaseName_ = baseName;
+  WriteAutoPdfCopy(formRef);
+  xmlBaseName_.clear();
+}
+
+void TAdjustViewForm::WriteAutoPdfCopy(const std::string& formRef) {
+  AutoPdfCopyRequest request;
+  request.Folder = Global.Settings.Text("AutoCreatePDFPath");
+  request.FormList = Global.Settings.Text("AutoCreatePDFForm");
+  request.FormRef = formRef;
+  request.XmlRule = !Global.Settings.Text("AutoSendXMLToFTP").empty();
+  request.BaseName =
+      request.XmlRule ? xmlBaseName_ : RemoveFileExt(NameOfPath(composer_.CurrentDataFilePath));
+  request.CompanyShortName = Global.OwnCompanyName;
+  request.Now = Now();
+  const AutoPdfCopyPlan plan = PlanAutoPdfCopy(request, FolderExistsOnDisk, LocalFileExists);
+  switch (plan.Result) {
+    case AutoPdfCopyPlan::Outcome::None: return;
+    case AutoPdfCopyPlan::Outcome::MissingFolder:
+      ShowMessageBox("匯出 PDF 的目錄不存在 !\r\n"_b5 + request.Folder, mtWarning, mbOK, 0);
+      return;
+    case AutoPdfCopyPlan::Outcome::TooManyCopies:
+      ShowMessageBox("已列印超過 100 次 !"_b5, mtWarning, mbOK, 0);
+      return;
+    case AutoPdfCopyPlan::Outcome::Write: break;
+  }
+  if (plan.Ask && ShowMessageBox("是否匯出 PDF 檔 ?"_b5, mtConfirmation, mbYes | mbNo, 0) != mrYes) return;
+  const bool background = PrintBkgCBox->isChecked();
+  PrintBkgCBox->setChecked(plan.Background);
+  SetWritingPdfCopy(true);
+  int form = ShownFormIndex;
+  for (int i = 0; i < static_cast<int>(composer_.FormRefList.size()); ++i) {
+    std::vector<std::string> devices;
+    if (SplitBatchEntry(composer_.FormRefList[i], devices, true) == formRef) form = i;
+  }
+  const int shownForm = ShownFormIndex;
+  ShownFormIndex = form;
+  ShownPage first;
+  const int pages = LoadOutputPage(form, 1, first) ? std::max(first.PageCount, 1) : 0;
+  if (pages > 0) ExportPagesToPdf(plan.FileName, 1, pages);
+  ShownFormIndex = shownForm;
+  SetWritingPdfCopy(false);
+  PrintBkgCBox->setChecked(background);
+}
+
+void TAdjustViewForm::ExportAfterPrintByCode(const std::string& formRef) {
+  const std::string folder = Global.Settings.Text("SO_ExportPath");
+  if (!Global.Settings.On("SO_PrintAutoSend") || folder.empty()) return;
+  const std::size_t dot = formRef.find('.');
+  if (!IsSoExportForm(formRef, dot == std::string::npos ? formRef : formRef.substr(dot + 1))) return;
+  QDir().mkpath(QtFromBig5(folder));
+  const auto& exportByCode = HooksOf<PrintingHooks>().Installed().ExportByCode;
+  if (exportByCode)
+    exportByCode("SOTXT", (folder.back() == '/' ? folder : folder + "/") +
+                              RemoveFileExt(NameOfPath(composer_.CurrentDataFilePath)) + ".TXT");
+}
+
+void TAdjustViewForm::MailOutputFiles() {
+  if (!Global.Settings.On("UsageEMailFTP") || OutputFiles().empty()) return;
+  const auto& mail = HooksOf<PrintingHooks>().Installed().MailOutputFiles;
+  if (!mail) return;
+  try {
+    const auto database = FindDatabase("");
+    if (!database || !database->TableExists("EMailFTP") || !database->TableExists("EmailLog")) return;
+  } catch (const std::exception&) {
+    return;
+  }
+  std::vector<std::string> files;
+  for (const std::string& file : OutputFiles())
+    if (LocalFileExists(file)) files.push_back(file);
+  mail(files);
+}
+
+}  // namespace vyr

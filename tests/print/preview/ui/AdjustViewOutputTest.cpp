@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+
+#include <set>
+
+#include "common/Global.h"
+#include "common/TextFiles.h"
+#include "platform/text/TextCodec.h"
+#include "print/composer/ComposerFixture.h"
+#include "print/preview/ui/AdjustViewForm.h"
+#include "print/printing/PrintingHooks.h"
+#include "support/ScopedHooks.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+using test::ColumnValues;
+
+// The text pdftotext gives back for each page of a PDF.
+QStringList PdfPageTexts(const QString& file) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+  if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
+  QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QChar(u'\f'));
+  if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+  return pages;
+}
+
+// Two item forms of three pages each (two items a page), previewed for
+// output; the data file has a lower-case name.
+class AdjustViewOutputTest : public test::ComposerTest {
+ protected:
+  void SetUp() override {
+    ComposerTest::SetUp();
+    for (int form = 1; form <= 2; ++form) {
+      AddForm(form, form == 1 ? "INV" : "PKG", {{"LineHeight", Variant(5.0)}, {"BodyHeight", Variant(9.0)}});
+      AddEntry(form, 1,
+               {{"Attribute", Variant(std::string("B"))},
+                {"Type", Variant(std::string("I"))},
+                {"VPos", Variant(100.0)}});
+      AddField(form, 1, {{"HPos", Variant(10.0)}, {"PrintWidth", Variant(0.0)}});
+      AddField(form, 2, {{"HPos", Variant(30.0)}, {"PrintWidth", Variant(0.0)}});
+    }
+    for (int i = 1; i <= 6; ++i) AddItem(work, {std::to_string(i), "GOODS" + std::to_string(i)});
+    Global.CanExport = true;
+    Global.CanPrint = true;
+    out = SubFolder("out folder");
+  }
+
+  std::unique_ptr<TAdjustViewForm> Preview(const std::vector<std::string>& forms) {
+    composer = NewComposer(forms);
+    composer->CurrentDataFilePath = Folder() + "case1.DBD";
+    EXPECT_TRUE(composer->ComposePages());
+    auto view = std::make_unique<TAdjustViewForm>(*composer);
+    view->ShowPage();
+    return view;
+  }
+  static QString Q(const std::string& big5) { return QString::fromStdString(Big5ToUtf8(big5)); }
+
+  std::unique_ptr<FormPageComposer> composer;
+  std::string out;
+};
+
+TEST_F(AdjustViewOutputTest, TheSaveDialogsKindWritesPdfPicturesOrText) {
+  auto view = Preview({"INV"});
+  ASSERT_EQ(view->PageCount, 3);
+  std::string proposed;
+  view->AskExportFile = [&](std::string& fileName, int& kind) {
+    proposed = fileName;
+    fileName = out + "pages.PDF";
+    kind = 8;
+    return true;
+  };
+  Global.Settings.Texts["AdjviewExportPath"] = out;
+  // Proposed as text; the PDF the user chose is written with pages 2 and 3.
+  ASSERT_TRUE(view->ExportPagesWithDialog(1, 2, 0));
+  EXPECT_EQ(proposed, out + "case1");
+  const QStringList pages = PdfPageTexts(Q(out + "pages.PDF"));
+  ASSERT_EQ(pages.size(), 2);
+  EXPECT_TRUE(pages[0].contains(QStringLiteral("GOODS3")));
+  EXPECT_TRUE(pages[1].contains(QStringLiteral("GOODS6")));
+
+  view->ExportPagesByKind(out + "F.JPG", 9, 2, 3);
+  view->ExportPagesByKind(out + "F.TIF", 10, 1, 1);
+  const QImage picture(Q(out + "F-2.JPG"));
+  EXPECT_EQ(picture.width(), view->Page().Width * 300 / 96);
+  EXPECT_TRUE(QFile::exists(Q(out + "F-3.JPG")));
+  // The TIFF pages keep to sixteen colours.
+  const QImage tiff = QImage(Q(out + "F-1.TIF")).convertToFormat(QImage::Format_RGB32);
+  std::set<QRgb> colours;
+  for (int y = 0; y < tiff.height(); y += 40)
+    for (int x = 0; x < tiff.width(); x += 4) colours.insert(tiff.pixel(x, y));
+  EXPECT_LE(colours.size(), 16u);
+
+  view->ExportPagesByKind(out + "all", 1, 1, 3);
+  std::vector<std::string> lines;
+  ASSERT_TRUE(LoadTextLines(out + "all.TXT", lines));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "\f"), 3);
+  EXPECT_EQ(view->OutputFiles(),
+            (std::vector<std::string>{out + "pages.PDF", out + "F-2.JPG", out + "F-3.JPG", out + "F-1.TIF",
+                                      out + "all.TXT"}));
+
+  // Cancelled: nothing written, the folder kept.
+  view->AskExportFile = [](std::string&, int&) { return false; };
+  Global.Settings.Texts["AdjviewExportPath"] = "/elsewhere/";
+  EXPECT_FALSE(view->ExportPagesWithDialog(8, 1, 0));
+  EXPECT_EQ(Global.Settings.Text("AdjviewExportPath"), "/elsewhere/");
+  EXPECT_EQ(view->OutputFiles().size(), 5u);
+}
+
+TEST_F(AdjustViewOutputTest, AFormLineRunsItsDevicesAndAMissingPrinterIsNamed) {
+  // A master form's line leaves the sub-form place empty.
+  auto view = Preview({"INV..pdf(" + out + "Copy;2;2).text(" + out + "*).NO SUCH PRINTER(1;1)"});
+  EXPECT_FALSE(view->OutputFormByDeviceList(true));
+  ASSERT_EQ(view->OutputFiles().size(), 2u);
+  EXPECT_EQ(view->OutputFiles()[0], out + "Copy.PDF");
+  EXPECT_EQ(PdfPageTexts(Q(out + "Copy.PDF")).size(), 1);
+  // The numbered text file takes the data file's customer code (none here).
+  EXPECT_EQ(view->OutputFiles()[1], out + "001.TXT");
+  ASSERT_FALSE(ui->Messages().empty());
+  EXPECT_EQ(ui->Messages().back().Text, "NO SUCH PRINTER 印表機不存在！");
+}
+
+TEST_F(AdjustViewOutputTest, OnePdfHoldsTheWholeBatch) {
+  auto view = Preview({"INV", "PKG"});
+  view->ExportBatchToOnePDF(out + "batch.pdf");
+  EXPECT_EQ(PdfPageTexts(Q(out + "batch.pdf")).size(), 6);
+  EXPECT_EQ(view->OutputFiles(), std::vector<std::string>{out + "batch.pdf"});
+}
+
+TEST_F(AdjustViewOutputTest, APrintedFormKeepsNumberedPdfCopiesAndOffersThemForMail) {
+  auto view = Preview({"INV", "PKG"});
+  const std::string copies = SubFolder("copies");
+  Global.Settings.Texts["AutoCreatePDFPath"] = copies;
+  Global.Settings.Texts["AutoCreatePDFForm"] = "INV[b]";
+  view->RunAfterPrintHooks("INV");
+  view->RunAfterPrintHooks("INV");
+  view->RunAfterPrintHooks("PKG");
+  EXPECT_EQ(PdfPageTexts(Q(copies + "case1.pdf")).size(), 3);
+  EXPECT_TRUE(QFile::exists(Q(copies + "case1-1.pdf")));
+  EXPECT_EQ(QDir(Q(copies)).entryList(QDir::Files).size(), 2);
+  EXPECT_FALSE(view->WritingPdfCopy);
+
+  // Under an XML rule for another form no copy is made.
+  Global.Settings.Texts["AutoSendXMLToFTP"] = "PKG,X.DTX";
+  view->RunAfterPrintHooks("INV");
+  EXPECT_EQ(QDir(Q(copies)).entryList(QDir::Files).size(), 2);
+
+  // Mail is offered only where the address book and its log exist.
+  test::ScopedHooks hooks;
+  int offered = 0;
+  hooks.Install(&PrintingHooks::MailOutputFiles, [&offered](const std::vector<std::string>&) { ++offered; });
+  Global.Settings.Switches["UsageEMailFTP"] = true;
+  view->MailOutputFiles();
+  EXPECT_EQ(offered, 0);
+
+  // A printed "SO" form runs the SOTXT export into a folder made for it.
+  std::vector<std::string> exported;
+  hooks.Install(&PrintingHooks::ExportByCode, [&exported](const std::string& code, const std::string& file) {
+    exported = {code, file};
+  });
+  Global.Settings.Switches["SO_PrintAutoSend"] = true;
+  Global.Settings.Texts["SO_ExportPath"] = out + "so";
+  view->ExportAfterPrintByCode("PKG");
+  EXPECT_TRUE(exported.empty());
+  view->ExportAfterPrintByCode("SO.A1");
+  EXPECT_EQ(exported, (std::vector<std::string>{"SOTXT", out + "so/case1.TXT"}));
+  EXPECT_TRUE(QDir(Q(out + "so")).exists());
+}
+
+TEST_F(AdjustViewOutputTest, BesideTheLayoutAdjusterThePreviewStandsAtTheScreensRightEdge) {
+  QWidget adjuster;
+  adjuster.resize(400, 500);
+  composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  TAdjustViewForm view(*composer, &adjuster);
+  view.LayoutAdjusterMode = true;
+  view.ShowPage();
+  const QRect screen = view.screen()->geometry();
+  EXPECT_EQ(view.geometry().top(), 0);
+  EXPECT_EQ(view.geometry().height(), 500);
+  EXPECT_EQ(view.geometry().right() + 1, screen.width());
+}
+
+}  // namespace
+}  // namespace vyr
