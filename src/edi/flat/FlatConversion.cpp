@@ -4,7 +4,7 @@
 #include "common/RegistryCounters.h"
 #include "common/TextFiles.h"
 #include "common/Wording.h"
-#include "edi/flat/LogicCheckEngine.h"
+#include "edi/flat/EDIConversion.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -33,20 +33,14 @@ std::vector<std::string> WriteFlatEDIFileOfMessage(const std::string& dataFolder
 }
 
 FlatCheckRun CheckAndConvertOpenDataFile(const std::string& messageCode) {
-  EDICheckContext context;
-  ResetCheckContext(context);
-  // The generic type rules pair a code with the type of the declaration checked.
-  context.PairIEType = Global.IEType;
-  FlatEDIWriter writer(context);
-  writer.MessageCode = messageCode;
-  writer.DataFilePath = Global.OpenDataPath;
-  writer.FieldCheck = [&context](const std::string& value, const std::string& shown,
-                                 const std::string& rule) { RunLogicCheckRule(context, value, shown, rule); };
-  writer.WriteFlatEDIRecords(LoadLayoutRows(messageCode), Global.WorkDataPath);
+  FlatConversionRun conversion;
+  conversion.BeginCheckRun();
+  conversion.CheckOpenDataFile(messageCode);
   FlatCheckRun run;
-  run.Messages = context.CheckMessages;
-  run.Records = writer.Output;
-  run.AllPassed = context.AllPassed;
+  run.Messages = conversion.RuleCheckState.CheckMessages;
+  run.Records = conversion.EDIOutputLines;
+  run.AllPassed = conversion.RuleCheckState.AllPassed;
+  conversion.EndCheckRun();
   return run;
 }
 

@@ -28,10 +28,9 @@ struct FlatCheckRun {
   bool AllPassed = true;
 };
 
-// The conversion form's run: open its check tables, check and convert the
-// open data file as the message, close them. The default resets the check
-// context, checks with the rule sets built so far and writes the data file
-// in the editors' work folder.
+// The conversion's check run over the open data file: begin the run, check
+// and convert the data file open in the editors as the message (with the
+// checks of the whole declaration), end the run. Tests install stand-ins.
 struct FlatConversionHooks {
   std::function<FlatCheckRun(const std::string& messageCode)> CheckAndConvertMessage;
 };
