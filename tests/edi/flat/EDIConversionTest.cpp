@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "common/DataFileHooks.h"
+#include "common/ExternalPrograms.h"
 #include "common/HeaderFields.h"
 #include "common/TextFiles.h"
 #include "edi/flat/FlatEDIFixture.h"
@@ -240,6 +243,40 @@ TEST_F(EDIConversionTest, FoldersAndFileNamesOfAConversion) {
   request.EDIFolderChoice.clear();
   ASSERT_TRUE(run.ConvertSelectedFiles(request));
   EXPECT_EQ(Lines(Global.ProgramPath + "SEAIMP.TXT").size(), 1u);
+}
+
+TEST_F(EDIConversionTest, TheSenderStartsInItsFolderWithoutBeingWaitedFor) {
+  // The stand-in notes its folder and argument count, then holds until the
+  // test releases it: a start that waited would never return.
+  const std::string mark = Folder() + "mark", release = Folder() + "release", ended = Folder() + "ended";
+  const std::string program = edi + "EDISYS.EXE";
+  {
+    std::ofstream script(ToFsPath(program));
+    script << "#!/bin/sh\n{ pwd; echo $#; } > '" << mark << ".tmp' && mv '" << mark << ".tmp' '" << mark
+           << "'\nwhile [ ! -f '" << release << "' ]; do sleep 0.01; done\ntouch '" << ended << "'\n";
+  }
+  std::filesystem::permissions(ToFsPath(program), std::filesystem::perms::owner_all);
+  Global.EDIPaths = {Folder() + "elsewhere/", edi};
+  ASSERT_TRUE(StartEDISender(edi));
+  WriteFile("release");
+  const ProcessResult waited =
+      RunProgram("/bin/sh", {"-c", "while [ ! -f '" + ended + "' ]; do sleep 0.01; done"}, true);
+  ASSERT_TRUE(waited.Finished);
+  std::ifstream in(ToFsPath(mark));
+  std::string folder, count;
+  std::getline(in, folder);
+  std::getline(in, count);
+  EXPECT_EQ(std::filesystem::canonical(folder), std::filesystem::canonical(ToFsPath(edi)));
+  EXPECT_EQ(count, "0");
+  EXPECT_TRUE(ui->Messages().empty());
+
+  // A folder without any of the sender names.
+  EXPECT_FALSE(StartEDISender(Folder() + "elsewhere/"));
+  EXPECT_EQ(ui->Texts().back(),
+            "找不到 EDI 資料夾及程式 !\r\n" + Big5ToUtf8(Folder()) + "elsewhere/VYREDI.EXE");
+  Global.EDIUseCompanyEDI = true;
+  EXPECT_FALSE(StartEDISender(""));
+  EXPECT_EQ(ui->Texts().back(), "沒有選擇 EDI 箱號 !\r\n");
 }
 
 TEST_F(EDIConversionTest, WholeDeclarationChecks) {
