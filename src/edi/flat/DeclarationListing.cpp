@@ -11,6 +11,14 @@
 
 namespace vyr {
 
+template <>
+HookSet<DeclarationListingHooks>& HooksOf<DeclarationListingHooks>() {
+  static HookSet<DeclarationListingHooks> hooks{DeclarationListingHooks{[](const ClearanceStatusQuery&) {}}};
+  return hooks;
+}
+
+void ForgetEDIMessageChoice() { Global.EDIMsgIndex = -1; }
+
 std::string IETypeOfMessage(const std::string& messageEntry) {
   static const std::pair<const char*, const char*> kTypes[] = {{"5105", "I"}, {"5167", "I"}, {"5203", "E"},
                                                                {"5135", "X"}, {"5205", "Y"}, {"5301", "T"}};

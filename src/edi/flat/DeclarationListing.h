@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "common/HookSet.h"
 
 namespace vyr {
 
@@ -39,5 +42,22 @@ struct DeclarationListingFilter {
 // without OKDate that meet the filter, every value bound. The upper bound of
 // a range takes in every value that begins with it.
 void PrepareDeclarationListing(Query& query, const DeclarationListingFilter& filter);
+
+// Forgets the remembered message, as the default work does when it loads.
+void ForgetEDIMessageChoice();
+
+// The clearance-status query of a listed declaration (kind 0 by its
+// declaration number, 1 by its registration or S/O number).
+struct ClearanceStatusQuery {
+  int Kind = 0;
+  std::string AppNo, Registration, SONo, ManifestNo, MAWBNo, HAWBNo, SeaAir, VCode, IEType, AppType;
+  std::string DataFilePath;
+};
+// The portal query's window; the default does nothing.
+struct DeclarationListingHooks {
+  std::function<void(const ClearanceStatusQuery&)> QueryClearanceStatus;
+};
+template <>
+HookSet<DeclarationListingHooks>& HooksOf<DeclarationListingHooks>();
 
 }  // namespace vyr

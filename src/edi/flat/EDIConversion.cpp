@@ -11,6 +11,7 @@
 #include "common/Global.h"
 #include "common/MasterFormCodes.h"
 #include "common/MessageBox.h"
+#include "common/PathOptions.h"
 #include "common/ReadOnlyPrompts.h"
 #include "common/RegistryCounters.h"
 #include "common/TextFiles.h"
@@ -112,6 +113,21 @@ bool StartEDISender(const std::string& choice) {
   // The sender works in its own folder; nothing is read back from it.
   const std::string folder = program.substr(0, program.find_last_of('/') + 1);
   return RunProgram(program, {}, false, true, folder).Started;
+}
+
+std::string EDIViewFileName(const std::string& choice, const std::string& messageEntry) {
+  return ResolveEDIFolder(choice) + Trim(EntryPiece(messageEntry, 0, 6)) + ".TXT";
+}
+
+bool OpenLargeEDIText(const std::vector<std::string>& ruledLines) {
+  const std::string copy = PerUserFilePath("EDIView.TXT");
+  if (!SaveStringsWithPrompt(ruledLines, copy)) return false;
+  if (ShowMessageBox(
+          LocalizeWording(
+              "因資料太大，只能用桌面的文字程式顯示。\r\n您必須將字型改成等寬字型，文字才會排列整齊。"_b5),
+          mtConfirmation, mbOK | mbCancel) != mrOk)
+    return false;
+  return RunProgram("xdg-open", {copy}, false).Started;
 }
 
 void DropEarlierDeclarationCopy(std::vector<std::string>& lines, const std::string& declNo) {

@@ -43,6 +43,16 @@ std::string FindEDISenderProgram(const std::string& choice, std::string& lastTri
 // waiting for it; says why when there is none. True when it started.
 bool StartEDISender(const std::string& choice);
 
+// The EDI file View shows: the folder of the choice, the message code of the
+// entry (characters 1-6) and ".TXT".
+std::string EDIViewFileName(const std::string& choice, const std::string& messageEntry);
+// The largest EDI text shown in the program's own viewer.
+inline constexpr std::size_t kLargestShownEDIText = 51200;
+// A text too large for the viewer: the ruled lines go to a copy of the
+// user's own and, when the user agrees, the desktop opener shows it (not
+// waited for). True when it was started.
+bool OpenLargeEDIText(const std::vector<std::string>& ruledLines);
+
 // A registry row chosen for conversion.
 struct ConversionRow {
   std::string FilePath;  // ending with "/"

@@ -44,19 +44,27 @@ FlatCheckRun CheckAndConvertOpenDataFile(const std::string& messageCode) {
   return run;
 }
 
+std::string PickMessageByFileType(const std::array<std::string, 5>& codes, const std::string& dataIEType,
+                                  const std::string& programIEType) {
+  if (dataIEType == "I") return codes[0];
+  if (dataIEType == "T") return codes[2];
+  if (dataIEType == "E") return codes[4];
+  if (dataIEType == "X" && programIEType == "I") return codes[1];
+  if (dataIEType == "Y" && programIEType == "E") return codes[3];
+  return programIEType == "I" ? codes[0] : codes[4];
+}
+
 std::string PickCheckMessageCode(bool airMode, bool airEDIAMode, const std::string& dataIEType,
                                  const std::string& currentIEType) {
-  // import, express X, export, transit, express Y
-  static const char* const kCodes[3][5] = {{"5105S", "5135S", "5203S", "5301S", "5205S"},
-                                           {"5105A", "5135A", "5203A", "5301", "5205A"},
-                                           {"5105", "5135", "5203", "5301", "5205"}};
-  const auto& codes = kCodes[!airMode ? 0 : airEDIAMode ? 1 : 2];
-  if (dataIEType == "I") return codes[0];
-  if (dataIEType == "T") return codes[3];
-  if (dataIEType == "E") return codes[2];
-  if (dataIEType == "X" && currentIEType == "I") return codes[1];
-  if (dataIEType == "Y" && currentIEType == "E") return codes[4];
-  return currentIEType == "I" ? codes[0] : codes[2];
+  // import, express import, transit, express export, export
+  static const std::array<std::string, 5> kCodes[3] = {{"5105S", "5135S", "5301S", "5205S", "5203S"},
+                                                       {"5105A", "5135A", "5301", "5205A", "5203A"},
+                                                       {"5105", "5135", "5301", "5205", "5203"}};
+  return PickMessageByFileType(kCodes[!airMode ? 0 : airEDIAMode ? 1 : 2], dataIEType, currentIEType);
+}
+
+std::string MessageOfOpenFile() {
+  return PickCheckMessageCode(true, Global.Settings.On("AirEDIAMode"), Global.DataIEType, Global.IEType);
 }
 
 std::string BuildEDISaveFilter(const std::string& dataIEType, std::string& extension) {

@@ -4,6 +4,7 @@
 // decides (the message code, the save filter, the send count).
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,6 +39,16 @@ template <>
 HookSet<FlatConversionHooks>& HooksOf<FlatConversionHooks>();
 
 FlatCheckRun CheckAndConvertOpenDataFile(const std::string& messageCode);
+
+// The code among (import, express import, transit, express export, export)
+// for the data file's type and the program's import/export mode: I, T and E
+// name their own; X in import mode and Y in export mode the express codes;
+// any other type the import code in import mode, else the export code.
+std::string PickMessageByFileType(const std::array<std::string, 5>& codes, const std::string& dataIEType,
+                                  const std::string& programIEType);
+// The message of the open data file in this edition (the converted air
+// messages with AirEDIAMode).
+std::string MessageOfOpenFile();
 
 // The message code a data file is checked as: by the side (sea, air with or
 // without the converted air messages) and the data file's type; the express
