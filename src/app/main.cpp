@@ -13,6 +13,7 @@
 #include "common/ui/QtSaveDialog.h"
 #include "edi/etrade/transport/VanTransfer.h"
 #include "edi/etrade/ui/SVTAddFilesFrm.h"
+#include "edi/flat/ui/EDIMsgFrm.h"
 #include "edi/singlewindow/sender/PlugInTools.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/HeaderFormulas.h"
@@ -89,6 +90,7 @@ int main(int argc, char* argv[]) {
   InstallRefDataForms();
   InstallEditBodyForms();
   InstallEditEntryForms();
+  InstallEDIMessageForms();
   InstallImportDispatcher();
   InstallSheetNameBox();
   InstallStartupServices();

@@ -613,6 +613,9 @@ struct GlobalState {
   // least three) offered for sending.
   std::vector<std::string> EDIPaths;
   std::vector<std::string> EDIPrograms{"EDI.EXE", "EDISYS.EXE", "VYREDI.EXE"};
+  // The EDI conversion form's remembered customer, operator and message (-1: none).
+  std::string EDIMsgCustomer, EDIMsgOperator;
+  int EDIMsgIndex = -1;
   int CustomerFTPPort = 21;              // from "[port]" behind CustomerFTPSite
   std::string DatabaseNetControlFolder;  // NetFileDir, else a shared database folder
   bool FileMgrSortDescending = false;    // OrderQuerySEQ "Desc"

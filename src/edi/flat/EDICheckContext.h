@@ -55,6 +55,8 @@ struct EDICheckContext {
   double CurGrossWeight = -1;
   std::string CurContainerNo;
   bool EarlierEntryMayBeBlank = true;
+  // An original declaration number (or its first blank row) was seen.
+  bool OrigDeclSeen = false;
   std::string FactoryIDState = "none";
   std::string FactorySupervisionState = "none";
   std::string OutWarehouseCodeState = "none";
@@ -67,9 +69,10 @@ struct EDICheckContext {
   std::map<int, std::vector<std::string>> HeaderFields;
 };
 
-// What the conversion form does before each data file: the counters, the
-// remembered values and the four bonded states back to their start, every
-// rule passed.
+// What the conversion does before each data file: every member back to its
+// start (counters, remembered values, the four bonded states, every rule
+// passed), so that no rule of one file reads what the rules of the file
+// before left. The failure lines stay.
 void ResetCheckContext(EDICheckContext& context);
 
 }  // namespace vyr

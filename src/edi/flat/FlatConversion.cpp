@@ -4,7 +4,7 @@
 #include "common/RegistryCounters.h"
 #include "common/TextFiles.h"
 #include "common/Wording.h"
-#include "edi/flat/LogicCheckEngine.h"
+#include "edi/flat/EDIConversion.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -33,36 +33,38 @@ std::vector<std::string> WriteFlatEDIFileOfMessage(const std::string& dataFolder
 }
 
 FlatCheckRun CheckAndConvertOpenDataFile(const std::string& messageCode) {
-  EDICheckContext context;
-  ResetCheckContext(context);
-  // The generic type rules pair a code with the type of the declaration checked.
-  context.PairIEType = Global.IEType;
-  FlatEDIWriter writer(context);
-  writer.MessageCode = messageCode;
-  writer.DataFilePath = Global.OpenDataPath;
-  writer.FieldCheck = [&context](const std::string& value, const std::string& shown,
-                                 const std::string& rule) { RunLogicCheckRule(context, value, shown, rule); };
-  writer.WriteFlatEDIRecords(LoadLayoutRows(messageCode), Global.WorkDataPath);
+  FlatConversionRun conversion;
+  conversion.BeginCheckRun();
+  conversion.CheckOpenDataFile(messageCode);
   FlatCheckRun run;
-  run.Messages = context.CheckMessages;
-  run.Records = writer.Output;
-  run.AllPassed = context.AllPassed;
+  run.Messages = conversion.RuleCheckState.CheckMessages;
+  run.Records = conversion.EDIOutputLines;
+  run.AllPassed = conversion.RuleCheckState.AllPassed;
+  conversion.EndCheckRun();
   return run;
+}
+
+std::string PickMessageByFileType(const std::array<std::string, 5>& codes, const std::string& dataIEType,
+                                  const std::string& programIEType) {
+  if (dataIEType == "I") return codes[0];
+  if (dataIEType == "T") return codes[2];
+  if (dataIEType == "E") return codes[4];
+  if (dataIEType == "X" && programIEType == "I") return codes[1];
+  if (dataIEType == "Y" && programIEType == "E") return codes[3];
+  return programIEType == "I" ? codes[0] : codes[4];
 }
 
 std::string PickCheckMessageCode(bool airMode, bool airEDIAMode, const std::string& dataIEType,
                                  const std::string& currentIEType) {
-  // import, express X, export, transit, express Y
-  static const char* const kCodes[3][5] = {{"5105S", "5135S", "5203S", "5301S", "5205S"},
-                                           {"5105A", "5135A", "5203A", "5301", "5205A"},
-                                           {"5105", "5135", "5203", "5301", "5205"}};
-  const auto& codes = kCodes[!airMode ? 0 : airEDIAMode ? 1 : 2];
-  if (dataIEType == "I") return codes[0];
-  if (dataIEType == "T") return codes[3];
-  if (dataIEType == "E") return codes[2];
-  if (dataIEType == "X" && currentIEType == "I") return codes[1];
-  if (dataIEType == "Y" && currentIEType == "E") return codes[4];
-  return currentIEType == "I" ? codes[0] : codes[2];
+  // import, express import, transit, express export, export
+  static const std::array<std::string, 5> kCodes[3] = {{"5105S", "5135S", "5301S", "5205S", "5203S"},
+                                                       {"5105A", "5135A", "5301", "5205A", "5203A"},
+                                                       {"5105", "5135", "5301", "5205", "5203"}};
+  return PickMessageByFileType(kCodes[!airMode ? 0 : airEDIAMode ? 1 : 2], dataIEType, currentIEType);
+}
+
+std::string MessageOfOpenFile() {
+  return PickCheckMessageCode(true, Global.Settings.On("AirEDIAMode"), Global.DataIEType, Global.IEType);
 }
 
 std::string BuildEDISaveFilter(const std::string& dataIEType, std::string& extension) {

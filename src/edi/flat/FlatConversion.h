@@ -4,6 +4,7 @@
 // decides (the message code, the save filter, the send count).
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,10 +29,9 @@ struct FlatCheckRun {
   bool AllPassed = true;
 };
 
-// The conversion form's run: open its check tables, check and convert the
-// open data file as the message, close them. The default resets the check
-// context, checks with the rule sets built so far and writes the data file
-// in the editors' work folder.
+// The conversion's check run over the open data file: begin the run, check
+// and convert the data file open in the editors as the message (with the
+// checks of the whole declaration), end the run. Tests install stand-ins.
 struct FlatConversionHooks {
   std::function<FlatCheckRun(const std::string& messageCode)> CheckAndConvertMessage;
 };
@@ -39,6 +39,16 @@ template <>
 HookSet<FlatConversionHooks>& HooksOf<FlatConversionHooks>();
 
 FlatCheckRun CheckAndConvertOpenDataFile(const std::string& messageCode);
+
+// The code among (import, express import, transit, express export, export)
+// for the data file's type and the program's import/export mode: I, T and E
+// name their own; X in import mode and Y in export mode the express codes;
+// any other type the import code in import mode, else the export code.
+std::string PickMessageByFileType(const std::array<std::string, 5>& codes, const std::string& dataIEType,
+                                  const std::string& programIEType);
+// The message of the open data file in this edition (the converted air
+// messages with AirEDIAMode).
+std::string MessageOfOpenFile();
 
 // The message code a data file is checked as: by the side (sea, air with or
 // without the converted air messages) and the data file's type; the express

@@ -11,15 +11,6 @@ namespace vyr {
 
 using namespace literals;
 
-template <>
-HookSet<FlatRuleSetHooks>& HooksOf<FlatRuleSetHooks>() {
-  static HookSet<FlatRuleSetHooks> hooks{
-      FlatRuleSetHooks{[](EDICheckContext&, const std::string&, int, const std::string&, const std::string&) {
-        return true;
-      }}};
-  return hooks;
-}
-
 namespace {
 
 // The caption and explanation of a rule code in EDIError; false when the
@@ -39,10 +30,16 @@ bool ReadRuleText(const std::string& ruleCode, std::string& item, std::string& d
   }
 }
 
-bool IsOtherMessageSet(const std::string& set) {
-  for (const char* known : {"5205A", "5301A", "5105S", "5203S", "5301S", "5167S"})
-    if (set == known) return true;
-  return false;
+using RuleSetFn = bool (*)(EDICheckContext&, int, const std::string&, const std::string&);
+
+RuleSetFn FindRuleSet(const std::string& set) {
+  static const std::pair<const char*, RuleSetFn> kSets[] = {
+      {"00000", RunGenericRule},   {"5105A", RunAirImportRule},  {"5203A", RunAirExportRule},
+      {"5205A", RunAirExportRule}, {"5301A", RunAirTransitRule}, {"5105S", RunSeaImportRule},
+      {"5203S", RunSeaExportRule}, {"5301S", RunSeaTransitRule}, {"5167S", RunInspectionRule}};
+  for (const auto& [name, fn] : kSets)
+    if (set == name) return fn;
+  return nullptr;
 }
 
 }  // namespace
@@ -97,19 +94,10 @@ void RunLogicCheckRule(EDICheckContext& context, const std::string& value, const
   const std::string set = ruleCode.substr(0, 5);
   const int ruleNo = RuleNumberOf(ruleCode);
   const std::string v = Trim(value);
-  bool (*rules)(EDICheckContext&, int, const std::string&, const std::string&) = nullptr;
-  if (set == "00000")
-    rules = RunGenericRule;
-  else if (set == "5105A")
-    rules = RunAirImportRule;
-  else if (set == "5203A")
-    rules = RunAirExportRule;
-  else if (!IsOtherMessageSet(set))
-    return;
+  const RuleSetFn rules = FindRuleSet(set);
+  if (!rules) return;
   context.FailureText.clear();
-  const bool passed =
-      rules ? rules(context, ruleNo, v, shownValue)
-            : HooksOf<FlatRuleSetHooks>().Installed().RunMessageRuleSet(context, set, ruleNo, v, shownValue);
+  const bool passed = rules(context, ruleNo, v, shownValue);
   // Characters after the rule number are no part of the code.
   if (!passed) ReportRuleFailure(context, v, shownValue, context.FailureText, ruleCode.substr(0, 8));
   context.AllPassed = context.AllPassed && passed;

@@ -5,28 +5,15 @@
 // check-message list of the context.
 #pragma once
 
-#include <functional>
 #include <string>
 
-#include "common/HookSet.h"
 #include "edi/flat/EDICheckContext.h"
 
 namespace vyr {
 
-// The rule sets of the other customs messages (sea declarations, transit,
-// express), added with the conversion form. Each takes the context, the
-// rule number and the trimmed value, and returns whether the rule passed;
-// the default passes every rule.
-struct FlatRuleSetHooks {
-  std::function<bool(EDICheckContext& context, const std::string& ruleSet, int ruleNo,
-                     const std::string& value, const std::string& shownValue)>
-      RunMessageRuleSet;
-};
-template <>
-HookSet<FlatRuleSetHooks>& HooksOf<FlatRuleSetHooks>();
-
-// The field-check callback of the writer: does nothing for a code of 7
-// characters or fewer or a set it does not know.
+// The field-check callback of the writer: runs the rule of the code's set
+// ("00000", 5105A, 5203A, 5205A, 5301A, 5105S, 5203S, 5301S, 5167S); does
+// nothing for a code of 7 characters or fewer or a set it does not know.
 void RunLogicCheckRule(EDICheckContext& context, const std::string& value, const std::string& shownValue,
                        const std::string& ruleCode);
 

@@ -56,10 +56,21 @@ bool RunGenericRule(EDICheckContext& context, int ruleNo, const std::string& val
 // The number rules 201 to 215 (digits, decimals); false for another number.
 bool GenericNumberFormat(int ruleNo, int& digits, int& decimals);
 
-// The air rule sets.
+// The rule sets of the customs messages; a rule number a set does not
+// define passes. The air express export "5205A" runs the air export set.
 bool RunAirImportRule(EDICheckContext& context, int ruleNo, const std::string& value,
                       const std::string& shownValue);
 bool RunAirExportRule(EDICheckContext& context, int ruleNo, const std::string& value,
                       const std::string& shownValue);
+bool RunAirTransitRule(EDICheckContext& context, int ruleNo, const std::string& value,
+                       const std::string& shownValue);
+bool RunSeaImportRule(EDICheckContext& context, int ruleNo, const std::string& value,
+                      const std::string& shownValue);
+bool RunSeaExportRule(EDICheckContext& context, int ruleNo, const std::string& value,
+                      const std::string& shownValue);
+bool RunSeaTransitRule(EDICheckContext& context, int ruleNo, const std::string& value,
+                       const std::string& shownValue);
+bool RunInspectionRule(EDICheckContext& context, int ruleNo, const std::string& value,
+                       const std::string& shownValue);
 
 }  // namespace vyr

@@ -47,22 +47,6 @@ class FlatConversionTest : public test::FlatEDITest {
     Global.OpenDataName = "DECL1.DBD";
     Global.OpenDataPath = Global.OpenDataFolder + Global.OpenDataName;
   }
-  void AddLayoutRow(const std::string& code, int seq, const std::string& attribute, int length,
-                    const std::string& fix, int fieldNo = 0, const std::string& check = "") {
-    Table layout("EDIApp");
-    layout.Open();
-    layout.Append();
-    layout.FieldByName("EDINo").SetAsString(code);
-    layout.FieldByName("RecName").SetAsString("01");
-    layout.FieldByName("SEQ").SetAsInteger(seq);
-    layout.FieldByName("Attribute").SetAsString(attribute);
-    layout.FieldByName("Length").SetAsInteger(length);
-    layout.FieldByName("FixString").SetAsString(fix);
-    layout.FieldByName("Type").SetAsString(fieldNo > 0 ? "E" : "");
-    layout.FieldByName("FieldNo").SetAsInteger(fieldNo);
-    layout.FieldByName("LogicalCheck").SetAsString(check);
-    layout.Post();
-  }
   int Times() {
     Query query;
     query.SetSQL("SELECT `Times` FROM `FileMgr` WHERE `FileName` = :Name");
@@ -97,8 +81,9 @@ TEST_F(FlatConversionTest, TheCheckRunsTheRulesOfTheLayoutOverTheOpenDataFile) {
   const LogicalCheckResult result = RunLogicalCheck();
   EXPECT_EQ(result.MessageCode, "5105A");
   EXPECT_EQ(result.FirstRecords.size(), 1u);
-  EXPECT_EQ(result.Memo, (std::vector<std::string>{"00000901：<6> [空白] 資料錯誤 !"_b5,
-                                                   "          此項資料不能為空白。"_b5}));
+  EXPECT_EQ(result.Memo,
+            (std::vector<std::string>{"00000901：<6> [空白] 資料錯誤 !"_b5,
+                                      "          此項資料不能為空白。"_b5, "5105A 資料邏輯檢查失敗。"_b5}));
   PutEntry(6, "FILLED");
   EXPECT_EQ(RunLogicalCheck().Memo, (std::vector<std::string>{"邏輯檢查沒有錯誤。"_b5}));
 }

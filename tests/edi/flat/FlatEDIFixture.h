@@ -95,6 +95,26 @@ class FlatEDITest : public MainDatabaseTest {
     t.Post();
   }
 
+  // A row of the layout table EDIApp (made at the first row): a header field
+  // row when fieldNo is above 0.
+  void AddLayoutRow(const std::string& code, int seq, const std::string& attribute, int length,
+                    const std::string& fix, int fieldNo = 0, const std::string& check = "") {
+    if (!db->TableExists("EDIApp")) CreateMainTable("EDIApp");
+    Table layout("EDIApp");
+    layout.Open();
+    layout.Append();
+    layout.FieldByName("EDINo").SetAsString(code);
+    layout.FieldByName("RecName").SetAsString("01");
+    layout.FieldByName("SEQ").SetAsInteger(seq);
+    layout.FieldByName("Attribute").SetAsString(attribute);
+    layout.FieldByName("Length").SetAsInteger(length);
+    layout.FieldByName("FixString").SetAsString(fix);
+    layout.FieldByName("Type").SetAsString(fieldNo > 0 ? "E" : "");
+    layout.FieldByName("FieldNo").SetAsInteger(fieldNo);
+    layout.FieldByName("LogicalCheck").SetAsString(check);
+    layout.Post();
+  }
+
   std::string data;
 };
 

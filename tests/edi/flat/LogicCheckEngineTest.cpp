@@ -6,7 +6,6 @@
 #include "edi/flat/RuleOperations.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
-#include "support/ScopedHooks.h"
 
 namespace vyr {
 namespace {
@@ -54,16 +53,24 @@ TEST_F(LogicCheckEngineTest, ShortCodesUnknownSetsAndOddNumbersPass) {
   EXPECT_EQ(RuleNumberOf("5105A017"), 17);
 }
 
-TEST_F(LogicCheckEngineTest, OtherMessageSetsPassUntilTheirHookIsInstalled) {
-  RunLogicCheckRule(context, "", "", "5301S901");
-  EXPECT_TRUE(context.AllPassed);
-  test::ScopedHooks hooks;
-  hooks.Install(&FlatRuleSetHooks::RunMessageRuleSet,
-                [](EDICheckContext&, const std::string& set, int ruleNo, const std::string&,
-                   const std::string&) { return !(set == "5301S" && ruleNo == 901); });
-  RunLogicCheckRule(context, "", "", "5301S901");
-  EXPECT_FALSE(context.AllPassed);
-  EXPECT_EQ(context.CheckMessages.size(), 1u);
+TEST_F(LogicCheckEngineTest, EachMessageSetIsDispatchedByItsCode) {
+  // A blank value on rule 901 fails in every set that has it; 5167S has no
+  // rule 901 and passes, its rule 6 fails whatever the value.
+  struct Case {
+    const char* code;
+    const char* value;
+    bool passes;
+  } const cases[] = {{"5105S901", "", false},         {"5203S901", "", false}, {"5301S901", "", false},
+                     {"5301A901", "", false},         {"5205A901", "", false}, {"5167S901", "", true},
+                     {"5167S006", "anything", false}, {"5205A0A1", "", true},  {"5205A   ", "", true},
+                     {"5999S901", "", true}};
+  for (const Case& c : cases) {
+    ResetCheckContext(context);
+    context.CheckMessages.clear();
+    RunLogicCheckRule(context, c.value, c.value, c.code);
+    EXPECT_EQ(context.AllPassed, c.passes) << c.code;
+    EXPECT_EQ(context.CheckMessages.empty(), c.passes) << c.code;
+  }
 }
 
 TEST_F(LogicCheckEngineTest, NumberFormats) {

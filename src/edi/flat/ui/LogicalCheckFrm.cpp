@@ -12,12 +12,12 @@
 #include "common/Global.h"
 #include "common/SaveDialog.h"
 #include "common/ui/WordingCaption.h"
+#include "edi/flat/ui/HelpKey.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/render/QtTextMeasurer.h"
 #include "platform/report/ui/ReportPreviewFrm.h"
 #include "platform/text/TextCodec.h"
 #include "print/dialogs/MemoPrint.h"
-#include "shell/help/ui/HelpFrm.h"
 
 namespace vyr {
 
@@ -101,13 +101,7 @@ void TLogicalCheckFrm::SaveBtnClick() {
 }
 
 void TLogicalCheckFrm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1) {
-    THelpFrm help(this);
-    help.HelpNo = 1073;
-    help.exec();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!ShowHelpOnF1(this, event, 1073)) QDialog::keyPressEvent(event);
 }
 
 }  // namespace vyr

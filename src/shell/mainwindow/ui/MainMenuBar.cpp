@@ -114,6 +114,7 @@ void TVYRFrm::ConnectMenu() {
   Connect("MenuCompany1", &TVYRFrm::MenuCompanyClick);
   Connect("MenuCompany2", &TVYRFrm::MenuCompanyClick);
   Connect("MenuLogicalCheck1", &TVYRFrm::MenuLogicalCheck1Click);
+  Connect("MenuEDI", &TVYRFrm::MenuEDIClick);
   Connect("MenuLogicalCheck2", &TVYRFrm::MenuLogicalCheck1Click);
   Connect("MenuPrint", &TVYRFrm::MenuPrintClick);
   Connect("MenuImportData", &TVYRFrm::MenuImportDataClick);

@@ -154,6 +154,7 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MenuSetCCCodeClick", &TVYRFrm::MenuSetCCCodeClick},
       {"MenuCompanyClick", &TVYRFrm::MenuCompanyClick},
       {"MenuLogicalCheck1Click", &TVYRFrm::MenuLogicalCheck1Click},
+      {"MenuEDIClick", &TVYRFrm::MenuEDIClick},
       {"MenuPrintClick", &TVYRFrm::MenuPrintClick},
       {"MenuImportDataClick", &TVYRFrm::MenuImportDataClick},
       {"PDF2TextClick", &TVYRFrm::PDF2TextClick},

@@ -115,6 +115,7 @@ class TVYRFrm : public QMainWindow {
   void MenuSetCCCodeClick();
   void MenuCompanyClick();
   void MenuLogicalCheck1Click();
+  void MenuEDIClick();
   void MenuPrintClick();
   void MenuImportDataClick();
   void PDF2TextClick();

@@ -1,0 +1,103 @@
+#include "edi/flat/DeclarationListing.h"
+
+#include "common/Global.h"
+#include "common/SqlTexts.h"
+#include "common/Wording.h"
+#include "filemgr/RegistryFilters.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+template <>
+HookSet<DeclarationListingHooks>& HooksOf<DeclarationListingHooks>() {
+  static HookSet<DeclarationListingHooks> hooks{DeclarationListingHooks{[](const ClearanceStatusQuery&) {}}};
+  return hooks;
+}
+
+void ForgetEDIMessageChoice() { Global.EDIMsgIndex = -1; }
+
+std::string IETypeOfMessage(const std::string& messageEntry) {
+  static const std::pair<const char*, const char*> kTypes[] = {{"5105", "I"}, {"5167", "I"}, {"5203", "E"},
+                                                               {"5135", "X"}, {"5205", "Y"}, {"5301", "T"}};
+  const std::string head = messageEntry.substr(0, 4);
+  for (const auto& [code, type] : kTypes)
+    if (head == code) return type;
+  return {};
+}
+
+std::string MessageEntryText(const std::string& code, const std::string& name, const std::string& fileName) {
+  std::string entry = code;
+  if (entry.size() < 6) entry.resize(6, ' ');
+  entry += name;
+  if (fileName.empty()) return entry;
+  if (entry.size() < 50) entry.resize(50, ' ');
+  return entry + fileName;
+}
+
+std::vector<std::string> FillMessageList(const std::string& mode) {
+  const bool airA = Global.Settings.On("AirEDIAMode");
+  auto listed = [&](const std::string& rowMode, const std::string& code) {
+    std::vector<const char*> codes;
+    if (rowMode == "R")
+      codes = mode == "I" ? (airA ? std::vector<const char*>{"5105A", "5135A", "5301"}
+                                  : std::vector<const char*>{"5105", "5135", "5301"})
+                          : (airA ? std::vector<const char*>{"5203A", "5205A"}
+                                  : std::vector<const char*>{"5203", "5205"});
+    else if (rowMode == "A")
+      codes = mode == "I" ? std::vector<const char*>{"5105A", "5135A", "5301A"}
+                          : std::vector<const char*>{"5203A"};
+    for (const char* c : codes)
+      if (code == c) return true;
+    return false;
+  };
+  std::vector<std::string> entries;
+  try {
+    Table messages("EDIMsg");
+    messages.SetOpenMode(OpenMode::ReadOnly);
+    messages.Open();
+    Field* fileName = messages.FindField("FileName");
+    for (messages.First(); !messages.Eof(); messages.Next()) {
+      const std::string code = Trim(messages.FieldByName("EDINo").AsString());
+      if (Trim(messages.FieldByName("Reference").AsString()) != "S" ||
+          !listed(Trim(messages.FieldByName("Mode").AsString()), code))
+        continue;
+      entries.push_back(MessageEntryText(code, Trim(messages.FieldByName("CName").AsString()),
+                                         fileName ? Trim(fileName->AsString()) : std::string()));
+    }
+  } catch (const DbError&) {
+    entries.clear();
+  }
+  return entries;
+}
+
+void PrepareDeclarationListing(Query& query, const DeclarationListingFilter& filter) {
+  FileMgrFilter conditions;
+  conditions.Conditions.push_back("(`OKDate` is Null)");
+  const DateRangeSql dates = BuildDateRangeSql("AppDate", "ADate1", "ADate2", filter.FromDate, filter.ToDate);
+  if (!dates.Condition.empty()) conditions.Conditions.push_back(dates.Condition);
+  if (filter.HasOrderNo) AddRangeCondition(conditions, "OrderNo", filter.OrderNoFrom, filter.OrderNoTo);
+  AddRangeCondition(conditions, "AppNo", filter.AppNoFrom, filter.AppNoTo);
+  AddEqualsCondition(conditions, "Customer", filter.Customer);
+  AddEqualsCondition(conditions, "OPName", filter.Operator);
+  // An empty text is stored as Null: a message without a type lists the rows without one.
+  const std::string type = IETypeOfMessage(filter.MessageEntry);
+  if (type.empty()) {
+    conditions.Conditions.push_back("(`IEType` is Null)");
+  } else {
+    conditions.Conditions.push_back("(`IEType` = :iIEType)");
+    conditions.Params.emplace_back("iIEType", Variant(type));
+  }
+  std::string sql = "Select A.*, Upper(A.`FileName`) as `OrderFName` from `FileMgr` as A";
+  for (std::size_t i = 0; i < conditions.Conditions.size(); ++i)
+    sql += (i == 0 ? "\r\nWhere " : "\r\n  and ") + conditions.Conditions[i];
+  sql += "\r\n" + FileMgrOrderClause(filter.SortColumn, filter.SortState);
+  query.SetSQL(sql);
+  for (const auto& [name, value] : conditions.Params) query.ParamByName(name).SetValue(value);
+  if (dates.FromDate != 0) query.ParamByName("ADate1").SetValue(SQLDateValue(dates.FromDate));
+  if (dates.ToDate != 0) query.ParamByName("ADate2").SetValue(SQLDateValue(dates.ToDate));
+}
+
+}  // namespace vyr

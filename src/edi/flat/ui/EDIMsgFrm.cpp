@@ -1,0 +1,375 @@
+#include "edi/flat/ui/EDIMsgFrm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "common/Customers.h"
+#include "common/DateFormats.h"
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "common/IETypeCaptions.h"
+#include "common/MessageBox.h"
+#include "common/TextCleanup.h"
+#include "common/TextFiles.h"
+#include "common/Wording.h"
+#include "common/ui/WordingCaption.h"
+#include "edi/flat/DeclarationListing.h"
+#include "edi/flat/ui/EDIAppFrm.h"
+#include "edi/flat/ui/HelpKey.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/system/Clock.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
+#include "print/dialogs/ui/ShowMemoFrm.h"
+#include "shell/colors/ui/ColorSamples.h"
+#include "shell/workfiles/WorkFileHooks.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+// The listing's columns, shown when the registry has them.
+const char* const kListingColumns[] = {"Customer", "CreateDate", "FileName", "IEType",
+                                       "AppType",  "AppNo",      "AppDate",  "OPName",
+                                       "FilePath", "Note",       "Times",    "BrokerBox"};
+
+std::string ComboText(const QComboBox* box) { return Big5FromQt(box->currentText()); }
+
+}  // namespace
+
+void InstallEDIMessageForms() { InstallHook(&WorkFileHooks::ResetEDIMessageChoice, ForgetEDIMessageChoice); }
+
+TEDIMsgFrm::TEDIMsgFrm(QWidget* owner) : QDialog(owner) {
+  setObjectName("EDIMsgFrm");
+  setWindowTitle(QtFromBig5(LocalizeWording("通關資料邏輯檢查及轉換  使用者："_b5) + Global.OPName));
+  resize(1000, 600);
+  auto* layout = new QVBoxLayout(this);
+  MainPanel = new QWidget(this);
+  MainPanel->setObjectName("MainPanel");
+  auto* main = new QVBoxLayout(MainPanel);
+  main->setContentsMargins(0, 0, 0, 0);
+  auto* filters = new QGridLayout;
+  auto edit = [this](const char* name, int maxLength = 0) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(name);
+    if (maxLength > 0) e->setMaxLength(maxLength);
+    return e;
+  };
+  auto combo = [this](const char* name) {
+    auto* c = new QComboBox(this);
+    c->setObjectName(name);
+    return c;
+  };
+  MessageNoCBox = combo("MessageNoCBox");
+  FromDateEdit = edit("FromDateEdit");
+  ToDateEdit = edit("ToDateEdit");
+  AppNoFromEdit = edit("AppNoFromEdit", 14);
+  AppNoToEdit = edit("AppNoToEdit", 14);
+  CustomerCBox = combo("CustomerCBox");
+  OPNameCBox = combo("OPNameCBox");
+  EDIPathCBox = combo("EDIPathCBox");
+  EDIPathLabel = new QLabel(Caption(Global.EDIUseCompanyEDI ? "EDI 箱號：" : "EDI 系統資料夾："), this);
+  EDIPathLabel->setObjectName("EDIPathLabel");
+  EDICheckedCBox = new QCheckBox(Caption("轉換時作邏輯檢查"), this);
+  EDICheckedCBox->setObjectName("EDICheckedCBox");
+  MsgEditSBtn = new QToolButton(this);
+  MsgEditSBtn->setObjectName("MsgEditSBtn");
+  MsgEditSBtn->setText("...");
+  filters->addWidget(new QLabel(Caption("訊息："), this), 0, 0);
+  filters->addWidget(MessageNoCBox, 0, 1, 1, 3);
+  filters->addWidget(MsgEditSBtn, 0, 4);
+  filters->addWidget(EDIPathLabel, 0, 5);
+  filters->addWidget(EDIPathCBox, 0, 6);
+  filters->addWidget(new QLabel(Caption("報關日期："), this), 1, 0);
+  filters->addWidget(FromDateEdit, 1, 1);
+  filters->addWidget(ToDateEdit, 1, 2);
+  filters->addWidget(new QLabel(Caption("報單號碼："), this), 1, 3);
+  filters->addWidget(AppNoFromEdit, 1, 4);
+  filters->addWidget(AppNoToEdit, 1, 5);
+  filters->addWidget(EDICheckedCBox, 1, 6);
+  filters->addWidget(new QLabel(Caption("客戶："), this), 2, 0);
+  filters->addWidget(CustomerCBox, 2, 1, 1, 2);
+  filters->addWidget(new QLabel(Caption("作業人員："), this), 2, 3);
+  filters->addWidget(OPNameCBox, 2, 4);
+  main->addLayout(filters);
+  FileManagerDBGrid = new QTableWidget(this);
+  FileManagerDBGrid->setObjectName("FileManagerDBGrid");
+  FileManagerDBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FileManagerDBGrid->setSelectionMode(QAbstractItemView::MultiSelection);
+  FileManagerDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  main->addWidget(FileManagerDBGrid, 1);
+  auto* buttons = new QHBoxLayout;
+  SelectAllBtn = CaptionButton(this, "SelectAllBtn", "全選");
+  ItemBtn = CaptionButton(this, "ItemBtn", "轉 報 單(&O)");
+  StatBtn = CaptionButton(this, "StatBtn", "轉濃縮表(&T)");
+  ViewBtn = CaptionButton(this, "ViewBtn", "閱 覽 (&V)");
+  SendBtn = CaptionButton(this, "SendBtn", "傳 送 (&S)");
+  CancelBBtn = CaptionButton(this, "CancelBBtn", "離 開(&X)");
+  buttons->addWidget(SelectAllBtn);
+  buttons->addStretch();
+  for (QPushButton* b : {ItemBtn, StatBtn, ViewBtn, SendBtn, CancelBBtn}) buttons->addWidget(b);
+  main->addLayout(buttons);
+  layout->addWidget(MainPanel, 1);
+
+  ResultPanel = new QWidget(this);
+  ResultPanel->setObjectName("ResultPanel");
+  auto* result = new QVBoxLayout(ResultPanel);
+  result->addWidget(new QLabel(Caption("資料處理結果"), ResultPanel));
+  ResultMemo = new QPlainTextEdit(ResultPanel);
+  ResultMemo->setObjectName("ResultMemo");
+  ResultMemo->setReadOnly(true);
+  ResultMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  result->addWidget(ResultMemo, 1);
+  ResultExitSBtn = CaptionButton(ResultPanel, "ResultExitSBtn", "離  開");
+  result->addWidget(ResultExitSBtn, 0, Qt::AlignRight);
+  ResultPanel->hide();
+  layout->addWidget(ResultPanel, 1);
+
+  // The layout editor is for supervisors only.
+  MsgEditSBtn->setEnabled(Global.Supervisor);
+  MsgEditSBtn->setToolTip(QtFromBig5(LocalizeWording(
+      Global.Supervisor ? "定義訊息轉換欄位"_b5 : "定義訊息轉換欄位 (具有最高管理員權限才可使用)"_b5)));
+  // The check is offered only with the customs' own check-and-send program.
+  bool checkSender = false;
+  for (const std::string& name : Global.EDIPrograms) checkSender = checkSender || name == "EDISYS.EXE";
+  EDICheckedCBox->setVisible(checkSender);
+  for (const std::string& entry : EDIFolderChoices()) EDIPathCBox->addItem(QtFromBig5(entry));
+  EDIPathCBox->setCurrentIndex(EDIPathCBox->count() > 0 ? 0 : -1);
+  run_.MemoChanged = [this] { ShowMemo(); };
+
+  connect(SelectAllBtn, &QPushButton::clicked, this, [this] { SelectAllRows(); });
+  connect(ItemBtn, &QPushButton::clicked, this, [this] { ItemBtnClick(); });
+  connect(StatBtn, &QPushButton::clicked, this, [this] { StatBtnClick(); });
+  connect(ViewBtn, &QPushButton::clicked, this, [this] { ViewBtnClick(); });
+  connect(SendBtn, &QPushButton::clicked, this, [this] { SendBtnClick(); });
+  connect(CancelBBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ResultExitSBtn, &QPushButton::clicked, this, [this] { ResultExitSBtnClick(); });
+  connect(MsgEditSBtn, &QToolButton::clicked, this, [this] { MsgEditSBtnClick(); });
+  for (QLineEdit* e : {FromDateEdit, ToDateEdit, AppNoFromEdit, AppNoToEdit})
+    connect(e, &QLineEdit::editingFinished, this, [this] { OpenDeclarationQuery(); });
+  connect(MessageNoCBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (loading_) return;
+    Global.EDIMsgIndex = index;
+    OpenDeclarationQuery();
+  });
+  connect(CustomerCBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (loading_) return;
+    Global.EDIMsgCustomer = index <= 0 ? std::string() : Trim(ComboText(CustomerCBox).substr(0, 8));
+    OpenDeclarationQuery();
+  });
+  connect(OPNameCBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (loading_) return;
+    Global.EDIMsgOperator = index <= 0 ? std::string() : Trim(ComboText(OPNameCBox).substr(0, 8));
+    FillCustomerChoices();
+    OpenDeclarationQuery();
+  });
+  connect(FileManagerDBGrid, &QTableWidget::currentCellChanged, this, [this] { FollowBrokerBox(); });
+  LoadChoices();
+}
+
+void TEDIMsgFrm::LoadChoices() {
+  loading_ = true;
+  messages_ = FillMessageList(Global.IEType == "I" ? "I" : "E");
+  for (const std::string& entry : messages_) MessageNoCBox->addItem(QtFromBig5(entry));
+  int index = Global.EDIMsgIndex >= 0 && Global.EDIMsgIndex < static_cast<int>(messages_.size())
+                  ? Global.EDIMsgIndex
+                  : 0;
+  index = IndexOfEDIMessage(Global.DataIEType, messages_, index);
+  MessageNoCBox->setCurrentIndex(messages_.empty() ? -1 : index);
+  const OperatorChoice operators = FillOperatorComboBox(Global.EDIMsgOperator);
+  for (const std::string& item : operators.Items) OPNameCBox->addItem(QtFromBig5(item));
+  OPNameCBox->setCurrentIndex(operators.ItemIndex);
+  OPNameCBox->setVisible(operators.Visible);
+  const QString today = QtFromBig5(DateToDisplayText(Today()));
+  FromDateEdit->setText(today);
+  ToDateEdit->setText(today);
+  FillCustomerChoices();
+  loading_ = false;
+  OpenDeclarationQuery();
+}
+
+void TEDIMsgFrm::FillCustomerChoices() {
+  const bool was = loading_;
+  loading_ = true;
+  customers_.clear();
+  const std::string op = OPNameCBox->isVisible() || OPNameCBox->currentIndex() > 0
+                             ? Trim(ComboText(OPNameCBox).substr(0, 8))
+                             : Global.OPName;
+  const int index = LoadCustomerList(customers_, OPNameCBox->currentIndex() <= 0 ? std::string() : op,
+                                     Global.EDIMsgCustomer);
+  CustomerCBox->clear();
+  for (const std::string& entry : customers_) CustomerCBox->addItem(QtFromBig5(entry));
+  CustomerCBox->setCurrentIndex(index);
+  loading_ = was;
+}
+
+std::string TEDIMsgFrm::MessageEntry() const {
+  const int index = MessageNoCBox->currentIndex();
+  return index >= 0 && index < static_cast<int>(messages_.size()) ? messages_[static_cast<std::size_t>(index)]
+                                                                  : std::string();
+}
+
+void TEDIMsgFrm::OpenDeclarationQuery() {
+  if (loading_) return;
+  DeclarationListingFilter filter;
+  filter.FromDate = Trim(Big5FromQt(FromDateEdit->text()));
+  filter.ToDate = Trim(Big5FromQt(ToDateEdit->text()));
+  filter.AppNoFrom = Trim(Big5FromQt(AppNoFromEdit->text()));
+  filter.AppNoTo = Trim(Big5FromQt(AppNoToEdit->text()));
+  if (CustomerCBox->currentIndex() > 0) filter.Customer = Trim(ComboText(CustomerCBox).substr(0, 8));
+  if (OPNameCBox->currentIndex() > 0)
+    filter.Operator = OPNameCBox->isHidden() ? Global.OPName : Trim(ComboText(OPNameCBox).substr(0, 8));
+  filter.MessageEntry = MessageEntry();
+  filter.SortColumn =
+      Global.Settings.Text("GlobalSortFName").empty() ? "Customer" : Global.Settings.Text("GlobalSortFName");
+  FileManagerDBGrid->clearSelection();
+  FileManagerDBGrid->setRowCount(0);
+  rows_.clear();
+  rowBoxes_.clear();
+  try {
+    Query query;
+    PrepareDeclarationListing(query, filter);
+    query.Open();
+    std::vector<std::string> columns;
+    for (const char* column : kListingColumns)
+      if (query.FindField(column)) columns.push_back(column);
+    FileManagerDBGrid->setColumnCount(static_cast<int>(columns.size()));
+    QStringList titles;
+    for (const std::string& column : columns) titles << QString::fromStdString(column);
+    FileManagerDBGrid->setHorizontalHeaderLabels(titles);
+    for (query.First(); !query.Eof(); query.Next()) {
+      const int row = FileManagerDBGrid->rowCount();
+      FileManagerDBGrid->insertRow(row);
+      ConversionRow listed{query.FieldByName("FilePath").AsString(), query.FieldByName("FileName").AsString(),
+                           query.FieldByName("OPName").AsString()};
+      const bool converted = query.FieldByName("Times").AsInteger() % 100 > 0;
+      const bool missing =
+          !Global.IsnotFileExists && !LocalFileExists(listed.FilePath + listed.FileName + ".DBD");
+      for (std::size_t c = 0; c < columns.size(); ++c) {
+        Field& field = query.FieldByName(columns[c]);
+        std::string text = field.AsString();
+        if (columns[c] == "IEType") text = SeaAirIETypeCaption(query);
+        if (columns[c].find("Date") != std::string::npos)
+          text = field.IsNull() ? std::string() : DateToDisplayText(field.AsDateTime());
+        auto* item = new QTableWidgetItem(QtFromBig5(text));
+        if (converted) item->setBackground(QtColor(Global.SysGridDoneColor));
+        if (missing && columns[c] == "FileName") item->setForeground(Qt::red);
+        FileManagerDBGrid->setItem(row, static_cast<int>(c), item);
+      }
+      rows_.push_back(listed);
+      Field* box = query.FindField("BrokerBox");
+      rowBoxes_.push_back(box ? Trim(box->AsString()) : std::string());
+    }
+  } catch (const DbError& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+  }
+  FileManagerDBGrid->resizeColumnsToContents();
+}
+
+void TEDIMsgFrm::FollowBrokerBox() {
+  const int row = FileManagerDBGrid->currentRow();
+  if (!Global.EDIUseCompanyEDI || row < 0 || row >= static_cast<int>(rowBoxes_.size())) return;
+  std::string box = rowBoxes_[static_cast<std::size_t>(row)];
+  box.resize(4, ' ');
+  int chosen = -1;
+  for (int i = 0; i < EDIPathCBox->count(); ++i)
+    if (Big5FromQt(EDIPathCBox->itemText(i)).substr(0, 4) == box) chosen = i;
+  EDIPathCBox->setCurrentIndex(chosen);
+}
+
+void TEDIMsgFrm::SelectAllRows() { FileManagerDBGrid->selectAll(); }
+
+void TEDIMsgFrm::ItemBtnClick() { ConvertSelectedFiles(false); }
+void TEDIMsgFrm::StatBtnClick() { ConvertSelectedFiles(true); }
+
+void TEDIMsgFrm::ConvertSelectedFiles(bool condensed) {
+  ConversionRequest request;
+  request.MessageEntry = MessageEntry();
+  request.Check = EDICheckedCBox->isVisible() && EDICheckedCBox->isChecked();
+  request.Condensed = condensed;
+  request.EDIFolderChoice = ComboText(EDIPathCBox);
+  // The rows in the order they were chosen.
+  for (const QModelIndex& index : FileManagerDBGrid->selectionModel()->selectedRows())
+    if (index.row() < static_cast<int>(rows_.size()))
+      request.Rows.push_back(rows_[static_cast<std::size_t>(index.row())]);
+  if (!request.Rows.empty()) {
+    run_.Memo.clear();
+    ResultMemo->clear();
+    ResultPanel->setMinimumWidth(request.Check ? 680 : 410);
+    ResultPanel->show();
+    MainPanel->setEnabled(false);
+    QApplication::processEvents();
+  }
+  run_.ConvertSelectedFiles(request);
+  FileManagerDBGrid->clearSelection();
+  OpenDeclarationQuery();
+}
+
+void TEDIMsgFrm::ShowMemo() {
+  QStringList lines;
+  for (const std::string& line : run_.Memo) lines << QtFromBig5(line);
+  ResultMemo->setPlainText(lines.join('\n'));
+  QApplication::processEvents();
+}
+
+void TEDIMsgFrm::ResultExitSBtnClick() {
+  ResultPanel->hide();
+  MainPanel->setEnabled(true);
+  ResultMemo->clear();
+}
+
+void TEDIMsgFrm::ViewBtnClick() {
+  const std::string entry = MessageEntry();
+  const std::string file = EDIViewFileName(ComboText(EDIPathCBox), entry);
+  std::vector<std::string> lines;
+  if (!LocalFileExists(file) || !LoadTextLines(file, lines)) {
+    ShowMessageBox(Trim(entry.substr(0, 6)) + LocalizeWording(" EDI 資料檔不存在 !"_b5), mtWarning, mbOK);
+    return;
+  }
+  std::size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 2;
+  std::vector<std::string> ruled;
+  AddColumnRuler(lines, ruled, 100);
+  if (size > kLargestShownEDIText) {
+    OpenLargeEDIText(ruled);
+    return;
+  }
+  TShowMemoFrm memo(this);
+  memo.Title = LocalizeWording("EDI 文字檔資料原文"_b5);
+  memo.FormHeight = 547;
+  memo.SetLines(ruled);
+  memo.exec();
+}
+
+void TEDIMsgFrm::SendBtnClick() { StartEDISender(ComboText(EDIPathCBox)); }
+
+void TEDIMsgFrm::MsgEditSBtnClick() {
+  if (!Global.Supervisor) return;
+  const std::string entry = MessageEntry();
+  TEDIAppFrm editor(this);
+  editor.MessageCode = Trim(entry.substr(0, 6)) + (Global.Settings.On("UseMorvekEDI") ? "D" : "");
+  editor.MessageName = Trim(entry.size() > 6 ? entry.substr(6, 40) : std::string());
+  editor.exec();
+}
+
+void TEDIMsgFrm::keyPressEvent(QKeyEvent* event) {
+  if (!ShowHelpOnF1(this, event, 1071)) QDialog::keyPressEvent(event);
+}
+
+}  // namespace vyr
