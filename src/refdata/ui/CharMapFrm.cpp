@@ -15,6 +15,7 @@
 #include "common/ui/WordingCaption.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/UiPort.h"
 #include "platform/text/render/QtText.h"
 #include "refdata/Phrases.h"
 
