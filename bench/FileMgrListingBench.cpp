@@ -2,9 +2,13 @@
 // SELECT run straight through SQLite's C interface in the same run: the
 // count, and the listing with every field read, unfiltered, filtered and with
 // the team restriction of a user without the agent right. Prints the ratio
-// of each pair.
+// of each pair. The table-based window's listing (a cursor in the order of a
+// case-insensitive sort index, with the panel's conditions and the sent
+// boxes' record filter) is measured the same way, with the growth of the
+// peak memory while it runs.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,10 +19,12 @@
 #include "common/Global.h"
 #include "common/tables/RegistryTables.h"
 #include "filemgr/RegistryFilters.h"
+#include "filemgr/TableListing.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqliteEngine.h"
+#include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 
 namespace {
@@ -82,6 +88,21 @@ std::size_t LayerListing(const vyr::FileMgrFilterInput& input) {
   return total;
 }
 
+std::size_t TableListing(const vyr::FileMgrFilterInput& input, const std::string& sortField) {
+  vyr::Table rows("FileMgr");
+  vyr::OpenFileMgrTable(rows, input, sortField);
+  std::size_t total = 0;
+  for (rows.First(); !rows.Eof(); rows.Next())
+    for (int c = 0; c < rows.FieldCount(); ++c) total += rows.Fields(c).AsString().size();
+  return total;
+}
+
+long PeakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
 void Report(const char* what, double layer, double raw) {
   std::printf("%-40s layer %8.1f ms  raw %8.1f ms  ratio %.2f\n", what, layer * 1000, raw * 1000,
               layer / raw);
@@ -111,6 +132,25 @@ void FileMgrListing(benchmark::State& state) {
 
     vyr::Global.CanAgent = true;
     vyr::FileMgrFilterInput all;
+    // First, before the query listings hold a whole result in memory.
+    const long peakBefore = PeakKilobytes();
+    Report("table cursor, by customer", vyr::bench::BestSeconds([&] { TableListing(all, "Customer"); }),
+           vyr::bench::BestSeconds([&] {
+             RawListing(
+                 raw,
+                 "SELECT * FROM FileMgr ORDER BY Customer COLLATE NOCASE, FileName COLLATE NOCASE, rowid");
+           }));
+    vyr::FileMgrFilterInput sentSince;
+    sentSince.SendEDI = true;
+    sentSince.AppDateFrom = "2026/03/01";
+    Report("table cursor, sent since a date, by file",
+           vyr::bench::BestSeconds([&] { TableListing(sentSince, "FileName"); }),
+           vyr::bench::BestSeconds([&] {
+             RawListing(raw,
+                        "SELECT * FROM FileMgr WHERE AppDate >= '2026-03-01' AND (Times % 100) > 0 "
+                        "ORDER BY FileName COLLATE NOCASE, rowid");
+           }));
+    std::printf("table cursor peak memory growth %ld kB\n", PeakKilobytes() - peakBefore);
     Report("count, unfiltered", vyr::bench::BestSeconds([&] { vyr::CountFileMgrRows(all); }),
            vyr::bench::BestSeconds([&] { RawListing(raw, "SELECT COUNT(*) FROM FileMgr"); }));
     Report("listing, unfiltered", vyr::bench::BestSeconds([&] { LayerListing(all); }),

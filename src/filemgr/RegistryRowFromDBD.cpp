@@ -288,6 +288,11 @@ bool UpdateFileMgrRowFromDBD(DataSet& rows, const std::string& path, std::string
   }
 }
 
+void FillImportedFileMgrRow(DataSet& rows, const std::string& path, bool, std::string& opName) {
+  std::string ieType;
+  if (UpdateFileMgrRowFromDBD(rows, path, ieType)) opName = rows.FieldByName("OPName").AsString();
+}
+
 bool RegisterDBDFileFromHeader(const std::string& path) {
   const DataFilePathParts parts = SplitRegistryPath(path);
   try {

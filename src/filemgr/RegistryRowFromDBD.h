@@ -36,6 +36,11 @@ FileMgrRowRead ReadFileMgrRowFromDBD(DataSet& rows, const std::string& path, boo
 // cancelled); ieType gets the file's type. True when posted.
 bool UpdateFileMgrRowFromDBD(DataSet& rows, const std::string& path, std::string& ieType);
 
+// The rest of an imported data file's registry row (the current row of
+// rows, already posted with its place and operator) filled from the file;
+// opName gets the row's operator when it was filled.
+void FillImportedFileMgrRow(DataSet& rows, const std::string& path, bool, std::string& opName);
+
 // Registers the data file at path from its header (its creation date
 // too) in the registry table in use: its row by folder and name is
 // refreshed, else added; an empty operator becomes 管理員. False, and no row

@@ -7,7 +7,9 @@
 #include "common/tables/RegistryTables.h"
 #include "filemgr/RegistryDbTest.h"
 #include "filemgr/RegistryFilters.h"
+
 #include "filemgr/RegistryRecord.h"
+#include "filemgr/TableListing.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
@@ -135,7 +137,32 @@ class FileMgrFilterDbTest : public test::RegistryDbTest {
     std::string text;
     for (const std::string& name : names) text += (text.empty() ? "" : " ") + name.substr(1);
     EXPECT_EQ(CountFileMgrRows(input), static_cast<int>(names.size())) << text;
+    // The table-based window lists the same rows through its cursor.
+    EXPECT_EQ(TableListed(input, "Customer", "FileName"), Names(names)) << text;
     return text;
+  }
+
+  static std::string Names(const std::multiset<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : " ") + name.substr(1);
+    return text;
+  }
+  static std::string Names(const std::set<std::string>& names) {
+    return Names(std::multiset<std::string>(names.begin(), names.end()));
+  }
+
+  // The values of field the table cursor lists, in its order ("" sorted).
+  std::string TableListed(const FileMgrFilterInput& input, const std::string& sortField,
+                          const std::string& field, bool sorted = true) {
+    Table rows("");
+    OpenFileMgrTable(rows, input, sortField);
+    std::multiset<std::string> names;
+    std::string inOrder;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+      names.insert(rows.FieldByName(field).AsString());
+      inOrder += (inOrder.empty() ? "" : " ") + rows.FieldByName(field).AsString();
+    }
+    return sorted ? Names(names) : inOrder;
   }
 };
 
@@ -351,6 +378,38 @@ TEST_P(FileMgrFilterDbTest, SizeLookupStoresTheSizeAndStopsAtAMissingNetworkFold
   EXPECT_FALSE(Global.FileMgrSizeLookupOff);
   sizeText("S02");
   EXPECT_TRUE(Global.FileMgrSizeLookupOff);
+}
+
+// The table window's orders: each sort index, ties by file name, a column
+// without an index keeping the order, and the sent boxes as a record filter.
+TEST_P(FileMgrFilterDbTest, TableCursorListsInTheOrderOfTheSortIndex) {
+  FileMgrFilterInput input;
+  input.NotOKDate = true;
+  EXPECT_EQ(TableListed(input, "Customer", "FileName", false), "F02 F03 F11 F13 F04 F12 F06 F07 F09 F10 F14");
+  // Newest first; the two rows without a date come last in either order.
+  EXPECT_EQ(TableListed(input, "AppDate", "FileName", false).substr(0, 35),
+            "F14 F09 F11 F02 F06 F13 F03 F04 F07");
+  EXPECT_EQ(TableListed(input, "OPName", "OPName", false), "AM AM AM AMY AMY AMY BOB BOB BOB CAT CAT");
+  Table rows("");
+  OpenFileMgrTable(rows, input, "AppNo");
+  OpenFileMgrTable(rows, input, "Note");
+  EXPECT_EQ(rows.IndexName(), "AppNoKey");
+  OpenFileMgrTable(rows, input, "FilePath");
+  EXPECT_EQ(rows.IndexName(), "");
+  input = {};
+  input.UnsendEDI = true;
+  input.CustomerIndex = 1;
+  input.CustomerText = "ZED";
+  EXPECT_EQ(TableListed(input, "FileName", "FileName", false), "F10 F14");
+  const struct {
+    bool Sent, Unsent;
+    std::int64_t Times;
+    bool Passes;
+  } cases[] = {{true, false, 101, true}, {true, false, 100, false}, {false, true, 100, true},
+               {false, true, 0, true},   {false, true, 3, false},   {true, true, 0, true},
+               {false, false, 7, true}};
+  for (const auto& c : cases)
+    EXPECT_EQ(SentBoxesPass(c.Sent, c.Unsent, c.Times), c.Passes) << c.Sent << c.Unsent << c.Times;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FileMgrFilterDbTest, ::testing::Values("SQLite", "MariaDB"), EngineName);

@@ -4,10 +4,12 @@
 #include "common/tables/RegistryTables.h"
 #include "filemgr/DataFileBytes.h"
 #include "filemgr/RegistryRowFromDBD.h"
+#include "formats/exchange/ExchangeImport.h"
 #include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr {
 namespace {
@@ -105,6 +107,25 @@ TEST_F(RegistryRowFromDBDTest, RegisteringAFileAddsOneRowAndNoneForAFileOfAnothe
   EXPECT_FALSE(RegisterDBDFileFromHeader(WriteFile("text.DBD", "not a data file")));
   all.Refresh();
   EXPECT_EQ(all.RecordCount(), 1);
+}
+
+// A data file saved by an import is registered and the rest of its row read
+// from the file.
+TEST_F(RegistryRowFromDBDTest, AnImportedFileGetsItsRegistryRowFilled) {
+  test::ScopedHooks hooks;
+  hooks.Install(&exchange::ExchangeImportHooks::FillFileMgrRow, FillImportedFileMgrRow);
+  Global.OPName = "ANN";
+  Global.IEType = "I";
+  DataFileBytes file("I");
+  file.Entries({{10093, "ACME"}, {10027, "G5"}}).Table("Item.DB", {}, {});
+  const std::string path = WriteFile("imported.DBD", file.bytes);
+  exchange::RegisterImportedDataFile(Folder(), "imported", path);
+  Table all("FileMgr");
+  all.Open();
+  ASSERT_EQ(all.RecordCount(), 1);
+  EXPECT_EQ(all.FieldByName("OPName").AsString(), "ANN");
+  EXPECT_EQ(all.FieldByName("Customer").AsString(), "ACME");
+  EXPECT_EQ(all.FieldByName("IEType").AsString(), "E");
 }
 
 }  // namespace

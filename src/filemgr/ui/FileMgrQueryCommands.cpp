@@ -92,16 +92,16 @@ void TFileMgrQueryFrm::ReadEDIStatus() {
 }
 
 void TFileMgrQueryFrm::FetchEDIStatus(int mode) {
-  if (!query_->Active()) return;
+  if (!list_->Active()) return;
   std::vector<std::string> marks;
-  if (mode == 0 && !query_->IsEmpty()) marks.push_back(query_->GetBookmark());
+  if (mode == 0 && !list_->IsEmpty()) marks.push_back(list_->GetBookmark());
   if (mode == 1) marks = SelectedOrCurrent();
   if (mode == 2) {
-    const std::string here = query_->IsEmpty() ? std::string() : query_->GetBookmark();
-    for (query_->First(); !query_->Eof(); query_->Next()) marks.push_back(query_->GetBookmark());
-    if (!here.empty()) query_->GotoBookmark(here);
+    const std::string here = list_->IsEmpty() ? std::string() : list_->GetBookmark();
+    for (list_->First(); !list_->Eof(); list_->Next()) marks.push_back(list_->GetBookmark());
+    if (!here.empty()) list_->GotoBookmark(here);
   }
-  const DataSetEvents events = query_->DetachEvents();
+  const DataSetEvents events = list_->DetachEvents();
   if (mode == 3) {
     // Every row of the table shown that may still lack its release.
     try {
@@ -121,22 +121,22 @@ void TFileMgrQueryFrm::FetchEDIStatus(int mode) {
       ShowMessageBox(error.what(), mtWarning, mbOK);
     }
   } else {
-    FileToolDoGetEDIInformation(mode, *query_, marks);
+    FileToolDoGetEDIInformation(mode, *list_, marks);
   }
-  query_->RestoreEvents(events);
+  list_->RestoreEvents(events);
   if (mode >= 2) ReopenKeepingRow();
   FileManagerDBGrid->DataChanged();
 }
 
 bool TFileMgrQueryFrm::PostAndCheckCurrentFile() {
-  if (!query_->Active()) return false;
+  if (!list_->Active()) return false;
   try {
-    if (query_->State() == DataSetState::Edit || query_->State() == DataSetState::Insert) query_->Post();
+    if (list_->State() == DataSetState::Edit || list_->State() == DataSetState::Insert) list_->Post();
   } catch (const DbError&) {
-    query_->Cancel();
+    list_->Cancel();
   }
   try {
-    return !query_->IsEmpty() && !Trim(query_->FieldByName("FileName").AsString()).empty();
+    return !list_->IsEmpty() && !Trim(list_->FieldByName("FileName").AsString()).empty();
   } catch (const DbError&) {
     return false;
   }
@@ -144,44 +144,44 @@ bool TFileMgrQueryFrm::PostAndCheckCurrentFile() {
 
 std::vector<std::string> TFileMgrQueryFrm::SelectedOrCurrent() {
   std::vector<std::string> marks = FileManagerDBGrid->SelectedRows();
-  if (marks.empty() && query_->Active() && !query_->IsEmpty()) marks.push_back(query_->GetBookmark());
+  if (marks.empty() && list_->Active() && !list_->IsEmpty()) marks.push_back(list_->GetBookmark());
   return marks;
 }
 
 void TFileMgrQueryFrm::ReopenKeepingRow() {
   std::string mark;
   try {
-    mark = query_->IsEmpty() ? std::string() : query_->GetBookmark();
+    mark = list_->IsEmpty() ? std::string() : list_->GetBookmark();
   } catch (const DbError&) {
   }
   RefreshFileList();
   try {
-    if (!mark.empty() && query_->BookmarkValid(mark)) query_->GotoBookmark(mark);
+    if (!mark.empty() && list_->BookmarkValid(mark)) list_->GotoBookmark(mark);
   } catch (const DbError&) {
   }
   FileManagerDBGrid->DataChanged();
 }
 
 void TFileMgrQueryFrm::OKSBtnClick() {
-  if (!query_->Active() || query_->IsEmpty()) return;
+  if (!list_->Active() || list_->IsEmpty()) return;
   if (callMode_ == 0 || callMode_ == 3) return OpenCurrentFile();
   if (callMode_ == 1) return TakeAsSecondaryFile();
   PickedFiles.clear();
   for (const std::string& mark : SelectedOrCurrent()) {
-    if (!query_->BookmarkValid(mark)) continue;
-    query_->GotoBookmark(mark);
-    PickedFiles.push_back(query_->FieldByName("FilePath").AsString() +
-                          query_->FieldByName("FileName").AsString() + ".DBD");
+    if (!list_->BookmarkValid(mark)) continue;
+    list_->GotoBookmark(mark);
+    PickedFiles.push_back(list_->FieldByName("FilePath").AsString() +
+                          list_->FieldByName("FileName").AsString() + ".DBD");
   }
   Result.Ok = true;
   accept();
 }
 
 void TFileMgrQueryFrm::OpenCurrentFile() {
-  if (!PostAndCheckCurrentFile() || IsRowLockedAfterRelease(*query_)) return;
-  const DataSetEvents events = query_->DetachEvents();
-  const bool opened = OpenFileMgrDataFile(*query_);
-  query_->RestoreEvents(events);
+  if (!PostAndCheckCurrentFile() || IsRowLockedAfterRelease(*list_)) return;
+  const DataSetEvents events = list_->DetachEvents();
+  const bool opened = OpenFileMgrDataFile(*list_);
+  list_->RestoreEvents(events);
   if (Global.Settings.On("ShowFileMgrMemo")) EditWorkPlan();
   if (!opened) return;
   Result.Ok = true;
@@ -189,46 +189,46 @@ void TFileMgrQueryFrm::OpenCurrentFile() {
 }
 
 void TFileMgrQueryFrm::EditWorkPlan() {
-  if (!query_->Active() || query_->IsEmpty()) return;
+  if (!list_->Active() || list_->IsEmpty()) return;
   try {
     // The memo is edited in place: an empty one is made first.
-    if (query_->FieldByName("ToDoList").AsString().empty() && query_->CanModify()) {
-      query_->Edit();
-      query_->Post();
+    if (list_->FieldByName("ToDoList").AsString().empty() && list_->CanModify()) {
+      list_->Edit();
+      list_->Post();
     }
   } catch (const DbError&) {
-    query_->Cancel();
+    list_->Cancel();
   }
-  const std::string folder = query_->FieldByName("FilePath").AsString();
-  const std::string name = query_->FieldByName("FileName").AsString();
-  const std::string op = query_->FieldByName("OPName").AsString();
+  const std::string folder = list_->FieldByName("FilePath").AsString();
+  const std::string name = list_->FieldByName("FileName").AsString();
+  const std::string op = list_->FieldByName("OPName").AsString();
   TEditMemoFrm memo(this);
-  memo.Source = query_.get();
+  memo.Source = list_.get();
   memo.MemoField = "ToDoList";
   memo.WorkPlanMode = true;
   memo.PlanFilePath = folder;
   memo.PlanFileName = name;
   memo.PlanOPName = op;
-  memo.PlanCustomer = query_->FieldByName("Customer").AsString();
-  memo.PlanFileList = GetSelectedFileKeys(*query_, FileManagerDBGrid->SelectedRows());
+  memo.PlanCustomer = list_->FieldByName("Customer").AsString();
+  memo.PlanFileList = GetSelectedFileKeys(*list_, FileManagerDBGrid->SelectedRows());
   const std::string title = LocalizeWording("編輯工作計劃表"_b5);
   memo.setWindowTitle(QtFromBig5(title));
   memo.SetTitle(title);
   if (memo.exec() != QDialog::Accepted) return;
-  if (!LocateFileMgrRowOfUser(*query_, folder, name, op)) LocateFileMgrRow(*query_, folder, name, false);
+  if (!LocateFileMgrRowOfUser(*list_, folder, name, op)) LocateFileMgrRow(*list_, folder, name, false);
   FileManagerDBGrid->DataChanged();
 }
 
 void TFileMgrQueryFrm::DeleteRegistryRow() {
-  if (!query_->Active() || query_->IsEmpty() || IsRowLockedAfterRelease(*query_)) return;
+  if (!list_->Active() || list_->IsEmpty() || IsRowLockedAfterRelease(*list_)) return;
   try {
-    if (query_->State() == DataSetState::Edit || query_->State() == DataSetState::Insert) query_->Post();
+    if (list_->State() == DataSetState::Edit || list_->State() == DataSetState::Insert) list_->Post();
   } catch (const DbError&) {
     return;
   }
   if (!ConfirmFileMgrRowDelete(confirmRowDelete_)) return;
   try {
-    query_->Delete();
+    list_->Delete();
   } catch (const DbError& error) {
     ShowDBEngineError("FileQry.Delete", error);
     return;
@@ -240,8 +240,8 @@ void TFileMgrQueryFrm::DeleteRegistryRow() {
 
 void TFileMgrQueryFrm::TakeAsSecondaryFile() {
   PostAndCheckCurrentFile();
-  if (!query_->Active() || query_->IsEmpty()) return;
-  if (TakeSecondaryFile(*query_, SecondarySlot) == SecondaryFileChoice::SameAsSlot) return;
+  if (!list_->Active() || list_->IsEmpty()) return;
+  if (TakeSecondaryFile(*list_, SecondarySlot) == SecondaryFileChoice::SameAsSlot) return;
   Result.Ok = true;
   accept();
 }
@@ -254,9 +254,9 @@ std::string TFileMgrQueryFrm::ChosenCustomer() const {
 void TFileMgrQueryFrm::StartNewFile() {
   PostAndCheckCurrentFile();
   if (Global.QueryFileInUse) return;
-  const DataSetEvents events = query_->DetachEvents();
-  const bool made = FileToolOpenNewFile(*query_, ChosenCustomer());
-  query_->RestoreEvents(events);
+  const DataSetEvents events = list_->DetachEvents();
+  const bool made = FileToolOpenNewFile(*list_, ChosenCustomer());
+  list_->RestoreEvents(events);
   if (!made) return;
   Result.Ok = true;
   accept();
@@ -276,9 +276,9 @@ void TFileMgrQueryFrm::ShowRegisteredFile(const std::string& folder, const std::
   RefreshFileList();
   const LocateOptions anyCase{.CaseInsensitive = true};
   const auto locate = [&] {
-    return query_->Locate("FilePath;FileName;OPName", {Variant(folder), Variant(name), Variant(op)},
-                          anyCase) ||
-           query_->Locate("FilePath;FileName", {Variant(folder), Variant(name)}, anyCase);
+    return list_->Locate("FilePath;FileName;OPName", {Variant(folder), Variant(name), Variant(op)},
+                         anyCase) ||
+           list_->Locate("FilePath;FileName", {Variant(folder), Variant(name)}, anyCase);
   };
   if (!locate()) {
     ClearAllFilters();
@@ -318,7 +318,7 @@ void TFileMgrQueryFrm::AddExistingFiles() {
   stopRequested_ = false;
   FileManagerDBGrid->setEnabled(false);
   FileManagerDBGrid->ClearSelectedRows();
-  const DataSetEvents events = query_->DetachEvents();
+  const DataSetEvents events = list_->DetachEvents();
   RegisteredFile last;
   for (const std::string& path : paths) {
     const RegisteredFile file = RegisterExistingFile(path, ChosenCustomer(), true);
@@ -328,7 +328,7 @@ void TFileMgrQueryFrm::AddExistingFiles() {
     QApplication::processEvents();
     if (stopRequested_) break;
   }
-  query_->RestoreEvents(events);
+  list_->RestoreEvents(events);
   FileManagerDBGrid->setEnabled(true);
   if (!last.IEType.empty()) {
     const int index = IETypeComboIndexOfLetter(last.IEType);
@@ -349,24 +349,24 @@ void TFileMgrQueryFrm::OpenThroughDialog() {
   const std::string path = ShowOpenDialog(request).Path;
   if (path.empty()) return;
   PostAndCheckCurrentFile();
-  const DataSetEvents events = query_->DetachEvents();
+  const DataSetEvents events = list_->DetachEvents();
   const RegisteredFile file = RegisterExistingFile(path, ChosenCustomer(), false);
-  query_->RestoreEvents(events);
+  list_->RestoreEvents(events);
   if (!file.Ok) return;
   ShowRegisteredFile(file.Folder, file.Name, file.Op, file.Customer);
-  if (Global.Settings.On("DirectOpenFile") && !query_->IsEmpty() &&
-      Big5SameText(query_->FieldByName("FileName").AsString(), file.Name))
+  if (Global.Settings.On("DirectOpenFile") && !list_->IsEmpty() &&
+      Big5SameText(list_->FieldByName("FileName").AsString(), file.Name))
     OpenCurrentFile();
 }
 
 void TFileMgrQueryFrm::DeleteDataFiles() {
   if (!(Global.CanDelete || Global.Supervisor)) return;
-  if (!PostAndCheckCurrentFile() || IsRowLockedAfterRelease(*query_)) return;
-  const DataSetEvents events = query_->DetachEvents();
+  if (!PostAndCheckCurrentFile() || IsRowLockedAfterRelease(*list_)) return;
+  const DataSetEvents events = list_->DetachEvents();
   const bool workOpen = !Global.OpenDataPath.empty();
-  const int deleted = DeleteRegisteredFiles(*query_, FileManagerDBGrid->SelectedRows(), callMode_ == 3);
+  const int deleted = DeleteRegisteredFiles(*list_, FileManagerDBGrid->SelectedRows(), callMode_ == 3);
   if (callMode_ == 3 && workOpen && Global.OpenDataPath.empty()) workFileDeleted_ = true;
-  query_->RestoreEvents(events);
+  list_->RestoreEvents(events);
   FileManagerDBGrid->ClearSelectedRows();
   if (deleted > 0) ReopenKeepingRow();
 }
@@ -375,11 +375,11 @@ void TFileMgrQueryFrm::MultiCopyFile() {
   if (!PostAndCheckCurrentFile()) return;
   const int copies = AskMultiCopyCount();
   if (copies <= 0) return;
-  const std::string folder = query_->FieldByName("FilePath").AsString();
-  const std::string name = query_->FieldByName("FileName").AsString();
-  const DataSetEvents events = query_->DetachEvents();
-  const int made = MultiCopyDataFile(*query_, copies);
-  query_->RestoreEvents(events);
+  const std::string folder = list_->FieldByName("FilePath").AsString();
+  const std::string name = list_->FieldByName("FileName").AsString();
+  const DataSetEvents events = list_->DetachEvents();
+  const int made = MultiCopyDataFile(*list_, copies);
+  list_->RestoreEvents(events);
   if (made <= 0) return;
   Global.QueryFileInUse = false;
   ApplyQueryFileMode();
@@ -389,9 +389,9 @@ void TFileMgrQueryFrm::MultiCopyFile() {
 void TFileMgrQueryFrm::CopyFile(bool advanced) {
   if (!PostAndCheckCurrentFile()) return;
   std::string folder, name;
-  const DataSetEvents events = query_->DetachEvents();
-  const bool copied = FileToolCopyFile2Methods(*query_, advanced, folder, name);
-  query_->RestoreEvents(events);
+  const DataSetEvents events = list_->DetachEvents();
+  const bool copied = FileToolCopyFile2Methods(*list_, advanced, folder, name);
+  list_->RestoreEvents(events);
   if (!copied) return;
   Global.QueryFileInUse = false;
   ApplyQueryFileMode();
@@ -404,7 +404,7 @@ void TFileMgrQueryFrm::CopyFilesToFolder() {
   const std::string folder = InstalledFileMgrHooks().ChooseFolder(LocalizeWording("拷貝檔案"_b5),
                                                                   Global.Settings.Text("DirForCopyFile"));
   if (folder.empty()) return;
-  CopySelectedFilesToFolder(*query_, SelectedOrCurrent(), folder);
+  CopySelectedFilesToFolder(*list_, SelectedOrCurrent(), folder);
 }
 
 void TFileMgrQueryFrm::ToggleQueryFile() {
@@ -418,19 +418,19 @@ void TFileMgrQueryFrm::MoveRows(bool toQueryFile, bool all) {
   if (!PostAndCheckCurrentFile()) return;
   if (all) SelectAllRows();
   const std::string target = toQueryFile ? Global.QueryFileTable : std::string("FileMgr");
-  const DataSetEvents events = query_->DetachEvents();
-  MoveToQueryFile(*query_, SelectedOrCurrent(), target, 1, {});
-  query_->RestoreEvents(events);
+  const DataSetEvents events = list_->DetachEvents();
+  MoveToQueryFile(*list_, SelectedOrCurrent(), target, 1, {});
+  list_->RestoreEvents(events);
   FileManagerDBGrid->ClearSelectedRows();
   RefreshFileList();
 }
 
 void TFileMgrQueryFrm::SetSingleOKDate() {
   PostAndCheckCurrentFile();
-  if (!query_->Active() || query_->IsEmpty() || IsRowLockedAfterRelease(*query_)) return;
+  if (!list_->Active() || list_->IsEmpty() || IsRowLockedAfterRelease(*list_)) return;
   try {
-    if (query_->State() == DataSetState::Browse) query_->Edit();
-    query_->FieldByName("OKDate").SetAsDateTime(Today());
+    if (list_->State() == DataSetState::Browse) list_->Edit();
+    list_->FieldByName("OKDate").SetAsDateTime(Today());
   } catch (const DbError& error) {
     ShowDBEngineError("FileQry.Edit", error);
   }
@@ -443,31 +443,31 @@ void TFileMgrQueryFrm::ChangeFieldData() {
   const auto& shown = FileManagerDBGrid->Columns();
   if (column < 0 || column >= static_cast<int>(shown.size())) return;
   const std::string field = shown[static_cast<std::size_t>(column)].FieldName;
-  const FieldChangeRequest request = PrepareFieldChange(*query_, field);
+  const FieldChangeRequest request = PrepareFieldChange(*list_, field);
   if (!request.Allowed) return;
   std::string answer = request.OldText;
   if (!InstalledFileMgrHooks().InputText("更改欄位資料"_b5, request.Prompt, answer)) return;
   FileMgrRowSnapshot before;
-  SnapshotFileMgrRow(*query_, before);
+  SnapshotFileMgrRow(*list_, before);
   if (!ChangeRegistryField(request, answer)) return;
   ReopenKeepingRow();
   // The row under its new key carries the change into its data file.
   const std::string folder = field == "FilePath" ? answer : request.Folder;
   const std::string name = field == "FileName" ? answer : request.Name;
   const std::string op = field == "OPName" ? answer : request.Op;
-  if (!LocateFileMgrRowOfUser(*query_, folder, name, op)) return;
-  TakeNewFileMgrValues(*query_, before);
-  const DataSetEvents events = query_->DetachEvents();
-  FileToolFileManagerTableAfterPost(*query_, before);
-  query_->RestoreEvents(events);
-  SnapshotFileMgrRow(*query_, snapshot_);
+  if (!LocateFileMgrRowOfUser(*list_, folder, name, op)) return;
+  TakeNewFileMgrValues(*list_, before);
+  const DataSetEvents events = list_->DetachEvents();
+  FileToolFileManagerTableAfterPost(*list_, before);
+  list_->RestoreEvents(events);
+  SnapshotFileMgrRow(*list_, snapshot_);
   FileManagerDBGrid->DataChanged();
 }
 
 void TFileMgrQueryFrm::SearchAndOpen() {
   PostAndCheckCurrentFile();
-  if (!query_->Active()) return;
-  const DataFileSearchHit hit = InstalledFileMgrHooks().SearchDataFiles(*query_);
+  if (!list_->Active()) return;
+  const DataFileSearchHit hit = InstalledFileMgrHooks().SearchDataFiles(*list_);
   if (hit.File.empty() || !OpenSearchHitFile(hit.File)) return;
   Result.Ok = true;
   Result.Kind = hit.Kind;

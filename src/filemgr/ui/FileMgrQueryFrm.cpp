@@ -1,5 +1,8 @@
 #include "filemgr/ui/FileMgrQueryFrm.h"
 
+#include "filemgr/ui/FileManagerFrm.h"
+#include "formats/exchange/ExchangeImport.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -110,7 +113,7 @@ QToolButton* SmallButton(QWidget* parent, const char* name, const char* hint) {
 // The grid's own delegate with the registry's cell colours on top.
 class FileMgrCellDelegate : public TMKGridDelegate {
  public:
-  FileMgrCellDelegate(TMKGrid* grid, Query& rows) : TMKGridDelegate(grid), grid_(grid), rows_(rows) {}
+  FileMgrCellDelegate(TMKGrid* grid, DataSet& rows) : TMKGridDelegate(grid), grid_(grid), rows_(rows) {}
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -134,7 +137,7 @@ class FileMgrCellDelegate : public TMKGridDelegate {
 
  private:
   TMKGrid* grid_;
-  Query& rows_;
+  DataSet& rows_;
 };
 
 // Paints the sort column's title in its direction colour and the other
@@ -186,7 +189,10 @@ void RestoreFileMgrFilters(QWidget& form) {
 }
 
 TFileMgrQueryFrm::TFileMgrQueryFrm(int callMode, QWidget* owner)
-    : QDialog(owner), callMode_(callMode), query_(std::make_unique<Query>(MainDatabaseName())) {
+    : TFileMgrQueryFrm(callMode, owner, std::make_unique<Query>(MainDatabaseName())) {}
+
+TFileMgrQueryFrm::TFileMgrQueryFrm(int callMode, QWidget* owner, std::unique_ptr<DataSet> rows)
+    : QDialog(owner), callMode_(callMode), list_(std::move(rows)) {
   setObjectName("TFileMgrQueryFrm");
   resize(1000, 600);
   Global.ShowDBErrors = true;
@@ -212,10 +218,12 @@ TFileMgrQueryFrm::TFileMgrQueryFrm(int callMode, QWidget* owner)
   AttachQueryEvents();
 }
 
+Query& TFileMgrQueryFrm::FileManagerQuery() { return dynamic_cast<Query&>(*list_); }
+
 TFileMgrQueryFrm::~TFileMgrQueryFrm() {
   for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->removeEventFilter(this);
   if (FileManagerDBGrid) FileManagerDBGrid->SetDataSet(nullptr);
-  query_->DetachEvents();
+  list_->DetachEvents();
 }
 
 QLineEdit* TFileMgrQueryFrm::FilterEdit(const char* name, int maxLength, bool date) {
@@ -490,13 +498,13 @@ void TFileMgrQueryFrm::BuildControls() {
   FileManagerDBGrid->MultiSelect = true;
   TMKGridModel* model = FileManagerDBGrid->GridModel();
   model->ShownText = [this](int row, const std::string& field, std::string& text) {
-    return FileMgrShownText(*query_, row, field, text);
+    return FileMgrShownText(*list_, row, field, text);
   };
-  model->RowReadOnly = [this](int row) { return IsFileMgrRowLocked(*query_, row); };
+  model->RowReadOnly = [this](int row) { return IsFileMgrRowLocked(*list_, row); };
   model->StoreText = [this](Field& field, const std::string& text) {
-    return StoreFileMgrCellText(field, text, *query_);
+    return StoreFileMgrCellText(field, text, *list_);
   };
-  FileManagerDBGrid->setItemDelegate(new FileMgrCellDelegate(FileManagerDBGrid, *query_));
+  FileManagerDBGrid->setItemDelegate(new FileMgrCellDelegate(FileManagerDBGrid, *list_));
   auto* titleStyle = new SortTitleStyle;
   titleStyle->setParent(this);
   titleStyle->TitleColor = [this](int section) { return ColumnTitleColor(section); };
@@ -595,19 +603,19 @@ void TFileMgrQueryFrm::BuildMenu() {
   item(tools, "HideColumnItem", "隱藏欄位", [this] { HideCurrentColumn(); });
   item(tools, "DefaultColumnsItem", "回復預設的顯示欄位順序", [this] { RestoreDefaultColumns(); });
   item(tools, "FixAppTypeItem", "修正報單類別", [this] {
-    query_->Close();
+    list_->Close();
     FixAppTypeFromEDIBase([this](const std::string& progress) { CountPanel->setText(QtFromBig5(progress)); });
     RefreshFileList();
   });
   item(tools, "ChangeFieldItem", "更改欄位資料", [this] { ChangeFieldData(); });
   item(tools, "ClearReadOnlyItem", "設定檔案屬性為可讀寫", [this] {
-    if (PostAndCheckCurrentFile()) ClearDBDReadOnly(*query_);
+    if (PostAndCheckCurrentFile()) ClearDBDReadOnly(*list_);
   });
   item(tools, "ItemPackingNoItem", "填補報單及裝箱單的項次", [this] {
     PostAndCheckCurrentFile();
-    const DataSetEvents events = query_->DetachEvents();
-    UpdateSelectedItemPackingNo(*query_, FileManagerDBGrid->SelectedRows());
-    query_->RestoreEvents(events);
+    const DataSetEvents events = list_->DetachEvents();
+    UpdateSelectedItemPackingNo(*list_, FileManagerDBGrid->SelectedRows());
+    list_->RestoreEvents(events);
     ReopenKeepingRow();
   })->setVisible(Global.FileMgrHas.ItemNo || Global.FileMgrHas.PAKGNo);
   item(popupMenu_, "SearchFilesItem", "搜尋資料檔", [this] {
@@ -637,15 +645,15 @@ void TFileMgrQueryFrm::ApplyQueryFileMode() {
 void TFileMgrQueryFrm::AttachQueryEvents() {
   // Rows are never typed in: a row the grid starts at the end is dropped at
   // once; files are added by their own command.
-  query_->Events.AfterInsert = [](DataSet& rows) { rows.Cancel(); };
-  query_->Events.AfterScroll = [this](DataSet& rows) { SnapshotFileMgrRow(rows, snapshot_); };
-  query_->Events.BeforePost = [this](DataSet& rows) {
+  list_->Events.AfterInsert = [](DataSet& rows) { rows.Cancel(); };
+  list_->Events.AfterScroll = [this](DataSet& rows) { SnapshotFileMgrRow(rows, snapshot_); };
+  list_->Events.BeforePost = [this](DataSet& rows) {
     bool customerAdded = false;
     // The grid cannot hold a refused row in edit: it keeps what it stored.
     if (!CheckFileMgrRowBeforePost(rows, snapshot_, customerAdded)) RevertFileMgrRow(rows, snapshot_);
     if (customerAdded) ReloadCustomerCombo();
   };
-  query_->Events.AfterPost = [this](DataSet& rows) {
+  list_->Events.AfterPost = [this](DataSet& rows) {
     // Detaching moves this handler away while it runs: nothing of it is
     // read after that.
     TFileMgrQueryFrm* self = this;
@@ -773,16 +781,21 @@ FileMgrFilterInput TFileMgrQueryFrm::FilterInput() const {
 
 bool TFileMgrQueryFrm::OpenListing(const FileMgrFilterInput& input, const std::string& sortField) {
   try {
-    query_->Close();
+    Query& query = FileManagerQuery();
+    query.Close();
     const FileMgrFilter filter = BuildFileMgrFilter(input, true);
-    query_->SetRequestLive(Global.CanUpdate || Global.Supervisor);
-    query_->SetSQL(filter.Sql() + OrderLine(sortField));
-    for (const auto& [name, value] : filter.Params) query_->ParamByName(name).SetValue(value);
-    query_->Open();
+    query.SetRequestLive(Global.CanUpdate || Global.Supervisor);
+    query.SetSQL(filter.Sql() + OrderLine(sortField));
+    for (const auto& [name, value] : filter.Params) query.ParamByName(name).SetValue(value);
+    query.Open();
     return true;
   } catch (const DbError&) {
     return false;
   }
+}
+
+void TFileMgrQueryFrm::ReportListingFailure() {
+  ShowMessageBox("FileMgr 資料庫無法開啟(FileQry) !\r\n"_b5 + FileManagerQuery().SQL(), mtWarning, mbOK);
 }
 
 void TFileMgrQueryFrm::RefreshFileList() {
@@ -798,17 +811,17 @@ void TFileMgrQueryFrm::RefreshFileList() {
     OPNameCBox->setCurrentIndex(0);
     input = FilterInput();
     if (!OpenListing(input, "Customer")) {
-      ShowMessageBox("FileMgr 資料庫無法開啟(FileQry) !\r\n"_b5 + query_->SQL(), mtWarning, mbOK);
+      ReportListingFailure();
       return;
     }
   }
-  FileManagerDBGrid->SetDataSet(query_.get());
+  FileManagerDBGrid->SetDataSet(list_.get());
   ShowGridColumns();
-  SnapshotFileMgrRow(*query_, snapshot_);
+  SnapshotFileMgrRow(*list_, snapshot_);
   rowCount_ = CountFileMgrRows(input);
   ShowFileCount();
   if (!Global.OpenDataPath.empty())
-    LocateFileMgrRowOfUser(*query_, Global.WorkFileSlots[0].Folder, Global.WorkFileSlots[0].Name,
+    LocateFileMgrRowOfUser(*list_, Global.WorkFileSlots[0].Folder, Global.WorkFileSlots[0].Name,
                            Global.OPName);
 }
 
@@ -823,8 +836,8 @@ void TFileMgrQueryFrm::SortFileList(const std::string& field, bool toggle) {
   FileManagerDBGrid->horizontalHeader()->viewport()->update();
   FileManagerDBGrid->ClearSelectedRows();
   RefreshFileList();
-  if (Global.Settings.On("FirstAfterFMSort") && query_->Active()) {
-    query_->First();
+  if (Global.Settings.On("FirstAfterFMSort") && list_->Active()) {
+    list_->First();
     FileManagerDBGrid->DataChanged();
   }
 }
@@ -843,7 +856,7 @@ void TFileMgrQueryFrm::ShowGridColumns() {
   for (const FileMgrGridColumn& c : columns_) {
     const bool display = c.FieldName == "StatusStr" || c.FieldName == "FileSizeStr" ||
                          c.FieldName == "ItemNoStr" || c.FieldName == "PAKGNoStr";
-    if (!display && !query_->FindField(c.FieldName)) continue;
+    if (!display && !list_->FindField(c.FieldName)) continue;
     TMKGridColumn column;
     column.FieldName = c.FieldName;
     column.Title = c.Title;
@@ -862,7 +875,7 @@ void TFileMgrQueryFrm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  if (!query_->Active()) RefreshFileList();
+  if (!list_->Active()) RefreshFileList();
   std::string folder;
   responseDocsFound_ = FindResponseDocsFolder(folder);
   fetchEDIAction_->setVisible(responseDocsFound_);
@@ -882,13 +895,15 @@ void TFileMgrQueryFrm::done(int result) {
   QDialog::done(result);
 }
 
-FileManagerResult ShowFileManagerWindow(int /*databaseMode*/, int callMode) {
+FileManagerResult ShowFileManagerWindow(int databaseMode, int callMode) {
   const bool queryFile = Global.QueryFileInUse;
   if (callMode == 1 || callMode == 2) Global.QueryFileInUse = false;
-  TFileMgrQueryFrm form(callMode);
-  form.exec();
+  // The local database (mode 2) lists through a table cursor.
+  std::unique_ptr<TFileMgrQueryFrm> form = databaseMode == 2 ? std::make_unique<TFileManagerFrm>(callMode)
+                                                             : std::make_unique<TFileMgrQueryFrm>(callMode);
+  form->exec();
   if (callMode == 1 || callMode == 2) Global.QueryFileInUse = queryFile;
-  return form.Result;
+  return form->Result;
 }
 
 void InstallFileManagerForms() {
@@ -897,6 +912,7 @@ void InstallFileManagerForms() {
   InstallDataFileSearchForm();
   InstallHook(&FileMgrHooks::UpdateFileMgrRowFromDBD, UpdateFileMgrRowFromDBD);
   InstallHook(&DataFileHooks::RegisterDBDFile, RegisterDBDFileFromHeader);
+  InstallHook(&exchange::ExchangeImportHooks::FillFileMgrRow, FillImportedFileMgrRow);
   InstallHook(&FileMgrHooks::ChooseDataFiles, [](const OpenDialogRequest& request, int& filterIndex) {
     QFileDialog dialog(QApplication::activeModalWidget());
     SetUpOpenDialog(dialog, request);

@@ -28,6 +28,7 @@ class QToolButton;
 
 namespace vyr {
 
+class DataSet;
 class Query;
 class TMKGrid;
 
@@ -54,7 +55,9 @@ class TFileMgrQueryFrm : public QDialog {
   void RefreshFileList();
   FileMgrFilterInput FilterInput() const;
   int RowCount() const { return rowCount_; }
-  Query& FileManagerQuery() { return *query_; }
+  // The listed rows; the SQL window's query (std::bad_cast in the table window).
+  DataSet& Rows() { return *list_; }
+  Query& FileManagerQuery();
   TMKGrid* Grid() const { return FileManagerDBGrid; }
   int FilterPanelMode() const { return filterPanelMode_; }
   QMenu* PopupMenu() const { return popupMenu_; }
@@ -100,6 +103,12 @@ class TFileMgrQueryFrm : public QDialog {
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
   bool eventFilter(QObject* object, QEvent* event) override;
+  // A window whose listing reads the rows through another cursor.
+  TFileMgrQueryFrm(int callMode, QWidget* owner, std::unique_ptr<DataSet> rows);
+  // Opens the listing (false when it cannot be read) and says that it
+  // could not, in the window's own words.
+  virtual bool OpenListing(const FileMgrFilterInput& input, const std::string& sortField);
+  virtual void ReportListingFailure();
 
  private:
   void BuildControls();
@@ -107,7 +116,6 @@ class TFileMgrQueryFrm : public QDialog {
   void BuildMenu();
   void ShowGridColumns();
   void AttachQueryEvents();
-  bool OpenListing(const FileMgrFilterInput& input, const std::string& sortField);
   // Posts a pending edit (cancelled when it fails); true when the current
   // row names a file.
   bool PostAndCheckCurrentFile();
@@ -136,7 +144,7 @@ class TFileMgrQueryFrm : public QDialog {
   // Mode 3: the editors' work file was deleted here.
   bool workFileDeleted_ = false;
   bool confirmRowDelete_ = true;
-  std::unique_ptr<Query> query_;
+  std::unique_ptr<DataSet> list_;
   FileMgrGridColumns columns_;
   std::string userLayoutPath_;
   std::string enterText_;
@@ -177,7 +185,7 @@ void SaveFileMgrFilters(const QWidget& form);
 void RestoreFileMgrFilters(QWidget& form);
 
 // The file manager for every caller: this window serves the shared database
-// (mode 1), and stands in for the local mode's window until that one exists.
+// (mode 1), TFileManagerFrm the local one (mode 2).
 FileManagerResult ShowFileManagerWindow(int databaseMode, int callMode = 0);
 
 // Installs the file manager as the main window's load command and the import

@@ -80,11 +80,20 @@ void DataSet::Open() {
   if (Active()) return;
   Fire(Events.BeforeOpen);
   DoOpen();
+  // A streaming cursor filters as it reads, so its fields and filter come
+  // first; a plain query learns its columns from its first row.
+  const bool layoutKnown = !Columns_.empty();
+  auto prepareFields = [this] {
+    BuildFields();
+    filter_ = FilterExpression::Parse(filterText_, FieldDefs(), filterParams_, filterOptions_);
+  };
+  if (layoutKnown) prepareFields();
   LoadRows();
-  if (stream_) FetchNext();
-  BuildFields();
-  filter_ = FilterExpression::Parse(filterText_, FieldDefs(), filterParams_, filterOptions_);
-  if (!stream_) ApplyFiltersAndOrder();
+  if (!layoutKnown) prepareFields();
+  if (stream_)
+    FetchNext();
+  else
+    ApplyFiltersAndOrder();
   state_ = DataSetState::Browse;
   cur_ = 0;
   bof_ = true;
@@ -163,15 +172,29 @@ const DbValueView DataSet::CurrentValue(int column) const {
 // Streams.
 
 bool DataSet::StreamAllowed() const {
-  bool filterText = false;
-  for (char c : filterText_) filterText = filterText || static_cast<unsigned char>(c) > ' ';
-  return !Sort_.Client && !rangeActive_ && !(filtered_ && (filterText || onFilter_)) &&
-         !IdentColumns_.empty() && IdentColumns_.back() == static_cast<int>(IdentColumns_.size()) - 1;
+  return !Sort_.Client && !IdentColumns_.empty() &&
+         IdentColumns_.back() == static_cast<int>(IdentColumns_.size()) - 1;
+}
+
+bool DataSet::StreamRowPasses() const {
+  if (!rangeActive_ && !filtered_) return true;
+  RowData::Builder builder(Columns_.size());
+  for (std::size_t c = 0; c < Columns_.size(); ++c) builder.Add(stream_->Column(static_cast<int>(c)));
+  const RowData row = builder.Finish();
+  return const_cast<DataSet*>(this)->RowPasses(row);
 }
 
 bool DataSet::FetchNext() const {
   if (!stream_) return false;
-  if (stream_->Step()) {
+  // The statement narrows the rows as far as the engine can; the range and
+  // the filter decide here, row by row, as for rows read at once.
+  bool found = false;
+  while (stream_->Step())
+    if (StreamRowPasses()) {
+      found = true;
+      break;
+    }
+  if (found) {
     RowData::Builder stub(IdentColumns_.size());
     for (int column : IdentColumns_) stub.Add(stream_->Column(column));
     rows_.push_back(stub.Finish());
@@ -483,11 +506,15 @@ bool DataSet::Locate(const std::string& fields, const std::vector<Variant>& valu
     }
     wanted.push_back({FieldColumns_[field.Index()], std::move(value), text});
   }
-  FinishStream();
-  for (std::size_t row = 0; row < rows_.size(); ++row) {
+  // A streaming cursor is searched as it reads on: the row at the head of
+  // the stream is compared in place, without a copy or a second read.
+  for (std::size_t row = 0;; ++row) {
+    EnsureRows(row + 1);
+    if (row >= rows_.size()) break;
     bool match = true;
     for (const Wanted& want : wanted) {
-      const DbValueView have = Row(row).Get(want.Column);
+      const DbValueView have =
+          static_cast<int>(row) == streamHead_ ? stream_->Column(want.Column) : Row(row).Get(want.Column);
       if (want.Value.IsNull() || have.IsNull()) {
         match = want.Value.IsNull() && (have.IsNull() || (want.Text && have.Bytes.empty()));
       } else if (want.Text) {

@@ -213,11 +213,15 @@ class DataSet {
   // rows_; rows are then taken from it as the cursor moves on, and the
   // current row is read in place.
   bool StreamAllowed() const;
+  // Reads on to the next row the range and the filter accept.
   bool FetchNext() const;
+  bool StreamRowPasses() const;
   void FinishStream() const;
   void LoadAllRows();
   virtual void StreamEnded() const {}
   bool RowPasses(const RowData& row);
+  // The parsed filter text (applies while Filtered is on).
+  const FilterExpression& CurrentFilter() const { return filter_; }
   std::string IdentityOf(const RowData& row) const;
   void ApplyFiltersAndOrder();
   void ReloadKeepingPosition();

@@ -67,6 +67,7 @@ int Rank(DbType type) {
 }
 
 char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char FoldToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 }  // namespace
 
@@ -87,8 +88,8 @@ int CompareDbValues(const DbValueView& a, const DbValueView& b, bool caseInsensi
     char x = a.Bytes[i];
     char y = b.Bytes[i];
     if (caseInsensitive) {
-      x = FoldAscii(x);
-      y = FoldAscii(y);
+      x = FoldToLower(x);
+      y = FoldToLower(y);
     }
     if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y) ? -1 : 1;
   }
@@ -99,6 +100,12 @@ int CompareDbValues(const DbValueView& a, const DbValueView& b, bool caseInsensi
 std::string AsciiUpper(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = FoldAscii(c);
+  return out;
+}
+
+std::string AsciiLower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = FoldToLower(c);
   return out;
 }
 

@@ -46,12 +46,14 @@ DbValueView ViewOf(const DbValue& value);
 std::size_t PayloadSize(const DbValueView& value);
 
 // Null sorts first, then numbers (by value), then text and bytes (by their
-// bytes, i.e. code-point order for UTF-8); caseInsensitive folds ASCII letters.
+// bytes, i.e. code-point order for UTF-8); caseInsensitive folds ASCII letters
+// to lower case, as the engines' case-insensitive orders do ("_" after "Z").
 int CompareDbValues(const DbValueView& a, const DbValueView& b, bool caseInsensitive = false);
 
 // ASCII letters upper-cased; UTF-8 multi-byte sequences never contain ASCII
 // bytes, so nothing else changes.
 std::string AsciiUpper(std::string_view text);
+std::string AsciiLower(std::string_view text);
 
 // One row of a cursor: every column's value packed into one buffer, so that a
 // table of 100,000 rows costs one allocation per row.

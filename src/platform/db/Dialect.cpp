@@ -71,7 +71,7 @@ std::vector<std::string> Dialect::CreateTableSql(const TableDef& def) const {
       AppendListItem(columns, IndexColumn(name, index), ", ");
     statements.push_back(std::string("CREATE ") + (index.Unique ? "UNIQUE " : "") + "INDEX " +
                          Quote(IndexName(def.Name, index.Name)) + " ON " + Quote(def.Name) + " (" + columns +
-                         ")");
+                         ")" + IndexOptions(index));
   }
   return statements;
 }

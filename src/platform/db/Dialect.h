@@ -16,6 +16,8 @@ namespace vyr {
 inline constexpr const char* kOrderColumn = "VyrOrder";
 inline constexpr const char* kRowIdColumn = "VyrRowId";
 bool IsHiddenColumn(std::string_view name);
+// The comment that marks a case-insensitive index on the server.
+inline constexpr const char* kFoldedIndexComment = "NOCASE";
 
 class Dialect {
  public:
@@ -41,6 +43,12 @@ class Dialect {
   virtual std::string ModifyColumnSql(const std::string& table, const FieldDef& field,
                                       const std::string& defaultSql) const = 0;
   virtual std::string IndexColumn(const std::string& field, const IndexDef& index) const;
+  // Appended to CREATE INDEX.
+  virtual std::string IndexOptions(const IndexDef&) const { return {}; }
+  // A text expression compared with ASCII letters folded to lower case and
+  // every other byte as it is, the order of a case-insensitive index.
+  // Compare it with values folded by AsciiLower.
+  virtual std::string FoldedText(const std::string& expression) const = 0;
   // The row identity the cursors use for a table without a key.
   virtual std::string RowIdExpression() const = 0;
   // Appended to a SELECT that reads a counter to be incremented.
@@ -62,6 +70,7 @@ class SqliteDialect : public Dialect {
   std::string Name() const override { return "SQLite"; }
   std::string ColumnType(const FieldDef& field) const override;
   std::string IndexColumn(const std::string& field, const IndexDef& index) const override;
+  std::string FoldedText(const std::string& expression) const override;
   std::string IndexName(const std::string& table, const std::string& index) const override;
   std::string ModifyColumnSql(const std::string&, const FieldDef&, const std::string&) const override {
     return {};
@@ -81,6 +90,8 @@ class MariaDbDialect : public Dialect {
   std::string ColumnType(const FieldDef& field) const override;
   std::string TableOptions() const override;
   std::string IndexColumn(const std::string& field, const IndexDef& index) const override;
+  std::string FoldedText(const std::string& expression) const override;
+  std::string IndexOptions(const IndexDef& index) const override;
   std::string IndexName(const std::string& table, const std::string& index) const override;
   std::string ModifyColumnSql(const std::string& table, const FieldDef& field,
                               const std::string& defaultSql) const override;

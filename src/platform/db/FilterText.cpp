@@ -1,5 +1,7 @@
 #include "platform/db/FilterText.h"
 
+#include "platform/db/Dialect.h"
+
 #include "platform/db/DbError.h"
 #include "platform/db/FieldValues.h"
 #include "platform/db/SqlTokens.h"
@@ -236,6 +238,52 @@ bool Evaluate(const FilterExpression::Node& node, const std::function<DbValueVie
   return order >= 0;
 }
 
+// Comparisons the engines make exactly as Evaluate does go into the SQL;
+// the others (texts ordered or unequal, where the server ignores trailing
+// spaces, and negations) narrow nothing.
+std::string NodeSql(const FilterExpression::Node& node, const std::function<std::string(int)>& column,
+                    const Dialect& dialect, bool ci, std::vector<DbValue>& binds) {
+  using Kind = FilterExpression::Node::Kind;
+  if (node.What == Kind::And || node.What == Kind::Or) {
+    const std::size_t mark = binds.size();
+    const std::string left = NodeSql(*node.Left, column, dialect, ci, binds);
+    const std::string right = NodeSql(*node.Right, column, dialect, ci, binds);
+    if (node.What == Kind::And) {
+      if (left.empty() || right.empty()) return left + right;
+      return "(" + left + " AND " + right + ")";
+    }
+    if (left.empty() || right.empty()) {
+      binds.resize(mark);
+      return {};
+    }
+    return "(" + left + " OR " + right + ")";
+  }
+  if (node.What == Kind::Not) return {};
+  const std::string name = column(node.Field);
+  const bool text = IsTextKind(node.FieldType);
+  if (node.ValueIsNull) {
+    if (node.Op == "=") return text ? "(" + name + " IS NULL OR " + name + " = '')" : name + " IS NULL";
+    if (node.Op == "<>") return name + " IS NOT NULL";
+    return "1 = 0";
+  }
+  if (text) {
+    if (node.Op != "=") return {};
+    if (node.Prefix) {
+      if (node.Value.Bytes.empty()) return {};
+      // Every text that begins with the value sorts at or after it.
+      binds.push_back(ci ? DbValue::Text(AsciiLower(node.Value.Bytes)) : node.Value);
+      return (ci ? dialect.FoldedText(name) : name) + " >= ?";
+    }
+    binds.push_back(ci ? DbValue::Text(AsciiLower(node.Value.Bytes)) : node.Value);
+    // A blank text is stored as Null and equals an empty value.
+    if (node.Value.Bytes.empty()) return "(" + name + " IS NULL OR " + name + " = ?)";
+    return (ci ? dialect.FoldedText(name) : name) + " = ?";
+  }
+  binds.push_back(node.Value);
+  if (node.Op == "<>") return "(" + name + " IS NULL OR " + name + " <> ?)";
+  return name + " " + node.Op + " ?";
+}
+
 void CollectFields(const FilterExpression::Node& node, std::vector<int>& fields) {
   if (node.What == FilterExpression::Node::Kind::Compare) {
     fields.push_back(node.Field);
@@ -267,6 +315,12 @@ FilterExpression FilterExpression::Parse(const std::string& text, const std::vec
 
 bool FilterExpression::Matches(const std::function<DbValueView(int)>& value) const {
   return !root_ || Evaluate(*root_, value, caseInsensitive_);
+}
+
+std::string FilterExpression::SqlCondition(const std::function<std::string(int)>& column,
+                                           const Dialect& dialect, std::vector<DbValue>& binds) const {
+  if (!root_) return {};
+  return NodeSql(*root_, column, dialect, caseInsensitive_, binds);
 }
 
 std::vector<int> FilterExpression::FieldsUsed() const {

@@ -17,6 +17,8 @@
 
 namespace vyr {
 
+class Dialect;
+
 struct FilterOptions {
   bool CaseInsensitive = false;
   // A trailing * is a plain character, not a prefix match.
@@ -43,6 +45,12 @@ class FilterExpression {
   bool Matches(const std::function<DbValueView(int field)>& value) const;
   // The fields the expression reads.
   std::vector<int> FieldsUsed() const;
+  // A condition for the statement that reads the rows, keeping at least
+  // every row Matches accepts (the rows it keeps are still tested here):
+  // column(i) names field i in SQL; values are appended to binds in the
+  // order of the "?" marks. Empty when nothing can be narrowed.
+  std::string SqlCondition(const std::function<std::string(int field)>& column, const Dialect& dialect,
+                           std::vector<DbValue>& binds) const;
 
  private:
   std::unique_ptr<Node> root_;

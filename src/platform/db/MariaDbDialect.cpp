@@ -38,6 +38,22 @@ std::string MariaDbDialect::IndexColumn(const std::string& field, const IndexDef
   return Quote(field) + (index.Descending ? " DESC" : "");
 }
 
+// The columns compare by code point, so a case-insensitive index is an
+// ordinary one marked by its comment; the cursors then order by FoldedText.
+std::string MariaDbDialect::IndexOptions(const IndexDef& index) const {
+  return index.CaseInsensitive ? std::string(" COMMENT '") + kFoldedIndexComment + "'" : std::string();
+}
+
+// The server's case-insensitive collations fold far more than ASCII letters
+// (full-width letters, accents) and pad with spaces; the letters are
+// replaced one by one and the result compared byte by byte instead.
+std::string MariaDbDialect::FoldedText(const std::string& expression) const {
+  std::string folded = expression;
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    folded = "REPLACE(" + folded + ", '" + letter + "', '" + static_cast<char>(letter + 32) + "')";
+  return "CAST(" + folded + " AS BINARY)";
+}
+
 std::string MariaDbDialect::IndexName(const std::string&, const std::string& index) const { return index; }
 
 std::string MariaDbDialect::ModifyColumnSql(const std::string& table, const FieldDef& field,

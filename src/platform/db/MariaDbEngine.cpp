@@ -380,7 +380,9 @@ class MariaDbConnection : public Connection {
   std::vector<IndexDef> Indexes(const std::string& table) override {
     std::vector<IndexDef> indexes;
     auto stmt = Prepare(
-        "SELECT INDEX_NAME, NON_UNIQUE, COLUMN_NAME, COLLATION FROM information_schema.STATISTICS WHERE "
+        "SELECT INDEX_NAME, NON_UNIQUE, COLUMN_NAME, COLLATION, INDEX_COMMENT FROM "
+        "information_schema.STATISTICS "
+        "WHERE "
         "TABLE_SCHEMA = "
         "DATABASE() AND TABLE_NAME = ? AND INDEX_NAME <> 'PRIMARY' ORDER BY INDEX_NAME, SEQ_IN_INDEX");
     stmt->Bind(0, DbValue::Text(table));
@@ -396,6 +398,7 @@ class MariaDbConnection : public Connection {
       IndexDef& index = indexes.back();
       AppendListItem(index.Fields, std::string(stmt->Column(2).Bytes), ";");
       if (stmt->Column(3).Bytes == "D") index.Descending = true;
+      if (stmt->Column(4).Bytes == kFoldedIndexComment) index.CaseInsensitive = true;
     }
     return indexes;
   }

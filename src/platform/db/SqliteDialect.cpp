@@ -32,6 +32,12 @@ std::string SqliteDialect::IndexColumn(const std::string& field, const IndexDef&
   return Quote(field) + (index.CaseInsensitive ? " COLLATE NOCASE" : "") + (index.Descending ? " DESC" : "");
 }
 
+// NOCASE folds ASCII letters only and compares the bytes, which the
+// case-insensitive indexes are built with, so such an order reads an index.
+std::string SqliteDialect::FoldedText(const std::string& expression) const {
+  return expression + " COLLATE NOCASE";
+}
+
 std::string SqliteDialect::IndexName(const std::string& table, const std::string& index) const {
   return table + "$" + index;
 }

@@ -128,9 +128,9 @@ void Table::DoOpen() {
   } else if (!IdentColumns_.empty()) {
     Sort_.Columns = IdentColumns_;
   }
-  // The engines cannot agree on folding only ASCII letters; such orders are
-  // sorted here, the same way for both.
-  Sort_.Client = Sort_.CaseInsensitive;
+  // Case-insensitive orders are the engine's too: the dialect folds ASCII
+  // letters only, the way CompareDbValues does, so rows stream in order.
+  Sort_.Client = false;
   if (Sort_.Columns.size() > 0 && !IdentColumns_.empty() && Sort_.Columns != IdentColumns_ &&
       !Sort_.Descending) {
     // Ties fall back to the row identity, so equal keys keep their entry order.
@@ -181,33 +181,80 @@ std::vector<DbValue> Table::MasterValues(bool& present) const {
   return values;
 }
 
+std::string Table::ColumnSql(int column) const {
+  for (std::size_t k = 0; k < IdentColumns_.size(); ++k)
+    if (IdentColumns_[k] == column) return identSql_[k];
+  return db_->GetDialect().Quote(Columns_[column].Name);
+}
+
+// The rows of the cursor in its order: the master link, the range, the
+// filter (as far as the engine can test it) and the cursor's own condition
+// go into the statement, so a large table is read as it is walked.
 void Table::LoadRows() {
   const Dialect& dialect = db_->GetDialect();
   std::string sql = "SELECT " + FieldList() + " FROM " + dialect.Quote(table_);
+  std::vector<std::string> conditions;
   std::vector<DbValue> binds;
   if (master_) {
     bool present = false;
-    binds = MasterValues(present);
-    if (!present) {
-      sql += " WHERE 1 = 0";
-    } else {
-      for (std::size_t i = 0; i < detailFields_.size(); ++i) {
-        sql += (i ? " AND " : " WHERE ") + dialect.Quote(detailFields_[i]) +
-               (binds[i].IsNull() ? " IS NULL" : " = ?");
-      }
-      std::erase_if(binds, [](const DbValue& value) { return value.IsNull(); });
+    std::vector<DbValue> values = MasterValues(present);
+    if (!present) conditions.push_back("1 = 0");
+    for (std::size_t i = 0; present && i < detailFields_.size(); ++i) {
+      conditions.push_back(dialect.Quote(detailFields_[i]) + (values[i].IsNull() ? " IS NULL" : " = ?"));
+      if (!values[i].IsNull()) binds.push_back(std::move(values[i]));
     }
   }
-  if (!Sort_.Client && !Sort_.Columns.empty()) {
-    sql += " ORDER BY ";
+  auto sortExpression = [&](int column) {
+    const std::string expr = ColumnSql(column);
+    return Sort_.CaseInsensitive && IsTextKind(Columns_[column].Kind) ? dialect.FoldedText(expr) : expr;
+  };
+  auto bound = [&](int column, const DbValue& value) {
+    return Sort_.CaseInsensitive && IsTextKind(Columns_[column].Kind) && value.Type == DbType::Text
+               ? DbValue::Text(AsciiLower(value.Bytes))
+               : value;
+  };
+  if (rangeActive_) {
+    // Null sorts first: a Null low bound lets every row in, a Null high
+    // bound only the rows without a value, and any high bound those.
     for (std::size_t i = 0; i < Sort_.Columns.size(); ++i) {
       const int column = Sort_.Columns[i];
-      std::string expr;
-      for (std::size_t k = 0; k < IdentColumns_.size(); ++k)
-        if (IdentColumns_[k] == column) expr = identSql_[k];
-      if (expr.empty()) expr = dialect.Quote(Columns_[column].Name);
-      sql += (i ? ", " : "") + expr + (Sort_.Descending ? " DESC" : "");
+      if (i < rangeLow_.size() && !rangeLow_[i].IsNull()) {
+        conditions.push_back(sortExpression(column) + " >= ?");
+        binds.push_back(bound(column, rangeLow_[i]));
+      }
+      if (i < rangeHigh_.size()) {
+        if (rangeHigh_[i].IsNull()) {
+          conditions.push_back(ColumnSql(column) + " IS NULL");
+        } else {
+          conditions.push_back("(" + sortExpression(column) + " <= ? OR " + ColumnSql(column) + " IS NULL)");
+          binds.push_back(bound(column, rangeHigh_[i]));
+        }
+      }
     }
+  }
+  if (Filtered()) {
+    const std::string narrowed = CurrentFilter().SqlCondition(
+        [&](int field) { return ColumnSql(FieldColumns_[field]); }, dialect, binds);
+    if (!narrowed.empty()) conditions.push_back(narrowed);
+  }
+  if (!sqlFilter_.empty()) {
+    std::vector<std::string> names;
+    std::string text;
+    for (const std::string& part : dialect.AdaptSql(sqlFilter_)) text += part;
+    conditions.push_back("(" + ReplaceNamedParams(text, names) + ")");
+    for (const std::string& name : names) {
+      const auto found = std::find_if(sqlFilterParams_.begin(), sqlFilterParams_.end(),
+                                      [&](const auto& param) { return SameName(param.first, name); });
+      if (found == sqlFilterParams_.end())
+        ThrowDbError(DbErrorKind::InvalidName, "Parameter '" + name + "' not found");
+      binds.push_back(ToParamValue(found->second));
+    }
+  }
+  for (std::size_t i = 0; i < conditions.size(); ++i) sql += (i ? " AND " : " WHERE ") + conditions[i];
+  if (!Sort_.Client && !Sort_.Columns.empty()) {
+    sql += " ORDER BY ";
+    for (std::size_t i = 0; i < Sort_.Columns.size(); ++i)
+      sql += (i ? ", " : "") + sortExpression(Sort_.Columns[i]) + (Sort_.Descending ? " DESC" : "");
   }
   auto statement = db_->Conn().Prepare(sql);
   for (std::size_t i = 0; i < binds.size(); ++i) statement->Bind(static_cast<int>(i), binds[i]);
@@ -476,6 +523,16 @@ void Table::SetRange(const std::vector<Variant>& low, const std::vector<Variant>
   pendingHigh_ = high;
   pendingRange_ = true;
   Reopen();
+}
+
+void Table::SetSqlFilter(std::string condition, std::vector<std::pair<std::string, Variant>> params) {
+  sqlFilter_ = std::move(condition);
+  sqlFilterParams_ = std::move(params);
+  if (Active()) {
+    CheckBrowseMode();
+    ReloadKeepingPosition();
+    First();
+  }
 }
 
 void Table::CancelRange() {

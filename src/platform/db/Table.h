@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -42,6 +44,11 @@ class Table : public DataSet {
   // Rows whose leading order fields lie between low and high (inclusive).
   void SetRange(const std::vector<Variant>& low, const std::vector<Variant>& high);
   void CancelRange();
+  // A condition of the statement that reads the rows, in the program's SQL
+  // with ":name" parameters ("(`Times` % 100) > 0 and `AppDate` >= :D1"):
+  // it narrows the rows whatever Filtered says; empty for none.
+  void SetSqlFilter(std::string condition, std::vector<std::pair<std::string, Variant>> params = {});
+  const std::string& SqlFilter() const { return sqlFilter_; }
 
   // This cursor shows the rows of its table whose detailFields equal the
   // masterFields of master's current row; new rows get those values.
@@ -80,6 +87,8 @@ class Table : public DataSet {
   std::string IdentityWhere() const;
   void BindIdentity(Statement& statement, int first, const RowData& row) const;
   std::string FieldList() const;
+  // A column of the row as the statement names it.
+  std::string ColumnSql(int column) const;
   void Renumber();
   void StoreBlankKeyTextsAsEmpty(std::vector<DbValue>& row) const;
   std::int64_t NextOrderValue();
@@ -99,6 +108,8 @@ class Table : public DataSet {
   std::vector<std::string> detailFields_, masterFields_;
   std::vector<Variant> pendingLow_, pendingHigh_;
   bool pendingRange_ = false;
+  std::string sqlFilter_;
+  std::vector<std::pair<std::string, Variant>> sqlFilterParams_;
 };
 
 }  // namespace vyr

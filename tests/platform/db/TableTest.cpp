@@ -158,6 +158,8 @@ TEST_P(TableTest, FilterForms) {
       {"(Qty > 1) and (Qty <= 3)", "A2,B1,"},
       {"(Code = 'A1') or not (Qty < 4)", "A1,B2,"},
       {"[Name] = 'O''Brien'", "B2,"},
+      {"Name = ''", "B1,"},
+      {"(Name = 'apple') or (Qty = 4)", "A1,B2,"},
   };
   table.SetFiltered(true);
   for (const Case& c : cases) {
@@ -397,6 +399,89 @@ TEST_P(TableTest, ValuesOfEachKindRoundTrip) {
   EXPECT_EQ(table.FieldByName("Name").Size(), 20);
   EXPECT_EQ(table.Fields(1).FieldName(), "Name");
   EXPECT_EQ(table.FieldCount(), 7);
+}
+
+// Case-insensitive orders come from the engine, folded the way the local
+// engine's index is built: ASCII letters to lower case ("[" and "_" before
+// the letters), full-width letters untouched, ties in entry order. Range,
+// key search, Locate and the filter all follow that order.
+TEST_P(TableTest, CaseInsensitiveOrderRangeAndSearch) {
+  TableDef def;
+  def.Name = "Names";
+  def.Field("Code", FieldKind::String, 4, true)
+      .Field("Name", FieldKind::String, 10)
+      .Field("Qty", FieldKind::Integer)
+      .PrimaryKey("Code")
+      .Index("NameKey", "Name", true)
+      .Index("NameDown", "Name;Qty", true, true);
+  db->CreateTable(def);
+  Table table("Names");
+  table.Open();
+  const char* const rows[][2] = {
+      {"1", "apple"},
+      {"2", "Zed"},
+      {"3", "_x"},
+      {"4", "b"},
+      {"5", "B"},
+      {"6", "[q"},
+      {"7", "Apple2"},
+      {"8", ""},
+      // Full-width Z and a: a full-width fold would swap them.
+      {"9", "\xA2\xE8"},
+      {"10", "\xA2\xE9"},
+  };
+  int qty = 0;
+  for (const auto& row : rows) {
+    table.Append();
+    table.FieldByName("Code").SetAsString(row[0]);
+    table.FieldByName("Name").SetAsString(row[1]);
+    table.FieldByName("Qty").SetAsInteger(++qty);
+    table.Post();
+  }
+  table.SetIndexName("NameKey");
+  EXPECT_EQ(Column(table, "Code"), "8,6,3,1,7,4,5,2,9,10,");
+  table.SetIndexName("NameDown");
+  EXPECT_EQ(Column(table, "Code"), "10,9,2,5,4,7,1,3,6,8,");
+
+  table.SetIndexName("NameKey");
+  table.SetRange({"APPLE"}, {"b"});
+  EXPECT_EQ(Column(table, "Code"), "1,7,4,5,");
+  EXPECT_TRUE(table.FindKey({"B"}));
+  EXPECT_EQ(table.FieldByName("Code").AsString(), "4");
+  EXPECT_FALSE(table.FindKey({"Zed"}));
+  table.SetRange({"_"}, {Variant()});
+  EXPECT_TRUE(table.IsEmpty());
+  table.SetRange({Variant()}, {"["});
+  EXPECT_EQ(Column(table, "Code"), "8,");
+  table.CancelRange();
+
+  table.First();
+  EXPECT_TRUE(table.Locate("Name", {"APPLE2"}, {.CaseInsensitive = true}));
+  EXPECT_EQ(table.FieldByName("Code").AsString(), "7");
+  table.First();
+  EXPECT_TRUE(table.Locate("Name", {"\xA2\xE9"}));
+  EXPECT_EQ(table.FieldByName("Code").AsString(), "10");
+  EXPECT_FALSE(table.Locate("Name", {"APPLE2"}));
+
+  table.SetFilterOptions({.CaseInsensitive = true});
+  table.SetFilter("Name = 'a*'");
+  table.SetFiltered(true);
+  EXPECT_EQ(Column(table, "Code"), "1,7,");
+  EXPECT_EQ(table.RecordCount(), 2);
+  // An edit that moves a row keeps the cursor on it in its new place.
+  table.First();
+  table.Edit();
+  table.FieldByName("Name").SetAsString("Azure");
+  table.Post();
+  EXPECT_EQ(table.FieldByName("Code").AsString(), "1");
+  EXPECT_EQ(Column(table, "Code"), "7,1,");
+  table.SetFiltered(false);
+
+  // The cursor's own condition, with bound values, whatever Filtered says.
+  table.SetSqlFilter("`Qty` > :low and `Name` <> :name", {{"low", Variant(5)}, {"name", Variant("b")}});
+  EXPECT_EQ(Column(table, "Code"), "6,7,9,10,");
+  table.SetSqlFilter("");
+  EXPECT_EQ(table.RecordCount(), 10);
 }
 
 TEST_P(TableTest, KeysDifferingInEscapedBytesOrLetterCaseStayDistinct) {
