@@ -13,6 +13,7 @@
 #include "common/ui/QtSaveDialog.h"
 #include "edi/etrade/transport/VanTransfer.h"
 #include "edi/etrade/ui/SVTAddFilesFrm.h"
+#include "edi/singlewindow/replies/ReplyLog.h"
 #include "edi/singlewindow/sender/PlugInTools.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/HeaderFormulas.h"
@@ -83,6 +84,7 @@ int main(int argc, char* argv[]) {
   InstallSovettFilesForm();
   InstallVanTransfers();
   InstallPlugInTools();
+  InstallReplyReaderServices();
   InstallMemoViewer();
   InstallRefDataForms();
   InstallEditBodyForms();
