@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/Global.h"
+#include "edi/singlewindow/replies/ReplyTestSupport.h"
 #include "edi/singlewindow/sender/MessageIDs.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Query.h"
@@ -55,25 +56,9 @@ class ReplyLogTest : public DbEngineTest {
     Global.FileMgrHas.SeaAir = true;
   }
 
-  void Exec(const std::string& sql) {
-    Query query;
-    query.SetSQL(sql);
-    query.ExecSQL();
-  }
-  // The rows of a statement as "a|b|c" lines, UTF-8.
-  std::vector<std::string> Rows(const std::string& sql) {
-    Query query;
-    query.SetSQL(sql);
-    query.Open();
-    std::vector<std::string> rows;
-    for (query.First(); !query.Eof(); query.Next()) {
-      std::string row;
-      for (int i = 0; i < query.FieldCount(); ++i)
-        row += (i ? "|" : "") + Big5ToUtf8(query.Fields(i).AsString());
-      rows.push_back(row);
-    }
-    return rows;
-  }
+  void Exec(const std::string& sql) { ExecReplySql(sql); }
+  std::vector<std::string> Rows(const std::string& sql) { return ReplyRows(sql); }
+
   void LogSent(const std::string& msgId, const std::string& isXmlEdi, const std::string& xMode) {
     Query query;
     query.SetSQL("Insert Into `X000Base` (`MsgID`, `IsXMLEDI`, `XMode`, `AppNo`) Values (:m, :x, :k, 'OLD')");
