@@ -61,6 +61,25 @@ TableDef CertificateReplyTable() {
   return def;
 }
 
+TableDef PermitReplyTable() {
+  TableDef def = ReplyTable("DX2021st", ReplyKey::Message);
+  HeadColumns(def);
+  def.Field("IssuedDate", K::Date)
+      .Field("AddDOC", K::String, 35)
+      .Field("LPCODate", K::Date)
+      .Field("AddCode", K::String, 10)
+      .Field("ProcessNo", K::String, 18)
+      .Field("NameCode", K::String, 5)
+      .Field("FunCode", K::String, 5)
+      .Field("ExitDate", K::Date)
+      .Field("AddDeclID", K::String, 35)
+      .Field("AppCode", K::String, 10)
+      .Field("AgentID", K::String, 20)
+      .Field("AppID", K::String, 20);
+  ContentColumns(def);
+  return def;
+}
+
 void FeeNoticeColumns(TableDef& def) {
   HeadColumns(def);
   def.Field("ContactID", K::String, 10)
@@ -122,6 +141,7 @@ TableDef FormatErrorLines(const char* name, ReplyKey key) {
 
 void RegisterReplyTables(Catalogue& catalogue) {
   catalogue.Add(CertificateReplyTable());
+  catalogue.Add(PermitReplyTable());
   catalogue.Add(FeeNoticeTable());
   catalogue.Add(DeclarationFeeNoticeTable());
   catalogue.Add(FormatErrorHead("DX9031st", ReplyKey::Message));

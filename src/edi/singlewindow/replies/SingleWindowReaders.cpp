@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/DataFilePaths.h"
+#include "common/DateFormats.h"
 #include "common/Global.h"
 #include "common/MasterFormCodes.h"
 #include "common/NumberTexts.h"
@@ -31,6 +32,13 @@ constexpr int kCertificateMsgIDField = 15700;
 constexpr int kCertificateNoField = 15728;
 constexpr int kCertificateProcessField = 15729;
 constexpr int kCertificateStatementField = 15772;
+// Header fields the permit reply writes back.
+constexpr int kPermitMsgIDField = 15118;
+constexpr int kPermitNoField = 15108;
+constexpr int kPermitProcessField = 15110;
+constexpr int kPermitJointField = 15112;
+constexpr int kPermitValidityField = 15115;
+constexpr int kPermitIssuedField = 15113;
 
 using ReplyRow = std::vector<std::pair<const char*, Variant>>;
 
@@ -155,6 +163,7 @@ bool ReplyWriteBackSwitchOn() { return GetFieldDefNo("FI58").FieldNo >= 100; }
 ReplyReadResult ReadSingleWindowReply(const std::string& kind, const ReplyReading& reading,
                                       const std::string& replyFile) {
   if (kind == "NX102") return ReadNX102Reply(reading, replyFile);
+  if (kind == "NX202") return ReadNX202Reply(reading, replyFile);
   if (kind == "NX902") return ReadNX902Reply(reading, replyFile);
   if (kind == "NX903") return ReadNX903Reply(reading, replyFile);
   return {false, kind + " 無讀取程序"_b5};
@@ -221,6 +230,89 @@ ReplyReadResult ReadNX102Reply(const ReplyReading& reading, const std::string& r
           std::pair{kCertificateStatementField, stateCode}})
       if (!value.empty()) values.push_back({field, value});
     WriteReplyFields(msgId, kCertificateMsgIDField, folder, name, values);
+  };
+  return StoreAndFile(reading, replyFile, store, writeBack);
+}
+
+ReplyReadResult ReadNX202Reply(const ReplyReading& reading, const std::string& replyFile) {
+  ReplyReadResult result;
+  ReplyXml xml;
+  if (!OpenReply(xml, replyFile, result)) return result;
+  // The permit's issue date keyed with the receive time's time of day.
+  const TDateTime issuedDate = WholeReplyDate(xml.Value("IssueDateTime"));
+  const TDateTime received = xml.ReceiveTime();
+  const TDateTime replyTime = issuedDate != 0 ? issuedDate + (received - std::floor(received)) : received;
+  std::string addDoc, content1, content2, addCode, processNo;
+  TDateTime lpcoDate = 0;
+  if (xml.Enter("AdditionalDocument")) {
+    addDoc = xml.Value("ID");
+    lpcoDate = WholeReplyDate(xml.Value("LPCOExpirationDateTime"));
+    xml.Leave();
+  }
+  if (xml.Enter("AdditionalInformation")) {
+    SplitReplyContent(xml.Value("Content"), content1, content2);
+    addCode = xml.Value("StatementCode");
+    processNo = xml.Value("tw_ProcessNumber");
+    xml.Leave();
+  }
+  const std::string nameCode = ValueIn(xml, "Status", "NameCode");
+  if (!xml.Enter("Declaration")) return NoDeclaration(replyFile);
+  const std::string funCode = xml.Value("FunctionCode");
+  const ReplyDateTime issue = SplitReplyDateTime(xml.Value("IssueDateTime"));
+  TDateTime exitDate = 0;
+  if (xml.Enter("GoodsShipment")) {
+    exitDate = WholeReplyDate(xml.Value("ExitDateTime"));
+    xml.Leave();
+  }
+  const std::string msgId = ValueIn(xml, "PreviousDocument", "tw_FunctionalReferenceID");
+  const std::string addDeclId = ValueIn(xml, "tw_AdditionalDeclaration", "tw_ID");
+  std::string appCode, agentId, appId;
+  if (xml.Enter("tw_Application")) {
+    appCode = xml.Value("tw_TypeCode");
+    agentId = ValueIn(xml, "Agent", "ID");
+    appId = ValueIn(xml, "tw_Applicant", "tw_ID");
+    xml.Leave();
+  }
+
+  const std::string& db = reading.Database;
+  auto store = [&] {
+    const std::string sno = DrawReplySNo(db, "DX2021st", msgId, replyTime);
+    ReplyRow row = {{"MsgID", Variant(msgId)},
+                    {"SNo", Variant(sno)},
+                    {"IssuedDate", ReplyDateValue(issuedDate)},
+                    {"AddDOC", Variant(addDoc)},
+                    {"LPCODate", ReplyDateValue(lpcoDate)},
+                    {"Content1", Variant(content1)},
+                    {"Content2", Variant(content2)},
+                    {"AddCode", Variant(addCode)},
+                    {"ProcessNo", Variant(processNo)},
+                    {"NameCode", Variant(nameCode)},
+                    {"FunCode", Variant(funCode)},
+                    {"ExitDate", ReplyDateValue(exitDate)},
+                    {"AddDeclID", Variant(addDeclId)},
+                    {"AppCode", Variant(appCode)},
+                    {"AgentID", Variant(agentId)},
+                    {"AppID", Variant(appId)}};
+    AddHeadColumns(row, "NX202", issue, replyFile);
+    AppendReplyRow(db, "DX2021st", row);
+    RewriteReplyTimeBySNo(db, "DX2021st", "IssueTime", issue.Time, "NX202", sno, msgId);
+    LogReplyInX000Base(db, msgId, "N201", "N202", {}, replyTime, sno);
+    if (!addDoc.empty()) SetX000BaseColumn(db, "Description", msgId, "N201", addDoc);
+    if (nameCode == "0") SetX000BaseResult(db, msgId, "N201", "Y");
+  };
+  auto writeBack = [&] {
+    std::string folder, name;
+    if (!reading.WriteBack || msgId.empty() || !FindX000BaseDataFile(db, "MsgID", msgId, folder, name))
+      return;
+    std::vector<ReplyFieldValue> values;
+    for (const auto& [field, value] :
+         {std::pair{kPermitNoField, addDoc}, std::pair{kPermitProcessField, processNo},
+          std::pair{kPermitJointField, addDeclId}})
+      if (!value.empty()) values.push_back({field, value});
+    if (lpcoDate > 0) values.push_back({kPermitValidityField, FormatDateTimeGeneral("yyyy/mm/dd", lpcoDate)});
+    if (issuedDate > 0)
+      values.push_back({kPermitIssuedField, FormatDateTimeGeneral("yyyy/mm/dd", issuedDate)});
+    WriteReplyFields(msgId, kPermitMsgIDField, folder, name, values);
   };
   return StoreAndFile(reading, replyFile, store, writeBack);
 }

@@ -73,8 +73,8 @@ class SingleWindowReadersTest : public DbEngineTest {
     Global.OPName = "OP1";
     Global.FileMgrHas.SeaAir = true;
     for (const char* table :
-         {"X000Base", "X001Base", "EDIBase", "FileMgr", "DX1021st", "DX9021st", "DXN9021st", "DX9031st",
-          "DX9032nd", "DXM9031st", "DXM9032nd", "DXN9031st", "DXN9032nd"})
+         {"X000Base", "X001Base", "EDIBase", "FileMgr", "DX1021st", "DX2021st", "DX9021st", "DXN9021st",
+          "DX9031st", "DX9032nd", "DXM9031st", "DXM9032nd", "DXN9031st", "DXN9032nd"})
       db->CreateTable(*TableCatalogue().Find(table));
     Global.XMLEDIInputPath = Folder() + "in/";
     Global.XMLEDIOutputPath = Folder() + "out/";
@@ -168,6 +168,40 @@ TEST_P(SingleWindowReadersTest, FailedReadingIsRolledBackAndTheReplyStays) {
   const std::string noDeclaration = Reply("NX102c.xml", "<NX102Msg><Status/></NX102Msg>");
   EXPECT_FALSE(ReadNX102Reply(reading, noDeclaration).Read);
   EXPECT_TRUE(std::filesystem::exists(ToFsPath(noDeclaration)));
+}
+
+std::string PermitReply(const std::string& nameCode, const std::string& validity) {
+  return "<NX202Msg><IssueDateTime>20240131</IssueDateTime><AdditionalDocument><ID>PERMIT-1</ID>"
+         "<LPCOExpirationDateTime>" +
+         validity + "</LPCOExpirationDateTime></AdditionalDocument><Status><NameCode>" + nameCode +
+         "</NameCode></Status><Declaration><PreviousDocument><tw_FunctionalReferenceID>" + "MSGP" + nameCode +
+         "</tw_FunctionalReferenceID></PreviousDocument></Declaration></NX202Msg>";
+}
+
+TEST_P(SingleWindowReadersTest, PermitApprovalCodeAndWholeDates) {
+  const struct {
+    const char* NameCode;
+    const char* Validity;
+    const char* Result;
+    const char* ValidityColumn;
+  } cases[] = {
+      {"0", "2024-12-31T00:00:00", "Y", ""},
+      {"Y", "2024/12/31", "", "2024/12/31"},
+      {"1", "20241231", "", "2024/12/31"},
+  };
+  for (const auto& c : cases) {
+    const std::string msgId = std::string("MSGP") + c.NameCode;
+    ExecReplySql("Insert Into `X000Base` (`MsgID`, `IsXMLEDI`, `XMode`) Values ('" + msgId +
+                 "', 'Y', 'N201')");
+    ASSERT_TRUE(ReadNX202Reply(reading, Reply("NX202.xml", PermitReply(c.NameCode, c.Validity))).Read);
+    EXPECT_EQ(Rows("Select `Result`, `Description` From `X000Base` Where `MsgID` = '" + msgId + "'"),
+              (std::vector<std::string>{std::string(c.Result) + "|PERMIT-1"}))
+        << c.NameCode;
+    const auto dates =
+        Rows("Select `LPCODate`, `IssuedDate` From `DX2021st` Where `MsgID` = '" + msgId + "'");
+    ASSERT_EQ(dates.size(), 1u);
+    EXPECT_EQ(dates[0].substr(0, dates[0].find('|')).substr(0, 10), c.ValidityColumn) << c.NameCode;
+  }
 }
 
 const char* const kFeeNotice =
