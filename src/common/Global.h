@@ -466,9 +466,6 @@ struct GlobalState {
   // Set by the reply readers while they write replies into data files: a
   // save into a file of another declaration then fails without a question.
   bool ReplyWriteBackMode = false;
-  // The running counter of the reply serial numbers: 0 when the reply
-  // window is made, raised by each number drawn.
-  int ReplySNoCounter = 0;
   // The answer to "released, transfer again?" of a new data file: "Y", "N",
   // "X" (no release date) or empty while not asked; the database export reads it.
   std::string ReleasedExportAnswer;

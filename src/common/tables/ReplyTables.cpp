@@ -1,5 +1,7 @@
 #include "common/tables/ReplyTables.h"
 
+#include <string>
+
 #include "platform/db/Catalogue.h"
 
 namespace vyr {
@@ -80,6 +82,41 @@ TableDef PermitReplyTable() {
   return def;
 }
 
+// The inspection (DX302…), quarantine (DX402…) and food (DX602…) replies:
+// message-keyed rows that also carry the declaration's key.
+void DeclarationColumns(TableDef& def) {
+  def.Field("DeclNo", K::String, 14).Field("SendDateTime", K::DateTime).Field("SEQ", K::SmallInt);
+}
+
+TableDef ItemReplyHead(const char* name) {
+  TableDef def = ReplyTable(name, ReplyKey::Message);
+  DeclarationColumns(def);
+  HeadColumns(def);
+  def.Field("FunCode", K::String, 5)
+      .Field("NameCode", K::String, 5)
+      .Field("BoxNo", K::String, 10)
+      .Field("AddDOC", K::String, 35)
+      .Field("AppCode", K::String, 10)
+      .Field("AgentID", K::String, 20)
+      .Field("AgentType", K::String, 10)
+      .Field("NoticeNo", K::String, 35)
+      .Field("ProcessNo", K::String, 18)
+      .Field("ContactID", K::String, 10)
+      .Field("DeclDate", K::Date)
+      .Field("SplitID", K::String, 35)
+      .Field("Arrival", K::String, 10);
+  return def;
+}
+
+TableDef ItemReplyLines(const char* name, bool errors, bool content) {
+  TableDef def = ReplyTable(name, ReplyKey::Message);
+  DeclarationColumns(def);
+  def.Field("ItemNo", K::Integer);
+  if (errors) def.Field("ErrorCode", K::String, 10);
+  if (content) ContentColumns(def);
+  return def;
+}
+
 void FeeNoticeColumns(TableDef& def) {
   HeadColumns(def);
   def.Field("ContactID", K::String, 10)
@@ -142,6 +179,13 @@ TableDef FormatErrorLines(const char* name, ReplyKey key) {
 void RegisterReplyTables(Catalogue& catalogue) {
   catalogue.Add(CertificateReplyTable());
   catalogue.Add(PermitReplyTable());
+  for (const char* kind : {"302", "402", "602"}) {
+    const std::string head = std::string("DX") + kind;
+    const bool quarantine = head == "DX402";
+    catalogue.Add(ItemReplyHead((head + "1st").c_str()));
+    catalogue.Add(ItemReplyLines((head + "2nd").c_str(), false, !quarantine));
+    catalogue.Add(ItemReplyLines((head + "3rd").c_str(), true, quarantine));
+  }
   catalogue.Add(FeeNoticeTable());
   catalogue.Add(DeclarationFeeNoticeTable());
   catalogue.Add(FormatErrorHead("DX9031st", ReplyKey::Message));

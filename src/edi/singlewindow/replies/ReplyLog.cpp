@@ -39,6 +39,9 @@ namespace {
 // numbers cover every two-digit ending.
 constexpr int kSNoDraws = 100;
 
+// The running counter of the serial numbers, raised by each number drawn.
+int replySNoCounter = 0;
+
 bool TableHasColumn(const std::string& database, const std::string& table, const std::string& column) {
   const std::shared_ptr<Database> db = FindDatabase(database);
   if (!db->TableExists(table)) return false;
@@ -93,7 +96,7 @@ void RewriteReplyTimeByKey(const std::string& database, const std::string& table
 std::string MakeReplySNo(TDateTime time) {
   const DateParts date = DecodeDate(time);
   const TimeParts clock = DecodeTime(time);
-  ++Global.ReplySNoCounter;
+  ++replySNoCounter;
   std::string sno;
   const int year = date.Year - 2000;
   sno += year <= 26 ? static_cast<char>('A' + year - 1) : static_cast<char>('0' + year - 27);
@@ -101,9 +104,11 @@ std::string MakeReplySNo(TDateTime time) {
   sno += date.Day <= 26 ? static_cast<char>('A' + date.Day - 1) : static_cast<char>('0' + date.Day - 27);
   sno += static_cast<char>('A' + clock.Hour);
   sno += ZeroPad2(clock.Minute) + ZeroPad2(clock.Second);
-  sno += ZeroPad2((RandomNumber(100) + Global.ReplySNoCounter) % 100);
+  sno += ZeroPad2((RandomNumber(100) + replySNoCounter) % 100);
   return sno;
 }
+
+void ResetReplySNoCounter() { replySNoCounter = 0; }
 
 std::string DrawReplySNo(const std::string& database, const std::string& table, const std::string& msgId,
                          TDateTime time) {

@@ -18,9 +18,11 @@ namespace vyr {
 
 // The serial number of one reading of a reply (10 characters): year, month,
 // day and hour as letters, minute and second as digits, and the last two
-// digits of a random number below 100 plus the program's running counter
-// (raised first, so the first number uses 1).
+// digits of a random number below 100 plus the running counter (raised
+// first, so the first number after ResetReplySNoCounter uses 1).
 std::string MakeReplySNo(TDateTime time);
+// The reply window starts the running counter at 0.
+void ResetReplySNoCounter();
 // MakeReplySNo drawn again while table already holds a row of the message
 // with that number, so that a second reading never replaces the first.
 std::string DrawReplySNo(const std::string& database, const std::string& table, const std::string& msgId,

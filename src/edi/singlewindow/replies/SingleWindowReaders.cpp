@@ -32,6 +32,24 @@ constexpr int kCertificateMsgIDField = 15700;
 constexpr int kCertificateNoField = 15728;
 constexpr int kCertificateProcessField = 15729;
 constexpr int kCertificateStatementField = 15772;
+// The quarantine reply's process number.
+constexpr int kQuarantineProcessField = 15454;
+
+// The replies with goods items: inspection (three variants), quarantine,
+// food.
+struct ItemReplyKind {
+  const char* Kind;
+  const char* Tables;  // DX302 ...: its 1st, 2nd and 3rd table
+  const char* XMode;
+  const char* RXMode;
+  const char* Approvals[2];
+};
+constexpr ItemReplyKind kItemReplyKinds[] = {
+    {"NX302", "DX302", "N301", "N302", {"Y", "1"}},     {"302DN", "DX302", "N3DN", "D302", {"Y", "1"}},
+    {"302AX", "DX302", "N3AX", "A302", {"Y", "1"}},     {"NX402", "DX402", "N401", "N402", {"YY", nullptr}},
+    {"NX602", "DX602", "N601", "N602", {"Y", nullptr}},
+};
+
 // Header fields the permit reply writes back.
 constexpr int kPermitMsgIDField = 15118;
 constexpr int kPermitNoField = 15108;
@@ -164,6 +182,8 @@ ReplyReadResult ReadSingleWindowReply(const std::string& kind, const ReplyReadin
                                       const std::string& replyFile) {
   if (kind == "NX102") return ReadNX102Reply(reading, replyFile);
   if (kind == "NX202") return ReadNX202Reply(reading, replyFile);
+  for (const ItemReplyKind& itemKind : kItemReplyKinds)
+    if (kind == itemKind.Kind) return ReadItemReply(kind, reading, replyFile);
   if (kind == "NX902") return ReadNX902Reply(reading, replyFile);
   if (kind == "NX903") return ReadNX903Reply(reading, replyFile);
   return {false, kind + " 無讀取程序"_b5};
@@ -313,6 +333,138 @@ ReplyReadResult ReadNX202Reply(const ReplyReading& reading, const std::string& r
     if (issuedDate > 0)
       values.push_back({kPermitIssuedField, FormatDateTimeGeneral("yyyy/mm/dd", issuedDate)});
     WriteReplyFields(msgId, kPermitMsgIDField, folder, name, values);
+  };
+  return StoreAndFile(reading, replyFile, store, writeBack);
+}
+
+ReplyReadResult ReadItemReply(const std::string& kind, const ReplyReading& reading,
+                              const std::string& replyFile) {
+  const ItemReplyKind* found = nullptr;
+  for (const ItemReplyKind& itemKind : kItemReplyKinds)
+    if (kind == itemKind.Kind) found = &itemKind;
+  if (!found) return {false, kind + " 無讀取程序"_b5};
+  const ItemReplyKind& spec = *found;
+  const bool quarantine = kind == "NX402";
+  ReplyReadResult result;
+  ReplyXml xml;
+  if (!OpenReply(xml, replyFile, result)) return result;
+  const std::string funCode = xml.Value("FunctionCode");
+  const ReplyDateTime issue = SplitReplyDateTime(xml.Value("IssueDateTime"));
+  const TDateTime replyTime = ReplyTimeOf(issue, xml.ReceiveTime());
+  std::string noticeNo, processNo, contactId;
+  if (kind == "302DN") noticeNo = ValueIn(xml, "AdditionalInformation", "tw_NoticeNumber");
+  if (quarantine) {
+    processNo = ValueIn(xml, "AdditionalInformation", "tw_ProcessNumber");
+    contactId = ValueIn(xml, "ContactOffice", "ID");
+  }
+  const std::string nameCode = ValueIn(xml, "Status", "NameCode");
+  if (!xml.Enter("Declaration")) return NoDeclaration(replyFile);
+  const TDateTime declDate = quarantine ? WholeReplyDate(xml.Value("AcceptanceDateTime")) : 0;
+  const std::string declNo = xml.Value("ID");
+  std::string boxNo;
+  if (xml.Enter("Agent")) {
+    boxNo = xml.Value("ID") + xml.Value("tw_SubBoxID");
+    xml.Leave();
+  }
+  struct ItemLine {
+    int ItemNo = 0;
+    std::string ErrorCode, Content1, Content2;
+  };
+  std::vector<ItemLine> items, errors;
+  std::string addDoc, splitId, arrival;
+  if (xml.Enter("GoodsShipment")) {
+    if (xml.Enter("AdditionalDocument")) {
+      addDoc = xml.Value("ID");
+      if (quarantine) splitId = xml.Value("tw_SplitID");
+      xml.Leave();
+    }
+    if (quarantine && xml.Enter("Consignment")) {
+      arrival = ValueIn(xml, "ArrivalTransportMeans", "TypeCode");
+      xml.Leave();
+    }
+    xml.ForEach("GovernmentAgencyGoodsItem", [&] {
+      ItemLine item;
+      item.ItemNo = ReplySequence(xml.Value("SequenceNumeric"));
+      if (!quarantine && xml.Enter("AdditionalInformation")) {
+        SplitReplyContent(xml.Value("Content"), item.Content1, item.Content2);
+        xml.Leave();
+      }
+      items.push_back(item);
+      xml.ForEach("Error", [&] {
+        ItemLine error;
+        error.ItemNo = item.ItemNo;
+        error.ErrorCode = xml.Value("ValidationCode");
+        if (quarantine && xml.Enter("AdditionalInformation")) {
+          SplitReplyContent(xml.Value("Content"), error.Content1, error.Content2);
+          xml.Leave();
+        }
+        errors.push_back(error);
+      });
+    });
+    xml.Leave();
+  }
+  const std::string msgId = ValueIn(xml, "PreviousDocument", "tw_FunctionalReferenceID");
+  std::string appCode, agentId, agentType;
+  if (xml.Enter("tw_Application")) {
+    appCode = xml.Value("tw_TypeCode");
+    if (xml.Enter("Agent")) {
+      agentId = xml.Value("ID");
+      agentType = xml.Value("tw_TypeCode");
+      xml.Leave();
+    }
+    xml.Leave();
+  }
+
+  const std::string& db = reading.Database;
+  const std::string tables = spec.Tables;
+  auto store = [&] {
+    const std::string sno = DrawReplySNo(db, tables + "1st", msgId, replyTime);
+    const int seq = NextReplySeq(db, tables + "1st", "DeclNo", declNo, replyTime);
+    const ReplyRow keys = {{"MsgID", Variant(msgId)},
+                           {"SNo", Variant(sno)},
+                           {"DeclNo", Variant(declNo)},
+                           {"SendDateTime", Variant::DateTime(replyTime)},
+                           {"SEQ", Variant(seq)}};
+    ReplyRow head = keys;
+    head.insert(head.end(), {{"FunCode", Variant(funCode)},
+                             {"NameCode", Variant(nameCode)},
+                             {"BoxNo", Variant(boxNo)},
+                             {"AddDOC", Variant(addDoc)},
+                             {"AppCode", Variant(appCode)},
+                             {"AgentID", Variant(agentId)},
+                             {"AgentType", Variant(agentType)}});
+    if (!quarantine) head.emplace_back("NoticeNo", Variant(noticeNo));
+    if (quarantine)
+      head.insert(head.end(), {{"ProcessNo", Variant(processNo)},
+                               {"ContactID", Variant(contactId)},
+                               {"DeclDate", ReplyDateValue(declDate)},
+                               {"SplitID", Variant(splitId)},
+                               {"Arrival", Variant(arrival)}});
+    AddHeadColumns(head, kind, issue, replyFile);
+    AppendReplyRow(db, tables + "1st", head);
+    RewriteReplyTimeBySNo(db, tables + "1st", "IssueTime", issue.Time, kind, sno, msgId);
+    if (!declNo.empty()) MarkDeclarationReplied(db, declNo, replyFile, seq == 1, replyTime, kind);
+    for (const auto& [table, lines] :
+         {std::pair{tables + "2nd", &items}, std::pair{tables + "3rd", &errors}}) {
+      for (const ItemLine& line : *lines) {
+        ReplyRow row = keys;
+        row.insert(row.end(), {{"ItemNo", Variant(line.ItemNo)},
+                               {"ErrorCode", Variant(line.ErrorCode)},
+                               {"Content1", Variant(line.Content1)},
+                               {"Content2", Variant(line.Content2)}});
+        AppendReplyRow(db, table, row);
+      }
+    }
+    LogReplyInX000Base(db, msgId, spec.XMode, spec.RXMode, declNo, replyTime, sno);
+    for (const char* approval : spec.Approvals)
+      if (approval && nameCode == approval) SetX000BaseResult(db, msgId, spec.XMode, "Y");
+  };
+  auto writeBack = [&] {
+    std::string folder, name;
+    if (!quarantine || !reading.WriteBack || processNo.empty() || msgId.empty() ||
+        !FindX000BaseDataFile(db, "MsgID", msgId, folder, name))
+      return;
+    SaveReplyField(folder, name, kQuarantineProcessField, processNo);
   };
   return StoreAndFile(reading, replyFile, store, writeBack);
 }

@@ -30,11 +30,15 @@ struct ReplyReadResult {
 // The write-back switch of the loaded master form.
 bool ReplyWriteBackSwitchOn();
 
-// By kind: NX102, NX202, NX902, NX903. Any other kind is not read.
+// By kind: NX102, NX202, NX302 (and its variants 302DN and 302AX), NX402,
+// NX602, NX902, NX903. Any other kind is not read.
 ReplyReadResult ReadSingleWindowReply(const std::string& kind, const ReplyReading& reading,
                                       const std::string& replyFile);
 ReplyReadResult ReadNX102Reply(const ReplyReading& reading, const std::string& replyFile);
 ReplyReadResult ReadNX202Reply(const ReplyReading& reading, const std::string& replyFile);
+// The replies with goods items: NX302, 302DN, 302AX, NX402, NX602.
+ReplyReadResult ReadItemReply(const std::string& kind, const ReplyReading& reading,
+                              const std::string& replyFile);
 ReplyReadResult ReadNX902Reply(const ReplyReading& reading, const std::string& replyFile);
 ReplyReadResult ReadNX903Reply(const ReplyReading& reading, const std::string& replyFile);
 

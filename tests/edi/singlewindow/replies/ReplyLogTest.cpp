@@ -32,6 +32,7 @@ struct SNoCase {
 };
 
 TEST(ReplySNoTest, LettersAndDigitsOfTheReplyTime) {
+  ResetReplySNoCounter();
   const SNoCase cases[] = {
       {At(2001, 1, 1, 0, 0, 0), "AAAA0000"},   {At(2026, 12, 26, 23, 59, 58), "ZLZX5958"},
       {At(2027, 2, 27, 1, 2, 3), "0B0B0203"},  {At(2028, 3, 31, 12, 30, 15), "1C4M3015"},
@@ -42,12 +43,14 @@ TEST(ReplySNoTest, LettersAndDigitsOfTheReplyTime) {
     ASSERT_EQ(sno.size(), 10u);
     EXPECT_EQ(sno.substr(0, 8), c.Expected);
   }
+  ResetReplySNoCounter();
 }
 
 class ReplyLogTest : public DbEngineTest {
  protected:
   void SetUp() override {
     DbEngineTest::SetUp();
+    ResetReplySNoCounter();
     if (IsSkipped()) return;
     Global.DatabaseMode = Shared() ? 1 : 2;
     Global.OPName = "OP1";
@@ -56,6 +59,10 @@ class ReplyLogTest : public DbEngineTest {
     Global.FileMgrHas.SeaAir = true;
   }
 
+  void TearDown() override {
+    ResetReplySNoCounter();
+    DbEngineTest::TearDown();
+  }
   void Exec(const std::string& sql) { ExecReplySql(sql); }
   std::vector<std::string> Rows(const std::string& sql) { return ReplyRows(sql); }
 
@@ -218,6 +225,12 @@ TEST_F(ReadReplyFilingTest, FailedCopyWarnsAndLeavesTheReply) {
   EXPECT_TRUE(std::filesystem::exists(ToFsPath(reply)));
   ASSERT_EQ(ui->Messages().size(), 1u);
   EXPECT_NE(ui->Texts()[0].find("資料夾不存在"), std::string::npos) << ui->Texts()[0];
+}
+
+TEST_F(ReadReplyFilingTest, CaptionNamesTheCurrentAccountOnce) {
+  EXPECT_EQ(Big5ToUtf8(AddCurrentAccountToCaption("回覆"_b5)), "回覆(目前使用帳號：尚未設定)");
+  WriteFile("VYR.INI", "[System]\r\nXMLEDIAccount=AC1\r\n");
+  EXPECT_EQ(Big5ToUtf8(AddCurrentAccountToCaption("回覆(目前使用帳號：OLD)"_b5)), "回覆(目前使用帳號：AC1)");
 }
 
 }  // namespace

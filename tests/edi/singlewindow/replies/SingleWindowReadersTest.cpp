@@ -7,6 +7,7 @@
 #include "common/CurrentDataFile.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
+#include "edi/singlewindow/replies/ReplyLog.h"
 #include "edi/singlewindow/replies/ReplyTestSupport.h"
 #include "edi/singlewindow/replies/ReplyXml.h"
 #include "formats/datafile/WorkTables.h"
@@ -23,18 +24,18 @@ namespace {
 
 using namespace literals;
 
-TDateTime Day(int year, int month, int day) { return EncodeDate(year, month, day); }
-TDateTime Clock(int hour, int minute, int second) { return EncodeTime(hour, minute, second, 0); }
+TDateTime DayOf(int year, int month, int day) { return EncodeDate(year, month, day); }
+TDateTime TimeOfDay(int hour, int minute, int second) { return EncodeTime(hour, minute, second, 0); }
 
 TEST(ReplyTimeTest, ReceiveTimeFromTheFileName) {
-  const TDateTime fileTime = Day(2020, 5, 5);
+  const TDateTime fileTime = DayOf(2020, 5, 5);
   const struct {
     const char* Path;
     TDateTime Expected;
   } cases[] = {
       // Universal time: eight hours later it is the next day here.
-      {"/in/NX102_20240131T163015Z.xml", Day(2024, 2, 1) + Clock(0, 30, 15)},
-      {"/in/NX102_20240131T083015Z.xml", Day(2024, 1, 31) + Clock(16, 30, 15)},
+      {"/in/NX102_20240131T163015Z.xml", DayOf(2024, 2, 1) + TimeOfDay(0, 30, 15)},
+      {"/in/NX102_20240131T083015Z.xml", DayOf(2024, 1, 31) + TimeOfDay(16, 30, 15)},
       {"/in/NX102.xml", fileTime},
       {"/in/NX102_20240131Z163015T.xml", fileTime},
       {"/in/NX102_20241331T163015Z.xml", fileTime},
@@ -46,16 +47,17 @@ TEST(ReplyTimeTest, ReceiveTimeFromTheFileName) {
 
 TEST(ReplyTimeTest, ElementTexts) {
   const ReplyDateTime issue = SplitReplyDateTime("2024-01-31T00:00:00");
-  EXPECT_EQ(issue.Date, Day(2024, 1, 31));
+  EXPECT_EQ(issue.Date, DayOf(2024, 1, 31));
   EXPECT_EQ(issue.Time, 0);
   // An issue time of 0 takes the receive time's time of day.
-  EXPECT_NEAR(ReplyTimeOf(issue, Day(2024, 2, 3) + Clock(10, 20, 30)), Day(2024, 1, 31) + Clock(10, 20, 30),
+  EXPECT_NEAR(ReplyTimeOf(issue, DayOf(2024, 2, 3) + TimeOfDay(10, 20, 30)),
+              DayOf(2024, 1, 31) + TimeOfDay(10, 20, 30), 1e-9);
+  EXPECT_NEAR(SplitReplyDateTime("2024-01-31T23:59:58").Whole(), DayOf(2024, 1, 31) + TimeOfDay(23, 59, 58),
               1e-9);
-  EXPECT_NEAR(SplitReplyDateTime("2024-01-31T23:59:58").Whole(), Day(2024, 1, 31) + Clock(23, 59, 58), 1e-9);
   EXPECT_EQ(ReplyTimeOf({}, 5.25), 5.25);
   EXPECT_EQ(WholeReplyDate("2024-12-31T00:00:00"), 0);
-  EXPECT_EQ(WholeReplyDate("20241231"), Day(2024, 12, 31));
-  EXPECT_EQ(WholeReplyDate("2024/12/31"), Day(2024, 12, 31));
+  EXPECT_EQ(WholeReplyDate("20241231"), DayOf(2024, 12, 31));
+  EXPECT_EQ(WholeReplyDate("2024/12/31"), DayOf(2024, 12, 31));
   EXPECT_EQ(ReplySequence(" 12 "), 12);
   EXPECT_EQ(ReplySequence("1a"), 0);
   std::string c1, c2;
@@ -68,6 +70,7 @@ class SingleWindowReadersTest : public DbEngineTest {
  protected:
   void SetUp() override {
     DbEngineTest::SetUp();
+    ResetReplySNoCounter();
     if (IsSkipped()) return;
     Global.DatabaseMode = Shared() ? 1 : 2;
     Global.OPName = "OP1";
@@ -92,6 +95,10 @@ class SingleWindowReadersTest : public DbEngineTest {
   bool Archived(const std::string& name) {
     return std::filesystem::exists(FolderPath() / "archive" / name) &&
            !std::filesystem::exists(FolderPath() / "in" / name);
+  }
+  void TearDown() override {
+    ResetReplySNoCounter();
+    DbEngineTest::TearDown();
   }
   void Exec(const std::string& sql) { ExecReplySql(sql); }
   std::vector<std::string> Rows(const std::string& sql) { return ReplyRows(sql); }
@@ -202,6 +209,67 @@ TEST_P(SingleWindowReadersTest, PermitApprovalCodeAndWholeDates) {
     ASSERT_EQ(dates.size(), 1u);
     EXPECT_EQ(dates[0].substr(0, dates[0].find('|')).substr(0, 10), c.ValidityColumn) << c.NameCode;
   }
+}
+
+std::string ItemReply(const std::string& nameCode, const std::string& msgId) {
+  return "<Reply><FunctionCode>9</FunctionCode><IssueDateTime>2024-01-31T10:00:00</IssueDateTime>"
+         "<AdditionalInformation><tw_NoticeNumber>N-1</tw_NoticeNumber><tw_ProcessNumber>Q-7</"
+         "tw_ProcessNumber>"
+         "</AdditionalInformation><Status><NameCode>" +
+         nameCode +
+         "</NameCode></Status><Declaration><ID>EE  1234567890</ID><GoodsShipment>"
+         "<GovernmentAgencyGoodsItem><SequenceNumeric>2</SequenceNumeric>"
+         "<Error><ValidationCode>A</ValidationCode></Error><Error><ValidationCode>B</ValidationCode></Error>"
+         "<Error><ValidationCode>C</ValidationCode></Error></GovernmentAgencyGoodsItem>"
+         "<GovernmentAgencyGoodsItem><SequenceNumeric>x</SequenceNumeric></GovernmentAgencyGoodsItem>"
+         "</GoodsShipment><PreviousDocument><tw_FunctionalReferenceID>" +
+         msgId + "</tw_FunctionalReferenceID></PreviousDocument></Declaration></Reply>";
+}
+
+TEST_P(SingleWindowReadersTest, ItemRepliesApproveByTheirOwnCodes) {
+  for (const char* table : {"DX3021st", "DX3022nd", "DX3023rd", "DX4021st", "DX4022nd", "DX4023rd",
+                            "DX6021st", "DX6022nd", "DX6023rd"})
+    db->CreateTable(*TableCatalogue().Find(table));
+  const struct {
+    const char* Kind;
+    const char* NameCode;
+    const char* XMode;
+    const char* Result;
+  } cases[] = {
+      {"NX302", "1", "N301", "Y"}, {"NX602", "1", "N601", ""},   {"NX602", "Y", "N601", "Y"},
+      {"NX402", "Y", "N401", ""},  {"NX402", "YY", "N401", "Y"}, {"302AX", "Y", "N3AX", "Y"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string msgId = "M" + std::to_string(++n);
+    ExecReplySql("Insert Into `X000Base` (`MsgID`, `IsXMLEDI`, `XMode`) Values ('" + msgId + "', 'Y', '" +
+                 c.XMode + "')");
+    const ReplyReadResult result =
+        ReadItemReply(c.Kind, reading, Reply("R.xml", ItemReply(c.NameCode, msgId)));
+    ASSERT_TRUE(result.Read) << Big5ToUtf8(result.Error);
+    EXPECT_EQ(Rows("Select `Result` From `X000Base` Where `MsgID` = '" + msgId + "'"),
+              std::vector<std::string>{c.Result})
+        << c.Kind << " " << c.NameCode;
+  }
+  EXPECT_EQ(Rows("Select `ItemNo`, `ErrorCode` From `DX3023rd` Where `MsgID` = 'M1' Order By `ErrorCode`"),
+            (std::vector<std::string>{"2|A", "2|B", "2|C"}));
+  EXPECT_EQ(Rows("Select `ItemNo` From `DX3022nd` Where `MsgID` = 'M1' Order By `ItemNo`"),
+            (std::vector<std::string>{"0", "2"}));
+  EXPECT_EQ(Rows("Select `ProcessNo`, `NoticeNo` From `DX4021st` Where `MsgID` = 'M4'"),
+            (std::vector<std::string>{"Q-7|"}));
+}
+
+TEST_P(SingleWindowReadersTest, NoticeNumberOfAnInspectionReadTwice) {
+  for (const char* table : {"DX3021st", "DX3022nd", "DX3023rd"})
+    db->CreateTable(*TableCatalogue().Find(table));
+  for (int pass = 0; pass < 2; ++pass)
+    ASSERT_TRUE(ReadItemReply("302DN", reading, Reply("R.xml", ItemReply("N", "MD"))).Read);
+  ASSERT_TRUE(ReadItemReply("NX302", reading, Reply("R.xml", ItemReply("N", "MN"))).Read);
+  EXPECT_EQ(Rows("Select `MsgID`, `SEQ`, `NoticeNo`, `XMLType` From `DX3021st` Order By `SEQ`, `MsgID`"),
+            (std::vector<std::string>{"MD|1|N-1|302DN", "MD|2|N-1|302DN", "MN|3||NX302"}));
+  EXPECT_EQ(Rows("Select `LastMsg`, `RCVBytes` From `EDIBase`"),
+            (std::vector<std::string>{
+                "302DN|" + std::to_string(std::filesystem::file_size(FolderPath() / "archive" / "R.xml"))}));
 }
 
 const char* const kFeeNotice =
