@@ -109,6 +109,18 @@ bool TableThere(const std::string& database, const std::string& table) {
   return FindDatabase(database)->TableExists(table);
 }
 
+// A notice whose table is missing is not read: it stays for the reading
+// after the table is made, and the error names the table.
+bool NoticeTablesThere(const std::string& database, const std::vector<std::pair<std::string, bool>>& tables,
+                       ReplyReadResult& result) {
+  for (const auto& [table, needed] : tables)
+    if (needed && !TableThere(database, table)) {
+      result.Error = table + " 資料表不存在"_b5;
+      return false;
+    }
+  return true;
+}
+
 // Stores a reading in one transaction, writes back, then files the reply.
 ReplyReadResult StoreAndFile(const ReplyReading& reading, const std::string& replyFile,
                              const std::function<void()>& store, const std::function<void()>& writeBack) {
@@ -526,6 +538,8 @@ ReplyReadResult ReadNX902Reply(const ReplyReading& reading, const std::string& r
   }
 
   const std::string& db = reading.Database;
+  if (!NoticeTablesThere(db, {{"DX9021st", !msgId.empty()}, {"DXN9021st", !declNo.empty()}}, result))
+    return result;
   auto store = [&] {
     ReplyRow row = {{"ContactID", Variant(contactId)},
                     {"NameCode", Variant(nameCode)},
@@ -614,6 +628,10 @@ ReplyReadResult ReadNX903Reply(const ReplyReading& reading, const std::string& r
       if (typeCode == kind) declNo = DeclNoFromSentFile(typeCode, msgId);
 
   const std::string& db = reading.Database;
+  if (!NoticeTablesThere(
+          db, {{"DX9031st", !msgId.empty()}, {"DXM9031st", !msgId.empty()}, {"DXN9031st", !declNo.empty()}},
+          result))
+    return result;
   auto head = [&](ReplyRow keys, bool orgType) {
     keys.insert(keys.end(), {{"ReferenceID", Variant(referenceId)},
                              {"ContactID", Variant(contactId)},

@@ -289,6 +289,15 @@ TEST_P(SingleWindowReadersTest, FeeNoticeOfAMessageAndADeclaration) {
   EXPECT_EQ(Rows("Select `MsgID`, `XMode`, `RXMode`, `AppNo` From `X000Base`"),
             (std::vector<std::string>{"MSG2|N401|N902|AA  1234567890"}));
   EXPECT_EQ(Rows("Select `LastMsg`, `Status` From `EDIBase`"), (std::vector<std::string>{"NX902|CT"}));
+
+  // Without its declaration table the notice stays, and the error says why.
+  db->DeleteTable("DXN9021st");
+  const std::string file = Reply("NX902.xml", text);
+  const ReplyReadResult result = ReadNX902Reply(reading, file);
+  EXPECT_FALSE(result.Read);
+  EXPECT_NE(result.Error.find("DXN9021st"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(ToFsPath(file)));
+  EXPECT_EQ(Rows("Select count(*) From `DX9021st`"), std::vector<std::string>{"2"});
 }
 
 std::string FormatError(const std::string& previous, const std::string& declId) {
