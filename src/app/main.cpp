@@ -14,6 +14,7 @@
 #include "edi/etrade/transport/VanTransfer.h"
 #include "edi/etrade/ui/SVTAddFilesFrm.h"
 #include "edi/flat/ui/EDIMsgFrm.h"
+#include "edi/singlewindow/replies/ReplyLog.h"
 #include "edi/singlewindow/sender/PlugInTools.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/HeaderFormulas.h"
@@ -85,6 +86,7 @@ int main(int argc, char* argv[]) {
   InstallSovettFilesForm();
   InstallVanTransfers();
   InstallPlugInTools();
+  InstallReplyReaderServices();
   InstallMemoViewer();
   InstallPrinterFontDialogs();
   InstallRefDataForms();

@@ -1,9 +1,13 @@
 #include "common/FileTests.h"
 
+#include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 
 #include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 
 namespace vyr {
@@ -13,6 +17,17 @@ std::int64_t FileByteSize(const std::string& path) {
   if (!file) return -1;
   const auto size = file.tellg();
   return size < 0 ? -1 : static_cast<std::int64_t>(size);
+}
+
+double FileChangeTime(const std::string& path) {
+  std::error_code error;
+  const auto stamp = std::filesystem::last_write_time(ToFsPath(path), error);
+  if (error) return 0;
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(stamp));
+  std::tm local{};
+  if (!localtime_r(&seconds, &local)) return 0;
+  return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
+         EncodeTime(local.tm_hour, local.tm_min, local.tm_sec, 0);
 }
 
 bool OpenSslLibrariesPresent() {

@@ -13,6 +13,7 @@
 #include "common/tables/NumberingTables.h"
 #include "common/tables/ReferenceTables.h"
 #include "common/tables/RegistryTables.h"
+#include "common/tables/ReplyTables.h"
 #include "common/tables/SearchTables.h"
 #include "common/tables/UpgradeTables.h"
 #include "common/tables/XmlTables.h"
@@ -32,6 +33,7 @@ void RegisterCommonTables() {
   RegisterExportTables(catalogue);
   RegisterXmlTables(catalogue);
   RegisterETradeTables(catalogue);
+  RegisterReplyTables(catalogue);
   RegisterFormTables(catalogue);
   RegisterSearchTables(catalogue);
   RegisterExportDBaseTables(catalogue);

@@ -29,7 +29,8 @@ TableDef SendLogTable() {
       .Field("Customer", K::String, 10)
       .Field("VANID", K::String, 1)
       .Field("APUnit", K::String, 2)
-      .Field("Result", K::String, 1)
+      // "Y" approved, "YY" approved by the quarantine reply.
+      .Field("Result", K::String, 2)
       .Field("Compare", K::String, 1)
       .Field("LastRCVTime", K::DateTime)
       .Field("ProcessNo", K::String, 18)
@@ -37,6 +38,23 @@ TableDef SendLogTable() {
       .Field("AddFiles", K::Integer)
       .Field("Attach", K::Memo)
       .PrimaryKey("MsgID");
+  return def;
+}
+
+// One row per reply read, never updated: the reply kind (XMode), the kind
+// of the message it answers (OMode), the reply time and the reading's serial
+// number.
+TableDef ReplyHistoryTable() {
+  TableDef def;
+  def.Name = "X001Base";
+  def.Field("MsgID", K::String, 20)
+      .Field("XMode", K::String, kSendLogModeWidth)
+      .Field("OMode", K::String, kSendLogModeWidth)
+      .Field("AppNo", K::String, 14)
+      .Field("RDate", K::Date)
+      .Field("RTime", K::Time)
+      .Field("SNo", K::String, 10)
+      .Index("ByMsgID", "MsgID;SNo");
   return def;
 }
 
@@ -131,6 +149,7 @@ void RegisterETradeTables(Catalogue& catalogue) {
   catalogue.Add(PlugInLogTable());
   catalogue.Add(SingleWindowAccountTable());
   catalogue.Add(SendLogTable());
+  catalogue.Add(ReplyHistoryTable());
   catalogue.Add(PermitMemoTable());
   catalogue.Add(GtmAccountTable());
 }

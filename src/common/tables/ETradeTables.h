@@ -1,5 +1,6 @@
-// Tables of the trade-facilitation sender: the send log X000Base, the permit
-// memo X202Memo and the GTM hand-over accounts GTMIDPSW.
+// Tables of the trade-facilitation sender: the send log X000Base and the
+// reply history X001Base, the permit memo X202Memo and the GTM hand-over
+// accounts GTMIDPSW.
 #pragma once
 
 namespace vyr {

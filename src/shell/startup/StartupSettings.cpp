@@ -6,14 +6,17 @@
 #include "common/NetworkPaths.h"
 #include "common/RawPrinting.h"
 #include "common/SettingsFiles.h"
+#include "common/SingleWindowCodes.h"
 #include "common/TableRoutines.h"
 #include "common/TariffNotes.h"
 #include "common/XNoMapFields.h"
 #include "common/tables/RegistryTables.h"
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/system/Clock.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/Trim.h"
 #include "shell/startup/SettingKeys.h"
 #include "shell/startup/UserTempSettings.h"
 
@@ -63,6 +66,19 @@ void KeepUnderlineDefaults() {
 // the settings are read: the customs rule dates, the field map of the
 // trade-facilitation messages, the registry's optional columns, the raw
 // printer ports, the tariff rules and whether report layouts are stored.
+// The message kind of a declaration type from the code table VYR111 of the
+// main database; empty without the table or the type.
+std::string LookUpDeclTypeKind(const std::string& declType) {
+  if (!DbTableExists("VYR111")) return {};
+  Query query;
+  query.SetSQL("Select `Type` From `VYR111` Where `Code` = :iCode");
+  query.ParamByName("iCode").SetAsString(declType);
+  query.Open();
+  if (query.IsEmpty()) return {};
+  query.First();
+  return Trim(query.FieldByName("Type").AsString());
+}
+
 void PrepareProgramWideValues() {
   Global.PermitRuleSwitch = Today() >= EncodeDate(2023, 7, 3);
   Global.XNoMap2Found = AddXNoMap2DeclItemRow();
@@ -71,6 +87,7 @@ void PrepareProgramWideValues() {
   DetectRegistryColumns();
   ReadRawPortSettings();
   LoadTariffRules();
+  InstallDeclTypeKindLookup(LookUpDeclTypeKind);
 }
 
 }  // namespace

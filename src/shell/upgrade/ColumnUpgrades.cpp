@@ -177,6 +177,9 @@ void CheckMessageRegistry(UpgradePass& pass, const std::vector<FieldDef>& first)
   // characters older tables gave XMode.
   if (const auto columns = OpenForProbe(pass, "X000Base"); columns && ProbeColumn(*columns, "XMode"))
     WidenIfNarrow(pass, "X000Base", "XMode", kSendLogModeWidth);
+  // The quarantine reply approves with "YY".
+  if (const auto columns = OpenForProbe(pass, "X000Base"); columns && ProbeColumn(*columns, "Result"))
+    WidenIfNarrow(pass, "X000Base", "Result", 2);
   Global.X000BaseHasCustomer = ProbeColumn(first, "Customer", 10);
   Global.X000BaseHasVANID = ProbeColumn(first, "VANID", 1);
   Global.X000BaseHasAPUnit = ProbeColumn(first, "APUnit", 2);

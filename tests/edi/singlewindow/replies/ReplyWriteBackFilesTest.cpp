@@ -1,0 +1,94 @@
+// The write-back of reply values into data files on disk, behind data-file
+// hooks that keep each file's header rows in memory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "common/DataFileHooks.h"
+#include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "edi/singlewindow/replies/ReplyLog.h"
+#include "formats/datafile/WorkTables.h"
+#include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
+#include "support/ScopedHooks.h"
+#include "support/TestServices.h"
+
+namespace vyr::test {
+namespace {
+
+constexpr int kMsgIDField = 15700;
+constexpr int kCertificateField = 15728;
+
+using HeaderRows = std::map<std::int64_t, std::string>;
+
+class ReplyWriteBackFilesTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    Global.WorkDataPath = Folder() + "Data/";
+    Global.WorkReceiverPath = Folder() + "Receiver/";
+    Global.WorkToVYRDBDPath = Folder() + "ToVYRDBD/";
+    for (const std::string& folder : {Global.WorkDataPath, Global.WorkReceiverPath, Global.WorkToVYRDBDPath})
+      std::filesystem::create_directories(ToFsPath(folder));
+    hooks.Install(&DataFileHooks::MakeWorkTables, [](const std::string& folder, bool, bool) {
+      const auto db = FindDatabase(folder);
+      if (db->TableExists("Entry")) db->DeleteTable("Entry");
+      db->CreateTable(datafile::EntryDefinition());
+      return true;
+    });
+    hooks.Install(&DataFileHooks::ReadDBDToFolder,
+                  [this](const std::string& path, const std::string& folder, bool, bool) {
+                    const auto file = files.find(path);
+                    if (file == files.end()) return false;
+                    for (const auto& [entryNo, data] : file->second)
+                      WriteEntryFieldIn(folder, static_cast<int>(entryNo), data);
+                    return true;
+                  });
+    auto save = [this](const std::string& folder, const std::string& path, bool, bool, bool, bool, bool,
+                       bool) {
+      modeAtSave.push_back(Global.ReplyWriteBackMode);
+      Table entry("Entry", folder);
+      entry.Open();
+      HeaderRows rows;
+      for (entry.First(); !entry.Eof(); entry.Next())
+        rows[entry.FieldByName("EntryNo").AsInteger()] = entry.FieldByName("Data").AsString();
+      files[path] = rows;
+      return true;
+    };
+    hooks.Install(&DataFileHooks::SaveFolderToDBD, save);
+    hooks.Install(&DataFileHooks::WriteDBDFile, save);
+    path = WriteFile("D1.DBD");
+  }
+  void TearDown() override {
+    hooks.Reset();
+    ProgramTest::TearDown();
+  }
+
+  ScopedHooks hooks;
+  std::map<std::string, HeaderRows> files;
+  std::vector<bool> modeAtSave;
+  std::string path;
+};
+
+TEST_F(ReplyWriteBackFilesTest, FileOfTheMessageTakesTheValuesInWriteBackMode) {
+  files[path] = {{kMsgIDField, "MSG1"}};
+  EXPECT_TRUE(WriteReplyFields("MSG1", kMsgIDField, Folder(), "D1", {{kCertificateField, "CERT-9"}}));
+  EXPECT_EQ(files[path][kCertificateField], "CERT-9");
+  EXPECT_EQ(modeAtSave, std::vector<bool>{true});
+  EXPECT_FALSE(Global.ReplyWriteBackMode);
+  EXPECT_TRUE(ui->Messages().empty());
+}
+
+TEST_F(ReplyWriteBackFilesTest, FileOfAnotherMessageIsNeitherSavedNorAsked) {
+  files[path] = {{kMsgIDField, "MSG2"}};
+  EXPECT_FALSE(WriteReplyFields("MSG1", kMsgIDField, Folder(), "D1", {{kCertificateField, "CERT-9"}}));
+  EXPECT_EQ(files[path].count(kCertificateField), 0u);
+  EXPECT_TRUE(modeAtSave.empty());
+  EXPECT_FALSE(Global.ReplyWriteBackMode);
+  EXPECT_TRUE(ui->Messages().empty());
+}
+
+}  // namespace
+}  // namespace vyr::test
