@@ -208,7 +208,9 @@ bool EntryEditor::SelectForm(int formNo) {
     query.SetSQL(
         "Select `FormNo`, `EntryNo`, `EntryName`, `Type`, `RefEntryNo`, `IsM` From `CB23` "
         "Where `FormNo` = :FormNo And (`Type` = 'E' Or `Type` = 'B')" +
-        std::string(EntriesByNumber ? " Order by `EntryNo`" : " Order by `SEQ`"));
+        std::string(ListMode == 3                                         ? " Order by `EntryName`, `EntryNo`"
+                    : ListMode == 2 || (ListMode == 0 && EntriesByNumber) ? " Order by `EntryNo`"
+                                                                          : " Order by `SEQ`"));
     query.ParamByName("FormNo").SetAsInteger(formNo);
     query.Open();
     for (query.First(); !query.Eof(); query.Next())
@@ -986,8 +988,11 @@ void EntryEditor::RunSumBeforeSave(bool flag) {
   const FieldDefNo fi43 = GetFieldDefNo("FI43");
   static const std::set<int> kSumParameters{0, 1, 60, 61, 100, 101, 160, 161};
   if (flag && IsFormulaActive(fi43.DoIt, "FI43") && kSumParameters.count(fi43.FieldNo) > 0 &&
-      ConfirmSumTotal(true, fi43.FieldNo))
+      ConfirmSumTotal(true, fi43.FieldNo)) {
+    if (SumRunning) SumRunning(true);
     RunSumTotalItemBody(Global.IEType, true, true);
+    if (SumRunning) SumRunning(false);
+  }
   // The sum wrote the header through tables of its own.
   if (EntryTable()) entry_->Refresh();
   RunEntryFormulars(EntryTable(), "V", "", false, Global.WorkDataPath);

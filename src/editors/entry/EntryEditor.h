@@ -13,6 +13,7 @@
 #include "common/HookSet.h"
 #include "editors/entry/EntryMemo.h"
 #include "editors/entry/HeaderFormulas.h"
+#include "shell/workfiles/WorkFileHooks.h"
 
 namespace vyr {
 
@@ -57,6 +58,18 @@ class EntryEditor {
   bool SelectForm(int formNo);
   bool EntriesByNumber = false;
   int CurrentFormNo = 0;
+  // How the entries are listed: 0 in the grid with their values; 1, 2, 3
+  // numbers and names in a list, in the form's order, by number, by name.
+  // Entries follows the list's order, so moving on moves down the list.
+  int ListMode = 0;
+  // The list's lines: the number right-aligned in five characters, a blank
+  // and the name.
+  std::vector<std::string> ListBoxLines() const;
+  // Carries out an answer of the list and search dialogs: 0 to 3 a list
+  // mode, 4 a jump to the number or name typed, -1 a search from the start
+  // and -2 the next hit of the search. False when nothing was reached.
+  bool ApplyEntryChoice(int code, const std::string& text);
+  std::string SearchText;
 
   std::vector<EntryListRow> Entries;
   int CurrentRow = -1;
@@ -144,6 +157,21 @@ class EntryEditor {
   bool SaveOpenDataFile();
   bool SaveAllChangedFiles();
   void RunSumBeforeSave(bool flag);
+  // Told true before the line items are summed and false after, so that the
+  // form can show that the sum runs.
+  std::function<void(bool running)> SumRunning;
+  // The jump another tool left for the editor (an entry above 0): the
+  // editor goes there and clears it. Answers the item number it carried (-1
+  // none); with keepItem an item above 0 and its reference texts stay for
+  // the line-item editor, which the main window opens next.
+  int TakePendingEntryJump(bool keepItem);
+  // Before the file manager or the print dialog takes over: the data file's
+  // slot keeps the form and entry, so that the editors come back there.
+  void KeepPlaceInSlot();
+  // After another tool may have closed Entry or loaded another data file:
+  // Entry of the current slot opened again and the form listed, the current
+  // entry shown afresh without a leave.
+  bool ReopenAfterTool();
   // The save question of the slot's changed flag: Yes saves (a failed save
   // answers Cancel, so the editor stays), No abandons, Cancel stays.
   int AskAndSave();
@@ -201,6 +229,9 @@ struct EntryToolHooks {
   // The date-conversion window, given the value line; true after OK with
   // the converted line.
   std::function<bool(std::string& line)> ToDate;
+  // The file manager called from this editor, modal; where its content
+  // search found something comes back as from the main window's.
+  std::function<FileManagerResult()> FileManager;
 };
 template <>
 HookSet<EntryToolHooks>& HooksOf<EntryToolHooks>();

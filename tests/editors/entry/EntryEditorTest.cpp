@@ -606,5 +606,72 @@ TEST_F(EntryEditorTest, LeavingSetsTheSayTotalSwitchTheNoughtInsuranceAndTheMand
   EXPECT_EQ(TextToLines(Data(10072)), Lines{"C777"});
 }
 
+TEST_F(EntryEditorTest, ListModesOrderTheEntriesAndKeepTheCurrentOne) {
+  // The form holds its entries out of number and name order.
+  Item(5, 1, 10032, "B 名稱"_b5);
+  Item(5, 2, 10031, "C 名稱"_b5);
+  Item(5, 3, 10033, "A 名稱"_b5);
+  Form(5, "LIST", "A");
+  EntryEditor editor;
+  ASSERT_TRUE(editor.LoadEditorData());
+  ASSERT_TRUE(editor.SelectForm(5));
+  ASSERT_TRUE(editor.ShowEntryAt(1));
+  const struct {
+    int Mode;
+    std::vector<int> Order;
+  } cases[] = {{2, {10031, 10032, 10033}}, {3, {10033, 10032, 10031}}, {1, {10032, 10031, 10033}}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(editor.ApplyEntryChoice(c.Mode, ""));
+    std::vector<int> order;
+    for (const EntryListRow& row : editor.Entries) order.push_back(row.EntryNo);
+    EXPECT_EQ(order, c.Order) << c.Mode;
+    EXPECT_EQ(editor.CurrentEntryNo, 10031) << c.Mode;
+    // Moving on moves down the list as it is shown.
+    EXPECT_EQ(editor.Entries[static_cast<std::size_t>(editor.CurrentRow)].EntryNo, 10031);
+  }
+  EXPECT_EQ(editor.ListBoxLines(), (Lines{"10032 B 名稱"_b5, "10031 C 名稱"_b5, "10033 A 名稱"_b5}));
+  ASSERT_TRUE(editor.GoToNextEntry());
+  EXPECT_EQ(editor.CurrentEntryNo, 10033);
+
+  // A jump or a search typed in the dialogs; a blank one does nothing.
+  Put(10032, "Cargo ABC");
+  EXPECT_TRUE(editor.ApplyEntryChoice(-1, "abc"));
+  EXPECT_EQ(editor.CurrentEntryNo, 10032);
+  EXPECT_EQ(editor.SearchText, "abc");
+  EXPECT_TRUE(editor.ApplyEntryChoice(4, "10031"));
+  EXPECT_EQ(editor.CurrentEntryNo, 10031);
+  const std::size_t shown = ui->Messages().size();
+  EXPECT_FALSE(editor.ApplyEntryChoice(4, "  "));
+  EXPECT_FALSE(editor.ApplyEntryChoice(-2, ""));
+  EXPECT_EQ(editor.CurrentEntryNo, 10031);
+  EXPECT_EQ(ui->Messages().size(), shown);
+}
+
+TEST_F(EntryEditorTest, AJumpLeftByAnotherToolIsTakenOnce) {
+  EntryEditor editor;
+  ASSERT_TRUE(editor.LoadEditorData());
+  ASSERT_TRUE(editor.SelectForm(1));
+  EXPECT_EQ(editor.TakePendingEntryJump(false), -1);
+  EXPECT_EQ(editor.CurrentEntryNo, 10001);
+  // The editor clears the whole request when it opens.
+  Global.EditorSwitchToEntry = 10003;
+  Global.EditorSwitchToBody = 4;
+  Global.ReportedFieldRef = "F12";
+  EXPECT_EQ(editor.TakePendingEntryJump(false), 4);
+  EXPECT_EQ(editor.CurrentEntryNo, 10003);
+  EXPECT_EQ(Global.EditorSwitchToEntry, -1);
+  EXPECT_EQ(Global.EditorSwitchToBody, -1);
+  EXPECT_TRUE(Global.ReportedFieldRef.empty());
+  // After the file manager an item target stays for the line items.
+  Global.EditorSwitchToEntry = 10002;
+  Global.EditorSwitchToBody = 4;
+  Global.ReportedFieldRef = "F12";
+  EXPECT_EQ(editor.TakePendingEntryJump(true), 4);
+  EXPECT_EQ(editor.CurrentEntryNo, 10002);
+  EXPECT_EQ(Global.EditorSwitchToEntry, -1);
+  EXPECT_EQ(Global.EditorSwitchToBody, 4);
+  EXPECT_EQ(Global.ReportedFieldRef, "F12");
+}
+
 }  // namespace
 }  // namespace vyr
