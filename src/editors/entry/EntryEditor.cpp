@@ -23,6 +23,7 @@
 #include "common/FormulaSwitches.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
+#include "common/ImportTaxDeposits.h"
 #include "common/ImportValues.h"
 #include "common/MasterFormCodes.h"
 #include "common/MessageBox.h"
@@ -35,6 +36,7 @@
 #include "common/TextOperations.h"
 #include "common/Validators.h"
 #include "common/Wording.h"
+#include "editors/entry/EntryConsequences.h"
 #include "editors/entry/EntryLeaving.h"
 #include "editors/entry/EntryLookups.h"
 #include "editors/entry/FormulaLine.h"
@@ -83,9 +85,11 @@ std::string EditedValueLine(const std::vector<std::string>& lines) {
 
 int RoleEntry(const std::array<int, 100>& roles, int n) { return roles[static_cast<std::size_t>(n)]; }
 
-bool IsRoleOf(int entryNo, const std::array<int, 100>& roles, std::initializer_list<int> codes) {
+template <std::size_t N>
+bool IsRoleOf(int entryNo, const std::array<int, N>& roles, std::initializer_list<int> codes) {
   if (entryNo <= 0) return false;
-  return std::any_of(codes.begin(), codes.end(), [&](int code) { return RoleEntry(roles, code) == entryNo; });
+  return std::any_of(codes.begin(), codes.end(),
+                     [&](int code) { return roles[static_cast<std::size_t>(code)] == entryNo; });
 }
 
 // A LIKE pattern that matches the text anywhere, its own "%", "_" and "\"
@@ -412,6 +416,7 @@ void EntryEditor::RunConsequences() {
   RecomputeValues();
   if (IsRoleOf(CurrentEntryNo, ez, {48, 49, 50, 51})) JoinDeclarationNumber();
   MirrorEntryToRegistry(*entry_, CurrentEntryNo, Memo.Lines, customerShortName_);
+  NoteContainersInRegistry();
   if (CurrentEntryNo == RoleEntry(ey, 41) && RoleEntry(ez, 2) > 0)
     MirrorEntryLineToColumn(*entry_, RoleEntry(ez, 2), CurrentEntryNo, "Stock");
   struct Column {
@@ -429,34 +434,54 @@ void EntryEditor::RunConsequences() {
       // A registry without the column keeps its row.
     }
   }
+  PassTermAndCurrencyToItems(first, EditedValueLine(Memo.Lines) != LoadedValueLine);
   if (CurrentEntryNo == RoleEntry(ey, 83)) FillMandateRemarks();
   if (CurrentEntryNo == 21700 && EditedValueLine(Memo.Lines) != LoadedValueLine) SetTypeTDefaultUnit(first);
 }
 
 void EntryEditor::RecomputeValues() {
-  const auto& ey = Global.Roles.EY;
-  const std::string dateText = ReadEntryDateText(*entry_, RoleEntry(ey, 23));
-  if (Global.IEType == "I") {
-    if (!IsRoleOf(CurrentEntryNo, ey,
-                  {0,  1,  2,  3,  9,  66, 24, 21, 25, 26, 27, 30, 32, 33, 34, 35, 37, 23, 61, 62,
-                   63, 65, 67, 68, 69, 60, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 28, 81, 48}))
-      return;
-    LoadImportValueFields(entry_.get());
-    if (IsRoleOf(CurrentEntryNo, ey, {0, 23})) {
-      const std::string rate = RateOnDate(dateText, "I", Global.ValueParams.Currency);
-      if (!rate.empty()) Global.ValueParams.ExchangeRate = rate;
-    }
-    if (IsRoleOf(CurrentEntryNo, ey, {34, 23})) {
-      const std::string rate = RateOnDate(dateText, "I", Global.ValueParams.BLCurrency);
-      if (!rate.empty()) Global.ValueParams.BLRate = rate;
-    }
-    ComputeImportValues(false);
-    const FieldDefNo fi06 = GetFieldDefNo("FI06");
-    const bool exact = IsFormulaActive(fi06.DoIt, "FI06") && (fi06.FieldNo == 300 || fi06.FieldNo == 310);
-    SaveImportValueFields(entry_.get(), {}, false, !exact);
-    MarkChanged();
+  const std::string dateText = ReadEntryDateText(*entry_, RoleEntry(Global.Roles.EY, 23));
+  if (Global.IEType != "I") {
+    RecomputeExportValues(dateText);
     return;
   }
+  RecomputeImportValues(dateText);
+  // The deposits and taxes follow a changed deposit item.
+  if (IsRoleOf(CurrentEntryNo, Global.Roles.ED, {11, 12, 23, 26, 29, 31, 33})) {
+    RecalcImportTaxes(*entry_);
+    entry_->Refresh();
+    entry_->Locate("EntryNo", {CurrentEntryNo});
+    MarkChanged();
+  }
+}
+
+void EntryEditor::RecomputeImportValues(const std::string& dateText) {
+  const auto& ey = Global.Roles.EY;
+  if (!IsRoleOf(CurrentEntryNo, ey,
+                {0,  1,  2,  3,  9,  66, 24, 21, 25, 26, 27, 30, 32, 33, 34, 35, 37, 23, 61, 62,
+                 63, 65, 67, 68, 69, 60, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 28, 81, 48}))
+    return;
+  LoadImportValueFields(entry_.get());
+  if (IsRoleOf(CurrentEntryNo, ey, {0, 23})) {
+    const std::string rate = RateOnDate(dateText, "I", Global.ValueParams.Currency);
+    if (!rate.empty()) Global.ValueParams.ExchangeRate = rate;
+  }
+  if (IsRoleOf(CurrentEntryNo, ey, {34, 23})) {
+    const std::string rate = RateOnDate(dateText, "I", Global.ValueParams.BLCurrency);
+    if (!rate.empty()) Global.ValueParams.BLRate = rate;
+  }
+  if (IsRoleOf(CurrentEntryNo, ey, {23, 0, 33, 34}))
+    ConvertBLFreight(Global.ValueParams, ReadEntryField(*entry_, RoleEntry(ey, 97)),
+                     CurrentEntryNo == RoleEntry(ey, 0));
+  ComputeImportValues(false);
+  const FieldDefNo fi06 = GetFieldDefNo("FI06");
+  const bool exact = IsFormulaActive(fi06.DoIt, "FI06") && (fi06.FieldNo == 300 || fi06.FieldNo == 310);
+  SaveImportValueFields(entry_.get(), {}, false, !exact);
+  MarkChanged();
+}
+
+void EntryEditor::RecomputeExportValues(const std::string& dateText) {
+  const auto& ey = Global.Roles.EY;
   if (!IsRoleOf(CurrentEntryNo, ey,
                 {0, 1, 2, 3, 24, 5, 4, 21, 25, 26, 27, 9, 10, 31, 60, 61, 62, 29, 48, 23}))
     return;
@@ -696,6 +721,32 @@ bool EntryEditor::RunPostCommand(std::string& text) {
       }
     }
     text.erase(at, close + 1 - at);
+    return true;
+  }
+  if (const std::size_t at = Big5Find(upper, "//G"); at != std::string::npos) {
+    const std::size_t to = Big5Find(upper, ">TO<", at);
+    if (to == std::string::npos) return false;
+    const std::size_t close = Big5Find(text, ">", to + 4);
+    if (close == std::string::npos) {
+      text.erase(at, 3);
+      return true;
+    }
+    const int target = TextToIntDef(text.substr(to + 4, close - to - 4), 0);
+    // The value is what the text up to the formula's ">" gives on a line of
+    // its own (the words before the formula name a remark); the memo stays.
+    std::vector<std::string> lines{text.substr(0, to + 1)};
+    text.erase(0, close + 1);
+    if (target <= 0) return true;
+    RunEntryFormularLine(0, 0, lines, &WindowState);
+    const std::string value = lines.empty() || Big5Find(lines[0], "//") != std::string::npos ? "" : lines[0];
+    std::string stored = value;
+    if (target == RoleEntry(Global.Roles.EY, 90)) {
+      std::vector<std::string> remarks;
+      if (entry_->Locate("EntryNo", {target})) remarks = TextToLines(entry_->FieldByName("Data").AsString());
+      stored = LinesToText(PutRemarkLine(std::move(remarks), value));
+    }
+    WriteEntryField(*entry_, target, stored);
+    MarkChanged();
     return true;
   }
   return false;

@@ -204,10 +204,18 @@ class EntryEditor {
   void StoreMemo(bool changed);
   void RunConsequences();
   void RecomputeValues();
+  void RecomputeImportValues(const std::string& dateText);
+  void RecomputeExportValues(const std::string& dateText);
   // With master-form switch FI64: an empty insurance becomes "0" after a
   // price term that carries none, as the switch's parameter says.
   void ApplyInsuranceDefault(const std::string& firstLine);
   void JoinDeclarationNumber();
+  // With FI24 a changed price term, with FI25 a changed currency, of an
+  // import goes into the items' field of that role.
+  void PassTermAndCurrencyToItems(const std::string& firstLine, bool valueChanged);
+  // With the setting GetContainerData the container list's summary goes
+  // into the registry row's note.
+  void NoteContainersInRegistry();
   bool RunPostCommand(std::string& text);
   void LookupEntryValue(int entryNo, const std::string& value, bool onDemand);
   bool LocateRowOfEntry(int entryNo);

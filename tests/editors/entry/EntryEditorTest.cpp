@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/Containers.h"
 #include "common/DataFileHooks.h"
 #include "common/DateFormats.h"
+#include "common/DeclarationValueParams.h"
 #include "common/FileHelpers.h"
 #include "common/TariffNotes.h"
+#include "editors/entry/EntryConsequences.h"
 #include "editors/entry/FormulaFixture.h"
 #include "editors/entry/OneLineEntries.h"
 #include "platform/db/Catalogue.h"
@@ -671,6 +674,85 @@ TEST_F(EntryEditorTest, AJumpLeftByAnotherToolIsTakenOnce) {
   EXPECT_EQ(Global.EditorSwitchToEntry, -1);
   EXPECT_EQ(Global.EditorSwitchToBody, 4);
   EXPECT_EQ(Global.ReportedFieldRef, "F12");
+}
+
+TEST_F(EntryEditorTest, BillOfLadingFreightInTheDeclarationsCurrency) {
+  struct Case {
+    std::string BLFreight, Rate, BLRate;
+    bool CurrencyEntry;
+    std::string NewBLFreight, Freight;
+  };
+  const Case cases[] = {
+      // 100 USD at 30 over a rate of 33 for EUR: 90.909 rounds to 90.91.
+      {"100", "33", "30", false, "USD100", "EUR90.91"},
+      {"USD 100", "33", "30", false, "USD100", "EUR90.91"},
+      // The currency entry keeps the B/L text as typed.
+      {"100", "33", "30", true, "100", "EUR90.91"},
+      // Without a rate or a B/L freight the freight stays.
+      {"100", "", "30", false, "USD100", "EUR5"},
+      {"0", "33", "30", false, "", "EUR5"},
+  };
+  for (const Case& c : cases) {
+    DeclarationValueParams values;
+    values.Currency = "EUR";
+    values.Freight = "EUR5";
+    values.BLCurrency = "USD";
+    values.BLFreight = c.BLFreight;
+    values.ExchangeRate = c.Rate;
+    values.BLRate = c.BLRate;
+    ConvertBLFreight(values, "", c.CurrencyEntry);
+    EXPECT_EQ(values.BLFreight, c.NewBLFreight) << c.BLFreight;
+    EXPECT_EQ(values.Freight, c.Freight) << c.BLFreight << " " << c.Rate;
+  }
+}
+
+TEST_F(EntryEditorTest, AFormulaValueGoesToItsTargetAndARemarkReplacesItsLine) {
+  Global.OpenDataName = "abc.DBD";
+  Global.Roles.EY[90] = 10090;
+  Limits(10001, "X", "//G<檔案名稱.U>TO<10005>"_b5, 0, 0);
+  Limits(10002, "X", "FILENAME....//G<檔案名稱.U>TO<10090>"_b5, 0, 0);
+  Put(10090, "長期委任書編號：A1\r\nFILENAME....OLD\r\nOTHER"_b5);
+  EntryEditor editor;
+  ASSERT_TRUE(editor.LoadEditorData());
+  editor.SelectForm(1);
+  Type(editor, {"x"});
+  editor.GoToNextEntry();
+  EXPECT_EQ(Data(10005), "ABC");
+  Type(editor, {"y"});
+  editor.GoToNextEntry();
+  EXPECT_EQ(TextToLines(Data(10090)), (Lines{"FILENAME....ABC", "OTHER"}));
+  // A remark not there yet goes in front.
+  EXPECT_EQ(PutRemarkLine({"A", "B"}, "NEW REMARK"), (Lines{"NEW REMARK", "A", "B"}));
+}
+
+TEST_F(EntryEditorTest, TheContainerListsSummaryGoesIntoTheRegistrysNote) {
+  db->CreateTable(*TableCatalogue().Find("FileMgr"));
+  {
+    Table rows("FileMgr");
+    rows.Open();
+    test::AppendRow(rows, {{"FilePath", Folder()}, {"FileName", "A"}, {"OPName", "Mary"}});
+  }
+  Global.FileManager = true;
+  Global.OpenDataFolder = Folder();
+  Global.OpenDataName = "A.DBD";
+  Global.Roles.EZ[41] = 10001;
+  const Lines containers{"ABCU1234567   22G1 1", "ABCU7654321   45G1 1"};
+  const std::string expected = "[" + SummarizeContainers(containers, "") + "]";
+  ASSERT_NE(expected, "[]");
+  auto note = [] {
+    Table rows("FileMgr");
+    rows.Open();
+    return rows.Locate("FileName", {"A"}) ? rows.FieldByName("Note").AsString() : "<none>";
+  };
+  for (const bool on : {false, true}) {
+    Global.Settings.Switches["GetContainerData"] = on;
+    EntryEditor editor;
+    ASSERT_TRUE(editor.LoadEditorData());
+    editor.SelectForm(1);
+    Type(editor, containers);
+    editor.GoToNextEntry();
+    EXPECT_EQ(note(), on ? expected : "") << on;
+  }
 }
 
 }  // namespace
