@@ -6,6 +6,7 @@
 #include "editors/entry/EntryConsequences.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,15 @@
 #include "common/HeaderFields.h"
 #include "common/MandateRemarks.h"
 #include "common/MasterFormCodes.h"
+#include "common/MessageBox.h"
 #include "common/NumberTexts.h"
 #include "common/QuantityTexts.h"
 #include "common/RoleFields.h"
 #include "common/RoundingModes.h"
+#include "common/Wording.h"
 #include "editors/entry/EntryEditor.h"
+#include "editors/entry/EntryLookups.h"
+#include "editors/entry/RegistryMirror.h"
 #include "editors/entry/SystemValues.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
@@ -113,6 +118,36 @@ void EntryEditor::PassTermAndCurrencyToItems(const std::string& firstLine, bool 
     if (!IsFormulaActive(code.DoIt, pass.Switch)) continue;
     const std::string field = Global.Roles.BodyField(pass.Field);
     if (!field.empty()) SetItemFieldForFormulaMode(field, firstLine);
+  }
+}
+
+void EntryEditor::AfterLookupFill(int lookupEntryNo, const LookupDefinition& definition,
+                                  const std::vector<int>& written) {
+  using namespace literals;
+  const auto filled = [&written](int entryNo) {
+    return entryNo > 0 && std::find(written.begin(), written.end(), entryNo) != written.end();
+  };
+  const int boxEntry = Global.Roles.EY[83];
+  const bool boxFromRow =
+      std::any_of(definition.Pairs.begin(), definition.Pairs.end(), [boxEntry](const LookupPair& pair) {
+        return std::abs(pair.EntryNo) == boxEntry && Big5SameText(pair.Column, "BrokerBox");
+      });
+  if (filled(boxEntry) && boxFromRow) {
+    // FI42 says what a new broker box does to the mandate remarks.
+    const FieldDefNo fi42 = GetFieldDefNo("FI42");
+    const int rule = fi42.FieldNo / 100;
+    if (rule == 3) {
+      if (ShowMessageBox(LocalizeWording("要不要改 <16078> 委任書編號 ?"_b5), mtConfirmation, mbYes | mbNo) ==
+          mrYes)
+        FillMandateRemarks();
+    } else if (rule != 2) {
+      FillMandateRemarks();
+    }
+  }
+  const int shortName = Global.Roles.EY[93];
+  if (filled(shortName) && lookupEntryNo == Global.Roles.EZ[94]) {
+    const std::string value = ReadEntryField(*entry_, shortName);
+    if (!Trim(value).empty()) MirrorEntryToRegistry(*entry_, shortName, {Trim(value)}, customerShortName_);
   }
 }
 

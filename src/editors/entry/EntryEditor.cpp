@@ -753,8 +753,14 @@ bool EntryEditor::RunPostCommand(std::string& text) {
 }
 
 void EntryEditor::RunEntryLookups(bool onDemand) {
-  const std::string value = Memo.Lines.empty() ? std::string() : Trim(EditedValueLine(Memo.Lines));
   const int entryNo = CurrentEntryNo;
+  if (onDemand && Big5SameText(Trim(LoadEntryLookupDefinition(entryNo).Table), "X101Area")) {
+    // The origin criteria are edited in their own window, not looked up.
+    const auto& edit = InstalledEntryLookupHooks().EditOriginCriteria;
+    if (edit && edit(Memo.Lines)) Memo.Changed = true;
+    return;
+  }
+  const std::string value = Memo.Lines.empty() ? std::string() : Trim(EditedValueLine(Memo.Lines));
   LookupEntryValue(entryNo, value, onDemand);
   CurrentEntryNo = entryNo;
 }
@@ -774,11 +780,24 @@ void EntryEditor::LookupEntryValue(int entryNo, const std::string& value, bool o
   if (pick) {
     const auto& picker = InstalledEntryLookupHooks().PickLookupRow;
     count = picker && picker(definition, key) ? FindLookupRows(definition, key, rows) : 0;
+    if (count == 1) {
+      if (definition.Mode == "x" || definition.Mode == "a") ClearLookupTargets(*entry_, definition);
+      // The picked key becomes the entry's value unless the key is only a
+      // part of it.
+      if (entryNo == CurrentEntryNo && definition.KeyStart <= 0 && definition.KeyLength <= 0) {
+        if (Memo.Lines.empty()) Memo.Lines.emplace_back();
+        Memo.Lines[Memo.Lines.size() >= 2 && Big5Find(Memo.Lines[0], "^") != std::string::npos ? 1 : 0] = key;
+        Memo.Changed = true;
+      }
+    }
   }
   if (count == 1) {
     LookupFillOptions options{LoadedValueLine, Global.Settings.On("LookupTableForce"),
                               Global.Settings.On("LookupTableConfirm")};
-    if (!FillEntriesFromLookupRow(*entry_, definition, rows.front(), key, options).empty()) MarkChanged();
+    const std::vector<int> written =
+        FillEntriesFromLookupRow(*entry_, definition, rows.front(), key, options);
+    if (!written.empty()) MarkChanged();
+    AfterLookupFill(entryNo, definition, written);
     for (const LookupPair& pair : definition.Pairs)
       if (pair.Chain)
         LookupEntryValue(std::abs(pair.EntryNo), Trim(ReadEntryField(*entry_, std::abs(pair.EntryNo))),

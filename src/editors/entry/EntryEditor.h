@@ -19,6 +19,7 @@ namespace vyr {
 
 class DataSet;
 class Table;
+struct LookupDefinition;
 
 struct EntryFormRow {
   int FormNo = 0;
@@ -216,6 +217,11 @@ class EntryEditor {
   // With the setting GetContainerData the container list's summary goes
   // into the registry row's note.
   void NoteContainersInRegistry();
+  // After a row filled entries: a broker box from the row redoes the mandate
+  // remarks as FI42 says, and a short name filled from EZ94's lookup goes
+  // into the registry row.
+  void AfterLookupFill(int lookupEntryNo, const LookupDefinition& definition,
+                       const std::vector<int>& written);
   bool RunPostCommand(std::string& text);
   void LookupEntryValue(int entryNo, const std::string& value, bool onDemand);
   bool LocateRowOfEntry(int entryNo);

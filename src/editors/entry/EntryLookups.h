@@ -56,6 +56,11 @@ std::vector<int> FillEntriesFromLookupRow(DataSet& entry, const LookupDefinition
                                           const std::vector<std::pair<std::string, std::string>>& row,
                                           const std::string& key, const LookupFillOptions& options);
 
+// After a pick in the modes that replace ("x", "a"): the pairs' entries
+// emptied, but of the remarks entry 16078 only its leading mandate and
+// condensed-declaration lines.
+void ClearLookupTargets(DataSet& entry, const LookupDefinition& definition);
+
 // Writes the entries back into the reference table: the row of the key is
 // changed or added. Needs the CanDBase right. The outcome is reported.
 bool WriteEntriesBackToLookupTable(DataSet& entry, int entryNo, const std::string& key);
@@ -65,6 +70,9 @@ bool WriteEntriesBackToLookupTable(DataSet& entry, int entryNo, const std::strin
 // picked. Gives the chosen key.
 struct EntryLookupHooks {
   std::function<bool(const LookupDefinition& definition, std::string& key)> PickLookupRow;
+  // The origin-criteria window ("X101Area" as the lookup table) on the
+  // entry's lines; true after OK with the lines changed.
+  std::function<bool(std::vector<std::string>& lines)> EditOriginCriteria;
 };
 template <>
 HookSet<EntryLookupHooks>& HooksOf<EntryLookupHooks>();
