@@ -204,6 +204,7 @@ void EntryEditor::ListForms() {
 
 bool EntryEditor::SelectForm(int formNo) {
   LeaveEntry();
+  if (formNo != CurrentFormNo && CurrentFormNo != 0) AdvanceAutoSave();
   PreviousEntryNo = 0;
   CurrentFormNo = formNo;
   Entries.clear();
@@ -1071,17 +1072,33 @@ void EntryEditor::RunSumBeforeSave(bool flag) {
 bool EntryEditor::SaveOpenDataFile() {
   LeaveAndFlushEntry();
   TDBDInfo& slot = EditedSlot();
-  if (slot.Modified && !ReadOnlyMode) {
-    RunSumBeforeSave(true);
-    StampEntryLastEdit(Global.CurrentSlot);
-    if (!SaveSlotWorkFileToDBD(Global.CurrentSlot)) {
-      // The edits stay in the work folder and the file stays changed, so the
-      // next save or the exit question tries again.
-      ShowMessageBox(LocalizeWording("資料檔儲存失敗，修改的資料仍保留在工作區中。"_b5), mtError, mbOK);
-      return false;
-    }
-    Global.WorkFileSaved = true;
+  if (slot.Modified && !ReadOnlyMode && !WriteCurrentSlot(true)) return false;
+  slot.Modified = false;
+  return true;
+}
+
+bool EntryEditor::WriteCurrentSlot(bool sum) {
+  RunSumBeforeSave(sum);
+  StampEntryLastEdit(Global.CurrentSlot);
+  if (!SaveSlotWorkFileToDBD(Global.CurrentSlot)) {
+    // The edits stay in the work folder and the file stays changed, so the
+    // next save or the exit question tries again.
+    ShowMessageBox(LocalizeWording("資料檔儲存失敗，修改的資料仍保留在工作區中。"_b5), mtError, mbOK);
+    return false;
   }
+  Global.WorkFileSaved = true;
+  return true;
+}
+
+bool EntryEditor::AdvanceAutoSave() {
+  if (!Global.Settings.On("DBDAdvanceAutoSave") || !EntryTable() ||
+      Global.WorkDataPath != SlotWorkDatabase(Global.CurrentSlot))
+    return false;
+  LeaveAndFlushEntry();
+  TDBDInfo& slot = EditedSlot();
+  SaveAnswer = AskSaveChanges(slot.Modified);
+  if (SaveAnswer != mrYes || !slot.Modified || ReadOnlyMode) return false;
+  if (!WriteCurrentSlot(GetFieldDefNo("FI43").FieldNo < 100)) return false;
   slot.Modified = false;
   return true;
 }

@@ -157,6 +157,11 @@ class EntryEditor {
   // file clears the changed flag; a failed write is reported and gives false.
   bool SaveOpenDataFile();
   bool SaveAllChangedFiles();
+  // With DBDAdvanceAutoSave, when another form is chosen: the data file is
+  // saved as the save question allows (the items summed first while the
+  // FI43 parameter is below 100). Only a written file clears the changed
+  // flag; true when it was written.
+  bool AdvanceAutoSave();
   void RunSumBeforeSave(bool flag);
   // Told true before the line items are summed and false after, so that the
   // form can show that the sum runs.
@@ -226,6 +231,9 @@ class EntryEditor {
   void LookupEntryValue(int entryNo, const std::string& value, bool onDemand);
   bool LocateRowOfEntry(int entryNo);
   void MarkChanged();
+  // The current slot's work folder written into its data file, the items
+  // summed first with sum; a failure is reported and gives false.
+  bool WriteCurrentSlot(bool sum);
 
   std::unique_ptr<Table> entry_;
   std::string customerShortName_;

@@ -252,6 +252,21 @@ TEST_F(EntryEditorTest, AFailedSaveKeepsTheChanges) {
   EXPECT_EQ(editor.SaveDataCommand(true), mrCancel);
   ASSERT_EQ(ui->Messages().size(), 3u);
   EXPECT_EQ(ui->Messages()[2].DialogType, mtError);
+
+  // Choosing another form saves ahead when switched on; a failed write keeps
+  // the change for the next try.
+  written = 0;
+  editor.SelectForm(2);
+  EXPECT_EQ(written, 0);
+  Global.Settings.Switches["DBDAdvanceAutoSave"] = true;
+  editor.SelectForm(1);
+  EXPECT_EQ(written, 1);
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+  EXPECT_EQ(ui->Messages().size(), 4u);
+  fails = false;
+  editor.SelectForm(2);
+  EXPECT_EQ(written, 2);
+  EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
   TariffNotes().OnSaveQuery = true;
 }
 
