@@ -28,6 +28,7 @@
 #include "common/ui/PrepareForm.h"
 #include "common/ui/WordingCaption.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "editors/entry/ui/ToDateFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -873,6 +874,7 @@ void InstallEditEntryForms() {
   InstallHook(&WorkFileHooks::OpenEntryEditor, [](int entryNo) { RunEditEntryForm(entryNo); });
   InstallHook(&WorkFileHooks::OpenDataEditors, [] { RunEditDataForms(); });
   InstallHook(&EntryToolHooks::FileManager, [] { return ShowFileManagerWindow(Global.DatabaseMode, 3); });
+  InstallToDateForm();
 }
 
 }  // namespace vyr

@@ -92,25 +92,33 @@ void TEntryChoiceFrm::OKBtnClick() {
   if (DecideEntryChoiceOk(kind_, jump, search, next, Choice)) accept();
 }
 
-void TEntryChoiceFrm::keyPressEvent(QKeyEvent* event) {
+bool SmallDialogKey(QKeyEvent* event, const std::function<void()>& ok, const std::function<void()>& cancel,
+                    int helpNo) {
   const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
   const int key = event->key();
   if (((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier) ||
       (key == Qt::Key_O && modifiers == Qt::AltModifier)) {
-    OKBtnClick();
-    return;
+    ok();
+    return true;
   }
   if ((key == Qt::Key_Escape && modifiers == Qt::NoModifier) ||
       (key == Qt::Key_X && modifiers == Qt::AltModifier)) {
-    reject();
-    return;
+    cancel();
+    return true;
   }
   if (key == Qt::Key_F1 && modifiers == Qt::NoModifier) {
-    ShowHelpPage(1036);
-    return;
+    ShowHelpPage(helpNo);
+    return true;
   }
+  return false;
+}
+
+void TEntryChoiceFrm::keyPressEvent(QKeyEvent* event) {
+  if (SmallDialogKey(
+          event, [this] { OKBtnClick(); }, [this] { reject(); }, 1036))
+    return;
   // Alt+O or Alt+X with another modifier does nothing.
-  if (modifiers & Qt::AltModifier) return;
+  if (event->modifiers() & Qt::AltModifier) return;
   QDialog::keyPressEvent(event);
 }
 

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include "editors/entry/EntryChoices.h"
 
 class QCheckBox;
@@ -35,6 +37,11 @@ class TEntryChoiceFrm : public QDialog {
   QLineEdit* dataSearchEdit_ = nullptr;
   QCheckBox* nextCBox_ = nullptr;
 };
+
+// The keys of the editor's small dialogs: Enter or Alt+O runs ok, Esc or
+// Alt+X cancel, F1 the help page. True when the key was one of them.
+bool SmallDialogKey(QKeyEvent* event, const std::function<void()>& ok, const std::function<void()>& cancel,
+                    int helpNo);
 
 // Shows the dialog; true after OK with its choice.
 bool RunEntryChoiceDialog(EntryChoiceDialog kind, QWidget* owner, const std::string& searchText,

@@ -24,6 +24,7 @@
 #include "common/RoleFields.h"
 #include "common/TariffNotes.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "editors/entry/ui/ToDateFrm.h"
 #include "formats/datafile/WorkTables.h"
 #include "formats/masterform/MasterFormReader.h"
 #include "formats/masterform/MasterFormTables.h"
@@ -374,6 +375,22 @@ TEST_F(EditEntryFrmTest, ListModesColoursInsertModeAndTheMemosEditMenu) {
   EXPECT_EQ(memo->toPlainText(), "Xbc");
   form.Editor().Memo.Changed = false;
   form.Editor().ClosingConfirmed = true;
+}
+
+TEST_F(EditEntryFrmTest, TheDateHelperConvertsTheValueLine) {
+  Global.Settings.Texts["InDateFormat"] = "eee/mm/dd";
+  TToDateFrm form;
+  form.InputText = "1151231";
+  OnNextWindow("ToDateFrm", [](QWidget& dialog) { static_cast<TToDateFrm&>(dialog).OKSBtnClick(); });
+  ASSERT_EQ(form.exec(), QDialog::Accepted);
+  EXPECT_EQ(form.OutputText, "Dec 31, 2026");
+  // Nothing readable: today's date, and the label says so.
+  TToDateFrm again;
+  again.InputText = "zz";
+  OnNextWindow("ToDateFrm", [](QWidget& dialog) { static_cast<TToDateFrm&>(dialog).OKSBtnClick(); });
+  ASSERT_EQ(again.exec(), QDialog::Accepted);
+  EXPECT_EQ(again.OutputText, "Dec 13, 2026");
+  EXPECT_FALSE(again.findChild<QLabel*>("InDateLabel")->text().isEmpty());
 }
 
 }  // namespace
