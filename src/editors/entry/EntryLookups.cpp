@@ -40,23 +40,6 @@ namespace {
 
 constexpr std::size_t kMostPairs = 64;
 
-// Where the table lives: the database name for the layer (an alias, a folder
-// or "" for the main database) and the table's own name.
-struct LookupPlace {
-  std::string Database;
-  std::string Table;
-};
-
-LookupPlace PlaceOf(const std::string& table) {
-  if (table.size() > 2 && table.front() == '[') {
-    const std::size_t close = table.find(']');
-    if (close != std::string::npos) return {table.substr(1, close - 1), table.substr(close + 1)};
-  }
-  const std::size_t slash = table.find_last_of("/\\");
-  if (slash != std::string::npos) return {table.substr(0, slash + 1), table.substr(slash + 1)};
-  return {"", table};
-}
-
 void ReportOpenError(const std::string& detail) {
   ShowMessageBox(LocalizeWording("在開啟參考資料庫時發生錯誤 !"_b5 + "\r\n" + detail), mtWarning, mbOK);
 }
@@ -69,7 +52,7 @@ bool CheckedNames(const LookupDefinition& definition, LookupPlace& place, std::s
     ReportOpenError("在表單維護內，沒有設定資料庫名稱 !"_b5);
     return false;
   }
-  place = PlaceOf(definition.Table);
+  place = LookupPlaceOf(definition.Table);
   place.Table = BaseTableName(place.Table);
   try {
     const auto database = FindDatabase(place.Database);
@@ -122,7 +105,7 @@ std::string JoinedText(const std::vector<std::string>& lines) {
 
 // The mandate columns of the row the key finds, read again for their dates.
 FirmMandate MandateOfLookupRow(const LookupDefinition& definition, const std::string& key) {
-  LookupPlace place = PlaceOf(definition.Table);
+  LookupPlace place = LookupPlaceOf(definition.Table);
   try {
     const auto database = FindDatabase(place.Database);
     const std::string table = BaseTableName(place.Table);
@@ -166,6 +149,16 @@ void MirrorFilledEntry(int entryNo, const std::string& firstLine) {
 }
 
 }  // namespace
+
+LookupPlace LookupPlaceOf(const std::string& table) {
+  if (table.size() > 2 && table.front() == '[') {
+    const std::size_t close = table.find(']');
+    if (close != std::string::npos) return {table.substr(1, close - 1), table.substr(close + 1)};
+  }
+  const std::size_t slash = table.find_last_of("/\\");
+  if (slash != std::string::npos) return {table.substr(0, slash + 1), table.substr(slash + 1)};
+  return {"", table};
+}
 
 LookupDefinition LoadEntryLookupDefinition(int entryNo) {
   LookupDefinition definition;

@@ -32,6 +32,14 @@ struct LookupDefinition {
 
 LookupDefinition LoadEntryLookupDefinition(int entryNo);
 
+// Where a lookup table lives: the database name for the layer (an alias, a
+// folder or "" for the main database) and the table's own name.
+struct LookupPlace {
+  std::string Database;
+  std::string Table;
+};
+LookupPlace LookupPlaceOf(const std::string& table);
+
 // The key a value gives: cut to the definition's start and length.
 std::string LookupKeyOf(const LookupDefinition& definition, const std::string& value);
 

@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <QApplication>
+#include <QTimer>
+
 #include "common/HeaderFields.h"
 #include "editors/entry/EntryEditor.h"
 #include "editors/entry/FormulaFixture.h"
+#include "editors/entry/ui/EditEntryFrm.h"
 #include "platform/db/Catalogue.h"
 #include "platform/text/TextCodec.h"
+#include "refdata/ui/DBaseAddFrm.h"
 #include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
 
@@ -305,6 +310,23 @@ TEST_F(EntryLookupsTest, OriginCriteriaAreEditedInTheirWindowNotLookedUp) {
   EXPECT_EQ(editor.Memo.Lines, (std::vector<std::string>{"A", "WO"}));
   EXPECT_TRUE(editor.Memo.Changed);
   editor.Memo.Changed = false;
+}
+
+// The picker window itself, over the fixture's firm table.
+TEST_F(EntryLookupsTest, ALookupRowIsPickedInTheCodeDatabasePicker) {
+  Lookup("X", "FIRMS", "Code", {{"CName", 10002}});
+  const LookupDefinition definition = LoadEntryLookupDefinition(10001);
+  const auto onPicker = [](void (TDBaseAddFrm::*button)()) {
+    QTimer::singleShot(0, [button] {
+      if (auto* picker = qobject_cast<TDBaseAddFrm*>(QApplication::activeModalWidget())) (picker->*button)();
+    });
+  };
+  std::string key = "ACME";
+  onPicker(&TDBaseAddFrm::OKSBtnClick);
+  ASSERT_TRUE(PickLookupRowInWindow(definition, key));
+  EXPECT_EQ(key, "ACME");
+  onPicker(&TDBaseAddFrm::CancelSBtnClick);
+  EXPECT_FALSE(PickLookupRowInWindow(definition, key));
 }
 
 // The same lookups on both engines: the reference tables in the main

@@ -28,6 +28,7 @@
 #include "common/ui/PrepareForm.h"
 #include "common/ui/WordingCaption.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "editors/entry/EntryLookups.h"
 #include "editors/entry/ui/ToDateFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "platform/text/Big5.h"
@@ -875,6 +876,7 @@ void InstallEditEntryForms() {
   InstallHook(&WorkFileHooks::OpenDataEditors, [] { RunEditDataForms(); });
   InstallHook(&EntryToolHooks::FileManager, [] { return ShowFileManagerWindow(Global.DatabaseMode, 3); });
   InstallToDateForm();
+  InstallHook(&EntryLookupHooks::PickLookupRow, PickLookupRowInWindow);
 }
 
 }  // namespace vyr

@@ -153,6 +153,11 @@ void RunEditEntryForm(int entryNo);
 // Button B: the line items, and the header editor after them when they were
 // left for it.
 void RunEditDataForms();
+// The row of a header lookup picked in the search window (with
+// EntryLookupTableAutoFind) or in the code-database picker; false when
+// cancelled, else the chosen key.
+bool PickLookupRowInWindow(const LookupDefinition& definition, std::string& key);
+
 // Installs the two behind the main window's hooks.
 void InstallEditEntryForms();
 
