@@ -23,6 +23,7 @@
 #include "common/FormulaSwitches.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
+#include "common/ImportTaxDeposits.h"
 #include "common/ImportValues.h"
 #include "common/MasterFormCodes.h"
 #include "common/MessageBox.h"
@@ -35,6 +36,7 @@
 #include "common/TextOperations.h"
 #include "common/Validators.h"
 #include "common/Wording.h"
+#include "editors/entry/EntryConsequences.h"
 #include "editors/entry/EntryLeaving.h"
 #include "editors/entry/EntryLookups.h"
 #include "editors/entry/FormulaLine.h"
@@ -83,9 +85,11 @@ std::string EditedValueLine(const std::vector<std::string>& lines) {
 
 int RoleEntry(const std::array<int, 100>& roles, int n) { return roles[static_cast<std::size_t>(n)]; }
 
-bool IsRoleOf(int entryNo, const std::array<int, 100>& roles, std::initializer_list<int> codes) {
+template <std::size_t N>
+bool IsRoleOf(int entryNo, const std::array<int, N>& roles, std::initializer_list<int> codes) {
   if (entryNo <= 0) return false;
-  return std::any_of(codes.begin(), codes.end(), [&](int code) { return RoleEntry(roles, code) == entryNo; });
+  return std::any_of(codes.begin(), codes.end(),
+                     [&](int code) { return roles[static_cast<std::size_t>(code)] == entryNo; });
 }
 
 // A LIKE pattern that matches the text anywhere, its own "%", "_" and "\"
@@ -200,6 +204,7 @@ void EntryEditor::ListForms() {
 
 bool EntryEditor::SelectForm(int formNo) {
   LeaveEntry();
+  if (formNo != CurrentFormNo && CurrentFormNo != 0) AdvanceAutoSave();
   PreviousEntryNo = 0;
   CurrentFormNo = formNo;
   Entries.clear();
@@ -208,7 +213,9 @@ bool EntryEditor::SelectForm(int formNo) {
     query.SetSQL(
         "Select `FormNo`, `EntryNo`, `EntryName`, `Type`, `RefEntryNo`, `IsM` From `CB23` "
         "Where `FormNo` = :FormNo And (`Type` = 'E' Or `Type` = 'B')" +
-        std::string(EntriesByNumber ? " Order by `EntryNo`" : " Order by `SEQ`"));
+        std::string(ListMode == 3                                         ? " Order by `EntryName`, `EntryNo`"
+                    : ListMode == 2 || (ListMode == 0 && EntriesByNumber) ? " Order by `EntryNo`"
+                                                                          : " Order by `SEQ`"));
     query.ParamByName("FormNo").SetAsInteger(formNo);
     query.Open();
     for (query.First(); !query.Eof(); query.Next())
@@ -410,6 +417,7 @@ void EntryEditor::RunConsequences() {
   RecomputeValues();
   if (IsRoleOf(CurrentEntryNo, ez, {48, 49, 50, 51})) JoinDeclarationNumber();
   MirrorEntryToRegistry(*entry_, CurrentEntryNo, Memo.Lines, customerShortName_);
+  NoteContainersInRegistry();
   if (CurrentEntryNo == RoleEntry(ey, 41) && RoleEntry(ez, 2) > 0)
     MirrorEntryLineToColumn(*entry_, RoleEntry(ez, 2), CurrentEntryNo, "Stock");
   struct Column {
@@ -427,34 +435,54 @@ void EntryEditor::RunConsequences() {
       // A registry without the column keeps its row.
     }
   }
+  PassTermAndCurrencyToItems(first, EditedValueLine(Memo.Lines) != LoadedValueLine);
   if (CurrentEntryNo == RoleEntry(ey, 83)) FillMandateRemarks();
   if (CurrentEntryNo == 21700 && EditedValueLine(Memo.Lines) != LoadedValueLine) SetTypeTDefaultUnit(first);
 }
 
 void EntryEditor::RecomputeValues() {
-  const auto& ey = Global.Roles.EY;
-  const std::string dateText = ReadEntryDateText(*entry_, RoleEntry(ey, 23));
-  if (Global.IEType == "I") {
-    if (!IsRoleOf(CurrentEntryNo, ey,
-                  {0,  1,  2,  3,  9,  66, 24, 21, 25, 26, 27, 30, 32, 33, 34, 35, 37, 23, 61, 62,
-                   63, 65, 67, 68, 69, 60, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 28, 81, 48}))
-      return;
-    LoadImportValueFields(entry_.get());
-    if (IsRoleOf(CurrentEntryNo, ey, {0, 23})) {
-      const std::string rate = RateOnDate(dateText, "I", Global.ValueParams.Currency);
-      if (!rate.empty()) Global.ValueParams.ExchangeRate = rate;
-    }
-    if (IsRoleOf(CurrentEntryNo, ey, {34, 23})) {
-      const std::string rate = RateOnDate(dateText, "I", Global.ValueParams.BLCurrency);
-      if (!rate.empty()) Global.ValueParams.BLRate = rate;
-    }
-    ComputeImportValues(false);
-    const FieldDefNo fi06 = GetFieldDefNo("FI06");
-    const bool exact = IsFormulaActive(fi06.DoIt, "FI06") && (fi06.FieldNo == 300 || fi06.FieldNo == 310);
-    SaveImportValueFields(entry_.get(), {}, false, !exact);
-    MarkChanged();
+  const std::string dateText = ReadEntryDateText(*entry_, RoleEntry(Global.Roles.EY, 23));
+  if (Global.IEType != "I") {
+    RecomputeExportValues(dateText);
     return;
   }
+  RecomputeImportValues(dateText);
+  // The deposits and taxes follow a changed deposit item.
+  if (IsRoleOf(CurrentEntryNo, Global.Roles.ED, {11, 12, 23, 26, 29, 31, 33})) {
+    RecalcImportTaxes(*entry_);
+    entry_->Refresh();
+    entry_->Locate("EntryNo", {CurrentEntryNo});
+    MarkChanged();
+  }
+}
+
+void EntryEditor::RecomputeImportValues(const std::string& dateText) {
+  const auto& ey = Global.Roles.EY;
+  if (!IsRoleOf(CurrentEntryNo, ey,
+                {0,  1,  2,  3,  9,  66, 24, 21, 25, 26, 27, 30, 32, 33, 34, 35, 37, 23, 61, 62,
+                 63, 65, 67, 68, 69, 60, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 28, 81, 48}))
+    return;
+  LoadImportValueFields(entry_.get());
+  if (IsRoleOf(CurrentEntryNo, ey, {0, 23})) {
+    const std::string rate = RateOnDate(dateText, "I", Global.ValueParams.Currency);
+    if (!rate.empty()) Global.ValueParams.ExchangeRate = rate;
+  }
+  if (IsRoleOf(CurrentEntryNo, ey, {34, 23})) {
+    const std::string rate = RateOnDate(dateText, "I", Global.ValueParams.BLCurrency);
+    if (!rate.empty()) Global.ValueParams.BLRate = rate;
+  }
+  if (IsRoleOf(CurrentEntryNo, ey, {23, 0, 33, 34}))
+    ConvertBLFreight(Global.ValueParams, ReadEntryField(*entry_, RoleEntry(ey, 97)),
+                     CurrentEntryNo == RoleEntry(ey, 0));
+  ComputeImportValues(false);
+  const FieldDefNo fi06 = GetFieldDefNo("FI06");
+  const bool exact = IsFormulaActive(fi06.DoIt, "FI06") && (fi06.FieldNo == 300 || fi06.FieldNo == 310);
+  SaveImportValueFields(entry_.get(), {}, false, !exact);
+  MarkChanged();
+}
+
+void EntryEditor::RecomputeExportValues(const std::string& dateText) {
+  const auto& ey = Global.Roles.EY;
   if (!IsRoleOf(CurrentEntryNo, ey,
                 {0, 1, 2, 3, 24, 5, 4, 21, 25, 26, 27, 9, 10, 31, 60, 61, 62, 29, 48, 23}))
     return;
@@ -696,12 +724,44 @@ bool EntryEditor::RunPostCommand(std::string& text) {
     text.erase(at, close + 1 - at);
     return true;
   }
+  if (const std::size_t at = Big5Find(upper, "//G"); at != std::string::npos) {
+    const std::size_t to = Big5Find(upper, ">TO<", at);
+    if (to == std::string::npos) return false;
+    const std::size_t close = Big5Find(text, ">", to + 4);
+    if (close == std::string::npos) {
+      text.erase(at, 3);
+      return true;
+    }
+    const int target = TextToIntDef(text.substr(to + 4, close - to - 4), 0);
+    // The value is what the text up to the formula's ">" gives on a line of
+    // its own (the words before the formula name a remark); the memo stays.
+    std::vector<std::string> lines{text.substr(0, to + 1)};
+    text.erase(0, close + 1);
+    if (target <= 0) return true;
+    RunEntryFormularLine(0, 0, lines, &WindowState);
+    const std::string value = lines.empty() || Big5Find(lines[0], "//") != std::string::npos ? "" : lines[0];
+    std::string stored = value;
+    if (target == RoleEntry(Global.Roles.EY, 90)) {
+      std::vector<std::string> remarks;
+      if (entry_->Locate("EntryNo", {target})) remarks = TextToLines(entry_->FieldByName("Data").AsString());
+      stored = LinesToText(PutRemarkLine(std::move(remarks), value));
+    }
+    WriteEntryField(*entry_, target, stored);
+    MarkChanged();
+    return true;
+  }
   return false;
 }
 
 void EntryEditor::RunEntryLookups(bool onDemand) {
-  const std::string value = Memo.Lines.empty() ? std::string() : Trim(EditedValueLine(Memo.Lines));
   const int entryNo = CurrentEntryNo;
+  if (onDemand && Big5SameText(Trim(LoadEntryLookupDefinition(entryNo).Table), "X101Area")) {
+    // The origin criteria are edited in their own window, not looked up.
+    const auto& edit = InstalledEntryLookupHooks().EditOriginCriteria;
+    if (edit && edit(Memo.Lines)) Memo.Changed = true;
+    return;
+  }
+  const std::string value = Memo.Lines.empty() ? std::string() : Trim(EditedValueLine(Memo.Lines));
   LookupEntryValue(entryNo, value, onDemand);
   CurrentEntryNo = entryNo;
 }
@@ -721,11 +781,24 @@ void EntryEditor::LookupEntryValue(int entryNo, const std::string& value, bool o
   if (pick) {
     const auto& picker = InstalledEntryLookupHooks().PickLookupRow;
     count = picker && picker(definition, key) ? FindLookupRows(definition, key, rows) : 0;
+    if (count == 1) {
+      if (definition.Mode == "x" || definition.Mode == "a") ClearLookupTargets(*entry_, definition);
+      // The picked key becomes the entry's value unless the key is only a
+      // part of it.
+      if (entryNo == CurrentEntryNo && definition.KeyStart <= 0 && definition.KeyLength <= 0) {
+        if (Memo.Lines.empty()) Memo.Lines.emplace_back();
+        Memo.Lines[Memo.Lines.size() >= 2 && Big5Find(Memo.Lines[0], "^") != std::string::npos ? 1 : 0] = key;
+        Memo.Changed = true;
+      }
+    }
   }
   if (count == 1) {
     LookupFillOptions options{LoadedValueLine, Global.Settings.On("LookupTableForce"),
                               Global.Settings.On("LookupTableConfirm")};
-    if (!FillEntriesFromLookupRow(*entry_, definition, rows.front(), key, options).empty()) MarkChanged();
+    const std::vector<int> written =
+        FillEntriesFromLookupRow(*entry_, definition, rows.front(), key, options);
+    if (!written.empty()) MarkChanged();
+    AfterLookupFill(entryNo, definition, written);
     for (const LookupPair& pair : definition.Pairs)
       if (pair.Chain)
         LookupEntryValue(std::abs(pair.EntryNo), Trim(ReadEntryField(*entry_, std::abs(pair.EntryNo))),
@@ -986,8 +1059,11 @@ void EntryEditor::RunSumBeforeSave(bool flag) {
   const FieldDefNo fi43 = GetFieldDefNo("FI43");
   static const std::set<int> kSumParameters{0, 1, 60, 61, 100, 101, 160, 161};
   if (flag && IsFormulaActive(fi43.DoIt, "FI43") && kSumParameters.count(fi43.FieldNo) > 0 &&
-      ConfirmSumTotal(true, fi43.FieldNo))
+      ConfirmSumTotal(true, fi43.FieldNo)) {
+    if (SumRunning) SumRunning(true);
     RunSumTotalItemBody(Global.IEType, true, true);
+    if (SumRunning) SumRunning(false);
+  }
   // The sum wrote the header through tables of its own.
   if (EntryTable()) entry_->Refresh();
   RunEntryFormulars(EntryTable(), "V", "", false, Global.WorkDataPath);
@@ -996,17 +1072,33 @@ void EntryEditor::RunSumBeforeSave(bool flag) {
 bool EntryEditor::SaveOpenDataFile() {
   LeaveAndFlushEntry();
   TDBDInfo& slot = EditedSlot();
-  if (slot.Modified && !ReadOnlyMode) {
-    RunSumBeforeSave(true);
-    StampEntryLastEdit(Global.CurrentSlot);
-    if (!SaveSlotWorkFileToDBD(Global.CurrentSlot)) {
-      // The edits stay in the work folder and the file stays changed, so the
-      // next save or the exit question tries again.
-      ShowMessageBox(LocalizeWording("資料檔儲存失敗，修改的資料仍保留在工作區中。"_b5), mtError, mbOK);
-      return false;
-    }
-    Global.WorkFileSaved = true;
+  if (slot.Modified && !ReadOnlyMode && !WriteCurrentSlot(true)) return false;
+  slot.Modified = false;
+  return true;
+}
+
+bool EntryEditor::WriteCurrentSlot(bool sum) {
+  RunSumBeforeSave(sum);
+  StampEntryLastEdit(Global.CurrentSlot);
+  if (!SaveSlotWorkFileToDBD(Global.CurrentSlot)) {
+    // The edits stay in the work folder and the file stays changed, so the
+    // next save or the exit question tries again.
+    ShowMessageBox(LocalizeWording("資料檔儲存失敗，修改的資料仍保留在工作區中。"_b5), mtError, mbOK);
+    return false;
   }
+  Global.WorkFileSaved = true;
+  return true;
+}
+
+bool EntryEditor::AdvanceAutoSave() {
+  if (!Global.Settings.On("DBDAdvanceAutoSave") || !EntryTable() ||
+      Global.WorkDataPath != SlotWorkDatabase(Global.CurrentSlot))
+    return false;
+  LeaveAndFlushEntry();
+  TDBDInfo& slot = EditedSlot();
+  SaveAnswer = AskSaveChanges(slot.Modified);
+  if (SaveAnswer != mrYes || !slot.Modified || ReadOnlyMode) return false;
+  if (!WriteCurrentSlot(GetFieldDefNo("FI43").FieldNo < 100)) return false;
   slot.Modified = false;
   return true;
 }

@@ -13,11 +13,13 @@
 #include "common/HookSet.h"
 #include "editors/entry/EntryMemo.h"
 #include "editors/entry/HeaderFormulas.h"
+#include "shell/workfiles/WorkFileHooks.h"
 
 namespace vyr {
 
 class DataSet;
 class Table;
+struct LookupDefinition;
 
 struct EntryFormRow {
   int FormNo = 0;
@@ -57,6 +59,18 @@ class EntryEditor {
   bool SelectForm(int formNo);
   bool EntriesByNumber = false;
   int CurrentFormNo = 0;
+  // How the entries are listed: 0 in the grid with their values; 1, 2, 3
+  // numbers and names in a list, in the form's order, by number, by name.
+  // Entries follows the list's order, so moving on moves down the list.
+  int ListMode = 0;
+  // The list's lines: the number right-aligned in five characters, a blank
+  // and the name.
+  std::vector<std::string> ListBoxLines() const;
+  // Carries out an answer of the list and search dialogs: 0 to 3 a list
+  // mode, 4 a jump to the number or name typed, -1 a search from the start
+  // and -2 the next hit of the search. False when nothing was reached.
+  bool ApplyEntryChoice(int code, const std::string& text);
+  std::string SearchText;
 
   std::vector<EntryListRow> Entries;
   int CurrentRow = -1;
@@ -143,7 +157,27 @@ class EntryEditor {
   // file clears the changed flag; a failed write is reported and gives false.
   bool SaveOpenDataFile();
   bool SaveAllChangedFiles();
+  // With DBDAdvanceAutoSave, when another form is chosen: the data file is
+  // saved as the save question allows (the items summed first while the
+  // FI43 parameter is below 100). Only a written file clears the changed
+  // flag; true when it was written.
+  bool AdvanceAutoSave();
   void RunSumBeforeSave(bool flag);
+  // Told true before the line items are summed and false after, so that the
+  // form can show that the sum runs.
+  std::function<void(bool running)> SumRunning;
+  // The jump another tool left for the editor (an entry above 0): the
+  // editor goes there and clears it. Answers the item number it carried (-1
+  // none); with keepItem an item above 0 and its reference texts stay for
+  // the line-item editor, which the main window opens next.
+  int TakePendingEntryJump(bool keepItem);
+  // Before the file manager or the print dialog takes over: the data file's
+  // slot keeps the form and entry, so that the editors come back there.
+  void KeepPlaceInSlot();
+  // After another tool may have closed Entry or loaded another data file:
+  // Entry of the current slot opened again and the form listed, the current
+  // entry shown afresh without a leave.
+  bool ReopenAfterTool();
   // The save question of the slot's changed flag: Yes saves (a failed save
   // answers Cancel, so the editor stays), No abandons, Cancel stays.
   int AskAndSave();
@@ -176,14 +210,30 @@ class EntryEditor {
   void StoreMemo(bool changed);
   void RunConsequences();
   void RecomputeValues();
+  void RecomputeImportValues(const std::string& dateText);
+  void RecomputeExportValues(const std::string& dateText);
   // With master-form switch FI64: an empty insurance becomes "0" after a
   // price term that carries none, as the switch's parameter says.
   void ApplyInsuranceDefault(const std::string& firstLine);
   void JoinDeclarationNumber();
+  // With FI24 a changed price term, with FI25 a changed currency, of an
+  // import goes into the items' field of that role.
+  void PassTermAndCurrencyToItems(const std::string& firstLine, bool valueChanged);
+  // With the setting GetContainerData the container list's summary goes
+  // into the registry row's note.
+  void NoteContainersInRegistry();
+  // After a row filled entries: a broker box from the row redoes the mandate
+  // remarks as FI42 says, and a short name filled from EZ94's lookup goes
+  // into the registry row.
+  void AfterLookupFill(int lookupEntryNo, const LookupDefinition& definition,
+                       const std::vector<int>& written);
   bool RunPostCommand(std::string& text);
   void LookupEntryValue(int entryNo, const std::string& value, bool onDemand);
   bool LocateRowOfEntry(int entryNo);
   void MarkChanged();
+  // The current slot's work folder written into its data file, the items
+  // summed first with sum; a failure is reported and gives false.
+  bool WriteCurrentSlot(bool sum);
 
   std::unique_ptr<Table> entry_;
   std::string customerShortName_;
@@ -201,6 +251,9 @@ struct EntryToolHooks {
   // The date-conversion window, given the value line; true after OK with
   // the converted line.
   std::function<bool(std::string& line)> ToDate;
+  // The file manager called from this editor, modal; where its content
+  // search found something comes back as from the main window's.
+  std::function<FileManagerResult()> FileManager;
 };
 template <>
 HookSet<EntryToolHooks>& HooksOf<EntryToolHooks>();

@@ -4,12 +4,17 @@
 #include <algorithm>
 #include <exception>
 
+#include "common/Customers.h"
+#include "common/FileRegistryUpdates.h"
 #include "common/FormulaSwitches.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
+#include "common/MandateRemarks.h"
 #include "common/MessageBox.h"
 #include "common/NumberTexts.h"
+#include "common/RegistryFieldMaps.h"
 #include "common/Wording.h"
+#include "editors/entry/SystemValues.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FieldDefs.h"
@@ -35,23 +40,6 @@ namespace {
 
 constexpr std::size_t kMostPairs = 64;
 
-// Where the table lives: the database name for the layer (an alias, a folder
-// or "" for the main database) and the table's own name.
-struct LookupPlace {
-  std::string Database;
-  std::string Table;
-};
-
-LookupPlace PlaceOf(const std::string& table) {
-  if (table.size() > 2 && table.front() == '[') {
-    const std::size_t close = table.find(']');
-    if (close != std::string::npos) return {table.substr(1, close - 1), table.substr(close + 1)};
-  }
-  const std::size_t slash = table.find_last_of("/\\");
-  if (slash != std::string::npos) return {table.substr(0, slash + 1), table.substr(slash + 1)};
-  return {"", table};
-}
-
 void ReportOpenError(const std::string& detail) {
   ShowMessageBox(LocalizeWording("在開啟參考資料庫時發生錯誤 !"_b5 + "\r\n" + detail), mtWarning, mbOK);
 }
@@ -64,7 +52,7 @@ bool CheckedNames(const LookupDefinition& definition, LookupPlace& place, std::s
     ReportOpenError("在表單維護內，沒有設定資料庫名稱 !"_b5);
     return false;
   }
-  place = PlaceOf(definition.Table);
+  place = LookupPlaceOf(definition.Table);
   place.Table = BaseTableName(place.Table);
   try {
     const auto database = FindDatabase(place.Database);
@@ -115,7 +103,62 @@ std::string JoinedText(const std::vector<std::string>& lines) {
   return text;
 }
 
+// The mandate columns of the row the key finds, read again for their dates.
+FirmMandate MandateOfLookupRow(const LookupDefinition& definition, const std::string& key) {
+  LookupPlace place = LookupPlaceOf(definition.Table);
+  try {
+    const auto database = FindDatabase(place.Database);
+    const std::string table = BaseTableName(place.Table);
+    if (!database || !database->TableExists(table)) return {};
+    const TableInfo& info = database->Describe(table);
+    const int keyIndex = info.FieldIndex(definition.KeyField);
+    if (keyIndex < 0) return {};
+    Query query(place.Database);
+    query.SetSQL("Select * From `" + info.Name + "` Where `" +
+                 info.Fields[static_cast<std::size_t>(keyIndex)].Name + "` = :Key");
+    query.ParamByName("Key").SetAsString(key);
+    query.Open();
+    return query.IsEmpty() ? FirmMandate{} : ReadMandateOfRow(query);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+void UpdateRegistryColumn(const std::string& column, const std::string& value) {
+  try {
+    UpdateFileMgrField(column, value, "");
+  } catch (const std::exception&) {
+    // The registry is a copy of the header; its errors do not stop a fill.
+  }
+}
+
+// A filled entry's first line goes to the registry column that mirrors it.
+void MirrorFilledEntry(int entryNo, const std::string& firstLine) {
+  const auto& roles = Global.Roles;
+  if (entryNo == roles.EY[83] && entryNo > 0) {
+    UpdateRegistryColumn("BrokerBox", firstLine);
+  } else if (entryNo == roles.EY[84] && entryNo > 0) {
+    UpdateRegistryColumn("BrokerID", firstLine);
+  } else if (entryNo == roles.EZ[77] && entryNo > 0) {
+    UpdateRegistryColumn("Shipper", firstLine);
+  } else {
+    const FileMgrFieldOfEntry columns = EntryNoToFileMgrField(entryNo, Global.IEType);
+    if (!columns.Column.empty()) UpdateRegistryColumn(columns.Column, firstLine);
+    if (!columns.NoteColumn.empty()) UpdateRegistryColumn(columns.NoteColumn, firstLine);
+  }
+}
+
 }  // namespace
+
+LookupPlace LookupPlaceOf(const std::string& table) {
+  if (table.size() > 2 && table.front() == '[') {
+    const std::size_t close = table.find(']');
+    if (close != std::string::npos) return {table.substr(1, close - 1), table.substr(close + 1)};
+  }
+  const std::size_t slash = table.find_last_of("/\\");
+  if (slash != std::string::npos) return {table.substr(0, slash + 1), table.substr(slash + 1)};
+  return {"", table};
+}
 
 LookupDefinition LoadEntryLookupDefinition(int entryNo) {
   LookupDefinition definition;
@@ -200,13 +243,19 @@ int FindLookupRows(const LookupDefinition& definition, const std::string& key,
   if (!CheckedNames(definition, place, keyColumn, &info)) return -1;
   const bool portTable = Big5Find(Big5UpperCase(place.Table), "PORT") != std::string::npos;
   const bool hasSeq = info->FieldIndex("SEQ") >= 0;
+  // In a database shared by several accounts a company row belongs to the
+  // login's account.
+  const bool ownCompanies = Global.CompanyHasVanId && info->FieldIndex("VANID") >= 0 &&
+                            Big5Find(Big5UpperCase(place.Table), "COMPANY") != std::string::npos;
   try {
     for (int attempt = 0; attempt < 2; ++attempt) {
       Query query(place.Database);
       std::string sql = "Select * From `" + place.Table + "` Where `" + keyColumn + "` = :Key";
+      if (attempt == 0 && ownCompanies) sql += " And `VANID` = :VanId";
       if (attempt == 1) sql += " And `SEQ` = :Seq";
       query.SetSQL(sql);
       query.ParamByName("Key").SetAsString(key);
+      if (attempt == 0 && ownCompanies) query.ParamByName("VanId").SetAsString(Global.VANID);
       if (attempt == 1) query.ParamByName("Seq").SetAsString("1");
       query.Open();
       for (query.First(); !query.Eof(); query.Next()) rows.push_back(NamedRowValues(query));
@@ -228,8 +277,11 @@ std::vector<int> FillEntriesFromLookupRow(DataSet& entry, const LookupDefinition
   const bool lower = definition.Mode == "x" || definition.Mode == "a";
   const bool sameRow = key == Trim(options.LoadedValue);
   int overwrite = sameRow ? (options.Force ? 1 : -1) : 1;
+  const int remarksEntry = Global.Roles.EY[90];
   for (const LookupPair& pair : definition.Pairs) {
     const bool clear = Big5UpperCase(pair.Column) == "<CLEAR>";
+    const bool appointNo = Big5SameText(pair.Column, "AppointNo");
+    const bool condenseNo = Big5SameText(pair.Column, "CondenseNo");
     const std::string* found = clear ? nullptr : RowValueOf(row, pair.Column);
     if (!clear && found == nullptr) {
       ShowMessageBox(LocalizeWording("表頭參考資料庫 ["_b5 + definition.Table + "] 時，"_b5 + "\r\n" +
@@ -241,7 +293,22 @@ std::vector<int> FillEntriesFromLookupRow(DataSet& entry, const LookupDefinition
     if (Big5SameText(pair.Column, "EMAIL") && value == "　"_b5) value.clear();
     const bool appendLine = pair.EntryNo < 0;
     const int target = std::abs(pair.EntryNo);
-    if (value.empty() && !lower && !clear) continue;
+    if (value.empty() && !lower && !clear && !appointNo && !condenseNo) continue;
+    if (target == remarksEntry && remarksEntry > 0) {
+      // The remarks take the mandate or condensed-declaration lines, and
+      // this and the later pairs overwrite.
+      overwrite = 1;
+      if (condenseNo && !Global.Settings.On("AutoGenCondenseNo")) continue;
+      if (appointNo || condenseNo) {
+        const FirmMandate firm = appointNo ? MandateOfLookupRow(definition, key) : FirmMandate{};
+        std::string remarks;
+        if (!ComposeMandateRemarks(entry, appointNo, value, firm.Start, firm.End, firm.Boxes, remarks))
+          continue;
+        value = remarks;
+      }
+    }
+    if (Big5SameText(pair.Column, "DOCID")) value = PickValueByEntryKey(entry, value);
+    if (target == Global.Roles.EZ[55] && target > 0) UpdateRegistryColumn("Consignee", value);
     const std::string old = ReadEntryField(entry, target);
     if (pair.Append != 0) {
       std::vector<std::string> lines;
@@ -263,9 +330,32 @@ std::vector<int> FillEntriesFromLookupRow(DataSet& entry, const LookupDefinition
     if (overwrite != 1 && !Trim(old).empty() && !appendLine) continue;
     const bool stored =
         appendLine ? AppendEntryFieldLine(entry, target, value) : WriteEntryField(entry, target, value);
-    if (stored) written.push_back(target);
+    if (!stored) continue;
+    written.push_back(target);
+    MirrorFilledEntry(target, Trim(TextToLines(value).empty() ? std::string() : TextToLines(value).front()));
   }
   return written;
+}
+
+void ClearLookupTargets(DataSet& entry, const LookupDefinition& definition) {
+  using namespace literals;
+  for (const LookupPair& pair : definition.Pairs) {
+    // An append target collects lines from several places: it is kept.
+    if (pair.EntryNo <= 0) continue;
+    if (pair.EntryNo != 16078) {
+      WriteEntryField(entry, pair.EntryNo, "");
+      continue;
+    }
+    std::vector<std::string> lines;
+    if (entry.Locate("EntryNo", {pair.EntryNo})) lines = TextToLines(entry.FieldByName("Data").AsString());
+    const auto mandateLine = [](const std::string& line) {
+      for (const std::string& head : {"長期委任書編號："_b5, "濃縮申報書編號："_b5, "委任起訖日期："_b5})
+        if (line.rfind(head, 0) == 0) return true;
+      return false;
+    };
+    while (!lines.empty() && mandateLine(lines.front())) lines.erase(lines.begin());
+    WriteEntryField(entry, pair.EntryNo, JoinedText(lines));
+  }
 }
 
 bool WriteEntriesBackToLookupTable(DataSet& entry, int entryNo, const std::string& key) {

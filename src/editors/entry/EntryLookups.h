@@ -32,6 +32,14 @@ struct LookupDefinition {
 
 LookupDefinition LoadEntryLookupDefinition(int entryNo);
 
+// Where a lookup table lives: the database name for the layer (an alias, a
+// folder or "" for the main database) and the table's own name.
+struct LookupPlace {
+  std::string Database;
+  std::string Table;
+};
+LookupPlace LookupPlaceOf(const std::string& table);
+
 // The key a value gives: cut to the definition's start and length.
 std::string LookupKeyOf(const LookupDefinition& definition, const std::string& value);
 
@@ -56,6 +64,11 @@ std::vector<int> FillEntriesFromLookupRow(DataSet& entry, const LookupDefinition
                                           const std::vector<std::pair<std::string, std::string>>& row,
                                           const std::string& key, const LookupFillOptions& options);
 
+// After a pick in the modes that replace ("x", "a"): the pairs' entries
+// emptied, but of the remarks entry 16078 only its leading mandate and
+// condensed-declaration lines.
+void ClearLookupTargets(DataSet& entry, const LookupDefinition& definition);
+
 // Writes the entries back into the reference table: the row of the key is
 // changed or added. Needs the CanDBase right. The outcome is reported.
 bool WriteEntriesBackToLookupTable(DataSet& entry, int entryNo, const std::string& key);
@@ -65,6 +78,9 @@ bool WriteEntriesBackToLookupTable(DataSet& entry, int entryNo, const std::strin
 // picked. Gives the chosen key.
 struct EntryLookupHooks {
   std::function<bool(const LookupDefinition& definition, std::string& key)> PickLookupRow;
+  // The origin-criteria window ("X101Area" as the lookup table) on the
+  // entry's lines; true after OK with the lines changed.
+  std::function<bool(std::vector<std::string>& lines)> EditOriginCriteria;
 };
 template <>
 HookSet<EntryLookupHooks>& HooksOf<EntryLookupHooks>();

@@ -198,34 +198,38 @@ std::string MandateRemarkLines() {
 
 }  // namespace
 
-FirmMandate ReadFirmMandate(const std::string& code) {
+FirmMandate ReadMandateOfRow(DataSet& row) {
   FirmMandate firm;
-  if (code.empty()) return firm;
+  auto text = [&row](const char* name) {
+    Field* field = row.FindField(name);
+    return field ? field->AsString() : std::string();
+  };
+  auto date = [&row](const char* name) {
+    Field* field = row.FindField(name);
+    return field && !field->IsNull() ? field->AsDateTime() : TDateTime(0);
+  };
+  firm.Number = text("AppointNo");
+  firm.Boxes = text("AppointBox");
+  firm.Start = date("StartDate");
+  firm.End = date("EndDate");
+  firm.DocId = text("DOCID");
+  return firm;
+}
+
+FirmMandate ReadFirmMandate(const std::string& code) {
+  if (code.empty()) return {};
   try {
     std::shared_ptr<Database> db = FindDatabase("");
-    if (Global.TWCOFileName.empty() || !db->TableExists(Global.TWCOFileName)) return firm;
+    if (Global.TWCOFileName.empty() || !db->TableExists(Global.TWCOFileName)) return {};
     Query row;
     row.SetSQL("Select * from `" + db->Describe(Global.TWCOFileName).Name + "` where `Code` = :iCode");
     row.ParamByName("iCode").SetAsString(code);
     row.Open();
-    if (row.IsEmpty()) return firm;
-    auto text = [&row](const char* name) {
-      Field* field = row.FindField(name);
-      return field ? field->AsString() : std::string();
-    };
-    auto date = [&row](const char* name) {
-      Field* field = row.FindField(name);
-      return field && !field->IsNull() ? field->AsDateTime() : TDateTime(0);
-    };
-    firm.Number = text("AppointNo");
-    firm.Boxes = text("AppointBox");
-    firm.Start = date("StartDate");
-    firm.End = date("EndDate");
-    firm.DocId = text("DOCID");
+    if (row.IsEmpty()) return {};
+    return ReadMandateOfRow(row);
   } catch (const std::exception&) {
-    return FirmMandate{};
+    return {};
   }
-  return firm;
 }
 
 std::string SystemValue(const std::string& fullName, const std::vector<std::string>& entryLines) {

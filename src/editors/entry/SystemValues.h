@@ -9,6 +9,8 @@
 
 namespace vyr {
 
+class DataSet;
+
 namespace formula {
 struct FormulaLine;
 }
@@ -30,6 +32,8 @@ struct FirmMandate {
   std::string DocId;
 };
 FirmMandate ReadFirmMandate(const std::string& code);
+// The mandate columns of a row of a firm table (missing ones empty or 0).
+FirmMandate ReadMandateOfRow(DataSet& row);
 
 // The table a layout block of kind "AA" builds from body columns (lines
 // joined with line breaks); empty for a missing block or another kind.

@@ -10,6 +10,7 @@
 
 #include "common/FieldChecks.h"
 #include "common/Global.h"
+#include "common/MessageBox.h"
 #include "common/SearchResults.h"
 #include "common/ui/PrepareForm.h"
 #include "common/ui/WordingCaption.h"

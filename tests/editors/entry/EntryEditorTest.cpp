@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/Containers.h"
 #include "common/DataFileHooks.h"
 #include "common/DateFormats.h"
+#include "common/DeclarationValueParams.h"
 #include "common/FileHelpers.h"
 #include "common/TariffNotes.h"
+#include "editors/entry/EntryConsequences.h"
 #include "editors/entry/FormulaFixture.h"
 #include "editors/entry/OneLineEntries.h"
 #include "platform/db/Catalogue.h"
@@ -249,6 +252,21 @@ TEST_F(EntryEditorTest, AFailedSaveKeepsTheChanges) {
   EXPECT_EQ(editor.SaveDataCommand(true), mrCancel);
   ASSERT_EQ(ui->Messages().size(), 3u);
   EXPECT_EQ(ui->Messages()[2].DialogType, mtError);
+
+  // Choosing another form saves ahead when switched on; a failed write keeps
+  // the change for the next try.
+  written = 0;
+  editor.SelectForm(2);
+  EXPECT_EQ(written, 0);
+  Global.Settings.Switches["DBDAdvanceAutoSave"] = true;
+  editor.SelectForm(1);
+  EXPECT_EQ(written, 1);
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+  EXPECT_EQ(ui->Messages().size(), 4u);
+  fails = false;
+  editor.SelectForm(2);
+  EXPECT_EQ(written, 2);
+  EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
   TariffNotes().OnSaveQuery = true;
 }
 
@@ -604,6 +622,152 @@ TEST_F(EntryEditorTest, LeavingSetsTheSayTotalSwitchTheNoughtInsuranceAndTheMand
   editor.ShowEntryAt(0);
   EXPECT_NE(Data(10090).find("A1234567"), std::string::npos) << Data(10090);
   EXPECT_EQ(TextToLines(Data(10072)), Lines{"C777"});
+}
+
+TEST_F(EntryEditorTest, ListModesOrderTheEntriesAndKeepTheCurrentOne) {
+  // The form holds its entries out of number and name order.
+  Item(5, 1, 10032, "B 名稱"_b5);
+  Item(5, 2, 10031, "C 名稱"_b5);
+  Item(5, 3, 10033, "A 名稱"_b5);
+  Form(5, "LIST", "A");
+  EntryEditor editor;
+  ASSERT_TRUE(editor.LoadEditorData());
+  ASSERT_TRUE(editor.SelectForm(5));
+  ASSERT_TRUE(editor.ShowEntryAt(1));
+  const struct {
+    int Mode;
+    std::vector<int> Order;
+  } cases[] = {{2, {10031, 10032, 10033}}, {3, {10033, 10032, 10031}}, {1, {10032, 10031, 10033}}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(editor.ApplyEntryChoice(c.Mode, ""));
+    std::vector<int> order;
+    for (const EntryListRow& row : editor.Entries) order.push_back(row.EntryNo);
+    EXPECT_EQ(order, c.Order) << c.Mode;
+    EXPECT_EQ(editor.CurrentEntryNo, 10031) << c.Mode;
+    // Moving on moves down the list as it is shown.
+    EXPECT_EQ(editor.Entries[static_cast<std::size_t>(editor.CurrentRow)].EntryNo, 10031);
+  }
+  EXPECT_EQ(editor.ListBoxLines(), (Lines{"10032 B 名稱"_b5, "10031 C 名稱"_b5, "10033 A 名稱"_b5}));
+  ASSERT_TRUE(editor.GoToNextEntry());
+  EXPECT_EQ(editor.CurrentEntryNo, 10033);
+
+  // A jump or a search typed in the dialogs; a blank one does nothing.
+  Put(10032, "Cargo ABC");
+  EXPECT_TRUE(editor.ApplyEntryChoice(-1, "abc"));
+  EXPECT_EQ(editor.CurrentEntryNo, 10032);
+  EXPECT_EQ(editor.SearchText, "abc");
+  EXPECT_TRUE(editor.ApplyEntryChoice(4, "10031"));
+  EXPECT_EQ(editor.CurrentEntryNo, 10031);
+  const std::size_t shown = ui->Messages().size();
+  EXPECT_FALSE(editor.ApplyEntryChoice(4, "  "));
+  EXPECT_FALSE(editor.ApplyEntryChoice(-2, ""));
+  EXPECT_EQ(editor.CurrentEntryNo, 10031);
+  EXPECT_EQ(ui->Messages().size(), shown);
+}
+
+TEST_F(EntryEditorTest, AJumpLeftByAnotherToolIsTakenOnce) {
+  EntryEditor editor;
+  ASSERT_TRUE(editor.LoadEditorData());
+  ASSERT_TRUE(editor.SelectForm(1));
+  EXPECT_EQ(editor.TakePendingEntryJump(false), -1);
+  EXPECT_EQ(editor.CurrentEntryNo, 10001);
+  // The editor clears the whole request when it opens.
+  Global.EditorSwitchToEntry = 10003;
+  Global.EditorSwitchToBody = 4;
+  Global.ReportedFieldRef = "F12";
+  EXPECT_EQ(editor.TakePendingEntryJump(false), 4);
+  EXPECT_EQ(editor.CurrentEntryNo, 10003);
+  EXPECT_EQ(Global.EditorSwitchToEntry, -1);
+  EXPECT_EQ(Global.EditorSwitchToBody, -1);
+  EXPECT_TRUE(Global.ReportedFieldRef.empty());
+  // After the file manager an item target stays for the line items.
+  Global.EditorSwitchToEntry = 10002;
+  Global.EditorSwitchToBody = 4;
+  Global.ReportedFieldRef = "F12";
+  EXPECT_EQ(editor.TakePendingEntryJump(true), 4);
+  EXPECT_EQ(editor.CurrentEntryNo, 10002);
+  EXPECT_EQ(Global.EditorSwitchToEntry, -1);
+  EXPECT_EQ(Global.EditorSwitchToBody, 4);
+  EXPECT_EQ(Global.ReportedFieldRef, "F12");
+}
+
+TEST_F(EntryEditorTest, BillOfLadingFreightInTheDeclarationsCurrency) {
+  struct Case {
+    std::string BLFreight, Rate, BLRate;
+    bool CurrencyEntry;
+    std::string NewBLFreight, Freight;
+  };
+  const Case cases[] = {
+      // 100 USD at 30 over a rate of 33 for EUR: 90.909 rounds to 90.91.
+      {"100", "33", "30", false, "USD100", "EUR90.91"},
+      {"USD 100", "33", "30", false, "USD100", "EUR90.91"},
+      // The currency entry keeps the B/L text as typed.
+      {"100", "33", "30", true, "100", "EUR90.91"},
+      // Without a rate or a B/L freight the freight stays.
+      {"100", "", "30", false, "USD100", "EUR5"},
+      {"0", "33", "30", false, "", "EUR5"},
+  };
+  for (const Case& c : cases) {
+    DeclarationValueParams values;
+    values.Currency = "EUR";
+    values.Freight = "EUR5";
+    values.BLCurrency = "USD";
+    values.BLFreight = c.BLFreight;
+    values.ExchangeRate = c.Rate;
+    values.BLRate = c.BLRate;
+    ConvertBLFreight(values, "", c.CurrencyEntry);
+    EXPECT_EQ(values.BLFreight, c.NewBLFreight) << c.BLFreight;
+    EXPECT_EQ(values.Freight, c.Freight) << c.BLFreight << " " << c.Rate;
+  }
+}
+
+TEST_F(EntryEditorTest, AFormulaValueGoesToItsTargetAndARemarkReplacesItsLine) {
+  Global.OpenDataName = "abc.DBD";
+  Global.Roles.EY[90] = 10090;
+  Limits(10001, "X", "//G<檔案名稱.U>TO<10005>"_b5, 0, 0);
+  Limits(10002, "X", "FILENAME....//G<檔案名稱.U>TO<10090>"_b5, 0, 0);
+  Put(10090, "長期委任書編號：A1\r\nFILENAME....OLD\r\nOTHER"_b5);
+  EntryEditor editor;
+  ASSERT_TRUE(editor.LoadEditorData());
+  editor.SelectForm(1);
+  Type(editor, {"x"});
+  editor.GoToNextEntry();
+  EXPECT_EQ(Data(10005), "ABC");
+  Type(editor, {"y"});
+  editor.GoToNextEntry();
+  EXPECT_EQ(TextToLines(Data(10090)), (Lines{"FILENAME....ABC", "OTHER"}));
+  // A remark not there yet goes in front.
+  EXPECT_EQ(PutRemarkLine({"A", "B"}, "NEW REMARK"), (Lines{"NEW REMARK", "A", "B"}));
+}
+
+TEST_F(EntryEditorTest, TheContainerListsSummaryGoesIntoTheRegistrysNote) {
+  db->CreateTable(*TableCatalogue().Find("FileMgr"));
+  {
+    Table rows("FileMgr");
+    rows.Open();
+    test::AppendRow(rows, {{"FilePath", Folder()}, {"FileName", "A"}, {"OPName", "Mary"}});
+  }
+  Global.FileManager = true;
+  Global.OpenDataFolder = Folder();
+  Global.OpenDataName = "A.DBD";
+  Global.Roles.EZ[41] = 10001;
+  const Lines containers{"ABCU1234567   22G1 1", "ABCU7654321   45G1 1"};
+  const std::string expected = "[" + SummarizeContainers(containers, "") + "]";
+  ASSERT_NE(expected, "[]");
+  auto note = [] {
+    Table rows("FileMgr");
+    rows.Open();
+    return rows.Locate("FileName", {"A"}) ? rows.FieldByName("Note").AsString() : "<none>";
+  };
+  for (const bool on : {false, true}) {
+    Global.Settings.Switches["GetContainerData"] = on;
+    EntryEditor editor;
+    ASSERT_TRUE(editor.LoadEditorData());
+    editor.SelectForm(1);
+    Type(editor, containers);
+    editor.GoToNextEntry();
+    EXPECT_EQ(note(), on ? expected : "") << on;
+  }
 }
 
 }  // namespace

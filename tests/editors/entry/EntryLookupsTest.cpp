@@ -5,10 +5,16 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <QApplication>
+#include <QTimer>
+
 #include "common/HeaderFields.h"
 #include "editors/entry/EntryEditor.h"
 #include "editors/entry/FormulaFixture.h"
+#include "editors/entry/ui/EditEntryFrm.h"
+#include "platform/db/Catalogue.h"
 #include "platform/text/TextCodec.h"
+#include "refdata/ui/DBaseAddFrm.h"
 #include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
 
@@ -62,6 +68,13 @@ class EntryLookupsTest : public test::FormulaFixture {
       row.emplace_back("ListEntryNo" + std::to_string(i + 1), pairs[i].second);
     }
     test::AppendRow(dictionary, row);
+  }
+  // Entry 10001 as the one entry of form 1.
+  static void ListOnForm1(const std::string& name) {
+    Table items("CB23", Global.WorkMainPath);
+    items.Open();
+    test::AppendRow(items,
+                    {{"FormNo", 1}, {"SEQ", 1}, {"EntryNo", 10001}, {"EntryName", name}, {"Type", "E"}});
   }
   static int Rows(const std::string& key, Row* first = nullptr) {
     std::vector<Row> rows;
@@ -140,12 +153,7 @@ TEST_F(EntryLookupsTest, FillingCombinesAppendsAndKeepsTheSameRowsValues) {
 
 TEST_F(EntryLookupsTest, TheEditorLooksUpAfterAStoreAndWritesBackWithTheRight) {
   Lookup("X", "FIRMS", "Code", {{"CName", 10002}, {"Addr", 10003}});
-  {
-    Table items("CB23", Global.WorkMainPath);
-    items.Open();
-    test::AppendRow(items,
-                    {{"FormNo", 1}, {"SEQ", 1}, {"EntryNo", 10001}, {"EntryName", "Firm"}, {"Type", "E"}});
-  }
+  ListOnForm1("Firm");
   EntryEditor editor;
   ASSERT_TRUE(editor.LoadEditorData());
   editor.SelectForm(1);
@@ -173,6 +181,152 @@ TEST_F(EntryLookupsTest, TheEditorLooksUpAfterAStoreAndWritesBackWithTheRight) {
   firms.Open();
   ASSERT_TRUE(firms.Locate("Code", {"BETA"}));
   EXPECT_EQ(firms.FieldByName("CName").AsString(), "Beta");
+}
+
+TEST_F(EntryLookupsTest, CompanyRowsOfAnotherAccountAreNotFound) {
+  TableDef companies;
+  companies.Name = "COMPANY";
+  companies.Field("Code", FieldKind::String, 12)
+      .Field("VANID", FieldKind::String, 10)
+      .Field("CName", FieldKind::String, 40);
+  FindDatabase("")->CreateTable(companies);
+  {
+    Table table("COMPANY");
+    table.Open();
+    test::AppendRow(table, {{"Code", "ACME"}, {"VANID", "V1"}, {"CName", "Mine"}});
+    test::AppendRow(table, {{"Code", "ACME"}, {"VANID", "V2"}, {"CName", "Theirs"}});
+  }
+  Lookup("X", "COMPANY", "Code", {{"CName", 10002}});
+  Global.VANID = "V1";
+  EXPECT_EQ(Rows("ACME"), 2);
+  Global.CompanyHasVanId = true;
+  Row row;
+  EXPECT_EQ(Rows("ACME", &row), 1);
+  EXPECT_EQ(*std::find_if(row.begin(), row.end(), [](const auto& cell) { return cell.first == "CName"; }),
+            (std::pair<std::string, std::string>{"CName", "Mine"}));
+}
+
+TEST_F(EntryLookupsTest, APickInAReplacingModeClearsTheTargetsAndTheRegistryFollows) {
+  // Clearing keeps the append targets and the remarks' own lines.
+  Lookup("x", "FIRMS", "Code", {{"CName", 10002}, {"Addr", 16078}, {"Addr", -10004}});
+  Put(10002, "old");
+  Put(16078, "長期委任書編號：A1\r\n委任起訖日期：X\r\nkept"_b5);
+  Put(10004, "line1");
+  {
+    Table entry("Entry", Global.WorkDataPath);
+    entry.Open();
+    ClearLookupTargets(entry, LoadEntryLookupDefinition(10001));
+  }
+  EXPECT_EQ(Data(10002), "");
+  EXPECT_EQ(Data(16078), "kept");
+  EXPECT_EQ(Data(10004), "line1");
+
+  // A typed key without a row: the picked key becomes the value, the row
+  // fills, and filled entries reach their registry columns.
+  db->CreateTable(*TableCatalogue().Find("FileMgr"));
+  {
+    Table rows("FileMgr");
+    rows.Open();
+    test::AppendRow(rows, {{"FilePath", Folder()}, {"FileName", "A"}, {"OPName", "Mary"}});
+  }
+  Global.FileManager = true;
+  Global.FileMgrHas.Consignee = true;
+  Global.OpenDataFolder = Folder();
+  Global.OpenDataName = "A.DBD";
+  Global.Roles.EY[83] = 10002;
+  Global.Roles.EZ[55] = 16078;
+  Global.Settings.Switches["EntryLookupTableAutoFind"] = true;
+  test::ScopedHooks hooks;
+  hooks.Install(&EntryLookupHooks::PickLookupRow, [](const LookupDefinition&, std::string& key) {
+    key = "ACME";
+    return true;
+  });
+  ListOnForm1("Firm");
+  EntryEditor editor;
+  ASSERT_TRUE(editor.LoadEditorData());
+  editor.SelectForm(1);
+  editor.Memo.Lines = {"AC"};
+  editor.RunEntryLookups();
+  EXPECT_EQ(editor.Memo.Lines, std::vector<std::string>{"ACME"});
+  EXPECT_TRUE(editor.Memo.Changed);
+  EXPECT_EQ(Data(10002), "Acme 公司"_b5);
+  Table rows("FileMgr");
+  rows.Open();
+  ASSERT_TRUE(rows.Locate("FileName", {"A"}));
+  // The box column holds four characters.
+  EXPECT_EQ(rows.FieldByName("BrokerBox").AsString(), "Acme");
+  EXPECT_EQ(rows.FieldByName("Consignee").AsString(), "Road 1");
+  editor.Memo.Changed = false;
+}
+
+TEST_F(EntryLookupsTest, AMandateNumberBecomesTheRemarkLinesAndADocumentListPicksItsValue) {
+  TableDef firms;
+  firms.Name = "TWCO";
+  firms.Field("Code", FieldKind::String, 12)
+      .Field("AppointNo", FieldKind::String, 20)
+      .Field("StartDate", FieldKind::Date, 0)
+      .Field("EndDate", FieldKind::Date, 0)
+      .Field("DOCID", FieldKind::String, 40);
+  FindDatabase("")->CreateTable(firms);
+  {
+    Table table("TWCO");
+    table.Open();
+    test::AppendRow(table, {{"Code", "ACME"}, {"AppointNo", "A1234567"}, {"DOCID", "ONLY"}});
+  }
+  Global.Roles.EY[90] = 10090;
+  Lookup("X", "TWCO", "Code", {{"AppointNo", 10090}, {"DOCID", 10003}});
+  Put(10090, "OTHER REMARK");
+  Table entry("Entry", Global.WorkDataPath);
+  entry.Open();
+  std::vector<Row> rows;
+  const LookupDefinition definition = LoadEntryLookupDefinition(10001);
+  ASSERT_EQ(FindLookupRows(definition, "ACME", rows), 1);
+  FillEntriesFromLookupRow(entry, definition, rows.front(), "ACME", {});
+  Table stored("Entry", Global.WorkDataPath);
+  stored.Open();
+  ASSERT_TRUE(stored.Locate("EntryNo", {10090}));
+  const std::string remarks = stored.FieldByName("Data").AsString();
+  EXPECT_NE(remarks.find("A1234567"), std::string::npos) << remarks;
+  EXPECT_NE(remarks.find("OTHER REMARK"), std::string::npos) << remarks;
+  EXPECT_EQ(Data(10003), "ONLY");
+}
+
+TEST_F(EntryLookupsTest, OriginCriteriaAreEditedInTheirWindowNotLookedUp) {
+  Lookup("S", "X101Area", "Code", {{"CName", 10002}});
+  ListOnForm1("Origin");
+  EntryEditor editor;
+  ASSERT_TRUE(editor.LoadEditorData());
+  editor.SelectForm(1);
+  editor.Memo.Lines = {"A"};
+  editor.RunEntryLookups(true);
+  EXPECT_FALSE(editor.Memo.Changed);
+  EXPECT_TRUE(ui->Messages().empty());
+  test::ScopedHooks hooks;
+  hooks.Install(&EntryLookupHooks::EditOriginCriteria, [](std::vector<std::string>& lines) {
+    lines.push_back("WO");
+    return true;
+  });
+  editor.RunEntryLookups(true);
+  EXPECT_EQ(editor.Memo.Lines, (std::vector<std::string>{"A", "WO"}));
+  EXPECT_TRUE(editor.Memo.Changed);
+  editor.Memo.Changed = false;
+}
+
+// The picker window itself, over the fixture's firm table.
+TEST_F(EntryLookupsTest, ALookupRowIsPickedInTheCodeDatabasePicker) {
+  Lookup("X", "FIRMS", "Code", {{"CName", 10002}});
+  const LookupDefinition definition = LoadEntryLookupDefinition(10001);
+  const auto onPicker = [](void (TDBaseAddFrm::*button)()) {
+    QTimer::singleShot(0, [button] {
+      if (auto* picker = qobject_cast<TDBaseAddFrm*>(QApplication::activeModalWidget())) (picker->*button)();
+    });
+  };
+  std::string key = "ACME";
+  onPicker(&TDBaseAddFrm::OKSBtnClick);
+  ASSERT_TRUE(PickLookupRowInWindow(definition, key));
+  EXPECT_EQ(key, "ACME");
+  onPicker(&TDBaseAddFrm::CancelSBtnClick);
+  EXPECT_FALSE(PickLookupRowInWindow(definition, key));
 }
 
 // The same lookups on both engines: the reference tables in the main

@@ -4,12 +4,15 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTextBlock>
@@ -22,12 +25,17 @@
 #include "common/NumberTexts.h"
 #include "common/SearchResults.h"
 #include "common/Wording.h"
+#include "common/ui/PrepareForm.h"
 #include "common/ui/WordingCaption.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "editors/entry/EntryLookups.h"
+#include "editors/entry/ui/ToDateFrm.h"
+#include "filemgr/ui/FileMgrQueryFrm.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
+#include "shell/about/ui/ProductPictures.h"
 #include "shell/workfiles/WorkFileHooks.h"
 
 namespace vyr {
@@ -104,11 +112,8 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   topLayout->setContentsMargins(0, 0, 0, 0);
   auto* bar = new QHBoxLayout;
   // Tools that come with later work stand in the bar switched off.
-  for (const auto& [name, caption] :
-       std::initializer_list<std::pair<const char*, const char*>>{{"CharMapSBtn", "符號"},
-                                                                  {"AltDSBtn", "參考資料庫"},
-                                                                  {"LoadDataSBtn", "管理員"},
-                                                                  {"PreviewSBtn", "列印表單"}})
+  for (const auto& [name, caption] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"CharMapSBtn", "符號"}, {"AltDSBtn", "參考資料庫"}})
     bar->addWidget(BarButton(top, name, caption, false));
   connect(findChild<QPushButton*>("AltDSBtn"), &QPushButton::clicked, this,
           [this] { RunOnMemo([this] { editor_.RunEntryLookups(true); }); });
@@ -130,11 +135,23 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
           [this] { RunOnMemo([this] { editor_.ExecuteEditAreaFormula(); }); });
   QPushButton* save = BarButton(top, "SaveSBtn", "存檔", true);
   connect(save, &QPushButton::clicked, this, &TEditEntryFrm::SaveSBtnClick);
-  QPushButton* body = BarButton(top, "EditBodySBtn", "輸入表身", true);
+  // With the file manager's button in the exit bar the buttons are
+  // narrower and their captions shorter; a button is 6 pixels narrower than
+  // its panel.
+  const bool fileManagerButton = Global.Settings.On("DataEditFileMgr");
+  QPushButton* loadData = BarButton(top, "LoadDataSBtn", "管理員", true);
+  loadData->setVisible(fileManagerButton);
+  connect(loadData, &QPushButton::clicked, this, &TEditEntryFrm::LoadDataSBtnClick);
+  QPushButton* preview = BarButton(top, "PreviewSBtn", fileManagerButton ? "列  印" : "列印表單", true);
+  connect(preview, &QPushButton::clicked, this, &TEditEntryFrm::PreviewSBtnClick);
+  QPushButton* body = BarButton(top, "EditBodySBtn", fileManagerButton ? "表  身" : "輸入表身", true);
   connect(body, &QPushButton::clicked, this, &TEditEntryFrm::EditBodyDataSBtnClick);
-  QPushButton* exit = BarButton(top, "ExitSBtn", "回主選單", true);
+  QPushButton* exit = BarButton(top, "ExitSBtn", fileManagerButton ? "主選單" : "回主選單", true);
   connect(exit, &QPushButton::clicked, this, &TEditEntryFrm::ExitSBtnClick);
-  for (QPushButton* button : {formula, lineFormula, save, body, exit}) bar->addWidget(button);
+  for (QPushButton* button : {loadData, preview, body, exit})
+    button->setFixedWidth((fileManagerButton ? 63 : 76) - 6);
+  for (QPushButton* button : {formula, lineFormula, save, loadData, preview, body, exit})
+    bar->addWidget(button);
   bar->addStretch();
   topLayout->addLayout(bar);
   entryDataMKGrid_ = new QTableWidget(0, 4, top);
@@ -149,6 +166,24 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   entryDataMKGrid_->verticalHeader()->hide();
   entryDataMKGrid_->horizontalHeader()->setStretchLastSection(true);
   topLayout->addWidget(entryDataMKGrid_);
+  entryLBox_ = new QListWidget(top);
+  entryLBox_->setObjectName("EntryLBox");
+  entryLBox_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  // Four columns of numbers and names where the screen is wide enough.
+  if (QGuiApplication::primaryScreen() != nullptr &&
+      QGuiApplication::primaryScreen()->geometry().width() > 800) {
+    entryLBox_->setFlow(QListView::TopToBottom);
+    entryLBox_->setWrapping(true);
+    entryLBox_->setResizeMode(QListView::Adjust);
+  }
+  entryLBox_->hide();
+  topLayout->addWidget(entryLBox_);
+  connect(entryLBox_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (filling_ || row < 0 || row == editor_.CurrentRow) return;
+    PullMemo();
+    editor_.ShowEntryAt(row);
+    ShowEntry();
+  });
 
   auto* down = new QWidget(hSplitter_);
   down->setObjectName("RightDownPanel");
@@ -220,6 +255,23 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
     PullMemo();
     editor_.CheckTypingLimits();
   });
+  showPanel_ = new QLabel(Caption("加 總 中..."), this);
+  showPanel_->setObjectName("ShowPanel");
+  showPanel_->setAlignment(Qt::AlignCenter);
+  showPanel_->setFrameShape(QFrame::Panel);
+  showPanel_->setAutoFillBackground(true);
+  showPanel_->hide();
+  editor_.SumRunning = [this](bool running) {
+    showPanel_->setVisible(running);
+    if (running) {
+      showPanel_->raise();
+      showPanel_->repaint();
+    }
+  };
+  entryDataMKGrid_->installEventFilter(this);
+  BuildEditPopupMenu();
+  PrepareForm(this);
+  ApplyEditorColours();
   resize(900, 640);
 }
 
@@ -320,6 +372,8 @@ void TEditEntryFrm::FillEntries() {
                                         : column == 1 ? QtFromBig5(entry.EntryName)
                                                       : QString());
       item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      // The name of an entry the declaration must have stands out.
+      if (column == 1 && entry.IsM) item->setForeground(PlatformColour(Global.EntryIsMColor));
       entryDataMKGrid_->setItem(at, column, item);
     }
     entryDataMKGrid_->setItem(at, 3, new QTableWidgetItem);
@@ -363,6 +417,7 @@ void TEditEntryFrm::ShowEntry() {
     break;
   }
   if (entryDataMKGrid_->rowCount() != static_cast<int>(editor_.Entries.size())) FillEntries();
+  ShowEntryList();
   // The entry shown before shows what leaving it stored, however it was left.
   if (shownRow_ != editor_.CurrentRow && shownRow_ >= 0 && shownRow_ < entryDataMKGrid_->rowCount())
     ShowListedValue(shownRow_);
@@ -436,6 +491,18 @@ void TEditEntryFrm::MemoLeft() {
   PushMemo();
 }
 
+void TEditEntryFrm::JumpToEntryClick(bool next) {
+  PullMemo();
+  if (next) {
+    editor_.JumpNextPending = true;
+    editor_.GoToNextEntry();
+  } else {
+    editor_.JumpPriorPending = true;
+    editor_.GoToPriorEntry();
+  }
+  ShowEntry();
+}
+
 void TEditEntryFrm::ShowEscState() {
   QString text;
   if (editor_.EscCommandMode)
@@ -467,20 +534,12 @@ bool TEditEntryFrm::MemoKey(QKeyEvent* event) {
   }
   if (key == Qt::Key_Insert) {
     EntryInsertMode() = !EntryInsertMode();
+    // The caret shows the mode; the overwriting itself is the editor's.
+    dataMemo_->setOverwriteMode(!EntryInsertMode());
     return true;
   }
-  if (key == Qt::Key_Tab && none) {
-    PullMemo();
-    editor_.JumpNextPending = true;
-    editor_.GoToNextEntry();
-    ShowEntry();
-    return true;
-  }
-  if (key == Qt::Key_Backtab) {
-    PullMemo();
-    editor_.JumpPriorPending = true;
-    editor_.GoToPriorEntry();
-    ShowEntry();
+  if ((key == Qt::Key_Tab && none) || key == Qt::Key_Backtab) {
+    JumpToEntryClick(key == Qt::Key_Tab);
     return true;
   }
   struct Command {
@@ -545,6 +604,12 @@ bool TEditEntryFrm::MemoKey(QKeyEvent* event) {
 // Letters and digits typed in the form list go to the first form whose name
 // begins with them; any other key starts the typing again.
 bool TEditEntryFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == entryDataMKGrid_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert) {
+    EntryInsertMode() = !EntryInsertMode();
+    dataMemo_->setOverwriteMode(!EntryInsertMode());
+    return true;
+  }
   if (watched != formNoDBGrid_ || event->type() != QEvent::KeyPress)
     return QDialog::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
@@ -582,6 +647,37 @@ void TEditEntryFrm::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_F7:
       if (none) formNoDBGrid_->parentWidget()->setVisible(!formNoDBGrid_->parentWidget()->isVisible());
       return;
+    case Qt::Key_F9:
+      if (modifiers == Qt::ShiftModifier) {
+        if (const auto& show = InstalledEntryToolHooks().Calendar) show();
+        return;
+      }
+      break;
+    case Qt::Key_F10:
+      if (none) {
+        LoadDataSBtnClick();
+        return;
+      }
+      if (modifiers == Qt::ShiftModifier) {
+        CalculatorSBtnClick();
+        return;
+      }
+      break;
+    case Qt::Key_F11:
+      if (!alt) PreviewSBtnClick();
+      return;
+    case Qt::Key_1:
+      if (alt) {
+        if (const auto& show = InstalledEntryToolHooks().Calendar) show();
+        return;
+      }
+      break;
+    case Qt::Key_S:
+      if (alt) {
+        ShowSortAndSearchDialog();
+        return;
+      }
+      break;
     case Qt::Key_F12:
       if (!alt) EditBodyDataSBtnClick();
       return;
@@ -635,7 +731,13 @@ void TEditEntryFrm::showEvent(QShowEvent* event) {
   if (!firstShow_) return;
   firstShow_ = false;
   if (StartEntryNo > 0 && editor_.JumpToEntryNo(StartEntryNo, false, true)) ShowEntry();
+  if (editor_.TakePendingEntryJump(false) != -1) ShowEntry();
   dataMemo_->setFocus();
+  // Started for the file manager: it opens once, over the editor.
+  if (Big5UpperCase(Global.CommandLine.Mgr) == "YES") {
+    Global.CommandLine.Mgr.clear();
+    QTimer::singleShot(0, this, &TEditEntryFrm::LoadDataSBtnClick);
+  }
 }
 
 void TEditEntryFrm::ExitSBtnClick() {
@@ -693,13 +795,11 @@ void TEditEntryFrm::PMAbortAllClick() {
 }
 
 void TEditEntryFrm::EditBodyDataSBtnClick() {
-  PullMemo();
-  const int answer = editor_.AskAndSave();
-  if (answer == mrCancel) return;
-  if (answer == mrNo) {
-    close();
-    return;
-  }
+  if (!LeaveAndAsk()) return;
+  OpenLineItems(-1, -1, -1);
+}
+
+void TEditEntryFrm::OpenLineItems(int jumpKind, int jumpRow, int jumpField) {
   TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
   slot.FormNo = editor_.CurrentFormNo;
   slot.EntryNo = editor_.CurrentEntryNo;
@@ -718,6 +818,9 @@ void TEditEntryFrm::EditBodyDataSBtnClick() {
     TEditBodyFrm body(this);
     body.OpenedFromEntryEditor = true;
     body.WideGridMode = Global.Settings.On("QWXBodyBigEditMode");
+    body.JumpBodyKind = jumpKind;
+    body.JumpRecNo = jumpRow;
+    body.JumpFieldNo = jumpField;
     if (body.LoadLayoutTables()) body.exec();
     leaveBoth = body.ReturnToMainMenu;
   }
@@ -771,6 +874,9 @@ void RunEditDataForms() {
 void InstallEditEntryForms() {
   InstallHook(&WorkFileHooks::OpenEntryEditor, [](int entryNo) { RunEditEntryForm(entryNo); });
   InstallHook(&WorkFileHooks::OpenDataEditors, [] { RunEditDataForms(); });
+  InstallHook(&EntryToolHooks::FileManager, [] { return ShowFileManagerWindow(Global.DatabaseMode, 3); });
+  InstallToDateForm();
+  InstallHook(&EntryLookupHooks::PickLookupRow, PickLookupRowInWindow);
 }
 
 }  // namespace vyr

@@ -10,11 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "editors/entry/EntryChoices.h"
 #include "editors/entry/EntryEditor.h"
 #include "editors/entry/OneLineEntries.h"
 
 class QComboBox;
 class QLabel;
+class QListWidget;
+class QMenu;
 class QMenuBar;
 class QPushButton;
 class QSplitter;
@@ -71,16 +74,31 @@ class TEditEntryFrm : public QDialog {
   void PMAbortAllClick();
   void CalculatorSBtnClick();
   void DoSayTotalWizardClick();
+  // F10 and the file manager's button: the data file's place kept, the file
+  // manager (or, without it, the open dialog), then the editor on the data
+  // file open afterwards, at the place the file manager's search found.
+  void LoadDataSBtnClick();
+  // F11 and the print button: the print dialog on the open data file.
+  void PreviewSBtnClick();
+  // Alt+S: the list mode, a jump or a search of the entries' values.
+  void ShowSortAndSearchDialog(EntryChoiceDialog kind = EntryChoiceDialog::SortAndSearch);
+  void PMUndoClick();
+  void PMCutClick();
+  void PMCopyClick();
+  void PMPasteClick();
   // Runs a core command on the memo: the memo's text goes to the editor and
   // comes back with its caret.
   void RunOnMemo(const std::function<void()>& command);
   // A key of the memo; true when the editor took it.
   bool MemoKey(QKeyEvent* event);
   void MemoLeft();
+  // Tab and Shift+Tab: the entry left, the next or prior one shown.
+  void JumpToEntryClick(bool next);
 
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -93,6 +111,19 @@ class TEditEntryFrm : public QDialog {
   void PushMemo();
   void ShowEscState();
   void BuildMenu();
+  void BuildEditPopupMenu();
+  void ApplyEditorColours();
+  // The grid or, in list modes 1 to 3, the list box with its lines.
+  void ShowEntryList();
+  // The save question before another tool takes over: true when the data
+  // file was saved (or needed no save); No abandoned and closed the editor,
+  // Cancel stays.
+  bool LeaveAndAsk();
+  // The editor back on the current data file after another tool ran;
+  // false (the editor closing) when Entry cannot be opened.
+  bool ReopenAfterTool();
+  // The line items, at a place the file manager found (kind -1: none).
+  void OpenLineItems(int jumpKind, int jumpRow, int jumpField);
 
   EntryEditor editor_;
   std::unique_ptr<OneLineEntries> oneLine_;
@@ -109,6 +140,9 @@ class TEditEntryFrm : public QDialog {
   TEntryDataMemo* dataMemo_;
   QLabel* entryInfoLabel_;
   QLabel* escCmdLabel_;
+  QListWidget* entryLBox_;
+  QLabel* showPanel_;
+  QMenu* editPopupMenu_ = nullptr;
   QSplitter* vSplitter_;
   QSplitter* hSplitter_;
 };
@@ -119,6 +153,11 @@ void RunEditEntryForm(int entryNo);
 // Button B: the line items, and the header editor after them when they were
 // left for it.
 void RunEditDataForms();
+// The row of a header lookup picked in the search window (with
+// EntryLookupTableAutoFind) or in the code-database picker; false when
+// cancelled, else the chosen key.
+bool PickLookupRowInWindow(const LookupDefinition& definition, std::string& key);
+
 // Installs the two behind the main window's hooks.
 void InstallEditEntryForms();
 

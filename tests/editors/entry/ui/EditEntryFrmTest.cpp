@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +24,7 @@
 #include "common/RoleFields.h"
 #include "common/TariffNotes.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "editors/entry/ui/ToDateFrm.h"
 #include "formats/datafile/WorkTables.h"
 #include "formats/masterform/MasterFormReader.h"
 #include "formats/masterform/MasterFormTables.h"
@@ -266,6 +269,128 @@ TEST_F(EditEntryFrmTest, ButtonsUAndBOpenTheEditors) {
   closeWhenShown();
   window.MenuEntry("MenuEditEntry")->trigger();
   EXPECT_EQ(shown, (std::vector<std::string>{"EditEntryFrm", "EditBodyFrm", "EditEntryFrm"}));
+}
+
+TEST_F(EditEntryFrmTest, TheFileManagerAndThePrintDialogTakeOverAndGiveBack) {
+  Global.FileManager = true;
+  Global.Settings.Switches["DataEditFileMgr"] = true;
+  Global.CommandLine.Mgr = "Yes";
+  int calls = 0;
+  int keptForm = 0;
+  FileManagerResult answer{true, 1, dateEntry, -1};
+  hooks.Install(&EntryToolHooks::FileManager, [&] {
+    ++calls;
+    keptForm = Global.WorkFileSlots[0].FormNo;
+    return answer;
+  });
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  auto* loadData = form.findChild<QPushButton*>("LoadDataSBtn");
+  auto* preview = form.findChild<QPushButton*>("PreviewSBtn");
+  EXPECT_EQ(preview->text(), QStringLiteral("列  印"));
+  EXPECT_EQ(preview->width(), 57);
+  // Started for the file manager: it opens over the editor on the first
+  // showing only, and its search hit is where the editor goes.
+  form.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(loadData->isVisible());
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(Global.CommandLine.Mgr.empty());
+  EXPECT_EQ(form.Editor().CurrentEntryNo, dateEntry);
+  EXPECT_EQ(keptForm, form.Editor().CurrentFormNo);
+  form.hide();
+  form.show();
+  QApplication::processEvents();
+  EXPECT_EQ(calls, 1);
+
+  bool printShown = false;
+  OnNextWindow("PrintForm", [&printShown](QWidget& dialog) {
+    printShown = true;
+    dialog.close();
+  });
+  preview->click();
+  EXPECT_TRUE(printShown);
+  EXPECT_EQ(Global.WorkFormNo, form.Editor().CurrentFormNo);
+  EXPECT_TRUE(form.isVisible());
+
+  // A window of the file manager pointed at a line item: the editor goes to
+  // the entry and is left, and the item waits for the line items.
+  answer = {};
+  hooks.Install(&EntryToolHooks::FileManager, [&] {
+    ++calls;
+    Global.EditorSwitchToEntry = dateEntry;
+    Global.EditorSwitchToBody = 3;
+    return answer;
+  });
+  QTest::keyClick(&form, Qt::Key_F10);
+  EXPECT_EQ(calls, 2);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(Global.EditorSwitchToEntry, -1);
+  EXPECT_EQ(Global.EditorSwitchToBody, 3);
+}
+
+TEST_F(EditEntryFrmTest, ListModesColoursInsertModeAndTheMemosEditMenu) {
+  Global.EntryDataMemoColor = 0x0000FF;  // platform colour numbers: blue, green, red bytes reversed
+  Global.EntryBaseColor = 0x00FF00;
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
+  EXPECT_EQ(memo->palette().color(QPalette::Base), QColor(Qt::red));
+  EXPECT_EQ(form.findChild<QWidget*>("RightTopPanel")->palette().color(QPalette::Window), QColor(Qt::green));
+
+  // Alt+S, "by name": numbers and names in the list box instead of the grid.
+  OnNextWindow("EntrySortAndSearchModeFrm",
+               [](QWidget& dialog) { dialog.findChild<QRadioButton*>("SW4RBtn")->click(); });
+  QTest::keyClick(&form, Qt::Key_S, Qt::AltModifier);
+  EXPECT_EQ(form.Editor().ListMode, 3);
+  auto* list = form.findChild<QListWidget*>("EntryLBox");
+  EXPECT_TRUE(list->isVisible());
+  EXPECT_FALSE(form.findChild<QTableWidget*>("EntryDataMKGrid")->isVisible());
+  ASSERT_EQ(list->count(), static_cast<int>(form.Editor().Entries.size()));
+  EXPECT_EQ(list->currentRow(), form.Editor().CurrentRow);
+  list->setCurrentRow(1);
+  EXPECT_EQ(form.Editor().CurrentEntryNo, form.Editor().Entries[1].EntryNo);
+
+  // Insert switches to overwriting for the rest of the run, until pressed again.
+  ASSERT_TRUE(memo->isEnabled());
+  memo->setFocus();
+  memo->setPlainText("abc");
+  memo->moveCursor(QTextCursor::Start);
+  QTest::keyClick(memo, Qt::Key_Insert);
+  EXPECT_FALSE(EntryInsertMode());
+  EXPECT_TRUE(memo->overwriteMode());
+  QTest::keyClicks(memo, "X");
+  QTest::keyClick(memo, Qt::Key_Insert);
+  EXPECT_TRUE(EntryInsertMode());
+  EXPECT_EQ(memo->toPlainText(), "Xbc");
+
+  // The edit menu copies and pastes in the memo.
+  memo->selectAll();
+  form.findChild<QAction*>("PMCopyMenu")->trigger();
+  memo->moveCursor(QTextCursor::End);
+  form.findChild<QAction*>("PMPasteMenu")->trigger();
+  EXPECT_EQ(memo->toPlainText(), "XbcXbc");
+  form.findChild<QAction*>("PMUndoMenu")->trigger();
+  EXPECT_EQ(memo->toPlainText(), "Xbc");
+  form.Editor().Memo.Changed = false;
+  form.Editor().ClosingConfirmed = true;
+}
+
+TEST_F(EditEntryFrmTest, TheDateHelperConvertsTheValueLine) {
+  Global.Settings.Texts["InDateFormat"] = "eee/mm/dd";
+  TToDateFrm form;
+  form.InputText = "1151231";
+  OnNextWindow("ToDateFrm", [](QWidget& dialog) { static_cast<TToDateFrm&>(dialog).OKSBtnClick(); });
+  ASSERT_EQ(form.exec(), QDialog::Accepted);
+  EXPECT_EQ(form.OutputText, "Dec 31, 2026");
+  // Nothing readable: today's date, and the label says so.
+  TToDateFrm again;
+  again.InputText = "zz";
+  OnNextWindow("ToDateFrm", [](QWidget& dialog) { static_cast<TToDateFrm&>(dialog).OKSBtnClick(); });
+  ASSERT_EQ(again.exec(), QDialog::Accepted);
+  EXPECT_EQ(again.OutputText, "Dec 13, 2026");
+  EXPECT_FALSE(again.findChild<QLabel*>("InDateLabel")->text().isEmpty());
 }
 
 }  // namespace

@@ -1,0 +1,268 @@
+// The header editor's hand-over to other tools (the file manager, the print
+// dialog), its list modes and choice dialogs, the memo's edit menu, its
+// colours and the height of the entry list.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSplitter>
+#include <QTableWidget>
+
+#include <algorithm>
+
+#include "common/CurrentDataFile.h"
+#include "common/FormulaSwitches.h"
+#include "common/Global.h"
+#include "common/MasterFormCodes.h"
+#include "common/MessageBox.h"
+#include "common/SettingsFiles.h"
+#include "common/TariffNotes.h"
+#include "common/ui/WordingCaption.h"
+#include "editors/entry/ui/EditEntryFrm.h"
+#include "editors/entry/ui/EntryChoiceFrms.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/render/QtText.h"
+#include "print/dialogs/ui/PrintForm.h"
+#include "shell/about/ui/ProductPictures.h"
+#include "shell/mainwindow/MainWindowState.h"
+#include "shell/workfiles/DataFileCommands.h"
+
+namespace vyr {
+
+namespace {
+
+// A colour of the user's scheme on one role of a control; a panel fills its
+// background with it.
+void SetEntryColour(QWidget* widget, QPalette::ColorRole role, std::int32_t colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(role, PlatformColour(colour));
+  widget->setPalette(palette);
+  if (role == QPalette::Window) widget->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+void TEditEntryFrm::ApplyEditorColours() {
+  SetEntryColour(formNoDBGrid_, QPalette::Base, Global.EntryFormGridColor);
+  SetEntryColour(formNoDBGrid_->horizontalHeader(), QPalette::Button, Global.EntryFormTitleColor);
+  SetEntryColour(classCBox_, QPalette::Base, Global.EntryFormGridColor);
+  SetEntryColour(entryDataMKGrid_, QPalette::Base, Global.EntryDataGridColor);
+  // The row being edited, in one-line mode the row whose value is typed.
+  SetEntryColour(entryDataMKGrid_, QPalette::Highlight, Global.EntryIndicatorColor);
+  SetEntryColour(entryDataMKGrid_, QPalette::HighlightedText, 0);
+  SetEntryColour(entryDataMKGrid_->horizontalHeader(), QPalette::Button,
+                 editor_.ReadOnlyMode ? Global.EntryReadOnlyColor : Global.EntryDataTitleColor);
+  SetEntryColour(entryLBox_, QPalette::Base, Global.EntryDataGridColor);
+  SetEntryColour(dataMemo_, QPalette::Base, Global.EntryDataMemoColor);
+  for (const char* panel : {"EntryDBGridPanel", "RightTopPanel", "RightDownPanel"})
+    if (auto* widget = findChild<QWidget*>(panel))
+      SetEntryColour(widget, QPalette::Window, Global.EntryBaseColor);
+  SetEntryColour(showPanel_, QPalette::Window, Global.EntryBoxColor);
+  for (const char* button : {"LoadDataSBtn", "PreviewSBtn", "EditBodySBtn", "ExitSBtn"})
+    if (auto* widget = findChild<QPushButton*>(button))
+      SetEntryColour(widget, QPalette::Button, Global.EntryButtonColor);
+}
+
+void TEditEntryFrm::ShowEntryList() {
+  const bool listBox = editor_.ListMode != 0;
+  entryDataMKGrid_->setVisible(!listBox);
+  entryLBox_->setVisible(listBox);
+  if (!listBox) return;
+  const bool filling = filling_;
+  filling_ = true;
+  const std::vector<std::string> lines = editor_.ListBoxLines();
+  if (entryLBox_->count() != static_cast<int>(lines.size()) ||
+      (entryLBox_->count() > 0 && Big5FromQt(entryLBox_->item(0)->text()) != lines.front())) {
+    entryLBox_->clear();
+    for (const std::string& line : lines) entryLBox_->addItem(QtFromBig5(line));
+  }
+  entryLBox_->setCurrentRow(editor_.CurrentRow);
+  filling_ = filling;
+}
+
+void TEditEntryFrm::BuildEditPopupMenu() {
+  editPopupMenu_ = new QMenu(this);
+  editPopupMenu_->setObjectName("EditPopupMenu");
+  struct Item {
+    const char* Name;
+    const char* Caption;
+    const char* Keys;
+    std::function<void()> Run;
+  };
+  const Item items[] = {
+      {"PMUndo", "復原", "Ctrl+Z", [this] { PMUndoClick(); }},
+      {"PMCut", "剪下", "Ctrl+X", [this] { PMCutClick(); }},
+      {"PMCopy", "拷貝", "Ctrl+C", [this] { PMCopyClick(); }},
+      {"PMPaste", "貼上", "Ctrl+V", [this] { PMPasteClick(); }},
+      {"PMSelectAll", "全選", "Ctrl+L", [this] { dataMemo_->selectAll(); }},
+      {nullptr, nullptr, nullptr, {}},
+      {"PMSplitLine", "折行", "Ctrl+B", [this] { RunOnMemo([this] { SplitMemoLine(editor_.Memo); }); }},
+      {"PMEraseAfterCursor", "刪除游標後字元", "Ctrl+T",
+       [this] { RunOnMemo([this] { EraseAfterCursor(editor_.Memo); }); }},
+      {"PMAddOneLine", "增加一行", "Ctrl+N",
+       [this] { RunOnMemo([this] { InsertBlankLines(editor_.Memo, 1); }); }},
+      {"PMDeleteOneLine", "刪除一行", "Ctrl+Y",
+       [this] { RunOnMemo([this] { DeleteLines(editor_.Memo, 1); }); }},
+      {"JumpToPriorTab", "跳至上個定位點", "Ctrl+A",
+       [this] { RunOnMemo([this] { CaretToPriorMaskField(editor_.Memo); }); }},
+      {"JumpToNextTab", "跳至下個定位點", "Ctrl+F",
+       [this] { RunOnMemo([this] { CaretToNextMaskField(editor_.Memo); }); }},
+      {nullptr, nullptr, nullptr, {}},
+      {"ExecuteDefaultFormular", "執行預設公式", "Alt+F",
+       [this] { RunOnMemo([this] { editor_.RunEntryDefaultFormula(); }); }},
+      {"ExecuteEditAreaFormular", "執行編輯區公式", "Alt+G",
+       [this] { RunOnMemo([this] { editor_.ExecuteEditAreaFormula(); }); }},
+      {"SDoLookupTable", "參考資料庫", "Alt+D",
+       [this] {
+         if (Global.CanDBase) RunOnMemo([this] { editor_.RunEntryLookups(true); });
+       }},
+      {"WriteBackToDBase", "表頭尾資料回寫至資料庫", "Ctrl+Alt+D",
+       [this] {
+         PullMemo();
+         editor_.WriteBackToDBase();
+         ShowEntry();
+       }},
+      {"DoSayTotalWizard", "Say Total 小幫手(Alt+$)", "Alt+4", [this] { DoSayTotalWizardClick(); }},
+      {nullptr, nullptr, nullptr, {}},
+      {"JumpToNextEntry", "跳至下一個欄位", "Tab", [this] { JumpToEntryClick(true); }},
+      {"JumpToPriorEntry", "跳至上一個欄位", "Shift+Tab", [this] { JumpToEntryClick(false); }},
+  };
+  for (const Item& item : items) {
+    if (item.Name == nullptr) {
+      editPopupMenu_->addSeparator();
+      continue;
+    }
+    QAction* action = editPopupMenu_->addAction(Caption(item.Caption));
+    action->setObjectName(item.Name);
+    // The keys are the memo's own; the menu only names them.
+    action->setShortcut(QKeySequence(QString::fromLatin1(item.Keys)));
+    action->setShortcutContext(Qt::WidgetShortcut);
+    connect(action, &QAction::triggered, this, item.Run);
+  }
+  dataMemo_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(dataMemo_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    const bool lookup = Global.CanDBase && editor_.MemoEnabled;
+    findChild<QAction*>("SDoLookupTable")->setEnabled(lookup);
+    findChild<QAction*>("WriteBackToDBase")->setEnabled(lookup);
+    findChild<QAction*>("DoSayTotalWizard")->setEnabled(bool(InstalledEntryToolHooks().SayTotalWizard));
+    editPopupMenu_->popup(dataMemo_->mapToGlobal(at));
+  });
+  // The menu bar's copy of the clipboard commands works on the memo
+  // whatever has the focus.
+  QMenu* edit = menu_->addMenu(Caption("編輯"));
+  edit->setObjectName("MenuEditMemo");
+  for (const char* name : {"PMUndo", "PMCut", "PMCopy", "PMPaste"}) {
+    QAction* source = editPopupMenu_->findChild<QAction*>(name);
+    QAction* action = edit->addAction(source->text());
+    action->setObjectName(QString::fromLatin1(name) + "Menu");
+    connect(action, &QAction::triggered, source, &QAction::trigger);
+  }
+}
+
+void TEditEntryFrm::PMUndoClick() { dataMemo_->undo(); }
+
+void TEditEntryFrm::PMCutClick() { dataMemo_->cut(); }
+
+void TEditEntryFrm::PMCopyClick() { dataMemo_->copy(); }
+
+void TEditEntryFrm::PMPasteClick() {
+  if (QGuiApplication::clipboard() == nullptr) {
+    ShowClipboardError();
+    return;
+  }
+  dataMemo_->paste();
+}
+
+void TEditEntryFrm::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  showPanel_->setGeometry((width() - 300) / 2, (height() - 60) / 2, 300, 60);
+  const int total = hSplitter_->height();
+  if (total <= 0) return;
+  const int top = std::clamp(RightTopPanelHeight(height()), 0, total);
+  hSplitter_->setSizes({top, total - top});
+}
+
+bool TEditEntryFrm::LeaveAndAsk() {
+  PullMemo();
+  const int answer = editor_.AskAndSave();
+  if (answer == mrNo) close();
+  return answer == mrYes;
+}
+
+bool TEditEntryFrm::ReopenAfterTool() {
+  if (!editor_.ReopenAfterTool()) {
+    // Entry could not be opened again (reported): nothing is left to edit.
+    editor_.ClosingConfirmed = true;
+    close();
+    return false;
+  }
+  FillForms();
+  ApplyEditorColours();
+  ShowEntry();
+  return true;
+}
+
+void TEditEntryFrm::LoadDataSBtnClick() {
+  if (!LeaveAndAsk()) return;
+  editor_.KeepPlaceInSlot();
+  FileManagerResult found;
+  if (Global.FileManager) {
+    Global.EditorSwitchToEntry = Global.EditorSwitchToBody = -1;
+    Global.ReportedFieldRef.clear();
+    Global.ReportedMessageKind.clear();
+    if (const auto& show = InstalledEntryToolHooks().FileManager) found = show();
+  } else {
+    MainWindowState state;
+    // A new file named in the dialog is written at once, so that it exists.
+    if (ChooseDataFile(state) && !LocalFileExists(Global.OpenDataPath) && SaveWorkFileToDBD())
+      Global.WorkFileSaved = true;
+  }
+  if (!ReopenAfterTool()) return;
+  if (found.Ok && found.Kind == 1) {
+    editor_.JumpToEntryNo(found.Row, false, true);
+    ShowEntry();
+  } else if (found.Ok && found.Kind >= 2 && found.Kind <= 4) {
+    OpenLineItems(found.Kind, found.Row, found.Field);
+    if (editor_.ClosingConfirmed) return;
+  }
+  if (!Global.FileManager) return;
+  // A window the file manager opened may point at a line item: the main
+  // window opens the line items once this editor is left.
+  const int itemNo = editor_.TakePendingEntryJump(true);
+  ShowEntry();
+  if (itemNo > 0) ExitSBtnClick();
+}
+
+void TEditEntryFrm::PreviewSBtnClick() {
+  if (!LeaveAndAsk()) return;
+  const FieldDefNo fm02 = GetFieldDefNo("FM02");
+  if (IsFormulaActive(fm02.DoIt, "FM02") && editor_.EntryTable() != nullptr &&
+      CheckCurrencyAndFOBEntered(*editor_.EntryTable()) == mrOk)
+    return;
+  editor_.KeepPlaceInSlot();
+  {
+    TPrintForm form(this);
+    form.OpenMode = 1;
+    form.exec();
+  }
+  if (editor_.EntryTable() == nullptr || !editor_.EntryTable()->Active()) {
+    ReopenAfterTool();
+    return;
+  }
+  ShowEntry();
+}
+
+void TEditEntryFrm::ShowSortAndSearchDialog(EntryChoiceDialog kind) {
+  PullMemo();
+  EntryChoice choice;
+  if (!RunEntryChoiceDialog(kind, this, editor_.SearchText, choice)) return;
+  editor_.ApplyEntryChoice(choice.Code, choice.Text);
+  FillEntries();
+  ShowEntry();
+}
+
+}  // namespace vyr
