@@ -17,7 +17,9 @@ using namespace literals;
 
 namespace {
 
-void ApplyRule(DXWorkSet& run, const CheckRuleRow& rule) {
+void ApplyRule(DXWorkSet& run, const CheckRuleRow& given) {
+  CheckRuleRow rule = given;
+  if (rule.RequiredWhen && rule.RequiredWhen(run)) rule.Required = true;
   const std::string caption = Utf8ToBig5(rule.Caption);
   const std::string text = Utf8ToBig5(rule.Text);
   std::string result;
@@ -29,8 +31,8 @@ void ApplyRule(DXWorkSet& run, const CheckRuleRow& rule) {
       CheckFieldInList(run, rule.Field, caption, rule.Required, text, rule.IsError, result);
       break;
     case RuleCheck::Code:
-      CheckFieldCode(run, rule.Field, caption, rule.Required, text, "Code", *rule.Key ? "Type" : "", rule.Key,
-                     rule.IsError, result);
+      CheckFieldCode(run, rule.Field, caption, rule.Required, text, rule.Column, *rule.Key ? "Type" : "",
+                     rule.Key, rule.IsError, result);
       break;
     case RuleCheck::Date: CheckDateField(run, rule.Field, caption, rule.Required, rule.IsError); break;
     case RuleCheck::Number:
@@ -145,6 +147,22 @@ void WriteLayoutRows(DXWorkSet& run, const InspectionMessage& message, std::size
 
 }  // namespace
 
+XmlLayoutRow LayoutEntry(int level, const char* tag, int field, const char* code, RuleCondition when) {
+  return {.Level = level, .Tag = tag, .Source = XmlSource::Entry, .Field = field, .Code = code, .When = when};
+}
+XmlLayoutRow LayoutGroup(int level, const char* tag, RuleCondition when) {
+  return {.Level = level, .Tag = tag, .When = when};
+}
+XmlLayoutRow LayoutSegment(int level, void (*write)(DXWorkSet&, int), RuleCondition when) {
+  return {.Level = level, .Source = XmlSource::Segment, .When = when, .Write = write};
+}
+XmlLayoutRow LayoutText(int level, const char* tag, XmlSource source, int field, int limit) {
+  return {.Level = level, .Tag = tag, .Source = source, .Field = field, .Limit = limit};
+}
+XmlLayoutRow LayoutLiteral(int level, const char* tag, const char* text, RuleCondition when) {
+  return {.Level = level, .Tag = tag, .Source = XmlSource::Literal, .Code = text, .When = when};
+}
+
 void RunCheckRules(DXWorkSet& run, const std::vector<CheckRuleRow>& rules) {
   for (const CheckRuleRow& rule : rules) {
     if (rule.When == nullptr || rule.When(run)) ApplyRule(run, rule);
@@ -170,8 +188,9 @@ int MessageItemNumber(DXWorkSet& run, const InspectionMessage& message) {
 bool RunInspectionCheck(const InspectionMessage& message, const std::string& folder,
                         std::vector<std::string>& lines) {
   DXWorkSet run(folder);
-  if (!OpenDXDataTables(run, DXBodyKind::Item, true)) return false;
-  CheckSumAgain(run);
+  if (!OpenDXDataTables(run, message.Body, true)) return false;
+  run.NX101LengthMode = message.CertificateLengths;
+  if (message.CheckLastSum) CheckSumAgain(run);
   CheckPermitCommission(run, message.CommissionKind);
   std::string id;
   CheckMessageID(run, message.MessageIDEntry, id);
@@ -183,7 +202,8 @@ bool RunInspectionCheck(const InspectionMessage& message, const std::string& fol
   bool orderReported = false;
   ForEachItemBlock(run, [&] {
     run.CurrentCheckItemNo = 0;
-    run.CurrentCheckItemNo = static_cast<int>(CheckNumberField(run, 1, "項次"_b5, true, 4, 0, 0, 0, false));
+    run.CurrentCheckItemNo =
+        static_cast<int>(CheckNumberField(run, 1, "項次"_b5, message.ItemColumnRequired, 4, 0, 0, 0, false));
     ShowCheckProgress(total, run.Block.First);
     const std::string number = Trim(GetCheckFieldText(run, message.ItemNumberField));
     if (number.empty()) return;
@@ -224,7 +244,8 @@ void WriteXmlLayout(DXWorkSet& run, const InspectionMessage& message) {
 bool WriteInspectionXml(const InspectionMessage& message, const std::string& folder,
                         std::vector<std::string>& lines, WrittenMessage* written) {
   DXWorkSet run(folder);
-  const bool open = OpenDXDataTables(run, DXBodyKind::Item, true);
+  run.NX101WriterRunning = message.CertificateWriter;
+  const bool open = OpenDXDataTables(run, message.Body, true);
   const std::string ns =
       "urn:wco:datamodel:TW:" + message.Kind + ":" + ChooseSchemaRevision(message.Revisions);
   run.XmlMessageLines.push_back("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");

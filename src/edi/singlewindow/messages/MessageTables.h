@@ -48,6 +48,9 @@ struct CheckRuleRow {
   double RangeMin = 0, RangeMax = 0;
   RuleCondition When = nullptr;
   void (*Run)(DXWorkSet&) = nullptr;
+  // Required also when this holds; the code column when not "Code".
+  RuleCondition RequiredWhen = nullptr;
+  const char* Column = "Code";
 };
 
 void RunCheckRules(DXWorkSet& run, const std::vector<CheckRuleRow>& rules);
@@ -76,6 +79,15 @@ struct XmlLayoutRow {
   void (*Write)(DXWorkSet&, int level) = nullptr;
 };
 
+// Layout rows: a value of a header entry or item field by its format code,
+// a group, a shared segment, a joined text and a literal value.
+XmlLayoutRow LayoutEntry(int level, const char* tag, int field, const char* code = "A",
+                         RuleCondition when = nullptr);
+XmlLayoutRow LayoutGroup(int level, const char* tag, RuleCondition when = nullptr);
+XmlLayoutRow LayoutSegment(int level, void (*write)(DXWorkSet&, int), RuleCondition when = nullptr);
+XmlLayoutRow LayoutText(int level, const char* tag, XmlSource source, int field, int limit = 0);
+XmlLayoutRow LayoutLiteral(int level, const char* tag, const char* text, RuleCondition when = nullptr);
+
 // The first revision whose version the plug-in has reached; a version
 // starting with ">" must be passed, not only reached. An empty version
 // matches every plug-in.
@@ -95,6 +107,15 @@ struct InspectionMessage {
   int DocumentEntry = 0;
   int ItemNumberField = 0;
   const char* ItemNumberCaption = "";
+  // The body the message reads, whether its check starts with the last-sum
+  // rule and requires the item column, whether lengths of the
+  // certificate-of-origin entries count bytes, and whether the writer is
+  // the certificate writer (the long goods-name copy of the body).
+  DXBodyKind Body = DXBodyKind::Item;
+  bool CheckLastSum = true;
+  bool ItemColumnRequired = true;
+  bool CertificateLengths = false;
+  bool CertificateWriter = false;
   std::vector<CheckRuleRow> HeaderRules, ItemRules, AfterRules;
   std::vector<SchemaRevision> Revisions;
   std::vector<XmlLayoutRow> Layout;

@@ -9,6 +9,7 @@
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "common/WorkTables.h"
+#include "edi/singlewindow/messages/CheckFindings.h"
 #include "edi/singlewindow/messages/OpenRunTest.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "platform/db/Database.h"
@@ -113,19 +114,10 @@ class NX301MessageTest : public test::OpenRunTest {
   // The findings of a check whose wording starts with one of the texts
   // (UTF-8, from that text on).
   std::vector<std::string> CheckFindings(const std::vector<std::string>& texts) {
-    std::vector<std::string> lines, found;
+    std::vector<std::string> lines;
     CloseDXErrorTable(run);
     CheckNX301Data(Folder(), lines);
-    for (const std::string& line : lines) {
-      const std::string utf8 = Big5ToUtf8(line);
-      for (const std::string& text : texts) {
-        if (const auto at = utf8.find(text); at != std::string::npos) {
-          found.push_back(utf8.substr(at));
-          break;
-        }
-      }
-    }
-    return found;
+    return test::FindingsHolding(lines, texts);
   }
   test::ScopedHooks hooks;
 };
