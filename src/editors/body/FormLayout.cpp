@@ -9,6 +9,7 @@
 #include "common/NumberTexts.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {

@@ -1,5 +1,6 @@
 #include "edi/singlewindow/messages/MessageTables.h"
 
+#include "common/Global.h"
 #include "common/Validators.h"
 #include "edi/singlewindow/messages/Checkers.h"
 #include "edi/singlewindow/messages/DeclarationRules.h"
@@ -232,6 +233,8 @@ bool RunInspectionCheck(const InspectionMessage& message, const std::string& fol
   }
   RunCheckRules(run, message.AfterRules);
   ListDXCheckErrors(run, lines);
+  Global.LastDXCheckErrors = run.CheckErrorCount;
+  Global.LastDXCheckWarnings = run.CheckWarningCount;
   const bool passed = DXCheckPassed(run);
   CloseDXDataTables(run);
   return passed;
@@ -259,6 +262,7 @@ bool WriteInspectionXml(const InspectionMessage& message, const std::string& fol
     written->MessageID = GetFieldValue(run, message.MessageIDEntry);
     written->DocumentID = GetFieldValue(run, message.DocumentEntry);
     written->FunctionCode = GetFieldValue(run, message.FunctionCodeEntry);
+    written->Attachments = run.AttachmentFiles;
   }
   CloseDXDataTables(run);
   lines.insert(lines.end(), run.XmlMessageLines.begin(), run.XmlMessageLines.end());

@@ -125,12 +125,14 @@ struct InspectionMessage {
 int MessageItemNumber(DXWorkSet& run, const InspectionMessage& message);
 
 // Runs the message's check on the work folder and lists the findings into
-// lines; true when no error was found (warnings pass).
+// lines; true when no error was found (warnings pass). The counts stay in
+// Global.LastDXCheckErrors and LastDXCheckWarnings.
 bool RunInspectionCheck(const InspectionMessage& message, const std::string& folder,
                         std::vector<std::string>& lines);
 // What the send record reads of a written message.
 struct WrittenMessage {
   std::string MessageID, DocumentID, FunctionCode;
+  std::vector<TAddDOCFile> Attachments;
 };
 // Writes the message from the work folder, one XML line per item of lines,
 // and gives its ID, document number and function code. Never refuses:
