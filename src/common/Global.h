@@ -268,6 +268,12 @@ struct GlobalState {
   std::string WorkUpgradePath;
   std::string RegistryDatabasePath;
   std::string XMLEDISenderPath;
+  // The result lines of the last single-window check or send, for the
+  // result viewer, with the line it opens on; and the counts of that check.
+  std::vector<std::string> LastETradeCheckLines;
+  int LastETradeCheckLineNo = 0;
+  int LastDXCheckErrors = 0;
+  int LastDXCheckWarnings = 0;
   std::string XMLEDIAttachPath;
   std::string PlugInToolPath;
   std::string PlugInTurnBigFile;

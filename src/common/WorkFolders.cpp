@@ -151,7 +151,10 @@ void EnsureXMLEDIFolder(const std::string& name, std::string& variable, int kind
       const std::size_t slash = database.find_last_of(kPathDelim);
       base = slash == std::string::npos ? std::string() : database.substr(0, slash + 1);
     } else {
-      base = Global.ProgramPath;
+      // The sender's messages and attachments are written by the program:
+      // they belong to the user's data folder, so that a read-only
+      // installation can send.
+      base = UserDataFolder();
     }
     folder = AddPathBackslash(base) + "XMLEDI" + kPathDelim + name + kPathDelim;
   }

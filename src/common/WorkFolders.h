@@ -36,7 +36,7 @@ bool SetupWorkFolders();
 void SetupPlugInFolders();
 
 // Keeps a set folder variable, else builds the default (kind 1: beside the
-// database folder, kind 2: in the program folder) and makes the folder; on
+// database folder, kind 2: in the user's data folder) and makes the folder; on
 // failure shows the error and empties the variable.
 void EnsureXMLEDIFolder(const std::string& name, std::string& variable, int kind);
 

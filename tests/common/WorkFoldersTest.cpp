@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/Global.h"
+#include "edi/singlewindow/sender/ScopedDataHome.h"
 #include "platform/system/FileSystem.h"
 #include "support/TestServices.h"
 
@@ -80,7 +81,7 @@ TEST_F(WorkFoldersTest, SetupBuildsTheTreeAndCleanupRemovesIt) {
     EXPECT_TRUE(IsFolder(folder)) << folder;
   EXPECT_FALSE(IsFolder(Global.WorkDXPrintPath)) << "made only when printing";
   EXPECT_EQ(Global.XMLEDIOutputPath, Folder() + "db/XMLEDI/Output/");
-  EXPECT_EQ(Global.XMLEDISenderPath, Global.ProgramPath + "XMLEDI/Sender/");
+  EXPECT_EQ(Global.XMLEDISenderPath, UserDataFolder() + "XMLEDI/Sender/");
   EXPECT_TRUE(IsFolder(Global.XMLEDIAttachPath));
   EXPECT_EQ(Global.RegistryDatabasePath, Global.DatabasePath);
 
@@ -125,15 +126,31 @@ TEST_F(WorkFoldersTest, MessageExchangeFolders) {
   EXPECT_EQ(Global.XMLEDIOutputPath, Folder() + "set/") << "a set folder is kept";
   EXPECT_TRUE(IsFolder(Folder() + "set/"));
 
-  Global.ProgramPath = "/proc/no-such/";
-  EnsureXMLEDIFolder("Sender", variable, 2);
+  // A read-only installation: the sender folder and its attachments go to
+  // the user's data folder, without a warning.
+  const test::ScopedDataHome home(Folder() + "home");
+  fs::create_directories(FolderPath() / "program");
+  fs::permissions(FolderPath() / "program", fs::perms::owner_read | fs::perms::owner_exec);
+  Global.ProgramPath = Folder() + "program/";
+  SetupPlugInFolders();
+  EXPECT_EQ(Global.XMLEDISenderPath, Folder() + "home/vyr/XMLEDI/Sender/");
+  EXPECT_TRUE(IsFolder(Global.XMLEDIAttachPath));
+  EXPECT_TRUE(ui->Messages().empty());
+  fs::permissions(FolderPath() / "program", fs::perms::owner_all);
+
+  Global.BaseDatabasePath = "/proc/no-such/db/";
+  EnsureXMLEDIFolder("Input", variable, 1);
   EXPECT_EQ(variable, "");
   ASSERT_EQ(ui->Messages().size(), 1u);
+  Global.XMLEDISenderPath.clear();
 
   // Plug-in folders only for an existing plug-in folder; debug mode says why not.
   Global.VYRDebugMode = true;
   Global.PlugInPath = Folder() + "plugin";
-  SetupPlugInFolders();
+  {
+    const test::ScopedDataHome nowhere("/proc/no-such");
+    SetupPlugInFolders();
+  }
   EXPECT_EQ(Global.PlugInRecvErrPath, "");
   EXPECT_EQ(Global.XMLEDIAttachPath, "") << "no sender folder, no attachment folder";
   fs::create_directories(FolderPath() / "plugin");

@@ -89,6 +89,9 @@ struct DXWorkSet {
   int CurrentCheckItemNo = 0;
   bool NX101LengthMode = false;
   std::string CheckNameNote;
+  // The transport mode the mode rule saw in this run, read by the
+  // container rule's mode checks.
+  std::string CheckedTransportMode;
 
   // What the message writers build and leave behind.
   std::vector<std::string> XmlMessageLines;

@@ -1,0 +1,334 @@
+#include "edi/singlewindow/sender/SendFlow.h"
+
+#include <algorithm>
+#include <map>
+
+#include "common/DataFilePaths.h"
+#include "common/DateFormats.h"
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/RegistryCounters.h"
+#include "common/Wording.h"
+#include "edi/singlewindow/messages/NX101Message.h"
+#include "edi/singlewindow/messages/NX301Message.h"
+#include "edi/singlewindow/messages/PlugInVersion.h"
+#include "edi/singlewindow/sender/MessageIDs.h"
+#include "edi/singlewindow/sender/MessagePreparation.h"
+#include "edi/singlewindow/sender/PlugInTools.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+std::map<std::string, DXMessageHandlers>& MessageHandlers() {
+  static std::map<std::string, DXMessageHandlers> handlers = [] {
+    std::map<std::string, DXMessageHandlers> built;
+    built["NX101"] = {CheckNX101Data, WriteNX101XML, nullptr};
+    built["NX301"] = {CheckNX301Data, WriteNX301XML, nullptr};
+    return built;
+  }();
+  return handlers;
+}
+
+std::string ClockText() { return FormatDateTimeGeneral("hh:nn:ss", Now()); }
+
+bool IsPartnerButton(const std::string& button) {
+  return button == "SeaCargoRBtn" || button == "SVTPolicyRBtn" || button == "KOVAPolicyRBtn" ||
+         button == "HVMRPolicyRBtn";
+}
+
+std::string CountsText(int errors, int warnings) {
+  const std::string errorText = std::to_string(errors) + " 個錯誤"_b5;
+  const std::string warningText = std::to_string(warnings) + " 個警告"_b5;
+  if (errors > 0 && warnings > 0) return errorText + "及 "_b5 + warningText;
+  return errors > 0 ? errorText : warningText;
+}
+
+// The message file of the kind, its notes and the values the send record
+// takes; false after the result lines said why.
+bool ConvertAndSendMessage(const DXSendRequest& request, const DXKindInfo& info,
+                           std::vector<std::string>& lines) {
+  const std::string kind = info.Kind;
+  const SendContext& context = request.Context;
+  std::string error;
+  if (!EnsureMessageID(context, kind, lines, error)) {
+    lines.push_back("    " + error);
+    lines.push_back(DXSeparatorLine());
+    return false;
+  }
+  const DXSendHooks& hooks = HooksOf<DXSendHooks>().Installed();
+  DXAccount account;
+  const bool accountRead = hooks.ReadAccount ? hooks.ReadAccount(request.AccountCode, account, error)
+                                             : ReadDXFTPIDAccount(request.AccountCode, "T", account, error);
+  if (!accountRead) {
+    lines.push_back("    帳號內的 [可送訊息] 沒有打勾，此訊息沒有傳輸 !"_b5);
+    lines.push_back(DXSeparatorLine());
+    return false;
+  }
+  const std::string target = account.WhatMode == "UDF" ? "UDF" : "XML";
+  lines.push_back("    轉成 "_b5 + target + " 檔中.."_b5 + ClockText());
+  lines.push_back(DXSeparatorLine());
+  const DXMessageHandlers* handlers = FindDXMessageHandlers(kind);
+  const auto& writer = target == "UDF" ? handlers->WriteUdf : handlers->WriteXml;
+  std::vector<std::string> message;
+  WrittenMessage written;
+  bool converted = writer && writer(context.WorkFolder, message, &written);
+  PreparedMessage prepared;
+  if (converted) {
+    DXWorkSet run(context.WorkFolder);
+    // The business id may be written with dots, as the message IDs take it.
+    std::string sender = Trim(ReadHeaderValue(context, Global.Roles.EZ[74]));
+    sender.erase(std::remove(sender.begin(), sender.end(), '.'), sender.end());
+    run.SenderBusinessID = sender;
+    run.AttachmentFiles = written.Attachments;
+    const DXLogKeys keys{Trim(ReadHeaderValue(context, Global.Roles.EntryField("EY83"))),
+                         Trim(ReadHeaderValue(context, Global.Roles.EntryField("EY84"))),
+                         Trim(ReadHeaderValue(context, Global.Roles.EntryField("EY39")))};
+    converted = ConvertUDFToXML(run, kind, message, target, keys, prepared);
+  }
+  lines[lines.size() - 2] += (converted ? " 轉換完成..."_b5 : " 轉換失敗..."_b5) + ClockText();
+  if (!converted) return false;
+
+  std::string code, dueDate;
+  const bool certificate =
+      hooks.ReadCertificate
+          ? hooks.ReadCertificate(account.PfxFileName, account.PfxPWD, code, dueDate, error)
+          : CheckCertificateDueDate(account.PfxFileName, account.PfxPWD, code, dueDate, error);
+  if (!certificate || code.empty() || dueDate.empty()) {
+    lines.push_back("    憑證錯誤，沒有傳送成功 !"_b5);
+    lines.push_back(DXSeparatorLine());
+    return false;
+  }
+  const bool sent =
+      hooks.SendByPlugIn
+          ? hooks.SendByPlugIn(request.AccountCode, kind, prepared.FileName, code, dueDate, lines)
+          : SendXMLByPlugIn(request.AccountCode, kind, prepared.FileName, code, dueDate, lines);
+  // A send the plug-in did not confirm is neither recorded nor counted: the
+  // result lines ask the user to look it up at the single window.
+  if (!sent) return false;
+  SendRecord record;
+  record.MsgID = written.MessageID;
+  record.FunctionCode = written.FunctionCode;
+  record.DocumentNo = written.DocumentID;
+  record.XMode = info.XMode;
+  record.RXMode = info.RXMode;
+  record.VANID = PlugInVanNumber(account);
+  record.XMLFileName = prepared.FileName;
+  record.Attachments = prepared.AttachmentNotes;
+  if (!WriteSendRecord(context, kind, record)) return false;
+  INCTimesByFile(FolderOfPath(context.DataFilePath), NameOfPath(context.DataFilePath), 10000);
+  return true;
+}
+
+std::string DeclarationNo(const SendContext& context) {
+  return Trim(ReadHeaderValue(context, Global.Roles.EntryField("EY39")));
+}
+
+}  // namespace
+
+const std::vector<DXKindInfo>& DXSenderKinds() {
+  static const std::vector<DXKindInfo> kinds = {
+      {"NX101RBtn", "NX101", 15700, "N101", "N102", 9},
+      {"NX201_1RBtn", "NX201_01", 15118, "N201", "N202", 1},
+      {"NX201_7RBtn", "NX201_07", 15118, "N2A7", "N202", 2},
+      {"NX301RBtn", "NX301", 15502, "N301", "N302", 3},
+      {"NX301AXRBtn", "NX301_AX", 15502, "N3AX", "A302", 20},
+      {"NX301DNRBtn", "NX301_DN", 15502, "N3DN", "D302", 5},
+      {"NX401RBtn", "NX401", 15438, "N401", "N402", 6},
+      {"NX601RBtn", "NX601", 15274, "N601", "N602", 10},
+      {"NX603RBtn", "NX603", 15274, "N603", "N602", 11},
+      {"X401RBtn", "X401", 15438, "X401", "X402", 7},
+      {"X101RBtn", "X101", 15700, "X101", "X102", 8},
+      {"SeaCargoRBtn", "XSEA", 15680, "", "", 13},
+      {"SVTPolicyRBtn", "XSVT", 15701, "", "", 17},
+      {"KOVAPolicyRBtn", "KOVA", 15680, "", "", 18},
+      {"HVMRPolicyRBtn", "HVMR", 15680, "", "", 19},
+  };
+  return kinds;
+}
+
+const DXKindInfo* FindDXSenderKind(const std::string& button) {
+  for (const DXKindInfo& info : DXSenderKinds())
+    if (button == info.Button) return &info;
+  return nullptr;
+}
+
+const DXMessageHandlers* FindDXMessageHandlers(const std::string& kind) {
+  const auto& handlers = MessageHandlers();
+  const auto found = handlers.find(kind);
+  return found == handlers.end() ? nullptr : &found->second;
+}
+
+void InstallDXMessageHandlers(const std::string& kind, DXMessageHandlers handlers) {
+  if (handlers.Check || handlers.WriteXml || handlers.WriteUdf) {
+    MessageHandlers()[kind] = std::move(handlers);
+  } else {
+    MessageHandlers().erase(kind);
+  }
+}
+
+bool ExportQuarantineAsNX401(const DXSenderSetup& setup) {
+  return setup.FI70 && setup.PlugInVersion > "01.00.24";
+}
+
+std::vector<DXKindState> DXSenderKindStates(const DXSenderSetup& setup) {
+  std::vector<DXKindState> states;
+  const bool exportFile = setup.ExportFile, importFile = !setup.ExportFile;
+  for (const DXKindInfo& info : DXSenderKinds()) {
+    DXKindState state;
+    state.Button = info.Button;
+    const std::string button = info.Button;
+    bool usable = true;
+    state.Shown = true;
+    if (button == "NX101RBtn") {
+      usable = exportFile && setup.FI69;
+      state.Shown = setup.FI69;
+    } else if (button == "X101RBtn") {
+      usable = exportFile && !setup.FI69;
+      state.Shown = !setup.FI69;
+    } else if (button == "NX301AXRBtn") {
+      usable = importFile;
+      state.Shown = setup.PlugInVersion > "01.18.01";
+    } else if (button == "X401RBtn") {
+      usable = exportFile;
+    } else if (button == "SeaCargoRBtn") {
+      state.Shown = setup.DoSeaCargo;
+    } else if (button == "SVTPolicyRBtn") {
+      state.Shown = setup.DoSVTPolicy;
+    } else if (button == "KOVAPolicyRBtn") {
+      state.Shown = setup.DoKOVAPolicy;
+    } else if (button == "HVMRPolicyRBtn") {
+      state.Shown = setup.DoHVMRPolicy;
+    } else if (button != "NX201_1RBtn" && button != "NX201_7RBtn") {
+      usable = importFile;
+    }
+    const std::string kind = button == "X401RBtn" && ExportQuarantineAsNX401(setup) ? "NX401" : info.Kind;
+    state.Enabled = setup.DataPresent && usable && state.Shown && FindDXMessageHandlers(kind) != nullptr;
+    states.push_back(state);
+  }
+  // The remembered kind is checked again when it can be chosen.
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    if (DXSenderKinds()[i].Number == setup.DefaultXMode && states[i].Enabled) states[i].Checked = true;
+  }
+  return states;
+}
+
+std::string DXSeparatorLine() { return "    " + std::string(57, '-'); }
+
+void AddFileHeaderLines(std::vector<std::string>& lines, const std::string& dataFile,
+                        const std::string& declNo, int idEntry, const std::string& id) {
+  lines.clear();
+  std::string name = NameOfPath(dataFile);
+  if (const auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
+  lines.push_back("資料檔 "_b5 + name + " <" + FolderOfPath(dataFile) + ">");
+  lines.push_back("    報單號碼："_b5 + (declNo.empty() ? "(空白)"_b5 : declNo));
+  if (idEntry != 0) lines.push_back("    訊息編號："_b5 + (id.empty() ? "(空白)"_b5 : id));
+}
+
+void AddCheckStartLines(std::vector<std::string>& lines) {
+  lines.push_back(DXSeparatorLine());
+  lines.push_back("    資料邏輯檢查..."_b5 + ClockText());
+  lines.push_back(DXSeparatorLine());
+}
+
+void AddCheckEndTime(std::vector<std::string>& lines, int errors, int warnings) {
+  if (lines.size() > 4) lines[4] += " 結束時間..."_b5 + ClockText();
+  // A check without findings leaves no separator of its own under the start line.
+  if (errors == 0 && warnings == 0 && lines.size() > 5) lines.erase(lines.begin() + 5);
+}
+
+void AddCheckSummary(std::vector<std::string>& lines, int errors, int warnings, bool partner) {
+  const std::string errorPart = std::to_string(errors) + " 個錯誤"_b5;
+  const std::string warningPart = std::to_string(warnings) + " 個警告 !"_b5;
+  std::string text;
+  if (errors > 0 && warnings > 0) {
+    text = "    發現 "_b5 + errorPart + "及 "_b5 + warningPart;
+  } else if (warnings > 0) {
+    text = "    發現 "_b5 + warningPart;
+  } else if (errors > 0) {
+    text = "    發現 "_b5 + errorPart + " !";
+  } else {
+    text = "    沒有發現錯誤。"_b5;
+  }
+  lines.push_back(DXSeparatorLine());
+  lines.push_back(LocalizeWording(text));
+  lines.push_back(DXSeparatorLine());
+  if (!partner) {
+    lines.push_back("    PlugIn 的版本："_b5 + PlugInVersion());
+    lines.push_back(DXSeparatorLine());
+  }
+}
+
+bool ConfirmSendAfterCheck(const std::string& caption, int errors, int warnings, bool forceSend) {
+  if (errors > 0 && forceSend) {
+    return ShowMessageBox("發現 "_b5 + CountsText(errors, warnings) + "，要強迫傳送嗎 ?"_b5 + "\r\n\r\n" +
+                              "因有邏輯檢查上的錯誤，如果強迫"_b5 + "\r\n" +
+                              "傳送可能會產生不可預期的錯誤 !"_b5,
+                          mtConfirmation, mbYes | mbNo) == mrYes;
+  }
+  if (warnings == 0) return true;
+  return ShowMessageBox(
+             "檢查 "_b5 + caption + " 時，發現有 [警告性] 的錯誤 !"_b5 + "\r\n\r\n" + "是否要繼續傳送 ?"_b5,
+             mtInformation, mbYes | mbNo) == mrYes;
+}
+
+template <>
+HookSet<DXSendHooks>& HooksOf<DXSendHooks>() {
+  static HookSet<DXSendHooks> hooks;
+  return hooks;
+}
+
+namespace {
+
+// The chosen kind and its check, with the file heading written; null after
+// the warning when nothing usable is chosen.
+const DXKindInfo* StartDXRun(const DXSendRequest& request, std::vector<std::string>& lines) {
+  const DXKindInfo* info = FindDXSenderKind(request.Button);
+  const DXMessageHandlers* handlers = info ? FindDXMessageHandlers(info->Kind) : nullptr;
+  if (!handlers || !handlers->Check) {
+    ShowMessageBox("請先選擇要傳輸的訊息 !"_b5, mtWarning, mbOK);
+    return nullptr;
+  }
+  const SendContext& context = request.Context;
+  AddFileHeaderLines(lines, context.DataFilePath, DeclarationNo(context), info->IDEntry,
+                     Trim(ReadHeaderValue(context, info->IDEntry)));
+  Global.LastDXCheckErrors = Global.LastDXCheckWarnings = 0;
+  return info;
+}
+
+}  // namespace
+
+bool CheckDXMessage(const DXSendRequest& request, std::vector<std::string>& lines) {
+  const DXKindInfo* info = StartDXRun(request, lines);
+  if (!info) return false;
+  const bool passed = FindDXMessageHandlers(info->Kind)->Check(request.Context.WorkFolder, lines);
+  AddCheckSummary(lines, Global.LastDXCheckErrors, Global.LastDXCheckWarnings,
+                  IsPartnerButton(request.Button));
+  Global.LastETradeCheckLines = lines;
+  Global.LastETradeCheckLineNo = 1;
+  return passed;
+}
+
+bool SendDXMessage(const DXSendRequest& request, std::vector<std::string>& lines) {
+  const DXKindInfo* info = StartDXRun(request, lines);
+  if (!info) return false;
+  AddCheckStartLines(lines);
+  const bool passed = FindDXMessageHandlers(info->Kind)->Check(request.Context.WorkFolder, lines);
+  const int errors = Global.LastDXCheckErrors, warnings = Global.LastDXCheckWarnings;
+  AddCheckEndTime(lines, errors, warnings);
+  AddCheckSummary(lines, errors, warnings, false);
+  bool sent = false;
+  if ((passed || request.ForceSend) &&
+      ConfirmSendAfterCheck(info->Kind, errors, warnings, request.ForceSend)) {
+    sent = ConvertAndSendMessage(request, *info, lines);
+  }
+  Global.LastETradeCheckLines = lines;
+  Global.LastETradeCheckLineNo = 1;
+  return sent;
+}
+
+}  // namespace vyr

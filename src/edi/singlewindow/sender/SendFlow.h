@@ -1,0 +1,100 @@
+// The steps of one single-window send in their order, and the lines the
+// sender window's result list shows for them: the file heading, the check
+// with its times and summary, the questions before sending, the message ID,
+// the account, the message file, the certificate, the plug-in and, after a
+// confirmed send only, the send record and the registry counter.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/HookSet.h"
+#include "edi/etrade/SendLog.h"
+#include "edi/singlewindow/messages/MessageTables.h"
+#include "edi/singlewindow/sender/PlugInExchange.h"
+#include "platform/system/Clock.h"
+
+namespace vyr {
+
+// One message kind of the sender window.
+struct DXKindInfo {
+  const char* Button;  // the radio button's name
+  const char* Kind;    // the kind text every step is given
+  int IDEntry;
+  const char* XMode;
+  const char* RXMode;
+  int Number;  // its number in the setting eTradeDefaultXMode
+};
+const std::vector<DXKindInfo>& DXSenderKinds();
+const DXKindInfo* FindDXSenderKind(const std::string& button);
+
+// The check and writers of a kind. A kind without them is shown but cannot
+// be chosen until its messages are installed.
+struct DXMessageHandlers {
+  std::function<bool(const std::string& folder, std::vector<std::string>& lines)> Check;
+  std::function<bool(const std::string& folder, std::vector<std::string>& lines, WrittenMessage* written)>
+      WriteXml;
+  std::function<bool(const std::string& folder, std::vector<std::string>& lines, WrittenMessage* written)>
+      WriteUdf;
+};
+const DXMessageHandlers* FindDXMessageHandlers(const std::string& kind);
+void InstallDXMessageHandlers(const std::string& kind, DXMessageHandlers handlers);
+
+// What the window knows when it opens.
+struct DXSenderSetup {
+  bool ExportFile = false;
+  bool DataPresent = true;
+  bool FI69 = false;  // the certificate of origin goes as NX101
+  bool FI70 = false;  // export quarantine as NX401
+  std::string PlugInVersion;
+  int DefaultXMode = 0;
+  bool DoSeaCargo = false, DoSVTPolicy = false, DoKOVAPolicy = false, DoHVMRPolicy = false;
+};
+struct DXKindState {
+  std::string Button;
+  bool Shown = false, Enabled = false, Checked = false;
+};
+// The radio buttons' states by the Part's rules; kinds whose messages are
+// not installed are disabled.
+std::vector<DXKindState> DXSenderKindStates(const DXSenderSetup& setup);
+// Export quarantine goes as NX401 with FI70 on and a plug-in after 01.00.24.
+bool ExportQuarantineAsNX401(const DXSenderSetup& setup);
+
+// Result-list lines.
+std::string DXSeparatorLine();
+void AddFileHeaderLines(std::vector<std::string>& lines, const std::string& dataFile,
+                        const std::string& declNo, int idEntry, const std::string& id);
+void AddCheckStartLines(std::vector<std::string>& lines);
+void AddCheckEndTime(std::vector<std::string>& lines, int errors, int warnings);
+void AddCheckSummary(std::vector<std::string>& lines, int errors, int warnings, bool partner);
+// The question before a send after the check; true to go on.
+bool ConfirmSendAfterCheck(const std::string& caption, int errors, int warnings, bool forceSend);
+
+// The outside steps of a send; the defaults are the real ones, tests stand
+// in for the plug-in and the certificate tool.
+struct DXSendHooks {
+  std::function<bool(const std::string& code, DXAccount& account, std::string& error)> ReadAccount;
+  std::function<bool(const std::string& certificate, const std::string& password, std::string& code,
+                     std::string& dueDate, std::string& error)>
+      ReadCertificate;
+  std::function<bool(const std::string& account, const std::string& kind, const std::string& file,
+                     const std::string& code, const std::string& dueDate, std::vector<std::string>& lines)>
+      SendByPlugIn;
+};
+template <>
+HookSet<DXSendHooks>& HooksOf<DXSendHooks>();
+
+struct DXSendRequest {
+  std::string Button;   // the checked radio button
+  SendContext Context;  // the work folder, the data file and the send log's database
+  std::string AccountCode;
+  bool ForceSend = false;  // setting ForceSendXML
+};
+// Checks and sends the kind of the button, writing the result lines; true
+// when the message went out and was recorded.
+bool SendDXMessage(const DXSendRequest& request, std::vector<std::string>& lines);
+// Runs the kind's check alone into fresh result lines.
+bool CheckDXMessage(const DXSendRequest& request, std::vector<std::string>& lines);
+
+}  // namespace vyr

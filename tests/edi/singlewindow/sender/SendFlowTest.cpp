@@ -1,0 +1,243 @@
+#include "edi/singlewindow/sender/SendFlow.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "edi/etrade/SendLogFixture.h"
+#include "edi/singlewindow/messages/PlugInVersion.h"
+#include "edi/singlewindow/sender/MessageIDs.h"
+#include "platform/system/DateTime.h"
+
+namespace vyr::test {
+namespace {
+
+using namespace literals;
+
+std::vector<std::string> Utf8(const std::vector<std::string>& lines) {
+  std::vector<std::string> text;
+  for (const std::string& line : lines) text.push_back(Big5ToUtf8(line));
+  return text;
+}
+
+// The send of an NX301 message through the real ID renewal, message file,
+// send record and registry counter; the check and writer of the kind, the
+// account, the certificate tool and the plug-in are stand-ins.
+class SendFlowTest : public SendFixture {
+ protected:
+  void SetUp() override {
+    SendFixture::SetUp();
+    if (IsSkipped()) return;
+    Global.WorkDataPath = context.WorkFolder;
+    for (const char* table : {"FileMgr", "DXMsgNo", "DXLog"}) db->CreateTable(*TableCatalogue().Find(table));
+    for (const char* folder : {"out", "sender/Attach", "files"})
+      std::filesystem::create_directories(FolderPath() / folder);
+    Global.XMLEDIOutputPath = Folder() + "out/";
+    Global.XMLEDISenderPath = Folder() + "sender/";
+    Global.XMLEDIAttachPath = Folder() + "sender/Attach/";
+    Global.Roles.EY[39] = 7;
+    SetHeader(7, "AA  1512345678");
+    hooks.Install(&PlugInVersionHooks::Version, [] { return std::string("01.24.01"); });
+    InstallDXMessageHandlers(
+        "NX301", {[this](const std::string&, std::vector<std::string>& lines) {
+                    lines.push_back("    (findings)");
+                    Global.LastDXCheckErrors = errors;
+                    Global.LastDXCheckWarnings = warnings;
+                    return errors == 0;
+                  },
+                  [](const std::string&, std::vector<std::string>& lines, WrittenMessage* written) {
+                    lines = {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<Declaration/>"};
+                    written->MessageID = ReadEntryFieldIn(Global.WorkDataPath, 15502);
+                    written->FunctionCode = "9";
+                    written->DocumentID = "AA  1512345678";
+                    return true;
+                  },
+                  nullptr});
+    hooks.Install(&DXSendHooks::ReadAccount,
+                  [this](const std::string& code, DXAccount& account, std::string&) {
+                    account.Code = code;
+                    account.VAN = "TV";
+                    account.WhatMode = udf ? "UDF" : "XML";
+                    return accountAllowed;
+                  });
+    hooks.Install(&DXSendHooks::ReadCertificate, [this](const std::string&, const std::string&,
+                                                        std::string& code, std::string& due, std::string&) {
+      code = certificate ? "ABC" : "";
+      due = "20271231";
+      return true;
+    });
+    hooks.Install(&DXSendHooks::SendByPlugIn,
+                  [this](const std::string&, const std::string&, const std::string& file, const std::string&,
+                         const std::string&, std::vector<std::string>& lines) {
+                    sentFile = file;
+                    lines.push_back(confirmed ? "    sent" : "    not confirmed");
+                    return confirmed;
+                  });
+    Table registry("FileMgr");
+    registry.Open();
+    registry.Append();
+    registry.FieldByName("FilePath").SetAsString(Folder() + "files/");
+    registry.FieldByName("FileName").SetAsString("D001");
+    registry.FieldByName("OPName").SetAsString("ANN");
+    registry.FieldByName("Times").SetAsInteger(3);
+    registry.Post();
+  }
+  void TearDown() override {
+    InstallDXMessageHandlers("NX301", {});
+    SendFixture::TearDown();
+  }
+  bool Send() {
+    lines.clear();
+    saves = 0;
+    sentFile.clear();
+    DXSendRequest request;
+    request.Button = "NX301RBtn";
+    request.Context = context;
+    request.AccountCode = "ACC";
+    request.ForceSend = force;
+    return SendDXMessage(request, lines);
+  }
+  std::string Times() {
+    Query row;
+    row.SetSQL("Select `Times` From `FileMgr`");
+    row.Open();
+    return row.Fields(0).AsString();
+  }
+  int LogRows() {
+    Query count;
+    count.SetSQL("Select Count(*) From `X000Base`");
+    count.Open();
+    return static_cast<int>(count.Fields(0).AsInteger());
+  }
+  std::vector<std::string> lines;
+  std::string sentFile;
+  int errors = 0, warnings = 0;
+  bool force = false, udf = false, accountAllowed = true, certificate = true, confirmed = true;
+};
+
+// The result list of a check with two warnings, asked before sending: file
+// heading, start line with its end time, summary with the plug-in version.
+TEST_P(SendFlowTest, GoodSendLeavesRecordAndCounter) {
+  warnings = 2;
+  ui->Answer(mrYes);
+  ASSERT_TRUE(Send()) << ::testing::PrintToString(ui->Texts());
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "檢查 NX301 時，發現有 [警告性] 的錯誤 !\r\n\r\n是否要繼續傳送 ?");
+  const std::string id = Header(15502);
+  EXPECT_EQ(saves, 1) << "the renewed ID is saved once";
+  const std::vector<std::string> text = Utf8(lines);
+  const std::string separator = "    " + std::string(57, '-');
+  ASSERT_GE(text.size(), 14u);
+  EXPECT_EQ(text[0], "資料檔 D001 <" + Folder() + "files/>");
+  EXPECT_EQ(text[1], "    報單號碼：AA  1512345678");
+  EXPECT_EQ(text[2], "    訊息編號：(空白)");
+  EXPECT_EQ(text[3], separator);
+  EXPECT_EQ(text[4], "    資料邏輯檢查...12:00:00 結束時間...12:00:00");
+  EXPECT_EQ(text[5], separator);
+  EXPECT_EQ(text[6], "    (findings)");
+  EXPECT_EQ(text[7], separator);
+  EXPECT_EQ(text[8], "    發現 2 個警告 !");
+  EXPECT_EQ(text[9], separator);
+  EXPECT_EQ(text[10], "    PlugIn 的版本：01.24.01");
+  EXPECT_EQ(text[11], separator);
+  EXPECT_EQ(text[12], "    新產生的訊息編號：" + id);
+  EXPECT_EQ(text[14], "    轉成 XML 檔中..12:00:00 轉換完成...12:00:00");
+  EXPECT_EQ(text.back(), "    sent");
+  EXPECT_EQ(LogColumn(id, "XMode"), "N301");
+  EXPECT_EQ(LogColumn(id, "RXMode"), "N302");
+  EXPECT_EQ(LogColumn(id, "VANID"), "1");
+  EXPECT_EQ(LogColumn(id, "XMLFileName"), NameOfPath(sentFile));
+  EXPECT_TRUE(std::filesystem::exists(ToFsPath(sentFile)));
+  EXPECT_EQ(Times(), "10003");
+  EXPECT_EQ(Global.LastETradeCheckLines, lines);
+  EXPECT_EQ(Global.LastETradeCheckLineNo, 1);
+}
+
+// Sends that must leave no record and no counter.
+TEST_P(SendFlowTest, StoppedSendsLeaveNoRecord) {
+  const struct {
+    const char* Name;
+    int Errors, Warnings;
+    bool Force, Udf, Account, Certificate, Confirmed;
+    int Answer;
+    const char* Question;
+    const char* LastLine;
+  } cases[] = {
+      {"errors", 1, 0, false, false, true, true, true, 0, "", "    PlugIn 的版本：01.24.01"},
+      {"forced, refused", 1, 2, true, false, true, true, true, mrNo,
+       "發現 1 個錯誤及 2 個警告，要強迫傳送嗎 ?", "    PlugIn 的版本：01.24.01"},
+      {"warnings, refused", 0, 2, false, false, true, true, true, mrNo, "檢查 NX301 時",
+       "    PlugIn 的版本：01.24.01"},
+      {"account", 0, 0, false, false, false, true, true, 0, "",
+       "    帳號內的 [可送訊息] 沒有打勾，此訊息沒有傳輸 !"},
+      {"UDF", 0, 0, false, true, true, true, true, 0, "", "    轉成 UDF 檔中..12:00:00 轉換失敗...12:00:00"},
+      {"certificate", 0, 0, false, false, true, false, true, 0, "", "    憑證錯誤，沒有傳送成功 !"},
+      {"unconfirmed", 0, 0, false, false, true, true, false, 0, "", "    not confirmed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    errors = c.Errors;
+    warnings = c.Warnings;
+    force = c.Force;
+    udf = c.Udf;
+    accountAllowed = c.Account;
+    certificate = c.Certificate;
+    confirmed = c.Confirmed;
+    const std::size_t asked = ui->Texts().size();
+    if (c.Answer) ui->Answer(c.Answer);
+    EXPECT_FALSE(Send());
+    if (*c.Question) {
+      ASSERT_EQ(ui->Texts().size(), asked + 1);
+      EXPECT_EQ(ui->Texts().back().rfind(c.Question, 0), 0u) << ui->Texts().back();
+    } else {
+      EXPECT_EQ(ui->Texts().size(), asked);
+    }
+    const std::vector<std::string> text = Utf8(lines);
+    const bool separatorLast = text.back() == "    " + std::string(57, '-');
+    EXPECT_EQ(text[text.size() - (separatorLast ? 2 : 1)], c.LastLine);
+    EXPECT_EQ(LogRows(), 0);
+    EXPECT_EQ(Times(), "3");
+  }
+}
+
+// Kinds as a table: the file's side, FI69, FI70 and the plug-in version;
+// kinds whose messages are not installed stay disabled.
+TEST(DXSenderKindsTest, ButtonsByFileSwitchesAndVersion) {
+  const auto enabled = [](const DXSenderSetup& setup) {
+    std::string list;
+    for (const DXKindState& state : DXSenderKindStates(setup)) {
+      if (state.Enabled)
+        list += state.Button + std::string(state.Checked ? "*" : "") + " ";
+      else if (state.Shown)
+        list += "(" + state.Button + ") ";
+    }
+    return list;
+  };
+  DXSenderSetup importFile{.ExportFile = false, .PlugInVersion = "01.18.01", .DefaultXMode = 3};
+  EXPECT_EQ(enabled(importFile),
+            "(NX201_1RBtn) (NX201_7RBtn) NX301RBtn* (NX301DNRBtn) (NX401RBtn) (NX601RBtn) (NX603RBtn) "
+            "(X401RBtn) (X101RBtn) ");
+  importFile.PlugInVersion = "01.18.02";
+  EXPECT_NE(enabled(importFile).find("(NX301AXRBtn)"), std::string::npos) << "shown above 01.18.01";
+  DXSenderSetup exportFile{.ExportFile = true, .FI69 = true, .PlugInVersion = "01.24.01", .DefaultXMode = 3};
+  EXPECT_EQ(enabled(exportFile),
+            "NX101RBtn (NX201_1RBtn) (NX201_7RBtn) (NX301RBtn) (NX301AXRBtn) (NX301DNRBtn) "
+            "(NX401RBtn) (NX601RBtn) (NX603RBtn) (X401RBtn) ")
+      << "3 on an export file checks nothing";
+  exportFile.DefaultXMode = 9;
+  EXPECT_EQ(enabled(exportFile).rfind("NX101RBtn* ", 0), 0u);
+  exportFile.FI69 = false;
+  EXPECT_EQ(enabled(exportFile).find("NX101RBtn"), std::string::npos);
+  EXPECT_NE(enabled(exportFile).find("(X101RBtn)"), std::string::npos);
+  exportFile.FI70 = true;
+  EXPECT_FALSE(ExportQuarantineAsNX401({.FI70 = true, .PlugInVersion = "01.00.24"}));
+  EXPECT_TRUE(ExportQuarantineAsNX401({.FI70 = true, .PlugInVersion = "01.00.25"}));
+  const DXSenderSetup noData{
+      .ExportFile = true, .DataPresent = false, .FI69 = true, .PlugInVersion = "01.24.01", .DefaultXMode = 9};
+  EXPECT_EQ(enabled(noData).find("NX101RBtn "), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SendFlowTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
+
+}  // namespace
+}  // namespace vyr::test
