@@ -195,6 +195,7 @@ bool EditorTables::ShowForm(int formNo) {
     PostEditorRow(*body_);
   }
   editor_->CurrentFormNo = formNo;
+  editor_->CurrentFormName = form.FormName;
   LayoutSources sources;
   sources.FormFields = cb24_.get();
   sources.FieldDefs = cb22_.get();

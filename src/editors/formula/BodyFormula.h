@@ -51,6 +51,9 @@ class BodyFormula {
 
   // While set only "$" statements run (the sum pass re-runs them).
   bool DollarRerun = false;
+  // Set while the row's formulas rerun after a reference lookup: no
+  // statistical-quantity dialog and no operation 200 then.
+  bool AfterLookup = false;
   // Statement memo: while on, a statement runs at most once until cleared.
   bool MemoOn = false;
   void ClearMemo() { memo_.clear(); }

@@ -24,19 +24,23 @@
 #include "common/FormulaSwitches.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/SearchResults.h"
 #include "common/SettingsFiles.h"
 #include "common/TariffNotes.h"
 #include "common/TextFiles.h"
 #include "common/Wording.h"
 #include "common/ui/MKGrid.h"
 #include "common/ui/PrepareForm.h"
+#include "common/ui/SearchFrm.h"
 #include "editors/body/BodyCommands.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/body/RefLookup.h"
 #include "editors/formula/FieldFormat.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/interaction/UiPort.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "print/dialogs/ui/ShowMemoFrm.h"
@@ -575,6 +579,37 @@ void RunEditBodyForm(int jumpKind, int jumpRow, int jumpField) {
 }
 
 void InstallEditBodyForms() {
+  InstallBodyLookupHooks();
+  InstallHook(&BodyLookupHooks::PickReference, [](ReferencePickRequest& request) {
+    if (request.Mode != ReferencePickRequest::Kind::Search) {
+      SearchEditRequest edit;
+      edit.Editor = request.Mode == ReferencePickRequest::Kind::Tariff ? SearchRowEditor::Tariff
+                                                                       : RowEditorOfTable(request.Table);
+      edit.Database = request.Database;
+      edit.Table = request.Table;
+      edit.KeyFieldName = request.KeyField;
+      edit.KeyText = request.Key;
+      edit.CustomerCode = request.Customer;
+      if (Big5Find(Big5UpperCase(request.Table), "GOODS") != std::string::npos)
+        edit.CustomerFieldName = "Customer";
+      edit.Add = true;
+      if (!RunSearchRowEditor(edit)) return false;
+      request.Key = edit.KeyText;
+      return true;
+    }
+    TSearchFrm search(QApplication::activeWindow());
+    search.Session.DBName = request.Database;
+    search.Session.CustomerCode = request.Customer;
+    search.SetTableName(Big5UpperCase(request.Table));
+    search.SetKeyField(request.KeyField);
+    search.Session.KeyValue = request.Key;
+    search.PrepareSearch("", request.KeyField, 0);
+    search.OpenSearchQuery();
+    if (search.exec() != QDialog::Accepted) return false;
+    const SearchSession& found = search.Session;
+    request.Key = Big5SameText(found.SecondColumnName, request.KeyField) ? found.SecondValue : found.KeyValue;
+    return true;
+  });
   InstallHook(&WorkFileHooks::OpenBodyEditor,
               [](int kind, int row, int field) { RunEditBodyForm(kind, row, field); });
   InstallHook(&DataFileLoadingHooks::RearmItemEditorReminders, [] { RearmItemEditorReminders(); });
