@@ -168,7 +168,10 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   });
   // Cell enter and row moves of the grid go to the core editor.
   connect(dataMKGrid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this] { RowEntered(); });
+          [this](const QModelIndex& current, const QModelIndex& previous) {
+            CellMoved(previous.isValid() ? previous.row() : -1, previous.isValid() ? previous.column() : -1,
+                      current.isValid() ? current.column() : -1);
+          });
   connect(exitSBtn_, &QPushButton::clicked, this, [this] { ExitSBtnClick(); });
   PrepareForm(this);
   ApplyEditorColours(messagePanel);
@@ -395,6 +398,39 @@ void TEditBodyFrm::HideFieldColumn(const std::string& field, int mode) {
   dataMKGrid_->DataChanged();
   dataMKGrid_->SetSelectedIndex(mode == 99 ? fixed : NextVisibleColumn(tables_.Columns(), from, fixed));
   ShowStatusLine();
+}
+
+void TEditBodyFrm::CellMoved(int previousRow, int previousColumn, int column) {
+  BodyEditor* editor = tables_.Editor();
+  CellProcessor* cells = tables_.Cells();
+  const auto& columns = dataMKGrid_->Columns();
+  const auto fieldAt = [&columns](int index) {
+    return index >= 0 && index < static_cast<int>(columns.size())
+               ? columns[static_cast<std::size_t>(index)].FieldName
+               : std::string();
+  };
+  // A row the grid is appending stays as it is: the row left was posted.
+  const bool appending = editor != nullptr && editor->DataTable().State() == DataSetState::Insert &&
+                         previousRow + 1 != editor->DataTable().RecNo();
+  if (editor != nullptr && cells != nullptr && !ReadOnlyData && !inCellExit_ && !appending &&
+      previousRow >= 0 && !fieldAt(previousColumn).empty()) {
+    inCellExit_ = true;
+    DataSet& body = editor->DataTable();
+    const int here = body.RecNo();
+    try {
+      const bool moved = previousRow + 1 != here && previousRow < body.RecordCount();
+      if (moved) body.SetRecNo(previousRow + 1);
+      cells->ColumnExit(fieldAt(previousColumn));
+      if (moved && body.State() != DataSetState::Browse) body.Post();
+      if (here > 0 && body.RecNo() != here && here <= body.RecordCount()) body.SetRecNo(here);
+    } catch (const DbError& error) {
+      ShowDBEngineError("TEditBodyFrm.DataMKGridColExit", error);
+    }
+    inCellExit_ = false;
+    dataMKGrid_->viewport()->update();
+  }
+  RowEntered();
+  if (cells != nullptr && !ReadOnlyData && !fieldAt(column).empty()) cells->ColumnEnter(fieldAt(column));
 }
 
 void TEditBodyFrm::RowEntered() {

@@ -110,6 +110,9 @@ class TEditBodyFrm : public QDialog {
   void FillFormList();
   void FormListMoved(int row);
   void RowEntered();
+  // A move of the grid's current cell: the column exit of the cell left, on
+  // its own row, then the entry of the new one.
+  void CellMoved(int previousRow, int previousColumn, int column);
   void PostData();
   void JumpToPlace();
   void CloseEditorTables();
@@ -131,6 +134,7 @@ class TEditBodyFrm : public QDialog {
   bool firstShow_ = true;
   bool filling_ = false;
   int lastRow_ = -1;
+  bool inCellExit_ = false;
   QFrame* bodyDBGridPanel_;
   QFrame* classPanel_;
   QComboBox* classCBox_;
