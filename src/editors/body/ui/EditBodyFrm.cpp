@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/Customers.h"
 #include "common/DatabaseErrors.h"
 #include "common/EditRights.h"
 #include "common/FormulaSwitches.h"
@@ -32,6 +33,8 @@
 #include "common/ui/MKGrid.h"
 #include "common/ui/PrepareForm.h"
 #include "common/ui/SearchFrm.h"
+#include "edi/flat/ui/LogicalCheckFrm.h"
+#include "editors/body/AutoSave.h"
 #include "editors/body/BodyCommands.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/RefLookup.h"
@@ -332,6 +335,8 @@ void TEditBodyFrm::AddCommandActions() {
   add("BatchWriteBackupMenuItem", "表身資料回寫至資料庫(整欄)", [](BodyEditor& e) {
     if (const auto& hook = InstalledBodyToolHooks().WriteBackToRefDB; hook && !e.ReadOnlyData) hook(e, true);
   });
+  add("SaveMenuItem", "存檔", [this](BodyEditor&) { SaveClick(true); });
+  add("DoLogicalCheck", "通關資料邏輯檢查", [this](BodyEditor& e) { DoLogicalCheckClick(e.CurBodyType()); });
   add("pMenuDoIPTransfer", "資料互傳", [](BodyEditor& e) {
     if (const auto& hook = InstalledBodyToolHooks().TransferInvoicePacking) hook(e);
   });
@@ -547,6 +552,39 @@ bool TEditBodyFrm::AskToKeepEdits() {
   return true;
 }
 
+AutoSaveSteps TEditBodyFrm::SaveSteps() {
+  AutoSaveSteps steps;
+  steps.PostRow = [this] { PostData(); };
+  steps.RememberPosition = [this] { tables_.SaveEditorPosition(); };
+  steps.ConfirmSum = [this] { return ConfirmSumTotal(true, tables_.Switches().Parameter("FI43")); };
+  return steps;
+}
+
+void TEditBodyFrm::SaveClick(bool fromControl) {
+  const AutoSaveResult result =
+      vyr::SaveClick(Global.CurrentSlot, ReadOnlyData, tables_.SumNeeded, SaveSteps(), fromControl);
+  if (result == AutoSaveResult::Declined) {
+    SaveAnswer = mrNo;
+    if (const auto& abort = InstalledBodyToolHooks().AbortEdits) abort();
+    ReturnToMainMenu = true;
+    Closing = true;
+    close();
+    return;
+  }
+  ShowStatusLine();
+}
+
+void TEditBodyFrm::DoLogicalCheckClick(const std::string& bodyType) {
+  const AutoSaveResult result = SaveBeforeTool(Global.CurrentSlot, ReadOnlyData, SaveSteps());
+  if (result == AutoSaveResult::Declined) {
+    SaveClick(false);
+    return;
+  }
+  ShowStatusLine();
+  if (result != AutoSaveResult::Saved) return;
+  if (const auto& check = InstalledBodyToolHooks().OpenLogicalCheck) check(bodyType);
+}
+
 void TEditBodyFrm::ExitSBtnClick() {
   PostData();
   if (!AskToKeepEdits()) return;
@@ -616,6 +654,10 @@ void RunEditBodyForm(int jumpKind, int jumpRow, int jumpField) {
 
 void InstallEditBodyForms() {
   InstallBodyLookupHooks();
+  InstallHook(&BodyToolHooks::OpenLogicalCheck, [](const std::string&) {
+    TLogicalCheckFrm check(QApplication::activeWindow());
+    check.exec();
+  });
   InstallHook(&BodyLookupHooks::PickReference, [](ReferencePickRequest& request) {
     if (request.Mode != ReferencePickRequest::Kind::Search) {
       SearchEditRequest edit;
