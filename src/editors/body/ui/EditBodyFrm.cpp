@@ -38,6 +38,7 @@
 #include "editors/body/BodyCommands.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/RefLookup.h"
+#include "editors/body/RowCommands.h"
 #include "editors/formula/FieldFormat.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
@@ -335,6 +336,21 @@ void TEditBodyFrm::AddCommandActions() {
   add("BatchWriteBackupMenuItem", "表身資料回寫至資料庫(整欄)", [](BodyEditor& e) {
     if (const auto& hook = InstalledBodyToolHooks().WriteBackToRefDB; hook && !e.ReadOnlyData) hook(e, true);
   });
+  const auto unlessReadOnly = [](void (*command)(BodyEditor&)) {
+    return [command](BodyEditor& e) {
+      if (!e.ReadOnlyData) command(e);
+    };
+  };
+  add("InsertRowMenuItem", "插入一行(Ctrl-N)", unlessReadOnly([](BodyEditor& e) { InsertRows(e, 1); }));
+  add("DeleteRowMenuItem", "刪除一行(Ctrl-Y)", unlessReadOnly([](BodyEditor& e) { DeleteRows(e, 1); }));
+  add("InsertFieldMenuItem", "插入一個欄位(Ctrl-@)",
+      unlessReadOnly([](BodyEditor& e) { InsertFieldCells(e, 1, CellShift::ToTableEnd, {}); }));
+  add("InsertItemFieldMenuItem", "在本項內插入一個欄位",
+      unlessReadOnly([](BodyEditor& e) { InsertFieldCells(e, 1, CellShift::WithinItem, {}); }));
+  add("DeleteFieldMenuItem", "刪除一個欄位(Ctrl-^)",
+      unlessReadOnly([](BodyEditor& e) { DeleteFieldCells(e, 1, CellShift::ToTableEnd, {}); }));
+  add("DeleteItemFieldMenuItem", "在本項內刪除一個欄位",
+      unlessReadOnly([](BodyEditor& e) { DeleteFieldCells(e, 1, CellShift::WithinItem, {}); }));
   add("SaveMenuItem", "存檔", [this](BodyEditor&) { SaveClick(true); });
   add("DoLogicalCheck", "通關資料邏輯檢查", [this](BodyEditor& e) { DoLogicalCheckClick(e.CurBodyType()); });
   add("pMenuDoIPTransfer", "資料互傳", [](BodyEditor& e) {
