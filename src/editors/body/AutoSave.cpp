@@ -2,7 +2,13 @@
 #include "editors/body/AutoSave.h"
 
 #include "common/CurrentDataFile.h"
+#include "common/DataFileHooks.h"
+#include "common/DataFileLocks.h"
+#include "common/FileHelpers.h"
+#include "common/FormulaSwitches.h"
 #include "common/Global.h"
+#include "common/ItemDescription.h"
+#include "common/MasterFormCodes.h"
 #include "common/MessageBox.h"
 #include "common/TariffNotes.h"
 #include "common/Wording.h"
@@ -21,6 +27,15 @@ void RunStep(const std::function<void()>& step) {
 
 }  // namespace
 
+bool WriteChangedSlot(int slot) {
+  if (const auto& formulas = InstalledDataFileLoadingHooks().RunEntryFormulars)
+    formulas("V", "", false, SlotWorkDatabase(slot));
+  StampEntryLastEdit(slot);
+  if (SaveSlotWorkFileToDBD(slot)) return true;
+  ShowMessageBox(LocalizeWording("資料檔儲存失敗，修改的資料仍保留在工作區中。"_b5), mtError, mbOK);
+  return false;
+}
+
 AutoSaveResult AdvanceAutoSave(bool enabled, int slot, bool sumAllowed, const AutoSaveSteps& steps) {
   if (!enabled || slot != 0) return AutoSaveResult::Off;
   TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
@@ -30,17 +45,81 @@ AutoSaveResult AdvanceAutoSave(bool enabled, int slot, bool sumAllowed, const Au
   if (info.Modified && !info.ReadOnlySetting) {
     RunStep(steps.TidyBodies);
     if (sumAllowed && steps.ConfirmSum && steps.ConfirmSum()) RunStep(steps.RunSum);
-    if (const auto& formulas = InstalledDataFileLoadingHooks().RunEntryFormulars)
-      formulas("V", "", false, SlotWorkDatabase(slot));
-    StampEntryLastEdit(slot);
-    if (!SaveSlotWorkFileToDBD(slot)) {
-      ShowMessageBox(LocalizeWording("資料檔儲存失敗，修改的資料仍保留在工作區中。"_b5), mtError, mbOK);
-      return AutoSaveResult::Failed;
-    }
+    if (!WriteChangedSlot(slot)) return AutoSaveResult::Failed;
   }
   info.Modified = false;
   Global.WorkFileSaved = true;
   return AutoSaveResult::Saved;
+}
+
+AutoSaveResult SaveClick(int slot, bool readOnly, bool sumNeeded, const AutoSaveSteps& steps,
+                         bool fromControl) {
+  if (readOnly) return AutoSaveResult::Off;
+  RunStep(steps.PostRow);
+  TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
+  if (!info.Modified) return AutoSaveResult::Off;
+  const int answer = AskSaveChanges(true);
+  if (answer == mrNo) return AutoSaveResult::Declined;
+  if (answer != mrYes) return AutoSaveResult::Off;
+  RunStep(steps.RememberPosition);
+  RunStep(steps.TidyBodies);
+  if (sumNeeded && steps.ConfirmSum && steps.ConfirmSum()) RunStep(steps.RunSum);
+  // A write that failed keeps the slot changed: the work folder still holds
+  // the only copy of the edits.
+  if (!WriteChangedSlot(slot)) return AutoSaveResult::Failed;
+  Global.WorkFileSaved = true;
+  if (const FieldDefNo fi50 = GetFieldDefNo("FI50"); IsFormulaActive(fi50.DoIt, "FI50"))
+    RecordFirstItemDescription(info.WorkFolder, fi50.FieldNo);
+  info.Modified = false;
+  if (fromControl) {
+    std::string name = info.Name;
+    ShowMessageBox(LocalizeWording(name + " 已正確存檔。"_b5), mtInformation, mbOK);
+  }
+  return AutoSaveResult::Saved;
+}
+
+AutoSaveResult SaveBeforeTool(int slot, bool readOnly, const AutoSaveSteps& steps) {
+  RunStep(steps.PostRow);
+  TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
+  const int answer = AskSaveChanges(info.Modified);
+  if (answer == mrNo) return AutoSaveResult::Declined;
+  if (answer != mrYes) return AutoSaveResult::Off;
+  if (info.Modified && !readOnly) {
+    if (!WriteChangedSlot(slot)) return AutoSaveResult::Failed;
+    Global.WorkFileSaved = true;
+  }
+  info.Modified = false;
+  return AutoSaveResult::Saved;
+}
+
+std::vector<int> AbandonChangedSlots(bool asked) {
+  std::vector<int> changed, taken;
+  for (int slot = 0; slot < static_cast<int>(Global.WorkFileSlots.size()); ++slot)
+    if (Global.WorkFileSlots[static_cast<std::size_t>(slot)].Modified) changed.push_back(slot);
+  if (!asked && changed.size() == 1) {
+    taken = changed;
+  } else {
+    for (const int slot : changed) {
+      const TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
+      const int answer =
+          ShowMessageBox(LocalizeWording("客戶 ["_b5 + info.Customer + "] 的 ["_b5 + info.Name +
+                                         "] 已經過修改 !"_b5 + "\r\n" + "是不是要放棄修改過的資料 ?"_b5),
+                         mtInformation, mbYes | mbNo | mbCancel);
+      if (answer == mrCancel) return {};
+      if (answer == mrYes) taken.push_back(slot);
+    }
+  }
+  if (taken.empty()) return taken;
+  ReleaseDataFileUserLock();
+  for (const int slot : taken) {
+    TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
+    info.Modified = false;
+    ClearWorkFolder(info.WorkFolder);
+    if (MakeWorkTables(info.WorkFolder, false, false))
+      ReadDBDToFolder(info.Folder + info.Name + ".DBD", info.WorkFolder, false, false);
+  }
+  CreateDataFileUserLock();
+  return taken;
 }
 
 }  // namespace vyr

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 namespace vyr {
 
@@ -19,10 +20,34 @@ struct AutoSaveSteps {
 
 enum class AutoSaveResult { Off, Declined, Saved, Failed };
 
+// Runs the header formulas of mode "V", stamps the last edit and writes the
+// slot's work folder into its data file. On failure the reason is shown and
+// false comes back; the caller keeps the slot changed and its work folder.
+bool WriteChangedSlot(int slot);
+
 // Saves the work file of slot 0 when enabled (setting DBDAdvanceAutoSave)
 // and the user answers Yes. Only a file actually written clears the slot's
 // changed flag and sets WorkFileSaved: a failed save is reported and the
 // edits stay in the work folder, so the caller stays on its form.
 AutoSaveResult AdvanceAutoSave(bool enabled, int slot, bool sumAllowed, const AutoSaveSteps& steps);
+
+// The editor's save command: nothing for a read-only file or an unchanged
+// slot; otherwise the user is asked (Yes saves, No abandons, Cancel stays).
+// Saved sets the saved flag and clears the changed one, and from a control
+// says so; Failed leaves both flags and the work folder as they were.
+AutoSaveResult SaveClick(int slot, bool readOnly, bool sumNeeded, const AutoSaveSteps& steps,
+                         bool fromControl);
+
+// Saves before another tool opens (the check, the WQ export): asked as the
+// save command is; Saved also when nothing needed writing. The tool opens
+// only on Saved.
+AutoSaveResult SaveBeforeTool(int slot, bool readOnly, const AutoSaveSteps& steps);
+
+// Throws the changes of changed slots away: each is asked about ("Yes"
+// takes it, Cancel ends without reloading any); asked is false after a No
+// at the save prompt, and then a single changed slot is taken without a
+// question. Each slot taken is emptied and read again from its data file,
+// and comes back in the list.
+std::vector<int> AbandonChangedSlots(bool asked);
 
 }  // namespace vyr

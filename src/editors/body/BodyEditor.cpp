@@ -10,6 +10,7 @@
 #include "common/QuantityTexts.h"
 #include "common/TariffNotes.h"
 #include "common/Wording.h"
+#include "editors/body/RefLookup.h"
 #include "editors/body/RowWalk.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"

@@ -19,6 +19,7 @@ namespace vyr {
 
 class DataSet;
 class Database;
+class RefLookupSession;
 
 // The master form's switch pairs of the editor (codes FI.. and FM.. of
 // CB2F0): a parameter (FieldNo; -1 when the code is missing) and an on flag
@@ -65,6 +66,7 @@ class BodyEditor {
   std::string CurFieldName;
   // The form shown and whether it uses the declared quantity.
   int CurrentFormNo = 0;
+  std::string CurrentFormName;
   bool CurFormUsesDeclQty = false;
   // True for the condensed list (when asked) and for the declaration forms
   // of the item body: the forms of roles AF00 and AF01, for imports also
@@ -215,6 +217,8 @@ class BodyEditor {
   int batchCount_ = 0;
   std::shared_ptr<Database> batchDb_;
   bool shared_ = false;
+  std::unique_ptr<RefLookupSession> lookups_;
+  friend RefLookupSession& LookupSessionOf(BodyEditor& editor);
 };
 
 // Keeps a batch update open for a scope.

@@ -109,6 +109,9 @@ struct BodyToolHooks {
   // The editor's abort-and-exit command: the edits since the file was last
   // saved are dropped. Not installed: they stay in the work folder unsaved.
   std::function<void()> AbortEdits;
+  // The customs data check (or, with F5_DoToEDI, the EDI sender) of the
+  // saved data file, for the body type shown. Not installed: nothing opens.
+  std::function<void(const std::string& bodyType)> OpenLogicalCheck;
 };
 
 template <>

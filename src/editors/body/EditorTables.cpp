@@ -1,6 +1,9 @@
 // Opening, switching and closing the line-item editor's tables.
 #include "editors/body/EditorTables.h"
 
+#include "editors/formula/BodyFormula.h"
+#include "editors/formula/EntryParameters.h"
+
 #include "common/BodyTypes.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
@@ -108,6 +111,7 @@ void EditorTables::Open() {
 
 void EditorTables::CloseBody() {
   if (editor_) editor_->UnshareDatasets();
+  cells_.reset();
   editor_.reset();
   if (body_) {
     PostEditorRow(*body_);
@@ -189,12 +193,20 @@ bool EditorTables::ShowForm(int formNo) {
     editor_->FileFieldDefs = cb22d_.get();
     editor_->Switches = switches_;
     editor_->ShareDatasets();
+    cells_ = std::make_unique<CellProcessor>(*editor_);
+    try {
+      cells_->Formula().Params = LoadEntryParameters(entry_.get(), Global.IEType, switches_.Parameter("FI01"),
+                                                     switches_.Parameter("FI06"), switches_.Active("FI29"));
+    } catch (const DbError&) {
+      // A header that cannot be read leaves the computations their defaults.
+    }
     const int lastRow = lastRecNo_[form.BodyType];
     if (lastRow > 0 && lastRow <= body_->RecordCount()) body_->SetRecNo(lastRow);
   } else {
     PostEditorRow(*body_);
   }
   editor_->CurrentFormNo = formNo;
+  editor_->CurrentFormName = form.FormName;
   LayoutSources sources;
   sources.FormFields = cb24_.get();
   sources.FieldDefs = cb22_.get();

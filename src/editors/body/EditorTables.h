@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editors/body/BodyEditor.h"
+#include "editors/body/FieldExit.h"
 #include "editors/body/FormLayout.h"
 
 namespace vyr {
@@ -96,6 +97,8 @@ class EditorTables {
 
   // The editor over the body shown; null before a form was shown.
   BodyEditor* Editor() { return editor_.get(); }
+  // The cell entry and exit processing of that editor, with its formulas.
+  CellProcessor* Cells() { return cells_.get(); }
   Table* Body() { return body_.get(); }
   Table* Entry() { return entry_.get(); }
 
@@ -112,6 +115,7 @@ class EditorTables {
   // The row last shown of each body type, restored when its form shows again.
   std::map<std::string, int> lastRecNo_;
   std::unique_ptr<BodyEditor> editor_;
+  std::unique_ptr<CellProcessor> cells_;
   FormListEntry form_;
   std::vector<LayoutColumn> columns_;
   std::set<std::string> totalRowFields_;

@@ -285,6 +285,8 @@ bool BodyFormula::RunBracketStatement(const std::string& text) {
 
 void BodyFormula::ExecFormularOp(int number, const std::string& argumentText) {
   if (IsBodyStepSuspended(number)) return;
+  // The formulas rerun after a lookup ask nothing and start no second pass.
+  if (AfterLookup && number == 200) return;
   try {
     switch (number) {
       case 1: ComputeItemAmount(*this); break;

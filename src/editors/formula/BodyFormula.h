@@ -54,6 +54,9 @@ class BodyFormula {
   // Set while the whole-table recompute runs over a packing list: the
   // item-wide tally and textile operations run only on an item's first row.
   bool PackingRecompute = false;
+  // Set while the row's formulas rerun after a reference lookup: no
+  // statistical-quantity dialog and no operation 200 then.
+  bool AfterLookup = false;
   // Statement memo: while on, a statement runs at most once until cleared.
   bool MemoOn = false;
   void ClearMemo() { memo_.clear(); }

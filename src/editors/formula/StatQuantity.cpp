@@ -123,7 +123,7 @@ bool ConvertByCCC2Stat(BodyFormula& f, bool forced) {
       if (const double v = table.FieldByName(column).AsFloat(); v > 0) dialog.Values.push_back(v);
   }
   const std::string statField = f.RoleField("IV27");
-  if (!exists || !matched || Global.SumPassRunning || dq <= 0) return exists;
+  if (!exists || !matched || Global.SumPassRunning || f.AfterLookup || dq <= 0) return exists;
   if (!forced && f.FieldNumber(statField) != 0) return exists;
   dialog.QuantityUnit = du;
   dialog.StatUnit = sqUnit;

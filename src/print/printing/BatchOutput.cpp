@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/BatchPrintLists.h"
+#include "common/Big5Text.h"
 #include "common/DataFilePaths.h"
 #include "common/PathParts.h"
 #include "common/Wording.h"

@@ -65,3 +65,99 @@ TEST_F(AutoSaveTest, OffOrDeclinedSavesNothing) {
 
 }  // namespace
 }  // namespace vyr
+
+namespace vyr {
+namespace {
+
+// The save command: a failed write keeps the slot changed and unsaved and
+// says nothing of success; a good one from a control tells the file's name;
+// an unchanged or read-only file asks nothing and writes nothing.
+TEST_F(AutoSaveTest, SaveCommandClearsTheChangedMarkOnlyAfterAWrite) {
+  Global.WorkFileSlots[0].Name = "A0001";
+  Written(false);
+  ui->Answer(mrYes);
+  EXPECT_EQ(SaveClick(0, false, true, steps, true), AutoSaveResult::Failed);
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+  EXPECT_FALSE(Global.WorkFileSaved);
+  EXPECT_EQ(sums, 1);
+  ASSERT_EQ(ui->Texts().size(), 2u);
+  EXPECT_EQ(ui->Texts().back(), "資料檔儲存失敗，修改的資料仍保留在工作區中。");
+
+  Written(true);
+  ui->Answer(mrYes);
+  EXPECT_EQ(SaveClick(0, false, false, steps, true), AutoSaveResult::Saved);
+  EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
+  EXPECT_TRUE(Global.WorkFileSaved);
+  EXPECT_EQ(ui->Texts().back(), "A0001 已正確存檔。");
+  EXPECT_EQ(sums, 1) << "no sum when none is needed";
+
+  const std::size_t shown = ui->Messages().size();
+  EXPECT_EQ(SaveClick(0, false, true, steps, true), AutoSaveResult::Off);
+  Global.WorkFileSlots[0].Modified = true;
+  EXPECT_EQ(SaveClick(0, true, true, steps, true), AutoSaveResult::Off);
+  EXPECT_EQ(writes, 2);
+  EXPECT_EQ(ui->Messages().size(), shown);
+}
+
+// Before a tool: Cancel stays, No abandons, Yes writes a changed file; a
+// failed write keeps the tool closed and the edits marked.
+TEST_F(AutoSaveTest, SavingBeforeAToolOpensItOnlyAfterAGoodWrite) {
+  struct Case {
+    int answer;
+    bool written;
+    AutoSaveResult result;
+    bool modifiedAfter;
+  } cases[] = {{mrCancel, true, AutoSaveResult::Off, true},
+               {mrNo, true, AutoSaveResult::Declined, true},
+               {mrYes, false, AutoSaveResult::Failed, true},
+               {mrYes, true, AutoSaveResult::Saved, false}};
+  for (const Case& c : cases) {
+    Global.WorkFileSlots[0].Modified = true;
+    Written(c.written);
+    ui->Answer(c.answer);
+    if (!c.written) ui->Answer(mrOk);
+    EXPECT_EQ(SaveBeforeTool(0, false, steps), c.result) << c.answer;
+    EXPECT_EQ(Global.WorkFileSlots[0].Modified, c.modifiedAfter) << c.answer;
+  }
+  EXPECT_EQ(SaveBeforeTool(0, false, steps), AutoSaveResult::Saved) << "unchanged: nothing asked";
+}
+
+// Abandoning asks about each changed slot; Cancel at the second question
+// reloads none; after a No at the save prompt a single changed slot is
+// reloaded without a question.
+TEST_F(AutoSaveTest, AbandoningAsksPerChangedSlot) {
+  std::vector<std::string> reloaded;
+  hooks.Install(&DataFileHooks::MakeWorkTables, [](const std::string&, bool, bool) { return true; });
+  hooks.Install(&DataFileHooks::ReadDBDToFolder,
+                [&reloaded](const std::string& path, const std::string&, bool, bool) {
+                  reloaded.push_back(path);
+                  return true;
+                });
+  for (const int slot : {0, 3}) {
+    auto& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
+    info.Modified = true;
+    info.Folder = Folder();
+    info.Name = "F" + std::to_string(slot);
+    info.WorkFolder = Folder() + "w" + std::to_string(slot) + "/";
+  }
+  ui->Answer(mrYes);
+  ui->Answer(mrCancel);
+  EXPECT_TRUE(AbandonChangedSlots(true).empty());
+  EXPECT_EQ(ui->Messages().size(), 2u);
+  EXPECT_TRUE(reloaded.empty());
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+
+  ui->Answer(mrNo);
+  ui->Answer(mrYes);
+  EXPECT_EQ(AbandonChangedSlots(true), std::vector<int>{3});
+  EXPECT_EQ(reloaded, std::vector<std::string>{Folder() + "F3.DBD"});
+  EXPECT_FALSE(Global.WorkFileSlots[3].Modified);
+
+  const std::size_t asked = ui->Messages().size();
+  EXPECT_EQ(AbandonChangedSlots(false), std::vector<int>{0});
+  EXPECT_EQ(ui->Messages().size(), asked);
+  EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
+}
+
+}  // namespace
+}  // namespace vyr

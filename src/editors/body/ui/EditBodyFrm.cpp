@@ -19,25 +19,33 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/Customers.h"
 #include "common/DatabaseErrors.h"
 #include "common/EditRights.h"
 #include "common/FormulaSwitches.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/SearchResults.h"
 #include "common/SettingsFiles.h"
 #include "common/TariffNotes.h"
 #include "common/TextFiles.h"
 #include "common/Wording.h"
 #include "common/ui/MKGrid.h"
 #include "common/ui/PrepareForm.h"
+#include "common/ui/SearchFrm.h"
+#include "edi/flat/ui/LogicalCheckFrm.h"
+#include "editors/body/AutoSave.h"
 #include "editors/body/BlockRewrap.h"
 #include "editors/body/BodyCommands.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/body/RefLookup.h"
+#include "editors/body/RowCommands.h"
 #include "editors/formula/FieldFormat.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/interaction/UiPort.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "print/dialogs/ui/ShowMemoFrm.h"
@@ -165,7 +173,10 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   });
   // Cell enter and row moves of the grid go to the core editor.
   connect(dataMKGrid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this] { RowEntered(); });
+          [this](const QModelIndex& current, const QModelIndex& previous) {
+            CellMoved(previous.isValid() ? previous.row() : -1, previous.isValid() ? previous.column() : -1,
+                      current.isValid() ? current.column() : -1);
+          });
   connect(exitSBtn_, &QPushButton::clicked, this, [this] { ExitSBtnClick(); });
   PrepareForm(this);
   ApplyEditorColours(messagePanel);
@@ -326,6 +337,23 @@ void TEditBodyFrm::AddCommandActions() {
   add("BatchWriteBackupMenuItem", "表身資料回寫至資料庫(整欄)", [](BodyEditor& e) {
     if (const auto& hook = InstalledBodyToolHooks().WriteBackToRefDB; hook && !e.ReadOnlyData) hook(e, true);
   });
+  const auto unlessReadOnly = [](void (*command)(BodyEditor&)) {
+    return [command](BodyEditor& e) {
+      if (!e.ReadOnlyData) command(e);
+    };
+  };
+  add("InsertRowMenuItem", "插入一行(Ctrl-N)", unlessReadOnly([](BodyEditor& e) { InsertRows(e, 1); }));
+  add("DeleteRowMenuItem", "刪除一行(Ctrl-Y)", unlessReadOnly([](BodyEditor& e) { DeleteRows(e, 1); }));
+  add("InsertFieldMenuItem", "插入一個欄位(Ctrl-@)",
+      unlessReadOnly([](BodyEditor& e) { InsertFieldCells(e, 1, CellShift::ToTableEnd, {}); }));
+  add("InsertItemFieldMenuItem", "在本項內插入一個欄位",
+      unlessReadOnly([](BodyEditor& e) { InsertFieldCells(e, 1, CellShift::WithinItem, {}); }));
+  add("DeleteFieldMenuItem", "刪除一個欄位(Ctrl-^)",
+      unlessReadOnly([](BodyEditor& e) { DeleteFieldCells(e, 1, CellShift::ToTableEnd, {}); }));
+  add("DeleteItemFieldMenuItem", "在本項內刪除一個欄位",
+      unlessReadOnly([](BodyEditor& e) { DeleteFieldCells(e, 1, CellShift::WithinItem, {}); }));
+  add("SaveMenuItem", "存檔", [this](BodyEditor&) { SaveClick(true); });
+  add("DoLogicalCheck", "通關資料邏輯檢查", [this](BodyEditor& e) { DoLogicalCheckClick(e.CurBodyType()); });
   add("pMenuDoIPTransfer", "資料互傳", [](BodyEditor& e) {
     if (const auto& hook = InstalledBodyToolHooks().TransferInvoicePacking) hook(e);
   });
@@ -395,6 +423,39 @@ void TEditBodyFrm::HideFieldColumn(const std::string& field, int mode) {
   dataMKGrid_->DataChanged();
   dataMKGrid_->SetSelectedIndex(mode == 99 ? fixed : NextVisibleColumn(tables_.Columns(), from, fixed));
   ShowStatusLine();
+}
+
+void TEditBodyFrm::CellMoved(int previousRow, int previousColumn, int column) {
+  BodyEditor* editor = tables_.Editor();
+  CellProcessor* cells = tables_.Cells();
+  const auto& columns = dataMKGrid_->Columns();
+  const auto fieldAt = [&columns](int index) {
+    return index >= 0 && index < static_cast<int>(columns.size())
+               ? columns[static_cast<std::size_t>(index)].FieldName
+               : std::string();
+  };
+  // A row the grid is appending stays as it is: the row left was posted.
+  const bool appending = editor != nullptr && editor->DataTable().State() == DataSetState::Insert &&
+                         previousRow + 1 != editor->DataTable().RecNo();
+  if (editor != nullptr && cells != nullptr && !ReadOnlyData && !inCellExit_ && !appending &&
+      previousRow >= 0 && !fieldAt(previousColumn).empty()) {
+    inCellExit_ = true;
+    DataSet& body = editor->DataTable();
+    const int here = body.RecNo();
+    try {
+      const bool moved = previousRow + 1 != here && previousRow < body.RecordCount();
+      if (moved) body.SetRecNo(previousRow + 1);
+      cells->ColumnExit(fieldAt(previousColumn));
+      if (moved && body.State() != DataSetState::Browse) body.Post();
+      if (here > 0 && body.RecNo() != here && here <= body.RecordCount()) body.SetRecNo(here);
+    } catch (const DbError& error) {
+      ShowDBEngineError("TEditBodyFrm.DataMKGridColExit", error);
+    }
+    inCellExit_ = false;
+    dataMKGrid_->viewport()->update();
+  }
+  RowEntered();
+  if (cells != nullptr && !ReadOnlyData && !fieldAt(column).empty()) cells->ColumnEnter(fieldAt(column));
 }
 
 void TEditBodyFrm::RowEntered() {
@@ -511,6 +572,39 @@ bool TEditBodyFrm::AskToKeepEdits() {
   return true;
 }
 
+AutoSaveSteps TEditBodyFrm::SaveSteps() {
+  AutoSaveSteps steps;
+  steps.PostRow = [this] { PostData(); };
+  steps.RememberPosition = [this] { tables_.SaveEditorPosition(); };
+  steps.ConfirmSum = [this] { return ConfirmSumTotal(true, tables_.Switches().Parameter("FI43")); };
+  return steps;
+}
+
+void TEditBodyFrm::SaveClick(bool fromControl) {
+  const AutoSaveResult result =
+      vyr::SaveClick(Global.CurrentSlot, ReadOnlyData, tables_.SumNeeded, SaveSteps(), fromControl);
+  if (result == AutoSaveResult::Declined) {
+    SaveAnswer = mrNo;
+    if (const auto& abort = InstalledBodyToolHooks().AbortEdits) abort();
+    ReturnToMainMenu = true;
+    Closing = true;
+    close();
+    return;
+  }
+  ShowStatusLine();
+}
+
+void TEditBodyFrm::DoLogicalCheckClick(const std::string& bodyType) {
+  const AutoSaveResult result = SaveBeforeTool(Global.CurrentSlot, ReadOnlyData, SaveSteps());
+  if (result == AutoSaveResult::Declined) {
+    SaveClick(false);
+    return;
+  }
+  ShowStatusLine();
+  if (result != AutoSaveResult::Saved) return;
+  if (const auto& check = InstalledBodyToolHooks().OpenLogicalCheck) check(bodyType);
+}
+
 void TEditBodyFrm::ExitSBtnClick() {
   PostData();
   if (!AskToKeepEdits()) return;
@@ -579,6 +673,41 @@ void RunEditBodyForm(int jumpKind, int jumpRow, int jumpField) {
 }
 
 void InstallEditBodyForms() {
+  InstallBodyLookupHooks();
+  InstallHook(&BodyToolHooks::OpenLogicalCheck, [](const std::string&) {
+    TLogicalCheckFrm check(QApplication::activeWindow());
+    check.exec();
+  });
+  InstallHook(&BodyLookupHooks::PickReference, [](ReferencePickRequest& request) {
+    if (request.Mode != ReferencePickRequest::Kind::Search) {
+      SearchEditRequest edit;
+      edit.Editor = request.Mode == ReferencePickRequest::Kind::Tariff ? SearchRowEditor::Tariff
+                                                                       : RowEditorOfTable(request.Table);
+      edit.Database = request.Database;
+      edit.Table = request.Table;
+      edit.KeyFieldName = request.KeyField;
+      edit.KeyText = request.Key;
+      edit.CustomerCode = request.Customer;
+      if (Big5Find(Big5UpperCase(request.Table), "GOODS") != std::string::npos)
+        edit.CustomerFieldName = "Customer";
+      edit.Add = true;
+      if (!RunSearchRowEditor(edit)) return false;
+      request.Key = edit.KeyText;
+      return true;
+    }
+    TSearchFrm search(QApplication::activeWindow());
+    search.Session.DBName = request.Database;
+    search.Session.CustomerCode = request.Customer;
+    search.SetTableName(Big5UpperCase(request.Table));
+    search.SetKeyField(request.KeyField);
+    search.Session.KeyValue = request.Key;
+    search.PrepareSearch("", request.KeyField, 0);
+    search.OpenSearchQuery();
+    if (search.exec() != QDialog::Accepted) return false;
+    const SearchSession& found = search.Session;
+    request.Key = Big5SameText(found.SecondColumnName, request.KeyField) ? found.SecondValue : found.KeyValue;
+    return true;
+  });
   InstallHook(&WorkFileHooks::OpenBodyEditor,
               [](int kind, int row, int field) { RunEditBodyForm(kind, row, field); });
   InstallHook(&DataFileLoadingHooks::RearmItemEditorReminders, [] { RearmItemEditorReminders(); });

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "editors/body/AutoSave.h"
 #include "editors/body/EditorStartup.h"
 #include "editors/body/EditorTables.h"
 
@@ -110,6 +111,13 @@ class TEditBodyFrm : public QDialog {
   void FillFormList();
   void FormListMoved(int row);
   void RowEntered();
+  // Saving (Ctrl+S) and the data check after a save (F5).
+  void SaveClick(bool fromControl);
+  void DoLogicalCheckClick(const std::string& bodyType);
+  AutoSaveSteps SaveSteps();
+  // A move of the grid's current cell: the column exit of the cell left, on
+  // its own row, then the entry of the new one.
+  void CellMoved(int previousRow, int previousColumn, int column);
   void PostData();
   void JumpToPlace();
   void CloseEditorTables();
@@ -131,6 +139,7 @@ class TEditBodyFrm : public QDialog {
   bool firstShow_ = true;
   bool filling_ = false;
   int lastRow_ = -1;
+  bool inCellExit_ = false;
   QFrame* bodyDBGridPanel_;
   QFrame* classPanel_;
   QComboBox* classCBox_;

@@ -26,6 +26,7 @@
 #include "common/TableRepair.h"
 #include "common/TariffNotes.h"
 #include "common/ui/MKGrid.h"
+#include "editors/StarterWork.h"
 #include "editors/body/BodyCommands.h"
 #include "editors/body/BodyToolHooks.h"
 #include "formats/datafile/WorkTables.h"
@@ -56,24 +57,8 @@ class EditBodyFrmTest : public test::ProgramTest {
   }
   void SetUp() override {
     ProgramTest::SetUp();
-    Global.WorkMainPath = Folder() + "main/";
-    Global.WorkDataPath = Folder() + "data/";
-    std::filesystem::create_directories(ToFsPath(Global.WorkMainPath));
-    std::filesystem::create_directories(ToFsPath(Global.WorkDataPath));
-    const auto starter =
-        std::filesystem::path(VYR_EXECUTABLE).parent_path() / "MasterForms" / "VYRIStarter.DBT";
-    CreateDBTTables(Global.WorkMainPath);
-    FillCB2F0Defaults(Global.WorkMainPath);
-    ASSERT_TRUE(ReadDBTFile(starter.string(), Global.WorkMainPath, false, true));
-    ASSERT_TRUE(LoadFieldCodes(Global.WorkMainPath));
-    Global.IEType = "I";
-    ASSERT_TRUE(datafile::BuildWorkTables(Global.WorkDataPath, Global.WorkMainPath, false, false));
-    // An open data file this user may change.
-    TDBDInfo& slot = Global.WorkFileSlots[0];
-    slot.Folder = Folder();
-    slot.Name = "A1150001";
-    slot.ReadOnlySetting = false;
-    Global.CanUpdate = true;
+    test::BuildStarterImportWork(Folder());
+    if (HasFatalFailure()) return;
     itemForm = Global.Roles.AF[0];
     ASSERT_GT(itemForm, 0);
   }

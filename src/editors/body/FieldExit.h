@@ -1,0 +1,65 @@
+// What happens when the user enters and leaves a cell of the line-item
+// editor: the entry fill, and on leaving the change test, the packing
+// prefixes, formatting, the field's formula, its reference lookup and the
+// warning about data on a heading row; and the tariff hint of the row.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/system/DateTime.h"
+
+namespace vyr {
+
+class BodyEditor;
+class BodyFormula;
+
+class CellProcessor {
+ public:
+  // Makes the formula engine of the editor and attaches its lookups.
+  explicit CellProcessor(BodyEditor& editor);
+  ~CellProcessor();
+  CellProcessor(const CellProcessor&) = delete;
+  CellProcessor& operator=(const CellProcessor&) = delete;
+
+  BodyFormula& Formula() { return *formula_; }
+
+  // The column entry: the field becomes current and the entry fill runs.
+  void ColumnEnter(const std::string& field);
+  // The column exit of the field; editorModified is the in-place editor's
+  // own modification mark.
+  void ColumnExit(const std::string& field, bool editorModified = false);
+  // The exit pipeline; forced makes the field count as changed.
+  void ProcessFieldExit(const std::string& field, bool forced, bool editorModified = false);
+
+  // The unit of the cell when it was entered (KeepBackUnit).
+  std::string EnteredUnit;
+  // The exit itself posted the row it stored a value in.
+  bool RowPostedByExit = false;
+
+ private:
+  void StoreCellValue(const std::string& field, const std::string& text);
+  std::string PackingPrefixed(const std::string& field, const std::string& value);
+
+  BodyEditor& editor_;
+  std::unique_ptr<BodyFormula> formula_;
+};
+
+// True when the data file's suspended-statement list holds the marker "~@,"
+// and one of the formula's statements 10 to 17 is suspended with its
+// prefix: the packing quantity then gets no per-carton "@".
+bool PerCartonStatementSuspended(const std::string& formula, const std::string& suspendList);
+
+// The tariff hint strip of a row: the control notes of its tariff code
+// valid on the reference date.
+struct TariffHintStrip {
+  std::vector<std::string> Controls;  // five import (export for E) control codes
+  std::string Recovery;
+  std::string Mode;
+  std::string Notes;
+};
+// Empty when the row has no tariff code; a failing tariff query is reported.
+TariffHintStrip CollectTariffHintStrip(const std::string& code, const std::string& ieType, TDateTime date);
+
+}  // namespace vyr

@@ -1,0 +1,41 @@
+// The starter import master form read into a master-form work folder and an
+// empty data-file work folder built from it, under a test folder, with an
+// open data file this user may change in slot 0.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "common/TableRepair.h"
+#include "formats/datafile/WorkTables.h"
+#include "formats/masterform/MasterFormReader.h"
+#include "formats/masterform/MasterFormTables.h"
+#include "platform/system/FileSystem.h"
+
+namespace vyr::test {
+
+inline void BuildStarterImportWork(const std::string& folder) {
+  Global.WorkMainPath = folder + "main/";
+  Global.WorkDataPath = folder + "data/";
+  std::filesystem::create_directories(ToFsPath(Global.WorkMainPath));
+  std::filesystem::create_directories(ToFsPath(Global.WorkDataPath));
+  const auto starter =
+      std::filesystem::path(VYR_EXECUTABLE).parent_path() / "MasterForms" / "VYRIStarter.DBT";
+  CreateDBTTables(Global.WorkMainPath);
+  FillCB2F0Defaults(Global.WorkMainPath);
+  ASSERT_TRUE(ReadDBTFile(starter.string(), Global.WorkMainPath, false, true));
+  ASSERT_TRUE(LoadFieldCodes(Global.WorkMainPath));
+  Global.IEType = "I";
+  ASSERT_TRUE(datafile::BuildWorkTables(Global.WorkDataPath, Global.WorkMainPath, false, false));
+  TDBDInfo& slot = Global.WorkFileSlots[0];
+  slot.Folder = folder;
+  slot.Name = "A1150001";
+  slot.ReadOnlySetting = false;
+  Global.CanUpdate = true;
+}
+
+}  // namespace vyr::test

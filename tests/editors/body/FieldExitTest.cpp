@@ -1,0 +1,132 @@
+#include "editors/body/FieldExit.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/Global.h"
+#include "common/WorkTables.h"
+#include "editors/BodyFixture.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+class FieldExitTest : public test::BodyFixture {
+ protected:
+  void SetUp() override {
+    BodyFixture::SetUp();
+    const std::pair<const char*, const char*> roles[] = {
+        {"IV00", "F1"}, {"IV33", "F6"}, {"IV35", "F7"}, {"IV36", "F8"}};
+    for (const auto& [code, field] : roles) *Global.Roles.TextRole(code) = field;
+    cells = std::make_unique<CellProcessor>(*editor);
+  }
+  void TearDown() override {
+    cells.reset();
+    BodyFixture::TearDown();
+  }
+  // Types the text into the cell of the row as the grid does, then leaves it.
+  void TypeAndLeave(int row, int fieldNo, const std::string& text) {
+    item->SetRecNo(row);
+    editor->RememberRowEntryValues();
+    cells->ColumnEnter("F" + std::to_string(fieldNo));
+    item->Edit();
+    item->FieldByName("F" + std::to_string(fieldNo)).SetAsString(text);
+    cells->ColumnExit("F" + std::to_string(fieldNo));
+    if (item->State() != DataSetState::Browse) item->Post();
+  }
+  std::string Cell(int row, int fieldNo) { return Trim(At(row, fieldNo)); }
+
+  std::unique_ptr<CellProcessor> cells;
+};
+
+// Data typed on a heading row "B" is warned of from field 5 on; method 51
+// zeroes both rates that hold a value.
+TEST_F(FieldExitTest, HeadingRowWarningAndMethod51) {
+  for (int n = 1; n <= 9; ++n) DefineField(n, "X", 10, 0, 0, {}, {}, "N");
+  AddRows({{"B"}, {"1", "", "", "", "", "", "5", "10%"}});
+  TypeAndLeave(1, 3, "TEXT");
+  EXPECT_TRUE(ui->Messages().empty()) << "fields 1 to 4 may hold data";
+  TypeAndLeave(1, 5, "TEXT");
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts().front(), "大品名的資料列不應該有其他資料 !");
+  TypeAndLeave(2, 6, "51");
+  EXPECT_EQ(Cell(2, 7) + "|" + Cell(2, 8), "0|0");
+}
+
+// Leaving a cell runs its formula only when its value changed (mode X) or
+// always (mode A).
+TEST_F(FieldExitTest, FormulaRunsByItsMode) {
+  DefineField(2, "R", 10, 0, 0, {}, "[3]=[2]*2", "X");
+  DefineField(3, "R", 10, 0, 0);
+  DefineField(4, "R", 10, 0, 0, {}, "[5]=[4]+1", "A");
+  DefineField(5, "R", 10, 0, 0);
+  AddRows({{"1", "4", "", "7", ""}});
+  TypeAndLeave(1, 2, "4");
+  EXPECT_EQ(Cell(1, 3), "") << "unchanged: no formula";
+  TypeAndLeave(1, 2, "6");
+  EXPECT_EQ(Cell(1, 3), "12");
+  TypeAndLeave(1, 4, "7");
+  EXPECT_EQ(Cell(1, 5), "8") << "mode A runs on every exit";
+}
+
+// A packing quantity of an item over several cartons takes "@" (each
+// carton holds it), "#" with SubTotal or when typed; one carton none; a
+// suspended per-carton statement keeps the "@" off.
+TEST_F(FieldExitTest, PackingPrefixesByCartonCount) {
+  editor->SetBodyTable(*item, "P", "F1");
+  Global.Roles.PK[0] = "F1";
+  Global.Roles.PK[1] = "F2";
+  cells = std::make_unique<CellProcessor>(*editor);
+  cb22->EmptyTable();
+  for (int n = 1; n <= 4; ++n) {
+    cb22->Append();
+    cb22->FieldByName("Type").SetAsString("P");
+    cb22->FieldByName("FieldNo").SetAsInteger(n);
+    cb22->FieldByName("FieldLength").SetAsInteger(12);
+    cb22->FieldByName("Attribute").SetAsString(n >= 3 ? "R" : "X");
+    cb22->FieldByName("Decimal").SetAsInteger(0);
+    cb22->FieldByName("UnitLength").SetAsInteger(3);
+    cb22->FieldByName("UnitPosition").SetAsString("R");
+    cb22->FieldByName("FormularMode").SetAsString("N");
+    cb22->FieldByName("Formular").SetAsString(n >= 3 ? "#12" : "");
+    cb22->FieldByName("SubTotal").SetAsBoolean(n == 4);
+    cb22->Post();
+  }
+  struct Case {
+    const char* cartons;
+    int field;
+    const char* typed;
+    const char* suspended;
+    const char* stored;
+  } cases[] = {{"1-3", 3, "5PCS", "", "@5PCS"},      {"1", 3, "5PCS", "", "5PCS"},
+               {"1", 3, "@5PCS", "", "5PCS"},        {"1-3", 4, "5PCS", "", "#5PCS"},
+               {"1", 3, "#5PCS", "", "#5PCS"},       {"1-3", 3, "5PCS", "~@,#12", "5PCS"},
+               {"1-3", 3, "5PCS", "~@,#13", "@5PCS"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cartons) + " " + c.typed + " " + c.suspended);
+    Global.SuspendBody = c.suspended;
+    item->EmptyTable();
+    AddRows({{"1", c.cartons}});
+    TypeAndLeave(1, c.field, c.typed);
+    EXPECT_EQ(Cell(1, c.field), c.stored);
+  }
+}
+
+TEST(PerCartonStatementSuspendedTest, MarkerAndStatement) {
+  struct Case {
+    const char* formula;
+    const char* list;
+    bool suspended;
+  } cases[] = {{"#12", "~@,#12", true},  {"#12", "#12", false},    {"#5;@14", "$14,~@", true},
+               {"#12", "~@,#13", false}, {"#18", "~@,#18", false}, {"", "~@,", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(PerCartonStatementSuspended(c.formula, c.list), c.suspended) << c.formula << " " << c.list;
+}
+
+}  // namespace
+}  // namespace vyr

@@ -1,0 +1,95 @@
+#include "editors/formula/LookupDefinition.h"
+
+#include <gtest/gtest.h>
+
+#include "editors/BodyFixture.h"
+
+namespace vyr {
+namespace {
+
+class LookupDefinitionTest : public test::BodyFixture {
+ protected:
+  // Field 3 of body I looks its value up by the key column as written.
+  void Define(const std::string& mode, const std::string& table, const std::string& key,
+              const std::vector<std::pair<std::string, int>>& pairs) {
+    DefineField(3, "X", 20, 0, 0);
+    ASSERT_TRUE(cb22->Locate("Type;FieldNo", {Variant("I"), Variant(std::int64_t{3})}));
+    cb22->Edit();
+    cb22->FieldByName("LookupMode").SetAsString(mode);
+    cb22->FieldByName("LookupTable").SetAsString(table);
+    cb22->FieldByName("LookupField").SetAsString(key);
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      cb22->FieldByName("ListField" + std::to_string(i + 1)).SetAsString(pairs[i].first);
+      cb22->FieldByName("ListFieldNo" + std::to_string(i + 1)).SetAsInteger(pairs[i].second);
+    }
+    cb22->Post();
+  }
+};
+
+// The key column's marks, cut and second key as the designer writes them.
+TEST_F(LookupDefinitionTest, KeyColumnMarksCutAndSecondKey) {
+  struct Case {
+    const char* written;
+    const char* key;
+    int match, start, length;
+    const char* second;
+    char kind;
+    int number;
+  } cases[] = {
+      {"Code", "Code", 0, -1, -1, "", 0, 0},
+      {"+CName+", "CName", 3, -1, -1, "", 0, 0},
+      {"@Unit", "Unit", 4, -1, -1, "", 0, 0},
+      {"Code(3,4)", "Code", 0, 3, 4, "", 0, 0},
+      {"Code(x,4)", "Code", 0, -1, 4, "", 0, 0},
+      {"Code;Kind<25>", "Code", 0, -1, -1, "Kind", 'E', 25},
+      {"Code;Unit[7]", "Code", 0, -1, -1, "Unit", 'I', 7},
+      {"Code;Unit[0]", "Code", 0, -1, -1, "", 0, 0},
+  };
+  for (const Case& c : cases) {
+    cb22->EmptyTable();
+    Define("X", "Goods.DB", c.written, {});
+    const BodyLookupDefinition d = LoadLookupDefinition(*cb22, "I", "F3", "");
+    SCOPED_TRACE(c.written);
+    EXPECT_EQ(d.Table, "Goods");
+    EXPECT_EQ(d.KeyField, c.key);
+    EXPECT_EQ(d.MatchMode, c.match);
+    EXPECT_EQ(d.SubStart, c.start);
+    EXPECT_EQ(d.SubLength, c.length);
+    EXPECT_EQ(d.SecondKeyField, c.second);
+    EXPECT_EQ(d.SecondKeyKind, c.kind);
+    EXPECT_EQ(d.SecondKeyNo, c.number);
+  }
+}
+
+// Pairs: conditions on the declaration kind, marks, blocks and empty
+// targets; the lower-case mode does not overwrite.
+TEST_F(LookupDefinitionTest, PairsByDeclarationKindAndBlocks) {
+  Define("x", "[REF]Goods", "Code",
+         {{"UNIT&G3", 4}, {"NAME!G3", 5}, {"+Spec", 6}, {"Memo", 0}, {"{Extra}", 0}, {"<CLEAR>", 9}});
+  const ReadBlockLines block = [](const std::string& name, std::vector<std::string>& lines) {
+    if (name != "Extra") return false;
+    lines = {"Brand::7", "Model+::8", "bad line", "Zero::0"};
+    return true;
+  };
+  const auto sources = [](const BodyLookupDefinition& d) {
+    std::vector<std::string> out;
+    for (const auto& p : d.Pairs)
+      out.push_back(p.Source + ">" + std::to_string(p.FieldNo) + "/" + std::to_string(p.Mode));
+    return out;
+  };
+  const BodyLookupDefinition g3 = LoadLookupDefinition(*cb22, "I", "F3", "G3", block);
+  EXPECT_FALSE(g3.Overwrites());
+  EXPECT_EQ(g3.Table, "[REF]Goods");
+  EXPECT_EQ(sources(g3),
+            (std::vector<std::string>{"UNIT>4/0", "Spec>6/1", "Brand>7/0", "Model>8/2", "<CLEAR>>9/0"}));
+  EXPECT_EQ(sources(LoadLookupDefinition(*cb22, "I", "F3", "", block)),
+            (std::vector<std::string>{"NAME>5/0", "Spec>6/1", "Brand>7/0", "Model>8/2", "<CLEAR>>9/0"}));
+  EXPECT_FALSE(LoadLookupDefinition(*cb22, "I", "F4", "").Defined()) << "no row: mode N";
+  BodyLookupDefinition cut;
+  cut.SubStart = 3;
+  cut.SubLength = 4;
+  EXPECT_EQ(CutLookupKey(cut, "AB12345"), "1234");
+}
+
+}  // namespace
+}  // namespace vyr
