@@ -18,6 +18,7 @@
 #include "editors/entry/HeaderFormulas.h"
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/entry/ui/EntryInputFrm.h"
+#include "editors/formula/sum/SumTotalPass.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "formats/datasave/DataSaveServices.h"
@@ -86,6 +87,7 @@ int main(int argc, char* argv[]) {
   InstallMemoViewer();
   InstallRefDataForms();
   InstallEditBodyForms();
+  InstallSumTotalServices();
   InstallEditEntryForms();
   InstallImportDispatcher();
   InstallSheetNameBox();

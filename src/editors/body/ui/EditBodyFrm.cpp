@@ -32,7 +32,10 @@
 #include "common/ui/PrepareForm.h"
 #include "editors/body/BodyCommands.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/formula/BodyFormula.h"
 #include "editors/formula/FieldFormat.h"
+#include "editors/formula/sum/SumTotalPass.h"
+#include "editors/formula/sum/SumTotals.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
@@ -330,6 +333,13 @@ void TEditBodyFrm::AddCommandActions() {
   });
   add("pMenuAdvanceIPTransfer", "進階資料互傳", [this](BodyEditor&) { tables_.AdvancedTransfer(); });
   add("InputCarNoMenuItem", "車輛車身號碼", [](BodyEditor& e) { InputVehicleNumbers(e); });
+  add("DoSumTotal", "加總", [this](BodyEditor& e) {
+    SumTotals sums(e);
+    BodyFormula formula(e);
+    DoSumTotal(sums, formula);
+    tables_.SumNeeded = false;
+  });
+  add("DoSubTotal", "區塊加總", [](BodyEditor& e) { SumTotals(e).SubTotalBlock(); });
   add("CheckMustFieldMenuItem", "檢查必要欄位", [this](BodyEditor&) {
     std::vector<std::string> problems;
     if (const auto& hook = InstalledBodyToolHooks().CheckRequiredFields)
