@@ -22,6 +22,8 @@
 
 namespace vyr {
 
+using namespace literals;
+
 struct SumTotals::CartonRun {
   int Parameter = 0;
   int Notation = 1;

@@ -20,11 +20,14 @@
 #include "editors/formula/sum/SumTotals.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "shell/datafile/DataFileLoading.h"
 
 namespace vyr {
+
+using namespace literals;
 
 namespace {
 
@@ -215,7 +218,12 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
     }
   }
   editor.InheritUnit = true;
+  {
+    BatchUpdate batch(editor);
+    sums.CopyTotalsToEntry();
+  }
   sums.ClearUnitSlots();
+  if (sw.Active("FI07")) sums.SumPlusMinusRows();
   RunHeaderFormulas(editor, "CopyToEntry");
 
   formula.DollarRerun = true;
@@ -278,6 +286,7 @@ bool SumTotalPass(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode
   if (editor.ReadOnlyData) return false;
   editor.ClearAttributeCache();
   formula.TariffUnits.clear();
+  sums.SumPassStarted = true;
   if (!sums.HasItemData()) {
     if (!sums.HeadlessRun && sums.ShowMessages) ShowMessageBox("沒有資料可加總 !"_b5, mtWarning, mbOK);
     return false;

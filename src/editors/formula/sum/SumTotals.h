@@ -100,6 +100,34 @@ class SumTotals {
   // The field's total lines: the rows between its last "v" rule and the "-"
   // rule above it.
   std::vector<std::string> ReadTotalLinesOf(const std::string& fieldName);
+  // The work list of the header totals: the lines read from the block that
+  // go into one header entry.
+  std::vector<std::string> WorkLines;
+  // The field's total lines into the work list (with the default unit
+  // added to a line without one); false without a block.
+  bool ReadTotalLines(const std::string& fieldName, bool withUnit);
+  // The amount of the first total row of the items or the condensed list.
+  bool ReadFirstTotalLine();
+  // The field's last total line with the currency in front.
+  bool ReadLastTotalLine(const std::string& fieldName);
+  // Writes the work list into a header entry; without force an empty list
+  // writes nothing.
+  void SaveListToEntry(int entryNo, bool force);
+  void JoinWorkLines();
+  // The totals of the body type into their header entries; a total that
+  // vanished empties its entry.
+  void CopyTotalsToEntry();
+  // The "+"/"-" fee lines of the item block into the plus and minus fees
+  // of the header (freight and insurance lines left out).
+  void SumPlusMinusRows();
+  // Set by each pass; cleared by the header totals of an XML declaration
+  // whose check amount is still 0.
+  bool SumPassStarted = false;
+  // The first invoice-amount total with its currency, and the net weight.
+  double ItemTotal = 0;
+  std::string ItemTotalLead;
+  double ItemsNetWeight = 0;
+
   // The carton statistic of the first field that has one, as the lines of
   // its header entry.
   std::vector<std::string> BuildCartonStatistics() const;
@@ -120,6 +148,10 @@ class SumTotals {
   void AddTariffItem(const std::string& code, const std::string& item);
   std::string TotalLineText(int field, int k);
   void WriteExtraTotals();
+  void SaveTotalLinesToEntry(const std::string& fieldName, int entryNo);
+  void SaveTotalWithFreight(bool withFreight);
+  std::string AmountText(double value);
+  void WritePackageTotals(const std::string& packages);
   void WriteCartonUnitLines();
   void NextRow(bool total);
   void MarkAndPost(bool total);

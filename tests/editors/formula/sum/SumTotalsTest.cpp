@@ -328,6 +328,39 @@ TEST_F(SumTotalsTest, CopyDownFillsBlankFields) {
   EXPECT_EQ(Column(6), (std::vector<std::string>{"PCS", "", ""}));
 }
 
+// The totals reach the header: a quantity without unit takes the hinted
+// unit, the amount with freight and insurance by the price term, the fee
+// lines of the block into the plus and minus fees without freight.
+TEST_F(SumTotalsTest, TotalsReachTheHeader) {
+  const std::pair<const char*, const char*> fields[] = {
+      {"IV01", "F2"}, {"IV04", "F3"}, {"IV32", "F3"}, {"IV03", "F4"}};
+  for (const auto& [code, field] : fields) *Global.Roles.TextRole(code) = field;
+  for (const char* code : {"EY00", "EY02", "EY03", "EY06", "EY08", "EY24", "EY25", "EY26", "EY48"})
+    *Global.Roles.NumberRole(code) = 10000 + std::stoi(code + 2);
+  Summed(2, "C", "R", {}, 0);
+  Summed(3, "A");
+  DefineField(4, "X", 20, 0, 0);
+  SetEntry(10000, "USD");
+  SetEntry(10024, "CFR");
+  SetEntry(10003, "10");
+  SetEntry(10906, "Y");
+  editor->Switches.Set("FI07", 0, true);
+  AddRows({{"1", "PCS", "600"}, {"2", "120", "400"}});
+  sums->QuickSumTotal();
+  const int after = item->RecordCount();
+  AddRows({{"T", "", "+100", "FREIGHT"}, {"T", "", "-50", "DISCOUNT"}});
+  // The fee lines sit under the amount total, where a user types them.
+  item->SetRecNo(after + 1);
+  ASSERT_TRUE(SumTotalPass(*sums, *formula));
+  const auto entry = [this](int no) { return Trim(ReadEntryField(*entryTable, no)); };
+  EXPECT_EQ(entry(10006), "120PCS");
+  EXPECT_EQ(entry(10048), "1,000.00");
+  EXPECT_EQ(entry(10907), "USD1,010.00");
+  EXPECT_EQ(entry(10025), "");
+  EXPECT_EQ(entry(10026), "USD50");
+  EXPECT_EQ(sums->ItemTotal, 1000);
+}
+
 TEST(AppendItemNumberTest, RunsAndLists) {
   const std::pair<std::pair<const char*, int>, const char*> cases[] = {
       {{"8471.30.00.00-6 1", 2}, "8471.30.00.00-6 1-2"},
