@@ -50,7 +50,7 @@ std::string ConvertPackageUnit(const std::string& unit) {
 }
 
 // The entry number of a header role; 0 without one.
-int RoleEntry(const char* code) { return std::max(Global.Roles.EntryField(code), 0); }
+int EntryOfRole(const char* code) { return std::max(Global.Roles.EntryField(code), 0); }
 
 }  // namespace
 
@@ -145,7 +145,7 @@ void SumTotals::SaveTotalLinesToEntry(const std::string& fieldName, int entryNo)
 }
 
 void SumTotals::SaveTotalWithFreight(bool withFreight) {
-  SaveListToEntry(RoleEntry("EY48"), true);
+  SaveListToEntry(EntryOfRole("EY48"), true);
   SaveListToEntry(10907, true);
   if (!withFreight || WorkLines.empty()) return;
   DataSet* entry = editor_.EntryTable;
@@ -182,8 +182,8 @@ void SumTotals::CopyTotalsToEntry() {
   const bool exportFile = Global.IEType == "E";
   const auto field = [](const char* code) { return Global.Roles.BodyField(code); };
   if (type == "I") {
-    SaveTotalLinesToEntry(field("IV01"), RoleEntry("EY06"));
-    SaveTotalLinesToEntry(field("IV09"), RoleEntry("ED17"));
+    SaveTotalLinesToEntry(field("IV01"), EntryOfRole("EY06"));
+    SaveTotalLinesToEntry(field("IV09"), EntryOfRole("ED17"));
     if (HeaderText(entry, "EZ29") != "Y") {
       const bool withFreight = Trim(ReadEntryField(*entry, 10906)) == "Y";
       if (Global.ValueSwitches.XMLForm || withFreight) {
@@ -206,12 +206,12 @@ void SumTotals::CopyTotalsToEntry() {
         SaveTotalWithFreight(withFreight);
       } else {
         ReadFirstTotalLine();
-        for (int entryNo : {RoleEntry("EY48"), 10904, 10905, 10907}) SaveListToEntry(entryNo, true);
+        for (int entryNo : {EntryOfRole("EY48"), 10904, 10905, 10907}) SaveListToEntry(entryNo, true);
       }
       ItemTotal = WorkLines.empty() ? 0 : NumberOfText(WorkLines[0], &ItemTotalLead);
       if (!ReadLastTotalLine(field("IV32")) && field("IV04") != field("IV32"))
         ReadLastTotalLine(field("IV04"));
-      SaveListToEntry(RoleEntry("EY08"), true);
+      SaveListToEntry(EntryOfRole("EY08"), true);
       if (Global.ValueSwitches.XMLForm && SumPassStarted && ItemTotal > 0 &&
           HeaderNumber(entry, exportFile ? "EY31" : "EY30") == 0)
         SumPassStarted = false;
@@ -220,7 +220,7 @@ void SumTotals::CopyTotalsToEntry() {
           ReadTotalLines(field(from), true);
           if (!WorkLines.empty() && NumberOfText(WorkLines[0]) > 0) {
             WorkLines.resize(1);
-            SaveListToEntry(RoleEntry(to), true);
+            SaveListToEntry(EntryOfRole(to), true);
           }
         }
       }
@@ -230,8 +230,8 @@ void SumTotals::CopyTotalsToEntry() {
       SaveListToEntry(10908, true);
     }
     ReadTotalLines(field("IV24"), false);
-    SaveListToEntry(RoleEntry("EY07"), true);
-    if (RoleEntry("EY47") != RoleEntry("EY21")) SaveListToEntry(RoleEntry("EY47"), true);
+    SaveListToEntry(EntryOfRole("EY07"), true);
+    if (EntryOfRole("EY47") != EntryOfRole("EY21")) SaveListToEntry(EntryOfRole("EY47"), true);
     ItemsNetWeight = WorkLines.empty() ? 0 : NumberOfText(WorkLines[0]);
   } else if (type == "P") {
     if (!field("PK28").empty() && editor_.DataTable().FindField(field("PK28")) != nullptr) {
@@ -241,14 +241,14 @@ void SumTotals::CopyTotalsToEntry() {
         if (!line.empty() && line[0] == '+') line.erase(0, 1);
       }
       JoinWorkLines();
-      SaveListToEntry(RoleEntry("EZ35"), true);
+      SaveListToEntry(EntryOfRole("EZ35"), true);
     }
     ReadTotalLines(field("PK01"), false);
     const Field* cartons = field("PK01").empty() ? nullptr : editor_.DataTable().FindField(field("PK01"));
     if (cartons != nullptr && cartons->Index() < static_cast<int>(SumModes.size()) &&
         SumModes[static_cast<std::size_t>(cartons->Index())] == 'b')
       JoinWorkLines();
-    SaveListToEntry(RoleEntry("EY13"), true);
+    SaveListToEntry(EntryOfRole("EY13"), true);
     const std::string packages = WorkLines.empty() ? std::string() : Trim(WorkLines[0]);
     if (editor_.Switches.Active("FI39") && !packages.empty()) WritePackageTotals(packages);
     const std::pair<const char*, const char*> totals[] = {
@@ -257,13 +257,13 @@ void SumTotals::CopyTotalsToEntry() {
       const std::string code = from;
       ReadTotalLines(field(from), code == "PK04" || code == "PK06");
       if (code == "PK03") JoinWorkLines();
-      SaveListToEntry(RoleEntry(to), true);
+      SaveListToEntry(EntryOfRole(to), true);
     }
   } else if (type == "S") {
     ReadFirstTotalLine();
-    SaveListToEntry(RoleEntry("EY49"), true);
+    SaveListToEntry(EntryOfRole("EY49"), true);
   } else if (type == "X") {
-    SaveTotalLinesToEntry(field("IV09"), RoleEntry("ED19"));
+    SaveTotalLinesToEntry(field("IV09"), EntryOfRole("ED19"));
   }
   WorkLines.clear();
 }
@@ -276,13 +276,13 @@ void SumTotals::WritePackageTotals(const std::string& packages) {
   const int parameter = editor_.Switches.Parameter("FI39");
   DataSet& entry = *editor_.EntryTable;
   if (parameter % 100 == 10 || parameter % 100 == 11)
-    WriteEntryField(entry, RoleEntry("EY42"), NumberToTextByMode(0, true, count));
+    WriteEntryField(entry, EntryOfRole("EY42"), NumberToTextByMode(0, true, count));
   if (parameter == 310 || parameter == 312) {
-    WriteEntryField(entry, RoleEntry("ED25"), unit);
+    WriteEntryField(entry, EntryOfRole("ED25"), unit);
     unit = ConvertPackageUnit(unit);
-    WriteEntryField(entry, RoleEntry("EZ04"), unit);
+    WriteEntryField(entry, EntryOfRole("EZ04"), unit);
   } else if (parameter % 100 == 10 || parameter % 100 == 12) {
-    WriteEntryField(entry, RoleEntry("EZ04"), unit);
+    WriteEntryField(entry, EntryOfRole("EZ04"), unit);
   }
 }
 
@@ -311,9 +311,9 @@ void SumTotals::SumPlusMinusRows() {
     (text[0] == '+' ? plus : minus) += number;
   }
   const std::string currency = HeaderText(editor_.EntryTable, "EY00");
-  WriteEntryField(*editor_.EntryTable, RoleEntry("EY25"),
+  WriteEntryField(*editor_.EntryTable, EntryOfRole("EY25"),
                   plus != 0 ? currency + NumberToTextByMode(0, false, plus) : " ");
-  WriteEntryField(*editor_.EntryTable, RoleEntry("EY26"),
+  WriteEntryField(*editor_.EntryTable, EntryOfRole("EY26"),
                   minus != 0 ? currency + NumberToTextByMode(0, false, minus) : " ");
   WorkLines.clear();
 }
