@@ -225,6 +225,10 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
   sums.ClearUnitSlots();
   if (sw.Active("FI07")) sums.SumPlusMinusRows();
   RunHeaderFormulas(editor, "CopyToEntry");
+  if (full || mode.Apportion) {
+    sums.ApportionItemValues();
+    sums.BalanceToEntryTotal();
+  }
 
   formula.DollarRerun = true;
   if (IsImportFile() && itemLike) {
@@ -253,6 +257,7 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
     }
   }
   RunHeaderFormulas(editor, "");
+  if (full || mode.Apportion) sums.BalanceToEntryTotal();
   try {
     body.Last();
   } catch (const DbError&) {

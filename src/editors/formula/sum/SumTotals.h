@@ -4,6 +4,7 @@
 // the reading of a field's total lines back.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -128,6 +129,15 @@ class SumTotals {
   std::string ItemTotalLead;
   double ItemsNetWeight = 0;
 
+  // Spreads the header's net weight, export FOB values and import
+  // duty-paid value over the item rows by the master form's switches, with
+  // the rounding remainder spread back and their lines in the total block;
+  // then the statistical quantity and the FOB unit prices from them.
+  void ApportionItemValues();
+  // The "#37" rule: the last item of a column takes the difference to the
+  // total of a header entry.
+  void BalanceToEntryTotal();
+
   // The carton statistic of the first field that has one, as the lines of
   // its header entry.
   std::vector<std::string> BuildCartonStatistics() const;
@@ -152,6 +162,11 @@ class SumTotals {
   void SaveTotalWithFreight(bool withFreight);
   std::string AmountText(double value);
   void WritePackageTotals(const std::string& packages);
+  double RowNumber(const std::string& fieldName);
+  static double RowNumberOfText(const std::string& text);
+  void WriteApportionTotals(
+      std::size_t count, const std::function<void(std::size_t, std::string&, double&, std::string&)>& target);
+  void FillFromApportioned(int netCode, bool netWeightApportioned);
   void WriteCartonUnitLines();
   void NextRow(bool total);
   void MarkAndPost(bool total);

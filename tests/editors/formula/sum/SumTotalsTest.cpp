@@ -361,6 +361,66 @@ TEST_F(SumTotalsTest, TotalsReachTheHeader) {
   EXPECT_EQ(sums->ItemTotal, 1000);
 }
 
+// The net weight of the header spread over the items by their amounts: the
+// rounding remainder goes back onto the last items, the floor of FI47 holds
+// and the total row shows the header's figure.
+TEST_F(SumTotalsTest, NetWeightIsSpreadOverTheItems) {
+  const std::pair<const char*, const char*> fields[] = {{"IV24", "F5"}, {"IV32", "F3"}};
+  for (const auto& [code, field] : fields) *Global.Roles.TextRole(code) = field;
+  for (const char* code : {"EY21", "EY48", "EY82"})
+    *Global.Roles.NumberRole(code) = 10000 + std::stoi(code + 2);
+  Summed(3, "A");
+  Summed(5, "A", "R", "KGM");
+  SetEntry(10021, "10.00KGM");
+  SetEntry(10082, "Y");
+  editor->Switches.Set("FI01", 100, true);
+  struct Case {
+    std::vector<std::string> amounts;
+    bool floor;
+    std::vector<std::string> weights;
+  };
+  const Case cases[] = {
+      {{"60", "40"}, false, {"6.00KGM", "4.00KGM"}},
+      {{"1", "1", "1"}, false, {"3.33KGM", "3.33KGM", "3.34KGM"}},
+      {{"995", "4", "1"}, true, {"9.80KGM", "0.10KGM", "0.10KGM"}},
+  };
+  for (const Case& c : cases) {
+    item->EmptyTable();
+    entryTable->Locate("EntryNo", {Variant(std::int64_t{10048})}) ? entryTable->Delete() : void();
+    double total = 0;
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& amount : c.amounts) {
+      rows.push_back({std::to_string(rows.size() + 1), "", amount});
+      total += std::stod(amount);
+    }
+    SetEntry(10048, std::to_string(static_cast<int>(total)));
+    editor->Switches.Set("FI47", 0, c.floor);
+    AddRows(rows);
+    sums->QuickSumTotal();
+    sums->ApportionItemValues();
+    std::vector<std::string> expected = c.weights;
+    for (const char* line : {"--------------------", "10.00KGM", "vvvvvvvvvvvvvvvvvvvv"})
+      expected.push_back(line);
+    EXPECT_EQ(Column(5), expected) << c.amounts[0];
+  }
+}
+
+// The "#37" rule: the last item takes the difference to the header total,
+// and the total row shows it.
+TEST_F(SumTotalsTest, BalanceMovesTheDifferenceOntoTheLastItem) {
+  Summed(3, "A", "R", {}, 2);
+  cb22->Locate("Type;FieldNo", {Variant("I"), Variant(std::int64_t{3})});
+  cb22->Edit();
+  cb22->FieldByName("Formular").SetAsString("#37 [3] <10920>");
+  cb22->Post();
+  SetEntry(10920, "100");
+  AddRows({{"1", "", "33.33"}, {"2", "", "33.33"}, {"3", "", "33.33"}});
+  sums->QuickSumTotal();
+  sums->BalanceToEntryTotal();
+  EXPECT_EQ(Column(3)[2], "33.34");
+  EXPECT_EQ(Column(3)[4], "100.00");
+}
+
 TEST(AppendItemNumberTest, RunsAndLists) {
   const std::pair<std::pair<const char*, int>, const char*> cases[] = {
       {{"8471.30.00.00-6 1", 2}, "8471.30.00.00-6 1-2"},
