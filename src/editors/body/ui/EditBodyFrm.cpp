@@ -335,6 +335,7 @@ void TEditBodyFrm::AddCommandActions() {
   add("InputCarNoMenuItem", "車輛車身號碼", [](BodyEditor& e) { InputVehicleNumbers(e); });
   add("DoSumTotal", "加總", [this](BodyEditor& e) {
     SumTotals sums(e);
+    sums.TaxFreeRows = ReferenceLists.TaxFreeRows;
     BodyFormula formula(e);
     DoSumTotal(sums, formula);
     tables_.SumNeeded = false;

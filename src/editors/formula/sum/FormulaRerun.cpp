@@ -10,6 +10,7 @@
 #include "common/MessageBox.h"
 #include "common/TableWording.h"
 #include "editors/body/BodyEditor.h"
+#include "editors/body/EditorStartup.h"
 #include "editors/body/EditorTables.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/sum/SumHeader.h"
@@ -132,6 +133,8 @@ void SumTotalItemBody(bool keepRequiredCheck) {
       SumTotals sums(*editor);
       sums.HeadlessRun = true;
       sums.ShowMessages = false;
+      if (Global.IEType != "E")
+        sums.TaxFreeRows = ReadEditorReferenceLists(Global.DatabasePath, Global.IEType).TaxFreeRows;
       BodyFormula formula(*editor);
       DoSumTotal(sums, formula);
       editor->Switches.Set("FM46", fm46.FieldNo, fm46.DoIt);

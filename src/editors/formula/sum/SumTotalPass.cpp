@@ -200,6 +200,8 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
   const bool full = !mode.Simple;
   editor.InheritUnit = false;
 
+  formula.Params = LoadEntryParameters(editor.EntryTable, Global.IEType, sw.Parameter("FI01"),
+                                       sw.Parameter("FI06"), sw.Active("FI29"));
   sums.TariffItemListOn = sw.Active("FM03") && type == "I";
   if (sw.Active("FI46")) CopyDownBlankFields(editor);
   if ((full || mode.Renumber) && InstalledSumHooks().RenumberItems) InstalledSumHooks().RenumberItems(editor);
@@ -239,6 +241,7 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
       RecalcAllFormulas(formula);
       formula.DollarRerun = true;
     }
+    if (full || mode.Duties) sums.ComputeItemDuties(formula.Params);
     if (full || mode.ColumnSums) {
       BatchUpdate batch(editor);
       SumOnly(sums, TaxFieldList());

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "editors/body/EditorStartup.h"
+#include "editors/formula/EntryParameters.h"
+
 namespace vyr {
 
 class BodyEditor;
@@ -40,6 +43,14 @@ struct FieldSum {
   double ValueAt(int index) const {
     return index < static_cast<int>(Slots.size()) ? Slots[static_cast<std::size_t>(index)].Value : 0;
   }
+};
+
+// The amounts of lease and deposit items that the header's import-tax
+// computation takes apart, summed by the duty step.
+struct SeparateTaxTotals {
+  double ValueTotal = 0, DutyTotal = 0, PromotionFeeTotal = 0, BusinessTaxBaseTotal = 0, BusinessTaxTotal = 0,
+         GoodsTaxTotal = 0, TobaccoTaxTotal = 0, HealthLevyTotal = 0, Method69DutyTotal = 0;
+  bool SeparateItems = false, LeaseFeeItems = false, Method69Items = false, Method65Items = false;
 };
 
 class SumTotals {
@@ -138,6 +149,18 @@ class SumTotals {
   // total of a header entry.
   void BalanceToEntryTotal();
 
+  // Switch FI10: the duties and taxes of every import item row; rows that
+  // are no items have their tax fields emptied.
+  void ComputeItemDuties(const EntryParameters& params);
+  // The duty-free rows of table TaxFree, read when the editor opens.
+  std::vector<TaxFreeRow> TaxFreeRows;
+  SeparateTaxTotals Separate;
+  // A rate as typed: "5%" is 0.05, "5" is 5.
+  static double ReadRate(const std::string& text);
+  // The current item's tariff code has a TaxFree row of the mode valid on
+  // the import date.
+  bool IsTaxFreeCode(const std::string& mode, TDateTime importDate);
+
   // The carton statistic of the first field that has one, as the lines of
   // its header entry.
   std::vector<std::string> BuildCartonStatistics() const;
@@ -167,6 +190,8 @@ class SumTotals {
   void WriteApportionTotals(
       std::size_t count, const std::function<void(std::size_t, std::string&, double&, std::string&)>& target);
   void FillFromApportioned(int netCode, bool netWeightApportioned);
+  void AddSeparateTotals(const std::string& method, const std::string& leaseSetting, double v, double rv,
+                         bool depositMode, bool useF803, bool levyInBase);
   void WriteCartonUnitLines();
   void NextRow(bool total);
   void MarkAndPost(bool total);

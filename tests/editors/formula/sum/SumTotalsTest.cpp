@@ -16,6 +16,7 @@
 #include "formats/masterform/MasterFormReader.h"
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/db/DbError.h"
+#include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -419,6 +420,71 @@ TEST_F(SumTotalsTest, BalanceMovesTheDifferenceOntoTheLastItem) {
   sums->BalanceToEntryTotal();
   EXPECT_EQ(Column(3)[2], "33.34");
   EXPECT_EQ(Column(3)[4], "100.00");
+}
+
+// The duties of one import item over a body wide enough for the tax
+// fields: free items, rates with and without "%", the outsourced amount of
+// method 39, goods tax on value plus duty, and the trade-promotion fee that
+// an open-ended TaxFree row takes off.
+TEST_F(SumTotalsTest, ItemDutiesFollowTheRowsRatesAndFlags) {
+  TableDef wide;
+  wide.Name = "Wide";
+  for (int i = 1; i <= 20; ++i) wide.Field("F" + std::to_string(i), FieldKind::String, 20);
+  FindDatabase(Folder())->CreateTable(wide);
+  Table body("Wide", Folder());
+  body.Open();
+  editor->SetBodyTable(body, "I", "F1");
+  const char* const roles[] = {"IV09", "IV44", "IV36", "IV57", "IV40", "IV38", "IV42", "IV45", "IV46",
+                               "IV33", "IV18", "IV17", "IV25", "IV53", "IV52", "IV49", "IV48"};
+  int fieldNo = 2;
+  for (const char* code : roles) {
+    *Global.Roles.TextRole(code) = "F" + std::to_string(fieldNo);
+    DefineField(fieldNo++, "R", 20, 4, 2);
+  }
+  editor->Switches.Set("FI10", 0, true);
+  editor->Switches.Set("FI27", 0, true);
+  EntryParameters params;
+  params.ImportDate = EncodeDate(2026, 3, 5);
+  struct Case {
+    const char *value, *rate, *free, *method, *goodsRate, *promotion;
+    bool taxFree;
+    const char *duty, *outsourced, *unitPrice, *goodsTax, *fee;
+  };
+  const Case cases[] = {
+      {"1000", "5%", "N", "", "", "", false, "", "", "", "", ""},
+      {"1000", "5%", "", "", "", "", false, "50.00", "", "", "", ""},
+      {"100", "5", "", "", "", "", false, "500.00", "", "", "", ""},
+      {"1000", "5%", "", "39", "", "", false, "5.00", "100.00", "50.00", "", ""},
+      {"1000", "5%", "Y", "", "10%", "", false, "50.00", "", "", "105.00", ""},
+      {"1000", "", "", "", "", "Y", false, "", "", "", "", "0.40"},
+      {"1000", "", "", "", "", "Y", true, "", "", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    body.EmptyTable();
+    body.Append();
+    const std::pair<int, const char*> values[] = {
+        {1, "1"},         {2, "2"},       {3, c.value},     {4, c.rate},
+        {5, c.free},      {11, c.method}, {9, c.goodsRate}, {14, "8471.30.00.00-6"},
+        {15, c.promotion}};
+    for (const auto& [no, value] : values) body.FieldByName("F" + std::to_string(no)).SetAsString(value);
+    body.Post();
+    sums->TaxFreeRows.clear();
+    if (c.taxFree) sums->TaxFreeRows.push_back({"84713000006", "1", EncodeDate(2020, 1, 1), 0});
+    sums->ComputeItemDuties(params);
+    body.First();
+    const auto field = [&body](int no) {
+      return Trim(body.FieldByName("F" + std::to_string(no)).AsString());
+    };
+    EXPECT_EQ(field(6), c.duty) << c.value << c.rate << c.free;
+    EXPECT_EQ(field(12), c.outsourced);
+    EXPECT_EQ(field(13), c.unitPrice);
+    EXPECT_EQ(field(10), c.goodsTax);
+    EXPECT_EQ(field(16), c.fee);
+    if (c.taxFree) {
+      EXPECT_EQ(field(15), "");
+    }
+  }
+  editor->SetBodyTable(*item, "I", "F1");
 }
 
 TEST(AppendItemNumberTest, RunsAndLists) {
