@@ -191,6 +191,34 @@ bool StructureIsSound(SumTotals& sums) {
   return true;
 }
 
+// Switches FM45 and FM47: the NT-dollar total above n million, and n items
+// or more on the body (a hint to use the condensed list).
+void CheckSumLimits(SumTotals& sums) {
+  BodyEditor& editor = sums.Editor();
+  const EditorSwitches& sw = editor.Switches;
+  if (sw.Active("FM45")) {
+    const std::string amount = Global.Roles.BodyField("IV32"), invoice = Global.Roles.BodyField("IV04");
+    if (!sums.ReadLastTotalLine(amount) && invoice != amount) sums.ReadLastTotalLine(invoice);
+    const double total = (sums.WorkLines.empty() ? 0 : SumTotals::ReadRate(sums.WorkLines[0])) *
+                         HeaderNumber(editor.EntryTable, "EY01");
+    const int n = sw.Parameter("FM45");
+    if (static_cast<double>(n) * 1000000 < total)
+      ShowMessageBox("總金額大於 "_b5 + std::to_string(n) + " 百萬臺幣"_b5, mtInformation, mbOK);
+    sums.WorkLines.clear();
+  }
+  if (sw.Active("FM47")) {
+    DataSet& body = editor.DataTable();
+    const Field* item = body.FindField(Global.Roles.BodyField("IV00"));
+    int count = 0;
+    for (int row = 0; item != nullptr && row < body.RecordCount(); ++row)
+      count += IsItemNumberMark(Trim(body.FieldTextAt(row, item->Index()))) ? 1 : 0;
+    const int n = sw.Parameter("FM47");
+    if (item != nullptr && count >= n)
+      ShowMessageBox("表身項次數目超過 "_b5 + std::to_string(n) + " 項。\r\n請檢查是否須使用濃縮表。"_b5,
+                     mtInformation, mbOK);
+  }
+}
+
 void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode) {
   BodyEditor& editor = sums.Editor();
   DataSet& body = editor.DataTable();
@@ -272,6 +300,7 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
     for (const std::string& line : sums.BuildCartonStatistics()) text += (text.empty() ? "" : "\r\n") + line;
     WriteEntryField(*editor.EntryTable, Global.Roles.EntryField("EZ39"), text);
   }
+  if (type == "I" && sums.ShowMessages) CheckSumLimits(sums);
   if (sums.SavedCartonParameter >= 0)
     editor.Switches.Set("FI41", sums.SavedCartonParameter, editor.Switches.Get("FI41").DoIt);
 }

@@ -487,6 +487,36 @@ TEST_F(SumTotalsTest, ItemDutiesFollowTheRowsRatesAndFlags) {
   editor->SetBodyTable(*item, "I", "F1");
 }
 
+// The limits the master form asks the sum to check: the NT-dollar total
+// above n million (strictly), and n items or more.
+TEST_F(SumTotalsTest, SumWarnsAboveTheLimits) {
+  *Global.Roles.TextRole("IV00") = "F1";
+  *Global.Roles.TextRole("IV04") = "F3";
+  *Global.Roles.NumberRole("EY01") = 10001;
+  Summed(3, "A");
+  SetEntry(10001, "10");
+  struct Case {
+    const char* amount;
+    int items;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"1000000", 3, ""},
+      {"1000000.1", 3, "總金額大於 10 百萬臺幣"},
+      {"1", 2, "表身項次數目超過 2 項。\r\n請檢查是否須使用濃縮表。"},
+  };
+  for (const Case& c : cases) {
+    item->EmptyTable();
+    AddRows({{"1", "", c.amount}, {"2", "", "0"}});
+    editor->Switches.Set("FM45", 10, true);
+    editor->Switches.Set("FM47", c.items, true);
+    const std::size_t shown = ui->Texts().size();
+    ASSERT_TRUE(SumTotalPass(*sums, *formula));
+    const std::vector<std::string> texts = ui->Texts();
+    EXPECT_EQ(texts.size() > shown ? texts.back() : "", c.message) << c.amount;
+  }
+}
+
 TEST(AppendItemNumberTest, RunsAndLists) {
   const std::pair<std::pair<const char*, int>, const char*> cases[] = {
       {{"8471.30.00.00-6 1", 2}, "8471.30.00.00-6 1-2"},
