@@ -20,6 +20,7 @@
 #include "editors/entry/HeaderFormulas.h"
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/entry/ui/EntryInputFrm.h"
+#include "editors/formula/sum/SumTotalPass.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "formats/datasave/DataSaveServices.h"
@@ -91,6 +92,7 @@ int main(int argc, char* argv[]) {
   InstallPrinterFontDialogs();
   InstallRefDataForms();
   InstallEditBodyForms();
+  InstallSumTotalServices();
   InstallEditEntryForms();
   InstallEDIMessageForms();
   InstallImportDispatcher();

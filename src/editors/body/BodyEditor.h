@@ -195,9 +195,11 @@ class BodyEditor {
   // The unit of the nearest row above whose value of the field is a number
   // above 0 with a unit and a prefix that is empty, "@" or "#".
   std::string UnitFromRowsAbove(const std::string& fieldName);
-  std::string PluralUnit(const std::string& unit, bool singular);
 
  public:
+  // The singular (Unit) or plural (CUnit) form of a unit by the units
+  // table; the unit itself when the table lacks it.
+  std::string PluralUnit(const std::string& unit, bool singular);
   // The status line: row, row count, insert mode, field counts and the
   // changed mark.
   std::string StatusLineText(bool insertMode, const std::string& fieldCountText, bool changed) const;

@@ -40,7 +40,10 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/RefLookup.h"
 #include "editors/body/RowCommands.h"
+#include "editors/formula/BodyFormula.h"
 #include "editors/formula/FieldFormat.h"
+#include "editors/formula/sum/SumTotalPass.h"
+#include "editors/formula/sum/SumTotals.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
@@ -362,6 +365,14 @@ void TEditBodyFrm::AddCommandActions() {
   add("BlockWrapMemuItem", "方型區段資料重排", [this](BodyEditor& e) {
     if (!e.ReadOnlyData && dataMKGrid_->InWordWrap(e.CurFieldName)) RewrapMarkedBlock(e, e.CurFieldName);
   });
+  add("DoSumTotal", "加總", [this](BodyEditor& e) {
+    SumTotals sums(e);
+    sums.TaxFreeRows = ReferenceLists.TaxFreeRows;
+    BodyFormula formula(e);
+    DoSumTotal(sums, formula);
+    tables_.SumNeeded = false;
+  });
+  add("DoSubTotal", "區塊加總", [](BodyEditor& e) { SumTotals(e).SubTotalBlock(); });
   add("CheckMustFieldMenuItem", "檢查必要欄位", [this](BodyEditor&) {
     std::vector<std::string> problems;
     if (const auto& hook = InstalledBodyToolHooks().CheckRequiredFields)

@@ -1,0 +1,414 @@
+// Header totals spread over the items: the net weight, the export FOB values
+// and the import duty-paid value, each in proportion to a basis column,
+// rounded per item with the rounding remainder spread back so that the items
+// add up to the header figure; and the "#37" balance of a column against a
+// header entry.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "common/FormulaSwitches.h"
+#include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "common/NumberTexts.h"
+#include "common/QuantityTexts.h"
+#include "common/TableWording.h"
+#include "editors/body/BodyEditor.h"
+#include "editors/formula/FieldAttributes.h"
+#include "editors/formula/sum/SumHeader.h"
+#include "editors/formula/sum/SumTotals.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+#include "platform/text/Big5.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+namespace {
+
+enum class ShareKind { NetWeight, ForeignFob, LocalFob, DutyPaid };
+
+struct ShareTarget {
+  ShareTarget(ShareKind kind, std::string field, std::string basis, int parameter, double basisTotal = -1,
+              double total = -1)
+      : Kind(kind),
+        Field(std::move(field)),
+        Basis(std::move(basis)),
+        Parameter(parameter),
+        BasisTotal(basisTotal),
+        Total(total) {}
+  ShareKind Kind;
+  std::string Field, Basis;
+  int Parameter = 0;
+  double BasisTotal = -1, Total = -1, Written = 0, FullTotal = -1;
+  int Adjustable = 0;
+  std::string Unit;
+};
+
+// The smallest step of a field's decimal code.
+double SmallestStep(int decimalCode) {
+  if (decimalCode >= 1 && decimalCode <= 8) return std::pow(10.0, -decimalCode);
+  if (decimalCode == 191) return 0.001;
+  return 1;
+}
+
+bool IsItemRowMark(const std::string& mark) { return mark != "T" && mark != "S" && mark != "B"; }
+
+}  // namespace
+
+double SumTotals::RowNumber(const std::string& fieldName) {
+  if (fieldName.empty()) return 0;
+  std::string prefix, unit;
+  double number = 0;
+  SplitNumberText(editor_.GetFieldText(fieldName), prefix, number, unit, Global.UnitNotUppercase);
+  return number;
+}
+
+void SumTotals::ApportionItemValues() {
+  BodyEditor& editor = editor_;
+  if (editor.CurBodyType() != "I") return;
+  DataSet& body = editor.DataTable();
+  DataSet* entry = editor.EntryTable;
+  const EditorSwitches& sw = editor.Switches;
+  const bool exportFile = Global.IEType == "E";
+  const auto role = [&body](const char* code) {
+    const std::string field = Global.Roles.BodyField(code);
+    return !field.empty() && body.FindField(field) != nullptr ? field : std::string();
+  };
+  const std::string quantity = role("IV09"), unitPrice = role("IV23"), amount = role("IV32");
+  std::vector<ShareTarget> targets;
+  const int netCode = NetWeightApportionCode(entry, sw);
+  if (sw.Active("FI01") && HeaderText(entry, "EY82") == "Y" && netCode != 109 &&
+      HeaderNumber(entry, "EY21") > 0 && !role("IV24").empty()) {
+    ShareTarget t{ShareKind::NetWeight, role("IV24"), netCode <= 101 ? amount : quantity, netCode};
+    t.Total = HeaderNumber(entry, "EY21");
+    if (netCode == 100 || netCode == 101 || netCode == 104 || netCode == 105) {
+      t.BasisTotal = HeaderNumber(entry, "EY48");
+    } else if (netCode == 102 || netCode == 103) {
+      t.BasisTotal = SumTotalLinesOf(quantity);
+      if (t.BasisTotal <= 0) t.BasisTotal = SumTotalLinesOf(role("IV01"));
+    } else {
+      t.Total = -1;
+    }
+    std::string prefix;
+    double number = 0;
+    SplitNumberText(HeaderText(entry, "EY21"), prefix, number, t.Unit, Global.UnitNotUppercase);
+    if (t.Unit.empty()) t.Unit = editor.LoadFieldAttributes(t.Field).DefaultUnit;
+    if (t.Unit == "KGS") t.Unit = "KGM";
+    t.FullTotal = HeaderNumber(entry, "EY21");
+    targets.push_back(t);
+  }
+  const double basisOfFob =
+      Global.ValueSwitches.XMLForm
+          ? (ReadFirstTotalLine() && !WorkLines.empty() ? RowNumberOfText(WorkLines[0]) : 0)
+          : HeaderNumber(entry, "EY48");
+  if (exportFile && sw.Active("FI02") && !role("IV05").empty() && sw.Parameter("FI02") == 110)
+    targets.push_back(
+        {ShareKind::ForeignFob, role("IV05"), amount, 110, basisOfFob, HeaderNumber(entry, "EY09")});
+  if (exportFile && sw.Active("FI03") && !role("IV28").empty() &&
+      (sw.Parameter("FI03") == 110 || sw.Parameter("FI03") == 120))
+    targets.push_back({ShareKind::LocalFob, role("IV28"), amount, sw.Parameter("FI03"), basisOfFob,
+                       HeaderNumber(entry, "EY10")});
+  const double rate = HeaderNumber(entry, "EY01");
+  if (!exportFile && sw.Active("FI06") && !role("IV44").empty()) {
+    const int p = sw.Parameter("FI06");
+    if (p == 150 || p == 160 || p == 170)
+      targets.push_back({ShareKind::DutyPaid, role("IV44"), amount, p, HeaderNumber(entry, "EY48"),
+                         static_cast<double>(RoundHalfAway(HeaderNumber(entry, "EY66") * rate))});
+  }
+  if (targets.empty()) return;
+
+  BatchUpdate batch(editor);
+  const std::string markField = editor.RowMarkField();
+  const auto rowBasis = [&](const ShareTarget& t) {
+    if (t.Kind == ShareKind::NetWeight && (t.Parameter == 104 || t.Parameter == 105))
+      return RowNumber(quantity) * RowNumber(unitPrice);
+    return RowNumber(t.Basis);
+  };
+  // Weights typed by the user stay; only the rest is spread.
+  for (ShareTarget& t : targets) {
+    if (t.Kind != ShareKind::NetWeight || (t.Parameter != 101 && t.Parameter != 103 && t.Parameter != 105))
+      continue;
+    for (int row = 1; row <= body.RecordCount(); ++row) {
+      body.SetRecNo(row);
+      if (!IsItemRowMark(GetInheritedFieldValue(body, markField))) continue;
+      if (const double typed = RowNumber(t.Field); typed > 0) {
+        t.Total -= typed;
+        t.BasisTotal -= rowBasis(t);
+      }
+    }
+  }
+  bool work = false;
+  for (const ShareTarget& t : targets)
+    work = work || (t.Total > 0 && t.BasisTotal > 0) || t.Parameter == 170 ||
+           (t.Kind == ShareKind::NetWeight && t.Parameter % 2 == 1);
+  if (!work) return;
+
+  const auto write = [&](const ShareTarget& t, double value) {
+    const std::string unit = t.Kind == ShareKind::NetWeight ? t.Unit : std::string();
+    editor.SetFieldText(t.Field, editor.FormatFieldText(FloatToPlainText(value) + unit, t.Field));
+    return RowNumber(t.Field);
+  };
+  std::map<std::string, double> dutyByItem;
+  int lastWritten = -1;
+  bool blockReached = false;
+  for (int row = 1; row <= body.RecordCount() && !blockReached; ++row) {
+    body.SetRecNo(row);
+    const std::string mark = GetInheritedFieldValue(body, markField);
+    if (!IsItemNumberMark(mark)) continue;
+    for (ShareTarget& t : targets) {
+      const std::string basisText = editor.GetFieldText(t.Basis);
+      const Field* basisField = t.Basis.empty() ? nullptr : body.FindField(t.Basis);
+      if (basisField != nullptr &&
+          Trim(basisText) == std::string(static_cast<std::size_t>(basisField->Size()), '-')) {
+        blockReached = true;
+        break;
+      }
+      const TCellParam attr = editor.LoadFieldAttributes(t.Field);
+      double b = rowBasis(t);
+      if (t.Kind == ShareKind::DutyPaid && t.Parameter == 170) b = RowNumber(unitPrice) * RowNumber(quantity);
+      if (b <= 0) continue;
+      double v = 0;
+      if (t.Kind == ShareKind::LocalFob && (t.Parameter == 110 || rate == 1)) {
+        v = RowNumber(role("IV05")) * rate;
+      } else if (t.Kind == ShareKind::DutyPaid && t.Parameter == 170) {
+        v = rate * std::trunc(RowNumber(unitPrice) * 1e6) / 1e6 * RowNumber(quantity);
+      } else if (t.Total > 0 && t.BasisTotal > 0) {
+        v = t.Total == t.BasisTotal ? b : t.Total / t.BasisTotal * b;
+      }
+      if (t.Kind == ShareKind::DutyPaid && attr.Decimal != 108) {
+        const double step = SmallestStep(attr.Decimal);
+        v = static_cast<double>(RoundHalfAway(v / step)) * step;
+        dutyByItem[mark] = v;
+      }
+      if (v <= 0) continue;
+      if (t.Kind == ShareKind::NetWeight) {
+        if (editor.Switches.Active("FI47"))
+          v = std::max(v, Global.ValueSwitches.XMLForm ? SmallestStep(attr.Decimal) : 0.1);
+        if (t.Parameter % 2 == 1 && RowNumber(t.Field) != 0) continue;
+      }
+      if (t.Kind == ShareKind::LocalFob) v = std::max(v, 1.0);
+      const double written = write(t, v);
+      if (t.Kind != ShareKind::NetWeight || v > 0.1) ++t.Adjustable;
+      t.Written += written;
+      lastWritten = row;
+    }
+    PostSumRow(body);
+  }
+  if (lastWritten < 0) return;
+
+  for (ShareTarget& t : targets) {
+    const TCellParam attr = editor.LoadFieldAttributes(t.Field);
+    const double u = SmallestStep(attr.Decimal);
+    const double floor = t.Kind == ShareKind::NetWeight ? (Global.ValueSwitches.XMLForm ? u : 0.1) : 1;
+    double r = t.Total - t.Written;
+    if (t.Kind == ShareKind::DutyPaid && (t.Parameter == 160 || t.Parameter == 170)) {
+      r = 0;
+      t.Total = t.Written;
+    }
+    double d = t.Adjustable > 0 ? std::max(std::fabs(r) / t.Adjustable, u) : u;
+    d = RowNumberOfText(editor.FormatFieldText(FloatToPlainText(d), t.Field));
+    if (std::fabs(r) < u / 10) r = 0;
+    if (r < 0) d = -d;
+    const auto valid = [&](double x, const std::string& mark) {
+      if (x < 0 || x < floor) return false;
+      if (t.Kind == ShareKind::DutyPaid) {
+        const auto it = dutyByItem.find(mark);
+        if (it != dutyByItem.end() && std::fabs(x - it->second) > 1) return false;
+      }
+      return true;
+    };
+    for (int round = 0; round < 10 && r != 0; ++round) {
+      for (int row = lastWritten; row >= 1 && r != 0; --row) {
+        body.SetRecNo(row);
+        const std::string mark = GetInheritedFieldValue(body, markField);
+        if (!IsItemNumberMark(mark)) continue;
+        const double value = RowNumber(t.Field);
+        if (value == 0) continue;
+        if (t.Kind == ShareKind::NetWeight && t.Parameter % 2 == 1 &&
+            TrimLeft(editor.GetFieldText(t.Field))[0] == '+')
+          continue;
+        double x = value + d;
+        if (t.Kind == ShareKind::NetWeight && x < floor && value >= floor) x = floor;
+        if (!valid(x, mark)) continue;
+        const double now = write(t, x);
+        PostSumRow(body);
+        r -= now - value;
+        if (std::fabs(r) < 1e-9) r = 0;
+        if (std::fabs(r) < std::fabs(d)) d = r;
+        if (std::fabs(r) < u - 1e-9) r = 0;
+      }
+    }
+    if (r != 0 && t.Kind != ShareKind::DutyPaid) {
+      for (int row = lastWritten; row >= 1; --row) {
+        body.SetRecNo(row);
+        if (!IsItemNumberMark(GetInheritedFieldValue(body, markField))) continue;
+        const double value = RowNumber(t.Field);
+        if (value == 0 || !valid(value + r, {}) || (t.Kind == ShareKind::ForeignFob && value + r < u))
+          continue;
+        write(t, value + r);
+        PostSumRow(body);
+        break;
+      }
+    }
+  }
+  WriteApportionTotals(
+      targets.size(), [&targets](std::size_t i, std::string& field, double& total, std::string& unit) {
+        const ShareTarget& t = targets[i];
+        field = t.Field;
+        total = t.Kind == ShareKind::NetWeight && t.Parameter % 2 == 1 ? t.FullTotal : t.Total;
+        unit = t.Kind == ShareKind::NetWeight ? t.Unit : std::string();
+      });
+  FillFromApportioned(netCode, !targets.empty() && targets[0].Kind == ShareKind::NetWeight);
+  CopyTotalsToEntry();
+}
+
+void SumTotals::WriteApportionTotals(
+    std::size_t count, const std::function<void(std::size_t, std::string&, double&, std::string&)>& target) {
+  DataSet& body = editor_.DataTable();
+  int start =
+      TotalBlockRow > 0 && TotalBlockRow <= body.RecordCount() ? TotalBlockRow : body.RecordCount() + 1;
+  for (int line = 0; line < 3; ++line) {
+    const int row = start + line;
+    if (row > body.RecordCount()) {
+      body.Append();
+      if (Field* mark = body.FindField(editor_.RowMarkField())) mark->SetAsString("T");
+    } else {
+      body.SetRecNo(row);
+      body.Edit();
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      std::string field, unit;
+      double total = 0;
+      target(i, field, total, unit);
+      if (total <= 0) continue;
+      const int width = std::max(editor_.LoadFieldAttributes(field).FieldLength, 1);
+      const std::string text = line == 1
+                                   ? editor_.FormatFieldText(FloatToPlainText(total) + unit, field)
+                                   : std::string(static_cast<std::size_t>(width), line == 0 ? '-' : 'v');
+      editor_.SetFieldText(field, text);
+    }
+    PostSumRow(body);
+  }
+}
+
+void SumTotals::FillFromApportioned(int netCode, bool netWeightApportioned) {
+  BodyEditor& editor = editor_;
+  DataSet& body = editor.DataTable();
+  const EditorSwitches& sw = editor.Switches;
+  const std::string net = Global.Roles.BodyField("IV24"), stat = Global.Roles.BodyField("IV27");
+  const int fob = sw.Active("FI04") ? sw.Parameter("FI04") : 0;
+  const bool statFromNet = netWeightApportioned && netCode != 109 && sw.Active("FI09") && !stat.empty();
+  if (!statFromNet && fob != 130 && fob != 131 && fob != 132) return;
+  double ratio = HeaderNumber(editor.EntryTable, "EY05"), percent = HeaderNumber(editor.EntryTable, "EY04");
+  if (ratio == 0) ratio = 1;
+  if (percent == 0) percent = 1;
+  const std::string quantity = Global.Roles.BodyField("IV09");
+  for (int row = 1; row <= body.RecordCount(); ++row) {
+    body.SetRecNo(row);
+    if (!IsItemRowMark(GetInheritedFieldValue(body, editor.RowMarkField()))) continue;
+    if (statFromNet && Trim(editor.GetFieldText(stat)).empty()) {
+      const std::string weight = Trim(editor.GetFieldText(net));
+      const Field* netField = body.FindField(net);
+      if (!weight.empty() && netField != nullptr &&
+          weight != std::string(static_cast<std::size_t>(netField->Size()), '-')) {
+        std::string prefix, unit;
+        double number = 0;
+        SplitNumberText(weight, prefix, number, unit, Global.UnitNotUppercase);
+        editor.SetFieldText(stat, unit.empty() ? weight + "KGM" : weight);
+      }
+    }
+    const double qty = RowNumber(quantity);
+    const auto unitPrice = [&](const char* valueRole, const char* priceRole) {
+      const std::string value = Global.Roles.BodyField(valueRole), price = Global.Roles.BodyField(priceRole);
+      if (price.empty() || qty <= 0 || RowNumber(value) <= 0) return;
+      editor.SetFieldText(
+          price, editor.FormatFieldText(FloatToPlainText(RowNumber(value) / qty * ratio / percent), price));
+    };
+    if (fob == 130 || fob == 132) unitPrice("IV05", "IV07");
+    if (fob == 131 || fob == 132) unitPrice("IV28", "IV06");
+    PostSumRow(body);
+  }
+}
+
+double SumTotals::RowNumberOfText(const std::string& text) {
+  std::string prefix, unit;
+  double number = 0;
+  SplitNumberText(text, prefix, number, unit, Global.UnitNotUppercase);
+  return number;
+}
+
+void SumTotals::BalanceToEntryTotal() {
+  BodyEditor& editor = editor_;
+  DataSet* defs = editor.FieldDefs;
+  if (defs == nullptr || editor.EntryTable == nullptr || IsBodyStepSuspended(37)) return;
+  DataSet& body = editor.DataTable();
+  struct Rule {
+    std::string Field;
+    double Wanted = 0, Sum = 0;
+    int LastRow = -1;
+  };
+  std::vector<Rule> rules;
+  try {
+    if (!defs->Active()) defs->Open();
+    for (defs->First(); !defs->Eof(); defs->Next()) {
+      if (Trim(defs->FieldByName("Type").AsString()) != editor.CurBodyType()) continue;
+      const std::string formula = defs->FieldByName("Formular").AsString();
+      const std::size_t at = Big5Find(formula, "#37");
+      if (at == std::string::npos) continue;
+      std::string text =
+          formula.substr(at + 3, formula.find(';', at) == std::string::npos ? std::string::npos
+                                                                            : formula.find(';', at) - at - 3);
+      text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+      const std::size_t fieldOpen = text.find('['), fieldClose = text.find(']');
+      const std::size_t entryOpen = text.find('<'), entryClose = text.find('>');
+      std::int64_t fieldNo = 0, entryNo = 0;
+      if (fieldOpen == std::string::npos || fieldClose == std::string::npos ||
+          entryOpen == std::string::npos || entryClose == std::string::npos ||
+          !TryTextToInt(text.substr(fieldOpen + 1, fieldClose - fieldOpen - 1), fieldNo) ||
+          !TryTextToInt(text.substr(entryOpen + 1, entryClose - entryOpen - 1), entryNo))
+        continue;
+      const std::string field = "F" + std::to_string(fieldNo);
+      if (body.FindField(field) == nullptr || editor.LoadFieldAttributes(field).SuspendFormular) continue;
+      const double wanted = RowNumberOfText(ReadEntryField(*editor.EntryTable, static_cast<int>(entryNo)));
+      if (wanted > 0) rules.push_back({field, wanted});
+    }
+  } catch (const DbError&) {
+    return;
+  }
+  if (rules.empty() || body.FindField("F1") == nullptr) return;
+  BatchUpdate batch(editor);
+  const int current = body.RecNo();
+  int row = 1;
+  for (; row <= body.RecordCount(); ++row) {
+    body.SetRecNo(row);
+    const std::string mark = Trim(editor.GetFieldText("F1"));
+    if (mark == "T") break;
+    if (!IsItemNumberMark(mark)) continue;
+    for (Rule& rule : rules) {
+      const double value = RowNumber(rule.Field);
+      rule.Sum += value;
+      if (value > 0) rule.LastRow = row;
+    }
+  }
+  for (const Rule& rule : rules) {
+    if (rule.LastRow < 0) continue;
+    body.SetRecNo(rule.LastRow);
+    const double value = RowNumber(rule.Field);
+    editor.SetFieldText(rule.Field,
+                        editor.FormatFieldText(FloatToPlainText(rule.Wanted - rule.Sum + value), rule.Field));
+    for (int next = rule.LastRow + 1; next <= body.RecordCount(); ++next) {
+      body.SetRecNo(next);
+      if (Trim(editor.GetFieldText("F1")) != "T") continue;
+      // The block's rule line stays; the total line under it takes the sum.
+      const std::string text = Trim(editor.GetFieldText(rule.Field));
+      if (!text.empty() && text.find_first_not_of('-') == std::string::npos) continue;
+      editor.SetFieldText(rule.Field, editor.FormatFieldText(FloatToPlainText(rule.Wanted), rule.Field));
+      break;
+    }
+  }
+  if (current >= 1 && current <= body.RecordCount()) body.SetRecNo(current);
+}
+
+}  // namespace vyr

@@ -1,0 +1,155 @@
+// The row-wide steps around the sum: the rerun of every field formula, the
+// copy-down of blank fields, the stamp of the sum time, the sum command and
+// the headless sum of the item body.
+#include <exception>
+
+#include "common/DatabaseErrors.h"
+#include "common/DateFormats.h"
+#include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "common/MessageBox.h"
+#include "common/TableWording.h"
+#include "editors/body/BodyEditor.h"
+#include "editors/body/EditorStartup.h"
+#include "editors/body/EditorTables.h"
+#include "editors/formula/BodyFormula.h"
+#include "editors/formula/sum/SumHeader.h"
+#include "editors/formula/sum/SumTotalPass.h"
+#include "editors/formula/sum/SumTotals.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+#include "platform/system/Clock.h"
+#include "platform/text/Trim.h"
+#include "shell/declparams/DeclParamHooks.h"
+
+namespace vyr {
+
+namespace {
+
+bool IsSumSkippedMark(const std::string& mark) { return mark == "B" || mark == "S" || mark == "T"; }
+
+std::vector<std::string> RerunFieldNames(DataSet& body) {
+  std::vector<std::string> names;
+  for (int f = 0; f < body.FieldCount(); ++f) names.push_back(body.Fields(f).FieldName());
+  return names;
+}
+
+}  // namespace
+
+int RecalcAllFormulas(BodyFormula& formula) {
+  BodyEditor& editor = formula.Editor();
+  DataSet& body = editor.DataTable();
+  BatchUpdate batch(editor);
+  const std::vector<std::string> names = RerunFieldNames(body);
+  editor.BuildColumnAttributes(names);
+  const std::string savedField = editor.CurFieldName;
+  int visited = 0;
+  for (int row = 1; row <= body.RecordCount(); ++row) {
+    body.SetRecNo(row);
+    if (IsSumSkippedMark(GetInheritedFieldValue(body, editor.RowMarkField()))) continue;
+    ++visited;
+    if (row % 10 == 0) editor.ShowProgress(row, body.RecordCount());
+    formula.ClearMemo();
+    bool anyDollar = false;
+    for (int f = 0; f < static_cast<int>(names.size()); ++f) {
+      if (!editor.LoadFieldAttributesByIndex(f)) break;
+      const TCellParam& attr = editor.CurAttr();
+      if (attr.FormularMode != "X" && attr.FormularMode != "A" && attr.FormularMode != "E") continue;
+      const std::string text = FormulaWithoutComment(attr.Formular);
+      if (text.empty()) continue;
+      anyDollar = anyDollar || text.find('$') != std::string::npos;
+      if (attr.SuspendFormular) continue;
+      editor.RememberRowEntryValues();
+      editor.CurFieldName = names[static_cast<std::size_t>(f)];
+      formula.RunFormular(text);
+    }
+    PostSumRow(body);
+    if (formula.DollarRerun && !anyDollar) break;
+  }
+  editor.CurFieldName = savedField;
+  editor.ShowProgress(0, 0);
+  return visited;
+}
+
+void CopyDownBlankFields(BodyEditor& editor) {
+  DataSet& body = editor.DataTable();
+  struct CopyField {
+    std::string Name, Formula, Last;
+  };
+  std::vector<CopyField> fields;
+  for (const std::string& name : RerunFieldNames(body)) {
+    if (name == editor.RowMarkField()) continue;
+    const TCellParam& attr = editor.LoadFieldAttributes(name);
+    if (attr.EnterCopy || attr.ExitCopy) fields.push_back({name, attr.Formular, {}});
+  }
+  if (fields.empty()) return;
+  BatchUpdate batch(editor);
+  for (int row = 1; row <= body.RecordCount(); ++row) {
+    body.SetRecNo(row);
+    const std::string mark = GetInheritedFieldValue(body, editor.RowMarkField());
+    if (mark.empty() || IsSumSkippedMark(mark)) continue;
+    for (CopyField& field : fields) {
+      if (editor.Op35GuardIsEmpty(field.Formula)) continue;
+      const std::string value = body.FieldByName(field.Name).AsString();
+      if (!Trim(value).empty()) {
+        field.Last = value;
+      } else if (!field.Last.empty()) {
+        try {
+          if (body.State() != DataSetState::Edit) body.Edit();
+          body.FieldByName(field.Name).SetAsString(field.Last);
+        } catch (const DbError&) {
+          // A value the field refuses stays out.
+        }
+      }
+    }
+    PostSumRow(body);
+  }
+}
+
+void StampSumTime(BodyEditor& editor) {
+  if (editor.EntryTable == nullptr || editor.ReadOnlyData) return;
+  WriteEntryField(*editor.EntryTable, 10934, FormatDateTimeGeneral("yyyy/mm/dd hh:nn:ss", Now()) + " (VYR)");
+}
+
+void DoSumTotal(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode) {
+  if (SumTotalPass(sums, formula, mode)) StampSumTime(sums.Editor());
+}
+
+void SumTotalItemBody(bool keepRequiredCheck) {
+  const std::int32_t formNo = Global.WorkFormNo;
+  const std::string dataPath = Global.WorkDataPath;
+  try {
+    EditorTables tables;
+    tables.Open();
+    const int declarationForm = Global.Roles.EntryField("AF00");
+    if (!tables.ShowForm(declarationForm)) {
+      const auto forms = tables.FormList({});
+      for (const FormListEntry& form : forms)
+        if (form.BodyType == "I" && tables.ShowForm(form.FormNo)) break;
+    }
+    if (BodyEditor* editor = tables.Editor(); editor != nullptr && editor->CurBodyType() == "I") {
+      const FieldDefNo fm46 = editor->Switches.Get("FM46");
+      if (!keepRequiredCheck) editor->Switches.Set("FM46", fm46.FieldNo, false);
+      SumTotals sums(*editor);
+      sums.HeadlessRun = true;
+      sums.ShowMessages = false;
+      if (Global.IEType != "E")
+        sums.TaxFreeRows = ReadEditorReferenceLists(Global.DatabasePath, Global.IEType).TaxFreeRows;
+      BodyFormula formula(*editor);
+      DoSumTotal(sums, formula);
+      editor->Switches.Set("FM46", fm46.FieldNo, fm46.DoIt);
+    }
+    tables.Close();
+  } catch (const DbError& error) {
+    ShowDBEngineError("SumTotalItemBody", error);
+  }
+  Global.WorkFormNo = formNo;
+  Global.WorkDataPath = dataPath;
+}
+
+void InstallSumTotalServices() {
+  InstallHook(&DeclParamHooks::SumTotalItemBody,
+              [](const std::string&, bool, bool keepRequiredCheck) { SumTotalItemBody(keepRequiredCheck); });
+}
+
+}  // namespace vyr

@@ -1,0 +1,321 @@
+// The totals of the block carried into the header: the readers of a
+// field's total lines, the writing of the work list into a header entry, the
+// header totals of each body type and the plus/minus fee rows of the block.
+#include <cmath>
+
+#include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "common/NumberTexts.h"
+#include "common/QuantityTexts.h"
+#include "common/RoundingModes.h"
+#include "editors/body/BodyEditor.h"
+#include "editors/formula/FieldFormat.h"
+#include "editors/formula/sum/SumHeader.h"
+#include "editors/formula/sum/SumTotals.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/text/Big5.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+namespace {
+
+double NumberOfText(const std::string& text, std::string* lead = nullptr) {
+  std::string prefix, unit;
+  double number = 0;
+  SplitNumberText(text, prefix, number, unit, Global.UnitNotUppercase);
+  if (lead != nullptr) *lead = prefix;
+  return number;
+}
+
+// The package unit the customs tables use for a unit of the table Unit of
+// the main database (OLDUNIT to NEWUNIT); the unit itself when none.
+std::string ConvertPackageUnit(const std::string& unit) {
+  try {
+    const auto database = FindDatabase("");
+    if (!database || !database->TableExists("Unit")) return unit;
+    Query query;
+    query.SetSQL("Select `NEWUNIT` From `Unit` Where `OLDUNIT` = :OldUnit");
+    query.ParamByName("OldUnit").SetAsString(unit);
+    query.Open();
+    if (query.IsEmpty()) return unit;
+    const std::string converted = Trim(query.FieldByName("NEWUNIT").AsString());
+    return converted.empty() ? unit : converted;
+  } catch (const DbError&) {
+    return unit;
+  }
+}
+
+// The entry number of a header role; 0 without one.
+int EntryOfRole(const char* code) { return std::max(Global.Roles.EntryField(code), 0); }
+
+}  // namespace
+
+bool SumTotals::ReadTotalLines(const std::string& fieldName, bool withUnit) {
+  WorkLines.clear();
+  if (fieldName.empty() || fieldName == "F0" || editor_.DataTable().FindField(fieldName) == nullptr)
+    return false;
+  std::vector<std::string> lines = ReadTotalLinesOf(fieldName);
+  if (lines.empty()) return false;
+  const TCellParam attr = editor_.LoadFieldAttributes(fieldName);
+  for (std::string& line : lines) {
+    if (withUnit) {
+      std::string prefix, unit;
+      double number = 0;
+      SplitNumberText(line, prefix, number, unit, Global.UnitNotUppercase);
+      if (attr.UnitPosition == "L" ? Trim(prefix).empty() : unit.empty())
+        line = attr.UnitPosition == "L" ? attr.DefaultUnit + Trim(line) : Trim(line) + attr.DefaultUnit;
+    }
+  }
+  if (lines.size() == 1) lines[0] = Trim(lines[0]);
+  WorkLines = lines;
+  return true;
+}
+
+bool SumTotals::ReadFirstTotalLine() {
+  WorkLines.clear();
+  DataSet& body = editor_.DataTable();
+  const std::string& type = editor_.CurBodyType();
+  const std::string amount = Global.Roles.BodyField(type == "S" ? "ST32" : "IV32");
+  const std::string invoice = Global.Roles.BodyField("IV04");
+  const Field* mark = body.FindField(editor_.RowMarkField());
+  if (mark == nullptr || (type != "I" && type != "S")) return false;
+  const auto text = [&body](const std::string& field, int row) {
+    const Field* f = field.empty() ? nullptr : body.FindField(field);
+    return f != nullptr ? Trim(body.FieldTextAt(row, f->Index())) : std::string();
+  };
+  for (int row = 0; row + 1 < body.RecordCount(); ++row) {
+    if (Trim(body.FieldTextAt(row, mark->Index())) != "T") continue;
+    const bool ruleInAmount = text(amount, row).rfind("---", 0) == 0;
+    const bool ruleInInvoice = type == "I" && invoice != amount && text(invoice, row).rfind("---", 0) == 0;
+    if (!ruleInAmount && !ruleInInvoice) continue;
+    std::string line = text(amount, row + 1);
+    if (line.empty() && type == "I" && invoice != amount) line = text(invoice, row + 1);
+    WorkLines.push_back(line);
+    return true;
+  }
+  return false;
+}
+
+bool SumTotals::ReadLastTotalLine(const std::string& fieldName) {
+  WorkLines.clear();
+  DataSet& body = editor_.DataTable();
+  const Field* field = fieldName.empty() || fieldName == "F0" ? nullptr : body.FindField(fieldName);
+  const Field* mark = body.FindField(editor_.RowMarkField());
+  if (field == nullptr || mark == nullptr) return false;
+  for (int row = body.RecordCount() - 1; row >= 1; --row) {
+    if (Trim(body.FieldTextAt(row, mark->Index())) != "T") return false;
+    if (Trim(body.FieldTextAt(row, field->Index())).rfind("vvv", 0) != 0) continue;
+    const std::string line = Trim(body.FieldTextAt(row - 1, field->Index()));
+    if (line.empty()) return false;
+    WorkLines.push_back(HeaderText(editor_.EntryTable, "EY00") + line);
+    return true;
+  }
+  return false;
+}
+
+void SumTotals::SaveListToEntry(int entryNo, bool force) {
+  if (entryNo <= 0 || editor_.EntryTable == nullptr) return;
+  if (!force && (WorkLines.empty() || (WorkLines.size() == 1 && Trim(WorkLines[0]).empty()))) return;
+  std::string text;
+  for (const std::string& line : WorkLines) text += line + "\r\n";
+  WriteEntryField(*editor_.EntryTable, entryNo, text);
+}
+
+void SumTotals::JoinWorkLines() {
+  if (WorkLines.empty()) return;
+  std::string joined;
+  for (const std::string& line : WorkLines) joined += Trim(line) + " ";
+  WorkLines.assign(1, Trim(joined));
+}
+
+void SumTotals::SaveTotalLinesToEntry(const std::string& fieldName, int entryNo) {
+  ReadTotalLines(fieldName, false);
+  if (!QuantityUnitHint.empty() && WorkLines.size() == 1) {
+    std::string prefix, unit;
+    double number = 0;
+    SplitNumberText(WorkLines[0], prefix, number, unit, Global.UnitNotUppercase);
+    if (number > 0 && unit.empty()) WorkLines[0] = TrimRight(WorkLines[0]) + QuantityUnitHint;
+  }
+  JoinWorkLines();
+  SaveListToEntry(entryNo, true);
+}
+
+void SumTotals::SaveTotalWithFreight(bool withFreight) {
+  SaveListToEntry(EntryOfRole("EY48"), true);
+  SaveListToEntry(10907, true);
+  if (!withFreight || WorkLines.empty()) return;
+  DataSet* entry = editor_.EntryTable;
+  const double freight = HeaderNumber(entry, "EY02"), insurance = HeaderNumber(entry, "EY03");
+  const std::string term = Big5UpperCase(HeaderText(entry, "EY24"));
+  double total = NumberOfText(WorkLines[0]);
+  if ((term == "FOB" || term == "FAS" || term == "EXW") && (freight > 0 || insurance > 0))
+    total += freight + insurance;
+  else if (term == "CFR" && insurance > 0)
+    total += insurance;
+  else if (term == "C&I" && freight > 0)
+    total += freight;
+  if (total > 0) WriteEntryField(*entry, 10907, HeaderText(entry, "EY00") + AmountText(total));
+}
+
+std::string SumTotals::AmountText(double value) {
+  const double rounded = static_cast<double>(RoundHalfAway(value * 100)) / 100;
+  const std::string field = Global.Roles.BodyField("IV32");
+  if (field.empty()) return FloatToPlainText(rounded);
+  TCellParam attr = editor_.LoadFieldAttributes(field);
+  attr.Decimal = 2;
+  return Trim(FormatFieldText(FloatToPlainText(rounded), attr, FieldFormatContext{}));
+}
+
+void SumTotals::CopyTotalsToEntry() {
+  DataSet* entry = editor_.EntryTable;
+  if (entry == nullptr) return;
+  try {
+    if (!entry->Active()) entry->Open();
+  } catch (const DbError&) {
+    return;
+  }
+  const std::string& type = editor_.CurBodyType();
+  const bool exportFile = Global.IEType == "E";
+  const auto field = [](const char* code) { return Global.Roles.BodyField(code); };
+  if (type == "I") {
+    SaveTotalLinesToEntry(field("IV01"), EntryOfRole("EY06"));
+    SaveTotalLinesToEntry(field("IV09"), EntryOfRole("ED17"));
+    if (HeaderText(entry, "EZ29") != "Y") {
+      const bool withFreight = Trim(ReadEntryField(*entry, 10906)) == "Y";
+      if (Global.ValueSwitches.XMLForm || withFreight) {
+        const double minus = HeaderNumber(entry, "EY26");
+        double plus = HeaderNumber(entry, "EY25");
+        if (Big5UpperCase(HeaderText(entry, "EY24")) == "EXW" && exportFile) plus = 0;
+        ReadFirstTotalLine();
+        SaveListToEntry(10905, true);
+        const double first = WorkLines.empty() ? 0 : NumberOfText(WorkLines[0]);
+        const bool hadLine = !WorkLines.empty() && !Trim(WorkLines[0]).empty();
+        if (!WorkLines.empty()) WorkLines[0] = AmountText(first);
+        if (HeaderText(entry, "EY29") == "Y") {
+          SaveListToEntry(10904, true);
+          if (!WorkLines.empty()) WorkLines[0] = AmountText(first + plus - minus);
+          if (hadLine && (plus > 0 || minus > 0))
+            WriteEntryField(*entry, 10905, FloatToPlainText(first + plus - minus));
+        } else {
+          SaveListToEntry(10904, true);
+        }
+        SaveTotalWithFreight(withFreight);
+      } else {
+        ReadFirstTotalLine();
+        for (int entryNo : {EntryOfRole("EY48"), 10904, 10905, 10907}) SaveListToEntry(entryNo, true);
+      }
+      ItemTotal = WorkLines.empty() ? 0 : NumberOfText(WorkLines[0], &ItemTotalLead);
+      if (!ReadLastTotalLine(field("IV32")) && field("IV04") != field("IV32"))
+        ReadLastTotalLine(field("IV04"));
+      SaveListToEntry(EntryOfRole("EY08"), true);
+      if (Global.ValueSwitches.XMLForm && SumPassStarted && ItemTotal > 0 &&
+          HeaderNumber(entry, exportFile ? "EY31" : "EY30") == 0)
+        SumPassStarted = false;
+      if (exportFile) {
+        for (const auto& [from, to] : {std::pair{"IV05", "EY09"}, std::pair{"IV28", "EY10"}}) {
+          ReadTotalLines(field(from), true);
+          if (!WorkLines.empty() && NumberOfText(WorkLines[0]) > 0) {
+            WorkLines.resize(1);
+            SaveListToEntry(EntryOfRole(to), true);
+          }
+        }
+      }
+    }
+    if (exportFile) {
+      ReadTotalLines(field("IV05"), false);
+      SaveListToEntry(10908, true);
+    }
+    ReadTotalLines(field("IV24"), false);
+    SaveListToEntry(EntryOfRole("EY07"), true);
+    if (EntryOfRole("EY47") != EntryOfRole("EY21")) SaveListToEntry(EntryOfRole("EY47"), true);
+    ItemsNetWeight = WorkLines.empty() ? 0 : NumberOfText(WorkLines[0]);
+  } else if (type == "P") {
+    if (!field("PK28").empty() && editor_.DataTable().FindField(field("PK28")) != nullptr) {
+      ReadTotalLines(field("PK28"), false);
+      for (std::string& line : WorkLines) {
+        line = TrimLeft(line);
+        if (!line.empty() && line[0] == '+') line.erase(0, 1);
+      }
+      JoinWorkLines();
+      SaveListToEntry(EntryOfRole("EZ35"), true);
+    }
+    ReadTotalLines(field("PK01"), false);
+    const Field* cartons = field("PK01").empty() ? nullptr : editor_.DataTable().FindField(field("PK01"));
+    if (cartons != nullptr && cartons->Index() < static_cast<int>(SumModes.size()) &&
+        SumModes[static_cast<std::size_t>(cartons->Index())] == 'b')
+      JoinWorkLines();
+    SaveListToEntry(EntryOfRole("EY13"), true);
+    const std::string packages = WorkLines.empty() ? std::string() : Trim(WorkLines[0]);
+    if (editor_.Switches.Active("FI39") && !packages.empty()) WritePackageTotals(packages);
+    const std::pair<const char*, const char*> totals[] = {
+        {"PK03", "EY11"}, {"PK04", "EY12"}, {"PK06", "EY14"}, {"PK07", "EY15"}, {"PK05", "EY16"}};
+    for (const auto& [from, to] : totals) {
+      const std::string code = from;
+      ReadTotalLines(field(from), code == "PK04" || code == "PK06");
+      if (code == "PK03") JoinWorkLines();
+      SaveListToEntry(EntryOfRole(to), true);
+    }
+  } else if (type == "S") {
+    ReadFirstTotalLine();
+    SaveListToEntry(EntryOfRole("EY49"), true);
+  } else if (type == "X") {
+    SaveTotalLinesToEntry(field("IV09"), EntryOfRole("ED19"));
+  }
+  WorkLines.clear();
+}
+
+void SumTotals::WritePackageTotals(const std::string& packages) {
+  std::string prefix, unit;
+  double count = 0;
+  SplitNumberText(packages, prefix, count, unit, Global.UnitNotUppercase);
+  if (unit.empty()) unit = Trim(prefix);
+  const int parameter = editor_.Switches.Parameter("FI39");
+  DataSet& entry = *editor_.EntryTable;
+  if (parameter % 100 == 10 || parameter % 100 == 11)
+    WriteEntryField(entry, EntryOfRole("EY42"), NumberToTextByMode(0, true, count));
+  if (parameter == 310 || parameter == 312) {
+    WriteEntryField(entry, EntryOfRole("ED25"), unit);
+    unit = ConvertPackageUnit(unit);
+    WriteEntryField(entry, EntryOfRole("EZ04"), unit);
+  } else if (parameter % 100 == 10 || parameter % 100 == 12) {
+    WriteEntryField(entry, EntryOfRole("EZ04"), unit);
+  }
+}
+
+void SumTotals::SumPlusMinusRows() {
+  DataSet& body = editor_.DataTable();
+  const auto index = [&body](const std::string& name) {
+    const Field* f = name.empty() ? nullptr : body.FindField(name);
+    return f != nullptr ? f->Index() : -1;
+  };
+  const int amount = index(Global.Roles.BodyField("IV04"));
+  const int goods = index(Global.Roles.BodyField("IV03"));
+  const int fee = index(Global.Roles.BodyField("IV58"));
+  const int mark = index(editor_.RowMarkField());
+  if (amount < 0 || mark < 0 || (goods < 0 && fee < 0) || editor_.EntryTable == nullptr) return;
+  double plus = 0, minus = 0;
+  for (int row = 0; row < body.RecordCount(); ++row) {
+    if (Big5UpperCase(Trim(body.FieldTextAt(row, mark))) != "T") continue;
+    const std::string text = Trim(body.FieldTextAt(row, amount));
+    if (text.empty() || (text[0] != '+' && text[0] != '-')) continue;
+    const std::string description = Big5UpperCase((fee >= 0 ? body.FieldTextAt(row, fee) : "") + " " +
+                                                  (goods >= 0 ? body.FieldTextAt(row, goods) : ""));
+    if (Big5Find(description, "INSURANCE") != std::string::npos ||
+        Big5Find(description, "FREIGHT") != std::string::npos)
+      continue;
+    const double number = NumberOfText(text.substr(1));
+    (text[0] == '+' ? plus : minus) += number;
+  }
+  const std::string currency = HeaderText(editor_.EntryTable, "EY00");
+  WriteEntryField(*editor_.EntryTable, EntryOfRole("EY25"),
+                  plus != 0 ? currency + NumberToTextByMode(0, false, plus) : " ");
+  WriteEntryField(*editor_.EntryTable, EntryOfRole("EY26"),
+                  minus != 0 ? currency + NumberToTextByMode(0, false, minus) : " ");
+  WorkLines.clear();
+}
+
+}  // namespace vyr

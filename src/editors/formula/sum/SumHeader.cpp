@@ -1,0 +1,46 @@
+// Header values of the sum steps.
+#include "editors/formula/sum/SumHeader.h"
+
+#include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "common/QuantityTexts.h"
+#include "editors/body/BodyEditor.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+std::string HeaderText(DataSet* entry, const char* code) {
+  const int entryNo = Global.Roles.EntryField(code);
+  if (entry == nullptr || entryNo <= 0) return {};
+  try {
+    if (!entry->Active()) entry->Open();
+    return Trim(ReadEntryField(*entry, entryNo));
+  } catch (const DbError&) {
+    return {};
+  }
+}
+
+double HeaderNumber(DataSet* entry, const char* code) {
+  std::string prefix, unit;
+  double number = 0;
+  SplitNumberText(HeaderText(entry, code), prefix, number, unit);
+  return number;
+}
+
+int NetWeightApportionCode(DataSet* entry, const EditorSwitches& switches) {
+  const int code = static_cast<int>(HeaderNumber(entry, "EZ06"));
+  if ((code >= 102 && code <= 105) || code == 109) return code;
+  return switches.Parameter("FI01");
+}
+
+void PostSumRow(DataSet& body) {
+  try {
+    if (body.State() == DataSetState::Edit || body.State() == DataSetState::Insert) body.Post();
+  } catch (const DbError&) {
+    body.Cancel();
+  }
+}
+
+}  // namespace vyr

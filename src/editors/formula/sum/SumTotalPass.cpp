@@ -1,0 +1,352 @@
+// The sum-total pass in its order of steps, with the program-wide flags it
+// holds while it computes kept in one scope, so that an error half-way
+// leaves no flag set and no batch update open.
+#include "editors/formula/sum/SumTotalPass.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "common/DatabaseErrors.h"
+#include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "common/MessageBox.h"
+#include "common/NumberTexts.h"
+#include "common/TableWording.h"
+#include "editors/body/BodyEditor.h"
+#include "editors/formula/BodyFormula.h"
+#include "editors/formula/RowRoutines.h"
+#include "editors/formula/sum/SumHeader.h"
+#include "editors/formula/sum/SumHooks.h"
+#include "editors/formula/sum/SumTotals.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "shell/datafile/DataFileLoading.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+// The flags the pass sets while it computes, and the batch updates it opens:
+// all put back as they were when the pass leaves, however it leaves.
+class SumPassScope {
+ public:
+  SumPassScope(BodyEditor& editor, BodyFormula& formula)
+      : editor_(editor),
+        formula_(formula),
+        insideSum_(Global.SumPassRunning),
+        busy_(Global.SystemBusy),
+        dollarRerun_(formula.DollarRerun),
+        inheritUnit_(editor.InheritUnit),
+        batches_(editor.BatchUpdateCount()) {
+    Global.SumPassRunning = true;
+    Global.SystemBusy = true;
+    formula.DollarRerun = false;
+  }
+  ~SumPassScope() {
+    while (editor_.BatchUpdateCount() > batches_) {
+      try {
+        editor_.EndBatchUpdate();
+      } catch (const DbError&) {
+        // The batch's commit failed; the count went down all the same.
+      }
+    }
+    editor_.ShowProgress(0, 0);
+    Global.SumPassRunning = insideSum_;
+    Global.SystemBusy = busy_;
+    formula_.DollarRerun = dollarRerun_;
+    editor_.InheritUnit = inheritUnit_;
+  }
+  SumPassScope(const SumPassScope&) = delete;
+  SumPassScope& operator=(const SumPassScope&) = delete;
+
+ private:
+  BodyEditor& editor_;
+  BodyFormula& formula_;
+  bool insideSum_, busy_, dollarRerun_, inheritUnit_;
+  int batches_;
+};
+
+bool IsImportFile() { return Global.IEType != "E"; }
+
+// The item's duty, tax and fee fields, which an import sums only after the
+// duty step has computed them.
+std::vector<std::string> TaxFieldList() {
+  static const char* const kRoles[] = {"IV37", "IV38", "IV40", "IV41", "IV42", "IV43", "IV46", "IV48",
+                                       "IV49", "IV50", "IV51", "IV52", "IV54", "IV56", "IV85", "IV64",
+                                       "IV65", "IV63", "IV64", "IV19", "IV81", "IV95", "IY02", "IV74"};
+  std::vector<std::string> fields;
+  for (const char* code : kRoles)
+    if (const std::string field = Global.Roles.BodyField(code); !field.empty()) fields.push_back(field);
+  fields.push_back("F803");
+  for (const char* code : {"IV17", "IV18"})
+    if (const std::string field = Global.Roles.BodyField(code); !field.empty()) fields.push_back(field);
+  fields.push_back("F302");
+  fields.push_back("F306");
+  return fields;
+}
+
+void RunHeaderFormulas(BodyEditor& editor, const std::string& option) {
+  const auto& run = InstalledDataFileLoadingHooks().RunEntryFormulars;
+  if (!run) return;
+  const std::string& type = editor.CurBodyType();
+  const std::string mode = type == "P" ? "P" : type == "X" ? "T" : type == "T" ? "B" : "M";
+  run(mode, option, true, Global.WorkDataPath);
+  if (type == "X") run("XM", option, true, Global.WorkDataPath);
+  if (editor.EntryTable != nullptr && editor.EntryTable->Active()) editor.EntryTable->Refresh();
+}
+
+// Setting DeleteExcludeF4: a heading "B" and the unnumbered rows under it
+// (and those at the top) keep only their mark and description.
+void ClearHeadingRowFields(BodyEditor& editor) {
+  DataSet& body = editor.DataTable();
+  BatchUpdate batch(editor);
+  bool heading = true;
+  for (int row = 1; row <= body.RecordCount(); ++row) {
+    body.SetRecNo(row);
+    const std::string mark = Big5UpperCase(Trim(editor.GetFieldText("F1")));
+    std::int64_t number = 0;
+    if (mark == "NIL" || mark == "N" || (TryTextToInt(mark, number) && number != -1)) {
+      heading = false;
+      continue;
+    }
+    if (mark == "B") heading = true;
+    if (!heading) continue;
+    body.Edit();
+    for (int f = 0; f < body.FieldCount(); ++f) {
+      const std::string name = body.Fields(f).FieldName();
+      if (name != "F1" && name != "F4") body.Fields(f).Clear();
+    }
+    PostSumRow(body);
+  }
+}
+
+// Sums only the fields given (by their defined modes) into the block that
+// the first sum prepared.
+void SumOnly(SumTotals& sums, const std::vector<std::string>& fields) {
+  BodyEditor& editor = sums.Editor();
+  DataSet& body = editor.DataTable();
+  sums.RestrictSumModes(fields);
+  const bool inherit = editor.InheritUnit;
+  editor.InheritUnit = false;
+  if (sums.ColumnSums(1, body.RecordCount(), false) && sums.LastItemRow > 0) {
+    body.SetRecNo(sums.LastItemRow);
+    sums.WriteTotalLines(true);
+  }
+  editor.InheritUnit = inherit;
+}
+
+bool StructureIsSound(SumTotals& sums) {
+  BodyEditor& editor = sums.Editor();
+  DataSet& body = editor.DataTable();
+  int headingRow = -1;
+  bool headingPending = false;
+  std::string misplaced;
+  {
+    BatchUpdate batch(editor);
+    bool totalSeen = false;
+    for (int row = 1; row <= body.RecordCount(); ++row) {
+      body.SetRecNo(row);
+      const std::string mark = GetInheritedFieldValue(body, editor.RowMarkField());
+      if (mark == "T") {
+        totalSeen = true;
+      } else if (mark == "B") {
+        headingRow = row;
+        headingPending = true;
+      } else if (totalSeen) {
+        if (IsItemNumberMark(mark)) {
+          misplaced = mark;
+          break;
+        }
+      } else if (IsItemNumberMark(mark) || mark == "N") {
+        headingPending = false;
+      }
+    }
+  }
+  if (!misplaced.empty()) {
+    if (sums.ShowMessages)
+      ShowMessageBox("有表身資料在加總行後面 !\r\n\r\n項次："_b5 + misplaced + " 在加總行後面。"_b5,
+                     mtWarning, mbOK);
+    return false;
+  }
+  // An unpaid foreign CIF comes from the NT-dollar CIF and the rate.
+  DataSet* entry = editor.EntryTable;
+  const int foreignCif = Global.Roles.EntryField("EY66");
+  if (entry != nullptr && foreignCif > 0 && HeaderNumber(entry, "EY66") == 0 &&
+      HeaderNumber(entry, "EY67") > 0 && HeaderNumber(entry, "EY01") > 0)
+    WriteEntryField(*entry, foreignCif,
+                    FloatToPlainText(HeaderNumber(entry, "EY67") / HeaderNumber(entry, "EY01")));
+  if (headingPending) {
+    body.SetRecNo(headingRow);
+    if (sums.ShowMessages)
+      ShowMessageBox("大品名 B 後面沒有表身細項資料 !\r\n\r\n第 "_b5 + std::to_string(headingRow) +
+                         " 行大品名有問題。"_b5,
+                     mtWarning, mbOK);
+    body.Last();
+  }
+  return true;
+}
+
+// Switches FM45 and FM47: the NT-dollar total above n million, and n items
+// or more on the body (a hint to use the condensed list).
+void CheckSumLimits(SumTotals& sums) {
+  BodyEditor& editor = sums.Editor();
+  const EditorSwitches& sw = editor.Switches;
+  if (sw.Active("FM45")) {
+    const std::string amount = Global.Roles.BodyField("IV32"), invoice = Global.Roles.BodyField("IV04");
+    if (!sums.ReadLastTotalLine(amount) && invoice != amount) sums.ReadLastTotalLine(invoice);
+    const double total = (sums.WorkLines.empty() ? 0 : SumTotals::ReadRate(sums.WorkLines[0])) *
+                         HeaderNumber(editor.EntryTable, "EY01");
+    const int n = sw.Parameter("FM45");
+    if (static_cast<double>(n) * 1000000 < total)
+      ShowMessageBox("總金額大於 "_b5 + std::to_string(n) + " 百萬臺幣"_b5, mtInformation, mbOK);
+    sums.WorkLines.clear();
+  }
+  if (sw.Active("FM47")) {
+    DataSet& body = editor.DataTable();
+    const Field* item = body.FindField(Global.Roles.BodyField("IV00"));
+    int count = 0;
+    for (int row = 0; item != nullptr && row < body.RecordCount(); ++row)
+      count += IsItemNumberMark(Trim(body.FieldTextAt(row, item->Index()))) ? 1 : 0;
+    const int n = sw.Parameter("FM47");
+    if (item != nullptr && count >= n)
+      ShowMessageBox("表身項次數目超過 "_b5 + std::to_string(n) + " 項。\r\n請檢查是否須使用濃縮表。"_b5,
+                     mtInformation, mbOK);
+  }
+}
+
+void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode) {
+  BodyEditor& editor = sums.Editor();
+  DataSet& body = editor.DataTable();
+  const EditorSwitches& sw = editor.Switches;
+  const std::string& type = editor.CurBodyType();
+  const bool itemLike = type == "I" || type == "S";
+  const bool full = !mode.Simple;
+  editor.InheritUnit = false;
+
+  formula.Params = LoadEntryParameters(editor.EntryTable, Global.IEType, sw.Parameter("FI01"),
+                                       sw.Parameter("FI06"), sw.Active("FI29"));
+  sums.TariffItemListOn = sw.Active("FM03") && type == "I";
+  if (sw.Active("FI46")) CopyDownBlankFields(editor);
+  if ((full || mode.Renumber) && InstalledSumHooks().RenumberItems) InstalledSumHooks().RenumberItems(editor);
+  if (full || mode.Recalculate) RecalcAllFormulas(formula);
+  if (sw.Active("FI46")) CopyDownBlankFields(editor);
+  if ((full || mode.Apportion) && type == "I") ClearSumComputedFields(formula);
+
+  sums.LoadSumModes();
+  if (full || mode.ColumnSums) {
+    BatchUpdate batch(editor);
+    sums.PrepareTotalBlock();
+    if (IsImportFile() && itemLike) sums.ExcludeFromSum(TaxFieldList());
+    if (sums.ColumnSums(1, body.RecordCount(), false) && sums.LastItemRow > 0) {
+      body.SetRecNo(sums.LastItemRow);
+      sums.WriteTotalLines(true);
+    }
+  }
+  editor.InheritUnit = true;
+  {
+    BatchUpdate batch(editor);
+    sums.CopyTotalsToEntry();
+  }
+  sums.ClearUnitSlots();
+  if (sw.Active("FI07")) sums.SumPlusMinusRows();
+  RunHeaderFormulas(editor, "CopyToEntry");
+  if (full || mode.Apportion) {
+    sums.ApportionItemValues();
+    sums.BalanceToEntryTotal();
+  }
+
+  formula.DollarRerun = true;
+  if (IsImportFile() && itemLike) {
+    if (sw.Active("FI32") || !(full || mode.Recalculate)) {
+      RecalcAllFormulas(formula);
+    } else {
+      formula.DollarRerun = false;
+      RecalcAllFormulas(formula);
+      formula.DollarRerun = true;
+    }
+    if (full || mode.Duties) sums.ComputeItemDuties(formula.Params);
+    if (full || mode.ColumnSums) {
+      BatchUpdate batch(editor);
+      SumOnly(sums, TaxFieldList());
+    }
+  } else {
+    RecalcAllFormulas(formula);
+  }
+  formula.DollarRerun = false;
+
+  if (sw.Active("FI01") && sw.Active("FI09") && HeaderText(editor.EntryTable, "EY82") == "Y" &&
+      HeaderNumber(editor.EntryTable, "EY21") > 0 && NetWeightApportionCode(editor.EntryTable, sw) != 109 &&
+      !IsImportFile() && itemLike && (full || mode.ColumnSums)) {
+    if (const std::string field = Global.Roles.BodyField("IV27"); !field.empty()) {
+      BatchUpdate batch(editor);
+      SumOnly(sums, {field});
+    }
+  }
+  RunHeaderFormulas(editor, "");
+  if (full || mode.Apportion) sums.BalanceToEntryTotal();
+  try {
+    body.Last();
+  } catch (const DbError&) {
+    // An empty table has no last row to go to.
+  }
+  if (sw.Active("FI33") && type == "P" && Global.Roles.EntryField("EZ39") > 0 &&
+      editor.EntryTable != nullptr) {
+    std::string text;
+    for (const std::string& line : sums.BuildCartonStatistics()) text += (text.empty() ? "" : "\r\n") + line;
+    WriteEntryField(*editor.EntryTable, Global.Roles.EntryField("EZ39"), text);
+  }
+  if (type == "I" && sums.ShowMessages) CheckSumLimits(sums);
+  if (sums.SavedCartonParameter >= 0)
+    editor.Switches.Set("FI41", sums.SavedCartonParameter, editor.Switches.Get("FI41").DoIt);
+}
+
+}  // namespace
+
+SumPassMode SumPassMode::SimpleFromSettings() {
+  SumPassMode mode;
+  mode.Simple = true;
+  mode.Renumber = Global.Settings.On("STotReItemNo");
+  mode.Recalculate = Global.Settings.On("STotReCalculate");
+  mode.ColumnSums = Global.Settings.On("STotSumTotal");
+  mode.Duties = Global.Settings.On("STotReDuty");
+  mode.Apportion = Global.Settings.On("STotReDistribute");
+  return mode;
+}
+
+bool SumTotalPass(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode) {
+  BodyEditor& editor = sums.Editor();
+  if (editor.ReadOnlyData) return false;
+  editor.ClearAttributeCache();
+  formula.TariffUnits.clear();
+  sums.SumPassStarted = true;
+  if (!sums.HasItemData()) {
+    if (!sums.HeadlessRun && sums.ShowMessages) ShowMessageBox("沒有資料可加總 !"_b5, mtWarning, mbOK);
+    return false;
+  }
+  if (!StructureIsSound(sums)) return false;
+  if (editor.CurBodyType() == "I" && Global.Settings.On("DeleteExcludeF4")) ClearHeadingRowFields(editor);
+  try {
+    SumPassScope scope(editor, formula);
+    RunComputingSteps(sums, formula, mode);
+  } catch (const DbError& error) {
+    if (error.IsEngineError()) {
+      ShowDBEngineError("SumTotalPass", error);
+    } else {
+      ShowMessageBox(error.what(), mtError, mbOK);
+    }
+    return false;
+  } catch (const std::exception& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+    return false;
+  }
+  editor.ClearAttributeCache();
+  formula.TariffUnits.clear();
+  return true;
+}
+
+}  // namespace vyr

@@ -1,0 +1,54 @@
+// The sum-total pass of the line-item editor: the structure checks of the
+// body, the formula reruns, the column sums into the total block, the
+// header formulas that take the totals, and the checks the master form
+// switches on; with the formula rerun, the copy-down of blank fields and the
+// sum stamp it uses, and the headless runs other parts of the program call.
+#pragma once
+
+#include <string>
+
+namespace vyr {
+
+class BodyEditor;
+class BodyFormula;
+class SumTotals;
+
+// The groups of a simple sum the user ticked (settings STotReItemNo,
+// STotReCalculate, STotSumTotal, STotReDuty, STotReDistribute); a full sum
+// runs them all.
+struct SumPassMode {
+  bool Simple = false;
+  bool Renumber = true, Recalculate = true, ColumnSums = true, Duties = true, Apportion = true;
+  static SumPassMode Full() { return {}; }
+  // The simple sum with the groups of the settings.
+  static SumPassMode SimpleFromSettings();
+};
+
+// Runs the pass over the editor's body. Nothing for a read-only file; the
+// structure errors are reported and change nothing. A database error after
+// the pass has started computing is reported after the program-wide flags,
+// the formula mode and the batch updates are put back. Returns true when
+// the pass ran to its end.
+bool SumTotalPass(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode = SumPassMode::Full());
+
+// Reruns the formulas of every item row ("$" statements only while the
+// formula's DollarRerun is set; then a row without any "$" formula ends the
+// walk). Returns the rows visited.
+int RecalcAllFormulas(BodyFormula& formula);
+// Switch FI46: a blank field that copies on entry or exit takes the value of
+// the item rows above.
+void CopyDownBlankFields(BodyEditor& editor);
+// Header entry 10934: the time of the last sum followed by " (VYR)".
+void StampSumTime(BodyEditor& editor);
+// The sum command: the pass, then the stamp of its time.
+void DoSumTotal(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode = SumPassMode::Full());
+
+// Sums the open data file's item body at its declaration form without a
+// window (the value dialogs' sum button); keepRequiredCheck false switches
+// the required-field check off for the run. The current form and work
+// folder are put back.
+void SumTotalItemBody(bool keepRequiredCheck);
+// Installs SumTotalItemBody for the declaration parameters dialog.
+void InstallSumTotalServices();
+
+}  // namespace vyr

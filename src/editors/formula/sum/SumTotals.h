@@ -1,0 +1,207 @@
+// The line-item editor's sums: the column sums of a body table by the sum
+// mode of each field, the total block written at the end of the table (and
+// the subtotal rows of a marked block), the quick sum without checks, and
+// the reading of a field's total lines back.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "editors/body/EditorStartup.h"
+#include "editors/formula/EntryParameters.h"
+
+namespace vyr {
+
+class BodyEditor;
+
+// One sum of a field: a value with its unit.
+struct FieldSumSlot {
+  double Value = 0;
+  std::string Unit;
+};
+
+// The sums of one field over the rows summed. Slot 0 holds the total of the
+// plain modes, the pallets of "P" and the grand carton count of "B"/"b";
+// the carton fields count per carton unit in slots 1 onward. A field may
+// mix any number of units: each gets its slot.
+struct FieldSum {
+  std::vector<FieldSumSlot> Slots;
+  int Count = 0;
+  std::string CartonUnit = "CTNS";
+  int CartonUnitCount = 0;
+  struct CartonStat {
+    std::string Pattern, Unit;
+    int Count = 0;
+  };
+  std::vector<CartonStat> CartonStats;
+  FieldSumSlot& Slot(int index) {
+    if (static_cast<int>(Slots.size()) <= index) Slots.resize(static_cast<std::size_t>(index) + 1);
+    return Slots[static_cast<std::size_t>(index)];
+  }
+  double ValueAt(int index) const {
+    return index < static_cast<int>(Slots.size()) ? Slots[static_cast<std::size_t>(index)].Value : 0;
+  }
+};
+
+// The amounts of lease and deposit items that the header's import-tax
+// computation takes apart, summed by the duty step.
+struct SeparateTaxTotals {
+  double ValueTotal = 0, DutyTotal = 0, PromotionFeeTotal = 0, BusinessTaxBaseTotal = 0, BusinessTaxTotal = 0,
+         GoodsTaxTotal = 0, TobaccoTaxTotal = 0, HealthLevyTotal = 0, Method69DutyTotal = 0;
+  bool SeparateItems = false, LeaseFeeItems = false, Method69Items = false, Method65Items = false;
+};
+
+class SumTotals {
+ public:
+  explicit SumTotals(BodyEditor& editor);
+
+  BodyEditor& Editor() { return editor_; }
+
+  // Messages of the sum steps are shown only while set; headless callers
+  // clear it.
+  bool ShowMessages = true;
+  // A headless run: the pass's own "nothing to sum" stays silent too.
+  bool HeadlessRun = false;
+
+  // One letter per field of the body table, in table order: the modes of
+  // the field definitions and the modes the column sum uses (a sum over
+  // some fields sets the others to "X").
+  std::vector<char> DefinedSumModes;
+  std::vector<char> SumModes;
+  std::vector<FieldSum> Sums;
+  // Per field, the row of the last "+"/"-" line a user typed below the
+  // total of an "E" field; -1 when none.
+  std::vector<int> ExtraLinesEnd;
+  int LastItemRow = -1;
+  int TotalBlockRow = -1;
+
+  // Results of the column sum.
+  bool DuplicateCartons = false;
+  std::string DuplicateCartonText;
+  std::string QuantityUnitHint;
+  // Tariff codes of the items with their item numbers ("8471.30.00.00-6 1-3,5").
+  std::vector<std::string> TariffItemList;
+  bool TariffItemListOn = false;
+  // The FI41 carton parameter the last column sum started with.
+  int SavedCartonParameter = -1;
+
+  void LoadSumModes();
+  // Sums only the named fields (their defined modes), every other field "X".
+  void RestrictSumModes(const std::vector<std::string>& fieldNames);
+  void ExcludeFromSum(const std::vector<std::string>& fieldNames);
+  // Finds the old total block, clears it (keeping the extra lines of "E"
+  // fields) and returns the last row before it; -1 for an empty table.
+  int PrepareTotalBlock();
+  // Sums rows first..last (record numbers) by SumModes; true when a row had
+  // data. Block mode sums a marked block: the item body's skip rules are off.
+  bool ColumnSums(int first, int last, bool blockMode);
+  // Writes the total block (or subtotal rows "S") after the current row.
+  void WriteTotalLines(bool total);
+  // Empties the unit slots of every field.
+  void ClearUnitSlots();
+  // LoadSumModes, PrepareTotalBlock, ColumnSums and WriteTotalLines with
+  // none of the pass's checks; nothing when no row holds data.
+  void QuickSumTotal();
+  // The block sum: subtotal rows "S" under the marked block, replacing those
+  // of an earlier block sum. Nothing for a read-only file or without block.
+  void SubTotalBlock();
+  // The sum of the numbers of the field's total lines; 0 without any.
+  double SumTotalLinesOf(const std::string& fieldName);
+  // The field's total lines: the rows between its last "v" rule and the "-"
+  // rule above it.
+  std::vector<std::string> ReadTotalLinesOf(const std::string& fieldName);
+  // The work list of the header totals: the lines read from the block that
+  // go into one header entry.
+  std::vector<std::string> WorkLines;
+  // The field's total lines into the work list (with the default unit
+  // added to a line without one); false without a block.
+  bool ReadTotalLines(const std::string& fieldName, bool withUnit);
+  // The amount of the first total row of the items or the condensed list.
+  bool ReadFirstTotalLine();
+  // The field's last total line with the currency in front.
+  bool ReadLastTotalLine(const std::string& fieldName);
+  // Writes the work list into a header entry; without force an empty list
+  // writes nothing.
+  void SaveListToEntry(int entryNo, bool force);
+  void JoinWorkLines();
+  // The totals of the body type into their header entries; a total that
+  // vanished empties its entry.
+  void CopyTotalsToEntry();
+  // The "+"/"-" fee lines of the item block into the plus and minus fees
+  // of the header (freight and insurance lines left out).
+  void SumPlusMinusRows();
+  // Set by each pass; cleared by the header totals of an XML declaration
+  // whose check amount is still 0.
+  bool SumPassStarted = false;
+  // The first invoice-amount total with its currency, and the net weight.
+  double ItemTotal = 0;
+  std::string ItemTotalLead;
+  double ItemsNetWeight = 0;
+
+  // Spreads the header's net weight, export FOB values and import
+  // duty-paid value over the item rows by the master form's switches, with
+  // the rounding remainder spread back and their lines in the total block;
+  // then the statistical quantity and the FOB unit prices from them.
+  void ApportionItemValues();
+  // The "#37" rule: the last item of a column takes the difference to the
+  // total of a header entry.
+  void BalanceToEntryTotal();
+
+  // Switch FI10: the duties and taxes of every import item row; rows that
+  // are no items have their tax fields emptied.
+  void ComputeItemDuties(const EntryParameters& params);
+  // The duty-free rows of table TaxFree, read when the editor opens.
+  std::vector<TaxFreeRow> TaxFreeRows;
+  SeparateTaxTotals Separate;
+  // A rate as typed: "5%" is 0.05, "5" is 5.
+  static double ReadRate(const std::string& text);
+  // The current item's tariff code has a TaxFree row of the mode valid on
+  // the import date.
+  bool IsTaxFreeCode(const std::string& mode, TDateTime importDate);
+
+  // The carton statistic of the first field that has one, as the lines of
+  // its header entry.
+  std::vector<std::string> BuildCartonStatistics() const;
+
+  // A body row that is not a heading, total or subtotal row and holds a value
+  // besides its row mark.
+  bool HasItemData();
+  // Deletes the rows at the end whose fields other than the row mark are empty.
+  void DeleteTrailingBlankRows();
+
+ private:
+  struct CartonRun;
+  void SumField(int field, const std::string& mark, CartonRun& run);
+  bool CountCartons(int field, const std::string& text, int count, int first, int last,
+                    const std::string& prefix, const std::string& suffix, const std::string& mark,
+                    CartonRun& run);
+  bool SkipOnItemBody(const std::string& fieldName) const;
+  void AddTariffItem(const std::string& code, const std::string& item);
+  std::string TotalLineText(int field, int k);
+  void WriteExtraTotals();
+  void SaveTotalLinesToEntry(const std::string& fieldName, int entryNo);
+  void SaveTotalWithFreight(bool withFreight);
+  std::string AmountText(double value);
+  void WritePackageTotals(const std::string& packages);
+  double RowNumber(const std::string& fieldName);
+  static double RowNumberOfText(const std::string& text);
+  void WriteApportionTotals(
+      std::size_t count, const std::function<void(std::size_t, std::string&, double&, std::string&)>& target);
+  void FillFromApportioned(int netCode, bool netWeightApportioned);
+  void AddSeparateTotals(const std::string& method, const std::string& leaseSetting, double v, double rv,
+                         bool depositMode, bool useF803, bool levyInBase);
+  void WriteCartonUnitLines();
+  void NextRow(bool total);
+  void MarkAndPost(bool total);
+
+  BodyEditor& editor_;
+  int writeRow_ = 0;
+};
+
+// The line of a tariff code with one more item number, runs joined by "-"
+// and the rest by ",": "X 1-3" with 4 gives "X 1-4", with 6 "X 1-3,6".
+std::string AppendItemNumber(const std::string& line, int number);
+
+}  // namespace vyr

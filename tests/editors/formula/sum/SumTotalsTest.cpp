@@ -1,0 +1,581 @@
+// The column sums, the total block and the sum pass over small bodies made
+// in the test, and the headless item sum over the starter import master form.
+#include "editors/formula/sum/SumTotals.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "editors/BodyFixture.h"
+#include "editors/formula/BodyFormula.h"
+#include "editors/formula/sum/SumHooks.h"
+#include "editors/formula/sum/SumTotalPass.h"
+#include "formats/datafile/WorkTables.h"
+#include "formats/masterform/MasterFormReader.h"
+#include "formats/masterform/MasterFormTables.h"
+#include "platform/db/DbError.h"
+#include "platform/system/DateTime.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "shell/declparams/DeclParamHooks.h"
+#include "support/ScopedHooks.h"
+
+namespace vyr {
+namespace {
+
+class SumTotalsTest : public test::BodyFixture {
+ protected:
+  void SetUp() override {
+    BodyFixture::SetUp();
+    sums = std::make_unique<SumTotals>(*editor);
+    formula = std::make_unique<BodyFormula>(*editor);
+  }
+  void TearDown() override {
+    formula.reset();
+    sums.reset();
+    BodyFixture::TearDown();
+  }
+  void SumMode(int fieldNo, const std::string& mode) {
+    ASSERT_TRUE(cb22->Locate("Type;FieldNo",
+                             {Variant(editor->CurBodyType()), Variant(static_cast<std::int64_t>(fieldNo))}));
+    cb22->Edit();
+    cb22->FieldByName("SumMode").SetAsString(mode);
+    cb22->Post();
+  }
+  // A field of the current body type with its sum mode.
+  void Summed(int fieldNo, const std::string& mode, const std::string& attribute = "R",
+              const std::string& defaultUnit = {}, int decimals = 2) {
+    cb22->Append();
+    cb22->FieldByName("Type").SetAsString(editor->CurBodyType());
+    cb22->FieldByName("FieldNo").SetAsInteger(fieldNo);
+    cb22->FieldByName("FieldLength").SetAsInteger(20);
+    cb22->FieldByName("UnitLength").SetAsInteger(4);
+    cb22->FieldByName("UnitPosition").SetAsString("R");
+    cb22->FieldByName("Decimal").SetAsInteger(decimals);
+    cb22->FieldByName("DefaultUnit").SetAsString(defaultUnit);
+    cb22->FieldByName("Attribute").SetAsString(attribute);
+    cb22->FieldByName("UseDOZ").SetAsBoolean(true);
+    cb22->FieldByName("SumMode").SetAsString(mode);
+    cb22->Post();
+  }
+  // The column's slots after a sum of every row: "7 PCS|2 SETS".
+  std::string Slots(int fieldNo) {
+    sums->LoadSumModes();
+    sums->ColumnSums(1, item->RecordCount(), false);
+    const FieldSum& sum = sums->Sums[static_cast<std::size_t>(fieldNo - 1)];
+    std::string text;
+    for (int k = 0; k < sum.Count; ++k) {
+      char value[32];
+      std::snprintf(value, sizeof value, "%g", sum.Slots[static_cast<std::size_t>(k)].Value);
+      text += (k > 0 ? "|" : "") + std::string(value) + (sum.Slots[k].Unit.empty() ? "" : " ") +
+              sum.Slots[k].Unit;
+    }
+    return text;
+  }
+  std::vector<std::string> Column(int fieldNo) {
+    std::vector<std::string> values;
+    for (int row = 1; row <= item->RecordCount(); ++row) values.push_back(Trim(At(row, fieldNo)));
+    return values;
+  }
+
+  std::unique_ptr<SumTotals> sums;
+  std::unique_ptr<BodyFormula> formula;
+};
+
+// One table of the plain, per-unit, dozen and volume sums over one column.
+TEST_F(SumTotalsTest, ColumnsSumByTheirMode) {
+  struct Case {
+    const char* mode;
+    std::vector<std::string> values;
+    const char* expected;
+    const char* attribute = "R";
+  };
+  const Case cases[] = {
+      {"A", {"100", "-30", "+20", "'50"}, "90"},
+      {"A", {"100", "#5", "NO.7", "0"}, "105"},
+      {"C", {"3PCS", "2SETS", "4PCS"}, "7 PCS|2 SETS"},
+      {"C", {"3PCS", "-2PCS"}, "1 PCS", "r"},
+      {"C", {"3PCS", "-2PCS"}, "3 PCS"},
+      {"C", {"3.08DOZ", "1.07DOZ"}, "5.03 DOZ"},
+      {"D", {"1.5x2x3", "2*1", "7"}, "3.5"},
+  };
+  for (const Case& c : cases) {
+    item->EmptyTable();
+    cb22->EmptyTable();
+    editor->ClearAttributeCache();
+    Summed(2, c.mode, c.attribute);
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& value : c.values) rows.push_back({"1", value});
+    AddRows(rows);
+    EXPECT_EQ(Slots(2), c.expected) << c.mode << " " << c.values[0];
+  }
+  // Every unit of a column that mixes many is summed.
+  item->EmptyTable();
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 0; i < 22; ++i) rows.push_back({"1", "", "1U" + std::string(1, static_cast<char>('A' + i))});
+  editor->ClearAttributeCache();
+  Summed(3, "C");
+  AddRows(rows);
+  sums->LoadSumModes();
+  sums->ColumnSums(1, item->RecordCount(), false);
+  ASSERT_EQ(sums->Sums[2].Count, 22);
+  EXPECT_EQ(sums->Sums[2].Slots[21].Unit, "UV");
+}
+
+// Packing-list cartons: the same number counted once or twice, duplicates
+// reported with their item, units declared by "/NO", pallets.
+TEST_F(SumTotalsTest, PackingListCountsCartonsAndPallets) {
+  editor->SetBodyTable(*item, "P", "F1");
+  *Global.Roles.TextRole("PK01") = "F2";
+  Summed(2, "B");
+  Summed(3, "P");
+  struct Case {
+    int parameter;
+    bool duplicates;
+    double cartons;
+    const char* duplicateText;
+  };
+  const Case cases[] = {{241, false, 7, ""}, {221, false, 10, ""}, {241, true, 7, "項次(2) 3-5"}};
+  AddRows({{"1", "1-5", "X"}, {"2", "3-7", "X"}});
+  for (const Case& c : cases) {
+    editor->Switches.Set("FI41", c.parameter, true);
+    editor->Switches.Set("FM25", 0, c.duplicates);
+    sums->LoadSumModes();
+    ASSERT_TRUE(sums->ColumnSums(1, 2, false));
+    EXPECT_EQ(sums->Sums[1].ValueAt(0), c.cartons) << c.parameter;
+    EXPECT_EQ(sums->DuplicateCartons, c.duplicates);
+    EXPECT_EQ(sums->DuplicateCartonText, Utf8ToBig5(c.duplicateText));
+  }
+  // Two pallets, then "#": the rows from there count their cartons.
+  item->EmptyTable();
+  AddRows({{"1", "", "P1"}, {"2", "", "P2"}, {"3", "1-3", "#"}, {"4", "4-5", ""}});
+  EXPECT_EQ(Slots(3), "2 PLTS|5 CTNS");
+  // A unit declared by "/NO" counts the cartons after it under that unit.
+  item->EmptyTable();
+  AddRows({{"", "BAGS/NO"}, {"1", "1-4"}, {"", "BOXES/NO"}, {"2", "5-6"}});
+  sums->LoadSumModes();
+  sums->ColumnSums(1, 4, false);
+  const FieldSum& cartons = sums->Sums[1];
+  ASSERT_EQ(cartons.CartonUnitCount, 2);
+  EXPECT_EQ(cartons.ValueAt(0), 6);
+  EXPECT_EQ(cartons.Slots[1].Unit, "BAGS");
+  EXPECT_EQ(cartons.ValueAt(1), 4);
+  EXPECT_EQ(cartons.ValueAt(2), 2);
+}
+
+// The block written, read back and summed again: a user's "+50" under the
+// invoice amount survives with its own rule, grand total and closing rule;
+// amounts in two currencies take a line each in slot order.
+TEST_F(SumTotalsTest, TotalBlockSurvivesASecondSum) {
+  *Global.Roles.TextRole("IV04") = "F3";
+  Summed(3, "A", "R", {}, 2);
+  Summed(4, "C", "R", {}, 0);
+  AddRows({{"1", "", "100USD", "2PCS"}, {"2", "", "50USD", "3PCS"}, {"3", "", "30EUR", "1SET"}});
+  sums->QuickSumTotal();
+  const std::string dashes(20, '-'), vees(20, 'v');
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"1", "2", "3", "T", "T", "T", "T"}));
+  EXPECT_EQ(Column(3), (std::vector<std::string>{"100USD", "50USD", "30EUR", dashes, "180.00", vees, ""}));
+  EXPECT_EQ(Column(4), (std::vector<std::string>{"2PCS", "3PCS", "1SET", dashes, "5PCS", "1SET", vees}));
+  EXPECT_EQ(sums->SumTotalLinesOf("F3"), 180);
+  const std::vector<std::string> lines = sums->ReadTotalLinesOf("F4");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(Trim(lines[0]) + "|" + Trim(lines[1]), "5PCS|1SET");
+
+  // The user types "+50" under the amount total; two sums later it is there,
+  // closed by its own rule, the grand total and "v".
+  item->SetRecNo(6);
+  item->Edit();
+  item->FieldByName("F3").SetAsString("+50");
+  item->Post();
+  for (int pass = 0; pass < 2; ++pass) sums->QuickSumTotal();
+  EXPECT_EQ(Column(3), (std::vector<std::string>{"100USD", "50USD", "30EUR", dashes, "180.00", "+50", dashes,
+                                                 "230.00", vees}));
+  EXPECT_EQ(Column(4)[6], vees);
+  EXPECT_EQ(sums->SumTotalLinesOf("F3"), 230);
+}
+
+// A block sum puts "S" rows directly under the marked block and replaces
+// those of an earlier block sum.
+TEST_F(SumTotalsTest, BlockSumReplacesItsSubtotalRows) {
+  Summed(3, "A");
+  AddRows({{"1", "", "10"}, {"2", "", "20"}, {"3", "", "40"}});
+  editor->BlockStart = 1;
+  editor->BlockEnd = 2;
+  for (int pass = 0; pass < 2; ++pass) sums->SubTotalBlock();
+  const std::string dashes(20, '-');
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"1", "2", "S", "S", "S", "3"}));
+  EXPECT_EQ(Column(3), (std::vector<std::string>{"10", "20", dashes, "30.00", dashes, "40"}));
+  editor->ReadOnlyData = true;
+  sums->SubTotalBlock();
+  EXPECT_EQ(item->RecordCount(), 6);
+}
+
+// The gates of the pass: nothing to sum, a numbered row after the block, a
+// heading without items; none of the refusals changes a row.
+TEST_F(SumTotalsTest, PassChecksTheStructureFirst) {
+  Summed(3, "A");
+  struct Case {
+    std::vector<std::string> marks;
+    bool headless;
+    bool sums;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"T", "B", "S"}, false, false, "沒有資料可加總 !"},
+      {{"T", "B", "S"}, true, false, ""},
+      {{"1", "2", "T", "T", "3"}, false, false, "有表身資料在加總行後面 !\r\n\r\n項次：3 在加總行後面。"},
+      {{"1", "T", "N"}, false, true, ""},
+      {{"B", "T", "1"}, false, false, "有表身資料在加總行後面 !\r\n\r\n項次：1 在加總行後面。"},
+      {{"B", "1", "B"}, false, true, "大品名 B 後面沒有表身細項資料 !\r\n\r\n第 3 行大品名有問題。"},
+  };
+  for (const Case& c : cases) {
+    item->EmptyTable();
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& mark : c.marks) rows.push_back({mark, "", "5"});
+    AddRows(rows);
+    const std::size_t shown = ui->Texts().size();
+    sums->HeadlessRun = c.headless;
+    EXPECT_EQ(SumTotalPass(*sums, *formula), c.sums) << c.marks[0];
+    std::vector<std::string> texts = ui->Texts();
+    EXPECT_EQ(texts.size() > shown ? texts.back() : "", c.message) << c.marks.size();
+    if (!c.sums) {
+      EXPECT_EQ(item->RecordCount(), static_cast<int>(c.marks.size()));
+    }
+  }
+  // A read-only file is left alone without a word.
+  item->EmptyTable();
+  AddRows({{"1", "", "5"}});
+  editor->ReadOnlyData = true;
+  const std::size_t shown = ui->Texts().size();
+  EXPECT_FALSE(SumTotalPass(*sums, *formula));
+  EXPECT_EQ(ui->Texts().size(), shown);
+  EXPECT_EQ(item->RecordCount(), 1);
+}
+
+// An error half-way through the pass is reported with the flags as they
+// were and no batch update left open, so "@" statements run again.
+TEST_F(SumTotalsTest, AnErrorInThePassPutsTheFlagsBack) {
+  Summed(3, "A");
+  AddRows({{"1", "", "5"}});
+  test::ScopedHooks hooks;
+  bool inside = false;
+  hooks.Install(&SumHooks::RenumberItems, [&inside](BodyEditor&) {
+    inside = Global.SumPassRunning;
+    throw DbError(DbErrorKind::General, 13059, "disk full");
+  });
+  Global.SystemBusy = false;
+  EXPECT_FALSE(SumTotalPass(*sums, *formula));
+  EXPECT_TRUE(inside);
+  EXPECT_FALSE(Global.SumPassRunning);
+  EXPECT_FALSE(Global.SystemBusy);
+  EXPECT_FALSE(formula->DollarRerun);
+  EXPECT_EQ(editor->BatchUpdateCount(), 0);
+  EXPECT_TRUE(editor->InheritUnit);
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_NE(ui->Texts().back().find("disk full"), std::string::npos);
+}
+
+// A full pass: formulas rerun, the total block written, the stamp in 10934;
+// an import leaves its tax fields to the second sum.
+TEST_F(SumTotalsTest, FullPassRecomputesAndSums) {
+  *Global.Roles.TextRole("IV37") = "F5";
+  Global.IEType = "I";
+  Summed(3, "A");
+  Summed(5, "A");
+  DefineField(4, "R", 12, 4, 2, {}, "[4]=[3]*2", "X");
+  AddRows({{"1", "", "10", "", "7"}, {"2", "", "20", "", "8"}});
+  DoSumTotal(*sums, *formula);
+  EXPECT_EQ(Column(4)[0], "20.00");
+  EXPECT_EQ(Column(4)[1], "40.00");
+  EXPECT_EQ(Column(3)[3], "30.00");
+  EXPECT_EQ(Column(5)[3], "15.00") << "summed after the duty step";
+  EXPECT_EQ(ReadEntryField(*entryTable, 10934), "2026/12/13 12:00:00 (VYR)");
+  EXPECT_FALSE(Global.SumPassRunning);
+}
+
+// Without any "$" formula the dollar rerun stops after the first item row;
+// with one it visits every item row.
+TEST_F(SumTotalsTest, DollarRerunVisitsOneRowWithoutDollarFormulas) {
+  DefineField(4, "R", 12, 4, 2, {}, "[4]=[3]*2", "X");
+  AddRows({{"1", "", "1"}, {"B"}, {"2", "", "2"}, {"3", "", "3"}});
+  formula->DollarRerun = true;
+  EXPECT_EQ(RecalcAllFormulas(*formula), 1);
+  cb22->First();
+  cb22->Edit();
+  cb22->FieldByName("Formular").SetAsString("$[4]=[3]*2");
+  cb22->Post();
+  editor->ClearAttributeCache();
+  EXPECT_EQ(RecalcAllFormulas(*formula), 3);
+  EXPECT_EQ(Trim(At(4, 4)), "6.00");
+}
+
+// Switch FI46: a blank copy field takes the value above; a "#35" guard on an
+// empty field keeps it blank.
+TEST_F(SumTotalsTest, CopyDownFillsBlankFields) {
+  DefineField(5, "X", 6, 0, 0);
+  DefineField(6, "X", 6, 0, 0, {}, "#35(7)");
+  for (int field : {5, 6}) {
+    ASSERT_TRUE(cb22->Locate("Type;FieldNo", {Variant("I"), Variant(static_cast<std::int64_t>(field))}));
+    cb22->Edit();
+    cb22->FieldByName("EnterCopy").SetAsBoolean(true);
+    cb22->Post();
+  }
+  AddRows({{"1", "", "", "", "KGM", "PCS", "x"}, {"2", "", "", "", "", "", ""}, {"", "", "", "", "", ""}});
+  CopyDownBlankFields(*editor);
+  EXPECT_EQ(Column(5), (std::vector<std::string>{"KGM", "KGM", ""}));
+  EXPECT_EQ(Column(6), (std::vector<std::string>{"PCS", "", ""}));
+}
+
+// The totals reach the header: a quantity without unit takes the hinted
+// unit, the amount with freight and insurance by the price term, the fee
+// lines of the block into the plus and minus fees without freight.
+TEST_F(SumTotalsTest, TotalsReachTheHeader) {
+  const std::pair<const char*, const char*> fields[] = {
+      {"IV01", "F2"}, {"IV04", "F3"}, {"IV32", "F3"}, {"IV03", "F4"}};
+  for (const auto& [code, field] : fields) *Global.Roles.TextRole(code) = field;
+  for (const char* code : {"EY00", "EY02", "EY03", "EY06", "EY08", "EY24", "EY25", "EY26", "EY48"})
+    *Global.Roles.NumberRole(code) = 10000 + std::stoi(code + 2);
+  Summed(2, "C", "R", {}, 0);
+  Summed(3, "A");
+  DefineField(4, "X", 20, 0, 0);
+  SetEntry(10000, "USD");
+  SetEntry(10024, "CFR");
+  SetEntry(10003, "10");
+  SetEntry(10906, "Y");
+  editor->Switches.Set("FI07", 0, true);
+  AddRows({{"1", "PCS", "600"}, {"2", "120", "400"}});
+  sums->QuickSumTotal();
+  const int after = item->RecordCount();
+  AddRows({{"T", "", "+100", "FREIGHT"}, {"T", "", "-50", "DISCOUNT"}});
+  // The fee lines sit under the amount total, where a user types them.
+  item->SetRecNo(after + 1);
+  ASSERT_TRUE(SumTotalPass(*sums, *formula));
+  const auto entry = [this](int no) { return Trim(ReadEntryField(*entryTable, no)); };
+  EXPECT_EQ(entry(10006), "120PCS");
+  EXPECT_EQ(entry(10048), "1,000.00");
+  EXPECT_EQ(entry(10907), "USD1,010.00");
+  EXPECT_EQ(entry(10025), "");
+  EXPECT_EQ(entry(10026), "USD50");
+  EXPECT_EQ(sums->ItemTotal, 1000);
+}
+
+// The net weight of the header spread over the items by their amounts: the
+// rounding remainder goes back onto the last items, the floor of FI47 holds
+// and the total row shows the header's figure.
+TEST_F(SumTotalsTest, NetWeightIsSpreadOverTheItems) {
+  const std::pair<const char*, const char*> fields[] = {{"IV24", "F5"}, {"IV32", "F3"}};
+  for (const auto& [code, field] : fields) *Global.Roles.TextRole(code) = field;
+  for (const char* code : {"EY21", "EY48", "EY82"})
+    *Global.Roles.NumberRole(code) = 10000 + std::stoi(code + 2);
+  Summed(3, "A");
+  Summed(5, "A", "R", "KGM");
+  SetEntry(10021, "10.00KGM");
+  SetEntry(10082, "Y");
+  editor->Switches.Set("FI01", 100, true);
+  struct Case {
+    std::vector<std::string> amounts;
+    bool floor;
+    std::vector<std::string> weights;
+  };
+  const Case cases[] = {
+      {{"60", "40"}, false, {"6.00KGM", "4.00KGM"}},
+      {{"1", "1", "1"}, false, {"3.33KGM", "3.33KGM", "3.34KGM"}},
+      {{"995", "4", "1"}, true, {"9.80KGM", "0.10KGM", "0.10KGM"}},
+  };
+  for (const Case& c : cases) {
+    item->EmptyTable();
+    entryTable->Locate("EntryNo", {Variant(std::int64_t{10048})}) ? entryTable->Delete() : void();
+    double total = 0;
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& amount : c.amounts) {
+      rows.push_back({std::to_string(rows.size() + 1), "", amount});
+      total += std::stod(amount);
+    }
+    SetEntry(10048, std::to_string(static_cast<int>(total)));
+    editor->Switches.Set("FI47", 0, c.floor);
+    AddRows(rows);
+    sums->QuickSumTotal();
+    sums->ApportionItemValues();
+    std::vector<std::string> expected = c.weights;
+    for (const char* line : {"--------------------", "10.00KGM", "vvvvvvvvvvvvvvvvvvvv"})
+      expected.push_back(line);
+    EXPECT_EQ(Column(5), expected) << c.amounts[0];
+  }
+}
+
+// The "#37" rule: the last item takes the difference to the header total,
+// and the total row shows it.
+TEST_F(SumTotalsTest, BalanceMovesTheDifferenceOntoTheLastItem) {
+  Summed(3, "A", "R", {}, 2);
+  cb22->Locate("Type;FieldNo", {Variant("I"), Variant(std::int64_t{3})});
+  cb22->Edit();
+  cb22->FieldByName("Formular").SetAsString("#37 [3] <10920>");
+  cb22->Post();
+  SetEntry(10920, "100");
+  AddRows({{"1", "", "33.33"}, {"2", "", "33.33"}, {"3", "", "33.33"}});
+  sums->QuickSumTotal();
+  sums->BalanceToEntryTotal();
+  EXPECT_EQ(Column(3)[2], "33.34");
+  EXPECT_EQ(Column(3)[4], "100.00");
+}
+
+// The duties of one import item over a body wide enough for the tax
+// fields: free items, rates with and without "%", the outsourced amount of
+// method 39, goods tax on value plus duty, and the trade-promotion fee that
+// an open-ended TaxFree row takes off.
+TEST_F(SumTotalsTest, ItemDutiesFollowTheRowsRatesAndFlags) {
+  TableDef wide;
+  wide.Name = "Wide";
+  for (int i = 1; i <= 20; ++i) wide.Field("F" + std::to_string(i), FieldKind::String, 20);
+  FindDatabase(Folder())->CreateTable(wide);
+  Table body("Wide", Folder());
+  body.Open();
+  editor->SetBodyTable(body, "I", "F1");
+  const char* const roles[] = {"IV09", "IV44", "IV36", "IV57", "IV40", "IV38", "IV42", "IV45", "IV46",
+                               "IV33", "IV18", "IV17", "IV25", "IV53", "IV52", "IV49", "IV48"};
+  int fieldNo = 2;
+  for (const char* code : roles) {
+    *Global.Roles.TextRole(code) = "F" + std::to_string(fieldNo);
+    DefineField(fieldNo++, "R", 20, 4, 2);
+  }
+  editor->Switches.Set("FI10", 0, true);
+  editor->Switches.Set("FI27", 0, true);
+  EntryParameters params;
+  params.ImportDate = EncodeDate(2026, 3, 5);
+  struct Case {
+    const char *value, *rate, *free, *method, *goodsRate, *promotion;
+    bool taxFree;
+    const char *duty, *outsourced, *unitPrice, *goodsTax, *fee;
+  };
+  const Case cases[] = {
+      {"1000", "5%", "N", "", "", "", false, "", "", "", "", ""},
+      {"1000", "5%", "", "", "", "", false, "50.00", "", "", "", ""},
+      {"100", "5", "", "", "", "", false, "500.00", "", "", "", ""},
+      {"1000", "5%", "", "39", "", "", false, "5.00", "100.00", "50.00", "", ""},
+      {"1000", "5%", "Y", "", "10%", "", false, "50.00", "", "", "105.00", ""},
+      {"1000", "", "", "", "", "Y", false, "", "", "", "", "0.40"},
+      {"1000", "", "", "", "", "Y", true, "", "", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    body.EmptyTable();
+    body.Append();
+    const std::pair<int, const char*> values[] = {
+        {1, "1"},         {2, "2"},       {3, c.value},     {4, c.rate},
+        {5, c.free},      {11, c.method}, {9, c.goodsRate}, {14, "8471.30.00.00-6"},
+        {15, c.promotion}};
+    for (const auto& [no, value] : values) body.FieldByName("F" + std::to_string(no)).SetAsString(value);
+    body.Post();
+    sums->TaxFreeRows.clear();
+    if (c.taxFree) sums->TaxFreeRows.push_back({"84713000006", "1", EncodeDate(2020, 1, 1), 0});
+    sums->ComputeItemDuties(params);
+    body.First();
+    const auto field = [&body](int no) {
+      return Trim(body.FieldByName("F" + std::to_string(no)).AsString());
+    };
+    EXPECT_EQ(field(6), c.duty) << c.value << c.rate << c.free;
+    EXPECT_EQ(field(12), c.outsourced);
+    EXPECT_EQ(field(13), c.unitPrice);
+    EXPECT_EQ(field(10), c.goodsTax);
+    EXPECT_EQ(field(16), c.fee);
+    if (c.taxFree) {
+      EXPECT_EQ(field(15), "");
+    }
+  }
+  editor->SetBodyTable(*item, "I", "F1");
+}
+
+// The limits the master form asks the sum to check: the NT-dollar total
+// above n million (strictly), and n items or more.
+TEST_F(SumTotalsTest, SumWarnsAboveTheLimits) {
+  *Global.Roles.TextRole("IV00") = "F1";
+  *Global.Roles.TextRole("IV04") = "F3";
+  *Global.Roles.NumberRole("EY01") = 10001;
+  Summed(3, "A");
+  SetEntry(10001, "10");
+  struct Case {
+    const char* amount;
+    int items;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"1000000", 3, ""},
+      {"1000000.1", 3, "總金額大於 10 百萬臺幣"},
+      {"1", 2, "表身項次數目超過 2 項。\r\n請檢查是否須使用濃縮表。"},
+  };
+  for (const Case& c : cases) {
+    item->EmptyTable();
+    AddRows({{"1", "", c.amount}, {"2", "", "0"}});
+    editor->Switches.Set("FM45", 10, true);
+    editor->Switches.Set("FM47", c.items, true);
+    const std::size_t shown = ui->Texts().size();
+    ASSERT_TRUE(SumTotalPass(*sums, *formula));
+    const std::vector<std::string> texts = ui->Texts();
+    EXPECT_EQ(texts.size() > shown ? texts.back() : "", c.message) << c.amount;
+  }
+}
+
+TEST(AppendItemNumberTest, RunsAndLists) {
+  const std::pair<std::pair<const char*, int>, const char*> cases[] = {
+      {{"8471.30.00.00-6 1", 2}, "8471.30.00.00-6 1-2"},
+      {{"8471.30.00.00-6 1-2", 3}, "8471.30.00.00-6 1-3"},
+      {{"8471.30.00.00-6 1-3", 5}, "8471.30.00.00-6 1-3,5"},
+      {{"8471.30.00.00-6 1-3,5", 6}, "8471.30.00.00-6 1-3,5-6"},
+  };
+  for (const auto& [in, expected] : cases) EXPECT_EQ(AppendItemNumber(in.first, in.second), expected);
+}
+
+// The declaration parameters dialog's item sum runs the whole pass headless
+// over a work file of the starter import master form.
+class HeadlessSumTest : public test::ProgramTest {};
+
+TEST_F(HeadlessSumTest, TheDialogsItemSumRunsThePass) {
+  Global.WorkMainPath = Folder() + "main/";
+  Global.WorkDataPath = Folder() + "data/";
+  std::filesystem::create_directories(ToFsPath(Global.WorkMainPath));
+  std::filesystem::create_directories(ToFsPath(Global.WorkDataPath));
+  const auto starter =
+      std::filesystem::path(VYR_EXECUTABLE).parent_path() / "MasterForms" / "VYRIStarter.DBT";
+  CreateDBTTables(Global.WorkMainPath);
+  FillCB2F0Defaults(Global.WorkMainPath);
+  ASSERT_TRUE(ReadDBTFile(starter.string(), Global.WorkMainPath, false, true));
+  ASSERT_TRUE(LoadFieldCodes(Global.WorkMainPath));
+  Global.IEType = "I";
+  ASSERT_TRUE(datafile::BuildWorkTables(Global.WorkDataPath, Global.WorkMainPath, false, false));
+  Global.WorkFileSlots[0].Folder = Folder();
+  Global.WorkFileSlots[0].Name = "A1150001";
+  Global.CanUpdate = true;
+  const std::string mark = Global.Roles.BodyField("IV00");
+  const std::string quantity = Global.Roles.BodyField("IV01");
+  ASSERT_FALSE(quantity.empty());
+  {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    for (const char* value : {"12PCS", "3SETS", "8PCS"}) {
+      item.Append();
+      item.FieldByName(mark).SetAsString(std::to_string(item.RecordCount() + 1));
+      item.FieldByName(quantity).SetAsString(value);
+      item.Post();
+    }
+  }
+  test::ScopedHooks hooks;
+  InstallSumTotalServices();
+  hooks.Install(&DeclParamHooks::SumTotalItemBody, HooksOf<DeclParamHooks>().Installed().SumTotalItemBody);
+  const std::int32_t formNo = Global.WorkFormNo = 7;
+  RunSumTotalItemBody("I", true, false);
+  EXPECT_EQ(Global.WorkFormNo, formNo);
+  EXPECT_EQ(Global.WorkDataPath, Folder() + "data/");
+  Table item("Item", Global.WorkDataPath);
+  item.Open();
+  std::vector<std::string> marks;
+  for (item.First(); !item.Eof(); item.Next()) marks.push_back(Trim(item.FieldByName(mark).AsString()));
+  ASSERT_GT(marks.size(), 3u) << "the total block was written";
+  EXPECT_EQ(marks[3], "T");
+  EXPECT_FALSE(ReadEntryFieldIn(Global.WorkDataPath, 10934).empty());
+  EXPECT_FALSE(Global.SumPassRunning);
+}
+
+}  // namespace
+}  // namespace vyr
