@@ -6,6 +6,7 @@
 
 #include "common/TextWrap.h"
 #include "editors/body/BodyEditor.h"
+#include "editors/body/RowCommands.h"
 #include "editors/body/RowWalk.h"
 #include "platform/db/DataSet.h"
 #include "platform/text/Trim.h"
@@ -21,12 +22,6 @@ void WriteRowField(DataSet& body, int row, const std::string& field, const std::
   body.Edit();
   body.FieldByName(field).SetAsString(text);
   body.Post();
-}
-
-bool RowIsBlank(DataSet& body) {
-  for (int i = 0; i < body.FieldCount(); ++i)
-    if (!Trim(body.Fields(i).AsString()).empty()) return false;
-  return true;
 }
 
 // Rows first..last of one item, joined and wrapped anew.
@@ -68,7 +63,7 @@ void RewrapGroup(BodyEditor& editor, const std::string& field, int width, int fi
     body.Edit();
     body.FieldByName(markField).SetAsString("");
     body.Post();
-    if (RowIsBlank(body)) body.Delete();
+    if (IsBlankRow(body)) body.Delete();
   }
 }
 

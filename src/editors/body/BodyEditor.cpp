@@ -11,6 +11,7 @@
 #include "common/TariffNotes.h"
 #include "common/Wording.h"
 #include "editors/body/RefLookup.h"
+#include "editors/body/RowCommands.h"
 #include "editors/body/RowWalk.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -333,9 +334,7 @@ void BodyEditor::DeleteBlankRowsIn(int fromRow, int toRow) {
   RowWalk walk(*body_);
   for (int row = std::min(toRow, body_->RecordCount()); row >= std::max(fromRow, 1); --row) {
     body_->SetRecNo(row);
-    bool blank = true;
-    for (int i = 0; i < body_->FieldCount() && blank; ++i) blank = Trim(body_->Fields(i).AsString()).empty();
-    if (blank) body_->Delete();
+    if (IsBlankRow(*body_)) body_->Delete();
   }
 }
 

@@ -16,12 +16,6 @@ void PostIfEditing(DataSet& body) {
   if (body.State() == DataSetState::Edit || body.State() == DataSetState::Insert) body.Post();
 }
 
-bool RowIsBlank(DataSet& body) {
-  for (int i = 0; i < body.FieldCount(); ++i)
-    if (!Trim(body.Fields(i).AsString()).empty()) return false;
-  return true;
-}
-
 // Field F1 starts an item: a number above 0, or a heading, subtotal or
 // total row.
 bool StartsItem(DataSet& body) {
@@ -44,6 +38,12 @@ std::string CellAt(DataSet& body, int row, const std::string& field) {
 }
 
 }  // namespace
+
+bool IsBlankRow(DataSet& body) {
+  for (int i = 0; i < body.FieldCount(); ++i)
+    if (!Trim(body.Fields(i).AsString()).empty()) return false;
+  return true;
+}
 
 void ShiftBlockOnDelete(BodyEditor& editor, int row) {
   if (editor.BlockStart <= 0) return;
@@ -127,7 +127,7 @@ void InsertFieldCells(BodyEditor& editor, int count, CellShift mode, const std::
   for (int k = last; k >= r + count; --k) WriteCell(body, k, field, CellAt(body, k - count, field));
   for (int k = r; k < r + count && k <= last; ++k) WriteCell(body, k, field, "");
   body.SetRecNo(last);
-  if (RowIsBlank(body)) {
+  if (IsBlankRow(body)) {
     body.Delete();
     ShiftBlockOnDelete(editor, last);
   }
@@ -159,13 +159,13 @@ void DeleteFieldCells(BodyEditor& editor, int count, CellShift mode, const std::
   if (mode == CellShift::ToTableEnd) {
     for (int row = body.RecordCount(); row >= 1; --row) {
       body.SetRecNo(row);
-      if (!RowIsBlank(body)) break;
+      if (!IsBlankRow(body)) break;
       body.Delete();
       ShiftBlockOnDelete(editor, row);
     }
   } else {
     body.SetRecNo(written);
-    if (RowIsBlank(body)) {
+    if (IsBlankRow(body)) {
       body.Delete();
       ShiftBlockOnDelete(editor, written);
     }

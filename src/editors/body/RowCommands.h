@@ -9,11 +9,15 @@
 namespace vyr {
 
 class BodyEditor;
+class DataSet;
 
 // How far a column moves: to the table end, or only within the item.
 enum class CellShift { ToTableEnd = 1, WithinItem = 2 };
 
 // count blank rows before the current row, which stays on the first of them.
+// Every field of the current row is blank.
+bool IsBlankRow(DataSet& body);
+
 void InsertRows(BodyEditor& editor, int count);
 // The current row and the count - 1 after it.
 void DeleteRows(BodyEditor& editor, int count);

@@ -65,7 +65,7 @@ void AddPair(BodyLookupDefinition& definition, std::string name, int fieldNo, co
 
 BodyLookupDefinition LoadLookupDefinition(DataSet& fieldDefs, const std::string& bodyType,
                                           const std::string& fieldName, const std::string& declarationKind,
-                                          const ReadBlockLines& readBlock) {
+                                          const BlockLineReader& readBlock) {
   BodyLookupDefinition definition;
   const int fieldNo = fieldName.size() > 1 && (fieldName[0] == 'F' || fieldName[0] == 'f')
                           ? TextToIntDef(fieldName.substr(1), 0)

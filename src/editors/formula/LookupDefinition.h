@@ -49,10 +49,10 @@ inline constexpr std::size_t kMostLookupPairs = 64;
 // name) or "&" (kept only then) are filtered here; block names "{name}"
 // expand to the lines of that CB25 block ("column::field"). A missing row or
 // an unreadable table gives mode "N".
-using ReadBlockLines = std::function<bool(const std::string& name, std::vector<std::string>& lines)>;
+using BlockLineReader = std::function<bool(const std::string& name, std::vector<std::string>& lines)>;
 BodyLookupDefinition LoadLookupDefinition(DataSet& fieldDefs, const std::string& bodyType,
                                           const std::string& fieldName, const std::string& declarationKind,
-                                          const ReadBlockLines& readBlock = {});
+                                          const BlockLineReader& readBlock = {});
 
 // The key a field's text gives by the definition's cut.
 std::string CutLookupKey(const BodyLookupDefinition& definition, const std::string& value);

@@ -66,7 +66,7 @@ TEST_F(LookupDefinitionTest, KeyColumnMarksCutAndSecondKey) {
 TEST_F(LookupDefinitionTest, PairsByDeclarationKindAndBlocks) {
   Define("x", "[REF]Goods", "Code",
          {{"UNIT&G3", 4}, {"NAME!G3", 5}, {"+Spec", 6}, {"Memo", 0}, {"{Extra}", 0}, {"<CLEAR>", 9}});
-  const ReadBlockLines block = [](const std::string& name, std::vector<std::string>& lines) {
+  const BlockLineReader block = [](const std::string& name, std::vector<std::string>& lines) {
     if (name != "Extra") return false;
     lines = {"Brand::7", "Model+::8", "bad line", "Zero::0"};
     return true;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "common/DataFilePaths.h"
 #include "edi/etrade/SendLogFixture.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/sender/MessageIDs.h"
