@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vyr {
 
@@ -15,14 +17,21 @@ struct OpenDialogRequest {
   std::string FileName;          // preset name
   std::string DefaultExtension;  // ".DBT": added to a typed name without one
   bool FileMustExist = false;
-  int FilterIndex = 1;  // 1-based entry of Filter shown first
+  int FilterIndex = 1;       // 1-based entry of Filter shown first
+  bool MultiSelect = false;  // several existing files may be chosen
 };
 
 // The full path chosen (empty when the user cancels) and the 1-based filter
 // entry the user left the dialog with.
 struct OpenDialogAnswer {
+  OpenDialogAnswer() = default;
+  OpenDialogAnswer(std::string path, int filterIndex = 1, std::vector<std::string> paths = {})
+      : Path(std::move(path)), FilterIndex(filterIndex), Paths(std::move(paths)) {}
+
   std::string Path;
   int FilterIndex = 1;
+  // Every file chosen, Path first (only Path when one file may be chosen).
+  std::vector<std::string> Paths;
 };
 
 using OpenDialogHook = std::function<OpenDialogAnswer(const OpenDialogRequest&)>;

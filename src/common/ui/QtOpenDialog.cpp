@@ -20,7 +20,9 @@ void SetUpOpenDialog(QFileDialog& dialog, const OpenDialogRequest& request) {
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   SizeFileDialog(dialog);
   // Without FileMustExist a new name is accepted: opening it creates the file.
-  dialog.setFileMode(request.FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setFileMode(request.MultiSelect     ? QFileDialog::ExistingFiles
+                     : request.FileMustExist ? QFileDialog::ExistingFile
+                                             : QFileDialog::AnyFile);
   std::string extension = request.DefaultExtension;
   if (!extension.empty() && extension.front() == '.') extension.erase(0, 1);
   dialog.setDefaultSuffix(QString::fromStdString(Big5ToUtf8(extension)));
@@ -32,7 +34,16 @@ OpenDialogAnswer OpenDialogResult(const QFileDialog& dialog, bool accepted) {
   OpenDialogAnswer answer;
   const int index = dialog.nameFilters().indexOf(dialog.selectedNameFilter());
   answer.FilterIndex = index < 0 ? 1 : index + 1;
-  if (accepted) answer.Path = ChosenBig5Path(dialog);
+  if (!accepted) return answer;
+  answer.Path = ChosenBig5Path(dialog);
+  if (answer.Path.empty()) return answer;
+  answer.Paths.push_back(answer.Path);
+  // Further names Big5 cannot write are left out with the first refusal's message.
+  for (qsizetype i = 1; dialog.fileMode() == QFileDialog::ExistingFiles && i < dialog.selectedFiles().size();
+       ++i) {
+    const std::string utf8 = dialog.selectedFiles()[i].toStdString();
+    if (PathOutsideBig5Text(utf8).empty()) answer.Paths.push_back(Utf8ToBig5(utf8));
+  }
   return answer;
 }
 

@@ -56,6 +56,21 @@ TEST_F(QtOpenDialogTest, DialogOpensAsAskedAndAnswersPathAndFilter) {
     EXPECT_EQ(tree->header()->sectionResizeMode(column), QHeaderView::ResizeToContents) << column;
 }
 
+TEST_F(QtOpenDialogTest, SeveralExistingFilesMayBeChosen) {
+  const std::string first = WriteFile("a file.txt");
+  const std::string second = WriteFile("b.txt");
+  OpenDialogRequest request;
+  request.InitialFolder = Folder();
+  request.MultiSelect = true;
+  QFileDialog dialog;
+  SetUpOpenDialog(dialog, request);
+  EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);
+  dialog.selectFile(QStringLiteral("\"a file.txt\" \"b.txt\""));
+  const OpenDialogAnswer chosen = OpenDialogResult(dialog, true);
+  EXPECT_EQ(chosen.Path, first);
+  EXPECT_EQ(chosen.Paths, (std::vector<std::string>{first, second}));
+}
+
 // A name Big5 cannot write would become "?": it is refused with its
 // characters named, and no path goes back to the program.
 TEST_F(QtOpenDialogTest, ANameOutsideBig5IsRefusedWithItsCharacters) {

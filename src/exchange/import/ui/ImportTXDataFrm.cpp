@@ -201,10 +201,14 @@ void TImportTXDataFrm::OpenDataSBtnClick() {
   request.Filter =
       (entry == nullptr ? std::string() : entry->ShortName + "|*" + request.DefaultExtension + "|") +
       LocalizeWording("所有檔案 [*.*]|*.*"_b5);
+  request.MultiSelect = true;
   const OpenDialogAnswer answer = ShowOpenDialog(request);
   if (answer.Path.empty()) return;
   sources_->clear();
-  sources_->addItem(QtFromBig5(answer.Path));
+  // Every file chosen becomes an item; the first is imported unless the
+  // user picks another.
+  for (const std::string& path : answer.Paths.empty() ? std::vector<std::string>{answer.Path} : answer.Paths)
+    sources_->addItem(QtFromBig5(path));
   sources_->setCurrentIndex(0);
   const std::string folder = FolderOfPath(answer.Path);
   Global.Settings.Texts["ImportPath"] = folder;

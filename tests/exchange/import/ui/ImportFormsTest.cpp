@@ -181,11 +181,22 @@ TEST_F(ImportFormTest, TheChosenSourceFolderIsRememberedInTheSettingsFile) {
   Global.StartupComplete = Global.MainWindowReady = true;
   AddTable("::TYPE::T");
   const std::string source = WriteFile("in box/invoice 7.txt", "X");
-  InstallOpenDialog([&source](const OpenDialogRequest&) { return OpenDialogAnswer{source, 1}; });
+  const std::string second = WriteFile("in box/invoice 8.txt", "Y");
+  bool multiSelect = false;
+  InstallOpenDialog([&](const OpenDialogRequest& request) {
+    multiSelect = request.MultiSelect;
+    return OpenDialogAnswer{source, 1, {source, second}};
+  });
   TImportTXDataFrm form;
   form.show();
   form.OpenDataSBtnClick();
   InstallOpenDialog(nullptr);
+  EXPECT_TRUE(multiSelect);
+  auto* sources = form.findChild<QComboBox*>("TXDataCBox");
+  ASSERT_NE(sources, nullptr);
+  ASSERT_EQ(sources->count(), 2);
+  EXPECT_EQ(sources->currentIndex(), 0);
+  EXPECT_EQ(Big5FromQt(sources->itemText(1)), second);
   EXPECT_EQ(Global.Settings.Text("ImportPath"), Folder() + "in box/");
   EXPECT_EQ(ReadSystemINI("System", "ImportPath"), Folder() + "in box/");
   form.close();
