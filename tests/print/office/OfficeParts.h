@@ -31,7 +31,7 @@ inline std::string ZipPartText(const std::string& path, const std::string& part)
 
 inline bool ParsePart(const std::string& path, const std::string& part, pugi::xml_document& document) {
   const std::string text = ZipPartText(path, part);
-  return !text.empty() && document.load_string(text.c_str());
+  return !text.empty() && document.load_string(text.c_str(), pugi::parse_default | pugi::parse_ws_pcdata);
 }
 
 // The sheet names of a workbook in order (UTF-8).
