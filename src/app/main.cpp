@@ -30,6 +30,7 @@
 #include "print/composer/render/QtComposerGraphics.h"
 #include "print/dialogs/ui/SetFontPrtForm.h"
 #include "print/dialogs/ui/ShowMemoFrm.h"
+#include "print/office/OfficeExports.h"
 #include "refdata/ui/RefDataForms.h"
 #include "shell/about/ui/FormSplash.h"
 #include "shell/backup/ui/BackupForms.h"
@@ -90,6 +91,7 @@ int main(int argc, char* argv[]) {
   InstallReplyReaderServices();
   InstallMemoViewer();
   InstallPrinterFontDialogs();
+  InstallOfficeExports();
   InstallRefDataForms();
   InstallEditBodyForms();
   InstallSumTotalServices();

@@ -30,14 +30,6 @@ using namespace literals;
 
 namespace {
 
-// The row-mark column of a form's body type.
-std::string FormRowMarkColumn(const std::string& formType) {
-  const RoleFieldNumbers& roles = Global.Roles;
-  if (formType == "I" || formType == "T" || formType == "X") return roles.IV[0];
-  if (formType == "P") return roles.PK[0];
-  return roles.ST[20];
-}
-
 // Whether the text names the number as a whole: form 1 is not listed by
 // "12".
 bool ListsNumber(const std::string& text, int number) {

@@ -99,4 +99,11 @@ std::string PrintData::Marker() const {
   }
 }
 
+std::string FormRowMarkColumn(const std::string& formType) {
+  const RoleFieldNumbers& roles = Global.Roles;
+  if (formType == "I" || formType == "T" || formType == "X") return roles.IV[0];
+  if (formType == "P") return roles.PK[0];
+  return roles.ST[20];
+}
+
 }  // namespace vyr

@@ -45,6 +45,9 @@ class PrintData {
   std::string markColumn_;
 };
 
+// The row-mark column of a form's body type.
+std::string FormRowMarkColumn(const std::string& formType);
+
 // A marker that is a whole number: a row that starts an item.
 bool IsItemMarker(const std::string& marker);
 

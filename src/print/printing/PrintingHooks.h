@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "common/HookSet.h"
+#include "print/preview/PreviewPage.h"
+#include "print/printing/PageExport.h"
 
 namespace vyr {
 
@@ -19,6 +21,28 @@ struct PrinterFontChoice {
   int Model = 0;  // 0 普美, 1 富士通 DL, 2 EPSON
   std::string Port = "LPT1:";
   int FirstPage = 1, LastPage = 1;
+};
+
+// One Word or Excel file written from the preview: the kind (2-5 Word, 6-7
+// Excel), the file, and the parts in the order they go into it, each a form
+// of a data file with its range of pages.
+struct OfficeExportJob {
+  struct Part {
+    int Form = 0, DataFile = 0, FromPage = 1, ToPage = 1, PageCount = 1;
+  };
+  int Kind = 0;
+  std::string FileName;
+  std::vector<Part> Parts;
+  std::function<bool(const Part& part, int page, ShownPage& shown)> LoadPage;
+  FontCellMeasure Measure;
+  bool DropChinese = false, ChineseAsBlanks = false;
+  // The Excel kinds: the form line of the part, the caller's form table (CB20
+  // or CB20L) in its folder, and the data file's work folder.
+  std::string FormRef, SourceFormFolder, SourceFormTable = "CB20", WorkFolder;
+  // The status line; true once the user asked to stop.
+  std::function<bool(const std::string& status)> Status;
+  // Set by the writer: the file as written (a Word name gains ".DOC").
+  std::string WrittenFile;
 };
 
 struct PrintingHooks {
@@ -33,11 +57,9 @@ struct PrintingHooks {
   // The layout adjuster that opened the preview beside itself learns that it
   // closed. The default does nothing.
   std::function<void()> PreviewClosed;
-  // The Word and Excel writers of composed pages: kind 2 to 7, the file and
-  // the form's pages from..to; true when written. Until installed these
-  // kinds are not written and the user is told.
-  std::function<bool(int kind, const std::string& fileName, int form, int fromPage, int toPage)>
-      ExportPagesToOffice;
+  // The Word and Excel writers of composed pages; true when written. Until
+  // installed these kinds are not written and the user is told.
+  std::function<bool(OfficeExportJob& job)> ExportPagesToOffice;
   // The mail and FTP dialog offered the files an output wrote. The default
   // offers nothing.
   std::function<void(const std::vector<std::string>& files)> MailOutputFiles;

@@ -311,11 +311,11 @@ TAdjustViewForm::TAdjustViewForm(FormPageComposer& composer, QWidget* parent)
   MoveSingleSBtn->show();
   MoveGroupSBtn->hide();
   // Printer-font printing works once its dialog is installed; one Word
-  // file of the batch comes with the Word writer.
+  // file of the batch once the Word writer is.
   RealFontPrtSBtn->setEnabled(Global.CanPrint && HooksOf<PrintingHooks>().Installed().ChoosePrinterFonts);
   EditSBtn->setEnabled(false);
   OutTextSBtn->setEnabled(Global.CanExport);
-  BatchWordSBtn->setEnabled(false);
+  BatchWordSBtn->setEnabled(Global.CanExport && HooksOf<PrintingHooks>().Installed().ExportPagesToOffice);
   BatchRealSBtn->setEnabled(Global.CanPrint && HooksOf<PrintingHooks>().Installed().ChoosePrinterFonts);
   DelSBtn->setEnabled(false);
   PrinterSetupSBtn->setEnabled(Global.CanPrint);

@@ -159,12 +159,7 @@ bool TAdjustViewForm::ExportPagesToFile(const std::string& fileName, int kind) {
 
 void TAdjustViewForm::ExportPagesByKind(const std::string& fileName, int kind, int fromPage, int toPage) {
   if (kind >= 2 && kind <= 7) {
-    const auto& office = HooksOf<PrintingHooks>().Installed().ExportPagesToOffice;
-    if (!office) {
-      ShowMessageBox(LocalizeWording("這種格式的轉出尚未安裝，無法轉出。"_b5), mtWarning, mbOK, 0);
-      return;
-    }
-    if (office(kind, fileName, ShownFormIndex, fromPage, toPage)) OutputFiles().push_back(fileName);
+    ExportPartsToOffice(kind, fileName, {{ShownFormIndex, ShownDataFileIndex, fromPage, toPage, PageCount}});
     return;
   }
   if (kind == kOutputPdf) {
@@ -178,18 +173,100 @@ void TAdjustViewForm::ExportPagesByKind(const std::string& fileName, int kind, i
   }
 }
 
+void TAdjustViewForm::ExportPartsToOffice(int kind, const std::string& fileName,
+                                          const std::vector<OfficeExportJob::Part>& parts) {
+  const auto& office = HooksOf<PrintingHooks>().Installed().ExportPagesToOffice;
+  if (!office) {
+    ShowMessageBox(LocalizeWording("這種格式的轉出尚未安裝，無法轉出。"_b5), mtWarning, mbOK, 0);
+    return;
+  }
+  OfficeExportJob job;
+  job.Kind = kind;
+  job.FileName = fileName;
+  job.Parts = parts;
+  job.LoadPage = [this](const OfficeExportJob::Part& part, int page, ShownPage& shown) {
+    return LoadShownPage(composer_.PageFolder(), part.DataFile, part.Form, page, shown, PreviewPictureLoads);
+  };
+  job.Measure = CellMeasure();
+  job.DropChinese = Switch("DelCCharPrint");
+  job.ChineseAsBlanks = Switch("CCharTranSpacePrint");
+  job.FormRef = ShownFormRef();
+  job.SourceFormFolder = composer_.SourceFormFolder;
+  job.SourceFormTable = composer_.SourceFormTable;
+  job.WorkFolder = composer_.WorkFolder();
+  job.Status = [this](const std::string& text) {
+    ShowOutputStatus(text);
+    return BreakOff->Interrupted;
+  };
+  BreakOff->SetBreakOffCaption(kind >= kOutputExcel ? QStringLiteral("匯出 Excel 檔中，要中斷請按此扭！")
+                                                    : QStringLiteral("匯出WORD檔中，要中斷請按此扭！"),
+                               20);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool written = office(job);
+  QApplication::restoreOverrideCursor();
+  if (written) OutputFiles().push_back(job.WrittenFile.empty() ? fileName : job.WrittenFile);
+}
+
+FontCellMeasure TAdjustViewForm::CellMeasure() const {
+  const int dpi = ScreenPixelsPerInch();
+  return [dpi](const FontSpec& font, int& width, int& height) {
+    const QFontMetricsF metrics(ReportQFont(font, 1, dpi));
+    width = static_cast<int>(metrics.horizontalAdvance(QStringLiteral("W")));
+    height = static_cast<int>(metrics.height());
+  };
+}
+
+bool TAdjustViewForm::AskBatchExportFile(std::string& fileName, int& kind) {
+  std::string folder = Global.Settings.Text("AdjviewExportPath");
+  if (folder.empty()) folder = FolderOfPath(composer_.CurrentDataFilePath);
+  const std::string spec = Global.Settings.Text("PreviewFileSpec");
+  const std::string proposal =
+      spec.empty()
+          ? RemoveFileExt(NameOfPath(composer_.CurrentDataFilePath))
+          : RemoveFileExt(BuildExportFileName(1, FolderOfPath(spec), NameOfPath(spec), "1", "", true, 0));
+  fileName = (folder.empty() || folder.back() == '/' ? folder : folder + "/") + proposal;
+  if (!AskExportFile || !AskExportFile(fileName, kind)) return false;
+  const std::string chosenFolder = FolderOfPath(fileName);
+  Global.Settings.Texts["AdjviewExportPath"] = chosenFolder;
+  WriteSystemINI("System", "AdjviewExportPath", chosenFolder);
+  return true;
+}
+
+void TAdjustViewForm::ExportBatchToOneWordWithDialog() {
+  std::string fileName;
+  int kind = kOutputWordLines;
+  if (!AskBatchExportFile(fileName, kind)) return;
+  if (kind < kOutputWordLines || kind > 5) kind = kOutputWordLines;
+  ExportBatchToOneWord(fileName, kind);
+}
+
+void TAdjustViewForm::ExportBatchToOneWord(const std::string& fileName, int kind) {
+  // One data file: every form's pages; several: the shown form of each.
+  const bool manyFiles = !composer_.DataFileList.empty();
+  const int files = manyFiles ? static_cast<int>(composer_.DataFileList.size()) : 1;
+  const int forms = manyFiles ? 1 : static_cast<int>(composer_.FormRefList.size());
+  std::vector<OfficeExportJob::Part> parts;
+  for (int file = 0; file < files; ++file)
+    for (int form = 0; form < forms; ++form) {
+      const int formIndex = manyFiles ? ShownFormIndex : form;
+      ShownPage first;
+      if (!LoadShownPage(composer_.PageFolder(), file, formIndex, 1, first, PreviewPictureLoads)) continue;
+      const int pages = first.HasDescription ? std::max(first.PageCount, 1) : 1;
+      parts.push_back({formIndex, file, 1, pages, pages});
+    }
+  BreakOff->show();
+  ExportPartsToOffice(kind, fileName, parts);
+  ShowOutputStatus(" 轉換 WORD 檔完成 ..."_b5);
+  BreakOff->hide();
+}
+
 void TAdjustViewForm::ExportPagesAsText(const std::string& fileName, int fromPage, int toPage) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   std::vector<std::string> lines;
   TextExportOptions options;
   options.DropChinese = Switch("DelCCharPrint");
   options.ChineseAsBlanks = Switch("CCharTranSpacePrint");
-  const int dpi = ScreenPixelsPerInch();
-  const FontCellMeasure measure = [dpi](const FontSpec& font, int& width, int& height) {
-    const QFontMetricsF metrics(ReportQFont(font, 1, dpi));
-    width = static_cast<int>(metrics.horizontalAdvance(QStringLiteral("W")));
-    height = static_cast<int>(metrics.height());
-  };
+  const FontCellMeasure measure = CellMeasure();
   for (int page = fromPage; page <= toPage; ++page) {
     ShownPage shown;
     if (!LoadOutputPage(ShownFormIndex, page, shown)) continue;
@@ -408,20 +485,10 @@ bool TAdjustViewForm::ExportAllForms() {
 }
 
 void TAdjustViewForm::ExportBatchToOnePDFWithDialog() {
-  std::string folder = Global.Settings.Text("AdjviewExportPath");
-  if (folder.empty()) folder = FolderOfPath(composer_.CurrentDataFilePath);
-  const std::string spec = Global.Settings.Text("PreviewFileSpec");
-  const std::string proposal =
-      spec.empty()
-          ? RemoveFileExt(NameOfPath(composer_.CurrentDataFilePath))
-          : RemoveFileExt(BuildExportFileName(1, FolderOfPath(spec), NameOfPath(spec), "1", "", true, 0));
-  std::string fileName = (folder.empty() || folder.back() == '/' ? folder : folder + "/") + proposal;
+  std::string fileName;
   int kind = kOutputPdf;
-  if (!AskExportFile || !AskExportFile(fileName, kind)) return;
+  if (!AskBatchExportFile(fileName, kind)) return;
   if (ExtractFileExt(NameOfPath(fileName)).empty()) fileName += ".PDF";
-  const std::string chosenFolder = FolderOfPath(fileName);
-  Global.Settings.Texts["AdjviewExportPath"] = chosenFolder;
-  WriteSystemINI("System", "AdjviewExportPath", chosenFolder);
   ExportBatchToOnePDF(fileName);
 }
 
@@ -520,7 +587,7 @@ void TAdjustViewForm::RunBatchButton(int tag) {
       }
       break;
     case 3: ExportBatchToOnePDFWithDialog(); break;
-    case 4: break;
+    case 4: ExportBatchToOneWordWithDialog(); break;
     case 5:
       if (!manyFiles) ExportAllForms();
       break;

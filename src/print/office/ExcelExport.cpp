@@ -1,0 +1,458 @@
+#include "print/office/ExcelExport.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "common/FileHelpers.h"
+#include "common/MessageBox.h"
+#include "platform/system/AtomicFile.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "shell/spreadsheet/XlsxWorkbook.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+// The whole text as a number; false for any other text.
+bool ExcelNumber(const std::string& text, double& number) {
+  const std::string trimmed = Trim(text);
+  if (trimmed.empty()) return false;
+  char* end = nullptr;
+  number = std::strtod(trimmed.c_str(), &end);
+  return end && *end == '\0';
+}
+
+// The shortest decimal form of a number.
+std::string ShortestNumber(double number) {
+  std::ostringstream out;
+  out.precision(15);
+  out << number;
+  return out.str();
+}
+
+bool IsExcelWholeNumber(const std::string& text) {
+  const std::string trimmed = Trim(text);
+  if (trimmed.empty()) return false;
+  const std::size_t start = trimmed[0] == '-' || trimmed[0] == '+' ? 1 : 0;
+  return start < trimmed.size() &&
+         std::all_of(trimmed.begin() + start, trimmed.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<std::string> SplitValueLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') continue;
+    if (text[i] == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += text[i];
+    }
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  while (lines.size() > 1 && TrimRight(lines.back()).empty()) lines.pop_back();
+  return lines;
+}
+
+// The conversion of one sheet: the queue of entry pieces, the item row and
+// the rows the line items add.
+class SheetConversion {
+ public:
+  SheetConversion(ExcelSheet& sheet, ExcelFormValues& values, const std::function<bool()>& stop)
+      : sheet_(sheet), values_(values), stop_(stop) {}
+
+  void Run() {
+    hasBody_ = values_.HasBody();
+    bodyCount_ = hasBody_ ? values_.BodyRowCount() : 0;
+    bool multiRow = false;
+    int r = 1;
+    while (r <= sheet_.LastRow) {
+      if (itemRow_ > 0)
+        itemRow_ = r;
+      else if (RowHasFieldCode(r)) {
+        Flush();
+        itemRow_ = r;
+      }
+      multiRow = false;
+      rowWroteBody_ = false;
+      for (int c = 1; c <= sheet_.LastColumn && !Stopped(); ++c) {
+        const ExcelCell* cell = sheet_.Find(r, c);
+        if (!cell || cell->IsNumber) continue;
+        const std::string text = TrimRight(cell->Text);
+        if (text.empty()) continue;
+        if (hasBody_ && ConvertFieldCell(c, r, text)) {
+          if (bodyCount_ > 0) multiRow = rowWroteBody_ = true;
+        } else {
+          ConvertEntryCell(c, r, text);
+        }
+      }
+      if (itemRow_ > 0) {
+        const int highest = Flush();
+        if (multiRow)
+          r = bodyCount_ > highest ? r + bodyCount_ : highest + 1;
+        else
+          r = highest > 0 ? highest + 1 : r + 1;
+      } else {
+        ++r;
+      }
+      if (Stopped()) break;
+    }
+    if (!hasBody_ || !multiRow) Flush();
+    // Blanks end a cell's text only at its end: a blank between a label
+    // and the value appended after it stays.
+    for (auto& [row, cells] : sheet_.Rows)
+      for (auto& [column, cell] : cells)
+        if (!cell.IsNumber) cell.Text = TrimRight(cell.Text);
+  }
+
+ private:
+  struct Piece {
+    int Column = 0, Row = 0;
+    std::string Text;
+  };
+
+  bool Stopped() {
+    if (!stopped_ && stop_) stopped_ = stop_();
+    return stopped_;
+  }
+
+  bool RowHasFieldCode(int r) const {
+    const auto row = sheet_.Rows.find(r);
+    if (row == sheet_.Rows.end()) return false;
+    for (const auto& [column, cell] : row->second)
+      if (!cell.IsNumber && Big5Find(cell.Text, "[") != std::string::npos &&
+          Big5Find(cell.Text, "]") != std::string::npos)
+        return true;
+    return false;
+  }
+
+  void InsertRowAt(int r) {
+    std::map<int, std::map<int, ExcelCell>> moved;
+    for (auto& [row, cells] : sheet_.Rows) moved[row >= r ? row + 1 : row] = std::move(cells);
+    sheet_.Rows = std::move(moved);
+    ++sheet_.LastRow;
+  }
+
+  // One value into a cell. From the item row on, a value due in a row the
+  // line items have not reached yet first inserts a row there.
+  void WriteCell(int c, int r, const std::string& text, bool replace, bool keepAsText) {
+    if (itemRow_ > 0 && hasBody_ && replace && r != itemRow_ &&
+        (!rowWroteBody_ || r >= itemRow_ + bodyCount_))
+      InsertRowAt(r);
+    ExcelCell& cell = sheet_.Rows[r][c];
+    if (replace || cell.IsNumber) cell.Text.clear();
+    if (!replace && cell.IsNumber) cell.Text = ShortestNumber(cell.Number);
+    cell.IsNumber = false;
+    cell.Text += text;
+    cell.KeepAsText = keepAsText;
+    sheet_.LastRow = std::max(sheet_.LastRow, r);
+    sheet_.LastColumn = std::max(sheet_.LastColumn, c);
+  }
+
+  // Writes the queued pieces: the first piece of a cell replaces it, the
+  // pieces after it in the same cell are appended as they are. The highest row written.
+  int Flush() {
+    int highest = 0;
+    int lastColumn = 0, lastRow = 0;
+    for (const Piece& piece : queue_) {
+      const bool replace = piece.Column != lastColumn || piece.Row != lastRow;
+      WriteCell(piece.Column, piece.Row, piece.Text, replace, false);
+      highest = std::max(highest, piece.Row);
+      lastColumn = piece.Column, lastRow = piece.Row;
+      if (Stopped()) break;
+    }
+    queue_.clear();
+    return highest;
+  }
+
+  // Queues the literal text[first, last) as pieces split at "|", each "|"
+  // moving the row on (when rows advance); true when a non-empty piece went.
+  bool QueueText(const std::string& text, std::size_t first, std::size_t last, int c, int& r, bool advance) {
+    bool queued = false;
+    std::size_t start = first;
+    for (std::size_t i = first; i < last; i += Big5CharSize(text, i)) {
+      if (text[i] != '|') continue;
+      const std::string piece = text.substr(start, i - start);
+      if (!piece.empty()) {
+        queue_.push_back({c, r, piece});
+        queued = true;
+        if (advance) ++r;
+      } else if (advance) {
+        queue_.push_back({c, r, {}});
+        ++r;
+      }
+      start = i + 1;
+    }
+    if (start < last) {
+      queue_.push_back({c, r, text.substr(start, last - start)});
+      queued = true;
+    }
+    return queued;
+  }
+
+  void ConvertEntryCell(int c, int r, const std::string& text) {
+    std::size_t p = 0;
+    bool advance = true;
+    while (true) {
+      const std::size_t open = Big5Find(text, "<", p), close = Big5Find(text, ">", p);
+      if (open == std::string::npos || close == std::string::npos) {
+        if (p > 0) QueueText(text, p, text.size(), c, r, advance);
+        return;
+      }
+      const std::string reference = close > open ? text.substr(open + 1, close - open - 1) : std::string();
+      std::vector<std::string> lines;
+      const bool found = close > open && values_.EntryLines(reference, lines);
+      const bool textBefore = open > p && QueueText(text, p, open, c, r, advance);
+      if (found && !lines.empty()) {
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+          queue_.push_back({c, r, lines[k]});
+          if (k + 1 < lines.size()) ++r;
+        }
+        advance = true;
+        if (Stopped()) return;
+      } else if (found) {
+        queue_.push_back({c, r, {}});
+        advance = textBefore;
+      } else {
+        QueueText(text, std::min(open, close), std::max(open, close) + 1, c, r, advance);
+        advance = true;
+      }
+      p = std::max(open, close) + 1;
+    }
+  }
+
+  bool ConvertFieldCell(int c, int r, const std::string& text) {
+    const std::size_t open = Big5Find(text, "["), close = Big5Find(text, "]");
+    if (open == std::string::npos || close == std::string::npos || close < open) return false;
+    const std::string code = text.substr(open + 1, close - open - 1);
+    const std::size_t dot = code.find('.');
+    const std::string number = Trim(code.substr(0, dot));
+    const std::string modifier = dot == std::string::npos ? std::string() : Trim(code.substr(dot + 1));
+    if (!IsExcelWholeNumber(number)) return false;
+    const int fieldNo = std::atoi(number.c_str());
+    if (!values_.IsBodyField(fieldNo)) return false;
+    const ExcelFieldUnit unit = values_.FieldUnit(fieldNo);
+    const bool keepAsText = modifier != "V" && modifier != "VA";
+    const int markerField = values_.MarkerField();
+    if (bodyCount_ == 0) WriteCell(c, r, {}, true, false);
+    for (int k = 0; k < bodyCount_; ++k) {
+      const std::string value = values_.BodyText(k, fieldNo);
+      const std::string marker = Trim(value);
+      const bool noLines = fieldNo == markerField && (marker == "B" || marker == "T" || marker == "S");
+      if (noLines) {
+        WriteCell(c, r + k, {}, true, false);
+      } else {
+        if (Stopped()) break;
+        WriteCell(c, r + k, ExcelFieldValue(SplitValueLines(value)[0], modifier, unit), true, keepAsText);
+      }
+    }
+    return true;
+  }
+
+  ExcelSheet& sheet_;
+  ExcelFormValues& values_;
+  const std::function<bool()>& stop_;
+  std::vector<Piece> queue_;
+  bool hasBody_ = false, rowWroteBody_ = false, stopped_ = false;
+  int bodyCount_ = 0, itemRow_ = 0;
+};
+
+}  // namespace
+
+const ExcelCell* ExcelSheet::Find(int row, int column) const {
+  const auto r = Rows.find(row);
+  if (r == Rows.end()) return nullptr;
+  const auto c = r->second.find(column);
+  return c == r->second.end() ? nullptr : &c->second;
+}
+
+std::string ExcelFieldValue(const std::string& line, const std::string& modifier,
+                            const ExcelFieldUnit& unit) {
+  const bool unitRight = Big5UpperCase(unit.UnitPlace) == "R";
+  const int numberLength = std::max(0, unit.Length - unit.UnitLength);
+  if (modifier == "V" || modifier == "VA") {
+    std::string number = unitRight ? line.substr(0, std::min<std::size_t>(numberLength, line.size())) : line;
+    const std::string unitText = unitRight && line.size() > static_cast<std::size_t>(numberLength)
+                                     ? line.substr(numberLength, unit.UnitLength)
+                                     : unit.DefaultUnit;
+    number = Trim(number);
+    if (!number.empty() && number[0] == '#') {
+      number = Trim(number.substr(1));
+    } else if (!number.empty() && number[0] == '@') {
+      number = "'" + number;
+    } else if (Trim(unitText) == "%") {
+      double value = 0;
+      std::string plain = number;
+      plain.erase(std::remove(plain.begin(), plain.end(), ','), plain.end());
+      if (ExcelNumber(plain, value)) number = ShortestNumber(value / 100);
+    }
+    if (modifier == "VA") {
+      const std::size_t point = number.find('.');
+      std::string head = number.substr(0, point);
+      head.erase(std::remove(head.begin(), head.end(), ','), head.end());
+      number = head + (point == std::string::npos ? std::string() : number.substr(point));
+      if (number.find('.') != std::string::npos) {
+        while (!number.empty() && number.back() == '0') number.pop_back();
+        if (!number.empty() && number.back() == '.') number.pop_back();
+      }
+    }
+    return number;
+  }
+  if (modifier == "U") {
+    if (unitRight)
+      return line.size() > static_cast<std::size_t>(numberLength) ? line.substr(numberLength, unit.UnitLength)
+                                                                  : std::string();
+    if (Big5UpperCase(unit.UnitPlace) != "L") return {};
+    const std::string trimmed = Trim(line);
+    if (trimmed.size() > 3 && trimmed[1] == trimmed[0] && trimmed[2] == trimmed[0] &&
+        trimmed[3] == trimmed[0])
+      return std::string(std::max(0, unit.UnitLength), trimmed[0]);
+    std::string plain = trimmed;
+    plain.erase(std::remove_if(plain.begin(), plain.end(),
+                               [](char ch) { return ch == ',' || ch == '+' || ch == '-'; }),
+                plain.end());
+    double value = 0;
+    return ExcelNumber(plain, value) ? unit.DefaultUnit : std::string();
+  }
+  if (modifier == "CS" || modifier == "CE") {
+    const std::size_t dash = line.find('-');
+    const std::string before = line.substr(0, dash);
+    const std::string after = dash == std::string::npos ? line : line.substr(dash + 1);
+    if (modifier == "CS") return IsExcelWholeNumber(before) ? Trim(before) : std::string();
+    return IsExcelWholeNumber(after) ? Trim(after) : line;
+  }
+  if (modifier.size() > 1 && modifier[0] == 'S' && IsExcelWholeNumber(modifier.substr(1))) {
+    const int n = std::atoi(modifier.c_str() + 1);
+    int word = 1;
+    std::size_t start = 0;
+    while (word < n) {
+      const std::size_t blank = line.find(' ', start);
+      if (blank == std::string::npos) return {};
+      start = blank + 1;
+      ++word;
+    }
+    return n >= 1 ? line.substr(start, line.find(' ', start) - start) : std::string();
+  }
+  return line;
+}
+
+void ConvertExcelSheet(ExcelSheet& sheet, ExcelFormValues& values, const std::function<bool()>& stop) {
+  SheetConversion(sheet, values, stop).Run();
+}
+
+bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets) {
+  spreadsheet::XlsxWorkbook workbook;
+  if (!workbook.Open(path)) return false;
+  sheets.clear();
+  for (std::size_t i = 0; i < workbook.SheetNames().size(); ++i) {
+    ExcelSheet sheet;
+    sheet.Name = Utf8ToBig5(workbook.SheetNames()[i]);
+    std::vector<spreadsheet::XlsxRow> rows;
+    if (!workbook.ReadSheet(static_cast<int>(i), rows)) return false;
+    for (const auto& row : rows) {
+      for (std::size_t c = 0; c < row.Cells.size(); ++c) {
+        const auto& read = row.Cells[c];
+        if (read.Kind == spreadsheet::XlsxCellKind::Empty) continue;
+        ExcelCell cell;
+        if (read.Kind == spreadsheet::XlsxCellKind::Text) {
+          cell.Text = Utf8ToBig5(read.Text);
+          cell.KeepAsText = true;
+        } else {
+          cell.IsNumber = true;
+          cell.Number = read.Number;
+        }
+        sheet.Rows[row.Index + 1][static_cast<int>(c) + 1] = cell;
+        sheet.LastRow = std::max(sheet.LastRow, row.Index + 1);
+        sheet.LastColumn = std::max(sheet.LastColumn, static_cast<int>(c) + 1);
+      }
+    }
+    sheets.push_back(std::move(sheet));
+  }
+  return true;
+}
+
+bool WriteExcelSheets(const std::string& path, const std::vector<ExcelSheet>& sheets) {
+  return WriteFileThroughTemporary(path, [&](const std::string& temporary) {
+    lxw_workbook* workbook = workbook_new(temporary.c_str());
+    if (!workbook) return false;
+    bool ok = true;
+    for (const ExcelSheet& sheet : sheets) {
+      lxw_worksheet* worksheet = workbook_add_worksheet(workbook, Big5ToUtf8(sheet.Name).c_str());
+      if (!worksheet) {
+        ok = false;
+        break;
+      }
+      for (const auto& [row, cells] : sheet.Rows) {
+        for (const auto& [column, cell] : cells) {
+          const auto r = static_cast<lxw_row_t>(row - 1);
+          const auto c = static_cast<lxw_col_t>(column - 1);
+          double number = 0;
+          if (cell.IsNumber)
+            worksheet_write_number(worksheet, r, c, cell.Number, nullptr);
+          else if (!cell.KeepAsText && ExcelNumber(cell.Text, number))
+            worksheet_write_number(worksheet, r, c, number, nullptr);
+          else if (!cell.Text.empty())
+            worksheet_write_string(worksheet, r, c, Big5ToUtf8(cell.Text).c_str(), nullptr);
+        }
+      }
+    }
+    return workbook_close(workbook) == LXW_NO_ERROR && ok;
+  });
+}
+
+bool ExportFormToExcel(const ExcelExportRequest& request, ExcelFormValues& values) {
+  const auto status = [&](const std::string& text) { return request.Status ? request.Status(text) : false; };
+  if (Trim(request.SheetName).empty()) {
+    ShowMessageBox("在表單維護中沒有描述對映的 Excel 定義表，\r\n無法轉出 Excel 格式。"_b5, mtError, mbOK, 0);
+    return false;
+  }
+  const std::string sheetName = Big5UpperCase(Trim(request.SheetName));
+  status(" 連結 Excel 中 ..."_b5);
+  // A definition kept as an .XLSX beside the name the form gives serves too.
+  std::string definitionPath = request.DefinitionPath;
+  if (!LocalFileExists(definitionPath) && LocalFileExists(definitionPath + "X")) definitionPath += "X";
+  std::vector<ExcelSheet> definition;
+  if (!ReadExcelSheets(definitionPath, definition)) {
+    ShowMessageBox("開啟 "_b5 + request.DefinitionPath + " Excel 檔案失敗。"_b5, mtError, mbOK, 0);
+    return false;
+  }
+  std::vector<ExcelSheet> output;
+  if (LocalFileExists(request.OutputFile) && !ReadExcelSheets(request.OutputFile, output)) {
+    ShowMessageBox("開啟 "_b5 + request.OutputFile + " Excel 檔案失敗。"_b5, mtError, mbOK, 0);
+    return false;
+  }
+  const auto named = [&](const ExcelSheet& sheet) { return Big5UpperCase(sheet.Name) == sheetName; };
+  const auto source = std::find_if(definition.begin(), definition.end(), named);
+  if (source == definition.end()) {
+    ShowMessageBox("在 "_b5 + request.DefinitionPath + " 中沒有 "_b5 + sheetName + " 工作表！"_b5, mtError,
+                   mbOK, 0);
+    return false;
+  }
+  ExcelSheet sheet = *source;
+  sheet.Name = sheetName;
+  status(" 轉換 Excel 資料中 ..."_b5);
+  bool stopped = false;
+  const std::function<bool()> stop = [&] { return stopped = stopped || status(" 轉換 Excel 資料中 ..."_b5); };
+  ConvertExcelSheet(sheet, values, stop);
+  status(stopped ? " 使用者中斷，資料存檔中 ..."_b5 : " 轉換 Excel 完成，資料存檔中 ..."_b5);
+  const auto existing = std::find_if(output.begin(), output.end(), named);
+  if (existing != output.end())
+    *existing = std::move(sheet);
+  else
+    output.push_back(std::move(sheet));
+  if (!WriteExcelSheets(request.OutputFile, output)) {
+    ShowMessageBox("儲存 Excel 檔案失敗。"_b5, mtError, mbOK, 0);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vyr

@@ -1,0 +1,91 @@
+// A form exported to a workbook: the form's definition sheet (prepared by the
+// user, its cells holding literal text, entry codes "<12>" and field codes
+// "[7.V]") copied into the output workbook and its codes replaced by a data
+// file's values, one output row per body row from the item row on.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vyr {
+
+// A body field's length and unit: its place ("R" right, "L" left), the
+// unit's length and the default unit.
+struct ExcelFieldUnit {
+  int Length = 0, UnitLength = 0;
+  std::string UnitPlace, DefaultUnit;
+};
+
+// The values the codes of a definition sheet are filled from (Big5 texts).
+class ExcelFormValues {
+ public:
+  virtual ~ExcelFormValues() = default;
+  // The lines of an entry reference (the text between "<" and ">"); false
+  // when it names no entry, and the code then stays in the cell as text.
+  virtual bool EntryLines(const std::string& reference, std::vector<std::string>& lines) = 0;
+  // Whether the form has a body table at all (else every cell is an entry cell).
+  virtual bool HasBody() = 0;
+  // Whether fieldNo is a body field of the form.
+  virtual bool IsBodyField(int fieldNo) = 0;
+  // The body rows that reach the workbook and one field's text of row (from 0).
+  virtual int BodyRowCount() = 0;
+  virtual std::string BodyText(int row, int fieldNo) = 0;
+  // The field that carries the item marker: its "B", "T" and "S" rows give
+  // no value.
+  virtual int MarkerField() = 0;
+  // The length and unit of a body field, for the "V", "VA" and "U" codes.
+  virtual ExcelFieldUnit FieldUnit(int fieldNo) = 0;
+};
+
+// One cell of a sheet: a text (Big5) or, read from a workbook, a number.
+// A text that reads as a number is written as one unless it is kept as text.
+struct ExcelCell {
+  std::string Text;
+  bool IsNumber = false;
+  double Number = 0;
+  bool KeepAsText = false;
+};
+
+struct ExcelSheet {
+  std::string Name;                              // Big5
+  std::map<int, std::map<int, ExcelCell>> Rows;  // row → column → cell, both from 1
+  int LastRow = 0, LastColumn = 0;
+  const ExcelCell* Find(int row, int column) const;
+};
+
+// Reads every sheet of an XLSX workbook (a Big5 path): texts and numbers.
+// False when it is no readable workbook.
+bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets);
+
+// Writes the sheets as an XLSX workbook through a temporary file; false,
+// with the file untouched, when it cannot be written.
+bool WriteExcelSheets(const std::string& path, const std::vector<ExcelSheet>& sheets);
+
+// Fills a copy of the definition sheet in place: entry cells above the item
+// row (and everywhere in a form without a body), and the line items from the
+// first row with a field code on, rows below moving down as items are
+// added. stop is asked between cells; once true the pass ends with what it
+// wrote.
+void ConvertExcelSheet(ExcelSheet& sheet, ExcelFormValues& values, const std::function<bool()>& stop);
+
+// The value of a field code's modifier ("", "V", "VA", "U", "CS", "CE",
+// "S2"...) for the field's first line.
+std::string ExcelFieldValue(const std::string& line, const std::string& modifier, const ExcelFieldUnit& unit);
+
+struct ExcelExportRequest {
+  std::string DefinitionPath;  // the definition workbook (".XLS" also found as ".XLSX")
+  std::string SheetName;       // the form's definition sheet; empty: the form has none
+  std::string OutputFile;
+  // The status line (Big5) of each step; true once the user asked to stop.
+  std::function<bool(const std::string& status)> Status;
+};
+
+// The whole export: the definition found and read, the output workbook read
+// when it exists (its other sheets stay, a sheet of the definition's name is
+// replaced), the sheet converted and saved. Failures are told to the user;
+// true when the workbook was written (also after the user stopped).
+bool ExportFormToExcel(const ExcelExportRequest& request, ExcelFormValues& values);
+
+}  // namespace vyr

@@ -1,0 +1,51 @@
+// Composed pages written as a word-processing document (Office Open XML in
+// a zip, written by us): each page as lines of text in the document's font,
+// or each text as a frame at its place on the page.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "print/preview/PreviewPage.h"
+#include "print/printing/PageExport.h"
+
+namespace vyr {
+
+// The document kinds of the export: 2 lines, 3 text frames, 4 and 5 lines
+// as well (the older lines and the 150-dpi lines of the save dialog).
+inline constexpr int kWordTextFrames = 3;
+
+struct WordExportPage {
+  ShownPage Page;
+  // A page break follows: every page but the last of its form, and the
+  // last page of every part of a combined document but the final one.
+  bool BreakAfter = false;
+};
+
+struct WordExportOptions {
+  int Kind = 2;
+  std::string FontName;  // the document's font (Big5); empty: 細明體
+  int FontSize = 11;
+  bool DropChinese = false, ChineseAsBlanks = false;
+  // The width of a character and the line height of a font, in page pixels.
+  FontCellMeasure Measure;
+  // The status line of each page (Big5); true once the user asked to stop.
+  std::function<bool(const std::string& status)> Status;
+};
+
+// The document's file: a name ending in ".DOC" or ".DOCX" (any case) as
+// given, any other with ".DOC" appended.
+std::string WordDocumentFileName(const std::string& fileName);
+
+// The body of word/document.xml for the pages (UTF-8); stopped tells
+// whether the user stopped it (the pages so far are kept).
+std::string WordDocumentXml(const std::vector<WordExportPage>& pages, const WordExportOptions& options,
+                            bool& stopped);
+
+// Writes the document through a temporary file; false, with the file
+// untouched, when it cannot be written. stopped as above.
+bool WritePagesToWord(const std::string& fileName, const std::vector<WordExportPage>& pages,
+                      const WordExportOptions& options, bool& stopped);
+
+}  // namespace vyr

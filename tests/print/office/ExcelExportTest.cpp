@@ -1,0 +1,239 @@
+#include "print/office/ExcelExport.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/text/TextCodec.h"
+#include "print/office/OfficeParts.h"
+#include "support/Big5Samples.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+// Entries by number, body rows of fields 1 (the item marker), 2 and 3.
+class FakeValues : public ExcelFormValues {
+ public:
+  std::map<std::string, std::vector<std::string>> Entries;
+  std::vector<std::map<int, std::string>> Body;
+  bool Bodied = true;
+
+  bool EntryLines(const std::string& reference, std::vector<std::string>& lines) override {
+    const auto found = Entries.find(reference);
+    if (found == Entries.end()) return false;
+    lines = found->second;
+    return true;
+  }
+  bool HasBody() override { return Bodied; }
+  bool IsBodyField(int fieldNo) override { return fieldNo >= 1 && fieldNo <= 3; }
+  int BodyRowCount() override { return static_cast<int>(Body.size()); }
+  std::string BodyText(int row, int fieldNo) override { return Body.at(row)[fieldNo]; }
+  int MarkerField() override { return 1; }
+  ExcelFieldUnit FieldUnit(int) override { return {}; }
+};
+
+ExcelSheet SheetOf(const std::vector<std::tuple<int, int, std::string>>& cells) {
+  ExcelSheet sheet;
+  sheet.Name = "INV";
+  for (const auto& [row, column, text] : cells) {
+    sheet.Rows[row][column].Text = text;
+    sheet.LastRow = std::max(sheet.LastRow, row);
+    sheet.LastColumn = std::max(sheet.LastColumn, column);
+  }
+  return sheet;
+}
+
+std::string TextAt(const ExcelSheet& sheet, int row, int column) {
+  const ExcelCell* cell = sheet.Find(row, column);
+  return cell ? cell->Text : "(none)";
+}
+
+TEST(ExcelFieldValueTest, ModifiersPickTheirPartOfTheValue) {
+  ExcelFieldUnit kgs{12, 3, "R", ""};
+  ExcelFieldUnit percent{8, 0, "", "%"};
+  ExcelFieldUnit none{};
+  struct Case {
+    std::string line, modifier;
+    ExcelFieldUnit unit;
+    std::string expected;
+  } cases[] = {
+      {"1,234.50 KGS", "V", kgs, "1,234.50"},
+      {"1,234.50 KGS", "VA", kgs, "1234.5"},
+      {"1,234.50 KGS", "U", kgs, "KGS"},
+      {"12.5", "V", percent, "0.125"},
+      {"#  77", "V", none, "77"},
+      {"@12", "V", none, "'@12"},
+      {"1-25", "CS", none, "1"},
+      {"1-25", "CE", none, "25"},
+      {"A-25", "CS", none, ""},
+      {"A-25", "CE", none, "25"},
+      {"7", "CS", none, "7"},
+      {"7", "CE", none, "7"},
+      {"NET 12.5 KGS", "S2", none, "12.5"},
+      {"NET 12.5", "S5", none, ""},
+      {"AS PRINTED", "X", none, "AS PRINTED"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ExcelFieldValue(c.line, c.modifier, c.unit), c.expected) << c.line << " ." << c.modifier;
+}
+
+TEST(ExcelConversionTest, EntryCellsTakeTheirValuesPieceByPiece) {
+  FakeValues values;
+  values.Bodied = false;
+  values.Entries = {{"5", {"INV-001"}}, {"20", {"100"}}, {"21", {"USD"}}, {"30", {}}, {"40", {"L1", "L2"}}};
+  // A bar inside a Big5 character (弋) is no line break.
+  ExcelSheet sheet = SheetOf({{1, 1, "Invoice No. <5>"},
+                              {2, 1, "Total: <20>|<21>"},
+                              {4, 1, "<30>"},
+                              {4, 2, "<20>%"},
+                              {5, 1, "<99> stays"},
+                              {5, 2, test::kYi + "|" + test::kYi},
+                              {6, 1, "<40>"},
+                              {7, 1, "overwritten"}});
+  ConvertExcelSheet(sheet, values, {});
+  EXPECT_EQ(TextAt(sheet, 1, 1), "Invoice No. INV-001");
+  EXPECT_EQ(TextAt(sheet, 2, 1), "Total: 100");
+  EXPECT_EQ(TextAt(sheet, 3, 1), "USD");
+  EXPECT_EQ(TextAt(sheet, 4, 1), "");
+  EXPECT_EQ(TextAt(sheet, 4, 2), "100%");
+  EXPECT_EQ(TextAt(sheet, 5, 1), "<99> stays");
+  EXPECT_EQ(TextAt(sheet, 5, 2), test::kYi + "|" + test::kYi);  // no code: stays as written
+  EXPECT_EQ(TextAt(sheet, 6, 1), "L1");
+  EXPECT_EQ(TextAt(sheet, 7, 1), "L2");  // above any line items a second line overwrites
+}
+
+TEST(ExcelConversionTest, LineItemsFillRowsAndPushTheRestDown) {
+  FakeValues values;
+  values.Entries = {{"5", {"INV-001"}}, {"9", {"A", "B"}}};
+  values.Body = {{{1, "1"}, {2, "00123"}, {3, "ONE"}},
+                 {{1, "B"}, {2, "x"}, {3, "TWO"}},
+                 {{1, "2"}, {2, "456"}, {3, "THREE"}}};
+  ExcelSheet sheet = SheetOf({{1, 1, "No <5>"},
+                              {2, 1, "[1]"},
+                              {2, 2, "[2]"},
+                              {2, 3, "[3.S1]"},
+                              {2, 4, "[8]"},  // not a field of the form: an entry cell
+                              {3, 1, "End <5>"},
+                              {4, 1, "<9>"}});
+  ConvertExcelSheet(sheet, values, {});
+  EXPECT_EQ(TextAt(sheet, 1, 1), "No INV-001");
+  EXPECT_EQ(TextAt(sheet, 2, 1), "1");
+  EXPECT_EQ(TextAt(sheet, 3, 1), "");  // the "B" row's marker gives nothing
+  EXPECT_EQ(TextAt(sheet, 4, 1), "2");
+  EXPECT_EQ(TextAt(sheet, 2, 2), "00123");
+  EXPECT_TRUE(sheet.Find(2, 2)->KeepAsText);
+  EXPECT_EQ(TextAt(sheet, 4, 3), "THREE");
+  EXPECT_EQ(TextAt(sheet, 2, 4), "[8]");
+  // The rows below the items moved down by two; a two-line entry below
+  // them inserts a row rather than overwrite.
+  EXPECT_EQ(TextAt(sheet, 5, 1), "End INV-001");
+  EXPECT_EQ(TextAt(sheet, 6, 1), "A");
+  EXPECT_EQ(TextAt(sheet, 7, 1), "B");
+  EXPECT_EQ(sheet.LastRow, 7);
+}
+
+TEST(ExcelConversionTest, AStopEndsThePassWithWhatWasWritten) {
+  FakeValues values;
+  values.Bodied = false;
+  values.Entries = {{"1", {"one"}}, {"2", {"two"}}};
+  ExcelSheet sheet = SheetOf({{1, 1, "<1>"}, {2, 1, "<2>"}});
+  int asked = 0;
+  ConvertExcelSheet(sheet, values, [&] { return ++asked > 1; });
+  EXPECT_EQ(TextAt(sheet, 1, 1), "one");
+  EXPECT_EQ(TextAt(sheet, 2, 1), "<2>");
+}
+
+class ExcelExportTest : public test::ProgramTest {
+ protected:
+  // A definition workbook with the sheet INV and another one.
+  std::string WriteDefinition(const std::string& name) {
+    ExcelSheet inv = SheetOf({{1, 1, "貨名 <5>"_b5}, {2, 1, "[2]"}, {2, 2, "[3]"}, {3, 1, "total"}});
+    inv.Rows[3][2].IsNumber = true;
+    inv.Rows[3][2].Number = 12.5;
+    ExcelSheet other = SheetOf({{1, 1, "other"}});
+    other.Name = "PACK";
+    const std::string path = Folder() + name;
+    EXPECT_TRUE(WriteExcelSheets(path, {inv, other}));
+    return path;
+  }
+  FakeValues Values() {
+    FakeValues values;
+    values.Entries = {{"5", {"電腦零件"_b5}}};
+    values.Body = {{{2, "A1"}, {3, "5"}}, {{2, "A2"}, {3, "7"}}};
+    return values;
+  }
+};
+
+TEST_F(ExcelExportTest, TheFilledSheetReplacesItsNamesakeAndKeepsTheOthers) {
+  ExcelExportRequest request;
+  request.DefinitionPath = WriteDefinition(
+      "FORMS.XLS"
+      "X");
+  request.SheetName = "inv";
+  request.OutputFile = Folder() + "out.xlsx";
+  ExcelSheet old = SheetOf({{9, 9, "old"}});
+  ExcelSheet notes = SheetOf({{1, 1, "keep"}});
+  notes.Name = "NOTES";
+  ASSERT_TRUE(WriteExcelSheets(request.OutputFile, {notes, old}));
+  FakeValues values = Values();
+  std::vector<std::string> statuses;
+  request.Status = [&](const std::string& text) {
+    statuses.push_back(text);
+    return false;
+  };
+  ASSERT_TRUE(ExportFormToExcel(request, values));
+  const std::string path = Big5ToUtf8(request.OutputFile);
+  EXPECT_EQ(test::WorkbookSheetNames(path), (std::vector<std::string>{"NOTES", "INV"}));
+  EXPECT_EQ(test::WorkbookCells(path, 1), (std::map<std::string, std::string>{{"A1", "s:keep"}}));
+  EXPECT_EQ(test::WorkbookCells(path, 2), (std::map<std::string, std::string>{{"A1", "s:貨名 電腦零件"},
+                                                                              {"A2", "s:A1"},
+                                                                              {"B2", "s:5"},
+                                                                              {"A3", "s:A2"},
+                                                                              {"B3", "s:7"},
+                                                                              {"A4", "s:total"},
+                                                                              {"B4", "n:12.5"}}));
+  EXPECT_EQ(statuses.back(), " 轉換 Excel 完成，資料存檔中 ..."_b5);
+  EXPECT_TRUE(ui->Messages().empty());
+}
+
+TEST_F(ExcelExportTest, EachFailureIsToldAndWritesNothing) {
+  const std::string definition = WriteDefinition("FORMS.XLSX");
+  struct Case {
+    std::string definition, sheet, expected;
+  } cases[] = {
+      {definition, "", "在表單維護中沒有描述對映的 Excel 定義表，\r\n無法轉出 Excel 格式。"},
+      {Folder() + "NONE.XLS", "INV", "開啟 " + Big5ToUtf8(Folder()) + "NONE.XLS Excel 檔案失敗。"},
+      {definition, "SO", "在 " + Big5ToUtf8(definition) + " 中沒有 SO 工作表！"},
+  };
+  for (const Case& c : cases) {
+    ExcelExportRequest request{c.definition, c.sheet, Folder() + "out.xlsx", {}};
+    FakeValues values = Values();
+    EXPECT_FALSE(ExportFormToExcel(request, values));
+    ASSERT_FALSE(ui->Texts().empty());
+    EXPECT_EQ(ui->Texts().back(), c.expected);
+    EXPECT_FALSE(std::filesystem::exists(FolderPath() / "out.xlsx"));
+  }
+  // An output file that is no workbook is not overwritten.
+  const std::string broken = WriteFile("broken.xlsx", "not a zip");
+  ExcelExportRequest request{definition, "INV", broken, {}};
+  FakeValues values = Values();
+  EXPECT_FALSE(ExportFormToExcel(request, values));
+  EXPECT_EQ(ui->Texts().back(), "開啟 " + Big5ToUtf8(broken) + " Excel 檔案失敗。");
+}
+
+TEST_F(ExcelExportTest, AStoppedExportSavesWhatItWrote) {
+  ExcelExportRequest request{WriteDefinition("FORMS.XLSX"), "INV", Folder() + "out.xlsx", {}};
+  std::vector<std::string> statuses;
+  request.Status = [&](const std::string& text) {
+    statuses.push_back(text);
+    return text == " 轉換 Excel 資料中 ..."_b5;
+  };
+  FakeValues values = Values();
+  ASSERT_TRUE(ExportFormToExcel(request, values));
+  EXPECT_EQ(statuses.back(), " 使用者中斷，資料存檔中 ..."_b5);
+  EXPECT_EQ(test::WorkbookSheetNames(Big5ToUtf8(request.OutputFile)), (std::vector<std::string>{"INV"}));
+}
+
+}  // namespace
+}  // namespace vyr

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "common/Global.h"
+#include "platform/text/TextCodec.h"
+#include "print/composer/ComposerFixture.h"
+#include "print/office/ExcelExport.h"
+#include "print/office/OfficeExports.h"
+#include "print/office/OfficeParts.h"
+#include "print/preview/ui/AdjustViewForm.h"
+#include "support/ScopedHooks.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+// Two item forms of three pages each (two items a page) with definition
+// sheets, previewed and written through the preview's own export into a
+// folder with a blank, under lower-case names.
+class OfficeExportPathTest : public test::ComposerTest {
+ protected:
+  void SetUp() override {
+    ComposerTest::SetUp();
+    for (int form = 1; form <= 2; ++form) {
+      AddForm(form, form == 1 ? "INV" : "PKG",
+              {{"LineHeight", Variant(5.0)},
+               {"BodyHeight", Variant(9.0)},
+               {"FormType", Variant(std::string("I"))},
+               {"ExcelDBName", Variant(std::string(form == 1 ? "inv" : "pkg"))}});
+      AddEntry(form, 1,
+               {{"Attribute", Variant(std::string("B"))},
+                {"Type", Variant(std::string("I"))},
+                {"VPos", Variant(100.0)}});
+      AddField(form, 1, {{"HPos", Variant(10.0)}, {"PrintWidth", Variant(0.0)}});
+      AddField(form, 2, {{"HPos", Variant(30.0)}, {"PrintWidth", Variant(0.0)}});
+    }
+    for (int i = 1; i <= 6; ++i) AddItem(work, {std::to_string(i), "貨品"_b5 + std::to_string(i)});
+    PutEntry(work, 5, "AA12345");
+    Global.CanExport = true;
+    out = SubFolder("out folder");
+    hooks.Install(&PrintingHooks::ExportPagesToOffice, ExportOfficeJob);
+  }
+
+  std::unique_ptr<TAdjustViewForm> Preview(const std::vector<std::string>& forms) {
+    composer = NewComposer(forms);
+    composer->CurrentDataFilePath = Folder() + "case1.DBD";
+    EXPECT_TRUE(composer->ComposePages());
+    auto view = std::make_unique<TAdjustViewForm>(*composer);
+    view->ShowPage();
+    return view;
+  }
+
+  std::unique_ptr<FormPageComposer> composer;
+  std::string out;
+  test::ScopedHooks hooks;
+};
+
+std::string DocumentText(const pugi::xml_document& document) {
+  std::string text;
+  for (auto t : document.select_nodes("//w:t")) text += std::string(t.node().text().get()) + "|";
+  return text;
+}
+
+TEST_F(OfficeExportPathTest, PagesOfAFormAndTheWholeBatchBecomeWordDocuments) {
+  auto view = Preview({"INV", "PKG"});
+  ASSERT_EQ(view->PageCount, 3);
+  // Pages 2 and 3 of three: a break after page 2 only.
+  view->ExportPagesByKind(out + "pages.doc", 2, 2, 3);
+  pugi::xml_document document;
+  ASSERT_TRUE(test::ParsePart(Big5ToUtf8(out + "pages.doc"), "word/document.xml", document));
+  EXPECT_EQ(document.select_nodes("//w:br[@w:type='page']").size(), 1u);
+  const std::string text = DocumentText(document);
+  EXPECT_NE(text.find("貨品3"), std::string::npos) << text;
+  EXPECT_NE(text.find("貨品6"), std::string::npos) << text;
+  EXPECT_EQ(text.find("貨品1"), std::string::npos) << text;
+
+  // The batch: both forms' six pages in one document, breaks between all.
+  EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("BatchWordSBtn"))->isEnabled());
+  view->ExportBatchToOneWord(out + "batch", 3);
+  ASSERT_TRUE(test::ParsePart(Big5ToUtf8(out + "batch.DOC"), "word/document.xml", document));
+  EXPECT_EQ(document.select_nodes("//w:br[@w:type='page']").size(), 5u);
+  EXPECT_EQ(document.select_nodes("//w:framePr").size() % 6, 0u);
+  EXPECT_EQ(view->OutputFiles(), (std::vector<std::string>{out + "pages.doc", out + "batch.DOC"}));
+}
+
+TEST_F(OfficeExportPathTest, TwoFormsFillTheirSheetsOfOneWorkbook) {
+  ExcelSheet inv, pkg;
+  inv.Name = "INV";
+  inv.Rows[1][1].Text = "報單 <5>"_b5;
+  inv.Rows[2][1].Text = "[1]";
+  inv.Rows[2][2].Text = "[2]";
+  inv.Rows[3][1].Text = "END";
+  inv.LastRow = 3, inv.LastColumn = 2;
+  pkg.Name = "PKG";
+  pkg.Rows[1][1].Text = "[2]";
+  pkg.LastRow = pkg.LastColumn = 1;
+  ASSERT_TRUE(WriteExcelSheets(Folder() + "IMP.XLSX", {inv, pkg}));
+
+  auto view = Preview({"INV", "PKG"});
+  view->ExportPagesByKind(out + "goods list.xlsx", 6, 1, 0);
+  view->ChooseForm(1);
+  view->ExportPagesByKind(out + "goods list.xlsx", 7, 1, 0);
+  ASSERT_TRUE(ui->Messages().empty()) << ui->Texts().front();
+  const std::string path = Big5ToUtf8(out + "goods list.xlsx");
+  EXPECT_EQ(test::WorkbookSheetNames(path), (std::vector<std::string>{"INV", "PKG"}));
+  const auto cells = test::WorkbookCells(path, 1);
+  EXPECT_EQ(cells.at("A1"), "s:報單 AA12345");
+  EXPECT_EQ(cells.at("A2"), "s:1");
+  EXPECT_EQ(cells.at("B7"), "s:貨品6");
+  EXPECT_EQ(cells.at("A8"), "s:END");
+  EXPECT_EQ(test::WorkbookCells(path, 2).at("A6"), "s:貨品6");
+}
+
+}  // namespace
+}  // namespace vyr
