@@ -131,10 +131,13 @@ class BodyEditor {
   // Formats every non-empty value of the fields anew by their attributes.
   void ReformatFields(const std::vector<std::string>& fieldNames);
 
-  // The marked row block (record numbers, -1 none); rows inserted above or
-  // inside it move it down.
+  // The marked block (record numbers, -1 none); rows inserted above or
+  // inside it move it down. A row block (mode 0) covers whole rows, a field
+  // block (mode 1) only the fields named, in grid order.
   int BlockStart = -1;
   int BlockEnd = -1;
+  int BlockMode = 0;
+  std::vector<std::string> BlockFields;
   void ShiftBlockOnInsert(int row);
   // Copies of the n rows above the current one, in their order, inserted
   // before it (blank rows only with copyBlankRows; only F1 and F4 with

@@ -2,6 +2,7 @@
 #include "editors/body/RowCommands.h"
 
 #include "common/NumberTexts.h"
+#include "editors/body/BlockMark.h"
 #include "editors/body/BodyEditor.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
@@ -84,8 +85,7 @@ void DeleteRows(BodyEditor& editor, int count) {
       body.Delete();
       ShiftBlockOnDelete(editor, row);
     }
-    if (editor.BlockEnd > body.RecordCount()) editor.BlockEnd = body.RecordCount();
-    if (editor.BlockEnd < editor.BlockStart) editor.BlockStart = editor.BlockEnd = -1;
+    ClipBlockToRows(editor, body.RecordCount());
   } catch (...) {
     body.EnableControls();
     throw;

@@ -35,6 +35,7 @@
 #include "common/ui/SearchFrm.h"
 #include "edi/flat/ui/LogicalCheckFrm.h"
 #include "editors/body/AutoSave.h"
+#include "editors/body/BlockMark.h"
 #include "editors/body/BlockRewrap.h"
 #include "editors/body/BodyCommands.h"
 #include "editors/body/BodyToolHooks.h"
@@ -362,6 +363,26 @@ void TEditBodyFrm::AddCommandActions() {
   });
   add("pMenuAdvanceIPTransfer", "進階資料互傳", [this](BodyEditor&) { tables_.AdvancedTransfer(); });
   add("InputCarNoMenuItem", "車輛車身號碼", [](BodyEditor& e) { InputVehicleNumbers(e); });
+  const auto columns = [this] {
+    std::vector<BlockGridColumn> shown;
+    for (const TMKGridColumn& column : dataMKGrid_->Columns())
+      shown.push_back({column.FieldName, column.Visible});
+    return shown;
+  };
+  const auto rows = [](BodyEditor& e) { return e.DataTable().RecordCount(); };
+  const auto row = [](BodyEditor& e) { return e.DataTable().RecNo(); };
+  add("SMSetLineMark", "設定行型區段", [row](BodyEditor& e) { SetBlockMark(e, row(e), {}, {}); });
+  add("SelBlockMark", "設定方型區段", [this, row, columns](BodyEditor& e) {
+    if (!e.CurFieldName.empty())
+      SetBlockMark(e, row(e), e.CurFieldName,
+                   dataMKGrid_->hasFocus() ? columns() : std::vector<BlockGridColumn>{});
+  });
+  add("SMEnlargeLineMark", "放大區段", [row, rows](BodyEditor& e) { GrowBlock(e, row(e), rows(e)); });
+  add("SMReduceLineMark", "縮小區段", [row](BodyEditor& e) { ShrinkBlock(e, row(e)); });
+  add("SMMoveLineMarkUp", "區段向上移", [](BodyEditor& e) { MoveBlockUp(e); });
+  add("SMMoveLineMarkDown", "區段向下移", [rows](BodyEditor& e) { MoveBlockDown(e, rows(e)); });
+  add("SMCancelMark", "消除區段設定", [](BodyEditor& e) { ClearBlockMark(e); });
+  add("AlignData", "對齊明細資料", [](BodyEditor& e) { AlignCurrentRow(e); });
   add("BlockWrapMemuItem", "方型區段資料重排", [this](BodyEditor& e) {
     if (!e.ReadOnlyData && dataMKGrid_->InWordWrap(e.CurFieldName)) RewrapMarkedBlock(e, e.CurFieldName);
   });
