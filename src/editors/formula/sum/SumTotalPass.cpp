@@ -270,10 +270,9 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
       formula.DollarRerun = true;
     }
     if (full || mode.Duties) sums.ComputeItemDuties(formula.Params);
-    if (full || mode.ColumnSums) {
-      BatchUpdate batch(editor);
-      SumOnly(sums, TaxFieldList());
-    }
+    BatchUpdate batch(editor);
+    if (full || mode.ColumnSums) SumOnly(sums, TaxFieldList());
+    sums.ComputeImportTaxes(false, formula.Params.ImportDate);
   } else {
     RecalcAllFormulas(formula);
   }
@@ -288,6 +287,7 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
     }
   }
   RunHeaderFormulas(editor, "");
+  if (IsImportFile()) sums.ComputeImportTaxes(true, formula.Params.ImportDate);
   if (full || mode.Apportion) sums.BalanceToEntryTotal();
   try {
     body.Last();

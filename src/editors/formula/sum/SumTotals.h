@@ -161,6 +161,17 @@ class SumTotals {
   // the import date.
   bool IsTaxFreeCode(const std::string& mode, TDateTime importDate);
 
+  // Switch FI10 of an import item body: the item totals of the duties and
+  // taxes into the header as whole NT dollars, deposits split off by FI59,
+  // and the business tax, the total of taxes and fees and the late-payment
+  // fee of the import value computation. The recheck corrects the total of
+  // taxes and the business-tax base when they are less than 10 off their
+  // parts. Nothing while the header says not to compute.
+  void ComputeImportTaxes(bool recheck, TDateTime importDate);
+  // The certificate goods tax of the items moved a dollar a row, from the
+  // last, until its total meets the header's goods tax; true when it moved.
+  bool AlignGoodsTaxCertificate();
+
   // The carton statistic of the first field that has one, as the lines of
   // its header entry.
   std::vector<std::string> BuildCartonStatistics() const;

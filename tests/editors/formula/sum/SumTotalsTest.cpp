@@ -517,6 +517,64 @@ TEST_F(SumTotalsTest, SumWarnsAboveTheLimits) {
   }
 }
 
+// The import taxes of the header: totals cut to whole dollars, the small
+// trade-promotion fee left blank, a deposit leaving under 5 dollars taking
+// the whole tax, entry 10071 switching deposits off, and the recheck that
+// corrects a total of taxes only a few dollars off its parts.
+TEST_F(SumTotalsTest, ImportTaxesReachTheHeader) {
+  const std::pair<const char*, const char*> fields[] = {{"IV43", "F2"}, {"IV52", "F3"}, {"IV46", "F4"}};
+  for (const auto& [code, field] : fields) *Global.Roles.TextRole(code) = field;
+  for (const char* code : {"EY61", "EY62", "EY69", "EY70", "EY71", "ED26", "ED27"})
+    *Global.Roles.NumberRole(code) = 20000 + std::stoi(code + 2) + (code[1] == 'D' ? 100 : 0);
+  Global.IEType = "I";
+  Summed(2, "A");
+  Summed(3, "A");
+  Summed(4, "A");
+  editor->Switches.Set("FI10", 0, true);
+  struct Case {
+    const char *duty, *fee;
+    bool smallFee;
+    double goodsDeposit;
+    const char* noSplit;
+    const char *dutyEntry, *feeEntry, *deposited, *afterDeposit;
+  };
+  const Case cases[] = {
+      {"1234.9", "80", false, -1, "", "1,234", "", "", ""},
+      {"10", "80", true, -1, "", "10", "80", "", ""},
+      {"10", "101", false, -1, "", "10", "101", "", ""},
+      {"10", "0", false, 996, "", "10", "", "1,000", "0"},
+      {"10", "0", false, 600, "", "10", "", "600", "400"},
+      {"10", "0", false, 996, "y", "10", "", "", ""},
+  };
+  const auto entry = [this](int no) { return Trim(ReadEntryField(*entryTable, no)); };
+  for (const Case& c : cases) {
+    item->EmptyTable();
+    entryTable->EmptyTable();
+    AddRows({{"1", c.duty, c.fee, "1000"}});
+    sums->QuickSumTotal();
+    Global.ValueSwitches.SmallPromotionFee = c.smallFee;
+    editor->Switches.Set("FI59", 0, c.goodsDeposit >= 0);
+    WriteEntryField(*entryTable, 10071, c.noSplit);
+    sums->Separate = {};
+    sums->Separate.GoodsTaxTotal = std::max(c.goodsDeposit, 0.0);
+    sums->ComputeImportTaxes(false, EncodeDate(2026, 3, 5));
+    EXPECT_EQ(entry(20069), c.dutyEntry) << c.duty << " " << c.fee;
+    EXPECT_EQ(entry(20061), c.feeEntry) << c.fee;
+    EXPECT_EQ(entry(20070), "1,000");
+    EXPECT_EQ(entry(20126), c.deposited) << c.goodsDeposit;
+    EXPECT_EQ(entry(20127), c.afterDeposit) << c.goodsDeposit;
+  }
+  for (const auto& [total, expected] : {std::pair{"153", "150"}, std::pair{"162", "162"}}) {
+    entryTable->EmptyTable();
+    WriteEntryField(*entryTable, 20069, "100");
+    WriteEntryField(*entryTable, 20070, "50");
+    WriteEntryField(*entryTable, 20062, total);
+    sums->ComputeImportTaxes(true, EncodeDate(2026, 3, 5));
+    EXPECT_EQ(entry(20062), expected) << total;
+  }
+  Global.ValueSwitches.SmallPromotionFee = false;
+}
+
 TEST(AppendItemNumberTest, RunsAndLists) {
   const std::pair<std::pair<const char*, int>, const char*> cases[] = {
       {{"8471.30.00.00-6 1", 2}, "8471.30.00.00-6 1-2"},
