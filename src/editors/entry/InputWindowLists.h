@@ -4,6 +4,7 @@
 // columns, with the container window's options and checks.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,12 +29,33 @@ std::vector<std::string> InvoiceLines(std::vector<InvoiceRow> rows);
 // The first number that two rows share, trimmed; empty when there is none.
 std::string DuplicateInvoice(const std::vector<InvoiceRow>& rows);
 
+// One container; text fields hold at most the bytes noted, numbers are 0
+// when empty.
 struct ContainerRow {
-  std::string Container;  // 12
-  std::string Style;      // 4, the type code
-  std::string By;         // 1, the loading method
+  std::string Container{};  // 12
+  std::string Style{};      // 4, the type code
+  std::string By{};         // 1, the loading method
   double Qty = 0;
-  std::string QtyUnit;  // 8
+  std::string QtyUnit{};  // 8
+  std::string SOUnit{};   // 8, the shipping order's unit
+  std::string Kind{};     // 4
+  double Weight = 0;
+  std::string WUnit{};  // 3
+  double Volume = 0;
+  std::string VUnit{};     // 3
+  std::string CASealNo{};  // 16, the carrier's seal
+  std::string CUSealNo{};  // 16, the customs seal
+  double Temp = 0;
+  std::array<std::string, 10> SealNo{};  // 17 each
+  double GWeight = 0;                    // verified gross mass: the cargo,
+  double EWeight = 0;                    // the empty container
+  double VGMWeight = 0;                  // and the total
+  std::string VGM{};                     // 1, the method
+  // Looked up in the code tables, not kept: the type's short code and the
+  // loading method's Chinese and English descriptions.
+  std::string StyleShort{};
+  std::string ByCName{};
+  std::string ByEName{};
 };
 
 // The container window's options, kept in header entries of the data file.
@@ -45,6 +67,12 @@ struct ContainerOptions {
   bool ElevenOnly = true;     // 10843: numbers of 11 characters only
   bool CheckCount = false;    // EZ65: the count field must match
   std::string Count;          // EZ66: the count field
+  int Describe = 0;           // EZ05: loading method described 0 not, 1 Chinese, 2 English
+  bool PrintQty = true;       // EZ64
+  bool OutStyle = false;      // EZ73: the list shows the type's short code
+  bool SIContainer = false;   // 10844: shipping-order details
+  bool SealNos = false;       // 10889: seal numbers
+  bool VGM = false;           // 10887: verified gross mass
 };
 
 // Read from, and written to, Entry of the work data folder. Options whose
@@ -53,16 +81,25 @@ ContainerOptions ReadContainerOptions();
 void WriteContainerOptions(const ContainerOptions& options);
 
 // The containers of the entry's lines (longer than 10 characters): number in
-// columns 1-12, type 14-17, loading method 19, and with QtyUnit the first word
-// from column 20 split into quantity and unit. Sorted by the options (stable:
-// equal numbers keep their order).
+// columns 1-12, type 14-17 (with OutStyle a short code, turned back into its
+// type code), loading method 19, and with QtyUnit the first word from column
+// 20 split into quantity and unit. Sorted by the options (stable: equal
+// numbers keep their order).
 std::vector<ContainerRow> ReadContainerLines(const std::vector<std::string>& lines,
                                              const ContainerOptions& options);
 void SortContainers(std::vector<ContainerRow>& rows, const ContainerOptions& options);
+// Lays the details the derived entries keep (EZ98, 10937, EZ99, 10936) over
+// the rows of the same number; a row is touched only by a line that carries
+// something.
+void ReadContainerDetails(std::vector<ContainerRow>& rows);
+// Fills the looked-up names of the rows from the code tables of the main
+// database (VYR37, or VYR37A for XML master forms, and VYR36).
+void LookUpContainerNames(std::vector<ContainerRow>& rows);
 // The list lines: number padded to 12, blank, type padded to 4, blank, method
 // padded to 1, blank, and with QtyUnit (when a row has a quantity or unit) the
 // quantity right-aligned to the widest and the unit padded to the widest plus
-// one. Rows whose line is blank are left out.
+// one, then the loading method's description (EZ05). Rows whose line is blank
+// are left out. The names must have been looked up.
 std::vector<std::string> ContainerListLines(const std::vector<ContainerRow>& rows,
                                             const ContainerOptions& options);
 
@@ -73,8 +110,13 @@ std::vector<std::string> ContainerListLines(const std::vector<ContainerRow>& row
 // stay open. Without CheckCount the count becomes the number of rows.
 bool CheckContainerRows(const std::vector<ContainerRow>& rows, ContainerOptions& options);
 
-// Writes the entries derived from the list: the bare numbers (10939), the
-// list lines again (10938) and the count per type (10893, at most 31 types).
-void SaveContainerEntries(const std::vector<ContainerRow>& rows, const ContainerOptions& options);
+// Writes the entries derived from the list in their fixed columns: the list
+// lines with the first seal (10938), the details (EZ98, 10937, EZ99, the
+// verified masses 10936), under switch FI63 the list with weights (10858)
+// and the check of the totals against 11546, 11548 and 11550, the bare
+// numbers (10939), a printable summary (10984) and the count per type (10893,
+// at most 31 types). Gives the list lines.
+std::vector<std::string> SaveContainerEntries(std::vector<ContainerRow> rows,
+                                              const ContainerOptions& options);
 
 }  // namespace vyr

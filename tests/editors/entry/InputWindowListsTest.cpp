@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editors/entry/FormulaFixture.h"
+#include "formats/masterform/MasterFormTables.h"
 #include "platform/text/TextCodec.h"
 #include "support/ScriptedUiPort.h"
 
@@ -87,6 +88,158 @@ TEST_F(InputWindowListsTest, OkChecksNumbersDuplicatesAndTheCount) {
   EXPECT_FALSE(CheckContainerRows({}, options));
   options.Count = "1";
   EXPECT_TRUE(CheckContainerRows({{"CSQU3054383", "22G1", "1", 0, ""}}, options));
+}
+
+// Code tables with one type and one loading method, and two containers full
+// of details.
+class ContainerDetailsTest : public InputWindowListsTest {
+ protected:
+  void SetUp() override {
+    InputWindowListsTest::SetUp();
+    Global.Roles.EZ[98] = 10898;
+    Global.Roles.EZ[99] = 10899;
+    TableDef types;
+    types.Name = "VYR37";
+    types.Field("Code", FieldKind::String, 4)
+        .Field("CName", FieldKind::String, 20)
+        .Field("Style", FieldKind::String, 4);
+    TableDef methods;
+    methods.Name = "VYR36";
+    methods.Field("Code", FieldKind::String, 1)
+        .Field("CName", FieldKind::String, 20)
+        .Field("EName", FieldKind::String, 20);
+    db->CreateTable(types);
+    db->CreateTable(methods);
+    Table typeRows("VYR37", "");
+    typeRows.Open();
+    test::AppendRow(typeRows, {{"Code", "22G1"}, {"CName", "二十呎"_b5}, {"Style", "20GP"}});
+    Table methodRows("VYR36", "");
+    methodRows.Open();
+    test::AppendRow(methodRows, {{"Code", "1"}, {"CName", "整裝"_b5}, {"EName", "FCL"}});
+  }
+
+  static std::vector<ContainerRow> Rows() {
+    ContainerRow full{"CSQU3054383", "22G1", "1", 12, "PKGS"};
+    full.SOUnit = "CTNS";
+    full.Kind = "DRY";
+    full.Weight = 1500.5;
+    full.WUnit = "KGM";
+    full.Volume = 33;
+    full.VUnit = "CBM";
+    full.CASealNo = "CA12345";
+    full.CUSealNo = "CU999";
+    full.Temp = -18;
+    full.SealNo = {"S0", "S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9"};
+    full.GWeight = 1500.5;
+    full.EWeight = 2200;
+    full.VGMWeight = 3700.5;
+    full.VGM = "1";
+    ContainerRow bare{"TGHU0000003", "", "", 0, ""};
+    return {full, bare};
+  }
+};
+
+// Other parts of the program read these entries by column, so each layout is
+// checked position by position.
+TEST_F(ContainerDetailsTest, DerivedEntriesKeepTheirColumns) {
+  ContainerOptions options;
+  options.Describe = 1;
+  const Lines list = SaveContainerEntries(Rows(), options);
+  EXPECT_EQ(list, (Lines{"CSQU3054383  22G1 1 整裝"_b5, "TGHU0000003         "}));
+  EXPECT_EQ(Data(10938), "CSQU3054383  22G1 1 整裝 S0\r\nTGHU0000003         "_b5);
+  EXPECT_EQ(Data(10898),
+            "CSQU3054383  DRY            12       1500.5           33   -18 PKGS    \r\n"
+            "TGHU0000003                  0            0            0     0         ");
+  EXPECT_EQ(Data(10937),
+            "CSQU3054383  22G1 1           12 CTNS           1500.5           33 CBM S0               \r\n"
+            "TGHU0000003                    0                     0            0                      ");
+  const Lines seals = TextToLines(Data(10899));
+  ASSERT_EQ(seals.size(), 2u);
+  EXPECT_EQ(seals[0].substr(0, 81),
+            "CSQU3054383  22G1 20GP DRY  1           12 PKG       1500.5 KGM           33 CBM ");
+  EXPECT_EQ(seals[0].substr(81, 40), "CA12345          CU999              -18 ");
+  EXPECT_EQ(seals[0].substr(121, 2), "S0");
+  EXPECT_EQ(seals[0].substr(283), "S9");  // column 284
+  EXPECT_EQ(seals[1],
+            "TGHU0000003                              0                0                0                "
+            "                           0");
+  EXPECT_EQ(Data(10936),
+            "CSQU3054383  22G1 20GP DRY  1 S0                      1500.5         2200       3700.5 1\r\n"
+            "TGHU0000003                                                0            0            0");
+  EXPECT_EQ(Data(10939), "CSQU3054383\r\nTGHU0000003");
+  EXPECT_EQ(Data(10984),
+            "CSQU3054383 / S0 / 22'  12PKGS  1500.5KGM  33CBM  整裝\r\n"_b5
+            "TGHU0000003 / -  / ?\?'   0          0      0     ");
+  EXPECT_EQ(Data(10893), "22G1 1\r\n     1");
+
+  // Without a description the summary ends in two blanks; with the short
+  // code the list shows it and reads it back as the type code.
+  options.Describe = 0;
+  options.OutStyle = true;
+  const Lines shortList = SaveContainerEntries(Rows(), options);
+  EXPECT_EQ(shortList[0], "CSQU3054383  20GP 1 ");
+  EXPECT_EQ(TextToLines(Data(10984))[0], "CSQU3054383 / S0 / 22'  12PKGS  1500.5KGM  33CBM  ");
+  EXPECT_EQ(ReadContainerLines(shortList, options)[0].Style, "22G1");
+}
+
+// What the entries keep comes back on the rows of the list: all seal numbers
+// only for XML master forms, the others only the first.
+TEST_F(ContainerDetailsTest, DetailsComeBackFromTheEntries) {
+  ContainerOptions options;
+  const Lines list = SaveContainerEntries(Rows(), options);
+  for (bool xmlForm : {false, true}) {
+    Global.Settings.Switches["XMLMasterForm"] = xmlForm;
+    std::vector<ContainerRow> rows = ReadContainerLines(list, options);
+    ASSERT_EQ(rows.size(), 2u);
+    ReadContainerDetails(rows);
+    const ContainerRow full = Rows()[0];
+    EXPECT_EQ(rows[0].Kind, full.Kind);
+    EXPECT_EQ(rows[0].QtyUnit, full.QtyUnit);
+    EXPECT_EQ(rows[0].Qty, full.Qty);
+    EXPECT_EQ(rows[0].SOUnit, full.SOUnit);
+    EXPECT_EQ(rows[0].Weight, full.Weight);
+    EXPECT_EQ(rows[0].WUnit, full.WUnit);
+    EXPECT_EQ(rows[0].Volume, full.Volume);
+    EXPECT_EQ(rows[0].VUnit, full.VUnit);
+    EXPECT_EQ(rows[0].CASealNo, full.CASealNo);
+    EXPECT_EQ(rows[0].CUSealNo, full.CUSealNo);
+    EXPECT_EQ(rows[0].SealNo[0], "S0");
+    EXPECT_EQ(rows[0].SealNo[9], xmlForm ? "S9" : "");
+    EXPECT_EQ(rows[0].GWeight, full.GWeight);
+    EXPECT_EQ(rows[0].EWeight, full.EWeight);
+    EXPECT_EQ(rows[0].VGMWeight, full.VGMWeight);
+    EXPECT_EQ(rows[0].VGM, "1");
+    // A reefer's temperature below zero comes back too.
+    EXPECT_EQ(rows[0].Temp, -18);
+    // Lines that carry nothing leave the bare row as it was.
+    EXPECT_EQ(rows[1].WUnit, "");
+    EXPECT_EQ(rows[1].Weight, 0);
+  }
+}
+
+// Under FI63 the weights join the list (parameter 1x) and the totals are
+// checked against the declared entries (parameter x1), only while the SO or
+// seal details are on.
+TEST_F(ContainerDetailsTest, SwitchFI63WritesWeightsAndChecksTotals) {
+  FindDatabase(Global.WorkMainPath)->CreateTable(MasterFormTableDef("CB2F0"));
+  {
+    Table codes("CB2F0", Global.WorkMainPath);
+    codes.Open();
+    test::AppendRow(codes, {{"Code", "FI63"}, {"FieldNo", 11}, {"DoIt", true}});
+  }
+  Put(11546, "12PKGS");
+  Put(11548, "1500");
+  Put(11550, "33CBM");
+  ContainerOptions options;
+  SaveContainerEntries(Rows(), options);
+  EXPECT_EQ(Data(10858), "<none>");
+  EXPECT_TRUE(ui->Messages().empty());
+
+  options.SealNos = true;
+  SaveContainerEntries(Rows(), options);
+  EXPECT_EQ(Data(10858), "CSQU3054383  22G1 1  1500.5KGM\r\nTGHU0000003               0KGM");
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].Text, "重量不符 !\r\n<11548> 內容為 1500\r\n貨櫃資料 內容為 1500.5");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "editors/entry/ui/ListInputFrms.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -190,7 +192,9 @@ TContainerFrm::TContainerFrm(const EntryWindowRequest& request, const std::vecto
   optionArea_->addLayout(row);
   connect(ascending_, &QCheckBox::clicked, this, [this] { SortBoxClick(ascending_); });
   connect(descending_, &QCheckBox::clicked, this, [this] { SortBoxClick(descending_); });
-  const std::vector<ContainerRow> rows = ReadContainerLines(lines, options_);
+  std::vector<ContainerRow> rows = ReadContainerLines(lines, options_);
+  ReadContainerDetails(rows);
+  details_ = rows;
   ShowRows(rows);
   count_->setText(rows.empty() ? QString() : QString::number(rows.size()));
   grid_->setFocus();
@@ -223,8 +227,16 @@ void TContainerFrm::ImportContainers() {
 std::vector<ContainerRow> TContainerFrm::Rows() const {
   std::vector<ContainerRow> rows;
   for (int row : FilledRows()) {
-    ContainerRow container{Cell(row, 0), Cell(row, 1), Cell(row, 2), 0, Cell(row, 4)};
+    ContainerRow container;
+    const std::string number = Cell(row, 0);
+    auto kept = std::find_if(details_.begin(), details_.end(),
+                             [&number](const ContainerRow& detail) { return detail.Container == number; });
+    if (kept != details_.end()) container = *kept;
+    container.Container = number;
+    container.Style = Cell(row, 1);
+    container.By = Cell(row, 2);
     container.Qty = TextToFloatOrDefault(Cell(row, 3), 0);
+    container.QtyUnit = Cell(row, 4);
     rows.push_back(container);
   }
   return rows;
@@ -283,8 +295,7 @@ bool TContainerFrm::Save(bool checked) {
     count_->setText(QtFromBig5(options_.Count));
   }
   WriteContainerOptions(options_);
-  SaveContainerEntries(rows, options_);
-  lines_ = ContainerListLines(rows, options_);
+  lines_ = SaveContainerEntries(rows, options_);
   return true;
 }
 

@@ -89,6 +89,9 @@ class TContainerFrm : public TListInputFrm {
   void ImportContainers();
 
   ContainerOptions options_;
+  // The rows as read, with the details the grid does not show; a grid row
+  // keeps those of its number.
+  std::vector<ContainerRow> details_;
   QCheckBox* ascending_ = nullptr;
   QCheckBox* descending_ = nullptr;
   QCheckBox* qtyUnit_ = nullptr;
