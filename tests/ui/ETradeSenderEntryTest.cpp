@@ -49,14 +49,5 @@ TEST_F(ETradeSenderEntryTest, F8OpensTheSenderOnTheOpenDataFile) {
   EXPECT_TRUE(ui->Texts().empty());
 }
 
-TEST_F(ETradeSenderEntryTest, SingleWindowFilesAreToldTheSenderIsNotBuilt) {
-  Global.UseNX101Origin = true;
-  QAction* entry = window.MenuEntry("eTradeSender");
-  entry->setEnabled(true);
-  entry->trigger();
-  ASSERT_EQ(ui->Texts().size(), 1u);
-  EXPECT_EQ(ui->Texts()[0], "單一窗口的傳送視窗 (TDXSenderFrm) 尚未建置。");
-}
-
 }  // namespace
 }  // namespace vyr

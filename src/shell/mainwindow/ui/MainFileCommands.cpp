@@ -6,6 +6,7 @@
 #include "common/MessageBox.h"
 #include "common/Wording.h"
 #include "edi/etrade/ui/XSenderFrm.h"
+#include "edi/singlewindow/sender/ui/DXSenderFrm.h"
 #include "editors/bodytools/ui/CondenseFrm.h"
 #include "platform/text/TextCodec.h"
 #include "print/dialogs/ui/PrintForm.h"
@@ -106,28 +107,33 @@ void TVYRFrm::ReduceMapClick() {
   form.exec();
 }
 
-// F8: the trade-facilitation sender on the open data file. A data file the
-// sender names on OK becomes the open data file, and the editors open at the
-// place it reports.
+// F8: the sender on the open data file: the single-window sender when the
+// master form sends certificates of origin as NX101, else the
+// trade-facilitation sender. A data file the sender names on OK becomes the
+// open data file, and the editors open at the place it reports.
 void TVYRFrm::eTradeSenderClick() {
   if (!RequireMasterForm(true)) return;
+  const auto runSender = [this](auto& form) {
+    const int result = form.exec();
+    if (result == QDialog::Accepted && !form.ReturnedFile.empty()) {
+      const std::string file = form.ReturnedFile;
+      Run([file](MainWindowState& state) { SwitchToDataFile(state, file); });
+    }
+    if (form.EntryTarget > 0 || form.ItemTarget > 0) {
+      Global.EditorSwitchToEntry = form.EntryTarget;
+      Global.EditorSwitchToBody = form.ItemTarget;
+      Global.ReportedFieldRef = form.GotoTarget;
+      Global.ReportedMessageKind = form.GotoMessage;
+      // The command follows the editors' requests: the header first, then the items.
+      RunMainCommand(-1, form.EntryTarget > 0 ? 'U' : 'I');
+    }
+  };
   if (Global.UseNX101Origin) {
-    ShowMessageBox("單一窗口的傳送視窗 (TDXSenderFrm) 尚未建置。"_b5, mtInformation, mbOK);
-    return;
-  }
-  TXSenderFrm form(this, 3, RequireDataFile(false));
-  const int result = form.exec();
-  if (result == QDialog::Accepted && !form.ReturnedFile.empty()) {
-    const std::string file = form.ReturnedFile;
-    Run([file](MainWindowState& state) { SwitchToDataFile(state, file); });
-  }
-  if (form.EntryTarget > 0 || form.ItemTarget > 0) {
-    Global.EditorSwitchToEntry = form.EntryTarget;
-    Global.EditorSwitchToBody = form.ItemTarget;
-    Global.ReportedFieldRef = form.GotoTarget;
-    Global.ReportedMessageKind = form.GotoMessage;
-    // The command follows the editors' requests: the header first, then the items.
-    RunMainCommand(-1, form.EntryTarget > 0 ? 'U' : 'I');
+    TDXSenderFrm form(this, 3, RequireDataFile(false));
+    runSender(form);
+  } else {
+    TXSenderFrm form(this, 3, RequireDataFile(false));
+    runSender(form);
   }
 }
 

@@ -39,6 +39,7 @@ class SendFlowTest : public SendFixture {
     Global.Roles.EY[39] = 7;
     SetHeader(7, "AA  1512345678");
     hooks.Install(&PlugInVersionHooks::Version, [] { return std::string("01.24.01"); });
+    if (const DXMessageHandlers* real = FindDXMessageHandlers("NX301")) realNX301 = *real;
     InstallDXMessageHandlers(
         "NX301", {[this](const std::string&, std::vector<std::string>& lines) {
                     lines.push_back("    (findings)");
@@ -84,7 +85,8 @@ class SendFlowTest : public SendFixture {
     registry.Post();
   }
   void TearDown() override {
-    InstallDXMessageHandlers("NX301", {});
+    // The real check and writer serve the tests that follow.
+    InstallDXMessageHandlers("NX301", realNX301);
     SendFixture::TearDown();
   }
   bool Send() {
@@ -110,6 +112,7 @@ class SendFlowTest : public SendFixture {
     count.Open();
     return static_cast<int>(count.Fields(0).AsInteger());
   }
+  DXMessageHandlers realNX301;
   std::vector<std::string> lines;
   std::string sentFile;
   int errors = 0, warnings = 0;

@@ -1,0 +1,66 @@
+// The single-window sender window "關港貿單一窗口簽審訊息傳送視窗": one radio
+// button per message kind of the open data file, the account to send with,
+// the logic check, the send and the result list of the last run.
+#pragma once
+
+#include <QDialog>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "edi/singlewindow/sender/SendFlow.h"
+
+class QCheckBox;
+class QComboBox;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace vyr {
+
+class TDXSenderFrm : public QDialog {
+  Q_OBJECT
+
+ public:
+  // mode: how it was opened (3 from the main window); hasData: an open data
+  // file stands behind the window.
+  TDXSenderFrm(QWidget* owner, int mode, bool hasData);
+
+  void LogicalCheckBtnClick();
+  void SenderBtnClick();
+
+  // The checked, usable radio button; empty when none.
+  std::string CheckedButton() const;
+  const std::vector<std::string>& ResultLines() const { return lines_; }
+  int Mode() const { return mode_; }
+  // A data file and the place in it the user asked to go to from the
+  // results (0: none), read back by the opener.
+  std::string ReturnedFile;
+  int EntryTarget = 0;
+  int ItemTarget = 0;
+  std::string GotoTarget;
+  std::string GotoMessage;
+
+ private:
+  // Remembers the checked kind and the sum switch when they changed; the run
+  // itself refuses when no kind is checked.
+  void RememberChoice();
+  DXSendRequest NewRequest() const;
+  void ShowResults();
+
+  int mode_;
+  bool hasData_;
+  int defaultKind_ = 0;
+  std::vector<std::string> accountEntries_;
+  std::string rememberedAccount_;
+  std::map<std::string, QRadioButton*> buttons_;
+  QComboBox* userIDCBox_;
+  QCheckBox* pureSumCBox_;
+  QPushButton* logicalCheckBtn_;
+  QPushButton* senderBtn_;
+  QPlainTextEdit* errorMemo_;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace vyr
