@@ -12,6 +12,7 @@
 #include "common/ui/QtOpenDialog.h"
 #include "common/ui/QtSaveDialog.h"
 #include "edi/etrade/transport/VanTransfer.h"
+#include "edi/etrade/transport/ui/ShowXMLFrm.h"
 #include "edi/etrade/ui/SVTAddFilesFrm.h"
 #include "edi/flat/ui/EDIMsgFrm.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
@@ -87,6 +88,7 @@ int main(int argc, char* argv[]) {
   InstallFileManagerForms();
   InstallSovettFilesForm();
   InstallVanTransfers();
+  InstallXmlViewer();
   InstallPlugInTools();
   InstallReplyReaderServices();
   InstallMemoViewer();

@@ -1,5 +1,6 @@
 #include "edi/etrade/transport/VanTransfer.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -241,6 +242,55 @@ int ReceiveByJUVC(std::string& error) {
   return RunJuvc(folder, {"-RECEIVE"}, {"RECV_S.FLG", "RECV_ND.FLG"}, false, error);
 }
 
+void MoveToBackupFolder(const std::string& file) {
+  const std::filesystem::path source = ToFsPath(file);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(source, error)) return;
+  const std::filesystem::path backup = source.parent_path() / "Backup";
+  std::filesystem::create_directories(backup, error);
+  const std::filesystem::path target = backup / source.filename();
+  std::filesystem::remove(target, error);
+  std::filesystem::rename(source, target, error);
+}
+
+std::string TymCommFolder() { return AddPathBackslash(UserDataFolder()) + "TymCommDir/"; }
+
+namespace {
+
+// Deletes the XML files of the scratch folder (any case of the extension;
+// hidden names are left) and the folder itself once empty.
+void ClearTymCommFolder(const std::string& folder) {
+  std::error_code error;
+  const std::filesystem::path path = ToFsPath(folder);
+  for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
+    const std::string name = entry.path().filename().string();
+    std::string extension = entry.path().extension().string();
+    for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (name.front() != '.' && extension == ".XML")
+      ForceDeleteFile(folder + FromFsPath(entry.path().filename()));
+  }
+  if (std::filesystem::is_empty(path, error)) std::filesystem::remove(path, error);
+}
+
+}  // namespace
+
+int SendFileByTymComm(const std::string& message, const std::string& file, const VanAccountLine& account) {
+  const std::string folder = TymCommFolder();
+  const std::string copy = folder + NameOfPath(file);
+  std::error_code error;
+  std::filesystem::create_directories(ToFsPath(folder), error);
+  int code = kFileNotFound;
+  if (std::filesystem::copy_file(ToFsPath(file), ToFsPath(copy),
+                                 std::filesystem::copy_options::overwrite_existing, error)) {
+    const auto& link = HooksOf<VanLinkHooks>().Installed().TradeVanLink;
+    code = link ? link("S", message, copy, account) : kTransferFailed;
+  }
+  ForceDeleteFile(copy);
+  ClearTymCommFolder(folder);
+  MoveToBackupFolder(file);
+  return code;
+}
+
 namespace {
 
 // Without the program's own client: says once that it is not installed,
@@ -265,8 +315,7 @@ int SendFileByTradeVan(const std::string& kindCode, const std::string& message, 
     // The file stays in its folder for the TradeVan client program.
     return kDelivered;
   }
-  const auto& link = HooksOf<VanLinkHooks>().Installed().TradeVanLink;
-  const int code = link ? link("S", message, file, account) : kTransferFailed;
+  const int code = SendFileByTymComm(message, file, account);
   if (code == kDelivered && !settings.TVByVYR) WriteSystemINI("System", "eTradeTVByVYR", "Yes");
   (void)kindCode;
   return code;

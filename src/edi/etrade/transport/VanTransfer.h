@@ -78,6 +78,21 @@ int SendByJUVC(const std::string& kindCode, const std::string& message, const st
 // Receives through JUVC: 0 when either receive flag came.
 int ReceiveByJUVC(std::string& error);
 
+// Moves the file into Backup/ below its own folder (made when missing; a
+// file of that name there is replaced). Failures are ignored: the transfer
+// has already decided the outcome.
+void MoveToBackupFolder(const std::string& file);
+
+// The scratch folder of TradeVan uploads: TymCommDir/ in the user's data
+// folder (the program folder may be read-only).
+std::string TymCommFolder();
+
+// Hands a copy of the file in the scratch folder to the TradeVan link and
+// gives the link's code; 6 when the copy cannot be made. Whatever the
+// outcome the scratch folder is cleared of its XML files (and removed when
+// empty) and the file moves into its Backup/ folder.
+int SendFileByTymComm(const std::string& message, const std::string& file, const VanAccountLine& account);
+
 // The transports by VAN: the own link or the outside client.
 int SendFileByTradeVan(const std::string& kindCode, const std::string& message, const std::string& file,
                        const VanAccountLine& account, ETradeSettings settings);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "common/Global.h"
 #include "common/VanAccounts.h"
 #include "edi/etrade/AccountPasswords.h"
+#include "edi/etrade/transport/ScopedDataHome.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
@@ -69,7 +71,9 @@ class VanTransferTest : public MainDatabaseTest {
     client = std::make_shared<JuvcStandIn>(Folder() + "juvc/");
     InstallProcessLauncher(client);
     account = {"user", "pw", "S1", "R1", "host", "443", "Firm"};
+    dataHome.emplace((FolderPath() / "home").string());
   }
+  std::optional<ScopedDataHome> dataHome;
   ScopedHooks hooks;
   std::shared_ptr<JuvcStandIn> client;
   VanAccountLine account;
@@ -242,9 +246,59 @@ TEST_F(VanTransferTest, TradeVanWithoutItsOwnLink) {
   EXPECT_EQ(SendFileByTradeVan("A101", "X201", "a.xml", account, settings), 0);
   EXPECT_EQ(ui->Texts().size(), 1u);
   settings.TVByVYR = true;
-  EXPECT_EQ(SendFileByTradeVan("A101", "X201", "a.xml", account, settings), 10);
+  EXPECT_EQ(SendFileByTradeVan("A101", "X201", WriteFile("a.xml"), account, settings), 10);
   settings.UVCByVYR = true;
   EXPECT_EQ(SendFileByUVC("A101", "X201", "a.xml", account, settings), 10);
+}
+
+// The link gets a copy in the scratch folder; afterwards the scratch folder
+// loses its XML files (whatever the case of the name) and goes once empty,
+// and the file moves into Backup/ beside it, replacing an older one, also
+// when the transfer failed. A file that cannot be copied gives 6.
+TEST_F(VanTransferTest, TradeVanUploadGoesThroughACopyAndEndsInBackup) {
+  const std::string scratch = TymCommFolder();
+  EXPECT_EQ(scratch, Folder() + "home/vyr/TymCommDir/");
+  std::string handed;
+  bool copyThere = false;
+  int code = 0;
+  hooks.Install(&VanLinkHooks::TradeVanLink, [&](const std::string& direction, const std::string& message,
+                                                 const std::string& file, const VanAccountLine& used) {
+    EXPECT_EQ(direction, "S");
+    EXPECT_EQ(message, "X201");
+    EXPECT_EQ(used.LoginID, "user");
+    handed = file;
+    copyThere = fs::exists(ToFsPath(file));
+    WriteFile("home/vyr/TymCommDir/left.xml");
+    return code;
+  });
+  for (const char* folder : {"a long data folder/Backup", "out"})
+    fs::create_directories(FolderPath() / folder);
+  const std::string file = WriteFile("a long data folder/x201 0001.xml", "<X201/>");
+  WriteFile("a long data folder/Backup/x201 0001.xml", "older");
+  EXPECT_EQ(SendFileByTymComm("X201", file, account), 0);
+  EXPECT_EQ(handed, scratch + "x201 0001.xml");
+  EXPECT_TRUE(copyThere);
+  EXPECT_FALSE(fs::exists(ToFsPath(scratch)));
+  EXPECT_FALSE(fs::exists(ToFsPath(file)));
+  std::string moved;
+  ASSERT_TRUE(ReadWholeFile(Folder() + "a long data folder/Backup/x201 0001.xml", moved));
+  EXPECT_EQ(moved, "<X201/>");
+
+  // A failed transfer moves the file all the same; other files keep the
+  // scratch folder.
+  code = 10;
+  fs::create_directories(ToFsPath(scratch));
+  WriteFile("home/vyr/TymCommDir/.hidden.XML");
+  WriteFile("home/vyr/TymCommDir/LEFT.XML");
+  const std::string second = WriteFile("out/b.xml");
+  EXPECT_EQ(SendFileByTymComm("X201", second, account), 10);
+  EXPECT_TRUE(fs::exists(FolderPath() / "out/Backup/b.xml"));
+  EXPECT_FALSE(fs::exists(FolderPath() / "home/vyr/TymCommDir/LEFT.XML"));
+  EXPECT_TRUE(fs::exists(FolderPath() / "home/vyr/TymCommDir/.hidden.XML"));
+
+  handed.clear();
+  EXPECT_EQ(SendFileByTymComm("X201", Folder() + "out/gone.xml", account), 6);
+  EXPECT_TRUE(handed.empty());
 }
 
 }  // namespace
