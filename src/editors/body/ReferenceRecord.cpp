@@ -6,6 +6,7 @@
 
 #include "common/CodeTexts.h"
 #include "common/Global.h"
+#include "common/HeaderFields.h"
 #include "common/MessageBox.h"
 #include "common/NumberTexts.h"
 #include "common/QuantityTexts.h"
