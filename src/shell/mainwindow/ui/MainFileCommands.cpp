@@ -5,6 +5,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/Wording.h"
+#include "edi/etrade/ui/XReaderFrm.h"
 #include "edi/etrade/ui/XSenderFrm.h"
 #include "edi/singlewindow/sender/ui/DXSenderFrm.h"
 #include "editors/bodytools/ui/CondenseFrm.h"
@@ -134,6 +135,20 @@ void TVYRFrm::eTradeSenderClick() {
   } else {
     TXSenderFrm form(this, 3, RequireDataFile(false));
     runSender(form);
+  }
+}
+
+// Ctrl+F8: the trade-facilitation reply window; a data file it names on OK
+// becomes the open data file.
+void TVYRFrm::eTradeReaderClick() {
+  if (Global.UseNX101Origin) {
+    ShowMessageBox("單一窗口的回覆訊息視窗 (TDXReaderFrm) 尚未建置。"_b5, mtInformation, mbOK);
+    return;
+  }
+  TXReaderFrm form(this);
+  if (form.exec() == QDialog::Accepted && !form.ReturnedFile.empty()) {
+    const std::string file = form.ReturnedFile;
+    Run([file](MainWindowState& state) { SwitchToDataFile(state, file); });
   }
 }
 

@@ -110,6 +110,7 @@ void TVYRFrm::ConnectMenu() {
   Connect("MenuHelp", &TVYRFrm::MenuHelpClick);
   Connect("MenuAbout", &TVYRFrm::MenuAboutClick);
   Connect("eTradeSender", &TVYRFrm::eTradeSenderClick);
+  Connect("eTradeReader", &TVYRFrm::eTradeReaderClick);
   Connect("MenuSetCCCode", &TVYRFrm::MenuSetCCCodeClick);
   Connect("MenuCompany1", &TVYRFrm::MenuCompanyClick);
   Connect("MenuCompany2", &TVYRFrm::MenuCompanyClick);

@@ -151,6 +151,7 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MenuSetParameterClick", &TVYRFrm::MenuSetParameterClick},
       {"MenuExitClick", &TVYRFrm::MenuExitClick},
       {"eTradeSenderClick", &TVYRFrm::eTradeSenderClick},
+      {"eTradeReaderClick", &TVYRFrm::eTradeReaderClick},
       {"MenuSetCCCodeClick", &TVYRFrm::MenuSetCCCodeClick},
       {"MenuCompanyClick", &TVYRFrm::MenuCompanyClick},
       {"MenuLogicalCheck1Click", &TVYRFrm::MenuLogicalCheck1Click},

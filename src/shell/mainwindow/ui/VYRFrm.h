@@ -112,6 +112,7 @@ class TVYRFrm : public QMainWindow {
   void MenuHelpClick();
   void MenuAboutClick();
   void eTradeSenderClick();
+  void eTradeReaderClick();
   void MenuSetCCCodeClick();
   void MenuCompanyClick();
   void MenuLogicalCheck1Click();

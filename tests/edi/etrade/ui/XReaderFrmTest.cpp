@@ -1,0 +1,69 @@
+#include "edi/etrade/ui/XReaderFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+#include "common/Global.h"
+#include "support/ScopedHooks.h"
+#include "support/TestServices.h"
+
+namespace vyr::test {
+namespace {
+
+class XReaderFrmTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    // The settings file of the test lives in its own folder.
+    Global.WindowsPath = Folder();
+  }
+  std::vector<QPushButton*> ReadButtons(TXReaderFrm& form) {
+    std::vector<QPushButton*> buttons;
+    for (const char* name : {"ReadASKBtn", "ReaderASBtn", "ReaderBSBtn"})
+      buttons.push_back(form.findChild<QPushButton*>(name));
+    return buttons;
+  }
+  ScopedHooks hooks;
+};
+
+// The window asks for the receiving accounts of the VAN in use and of the
+// partners; with its own TradeVan client and no account there is nothing
+// to receive through.
+TEST_F(XReaderFrmTest, OwnClientWithoutAccountsSaysSo) {
+  WriteFile("VYR.INI", "[System]\r\neTradeVANID=1\r\neTradeTVByVYR=YES\r\n");
+  std::vector<std::string> asked;
+  hooks.Install(&ETradeTransportHooks::ReadVANAccounts, [&](const std::string& van, const std::string& way) {
+    asked.push_back(van + way);
+    return std::vector<VanAccountLine>{};
+  });
+  TXReaderFrm form(nullptr);
+  EXPECT_EQ(asked, (std::vector<std::string>{"1R", "4R"}));
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("讀取貿易便捷化回覆訊息"));
+  EXPECT_FALSE(form.ReadButtonsWanted());
+  for (QPushButton* button : ReadButtons(form)) {
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(button->text(), QStringLiteral("沒有帳號"));
+  }
+}
+
+// With accounts the buttons keep their captions but stay off: there is no
+// reader of the reply kinds to hand the files to yet.
+TEST_F(XReaderFrmTest, AccountsGiveTheCaptionsButNothingIsReadYet) {
+  WriteFile("VYR.INI", "[System]\r\neTradeVANID=1\r\neTradeTVByVYR=YES\r\n");
+  hooks.Install(&ETradeTransportHooks::ReadVANAccounts, [](const std::string& van, const std::string&) {
+    return std::vector<VanAccountLine>(van == "1" ? 2 : 0);
+  });
+  TXReaderFrm form(nullptr);
+  EXPECT_TRUE(form.ReadButtonsWanted());
+  EXPECT_EQ(form.AccountCounts().Van, 2u);
+  const std::vector<QPushButton*> buttons = ReadButtons(form);
+  EXPECT_EQ(buttons[0]->text(), QStringLiteral("讀取回訊(&R)"));
+  EXPECT_EQ(buttons[2]->text(), QStringLiteral("讀園區簽證回訊"));
+  for (QPushButton* button : buttons) EXPECT_FALSE(button->isEnabled());
+  EXPECT_TRUE(form.ReturnedFile.empty());
+}
+
+}  // namespace
+}  // namespace vyr::test
