@@ -4,8 +4,11 @@
 
 #include "common/DataFilePaths.h"
 #include "common/Dates.h"
+#include "common/FormulaSwitches.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
+#include "common/MasterFormCodes.h"
+#include "common/NumberTexts.h"
 #include "common/QuantityTexts.h"
 #include "common/RegistryFieldMaps.h"
 #include "common/TableRoutines.h"
@@ -98,6 +101,25 @@ bool ExportDeclType(const std::string& type) {
 }
 bool ImportDeclType(const std::string& type) {
   return !type.empty() && std::string("B6/D2/D7/D8/F1/F2/F3/G1/G2/G7/").find(type + "/") != std::string::npos;
+}
+
+// The item number a row mark holds, 0 when it holds none.
+int ItemNumberOf(const std::string& mark) {
+  std::int64_t number = 0;
+  if (mark.empty() || mark.size() > 9 || mark.find_first_not_of("0123456789") != std::string::npos ||
+      !TryTextToInt(mark, number))
+    return 0;
+  return static_cast<int>(number);
+}
+
+// The goods-name mode of the master form's switch FI50 (its parameter, 1 to
+// 4), 0 when the switch is off, suspended or names another mode: 1 and 2
+// take the first item's or B row's goods name, 3 and 4 the first item's
+// only; 1 and 3 keep a name the row already has.
+int GoodsNameMode() {
+  const FieldDefNo fi50 = GetFieldDefNo("FI50");
+  if (!IsFormulaActive(fi50.DoIt, "FI50")) return 0;
+  return fi50.FieldNo >= 1 && fi50.FieldNo <= 4 ? fi50.FieldNo : 0;
 }
 
 class RowFromHeader {
@@ -259,14 +281,23 @@ FileMgrRowRead ReadFileMgrRowFromDBD(DataSet& rows, const std::string& path, boo
     if (type == "I" && fieldNo == 10 && f10Position < 0) f10Position = position;
   };
   visitor.Entry = [&](int entryNo, const std::string& value) { filler.Entry(entryNo, value); };
-  visitor.Tables[0] = f10;
+  const int goodsNameMode = GoodsNameMode();
+  // Modes 1 and 3 keep a goods name the row already has.
+  bool descriptionTaken =
+      (goodsNameMode == 1 || goodsNameMode == 3) && !Trim(RowText(rows, "Description")).empty();
+  if (goodsNameMode == 0) descriptionTaken = true;
+  std::string rowMark;
+  visitor.Tables[0] = f10 || goodsNameMode > 0;
   visitor.Cell = [&](int, int, int column, const std::string&, const std::string& value) {
-    if (column == f10Position) f10Values = AddF10Value(f10Values, Trim(value));
+    if (f10 && column == f10Position) f10Values = AddF10Value(f10Values, Trim(value));
     if (column == 0) {
-      const std::string number = Trim(value);
-      if (!number.empty() && number.size() < 9 &&
-          number.find_first_not_of("0123456789") == std::string::npos && std::stoi(number) > 0)
-        filler.Result().LastItemNo = std::stoi(number);
+      rowMark = Trim(value);
+      if (const int number = ItemNumberOf(rowMark); number > 0) filler.Result().LastItemNo = number;
+    }
+    if (column == 3 && !descriptionTaken && !Trim(value).empty() &&
+        (ItemNumberOf(rowMark) > 0 || (rowMark == "B" && goodsNameMode <= 2))) {
+      SetRowColumn(rows, "Description", Trim(value));
+      descriptionTaken = true;
     }
   };
   const bool read = WalkDataFile(path, visitor);

@@ -29,7 +29,8 @@ struct FileMgrRowRead {
 
 // Fills the current row of rows (in edit or insert state) from the data
 // file at path; CreateDate only with readCreateDate. A file that cannot be
-// read, is of another kind or newer leaves the row as it was.
+// read, is of another kind or newer leaves the row as it was. The goods name
+// of the first item goes into Description as the switch FI50 asks.
 FileMgrRowRead ReadFileMgrRowFromDBD(DataSet& rows, const std::string& path, bool readCreateDate);
 
 // The current row filled from the data file and posted (a post that fails is

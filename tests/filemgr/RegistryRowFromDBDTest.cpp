@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/Global.h"
+#include "common/WorkTables.h"
 #include "common/tables/RegistryTables.h"
 #include "filemgr/DataFileBytes.h"
 #include "filemgr/RegistryRowFromDBD.h"
 #include "formats/exchange/ExchangeImport.h"
 #include "platform/db/Table.h"
+#include "platform/db/Variant.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
@@ -73,6 +77,48 @@ TEST_F(RegistryRowFromDBDTest, HeaderFieldsFillTheRowByTheirRules) {
   EXPECT_EQ(Text("Customer"), "客戶甲"_b5);
   EXPECT_EQ(Text("F10Value"), "A12/A1");
   EXPECT_EQ(read.LastItemNo, 2);
+}
+
+// The goods name of the first item (or, in modes 1 and 2, of a B row before
+// it) goes into Description by the master form's switch FI50.
+TEST_F(RegistryRowFromDBDTest, GoodsNameModesChooseTheRowAndWhetherAnOldNameStays) {
+  Global.WorkMainPath = Folder() + "main/";
+  std::filesystem::create_directories(Global.WorkMainPath);
+  test::CreateCB2F0(Global.WorkMainPath);
+  Table codes("CB2F0", Global.WorkMainPath);
+  codes.Open();
+  codes.Append();
+  codes.FieldByName("Code").SetAsString("FI50");
+  codes.Post();
+  DataFileBytes file("I");
+  file.Entries({}).Table(
+      "Item.DB", {"F1", "F2", "F3", "F4"},
+      {{"", "", "", "no mark"}, {"B", "", "", "B row"}, {"1", "", "", "貨品甲"_b5}, {"2", "", "", "later"}});
+  struct Case {
+    int mode;
+    bool on;
+    std::string old, expected;
+  } cases[] = {
+      {1, false, "old", "old"},      {1, true, "old", "old"}, {1, true, "", "B row"},
+      {2, true, "old", "B row"},     {3, true, "old", "old"}, {3, true, "", "貨品甲"_b5},
+      {4, true, "old", "貨品甲"_b5}, {5, true, "old", "old"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + (c.on ? " on, " : " off, ") + c.old);
+    codes.First();
+    codes.Edit();
+    codes.FieldByName("FieldNo").SetAsInteger(c.mode);
+    codes.FieldByName("DoIt").SetAsBoolean(c.on);
+    codes.Post();
+    const std::string path = WriteFile("file.DBD", file.bytes);
+    if (rows.State() != DataSetState::Browse) rows.Cancel();
+    rows.Append();
+    rows.FieldByName("FilePath").SetAsString(Folder());
+    rows.FieldByName("FileName").SetAsString("file");
+    rows.FieldByName("Description").SetAsString(c.old);
+    ASSERT_TRUE(ReadFileMgrRowFromDBD(rows, path, false).Read);
+    EXPECT_EQ(Text("Description"), c.expected);
+  }
 }
 
 TEST_F(RegistryRowFromDBDTest, AFileWithoutCustomerGetsTheUndecidedOneAndForeignFilesChangeNothing) {
