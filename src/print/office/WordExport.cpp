@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/Big5Text.h"
 #include "common/FixedPitchLines.h"
 #include "common/PrintUnits.h"
 #include "common/XmlText.h"
