@@ -12,6 +12,7 @@
 #include "common/ui/QtOpenDialog.h"
 #include "common/ui/QtSaveDialog.h"
 #include "edi/etrade/transport/VanTransfer.h"
+#include "edi/etrade/transport/ui/JuvcWaitWindow.h"
 #include "edi/etrade/transport/ui/ShowXMLFrm.h"
 #include "edi/etrade/ui/SVTAddFilesFrm.h"
 #include "edi/flat/ui/EDIMsgFrm.h"
@@ -89,6 +90,7 @@ int main(int argc, char* argv[]) {
   InstallSovettFilesForm();
   InstallVanTransfers();
   InstallXmlViewer();
+  InstallJuvcWaitWindow();
   InstallPlugInTools();
   InstallReplyReaderServices();
   InstallMemoViewer();

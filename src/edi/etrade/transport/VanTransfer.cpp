@@ -70,25 +70,32 @@ int UsableJuvcFolder(std::string& folder, std::string& error) {
 
 // Runs the client with the arguments in its folder; then waits, on the
 // program's clock and at most three minutes from the start, until one of the
-// flags is there. 0 when one came, 2 when the client did not start, 5 when
-// the time ran out or the wait was ended.
+// flags is there, with the wait window showing the text. 0 when one came, 2
+// when the client did not start, 5 when the time ran out or the wait was
+// ended.
 int RunJuvc(const std::string& folder, const std::vector<std::string>& arguments,
-            const std::vector<std::string>& flags, bool needsLog, std::string& error) {
-  const TDateTime deadline = Now() + kJuvcWaitDays;
+            const std::vector<std::string>& flags, bool needsLog, const std::string& waitText,
+            std::string& error) {
+  const TDateTime start = Now();
   const ProcessResult run = RunProgram(JUVCProgram(folder), arguments, true, false, folder);
   if (!run.Started) {
     error = "執行 JUVC 失敗 !"_b5 + (run.Error.empty() ? std::string() : "\r\n" + run.Error);
     return kClientFailed;
   }
-  const auto& closed = HooksOf<VanLinkHooks>().Installed().WaitClosed;
-  for (;;) {
-    if (!needsLog || FileIsThere(JuvcLogFile(folder)))
-      for (const std::string& flag : flags)
-        if (FileIsThere(AddPathBackslash(folder) + flag)) return kDelivered;
-    if (closed && closed()) return kTimedOut;
-    if (Now() > deadline) return kTimedOut;
-    CurrentClock().Wait(kPollStep);
-  }
+  const VanLinkHooks& hooks = HooksOf<VanLinkHooks>().Installed();
+  if (hooks.OpenWaitWindow) hooks.OpenWaitWindow(waitText);
+  const auto outcome = [&] {
+    for (;;) {
+      if (!needsLog || FileIsThere(JuvcLogFile(folder)))
+        for (const std::string& flag : flags)
+          if (FileIsThere(AddPathBackslash(folder) + flag)) return kDelivered;
+      if (hooks.WaitClosed && hooks.WaitClosed((Now() - start) * 24 * 60 * 60)) return kTimedOut;
+      if (Now() > start + kJuvcWaitDays) return kTimedOut;
+      CurrentClock().Wait(kPollStep);
+    }
+  }();
+  if (hooks.CloseWaitWindow) hooks.CloseWaitWindow();
+  return outcome;
 }
 
 }  // namespace
@@ -224,7 +231,7 @@ int SendByJUVC(const std::string& kindCode, const std::string& message, const st
   arguments.push_back("-SERVICE:" + kindCode);
   arguments.push_back("-MSG_TYPE:" + message);
   if (alsoReceive) arguments.push_back("-RECEIVE");
-  const int code = RunJuvc(folder, arguments, {"SENT_S.FLG"}, true, error);
+  const int code = RunJuvc(folder, arguments, {"SENT_S.FLG"}, true, "傳送 JUVC 中！"_b5, error);
   if (code != kDelivered) return code;
   // The flag says the client ended; the day's log says how the file went.
   if (CheckJUVCLog(JuvcLogFile(folder), name) != 0) {
@@ -239,7 +246,7 @@ int ReceiveByJUVC(std::string& error) {
   std::string folder;
   if (const int code = UsableJuvcFolder(folder, error); code != kDelivered) return code;
   for (const char* flag : {"RECV_S.FLG", "RECV_ND.FLG"}) RemoveFlag(AddPathBackslash(folder) + flag);
-  return RunJuvc(folder, {"-RECEIVE"}, {"RECV_S.FLG", "RECV_ND.FLG"}, false, error);
+  return RunJuvc(folder, {"-RECEIVE"}, {"RECV_S.FLG", "RECV_ND.FLG"}, false, "接收 JUVC 中！"_b5, error);
 }
 
 void MoveToBackupFolder(const std::string& file) {

@@ -30,9 +30,12 @@ struct VanLinkHooks {
   std::function<int(int mode, const std::string& kindCode, const std::string& message,
                     const std::string& file, const VanAccountLine& account)>
       PartnerFtp;
-  // The wait window of a JUVC run: asked between polls; true when the user
-  // closed it.
-  std::function<bool()> WaitClosed;
+  // The wait window of a JUVC run: opened with its text (Big5) when the
+  // client has started, asked between polls with the seconds since the start
+  // (true when the user ended the wait), closed when the wait is over.
+  std::function<void(const std::string& text)> OpenWaitWindow;
+  std::function<bool(double seconds)> WaitClosed;
+  std::function<void()> CloseWaitWindow;
 };
 template <>
 HookSet<VanLinkHooks>& HooksOf<VanLinkHooks>();

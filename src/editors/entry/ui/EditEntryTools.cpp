@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "common/CurrentDataFile.h"
+#include "common/FileHelpers.h"
 #include "common/FormulaSwitches.h"
 #include "common/Global.h"
 #include "common/MasterFormCodes.h"
@@ -24,6 +25,7 @@
 #include "common/ui/WordingCaption.h"
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/entry/ui/EntryChoiceFrms.h"
+#include "platform/db/DataSet.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/render/QtText.h"
 #include "print/dialogs/ui/PrintForm.h"

@@ -8,10 +8,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -20,6 +18,7 @@
 #include "common/MessageBox.h"
 #include "common/SearchResults.h"
 #include "common/ui/PrepareForm.h"
+#include "common/ui/WaitMessageForm.h"
 #include "common/ui/WordingCaption.h"
 #include "shell/settings/SettingsAccess.h"
 
@@ -168,28 +167,6 @@ void TSetFontPrtForm::keyPressEvent(QKeyEvent* event) {
 
 namespace {
 
-// "檢查印表機連線": stays on top while a printer-font job waits for its port;
-// a double click asks to stop waiting.
-class TPrtMsgForm : public QDialog {
- public:
-  TPrtMsgForm() {
-    setObjectName(QStringLiteral("PrtMsgForm"));
-    setWindowTitle(Caption("檢查印表機連線"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
-    auto* layout = new QVBoxLayout(this);
-    auto* text = new QLabel(Caption("若電腦沒有動作，請檢查印表機電源是否已開啟？"), this);
-    text->setObjectName(QStringLiteral("PrtMsgPanel"));
-    text->setAlignment(Qt::AlignCenter);
-    layout->addWidget(text);
-    resize(584, 107);
-  }
-
- protected:
-  void mouseDoubleClickEvent(QMouseEvent*) override {
-    if (ShowMessageBox("是否要立即結束等待 ?"_b5, mtConfirmation, mbYes | mbNo, 0) == mrYes) hide();
-  }
-};
-
 std::unique_ptr<TPrtMsgForm>& ConnectionWindow() {
   static std::unique_ptr<TPrtMsgForm> window;
   return window;
@@ -214,10 +191,7 @@ void InstallPrinterFontDialogs() {
       return;
     }
     if (!window) window = std::make_unique<TPrtMsgForm>();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-      window->move(screen->geometry().center() - window->rect().center());
-    window->show();
-    QApplication::processEvents();
+    window->ShowWaiting();
   });
 }
 

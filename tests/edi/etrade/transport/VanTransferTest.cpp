@@ -15,6 +15,7 @@
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/ProcessLauncher.h"
+#include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
 
@@ -126,9 +127,13 @@ TEST_F(VanTransferTest, JuvcWaitsEndByTimeOrByTheUser) {
   EXPECT_FALSE(fs::exists(FolderPath() / "juvc/SENT_S.FLG"));
   EXPECT_GE(clock->Waits, 180);
   clock->Waits = 0;
-  hooks.Install(&VanLinkHooks::WaitClosed, [] { return true; });
+  std::vector<std::string> waitWindow;
+  hooks.Install(&VanLinkHooks::OpenWaitWindow, [&](const std::string& text) { waitWindow.push_back(text); });
+  hooks.Install(&VanLinkHooks::WaitClosed, [](double) { return true; });
+  hooks.Install(&VanLinkHooks::CloseWaitWindow, [&] { waitWindow.push_back("closed"); });
   EXPECT_EQ(ReceiveByJUVC(error), 5);
   EXPECT_EQ(clock->Waits, 0);
+  EXPECT_EQ(waitWindow, (std::vector<std::string>{Utf8ToBig5("接收 JUVC 中！"), "closed"}));
 }
 
 TEST_F(VanTransferTest, JuvcFolderAndStartFailures) {
