@@ -287,8 +287,11 @@ int AutomaticLineHeight(const std::vector<TextPiece>& pieces) {
   return best;
 }
 
+std::string ConversionStoppedMessage() { return "由使用者中斷 !"_b5; }
+
 std::vector<std::string> LayoutPositionedText(std::vector<TextPiece> pieces,
-                                              const PdfLayoutSettings& settingsIn) {
+                                              const PdfLayoutSettings& settingsIn,
+                                              const ConverterProgress& progress) {
   PdfLayoutSettings settings = settingsIn;
   for (std::size_t i = 0; i < pieces.size(); ++i)
     for (std::size_t j = i + 1; j < pieces.size() && pieces[j].Top == pieces[i].Top; ++j)
@@ -311,7 +314,7 @@ std::vector<std::string> LayoutPositionedText(std::vector<TextPiece> pieces,
   }
   if (settings.LineHeight < 1 || settings.CharWidth < 1) return {};
   PieceGrid grid(settings);
-  for (std::size_t i = 0; i < pieces.size(); ++i)
+  for (std::size_t i = 0; i < pieces.size() && !progress.Stopped(); ++i)
     if (!pieces[i].Text.empty()) grid.Place(pieces, i);
   return grid.Lines();
 }
@@ -348,7 +351,10 @@ bool ConvertPDFHeadless(const PdfConvertRequest& request, std::string& message) 
   const bool builtIn = request.BuiltIn || settings.EnglishOnly;
   std::vector<std::string> input;
   std::vector<TextPiece> pieces;
+  const ConverterProgress& progress = request.Progress;
   if (isPdf && builtIn) {
+    // The extractor runs in one go: it cannot be stopped.
+    progress.ShowStep("... 轉 Text 檔中 ..."_b5, false);
     ScratchFile extracted("pieces.TXT");
     double width = 0, height = 0;
     if (extracted.Path().empty() ||
@@ -365,6 +371,7 @@ bool ConvertPDFHeadless(const PdfConvertRequest& request, std::string& message) 
       message = "沒有設定 PDF 轉換程式 !"_b5;
       return false;
     }
+    progress.ShowStep("... 轉 HTML 檔中 ..."_b5, false);
     const std::string folder = FolderOfPath(request.TextFile);
     std::vector<std::string> arguments;
     for (const std::string& argument : request.ConverterArguments)
@@ -400,9 +407,14 @@ bool ConvertPDFHeadless(const PdfConvertRequest& request, std::string& message) 
     }
     pieces = PiecesFromHtmlLines(input, IsNewHtmlLayout(input));
   }
-  const std::vector<std::string> lines = LayoutPositionedText(std::move(pieces), settings);
+  progress.ShowStep("... 轉成文字檔中 ..."_b5);
+  const std::vector<std::string> lines = LayoutPositionedText(std::move(pieces), settings, progress);
   if (!SaveStringsWithPrompt(lines, request.TextFile)) {
     message = "PDF 轉成文字檔時沒有成功 !"_b5;
+    return false;
+  }
+  if (progress.Stopped()) {
+    message = ConversionStoppedMessage();
     return false;
   }
   return true;

@@ -4,10 +4,32 @@
 // writes) are laid out on a character grid.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace vyr {
+
+// How a conversion reports to its window: each step's text (Big5) and
+// whether it can be stopped during that step; while pieces are read, how
+// many of how many; whether the user asked to stop (asked between pieces).
+// Members left empty: a headless run, nothing shown, never stopped.
+struct ConverterProgress {
+  std::function<void(const std::string& step, bool canStop)> Step;
+  std::function<void(int done, int total)> Count;
+  std::function<bool()> StopAsked;
+
+  void ShowStep(const std::string& step, bool canStop = true) const {
+    if (Step) Step(step, canStop);
+  }
+  void ShowCount(int done, int total) const {
+    if (Count) Count(done, total);
+  }
+  bool Stopped() const { return StopAsked && StopAsked(); }
+};
+
+// The message a conversion the user stopped ends with.
+std::string ConversionStoppedMessage();
 
 // A positioned piece of text: top and left in the extractor's units.
 struct TextPiece {
@@ -74,8 +96,10 @@ int AutomaticLineHeight(const std::vector<TextPiece>& pieces);
 // previous piece's, else to the right until it fits. Trailing blanks and
 // empty lines are dropped. A line height of -1 is found from the pieces; a
 // line height or character width that is still below 1 gives no lines.
+// A stop asked between pieces ends the placing with the lines placed so far.
 std::vector<std::string> LayoutPositionedText(std::vector<TextPiece> pieces,
-                                              const PdfLayoutSettings& settings);
+                                              const PdfLayoutSettings& settings,
+                                              const ConverterProgress& progress = {});
 
 struct PdfConvertRequest {
   std::string Source;    // a PDF, or the HTML an outside converter wrote
@@ -92,9 +116,12 @@ struct PdfConvertRequest {
   std::vector<std::string> ConverterArguments;
   std::string LineHeight;  // empty: from the conversion table, else automatic
   std::string CharWidth = "6";
+  ConverterProgress Progress;
 };
 
-// Converts; false with the reason in message (nothing written then).
+// Converts; false with the reason in message (nothing written then). A stop
+// the user asked for while the pieces were placed writes the lines placed so
+// far and answers false with `ConversionStoppedMessage`.
 bool ConvertPDFHeadless(const PdfConvertRequest& request, std::string& message);
 
 }  // namespace vyr

@@ -319,7 +319,14 @@ bool ConvertWordFramesHeadless(const WordFramesRequest& request, std::string& me
     message = "找不到 Word 來源檔 !"_b5;
     return false;
   }
+  const ConverterProgress& progress = request.Progress;
+  const auto stopped = [&] {
+    if (!progress.Stopped()) return false;
+    message = ConversionStoppedMessage();
+    return true;
+  };
   std::vector<std::string> dtxLines;
+  if (!request.DtxFile.empty()) progress.ShowStep("... 讀取 DTX 檔 ..."_b5);
   if (!LoadConverterTable(request.DtxFile, dtxLines, message)) return false;
   FrameLayoutSettings settings;
   settings.LineHeightCm = request.LineHeightMm > 0 ? request.LineHeightMm / 10 : -1;
@@ -331,6 +338,7 @@ bool ConvertWordFramesHeadless(const WordFramesRequest& request, std::string& me
   if (folder.Path().empty() || !WordFileAsDocx(request.Source, folder.Path(), docx, message) ||
       !ReadDocx(docx, document, message))
     return false;
+  progress.ShowStep("... 轉圖文框資料中 ..."_b5);
   std::vector<FramePiece> pieces;
   if (request.TabStops) {
     pieces = TabStopPieces(document, settings);
@@ -340,10 +348,16 @@ bool ConvertWordFramesHeadless(const WordFramesRequest& request, std::string& me
     // frames, boxes keep the pages of the document's page breaks.
     const bool frames = std::any_of(document.Paragraphs.begin(), document.Paragraphs.end(),
                                     [](const WordParagraph& p) { return p.Positioned && !p.Shape; });
-    int lastBox = 0, shapePage = 1;
+    int lastBox = 0, shapePage = 1, boxesRead = 0;
     double lastTop = 0;
+    int boxCount = 0;
+    for (const WordParagraph& paragraph : document.Paragraphs) boxCount = std::max(boxCount, paragraph.Box);
     for (const WordParagraph& paragraph : document.Paragraphs) {
       if (!paragraph.Positioned) continue;
+      if (paragraph.Box != lastBox) {
+        if (stopped()) return false;
+        progress.ShowCount(++boxesRead, boxCount);
+      }
       std::string text = paragraph.Text;
       std::replace(text.begin(), text.end(), '\x0B', ' ');
       int page = paragraph.Page;
@@ -356,6 +370,8 @@ bool ConvertWordFramesHeadless(const WordFramesRequest& request, std::string& me
       lastBox = paragraph.Box;
     }
   }
+  if (stopped()) return false;
+  progress.ShowStep("... 轉成文字檔中 ..."_b5);
   if (!SaveStringsWithPrompt(LayoutFramePieces(std::move(pieces), settings), request.TextFile)) {
     message = "轉換圖文框失敗 !"_b5;
     return false;

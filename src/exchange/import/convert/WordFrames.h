@@ -54,9 +54,11 @@ struct WordFramesRequest {
   bool TabStops = false;
   double LineHeightMm = 0;  // above 0: given
   double CharWidthMm = 0;
+  ConverterProgress Progress;
 };
 
-// Converts; false with the reason in message, no text file written then.
+// Converts; false with the reason in message, no text file written then (a
+// stop the user asked for ends with `ConversionStoppedMessage`).
 bool ConvertWordFramesHeadless(const WordFramesRequest& request, std::string& message);
 
 }  // namespace vyr

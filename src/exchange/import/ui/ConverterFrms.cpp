@@ -15,6 +15,7 @@
 #include "common/ui/PrepareForm.h"
 #include "exchange/import/convert/PdfToText.h"
 #include "exchange/import/convert/WordFrames.h"
+#include "exchange/import/ui/ConverterRunPanel.h"
 #include "exchange/import/ui/ImportControls.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -96,6 +97,8 @@ TPDF2TextFrm::TPDF2TextFrm(QWidget* parent, int mode) : QDialog(parent), mode_(m
   origin_->setVisible(mode == 2);
   fine_->setVisible(mode == 2);
   builtIn_->setChecked(mode == 2);
+  doPanel_ = new ConverterRunPanel(this);
+  layout->addWidget(doPanel_);
   FollowSourceName(pdf_, txt_);
   AddConverterButtons(this, layout);
   PrepareForm(this);
@@ -114,9 +117,12 @@ bool TPDF2TextFrm::OKBtnClick() {
   request.ConverterArguments = OutsideConverterArguments();
   request.LineHeight = ConverterEditText(lineDot_);
   request.CharWidth = ConverterEditText(charDot_);
+  request.Progress = doPanel_->Begin();
   std::string message;
-  if (!ConvertPDFHeadless(request, message)) {
-    ShowMessageBox(message, mtWarning, mbOK);
+  const bool converted = ConvertPDFHeadless(request, message);
+  doPanel_->End();
+  if (!converted) {
+    ShowMessageBox(message, doPanel_->StopAsked() ? mtInformation : mtWarning, mbOK);
     return false;
   }
   if (!request.BuiltIn) {
@@ -145,6 +151,8 @@ TRTF2TextFrm::TRTF2TextFrm(QWidget* parent) : QDialog(parent) {
   fields->addRow(QString::fromUtf8("DTX 轉換檔"), dtx_);
   layout->addLayout(fields);
   layout->addWidget(fullStory_);
+  doPanel_ = new ConverterRunPanel(this);
+  layout->addWidget(doPanel_);
   FollowSourceName(word_, txt_);
   AddConverterButtons(this, layout);
   PrepareForm(this);
@@ -157,9 +165,12 @@ bool TRTF2TextFrm::OKBtnClick() {
   request.DtxFile = ConverterEditText(dtx_);
   request.LineHeightMm = lineMm_->text().toDouble();
   request.CharWidthMm = charMm_->text().toDouble();
+  request.Progress = doPanel_->Begin();
   std::string message;
-  if (!ConvertWordFramesHeadless(request, message)) {
-    ShowMessageBox(message, mtWarning, mbOK);
+  const bool converted = ConvertWordFramesHeadless(request, message);
+  doPanel_->End();
+  if (!converted) {
+    ShowMessageBox(message, doPanel_->StopAsked() ? mtInformation : mtWarning, mbOK);
     return false;
   }
   ShowMessageBox(LocalizeWording("轉檔完成。"_b5), mtInformation, mbOK);

@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace vyr {
 
+class ConverterRunPanel;
+
 class TPDF2TextFrm : public QDialog {
   Q_OBJECT
 
@@ -34,6 +36,7 @@ class TPDF2TextFrm : public QDialog {
   QCheckBox* builtIn_;
   QCheckBox* origin_;
   QCheckBox* fine_;
+  ConverterRunPanel* doPanel_;
 };
 
 class TRTF2TextFrm : public QDialog {
@@ -50,6 +53,7 @@ class TRTF2TextFrm : public QDialog {
   QLineEdit* charMm_;
   QLineEdit* dtx_;
   QCheckBox* fullStory_;
+  ConverterRunPanel* doPanel_;
 };
 
 }  // namespace vyr

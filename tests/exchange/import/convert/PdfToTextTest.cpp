@@ -51,6 +51,12 @@ TEST(PdfLayoutTest, PlacementOrderAndCollisions) {
             (std::vector<std::string>{"ABCDXY"}));
   EXPECT_EQ(LayoutPositionedText(PdfPieces({{10, 10, "ABCD"}, {12, 20, "XY"}}), settings),
             (std::vector<std::string>{"ABCD", " XY"}));
+  // A stop asked while placing keeps the lines placed so far.
+  int asked = 0;
+  ConverterProgress progress;
+  progress.StopAsked = [&] { return ++asked > 1; };
+  EXPECT_EQ(LayoutPositionedText(PdfPieces({{10, 10, "ABCD"}, {30, 20, "XY"}}), settings, progress),
+            (std::vector<std::string>{"ABCD"}));
 }
 
 TEST(PdfLayoutTest, ColumnRulesFromTheStartMark) {

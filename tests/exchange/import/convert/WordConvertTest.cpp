@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "common/FileHelpers.h"
 #include "common/TextFiles.h"
 #include "exchange/import/ImportTestSupport.h"
 #include "exchange/import/TestDocuments.h"
@@ -108,6 +109,20 @@ TEST_F(WordConvertTest, DocxParagraphsTablesFramesAndBoxes) {
   // paragraph below it; the text box at 5 cm (column 20).
   EXPECT_EQ(lines,
             (std::vector<std::string>{"   INVOICE 77", "   SECOND LINE", std::string(19, ' ') + "BOX TEXT"}));
+
+  // The window sees the steps and each frame read; a stop asked after the
+  // first frame writes nothing.
+  std::vector<std::string> shown;
+  request.TextFile = Folder() + "STOPPED.TXT";
+  request.Progress.Step = [&](const std::string& step, bool) { shown.push_back(step); };
+  request.Progress.Count = [&](int done, int total) {
+    shown.push_back(std::to_string(done) + " / " + std::to_string(total));
+  };
+  request.Progress.StopAsked = [&] { return shown.size() > 1; };
+  EXPECT_FALSE(ConvertWordFramesHeadless(request, message));
+  EXPECT_EQ(message, ConversionStoppedMessage());
+  EXPECT_FALSE(LocalFileExists(request.TextFile));
+  EXPECT_EQ(shown, (std::vector<std::string>{"... 轉圖文框資料中 ..."_b5, "1 / 2"}));
 }
 
 TEST_F(WordConvertTest, TableRowsImportThroughThePageReader) {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -171,6 +173,9 @@ TEST_F(ImportFormTest, ConverterWindowsWriteTheirTextFiles) {
   ASSERT_TRUE(wordForm.OKBtnClick());
   LoadTextLines(Folder() + "W.TXT", lines);
   EXPECT_EQ(lines, (std::vector<std::string>{"   FRAME"}));
+  // The run panel counted the frames and is gone again.
+  EXPECT_EQ(wordForm.findChild<QLabel*>("CountLabel")->text(), "1 / 1");
+  EXPECT_TRUE(wordForm.findChild<QFrame*>("DoPanel")->isHidden());
 }
 
 TEST_F(ImportFormTest, TheChosenSourceFolderIsRememberedInTheSettingsFile) {
