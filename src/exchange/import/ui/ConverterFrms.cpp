@@ -5,11 +5,13 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "common/DataFilePaths.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/OpenDialog.h"
 #include "common/SettingsFiles.h"
 #include "common/Wording.h"
 #include "common/ui/PrepareForm.h"
@@ -43,13 +45,48 @@ void AddConverterButtons(Form* form, QVBoxLayout* layout) {
   QObject::connect(exit, &QPushButton::clicked, form, &QDialog::reject);
 }
 
-// When the source's name changes, the text file becomes it with ".TXT".
-void FollowSourceName(QLineEdit* source, QLineEdit* text) {
-  QObject::connect(source, &QLineEdit::textEdited, text, [source, text] {
-    const std::string name = ConverterEditText(source);
-    if (!name.empty()) text->setText(QtFromBig5(RemoveFileExt(name) + ".TXT"));
-  });
+// The text file named after the source, with ".TXT".
+void NameTextAfterSource(QLineEdit* source, QLineEdit* text) {
+  const std::string name = ConverterEditText(source);
+  if (!name.empty()) text->setText(QtFromBig5(RemoveFileExt(name) + ".TXT"));
 }
+
+// When the source's name changes, the text file follows it.
+void FollowSourceName(QLineEdit* source, QLineEdit* text) {
+  QObject::connect(source, &QLineEdit::textEdited, text,
+                   [source, text] { NameTextAfterSource(source, text); });
+}
+
+// Room for a path of a usual folder depth.
+constexpr int kFileNameWidth = 360;
+
+// A row of a file name and its picker button, which opens the file dialog
+// on the name's folder with the filter and puts the chosen file in the box.
+QToolButton* AddFileRow(QFormLayout* fields, const char* label, QLineEdit* edit, const char* pickerName,
+                        std::string filter) {
+  auto* row = new QHBoxLayout;
+  auto* picker = NamedImportControl(new QToolButton(edit->parentWidget()), pickerName);
+  picker->setText(QStringLiteral("..."));
+  edit->setMinimumWidth(kFileNameWidth);
+  row->addWidget(edit, 1);
+  row->addWidget(picker);
+  fields->addRow(QString::fromUtf8(label), row);
+  QObject::connect(picker, &QToolButton::clicked, edit, [edit, filter = std::move(filter)] {
+    OpenDialogRequest request;
+    request.Filter = LocalizeWording(filter);
+    const std::string current = ConverterEditText(edit);
+    if (!current.empty()) {
+      request.InitialFolder = FolderOfPath(current);
+      request.FileName = NameOfPath(current);
+    }
+    const OpenDialogAnswer answer = ShowOpenDialog(request);
+    if (!answer.Path.empty()) edit->setText(QtFromBig5(answer.Path));
+  });
+  return picker;
+}
+
+constexpr const char* kTextFilter = "TXT 檔案 [*.TXT]|*.TXT|所有檔案 [*.*]|*.*";
+constexpr const char* kDtxFilter = "DTX 檔案 [*.DTX]|*.DTX|所有檔案 [*.*]|*.*";
 
 // The outside converter's options: one page of positioned text per page.
 const std::vector<std::string>& OutsideConverterArguments() {
@@ -78,12 +115,14 @@ TPDF2TextFrm::TPDF2TextFrm(QWidget* parent, int mode) : QDialog(parent), mode_(m
   builtIn_ = NamedImportControl(new QCheckBox(QString::fromUtf8("使用內建功能"), this), "BuildInCBox");
   origin_ = NamedImportControl(new QCheckBox(QString::fromUtf8("左上角"), this), "OriginCBox");
   fine_ = NamedImportControl(new QCheckBox(QString::fromUtf8("精細"), this), "ModeCBox");
-  if (mode == 1) fields->addRow(QString::fromUtf8("轉換程式"), exeFile_);
-  fields->addRow(QString::fromUtf8("PDF 來源檔"), pdf_);
-  fields->addRow(QString::fromUtf8("TXT 目的檔"), txt_);
+  if (mode == 1)
+    AddFileRow(fields, "轉換程式", exeFile_, "EXEFileSBtn", "EXE 程式 [*.EXE]|*.EXE|所有檔案 [*.*]|*.*"_b5);
+  QToolButton* pdfPicker = AddFileRow(fields, "PDF 來源檔", pdf_, "PDFFileSBtn",
+                                      "PDF 檔案 [*.PDF]|*.PDF|HTML 檔案 [*.HTM]|*.HTM|所有檔案 [*.*]|*.*"_b5);
+  AddFileRow(fields, "TXT 目的檔", txt_, "TXTFileSBtn", Utf8ToBig5(kTextFilter));
   fields->addRow(QString::fromUtf8("行高"), lineDot_);
   fields->addRow(QString::fromUtf8("字寬"), charDot_);
-  fields->addRow(QString::fromUtf8("DTX 轉換檔"), dtx_);
+  AddFileRow(fields, "DTX 轉換檔", dtx_, "DTXSBtn", Utf8ToBig5(kDtxFilter));
   if (mode == 2) fields->addRow(QString::fromUtf8("密碼"), password_);
   layout->addLayout(fields);
   if (mode == 1) layout->addWidget(builtIn_);
@@ -100,6 +139,7 @@ TPDF2TextFrm::TPDF2TextFrm(QWidget* parent, int mode) : QDialog(parent), mode_(m
   doPanel_ = new ConverterRunPanel(this);
   layout->addWidget(doPanel_);
   FollowSourceName(pdf_, txt_);
+  connect(pdfPicker, &QToolButton::clicked, this, [this] { NameTextAfterSource(pdf_, txt_); });
   AddConverterButtons(this, layout);
   PrepareForm(this);
 }
@@ -144,16 +184,19 @@ TRTF2TextFrm::TRTF2TextFrm(QWidget* parent) : QDialog(parent) {
   charMm_ = NamedImportControl(new QLineEdit(QStringLiteral("1.74"), this), "CharMMEdit");
   dtx_ = NamedImportControl(new QLineEdit(this), "DTXEdit");
   fullStory_ = NamedImportControl(new QCheckBox(QString::fromUtf8("全文方式"), this), "FullStoryCBox");
-  fields->addRow(QString::fromUtf8("Word來源檔"), word_);
-  fields->addRow(QString::fromUtf8("Text目的檔"), txt_);
+  QToolButton* wordPicker = AddFileRow(
+      fields, "Word來源檔", word_, "WordFileSBtn",
+      "DOC 檔案 [*.DOC]|*.DOC|RTF 檔案 [*.RTF]|*.RTF|DOCX 檔案 [*.DOCX]|*.DOCX|所有檔案 [*.*]|*.*"_b5);
+  AddFileRow(fields, "Text目的檔", txt_, "TXTFileSBtn", Utf8ToBig5(kTextFilter));
   fields->addRow(QString::fromUtf8("行高"), lineMm_);
   fields->addRow(QString::fromUtf8("mm、字寬"), charMm_);
-  fields->addRow(QString::fromUtf8("DTX 轉換檔"), dtx_);
+  AddFileRow(fields, "DTX 轉換檔", dtx_, "DTXSBtn", Utf8ToBig5(kDtxFilter));
   layout->addLayout(fields);
   layout->addWidget(fullStory_);
   doPanel_ = new ConverterRunPanel(this);
   layout->addWidget(doPanel_);
   FollowSourceName(word_, txt_);
+  connect(wordPicker, &QToolButton::clicked, this, [this] { NameTextAfterSource(word_, txt_); });
   AddConverterButtons(this, layout);
   PrepareForm(this);
 }

@@ -173,6 +173,13 @@ TEST_F(ImportFormTest, ConverterWindowsWriteTheirTextFiles) {
   ASSERT_TRUE(wordForm.OKBtnClick());
   LoadTextLines(Folder() + "W.TXT", lines);
   EXPECT_EQ(lines, (std::vector<std::string>{"   FRAME"}));
+  // The picker fills the source and names the text file after it.
+  const std::string picked = Folder() + "in box/invoice 9.docx";
+  InstallOpenDialog([&](const OpenDialogRequest&) { return OpenDialogAnswer{picked}; });
+  wordForm.findChild<QToolButton*>("WordFileSBtn")->click();
+  EXPECT_EQ(Big5FromQt(wordForm.findChild<QLineEdit*>("WordEdit")->text()), picked);
+  EXPECT_EQ(Big5FromQt(wordForm.findChild<QLineEdit*>("TXTEdit")->text()), Folder() + "in box/invoice 9.TXT");
+  InstallOpenDialog(nullptr);
   // The run panel counted the frames and is gone again.
   EXPECT_EQ(wordForm.findChild<QLabel*>("CountLabel")->text(), "1 / 1");
   EXPECT_TRUE(wordForm.findChild<QFrame*>("DoPanel")->isHidden());
