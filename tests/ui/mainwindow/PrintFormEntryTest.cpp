@@ -10,14 +10,9 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <filesystem>
-
 #include "common/Global.h"
 #include "common/RoleFields.h"
-#include "formats/datafile/WorkTables.h"
-#include "formats/masterform/MasterFormReader.h"
-#include "formats/masterform/MasterFormTables.h"
-#include "platform/system/FileSystem.h"
+#include "editors/StarterWork.h"
 #include "shell/mainwindow/ui/VYRFrm.h"
 #include "support/TestServices.h"
 
@@ -29,18 +24,8 @@ class PrintFormEntryTest : public test::ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     Global.WindowsPath = Folder();
-    Global.WorkMainPath = Folder() + "main/";
-    Global.WorkDataPath = Folder() + "data/";
-    std::filesystem::create_directories(ToFsPath(Global.WorkMainPath));
-    std::filesystem::create_directories(ToFsPath(Global.WorkDataPath));
-    const auto starter =
-        std::filesystem::path(VYR_EXECUTABLE).parent_path() / "MasterForms" / "VYRIStarter.DBT";
-    CreateDBTTables(Global.WorkMainPath);
-    FillCB2F0Defaults(Global.WorkMainPath);
-    ASSERT_TRUE(ReadDBTFile(starter.string(), Global.WorkMainPath, false, true));
-    ASSERT_TRUE(LoadFieldCodes(Global.WorkMainPath));
-    Global.IEType = "I";
-    ASSERT_TRUE(datafile::BuildWorkTables(Global.WorkDataPath, Global.WorkMainPath, false, false));
+    test::BuildStarterImportWork(Folder());
+    if (HasFatalFailure()) return;
     Global.OpenDataFolder = Folder();
     Global.OpenDataName = "A1150001.DBD";
     Global.OpenDataBareName = "A1150001";
