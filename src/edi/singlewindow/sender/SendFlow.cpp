@@ -1,20 +1,24 @@
 #include "edi/singlewindow/sender/SendFlow.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
+#include "common/BadCharScan.h"
 #include "common/DataFilePaths.h"
 #include "common/DateFormats.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/RegistryCounters.h"
 #include "common/Wording.h"
+#include "edi/etrade/MessageDispatch.h"
 #include "edi/singlewindow/messages/NX101Message.h"
 #include "edi/singlewindow/messages/NX301Message.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/sender/MessageIDs.h"
 #include "edi/singlewindow/sender/MessagePreparation.h"
 #include "edi/singlewindow/sender/PlugInTools.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
@@ -285,9 +289,13 @@ HookSet<DXSendHooks>& HooksOf<DXSendHooks>() {
 namespace {
 
 // The chosen kind and its check, with the file heading written; null after
-// the warning when nothing usable is chosen.
+// the warning when nothing usable is chosen, or when the user stopped at a
+// bad character.
 const DXKindInfo* StartDXRun(const DXSendRequest& request, std::vector<std::string>& lines) {
-  const DXKindInfo* info = FindDXSenderKind(request.Button);
+  const bool certificateBody = request.Button == "X101RBtn" || request.Button == "NX101RBtn";
+  if (!ScanTableForBadChars(request.Context.WorkFolder, certificateBody ? bcETrade : bcItem)) return nullptr;
+  const bool asNX401 = request.Button == "X401RBtn" && request.NX401Export;
+  const DXKindInfo* info = FindDXSenderKind(asNX401 ? "NX401RBtn" : request.Button);
   const DXMessageHandlers* handlers = info ? FindDXMessageHandlers(info->Kind) : nullptr;
   if (!handlers || !handlers->Check) {
     ShowMessageBox("請先選擇要傳輸的訊息 !"_b5, mtWarning, mbOK);
@@ -300,6 +308,40 @@ const DXKindInfo* StartDXRun(const DXSendRequest& request, std::vector<std::stri
   return info;
 }
 
+// The plug-in validates the XML the kind's writer makes of the data; the
+// certificate and export quarantine sent through the templates have no
+// writer of their own here.
+void ValidateByPlugIn(const DXSendRequest& request, const DXKindInfo& info, std::vector<std::string>& lines) {
+  if (info.Kind == std::string("X101") || info.Kind == std::string("X401")) {
+    lines.push_back(std::string("    ") + info.Kind + " 沒有提供 PlugIn 的檢查 !"_b5);
+    lines.push_back(DXSeparatorLine());
+    return;
+  }
+  const DXMessageHandlers* handlers = FindDXMessageHandlers(info.Kind);
+  std::vector<std::string> message;
+  WrittenMessage written;
+  if (!handlers || !handlers->WriteXml || !handlers->WriteXml(request.Context.WorkFolder, message, &written))
+    return;
+  // The program folder may be read-only; the file goes with the user's data.
+  const std::string file = UserDataFolder() + "PlugInValidateXMLTempFile.XML";
+  std::error_code made;
+  std::filesystem::create_directories(ToFsPath(UserDataFolder()), made);
+  if (!WriteXMLMessage(info.Kind, message, file)) {
+    lines.push_back("    " + file + " 無法寫入 !"_b5);
+  } else {
+    ValidateXMLByPlugIn(info.Kind, file, lines);
+  }
+  lines.push_back(DXSeparatorLine());
+}
+
+// The certificate's values read from the header, confirmed by the user
+// before the message is made.
+bool ConfirmNX101Send(const SendContext& context) {
+  const auto value = [&context](int entry) { return Trim(ReadHeaderValue(context, entry)); };
+  return ConfirmCertificateOfOrigin({value(15754), value(15702), value(15706), value(15730)},
+                                    "關港貿單一窗口"_b5);
+}
+
 }  // namespace
 
 bool CheckDXMessage(const DXSendRequest& request, std::vector<std::string>& lines) {
@@ -308,6 +350,7 @@ bool CheckDXMessage(const DXSendRequest& request, std::vector<std::string>& line
   const bool passed = FindDXMessageHandlers(info->Kind)->Check(request.Context.WorkFolder, lines);
   AddCheckSummary(lines, Global.LastDXCheckErrors, Global.LastDXCheckWarnings,
                   IsPartnerButton(request.Button));
+  if (request.PlugInValidate && !IsPartnerButton(request.Button)) ValidateByPlugIn(request, *info, lines);
   Global.LastETradeCheckLines = lines;
   Global.LastETradeCheckLineNo = 1;
   return passed;
@@ -323,7 +366,8 @@ bool SendDXMessage(const DXSendRequest& request, std::vector<std::string>& lines
   AddCheckSummary(lines, errors, warnings, false);
   bool sent = false;
   if ((passed || request.ForceSend) &&
-      ConfirmSendAfterCheck(info->Kind, errors, warnings, request.ForceSend)) {
+      ConfirmSendAfterCheck(info->Kind, errors, warnings, request.ForceSend) &&
+      (info->Kind != std::string("NX101") || ConfirmNX101Send(request.Context))) {
     sent = ConvertAndSendMessage(request, *info, lines);
   }
   Global.LastETradeCheckLines = lines;

@@ -90,11 +90,21 @@ struct DXSendRequest {
   SendContext Context;  // the work folder, the data file and the send log's database
   std::string AccountCode;
   bool ForceSend = false;  // setting ForceSendXML
+  // Setting PlugInValidateXML: the check also has the plug-in validate the
+  // kind's XML.
+  bool PlugInValidate = false;
+  // The export quarantine button sends NX401 (ExportQuarantineAsNX401).
+  bool NX401Export = false;
 };
+// Both scan the work tables for bad characters first (the certificate's
+// body eTrade for X101 and NX101, else Item) and stop when the user says so.
 // Checks and sends the kind of the button, writing the result lines; true
-// when the message went out and was recorded.
+// when the message went out and was recorded. NX101 asks for the
+// certificate's values to be confirmed before it is converted.
 bool SendDXMessage(const DXSendRequest& request, std::vector<std::string>& lines);
-// Runs the kind's check alone into fresh result lines.
+// Runs the kind's check alone into fresh result lines; with PlugInValidate
+// the kind's XML is written to PlugInValidateXMLTempFile.XML in the user's
+// data folder and validated by the plug-in into the lines.
 bool CheckDXMessage(const DXSendRequest& request, std::vector<std::string>& lines);
 
 }  // namespace vyr

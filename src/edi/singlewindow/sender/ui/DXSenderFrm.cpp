@@ -76,7 +76,8 @@ TDXSenderFrm::TDXSenderFrm(QWidget* owner, int mode, bool hasData)
   setup.DoKOVAPolicy = SettingOn("DoKOVAPolicy", true);
   setup.DoHVMRPolicy = SettingOn("DoHVMRPolicy", true);
   const int hvmrMode = std::atoi(ReadSystemINI("System", "HVMRMode").c_str());
-  const bool nx401 = ExportQuarantineAsNX401(setup);
+  nx401_ = ExportQuarantineAsNX401(setup);
+  const bool nx401 = nx401_;
   for (const DXKindState& state : DXSenderKindStates(setup)) {
     auto* button = new QRadioButton(Caption(KindCaption(state.Button, nx401, hvmrMode)), this);
     button->setObjectName(QString::fromStdString(state.Button));
@@ -162,6 +163,8 @@ DXSendRequest TDXSenderFrm::NewRequest() const {
   else if (!accountEntries_.empty())
     request.AccountCode = AccountCodeOfEntry(accountEntries_.front());
   request.ForceSend = SettingOn("ForceSendXML", true);
+  request.PlugInValidate = SettingOn("PlugInValidateXML", true);
+  request.NX401Export = nx401_;
   return request;
 }
 

@@ -52,6 +52,7 @@ class TDXSenderFrm : public QDialog {
   int mode_;
   bool hasData_;
   int defaultKind_ = 0;
+  bool nx401_ = false;
   std::vector<std::string> accountEntries_;
   std::string rememberedAccount_;
   std::map<std::string, QRadioButton*> buttons_;
