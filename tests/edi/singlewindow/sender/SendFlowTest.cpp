@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "common/DataFilePaths.h"
+#include "common/SettingsFiles.h"
 #include "common/WorkTables.h"
 #include "edi/etrade/SendLogFixture.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
@@ -96,7 +97,7 @@ class SendFlowTest : public SendFixture {
                  written->DocumentID = "AA  1512345678";
                  return true;
                },
-               nullptr});
+               nullptr, nullptr});
   }
   void TearDown() override {
     // The real checks and writers serve the tests that follow.
@@ -328,6 +329,100 @@ TEST_P(SendFlowTest, CheckValidatesTheXMLWithThePlugIn) {
   request.PlugInValidate = false;
   CheckDXMessage(request, lines);
   EXPECT_EQ(Utf8(lines)[lines.size() - 2], "    PlugIn 的版本：01.24.01");
+}
+
+// X101 and the partner kinds are built from templates: they go to their
+// builder only after a passed check and the question, with their label,
+// format and sub-code; the builder's lines go out through the same
+// conversion, certificate and plug-in, with the ID as the builder left it.
+TEST_P(SendFlowTest, TemplateKindsHandOverToTheirBuilder) {
+  std::vector<DXTemplateSend> handed;
+  const auto handOver = [&](const DXSendRequest& request, const DXTemplateSend& send,
+                            std::vector<std::string>& out) {
+    handed.push_back(send);
+    WrittenMessage written;
+    written.MessageID = "X101ID";
+    written.FunctionCode = "9";
+    const std::vector<std::string> built = {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<Certificate/>"};
+    return SendPreparedMessage(request, send.Format, &built, written, out);
+  };
+  const auto check = [this](const std::string&, std::vector<std::string>& out) {
+    out.push_back("    (findings)");
+    Global.LastDXCheckErrors = errors;
+    Global.LastDXCheckWarnings = warnings;
+    return errors == 0;
+  };
+  for (const char* kind : {"X101", "XSEA"})
+    InstallDXMessageHandlers(kind, {check, nullptr, nullptr, handOver});
+  Global.WindowsPath = Global.ProgramPath = Folder();
+  Global.StartupComplete = Global.MainWindowReady = true;
+  SetHeader(15702, "10");
+  Global.Since20120229 = true;
+
+  force = true;
+  errors = 1;
+  EXPECT_FALSE(Send("X101RBtn"));
+  EXPECT_TRUE(handed.empty()) << "never forced";
+  EXPECT_TRUE(ui->Texts().empty());
+
+  errors = 0;
+  warnings = 1;
+  ui->Answer(mrYes);
+  ASSERT_TRUE(Send("X101RBtn"));
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0].Label, "A401");
+  EXPECT_EQ(handed[0].Format, "X101");
+  EXPECT_EQ(handed[0].SubCode, "00");
+  EXPECT_EQ(ui->Texts().back(), "檢查 X101 時，發現有 [警告性] 的錯誤 !\r\n\r\n是否要繼續傳送 ?");
+  EXPECT_EQ(saves, 0) << "the builder's ID is not renewed";
+  EXPECT_EQ(LogColumn("X101ID", "XMode"), "X101");
+  EXPECT_EQ(LogColumn("X101ID", "RXMode"), "X102");
+  EXPECT_EQ(Times(), "10003");
+  std::string sent;
+  ASSERT_TRUE(ReadWholeFile(sentFile, sent));
+  EXPECT_NE(sent.find("<Certificate/>"), std::string::npos);
+
+  // The Dorvel proposal needs its export folder unless the program delivers
+  // it itself; its summary has no plug-in line.
+  ASSERT_TRUE(WriteSystemINI("System", "SeaCargoByVYR", "No"));
+  for (const char* folder : {"", "missing/"}) {
+    SCOPED_TRACE(folder);
+    ASSERT_TRUE(WriteSystemINI("System", "XSEADataPath", *folder ? Folder() + folder : ""));
+    warnings = 0;
+    EXPECT_FALSE(Send("SeaCargoRBtn"));
+    EXPECT_EQ(handed.size(), 1u);
+    EXPECT_EQ(ui->Texts().back(), *folder ? "電子要保書匯出資料夾不存在 !\r\n" + Folder() + folder
+                                          : std::string("沒有設定電子要保書匯出資料夾 !"));
+    for (const std::string& line : Utf8(lines)) EXPECT_EQ(line.find("PlugIn 的版本"), std::string::npos);
+  }
+  ASSERT_TRUE(WriteSystemINI("System", "XSEADataPath", Folder() + "files/"));
+  warnings = 2;
+  ui->Answer(mrNo);
+  EXPECT_FALSE(Send("SeaCargoRBtn"));
+  EXPECT_EQ(ui->Texts().back().rfind("檢查 Dorvel電子要保書 時", 0), 0u);
+  ui->Answer(mrYes);
+  Send("SeaCargoRBtn");
+  ASSERT_EQ(handed.size(), 2u);
+  EXPECT_EQ(handed[1].Label, "Cargo");
+  EXPECT_EQ(handed[1].Format, "XSEA");
+  EXPECT_EQ(handed[1].SubCode, "00");
+  for (const char* kind : {"X101", "XSEA"}) InstallDXMessageHandlers(kind, {});
+}
+
+TEST(DXTemplateKindsTest, SubCodesAndCaptions) {
+  const struct {
+    const char* Kind;
+    bool Since20120229;
+    const char* SubCode;
+  } cases[] = {{"08", false, "08"}, {"15", false, "15"}, {"10", true, "00"}, {"16", false, "00"},
+               {"16", true, "16"},  {"17", true, "17"},  {"", true, "00"}};
+  for (const auto& c : cases) EXPECT_EQ(X101SubCode(c.Kind, c.Since20120229), c.SubCode) << c.Kind;
+  EXPECT_EQ(Big5ToUtf8(PartnerConfirmCaption("KOVAPolicyRBtn", 1, 0)), "Mirtan保單報關行資料");
+  EXPECT_EQ(Big5ToUtf8(PartnerConfirmCaption("KOVAPolicyRBtn", 2, 0)), "Mirtan保單客戶資料");
+  EXPECT_EQ(Big5ToUtf8(PartnerConfirmCaption("KOVAPolicyRBtn", 0, 0)), "Mirtan電子要保書");
+  EXPECT_EQ(Big5ToUtf8(PartnerConfirmCaption("HVMRPolicyRBtn", 0, 0)), "電子要保書");
+  EXPECT_EQ(Big5ToUtf8(PartnerConfirmCaption("HVMRPolicyRBtn", 0, 2)), "Halvar電子要保書");
+  EXPECT_EQ(Big5ToUtf8(PartnerConfirmCaption("SVTPolicyRBtn", 0, 0)), "Sovett裝貨單");
 }
 
 // Kinds as a table: the file's side, FI69, FI70 and the plug-in version;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -9,10 +11,13 @@
 
 #include "common/SettingsFiles.h"
 #include "edi/etrade/SendLogFixture.h"
+#include "edi/etrade/TransportHooks.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 
 namespace vyr::test {
 namespace {
+
+using namespace literals;
 
 // The sender window over a work folder whose NX301 check and the send's
 // outside steps are stand-ins; the result lines are the send flow's own.
@@ -36,7 +41,7 @@ class DXSenderFrmTest : public SendFixture {
                                          Global.LastDXCheckErrors = 1;
                                          return false;
                                        },
-                                       nullptr, nullptr});
+                                       nullptr, nullptr, nullptr});
     hooks.Install(&DXSendHooks::ReadAccount, [this](const std::string& code, DXAccount&, std::string&) {
       accountAsked = code;
       return false;
@@ -147,6 +152,71 @@ TEST_P(DXSenderFrmTest, CheckAndSendRunOnTheChosenKindAndAccount) {
   records.SetSQL("Select Count(*) From `X000Base`");
   records.Open();
   EXPECT_EQ(records.Fields(0).AsInteger(), 0);
+}
+
+// The option items write their settings; a double-click on a finding of a
+// window opened to jump back closes it with the item and field; X101 on
+// site "2" chooses among the VAN accounts, at the remembered one.
+TEST_P(DXSenderFrmTest, MenusJumpBackAndTheVANAccountBox) {
+  ASSERT_TRUE(WriteSystemINI("System", "eTradeDefaultXMode", "3"));
+  {
+    TDXSenderFrm form(nullptr, 3, true);
+    auto* option = form.findChild<QAction*>("PlugInCheckMenuItem");
+    ASSERT_NE(option, nullptr);
+    EXPECT_FALSE(option->isChecked());
+    option->trigger();
+    EXPECT_TRUE(option->isChecked());
+    EXPECT_EQ(ReadSystemINI("System", "PlugInValidateXML"), "Yes");
+    option->trigger();
+    EXPECT_EQ(ReadSystemINI("System", "PlugInValidateXML"), "No");
+    EXPECT_TRUE(form.findChild<QAction*>("RemoteMenu")->isVisible() == false) << "no remote database set";
+  }
+  InstallDXMessageHandlers("NX301", {[](const std::string&, std::vector<std::string>& lines) {
+                                       lines.push_back("    [錯誤] (表身第 4 項 I17) 數量"_b5);
+                                       Global.LastDXCheckErrors = 1;
+                                       return false;
+                                     },
+                                     nullptr, nullptr, nullptr});
+  for (const int mode : {0, 3}) {
+    SCOPED_TRACE(mode);
+    TDXSenderFrm form(nullptr, mode, true);
+    Child<QPushButton>(form, "LogicalCheckBtn")->click();
+    const auto& lines = form.ResultLines();
+    const auto finding = std::find(lines.begin(), lines.end(), "    [錯誤] (表身第 4 項 I17) 數量"_b5);
+    ASSERT_NE(finding, lines.end());
+    form.ErrorMemoDblClick(static_cast<int>(finding - lines.begin()));
+    EXPECT_EQ(form.result(), mode ? QDialog::Accepted : QDialog::Rejected);
+    EXPECT_EQ(form.ItemTarget, mode ? 4 : 0);
+    EXPECT_EQ(form.GotoTarget, mode ? "I17" : "");
+  }
+
+  hooks.Install(&ETradeTransportHooks::ReadVANAccounts, [](const std::string&, const std::string&) {
+    std::vector<VanAccountLine> accounts(2);
+    accounts[0].Name = "VAN ONE";
+    accounts[1].Name = "VAN TWO";
+    return accounts;
+  });
+  AddAccount("ONE");
+  DXMessageHandlers x101;
+  x101.Check = [](const std::string&, std::vector<std::string>&) { return true; };
+  x101.HandOver = [](const DXSendRequest&, const DXTemplateSend&, std::vector<std::string>&) {
+    return false;
+  };
+  InstallDXMessageHandlers("X101", x101);
+  Global.DataIEType = "E";
+  Global.UseNX101Origin = false;
+  ASSERT_TRUE(WriteSystemINI("System", "XMLEDIeTradeSite", "2"));
+  ASSERT_TRUE(WriteSystemINI("System", "eTradeUsageIDPSW", "1"));
+  ASSERT_TRUE(WriteSystemINI("System", "eTradeDefaultXMode", "8"));
+  TDXSenderFrm form(nullptr, 3, true);
+  EXPECT_EQ(form.CheckedButton(), "X101RBtn");
+  auto* accounts = Child<QComboBox>(form, "UserIDCBox");
+  ASSERT_EQ(accounts->count(), 2);
+  EXPECT_EQ(accounts->itemText(0), "VAN ONE");
+  EXPECT_EQ(accounts->currentIndex(), 1);
+  EXPECT_FALSE(accounts->isHidden());
+  EXPECT_FALSE(Child<QCheckBox>(form, "PureSumCBox")->isHidden());
+  InstallDXMessageHandlers("X101", {});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DXSenderFrmTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
