@@ -1,5 +1,6 @@
 #include "edi/singlewindow/sender/ui/DXSenderFrm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -366,6 +367,7 @@ void TDXSenderFrm::ErrorMemoDblClick(int line) {
   GotoTarget = jump.FieldRef;
   JumpBodyType = jump.BodyType;
   if (result == 1) ReturnedFile = jump.DataFile;
+  jumpResult_ = result;
   done(QDialog::Accepted);
 }
 
@@ -376,6 +378,26 @@ bool TDXSenderFrm::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QDialog::eventFilter(watched, event);
+}
+
+DXSenderOutcome TDXSenderFrm::Outcome(int result) const {
+  DXSenderOutcome outcome;
+  if (result != QDialog::Accepted) return outcome;
+  outcome.ModalResult = jumpResult_;
+  outcome.FileToOpen = ReturnedFile;
+  outcome.JumpEntryNo = EntryTarget;
+  outcome.JumpItemNo = ItemTarget;
+  outcome.JumpFieldRef = GotoTarget;
+  outcome.JumpMode = GotoMessage;
+  outcome.JumpBodyType = JumpBodyType;
+  return outcome;
+}
+
+void InstallDXSenderWindow() {
+  InstallHook(&DXSenderEntryHooks::OpenSender, [](int openedFrom, bool hasData) {
+    TDXSenderFrm form(QApplication::activeWindow(), openedFrom, hasData);
+    return form.Outcome(form.exec());
+  });
 }
 
 void TDXSenderFrm::ShowResults() {

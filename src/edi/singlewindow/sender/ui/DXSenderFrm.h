@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "edi/singlewindow/sender/SendFlow.h"
+#include "edi/singlewindow/sender/SenderEntry.h"
 
 class QAction;
 class QCheckBox;
@@ -40,6 +41,9 @@ class TDXSenderFrm : public QDialog {
   void LocalMenuClick();
   void RemoteMenuClick();
 
+  // What the opener reads back after the window closed with result.
+  DXSenderOutcome Outcome(int result) const;
+
   // The checked, usable radio button; empty when none.
   std::string CheckedButton() const;
   const std::vector<std::string>& ResultLines() const { return lines_; }
@@ -69,6 +73,7 @@ class TDXSenderFrm : public QDialog {
   bool hasData_;
   int defaultKind_ = 0;
   bool nx401_ = false;
+  int jumpResult_ = 0;  // 6 go to the finding's place, 1 open the data file it names
   std::vector<std::string> accountEntries_;
   std::vector<std::string> vanAccounts_;
   int accountBoxTag_ = 0;  // 1 the VAN accounts, 2 the single-window accounts
@@ -83,5 +88,8 @@ class TDXSenderFrm : public QDialog {
   QPlainTextEdit* errorMemo_;
   std::vector<std::string> lines_;
 };
+
+// Installs the window as the sender the editors open.
+void InstallDXSenderWindow();
 
 }  // namespace vyr

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "common/SettingsFiles.h"
 #include "edi/etrade/SendLogFixture.h"
@@ -142,6 +144,9 @@ TEST_P(DXSenderFrmTest, CheckAndSendRunOnTheChosenKindAndAccount) {
 
   ASSERT_TRUE(WriteSystemINI("System", "ForceSendXML", "YES"));
   accounts->setCurrentIndex(1);
+  emit accounts->activated(1);
+  EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("(目前使用帳號：TWO)")))
+      << form.windowTitle().toStdString();
   ui->Answer(mrYes);
   Child<QPushButton>(form, "SenderBtn")->click();
   ASSERT_EQ(ui->Texts().size(), 2u);
@@ -188,7 +193,26 @@ TEST_P(DXSenderFrmTest, MenusJumpBackAndTheVANAccountBox) {
     EXPECT_EQ(form.result(), mode ? QDialog::Accepted : QDialog::Rejected);
     EXPECT_EQ(form.ItemTarget, mode ? 4 : 0);
     EXPECT_EQ(form.GotoTarget, mode ? "I17" : "");
+    const DXSenderOutcome outcome = form.Outcome(form.result());
+    // The finding lies under the heading of the data file, which the opener opens.
+    EXPECT_EQ(outcome.ModalResult, mode ? 1 : 0);
+    EXPECT_EQ(outcome.FileToOpen, mode ? Folder() + "files/D001.DBD" : "");
+    EXPECT_EQ(outcome.JumpItemNo, mode ? 4 : 0);
+    EXPECT_EQ(outcome.JumpFieldRef, mode ? "I17" : "");
   }
+  // An editor opens the installed window modally, as opened from an editor.
+  hooks.Install(&DXSenderEntryHooks::OpenSender, {});
+  EXPECT_EQ(OpenDXSenderFromEditor(true).ModalResult, 0) << "nothing installed";
+  InstallDXSenderWindow();
+  int openedMode = -1;
+  QTimer::singleShot(0, [&openedMode] {
+    auto* form = qobject_cast<TDXSenderFrm*>(QApplication::activeModalWidget());
+    if (!form) return;
+    openedMode = form->Mode();
+    form->reject();
+  });
+  EXPECT_EQ(OpenDXSenderFromEditor(true).ModalResult, 0);
+  EXPECT_EQ(openedMode, 1);
 
   hooks.Install(&ETradeTransportHooks::ReadVANAccounts, [](const std::string&, const std::string&) {
     std::vector<VanAccountLine> accounts(2);
