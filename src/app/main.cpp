@@ -18,6 +18,7 @@
 #include "edi/flat/ui/EDIMsgFrm.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
 #include "edi/singlewindow/sender/PlugInTools.h"
+#include "edi/singlewindow/sender/ui/DXSenderFrm.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/HeaderFormulas.h"
 #include "editors/entry/ui/EditEntryFrm.h"
@@ -92,6 +93,7 @@ int main(int argc, char* argv[]) {
   InstallXmlViewer();
   InstallJuvcWaitWindow();
   InstallPlugInTools();
+  InstallDXSenderWindow();
   InstallReplyReaderServices();
   InstallMemoViewer();
   InstallPrinterFontDialogs();

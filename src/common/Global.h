@@ -274,6 +274,12 @@ struct GlobalState {
   int LastETradeCheckLineNo = 0;
   int LastDXCheckErrors = 0;
   int LastDXCheckWarnings = 0;
+  // Send records go to the remote database of the senders (SendRecordBase,
+  // "" the program's own) while RemoteSendMode holds; both senders share it.
+  bool RemoteSendMode = false;
+  std::string SendRecordBase;
+  // Whose Mirtan data a check or send reads: 1 the broker's, 2 the customer's.
+  int KOVADataMode = 0;
   std::string XMLEDIAttachPath;
   std::string PlugInToolPath;
   std::string PlugInTurnBigFile;

@@ -61,12 +61,6 @@ std::string X201NameSuffix(const std::string& docClass) {
   return {};
 }
 
-std::string CodeDescription(const std::string& table, const std::string& code) {
-  std::string description;
-  LookupTableValue(table, "Code", code, "Description", description);
-  return description;
-}
-
 bool CopyFileTo(const std::string& file, const std::string& folder) {
   std::error_code error;
   std::filesystem::create_directories(ToFsPath(folder), error);
@@ -373,20 +367,28 @@ void AddResultLine(SendRun& run, const std::string& message, const std::string& 
   run.Memo.AddLine(LocalizeWording((sent ? "傳送"_b5 : "產生"_b5) + object + " 成功。"_b5));
 }
 
+bool ConfirmCertificateOfOrigin(const CertificateChoices& choices, const std::string& platform) {
+  const auto line = [](const std::string& label, const char* table, const std::string& code) {
+    std::string description;
+    LookupTableValue(table, "Code", code, "Description", description);
+    return label + "：["_b5 + code + "] " + description + "\r\n";
+  };
+  const std::string question =
+      line("申請類別"_b5, "X101_9", choices.ApplicantKind) + "傳輸平台：["_b5 + platform + "] \r\n" +
+      line("產證類別"_b5, "X101_2", choices.CertType) + line("簽發單位"_b5, "X101_1", choices.IssuingUnit) +
+      line("列印選擇"_b5, "X101_3", choices.PrintChoice) + "\r\n" + "確認要傳送嗎 ?"_b5 + "\r\n";
+  return ShowMessageBox(question, mtInformation, mbYes | mbNo) == mrYes;
+}
+
 void XSendMessage(SendRun& run, const std::string& kindCode, const std::string& message,
                   const std::string& mode) {
   const ETradeSettings& settings = run.Settings;
   if (message == "X101") {
     const std::string vanName = settings.VANID == "1" ? "關貿網路股份有限公司"_b5 : "汎宇電商股份有限公司"_b5;
-    const std::string question =
-        "申請類別：["_b5 + run.Kind.X101ApplicantKind + "] " +
-        CodeDescription("X101_9", run.Kind.X101ApplicantKind) + "\r\n" + "傳輸平台：["_b5 + vanName + "] " +
-        "\r\n" + "產證類別：["_b5 + run.Kind.X101CertType + "] " +
-        CodeDescription("X101_2", run.Kind.X101CertType) + "\r\n" + "簽發單位：["_b5 + run.Context.APUnit +
-        "] " + CodeDescription("X101_1", run.Context.APUnit) + "\r\n" + "列印選擇：["_b5 +
-        run.Kind.X101PrintChoice + "] " + CodeDescription("X101_3", run.Kind.X101PrintChoice) + "\r\n\r\n" +
-        "確認要傳送嗎 ?"_b5 + "\r\n";
-    if (ShowMessageBox(question, mtInformation, mbYes | mbNo) != mrYes) return;
+    if (!ConfirmCertificateOfOrigin(
+            {run.Kind.X101ApplicantKind, run.Kind.X101CertType, run.Context.APUnit, run.Kind.X101PrintChoice},
+            vanName))
+      return;
   }
   if (!FolderExists(settings.DataPath)) {
     ShowMessageBox(settings.DataPath + "\r\n\r\n" + "此匯出資料夾不存在 !"_b5, mtWarning, mbOK);

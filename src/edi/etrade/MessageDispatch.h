@@ -44,6 +44,15 @@ enum class Channel { TradeVan, UVC, Partner };
 // codes that carry no message.
 std::string TransportErrorText(Channel channel, int code);
 
+// The values of a certificate of origin the user confirms before it is sent.
+struct CertificateChoices {
+  std::string ApplicantKind, CertType, IssuingUnit, PrintChoice;
+};
+// Asks whether to send the certificate of origin, each value with its
+// description from the code tables X101_9, X101_2, X101_1 and X101_3, and the
+// platform it goes through; true on Yes.
+bool ConfirmCertificateOfOrigin(const CertificateChoices& choices, const std::string& platform);
+
 // One run of the send button: its result memo, the messages produced so far
 // and what every send of the run shares.
 struct SendRun {

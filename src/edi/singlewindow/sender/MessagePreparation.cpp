@@ -58,17 +58,6 @@ bool RunUDF2XML(const std::string& kind, const std::string& udfFile, const std::
   return true;
 }
 
-bool WriteXMLMessage(const std::string& kind, const std::vector<std::string>& lines,
-                     const std::string& file) {
-  // X101 and X401 are built in UTF-8 already.
-  std::vector<std::string> written = lines;
-  if (kind != "X101" && kind != "X401")
-    for (std::string& line : written) line = Big5ToUtf8(line);
-  if (IsYesKeyOn(ReadSystemINI("System", "XMLSaveMoneyMode"))) return WriteLinesToFile(written, file);
-  std::string error;
-  return SaveTextLines(written, file, error);
-}
-
 // Copies the run's attached files into the output folder and the send
 // source's Attach folder and notes each; false after the error at the first
 // that is missing or cannot be copied.
@@ -105,6 +94,17 @@ bool CopyAttachments(DXWorkSet& run, PreparedMessage& prepared) {
 }
 
 }  // namespace
+
+bool WriteXMLMessage(const std::string& kind, const std::vector<std::string>& lines,
+                     const std::string& file) {
+  // X101 and X401 are built in UTF-8 already.
+  std::vector<std::string> written = lines;
+  if (kind != "X101" && kind != "X401")
+    for (std::string& line : written) line = Big5ToUtf8(line);
+  if (IsYesKeyOn(ReadSystemINI("System", "XMLSaveMoneyMode"))) return WriteLinesToFile(written, file);
+  std::string error;
+  return SaveTextLines(written, file, error);
+}
 
 bool ConvertUDFToXML(DXWorkSet& run, const std::string& kind, const std::vector<std::string>& lines,
                      const std::string& target, const DXLogKeys& keys, PreparedMessage& prepared) {

@@ -23,6 +23,11 @@ struct PreparedMessage {
   int AttachedCount = 0;
 };
 
+// Writes the XML lines of the kind into the file: in UTF-8 (X101 and X401
+// are built in UTF-8 already), trimmed with line feeds under the setting
+// XMLSaveMoneyMode. False when the file could not be written.
+bool WriteXMLMessage(const std::string& kind, const std::vector<std::string>& lines, const std::string& file);
+
 // Prepares the message file of the kind from its lines for the target
 // format ("UDF" or "XML"). Without attached files the name is the output
 // folder, "<kind>." and a new send-file name; with them "<kind>." and the

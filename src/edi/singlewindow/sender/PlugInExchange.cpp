@@ -1,5 +1,8 @@
 #include "edi/singlewindow/sender/PlugInExchange.h"
 
+#include "edi/etrade/transport/XmlView.h"
+#include "edi/singlewindow/sender/SenderOptions.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -539,6 +542,19 @@ std::string ProgramAndPlugInVersionLine() {
          "PlugIn 版本："_b5 + PlugInVersion();
 }
 
+namespace {
+
+// With EDIPreviewXML on, the user sees the message file before it goes and
+// it goes only when confirmed there.
+bool PreviewBeforeSend(const std::string& messageFile) {
+  if (!DXSenderOptionOn("EDIPreviewXML")) return true;
+  XmlViewRequest request;
+  request.File = messageFile;
+  return ShowXMLFile(request);
+}
+
+}  // namespace
+
 bool SendXMLByPlugIn(const std::string& accountCode, const std::string& kind, const std::string& messageFile,
                      const std::string& certificateCode, const std::string& certificateDueDate,
                      std::vector<std::string>& lines) {
@@ -550,7 +566,8 @@ bool SendXMLByPlugIn(const std::string& accountCode, const std::string& kind, co
                                          "不希望再出現此詢問視窗，請勾選以下的選項："_b5 + "\r\n" +
                                          "[設定預設選擇] 畫面的 [系統參數] 頁之"_b5 + "\r\n" +
                                          "[資料轉成 XML 檔後立即傳送] 勾選項。"_b5,
-                                     mtInformation, mbYes | mbNo) == mrYes;
+                                     mtInformation, mbYes | mbNo) == mrYes &&
+                      PreviewBeforeSend(messageFile);
   if (!goesOn) {
     lines.push_back("    只產生 "_b5 + kind + " XML 檔(沒有傳送)。"_b5);
     lines.push_back(separator);

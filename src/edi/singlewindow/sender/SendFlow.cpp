@@ -1,20 +1,26 @@
 #include "edi/singlewindow/sender/SendFlow.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
+#include "common/BadCharScan.h"
 #include "common/DataFilePaths.h"
 #include "common/DateFormats.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/RegistryCounters.h"
 #include "common/Wording.h"
+#include "edi/etrade/ETradeSettings.h"
+#include "edi/etrade/MessageDispatch.h"
+#include "edi/etrade/SenderOperations.h"
 #include "edi/singlewindow/messages/NX101Message.h"
 #include "edi/singlewindow/messages/NX301Message.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/sender/MessageIDs.h"
 #include "edi/singlewindow/sender/MessagePreparation.h"
 #include "edi/singlewindow/sender/PlugInTools.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
@@ -27,8 +33,8 @@ namespace {
 std::map<std::string, DXMessageHandlers>& MessageHandlers() {
   static std::map<std::string, DXMessageHandlers> handlers = [] {
     std::map<std::string, DXMessageHandlers> built;
-    built["NX101"] = {CheckNX101Data, WriteNX101XML, nullptr};
-    built["NX301"] = {CheckNX301Data, WriteNX301XML, nullptr};
+    built["NX101"] = {CheckNX101Data, WriteNX101XML, nullptr, nullptr};
+    built["NX301"] = {CheckNX301Data, WriteNX301XML, nullptr, nullptr};
     return built;
   }();
   return handlers;
@@ -48,14 +54,25 @@ std::string CountsText(int errors, int warnings) {
   return errors > 0 ? errorText : warningText;
 }
 
+const DXKindInfo* FindKindByText(const std::string& kind) {
+  for (const DXKindInfo& info : DXSenderKinds())
+    if (kind == info.Kind) return &info;
+  return nullptr;
+}
+
+}  // namespace
+
 // The message file of the kind, its notes and the values the send record
 // takes; false after the result lines said why.
-bool ConvertAndSendMessage(const DXSendRequest& request, const DXKindInfo& info,
-                           std::vector<std::string>& lines) {
-  const std::string kind = info.Kind;
+bool SendPreparedMessage(const DXSendRequest& request, const std::string& kind,
+                         const std::vector<std::string>* prepared, const WrittenMessage& builderWritten,
+                         std::vector<std::string>& lines) {
+  const DXKindInfo* found = FindKindByText(kind);
+  if (!found) return false;
+  const DXKindInfo& info = *found;
   const SendContext& context = request.Context;
   std::string error;
-  if (!EnsureMessageID(context, kind, lines, error)) {
+  if (!prepared && !EnsureMessageID(context, kind, lines, error)) {
     lines.push_back("    " + error);
     lines.push_back(DXSeparatorLine());
     return false;
@@ -73,11 +90,17 @@ bool ConvertAndSendMessage(const DXSendRequest& request, const DXKindInfo& info,
   lines.push_back("    轉成 "_b5 + target + " 檔中.."_b5 + ClockText());
   lines.push_back(DXSeparatorLine());
   const DXMessageHandlers* handlers = FindDXMessageHandlers(kind);
-  const auto& writer = target == "UDF" ? handlers->WriteUdf : handlers->WriteXml;
   std::vector<std::string> message;
-  WrittenMessage written;
-  bool converted = writer && writer(context.WorkFolder, message, &written);
-  PreparedMessage prepared;
+  WrittenMessage written = builderWritten;
+  bool converted = false;
+  if (prepared) {
+    message = *prepared;
+    converted = true;
+  } else if (handlers) {
+    const auto& writer = target == "UDF" ? handlers->WriteUdf : handlers->WriteXml;
+    converted = writer && writer(context.WorkFolder, message, &written);
+  }
+  PreparedMessage preparedFile;
   if (converted) {
     DXWorkSet run(context.WorkFolder);
     // The business id may be written with dots, as the message IDs take it.
@@ -88,7 +111,7 @@ bool ConvertAndSendMessage(const DXSendRequest& request, const DXKindInfo& info,
     const DXLogKeys keys{Trim(ReadHeaderValue(context, Global.Roles.EntryField("EY83"))),
                          Trim(ReadHeaderValue(context, Global.Roles.EntryField("EY84"))),
                          Trim(ReadHeaderValue(context, Global.Roles.EntryField("EY39")))};
-    converted = ConvertUDFToXML(run, kind, message, target, keys, prepared);
+    converted = ConvertUDFToXML(run, kind, message, target, keys, preparedFile);
   }
   lines[lines.size() - 2] += (converted ? " 轉換完成..."_b5 : " 轉換失敗..."_b5) + ClockText();
   if (!converted) return false;
@@ -105,8 +128,8 @@ bool ConvertAndSendMessage(const DXSendRequest& request, const DXKindInfo& info,
   }
   const bool sent =
       hooks.SendByPlugIn
-          ? hooks.SendByPlugIn(request.AccountCode, kind, prepared.FileName, code, dueDate, lines)
-          : SendXMLByPlugIn(request.AccountCode, kind, prepared.FileName, code, dueDate, lines);
+          ? hooks.SendByPlugIn(request.AccountCode, kind, preparedFile.FileName, code, dueDate, lines)
+          : SendXMLByPlugIn(request.AccountCode, kind, preparedFile.FileName, code, dueDate, lines);
   // A send the plug-in did not confirm is neither recorded nor counted: the
   // result lines ask the user to look it up at the single window.
   if (!sent) return false;
@@ -117,12 +140,14 @@ bool ConvertAndSendMessage(const DXSendRequest& request, const DXKindInfo& info,
   record.XMode = info.XMode;
   record.RXMode = info.RXMode;
   record.VANID = PlugInVanNumber(account);
-  record.XMLFileName = prepared.FileName;
-  record.Attachments = prepared.AttachmentNotes;
+  record.XMLFileName = preparedFile.FileName;
+  record.Attachments = preparedFile.AttachmentNotes;
   if (!WriteSendRecord(context, kind, record)) return false;
   INCTimesByFile(FolderOfPath(context.DataFilePath), NameOfPath(context.DataFilePath), 10000);
   return true;
 }
+
+namespace {
 
 std::string DeclarationNo(const SendContext& context) {
   return Trim(ReadHeaderValue(context, Global.Roles.EntryField("EY39")));
@@ -164,7 +189,7 @@ const DXMessageHandlers* FindDXMessageHandlers(const std::string& kind) {
 }
 
 void InstallDXMessageHandlers(const std::string& kind, DXMessageHandlers handlers) {
-  if (handlers.Check || handlers.WriteXml || handlers.WriteUdf) {
+  if (handlers.Check || handlers.WriteXml || handlers.WriteUdf || handlers.HandOver) {
     MessageHandlers()[kind] = std::move(handlers);
   } else {
     MessageHandlers().erase(kind);
@@ -215,6 +240,34 @@ std::vector<DXKindState> DXSenderKindStates(const DXSenderSetup& setup) {
     if (DXSenderKinds()[i].Number == setup.DefaultXMode && states[i].Enabled) states[i].Checked = true;
   }
   return states;
+}
+
+std::string X101SubCode(const std::string& certificateKind, bool since20120229) {
+  static const char* const kOwnTemplates[] = {"02", "04", "08", "09", "11", "12", "13", "14", "15"};
+  for (const char* code : kOwnTemplates)
+    if (certificateKind == code) return certificateKind;
+  if (since20120229 && (certificateKind == "16" || certificateKind == "17")) return certificateKind;
+  return "00";
+}
+
+std::string PartnerConfirmCaption(const std::string& button, int kovaDataMode, int hvmrMode) {
+  if (button == "SeaCargoRBtn") return "Dorvel電子要保書"_b5;
+  if (button == "SVTPolicyRBtn") return "Sovett裝貨單"_b5;
+  if (button == "KOVAPolicyRBtn") {
+    if (kovaDataMode == 1) return "Mirtan保單報關行資料"_b5;
+    if (kovaDataMode == 2) return "Mirtan保單客戶資料"_b5;
+    return "Mirtan電子要保書"_b5;
+  }
+  return hvmrMode != 0 ? "Halvar電子要保書"_b5 : "電子要保書"_b5;
+}
+
+bool SeaCargoFolderReady(bool seaCargoByVYR, const std::string& exportFolder) {
+  if (seaCargoByVYR || (!exportFolder.empty() && FolderExists(exportFolder))) return true;
+  if (exportFolder.empty())
+    ShowMessageBox("沒有設定電子要保書匯出資料夾 !"_b5, mtWarning, mbOK);
+  else
+    ShowMessageBox("電子要保書匯出資料夾不存在 !"_b5 + "\r\n" + exportFolder, mtWarning, mbOK);
+  return false;
 }
 
 std::string DXSeparatorLine() { return "    " + std::string(57, '-'); }
@@ -285,9 +338,13 @@ HookSet<DXSendHooks>& HooksOf<DXSendHooks>() {
 namespace {
 
 // The chosen kind and its check, with the file heading written; null after
-// the warning when nothing usable is chosen.
+// the warning when nothing usable is chosen, or when the user stopped at a
+// bad character.
 const DXKindInfo* StartDXRun(const DXSendRequest& request, std::vector<std::string>& lines) {
-  const DXKindInfo* info = FindDXSenderKind(request.Button);
+  const bool certificateBody = request.Button == "X101RBtn" || request.Button == "NX101RBtn";
+  if (!ScanTableForBadChars(request.Context.WorkFolder, certificateBody ? bcETrade : bcItem)) return nullptr;
+  const bool asNX401 = request.Button == "X401RBtn" && request.NX401Export;
+  const DXKindInfo* info = FindDXSenderKind(asNX401 ? "NX401RBtn" : request.Button);
   const DXMessageHandlers* handlers = info ? FindDXMessageHandlers(info->Kind) : nullptr;
   if (!handlers || !handlers->Check) {
     ShowMessageBox("請先選擇要傳輸的訊息 !"_b5, mtWarning, mbOK);
@@ -300,6 +357,69 @@ const DXKindInfo* StartDXRun(const DXSendRequest& request, std::vector<std::stri
   return info;
 }
 
+// The plug-in validates the XML the kind's writer makes of the data; the
+// certificate and export quarantine sent through the templates have no
+// writer of their own here.
+void ValidateByPlugIn(const DXSendRequest& request, const DXKindInfo& info, std::vector<std::string>& lines) {
+  if (info.Kind == std::string("X101") || info.Kind == std::string("X401")) {
+    lines.push_back(std::string("    ") + info.Kind + " 沒有提供 PlugIn 的檢查 !"_b5);
+    lines.push_back(DXSeparatorLine());
+    return;
+  }
+  const DXMessageHandlers* handlers = FindDXMessageHandlers(info.Kind);
+  std::vector<std::string> message;
+  WrittenMessage written;
+  if (!handlers || !handlers->WriteXml || !handlers->WriteXml(request.Context.WorkFolder, message, &written))
+    return;
+  // The program folder may be read-only; the file goes with the user's data.
+  const std::string file = UserDataFolder() + "PlugInValidateXMLTempFile.XML";
+  std::error_code made;
+  std::filesystem::create_directories(ToFsPath(UserDataFolder()), made);
+  if (!WriteXMLMessage(info.Kind, message, file)) {
+    lines.push_back("    " + file + " 無法寫入 !"_b5);
+  } else {
+    ValidateXMLByPlugIn(info.Kind, file, lines);
+  }
+  lines.push_back(DXSeparatorLine());
+}
+
+// The certificate's values read from the header, confirmed by the user
+// before the message is made.
+bool ConfirmNX101Send(const SendContext& context) {
+  const auto value = [&context](int entry) { return Trim(ReadHeaderValue(context, entry)); };
+  return ConfirmCertificateOfOrigin({value(15754), value(15702), value(15706), value(15730)},
+                                    "關港貿單一窗口"_b5);
+}
+
+// X101, X401 and the partner kinds go to their template builder after the
+// question; they are never sent with errors.
+bool HandOverTemplateKind(const DXSendRequest& request, const DXKindInfo& info,
+                          const DXMessageHandlers& handlers, std::vector<std::string>& lines) {
+  const std::string button = info.Button;
+  const bool partner = IsPartnerButton(button);
+  const std::string caption =
+      partner ? PartnerConfirmCaption(button, Global.KOVADataMode, request.HVMRMode) : std::string(info.Kind);
+  if (!ConfirmSendAfterCheck(caption, Global.LastDXCheckErrors, Global.LastDXCheckWarnings, false))
+    return false;
+  DXTemplateSend send{info.Kind, info.Kind, "00"};
+  if (button == "X101RBtn") {
+    send.Label = "A401";
+    // The sum runs headless on the certificate's body before it is built;
+    // a sum that cannot run leaves the body as the user saved it.
+    if (request.PureSum) SumX101Body();
+    send.SubCode = X101SubCode(Trim(ReadHeaderValue(request.Context, 15702)), Global.Since20120229);
+  } else if (button == "X401RBtn") {
+    // The builder takes the X401 code its check left.
+    send.Label = "A302";
+    send.SubCode.clear();
+  } else if (button == "SeaCargoRBtn") {
+    send.Label = "Cargo";
+    const ETradeSettings settings = LoadETradeSettings();
+    if (!SeaCargoFolderReady(settings.SeaCargoByVYR, settings.XSEADataPath)) return false;
+  }
+  return handlers.HandOver(request, send, lines);
+}
+
 }  // namespace
 
 bool CheckDXMessage(const DXSendRequest& request, std::vector<std::string>& lines) {
@@ -308,6 +428,7 @@ bool CheckDXMessage(const DXSendRequest& request, std::vector<std::string>& line
   const bool passed = FindDXMessageHandlers(info->Kind)->Check(request.Context.WorkFolder, lines);
   AddCheckSummary(lines, Global.LastDXCheckErrors, Global.LastDXCheckWarnings,
                   IsPartnerButton(request.Button));
+  if (request.PlugInValidate && !IsPartnerButton(request.Button)) ValidateByPlugIn(request, *info, lines);
   Global.LastETradeCheckLines = lines;
   Global.LastETradeCheckLineNo = 1;
   return passed;
@@ -316,15 +437,20 @@ bool CheckDXMessage(const DXSendRequest& request, std::vector<std::string>& line
 bool SendDXMessage(const DXSendRequest& request, std::vector<std::string>& lines) {
   const DXKindInfo* info = StartDXRun(request, lines);
   if (!info) return false;
+  const DXMessageHandlers& handlers = *FindDXMessageHandlers(info->Kind);
+  const bool partner = IsPartnerButton(info->Button);
   AddCheckStartLines(lines);
-  const bool passed = FindDXMessageHandlers(info->Kind)->Check(request.Context.WorkFolder, lines);
+  const bool passed = handlers.Check(request.Context.WorkFolder, lines);
   const int errors = Global.LastDXCheckErrors, warnings = Global.LastDXCheckWarnings;
   AddCheckEndTime(lines, errors, warnings);
-  AddCheckSummary(lines, errors, warnings, false);
+  AddCheckSummary(lines, errors, warnings, partner);
   bool sent = false;
-  if ((passed || request.ForceSend) &&
-      ConfirmSendAfterCheck(info->Kind, errors, warnings, request.ForceSend)) {
-    sent = ConvertAndSendMessage(request, *info, lines);
+  if (handlers.HandOver) {
+    sent = passed && HandOverTemplateKind(request, *info, handlers, lines);
+  } else if ((passed || request.ForceSend) &&
+             ConfirmSendAfterCheck(info->Kind, errors, warnings, request.ForceSend) &&
+             (info->Kind != std::string("NX101") || ConfirmNX101Send(request.Context))) {
+    sent = SendPreparedMessage(request, info->Kind, nullptr, WrittenMessage{}, lines);
   }
   Global.LastETradeCheckLines = lines;
   Global.LastETradeCheckLineNo = 1;

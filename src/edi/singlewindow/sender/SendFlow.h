@@ -29,14 +29,28 @@ struct DXKindInfo {
 const std::vector<DXKindInfo>& DXSenderKinds();
 const DXKindInfo* FindDXSenderKind(const std::string& button);
 
+struct DXSendRequest;
+
+// What a kind built from the trade-facilitation templates (X101, X401 and
+// the partner formats) hands to its builder: the label, the format and the
+// sub-code.
+struct DXTemplateSend {
+  std::string Label, Format, SubCode;
+};
+
 // The check and writers of a kind. A kind without them is shown but cannot
-// be chosen until its messages are installed.
+// be chosen until its messages are installed. A template-built kind has a
+// check and HandOver in place of the writers; its builder sends the lines it
+// made through SendPreparedMessage.
 struct DXMessageHandlers {
   std::function<bool(const std::string& folder, std::vector<std::string>& lines)> Check;
   std::function<bool(const std::string& folder, std::vector<std::string>& lines, WrittenMessage* written)>
       WriteXml;
   std::function<bool(const std::string& folder, std::vector<std::string>& lines, WrittenMessage* written)>
       WriteUdf;
+  std::function<bool(const DXSendRequest& request, const DXTemplateSend& send,
+                     std::vector<std::string>& lines)>
+      HandOver;
 };
 const DXMessageHandlers* FindDXMessageHandlers(const std::string& kind);
 void InstallDXMessageHandlers(const std::string& kind, DXMessageHandlers handlers);
@@ -90,11 +104,41 @@ struct DXSendRequest {
   SendContext Context;  // the work folder, the data file and the send log's database
   std::string AccountCode;
   bool ForceSend = false;  // setting ForceSendXML
+  // Setting PlugInValidateXML: the check also has the plug-in validate the
+  // kind's XML.
+  bool PlugInValidate = false;
+  // The export quarantine button sends NX401 (ExportQuarantineAsNX401).
+  bool NX401Export = false;
+  bool PureSum = false;  // the X101 body is summed before it is built
+  int HVMRMode = 0;      // setting HVMRMode: whose insurance proposal HVMR is
 };
+
+// The sub-code an X101 is built with: the certificate kind when it has a
+// template of its own ("16" and "17" only from 29 February 2012 on), else "00".
+std::string X101SubCode(const std::string& certificateKind, bool since20120229);
+// The caption the question after a partner kind's check names it by.
+std::string PartnerConfirmCaption(const std::string& button, int kovaDataMode, int hvmrMode);
+// The Dorvel proposal goes out when the program delivers it itself or its
+// export folder exists; else false after the warning.
+bool SeaCargoFolderReady(bool seaCargoByVYR, const std::string& exportFolder);
+
+// Converts the lines a template builder made (or, without lines, the
+// kind's own writer's) into the message file, checks the certificate and
+// sends it; the record and the counter follow a confirmed send only. The
+// ID of prepared lines counts as good; written carries what the builder
+// left for the record.
+bool SendPreparedMessage(const DXSendRequest& request, const std::string& kind,
+                         const std::vector<std::string>* prepared, const WrittenMessage& written,
+                         std::vector<std::string>& lines);
+// Both scan the work tables for bad characters first (the certificate's
+// body eTrade for X101 and NX101, else Item) and stop when the user says so.
 // Checks and sends the kind of the button, writing the result lines; true
-// when the message went out and was recorded.
+// when the message went out and was recorded. NX101 asks for the
+// certificate's values to be confirmed before it is converted.
 bool SendDXMessage(const DXSendRequest& request, std::vector<std::string>& lines);
-// Runs the kind's check alone into fresh result lines.
+// Runs the kind's check alone into fresh result lines; with PlugInValidate
+// the kind's XML is written to PlugInValidateXMLTempFile.XML in the user's
+// data folder and validated by the plug-in into the lines.
 bool CheckDXMessage(const DXSendRequest& request, std::vector<std::string>& lines);
 
 }  // namespace vyr

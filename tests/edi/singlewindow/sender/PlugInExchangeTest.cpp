@@ -8,6 +8,8 @@
 
 #include "common/ExternalPrograms.h"
 #include "common/Global.h"
+#include "common/SettingsFiles.h"
+#include "edi/etrade/transport/XmlView.h"
 #include "edi/singlewindow/sender/ScopedDataHome.h"
 #include "edi/singlewindow/sender/SingleWindowAccounts.h"
 #include "platform/db/Catalogue.h"
@@ -20,6 +22,7 @@
 #include "platform/text/TextCodec.h"
 #include "shell/mainwindow/StartupSwitches.h"
 #include "support/DbTestSupport.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr::test {
 namespace {
@@ -242,6 +245,32 @@ TEST_F(PlugInRunTest, SendsThroughTheHandler) {
   ui->Answer(mrYes);
   EXPECT_FALSE(SendXMLByPlugIn("ACC", "NX101", Folder() + "msg.xml", "ABC", "20271231", lines));
   EXPECT_NE(Big5ToUtf8(lines[3]).find("傳送時呼叫 Plug-IN 沒有成功 !"), std::string::npos);
+}
+
+// With EDIPreviewXML on the message file is shown before the send; it goes
+// only when the user confirms it there.
+TEST_F(PlugInRunTest, APreviewedMessageGoesOnlyWhenConfirmed) {
+  WriteFile("plug in/scenario.log", "20240105093015^S^I0014^done\n20240105093015^S^I0010^end\n");
+  Global.StartupComplete = Global.MainWindowReady = true;
+  ASSERT_TRUE(WriteSystemINI("System", "EDIPreviewXML", "Yes"));
+  ScopedHooks hooks;
+  std::vector<std::string> shown;
+  bool confirm = false;
+  hooks.Install(&XmlViewHooks::ShowXML, [&](const XmlViewRequest& request) {
+    shown.push_back(request.File);
+    return confirm;
+  });
+  std::vector<std::string> lines;
+  ui->Answer(mrYes);
+  EXPECT_FALSE(SendXMLByPlugIn("ACC", "NX101", Folder() + "msg.xml", "ABC", "20271231", lines));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], Folder() + "msg.xml");
+  EXPECT_EQ(Big5ToUtf8(lines[lines.size() - 2]), "    只產生 NX101 XML 檔(沒有傳送)。");
+  EXPECT_FALSE(fs::exists(ToFsPath(plugIn + "seen.picfg")));
+  confirm = true;
+  ui->Answer(mrYes);
+  EXPECT_TRUE(SendXMLByPlugIn("ACC", "NX101", Folder() + "msg.xml", "ABC", "20271231", lines));
+  EXPECT_EQ(shown.size(), 2u);
 }
 
 // The certificate's lines come first; an expired one stops the send, and

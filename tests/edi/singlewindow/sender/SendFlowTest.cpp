@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
 
 #include "common/DataFilePaths.h"
+#include "common/SettingsFiles.h"
+#include "common/WorkTables.h"
 #include "edi/etrade/SendLogFixture.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/sender/MessageIDs.h"
+#include "edi/singlewindow/sender/ScopedDataHome.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/DateTime.h"
 
 namespace vyr::test {
@@ -39,27 +45,16 @@ class SendFlowTest : public SendFixture {
     Global.Roles.EY[39] = 7;
     SetHeader(7, "AA  1512345678");
     hooks.Install(&PlugInVersionHooks::Version, [] { return std::string("01.24.01"); });
-    if (const DXMessageHandlers* real = FindDXMessageHandlers("NX301")) realNX301 = *real;
-    InstallDXMessageHandlers(
-        "NX301", {[this](const std::string&, std::vector<std::string>& lines) {
-                    lines.push_back("    (findings)");
-                    Global.LastDXCheckErrors = errors;
-                    Global.LastDXCheckWarnings = warnings;
-                    return errors == 0;
-                  },
-                  [](const std::string&, std::vector<std::string>& lines, WrittenMessage* written) {
-                    lines = {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<Declaration/>"};
-                    written->MessageID = ReadEntryFieldIn(Global.WorkDataPath, 15502);
-                    written->FunctionCode = "9";
-                    written->DocumentID = "AA  1512345678";
-                    return true;
-                  },
-                  nullptr});
+    for (const char* kind : {"NX101", "NX301"}) {
+      if (const DXMessageHandlers* real = FindDXMessageHandlers(kind)) realHandlers[kind] = *real;
+      InstallStandIns(kind);
+    }
     hooks.Install(&DXSendHooks::ReadAccount,
                   [this](const std::string& code, DXAccount& account, std::string&) {
                     account.Code = code;
                     account.VAN = "TV";
                     account.WhatMode = udf ? "UDF" : "XML";
+                    accountRead = true;
                     return accountAllowed;
                   });
     hooks.Install(&DXSendHooks::ReadCertificate, [this](const std::string&, const std::string&,
@@ -84,22 +79,44 @@ class SendFlowTest : public SendFixture {
     registry.FieldByName("Times").SetAsInteger(3);
     registry.Post();
   }
+  // A check that finds what the test sets and a writer of a small message
+  // under the kind's ID entry.
+  void InstallStandIns(const std::string& kind) {
+    const int idEntry = kind == "NX101" ? 15700 : 15502;
+    InstallDXMessageHandlers(
+        kind, {[this](const std::string&, std::vector<std::string>& lines) {
+                 lines.push_back("    (findings)");
+                 Global.LastDXCheckErrors = errors;
+                 Global.LastDXCheckWarnings = warnings;
+                 return errors == 0;
+               },
+               [idEntry](const std::string&, std::vector<std::string>& lines, WrittenMessage* written) {
+                 lines = {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<Declaration/>"};
+                 written->MessageID = ReadEntryFieldIn(Global.WorkDataPath, idEntry);
+                 written->FunctionCode = "9";
+                 written->DocumentID = "AA  1512345678";
+                 return true;
+               },
+               nullptr, nullptr});
+  }
   void TearDown() override {
-    // The real check and writer serve the tests that follow.
-    InstallDXMessageHandlers("NX301", realNX301);
+    // The real checks and writers serve the tests that follow.
+    for (const char* kind : {"NX101", "NX301"}) InstallDXMessageHandlers(kind, realHandlers[kind]);
     SendFixture::TearDown();
   }
-  bool Send() {
+  DXSendRequest Request(const std::string& button) {
     lines.clear();
     saves = 0;
     sentFile.clear();
+    accountRead = false;
     DXSendRequest request;
-    request.Button = "NX301RBtn";
+    request.Button = button;
     request.Context = context;
     request.AccountCode = "ACC";
     request.ForceSend = force;
-    return SendDXMessage(request, lines);
+    return request;
   }
+  bool Send(const std::string& button = "NX301RBtn") { return SendDXMessage(Request(button), lines); }
   std::string Times() {
     Query row;
     row.SetSQL("Select `Times` From `FileMgr`");
@@ -112,11 +129,12 @@ class SendFlowTest : public SendFixture {
     count.Open();
     return static_cast<int>(count.Fields(0).AsInteger());
   }
-  DXMessageHandlers realNX301;
+  std::map<std::string, DXMessageHandlers> realHandlers;
   std::vector<std::string> lines;
   std::string sentFile;
   int errors = 0, warnings = 0;
   bool force = false, udf = false, accountAllowed = true, certificate = true, confirmed = true;
+  bool accountRead = false;
 };
 
 // The result list of a check with two warnings, asked before sending: file
@@ -202,6 +220,209 @@ TEST_P(SendFlowTest, StoppedSendsLeaveNoRecord) {
     EXPECT_EQ(LogRows(), 0);
     EXPECT_EQ(Times(), "3");
   }
+}
+
+// A bad character stops the run where the user says Yes, before any line;
+// OK ignores it. X101 and NX101 scan the certificate's body eTrade, the
+// others the item body.
+TEST_P(SendFlowTest, BadCharactersScanTheKindsBody) {
+  for (const char* body : {"Item", "eTrade"}) {
+    TableDef def;
+    def.Name = body;
+    def.Field("F1", FieldKind::String, 20);
+    CreateWorkTable(context.WorkFolder, def);
+    Table rows(body, context.WorkFolder);
+    rows.Open();
+    rows.Append();
+    rows.FieldByName("F1").SetAsString(std::string("GOODS") +
+                                       (body == std::string("Item") ? "\x01" : "\x02"));
+    rows.Post();
+  }
+  const struct {
+    const char* Button;
+    int Answer;
+    bool Sent;
+    const char* Row;
+  } cases[] = {
+      {"NX301RBtn", mrYes, false, "GOODS\x01"},
+      {"NX101RBtn", mrYes, false, "GOODS\x02"},
+      {"NX301RBtn", mrOk, true, "GOODS\x01"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Button) + " answered " + std::to_string(c.Answer));
+    const std::size_t asked = ui->Texts().size();
+    ui->Answer(c.Answer);
+    EXPECT_EQ(Send(c.Button), c.Sent);
+    ASSERT_GE(ui->Texts().size(), asked + 1);
+    const std::string question = ui->Texts()[asked];
+    EXPECT_NE(question.find(std::string("資料內容：[ ") + c.Row + " ]"), std::string::npos) << question;
+    EXPECT_EQ(lines.empty(), !c.Sent);
+  }
+  EXPECT_EQ(Times(), "10003");
+}
+
+// NX101 shows the certificate's values with their descriptions before the
+// message is made; No stops before the account is read, Yes sends and the
+// issuing unit becomes the record's application unit.
+TEST_P(SendFlowTest, NX101AsksToConfirmTheCertificate) {
+  TableDef codes;
+  codes.Name = "X101_2";
+  codes.Field("Code", FieldKind::String, 4);
+  codes.Field("Description", FieldKind::String, 40);
+  db->CreateTable(codes);
+  Table rows("X101_2");
+  rows.Open();
+  rows.Append();
+  rows.FieldByName("Code").SetAsString("08");
+  rows.FieldByName("Description").SetAsString("ECFA 產證"_b5);
+  rows.Post();
+  SetHeader(15754, "1");
+  SetHeader(15702, "08");
+  SetHeader(15706, "K ");
+  SetHeader(15730, "2");
+  ui->Answer(mrNo);
+  EXPECT_FALSE(Send("NX101RBtn"));
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0],
+            "申請類別：[1] \r\n傳輸平台：[關港貿單一窗口] \r\n產證類別：[08] ECFA 產證\r\n"
+            "簽發單位：[K] \r\n列印選擇：[2] \r\n\r\n確認要傳送嗎 ?\r\n");
+  EXPECT_FALSE(accountRead);
+  EXPECT_EQ(LogRows(), 0);
+
+  ui->Answer(mrYes);
+  ASSERT_TRUE(Send("NX101RBtn"));
+  const std::string id = Header(15700);
+  EXPECT_EQ(LogColumn(id, "XMode"), "N101");
+  EXPECT_EQ(LogColumn(id, "APUnit"), "K");
+}
+
+// With PlugInValidateXML the check writes the kind's XML in UTF-8 into the
+// user's data folder (the program folder stays untouched) and the plug-in's
+// verdict follows the summary.
+TEST_P(SendFlowTest, CheckValidatesTheXMLWithThePlugIn) {
+  ScopedDataHome dataHome(Folder() + "data");
+  Global.ProgramPath = Folder() + "program/";
+  Global.PlugInPath = Folder() + "plugin/";
+  Global.PlugInLogFile = Folder() + "run.log";
+  std::filesystem::create_directories(FolderPath() / "plugin/Tool");
+  const std::string tool = WriteFile("plugin/Tool/ValidateXML.bat",
+                                     "#!/bin/sh\n[ \"$1\" = NX301 ] && grep -q '<Declaration/>' \"$2\" && "
+                                     "echo 'validate sucess' > \"$3\" || echo 'validate fail' > \"$3\"\n");
+  std::filesystem::permissions(ToFsPath(tool), std::filesystem::perms::owner_all);
+  warnings = 1;
+  DXSendRequest request = Request("NX301RBtn");
+  request.PlugInValidate = true;
+  CheckDXMessage(request, lines);
+  const std::vector<std::string> text = Utf8(lines);
+  const std::string separator = "    " + std::string(57, '-');
+  ASSERT_GE(text.size(), 4u);
+  EXPECT_EQ(text[text.size() - 4], "    PlugIn 的版本：01.24.01");
+  EXPECT_EQ(text[text.size() - 2], "    開始用 Plug-In 檢查(12:00:00) ... 通過檢查(12:00:00)。");
+  EXPECT_EQ(text.back(), separator);
+  std::string written;
+  ASSERT_TRUE(ReadWholeFile(Folder() + "data/vyr/PlugInValidateXMLTempFile.XML", written));
+  EXPECT_NE(written.find("<Declaration/>"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(FolderPath() / "program"));
+  EXPECT_EQ(Global.LastETradeCheckLines, lines);
+  EXPECT_EQ(LogRows(), 0);
+
+  request.PlugInValidate = false;
+  CheckDXMessage(request, lines);
+  EXPECT_EQ(Utf8(lines)[lines.size() - 2], "    PlugIn 的版本：01.24.01");
+}
+
+// X101 and the partner kinds are built from templates: they go to their
+// builder only after a passed check and the question, with their label,
+// format and sub-code; the builder's lines go out through the same
+// conversion, certificate and plug-in, with the ID as the builder left it.
+TEST_P(SendFlowTest, TemplateKindsHandOverToTheirBuilder) {
+  std::vector<DXTemplateSend> handed;
+  const auto handOver = [&](const DXSendRequest& request, const DXTemplateSend& send,
+                            std::vector<std::string>& out) {
+    handed.push_back(send);
+    WrittenMessage written;
+    written.MessageID = "X101ID";
+    written.FunctionCode = "9";
+    const std::vector<std::string> built = {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<Certificate/>"};
+    return SendPreparedMessage(request, send.Format, &built, written, out);
+  };
+  const auto check = [this](const std::string&, std::vector<std::string>& out) {
+    out.push_back("    (findings)");
+    Global.LastDXCheckErrors = errors;
+    Global.LastDXCheckWarnings = warnings;
+    return errors == 0;
+  };
+  for (const char* kind : {"X101", "XSEA"})
+    InstallDXMessageHandlers(kind, {check, nullptr, nullptr, handOver});
+  Global.WindowsPath = Global.ProgramPath = Folder();
+  Global.StartupComplete = Global.MainWindowReady = true;
+  SetHeader(15702, "10");
+  Global.Since20120229 = true;
+
+  force = true;
+  errors = 1;
+  EXPECT_FALSE(Send("X101RBtn"));
+  EXPECT_TRUE(handed.empty()) << "never forced";
+  EXPECT_TRUE(ui->Texts().empty());
+
+  errors = 0;
+  warnings = 1;
+  ui->Answer(mrYes);
+  ASSERT_TRUE(Send("X101RBtn"));
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0].Label, "A401");
+  EXPECT_EQ(handed[0].Format, "X101");
+  EXPECT_EQ(handed[0].SubCode, "00");
+  EXPECT_EQ(ui->Texts().back(), "檢查 X101 時，發現有 [警告性] 的錯誤 !\r\n\r\n是否要繼續傳送 ?");
+  EXPECT_EQ(saves, 0) << "the builder's ID is not renewed";
+  EXPECT_EQ(LogColumn("X101ID", "XMode"), "X101");
+  EXPECT_EQ(LogColumn("X101ID", "RXMode"), "X102");
+  EXPECT_EQ(Times(), "10003");
+  std::string sent;
+  ASSERT_TRUE(ReadWholeFile(sentFile, sent));
+  EXPECT_NE(sent.find("<Certificate/>"), std::string::npos);
+
+  // The Dorvel proposal needs its export folder unless the program delivers
+  // it itself; its summary has no plug-in line.
+  ASSERT_TRUE(WriteSystemINI("System", "SeaCargoByVYR", "No"));
+  for (const char* folder : {"", "missing/"}) {
+    SCOPED_TRACE(folder);
+    ASSERT_TRUE(WriteSystemINI("System", "XSEADataPath", *folder ? Folder() + folder : ""));
+    warnings = 0;
+    EXPECT_FALSE(Send("SeaCargoRBtn"));
+    EXPECT_EQ(handed.size(), 1u);
+    EXPECT_EQ(ui->Texts().back(), *folder ? "電子要保書匯出資料夾不存在 !\r\n" + Folder() + folder
+                                          : std::string("沒有設定電子要保書匯出資料夾 !"));
+    for (const std::string& line : Utf8(lines)) EXPECT_EQ(line.find("PlugIn 的版本"), std::string::npos);
+  }
+  ASSERT_TRUE(WriteSystemINI("System", "XSEADataPath", Folder() + "files/"));
+  warnings = 2;
+  ui->Answer(mrNo);
+  EXPECT_FALSE(Send("SeaCargoRBtn"));
+  EXPECT_EQ(ui->Texts().back().rfind("檢查 Dorvel電子要保書 時", 0), 0u);
+  ui->Answer(mrYes);
+  Send("SeaCargoRBtn");
+  ASSERT_EQ(handed.size(), 2u);
+  EXPECT_EQ(handed[1].Label, "Cargo");
+  EXPECT_EQ(handed[1].Format, "XSEA");
+  EXPECT_EQ(handed[1].SubCode, "00");
+  for (const char* kind : {"X101", "XSEA"}) InstallDXMessageHandlers(kind, {});
+}
+
+TEST(DXTemplateKindsTest, SubCodesAndCaptions) {
+  const struct {
+    const char* Kind;
+    bool Since20120229;
+    const char* SubCode;
+  } cases[] = {{"08", false, "08"}, {"15", false, "15"}, {"10", true, "00"}, {"16", false, "00"},
+               {"16", true, "16"},  {"17", true, "17"},  {"", true, "00"}};
+  for (const auto& c : cases) EXPECT_EQ(X101SubCode(c.Kind, c.Since20120229), c.SubCode) << c.Kind;
+  EXPECT_EQ(Big5ToUtf8(PartnerConfirmCaption("KOVAPolicyRBtn", 1, 0)), "Mirtan保單報關行資料");
+  EXPECT_EQ(Big5ToUtf8(PartnerConfirmCaption("KOVAPolicyRBtn", 2, 0)), "Mirtan保單客戶資料");
+  EXPECT_EQ(Big5ToUtf8(PartnerConfirmCaption("KOVAPolicyRBtn", 0, 0)), "Mirtan電子要保書");
+  EXPECT_EQ(Big5ToUtf8(PartnerConfirmCaption("HVMRPolicyRBtn", 0, 0)), "電子要保書");
+  EXPECT_EQ(Big5ToUtf8(PartnerConfirmCaption("HVMRPolicyRBtn", 0, 2)), "Halvar電子要保書");
+  EXPECT_EQ(Big5ToUtf8(PartnerConfirmCaption("SVTPolicyRBtn", 0, 0)), "Sovett裝貨單");
 }
 
 // Kinds as a table: the file's side, FI69, FI70 and the plug-in version;

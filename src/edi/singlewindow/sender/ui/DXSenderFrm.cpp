@@ -1,25 +1,37 @@
 #include "edi/singlewindow/sender/ui/DXSenderFrm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/Global.h"
 #include "common/MasterFormCodes.h"
 #include "common/SettingsFiles.h"
+#include "common/Wording.h"
 #include "common/ui/WordingCaption.h"
+#include "edi/etrade/TransportHooks.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
+#include "edi/singlewindow/messages/ResultTexts.h"
+#include "edi/singlewindow/sender/SenderOptions.h"
 #include "edi/singlewindow/sender/SingleWindowAccounts.h"
+#include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
 
 namespace vyr {
+
+using namespace literals;
 
 namespace {
 
@@ -61,6 +73,7 @@ TDXSenderFrm::TDXSenderFrm(QWidget* owner, int mode, bool hasData)
   setObjectName("DXSenderFrm");
   setWindowTitle(Caption("關港貿單一窗口簽審訊息傳送視窗"));
   auto* layout = new QVBoxLayout(this);
+  BuildMenus(layout);
   DXSenderSetup setup;
   const std::string ieType = Global.DataIEType.empty() ? Global.IEType : Global.DataIEType;
   setup.ExportFile = ieType == "E";
@@ -76,7 +89,8 @@ TDXSenderFrm::TDXSenderFrm(QWidget* owner, int mode, bool hasData)
   setup.DoKOVAPolicy = SettingOn("DoKOVAPolicy", true);
   setup.DoHVMRPolicy = SettingOn("DoHVMRPolicy", true);
   const int hvmrMode = std::atoi(ReadSystemINI("System", "HVMRMode").c_str());
-  const bool nx401 = ExportQuarantineAsNX401(setup);
+  nx401_ = ExportQuarantineAsNX401(setup);
+  const bool nx401 = nx401_;
   for (const DXKindState& state : DXSenderKindStates(setup)) {
     auto* button = new QRadioButton(Caption(KindCaption(state.Button, nx401, hvmrMode)), this);
     button->setObjectName(QString::fromStdString(state.Button));
@@ -99,15 +113,26 @@ TDXSenderFrm::TDXSenderFrm(QWidget* owner, int mode, bool hasData)
   const AccountListing accounts = ListDXFTPIDAccounts("T", 0);
   accountEntries_ = accounts.Entries;
   rememberedAccount_ = accounts.Current;
+  for (const VanAccountLine& account : ReadVANAccounts(Global.VANID, "T"))
+    vanAccounts_.push_back(account.Name);
   userIDCBox_ = new QComboBox(this);
   userIDCBox_->setObjectName("UserIDCBox");
-  for (const std::string& entry : accountEntries_) {
-    userIDCBox_->addItem(QtFromBig5(entry));
-    if (!rememberedAccount_.empty() && AccountCodeOfEntry(entry) == rememberedAccount_)
-      userIDCBox_->setCurrentIndex(userIDCBox_->count() - 1);
-  }
-  userIDCBox_->setVisible(accountEntries_.size() > 1);
   layout->addWidget(userIDCBox_);
+  FollowAccountBox();
+  for (const auto& [name, button] : buttons_)
+    connect(button, &QRadioButton::toggled, this, [this](bool on) {
+      if (on) FollowAccountBox();
+    });
+  connect(userIDCBox_, &QComboBox::activated, this, [this](int index) {
+    // The VAN account's place is remembered; a single-window account is
+    // the one this run of the program sends with.
+    if (accountBoxTag_ == 1) {
+      WriteSystemINIInt("System", "eTradeUsageIDPSW", index);
+    } else if (accountBoxTag_ == 2 && index >= 0 && index < static_cast<int>(accountEntries_.size())) {
+      rememberedAccount_ = AccountCodeOfEntry(accountEntries_[index]);
+      ShowCaption();
+    }
+  });
   errorMemo_ = new QPlainTextEdit(this);
   errorMemo_->setObjectName("ErrorMemo");
   errorMemo_->setReadOnly(true);
@@ -125,6 +150,8 @@ TDXSenderFrm::TDXSenderFrm(QWidget* owner, int mode, bool hasData)
   exitBtn->setObjectName("ExitBtn");
   for (QPushButton* button : {logicalCheckBtn_, senderBtn_, exitBtn}) row->addWidget(button);
   layout->addLayout(row);
+  errorMemo_->viewport()->installEventFilter(this);
+  ShowCaption();
   connect(logicalCheckBtn_, &QPushButton::clicked, this, [this] { LogicalCheckBtnClick(); });
   connect(senderBtn_, &QPushButton::clicked, this, [this] { SenderBtnClick(); });
   // Leaving closes the window with the answer No.
@@ -155,13 +182,19 @@ DXSendRequest TDXSenderFrm::NewRequest() const {
   // With a choice the account of the box sends; it is remembered for this run
   // of the program only.
   const int chosen = userIDCBox_->currentIndex();
-  if (accountEntries_.size() > 1 && chosen >= 0 && chosen < static_cast<int>(accountEntries_.size()))
+  if (accountBoxTag_ == 2 && accountEntries_.size() > 1 && chosen >= 0 &&
+      chosen < static_cast<int>(accountEntries_.size()))
     request.AccountCode = AccountCodeOfEntry(accountEntries_[chosen]);
   else if (!rememberedAccount_.empty())
     request.AccountCode = rememberedAccount_;
   else if (!accountEntries_.empty())
     request.AccountCode = AccountCodeOfEntry(accountEntries_.front());
-  request.ForceSend = SettingOn("ForceSendXML", true);
+  request.Context.LogDatabase = Global.SendRecordBase;
+  request.ForceSend = DXSenderOptionOn("ForceSendXML");
+  request.PlugInValidate = DXSenderOptionOn("PlugInValidateXML");
+  request.NX401Export = nx401_;
+  request.PureSum = pureSumCBox_->isChecked();
+  request.HVMRMode = std::atoi(ReadSystemINI("System", "HVMRMode").c_str());
   return request;
 }
 
@@ -175,6 +208,196 @@ void TDXSenderFrm::SenderBtnClick() {
   RememberChoice();
   SendDXMessage(NewRequest(), lines_);
   ShowResults();
+}
+
+void TDXSenderFrm::BuildMenus(QVBoxLayout* layout) {
+  auto* menuBar = new QMenuBar(this);
+  layout->setMenuBar(menuBar);
+  QMenu* settings = menuBar->addMenu(Caption("設定"));
+  settings->setObjectName("SettingMenu");
+  for (const DXSenderOption& option : DXSenderOptions()) {
+    QAction* item = settings->addAction(QtFromBig5(option.Caption));
+    item->setObjectName(option.MenuItem);
+    item->setCheckable(true);
+    item->setChecked(DXSenderOptionOn(option.Key));
+    const std::string key = option.Key;
+    connect(item, &QAction::triggered, this, [item, key] { item->setChecked(ToggleDXSenderOption(key)); });
+  }
+  settings->addSeparator();
+  // The send records go to the program's database or, for a user with
+  // supervisor rights and a remote database set in the shared mode, to that.
+  const std::string remote = Trim(ReadSystemINI("System", "RemoteTradeBase"));
+  localMenu_ = settings->addAction(Caption("本地的 VYR"));
+  localMenu_->setObjectName("LocalMenu");
+  remoteMenu_ = settings->addAction(Caption("遠端的") + " " + QtFromBig5(remote));
+  remoteMenu_->setObjectName("RemoteMenu");
+  const bool remoteOffered = !remote.empty() && Global.DatabaseMode == 1;
+  for (QAction* item : {localMenu_, remoteMenu_}) {
+    item->setCheckable(true);
+    item->setVisible(remoteOffered);
+    item->setEnabled(Global.Supervisor);
+  }
+  localMenu_->setChecked(true);
+  connect(localMenu_, &QAction::triggered, this, [this] { LocalMenuClick(); });
+  connect(remoteMenu_, &QAction::triggered, this, [this] { RemoteMenuClick(); });
+  if (remoteOffered && Global.RemoteSendMode) {
+    remoteMenu_->setChecked(false);
+    RemoteMenuClick();
+  } else if (!remoteOffered) {
+    Global.RemoteSendMode = false;
+    Global.SendRecordBase.clear();
+  }
+  QMenu* kova = menuBar->addMenu(Caption("Mirtan保單"));
+  kova->setObjectName("KOVAMenu");
+  const struct {
+    const char* Name;
+    const char* Text;
+    int Mode;
+    bool Send;
+  } kovaItems[] = {
+      {"CheckBrokerMenuItem", "檢查報關行資料", 1, false},
+      {"SendBrokerMenuItem", "傳送報關行資料", 1, true},
+      {"CheckCustomerMenuItem", "檢查客戶資料", 2, false},
+      {"SendCustomerMenuItem", "傳送客戶資料", 2, true},
+  };
+  for (const auto& entry : kovaItems) {
+    QAction* item = kova->addAction(Caption(entry.Text));
+    item->setObjectName(entry.Name);
+    const int mode = entry.Mode;
+    const bool send = entry.Send;
+    connect(item, &QAction::triggered, this, [this, mode, send] { RunKOVA(mode, send); });
+  }
+}
+
+void TDXSenderFrm::RunKOVA(int dataMode, bool send) {
+  Global.KOVADataMode = dataMode;
+  if (send)
+    SenderBtnClick();
+  else
+    LogicalCheckBtnClick();
+  Global.KOVADataMode = 0;
+}
+
+void TDXSenderFrm::LocalMenuClick() {
+  if (!localMenu_->isChecked() && !Global.RemoteSendMode) {
+    localMenu_->setChecked(true);
+    return;
+  }
+  UseLocalSendRecords();
+  localMenu_->setChecked(true);
+  remoteMenu_->setChecked(false);
+  ShowCaption();
+}
+
+void TDXSenderFrm::RemoteMenuClick() {
+  if (Global.RemoteSendMode && Global.SendRecordBase == kRemoteSendRecords && remoteMenu_->isChecked())
+    return;
+  const bool connected = UseRemoteSendRecords();
+  localMenu_->setChecked(!connected);
+  remoteMenu_->setChecked(connected);
+  ShowCaption();
+}
+
+void TDXSenderFrm::ShowCaption() {
+  std::string caption = "關港貿單一窗口簽審訊息傳送視窗"_b5;
+  if (Global.RemoteSendMode) caption += " (遠端)"_b5;
+  caption = LocalizeWording(caption);
+  // The account chosen in the box is the one this window sends with.
+  const std::string account = accountBoxTag_ == 2 && !rememberedAccount_.empty()
+                                  ? rememberedAccount_
+                                  : Trim(ReadSystemINI("System", "XMLEDIAccount"));
+  caption += LocalizeWording("(目前使用帳號："_b5) +
+             (account.empty() ? LocalizeWording("尚未設定"_b5) : account) + ")";
+  setWindowTitle(QtFromBig5(caption));
+}
+
+void TDXSenderFrm::FollowAccountBox() {
+  DXAccountBoxInput input;
+  for (const auto& [name, button] : buttons_)
+    if (button->isChecked()) input.Button = name;
+  const std::string ieType = Global.DataIEType.empty() ? Global.IEType : Global.DataIEType;
+  input.ExportFile = ieType == "E";
+  input.NX401Export = nx401_;
+  input.ETradeSite = Trim(ReadSystemINI("System", "XMLEDIeTradeSite"));
+  input.VANAccounts = static_cast<int>(vanAccounts_.size());
+  input.DXAccounts = static_cast<int>(accountEntries_.size());
+  const DXAccountBox box = ChooseDXAccountBox(input);
+  const int tag = box.List == DXAccountList::VAN ? 1 : box.List == DXAccountList::SingleWindow ? 2 : 0;
+  if (tag != 0 && tag != accountBoxTag_) {
+    userIDCBox_->clear();
+    if (tag == 1) {
+      for (const std::string& name : vanAccounts_) userIDCBox_->addItem(QtFromBig5(name));
+      int remembered = std::atoi(ReadSystemINI("System", "eTradeUsageIDPSW").c_str());
+      if (remembered < 0 || remembered >= userIDCBox_->count()) remembered = 0;
+      userIDCBox_->setCurrentIndex(remembered);
+    } else {
+      for (const std::string& entry : accountEntries_) {
+        userIDCBox_->addItem(QtFromBig5(entry));
+        if (!rememberedAccount_.empty() && AccountCodeOfEntry(entry) == rememberedAccount_)
+          userIDCBox_->setCurrentIndex(userIDCBox_->count() - 1);
+      }
+    }
+    accountBoxTag_ = tag;
+  }
+  userIDCBox_->setVisible(box.Visible);
+  pureSumCBox_->setVisible(input.ExportFile &&
+                           (input.Button == "X101RBtn" || buttons_["NX101RBtn"]->isEnabled()));
+}
+
+void TDXSenderFrm::ErrorMemoDblClick(int line) {
+  if (mode_ < 1) return;
+  const std::string button = CheckedButton();
+  if (button == "X101RBtn")
+    GotoMessage = "X101";
+  else if (button == "SeaCargoRBtn")
+    GotoMessage = "XSEA";
+  else if (button == "SVTPolicyRBtn")
+    GotoMessage = "XSVT";
+  else if (button == "KOVAPolicyRBtn")
+    GotoMessage = "KOVA";
+  else if (button == "HVMRPolicyRBtn")
+    GotoMessage = "HVMR";
+  else if (button == "X401RBtn" && !nx401_)
+    GotoMessage = "X401";
+  DXCheckJump jump;
+  const int result = ParseDXCheckLineAtCaret(lines_, line, jump);
+  if (result == 0) return;
+  EntryTarget = std::max(jump.EntryNo, 0);
+  ItemTarget = std::max(jump.ItemNo, 0);
+  GotoTarget = jump.FieldRef;
+  JumpBodyType = jump.BodyType;
+  if (result == 1) ReturnedFile = jump.DataFile;
+  jumpResult_ = result;
+  done(QDialog::Accepted);
+}
+
+bool TDXSenderFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == errorMemo_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    const auto* click = static_cast<QMouseEvent*>(event);
+    ErrorMemoDblClick(errorMemo_->cursorForPosition(click->position().toPoint()).blockNumber());
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+DXSenderOutcome TDXSenderFrm::Outcome(int result) const {
+  DXSenderOutcome outcome;
+  if (result != QDialog::Accepted) return outcome;
+  outcome.ModalResult = jumpResult_;
+  outcome.FileToOpen = ReturnedFile;
+  outcome.JumpEntryNo = EntryTarget;
+  outcome.JumpItemNo = ItemTarget;
+  outcome.JumpFieldRef = GotoTarget;
+  outcome.JumpMode = GotoMessage;
+  outcome.JumpBodyType = JumpBodyType;
+  return outcome;
+}
+
+void InstallDXSenderWindow() {
+  InstallHook(&DXSenderEntryHooks::OpenSender, [](int openedFrom, bool hasData) {
+    TDXSenderFrm form(QApplication::activeWindow(), openedFrom, hasData);
+    return form.Outcome(form.exec());
+  });
 }
 
 void TDXSenderFrm::ShowResults() {

@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "edi/singlewindow/sender/SendFlow.h"
+#include "edi/singlewindow/sender/SenderEntry.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace vyr {
 
@@ -29,6 +32,17 @@ class TDXSenderFrm : public QDialog {
 
   void LogicalCheckBtnClick();
   void SenderBtnClick();
+  // The Mirtan items: the check or send on the broker's (1) or the
+  // customer's (2) policy data.
+  void RunKOVA(int dataMode, bool send);
+  // A double-click on a result line (index) of a window opened to jump back:
+  // closes it with the place or data file the line's finding names.
+  void ErrorMemoDblClick(int line);
+  void LocalMenuClick();
+  void RemoteMenuClick();
+
+  // What the opener reads back after the window closed with result.
+  DXSenderOutcome Outcome(int result) const;
 
   // The checked, usable radio button; empty when none.
   std::string CheckedButton() const;
@@ -40,7 +54,8 @@ class TDXSenderFrm : public QDialog {
   int EntryTarget = 0;
   int ItemTarget = 0;
   std::string GotoTarget;
-  std::string GotoMessage;
+  std::string GotoMessage;  // the kind of the finding's message (JumpMode)
+  std::string JumpBodyType;
 
  private:
   // Remembers the checked kind and the sum switch when they changed; the run
@@ -48,11 +63,22 @@ class TDXSenderFrm : public QDialog {
   void RememberChoice();
   DXSendRequest NewRequest() const;
   void ShowResults();
+  // Fills and shows the account box for the checked kind.
+  void FollowAccountBox();
+  void ShowCaption();
+  void BuildMenus(QVBoxLayout* layout);
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   int mode_;
   bool hasData_;
   int defaultKind_ = 0;
+  bool nx401_ = false;
+  int jumpResult_ = 0;  // 6 go to the finding's place, 1 open the data file it names
   std::vector<std::string> accountEntries_;
+  std::vector<std::string> vanAccounts_;
+  int accountBoxTag_ = 0;  // 1 the VAN accounts, 2 the single-window accounts
+  QAction* localMenu_;
+  QAction* remoteMenu_;
   std::string rememberedAccount_;
   std::map<std::string, QRadioButton*> buttons_;
   QComboBox* userIDCBox_;
@@ -62,5 +88,8 @@ class TDXSenderFrm : public QDialog {
   QPlainTextEdit* errorMemo_;
   std::vector<std::string> lines_;
 };
+
+// Installs the window as the sender the editors open.
+void InstallDXSenderWindow();
 
 }  // namespace vyr

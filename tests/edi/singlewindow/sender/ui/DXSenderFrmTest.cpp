@@ -2,17 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "common/SettingsFiles.h"
 #include "edi/etrade/SendLogFixture.h"
+#include "edi/etrade/TransportHooks.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 
 namespace vyr::test {
 namespace {
+
+using namespace literals;
 
 // The sender window over a work folder whose NX301 check and the send's
 // outside steps are stand-ins; the result lines are the send flow's own.
@@ -36,7 +43,7 @@ class DXSenderFrmTest : public SendFixture {
                                          Global.LastDXCheckErrors = 1;
                                          return false;
                                        },
-                                       nullptr, nullptr});
+                                       nullptr, nullptr, nullptr});
     hooks.Install(&DXSendHooks::ReadAccount, [this](const std::string& code, DXAccount&, std::string&) {
       accountAsked = code;
       return false;
@@ -137,6 +144,9 @@ TEST_P(DXSenderFrmTest, CheckAndSendRunOnTheChosenKindAndAccount) {
 
   ASSERT_TRUE(WriteSystemINI("System", "ForceSendXML", "YES"));
   accounts->setCurrentIndex(1);
+  emit accounts->activated(1);
+  EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("(目前使用帳號：TWO)")))
+      << form.windowTitle().toStdString();
   ui->Answer(mrYes);
   Child<QPushButton>(form, "SenderBtn")->click();
   ASSERT_EQ(ui->Texts().size(), 2u);
@@ -147,6 +157,90 @@ TEST_P(DXSenderFrmTest, CheckAndSendRunOnTheChosenKindAndAccount) {
   records.SetSQL("Select Count(*) From `X000Base`");
   records.Open();
   EXPECT_EQ(records.Fields(0).AsInteger(), 0);
+}
+
+// The option items write their settings; a double-click on a finding of a
+// window opened to jump back closes it with the item and field; X101 on
+// site "2" chooses among the VAN accounts, at the remembered one.
+TEST_P(DXSenderFrmTest, MenusJumpBackAndTheVANAccountBox) {
+  ASSERT_TRUE(WriteSystemINI("System", "eTradeDefaultXMode", "3"));
+  {
+    TDXSenderFrm form(nullptr, 3, true);
+    auto* option = form.findChild<QAction*>("PlugInCheckMenuItem");
+    ASSERT_NE(option, nullptr);
+    EXPECT_FALSE(option->isChecked());
+    option->trigger();
+    EXPECT_TRUE(option->isChecked());
+    EXPECT_EQ(ReadSystemINI("System", "PlugInValidateXML"), "Yes");
+    option->trigger();
+    EXPECT_EQ(ReadSystemINI("System", "PlugInValidateXML"), "No");
+    EXPECT_TRUE(form.findChild<QAction*>("RemoteMenu")->isVisible() == false) << "no remote database set";
+  }
+  InstallDXMessageHandlers("NX301", {[](const std::string&, std::vector<std::string>& lines) {
+                                       lines.push_back("    [錯誤] (表身第 4 項 I17) 數量"_b5);
+                                       Global.LastDXCheckErrors = 1;
+                                       return false;
+                                     },
+                                     nullptr, nullptr, nullptr});
+  for (const int mode : {0, 3}) {
+    SCOPED_TRACE(mode);
+    TDXSenderFrm form(nullptr, mode, true);
+    Child<QPushButton>(form, "LogicalCheckBtn")->click();
+    const auto& lines = form.ResultLines();
+    const auto finding = std::find(lines.begin(), lines.end(), "    [錯誤] (表身第 4 項 I17) 數量"_b5);
+    ASSERT_NE(finding, lines.end());
+    form.ErrorMemoDblClick(static_cast<int>(finding - lines.begin()));
+    EXPECT_EQ(form.result(), mode ? QDialog::Accepted : QDialog::Rejected);
+    EXPECT_EQ(form.ItemTarget, mode ? 4 : 0);
+    EXPECT_EQ(form.GotoTarget, mode ? "I17" : "");
+    const DXSenderOutcome outcome = form.Outcome(form.result());
+    // The finding lies under the heading of the data file, which the opener opens.
+    EXPECT_EQ(outcome.ModalResult, mode ? 1 : 0);
+    EXPECT_EQ(outcome.FileToOpen, mode ? Folder() + "files/D001.DBD" : "");
+    EXPECT_EQ(outcome.JumpItemNo, mode ? 4 : 0);
+    EXPECT_EQ(outcome.JumpFieldRef, mode ? "I17" : "");
+  }
+  // An editor opens the installed window modally, as opened from an editor.
+  hooks.Install(&DXSenderEntryHooks::OpenSender, {});
+  EXPECT_EQ(OpenDXSenderFromEditor(true).ModalResult, 0) << "nothing installed";
+  InstallDXSenderWindow();
+  int openedMode = -1;
+  QTimer::singleShot(0, [&openedMode] {
+    auto* form = qobject_cast<TDXSenderFrm*>(QApplication::activeModalWidget());
+    if (!form) return;
+    openedMode = form->Mode();
+    form->reject();
+  });
+  EXPECT_EQ(OpenDXSenderFromEditor(true).ModalResult, 0);
+  EXPECT_EQ(openedMode, 1);
+
+  hooks.Install(&ETradeTransportHooks::ReadVANAccounts, [](const std::string&, const std::string&) {
+    std::vector<VanAccountLine> accounts(2);
+    accounts[0].Name = "VAN ONE";
+    accounts[1].Name = "VAN TWO";
+    return accounts;
+  });
+  AddAccount("ONE");
+  DXMessageHandlers x101;
+  x101.Check = [](const std::string&, std::vector<std::string>&) { return true; };
+  x101.HandOver = [](const DXSendRequest&, const DXTemplateSend&, std::vector<std::string>&) {
+    return false;
+  };
+  InstallDXMessageHandlers("X101", x101);
+  Global.DataIEType = "E";
+  Global.UseNX101Origin = false;
+  ASSERT_TRUE(WriteSystemINI("System", "XMLEDIeTradeSite", "2"));
+  ASSERT_TRUE(WriteSystemINI("System", "eTradeUsageIDPSW", "1"));
+  ASSERT_TRUE(WriteSystemINI("System", "eTradeDefaultXMode", "8"));
+  TDXSenderFrm form(nullptr, 3, true);
+  EXPECT_EQ(form.CheckedButton(), "X101RBtn");
+  auto* accounts = Child<QComboBox>(form, "UserIDCBox");
+  ASSERT_EQ(accounts->count(), 2);
+  EXPECT_EQ(accounts->itemText(0), "VAN ONE");
+  EXPECT_EQ(accounts->currentIndex(), 1);
+  EXPECT_FALSE(accounts->isHidden());
+  EXPECT_FALSE(Child<QCheckBox>(form, "PureSumCBox")->isHidden());
+  InstallDXMessageHandlers("X101", {});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DXSenderFrmTest, ::testing::Values("SQLite", "MariaDB"), EngineName);

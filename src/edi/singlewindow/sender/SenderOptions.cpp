@@ -1,0 +1,87 @@
+#include "edi/singlewindow/sender/SenderOptions.h"
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/SettingsFiles.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/DbValue.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+using namespace literals;
+
+const std::vector<DXSenderOption>& DXSenderOptions() {
+  static const std::vector<DXSenderOption> options = {
+      {"PlugInValidateXML", "PlugInCheckMenuItem", "用 PlugIn 邏輯檢查"_b5, false},
+      {"TranslateToChinese", "TranslateMenuItem", "PlugIn的檢查翻譯成中文"_b5, true},
+      {"EDIPreviewXML", "PreviewMenuItem", "傳輸前可以先預覽"_b5, false},
+      {"ForceSendXML", "ForceSendMenuItem", "有錯誤可以強迫傳輸"_b5, false},
+  };
+  return options;
+}
+
+bool DXSenderOptionOn(const std::string& key) {
+  const std::string value = AsciiUpper(Trim(ReadSystemINI("System", key)));
+  for (const DXSenderOption& option : DXSenderOptions())
+    if (key == option.Key && option.NoKind) return value != "NO";
+  return value == "YES";
+}
+
+bool ToggleDXSenderOption(const std::string& key) {
+  const bool on = !DXSenderOptionOn(key);
+  WriteSystemINI("System", key, on ? "Yes" : "No");
+  return on;
+}
+
+DXAccountBox ChooseDXAccountBox(const DXAccountBoxInput& input) {
+  DXAccountBox box;
+  const bool tradeFacilitation =
+      input.Button == "X101RBtn" || (input.Button == "X401RBtn" && !input.NX401Export);
+  if (tradeFacilitation && input.ETradeSite == "2") {
+    box.List = DXAccountList::VAN;
+    box.Visible = input.ExportFile && input.VANAccounts >= 2;
+  } else if (input.Button != "SeaCargoRBtn") {
+    box.List = DXAccountList::SingleWindow;
+    box.Visible = input.DXAccounts > 1;
+  }
+  return box;
+}
+
+bool UseRemoteSendRecords() {
+  const std::string alias = Trim(ReadSystemINI("System", "RemoteTradeBase"));
+  DatabaseParams params;
+  bool connected = false;
+  if (!alias.empty() && FindDatabaseAlias(alias, params)) {
+    if (!Global.RemoteSQLUserName.empty() && !Global.RemoteSQLPassword.empty()) {
+      params.User = Global.RemoteSQLUserName;
+      params.Password = Global.RemoteSQLPassword;
+    }
+    UnregisterDatabase(kRemoteSendRecords);
+    RegisterDatabase(kRemoteSendRecords, params);
+    try {
+      connected = FindDatabase(kRemoteSendRecords) != nullptr;
+    } catch (const DbError&) {
+    }
+  }
+  if (!connected) {
+    ShowMessageBox("無法連至 "_b5 + alias + " !", mtError, mbOK);
+    UseLocalSendRecords();
+    return false;
+  }
+  Global.RemoteSendMode = true;
+  Global.SendRecordBase = kRemoteSendRecords;
+  WriteSystemINI("System", "LastRemoteTradeBaseTX", "Yes");
+  return true;
+}
+
+void UseLocalSendRecords() {
+  UnregisterDatabase(kRemoteSendRecords);
+  Global.RemoteSendMode = false;
+  Global.SendRecordBase.clear();
+  WriteSystemINI("System", "LastRemoteTradeBaseTX", "No");
+}
+
+}  // namespace vyr

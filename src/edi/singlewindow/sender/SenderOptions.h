@@ -1,0 +1,53 @@
+// The single-window sender's option menus, the choice of the account box
+// by the checked kind, and the database its send records go to (the
+// program's own, or a remote one shared by several offices).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vyr {
+
+// One option of the sender: its setting in section System, its menu item
+// and caption (Big5).
+struct DXSenderOption {
+  const char* Key;
+  const char* MenuItem;
+  std::string Caption;
+  bool NoKind;  // on unless "No" (else on only when "Yes")
+};
+const std::vector<DXSenderOption>& DXSenderOptions();
+bool DXSenderOptionOn(const std::string& key);
+// Turns the option over and writes it as "Yes" or "No"; the new value.
+bool ToggleDXSenderOption(const std::string& key);
+
+// What the account box shows for the checked kind.
+enum class DXAccountList { None, VAN, SingleWindow };
+struct DXAccountBoxInput {
+  std::string Button;  // the checked radio button
+  bool ExportFile = false;
+  bool NX401Export = false;
+  std::string ETradeSite;  // setting XMLEDIeTradeSite
+  int VANAccounts = 0, DXAccounts = 0;
+};
+struct DXAccountBox {
+  DXAccountList List = DXAccountList::None;
+  bool Visible = false;
+};
+// X101, and X401 unless it goes as NX401, still go as trade-facilitation
+// messages: on site "2" they send with the VAN accounts. The Dorvel proposal
+// has its own box; the others use the single-window accounts.
+DXAccountBox ChooseDXAccountBox(const DXAccountBoxInput& input);
+
+// The database of the send records: "" (the program's) or kRemoteSendRecords.
+inline constexpr const char* kRemoteSendRecords = "MySQLxSender";
+// Connects the remote database of the setting RemoteTradeBase under
+// kRemoteSendRecords, with the remote account when both its name and
+// password are set; on success the send records go there and the choice is
+// remembered (LastRemoteTradeBaseTX). False after the error box otherwise,
+// back in local mode.
+bool UseRemoteSendRecords();
+// Back to the program's database; the remote one is let go.
+void UseLocalSendRecords();
+
+}  // namespace vyr
