@@ -1,5 +1,7 @@
 #include "editors/entry/ui/ContainerPickers.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -83,9 +85,20 @@ bool TContainerCodePicker::GoToCode(const std::string& code) {
   return false;
 }
 
+// The name column takes the room the code column leaves.
+void TContainerCodePicker::FitColumns() {
+  grid_->setColumnWidth(0, 70);
+  if (grid_->columnCount() > 1) grid_->setColumnWidth(1, std::max(grid_->viewport()->width() - 85, 60));
+}
+
 void TContainerCodePicker::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  if (grid_->columnCount() > 1) grid_->setColumnWidth(1, grid_->viewport()->width() - 85);
+  FitColumns();
+}
+
+void TContainerCodePicker::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FitColumns();
 }
 
 TSelContainStyleFrm::TSelContainStyleFrm(QWidget* parent)

@@ -28,6 +28,8 @@ class TContainerCodePicker : public QDialog {
   TContainerCodePicker(QWidget* parent, const char* name, const char* caption, const std::string& table,
                        const char* selectCaption, const char* exitCaption);
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void FitColumns();
 
   QHBoxLayout* buttons_ = nullptr;
   QTableWidget* grid_ = nullptr;

@@ -235,6 +235,11 @@ TContainerFrm::TContainerFrm(const EntryWindowRequest& request, const std::vecto
   connect(ascending_, &QCheckBox::clicked, this, [this] { SortBoxClick(ascending_); });
   connect(descending_, &QCheckBox::clicked, this, [this] { SortBoxClick(descending_); });
 
+  count_->setMaximumWidth(60);
+  for (ContainerColumn column : {ContainerColumn::Style, ContainerColumn::StyleShort, ContainerColumn::By,
+                                 ContainerColumn::QtyUnit, ContainerColumn::SOUnit, ContainerColumn::Kind,
+                                 ContainerColumn::WUnit, ContainerColumn::VUnit, ContainerColumn::VGM})
+    grid_->setColumnWidth(ColumnOf(column), 50);
   grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                          QAbstractItemView::SelectedClicked);
   connect(grid_, &QTableWidget::currentCellChanged, this, &TContainerFrm::CellChanged);

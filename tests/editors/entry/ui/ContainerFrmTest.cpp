@@ -157,6 +157,31 @@ TEST_F(ContainerFrmTest, ARowIsStoredWhenTheCursorLeavesIt) {
   EXPECT_EQ(Text(grid, 1, C::StyleCName), QString::fromUtf8("二十呎"));
   EXPECT_EQ(window.findChild<QLineEdit*>("ContainerEdit")->text(), "2");
   EXPECT_EQ(ui->Messages().size(), 1u);
+
+  // A typed loading method ends the row and opens the next one.
+  grid->setCurrentCell(1, Col(C::By));
+  Type(grid, 1, C::By, "2");
+  QApplication::processEvents();
+  EXPECT_EQ(grid->rowCount(), 3);
+  EXPECT_EQ(grid->currentRow(), 2);
+  EXPECT_EQ(grid->currentColumn(), Col(C::Container));
+}
+
+// A change of order saves the list and its entries and reads them back in
+// the new order; Cancel leaves what was saved.
+TEST_F(ContainerFrmTest, ASortBoxSavesAndReloads) {
+  TContainerFrm window(Request(), {"ABCU1234560  22G1 1", "TGHU0000003  42G1 1"});
+  auto* grid = window.findChild<QTableWidget*>("ContainerMKGrid");
+  EXPECT_EQ(Text(grid, 0, C::Container), "ABCU1234560");
+  Type(grid, 0, C::Kind, "DRY");
+  window.findChild<QCheckBox*>("SortMB2SCBox")->click();
+  EXPECT_FALSE(window.findChild<QCheckBox*>("SortMS2BCBox")->isChecked());
+  EXPECT_EQ(Data(10939), "ABCU1234560\r\nTGHU0000003");
+  EXPECT_EQ(Text(grid, 0, C::Container), "TGHU0000003");
+  EXPECT_EQ(Text(grid, 1, C::Kind), "DRY");
+  window.findChild<QPushButton*>("CancelBtn")->click();
+  EXPECT_EQ(window.result(), kWindowCancel);
+  EXPECT_EQ(Data(10939), "ABCU1234560\r\nTGHU0000003");
 }
 
 TEST_F(ContainerFrmTest, PasteAndCopyTypeAndMethodFromTheMenu) {
