@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -125,10 +126,17 @@ void TListInputFrm::AddRow(const std::vector<std::string>& cells) {
   UpdateRecordLabel();
 }
 
+// "3/5"; "New/4" on a row being added (not counted yet); nothing without rows.
 void TListInputFrm::UpdateRecordLabel() {
   const int count = grid_->rowCount();
-  recordLabel_->setText(
-      count == 0 ? QString() : QStringLiteral("%1/%2").arg(std::max(grid_->currentRow(), 0) + 1).arg(count));
+  const int current = grid_->currentRow();
+  const std::vector<int> filled = FilledRows();
+  if (count > 0 && current >= 0 && std::find(filled.begin(), filled.end(), current) == filled.end()) {
+    recordLabel_->setText(QStringLiteral("New/%1").arg(count - 1));
+    return;
+  }
+  recordLabel_->setText(count == 0 ? QString()
+                                   : QStringLiteral("%1/%2").arg(std::max(current, 0) + 1).arg(count));
 }
 
 void TListInputFrm::Close(int result) {
@@ -177,6 +185,46 @@ QStringList ContainerGridTitles() {
 }
 
 constexpr int ColumnOf(ContainerColumn column) { return static_cast<int>(column); }
+
+// The type and method cells edit in a line with an ellipsis button that
+// ends the edit and opens the column's picker.
+class ContainerCodeDelegate : public QStyledItemDelegate {
+ public:
+  ContainerCodeDelegate(TContainerFrm* form, QObject* parent) : QStyledItemDelegate(parent), form_(form) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                        const QModelIndex& index) const override {
+    auto* editor = new QWidget(parent);
+    auto* layout = new QHBoxLayout(editor);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* edit = new QLineEdit(editor);
+    edit->setObjectName("CodeEdit");
+    auto* ellipsis = new QToolButton(editor);
+    ellipsis->setObjectName("EllipsisBtn");
+    ellipsis->setText("...");
+    layout->addWidget(edit);
+    layout->addWidget(ellipsis);
+    editor->setFocusProxy(edit);
+    const int column = index.column();
+    auto* self = const_cast<ContainerCodeDelegate*>(this);
+    connect(ellipsis, &QToolButton::clicked, editor, [self, editor, column, form = form_] {
+      emit self->commitData(editor);
+      emit self->closeEditor(editor);
+      QTimer::singleShot(0, form, [form, column] { form->EditButtonClick(column); });
+    });
+    return editor;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    editor->findChild<QLineEdit*>("CodeEdit")->setText(index.data(Qt::EditRole).toString());
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    model->setData(index, editor->findChild<QLineEdit*>("CodeEdit")->text(), Qt::EditRole);
+  }
+
+ private:
+  TContainerFrm* form_;
+};
 
 QRadioButton* OptionRadio(QWidget* parent, QButtonGroup* group, const char* name, const char* caption) {
   auto* radio = new QRadioButton(Caption(caption), parent);
@@ -240,17 +288,12 @@ TContainerFrm::TContainerFrm(const EntryWindowRequest& request, const std::vecto
                                  ContainerColumn::QtyUnit, ContainerColumn::SOUnit, ContainerColumn::Kind,
                                  ContainerColumn::WUnit, ContainerColumn::VUnit, ContainerColumn::VGM})
     grid_->setColumnWidth(ColumnOf(column), 50);
-  grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
-                         QAbstractItemView::SelectedClicked);
+  auto* codes = new ContainerCodeDelegate(this, grid_);
+  grid_->setItemDelegateForColumn(ColumnOf(ContainerColumn::Style), codes);
+  grid_->setItemDelegateForColumn(ColumnOf(ContainerColumn::By), codes);
   connect(grid_, &QTableWidget::currentCellChanged, this, &TContainerFrm::CellChanged);
   connect(grid_, &QTableWidget::itemChanged, this,
           [this](QTableWidgetItem* item) { ItemChanged(item->row(), item->column()); });
-  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-    if (column == ColumnOf(ContainerColumn::Style) || column == ColumnOf(ContainerColumn::By))
-      EditButtonClick(column);
-    else if (QTableWidgetItem* item = grid_->item(row, column))
-      grid_->editItem(item);
-  });
   grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
   auto addAction = [this](const char* name, const char* caption, auto handler) {
     auto* action = new QAction(Caption(caption), grid_);

@@ -5,11 +5,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -142,6 +144,7 @@ TEST_F(ContainerFrmTest, ARowIsStoredWhenTheCursorLeavesIt) {
   EXPECT_EQ(grid->rowCount(), 1);
   window.findChild<QPushButton*>("InsertBtn")->click();
   ASSERT_EQ(grid->currentRow(), 1);
+  EXPECT_EQ(window.findChild<QLabel*>("RecordLabel")->text(), "New/1");
   Type(grid, 1, C::Weight, "900");
   grid->setCurrentCell(0, 0);
   EXPECT_EQ(grid->currentRow(), 1);
@@ -208,6 +211,12 @@ TEST_F(ContainerFrmTest, PasteAndCopyTypeAndMethodFromTheMenu) {
 TEST_F(ContainerFrmTest, PickersGiveTheChosenCode) {
   TContainerFrm window(Request(), {"CSQU3054383"});
   auto* grid = window.findChild<QTableWidget*>("ContainerMKGrid");
+  // The type cell's ellipsis button ends the edit and opens the picker.
+  grid->setCurrentCell(0, Col(C::Style));
+  grid->editItem(grid->item(0, Col(C::Style)));
+  auto* ellipsis = grid->findChild<QToolButton*>("EllipsisBtn");
+  ASSERT_NE(ellipsis, nullptr);
+  ellipsis->click();
   QTimer::singleShot(0, [] {
     auto* picker = qobject_cast<TSelContainStyleFrm*>(QApplication::activeModalWidget());
     ASSERT_NE(picker, nullptr);
@@ -216,8 +225,7 @@ TEST_F(ContainerFrmTest, PickersGiveTheChosenCode) {
     picker->Grid()->setCurrentCell(1, 0);
     picker->findChild<QPushButton*>("SelectSBtn")->click();
   });
-  grid->setCurrentCell(0, Col(C::Style));
-  window.EditButtonClick(Col(C::Style));
+  QApplication::processEvents();
   EXPECT_EQ(Text(grid, 0, C::Style), "42G1");
   EXPECT_EQ(Text(grid, 0, C::StyleShort), "40GP");
 
