@@ -170,6 +170,26 @@ TEST_F(ContainerFrmTest, ARowIsStoredWhenTheCursorLeavesIt) {
   EXPECT_EQ(grid->currentColumn(), Col(C::Container));
 }
 
+// With the number check on, leaving a bad number's cell warns and goes on;
+// storing the row refuses it and OK keeps the window open.
+TEST_F(ContainerFrmTest, ABadNumberIsWarnedOfAndNotStored) {
+  Global.Roles.EZ[54] = 10854;
+  Put(10854, "Y");
+  TContainerFrm window(Request(), {});
+  auto* grid = window.findChild<QTableWidget*>("ContainerMKGrid");
+  EXPECT_EQ(grid->rowCount(), 0);
+  EXPECT_EQ(window.findChild<QLineEdit*>("ContainerEdit")->text(), "");
+  window.findChild<QPushButton*>("InsertBtn")->click();
+  Type(grid, 0, C::Container, "CSQU3054384");
+  grid->setCurrentCell(0, Col(C::Style));
+  EXPECT_EQ(grid->currentColumn(), Col(C::Style));
+  EXPECT_EQ(ui->Texts(), (Lines{"CSQU3054384\r\n貨櫃號碼錯誤 !"}));
+  window.findChild<QPushButton*>("OKBtn")->click();
+  EXPECT_EQ(window.result(), 0);
+  EXPECT_EQ(ui->Messages().size(), 2u);
+  EXPECT_EQ(Data(10939), "<none>");
+}
+
 // A change of order saves the list and its entries and reads them back in
 // the new order; Cancel leaves what was saved.
 TEST_F(ContainerFrmTest, ASortBoxSavesAndReloads) {
