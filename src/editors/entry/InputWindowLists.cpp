@@ -6,6 +6,7 @@
 
 #include "common/Big5Text.h"
 #include "common/Containers.h"
+#include "common/FileRegistryUpdates.h"
 #include "common/FormulaSwitches.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
@@ -14,6 +15,8 @@
 #include "common/NumberTexts.h"
 #include "common/QuantityTexts.h"
 #include "common/RegistryCounters.h"
+#include "editors/entry/ContainerImport.h"
+#include "editors/entry/ContainerRows.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -271,11 +274,20 @@ void WriteContainerOptions(const ContainerOptions& options) {
   WriteOption(kSIContainerEntry, YesNo(options.SIContainer));
   WriteOption(kSealNosEntry, YesNo(options.SealNos));
   WriteOption(kVgmOptionEntry, YesNo(options.VGM));
+  // The registry keeps the count for the file manager's list.
+  if (Global.FileMgrHas.ContainerNo) {
+    try {
+      UpdateFileMgrField("ContainerNo", options.Count, "");
+    } catch (const std::exception&) {
+    }
+  }
 }
 
 std::vector<ContainerRow> ReadContainerLines(const std::vector<std::string>& lines,
                                              const ContainerOptions& options) {
   std::vector<ContainerRow> rows;
+  const bool keptQty = Global.Settings.On("SaveQtyUnit");
+  const std::string declarationNo = keptQty ? ReadContainerDeclarationKeys().DeclarationNo : std::string();
   for (const std::string& line : lines) {
     if (line.size() <= 10) continue;
     ContainerRow row;
@@ -294,6 +306,14 @@ std::vector<ContainerRow> ReadContainerLines(const std::vector<std::string>& lin
       std::string unit;
       double qty = 0;
       if (SplitNumberText(word, prefix, qty, unit) && qty > 0) {
+        row.Qty = qty;
+        row.QtyUnit = CutField(unit, 8);
+      }
+    }
+    if (keptQty && row.Qty <= 0) {
+      double qty = 0;
+      std::string unit;
+      if (LookUpCargoQty(declarationNo, row.Container, qty, unit) && qty > 0) {
         row.Qty = qty;
         row.QtyUnit = CutField(unit, 8);
       }
@@ -442,9 +462,13 @@ void LookUpContainerNames(std::vector<ContainerRow>& rows) {
   const std::string types = ContainerTypeTable();
   for (ContainerRow& row : rows) {
     row.StyleShort.clear();
+    row.StyleCName.clear();
     row.ByCName.clear();
     row.ByEName.clear();
-    if (!row.Style.empty()) LookupTableValue(types, "Code", row.Style, "Style", row.StyleShort);
+    if (!row.Style.empty()) {
+      LookupTableValue(types, "Code", row.Style, "Style", row.StyleShort);
+      LookupTableValue(types, "Code", row.Style, "CName", row.StyleCName);
+    }
     if (!row.By.empty()) {
       LookupTableValue("VYR36", "Code", row.By, "CName", row.ByCName);
       LookupTableValue("VYR36", "Code", row.By, "EName", row.ByEName);
@@ -456,6 +480,8 @@ std::vector<std::string> SaveContainerEntries(std::vector<ContainerRow> rows,
                                               const ContainerOptions& options) {
   LookUpContainerNames(rows);
   const std::vector<std::string> listLines = ContainerListLines(rows, options);
+  if (Global.Settings.On("SaveQtyUnit"))
+    SaveCargoQty(ReadContainerDeclarationKeys().DeclarationNo, rows, options);
   // The list, with the first seal and, for FI63, the weights; rows whose list
   // line is blank stay out as they do from the list.
   std::vector<std::string> weights;

@@ -54,6 +54,7 @@ struct ContainerRow {
   // Looked up in the code tables, not kept: the type's short code and the
   // loading method's Chinese and English descriptions.
   std::string StyleShort{};
+  std::string StyleCName{};
   std::string ByCName{};
   std::string ByEName{};
 };

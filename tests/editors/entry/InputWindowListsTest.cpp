@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editors/entry/ContainerCodeTables.h"
 #include "editors/entry/FormulaFixture.h"
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/text/TextCodec.h"
@@ -98,24 +99,7 @@ class ContainerDetailsTest : public InputWindowListsTest {
     InputWindowListsTest::SetUp();
     Global.Roles.EZ[98] = 10898;
     Global.Roles.EZ[99] = 10899;
-    TableDef types;
-    types.Name = "VYR37";
-    types.Field("Code", FieldKind::String, 4)
-        .Field("CName", FieldKind::String, 20)
-        .Field("Style", FieldKind::String, 4);
-    TableDef methods;
-    methods.Name = "VYR36";
-    methods.Field("Code", FieldKind::String, 1)
-        .Field("CName", FieldKind::String, 20)
-        .Field("EName", FieldKind::String, 20);
-    db->CreateTable(types);
-    db->CreateTable(methods);
-    Table typeRows("VYR37", "");
-    typeRows.Open();
-    test::AppendRow(typeRows, {{"Code", "22G1"}, {"CName", "二十呎"_b5}, {"Style", "20GP"}});
-    Table methodRows("VYR36", "");
-    methodRows.Open();
-    test::AppendRow(methodRows, {{"Code", "1"}, {"CName", "整裝"_b5}, {"EName", "FCL"}});
+    test::CreateContainerCodeTables(*db);
   }
 
   static std::vector<ContainerRow> Rows() {

@@ -2,8 +2,10 @@
 // dialog), its list modes and choice dialogs, the memo's edit menu, its
 // colours and the height of the entry list.
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>

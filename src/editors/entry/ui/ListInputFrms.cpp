@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,11 +14,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/Containers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/NumberTexts.h"
@@ -22,6 +28,7 @@
 #include "common/Wording.h"
 #include "common/ui/WordingCaption.h"
 #include "editors/entry/ContainerImport.h"
+#include "editors/entry/ui/ContainerPickers.h"
 #include "editors/entry/ui/SetContainerDBaseFrm.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -60,6 +67,7 @@ TListInputFrm::TListInputFrm(const EntryWindowRequest& request, const std::vecto
   connect(insert, &QPushButton::clicked, this, [this] {
     AddRow({});
     grid_->setCurrentCell(grid_->rowCount() - 1, 0);
+    RowsChanged();
   });
   QPushButton* remove = CaptionButton(this, "DeleteBtn", "刪除");
   connect(remove, &QPushButton::clicked, this, &TListInputFrm::DeleteRow);
@@ -118,10 +126,17 @@ void TListInputFrm::AddRow(const std::vector<std::string>& cells) {
   UpdateRecordLabel();
 }
 
+// "3/5"; "New/4" on a row being added (not counted yet); nothing without rows.
 void TListInputFrm::UpdateRecordLabel() {
   const int count = grid_->rowCount();
-  recordLabel_->setText(
-      count == 0 ? QString() : QStringLiteral("%1/%2").arg(std::max(grid_->currentRow(), 0) + 1).arg(count));
+  const int current = grid_->currentRow();
+  const std::vector<int> filled = FilledRows();
+  if (count > 0 && current >= 0 && std::find(filled.begin(), filled.end(), current) == filled.end()) {
+    recordLabel_->setText(QStringLiteral("New/%1").arg(count - 1));
+    return;
+  }
+  recordLabel_->setText(count == 0 ? QString()
+                                   : QStringLiteral("%1/%2").arg(std::max(current, 0) + 1).arg(count));
 }
 
 void TListInputFrm::Close(int result) {
@@ -134,6 +149,7 @@ void TListInputFrm::DeleteRow() {
   if (ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return;
   grid_->removeRow(row);
   UpdateRecordLabel();
+  RowsChanged();
 }
 
 TAppInvoiceFrm::TAppInvoiceFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
@@ -160,22 +176,77 @@ bool TAppInvoiceFrm::Save(bool) {
   return true;
 }
 
+namespace {
+
+QStringList ContainerGridTitles() {
+  QStringList titles;
+  for (const std::string& title : ContainerColumnTitles()) titles << QtFromBig5(LocalizeWording(title));
+  return titles;
+}
+
+constexpr int ColumnOf(ContainerColumn column) { return static_cast<int>(column); }
+
+// The type and method cells edit in a line with an ellipsis button that
+// ends the edit and opens the column's picker.
+class ContainerCodeDelegate : public QStyledItemDelegate {
+ public:
+  ContainerCodeDelegate(TContainerFrm* form, QObject* parent) : QStyledItemDelegate(parent), form_(form) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                        const QModelIndex& index) const override {
+    auto* editor = new QWidget(parent);
+    auto* layout = new QHBoxLayout(editor);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* edit = new QLineEdit(editor);
+    edit->setObjectName("CodeEdit");
+    auto* ellipsis = new QToolButton(editor);
+    ellipsis->setObjectName("EllipsisBtn");
+    ellipsis->setText("...");
+    layout->addWidget(edit);
+    layout->addWidget(ellipsis);
+    editor->setFocusProxy(edit);
+    const int column = index.column();
+    auto* self = const_cast<ContainerCodeDelegate*>(this);
+    connect(ellipsis, &QToolButton::clicked, editor, [self, editor, column, form = form_] {
+      emit self->commitData(editor);
+      emit self->closeEditor(editor);
+      QTimer::singleShot(0, form, [form, column] { form->EditButtonClick(column); });
+    });
+    return editor;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    editor->findChild<QLineEdit*>("CodeEdit")->setText(index.data(Qt::EditRole).toString());
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    model->setData(index, editor->findChild<QLineEdit*>("CodeEdit")->text(), Qt::EditRole);
+  }
+
+ private:
+  TContainerFrm* form_;
+};
+
+QRadioButton* OptionRadio(QWidget* parent, QButtonGroup* group, const char* name, const char* caption) {
+  auto* radio = new QRadioButton(Caption(caption), parent);
+  radio->setObjectName(name);
+  group->addButton(radio);
+  return radio;
+}
+
+}  // namespace
+
 TContainerFrm::TContainerFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
                              QWidget* parent)
-    : TListInputFrm(
-          request, lines, "ContainerMKGrid",
-          {Caption("貨櫃號碼"), Caption("種類"), Caption("裝運"), Caption("件 數"), Caption("單位")}, 1034,
-          parent),
+    : TListInputFrm(request, lines, "ContainerMKGrid", ContainerGridTitles(), 1034, parent),
       options_(ReadContainerOptions()) {
   auto* row = new QHBoxLayout;
   ascending_ = OptionBox(this, "SortMS2BCBox", "由小至大", options_.Ascending);
   descending_ = OptionBox(this, "SortMB2SCBox", "由大至小", options_.Descending);
   qtyUnit_ = OptionBox(this, "QtyUnitCBox", "帶出件數", options_.QtyUnit);
   checkNumbers_ = OptionBox(this, "CheckContainerCBox", "檢查貨櫃號碼", options_.CheckNumbers);
-  elevenOnly_ = new QRadioButton(Caption("僅11碼"), this);
-  elevenOnly_->setObjectName("Only11RBtn");
-  auto* byLength = new QRadioButton(Caption("按長度"), this);
-  byLength->setObjectName("Include12RBtn");
+  auto* lengths = new QButtonGroup(this);
+  elevenOnly_ = OptionRadio(this, lengths, "Only11RBtn", "僅11碼");
+  QRadioButton* byLength = OptionRadio(this, lengths, "Include12RBtn", "按長度");
   (options_.ElevenOnly ? elevenOnly_ : byLength)->setChecked(true);
   checkCount_ = OptionBox(this, "CheckCBox", "檢查貨櫃數量", options_.CheckCount);
   count_ = new QLineEdit(this);
@@ -190,14 +261,61 @@ TContainerFrm::TContainerFrm(const EntryWindowRequest& request, const std::vecto
   row->addWidget(copy);
   if (Global.Settings.On("ImportContainer")) AddContainerImport(row);
   optionArea_->addLayout(row);
+
+  auto* details = new QHBoxLayout;
+  auto* describe = new QButtonGroup(this);
+  notDescribed_ = OptionRadio(this, describe, "NotRBtn", "不帶");
+  chinese_ = OptionRadio(this, describe, "CRBtn", "帶中文");
+  english_ = OptionRadio(this, describe, "ERBtn", "帶英文");
+  (options_.Describe == 1 ? chinese_ : options_.Describe == 2 ? english_ : notDescribed_)->setChecked(true);
+  printQty_ = OptionBox(this, "PrintQTYUnitCBox", "印出件數", options_.PrintQty);
+  outStyle_ = OptionBox(this, "OutStyleCBox", "帶出代號", options_.OutStyle);
+  siContainer_ = OptionBox(this, "SIContainerCBox", "SO  資料", options_.SIContainer);
+  sealNos_ = OptionBox(this, "SealNoCBox", "封條號碼", options_.SealNos);
+  vgm_ = OptionBox(this, "VGMCBox", "VGM 資料", options_.VGM);
+  for (QWidget* widget : std::initializer_list<QWidget*>{notDescribed_, chinese_, english_, printQty_,
+                                                         outStyle_, siContainer_, sealNos_, vgm_})
+    details->addWidget(widget);
+  details->addStretch();
+  optionArea_->addLayout(details);
+  for (QCheckBox* box : {siContainer_, sealNos_, vgm_})
+    connect(box, &QCheckBox::clicked, this, &TContainerFrm::SIContainerCBoxClick);
   connect(ascending_, &QCheckBox::clicked, this, [this] { SortBoxClick(ascending_); });
   connect(descending_, &QCheckBox::clicked, this, [this] { SortBoxClick(descending_); });
+
+  count_->setMaximumWidth(60);
+  for (ContainerColumn column : {ContainerColumn::Style, ContainerColumn::StyleShort, ContainerColumn::By,
+                                 ContainerColumn::QtyUnit, ContainerColumn::SOUnit, ContainerColumn::Kind,
+                                 ContainerColumn::WUnit, ContainerColumn::VUnit, ContainerColumn::VGM})
+    grid_->setColumnWidth(ColumnOf(column), 50);
+  auto* codes = new ContainerCodeDelegate(this, grid_);
+  grid_->setItemDelegateForColumn(ColumnOf(ContainerColumn::Style), codes);
+  grid_->setItemDelegateForColumn(ColumnOf(ContainerColumn::By), codes);
+  connect(grid_, &QTableWidget::currentCellChanged, this, &TContainerFrm::CellChanged);
+  connect(grid_, &QTableWidget::itemChanged, this,
+          [this](QTableWidgetItem* item) { ItemChanged(item->row(), item->column()); });
+  grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto addAction = [this](const char* name, const char* caption, auto handler) {
+    auto* action = new QAction(Caption(caption), grid_);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, handler);
+    grid_->addAction(action);
+  };
+  addAction("PasteCartonNoMenuItem", "從剪貼簿貼上貨櫃號碼", [this] { PasteCartonNoMenuItemClick(); });
+  addAction("CopyToAllMenuItem", "拷貝貨櫃種類及裝運方式至全部", [this] { CopyToMenuItemClick(false); });
+  addAction("CopyToSpaceMenuItem", "拷貝貨櫃種類及裝運方式至空白欄位", [this] { CopyToMenuItemClick(true); });
+
+  // Without the quantity table the switch is off for the rest of the run.
+  CargoQtyInUse();
   std::vector<ContainerRow> rows = ReadContainerLines(lines, options_);
   ReadContainerDetails(rows);
-  details_ = rows;
   ShowRows(rows);
+  soUnitShown_ = options_.SIContainer;
+  SIContainerCBoxClick();
   count_->setText(rows.empty() ? QString() : QString::number(rows.size()));
+  showFinished_ = true;
   grid_->setFocus();
+  resize(900, 460);
 }
 
 // Containers another system keeps for the declaration join the list once
@@ -219,35 +337,53 @@ void TContainerFrm::ImportContainers() {
   std::vector<std::string> listed;
   for (const ContainerRow& row : Rows()) listed.push_back(row.Container);
   for (const ContainerRow& row :
-       ImportContainerNumbers(ReadContainerImportSettings(), ReadContainerDeclarationKeys(), listed))
-    AddRow({row.Container, row.Style, row.By, row.Qty > 0 ? GeneralFloatText(row.Qty) : std::string(),
-            row.QtyUnit});
+       ImportContainerNumbers(ReadContainerImportSettings(), ReadContainerDeclarationKeys(), listed)) {
+    grid_->insertRow(grid_->rowCount());
+    PutRow(grid_->rowCount() - 1, row);
+  }
+  UpdateRecordLabel();
+}
+
+ContainerRow TContainerFrm::GridRow(int row) const {
+  std::vector<std::string> cells;
+  for (int column = 0; column < kContainerColumns; ++column) cells.push_back(Cell(row, column));
+  return ContainerFromCells(cells);
 }
 
 std::vector<ContainerRow> TContainerFrm::Rows() const {
   std::vector<ContainerRow> rows;
-  for (int row : FilledRows()) {
-    ContainerRow container;
-    const std::string number = Cell(row, 0);
-    auto kept = std::find_if(details_.begin(), details_.end(),
-                             [&number](const ContainerRow& detail) { return detail.Container == number; });
-    if (kept != details_.end()) container = *kept;
-    container.Container = number;
-    container.Style = Cell(row, 1);
-    container.By = Cell(row, 2);
-    container.Qty = TextToFloatOrDefault(Cell(row, 3), 0);
-    container.QtyUnit = Cell(row, 4);
-    rows.push_back(container);
-  }
+  for (int row : FilledRows()) rows.push_back(GridRow(row));
   return rows;
 }
 
+// Writes the row's cells with the names looked up for its type and method.
+void TContainerFrm::PutRow(int row, ContainerRow container) {
+  std::vector<ContainerRow> one{std::move(container)};
+  LookUpContainerNames(one);
+  const bool loading = loading_;
+  loading_ = true;
+  SetRow(row, ContainerCells(one[0]));
+  for (int column = 0; column < kContainerColumns; ++column) {
+    if (!IsContainerLookupColumn(column)) continue;
+    QTableWidgetItem* item = grid_->item(row, column);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+  }
+  loading_ = loading;
+}
+
 void TContainerFrm::ShowRows(const std::vector<ContainerRow>& rows) {
+  loading_ = true;
+  moving_ = true;
   grid_->setRowCount(0);
-  for (const ContainerRow& row : rows)
-    AddRow({row.Container, row.Style, row.By, row.Qty > 0 ? GeneralFloatText(row.Qty) : std::string(),
-            row.QtyUnit});
+  for (const ContainerRow& row : rows) {
+    grid_->insertRow(grid_->rowCount());
+    PutRow(grid_->rowCount() - 1, row);
+  }
+  editedRow_ = -1;
   if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);
+  moving_ = false;
+  loading_ = false;
+  UpdateRecordLabel();
 }
 
 void TContainerFrm::TakeOptions() {
@@ -258,34 +394,205 @@ void TContainerFrm::TakeOptions() {
   options_.ElevenOnly = elevenOnly_->isChecked();
   options_.CheckCount = checkCount_->isChecked();
   options_.Count = Big5FromQt(count_->text().trimmed());
+  options_.Describe = chinese_->isChecked() ? 1 : english_->isChecked() ? 2 : 0;
+  options_.PrintQty = printQty_->isChecked();
+  options_.OutStyle = outStyle_->isChecked();
+  options_.SIContainer = siContainer_->isChecked();
+  options_.SealNos = sealNos_->isChecked();
+  options_.VGM = vgm_->isChecked();
 }
 
-// One order at a time; both boxes may be off, which keeps the rows as entered.
+void TContainerFrm::SIContainerCBoxClick() {
+  TakeOptions();
+  const ContainerColumnLayout layout =
+      LayContainerColumns(options_, soUnitShown_, Global.Settings.On("XMLMasterForm"));
+  for (int column = 0; column < kContainerColumns; ++column)
+    grid_->setColumnHidden(column, !layout.Shown[static_cast<std::size_t>(column)]);
+  soUnitShown_ = layout.Shown[static_cast<std::size_t>(ContainerColumn::SOUnit)];
+  grid_->setColumnWidth(ColumnOf(ContainerColumn::Qty), layout.QtyWidth);
+  grid_->horizontalHeaderItem(ColumnOf(ContainerColumn::SealNo0))
+      ->setText(QtFromBig5(LocalizeWording(layout.FirstSealTitle)));
+  if (grid_->rowCount() > 0) grid_->setCurrentCell(0, std::max(grid_->currentColumn(), 0));
+}
+
+// One order at a time; both boxes may be off, which keeps the rows as
+// entered. The list is saved in the old order and read back in the new one.
 void TContainerFrm::SortBoxClick(QCheckBox* box) {
   if (box->isChecked()) (box == ascending_ ? descending_ : ascending_)->setChecked(false);
+  if (!PostPending()) return;
   TakeOptions();
-  std::vector<ContainerRow> rows = Rows();
-  SortContainers(rows, options_);
+  lines_ = SaveContainerEntries(Rows(), options_);
+  std::vector<ContainerRow> rows = ReadContainerLines(lines_, options_);
+  ReadContainerDetails(rows);
   ShowRows(rows);
 }
 
-// A copy of the row above the cursor (of the last row at the end), inserted
-// under the cursor.
+bool TContainerFrm::PostRow(int row) {
+  TakeOptions();
+  ContainerRow container = GridRow(row);
+  switch (PrepareContainerPost(container, defaults_, options_)) {
+    case ContainerPost::Refuse: return false;
+    case ContainerPost::Drop:
+      moving_ = true;
+      grid_->removeRow(row);
+      moving_ = false;
+      break;
+    case ContainerPost::Store:
+      PutRow(row, container);
+      defaults_.TakePosted(container);
+      if (container.Qty > 0) qtyUnit_->setChecked(true);
+      break;
+  }
+  editedRow_ = -1;
+  UpdateCount();
+  UpdateRecordLabel();
+  return true;
+}
+
+bool TContainerFrm::PostPending() {
+  grid_->setCurrentItem(grid_->currentItem());  // ends a cell edit
+  return editedRow_ < 0 || editedRow_ >= grid_->rowCount() || PostRow(editedRow_);
+}
+
+// Leaving a typed row stores it (a refused row keeps the cursor); leaving a
+// cell of the row fills what the next cells take from the rows before.
+void TContainerFrm::CellChanged(int row, int column, int previousRow, int previousColumn) {
+  if (moving_ || loading_) return;
+  const std::vector<int> filled = FilledRows();
+  const bool blankBefore = std::find(filled.begin(), filled.end(), previousRow) == filled.end();
+  if (previousRow >= 0 && previousRow != row && previousRow < grid_->rowCount() &&
+      (previousRow == editedRow_ || blankBefore)) {
+    const int rowsBefore = grid_->rowCount();
+    if (!PostRow(previousRow)) {
+      moving_ = true;
+      grid_->setCurrentCell(previousRow, previousColumn);
+      moving_ = false;
+      return;
+    }
+    if (grid_->rowCount() < rowsBefore && row > previousRow) --row;
+  }
+  if (row < 0) return;
+  if (row != previousRow) {
+    defaults_.TakeVisited(GridRow(row));
+    return;
+  }
+  const ContainerRow current = GridRow(row);
+  const bool editing = editedRow_ == row || current.Container.empty();
+  if (!editing) return;
+  auto fill = [this, row](ContainerColumn at, const std::string& value) {
+    if (!Cell(row, ColumnOf(at)).empty() || value.empty()) return;
+    grid_->item(row, ColumnOf(at))->setText(QtFromBig5(value));
+  };
+  if (previousColumn == ColumnOf(ContainerColumn::Container) && options_.CheckNumbers &&
+      !current.Container.empty() && !CheckContainerNo(elevenOnly_->isChecked(), current.Container))
+    ShowMessageBox(current.Container + "\r\n" + "貨櫃號碼錯誤 !"_b5, mtWarning, mbOK);
+  if (!current.Container.empty() && previousColumn == ColumnOf(ContainerColumn::Style))
+    fill(ContainerColumn::Style, defaults_.Style);
+  if (!current.Container.empty() && previousColumn == ColumnOf(ContainerColumn::By))
+    fill(ContainerColumn::By, defaults_.By);
+  if (column == ColumnOf(ContainerColumn::WUnit)) fill(ContainerColumn::WUnit, defaults_.WUnit);
+  if (column == ColumnOf(ContainerColumn::VUnit)) fill(ContainerColumn::VUnit, defaults_.VUnit);
+}
+
+// A typed type of four characters goes on to the method; a typed method
+// (when no quantities are kept) ends the row and goes on to the next.
+void TContainerFrm::ItemChanged(int row, int column) {
+  if (loading_) return;
+  editedRow_ = row;
+  const std::string text = Cell(row, column);
+  if (column == ColumnOf(ContainerColumn::Style) || column == ColumnOf(ContainerColumn::By)) {
+    PutRow(row, GridRow(row));
+    if (column == ColumnOf(ContainerColumn::Style) && text.size() == 4)
+      QTimer::singleShot(0, this, [this, row] {
+        if (row < grid_->rowCount()) grid_->setCurrentCell(row, ColumnOf(ContainerColumn::By));
+      });
+    if (column == ColumnOf(ContainerColumn::By) && text.size() == 1 && !qtyUnit_->isChecked() &&
+        !Global.Settings.On("SaveQtyUnit"))
+      QTimer::singleShot(0, this, [this, row] {
+        if (row >= grid_->rowCount() || !PostRow(row)) return;
+        const int next = std::min(row + 1, grid_->rowCount());
+        if (next == grid_->rowCount()) AddRow({});
+        grid_->setCurrentCell(next, ColumnOf(ContainerColumn::Container));
+      });
+  }
+}
+
+void TContainerFrm::UpdateCount() {
+  if (checkCount_->isChecked() || !showFinished_) return;
+  const std::size_t rows = FilledRows().size();
+  count_->setText(rows == 0 ? QString() : QString::number(rows));
+}
+
+void TContainerFrm::RowsChanged() { UpdateCount(); }
+
+// A copy of the row above the cursor (of the last row at the end), with all
+// its details, put in under the cursor and stored as a typed row.
 void TContainerFrm::CopyBtnClick() {
+  if (!PostPending()) return;
   const int count = grid_->rowCount();
   if (count == 0) return;
   const int current = std::max(grid_->currentRow(), 0);
   const int source = current == count - 1 ? current : std::max(current - 1, 0);
-  std::vector<std::string> cells;
-  for (int column = 0; column < grid_->columnCount(); ++column) cells.push_back(Cell(source, column));
+  ContainerRow copy = GridRow(source);
   const int target = current == count - 1 ? count : std::max(current, 1);
+  moving_ = true;
   grid_->insertRow(target);
-  SetRow(target, cells);
+  moving_ = false;
+  TakeOptions();
+  if (PrepareContainerPost(copy, defaults_, options_) != ContainerPost::Store) {
+    moving_ = true;
+    grid_->removeRow(target);
+    moving_ = false;
+    return;
+  }
+  PutRow(target, copy);
+  defaults_.TakePosted(copy);
   grid_->setCurrentCell(target, 0);
+  grid_->setFocus();
+  UpdateCount();
   UpdateRecordLabel();
 }
 
+void TContainerFrm::PasteCartonNoMenuItemClick() {
+  if (!PostPending()) return;
+  TakeOptions();
+  std::vector<ContainerRow> rows = Rows();
+  PasteContainerNumbers(rows, Big5FromQt(QGuiApplication::clipboard()->text()), defaults_, options_);
+  SortContainers(rows, options_);
+  ShowRows(rows);
+  UpdateCount();
+}
+
+void TContainerFrm::CopyToMenuItemClick(bool blanksOnly) {
+  if (!PostPending()) return;
+  const std::vector<int> filled = FilledRows();
+  const auto current = std::find(filled.begin(), filled.end(), grid_->currentRow());
+  if (current == filled.end()) return;
+  std::vector<ContainerRow> rows;
+  for (int row : filled) rows.push_back(GridRow(row));
+  CopyContainerKinds(rows, static_cast<std::size_t>(current - filled.begin()), blanksOnly);
+  for (std::size_t i = 0; i < rows.size(); ++i) PutRow(filled[i], rows[i]);
+  grid_->setCurrentCell(0, 0);
+}
+
+void TContainerFrm::EditButtonClick(int column) {
+  const int row = grid_->currentRow();
+  if (row < 0) return;
+  std::string code;
+  if (column == ColumnOf(ContainerColumn::Style)) {
+    TSelContainStyleFrm picker(this);
+    if (picker.exec() != QDialog::Accepted) return;
+    code = picker.SelectedCode;
+  } else {
+    TSelContainByFrm picker(this);
+    if (picker.exec() != QDialog::Accepted) return;
+    code = picker.SelectedCode;
+  }
+  grid_->item(row, column)->setText(QtFromBig5(code));
+}
+
 bool TContainerFrm::Save(bool checked) {
+  if (!PostPending()) return false;
   TakeOptions();
   // The rows stand in the order of the list's index, wherever they were typed.
   std::vector<ContainerRow> rows = Rows();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/entry/ContainerRows.h"
 #include "editors/entry/EntryWindows.h"
 #include "editors/entry/InputWindowLists.h"
 
@@ -43,6 +44,8 @@ class TListInputFrm : public QDialog {
   void SetRow(int row, const std::vector<std::string>& cells);
   void AddRow(const std::vector<std::string>& cells);
   void UpdateRecordLabel();
+  // After a row was added or deleted by the navigator.
+  virtual void RowsChanged() {}
 
   QVBoxLayout* optionArea_ = nullptr;
   QTableWidget* grid_ = nullptr;
@@ -68,8 +71,10 @@ class TAppInvoiceFrm : public TListInputFrm {
   bool Save(bool checked) override;
 };
 
-// Container numbers, types, loading methods and quantities, with the options
-// the data file keeps for them.
+// Container numbers, types, loading methods, quantities and, as the user
+// chooses, shipping-order details, seal numbers and verified gross masses,
+// with the options the data file keeps for them. A typed row is stored when
+// the cursor leaves it, as a table row is posted.
 class TContainerFrm : public TListInputFrm {
   Q_OBJECT
 
@@ -78,20 +83,40 @@ class TContainerFrm : public TListInputFrm {
                 QWidget* parent = nullptr);
 
   void CopyBtnClick();
+  void PasteCartonNoMenuItemClick();
+  void CopyToMenuItemClick(bool blanksOnly);
+  // Shows the columns the SO, seal and VGM boxes ask for.
+  void SIContainerCBoxClick();
+  // Opens the type or method picker for the current row (Style or By column).
+  void EditButtonClick(int column);
+
+ protected:
+  void RowsChanged() override;
 
  private:
   bool Save(bool checked) override;
   std::vector<ContainerRow> Rows() const;
+  ContainerRow GridRow(int row) const;
+  void PutRow(int row, ContainerRow container);
   void ShowRows(const std::vector<ContainerRow>& rows);
   void TakeOptions();
   void SortBoxClick(QCheckBox* box);
   void AddContainerImport(QHBoxLayout* row);
   void ImportContainers();
+  void CellChanged(int row, int column, int previousRow, int previousColumn);
+  void ItemChanged(int row, int column);
+  // Stores the typed row: false when it was refused and the cursor must stay.
+  bool PostRow(int row);
+  bool PostPending();
+  void UpdateCount();
 
   ContainerOptions options_;
-  // The rows as read, with the details the grid does not show; a grid row
-  // keeps those of its number.
-  std::vector<ContainerRow> details_;
+  ContainerDefaults defaults_;
+  bool soUnitShown_ = false;
+  bool showFinished_ = false;
+  bool loading_ = false;
+  bool moving_ = false;
+  int editedRow_ = -1;
   QCheckBox* ascending_ = nullptr;
   QCheckBox* descending_ = nullptr;
   QCheckBox* qtyUnit_ = nullptr;
@@ -99,6 +124,14 @@ class TContainerFrm : public TListInputFrm {
   QRadioButton* elevenOnly_ = nullptr;
   QCheckBox* checkCount_ = nullptr;
   QLineEdit* count_ = nullptr;
+  QRadioButton* notDescribed_ = nullptr;
+  QRadioButton* chinese_ = nullptr;
+  QRadioButton* english_ = nullptr;
+  QCheckBox* printQty_ = nullptr;
+  QCheckBox* outStyle_ = nullptr;
+  QCheckBox* siContainer_ = nullptr;
+  QCheckBox* sealNos_ = nullptr;
+  QCheckBox* vgm_ = nullptr;
 };
 
 }  // namespace vyr

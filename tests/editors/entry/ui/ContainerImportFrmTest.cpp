@@ -51,7 +51,7 @@ TEST_F(ContainerImportFrmTest, TheWindowTakesTheContainersOnceItIsUp) {
   QApplication::processEvents();
   ASSERT_EQ(grid->rowCount(), 2);
   EXPECT_EQ(grid->item(1, 0)->text(), "ABCU1234565");
-  EXPECT_EQ(grid->item(1, 2)->text(), "1");
+  EXPECT_EQ(grid->item(1, static_cast<int>(ContainerColumn::By))->text(), "1");
 }
 
 TEST_F(ContainerImportFrmTest, TheSettingsWindowRefusesAMissingContainerField) {

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "editors/entry/ContainerRows.h"
 #include "editors/entry/FormulaFixture.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -53,7 +54,7 @@ TEST_F(EntryInputFrmTest, TheContainerGridGivesTheListLines) {
     window.findChild<QPushButton*>("InsertBtn")->click();
     grid->item(1, 0)->setText("ABCU1234565");
     grid->item(1, 1)->setText("45G1");
-    grid->item(1, 2)->setText("2");
+    grid->item(1, static_cast<int>(ContainerColumn::By))->setText("2");
     Click(window, "OKBtn");
   });
   EXPECT_EQ(Eval("//E<貨櫃>TGHU0000003  22G1 1"_b5),
