@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
+#include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "print/composer/ComposerFixture.h"
 #include "print/office/ExcelExport.h"
@@ -31,6 +32,8 @@ class OfficeExportPathTest : public test::ComposerTest {
                {{"Attribute", Variant(std::string("B"))},
                 {"Type", Variant(std::string("I"))},
                 {"VPos", Variant(100.0)}});
+      // A header entry the sheets name; printed far below the items.
+      AddEntry(form, 5, {{"Attribute", Variant(std::string("H"))}, {"VPos", Variant(250.0)}});
       AddField(form, 1, {{"HPos", Variant(10.0)}, {"PrintWidth", Variant(0.0)}});
       AddField(form, 2, {{"HPos", Variant(30.0)}, {"PrintWidth", Variant(0.0)}});
     }
@@ -109,6 +112,70 @@ TEST_F(OfficeExportPathTest, TwoFormsFillTheirSheetsOfOneWorkbook) {
   EXPECT_EQ(cells.at("B7"), "s:貨品6");
   EXPECT_EQ(cells.at("A8"), "s:END");
   EXPECT_EQ(test::WorkbookCells(path, 2).at("A6"), "s:貨品6");
+}
+
+// The form's own entries and fields with their underlines, the data file's
+// units and continuation lines, from the tables the composer reads.
+TEST_F(OfficeExportPathTest, CodesTakeTheFormsEntriesUnitsAndContinuationLines) {
+  AddEntry(1, 6, {{"Underline", Variant(true)}});
+  AddField(1, 12, {{"HPos", Variant(60.0)}});
+  {
+    Table defs("CB22D", work);
+    defs.Open();
+    ASSERT_TRUE(defs.Locate("Type;FieldNo", {Variant(std::string("I")), Variant(12)}, {}));
+    defs.Edit();
+    defs.FieldByName("UnitLength").SetAsInteger(3);
+    defs.FieldByName("UnitPosition").SetAsString("R");
+    defs.Post();
+    Table items("Item", work);
+    items.Open();
+    items.EmptyTable();
+  }
+  AddItem(work, {"1", "LINE A", "1,234.5KGS"});
+  AddItem(work, {"", "MORE A", ""});
+  AddItem(work, {"2", "LINE B", "  12.00SET"});
+  PutEntry(work, 5, "AB 1234567890");
+  PutEntry(work, 6, "NO _MARK_\r\nSECOND");
+  ExcelSheet inv;
+  inv.Name = "INV";
+  const std::vector<std::string> codes = {"[1]", "[2.C]", "[12.V]", "[12.VA]", "[12.U]"};
+  inv.Rows[1][1].Text = "<5.K>";
+  inv.Rows[1][2].Text = "<6.L1>";
+  inv.Rows[1][3].Text = "<7>";  // not an entry of the form
+  for (std::size_t c = 0; c < codes.size(); ++c) inv.Rows[2][static_cast<int>(c) + 1].Text = codes[c];
+  inv.Rows[3][1].Text = "END <6.L2>";
+  inv.LastRow = 3, inv.LastColumn = 5;
+  // Made on Windows: the definition's name in lower case.
+  ASSERT_TRUE(WriteExcelSheets(Folder() + "imp.xlsx", {inv}));
+
+  OfficeExportJob job;
+  job.Kind = 6;
+  job.FileName = out + "codes.xlsx";
+  job.FormRef = "INV";
+  job.SourceFormFolder = master;
+  job.WorkFolder = work;
+  ASSERT_TRUE(ExportOfficeJob(job)) << (ui->Texts().empty() ? "" : ui->Texts().front());
+  const std::string path = Big5ToUtf8(job.FileName);
+  EXPECT_EQ(test::WorkbookCells(path, 1), (std::map<std::string, std::string>{{"A1", "s:AB  1234567890"},
+                                                                              {"B1", "s:NO MARK"},
+                                                                              {"C1", "s:<7>"},
+                                                                              {"A2", "s:1"},
+                                                                              {"B2", "s:LINE A MORE A"},
+                                                                              {"C2", "n:1234.5"},
+                                                                              {"D2", "n:1234.5"},
+                                                                              {"E2", "s:KGS"},
+                                                                              {"A3", "s:2"},
+                                                                              {"B3", "s:LINE B"},
+                                                                              {"C3", "n:12"},
+                                                                              {"D3", "n:12"},
+                                                                              {"E3", "s:SET"},
+                                                                              {"A4", "s:END SECOND"}}));
+  // The underlined word of entry 6 is a run of its own, underlined.
+  pugi::xml_document strings;
+  ASSERT_TRUE(test::ParsePart(path, "xl/sharedStrings.xml", strings));
+  const auto runs = strings.select_nodes("//r[rPr/u]");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_STREQ(runs.first().node().child("t").text().get(), "MARK");
 }
 
 }  // namespace
