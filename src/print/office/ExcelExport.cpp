@@ -2,8 +2,11 @@
 
 #include <xlsxwriter.h>
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -82,6 +85,116 @@ std::vector<std::string> SplitValueLines(const std::string& text) {
   if (!line.empty() || lines.empty()) lines.push_back(line);
   while (lines.size() > 1 && TrimRight(lines.back()).empty()) lines.pop_back();
   return lines;
+}
+
+// Elements of the parts by their name without a namespace prefix.
+bool IsXmlNamed(const pugi::xml_node& node, const char* name) {
+  const char* full = node.name();
+  const char* colon = std::strchr(full, ':');
+  return std::strcmp(colon ? colon + 1 : full, name) == 0;
+}
+pugi::xml_node XmlChild(const pugi::xml_node& node, const char* name) {
+  for (pugi::xml_node child : node.children())
+    if (IsXmlNamed(child, name)) return child;
+  return {};
+}
+bool XmlFlag(const pugi::xml_node& node, const char* name) {
+  const std::string value = node.attribute(name).value();
+  return value == "1" || value == "true";
+}
+
+// The column number of letters ("A" 1, "AA" 27); 0 for none.
+int ColumnNumber(const std::string& letters) {
+  int number = 0;
+  for (char c : letters) {
+    if (c < 'A' || c > 'Z') return 0;
+    number = number * 26 + (c - 'A' + 1);
+  }
+  return number;
+}
+
+// The repeated rows and columns of a print-titles name ("INV!$1:$2",
+// "'My sheet'!$A:$B,'My sheet'!$1:$3").
+void ReadPrintTitles(const std::string& text, ExcelPageSetup& setup) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    std::string range = text.substr(start, comma - start);
+    if (const std::size_t bang = range.rfind('!'); bang != std::string::npos) range = range.substr(bang + 1);
+    range.erase(std::remove(range.begin(), range.end(), '$'), range.end());
+    const std::size_t colon = range.find(':');
+    const std::string first = range.substr(0, colon);
+    const std::string last = colon == std::string::npos ? first : range.substr(colon + 1);
+    if (IsExcelWholeNumber(first) && IsExcelWholeNumber(last)) {
+      setup.TitleFirstRow = std::atoi(first.c_str());
+      setup.TitleLastRow = std::atoi(last.c_str());
+    } else if (ColumnNumber(first) > 0 && ColumnNumber(last) > 0) {
+      setup.TitleFirstColumn = ColumnNumber(first);
+      setup.TitleLastColumn = ColumnNumber(last);
+    }
+    start = comma + 1;
+  }
+}
+
+// The page setup of a sheet's part.
+void ReadPageSetup(const std::string& xml, ExcelPageSetup& setup) {
+  pugi::xml_document document;
+  if (!document.load_buffer(xml.data(), xml.size())) return;
+  pugi::xml_node sheet = XmlChild(document, "worksheet");
+  if (pugi::xml_node page = XmlChild(sheet, "pageSetup")) {
+    setup.Present = true;
+    setup.PaperSize = page.attribute("paperSize").as_int(0);
+    setup.Landscape = std::string(page.attribute("orientation").value()) == "landscape";
+  }
+  if (pugi::xml_node margins = XmlChild(sheet, "pageMargins")) {
+    setup.Present = setup.HasMargins = true;
+    setup.Left = margins.attribute("left").as_double(setup.Left);
+    setup.Right = margins.attribute("right").as_double(setup.Right);
+    setup.Top = margins.attribute("top").as_double(setup.Top);
+    setup.Bottom = margins.attribute("bottom").as_double(setup.Bottom);
+    setup.Header = margins.attribute("header").as_double(setup.Header);
+    setup.Footer = margins.attribute("footer").as_double(setup.Footer);
+  }
+  if (pugi::xml_node options = XmlChild(sheet, "printOptions")) {
+    setup.Present = true;
+    setup.Headings = XmlFlag(options, "headings");
+    setup.Gridlines = XmlFlag(options, "gridLines");
+    setup.CenterHorizontally = XmlFlag(options, "horizontalCentered");
+    setup.CenterVertically = XmlFlag(options, "verticalCentered");
+  }
+  if (pugi::xml_node texts = XmlChild(sheet, "headerFooter")) {
+    setup.Present = true;
+    setup.HeaderText = Utf8ToBig5(XmlChild(texts, "oddHeader").text().get());
+    setup.FooterText = Utf8ToBig5(XmlChild(texts, "oddFooter").text().get());
+  }
+}
+
+// The page setup written to a sheet; what the writer refuses is left at
+// its default, as a definition's odd setting should not stop the export.
+void WritePageSetup(lxw_worksheet* worksheet, const ExcelPageSetup& setup) {
+  if (!setup.Present) return;
+  if (setup.PaperSize > 0 && setup.PaperSize < 256) worksheet_set_paper(worksheet, setup.PaperSize);
+  if (setup.Landscape) worksheet_set_landscape(worksheet);
+  if (setup.HasMargins) worksheet_set_margins(worksheet, setup.Left, setup.Right, setup.Top, setup.Bottom);
+  if (setup.Headings) worksheet_print_row_col_headers(worksheet);
+  if (setup.Gridlines) worksheet_gridlines(worksheet, LXW_SHOW_PRINT_GRIDLINES);
+  if (setup.CenterHorizontally) worksheet_center_horizontally(worksheet);
+  if (setup.CenterVertically) worksheet_center_vertically(worksheet);
+  if (setup.TitleFirstRow > 0 && setup.TitleLastRow >= setup.TitleFirstRow)
+    worksheet_repeat_rows(worksheet, static_cast<lxw_row_t>(setup.TitleFirstRow - 1),
+                          static_cast<lxw_row_t>(setup.TitleLastRow - 1));
+  if (setup.TitleFirstColumn > 0 && setup.TitleLastColumn >= setup.TitleFirstColumn)
+    worksheet_repeat_columns(worksheet, static_cast<lxw_col_t>(setup.TitleFirstColumn - 1),
+                             static_cast<lxw_col_t>(setup.TitleLastColumn - 1));
+  lxw_header_footer_options header{};
+  header.margin = setup.Header;
+  if (!setup.HeaderText.empty() || setup.HasMargins)
+    worksheet_set_header_opt(worksheet, Big5ToUtf8(setup.HeaderText).c_str(), &header);
+  lxw_header_footer_options footer{};
+  footer.margin = setup.Footer;
+  if (!setup.FooterText.empty() || setup.HasMargins)
+    worksheet_set_footer_opt(worksheet, Big5ToUtf8(setup.FooterText).c_str(), &footer);
 }
 
 // The file at path with each part matched in any letter case (an exact
@@ -530,9 +643,24 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets) {
   spreadsheet::XlsxWorkbook workbook;
   if (!workbook.Open(path)) return false;
   sheets.clear();
+  // Print titles are names of the workbook, each for the sheet it belongs to.
+  std::map<int, std::string> titles;
+  std::string xml;
+  pugi::xml_document names;
+  if (workbook.ReadPart(workbook.WorkbookPart(), xml) && names.load_buffer(xml.data(), xml.size())) {
+    for (pugi::xml_node name : XmlChild(XmlChild(names, "workbook"), "definedNames").children())
+      if (std::string(name.attribute("name").value()) == "_xlnm.Print_Titles" &&
+          name.attribute("localSheetId"))
+        titles[name.attribute("localSheetId").as_int()] = name.text().get();
+  }
   for (std::size_t i = 0; i < workbook.SheetNames().size(); ++i) {
     ExcelSheet sheet;
     sheet.Name = Utf8ToBig5(workbook.SheetNames()[i]);
+    if (workbook.ReadPart(workbook.SheetParts()[i], xml)) ReadPageSetup(xml, sheet.PageSetup);
+    if (const auto found = titles.find(static_cast<int>(i)); found != titles.end()) {
+      sheet.PageSetup.Present = true;
+      ReadPrintTitles(found->second, sheet.PageSetup);
+    }
     std::vector<spreadsheet::XlsxRow> rows;
     if (!workbook.ReadSheet(static_cast<int>(i), rows)) return false;
     for (const auto& row : rows) {
@@ -570,6 +698,7 @@ bool WriteExcelSheets(const std::string& path, const std::vector<ExcelSheet>& sh
         ok = false;
         break;
       }
+      WritePageSetup(worksheet, sheet.PageSetup);
       for (const auto& [row, cells] : sheet.Rows) {
         for (const auto& [column, cell] : cells) {
           const auto r = static_cast<lxw_row_t>(row - 1);

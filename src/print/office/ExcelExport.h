@@ -55,14 +55,31 @@ struct ExcelCell {
   std::string Underline;
 };
 
+// How a sheet prints, as the workbook keeps it: paper (Excel's paper
+// number, 0 the printer's own), orientation, margins in inches, headings,
+// gridlines, centring, the rows and columns repeated on every page (from 1,
+// 0 none) and the header and footer texts in Excel's "&L..&C..&R.." form.
+struct ExcelPageSetup {
+  bool Present = false;  // the sheet has a page setup of its own
+  int PaperSize = 0;
+  bool Landscape = false;
+  bool HasMargins = false;
+  double Left = 0.7, Right = 0.7, Top = 0.75, Bottom = 0.75, Header = 0.3, Footer = 0.3;
+  bool Headings = false, Gridlines = false, CenterHorizontally = false, CenterVertically = false;
+  int TitleFirstRow = 0, TitleLastRow = 0, TitleFirstColumn = 0, TitleLastColumn = 0;
+  std::string HeaderText, FooterText;  // Big5
+};
+
 struct ExcelSheet {
-  std::string Name;                              // Big5
+  std::string Name;  // Big5
+  ExcelPageSetup PageSetup;
   std::map<int, std::map<int, ExcelCell>> Rows;  // row → column → cell, both from 1
   int LastRow = 0, LastColumn = 0;
   const ExcelCell* Find(int row, int column) const;
 };
 
-// Reads every sheet of an XLSX workbook (a Big5 path): texts and numbers.
+// Reads every sheet of an XLSX workbook (a Big5 path): texts, numbers and
+// the page setup.
 // False when it is no readable workbook.
 bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets);
 

@@ -250,6 +250,52 @@ TEST_F(ExcelExportTest, TheFilledSheetReplacesItsNamesakeAndKeepsTheOthers) {
   EXPECT_TRUE(ui->Messages().empty());
 }
 
+TEST_F(ExcelExportTest, TheDefinitionsPageSetupGoesWithItsSheet) {
+  std::vector<ExcelSheet> definition;
+  ASSERT_TRUE(ReadExcelSheets(WriteDefinition("FORMS.XLSX"), definition));
+  ExcelPageSetup& setup = definition[0].PageSetup;
+  setup.Present = setup.HasMargins = true;
+  setup.PaperSize = 8;  // A3
+  setup.Landscape = setup.Headings = setup.Gridlines = setup.CenterHorizontally = true;
+  setup.Left = 0.25, setup.Right = 0.5, setup.Top = 1, setup.Bottom = 1.25, setup.Header = 0.2,
+  setup.Footer = 0.4;
+  setup.TitleFirstRow = 1, setup.TitleLastRow = 2, setup.TitleFirstColumn = 1, setup.TitleLastColumn = 2;
+  setup.HeaderText = "&C報單"_b5;
+  setup.FooterText = "&RPage &P";
+  ASSERT_TRUE(WriteExcelSheets(Folder() + "FORMS.XLSX", definition));
+  // The output's other sheet keeps a setup of its own.
+  ExcelSheet notes = SheetOf({{1, 1, "keep"}});
+  notes.Name = "NOTES";
+  notes.PageSetup.Present = true;
+  notes.PageSetup.PaperSize = 9;
+  notes.PageSetup.TitleFirstRow = notes.PageSetup.TitleLastRow = 3;
+  ASSERT_TRUE(WriteExcelSheets(Folder() + "out.xlsx", {notes}));
+
+  ExcelExportRequest request{Folder() + "FORMS.XLSX", "INV", Folder() + "out.xlsx", {}};
+  FakeValues values = Values();
+  ASSERT_TRUE(ExportFormToExcel(request, values));
+  std::vector<ExcelSheet> written;
+  ASSERT_TRUE(ReadExcelSheets(request.OutputFile, written));
+  ASSERT_EQ(written.size(), 2u);
+  const ExcelPageSetup& kept = written[0].PageSetup;
+  EXPECT_EQ(kept.PaperSize, 9);
+  EXPECT_FALSE(kept.Landscape);
+  EXPECT_EQ(kept.TitleFirstRow, 3);
+  EXPECT_EQ(kept.TitleFirstColumn, 0);
+  const ExcelPageSetup& copied = written[1].PageSetup;
+  EXPECT_EQ(copied.PaperSize, 8);
+  EXPECT_TRUE(copied.Landscape && copied.Headings && copied.Gridlines && copied.CenterHorizontally);
+  EXPECT_FALSE(copied.CenterVertically);
+  EXPECT_EQ(std::vector<double>(
+                {copied.Left, copied.Right, copied.Top, copied.Bottom, copied.Header, copied.Footer}),
+            std::vector<double>({0.25, 0.5, 1, 1.25, 0.2, 0.4}));
+  EXPECT_EQ(std::vector<int>(
+                {copied.TitleFirstRow, copied.TitleLastRow, copied.TitleFirstColumn, copied.TitleLastColumn}),
+            std::vector<int>({1, 2, 1, 2}));
+  EXPECT_EQ(copied.HeaderText, "&C報單"_b5);
+  EXPECT_EQ(copied.FooterText, "&RPage &P");
+}
+
 TEST_F(ExcelExportTest, EachFailureIsToldAndWritesNothing) {
   const std::string definition = WriteDefinition("FORMS.XLSX");
   struct Case {

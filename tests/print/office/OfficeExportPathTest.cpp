@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
+#include "formats/sublibrary/SubLibraryTables.h"
+#include "formats/sublibrary/SubLibraryWriter.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "print/composer/ComposerFixture.h"
@@ -51,6 +53,17 @@ class OfficeExportPathTest : public test::ComposerTest {
     auto view = std::make_unique<TAdjustViewForm>(*composer);
     view->ShowPage();
     return view;
+  }
+
+  // An Excel export of the form line into the output folder, without a preview.
+  OfficeExportJob ExcelJob(const std::string& formRef, const std::string& file) const {
+    OfficeExportJob job;
+    job.Kind = 6;
+    job.FileName = out + file;
+    job.FormRef = formRef;
+    job.SourceFormFolder = master;
+    job.WorkFolder = work;
+    return job;
   }
 
   std::unique_ptr<FormPageComposer> composer;
@@ -148,12 +161,7 @@ TEST_F(OfficeExportPathTest, CodesTakeTheFormsEntriesUnitsAndContinuationLines) 
   // Made on Windows: the definition's name in lower case.
   ASSERT_TRUE(WriteExcelSheets(Folder() + "imp.xlsx", {inv}));
 
-  OfficeExportJob job;
-  job.Kind = 6;
-  job.FileName = out + "codes.xlsx";
-  job.FormRef = "INV";
-  job.SourceFormFolder = master;
-  job.WorkFolder = work;
+  OfficeExportJob job = ExcelJob("INV", "codes.xlsx");
   ASSERT_TRUE(ExportOfficeJob(job)) << (ui->Texts().empty() ? "" : ui->Texts().front());
   const std::string path = Big5ToUtf8(job.FileName);
   EXPECT_EQ(test::WorkbookCells(path, 1), (std::map<std::string, std::string>{{"A1", "s:AB  1234567890"},
@@ -176,6 +184,52 @@ TEST_F(OfficeExportPathTest, CodesTakeTheFormsEntriesUnitsAndContinuationLines) 
   const auto runs = strings.select_nodes("//r[rPr/u]");
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_STREQ(runs.first().node().child("t").text().get(), "MARK");
+}
+
+// A sub-form of a library: its rows read from the library, its definition
+// workbook named after the library.
+TEST_F(OfficeExportPathTest, ALibrarySubFormFillsTheSheetOfItsLibrarysWorkbook) {
+  {
+    Table forms("CB20", master);
+    forms.Open();
+    ASSERT_TRUE(forms.Locate("FormName", {Variant(std::string("INV"))}, {}));
+    forms.Edit();
+    forms.FieldByName("LibraryName").SetAsString("EXTRA");
+    forms.Post();
+  }
+  const std::string folder = SubFolder("library");
+  CreateDBLTables(folder);
+  const auto append = [&](const char* table, const std::vector<std::pair<const char*, Variant>>& values) {
+    Table rows(table, folder);
+    rows.Open();
+    rows.Append();
+    for (const auto& [name, value] : values) rows.FieldByName(name).SetValue(value);
+    rows.Post();
+  };
+  append("CB20L", {{"FormName", Variant(std::string("PL1"))},
+                   {"FormNo", Variant(1)},
+                   {"PrintForm", Variant(true)},
+                   {"FormType", Variant(std::string("I"))},
+                   {"ExcelDBName", Variant(std::string("Packing"))}});
+  append("CB23L", {{"FormName", Variant(std::string("PL1"))}, {"EntryNo", Variant(5)}});
+  append("CB24L", {{"FormName", Variant(std::string("PL1"))}, {"FieldNo", Variant(2)}});
+  Global.LibraryFileDate = Global.LibraryFormatDate;
+  ASSERT_TRUE(SaveDBLFile(folder, Folder() + "EXTRA.DBL"));
+  ExcelSheet packing;
+  packing.Name = "PACKING";
+  packing.Rows[1][1].Text = "<5>";
+  packing.Rows[2][1].Text = "[2]";
+  packing.Rows[2][2].Text = "[1]";  // not a field of the sub-form
+  packing.LastRow = 2, packing.LastColumn = 2;
+  ASSERT_TRUE(WriteExcelSheets(Folder() + "EXTRA.XLSX", {packing}));
+
+  OfficeExportJob job = ExcelJob("INV.PL1", "packing.xlsx");
+  ASSERT_TRUE(ExportOfficeJob(job)) << (ui->Texts().empty() ? "" : ui->Texts().front());
+  const auto cells = test::WorkbookCells(Big5ToUtf8(job.FileName), 1);
+  EXPECT_EQ(cells.at("A1"), "s:AA12345");
+  EXPECT_EQ(cells.at("A2"), "s:貨品1");
+  EXPECT_EQ(cells.at("A7"), "s:貨品6");
+  EXPECT_EQ(cells.at("B2"), "s:[1]");
 }
 
 }  // namespace
