@@ -180,6 +180,8 @@ bool ExportWord(OfficeExportJob& job) {
   options.ChineseAsBlanks = job.ChineseAsBlanks;
   options.Measure = job.Measure;
   options.Status = job.Status;
+  options.PageFolder = job.PageFolder;
+  options.Resample = job.ResamplePicture;
   job.WrittenFile = WordDocumentFileName(job.FileName);
   bool stopped = false;
   const bool written = WritePagesToWord(job.WrittenFile, pages, options, stopped);

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <filesystem>
+
 #include "common/Global.h"
 #include "formats/sublibrary/SubLibraryTables.h"
 #include "formats/sublibrary/SubLibraryWriter.h"
 #include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "print/composer/ComposerFixture.h"
 #include "print/office/ExcelExport.h"
@@ -125,6 +130,41 @@ TEST_F(OfficeExportPathTest, TwoFormsFillTheirSheetsOfOneWorkbook) {
   EXPECT_EQ(cells.at("B7"), "s:貨品6");
   EXPECT_EQ(cells.at("A8"), "s:END");
   EXPECT_EQ(test::WorkbookCells(path, 2).at("A6"), "s:貨品6");
+}
+
+// A picture of the page goes into the 150-dpi document redrawn by the
+// program's own resampler; its work copy does not stay behind.
+TEST_F(OfficeExportPathTest, The150DpiDocumentTakesItsPicturesRedrawn) {
+  const std::string logo = Folder() + "logo.bmp";
+  QImage image(300, 150, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  image.setDotsPerMeterX(11811), image.setDotsPerMeterY(11811);  // 300 dpi
+  ASSERT_TRUE(image.save(QString::fromStdString(Big5ToUtf8(logo)), "BMP"));
+  // Named without its folder: looked for in the picture folder.
+  Global.UserImagePath = Folder();
+  graphics.Pictures["logo.bmp"] = {300, 150, 300, 300};
+  AddEntry(1, 7,
+           {{"Type", Variant(std::string("B"))},
+            {"ImageFile", Variant(std::string("logo.bmp"))},
+            {"VPos", Variant(40.0)},
+            {"ImageWidth", Variant(0.0)},
+            {"ImageHeight", Variant(0.0)}});
+  auto view = Preview({"INV"});
+  view->ExportPagesByKind(out + "pictures.doc", 5, 1, 1);
+  ASSERT_TRUE(ui->Messages().empty()) << ui->Texts().front();
+  const std::string path = Big5ToUtf8(out + "pictures.doc");
+  pugi::xml_document document;
+  ASSERT_TRUE(test::ParsePart(path, "word/document.xml", document));
+  ASSERT_EQ(document.select_nodes("//wp:anchor").size(), 1u);
+  // 300 px at 300 dpi is an inch wide on the page, the file now 150 px.
+  EXPECT_STREQ(document.select_node("//wp:extent").node().attribute("cx").value(), "914400");
+  QImage embedded;
+  const std::string bytes = test::ZipPartText(path, "word/media/image1.bmp");
+  ASSERT_TRUE(
+      embedded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())));
+  EXPECT_EQ(embedded.width(), 150);
+  for (const auto& entry : std::filesystem::directory_iterator(ToFsPath(composer->PageFolder())))
+    EXPECT_EQ(entry.path().filename().string().find("PrevTempBitmap"), std::string::npos);
 }
 
 // The form's own entries and fields with their underlines, the data file's

@@ -194,6 +194,8 @@ void TAdjustViewForm::ExportPartsToOffice(int kind, const std::string& fileName,
   job.SourceFormFolder = composer_.SourceFormFolder;
   job.SourceFormTable = composer_.SourceFormTable;
   job.WorkFolder = composer_.WorkFolder();
+  job.PageFolder = composer_.PageFolder();
+  job.ResamplePicture = ResampleImageToDPI;
   job.Status = [this](const std::string& text) {
     ShowOutputStatus(text);
     return BreakOff->Interrupted;
