@@ -202,6 +202,11 @@ class FormTemplates {
   bool FontCheck = true;
 
   std::vector<const EntryTemplate*> View(EntryView view) const;
+  // Opens the rows of table (CB23, CB24, or their library tables) that
+  // belong to the form of Params (FormNo, or FormName in a library), in the
+  // form's order and then order.
+  void OpenFormRows(Query& rows, const std::string& table, const std::string& order) const;
+
   const FieldDefinition* FieldDefinitionOf(int fieldNo) const;
   FieldDefinition* FieldDefinitionOf(int fieldNo);
 
@@ -212,9 +217,6 @@ class FormTemplates {
   void SizePaper(bool previewJob);
   void LoadEntries();
   void LoadFields(int pageCount);
-  // Opens the rows of table (CB23, CB24, or their library tables) that
-  // belong to the form last read, in the form's order and then order.
-  void OpenFormRows(Query& rows, const std::string& table, const std::string& order) const;
 
   ComposerGraphics& graphics_;
   std::string workFolder_;

@@ -132,6 +132,38 @@ bool ApplyUnderlineMarkup(std::string& line, std::string& underline, MarkupState
   return true;
 }
 
+bool MarkPrintLine(std::string& line, std::string& underline, bool underlined, MarkupState& state) {
+  return underlined && Global.PrintUnderLine &&
+         ApplyUnderlineMarkup(line, underline, state, Global.UnderLineKeepPos);
+}
+
+void PrepareEntryLines(std::vector<std::string>& source, bool combine) {
+  if (!source.empty() && source.front().find('^') != std::string::npos) source.erase(source.begin());
+  if (!combine) return;
+  std::string joined;
+  for (const std::string& line : source) {
+    const std::string piece = Trim(line);
+    if (piece.empty()) continue;
+    if (!joined.empty() && !IsLeadByte(line[0])) joined += ' ';
+    joined += piece;
+  }
+  source.assign(1, joined);
+  if (joined.empty()) source.clear();
+}
+
+void WrapLinesToColumns(const std::vector<std::string>& source, int columns, bool wordWrap,
+                        std::vector<std::string>& result) {
+  for (const std::string& line : source) {
+    std::vector<std::string> pieces;
+    WrapTextBig5(line, columns, pieces, true, true, false);
+    if (wordWrap) {
+      result.insert(result.end(), pieces.begin(), pieces.end());
+    } else {
+      result.push_back(pieces.empty() ? std::string() : pieces.front());
+    }
+  }
+}
+
 ItemWriters::ItemWriters(PageTable& pages, ComposerGraphics& graphics) : pages_(pages), graphics_(graphics) {
   defaultCharPx_ = MMToPixels(kDefaultCharWidthMM);
   defaultLinePx_ = MMToPixels(kDefaultLineHeightMM);
@@ -187,18 +219,7 @@ double ItemWriters::WrapEntryLines(std::vector<std::string>& source, std::vector
   } else {
     columns = static_cast<int>(width);
   }
-  if (!source.empty() && source.front().find('^') != std::string::npos) source.erase(source.begin());
-  if (combine) {
-    std::string joined;
-    for (const std::string& line : source) {
-      const std::string piece = Trim(line);
-      if (piece.empty()) continue;
-      if (!joined.empty() && !IsLeadByte(line[0])) joined += ' ';
-      joined += piece;
-    }
-    source.assign(1, joined);
-    if (joined.empty()) source.clear();
-  }
+  PrepareEntryLines(source, combine);
   if (columns < 1) {
     double widest = width;
     for (const std::string& line : source) {
@@ -207,15 +228,7 @@ double ItemWriters::WrapEntryLines(std::vector<std::string>& source, std::vector
     }
     return widest;
   }
-  for (const std::string& line : source) {
-    std::vector<std::string> pieces;
-    WrapTextBig5(line, columns, pieces, true, true, false);
-    if (wordWrap) {
-      result.insert(result.end(), pieces.begin(), pieces.end());
-    } else {
-      result.push_back(pieces.empty() ? std::string() : pieces.front());
-    }
-  }
+  WrapLinesToColumns(source, columns, wordWrap, result);
   if (rows > 0 && static_cast<int>(result.size()) > rows) result.resize(rows);
   return width;
 }
@@ -233,8 +246,7 @@ int ItemWriters::WriteTextLines(const std::vector<std::string>& lines, int start
     const double top = TextCursor + VOffset;
     std::string line = lines[index];
     std::string under;
-    const bool underlined = underline && Global.PrintUnderLine &&
-                            ApplyUnderlineMarkup(line, under, state, Global.UnderLineKeepPos);
+    const bool underlined = MarkPrintLine(line, under, underline, state);
     const int n = static_cast<int>(line.size());
     if (collected) {
       collected->push_back(line);

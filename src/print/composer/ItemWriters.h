@@ -32,6 +32,19 @@ struct MarkupState {
 // underscore is left alone.
 bool ApplyUnderlineMarkup(std::string& line, std::string& underline, MarkupState& state, bool keepPos);
 
+// ApplyUnderlineMarkup for a line of an underlined entry or field, while
+// underlines are printed at all (PrintUnderLine).
+bool MarkPrintLine(std::string& line, std::string& underline, bool underlined, MarkupState& state);
+
+// An entry text's lines before wrapping: a first mask line ("^") dropped and,
+// with combine, the non-empty lines joined by a blank (none before a Chinese
+// character) into one.
+void PrepareEntryLines(std::vector<std::string>& source, bool combine);
+// Each line wrapped at columns characters and added to result; without
+// wordWrap only each line's first piece.
+void WrapLinesToColumns(const std::vector<std::string>& source, int columns, bool wordWrap,
+                        std::vector<std::string>& result);
+
 class ItemWriters {
  public:
   ItemWriters(PageTable& pages, ComposerGraphics& graphics);

@@ -2,13 +2,19 @@
 
 #include <xlsxwriter.h>
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "common/FileHelpers.h"
 #include "common/MessageBox.h"
 #include "platform/system/AtomicFile.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -27,6 +33,25 @@ bool ExcelNumber(const std::string& text, double& number) {
   char* end = nullptr;
   number = std::strtod(trimmed.c_str(), &end);
   return end && *end == '\0';
+}
+
+// A number as a cell shows it, thousands grouped or not ("1,234.50"); false
+// for any other text.
+bool ExcelCellNumber(const std::string& text, double& number) {
+  std::string plain = Trim(text);
+  const std::size_t point = plain.find('.');
+  const std::size_t end = point == std::string::npos ? plain.size() : point;
+  const auto digit = [&](std::size_t i) { return i < end && plain[i] >= '0' && plain[i] <= '9'; };
+  for (std::size_t i = 0; i < end; ++i) {
+    if (plain[i] != ',') continue;
+    // Each comma follows a digit and stands before a group of three.
+    if (i == 0 || !digit(i - 1) || !digit(i + 1) || !digit(i + 2) || !digit(i + 3) ||
+        (i + 4 < end && plain[i + 4] != ','))
+      return false;
+  }
+  plain.erase(std::remove(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(end), ','),
+              plain.begin() + static_cast<std::ptrdiff_t>(end));
+  return ExcelNumber(plain, number);
 }
 
 // The shortest decimal form of a number.
@@ -62,6 +87,173 @@ std::vector<std::string> SplitValueLines(const std::string& text) {
   return lines;
 }
 
+// Elements of the parts by their name without a namespace prefix.
+bool IsXmlNamed(const pugi::xml_node& node, const char* name) {
+  const char* full = node.name();
+  const char* colon = std::strchr(full, ':');
+  return std::strcmp(colon ? colon + 1 : full, name) == 0;
+}
+pugi::xml_node XmlChild(const pugi::xml_node& node, const char* name) {
+  for (pugi::xml_node child : node.children())
+    if (IsXmlNamed(child, name)) return child;
+  return {};
+}
+bool XmlFlag(const pugi::xml_node& node, const char* name) {
+  const std::string value = node.attribute(name).value();
+  return value == "1" || value == "true";
+}
+
+// The column number of letters ("A" 1, "AA" 27); 0 for none.
+int ColumnNumber(const std::string& letters) {
+  int number = 0;
+  for (char c : letters) {
+    if (c < 'A' || c > 'Z') return 0;
+    number = number * 26 + (c - 'A' + 1);
+  }
+  return number;
+}
+
+// The repeated rows and columns of a print-titles name ("INV!$1:$2",
+// "'My sheet'!$A:$B,'My sheet'!$1:$3").
+void ReadPrintTitles(const std::string& text, ExcelPageSetup& setup) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    std::string range = text.substr(start, comma - start);
+    if (const std::size_t bang = range.rfind('!'); bang != std::string::npos) range = range.substr(bang + 1);
+    range.erase(std::remove(range.begin(), range.end(), '$'), range.end());
+    const std::size_t colon = range.find(':');
+    const std::string first = range.substr(0, colon);
+    const std::string last = colon == std::string::npos ? first : range.substr(colon + 1);
+    if (IsExcelWholeNumber(first) && IsExcelWholeNumber(last)) {
+      setup.TitleFirstRow = std::atoi(first.c_str());
+      setup.TitleLastRow = std::atoi(last.c_str());
+    } else if (ColumnNumber(first) > 0 && ColumnNumber(last) > 0) {
+      setup.TitleFirstColumn = ColumnNumber(first);
+      setup.TitleLastColumn = ColumnNumber(last);
+    }
+    start = comma + 1;
+  }
+}
+
+// The page setup of a sheet's part.
+void ReadPageSetup(const std::string& xml, ExcelPageSetup& setup) {
+  pugi::xml_document document;
+  if (!document.load_buffer(xml.data(), xml.size())) return;
+  pugi::xml_node sheet = XmlChild(document, "worksheet");
+  if (pugi::xml_node page = XmlChild(sheet, "pageSetup")) {
+    setup.Present = true;
+    setup.PaperSize = page.attribute("paperSize").as_int(0);
+    setup.Landscape = std::string(page.attribute("orientation").value()) == "landscape";
+  }
+  if (pugi::xml_node margins = XmlChild(sheet, "pageMargins")) {
+    setup.Present = setup.HasMargins = true;
+    setup.Left = margins.attribute("left").as_double(setup.Left);
+    setup.Right = margins.attribute("right").as_double(setup.Right);
+    setup.Top = margins.attribute("top").as_double(setup.Top);
+    setup.Bottom = margins.attribute("bottom").as_double(setup.Bottom);
+    setup.Header = margins.attribute("header").as_double(setup.Header);
+    setup.Footer = margins.attribute("footer").as_double(setup.Footer);
+  }
+  if (pugi::xml_node options = XmlChild(sheet, "printOptions")) {
+    setup.Present = true;
+    setup.Headings = XmlFlag(options, "headings");
+    setup.Gridlines = XmlFlag(options, "gridLines");
+    setup.CenterHorizontally = XmlFlag(options, "horizontalCentered");
+    setup.CenterVertically = XmlFlag(options, "verticalCentered");
+  }
+  if (pugi::xml_node texts = XmlChild(sheet, "headerFooter")) {
+    setup.Present = true;
+    setup.HeaderText = Utf8ToBig5(XmlChild(texts, "oddHeader").text().get());
+    setup.FooterText = Utf8ToBig5(XmlChild(texts, "oddFooter").text().get());
+  }
+}
+
+// The page setup written to a sheet; what the writer refuses is left at
+// its default, as a definition's odd setting should not stop the export.
+void WritePageSetup(lxw_worksheet* worksheet, const ExcelPageSetup& setup) {
+  if (!setup.Present) return;
+  if (setup.PaperSize > 0 && setup.PaperSize < 256) worksheet_set_paper(worksheet, setup.PaperSize);
+  if (setup.Landscape) worksheet_set_landscape(worksheet);
+  if (setup.HasMargins) worksheet_set_margins(worksheet, setup.Left, setup.Right, setup.Top, setup.Bottom);
+  if (setup.Headings) worksheet_print_row_col_headers(worksheet);
+  if (setup.Gridlines) worksheet_gridlines(worksheet, LXW_SHOW_PRINT_GRIDLINES);
+  if (setup.CenterHorizontally) worksheet_center_horizontally(worksheet);
+  if (setup.CenterVertically) worksheet_center_vertically(worksheet);
+  if (setup.TitleFirstRow > 0 && setup.TitleLastRow >= setup.TitleFirstRow)
+    worksheet_repeat_rows(worksheet, static_cast<lxw_row_t>(setup.TitleFirstRow - 1),
+                          static_cast<lxw_row_t>(setup.TitleLastRow - 1));
+  if (setup.TitleFirstColumn > 0 && setup.TitleLastColumn >= setup.TitleFirstColumn)
+    worksheet_repeat_columns(worksheet, static_cast<lxw_col_t>(setup.TitleFirstColumn - 1),
+                             static_cast<lxw_col_t>(setup.TitleLastColumn - 1));
+  lxw_header_footer_options header{};
+  header.margin = setup.Header;
+  if (!setup.HeaderText.empty() || setup.HasMargins)
+    worksheet_set_header_opt(worksheet, Big5ToUtf8(setup.HeaderText).c_str(), &header);
+  lxw_header_footer_options footer{};
+  footer.margin = setup.Footer;
+  if (!setup.FooterText.empty() || setup.HasMargins)
+    worksheet_set_footer_opt(worksheet, Big5ToUtf8(setup.FooterText).c_str(), &footer);
+}
+
+// The file at path with each part matched in any letter case (an exact
+// match first); empty when there is none.
+std::string FindFileAnyCase(const std::string& path) {
+  if (LocalFileExists(path)) return path;
+  namespace fs = std::filesystem;
+  const fs::path wanted = ToFsPath(path);
+  fs::path found = wanted.root_path();
+  for (const fs::path& part : wanted.relative_path()) {
+    std::error_code error;
+    if (fs::exists(found / part, error)) {
+      found /= part;
+      continue;
+    }
+    bool matched = false;
+    for (fs::directory_iterator it(found.empty() ? fs::path(".") : found, error), end; !error && it != end;
+         it.increment(error)) {
+      if (Big5SameText(FromFsPath(it->path().filename()), FromFsPath(part))) {
+        found /= it->path().filename();
+        matched = true;
+        break;
+      }
+    }
+    if (!matched) return {};
+  }
+  const std::string result = FromFsPath(found);
+  return LocalFileExists(result) ? result : std::string();
+}
+
+// A text whose mask underlines some of its characters, written as runs of
+// underlined and plain characters; false when nothing is underlined.
+bool WriteUnderlinedText(lxw_worksheet* worksheet, lxw_row_t r, lxw_col_t c, const ExcelCell& cell,
+                         lxw_format* underlined) {
+  if (cell.Underline.find('_') == std::string::npos) return false;
+  std::vector<std::pair<bool, std::string>> runs;
+  for (std::size_t i = 0; i < cell.Text.size();) {
+    const std::size_t size = Big5CharSize(cell.Text, i);
+    const bool under = i < cell.Underline.size() && cell.Underline[i] == '_';
+    if (runs.empty() || runs.back().first != under) runs.push_back({under, {}});
+    runs.back().second += cell.Text.substr(i, size);
+    i += size;
+  }
+  if (runs.size() == 1) {
+    worksheet_write_string(worksheet, r, c, Big5ToUtf8(runs[0].second).c_str(),
+                           runs[0].first ? underlined : nullptr);
+    return true;
+  }
+  std::vector<std::string> texts;
+  std::vector<lxw_rich_string_tuple> tuples;
+  for (const auto& run : runs) texts.push_back(Big5ToUtf8(run.second));
+  for (std::size_t i = 0; i < runs.size(); ++i)
+    tuples.push_back({runs[i].first ? underlined : nullptr, const_cast<char*>(texts[i].c_str())});
+  std::vector<lxw_rich_string_tuple*> list;
+  for (auto& tuple : tuples) list.push_back(&tuple);
+  list.push_back(nullptr);
+  return worksheet_write_rich_string(worksheet, r, c, list.data(), nullptr) == LXW_NO_ERROR;
+}
+
 // The conversion of one sheet: the queue of entry pieces, the item row and
 // the rows the line items add.
 class SheetConversion {
@@ -72,14 +264,16 @@ class SheetConversion {
   void Run() {
     hasBody_ = values_.HasBody();
     bodyCount_ = hasBody_ ? values_.BodyRowCount() : 0;
+    markerField_ = hasBody_ ? values_.MarkerField() : 0;
     bool multiRow = false;
     int r = 1;
     while (r <= sheet_.LastRow) {
-      if (itemRow_ > 0)
+      if (itemRow_ > 0) {
         itemRow_ = r;
-      else if (RowHasFieldCode(r)) {
+      } else if (RowHasFieldCode(r)) {
         Flush();
         itemRow_ = r;
+        MarkFilledRows(r);
       }
       multiRow = false;
       rowWroteBody_ = false;
@@ -96,8 +290,10 @@ class SheetConversion {
       }
       if (itemRow_ > 0) {
         const int highest = Flush();
+        // The next row of the definition follows the item rows and whatever
+        // the queued pieces of this row pushed down.
         if (multiRow)
-          r = bodyCount_ > highest ? r + bodyCount_ : highest + 1;
+          r = std::max(r + std::max(outRows_, 1), highest + 1);
         else
           r = highest > 0 ? highest + 1 : r + 1;
       } else {
@@ -110,13 +306,17 @@ class SheetConversion {
     // and the value appended after it stays.
     for (auto& [row, cells] : sheet_.Rows)
       for (auto& [column, cell] : cells)
-        if (!cell.IsNumber) cell.Text = TrimRight(cell.Text);
+        if (!cell.IsNumber) {
+          cell.Text = TrimRight(cell.Text);
+          if (cell.Underline.size() > cell.Text.size()) cell.Underline.resize(cell.Text.size());
+        }
   }
 
  private:
   struct Piece {
     int Column = 0, Row = 0;
-    std::string Text;
+    std::string Text, Mask;
+    bool KeepAsText = false;
   };
 
   bool Stopped() {
@@ -124,14 +324,77 @@ class SheetConversion {
     return stopped_;
   }
 
+  // The code of a cell holding "[" and "]": the text between the first of
+  // each; false for any other cell.
+  static bool FieldCode(const ExcelCell& cell, std::string& number, std::string& modifier) {
+    if (cell.IsNumber) return false;
+    const std::size_t open = Big5Find(cell.Text, "["), close = Big5Find(cell.Text, "]");
+    if (open == std::string::npos || close == std::string::npos) return false;
+    const std::string code = close > open ? cell.Text.substr(open + 1, close - open - 1) : std::string();
+    const std::size_t dot = code.find('.');
+    number = Trim(code.substr(0, dot));
+    modifier = dot == std::string::npos ? std::string() : Trim(code.substr(dot + 1));
+    return true;
+  }
+
   bool RowHasFieldCode(int r) const {
     const auto row = sheet_.Rows.find(r);
     if (row == sheet_.Rows.end()) return false;
+    std::string number, modifier;
     for (const auto& [column, cell] : row->second)
-      if (!cell.IsNumber && Big5Find(cell.Text, "[") != std::string::npos &&
-          Big5Find(cell.Text, "]") != std::string::npos)
-        return true;
+      if (FieldCode(cell, number, modifier)) return true;
     return false;
+  }
+
+  // A field's text of a body row as the conversion left it: continuation
+  // rows taken into a "C" join are empty for that field from then on.
+  std::string BodyText(int row, int fieldNo) {
+    if (joined_.count({row, fieldNo})) return {};
+    return values_.BodyText(row, fieldNo);
+  }
+
+  // Which body rows give an output row. With a "C" code on the item row
+  // only rows where one of its other codes has a value do: the rows that
+  // merely continued a joined field drop out.
+  void MarkFilledRows(int r) {
+    filled_.assign(bodyCount_, true);
+    std::vector<int> plain;
+    bool join = false;
+    for (const auto& [column, cell] : sheet_.Rows[r]) {
+      std::string number, modifier;
+      if (!FieldCode(cell, number, modifier)) continue;
+      if (modifier == "C")
+        join = true;
+      else if (IsExcelWholeNumber(number) && values_.IsBodyField(std::atoi(number.c_str())))
+        plain.push_back(std::atoi(number.c_str()));
+    }
+    if (join) {
+      for (int row = 0; row < bodyCount_; ++row)
+        filled_[row] = std::any_of(plain.begin(), plain.end(),
+                                   [&](int fieldNo) { return !values_.BodyText(row, fieldNo).empty(); });
+    }
+    outRows_ = static_cast<int>(std::count(filled_.begin(), filled_.end(), true));
+  }
+
+  // The non-empty lines of the field in this row and in the continuation
+  // rows below it (up to the next row with an item number), joined by a
+  // blank; the continuation rows lose the field's text.
+  std::string JoinContinuation(int row, int fieldNo) {
+    std::string joined;
+    const auto add = [&](const std::string& text) {
+      for (const std::string& line : SplitValueLines(text)) {
+        const std::string piece = Trim(line);
+        if (piece.empty()) continue;
+        if (!joined.empty()) joined += ' ';
+        joined += piece;
+      }
+    };
+    add(BodyText(row, fieldNo));
+    for (int next = row + 1; next < bodyCount_ && Trim(BodyText(next, markerField_)).empty(); ++next) {
+      add(BodyText(next, fieldNo));
+      joined_.insert({next, fieldNo});
+    }
+    return joined;
   }
 
   void InsertRowAt(int r) {
@@ -142,17 +405,26 @@ class SheetConversion {
   }
 
   // One value into a cell. From the item row on, a value due in a row the
-  // line items have not reached yet first inserts a row there.
-  void WriteCell(int c, int r, const std::string& text, bool replace, bool keepAsText) {
-    if (itemRow_ > 0 && hasBody_ && replace && r != itemRow_ &&
-        (!rowWroteBody_ || r >= itemRow_ + bodyCount_))
+  // line items have not reached yet first inserts a row there. A piece
+  // appended to a cell extends its underline mask at its place.
+  void WriteCell(int c, int r, const std::string& text, const std::string& mask, bool replace,
+                 bool keepAsText) {
+    if (itemRow_ > 0 && hasBody_ && replace && r != itemRow_ && (!rowWroteBody_ || r >= itemRow_ + outRows_))
       InsertRowAt(r);
     ExcelCell& cell = sheet_.Rows[r][c];
-    if (replace || cell.IsNumber) cell.Text.clear();
+    if (replace || cell.IsNumber) {
+      cell.Text.clear();
+      cell.Underline.clear();
+      cell.KeepAsText = false;
+    }
     if (!replace && cell.IsNumber) cell.Text = ShortestNumber(cell.Number);
     cell.IsNumber = false;
+    if (mask.find('_') != std::string::npos) {
+      cell.Underline.resize(cell.Text.size(), ' ');
+      cell.Underline += mask;
+    }
     cell.Text += text;
-    cell.KeepAsText = keepAsText;
+    cell.KeepAsText = cell.KeepAsText || keepAsText;
     sheet_.LastRow = std::max(sheet_.LastRow, r);
     sheet_.LastColumn = std::max(sheet_.LastColumn, c);
   }
@@ -164,7 +436,7 @@ class SheetConversion {
     int lastColumn = 0, lastRow = 0;
     for (const Piece& piece : queue_) {
       const bool replace = piece.Column != lastColumn || piece.Row != lastRow;
-      WriteCell(piece.Column, piece.Row, piece.Text, replace, false);
+      WriteCell(piece.Column, piece.Row, piece.Text, piece.Mask, replace, piece.KeepAsText);
       highest = std::max(highest, piece.Row);
       lastColumn = piece.Column, lastRow = piece.Row;
       if (Stopped()) break;
@@ -182,17 +454,17 @@ class SheetConversion {
       if (text[i] != '|') continue;
       const std::string piece = text.substr(start, i - start);
       if (!piece.empty()) {
-        queue_.push_back({c, r, piece});
+        queue_.push_back({c, r, piece, {}, false});
         queued = true;
         if (advance) ++r;
       } else if (advance) {
-        queue_.push_back({c, r, {}});
+        queue_.push_back({c, r, {}, {}, false});
         ++r;
       }
       start = i + 1;
     }
     if (start < last) {
-      queue_.push_back({c, r, text.substr(start, last - start)});
+      queue_.push_back({c, r, text.substr(start, last - start), {}, false});
       queued = true;
     }
     return queued;
@@ -208,18 +480,19 @@ class SheetConversion {
         return;
       }
       const std::string reference = close > open ? text.substr(open + 1, close - open - 1) : std::string();
-      std::vector<std::string> lines;
-      const bool found = close > open && values_.EntryLines(reference, lines);
+      ExcelEntryValue value;
+      const bool found = close > open && values_.EntryLines(reference, value);
       const bool textBefore = open > p && QueueText(text, p, open, c, r, advance);
-      if (found && !lines.empty()) {
-        for (std::size_t k = 0; k < lines.size(); ++k) {
-          queue_.push_back({c, r, lines[k]});
-          if (k + 1 < lines.size()) ++r;
+      if (found && !value.Lines.empty()) {
+        for (std::size_t k = 0; k < value.Lines.size(); ++k) {
+          const std::string mask = k < value.Masks.size() ? value.Masks[k] : std::string();
+          queue_.push_back({c, r, value.Lines[k], mask, value.KeepAsText});
+          if (k + 1 < value.Lines.size()) ++r;
         }
         advance = true;
         if (Stopped()) return;
       } else if (found) {
-        queue_.push_back({c, r, {}});
+        queue_.push_back({c, r, {}, {}, false});
         advance = textBefore;
       } else {
         QueueText(text, std::min(open, close), std::max(open, close) + 1, c, r, advance);
@@ -229,31 +502,42 @@ class SheetConversion {
     }
   }
 
+  // The line a field code writes for one body row, and its underline mask.
+  std::string FieldLine(int row, int fieldNo, const std::string& modifier, const ExcelFieldUnit& unit,
+                        std::string& mask) {
+    mask.clear();
+    if (modifier == "C") return JoinContinuation(row, fieldNo);
+    std::string line = SplitValueLines(BodyText(row, fieldNo))[0];
+    if (IsExcelFieldModifier(modifier)) return ExcelFieldValue(line, modifier, unit);
+    ExcelPrintedLine(line, mask, values_.FieldUnderlined(fieldNo));
+    return line;
+  }
+
   bool ConvertFieldCell(int c, int r, const std::string& text) {
-    const std::size_t open = Big5Find(text, "["), close = Big5Find(text, "]");
-    if (open == std::string::npos || close == std::string::npos || close < open) return false;
-    const std::string code = text.substr(open + 1, close - open - 1);
-    const std::size_t dot = code.find('.');
-    const std::string number = Trim(code.substr(0, dot));
-    const std::string modifier = dot == std::string::npos ? std::string() : Trim(code.substr(dot + 1));
-    if (!IsExcelWholeNumber(number)) return false;
+    ExcelCell cell;
+    cell.Text = text;
+    std::string number, modifier;
+    if (!FieldCode(cell, number, modifier) || !IsExcelWholeNumber(number)) return false;
     const int fieldNo = std::atoi(number.c_str());
     if (!values_.IsBodyField(fieldNo)) return false;
     const ExcelFieldUnit unit = values_.FieldUnit(fieldNo);
     const bool keepAsText = modifier != "V" && modifier != "VA";
-    const int markerField = values_.MarkerField();
-    if (bodyCount_ == 0) WriteCell(c, r, {}, true, false);
-    for (int k = 0; k < bodyCount_; ++k) {
-      const std::string value = values_.BodyText(k, fieldNo);
-      const std::string marker = Trim(value);
-      const bool noLines = fieldNo == markerField && (marker == "B" || marker == "T" || marker == "S");
-      if (noLines) {
-        WriteCell(c, r + k, {}, true, false);
+    int k = 0;
+    for (int row = 0; row < bodyCount_; ++row) {
+      if (static_cast<std::size_t>(row) < filled_.size() && !filled_[row]) continue;
+      const std::string marker = Trim(BodyText(row, fieldNo));
+      if (fieldNo == markerField_ && (marker == "B" || marker == "T" || marker == "S")) {
+        WriteCell(c, r + k, {}, {}, true, false);
       } else {
         if (Stopped()) break;
-        WriteCell(c, r + k, ExcelFieldValue(SplitValueLines(value)[0], modifier, unit), true, keepAsText);
+        std::string mask;
+        const std::string line = FieldLine(row, fieldNo, modifier, unit, mask);
+        WriteCell(c, r + k, line, mask, true, keepAsText);
       }
+      ++k;
     }
+    // No row to show: the code does not stay in the cell.
+    if (k == 0) WriteCell(c, r, {}, {}, true, false);
     return true;
   }
 
@@ -262,7 +546,9 @@ class SheetConversion {
   const std::function<bool()>& stop_;
   std::vector<Piece> queue_;
   bool hasBody_ = false, rowWroteBody_ = false, stopped_ = false;
-  int bodyCount_ = 0, itemRow_ = 0;
+  int bodyCount_ = 0, outRows_ = 0, itemRow_ = 0, markerField_ = 0;
+  std::vector<bool> filled_;
+  std::set<std::pair<int, int>> joined_;
 };
 
 }  // namespace
@@ -272,6 +558,11 @@ const ExcelCell* ExcelSheet::Find(int row, int column) const {
   if (r == Rows.end()) return nullptr;
   const auto c = r->second.find(column);
   return c == r->second.end() ? nullptr : &c->second;
+}
+
+bool IsExcelFieldModifier(const std::string& modifier) {
+  return modifier == "V" || modifier == "VA" || modifier == "U" || modifier == "CS" || modifier == "CE" ||
+         (modifier.size() > 1 && modifier[0] == 'S' && IsExcelWholeNumber(modifier.substr(1)));
 }
 
 std::string ExcelFieldValue(const std::string& line, const std::string& modifier,
@@ -352,9 +643,24 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets) {
   spreadsheet::XlsxWorkbook workbook;
   if (!workbook.Open(path)) return false;
   sheets.clear();
+  // Print titles are names of the workbook, each for the sheet it belongs to.
+  std::map<int, std::string> titles;
+  std::string xml;
+  pugi::xml_document names;
+  if (workbook.ReadPart(workbook.WorkbookPart(), xml) && names.load_buffer(xml.data(), xml.size())) {
+    for (pugi::xml_node name : XmlChild(XmlChild(names, "workbook"), "definedNames").children())
+      if (std::string(name.attribute("name").value()) == "_xlnm.Print_Titles" &&
+          name.attribute("localSheetId"))
+        titles[name.attribute("localSheetId").as_int()] = name.text().get();
+  }
   for (std::size_t i = 0; i < workbook.SheetNames().size(); ++i) {
     ExcelSheet sheet;
     sheet.Name = Utf8ToBig5(workbook.SheetNames()[i]);
+    if (workbook.ReadPart(workbook.SheetParts()[i], xml)) ReadPageSetup(xml, sheet.PageSetup);
+    if (const auto found = titles.find(static_cast<int>(i)); found != titles.end()) {
+      sheet.PageSetup.Present = true;
+      ReadPrintTitles(found->second, sheet.PageSetup);
+    }
     std::vector<spreadsheet::XlsxRow> rows;
     if (!workbook.ReadSheet(static_cast<int>(i), rows)) return false;
     for (const auto& row : rows) {
@@ -383,6 +689,8 @@ bool WriteExcelSheets(const std::string& path, const std::vector<ExcelSheet>& sh
   return WriteFileThroughTemporary(path, [&](const std::string& temporary) {
     lxw_workbook* workbook = workbook_new(temporary.c_str());
     if (!workbook) return false;
+    lxw_format* underlined = workbook_add_format(workbook);
+    format_set_underline(underlined, LXW_UNDERLINE_SINGLE);
     bool ok = true;
     for (const ExcelSheet& sheet : sheets) {
       lxw_worksheet* worksheet = workbook_add_worksheet(workbook, Big5ToUtf8(sheet.Name).c_str());
@@ -390,6 +698,7 @@ bool WriteExcelSheets(const std::string& path, const std::vector<ExcelSheet>& sh
         ok = false;
         break;
       }
+      WritePageSetup(worksheet, sheet.PageSetup);
       for (const auto& [row, cells] : sheet.Rows) {
         for (const auto& [column, cell] : cells) {
           const auto r = static_cast<lxw_row_t>(row - 1);
@@ -397,9 +706,9 @@ bool WriteExcelSheets(const std::string& path, const std::vector<ExcelSheet>& sh
           double number = 0;
           if (cell.IsNumber)
             worksheet_write_number(worksheet, r, c, cell.Number, nullptr);
-          else if (!cell.KeepAsText && ExcelNumber(cell.Text, number))
+          else if (!cell.KeepAsText && ExcelCellNumber(cell.Text, number))
             worksheet_write_number(worksheet, r, c, number, nullptr);
-          else if (!cell.Text.empty())
+          else if (!cell.Text.empty() && !WriteUnderlinedText(worksheet, r, c, cell, underlined))
             worksheet_write_string(worksheet, r, c, Big5ToUtf8(cell.Text).c_str(), nullptr);
         }
       }
@@ -416,9 +725,11 @@ bool ExportFormToExcel(const ExcelExportRequest& request, ExcelFormValues& value
   }
   const std::string sheetName = Big5UpperCase(Trim(request.SheetName));
   status(" 連結 Excel 中 ..."_b5);
-  // A definition kept as an .XLSX beside the name the form gives serves too.
-  std::string definitionPath = request.DefinitionPath;
-  if (!LocalFileExists(definitionPath) && LocalFileExists(definitionPath + "X")) definitionPath += "X";
+  // Definitions made on Windows come in any letter case, and one kept as an
+  // .XLSX beside the name the form gives serves too.
+  std::string definitionPath = FindFileAnyCase(request.DefinitionPath);
+  if (definitionPath.empty()) definitionPath = FindFileAnyCase(request.DefinitionPath + "X");
+  if (definitionPath.empty()) definitionPath = request.DefinitionPath;
   std::vector<ExcelSheet> definition;
   if (!ReadExcelSheets(definitionPath, definition)) {
     ShowMessageBox("開啟 "_b5 + request.DefinitionPath + " Excel 檔案失敗。"_b5, mtError, mbOK, 0);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "print/office/ExcelEntryReference.h"
+
 namespace vyr {
 
 // A body field's length and unit: its place ("R" right, "L" left), the
@@ -22,13 +24,16 @@ struct ExcelFieldUnit {
 class ExcelFormValues {
  public:
   virtual ~ExcelFormValues() = default;
-  // The lines of an entry reference (the text between "<" and ">"); false
-  // when it names no entry, and the code then stays in the cell as text.
-  virtual bool EntryLines(const std::string& reference, std::vector<std::string>& lines) = 0;
+  // The lines of an entry reference (the text between "<" and ">") with
+  // their underline masks; false when it names no entry of the form, and
+  // the code then stays in the cell as text.
+  virtual bool EntryLines(const std::string& reference, ExcelEntryValue& value) = 0;
   // Whether the form has a body table at all (else every cell is an entry cell).
   virtual bool HasBody() = 0;
-  // Whether fieldNo is a body field of the form.
+  // Whether fieldNo is a body field of the form, and whether the form
+  // underlines it.
   virtual bool IsBodyField(int fieldNo) = 0;
+  virtual bool FieldUnderlined(int) { return false; }
   // The body rows that reach the workbook and one field's text of row (from 0).
   virtual int BodyRowCount() = 0;
   virtual std::string BodyText(int row, int fieldNo) = 0;
@@ -46,16 +51,35 @@ struct ExcelCell {
   bool IsNumber = false;
   double Number = 0;
   bool KeepAsText = false;
+  // "_" under each byte of Text that is underlined; empty: none is.
+  std::string Underline;
+};
+
+// How a sheet prints, as the workbook keeps it: paper (Excel's paper
+// number, 0 the printer's own), orientation, margins in inches, headings,
+// gridlines, centring, the rows and columns repeated on every page (from 1,
+// 0 none) and the header and footer texts in Excel's "&L..&C..&R.." form.
+struct ExcelPageSetup {
+  bool Present = false;  // the sheet has a page setup of its own
+  int PaperSize = 0;
+  bool Landscape = false;
+  bool HasMargins = false;
+  double Left = 0.7, Right = 0.7, Top = 0.75, Bottom = 0.75, Header = 0.3, Footer = 0.3;
+  bool Headings = false, Gridlines = false, CenterHorizontally = false, CenterVertically = false;
+  int TitleFirstRow = 0, TitleLastRow = 0, TitleFirstColumn = 0, TitleLastColumn = 0;
+  std::string HeaderText, FooterText;  // Big5
 };
 
 struct ExcelSheet {
-  std::string Name;                              // Big5
+  std::string Name;  // Big5
+  ExcelPageSetup PageSetup;
   std::map<int, std::map<int, ExcelCell>> Rows;  // row → column → cell, both from 1
   int LastRow = 0, LastColumn = 0;
   const ExcelCell* Find(int row, int column) const;
 };
 
-// Reads every sheet of an XLSX workbook (a Big5 path): texts and numbers.
+// Reads every sheet of an XLSX workbook (a Big5 path): texts, numbers and
+// the page setup.
 // False when it is no readable workbook.
 bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets);
 
@@ -69,6 +93,10 @@ bool WriteExcelSheets(const std::string& path, const std::vector<ExcelSheet>& sh
 // added. stop is asked between cells; once true the pass ends with what it
 // wrote.
 void ConvertExcelSheet(ExcelSheet& sheet, ExcelFormValues& values, const std::function<bool()>& stop);
+
+// Whether a field code's modifier converts the value ("V", "VA", "U", "CS",
+// "CE", "S" and a word number); any other writes the field as printed.
+bool IsExcelFieldModifier(const std::string& modifier);
 
 // The value of a field code's modifier ("", "V", "VA", "U", "CS", "CE",
 // "S2"...) for the field's first line.

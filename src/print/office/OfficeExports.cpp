@@ -8,12 +8,16 @@
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
+#include "common/NumberTexts.h"
 #include "common/PathParts.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
+#include "print/composer/ComposerGraphics.h"
+#include "print/composer/FormTemplates.h"
 #include "print/composer/PrintData.h"
 #include "print/office/ExcelExport.h"
 #include "print/office/WordExport.h"
@@ -24,12 +28,14 @@ using namespace literals;
 
 namespace {
 
-// The values of the data file in the work folder: its Entry table and the
-// body table of the form's type, read once.
+// The values of the data file in the work folder for one form: its Entry
+// table, and the body table of the form's type read once; the body rows
+// are the export's own copy, so joining continuation lines never touches
+// the data file.
 class DataFileExcelValues : public ExcelFormValues {
  public:
-  DataFileExcelValues(const std::string& workFolder, const std::string& formType, bool printTotal,
-                      bool firstLinePerItem) {
+  DataFileExcelValues(FormTemplates& templates, const std::string& workFolder, bool firstLinePerItem) {
+    const FormParameters& form = templates.Params;
     entry_ = std::make_unique<Table>("Entry", workFolder);
     entry_->SetOpenMode(OpenMode::ReadOnly);
     try {
@@ -37,12 +43,17 @@ class DataFileExcelValues : public ExcelFormValues {
     } catch (const DbError&) {
       entry_.reset();
     }
-    const std::string table = BodyTypeTableName(formType);
-    const std::string markColumn = FormRowMarkColumn(formType);
+    ReadFormRows(templates);
+    templates.LoadFieldDefinitions(workFolder);
+    for (const FieldDefinition& def : templates.FieldDefs)
+      units_[def.FieldNo] = {def.FieldLength, def.UnitLength, def.UnitPosition, def.DefaultUnit};
+
+    const std::string table = BodyTypeTableName(form.FormType);
+    const std::string markColumn = FormRowMarkColumn(form.FormType);
     markerField_ = markColumn.size() > 1 ? std::atoi(markColumn.c_str() + 1) : 0;
     PrintData data;
-    data.FormType = formType;
-    if (table.empty() || !data.Open(workFolder, table, markColumn, printTotal)) return;
+    data.FormType = form.FormType;
+    if (table.empty() || !data.Open(workFolder, table, markColumn, form.PrintTotal)) return;
     hasBody_ = true;
     Table& rows = data.Rows();
     for (rows.First(); !rows.Eof(); rows.Next()) {
@@ -54,68 +65,96 @@ class DataFileExcelValues : public ExcelFormValues {
         if (rows.FindField("F" + std::to_string(n))) row[n] = data.BodyField(n);
       rows_.push_back(std::move(row));
     }
-    for (int n = 1; n < 100; ++n)
-      if (rows.FindField("F" + std::to_string(n))) fields_.push_back(n);
+    for (auto it = fields_.begin(); it != fields_.end();)
+      it = rows.FindField("F" + std::to_string(it->first)) ? std::next(it) : fields_.erase(it);
   }
 
-  bool EntryLines(const std::string& reference, std::vector<std::string>& lines) override {
-    std::size_t digits = 0;
-    while (digits < reference.size() && reference[digits] >= '0' && reference[digits] <= '9') ++digits;
-    if (digits == 0 || !entry_) return false;
-    ReadEntryLines(*entry_, std::atoi(reference.substr(0, digits).c_str()), lines, true);
-    while (!lines.empty() && Trim(lines.back()).empty()) lines.pop_back();
+  bool EntryLines(const std::string& text, ExcelEntryValue& value) override {
+    value = {};
+    ExcelEntryReference reference;
+    ParseExcelEntryReference(text, reference);
+    std::int64_t entryNo = 0;
+    if (!TryTextToInt(Trim(reference.EntryNoText), entryNo)) return false;
+    const auto entry = entries_.find(static_cast<int>(entryNo));
+    if (entry == entries_.end()) return false;
+    if (!entry_ || !entry_->Locate("EntryNo", {Variant(static_cast<int>(entryNo))}, {})) return true;
+    ShapeExcelEntryValue(reference, static_cast<int>(entryNo), GetDataFieldText(*entry_), entry->second,
+                         value);
     return true;
   }
   bool HasBody() override { return hasBody_; }
-  bool IsBodyField(int fieldNo) override {
-    return std::find(fields_.begin(), fields_.end(), fieldNo) != fields_.end();
-  }
+  bool IsBodyField(int fieldNo) override { return fields_.count(fieldNo) > 0; }
+  bool FieldUnderlined(int fieldNo) override { return fields_.count(fieldNo) && fields_[fieldNo]; }
   int BodyRowCount() override { return static_cast<int>(rows_.size()); }
   std::string BodyText(int row, int fieldNo) override { return rows_.at(row)[fieldNo]; }
   int MarkerField() override { return markerField_; }
-  ExcelFieldUnit FieldUnit(int) override { return {}; }
+  ExcelFieldUnit FieldUnit(int fieldNo) override { return units_[fieldNo]; }
 
  private:
+  // The form's entries and body fields, each with its underline switch.
+  void ReadFormRows(FormTemplates& templates) {
+    const auto read = [&](const char* table, const char* order, const char* column,
+                          std::map<int, bool>& into) {
+      try {
+        Query rows(templates.Form.TemplateFolder);
+        templates.OpenFormRows(rows, table, order);
+        for (rows.First(); !rows.Eof(); rows.Next()) {
+          Field* number = rows.FindField(column);
+          Field* underline = rows.FindField("Underline");
+          if (number && !number->IsNull())
+            into[number->AsInteger()] = underline && !underline->IsNull() && underline->AsBoolean();
+        }
+      } catch (const DbError&) {
+      }
+    };
+    read("CB23", "`SEQ`, `EntryNo`", "EntryNo", entries_);
+    read("CB24", "`EntryNo`, `SEQ`", "FieldNo", fields_);
+  }
+
   std::unique_ptr<Table> entry_;
+  std::map<int, bool> entries_, fields_;
+  std::map<int, ExcelFieldUnit> units_;
   bool hasBody_ = false;
   int markerField_ = 0;
-  std::vector<int> fields_;
   std::vector<std::map<int, std::string>> rows_;
 };
 
 bool ExportExcel(OfficeExportJob& job) {
-  // The form's row of the caller's form table: its definition sheet, type
-  // and whether it prints totals.
-  const std::string formName = Trim(job.FormRef.substr(0, Big5Find(job.FormRef, ".")));
-  std::string sheetName, formType;
-  bool printTotal = false;
+  // The form as the composer resolved it: of the master form, or a
+  // sub-form of the library it names.
+  ComposerGraphics graphics;
+  FormTemplates templates(graphics);
+  if (!templates.Resolve(job.FormRef, job.SourceFormFolder, job.SourceFormTable, job.WorkFolder))
+    return false;
+  std::string sheetName;
+  FormParameters& form = templates.Params;
   try {
-    Table forms(job.SourceFormTable, job.SourceFormFolder);
+    Table forms(templates.Form.Library ? "CB20L" : "CB20", templates.Form.TemplateFolder);
     forms.SetOpenMode(OpenMode::ReadOnly);
     forms.Open();
-    if (forms.Locate("FormName", {Variant(formName)}, {true, false})) {
-      if (Field* field = forms.FindField("ExcelDBName")) sheetName = field->AsString();
-      if (Field* field = forms.FindField("FormType")) formType = Trim(field->AsString());
-      if (Field* field = forms.FindField("PrintTotal")) printTotal = !field->IsNull() && field->AsBoolean();
+    if (forms.Locate("FormName", {Variant(templates.Form.FormName)}, {true, false})) {
+      const auto text = [&](const char* name) {
+        Field* field = forms.FindField(name);
+        return field && !field->IsNull() ? field->AsString() : std::string();
+      };
+      sheetName = text("ExcelDBName");
+      form.FormName = templates.Form.FormName;
+      form.FormType = Trim(text("FormType"));
+      if (Field* field = forms.FindField("FormNo"); field && !field->IsNull())
+        form.FormNo = field->AsInteger();
+      if (Field* field = forms.FindField("PrintTotal"))
+        form.PrintTotal = !field->IsNull() && field->AsBoolean();
     }
   } catch (const DbError&) {
     sheetName.clear();
   }
-  // The definition workbook is named after the master form, in the folder
-  // ExcelTableDir names (or that is the workbook), else beside the master form.
-  std::string base = NameOfPath(Global.MasterFormFile);
-  if (const auto dot = base.find('.'); dot != std::string::npos) base.resize(dot);
-  const std::string setting = Global.Settings.Text("ExcelTableDir");
-  std::string definition =
-      AddPathBackslash(setting.empty() ? Global.MasterFormFolder : setting) + base + ".XLS";
-  if (!setting.empty() && Big5UpperCase(ExtractFileExt(setting)) == ".XLS") definition = setting;
   ExcelExportRequest request;
-  request.DefinitionPath = definition;
+  request.DefinitionPath = templates.Form.ExcelDefinition;
   request.SheetName = sheetName;
   request.OutputFile = job.FileName;
   request.Status = job.Status;
-  DataFileExcelValues values(job.WorkFolder, formType, printTotal, job.Kind == 7);
   job.WrittenFile = job.FileName;
+  DataFileExcelValues values(templates, job.WorkFolder, job.Kind == 7);
   return ExportFormToExcel(request, values);
 }
 
@@ -141,6 +180,8 @@ bool ExportWord(OfficeExportJob& job) {
   options.ChineseAsBlanks = job.ChineseAsBlanks;
   options.Measure = job.Measure;
   options.Status = job.Status;
+  options.PageFolder = job.PageFolder;
+  options.Resample = job.ResamplePicture;
   job.WrittenFile = WordDocumentFileName(job.FileName);
   bool stopped = false;
   const bool written = WritePagesToWord(job.WrittenFile, pages, options, stopped);

@@ -5,9 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
 
 #include "common/Big5Text.h"
+#include "common/FileHelpers.h"
 #include "common/FixedPitchLines.h"
+#include "common/PathParts.h"
+#include "common/PictureFiles.h"
 #include "common/PrintUnits.h"
 #include "common/XmlText.h"
 #include "platform/system/AtomicFile.h"
@@ -199,6 +205,101 @@ std::string StylesXml(const WordExportOptions& options, bool landscape) {
          "</w:pPr></w:pPrDefault></w:docDefaults></w:styles>";
 }
 
+// English Metric Units of page pixels (12700 a point).
+long long EmuOf(int pixels) { return std::llround(PointsOf(pixels) * 12700); }
+
+// The pictures of one document: each file once, as its part.
+class WordPictures {
+ public:
+  WordPictures(const WordExportOptions& options, std::vector<WordPicturePart>& parts)
+      : options_(options), parts_(parts) {}
+
+  // The floating picture runs of a page, behind the text at their places.
+  std::string PageRuns(const ShownPage& page) {
+    std::string runs;
+    for (const PagePicture& picture : page.Pictures) {
+      if (!picture.Visible || picture.Width <= 0 || picture.Height <= 0) continue;
+      const std::string relation = RelationOf(picture.FileName);
+      if (!relation.empty()) runs += AnchorXml(picture, relation);
+    }
+    return runs;
+  }
+
+ private:
+  std::string RelationOf(const std::string& name) {
+    const std::string file = LocateImageFile(name, false);
+    if (file.empty()) return {};
+    if (const auto known = known_.find(file); known != known_.end()) return known->second;
+    const std::size_t n = parts_.size() + 1;
+    WordPicturePart part;
+    part.File = file;
+    // The 150-dpi document takes each picture redrawn at 150 dots an inch.
+    if (options_.Kind == 5 && options_.Resample && !options_.PageFolder.empty()) {
+      const std::string copy =
+          AddPathBackslash(options_.PageFolder) + "PrevTempBitmap" + std::to_string(n) + ".BMP";
+      options_.Resample(file, copy, 150);
+      if (LocalFileExists(copy)) {
+        part.File = copy;
+        part.WorkCopy = true;
+      }
+    }
+    std::string extension = Big5LowerCase(ExtractFileExt(part.File));
+    if (extension.empty()) extension = ".bmp";
+    part.PartName = "media/image" + std::to_string(n) + extension;
+    part.RelationId = "rIdPicture" + std::to_string(n);
+    parts_.push_back(part);
+    known_[file] = part.RelationId;
+    return part.RelationId;
+  }
+
+  std::string AnchorXml(const PagePicture& picture, const std::string& relation) {
+    const std::string id = std::to_string(++shapes_);
+    const std::string cx = std::to_string(EmuOf(picture.Width)), cy = std::to_string(EmuOf(picture.Height));
+    return "<w:r><w:drawing><wp:anchor distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\" simplePos=\"0\" "
+           "relativeHeight=\"" +
+           id +
+           "\" behindDoc=\"1\" locked=\"0\" layoutInCell=\"1\" allowOverlap=\"1\"><wp:simplePos x=\"0\" "
+           "y=\"0\"/><wp:positionH relativeFrom=\"page\"><wp:posOffset>" +
+           std::to_string(EmuOf(picture.Left)) +
+           "</wp:posOffset></wp:positionH><wp:positionV relativeFrom=\"page\"><wp:posOffset>" +
+           std::to_string(EmuOf(picture.Top)) + "</wp:posOffset></wp:positionV><wp:extent cx=\"" + cx +
+           "\" cy=\"" + cy +
+           "\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:wrapNone/><wp:docPr id=\"" + id +
+           "\" name=\"Picture " + id +
+           "\"/><wp:cNvGraphicFramePr/><a:graphic><a:graphicData "
+           "uri=\"http://schemas.openxmlformats.org/drawingml/2006/"
+           "picture\"><pic:pic><pic:nvPicPr><pic:cNvPr "
+           "id=\"" +
+           id + "\" name=\"Picture " + id +
+           "\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\"" + relation +
+           "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" "
+           "y=\"0\"/><a:ext cx=\"" +
+           cx + "\" cy=\"" + cy +
+           "\"/></a:xfrm><a:prstGeom "
+           "prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData>"
+           "</a:graphic></wp:anchor></w:drawing></w:r>";
+  }
+
+  const WordExportOptions& options_;
+  std::vector<WordPicturePart>& parts_;
+  std::map<std::string, std::string> known_;
+  int shapes_ = 0;
+};
+
+// Puts runs into the page's first paragraph after its properties, so that
+// they add no line of their own.
+void InsertIntoFirstParagraph(std::string& page, const std::string& runs) {
+  if (runs.empty()) return;
+  const std::size_t paragraph = page.find("<w:p>");
+  if (paragraph == std::string::npos) {
+    page += "<w:p>" + runs + "</w:p>";
+    return;
+  }
+  std::size_t at = paragraph + 5;
+  if (page.compare(at, 7, "<w:pPr>") == 0) at = page.find("</w:pPr>", at) + 8;
+  page.insert(at, runs);
+}
+
 }  // namespace
 
 std::string WordDocumentFileName(const std::string& fileName) {
@@ -210,9 +311,11 @@ std::string WordDocumentFileName(const std::string& fileName) {
 }
 
 std::string WordDocumentXml(const std::vector<WordExportPage>& pages, const WordExportOptions& options,
-                            bool& stopped) {
+                            bool& stopped, std::vector<WordPicturePart>* pictures) {
   stopped = false;
   std::string body;
+  std::vector<WordPicturePart> unused;
+  WordPictures placed(options, pictures ? *pictures : unused);
   for (std::size_t n = 0; n < pages.size() && !stopped; ++n) {
     const WordExportPage& part = pages[n];
     const std::string status = " 轉換第 "_b5 + std::to_string(n + 1) + " 頁 WORD 檔資料中 "_b5;
@@ -222,30 +325,69 @@ std::string WordDocumentXml(const std::vector<WordExportPage>& pages, const Word
     else
       stopped = !LinesWriter(part.Page, options, page).Write(status);
     if (options.Kind == kWordTextFrames || page.empty()) page += "<w:p></w:p>";
+    // Pictures stand in a plain paragraph: a text frame's would carry them along.
+    if (pictures && !stopped) {
+      const std::string runs = placed.PageRuns(part.Page);
+      if (options.Kind == kWordTextFrames)
+        page.insert(page.size() - std::string("</w:p>").size(), runs);
+      else
+        InsertIntoFirstParagraph(page, runs);
+    }
     // The break goes into the page's last paragraph, so no empty line opens the next page.
     if (part.BreakAfter && !stopped) page.insert(page.size() - std::string("</w:p>").size(), kPageBreakRun);
     body += page;
   }
   const ShownPage first = pages.empty() ? ShownPage{} : pages.front().Page;
   return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-         "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
+         "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+         "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+         "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><w:body>" +
          body + SectionXml(first, options.Kind) + "</w:body></w:document>";
 }
 
 bool WritePagesToWord(const std::string& fileName, const std::vector<WordExportPage>& pages,
                       const WordExportOptions& options, bool& stopped) {
   const bool landscape = !pages.empty() && pages.front().Page.Landscape;
-  const std::vector<std::pair<const char*, std::string>> parts = {
+  std::vector<WordPicturePart> pictures;
+  const std::string document = WordDocumentXml(pages, options, stopped, &pictures);
+  std::string pictureTypes, pictureRelations;
+  std::vector<std::pair<std::string, std::string>> media;  // part, bytes
+  bool readable = true;
+  for (const WordPicturePart& picture : pictures) {
+    const std::string extension = picture.PartName.substr(picture.PartName.rfind('.') + 1);
+    const std::string type = extension == "tif" || extension == "tiff"   ? "tiff"
+                             : extension == "jpg" || extension == "jpeg" ? "jpeg"
+                                                                         : extension;
+    if (pictureTypes.find("Extension=\"" + extension + "\"") == std::string::npos)
+      pictureTypes += "<Default Extension=\"" + extension + "\" ContentType=\"image/" + type + "\"/>";
+    pictureRelations +=
+        "<Relationship Id=\"" + picture.RelationId +
+        "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+        "Target=\"" +
+        picture.PartName + "\"/>";
+    std::ifstream in(ToFsPath(picture.File), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    readable = readable && static_cast<bool>(in) && !bytes.empty();
+    media.push_back({"word/" + picture.PartName, std::move(bytes)});
+    if (picture.WorkCopy) ForceDeleteFile(picture.File);
+  }
+  if (!readable) return false;
+  std::vector<std::pair<std::string, std::string>> parts = {
       {"[Content_Types].xml",
        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
        "<Default Extension=\"rels\" "
        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-       "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-       "<Override PartName=\"/word/document.xml\" "
-       "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-       "<Override PartName=\"/word/styles.xml\" "
-       "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/></Types>"},
+       "<Default Extension=\"xml\" ContentType=\"application/xml\"/>" +
+           pictureTypes +
+           "<Override PartName=\"/word/document.xml\" "
+           "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/"
+           ">"
+           "<Override PartName=\"/word/styles.xml\" "
+           "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/></"
+           "Types>"},
       {"_rels/.rels",
        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
@@ -257,17 +399,19 @@ bool WritePagesToWord(const std::string& fileName, const std::vector<WordExportP
        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
        "<Relationship Id=\"rId1\" "
        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-       "Target=\"styles.xml\"/></Relationships>"},
+       "Target=\"styles.xml\"/>" +
+           pictureRelations + "</Relationships>"},
       {"word/styles.xml", StylesXml(options, landscape)},
-      {"word/document.xml", WordDocumentXml(pages, options, stopped)},
+      {"word/document.xml", document},
   };
+  parts.insert(parts.end(), media.begin(), media.end());
   return WriteFileThroughTemporary(fileName, [&](const std::string& temporary) {
     int error = 0;
     zip_t* archive = zip_open(temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive) return false;
     for (const auto& [name, text] : parts) {
       zip_source_t* source = zip_source_buffer(archive, text.data(), text.size(), 0);
-      if (!source || zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8) < 0) {
+      if (!source || zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
         if (source) zip_source_free(source);
         zip_discard(archive);
         return false;

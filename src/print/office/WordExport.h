@@ -32,6 +32,18 @@ struct WordExportOptions {
   FontCellMeasure Measure;
   // The status line of each page (Big5); true once the user asked to stop.
   std::function<bool(const std::string& status)> Status;
+  // For the 150-dpi kind (5): the folder of the pictures' work copies and
+  // the front end's resampler; without it pictures go in as they are.
+  std::string PageFolder;
+  std::function<void(const std::string& source, const std::string& target, int dpi)> Resample;
+};
+
+// A picture file placed in the document: its part in the package and the
+// relationship that names it.
+struct WordPicturePart {
+  std::string File;  // Big5 path of the file whose bytes go in
+  std::string PartName, RelationId;
+  bool WorkCopy = false;  // a resampled copy, deleted once written
 };
 
 // The document's file: a name ending in ".DOC" or ".DOCX" (any case) as
@@ -39,9 +51,12 @@ struct WordExportOptions {
 std::string WordDocumentFileName(const std::string& fileName);
 
 // The body of word/document.xml for the pages (UTF-8); stopped tells
-// whether the user stopped it (the pages so far are kept).
+// whether the user stopped it (the pages so far are kept). With pictures
+// given, each page's pictures float behind its text at their places (a
+// picture found neither in the picture folder nor as its BMP/TIF twin is
+// left out), and the files they need are added there.
 std::string WordDocumentXml(const std::vector<WordExportPage>& pages, const WordExportOptions& options,
-                            bool& stopped);
+                            bool& stopped, std::vector<WordPicturePart>* pictures = nullptr);
 
 // Writes the document through a temporary file; false, with the file
 // untouched, when it cannot be written. stopped as above.

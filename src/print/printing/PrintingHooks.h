@@ -41,6 +41,10 @@ struct OfficeExportJob {
   std::string FormRef, SourceFormFolder, SourceFormTable = "CB20", WorkFolder;
   // The status line; true once the user asked to stop.
   std::function<bool(const std::string& status)> Status;
+  // The 150-dpi Word kind: the page folder for the pictures' work copies and
+  // the front end's resampler of a picture file to a resolution.
+  std::string PageFolder;
+  std::function<void(const std::string& source, const std::string& target, int dpi)> ResamplePicture;
   // Set by the writer: the file as written (a Word name gains ".DOC").
   std::string WrittenFile;
 };

@@ -41,13 +41,20 @@ class XlsxWorkbook {
   // false when the sheet part cannot be read.
   bool ReadSheet(int index, std::vector<XlsxRow>& rows);
 
+  // The bytes of a part of the open workbook ("xl/workbook.xml"); false when
+  // it is missing. The workbook's own part and each sheet's part by index,
+  // for readers of what the cells do not hold (page setup, print titles).
+  bool ReadPart(const std::string& name, std::string& bytes);
+  const std::string& WorkbookPart() const { return workbookPart_; }
+  const std::vector<std::string>& SheetParts() const { return sheetParts_; }
+
  private:
   struct Archive;
-  bool ReadPart(const std::string& name, std::string& bytes);
 
   std::unique_ptr<Archive> archive_;
   std::vector<std::string> names_;
   std::vector<std::string> sheetParts_;
+  std::string workbookPart_;
   std::vector<std::string> sharedStrings_;
   std::vector<XlsxCellKind> styleKinds_;  // by cell style index: Number, Date or Time
   std::vector<bool> stylePercent_;

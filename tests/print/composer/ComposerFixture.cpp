@@ -143,6 +143,18 @@ void ComposerTest::AddEntry(int formNo, int entryNo, const ColumnValues& columns
              columns);
 }
 
+void ComposerTest::AddTwoItemForms() {
+  for (int form = 1; form <= 2; ++form) {
+    AddForm(form, form == 1 ? "INV" : "PKG", {{"LineHeight", Variant(5.0)}, {"BodyHeight", Variant(9.0)}});
+    AddEntry(form, 1,
+             {{"Attribute", Variant(std::string("B"))},
+              {"Type", Variant(std::string("I"))},
+              {"VPos", Variant(100.0)}});
+    AddField(form, 1, {{"HPos", Variant(10.0)}, {"PrintWidth", Variant(0.0)}});
+    AddField(form, 2, {{"HPos", Variant(30.0)}, {"PrintWidth", Variant(0.0)}});
+  }
+}
+
 void ComposerTest::AddField(int formNo, int fieldNo, const ColumnValues& columns) {
   Table cb24("CB24", master);
   cb24.Open();

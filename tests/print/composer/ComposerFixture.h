@@ -52,6 +52,9 @@ class ComposerTest : public ProgramTest {
   // An entry placed on a form (CB23) and a body field (CB24).
   void AddEntry(int formNo, int entryNo, const ColumnValues& columns);
   void AddField(int formNo, int fieldNo, const ColumnValues& columns);
+  // The item forms INV and PKG, two items a page (5 mm lines, a 9 mm body):
+  // the body entry at 100 mm, fields 1 and 2.
+  void AddTwoItemForms();
   // A header field of the work folder's data file, and an item row (F1 mark,
   // F2 name, F12 amount).
   void PutEntry(const std::string& folder, int entryNo, const std::string& text);

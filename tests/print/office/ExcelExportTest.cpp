@@ -19,10 +19,10 @@ class FakeValues : public ExcelFormValues {
   std::vector<std::map<int, std::string>> Body;
   bool Bodied = true;
 
-  bool EntryLines(const std::string& reference, std::vector<std::string>& lines) override {
+  bool EntryLines(const std::string& reference, ExcelEntryValue& value) override {
     const auto found = Entries.find(reference);
     if (found == Entries.end()) return false;
-    lines = found->second;
+    value.Lines = found->second;
     return true;
   }
   bool HasBody() override { return Bodied; }
@@ -133,6 +133,59 @@ TEST(ExcelConversionTest, LineItemsFillRowsAndPushTheRestDown) {
   EXPECT_EQ(sheet.LastRow, 7);
 }
 
+TEST(ExcelConversionTest, AJoinTakesContinuationLinesIntoTheItemsRow) {
+  FakeValues values;
+  values.Entries = {{"5", {"X"}}};
+  values.Body = {{{1, "1"}, {2, "WIDGET"}, {3, "5"}},
+                 {{1, ""}, {2, "BLUE"}, {3, ""}},
+                 {{1, ""}, {2, " LARGE\r\n\r\nRED"}, {3, ""}},
+                 {{1, "2"}, {2, "BOLT"}, {3, "7"}},
+                 {{1, ""}, {2, ""}, {3, "8"}}};  // continues field 3 only: a row of its own
+  const auto definition = [] {
+    return SheetOf({{1, 1, "Head"}, {2, 1, "[1]"}, {2, 2, "[2.C]"}, {2, 3, "[3]"}, {3, 1, "Foot <5>"}});
+  };
+  ExcelSheet sheet = definition();
+  ConvertExcelSheet(sheet, values, {});
+  const std::vector<std::vector<std::string>> expected = {
+      {"1", "WIDGET BLUE LARGE RED", "5"}, {"2", "BOLT", "7"}, {"", "", "8"}};
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column)
+      EXPECT_EQ(TextAt(sheet, row + 2, column + 1), expected[row][column]) << row << "," << column;
+  // The rows below follow the three item rows and are converted.
+  EXPECT_EQ(TextAt(sheet, 5, 1), "Foot X");
+  EXPECT_EQ(sheet.LastRow, 5);
+
+  // Without a join every body row is an item row.
+  sheet = definition();
+  sheet.Rows[2][2].Text = "[2]";
+  ConvertExcelSheet(sheet, values, {});
+  EXPECT_EQ(TextAt(sheet, 3, 2), "BLUE");
+  EXPECT_EQ(TextAt(sheet, 4, 2), " LARGE");
+  EXPECT_EQ(TextAt(sheet, 7, 1), "Foot X");
+}
+
+TEST(ExcelConversionTest, UnderlinedFieldsAndEntriesKeepTheirMarksInTheCell) {
+  struct UnderlinedValues : FakeValues {
+    bool FieldUnderlined(int fieldNo) override { return fieldNo == 2; }
+    bool EntryLines(const std::string& reference, ExcelEntryValue& value) override {
+      if (reference != "6") return FakeValues::EntryLines(reference, value);
+      value.Lines = {"AB", "CD"};
+      value.Masks = {"__", ""};
+      return true;
+    }
+  } values;
+  values.Body = {{{1, "1"}, {2, "NO _BOLT_"}, {3, "_7_"}}};
+  ExcelSheet sheet = SheetOf({{1, 1, "Mark: <6>"}, {3, 1, "[1]"}, {3, 2, "[2]"}, {3, 3, "[3]"}});
+  ConvertExcelSheet(sheet, values, {});
+  EXPECT_EQ(TextAt(sheet, 1, 1), "Mark: AB");
+  EXPECT_EQ(sheet.Find(1, 1)->Underline, "      __");
+  EXPECT_EQ(TextAt(sheet, 2, 1), "CD");
+  EXPECT_EQ(sheet.Find(2, 1)->Underline, "");
+  EXPECT_EQ(TextAt(sheet, 3, 2), "NO BOLT");
+  EXPECT_EQ(sheet.Find(3, 2)->Underline, "   ____");
+  EXPECT_EQ(TextAt(sheet, 3, 3), "_7_");  // a field the form does not underline
+}
+
 TEST(ExcelConversionTest, AStopEndsThePassWithWhatWasWritten) {
   FakeValues values;
   values.Bodied = false;
@@ -195,6 +248,52 @@ TEST_F(ExcelExportTest, TheFilledSheetReplacesItsNamesakeAndKeepsTheOthers) {
                                                                               {"B4", "n:12.5"}}));
   EXPECT_EQ(statuses.back(), " 轉換 Excel 完成，資料存檔中 ..."_b5);
   EXPECT_TRUE(ui->Messages().empty());
+}
+
+TEST_F(ExcelExportTest, TheDefinitionsPageSetupGoesWithItsSheet) {
+  std::vector<ExcelSheet> definition;
+  ASSERT_TRUE(ReadExcelSheets(WriteDefinition("FORMS.XLSX"), definition));
+  ExcelPageSetup& setup = definition[0].PageSetup;
+  setup.Present = setup.HasMargins = true;
+  setup.PaperSize = 8;  // A3
+  setup.Landscape = setup.Headings = setup.Gridlines = setup.CenterHorizontally = true;
+  setup.Left = 0.25, setup.Right = 0.5, setup.Top = 1, setup.Bottom = 1.25, setup.Header = 0.2,
+  setup.Footer = 0.4;
+  setup.TitleFirstRow = 1, setup.TitleLastRow = 2, setup.TitleFirstColumn = 1, setup.TitleLastColumn = 2;
+  setup.HeaderText = "&C報單"_b5;
+  setup.FooterText = "&RPage &P";
+  ASSERT_TRUE(WriteExcelSheets(Folder() + "FORMS.XLSX", definition));
+  // The output's other sheet keeps a setup of its own.
+  ExcelSheet notes = SheetOf({{1, 1, "keep"}});
+  notes.Name = "NOTES";
+  notes.PageSetup.Present = true;
+  notes.PageSetup.PaperSize = 9;
+  notes.PageSetup.TitleFirstRow = notes.PageSetup.TitleLastRow = 3;
+  ASSERT_TRUE(WriteExcelSheets(Folder() + "out.xlsx", {notes}));
+
+  ExcelExportRequest request{Folder() + "FORMS.XLSX", "INV", Folder() + "out.xlsx", {}};
+  FakeValues values = Values();
+  ASSERT_TRUE(ExportFormToExcel(request, values));
+  std::vector<ExcelSheet> written;
+  ASSERT_TRUE(ReadExcelSheets(request.OutputFile, written));
+  ASSERT_EQ(written.size(), 2u);
+  const ExcelPageSetup& kept = written[0].PageSetup;
+  EXPECT_EQ(kept.PaperSize, 9);
+  EXPECT_FALSE(kept.Landscape);
+  EXPECT_EQ(kept.TitleFirstRow, 3);
+  EXPECT_EQ(kept.TitleFirstColumn, 0);
+  const ExcelPageSetup& copied = written[1].PageSetup;
+  EXPECT_EQ(copied.PaperSize, 8);
+  EXPECT_TRUE(copied.Landscape && copied.Headings && copied.Gridlines && copied.CenterHorizontally);
+  EXPECT_FALSE(copied.CenterVertically);
+  EXPECT_EQ(std::vector<double>(
+                {copied.Left, copied.Right, copied.Top, copied.Bottom, copied.Header, copied.Footer}),
+            std::vector<double>({0.25, 0.5, 1, 1.25, 0.2, 0.4}));
+  EXPECT_EQ(std::vector<int>(
+                {copied.TitleFirstRow, copied.TitleLastRow, copied.TitleFirstColumn, copied.TitleLastColumn}),
+            std::vector<int>({1, 2, 1, 2}));
+  EXPECT_EQ(copied.HeaderText, "&C報單"_b5);
+  EXPECT_EQ(copied.FooterText, "&RPage &P");
 }
 
 TEST_F(ExcelExportTest, EachFailureIsToldAndWritesNothing) {

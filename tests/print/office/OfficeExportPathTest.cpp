@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <filesystem>
+
 #include "common/Global.h"
+#include "formats/sublibrary/SubLibraryTables.h"
+#include "formats/sublibrary/SubLibraryWriter.h"
+#include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "print/composer/ComposerFixture.h"
 #include "print/office/ExcelExport.h"
@@ -31,6 +39,8 @@ class OfficeExportPathTest : public test::ComposerTest {
                {{"Attribute", Variant(std::string("B"))},
                 {"Type", Variant(std::string("I"))},
                 {"VPos", Variant(100.0)}});
+      // A header entry the sheets name; printed far below the items.
+      AddEntry(form, 5, {{"Attribute", Variant(std::string("H"))}, {"VPos", Variant(250.0)}});
       AddField(form, 1, {{"HPos", Variant(10.0)}, {"PrintWidth", Variant(0.0)}});
       AddField(form, 2, {{"HPos", Variant(30.0)}, {"PrintWidth", Variant(0.0)}});
     }
@@ -48,6 +58,17 @@ class OfficeExportPathTest : public test::ComposerTest {
     auto view = std::make_unique<TAdjustViewForm>(*composer);
     view->ShowPage();
     return view;
+  }
+
+  // An Excel export of the form line into the output folder, without a preview.
+  OfficeExportJob ExcelJob(const std::string& formRef, const std::string& file) const {
+    OfficeExportJob job;
+    job.Kind = 6;
+    job.FileName = out + file;
+    job.FormRef = formRef;
+    job.SourceFormFolder = master;
+    job.WorkFolder = work;
+    return job;
   }
 
   std::unique_ptr<FormPageComposer> composer;
@@ -109,6 +130,146 @@ TEST_F(OfficeExportPathTest, TwoFormsFillTheirSheetsOfOneWorkbook) {
   EXPECT_EQ(cells.at("B7"), "s:貨品6");
   EXPECT_EQ(cells.at("A8"), "s:END");
   EXPECT_EQ(test::WorkbookCells(path, 2).at("A6"), "s:貨品6");
+}
+
+// A picture of the page goes into the 150-dpi document redrawn by the
+// program's own resampler; its work copy does not stay behind.
+TEST_F(OfficeExportPathTest, The150DpiDocumentTakesItsPicturesRedrawn) {
+  const std::string logo = Folder() + "logo.bmp";
+  QImage image(300, 150, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  image.setDotsPerMeterX(11811), image.setDotsPerMeterY(11811);  // 300 dpi
+  ASSERT_TRUE(image.save(QString::fromStdString(Big5ToUtf8(logo)), "BMP"));
+  // Named without its folder: looked for in the picture folder.
+  Global.UserImagePath = Folder();
+  graphics.Pictures["logo.bmp"] = {300, 150, 300, 300};
+  AddEntry(1, 7,
+           {{"Type", Variant(std::string("B"))},
+            {"ImageFile", Variant(std::string("logo.bmp"))},
+            {"VPos", Variant(40.0)},
+            {"ImageWidth", Variant(0.0)},
+            {"ImageHeight", Variant(0.0)}});
+  auto view = Preview({"INV"});
+  view->ExportPagesByKind(out + "pictures.doc", 5, 1, 1);
+  ASSERT_TRUE(ui->Messages().empty()) << ui->Texts().front();
+  const std::string path = Big5ToUtf8(out + "pictures.doc");
+  pugi::xml_document document;
+  ASSERT_TRUE(test::ParsePart(path, "word/document.xml", document));
+  ASSERT_EQ(document.select_nodes("//wp:anchor").size(), 1u);
+  // 300 px at 300 dpi is an inch wide on the page, the file now 150 px.
+  EXPECT_STREQ(document.select_node("//wp:extent").node().attribute("cx").value(), "914400");
+  QImage embedded;
+  const std::string bytes = test::ZipPartText(path, "word/media/image1.bmp");
+  ASSERT_TRUE(
+      embedded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())));
+  EXPECT_EQ(embedded.width(), 150);
+  for (const auto& entry : std::filesystem::directory_iterator(ToFsPath(composer->PageFolder())))
+    EXPECT_EQ(entry.path().filename().string().find("PrevTempBitmap"), std::string::npos);
+}
+
+// The form's own entries and fields with their underlines, the data file's
+// units and continuation lines, from the tables the composer reads.
+TEST_F(OfficeExportPathTest, CodesTakeTheFormsEntriesUnitsAndContinuationLines) {
+  AddEntry(1, 6, {{"Underline", Variant(true)}});
+  AddField(1, 12, {{"HPos", Variant(60.0)}});
+  {
+    Table defs("CB22D", work);
+    defs.Open();
+    ASSERT_TRUE(defs.Locate("Type;FieldNo", {Variant(std::string("I")), Variant(12)}, {}));
+    defs.Edit();
+    defs.FieldByName("UnitLength").SetAsInteger(3);
+    defs.FieldByName("UnitPosition").SetAsString("R");
+    defs.Post();
+    Table items("Item", work);
+    items.Open();
+    items.EmptyTable();
+  }
+  AddItem(work, {"1", "LINE A", "1,234.5KGS"});
+  AddItem(work, {"", "MORE A", ""});
+  AddItem(work, {"2", "LINE B", "  12.00SET"});
+  PutEntry(work, 5, "AB 1234567890");
+  PutEntry(work, 6, "NO _MARK_\r\nSECOND");
+  ExcelSheet inv;
+  inv.Name = "INV";
+  const std::vector<std::string> codes = {"[1]", "[2.C]", "[12.V]", "[12.VA]", "[12.U]"};
+  inv.Rows[1][1].Text = "<5.K>";
+  inv.Rows[1][2].Text = "<6.L1>";
+  inv.Rows[1][3].Text = "<7>";  // not an entry of the form
+  for (std::size_t c = 0; c < codes.size(); ++c) inv.Rows[2][static_cast<int>(c) + 1].Text = codes[c];
+  inv.Rows[3][1].Text = "END <6.L2>";
+  inv.LastRow = 3, inv.LastColumn = 5;
+  // Made on Windows: the definition's name in lower case.
+  ASSERT_TRUE(WriteExcelSheets(Folder() + "imp.xlsx", {inv}));
+
+  OfficeExportJob job = ExcelJob("INV", "codes.xlsx");
+  ASSERT_TRUE(ExportOfficeJob(job)) << (ui->Texts().empty() ? "" : ui->Texts().front());
+  const std::string path = Big5ToUtf8(job.FileName);
+  EXPECT_EQ(test::WorkbookCells(path, 1), (std::map<std::string, std::string>{{"A1", "s:AB  1234567890"},
+                                                                              {"B1", "s:NO MARK"},
+                                                                              {"C1", "s:<7>"},
+                                                                              {"A2", "s:1"},
+                                                                              {"B2", "s:LINE A MORE A"},
+                                                                              {"C2", "n:1234.5"},
+                                                                              {"D2", "n:1234.5"},
+                                                                              {"E2", "s:KGS"},
+                                                                              {"A3", "s:2"},
+                                                                              {"B3", "s:LINE B"},
+                                                                              {"C3", "n:12"},
+                                                                              {"D3", "n:12"},
+                                                                              {"E3", "s:SET"},
+                                                                              {"A4", "s:END SECOND"}}));
+  // The underlined word of entry 6 is a run of its own, underlined.
+  pugi::xml_document strings;
+  ASSERT_TRUE(test::ParsePart(path, "xl/sharedStrings.xml", strings));
+  const auto runs = strings.select_nodes("//r[rPr/u]");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_STREQ(runs.first().node().child("t").text().get(), "MARK");
+}
+
+// A sub-form of a library: its rows read from the library, its definition
+// workbook named after the library.
+TEST_F(OfficeExportPathTest, ALibrarySubFormFillsTheSheetOfItsLibrarysWorkbook) {
+  {
+    Table forms("CB20", master);
+    forms.Open();
+    ASSERT_TRUE(forms.Locate("FormName", {Variant(std::string("INV"))}, {}));
+    forms.Edit();
+    forms.FieldByName("LibraryName").SetAsString("EXTRA");
+    forms.Post();
+  }
+  const std::string folder = SubFolder("library");
+  CreateDBLTables(folder);
+  const auto append = [&](const char* table, const std::vector<std::pair<const char*, Variant>>& values) {
+    Table rows(table, folder);
+    rows.Open();
+    rows.Append();
+    for (const auto& [name, value] : values) rows.FieldByName(name).SetValue(value);
+    rows.Post();
+  };
+  append("CB20L", {{"FormName", Variant(std::string("PL1"))},
+                   {"FormNo", Variant(1)},
+                   {"PrintForm", Variant(true)},
+                   {"FormType", Variant(std::string("I"))},
+                   {"ExcelDBName", Variant(std::string("Packing"))}});
+  append("CB23L", {{"FormName", Variant(std::string("PL1"))}, {"EntryNo", Variant(5)}});
+  append("CB24L", {{"FormName", Variant(std::string("PL1"))}, {"FieldNo", Variant(2)}});
+  Global.LibraryFileDate = Global.LibraryFormatDate;
+  ASSERT_TRUE(SaveDBLFile(folder, Folder() + "EXTRA.DBL"));
+  ExcelSheet packing;
+  packing.Name = "PACKING";
+  packing.Rows[1][1].Text = "<5>";
+  packing.Rows[2][1].Text = "[2]";
+  packing.Rows[2][2].Text = "[1]";  // not a field of the sub-form
+  packing.LastRow = 2, packing.LastColumn = 2;
+  ASSERT_TRUE(WriteExcelSheets(Folder() + "EXTRA.XLSX", {packing}));
+
+  OfficeExportJob job = ExcelJob("INV.PL1", "packing.xlsx");
+  ASSERT_TRUE(ExportOfficeJob(job)) << (ui->Texts().empty() ? "" : ui->Texts().front());
+  const auto cells = test::WorkbookCells(Big5ToUtf8(job.FileName), 1);
+  EXPECT_EQ(cells.at("A1"), "s:AA12345");
+  EXPECT_EQ(cells.at("A2"), "s:貨品1");
+  EXPECT_EQ(cells.at("A7"), "s:貨品6");
+  EXPECT_EQ(cells.at("B2"), "s:[1]");
 }
 
 }  // namespace

@@ -51,7 +51,12 @@ inline std::map<std::string, std::string> WorkbookCells(const std::string& path,
   std::vector<std::string> shared;
   pugi::xml_document strings, sheet;
   if (ParsePart(path, "xl/sharedStrings.xml", strings))
-    for (auto item : strings.child("sst").children("si")) shared.push_back(item.child("t").text().get());
+    for (auto item : strings.child("sst").children("si")) {
+      // A text of runs (some underlined) is the runs' texts in order.
+      std::string text = item.child("t").text().get();
+      for (auto run : item.children("r")) text += run.child("t").text().get();
+      shared.push_back(text);
+    }
   if (!ParsePart(path, "xl/worksheets/sheet" + std::to_string(n) + ".xml", sheet)) return cells;
   for (auto row : sheet.child("worksheet").child("sheetData").children("row"))
     for (auto cell : row.children("c")) {

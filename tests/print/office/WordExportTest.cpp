@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "print/office/OfficeParts.h"
 #include "support/TestServices.h"
@@ -158,6 +163,69 @@ TEST_F(WordFileTest, TheWrittenDocumentOpensWithItsPagesAndFont) {
                "細明體");
   EXPECT_STREQ(styles.select_node("//w:rPrDefault//w:w").node().attribute("w:val").value(), "107");
   EXPECT_FALSE(test::ZipPartText(path, "[Content_Types].xml").empty());
+}
+
+TEST_F(WordFileTest, PicturesFloatBehindTheTextAtTheirPlaces) {
+  const std::string images = Folder() + "Image/";
+  std::filesystem::create_directories(FolderPath() / "Image");
+  Global.UserImagePath = images;
+  WriteFile("Image/LOGO.TIF", "tif bytes");  // named LOGO: found as its TIF twin
+  WriteFile("stamp.bmp", "bmp bytes");
+  ShownPage page = WordPageOf({TextRow("A", 30, 8, "AB")});
+  const auto picture = [](const std::string& name, int left, int top) {
+    PagePicture placed;
+    placed.FileName = name;
+    placed.Left = left, placed.Top = top, placed.Width = 96, placed.Height = 48;
+    return placed;
+  };
+  page.Pictures = {picture("LOGO", 96, 192), picture(Folder() + "stamp.bmp", 0, 0), picture("NONE", 0, 0),
+                   picture("LOGO", 0, 96)};
+  struct Case {
+    int kind;
+    std::string stampBytes;
+  } cases[] = {{2, "bmp bytes"}, {kWordTextFrames, "bmp bytes"}, {5, "at 150: bmp bytes"}};
+  for (const Case& c : cases) {
+    WordExportOptions options = LinesOptions();
+    options.Kind = c.kind;
+    options.PageFolder = Folder();
+    std::vector<std::string> workCopies;
+    options.Resample = [&](const std::string& source, const std::string& target, int dpi) {
+      std::ifstream in(ToFsPath(source));
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      WriteFile(target.substr(Folder().size()), "at " + std::to_string(dpi) + ": " + bytes);
+      workCopies.push_back(target);
+    };
+    const std::string name = Folder() + "pictures.docx";
+    bool stopped = false;
+    ASSERT_TRUE(WritePagesToWord(name, {{page, false}}, options, stopped));
+    const std::string path = Big5ToUtf8(name);
+    pugi::xml_document document, relations;
+    ASSERT_TRUE(test::ParsePart(path, "word/document.xml", document));
+    ASSERT_TRUE(test::ParsePart(path, "word/_rels/document.xml.rels", relations));
+    // The missing picture is left out; LOGO twice is one file.
+    const auto anchors = document.select_nodes("//wp:anchor");
+    ASSERT_EQ(anchors.size(), 3u) << c.kind;
+    const pugi::xml_node first = anchors.first().node();
+    EXPECT_STREQ(first.attribute("behindDoc").value(), "1");
+    // 96 px at 96 dpi is an inch: 72 points, 914400 EMU.
+    EXPECT_STREQ(first.select_node("wp:positionH/wp:posOffset").node().text().get(), "914400");
+    EXPECT_STREQ(first.select_node("wp:positionV/wp:posOffset").node().text().get(), "1828800");
+    EXPECT_STREQ(first.child("wp:extent").attribute("cx").value(), "914400");
+    std::map<std::string, std::string> targets;
+    for (auto relation : relations.child("Relationships").children("Relationship"))
+      targets[relation.attribute("Id").value()] = relation.attribute("Target").value();
+    const std::string logo = targets[first.select_node(".//a:blip").node().attribute("r:embed").value()];
+    const std::string stamp =
+        targets[anchors[1].node().select_node(".//a:blip").node().attribute("r:embed").value()];
+    EXPECT_EQ(test::ZipPartText(path, "word/" + logo), c.kind == 5 ? "at 150: tif bytes" : "tif bytes");
+    EXPECT_EQ(test::ZipPartText(path, "word/" + stamp), c.stampBytes);
+    // The 150-dpi copies are bitmaps.
+    EXPECT_NE(test::ZipPartText(path, "[Content_Types].xml").find(c.kind == 5 ? "image/bmp" : "image/tiff"),
+              std::string::npos);
+    // The pictures ride in a paragraph of the page, adding none of their own.
+    EXPECT_EQ(ParagraphsOf(document).size(), c.kind == kWordTextFrames ? 2u : 1u);
+    for (const std::string& copy : workCopies) EXPECT_FALSE(LocalFileExists(copy)) << copy;
+  }
 }
 
 }  // namespace

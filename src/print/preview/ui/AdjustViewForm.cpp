@@ -715,30 +715,51 @@ void TAdjustViewForm::PrintRange(const TPrintDlgForm& dialog, const PrintClass* 
   ShowPage();
 }
 
-void TAdjustViewForm::PrintAllForms(bool fax) {
+void TAdjustViewForm::PrintAllForms(bool fax) { PrintBatch(fax, false); }
+
+void TAdjustViewForm::PrintBatch(bool fax, bool dataFiles) {
   SavePageComponents();
+  if (dataFiles && !fax && Global.Settings.On("PrintByClass")) {
+    PrintAllDataFilesByClass();
+    return;
+  }
   QPrinter& printer = ProgramPrinter();
   QPrintDialog setup(&printer, this);
   if (setup.exec() != QDialog::Accepted) return;
+  const int shownForm = ShownFormIndex, shownFile = ShownDataFileIndex, shownPage = CurrentPage;
+  // The parts of the batch, each its own job: the forms of the shown data
+  // file, or the shown form of every data file.
+  const int parts =
+      static_cast<int>(dataFiles ? composer_.DataFileList.size() : composer_.FormRefList.size());
+  const auto formOf = [=](int part) { return dataFiles ? shownForm : part; };
+  const auto fileOf = [=](int part) { return dataFiles ? part : shownFile; };
   std::vector<int> counts;
-  for (int form = 0; form < static_cast<int>(composer_.FormRefList.size()); ++form) {
+  for (int part = 0; part < parts; ++part) {
     ShownPage first;
-    LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, form, 1, first, PreviewPictureLoads);
+    LoadShownPage(composer_.PageFolder(), fileOf(part), formOf(part), 1, first, PreviewPictureLoads);
     counts.push_back(first.HasDescription ? std::max(first.PageCount, 1) : 0);
   }
-  const int shownForm = ShownFormIndex, shownPage = CurrentPage;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
-    QtPagePrinter out(printer, [this](int form, int page, ShownPage& shown) {
-      return LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, form, page, shown,
+    QtPagePrinter out(printer, [=, this](int part, int page, ShownPage& shown) {
+      return LoadShownPage(composer_.PageFolder(), fileOf(part), formOf(part), page, shown,
                            PreviewPictureLoads);
     });
     WatchPrinter(out);
+    out.Pause = [=, this](int part, int page) {
+      ShownDataFileIndex = fileOf(part);
+      return PauseAt(formOf(part), page);
+    };
+    out.SetFormPrinted([=, this](int part) {
+      ShownDataFileIndex = fileOf(part);
+      FormPrinted(formOf(part));
+    });
     WatchInterrupt(out, QStringLiteral("列印中，要中斷請按此扭！"));
     if (fax || IsFaxPrinter(printer))
       PrintAllPagesAsOneJob(counts, out);
     else
-      PrintForms(counts, Global.Settings.On("WindowsToWait"), false, out);
+      // Over the data files with a later form shown, the first pauses too.
+      PrintForms(counts, Global.Settings.On("WindowsToWait"), false, out, dataFiles && shownForm > 0);
   } catch (const std::exception& error) {
     QApplication::restoreOverrideCursor();
     ShowMessageBox("列印時發生錯誤 !\r\n\r\n"_b5 + error.what(), mtError, mbOK, 0);
@@ -747,6 +768,7 @@ void TAdjustViewForm::PrintAllForms(bool fax) {
   QApplication::restoreOverrideCursor();
   BreakOff->hide();
   ShownFormIndex = shownForm;
+  ShownDataFileIndex = shownFile;
   CurrentPage = shownPage;
   ShowPage();
 }

@@ -136,6 +136,12 @@ class TAdjustViewForm : public QDialog {
   // Every form of the shown data file in printer fonts through the batch
   // layout of the printer-font dialog.
   void RealFontPrintAllForms();
+  // The shown form of every data file: printed after the printer dialog
+  // (each data file its own job, the after-print steps after each), or
+  // faxed as one job; with PrintByClass through the advanced dialog.
+  void PrintAllDataFiles(bool fax);
+  // The shown form of every data file in printer fonts, one dialog for all.
+  void RealFontPrintAllDataFiles();
   // After a form printed on a printer: the XML rule and the PDF copy.
   void RunAfterPrintHooks(const std::string& formRef);
   void WriteAutoPdfCopy(const std::string& formRef);
@@ -196,6 +202,14 @@ class TAdjustViewForm : public QDialog {
   PageDrawOptions FileDrawOptions() const;
   std::string BatchFileName(const std::string& target, const std::string& extension) const;
   void WatchPrinter(QtPagePrinter& printer);
+  // The after-print steps of the form printed whole.
+  void FormPrinted(int form);
+  // Every form of the shown data file, or the shown form of every data
+  // file, after the printer dialog; in printer fonts after its dialog.
+  void PrintBatch(bool fax, bool dataFiles);
+  void RealFontPrintBatch(bool dataFiles);
+  // The shown form of every data file through the chosen print class.
+  void PrintAllDataFilesByClass();
 
   FormPageComposer& composer_;
   ShownPage page_;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QToolButton>
@@ -41,6 +42,7 @@
 #include "print/printing/PrintingHooks.h"
 #include "print/printing/render/PageFiles.h"
 #include "print/printing/render/QtPagePrinter.h"
+#include "print/printing/ui/AdvancePrintDialogFrm.h"
 #include "print/printing/ui/BreakOffForm.h"
 
 namespace vyr {
@@ -194,6 +196,8 @@ void TAdjustViewForm::ExportPartsToOffice(int kind, const std::string& fileName,
   job.SourceFormFolder = composer_.SourceFormFolder;
   job.SourceFormTable = composer_.SourceFormTable;
   job.WorkFolder = composer_.WorkFolder();
+  job.PageFolder = composer_.PageFolder();
+  job.ResamplePicture = ResampleImageToDPI;
   job.Status = [this](const std::string& text) {
     ShowOutputStatus(text);
     return BreakOff->Interrupted;
@@ -396,15 +400,42 @@ void TAdjustViewForm::WatchPrinter(QtPagePrinter& printer) {
   printer.DropChinese = Switch("DelCCharPrint");
   printer.ChineseAsBlanks = Switch("CCharTranSpacePrint");
   printer.Pause = [this](int form, int page) { return PauseAt(form, page); };
-  printer.SetFormPrinted([this](int form) {
-    if (form < static_cast<int>(composer_.FormRefList.size())) {
-      std::vector<std::string> devices;
-      const std::string formRef = SplitBatchEntry(composer_.FormRefList[form], devices, true);
-      ExportAfterPrintByCode(formRef);
-      RunAfterPrintHooks(formRef);
-    }
-  });
+  printer.SetFormPrinted([this](int form) { FormPrinted(form); });
 }
+
+void TAdjustViewForm::FormPrinted(int form) {
+  if (form < 0 || form >= static_cast<int>(composer_.FormRefList.size())) return;
+  std::vector<std::string> devices;
+  const std::string formRef = SplitBatchEntry(composer_.FormRefList[form], devices, true);
+  ExportAfterPrintByCode(formRef);
+  RunAfterPrintHooks(formRef);
+}
+
+void TAdjustViewForm::PrintAllDataFiles(bool fax) { PrintBatch(fax, true); }
+
+void TAdjustViewForm::PrintAllDataFilesByClass() {
+  TAdvancePrintDialogFrm dialog(this, PageCount, CurrentPage, composer_.ComposeOnShow);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const bool wait = Global.Settings.On("WindowsToWait");
+  const int form = ShownFormIndex, shownFile = ShownDataFileIndex, shownPage = CurrentPage;
+  for (int file = 0; file < static_cast<int>(composer_.DataFileList.size()); ++file) {
+    ShownDataFileIndex = file;
+    if (wait && (form > 0 || file > 0)) {
+      if (!PauseAt(form, 1)) break;
+      QApplication::restoreOverrideCursor();
+    } else {
+      CurrentPage = 1;
+      ShowPage();
+    }
+    PrintRange(dialog, &dialog.Classes[dialog.ChosenClass()]);
+    if (BreakOff->Interrupted) break;
+  }
+  ShownDataFileIndex = shownFile;
+  CurrentPage = shownPage;
+  ShowPage();
+}
+
+void TAdjustViewForm::RealFontPrintAllDataFiles() { RealFontPrintBatch(true); }
 
 void TAdjustViewForm::PrintToNamedPrinter(const std::string& token) {
   const OutputDevice device = ReadOutputDevice(token, PageCount);
@@ -535,7 +566,9 @@ void TAdjustViewForm::ExportBatchToOnePDF(const std::string& fileName) {
   QApplication::restoreOverrideCursor();
 }
 
-void TAdjustViewForm::RealFontPrintAllForms() {
+void TAdjustViewForm::RealFontPrintAllForms() { RealFontPrintBatch(false); }
+
+void TAdjustViewForm::RealFontPrintBatch(bool dataFiles) {
   const auto& choose = HooksOf<PrintingHooks>().Installed().ChoosePrinterFonts;
   if (!choose) return;
   PrinterFontChoice choice;
@@ -546,9 +579,10 @@ void TAdjustViewForm::RealFontPrintAllForms() {
     BreakOff->hide();
     return;
   }
-  for (int form = 0; form < static_cast<int>(composer_.FormRefList.size()) && !BreakOff->Interrupted;
-       ++form) {
-    ShownFormIndex = form;
+  const int parts =
+      static_cast<int>(dataFiles ? composer_.DataFileList.size() : composer_.FormRefList.size());
+  for (int part = 0; part < parts && !BreakOff->Interrupted; ++part) {
+    (dataFiles ? ShownDataFileIndex : ShownFormIndex) = part;
     CurrentPage = 1;
     ShowPage();
     PrintPagesInPrinterFonts(choice.Port, choice.Model, 1, 1, PageCount);
@@ -567,24 +601,16 @@ void TAdjustViewForm::RunBatchButton(int tag) {
   switch (tag) {
     case 0:
     case 2:
-      if (!manyFiles) {
+      if (manyFiles)
+        PrintAllDataFiles(tag == 2);
+      else
         PrintAllForms(tag == 2);
-        break;
-      }
-      for (int file = 0; file < static_cast<int>(composer_.DataFileList.size()); ++file) {
-        ShownDataFileIndex = file;
-        PrintAllForms(tag == 2);
-      }
       break;
     case 1:
-      if (!manyFiles) {
+      if (manyFiles)
+        RealFontPrintAllDataFiles();
+      else
         RealFontPrintAllForms();
-        break;
-      }
-      for (int file = 0; file < static_cast<int>(composer_.DataFileList.size()); ++file) {
-        ShownDataFileIndex = file;
-        RealFontPrintAllForms();
-      }
       break;
     case 3: ExportBatchToOnePDFWithDialog(); break;
     case 4: ExportBatchToOneWordWithDialog(); break;

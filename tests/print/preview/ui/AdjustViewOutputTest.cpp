@@ -39,15 +39,7 @@ class AdjustViewOutputTest : public test::ComposerTest {
  protected:
   void SetUp() override {
     ComposerTest::SetUp();
-    for (int form = 1; form <= 2; ++form) {
-      AddForm(form, form == 1 ? "INV" : "PKG", {{"LineHeight", Variant(5.0)}, {"BodyHeight", Variant(9.0)}});
-      AddEntry(form, 1,
-               {{"Attribute", Variant(std::string("B"))},
-                {"Type", Variant(std::string("I"))},
-                {"VPos", Variant(100.0)}});
-      AddField(form, 1, {{"HPos", Variant(10.0)}, {"PrintWidth", Variant(0.0)}});
-      AddField(form, 2, {{"HPos", Variant(30.0)}, {"PrintWidth", Variant(0.0)}});
-    }
+    AddTwoItemForms();
     for (int i = 1; i <= 6; ++i) AddItem(work, {std::to_string(i), "GOODS" + std::to_string(i)});
     Global.CanExport = true;
     Global.CanPrint = true;
