@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include "filemgr/ui/FileMgrQueryFrm.h"
+#include "filemgr/ui/LoadFileMgrDataFrm.h"
 
 #include "common/Customers.h"
 #include "common/CustomsResponses.h"
@@ -494,6 +495,18 @@ void TFileMgrQueryFrm::RestoreDefaultColumns() {
   ApplyFileMgrColumnSwitches(columns_, true);
   ApplyFileMgrColumnTitles(columns_, Global.IEType);
   ShowGridColumns();
+}
+
+void TFileMgrQueryFrm::LoadFileMgrData() {
+  PostAndCheckCurrentFile();
+  if (!list_->Active()) return;
+  const std::vector<std::string> selected = FileManagerDBGrid->SelectedRows();
+  const DataSetEvents events = list_->DetachEvents();
+  TLoadFileMgrDataFrm form(*list_, selected, selected.size() < 2 ? LoadScope::Listed : LoadScope::Selected,
+                           false, this);
+  const bool ran = form.exec() == QDialog::Accepted && form.Done() > 0;
+  list_->RestoreEvents(events);
+  if (ran) ReopenKeepingRow();
 }
 
 void TFileMgrQueryFrm::SelectAllRows() {

@@ -608,6 +608,9 @@ void TFileMgrQueryFrm::BuildMenu() {
     RefreshFileList();
   });
   item(tools, "ChangeFieldItem", "更改欄位資料", [this] { ChangeFieldData(); });
+  item(tools, "LoadMgrItem", "填補檔案管理資訊", [this] {
+    LoadFileMgrData();
+  })->setShortcut(QKeySequence("Ctrl+Alt+M"));
   item(tools, "ClearReadOnlyItem", "設定檔案屬性為可讀寫", [this] {
     if (PostAndCheckCurrentFile()) ClearDBDReadOnly(*list_);
   });

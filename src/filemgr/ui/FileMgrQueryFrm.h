@@ -79,6 +79,9 @@ class TFileMgrQueryFrm : public QDialog {
   void MoveRows(bool toQueryFile, bool all);
   void SetSingleOKDate();
   void ChangeFieldData();
+  // 填補檔案管理資訊 over the listed rows, or the chosen ones when two or
+  // more are chosen; the list is read again after a run.
+  void LoadFileMgrData();
   void SearchAndOpen();
   void StartNewFile();
   void AddExistingFiles();
