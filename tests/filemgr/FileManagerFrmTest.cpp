@@ -13,15 +13,20 @@
 #include "common/Global.h"
 #include "common/tables/RegistryTables.h"
 #include "common/ui/MKGrid.h"
+#include "filemgr/DataFileBytes.h"
 #include "filemgr/FileMgrHooks.h"
 #include "filemgr/FilterMemory.h"
+#include "filemgr/RegistryRowFromDBD.h"
 #include "filemgr/ui/FileManagerFrm.h"
+#include "formats/datasave/DataSaveServices.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "shell/mainwindow/ui/VYRFrm.h"
 #include "support/DbTestSupport.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr {
 namespace {
@@ -68,6 +73,29 @@ class FileManagerFrmTest : public test::MainDatabaseTest {
     InstallHook(&FileMgrHooks::UpdateFileMgrRowFromDBD, {});
     InstallHook(&DataFileHooks::RegisterDBDFile, {});
     MainDatabaseTest::TearDown();
+  }
+
+  // Data files in the test folder holding a customer, chosen in the add
+  // command's dialog.
+  std::vector<std::string> ChooseFiles(const std::vector<std::string>& names) {
+    Global.Roles.EY[93] = 10093;
+    std::vector<std::string> paths;
+    for (const std::string& name : names) {
+      test::DataFileBytes file("I");
+      file.Entries({{10093, "NEWCO"}});
+      paths.push_back(WriteFile(name + ".DBD", file.bytes));
+    }
+    InstallHook(&FileMgrHooks::ChooseDataFiles, [paths](const OpenDialogRequest&, int&) { return paths; });
+    return paths;
+  }
+  std::string RowsOf(const std::string& name, const char* column) {
+    Query rows(MainDatabaseName());
+    rows.SetSQL("Select * from `FileMgr` Where (`FileName` = :n)");
+    rows.ParamByName("n").SetAsString(name);
+    rows.Open();
+    std::string values;
+    for (rows.First(); !rows.Eof(); rows.Next()) values += rows.FieldByName(column).AsString() + ";";
+    return values;
   }
 
   static std::string Listed(TFileManagerFrm& form) {
@@ -142,6 +170,77 @@ TEST_F(FileManagerFrmTest, PressingDOnTheMainWindowOpensTheTableWindowInLocalMod
   EXPECT_EQ(shown, "TFileManagerFrm");
   EXPECT_EQ(listed, 4);
   EXPECT_TRUE(ui->Messages().empty());
+}
+
+// Adding a registered file asks whether to read it again; either way it
+// keeps its one row, and Yes reads it.
+TEST_F(FileManagerFrmTest, AnAddedFileThatIsRegisteredAsksToReloadAndKeepsOneRow) {
+  InstallHook(&FileMgrHooks::UpdateFileMgrRowFromDBD, UpdateFileMgrRowFromDBD);
+  ChooseFiles({"again"});
+  TFileManagerFrm form(0);
+  form.RefreshFileList();
+  form.AddExistingFiles();
+  EXPECT_EQ(RowsOf("again", "Customer"), "NEWCO;");
+  EXPECT_TRUE(ui->Messages().empty());
+  Query rename(MainDatabaseName());
+  rename.SetSQL("Update `FileMgr` Set `Customer` = 'OLD' Where (`FileName` = 'again')");
+  rename.ExecSQL();
+  ui->Answer(mrNo);
+  form.AddExistingFiles();
+  EXPECT_EQ(RowsOf("again", "Customer"), "OLD;");
+  ui->Answer(mrYes);
+  form.AddExistingFiles();
+  EXPECT_EQ(RowsOf("again", "Customer"), "NEWCO;");
+  EXPECT_EQ(ui->Messages().size(), 2u);
+}
+
+// The stop button pressed while the second of three files is registered
+// ends the command after it; both stay registered.
+TEST_F(FileManagerFrmTest, TheStopButtonEndsAddingAfterTheFileAtWork) {
+  ChooseFiles({"one", "two", "three"});
+  TFileManagerFrm form(0);
+  form.RefreshFileList();
+  auto* stop = form.findChild<QPushButton*>("StopBtn");
+  int reads = 0;
+  bool stopShown = false;
+  InstallHook(&FileMgrHooks::UpdateFileMgrRowFromDBD,
+              [&](DataSet& rows, const std::string& path, std::string& ieType) {
+                stopShown = stop->isVisibleTo(&form);
+                if (++reads == 2) QMetaObject::invokeMethod(stop, "click", Qt::QueuedConnection);
+                return UpdateFileMgrRowFromDBD(rows, path, ieType);
+              });
+  form.AddExistingFiles();
+  EXPECT_EQ(reads, 2);
+  EXPECT_TRUE(stopShown);
+  EXPECT_FALSE(stop->isVisibleTo(&form));
+  EXPECT_EQ(RowsOf("one", "Customer") + RowsOf("two", "Customer") + RowsOf("three", "Customer"),
+            "NEWCO;NEWCO;");
+  EXPECT_EQ(form.RowCount(), 6);
+}
+
+// A content-search hit in a file without a registry row opens it for the
+// logged-in operator as an undecided customer's.
+TEST_F(FileManagerFrmTest, ASearchHitInAnUnregisteredFileOpensAsUndecided) {
+  test::ScopedHooks hooks;
+  hooks.Install(&DataSaveServices::MakeWorkTables, [](const std::string&, bool, bool) { return true; });
+  hooks.Install(&DataSaveServices::ReadDBDFile,
+                [](const std::string&, const std::string&, bool, bool) { return true; });
+  Global.IEType = "E";
+  Global.WorkDataPath = Folder() + "Data/";
+  const std::string path = WriteFile("loose.DBD");
+  InstallHook(&FileMgrHooks::SearchDataFiles, [path](DataSet&) { return DataFileSearchHit{path, 2, 3, 4}; });
+  TFileManagerFrm form(0);
+  form.RefreshFileList();
+  form.SearchAndOpen();
+  EXPECT_TRUE(form.Result.Ok);
+  EXPECT_EQ(form.Result.Kind, 2);
+  EXPECT_EQ(form.Result.Row, 3);
+  EXPECT_EQ(Global.OpenDataPath, path);
+  const TDBDInfo& slot = Global.WorkFileSlots[0];
+  EXPECT_EQ(slot.Customer, "未定"_b5);
+  EXPECT_EQ(slot.Operator, "ANN");
+  EXPECT_EQ(slot.IEType, "E");
+  EXPECT_EQ(RowsOf("loose", "FileName"), "");
 }
 
 }  // namespace

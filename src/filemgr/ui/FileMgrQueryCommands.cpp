@@ -317,6 +317,7 @@ void TFileMgrQueryFrm::AddExistingFiles() {
   const std::vector<std::string> paths = InstalledFileMgrHooks().ChooseDataFiles(request, filterIndex);
   if (paths.empty()) return;
   stopRequested_ = false;
+  StopBtn->show();
   FileManagerDBGrid->setEnabled(false);
   FileManagerDBGrid->ClearSelectedRows();
   const DataSetEvents events = list_->DetachEvents();
@@ -330,6 +331,7 @@ void TFileMgrQueryFrm::AddExistingFiles() {
     if (stopRequested_) break;
   }
   list_->RestoreEvents(events);
+  StopBtn->hide();
   FileManagerDBGrid->setEnabled(true);
   if (!last.IEType.empty()) {
     const int index = IETypeComboIndexOfLetter(last.IEType);

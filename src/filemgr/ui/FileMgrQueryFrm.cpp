@@ -535,9 +535,13 @@ void TFileMgrQueryFrm::BuildControls() {
   OkBBtn = CaptionButton(this, "OkBBtn", "確  定 &O");
   SelectAllBtn = CaptionButton(this, "SelectAllBtn", "全 選 &L");
   ExitBBtn = CaptionButton(this, "ExitBBtn", "離開 &X");
+  // Shown while files are added: a click takes effect between two files.
+  StopBtn = CaptionButton(this, "StopBtn", "要中止執行，請按此按鈕。", false);
+  StopBtn->hide();
   for (QPushButton* button :
-       {OpenBBtn, NewBBtn, CopyBBtn, DeleteBBtn, Open2ndBBtn, OkBBtn, SelectAllBtn, ExitBBtn})
+       {OpenBBtn, NewBBtn, CopyBBtn, DeleteBBtn, Open2ndBBtn, OkBBtn, SelectAllBtn, ExitBBtn, StopBtn})
     bottom->addWidget(button);
+  connect(StopBtn, &QPushButton::clicked, this, [this] { stopRequested_ = true; });
   layout->addLayout(bottom);
   const bool picking = callMode_ == 1 || callMode_ == 2;
   for (QPushButton* button : {OpenBBtn, NewBBtn, CopyBBtn, DeleteBBtn}) button->setVisible(!picking);

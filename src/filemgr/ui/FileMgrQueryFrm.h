@@ -175,6 +175,7 @@ class TFileMgrQueryFrm : public QDialog {
   QLabel* CountPanel = nullptr;
   QPushButton *OpenBBtn = nullptr, *Open2ndBBtn = nullptr, *NewBBtn = nullptr, *CopyBBtn = nullptr;
   QPushButton *DeleteBBtn = nullptr, *OkBBtn = nullptr, *SelectAllBtn = nullptr, *ExitBBtn = nullptr;
+  QPushButton* StopBtn = nullptr;
   QMenu* popupMenu_ = nullptr;
   QAction *queryFileAction_ = nullptr, *moveToAction_ = nullptr, *moveAllToAction_ = nullptr;
   QAction *moveBackAction_ = nullptr, *moveAllBackAction_ = nullptr, *newFileAction_ = nullptr;
