@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "common/DataFileHooks.h"
+#include "common/DateFormats.h"
 #include "common/Global.h"
 #include "common/tables/RegistryTables.h"
 #include "common/ui/MKGrid.h"
@@ -241,6 +244,39 @@ TEST_F(FileManagerFrmTest, ASearchHitInAnUnregisteredFileOpensAsUndecided) {
   EXPECT_EQ(slot.Operator, "ANN");
   EXPECT_EQ(slot.IEType, "E");
   EXPECT_EQ(RowsOf("loose", "FileName"), "");
+}
+
+// Leaving a filter edit filters: a date is read and shown in the display
+// form, a text that is no date is said and bounds nothing, and entering an
+// empty "to" edit takes the "from" text.
+TEST_F(FileManagerFrmTest, FilterEditsFilterWhenLeftChanged) {
+  Query dated(MainDatabaseName());
+  dated.SetSQL("Update `FileMgr` Set `AppDate` = '2026-03-05' Where (`FileName` = 'B2')");
+  dated.ExecSQL();
+  Global.Settings.Texts["GlobalSortFName"] = "FileName";
+  TFileManagerFrm form(0);
+  form.RefreshFileList();
+  const auto type = [](QLineEdit* edit, const char* text) {
+    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QApplication::sendEvent(edit, &in);
+    if (text) edit->setText(text);
+    QApplication::sendEvent(edit, &out);
+  };
+  auto* from = form.findChild<QLineEdit*>("AppDateFromEdit");
+  type(from, "1150305");
+  EXPECT_EQ(from->text(), QtFromBig5(DateToDisplayText(EncodeDate(2026, 3, 5))));
+  EXPECT_EQ(Listed(form), "B2 ");
+  type(from, "115/13/45");
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].Text, "115/13/45 日期錯誤 !");
+  EXPECT_EQ(from->text(), "115/13/45");
+  EXPECT_EQ(form.RowCount(), 4);
+  from->clear();
+  type(form.findChild<QLineEdit*>("FileFromEdit"), "C");
+  auto* to = form.findChild<QLineEdit*>("FileToEdit");
+  type(to, nullptr);
+  EXPECT_EQ(to->text(), "C");
+  EXPECT_EQ(Listed(form), "C3 ");
 }
 
 }  // namespace

@@ -707,7 +707,7 @@ bool TFileMgrQueryFrm::eventFilter(QObject* object, QEvent* event) {
     text = Trim(text);
     if (text == Trim(enterText_)) return false;
     TDateTime date = 0;
-    if (!text.empty() && ParseDateText(text, date)) edit->setText(QtFromBig5(DateToDisplayText(date)));
+    if (!text.empty() && ParseDateText(text, date, true)) edit->setText(QtFromBig5(DateToDisplayText(date)));
   } else if (text == enterText_) {
     return false;
   }
