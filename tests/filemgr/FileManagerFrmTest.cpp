@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +18,7 @@
 #include "common/Global.h"
 #include "common/tables/RegistryTables.h"
 #include "common/ui/MKGrid.h"
+#include "edi/etrade/ui/SearchCustomerFrm.h"
 #include "filemgr/DataFileBytes.h"
 #include "filemgr/FileMgrHooks.h"
 #include "filemgr/FilterMemory.h"
@@ -74,6 +77,8 @@ class FileManagerFrmTest : public test::MainDatabaseTest {
     InstallHook(&FileMgrHooks::ChooseFolder, {});
     InstallHook(&FileMgrHooks::InputText, {});
     InstallHook(&FileMgrHooks::UpdateFileMgrRowFromDBD, {});
+    InstallHook(&FileMgrHooks::SearchCustomer, {});
+    InstallHook(&FileMgrHooks::EditCustomers, {});
     InstallHook(&DataFileHooks::RegisterDBDFile, {});
     MainDatabaseTest::TearDown();
   }
@@ -277,6 +282,55 @@ TEST_F(FileManagerFrmTest, FilterEditsFilterWhenLeftChanged) {
   type(to, nullptr);
   EXPECT_EQ(to->text(), "C");
   EXPECT_EQ(Listed(form), "C3 ");
+}
+
+// The customer search gets the combo's customers and its choice filters;
+// the maintenance window gets the chosen customer, and customers it added
+// come into the combo.
+TEST_F(FileManagerFrmTest, TheCustomerSearchChoosesAndTheMaintenanceRefillsTheCombo) {
+  Global.CustomerCodeWidth = 8;
+  const auto addCustomer = [](const char* code) {
+    Query insert(MainDatabaseName());
+    insert.SetSQL("Insert Into `Customer` (`Code`, `CName`) Values (:c, 'name')");
+    insert.ParamByName("c").SetAsString(code);
+    insert.ExecSQL();
+  };
+  addCustomer("CAT");
+  addCustomer("bee");
+  std::vector<std::string> offered;
+  InstallHook(&FileMgrHooks::SearchCustomer, [&](const std::vector<std::string>& lines) {
+    offered = lines;
+    return std::string("CAT ");
+  });
+  std::string edited;
+  InstallHook(&FileMgrHooks::EditCustomers, [&](const std::string& code) {
+    edited = code;
+    addCustomer("NEWC");
+    return true;
+  });
+  TFileManagerFrm form(0);
+  form.RefreshFileList();
+  form.findChild<QPushButton*>("SearchBtn")->click();
+  EXPECT_EQ(offered, (std::vector<std::string>{"CAT      name", "bee      name"}));
+  EXPECT_EQ(Listed(form), "A1 ");
+  EXPECT_EQ(Global.FileMgrFilterCustomer, "CAT");
+  form.findChild<QPushButton*>("EditCustomerSBtn")->click();
+  EXPECT_EQ(edited, "CAT");
+  auto* combo = form.findChild<QComboBox*>("CustomerCBox");
+  EXPECT_EQ(combo->count(), 4);
+  EXPECT_EQ(combo->currentText(), "CAT      name");
+}
+
+TEST_F(FileManagerFrmTest, TheInstalledCustomerSearchHandsBackTheChosenCode) {
+  Global.CustomerCodeWidth = 8;
+  InstallFileManagerForms();
+  QTimer::singleShot(0, [] {
+    auto* search = qobject_cast<TSearchCustomerFrm*>(QApplication::activeModalWidget());
+    if (!search) return;
+    search->findChild<QListWidget*>("CustAllListBox")->setCurrentRow(1);
+    search->findChild<QPushButton*>("OkBtn")->click();
+  });
+  EXPECT_EQ(InstalledFileMgrHooks().SearchCustomer({"CAT      name", "bee      name"}), "bee");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "filemgr/ui/FileMgrQueryFrm.h"
 
+#include "edi/etrade/ui/SearchCustomerFrm.h"
 #include "filemgr/ui/FileManagerFrm.h"
 #include "formats/exchange/ExchangeImport.h"
 
@@ -283,7 +284,13 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
   SetIETypePickList(nullptr, &types);
   FillCombo(IETypeCBox, types, CurrentIETypeIndex());
   label("客戶名稱", 0, 0);
-  grid->addWidget(CustomerCBox, 0, 1);
+  auto* customerRow = new QHBoxLayout;
+  customerRow->addWidget(CustomerCBox, 1);
+  SearchBtn = CaptionButton(top, "SearchBtn", "搜尋客戶名稱", false);
+  EditCustomerSBtn = CaptionButton(top, "EditCustomerSBtn", "客戶資料維護", false);
+  customerRow->addWidget(SearchBtn);
+  customerRow->addWidget(EditCustomerSBtn);
+  grid->addLayout(customerRow, 0, 1);
   label("經辦人員", 1, 0);
   grid->addWidget(OPNameCBox, 1, 1);
   label("進出口別", 0, 2);
@@ -471,11 +478,9 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
   setDateButton("SetGenDateBtn", "設定預設接單日期", "Gen", CreateDateFromEdit, CreateDateToEdit,
                 "DefaultGenDateBtn", 11);
 
-  connect(CustomerCBox, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
-    RefreshFileList();
-    Global.FileMgrFilterCustomer =
-        Trim(Big5SafeHead(Big5FromQt(CustomerCBox->currentText()), Global.CustomerCodeWidth));
-  });
+  connect(CustomerCBox, QOverload<int>::of(&QComboBox::activated), this, [this](int) { CustomerChosen(); });
+  connect(SearchBtn, &QPushButton::clicked, this, [this] { SearchCustomer(); });
+  connect(EditCustomerSBtn, &QPushButton::clicked, this, [this] { EditCustomers(); });
   connect(OPNameCBox, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
     RefreshFileList();
     Global.FileMgrFilterOperator = Trim(std::string(Big5SafeHead(Big5FromQt(OPNameCBox->currentText()), 8)));
@@ -669,6 +674,30 @@ void TFileMgrQueryFrm::AttachQueryEvents() {
     rows.RestoreEvents(events);
     self->FileManagerDBGrid->DataChanged();
   };
+}
+
+void TFileMgrQueryFrm::CustomerChosen() {
+  RefreshFileList();
+  Global.FileMgrFilterCustomer =
+      Trim(Big5SafeHead(Big5FromQt(CustomerCBox->currentText()), Global.CustomerCodeWidth));
+}
+
+void TFileMgrQueryFrm::SearchCustomer() {
+  std::vector<std::string> lines;
+  for (int i = 1; i < CustomerCBox->count(); ++i) lines.push_back(Big5FromQt(CustomerCBox->itemText(i)));
+  const std::string code = Trim(InstalledFileMgrHooks().SearchCustomer(lines));
+  if (code.empty()) return;
+  for (int i = 1; i < CustomerCBox->count(); ++i)
+    if (Trim(Big5SafeHead(Big5FromQt(CustomerCBox->itemText(i)), Global.CustomerCodeWidth)) == code) {
+      CustomerCBox->setCurrentIndex(i);
+      CustomerChosen();
+      return;
+    }
+}
+
+void TFileMgrQueryFrm::EditCustomers() {
+  PostAndCheckCurrentFile();
+  if (InstalledFileMgrHooks().EditCustomers(ChosenCustomer())) ReloadCustomerCombo();
 }
 
 void TFileMgrQueryFrm::ReloadCustomerCombo() {
@@ -918,6 +947,11 @@ void InstallFileManagerForms() {
               [](int databaseMode) { return ShowFileManagerWindow(databaseMode); });
   InstallDataFileSearchForm();
   InstallHook(&FileMgrHooks::UpdateFileMgrRowFromDBD, UpdateFileMgrRowFromDBD);
+  InstallHook(&FileMgrHooks::SearchCustomer, [](const std::vector<std::string>& lines) {
+    TSearchCustomerFrm form(QApplication::activeModalWidget());
+    form.SetCustomerList(lines);
+    return form.exec() == QDialog::Accepted ? form.CustomerCode : std::string();
+  });
   InstallHook(&DataFileHooks::RegisterDBDFile, RegisterDBDFileFromHeader);
   InstallHook(&exchange::ExchangeImportHooks::FillFileMgrRow, FillImportedFileMgrRow);
   InstallHook(&FileMgrHooks::ChooseDataFiles, [](const OpenDialogRequest& request, int& filterIndex) {
