@@ -333,5 +333,49 @@ TEST_F(FileManagerFrmTest, TheInstalledCustomerSearchHandsBackTheChosenCode) {
   EXPECT_EQ(InstalledFileMgrHooks().SearchCustomer({"CAT      name", "bee      name"}), "bee");
 }
 
+// Showing the window selects the open data file's row, the login
+// operator's first; an automation start registers a file that has none.
+TEST_F(FileManagerFrmTest, ShowingSelectsTheOpenFilesRowAndAnAutomationStartRegistersIt) {
+  Global.Settings.Texts["GlobalSortFName"] = "FileName";
+  for (const char* op : {"BEN", "ANN", "CAL"}) {
+    Query open(MainDatabaseName());
+    open.SetSQL("Insert Into `FileMgr` (`FilePath`, `FileName`, `OPName`) Values (:p, 'open', :o)");
+    open.ParamByName("p").SetAsString(Folder());
+    open.ParamByName("o").SetAsString(op);
+    open.ExecSQL();
+  }
+  Global.OpenDataFolder = Folder();
+  Global.OpenDataName = "open.DBD";
+  Global.OpenDataPath = Folder() + "open.DBD";
+  const auto selected = [](TFileManagerFrm& form) {
+    std::string names;
+    DataSet& rows = form.Rows();
+    for (const std::string& mark : form.Grid()->SelectedRows()) {
+      rows.GotoBookmark(mark);
+      names += rows.FieldByName("FileName").AsString() + "/" + rows.FieldByName("OPName").AsString() + " ";
+    }
+    return names;
+  };
+  {
+    TFileManagerFrm form(0);
+    form.show();
+    EXPECT_EQ(selected(form), "open/ANN ");
+    form.reject();
+  }
+
+  ChooseFiles({"auto"});
+  Global.OpenDataFolder = Folder();
+  Global.OpenDataName = "auto.DBD";
+  Global.OpenDataPath = Folder() + "auto.DBD";
+  Global.CommandLine.DBT = "VYRI0001";
+  Global.CommandLine.DBD = Global.OpenDataPath;
+  InstallHook(&FileMgrHooks::UpdateFileMgrRowFromDBD, UpdateFileMgrRowFromDBD);
+  TFileManagerFrm form(0);
+  form.show();
+  EXPECT_EQ(selected(form), "auto/ANN ");
+  EXPECT_EQ(RowsOf("auto", "Customer"), "NEWCO;");
+  form.reject();
+}
+
 }  // namespace
 }  // namespace vyr

@@ -25,6 +25,7 @@
 #include "common/Customers.h"
 #include "common/CustomsResponses.h"
 #include "common/DataFileHooks.h"
+#include "common/DataFilePaths.h"
 #include "common/DatabaseErrors.h"
 #include "common/DateFormats.h"
 #include "common/Dates.h"
@@ -60,6 +61,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -288,6 +290,24 @@ void TFileMgrQueryFrm::ShowRegisteredFile(const std::string& folder, const std::
   }
   FileManagerDBGrid->ClearSelectedRows();
   FileManagerDBGrid->DataChanged();
+}
+
+void TFileMgrQueryFrm::EnsureCurrentFileListed() {
+  const std::string folder = Global.OpenDataFolder, name = RemoveDBDExt(Global.OpenDataName);
+  if (!list_->Active() || name.empty() || !FolderExists(folder)) return;
+  // A run started on a master form and a data file may open a file the
+  // registry never saw.
+  if (!Global.CommandLine.DBT.empty() && !Global.CommandLine.DBD.empty()) {
+    const DataSetEvents events = list_->DetachEvents();
+    const RegisteredFile file = RegisterExistingFile(Global.OpenDataPath, ChosenCustomer(), false);
+    list_->RestoreEvents(events);
+    if (file.Ok && !file.Existed) RefreshFileList();
+  }
+  FileManagerDBGrid->ClearSelectedRows();
+  if (LocateFileMgrRowOfUser(*list_, folder, name, Global.OPName) ||
+      LocateFileMgrRow(*list_, folder, name, false)) {
+    FileManagerDBGrid->SelectCurrentRow();
+  }
 }
 
 void TFileMgrQueryFrm::ClearAllFilters() {

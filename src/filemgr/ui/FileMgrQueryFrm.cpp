@@ -912,6 +912,7 @@ void TFileMgrQueryFrm::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   if (!list_->Active()) RefreshFileList();
+  EnsureCurrentFileListed();
   std::string folder;
   responseDocsFound_ = FindResponseDocsFolder(folder);
   fetchEDIAction_->setVisible(responseDocsFound_);

@@ -86,6 +86,9 @@ class TFileMgrQueryFrm : public QDialog {
   void StartNewFile();
   void AddExistingFiles();
   void OpenThroughDialog();
+  // Selects the open data file's row (the login operator's first); a file
+  // opened by an automation start is registered first when it has no row.
+  void EnsureCurrentFileListed();
   void ClearAllFilters();
   // The customer search: the chosen customer becomes the combo's choice
   // and filters the list.
