@@ -16,6 +16,7 @@
 #include "common/DataFileHooks.h"
 #include "common/DateFormats.h"
 #include "common/Global.h"
+#include "common/SaveDialog.h"
 #include "common/tables/RegistryTables.h"
 #include "common/ui/MKGrid.h"
 #include "edi/etrade/ui/SearchCustomerFrm.h"
@@ -28,9 +29,11 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "shell/mainwindow/ui/VYRFrm.h"
+#include "shell/openfile/DataImportHooks.h"
 #include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
 
@@ -375,6 +378,75 @@ TEST_F(FileManagerFrmTest, ShowingSelectsTheOpenFilesRowAndAnAutomationStartRegi
   EXPECT_EQ(selected(form), "auto/ANN ");
   EXPECT_EQ(RowsOf("auto", "Customer"), "NEWCO;");
   form.reject();
+}
+
+// Files received from the GTM partner are offered when an account has a
+// receive folder: each is kept where the user says and the received one
+// moves into BAK/; a file given no place is passed over.
+TEST_F(FileManagerFrmTest, AddedGTMFilesAreKeptWhereTheUserSays) {
+  InstallHook(&FileMgrHooks::UpdateFileMgrRowFromDBD, UpdateFileMgrRowFromDBD);
+  const std::string gtm = Folder() + "gtm/", kept = Folder() + "kept/";
+  for (const std::string& folder : {gtm, kept}) std::filesystem::create_directories(ToFsPath(folder));
+  Global.HasGTMIDPSWTable = true;
+  Query account(MainDatabaseName());
+  account.SetSQL("Insert Into `GTMIDPSW` (`CName`, `RecvPath`) Values ('partner', :r)");
+  account.ParamByName("r").SetAsString(gtm);
+  account.ExecSQL();
+  std::vector<std::string> received = ChooseFiles({"gtm/r1", "gtm/r2"});
+  std::string firstFolder;
+  InstallHook(&FileMgrHooks::ChooseDataFiles, [&](const OpenDialogRequest& request, int&) {
+    firstFolder = request.InitialFolder;
+    return received;
+  });
+  std::vector<std::string> proposed;
+  InstallSaveDialog([&](const SaveDialogRequest& request) {
+    proposed.push_back(request.FileName);
+    return proposed.size() == 1 ? kept + "mine" : std::string();
+  });
+  TFileManagerFrm form(0);
+  form.RefreshFileList();
+  ui->Answer(mrYes);
+  form.AddExistingFiles();
+  InstallSaveDialog(nullptr);
+  EXPECT_EQ(firstFolder, gtm);
+  EXPECT_EQ(proposed, (std::vector<std::string>{"r1.DBD", "r2.DBD"}));
+  EXPECT_TRUE(std::filesystem::exists(ToFsPath(kept + "mine.DBD")));
+  EXPECT_TRUE(std::filesystem::exists(ToFsPath(gtm + "BAK/r1.DBD")));
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(received[0])));
+  EXPECT_TRUE(std::filesystem::exists(ToFsPath(received[1])));
+  EXPECT_EQ(RowsOf("mine", "FilePath"), kept + ";");
+  EXPECT_EQ(RowsOf("r1", "FilePath") + RowsOf("r2", "FilePath"), "");
+}
+
+// Exchange files chosen through their filter are added as the data files
+// they are read into, writable.
+TEST_F(FileManagerFrmTest, AddedExchangeFilesAreRegisteredAsTheirDataFiles) {
+  InstallHook(&FileMgrHooks::UpdateFileMgrRowFromDBD, UpdateFileMgrRowFromDBD);
+  Global.Roles.EY[93] = 10093;
+  const std::string xml = WriteFile("sent.XML", "<exchange/>");
+  InstallHook(&FileMgrHooks::ChooseDataFiles, [xml](const OpenDialogRequest&, int& filterIndex) {
+    filterIndex = 2;
+    return std::vector<std::string>{xml};
+  });
+  std::vector<std::string> read;
+  InstallHook(&ExchangeReaders::ReadVYRXMLFile,
+              [&](const std::string& file, const std::string& target, bool, bool) {
+                read.push_back(file + ">" + target);
+                test::DataFileBytes data("E");
+                data.Entries({{10093, "XCO"}});
+                WriteFile("sent.DBD", data.bytes);
+                std::filesystem::permissions(ToFsPath(target), std::filesystem::perms::owner_read);
+                return true;
+              });
+  TFileManagerFrm form(0);
+  form.RefreshFileList();
+  form.AddExistingFiles();
+  InstallHook(&ExchangeReaders::ReadVYRXMLFile, {});
+  EXPECT_EQ(read, std::vector<std::string>{xml + ">" + Folder() + "sent.DBD"});
+  EXPECT_EQ(RowsOf("sent", "Customer"), "XCO;");
+  EXPECT_NE(std::filesystem::status(ToFsPath(Folder() + "sent.DBD")).permissions() &
+                std::filesystem::perms::owner_write,
+            std::filesystem::perms::none);
 }
 
 }  // namespace

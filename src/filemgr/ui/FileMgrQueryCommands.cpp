@@ -327,22 +327,33 @@ void TFileMgrQueryFrm::ClearAllFilters() {
 void TFileMgrQueryFrm::AddExistingFiles() {
   if (Global.QueryFileInUse) return;
   PostAndCheckCurrentFile();
+  const std::string gtmFolder = GTMReceiveFolder();
+  const bool gtm =
+      !gtmFolder.empty() && ShowMessageBox("加入 GTM 檔案 ?"_b5, mtConfirmation, mbYes | mbNo) == mrYes;
   OpenDialogRequest request;
   request.Title = LocalizeWording("增加已存在的資料檔案 (可複選)"_b5);
-  request.Filter = LocalizeWording("資料檔(*.DBD)|*.DBD"_b5);
-  request.InitialFolder = Global.DefaultDataPath;
+  request.Filter =
+      LocalizeWording("資料檔(*.DBD)|*.DBD|VYRXML 資料檔(*.XML)|*.XML|VYRTXT 資料檔(*.TXT)|*.TXT"_b5);
+  request.InitialFolder = gtm ? gtmFolder : Global.DefaultDataPath;
   request.DefaultExtension = ".DBD";
   request.FileMustExist = true;
   int filterIndex = 1;
-  const std::vector<std::string> paths = InstalledFileMgrHooks().ChooseDataFiles(request, filterIndex);
-  if (paths.empty()) return;
+  const std::vector<std::string> chosen = InstalledFileMgrHooks().ChooseDataFiles(request, filterIndex);
+  if (chosen.empty()) return;
+  // Exchange files are added as the data files they are turned into.
+  const bool exchange = filterIndex == 2 || filterIndex == 3;
+  if (exchange) ConvertExchangeFilesToDBD(filterIndex, chosen);
+  std::vector<std::string> paths;
+  for (const std::string& path : chosen) paths.push_back(exchange ? RemoveFileExt(path) + ".DBD" : path);
   stopRequested_ = false;
   StopBtn->show();
   FileManagerDBGrid->setEnabled(false);
   FileManagerDBGrid->ClearSelectedRows();
   const DataSetEvents events = list_->DetachEvents();
   RegisteredFile last;
-  for (const std::string& path : paths) {
+  for (std::string path : paths) {
+    // A received file is kept where the user says, else passed over.
+    if (gtm && (path = SaveDataFileCopyAs(path)).empty()) continue;
     const RegisteredFile file = RegisterExistingFile(path, ChosenCustomer(), true);
     if (file.Ok) last = file;
     if (file.Ok && !file.Existed) ++rowCount_;
