@@ -13,7 +13,9 @@
 #include "common/MasterFormCodes.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
+#include "common/PathParts.h"
 #include "common/RegistryFieldMaps.h"
+#include "common/SaveDialog.h"
 #include "common/SettingsFiles.h"
 #include "common/TableRoutines.h"
 #include "common/Wording.h"
@@ -31,6 +33,7 @@
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
+#include "shell/openfile/DataImportHooks.h"
 
 namespace vyr {
 
@@ -475,6 +478,72 @@ bool ClearDBDReadOnly(DataSet& row) {
   if (!error) return true;
   ShowMessageBox("[" + path + "]\r\n" + Utf8ToBig5(error.message()), mtWarning, mbOK);
   return false;
+}
+
+std::string GTMReceiveFolder() {
+  if (!Global.HasGTMIDPSWTable) return {};
+  try {
+    Query accounts(MainDatabaseName());
+    accounts.SetSQL("Select `RecvPath` from `GTMIDPSW`");
+    accounts.Open();
+    for (accounts.First(); !accounts.Eof(); accounts.Next())
+      if (const std::string folder = Trim(accounts.FieldByName("RecvPath").AsString()); !folder.empty())
+        return AddPathBackslash(folder);
+  } catch (const DbError&) {
+  }
+  return {};
+}
+
+std::string SaveDataFileCopyAs(const std::string& path) {
+  std::string proposed = RemoveFileExt(NameOfPath(path));
+  const std::string work = Global.WorkSourcePath;
+  PrepareWorkFolder(work);
+  if (MakeWorkTables(work, true, true) && ReadDBDToFolder(path, work, true, false)) {
+    const std::string name = Trim(ReadEntryFieldIn(work, Global.Roles.EntryField("EZ97")));
+    if (!name.empty()) proposed = name;
+  }
+  PrepareWorkFolder(work);
+  SaveDialogRequest request;
+  request.Title = LocalizeWording("選擇存放的資料夾及檔案名稱"_b5);
+  request.InitialFolder = Global.DefaultDataPath;
+  request.Filter = LocalizeWording("DBD 檔案 (*.DBD)|*.DBD"_b5) + LocalizeWording("|所有檔案 [*.*]|*.*"_b5);
+  request.FileName = proposed + ".DBD";
+  std::string target = ShowSaveDialog(request);
+  if (target.empty()) return {};
+  if (ExtractFileExt(target).empty()) target += ".DBD";
+  std::error_code same;
+  // Kept where it was received: nothing to copy or move.
+  if (std::filesystem::equivalent(ToFsPath(path), ToFsPath(target), same)) return target;
+  std::string error;
+  if (!CopyOneFile(path, target, error)) {
+    ShowMessageBox("拷貝至 ["_b5 + target + "] 失敗 !"_b5 + "\r\n" + error, mtWarning, mbOK);
+    return {};
+  }
+  const std::string backup = FolderOfPath(path) + "BAK/";
+  std::error_code ignored;
+  std::filesystem::create_directories(ToFsPath(backup), ignored);
+  std::filesystem::remove(ToFsPath(backup + NameOfPath(path)), ignored);
+  std::filesystem::rename(ToFsPath(path), ToFsPath(backup + NameOfPath(path)), ignored);
+  return target;
+}
+
+bool ConvertExchangeFilesToDBD(int kind, const std::vector<std::string>& files) {
+  const ExchangeReaders& readers = InstalledExchangeReaders();
+  const auto& read = kind == 2 ? readers.ReadVYRXMLFile : readers.ReadVYRTextFile;
+  bool all = true;
+  for (const std::string& file : files) {
+    const std::string target = RemoveFileExt(file) + ".DBD";
+    bool made =
+        (kind == 2 || kind == 3) && read && read(file, target, false, false) && LocalFileExists(target);
+    if (made) {
+      std::error_code error;
+      std::filesystem::permissions(ToFsPath(target), std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::add, error);
+      made = !error;
+    }
+    all = all && made;
+  }
+  return all;
 }
 
 }  // namespace vyr

@@ -53,4 +53,19 @@ bool FileToolClearFieldAfterCopy(DataSet& row, const std::string& path, bool adv
 // (the read-only attribute cleared). False, reported, when it cannot.
 bool ClearDBDReadOnly(DataSet& row);
 
+// The receive folder of the GTM partner's account (GTMIDPSW); empty when
+// there is no such account or folder.
+std::string GTMReceiveFolder();
+
+// A file received from the GTM partner kept under a folder and name the
+// user chooses (proposed: the header's EZ97, else the file's name); the
+// received file then moves into BAK/ of its folder. The chosen path; empty
+// when cancelled or when the copy failed (said).
+std::string SaveDataFileCopyAs(const std::string& path);
+
+// Turns exchange files (kind 2 VYRXML, 3 VYRText) into data files of the
+// same name with ".DBD", made writable. True when every file was turned;
+// every file is tried.
+bool ConvertExchangeFilesToDBD(int kind, const std::vector<std::string>& files);
+
 }  // namespace vyr

@@ -11,6 +11,8 @@ HookSet<FileMgrHooks>& HooksOf<FileMgrHooks>() {
       [](DataSet&) { return DataFileSearchHit(); },
       [](DataSet&, const std::string&, std::string&) { return false; },
       [](const std::string&) {},
+      [](const std::vector<std::string>&) { return std::string(); },
+      [](const std::string&) { return false; },
   });
   return hooks;
 }

@@ -1,6 +1,7 @@
 // The dialogs the file manager's commands need of the front end: several
-// data files chosen at once, a folder, a line of text typed and the content
-// search form. Not installed: each answers as a cancelled dialog does.
+// data files chosen at once, a folder, a line of text typed, the content
+// search form and the customer search and maintenance. Not installed: each answers as a cancelled dialog
+// does.
 #pragma once
 
 #include <functional>
@@ -36,6 +37,12 @@ struct FileMgrHooks {
   // Lets the header editor work out the fields that follow from a header
   // entry of the open data file without showing itself. Default: nothing.
   std::function<void(const std::string& roleCode)> RunEntryHeadless;
+  // The customer search over the customer combo's lines (code padded to the
+  // code width, a blank, the name): the chosen code, empty when cancelled.
+  std::function<std::string(const std::vector<std::string>& lines)> SearchCustomer;
+  // The customer maintenance window, on code when one is chosen (else
+  // empty); true when customers were changed. Default: nothing changed.
+  std::function<bool(const std::string& code)> EditCustomers;
 };
 
 template <>

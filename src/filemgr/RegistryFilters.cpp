@@ -96,6 +96,16 @@ std::string FileMgrListTable() {
   return "FileMgr";
 }
 
+void OpenListedRowsOfFile(Query& rows, const std::string& folder, const std::string& name) {
+  rows.SetRequestLive(true);
+  rows.SetSQL("Select * from `" + FileMgrListTable() + "`");
+  rows.AddSQL("Where (`FilePath` = :iFP)");
+  rows.AddSQL(" and  (`FileName` = :iFN)");
+  rows.ParamByName("iFP").SetAsString(folder);
+  rows.ParamByName("iFN").SetAsString(name);
+  rows.Open();
+}
+
 void AddRangeCondition(FileMgrFilter& filter, const std::string& column, const std::string& from,
                        const std::string& to) {
   const std::string c = BackquoteFieldList(column);

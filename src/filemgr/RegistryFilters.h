@@ -67,6 +67,10 @@ struct FileMgrFilter {
 // browsed, else FileMgr.
 std::string FileMgrListTable();
 
+// Opens rows, live, on the rows of the registry table in use that hold the
+// data file of folder and name (compared exactly).
+void OpenListedRowsOfFile(Query& rows, const std::string& folder, const std::string& name);
+
 // The filter of the panel. Users without CanAgent see only their own rows,
 // or their team's when they have one, whatever the operator combo says.
 FileMgrFilter BuildFileMgrFilter(const FileMgrFilterInput& input, bool selectRows);

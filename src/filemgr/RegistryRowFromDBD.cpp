@@ -328,13 +328,7 @@ bool RegisterDBDFileFromHeader(const std::string& path) {
   const DataFilePathParts parts = SplitRegistryPath(path);
   try {
     Query rows(MainDatabaseName());
-    rows.SetRequestLive(true);
-    rows.SetSQL("Select * from `" + FileMgrListTable() + "`");
-    rows.AddSQL("Where (`FilePath` = :iFP)");
-    rows.AddSQL(" and  (`FileName` = :iFN)");
-    rows.ParamByName("iFP").SetAsString(parts.Folder);
-    rows.ParamByName("iFN").SetAsString(parts.Name);
-    rows.Open();
+    OpenListedRowsOfFile(rows, parts.Folder, parts.Name);
     if (rows.IsEmpty()) {
       rows.Append();
       rows.FieldByName("FilePath").SetAsString(parts.Folder);

@@ -124,17 +124,6 @@ bool MoveRowDataFile(const std::string& oldPath, const std::string& newPath) {
   return false;
 }
 
-// The header text of a registry value.
-std::string HeaderTextOf(DataSet& row, const std::string& column, const std::string& value) {
-  const bool importDate = column == "ImportDate" && row.FieldByName("IEType").AsString() != "E";
-  if (column == "AppDate" || column == "IEDate" || column == "CreateDate" || importDate) {
-    Field& date = row.FieldByName(column);
-    return date.IsNull() ? std::string() : FileMgrHeaderDateText(date.AsDateTime());
-  }
-  if (column == "AppNo") return FileMgrHeaderDeclNoText(value);
-  return value;
-}
-
 // A header table opened for the write-back: the open data file's own work
 // folder, or the work folder Source into which another file is read.
 class HeaderTarget {
@@ -227,7 +216,7 @@ void WriteBackHeaderValues(DataSet& row, const FileMgrRowSnapshot& snapshot, con
     const std::string& column = snapshot.Names[i];
     const int entryNo = FileMgrFieldToEntryNo(column);
     if (entryNo <= 0) continue;
-    std::string text = HeaderTextOf(row, column, snapshot.New[i]);
+    std::string text = FileMgrHeaderText(row, column, snapshot.New[i]);
     DataSet* entry = target.Entry(snapshot.New[i]);
     if (!entry) return;
     if (column == "Customer") {
@@ -271,6 +260,16 @@ void WriteBackHeaderValues(DataSet& row, const FileMgrRowSnapshot& snapshot, con
 }
 
 }  // namespace
+
+std::string FileMgrHeaderText(DataSet& row, const std::string& column, const std::string& value) {
+  const bool importDate = column == "ImportDate" && row.FieldByName("IEType").AsString() != "E";
+  if (column == "AppDate" || column == "IEDate" || column == "CreateDate" || importDate) {
+    Field& date = row.FieldByName(column);
+    return date.IsNull() ? std::string() : FileMgrHeaderDateText(date.AsDateTime());
+  }
+  if (column == "AppNo") return FileMgrHeaderDeclNoText(value);
+  return value;
+}
 
 void SnapshotFileMgrRow(DataSet& row, FileMgrRowSnapshot& snapshot) {
   snapshot.Names.clear();

@@ -27,6 +27,10 @@ struct FileMgrRowSnapshot {
 
 void SnapshotFileMgrRow(DataSet& row, FileMgrRowSnapshot& snapshot);
 
+// The header text of a registry column's value (value: the column's text):
+// dates in the header's layout, the declaration number under its mask.
+std::string FileMgrHeaderText(DataSet& row, const std::string& column, const std::string& value);
+
 // The check before a post; false refuses it (the row stays in edit).
 // customerAdded: a customer missing from table Customer was added.
 bool CheckFileMgrRowBeforePost(DataSet& row, FileMgrRowSnapshot& snapshot, bool& customerAdded);

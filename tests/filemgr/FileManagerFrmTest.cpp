@@ -4,24 +4,38 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "common/DataFileHooks.h"
+#include "common/DateFormats.h"
 #include "common/Global.h"
+#include "common/SaveDialog.h"
 #include "common/tables/RegistryTables.h"
 #include "common/ui/MKGrid.h"
+#include "edi/etrade/ui/SearchCustomerFrm.h"
+#include "filemgr/DataFileBytes.h"
 #include "filemgr/FileMgrHooks.h"
 #include "filemgr/FilterMemory.h"
+#include "filemgr/RegistryRowFromDBD.h"
 #include "filemgr/ui/FileManagerFrm.h"
+#include "formats/datasave/DataSaveServices.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "shell/mainwindow/ui/VYRFrm.h"
+#include "shell/openfile/DataImportHooks.h"
 #include "support/DbTestSupport.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr {
 namespace {
@@ -66,8 +80,33 @@ class FileManagerFrmTest : public test::MainDatabaseTest {
     InstallHook(&FileMgrHooks::ChooseFolder, {});
     InstallHook(&FileMgrHooks::InputText, {});
     InstallHook(&FileMgrHooks::UpdateFileMgrRowFromDBD, {});
+    InstallHook(&FileMgrHooks::SearchCustomer, {});
+    InstallHook(&FileMgrHooks::EditCustomers, {});
     InstallHook(&DataFileHooks::RegisterDBDFile, {});
     MainDatabaseTest::TearDown();
+  }
+
+  // Data files in the test folder holding a customer, chosen in the add
+  // command's dialog.
+  std::vector<std::string> ChooseFiles(const std::vector<std::string>& names) {
+    Global.Roles.EY[93] = 10093;
+    std::vector<std::string> paths;
+    for (const std::string& name : names) {
+      test::DataFileBytes file("I");
+      file.Entries({{10093, "NEWCO"}});
+      paths.push_back(WriteFile(name + ".DBD", file.bytes));
+    }
+    InstallHook(&FileMgrHooks::ChooseDataFiles, [paths](const OpenDialogRequest&, int&) { return paths; });
+    return paths;
+  }
+  std::string RowsOf(const std::string& name, const char* column) {
+    Query rows(MainDatabaseName());
+    rows.SetSQL("Select * from `FileMgr` Where (`FileName` = :n)");
+    rows.ParamByName("n").SetAsString(name);
+    rows.Open();
+    std::string values;
+    for (rows.First(); !rows.Eof(); rows.Next()) values += rows.FieldByName(column).AsString() + ";";
+    return values;
   }
 
   static std::string Listed(TFileManagerFrm& form) {
@@ -142,6 +181,272 @@ TEST_F(FileManagerFrmTest, PressingDOnTheMainWindowOpensTheTableWindowInLocalMod
   EXPECT_EQ(shown, "TFileManagerFrm");
   EXPECT_EQ(listed, 4);
   EXPECT_TRUE(ui->Messages().empty());
+}
+
+// Adding a registered file asks whether to read it again; either way it
+// keeps its one row, and Yes reads it.
+TEST_F(FileManagerFrmTest, AnAddedFileThatIsRegisteredAsksToReloadAndKeepsOneRow) {
+  InstallHook(&FileMgrHooks::UpdateFileMgrRowFromDBD, UpdateFileMgrRowFromDBD);
+  ChooseFiles({"again"});
+  TFileManagerFrm form(0);
+  form.RefreshFileList();
+  form.AddExistingFiles();
+  EXPECT_EQ(RowsOf("again", "Customer"), "NEWCO;");
+  EXPECT_TRUE(ui->Messages().empty());
+  Query rename(MainDatabaseName());
+  rename.SetSQL("Update `FileMgr` Set `Customer` = 'OLD' Where (`FileName` = 'again')");
+  rename.ExecSQL();
+  ui->Answer(mrNo);
+  form.AddExistingFiles();
+  EXPECT_EQ(RowsOf("again", "Customer"), "OLD;");
+  ui->Answer(mrYes);
+  form.AddExistingFiles();
+  EXPECT_EQ(RowsOf("again", "Customer"), "NEWCO;");
+  EXPECT_EQ(ui->Messages().size(), 2u);
+}
+
+// The stop button pressed while the second of three files is registered
+// ends the command after it; both stay registered.
+TEST_F(FileManagerFrmTest, TheStopButtonEndsAddingAfterTheFileAtWork) {
+  ChooseFiles({"one", "two", "three"});
+  TFileManagerFrm form(0);
+  form.RefreshFileList();
+  auto* stop = form.findChild<QPushButton*>("StopBtn");
+  int reads = 0;
+  bool stopShown = false;
+  InstallHook(&FileMgrHooks::UpdateFileMgrRowFromDBD,
+              [&](DataSet& rows, const std::string& path, std::string& ieType) {
+                stopShown = stop->isVisibleTo(&form);
+                if (++reads == 2) QMetaObject::invokeMethod(stop, "click", Qt::QueuedConnection);
+                return UpdateFileMgrRowFromDBD(rows, path, ieType);
+              });
+  form.AddExistingFiles();
+  EXPECT_EQ(reads, 2);
+  EXPECT_TRUE(stopShown);
+  EXPECT_FALSE(stop->isVisibleTo(&form));
+  EXPECT_EQ(RowsOf("one", "Customer") + RowsOf("two", "Customer") + RowsOf("three", "Customer"),
+            "NEWCO;NEWCO;");
+  EXPECT_EQ(form.RowCount(), 6);
+}
+
+// A content-search hit in a file without a registry row opens it for the
+// logged-in operator as an undecided customer's.
+TEST_F(FileManagerFrmTest, ASearchHitInAnUnregisteredFileOpensAsUndecided) {
+  test::ScopedHooks hooks;
+  hooks.Install(&DataSaveServices::MakeWorkTables, [](const std::string&, bool, bool) { return true; });
+  hooks.Install(&DataSaveServices::ReadDBDFile,
+                [](const std::string&, const std::string&, bool, bool) { return true; });
+  Global.IEType = "E";
+  Global.WorkDataPath = Folder() + "Data/";
+  const std::string path = WriteFile("loose.DBD");
+  InstallHook(&FileMgrHooks::SearchDataFiles, [path](DataSet&) { return DataFileSearchHit{path, 2, 3, 4}; });
+  TFileManagerFrm form(0);
+  form.RefreshFileList();
+  form.SearchAndOpen();
+  EXPECT_TRUE(form.Result.Ok);
+  EXPECT_EQ(form.Result.Kind, 2);
+  EXPECT_EQ(form.Result.Row, 3);
+  EXPECT_EQ(Global.OpenDataPath, path);
+  const TDBDInfo& slot = Global.WorkFileSlots[0];
+  EXPECT_EQ(slot.Customer, "未定"_b5);
+  EXPECT_EQ(slot.Operator, "ANN");
+  EXPECT_EQ(slot.IEType, "E");
+  EXPECT_EQ(RowsOf("loose", "FileName"), "");
+}
+
+// Leaving a filter edit filters: a date is read and shown in the display
+// form, a text that is no date is said and bounds nothing, and entering an
+// empty "to" edit takes the "from" text.
+TEST_F(FileManagerFrmTest, FilterEditsFilterWhenLeftChanged) {
+  Query dated(MainDatabaseName());
+  dated.SetSQL("Update `FileMgr` Set `AppDate` = '2026-03-05' Where (`FileName` = 'B2')");
+  dated.ExecSQL();
+  Global.Settings.Texts["GlobalSortFName"] = "FileName";
+  TFileManagerFrm form(0);
+  form.RefreshFileList();
+  const auto type = [](QLineEdit* edit, const char* text) {
+    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QApplication::sendEvent(edit, &in);
+    if (text) edit->setText(text);
+    QApplication::sendEvent(edit, &out);
+  };
+  auto* from = form.findChild<QLineEdit*>("AppDateFromEdit");
+  type(from, "1150305");
+  EXPECT_EQ(from->text(), QtFromBig5(DateToDisplayText(EncodeDate(2026, 3, 5))));
+  EXPECT_EQ(Listed(form), "B2 ");
+  type(from, "115/13/45");
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].Text, "115/13/45 日期錯誤 !");
+  EXPECT_EQ(from->text(), "115/13/45");
+  EXPECT_EQ(form.RowCount(), 4);
+  from->clear();
+  type(form.findChild<QLineEdit*>("FileFromEdit"), "C");
+  auto* to = form.findChild<QLineEdit*>("FileToEdit");
+  type(to, nullptr);
+  EXPECT_EQ(to->text(), "C");
+  EXPECT_EQ(Listed(form), "C3 ");
+}
+
+// The customer search gets the combo's customers and its choice filters;
+// the maintenance window gets the chosen customer, and customers it added
+// come into the combo.
+TEST_F(FileManagerFrmTest, TheCustomerSearchChoosesAndTheMaintenanceRefillsTheCombo) {
+  Global.CustomerCodeWidth = 8;
+  const auto addCustomer = [](const char* code) {
+    Query insert(MainDatabaseName());
+    insert.SetSQL("Insert Into `Customer` (`Code`, `CName`) Values (:c, 'name')");
+    insert.ParamByName("c").SetAsString(code);
+    insert.ExecSQL();
+  };
+  addCustomer("CAT");
+  addCustomer("bee");
+  std::vector<std::string> offered;
+  InstallHook(&FileMgrHooks::SearchCustomer, [&](const std::vector<std::string>& lines) {
+    offered = lines;
+    return std::string("CAT ");
+  });
+  std::string edited;
+  InstallHook(&FileMgrHooks::EditCustomers, [&](const std::string& code) {
+    edited = code;
+    addCustomer("NEWC");
+    return true;
+  });
+  TFileManagerFrm form(0);
+  form.RefreshFileList();
+  form.findChild<QPushButton*>("SearchBtn")->click();
+  EXPECT_EQ(offered, (std::vector<std::string>{"CAT      name", "bee      name"}));
+  EXPECT_EQ(Listed(form), "A1 ");
+  EXPECT_EQ(Global.FileMgrFilterCustomer, "CAT");
+  form.findChild<QPushButton*>("EditCustomerSBtn")->click();
+  EXPECT_EQ(edited, "CAT");
+  auto* combo = form.findChild<QComboBox*>("CustomerCBox");
+  EXPECT_EQ(combo->count(), 4);
+  EXPECT_EQ(combo->currentText(), "CAT      name");
+}
+
+TEST_F(FileManagerFrmTest, TheInstalledCustomerSearchHandsBackTheChosenCode) {
+  Global.CustomerCodeWidth = 8;
+  InstallFileManagerForms();
+  QTimer::singleShot(0, [] {
+    auto* search = qobject_cast<TSearchCustomerFrm*>(QApplication::activeModalWidget());
+    if (!search) return;
+    search->findChild<QListWidget*>("CustAllListBox")->setCurrentRow(1);
+    search->findChild<QPushButton*>("OkBtn")->click();
+  });
+  EXPECT_EQ(InstalledFileMgrHooks().SearchCustomer({"CAT      name", "bee      name"}), "bee");
+}
+
+// Showing the window selects the open data file's row, the login
+// operator's first; an automation start registers a file that has none.
+TEST_F(FileManagerFrmTest, ShowingSelectsTheOpenFilesRowAndAnAutomationStartRegistersIt) {
+  Global.Settings.Texts["GlobalSortFName"] = "FileName";
+  for (const char* op : {"BEN", "ANN", "CAL"}) {
+    Query open(MainDatabaseName());
+    open.SetSQL("Insert Into `FileMgr` (`FilePath`, `FileName`, `OPName`) Values (:p, 'open', :o)");
+    open.ParamByName("p").SetAsString(Folder());
+    open.ParamByName("o").SetAsString(op);
+    open.ExecSQL();
+  }
+  Global.OpenDataFolder = Folder();
+  Global.OpenDataName = "open.DBD";
+  Global.OpenDataPath = Folder() + "open.DBD";
+  const auto selected = [](TFileManagerFrm& form) {
+    std::string names;
+    DataSet& rows = form.Rows();
+    for (const std::string& mark : form.Grid()->SelectedRows()) {
+      rows.GotoBookmark(mark);
+      names += rows.FieldByName("FileName").AsString() + "/" + rows.FieldByName("OPName").AsString() + " ";
+    }
+    return names;
+  };
+  {
+    TFileManagerFrm form(0);
+    form.show();
+    EXPECT_EQ(selected(form), "open/ANN ");
+    form.reject();
+  }
+
+  ChooseFiles({"auto"});
+  Global.OpenDataFolder = Folder();
+  Global.OpenDataName = "auto.DBD";
+  Global.OpenDataPath = Folder() + "auto.DBD";
+  Global.CommandLine.DBT = "VYRI0001";
+  Global.CommandLine.DBD = Global.OpenDataPath;
+  InstallHook(&FileMgrHooks::UpdateFileMgrRowFromDBD, UpdateFileMgrRowFromDBD);
+  TFileManagerFrm form(0);
+  form.show();
+  EXPECT_EQ(selected(form), "auto/ANN ");
+  EXPECT_EQ(RowsOf("auto", "Customer"), "NEWCO;");
+  form.reject();
+}
+
+// Files received from the GTM partner are offered when an account has a
+// receive folder: each is kept where the user says and the received one
+// moves into BAK/; a file given no place is passed over.
+TEST_F(FileManagerFrmTest, AddedGTMFilesAreKeptWhereTheUserSays) {
+  InstallHook(&FileMgrHooks::UpdateFileMgrRowFromDBD, UpdateFileMgrRowFromDBD);
+  const std::string gtm = Folder() + "gtm/", kept = Folder() + "kept/";
+  for (const std::string& folder : {gtm, kept}) std::filesystem::create_directories(ToFsPath(folder));
+  Global.HasGTMIDPSWTable = true;
+  Query account(MainDatabaseName());
+  account.SetSQL("Insert Into `GTMIDPSW` (`CName`, `RecvPath`) Values ('partner', :r)");
+  account.ParamByName("r").SetAsString(gtm);
+  account.ExecSQL();
+  std::vector<std::string> received = ChooseFiles({"gtm/r1", "gtm/r2"});
+  std::string firstFolder;
+  InstallHook(&FileMgrHooks::ChooseDataFiles, [&](const OpenDialogRequest& request, int&) {
+    firstFolder = request.InitialFolder;
+    return received;
+  });
+  std::vector<std::string> proposed;
+  InstallSaveDialog([&](const SaveDialogRequest& request) {
+    proposed.push_back(request.FileName);
+    return proposed.size() == 1 ? kept + "mine" : std::string();
+  });
+  TFileManagerFrm form(0);
+  form.RefreshFileList();
+  ui->Answer(mrYes);
+  form.AddExistingFiles();
+  InstallSaveDialog(nullptr);
+  EXPECT_EQ(firstFolder, gtm);
+  EXPECT_EQ(proposed, (std::vector<std::string>{"r1.DBD", "r2.DBD"}));
+  EXPECT_TRUE(std::filesystem::exists(ToFsPath(kept + "mine.DBD")));
+  EXPECT_TRUE(std::filesystem::exists(ToFsPath(gtm + "BAK/r1.DBD")));
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(received[0])));
+  EXPECT_TRUE(std::filesystem::exists(ToFsPath(received[1])));
+  EXPECT_EQ(RowsOf("mine", "FilePath"), kept + ";");
+  EXPECT_EQ(RowsOf("r1", "FilePath") + RowsOf("r2", "FilePath"), "");
+}
+
+// Exchange files chosen through their filter are added as the data files
+// they are read into, writable.
+TEST_F(FileManagerFrmTest, AddedExchangeFilesAreRegisteredAsTheirDataFiles) {
+  InstallHook(&FileMgrHooks::UpdateFileMgrRowFromDBD, UpdateFileMgrRowFromDBD);
+  Global.Roles.EY[93] = 10093;
+  const std::string xml = WriteFile("sent.XML", "<exchange/>");
+  InstallHook(&FileMgrHooks::ChooseDataFiles, [xml](const OpenDialogRequest&, int& filterIndex) {
+    filterIndex = 2;
+    return std::vector<std::string>{xml};
+  });
+  std::vector<std::string> read;
+  InstallHook(&ExchangeReaders::ReadVYRXMLFile,
+              [&](const std::string& file, const std::string& target, bool, bool) {
+                read.push_back(file + ">" + target);
+                test::DataFileBytes data("E");
+                data.Entries({{10093, "XCO"}});
+                WriteFile("sent.DBD", data.bytes);
+                std::filesystem::permissions(ToFsPath(target), std::filesystem::perms::owner_read);
+                return true;
+              });
+  TFileManagerFrm form(0);
+  form.RefreshFileList();
+  form.AddExistingFiles();
+  InstallHook(&ExchangeReaders::ReadVYRXMLFile, {});
+  EXPECT_EQ(read, std::vector<std::string>{xml + ">" + Folder() + "sent.DBD"});
+  EXPECT_EQ(RowsOf("sent", "Customer"), "XCO;");
+  EXPECT_NE(std::filesystem::status(ToFsPath(Folder() + "sent.DBD")).permissions() &
+                std::filesystem::perms::owner_write,
+            std::filesystem::perms::none);
 }
 
 }  // namespace

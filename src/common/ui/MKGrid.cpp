@@ -797,6 +797,11 @@ void TMKGrid::ChooseRow(int row, Qt::KeyboardModifiers modifiers) {
   if (MultiSelect) SelectRecordRow(modifiers & Qt::ControlModifier);
 }
 
+void TMKGrid::SelectCurrentRow() {
+  FollowCursor();
+  SelectRecordRow(false);
+}
+
 void TMKGrid::SelectRecordRow(bool toggle) {
   DataSet* dataSet = GetDataSet();
   const int row = model_->CurrentRow();

@@ -65,6 +65,8 @@ class TMKGrid : public QTableView {
   void ClearSelectedRows();
   // Chooses every record of the cursor; the cursor returns to its record.
   void SelectAllRows();
+  // The cursor's current record becomes the only chosen one.
+  void SelectCurrentRow();
 
   // Grid column numbers count the indicator as column 0: data column d is
   // grid column d + 1.

@@ -20,10 +20,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include "filemgr/ui/FileMgrQueryFrm.h"
+#include "filemgr/ui/LoadFileMgrDataFrm.h"
 
 #include "common/Customers.h"
 #include "common/CustomsResponses.h"
 #include "common/DataFileHooks.h"
+#include "common/DataFilePaths.h"
 #include "common/DatabaseErrors.h"
 #include "common/DateFormats.h"
 #include "common/Dates.h"
@@ -59,6 +61,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -289,6 +292,24 @@ void TFileMgrQueryFrm::ShowRegisteredFile(const std::string& folder, const std::
   FileManagerDBGrid->DataChanged();
 }
 
+void TFileMgrQueryFrm::EnsureCurrentFileListed() {
+  const std::string folder = Global.OpenDataFolder, name = RemoveDBDExt(Global.OpenDataName);
+  if (!list_->Active() || name.empty() || !FolderExists(folder)) return;
+  // A run started on a master form and a data file may open a file the
+  // registry never saw.
+  if (!Global.CommandLine.DBT.empty() && !Global.CommandLine.DBD.empty()) {
+    const DataSetEvents events = list_->DetachEvents();
+    const RegisteredFile file = RegisterExistingFile(Global.OpenDataPath, ChosenCustomer(), false);
+    list_->RestoreEvents(events);
+    if (file.Ok && !file.Existed) RefreshFileList();
+  }
+  FileManagerDBGrid->ClearSelectedRows();
+  if (LocateFileMgrRowOfUser(*list_, folder, name, Global.OPName) ||
+      LocateFileMgrRow(*list_, folder, name, false)) {
+    FileManagerDBGrid->SelectCurrentRow();
+  }
+}
+
 void TFileMgrQueryFrm::ClearAllFilters() {
   CustomerCBox->setCurrentIndex(0);
   OPNameCBox->setCurrentIndex(0);
@@ -306,21 +327,33 @@ void TFileMgrQueryFrm::ClearAllFilters() {
 void TFileMgrQueryFrm::AddExistingFiles() {
   if (Global.QueryFileInUse) return;
   PostAndCheckCurrentFile();
+  const std::string gtmFolder = GTMReceiveFolder();
+  const bool gtm =
+      !gtmFolder.empty() && ShowMessageBox("加入 GTM 檔案 ?"_b5, mtConfirmation, mbYes | mbNo) == mrYes;
   OpenDialogRequest request;
   request.Title = LocalizeWording("增加已存在的資料檔案 (可複選)"_b5);
-  request.Filter = LocalizeWording("資料檔(*.DBD)|*.DBD"_b5);
-  request.InitialFolder = Global.DefaultDataPath;
+  request.Filter =
+      LocalizeWording("資料檔(*.DBD)|*.DBD|VYRXML 資料檔(*.XML)|*.XML|VYRTXT 資料檔(*.TXT)|*.TXT"_b5);
+  request.InitialFolder = gtm ? gtmFolder : Global.DefaultDataPath;
   request.DefaultExtension = ".DBD";
   request.FileMustExist = true;
   int filterIndex = 1;
-  const std::vector<std::string> paths = InstalledFileMgrHooks().ChooseDataFiles(request, filterIndex);
-  if (paths.empty()) return;
+  const std::vector<std::string> chosen = InstalledFileMgrHooks().ChooseDataFiles(request, filterIndex);
+  if (chosen.empty()) return;
+  // Exchange files are added as the data files they are turned into.
+  const bool exchange = filterIndex == 2 || filterIndex == 3;
+  if (exchange) ConvertExchangeFilesToDBD(filterIndex, chosen);
+  std::vector<std::string> paths;
+  for (const std::string& path : chosen) paths.push_back(exchange ? RemoveFileExt(path) + ".DBD" : path);
   stopRequested_ = false;
+  StopBtn->show();
   FileManagerDBGrid->setEnabled(false);
   FileManagerDBGrid->ClearSelectedRows();
   const DataSetEvents events = list_->DetachEvents();
   RegisteredFile last;
-  for (const std::string& path : paths) {
+  for (std::string path : paths) {
+    // A received file is kept where the user says, else passed over.
+    if (gtm && (path = SaveDataFileCopyAs(path)).empty()) continue;
     const RegisteredFile file = RegisterExistingFile(path, ChosenCustomer(), true);
     if (file.Ok) last = file;
     if (file.Ok && !file.Existed) ++rowCount_;
@@ -329,6 +362,7 @@ void TFileMgrQueryFrm::AddExistingFiles() {
     if (stopRequested_) break;
   }
   list_->RestoreEvents(events);
+  StopBtn->hide();
   FileManagerDBGrid->setEnabled(true);
   if (!last.IEType.empty()) {
     const int index = IETypeComboIndexOfLetter(last.IEType);
@@ -494,6 +528,18 @@ void TFileMgrQueryFrm::RestoreDefaultColumns() {
   ApplyFileMgrColumnSwitches(columns_, true);
   ApplyFileMgrColumnTitles(columns_, Global.IEType);
   ShowGridColumns();
+}
+
+void TFileMgrQueryFrm::LoadFileMgrData() {
+  PostAndCheckCurrentFile();
+  if (!list_->Active()) return;
+  const std::vector<std::string> selected = FileManagerDBGrid->SelectedRows();
+  const DataSetEvents events = list_->DetachEvents();
+  TLoadFileMgrDataFrm form(*list_, selected, selected.size() < 2 ? LoadScope::Listed : LoadScope::Selected,
+                           false, this);
+  const bool ran = form.exec() == QDialog::Accepted && form.Done() > 0;
+  list_->RestoreEvents(events);
+  if (ran) ReopenKeepingRow();
 }
 
 void TFileMgrQueryFrm::SelectAllRows() {

@@ -1,5 +1,6 @@
 #include "filemgr/ui/FileMgrQueryFrm.h"
 
+#include "edi/etrade/ui/SearchCustomerFrm.h"
 #include "filemgr/ui/FileManagerFrm.h"
 #include "formats/exchange/ExchangeImport.h"
 
@@ -283,7 +284,13 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
   SetIETypePickList(nullptr, &types);
   FillCombo(IETypeCBox, types, CurrentIETypeIndex());
   label("客戶名稱", 0, 0);
-  grid->addWidget(CustomerCBox, 0, 1);
+  auto* customerRow = new QHBoxLayout;
+  customerRow->addWidget(CustomerCBox, 1);
+  SearchBtn = CaptionButton(top, "SearchBtn", "搜尋客戶名稱", false);
+  EditCustomerSBtn = CaptionButton(top, "EditCustomerSBtn", "客戶資料維護", false);
+  customerRow->addWidget(SearchBtn);
+  customerRow->addWidget(EditCustomerSBtn);
+  grid->addLayout(customerRow, 0, 1);
   label("經辦人員", 1, 0);
   grid->addWidget(OPNameCBox, 1, 1);
   label("進出口別", 0, 2);
@@ -471,11 +478,9 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
   setDateButton("SetGenDateBtn", "設定預設接單日期", "Gen", CreateDateFromEdit, CreateDateToEdit,
                 "DefaultGenDateBtn", 11);
 
-  connect(CustomerCBox, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
-    RefreshFileList();
-    Global.FileMgrFilterCustomer =
-        Trim(Big5SafeHead(Big5FromQt(CustomerCBox->currentText()), Global.CustomerCodeWidth));
-  });
+  connect(CustomerCBox, QOverload<int>::of(&QComboBox::activated), this, [this](int) { CustomerChosen(); });
+  connect(SearchBtn, &QPushButton::clicked, this, [this] { SearchCustomer(); });
+  connect(EditCustomerSBtn, &QPushButton::clicked, this, [this] { EditCustomers(); });
   connect(OPNameCBox, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
     RefreshFileList();
     Global.FileMgrFilterOperator = Trim(std::string(Big5SafeHead(Big5FromQt(OPNameCBox->currentText()), 8)));
@@ -535,9 +540,13 @@ void TFileMgrQueryFrm::BuildControls() {
   OkBBtn = CaptionButton(this, "OkBBtn", "確  定 &O");
   SelectAllBtn = CaptionButton(this, "SelectAllBtn", "全 選 &L");
   ExitBBtn = CaptionButton(this, "ExitBBtn", "離開 &X");
+  // Shown while files are added: a click takes effect between two files.
+  StopBtn = CaptionButton(this, "StopBtn", "要中止執行，請按此按鈕。", false);
+  StopBtn->hide();
   for (QPushButton* button :
-       {OpenBBtn, NewBBtn, CopyBBtn, DeleteBBtn, Open2ndBBtn, OkBBtn, SelectAllBtn, ExitBBtn})
+       {OpenBBtn, NewBBtn, CopyBBtn, DeleteBBtn, Open2ndBBtn, OkBBtn, SelectAllBtn, ExitBBtn, StopBtn})
     bottom->addWidget(button);
+  connect(StopBtn, &QPushButton::clicked, this, [this] { stopRequested_ = true; });
   layout->addLayout(bottom);
   const bool picking = callMode_ == 1 || callMode_ == 2;
   for (QPushButton* button : {OpenBBtn, NewBBtn, CopyBBtn, DeleteBBtn}) button->setVisible(!picking);
@@ -608,6 +617,9 @@ void TFileMgrQueryFrm::BuildMenu() {
     RefreshFileList();
   });
   item(tools, "ChangeFieldItem", "更改欄位資料", [this] { ChangeFieldData(); });
+  item(tools, "LoadMgrItem", "填補檔案管理資訊", [this] {
+    LoadFileMgrData();
+  })->setShortcut(QKeySequence("Ctrl+Alt+M"));
   item(tools, "ClearReadOnlyItem", "設定檔案屬性為可讀寫", [this] {
     if (PostAndCheckCurrentFile()) ClearDBDReadOnly(*list_);
   });
@@ -664,6 +676,30 @@ void TFileMgrQueryFrm::AttachQueryEvents() {
   };
 }
 
+void TFileMgrQueryFrm::CustomerChosen() {
+  RefreshFileList();
+  Global.FileMgrFilterCustomer =
+      Trim(Big5SafeHead(Big5FromQt(CustomerCBox->currentText()), Global.CustomerCodeWidth));
+}
+
+void TFileMgrQueryFrm::SearchCustomer() {
+  std::vector<std::string> lines;
+  for (int i = 1; i < CustomerCBox->count(); ++i) lines.push_back(Big5FromQt(CustomerCBox->itemText(i)));
+  const std::string code = Trim(InstalledFileMgrHooks().SearchCustomer(lines));
+  if (code.empty()) return;
+  for (int i = 1; i < CustomerCBox->count(); ++i)
+    if (Trim(Big5SafeHead(Big5FromQt(CustomerCBox->itemText(i)), Global.CustomerCodeWidth)) == code) {
+      CustomerCBox->setCurrentIndex(i);
+      CustomerChosen();
+      return;
+    }
+}
+
+void TFileMgrQueryFrm::EditCustomers() {
+  PostAndCheckCurrentFile();
+  if (InstalledFileMgrHooks().EditCustomers(ChosenCustomer())) ReloadCustomerCombo();
+}
+
 void TFileMgrQueryFrm::ReloadCustomerCombo() {
   std::vector<std::string> customers;
   const std::string op = Trim(std::string(Big5SafeHead(Big5FromQt(OPNameCBox->currentText()), 8)));
@@ -700,7 +736,7 @@ bool TFileMgrQueryFrm::eventFilter(QObject* object, QEvent* event) {
     text = Trim(text);
     if (text == Trim(enterText_)) return false;
     TDateTime date = 0;
-    if (!text.empty() && ParseDateText(text, date)) edit->setText(QtFromBig5(DateToDisplayText(date)));
+    if (!text.empty() && ParseDateText(text, date, true)) edit->setText(QtFromBig5(DateToDisplayText(date)));
   } else if (text == enterText_) {
     return false;
   }
@@ -876,6 +912,7 @@ void TFileMgrQueryFrm::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   if (!list_->Active()) RefreshFileList();
+  EnsureCurrentFileListed();
   std::string folder;
   responseDocsFound_ = FindResponseDocsFolder(folder);
   fetchEDIAction_->setVisible(responseDocsFound_);
@@ -911,6 +948,11 @@ void InstallFileManagerForms() {
               [](int databaseMode) { return ShowFileManagerWindow(databaseMode); });
   InstallDataFileSearchForm();
   InstallHook(&FileMgrHooks::UpdateFileMgrRowFromDBD, UpdateFileMgrRowFromDBD);
+  InstallHook(&FileMgrHooks::SearchCustomer, [](const std::vector<std::string>& lines) {
+    TSearchCustomerFrm form(QApplication::activeModalWidget());
+    form.SetCustomerList(lines);
+    return form.exec() == QDialog::Accepted ? form.CustomerCode : std::string();
+  });
   InstallHook(&DataFileHooks::RegisterDBDFile, RegisterDBDFileFromHeader);
   InstallHook(&exchange::ExchangeImportHooks::FillFileMgrRow, FillImportedFileMgrRow);
   InstallHook(&FileMgrHooks::ChooseDataFiles, [](const OpenDialogRequest& request, int& filterIndex) {

@@ -79,11 +79,23 @@ class TFileMgrQueryFrm : public QDialog {
   void MoveRows(bool toQueryFile, bool all);
   void SetSingleOKDate();
   void ChangeFieldData();
+  // 填補檔案管理資訊 over the listed rows, or the chosen ones when two or
+  // more are chosen; the list is read again after a run.
+  void LoadFileMgrData();
   void SearchAndOpen();
   void StartNewFile();
   void AddExistingFiles();
   void OpenThroughDialog();
+  // Selects the open data file's row (the login operator's first); a file
+  // opened by an automation start is registered first when it has no row.
+  void EnsureCurrentFileListed();
   void ClearAllFilters();
+  // The customer search: the chosen customer becomes the combo's choice
+  // and filters the list.
+  void SearchCustomer();
+  // The customer maintenance on the chosen customer; the combo is filled
+  // again when customers changed.
+  void EditCustomers();
   void ReadEDIStatus();
   // Refreshes the release state: 0 the current row, 1 the chosen rows, 2 the
   // listed rows, 3 every row of the table shown.
@@ -124,6 +136,9 @@ class TFileMgrQueryFrm : public QDialog {
   void ApplyQueryFileMode();
   void ShowFileCount();
   void ReloadCustomerCombo();
+  // The customer combo's choice filters the list and is kept for the next
+  // window.
+  void CustomerChosen();
   void SetDefaultDates(const std::string& kind, QLineEdit* from, QLineEdit* to, const char* pressName);
   QLineEdit* FilterEdit(const char* name, int maxLength, bool date);
   // Empties the edits (null ones skipped); true when one of them held text.
@@ -172,6 +187,7 @@ class TFileMgrQueryFrm : public QDialog {
   QLabel* CountPanel = nullptr;
   QPushButton *OpenBBtn = nullptr, *Open2ndBBtn = nullptr, *NewBBtn = nullptr, *CopyBBtn = nullptr;
   QPushButton *DeleteBBtn = nullptr, *OkBBtn = nullptr, *SelectAllBtn = nullptr, *ExitBBtn = nullptr;
+  QPushButton *StopBtn = nullptr, *SearchBtn = nullptr, *EditCustomerSBtn = nullptr;
   QMenu* popupMenu_ = nullptr;
   QAction *queryFileAction_ = nullptr, *moveToAction_ = nullptr, *moveAllToAction_ = nullptr;
   QAction *moveBackAction_ = nullptr, *moveAllBackAction_ = nullptr, *newFileAction_ = nullptr;
