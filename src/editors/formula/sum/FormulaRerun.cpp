@@ -2,6 +2,7 @@
 // copy-down of blank fields, the stamp of the sum time, the sum command and
 // the headless sum of the item body.
 #include <exception>
+#include <functional>
 
 #include "common/DatabaseErrors.h"
 #include "common/DateFormats.h"
@@ -25,8 +26,6 @@
 namespace vyr {
 
 namespace {
-
-bool IsSumSkippedMark(const std::string& mark) { return mark == "B" || mark == "S" || mark == "T"; }
 
 std::vector<std::string> RerunFieldNames(DataSet& body) {
   std::vector<std::string> names;
@@ -115,7 +114,12 @@ void DoSumTotal(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode) 
   if (SumTotalPass(sums, formula, mode)) StampSumTime(sums.Editor());
 }
 
-void SumTotalItemBody(bool keepRequiredCheck) {
+namespace {
+
+// Opens the editor's tables at the declaration form of the item body (or
+// the first form of the item body) and runs the step on its editor; the
+// current form and work folder are put back.
+void RunOnItemBody(const char* caller, const std::function<void(BodyEditor&)>& step) {
   const std::int32_t formNo = Global.WorkFormNo;
   const std::string dataPath = Global.WorkDataPath;
   try {
@@ -127,24 +131,40 @@ void SumTotalItemBody(bool keepRequiredCheck) {
       for (const FormListEntry& form : forms)
         if (form.BodyType == "I" && tables.ShowForm(form.FormNo)) break;
     }
-    if (BodyEditor* editor = tables.Editor(); editor != nullptr && editor->CurBodyType() == "I") {
-      const FieldDefNo fm46 = editor->Switches.Get("FM46");
-      if (!keepRequiredCheck) editor->Switches.Set("FM46", fm46.FieldNo, false);
-      SumTotals sums(*editor);
-      sums.HeadlessRun = true;
-      sums.ShowMessages = false;
-      if (Global.IEType != "E")
-        sums.TaxFreeRows = ReadEditorReferenceLists(Global.DatabasePath, Global.IEType).TaxFreeRows;
-      BodyFormula formula(*editor);
-      DoSumTotal(sums, formula);
-      editor->Switches.Set("FM46", fm46.FieldNo, fm46.DoIt);
-    }
+    if (BodyEditor* editor = tables.Editor(); editor != nullptr && editor->CurBodyType() == "I")
+      step(*editor);
     tables.Close();
   } catch (const DbError& error) {
-    ShowDBEngineError("SumTotalItemBody", error);
+    ShowDBEngineError(caller, error);
   }
   Global.WorkFormNo = formNo;
   Global.WorkDataPath = dataPath;
+}
+
+}  // namespace
+
+void SumTotalItemBody(bool keepRequiredCheck) {
+  RunOnItemBody("SumTotalItemBody", [keepRequiredCheck](BodyEditor& editor) {
+    const FieldDefNo fm46 = editor.Switches.Get("FM46");
+    if (!keepRequiredCheck) editor.Switches.Set("FM46", fm46.FieldNo, false);
+    SumTotals sums(editor);
+    sums.HeadlessRun = true;
+    sums.ShowMessages = false;
+    if (Global.IEType != "E")
+      sums.TaxFreeRows = ReadEditorReferenceLists(Global.DatabasePath, Global.IEType).TaxFreeRows;
+    BodyFormula formula(editor);
+    DoSumTotal(sums, formula);
+    editor.Switches.Set("FM46", fm46.FieldNo, fm46.DoIt);
+  });
+}
+
+void RecalcExtraFees() {
+  RunOnItemBody("RecalcExtraFees", [](BodyEditor& editor) {
+    if (!editor.Switches.Active("FI34") || editor.ReadOnlyData) return;
+    SumTotals sums(editor);
+    sums.ShowMessages = false;
+    sums.GenerateExtraFeeRows();
+  });
 }
 
 void InstallSumTotalServices() {

@@ -90,6 +90,13 @@ std::vector<std::string> TaxFieldList() {
   return fields;
 }
 
+// The method codes of the declaration and duty-paid quantities that the
+// pass fills; the others fill only on leaving the invoice quantity.
+bool IsPassQuantityMethod(int code) {
+  return code == 140 || code == 141 || code == 144 || code == 145 || code == 150 || code == 151 ||
+         code == 154 || code == 155;
+}
+
 void RunHeaderFormulas(BodyEditor& editor, const std::string& option) {
   const auto& run = InstalledDataFileLoadingHooks().RunEntryFormulars;
   if (!run) return;
@@ -230,6 +237,16 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
 
   formula.Params = LoadEntryParameters(editor.EntryTable, Global.IEType, sw.Parameter("FI01"),
                                        sw.Parameter("FI06"), sw.Active("FI29"));
+  sums.DecimalsCopied[0] = sums.DecimalsCopied[1] = false;
+  if (sw.Active("FI55")) sums.VehicleCountToQuantity();
+  if (type == "I" && sw.Active("FI05")) {
+    sums.MakeDeclUnitPrice(false);
+    if (IsPassQuantityMethod(sw.Parameter("FI05"))) sums.MakeDeclQuantity(false);
+  }
+  if (type == "X" && sw.Active("FI13") && IsPassQuantityMethod(sw.Parameter("FI13")))
+    sums.MakeDeclQuantity(false);
+  if (type == "I" && sw.Active("FI14") && IsPassQuantityMethod(sw.Parameter("FI14")))
+    sums.MakeDutyPaidQuantity();
   sums.TariffItemListOn = sw.Active("FM03") && type == "I";
   if (sw.Active("FI46")) CopyDownBlankFields(editor);
   if ((full || mode.Renumber) && InstalledSumHooks().RenumberItems) InstalledSumHooks().RenumberItems(editor);
@@ -286,6 +303,7 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
       SumOnly(sums, {field});
     }
   }
+  if (sw.Active("FI34") && type == "I") sums.GenerateExtraFeeRows();
   RunHeaderFormulas(editor, "");
   if (IsImportFile()) sums.ComputeImportTaxes(true, formula.Params.ImportDate);
   if (full || mode.Apportion) sums.BalanceToEntryTotal();

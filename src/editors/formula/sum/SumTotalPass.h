@@ -48,6 +48,11 @@ void DoSumTotal(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode =
 // the required-field check off for the run. The current form and work
 // folder are put back.
 void SumTotalItemBody(bool keepRequiredCheck);
+// The fee rows of the open data file's item body made anew from the fee
+// lines of the header (switch FI34), without a window: the fee dialog runs
+// it after it saved the lines. The current form and work folder are put
+// back.
+void RecalcExtraFees();
 // Installs SumTotalItemBody for the declaration parameters dialog.
 void InstallSumTotalServices();
 

@@ -8,8 +8,8 @@
 
 #include "common/Global.h"
 #include "common/HeaderFields.h"
-#include "editors/BodyFixture.h"
 #include "editors/formula/BodyFormula.h"
+#include "editors/formula/sum/SumFixture.h"
 #include "editors/formula/sum/SumHooks.h"
 #include "editors/formula/sum/SumTotalPass.h"
 #include "formats/datafile/WorkTables.h"
@@ -26,18 +26,8 @@
 namespace vyr {
 namespace {
 
-class SumTotalsTest : public test::BodyFixture {
+class SumTotalsTest : public test::SumFixture {
  protected:
-  void SetUp() override {
-    BodyFixture::SetUp();
-    sums = std::make_unique<SumTotals>(*editor);
-    formula = std::make_unique<BodyFormula>(*editor);
-  }
-  void TearDown() override {
-    formula.reset();
-    sums.reset();
-    BodyFixture::TearDown();
-  }
   void SumMode(int fieldNo, const std::string& mode) {
     ASSERT_TRUE(cb22->Locate("Type;FieldNo",
                              {Variant(editor->CurBodyType()), Variant(static_cast<std::int64_t>(fieldNo))}));
@@ -75,14 +65,6 @@ class SumTotalsTest : public test::BodyFixture {
     }
     return text;
   }
-  std::vector<std::string> Column(int fieldNo) {
-    std::vector<std::string> values;
-    for (int row = 1; row <= item->RecordCount(); ++row) values.push_back(Trim(At(row, fieldNo)));
-    return values;
-  }
-
-  std::unique_ptr<SumTotals> sums;
-  std::unique_ptr<BodyFormula> formula;
 };
 
 // One table of the plain, per-unit, dozen and volume sums over one column.
