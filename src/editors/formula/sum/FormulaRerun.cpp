@@ -14,6 +14,7 @@
 #include "editors/body/EditorStartup.h"
 #include "editors/body/EditorTables.h"
 #include "editors/formula/BodyFormula.h"
+#include "editors/formula/sum/RequiredFields.h"
 #include "editors/formula/sum/SumHeader.h"
 #include "editors/formula/sum/SumTotalPass.h"
 #include "editors/formula/sum/SumTotals.h"
@@ -168,6 +169,7 @@ void RecalcExtraFees() {
 }
 
 void InstallSumTotalServices() {
+  InstallRequiredFieldCheck();
   InstallHook(&DeclParamHooks::SumTotalItemBody,
               [](const std::string&, bool, bool keepRequiredCheck) { SumTotalItemBody(keepRequiredCheck); });
 }

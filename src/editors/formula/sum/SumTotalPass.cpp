@@ -15,6 +15,8 @@
 #include "editors/body/BodyEditor.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/RowRoutines.h"
+#include "editors/formula/sum/PostSumChecks.h"
+#include "editors/formula/sum/RequiredFields.h"
 #include "editors/formula/sum/SumHeader.h"
 #include "editors/formula/sum/SumHooks.h"
 #include "editors/formula/sum/SumTotals.h"
@@ -304,6 +306,7 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
     }
   }
   if (sw.Active("FI34") && type == "I") sums.GenerateExtraFeeRows();
+  if (sw.Active("FI11") && type == "I") WriteTaxMethodStatistics(sums);
   RunHeaderFormulas(editor, "");
   if (IsImportFile()) sums.ComputeImportTaxes(true, formula.Params.ImportDate);
   if (full || mode.Apportion) sums.BalanceToEntryTotal();
@@ -318,9 +321,30 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
     for (const std::string& line : sums.BuildCartonStatistics()) text += (text.empty() ? "" : "\r\n") + line;
     WriteEntryField(*editor.EntryTable, Global.Roles.EntryField("EZ39"), text);
   }
-  if (type == "I" && sums.ShowMessages) CheckSumLimits(sums);
+  CheckInvoiceTotals(sums, formula.Params);
+  if (sw.Active("FM49") && editor.IsDeclarationForm(true))
+    CheckTotalNetWeight(sums, formula.Params, sw.Parameter("FM49"));
+  CheckFocTotal(sums, formula.Params);
+  ReportDuplicateCartons(sums);
   if (sums.SavedCartonParameter >= 0)
     editor.Switches.Set("FI41", sums.SavedCartonParameter, editor.Switches.Get("FI41").DoIt);
+  if (type == "I" && sums.ShowMessages) CheckSumLimits(sums);
+}
+
+// The questions and reports after the pass has put its flags back.
+void RunClosingChecks(SumTotals& sums, BodyFormula& formula) {
+  BodyEditor& editor = sums.Editor();
+  const EditorSwitches& sw = editor.Switches;
+  if (!Global.GoodsTaxInspectionAsked) CheckGoodsTaxInspectionMode(sums, formula.Params.ImportDate);
+  if (!Global.SpecialTaxInspectionAsked) CheckGoodsTaxInspectionMode(sums, formula.Params.ImportDate);
+  if (sw.Active("FM46") && sums.ShowMessages)
+    ReportRequiredFields(editor, sw.Parameter("FM46"), editor.CurrentFormNo);
+  CheckCondensedInspectionMode(sums);
+  try {
+    editor.DataTable().Last();
+  } catch (const DbError&) {
+    // An empty table has no last row to go to.
+  }
 }
 
 }  // namespace
@@ -342,6 +366,7 @@ bool SumTotalPass(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode
   editor.ClearAttributeCache();
   formula.TariffUnits.clear();
   sums.SumPassStarted = true;
+  sums.Permits = {};
   if (!sums.HasItemData()) {
     if (!sums.HeadlessRun && sums.ShowMessages) ShowMessageBox("沒有資料可加總 !"_b5, mtWarning, mbOK);
     return false;
@@ -349,8 +374,11 @@ bool SumTotalPass(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode
   if (!StructureIsSound(sums)) return false;
   if (editor.CurBodyType() == "I" && Global.Settings.On("DeleteExcludeF4")) ClearHeadingRowFields(editor);
   try {
-    SumPassScope scope(editor, formula);
-    RunComputingSteps(sums, formula, mode);
+    {
+      SumPassScope scope(editor, formula);
+      RunComputingSteps(sums, formula, mode);
+    }
+    RunClosingChecks(sums, formula);
   } catch (const DbError& error) {
     if (error.IsEngineError()) {
       ShowDBEngineError("SumTotalPass", error);

@@ -77,6 +77,14 @@ class SumTotals {
   int LastItemRow = -1;
   int TotalBlockRow = -1;
 
+  // What the listing of the permit rules of the tariff codes (FM03) found:
+  // a code at all, a goods-tax rule, a special-goods-tax rule. Cleared by
+  // each pass.
+  struct PermitFlagSet {
+    bool CodeFound = false, GoodsTax = false, SpecialTax = false;
+  };
+  PermitFlagSet Permits;
+
   // Results of the column sum.
   bool DuplicateCartons = false;
   std::string DuplicateCartonText;

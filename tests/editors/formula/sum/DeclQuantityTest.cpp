@@ -22,10 +22,7 @@ class DeclQuantityTest : public test::SumFixture {
  protected:
   void SetUp() override {
     SumFixture::SetUp();
-    Global.DatabasePath = Folder();
-    DatabaseParams params;
-    params.Folder = Folder();
-    RegisterDatabase("VYR", params);
+    UseFolderAsMainDatabase();
   }
   void UnitTable(const std::vector<std::array<const char*, 3>>& rows) {
     TableDef def;

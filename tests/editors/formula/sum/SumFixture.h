@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "common/Global.h"
 #include "editors/BodyFixture.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/sum/SumTotals.h"
+#include "platform/db/Database.h"
 #include "platform/text/Trim.h"
 
 namespace vyr::test {
@@ -24,6 +26,13 @@ class SumFixture : public BodyFixture {
     formula.reset();
     sums.reset();
     BodyFixture::TearDown();
+  }
+  // The test folder as the main database (the reference tables).
+  void UseFolderAsMainDatabase() {
+    Global.DatabasePath = Folder();
+    DatabaseParams params;
+    params.Folder = Folder();
+    RegisterDatabase("VYR", params);
   }
   // The trimmed values of a field, row by row.
   std::vector<std::string> Column(int fieldNo) {

@@ -8,6 +8,7 @@
 
 #include "common/Global.h"
 #include "common/HeaderFields.h"
+#include "editors/body/BodyToolHooks.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/sum/SumFixture.h"
 #include "editors/formula/sum/SumHooks.h"
@@ -603,6 +604,7 @@ TEST_F(HeadlessSumTest, TheDialogsItemSumRunsThePass) {
   test::ScopedHooks hooks;
   InstallSumTotalServices();
   hooks.Install(&DeclParamHooks::SumTotalItemBody, HooksOf<DeclParamHooks>().Installed().SumTotalItemBody);
+  hooks.Install(&BodyToolHooks::CheckRequiredFields, InstalledBodyToolHooks().CheckRequiredFields);
   const std::int32_t formNo = Global.WorkFormNo = 7;
   RunSumTotalItemBody("I", true, false);
   EXPECT_EQ(Global.WorkFormNo, formNo);
@@ -614,6 +616,7 @@ TEST_F(HeadlessSumTest, TheDialogsItemSumRunsThePass) {
   ASSERT_GT(marks.size(), 3u) << "the total block was written";
   EXPECT_EQ(marks[3], "T");
   EXPECT_FALSE(ReadEntryFieldIn(Global.WorkDataPath, 10934).empty());
+  for (const std::string& text : ui->Texts()) ADD_FAILURE() << text;
   EXPECT_FALSE(Global.SumPassRunning);
 }
 

@@ -1,0 +1,287 @@
+// The checks after the sum: the header's check amount and net weights
+// against the items' totals, cartons numbered twice, inspection mode 8 for
+// goods tax, special goods tax and the condensed list, and the tax or
+// statistical methods the items use. Only the inspection-mode questions
+// change data, on the user's Yes.
+#include "editors/formula/sum/PostSumChecks.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "common/CodeTexts.h"
+#include "common/DateFormats.h"
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "common/MessageBox.h"
+#include "common/NumberTexts.h"
+#include "common/QuantityTexts.h"
+#include "common/TextWrap.h"
+#include "editors/body/BodyEditor.h"
+#include "editors/formula/EntryParameters.h"
+#include "editors/formula/sum/SumHeader.h"
+#include "editors/formula/sum/SumTotals.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/system/AtomicFile.h"
+#include "platform/system/Clock.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+bool IsFormOfRole(const BodyEditor& editor, const char* code) {
+  const int form = Global.Roles.EntryField(code);
+  return form > 0 && editor.CurrentFormNo == form;
+}
+
+bool IsFocForm(const BodyEditor& editor) {
+  return IsFormOfRole(editor, "AF04") || IsFormOfRole(editor, "AF05") || IsFormOfRole(editor, "AF06");
+}
+
+// The check amount the invoice checks compare: with fees included in the
+// header's amounts the plus fees come off and the minus fees back on.
+double FeeAdjustedCheckAmount(DataSet* entry, const EntryParameters& params) {
+  if (!params.FeesIncluded) return params.CheckTotal;
+  return params.CheckTotal - HeaderNumber(entry, "EY25") + HeaderNumber(entry, "EY26");
+}
+
+// A weight with 6 decimals, trailing zeros dropped.
+std::string WeightText(double weight) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6f", weight);
+  return StripNumberZeros(text);
+}
+
+bool SameWeight(double a, double b) { return std::fabs(a - b) < 0.000001; }
+
+bool IsInspectionRule(const std::string& rule, char letter) { return rule.find(letter) != std::string::npos; }
+
+// Writes 8 into the header's inspection mode, or asks first.
+void SetInspectionMode8(BodyEditor& editor, const std::string& lead, bool silent) {
+  DataSet* entry = editor.EntryTable;
+  const int entryNo = Global.Roles.EntryField("EZ75");
+  if (entry == nullptr || entryNo <= 0) return;
+  const std::string mode = HeaderText(entry, "EZ75");
+  if (mode == "8") return;
+  if (!silent) {
+    const std::string text =
+        lead + "\r\n目前在表頭資料的申請審驗方式為 "_b5 + (mode.empty() ? "空白"_b5 : mode) +
+        "\r\n\r\n按 [Yes] 鈕將申請審驗方式改為 8，\r\n按 [No] 鈕不作更改，稍後自行調整。"_b5;
+    if (ShowMessageBox(text, mtInformation, mbYes | mbNo) != mrYes) return;
+  }
+  WriteEntryField(*entry, entryNo, "8");
+}
+
+double RowNumberOf(BodyEditor& editor, const char* code) {
+  std::string prefix, unit;
+  double number = 0;
+  SplitNumberText(editor.GetFieldText(Global.Roles.BodyField(code)), prefix, number, unit);
+  return number;
+}
+
+}  // namespace
+
+void ReportInvoiceTotalMismatch(SumTotals& sums, const std::string& prefix, const std::string& checkLead,
+                                const std::string& itemLead, double itemTotal, double checkAmount,
+                                int decimals) {
+  if (checkAmount == itemTotal || !sums.ShowMessages) return;
+  const auto amount = [decimals](double value) {
+    return QuantityToText("", "", decimals, value, -1, false, "");
+  };
+  ShowMessageBox(prefix + "發票總金額與商品明細總金額不相等 !\r\n發票總金額："_b5 + checkLead +
+                     amount(checkAmount) + "\r\n明細總金額："_b5 + itemLead + amount(itemTotal),
+                 mtWarning, mbOK);
+}
+
+void CheckInvoiceTotals(SumTotals& sums, const EntryParameters& params) {
+  BodyEditor& editor = sums.Editor();
+  const EditorSwitches& sw = editor.Switches;
+  if (editor.CurBodyType() != "I") return;
+  const double check = FeeAdjustedCheckAmount(editor.EntryTable, params);
+  if (sw.Active("FM42") && !IsFocForm(editor) && !params.ParameterValuesNotComputed) {
+    std::string field = Global.Roles.BodyField("IV32");
+    if (field.empty() || field == "F0") field = Global.Roles.BodyField("IV04");
+    const int decimals = editor.LoadFieldAttributes(field).Decimal;
+    const std::string checkLead = params.CheckTotalText == "Leading" ? std::string() : params.CheckTotalText;
+    ReportInvoiceTotalMismatch(sums, {}, checkLead, sums.ItemTotalLead, sums.ItemTotal, check, decimals);
+  }
+}
+
+void CheckFocTotal(SumTotals& sums, const EntryParameters& params) {
+  BodyEditor& editor = sums.Editor();
+  const double check = FeeAdjustedCheckAmount(editor.EntryTable, params);
+  if (editor.Switches.Active("FM44") && IsFocForm(editor)) {
+    const std::string field = Global.Roles.BodyField("IV67");
+    const int decimals = editor.LoadFieldAttributes(field).Decimal;
+    double foc = 0;
+    {
+      BatchUpdate batch(editor);
+      if (sums.ReadTotalLines(field, false) && !sums.WorkLines.empty()) {
+        std::string prefix, unit;
+        SplitNumberText(sums.WorkLines[0], prefix, foc, unit);
+      }
+      if (!editor.DataTable().IsEmpty()) editor.DataTable().Last();
+    }
+    ReportInvoiceTotalMismatch(sums, "FOC ", {}, {}, foc, check, decimals);
+  }
+}
+
+void CheckTotalNetWeight(SumTotals& sums, const EntryParameters& params, int parameter) {
+  if (!sums.ShowMessages) return;
+  if (parameter != 10 && parameter != 20 && parameter != 30 && parameter != 40) parameter = 10;
+  const double checkWeight = params.Entry10897, declared = params.DeclarationNetWeight;
+  const double items = sums.ItemsNetWeight;
+  const std::string itemsLine = "細項淨重加總："_b5 + WeightText(items);
+  std::string text;
+  if (parameter == 10 && !SameWeight(checkWeight, items)) {
+    text = "總淨重不符 !\r\n核對用總淨重："_b5 + WeightText(checkWeight) + "\r\n" + itemsLine;
+  } else if (parameter == 20 && !SameWeight(declared, items)) {
+    text = "總淨重不符 !\r\n報單的總淨重："_b5 + WeightText(declared) + "\r\n" + itemsLine;
+  } else if (parameter == 30 && (!SameWeight(checkWeight, items) || !SameWeight(declared, items))) {
+    text = "總淨重不符 !\r\n核對用總淨重："_b5 + WeightText(checkWeight) + "\r\n報單的總淨重："_b5 +
+           WeightText(declared) + "\r\n" + itemsLine;
+  } else if (parameter == 40) {
+    const double packing = HeaderNumber(sums.Editor().EntryTable, "EY12");
+    const std::pair<std::string, double> weights[] = {
+        {"核對用總淨重："_b5, checkWeight}, {"報單的總淨重："_b5, declared}, {"裝箱單總淨重："_b5, packing}};
+    std::string lines;
+    for (const auto& [label, weight] : weights)
+      if (weight > 0 && !SameWeight(weight, items)) lines += label + WeightText(weight) + "\r\n";
+    if (!lines.empty()) text = "總淨重不符 !\r\n"_b5 + lines + itemsLine;
+  }
+  if (!text.empty()) ShowMessageBox(text, mtWarning, mbOK);
+}
+
+void ReportDuplicateCartons(SumTotals& sums) {
+  BodyEditor& editor = sums.Editor();
+  const int fi41 = editor.Switches.Parameter("FI41");
+  if (!editor.Switches.Active("FM25") || editor.CurBodyType() != "P" || fi41 == 241 || fi41 == 242 ||
+      fi41 == 261 || fi41 == 262 || !sums.DuplicateCartons)
+    return;
+  const std::string message = "箱號重複："_b5 + Trim(sums.DuplicateCartonText);
+  if (message.size() <= 50) {
+    ShowMessageBox(message, mtWarning, mbOK);
+  } else {
+    std::vector<std::string> lines;
+    WrapTextBig5(message, message.size() > 600 ? 80 : 40, lines, true, false, false);
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\r\n") + line;
+    text += "\r\n\r\n是否要將錯誤訊息存檔 ?\r\n要存請按 [Yes] 鈕，不存按 [No]。"_b5;
+    if (ShowMessageBox(text, mtWarning, mbYes | mbNo) == mrYes) {
+      std::string file;
+      std::size_t from = 0;
+      const std::string& duplicates = sums.DuplicateCartonText;
+      while (from <= duplicates.size()) {
+        std::size_t comma = duplicates.find(',', from);
+        if (comma == std::string::npos) comma = duplicates.size();
+        const std::string part = Trim(duplicates.substr(from, comma - from));
+        if (!(comma == duplicates.size() && part.empty())) file += part + "\r\n";
+        from = comma + 1;
+      }
+      const std::string folder = UserDataFolder();
+      const std::string name =
+          AddPathBackslash(folder) + "箱號重複"_b5 + FormatDateTimeGeneral("yyyymmddhhnn", Now()) + ".TXT";
+      std::error_code error;
+      std::filesystem::create_directories(ToFsPath(folder), error);
+      const bool saved = WriteFileAtomically(name, file).Ok;
+      ShowMessageBox(saved ? "已存檔至 "_b5 + name : "存檔失敗 !"_b5, mtWarning, mbOK);
+    }
+  }
+  sums.DuplicateCartonText.clear();
+}
+
+void CheckInspectionMode8(SumTotals& sums, const std::string& code, const std::string& rule, bool force) {
+  BodyEditor& editor = sums.Editor();
+  if (!editor.Switches.Active("FM48") || Global.IEType == "E") return;
+  const bool silent = editor.Switches.Parameter("FM48") == 1;
+  const std::string codeLine =
+      code.empty() ? std::string() : "稅則："_b5 + FormatCCCCode(StripCodePunctuation(code)) + "\r\n";
+  if (!Global.GoodsTaxInspectionAsked && (force || IsInspectionRule(rule, 'T'))) {
+    SetInspectionMode8(editor, codeLine + "需徵進口貨物稅時，申請審驗方式應為 8。"_b5, silent);
+    Global.GoodsTaxInspectionAsked = true;
+  }
+  if (!Global.SpecialTaxInspectionAsked && (force || IsInspectionRule(rule, 'L'))) {
+    if (HeaderText(editor.EntryTable, "EZ75") != "8") {
+      const double quantity = RowNumberOf(editor, "IV09");
+      const double unitValue = quantity != 0 ? RowNumberOf(editor, "IV44") / quantity : 0;
+      if (unitValue > 480000)
+        SetInspectionMode8(
+            editor, codeLine + "需徵進口特種貨物及勞務稅(奢侈稅)時，\r\n申請審驗方式應為 8。"_b5, silent);
+    }
+    Global.SpecialTaxInspectionAsked = true;
+  }
+}
+
+void CheckGoodsTaxInspectionMode(SumTotals& sums, TDateTime importDate) {
+  BodyEditor& editor = sums.Editor();
+  if (!editor.Switches.Active("FM48") || Global.IEType == "E" || editor.CurBodyType() != "I") return;
+  if (sums.Permits.GoodsTax || sums.Permits.SpecialTax) {
+    CheckInspectionMode8(sums, {}, {}, true);
+    return;
+  }
+  if (sums.Permits.CodeFound || HeaderText(editor.EntryTable, "EZ75") == "8") return;
+  // Without the tariff table there is no rule to ask by.
+  try {
+    const auto db = FindDatabase("");
+    if (!db || !db->TableExists("CCCode")) return;
+  } catch (const DbError&) {
+    return;
+  }
+  DataSet& body = editor.DataTable();
+  const std::string tariff = Global.Roles.BodyField("IV25");
+  {
+    BatchUpdate batch(editor);
+    for (int row = 1; row <= body.RecordCount(); ++row) {
+      if (Global.GoodsTaxInspectionAsked && Global.SpecialTaxInspectionAsked) break;
+      body.SetRecNo(row);
+      if (!IsItemNumberMark(Trim(editor.GetFieldText(editor.RowMarkField())))) continue;
+      const std::string code = StripCodePunctuation(Trim(editor.GetFieldText(tariff)));
+      if (code.empty()) continue;
+      Query query;
+      query.SetSQL("Select * From `CCCode` Where `CCCode` = :iCode");
+      query.ParamByName("iCode").SetAsString(code);
+      query.Open();
+      for (query.First(); !query.Eof(); query.Next()) {
+        Field& start = query.FieldByName("StartDate");
+        Field& end = query.FieldByName("EndDate");
+        if (start.IsNull() || start.AsDateTime() > importDate) continue;
+        if (!end.IsNull() && end.AsDateTime() < importDate) continue;
+        CheckInspectionMode8(sums, code, Trim(query.FieldByName("Mode").AsString()), false);
+        break;
+      }
+    }
+  }
+  if (!body.IsEmpty()) body.Last();
+}
+
+void CheckCondensedInspectionMode(SumTotals& sums) {
+  BodyEditor& editor = sums.Editor();
+  if (!editor.Switches.Active("FM48") || !IsFormOfRole(editor, "AF01")) return;
+  SetInspectionMode8(editor, "使用濃縮表時，申請審驗方式應為 8。"_b5, editor.Switches.Parameter("FM48") == 1);
+}
+
+void WriteTaxMethodStatistics(SumTotals& sums) {
+  BodyEditor& editor = sums.Editor();
+  if (editor.EntryTable == nullptr) return;
+  DataSet& body = editor.DataTable();
+  const Field* field = body.FindField(Global.Roles.BodyField(Global.IEType == "E" ? "IV26" : "IV33"));
+  std::set<std::string> methods;
+  for (int row = 0; field != nullptr && row < body.RecordCount(); ++row)
+    if (const std::string value = Trim(body.FieldTextAt(row, field->Index())); !value.empty())
+      methods.insert(value);
+  std::string text;
+  for (const std::string& method : methods) text += (text.empty() ? "" : ",") + method;
+  WriteEntryField(*editor.EntryTable, 10901, text);
+}
+
+}  // namespace vyr

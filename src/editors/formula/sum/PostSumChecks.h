@@ -1,0 +1,49 @@
+// The checks the sum runs after it computed the items and the header: they
+// report, and only the inspection-mode questions change the header, on the
+// user's Yes or by the master form's FM48 parameter 1.
+#pragma once
+
+#include <string>
+
+#include "platform/system/DateTime.h"
+
+namespace vyr {
+
+class SumTotals;
+struct EntryParameters;
+
+// The check amount against the items' total, with the decimals given; a
+// warning while the sum shows messages, when they differ at all.
+void ReportInvoiceTotalMismatch(SumTotals& sums, const std::string& prefix, const std::string& checkLead,
+                                const std::string& itemLead, double itemTotal, double checkAmount,
+                                int decimals);
+// FM42 of the item body (not on the F.O.C. forms of roles AF04 to AF06,
+// nor while the header says not to compute): the invoice total against
+// the check amount, less the plus fees and with the minus fees when the
+// header's amounts include the fees (EY65).
+void CheckInvoiceTotals(SumTotals& sums, const EntryParameters& params);
+// FM44, only on those F.O.C. forms: the first F.O.C. total line (IV67)
+// against the same check amount.
+void CheckFocTotal(SumTotals& sums, const EntryParameters& params);
+// FM49: the items' net weight against the check weight (10), the
+// declaration's (20), both (30) or each of those and the packing list's
+// that is above 0 (40); any other parameter counts as 10.
+void CheckTotalNetWeight(SumTotals& sums, const EntryParameters& params, int parameter);
+// FM25 on the packing list: the cartons numbered twice; a long list may be
+// saved into a text file in the user's data folder. The list is emptied.
+void ReportDuplicateCartons(SumTotals& sums);
+// FM48 of an import: inspection mode 8 for goods tax (rule "T") and for
+// special goods tax (rule "L", when the current row's duty-paid value per
+// unit is above 480,000), each dealt with once while its flag of Global is
+// clear.
+void CheckInspectionMode8(SumTotals& sums, const std::string& code, const std::string& rule, bool force);
+// FM48 of an import item body: by the permit rules the listing found, or
+// else by the CCCode rows of the items' tariff codes valid on the date.
+void CheckGoodsTaxInspectionMode(SumTotals& sums, TDateTime importDate);
+// FM48 on the condensed-list form (role AF01): inspection mode 8.
+void CheckCondensedInspectionMode(SumTotals& sums);
+// FI11: the distinct tax methods (IV33; exports the statistical methods,
+// IV26) of the rows into header entry 10901, joined by ",".
+void WriteTaxMethodStatistics(SumTotals& sums);
+
+}  // namespace vyr
