@@ -284,4 +284,40 @@ void WriteTaxMethodStatistics(SumTotals& sums) {
   WriteEntryField(*editor.EntryTable, 10901, text);
 }
 
+void OfferPreferentialRates(SumTotals& sums) {
+  BodyEditor& editor = sums.Editor();
+  if (!Global.Settings.On("EDILVYRCountryQuery") || editor.OldPTSelect.empty()) return;
+  DataSet& body = editor.DataTable();
+  const std::string flag = Global.Roles.BodyField("IY00");
+  if (flag.empty() || body.FindField(flag) == nullptr) return;
+  const std::string tariff = Global.Roles.BodyField("IV25"), country = Global.Roles.BodyField("IV59");
+  // The first decision remembered for the row's code and country, when its
+  // preference flag is still empty.
+  const auto decisionOf = [&]() -> const BodyEditor::PreferenceChoice* {
+    const std::string code = StripCodePunctuation(Trim(editor.GetFieldText(tariff)));
+    if (code.empty() || !Trim(editor.GetFieldText(flag)).empty()) return nullptr;
+    const std::string origin = Trim(editor.GetFieldText(country));
+    for (const BodyEditor::PreferenceChoice& choice : editor.OldPTSelect)
+      if (StripCodePunctuation(choice.TariffCode) == code && Trim(choice.CountryCode) == origin)
+        return &choice;
+    return nullptr;
+  };
+  BatchUpdate batch(editor);
+  bool found = false;
+  for (int row = 1; row <= body.RecordCount() && !found; ++row) {
+    body.SetRecNo(row);
+    found = decisionOf() != nullptr;
+  }
+  if (!found || ShowMessageBox("要將是否使用優惠稅率的決定\r\n寫至[是否優惠]欄嗎 ?"_b5, mtConfirmation,
+                               mbYes | mbNo) != mrYes)
+    return;
+  for (int row = 1; row <= body.RecordCount(); ++row) {
+    if (row % 10 == 0) editor.ShowProgress(row, body.RecordCount());
+    body.SetRecNo(row);
+    if (const BodyEditor::PreferenceChoice* choice = decisionOf())
+      editor.SetFieldText(flag, choice->Use ? "Y" : "N");
+  }
+  editor.ShowProgress(0, 0);
+}
+
 }  // namespace vyr

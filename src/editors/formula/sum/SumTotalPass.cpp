@@ -4,9 +4,12 @@
 #include "editors/formula/sum/SumTotalPass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "common/DatabaseErrors.h"
+#include "common/DateFormats.h"
+#include "common/FormulaSwitches.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "common/MessageBox.h"
@@ -22,6 +25,7 @@
 #include "editors/formula/sum/SumTotals.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
+#include "platform/system/Clock.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -147,6 +151,91 @@ void SumOnly(SumTotals& sums, const std::vector<std::string>& fields) {
     sums.WriteTotalLines(true);
   }
   editor.InheritUnit = inherit;
+}
+
+// Setting VYRDebugMode: an import date missing or 30 days old, an export's
+// declaration date missing or not today.
+void RemindOfDates(SumTotals& sums, const EntryParameters& params) {
+  if (!Global.Settings.On("VYRDebugMode") || !sums.ShowMessages || sums.Editor().CurBodyType() != "I") return;
+  const TDateTime today = std::floor(Now());
+  std::string text;
+  if (IsImportFile()) {
+    if (params.ImportDate <= 0) {
+      text = "進口日期沒有輸入 !"_b5;
+    } else if (std::floor(params.ImportDate) <= today - 30) {
+      text = "進口日期("_b5 + FormatDateTimeGeneral("yyyy/mm/dd", params.ImportDate) + ")是 30 日之前 !"_b5;
+    }
+  } else if (params.DeclarationDate <= 0) {
+    text = "報關日期沒有輸入 !"_b5;
+  } else if (std::floor(params.DeclarationDate) != today) {
+    text = "報關日期不是今天的日期 !"_b5;
+  }
+  if (!text.empty()) ShowMessageBox(text, mtInformation, mbOK);
+}
+
+// The rate field's definition in the data file loses its unit, so that the
+// rate written without "%" is not given one back.
+void ClearRateUnit(BodyEditor& editor, const std::string& field) {
+  DataSet* defs = editor.FileFieldDefs;
+  if (defs == nullptr) return;
+  try {
+    if (!defs->Active()) defs->Open();
+    if (!defs->Locate("Type;FieldNo", {Variant(editor.CurBodyType()),
+                                       Variant(static_cast<std::int64_t>(BodyFieldNumber(field)))}))
+      return;
+    defs->Edit();
+    defs->FieldByName("UnitLength").SetAsInteger(0);
+    defs->FieldByName("DefaultUnit").SetAsString("");
+    PostSumRow(*defs);
+  } catch (const DbError&) {
+    // The definition keeps its unit.
+  }
+  editor.ClearAttributeCache();
+}
+
+// Setting EDIGoodsRateNo100: the goods-tax rate of an item taxed by
+// quantity (IV75 "1" or "Y") loses its "%".
+void RemoveQuantityRatePercent(BodyEditor& editor) {
+  const std::string flag = Global.Roles.BodyField("IV75"), rate = Global.Roles.BodyField("IV45");
+  const std::string item = Global.Roles.BodyField("IV00");
+  DataSet& body = editor.DataTable();
+  if (body.FindField(rate) == nullptr || body.FindField(flag) == nullptr) return;
+  BatchUpdate batch(editor);
+  bool cleared = false;
+  for (int row = 1; row <= body.RecordCount(); ++row) {
+    if (row % 10 == 0) editor.ShowProgress(row, body.RecordCount());
+    body.SetRecNo(row);
+    const std::string taxed = Trim(editor.GetFieldText(flag));
+    if ((taxed != "1" && taxed != "Y" && taxed != "y") || !IsItemNumberMark(Trim(editor.GetFieldText(item))))
+      continue;
+    std::string text = editor.GetFieldText(rate);
+    const std::size_t percent = text.find('%');
+    if (percent == std::string::npos) continue;
+    text[percent] = ' ';
+    if (!cleared) ClearRateUnit(editor, rate);
+    cleared = true;
+    editor.SetFieldText(rate, text);
+  }
+  editor.ShowProgress(0, 0);
+}
+
+// A packing list whose goods-name field (PK16) is filled by step #30 but
+// holds nothing asks whether to go on; false to stop the sum.
+bool ConfirmCartonGoodsName(SumTotals& sums) {
+  BodyEditor& editor = sums.Editor();
+  if (IsBodyStepSuspended(30)) return true;
+  const std::string field = Global.Roles.BodyField("PK16");
+  DataSet& body = editor.DataTable();
+  const Field* column = body.FindField(field);
+  if (column == nullptr) return true;
+  const TCellParam& attr = editor.LoadFieldAttributes(field);
+  if (attr.SuspendFormular || attr.Formular.find("#30") == std::string::npos) return true;
+  for (int row = 0; row < body.RecordCount(); ++row)
+    if (!Trim(body.FieldTextAt(row, column->Index())).empty()) return true;
+  if (!sums.ShowMessages) return true;
+  return ShowMessageBox(
+             "發現碼單的貨品名稱欄(P16)沒有資料，\r\n但是這欄的 [暫停公式] 沒有打勾。\r\n\r\n要繼續作完 [加總] 嗎 ?"_b5,
+             mtConfirmation, mbYes | mbNo) == mrYes;
 }
 
 bool StructureIsSound(SumTotals& sums) {
@@ -278,6 +367,22 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
     sums.ApportionItemValues();
     sums.BalanceToEntryTotal();
   }
+  // The spread duty-paid value leaves its remainder and original columns,
+  // which the block sums again with the modes of the first sum.
+  const auto hasRole = [&body](const char* code) {
+    const std::string field = Global.Roles.BodyField(code);
+    return !field.empty() && body.FindField(field) != nullptr;
+  };
+  if (hasRole("IV97") || hasRole("IV98")) {
+    BatchUpdate batch(editor);
+    const bool inherit = editor.InheritUnit;
+    editor.InheritUnit = false;
+    if (sums.ColumnSums(1, body.RecordCount(), false) && sums.LastItemRow > 0) {
+      body.SetRecNo(sums.LastItemRow);
+      sums.WriteTotalLines(true);
+    }
+    editor.InheritUnit = inherit;
+  }
 
   formula.DollarRerun = true;
   if (IsImportFile() && itemLike) {
@@ -340,6 +445,8 @@ void RunClosingChecks(SumTotals& sums, BodyFormula& formula) {
   if (sw.Active("FM46") && sums.ShowMessages)
     ReportRequiredFields(editor, sw.Parameter("FM46"), editor.CurrentFormNo);
   CheckCondensedInspectionMode(sums);
+  formula.TariffUnits.clear();
+  OfferPreferentialRates(sums);
   try {
     editor.DataTable().Last();
   } catch (const DbError&) {
@@ -362,6 +469,9 @@ SumPassMode SumPassMode::SimpleFromSettings() {
 
 bool SumTotalPass(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode) {
   BodyEditor& editor = sums.Editor();
+  Global.ValueSwitches.FI06Param = editor.Switches.Parameter("FI06");
+  RemindOfDates(sums, LoadEntryParameters(editor.EntryTable, Global.IEType, editor.Switches.Parameter("FI01"),
+                                          editor.Switches.Parameter("FI06"), editor.Switches.Active("FI29")));
   if (editor.ReadOnlyData) return false;
   editor.ClearAttributeCache();
   formula.TariffUnits.clear();
@@ -372,7 +482,11 @@ bool SumTotalPass(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode
     return false;
   }
   if (!StructureIsSound(sums)) return false;
-  if (editor.CurBodyType() == "I" && Global.Settings.On("DeleteExcludeF4")) ClearHeadingRowFields(editor);
+  const std::string& type = editor.CurBodyType();
+  if (type == "I" && Global.Settings.On("DeleteExcludeF4")) ClearHeadingRowFields(editor);
+  if ((type == "I" || type == "S") && Global.Settings.On("EDIGoodsRateNo100"))
+    RemoveQuantityRatePercent(editor);
+  if (type == "P" && !ConfirmCartonGoodsName(sums)) return false;
   try {
     {
       SumPassScope scope(editor, formula);

@@ -297,5 +297,26 @@ TEST_F(PostSumChecksTest, ThePassWritesTheTaxMethods) {
   EXPECT_EQ(ReadEntryField(*entryTable, 10901), "11,41");
 }
 
+// The preferential-rate decisions of the open editor go, on Yes, into the
+// empty preference flags of the rows with the same code and country.
+TEST_F(PostSumChecksTest, PreferenceDecisionsAreWrittenOnYes) {
+  Global.Settings.Switches["EDILVYRCountryQuery"] = true;
+  *Global.Roles.TextRole("IV25") = "F3";
+  *Global.Roles.TextRole("IV59") = "F4";
+  *Global.Roles.TextRole("IY00") = "F5";
+  editor->OldPTSelect = {{"01012100", "JP", true}, {"01012100", "US", false}};
+  AddRows({{"1", "", "0101.21.00", "JP", ""},
+           {"2", "", "0101.21.00", "US", ""},
+           {"3", "", "0101.21.00", "JP", "N"},
+           {"4", "", "0101.21.00", "KR", ""}});
+  ui->Answer(mrYes);
+  OfferPreferentialRates(*sums);
+  EXPECT_EQ(Column(5), (std::vector<std::string>{"Y", "N", "N", ""}));
+  EXPECT_EQ(Last(), "要將是否使用優惠稅率的決定\r\n寫至[是否優惠]欄嗎 ?");
+  // Nothing left to write: no question.
+  OfferPreferentialRates(*sums);
+  EXPECT_EQ(ui->Texts().size(), 1u);
+}
+
 }  // namespace
 }  // namespace vyr
