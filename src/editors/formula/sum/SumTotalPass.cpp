@@ -138,12 +138,11 @@ void ClearHeadingRowFields(BodyEditor& editor) {
   }
 }
 
-// Sums only the fields given (by their defined modes) into the block that
-// the first sum prepared.
-void SumOnly(SumTotals& sums, const std::vector<std::string>& fields) {
+// Sums every row again by the current modes into the block that the first
+// sum prepared.
+void SumIntoBlock(SumTotals& sums) {
   BodyEditor& editor = sums.Editor();
   DataSet& body = editor.DataTable();
-  sums.RestrictSumModes(fields);
   const bool inherit = editor.InheritUnit;
   editor.InheritUnit = false;
   if (sums.ColumnSums(1, body.RecordCount(), false) && sums.LastItemRow > 0) {
@@ -151,6 +150,12 @@ void SumOnly(SumTotals& sums, const std::vector<std::string>& fields) {
     sums.WriteTotalLines(true);
   }
   editor.InheritUnit = inherit;
+}
+
+// Sums only the fields given (by their defined modes).
+void SumOnly(SumTotals& sums, const std::vector<std::string>& fields) {
+  sums.RestrictSumModes(fields);
+  SumIntoBlock(sums);
 }
 
 // Setting VYRDebugMode: an import date missing or 30 days old, an export's
@@ -375,13 +380,7 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
   };
   if (hasRole("IV97") || hasRole("IV98")) {
     BatchUpdate batch(editor);
-    const bool inherit = editor.InheritUnit;
-    editor.InheritUnit = false;
-    if (sums.ColumnSums(1, body.RecordCount(), false) && sums.LastItemRow > 0) {
-      body.SetRecNo(sums.LastItemRow);
-      sums.WriteTotalLines(true);
-    }
-    editor.InheritUnit = inherit;
+    SumIntoBlock(sums);
   }
 
   formula.DollarRerun = true;

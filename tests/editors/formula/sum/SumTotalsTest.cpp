@@ -618,6 +618,32 @@ TEST_F(HeadlessSumTest, TheDialogsItemSumRunsThePass) {
   EXPECT_FALSE(ReadEntryFieldIn(Global.WorkDataPath, 10934).empty());
   for (const std::string& text : ui->Texts()) ADD_FAILURE() << text;
   EXPECT_FALSE(Global.SumPassRunning);
+
+  // One body type summed in its work folder: no pass computes nothing, a
+  // quick pass rewrites the block; the changed flags come back as they were.
+  const auto rows = [] {
+    Table body("Item", Global.WorkDataPath);
+    body.Open();
+    return body.RecordCount();
+  };
+  const int before = rows();
+  Global.WorkFileSlots[0].Modified = false;
+  Global.WorkFileSaved = true;
+  Global.WorkDataPath = Folder();
+  SumTotalBodyType("I", Folder() + "data/", 0, 0, false);
+  SumTotalBodyType("I", Folder() + "data/", 0, 2, true);
+  EXPECT_EQ(Global.WorkDataPath, Folder());
+  Global.WorkDataPath = Folder() + "data/";
+  EXPECT_EQ(rows(), before);
+  EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
+  EXPECT_TRUE(Global.WorkFileSaved);
+  EXPECT_EQ(Global.WorkFormNo, formNo);
+  // The export's trade-facilitation form is asked of the master form.
+  Global.IEType = "E";
+  *Global.Roles.NumberRole("AF08") = -1;
+  SumTotalBodyType("X", {}, 0, 1, false);
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_EQ(ui->Texts().back(), "公式內的 AF08 沒有定義 !");
 }
 
 }  // namespace
