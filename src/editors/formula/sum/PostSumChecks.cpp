@@ -5,6 +5,7 @@
 // change data, on the user's Yes.
 #include "editors/formula/sum/PostSumChecks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -318,6 +319,224 @@ void OfferPreferentialRates(SumTotals& sums) {
       editor.SetFieldText(flag, choice->Use ? "Y" : "N");
   }
   editor.ShowProgress(0, 0);
+}
+
+void CheckTaxTotalLimit(SumTotals& sums) {
+  BodyEditor& editor = sums.Editor();
+  if (!editor.Switches.Active("FM50") || !sums.ShowMessages) return;
+  const double limit = static_cast<double>(editor.Switches.Parameter("FM50")) * 100000;
+  if (HeaderNumber(editor.EntryTable, "EY62") > limit)
+    ShowMessageBox("稅費合計大於 "_b5 + MoneyText(0, limit) + " 臺幣"_b5, mtInformation, mbOK);
+}
+
+void CheckNetWeightTotals(SumTotals& sums) {
+  BodyEditor& editor = sums.Editor();
+  if (!editor.Switches.Active("FM43") || !sums.ShowMessages) return;
+  DataSet* entry = editor.EntryTable;
+  const std::string toApportion = HeaderText(entry, "EY21"), apportion = HeaderText(entry, "EY82");
+  std::string text;
+  if (toApportion.empty() || (!apportion.empty() && apportion != "N")) {
+    const std::string field = Global.Roles.BodyField("IV24");
+    if (!sums.ReadTotalLines(field, false) || sums.WorkLines.empty()) return;
+    std::string prefix, unit;
+    double total = 0;
+    SplitNumberText(sums.WorkLines[0], prefix, total, unit);
+    sums.WorkLines.clear();
+    if (total <= 0) return;
+    DataSet& body = editor.DataTable();
+    const Field* column = body.FindField(field);
+    const Field* mark = body.FindField(editor.RowMarkField());
+    double rows = 0;
+    for (int row = 0; column != nullptr && row < body.RecordCount(); ++row) {
+      if (mark != nullptr && IsSumSkippedMark(Trim(body.FieldTextAt(row, mark->Index())))) continue;
+      double weight = 0;
+      SplitNumberText(body.FieldTextAt(row, column->Index()), prefix, weight, unit);
+      rows += weight;
+    }
+    const TCellParam& attr = editor.LoadFieldAttributes(field);
+    const std::string rowText = QuantityToText("", "", attr.Decimal, rows, -1, attr.UseDOZ, "");
+    const std::string totalText = QuantityToText("", "", attr.Decimal, total, -1, attr.UseDOZ, "");
+    if (rowText != totalText)
+      text = "淨重不符 !\r\n細項的淨重："_b5 + rowText + "\r\n總計的淨重："_b5 + totalText;
+  } else if (HeaderNumber(entry, "EY21") != HeaderNumber(entry, "EY47")) {
+    text = "淨重不符 !\r\n分配用的總淨重 <"_b5 + std::to_string(Global.Roles.EntryField("EY21")) +
+           ".EY21>："_b5 + toApportion + "\r\n報單的總淨重　 <"_b5 +
+           std::to_string(Global.Roles.EntryField("EY47")) + ".EY47>："_b5 + HeaderText(entry, "EY47");
+  }
+  if (!text.empty()) ShowMessageBox(text, mtWarning, mbOK);
+}
+
+void CheckItemDetails(SumTotals& sums) {
+  BodyEditor& editor = sums.Editor();
+  const EditorSwitches& sw = editor.Switches;
+  const bool lengths = sw.Active("FM22"), widths = sw.Active("FM23"), prices = sw.Active("FM24");
+  if (!lengths && !widths && !prices) return;
+  DataSet& body = editor.DataTable();
+  const Field* markField = body.FindField(Global.Roles.BodyField("IV00"));
+  if (markField == nullptr) return;
+  const std::string description = Global.Roles.BodyField("IV03");
+  const std::size_t limit = static_cast<std::size_t>(std::max(sw.Parameter("FM22"), 0));
+  constexpr std::size_t kMostListed = 101;
+  std::vector<std::string> longItems, noWidth, noPrice;
+  const auto numberOf = [&](int row, const char* code, std::string* prefixOut, std::string* unitOut) {
+    const Field* field = body.FindField(Global.Roles.BodyField(code));
+    std::string prefix, unit;
+    double number = 0;
+    if (field != nullptr) SplitNumberText(body.FieldTextAt(row, field->Index()), prefix, number, unit);
+    if (prefixOut != nullptr) *prefixOut = Trim(prefix);
+    if (unitOut != nullptr) *unitOut = unit;
+    return number;
+  };
+  const Field* descField = body.FindField(description);
+  const auto descriptionAt = [&](int row) {
+    return descField != nullptr ? Trim(body.FieldTextAt(row, descField->Index())) : std::string();
+  };
+  // The item being read with its description; a heading's text waits for
+  // the next numbered item.
+  std::string openItem, text, heading;
+  const auto join = [](std::string& to, const std::string& part) {
+    if (!part.empty()) to += (to.empty() ? "" : " ") + part;
+  };
+  const auto close = [&] {
+    if (lengths && !openItem.empty() && text.size() > limit && longItems.size() < kMostListed)
+      longItems.push_back(openItem + "(" + std::to_string(text.size()) + ")");
+    openItem.clear();
+    text.clear();
+  };
+  for (int row = 0; row < body.RecordCount(); ++row) {
+    const std::string mark = Trim(body.FieldTextAt(row, markField->Index()));
+    if (mark == "T") break;
+    if (mark == "S") continue;
+    if (mark == "B") {
+      close();
+      heading = descriptionAt(row);
+    } else if (IsItemNumberMark(mark)) {
+      close();
+      openItem = mark;
+      text = heading;
+      heading.clear();
+      join(text, descriptionAt(row));
+      std::string prefix, unit;
+      numberOf(row, "IV27", &prefix, &unit);
+      if (widths && (prefix == "MTK" || unit == "MTK") && numberOf(row, "IV10", nullptr, nullptr) <= 0 &&
+          noWidth.size() < kMostListed)
+        noWidth.push_back(mark);
+      if (prices && numberOf(row, "IV02", nullptr, nullptr) <= 0 && noPrice.size() < kMostListed)
+        noPrice.push_back(mark);
+    } else if (mark.empty() && !openItem.empty()) {
+      join(text, descriptionAt(row));
+    }
+  }
+  close();
+  const auto joined = [](const std::vector<std::string>& list) {
+    std::string out;
+    for (const std::string& entry : list) out += (out.empty() ? "" : ", ") + entry;
+    return out;
+  };
+  if (!longItems.empty()) {
+    const std::string mode = HeaderText(editor.EntryTable, "EZ75");
+    std::string message = "以下的細項資料長度超過 "_b5 + std::to_string(limit) +
+                          " 個字。\r\n(括號內數值為該項目前的長度)\r\n\r\n"_b5 + joined(longItems) +
+                          "\r\n\r\n[申請審驗方式]目前為 ("_b5 + (mode.empty() ? "空白"_b5 : mode) + ")";
+    if (mode == "8") {
+      ShowMessageBox(message, mtInformation, mbOK);
+    } else {
+      message += "\r\n\r\n按 [Yes] 鈕將申請審驗方式改為 8，\r\n按 [No] 鈕不作更改，稍後自行調整。"_b5;
+      const int entryNo = Global.Roles.EntryField("EZ75");
+      if (ShowMessageBox(message, mtInformation, mbYes | mbNo) == mrYes && editor.EntryTable != nullptr &&
+          entryNo > 0)
+        WriteEntryField(*editor.EntryTable, entryNo, "8");
+    }
+  }
+  if (!sums.ShowMessages) return;
+  if (!noWidth.empty())
+    ShowMessageBox("以下細項資料的幅寬必須輸入。\r\n\r\n"_b5 + joined(noWidth), mtInformation, mbOK);
+  if (!noPrice.empty())
+    ShowMessageBox("以下細項資料的單價必須輸入。\r\n\r\n"_b5 + joined(noPrice), mtInformation, mbOK);
+}
+
+namespace {
+
+// True when the code table of the main database holds the code in its key
+// column; a table that cannot be read counts as holding none.
+bool CodeTableHolds(const char* table, const char* column, const std::string& code) {
+  const auto db = FindDatabase("");
+  if (!db || !db->TableExists(table)) return false;
+  Query query;
+  query.SetSQL(std::string("Select 1 From `") + table + "` Where `" + column + "` = :Code");
+  query.ParamByName("Code").SetAsString(code);
+  query.Open();
+  return !query.IsEmpty();
+}
+
+// One header code checked: more than 3 letters (said even in a batch run),
+// then missing or not in its table.
+void CheckHeaderCode(SumTotals& sums, const char* role, const char* table, const char* column,
+                     const std::string& tooLong, const std::string& missing, const std::string& wrong) {
+  const std::string code = HeaderText(sums.Editor().EntryTable, role);
+  std::string text;
+  if (code.size() > 3) {
+    text = tooLong;
+  } else if (!CodeTableHolds(table, column, code) && sums.ShowMessages) {
+    text = code.empty() ? missing : wrong;
+  }
+  if (!text.empty()) ShowMessageBox(text, mtWarning, mbOK);
+}
+
+}  // namespace
+
+void CheckPriceTermsAndCurrency(SumTotals& sums) {
+  BodyEditor& editor = sums.Editor();
+  if (!editor.Switches.Active("FM21")) return;
+  const int mode = editor.Switches.Parameter("FM21");
+  const bool header = mode == 0 || mode == 1 || mode == 11 || mode == 111;
+  const bool currencies = mode == 10 || mode == 11 || mode == 111;
+  const bool terms = mode == 100 || mode == 101 || mode == 111;
+  if (header) {
+    CheckHeaderCode(sums, "EY24", "VYR05", "Code", "單價條件錯誤 (字數超過 3 字母) !"_b5,
+                    "單價條件沒有輸入 !"_b5, "單價條件錯誤 !"_b5);
+    CheckHeaderCode(sums, "EY00", "Currency", "Currency", "幣別錯誤 (字數超過 3 字母) !"_b5,
+                    "幣別沒有輸入 !"_b5, "幣別錯誤 !"_b5);
+    if (Global.IEType == "I") {
+      const std::string bill = HeaderText(editor.EntryTable, "EY34");
+      if (bill.size() > 3) {
+        ShowMessageBox("提單幣別錯誤 (字數超過 3 字母) !"_b5, mtWarning, mbOK);
+      } else if (!bill.empty() && !CodeTableHolds("Currency", "Currency", bill) && sums.ShowMessages) {
+        ShowMessageBox("提單幣別錯誤 !"_b5, mtWarning, mbOK);
+      }
+    }
+  }
+  if (Global.IEType == "E" || (!currencies && !terms) || !sums.ShowMessages) return;
+  DataSet& body = editor.DataTable();
+  const Field* mark = body.FindField("F1");
+  const Field* currency = body.FindField(Global.Roles.BodyField("IV62"));
+  const Field* term = body.FindField(Global.Roles.BodyField("IV61"));
+  const std::string headerCurrency = HeaderText(editor.EntryTable, "EY00");
+  const std::string headerTerm = HeaderText(editor.EntryTable, "EY24");
+  std::string currencyItems, termItems;
+  for (int row = 0; mark != nullptr && row < body.RecordCount(); ++row) {
+    const std::string item = Trim(body.FieldTextAt(row, mark->Index()));
+    if (!IsItemNumberMark(item)) continue;
+    const auto at = [&](const Field* field) {
+      return field ? Trim(body.FieldTextAt(row, field->Index())) : "";
+    };
+    if (currencies && at(currency) != headerCurrency)
+      currencyItems += (currencyItems.empty() ? "" : ",") + item;
+    if (terms && at(term) != headerTerm) termItems += (termItems.empty() ? "" : ",") + item;
+  }
+  const auto show = [](const std::string& text) {
+    std::vector<std::string> lines;
+    if (text.size() > 50) {
+      WrapTextBig5(text, 50, lines, true, false, false);
+    } else {
+      lines.push_back(text);
+    }
+    std::string wrapped;
+    for (const std::string& line : lines) wrapped += (wrapped.empty() ? "" : "\r\n") + line;
+    ShowMessageBox(wrapped, mtInformation, mbOK);
+  };
+  if (!currencyItems.empty()) show("表身項次："_b5 + currencyItems + " 的幣別與表頭尾的幣別不同 !"_b5);
+  if (!termItems.empty()) show("表身項次："_b5 + termItems + " 的單價條件與表頭尾的單價條件不同 !"_b5);
 }
 
 }  // namespace vyr

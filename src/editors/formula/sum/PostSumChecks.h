@@ -50,5 +50,25 @@ void WriteTaxMethodStatistics(SumTotals& sums);
 // preference flags (IY00) of the rows with the same tariff code and country
 // of origin (IV59).
 void OfferPreferentialRates(SumTotals& sums);
+// FM50: the header's total of duties and taxes (EY62) above the parameter
+// in hundred thousands of NT dollars.
+void CheckTaxTotalLimit(SumTotals& sums);
+// FM43: with the net weight spread (EY82 not "N") or none to spread (EY21
+// empty), the items' net weights (IV24) against their total line; else the
+// weight to spread (EY21) against the declaration's (EY47).
+void CheckNetWeightTotals(SumTotals& sums);
+// FM22, FM23, FM24 over the items above the block: descriptions (with the
+// heading's text for the first item under it) longer than the FM22
+// parameter in bytes, square-metre items without a width (IV10), items
+// without a unit price (IV02). The long descriptions are reported even in
+// a batch run, with the offer of inspection mode 8.
+void CheckItemDetails(SumTotals& sums);
+// FM21 by its mode (0, 1 the header; 10 the items' currencies; 11 both;
+// 100, 101 the items' price terms; 111 all): the header's price terms (EY24,
+// table VYR05), currency (EY00, table Currency) and for imports the bill of
+// lading's currency (EY34); codes over 3 letters are said even in a batch
+// run. The items of an import with another currency (IV62) or price term
+// (IV61) than the header are listed.
+void CheckPriceTermsAndCurrency(SumTotals& sums);
 
 }  // namespace vyr

@@ -294,12 +294,17 @@ bool StructureIsSound(SumTotals& sums) {
   return true;
 }
 
-// Switches FM45 and FM47: the NT-dollar total above n million, and n items
-// or more on the body (a hint to use the condensed list).
+// The validations of the item body and the condensed list in their order:
+// FM45 the NT-dollar total above n million, FM50 the tax total, FM43 the
+// net weights, FM22 to FM24 the items' details, FM47 n items or more on the
+// body (a hint to use the condensed list).
 void CheckSumLimits(SumTotals& sums) {
   BodyEditor& editor = sums.Editor();
   const EditorSwitches& sw = editor.Switches;
-  if (sw.Active("FM45")) {
+  const std::string& type = editor.CurBodyType();
+  if (type != "I" && type != "S") return;
+  const bool items = type == "I";
+  if (items && sums.ShowMessages && sw.Active("FM45")) {
     const std::string amount = Global.Roles.BodyField("IV32"), invoice = Global.Roles.BodyField("IV04");
     if (!sums.ReadLastTotalLine(amount) && invoice != amount) sums.ReadLastTotalLine(invoice);
     const double total = (sums.WorkLines.empty() ? 0 : SumTotals::ReadRate(sums.WorkLines[0])) *
@@ -309,7 +314,10 @@ void CheckSumLimits(SumTotals& sums) {
       ShowMessageBox("總金額大於 "_b5 + std::to_string(n) + " 百萬臺幣"_b5, mtInformation, mbOK);
     sums.WorkLines.clear();
   }
-  if (sw.Active("FM47")) {
+  if (items) CheckTaxTotalLimit(sums);
+  if (items) CheckNetWeightTotals(sums);
+  CheckItemDetails(sums);
+  if (items && sums.ShowMessages && sw.Active("FM47")) {
     DataSet& body = editor.DataTable();
     const Field* item = body.FindField(Global.Roles.BodyField("IV00"));
     int count = 0;
@@ -425,6 +433,7 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
     for (const std::string& line : sums.BuildCartonStatistics()) text += (text.empty() ? "" : "\r\n") + line;
     WriteEntryField(*editor.EntryTable, Global.Roles.EntryField("EZ39"), text);
   }
+  if (type == "I" || type == "S") CheckPriceTermsAndCurrency(sums);
   CheckInvoiceTotals(sums, formula.Params);
   if (sw.Active("FM49") && editor.IsDeclarationForm(true))
     CheckTotalNetWeight(sums, formula.Params, sw.Parameter("FM49"));
@@ -432,7 +441,7 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
   ReportDuplicateCartons(sums);
   if (sums.SavedCartonParameter >= 0)
     editor.Switches.Set("FI41", sums.SavedCartonParameter, editor.Switches.Get("FI41").DoIt);
-  if (type == "I" && sums.ShowMessages) CheckSumLimits(sums);
+  CheckSumLimits(sums);
 }
 
 // The questions and reports after the pass has put its flags back.

@@ -318,5 +318,123 @@ TEST_F(PostSumChecksTest, PreferenceDecisionsAreWrittenOnYes) {
   EXPECT_EQ(ui->Texts().size(), 1u);
 }
 
+// FM50: the tax total strictly above the limit; FM43: the items' net
+// weights against their total line, or the weight to spread against the
+// declaration's.
+TEST_F(PostSumChecksTest, TaxAndNetWeightTotalsAreChecked) {
+  for (const char* code : {"EY62", "EY21", "EY82", "EY47"})
+    *Global.Roles.NumberRole(code) = 10000 + std::stoi(code + 2);
+  editor->Switches.Set("FM50", 10, true);
+  for (const auto& [taxes, warns] : {std::pair{"1000000", false}, std::pair{"1000001", true}}) {
+    WriteEntryField(*entryTable, 10062, taxes);
+    const std::size_t before = ui->Texts().size();
+    CheckTaxTotalLimit(*sums);
+    EXPECT_EQ(ui->Texts().size() > before, warns) << taxes;
+  }
+  EXPECT_EQ(Last(), "稅費合計大於 1,000,000 臺幣");
+
+  editor->Switches.Set("FM43", 0, true);
+  *Global.Roles.TextRole("IV24") = "F5";
+  DefineField(5, "R", 12, 0, 2);
+  AddRows({{"1", "", "", "", "2.5"},
+           {"2", "", "", "", "3"},
+           {"T", "", "", "", "------------"},
+           {"T", "", "", "", "6.00"},
+           {"T", "", "", "", "vvvvvvvvvvvv"}});
+  CheckNetWeightTotals(*sums);
+  EXPECT_EQ(Last(), "淨重不符 !\r\n細項的淨重：5.50\r\n總計的淨重：6.00");
+  WriteEntryField(*entryTable, 10021, "5.5KGM");
+  WriteEntryField(*entryTable, 10082, "N");
+  WriteEntryField(*entryTable, 10047, "5.4KGM");
+  CheckNetWeightTotals(*sums);
+  EXPECT_EQ(Last(),
+            "淨重不符 !\r\n分配用的總淨重 <10021.EY21>：5.5KGM\r\n報單的總淨重　 <10047.EY47>：5.4KGM");
+  const std::size_t before = ui->Texts().size();
+  WriteEntryField(*entryTable, 10047, "5.5KGM");
+  CheckNetWeightTotals(*sums);
+  EXPECT_EQ(ui->Texts().size(), before);
+}
+
+// FM22 to FM24: a heading's text counts towards the first item under it;
+// square-metre items need a width, every item a unit price; the long
+// descriptions offer inspection mode 8 even in a batch run.
+TEST_F(PostSumChecksTest, ItemDetailsAreListed) {
+  const std::pair<const char*, const char*> roles[] = {
+      {"IV00", "F1"}, {"IV03", "F2"}, {"IV27", "F3"}, {"IV10", "F4"}, {"IV02", "F5"}};
+  for (const auto& [code, field] : roles) *Global.Roles.TextRole(code) = field;
+  *Global.Roles.NumberRole("EZ75") = 10975;
+  editor->Switches.Set("FM22", 10, true);
+  editor->Switches.Set("FM23", 0, true);
+  editor->Switches.Set("FM24", 0, true);
+  AddRows({{"B", "HEADING"},
+           {"1", "SHORT", "5MTK", "", "1"},
+           {"", "MORE"},
+           {"2", "TEN BYTES!", "5PCS", "", "0"},
+           {"S", "SUBTOTAL TEXT"},
+           {"3", "ABC", "5MTK", "150", "2"},
+           {"T", "A TOTAL ROW TEXT"}});
+  sums->ShowMessages = false;
+  ui->Answer(mrYes);
+  CheckItemDetails(*sums);
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(Last(),
+            "以下的細項資料長度超過 10 個字。\r\n(括號內數值為該項目前的長度)\r\n\r\n1(18)\r\n\r\n"
+            "[申請審驗方式]目前為 (空白)\r\n\r\n按 [Yes] 鈕將申請審驗方式改為 8，\r\n按 [No] "
+            "鈕不作更改，稍後自行調整。");
+  EXPECT_EQ(ReadEntryField(*entryTable, 10975), "8");
+  sums->ShowMessages = true;
+  CheckItemDetails(*sums);
+  const std::vector<std::string> texts = ui->Texts();
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(ui->Messages()[1].Buttons, mbOK);
+  EXPECT_EQ(texts[2], "以下細項資料的幅寬必須輸入。\r\n\r\n1");
+  EXPECT_EQ(texts[3], "以下細項資料的單價必須輸入。\r\n\r\n2");
+}
+
+// FM21: the mode picks the header codes, the items' currencies and their
+// price terms; a code of four letters is said even in a batch run.
+TEST_F(PostSumChecksTest, PriceTermsAndCurrenciesFollowTheMode) {
+  Global.IEType = "I";
+  for (const char* code : {"EY00", "EY24", "EY34"})
+    *Global.Roles.NumberRole(code) = 10000 + std::stoi(code + 2);
+  *Global.Roles.TextRole("IV62") = "F3";
+  *Global.Roles.TextRole("IV61") = "F4";
+  MakeTable("VYR05", {"Code"}, {{"CIF"}, {"FOB"}});
+  MakeTable("Currency", {"Currency"}, {{"USD"}, {"EUR"}});
+  SetEntry(10000, "USD");
+  SetEntry(10024, "CIF");
+  SetEntry(10034, "XXX");
+  AddRows(
+      {{"1", "", "USD", "CIF"}, {"2", "", "EUR", "CIF"}, {"3", "", "USD", "FOB"}, {"N", "", "JPY", "EXW"}});
+  struct Case {
+    int mode;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {1, {"提單幣別錯誤 !"}},
+      {10, {"表身項次：2 的幣別與表頭尾的幣別不同 !"}},
+      {101, {"表身項次：3 的單價條件與表頭尾的單價條件不同 !"}},
+      {110, {}},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = ui->Texts().size();
+    editor->Switches.Set("FM21", c.mode, true);
+    CheckPriceTermsAndCurrency(*sums);
+    const std::vector<std::string> texts = ui->Texts();
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(before), texts.end()),
+              c.messages)
+        << c.mode;
+  }
+  WriteEntryField(*entryTable, 10024, "CIFX");
+  WriteEntryField(*entryTable, 10000, "ABC");
+  sums->ShowMessages = false;
+  editor->Switches.Set("FM21", 1, true);
+  const std::size_t before = ui->Texts().size();
+  CheckPriceTermsAndCurrency(*sums);
+  const std::vector<std::string> texts = ui->Texts();
+  EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(before), texts.end()),
+            std::vector<std::string>{"單價條件錯誤 (字數超過 3 字母) !"});
+}
+
 }  // namespace
 }  // namespace vyr
