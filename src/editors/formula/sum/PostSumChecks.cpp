@@ -19,8 +19,11 @@
 #include "common/MessageBox.h"
 #include "common/NumberTexts.h"
 #include "common/QuantityTexts.h"
+#include "common/TariffNotes.h"
 #include "common/TextWrap.h"
+#include "common/Wording.h"
 #include "editors/body/BodyEditor.h"
+#include "editors/body/BodyToolHooks.h"
 #include "editors/formula/EntryParameters.h"
 #include "editors/formula/sum/SumHeader.h"
 #include "editors/formula/sum/SumTotals.h"
@@ -88,6 +91,23 @@ double RowNumberOf(BodyEditor& editor, const char* code) {
   double number = 0;
   SplitNumberText(editor.GetFieldText(Global.Roles.BodyField(code)), prefix, number, unit);
   return number;
+}
+
+// Opens the CCCode rows of the code (the value bound) and stands on the
+// first one valid on the date: started by then, and open-ended or not yet
+// ended. False when none is.
+bool FindValidTariffRow(Query& query, const std::string& code, TDateTime date) {
+  query.SetSQL("Select * From `CCCode` Where `CCCode` = :iCode");
+  query.ParamByName("iCode").SetAsString(code);
+  query.Open();
+  for (query.First(); !query.Eof(); query.Next()) {
+    Field& start = query.FieldByName("StartDate");
+    Field& end = query.FieldByName("EndDate");
+    if (start.IsNull() || start.AsDateTime() > date) continue;
+    if (!end.IsNull() && end.AsDateTime() < date) continue;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -249,17 +269,8 @@ void CheckGoodsTaxInspectionMode(SumTotals& sums, TDateTime importDate) {
       const std::string code = StripCodePunctuation(Trim(editor.GetFieldText(tariff)));
       if (code.empty()) continue;
       Query query;
-      query.SetSQL("Select * From `CCCode` Where `CCCode` = :iCode");
-      query.ParamByName("iCode").SetAsString(code);
-      query.Open();
-      for (query.First(); !query.Eof(); query.Next()) {
-        Field& start = query.FieldByName("StartDate");
-        Field& end = query.FieldByName("EndDate");
-        if (start.IsNull() || start.AsDateTime() > importDate) continue;
-        if (!end.IsNull() && end.AsDateTime() < importDate) continue;
+      if (FindValidTariffRow(query, code, importDate))
         CheckInspectionMode8(sums, code, Trim(query.FieldByName("Mode").AsString()), false);
-        break;
-      }
     }
   }
   if (!body.IsEmpty()) body.Last();
@@ -537,6 +548,55 @@ void CheckPriceTermsAndCurrency(SumTotals& sums) {
   };
   if (!currencyItems.empty()) show("表身項次："_b5 + currencyItems + " 的幣別與表頭尾的幣別不同 !"_b5);
   if (!termItems.empty()) show("表身項次："_b5 + termItems + " 的單價條件與表頭尾的單價條件不同 !"_b5);
+}
+
+void ListTariffPermitRules(SumTotals& sums, TDateTime date) {
+  if (!sums.TariffItemListOn) return;
+  const std::vector<std::string> codes = std::move(sums.TariffItemList);
+  sums.TariffItemList.clear();
+  sums.TariffItemListOn = false;
+  if (date <= 0) date = std::floor(Now());
+  const bool import = Global.IEType == "I";
+  std::vector<std::string> lines;
+  int done = 0;
+  for (const std::string& line : codes) {
+    sums.Editor().ShowProgress(++done, static_cast<int>(codes.size()));
+    const std::string code = line.substr(0, std::min<std::size_t>(15, line.size()));
+    const std::string items = line.size() > 16 ? line.substr(16) : std::string();
+    lines.push_back("稅則："_b5 + code);
+    lines.push_back("項次："_b5 + items);
+    std::string notes;
+    Query query;
+    bool found = false;
+    try {
+      found = FindValidTariffRow(query, StripCodePunctuation(code), date);
+    } catch (const DbError&) {
+      // Without the tariff table no rule can be listed.
+      return;
+    }
+    if (!found) {
+      notes = "找不到此稅則"_b5;
+    } else {
+      sums.Permits.CodeFound = true;
+      const std::string mode = query.FieldByName("Mode").AsString();
+      sums.Permits.GoodsTax = sums.Permits.GoodsTax || mode.find('T') != std::string::npos;
+      sums.Permits.SpecialTax = sums.Permits.SpecialTax || mode.find('L') != std::string::npos;
+      CollectTariffControlNotes(query, "N", "N", 54, false, true, true, notes);
+      if (Trim(notes).empty()) notes = "沒有簽審規定"_b5;
+    }
+    for (const std::string& note : TextToLines(notes)) lines.push_back(note);
+    lines.push_back({});
+  }
+  sums.Editor().ShowProgress(0, 0);
+  const std::string other = import ? "[出口]"_b5 : "[進口]"_b5;
+  std::erase_if(lines, [&other](const std::string& l) { return l.compare(0, other.size(), other) == 0; });
+  if (lines.empty()) return;
+  MemoViewer memo;
+  memo.Title = LocalizeWording("稅則的簽審規定"_b5);
+  memo.Lines = std::move(lines);
+  memo.Width = 500;
+  memo.Height = 540;
+  ShowMemoViewer(memo);
 }
 
 }  // namespace vyr

@@ -70,5 +70,10 @@ void CheckItemDetails(SumTotals& sums);
 // run. The items of an import with another currency (IV62) or price term
 // (IV61) than the header are listed.
 void CheckPriceTermsAndCurrency(SumTotals& sums);
+// FM03: the permit rules of the tariff codes the column sum listed with
+// their items, as valid on the date (today when 0), in the memo viewer;
+// the other trade's lines are left out. Sets the permit flags the
+// inspection-mode check reads and empties the list.
+void ListTariffPermitRules(SumTotals& sums, TDateTime date);
 
 }  // namespace vyr

@@ -448,6 +448,7 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
 void RunClosingChecks(SumTotals& sums, BodyFormula& formula) {
   BodyEditor& editor = sums.Editor();
   const EditorSwitches& sw = editor.Switches;
+  ListTariffPermitRules(sums, IsImportFile() ? formula.Params.ImportDate : formula.Params.DeclarationDate);
   if (!Global.GoodsTaxInspectionAsked) CheckGoodsTaxInspectionMode(sums, formula.Params.ImportDate);
   if (!Global.SpecialTaxInspectionAsked) CheckGoodsTaxInspectionMode(sums, formula.Params.ImportDate);
   if (sw.Active("FM46") && sums.ShowMessages)

@@ -15,6 +15,7 @@
 #include "editors/formula/sum/SumFixture.h"
 #include "editors/formula/sum/SumTotalPass.h"
 #include "formats/masterform/MasterFormTables.h"
+#include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/DateTime.h"
@@ -434,6 +435,41 @@ TEST_F(PostSumChecksTest, PriceTermsAndCurrenciesFollowTheMode) {
   const std::vector<std::string> texts = ui->Texts();
   EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(before), texts.end()),
             std::vector<std::string>{"單價條件錯誤 (字數超過 3 字母) !"});
+}
+
+// FM03: each tariff code with its items and its rules valid on the date,
+// an unknown code said so; a goods-tax rule sets the flag that the
+// inspection-mode check reads.
+TEST_F(PostSumChecksTest, PermitRulesOfTheTariffCodesAreListed) {
+  Global.IEType = "I";
+  FindDatabase("")->CreateTable(*TableCatalogue().Find("CCCode"));
+  {
+    Table codes("CCCode", Folder());
+    codes.Open();
+    codes.Append();
+    codes.FieldByName("CCCode").SetAsString("22030000001");
+    codes.FieldByName("Mode").SetAsString("T*");
+    codes.FieldByName("StartDate").SetAsDateTime(EncodeDate(2020, 1, 1));
+    codes.Post();
+  }
+  test::ScopedHooks hooks;
+  MemoViewer shown;
+  hooks.Install(&BodyToolHooks::ShowMemo, [&shown](const MemoViewer& memo) { shown = memo; });
+  sums->TariffItemListOn = true;
+  sums->TariffItemList = {"2203.00.00.00-1 1-2", "9999.99.99.99-9 3"};
+  ListTariffPermitRules(*sums, EncodeDate(2026, 12, 1));
+  ASSERT_GE(shown.Lines.size(), 7u);
+  EXPECT_EQ(Big5ToUtf8(shown.Title), "稅則的簽審規定");
+  EXPECT_EQ(shown.Width, 500);
+  EXPECT_EQ(Big5ToUtf8(shown.Lines[0]), "稅則：2203.00.00.00-1");
+  EXPECT_EQ(Big5ToUtf8(shown.Lines[1]), "項次：1-2");
+  const std::vector<std::string> tail(shown.Lines.end() - 4, shown.Lines.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{Utf8ToBig5("稅則：9999.99.99.99-9"), Utf8ToBig5("項次：3"),
+                                            Utf8ToBig5("找不到此稅則"), ""}));
+  EXPECT_TRUE(sums->Permits.CodeFound);
+  EXPECT_TRUE(sums->Permits.GoodsTax);
+  EXPECT_FALSE(sums->Permits.SpecialTax);
+  EXPECT_TRUE(sums->TariffItemList.empty());
 }
 
 }  // namespace
