@@ -7,6 +7,7 @@
 #include <cmath>
 #include <exception>
 
+#include "common/CartonRanges.h"
 #include "common/DatabaseErrors.h"
 #include "common/DateFormats.h"
 #include "common/FormulaSwitches.h"
@@ -241,6 +242,37 @@ bool ConfirmCartonGoodsName(SumTotals& sums) {
   return ShowMessageBox(
              "發現碼單的貨品名稱欄(P16)沒有資料，\r\n但是這欄的 [暫停公式] 沒有打勾。\r\n\r\n要繼續作完 [加總] 嗎 ?"_b5,
              mtConfirmation, mbYes | mbNo) == mrYes;
+}
+
+// Setting PAKGFromBatchKX: a packing row of one carton loses the "@" marks
+// of its quantity and weights; a row of several cartons followed by a row
+// whose quantity holds "@" gets a blank row between them.
+void CleanBatchPackingRows(BodyEditor& editor) {
+  DataSet& body = editor.DataTable();
+  const std::string cartons = Global.Roles.BodyField("PK01"), quantity = Global.Roles.BodyField("PK03");
+  BatchUpdate batch(editor);
+  for (int row = 1; row <= body.RecordCount(); ++row) {
+    if (row % 10 == 0) editor.ShowProgress(row, body.RecordCount());
+    body.SetRecNo(row);
+    int first = 0, last = 0;
+    std::string prefix, suffix;
+    if (ParseCartonRange(editor.GetFieldText(cartons), first, last, prefix, suffix) <= 1) {
+      for (const char* code : {"PK03", "PK04", "PK05", "PK06"}) {
+        const std::string field = Global.Roles.BodyField(code);
+        std::string value = editor.GetFieldText(field);
+        if (value.find('@') == std::string::npos) continue;
+        std::replace(value.begin(), value.end(), '@', ' ');
+        editor.SetFieldText(field, value);
+      }
+    } else if (row < body.RecordCount()) {
+      body.SetRecNo(row + 1);
+      if (editor.GetFieldText(quantity).find('@') != std::string::npos) {
+        body.Insert();
+        PostSumRow(body);
+      }
+    }
+  }
+  editor.ShowProgress(0, 0);
 }
 
 bool StructureIsSound(SumTotals& sums) {
@@ -496,6 +528,7 @@ bool SumTotalPass(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode
   if ((type == "I" || type == "S") && Global.Settings.On("EDIGoodsRateNo100"))
     RemoveQuantityRatePercent(editor);
   if (type == "P" && !ConfirmCartonGoodsName(sums)) return false;
+  if (type == "P" && Global.Settings.On("PAKGFromBatchKX")) CleanBatchPackingRows(editor);
   try {
     {
       SumPassScope scope(editor, formula);

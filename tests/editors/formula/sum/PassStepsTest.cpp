@@ -98,5 +98,21 @@ TEST_F(PassStepsTest, EmptyCartonGoodsNamesAsk) {
   EXPECT_TRUE(SumTotalPass(*sums, *formula));
 }
 
+// PAKGFromBatchKX: a one-carton row loses its "@" marks; a row of several
+// cartons before a row with "@" in its quantity gets a blank row between.
+TEST_F(PassStepsTest, BatchPackingRowsAreCleaned) {
+  Global.Settings.Switches["PAKGFromBatchKX"] = true;
+  editor->SetBodyTable(*item, "P", "F1");
+  const std::pair<const char*, const char*> roles[] = {{"PK01", "F2"}, {"PK03", "F3"}, {"PK04", "F4"}};
+  for (const auto& [code, field] : roles) *Global.Roles.TextRole(code) = field;
+  AddRows({{"1", "1", "@5PCS", "@2KGM"}, {"2", "2-4", "9PCS", ""}, {"", "", "@3PCS", ""}});
+  ASSERT_TRUE(SumTotalPass(*sums, *formula));
+  EXPECT_EQ(At(1, 3), " 5PCS");
+  EXPECT_EQ(At(1, 4), " 2KGM");
+  EXPECT_EQ(Column(1)[2], "");
+  EXPECT_EQ(Column(3)[2], "");
+  EXPECT_EQ(Column(3)[3], "3PCS");
+}
+
 }  // namespace
 }  // namespace vyr
