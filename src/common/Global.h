@@ -135,6 +135,10 @@ struct GlobalState {
   // Set while the line-item editor runs its sum pass: formula messages and
   // dialogs stay silent.
   bool SumPassRunning = false;
+  // The sum's questions of inspection mode 8 for goods tax and for special
+  // goods tax were dealt with; each is asked once until they are cleared.
+  bool GoodsTaxInspectionAsked = false;
+  bool SpecialTaxInspectionAsked = false;
   // Cleared while the header formulas evaluate a line: the header editor
   // ignores the changes of its memo until it is set again.
   bool FormulaLineIdle = true;

@@ -143,4 +143,18 @@ std::string CutLookupKey(const BodyLookupDefinition& definition, const std::stri
   return std::string(Big5SafeHead(value.substr(start), static_cast<std::size_t>(definition.SubLength)));
 }
 
+void SplitLookupTablePlace(const std::string& text, std::string& database, std::string& table) {
+  database.clear();
+  table = text;
+  if (text.size() > 2 && text.front() == '[') {
+    if (const std::size_t close = text.find(']'); close != std::string::npos) {
+      database = text.substr(1, close - 1);
+      table = text.substr(close + 1);
+    }
+  } else if (const std::size_t slash = text.find_last_of("/\\"); slash != std::string::npos) {
+    database = text.substr(0, slash + 1);
+    table = text.substr(slash + 1);
+  }
+}
+
 }  // namespace vyr

@@ -54,6 +54,10 @@ BodyLookupDefinition LoadLookupDefinition(DataSet& fieldDefs, const std::string&
                                           const std::string& fieldName, const std::string& declarationKind,
                                           const BlockLineReader& readBlock = {});
 
+// The database and table of a definition's table text: "[alias]name",
+// "folder/name", or "name" of the main database (empty database).
+void SplitLookupTablePlace(const std::string& text, std::string& database, std::string& table);
+
 // The key a field's text gives by the definition's cut.
 std::string CutLookupKey(const BodyLookupDefinition& definition, const std::string& value);
 

@@ -1,7 +1,9 @@
 // The row-wide steps around the sum: the rerun of every field formula, the
 // copy-down of blank fields, the stamp of the sum time, the sum command and
 // the headless sum of the item body.
+#include <algorithm>
 #include <exception>
+#include <functional>
 
 #include "common/DatabaseErrors.h"
 #include "common/DateFormats.h"
@@ -13,20 +15,22 @@
 #include "editors/body/EditorStartup.h"
 #include "editors/body/EditorTables.h"
 #include "editors/formula/BodyFormula.h"
+#include "editors/formula/sum/RequiredFields.h"
 #include "editors/formula/sum/SumHeader.h"
 #include "editors/formula/sum/SumTotalPass.h"
 #include "editors/formula/sum/SumTotals.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/system/Clock.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "shell/declparams/DeclParamHooks.h"
 
 namespace vyr {
 
-namespace {
+using namespace literals;
 
-bool IsSumSkippedMark(const std::string& mark) { return mark == "B" || mark == "S" || mark == "T"; }
+namespace {
 
 std::vector<std::string> RerunFieldNames(DataSet& body) {
   std::vector<std::string> names;
@@ -115,39 +119,104 @@ void DoSumTotal(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode) 
   if (SumTotalPass(sums, formula, mode)) StampSumTime(sums.Editor());
 }
 
-void SumTotalItemBody(bool keepRequiredCheck) {
-  const std::int32_t formNo = Global.WorkFormNo;
+namespace {
+
+// Opens the editor's tables at the form (else at the first listed form of
+// the body type) and runs the step on its editor when it shows that body;
+// the current form and work folder are put back.
+void RunOnBodyForm(const char* caller, int formNo, const std::string& bodyType,
+                   const std::function<void(BodyEditor&)>& step) {
+  const std::int32_t savedForm = Global.WorkFormNo;
   const std::string dataPath = Global.WorkDataPath;
   try {
     EditorTables tables;
     tables.Open();
-    const int declarationForm = Global.Roles.EntryField("AF00");
-    if (!tables.ShowForm(declarationForm)) {
+    if (!tables.ShowForm(formNo)) {
       const auto forms = tables.FormList({});
       for (const FormListEntry& form : forms)
-        if (form.BodyType == "I" && tables.ShowForm(form.FormNo)) break;
+        if (form.BodyType == bodyType && tables.ShowForm(form.FormNo)) break;
     }
-    if (BodyEditor* editor = tables.Editor(); editor != nullptr && editor->CurBodyType() == "I") {
-      const FieldDefNo fm46 = editor->Switches.Get("FM46");
-      if (!keepRequiredCheck) editor->Switches.Set("FM46", fm46.FieldNo, false);
-      SumTotals sums(*editor);
-      sums.HeadlessRun = true;
-      sums.ShowMessages = false;
-      if (Global.IEType != "E")
-        sums.TaxFreeRows = ReadEditorReferenceLists(Global.DatabasePath, Global.IEType).TaxFreeRows;
-      BodyFormula formula(*editor);
-      DoSumTotal(sums, formula);
-      editor->Switches.Set("FM46", fm46.FieldNo, fm46.DoIt);
-    }
+    if (BodyEditor* editor = tables.Editor(); editor != nullptr && editor->CurBodyType() == bodyType)
+      step(*editor);
     tables.Close();
   } catch (const DbError& error) {
-    ShowDBEngineError("SumTotalItemBody", error);
+    ShowDBEngineError(caller, error);
   }
-  Global.WorkFormNo = formNo;
+  Global.WorkFormNo = savedForm;
   Global.WorkDataPath = dataPath;
 }
 
+// The default form of a body type: the declaration (AF00) for the items,
+// the trade-facilitation forms of exports (AF08) and imports (AF10), the
+// packing list (AF03), the other forms (AF02).
+const char* DefaultFormRole(const std::string& bodyType) {
+  if (bodyType == "I") return "AF00";
+  if (bodyType == "X" && Global.IEType == "E") return "AF08";
+  if (bodyType == "X" && Global.IEType == "I") return "AF10";
+  return bodyType == "P" ? "AF03" : "AF02";
+}
+
+}  // namespace
+
+void SumTotalItemBody(bool keepRequiredCheck) {
+  RunOnBodyForm(
+      "SumTotalItemBody", Global.Roles.EntryField("AF00"), "I", [keepRequiredCheck](BodyEditor& editor) {
+        const FieldDefNo fm46 = editor.Switches.Get("FM46");
+        if (!keepRequiredCheck) editor.Switches.Set("FM46", fm46.FieldNo, false);
+        SumTotals sums(editor);
+        sums.HeadlessRun = true;
+        sums.ShowMessages = false;
+        if (Global.IEType != "E")
+          sums.TaxFreeRows = ReadEditorReferenceLists(Global.DatabasePath, Global.IEType).TaxFreeRows;
+        BodyFormula formula(editor);
+        DoSumTotal(sums, formula);
+        editor.Switches.Set("FM46", fm46.FieldNo, fm46.DoIt);
+      });
+}
+
+void SumTotalBodyType(const std::string& bodyType, const std::string& workFolder, int formNo, int passes,
+                      bool quick) {
+  if (formNo == 0) {
+    const char* role = DefaultFormRole(bodyType);
+    formNo = std::max(Global.Roles.EntryField(role), 0);
+    if (formNo == 0) ShowMessageBox("公式內的 "_b5 + role + " 沒有定義 !"_b5, mtWarning, mbOK);
+  }
+  const std::string dataPath = Global.WorkDataPath;
+  const bool saved = Global.WorkFileSaved;
+  TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
+  const bool modified = slot.Modified;
+  if (!workFolder.empty()) Global.WorkDataPath = workFolder;
+  RunOnBodyForm("SumTotalBodyType", formNo, bodyType, [passes, quick](BodyEditor& editor) {
+    SumTotals sums(editor);
+    sums.HeadlessRun = true;
+    sums.ShowMessages = false;
+    if (Global.IEType != "E" && editor.CurBodyType() == "I")
+      sums.TaxFreeRows = ReadEditorReferenceLists(Global.DatabasePath, Global.IEType).TaxFreeRows;
+    BodyFormula formula(editor);
+    for (int pass = 0; pass < passes; ++pass) {
+      if (quick) {
+        sums.QuickSumTotal();
+      } else {
+        DoSumTotal(sums, formula);
+      }
+    }
+  });
+  slot.Modified = modified;
+  Global.WorkFileSaved = saved;
+  Global.WorkDataPath = dataPath;
+}
+
+void RecalcExtraFees() {
+  RunOnBodyForm("RecalcExtraFees", Global.Roles.EntryField("AF00"), "I", [](BodyEditor& editor) {
+    if (!editor.Switches.Active("FI34") || editor.ReadOnlyData) return;
+    SumTotals sums(editor);
+    sums.ShowMessages = false;
+    sums.GenerateExtraFeeRows();
+  });
+}
+
 void InstallSumTotalServices() {
+  InstallRequiredFieldCheck();
   InstallHook(&DeclParamHooks::SumTotalItemBody,
               [](const std::string&, bool, bool keepRequiredCheck) { SumTotalItemBody(keepRequiredCheck); });
 }

@@ -34,19 +34,8 @@ double NumberOfText(const std::string& text, std::string* lead = nullptr) {
 // The package unit the customs tables use for a unit of the table Unit of
 // the main database (OLDUNIT to NEWUNIT); the unit itself when none.
 std::string ConvertPackageUnit(const std::string& unit) {
-  try {
-    const auto database = FindDatabase("");
-    if (!database || !database->TableExists("Unit")) return unit;
-    Query query;
-    query.SetSQL("Select `NEWUNIT` From `Unit` Where `OLDUNIT` = :OldUnit");
-    query.ParamByName("OldUnit").SetAsString(unit);
-    query.Open();
-    if (query.IsEmpty()) return unit;
-    const std::string converted = Trim(query.FieldByName("NEWUNIT").AsString());
-    return converted.empty() ? unit : converted;
-  } catch (const DbError&) {
-    return unit;
-  }
+  std::string converted, note;
+  return LookupUnitRow(unit, converted, note) == UnitLookup::Found && !converted.empty() ? converted : unit;
 }
 
 // The entry number of a header role; 0 without one.

@@ -6,7 +6,9 @@
 #include "common/QuantityTexts.h"
 #include "editors/body/BodyEditor.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {
@@ -33,6 +35,33 @@ int NetWeightApportionCode(DataSet* entry, const EditorSwitches& switches) {
   const int code = static_cast<int>(HeaderNumber(entry, "EZ06"));
   if ((code >= 102 && code <= 105) || code == 109) return code;
   return switches.Parameter("FI01");
+}
+
+bool UnitTableExists() {
+  try {
+    const auto database = FindDatabase("");
+    return database && database->TableExists("Unit");
+  } catch (const DbError&) {
+    return false;
+  }
+}
+
+UnitLookup LookupUnitRow(const std::string& unit, std::string& newUnit, std::string& note) {
+  newUnit.clear();
+  note.clear();
+  try {
+    if (!UnitTableExists()) return UnitLookup::NoTable;
+    Query query;
+    query.SetSQL("Select `NEWUNIT`, `Note` From `Unit` Where `OLDUNIT` = :OldUnit");
+    query.ParamByName("OldUnit").SetAsString(unit);
+    query.Open();
+    if (query.IsEmpty()) return UnitLookup::Missing;
+    newUnit = Trim(query.FieldByName("NEWUNIT").AsString());
+    note = query.FieldByName("Note").AsString();
+    return UnitLookup::Found;
+  } catch (const DbError&) {
+    return UnitLookup::NoTable;
+  }
 }
 
 void PostSumRow(DataSet& body) {

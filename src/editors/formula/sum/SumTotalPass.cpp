@@ -4,9 +4,13 @@
 #include "editors/formula/sum/SumTotalPass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
+#include "common/CartonRanges.h"
 #include "common/DatabaseErrors.h"
+#include "common/DateFormats.h"
+#include "common/FormulaSwitches.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "common/MessageBox.h"
@@ -15,11 +19,14 @@
 #include "editors/body/BodyEditor.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/RowRoutines.h"
+#include "editors/formula/sum/PostSumChecks.h"
+#include "editors/formula/sum/RequiredFields.h"
 #include "editors/formula/sum/SumHeader.h"
 #include "editors/formula/sum/SumHooks.h"
 #include "editors/formula/sum/SumTotals.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
+#include "platform/system/Clock.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -90,6 +97,13 @@ std::vector<std::string> TaxFieldList() {
   return fields;
 }
 
+// The method codes of the declaration and duty-paid quantities that the
+// pass fills; the others fill only on leaving the invoice quantity.
+bool IsPassQuantityMethod(int code) {
+  return code == 140 || code == 141 || code == 144 || code == 145 || code == 150 || code == 151 ||
+         code == 154 || code == 155;
+}
+
 void RunHeaderFormulas(BodyEditor& editor, const std::string& option) {
   const auto& run = InstalledDataFileLoadingHooks().RunEntryFormulars;
   if (!run) return;
@@ -125,12 +139,11 @@ void ClearHeadingRowFields(BodyEditor& editor) {
   }
 }
 
-// Sums only the fields given (by their defined modes) into the block that
-// the first sum prepared.
-void SumOnly(SumTotals& sums, const std::vector<std::string>& fields) {
+// Sums every row again by the current modes into the block that the first
+// sum prepared.
+void SumIntoBlock(SumTotals& sums) {
   BodyEditor& editor = sums.Editor();
   DataSet& body = editor.DataTable();
-  sums.RestrictSumModes(fields);
   const bool inherit = editor.InheritUnit;
   editor.InheritUnit = false;
   if (sums.ColumnSums(1, body.RecordCount(), false) && sums.LastItemRow > 0) {
@@ -138,6 +151,128 @@ void SumOnly(SumTotals& sums, const std::vector<std::string>& fields) {
     sums.WriteTotalLines(true);
   }
   editor.InheritUnit = inherit;
+}
+
+// Sums only the fields given (by their defined modes).
+void SumOnly(SumTotals& sums, const std::vector<std::string>& fields) {
+  sums.RestrictSumModes(fields);
+  SumIntoBlock(sums);
+}
+
+// Setting VYRDebugMode: an import date missing or 30 days old, an export's
+// declaration date missing or not today.
+void RemindOfDates(SumTotals& sums, const EntryParameters& params) {
+  if (!Global.Settings.On("VYRDebugMode") || !sums.ShowMessages || sums.Editor().CurBodyType() != "I") return;
+  const TDateTime today = std::floor(Now());
+  std::string text;
+  if (IsImportFile()) {
+    if (params.ImportDate <= 0) {
+      text = "進口日期沒有輸入 !"_b5;
+    } else if (std::floor(params.ImportDate) <= today - 30) {
+      text = "進口日期("_b5 + FormatDateTimeGeneral("yyyy/mm/dd", params.ImportDate) + ")是 30 日之前 !"_b5;
+    }
+  } else if (params.DeclarationDate <= 0) {
+    text = "報關日期沒有輸入 !"_b5;
+  } else if (std::floor(params.DeclarationDate) != today) {
+    text = "報關日期不是今天的日期 !"_b5;
+  }
+  if (!text.empty()) ShowMessageBox(text, mtInformation, mbOK);
+}
+
+// The rate field's definition in the data file loses its unit, so that the
+// rate written without "%" is not given one back.
+void ClearRateUnit(BodyEditor& editor, const std::string& field) {
+  DataSet* defs = editor.FileFieldDefs;
+  if (defs == nullptr) return;
+  try {
+    if (!defs->Active()) defs->Open();
+    if (!defs->Locate("Type;FieldNo", {Variant(editor.CurBodyType()),
+                                       Variant(static_cast<std::int64_t>(BodyFieldNumber(field)))}))
+      return;
+    defs->Edit();
+    defs->FieldByName("UnitLength").SetAsInteger(0);
+    defs->FieldByName("DefaultUnit").SetAsString("");
+    PostSumRow(*defs);
+  } catch (const DbError&) {
+    // The definition keeps its unit.
+  }
+  editor.ClearAttributeCache();
+}
+
+// Setting EDIGoodsRateNo100: the goods-tax rate of an item taxed by
+// quantity (IV75 "1" or "Y") loses its "%".
+void RemoveQuantityRatePercent(BodyEditor& editor) {
+  const std::string flag = Global.Roles.BodyField("IV75"), rate = Global.Roles.BodyField("IV45");
+  const std::string item = Global.Roles.BodyField("IV00");
+  DataSet& body = editor.DataTable();
+  if (body.FindField(rate) == nullptr || body.FindField(flag) == nullptr) return;
+  BatchUpdate batch(editor);
+  bool cleared = false;
+  for (int row = 1; row <= body.RecordCount(); ++row) {
+    if (row % 10 == 0) editor.ShowProgress(row, body.RecordCount());
+    body.SetRecNo(row);
+    const std::string taxed = Trim(editor.GetFieldText(flag));
+    if ((taxed != "1" && taxed != "Y" && taxed != "y") || !IsItemNumberMark(Trim(editor.GetFieldText(item))))
+      continue;
+    std::string text = editor.GetFieldText(rate);
+    const std::size_t percent = text.find('%');
+    if (percent == std::string::npos) continue;
+    text[percent] = ' ';
+    if (!cleared) ClearRateUnit(editor, rate);
+    cleared = true;
+    editor.SetFieldText(rate, text);
+  }
+  editor.ShowProgress(0, 0);
+}
+
+// A packing list whose goods-name field (PK16) is filled by step #30 but
+// holds nothing asks whether to go on; false to stop the sum.
+bool ConfirmCartonGoodsName(SumTotals& sums) {
+  BodyEditor& editor = sums.Editor();
+  if (IsBodyStepSuspended(30)) return true;
+  const std::string field = Global.Roles.BodyField("PK16");
+  DataSet& body = editor.DataTable();
+  const Field* column = body.FindField(field);
+  if (column == nullptr) return true;
+  const TCellParam& attr = editor.LoadFieldAttributes(field);
+  if (attr.SuspendFormular || attr.Formular.find("#30") == std::string::npos) return true;
+  for (int row = 0; row < body.RecordCount(); ++row)
+    if (!Trim(body.FieldTextAt(row, column->Index())).empty()) return true;
+  if (!sums.ShowMessages) return true;
+  return ShowMessageBox(
+             "發現碼單的貨品名稱欄(P16)沒有資料，\r\n但是這欄的 [暫停公式] 沒有打勾。\r\n\r\n要繼續作完 [加總] 嗎 ?"_b5,
+             mtConfirmation, mbYes | mbNo) == mrYes;
+}
+
+// Setting PAKGFromBatchKX: a packing row of one carton loses the "@" marks
+// of its quantity and weights; a row of several cartons followed by a row
+// whose quantity holds "@" gets a blank row between them.
+void CleanBatchPackingRows(BodyEditor& editor) {
+  DataSet& body = editor.DataTable();
+  const std::string cartons = Global.Roles.BodyField("PK01"), quantity = Global.Roles.BodyField("PK03");
+  BatchUpdate batch(editor);
+  for (int row = 1; row <= body.RecordCount(); ++row) {
+    if (row % 10 == 0) editor.ShowProgress(row, body.RecordCount());
+    body.SetRecNo(row);
+    int first = 0, last = 0;
+    std::string prefix, suffix;
+    if (ParseCartonRange(editor.GetFieldText(cartons), first, last, prefix, suffix) <= 1) {
+      for (const char* code : {"PK03", "PK04", "PK05", "PK06"}) {
+        const std::string field = Global.Roles.BodyField(code);
+        std::string value = editor.GetFieldText(field);
+        if (value.find('@') == std::string::npos) continue;
+        std::replace(value.begin(), value.end(), '@', ' ');
+        editor.SetFieldText(field, value);
+      }
+    } else if (row < body.RecordCount()) {
+      body.SetRecNo(row + 1);
+      if (editor.GetFieldText(quantity).find('@') != std::string::npos) {
+        body.Insert();
+        PostSumRow(body);
+      }
+    }
+  }
+  editor.ShowProgress(0, 0);
 }
 
 bool StructureIsSound(SumTotals& sums) {
@@ -191,12 +326,17 @@ bool StructureIsSound(SumTotals& sums) {
   return true;
 }
 
-// Switches FM45 and FM47: the NT-dollar total above n million, and n items
-// or more on the body (a hint to use the condensed list).
+// The validations of the item body and the condensed list in their order:
+// FM45 the NT-dollar total above n million, FM50 the tax total, FM43 the
+// net weights, FM22 to FM24 the items' details, FM47 n items or more on the
+// body (a hint to use the condensed list).
 void CheckSumLimits(SumTotals& sums) {
   BodyEditor& editor = sums.Editor();
   const EditorSwitches& sw = editor.Switches;
-  if (sw.Active("FM45")) {
+  const std::string& type = editor.CurBodyType();
+  if (type != "I" && type != "S") return;
+  const bool items = type == "I";
+  if (items && sums.ShowMessages && sw.Active("FM45")) {
     const std::string amount = Global.Roles.BodyField("IV32"), invoice = Global.Roles.BodyField("IV04");
     if (!sums.ReadLastTotalLine(amount) && invoice != amount) sums.ReadLastTotalLine(invoice);
     const double total = (sums.WorkLines.empty() ? 0 : SumTotals::ReadRate(sums.WorkLines[0])) *
@@ -206,7 +346,10 @@ void CheckSumLimits(SumTotals& sums) {
       ShowMessageBox("總金額大於 "_b5 + std::to_string(n) + " 百萬臺幣"_b5, mtInformation, mbOK);
     sums.WorkLines.clear();
   }
-  if (sw.Active("FM47")) {
+  if (items) CheckTaxTotalLimit(sums);
+  if (items) CheckNetWeightTotals(sums);
+  CheckItemDetails(sums);
+  if (items && sums.ShowMessages && sw.Active("FM47")) {
     DataSet& body = editor.DataTable();
     const Field* item = body.FindField(Global.Roles.BodyField("IV00"));
     int count = 0;
@@ -230,6 +373,16 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
 
   formula.Params = LoadEntryParameters(editor.EntryTable, Global.IEType, sw.Parameter("FI01"),
                                        sw.Parameter("FI06"), sw.Active("FI29"));
+  sums.DecimalsCopied[0] = sums.DecimalsCopied[1] = false;
+  if (sw.Active("FI55")) sums.VehicleCountToQuantity();
+  if (type == "I" && sw.Active("FI05")) {
+    sums.MakeDeclUnitPrice(false);
+    if (IsPassQuantityMethod(sw.Parameter("FI05"))) sums.MakeDeclQuantity(false);
+  }
+  if (type == "X" && sw.Active("FI13") && IsPassQuantityMethod(sw.Parameter("FI13")))
+    sums.MakeDeclQuantity(false);
+  if (type == "I" && sw.Active("FI14") && IsPassQuantityMethod(sw.Parameter("FI14")))
+    sums.MakeDutyPaidQuantity();
   sums.TariffItemListOn = sw.Active("FM03") && type == "I";
   if (sw.Active("FI46")) CopyDownBlankFields(editor);
   if ((full || mode.Renumber) && InstalledSumHooks().RenumberItems) InstalledSumHooks().RenumberItems(editor);
@@ -259,6 +412,16 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
     sums.ApportionItemValues();
     sums.BalanceToEntryTotal();
   }
+  // The spread duty-paid value leaves its remainder and original columns,
+  // which the block sums again with the modes of the first sum.
+  const auto hasRole = [&body](const char* code) {
+    const std::string field = Global.Roles.BodyField(code);
+    return !field.empty() && body.FindField(field) != nullptr;
+  };
+  if (hasRole("IV97") || hasRole("IV98")) {
+    BatchUpdate batch(editor);
+    SumIntoBlock(sums);
+  }
 
   formula.DollarRerun = true;
   if (IsImportFile() && itemLike) {
@@ -286,6 +449,8 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
       SumOnly(sums, {field});
     }
   }
+  if (sw.Active("FI34") && type == "I") sums.GenerateExtraFeeRows();
+  if (sw.Active("FI11") && type == "I") WriteTaxMethodStatistics(sums);
   RunHeaderFormulas(editor, "");
   if (IsImportFile()) sums.ComputeImportTaxes(true, formula.Params.ImportDate);
   if (full || mode.Apportion) sums.BalanceToEntryTotal();
@@ -300,9 +465,34 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
     for (const std::string& line : sums.BuildCartonStatistics()) text += (text.empty() ? "" : "\r\n") + line;
     WriteEntryField(*editor.EntryTable, Global.Roles.EntryField("EZ39"), text);
   }
-  if (type == "I" && sums.ShowMessages) CheckSumLimits(sums);
+  if (type == "I" || type == "S") CheckPriceTermsAndCurrency(sums);
+  CheckInvoiceTotals(sums, formula.Params);
+  if (sw.Active("FM49") && editor.IsDeclarationForm(true))
+    CheckTotalNetWeight(sums, formula.Params, sw.Parameter("FM49"));
+  CheckFocTotal(sums, formula.Params);
+  ReportDuplicateCartons(sums);
   if (sums.SavedCartonParameter >= 0)
     editor.Switches.Set("FI41", sums.SavedCartonParameter, editor.Switches.Get("FI41").DoIt);
+  CheckSumLimits(sums);
+}
+
+// The questions and reports after the pass has put its flags back.
+void RunClosingChecks(SumTotals& sums, BodyFormula& formula) {
+  BodyEditor& editor = sums.Editor();
+  const EditorSwitches& sw = editor.Switches;
+  ListTariffPermitRules(sums, IsImportFile() ? formula.Params.ImportDate : formula.Params.DeclarationDate);
+  if (!Global.GoodsTaxInspectionAsked) CheckGoodsTaxInspectionMode(sums, formula.Params.ImportDate);
+  if (!Global.SpecialTaxInspectionAsked) CheckGoodsTaxInspectionMode(sums, formula.Params.ImportDate);
+  if (sw.Active("FM46") && sums.ShowMessages)
+    ReportRequiredFields(editor, sw.Parameter("FM46"), editor.CurrentFormNo);
+  CheckCondensedInspectionMode(sums);
+  formula.TariffUnits.clear();
+  OfferPreferentialRates(sums);
+  try {
+    editor.DataTable().Last();
+  } catch (const DbError&) {
+    // An empty table has no last row to go to.
+  }
 }
 
 }  // namespace
@@ -320,19 +510,31 @@ SumPassMode SumPassMode::SimpleFromSettings() {
 
 bool SumTotalPass(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode) {
   BodyEditor& editor = sums.Editor();
+  Global.ValueSwitches.FI06Param = editor.Switches.Parameter("FI06");
+  RemindOfDates(sums, LoadEntryParameters(editor.EntryTable, Global.IEType, editor.Switches.Parameter("FI01"),
+                                          editor.Switches.Parameter("FI06"), editor.Switches.Active("FI29")));
   if (editor.ReadOnlyData) return false;
   editor.ClearAttributeCache();
   formula.TariffUnits.clear();
   sums.SumPassStarted = true;
+  sums.Permits = {};
   if (!sums.HasItemData()) {
     if (!sums.HeadlessRun && sums.ShowMessages) ShowMessageBox("沒有資料可加總 !"_b5, mtWarning, mbOK);
     return false;
   }
   if (!StructureIsSound(sums)) return false;
-  if (editor.CurBodyType() == "I" && Global.Settings.On("DeleteExcludeF4")) ClearHeadingRowFields(editor);
+  const std::string& type = editor.CurBodyType();
+  if (type == "I" && Global.Settings.On("DeleteExcludeF4")) ClearHeadingRowFields(editor);
+  if ((type == "I" || type == "S") && Global.Settings.On("EDIGoodsRateNo100"))
+    RemoveQuantityRatePercent(editor);
+  if (type == "P" && !ConfirmCartonGoodsName(sums)) return false;
+  if (type == "P" && Global.Settings.On("PAKGFromBatchKX")) CleanBatchPackingRows(editor);
   try {
-    SumPassScope scope(editor, formula);
-    RunComputingSteps(sums, formula, mode);
+    {
+      SumPassScope scope(editor, formula);
+      RunComputingSteps(sums, formula, mode);
+    }
+    RunClosingChecks(sums, formula);
   } catch (const DbError& error) {
     if (error.IsEngineError()) {
       ShowDBEngineError("SumTotalPass", error);

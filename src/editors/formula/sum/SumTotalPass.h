@@ -48,6 +48,19 @@ void DoSumTotal(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode =
 // the required-field check off for the run. The current form and work
 // folder are put back.
 void SumTotalItemBody(bool keepRequiredCheck);
+// Sums one body type of the data file in a work folder (empty: the current
+// one) without a window: passes times the full sum, or with quick the
+// column sums and total lines only. Form 0 takes the body's default form
+// (AF00, AF08 or AF10 of the trade-facilitation body by the work type, AF03,
+// else AF02), warning when the master form defines none. The data file's
+// changed flags and the current form and work folder are put back.
+void SumTotalBodyType(const std::string& bodyType, const std::string& workFolder, int formNo, int passes,
+                      bool quick);
+// The fee rows of the open data file's item body made anew from the fee
+// lines of the header (switch FI34), without a window: the fee dialog runs
+// it after it saved the lines. The current form and work folder are put
+// back.
+void RecalcExtraFees();
 // Installs SumTotalItemBody for the declaration parameters dialog.
 void InstallSumTotalServices();
 

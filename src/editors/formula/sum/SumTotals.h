@@ -77,6 +77,14 @@ class SumTotals {
   int LastItemRow = -1;
   int TotalBlockRow = -1;
 
+  // What the listing of the permit rules of the tariff codes (FM03) found:
+  // a code at all, a goods-tax rule, a special-goods-tax rule. Cleared by
+  // each pass.
+  struct PermitFlagSet {
+    bool CodeFound = false, GoodsTax = false, SpecialTax = false;
+  };
+  PermitFlagSet Permits;
+
   // Results of the column sum.
   bool DuplicateCartons = false;
   std::string DuplicateCartonText;
@@ -172,6 +180,42 @@ class SumTotals {
   // last, until its total meets the header's goods tax; true when it moved.
   bool AlignGoodsTaxCertificate();
 
+  // The declaration quantity (IV09) of the item rows from the invoice
+  // quantity (IV01) by the method code of FI05 (body I) or FI13 (body X):
+  // 140/150 and 144/154 every row, 141/151 and 145/155 rows whose IV09 is
+  // empty; 150 to 155 give IV09 the decimals of IV01 first. Without force
+  // nothing unless the body's switch is on.
+  void MakeDeclQuantity(bool force);
+  // IV01 of the current row into IV09 through the table Unit of the main
+  // database (OLDUNIT to NEWUNIT, a Note "*n" multiplies); dozens and
+  // pieces of a dozen source read as a fraction of a dozen.
+  void ConvertUnitsByTable(bool sourceDozen, bool targetDozen);
+  // The target field's definition in the data file takes the decimals of
+  // the source's, and its values are written anew with them.
+  void CopyFieldDecimals(const std::string& source, const std::string& target);
+  // Switch FI14: the selected rows of the duty-paid quantity (IV34) are
+  // posted again, so that the editor's checks on posting run.
+  void MakeDutyPaidQuantity();
+  // Switch FI37: the declaration unit price (IV23) from the F.O.C. unit
+  // price (IV66); parameter 191 keeps a price already there.
+  void MakeDeclUnitPrice(bool force);
+  // Switch FI55: an item's quantity counted from the rows with a vehicle
+  // body number (IV15), into IV09 (parameter 0, 1) or IV01 (10, 11); a
+  // parameter ending in 0 fills only an empty quantity.
+  void VehicleCountToQuantity();
+  // The decimals of IV01 went into IV09 once for bodies I and X; the
+  // editor's parameters being read again clears them.
+  bool DecimalsCopied[2] = {false, false};
+  // The warning that the table Unit cannot be opened is given once.
+  bool UnitTableWarned = false;
+
+  // Switch FI34: the fee lines of header entry EZ42 as rows of the item
+  // block under the invoice total (description in IV58, signed amount in
+  // IV08 and/or IV72 by the parameter 180, 181, 182), then a rule, the total
+  // with the fees and a closing rule. Item rows get IV58 emptied and the
+  // amounts with fees copied from IV04 and IV67.
+  void GenerateExtraFeeRows();
+
   // The carton statistic of the first field that has one, as the lines of
   // its header entry.
   std::vector<std::string> BuildCartonStatistics() const;
@@ -204,6 +248,8 @@ class SumTotals {
   void AddSeparateTotals(const std::string& method, const std::string& leaseSetting, double v, double rv,
                          bool depositMode, bool useF803, bool levyInBase);
   void WriteCartonUnitLines();
+  void ResetItemFeeFields(int fromRow, int toRow, int parameter);
+  void SetFeeFieldAtRow(int row, const std::string& fieldName, const std::string& text);
   void NextRow(bool total);
   void MarkAndPost(bool total);
 

@@ -8,8 +8,9 @@
 
 #include "common/Global.h"
 #include "common/HeaderFields.h"
-#include "editors/BodyFixture.h"
+#include "editors/body/BodyToolHooks.h"
 #include "editors/formula/BodyFormula.h"
+#include "editors/formula/sum/SumFixture.h"
 #include "editors/formula/sum/SumHooks.h"
 #include "editors/formula/sum/SumTotalPass.h"
 #include "formats/datafile/WorkTables.h"
@@ -26,18 +27,8 @@
 namespace vyr {
 namespace {
 
-class SumTotalsTest : public test::BodyFixture {
+class SumTotalsTest : public test::SumFixture {
  protected:
-  void SetUp() override {
-    BodyFixture::SetUp();
-    sums = std::make_unique<SumTotals>(*editor);
-    formula = std::make_unique<BodyFormula>(*editor);
-  }
-  void TearDown() override {
-    formula.reset();
-    sums.reset();
-    BodyFixture::TearDown();
-  }
   void SumMode(int fieldNo, const std::string& mode) {
     ASSERT_TRUE(cb22->Locate("Type;FieldNo",
                              {Variant(editor->CurBodyType()), Variant(static_cast<std::int64_t>(fieldNo))}));
@@ -75,14 +66,6 @@ class SumTotalsTest : public test::BodyFixture {
     }
     return text;
   }
-  std::vector<std::string> Column(int fieldNo) {
-    std::vector<std::string> values;
-    for (int row = 1; row <= item->RecordCount(); ++row) values.push_back(Trim(At(row, fieldNo)));
-    return values;
-  }
-
-  std::unique_ptr<SumTotals> sums;
-  std::unique_ptr<BodyFormula> formula;
 };
 
 // One table of the plain, per-unit, dozen and volume sums over one column.
@@ -621,6 +604,7 @@ TEST_F(HeadlessSumTest, TheDialogsItemSumRunsThePass) {
   test::ScopedHooks hooks;
   InstallSumTotalServices();
   hooks.Install(&DeclParamHooks::SumTotalItemBody, HooksOf<DeclParamHooks>().Installed().SumTotalItemBody);
+  hooks.Install(&BodyToolHooks::CheckRequiredFields, InstalledBodyToolHooks().CheckRequiredFields);
   const std::int32_t formNo = Global.WorkFormNo = 7;
   RunSumTotalItemBody("I", true, false);
   EXPECT_EQ(Global.WorkFormNo, formNo);
@@ -632,7 +616,34 @@ TEST_F(HeadlessSumTest, TheDialogsItemSumRunsThePass) {
   ASSERT_GT(marks.size(), 3u) << "the total block was written";
   EXPECT_EQ(marks[3], "T");
   EXPECT_FALSE(ReadEntryFieldIn(Global.WorkDataPath, 10934).empty());
+  for (const std::string& text : ui->Texts()) ADD_FAILURE() << text;
   EXPECT_FALSE(Global.SumPassRunning);
+
+  // One body type summed in its work folder: no pass computes nothing, a
+  // quick pass rewrites the block; the changed flags come back as they were.
+  const auto rows = [] {
+    Table body("Item", Global.WorkDataPath);
+    body.Open();
+    return body.RecordCount();
+  };
+  const int before = rows();
+  Global.WorkFileSlots[0].Modified = false;
+  Global.WorkFileSaved = true;
+  Global.WorkDataPath = Folder();
+  SumTotalBodyType("I", Folder() + "data/", 0, 0, false);
+  SumTotalBodyType("I", Folder() + "data/", 0, 2, true);
+  EXPECT_EQ(Global.WorkDataPath, Folder());
+  Global.WorkDataPath = Folder() + "data/";
+  EXPECT_EQ(rows(), before);
+  EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
+  EXPECT_TRUE(Global.WorkFileSaved);
+  EXPECT_EQ(Global.WorkFormNo, formNo);
+  // The export's trade-facilitation form is asked of the master form.
+  Global.IEType = "E";
+  *Global.Roles.NumberRole("AF08") = -1;
+  SumTotalBodyType("X", {}, 0, 1, false);
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_EQ(ui->Texts().back(), "公式內的 AF08 沒有定義 !");
 }
 
 }  // namespace

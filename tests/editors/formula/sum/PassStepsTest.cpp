@@ -1,0 +1,118 @@
+// The small steps of the sum pass before it computes: the date reminders,
+// the quantity-based goods-tax rates without "%", and the packing list's
+// question about its empty goods names.
+#include <gtest/gtest.h>
+
+#include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "editors/formula/sum/SumFixture.h"
+#include "editors/formula/sum/SumTotalPass.h"
+#include "formats/datafile/WorkTables.h"
+#include "platform/db/Database.h"
+#include "platform/interaction/UiPort.h"
+
+namespace vyr {
+namespace {
+
+class PassStepsTest : public test::SumFixture {
+ protected:
+  void SetUp() override {
+    SumFixture::SetUp();
+    DefineField(3, "R", 12, 0, 0, {}, {}, "X");
+  }
+};
+
+// With VYRDebugMode an import date on or before 30 days ago, or missing,
+// is reminded of; an export's declaration date must be today.
+TEST_F(PassStepsTest, DatesAreRemindedOfInDebugMode) {
+  Global.Settings.Switches["VYRDebugMode"] = true;
+  *Global.Roles.NumberRole("EY37") = 10037;
+  *Global.Roles.NumberRole("EY23") = 10023;
+  struct Case {
+    const char* ieType;
+    const char* date;
+    const char* reminder;
+  };
+  const Case cases[] = {
+      {"I", "2026/11/13", "進口日期(2026/11/13)是 30 日之前 !"},
+      {"I", "2026/11/14", ""},
+      {"I", "", "進口日期沒有輸入 !"},
+      {"E", "2026/12/12", "報關日期不是今天的日期 !"},
+      {"E", "2026/12/13", ""},
+  };
+  AddRows({{"1", "", "5"}});
+  for (const Case& c : cases) {
+    Global.IEType = c.ieType;
+    WriteEntryField(*entryTable, 10037, c.date);
+    WriteEntryField(*entryTable, 10023, c.date);
+    const std::size_t before = ui->Texts().size();
+    SumTotalPass(*sums, *formula);
+    const std::vector<std::string> texts = ui->Texts();
+    EXPECT_EQ(texts.size() > before ? texts[before] : "", c.reminder) << c.ieType << c.date;
+  }
+}
+
+// EDIGoodsRateNo100: the rate of an item taxed by quantity loses its "%",
+// and the rate field's definition its unit, once.
+TEST_F(PassStepsTest, QuantityGoodsTaxRatesLoseTheirPercent) {
+  Global.Settings.Switches["EDIGoodsRateNo100"] = true;
+  *Global.Roles.TextRole("IV00") = "F1";
+  *Global.Roles.TextRole("IV75") = "F4";
+  *Global.Roles.TextRole("IV45") = "F5";
+  FindDatabase(Folder())->CreateTable(datafile::CB22DDefinition());
+  Table cb22d("CB22D", Folder());
+  cb22d.Open();
+  cb22d.Append();
+  cb22d.FieldByName("Type").SetAsString("I");
+  cb22d.FieldByName("FieldNo").SetAsInteger(5);
+  cb22d.FieldByName("UnitLength").SetAsInteger(1);
+  cb22d.FieldByName("DefaultUnit").SetAsString("%");
+  cb22d.Post();
+  editor->FileFieldDefs = &cb22d;
+  AddRows({{"1", "", "5", "Y", "12%"}, {"2", "", "5", "", "8%"}, {"", "", "", "1", "3%"}});
+  ASSERT_TRUE(SumTotalPass(*sums, *formula));
+  EXPECT_EQ(At(1, 5), "12 ");
+  EXPECT_EQ(At(2, 5), "8%");
+  EXPECT_EQ(At(3, 5), "3%");
+  ASSERT_TRUE(cb22d.Locate("Type;FieldNo", {Variant("I"), Variant(std::int64_t{5})}));
+  EXPECT_EQ(cb22d.FieldByName("UnitLength").AsInteger(), 0);
+  EXPECT_EQ(cb22d.FieldByName("DefaultUnit").AsString(), "");
+}
+
+// A packing list whose goods names come from step #30 but are all empty:
+// No stops the sum before it computes.
+TEST_F(PassStepsTest, EmptyCartonGoodsNamesAsk) {
+  editor->SetBodyTable(*item, "P", "F1");
+  *Global.Roles.TextRole("PK16") = "F4";
+  cb22->Append();
+  cb22->FieldByName("Type").SetAsString("P");
+  cb22->FieldByName("FieldNo").SetAsInteger(4);
+  cb22->FieldByName("FormularMode").SetAsString("X");
+  cb22->FieldByName("Formular").SetAsString("#30");
+  cb22->Post();
+  AddRows({{"1", "", "5", ""}});
+  ui->Answer(mrNo);
+  EXPECT_FALSE(SumTotalPass(*sums, *formula));
+  EXPECT_EQ(item->RecordCount(), 1);
+  ui->Answer(mrYes);
+  EXPECT_TRUE(SumTotalPass(*sums, *formula));
+}
+
+// PAKGFromBatchKX: a one-carton row loses its "@" marks; a row of several
+// cartons before a row with "@" in its quantity gets a blank row between.
+TEST_F(PassStepsTest, BatchPackingRowsAreCleaned) {
+  Global.Settings.Switches["PAKGFromBatchKX"] = true;
+  editor->SetBodyTable(*item, "P", "F1");
+  const std::pair<const char*, const char*> roles[] = {{"PK01", "F2"}, {"PK03", "F3"}, {"PK04", "F4"}};
+  for (const auto& [code, field] : roles) *Global.Roles.TextRole(code) = field;
+  AddRows({{"1", "1", "@5PCS", "@2KGM"}, {"2", "2-4", "9PCS", ""}, {"", "", "@3PCS", ""}});
+  ASSERT_TRUE(SumTotalPass(*sums, *formula));
+  EXPECT_EQ(At(1, 3), " 5PCS");
+  EXPECT_EQ(At(1, 4), " 2KGM");
+  EXPECT_EQ(Column(1)[2], "");
+  EXPECT_EQ(Column(3)[2], "");
+  EXPECT_EQ(Column(3)[3], "3PCS");
+}
+
+}  // namespace
+}  // namespace vyr
