@@ -12,6 +12,7 @@
 
 #include "editors/entry/EntryChoices.h"
 #include "editors/entry/EntryEditor.h"
+#include "editors/entry/EntryLookups.h"
 #include "editors/entry/OneLineEntries.h"
 
 class QComboBox;
@@ -153,10 +154,10 @@ void RunEditEntryForm(int entryNo);
 // Button B: the line items, and the header editor after them when they were
 // left for it.
 void RunEditDataForms();
-// The row of a header lookup picked in the search window (with
-// EntryLookupTableAutoFind) or in the code-database picker; false when
-// cancelled, else the chosen key.
-bool PickLookupRowInWindow(const LookupDefinition& definition, std::string& key);
+// The row of a header lookup picked in the search window (pick.Search,
+// the whole key at once with pick.ExactMatch) or in the table's picker;
+// false when cancelled, else the chosen key and the row's columns.
+bool PickLookupRowInWindow(const LookupDefinition& definition, LookupPick& pick);
 
 // Installs the two behind the main window's hooks.
 void InstallEditEntryForms();
