@@ -251,6 +251,9 @@ struct EntryToolHooks {
   // The date-conversion window, given the value line; true after OK with
   // the converted line.
   std::function<bool(std::string& line)> ToDate;
+  // The simple print dialog, used instead of the print-forms dialog with
+  // the setting UseNormalPrevFrm. Not installed: the print-forms dialog.
+  std::function<void()> SimplePrintDialog;
   // The file manager called from this editor, modal; where its content
   // search found something comes back as from the main window's.
   std::function<FileManagerResult()> FileManager;
@@ -258,6 +261,12 @@ struct EntryToolHooks {
 template <>
 HookSet<EntryToolHooks>& HooksOf<EntryToolHooks>();
 const EntryToolHooks& InstalledEntryToolHooks();
+
+// The form the print-forms dialog opens on. For the firm Kestrane an import
+// declaration's form (AF00 or AF15) becomes the deposit form AF15 when the
+// deposit amount (header entry 10053) is above 0, else AF00; any other form,
+// firm or an export keeps currentFormNo.
+int PrintFormOfDeclaration(int currentFormNo, const std::string& depositAmount);
 
 // Typing inserts (true, at start) or overwrites; the Insert key of the entry
 // grid and the memo switches it for the rest of the run.

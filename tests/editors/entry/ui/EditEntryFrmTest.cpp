@@ -329,6 +329,40 @@ TEST_F(EditEntryFrmTest, TheFileManagerAndThePrintDialogTakeOverAndGiveBack) {
   EXPECT_EQ(Global.EditorSwitchToBody, 3);
 }
 
+TEST_F(EditEntryFrmTest, ThePrintButtonOpensTheDepositFormForKestraneOrTheSimpleDialog) {
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  const int current = form.Editor().CurrentFormNo;
+  Global.Roles.AF[0] = current;
+  Global.Roles.AF[15] = current + 1;
+  Global.OwnCompanyName = "Kestrane";
+  WriteEntryField(*form.Editor().EntryTable(), 10053, "100");
+  auto* preview = form.findChild<QPushButton*>("PreviewSBtn");
+  int printedForm = 0;
+  OnNextWindow("PrintForm", [&printedForm](QWidget& dialog) {
+    printedForm = Global.WorkFormNo;
+    dialog.close();
+  });
+  preview->click();
+  EXPECT_EQ(printedForm, current + 1);
+  EXPECT_EQ(Global.WorkFormNo, current);
+
+  // With UseNormalPrevFrm the simple dialog serves instead.
+  Global.UseNormalPrevFrm = true;
+  int simple = 0;
+  hooks.Install(&EntryToolHooks::SimplePrintDialog, [&simple] { ++simple; });
+  bool printShown = false;
+  OnNextWindow("PrintForm", [&printShown](QWidget& dialog) {
+    printShown = true;
+    dialog.close();
+  });
+  preview->click();
+  EXPECT_EQ(simple, 1);
+  EXPECT_FALSE(printShown);
+  QApplication::processEvents();
+}
+
 TEST_F(EditEntryFrmTest, ListModesColoursInsertModeAndTheMemosEditMenu) {
   Global.EntryDataMemoColor = 0x0000FF;  // platform colour numbers: blue, green, red bytes reversed
   Global.EntryBaseColor = 0x00FF00;
