@@ -29,6 +29,7 @@
 #include "common/ui/WordingCaption.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/EntryLookups.h"
+#include "editors/entry/ui/OriginCriteriaFrm.h"
 #include "editors/entry/ui/ToDateFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "platform/text/Big5.h"
@@ -877,6 +878,7 @@ void InstallEditEntryForms() {
   InstallHook(&EntryToolHooks::FileManager, [] { return ShowFileManagerWindow(Global.DatabaseMode, 3); });
   InstallToDateForm();
   InstallHook(&EntryLookupHooks::PickLookupRow, PickLookupRowInWindow);
+  InstallHook(&EntryLookupHooks::EditOriginCriteria, EditOriginCriteriaInWindow);
 }
 
 }  // namespace vyr
