@@ -29,6 +29,7 @@
 #include "common/ui/WordingCaption.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/EntryLookups.h"
+#include "editors/entry/ui/CalculatorFrms.h"
 #include "editors/entry/ui/OriginCriteriaFrm.h"
 #include "editors/entry/ui/ToDateFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
@@ -879,6 +880,7 @@ void InstallEditEntryForms() {
   InstallToDateForm();
   InstallHook(&EntryLookupHooks::PickLookupRow, PickLookupRowInWindow);
   InstallHook(&EntryLookupHooks::EditOriginCriteria, EditOriginCriteriaInWindow);
+  InstallCalculatorTools();
 }
 
 }  // namespace vyr

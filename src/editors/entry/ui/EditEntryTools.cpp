@@ -2,8 +2,10 @@
 // dialog), its list modes and choice dialogs, the memo's edit menu, its
 // colours and the height of the entry list.
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +17,7 @@
 #include <algorithm>
 
 #include "common/CurrentDataFile.h"
+#include "common/FileHelpers.h"
 #include "common/FormulaSwitches.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
@@ -25,6 +28,7 @@
 #include "common/ui/WordingCaption.h"
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/entry/ui/EntryChoiceFrms.h"
+#include "platform/db/DataSet.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/render/QtText.h"
 #include "print/dialogs/ui/PrintForm.h"
