@@ -81,6 +81,8 @@ class TEditEntryFrm : public QDialog {
   void LoadDataSBtnClick();
   // F11 and the print button: the print dialog on the open data file.
   void PreviewSBtnClick();
+  // F5: the data file saved, then the customs data check or the EDI sender.
+  void PMLogicCheckAClick();
   // Alt+S: the list mode, a jump or a search of the entries' values.
   void ShowSortAndSearchDialog(EntryChoiceDialog kind = EntryChoiceDialog::SortAndSearch);
   void PMUndoClick();

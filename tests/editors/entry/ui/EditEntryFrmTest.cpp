@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -361,6 +362,32 @@ TEST_F(EditEntryFrmTest, ThePrintButtonOpensTheDepositFormForKestraneOrTheSimple
   EXPECT_EQ(simple, 1);
   EXPECT_FALSE(printShown);
   QApplication::processEvents();
+}
+
+TEST_F(EditEntryFrmTest, F5SavesTheFileBeforeTheCustomsCommandAndCancelStays) {
+  int checks = 0;
+  hooks.Install(&EntryToolHooks::LogicCheck, [&checks] { ++checks; });
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  auto* command = form.findChild<QAction*>("PMLogicCheckA");
+  ASSERT_NE(command, nullptr);
+  EXPECT_TRUE(command->isEnabled());
+  EXPECT_EQ(command->shortcut(), QKeySequence(Qt::Key_F5));
+  TariffNotes().OnSaveQuery = true;
+  struct Case {
+    int Answer;
+    int Saves, Checks;
+  };
+  for (const Case& c : {Case{mrCancel, 0, 0}, Case{mrYes, 1, 1}}) {
+    saves = checks = 0;
+    Global.WorkFileSlots[0].Modified = true;
+    ui->Answer(c.Answer);
+    QTest::keyClick(&form, Qt::Key_F5);
+    EXPECT_EQ(saves, c.Saves);
+    EXPECT_EQ(checks, c.Checks);
+    EXPECT_TRUE(form.isVisible());
+  }
 }
 
 TEST_F(EditEntryFrmTest, ListModesColoursInsertModeAndTheMemosEditMenu) {
