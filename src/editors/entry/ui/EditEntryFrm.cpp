@@ -31,6 +31,7 @@
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/EntryLookups.h"
 #include "editors/entry/ui/CalculatorFrms.h"
+#include "editors/entry/ui/CalendarFrm.h"
 #include "editors/entry/ui/OriginCriteriaFrm.h"
 #include "editors/entry/ui/ToDateFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
@@ -904,6 +905,7 @@ void InstallEditEntryForms() {
   InstallHook(&EntryLookupHooks::PickLookupRow, PickLookupRowInWindow);
   InstallHook(&EntryLookupHooks::EditOriginCriteria, EditOriginCriteriaInWindow);
   InstallCalculatorTools();
+  InstallHook(&EntryToolHooks::Calendar, ShowCalendar);
   InstallHook(&EntryToolHooks::LogicCheck, OpenEditorsEDICommand);
 }
 
