@@ -7,6 +7,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/QuantityTexts.h"
 #include "common/Wording.h"
 #include "editors/entry/EntryEditor.h"
 #include "platform/db/Table.h"
@@ -94,6 +95,17 @@ void EntryEditor::KeepPlaceInSlot() {
   slot.FormNo = CurrentFormNo;
   slot.EntryNo = CurrentEntryNo;
   Global.WorkFormNo = CurrentFormNo;
+}
+
+int PrintFormOfDeclaration(int currentFormNo, const std::string& depositAmount) {
+  const auto& af = Global.Roles.AF;
+  if (Global.OwnCompanyName != "Kestrane" || Global.IEType == "E" || currentFormNo <= 0 ||
+      (currentFormNo != af[0] && currentFormNo != af[15]))
+    return currentFormNo;
+  std::string prefix, suffix;
+  double amount = 0;
+  SplitNumberText(depositAmount, prefix, amount, suffix);
+  return amount > 0 ? af[15] : af[0];
 }
 
 bool EntryEditor::ReopenAfterTool() {

@@ -776,11 +776,22 @@ void EntryEditor::LookupEntryValue(int entryNo, const std::string& value, bool o
   entry_->Refresh();
   std::vector<std::vector<std::pair<std::string, std::string>>> rows;
   int count = FindLookupRows(definition, key, rows);
-  const bool pick =
-      count > 1 || (count == 0 && Global.Settings.On("EntryLookupTableAutoFind")) || (count >= 0 && onDemand);
+  const bool autoFind = Global.Settings.On("EntryLookupTableAutoFind");
+  const bool autoEdit = Global.Settings.On("EntryLookupTableAutoEdit") && Global.CanDBase;
+  const bool pick = count > 1 || (count == 0 && (autoFind || autoEdit)) || (count >= 0 && onDemand);
   if (pick) {
     const auto& picker = InstalledEntryLookupHooks().PickLookupRow;
-    count = picker && picker(definition, key) ? FindLookupRows(definition, key, rows) : 0;
+    LookupPick pick;
+    pick.Key = key;
+    pick.FromLookup = !onDemand;
+    // Several rows of one key are told apart in the search window.
+    pick.Search = autoFind || (count > 1 && !onDemand);
+    count = 0;
+    if (picker && picker(definition, pick)) {
+      key = pick.Key;
+      if (FindLookupRows(definition, key, rows) > 0) KeepPickedRows(pick, rows);
+      count = static_cast<int>(rows.size());
+    }
     if (count == 1) {
       if (definition.Mode == "x" || definition.Mode == "a") ClearLookupTargets(*entry_, definition);
       // The picked key becomes the entry's value unless the key is only a

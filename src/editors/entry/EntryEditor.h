@@ -195,6 +195,9 @@ class EntryEditor {
   // The save command: leaves the entry, asks (setting OnSaveQuery) and saves
   // as AskAndSave; from the menu a done save is confirmed with the file name.
   int SaveDataCommand(bool fromMenu);
+  // F5, before the customs data check or the EDI sender: the entry left,
+  // the "V" formulas run, then the save question (AskAndSave).
+  int PrepareLogicCheck();
   // Alt+T: the value line (the second under a mask line, else the first)
   // through the date-conversion window; false when it is not installed or
   // was left without a result.
@@ -251,6 +254,12 @@ struct EntryToolHooks {
   // The date-conversion window, given the value line; true after OK with
   // the converted line.
   std::function<bool(std::string& line)> ToDate;
+  // The customs data check of the saved data file, or with F5_DoToEDI the
+  // EDI sending dialog. Not installed: the command stays off.
+  std::function<void()> LogicCheck;
+  // The simple print dialog, used instead of the print-forms dialog with
+  // the setting UseNormalPrevFrm. Not installed: the print-forms dialog.
+  std::function<void()> SimplePrintDialog;
   // The file manager called from this editor, modal; where its content
   // search found something comes back as from the main window's.
   std::function<FileManagerResult()> FileManager;
@@ -258,6 +267,12 @@ struct EntryToolHooks {
 template <>
 HookSet<EntryToolHooks>& HooksOf<EntryToolHooks>();
 const EntryToolHooks& InstalledEntryToolHooks();
+
+// The form the print-forms dialog opens on. For the firm Kestrane an import
+// declaration's form (AF00 or AF15) becomes the deposit form AF15 when the
+// deposit amount (header entry 10053) is above 0, else AF00; any other form,
+// firm or an export keeps currentFormNo.
+int PrintFormOfDeclaration(int currentFormNo, const std::string& depositAmount);
 
 // Typing inserts (true, at start) or overwrites; the Insert key of the entry
 // grid and the memo switches it for the rest of the run.

@@ -270,6 +270,22 @@ int FindLookupRows(const LookupDefinition& definition, const std::string& key,
   return static_cast<int>(rows.size());
 }
 
+void KeepPickedRows(const LookupPick& pick,
+                    std::vector<std::vector<std::pair<std::string, std::string>>>& rows) {
+  if (pick.Columns.empty()) return;
+  const auto holdsPick = [&pick](const std::vector<std::pair<std::string, std::string>>& row) {
+    for (const auto& [column, value] : pick.Columns) {
+      if (column.empty()) continue;
+      const auto cell = std::find_if(
+          row.begin(), row.end(), [&column](const auto& named) { return Big5SameText(named.first, column); });
+      if (cell != row.end() && TrimRight(cell->second) != TrimRight(value)) return false;
+    }
+    return true;
+  };
+  rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const auto& row) { return !holdsPick(row); }),
+             rows.end());
+}
+
 std::vector<int> FillEntriesFromLookupRow(DataSet& entry, const LookupDefinition& definition,
                                           const std::vector<std::pair<std::string, std::string>>& row,
                                           const std::string& key, const LookupFillOptions& options) {

@@ -73,11 +73,27 @@ void ClearLookupTargets(DataSet& entry, const LookupDefinition& definition);
 // changed or added. Needs the CanDBase right. The outcome is reported.
 bool WriteEntriesBackToLookupTable(DataSet& entry, int entryNo, const std::string& key);
 
+// What the picking window is asked and gives back.
+struct LookupPick {
+  std::string Key;          // in: the key typed; out: the key chosen
+  bool FromLookup = false;  // opened by a lookup, not by the user's command
+  bool ExactMatch = false;  // the search starts matching the whole key
+  bool Search = false;      // the search window, not the table's own picker
+  // out: columns and values of the chosen row, which single it out where
+  // several rows share the key (empty: the key alone).
+  std::vector<std::pair<std::string, std::string>> Columns;
+};
+
+// The rows that hold every column value of the pick (trailing blanks
+// ignored); all rows when the pick names no columns.
+void KeepPickedRows(const LookupPick& pick,
+                    std::vector<std::vector<std::pair<std::string, std::string>>>& rows);
+
 // The pick of a row when a key finds none or several: the search and
 // maintenance windows of the reference tables. Not installed: nothing is
-// picked. Gives the chosen key.
+// picked.
 struct EntryLookupHooks {
-  std::function<bool(const LookupDefinition& definition, std::string& key)> PickLookupRow;
+  std::function<bool(const LookupDefinition& definition, LookupPick& pick)> PickLookupRow;
   // The origin-criteria window ("X101Area" as the lookup table) on the
   // entry's lines; true after OK with the lines changed.
   std::function<bool(std::vector<std::string>& lines)> EditOriginCriteria;

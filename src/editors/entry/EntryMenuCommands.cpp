@@ -63,6 +63,12 @@ int EntryEditor::SaveDataCommand(bool fromMenu) {
   return answer;
 }
 
+int EntryEditor::PrepareLogicCheck() {
+  LeaveAndFlushEntry();
+  RunSumBeforeSave(false);
+  return AskAndSave();
+}
+
 bool EntryEditor::ConvertValueLineDate() {
   const auto& convert = InstalledEntryToolHooks().ToDate;
   if (!convert || Memo.Lines.empty()) return false;

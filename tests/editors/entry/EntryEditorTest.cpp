@@ -772,3 +772,35 @@ TEST_F(EntryEditorTest, TheContainerListsSummaryGoesIntoTheRegistrysNote) {
 
 }  // namespace
 }  // namespace vyr
+
+namespace vyr {
+namespace {
+
+TEST_F(EntryEditorTest, KestranePrintsAnImportDeclarationWithADepositAsTheDepositForm) {
+  Global.Roles.AF[0] = 16000;
+  Global.Roles.AF[15] = 16001;
+  struct Case {
+    const char* Firm;
+    const char* IEType;
+    int Current;
+    const char* Deposit;
+    int Printed;
+  };
+  for (const Case& c : {
+           Case{"Kestrane", "I", 16000, "1,200", 16001},
+           Case{"Kestrane", "I", 16001, "0", 16000},
+           Case{"Kestrane", "I", 16001, "", 16000},
+           Case{"Kestrane", "I", 16000, "NT$ 50", 16001},
+           Case{"Kestrane", "E", 16000, "100", 16000},
+           Case{"Kestrane", "I", 12000, "100", 12000},
+           Case{"Other", "I", 16000, "100", 16000},
+       }) {
+    Global.OwnCompanyName = c.Firm;
+    Global.IEType = c.IEType;
+    EXPECT_EQ(PrintFormOfDeclaration(c.Current, c.Deposit), c.Printed)
+        << c.Firm << c.IEType << c.Current << c.Deposit;
+  }
+}
+
+}  // namespace
+}  // namespace vyr

@@ -9,10 +9,13 @@
 #include <QTimer>
 
 #include "common/HeaderFields.h"
+#include "common/ui/SearchFrm.h"
 #include "editors/entry/EntryEditor.h"
 #include "editors/entry/FormulaFixture.h"
 #include "editors/entry/ui/EditEntryFrm.h"
+#include "editors/entry/ui/FirmFrms.h"
 #include "platform/db/Catalogue.h"
+#include "platform/db/Query.h"
 #include "platform/text/TextCodec.h"
 #include "refdata/ui/DBaseAddFrm.h"
 #include "support/DbTestSupport.h"
@@ -237,8 +240,8 @@ TEST_F(EntryLookupsTest, APickInAReplacingModeClearsTheTargetsAndTheRegistryFoll
   Global.Roles.EZ[55] = 16078;
   Global.Settings.Switches["EntryLookupTableAutoFind"] = true;
   test::ScopedHooks hooks;
-  hooks.Install(&EntryLookupHooks::PickLookupRow, [](const LookupDefinition&, std::string& key) {
-    key = "ACME";
+  hooks.Install(&EntryLookupHooks::PickLookupRow, [](const LookupDefinition&, LookupPick& pick) {
+    pick.Key = "ACME";
     return true;
   });
   ListOnForm1("Firm");
@@ -312,7 +315,70 @@ TEST_F(EntryLookupsTest, OriginCriteriaAreEditedInTheirWindowNotLookedUp) {
   editor.Memo.Changed = false;
 }
 
-// The picker window itself, over the fixture's firm table.
+TEST_F(EntryLookupsTest, SeveralRowsOfOneKeyAreToldApartByThePickedRow) {
+  Lookup("X", "SEAPORT", "Code", {{"CName", 10002}});
+  ListOnForm1("Port");
+  test::ScopedHooks hooks;
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> Columns;
+    std::string Stored;
+  };
+  // The second sequence picked fills from its own row; a pick naming only
+  // the shared key leaves two rows and fills nothing.
+  for (const Case& c : {Case{{{"Code", "TWKEL"}, {"SEQ", "2 "}}, "基隆二"_b5}, Case{{}, ""}}) {
+    Put(10002, "");
+    LookupPick asked;
+    hooks.Install(&EntryLookupHooks::PickLookupRow, [&](const LookupDefinition&, LookupPick& pick) {
+      asked = pick;
+      pick.Columns = c.Columns;
+      return true;
+    });
+    EntryEditor editor;
+    ASSERT_TRUE(editor.LoadEditorData());
+    editor.SelectForm(1);
+    editor.Memo.Lines = {"TWKEL"};
+    editor.RunEntryLookups();
+    EXPECT_TRUE(asked.Search && asked.FromLookup && !asked.ExactMatch);
+    EXPECT_EQ(Data(10002), c.Stored);
+    editor.Memo.Changed = false;
+  }
+}
+
+TEST_F(EntryLookupsTest, AnUnknownKeyOpensThePickerOnlyWithAutoFindOrAutoEditAndTheRight) {
+  Lookup("X", "FIRMS", "Code", {{"CName", 10002}});
+  ListOnForm1("Firm");
+  test::ScopedHooks hooks;
+  int calls = 0;
+  bool search = false;
+  hooks.Install(&EntryLookupHooks::PickLookupRow, [&](const LookupDefinition&, LookupPick& pick) {
+    ++calls;
+    search = pick.Search;
+    return false;
+  });
+  struct Case {
+    bool AutoFind, AutoEdit, CanDBase;
+    int Calls;
+    bool Search;
+  };
+  for (const Case& c : {Case{false, false, true, 0, false}, Case{false, true, false, 0, false},
+                        Case{false, true, true, 1, false}, Case{true, false, false, 1, true}}) {
+    calls = 0;
+    Global.Settings.Switches["EntryLookupTableAutoFind"] = c.AutoFind;
+    Global.Settings.Switches["EntryLookupTableAutoEdit"] = c.AutoEdit;
+    Global.CanDBase = c.CanDBase;
+    EntryEditor editor;
+    ASSERT_TRUE(editor.LoadEditorData());
+    editor.SelectForm(1);
+    editor.Memo.Lines = {"NOBODY"};
+    editor.RunEntryLookups();
+    EXPECT_EQ(calls, c.Calls) << c.AutoFind << c.AutoEdit << c.CanDBase;
+    if (calls > 0) {
+      EXPECT_EQ(search, c.Search);
+    }
+  }
+}
+
+// The picker windows themselves, over the fixture's firm table.
 TEST_F(EntryLookupsTest, ALookupRowIsPickedInTheCodeDatabasePicker) {
   Lookup("X", "FIRMS", "Code", {{"CName", 10002}});
   const LookupDefinition definition = LoadEntryLookupDefinition(10001);
@@ -321,12 +387,80 @@ TEST_F(EntryLookupsTest, ALookupRowIsPickedInTheCodeDatabasePicker) {
       if (auto* picker = qobject_cast<TDBaseAddFrm*>(QApplication::activeModalWidget())) (picker->*button)();
     });
   };
-  std::string key = "ACME";
+  LookupPick pick;
+  pick.Key = "ACME";
   onPicker(&TDBaseAddFrm::OKSBtnClick);
-  ASSERT_TRUE(PickLookupRowInWindow(definition, key));
-  EXPECT_EQ(key, "ACME");
+  ASSERT_TRUE(PickLookupRowInWindow(definition, pick));
+  EXPECT_EQ(pick.Key, "ACME");
   onPicker(&TDBaseAddFrm::CancelSBtnClick);
-  EXPECT_FALSE(PickLookupRowInWindow(definition, key));
+  EXPECT_FALSE(PickLookupRowInWindow(definition, pick));
+}
+
+TEST_F(EntryLookupsTest, FirmTablesArePickedInTheirFirmWindows) {
+  Global.TWCOFileName = "TWCO";
+  Global.UNCOFileName = "UNCO";
+  for (const char* name : {"TWCO", "UNCO"}) {
+    TableDef firms;
+    firms.Name = name;
+    firms.Field("Code", FieldKind::String, 10)
+        .Field("BusinessCode", FieldKind::String, 12)
+        .PrimaryKey("Code");
+    FindDatabase("")->CreateTable(firms);
+    Table table(name);
+    table.Open();
+    test::AppendRow(table, {{"Code", "A1"}, {"BusinessCode", "12345678"}});
+    test::AppendRow(table, {{"Code", "B2"}, {"BusinessCode", "87654321"}});
+  }
+  struct Case {
+    const char* Table;
+    const char* Window;
+  };
+  for (const Case& c : {Case{"TWCO", "EditTWCOFrm"}, Case{"UNCO", "EditUNCOFrm"}}) {
+    LookupDefinition definition;
+    definition.Mode = "X";
+    definition.Table = c.Table;
+    definition.KeyField = "BusinessCode";
+    LookupPick pick;
+    pick.Key = "87654321";
+    std::string shown;
+    QTimer::singleShot(0, [&shown] {
+      if (auto* firms = qobject_cast<TFirmPickFrm*>(QApplication::activeModalWidget())) {
+        shown = firms->objectName().toStdString();
+        firms->OKSBtnClick();
+      }
+    });
+    ASSERT_TRUE(PickLookupRowInWindow(definition, pick)) << c.Table;
+    EXPECT_EQ(shown, c.Window);
+    // Opened on the start key's firm, which is the one chosen.
+    EXPECT_EQ(pick.Key, "87654321");
+    EXPECT_TRUE(pick.Columns.empty());
+  }
+}
+
+TEST_F(EntryLookupsTest, TheSearchWindowStartsWithTheWholeKeyWhenExactMatchIsAsked) {
+  Firm("ACMEX", "Acme X", "");
+  Lookup("X", "FIRMS", "Code", {{"CName", 10002}});
+  const LookupDefinition definition = LoadEntryLookupDefinition(10001);
+  for (const bool exact : {true, false}) {
+    LookupPick pick;
+    pick.Key = "ACME";
+    pick.Search = true;
+    pick.ExactMatch = exact;
+    int listed = -1;
+    QTimer::singleShot(0, [&listed] {
+      if (auto* search = qobject_cast<TSearchFrm*>(QApplication::activeModalWidget())) {
+        listed = search->DBQuery().RecordCount();
+        search->OKBBtnClick();
+      }
+    });
+    ASSERT_TRUE(PickLookupRowInWindow(definition, pick));
+    // Exact: only ACME; otherwise every firm is listed, positioned on ACME.
+    EXPECT_EQ(listed, exact ? 1 : 3);
+    EXPECT_EQ(pick.Key, "ACME");
+    EXPECT_NE(std::find(pick.Columns.begin(), pick.Columns.end(),
+                        std::pair<std::string, std::string>("Code", "ACME")),
+              pick.Columns.end());
+  }
 }
 
 // The same lookups on both engines: the reference tables in the main

@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/Global.h"
 #include "common/ui/WordingCaption.h"
 #include "edi/flat/ui/HelpKey.h"
+#include "edi/flat/ui/LogicalCheckFrm.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 
@@ -44,6 +46,16 @@ TDoToEDIFrm::TDoToEDIFrm(QWidget* owner) : QDialog(owner) {
 
 void TDoToEDIFrm::OkBtnClick() {
   if (ConfirmDirectSending(choice_, EDIPathCBox->currentIndex())) accept();
+}
+
+void OpenEditorsEDICommand() {
+  if (Global.Settings.On("F5_DoToEDI")) {
+    TDoToEDIFrm form;
+    form.exec();
+    return;
+  }
+  TLogicalCheckFrm check;
+  check.exec();
 }
 
 void TDoToEDIFrm::keyPressEvent(QKeyEvent* event) {

@@ -31,4 +31,9 @@ class TDoToEDIFrm : public QDialog {
   QPushButton* CancelBtn = nullptr;
 };
 
+// The editors' customs command on the saved data file: with F5_DoToEDI the
+// EDI sending dialog, otherwise the logic-check result window; modal,
+// without owner.
+void OpenEditorsEDICommand();
+
 }  // namespace vyr

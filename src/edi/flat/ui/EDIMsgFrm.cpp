@@ -1,5 +1,6 @@
 #include "edi/flat/ui/EDIMsgFrm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,11 +10,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "common/Customers.h"
 #include "common/DateFormats.h"
@@ -25,9 +29,11 @@
 #include "common/TextFiles.h"
 #include "common/Wording.h"
 #include "common/ui/WordingCaption.h"
+#include "edi/etrade/ui/SearchCustomerFrm.h"
 #include "edi/flat/DeclarationListing.h"
 #include "edi/flat/ui/EDIAppFrm.h"
 #include "edi/flat/ui/HelpKey.h"
+#include "filemgr/RowTools.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
@@ -44,10 +50,39 @@ using namespace literals;
 
 namespace {
 
-// The listing's columns, shown when the registry has them.
-const char* const kListingColumns[] = {"Customer", "CreateDate", "FileName", "IEType",
-                                       "AppType",  "AppNo",      "AppDate",  "OPName",
-                                       "FilePath", "Note",       "Times",    "BrokerBox"};
+// The listing's designed columns, in order; the registry's optional ones
+// only where it has them.
+FileMgrGridColumns ListingColumns() {
+  static const char* const kNames[] = {"Customer",    "CreateDate", "FileName", "IEType",       "AppType",
+                                       "AppNo",       "AppDate",    "OPName",   "FilePath",     "Note",
+                                       "Times",       "BrokerBox",  "AppWay",   "OrderNo",      "SeaAir",
+                                       "OKDate",      "IEDate",     "BrokerID", "VCode",        "Flights",
+                                       "Description", "Stock",      "TotalQTY", "TotalQTYUnit", "InvoiceNo",
+                                       "Consignee",   "Country",    "Shipper",  "CustomNo"};
+  FileMgrGridColumns designed = DefaultFileMgrColumns();
+  FileMgrGridColumns columns;
+  for (const char* name : kNames) {
+    const auto found =
+        std::find_if(designed.begin(), designed.end(),
+                     [name](const FileMgrGridColumn& column) { return column.FieldName == name; });
+    FileMgrGridColumn column;
+    if (found != designed.end()) column = *found;
+    column.FieldName = name;
+    if (column.Title.empty()) column.Title = name;
+    columns.push_back(column);
+  }
+  ApplyFileMgrColumnSwitches(columns, true);
+  ApplyFileMgrColumnTitles(columns, Global.IEType);
+  // Only the numbers that query the clearance status keep their ellipsis.
+  for (FileMgrGridColumn& column : columns)
+    column.EllipsisButton =
+        column.EllipsisButton &&
+        (column.FieldName == "AppNo" || column.FieldName == "Registration" || column.FieldName == "SONo");
+  return columns;
+}
+
+constexpr const char* kListingLayout = "FileMgr1.FLE";
+constexpr const char* kListingUserLayout = "FileMgrA.FLE";
 
 std::string ComboText(const QComboBox* box) { return Big5FromQt(box->currentText()); }
 
@@ -96,15 +131,51 @@ TEDIMsgFrm::TEDIMsgFrm(QWidget* owner) : QDialog(owner) {
   filters->addWidget(MsgEditSBtn, 0, 4);
   filters->addWidget(EDIPathLabel, 0, 5);
   filters->addWidget(EDIPathCBox, 0, 6);
-  filters->addWidget(new QLabel(Caption("報關日期："), this), 1, 0);
-  filters->addWidget(FromDateEdit, 1, 1);
-  filters->addWidget(ToDateEdit, 1, 2);
+  // The dates, or the order numbers where the registry has them.
+  OrderNoFromEdit = edit("OrderNoFromEdit");
+  OrderNoToEdit = edit("OrderNoToEdit");
+  // A panel of a range: its label, the two edits, the clear and switch buttons.
+  struct RangeButtons {
+    QPushButton *Clear, *Switch;
+  };
+  const auto rangePanel = [this](QWidget*& panel, const char* name, const char* label, QLineEdit* from,
+                                 QLineEdit* to, const char* clearName, const char* clearCaption,
+                                 const char* switchName, const char* switchCaption) {
+    panel = new QWidget(this);
+    panel->setObjectName(name);
+    auto* line = new QHBoxLayout(panel);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(new QLabel(Caption(label), panel));
+    line->addWidget(from);
+    line->addWidget(to);
+    const RangeButtons buttons{CaptionButton(panel, clearName, clearCaption),
+                               CaptionButton(panel, switchName, switchCaption)};
+    line->addWidget(buttons.Clear);
+    line->addWidget(buttons.Switch);
+    return buttons;
+  };
+  const RangeButtons dateButtons = rangePanel(DatePanel, "DatePanel", "報關日期：", FromDateEdit, ToDateEdit,
+                                              "ClearDateBtn", "清除報關日期", "Switch1SBtn", "使用帳單編號");
+  QPushButton* clearDates = dateButtons.Clear;
+  Switch1SBtn = dateButtons.Switch;
+  const RangeButtons orderButtons =
+      rangePanel(OrderNoPanel, "OrderNoPanel", "帳單編號：", OrderNoFromEdit, OrderNoToEdit,
+                 "ClearOrderNoBtn", "清除帳單編號", "Switch2SBtn", "使用報關日期");
+  QPushButton* clearOrders = orderButtons.Clear;
+  Switch2SBtn = orderButtons.Switch;
+  OrderNoPanel->hide();
+  filters->addWidget(DatePanel, 1, 0, 1, 3);
+  filters->addWidget(OrderNoPanel, 1, 0, 1, 3);
   filters->addWidget(new QLabel(Caption("報單號碼："), this), 1, 3);
   filters->addWidget(AppNoFromEdit, 1, 4);
   filters->addWidget(AppNoToEdit, 1, 5);
-  filters->addWidget(EDICheckedCBox, 1, 6);
+  QPushButton* clearNumbers = CaptionButton(this, "ClearAppNoBtn", "清除報單號碼");
+  filters->addWidget(clearNumbers, 1, 6);
+  filters->addWidget(EDICheckedCBox, 1, 7);
   filters->addWidget(new QLabel(Caption("客戶："), this), 2, 0);
   filters->addWidget(CustomerCBox, 2, 1, 1, 2);
+  SearchCustomerBtn = CaptionButton(this, "SearchCustomerBtn", "搜尋客戶名稱");
+  filters->addWidget(SearchCustomerBtn, 2, 5);
   filters->addWidget(new QLabel(Caption("作業人員："), this), 2, 3);
   filters->addWidget(OPNameCBox, 2, 4);
   main->addLayout(filters);
@@ -113,6 +184,20 @@ TEDIMsgFrm::TEDIMsgFrm(QWidget* owner) : QDialog(owner) {
   FileManagerDBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   FileManagerDBGrid->setSelectionMode(QAbstractItemView::MultiSelection);
   FileManagerDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FileManagerDBGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* hide = new QAction(Caption("隱藏欄位"), FileManagerDBGrid);
+  hide->setObjectName("HideColumnMenu");
+  hide->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
+  hide->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(hide, &QAction::triggered, this, [this] { HideCurrentColumn(); });
+  auto* restore = new QAction(Caption("回復預設的顯示欄位及順序"), FileManagerDBGrid);
+  restore->setObjectName("RestoreColumnsMenu");
+  connect(restore, &QAction::triggered, this, [this] { RestoreDefaultColumns(); });
+  FileManagerDBGrid->addActions({hide, restore});
+  connect(FileManagerDBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    if (section >= 0 && section < static_cast<int>(shownColumns_.size()))
+      SortByColumn(shownColumns_[static_cast<std::size_t>(section)], true);
+  });
   main->addWidget(FileManagerDBGrid, 1);
   auto* buttons = new QHBoxLayout;
   SelectAllBtn = CaptionButton(this, "SelectAllBtn", "全選");
@@ -179,7 +264,39 @@ TEDIMsgFrm::TEDIMsgFrm(QWidget* owner) : QDialog(owner) {
     FillCustomerChoices();
     OpenDeclarationQuery();
   });
-  connect(FileManagerDBGrid, &QTableWidget::currentCellChanged, this, [this] { FollowBrokerBox(); });
+  connect(FileManagerDBGrid, &QTableWidget::currentCellChanged, this, [this] {
+    FollowBrokerBox();
+    ShowEllipsisButtons();
+  });
+  for (QLineEdit* e : {OrderNoFromEdit, OrderNoToEdit})
+    connect(e, &QLineEdit::editingFinished, this, [this] { OpenDeclarationQuery(); });
+  connect(clearDates, &QPushButton::clicked, this, [this] {
+    FromDateEdit->clear();
+    ToDateEdit->clear();
+    OpenDeclarationQuery();
+  });
+  connect(clearOrders, &QPushButton::clicked, this, [this] {
+    OrderNoFromEdit->clear();
+    OrderNoToEdit->clear();
+    OpenDeclarationQuery();
+  });
+  connect(clearNumbers, &QPushButton::clicked, this, [this] {
+    AppNoFromEdit->clear();
+    AppNoToEdit->clear();
+    OpenDeclarationQuery();
+  });
+  connect(Switch1SBtn, &QPushButton::clicked, this, [this] { UseOrderNumbers(true); });
+  connect(Switch2SBtn, &QPushButton::clicked, this, [this] { UseOrderNumbers(false); });
+  connect(SearchCustomerBtn, &QPushButton::clicked, this, [this] { SearchCustomerClick(); });
+  hasOrderNo_ = Global.FileMgrHas.OrderNo;
+  Switch1SBtn->setVisible(hasOrderNo_);
+  // Without the check the order numbers take the dates' place at once.
+  if (hasOrderNo_ && !EDICheckedCBox->isVisibleTo(this)) {
+    Switch2SBtn->hide();
+    UseOrderNumbers(true);
+  }
+  columns_ = ListingColumns();
+  userLayoutPath_ = LoadGridColumns(columns_, Global.IEType, kListingLayout, kListingUserLayout);
   LoadChoices();
 }
 
@@ -236,23 +353,40 @@ void TEDIMsgFrm::OpenDeclarationQuery() {
   if (OPNameCBox->currentIndex() > 0)
     filter.Operator = OPNameCBox->isHidden() ? Global.OPName : Trim(ComboText(OPNameCBox).substr(0, 8));
   filter.MessageEntry = MessageEntry();
+  filter.HasOrderNo = hasOrderNo_;
+  filter.OrderNoFrom = Trim(Big5FromQt(OrderNoFromEdit->text()));
+  filter.OrderNoTo = Trim(Big5FromQt(OrderNoToEdit->text()));
   filter.SortColumn =
       Global.Settings.Text("GlobalSortFName").empty() ? "Customer" : Global.Settings.Text("GlobalSortFName");
+  filter.SortState = Global.FileMgrSortTitleColor;
+  for (int c = 0; c < FileManagerDBGrid->columnCount(); ++c)
+    for (int r = 0; r < FileManagerDBGrid->rowCount(); ++r) FileManagerDBGrid->removeCellWidget(r, c);
   FileManagerDBGrid->clearSelection();
   FileManagerDBGrid->setRowCount(0);
   rows_.clear();
   rowBoxes_.clear();
+  rowValues_.clear();
   try {
     Query query;
     PrepareDeclarationListing(query, filter);
     query.Open();
     std::vector<std::string> columns;
-    for (const char* column : kListingColumns)
-      if (query.FindField(column)) columns.push_back(column);
-    FileManagerDBGrid->setColumnCount(static_cast<int>(columns.size()));
     QStringList titles;
-    for (const std::string& column : columns) titles << QString::fromStdString(column);
+    for (const FileMgrGridColumn& column : columns_) {
+      if (!column.Visible || !query.FindField(column.FieldName)) continue;
+      columns.push_back(column.FieldName);
+      titles << QtFromBig5(column.Title);
+    }
+    shownColumns_ = columns;
+    FileManagerDBGrid->setColumnCount(static_cast<int>(columns.size()));
     FileManagerDBGrid->setHorizontalHeaderLabels(titles);
+    // The sort column's title in the colour of its direction.
+    const std::string sortColumn = filter.SortColumn;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      if (QTableWidgetItem* title = FileManagerDBGrid->horizontalHeaderItem(static_cast<int>(c)))
+        title->setForeground(columns[c] == sortColumn
+                                 ? QtColor(static_cast<std::int32_t>(Global.FileMgrSortTitleColor))
+                                 : QBrush());
     for (query.First(); !query.Eof(); query.Next()) {
       const int row = FileManagerDBGrid->rowCount();
       FileManagerDBGrid->insertRow(row);
@@ -275,11 +409,116 @@ void TEDIMsgFrm::OpenDeclarationQuery() {
       rows_.push_back(listed);
       Field* box = query.FindField("BrokerBox");
       rowBoxes_.push_back(box ? Trim(box->AsString()) : std::string());
+      std::map<std::string, std::string> values;
+      for (const char* name : {"AppNo", "Registration", "SONo", "ManifestNo", "MAWBNo", "HAWBNo", "SeaAir",
+                               "VCode", "IEType", "AppType"})
+        if (Field* field = query.FindField(name)) values[name] = Trim(field->AsString());
+      values["DataFile"] = listed.FilePath + listed.FileName + ".DBD";
+      rowValues_.push_back(std::move(values));
     }
   } catch (const DbError& error) {
     ShowMessageBox(error.what(), mtError, mbOK);
   }
   FileManagerDBGrid->resizeColumnsToContents();
+  for (std::size_t c = 0; c < shownColumns_.size(); ++c)
+    for (const FileMgrGridColumn& column : columns_)
+      if (column.FieldName == shownColumns_[c] && column.Width > 0)
+        FileManagerDBGrid->setColumnWidth(static_cast<int>(c), column.Width);
+}
+
+void TEDIMsgFrm::SortByColumn(const std::string& column, bool toggle) {
+  MarkSortColumnTitle(column, toggle);
+  OpenDeclarationQuery();
+}
+
+void TEDIMsgFrm::HideCurrentColumn() {
+  const int shown = FileManagerDBGrid->currentColumn();
+  if (shown < 0 || shown >= static_cast<int>(shownColumns_.size())) return;
+  const std::string name = shownColumns_[static_cast<std::size_t>(shown)];
+  for (std::size_t i = 0; i < columns_.size(); ++i)
+    if (columns_[i].FieldName == name) HideGridColumn(static_cast<int>(i), columns_);
+  OpenDeclarationQuery();
+}
+
+void TEDIMsgFrm::RestoreDefaultColumns() {
+  // The designed layout, which the default layout file holds.
+  columns_ = ListingColumns();
+  const std::string sort = Global.Settings.Text("GlobalSortFName");
+  SortByColumn(sort.empty() ? "Customer" : sort, false);
+}
+
+void TEDIMsgFrm::UseOrderNumbers(bool on) {
+  OrderNoPanel->setVisible(on);
+  DatePanel->setVisible(!on);
+}
+
+void TEDIMsgFrm::SearchCustomerClick() {
+  TSearchCustomerFrm search(this);
+  search.SetCustomerList(customers_);
+  if (search.exec() != QDialog::Accepted) return;
+  for (std::size_t i = 1; i < customers_.size(); ++i) {
+    const std::string code = Trim(customers_[i].substr(0, std::min<std::size_t>(customers_[i].size(), 8)));
+    if (code == Trim(search.CustomerCode)) {
+      CustomerCBox->setCurrentIndex(static_cast<int>(i));
+      return;
+    }
+  }
+}
+
+void TEDIMsgFrm::ShowEllipsisButtons() {
+  for (int c = 0; c < FileManagerDBGrid->columnCount(); ++c)
+    for (int r = 0; r < FileManagerDBGrid->rowCount(); ++r) FileManagerDBGrid->removeCellWidget(r, c);
+  const int row = FileManagerDBGrid->currentRow();
+  if (row < 0) return;
+  for (std::size_t c = 0; c < shownColumns_.size(); ++c) {
+    const std::string name = shownColumns_[c];
+    const bool ellipsis =
+        std::any_of(columns_.begin(), columns_.end(), [&name](const FileMgrGridColumn& column) {
+          return column.FieldName == name && column.EllipsisButton;
+        });
+    if (!ellipsis) continue;
+    auto* button = new QToolButton(FileManagerDBGrid);
+    button->setObjectName(QString::fromStdString(name + "Ellipsis"));
+    button->setText("...");
+    connect(button, &QToolButton::clicked, this, [this, name] { StatusEllipsisClick(name); });
+    auto* holder = new QWidget(FileManagerDBGrid);
+    auto* line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addStretch();
+    line->addWidget(button);
+    FileManagerDBGrid->setCellWidget(row, static_cast<int>(c), holder);
+  }
+}
+
+void TEDIMsgFrm::StatusEllipsisClick(const std::string& column) {
+  const int row = FileManagerDBGrid->currentRow();
+  if (row < 0 || row >= static_cast<int>(rowValues_.size())) return;
+  const auto& query = HooksOf<DeclarationListingHooks>().Installed().QueryClearanceStatus;
+  if (!query) return;
+  const std::map<std::string, std::string>& values = rowValues_[static_cast<std::size_t>(row)];
+  const auto value = [&values](const char* name) {
+    const auto found = values.find(name);
+    return found == values.end() ? std::string() : found->second;
+  };
+  ClearanceStatusQuery status;
+  status.Kind = column == "AppNo" ? 0 : 1;
+  status.AppNo = value("AppNo");
+  status.Registration = value("Registration");
+  status.SONo = value("SONo");
+  status.ManifestNo = value("ManifestNo");
+  status.MAWBNo = value("MAWBNo");
+  status.HAWBNo = value("HAWBNo");
+  status.SeaAir = value("SeaAir");
+  status.VCode = value("VCode");
+  status.IEType = value("IEType");
+  status.AppType = value("AppType");
+  status.DataFilePath = value("DataFile");
+  query(status);
+}
+
+void TEDIMsgFrm::done(int result) {
+  SaveGridColumns(columns_, userLayoutPath_, kListingLayout);
+  QDialog::done(result);
 }
 
 void TEDIMsgFrm::FollowBrokerBox() {

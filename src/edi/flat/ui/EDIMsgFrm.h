@@ -6,10 +6,12 @@
 #pragma once
 
 #include <QDialog>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "edi/flat/EDIConversion.h"
+#include "filemgr/GridLayouts.h"
 
 class QCheckBox;
 class QComboBox;
@@ -35,14 +37,30 @@ class TEDIMsgFrm : public QDialog {
   void SendBtnClick();
   void ResultExitSBtnClick();
   void MsgEditSBtnClick();
+  // Lists again ordered by the column (its registry name); with toggle the
+  // same column sorts the other way. A click on a column title toggles.
+  void SortByColumn(const std::string& column, bool toggle);
+  // The popup menu: the current column hidden, or the designed columns back.
+  void HideCurrentColumn();
+  void RestoreDefaultColumns();
+  // The customer search; the found customer becomes the choice.
+  void SearchCustomerClick();
+  // The ellipsis of a number column on the current row: the clearance-status
+  // query (kind 0 by AppNo, 1 by Registration or SONo).
+  void StatusEllipsisClick(const std::string& column);
+  // The order-number panel instead of the dates (true) or back.
+  void UseOrderNumbers(bool on);
   // The rows of the listing (file path and name).
   const std::vector<ConversionRow>& ListedRows() const { return rows_; }
   const FlatConversionRun& Conversion() const { return run_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void done(int result) override;
 
  private:
+  void ShowColumns();
+  void ShowEllipsisButtons();
   void LoadChoices();
   void FillCustomerChoices();
   void ConvertSelectedFiles(bool condensed);
@@ -55,6 +73,13 @@ class TEDIMsgFrm : public QDialog {
   QLineEdit* ToDateEdit = nullptr;
   QLineEdit* AppNoFromEdit = nullptr;
   QLineEdit* AppNoToEdit = nullptr;
+  QLineEdit* OrderNoFromEdit = nullptr;
+  QLineEdit* OrderNoToEdit = nullptr;
+  QWidget* OrderNoPanel = nullptr;
+  QWidget* DatePanel = nullptr;
+  QPushButton* Switch1SBtn = nullptr;
+  QPushButton* Switch2SBtn = nullptr;
+  QPushButton* SearchCustomerBtn = nullptr;
   QComboBox* CustomerCBox = nullptr;
   QComboBox* OPNameCBox = nullptr;
   QLabel* EDIPathLabel = nullptr;
@@ -77,6 +102,12 @@ class TEDIMsgFrm : public QDialog {
   std::vector<std::string> customers_;
   std::vector<ConversionRow> rows_;
   std::vector<std::string> rowBoxes_;
+  // The values of each listed row that the status query needs.
+  std::vector<std::map<std::string, std::string>> rowValues_;
+  FileMgrGridColumns columns_;
+  std::vector<std::string> shownColumns_;
+  std::string userLayoutPath_;
+  bool hasOrderNo_ = false;
   FlatConversionRun run_;
   bool loading_ = false;
 };

@@ -27,8 +27,12 @@
 #include "common/Wording.h"
 #include "common/ui/PrepareForm.h"
 #include "common/ui/WordingCaption.h"
+#include "edi/flat/ui/DoToEDIFrm.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/EntryLookups.h"
+#include "editors/entry/ui/CalculatorFrms.h"
+#include "editors/entry/ui/CalendarFrm.h"
+#include "editors/entry/ui/OriginCriteriaFrm.h"
 #include "editors/entry/ui/ToDateFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "platform/text/Big5.h"
@@ -284,7 +288,6 @@ void TEditEntryFrm::BuildMenu() {
        std::initializer_list<std::tuple<const char*, const char*, const char*>>{
            {"PMRate", "匯率資料庫", "F2"},
            {"PMParameterA", "報單資料參數", "F3"},
-           {"PMLogicCheckA", "通關資料檢查", "F5"},
            {"PMSwitchDBDA", "開啟及關閉副檔", "F6"},
            {"PMShowAndHideFormName", "顯示及隱藏表單名稱", "F7"},
            {"eTradeSender1", "貿易便捷化 XML 訊息", "F8"},
@@ -298,6 +301,13 @@ void TEditEntryFrm::BuildMenu() {
     if (*keys) action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
     action->setEnabled(false);
   }
+  // F5 names the sender when the switch sends rather than checks.
+  const bool sends = Global.CanEDI && Global.EDIProgramFound && Global.Settings.On("F5_DoToEDI");
+  QAction* check = tools->addAction(Caption(sends ? "傳送 EDI 通關訊息" : "通關資料檢查"), this,
+                                    &TEditEntryFrm::PMLogicCheckAClick);
+  check->setObjectName("PMLogicCheckA");
+  check->setShortcut(QKeySequence(QStringLiteral("F5")));
+  check->setEnabled(static_cast<bool>(InstalledEntryToolHooks().LogicCheck));
   QAction* toDate = tools->addAction(Caption("日期的轉換"), this, &TEditEntryFrm::ToDateFormatClick);
   toDate->setObjectName("ToDateFormat");
   toDate->setShortcut(QKeySequence(QStringLiteral("Alt+T")));
@@ -644,6 +654,9 @@ void TEditEntryFrm::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_F4:
       if (none) PMAbortAllClick();
       return;
+    case Qt::Key_F5:
+      if (none) PMLogicCheckAClick();
+      return;
     case Qt::Key_F7:
       if (none) formNoDBGrid_->parentWidget()->setVisible(!formNoDBGrid_->parentWidget()->isVisible());
       return;
@@ -765,6 +778,19 @@ void TEditEntryFrm::DoSayTotalWizardClick() {
   RunOnMemo([this, words] { InsertTextAtCaret(editor_.Memo, words, true); });
 }
 
+void TEditEntryFrm::PMLogicCheckAClick() {
+  const auto& check = InstalledEntryToolHooks().LogicCheck;
+  if (!check) return;
+  PullMemo();
+  const int answer = editor_.PrepareLogicCheck();
+  if (answer == mrNo) {
+    close();
+    return;
+  }
+  ShowEntry();
+  if (answer == mrYes) check();
+}
+
 void TEditEntryFrm::SaveSBtnClick() {
   PullMemo();
   if (editor_.SaveDataCommand(true) == mrNo) {
@@ -877,6 +903,10 @@ void InstallEditEntryForms() {
   InstallHook(&EntryToolHooks::FileManager, [] { return ShowFileManagerWindow(Global.DatabaseMode, 3); });
   InstallToDateForm();
   InstallHook(&EntryLookupHooks::PickLookupRow, PickLookupRowInWindow);
+  InstallHook(&EntryLookupHooks::EditOriginCriteria, EditOriginCriteriaInWindow);
+  InstallCalculatorTools();
+  InstallHook(&EntryToolHooks::Calendar, ShowCalendar);
+  InstallHook(&EntryToolHooks::LogicCheck, OpenEditorsEDICommand);
 }
 
 }  // namespace vyr

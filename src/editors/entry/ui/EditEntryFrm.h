@@ -12,6 +12,7 @@
 
 #include "editors/entry/EntryChoices.h"
 #include "editors/entry/EntryEditor.h"
+#include "editors/entry/EntryLookups.h"
 #include "editors/entry/OneLineEntries.h"
 
 class QComboBox;
@@ -80,6 +81,8 @@ class TEditEntryFrm : public QDialog {
   void LoadDataSBtnClick();
   // F11 and the print button: the print dialog on the open data file.
   void PreviewSBtnClick();
+  // F5: the data file saved, then the customs data check or the EDI sender.
+  void PMLogicCheckAClick();
   // Alt+S: the list mode, a jump or a search of the entries' values.
   void ShowSortAndSearchDialog(EntryChoiceDialog kind = EntryChoiceDialog::SortAndSearch);
   void PMUndoClick();
@@ -153,10 +156,10 @@ void RunEditEntryForm(int entryNo);
 // Button B: the line items, and the header editor after them when they were
 // left for it.
 void RunEditDataForms();
-// The row of a header lookup picked in the search window (with
-// EntryLookupTableAutoFind) or in the code-database picker; false when
-// cancelled, else the chosen key.
-bool PickLookupRowInWindow(const LookupDefinition& definition, std::string& key);
+// The row of a header lookup picked in the search window (pick.Search,
+// the whole key at once with pick.ExactMatch) or in the table's picker;
+// false when cancelled, else the chosen key and the row's columns.
+bool PickLookupRowInWindow(const LookupDefinition& definition, LookupPick& pick);
 
 // Installs the two behind the main window's hooks.
 void InstallEditEntryForms();

@@ -20,6 +20,7 @@
 #include "common/FileHelpers.h"
 #include "common/FormulaSwitches.h"
 #include "common/Global.h"
+#include "common/HeaderFields.h"
 #include "common/MasterFormCodes.h"
 #include "common/MessageBox.h"
 #include "common/SettingsFiles.h"
@@ -248,10 +249,19 @@ void TEditEntryFrm::PreviewSBtnClick() {
       CheckCurrencyAndFOBEntered(*editor_.EntryTable()) == mrOk)
     return;
   editor_.KeepPlaceInSlot();
-  {
-    TPrintForm form(this);
-    form.OpenMode = 1;
-    form.exec();
+  const auto& simple = InstalledEntryToolHooks().SimplePrintDialog;
+  if (Global.UseNormalPrevFrm && simple) {
+    simple();
+  } else {
+    const std::int32_t kept = Global.WorkFormNo;
+    DataSet* entry = editor_.EntryTable();
+    Global.WorkFormNo = PrintFormOfDeclaration(kept, entry ? ReadEntryField(*entry, 10053) : std::string());
+    {
+      TPrintForm form(this);
+      form.OpenMode = 1;
+      form.exec();
+    }
+    Global.WorkFormNo = kept;
   }
   if (editor_.EntryTable() == nullptr || !editor_.EntryTable()->Active()) {
     ReopenAfterTool();

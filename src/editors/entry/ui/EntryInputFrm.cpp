@@ -18,6 +18,7 @@
 #include "common/Wording.h"
 #include "common/ui/WordingCaption.h"
 #include "editors/entry/ui/ListInputFrms.h"
+#include "editors/entry/ui/OriginCriteriaFrm.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
@@ -182,6 +183,8 @@ void InstallEntryInputWindows() {
                   if (result == kWindowOk || result == kWindowYes) lines = form->Lines();
                   return result == 0 ? kWindowCancel : result;
                 }
+                if (request.Form == "TX101OriginalFrm")
+                  return EditOriginCriteriaInWindow(lines) ? kWindowOk : kWindowCancel;
                 TEntryInputFrm form(request, lines, values);
                 const int result = form.exec();
                 if (result == kWindowOk || result == kWindowYes || result == kWindowRetry) {

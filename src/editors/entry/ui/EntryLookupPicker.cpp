@@ -1,12 +1,17 @@
 // The windows where the user picks the row of a header lookup: the search
-// over the reference table, or the code-database picker where rows can also
-// be added.
+// over the reference table, the domestic or foreign firm window, or the
+// code-database picker where rows can also be added.
 #include <QApplication>
+#include <QRadioButton>
+
+#include <memory>
 
 #include "common/Global.h"
+#include "common/SearchResults.h"
 #include "common/ui/SearchFrm.h"
 #include "editors/entry/EntryLookups.h"
 #include "editors/entry/ui/EditEntryFrm.h"
+#include "editors/entry/ui/FirmFrms.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -16,34 +21,63 @@ namespace vyr {
 
 using namespace literals;
 
-bool PickLookupRowInWindow(const LookupDefinition& definition, std::string& key) {
+bool PickLookupRowInWindow(const LookupDefinition& definition, LookupPick& pick) {
   const LookupPlace place = LookupPlaceOf(Trim(definition.Table));
   if (place.Table.empty()) return false;
   QWidget* owner = QApplication::activeModalWidget();
-  if (Global.Settings.On("EntryLookupTableAutoFind")) {
+  if (pick.Search) {
     TSearchFrm search(owner);
     search.Session.DBName = place.Database;
     search.SetTableName(Big5UpperCase(place.Table));
     search.SetKeyField(definition.KeyField);
     // "未定" (not yet known) is no key to start from.
-    search.Session.KeyValue = key == "未定"_b5 ? std::string() : key;
+    search.Session.KeyValue = pick.Key == "未定"_b5 ? std::string() : pick.Key;
     search.PrepareSearch("", definition.KeyField, 0);
     search.OpenSearchQuery();
+    if (pick.ExactMatch) {
+      // The key is searched as a whole string at once.
+      if (auto* whole = search.findChild<QRadioButton*>("FullRBtn")) whole->setChecked(true);
+      search.SetStartValue();
+    }
     if (search.exec() != QDialog::Accepted) return false;
     const SearchSession& found = search.Session;
     if (Big5SameText(found.FirstColumnName, definition.KeyField))
-      key = found.KeyValue;
+      pick.Key = found.KeyValue;
     else if (Big5SameText(found.SecondColumnName, definition.KeyField))
-      key = found.SecondValue;
+      pick.Key = found.SecondValue;
+    pick.Columns = {{found.FirstColumnName, found.KeyValue}, {found.SecondColumnName, found.SecondValue}};
+    for (int i = 0; i < found.ReturnFieldCount; ++i)
+      pick.Columns.emplace_back(found.ReturnFieldNames[i], found.ReturnFieldValues[i]);
+    return true;
+  }
+  // The firm tables have their own windows; the firm is found again by its
+  // key alone.
+  const SearchRowEditor editor = RowEditorOfTable(place.Table);
+  if (editor == SearchRowEditor::DomesticFirm || editor == SearchRowEditor::ForeignFirm) {
+    std::unique_ptr<TFirmPickFrm> firms;
+    if (editor == SearchRowEditor::DomesticFirm)
+      firms = std::make_unique<TEditTWCOFrm>(owner);
+    else
+      firms = std::make_unique<TEditUNCOFrm>(owner);
+    firms->DBaseName = place.Database;
+    firms->LookupTableName = place.Table;
+    firms->KeyFieldName = definition.KeyField;
+    firms->KeyValue = pick.Key;
+    if (firms->exec() != QDialog::Accepted) return false;
+    pick.Key = firms->KeyValue;
+    pick.Columns.clear();
     return true;
   }
   TDBaseAddFrm form(owner);
   form.DBaseName = place.Database;
   form.TableName = place.Table;
   form.ReturnField = definition.KeyField;
-  form.ReturnValue = key;
+  form.ReturnValue = pick.Key;
   if (form.exec() != QDialog::Accepted) return false;
-  key = form.ReturnValue;
+  pick.Key = form.ReturnValue;
+  pick.Columns.clear();
+  for (std::size_t i = 0; i < form.KeyNames.size() && i < form.KeyValues.size(); ++i)
+    pick.Columns.emplace_back(form.KeyNames[i], form.KeyValues[i]);
   return true;
 }
 

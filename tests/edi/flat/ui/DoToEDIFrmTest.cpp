@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include "edi/flat/FlatConversion.h"
 #include "edi/flat/FlatEDIFixture.h"
@@ -68,6 +70,27 @@ TEST_F(DoToEDIFrmTest, BoxModeAsksForABoxTheHeaderDoesNotName) {
   Global.CompanyEdiCount = 2;
   TDoToEDIFrm chosen;
   EXPECT_EQ(chosen.findChild<QComboBox*>("EDIPathCBox")->currentText(), "123  Own");
+}
+
+}  // namespace
+}  // namespace vyr
+
+namespace vyr {
+namespace {
+
+TEST_F(DoToEDIFrmTest, TheEditorsCommandSendsWithTheSwitchAndChecksWithout) {
+  for (const bool sends : {true, false}) {
+    Global.Settings.Switches["F5_DoToEDI"] = sends;
+    std::string shown;
+    QTimer::singleShot(0, [&shown] {
+      if (QWidget* window = QApplication::activeModalWidget()) {
+        shown = window->objectName().toStdString();
+        window->close();
+      }
+    });
+    OpenEditorsEDICommand();
+    EXPECT_EQ(shown, sends ? "DoToEDIFrm" : "LogicalCheckFrm");
+  }
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -12,8 +15,13 @@
 #include <QToolButton>
 
 #include "common/TextFiles.h"
+#include "edi/flat/DeclarationListing.h"
 #include "edi/flat/FlatEDIFixture.h"
+#include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr {
 namespace {
@@ -89,6 +97,71 @@ TEST_F(EDIMsgFrmTest, ListsTheOpenDeclarationsOfTheMessageAndConvertsTheChosenRo
   messages->setCurrentIndex(1);
   EXPECT_EQ(grid->rowCount(), 0);
   EXPECT_EQ(Global.EDIMsgIndex, 1);
+}
+
+TEST_F(EDIMsgFrmTest, TitlesSortColumnsHideOrderNumbersFilterAndNumbersQueryTheirStatus) {
+  Global.FileMgrHas.OrderNo = true;
+  {
+    Table rows("FileMgr");
+    rows.Open();
+    for (const auto& [name, order] : {std::pair{"DECL1", "AB1234"}, {"DECL2", "AC0001"}}) {
+      ASSERT_TRUE(rows.Locate("FileName", {name}));
+      rows.Edit();
+      rows.FieldByName("OrderNo").SetAsString(order);
+      rows.FieldByName("AppNo").SetAsString(std::string("AA") + name);
+      rows.Post();
+    }
+  }
+  TEDIMsgFrm form;
+  auto* grid = form.findChild<QTableWidget*>("FileManagerDBGrid");
+  ASSERT_EQ(grid->rowCount(), 2);
+  int fileColumn = -1, appNoColumn = -1;
+  for (int c = 0; c < grid->columnCount(); ++c) {
+    const std::string title = Big5FromQt(grid->horizontalHeaderItem(c)->text());
+    if (Trim(title) == Trim("檔 案 名 稱"_b5)) fileColumn = c;
+    if (Trim(title) == Trim("報 單 號 碼"_b5)) appNoColumn = c;
+  }
+  ASSERT_GE(fileColumn, 0);
+  ASSERT_GE(appNoColumn, 0);
+  const auto firstFile = [&] { return grid->item(0, fileColumn)->text().toStdString(); };
+  // A title click sorts by its column; a second click the other way.
+  grid->horizontalHeader()->sectionClicked(fileColumn);
+  EXPECT_EQ(Global.Settings.Text("GlobalSortFName"), "FileName");
+  EXPECT_EQ(firstFile(), "DECL1");
+  grid->horizontalHeader()->sectionClicked(fileColumn);
+  EXPECT_EQ(firstFile(), "DECL2");
+
+  // The ellipsis of the declaration number asks for the row's status.
+  test::ScopedHooks hooks;
+  ClearanceStatusQuery asked;
+  hooks.Install(&DeclarationListingHooks::QueryClearanceStatus,
+                [&asked](const ClearanceStatusQuery& query) { asked = query; });
+  grid->setCurrentCell(0, appNoColumn);
+  auto* ellipsis = grid->findChild<QToolButton*>("AppNoEllipsis");
+  ASSERT_NE(ellipsis, nullptr);
+  ellipsis->click();
+  EXPECT_EQ(asked.Kind, 0);
+  EXPECT_EQ(asked.AppNo, "AADECL2");
+  EXPECT_EQ(asked.DataFilePath, Folder() + "files/DECL2.DBD");
+
+  // The popup menu hides the current column; the designed columns come back.
+  const int shown = grid->columnCount();
+  grid->setCurrentCell(0, fileColumn);
+  grid->findChild<QAction*>("HideColumnMenu")->trigger();
+  EXPECT_EQ(grid->columnCount(), shown - 1);
+  grid->findChild<QAction*>("RestoreColumnsMenu")->trigger();
+  EXPECT_EQ(grid->columnCount(), shown);
+
+  // The order numbers replace the dates; the upper bound takes in what
+  // begins with it.
+  form.findChild<QPushButton*>("Switch1SBtn")->click();
+  EXPECT_FALSE(form.findChild<QWidget*>("OrderNoPanel")->isHidden());
+  EXPECT_TRUE(form.findChild<QWidget*>("DatePanel")->isHidden());
+  form.findChild<QLineEdit*>("OrderNoFromEdit")->setText("AA");
+  form.findChild<QLineEdit*>("OrderNoToEdit")->setText("AB");
+  form.OpenDeclarationQuery();
+  ASSERT_EQ(form.ListedRows().size(), 1u);
+  EXPECT_EQ(form.ListedRows().front().FileName, "DECL1");
 }
 
 TEST_F(EDIMsgFrmTest, ViewAndSend) {

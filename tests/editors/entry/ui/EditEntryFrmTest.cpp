@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -327,6 +328,66 @@ TEST_F(EditEntryFrmTest, TheFileManagerAndThePrintDialogTakeOverAndGiveBack) {
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(Global.EditorSwitchToEntry, -1);
   EXPECT_EQ(Global.EditorSwitchToBody, 3);
+}
+
+TEST_F(EditEntryFrmTest, ThePrintButtonOpensTheDepositFormForKestraneOrTheSimpleDialog) {
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  const int current = form.Editor().CurrentFormNo;
+  Global.Roles.AF[0] = current;
+  Global.Roles.AF[15] = current + 1;
+  Global.OwnCompanyName = "Kestrane";
+  WriteEntryField(*form.Editor().EntryTable(), 10053, "100");
+  auto* preview = form.findChild<QPushButton*>("PreviewSBtn");
+  int printedForm = 0;
+  OnNextWindow("PrintForm", [&printedForm](QWidget& dialog) {
+    printedForm = Global.WorkFormNo;
+    dialog.close();
+  });
+  preview->click();
+  EXPECT_EQ(printedForm, current + 1);
+  EXPECT_EQ(Global.WorkFormNo, current);
+
+  // With UseNormalPrevFrm the simple dialog serves instead.
+  Global.UseNormalPrevFrm = true;
+  int simple = 0;
+  hooks.Install(&EntryToolHooks::SimplePrintDialog, [&simple] { ++simple; });
+  bool printShown = false;
+  OnNextWindow("PrintForm", [&printShown](QWidget& dialog) {
+    printShown = true;
+    dialog.close();
+  });
+  preview->click();
+  EXPECT_EQ(simple, 1);
+  EXPECT_FALSE(printShown);
+  QApplication::processEvents();
+}
+
+TEST_F(EditEntryFrmTest, F5SavesTheFileBeforeTheCustomsCommandAndCancelStays) {
+  int checks = 0;
+  hooks.Install(&EntryToolHooks::LogicCheck, [&checks] { ++checks; });
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  auto* command = form.findChild<QAction*>("PMLogicCheckA");
+  ASSERT_NE(command, nullptr);
+  EXPECT_TRUE(command->isEnabled());
+  EXPECT_EQ(command->shortcut(), QKeySequence(Qt::Key_F5));
+  TariffNotes().OnSaveQuery = true;
+  struct Case {
+    int Answer;
+    int Saves, Checks;
+  };
+  for (const Case& c : {Case{mrCancel, 0, 0}, Case{mrYes, 1, 1}}) {
+    saves = checks = 0;
+    Global.WorkFileSlots[0].Modified = true;
+    ui->Answer(c.Answer);
+    QTest::keyClick(&form, Qt::Key_F5);
+    EXPECT_EQ(saves, c.Saves);
+    EXPECT_EQ(checks, c.Checks);
+    EXPECT_TRUE(form.isVisible());
+  }
 }
 
 TEST_F(EditEntryFrmTest, ListModesColoursInsertModeAndTheMemosEditMenu) {

@@ -1,0 +1,161 @@
+#include "editors/entry/ui/CalendarFrm.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "common/HolidayCalendar.h"
+#include "common/LunarCalendar.h"
+#include "common/Wording.h"
+#include "common/ui/PrepareForm.h"
+#include "common/ui/WordingCaption.h"
+#include "editors/entry/ui/EntryChoiceFrms.h"
+#include "platform/system/DateTime.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+// The lunar day as its Chinese name: 初一 ... 初十, 十一 ... 二十, 廿一 ... 三十.
+std::string LunarDayText(int day) {
+  static const char* const kDigits[] = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+  if (day <= 10) return Utf8ToBig5(std::string("初") + kDigits[day]);
+  if (day < 20) return Utf8ToBig5(std::string("十") + kDigits[day - 10]);
+  if (day == 20) return Utf8ToBig5("二十");
+  if (day < 30) return Utf8ToBig5(std::string("廿") + kDigits[day - 20]);
+  return Utf8ToBig5("三十");
+}
+
+}  // namespace
+
+TCalendarFrm::TCalendarFrm(QWidget* parent) : QDialog(parent) {
+  setObjectName("CalendarFrm");
+  setWindowTitle(Caption("  線上日曆"));
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  QPushButton* prior = CaptionButton(this, "PriorMonthBtn", "<");
+  QPushButton* next = CaptionButton(this, "NextMonthBtn", ">");
+  title_ = new QLabel(this);
+  title_->setObjectName("MonthTitle");
+  title_->setAlignment(Qt::AlignCenter);
+  top->addWidget(prior);
+  top->addWidget(title_, 1);
+  top->addWidget(next);
+  layout->addLayout(top);
+  grid_ = new QTableWidget(6, 7, this);
+  grid_->setObjectName("LunarCalendar");
+  grid_->setToolTip(Caption("選好日期時,請按滑鼠左鍵一下。"));
+  QStringList week;
+  for (const char* day : {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"})
+    week << Caption(day);
+  grid_->setHorizontalHeaderLabels(week);
+  grid_->verticalHeader()->hide();
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  layout->addWidget(grid_, 1);
+  auto* controls = new QHBoxLayout;
+  lunarBtn_ = CaptionButton(this, "ChangeLunarBtn", "顯示農曆");
+  holidayBtn_ = CaptionButton(this, "ChangeHolidayBtn", "顯示節日");
+  QPushButton* exit = CaptionButton(this, "ExitBtn", "離開(X)");
+  controls->addWidget(lunarBtn_);
+  controls->addWidget(holidayBtn_);
+  controls->addStretch();
+  controls->addWidget(exit);
+  layout->addLayout(controls);
+  connect(prior, &QPushButton::clicked, this,
+          [this] { month_ == 1 ? ShowMonth(year_ - 1, 12) : ShowMonth(year_, month_ - 1); });
+  connect(next, &QPushButton::clicked, this,
+          [this] { month_ == 12 ? ShowMonth(year_ + 1, 1) : ShowMonth(year_, month_ + 1); });
+  connect(lunarBtn_, &QPushButton::clicked, this, &TCalendarFrm::ChangeLunarBtnClick);
+  connect(holidayBtn_, &QPushButton::clicked, this, &TCalendarFrm::ChangeHolidayBtnClick);
+  connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+  connect(grid_, &QTableWidget::cellClicked, this, &TCalendarFrm::LunarCalendarClick);
+  PrepareForm(this);
+  resize(620, 460);
+}
+
+void TCalendarFrm::showEvent(QShowEvent* event) {
+  // Always today's month, the lunar dates and festivals off.
+  lunar_ = festivals_ = false;
+  lunarBtn_->setText(Caption("顯示農曆"));
+  holidayBtn_->setText(Caption("顯示節日"));
+  const DateParts today = DecodeDate(Today());
+  ShowMonth(today.Year, today.Month);
+  QDialog::showEvent(event);
+}
+
+void TCalendarFrm::ShowMonth(int year, int month) {
+  year_ = year;
+  month_ = month;
+  Fill();
+}
+
+void TCalendarFrm::Fill() {
+  title_->setText(QtFromBig5(LocalizeWording("中華民國 "_b5) + std::to_string(year_ - 1911) + " 年 "_b5 +
+                             std::to_string(month_) + " 月"_b5));
+  grid_->clearContents();
+  const TDateTime first = EncodeDate(year_, month_, 1);
+  const int offset = DayOfWeek(first) - 1;
+  const TDateTime today = Today();
+  for (int day = 1; day <= DaysInMonth(year_, month_); ++day) {
+    const TDateTime date = first + day - 1;
+    std::string text = std::to_string(day);
+    LunarDate lunar;
+    if (lunar_ && LunarFromSolar(date, lunar)) text += "\n" + LunarDayText(lunar.Day);
+    std::string festival;
+    if (festivals_) {
+      GetLunarFestivalName(date, festival);
+      if (!festival.empty()) text += "\n" + festival;
+    }
+    auto* item = new QTableWidgetItem(QtFromBig5(text));
+    item->setData(Qt::UserRole, date);
+    item->setTextAlignment(Qt::AlignCenter);
+    const int column = (offset + day - 1) % 7;
+    if (column == 0 || IsHoliday(false, date)) item->setForeground(Qt::red);
+    if (date == today) item->setBackground(QColor(0x80, 0x00, 0xFF, 60));
+    grid_->setItem((offset + day - 1) / 7, column, item);
+  }
+}
+
+void TCalendarFrm::ChangeLunarBtnClick() {
+  lunar_ = !lunar_;
+  lunarBtn_->setText(Caption(lunar_ ? "隱藏農曆" : "顯示農曆"));
+  Fill();
+}
+
+void TCalendarFrm::ChangeHolidayBtnClick() {
+  festivals_ = !festivals_;
+  holidayBtn_->setText(Caption(festivals_ ? "隱藏節日" : "顯示節日"));
+  Fill();
+}
+
+void TCalendarFrm::LunarCalendarClick(int row, int column) {
+  const QTableWidgetItem* item = grid_->item(row, column);
+  if (!item) return;
+  PickedDate = item->data(Qt::UserRole).toDouble();
+  accept();
+}
+
+void TCalendarFrm::keyPressEvent(QKeyEvent* event) {
+  if (SmallDialogKey(
+          event, [] {}, [this] { reject(); }, 1202))
+    return;
+  QDialog::keyPressEvent(event);
+}
+
+void ShowCalendar() {
+  TCalendarFrm form(QApplication::activeModalWidget());
+  form.exec();
+}
+
+}  // namespace vyr

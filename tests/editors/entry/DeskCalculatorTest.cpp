@@ -1,0 +1,123 @@
+#include "editors/entry/DeskCalculator.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include "editors/entry/FormulaFixture.h"
+#include "editors/entry/ui/CalculatorFrms.h"
+#include "platform/db/Catalogue.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+using C = DeskCalculator;
+
+// Presses the keys; digits as characters, others by number.
+std::string PressKeys(DeskCalculator& calculator, const std::vector<int>& keys) {
+  for (const int key : keys) calculator.Press(key >= '0' && key <= '9' ? C::DigitKey(key - '0') : key);
+  return calculator.Display();
+}
+
+TEST(DeskCalculatorTest, KeySequencesAndWhatTheyShow) {
+  struct Case {
+    std::vector<int> Keys;
+    std::string Shown;
+  };
+  const Case cases[] = {
+      {{'5', C::kPlus, '3', C::kEquals}, "8. "},
+      // = again repeats the last operation.
+      {{'5', C::kPlus, '3', C::kEquals, C::kEquals}, "11. "},
+      {{'1', '0', '0', C::kFactorA}, "5. "},
+      {{'1', '0', '5', C::kFactorB}, "5. "},
+      {{C::kPoint, '5'}, "0.5 "},
+      {{'1', '2'}, "12. "},
+      {{C::kDoubleZero}, "0. "},
+      {{'2', C::kTimes, '3', C::kPlus, '4', C::kEquals}, "10. "},
+      {{'1', '2', '3', C::kBack}, "12. "},
+      {{'9', C::kBack}, "0. "},
+      {{'1', C::kPoint, '5', C::kBack, '2'}, "1.2 "},
+      {{'8', C::kDivide, '0', C::kEquals}, "0. "},
+      {{'4', C::kSign}, "-4. "},
+      {{'1', '6', C::kRoot}, "4. "},
+      {{'5', C::kPercent}, "0.05 "},
+      {{'7', C::kMemoryStore, C::kClear, '2', C::kPlus, C::kMemoryRecall, C::kEquals}, "9. "},
+      // A digit after = starts afresh.
+      {{'5', C::kPlus, '3', C::kEquals, '2', C::kEquals}, "2. "},
+      {{'5', C::kPlus, '3', C::kClearEntry, '4', C::kEquals}, "9. "},
+  };
+  for (const Case& c : cases) {
+    DeskCalculator calculator;
+    calculator.SetFactorA(0.05, "A");
+    EXPECT_EQ(PressKeys(calculator, c.Keys), c.Shown) << ::testing::PrintToString(c.Keys);
+  }
+  DeskCalculator calculator;
+  PressKeys(calculator, {'3', C::kMemoryAdd, C::kMemoryAdd});
+  EXPECT_EQ(calculator.MemoryDisplay(), "6. ");
+  // A factor of 0 is refused and the old one stays.
+  EXPECT_FALSE(calculator.SetFactorB(0, "x"));
+  EXPECT_EQ(calculator.FactorB(), 21);
+}
+
+class CalculatorFrmsTest : public test::FormulaFixture {};
+
+TEST_F(CalculatorFrmsTest, TheCalculatorWindowHandsBackTheShownValueOnEnter) {
+  TSCalculatorFrm form;
+  form.ReturnEnabled = true;
+  QTimer::singleShot(0, [&form] {
+    QTest::keyClicks(form.SCalculator, "12+3");
+    QTest::keyClick(&form, Qt::Key_Return);
+  });
+  ASSERT_EQ(form.exec(), QDialog::Accepted);
+  // Enter returns what is shown (3), it does not compute 15.
+  EXPECT_EQ(form.Result, 3);
+  // The factor of 0 set by hand is refused with its message.
+  form.SCalculator->SetBValue(0, "x");
+  EXPECT_EQ(ui->Messages().size(), 1u);
+}
+
+TEST_F(CalculatorFrmsTest, TheAmountInWordsOfTheCalculatorsValueInTheChosenCurrency) {
+  db->CreateTable(*TableCatalogue().Find("Currency"));
+  {
+    Table currency("Currency");
+    currency.Open();
+    test::AppendRow(currency, {{"Currency", "EUR"}, {"Code", "EU"}, {"EngName", "EUROS"}});
+    test::AppendRow(currency, {{"Currency", "USD"}, {"Code", "US"}, {"EngName", "US DOLLARS"}});
+  }
+  Global.Roles.EY[0] = 10500;
+  for (const auto& [own, chosen] : {std::pair{"USD", "USD"}, {"JPY", "EUR"}}) {
+    Put(10500, own);
+    TSayTotalFrm form;
+    std::string words;
+    QTimer::singleShot(0, [&] {
+      // 200 times 5% is 10.
+      for (const int key : {C::DigitKey(2), int(C::kZero), int(C::kZero), int(C::kFactorA)})
+        form.SCalculator->Press(key);
+      form.SayCurrency(true);
+      words = Big5FromQt(form.ResultEdit()->text());
+      form.OKBtnClick();
+    });
+    ASSERT_EQ(form.exec(), QDialog::Accepted);
+    EXPECT_EQ(form.ChosenCurrency(), chosen);
+    EXPECT_EQ(form.Result, words);
+    EXPECT_EQ(
+        words.rfind(
+            "SAY TOTAL" + std::string(chosen == std::string("USD") ? " US DOLLARS" : " EUROS") + " TEN", 0),
+        0u)
+        << words;
+  }
+  // OK with an empty field gives no text.
+  TSayTotalFrm form;
+  QTimer::singleShot(0, [&form] { form.OKBtnClick(); });
+  form.exec();
+  EXPECT_TRUE(form.Result.empty());
+}
+
+}  // namespace
+}  // namespace vyr
