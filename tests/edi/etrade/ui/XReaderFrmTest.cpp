@@ -48,9 +48,8 @@ TEST_F(XReaderFrmTest, OwnClientWithoutAccountsSaysSo) {
   }
 }
 
-// With accounts the buttons keep their captions but stay off: there is no
-// reader of the reply kinds to hand the files to yet.
-TEST_F(XReaderFrmTest, AccountsGiveTheCaptionsButNothingIsReadYet) {
+// With accounts the buttons are on; each fetches and reads what waits.
+TEST_F(XReaderFrmTest, AccountsTurnTheButtonsOn) {
   WriteFile("VYR.INI", "[System]\r\neTradeVANID=1\r\neTradeTVByVYR=YES\r\n");
   hooks.Install(&ETradeTransportHooks::ReadVANAccounts, [](const std::string& van, const std::string&) {
     return std::vector<VanAccountLine>(van == "1" ? 2 : 0);
@@ -61,8 +60,12 @@ TEST_F(XReaderFrmTest, AccountsGiveTheCaptionsButNothingIsReadYet) {
   const std::vector<QPushButton*> buttons = ReadButtons(form);
   EXPECT_EQ(buttons[0]->text(), QStringLiteral("讀取回訊(&R)"));
   EXPECT_EQ(buttons[2]->text(), QStringLiteral("讀園區簽證回訊"));
-  for (QPushButton* button : buttons) EXPECT_FALSE(button->isEnabled());
+  for (QPushButton* button : buttons) EXPECT_TRUE(button->isEnabled());
   EXPECT_TRUE(form.ReturnedFile.empty());
+  // Without a reply folder the click says so.
+  buttons[1]->click();
+  EXPECT_EQ(ui->Texts(), (std::vector<std::string>{"尚未設定回訊資料夾 !"}));
+  EXPECT_EQ(form.LastFetch.Read, 0);
 }
 
 }  // namespace
