@@ -1,6 +1,14 @@
 #include "edi/singlewindow/replies/TradeReplyReaders.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
+
+#include "common/DateFormats.h"
+#include "common/Dates.h"
+#include "common/NumberTexts.h"
+#include "platform/db/Query.h"
+#include "platform/text/Big5.h"
 
 #include "common/DataFilePaths.h"
 #include "common/Global.h"
@@ -27,6 +35,8 @@ struct ReplyField {
 };
 
 constexpr ReplyField kCertificateMsgID{"X101005", 15700};
+// The quarantine application's processing number.
+constexpr int kQuarantineProcessNo = 15454;
 
 // Writes the non-empty values into the message's data file once the
 // reading is stored; nothing without the master form's switch or a data
@@ -53,11 +63,233 @@ std::string FilingTargetOf(const ReplyReading& reading, const std::string& reply
   return reading.FilingTarget ? reading.FilingTarget(replyFile) : DatedReplyTarget(replyFile);
 }
 
+// One field saved into the message's data file once the reading is stored.
+void SaveTradeReplyField(const ReplyReading& reading, const std::string& msgId, int fieldNo,
+                         const std::string& value) {
+  if (!reading.WriteBack || Trim(msgId).empty() || fieldNo <= 0 || value.empty()) return;
+  std::string folder, name;
+  if (FindMessageDataFile(reading.Database, msgId, folder, name))
+    SaveReplyField(folder, name, fieldNo, value);
+}
+
+bool BaseTableThere(const std::string& database, const char* table, ReplyReadResult& result) {
+  if (FindDatabase(database)->TableExists(table)) return true;
+  result.Error = std::string(table) + " 資料表不存在"_b5;
+  return false;
+}
+
+// The description a processing notice gives its message, by the kind sent
+// and the notice's first response code.
+std::string NoticeDescription(const std::string& sentKind, const std::string& code) {
+  const char* text = "訊息回覆";
+  if (sentKind == "X101") text = code == "0" ? "受理產證" : "產證回覆";
+  if (sentKind == "X201" && code == "0000") text = "受理申請";
+  if ((sentKind == "X301" || sentKind == "X303" || sentKind == "X304") && code == "A00") text = "受理訊息";
+  if ((sentKind == "X301" || sentKind == "X303" || sentKind == "X304") && code == "B100") text = "處理訊息";
+  if (sentKind == "X401" && code == "29") text = "受理訊息";
+  return LocalizeWording(Utf8ToBig5(text));
+}
+
+// The answer date and time of a notice; the file's time without a date.
+TDateTime NoticeReplyTime(const ReplyBaseRow& row, const TradeReply& reply) {
+  const Variant date = row.Value("ResponseDate");
+  if (date.IsNull() || date.AsDateTime() == 0) return reply.FileTime;
+  const Variant time = row.Value("ResponseTime");
+  const double clock = time.IsNull() ? 0 : time.AsDateTime();
+  return std::floor(date.AsDateTime()) + (clock - std::floor(clock));
+}
+
+// The kind of message an application type is sent as, by X901_4; empty
+// when the table or the code is not there.
+std::string SentKindOfApplication(const std::string& database, const std::string& applicationType) {
+  if (Trim(applicationType).empty() || !FindDatabase(database)->TableExists("X901_4")) return {};
+  Query query(database);
+  query.SetSQL("Select `XMode` From `X901_4` Where `Code` = :iCode Order By `XMode`");
+  query.ParamByName("iCode").SetAsString(Trim(applicationType));
+  query.Open();
+  if (query.IsEmpty()) return {};
+  query.First();
+  return Trim(query.FieldByName("XMode").AsString());
+}
+
+// The lines from the one after `from` to the first holding `closing` (or
+// the end): the index of that line.
+std::size_t LineHolding(const std::vector<std::string>& lines, std::size_t from, const std::string& text) {
+  std::size_t at = from;
+  while (at < lines.size() && Big5Find(lines[at], text) == std::string::npos) ++at;
+  return at;
+}
+
+using DetailRow = std::vector<std::pair<std::string, Variant>>;
+
+DetailRow WithReading(const std::string& msgId, const std::string& sno, DetailRow more) {
+  more.insert(more.begin(), {{"MsgID", Variant(msgId)}, {"SNo", Variant(sno)}});
+  return more;
+}
+
+int ReplyItemNumber(const std::string& value) {
+  std::int64_t number = 0;
+  return TryTextToInt(Trim(value), number) ? static_cast<int>(number) : 0;
+}
+
+// The goods items of a quarantine reply with their errors and texts: each
+// section opened by a DESCRIPTION line and closed by its end tag.
+void InsertItemErrors(const std::string& database, const TradeReply& reply, const std::string& msgId,
+                      const std::string& sno) {
+  const std::vector<std::string>& lines = reply.Lines;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (Big5Find(lines[i], "<DESCRIPTION") == std::string::npos) continue;
+    int item = 0;
+    std::size_t j = i + 1;
+    for (; j < lines.size(); ++j) {
+      std::string value;
+      if (ReadTaggedValue(lines, j, "GOODSITEMNUMBER", value)) {
+        item = ReplyItemNumber(value);
+        InsertReplyDetail(database, "X402_2nd", WithReading(msgId, sno, {{"ItemNo", Variant(item)}}));
+      } else if (ReadTaggedValue(lines, j, "ERRORCONDITIONOVERRIDE", value)) {
+        if (item > 0)
+          InsertReplyDetail(
+              database, "X402_3rd",
+              WithReading(msgId, sno, {{"ItemNo", Variant(item)}, {"ErrorCode", Variant(value)}}));
+      } else if (ReadTaggedValue(lines, j, "DESCRIPTION", value)) {
+        if (item > 0)
+          InsertReplyDetail(
+              database, "X402_4th",
+              WithReading(msgId, sno, {{"ItemNo", Variant(item)}, {"Description", Variant(value)}}));
+        j = LineHolding(lines, j, "</DESCRIPTION");
+      } else if (Big5Find(lines[j], "</DESCRIPTION") != std::string::npos) {
+        break;
+      }
+    }
+    i = j;
+  }
+}
+
+// The application numbers, response codes and item details of a notice.
+void InsertNoticeDetails(const std::string& database, const TradeReply& reply, const std::string& msgId,
+                         const std::string& sno) {
+  const std::vector<std::string>& lines = reply.Lines;
+  std::string value;
+  const std::size_t header = LineHolding(lines, 0, "<X901HEADERSECTION");
+  for (std::size_t j = header + 1; j < lines.size(); ++j)
+    if (ReadTaggedValue(lines, j, "GOODSDECLARATIONNUMBER", value))
+      InsertReplyDetail(database, "X901_5th", WithReading(msgId, sno, {{"AppNo", Variant(value)}}));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (Big5Find(lines[i], "<RESPONSE") == std::string::npos) continue;
+    std::size_t j = i + 1;
+    for (; j < lines.size(); ++j) {
+      if (Big5Find(lines[j], "<DETAILSECTION") != std::string::npos) {
+        j = LineHolding(lines, j, "</DETAILSECTION");
+      } else if (ReadTaggedValue(lines, j, "CODE", value)) {
+        InsertReplyDetail(database, "X901_2nd", WithReading(msgId, sno, {{"ErrorCode", Variant(value)}}));
+      } else if (Big5Find(lines[j], "</RESPONSE") != std::string::npos) {
+        break;
+      }
+    }
+    i = j;
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (Big5Find(lines[i], "<DETAILSECTION") == std::string::npos) continue;
+    std::string itemNo, goodsItemNo, description;
+    std::size_t j = i + 1;
+    for (; j < lines.size(); ++j) {
+      if (ReadTaggedValue(lines, j, "ITEMNUMBER", value)) itemNo = value;
+      if (ReadTaggedValue(lines, j, "GOODSITEMNUMBER", value)) goodsItemNo = value;
+      if (ReadTaggedValue(lines, j, "DESCRIPTION", value)) description = value;
+      std::int64_t number = -1;
+      const int item = ReplyItemNumber(goodsItemNo) > 0        ? ReplyItemNumber(goodsItemNo)
+                       : TryTextToInt(Trim(itemNo), number) ? static_cast<int>(number)
+                                                            : -1;
+      if (ReadTaggedValue(lines, j, "CODE", value)) {
+        if (item > 0)
+          InsertReplyDetail(
+              database, "X901_4th",
+              WithReading(msgId, sno, {{"ItemNo", Variant(item)}, {"ErrorCode", Variant(value)}}));
+      } else if (Big5Find(lines[j], "</DETAILSECTION") != std::string::npos) {
+        if (item > 0)
+          InsertReplyDetail(
+              database, "X901_3rd",
+              WithReading(msgId, sno, {{"ItemNo", Variant(item)}, {"Description", Variant(description)}}));
+        break;
+      }
+    }
+    i = j;
+  }
+}
+
+// The five XML entities turned into their characters in one pass, so that
+// "&amp;lt;" becomes "&lt;" and not "<".
+std::string DecodeEntitiesOnce(const std::string& text) {
+  static const std::pair<const char*, char> kEntities[] = {
+      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&apos;", '\''}, {"&quot;", '"'}};
+  std::string decoded;
+  for (std::size_t i = 0; i < text.size();) {
+    bool replaced = false;
+    for (const auto& [entity, character] : kEntities)
+      if (text.compare(i, std::char_traits<char>::length(entity), entity) == 0) {
+        decoded += character;
+        i += std::char_traits<char>::length(entity);
+        replaced = true;
+        break;
+      }
+    if (replaced) continue;
+    // A two-byte character is copied whole: its trail byte is never read as
+    // the start of an entity.
+    const std::size_t size = std::max<std::size_t>(1, Big5CharSize(text, i));
+    decoded.append(text, i, size);
+    i += size;
+  }
+  return decoded;
+}
+
+// The errors of a format-error notice, numbered 10, 20, 30 ...
+void InsertFormatErrors(const std::string& database, const TradeReply& reply, const std::string& msgId,
+                        const std::string& sno) {
+  const std::vector<std::string>& lines = reply.Lines;
+  int seq = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (Big5Find(lines[i], "<ERRORDETAIL") == std::string::npos) continue;
+    std::string type, description, value;
+    std::size_t j = i + 1;
+    for (; j < lines.size(); ++j) {
+      if (ReadTaggedValue(lines, j, "DESCRIPTION", value)) {
+        description = DecodeEntitiesOnce(value);
+      }
+      if (ReadTaggedValue(lines, j, "ERRORTYPE", value)) type = value;
+      if (Big5Find(lines[j], "</ERRORDETAIL") != std::string::npos) {
+        seq += 10;
+        InsertReplyDetail(database, "X903_2nd",
+                          WithReading(msgId, sno,
+                                      {{"SEQ", Variant(seq)},
+                                       {"ErrorType", Variant(type)},
+                                       {"Description", Variant(description)}}));
+        break;
+      }
+    }
+    i = j;
+  }
+}
+
+// The date and time of a format-error notice's creation text (universal
+// time, "2024-01-01T17:30:00"), eight hours on; 0 when its date does not
+// read.
+TDateTime FormatErrorCreateTime(const std::string& text) {
+  TDateTime date = 0, time = 0;
+  if (text.size() < 10 || !ParseDateText(text.substr(0, 10), date)) return 0;
+  if (text.size() >= 19) ParseTimeText(text.substr(11, 8), time);
+  return CutToSeconds(date + time + 8.0 / 24);
+}
+
 }  // namespace
 
 ReplyReadResult ReadTradeReply(const std::string& kind, const ReplyReading& reading,
                                const std::string& replyFile, const TradeReply& reply) {
   if (kind == "X102") return ReadX102Reply(reading, replyFile, reply);
+  if (kind == "X202") return ReadX202Reply(reading, replyFile, reply);
+  if (kind == "X402") return ReadX402Reply(reading, replyFile, reply);
+  if (kind == "X901") return ReadX901Reply(reading, replyFile, reply);
+  if (kind == "X902") return ReadX902Reply(reading, replyFile, reply);
+  if (kind == "X903") return ReadX903Reply(reading, replyFile, reply);
   ReplyReadResult result;
   result.Error = kind + " 回覆訊息尚無讀取程式"_b5;
   return result;
@@ -105,6 +337,200 @@ ReplyReadResult ReadX102Reply(const ReplyReading& reading, const std::string& re
                          {{"X101026", 15772}, validationCode}});
   };
   return StoreReplyAndFile(reading, replyFile, store, writeBack);
+}
+
+}  // namespace vyr
+
+namespace vyr {
+
+ReplyReadResult ReadX202Reply(const ReplyReading& reading, const std::string& replyFile,
+                              const TradeReply& reply) {
+  ReplyReadResult refused;
+  if (!CheckReplyValues("X202", {1, 2, 3}) || !BaseTableThere(reading.Database, "X202Base", refused))
+    return refused;
+  ReplyBaseRow row(reading.Database, "X202Base");
+  const std::string msgId = Trim(row.Text("MsgID"));
+  const std::string processingNo = Trim(row.Text("ProcessingNo"));
+  const std::string certificateNo = Trim(row.Text("CertificateNumber"));
+  const std::string messageId = Trim(row.Text("MessageID"));
+  auto dateText = [&](const char* column) {
+    const Variant value = row.Value(column);
+    return value.IsNull() || value.AsDateTime() <= 0
+               ? std::string()
+               : FormatDateTimeGeneral("yyyy/mm/dd", value.AsDateTime());
+  };
+  const std::string issued = dateText("IssuedDate");
+  const std::string expires = dateText("ExpDate");
+  // The first two special conditions of each result group.
+  std::string condition1, condition2;
+  for (std::size_t i = 0; i < reply.Lines.size(); ++i) {
+    if (Big5Find(reply.Lines[i], "<APPLICATIONPROCESSINGRESULT") == std::string::npos) continue;
+    const std::size_t end = LineHolding(reply.Lines, i, "</APPLICATIONPROCESSINGRESULT");
+    std::vector<std::string> found;
+    std::string value;
+    for (std::size_t j = i; j < end && j < reply.Lines.size(); ++j)
+      if (ReadTaggedValue(reply.Lines, j, "SPECIALCONDITION", value)) found.push_back(value);
+    if (!found.empty()) {
+      condition1 = found[0];
+      condition2 = found.size() > 1 ? found[1] : std::string();
+    }
+  }
+  auto store = [&] {
+    const std::string sno = DrawReplySNo(reading.Database, "X202Base", msgId, reply.FileTime);
+    row.Set("SNo", Variant(sno));
+    if (!condition1.empty() || !condition2.empty()) {
+      row.Set("SpecialCondition1", Variant(condition1));
+      row.Set("SpecialCondition2", Variant(condition2));
+    }
+    row.Insert();
+    LogTradeReply(reading.Database, msgId, {}, reply.FileTime, "X201", "X202", sno);
+    SetResultByReplyCode(reading.Database, msgId, "ResultCode", "Y", "0");
+    if (FindDatabase(reading.Database)->TableExists("X202Memo")) {
+      Query memo(reading.Database);
+      memo.SetSQL("Update `X202Memo` Set `ProcessingNo` = :iProcessingNo Where `MsgID` = :iMsgID");
+      memo.ParamByName("iProcessingNo").SetAsString(processingNo);
+      memo.ParamByName("iMsgID").SetAsString(msgId);
+      memo.ExecSQL();
+    }
+    if (!certificateNo.empty()) UpdateX000BaseColumn(reading.Database, "Description", msgId, certificateNo);
+    StampLastReceiveTime(reading.Database, msgId);
+  };
+  auto writeBack = [&] {
+    WriteBackTradeReply(reading, msgId, {"X201005", 15118},
+                        {{{"X201090", 15108}, certificateNo},
+                         {{"X201095", 15110}, processingNo},
+                         {{"X201120", 0}, messageId},
+                         {{"X201115", 15115}, expires},
+                         {{"X201113", 15113}, issued}});
+  };
+  return StoreReplyAndFile(reading, replyFile, store, writeBack);
+}
+
+ReplyReadResult ReadX402Reply(const ReplyReading& reading, const std::string& replyFile,
+                              const TradeReply& reply) {
+  ReplyReadResult refused;
+  if (!CheckReplyValues("X402", {1, 2, 3}) || !BaseTableThere(reading.Database, "X402Base", refused))
+    return refused;
+  ReplyBaseRow row(reading.Database, "X402Base");
+  const std::string msgId = Trim(row.Text("MsgID"));
+  const std::string appNo = Trim(row.Text("AppNo"));
+  const std::string processingNo = Trim(row.Text("ProcessingNo"));
+  const std::string target = FilingTargetOf(reading, replyFile);
+  auto store = [&] {
+    const std::string sno = DrawReplySNo(reading.Database, "X402Base", msgId, reply.FileTime);
+    row.Set("SNo", Variant(sno));
+    SetReplyFileColumns(row, target);
+    row.Insert();
+    LogTradeReply(reading.Database, msgId, appNo, reply.FileTime, "X401", "X402", sno);
+    InsertItemErrors(reading.Database, reply, msgId, sno);
+    // Only the quarantine's own approval ("YY") approves the message.
+    SetResultByReplyCode(reading.Database, msgId, "Result", "Y", "YY");
+    StampLastReceiveTime(reading.Database, msgId);
+  };
+  auto writeBack = [&] { SaveTradeReplyField(reading, msgId, kQuarantineProcessNo, processingNo); };
+  return StoreReplyAndFile(reading, replyFile, store, writeBack);
+}
+
+ReplyReadResult ReadX901Reply(const ReplyReading& reading, const std::string& replyFile,
+                              const TradeReply& reply) {
+  ReplyReadResult refused;
+  const bool typed = Global.XMLWorkArea.size() > 1 && !Global.XMLWorkArea[1].Value.empty();
+  const bool applied = Global.XMLWorkArea.size() > 4 && !Global.XMLWorkArea[4].Value.empty();
+  if (!typed && !applied) {
+    ShowMessageBox("\r\n\r\n" + LocalizeWording("異動別及申請業務別皆沒有資料 !"_b5), mtWarning, mbOK);
+    return refused;
+  }
+  if (!BaseTableThere(reading.Database, "X901Base", refused)) return refused;
+  ReplyBaseRow row(reading.Database, "X901Base");
+  const std::string msgId = Trim(row.Text("MsgID"));
+  const std::string appNo = Trim(row.Text("AppNo"));
+  const std::string processingNo = Trim(row.Text("ProcessingNo"));
+  const TDateTime replyTime = NoticeReplyTime(row, reply);
+  std::string sentKind = GetSendLogXMode(reading.Database, msgId);
+  if (sentKind.empty()) sentKind = SentKindOfApplication(reading.Database, row.Text("ApplicationType"));
+  const std::string target = FilingTargetOf(reading, replyFile);
+  auto store = [&] {
+    const std::string sno = DrawReplySNo(reading.Database, "X901Base", msgId, replyTime);
+    row.Set("SNo", Variant(sno));
+    row.Set("OMode", Variant(sentKind));
+    SetReplyFileColumns(row, target);
+    row.Insert();
+    LogTradeReply(reading.Database, msgId, appNo, replyTime, sentKind, "X901", sno);
+    InsertNoticeDetails(reading.Database, reply, msgId, sno);
+    StampLastReceiveTime(reading.Database, msgId);
+    std::string code;
+    Query first(reading.Database);
+    first.SetSQL("Select `ErrorCode` From `X901_2nd` Where (`MsgID` = :iMsgID) and (`SNo` = :iSNo)");
+    first.ParamByName("iMsgID").SetAsString(msgId);
+    first.ParamByName("iSNo").SetAsString(sno);
+    first.Open();
+    if (!first.IsEmpty()) {
+      first.First();
+      code = Trim(first.FieldByName("ErrorCode").AsString());
+    }
+    UpdateX000BaseColumn(reading.Database, "Description", msgId,
+                         NoticeDescription(sentKind, code) + "(X901)");
+    if (!processingNo.empty()) UpdateX000BaseColumn(reading.Database, "ProcessNo", msgId, processingNo);
+  };
+  auto writeBack = [&] {
+    int field = 0;
+    if (sentKind == "X101") field = ReplyFieldNo("X101019", 15729);
+    if (sentKind == "X201") field = ReplyFieldNo("X201095", 15110);
+    if (sentKind == "X401") field = kQuarantineProcessNo;
+    SaveTradeReplyField(reading, msgId, field, processingNo);
+  };
+  return StoreReplyAndFile(reading, replyFile, store, writeBack);
+}
+
+ReplyReadResult ReadX902Reply(const ReplyReading& reading, const std::string& replyFile,
+                              const TradeReply& reply) {
+  ReplyReadResult refused;
+  if (!CheckReplyValues("X902", {1, 2, 4}) || !BaseTableThere(reading.Database, "X902Base", refused))
+    return refused;
+  ReplyBaseRow row(reading.Database, "X902Base");
+  const std::string msgId = Trim(row.Text("MsgID"));
+  const std::string appNo = Trim(row.Text("AppNo"));
+  const TDateTime replyTime = NoticeReplyTime(row, reply);
+  std::string sentKind = msgId.empty() ? "X401" : "X201";
+  if (const std::string byType = SentKindOfApplication(reading.Database, row.Text("ApplicationType"));
+      !byType.empty())
+    sentKind = byType;
+  const std::string target = FilingTargetOf(reading, replyFile);
+  auto store = [&] {
+    const std::string sno = DrawReplySNo(reading.Database, "X902Base", msgId, replyTime);
+    row.Set("SNo", Variant(sno));
+    row.Set("OMode", Variant(sentKind));
+    SetReplyFileColumns(row, target);
+    row.Insert();
+    LogTradeReply(reading.Database, msgId, appNo, replyTime, sentKind, "X902", sno);
+    StampLastReceiveTime(reading.Database, msgId);
+  };
+  return StoreReplyAndFile(reading, replyFile, store, nullptr);
+}
+
+ReplyReadResult ReadX903Reply(const ReplyReading& reading, const std::string& replyFile,
+                              const TradeReply& reply) {
+  ReplyReadResult refused;
+  if (!CheckReplyValues("X903", {1, 2, 3}) || !BaseTableThere(reading.Database, "X903Base", refused))
+    return refused;
+  ReplyBaseRow row(reading.Database, "X903Base");
+  const std::string msgId = Trim(row.Text("MsgID"));
+  const std::string goodsAppNo = Trim(row.Text("GoodsAppNo"));
+  const std::string sentKind = Trim(row.Text("OrgMsgType"));
+  TDateTime replyTime = FormatErrorCreateTime(Trim(row.Text("MsgCreateTime")));
+  if (replyTime <= 0) replyTime = reply.FileTime;
+  const std::string target = FilingTargetOf(reading, replyFile);
+  auto store = [&] {
+    const std::string sno = DrawReplySNo(reading.Database, "X903Base", msgId, replyTime);
+    row.Set("SNo", Variant(sno));
+    row.Set("XMLFile", Variant(target));
+    row.Insert();
+    LogTradeReply(reading.Database, msgId, goodsAppNo, replyTime, sentKind, "X903", sno);
+    InsertFormatErrors(reading.Database, reply, msgId, sno);
+    StampLastReceiveTime(reading.Database, msgId);
+    UpdateX000BaseColumn(reading.Database, "Description", msgId, LocalizeWording("格式錯誤"_b5) + "(X903)");
+  };
+  return StoreReplyAndFile(reading, replyFile, store, nullptr);
 }
 
 }  // namespace vyr

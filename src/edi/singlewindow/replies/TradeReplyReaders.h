@@ -17,7 +17,29 @@ namespace vyr {
 ReplyReadResult ReadTradeReply(const std::string& kind, const ReplyReading& reading,
                                const std::string& replyFile, const TradeReply& reply);
 
+// Certificate of origin: X102Base, the result and comparison of the
+// message, the certificate's numbers written back.
 ReplyReadResult ReadX102Reply(const ReplyReading& reading, const std::string& replyFile,
+                              const TradeReply& reply);
+// Trade permit: X202Base with the first two special conditions, approval by
+// result code 0, the permit's numbers and dates written back.
+ReplyReadResult ReadX202Reply(const ReplyReading& reading, const std::string& replyFile,
+                              const TradeReply& reply);
+// Export quarantine: X402Base with its goods items' errors and texts;
+// approval only by "YY".
+ReplyReadResult ReadX402Reply(const ReplyReading& reading, const std::string& replyFile,
+                              const TradeReply& reply);
+// Processing notice: X901Base with application numbers, response codes and
+// item details; the kind sent comes from the send log or, by application
+// type, from X901_4; the message's description tells the first code.
+ReplyReadResult ReadX901Reply(const ReplyReading& reading, const std::string& replyFile,
+                              const TradeReply& reply);
+// State notice of a permit or quarantine application.
+ReplyReadResult ReadX902Reply(const ReplyReading& reading, const std::string& replyFile,
+                              const TradeReply& reply);
+// Format-error notice: X903Base dated by its creation time (universal,
+// eight hours behind), its errors numbered 10, 20, 30 ...
+ReplyReadResult ReadX903Reply(const ReplyReading& reading, const std::string& replyFile,
                               const TradeReply& reply);
 
 }  // namespace vyr

@@ -89,20 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, TradeReplyServicesTest, ::testing::Values("SQL
 class CertificateReplyTest : public TradeReplyTest {
  protected:
   ReplyReadResult Read(const std::string& name, const std::string& xml) {
-    const std::string file = Reply(name, xml);
-    LoadXMLAppRows("", "X102");
-    TradeReply reply;
-    reply.Kind = "X102";
-    EXPECT_TRUE(PrepareReplyLines(file, reply));
-    ReplyReading reading;
-    reading.WriteBack = writeBack;
-    reading.FilingTarget = [this](const std::string& file) {
-      return Folder() + "ask/Backup/" + NameOfPath(file);
-    };
-    std::filesystem::create_directories(FolderPath() / "ask" / "Backup");
-    return ReadX102Reply(reading, file, reply);
+    return ReadKind("X102", name, xml);
   }
-  bool writeBack = false;
 };
 
 TEST_P(CertificateReplyTest, StoredLoggedJudgedAndFiled) {

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "common/DataFilePaths.h"
 #include "common/Global.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
 #include "edi/singlewindow/replies/ReplyTestSupport.h"
+#include "edi/singlewindow/replies/TradeReplyReaders.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Query.h"
 #include "platform/text/TextCodec.h"
@@ -84,6 +86,24 @@ class TradeReplyTest : public DbEngineTest {
   bool Waiting(const std::string& name) { return std::filesystem::exists(FolderPath() / "ask" / name); }
   void Exec(const std::string& sql) { ExecReplySql(sql); }
   std::vector<std::string> Rows(const std::string& sql) { return ReplyRows(sql); }
+
+  // Reads a reply of the kind written into the reply folder, filing it under
+  // Backup/.
+  ReplyReadResult ReadKind(const std::string& kind, const std::string& name, const std::string& xml,
+                           bool writeBack = false) {
+    const std::string file = Reply(name, xml);
+    LoadXMLAppRows("", kind);
+    TradeReply reply;
+    reply.Kind = kind;
+    EXPECT_TRUE(PrepareReplyLines(file, reply));
+    ReplyReading reading;
+    reading.WriteBack = writeBack;
+    reading.FilingTarget = [this](const std::string& path) {
+      return Folder() + "ask/Backup/" + NameOfPath(path);
+    };
+    std::filesystem::create_directories(FolderPath() / "ask" / "Backup");
+    return ReadTradeReply(kind, reading, file, reply);
+  }
 
   // The certificate reply's XMLApp rows (required: 2, 5, 6).
   void CertificateRows() {

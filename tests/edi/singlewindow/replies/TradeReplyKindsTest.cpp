@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "edi/singlewindow/replies/TradeReplyFixture.h"
+
+namespace vyr::test {
+namespace {
+
+const char* const kNoticeRows[][2] = {
+    {"ApplicationType", "Header/ApplicationType"},
+    {"MsgID", "Header/MsgID"},
+    {"AppNo", "Header/AppNo"},
+    {"MessageFunction", "Header/Function"},
+    {"AppNo", "Header/SecondAppNo"},
+    {"ResponseDate", "Header/Date"},
+    {"ResponseTime", "Header/Time"},
+    {"ProcessingNo", "Header/ProcessingNo"},
+};
+
+class TradeReplyKindsTest : public TradeReplyTest {
+ protected:
+  void NoticeRows(const std::string& mode, const std::string& root) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const auto& row : kNoticeRows) rows.emplace_back(row[0], row[1]);
+    AppRows(mode, root, rows);
+  }
+};
+
+std::string Notice(const std::string& type, const std::string& msgId, const std::string& code,
+                   const std::string& details = "") {
+  return "<X901Msg>\n<X901HeaderSection>\n<Header>\n<ApplicationType>" + type +
+         "</ApplicationType>\n<MsgID>" + msgId +
+         "</MsgID>\n<AppNo></AppNo>\n<SecondAppNo>A2</SecondAppNo>\n<Function>9</"
+         "Function>\n<Date>2024-02-29</Date>\n"
+         "<Time>23:59:58</Time>\n<ProcessingNo>P9</ProcessingNo>\n</Header>\n"
+         "<GoodsDeclarationNumber>G1</GoodsDeclarationNumber>\n</X901HeaderSection>\n<Response>\n<Code>" +
+         code + "</Code>\n" + details + "</Response>\n</X901Msg>\n";
+}
+
+// The kind sent comes from the send log, or by application type from
+// X901_4; the first response code words the message's description.
+TEST_P(TradeReplyKindsTest, ProcessingNoticesByKindSentAndCode) {
+  NoticeRows("X901", "X901Msg");
+  Exec("Insert Into `X901_4` (`Code`, `XMode`) Values ('T2', 'X201')");
+  Exec("Insert Into `X000Base` (`MsgID`, `XMode`) Values ('C1', 'X101'), ('C2', 'X101'), ('S1', 'X301')");
+  const struct {
+    const char* Type;
+    const char* MsgID;
+    const char* Code;
+    const char* Description;
+  } cases[] = {
+      {"T2", "P1", "0000", "P1|X201|受理申請(X901)"},
+      {"T9", "C1", "0", "C1|X101|受理產證(X901)"},
+      {"T9", "C2", "7", "C2|X101|產證回覆(X901)"},
+      {"T9", "S1", "B100", "S1|X301|處理訊息(X901)"},
+  };
+  for (const auto& c : cases) {
+    const ReplyReadResult result =
+        ReadKind("X901", std::string(c.MsgID) + ".xml", Notice(c.Type, c.MsgID, c.Code));
+    ASSERT_TRUE(result.Read) << Big5ToUtf8(result.Error);
+    EXPECT_EQ(Rows("Select `MsgID`, `XMode`, `Description` From `X000Base` Where `MsgID` = '" +
+                   std::string(c.MsgID) + "'"),
+              (std::vector<std::string>{c.Description}));
+  }
+  // The first AppNo with a value counts; the answer's own date and time.
+  EXPECT_EQ(
+      Rows("Select `AppNo`, `OMode`, `ResponseDate`, `ResponseTime`, `XMLFileName` From `X901Base` Where "
+           "`MsgID` = 'P1'"),
+      (std::vector<std::string>{"A2|X201|2024/02/29|23:59:58|P1.xml"}));
+  EXPECT_EQ(Rows("Select `RDate`, `RTime` From `X001Base` Where `MsgID` = 'P1'"),
+            (std::vector<std::string>{"2024/02/29|23:59:58"}));
+  EXPECT_EQ(Rows("Select `ProcessNo`, `SendDate` From `X000Base` Where `MsgID` = 'P1'"),
+            (std::vector<std::string>{"P9|2024/02/29"}));
+}
+
+TEST_P(TradeReplyKindsTest, NoticeDetails) {
+  NoticeRows("X901", "X901Msg");
+  const std::string details =
+      "<DetailSection>\n<ItemNumber>3</ItemNumber>\n<Code>E1</Code>\n<Description>item three</Description>\n"
+      "</DetailSection>\n<DetailSection>\n<ItemNumber>x</ItemNumber>\n<Code>E2</Code>\n</DetailSection>\n";
+  ASSERT_TRUE(ReadKind("X901", "n.xml", Notice("T9", "M1", "A00", details)).Read);
+  EXPECT_EQ(Rows("Select `AppNo` From `X901_5th`"), (std::vector<std::string>{"G1"}));
+  // Codes inside an item's section belong to the item only.
+  EXPECT_EQ(Rows("Select `ErrorCode` From `X901_2nd`"), (std::vector<std::string>{"A00"}));
+  EXPECT_EQ(Rows("Select `ItemNo`, `ErrorCode` From `X901_4th`"), (std::vector<std::string>{"3|E1"}));
+  EXPECT_EQ(Rows("Select `ItemNo`, `Description` From `X901_3rd`"),
+            (std::vector<std::string>{"3|item three"}));
+}
+
+TEST_P(TradeReplyKindsTest, NoticeWithoutTypeOrApplicationIsRefused) {
+  NoticeRows("X901", "X901Msg");
+  EXPECT_FALSE(ReadKind("X901", "n.xml", "<X901Msg><Header><MsgID>M</MsgID></Header></X901Msg>\n").Read);
+  EXPECT_EQ(ui->Texts().size(), 1u);
+  EXPECT_TRUE(Waiting("n.xml"));
+}
+
+TEST_P(TradeReplyKindsTest, QuarantineApprovedOnlyByItsOwnCode) {
+  AppRows("X402", "X402Msg",
+          {{"MsgID", "MsgID"}, {"AppNo", "AppNo"}, {"Result", "Result"}, {"ProcessingNo", "PNo"}});
+  Exec("Insert Into `X000Base` (`MsgID`, `XMode`) Values ('Q1', 'X401'), ('Q2', 'X401')");
+  const std::string items =
+      "<Description>\n<GoodsItemNumber>0</GoodsItemNumber>\n<ErrorConditionOverride>E0</"
+      "ErrorConditionOverride>\n"
+      "<GoodsItemNumber>2</GoodsItemNumber>\n<ErrorConditionOverride>E2</ErrorConditionOverride>\n"
+      "<Description>two\nlines</Description>\n</Description>\n";
+  for (const char* id : {"Q1", "Q2"}) {
+    const std::string result = std::string(id) == "Q1" ? "YY" : "Y";
+    ASSERT_TRUE(ReadKind("X402", std::string(id) + ".xml",
+                         "<X402Msg>\n<MsgID>" + std::string(id) + "</MsgID>\n<AppNo>A</AppNo>\n<Result>" +
+                             result + "</Result>\n<PNo>P</PNo>\n" + items + "</X402Msg>\n")
+                    .Read);
+  }
+  EXPECT_EQ(Rows("Select `MsgID`, `Result` From `X000Base` Order By `MsgID`"),
+            (std::vector<std::string>{"Q1|Y", "Q2|"}));
+  EXPECT_EQ(Rows("Select `ItemNo` From `X402_2nd` Where `MsgID` = 'Q1' Order By `ItemNo`"),
+            (std::vector<std::string>{"0", "2"}));
+  // Item 0 has no errors or texts.
+  EXPECT_EQ(Rows("Select `ItemNo`, `ErrorCode` From `X402_3rd` Where `MsgID` = 'Q1'"),
+            (std::vector<std::string>{"2|E2"}));
+  EXPECT_EQ(Rows("Select `ItemNo`, `Description` From `X402_4th` Where `MsgID` = 'Q1'"),
+            (std::vector<std::string>{"2|two lines"}));
+}
+
+// Created at 17:30 universal time, the notice is dated 01:30 the next day;
+// its errors are numbered by tens, their texts decoded once.
+TEST_P(TradeReplyKindsTest, FormatErrorPastMidnight) {
+  AppRows(
+      "X903", "X903Msg",
+      {{"MsgID", "MsgID"}, {"OrgMsgType", "Type"}, {"MsgCreateTime", "Created"}, {"GoodsAppNo", "AppNo"}});
+  std::string errors;
+  for (const char* text : {"a &amp;lt; b", "second", "third"})
+    errors += "<ErrorDetail>\n<ErrorType>T</ErrorType>\n<Description>" + std::string(text) +
+              "</Description>\n</ErrorDetail>\n";
+  ASSERT_TRUE(
+      ReadKind("X903", "e.xml",
+               "<X903Msg>\n<MsgID>F1</MsgID>\n<Type>X201</Type>\n<Created>2024-12-31T17:30:00</Created>\n" +
+                   errors + "</X903Msg>\n")
+          .Read);
+  EXPECT_EQ(Rows("Select `RDate`, `RTime`, `OMode` From `X001Base`"),
+            (std::vector<std::string>{"2025/01/01|01:30:00|X201"}));
+  EXPECT_EQ(Rows("Select `SEQ`, `Description` From `X903_2nd` Order By `SEQ`"),
+            (std::vector<std::string>{"10|a &lt; b", "20|second", "30|third"}));
+  EXPECT_EQ(Rows("Select `XMode`, `Description` From `X000Base`"),
+            (std::vector<std::string>{"X201|格式錯誤(X903)"}));
+  EXPECT_EQ(Rows("Select `XMLFile` From `X903Base`"),
+            (std::vector<std::string>{Big5ToUtf8(Folder()) + "ask/Backup/e.xml"}));
+}
+
+TEST_P(TradeReplyKindsTest, PermitKeepsTwoSpecialConditions) {
+  AppRows("X202", "X202Msg",
+          {{"MsgID", "MsgID"},
+           {"ProcessingNo", "PNo"},
+           {"CertificateNumber", "No"},
+           {"ResultCode", "Code"},
+           {"ExpDate", "Exp"}});
+  ASSERT_TRUE(
+      ReadKind(
+          "X202", "p.xml",
+          "<X202Msg>\n<MsgID>W1</MsgID>\n<PNo>P</PNo>\n<No>N1</No>\n<Code>0</Code>\n<Exp>9999-12-31</Exp>\n"
+          "<ApplicationProcessingResult>\n<SpecialCondition>one</SpecialCondition>\n"
+          "<SpecialCondition>two</SpecialCondition>\n<SpecialCondition>three</SpecialCondition>\n"
+          "</ApplicationProcessingResult>\n</X202Msg>\n")
+          .Read);
+  EXPECT_EQ(Rows("Select `SpecialCondition1`, `SpecialCondition2`, `ExpDate` From `X202Base`"),
+            (std::vector<std::string>{"one|two|"}));
+  EXPECT_EQ(Rows("Select `XMode`, `RXMode`, `Result`, `Description` From `X000Base`"),
+            (std::vector<std::string>{"X201|X202|Y|N1"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TradeReplyKindsTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
+
+}  // namespace
+}  // namespace vyr::test
