@@ -1,6 +1,7 @@
 #include "common/tables/TradeReplyTables.h"
 
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 #include "platform/db/Catalogue.h"
@@ -122,6 +123,68 @@ TableDef FormatErrorRows() {
   return def;
 }
 
+// Inspection and X601 replies: their sending date and time.
+TableDef InspectionReplyBase(const char* name) {
+  TableDef def = TradeReplyTable(name, {{"AppNo", 20},
+                                        {"Result", 2},
+                                        {"CertificateNo", 35},
+                                        {"MessageFunction", 3},
+                                        {"SamplingPeriod", 1},
+                                        {"Remarks", 255}});
+  def.Field("SendingDate", K::Date)
+      .Field("SendingTime", K::Time)
+      .Field("PaymentFee", K::Float)
+      .Field("SamplingDate", K::Date);
+  return def;
+}
+
+TableDef X501ReplyBase() {
+  TableDef def = TradeReplyTable("X502Base", {{"CertificateNo", 35},
+                                              {"CustomMessageID", 35},
+                                              {"ProcessingNo", 20},
+                                              {"ApplicantCode", 20},
+                                              {"Authority", 20},
+                                              {"BranchCode", 10},
+                                              {"DOCType", 10},
+                                              {"Description", 255},
+                                              {"MessageFunction", 3},
+                                              {"PartialImport", 1}});
+  def.Field("ExpiredDate", K::Date)
+      .Field("IssuedDate", K::Date)
+      .Field("ReplyDate", K::Date)
+      .Field("ReplyTime", K::Time)
+      .Field("StartDate", K::Date);
+  return def;
+}
+
+TableDef X501ApprovedRows() {
+  TableDef def = ItemRows("X502_3rd", "CCCode", 20);
+  def.Field("ApprovedQTY", K::Float).Field("QTYUnit", K::String, 10);
+  return def;
+}
+
+TableDef CrossCheckReplyBase() {
+  TableDef def = TradeReplyTable("X802Base", {{"AppNo", 20},
+                                              {"ErrorCode", 10},
+                                              {"MessageID", 35},
+                                              {"CertificateNo", 35},
+                                              {"CertificateItemNo", 10},
+                                              {"CopyCode", 10},
+                                              {"ErrorCodeDescription", 255},
+                                              {"MessageFunction", 3}});
+  def.Field("VerifiedQuantity", K::Float);
+  return def;
+}
+
+TableDef CrossCheckDetailRows() {
+  TableDef def = ItemRows("X802_3rd", "CertificateID", 10);
+  def.Field("CertificateNo", K::String, 35)
+      .Field("ErrorCodeDescription", K::String, 255)
+      .Field("CertificateItemNo", K::Integer)
+      .Field("VerifiedQuantity", K::Float);
+  return def;
+}
+
 // The kind of message sent for an application type.
 TableDef ApplicationTypeModes() {
   TableDef def;
@@ -149,6 +212,19 @@ void RegisterTradeReplyTables(Catalogue& catalogue) {
   catalogue.Add(FormatErrorReplyBase());
   catalogue.Add(FormatErrorRows());
   catalogue.Add(ApplicationTypeModes());
+  for (const char* kind : {"X302", "X602"}) {
+    const std::string name = kind;
+    catalogue.Add(InspectionReplyBase((name + "Base").c_str()));
+    catalogue.Add(TradeReplyTable((name + "_2nd").c_str(), {{"ErrorCode", 10}}));
+    catalogue.Add(ItemRows((name + "_3rd").c_str(), nullptr, 0));
+  }
+  catalogue.Add(X501ReplyBase());
+  catalogue.Add(TradeReplyTable("X502_2nd", {{"ResultCode", 10}}));
+  catalogue.Add(X501ApprovedRows());
+  catalogue.Add(CrossCheckReplyBase());
+  catalogue.Add(TradeReplyTable("X802_2nd", {{"ErrorCode", 10}}));
+  catalogue.Add(CrossCheckDetailRows());
+  catalogue.Add(ItemRows("X802_4th", "ErrorCode", 10));
 }
 
 }  // namespace vyr

@@ -81,7 +81,14 @@ void UpdateSendLogColumn(const std::string& database, const std::string& column,
     else if (value.find("(X90") != std::string::npos)
       query.AddSQL("  and ((`Result` is Null) or ((`Result` <> 'Y') and (`Result` <> 'YY')))");
   }
-  query.ParamByName("iValue").SetAsString(value);
+  // A reply's text longer than the log's column is cut to it, as the local
+  // engine stores it, rather than failing the reading on the shared one.
+  const FieldDef& field = table.Fields[static_cast<std::size_t>(index)];
+  const std::string cut =
+      field.Kind == FieldKind::String && field.Size > 0 && value.size() > static_cast<std::size_t>(field.Size)
+          ? std::string(Big5SafeHead(value, static_cast<std::size_t>(field.Size)))
+          : value;
+  query.ParamByName("iValue").SetAsString(cut);
   query.ParamByName("iMsgID").SetAsString(msgId);
   query.ExecSQL();
 }

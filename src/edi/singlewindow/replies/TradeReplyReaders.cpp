@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "common/DateFormats.h"
 #include "common/Dates.h"
 #include "common/NumberTexts.h"
+#include "common/QuantityTexts.h"
 #include "platform/db/Query.h"
 #include "platform/text/Big5.h"
 
@@ -47,10 +49,12 @@ void WriteBackTradeReply(const ReplyReading& reading, const std::string& msgId, 
   std::vector<ReplyFieldValue> fields;
   for (const auto& [field, value] : values)
     if (!value.empty()) fields.push_back({ReplyFieldNo(field.Key, field.Number), value});
-  if (fields.empty()) return;
+  // A file whose message field is not known cannot be checked: it is left.
+  const int checkField = ReplyFieldNo(check.Key, check.Number);
+  if (fields.empty() || checkField <= 0) return;
   std::string folder, name;
   if (!FindMessageDataFile(reading.Database, msgId, folder, name)) return;
-  WriteReplyFields(msgId, ReplyFieldNo(check.Key, check.Number), folder, name, fields);
+  WriteReplyFields(msgId, checkField, folder, name, fields);
 }
 
 // The archive path's folder and name into XMLFilePath and XMLFileName.
@@ -175,14 +179,14 @@ void InsertNoticeDetails(const std::string& database, const TradeReply& reply, c
     if (ReadTaggedValue(lines, j, "GOODSDECLARATIONNUMBER", value))
       InsertReplyDetail(database, "X901_5th", WithReading(msgId, sno, {{"AppNo", Variant(value)}}));
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (Big5Find(lines[i], "<RESPONSE") == std::string::npos) continue;
+    if (Big5Find(lines[i], "<RESPONSE>") == std::string::npos) continue;
     std::size_t j = i + 1;
     for (; j < lines.size(); ++j) {
       if (Big5Find(lines[j], "<DETAILSECTION") != std::string::npos) {
         j = LineHolding(lines, j, "</DETAILSECTION");
       } else if (ReadTaggedValue(lines, j, "CODE", value)) {
         InsertReplyDetail(database, "X901_2nd", WithReading(msgId, sno, {{"ErrorCode", Variant(value)}}));
-      } else if (Big5Find(lines[j], "</RESPONSE") != std::string::npos) {
+      } else if (Big5Find(lines[j], "</RESPONSE>") != std::string::npos) {
         break;
       }
     }
@@ -197,7 +201,7 @@ void InsertNoticeDetails(const std::string& database, const TradeReply& reply, c
       if (ReadTaggedValue(lines, j, "GOODSITEMNUMBER", value)) goodsItemNo = value;
       if (ReadTaggedValue(lines, j, "DESCRIPTION", value)) description = value;
       std::int64_t number = -1;
-      const int item = ReplyItemNumber(goodsItemNo) > 0        ? ReplyItemNumber(goodsItemNo)
+      const int item = ReplyItemNumber(goodsItemNo) > 0     ? ReplyItemNumber(goodsItemNo)
                        : TryTextToInt(Trim(itemNo), number) ? static_cast<int>(number)
                                                             : -1;
       if (ReadTaggedValue(lines, j, "CODE", value)) {
@@ -215,6 +219,43 @@ void InsertNoticeDetails(const std::string& database, const TradeReply& reply, c
     }
     i = j;
   }
+}
+
+// Runs visit with each valued element of that name between a line opening
+// a group and the line closing it.
+void EachGroupValue(const std::vector<std::string>& lines, const std::string& open, const std::string& close,
+                    const std::string& name, const std::function<void(const std::string&)>& visit) {
+  std::string value;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (Big5Find(lines[i], open) == std::string::npos) continue;
+    const std::size_t end = LineHolding(lines, i, close);
+    for (std::size_t j = i; j < end && j < lines.size(); ++j)
+      if (ReadTaggedValue(lines, j, name, value)) visit(value);
+  }
+}
+
+// The last value of each named element within each group, handed to visit
+// at the group's closing line; every group starts empty.
+void EachGroupLastValues(const std::vector<std::string>& lines, const std::string& open,
+                         const std::string& close, const std::vector<std::string>& names,
+                         const std::function<void(const std::vector<std::string>&)>& visit) {
+  std::string value;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (Big5Find(lines[i], open) == std::string::npos) continue;
+    std::vector<std::string> last(names.size());
+    std::size_t j = i;
+    for (; j < lines.size() && Big5Find(lines[j], close) == std::string::npos; ++j)
+      for (std::size_t n = 0; n < names.size(); ++n)
+        if (ReadTaggedValue(lines, j, names[n], value)) last[n] = value;
+    if (j < lines.size()) visit(last);
+    i = j;
+  }
+}
+
+double ReplyNumber(const std::string& text, double fallback) {
+  std::string prefix, suffix;
+  double number = 0;
+  return SplitNumberText(text, prefix, number, suffix) ? number : fallback;
 }
 
 // The five XML entities turned into their characters in one pass, so that
@@ -286,7 +327,10 @@ ReplyReadResult ReadTradeReply(const std::string& kind, const ReplyReading& read
                                const std::string& replyFile, const TradeReply& reply) {
   if (kind == "X102") return ReadX102Reply(reading, replyFile, reply);
   if (kind == "X202") return ReadX202Reply(reading, replyFile, reply);
+  if (kind == "X302" || kind == "X602") return ReadInspectionReply(kind, reading, replyFile, reply);
   if (kind == "X402") return ReadX402Reply(reading, replyFile, reply);
+  if (kind == "X502") return ReadX502Reply(reading, replyFile, reply);
+  if (kind == "X802") return ReadX802Reply(reading, replyFile, reply);
   if (kind == "X901") return ReadX901Reply(reading, replyFile, reply);
   if (kind == "X902") return ReadX902Reply(reading, replyFile, reply);
   if (kind == "X903") return ReadX903Reply(reading, replyFile, reply);
@@ -427,7 +471,9 @@ ReplyReadResult ReadX402Reply(const ReplyReading& reading, const std::string& re
     SetResultByReplyCode(reading.Database, msgId, "Result", "Y", "YY");
     StampLastReceiveTime(reading.Database, msgId);
   };
-  auto writeBack = [&] { SaveTradeReplyField(reading, msgId, kQuarantineProcessNo, processingNo); };
+  auto writeBack = [&] {
+    SaveTradeReplyField(reading, msgId, ReplyFieldNo("X401355", kQuarantineProcessNo), processingNo);
+  };
   return StoreReplyAndFile(reading, replyFile, store, writeBack);
 }
 
@@ -476,7 +522,7 @@ ReplyReadResult ReadX901Reply(const ReplyReading& reading, const std::string& re
     int field = 0;
     if (sentKind == "X101") field = ReplyFieldNo("X101019", 15729);
     if (sentKind == "X201") field = ReplyFieldNo("X201095", 15110);
-    if (sentKind == "X401") field = kQuarantineProcessNo;
+    if (sentKind == "X401") field = ReplyFieldNo("X401355", kQuarantineProcessNo);
     SaveTradeReplyField(reading, msgId, field, processingNo);
   };
   return StoreReplyAndFile(reading, replyFile, store, writeBack);
@@ -529,6 +575,172 @@ ReplyReadResult ReadX903Reply(const ReplyReading& reading, const std::string& re
     InsertFormatErrors(reading.Database, reply, msgId, sno);
     StampLastReceiveTime(reading.Database, msgId);
     UpdateX000BaseColumn(reading.Database, "Description", msgId, LocalizeWording("格式錯誤"_b5) + "(X903)");
+  };
+  return StoreReplyAndFile(reading, replyFile, store, nullptr);
+}
+
+}  // namespace vyr
+
+namespace vyr {
+
+ReplyReadResult ReadInspectionReply(const std::string& kind, const ReplyReading& reading,
+                                    const std::string& replyFile, const TradeReply& reply) {
+  ReplyReadResult refused;
+  const std::string table = kind + "Base";
+  if (!CheckReplyValues(kind, {1, 2, 3}) || !BaseTableThere(reading.Database, table.c_str(), refused))
+    return refused;
+  ReplyBaseRow row(reading.Database, table);
+  const std::string msgId = Trim(row.Text("MsgID"));
+  const std::string appNo = Trim(row.Text("AppNo"));
+  TDateTime replyTime = reply.FileTime;
+  if (const Variant date = row.Value("SendingDate"); !date.IsNull() && date.AsDateTime() > 0) {
+    const Variant time = row.Value("SendingTime");
+    replyTime = std::floor(date.AsDateTime()) +
+                (time.IsNull() ? 0 : time.AsDateTime() - std::floor(time.AsDateTime()));
+  }
+  const std::string sentKind = kind == "X302" ? "X301" : "X601";
+  auto store = [&] {
+    const std::string sno = DrawReplySNo(reading.Database, table, msgId, replyTime);
+    row.Set("SNo", Variant(sno));
+    row.Insert();
+    LogTradeReply(reading.Database, msgId, appNo, replyTime, sentKind, kind, sno);
+    EachGroupValue(reply.Lines, "<APPLICATIONPROCESSINGRESULT", "</APPLICATIONPROCESSINGRESULT",
+                   "ERRORCONDITIONOVERRIDE", [&](const std::string& code) {
+                     InsertReplyDetail(reading.Database, kind + "_2nd",
+                                       WithReading(msgId, sno, {{"ErrorCode", Variant(code)}}));
+                   });
+    EachGroupLastValues(reply.Lines, "<" + kind + "DETAILSECTION>", "</" + kind + "DETAILSECTION>",
+                        {"GOODSITEMNUMBER"}, [&](const std::vector<std::string>& last) {
+                          if (const int item = ReplyItemNumber(last[0]); item > 0)
+                            InsertReplyDetail(reading.Database, kind + "_3rd",
+                                              WithReading(msgId, sno, {{"ItemNo", Variant(item)}}));
+                        });
+    SetResultByReplyValue(reading.Database, msgId, "Result", "Y", "Y");
+    StampLastReceiveTime(reading.Database, msgId);
+  };
+  return StoreReplyAndFile(reading, replyFile, store, nullptr);
+}
+
+ReplyReadResult ReadX502Reply(const ReplyReading& reading, const std::string& replyFile,
+                              const TradeReply& reply) {
+  ReplyReadResult refused;
+  if (!CheckReplyValues("X502", {1, 2, 3}) || !BaseTableThere(reading.Database, "X502Base", refused))
+    return refused;
+  ReplyBaseRow row(reading.Database, "X502Base");
+  const std::string msgId = Trim(row.Text("MsgID"));
+  const std::string certificateNo = Trim(row.Text("CertificateNo"));
+  const std::string customMessageId = Trim(row.Text("CustomMessageID"));
+  const std::string processingNo = Trim(row.Text("ProcessingNo"));
+  auto store = [&] {
+    const std::string sno = DrawReplySNo(reading.Database, "X502Base", msgId, reply.FileTime);
+    row.Set("SNo", Variant(sno));
+    row.Insert();
+    LogTradeReply(reading.Database, msgId, {}, reply.FileTime, "X501", "X502", sno);
+    EachGroupValue(reply.Lines, "<APPLICATIONPROCESSINGRESULT", "</APPLICATIONPROCESSINGRESULT", "CODE",
+                   [&](const std::string& code) {
+                     InsertReplyDetail(reading.Database, "X502_2nd",
+                                       WithReading(msgId, sno, {{"ResultCode", Variant(code)}}));
+                   });
+    EachGroupLastValues(reply.Lines, "<APPROVEDDETAIL", "</APPROVEDDETAIL",
+                        {"ITEMNUMBER", "TARIFFCODENUMBER", "APPROVEDQTY", "MEASUREUNITQUALIFIER"},
+                        [&](const std::vector<std::string>& last) {
+                          std::int64_t item = 0;
+                          if (!TryTextToInt(Trim(last[0]), item) || item <= 0) return;
+                          InsertReplyDetail(reading.Database, "X502_3rd",
+                                            WithReading(msgId, sno,
+                                                        {{"ItemNo", Variant(item)},
+                                                         {"CCCode", Variant(last[1])},
+                                                         {"ApprovedQTY", Variant(ReplyNumber(last[2], 0))},
+                                                         {"QTYUnit", Variant(last[3])}}));
+                        });
+    if (!certificateNo.empty()) UpdateX000BaseColumn(reading.Database, "Description", msgId, certificateNo);
+    StampLastReceiveTime(reading.Database, msgId);
+  };
+  auto writeBack = [&] {
+    // The reply answers an X501 message: its own message field is checked.
+    WriteBackTradeReply(
+        reading, msgId, {"X501005", 0},
+        {{{"X501220", 0}, certificateNo}, {{"X501225", 0}, processingNo}, {{"X501235", 0}, customMessageId}});
+  };
+  return StoreReplyAndFile(reading, replyFile, store, writeBack);
+}
+
+ReplyReadResult ReadX802Reply(const ReplyReading& reading, const std::string& replyFile,
+                              const TradeReply& reply) {
+  ReplyReadResult refused;
+  if (!CheckReplyValues("X802", {1, 5, 6}) || !BaseTableThere(reading.Database, "X802Base", refused))
+    return refused;
+  ReplyBaseRow row(reading.Database, "X802Base");
+  const std::string appNo = Trim(row.Text("AppNo"));
+  const std::string errorCode = Trim(row.Text("ErrorCode"));
+  std::string msgId, sentKind;
+  if (!appNo.empty()) {
+    Query match(reading.Database);
+    match.SetSQL("Select `MsgID`, `XMode` From `X000Base` Where `AppNo` = :iAppNo");
+    match.ParamByName("iAppNo").SetAsString(appNo);
+    match.Open();
+    if (!match.IsEmpty()) {
+      match.First();
+      msgId = Trim(match.FieldByName("MsgID").AsString());
+      sentKind = Trim(match.FieldByName("XMode").AsString());
+    }
+  }
+  if (msgId.empty()) {
+    const std::string messageId = Trim(row.Text("MessageID"));
+    if (errorCode.size() >= 2 || messageId.empty())
+      sentKind = "X401";
+    else
+      sentKind = GetSendLogXMode(reading.Database, messageId);
+    if (sentKind.empty()) sentKind = "X???";
+  }
+  auto store = [&] {
+    const std::string sno = DrawReplySNo(reading.Database, "X802Base", msgId, reply.FileTime);
+    row.Set("SNo", Variant(sno));
+    row.Set("MsgID", Variant(msgId));
+    row.Insert();
+    // An unmatched cross-check gets no send-log row: it has no message ID.
+    LogTradeReply(reading.Database, msgId, appNo, reply.FileTime, sentKind, "X802", sno);
+    SetCompareResult(reading.Database, msgId, errorCode);
+    EachGroupValue(reply.Lines, "<X802HEADERSECTION>", "</X802HEADERSECTION>",
+                   "HEADERDECLARATIONCROSSCHECKERRORCODE", [&](const std::string& code) {
+                     InsertReplyDetail(reading.Database, "X802_2nd",
+                                       WithReading(msgId, sno, {{"ErrorCode", Variant(code)}}));
+                   });
+    const std::vector<std::string>& lines = reply.Lines;
+    const std::vector<std::string> names = {
+        "GOODSITEMNUMBER",   "PROVISIONALCERTIFICATEINDICATOR",
+        "CERTIFICATENUMBER", "CERTIFICATEITEMNUMBER",
+        "VERIFIEDQUANTITY",  "INFORMATIONDECLARATIONCROSSCHECKERRORCODEDESCRIPTION"};
+    std::string value;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (Big5Find(lines[i], "<DETAILDECLARATIONCROSSCHECK>") == std::string::npos) continue;
+      std::vector<std::string> last(names.size());
+      std::size_t j = i + 1;
+      for (; j < lines.size() && Big5Find(lines[j], "</DETAILDECLARATIONCROSSCHECK>") == std::string::npos;
+           ++j) {
+        for (std::size_t n = 0; n < names.size(); ++n)
+          if (ReadTaggedValue(lines, j, names[n], value)) last[n] = value;
+        if (ReadTaggedValue(lines, j, "DETAILDECLARATIONCROSSCHECKERRORCODE", value) &&
+            ReplyItemNumber(last[0]) > 0)
+          InsertReplyDetail(
+              reading.Database, "X802_4th",
+              WithReading(msgId, sno,
+                          {{"ItemNo", Variant(ReplyItemNumber(last[0]))}, {"ErrorCode", Variant(value)}}));
+      }
+      if (j < lines.size() && ReplyItemNumber(last[0]) > 0) {
+        DetailRow detail = {{"ItemNo", Variant(ReplyItemNumber(last[0]))},
+                            {"CertificateID", Variant(last[1])},
+                            {"CertificateNo", Variant(last[2])},
+                            {"ErrorCodeDescription", Variant(last[5])}};
+        if (const int certificateItem = ReplyItemNumber(last[3]); certificateItem > 0)
+          detail.emplace_back("CertificateItemNo", Variant(certificateItem));
+        if (const double quantity = ReplyNumber(last[4], -1); quantity > 0)
+          detail.emplace_back("VerifiedQuantity", Variant(quantity));
+        InsertReplyDetail(reading.Database, "X802_3rd", WithReading(msgId, sno, detail));
+      }
+      i = j;
+    }
+    StampLastReceiveTime(reading.Database, msgId);
   };
   return StoreReplyAndFile(reading, replyFile, store, nullptr);
 }

@@ -25,6 +25,18 @@ ReplyReadResult ReadX102Reply(const ReplyReading& reading, const std::string& re
 // result code 0, the permit's numbers and dates written back.
 ReplyReadResult ReadX202Reply(const ReplyReading& reading, const std::string& replyFile,
                               const TradeReply& reply);
+// Inspection (X302) and X601 replies (X602): dated by their sending date
+// and time, with their error codes and goods items.
+ReplyReadResult ReadInspectionReply(const std::string& kind, const ReplyReading& reading,
+                                    const std::string& replyFile, const TradeReply& reply);
+// The X501 reply: result codes and approved details; the certificate's
+// numbers written back into a file whose X501 message field holds it.
+ReplyReadResult ReadX502Reply(const ReplyReading& reading, const std::string& replyFile,
+                              const TradeReply& reply);
+// Cross-check of a declaration: matched to its message by application
+// number; an unmatched one is stored without a message and logs none.
+ReplyReadResult ReadX802Reply(const ReplyReading& reading, const std::string& replyFile,
+                              const TradeReply& reply);
 // Export quarantine: X402Base with its goods items' errors and texts;
 // approval only by "YY".
 ReplyReadResult ReadX402Reply(const ReplyReading& reading, const std::string& replyFile,

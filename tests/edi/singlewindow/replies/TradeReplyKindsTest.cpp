@@ -170,3 +170,98 @@ INSTANTIATE_TEST_SUITE_P(Engines, TradeReplyKindsTest, ::testing::Values("SQLite
 
 }  // namespace
 }  // namespace vyr::test
+
+namespace vyr::test {
+namespace {
+
+class CheckReplyKindsTest : public TradeReplyTest {};
+
+TEST_P(CheckReplyKindsTest, InspectionResultFollowsOnlyAnApproval) {
+  AppRows("X302", "X302Msg",
+          {{"MsgID", "MsgID"},
+           {"AppNo", "AppNo"},
+           {"SendingDate", "Date"},
+           {"SendingTime", "Time"},
+           {"Result", "Result"}});
+  Exec("Insert Into `X000Base` (`MsgID`, `XMode`) Values ('I1', 'X301')");
+  const std::string body =
+      "<ApplicationProcessingResult>\n<ErrorConditionOverride>E1</ErrorConditionOverride>\n"
+      "<ErrorConditionOverride>E2</ErrorConditionOverride>\n</ApplicationProcessingResult>\n"
+      "<X302DetailSection>\n<GoodsItemNumber>1</GoodsItemNumber>\n<GoodsItemNumber>4</GoodsItemNumber>\n"
+      "</X302DetailSection>\n";
+  for (const char* result : {"Y", "N"})
+    ASSERT_TRUE(
+        ReadKind(
+            "X302", std::string(result) + ".xml",
+            "<X302Msg>\n<MsgID>I1</MsgID>\n<AppNo>A</AppNo>\n<Date>2024-05-06</Date>\n<Time>07:08:09</Time>\n"
+            "<Result>" +
+                std::string(result) + "</Result>\n" + body + "</X302Msg>\n")
+            .Read);
+  EXPECT_EQ(Rows("Select `Result` From `X000Base`"), (std::vector<std::string>{"Y"}));
+  EXPECT_EQ(Rows("Select `RDate`, `RTime` From `X001Base`"),
+            (std::vector<std::string>{"2024/05/06|07:08:09", "2024/05/06|07:08:09"}));
+  EXPECT_EQ(Rows("Select count(distinct `SNo`) From `X001Base`"), (std::vector<std::string>{"2"}));
+  EXPECT_EQ(Rows("Select count(*) From `X302_2nd`"), (std::vector<std::string>{"4"}));
+  // The last goods item of a section counts.
+  EXPECT_EQ(Rows("Select distinct `ItemNo` From `X302_3rd`"), (std::vector<std::string>{"4"}));
+}
+
+TEST_P(CheckReplyKindsTest, ApprovedDetailsNeedAnItemNumber) {
+  AppRows("X502", "X502Msg", {{"MsgID", "MsgID"}, {"CertificateNo", "No"}, {"ProcessingNo", "PNo"}});
+  ASSERT_TRUE(
+      ReadKind("X502", "r.xml",
+               "<X502Msg>\n<MsgID>R1</MsgID>\n<No>C5</No>\n<PNo>P5</PNo>\n"
+               "<ApprovedDetail>\n<ItemNumber>2</ItemNumber>\n<TariffCodeNumber>0101</TariffCodeNumber>\n"
+               "<ApprovedQty>1,234.5</ApprovedQty>\n<MeasureUnitQualifier>KGM</MeasureUnitQualifier>\n"
+               "</ApprovedDetail>\n<ApprovedDetail>\n<ItemNumber>x</ItemNumber>\n</ApprovedDetail>\n"
+               "</X502Msg>\n")
+          .Read);
+  EXPECT_EQ(Rows("Select `ItemNo`, `CCCode`, `ApprovedQTY`, `QTYUnit` From `X502_3rd`"),
+            (std::vector<std::string>{"2|0101|1234.5|KGM"}));
+  EXPECT_EQ(Rows("Select `XMode`, `Description` From `X000Base`"), (std::vector<std::string>{"X501|C5"}));
+}
+
+// Matched by application number, or stored without a message: then the
+// history has it and the send log gets no row without an ID.
+TEST_P(CheckReplyKindsTest, CrossCheckMatchedByApplicationNumber) {
+  AppRows("X802", "X802Msg",
+          {{"AppNo", "AppNo"},
+           {"MessageID", "MessageID"},
+           {"CopyCode", "Copy"},
+           {"MessageFunction", "Function"},
+           {"ErrorCode", "ErrorCode"},
+           {"ErrorCodeDescription", "Text"}});
+  Exec("Insert Into `X000Base` (`MsgID`, `XMode`, `AppNo`) Values ('K1', 'X101', 'AP1')");
+  const std::string details =
+      "<DetailDeclarationCrossCheck>\n<GoodsItemNumber>3</GoodsItemNumber>\n"
+      "<DetailDeclarationCrossCheckErrorCode>D1</DetailDeclarationCrossCheckErrorCode>\n"
+      "<InformationDeclarationCrossCheckErrorCodeDescription>bad</"
+      "InformationDeclarationCrossCheckErrorCodeDescription>\n"
+      "<VerifiedQuantity>0</VerifiedQuantity>\n</DetailDeclarationCrossCheck>\n"
+      "<DetailDeclarationCrossCheck>\n<GoodsItemNumber>4</GoodsItemNumber>\n<CertificateItemNumber>2</"
+      "CertificateItemNumber>\n"
+      "</DetailDeclarationCrossCheck>\n";
+  for (const char* appNo : {"AP1", "AP9"})
+    ASSERT_TRUE(
+        ReadKind(
+            "X802", std::string(appNo) + ".xml",
+            "<X802Msg>\n<AppNo>" + std::string(appNo) +
+                "</AppNo>\n<MessageID>M</MessageID>\n<Function>9</Function>\n<ErrorCode>ABC</ErrorCode>\n"
+                "<Text>t</Text>\n" +
+                details + "</X802Msg>\n")
+            .Read);
+  EXPECT_EQ(Rows("Select `MsgID`, `OMode` From `X001Base` Order By `MsgID`"),
+            (std::vector<std::string>{"|X401", "K1|X101"}));
+  EXPECT_EQ(Rows("Select `MsgID`, `Compare` From `X000Base`"), (std::vector<std::string>{"K1|A"}));
+  EXPECT_EQ(
+      Rows("Select `ItemNo`, `ErrorCodeDescription`, `CertificateItemNo`, `VerifiedQuantity` From `X802_3rd` "
+           "Where `MsgID` = 'K1' Order By `ItemNo`"),
+      (std::vector<std::string>{"3|bad||", "4||2|"}));
+  EXPECT_EQ(Rows("Select `ItemNo`, `ErrorCode` From `X802_4th` Where `MsgID` = 'K1'"),
+            (std::vector<std::string>{"3|D1"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CheckReplyKindsTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
+
+}  // namespace
+}  // namespace vyr::test
