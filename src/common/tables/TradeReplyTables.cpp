@@ -185,6 +185,22 @@ TableDef CrossCheckDetailRows() {
   return def;
 }
 
+// The processing notice with error reports and the state notice of the
+// second format: no file columns.
+TableDef NoticeReplyHead(const char* name) {
+  TableDef def =
+      TradeReplyTable(name, {{"AppNo", 20}, {"ApplicationType", 5}, {"ProcessingNo", 20}, {"OMode", 4}});
+  def.Field("ResponseDate", K::Date).Field("ResponseTime", K::Time);
+  return def;
+}
+
+TableDef ErrorReportRows(const char* name, bool item, bool report) {
+  TableDef def = TradeReplyTable(name, {});
+  if (item) def.Field("ItemNo", K::Integer).Field("GoodsItemNo", K::Integer);
+  if (report) def.Field("SEQ", K::Integer);
+  return def;
+}
+
 // The kind of message sent for an application type.
 TableDef ApplicationTypeModes() {
   TableDef def;
@@ -221,6 +237,17 @@ void RegisterTradeReplyTables(Catalogue& catalogue) {
   catalogue.Add(X501ReplyBase());
   catalogue.Add(TradeReplyTable("X502_2nd", {{"ResultCode", 10}}));
   catalogue.Add(X501ApprovedRows());
+  catalogue.Add(NoticeReplyHead("X901A1st"));
+  catalogue.Add(NoticeReplyHead("X902A1st"));
+  TableDef reports = ErrorReportRows("X901A2nd", false, true);
+  reports.Field("Tags", K::String, 255).Field("Description", K::String, 255);
+  catalogue.Add(reports);
+  catalogue.Add(ErrorReportRows("X901A3rd", false, true).Field("ErrCode", K::String, 10));
+  catalogue.Add(ErrorReportRows("X901A4th", true, false));
+  TableDef itemReports = ErrorReportRows("X901A5th", true, true);
+  itemReports.Field("Tags", K::String, 255).Field("Description", K::String, 255);
+  catalogue.Add(itemReports);
+  catalogue.Add(ErrorReportRows("X901A6th", true, true).Field("ErrCode", K::String, 10));
   catalogue.Add(CrossCheckReplyBase());
   catalogue.Add(TradeReplyTable("X802_2nd", {{"ErrorCode", 10}}));
   catalogue.Add(CrossCheckDetailRows());

@@ -258,6 +258,80 @@ double ReplyNumber(const std::string& text, double fallback) {
   return SplitNumberText(text, prefix, number, suffix) ? number : fallback;
 }
 
+// The error reports of a response: those before the first detail section,
+// then those of each detail section with the section's item numbers.
+void InsertErrorReports(const std::string& database, const TradeReply& reply, const std::string& msgId,
+                        const std::string& sno) {
+  const std::vector<std::string>& lines = reply.Lines;
+  std::string value;
+  int seq = 0;
+  std::size_t i = 0;
+  for (; i < lines.size() && Big5Find(lines[i], "<DETAILSECTION>") == std::string::npos; ++i) {
+    if (Big5Find(lines[i], "<ERRORREPORT>") == std::string::npos) continue;
+    ++seq;
+    std::string tags, description;
+    for (++i; i < lines.size(); ++i) {
+      if (Big5Find(lines[i], "<DETAILSECTION>") != std::string::npos ||
+          Big5Find(lines[i], "</RESPONSE>") != std::string::npos)
+        break;
+      if (ReadTaggedValue(lines, i, "TAGS", value)) tags = value;
+      if (ReadTaggedValue(lines, i, "DESCRIPTION", value)) description = value;
+      if (ReadTaggedValue(lines, i, "ERRCODE", value))
+        InsertReplyDetail(database, "X901A3rd",
+                          WithReading(msgId, sno, {{"SEQ", Variant(seq)}, {"ErrCode", Variant(value)}}));
+      if (Big5Find(lines[i], "</ERRORREPORT>") != std::string::npos) {
+        InsertReplyDetail(
+            database, "X901A2nd",
+            WithReading(
+                msgId, sno,
+                {{"SEQ", Variant(seq)}, {"Tags", Variant(tags)}, {"Description", Variant(description)}}));
+        break;
+      }
+    }
+    if (i < lines.size() && Big5Find(lines[i], "<DETAILSECTION>") != std::string::npos) break;
+  }
+  seq = 0;
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    if (Big5Find(lines[at], "<DETAILSECTION>") == std::string::npos) continue;
+    int item = 0, goodsItem = 0;
+    bool inReport = false;
+    std::string tags, description;
+    auto numbers = [&] { return DetailRow{{"ItemNo", Variant(item)}, {"GoodsItemNo", Variant(goodsItem)}}; };
+    std::size_t j = at + 1;
+    for (; j < lines.size(); ++j) {
+      if (ReadTaggedValue(lines, j, "ITEMNUMBER", value)) item = ReplyItemNumber(value);
+      if (ReadTaggedValue(lines, j, "GOODSITEMNUMBER", value)) goodsItem = ReplyItemNumber(value);
+      if (Big5Find(lines[j], "<ERRORREPORT>") != std::string::npos) {
+        ++seq;
+        inReport = true;
+        tags.clear();
+        description.clear();
+      }
+      if (inReport) {
+        if (ReadTaggedValue(lines, j, "TAGS", value)) tags = value;
+        if (ReadTaggedValue(lines, j, "DESCRIPTION", value)) description = value;
+        if (ReadTaggedValue(lines, j, "ERRCODE", value)) {
+          DetailRow row = numbers();
+          row.insert(row.end(), {{"SEQ", Variant(seq)}, {"ErrCode", Variant(value)}});
+          InsertReplyDetail(database, "X901A6th", WithReading(msgId, sno, row));
+        }
+        if (Big5Find(lines[j], "</ERRORREPORT>") != std::string::npos) {
+          DetailRow row = numbers();
+          row.insert(row.end(),
+                     {{"SEQ", Variant(seq)}, {"Tags", Variant(tags)}, {"Description", Variant(description)}});
+          InsertReplyDetail(database, "X901A5th", WithReading(msgId, sno, row));
+          inReport = false;
+        }
+      }
+      if (Big5Find(lines[j], "</DETAILSECTION>") != std::string::npos) {
+        InsertReplyDetail(database, "X901A4th", WithReading(msgId, sno, numbers()));
+        break;
+      }
+    }
+    at = j;
+  }
+}
+
 // The five XML entities turned into their characters in one pass, so that
 // "&amp;lt;" becomes "&lt;" and not "<".
 std::string DecodeEntitiesOnce(const std::string& text) {
@@ -334,6 +408,8 @@ ReplyReadResult ReadTradeReply(const std::string& kind, const ReplyReading& read
   if (kind == "X901") return ReadX901Reply(reading, replyFile, reply);
   if (kind == "X902") return ReadX902Reply(reading, replyFile, reply);
   if (kind == "X903") return ReadX903Reply(reading, replyFile, reply);
+  if (kind == "X901A") return ReadX901AReply(reading, replyFile, reply);
+  if (kind == "X902A") return ReadX902AReply(reading, replyFile, reply);
   ReplyReadResult result;
   result.Error = kind + " 回覆訊息尚無讀取程式"_b5;
   return result;
@@ -522,6 +598,7 @@ ReplyReadResult ReadX901Reply(const ReplyReading& reading, const std::string& re
     int field = 0;
     if (sentKind == "X101") field = ReplyFieldNo("X101019", 15729);
     if (sentKind == "X201") field = ReplyFieldNo("X201095", 15110);
+    if (sentKind == "X301" || sentKind == "X303" || sentKind == "X304") field = ReplyFieldNo("X301042", 0);
     if (sentKind == "X401") field = ReplyFieldNo("X401355", kQuarantineProcessNo);
     SaveTradeReplyField(reading, msgId, field, processingNo);
   };
@@ -740,6 +817,71 @@ ReplyReadResult ReadX802Reply(const ReplyReading& reading, const std::string& re
       }
       i = j;
     }
+    StampLastReceiveTime(reading.Database, msgId);
+  };
+  return StoreReplyAndFile(reading, replyFile, store, nullptr);
+}
+
+}  // namespace vyr
+
+namespace vyr {
+
+ReplyReadResult ReadX901AReply(const ReplyReading& reading, const std::string& replyFile,
+                               const TradeReply& reply) {
+  ReplyReadResult refused;
+  const bool typed = Global.XMLWorkArea.size() > 1 && !Global.XMLWorkArea[1].Value.empty();
+  const bool applied = Global.XMLWorkArea.size() > 4 && !Global.XMLWorkArea[4].Value.empty();
+  if (!typed && !applied) {
+    ShowMessageBox("\r\n\r\n" + LocalizeWording("異動別及申請業務別皆沒有資料 !"_b5), mtWarning, mbOK);
+    return refused;
+  }
+  if (!BaseTableThere(reading.Database, "X901A1st", refused)) return refused;
+  ReplyBaseRow row(reading.Database, "X901A1st");
+  const std::string msgId = Trim(row.Text("MsgID"));
+  const std::string appNo = Trim(row.Text("AppNo"));
+  const std::string processingNo = Trim(row.Text("ProcessingNo"));
+  const std::string applicationType = Trim(row.Text("ApplicationType"));
+  const TDateTime replyTime = NoticeReplyTime(row, reply);
+  std::string sentKind = GetSendLogXMode(reading.Database, msgId);
+  if (sentKind.empty()) sentKind = SentKindOfApplication(reading.Database, applicationType);
+  if (sentKind.empty() && applicationType.size() == 5) sentKind = "X501";
+  auto store = [&] {
+    const std::string sno = DrawReplySNo(reading.Database, "X901A1st", msgId, replyTime);
+    row.Set("SNo", Variant(sno));
+    row.Set("OMode", Variant(sentKind));
+    row.Insert();
+    LogTradeReply(reading.Database, msgId, appNo, replyTime, sentKind, "901A", sno);
+    InsertErrorReports(reading.Database, reply, msgId, sno);
+    StampLastReceiveTime(reading.Database, msgId);
+  };
+  auto writeBack = [&] {
+    int field = 0;
+    if (sentKind == "X101") field = ReplyFieldNo("X101019", 15729);
+    if (sentKind == "X201") field = ReplyFieldNo("X201095", 15110);
+    if (sentKind == "X301" || sentKind == "X303" || sentKind == "X304") field = ReplyFieldNo("X301042", 0);
+    if (sentKind == "X401") field = ReplyFieldNo("X401355", kQuarantineProcessNo);
+    if (sentKind == "X501") field = ReplyFieldNo("X501225", 0);
+    SaveTradeReplyField(reading, msgId, field, processingNo);
+  };
+  return StoreReplyAndFile(reading, replyFile, store, writeBack);
+}
+
+ReplyReadResult ReadX902AReply(const ReplyReading& reading, const std::string& replyFile,
+                               const TradeReply& reply) {
+  ReplyReadResult refused;
+  if (!CheckReplyValues("X902A", {1, 2, 4}) || !BaseTableThere(reading.Database, "X902A1st", refused))
+    return refused;
+  ReplyBaseRow row(reading.Database, "X902A1st");
+  const std::string msgId = Trim(row.Text("MsgID"));
+  const std::string appNo = Trim(row.Text("AppNo"));
+  const TDateTime replyTime = NoticeReplyTime(row, reply);
+  const std::string sentKind = msgId.empty() ? "X401" : "X201";
+  auto store = [&] {
+    const std::string sno = DrawReplySNo(reading.Database, "X902A1st", msgId, replyTime);
+    row.Set("SNo", Variant(sno));
+    row.Set("OMode", Variant(sentKind));
+    row.Insert();
+    LogTradeReply(reading.Database, msgId, appNo, replyTime, sentKind, "902A", sno);
     StampLastReceiveTime(reading.Database, msgId);
   };
   return StoreReplyAndFile(reading, replyFile, store, nullptr);

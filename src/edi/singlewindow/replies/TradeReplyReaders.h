@@ -46,6 +46,13 @@ ReplyReadResult ReadX402Reply(const ReplyReading& reading, const std::string& re
 // type, from X901_4; the message's description tells the first code.
 ReplyReadResult ReadX901Reply(const ReplyReading& reading, const std::string& replyFile,
                               const TradeReply& reply);
+// The processing notice with error reports (X901A1st and X901A2nd to
+// X901A6th); logged as "901A".
+ReplyReadResult ReadX901AReply(const ReplyReading& reading, const std::string& replyFile,
+                               const TradeReply& reply);
+// The state notice X902A (X902A1st); logged as "902A".
+ReplyReadResult ReadX902AReply(const ReplyReading& reading, const std::string& replyFile,
+                               const TradeReply& reply);
 // State notice of a permit or quarantine application.
 ReplyReadResult ReadX902Reply(const ReplyReading& reading, const std::string& replyFile,
                               const TradeReply& reply);

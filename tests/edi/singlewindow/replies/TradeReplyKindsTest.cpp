@@ -261,6 +261,35 @@ TEST_P(CheckReplyKindsTest, CrossCheckMatchedByApplicationNumber) {
             (std::vector<std::string>{"3|D1"}));
 }
 
+TEST_P(CheckReplyKindsTest, ErrorReportsBeforeAndInsideDetailSections) {
+  AppRows("901A", "X901AMsg",
+          {{"ApplicationType", "Type"}, {"MsgID", "MsgID"}, {"AppNo", "AppNo"}, {"ProcessingNo", "PNo"}});
+  AppRows("902A", "X902AMsg",
+          {{"AppNo", "AppNo"}, {"ProcessingNo", "PNo"}, {"MsgID", "MsgID"}, {"AppNo", "No"}});
+  const std::string report =
+      "<ErrorReport>\n<Tags>T</Tags>\n<ErrCode>E</ErrCode>\n<Description>D</Description>\n"
+      "</ErrorReport>\n";
+  ASSERT_TRUE(
+      ReadKind("X901A", "a.xml",
+               "<X901AMsg>\n<Type>AB123</Type>\n<MsgID>V1</MsgID>\n<Response>\n" + report + report +
+                   "<DetailSection>\n<ItemNumber>1</ItemNumber>\n<GoodsItemNumber>7</GoodsItemNumber>\n" +
+                   report + "</DetailSection>\n</Response>\n</X901AMsg>\n")
+          .Read);
+  EXPECT_EQ(Rows("Select `SEQ` From `X901A2nd` Order By `SEQ`"), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(Rows("Select count(*) From `X901A3rd`"), (std::vector<std::string>{"2"}));
+  EXPECT_EQ(Rows("Select `ItemNo`, `GoodsItemNo`, `SEQ`, `Tags` From `X901A5th`"),
+            (std::vector<std::string>{"1|7|1|T"}));
+  EXPECT_EQ(Rows("Select `ItemNo`, `GoodsItemNo` From `X901A4th`"), (std::vector<std::string>{"1|7"}));
+  // A five-letter application type unknown to X901_4 answers an X501.
+  EXPECT_EQ(Rows("Select `OMode`, `XMode` From `X001Base`"), (std::vector<std::string>{"X501|901A"}));
+
+  ASSERT_TRUE(
+      ReadKind("X902A", "b.xml", "<X902AMsg>\n<AppNo>N1</AppNo>\n<PNo>P</PNo>\n<No>N1</No>\n</X902AMsg>\n")
+          .Read);
+  EXPECT_EQ(Rows("Select `OMode`, `XMode` From `X001Base` Where `XMode` = '902A'"),
+            (std::vector<std::string>{"X401|902A"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, CheckReplyKindsTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
 
 }  // namespace
