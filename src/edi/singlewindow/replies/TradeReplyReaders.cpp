@@ -82,6 +82,27 @@ bool BaseTableThere(const std::string& database, const char* table, ReplyReadRes
   return false;
 }
 
+// A processing notice names its application type or its business; with
+// neither it is refused.
+bool CheckNoticeValues() {
+  const bool typed = Global.XMLWorkArea.size() > 1 && !Global.XMLWorkArea[1].Value.empty();
+  const bool applied = Global.XMLWorkArea.size() > 4 && !Global.XMLWorkArea[4].Value.empty();
+  if (!typed && !applied)
+    ShowMessageBox("\r\n\r\n" + LocalizeWording("異動別及申請業務別皆沒有資料 !"_b5), mtWarning, mbOK);
+  return typed || applied;
+}
+
+// The data-file field of the processing number by the kind sent; 0 for
+// none. The notice with error reports also answers X501 messages.
+int ProcessNoFieldOf(const std::string& sentKind, bool withX501) {
+  if (sentKind == "X101") return ReplyFieldNo("X101019", 15729);
+  if (sentKind == "X201") return ReplyFieldNo("X201095", 15110);
+  if (sentKind == "X301" || sentKind == "X303" || sentKind == "X304") return ReplyFieldNo("X301042", 0);
+  if (sentKind == "X401") return ReplyFieldNo("X401355", kQuarantineProcessNo);
+  if (sentKind == "X501" && withX501) return ReplyFieldNo("X501225", 0);
+  return 0;
+}
+
 // The description a processing notice gives its message, by the kind sent
 // and the notice's first response code.
 std::string NoticeDescription(const std::string& sentKind, const std::string& code) {
@@ -556,12 +577,7 @@ ReplyReadResult ReadX402Reply(const ReplyReading& reading, const std::string& re
 ReplyReadResult ReadX901Reply(const ReplyReading& reading, const std::string& replyFile,
                               const TradeReply& reply) {
   ReplyReadResult refused;
-  const bool typed = Global.XMLWorkArea.size() > 1 && !Global.XMLWorkArea[1].Value.empty();
-  const bool applied = Global.XMLWorkArea.size() > 4 && !Global.XMLWorkArea[4].Value.empty();
-  if (!typed && !applied) {
-    ShowMessageBox("\r\n\r\n" + LocalizeWording("異動別及申請業務別皆沒有資料 !"_b5), mtWarning, mbOK);
-    return refused;
-  }
+  if (!CheckNoticeValues()) return refused;
   if (!BaseTableThere(reading.Database, "X901Base", refused)) return refused;
   ReplyBaseRow row(reading.Database, "X901Base");
   const std::string msgId = Trim(row.Text("MsgID"));
@@ -595,12 +611,7 @@ ReplyReadResult ReadX901Reply(const ReplyReading& reading, const std::string& re
     if (!processingNo.empty()) UpdateX000BaseColumn(reading.Database, "ProcessNo", msgId, processingNo);
   };
   auto writeBack = [&] {
-    int field = 0;
-    if (sentKind == "X101") field = ReplyFieldNo("X101019", 15729);
-    if (sentKind == "X201") field = ReplyFieldNo("X201095", 15110);
-    if (sentKind == "X301" || sentKind == "X303" || sentKind == "X304") field = ReplyFieldNo("X301042", 0);
-    if (sentKind == "X401") field = ReplyFieldNo("X401355", kQuarantineProcessNo);
-    SaveTradeReplyField(reading, msgId, field, processingNo);
+    SaveTradeReplyField(reading, msgId, ProcessNoFieldOf(sentKind, false), processingNo);
   };
   return StoreReplyAndFile(reading, replyFile, store, writeBack);
 }
@@ -829,12 +840,7 @@ namespace vyr {
 ReplyReadResult ReadX901AReply(const ReplyReading& reading, const std::string& replyFile,
                                const TradeReply& reply) {
   ReplyReadResult refused;
-  const bool typed = Global.XMLWorkArea.size() > 1 && !Global.XMLWorkArea[1].Value.empty();
-  const bool applied = Global.XMLWorkArea.size() > 4 && !Global.XMLWorkArea[4].Value.empty();
-  if (!typed && !applied) {
-    ShowMessageBox("\r\n\r\n" + LocalizeWording("異動別及申請業務別皆沒有資料 !"_b5), mtWarning, mbOK);
-    return refused;
-  }
+  if (!CheckNoticeValues()) return refused;
   if (!BaseTableThere(reading.Database, "X901A1st", refused)) return refused;
   ReplyBaseRow row(reading.Database, "X901A1st");
   const std::string msgId = Trim(row.Text("MsgID"));
@@ -855,13 +861,7 @@ ReplyReadResult ReadX901AReply(const ReplyReading& reading, const std::string& r
     StampLastReceiveTime(reading.Database, msgId);
   };
   auto writeBack = [&] {
-    int field = 0;
-    if (sentKind == "X101") field = ReplyFieldNo("X101019", 15729);
-    if (sentKind == "X201") field = ReplyFieldNo("X201095", 15110);
-    if (sentKind == "X301" || sentKind == "X303" || sentKind == "X304") field = ReplyFieldNo("X301042", 0);
-    if (sentKind == "X401") field = ReplyFieldNo("X401355", kQuarantineProcessNo);
-    if (sentKind == "X501") field = ReplyFieldNo("X501225", 0);
-    SaveTradeReplyField(reading, msgId, field, processingNo);
+    SaveTradeReplyField(reading, msgId, ProcessNoFieldOf(sentKind, true), processingNo);
   };
   return StoreReplyAndFile(reading, replyFile, store, writeBack);
 }

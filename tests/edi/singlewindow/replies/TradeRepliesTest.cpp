@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "common/DataFilePaths.h"
+#include "common/HeaderFields.h"
 #include "edi/singlewindow/replies/TradeReplyFixture.h"
 #include "edi/singlewindow/replies/TradeReplyReaders.h"
+#include "formats/datafile/WorkTables.h"
 #include "platform/system/DateTime.h"
 
 namespace vyr::test {
@@ -149,6 +151,41 @@ TEST_P(CertificateReplyTest, FailedReadingsStoreNothingAndLeaveTheReply) {
   EXPECT_FALSE(named.Read);
   EXPECT_NE(named.Error.find("No`Column"), std::string::npos);
   EXPECT_TRUE(Rows("Select * From `X001Base`").empty());
+}
+
+}  // namespace
+}  // namespace vyr::test
+
+namespace vyr::test {
+namespace {
+
+// Values go back into the open data file only while it holds the message;
+// the field map's field wins over the number where the map has the key.
+TEST_P(CertificateReplyTest, WriteBackByKeyOrNumberIntoTheCheckedFile) {
+  CertificateRows();
+  Global.WorkDataPath = Folder() + "work/";
+  std::filesystem::create_directories(FolderPath() / "work");
+  FindDatabase(Global.WorkDataPath)->CreateTable(datafile::EntryDefinition());
+  Global.WorkFileSlots[0].Folder = Folder() + "files/";
+  Global.WorkFileSlots[0].Name = "D1";
+  db->CreateTable(*TableCatalogue().Find("XNoMap2"));
+  Exec("Insert Into `XNoMap2` (`Mode`, `VYRNo`, `FNo`) Values ('X101', 18, 'E15900')");
+  Exec("Insert Into `X000Base` (`MsgID`, `XMode`, `DBDFilePath`, `DBDFileName`) Values ('MSG1', 'X101', '" +
+       Big5ToUtf8(Folder()) + "files/', 'D1')");
+  for (const char* held : {"OTHER", "MSG1"}) {
+    ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 15700, held));
+    ASSERT_TRUE(ReadKind("X102", "c.xml", Certificate("MSG1", "Y", "", "C-1"), true).Read);
+    const bool ours = std::string(held) == "MSG1";
+    EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 15900), ours ? "C-1" : "") << held;
+    EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 15728), "") << held;
+    EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 15729), ours ? "P1" : "") << held;
+    EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 15772), ours ? "V1" : "") << held;
+    EXPECT_FALSE(Global.ReplyWriteBackMode);
+  }
+  // Without the switch nothing is written.
+  ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 15729, ""));
+  ASSERT_TRUE(ReadKind("X102", "d.xml", Certificate("MSG1", "Y", "", "C-1")).Read);
+  EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 15729), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CertificateReplyTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
