@@ -201,6 +201,15 @@ TableDef ErrorReportRows(const char* name, bool item, bool report) {
   return def;
 }
 
+// The insurer's acknowledgement of a proposal.
+TableDef InsuranceAcknowledgement() {
+  TableDef def = TradeReplyTable(
+      "XS01Base", {{"SenderID", 20}, {"ReceiverID", 20}, {"Ack", 10}, {"Remark", 255}, {"IsXMLEDI", 1}});
+  def.Field("MessageDate", K::Date).Field("MessageTime", K::Time);
+  ReplyFileColumns(def);
+  return def;
+}
+
 // The kind of message sent for an application type.
 TableDef ApplicationTypeModes() {
   TableDef def;
@@ -249,6 +258,7 @@ void RegisterTradeReplyTables(Catalogue& catalogue) {
   catalogue.Add(itemReports);
   catalogue.Add(ErrorReportRows("X901A6th", true, true).Field("ErrCode", K::String, 10));
   catalogue.Add(CrossCheckReplyBase());
+  catalogue.Add(InsuranceAcknowledgement());
   catalogue.Add(TradeReplyTable("X802_2nd", {{"ErrorCode", 10}}));
   catalogue.Add(CrossCheckDetailRows());
   catalogue.Add(ItemRows("X802_4th", "ErrorCode", 10));

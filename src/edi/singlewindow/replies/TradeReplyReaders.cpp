@@ -429,6 +429,7 @@ ReplyReadResult ReadTradeReply(const std::string& kind, const ReplyReading& read
   if (kind == "X901") return ReadX901Reply(reading, replyFile, reply);
   if (kind == "X902") return ReadX902Reply(reading, replyFile, reply);
   if (kind == "X903") return ReadX903Reply(reading, replyFile, reply);
+  if (kind == "XS01") return ReadXS01Reply(reading, replyFile, reply);
   if (kind == "X901A") return ReadX901AReply(reading, replyFile, reply);
   if (kind == "X902A") return ReadX902AReply(reading, replyFile, reply);
   ReplyReadResult result;
@@ -882,6 +883,36 @@ ReplyReadResult ReadX902AReply(const ReplyReading& reading, const std::string& r
     row.Set("OMode", Variant(sentKind));
     row.Insert();
     LogTradeReply(reading.Database, msgId, appNo, replyTime, sentKind, "902A", sno);
+    StampLastReceiveTime(reading.Database, msgId);
+  };
+  return StoreReplyAndFile(reading, replyFile, store, nullptr);
+}
+
+}  // namespace vyr
+
+namespace vyr {
+
+ReplyReadResult ReadXS01Reply(const ReplyReading& reading, const std::string& replyFile,
+                              const TradeReply& reply) {
+  ReplyReadResult refused;
+  if (!CheckReplyValues("XS01", {1, 2, 3}) || !BaseTableThere(reading.Database, "XS01Base", refused))
+    return refused;
+  ReplyBaseRow row(reading.Database, "XS01Base");
+  const std::string msgId = Trim(row.Text("MsgID"));
+  TDateTime replyTime = reply.FileTime;
+  if (const Variant date = row.Value("MessageDate"); !date.IsNull() && date.AsDateTime() > 0) {
+    const Variant time = row.Value("MessageTime");
+    replyTime = std::floor(date.AsDateTime()) +
+                (time.IsNull() ? 0 : time.AsDateTime() - std::floor(time.AsDateTime()));
+  }
+  const std::string target = FilingTargetOf(reading, replyFile);
+  auto store = [&] {
+    const std::string sno = DrawReplySNo(reading.Database, "XS01Base", msgId, reply.FileTime);
+    row.Set("SNo", Variant(sno));
+    row.Set("IsXMLEDI", Variant("X"));
+    SetReplyFileColumns(row, target);
+    row.Insert();
+    LogTradeReply(reading.Database, msgId, {}, replyTime, "保單"_b5, "XS01", sno);
     StampLastReceiveTime(reading.Database, msgId);
   };
   return StoreReplyAndFile(reading, replyFile, store, nullptr);

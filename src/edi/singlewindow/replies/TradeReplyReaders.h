@@ -53,6 +53,10 @@ ReplyReadResult ReadX901AReply(const ReplyReading& reading, const std::string& r
 // The state notice X902A (X902A1st); logged as "902A".
 ReplyReadResult ReadX902AReply(const ReplyReading& reading, const std::string& replyFile,
                                const TradeReply& reply);
+// The insurer's acknowledgement of a proposal (XS01Base), dated by its
+// message date and time.
+ReplyReadResult ReadXS01Reply(const ReplyReading& reading, const std::string& replyFile,
+                              const TradeReply& reply);
 // State notice of a permit or quarantine application.
 ReplyReadResult ReadX902Reply(const ReplyReading& reading, const std::string& replyFile,
                               const TradeReply& reply);

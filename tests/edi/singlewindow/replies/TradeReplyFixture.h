@@ -29,11 +29,11 @@ class TradeReplyTest : public DbEngineTest {
     Global.OPName = "OP1";
     Global.WindowsPath = Folder();
     for (const char* table :
-         {"X000Base", "X001Base", "XMLApp",   "X102Base", "X202Base", "X402Base", "X402_2nd",
-          "X402_3rd", "X402_4th", "X901Base", "X901_2nd", "X901_3rd", "X901_4th", "X901_5th",
-          "X902Base", "X903Base", "X903_2nd", "X901_4",   "X302Base", "X302_2nd", "X302_3rd",
-          "X502Base", "X502_2nd", "X502_3rd", "X802Base", "X802_2nd", "X802_3rd", "X802_4th",
-          "X901A1st", "X901A2nd", "X901A3rd", "X901A4th", "X901A5th", "X901A6th", "X902A1st"})
+         {"X000Base", "X001Base", "XMLApp",   "X102Base", "X202Base", "X402Base", "X402_2nd", "X402_3rd",
+          "X402_4th", "X901Base", "X901_2nd", "X901_3rd", "X901_4th", "X901_5th", "X902Base", "X903Base",
+          "X903_2nd", "X901_4",   "X302Base", "X302_2nd", "X302_3rd", "X502Base", "X502_2nd", "X502_3rd",
+          "X802Base", "X802_2nd", "X802_3rd", "X802_4th", "X901A1st", "X901A2nd", "X901A3rd", "X901A4th",
+          "X901A5th", "X901A6th", "X902A1st", "XS01Base"})
       if (const TableDef* def = TableCatalogue().Find(table)) db->CreateTable(*def);
     std::filesystem::create_directories(FolderPath() / "ask");
     Settings("");

@@ -290,6 +290,23 @@ TEST_P(CheckReplyKindsTest, ErrorReportsBeforeAndInsideDetailSections) {
             (std::vector<std::string>{"X401|902A"}));
 }
 
+// An acknowledgement is dated by its message date and time and logs an
+// unknown proposal under the insurance kind.
+TEST_P(CheckReplyKindsTest, InsuranceAcknowledgement) {
+  AppRows("XS01", "XS01Msg",
+          {{"MsgID", "MsgID"}, {"MessageDate", "Date"}, {"Ack", "Ack"}, {"MessageTime", "Time"}});
+  ASSERT_TRUE(
+      ReadKind(
+          "XS01", "k.xml",
+          "<XS01Msg>\n<MsgID>INS1</MsgID>\n<Date>2024-07-08</Date>\n<Ack>OK</Ack>\n<Time>10:11:12</Time>\n"
+          "</XS01Msg>\n")
+          .Read);
+  EXPECT_EQ(Rows("Select `MsgID`, `Ack`, `IsXMLEDI`, `XMLFileName` From `XS01Base`"),
+            (std::vector<std::string>{"INS1|OK|X|k.xml"}));
+  EXPECT_EQ(Rows("Select `XMode`, `RXMode`, `SendDate`, `SendTime` From `X000Base`"),
+            (std::vector<std::string>{"保單|XS01|2024/07/08|10:11:12"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, CheckReplyKindsTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
 
 }  // namespace
