@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPushButton>
 
 #include "common/Global.h"
+#include "platform/text/TextCodec.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
@@ -66,6 +68,26 @@ TEST_F(XReaderFrmTest, AccountsTurnTheButtonsOn) {
   buttons[1]->click();
   EXPECT_EQ(ui->Texts(), (std::vector<std::string>{"尚未設定回訊資料夾 !"}));
   EXPECT_EQ(form.LastFetch.Read, 0);
+}
+
+// With the receive mode on the window fetches once when first shown, and
+// says nothing of its outcome.
+TEST_F(XReaderFrmTest, ReceiveModeFetchesSilentlyOnFirstShowing) {
+  WriteFile("VYR.INI", "[System]\r\neTradeVANID=1\r\neTradeTVByVYR=YES\r\neTradeTVReceiveMode=YES\r\n");
+  hooks.Install(&ETradeTransportHooks::ReadVANAccounts, [](const std::string& van, const std::string&) {
+    return std::vector<VanAccountLine>(van == "1" ? 1 : 0);
+  });
+  TXReaderFrm form(nullptr);
+  EXPECT_TRUE(form.AutoFetch());
+  form.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Big5ToUtf8(form.LastFetch.ClosingMessage), "尚未設定回訊資料夾 !");
+  EXPECT_TRUE(ui->Messages().empty());
+  form.LastFetch = {};
+  form.hide();
+  form.show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form.LastFetch.ClosingMessage.empty());
 }
 
 }  // namespace
