@@ -332,6 +332,20 @@ void BackupSeeds(const Seeds& seeds) {
     seeds.Put("BackupFileFuzz", entry.path().filename().string(), Bytes(FromFsPath(entry.path())));
 }
 
+// Replies of two kinds: a certificate reply and a format-error notice with
+// its error details.
+void ReplySeeds(const Seeds& seeds) {
+  seeds.Put("ReplyParsersFuzz", "x102.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<X102Msg>\n<MsgID>M1</MsgID>\n"
+            "<ProcessingNo>P1</ProcessingNo>\n<CertificateNo>C1</CertificateNo>\n<ValidationCode>V1</"
+            "ValidationCode>\n"
+            "</X102Msg>\n");
+  seeds.Put("ReplyParsersFuzz", "x903.xml",
+            "<X903Msg>\n<MsgID>M2</MsgID>\n<OrgMsgType>X201</OrgMsgType>\n"
+            "<MsgCreateTime>2024-12-31T17:30:00</MsgCreateTime>\n<ErrorDetail>\n<ErrorType>T</ErrorType>\n"
+            "<Description>a &amp;lt; b</Description>\n</ErrorDetail>\n</X903Msg>\n");
+}
+
 }  // namespace
 }  // namespace vyr::fuzz
 
@@ -354,6 +368,7 @@ int main(int argc, char** argv) {
     SubLibrarySeeds(seeds);
     DataFileSeeds(seeds);
     BackupSeeds(seeds);
+    ReplySeeds(seeds);
   } catch (const std::exception& error) {
     std::cerr << "vyr-fuzz-seeds: " << error.what() << "\n";
     return 1;

@@ -15,6 +15,7 @@
 #include "common/tables/RegistryTables.h"
 #include "common/tables/ReplyTables.h"
 #include "common/tables/SearchTables.h"
+#include "common/tables/TradeReplyTables.h"
 #include "common/tables/UpgradeTables.h"
 #include "common/tables/XmlTables.h"
 #include "platform/db/Catalogue.h"
@@ -34,6 +35,7 @@ void RegisterCommonTables() {
   RegisterXmlTables(catalogue);
   RegisterETradeTables(catalogue);
   RegisterReplyTables(catalogue);
+  RegisterTradeReplyTables(catalogue);
   RegisterFormTables(catalogue);
   RegisterSearchTables(catalogue);
   RegisterExportDBaseTables(catalogue);

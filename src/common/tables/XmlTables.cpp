@@ -16,7 +16,9 @@ TableDef XMLAppTable() {
       .Field("Level1", K::String, 60)
       .Field("Level2", K::String, 60)
       .Field("Level3", K::String, 60)
-      .Field("Level4", K::String, 60);
+      .Field("Level4", K::String, 60)
+      // 0 marks the row whose Level1 is the kind's root element.
+      .Field("SEQ", K::SmallInt);
   return def;
 }
 

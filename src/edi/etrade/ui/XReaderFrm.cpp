@@ -1,11 +1,14 @@
 #include "edi/etrade/ui/XReaderFrm.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/ui/WordingCaption.h"
 #include "edi/etrade/TransportHooks.h"
+#include "edi/singlewindow/replies/ReplyLog.h"
 
 namespace vyr {
 
@@ -18,6 +21,9 @@ TXReaderFrm::TXReaderFrm(QWidget* owner) : QDialog(owner) {
   const std::size_t partnerAccounts = ReadVANAccounts("4", "R").size();
   counts_ = CountReceiveAccounts(settings, vanAccounts, partnerAccounts);
   readWanted_ = ReplyReadButtonsOn(settings, counts_);
+  autoFetch_ = counts_.Van > 0 && ((settings.VANID == "1" && settings.TVReceiveMode) ||
+                                   (settings.VANID == "2" && settings.UVCReceiveMode));
+  ResetReplySNoCounter();
 
   auto* layout = new QVBoxLayout(this);
   auto* buttons = new QHBoxLayout;
@@ -33,9 +39,8 @@ TXReaderFrm::TXReaderFrm(QWidget* owner) : QDialog(owner) {
   for (const ReadButton& read : kReadButtons) {
     auto* button = new QPushButton(readWanted_ ? Caption(read.Text) : Caption("沒有帳號"), this);
     button->setObjectName(read.Name);
-    // Nothing can be read before the readers of the reply kinds exist.
-    button->setEnabled(false);
-    if (readWanted_) button->setToolTip(Caption("貿易便捷化回覆訊息的讀取尚未建置。"));
+    button->setEnabled(readWanted_);
+    connect(button, &QPushButton::clicked, this, [this] { FetchAndRead(true); });
     buttons->addWidget(button);
   }
   auto* exitBtn = new QPushButton(Caption("離 開 (&X)"), this);
@@ -43,6 +48,21 @@ TXReaderFrm::TXReaderFrm(QWidget* owner) : QDialog(owner) {
   buttons->addWidget(exitBtn);
   layout->addLayout(buttons);
   connect(exitBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TXReaderFrm::FetchAndRead(bool bySender) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  LastFetch = FetchAndReadReplies(bySender);
+  QApplication::restoreOverrideCursor();
+}
+
+void TXReaderFrm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!firstShown_) return;
+  firstShown_ = false;
+  // The VAN's replies are fetched at once when the settings ask for it; the
+  // closing message is left out.
+  if (autoFetch_) QTimer::singleShot(0, this, [this] { FetchAndRead(false); });
 }
 
 }  // namespace vyr

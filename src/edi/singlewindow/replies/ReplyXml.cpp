@@ -18,12 +18,12 @@
 
 namespace vyr {
 
+TDateTime CutToSeconds(TDateTime time) { return std::floor(time * 86400 + 0.5) / 86400; }
+
 namespace {
 
 constexpr TDateTime kLocalHoursAhead = 8.0 / 24;
 constexpr int kContentWidth = 255;
-
-TDateTime CutToSeconds(TDateTime time) { return std::floor(time * 86400 + 0.5) / 86400; }
 
 bool SameAsciiName(const char* a, const std::string& b) { return Big5SameText(a, b); }
 

@@ -14,6 +14,9 @@
 
 namespace vyr {
 
+// The time to the nearest whole second.
+TDateTime CutToSeconds(TDateTime time);
+
 // The receive time a reply's name carries ("NX102_20240131T163015Z.xml":
 // universal time, eight hours behind local time), searched after the first
 // "_20" of the full path; fileTime when the name carries none.

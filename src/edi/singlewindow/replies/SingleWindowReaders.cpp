@@ -121,24 +121,6 @@ bool NoticeTablesThere(const std::string& database, const std::vector<std::pair<
   return true;
 }
 
-// Stores a reading in one transaction, writes back, then files the reply.
-ReplyReadResult StoreAndFile(const ReplyReading& reading, const std::string& replyFile,
-                             const std::function<void()>& store, const std::function<void()>& writeBack) {
-  ReplyReadResult result;
-  try {
-    FindDatabase(reading.Database)->RunInTransaction(store);
-  } catch (const DbError& error) {
-    result.Error = error.what();
-    return result;
-  }
-  result.Read = true;
-  if (writeBack) writeBack();
-  const std::string target =
-      reading.FilingTarget ? reading.FilingTarget(replyFile) : DatedReplyTarget(replyFile);
-  if (!MoveReplyFile(replyFile, target)) result.Error = NameOfPath(replyFile) + " 未歸檔"_b5;
-  return result;
-}
-
 bool OpenReply(ReplyXml& xml, const std::string& replyFile, ReplyReadResult& result) {
   if (xml.Open(replyFile, result.Error)) return true;
   if (result.Error.empty()) result.Error = replyFile + " 無法讀取"_b5;
@@ -187,6 +169,24 @@ std::string DeclNoFromSentFile(const std::string& typeCode, const std::string& m
 }
 
 }  // namespace
+
+ReplyReadResult StoreReplyAndFile(const ReplyReading& reading, const std::string& replyFile,
+                                  const std::function<void()>& store,
+                                  const std::function<void()>& writeBack) {
+  ReplyReadResult result;
+  try {
+    FindDatabase(reading.Database)->RunInTransaction(store);
+  } catch (const DbError& error) {
+    result.Error = error.what();
+    return result;
+  }
+  result.Read = true;
+  if (writeBack) writeBack();
+  const std::string target =
+      reading.FilingTarget ? reading.FilingTarget(replyFile) : DatedReplyTarget(replyFile);
+  if (!MoveReplyFile(replyFile, target)) result.Error = NameOfPath(replyFile) + " 未歸檔"_b5;
+  return result;
+}
 
 bool ReplyWriteBackSwitchOn() { return GetFieldDefNo("FI58").FieldNo >= 100; }
 
@@ -263,7 +263,7 @@ ReplyReadResult ReadNX102Reply(const ReplyReading& reading, const std::string& r
       if (!value.empty()) values.push_back({field, value});
     WriteReplyFields(msgId, kCertificateMsgIDField, folder, name, values);
   };
-  return StoreAndFile(reading, replyFile, store, writeBack);
+  return StoreReplyAndFile(reading, replyFile, store, writeBack);
 }
 
 ReplyReadResult ReadNX202Reply(const ReplyReading& reading, const std::string& replyFile) {
@@ -346,7 +346,7 @@ ReplyReadResult ReadNX202Reply(const ReplyReading& reading, const std::string& r
       values.push_back({kPermitIssuedField, FormatDateTimeGeneral("yyyy/mm/dd", issuedDate)});
     WriteReplyFields(msgId, kPermitMsgIDField, folder, name, values);
   };
-  return StoreAndFile(reading, replyFile, store, writeBack);
+  return StoreReplyAndFile(reading, replyFile, store, writeBack);
 }
 
 ReplyReadResult ReadItemReply(const std::string& kind, const ReplyReading& reading,
@@ -478,7 +478,7 @@ ReplyReadResult ReadItemReply(const std::string& kind, const ReplyReading& readi
       return;
     SaveReplyField(folder, name, kQuarantineProcessField, processNo);
   };
-  return StoreAndFile(reading, replyFile, store, writeBack);
+  return StoreReplyAndFile(reading, replyFile, store, writeBack);
 }
 
 ReplyReadResult ReadNX902Reply(const ReplyReading& reading, const std::string& replyFile) {
@@ -581,7 +581,7 @@ ReplyReadResult ReadNX902Reply(const ReplyReading& reading, const std::string& r
       MarkDeclarationReplied(db, declNo, replyFile, seq == 1, replyTime, "NX902");
     }
   };
-  return StoreAndFile(reading, replyFile, store, {});
+  return StoreReplyAndFile(reading, replyFile, store, {});
 }
 
 ReplyReadResult ReadNX903Reply(const ReplyReading& reading, const std::string& replyFile) {
@@ -685,7 +685,7 @@ ReplyReadResult ReadNX903Reply(const ReplyReading& reading, const std::string& r
       MarkDeclarationReplied(db, declNo, replyFile, seq == 1, replyTime, "NX903");
     }
   };
-  return StoreAndFile(reading, replyFile, store, {});
+  return StoreReplyAndFile(reading, replyFile, store, {});
 }
 
 }  // namespace vyr

@@ -27,6 +27,12 @@ struct ReplyReadResult {
   std::string Error;  // why not read or not filed; empty when all went well
 };
 
+// Runs store in one transaction; once it is committed runs writeBack (when
+// given) and files the reply by the reading's rule. A failure of the
+// transaction leaves the reply where it is, with the reason.
+ReplyReadResult StoreReplyAndFile(const ReplyReading& reading, const std::string& replyFile,
+                                  const std::function<void()>& store, const std::function<void()>& writeBack);
+
 // The write-back switch of the loaded master form.
 bool ReplyWriteBackSwitchOn();
 

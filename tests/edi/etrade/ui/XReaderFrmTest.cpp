@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPushButton>
 
 #include "common/Global.h"
+#include "platform/text/TextCodec.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
@@ -48,9 +50,8 @@ TEST_F(XReaderFrmTest, OwnClientWithoutAccountsSaysSo) {
   }
 }
 
-// With accounts the buttons keep their captions but stay off: there is no
-// reader of the reply kinds to hand the files to yet.
-TEST_F(XReaderFrmTest, AccountsGiveTheCaptionsButNothingIsReadYet) {
+// With accounts the buttons are on; each fetches and reads what waits.
+TEST_F(XReaderFrmTest, AccountsTurnTheButtonsOn) {
   WriteFile("VYR.INI", "[System]\r\neTradeVANID=1\r\neTradeTVByVYR=YES\r\n");
   hooks.Install(&ETradeTransportHooks::ReadVANAccounts, [](const std::string& van, const std::string&) {
     return std::vector<VanAccountLine>(van == "1" ? 2 : 0);
@@ -61,8 +62,32 @@ TEST_F(XReaderFrmTest, AccountsGiveTheCaptionsButNothingIsReadYet) {
   const std::vector<QPushButton*> buttons = ReadButtons(form);
   EXPECT_EQ(buttons[0]->text(), QStringLiteral("讀取回訊(&R)"));
   EXPECT_EQ(buttons[2]->text(), QStringLiteral("讀園區簽證回訊"));
-  for (QPushButton* button : buttons) EXPECT_FALSE(button->isEnabled());
+  for (QPushButton* button : buttons) EXPECT_TRUE(button->isEnabled());
   EXPECT_TRUE(form.ReturnedFile.empty());
+  // Without a reply folder the click says so.
+  buttons[1]->click();
+  EXPECT_EQ(ui->Texts(), (std::vector<std::string>{"尚未設定回訊資料夾 !"}));
+  EXPECT_EQ(form.LastFetch.Read, 0);
+}
+
+// With the receive mode on the window fetches once when first shown, and
+// says nothing of its outcome.
+TEST_F(XReaderFrmTest, ReceiveModeFetchesSilentlyOnFirstShowing) {
+  WriteFile("VYR.INI", "[System]\r\neTradeVANID=1\r\neTradeTVByVYR=YES\r\neTradeTVReceiveMode=YES\r\n");
+  hooks.Install(&ETradeTransportHooks::ReadVANAccounts, [](const std::string& van, const std::string&) {
+    return std::vector<VanAccountLine>(van == "1" ? 1 : 0);
+  });
+  TXReaderFrm form(nullptr);
+  EXPECT_TRUE(form.AutoFetch());
+  form.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Big5ToUtf8(form.LastFetch.ClosingMessage), "尚未設定回訊資料夾 !");
+  EXPECT_TRUE(ui->Messages().empty());
+  form.LastFetch = {};
+  form.hide();
+  form.show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form.LastFetch.ClosingMessage.empty());
 }
 
 }  // namespace
