@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -122,6 +123,10 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   dataMKGrid_->GridModel()->ShownText = [this](int row, const std::string& fieldName, std::string& text) {
     return TotalRowText(row, fieldName, text);
   };
+  cellColours_ = BodyCellColours::FromSettings();
+  dataMKGrid_->GridModel()->CellBackground = [this](int row, int column, QColor& colour) {
+    return CellColour(row, column, colour);
+  };
   body->addWidget(dataMKGrid_, 1);
 
   auto* messagePanel = EditorControl(new QFrame(this), "MessagePanel");
@@ -214,7 +219,25 @@ bool TEditBodyFrm::LoadLayoutTables() {
   ReadOnlyData = ShowFileStateInCaption(caption, "編輯表身資料"_b5);
   setWindowTitle(QtFromBig5(caption));
   FillClassList();
+  RestorePlace();
   return true;
+}
+
+void TEditBodyFrm::RestorePlace() {
+  std::string field;
+  try {
+    field = tables_.RestoreEditorPosition();
+  } catch (const DbError&) {
+    // A place that cannot be restored leaves the editor where it opened.
+  }
+  const auto& columns = dataMKGrid_->Columns();
+  dataMKGrid_->DataChanged();
+  for (std::size_t i = 0; i < columns.size() && !field.empty(); ++i)
+    if (columns[i].Visible && columns[i].FieldName == field) {
+      dataMKGrid_->SetSelectedIndex(static_cast<int>(i));
+      break;
+    }
+  RowEntered();
 }
 
 void TEditBodyFrm::FillClassList() {
@@ -375,7 +398,9 @@ void TEditBodyFrm::AddCommandActions() {
   add("SelBlockMark", "設定方型區段", [this, row, columns](BodyEditor& e) {
     if (!e.CurFieldName.empty())
       SetBlockMark(e, row(e), e.CurFieldName,
-                   dataMKGrid_->hasFocus() ? columns() : std::vector<BlockGridColumn>{});
+                   dataMKGrid_->hasFocus() || dataMKGrid_->isAncestorOf(QApplication::focusWidget())
+                       ? columns()
+                       : std::vector<BlockGridColumn>{});
   });
   add("SMEnlargeLineMark", "放大區段", [row, rows](BodyEditor& e) { GrowBlock(e, row(e), rows(e)); });
   add("SMReduceLineMark", "縮小區段", [row](BodyEditor& e) { ShrinkBlock(e, row(e)); });
@@ -383,6 +408,16 @@ void TEditBodyFrm::AddCommandActions() {
   add("SMMoveLineMarkDown", "區段向下移", [rows](BodyEditor& e) { MoveBlockDown(e, rows(e)); });
   add("SMCancelMark", "消除區段設定", [](BodyEditor& e) { ClearBlockMark(e); });
   add("AlignData", "對齊明細資料", [](BodyEditor& e) { AlignCurrentRow(e); });
+  // The block keys, in the grid and in its cell editor.
+  const std::pair<const char*, const char*> blockKeys[] = {
+      {"SMSetLineMark", "Alt+L"},       {"SelBlockMark", "Alt+B"},      {"SMEnlargeLineMark", "Shift+Down"},
+      {"SMReduceLineMark", "Shift+Up"}, {"SMMoveLineMarkUp", "Alt+Up"}, {"SMMoveLineMarkDown", "Alt+Down"},
+      {"SMCancelMark", "Alt+U"},        {"AlignData", "Ctrl+L"}};
+  for (const auto& [name, keys] : blockKeys) {
+    auto* action = findChild<QAction*>(name);
+    action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  }
   add("BlockWrapMemuItem", "方型區段資料重排", [this](BodyEditor& e) {
     if (!e.ReadOnlyData && dataMKGrid_->InWordWrap(e.CurFieldName)) RewrapMarkedBlock(e, e.CurFieldName);
   });
@@ -430,6 +465,20 @@ bool TEditBodyFrm::TotalRowText(int row, const std::string& fieldName, std::stri
   if (field == nullptr || mark == nullptr) return false;
   text = TotalRowDisplayText(body->FieldTextAt(row, field->Index()), body->FieldTextAt(row, mark->Index()),
                              field->Size(), true);
+  return true;
+}
+
+bool TEditBodyFrm::CellColour(int row, int column, QColor& colour) {
+  BodyEditor* editor = tables_.Editor();
+  const auto& columns = dataMKGrid_->Columns();
+  if (editor == nullptr || tables_.Body() == nullptr || column < 0 ||
+      column >= static_cast<int>(columns.size()))
+    return false;
+  const QModelIndex current = dataMKGrid_->currentIndex();
+  const bool plain =
+      column >= dataMKGrid_->FixedCol() && !(current.row() == row && current.column() == column);
+  colour = PlatformColour(static_cast<std::int32_t>(BodyRowCellColour(
+      *editor, cellColours_, row + 1, columns[static_cast<std::size_t>(column)].FieldName, plain)));
   return true;
 }
 

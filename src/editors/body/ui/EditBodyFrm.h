@@ -10,10 +10,12 @@
 #include <string>
 
 #include "editors/body/AutoSave.h"
+#include "editors/body/BlockMark.h"
 #include "editors/body/EditorStartup.h"
 #include "editors/body/EditorTables.h"
 
 class QAction;
+class QColor;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -126,6 +128,11 @@ class TEditBodyFrm : public QDialog {
   void ApplyEditorColours(QWidget* messagePanel);
   // The text a body cell shows: the total-row display of the fields that use it.
   bool TotalRowText(int row, const std::string& fieldName, std::string& text);
+  // The background of a body cell by block, row mark and data; the current
+  // cell and the fixed columns darker.
+  bool CellColour(int row, int column, QColor& colour);
+  // The row, block and selected column the slot kept for the form shown.
+  void RestorePlace();
   void AddCommandActions();
   void ReadClipboardAndLists();
   // Runs a command of the core editor with the row posted before and the
@@ -136,6 +143,7 @@ class TEditBodyFrm : public QDialog {
   bool AskToKeepEdits();
 
   EditorTables tables_;
+  BodyCellColours cellColours_;
   bool firstShow_ = true;
   bool filling_ = false;
   int lastRow_ = -1;
