@@ -106,9 +106,10 @@ struct BodyToolHooks {
   std::function<void(BodyEditor&, bool allRows)> WriteBackToRefDB;
   std::function<bool(BodyEditor&)> TransferInvoicePacking;
   std::function<void(int fm46, int formNo, std::vector<std::string>& problems)> CheckRequiredFields;
-  // The editor's abort-and-exit command: the edits since the file was last
-  // saved are dropped. Not installed: they stay in the work folder unsaved.
-  std::function<void()> AbortEdits;
+  // The header/footer editor opened from the items over the saved work
+  // file; its exit code comes back (1: the items close too). Not
+  // installed: nothing opens and 0 comes back.
+  std::function<int()> OpenEntryEditor;
   // The customs data check (or, with F5_DoToEDI, the EDI sender) of the
   // saved data file, for the body type shown. Not installed: nothing opens.
   std::function<void(const std::string& bodyType)> OpenLogicalCheck;

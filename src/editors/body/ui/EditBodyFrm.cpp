@@ -42,6 +42,7 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/RefLookup.h"
 #include "editors/body/RowCommands.h"
+#include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/FieldFormat.h"
 #include "editors/formula/sum/SumTotalPass.h"
@@ -157,6 +158,9 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   // narrower and their captions shorter; a button is 6 pixels narrower than
   // its panel.
   const bool fileManagerButton = Global.Settings.On("DataEditFileMgr");
+  editEntrySBtn_ = EditorControl(new QPushButton(EditorWording("表頭尾"), messagePanel), "EditEntrySBtn");
+  editEntrySBtn_->setFixedWidth((fileManagerButton ? 57 : 76) - 6);
+  bottom->addWidget(editEntrySBtn_);
   exitSBtn_ = EditorControl(
       new QPushButton(EditorWording(fileManagerButton ? "主選單" : "回主選單"), messagePanel), "ExitSBtn");
   exitSBtn_->setFixedWidth((fileManagerButton ? 57 : 76) - 6);
@@ -187,6 +191,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
                       current.isValid() ? current.column() : -1);
           });
   connect(exitSBtn_, &QPushButton::clicked, this, [this] { ExitSBtnClick(); });
+  connect(editEntrySBtn_, &QPushButton::clicked, this, [this] { EditEntrySBtnClick(); });
   PrepareForm(this);
   ApplyEditorColours(messagePanel);
 }
@@ -201,6 +206,7 @@ void TEditBodyFrm::ApplyEditorColours(QWidget* messagePanel) {
   SetEditorColour(classCBox_, QPalette::Base, Global.BodyFormGridColor);
   SetEditorColour(messagePanel, QPalette::Window, Global.BodyBaseColor);
   SetEditorColour(exitSBtn_, QPalette::Button, Global.BodyButtonColor);
+  SetEditorColour(editEntrySBtn_, QPalette::Button, Global.BodyButtonColor);
 }
 
 TEditBodyFrm::~TEditBodyFrm() {
@@ -408,11 +414,11 @@ void TEditBodyFrm::AddCommandActions() {
   add("SMMoveLineMarkDown", "區段向下移", [rows](BodyEditor& e) { MoveBlockDown(e, rows(e)); });
   add("SMCancelMark", "消除區段設定", [](BodyEditor& e) { ClearBlockMark(e); });
   add("AlignData", "對齊明細資料", [](BodyEditor& e) { AlignCurrentRow(e); });
-  // The block keys, in the grid and in its cell editor.
+  // The block keys and the check, in the grid and in its cell editor.
   const std::pair<const char*, const char*> blockKeys[] = {
       {"SMSetLineMark", "Alt+L"},       {"SelBlockMark", "Alt+B"},      {"SMEnlargeLineMark", "Shift+Down"},
       {"SMReduceLineMark", "Shift+Up"}, {"SMMoveLineMarkUp", "Alt+Up"}, {"SMMoveLineMarkDown", "Alt+Down"},
-      {"SMCancelMark", "Alt+U"},        {"AlignData", "Ctrl+L"}};
+      {"SMCancelMark", "Alt+U"},        {"AlignData", "Ctrl+L"},        {"DoLogicalCheck", "F5"}};
   for (const auto& [name, keys] : blockKeys) {
     auto* action = findChild<QAction*>(name);
     action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
@@ -421,13 +427,7 @@ void TEditBodyFrm::AddCommandActions() {
   add("BlockWrapMemuItem", "方型區段資料重排", [this](BodyEditor& e) {
     if (!e.ReadOnlyData && dataMKGrid_->InWordWrap(e.CurFieldName)) RewrapMarkedBlock(e, e.CurFieldName);
   });
-  add("DoSumTotal", "加總", [this](BodyEditor& e) {
-    SumTotals sums(e);
-    sums.TaxFreeRows = ReferenceLists.TaxFreeRows;
-    BodyFormula formula(e);
-    DoSumTotal(sums, formula);
-    tables_.SumNeeded = false;
-  });
+  add("DoSumTotal", "加總", [this](BodyEditor& e) { RunSumTotal(e); });
   add("DoSubTotal", "區塊加總", [](BodyEditor& e) { SumTotals(e).SubTotalBlock(); });
   add("CheckMustFieldMenuItem", "檢查必要欄位", [this](BodyEditor&) {
     std::vector<std::string> problems;
@@ -647,10 +647,21 @@ void TEditBodyFrm::PostData() {
 bool TEditBodyFrm::AskToKeepEdits() {
   SaveAnswer = AskSaveChanges(EditedFileChanged());
   if (SaveAnswer == mrCancel) return false;
-  if (SaveAnswer == mrNo) {
-    if (const auto& abort = InstalledBodyToolHooks().AbortEdits) abort();
-  }
+  if (SaveAnswer == mrNo) AbandonEdits();
   return true;
+}
+
+void TEditBodyFrm::AbandonEdits() {
+  CloseEditorTables();
+  AbandonChangedSlots(false);
+}
+
+void TEditBodyFrm::RunSumTotal(BodyEditor& editor) {
+  SumTotals sums(editor);
+  sums.TaxFreeRows = ReferenceLists.TaxFreeRows;
+  BodyFormula formula(editor);
+  DoSumTotal(sums, formula);
+  tables_.SumNeeded = false;
 }
 
 AutoSaveSteps TEditBodyFrm::SaveSteps() {
@@ -658,6 +669,7 @@ AutoSaveSteps TEditBodyFrm::SaveSteps() {
   steps.PostRow = [this] { PostData(); };
   steps.RememberPosition = [this] { tables_.SaveEditorPosition(); };
   steps.ConfirmSum = [this] { return ConfirmSumTotal(true, tables_.Switches().Parameter("FI43")); };
+  steps.RunSum = [this] { RunRowCommand([this](BodyEditor& e) { RunSumTotal(e); }); };
   return steps;
 }
 
@@ -666,7 +678,7 @@ void TEditBodyFrm::SaveClick(bool fromControl) {
       vyr::SaveClick(Global.CurrentSlot, ReadOnlyData, tables_.SumNeeded, SaveSteps(), fromControl);
   if (result == AutoSaveResult::Declined) {
     SaveAnswer = mrNo;
-    if (const auto& abort = InstalledBodyToolHooks().AbortEdits) abort();
+    AbandonEdits();
     ReturnToMainMenu = true;
     Closing = true;
     close();
@@ -689,10 +701,40 @@ void TEditBodyFrm::DoLogicalCheckClick(const std::string& bodyType) {
 void TEditBodyFrm::ExitSBtnClick() {
   PostData();
   if (!AskToKeepEdits()) return;
-  if (SaveAnswer != mrNo) tables_.SaveEditorPosition();
+  if (SaveAnswer != mrNo) {
+    tables_.SaveEditorPosition();
+    if (!SaveAllChangedSlots(Global.CurrentSlot, tables_.SumNeeded, SaveSteps())) {
+      ShowStatusLine();
+      return;
+    }
+  }
   ReturnToMainMenu = true;
   Closing = true;
   close();
+}
+
+void TEditBodyFrm::EditEntrySBtnClick() {
+  PostData();
+  if (!AskToKeepEdits()) return;
+  if (SaveAnswer != mrNo &&
+      !CloseBodyEdit(Global.CurrentSlot, ReadOnlyData, tables_.SumNeeded, SaveSteps())) {
+    ShowStatusLine();
+    return;
+  }
+  ReturnToMainMenu = SaveAnswer == mrNo || !OpenedFromEntryEditor;
+  if (SaveAnswer == mrNo || OpenedFromEntryEditor) {
+    Closing = true;
+    close();
+    return;
+  }
+  CloseEditorTables();
+  const auto& entryEditor = InstalledBodyToolHooks().OpenEntryEditor;
+  const int exitCode = entryEditor ? entryEditor() : 0;
+  // The header editor may have changed the form or the file's state.
+  if (!LoadLayoutTables() || exitCode == 1) {
+    Closing = true;
+    close();
+  }
 }
 
 void TEditBodyFrm::showEvent(QShowEvent* event) {
@@ -730,15 +772,23 @@ void TEditBodyFrm::JumpToPlace() {
 
 void TEditBodyFrm::closeEvent(QCloseEvent* event) {
   PostData();
-  if (!Closing && !AskToKeepEdits()) {
-    event->ignore();
-    return;
+  if (!Closing) {
+    if (!AskToKeepEdits()) {
+      event->ignore();
+      return;
+    }
+    tables_.SaveEditorPosition();
+    if (SaveAnswer != mrNo && !SaveAllChangedSlots(Global.CurrentSlot, tables_.SumNeeded, SaveSteps())) {
+      event->ignore();
+      return;
+    }
   }
   CloseEditorTables();
   QDialog::closeEvent(event);
 }
 
 void TEditBodyFrm::CloseEditorTables() {
+  if (!tables_.IsOpen()) return;
   tables_.SaveEditorPosition();
   dataMKGrid_->SetDataSet(nullptr);
   tables_.Close();
@@ -755,6 +805,13 @@ void RunEditBodyForm(int jumpKind, int jumpRow, int jumpField) {
 
 void InstallEditBodyForms() {
   InstallBodyLookupHooks();
+  InstallHook(&BodyToolHooks::OpenEntryEditor, [] {
+    TEditEntryFrm entry(QApplication::activeWindow());
+    entry.CalledFromBodyEditor = true;
+    if (!entry.LoadEditorData()) return 0;
+    entry.exec();
+    return entry.ExitCode();
+  });
   InstallHook(&BodyToolHooks::OpenLogicalCheck, [](const std::string&) {
     TLogicalCheckFrm check(QApplication::activeWindow());
     check.exec();

@@ -100,8 +100,14 @@ class TEditBodyFrm : public QDialog {
   // Hides the column of the field (mode 0) or shows all (mode above 0),
   // telling the user why when the fixed item column forbids it.
   void HideFieldColumn(const std::string& field, int mode);
-  // The exit buttons: asks to save; Cancel keeps the editor open.
+  // The exit buttons: asks to save; Yes saves every changed work file and
+  // closes, No throws the edits away and closes, Cancel or a failed save
+  // keeps the editor open.
   void ExitSBtnClick();
+  // The header/footer editor (button "表頭尾"): asks to save and saves the
+  // work file first; opened from the header editor the items close back
+  // into it, otherwise it opens over the items, which show again after.
+  void EditEntrySBtnClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -141,6 +147,11 @@ class TEditBodyFrm : public QDialog {
   void ApplyEditorFont();
   // Asks to save into SaveAnswer; No drops the edits. False on Cancel.
   bool AskToKeepEdits();
+  // Closes the tables and reads every changed work file that the user lets
+  // go (one without asking) again from its data file.
+  void AbandonEdits();
+  // The sum command on the body shown.
+  void RunSumTotal(BodyEditor& editor);
 
   EditorTables tables_;
   BodyCellColours cellColours_;
@@ -160,6 +171,7 @@ class TEditBodyFrm : public QDialog {
   int progressStep_ = 1;
   QProgressBar* progressBar_;
   QPushButton* exitSBtn_;
+  QPushButton* editEntrySBtn_;
 };
 
 // Installs the opening of the editor at a place the content search found,
