@@ -35,6 +35,7 @@
 #include "common/ui/PrepareForm.h"
 #include "common/ui/SearchFrm.h"
 #include "edi/flat/ui/LogicalCheckFrm.h"
+#include "editors/body/AfterSumFills.h"
 #include "editors/body/AutoSave.h"
 #include "editors/body/BlockMark.h"
 #include "editors/body/BlockRewrap.h"
@@ -662,6 +663,9 @@ void TEditBodyFrm::RunSumTotal(BodyEditor& editor) {
   BodyFormula formula(editor);
   DoSumTotal(sums, formula);
   tables_.SumNeeded = false;
+  if (editor.ReadOnlyData) return;
+  if (editor.Switches.Active("FI26")) SetCustomsSectionEntry(editor);
+  if (editor.Switches.Active("FI28")) FillVerticalLine(editor);
 }
 
 AutoSaveSteps TEditBodyFrm::SaveSteps() {
