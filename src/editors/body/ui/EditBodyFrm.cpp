@@ -32,8 +32,10 @@
 #include "common/TextFiles.h"
 #include "common/Wording.h"
 #include "common/ui/MKGrid.h"
+#include "common/ui/MKGridEditor.h"
 #include "common/ui/PrepareForm.h"
 #include "common/ui/SearchFrm.h"
+#include "common/ui/SingletonForms.h"
 #include "edi/flat/ui/LogicalCheckFrm.h"
 #include "editors/body/AfterSumFills.h"
 #include "editors/body/AutoSave.h"
@@ -56,6 +58,7 @@
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "print/dialogs/ui/ShowMemoFrm.h"
+#include "refdata/ui/CharMapFrm.h"
 #include "shell/about/ui/ProductPictures.h"
 #include "shell/datafile/DataFileLoading.h"
 #include "shell/workfiles/WorkFileHooks.h"
@@ -415,11 +418,13 @@ void TEditBodyFrm::AddCommandActions() {
   add("SMMoveLineMarkDown", "區段向下移", [rows](BodyEditor& e) { MoveBlockDown(e, rows(e)); });
   add("SMCancelMark", "消除區段設定", [](BodyEditor& e) { ClearBlockMark(e); });
   add("AlignData", "對齊明細資料", [](BodyEditor& e) { AlignCurrentRow(e); });
-  // The block keys and the check, in the grid and in its cell editor.
+  add("SelectPhrase", "選取特殊符號及辭彙", [this](BodyEditor&) { SelectPhraseClick(); });
+  // The block keys, the check and the picker, in the grid and in its cell editor.
   const std::pair<const char*, const char*> blockKeys[] = {
       {"SMSetLineMark", "Alt+L"},       {"SelBlockMark", "Alt+B"},      {"SMEnlargeLineMark", "Shift+Down"},
       {"SMReduceLineMark", "Shift+Up"}, {"SMMoveLineMarkUp", "Alt+Up"}, {"SMMoveLineMarkDown", "Alt+Down"},
-      {"SMCancelMark", "Alt+U"},        {"AlignData", "Ctrl+L"},        {"DoLogicalCheck", "F5"}};
+      {"SMCancelMark", "Alt+U"},        {"AlignData", "Ctrl+L"},        {"DoLogicalCheck", "F5"},
+      {"SelectPhrase", "Alt+M"}};
   for (const auto& [name, keys] : blockKeys) {
     auto* action = findChild<QAction*>(name);
     action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
@@ -717,6 +722,29 @@ void TEditBodyFrm::ExitSBtnClick() {
   close();
 }
 
+void TEditBodyFrm::SelectPhraseClick() {
+  if (FindOpenForm<TCharMapFrm>()) {
+    CloseFormOfClass<TCharMapFrm>();
+    return;
+  }
+  TCharMapFrm* picker = nullptr;
+  ShowSingletonForm(picker, this);
+  connect(picker, &TCharMapFrm::TextPicked, this, [this](const QString& text) { InsertPickedText(text); });
+}
+
+void TEditBodyFrm::InsertPickedText(const QString& text) {
+  if (ReadOnlyData || text.isEmpty() || tables_.Body() == nullptr) return;
+  tables_.TableChanged();
+  // Straight into the cell, as if typed: the user's clipboard is left alone.
+  TMKGridEditor* cell = dataMKGrid_->InplaceEditor();
+  if (cell == nullptr) {
+    dataMKGrid_->edit(dataMKGrid_->currentIndex());
+    cell = dataMKGrid_->InplaceEditor();
+  }
+  if (cell != nullptr) dataMKGrid_->TypeText(text, cell);
+  ShowStatusLine();
+}
+
 void TEditBodyFrm::EditEntrySBtnClick() {
   PostData();
   if (!AskToKeepEdits()) return;
@@ -792,6 +820,7 @@ void TEditBodyFrm::closeEvent(QCloseEvent* event) {
 }
 
 void TEditBodyFrm::CloseEditorTables() {
+  CloseFormOfClass<TCharMapFrm>();
   if (!tables_.IsOpen()) return;
   tables_.SaveEditorPosition();
   dataMKGrid_->SetDataSet(nullptr);

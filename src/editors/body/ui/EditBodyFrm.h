@@ -104,6 +104,10 @@ class TEditBodyFrm : public QDialog {
   // closes, No throws the edits away and closes, Cancel or a failed save
   // keeps the editor open.
   void ExitSBtnClick();
+  // The symbol and phrase picker (Alt+M): opened beside the editor, closed
+  // when it is open; the text it sends is typed into the current cell.
+  void SelectPhraseClick();
+  void InsertPickedText(const QString& text);
   // The header/footer editor (button "表頭尾"): asks to save and saves the
   // work file first; opened from the header editor the items close back
   // into it, otherwise it opens over the items, which show again after.
