@@ -12,6 +12,7 @@
 #include "common/RoleFields.h"
 #include "common/ui/MKGrid.h"
 #include "editors/StarterWork.h"
+#include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "platform/db/Table.h"
 #include "platform/text/render/QtText.h"
@@ -46,14 +47,7 @@ class BlockGridFormTest : public test::ProgramTest {
   }
 
   // Opens the form with the grid focused in an active window.
-  void Open(TEditBodyFrm& form) {
-    ASSERT_TRUE(form.LoadLayoutTables());
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    grid = form.findChild<TMKGrid*>("DataMKGrid");
-    grid->setFocus();
-  }
+  void Open(TEditBodyFrm& form) { ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr); }
   void GoTo(TEditBodyFrm& form, int row, int column) {
     form.Tables().Body()->SetRecNo(row);
     grid->DataChanged();

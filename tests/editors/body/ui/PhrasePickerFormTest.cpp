@@ -13,6 +13,7 @@
 #include "common/ui/MKGrid.h"
 #include "common/ui/SingletonForms.h"
 #include "editors/StarterWork.h"
+#include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "platform/db/Table.h"
 #include "platform/text/render/QtText.h"
@@ -42,12 +43,8 @@ TEST_F(PhrasePickerFormTest, APickedSymbolGoesIntoTheCurrentCell) {
   QApplication::clipboard()->setText(QStringLiteral("kept"));
   Global.WorkFileSlots[0].Modified = false;
   TEditBodyFrm form;
-  ASSERT_TRUE(form.LoadLayoutTables());
-  form.show();
-  form.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
-  grid->setFocus();
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
   int column = 0;
   while (column < static_cast<int>(grid->Columns().size()) &&
          (!grid->Columns()[static_cast<std::size_t>(column)].Visible ||

@@ -16,6 +16,7 @@
 #include "common/TableRepair.h"
 #include "editors/StarterWork.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "formats/datafile/WorkTables.h"
 #include "formats/datasave/DataSaveServices.h"
@@ -196,12 +197,8 @@ TEST_F(SaveCommandsFormTest, F5RunsTheCheck) {
   hooks.Install(&BodyToolHooks::OpenLogicalCheck, [&checks](const std::string&) { ++checks; });
   Global.WorkFileSlots[0].Modified = false;
   TEditBodyFrm form;
-  ASSERT_TRUE(form.LoadLayoutTables());
-  form.show();
-  form.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  QWidget* grid = form.findChild<QWidget*>("DataMKGrid");
-  grid->setFocus();
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
   QTest::keyClick(grid, Qt::Key_F5);
   EXPECT_EQ(checks, 1);
   form.close();
