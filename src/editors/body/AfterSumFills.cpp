@@ -47,6 +47,12 @@ int SectionIndexOf(const std::string& tariffCode) {
 
 }  // namespace
 
+void ReadSmallPromotionFeeOption(BodyEditor& editor) {
+  if (editor.EntryTable == nullptr) return;
+  const std::string option = Trim(ReadEntryField(*editor.EntryTable, 10935));
+  Global.ValueSwitches.SmallPromotionFee = option == "Y" || option == "y";
+}
+
 std::string CustomsSectionOf(const std::string& tariffCode) {
   const int index = SectionIndexOf(tariffCode);
   return index < 0 ? std::string() : Utf8ToBig5(kCustomsSections[static_cast<std::size_t>(index)].Name);

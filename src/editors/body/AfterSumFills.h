@@ -1,4 +1,5 @@
-// Two fills the line-item editor runs after a sum when the master form
+// What the line-item editor's sum command does around the pass: the fee
+// option it reads first, and two fills after it when the master form
 // switches them on: the customs section the declaration is filed with
 // (FI26), from the tariff codes of the items and the declaration's value in
 // US dollars, and the vertical-line column (FI28).
@@ -9,6 +10,10 @@
 namespace vyr {
 
 class BodyEditor;
+
+// The option "加計推貿費未逾100" of the header (entry 10935 "Y" or "y")
+// into the value switches the import taxes read.
+void ReadSmallPromotionFeeOption(BodyEditor& editor);
 
 // The section of a tariff code by its first four characters ("二課一股"
 // for 8501 to 8538); empty for codes of no section (8500, 9800 and above).

@@ -53,6 +53,19 @@ class AfterSumFillsTest : public test::BodyFixture {
   }
 };
 
+TEST_F(AfterSumFillsTest, TheFeeOptionIsOnlyYOrY) {
+  const std::pair<const char*, bool> cases[] = {
+      {"y", true}, {"Y", true}, {"N", false}, {"yes", false}, {"", false}};
+  for (const auto& [text, on] : cases) {
+    SetEntry(10935, text);
+    Global.ValueSwitches.SmallPromotionFee = !on;
+    ReadSmallPromotionFeeOption(*editor);
+    EXPECT_EQ(Global.ValueSwitches.SmallPromotionFee, on) << text;
+    entryTable->Locate("EntryNo", {Variant(static_cast<std::int64_t>(10935))});
+    entryTable->Delete();
+  }
+}
+
 TEST_F(AfterSumFillsTest, SectionsOfTariffCodes) {
   const std::pair<const char*, const char*> cases[] = {
       {"0101.10", "一課一股"},

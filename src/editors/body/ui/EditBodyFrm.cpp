@@ -3,19 +3,24 @@
 #include <QApplication>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFont>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -26,6 +31,7 @@
 #include "common/FormulaSwitches.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/NumberTexts.h"
 #include "common/SearchResults.h"
 #include "common/SettingsFiles.h"
 #include "common/TariffNotes.h"
@@ -45,6 +51,7 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/RefLookup.h"
 #include "editors/body/RowCommands.h"
+#include "editors/body/ui/ItemCopyFrms.h"
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/FieldFormat.h"
@@ -419,6 +426,20 @@ void TEditBodyFrm::AddCommandActions() {
   add("SMCancelMark", "消除區段設定", [](BodyEditor& e) { ClearBlockMark(e); });
   add("AlignData", "對齊明細資料", [](BodyEditor& e) { AlignCurrentRow(e); });
   add("SelectPhrase", "選取特殊符號及辭彙", [this](BodyEditor&) { SelectPhraseClick(); });
+  add("SpaceB1MenuItem", "插入及刪除空白行", [](BodyEditor& e) {
+    BlankRowDialog dialog;
+    if (e.ReadOnlyData || ShowBlankRowDialog(dialog) != kDialogOK || dialog.Choice < 1 || dialog.Choice > 4) {
+      if (!e.DataTable().IsEmpty()) e.DataTable().First();
+      return;
+    }
+    const int count = dialog.Choice <= 3 ? dialog.Counts[static_cast<std::size_t>(dialog.Choice - 1)] : 0;
+    ApplyBlankRowChoice(e, static_cast<BlankRowChoice>(dialog.Choice), count);
+  });
+  add("CopyByNoMenuItem", "以項次號碼拷貝", [](BodyEditor& e) {
+    ItemCopyDialog dialog;
+    if (!e.ReadOnlyData && ShowItemCopyDialog(dialog) == kDialogOK)
+      CopyItemLines(e, dialog.Lines, dialog.SkipBlankRows);
+  });
   // The block keys, the check and the picker, in the grid and in its cell editor.
   const std::pair<const char*, const char*> blockKeys[] = {
       {"SMSetLineMark", "Alt+L"},       {"SelBlockMark", "Alt+B"},      {"SMEnlargeLineMark", "Shift+Down"},
@@ -666,6 +687,7 @@ void TEditBodyFrm::RunSumTotal(BodyEditor& editor) {
   SumTotals sums(editor);
   sums.TaxFreeRows = ReferenceLists.TaxFreeRows;
   BodyFormula formula(editor);
+  ReadSmallPromotionFeeOption(editor);
   DoSumTotal(sums, formula);
   tables_.SumNeeded = false;
   if (editor.ReadOnlyData) return;
@@ -838,6 +860,7 @@ void RunEditBodyForm(int jumpKind, int jumpRow, int jumpField) {
 
 void InstallEditBodyForms() {
   InstallBodyLookupHooks();
+  InstallItemCopyForms();
   InstallHook(&BodyToolHooks::OpenEntryEditor, [] {
     TEditEntryFrm entry(QApplication::activeWindow());
     entry.CalledFromBodyEditor = true;
@@ -890,6 +913,115 @@ void InstallEditBodyForms() {
     viewer.SetLines(memo.Lines);
     viewer.exec();
   });
+}
+
+// The blank-row and copy-by-number dialogs.
+namespace {
+
+// A count typed into an edit; -1 when it is not a number.
+int TypedCount(const QLineEdit* edit) { return TextToIntDef(Big5FromQt(edit->text().trimmed()), -1); }
+
+QDialogButtonBox* OkCancelButtons(QDialog* dialog) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName("OKBtn");
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName("CancelBtn");
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  return buttons;
+}
+
+}  // namespace
+
+TSpaceRowFrm::TSpaceRowFrm(QWidget* parent) : QDialog(parent) {
+  setObjectName("SpaceRowFrm");
+  setWindowTitle(EditorWording("插入及刪除空白行"));
+  auto* grid = new QGridLayout;
+  const char* names[] = {"DoWithBRBtn", "DoWithoutBRBtn", "DelRowsRBtn", "DelAllRowsRBtn"};
+  const char* captions[] = {"每一項次前插入 B 行", "每一項次間插入空白行", "刪除項次前的空白行",
+                            "刪除全部空白行"};
+  const char* edits[] = {"Do1Edit", "Do2Edit", "Do3Edit"};
+  for (int i = 0; i < 4; ++i) {
+    choices_[static_cast<std::size_t>(i)] = new QRadioButton(EditorWording(captions[i]), this);
+    choices_[static_cast<std::size_t>(i)]->setObjectName(names[i]);
+    grid->addWidget(choices_[static_cast<std::size_t>(i)], i, 0);
+    if (i == 3) continue;
+    auto* edit = new QLineEdit(QStringLiteral("1"), this);
+    edit->setObjectName(edits[i]);
+    edit->setMaxLength(3);
+    counts_[static_cast<std::size_t>(i)] = edit;
+    grid->addWidget(edit, i, 1);
+    grid->addWidget(new QLabel(EditorWording("行"), this), i, 2);
+  }
+  choices_[0]->setChecked(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addWidget(OkCancelButtons(this));
+  PrepareForm(this);
+}
+
+BlankRowDialog TSpaceRowFrm::Result() const {
+  BlankRowDialog result;
+  for (std::size_t i = 0; i < choices_.size(); ++i)
+    if (choices_[i]->isChecked()) result.Choice = static_cast<int>(i) + 1;
+  for (std::size_t i = 0; i < counts_.size(); ++i) result.Counts[i] = TypedCount(counts_[i]);
+  return result;
+}
+
+TCopyDataByNoFrm::TCopyDataByNoFrm(QWidget* parent) : QDialog(parent) {
+  setObjectName("CopyDataByNoFrm");
+  setWindowTitle(EditorWording("以項次號碼拷貝"));
+  auto* grid = new QGridLayout;
+  const char* titles[] = {"起始項次", "終止項次", "拷貝份數"};
+  for (int column = 0; column < 3; ++column)
+    grid->addWidget(new QLabel(EditorWording(titles[column]), this), 0, column);
+  for (int line = 0; line < kLines; ++line) {
+    for (int column = 0; column < 3; ++column) {
+      auto* edit = new QLineEdit(this);
+      edit->setObjectName(QStringLiteral("Line%1Edit%2").arg(line + 1).arg(column + 1));
+      edit->setMaxLength(5);
+      lines_[static_cast<std::size_t>(line)][static_cast<std::size_t>(column)] = edit;
+      grid->addWidget(edit, line + 1, column);
+    }
+  }
+  excludeSpaceLine_ = new QCheckBox(EditorWording("不拷貝空白行"), this);
+  excludeSpaceLine_->setObjectName("ExcludeSpaceLineCBox");
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addWidget(excludeSpaceLine_);
+  layout->addWidget(OkCancelButtons(this));
+  PrepareForm(this);
+}
+
+ItemCopyDialog TCopyDataByNoFrm::Result() const {
+  ItemCopyDialog result;
+  for (const auto& line : lines_) {
+    ItemCopyLine copy;
+    copy.First = std::max(TypedCount(line[0]), 0);
+    copy.Last = std::max(TypedCount(line[1]), 0);
+    copy.Copies = TypedCount(line[2]) > 0 ? TypedCount(line[2]) : 1;
+    result.Lines.push_back(copy);
+  }
+  result.SkipBlankRows = excludeSpaceLine_->isChecked();
+  return result;
+}
+
+int RunSpaceRowForm(BlankRowDialog& dialog) {
+  TSpaceRowFrm form(QApplication::activeWindow());
+  if (form.exec() != QDialog::Accepted) return kDialogCancel;
+  dialog = form.Result();
+  return kDialogOK;
+}
+
+int RunCopyDataByNoForm(ItemCopyDialog& dialog) {
+  TCopyDataByNoFrm form(QApplication::activeWindow());
+  if (form.exec() != QDialog::Accepted) return kDialogCancel;
+  dialog = form.Result();
+  return kDialogOK;
+}
+
+void InstallItemCopyForms() {
+  InstallHook(&BodyToolHooks::BlankRows, RunSpaceRowForm);
+  InstallHook(&BodyToolHooks::ItemCopies, RunCopyDataByNoForm);
 }
 
 }  // namespace vyr
