@@ -440,15 +440,27 @@ void TEditBodyFrm::AddCommandActions() {
     if (!e.ReadOnlyData && ShowItemCopyDialog(dialog) == kDialogOK)
       CopyItemLines(e, dialog.Lines, dialog.SkipBlankRows);
   });
-  // The block keys, the check and the picker, in the grid and in its cell editor.
-  const std::pair<const char*, const char*> blockKeys[] = {
-      {"SMSetLineMark", "Alt+L"},       {"SelBlockMark", "Alt+B"},      {"SMEnlargeLineMark", "Shift+Down"},
-      {"SMReduceLineMark", "Shift+Up"}, {"SMMoveLineMarkUp", "Alt+Up"}, {"SMMoveLineMarkDown", "Alt+Down"},
-      {"SMCancelMark", "Alt+U"},        {"AlignData", "Ctrl+L"},        {"DoLogicalCheck", "F5"},
-      {"SelectPhrase", "Alt+M"}};
-  for (const auto& [name, keys] : blockKeys) {
+  // The keys of the row, block and tool commands, in the grid and in its
+  // cell editor ("; " between a command's keys).
+  const std::pair<const char*, const char*> commandKeys[] = {
+      {"SMSetLineMark", "Alt+L"},
+      {"SelBlockMark", "Alt+B"},
+      {"SMEnlargeLineMark", "Shift+Down"},
+      {"SMReduceLineMark", "Shift+Up"},
+      {"SMMoveLineMarkUp", "Alt+Up"},
+      {"SMMoveLineMarkDown", "Alt+Down"},
+      {"SMCancelMark", "Alt+U"},
+      {"AlignData", "Ctrl+L"},
+      {"DoLogicalCheck", "F5"},
+      {"SelectPhrase", "Alt+M"},
+      {"InsertRowMenuItem", "Ctrl+N"},
+      {"DeleteRowMenuItem", "Ctrl+Y"},
+      {"InsertFieldMenuItem", "Ctrl+2; Ctrl+@"},
+      {"DeleteFieldMenuItem", "Ctrl+6; Ctrl+^"},
+  };
+  for (const auto& [name, keys] : commandKeys) {
     auto* action = findChild<QAction*>(name);
-    action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+    action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(keys)));
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   }
   add("BlockWrapMemuItem", "方型區段資料重排", [this](BodyEditor& e) {

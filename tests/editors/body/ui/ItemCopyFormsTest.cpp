@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -17,6 +18,7 @@
 #include "common/Global.h"
 #include "common/RoleFields.h"
 #include "editors/StarterWork.h"
+#include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "platform/db/Table.h"
 #include "platform/text/Trim.h"
@@ -99,6 +101,23 @@ TEST_F(ItemCopyFormsTest, BlankRowsAndCopiesThroughTheirDialogs) {
       "CancelBtn");
   form.findChild<QAction*>("SpaceB1MenuItem")->trigger();
   EXPECT_EQ(Marks(form).size(), 7u);
+  Global.WorkFileSlots[0].Modified = false;  // closing asks nothing
+  form.close();
+}
+
+// Ctrl+N inserts a blank row at the current row and Ctrl+Y deletes it.
+TEST_F(ItemCopyFormsTest, TheRowKeys) {
+  TEditBodyFrm form;
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
+  form.Tables().Body()->SetRecNo(3);
+  grid->DataChanged();
+  QTest::keyClick(grid, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(Marks(form), (std::vector<std::string>{"1", "", "", "2"}));
+  form.Tables().Body()->SetRecNo(3);
+  grid->DataChanged();
+  QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Marks(form), (std::vector<std::string>{"1", "", "2"}));
   Global.WorkFileSlots[0].Modified = false;  // closing asks nothing
   form.close();
 }
