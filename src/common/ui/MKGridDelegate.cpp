@@ -6,11 +6,17 @@
 
 #include "common/ui/MKGrid.h"
 #include "common/ui/MKGridEditor.h"
+#include "common/ui/MKGridModel.h"
 #include "platform/text/render/QtText.h"
 
 namespace vyr {
 
 TMKGridDelegate::TMKGridDelegate(TMKGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+void TMKGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  if (index.data(TMKGridModel::OwnBackgroundRole).toBool()) option->state &= ~QStyle::State_Selected;
+}
 
 QWidget* TMKGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                        const QModelIndex& index) const {

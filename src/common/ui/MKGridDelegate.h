@@ -22,6 +22,8 @@ class TMKGridDelegate : public QStyledItemDelegate {
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
  protected:
+  // A cell whose background its owner gives keeps that colour when selected.
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
   bool eventFilter(QObject* object, QEvent* event) override;
 
  private:

@@ -94,6 +94,16 @@ std::string TMKGridModel::CellText(int row, int column) const {
   return field >= 0 ? dataSet_->FieldTextAt(row, field) : std::string();
 }
 
+bool TMKGridModel::OwnBackground(int row, int column, QColor& colour) const {
+  if (!CellBackground || !dataSet_ || !dataSet_->Active()) return false;
+  const int inserting = dataSet_->InsertRow();
+  if (inserting >= 0) {
+    if (row == inserting) return false;
+    if (row > inserting) --row;
+  }
+  return CellBackground(row, column, colour);
+}
+
 void TMKGridModel::CurrentCellChanged(int column) {
   const int row = CurrentRow();
   if (row < 0) return;
@@ -117,6 +127,12 @@ QVariant TMKGridModel::data(const QModelIndex& index, int role) const {
   if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole) && RowSelected && RowSelected(index.row()))
     return QGuiApplication::palette().color(role == Qt::BackgroundRole ? QPalette::Highlight
                                                                        : QPalette::HighlightedText);
+  if (role == Qt::BackgroundRole || role == Qt::ForegroundRole || role == OwnBackgroundRole) {
+    QColor colour;
+    if (!OwnBackground(index.row(), index.column(), colour)) return {};
+    if (role == OwnBackgroundRole) return true;
+    return role == Qt::BackgroundRole ? colour : QColor(Qt::black);
+  }
   return {};
 }
 

@@ -70,6 +70,12 @@ class TMKGridModel : public QAbstractTableModel {
   std::function<bool(int row, const std::string& fieldName, std::string& text)> ShownText;
   std::function<bool(int row)> RowReadOnly;
   std::function<bool(Field& field, const std::string& text)> StoreText;
+  // The owner's background of a cell (row in the cursor's order, grid
+  // column; the record being inserted is not asked): its text is drawn
+  // black and a selected cell shows this colour, not the highlight.
+  std::function<bool(int row, int column, QColor& colour)> CellBackground;
+  // True for a cell whose background the owner gave.
+  static constexpr int OwnBackgroundRole = Qt::UserRole + 1;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -82,6 +88,8 @@ class TMKGridModel : public QAbstractTableModel {
 
  private:
   std::string CellText(int row, int column) const;
+  // The owner's colour of a cell; false when it gives none.
+  bool OwnBackground(int row, int column, QColor& colour) const;
   int LiveRowCount() const;
   int FieldIndex(int column) const;
 

@@ -25,6 +25,15 @@ void RunStep(const std::function<void()>& step) {
   if (step) step();
 }
 
+// A slot written into its data file: saved and no longer changed, and with
+// switch FI50 the first item's description goes into the file registry.
+void SlotWritten(TDBDInfo& info) {
+  Global.WorkFileSaved = true;
+  if (const FieldDefNo fi50 = GetFieldDefNo("FI50"); IsFormulaActive(fi50.DoIt, "FI50"))
+    RecordFirstItemDescription(info.WorkFolder, fi50.FieldNo);
+  info.Modified = false;
+}
+
 }  // namespace
 
 bool WriteChangedSlot(int slot) {
@@ -67,10 +76,7 @@ AutoSaveResult SaveClick(int slot, bool readOnly, bool sumNeeded, const AutoSave
   // A write that failed keeps the slot changed: the work folder still holds
   // the only copy of the edits.
   if (!WriteChangedSlot(slot)) return AutoSaveResult::Failed;
-  Global.WorkFileSaved = true;
-  if (const FieldDefNo fi50 = GetFieldDefNo("FI50"); IsFormulaActive(fi50.DoIt, "FI50"))
-    RecordFirstItemDescription(info.WorkFolder, fi50.FieldNo);
-  info.Modified = false;
+  SlotWritten(info);
   if (fromControl) {
     std::string name = info.Name;
     ShowMessageBox(LocalizeWording(name + " 已正確存檔。"_b5), mtInformation, mbOK);
@@ -90,6 +96,43 @@ AutoSaveResult SaveBeforeTool(int slot, bool readOnly, const AutoSaveSteps& step
   }
   info.Modified = false;
   return AutoSaveResult::Saved;
+}
+
+bool CloseBodyEdit(int slot, bool readOnly, bool sumNeeded, const AutoSaveSteps& steps) {
+  RunStep(steps.PostRow);
+  TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
+  if (!info.Modified || readOnly) {
+    info.Modified = false;
+    return true;
+  }
+  RunStep(steps.TidyBodies);
+  if (sumNeeded && steps.ConfirmSum && steps.ConfirmSum()) RunStep(steps.RunSum);
+  if (!WriteChangedSlot(slot)) return false;
+  SlotWritten(info);
+  return true;
+}
+
+bool SaveAllChangedSlots(int currentSlot, bool sumNeeded, const AutoSaveSteps& steps) {
+  RunStep(steps.PostRow);
+  const bool sum = sumNeeded && steps.ConfirmSum && steps.ConfirmSum();
+  bool written = true;
+  for (int slot = 0; slot < static_cast<int>(Global.WorkFileSlots.size()); ++slot) {
+    TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
+    if (!info.Modified) continue;
+    if (info.ReadOnlySetting) {
+      info.Modified = false;
+      continue;
+    }
+    if (slot == currentSlot) {
+      RunStep(steps.TidyBodies);
+      if (sum) RunStep(steps.RunSum);
+    }
+    if (WriteChangedSlot(slot))
+      SlotWritten(info);
+    else
+      written = false;
+  }
+  return written;
 }
 
 std::vector<int> AbandonChangedSlots(bool asked) {
@@ -114,9 +157,11 @@ std::vector<int> AbandonChangedSlots(bool asked) {
   for (const int slot : taken) {
     TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
     info.Modified = false;
-    ClearWorkFolder(info.WorkFolder);
-    if (MakeWorkTables(info.WorkFolder, false, false))
-      ReadDBDToFolder(info.Folder + info.Name + ".DBD", info.WorkFolder, false, false);
+    // The folder the editor works in: the open work folder for slot 0.
+    const std::string folder = SlotWorkDatabase(slot);
+    ClearWorkFolder(folder);
+    if (MakeWorkTables(folder, false, false))
+      ReadDBDToFolder(info.Folder + info.Name + ".DBD", folder, false, false);
   }
   CreateDataFileUserLock();
   return taken;

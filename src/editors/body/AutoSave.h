@@ -43,6 +43,20 @@ AutoSaveResult SaveClick(int slot, bool readOnly, bool sumNeeded, const AutoSave
 // only on Saved.
 AutoSaveResult SaveBeforeTool(int slot, bool readOnly, const AutoSaveSteps& steps);
 
+// Saves the slot as the editor does before it leaves the items for the
+// header editor, the file manager or the print: nothing for a read-only
+// file or an unchanged slot, else the bodies tidied, the sum run when
+// needed and agreed, and the file written. Only a written file clears the
+// changed flag; a failed write is reported and false comes back with the
+// edits kept in the work folder.
+bool CloseBodyEdit(int slot, bool readOnly, bool sumNeeded, const AutoSaveSteps& steps);
+
+// Saves every changed slot as the editor closes: the sum is agreed once
+// and runs on the body shown (that of currentSlot). A read-only slot is
+// not written and no longer counts as changed; a slot whose write failed
+// stays changed, and false comes back.
+bool SaveAllChangedSlots(int currentSlot, bool sumNeeded, const AutoSaveSteps& steps);
+
 // Throws the changes of changed slots away: each is asked about ("Yes"
 // takes it, Cancel ends without reloading any); asked is false after a No
 // at the save prompt, and then a single changed slot is taken without a

@@ -6,6 +6,7 @@
 #include "editors/body/BodyEditor.h"
 #include "platform/db/DataSet.h"
 #include "platform/text/Big5.h"
+#include "platform/text/Trim.h"
 
 namespace vyr {
 
@@ -144,6 +145,17 @@ std::uint32_t BodyCellColour(const BodyEditor& editor, const BodyCellColours& co
   else if (rowHasData)
     colour = colours.ItemData;
   return plainState ? colour : ShadeColor(colour, 30);
+}
+
+std::uint32_t BodyRowCellColour(BodyEditor& editor, const BodyCellColours& colours, int row,
+                                const std::string& field, bool plainState) {
+  DataSet& body = editor.DataTable();
+  const auto filled = [&body, row](int index) { return !Trim(body.FieldTextAt(row - 1, index)).empty(); };
+  const Field* mark = body.FindField(editor.RowMarkField());
+  const bool marked = mark != nullptr && filled(mark->Index());
+  bool data = marked;
+  for (int i = 0; i < body.FieldCount() && !data; ++i) data = filled(i);
+  return BodyCellColour(editor, colours, row, field, marked, data, plainState);
 }
 
 void AlignCurrentRow(BodyEditor& editor) {

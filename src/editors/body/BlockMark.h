@@ -53,6 +53,10 @@ struct BodyCellColours {
 // drawn selected, focused or fixed is darkened by 30.
 std::uint32_t BodyCellColour(const BodyEditor& editor, const BodyCellColours& colours, int row,
                              const std::string& field, bool rowMarked, bool rowHasData, bool plainState);
+// The same for the cell of the body's row (1-based) as stored: marked when
+// its row-mark field holds a value, with data when any field does.
+std::uint32_t BodyRowCellColour(BodyEditor& editor, const BodyCellColours& colours, int row,
+                                const std::string& field, bool plainState);
 
 // Fills every empty field of the current row with the next non-empty value
 // of that field below it within the item; nothing on a read-only file. The

@@ -35,6 +35,8 @@ int ShowAdvancedTransferDialog(AdvancedTransferDialog& d) {
   return ShowInstalled(InstalledBodyToolHooks().AdvancedTransfer, d);
 }
 int ShowFontDialog(FontDialog& d) { return ShowInstalled(InstalledBodyToolHooks().ChooseFont, d); }
+int ShowBlankRowDialog(BlankRowDialog& d) { return ShowInstalled(InstalledBodyToolHooks().BlankRows, d); }
+int ShowItemCopyDialog(ItemCopyDialog& d) { return ShowInstalled(InstalledBodyToolHooks().ItemCopies, d); }
 void ShowMemoViewer(const MemoViewer& memo) {
   if (InstalledBodyToolHooks().ShowMemo) InstalledBodyToolHooks().ShowMemo(memo);
 }

@@ -3,11 +3,13 @@
 // forms install them; without one a dialog answers Cancel and changes nothing.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "common/HookSet.h"
+#include "editors/body/ItemCopies.h"
 
 namespace vyr {
 
@@ -85,6 +87,18 @@ struct MemoViewer {
   int Width = 440, Height = 540;
 };
 
+// The blank-row dialog: the choice taken (0 none) and the count of each
+// of the first three choices (-1 when not a number).
+struct BlankRowDialog {
+  int Choice = 0;
+  std::array<int, 3> Counts{1, 1, 1};
+};
+// The copy-by-number dialog: up to 12 lines of item ranges and copies.
+struct ItemCopyDialog {
+  std::vector<ItemCopyLine> Lines;
+  bool SkipBlankRows = false;
+};
+
 class BodyEditor;
 
 struct BodyToolHooks {
@@ -96,6 +110,8 @@ struct BodyToolHooks {
   std::function<int(AdvancedTransferDialog&)> AdvancedTransfer;
   std::function<int(FontDialog&)> ChooseFont;
   std::function<void(const MemoViewer&)> ShowMemo;
+  std::function<int(BlankRowDialog&)> BlankRows;
+  std::function<int(ItemCopyDialog&)> ItemCopies;
   // Commands of other tools on the editor's rows, installed with them;
   // without one the command does nothing. The reference lookup of a field's
   // value into the row (true when found), the write-back of the current row
@@ -106,9 +122,10 @@ struct BodyToolHooks {
   std::function<void(BodyEditor&, bool allRows)> WriteBackToRefDB;
   std::function<bool(BodyEditor&)> TransferInvoicePacking;
   std::function<void(int fm46, int formNo, std::vector<std::string>& problems)> CheckRequiredFields;
-  // The editor's abort-and-exit command: the edits since the file was last
-  // saved are dropped. Not installed: they stay in the work folder unsaved.
-  std::function<void()> AbortEdits;
+  // The header/footer editor opened from the items over the saved work
+  // file; its exit code comes back (1: the items close too). Not
+  // installed: nothing opens and 0 comes back.
+  std::function<int()> OpenEntryEditor;
   // The customs data check (or, with F5_DoToEDI, the EDI sender) of the
   // saved data file, for the body type shown. Not installed: nothing opens.
   std::function<void(const std::string& bodyType)> OpenLogicalCheck;
@@ -127,5 +144,7 @@ int ShowVehicleNumbersDialog(VehicleNumbersDialog& dialog);
 int ShowAdvancedTransferDialog(AdvancedTransferDialog& dialog);
 int ShowFontDialog(FontDialog& dialog);
 void ShowMemoViewer(const MemoViewer& memo);
+int ShowBlankRowDialog(BlankRowDialog& dialog);
+int ShowItemCopyDialog(ItemCopyDialog& dialog);
 
 }  // namespace vyr

@@ -1,6 +1,8 @@
 // Opening, switching and closing the line-item editor's tables.
 #include "editors/body/EditorTables.h"
 
+#include <algorithm>
+
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/EntryParameters.h"
 
@@ -10,6 +12,7 @@
 #include "common/MasterFormCodes.h"
 #include "common/TableRepair.h"
 #include "common/Wording.h"
+#include "editors/body/BlockMark.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/formula/FieldFormat.h"
 #include "platform/db/Database.h"
@@ -242,6 +245,32 @@ void EditorTables::SaveEditorPosition() {
   if (slot == nullptr || form_.FormNo == 0) return;
   slot->FormNo = form_.FormNo;
   slot->BodyRow = body_ && body_->Active() ? body_->RecNo() : -1;
+  if (!editor_) return;
+  slot->GridValues = {editor_->BlockStart, editor_->BlockEnd};
+  slot->SavedValue = editor_->BlockMode;
+  const std::size_t count = std::min<std::size_t>(editor_->BlockFields.size(), slot->SavedTexts.size());
+  slot->TextCount = static_cast<std::int32_t>(count);
+  std::copy_n(editor_->BlockFields.begin(), count, slot->SavedTexts.begin());
+  slot->SelectedField = editor_->CurFieldName;
+}
+
+std::string EditorTables::RestoreEditorPosition() {
+  const TDBDInfo* slot = CurrentEditorSlot();
+  if (slot == nullptr || !editor_ || !body_ || !body_->Active() || slot->FormNo != form_.FormNo) return {};
+  if (slot->BodyRow >= 1 && slot->BodyRow <= body_->RecordCount()) body_->SetRecNo(slot->BodyRow);
+  const auto [start, end] = std::pair{slot->GridValues[0], slot->GridValues[1]};
+  const auto count = static_cast<std::size_t>(
+      std::clamp<std::int32_t>(slot->TextCount, 0, static_cast<std::int32_t>(slot->SavedTexts.size())));
+  const bool fieldBlock = slot->SavedValue == 1;
+  if (start >= 1 && start <= end && (!fieldBlock || count > 0)) {
+    editor_->BlockStart = start;
+    editor_->BlockEnd = end;
+    editor_->BlockMode = fieldBlock ? 1 : 0;
+    editor_->BlockFields.assign(slot->SavedTexts.begin(),
+                                slot->SavedTexts.begin() + static_cast<std::ptrdiff_t>(count));
+    ClipBlockToRows(*editor_, body_->RecordCount());
+  }
+  return slot->SelectedField;
 }
 
 int EditorTables::SavedFormNo() const {

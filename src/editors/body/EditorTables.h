@@ -89,9 +89,14 @@ class EditorTables {
   // The switch pairs read when the tables opened.
   const EditorSwitches& Switches() const { return switches_; }
 
-  // The form and row of the current work file the editor last showed, kept
-  // in its slot so that the next opening starts there.
+  // The form, row, marked block and selected field of the current work
+  // file the editor last showed, kept in its slot so that the next opening
+  // starts there.
   void SaveEditorPosition();
+  // Back to the slot's row and block when the form shown is the slot's
+  // form; a block the body no longer holds is cut to its rows. Returns the
+  // slot's selected field (empty: none or another form).
+  std::string RestoreEditorPosition();
   int SavedFormNo() const;
   int SavedRow() const;
 

@@ -12,6 +12,7 @@
 #include "common/TableWording.h"
 #include "common/TariffNotes.h"
 #include "common/Wording.h"
+#include "common/XNoMapFields.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/RefLookup.h"
 #include "editors/formula/BodyFormula.h"
@@ -53,6 +54,14 @@ bool UsesPerCartonOperation(const std::string& formula) {
 
 bool IsLookupMode(const std::string& mode, bool changed) {
   return changed ? (mode == "X" || mode == "A" || mode == "x" || mode == "a") : (mode == "A" || mode == "a");
+}
+
+// The two fields the trade-facilitation map gives for the elements
+// X101280 and X101285 belong on a heading row.
+bool TakesHeadingRowText(const std::string& field) {
+  for (const char* key : {"X101280", "X101285"})
+    if (Big5SameText(XNoMapKeyToFieldName(key), field)) return true;
+  return false;
 }
 
 }  // namespace
@@ -213,7 +222,8 @@ void CellProcessor::ProcessFieldExit(const std::string& fieldIn, bool forced, bo
   const std::string& type = editor_.CurBodyType();
   if (changed && (type == "I" || type == "X" || type == "T") &&
       Big5UpperCase(Trim(editor_.GetFieldText(editor_.RowMarkField()))) == "B" &&
-      !Trim(editor_.GetFieldText(field)).empty() && TextToIntDef(field.substr(1), 0) > 4)
+      !Trim(editor_.GetFieldText(field)).empty() && TextToIntDef(field.substr(1), 0) > 4 &&
+      !TakesHeadingRowText(field))
     ShowMessageBox(LocalizeWording("大品名的資料列不應該有其他資料 !"_b5), mtWarning, mbOK);
 }
 

@@ -159,5 +159,70 @@ TEST_F(AutoSaveTest, AbandoningAsksPerChangedSlot) {
   EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
 }
 
+// Leaving for the header editor saves the slot: nothing for an unchanged
+// or read-only file, the edits kept when the write fails.
+TEST_F(AutoSaveTest, LeavingTheItemsSavesTheSlotOnlyWhenChanged) {
+  struct Case {
+    const char* name;
+    bool modified, readOnly, writes;
+    bool result, modifiedAfter;
+    int written;
+  } cases[] = {
+      {"unchanged", false, false, true, true, false, 0},
+      {"read-only", true, true, true, true, false, 0},
+      {"failed write", true, false, false, false, true, 1},
+      {"written", true, false, true, true, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writes = 0;
+    Global.WorkFileSaved = false;
+    Global.WorkFileSlots[0].Modified = c.modified;
+    Written(c.writes);
+    if (!c.writes) ui->Answer(mrOk);
+    EXPECT_EQ(CloseBodyEdit(0, c.readOnly, false, steps), c.result);
+    EXPECT_EQ(Global.WorkFileSlots[0].Modified, c.modifiedAfter);
+    EXPECT_EQ(writes, c.written);
+    EXPECT_EQ(Global.WorkFileSaved, c.written == 1 && c.result);
+  }
+}
+
+// Closing saves every changed slot: the sum is agreed once and runs for
+// the slot shown; a read-only slot is not written but counts as changed no
+// longer; a failed write keeps only its own slot changed.
+TEST_F(AutoSaveTest, ClosingSavesEveryChangedSlot) {
+  for (const int slot : {0, 2, 4}) {
+    auto& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
+    info.Modified = true;
+    info.ReadOnlySetting = slot == 4;
+    info.Folder = Folder();
+    info.Name = "F" + std::to_string(slot);
+    info.WorkFolder = Folder() + "w" + std::to_string(slot) + "/";
+  }
+  int asked = 0;
+  steps.ConfirmSum = [&asked] { return ++asked > 0; };
+  std::vector<std::string> paths;
+  bool failSlot2 = true;
+  hooks.Install(&DataFileHooks::WriteDBDFile,
+                [&](const std::string&, const std::string& path, bool, bool, bool, bool, bool, bool) {
+                  paths.push_back(path);
+                  return !(failSlot2 && path.find("F2.DBD") != std::string::npos);
+                });
+  ui->Answer(mrOk);  // the failure of slot 2
+  EXPECT_FALSE(SaveAllChangedSlots(2, true, steps));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(sums, 1);
+  EXPECT_EQ(paths.size(), 2u);
+  EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
+  EXPECT_TRUE(Global.WorkFileSlots[2].Modified);
+  EXPECT_FALSE(Global.WorkFileSlots[4].Modified);
+
+  failSlot2 = false;
+  EXPECT_TRUE(SaveAllChangedSlots(0, true, steps));
+  EXPECT_EQ(sums, 1) << "the slot shown was saved already";
+  EXPECT_FALSE(Global.WorkFileSlots[2].Modified);
+  EXPECT_EQ(paths.size(), 3u);
+}
+
 }  // namespace
 }  // namespace vyr

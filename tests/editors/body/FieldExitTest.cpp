@@ -7,6 +7,7 @@
 #include "common/Global.h"
 #include "common/WorkTables.h"
 #include "editors/BodyFixture.h"
+#include "platform/db/Catalogue.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -56,6 +57,25 @@ TEST_F(FieldExitTest, HeadingRowWarningAndMethod51) {
   EXPECT_EQ(ui->Texts().front(), "大品名的資料列不應該有其他資料 !");
   TypeAndLeave(2, 6, "51");
   EXPECT_EQ(Cell(2, 7) + "|" + Cell(2, 8), "0|0");
+
+  // The field the trade-facilitation map gives for element X101280 takes
+  // text on a heading row.
+  Global.DatabasePath = Folder() + "db/";
+  std::filesystem::create_directories(ToFsPath(Global.DatabasePath));
+  DatabaseParams params;
+  params.Folder = Global.DatabasePath;
+  RegisterDatabase("VYR", params);
+  FindDatabase("")->CreateTable(*TableCatalogue().Find("XNoMap2"));
+  Table map("XNoMap2");
+  map.Open();
+  map.Append();
+  map.FieldByName("Mode").SetAsString("X101");
+  map.FieldByName("VYRNo").SetAsInteger(280);
+  map.FieldByName("FNo").SetAsString("X9");
+  map.Post();
+  TypeAndLeave(1, 9, "TEXT");
+  TypeAndLeave(1, 8, "TEXT");
+  EXPECT_EQ(ui->Texts().size(), 2u) << "field 8 warned, field 9 not";
 }
 
 // Leaving a cell runs its formula only when its value changed (mode X) or

@@ -3,18 +3,24 @@
 #include <QApplication>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFont>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -25,15 +31,19 @@
 #include "common/FormulaSwitches.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/NumberTexts.h"
 #include "common/SearchResults.h"
 #include "common/SettingsFiles.h"
 #include "common/TariffNotes.h"
 #include "common/TextFiles.h"
 #include "common/Wording.h"
 #include "common/ui/MKGrid.h"
+#include "common/ui/MKGridEditor.h"
 #include "common/ui/PrepareForm.h"
 #include "common/ui/SearchFrm.h"
+#include "common/ui/SingletonForms.h"
 #include "edi/flat/ui/LogicalCheckFrm.h"
+#include "editors/body/AfterSumFills.h"
 #include "editors/body/AutoSave.h"
 #include "editors/body/BlockMark.h"
 #include "editors/body/BlockRewrap.h"
@@ -41,6 +51,8 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/RefLookup.h"
 #include "editors/body/RowCommands.h"
+#include "editors/body/ui/ItemCopyFrms.h"
+#include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/FieldFormat.h"
 #include "editors/formula/sum/SumTotalPass.h"
@@ -53,6 +65,7 @@
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "print/dialogs/ui/ShowMemoFrm.h"
+#include "refdata/ui/CharMapFrm.h"
 #include "shell/about/ui/ProductPictures.h"
 #include "shell/datafile/DataFileLoading.h"
 #include "shell/workfiles/WorkFileHooks.h"
@@ -122,6 +135,10 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   dataMKGrid_->GridModel()->ShownText = [this](int row, const std::string& fieldName, std::string& text) {
     return TotalRowText(row, fieldName, text);
   };
+  cellColours_ = BodyCellColours::FromSettings();
+  dataMKGrid_->GridModel()->CellBackground = [this](int row, int column, QColor& colour) {
+    return CellColour(row, column, colour);
+  };
   body->addWidget(dataMKGrid_, 1);
 
   auto* messagePanel = EditorControl(new QFrame(this), "MessagePanel");
@@ -152,6 +169,9 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   // narrower and their captions shorter; a button is 6 pixels narrower than
   // its panel.
   const bool fileManagerButton = Global.Settings.On("DataEditFileMgr");
+  editEntrySBtn_ = EditorControl(new QPushButton(EditorWording("表頭尾"), messagePanel), "EditEntrySBtn");
+  editEntrySBtn_->setFixedWidth((fileManagerButton ? 57 : 76) - 6);
+  bottom->addWidget(editEntrySBtn_);
   exitSBtn_ = EditorControl(
       new QPushButton(EditorWording(fileManagerButton ? "主選單" : "回主選單"), messagePanel), "ExitSBtn");
   exitSBtn_->setFixedWidth((fileManagerButton ? 57 : 76) - 6);
@@ -182,6 +202,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
                       current.isValid() ? current.column() : -1);
           });
   connect(exitSBtn_, &QPushButton::clicked, this, [this] { ExitSBtnClick(); });
+  connect(editEntrySBtn_, &QPushButton::clicked, this, [this] { EditEntrySBtnClick(); });
   PrepareForm(this);
   ApplyEditorColours(messagePanel);
 }
@@ -196,6 +217,7 @@ void TEditBodyFrm::ApplyEditorColours(QWidget* messagePanel) {
   SetEditorColour(classCBox_, QPalette::Base, Global.BodyFormGridColor);
   SetEditorColour(messagePanel, QPalette::Window, Global.BodyBaseColor);
   SetEditorColour(exitSBtn_, QPalette::Button, Global.BodyButtonColor);
+  SetEditorColour(editEntrySBtn_, QPalette::Button, Global.BodyButtonColor);
 }
 
 TEditBodyFrm::~TEditBodyFrm() {
@@ -214,7 +236,25 @@ bool TEditBodyFrm::LoadLayoutTables() {
   ReadOnlyData = ShowFileStateInCaption(caption, "編輯表身資料"_b5);
   setWindowTitle(QtFromBig5(caption));
   FillClassList();
+  RestorePlace();
   return true;
+}
+
+void TEditBodyFrm::RestorePlace() {
+  std::string field;
+  try {
+    field = tables_.RestoreEditorPosition();
+  } catch (const DbError&) {
+    // A place that cannot be restored leaves the editor where it opened.
+  }
+  const auto& columns = dataMKGrid_->Columns();
+  dataMKGrid_->DataChanged();
+  for (std::size_t i = 0; i < columns.size() && !field.empty(); ++i)
+    if (columns[i].Visible && columns[i].FieldName == field) {
+      dataMKGrid_->SetSelectedIndex(static_cast<int>(i));
+      break;
+    }
+  RowEntered();
 }
 
 void TEditBodyFrm::FillClassList() {
@@ -375,7 +415,9 @@ void TEditBodyFrm::AddCommandActions() {
   add("SelBlockMark", "設定方型區段", [this, row, columns](BodyEditor& e) {
     if (!e.CurFieldName.empty())
       SetBlockMark(e, row(e), e.CurFieldName,
-                   dataMKGrid_->hasFocus() ? columns() : std::vector<BlockGridColumn>{});
+                   dataMKGrid_->hasFocus() || dataMKGrid_->isAncestorOf(QApplication::focusWidget())
+                       ? columns()
+                       : std::vector<BlockGridColumn>{});
   });
   add("SMEnlargeLineMark", "放大區段", [row, rows](BodyEditor& e) { GrowBlock(e, row(e), rows(e)); });
   add("SMReduceLineMark", "縮小區段", [row](BodyEditor& e) { ShrinkBlock(e, row(e)); });
@@ -383,16 +425,48 @@ void TEditBodyFrm::AddCommandActions() {
   add("SMMoveLineMarkDown", "區段向下移", [rows](BodyEditor& e) { MoveBlockDown(e, rows(e)); });
   add("SMCancelMark", "消除區段設定", [](BodyEditor& e) { ClearBlockMark(e); });
   add("AlignData", "對齊明細資料", [](BodyEditor& e) { AlignCurrentRow(e); });
+  add("SelectPhrase", "選取特殊符號及辭彙", [this](BodyEditor&) { SelectPhraseClick(); });
+  add("SpaceB1MenuItem", "插入及刪除空白行", [](BodyEditor& e) {
+    BlankRowDialog dialog;
+    if (e.ReadOnlyData || ShowBlankRowDialog(dialog) != kDialogOK || dialog.Choice < 1 || dialog.Choice > 4) {
+      if (!e.DataTable().IsEmpty()) e.DataTable().First();
+      return;
+    }
+    const int count = dialog.Choice <= 3 ? dialog.Counts[static_cast<std::size_t>(dialog.Choice - 1)] : 0;
+    ApplyBlankRowChoice(e, static_cast<BlankRowChoice>(dialog.Choice), count);
+  });
+  add("CopyByNoMenuItem", "以項次號碼拷貝", [](BodyEditor& e) {
+    ItemCopyDialog dialog;
+    if (!e.ReadOnlyData && ShowItemCopyDialog(dialog) == kDialogOK)
+      CopyItemLines(e, dialog.Lines, dialog.SkipBlankRows);
+  });
+  // The keys of the row, block and tool commands, in the grid and in its
+  // cell editor ("; " between a command's keys).
+  const std::pair<const char*, const char*> commandKeys[] = {
+      {"SMSetLineMark", "Alt+L"},
+      {"SelBlockMark", "Alt+B"},
+      {"SMEnlargeLineMark", "Shift+Down"},
+      {"SMReduceLineMark", "Shift+Up"},
+      {"SMMoveLineMarkUp", "Alt+Up"},
+      {"SMMoveLineMarkDown", "Alt+Down"},
+      {"SMCancelMark", "Alt+U"},
+      {"AlignData", "Ctrl+L"},
+      {"DoLogicalCheck", "F5"},
+      {"SelectPhrase", "Alt+M"},
+      {"InsertRowMenuItem", "Ctrl+N"},
+      {"DeleteRowMenuItem", "Ctrl+Y"},
+      {"InsertFieldMenuItem", "Ctrl+2; Ctrl+@"},
+      {"DeleteFieldMenuItem", "Ctrl+6; Ctrl+^"},
+  };
+  for (const auto& [name, keys] : commandKeys) {
+    auto* action = findChild<QAction*>(name);
+    action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(keys)));
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  }
   add("BlockWrapMemuItem", "方型區段資料重排", [this](BodyEditor& e) {
     if (!e.ReadOnlyData && dataMKGrid_->InWordWrap(e.CurFieldName)) RewrapMarkedBlock(e, e.CurFieldName);
   });
-  add("DoSumTotal", "加總", [this](BodyEditor& e) {
-    SumTotals sums(e);
-    sums.TaxFreeRows = ReferenceLists.TaxFreeRows;
-    BodyFormula formula(e);
-    DoSumTotal(sums, formula);
-    tables_.SumNeeded = false;
-  });
+  add("DoSumTotal", "加總", [this](BodyEditor& e) { RunSumTotal(e); });
   add("DoSubTotal", "區塊加總", [](BodyEditor& e) { SumTotals(e).SubTotalBlock(); });
   add("CheckMustFieldMenuItem", "檢查必要欄位", [this](BodyEditor&) {
     std::vector<std::string> problems;
@@ -430,6 +504,20 @@ bool TEditBodyFrm::TotalRowText(int row, const std::string& fieldName, std::stri
   if (field == nullptr || mark == nullptr) return false;
   text = TotalRowDisplayText(body->FieldTextAt(row, field->Index()), body->FieldTextAt(row, mark->Index()),
                              field->Size(), true);
+  return true;
+}
+
+bool TEditBodyFrm::CellColour(int row, int column, QColor& colour) {
+  BodyEditor* editor = tables_.Editor();
+  const auto& columns = dataMKGrid_->Columns();
+  if (editor == nullptr || tables_.Body() == nullptr || column < 0 ||
+      column >= static_cast<int>(columns.size()))
+    return false;
+  const QModelIndex current = dataMKGrid_->currentIndex();
+  const bool plain =
+      column >= dataMKGrid_->FixedCol() && !(current.row() == row && current.column() == column);
+  colour = PlatformColour(static_cast<std::int32_t>(BodyRowCellColour(
+      *editor, cellColours_, row + 1, columns[static_cast<std::size_t>(column)].FieldName, plain)));
   return true;
 }
 
@@ -598,10 +686,25 @@ void TEditBodyFrm::PostData() {
 bool TEditBodyFrm::AskToKeepEdits() {
   SaveAnswer = AskSaveChanges(EditedFileChanged());
   if (SaveAnswer == mrCancel) return false;
-  if (SaveAnswer == mrNo) {
-    if (const auto& abort = InstalledBodyToolHooks().AbortEdits) abort();
-  }
+  if (SaveAnswer == mrNo) AbandonEdits();
   return true;
+}
+
+void TEditBodyFrm::AbandonEdits() {
+  CloseEditorTables();
+  AbandonChangedSlots(false);
+}
+
+void TEditBodyFrm::RunSumTotal(BodyEditor& editor) {
+  SumTotals sums(editor);
+  sums.TaxFreeRows = ReferenceLists.TaxFreeRows;
+  BodyFormula formula(editor);
+  ReadSmallPromotionFeeOption(editor);
+  DoSumTotal(sums, formula);
+  tables_.SumNeeded = false;
+  if (editor.ReadOnlyData) return;
+  if (editor.Switches.Active("FI26")) SetCustomsSectionEntry(editor);
+  if (editor.Switches.Active("FI28")) FillVerticalLine(editor);
 }
 
 AutoSaveSteps TEditBodyFrm::SaveSteps() {
@@ -609,6 +712,7 @@ AutoSaveSteps TEditBodyFrm::SaveSteps() {
   steps.PostRow = [this] { PostData(); };
   steps.RememberPosition = [this] { tables_.SaveEditorPosition(); };
   steps.ConfirmSum = [this] { return ConfirmSumTotal(true, tables_.Switches().Parameter("FI43")); };
+  steps.RunSum = [this] { RunRowCommand([this](BodyEditor& e) { RunSumTotal(e); }); };
   return steps;
 }
 
@@ -617,7 +721,7 @@ void TEditBodyFrm::SaveClick(bool fromControl) {
       vyr::SaveClick(Global.CurrentSlot, ReadOnlyData, tables_.SumNeeded, SaveSteps(), fromControl);
   if (result == AutoSaveResult::Declined) {
     SaveAnswer = mrNo;
-    if (const auto& abort = InstalledBodyToolHooks().AbortEdits) abort();
+    AbandonEdits();
     ReturnToMainMenu = true;
     Closing = true;
     close();
@@ -640,10 +744,63 @@ void TEditBodyFrm::DoLogicalCheckClick(const std::string& bodyType) {
 void TEditBodyFrm::ExitSBtnClick() {
   PostData();
   if (!AskToKeepEdits()) return;
-  if (SaveAnswer != mrNo) tables_.SaveEditorPosition();
+  if (SaveAnswer != mrNo) {
+    tables_.SaveEditorPosition();
+    if (!SaveAllChangedSlots(Global.CurrentSlot, tables_.SumNeeded, SaveSteps())) {
+      ShowStatusLine();
+      return;
+    }
+  }
   ReturnToMainMenu = true;
   Closing = true;
   close();
+}
+
+void TEditBodyFrm::SelectPhraseClick() {
+  if (FindOpenForm<TCharMapFrm>()) {
+    CloseFormOfClass<TCharMapFrm>();
+    return;
+  }
+  TCharMapFrm* picker = nullptr;
+  ShowSingletonForm(picker, this);
+  connect(picker, &TCharMapFrm::TextPicked, this, [this](const QString& text) { InsertPickedText(text); });
+}
+
+void TEditBodyFrm::InsertPickedText(const QString& text) {
+  if (ReadOnlyData || text.isEmpty() || tables_.Body() == nullptr) return;
+  tables_.TableChanged();
+  // Straight into the cell, as if typed: the user's clipboard is left alone.
+  TMKGridEditor* cell = dataMKGrid_->InplaceEditor();
+  if (cell == nullptr) {
+    dataMKGrid_->edit(dataMKGrid_->currentIndex());
+    cell = dataMKGrid_->InplaceEditor();
+  }
+  if (cell != nullptr) dataMKGrid_->TypeText(text, cell);
+  ShowStatusLine();
+}
+
+void TEditBodyFrm::EditEntrySBtnClick() {
+  PostData();
+  if (!AskToKeepEdits()) return;
+  if (SaveAnswer != mrNo &&
+      !CloseBodyEdit(Global.CurrentSlot, ReadOnlyData, tables_.SumNeeded, SaveSteps())) {
+    ShowStatusLine();
+    return;
+  }
+  ReturnToMainMenu = SaveAnswer == mrNo || !OpenedFromEntryEditor;
+  if (SaveAnswer == mrNo || OpenedFromEntryEditor) {
+    Closing = true;
+    close();
+    return;
+  }
+  CloseEditorTables();
+  const auto& entryEditor = InstalledBodyToolHooks().OpenEntryEditor;
+  const int exitCode = entryEditor ? entryEditor() : 0;
+  // The header editor may have changed the form or the file's state.
+  if (!LoadLayoutTables() || exitCode == 1) {
+    Closing = true;
+    close();
+  }
 }
 
 void TEditBodyFrm::showEvent(QShowEvent* event) {
@@ -681,15 +838,24 @@ void TEditBodyFrm::JumpToPlace() {
 
 void TEditBodyFrm::closeEvent(QCloseEvent* event) {
   PostData();
-  if (!Closing && !AskToKeepEdits()) {
-    event->ignore();
-    return;
+  if (!Closing) {
+    if (!AskToKeepEdits()) {
+      event->ignore();
+      return;
+    }
+    tables_.SaveEditorPosition();
+    if (SaveAnswer != mrNo && !SaveAllChangedSlots(Global.CurrentSlot, tables_.SumNeeded, SaveSteps())) {
+      event->ignore();
+      return;
+    }
   }
   CloseEditorTables();
   QDialog::closeEvent(event);
 }
 
 void TEditBodyFrm::CloseEditorTables() {
+  CloseFormOfClass<TCharMapFrm>();
+  if (!tables_.IsOpen()) return;
   tables_.SaveEditorPosition();
   dataMKGrid_->SetDataSet(nullptr);
   tables_.Close();
@@ -706,6 +872,14 @@ void RunEditBodyForm(int jumpKind, int jumpRow, int jumpField) {
 
 void InstallEditBodyForms() {
   InstallBodyLookupHooks();
+  InstallItemCopyForms();
+  InstallHook(&BodyToolHooks::OpenEntryEditor, [] {
+    TEditEntryFrm entry(QApplication::activeWindow());
+    entry.CalledFromBodyEditor = true;
+    if (!entry.LoadEditorData()) return 0;
+    entry.exec();
+    return entry.ExitCode();
+  });
   InstallHook(&BodyToolHooks::OpenLogicalCheck, [](const std::string&) {
     TLogicalCheckFrm check(QApplication::activeWindow());
     check.exec();
@@ -751,6 +925,115 @@ void InstallEditBodyForms() {
     viewer.SetLines(memo.Lines);
     viewer.exec();
   });
+}
+
+// The blank-row and copy-by-number dialogs.
+namespace {
+
+// A count typed into an edit; -1 when it is not a number.
+int TypedCount(const QLineEdit* edit) { return TextToIntDef(Big5FromQt(edit->text().trimmed()), -1); }
+
+QDialogButtonBox* OkCancelButtons(QDialog* dialog) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName("OKBtn");
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName("CancelBtn");
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  return buttons;
+}
+
+}  // namespace
+
+TSpaceRowFrm::TSpaceRowFrm(QWidget* parent) : QDialog(parent) {
+  setObjectName("SpaceRowFrm");
+  setWindowTitle(EditorWording("插入及刪除空白行"));
+  auto* grid = new QGridLayout;
+  const char* names[] = {"DoWithBRBtn", "DoWithoutBRBtn", "DelRowsRBtn", "DelAllRowsRBtn"};
+  const char* captions[] = {"每一項次前插入 B 行", "每一項次間插入空白行", "刪除項次前的空白行",
+                            "刪除全部空白行"};
+  const char* edits[] = {"Do1Edit", "Do2Edit", "Do3Edit"};
+  for (int i = 0; i < 4; ++i) {
+    choices_[static_cast<std::size_t>(i)] = new QRadioButton(EditorWording(captions[i]), this);
+    choices_[static_cast<std::size_t>(i)]->setObjectName(names[i]);
+    grid->addWidget(choices_[static_cast<std::size_t>(i)], i, 0);
+    if (i == 3) continue;
+    auto* edit = new QLineEdit(QStringLiteral("1"), this);
+    edit->setObjectName(edits[i]);
+    edit->setMaxLength(3);
+    counts_[static_cast<std::size_t>(i)] = edit;
+    grid->addWidget(edit, i, 1);
+    grid->addWidget(new QLabel(EditorWording("行"), this), i, 2);
+  }
+  choices_[0]->setChecked(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addWidget(OkCancelButtons(this));
+  PrepareForm(this);
+}
+
+BlankRowDialog TSpaceRowFrm::Result() const {
+  BlankRowDialog result;
+  for (std::size_t i = 0; i < choices_.size(); ++i)
+    if (choices_[i]->isChecked()) result.Choice = static_cast<int>(i) + 1;
+  for (std::size_t i = 0; i < counts_.size(); ++i) result.Counts[i] = TypedCount(counts_[i]);
+  return result;
+}
+
+TCopyDataByNoFrm::TCopyDataByNoFrm(QWidget* parent) : QDialog(parent) {
+  setObjectName("CopyDataByNoFrm");
+  setWindowTitle(EditorWording("以項次號碼拷貝"));
+  auto* grid = new QGridLayout;
+  const char* titles[] = {"起始項次", "終止項次", "拷貝份數"};
+  for (int column = 0; column < 3; ++column)
+    grid->addWidget(new QLabel(EditorWording(titles[column]), this), 0, column);
+  for (int line = 0; line < kLines; ++line) {
+    for (int column = 0; column < 3; ++column) {
+      auto* edit = new QLineEdit(this);
+      edit->setObjectName(QStringLiteral("Line%1Edit%2").arg(line + 1).arg(column + 1));
+      edit->setMaxLength(5);
+      lines_[static_cast<std::size_t>(line)][static_cast<std::size_t>(column)] = edit;
+      grid->addWidget(edit, line + 1, column);
+    }
+  }
+  excludeSpaceLine_ = new QCheckBox(EditorWording("不拷貝空白行"), this);
+  excludeSpaceLine_->setObjectName("ExcludeSpaceLineCBox");
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addWidget(excludeSpaceLine_);
+  layout->addWidget(OkCancelButtons(this));
+  PrepareForm(this);
+}
+
+ItemCopyDialog TCopyDataByNoFrm::Result() const {
+  ItemCopyDialog result;
+  for (const auto& line : lines_) {
+    ItemCopyLine copy;
+    copy.First = std::max(TypedCount(line[0]), 0);
+    copy.Last = std::max(TypedCount(line[1]), 0);
+    copy.Copies = TypedCount(line[2]) > 0 ? TypedCount(line[2]) : 1;
+    result.Lines.push_back(copy);
+  }
+  result.SkipBlankRows = excludeSpaceLine_->isChecked();
+  return result;
+}
+
+int RunSpaceRowForm(BlankRowDialog& dialog) {
+  TSpaceRowFrm form(QApplication::activeWindow());
+  if (form.exec() != QDialog::Accepted) return kDialogCancel;
+  dialog = form.Result();
+  return kDialogOK;
+}
+
+int RunCopyDataByNoForm(ItemCopyDialog& dialog) {
+  TCopyDataByNoFrm form(QApplication::activeWindow());
+  if (form.exec() != QDialog::Accepted) return kDialogCancel;
+  dialog = form.Result();
+  return kDialogOK;
+}
+
+void InstallItemCopyForms() {
+  InstallHook(&BodyToolHooks::BlankRows, RunSpaceRowForm);
+  InstallHook(&BodyToolHooks::ItemCopies, RunCopyDataByNoForm);
 }
 
 }  // namespace vyr

@@ -10,10 +10,12 @@
 #include <string>
 
 #include "editors/body/AutoSave.h"
+#include "editors/body/BlockMark.h"
 #include "editors/body/EditorStartup.h"
 #include "editors/body/EditorTables.h"
 
 class QAction;
+class QColor;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -98,8 +100,18 @@ class TEditBodyFrm : public QDialog {
   // Hides the column of the field (mode 0) or shows all (mode above 0),
   // telling the user why when the fixed item column forbids it.
   void HideFieldColumn(const std::string& field, int mode);
-  // The exit buttons: asks to save; Cancel keeps the editor open.
+  // The exit buttons: asks to save; Yes saves every changed work file and
+  // closes, No throws the edits away and closes, Cancel or a failed save
+  // keeps the editor open.
   void ExitSBtnClick();
+  // The symbol and phrase picker (Alt+M): opened beside the editor, closed
+  // when it is open; the text it sends is typed into the current cell.
+  void SelectPhraseClick();
+  void InsertPickedText(const QString& text);
+  // The header/footer editor (button "表頭尾"): asks to save and saves the
+  // work file first; opened from the header editor the items close back
+  // into it, otherwise it opens over the items, which show again after.
+  void EditEntrySBtnClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -126,6 +138,11 @@ class TEditBodyFrm : public QDialog {
   void ApplyEditorColours(QWidget* messagePanel);
   // The text a body cell shows: the total-row display of the fields that use it.
   bool TotalRowText(int row, const std::string& fieldName, std::string& text);
+  // The background of a body cell by block, row mark and data; the current
+  // cell and the fixed columns darker.
+  bool CellColour(int row, int column, QColor& colour);
+  // The row, block and selected column the slot kept for the form shown.
+  void RestorePlace();
   void AddCommandActions();
   void ReadClipboardAndLists();
   // Runs a command of the core editor with the row posted before and the
@@ -134,8 +151,14 @@ class TEditBodyFrm : public QDialog {
   void ApplyEditorFont();
   // Asks to save into SaveAnswer; No drops the edits. False on Cancel.
   bool AskToKeepEdits();
+  // Closes the tables and reads every changed work file that the user lets
+  // go (one without asking) again from its data file.
+  void AbandonEdits();
+  // The sum command on the body shown.
+  void RunSumTotal(BodyEditor& editor);
 
   EditorTables tables_;
+  BodyCellColours cellColours_;
   bool firstShow_ = true;
   bool filling_ = false;
   int lastRow_ = -1;
@@ -152,6 +175,7 @@ class TEditBodyFrm : public QDialog {
   int progressStep_ = 1;
   QProgressBar* progressBar_;
   QPushButton* exitSBtn_;
+  QPushButton* editEntrySBtn_;
 };
 
 // Installs the opening of the editor at a place the content search found,

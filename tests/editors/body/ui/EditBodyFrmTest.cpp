@@ -20,6 +20,7 @@
 
 #include <filesystem>
 
+#include "common/DataFileHooks.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/RoleFields.h"
@@ -552,9 +553,12 @@ TEST_F(EditBodyFrmTest, LoadingAnotherFileClosesTheEditorsDatasets) {
   for (const auto& slot : Global.SharedEditorDatasets) EXPECT_FALSE(slot);
 }
 
-// Cancel keeps the editor open; Yes closes it and keeps its place for the
-// next opening.
+// Cancel keeps the editor open; Yes saves, closes it and keeps its place
+// for the next opening.
 TEST_F(EditBodyFrmTest, TheExitButtonAsksAndRemembersThePlace) {
+  test::ScopedHooks hooks;
+  hooks.Install(&DataFileHooks::WriteDBDFile, [](const std::string&, const std::string&, bool, bool, bool,
+                                                 bool, bool, bool) { return true; });
   AddItems(3);
   Global.WorkFileSlots[0].Modified = true;
   TEditBodyFrm form;
@@ -570,6 +574,7 @@ TEST_F(EditBodyFrmTest, TheExitButtonAsksAndRemembersThePlace) {
   EXPECT_TRUE(form.ReturnToMainMenu);
   EXPECT_EQ(Global.WorkFileSlots[0].FormNo, itemForm);
   EXPECT_EQ(Global.WorkFileSlots[0].BodyRow, 2);
+  EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
 }
 
 TEST_F(EditBodyFrmTest, ButtonIOpensTheEditorForTheOpenDataFile) {

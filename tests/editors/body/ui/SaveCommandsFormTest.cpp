@@ -4,20 +4,25 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
+#include <QTest>
 
 #include <filesystem>
 
+#include "common/CurrentDataFile.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/RoleFields.h"
 #include "common/TableRepair.h"
 #include "editors/StarterWork.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "formats/datafile/WorkTables.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "formats/masterform/MasterFormReader.h"
 #include "formats/masterform/MasterFormTables.h"
+#include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "support/ScopedHooks.h"
@@ -88,6 +93,114 @@ TEST_F(SaveCommandsFormTest, TheCheckOfAnUnchangedFileOpensDirectly) {
   Command(form, "DoLogicalCheck")->trigger();
   EXPECT_EQ(opened, std::vector<std::string>{form.Tables().CurrentForm().BodyType});
   EXPECT_TRUE(ui->Messages().empty());
+  form.close();
+}
+
+// The exit button's Yes writes the changed file; a write that fails keeps
+// the editor open with its edits, and a good one closes it.
+TEST_F(SaveCommandsFormTest, ExitSavesOnYesAndStaysWhenTheWriteFails) {
+  TDBDInfo& slot = Global.WorkFileSlots[0];
+  slot.Folder = WriteFile("notafolder") + "/";
+  slot.Modified = true;
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  form.show();
+  ui->Answer(mrYes);
+  ui->Answer(mrCancel);  // the writer's offer to save elsewhere
+  form.ExitSBtnClick();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(slot.Modified);
+  EXPECT_TRUE(form.Tables().IsOpen());
+
+  slot.Folder = Folder();
+  ui->Answer(mrYes);
+  form.ExitSBtnClick();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_FALSE(slot.Modified);
+  EXPECT_TRUE(std::filesystem::exists(ToFsPath(Folder() + "A1150001.DBD")));
+}
+
+// No at the exit throws the edits away: the work folder is read again from
+// the data file as last written.
+TEST_F(SaveCommandsFormTest, ExitWithNoReadsTheDataFileAgain) {
+  TDBDInfo& slot = Global.WorkFileSlots[0];
+  slot.Folder = Folder();
+  ASSERT_TRUE(SaveSlotWorkFileToDBD(0));
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  form.show();
+  Table* item = form.Tables().Body();
+  item->Append();
+  item->FieldByName(Global.Roles.BodyField("IV00")).SetAsString("1");
+  item->Post();
+  ASSERT_TRUE(slot.Modified);
+  ui->Answer(mrNo);
+  form.ExitSBtnClick();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_FALSE(slot.Modified);
+  Table stored("Item", Global.WorkDataPath);
+  stored.Open();
+  EXPECT_EQ(stored.RecordCount(), 0);
+}
+
+// The header button saves first and opens the header editor with the
+// items' tables closed; the items show again afterwards, unless the header
+// editor asked for the main menu. Opened from the header editor, the items
+// close back into it.
+TEST_F(SaveCommandsFormTest, TheHeaderButtonSavesAndComesBack) {
+  test::ScopedHooks hooks;
+  TDBDInfo& slot = Global.WorkFileSlots[0];
+  slot.Folder = Folder();
+  int exitCode = 0;
+  std::vector<bool> openWhileInHeader, modifiedWhileInHeader;
+  TEditBodyFrm* shown = nullptr;
+  hooks.Install(&BodyToolHooks::OpenEntryEditor, [&] {
+    openWhileInHeader.push_back(shown->Tables().IsOpen());
+    modifiedWhileInHeader.push_back(slot.Modified);
+    return exitCode;
+  });
+  for (const bool fromHeader : {false, true}) {
+    SCOPED_TRACE(fromHeader);
+    openWhileInHeader.clear();
+    TEditBodyFrm form;
+    shown = &form;
+    form.OpenedFromEntryEditor = fromHeader;
+    ASSERT_TRUE(form.LoadLayoutTables());
+    form.show();
+    slot.Modified = true;
+    ui->Answer(mrYes);
+    QPushButton* button = form.findChild<QPushButton*>("EditEntrySBtn");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_FALSE(slot.Modified);
+    EXPECT_EQ(form.isVisible(), !fromHeader);
+    EXPECT_EQ(form.ReturnToMainMenu, !fromHeader);
+    if (fromHeader) {
+      EXPECT_TRUE(openWhileInHeader.empty());
+      continue;
+    }
+    EXPECT_EQ(openWhileInHeader, std::vector<bool>{false});
+    EXPECT_EQ(modifiedWhileInHeader, std::vector<bool>{false});
+    EXPECT_TRUE(form.Tables().IsOpen());
+    EXPECT_NE(form.Tables().Body(), nullptr);
+    exitCode = 1;
+    button->click();  // nothing changed: nothing asked
+    EXPECT_FALSE(form.isVisible());
+    exitCode = 0;
+  }
+}
+
+// F5 in the grid runs the check.
+TEST_F(SaveCommandsFormTest, F5RunsTheCheck) {
+  test::ScopedHooks hooks;
+  int checks = 0;
+  hooks.Install(&BodyToolHooks::OpenLogicalCheck, [&checks](const std::string&) { ++checks; });
+  Global.WorkFileSlots[0].Modified = false;
+  TEditBodyFrm form;
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
+  QTest::keyClick(grid, Qt::Key_F5);
+  EXPECT_EQ(checks, 1);
   form.close();
 }
 

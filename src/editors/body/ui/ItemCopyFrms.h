@@ -1,0 +1,52 @@
+// The line-item editor's blank-row dialog "插入及刪除空白行" and its
+// copy-by-number dialog "以項次號碼拷貝".
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+#include "editors/body/BodyToolHooks.h"
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace vyr {
+
+class TSpaceRowFrm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TSpaceRowFrm(QWidget* parent = nullptr);
+  // The choice and counts as the dialog shows them.
+  BlankRowDialog Result() const;
+
+ private:
+  std::array<QRadioButton*, 4> choices_{};
+  std::array<QLineEdit*, 3> counts_{};
+};
+
+class TCopyDataByNoFrm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TCopyDataByNoFrm(QWidget* parent = nullptr);
+  // The lines in their order (unfilled ones as 0) and the check box.
+  ItemCopyDialog Result() const;
+
+  static constexpr int kLines = 12;
+
+ private:
+  // First, last and copies of each line.
+  std::array<std::array<QLineEdit*, 3>, kLines> lines_{};
+  QCheckBox* excludeSpaceLine_;
+};
+
+// Each shows its dialog modally; OK fills the values and gives kDialogOK.
+int RunSpaceRowForm(BlankRowDialog& dialog);
+int RunCopyDataByNoForm(ItemCopyDialog& dialog);
+// Installs the two for the editor.
+void InstallItemCopyForms();
+
+}  // namespace vyr

@@ -1,0 +1,126 @@
+// The blank-row and copy-by-number dialogs of the line-item editor
+// offscreen, filled in as a user would and run on the editor's items.
+#include "editors/body/ui/ItemCopyFrms.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "common/Global.h"
+#include "common/RoleFields.h"
+#include "editors/StarterWork.h"
+#include "editors/body/ui/ActiveEditor.h"
+#include "editors/body/ui/EditBodyFrm.h"
+#include "platform/db/Table.h"
+#include "platform/text/Trim.h"
+#include "support/ScopedHooks.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+class ItemCopyFormsTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    test::BuildStarterImportWork(Folder());
+    if (HasFatalFailure()) return;
+    mark = Global.Roles.BodyField("IV00");
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    for (const char* number : {"1", "", "2"}) {
+      item.Append();
+      item.FieldByName(mark).SetAsString(number);
+      item.Post();
+    }
+    hooks.Install(&BodyToolHooks::BlankRows, RunSpaceRowForm);
+    hooks.Install(&BodyToolHooks::ItemCopies, RunCopyDataByNoForm);
+  }
+  // Fills the next modal dialog of the name, then presses its button.
+  static void WhenShown(const char* name, std::function<void(QWidget&)> fill, const char* button) {
+    QTimer::singleShot(0, [name, fill, button] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_EQ(dialog->objectName(), name);
+      fill(*dialog);
+      dialog->findChild<QPushButton*>(button)->click();
+    });
+  }
+  std::vector<std::string> Marks(TEditBodyFrm& form) {
+    std::vector<std::string> marks;
+    Table* body = form.Tables().Body();
+    for (body->First(); !body->Eof(); body->Next()) marks.push_back(Trim(body->FieldByName(mark).AsString()));
+    return marks;
+  }
+
+  test::ScopedHooks hooks;
+  std::string mark;
+};
+
+// "B" rows before each item; then two copies of item 1 (its blank
+// continuation row left out) before the current row; Cancel changes nothing.
+TEST_F(ItemCopyFormsTest, BlankRowsAndCopiesThroughTheirDialogs) {
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  form.show();
+  WhenShown(
+      "SpaceRowFrm",
+      [](QWidget& dialog) {
+        dialog.findChild<QRadioButton*>("DoWithBRBtn")->setChecked(true);
+        dialog.findChild<QLineEdit*>("Do1Edit")->setText("1");
+      },
+      "OKBtn");
+  form.findChild<QAction*>("SpaceB1MenuItem")->trigger();
+  EXPECT_EQ(Marks(form), (std::vector<std::string>{"B", "1", "", "B", "2"}));
+
+  form.Tables().Body()->SetRecNo(4);
+  WhenShown(
+      "CopyDataByNoFrm",
+      [](QWidget& dialog) {
+        dialog.findChild<QLineEdit*>("Line1Edit1")->setText("1");
+        dialog.findChild<QLineEdit*>("Line1Edit2")->setText("1");
+        dialog.findChild<QLineEdit*>("Line1Edit3")->setText("2");
+        dialog.findChild<QCheckBox*>("ExcludeSpaceLineCBox")->setChecked(true);
+      },
+      "OKBtn");
+  form.findChild<QAction*>("CopyByNoMenuItem")->trigger();
+  EXPECT_EQ(Marks(form), (std::vector<std::string>{"B", "1", "", "1", "1", "B", "2"}));
+
+  WhenShown(
+      "SpaceRowFrm",
+      [](QWidget& dialog) { dialog.findChild<QRadioButton*>("DelAllRowsRBtn")->setChecked(true); },
+      "CancelBtn");
+  form.findChild<QAction*>("SpaceB1MenuItem")->trigger();
+  EXPECT_EQ(Marks(form).size(), 7u);
+  Global.WorkFileSlots[0].Modified = false;  // closing asks nothing
+  form.close();
+}
+
+// Ctrl+N inserts a blank row at the current row and Ctrl+Y deletes it.
+TEST_F(ItemCopyFormsTest, TheRowKeys) {
+  TEditBodyFrm form;
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
+  form.Tables().Body()->SetRecNo(3);
+  grid->DataChanged();
+  QTest::keyClick(grid, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(Marks(form), (std::vector<std::string>{"1", "", "", "2"}));
+  form.Tables().Body()->SetRecNo(3);
+  grid->DataChanged();
+  QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Marks(form), (std::vector<std::string>{"1", "", "2"}));
+  Global.WorkFileSlots[0].Modified = false;  // closing asks nothing
+  form.close();
+}
+
+}  // namespace
+}  // namespace vyr
