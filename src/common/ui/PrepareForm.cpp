@@ -34,36 +34,38 @@
 namespace vyr {
 namespace {
 
-using K = FormControlKind;
+using ControlKind = FormControlKind;
 
 // The program's own grids are told apart by class name, so that this walk
 // needs none of their headers.
 bool IsProgramGrid(const QWidget* widget, const char* className) { return widget->inherits(className); }
 
 FormControlKind KindOf(const QWidget* widget) {
-  if (IsProgramGrid(widget, "vyr::TMKGrid")) return K::MKGrid;
-  if (IsProgramGrid(widget, "vyr::TDBGrid")) return K::ProgramDBGrid;
-  if (qobject_cast<const QTableWidget*>(widget)) return K::StringGrid;
-  if (qobject_cast<const QTableView*>(widget)) return K::OtherDBGrid;
-  if (qobject_cast<const QLineEdit*>(widget)) return K::Edit;
-  if (qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)) return K::Memo;
-  if (qobject_cast<const QComboBox*>(widget)) return K::ComboBox;
-  if (qobject_cast<const QListWidget*>(widget)) return K::ListBox;
-  if (qobject_cast<const QTreeWidget*>(widget)) return K::TreeView;
-  if (qobject_cast<const QLabel*>(widget)) return K::Label;
+  if (IsProgramGrid(widget, "vyr::TMKGrid")) return ControlKind::MKGrid;
+  if (IsProgramGrid(widget, "vyr::TDBGrid")) return ControlKind::ProgramDBGrid;
+  if (qobject_cast<const QTableWidget*>(widget)) return ControlKind::StringGrid;
+  if (qobject_cast<const QTableView*>(widget)) return ControlKind::OtherDBGrid;
+  if (qobject_cast<const QLineEdit*>(widget)) return ControlKind::Edit;
+  if (qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget))
+    return ControlKind::Memo;
+  if (qobject_cast<const QComboBox*>(widget)) return ControlKind::ComboBox;
+  if (qobject_cast<const QListWidget*>(widget)) return ControlKind::ListBox;
+  if (qobject_cast<const QTreeWidget*>(widget)) return ControlKind::TreeView;
+  if (qobject_cast<const QLabel*>(widget)) return ControlKind::Label;
   if (auto* button = qobject_cast<const QPushButton*>(widget))
-    return button->icon().isNull() ? K::Button : K::BitmapButton;
+    return button->icon().isNull() ? ControlKind::Button : ControlKind::BitmapButton;
   if (auto* button = qobject_cast<const QToolButton*>(widget))
-    return qobject_cast<const QToolBar*>(button->parentWidget()) ? K::ToolButton : K::SpeedButton;
+    return qobject_cast<const QToolBar*>(button->parentWidget()) ? ControlKind::ToolButton
+                                                                 : ControlKind::SpeedButton;
   if (qobject_cast<const QCheckBox*>(widget))
-    return widget->property("DataField").isValid() ? K::DataCheckBox : K::CheckBox;
-  if (qobject_cast<const QRadioButton*>(widget)) return K::RadioButton;
-  if (qobject_cast<const QGroupBox*>(widget)) return K::GroupBox;
-  if (qobject_cast<const QTabWidget*>(widget)) return K::PageControl;
-  if (qobject_cast<const QFileDialog*>(widget)) return K::FileDialog;
+    return widget->property("DataField").isValid() ? ControlKind::DataCheckBox : ControlKind::CheckBox;
+  if (qobject_cast<const QRadioButton*>(widget)) return ControlKind::RadioButton;
+  if (qobject_cast<const QGroupBox*>(widget)) return ControlKind::GroupBox;
+  if (qobject_cast<const QTabWidget*>(widget)) return ControlKind::PageControl;
+  if (qobject_cast<const QFileDialog*>(widget)) return ControlKind::FileDialog;
   // A plain frame is the form's panel.
-  if (widget->metaObject() == &QFrame::staticMetaObject) return K::Panel;
-  return K::Other;
+  if (widget->metaObject() == &QFrame::staticMetaObject) return ControlKind::Panel;
+  return ControlKind::Other;
 }
 
 std::string ToBig5(const QString& text) { return Utf8ToBig5(text.toStdString()); }
@@ -83,7 +85,7 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, int colour) {
 
 void ApplyColours(QWidget* widget, FormControlKind kind, bool colourPanels) {
   const ControlColours colours = ControlColoursFor(kind, colourPanels);
-  const bool isPanel = kind == K::Panel || kind == K::DataControlGrid;
+  const bool isPanel = kind == ControlKind::Panel || kind == ControlKind::DataControlGrid;
   SetColour(widget, isPanel ? QPalette::Window : QPalette::Base, colours.Colour);
   SetColour(widget, QPalette::ButtonText, colours.FontColour);
   if (auto* view = qobject_cast<QTableView*>(widget); view && colours.FixedColour >= 0) {
@@ -106,7 +108,7 @@ QFont ReplacedFont(const QFont& font, bool gridColumn) {
 }
 
 void ReplaceFonts(QWidget* widget, FormControlKind kind) {
-  if (kind == K::MKGrid || kind == K::ProgramDBGrid) {
+  if (kind == ControlKind::MKGrid || kind == ControlKind::ProgramDBGrid) {
     // Grid columns take the display font whatever font they were given.
     widget->setFont(ReplacedFont(widget->font(), true));
     if (auto* view = qobject_cast<QTableView*>(widget)) {
@@ -201,7 +203,7 @@ void PrepareForm(QWidget* form, bool colourise, bool colourPanels, bool setFonts
   }
   if (UsesTextBooleans()) {
     for (QWidget* control : controls) {
-      if (KindOf(control) != K::DataCheckBox) continue;
+      if (KindOf(control) != ControlKind::DataCheckBox) continue;
       control->setProperty("ValueChecked", kTextTrueValues);
       control->setProperty("ValueUnchecked", kTextFalseValues);
     }

@@ -15,7 +15,7 @@ namespace {
 
 using namespace literals;
 using Lines = std::vector<std::string>;
-using C = ContainerColumn;
+using ContainerCol = ContainerColumn;
 
 class ContainerRowsTest : public test::FormulaFixture {};
 
@@ -39,8 +39,9 @@ TEST(ContainerColumnsTest, BoxesChooseTheColumns) {
        false,
        true,
        54,
-       {C::Container, C::ByCName, C::Qty, C::QtyUnit},
-       {C::SOUnit, C::Kind, C::Weight, C::WUnit, C::Temp, C::SealNo0, C::GWeight, C::VGM},
+       {ContainerCol::Container, ContainerCol::ByCName, ContainerCol::Qty, ContainerCol::QtyUnit},
+       {ContainerCol::SOUnit, ContainerCol::Kind, ContainerCol::Weight, ContainerCol::WUnit,
+        ContainerCol::Temp, ContainerCol::SealNo0, ContainerCol::GWeight, ContainerCol::VGM},
        "封條號碼01"},
       {true,
        false,
@@ -48,8 +49,10 @@ TEST(ContainerColumnsTest, BoxesChooseTheColumns) {
        false,
        false,
        92,
-       {C::SOUnit, C::Kind, C::Weight, C::Volume, C::VUnit, C::Temp, C::SealNo0},
-       {C::WUnit, C::CASealNo, C::CUSealNo, C::SealNo9, C::VGMWeight},
+       {ContainerCol::SOUnit, ContainerCol::Kind, ContainerCol::Weight, ContainerCol::Volume,
+        ContainerCol::VUnit, ContainerCol::Temp, ContainerCol::SealNo0},
+       {ContainerCol::WUnit, ContainerCol::CASealNo, ContainerCol::CUSealNo, ContainerCol::SealNo9,
+        ContainerCol::VGMWeight},
        "封條號碼"},
       {false,
        true,
@@ -57,8 +60,9 @@ TEST(ContainerColumnsTest, BoxesChooseTheColumns) {
        false,
        true,
        92,
-       {C::SOUnit, C::Weight, C::WUnit, C::CASealNo, C::CUSealNo, C::SealNo0},
-       {C::Kind, C::Temp, C::SealNo9},
+       {ContainerCol::SOUnit, ContainerCol::Weight, ContainerCol::WUnit, ContainerCol::CASealNo,
+        ContainerCol::CUSealNo, ContainerCol::SealNo0},
+       {ContainerCol::Kind, ContainerCol::Temp, ContainerCol::SealNo9},
        "封條號碼01"},
       {true,
        true,
@@ -66,8 +70,8 @@ TEST(ContainerColumnsTest, BoxesChooseTheColumns) {
        true,
        false,
        92,
-       {C::WUnit, C::SealNo0, C::SealNo9},
-       {C::SOUnit, C::CASealNo, C::CUSealNo, C::Kind},
+       {ContainerCol::WUnit, ContainerCol::SealNo0, ContainerCol::SealNo9},
+       {ContainerCol::SOUnit, ContainerCol::CASealNo, ContainerCol::CUSealNo, ContainerCol::Kind},
        "封條號碼01"},
       {false,
        false,
@@ -75,8 +79,9 @@ TEST(ContainerColumnsTest, BoxesChooseTheColumns) {
        false,
        false,
        54,
-       {C::SealNo0, C::GWeight, C::EWeight, C::VGMWeight, C::VGM},
-       {C::Weight, C::SealNo9},
+       {ContainerCol::SealNo0, ContainerCol::GWeight, ContainerCol::EWeight, ContainerCol::VGMWeight,
+        ContainerCol::VGM},
+       {ContainerCol::Weight, ContainerCol::SealNo9},
        "封條號碼"},
   };
   for (const auto& c : cases) {
@@ -116,15 +121,15 @@ TEST(ContainerColumnsTest, CellsCarryEveryField) {
   row.VGM = "2";
   const std::vector<std::string> cells = ContainerCells(row);
   ASSERT_EQ(cells.size(), static_cast<std::size_t>(kContainerColumns));
-  EXPECT_EQ(cells[static_cast<std::size_t>(C::Kind)], "DRY");
-  EXPECT_EQ(cells[static_cast<std::size_t>(C::SealNo9)], "S9");
+  EXPECT_EQ(cells[static_cast<std::size_t>(ContainerCol::Kind)], "DRY");
+  EXPECT_EQ(cells[static_cast<std::size_t>(ContainerCol::SealNo9)], "S9");
   const ContainerRow back = ContainerFromCells(cells);
   EXPECT_EQ(ContainerCells(back), cells);
-  EXPECT_EQ(ContainerCells(ContainerRow{})[static_cast<std::size_t>(C::Qty)], "");
+  EXPECT_EQ(ContainerCells(ContainerRow{})[static_cast<std::size_t>(ContainerCol::Qty)], "");
 
   std::vector<std::string> typed(kContainerColumns);
-  typed[static_cast<std::size_t>(C::Kind)] = "冷凍櫃"_b5;  // 6 bytes into 4
-  typed[static_cast<std::size_t>(C::Weight)] = "abc";
+  typed[static_cast<std::size_t>(ContainerCol::Kind)] = "冷凍櫃"_b5;  // 6 bytes into 4
+  typed[static_cast<std::size_t>(ContainerCol::Weight)] = "abc";
   EXPECT_EQ(ContainerFromCells(typed).Kind, "冷凍"_b5);
   EXPECT_EQ(ContainerFromCells(typed).Weight, 0);
 }

@@ -17,11 +17,11 @@ namespace vyr {
 namespace {
 
 using namespace literals;
-using C = DeskCalculator;
+using Calc = DeskCalculator;
 
 // Presses the keys; digits as characters, others by number.
 std::string PressKeys(DeskCalculator& calculator, const std::vector<int>& keys) {
-  for (const int key : keys) calculator.Press(key >= '0' && key <= '9' ? C::DigitKey(key - '0') : key);
+  for (const int key : keys) calculator.Press(key >= '0' && key <= '9' ? Calc::DigitKey(key - '0') : key);
   return calculator.Display();
 }
 
@@ -31,26 +31,26 @@ TEST(DeskCalculatorTest, KeySequencesAndWhatTheyShow) {
     std::string Shown;
   };
   const Case cases[] = {
-      {{'5', C::kPlus, '3', C::kEquals}, "8. "},
+      {{'5', Calc::kPlus, '3', Calc::kEquals}, "8. "},
       // = again repeats the last operation.
-      {{'5', C::kPlus, '3', C::kEquals, C::kEquals}, "11. "},
-      {{'1', '0', '0', C::kFactorA}, "5. "},
-      {{'1', '0', '5', C::kFactorB}, "5. "},
-      {{C::kPoint, '5'}, "0.5 "},
+      {{'5', Calc::kPlus, '3', Calc::kEquals, Calc::kEquals}, "11. "},
+      {{'1', '0', '0', Calc::kFactorA}, "5. "},
+      {{'1', '0', '5', Calc::kFactorB}, "5. "},
+      {{Calc::kPoint, '5'}, "0.5 "},
       {{'1', '2'}, "12. "},
-      {{C::kDoubleZero}, "0. "},
-      {{'2', C::kTimes, '3', C::kPlus, '4', C::kEquals}, "10. "},
-      {{'1', '2', '3', C::kBack}, "12. "},
-      {{'9', C::kBack}, "0. "},
-      {{'1', C::kPoint, '5', C::kBack, '2'}, "1.2 "},
-      {{'8', C::kDivide, '0', C::kEquals}, "0. "},
-      {{'4', C::kSign}, "-4. "},
-      {{'1', '6', C::kRoot}, "4. "},
-      {{'5', C::kPercent}, "0.05 "},
-      {{'7', C::kMemoryStore, C::kClear, '2', C::kPlus, C::kMemoryRecall, C::kEquals}, "9. "},
+      {{Calc::kDoubleZero}, "0. "},
+      {{'2', Calc::kTimes, '3', Calc::kPlus, '4', Calc::kEquals}, "10. "},
+      {{'1', '2', '3', Calc::kBack}, "12. "},
+      {{'9', Calc::kBack}, "0. "},
+      {{'1', Calc::kPoint, '5', Calc::kBack, '2'}, "1.2 "},
+      {{'8', Calc::kDivide, '0', Calc::kEquals}, "0. "},
+      {{'4', Calc::kSign}, "-4. "},
+      {{'1', '6', Calc::kRoot}, "4. "},
+      {{'5', Calc::kPercent}, "0.05 "},
+      {{'7', Calc::kMemoryStore, Calc::kClear, '2', Calc::kPlus, Calc::kMemoryRecall, Calc::kEquals}, "9. "},
       // A digit after = starts afresh.
-      {{'5', C::kPlus, '3', C::kEquals, '2', C::kEquals}, "2. "},
-      {{'5', C::kPlus, '3', C::kClearEntry, '4', C::kEquals}, "9. "},
+      {{'5', Calc::kPlus, '3', Calc::kEquals, '2', Calc::kEquals}, "2. "},
+      {{'5', Calc::kPlus, '3', Calc::kClearEntry, '4', Calc::kEquals}, "9. "},
   };
   for (const Case& c : cases) {
     DeskCalculator calculator;
@@ -58,7 +58,7 @@ TEST(DeskCalculatorTest, KeySequencesAndWhatTheyShow) {
     EXPECT_EQ(PressKeys(calculator, c.Keys), c.Shown) << ::testing::PrintToString(c.Keys);
   }
   DeskCalculator calculator;
-  PressKeys(calculator, {'3', C::kMemoryAdd, C::kMemoryAdd});
+  PressKeys(calculator, {'3', Calc::kMemoryAdd, Calc::kMemoryAdd});
   EXPECT_EQ(calculator.MemoryDisplay(), "6. ");
   // A factor of 0 is refused and the old one stays.
   EXPECT_FALSE(calculator.SetFactorB(0, "x"));
@@ -97,7 +97,7 @@ TEST_F(CalculatorFrmsTest, TheAmountInWordsOfTheCalculatorsValueInTheChosenCurre
     std::string words;
     QTimer::singleShot(0, [&] {
       // 200 times 5% is 10.
-      for (const int key : {C::DigitKey(2), int(C::kZero), int(C::kZero), int(C::kFactorA)})
+      for (const int key : {Calc::DigitKey(2), int(Calc::kZero), int(Calc::kZero), int(Calc::kFactorA)})
         form.SCalculator->Press(key);
       form.SayCurrency(true);
       words = Big5FromQt(form.ResultEdit()->text());

@@ -30,7 +30,7 @@ namespace {
 
 using namespace literals;
 using Lines = std::vector<std::string>;
-using C = ContainerColumn;
+using ContainerCol = ContainerColumn;
 
 constexpr int Col(ContainerColumn column) { return static_cast<int>(column); }
 
@@ -73,21 +73,21 @@ TEST_F(ContainerFrmTest, OptionsChooseTheColumnsAndAreWrittenBack) {
   EXPECT_FALSE(window.findChild<QCheckBox*>("PrintQTYUnitCBox")->isChecked());
   EXPECT_TRUE(window.findChild<QCheckBox*>("OutStyleCBox")->isChecked());
   // The short code in the list is the type 22G1, shown with its names.
-  EXPECT_EQ(Text(grid, 0, C::Style), "22G1");
-  EXPECT_EQ(Text(grid, 0, C::StyleCName), QString::fromUtf8("二十呎"));
-  EXPECT_EQ(Text(grid, 0, C::ByCName), QString::fromUtf8("整裝"));
-  EXPECT_FALSE(grid->item(0, Col(C::ByCName))->flags() & Qt::ItemIsEditable);
-  EXPECT_FALSE(grid->isColumnHidden(Col(C::SOUnit)));
-  EXPECT_TRUE(grid->isColumnHidden(Col(C::WUnit)));
-  EXPECT_EQ(grid->horizontalHeaderItem(Col(C::SealNo0))->text(), QString::fromUtf8("封條號碼"));
+  EXPECT_EQ(Text(grid, 0, ContainerCol::Style), "22G1");
+  EXPECT_EQ(Text(grid, 0, ContainerCol::StyleCName), QString::fromUtf8("二十呎"));
+  EXPECT_EQ(Text(grid, 0, ContainerCol::ByCName), QString::fromUtf8("整裝"));
+  EXPECT_FALSE(grid->item(0, Col(ContainerCol::ByCName))->flags() & Qt::ItemIsEditable);
+  EXPECT_FALSE(grid->isColumnHidden(Col(ContainerCol::SOUnit)));
+  EXPECT_TRUE(grid->isColumnHidden(Col(ContainerCol::WUnit)));
+  EXPECT_EQ(grid->horizontalHeaderItem(Col(ContainerCol::SealNo0))->text(), QString::fromUtf8("封條號碼"));
 
   window.findChild<QCheckBox*>("SealNoCBox")->click();
-  EXPECT_FALSE(grid->isColumnHidden(Col(C::WUnit)));
-  EXPECT_FALSE(grid->isColumnHidden(Col(C::CASealNo)));
-  EXPECT_TRUE(grid->isColumnHidden(Col(C::Kind)));
-  EXPECT_EQ(grid->horizontalHeaderItem(Col(C::SealNo0))->text(), QString::fromUtf8("封條號碼01"));
+  EXPECT_FALSE(grid->isColumnHidden(Col(ContainerCol::WUnit)));
+  EXPECT_FALSE(grid->isColumnHidden(Col(ContainerCol::CASealNo)));
+  EXPECT_TRUE(grid->isColumnHidden(Col(ContainerCol::Kind)));
+  EXPECT_EQ(grid->horizontalHeaderItem(Col(ContainerCol::SealNo0))->text(), QString::fromUtf8("封條號碼01"));
   window.findChild<QCheckBox*>("VGMCBox")->click();
-  EXPECT_FALSE(grid->isColumnHidden(Col(C::VGMWeight)));
+  EXPECT_FALSE(grid->isColumnHidden(Col(ContainerCol::VGMWeight)));
 
   window.findChild<QRadioButton*>("ERBtn")->click();
   window.findChild<QPushButton*>("OKBtn")->click();
@@ -117,11 +117,11 @@ TEST_F(ContainerFrmTest, HiddenDetailsSurviveAndAreCopied) {
   TContainerFrm window(Request(), list);
   auto* grid = window.findChild<QTableWidget*>("ContainerMKGrid");
   ASSERT_EQ(grid->rowCount(), 1);
-  EXPECT_TRUE(grid->isColumnHidden(Col(C::CASealNo)));
+  EXPECT_TRUE(grid->isColumnHidden(Col(ContainerCol::CASealNo)));
   window.CopyBtnClick();
   ASSERT_EQ(grid->rowCount(), 2);
   EXPECT_EQ(grid->currentRow(), 1);
-  EXPECT_EQ(Text(grid, 1, C::CASealNo), "CA12345");
+  EXPECT_EQ(Text(grid, 1, ContainerCol::CASealNo), "CA12345");
   EXPECT_EQ(window.findChild<QLineEdit*>("ContainerEdit")->text(), "2");
   ui->Answer(mrIgnore);  // the copy repeats the number
   window.findChild<QPushButton*>("OKBtn")->click();
@@ -145,29 +145,29 @@ TEST_F(ContainerFrmTest, ARowIsStoredWhenTheCursorLeavesIt) {
   window.findChild<QPushButton*>("InsertBtn")->click();
   ASSERT_EQ(grid->currentRow(), 1);
   EXPECT_EQ(window.findChild<QLabel*>("RecordLabel")->text(), "New/1");
-  Type(grid, 1, C::Weight, "900");
+  Type(grid, 1, ContainerCol::Weight, "900");
   grid->setCurrentCell(0, 0);
   EXPECT_EQ(grid->currentRow(), 1);
   ASSERT_EQ(ui->Messages().size(), 1u);
   EXPECT_EQ(ui->Messages()[0].DialogType, mtInformation);
 
-  Type(grid, 1, C::Container, "TGHU0000003");
+  Type(grid, 1, ContainerCol::Container, "TGHU0000003");
   grid->setCurrentCell(0, 0);
   EXPECT_EQ(grid->currentRow(), 0);
-  EXPECT_EQ(Text(grid, 1, C::Style), "22G1");  // carried from the row visited
-  EXPECT_EQ(Text(grid, 1, C::WUnit), "KGM");
-  EXPECT_EQ(Text(grid, 1, C::VUnit), "CAB");
-  EXPECT_EQ(Text(grid, 1, C::StyleCName), QString::fromUtf8("二十呎"));
+  EXPECT_EQ(Text(grid, 1, ContainerCol::Style), "22G1");  // carried from the row visited
+  EXPECT_EQ(Text(grid, 1, ContainerCol::WUnit), "KGM");
+  EXPECT_EQ(Text(grid, 1, ContainerCol::VUnit), "CAB");
+  EXPECT_EQ(Text(grid, 1, ContainerCol::StyleCName), QString::fromUtf8("二十呎"));
   EXPECT_EQ(window.findChild<QLineEdit*>("ContainerEdit")->text(), "2");
   EXPECT_EQ(ui->Messages().size(), 1u);
 
   // A typed loading method ends the row and opens the next one.
-  grid->setCurrentCell(1, Col(C::By));
-  Type(grid, 1, C::By, "2");
+  grid->setCurrentCell(1, Col(ContainerCol::By));
+  Type(grid, 1, ContainerCol::By, "2");
   QApplication::processEvents();
   EXPECT_EQ(grid->rowCount(), 3);
   EXPECT_EQ(grid->currentRow(), 2);
-  EXPECT_EQ(grid->currentColumn(), Col(C::Container));
+  EXPECT_EQ(grid->currentColumn(), Col(ContainerCol::Container));
 }
 
 // With the number check on, leaving a bad number's cell warns and goes on;
@@ -180,9 +180,9 @@ TEST_F(ContainerFrmTest, ABadNumberIsWarnedOfAndNotStored) {
   EXPECT_EQ(grid->rowCount(), 0);
   EXPECT_EQ(window.findChild<QLineEdit*>("ContainerEdit")->text(), "");
   window.findChild<QPushButton*>("InsertBtn")->click();
-  Type(grid, 0, C::Container, "CSQU3054384");
-  grid->setCurrentCell(0, Col(C::Style));
-  EXPECT_EQ(grid->currentColumn(), Col(C::Style));
+  Type(grid, 0, ContainerCol::Container, "CSQU3054384");
+  grid->setCurrentCell(0, Col(ContainerCol::Style));
+  EXPECT_EQ(grid->currentColumn(), Col(ContainerCol::Style));
   EXPECT_EQ(ui->Texts(), (Lines{"CSQU3054384\r\n貨櫃號碼錯誤 !"}));
   window.findChild<QPushButton*>("OKBtn")->click();
   EXPECT_EQ(window.result(), 0);
@@ -195,13 +195,13 @@ TEST_F(ContainerFrmTest, ABadNumberIsWarnedOfAndNotStored) {
 TEST_F(ContainerFrmTest, ASortBoxSavesAndReloads) {
   TContainerFrm window(Request(), {"ABCU1234560  22G1 1", "TGHU0000003  42G1 1"});
   auto* grid = window.findChild<QTableWidget*>("ContainerMKGrid");
-  EXPECT_EQ(Text(grid, 0, C::Container), "ABCU1234560");
-  Type(grid, 0, C::Kind, "DRY");
+  EXPECT_EQ(Text(grid, 0, ContainerCol::Container), "ABCU1234560");
+  Type(grid, 0, ContainerCol::Kind, "DRY");
   window.findChild<QCheckBox*>("SortMB2SCBox")->click();
   EXPECT_FALSE(window.findChild<QCheckBox*>("SortMS2BCBox")->isChecked());
   EXPECT_EQ(Data(10939), "ABCU1234560\r\nTGHU0000003");
-  EXPECT_EQ(Text(grid, 0, C::Container), "TGHU0000003");
-  EXPECT_EQ(Text(grid, 1, C::Kind), "DRY");
+  EXPECT_EQ(Text(grid, 0, ContainerCol::Container), "TGHU0000003");
+  EXPECT_EQ(Text(grid, 1, ContainerCol::Kind), "DRY");
   window.findChild<QPushButton*>("CancelBtn")->click();
   EXPECT_EQ(window.result(), kWindowCancel);
   EXPECT_EQ(Data(10939), "ABCU1234560\r\nTGHU0000003");
@@ -214,15 +214,15 @@ TEST_F(ContainerFrmTest, PasteAndCopyTypeAndMethodFromTheMenu) {
   QGuiApplication::clipboard()->setText("ABCU1234560\tx\r\nnothing\r\nCSQU3054383");
   action("PasteCartonNoMenuItem");
   ASSERT_EQ(grid->rowCount(), 2);
-  EXPECT_EQ(Text(grid, 0, C::Container), "ABCU1234560");
+  EXPECT_EQ(Text(grid, 0, ContainerCol::Container), "ABCU1234560");
   // No row was visited yet to carry a type from; the units are carried.
-  EXPECT_EQ(Text(grid, 0, C::Style), "");
-  EXPECT_EQ(Text(grid, 0, C::WUnit), "KGM");
+  EXPECT_EQ(Text(grid, 0, ContainerCol::Style), "");
+  EXPECT_EQ(Text(grid, 0, ContainerCol::WUnit), "KGM");
   grid->setCurrentCell(1, 0);
   action("CopyToSpaceMenuItem");
   EXPECT_EQ(grid->currentRow(), 0);
-  EXPECT_EQ(Text(grid, 0, C::Style), "42G1");
-  EXPECT_EQ(Text(grid, 0, C::By), "1");
+  EXPECT_EQ(Text(grid, 0, ContainerCol::Style), "42G1");
+  EXPECT_EQ(Text(grid, 0, ContainerCol::By), "1");
   QGuiApplication::clipboard()->clear();
 }
 
@@ -232,8 +232,8 @@ TEST_F(ContainerFrmTest, PickersGiveTheChosenCode) {
   TContainerFrm window(Request(), {"CSQU3054383"});
   auto* grid = window.findChild<QTableWidget*>("ContainerMKGrid");
   // The type cell's ellipsis button ends the edit and opens the picker.
-  grid->setCurrentCell(0, Col(C::Style));
-  grid->editItem(grid->item(0, Col(C::Style)));
+  grid->setCurrentCell(0, Col(ContainerCol::Style));
+  grid->editItem(grid->item(0, Col(ContainerCol::Style)));
   auto* ellipsis = grid->findChild<QToolButton*>("EllipsisBtn");
   ASSERT_NE(ellipsis, nullptr);
   ellipsis->click();
@@ -246,13 +246,13 @@ TEST_F(ContainerFrmTest, PickersGiveTheChosenCode) {
     picker->findChild<QPushButton*>("SelectSBtn")->click();
   });
   QApplication::processEvents();
-  EXPECT_EQ(Text(grid, 0, C::Style), "42G1");
-  EXPECT_EQ(Text(grid, 0, C::StyleShort), "40GP");
+  EXPECT_EQ(Text(grid, 0, ContainerCol::Style), "42G1");
+  EXPECT_EQ(Text(grid, 0, ContainerCol::StyleShort), "40GP");
 
   QTimer::singleShot(0,
                      [] { QApplication::activeModalWidget()->findChild<QPushButton*>("ExitSBtn")->click(); });
-  window.EditButtonClick(Col(C::By));
-  EXPECT_EQ(Text(grid, 0, C::By), "");
+  window.EditButtonClick(Col(ContainerCol::By));
+  EXPECT_EQ(Text(grid, 0, ContainerCol::By), "");
 
   Global.Settings.Switches["XMLMasterForm"] = true;
   TSelContainStyleFrm picker;
