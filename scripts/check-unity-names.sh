@@ -9,7 +9,9 @@
 # file-local type alias may not name two different types in one library.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-clashes=$(git ls-files -co --exclude-standard -- 'src/*.cpp' 'tests/*.cpp' | xargs awk '
+# Which library a file belongs to, and whether a line is in its anonymous
+# namespace.
+scope_rules='
   FNR == 1 {
     local_scope = 0
     target = "core"
@@ -20,6 +22,9 @@ clashes=$(git ls-files -co --exclude-standard -- 'src/*.cpp' 'tests/*.cpp' | xar
   }
   /^namespace \{/ { local_scope = 1; next }
   local_scope && /^\}  \/\/ namespace/ { local_scope = 0; next }
+'
+sources() { git ls-files -co --exclude-standard -- 'src/*.cpp' 'tests/*.cpp'; }
+clashes=$(sources | xargs awk "$scope_rules"'
   (local_scope || /^static /) && /^[A-Za-z]/ && !/^(class|struct|union|using|enum|return|template|namespace|extern|typedef|friend)[ <]/ {
     head = $0
     sub(/\(.*/, "", head)
@@ -38,17 +43,7 @@ if [[ -n "$clashes" ]]; then
   echo "$clashes"
   exit 1
 fi
-aliases=$(git ls-files -co --exclude-standard -- 'src/*.cpp' 'tests/*.cpp' | xargs awk '
-  FNR == 1 {
-    local_scope = 0
-    target = "core"
-    if (FILENAME ~ /^tests\//) { split(FILENAME, part, "/"); target = "tests/" part[2] }
-    else if (FILENAME ~ /^src\/(app|tools)\//) target = "own"
-    else if (FILENAME ~ /(^|\/)ui\//) target = "ui"
-    else if (FILENAME ~ /(^|\/)render\//) target = "render"
-  }
-  /^namespace \{/ { local_scope = 1; next }
-  local_scope && /^\}  \/\/ namespace/ { local_scope = 0; next }
+aliases=$(sources | xargs awk "$scope_rules"'
   local_scope && /^using [A-Za-z0-9_]+ = / && target != "own" {
     name = $2
     type = $0
