@@ -19,6 +19,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/Variant.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -307,14 +308,31 @@ FileMgrRowRead ReadFileMgrRowFromDBD(DataSet& rows, const std::string& path, boo
 }
 
 bool UpdateFileMgrRowFromDBD(DataSet& rows, const std::string& path, std::string& ieType) {
-  try {
+  const auto fillAndPost = [&] {
     if (rows.State() == DataSetState::Browse) rows.Edit();
-    const FileMgrRowRead read = ReadFileMgrRowFromDBD(rows, path, false);
-    ieType = read.IEType;
+    ieType = ReadFileMgrRowFromDBD(rows, path, false).IEType;
     rows.Post();
+  };
+  std::vector<Variant> key;
+  try {
+    key = {rows.FieldByName("FilePath").AsString(), rows.FieldByName("FileName").AsString(),
+           rows.FieldByName("OPName").AsString()};
+    fillAndPost();
     return true;
   } catch (const DbError&) {
     rows.Cancel();
+  }
+  if (key.empty()) return false;
+  // Someone else changed the row since it was read: read it afresh and fill
+  // it once more; a second failure gives up.
+  try {
+    rows.Close();
+    rows.Open();
+    if (!rows.Locate("FilePath;FileName;OPName", key)) return false;
+    fillAndPost();
+    return true;
+  } catch (const DbError&) {
+    if (rows.Active()) rows.Cancel();
     return false;
   }
 }

@@ -33,8 +33,10 @@ struct FileMgrRowRead {
 // of the first item goes into Description as the switch FI50 asks.
 FileMgrRowRead ReadFileMgrRowFromDBD(DataSet& rows, const std::string& path, bool readCreateDate);
 
-// The current row filled from the data file and posted (a post that fails is
-// cancelled); ieType gets the file's type. True when posted.
+// The current row filled from the data file and posted; ieType gets the
+// file's type. A post that fails (the row changed under the window) is
+// cancelled, and the row is read again by folder, name and operator and
+// filled once more. True when posted.
 bool UpdateFileMgrRowFromDBD(DataSet& rows, const std::string& path, std::string& ieType);
 
 // The rest of an imported data file's registry row (the current row of

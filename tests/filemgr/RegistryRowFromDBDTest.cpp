@@ -3,11 +3,13 @@
 #include <filesystem>
 
 #include "common/Global.h"
+#include "common/TableRoutines.h"
 #include "common/WorkTables.h"
 #include "common/tables/RegistryTables.h"
 #include "filemgr/DataFileBytes.h"
 #include "filemgr/RegistryRowFromDBD.h"
 #include "formats/exchange/ExchangeImport.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Variant.h"
 #include "platform/system/DateTime.h"
@@ -172,6 +174,31 @@ TEST_F(RegistryRowFromDBDTest, AnImportedFileGetsItsRegistryRowFilled) {
   EXPECT_EQ(all.FieldByName("OPName").AsString(), "ANN");
   EXPECT_EQ(all.FieldByName("Customer").AsString(), "ACME");
   EXPECT_EQ(all.FieldByName("IEType").AsString(), "E");
+}
+
+// A row someone else changed while the window had it in edit is read again
+// and filled once more, not lost.
+TEST_F(RegistryRowFromDBDTest, ARowChangedMeanwhileIsReadAgainAndFilled) {
+  DataFileBytes file("I");
+  file.Entries({{10093, "ACME"}}).Table("Item.DB", {}, {});
+  const std::string path = WriteFile("shared.DBD", file.bytes);
+  rows.Append();
+  rows.FieldByName("FilePath").SetAsString(Folder());
+  rows.FieldByName("FileName").SetAsString("shared");
+  rows.FieldByName("OPName").SetAsString("ANN");
+  rows.Post();
+  rows.Edit();
+  Query other(MainDatabaseName());
+  other.SetSQL("Update `FileMgr` Set `Note` = 'BY BOB' Where (`FileName` = 'shared')");
+  other.ExecSQL();
+  std::string ieType;
+  ASSERT_TRUE(UpdateFileMgrRowFromDBD(rows, path, ieType));
+  Table all("FileMgr");
+  all.Open();
+  ASSERT_EQ(all.RecordCount(), 1);
+  EXPECT_EQ(all.FieldByName("Customer").AsString(), "ACME");
+  EXPECT_EQ(all.FieldByName("Note").AsString(), "BY BOB");
+  EXPECT_EQ(ieType, "I");
 }
 
 }  // namespace
