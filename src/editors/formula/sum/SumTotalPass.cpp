@@ -449,6 +449,7 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
       SumOnly(sums, {field});
     }
   }
+  Global.ETradeTotalCopied = false;
   if (sw.Active("FI34") && type == "I") sums.GenerateExtraFeeRows();
   if (sw.Active("FI11") && type == "I") WriteTaxMethodStatistics(sums);
   RunHeaderFormulas(editor, "");
@@ -465,6 +466,8 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
     for (const std::string& line : sums.BuildCartonStatistics()) text += (text.empty() ? "" : "\r\n") + line;
     WriteEntryField(*editor.EntryTable, Global.Roles.EntryField("EZ39"), text);
   }
+  if (Global.XNoMap2Found && type == "X" && !Global.ETradeTotalCopied && sums.HasPermitItemFlags())
+    sums.SumPermitItemTotals();
   if (type == "I" || type == "S") CheckPriceTermsAndCurrency(sums);
   CheckInvoiceTotals(sums, formula.Params);
   if (sw.Active("FM49") && editor.IsDeclarationForm(true))
