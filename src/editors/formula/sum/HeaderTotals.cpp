@@ -215,6 +215,10 @@ void SumTotals::CopyTotalsToEntry() {
             SaveListToEntry(EntryOfRole(to), true);
           }
         }
+        const EntryParameters params =
+            LoadEntryParameters(entry, Global.IEType, editor_.Switches.Parameter("FI01"),
+                                editor_.Switches.Parameter("FI06"), editor_.Switches.Active("FI29"));
+        if (PerItemPromotionFee(params)) SavePromotionFeeTotal(params.TradePromotionFeeRate);
       }
     }
     if (exportFile) {
@@ -276,6 +280,23 @@ void SumTotals::WritePackageTotals(const std::string& packages) {
   } else if (parameter % 100 == 10 || parameter % 100 == 12) {
     WriteEntryField(entry, EntryOfRole("EZ04"), unit);
   }
+}
+
+void SumTotals::SavePromotionFeeTotal(double feeRate) {
+  DataSet& entry = *editor_.EntryTable;
+  ReadTotalLines(Global.Roles.BodyField("IV52"), false);
+  double fee = WorkLines.empty() ? 0 : NumberOfText(WorkLines[0]);
+  const double rate = HeaderNumber(&entry, "EY01");
+  const double plus = HeaderNumber(&entry, "EY25"), minus = HeaderNumber(&entry, "EY26");
+  if (Big5UpperCase(HeaderText(&entry, "EY24")) == "EXW")
+    fee -= minus * rate * feeRate;
+  else
+    fee += (plus - minus) * rate * feeRate;
+  WorkLines.clear();
+  if (std::trunc(fee) > 100 || Global.ValueSwitches.SmallPromotionFee)
+    WorkLines.push_back(FloatToPlainText(fee));
+  SaveListToEntry(EntryOfRole("EY61"), true);
+  WorkLines.clear();
 }
 
 bool SumTotals::PairHasData(const std::string& first, const std::string& second) {

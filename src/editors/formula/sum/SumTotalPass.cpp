@@ -424,6 +424,14 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
   }
 
   formula.DollarRerun = true;
+  if (!IsImportFile() && sums.PerItemPromotionFee(formula.Params)) {
+    sums.ComputeItemPromotionFees(formula.Params);
+    const std::string fee = Global.Roles.BodyField("IV52");
+    BatchUpdate batch(editor);
+    sums.ClearTotalRowsOf(fee);
+    SumOnly(sums, {fee});
+    sums.CopyTotalsToEntry();
+  }
   if (IsImportFile() && itemLike) {
     if (sw.Active("FI32") || !(full || mode.Recalculate)) {
       RecalcAllFormulas(formula);
