@@ -16,6 +16,7 @@
 #include "common/MessageBox.h"
 #include "common/NumberTexts.h"
 #include "common/TableWording.h"
+#include "editors/body/AutoSave.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/RowRoutines.h"
@@ -545,6 +546,10 @@ bool SumTotalPass(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode
       SumPassScope scope(editor, formula);
       RunComputingSteps(sums, formula, mode);
     }
+    // The data file may be saved in advance (setting DBDAdvanceAutoSave);
+    // the sum is not run again for it, and a headless run asks nobody.
+    if (!sums.HeadlessRun)
+      AdvanceAutoSave(Global.Settings.On("DBDAdvanceAutoSave"), Global.CurrentSlot, false, AutoSaveSteps{});
     RunClosingChecks(sums, formula);
   } catch (const DbError& error) {
     if (error.IsEngineError()) {
