@@ -23,13 +23,13 @@ bool LoadDBDToWorkFolder(const std::string& dataFile, const std::string& workFol
   return ReadDBDToFolder(dataFile, workFolder, false, false);
 }
 
-namespace {
-
 std::string ETradeFieldName(std::string_view key) {
   for (const auto& [name, field] : Global.ETradeFields.Names)
     if (name == key) return field;
   return {};
 }
+
+namespace {
 
 // A table opened for changes: a read-only cursor is opened again shared.
 void OpenWritable(Table& table) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vyr {
@@ -15,6 +16,10 @@ class Table;
 // reads the data file into them, leaving the data file in the editors alone.
 // The reader's result; failures are reported only by it.
 bool LoadDBDToWorkFolder(const std::string& dataFile, const std::string& workFolder);
+
+// The body field the field map gives a trade-facilitation key ("X301275"),
+// as LoadETradeFieldNumbers cached it; empty when the map does not name it.
+std::string ETradeFieldName(std::string_view key);
 
 // The two body fields of the paired description columns (the fields the field
 // map gives the keys X401265 and X401270, "F" and a number); empty when the

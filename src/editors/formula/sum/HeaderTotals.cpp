@@ -2,12 +2,15 @@
 // field's total lines, the writing of the work list into a header entry, the
 // header totals of each body type and the plus/minus fee rows of the block.
 #include <cmath>
+#include <cstdint>
 
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "common/NumberTexts.h"
 #include "common/QuantityTexts.h"
 #include "common/RoundingModes.h"
+#include "common/WorkTableHelpers.h"
+#include "common/XNoMapFields.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/formula/FieldFormat.h"
 #include "editors/formula/sum/SumHeader.h"
@@ -212,6 +215,10 @@ void SumTotals::CopyTotalsToEntry() {
             SaveListToEntry(EntryOfRole(to), true);
           }
         }
+        const EntryParameters params =
+            LoadEntryParameters(entry, Global.IEType, editor_.Switches.Parameter("FI01"),
+                                editor_.Switches.Parameter("FI06"), editor_.Switches.Active("FI29"));
+        if (PerItemPromotionFee(params)) SavePromotionFeeTotal(params.TradePromotionFeeRate);
       }
     }
     if (exportFile) {
@@ -273,6 +280,90 @@ void SumTotals::WritePackageTotals(const std::string& packages) {
   } else if (parameter % 100 == 10 || parameter % 100 == 12) {
     WriteEntryField(entry, EntryOfRole("EZ04"), unit);
   }
+}
+
+void SumTotals::SavePromotionFeeTotal(double feeRate) {
+  DataSet& entry = *editor_.EntryTable;
+  ReadTotalLines(Global.Roles.BodyField("IV52"), false);
+  double fee = WorkLines.empty() ? 0 : NumberOfText(WorkLines[0]);
+  const double rate = HeaderNumber(&entry, "EY01");
+  const double plus = HeaderNumber(&entry, "EY25"), minus = HeaderNumber(&entry, "EY26");
+  if (Big5UpperCase(HeaderText(&entry, "EY24")) == "EXW")
+    fee -= minus * rate * feeRate;
+  else
+    fee += (plus - minus) * rate * feeRate;
+  WorkLines.clear();
+  if (std::trunc(fee) > 100 || Global.ValueSwitches.SmallPromotionFee)
+    WorkLines.push_back(FloatToPlainText(fee));
+  SaveListToEntry(EntryOfRole("EY61"), true);
+  WorkLines.clear();
+}
+
+bool SumTotals::PairHasData(const std::string& first, const std::string& second) {
+  DataSet& body = editor_.DataTable();
+  const Field* a = first.empty() ? nullptr : body.FindField(first);
+  const Field* b = second.empty() ? nullptr : body.FindField(second);
+  if (a == nullptr || b == nullptr || a->Size() <= 0 || b->Size() <= 0) return false;
+  for (int row = 0; row < body.RecordCount(); ++row)
+    if (!Trim(body.FieldTextAt(row, a->Index())).empty() || !Trim(body.FieldTextAt(row, b->Index())).empty())
+      return true;
+  return false;
+}
+
+bool SumTotals::HasPermitItemFlags() {
+  const std::string x301[] = {ETradeFieldName("X301275"), ETradeFieldName("X301280")};
+  const std::string x401[] = {ETradeFieldName("X401265"), ETradeFieldName("X401270")};
+  const std::string x601[] = {ETradeFieldName("X601305"), ETradeFieldName("X601310")};
+  if (PairHasData(x301[0], x301[1])) return true;
+  const auto same = [](const std::string* p, const std::string* q) { return p[0] == q[0] && p[1] == q[1]; };
+  if (!same(x301, x401) && PairHasData(x401[0], x401[1])) return true;
+  return !same(x301, x601) && PairHasData(x601[0], x601[1]);
+}
+
+void SumTotals::SumPermitItemTotals() {
+  DataSet& body = editor_.DataTable();
+  DataSet* entry = editor_.EntryTable;
+  if (entry == nullptr) return;
+  const auto index = [&body](const std::string& name) {
+    const Field* f = name.empty() ? nullptr : body.FindField(name);
+    return f != nullptr ? f->Index() : -1;
+  };
+  const auto number = [&body](int row, int column) {
+    return column < 0 ? 0.0 : NumberOfText(body.FieldTextAt(row, column));
+  };
+  const auto isItem = [&body](int row, int column) {
+    std::int64_t n = 0;
+    return column >= 0 && TryTextToInt(Trim(body.FieldTextAt(row, column)), n);
+  };
+  const int sw06 = editor_.Switches.Parameter("FI06");
+  const bool dutyPaidF803 =
+      editor_.Switches.Active("FI06") && (sw06 == 300 || sw06 == 310) && body.FindField("F803") != nullptr;
+  const int weight = index(Global.Roles.BodyField("IV24"));
+  const int value = index(dutyPaidF803 ? std::string("F803") : Global.Roles.BodyField("IV44"));
+  const int amount = index(Global.Roles.BodyField("IV04"));
+  const int x301Item = index(ETradeFieldName("X301252")), x401Item = index(ETradeFieldName("X401250"));
+  double x301Weight = 0, x301Value = 0, x401Weight = 0, x401Amount = 0;
+  const bool importFile = Global.IEType != "E";
+  for (int row = 0; row < body.RecordCount(); ++row) {
+    if (importFile && isItem(row, x301Item)) {
+      x301Weight += number(row, weight);
+      x301Value += number(row, value);
+    }
+    if (isItem(row, x401Item)) {
+      x401Weight += number(row, weight);
+      x401Amount += number(row, amount);
+    }
+  }
+  const auto save = [this](const char* key, double total, const char* unit) {
+    WorkLines.clear();
+    if (total > 0) WorkLines.push_back(FloatToPlainText(total) + unit);
+    SaveListToEntry(XNoMapKeyToFieldNo(key), true);
+  };
+  save("X401220", x401Amount, "");
+  save("X401140", x401Weight, "KGM");
+  save("X301145", x301Value, "");
+  save("X301120", x301Weight, "KGM");
+  WorkLines.clear();
 }
 
 void SumTotals::SumPlusMinusRows() {

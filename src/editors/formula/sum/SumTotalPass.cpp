@@ -16,6 +16,7 @@
 #include "common/MessageBox.h"
 #include "common/NumberTexts.h"
 #include "common/TableWording.h"
+#include "editors/body/AutoSave.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/RowRoutines.h"
@@ -424,6 +425,14 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
   }
 
   formula.DollarRerun = true;
+  if (!IsImportFile() && sums.PerItemPromotionFee(formula.Params)) {
+    sums.ComputeItemPromotionFees(formula.Params);
+    const std::string fee = Global.Roles.BodyField("IV52");
+    BatchUpdate batch(editor);
+    sums.ClearTotalRowsOf(fee);
+    SumOnly(sums, {fee});
+    sums.CopyTotalsToEntry();
+  }
   if (IsImportFile() && itemLike) {
     if (sw.Active("FI32") || !(full || mode.Recalculate)) {
       RecalcAllFormulas(formula);
@@ -449,6 +458,7 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
       SumOnly(sums, {field});
     }
   }
+  Global.ETradeTotalCopied = false;
   if (sw.Active("FI34") && type == "I") sums.GenerateExtraFeeRows();
   if (sw.Active("FI11") && type == "I") WriteTaxMethodStatistics(sums);
   RunHeaderFormulas(editor, "");
@@ -465,6 +475,8 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
     for (const std::string& line : sums.BuildCartonStatistics()) text += (text.empty() ? "" : "\r\n") + line;
     WriteEntryField(*editor.EntryTable, Global.Roles.EntryField("EZ39"), text);
   }
+  if (Global.XNoMap2Found && type == "X" && !Global.ETradeTotalCopied && sums.HasPermitItemFlags())
+    sums.SumPermitItemTotals();
   if (type == "I" || type == "S") CheckPriceTermsAndCurrency(sums);
   CheckInvoiceTotals(sums, formula.Params);
   if (sw.Active("FM49") && editor.IsDeclarationForm(true))
@@ -534,6 +546,10 @@ bool SumTotalPass(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode
       SumPassScope scope(editor, formula);
       RunComputingSteps(sums, formula, mode);
     }
+    // The data file may be saved in advance (setting DBDAdvanceAutoSave);
+    // the sum is not run again for it, and a headless run asks nobody.
+    if (!sums.HeadlessRun)
+      AdvanceAutoSave(Global.Settings.On("DBDAdvanceAutoSave"), Global.CurrentSlot, false, AutoSaveSteps{});
     RunClosingChecks(sums, formula);
   } catch (const DbError& error) {
     if (error.IsEngineError()) {

@@ -137,6 +137,26 @@ class SumTotals {
   // The totals of the body type into their header entries; a total that
   // vanished empties its entry.
   void CopyTotalsToEntry();
+  // An export whose trade-promotion fee comes from the items (header EZ95)
+  // and whose body has the fee field and the field that says whether the
+  // fee applies.
+  bool PerItemPromotionFee(const EntryParameters& params);
+  // The fee of every numbered export item: its NT-dollar FOB (IV28) times
+  // the fee rate when its flag says the fee applies (IV53; for "B9" the
+  // authority code "NB"), empty otherwise and for a re-export of an earlier
+  // declaration (method "81" with IV78).
+  void ComputeItemPromotionFees(const EntryParameters& params);
+  // Empties the field in the total rows at the end of the table.
+  void ClearTotalRowsOf(const std::string& fieldName);
+
+  // The trade-facilitation body: an item row carries data in one of the
+  // permit-mark pairs of the field map (X301275/X301280, X401265/X401270,
+  // X601305/X601310).
+  bool HasPermitItemFlags();
+  // The net weights, duty-paid values (imports) and invoice amounts of the
+  // rows numbered as permit items into the header entries of the field map
+  // (X301120, X301145, X401140, X401220); a total of 0 empties its entry.
+  void SumPermitItemTotals();
   // The "+"/"-" fee lines of the item block into the plus and minus fees
   // of the header (freight and insurance lines left out).
   void SumPlusMinusRows();
@@ -240,6 +260,8 @@ class SumTotals {
   void SaveTotalWithFreight(bool withFreight);
   std::string AmountText(double value);
   void WritePackageTotals(const std::string& packages);
+  bool PairHasData(const std::string& first, const std::string& second);
+  void SavePromotionFeeTotal(double feeRate);
   double RowNumber(const std::string& fieldName);
   static double RowNumberOfText(const std::string& text);
   void WriteApportionTotals(

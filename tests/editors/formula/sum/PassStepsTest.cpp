@@ -3,6 +3,7 @@
 // question about its empty goods names.
 #include <gtest/gtest.h>
 
+#include "common/DataFileHooks.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "editors/formula/sum/SumFixture.h"
@@ -10,6 +11,7 @@
 #include "formats/datafile/WorkTables.h"
 #include "platform/db/Database.h"
 #include "platform/interaction/UiPort.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr {
 namespace {
@@ -112,6 +114,46 @@ TEST_F(PassStepsTest, BatchPackingRowsAreCleaned) {
   EXPECT_EQ(Column(1)[2], "");
   EXPECT_EQ(Column(3)[2], "");
   EXPECT_EQ(Column(3)[3], "3PCS");
+}
+
+// With DBDAdvanceAutoSave the sum offers to save the changed data file once
+// it has computed; a headless sum never asks.
+TEST_F(PassStepsTest, ChangedFileIsSavedInAdvanceAfterTheSum) {
+  struct Case {
+    const char* name;
+    bool setting, headless;
+    int answer;
+    int writes;
+    bool stillChanged;
+  };
+  const Case cases[] = {
+      {"setting off", false, false, 0, 0, true},
+      {"saved", true, false, mrYes, 1, false},
+      {"declined", true, false, mrNo, 0, true},
+      {"headless", true, true, 0, 0, true},
+  };
+  AddRows({{"1", "", "5"}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Global.Settings.Switches["DBDAdvanceAutoSave"] = c.setting;
+    Global.CurrentSlot = 0;
+    Global.WorkFileSlots[0].Modified = true;
+    Global.WorkFileSlots[0].ReadOnlySetting = false;
+    int writes = 0;
+    test::ScopedHooks hooks;
+    hooks.Install(&DataFileHooks::WriteDBDFile,
+                  [&writes](const std::string&, const std::string&, bool, bool, bool, bool, bool, bool) {
+                    ++writes;
+                    return true;
+                  });
+    if (c.answer != 0) ui->Answer(c.answer);
+    sums->HeadlessRun = c.headless;
+    const std::size_t before = ui->Texts().size();
+    ASSERT_TRUE(SumTotalPass(*sums, *formula));
+    EXPECT_EQ(ui->Texts().size() - before, c.answer != 0 ? 1u : 0u);
+    EXPECT_EQ(writes, c.writes);
+    EXPECT_EQ(Global.WorkFileSlots[0].Modified, c.stillChanged);
+  }
 }
 
 }  // namespace
