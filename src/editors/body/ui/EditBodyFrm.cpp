@@ -42,7 +42,7 @@
 #include "common/ui/PrepareForm.h"
 #include "common/ui/SearchFrm.h"
 #include "common/ui/SingletonForms.h"
-#include "edi/flat/ui/LogicalCheckFrm.h"
+#include "edi/flat/ui/DoToEDIFrm.h"
 #include "editors/body/AfterSumFills.h"
 #include "editors/body/AutoSave.h"
 #include "editors/body/BlockMark.h"
@@ -398,6 +398,12 @@ void TEditBodyFrm::AddCommandActions() {
       unlessReadOnly([](BodyEditor& e) { DeleteFieldCells(e, 1, CellShift::WithinItem, {}); }));
   add("SaveMenuItem", "存檔", [this](BodyEditor&) { SaveClick(true); });
   add("DoLogicalCheck", "通關資料邏輯檢查", [this](BodyEditor& e) { DoLogicalCheckClick(e.CurBodyType()); });
+  // With an EDI sender at hand the check also sends; F5_DoToEDI sends
+  // straight away.
+  if (Global.CanEDI && Global.EDIProgramFound)
+    findChild<QAction*>("DoLogicalCheck")
+        ->setText(
+            EditorWording(Global.Settings.On("F5_DoToEDI") ? "傳送 EDI 通關訊息" : "通關邏輯檢查及傳送"));
   add("pMenuDoIPTransfer", "資料互傳", [](BodyEditor& e) {
     if (const auto& hook = InstalledBodyToolHooks().TransferInvoicePacking) hook(e);
   });
@@ -870,6 +876,10 @@ void RunEditBodyForm(int jumpKind, int jumpRow, int jumpField) {
   if (form.LoadLayoutTables()) form.exec();
 }
 
+void InstallBodyEDICommands() {
+  InstallHook(&BodyToolHooks::OpenLogicalCheck, [](const std::string&) { OpenEditorsEDICommand(); });
+}
+
 void InstallEditBodyForms() {
   InstallBodyLookupHooks();
   InstallItemCopyForms();
@@ -880,10 +890,7 @@ void InstallEditBodyForms() {
     entry.exec();
     return entry.ExitCode();
   });
-  InstallHook(&BodyToolHooks::OpenLogicalCheck, [](const std::string&) {
-    TLogicalCheckFrm check(QApplication::activeWindow());
-    check.exec();
-  });
+  InstallBodyEDICommands();
   InstallHook(&BodyLookupHooks::PickReference, [](ReferencePickRequest& request) {
     if (request.Mode != ReferencePickRequest::Kind::Search) {
       SearchEditRequest edit;

@@ -183,6 +183,11 @@ class TEditBodyFrm : public QDialog {
 // viewer of its long lists.
 void InstallEditBodyForms();
 
+// Installs the editor's customs commands on the saved data file: F5 sends
+// through the EDI sending dialog with F5_DoToEDI, else opens the logic-check
+// result window.
+void InstallBodyEDICommands();
+
 // Shows the line-item editor modally for the open data file (the main
 // window's I command); the caller refreshes its labels afterwards.
 void RunEditBodyForm(int jumpKind = -1, int jumpRow = -1, int jumpField = -1);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -94,6 +95,36 @@ TEST_F(SaveCommandsFormTest, TheCheckOfAnUnchangedFileOpensDirectly) {
   EXPECT_EQ(opened, std::vector<std::string>{form.Tables().CurrentForm().BodyType});
   EXPECT_TRUE(ui->Messages().empty());
   form.close();
+}
+
+// F5 on an unchanged file goes through the installed customs command: the
+// EDI sending dialog with F5_DoToEDI, the logic-check result without; the
+// command's caption says which when an EDI sender was found.
+TEST_F(SaveCommandsFormTest, F5SendsWithTheSwitchAndChecksWithout) {
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::OpenLogicalCheck, nullptr);
+  InstallBodyEDICommands();
+  Global.CanEDI = Global.EDIProgramFound = true;
+  Global.WorkFileSlots[0].Modified = false;
+  for (const bool sends : {true, false}) {
+    Global.Settings.Switches["F5_DoToEDI"] = sends;
+    TEditBodyFrm form;
+    ASSERT_TRUE(form.LoadLayoutTables());
+    form.show();
+    QAction* check = Command(form, "DoLogicalCheck");
+    EXPECT_EQ(check->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(check->text(), QString::fromUtf8(sends ? "傳送 EDI 通關訊息" : "通關邏輯檢查及傳送"));
+    std::string shown;
+    QTimer::singleShot(0, [&shown] {
+      if (QWidget* window = QApplication::activeModalWidget()) {
+        shown = window->objectName().toStdString();
+        window->close();
+      }
+    });
+    check->trigger();
+    EXPECT_EQ(shown, sends ? "DoToEDIFrm" : "LogicalCheckFrm");
+    form.close();
+  }
 }
 
 // The exit button's Yes writes the changed file; a write that fails keeps
