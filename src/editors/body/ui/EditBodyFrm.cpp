@@ -409,6 +409,7 @@ void TEditBodyFrm::AddCommandActions() {
   });
   add("pMenuAdvanceIPTransfer", "進階資料互傳", [this](BodyEditor&) { tables_.AdvancedTransfer(); });
   add("InputCarNoMenuItem", "車輛車身號碼", [](BodyEditor& e) { InputVehicleNumbers(e); });
+  add("MakeDeclQuantity", "產生報關數量", [](BodyEditor& e) { MakeDeclQuantities(e); });
   const auto columns = [this] {
     std::vector<BlockGridColumn> shown;
     for (const TMKGridColumn& column : dataMKGrid_->Columns())
