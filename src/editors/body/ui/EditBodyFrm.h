@@ -26,6 +26,7 @@ class QTableWidget;
 namespace vyr {
 
 class TMKGrid;
+struct DXSenderOutcome;
 
 class TEditBodyFrm : public QDialog {
   Q_OBJECT
@@ -112,6 +113,15 @@ class TEditBodyFrm : public QDialog {
   // work file first; opened from the header editor the items close back
   // into it, otherwise it opens over the items, which show again after.
   void EditEntrySBtnClick();
+  // F8: saves a changed work file without asking (a failed write keeps the
+  // editor and opens nothing), then the single-window sender when the
+  // master form sends certificates of origin by it (FI69), else the
+  // trade-facilitation sender; then follows the place it reports.
+  void eTradeSenderClick();
+  // A sender's outcome: OK opens the data file it names; OK or Yes go to
+  // the item it names here, or leave the editor with the header entry it
+  // names as the pending jump.
+  void FollowSenderOutcome(const DXSenderOutcome& outcome);
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -15,6 +15,7 @@
 #include "common/Global.h"
 #include "common/RoleFields.h"
 #include "common/TableRepair.h"
+#include "edi/singlewindow/sender/SenderEntry.h"
 #include "editors/StarterWork.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/ui/ActiveEditor.h"
@@ -232,6 +233,73 @@ TEST_F(SaveCommandsFormTest, F5RunsTheCheck) {
   ASSERT_NE(grid, nullptr);
   QTest::keyClick(grid, Qt::Key_F5);
   EXPECT_EQ(checks, 1);
+  form.close();
+}
+
+// With FI69 the single-window sender opens for an editor over the saved
+// file; a header entry it reports leaves the editor with the pending jump.
+// A write that fails opens no sender and keeps the editor and its edits.
+TEST_F(SaveCommandsFormTest, SavesThenOpensTheSingleWindowSenderAndFollowsTheEntry) {
+  test::ScopedHooks hooks;
+  std::vector<std::pair<int, bool>> opened;
+  hooks.Install(&DXSenderEntryHooks::OpenSender, [&opened](int from, bool hasData) {
+    opened.emplace_back(from, hasData);
+    DXSenderOutcome outcome;
+    outcome.ModalResult = 6;
+    outcome.JumpEntryNo = 3;
+    outcome.JumpFieldRef = "A12";
+    outcome.JumpMode = "NX101";
+    return outcome;
+  });
+  Global.UseNX101Origin = Global.XNoMap2Found = true;
+  TDBDInfo& slot = Global.WorkFileSlots[0];
+  const std::string folder = slot.Folder;
+  slot.Folder = WriteFile("notafolder") + "/";
+  slot.Modified = true;
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  form.show();
+  auto* sender = form.findChild<QAction*>("eTradeSender");
+  ASSERT_NE(sender, nullptr);
+  EXPECT_EQ(sender->shortcut(), QKeySequence(Qt::Key_F8));
+  ui->Answer(mrCancel);  // the writer's offer to save elsewhere
+  sender->trigger();
+  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(slot.Modified);
+  EXPECT_TRUE(form.isVisible());
+
+  slot.Folder = folder;
+  sender->trigger();
+  EXPECT_EQ(opened, (std::vector<std::pair<int, bool>>{{1, true}}));
+  EXPECT_FALSE(slot.Modified);
+  EXPECT_TRUE(Global.WorkFileSaved);
+  EXPECT_TRUE(std::filesystem::exists(ToFsPath(folder + "A1150001.DBD")));
+  EXPECT_EQ(Global.EditorSwitchToEntry, 3);
+  EXPECT_EQ(Global.ReportedFieldRef, "A12");
+  EXPECT_EQ(Global.ReportedMessageKind, "NX101");
+  EXPECT_FALSE(form.isVisible());
+}
+
+// Without FI69 the trade-facilitation sender opens; closed without a place
+// the editor stays as it was.
+TEST_F(SaveCommandsFormTest, WithoutTheSingleWindowTheTradeFacilitationSenderOpens) {
+  Global.UseNX101Origin = false;
+  Global.XNoMap2Found = true;
+  Global.WorkFileSlots[0].Modified = false;
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  form.show();
+  std::string shown;
+  QTimer::singleShot(0, [&shown] {
+    if (QWidget* window = QApplication::activeModalWidget()) {
+      shown = window->objectName().toStdString();
+      window->close();
+    }
+  });
+  form.findChild<QAction*>("eTradeSender")->trigger();
+  EXPECT_EQ(shown, "XSenderFrm");
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(Global.EditorSwitchToEntry, -1);
   form.close();
 }
 
