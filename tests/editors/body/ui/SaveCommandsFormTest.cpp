@@ -15,6 +15,7 @@
 #include "common/Global.h"
 #include "common/RoleFields.h"
 #include "common/TableRepair.h"
+#include "common/ui/MKGrid.h"
 #include "edi/singlewindow/sender/SenderEntry.h"
 #include "editors/StarterWork.h"
 #include "editors/body/BodyToolHooks.h"
@@ -300,6 +301,40 @@ TEST_F(SaveCommandsFormTest, WithoutTheSingleWindowTheTradeFacilitationSenderOpe
   EXPECT_EQ(shown, "XSenderFrm");
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(Global.EditorSwitchToEntry, -1);
+  form.close();
+}
+
+// An item the sender reports is gone to in the editor: its row, and the
+// column of the reported field of the form shown; no pending jump is left.
+TEST_F(SaveCommandsFormTest, TheSenderReportsAnItemAndTheEditorGoesToIt) {
+  {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    const std::string mark = Global.Roles.BodyField("IV00");
+    for (int i = 1; i <= 3; ++i) {
+      item.Append();
+      item.FieldByName(mark).SetAsString(std::to_string(i));
+      item.Post();
+    }
+  }
+  Global.WorkFileSlots[0].FormNo = Global.Roles.AF[0];
+  Global.WorkFileSlots[0].Modified = false;
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  form.show();
+  auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
+  ASSERT_GE(grid->Columns().size(), 3u);
+  const std::string field = grid->Columns()[2].FieldName;
+  DXSenderOutcome outcome;
+  outcome.ModalResult = 6;
+  outcome.JumpItemNo = 2;
+  outcome.JumpFieldRef = form.Tables().CurrentForm().BodyType + field.substr(1);
+  Global.EditorSwitchToEntry = 5;
+  form.FollowSenderOutcome(outcome);
+  EXPECT_EQ(form.Tables().Body()->RecNo(), 2);
+  EXPECT_EQ(grid->SelectedIndex(), 2);
+  EXPECT_EQ(Global.EditorSwitchToEntry, -1);
+  EXPECT_TRUE(form.isVisible());
   form.close();
 }
 
