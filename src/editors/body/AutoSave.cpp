@@ -90,12 +90,17 @@ AutoSaveResult SaveBeforeTool(int slot, bool readOnly, const AutoSaveSteps& step
   const int answer = AskSaveChanges(info.Modified);
   if (answer == mrNo) return AutoSaveResult::Declined;
   if (answer != mrYes) return AutoSaveResult::Off;
+  return SaveWithoutAsking(slot, readOnly) ? AutoSaveResult::Saved : AutoSaveResult::Failed;
+}
+
+bool SaveWithoutAsking(int slot, bool readOnly) {
+  TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
   if (info.Modified && !readOnly) {
-    if (!WriteChangedSlot(slot)) return AutoSaveResult::Failed;
+    if (!WriteChangedSlot(slot)) return false;
     Global.WorkFileSaved = true;
   }
   info.Modified = false;
-  return AutoSaveResult::Saved;
+  return true;
 }
 
 bool CloseBodyEdit(int slot, bool readOnly, bool sumNeeded, const AutoSaveSteps& steps) {

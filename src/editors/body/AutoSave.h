@@ -43,6 +43,11 @@ AutoSaveResult SaveClick(int slot, bool readOnly, bool sumNeeded, const AutoSave
 // only on Saved.
 AutoSaveResult SaveBeforeTool(int slot, bool readOnly, const AutoSaveSteps& steps);
 
+// Saves before a tool that opens without asking (the trade-facilitation
+// and single-window senders): a changed slot that is not read-only is
+// written; false when that write failed, the slot then staying changed.
+// Otherwise the slot no longer counts as changed.
+bool SaveWithoutAsking(int slot, bool readOnly);
 // Saves the slot as the editor does before it leaves the items for the
 // header editor, the file manager or the print: nothing for a read-only
 // file or an unchanged slot, else the bodies tidied, the sum run when

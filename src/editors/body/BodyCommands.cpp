@@ -1,12 +1,15 @@
 // Lookups, vehicle numbers and the required-field check of the editor.
 #include "editors/body/BodyCommands.h"
 
+#include <algorithm>
+
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "common/MessageBox.h"
 #include "common/Wording.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/formula/sum/SumTotals.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/text/Big5.h"
@@ -150,6 +153,20 @@ void ShowRequiredFieldProblems(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += (text.empty() ? "" : "\r\n") + line;
   ShowMessageBox(text, mtInformation, mbOK);
+}
+
+void MakeDeclQuantities(BodyEditor& editor) {
+  const std::string& type = editor.CurBodyType();
+  if (editor.ReadOnlyData || (type != "I" && type != "X" && type != "T")) return;
+  const int method = type == "I"   ? editor.Switches.Parameter("FI05")
+                     : type == "X" ? editor.Switches.Parameter("FI13")
+                                   : 0;
+  static constexpr int kFillingMethods[] = {140, 141, 144, 145, 150, 151, 154, 155};
+  BatchUpdate batch(editor);
+  if (std::find(std::begin(kFillingMethods), std::end(kFillingMethods), method) != std::end(kFillingMethods))
+    SumTotals(editor).MakeDeclQuantity(true);
+  if (!editor.DataTable().IsEmpty()) editor.DataTable().First();
+  editor.ShowProgress(0, 0);
 }
 
 }  // namespace vyr

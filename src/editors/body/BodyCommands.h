@@ -38,6 +38,13 @@ void LookupFieldOnAllRows(BodyEditor& editor, const FieldLookup& lookup, bool ov
 // copied into the description. False when the dialog was cancelled.
 bool InputVehicleNumbers(BodyEditor& editor);
 
+// The command U: the declaration quantity of the item rows from the invoice
+// quantity by the method of FI05 (items) or FI13 (trade-facilitation items),
+// whether the switch is on or not; the methods 140, 141, 144, 145 and 150,
+// 151, 154, 155 fill, others nothing. Ends on the first row. Nothing for a
+// read-only file or another body.
+void MakeDeclQuantities(BodyEditor& editor);
+
 // Warns that a role the command needs has no field in this master form.
 void WarnRoleUndefined(const std::string& field, const std::string& label);
 

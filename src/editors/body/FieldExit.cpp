@@ -19,6 +19,7 @@
 #include "editors/formula/FieldFormat.h"
 #include "editors/formula/PackingOperations.h"
 #include "editors/formula/RowRoutines.h"
+#include "editors/formula/sum/SumTotals.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -202,6 +203,7 @@ void CellProcessor::ProcessFieldExit(const std::string& fieldIn, bool forced, bo
       std::string formatted = editor_.FormatFieldText(value, field);
       formatted = KeepTypedDecimals(attr.Decimal, attr.UnitLength, attr.UnitPosition, formatted, newText);
       editor_.SetFieldText(field, formatted);
+      if (field == formula_->RoleField("IV01")) DeclQuantityOnExit(field);
       if ((attr.FormularMode == "X" || attr.FormularMode == "A") && !attr.SuspendFormular &&
           !Trim(attr.Formular).empty()) {
         if (Big5Find(attr.Formular, "#27") != std::string::npos && IsLookupMode(attr.LookupMode, changed)) {
@@ -225,6 +227,24 @@ void CellProcessor::ProcessFieldExit(const std::string& fieldIn, bool forced, bo
       !Trim(editor_.GetFieldText(field)).empty() && TextToIntDef(field.substr(1), 0) > 4 &&
       !TakesHeadingRowText(field))
     ShowMessageBox(LocalizeWording("大品名的資料列不應該有其他資料 !"_b5), mtWarning, mbOK);
+}
+
+void CellProcessor::DeclQuantityOnExit(const std::string& field) {
+  const std::string& type = editor_.CurBodyType();
+  const char* code = type == "I" ? "FI05" : type == "X" ? "FI13" : nullptr;
+  if (code == nullptr || !editor_.Switches.Active(code)) return;
+  const int method = editor_.Switches.Parameter(code);
+  if ((method < 142 || method > 145) && (method < 152 || method > 155)) return;
+  const std::string target = formula_->RoleField("IV09");
+  if (target == "F0" || editor_.DataTable().FindField(target) == nullptr) return;
+  const bool sourceDozen = editor_.LoadFieldAttributes(field).UseDOZ;
+  const bool targetDozen = editor_.LoadFieldAttributes(target).UseDOZ;
+  const bool always = method == 142 || method == 144 || method == 152 || method == 154;
+  if (always || Trim(editor_.GetFieldText(target)).empty()) {
+    if (!sums_) sums_ = std::make_unique<SumTotals>(editor_);
+    sums_->ConvertUnitsByTable(sourceDozen, targetDozen);
+  }
+  editor_.LoadFieldAttributes(field);
 }
 
 TariffHintStrip CollectTariffHintStrip(const std::string& rowCode, const std::string& ieType,

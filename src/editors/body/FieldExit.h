@@ -14,6 +14,7 @@ namespace vyr {
 
 class BodyEditor;
 class BodyFormula;
+class SumTotals;
 
 class CellProcessor {
  public:
@@ -41,9 +42,17 @@ class CellProcessor {
  private:
   void StoreCellValue(const std::string& field, const std::string& text);
   std::string PackingPrefixed(const std::string& field, const std::string& value);
+  // The invoice quantity just left, converted into the declaration quantity
+  // of the row by the method of FI05 (items) or FI13 (trade-facilitation
+  // items): 142, 144, 152 and 154 always, 143, 145, 153 and 155 into an
+  // empty one; other methods wait for the sum or the U command.
+  void DeclQuantityOnExit(const std::string& field);
 
   BodyEditor& editor_;
   std::unique_ptr<BodyFormula> formula_;
+  // Kept for the editor's life: the decimals of the invoice quantity are
+  // copied once and a missing unit table is warned of once.
+  std::unique_ptr<SumTotals> sums_;
 };
 
 // True when the data file's suspended-statement list holds the marker "~@,"

@@ -7,7 +7,11 @@
 #include "common/Global.h"
 #include "common/WorkTables.h"
 #include "editors/BodyFixture.h"
+#include "editors/body/BodyCommands.h"
+#include "editors/body/BodyEditor.h"
 #include "platform/db/Catalogue.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -146,6 +150,99 @@ TEST(PerCartonStatementSuspendedTest, MarkerAndStatement) {
                {"#12", "~@,#13", false}, {"#18", "~@,#18", false}, {"", "~@,", false}};
   for (const Case& c : cases)
     EXPECT_EQ(PerCartonStatementSuspended(c.formula, c.list), c.suspended) << c.formula << " " << c.list;
+}
+
+// The invoice quantity (IV01) converted into the declaration quantity
+// (IV09) through the unit table: on leaving the cell by the method of FI05,
+// and for every row by the command U; a missing unit table is warned of
+// once for the editor, not once per cell left.
+class DeclQuantityEntryTest : public FieldExitTest {
+ protected:
+  void SetUp() override {
+    FieldExitTest::SetUp();
+    *Global.Roles.TextRole("IV01") = "F2";
+    *Global.Roles.TextRole("IV09") = "F3";
+    DefineField(2, "R", 12, 4, 0);
+    DefineField(3, "R", 12, 4, 0);
+    Global.DatabasePath = Folder();
+    DatabaseParams params;
+    params.Folder = Folder();
+    RegisterDatabase("VYR", params);
+  }
+  void MakeUnitTable() {
+    TableDef def;
+    def.Name = "Unit";
+    def.Field("OLDUNIT", FieldKind::String, 8).Field("NEWUNIT", FieldKind::String, 8);
+    def.Field("Note", FieldKind::String, 30).PrimaryKey("OLDUNIT");
+    FindDatabase("")->CreateTable(def);
+    Table unit("Unit", Folder());
+    unit.Open();
+    unit.Append();
+    unit.FieldByName("OLDUNIT").SetAsString("DOZ");
+    unit.FieldByName("NEWUNIT").SetAsString("PCS");
+    unit.FieldByName("Note").SetAsString("*12");
+    unit.Post();
+  }
+};
+
+TEST_F(DeclQuantityEntryTest, LeavingTheInvoiceQuantityConvertsByTheMethod) {
+  // Without the unit table nothing converts and the warning comes once.
+  editor->Switches.Set("FI05", 142, true);
+  AddRows({{"1", "", ""}});
+  TypeAndLeave(1, 2, "3DOZ");
+  TypeAndLeave(1, 2, "4DOZ");
+  EXPECT_EQ(Cell(1, 3), "");
+  EXPECT_EQ(ui->Texts(), std::vector<std::string>{"開啟 Unit 資料表時失敗 !"});
+
+  MakeUnitTable();
+  struct Case {
+    int method;
+    bool on;
+    const char *declared, *expected;
+  } const cases[] = {
+      {142, true, "9PCS", "36PCS"}, {144, true, "", "36PCS"}, {143, true, "9PCS", "9PCS"},
+      {145, true, "", "36PCS"},     {140, true, "", ""},      {141, true, "", ""},
+      {142, false, "", ""},         {155, true, "", "36PCS"}, {146, true, "", ""},
+  };
+  for (const Case& c : cases) {
+    item->EmptyTable();
+    AddRows({{"1", "", c.declared}});
+    editor->Switches.Set("FI05", c.method, c.on);
+    cells = std::make_unique<CellProcessor>(*editor);
+    TypeAndLeave(1, 2, "3DOZ");
+    EXPECT_EQ(Cell(1, 3), c.expected) << c.method << " " << c.on;
+  }
+  // Leaving the cell unchanged converts nothing.
+  editor->Switches.Set("FI05", 142, true);
+  item->EmptyTable();
+  AddRows({{"1", "3DOZ", "9PCS"}});
+  TypeAndLeave(1, 2, "3DOZ");
+  EXPECT_EQ(Cell(1, 3), "9PCS");
+}
+
+TEST_F(DeclQuantityEntryTest, CommandUFillsEveryItemRowByTheMethod) {
+  MakeUnitTable();
+  struct Case {
+    int method;
+    bool readOnly;
+    const char *first, *second;
+  } const cases[] = {{140, false, "36PCS", "12PCS"},
+                     {141, false, "36PCS", "5PCS"},
+                     {142, false, "", "5PCS"},
+                     {140, true, "", "5PCS"}};
+  for (const Case& c : cases) {
+    item->EmptyTable();
+    AddRows({{"1", "3DOZ", ""}, {"2", "1DOZ", "5PCS"}});
+    editor->Switches.Set("FI05", c.method, false);  // the command runs with the switch off too
+    editor->ReadOnlyData = c.readOnly;
+    item->Last();
+    MakeDeclQuantities(*editor);
+    EXPECT_EQ(Cell(1, 3) + "|" + Cell(2, 3), std::string(c.first) + "|" + c.second)
+        << c.method << " " << c.readOnly;
+    if (!c.readOnly) {
+      EXPECT_EQ(item->RecNo(), 1) << "ends on the first row";
+    }
+  }
 }
 
 }  // namespace

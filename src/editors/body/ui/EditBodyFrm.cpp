@@ -42,7 +42,9 @@
 #include "common/ui/PrepareForm.h"
 #include "common/ui/SearchFrm.h"
 #include "common/ui/SingletonForms.h"
-#include "edi/flat/ui/LogicalCheckFrm.h"
+#include "edi/etrade/ui/XSenderFrm.h"
+#include "edi/flat/ui/DoToEDIFrm.h"
+#include "edi/singlewindow/sender/SenderEntry.h"
 #include "editors/body/AfterSumFills.h"
 #include "editors/body/AutoSave.h"
 #include "editors/body/BlockMark.h"
@@ -63,11 +65,13 @@
 #include "platform/interaction/UiPort.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
 #include "print/dialogs/ui/ShowMemoFrm.h"
 #include "refdata/ui/CharMapFrm.h"
 #include "shell/about/ui/ProductPictures.h"
 #include "shell/datafile/DataFileLoading.h"
+#include "shell/openfile/OpenFile.h"
 #include "shell/workfiles/WorkFileHooks.h"
 
 namespace vyr {
@@ -398,11 +402,27 @@ void TEditBodyFrm::AddCommandActions() {
       unlessReadOnly([](BodyEditor& e) { DeleteFieldCells(e, 1, CellShift::WithinItem, {}); }));
   add("SaveMenuItem", "存檔", [this](BodyEditor&) { SaveClick(true); });
   add("DoLogicalCheck", "通關資料邏輯檢查", [this](BodyEditor& e) { DoLogicalCheckClick(e.CurBodyType()); });
+  // With an EDI sender at hand the check also sends; F5_DoToEDI sends
+  // straight away.
+  if (Global.CanEDI && Global.EDIProgramFound)
+    findChild<QAction*>("DoLogicalCheck")
+        ->setText(
+            EditorWording(Global.Settings.On("F5_DoToEDI") ? "傳送 EDI 通關訊息" : "通關邏輯檢查及傳送"));
   add("pMenuDoIPTransfer", "資料互傳", [](BodyEditor& e) {
     if (const auto& hook = InstalledBodyToolHooks().TransferInvoicePacking) hook(e);
   });
   add("pMenuAdvanceIPTransfer", "進階資料互傳", [this](BodyEditor&) { tables_.AdvancedTransfer(); });
   add("InputCarNoMenuItem", "車輛車身號碼", [](BodyEditor& e) { InputVehicleNumbers(e); });
+  add("MakeDeclQuantity", "產生報關數量", [](BodyEditor& e) { MakeDeclQuantities(e); });
+  {
+    auto* sender = EditorControl(new QAction(EditorWording("貿易便捷化 XML 訊息"), this), "eTradeSender");
+    sender->setShortcut(QKeySequence(Qt::Key_F8));
+    sender->setShortcutContext(Qt::WindowShortcut);
+    sender->setVisible(Global.XNoMap2Found);
+    sender->setEnabled(Global.XNoMap2Found);
+    connect(sender, &QAction::triggered, this, &TEditBodyFrm::eTradeSenderClick);
+    addAction(sender);
+  }
   const auto columns = [this] {
     std::vector<BlockGridColumn> shown;
     for (const TMKGridColumn& column : dataMKGrid_->Columns())
@@ -741,6 +761,68 @@ void TEditBodyFrm::DoLogicalCheckClick(const std::string& bodyType) {
   if (const auto& check = InstalledBodyToolHooks().OpenLogicalCheck) check(bodyType);
 }
 
+void TEditBodyFrm::eTradeSenderClick() {
+  PostData();
+  const bool saved = SaveWithoutAsking(Global.CurrentSlot, ReadOnlyData);
+  ShowStatusLine();
+  if (!saved) return;
+  DXSenderOutcome outcome;
+  if (Global.UseNX101Origin) {
+    outcome = OpenDXSenderFromEditor(true);
+  } else {
+    TXSenderFrm form(this, 2, true);
+    if (form.exec() == QDialog::Accepted) {
+      outcome.ModalResult = form.ReturnedFile.empty() ? 6 : 1;
+      outcome.FileToOpen = form.ReturnedFile;
+      outcome.JumpEntryNo = form.EntryTarget;
+      outcome.JumpItemNo = form.ItemTarget;
+      outcome.JumpFieldRef = form.GotoTarget;
+      outcome.JumpMode = form.GotoMessage;
+    }
+  }
+  FollowSenderOutcome(outcome);
+}
+
+void TEditBodyFrm::FollowSenderOutcome(const DXSenderOutcome& outcome) {
+  if (outcome.ModalResult != 1 && outcome.ModalResult != 6) return;
+  if (outcome.ModalResult == 1 && !outcome.FileToOpen.empty()) {
+    CloseEditorTables();
+    OpenDataFile(outcome.FileToOpen, dfkDataFile, false, "", false, false);
+    if (!LoadLayoutTables()) {
+      Closing = true;
+      close();
+      return;
+    }
+  }
+  DataSet* body = tables_.Body();
+  if (outcome.JumpItemNo > 0 && body != nullptr) {
+    Global.EditorSwitchToEntry = Global.EditorSwitchToBody = -1;
+    const std::string itemField = Global.Roles.BodyField("IV00");
+    for (int row = 1; body->FindField(itemField) != nullptr && row <= body->RecordCount(); ++row) {
+      body->SetRecNo(row);
+      if (TextToIntDef(Trim(body->FieldByName(itemField).AsString()), 0) == outcome.JumpItemNo) break;
+    }
+    // The reported field ("I12": body type and field number) when the form
+    // shown has its column.
+    const std::string& ref = outcome.JumpFieldRef;
+    if (ref.size() > 1 && ref.substr(0, 1) == tables_.CurrentForm().BodyType) {
+      const auto& columns = dataMKGrid_->Columns();
+      for (std::size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].FieldName == "F" + ref.substr(1)) dataMKGrid_->SetSelectedIndex(static_cast<int>(i));
+    }
+    dataMKGrid_->DataChanged();
+    dataMKGrid_->setFocus();
+    RowEntered();
+  }
+  if (outcome.JumpEntryNo > 0) {
+    Global.EditorSwitchToEntry = outcome.JumpEntryNo;
+    Global.EditorSwitchToBody = outcome.JumpItemNo;
+    Global.ReportedFieldRef = outcome.JumpFieldRef;
+    Global.ReportedMessageKind = outcome.JumpMode;
+    ExitSBtnClick();
+  }
+}
+
 void TEditBodyFrm::ExitSBtnClick() {
   PostData();
   if (!AskToKeepEdits()) return;
@@ -870,6 +952,10 @@ void RunEditBodyForm(int jumpKind, int jumpRow, int jumpField) {
   if (form.LoadLayoutTables()) form.exec();
 }
 
+void InstallBodyEDICommands() {
+  InstallHook(&BodyToolHooks::OpenLogicalCheck, [](const std::string&) { OpenEditorsEDICommand(); });
+}
+
 void InstallEditBodyForms() {
   InstallBodyLookupHooks();
   InstallItemCopyForms();
@@ -880,10 +966,7 @@ void InstallEditBodyForms() {
     entry.exec();
     return entry.ExitCode();
   });
-  InstallHook(&BodyToolHooks::OpenLogicalCheck, [](const std::string&) {
-    TLogicalCheckFrm check(QApplication::activeWindow());
-    check.exec();
-  });
+  InstallBodyEDICommands();
   InstallHook(&BodyLookupHooks::PickReference, [](ReferencePickRequest& request) {
     if (request.Mode != ReferencePickRequest::Kind::Search) {
       SearchEditRequest edit;

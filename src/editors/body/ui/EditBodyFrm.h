@@ -26,6 +26,7 @@ class QTableWidget;
 namespace vyr {
 
 class TMKGrid;
+struct DXSenderOutcome;
 
 class TEditBodyFrm : public QDialog {
   Q_OBJECT
@@ -112,6 +113,15 @@ class TEditBodyFrm : public QDialog {
   // work file first; opened from the header editor the items close back
   // into it, otherwise it opens over the items, which show again after.
   void EditEntrySBtnClick();
+  // F8: saves a changed work file without asking (a failed write keeps the
+  // editor and opens nothing), then the single-window sender when the
+  // master form sends certificates of origin by it (FI69), else the
+  // trade-facilitation sender; then follows the place it reports.
+  void eTradeSenderClick();
+  // A sender's outcome: OK opens the data file it names; OK or Yes go to
+  // the item it names here, or leave the editor with the header entry it
+  // names as the pending jump.
+  void FollowSenderOutcome(const DXSenderOutcome& outcome);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -182,6 +192,11 @@ class TEditBodyFrm : public QDialog {
 // the re-arming of its reminders when another data file loads and the memo
 // viewer of its long lists.
 void InstallEditBodyForms();
+
+// Installs the editor's customs commands on the saved data file: F5 sends
+// through the EDI sending dialog with F5_DoToEDI, else opens the logic-check
+// result window.
+void InstallBodyEDICommands();
 
 // Shows the line-item editor modally for the open data file (the main
 // window's I command); the caller refreshes its labels afterwards.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -14,6 +15,8 @@
 #include "common/Global.h"
 #include "common/RoleFields.h"
 #include "common/TableRepair.h"
+#include "common/ui/MKGrid.h"
+#include "edi/singlewindow/sender/SenderEntry.h"
 #include "editors/StarterWork.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/ui/ActiveEditor.h"
@@ -94,6 +97,36 @@ TEST_F(SaveCommandsFormTest, TheCheckOfAnUnchangedFileOpensDirectly) {
   EXPECT_EQ(opened, std::vector<std::string>{form.Tables().CurrentForm().BodyType});
   EXPECT_TRUE(ui->Messages().empty());
   form.close();
+}
+
+// F5 on an unchanged file goes through the installed customs command: the
+// EDI sending dialog with F5_DoToEDI, the logic-check result without; the
+// command's caption says which when an EDI sender was found.
+TEST_F(SaveCommandsFormTest, F5SendsWithTheSwitchAndChecksWithout) {
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::OpenLogicalCheck, nullptr);
+  InstallBodyEDICommands();
+  Global.CanEDI = Global.EDIProgramFound = true;
+  Global.WorkFileSlots[0].Modified = false;
+  for (const bool sends : {true, false}) {
+    Global.Settings.Switches["F5_DoToEDI"] = sends;
+    TEditBodyFrm form;
+    ASSERT_TRUE(form.LoadLayoutTables());
+    form.show();
+    QAction* check = Command(form, "DoLogicalCheck");
+    EXPECT_EQ(check->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(check->text(), QString::fromUtf8(sends ? "傳送 EDI 通關訊息" : "通關邏輯檢查及傳送"));
+    std::string shown;
+    QTimer::singleShot(0, [&shown] {
+      if (QWidget* window = QApplication::activeModalWidget()) {
+        shown = window->objectName().toStdString();
+        window->close();
+      }
+    });
+    check->trigger();
+    EXPECT_EQ(shown, sends ? "DoToEDIFrm" : "LogicalCheckFrm");
+    form.close();
+  }
 }
 
 // The exit button's Yes writes the changed file; a write that fails keeps
@@ -201,6 +234,107 @@ TEST_F(SaveCommandsFormTest, F5RunsTheCheck) {
   ASSERT_NE(grid, nullptr);
   QTest::keyClick(grid, Qt::Key_F5);
   EXPECT_EQ(checks, 1);
+  form.close();
+}
+
+// With FI69 the single-window sender opens for an editor over the saved
+// file; a header entry it reports leaves the editor with the pending jump.
+// A write that fails opens no sender and keeps the editor and its edits.
+TEST_F(SaveCommandsFormTest, SavesThenOpensTheSingleWindowSenderAndFollowsTheEntry) {
+  test::ScopedHooks hooks;
+  std::vector<std::pair<int, bool>> opened;
+  hooks.Install(&DXSenderEntryHooks::OpenSender, [&opened](int from, bool hasData) {
+    opened.emplace_back(from, hasData);
+    DXSenderOutcome outcome;
+    outcome.ModalResult = 6;
+    outcome.JumpEntryNo = 3;
+    outcome.JumpFieldRef = "A12";
+    outcome.JumpMode = "NX101";
+    return outcome;
+  });
+  Global.UseNX101Origin = Global.XNoMap2Found = true;
+  TDBDInfo& slot = Global.WorkFileSlots[0];
+  const std::string folder = slot.Folder;
+  slot.Folder = WriteFile("notafolder") + "/";
+  slot.Modified = true;
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  form.show();
+  auto* sender = form.findChild<QAction*>("eTradeSender");
+  ASSERT_NE(sender, nullptr);
+  EXPECT_EQ(sender->shortcut(), QKeySequence(Qt::Key_F8));
+  ui->Answer(mrCancel);  // the writer's offer to save elsewhere
+  sender->trigger();
+  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(slot.Modified);
+  EXPECT_TRUE(form.isVisible());
+
+  slot.Folder = folder;
+  sender->trigger();
+  EXPECT_EQ(opened, (std::vector<std::pair<int, bool>>{{1, true}}));
+  EXPECT_FALSE(slot.Modified);
+  EXPECT_TRUE(Global.WorkFileSaved);
+  EXPECT_TRUE(std::filesystem::exists(ToFsPath(folder + "A1150001.DBD")));
+  EXPECT_EQ(Global.EditorSwitchToEntry, 3);
+  EXPECT_EQ(Global.ReportedFieldRef, "A12");
+  EXPECT_EQ(Global.ReportedMessageKind, "NX101");
+  EXPECT_FALSE(form.isVisible());
+}
+
+// Without FI69 the trade-facilitation sender opens; closed without a place
+// the editor stays as it was.
+TEST_F(SaveCommandsFormTest, WithoutTheSingleWindowTheTradeFacilitationSenderOpens) {
+  Global.UseNX101Origin = false;
+  Global.XNoMap2Found = true;
+  Global.WorkFileSlots[0].Modified = false;
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  form.show();
+  std::string shown;
+  QTimer::singleShot(0, [&shown] {
+    if (QWidget* window = QApplication::activeModalWidget()) {
+      shown = window->objectName().toStdString();
+      window->close();
+    }
+  });
+  form.findChild<QAction*>("eTradeSender")->trigger();
+  EXPECT_EQ(shown, "XSenderFrm");
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(Global.EditorSwitchToEntry, -1);
+  form.close();
+}
+
+// An item the sender reports is gone to in the editor: its row, and the
+// column of the reported field of the form shown; no pending jump is left.
+TEST_F(SaveCommandsFormTest, TheSenderReportsAnItemAndTheEditorGoesToIt) {
+  {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    const std::string mark = Global.Roles.BodyField("IV00");
+    for (int i = 1; i <= 3; ++i) {
+      item.Append();
+      item.FieldByName(mark).SetAsString(std::to_string(i));
+      item.Post();
+    }
+  }
+  Global.WorkFileSlots[0].FormNo = Global.Roles.AF[0];
+  Global.WorkFileSlots[0].Modified = false;
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  form.show();
+  auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
+  ASSERT_GE(grid->Columns().size(), 3u);
+  const std::string field = grid->Columns()[2].FieldName;
+  DXSenderOutcome outcome;
+  outcome.ModalResult = 6;
+  outcome.JumpItemNo = 2;
+  outcome.JumpFieldRef = form.Tables().CurrentForm().BodyType + field.substr(1);
+  Global.EditorSwitchToEntry = 5;
+  form.FollowSenderOutcome(outcome);
+  EXPECT_EQ(form.Tables().Body()->RecNo(), 2);
+  EXPECT_EQ(grid->SelectedIndex(), 2);
+  EXPECT_EQ(Global.EditorSwitchToEntry, -1);
+  EXPECT_TRUE(form.isVisible());
   form.close();
 }
 
