@@ -141,11 +141,7 @@ TEST_P(SingleWindowReadersTest, CertificateIsStoredLoggedApprovedAndFiled) {
 }
 
 TEST_P(SingleWindowReadersTest, WriteBackIntoTheOpenFileOnlyWhileItHoldsTheMessage) {
-  Global.WorkDataPath = Folder() + "work/";
-  std::filesystem::create_directories(FolderPath() / "work");
-  FindDatabase(Global.WorkDataPath)->CreateTable(datafile::EntryDefinition());
-  Global.WorkFileSlots[0].Folder = Folder() + "files/";
-  Global.WorkFileSlots[0].Name = "D1";
+  OpenDataFileD1(Folder());
   Exec(
       "Insert Into `X000Base` (`MsgID`, `IsXMLEDI`, `XMode`, `DBDFilePath`, `DBDFileName`) Values "
       "('MSG00000000000000001', 'Y', 'N101', '" +
@@ -424,11 +420,7 @@ TEST_P(AgencyNoticeTest, DeclarationNoticeReadTwice) {
 }
 
 TEST_P(AgencyNoticeTest, ProcessNumberWrittenBackByOfficeTypeIntoTheFileOfTheMessage) {
-  Global.WorkDataPath = Folder() + "work/";
-  std::filesystem::create_directories(FolderPath() / "work");
-  FindDatabase(Global.WorkDataPath)->CreateTable(datafile::EntryDefinition());
-  Global.WorkFileSlots[0].Folder = Folder() + "files/";
-  Global.WorkFileSlots[0].Name = "D1";
+  OpenDataFileD1(Folder());
   Exec(
       "Insert Into `X000Base` (`MsgID`, `IsXMLEDI`, `XMode`, `DBDFilePath`, `DBDFileName`) Values ('MSG9', "
       "'Y', "
