@@ -1,6 +1,7 @@
 #include "common/tables/ReplyTables.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/db/Catalogue.h"
 
@@ -153,6 +154,39 @@ TableDef DeclarationFeeNoticeTable() {
   return def;
 }
 
+// The agency notice: its head, its statuses, its goods items and their
+// statuses.
+TableDef AgencyNoticeHead(const char* name, ReplyKey key) {
+  TableDef def = ReplyTable(name, key);
+  def.Field(key == ReplyKey::Declaration ? "MsgID" : "DeclNo", K::String,
+            key == ReplyKey::Declaration ? 20 : 14);
+  HeadColumns(def);
+  def.Field("ContactID", K::String, 10)
+      .Field("AcceptDate", K::Date)
+      .Field("AcceptTime", K::Time)
+      .Field("FunCode", K::String, 5)
+      .Field("ProcessNo", K::String, 18)
+      .Field("BoxNo", K::String, 10)
+      .Field("AddDOC", K::String, 35)
+      .Field("Remarks", K::String, 255)
+      .Field("AgencyID", K::String, 10)
+      .Field("AppCode", K::String, 10)
+      .Field("AgentID", K::String, 20)
+      .Field("AppID", K::String, 20);
+  ContentColumns(def);
+  return def;
+}
+
+TableDef AgencyNoticeLines(const char* name, ReplyKey key, bool item, bool status) {
+  TableDef def = ReplyTable(name, key);
+  if (item) def.Field("ItemNo", K::Integer).Field("DOCItemNo", K::Integer);
+  if (status)
+    def.Field("NameCode", K::String, 5);
+  else
+    ContentColumns(def);
+  return def;
+}
+
 // The head of a format-error notice; the declaration-keyed table names the
 // message, the others the declaration.
 TableDef FormatErrorHead(const char* name, ReplyKey key) {
@@ -188,6 +222,14 @@ void RegisterReplyTables(Catalogue& catalogue) {
   }
   catalogue.Add(FeeNoticeTable());
   catalogue.Add(DeclarationFeeNoticeTable());
+  for (const auto& [prefix, key] :
+       {std::pair{"DX901", ReplyKey::Message}, std::pair{"DXN901", ReplyKey::Declaration}}) {
+    const std::string head = prefix;
+    catalogue.Add(AgencyNoticeHead((head + "1st").c_str(), key));
+    catalogue.Add(AgencyNoticeLines((head + "2nd").c_str(), key, false, true));
+    catalogue.Add(AgencyNoticeLines((head + "3rd").c_str(), key, true, false));
+    catalogue.Add(AgencyNoticeLines((head + "4th").c_str(), key, true, true));
+  }
   catalogue.Add(FormatErrorHead("DX9031st", ReplyKey::Message));
   catalogue.Add(FormatErrorLines("DX9032nd", ReplyKey::Message));
   catalogue.Add(FormatErrorHead("DXM9031st", ReplyKey::MessageTime));

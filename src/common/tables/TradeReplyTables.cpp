@@ -210,6 +210,21 @@ TableDef InsuranceAcknowledgement() {
   return def;
 }
 
+// The insurer's policy for a proposal (or its processing state), with the
+// policy and receipt documents that came with it.
+TableDef InsurancePolicy() {
+  TableDef def = TradeReplyTable("XS02Base", {{"PremiumNo", 14}, {"CurrencyCode", 3}, {"IsXMLEDI", 1}});
+  def.Field("MessageDate", K::Date)
+      .Field("MessageTime", K::Time)
+      .Field("PremiumAmount", K::Float)
+      .Field("ExchangeRate", K::Float)
+      .Field("IssureDate", K::Date)
+      .Field("ResponseRemark", K::Memo);
+  ReplyFileColumns(def);
+  def.Field("PDFFileName", K::String, 100).Field("PDFFileName2", K::String, 100);
+  return def;
+}
+
 // The kind of message sent for an application type.
 TableDef ApplicationTypeModes() {
   TableDef def;
@@ -236,6 +251,7 @@ void RegisterTradeReplyTables(Catalogue& catalogue) {
   catalogue.Add(NoticeReplyBase("X902Base"));
   catalogue.Add(FormatErrorReplyBase());
   catalogue.Add(FormatErrorRows());
+  catalogue.Add(InsurancePolicy());
   catalogue.Add(ApplicationTypeModes());
   for (const char* kind : {"X302", "X602"}) {
     const std::string name = kind;

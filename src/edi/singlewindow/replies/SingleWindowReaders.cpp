@@ -50,6 +50,12 @@ constexpr ItemReplyKind kItemReplyKinds[] = {
     {"NX602", "DX602", "N601", "N602", {"Y", nullptr}},
 };
 
+// The message-ID field of a quarantine application.
+constexpr int kQuarantineMsgIDField = 15438;
+
+// The office types whose notices answer a sent permit message.
+constexpr const char* kPermitOfficeTypes[] = {"NX101", "NX201", "NX301", "NX3AX", "NX401", "NX601", "NX603"};
+
 // Header fields the permit reply writes back.
 constexpr int kPermitMsgIDField = 15118;
 constexpr int kPermitNoField = 15108;
@@ -139,6 +145,29 @@ std::string ValueIn(ReplyXml& xml, const char* element, const char* name) {
   return value;
 }
 
+// The declaration's application: its type, agent and applicant.
+struct ReplyApplication {
+  std::string AppCode, AgentID, AppID;
+};
+ReplyApplication ReadApplication(ReplyXml& xml) {
+  ReplyApplication application;
+  if (xml.Enter("tw_Application")) {
+    application.AppCode = xml.Value("tw_TypeCode");
+    application.AgentID = ValueIn(xml, "Agent", "ID");
+    application.AppID = ValueIn(xml, "tw_Applicant", "tw_ID");
+    xml.Leave();
+  }
+  return application;
+}
+
+// The agent's box: its ID followed by the sub-box.
+std::string AgentBoxNo(ReplyXml& xml) {
+  if (!xml.Enter("Agent")) return {};
+  std::string boxNo = xml.Value("ID") + xml.Value("tw_SubBoxID");
+  xml.Leave();
+  return boxNo;
+}
+
 // Only names the program itself gives its sent files.
 bool PlainFileNamePart(const std::string& text) {
   if (text.empty()) return false;
@@ -196,6 +225,7 @@ ReplyReadResult ReadSingleWindowReply(const std::string& kind, const ReplyReadin
   if (kind == "NX202") return ReadNX202Reply(reading, replyFile);
   for (const ItemReplyKind& itemKind : kItemReplyKinds)
     if (kind == itemKind.Kind) return ReadItemReply(kind, reading, replyFile);
+  if (kind == "NX901") return ReadNX901Reply(reading, replyFile);
   if (kind == "NX902") return ReadNX902Reply(reading, replyFile);
   if (kind == "NX903") return ReadNX903Reply(reading, replyFile);
   return {false, kind + " 無讀取程序"_b5};
@@ -298,13 +328,9 @@ ReplyReadResult ReadNX202Reply(const ReplyReading& reading, const std::string& r
   }
   const std::string msgId = ValueIn(xml, "PreviousDocument", "tw_FunctionalReferenceID");
   const std::string addDeclId = ValueIn(xml, "tw_AdditionalDeclaration", "tw_ID");
-  std::string appCode, agentId, appId;
-  if (xml.Enter("tw_Application")) {
-    appCode = xml.Value("tw_TypeCode");
-    agentId = ValueIn(xml, "Agent", "ID");
-    appId = ValueIn(xml, "tw_Applicant", "tw_ID");
-    xml.Leave();
-  }
+  const ReplyApplication application = ReadApplication(xml);
+  const std::string &appCode = application.AppCode, &agentId = application.AgentID,
+                    &appId = application.AppID;
 
   const std::string& db = reading.Database;
   auto store = [&] {
@@ -373,11 +399,7 @@ ReplyReadResult ReadItemReply(const std::string& kind, const ReplyReading& readi
   if (!xml.Enter("Declaration")) return NoDeclaration(replyFile);
   const TDateTime declDate = quarantine ? WholeReplyDate(xml.Value("AcceptanceDateTime")) : 0;
   const std::string declNo = xml.Value("ID");
-  std::string boxNo;
-  if (xml.Enter("Agent")) {
-    boxNo = xml.Value("ID") + xml.Value("tw_SubBoxID");
-    xml.Leave();
-  }
+  const std::string boxNo = AgentBoxNo(xml);
   struct ItemLine {
     int ItemNo = 0;
     std::string ErrorCode, Content1, Content2;
@@ -481,6 +503,190 @@ ReplyReadResult ReadItemReply(const std::string& kind, const ReplyReading& readi
   return StoreReplyAndFile(reading, replyFile, store, writeBack);
 }
 
+namespace {
+
+// The type of message the receiving office takes (VYR48); found is false
+// for an office the table does not list.
+std::string ReceivingOfficeType(const std::string& database, const std::string& office, bool& found) {
+  found = false;
+  if (!TableThere(database, "VYR48")) return {};
+  Query query(database);
+  query.SetSQL("Select `Type` From `VYR48` Where `Code` = :iCode");
+  query.ParamByName("iCode").SetAsString(office);
+  query.Open();
+  if (query.IsEmpty()) return {};
+  found = true;
+  query.First();
+  return Trim(query.FieldByName("Type").AsString());
+}
+
+}  // namespace
+
+ReplyReadResult ReadNX901Reply(const ReplyReading& reading, const std::string& replyFile) {
+  ReplyReadResult result;
+  ReplyXml xml;
+  if (!OpenReply(xml, replyFile, result)) return result;
+  const ReplyDateTime issue = SplitReplyDateTime(xml.Value("IssueDateTime"));
+  const TDateTime replyTime = ReplyTimeOf(issue, xml.ReceiveTime());
+  std::string content1, content2;
+  if (xml.Enter("AdditionalInformation")) {
+    SplitReplyContent(xml.Value("Content"), content1, content2);
+    xml.Leave();
+  }
+  const std::string contactId = ValueIn(xml, "ContactOffice", "ID");
+  std::vector<std::string> statuses;
+  xml.ForEach("Status", [&] { statuses.push_back(xml.Value("NameCode")); });
+  if (!xml.Enter("Declaration")) return NoDeclaration(replyFile);
+  const ReplyDateTime accept = SplitReplyDateTime(xml.Value("AcceptanceDateTime"));
+  const std::string funCode = xml.Value("FunctionCode");
+  const std::string declNo = xml.Value("ID");
+  std::string processNo;
+  if (xml.Enter("AdditionalInformation")) {
+    // The declaration's content follows the notice's own lines.
+    std::string content = xml.Value("Content");
+    if (!content.empty()) {
+      if (content.front() == ',') content.erase(0, 1);
+      if (!content.empty() && content.back() == ',') content.pop_back();
+      if (!content1.empty()) content = content1 + " " + (content2.empty() ? "" : content2 + " ") + content;
+      SplitReplyContent(content, content1, content2);
+    }
+    processNo = xml.Value("tw_ProcessNumber");
+    xml.Leave();
+  }
+  const std::string boxNo = AgentBoxNo(xml);
+  struct ItemLine {
+    int ItemNo = 0, DocItemNo = 0;
+    std::string Content1, Content2;
+  };
+  struct ItemStatus {
+    int ItemNo = 0, DocItemNo = 0;
+    std::string NameCode;
+  };
+  std::vector<ItemLine> items;
+  std::vector<ItemStatus> itemStatuses;
+  std::string addDoc, remarks;
+  if (xml.Enter("GoodsShipment")) {
+    addDoc = ValueIn(xml, "AdditionalDocument", "ID");
+    remarks = ValueIn(xml, "AdditionalInformation", "StatementDescription");
+    xml.ForEach("GovernmentAgencyGoodsItem", [&] {
+      ItemLine item;
+      item.ItemNo = ReplySequence(xml.Value("SequenceNumeric"));
+      item.DocItemNo = ReplySequence(ValueIn(xml, "AdditionalDocument", "tw_SequenceNumeric"));
+      if (xml.Enter("AdditionalInformation")) {
+        SplitReplyContent(xml.Value("Content"), item.Content1, item.Content2);
+        xml.Leave();
+      }
+      items.push_back(item);
+      xml.ForEach("Status", [&] {
+        itemStatuses.push_back({item.ItemNo, item.DocItemNo, xml.Value("NameCode")});
+      });
+    });
+    xml.Leave();
+  }
+  const std::string msgId = ValueIn(xml, "PreviousDocument", "tw_FunctionalReferenceID");
+  const std::string agencyId = ValueIn(xml, "ResponsibleGovernmentAgency", "ID");
+  const ReplyApplication application = ReadApplication(xml);
+  const std::string &appCode = application.AppCode, &agentId = application.AgentID,
+                    &appId = application.AppID;
+
+  const std::string& db = reading.Database;
+  // An office the code table does not list is taken for a permit office.
+  bool listed = false;
+  const std::string officeType = ReceivingOfficeType(db, contactId, listed);
+  bool permit = !listed;
+  for (const char* type : kPermitOfficeTypes)
+    if (officeType == type) permit = true;
+  const bool byMessage = permit && !msgId.empty();
+  const bool byDeclaration = !permit && !declNo.empty();
+  if (!NoticeTablesThere(db, {{"DX9011st", byMessage}, {"DXN9011st", byDeclaration}}, result)) return result;
+
+  ReplyRow head = {{"ContactID", Variant(contactId)},
+                   {"AcceptDate", ReplyDateValue(accept.Date)},
+                   {"AcceptTime", ReplyTimeValue(accept.Time)},
+                   {"FunCode", Variant(funCode)},
+                   {"ProcessNo", Variant(processNo)},
+                   {"BoxNo", Variant(boxNo)},
+                   {"AddDOC", Variant(addDoc)},
+                   {"Remarks", Variant(remarks)},
+                   {"AgencyID", Variant(agencyId)},
+                   {"AppCode", Variant(appCode)},
+                   {"AgentID", Variant(agentId)},
+                   {"AppID", Variant(appId)},
+                   {"Content1", Variant(content1)},
+                   {"Content2", Variant(content2)}};
+  AddHeadColumns(head, "NX901", issue, replyFile);
+  // The rows of the four tables under one reading's key.
+  auto append = [&](const std::string& tables, const ReplyRow& keys, const ReplyRow& headKeys) {
+    ReplyRow headRow = keys;
+    headRow.insert(headRow.end(), headKeys.begin(), headKeys.end());
+    headRow.insert(headRow.end(), head.begin(), head.end());
+    AppendReplyRow(db, tables + "1st", headRow);
+    for (const std::string& status : statuses) {
+      ReplyRow row = keys;
+      row.emplace_back("NameCode", Variant(status));
+      AppendReplyRow(db, tables + "2nd", row);
+    }
+    for (const ItemLine& item : items) {
+      ReplyRow row = keys;
+      row.insert(row.end(), {{"ItemNo", Variant(item.ItemNo)},
+                             {"DOCItemNo", Variant(item.DocItemNo)},
+                             {"Content1", Variant(item.Content1)},
+                             {"Content2", Variant(item.Content2)}});
+      AppendReplyRow(db, tables + "3rd", row);
+    }
+    for (const ItemStatus& status : itemStatuses) {
+      ReplyRow row = keys;
+      row.insert(row.end(), {{"ItemNo", Variant(status.ItemNo)},
+                             {"DOCItemNo", Variant(status.DocItemNo)},
+                             {"NameCode", Variant(status.NameCode)}});
+      AppendReplyRow(db, tables + "4th", row);
+    }
+  };
+  auto store = [&] {
+    if (byMessage) {
+      const std::string sno = DrawReplySNo(db, "DX9011st", msgId, replyTime);
+      for (const char* table : {"DX9011st", "DX9012nd", "DX9013rd", "DX9014th"})
+        DeleteReplyRows(db, table, msgId, sno);
+      append("DX901", {{"MsgID", Variant(msgId)}, {"SNo", Variant(sno)}}, {{"DeclNo", Variant(declNo)}});
+      RewriteReplyTimeBySNo(db, "DX9011st", "IssueTime", issue.Time, "NX901", sno, msgId);
+      RewriteReplyTimeBySNo(db, "DX9011st", "AcceptTime", accept.Time, "NX901", sno, msgId);
+      LogReplyInX000Base(db, msgId, DocCodeToMessageCode(agencyId, appCode), "N901", declNo, replyTime, sno);
+      SetX000BaseColumn(db, "ProcessNo", msgId, "????", processNo);
+    }
+    if (byDeclaration) {
+      const int seq = NextReplySeq(db, "DXN9011st", "DeclNo", declNo, replyTime);
+      append("DXN901",
+             {{"DeclNo", Variant(declNo)},
+              {"SendDateTime", Variant::DateTime(replyTime)},
+              {"SEQ", Variant(seq)}},
+             {{"MsgID", Variant(msgId)}});
+      MarkDeclarationReplied(db, declNo, replyFile, seq == 1, replyTime, "NX901");
+    }
+  };
+  auto writeBack = [&] {
+    std::string folder, name;
+    if (!byMessage || !reading.WriteBack || processNo.empty() ||
+        !FindX000BaseDataFile(db, "MsgID", msgId, folder, name))
+      return;
+    // The field by the application the office takes, checked against that
+    // application's message-ID field.
+    int field = 0, checkField = 0;
+    const bool permitApplication = appCode == "0" || appCode == "1" || appCode == "2" || appCode == "3";
+    if (officeType == "NX101" || (officeType == "NX201" && !permitApplication)) {
+      field = kCertificateProcessField;
+      checkField = kCertificateMsgIDField;
+    } else if (officeType == "NX201") {
+      field = kPermitProcessField;
+      checkField = kPermitMsgIDField;
+    } else if (officeType == "NX401") {
+      field = kQuarantineProcessField;
+      checkField = kQuarantineMsgIDField;
+    }
+    if (field > 0) WriteReplyFields(msgId, checkField, folder, name, {{field, processNo}});
+  };
+  return StoreReplyAndFile(reading, replyFile, store, writeBack);
+}
+
 ReplyReadResult ReadNX902Reply(const ReplyReading& reading, const std::string& replyFile) {
   ReplyReadResult result;
   ReplyXml xml;
@@ -506,11 +712,7 @@ ReplyReadResult ReadNX902Reply(const ReplyReading& reading, const std::string& r
     processNo = xml.Value("tw_ProcessNumber");
     xml.Leave();
   }
-  std::string boxNo;
-  if (xml.Enter("Agent")) {
-    boxNo = xml.Value("ID") + xml.Value("tw_SubBoxID");
-    xml.Leave();
-  }
+  const std::string boxNo = AgentBoxNo(xml);
   double amount = 0;
   std::string referenceId;
   if (xml.Enter("DutyTaxFee")) {
@@ -529,13 +731,9 @@ ReplyReadResult ReadNX902Reply(const ReplyReading& reading, const std::string& r
   const std::string currentCode = ValueIn(xml, "GovernmentProcedure", "CurrentCode");
   const std::string msgId = ValueIn(xml, "PreviousDocument", "tw_FunctionalReferenceID");
   const std::string agencyId = ValueIn(xml, "ResponsibleGovernmentAgency", "ID");
-  std::string appCode, agentId, appId;
-  if (xml.Enter("tw_Application")) {
-    appCode = xml.Value("tw_TypeCode");
-    agentId = ValueIn(xml, "Agent", "ID");
-    appId = ValueIn(xml, "tw_Applicant", "tw_ID");
-    xml.Leave();
-  }
+  const ReplyApplication application = ReadApplication(xml);
+  const std::string &appCode = application.AppCode, &agentId = application.AgentID,
+                    &appId = application.AppID;
 
   const std::string& db = reading.Database;
   if (!NoticeTablesThere(db, {{"DX9021st", !msgId.empty()}, {"DXN9021st", !declNo.empty()}}, result))

@@ -37,7 +37,7 @@ ReplyReadResult StoreReplyAndFile(const ReplyReading& reading, const std::string
 bool ReplyWriteBackSwitchOn();
 
 // By kind: NX102, NX202, NX302 (and its variants 302DN and 302AX), NX402,
-// NX602, NX902, NX903. Any other kind is not read.
+// NX602, NX901, NX902, NX903. Any other kind is not read.
 ReplyReadResult ReadSingleWindowReply(const std::string& kind, const ReplyReading& reading,
                                       const std::string& replyFile);
 ReplyReadResult ReadNX102Reply(const ReplyReading& reading, const std::string& replyFile);
@@ -45,6 +45,9 @@ ReplyReadResult ReadNX202Reply(const ReplyReading& reading, const std::string& r
 // The replies with goods items: NX302, 302DN, 302AX, NX402, NX602.
 ReplyReadResult ReadItemReply(const std::string& kind, const ReplyReading& reading,
                               const std::string& replyFile);
+// The agency notice: message-keyed for an office taking permit messages
+// (or one the code table VYR48 does not list), else declaration-keyed.
+ReplyReadResult ReadNX901Reply(const ReplyReading& reading, const std::string& replyFile);
 ReplyReadResult ReadNX902Reply(const ReplyReading& reading, const std::string& replyFile);
 ReplyReadResult ReadNX903Reply(const ReplyReading& reading, const std::string& replyFile);
 

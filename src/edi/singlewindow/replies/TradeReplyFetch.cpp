@@ -240,11 +240,7 @@ void CopyInsuranceReplies(const std::string& insuranceFolder, const std::string&
 }
 
 bool IsReplyFileOfKind(const std::string& kind, const std::string& searchText, const std::string& file) {
-  if (kind == "XS02") {
-    const std::string name = Big5UpperCase(NameOfPath(file));
-    for (const char* prefix : {"CBY-", "KOVA-", "RESTI", "RESSD", "RESHV", "TI", "SD", "HV"})
-      if (name.rfind(prefix, 0) == 0) return true;
-  }
+  if (kind == "XS02" && IsInsurerPolicyName(NameOfPath(file))) return true;
   if (searchText.empty()) return false;
   std::vector<std::string> lines;
   if (!LoadTextLines(file, lines)) return false;

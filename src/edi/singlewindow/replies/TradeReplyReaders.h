@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "edi/singlewindow/replies/SingleWindowReaders.h"
 #include "edi/singlewindow/replies/TradeReplies.h"
@@ -57,6 +58,23 @@ ReplyReadResult ReadX902AReply(const ReplyReading& reading, const std::string& r
 // message date and time.
 ReplyReadResult ReadXS01Reply(const ReplyReading& reading, const std::string& replyFile,
                               const TradeReply& reply);
+// The insurer's policy in the common form (XS02Base): the parties listed in
+// the response remark, the policy document of the reply's name moved along
+// once stored, the policy number and premium text written back; a policy
+// number approves the proposal.
+ReplyReadResult ReadXS02Reply(const ReplyReading& reading, const std::string& replyFile,
+                              const TradeReply& reply);
+struct InsuranceParties {
+  std::string CurrencyCode;
+  std::string Remark;  // lines joined by CR LF
+};
+// The currency and the party lines of a policy reply's lines (Big5).
+InsuranceParties ParseInsuranceParties(const std::vector<std::string>& lines);
+// A policy reply in an insurer's own format, told by its file name.
+bool IsInsurerPolicyName(const std::string& name);
+// The currency followed by the premium in money format, up to six decimals
+// without trailing zeros ("USD1,234.5"); empty when not above 0.
+std::string PremiumText(const std::string& currency, double amount);
 // State notice of a permit or quarantine application.
 ReplyReadResult ReadX902Reply(const ReplyReading& reading, const std::string& replyFile,
                               const TradeReply& reply);

@@ -141,11 +141,7 @@ TEST_P(SingleWindowReadersTest, CertificateIsStoredLoggedApprovedAndFiled) {
 }
 
 TEST_P(SingleWindowReadersTest, WriteBackIntoTheOpenFileOnlyWhileItHoldsTheMessage) {
-  Global.WorkDataPath = Folder() + "work/";
-  std::filesystem::create_directories(FolderPath() / "work");
-  FindDatabase(Global.WorkDataPath)->CreateTable(datafile::EntryDefinition());
-  Global.WorkFileSlots[0].Folder = Folder() + "files/";
-  Global.WorkFileSlots[0].Name = "D1";
+  OpenDataFileD1(Folder());
   Exec(
       "Insert Into `X000Base` (`MsgID`, `IsXMLEDI`, `XMode`, `DBDFilePath`, `DBDFileName`) Values "
       "('MSG00000000000000001', 'Y', 'N101', '" +
@@ -299,6 +295,166 @@ TEST_P(SingleWindowReadersTest, FeeNoticeOfAMessageAndADeclaration) {
   EXPECT_TRUE(std::filesystem::exists(ToFsPath(file)));
   EXPECT_EQ(Rows("Select count(*) From `DX9021st`"), std::vector<std::string>{"2"});
 }
+
+// An agency notice from office AB: two statuses of its own, three goods
+// items with one status each, and the declaration's content after its own.
+std::string AgencyNotice(const std::string& office, const std::string& agencyAndApplication) {
+  std::string items;
+  for (const char* n : {"1", "2", "3"})
+    items += std::string("<GovernmentAgencyGoodsItem><SequenceNumeric>") + n +
+             "</SequenceNumeric><AdditionalDocument><tw_SequenceNumeric>" + (n[0] == '2' ? "x" : n) +
+             "</tw_SequenceNumeric></AdditionalDocument><AdditionalInformation><Content>item " + n +
+             "</Content></AdditionalInformation><Status><NameCode>S" + n +
+             "</NameCode></Status>"
+             "</GovernmentAgencyGoodsItem>";
+  return "<NX901Msg><IssueDateTime>2024-01-31T10:00:00</IssueDateTime>"
+         "<AdditionalInformation><Content>A\nB</Content></AdditionalInformation>"
+         "<ContactOffice><ID>" +
+         office +
+         "</ID></ContactOffice><Status><NameCode>01</NameCode></Status><Status></Status>"
+         "<Declaration><AcceptanceDateTime>2024-01-30T09:08:07</AcceptanceDateTime><ID>AA  1234567890</ID>"
+         "<AdditionalInformation><Content>,C,</Content><tw_ProcessNumber>PN-5</tw_ProcessNumber>"
+         "</AdditionalInformation><GoodsShipment><AdditionalInformation><StatementDescription>remark"
+         "</StatementDescription></AdditionalInformation>" +
+         items +
+         "</GoodsShipment><PreviousDocument><tw_FunctionalReferenceID>MSG9</tw_FunctionalReferenceID>"
+         "</PreviousDocument>" +
+         agencyAndApplication + "</Declaration></NX901Msg>";
+}
+
+class AgencyNoticeTest : public SingleWindowReadersTest {
+ protected:
+  void SetUp() override {
+    SingleWindowReadersTest::SetUp();
+    if (IsSkipped()) return;
+    for (const char* table :
+         {"DX9011st", "DX9012nd", "DX9013rd", "DX9014th", "DXN9011st", "DXN9012nd", "DXN9013rd", "DXN9014th"})
+      db->CreateTable(*TableCatalogue().Find(table));
+    TableDef offices;
+    offices.Name = "VYR48";
+    offices.Field("Code", FieldKind::String, 8).Field("Type", FieldKind::String, 8);
+    db->CreateTable(offices);
+    Exec(
+        "Insert Into `VYR48` (`Code`, `Type`) Values ('F1', 'NX101'), ('P1', 'NX201'), ('Q1', 'NX401'), "
+        "('D1', 'NX3DN'), ('E1', 'NX5105')");
+  }
+  std::string Count(const std::string& table) { return Rows("Select Count(*) From `" + table + "`").at(0); }
+};
+
+TEST_P(AgencyNoticeTest, OfficeTypeChoosesMessageOrDeclarationTables) {
+  const struct {
+    const char* Office;
+    const char* Agency;
+    bool ByMessage;
+    const char* XMode;
+  } cases[] = {
+      // An office the code table does not list is a permit office.
+      {"ZZ", "<ResponsibleGovernmentAgency><ID>VP</ID></ResponsibleGovernmentAgency>", true, "N401"},
+      // Without an agency the send-log row has no sent kind.
+      {"Q1", "", true, ""},
+      {"D1", "", false, nullptr},
+      {"E1", "", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Office);
+    for (const char* table : {"DX9011st", "DXN9011st", "X000Base", "X001Base", "EDIBase"})
+      Exec(std::string("Delete From `") + table + "`");
+    const ReplyReadResult result =
+        ReadNX901Reply(reading, Reply("NX901.xml", AgencyNotice(c.Office, c.Agency)));
+    ASSERT_TRUE(result.Read) << Big5ToUtf8(result.Error);
+    EXPECT_TRUE(Archived("NX901.xml"));
+    EXPECT_EQ(Count("DX9011st"), c.ByMessage ? "1" : "0");
+    EXPECT_EQ(Count("DXN9011st"), c.ByMessage ? "0" : "1");
+    EXPECT_EQ(Count("EDIBase"), c.ByMessage ? "0" : "1");
+    if (c.ByMessage)
+      EXPECT_EQ(Rows("Select `XMode`, `RXMode`, `AppNo`, `ProcessNo` From `X000Base`"),
+                (std::vector<std::string>{std::string(c.XMode) + "|N901|AA  1234567890|PN-5"}));
+    else
+      EXPECT_EQ(Count("X000Base"), "0");
+  }
+}
+
+TEST_P(AgencyNoticeTest, StatusesItemsAndContentOfAMessageNotice) {
+  Exec(
+      "Insert Into `X000Base` (`MsgID`, `IsXMLEDI`, `XMode`, `ProcessNo`) Values ('MSG9', 'Y', 'N101', "
+      "'OLD')");
+  ASSERT_TRUE(ReadNX901Reply(reading, Reply("NX901.xml", AgencyNotice("F1", ""))).Read);
+  EXPECT_EQ(Rows("Select `DeclNo`, `Content1`, `Content2`, `Remarks`, `ProcessNo`, `AcceptDate` Is Not Null, "
+                 "`XMLType` From `DX9011st`"),
+            (std::vector<std::string>{"AA  1234567890|A B C||remark|PN-5|1|NX901"}));
+  EXPECT_EQ(Rows("Select `NameCode` From `DX9012nd` Order By `NameCode`"),
+            (std::vector<std::string>{"", "01"}));
+  EXPECT_EQ(Rows("Select `ItemNo`, `DOCItemNo`, `Content1` From `DX9013rd` Order By `ItemNo`"),
+            (std::vector<std::string>{"1|1|item 1", "2|0|item 2", "3|3|item 3"}));
+  EXPECT_EQ(Rows("Select `ItemNo`, `DOCItemNo`, `NameCode` From `DX9014th` Order By `ItemNo`"),
+            (std::vector<std::string>{"1|1|S1", "2|0|S2", "3|3|S3"}));
+  // The process number replaces the one logged, whatever the sent kind.
+  EXPECT_EQ(Rows("Select `ProcessNo` From `X000Base`"), std::vector<std::string>{"PN-5"});
+  // A second reading keeps the first.
+  ASSERT_TRUE(ReadNX901Reply(reading, Reply("NX901.xml", AgencyNotice("F1", ""))).Read);
+  EXPECT_EQ(Rows("Select Count(Distinct `SNo`) From `DX9014th`"), std::vector<std::string>{"2"});
+  EXPECT_EQ(Count("DX9014th"), "6");
+}
+
+TEST_P(AgencyNoticeTest, DeclarationNoticeReadTwice) {
+  const std::string text = AgencyNotice("D1", "");
+  for (int pass = 0; pass < 2; ++pass) ASSERT_TRUE(ReadNX901Reply(reading, Reply("NX901.xml", text)).Read);
+  for (const char* table : {"DXN9011st", "DXN9012nd", "DXN9013rd", "DXN9014th"})
+    EXPECT_EQ(Rows(std::string("Select Distinct `SEQ` From `") + table + "` Order By `SEQ`"),
+              (std::vector<std::string>{"1", "2"}))
+        << table;
+  EXPECT_EQ(Count("DXN9014th"), "6");
+  EXPECT_EQ(Rows("Select `MsgID`, `Content1` From `DXN9011st` Where `SEQ` = 2"),
+            (std::vector<std::string>{"MSG9|A B C"}));
+  EXPECT_EQ(Rows("Select `LastMsg`, `RCVBytes` From `EDIBase`"),
+            (std::vector<std::string>{"NX901|" + std::to_string(std::filesystem::file_size(
+                                                     FolderPath() / "archive" / "NX901.xml"))}));
+
+  // Without its head table the notice stays, and the error names the table.
+  db->DeleteTable("DXN9011st");
+  const std::string file = Reply("NX901.xml", text);
+  const ReplyReadResult result = ReadNX901Reply(reading, file);
+  EXPECT_FALSE(result.Read);
+  EXPECT_NE(result.Error.find("DXN9011st"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(ToFsPath(file)));
+}
+
+TEST_P(AgencyNoticeTest, ProcessNumberWrittenBackByOfficeTypeIntoTheFileOfTheMessage) {
+  OpenDataFileD1(Folder());
+  Exec(
+      "Insert Into `X000Base` (`MsgID`, `IsXMLEDI`, `XMode`, `DBDFilePath`, `DBDFileName`) Values ('MSG9', "
+      "'Y', "
+      "'N101', '" +
+      Folder() + "files/', 'D1')");
+  reading.WriteBack = true;
+  const struct {
+    const char* Office;
+    const char* Application;
+    int CheckField;
+    int Field;  // 0: nothing is written
+  } cases[] = {
+      {"F1", "", 15700, 15729}, {"P1", "2", 15118, 15110}, {"P1", "7", 15700, 15729},
+      {"Q1", "", 15438, 15454}, {"ZZ", "", 15700, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Office) + c.Application);
+    const std::string application =
+        std::string("<tw_Application><tw_TypeCode>") + c.Application + "</tw_TypeCode></tw_Application>";
+    for (const char* held : {"OTHER", "MSG9"}) {
+      for (const int field : {15729, 15110, 15454})
+        ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, field, ""));
+      ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, c.CheckField, held));
+      ASSERT_TRUE(ReadNX901Reply(reading, Reply("NX901.xml", AgencyNotice(c.Office, application))).Read);
+      const bool ours = std::string(held) == "MSG9" && c.Field > 0;
+      for (const int field : {15729, 15110, 15454})
+        EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, field), ours && field == c.Field ? "PN-5" : "")
+            << held << " " << field;
+      EXPECT_FALSE(Global.ReplyWriteBackMode);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AgencyNoticeTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
 
 std::string FormatError(const std::string& previous, const std::string& declId) {
   return "<NX903Msg><FunctionalReferenceID>R1</FunctionalReferenceID>"
