@@ -2,6 +2,7 @@
 // types (VYR37, and VYR37A of XML master forms) and loading methods (VYR36).
 #pragma once
 
+#include "common/WorkTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
