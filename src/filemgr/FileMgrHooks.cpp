@@ -13,6 +13,8 @@ HookSet<FileMgrHooks>& HooksOf<FileMgrHooks>() {
       [](const std::string&) {},
       [](const std::vector<std::string>&) { return std::string(); },
       [](const std::string&) { return false; },
+      [] {},
+      [](const std::vector<std::string>&) {},
   });
   return hooks;
 }

@@ -74,6 +74,7 @@
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
+#include "print/dialogs/ui/PrintForm.h"
 #include "shell/colors/ui/ColorSamples.h"
 
 namespace vyr {
@@ -536,6 +537,7 @@ void TFileMgrQueryFrm::BuildControls() {
   NewBBtn = CaptionButton(this, "NewBBtn", "開啟新檔&N");
   CopyBBtn = CaptionButton(this, "CopyBBtn", "拷貝檔案&C");
   DeleteBBtn = CaptionButton(this, "DeleteBBtn", "刪除檔案&D");
+  PrintBBtn = CaptionButton(this, "PrintBBtn", "列印 &R");
   Open2ndBBtn = CaptionButton(this, "Open2ndBBtn", "開啟副檔 &2");
   OkBBtn = CaptionButton(this, "OkBBtn", "確  定 &O");
   SelectAllBtn = CaptionButton(this, "SelectAllBtn", "全 選 &L");
@@ -543,8 +545,8 @@ void TFileMgrQueryFrm::BuildControls() {
   // Shown while files are added: a click takes effect between two files.
   StopBtn = CaptionButton(this, "StopBtn", "要中止執行，請按此按鈕。", false);
   StopBtn->hide();
-  for (QPushButton* button :
-       {OpenBBtn, NewBBtn, CopyBBtn, DeleteBBtn, Open2ndBBtn, OkBBtn, SelectAllBtn, ExitBBtn, StopBtn})
+  for (QPushButton* button : {OpenBBtn, NewBBtn, CopyBBtn, DeleteBBtn, PrintBBtn, Open2ndBBtn, OkBBtn,
+                              SelectAllBtn, ExitBBtn, StopBtn})
     bottom->addWidget(button);
   connect(StopBtn, &QPushButton::clicked, this, [this] { stopRequested_ = true; });
   layout->addLayout(bottom);
@@ -559,6 +561,7 @@ void TFileMgrQueryFrm::BuildControls() {
   connect(NewBBtn, &QPushButton::clicked, this, [this] { StartNewFile(); });
   connect(CopyBBtn, &QPushButton::clicked, this, [this] { CopyFile(Global.Settings.On("UseAdvanceCopy")); });
   connect(DeleteBBtn, &QPushButton::clicked, this, [this] { DeleteDataFiles(); });
+  connect(PrintBBtn, &QPushButton::clicked, this, [this] { PrintSelectedFiles(); });
   connect(OkBBtn, &QPushButton::clicked, this, [this] { OKSBtnClick(); });
   connect(SelectAllBtn, &QPushButton::clicked, this, [this] { SelectAllRows(); });
   connect(ExitBBtn, &QPushButton::clicked, this, [this] {
@@ -595,6 +598,7 @@ void TFileMgrQueryFrm::BuildMenu() {
   item(popupMenu_, "DeleteRowItem", "刪除管理資訊", [this] {
     DeleteRegistryRow();
   })->setVisible(!picking && (Global.CanDelete || Global.Supervisor));
+  item(popupMenu_, "PrintItem", "列印", [this] { PrintSelectedFiles(); });
   QMenu* queryFile = popupMenu_->addMenu(Caption("查詢檔管理"));
   queryFileAction_ = item(queryFile, "QueryFileItem", "切換至查詢檔", [this] { ToggleQueryFile(); });
   queryFileAction_->setCheckable(true);
@@ -977,6 +981,15 @@ void InstallFileManagerForms() {
                                                QtFromBig5(prompt), QLineEdit::Normal, QtFromBig5(value), &ok);
     if (ok) value = Big5FromQt(text);
     return ok;
+  });
+  InstallHook(&FileMgrHooks::PrintForms, [] {
+    TPrintForm form(QApplication::activeModalWidget());
+    form.exec();
+  });
+  // The dialog that prints several data files by their batch-print lists is
+  // not built yet: the user is told rather than left without an answer.
+  InstallHook(&FileMgrHooks::BatchPrintForms, [](const std::vector<std::string>&) {
+    ShowMessageBox("列印表單資料檔 (TPrintBatchForm) 尚未建置。"_b5, mtInformation, mbOK);
   });
   InstallHook(&WorkFileHooks::SetFileManagerIEType,
               [](const std::string& ieType) { Global.Settings.Texts["FileManagerIEType"] = ieType; });
