@@ -32,6 +32,7 @@
 #include "common/Customers.h"
 #include "common/CustomsResponses.h"
 #include "common/DataFileHooks.h"
+#include "common/DataSetHelpers.h"
 #include "common/DatabaseErrors.h"
 #include "common/DateFormats.h"
 #include "common/Dates.h"
@@ -620,6 +621,11 @@ void TFileMgrQueryFrm::BuildMenu() {
     FixAppTypeFromEDIBase([this](const std::string& progress) { CountPanel->setText(QtFromBig5(progress)); });
     RefreshFileList();
   });
+  item(tools, "CopyToEDIBaseItem", "拷貝訊息至 EDIBase", [this] {
+    const std::vector<std::string> marks = SelectedOrCurrent();
+    CopySelectedRowsToEDIBase(*list_, marks);
+    if (marks.size() == 1) FileManagerDBGrid->ClearSelectedRows();
+  })->setVisible(TableHasField("EDIBase", "IsOut"));
   item(tools, "ChangeFieldItem", "更改欄位資料", [this] { ChangeFieldData(); });
   item(tools, "LoadMgrItem", "填補檔案管理資訊", [this] {
     LoadFileMgrData();
