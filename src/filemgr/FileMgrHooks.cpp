@@ -15,6 +15,7 @@ HookSet<FileMgrHooks>& HooksOf<FileMgrHooks>() {
       [](const std::string&) { return false; },
       [] {},
       [](const std::vector<std::string>&) {},
+      [](const std::string&, const std::vector<std::string>&) { return false; },
   });
   return hooks;
 }

@@ -47,6 +47,10 @@ struct FileMgrHooks {
   std::function<void()> PrintForms;
   // The batch-print dialog over the data files at paths. Default: nothing.
   std::function<void(const std::vector<std::string>& paths)> BatchPrintForms;
+  // Composes the data file at path (the current data file) with the form
+  // lines and outputs each line to its devices; true when the user stopped
+  // the output. Default: nothing, false.
+  std::function<bool(const std::string& path, const std::vector<std::string>& lines)> BatchPrintOneFile;
 };
 
 template <>

@@ -1,11 +1,13 @@
 #include "filemgr/PrintFiles.h"
 
+#include "common/BatchPrintLists.h"
 #include "common/DataFileContext.h"
 #include "common/DataFileHooks.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/ReadOnlyPrompts.h"
+#include "common/TextFiles.h"
 #include "filemgr/FileMgrHooks.h"
 #include "formats/exchange/ExportSource.h"
 #include "platform/db/DataSet.h"
@@ -39,12 +41,7 @@ struct CurrentFileState {
         ReadOnly(Global.DataFileReadOnly) {}
 
   void Restore() const {
-    TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
-    slot.Folder = Slot.Folder;
-    slot.Name = Slot.Name;
-    slot.WorkFolder = Slot.WorkFolder;
-    slot.ReadOnlySetting = Slot.ReadOnlySetting;
-    slot.Modified = Slot.Modified;
+    Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)] = Slot;
     Global.OpenDataFolder = Folder;
     Global.OpenDataName = Name;
     Global.WorkDataPath = WorkData;
@@ -60,6 +57,18 @@ bool IsOpenDataFileRow(const std::string& folder, const std::string& name) {
   return !open.empty() && Big5SameText(folder, Global.OpenDataFolder) && Big5SameText(name, openBase);
 }
 
+// Makes the row's data file the current one while it is worked on.
+void StandInForOpenFile(const std::string& folder, const std::string& name) {
+  TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
+  slot.ReadOnlySetting = false;
+  slot.Modified = false;
+  slot.Folder = folder;
+  slot.Name = name;
+  slot.WorkFolder = Global.WorkDataPath;
+  Global.OpenDataFolder = folder;
+  Global.OpenDataName = name + ".DBD";
+}
+
 void PrintOneFile(DataSet& rows) {
   const std::string folder = rows.FieldByName("FilePath").AsString();
   const std::string name = rows.FieldByName("FileName").AsString();
@@ -73,14 +82,7 @@ void PrintOneFile(DataSet& rows) {
     Global.WorkDataPath = Global.WorkSourcePath;
     read = LoadDBDIntoSecondaryFolder(path);
     if (read) LoadUnderlineOptions(Global.WorkSourcePath);
-    TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
-    slot.ReadOnlySetting = false;
-    slot.Modified = false;
-    slot.Folder = folder;
-    slot.Name = name;
-    slot.WorkFolder = Global.WorkDataPath;
-    Global.OpenDataFolder = folder;
-    Global.OpenDataName = name + ".DBD";
+    StandInForOpenFile(folder, name);
   }
   if (read)
     InstalledFileMgrHooks().PrintForms();
@@ -140,6 +142,58 @@ void PrintSelectedDataFiles(DataSet& rows, std::vector<std::string>& selected) {
   rows.GotoBookmark(current);
   InstalledFileMgrHooks().BatchPrintForms(paths);
   selected = {current};
+}
+
+int BatchPrintSelectedFiles(DataSet& rows, std::vector<std::string>& selected) {
+  try {
+    if (!rows.Active() || rows.IsEmpty()) return 0;
+    if (selected.empty()) selected.push_back(rows.GetBookmark());
+  } catch (const DbError&) {
+    return 0;
+  }
+  const auto text = [&rows](const char* name) {
+    const Field* field = rows.FindField(name);
+    return field ? field->AsString() : std::string();
+  };
+  bool open = false;
+  if (selected.size() == 1 && rows.BookmarkValid(selected.front())) {
+    rows.GotoBookmark(selected.front());
+    const std::string& name = Global.OpenDataName;
+    open = !name.empty() && text("FilePath") == Global.OpenDataFolder && text("FileName") + ".DBD" == name;
+  }
+  const CurrentFileState saved;
+  if (!open) Global.WorkDataPath = Global.WorkSourcePath;
+  int output = 0;
+  for (const std::string& mark : selected) {
+    if (!rows.BookmarkValid(mark)) continue;
+    rows.GotoBookmark(mark);
+    if (!open) {
+      StandInForOpenFile(text("FilePath"), text("FileName"));
+      TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
+      slot.Customer = text("Customer");
+      slot.Operator = text("OPName");
+      slot.IEType = text("IEType");
+    }
+    const std::string path = Global.OpenDataFolder + Global.OpenDataName;
+    if (!LocalFileExists(path)) continue;
+    std::vector<std::string> lines;
+    FilterBatchPrintList(SplitTextLines(text("ToDoList")), lines);
+    std::string problem;
+    bool stopped = false;
+    if (lines.empty())
+      problem = "沒有設定批次列印 !"_b5;
+    else if (!open && !LoadDBDIntoSecondaryFolder(path))
+      problem = "讀檔沒有成功 !"_b5;
+    else {
+      stopped = InstalledFileMgrHooks().BatchPrintOneFile(path, lines);
+      ++output;
+    }
+    if (!problem.empty()) ShowMessageBox(path + "\r\n" + problem, mtWarning, mbOK);
+    if (stopped) break;
+  }
+  if (!open) ClearWorkFolder(Global.WorkSourcePath);
+  saved.Restore();
+  return output;
 }
 
 }  // namespace vyr

@@ -19,6 +19,15 @@ class DataSet;
 // folder are as before, also when a file cannot be read.
 void PrintSelectedDataFiles(DataSet& rows, std::vector<std::string>& selected);
 
+// Outputs the data file of each selected row (none: the current row), in
+// the order chosen, by the form lines of its batch-print list that apply to
+// the loaded master form; missing files are passed over, a file without
+// such lines or that cannot be read is said, and a stopped output ends the
+// run. One row that is the open data file prints from its work folder. The
+// open data file and its slot are as before afterwards. Returns the files
+// output.
+int BatchPrintSelectedFiles(DataSet& rows, std::vector<std::string>& selected);
+
 // Empties the work folder Source and reads the data file at path into it;
 // false when the tables cannot be made or the file cannot be read.
 bool LoadDBDIntoSecondaryFolder(const std::string& path);

@@ -69,7 +69,7 @@ class PrintFilesTest : public test::MainDatabaseTest {
     Global.DataFileReadOnly = true;
   }
   // A registry row; a customer writes its data file, holding that customer.
-  void AddRow(const std::string& name, const std::string& customer) {
+  void AddRow(const std::string& name, const std::string& customer, const std::string& toDo = "") {
     if (!customer.empty()) {
       const std::string folder = Folder() + "make/";
       std::filesystem::create_directories(ToFsPath(folder));
@@ -83,9 +83,13 @@ class PrintFilesTest : public test::MainDatabaseTest {
           datasave::WriteDBDFile(folder, files + name + ".DBD", false, false, false, false, false, false));
     }
     Query insert(MainDatabaseName());
-    insert.SetSQL("Insert Into `FileMgr` (`FilePath`, `FileName`, `OPName`) Values (:p, :n, 'ANN')");
+    insert.SetSQL(
+        "Insert Into `FileMgr` (`FilePath`, `FileName`, `OPName`, `Customer`, `ToDoList`) "
+        "Values (:p, :n, 'ANN', :c, :t)");
     insert.ParamByName("p").SetAsString(files);
     insert.ParamByName("n").SetAsString(name);
+    insert.ParamByName("c").SetAsString(customer);
+    insert.ParamByName("t").SetAsString(toDo);
     insert.ExecSQL();
   }
   // The bookmarks of the named rows, in the order given.
@@ -190,6 +194,63 @@ TEST_F(PrintFilesTest, SeveralFilesGoToTheBatchDialog) {
   EXPECT_TRUE(printed.empty());
   EXPECT_EQ(selected.size(), 1u);
   EXPECT_EQ(rows.FieldByName("FileName").AsString(), "A");
+}
+
+// Each file is output by its own list as the current data file, read from
+// disk; a file without lines or unreadable is said, a missing one passed
+// over, and a stopped output ends the run.
+TEST_F(PrintFilesTest, BatchPrintOutputsEachFileByItsListUntilStopped) {
+  AddRow("A", "ACME", "F1\r\nF2");
+  AddRow("NoList", "ACME");
+  AddRow("Gone", "", "F1");
+  AddRow("Bad", "", "F1");
+  WriteFile("files/Bad.DBD", "not a data file");
+  AddRow("B", "BETA", "F3");
+  AddRow("C", "CITY", "F1");
+  StandOnOpenFile();
+  std::vector<std::string> outputs;
+  hooks.Install(&FileMgrHooks::BatchPrintOneFile,
+                [&](const std::string& path, const std::vector<std::string>& lines) {
+                  std::string line = path + " " + Global.WorkDataPath + " " +
+                                     ReadEntryFieldIn(Global.WorkDataPath, kPrintCustomerEntry) + " " +
+                                     Global.WorkFileSlots[0].Customer;
+                  for (const std::string& form : lines) line += " " + form;
+                  outputs.push_back(line);
+                  return lines == std::vector<std::string>{"F3"};  // the user stops at B
+                });
+  Table rows("FileMgr");
+  rows.Open();
+  std::vector<std::string> selected = Marks(rows, {"A", "NoList", "Gone", "Bad", "B", "C"});
+  EXPECT_EQ(BatchPrintSelectedFiles(rows, selected), 2);
+  const std::string source = Global.WorkSourcePath;
+  EXPECT_EQ(outputs, (std::vector<std::string>{files + "A.DBD " + source + " ACME ACME F1 F2",
+                                               files + "B.DBD " + source + " BETA BETA F3"}));
+  std::vector<std::string> said;
+  for (const auto& message : ui->Messages()) said.push_back(message.Text);
+  ASSERT_GE(said.size(), 2u);  // the reader may say what it found wrong first
+  EXPECT_EQ(said.front(), files + "NoList.DBD\r\n沒有設定批次列印 !");
+  EXPECT_EQ(said.back(), files + "Bad.DBD\r\n讀檔沒有成功 !");
+  ExpectOpenFileKept();
+  EXPECT_EQ(Global.WorkFileSlots[0].Customer, "");
+}
+
+TEST_F(PrintFilesTest, BatchPrintOfTheOpenFileUsesItsWorkFolder) {
+  AddRow("Open", "", "F1");
+  WriteFile("files/Open.DBD", "not a data file");
+  StandOnOpenFile();
+  std::vector<std::string> outputs;
+  hooks.Install(&FileMgrHooks::BatchPrintOneFile,
+                [&](const std::string& path, const std::vector<std::string>&) {
+                  outputs.push_back(path + " " + Global.WorkDataPath);
+                  return false;
+                });
+  Table rows("FileMgr");
+  rows.Open();
+  std::vector<std::string> none;
+  EXPECT_EQ(BatchPrintSelectedFiles(rows, none), 1);
+  EXPECT_EQ(outputs, std::vector<std::string>{files + "Open.DBD " + work});
+  EXPECT_TRUE(ui->Messages().empty());
+  ExpectOpenFileKept();
 }
 
 // The window's print button hands its chosen rows over and keeps one

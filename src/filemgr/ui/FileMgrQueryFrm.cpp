@@ -59,6 +59,7 @@
 #include "filemgr/FilterMemory.h"
 #include "filemgr/NewFiles.h"
 #include "filemgr/OpenFiles.h"
+#include "filemgr/PrintFiles.h"
 #include "filemgr/QueryFile.h"
 #include "filemgr/RegistryRecord.h"
 #include "filemgr/RegistryRowFromDBD.h"
@@ -70,12 +71,16 @@
 #include "platform/db/Catalogue.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/report/render/QtTextMeasurer.h"
 #include "platform/system/Clock.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
+#include "print/composer/FormPageComposer.h"
+#include "print/composer/render/QtComposerGraphics.h"
 #include "print/dialogs/ui/PrintForm.h"
+#include "print/preview/ui/AdjustViewForm.h"
 #include "shell/colors/ui/ColorSamples.h"
 
 namespace vyr {
@@ -600,6 +605,13 @@ void TFileMgrQueryFrm::BuildMenu() {
     DeleteRegistryRow();
   })->setVisible(!picking && (Global.CanDelete || Global.Supervisor));
   item(popupMenu_, "PrintItem", "列印", [this] { PrintSelectedFiles(); });
+  item(popupMenu_, "BatchPrintItem", "批次列印", [this] {
+    PostAndCheckCurrentFile();
+    std::vector<std::string> selected = FileManagerDBGrid->SelectedRows();
+    const DataSetEvents events = list_->DetachEvents();
+    BatchPrintSelectedFiles(*list_, selected);
+    list_->RestoreEvents(events);
+  })->setShortcut(QKeySequence("Ctrl+Alt+R"));
   QMenu* queryFile = popupMenu_->addMenu(Caption("查詢檔管理"));
   queryFileAction_ = item(queryFile, "QueryFileItem", "切換至查詢檔", [this] { ToggleQueryFile(); });
   queryFileAction_->setCheckable(true);
@@ -997,6 +1009,34 @@ void InstallFileManagerForms() {
   InstallHook(&FileMgrHooks::BatchPrintForms, [](const std::vector<std::string>&) {
     ShowMessageBox("列印表單資料檔 (TPrintBatchForm) 尚未建置。"_b5, mtInformation, mbOK);
   });
+  InstallHook(&FileMgrHooks::BatchPrintOneFile,
+              [](const std::string& path, const std::vector<std::string>& lines) {
+                QtTextMeasurer measurer;
+                QtComposerGraphics graphics;
+                FormPageComposer composer(measurer, graphics);
+                composer.SourceFormFolder = Global.WorkMainPath;
+                composer.SourceFormTable = "CB20";
+                composer.FormRefList = lines;
+                composer.CurrentDataFilePath = path;
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                bool composed = false;
+                try {
+                  composed = composer.ComposePages();
+                } catch (const std::exception&) {
+                }
+                QApplication::restoreOverrideCursor();
+                if (!composed) return false;
+                TAdjustViewForm view(composer, QApplication::activeModalWidget());
+                composer.OutputFileList.clear();
+                bool stopped = false;
+                if (view.ComposeAndShowFirstPage()) {
+                  // Each file starts a workbook of its own.
+                  view.ExcelTarget.Clear();
+                  stopped = view.ExportAllForms();
+                }
+                view.MailOutputFiles();
+                return stopped;
+              });
   InstallHook(&WorkFileHooks::SetFileManagerIEType,
               [](const std::string& ieType) { Global.Settings.Texts["FileManagerIEType"] = ieType; });
 }
