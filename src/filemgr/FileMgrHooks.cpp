@@ -13,6 +13,9 @@ HookSet<FileMgrHooks>& HooksOf<FileMgrHooks>() {
       [](const std::string&) {},
       [](const std::vector<std::string>&) { return std::string(); },
       [](const std::string&) { return false; },
+      [] {},
+      [](const std::vector<std::string>&) {},
+      [](const std::string&, const std::vector<std::string>&) { return false; },
   });
   return hooks;
 }

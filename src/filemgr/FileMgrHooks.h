@@ -43,6 +43,14 @@ struct FileMgrHooks {
   // The customer maintenance window, on code when one is chosen (else
   // empty); true when customers were changed. Default: nothing changed.
   std::function<bool(const std::string& code)> EditCustomers;
+  // The print-forms dialog on the current data file. Default: nothing.
+  std::function<void()> PrintForms;
+  // The batch-print dialog over the data files at paths. Default: nothing.
+  std::function<void(const std::vector<std::string>& paths)> BatchPrintForms;
+  // Composes the data file at path (the current data file) with the form
+  // lines and outputs each line to its devices; true when the user stopped
+  // the output. Default: nothing, false.
+  std::function<bool(const std::string& path, const std::vector<std::string>& lines)> BatchPrintOneFile;
 };
 
 template <>

@@ -6,6 +6,7 @@
 #include "common/DataFilePaths.h"
 #include "common/DateFormats.h"
 #include "common/FileHelpers.h"
+#include "common/FileRegistryUpdates.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "common/MessageBox.h"
@@ -100,6 +101,22 @@ int FixAppTypeFromEDIBase(const std::function<void(const std::string&)>& progres
     }
   }
   return changed;
+}
+
+int CopySelectedRowsToEDIBase(DataSet& rows, const std::vector<std::string>& selected) {
+  int added = 0;
+  for (const std::string& mark : selected) {
+    if (!rows.BookmarkValid(mark)) continue;
+    rows.GotoBookmark(mark);
+    if (!AddToEDIBase(rows)) continue;
+    const auto text = [&rows](const char* name) {
+      const Field* field = rows.FindField(name);
+      return field ? field->AsString() : std::string();
+    };
+    UpdateFileMgrStatus(text("AppNo"), text("FileName"), "XX", text("IEType"), text("SeaAir"));
+    ++added;
+  }
+  return added;
 }
 
 std::string ExistingFileMgrRowText(DataSet& row) {

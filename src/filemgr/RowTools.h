@@ -24,6 +24,11 @@ bool ChangeOPName(const std::string& folder, const std::string& name, const std:
 // others G1). progress gets "k/n" before each row. Returns the rows changed.
 int FixAppTypeFromEDIBase(const std::function<void(const std::string&)>& progress);
 
+// Adds the declaration of each selected row (bookmarks) to the customs reply
+// base and, for each one added, marks the registry rows of its number and
+// data file with status "XX". Returns the rows added.
+int CopySelectedRowsToEDIBase(DataSet& rows, const std::vector<std::string>& selected);
+
 // The message about the registry row the dataset stands on.
 std::string ExistingFileMgrRowText(DataSet& row);
 

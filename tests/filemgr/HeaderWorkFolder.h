@@ -1,6 +1,6 @@
-// A work folder with the header tables of a data file, over a master-form
-// folder holding the form table they are made from, for tests of routines
-// that write a data file's header.
+// Work folders for tests of routines that read or write data files: one
+// with the header tables of a data file over a master-form folder, or the
+// program's work folders with its own data-file reader and writer.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include "common/Global.h"
 #include "formats/datafile/WorkTables.h"
+#include "formats/datasave/DataSaveServices.h"
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
@@ -28,6 +29,20 @@ inline std::string MakeHeaderWorkFolder(const std::string& root) {
   cb22.CreateTable();
   EXPECT_TRUE(datafile::MakeWorkTables(work, true, true));
   return work;
+}
+
+// Makes <root>main/ (master forms with their empty tables), <root>work/ and
+// <root>source/ the program's work folders and installs the program's own
+// data-file reader and writer (the test resets them with
+// ResetDataFileServices).
+inline void MakeDataFileWorkFolders(const std::string& root) {
+  for (const char* folder : {"main/", "work/", "source/"})
+    std::filesystem::create_directories(ToFsPath(root + folder));
+  Global.WorkRootPath = root;
+  Global.WorkMainPath = root + "main/";
+  Global.WorkSourcePath = root + "source/";
+  InstallDataFileServices();
+  EXPECT_TRUE(CreateDBTTables(Global.WorkMainPath));
 }
 
 }  // namespace vyr::test

@@ -16,6 +16,7 @@
 #include "common/HeaderFields.h"
 #include "common/tables/RegistryTables.h"
 #include "filemgr/DataFileBytes.h"
+#include "filemgr/HeaderWorkFolder.h"
 #include "filemgr/LoadFileMgrData.h"
 #include "filemgr/ui/FileManagerFrm.h"
 #include "filemgr/ui/LoadFileMgrDataFrm.h"
@@ -202,14 +203,8 @@ TEST_F(LoadFileMgrDataTest, ChosenColumnsMoveIntoTheSendLogOfTheDeclaration) {
 // Registry values go into a data file written by the program's own saver,
 // by each rule.
 TEST_F(LoadFileMgrDataTest, RegistryValuesAreCopiedIntoTheDataFileByRule) {
-  const std::string master = Folder() + "main/", work = Folder() + "work/";
-  for (const std::string& folder : {master, work, Folder() + "source/"})
-    std::filesystem::create_directories(ToFsPath(folder));
-  Global.WorkRootPath = Folder();
-  Global.WorkMainPath = master;
-  Global.WorkSourcePath = Folder() + "source/";
-  InstallDataFileServices();
-  ASSERT_TRUE(CreateDBTTables(master));
+  const std::string work = Folder() + "work/";
+  test::MakeDataFileWorkFolders(Folder());
   const std::string path = files + "Copy.DBD";
   const auto writeFile = [&] {
     ASSERT_TRUE(MakeWorkTables(work, false, false));

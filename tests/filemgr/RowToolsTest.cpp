@@ -177,6 +177,32 @@ TEST_P(FileMgrRowToolsDbTest, CellsShowMissingFilesSentRowsAndLockedRows) {
   EXPECT_EQ(look(1, "FileName"), (FileMgrCellLook{Ink::Black, true}));
 }
 
+// The chosen rows go into the reply base; the status marks only the chosen
+// row's file among the rows of its declaration number.
+TEST_P(FileMgrRowToolsDbTest, ChosenRowsAreCopiedToTheReplyBaseAndMarked) {
+  AddRow("C1", "ANN", "I", "G1", "AA  1111111111");
+  AddRow("C2", "ANN", "I", "G1", "AA  1111111111");
+  AddRow("C3", "ANN", "E", "G5", "BB  2222222222");
+  Table rows("FileMgr");
+  rows.Open();
+  std::vector<std::string> chosen;
+  for (const char* name : {"C3", "C1"}) {
+    ASSERT_TRUE(rows.Locate("FileName", {Variant(name)}));
+    chosen.push_back(rows.GetBookmark());
+  }
+  EXPECT_EQ(CopySelectedRowsToEDIBase(rows, chosen), 2);
+  EXPECT_EQ(Column("C1", "Status"), "XX");
+  EXPECT_EQ(Column("C2", "Status"), "");
+  EXPECT_EQ(Column("C3", "Status"), "XX");
+  Query edi("");
+  edi.SetSQL("Select * From `EDIBase` Order By `DeclNo`");
+  edi.Open();
+  std::string added;
+  for (edi.First(); !edi.Eof(); edi.Next())
+    added += edi.FieldByName("DBDFileName").AsString() + ":" + edi.FieldByName("EDIType").AsString() + " ";
+  EXPECT_EQ(added, "C1:5105S C3:5203S ");
+}
+
 TEST_P(FileMgrRowToolsDbTest, DeclarationTypesComeFromTheReplyBase) {
   AddRow("T1", "ANN", "E", "G1", "");                // no number: by type
   AddRow("T2", "ANN", "I", "G5", "AA  1234567890");  // the reply base says G2

@@ -49,6 +49,7 @@
 #include "filemgr/FileMgrHooks.h"
 #include "filemgr/NewFiles.h"
 #include "filemgr/OpenFiles.h"
+#include "filemgr/PrintFiles.h"
 #include "filemgr/QueryFile.h"
 #include "filemgr/RegistryRecord.h"
 #include "filemgr/RegistryRowFromDBD.h"
@@ -439,6 +440,17 @@ void TFileMgrQueryFrm::CopyFilesToFolder() {
                                                                   Global.Settings.Text("DirForCopyFile"));
   if (folder.empty()) return;
   CopySelectedFilesToFolder(*list_, SelectedOrCurrent(), folder);
+}
+
+void TFileMgrQueryFrm::PrintSelectedFiles() {
+  PostAndCheckCurrentFile();
+  std::vector<std::string> selected = FileManagerDBGrid->SelectedRows();
+  const DataSetEvents events = list_->DetachEvents();
+  PrintSelectedDataFiles(*list_, selected);
+  list_->RestoreEvents(events);
+  FileManagerDBGrid->ClearSelectedRows();
+  if (selected.size() == 1 && list_->BookmarkValid(selected.front())) list_->GotoBookmark(selected.front());
+  if (!selected.empty()) FileManagerDBGrid->SelectCurrentRow();
 }
 
 void TFileMgrQueryFrm::ToggleQueryFile() {

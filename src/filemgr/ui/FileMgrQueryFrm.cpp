@@ -32,6 +32,7 @@
 #include "common/Customers.h"
 #include "common/CustomsResponses.h"
 #include "common/DataFileHooks.h"
+#include "common/DataSetHelpers.h"
 #include "common/DatabaseErrors.h"
 #include "common/DateFormats.h"
 #include "common/Dates.h"
@@ -58,6 +59,7 @@
 #include "filemgr/FilterMemory.h"
 #include "filemgr/NewFiles.h"
 #include "filemgr/OpenFiles.h"
+#include "filemgr/PrintFiles.h"
 #include "filemgr/QueryFile.h"
 #include "filemgr/RegistryRecord.h"
 #include "filemgr/RegistryRowFromDBD.h"
@@ -69,11 +71,16 @@
 #include "platform/db/Catalogue.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/report/render/QtTextMeasurer.h"
 #include "platform/system/Clock.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
+#include "print/composer/FormPageComposer.h"
+#include "print/composer/render/QtComposerGraphics.h"
+#include "print/dialogs/ui/PrintForm.h"
+#include "print/preview/ui/AdjustViewForm.h"
 #include "shell/colors/ui/ColorSamples.h"
 
 namespace vyr {
@@ -536,6 +543,7 @@ void TFileMgrQueryFrm::BuildControls() {
   NewBBtn = CaptionButton(this, "NewBBtn", "開啟新檔&N");
   CopyBBtn = CaptionButton(this, "CopyBBtn", "拷貝檔案&C");
   DeleteBBtn = CaptionButton(this, "DeleteBBtn", "刪除檔案&D");
+  PrintBBtn = CaptionButton(this, "PrintBBtn", "列印 &R");
   Open2ndBBtn = CaptionButton(this, "Open2ndBBtn", "開啟副檔 &2");
   OkBBtn = CaptionButton(this, "OkBBtn", "確  定 &O");
   SelectAllBtn = CaptionButton(this, "SelectAllBtn", "全 選 &L");
@@ -543,8 +551,8 @@ void TFileMgrQueryFrm::BuildControls() {
   // Shown while files are added: a click takes effect between two files.
   StopBtn = CaptionButton(this, "StopBtn", "要中止執行，請按此按鈕。", false);
   StopBtn->hide();
-  for (QPushButton* button :
-       {OpenBBtn, NewBBtn, CopyBBtn, DeleteBBtn, Open2ndBBtn, OkBBtn, SelectAllBtn, ExitBBtn, StopBtn})
+  for (QPushButton* button : {OpenBBtn, NewBBtn, CopyBBtn, DeleteBBtn, PrintBBtn, Open2ndBBtn, OkBBtn,
+                              SelectAllBtn, ExitBBtn, StopBtn})
     bottom->addWidget(button);
   connect(StopBtn, &QPushButton::clicked, this, [this] { stopRequested_ = true; });
   layout->addLayout(bottom);
@@ -559,6 +567,7 @@ void TFileMgrQueryFrm::BuildControls() {
   connect(NewBBtn, &QPushButton::clicked, this, [this] { StartNewFile(); });
   connect(CopyBBtn, &QPushButton::clicked, this, [this] { CopyFile(Global.Settings.On("UseAdvanceCopy")); });
   connect(DeleteBBtn, &QPushButton::clicked, this, [this] { DeleteDataFiles(); });
+  connect(PrintBBtn, &QPushButton::clicked, this, [this] { PrintSelectedFiles(); });
   connect(OkBBtn, &QPushButton::clicked, this, [this] { OKSBtnClick(); });
   connect(SelectAllBtn, &QPushButton::clicked, this, [this] { SelectAllRows(); });
   connect(ExitBBtn, &QPushButton::clicked, this, [this] {
@@ -595,6 +604,14 @@ void TFileMgrQueryFrm::BuildMenu() {
   item(popupMenu_, "DeleteRowItem", "刪除管理資訊", [this] {
     DeleteRegistryRow();
   })->setVisible(!picking && (Global.CanDelete || Global.Supervisor));
+  item(popupMenu_, "PrintItem", "列印", [this] { PrintSelectedFiles(); });
+  item(popupMenu_, "BatchPrintItem", "批次列印", [this] {
+    PostAndCheckCurrentFile();
+    std::vector<std::string> selected = FileManagerDBGrid->SelectedRows();
+    const DataSetEvents events = list_->DetachEvents();
+    BatchPrintSelectedFiles(*list_, selected);
+    list_->RestoreEvents(events);
+  })->setShortcut(QKeySequence("Ctrl+Alt+R"));
   QMenu* queryFile = popupMenu_->addMenu(Caption("查詢檔管理"));
   queryFileAction_ = item(queryFile, "QueryFileItem", "切換至查詢檔", [this] { ToggleQueryFile(); });
   queryFileAction_->setCheckable(true);
@@ -616,6 +633,11 @@ void TFileMgrQueryFrm::BuildMenu() {
     FixAppTypeFromEDIBase([this](const std::string& progress) { CountPanel->setText(QtFromBig5(progress)); });
     RefreshFileList();
   });
+  item(tools, "CopyToEDIBaseItem", "拷貝訊息至 EDIBase", [this] {
+    const std::vector<std::string> marks = SelectedOrCurrent();
+    CopySelectedRowsToEDIBase(*list_, marks);
+    if (marks.size() == 1) FileManagerDBGrid->ClearSelectedRows();
+  })->setVisible(TableHasField("EDIBase", "IsOut"));
   item(tools, "ChangeFieldItem", "更改欄位資料", [this] { ChangeFieldData(); });
   item(tools, "LoadMgrItem", "填補檔案管理資訊", [this] {
     LoadFileMgrData();
@@ -978,6 +1000,43 @@ void InstallFileManagerForms() {
     if (ok) value = Big5FromQt(text);
     return ok;
   });
+  InstallHook(&FileMgrHooks::PrintForms, [] {
+    TPrintForm form(QApplication::activeModalWidget());
+    form.exec();
+  });
+  // The dialog that prints several data files by their batch-print lists is
+  // not built yet: the user is told rather than left without an answer.
+  InstallHook(&FileMgrHooks::BatchPrintForms, [](const std::vector<std::string>&) {
+    ShowMessageBox("列印表單資料檔 (TPrintBatchForm) 尚未建置。"_b5, mtInformation, mbOK);
+  });
+  InstallHook(&FileMgrHooks::BatchPrintOneFile,
+              [](const std::string& path, const std::vector<std::string>& lines) {
+                QtTextMeasurer measurer;
+                QtComposerGraphics graphics;
+                FormPageComposer composer(measurer, graphics);
+                composer.SourceFormFolder = Global.WorkMainPath;
+                composer.SourceFormTable = "CB20";
+                composer.FormRefList = lines;
+                composer.CurrentDataFilePath = path;
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                bool composed = false;
+                try {
+                  composed = composer.ComposePages();
+                } catch (const std::exception&) {
+                }
+                QApplication::restoreOverrideCursor();
+                if (!composed) return false;
+                TAdjustViewForm view(composer, QApplication::activeModalWidget());
+                composer.OutputFileList.clear();
+                bool stopped = false;
+                if (view.ComposeAndShowFirstPage()) {
+                  // Each file starts a workbook of its own.
+                  view.ExcelTarget.Clear();
+                  stopped = view.ExportAllForms();
+                }
+                view.MailOutputFiles();
+                return stopped;
+              });
   InstallHook(&WorkFileHooks::SetFileManagerIEType,
               [](const std::string& ieType) { Global.Settings.Texts["FileManagerIEType"] = ieType; });
 }

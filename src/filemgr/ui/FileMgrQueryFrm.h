@@ -75,6 +75,8 @@ class TFileMgrQueryFrm : public QDialog {
   void MultiCopyFile();
   void CopyFile(bool advanced);
   void CopyFilesToFolder();
+  // Prints the chosen rows' data files (none chosen: the current row's).
+  void PrintSelectedFiles();
   void ToggleQueryFile();
   void MoveRows(bool toQueryFile, bool all);
   void SetSingleOKDate();
@@ -186,7 +188,8 @@ class TFileMgrQueryFrm : public QDialog {
   TMKGrid* FileManagerDBGrid = nullptr;
   QLabel* CountPanel = nullptr;
   QPushButton *OpenBBtn = nullptr, *Open2ndBBtn = nullptr, *NewBBtn = nullptr, *CopyBBtn = nullptr;
-  QPushButton *DeleteBBtn = nullptr, *OkBBtn = nullptr, *SelectAllBtn = nullptr, *ExitBBtn = nullptr;
+  QPushButton *DeleteBBtn = nullptr, *PrintBBtn = nullptr, *OkBBtn = nullptr, *SelectAllBtn = nullptr,
+              *ExitBBtn = nullptr;
   QPushButton *StopBtn = nullptr, *SearchBtn = nullptr, *EditCustomerSBtn = nullptr;
   QMenu* popupMenu_ = nullptr;
   QAction *queryFileAction_ = nullptr, *moveToAction_ = nullptr, *moveAllToAction_ = nullptr;
