@@ -806,8 +806,13 @@ void TEditEntryFrm::eTradeSender1Click() {
   editor_.KeepPlaceInSlot();
   const DXSenderOutcome outcome = OpenMessageSenderFromEditor(true);
   if (outcome.ModalResult != 6 && outcome.ModalResult != 1) return;
-  editor_.OpenSenderDataFile(outcome);
+  // A finding of a file that could not be opened points nowhere here.
+  const bool fileOpen = editor_.OpenSenderDataFile(outcome);
   if (!ReopenAfterTool()) return;
+  if (!fileOpen) {
+    ShowEntry();
+    return;
+  }
   const int itemNo = editor_.FollowSenderJump(outcome);
   ShowEntry();
   if (itemNo > 0) ExitSBtnClick();

@@ -98,6 +98,33 @@ TEST_F(EntrySenderCommandTest, F8OpensTheSenderOfTheMasterFormAndFollowsItsFindi
   }
 }
 
+// OK names another data file: the editor's changes are saved first; when
+// that fails the editor stays on its file and goes nowhere.
+TEST_F(EntrySenderCommandTest, AFileThatCannotBeOpenedAfterAFailedSaveIsNotFollowed) {
+  hooks.Install(&DataFileHooks::WriteDBDFile,
+                [this](const std::string&, const std::string&, bool, bool, bool, bool, bool, bool) {
+                  ++saves;
+                  return false;
+                });
+  Global.UseNX101Origin = true;
+  Global.OpenDataPath = Folder() + "A1150001.DBD";
+  answer = {1, Folder() + "A1150002.DBD", dateEntry, 4, "DXI.Qty", "NX301", "I"};
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  QApplication::processEvents();
+  Global.WorkFileSlots[0].Modified = true;
+  const int before = form.Editor().CurrentEntryNo;
+  QTest::keyClick(&form, Qt::Key_F8);
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(Global.OpenDataPath, Folder() + "A1150001.DBD");
+  EXPECT_EQ(form.Editor().CurrentEntryNo, before);
+  EXPECT_EQ(Global.EditorSwitchToBody, -1);
+  EXPECT_TRUE(form.isVisible());
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
 // Without the trade-facilitation field map the command stays off.
 TEST_F(EntrySenderCommandTest, WithoutTheFieldMapF8IsOff) {
   Global.XNoMap2Found = false;
