@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/HookSet.h"
+#include "edi/singlewindow/sender/SenderEntry.h"
 #include "editors/entry/EntryMemo.h"
 #include "editors/entry/HeaderFormulas.h"
 #include "shell/workfiles/WorkFileHooks.h"
@@ -198,6 +199,18 @@ class EntryEditor {
   // F5, before the customs data check or the EDI sender: the entry left,
   // the "V" formulas run, then the save question (AskAndSave).
   int PrepareLogicCheck();
+  // F8, before the message sender opens: the entry left and the "V"
+  // formulas run, without the sum.
+  void PrepareMessageSender();
+  // After the sender closed with OK naming a data file: the editor's
+  // changes are saved, then that file becomes the open data file. False
+  // when the save or the load failed (the editor stays on its file).
+  bool OpenSenderDataFile(const DXSenderOutcome& outcome);
+  // The place the sender's finding names, after Yes or OK: an entry above 0
+  // is jumped to; an item above 0 is left for the line-item editor with its
+  // field and message kind, and answered (-1 none) so that the form leaves
+  // this editor for the line items.
+  int FollowSenderJump(const DXSenderOutcome& outcome);
   // Alt+T: the value line (the second under a mask line, else the first)
   // through the date-conversion window; false when it is not installed or
   // was left without a result.
@@ -263,10 +276,18 @@ struct EntryToolHooks {
   // The file manager called from this editor, modal; where its content
   // search found something comes back as from the main window's.
   std::function<FileManagerResult()> FileManager;
+  // The trade-facilitation sender opened from an editor, modal; hasData: a
+  // data file stands behind it. Not installed: F8 shows nothing there.
+  std::function<DXSenderOutcome(bool hasData)> TradeSender;
 };
 template <>
 HookSet<EntryToolHooks>& HooksOf<EntryToolHooks>();
 const EntryToolHooks& InstalledEntryToolHooks();
+
+// F8 of the editors: the single-window sender when the master form sends
+// certificates of origin by it (UseNX101Origin), else the trade-facilitation
+// sender; an empty outcome when the one chosen is not installed.
+DXSenderOutcome OpenMessageSenderFromEditor(bool hasData);
 
 // The form the print-forms dialog opens on. For the firm Kestrane an import
 // declaration's form (AF00 or AF15) becomes the deposit form AF15 when the

@@ -1,6 +1,7 @@
 // The header editor's memo commands that come from its menus: the save
 // command with its confirmation, the date conversion of the value line and
-// the net-weight line made from the net-net weights.
+// the net-weight line made from the net-net weights, and the message sender
+// with what its findings ask of the editor.
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
@@ -17,6 +18,8 @@
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
+#include "shell/mainwindow/MainWindowState.h"
+#include "shell/workfiles/DataFileCommands.h"
 
 namespace vyr {
 
@@ -126,6 +129,37 @@ bool EntryEditor::AddNetWeightLine() {
   Memo.Changed = true;
   Memo.ClampCaret();
   return true;
+}
+
+void EntryEditor::PrepareMessageSender() {
+  LeaveAndFlushEntry();
+  RunSumBeforeSave(false);
+}
+
+bool EntryEditor::OpenSenderDataFile(const DXSenderOutcome& outcome) {
+  if (outcome.ModalResult != 1 || outcome.FileToOpen.empty()) return true;
+  // The editor's changes are written by the editor, so that its changed
+  // flag follows; a failed save keeps the file open.
+  if (!SaveOpenDataFile()) return false;
+  MainWindowState state;
+  return SwitchToDataFile(state, outcome.FileToOpen);
+}
+
+int EntryEditor::FollowSenderJump(const DXSenderOutcome& outcome) {
+  if (outcome.ModalResult != 6 && outcome.ModalResult != 1) return -1;
+  if (outcome.JumpEntryNo > 0) JumpToEntryNo(outcome.JumpEntryNo, false, true);
+  Global.EditorSwitchToEntry = -1;
+  if (outcome.JumpItemNo <= 0) return -1;
+  Global.EditorSwitchToBody = outcome.JumpItemNo;
+  Global.ReportedFieldRef = outcome.JumpFieldRef;
+  Global.ReportedMessageKind = outcome.JumpMode;
+  return outcome.JumpItemNo;
+}
+
+DXSenderOutcome OpenMessageSenderFromEditor(bool hasData) {
+  if (Global.UseNX101Origin) return OpenDXSenderFromEditor(hasData);
+  const auto& open = InstalledEntryToolHooks().TradeSender;
+  return open ? open(hasData) : DXSenderOutcome{};
 }
 
 }  // namespace vyr

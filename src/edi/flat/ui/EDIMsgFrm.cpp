@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,6 +22,7 @@
 
 #include "common/Customers.h"
 #include "common/DateFormats.h"
+#include "common/Dates.h"
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/IETypeCaptions.h"
@@ -246,8 +248,12 @@ TEDIMsgFrm::TEDIMsgFrm(QWidget* owner) : QDialog(owner) {
   connect(CancelBBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(ResultExitSBtn, &QPushButton::clicked, this, [this] { ResultExitSBtnClick(); });
   connect(MsgEditSBtn, &QToolButton::clicked, this, [this] { MsgEditSBtnClick(); });
-  for (QLineEdit* e : {FromDateEdit, ToDateEdit, AppNoFromEdit, AppNoToEdit})
-    connect(e, &QLineEdit::editingFinished, this, [this] { OpenDeclarationQuery(); });
+  for (QLineEdit* e :
+       {FromDateEdit, ToDateEdit, AppNoFromEdit, AppNoToEdit, OrderNoFromEdit, OrderNoToEdit}) {
+    e->installEventFilter(this);
+    const bool date = e == FromDateEdit || e == ToDateEdit;
+    connect(e, &QLineEdit::editingFinished, this, [this, e, date] { FilterEditLeft(e, date); });
+  }
   connect(MessageNoCBox, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (loading_) return;
     Global.EDIMsgIndex = index;
@@ -268,8 +274,6 @@ TEDIMsgFrm::TEDIMsgFrm(QWidget* owner) : QDialog(owner) {
     FollowBrokerBox();
     ShowEllipsisButtons();
   });
-  for (QLineEdit* e : {OrderNoFromEdit, OrderNoToEdit})
-    connect(e, &QLineEdit::editingFinished, this, [this] { OpenDeclarationQuery(); });
   connect(clearDates, &QPushButton::clicked, this, [this] {
     FromDateEdit->clear();
     ToDateEdit->clear();
@@ -605,6 +609,33 @@ void TEDIMsgFrm::MsgEditSBtnClick() {
   editor.MessageCode = Trim(entry.substr(0, 6)) + (Global.Settings.On("UseMorvekEDI") ? "D" : "");
   editor.MessageName = Trim(entry.size() > 6 ? entry.substr(6, 40) : std::string());
   editor.exec();
+}
+
+bool TEDIMsgFrm::eventFilter(QObject* object, QEvent* event) {
+  // Only the filter edits are watched.
+  auto* edit = qobject_cast<QLineEdit*>(object);
+  if (event->type() != QEvent::FocusIn || edit == nullptr) return QDialog::eventFilter(object, event);
+  if (edit == AppNoToEdit && edit->text().isEmpty() && !AppNoFromEdit->text().isEmpty()) {
+    edit->setText(AppNoFromEdit->text());
+    // The edit's own focus handling may select the text first.
+    edit->setCursorPosition(static_cast<int>(edit->text().size()));
+    QTimer::singleShot(0, edit, [edit] { edit->setCursorPosition(static_cast<int>(edit->text().size())); });
+    enteredText_[edit] = Trim(Big5FromQt(edit->text()));
+    OpenDeclarationQuery();
+  } else {
+    enteredText_[edit] = Trim(Big5FromQt(edit->text()));
+  }
+  return QDialog::eventFilter(object, event);
+}
+
+void TEDIMsgFrm::FilterEditLeft(QLineEdit* edit, bool date) {
+  const std::string text = Trim(Big5FromQt(edit->text()));
+  if (text == enteredText_[edit]) return;
+  enteredText_[edit] = text;
+  TDateTime value = 0;
+  if (date && !text.empty() && ParseDateText(text, value))
+    edit->setText(QtFromBig5(DateToDisplayText(value)));
+  OpenDeclarationQuery();
 }
 
 void TEDIMsgFrm::keyPressEvent(QKeyEvent* event) {

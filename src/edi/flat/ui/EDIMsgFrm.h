@@ -57,6 +57,9 @@ class TEDIMsgFrm : public QDialog {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void done(int result) override;
+  // A filter edit remembers its trimmed text when entered; the upper
+  // declaration number, entered empty, takes the lower one and lists again.
+  bool eventFilter(QObject* object, QEvent* event) override;
 
  private:
   void ShowColumns();
@@ -66,6 +69,9 @@ class TEDIMsgFrm : public QDialog {
   void ConvertSelectedFiles(bool condensed);
   void ShowMemo();
   void FollowBrokerBox();
+  // Leaving a filter edit lists again only when its trimmed text changed; a
+  // date that reads shows in the display form, one that does not stays.
+  void FilterEditLeft(QLineEdit* edit, bool date);
   std::string MessageEntry() const;
 
   QComboBox* MessageNoCBox = nullptr;
@@ -108,6 +114,7 @@ class TEDIMsgFrm : public QDialog {
   std::vector<std::string> shownColumns_;
   std::string userLayoutPath_;
   bool hasOrderNo_ = false;
+  std::map<QLineEdit*, std::string> enteredText_;
   FlatConversionRun run_;
   bool loading_ = false;
 };

@@ -27,6 +27,7 @@
 #include "common/Wording.h"
 #include "common/ui/PrepareForm.h"
 #include "common/ui/WordingCaption.h"
+#include "edi/etrade/ui/XSenderFrm.h"
 #include "edi/flat/ui/DoToEDIFrm.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/EntryLookups.h"
@@ -290,7 +291,6 @@ void TEditEntryFrm::BuildMenu() {
            {"PMParameterA", "報單資料參數", "F3"},
            {"PMSwitchDBDA", "開啟及關閉副檔", "F6"},
            {"PMShowAndHideFormName", "顯示及隱藏表單名稱", "F7"},
-           {"eTradeSender1", "貿易便捷化 XML 訊息", "F8"},
            {"CheckMustEntryItemMenu", "檢查必要欄位", "Alt+K"},
            {"StopFormularMenuItem", "暫停公式", ""},
            {"GetCondenseMenuItem", "取得濃縮申報書編號", "Ctrl+E"},
@@ -301,6 +301,13 @@ void TEditEntryFrm::BuildMenu() {
     if (*keys) action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
     action->setEnabled(false);
   }
+  // F8 sends by the trade-facilitation field map: without it the command
+  // stays off.
+  QAction* sender =
+      tools->addAction(Caption("貿易便捷化 XML 訊息"), this, &TEditEntryFrm::eTradeSender1Click);
+  sender->setObjectName("eTradeSender1");
+  sender->setShortcut(QKeySequence(QStringLiteral("F8")));
+  sender->setEnabled(Global.XNoMap2Found);
   // F5 names the sender when the switch sends rather than checks.
   const bool sends = Global.CanEDI && Global.EDIProgramFound && Global.Settings.On("F5_DoToEDI");
   QAction* check = tools->addAction(Caption(sends ? "傳送 EDI 通關訊息" : "通關資料檢查"), this,
@@ -791,6 +798,26 @@ void TEditEntryFrm::PMLogicCheckAClick() {
   if (answer == mrYes) check();
 }
 
+void TEditEntryFrm::eTradeSender1Click() {
+  if (!Global.XNoMap2Found) return;
+  PullMemo();
+  editor_.PrepareMessageSender();
+  ShowEntry();
+  editor_.KeepPlaceInSlot();
+  const DXSenderOutcome outcome = OpenMessageSenderFromEditor(true);
+  if (outcome.ModalResult != 6 && outcome.ModalResult != 1) return;
+  // A finding of a file that could not be opened points nowhere here.
+  const bool fileOpen = editor_.OpenSenderDataFile(outcome);
+  if (!ReopenAfterTool()) return;
+  if (!fileOpen) {
+    ShowEntry();
+    return;
+  }
+  const int itemNo = editor_.FollowSenderJump(outcome);
+  ShowEntry();
+  if (itemNo > 0) ExitSBtnClick();
+}
+
 void TEditEntryFrm::SaveSBtnClick() {
   PullMemo();
   if (editor_.SaveDataCommand(true) == mrNo) {
@@ -907,6 +934,18 @@ void InstallEditEntryForms() {
   InstallCalculatorTools();
   InstallHook(&EntryToolHooks::Calendar, ShowCalendar);
   InstallHook(&EntryToolHooks::LogicCheck, OpenEditorsEDICommand);
+  InstallHook(&EntryToolHooks::TradeSender, [](bool hasData) {
+    TXSenderFrm form(QApplication::activeWindow(), 1, hasData);
+    DXSenderOutcome outcome;
+    if (form.exec() != QDialog::Accepted) return outcome;
+    outcome.ModalResult = form.ReturnedFile.empty() ? 6 : 1;
+    outcome.FileToOpen = form.ReturnedFile;
+    outcome.JumpEntryNo = form.EntryTarget;
+    outcome.JumpItemNo = form.ItemTarget;
+    outcome.JumpFieldRef = form.GotoTarget;
+    outcome.JumpMode = form.GotoMessage;
+    return outcome;
+  });
 }
 
 }  // namespace vyr

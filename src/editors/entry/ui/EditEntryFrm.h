@@ -83,6 +83,9 @@ class TEditEntryFrm : public QDialog {
   void PreviewSBtnClick();
   // F5: the data file saved, then the customs data check or the EDI sender.
   void PMLogicCheckAClick();
+  // F8: the message sender on the open data file; afterwards the data file
+  // and the place its finding names (an item leaves for the line items).
+  void eTradeSender1Click();
   // Alt+S: the list mode, a jump or a search of the entries' values.
   void ShowSortAndSearchDialog(EntryChoiceDialog kind = EntryChoiceDialog::SortAndSearch);
   void PMUndoClick();
