@@ -30,6 +30,7 @@
 #include "editors/StarterWork.h"
 #include "editors/body/BodyCommands.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/body/RefLookup.h"
 #include "formats/datafile/WorkTables.h"
 #include "formats/masterform/MasterFormReader.h"
 #include "formats/masterform/MasterFormTables.h"
@@ -308,6 +309,13 @@ TEST_F(EditBodyFrmTest, AClassThatListsNoFormIsForgottenAndNewFilesRemindAgain) 
   hooks.Install(&WorkFileHooks::OpenBodyEditor, nullptr);
   hooks.Install(&DataFileLoadingHooks::RearmItemEditorReminders, nullptr);
   hooks.Install(&BodyToolHooks::ShowMemo, nullptr);
+  // Everything the installer below sets goes back to its default afterwards.
+  hooks.Install(&BodyToolHooks::LookupRefDB, nullptr);
+  hooks.Install(&BodyToolHooks::BlankRows, nullptr);
+  hooks.Install(&BodyToolHooks::ItemCopies, nullptr);
+  hooks.Install(&BodyToolHooks::OpenEntryEditor, nullptr);
+  hooks.Install(&BodyToolHooks::OpenLogicalCheck, nullptr);
+  hooks.Install(&BodyLookupHooks::PickReference, nullptr);
   InstallEditBodyForms();
   TariffNotes().LastCode = "8703231900";
   InstalledDataFileLoadingHooks().RearmItemEditorReminders();
