@@ -24,6 +24,7 @@
 #include "common/HeaderFields.h"
 #include "common/RoleFields.h"
 #include "common/TariffNotes.h"
+#include "editors/StarterWork.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/ui/ToDateFrm.h"
 #include "formats/datafile/WorkTables.h"
@@ -46,23 +47,8 @@ class EditEntryFrmTest : public test::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    Global.WorkMainPath = Folder() + "main/";
-    Global.WorkDataPath = Folder() + "data/";
-    std::filesystem::create_directories(ToFsPath(Global.WorkMainPath));
-    std::filesystem::create_directories(ToFsPath(Global.WorkDataPath));
-    const auto starter =
-        std::filesystem::path(VYR_EXECUTABLE).parent_path() / "MasterForms" / "VYRIStarter.DBT";
-    CreateDBTTables(Global.WorkMainPath);
-    FillCB2F0Defaults(Global.WorkMainPath);
-    ASSERT_TRUE(ReadDBTFile(starter.string(), Global.WorkMainPath, false, true));
-    ASSERT_TRUE(LoadFieldCodes(Global.WorkMainPath));
-    Global.IEType = "I";
-    ASSERT_TRUE(datafile::BuildWorkTables(Global.WorkDataPath, Global.WorkMainPath, false, false));
-    TDBDInfo& slot = Global.WorkFileSlots[0];
-    slot.Folder = Folder();
-    slot.Name = "A1150001";
-    slot.ReadOnlySetting = false;
-    Global.CanUpdate = true;
+    test::BuildStarterImportWork(Folder());
+    if (HasFatalFailure()) return;
     dateEntry = Global.Roles.EY[23];
     ASSERT_GT(dateEntry, 0);
     hooks.Install(&DataFileHooks::WriteDBDFile,

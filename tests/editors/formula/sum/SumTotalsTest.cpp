@@ -8,6 +8,7 @@
 
 #include "common/Global.h"
 #include "common/HeaderFields.h"
+#include "editors/StarterWork.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/sum/SumFixture.h"
@@ -573,21 +574,8 @@ TEST(AppendItemNumberTest, RunsAndLists) {
 class HeadlessSumTest : public test::ProgramTest {};
 
 TEST_F(HeadlessSumTest, TheDialogsItemSumRunsThePass) {
-  Global.WorkMainPath = Folder() + "main/";
-  Global.WorkDataPath = Folder() + "data/";
-  std::filesystem::create_directories(ToFsPath(Global.WorkMainPath));
-  std::filesystem::create_directories(ToFsPath(Global.WorkDataPath));
-  const auto starter =
-      std::filesystem::path(VYR_EXECUTABLE).parent_path() / "MasterForms" / "VYRIStarter.DBT";
-  CreateDBTTables(Global.WorkMainPath);
-  FillCB2F0Defaults(Global.WorkMainPath);
-  ASSERT_TRUE(ReadDBTFile(starter.string(), Global.WorkMainPath, false, true));
-  ASSERT_TRUE(LoadFieldCodes(Global.WorkMainPath));
-  Global.IEType = "I";
-  ASSERT_TRUE(datafile::BuildWorkTables(Global.WorkDataPath, Global.WorkMainPath, false, false));
-  Global.WorkFileSlots[0].Folder = Folder();
-  Global.WorkFileSlots[0].Name = "A1150001";
-  Global.CanUpdate = true;
+  test::BuildStarterImportWork(Folder());
+  ASSERT_FALSE(HasFatalFailure());
   const std::string mark = Global.Roles.BodyField("IV00");
   const std::string quantity = Global.Roles.BodyField("IV01");
   ASSERT_FALSE(quantity.empty());
