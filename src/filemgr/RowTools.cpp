@@ -298,4 +298,23 @@ int UpdateSelectedItemPackingNo(DataSet& rows, const std::vector<std::string>& s
   return updated;
 }
 
+int SetRowsSeaAir(DataSet& rows, const std::vector<std::string>& marks, const std::string& value) {
+  if (!Global.FileMgrHas.SeaAir || !rows.FindField("SeaAir")) return 0;
+  int written = 0;
+  for (const std::string& mark : marks) {
+    if (!rows.BookmarkValid(mark)) continue;
+    rows.GotoBookmark(mark);
+    if (IsRowLockedAfterRelease(rows)) continue;
+    try {
+      rows.Edit();
+      rows.FieldByName("SeaAir").SetAsString(value);
+      rows.Post();
+      ++written;
+    } catch (const DbError&) {
+      rows.Cancel();
+    }
+  }
+  return written;
+}
+
 }  // namespace vyr

@@ -82,4 +82,9 @@ int LastItemNumber(const std::string& folder, const std::string& table);
 // listed row. A missing file is passed over. Returns the rows updated.
 int UpdateSelectedItemPackingNo(DataSet& rows, const std::vector<std::string>& selected);
 
+// Writes value ("S" sea, "A" air) into SeaAir of the rows at marks. A row
+// locked after its release, or one the database refuses, stays as it was.
+// Returns the rows written; 0 when the registry has no SeaAir.
+int SetRowsSeaAir(DataSet& rows, const std::vector<std::string>& marks, const std::string& value);
+
 }  // namespace vyr

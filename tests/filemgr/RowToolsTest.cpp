@@ -231,6 +231,32 @@ TEST_P(FileMgrRowToolsDbTest, DeclarationTypesComeFromTheReplyBase) {
   EXPECT_NE(text.find("接單日期：[未定]"_b5), std::string::npos);
 }
 
+// Sea or air goes into the chosen rows only; a row locked after its
+// release keeps its value.
+TEST_P(FileMgrRowToolsDbTest, SeaOrAirIsWrittenIntoTheChosenUnlockedRows) {
+  AddRow("S1", "ANN", "I", "G1", "");
+  AddRow("S2", "ANN", "I", "G1", "");
+  AddRow("S3", "ANN", "I", "G1", "");
+  Query setup("");
+  setup.SetSQL("Update `FileMgr` Set `Times` = 1, `IEDate` = :d Where `FileName` = 'S3'");
+  setup.ParamByName("d").SetAsDateTime(46000);
+  setup.ExecSQL();
+  Global.Settings.Switches["LockAfterRelease"] = true;
+  Query rows("");
+  rows.SetRequestLive(true);
+  rows.SetSQL("Select * From `FileMgr` Order By `FileName`");
+  rows.Open();
+  std::vector<std::string> chosen;
+  for (const char* name : {"S1", "S3"}) {
+    ASSERT_TRUE(rows.Locate("FileName", {Variant(name)}));
+    chosen.push_back(rows.GetBookmark());
+  }
+  EXPECT_EQ(SetRowsSeaAir(rows, chosen, "A"), 1);
+  EXPECT_EQ(Column("S1", "SeaAir"), "A");
+  EXPECT_EQ(Column("S2", "SeaAir"), "");
+  EXPECT_EQ(Column("S3", "SeaAir"), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, FileMgrRowToolsDbTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
 
 }  // namespace
