@@ -14,7 +14,7 @@ HookSet<FileMgrHooks>& HooksOf<FileMgrHooks>() {
       [](const std::vector<std::string>&) { return std::string(); },
       [](const std::string&) { return false; },
       [] {},
-      [](const std::vector<std::string>&) {},
+      nullptr,
       [](const std::string&, const std::vector<std::string>&) { return false; },
   });
   return hooks;

@@ -1,7 +1,7 @@
 // The dialogs the file manager's commands need of the front end: several
 // data files chosen at once, a folder, a line of text typed, the content
 // search form and the customer search and maintenance. Not installed: each answers as a cancelled dialog
-// does.
+// does (the batch-print dialog is simply absent).
 #pragma once
 
 #include <functional>
@@ -45,7 +45,8 @@ struct FileMgrHooks {
   std::function<bool(const std::string& code)> EditCustomers;
   // The print-forms dialog on the current data file. Default: nothing.
   std::function<void()> PrintForms;
-  // The batch-print dialog over the data files at paths. Default: nothing.
+  // The batch-print dialog over the data files at paths. Default: none; the
+  // print command then takes one file at a time.
   std::function<void(const std::vector<std::string>& paths)> BatchPrintForms;
   // Composes the data file at path (the current data file) with the form
   // lines and outputs each line to its devices; true when the user stopped

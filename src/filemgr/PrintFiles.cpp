@@ -140,7 +140,7 @@ void PrintSelectedDataFiles(DataSet& rows, std::vector<std::string>& selected) {
     if (!WarnReadOnlyDataFile(path, false, exists) && exists) paths.push_back(path);
   }
   rows.GotoBookmark(current);
-  InstalledFileMgrHooks().BatchPrintForms(paths);
+  if (const auto& batch = InstalledFileMgrHooks().BatchPrintForms) batch(paths);
   selected = {current};
 }
 

@@ -26,6 +26,7 @@
 #include "common/tables/RegistryTables.h"
 #include "common/ui/MKGrid.h"
 #include "filemgr/FileMgrHooks.h"
+#include "filemgr/FileMgrWindowTest.h"
 #include "filemgr/FilterMemory.h"
 #include "filemgr/HeaderWorkFolder.h"
 #include "filemgr/RegistryDbTest.h"
@@ -58,36 +59,7 @@ void ResetFileManagerForms() {
   InstallHook(&DataFileHooks::RegisterDBDFile, {});
 }
 
-class FileMgrQueryFrmTest : public test::MainDatabaseTest {
- protected:
-  void SetUp() override {
-    MainDatabaseTest::SetUp();
-    // Each closing window leaves its filters for the next one.
-    ForgetFileMgrFilters();
-    db->CreateCataloguedTables();
-    DetectRegistryColumns();
-    Global.CanAgent = true;
-    Global.OPName = "ANN";
-    Table rows("FileMgr");
-    rows.Open();
-    const std::pair<const char*, int> files[] = {{"B2", 1}, {"A1", 0}, {"C3", 100}};
-    for (const auto& [name, times] : files) {
-      rows.Append();
-      rows.FieldByName("FilePath").SetAsString("/data/");
-      rows.FieldByName("FileName").SetAsString(name);
-      rows.FieldByName("OPName").SetAsString("ANN");
-      rows.FieldByName("Customer").SetAsString(std::string("C") + name);
-      rows.FieldByName("Times").SetAsInteger(times);
-      rows.FieldByName("IEType").SetAsString("I");
-      rows.FieldByName("FileSize").SetAsInteger(1536);
-      rows.Post();
-    }
-  }
-  void TearDown() override {
-    ForgetFileMgrFilters();
-    MainDatabaseTest::TearDown();
-  }
-};
+class FileMgrQueryFrmTest : public test::FileMgrWindowTest {};
 
 TEST_F(FileMgrQueryFrmTest, PickModeWithoutASelectionTakesTheCurrentRow) {
   TFileMgrQueryFrm form(2);
@@ -259,7 +231,7 @@ TEST_F(FileMgrQueryFrmTest, ClearButtonsEmptyTheirGroupAndTheSortTitleShowsTheDi
 
   std::vector<int> pages;
   InstallHelpPageHook([&](int page) { pages.push_back(page); });
-  emit form.findChild<QShortcut*>()->activated();
+  emit form.findChild<QShortcut*>("HelpKey")->activated();
   InstallHelpPageHook({});
   EXPECT_EQ(pages, std::vector<int>{1220});
 }

@@ -1,6 +1,7 @@
 #include "filemgr/ui/FileMgrQueryFrm.h"
 
 #include "edi/etrade/ui/SearchCustomerFrm.h"
+#include "exchange/import/ui/SetToSeaOrAirFrm.h"
 #include "filemgr/ui/FileManagerFrm.h"
 #include "formats/exchange/ExchangeImport.h"
 
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QStyleOptionHeader>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -504,6 +506,32 @@ void TFileMgrQueryFrm::BuildControls() {
   top->setObjectName("TopPanel");
   BuildFilterGroups(top);
   layout->addWidget(top);
+  // The top panel's tools.
+  auto* speed = new QGridLayout;
+  const auto speedButton = [&](QToolButton*& button, const char* name, QStyle::StandardPixmap icon,
+                               const char* hint, int row, int column) {
+    button = new QToolButton(top);
+    button->setObjectName(name);
+    button->setIcon(style()->standardIcon(icon));
+    button->setToolTip(Caption(hint));
+    speed->addWidget(button, row, column);
+  };
+  speedButton(WinOpenSBtn, "WinOpenSBtn", QStyle::SP_DialogOpenButton, "使用 [開啟舊檔對話盒] (Z)", 0, 0);
+  speedButton(PrintSBtn, "PrintSBtn", QStyle::SP_FileDialogDetailedView, "列印文件管理報表 (P)", 0, 1);
+  speedButton(EditSBtn, "EditSBtn", QStyle::SP_FileDialogInfoView, "管理資訊維護 (E)", 0, 2);
+  speedButton(SelectAllSBtn, "SelectAllSBtn", QStyle::SP_DialogApplyButton, "全選", 1, 0);
+  speedButton(EMailSBtn, "EMailSBtn", QStyle::SP_DriveNetIcon, "將選定的 DBD 檔 EMail 或上載至FTP", 1, 1);
+  if (auto* grid = qobject_cast<QGridLayout*>(top->layout())) grid->addLayout(speed, 0, 12, 2, 1);
+  const bool choosing = callMode_ == 1 || callMode_ == 2;
+  WinOpenSBtn->setEnabled(!choosing);
+  connect(WinOpenSBtn, &QToolButton::clicked, this, [this] { OpenThroughDialog(); });
+  auto* winOpenKey = new QShortcut(QKeySequence("Alt+Z"), this);
+  winOpenKey->setObjectName("WinOpenKey");
+  connect(winOpenKey, &QShortcut::activated, WinOpenSBtn, &QToolButton::click);
+  connect(SelectAllSBtn, &QToolButton::clicked, this, [this] { SelectAllRows(); });
+  // The report chooser, the registry maintenance and mailing are not part
+  // of this program yet.
+  for (QToolButton* button : {PrintSBtn, EditSBtn, EMailSBtn}) button->setEnabled(false);
 
   FileManagerDBGrid = new TMKGrid(this);
   FileManagerDBGrid->setObjectName("FileManagerDBGrid");
@@ -522,8 +550,9 @@ void TFileMgrQueryFrm::BuildControls() {
   titleStyle->TitleColor = [this](int section) { return ColumnTitleColor(section); };
   FileManagerDBGrid->horizontalHeader()->setStyle(titleStyle);
   layout->addWidget(FileManagerDBGrid, 1);
-  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
-          [] { ShowHelpPage(1220); });
+  auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  helpKey->setObjectName("HelpKey");
+  connect(helpKey, &QShortcut::activated, this, [] { ShowHelpPage(1220); });
   connect(FileManagerDBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
     const auto& shown = FileManagerDBGrid->Columns();
     if (section >= 0 && section < static_cast<int>(shown.size()))
@@ -548,16 +577,26 @@ void TFileMgrQueryFrm::BuildControls() {
   OkBBtn = CaptionButton(this, "OkBBtn", "確  定 &O");
   SelectAllBtn = CaptionButton(this, "SelectAllBtn", "全 選 &L");
   ExitBBtn = CaptionButton(this, "ExitBBtn", "離開 &X");
+  MergeBBtn = CaptionButton(this, "MergeBBtn", "合併檔案&M");
+  MergeBBtn->setEnabled(false);
+  OpenBBtn->setToolTip(Caption("開啟游標所在的資料檔"));
+  NewBBtn->setToolTip(Caption("建立一個新資料檔"));
+  CopyBBtn->setToolTip(Caption("拷貝已存在的檔案成一個新檔"));
+  MergeBBtn->setToolTip(Caption("合併已存在的檔案成一個新檔"));
+  DeleteBBtn->setToolTip(Caption("將複選資料檔從硬碟中刪除"));
+  PrintBBtn->setToolTip(Caption("可以用複選檔案的方式列印資料"));
+  OkBBtn->setToolTip(Caption("可以用複選檔案的方式匯出資料"));
   // Shown while files are added: a click takes effect between two files.
   StopBtn = CaptionButton(this, "StopBtn", "要中止執行，請按此按鈕。", false);
   StopBtn->hide();
-  for (QPushButton* button : {OpenBBtn, NewBBtn, CopyBBtn, DeleteBBtn, PrintBBtn, Open2ndBBtn, OkBBtn,
-                              SelectAllBtn, ExitBBtn, StopBtn})
+  for (QPushButton* button : {OpenBBtn, Open2ndBBtn, NewBBtn, CopyBBtn, MergeBBtn, DeleteBBtn, PrintBBtn,
+                              OkBBtn, SelectAllBtn, ExitBBtn, StopBtn})
     bottom->addWidget(button);
   connect(StopBtn, &QPushButton::clicked, this, [this] { stopRequested_ = true; });
   layout->addLayout(bottom);
   const bool picking = callMode_ == 1 || callMode_ == 2;
-  for (QPushButton* button : {OpenBBtn, NewBBtn, CopyBBtn, DeleteBBtn}) button->setVisible(!picking);
+  for (QPushButton* button : {OpenBBtn, NewBBtn, CopyBBtn, MergeBBtn, DeleteBBtn})
+    button->setVisible(!picking);
   Open2ndBBtn->setVisible(callMode_ == 1);
   OkBBtn->setVisible(callMode_ == 2);
   SelectAllBtn->setVisible(callMode_ == 2);
@@ -579,72 +618,148 @@ void TFileMgrQueryFrm::BuildControls() {
 void TFileMgrQueryFrm::BuildMenu() {
   popupMenu_ = new QMenu(this);
   popupMenu_->setObjectName("PopupMenu");
-  const auto item = [this](QMenu* menu, const char* name, const char* caption, auto handler) {
+  // A key that a button of the window carries as its accelerator stays the
+  // button's; the menu shows it. Every other key works anywhere in the
+  // window.
+  const auto item = [this](QMenu* menu, const char* name, const char* caption, auto handler,
+                           const char* key = nullptr, bool buttonKey = false) {
     QAction* action = menu->addAction(Caption(caption));
     action->setObjectName(name);
     connect(action, &QAction::triggered, this, handler);
+    if (key) {
+      action->setShortcut(QKeySequence(key));
+      if (!buttonKey) addAction(action);
+    }
+    return action;
+  };
+  // A command whose work is not part of this program yet: in its place,
+  // shown disabled.
+  const auto unbuilt = [&item](QMenu* menu, const char* name, const char* caption,
+                               const char* key = nullptr) {
+    QAction* action = item(
+        menu, name, caption, [] {}, key);
+    action->setEnabled(false);
     return action;
   };
   const bool picking = callMode_ == 1 || callMode_ == 2;
-  item(popupMenu_, "OpenFileItem", "開啟舊檔", [this] { OpenCurrentFile(); })->setVisible(!picking);
-  item(popupMenu_, "Open2ndItem", "開啟副檔", [this] { TakeAsSecondaryFile(); })->setVisible(callMode_ == 1);
-  newFileAction_ = item(popupMenu_, "NewFileItem", "開啟新檔", [this] { StartNewFile(); });
+  item(
+      popupMenu_, "OpenFileItem", "開啟舊檔", [this] { OpenCurrentFile(); }, "Alt+O", true)
+      ->setVisible(!picking);
+  item(
+      popupMenu_, "Open2ndItem", "開啟副檔", [this] { TakeAsSecondaryFile(); }, "Alt+2", true)
+      ->setVisible(callMode_ == 1);
+  newFileAction_ = item(
+      popupMenu_, "NewFileItem", "開啟新檔", [this] { StartNewFile(); }, "Alt+N", true);
   newFileAction_->setVisible(!picking);
-  addFilesAction_ = item(popupMenu_, "AddFilesItem", "增加檔案", [this] { AddExistingFiles(); });
+  addFilesAction_ = item(
+      popupMenu_, "AddFilesItem", "增加檔案", [this] { AddExistingFiles(); }, "Alt+A");
   item(popupMenu_, "OpenDialogItem", "使用 [開啟舊檔對話盒]", [this] {
     OpenThroughDialog();
   })->setVisible(!picking);
   QMenu* copy = popupMenu_->addMenu(Caption("拷貝檔案"));
-  item(copy, "CopyFileItem", "拷貝檔案", [this] { CopyFile(false); });
-  item(copy, "AdvanceCopyItem", "進階拷貝檔案", [this] { CopyFile(true); });
-  item(copy, "MultiCopyItem", "拷貝成多檔", [this] { MultiCopyFile(); });
-  item(popupMenu_, "DeleteFileItem", "刪除檔案", [this] {
-    DeleteDataFiles();
-  })->setVisible(!picking && (Global.CanDelete || Global.Supervisor));
+  copy->setObjectName("CopyMenu");
+  copy->setToolTipsVisible(true);
+  item(
+      copy, "CopyFileItem", "拷貝檔案", [this] { CopyFile(false); }, "Alt+C", true)
+      ->setToolTip(Caption("只作單純的檔案拷貝動作"));
+  item(
+      copy, "AdvanceCopyItem", "進階拷貝檔案", [this] { CopyFile(true); }, "Ctrl+Alt+C");
+  item(
+      copy, "MultiCopyItem", "拷貝成多檔", [this] { MultiCopyFile(); }, "Alt+P");
+  x601Action_ = unbuilt(copy, "X601BatchItem", "X601 批次處理");
+  unbuilt(popupMenu_, "MergeFileItem", "合併檔案", "Alt+M");
+  item(
+      popupMenu_, "DeleteFileItem", "刪除檔案", [this] { DeleteDataFiles(); }, "Alt+D", true)
+      ->setVisible(!picking && (Global.CanDelete || Global.Supervisor));
   item(popupMenu_, "DeleteRowItem", "刪除管理資訊", [this] {
     DeleteRegistryRow();
   })->setVisible(!picking && (Global.CanDelete || Global.Supervisor));
-  item(popupMenu_, "PrintItem", "列印", [this] { PrintSelectedFiles(); });
-  item(popupMenu_, "BatchPrintItem", "批次列印", [this] {
-    PostAndCheckCurrentFile();
-    std::vector<std::string> selected = FileManagerDBGrid->SelectedRows();
-    const DataSetEvents events = list_->DetachEvents();
-    BatchPrintSelectedFiles(*list_, selected);
-    list_->RestoreEvents(events);
-  })->setShortcut(QKeySequence("Ctrl+Alt+R"));
+  printAction_ = item(
+      popupMenu_, "PrintItem", "列印", [this] { PrintSelectedFiles(); }, "Alt+R", true);
+  item(
+      popupMenu_, "BatchPrintItem", "批次列印",
+      [this] {
+        PostAndCheckCurrentFile();
+        std::vector<std::string> selected = FileManagerDBGrid->SelectedRows();
+        const DataSetEvents events = list_->DetachEvents();
+        BatchPrintSelectedFiles(*list_, selected);
+        list_->RestoreEvents(events);
+      },
+      "Ctrl+Alt+R");
+  unbuilt(popupMenu_, "MoveYearMonthItem", "按年月分至不同資料夾");
   QMenu* queryFile = popupMenu_->addMenu(Caption("查詢檔管理"));
-  queryFileAction_ = item(queryFile, "QueryFileItem", "切換至查詢檔", [this] { ToggleQueryFile(); });
+  queryFile->setObjectName("QueryFileMenu");
+  queryFileAction_ = item(
+      queryFile, "QueryFileItem", "切換至查詢檔", [this] { ToggleQueryFile(); }, "Alt+B");
   queryFileAction_->setCheckable(true);
-  moveToAction_ = item(queryFile, "MoveToQueryItem", "移至查詢檔", [this] { MoveRows(true, false); });
-  moveAllToAction_ =
-      item(queryFile, "MoveAllToQueryItem", "全部移至查詢檔", [this] { MoveRows(true, true); });
-  moveBackAction_ = item(queryFile, "MoveBackItem", "移回至檔案管理員", [this] { MoveRows(false, false); });
-  moveAllBackAction_ =
-      item(queryFile, "MoveAllBackItem", "全部移回至檔案管理員", [this] { MoveRows(false, true); });
+  otherYearAction_ = unbuilt(queryFile, "OtherYearItem", "切換至其他年度查詢檔");
+  moveToAction_ = item(
+      queryFile, "MoveToQueryItem", "移至查詢檔", [this] { MoveRows(true, false); }, "Ctrl+Alt+B");
+  moveAllToAction_ = item(
+      queryFile, "MoveAllToQueryItem", "全部移至查詢檔", [this] { MoveRows(true, true); }, "Ctrl+Alt+V");
+  moveBackAction_ = item(
+      queryFile, "MoveBackItem", "移回至檔案管理員", [this] { MoveRows(false, false); }, "Shift+Alt+B");
+  moveAllBackAction_ = item(
+      queryFile, "MoveAllBackItem", "全部移回至檔案管理員", [this] { MoveRows(false, true); }, "Shift+Alt+V");
+  splitFileBakAction_ = unbuilt(queryFile, "SplitFileBakItem", "分隔FileBak至查詢年檔");
   QMenu* store = popupMenu_->addMenu(Caption("移存檔案"));
+  store->setObjectName("StoreMenu");
+  unbuilt(store, "MoveFileItem", "移存檔案", "Ctrl+M");
+  unbuilt(store, "ViewMoveFileItem", "瀏覽移存檔案", "Ctrl+Shift+M");
   item(store, "CopyToFolderItem", "拷貝檔案", [this] { CopyFilesToFolder(); });
   QMenu* okDate = popupMenu_->addMenu(Caption("設定結案日"));
-  item(okDate, "SingleOKDateItem", "單檔 設定結案日", [this] { SetSingleOKDate(); });
+  okDate->setObjectName("OKDateMenu");
+  okDate->setToolTipsVisible(true);
+  item(
+      okDate, "SingleOKDateItem", "單檔 設定結案日", [this] { SetSingleOKDate(); }, "Ctrl+O");
+  unbuilt(okDate, "MultiOKDateItem", "多檔 設定結案日 / 刪除", "Ctrl+Alt+O")
+      ->setToolTip(Caption("多檔 設定/清除結案日 或 刪除管理資訊"));
+  // Sending goes through the main window's own commands.
+  unbuilt(popupMenu_, "SendEDIItem", "傳送 EDI 通關資料", "F5")->setVisible(false);
+  unbuilt(popupMenu_, "SendETradeItem", "傳送 eTrade 簽審資料", "F8");
+  unbuilt(popupMenu_, "EMailFTPItem", "郵寄EMail / 上載至FTP", "Ctrl+Alt+F")
+      ->setVisible(DbTableExists("EMailFTP"));
+  unbuilt(popupMenu_, "AdvanceDataCopyItem", "進階資料檔拷貝", "Ctrl+D");
+  item(
+      popupMenu_, "SearchFilesItem", "搜尋資料檔", [this] { SearchAndOpen(); }, "Ctrl+S");
+  fetchEDIAction_ = item(
+      popupMenu_, "GetEDIDataItem", "讀取 EDI 通關資訊", [this] { ReadEDIStatus(); }, "Alt+I");
+
   QMenu* tools = popupMenu_->addMenu(Caption("其他工具..."));
-  item(tools, "HideColumnItem", "隱藏欄位", [this] { HideCurrentColumn(); });
+  tools->setObjectName("ToolsMenu");
+  unbuilt(tools, "EditFileMgrItem", "管理資訊維護", "Ctrl+E");
+  unbuilt(tools, "DataFileMaintainItem", "資料檔維護")->setVisible(false);
+  unbuilt(tools, "ChangeFilePathItem", "更改資料檔資料夾", "Ctrl+Alt+U");
+  item(
+      tools, "LoadMgrItem", "填補檔案管理資訊", [this] { LoadFileMgrData(); }, "Ctrl+Alt+M");
+  item(
+      tools, "HideColumnItem", "隱藏欄位", [this] { HideCurrentColumn(); }, "Ctrl+H");
   item(tools, "DefaultColumnsItem", "回復預設的顯示欄位順序", [this] { RestoreDefaultColumns(); });
+  unbuilt(tools, "ChangeOPNameItem", "批次更改經辦人員");
+  unbuilt(tools, "BatchChangeDateItem", "批次更改主提單號")->setVisible(false);
+  item(tools, "SeaAirItem", "設定為海運或空運", [this] {
+    SetSelectedSeaAir();
+  })->setVisible(Global.FileMgrHas.SeaAir);
+  unbuilt(tools, "NirvexExportItem", "匯出資料至MSSQL(Nirvex)")
+      ->setVisible(Global.Settings.On("NirvexExportDBase"));
+  unbuilt(tools, "ExportDBaseItem", "匯出通關資料至資料庫", "Ctrl+Alt+D")->setVisible(false);
+  unbuilt(tools, "ExportXMLItem", "匯出 VYRXML 檔", "Ctrl+Alt+X");
+  unbuilt(tools, "ExportTextItem", "匯出 VYRText 檔", "Ctrl+Alt+T");
+  unbuilt(tools, "BatchExportItem", "批次匯出資料檔", "Ctrl+Alt+E");
+  // One caption per firm switch, the later one winning.
+  const char* tarnix = nullptr;
+  for (const auto& [key, caption] : {std::pair{"IsFaymor", "批次匯出Faymor(Tarnix)資料"},
+                                     std::pair{"IsOstrel", "批次匯出Ostrel(Tarnix)資料"},
+                                     std::pair{"IsGrendal", "批次匯出Grendal(Tarnix)資料"}})
+    if (Global.Settings.On(key)) tarnix = caption;
+  unbuilt(tools, "TarnixExportItem", tarnix ? tarnix : "批次匯出Ostrel(Tarnix)資料")
+      ->setVisible(tarnix != nullptr);
   item(tools, "FixAppTypeItem", "修正報單類別", [this] {
     list_->Close();
     FixAppTypeFromEDIBase([this](const std::string& progress) { CountPanel->setText(QtFromBig5(progress)); });
     RefreshFileList();
   });
-  item(tools, "CopyToEDIBaseItem", "拷貝訊息至 EDIBase", [this] {
-    const std::vector<std::string> marks = SelectedOrCurrent();
-    CopySelectedRowsToEDIBase(*list_, marks);
-    if (marks.size() == 1) FileManagerDBGrid->ClearSelectedRows();
-  })->setVisible(TableHasField("EDIBase", "IsOut"));
-  item(tools, "ChangeFieldItem", "更改欄位資料", [this] { ChangeFieldData(); });
-  item(tools, "LoadMgrItem", "填補檔案管理資訊", [this] {
-    LoadFileMgrData();
-  })->setShortcut(QKeySequence("Ctrl+Alt+M"));
-  item(tools, "ClearReadOnlyItem", "設定檔案屬性為可讀寫", [this] {
-    if (PostAndCheckCurrentFile()) ClearDBDReadOnly(*list_);
-  });
+  unbuilt(tools, "SumTotalItem", "批次加總");
   item(tools, "ItemPackingNoItem", "填補報單及裝箱單的項次", [this] {
     PostAndCheckCurrentFile();
     const DataSetEvents events = list_->DetachEvents();
@@ -652,14 +767,63 @@ void TFileMgrQueryFrm::BuildMenu() {
     list_->RestoreEvents(events);
     ReopenKeepingRow();
   })->setVisible(Global.FileMgrHas.ItemNo || Global.FileMgrHas.PAKGNo);
-  item(popupMenu_, "SearchFilesItem", "搜尋資料檔", [this] {
-    SearchAndOpen();
-  })->setShortcut(QKeySequence("Ctrl+S"));
-  fetchEDIAction_ = item(popupMenu_, "GetEDIDataItem", "讀取 EDI 通關資訊", [this] { ReadEDIStatus(); });
+  unbuilt(tools, "TUNAFishItem", "產生 TUNAFish 報單")->setVisible(Global.Settings.On("TUNAFish"));
+  item(tools, "ClearReadOnlyItem", "設定檔案屬性為可讀寫", [this] {
+    if (PostAndCheckCurrentFile()) ClearDBDReadOnly(*list_);
+  });
+  unbuilt(tools, "ImportGoodsItem", "匯入料號審核稅則資料")->setVisible(false);
+  item(tools, "CopyToEDIBaseItem", "拷貝訊息至 EDIBase", [this] {
+    const std::vector<std::string> marks = SelectedOrCurrent();
+    CopySelectedRowsToEDIBase(*list_, marks);
+    if (marks.size() == 1) FileManagerDBGrid->ClearSelectedRows();
+  })->setVisible(TableHasField("EDIBase", "IsOut"));
+  unbuilt(tools, "BodyFieldStatsItem", "統計用到的表身欄位")->setVisible(false);
+  item(tools, "ChangeFieldItem", "更改欄位資料", [this] { ChangeFieldData(); });
+  unbuilt(tools, "ClearExpressMarkItem", "清除快遞特殊註記<E10989>")->setVisible(false);
   item(popupMenu_, "SelectAllItem", "全選", [this] { SelectAllRows(); });
-  if (!picking) FileManagerDBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(FileManagerDBGrid, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { popupMenu_->popup(FileManagerDBGrid->viewport()->mapToGlobal(at)); });
+
+  // The menu opens over the window and its panels, and over the grid
+  // except when files are only being chosen.
+  const auto popupAt = [this](QWidget* widget) {
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(widget, &QWidget::customContextMenuRequested, this,
+            [this, widget](const QPoint& at) { popupMenu_->popup(widget->mapToGlobal(at)); });
+  };
+  popupAt(this);
+  if (auto* top = findChild<QWidget*>("TopPanel")) popupAt(top);
+  if (!picking) {
+    FileManagerDBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FileManagerDBGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popupMenu_->popup(FileManagerDBGrid->viewport()->mapToGlobal(at)); });
+  }
+  connect(popupMenu_, &QMenu::aboutToShow, this, [this] { UpdatePrintEntries(); });
+  connect(FileManagerDBGrid->GridModel(), &QAbstractItemModel::dataChanged, this,
+          [this] { UpdatePrintEntries(); });
+  connect(FileManagerDBGrid->GridModel(), &QAbstractItemModel::modelReset, this,
+          [this] { UpdatePrintEntries(); });
+}
+
+void TFileMgrQueryFrm::UpdatePrintEntries() {
+  // Several files at once print through the batch-print dialog; without it
+  // only one file at a time can be printed.
+  const bool enabled = FileManagerDBGrid->SelectedRows().size() <= 1 ||
+                       static_cast<bool>(InstalledFileMgrHooks().BatchPrintForms);
+  printAction_->setEnabled(enabled);
+  PrintBBtn->setEnabled(enabled);
+}
+
+void TFileMgrQueryFrm::SetSelectedSeaAir() {
+  PostAndCheckCurrentFile();
+  if (!list_->Active()) return;
+  const std::optional<SeaAirChoice> choice = ChooseSeaOrAir(this, !FileManagerDBGrid->SelectedRows().empty());
+  if (!choice) return;
+  if (choice->AllRows) FileManagerDBGrid->SelectAllRows();
+  const DataSetEvents events = list_->DetachEvents();
+  const int written = SetRowsSeaAir(*list_, FileManagerDBGrid->SelectedRows(), std::string(1, choice->Mode));
+  list_->RestoreEvents(events);
+  FileManagerDBGrid->ClearSelectedRows();
+  if (written > 0) ReopenKeepingRow();
+  FileManagerDBGrid->DataChanged();
 }
 
 void TFileMgrQueryFrm::ApplyQueryFileMode() {
@@ -671,6 +835,11 @@ void TFileMgrQueryFrm::ApplyQueryFileMode() {
   NewBBtn->setEnabled(!archive);
   newFileAction_->setEnabled(!archive);
   addFilesAction_->setEnabled(!archive);
+  const bool byYear = Global.Settings.On("FileBakByYear");
+  otherYearAction_->setVisible(archive && byYear);
+  splitFileBakAction_->setVisible(!archive && byYear);
+  x601Action_->setVisible(!archive && Global.IEType == "I" && Global.HasX601Son1Table &&
+                          Global.HasX601Son2Table);
   const std::string caption =
       archive ? "檔案管理員查詢檔("_b5 + Global.QueryFileTable + ")" : "檔案管理員(FileMgr)"_b5;
   setWindowTitle(QtFromBig5(LocalizeWording(caption) + "  使用者："_b5 + Global.OPName));
@@ -1003,11 +1172,6 @@ void InstallFileManagerForms() {
   InstallHook(&FileMgrHooks::PrintForms, [] {
     TPrintForm form(QApplication::activeModalWidget());
     form.exec();
-  });
-  // The dialog that prints several data files by their batch-print lists is
-  // not built yet: the user is told rather than left without an answer.
-  InstallHook(&FileMgrHooks::BatchPrintForms, [](const std::vector<std::string>&) {
-    ShowMessageBox("列印表單資料檔 (TPrintBatchForm) 尚未建置。"_b5, mtInformation, mbOK);
   });
   InstallHook(&FileMgrHooks::BatchPrintOneFile,
               [](const std::string& path, const std::vector<std::string>& lines) {

@@ -105,6 +105,8 @@ class TFileMgrQueryFrm : public QDialog {
   void HideCurrentColumn();
   void RestoreDefaultColumns();
   void SelectAllRows();
+  // 設定為海運或空運 on the chosen rows, or on every listed row.
+  void SetSelectedSeaAir();
   void SwitchFilterPanel();
   // Sorts by a column; the same column again with toggle reverses it.
   void SortFileList(const std::string& field, bool toggle);
@@ -130,6 +132,9 @@ class TFileMgrQueryFrm : public QDialog {
   void BuildMenu();
   void ShowGridColumns();
   void AttachQueryEvents();
+  // Printing is open to one chosen file, or to several when the batch-print
+  // dialog is there.
+  void UpdatePrintEntries();
   // Posts a pending edit (cancelled when it fails); true when the current
   // row names a file.
   bool PostAndCheckCurrentFile();
@@ -190,11 +195,14 @@ class TFileMgrQueryFrm : public QDialog {
   QPushButton *OpenBBtn = nullptr, *Open2ndBBtn = nullptr, *NewBBtn = nullptr, *CopyBBtn = nullptr;
   QPushButton *DeleteBBtn = nullptr, *PrintBBtn = nullptr, *OkBBtn = nullptr, *SelectAllBtn = nullptr,
               *ExitBBtn = nullptr;
-  QPushButton *StopBtn = nullptr, *SearchBtn = nullptr, *EditCustomerSBtn = nullptr;
+  QPushButton *StopBtn = nullptr, *SearchBtn = nullptr, *EditCustomerSBtn = nullptr, *MergeBBtn = nullptr;
+  QToolButton *WinOpenSBtn = nullptr, *PrintSBtn = nullptr, *EditSBtn = nullptr, *SelectAllSBtn = nullptr,
+              *EMailSBtn = nullptr;
   QMenu* popupMenu_ = nullptr;
   QAction *queryFileAction_ = nullptr, *moveToAction_ = nullptr, *moveAllToAction_ = nullptr;
   QAction *moveBackAction_ = nullptr, *moveAllBackAction_ = nullptr, *newFileAction_ = nullptr;
-  QAction *addFilesAction_ = nullptr, *fetchEDIAction_ = nullptr;
+  QAction *addFilesAction_ = nullptr, *fetchEDIAction_ = nullptr, *printAction_ = nullptr;
+  QAction *x601Action_ = nullptr, *otherYearAction_ = nullptr, *splitFileBakAction_ = nullptr;
 };
 
 // The filter controls of a file-manager window, found by their names, kept
