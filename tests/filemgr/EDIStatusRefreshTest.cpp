@@ -6,18 +6,14 @@
 #include "common/TableRoutines.h"
 #include "filemgr/EDIStatusRefresh.h"
 #include "filemgr/RegistryDbTest.h"
+#include "filemgr/ReleaseReplies.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
-#include "support/DbaseFixture.h"
 
 namespace vyr {
 namespace {
-
-std::string Padded(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text.substr(0, width) : text + std::string(width - text.size(), ' ');
-}
 
 // The registry rows of three sent declarations and one unsent, and the VAN
 // client's response table that releases them all.
@@ -26,20 +22,7 @@ class EDIStatusRefreshTest : public test::RegistryDbTest {
   void SetUp() override {
     RegistryDbTest::SetUp();
     if (IsSkipped()) return;
-    const std::string edi = Folder() + "edi/";
-    std::filesystem::create_directories(ToFsPath(edi + "Main/"));
-    Global.CompanyEdiCount = 1;
-    Global.SeaEdition = false;
-    Global.AirEdition = true;
-    Global.CompanyEdiPaths[0].Folder = edi;
-    const std::vector<test::DbfColumn> columns = {{"DECL_NO", 'C', 14},  {"DOC_TYPE", 'C', 6},
-                                                  {"DATE_PREP", 'C', 8}, {"TIME_PREP", 'C', 6},
-                                                  {"CTM_STS", 'C', 3},   {"DTM_DATE", 'C', 6}};
-    std::vector<std::string> responses;
-    for (const char* declNo : {"AA1234567890", "BB12345678901X", "CC1234567890"})
-      responses.push_back(" " + Padded(declNo, 14) + Padded("5116", 6) + "20260305" + "101010" + "C2 " +
-                          "260305");
-    WriteFile("edi/Main/RSPNDOCS.DBF", test::DbfBytes(0x03, columns, responses));
+    test::WriteReleaseReplies(Folder(), {"AA1234567890", "BB12345678901X", "CC1234567890"});
 
     rows.Open();
     Add("OLD", "AA  1234567890", 1, Today() - 11);

@@ -82,7 +82,7 @@ void TFileMgrQueryFrm::SetDefaultDates(const std::string& kind, QLineEdit* from,
     const FilterDateRange range = InitialFilterDateRange(kind);
     from->setText(QtFromBig5(range.From));
     to->setText(QtFromBig5(range.To));
-    RefreshFileList();
+    FilterChangedRefresh();
   } else if (v.DoPress) {
     if (auto* press = findChild<QPushButton*>(pressName)) press->click();
   }

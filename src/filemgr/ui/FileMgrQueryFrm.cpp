@@ -29,6 +29,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 #include "common/Customers.h"
@@ -261,7 +262,7 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
     button->setToolTip(Caption("清除"));
     row->addWidget(button);
     connect(button, &QToolButton::clicked, this, [this, from, to] {
-      if (ClearFilterEdits({from, to})) RefreshFileList();
+      if (ClearFilterEdits({from, to})) FilterChangedRefresh();
     });
   };
   const auto pair = [&](QWidget* page, const char* caption, QLineEdit* from, QLineEdit* to, QHBoxLayout*& row,
@@ -452,7 +453,7 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
       PostAndCheckCurrentFile();
       Global.Settings.Switches[key] = on;
       WriteSystemINIBool("System", key, on);
-      RefreshFileList();
+      FilterChangedRefresh();
     });
   };
   box(OnlyOKDateCBox, "OnlyOKDateCBox", "已結", "FMOnlyOKDate", 0);
@@ -470,7 +471,7 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
       const FilterDateRange range = ButtonFilterDateRange(kind);
       from->setText(QtFromBig5(range.From));
       to->setText(QtFromBig5(range.To));
-      RefreshFileList();
+      FilterChangedRefresh();
     });
   };
   dateButton("DefaultAppDateBtn", "預設報關日期", "App", AppDateFromEdit, AppDateToEdit, 10);
@@ -491,10 +492,13 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
   connect(SearchBtn, &QPushButton::clicked, this, [this] { SearchCustomer(); });
   connect(EditCustomerSBtn, &QPushButton::clicked, this, [this] { EditCustomers(); });
   connect(OPNameCBox, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
-    RefreshFileList();
+    FilterChangedRefresh();
     Global.FileMgrFilterOperator = Trim(std::string(Big5SafeHead(Big5FromQt(OPNameCBox->currentText()), 8)));
+    // The customer list follows the operator chosen.
+    ReloadCustomerCombo();
   });
-  connect(IETypeCBox, QOverload<int>::of(&QComboBox::activated), this, [this](int) { RefreshFileList(); });
+  connect(IETypeCBox, QOverload<int>::of(&QComboBox::activated), this,
+          [this](int) { FilterChangedRefresh(); });
   connect(ExtraFilterCBox, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
     if (!Trim(TextOf(ExtraFilterEdit)).empty()) RefreshFileList();
   });
@@ -556,7 +560,7 @@ void TFileMgrQueryFrm::BuildControls() {
   connect(FileManagerDBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
     const auto& shown = FileManagerDBGrid->Columns();
     if (section >= 0 && section < static_cast<int>(shown.size()))
-      SortFileList(shown[static_cast<std::size_t>(section)].FieldName, true);
+      SortByTitle(shown[static_cast<std::size_t>(section)].FieldName);
   });
   connect(FileManagerDBGrid, &QAbstractItemView::doubleClicked, this, [this] {
     if (callMode_ == 0 || callMode_ == 3) OpenCurrentFile();
@@ -868,7 +872,7 @@ void TFileMgrQueryFrm::AttachQueryEvents() {
 }
 
 void TFileMgrQueryFrm::CustomerChosen() {
-  RefreshFileList();
+  FilterChangedRefresh();
   Global.FileMgrFilterCustomer =
       Trim(Big5SafeHead(Big5FromQt(CustomerCBox->currentText()), Global.CustomerCodeWidth));
 }
@@ -916,7 +920,7 @@ bool TFileMgrQueryFrm::eventFilter(QObject* object, QEvent* event) {
         to->setText(from->text());
         to->setCursorPosition(static_cast<int>(to->text().size()));
         enterText_.clear();
-        RefreshFileList();
+        FilterChangedRefresh();
         return false;
       }
     enterText_ = TextOf(edit);
@@ -932,7 +936,12 @@ bool TFileMgrQueryFrm::eventFilter(QObject* object, QEvent* event) {
     return false;
   }
   enterText_ = TextOf(edit);
-  RefreshFileList();
+  const bool numberGroup = edit == RegistrationEdit || edit == SONoEdit || edit == ManifestNoEdit ||
+                           edit == MAWBNoFromEdit || edit == MAWBNoToEdit;
+  if (numberGroup)
+    RefreshFileList();
+  else
+    FilterChangedRefresh();
   return false;
 }
 
@@ -1050,6 +1059,17 @@ void TFileMgrQueryFrm::RefreshFileList() {
   if (!Global.OpenDataPath.empty())
     LocateFileMgrRowOfUser(*list_, Global.WorkFileSlots[0].Folder, Global.WorkFileSlots[0].Name,
                            Global.OPName);
+  // Rows a changed filter brings into the list take their release state
+  // from the replies at once.
+  if (filterChanged_ && shown_ && responseDocsFound_ && Global.Settings.On("AutoGetIEDate")) {
+    filterChanged_ = false;
+    FetchEDIStatus(2);
+  }
+}
+
+void TFileMgrQueryFrm::FilterChangedRefresh() {
+  filterChanged_ = true;
+  RefreshFileList();
 }
 
 void TFileMgrQueryFrm::ShowFileCount() {
@@ -1066,7 +1086,20 @@ void TFileMgrQueryFrm::SortFileList(const std::string& field, bool toggle) {
   if (Global.Settings.On("FirstAfterFMSort") && list_->Active()) {
     list_->First();
     FileManagerDBGrid->DataChanged();
+    FileManagerDBGrid->SelectCurrentRow();
   }
+}
+
+void TFileMgrQueryFrm::SortByTitle(const std::string& field) {
+  SortFileList(field, true);
+  if (!Global.Settings.On("AutoFilterByField")) return;
+  // The sorted column becomes the extra filter's field, ready to be typed.
+  filterPanelMode_ = 6;
+  filterGroups_->setCurrentIndex(filterPanelMode_ - 1);
+  const auto found = std::find(searchFields_.begin(), searchFields_.end(), field);
+  if (found == searchFields_.end()) return;
+  ExtraFilterCBox->setCurrentIndex(static_cast<int>(found - searchFields_.begin()));
+  ExtraFilterEdit->setFocus();
 }
 
 QColor TFileMgrQueryFrm::ColumnTitleColor(int section) const {

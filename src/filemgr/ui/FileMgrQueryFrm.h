@@ -110,6 +110,9 @@ class TFileMgrQueryFrm : public QDialog {
   void SwitchFilterPanel();
   // Sorts by a column; the same column again with toggle reverses it.
   void SortFileList(const std::string& field, bool toggle);
+  // A click on a column's title: sorts by it, and with AutoFilterByField
+  // offers the column as the extra filter.
+  void SortByTitle(const std::string& field);
   void ShowNumberGroup(int group);
   // The title colour of a grid column: the sort direction's colour on the
   // sort column, black on the others.
@@ -142,6 +145,9 @@ class TFileMgrQueryFrm : public QDialog {
   void ReopenKeepingRow();
   void ApplyQueryFileMode();
   void ShowFileCount();
+  // The refresh of a filter control: with AutoGetIEDate the rows listed
+  // anew read their release states.
+  void FilterChangedRefresh();
   void ReloadCustomerCombo();
   // The customer combo's choice filters the list and is kept for the next
   // window.
@@ -163,6 +169,7 @@ class TFileMgrQueryFrm : public QDialog {
   bool shown_ = false;
   bool stopRequested_ = false;
   bool responseDocsFound_ = false;
+  bool filterChanged_ = false;
   // Mode 3: the editors' work file was deleted here.
   bool workFileDeleted_ = false;
   bool confirmRowDelete_ = true;
