@@ -242,6 +242,8 @@ QLineEdit* TFileMgrQueryFrm::FilterEdit(const char* name, int maxLength, bool da
   edit->setObjectName(name);
   if (maxLength > 0) edit->setMaxLength(maxLength);
   edit->setProperty("dateEdit", date);
+  // A date edit holds a date in the display format, Gregorian or ROC.
+  if (date) edit->setFixedWidth(edit->fontMetrics().horizontalAdvance("0000/00/00") + 16);
   edit->installEventFilter(this);
   return edit;
 }
@@ -296,8 +298,13 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
   label("客戶名稱", 0, 0);
   auto* customerRow = new QHBoxLayout;
   customerRow->addWidget(CustomerCBox, 1);
-  SearchBtn = CaptionButton(top, "SearchBtn", "搜尋客戶名稱", false);
-  EditCustomerSBtn = CaptionButton(top, "EditCustomerSBtn", "客戶資料維護", false);
+  // Two small picture buttons beside the combo, named by their hints.
+  SearchBtn = CaptionButton(top, "SearchBtn", "", false);
+  SearchBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+  SearchBtn->setToolTip(Caption("搜尋客戶名稱"));
+  EditCustomerSBtn = CaptionButton(top, "EditCustomerSBtn", "", false);
+  EditCustomerSBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+  EditCustomerSBtn->setToolTip(Caption("客戶資料維護"));
   customerRow->addWidget(SearchBtn);
   customerRow->addWidget(EditCustomerSBtn);
   grid->addLayout(customerRow, 0, 1);
@@ -510,22 +517,22 @@ void TFileMgrQueryFrm::BuildControls() {
   top->setObjectName("TopPanel");
   BuildFilterGroups(top);
   layout->addWidget(top);
-  // The top panel's tools.
-  auto* speed = new QGridLayout;
+  // The tools sit in the bottom row, beside the count, so that the filter
+  // panel fits a screen 1366 pixels wide.
+  auto* speed = new QHBoxLayout;
   const auto speedButton = [&](QToolButton*& button, const char* name, QStyle::StandardPixmap icon,
-                               const char* hint, int row, int column) {
-    button = new QToolButton(top);
+                               const char* hint) {
+    button = new QToolButton(this);
     button->setObjectName(name);
     button->setIcon(style()->standardIcon(icon));
     button->setToolTip(Caption(hint));
-    speed->addWidget(button, row, column);
+    speed->addWidget(button);
   };
-  speedButton(WinOpenSBtn, "WinOpenSBtn", QStyle::SP_DialogOpenButton, "使用 [開啟舊檔對話盒] (Z)", 0, 0);
-  speedButton(PrintSBtn, "PrintSBtn", QStyle::SP_FileDialogDetailedView, "列印文件管理報表 (P)", 0, 1);
-  speedButton(EditSBtn, "EditSBtn", QStyle::SP_FileDialogInfoView, "管理資訊維護 (E)", 0, 2);
-  speedButton(SelectAllSBtn, "SelectAllSBtn", QStyle::SP_DialogApplyButton, "全選", 1, 0);
-  speedButton(EMailSBtn, "EMailSBtn", QStyle::SP_DriveNetIcon, "將選定的 DBD 檔 EMail 或上載至FTP", 1, 1);
-  if (auto* grid = qobject_cast<QGridLayout*>(top->layout())) grid->addLayout(speed, 0, 12, 2, 1);
+  speedButton(WinOpenSBtn, "WinOpenSBtn", QStyle::SP_DialogOpenButton, "使用 [開啟舊檔對話盒] (Z)");
+  speedButton(PrintSBtn, "PrintSBtn", QStyle::SP_FileDialogDetailedView, "列印文件管理報表 (P)");
+  speedButton(EditSBtn, "EditSBtn", QStyle::SP_FileDialogInfoView, "管理資訊維護 (E)");
+  speedButton(SelectAllSBtn, "SelectAllSBtn", QStyle::SP_DialogApplyButton, "全選");
+  speedButton(EMailSBtn, "EMailSBtn", QStyle::SP_DriveNetIcon, "將選定的 DBD 檔 EMail 或上載至FTP");
   const bool choosing = callMode_ == 1 || callMode_ == 2;
   WinOpenSBtn->setEnabled(!choosing);
   connect(WinOpenSBtn, &QToolButton::clicked, this, [this] { OpenThroughDialog(); });
@@ -571,6 +578,7 @@ void TFileMgrQueryFrm::BuildControls() {
   CountPanel = new QLabel(this);
   CountPanel->setObjectName("CountPanel");
   bottom->addWidget(CountPanel);
+  bottom->addLayout(speed);
   bottom->addStretch();
   OpenBBtn = CaptionButton(this, "OpenBBtn", "開啟舊檔&O");
   NewBBtn = CaptionButton(this, "NewBBtn", "開啟新檔&N");
