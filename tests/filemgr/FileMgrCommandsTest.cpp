@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -154,6 +155,22 @@ TEST_F(FileMgrCommandsTest, EveryCommandIsInItsPlaceAndWorksOrIsDisabled) {
   // Choosing files: no open dialog.
   TFileMgrQueryFrm pick(2);
   EXPECT_FALSE(pick.findChild<QToolButton*>("WinOpenSBtn")->isEnabled());
+}
+
+// A menu key reaches its command from the grid without the menu open.
+TEST_F(FileMgrCommandsTest, AMenuKeyWorksInTheWholeWindow) {
+  TFileMgrQueryFrm form(0);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  const auto shownColumns = [&] {
+    return std::count_if(form.Grid()->Columns().begin(), form.Grid()->Columns().end(),
+                         [](const TMKGridColumn& column) { return column.Visible; });
+  };
+  const auto before = shownColumns();
+  QTest::keyClick(form.Grid(), Qt::Key_H, Qt::ControlModifier);
+  EXPECT_EQ(shownColumns(), before - 1);
+  form.reject();
 }
 
 TEST_F(FileMgrCommandsTest, SettingsAndTablesShowTheirEntries) {
