@@ -152,9 +152,11 @@ TEST_F(FileMgrCommandsTest, EveryCommandIsInItsPlaceAndWorksOrIsDisabled) {
     ASSERT_NE(widget, nullptr) << button.name;
     EXPECT_EQ(widget->isEnabled(), button.works) << button.name;
   }
-  // Choosing files: no open dialog.
+  // Choosing files: no open dialog, and no commands on the files.
   TFileMgrQueryFrm pick(2);
   EXPECT_FALSE(pick.findChild<QToolButton*>("WinOpenSBtn")->isEnabled());
+  for (const char* name : {"OpenBBtn", "NewBBtn", "CopyBBtn", "MergeBBtn", "DeleteBBtn", "PrintBBtn"})
+    EXPECT_TRUE(pick.findChild<QPushButton*>(name)->isHidden()) << name;
 }
 
 // A menu key reaches its command from the grid without the menu open.

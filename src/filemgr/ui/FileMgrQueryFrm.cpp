@@ -607,7 +607,7 @@ void TFileMgrQueryFrm::BuildControls() {
   connect(StopBtn, &QPushButton::clicked, this, [this] { stopRequested_ = true; });
   layout->addLayout(bottom);
   const bool picking = callMode_ == 1 || callMode_ == 2;
-  for (QPushButton* button : {OpenBBtn, NewBBtn, CopyBBtn, MergeBBtn, DeleteBBtn})
+  for (QPushButton* button : {OpenBBtn, NewBBtn, CopyBBtn, MergeBBtn, DeleteBBtn, PrintBBtn})
     button->setVisible(!picking);
   Open2ndBBtn->setVisible(callMode_ == 1);
   OkBBtn->setVisible(callMode_ == 2);
