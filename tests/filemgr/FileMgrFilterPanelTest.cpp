@@ -73,5 +73,15 @@ TEST_F(FileMgrFilterPanelTest, AChangedFilterReadsTheReleaseOfTheListedRows) {
   form.reject();
 }
 
+TEST_F(FileMgrFilterPanelTest, TheChosenTypeIsKeptForTheProgram) {
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  auto* type = form.findChild<QComboBox*>("IETypeCBox");
+  type->setCurrentIndex(2);
+  emit type->activated(2);
+  EXPECT_EQ(Global.Settings.Text("FileManagerIEType"), "E");
+  EXPECT_EQ(form.RowCount(), 0);
+}
+
 }  // namespace
 }  // namespace vyr

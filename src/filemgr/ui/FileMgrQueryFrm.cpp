@@ -504,8 +504,12 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
     // The customer list follows the operator chosen.
     ReloadCustomerCombo();
   });
-  connect(IETypeCBox, QOverload<int>::of(&QComboBox::activated), this,
-          [this](int) { FilterChangedRefresh(); });
+  connect(IETypeCBox, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
+    // The type chosen is the program's file-manager type until the main
+    // window switches its profile.
+    Global.Settings.Texts["FileManagerIEType"] = IETypeOfIndex(index, Global.DataIEType);
+    FilterChangedRefresh();
+  });
   connect(ExtraFilterCBox, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
     if (!Trim(TextOf(ExtraFilterEdit)).empty()) RefreshFileList();
   });
