@@ -437,6 +437,13 @@ ReplyReadResult ReadInsurerPolicyReply(InsurerFormat format, const ReplyReading&
   };
   auto afterCommit = [&] {
     if (!pdf.empty()) MoveReplyFile(pdf, FolderOfPath(target) + NameOfPath(pdf));
+    // The message ID a Halvar reply writes back goes only along with a
+    // value of the policy.
+    const bool places =
+        format == InsurerFormat::Halvar && !(policy.DepartureCode + policy.DestinationCode +
+                                             policy.TranshipmentCode + policy.FinalDestinationCode)
+                                                .empty();
+    if (policy.PolicyNo.empty() && policy.PremiumText.empty() && !places) return;
     int checkField = 0;
     const std::vector<WrittenField> fields = WrittenFieldsOf(format, name, policy, checkField);
     WriteBackPolicy(reading, msgId, checkField, fields);

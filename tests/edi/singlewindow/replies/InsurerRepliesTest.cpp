@@ -233,6 +233,23 @@ TEST_P(InsurerReplyTest, HalvarPlacesWrittenBack) {
     EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 21673), std::string(prefix) == "RESTI" ? "USCHI" : "")
         << prefix;
   }
+  // A state alone writes nothing back, not even the message ID.
+  const std::string msgId = "HV2407080000000000H1";
+  LogProposal(msgId);
+  ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 15680, msgId));
+  ASSERT_TRUE(ReadKind("XS02", "RES" + msgId + ".xml", "<ProResult>T</ProResult>\n", true).Read);
+  EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 21623), "SD2407080000000000H1");
+}
+
+// A common-form policy without its first value is refused and stays.
+TEST_P(InsurerReplyTest, CommonFormWithoutItsMessageStays) {
+  AppRows("XS02", "XS02Msg", {{"MsgID", "MsgID"}, {"PremiumNo", "PolicyNo"}});
+  EXPECT_FALSE(
+      ReadKind("XS02", "p.xml", "<XS02Msg>\n<MsgID></MsgID>\n<PolicyNo>P</PolicyNo>\n</XS02Msg>\n").Read);
+  EXPECT_TRUE(Waiting("p.xml"));
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_NE(ui->Texts()[0].find("找不到資料 !"), std::string::npos);
+  EXPECT_EQ(Rows("Select Count(*) From `XS02Base`"), std::vector<std::string>{"0"});
 }
 
 TEST_P(InsurerReplyTest, DocumentsPairedWithTheirReplies) {
