@@ -156,10 +156,6 @@ std::vector<WrittenField> WrittenFieldsOf(InsurerFormat format, const std::strin
   return fields;
 }
 
-bool IsHalvarDocumentName(const std::string& upper) {
-  return NameStartsWith(upper, "TI") || NameStartsWith(upper, "SD") || NameStartsWith(upper, "HV");
-}
-
 // The first occurrence of part removed, letters compared without regard
 // to case.
 std::string CutFirst(const std::string& name, const std::string& part) {
@@ -458,7 +454,7 @@ int PairPolicyDocuments(const ReplyReading& reading, const std::string& replyFol
   for (const std::string& name : FilesOfReplyFolder(replyFolder)) {
     const std::string upper = Big5UpperCase(name);
     if (upper.size() < 4 || upper.substr(upper.size() - 4) != ".PDF") continue;
-    const bool halvar = IsHalvarDocumentName(upper);
+    const bool halvar = HasHalvarBarePrefix(upper);
     if (!halvar && !NameStartsWith(upper, "ZELT-") && !NameStartsWith(upper, "CBY-") &&
         !NameStartsWith(upper, "KOVA-"))
       continue;
