@@ -12,6 +12,7 @@
 #include "common/MessageBox.h"
 #include "common/NumberTexts.h"
 #include "common/TextFiles.h"
+#include "common/Wording.h"
 #include "common/XmlText.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
 #include "edi/singlewindow/replies/ReplyXml.h"
@@ -71,11 +72,14 @@ std::string CurrencyOfLine(const std::string& line) {
 }
 
 // "2024-07-08T10:11:12": the date from the first ten characters, the time
-// from the twelfth on.
+// from the twelfth on, without the fraction of a second or the zone that
+// ISO times may carry.
 void ReadMessageTime(const std::string& text, InsurerPolicy& policy) {
   TDateTime date = 0, time = 0;
   if (ParseDateText(text.substr(0, 10), date)) policy.MessageDate = date;
-  if (text.size() > 11 && ParseTimeText(text.substr(11), time)) policy.MessageTime = time;
+  if (text.size() <= 11) return;
+  const std::string clock = text.substr(11);
+  if (ParseTimeText(clock.substr(0, clock.find_first_not_of("0123456789:")), time)) policy.MessageTime = time;
 }
 
 void SetPremium(InsurerPolicy& policy, double amount) {
@@ -524,7 +528,7 @@ bool TestInsuranceTable(const std::string& database, const std::string& table) {
     query.Open();
     query.Close();
   } catch (const DbError& fault) {
-    ShowMessageBox("無法開啟 "_b5 + table + " !\r\n" + fault.what(), mtWarning, mbOK);
+    ShowMessageBox(LocalizeWording("無法開啟 "_b5) + table + " !\r\n" + fault.what(), mtWarning, mbOK);
     return false;
   }
   tested = true;

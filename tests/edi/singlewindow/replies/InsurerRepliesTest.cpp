@@ -79,6 +79,10 @@ TEST_F(InsurerParserTest, Calbrey) {
   EXPECT_EQ(policy.PremiumText, "USD1,234.5");
   EXPECT_EQ(policy.IssueDate, EncodeDate(2024, 7, 9));
   EXPECT_EQ(Big5ToUtf8(policy.ResponseRemark), "已承保");
+  // An ISO time with its fraction and zone.
+  const InsurerPolicy zoned =
+      ParseCalbreyPolicyReply({"<MessageTime>2024-07-08T10:11:12.345+08:00</MessageTime>"});
+  EXPECT_NEAR(zoned.MessageTime, EncodeTime(10, 11, 12, 0), 1e-9);
 }
 
 // The tags come on one line; a reply that names Big5 is taken as it is, any
