@@ -289,23 +289,24 @@ TEST_P(InsurerReplyTest, DocumentsPairedWithTheirReplies) {
 }
 
 // Through the fetch: the insurers' files are read by name, a Halvar reply
-// with a stamped extension too, and the documents follow.
+// with a stamped extension too, and the documents follow, whatever the
+// capitals of their extension.
 TEST_P(InsurerReplyTest, FetchReadsInsurerFilesAndPairsDocuments) {
   Settings("eTradeVANID=1\r\neTradeTVByVYR=NO\r\n");
   const std::string stamped = "TI" + kHalvarId + ".xml20240708101112";
   Reply("RESHV" + kHalvarId + ".xml", HalvarReply("A", "HP-4", "202407081630"));
   Reply(stamped, HalvarReply("T", "", "20240708"));
   Reply("CBY-1.xml", CalbreyReply("M1"));
-  WriteFile("ask/CBY-1.pdf", "%PDF");
+  WriteFile("ask/CBY-1.PDF", "%PDF");
   WriteFile("ask/HV" + kHalvarId + "-POL.pdf", "%PDF");
   const ReplyFetchResult result = FetchAndReadReplies(false);
   EXPECT_EQ(result.Read, 4);
   EXPECT_TRUE(result.Failed.empty());
   for (const std::string& name : {"RESHV" + kHalvarId + ".xml", stamped, std::string("CBY-1.xml"),
-                                  std::string("CBY-1.pdf"), "HV" + kHalvarId + "-POL.pdf"})
+                                  std::string("CBY-1.PDF"), "HV" + kHalvarId + "-POL.pdf"})
     EXPECT_TRUE(InBackup(name)) << name;
   EXPECT_EQ(Rows("Select `XMLFileName`, `PDFFileName` From `XS02Base` Order By `XMLFileName`"),
-            (std::vector<std::string>{"CBY-1.xml|CBY-1.pdf",
+            (std::vector<std::string>{"CBY-1.xml|CBY-1.PDF",
                                       "RESHV" + kHalvarId + ".xml|HV" + kHalvarId + "-POL.pdf",
                                       stamped + "|HV" + kHalvarId + "-POL.pdf"}));
 }
