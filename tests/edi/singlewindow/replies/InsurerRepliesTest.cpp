@@ -288,6 +288,22 @@ TEST_P(InsurerReplyTest, DocumentsPairedWithTheirReplies) {
   EXPECT_EQ(Rows("Select `LastRCVTime` Is Null From `X000Base`"), std::vector<std::string>{"0"});
 }
 
+// A document whose attachment is not stored stays for the next pass and is
+// not counted.
+TEST_P(InsurerReplyTest, DocumentStaysWhenItsRowIsNotStored) {
+  Exec("Insert Into `XS02Base` (`MsgID`, `SNo`, `XMLFileName`) Values ('C1', 'S1', 'CBY-1.xml')");
+  db->DeleteTable("X000Base");
+  WriteFile("ask/CBY-1.pdf", "%PDF");
+  ReplyReading reading;
+  reading.FilingTarget = [this](const std::string& path) {
+    return Folder() + "ask/Backup/" + NameOfPath(path);
+  };
+  EXPECT_EQ(PairPolicyDocuments(reading, Folder() + "ask/"), 0);
+  EXPECT_TRUE(Waiting("CBY-1.pdf"));
+  EXPECT_EQ(Rows("Select `PDFFileName` Is Null From `XS02Base`"), std::vector<std::string>{"1"});
+  EXPECT_EQ(ui->Texts().size(), 1u);
+}
+
 // Through the fetch: the insurers' files are read by name, a Halvar reply
 // with a stamped extension too, and the documents follow, whatever the
 // capitals of their extension.
