@@ -344,6 +344,20 @@ void ReplySeeds(const Seeds& seeds) {
             "<X903Msg>\n<MsgID>M2</MsgID>\n<OrgMsgType>X201</OrgMsgType>\n"
             "<MsgCreateTime>2024-12-31T17:30:00</MsgCreateTime>\n<ErrorDetail>\n<ErrorType>T</ErrorType>\n"
             "<Description>a &amp;lt; b</Description>\n</ErrorDetail>\n</X903Msg>\n");
+  // The insurers' own policy files.
+  seeds.Put("InsurerRepliesFuzz", "calbrey.xml",
+            "<PolicyResponse>\n<MessageID>M1</MessageID>\n<MessageTime>2024-07-08T10:11:12</MessageTime>\n"
+            "<PolicyNo>CB-1</PolicyNo>\n<PremiumAmount currencyID=\"USD\">1234.5</PremiumAmount>\n"
+            "<IssueDate>2024-07-09</IssueDate>\n</PolicyResponse>\n");
+  seeds.Put(
+      "InsurerRepliesFuzz", "mirtan.xml",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Reply><B2B_NO>M2</B2B_NO><POLICY_NO>KV-9</POLICY_NO>"
+      "<B2B_STATUS>S</B2B_STATUS><APPLLTE_NO>A77</APPLLTE_NO><PREMIUMAMOUNT>500</PREMIUMAMOUNT></Reply>");
+  seeds.Put(
+      "InsurerRepliesFuzz", "halvar.xml",
+      "<Response>\n<ResDate>202407080000</ResDate>\n<PolicyNo>HP-1</PolicyNo>\n<ProResult>C</ProResult>\n"
+      "<CertType></CertType>\n<Code>A1</Code>\n<Desc>D</Desc>\n<InsFee>1500</InsFee>\n"
+      "<LocationFromCode>TWKHH\n<LocationFinalCode>USCHI</LocationFinalCode>\n</Response>\n");
 }
 
 }  // namespace

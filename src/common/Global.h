@@ -413,6 +413,10 @@ struct GlobalState {
 
   // The rows an XML reply is read into; row 0 names the root tag.
   std::vector<TXMLWorkArea> XMLWorkArea;
+  // Whether XS01Base, and XS02Base, opened once in this run: the insurance
+  // readers check a table until it has.
+  bool XS01BaseTested = false;
+  bool XS02BaseTested = false;
 
   // The command line: its first two arguments, the automation type and
   // state (0 none, 1 to 5 the job) and its named values.

@@ -232,6 +232,13 @@ ReplyBaseRow::ReplyBaseRow(const std::string& database, const std::string& table
   }
 }
 
+ReplyBaseRow::ReplyBaseRow(const std::string& database, const std::string& table, Unmapped)
+    : database_(database), table_(table) {
+  const TableInfo& info = FindDatabase(database)->Describe(table);
+  table_ = info.Name;
+  columns_ = info.Fields;
+}
+
 std::string ReplyBaseRow::Text(const std::string& column) const {
   const Variant value = Value(column);
   return value.IsNull() ? std::string() : value.AsString();

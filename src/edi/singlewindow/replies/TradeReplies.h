@@ -63,6 +63,9 @@ bool ReadTaggedValue(const std::vector<std::string>& lines, std::size_t n, const
 class ReplyBaseRow {
  public:
   ReplyBaseRow(const std::string& database, const std::string& table);
+  // A row of the table's columns alone, for a reply XMLApp does not map.
+  struct Unmapped {};
+  ReplyBaseRow(const std::string& database, const std::string& table, Unmapped);
   // The text of a column (dates as their day count text are not needed:
   // use Value).
   std::string Text(const std::string& column) const;

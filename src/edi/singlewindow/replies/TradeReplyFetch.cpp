@@ -15,6 +15,7 @@
 #include "common/TextOperations.h"
 #include "common/Wording.h"
 #include "edi/etrade/transport/VanTransfer.h"
+#include "edi/singlewindow/replies/InsurerReplies.h"
 #include "edi/singlewindow/replies/ReplyFetch.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
 #include "edi/singlewindow/replies/SingleWindowReaders.h"
@@ -43,17 +44,7 @@ namespace {
 constexpr std::chrono::milliseconds kAccountPause{100};
 
 // The file names of a folder (no folders), in name order.
-std::vector<std::string> FilesOfFolder(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(ToFsPath(folder), error)) {
-    std::error_code kindError;
-    if (entry.is_directory(kindError)) continue;
-    names.push_back(FromFsPath(entry.path().filename()));
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> FilesOfFolder(const std::string& folder) { return FilesOfReplyFolder(folder); }
 
 std::string UpperExtension(const std::string& name) {
   const std::size_t dot = name.find_last_of('.');
@@ -125,7 +116,9 @@ int ReadReplyFilesOfKind(const std::string& kind, const KindScan& scan) {
   int count = 0;
   bool loaded = false;
   for (const std::string& name : FilesOfFolder(folder)) {
-    if (xmlOnly && UpperExtension(name) != ".XML") continue;
+    // Halvar stamps the time onto the extension of its replies (".xml" and the time).
+    const bool stampedHalvar = kind == "XS02" && IsStampedHalvarName(name);
+    if (xmlOnly && UpperExtension(name) != ".XML" && !stampedHalvar) continue;
     if (UpperExtension(name) == ".PDF") continue;
     const std::string file = folder + name;
     if (!IsReplyFileOfKind(kind, scan.SearchText, file)) continue;
@@ -168,6 +161,13 @@ int ReadReplyFilesOfKind(const std::string& kind, const KindScan& scan) {
     }
   }
   if (loaded) Global.XMLWorkArea.clear();
+  // The policy documents are attached once their replies are stored.
+  if (kind == "XS02") {
+    ReplyReading documents;
+    documents.Database = scan.Database;
+    documents.FilingTarget = [&backup](const std::string& file) { return backup + NameOfPath(file); };
+    count += PairPolicyDocuments(documents, folder);
+  }
   return count;
 }
 

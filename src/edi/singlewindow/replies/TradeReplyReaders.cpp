@@ -18,6 +18,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/Wording.h"
+#include "edi/singlewindow/replies/InsurerReplies.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
 #include "edi/singlewindow/replies/ReplyXml.h"
 #include "platform/db/Database.h"
@@ -907,23 +908,6 @@ TDateTime InsuranceReplyTime(const ReplyBaseRow& row, const TradeReply& reply) {
          (time.IsNull() ? 0 : time.AsDateTime() - std::floor(time.AsDateTime()));
 }
 
-// The text of the line between the end of open (or the first ">" after it
-// when tagEnd) and close; empty when the line lacks either.
-std::string InsuranceLineText(const std::string& line, const std::string& upper, const std::string& open,
-                              const std::string& close, bool tagEnd) {
-  std::size_t from = upper.find(open);
-  if (from == std::string::npos) return {};
-  from += open.size();
-  if (tagEnd) {
-    from = upper.find('>', from);
-    if (from == std::string::npos) return {};
-    ++from;
-  }
-  const std::size_t to = upper.find(close, from);
-  if (to == std::string::npos) return {};
-  return line.substr(from, to - from);
-}
-
 }  // namespace
 
 InsuranceParties ParseInsuranceParties(const std::vector<std::string>& lines) {
@@ -969,12 +953,7 @@ InsuranceParties ParseInsuranceParties(const std::vector<std::string>& lines) {
   return parties;
 }
 
-bool IsInsurerPolicyName(const std::string& name) {
-  const std::string upper = Big5UpperCase(name);
-  for (const char* prefix : {"CBY-", "KOVA-", "RESTI", "RESSD", "RESHV", "TI", "SD", "HV"})
-    if (upper.rfind(prefix, 0) == 0) return true;
-  return false;
-}
+bool IsInsurerPolicyName(const std::string& name) { return InsurerFormatOfName(name) != InsurerFormat::None; }
 
 std::string PremiumText(const std::string& currency, double amount) {
   if (!(amount > 0)) return {};
@@ -984,12 +963,9 @@ std::string PremiumText(const std::string& currency, double amount) {
 ReplyReadResult ReadXS02Reply(const ReplyReading& reading, const std::string& replyFile,
                               const TradeReply& reply) {
   ReplyReadResult refused;
-  // The insurers' own formats are not of the common form: they wait for
-  // their readers.
-  if (IsInsurerPolicyName(NameOfPath(replyFile))) {
-    refused.Error = NameOfPath(replyFile) + " 保險公司格式尚無讀取程式"_b5;
-    return refused;
-  }
+  TestInsuranceTable(reading.Database, "XS02Base");
+  if (const InsurerFormat format = InsurerFormatOfName(NameOfPath(replyFile)); format != InsurerFormat::None)
+    return ReadInsurerPolicyReply(format, reading, replyFile, reply.FileTime);
   if (!CheckReplyValues("XS02", {1}) || !BaseTableThere(reading.Database, "XS02Base", refused))
     return refused;
   ReplyBaseRow row(reading.Database, "XS02Base");
@@ -1007,10 +983,8 @@ ReplyReadResult ReadXS02Reply(const ReplyReading& reading, const std::string& re
       row.Set(column, Variant());
   const std::string target = FilingTargetOf(reading, replyFile);
   // The policy document of the reply's name goes with it, once stored.
-  const std::string name = NameOfPath(replyFile);
-  const std::string pdf =
-      FolderOfPath(replyFile) + name.substr(0, std::min(name.rfind('.'), name.size())) + ".pdf";
-  const bool withPdf = LocalFileExists(pdf);
+  const std::string pdf = PolicyDocumentOf(replyFile);
+  const bool withPdf = !pdf.empty();
   auto store = [&] {
     const std::string sno = DrawReplySNo(reading.Database, "XS02Base", msgId, reply.FileTime);
     row.Set("SNo", Variant(sno));
@@ -1036,6 +1010,7 @@ ReplyReadResult ReadXS02Reply(const ReplyReading& reading, const std::string& re
 ReplyReadResult ReadXS01Reply(const ReplyReading& reading, const std::string& replyFile,
                               const TradeReply& reply) {
   ReplyReadResult refused;
+  TestInsuranceTable(reading.Database, "XS01Base");
   if (!CheckReplyValues("XS01", {1, 2, 3}) || !BaseTableThere(reading.Database, "XS01Base", refused))
     return refused;
   ReplyBaseRow row(reading.Database, "XS01Base");

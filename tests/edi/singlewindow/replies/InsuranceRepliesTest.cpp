@@ -93,16 +93,6 @@ TEST_P(InsuranceReplyTest, StateWithoutPolicyOrPremiumLeavesTheProposalOpen) {
             (std::vector<std::string>{"1|1"}));
 }
 
-TEST_P(InsuranceReplyTest, InsurerFormatsAreNotReadAsTheCommonForm) {
-  for (const char* name : {"CBY-1.xml", "kova-2.xml", "RESSD3.xml", "HV4.xml"}) {
-    const ReplyReadResult result = ReadKind("XS02", name, Policy("POL-1", "1"));
-    EXPECT_FALSE(result.Read) << name;
-    EXPECT_NE(result.Error.find(name), std::string::npos) << name;
-    EXPECT_TRUE(Waiting(name)) << name;
-  }
-  EXPECT_EQ(Rows("Select Count(*) From `XS02Base`"), std::vector<std::string>{"0"});
-}
-
 TEST_P(InsuranceReplyTest, PolicyAndPremiumWrittenBackOnlyIntoTheProposalsFile) {
   OpenDataFileD1(Folder());
   Exec("Insert Into `X000Base` (`MsgID`, `XMode`, `DBDFilePath`, `DBDFileName`) Values ('P1', 'XSEA', '" +
