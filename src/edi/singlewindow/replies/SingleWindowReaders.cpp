@@ -129,6 +129,7 @@ bool NoticeTablesThere(const std::string& database, const std::vector<std::pair<
 
 bool OpenReply(ReplyXml& xml, const std::string& replyFile, ReplyReadResult& result) {
   if (xml.Open(replyFile, result.Error)) return true;
+  result.Broken = !result.Error.empty();
   if (result.Error.empty()) result.Error = replyFile + " 無法讀取"_b5;
   return false;
 }
