@@ -499,7 +499,7 @@ ReplyReadResult ReadItemReply(const std::string& kind, const ReplyReading& readi
     if (!quarantine || !reading.WriteBack || processNo.empty() || msgId.empty() ||
         !FindX000BaseDataFile(db, "MsgID", msgId, folder, name))
       return;
-    SaveReplyField(folder, name, kQuarantineProcessField, processNo);
+    WriteReplyFields(msgId, kQuarantineMsgIDField, folder, name, {{kQuarantineProcessField, processNo}});
   };
   return StoreReplyAndFile(reading, replyFile, store, writeBack);
 }
