@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/HeaderFields.h"
 #include "edi/singlewindow/replies/TradeReplyFixture.h"
+#include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
 #include "support/ScopedHooks.h"
 
@@ -137,6 +139,44 @@ TEST_P(SingleWindowReplyPassTest, FailedAccountAndMissingFolder) {
   Global.PlugInRecvTargetPath = Folder() + "gone/";
   EXPECT_EQ(Big5ToUtf8(FetchSingleWindowReplies(false).ClosingMessage),
             "[" + Big5ToUtf8(Folder()) + "gone/]\r\n找不到上面這個回訊資料夾 !");
+}
+
+// The master form's FI58 asks for the write-back by a field number of 100 or
+// more, whatever its own switch says.
+TEST_P(SingleWindowReplyPassTest, WriteBackFollowsTheMasterFormsFieldNumber) {
+  Global.WorkMainPath = Folder() + "main/";
+  std::filesystem::create_directories(FolderPath() / "main");
+  TableDef cb2f0{"CB2F0", {}, {}};
+  cb2f0.Field("Code", FieldKind::String, 10)
+      .Field("FieldNo", FieldKind::Integer)
+      .Field("DoIt", FieldKind::Boolean);
+  FindDatabase(Global.WorkMainPath)->CreateTable(cb2f0);
+  OpenDataFileD1(Folder());
+  ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 15700, "MSGSW"));
+  Exec(
+      "Insert Into `X000Base` (`MsgID`, `IsXMLEDI`, `XMode`, `DBDFilePath`, `DBDFileName`) Values ('MSGSW', "
+      "'Y', "
+      "'N101', '" +
+      Folder() + "files/', 'D1')");
+  const struct {
+    int FieldNo;
+    bool DoIt;
+    const char* Written;
+  } cases[] = {{99, true, ""}, {100, false, "CERT-9"}};
+  for (const auto& c : cases) {
+    Table fi58("CB2F0", Global.WorkMainPath);
+    fi58.Open();
+    fi58.EmptyTable();
+    fi58.Append();
+    fi58.FieldByName("Code").SetAsString("FI58");
+    fi58.FieldByName("FieldNo").SetAsInteger(c.FieldNo);
+    fi58.FieldByName("DoIt").SetAsBoolean(c.DoIt);
+    fi58.Post();
+    fi58.Close();
+    Received("NX102_20240131T023015Z.xml", kPlugInCertificate);
+    EXPECT_EQ(FetchSingleWindowReplies(false).Read, 1);
+    EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 15728), c.Written) << c.FieldNo;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SingleWindowReplyPassTest, ::testing::Values("SQLite", "MariaDB"),
