@@ -145,6 +145,8 @@ ReplyFetchResult ReceiveAndReadSingleWindowReplies(const std::vector<std::string
 
 std::string OpenSingleWindowReplies() {
   if (const auto& open = HooksOf<SingleWindowReplyHooks>().Installed().OpenReplyWindow) return open();
+  // As a newly made window does, the reading numbers its replies afresh.
+  ResetReplySNoCounter();
   ReceiveAndReadSingleWindowReplies(AccountsToReceive(FillReplyAccountBox(0), 0), true);
   return {};
 }
