@@ -122,6 +122,24 @@ TEST_P(SingleWindowReplyPassTest, VanReceivesOnlyWhenItCarriesTheTradeReplies) {
   EXPECT_TRUE(ui->Messages().empty());
 }
 
+// Permit replies come into the receive folder only through the VAN: they
+// are read there only while it carries the trade-facilitation replies, and
+// left alone otherwise.
+TEST_P(SingleWindowReplyPassTest, PermitRepliesReadOnlyWhenTheVanCarriesThem) {
+  AppRows("X202", "X202Msg", {{"MsgID", "MsgID"}, {"ProcessingNo", "PNo"}, {"ResultCode", "Code"}});
+  Received(
+      "p.xml",
+      "<?xml version=\"1.0\"?>\n<X202Msg>\n<MsgID>W1</MsgID>\n<PNo>P</PNo>\n<Code>0</Code>\n</X202Msg>\n");
+  Settings("eTradeVANID=2\r\n");
+  EXPECT_EQ(FetchSingleWindowReplies(false).Read, 0);
+  EXPECT_TRUE(InFolder("recv", "p.xml"));
+  Settings("eTradeVANID=2\r\nXMLEDIeTradeSite=2\r\n");
+  EXPECT_EQ(FetchSingleWindowReplies(false).Read, 1);
+  EXPECT_TRUE(InFolder("in", "p.xml"));
+  EXPECT_EQ(Rows("Select `MsgID` From `X202Base`"), std::vector<std::string>{"W1"});
+  EXPECT_TRUE(ui->Messages().empty());
+}
+
 // An account the plug-in cannot receive for is reported, and what waits is
 // read all the same; without a receive folder nothing is read.
 TEST_P(SingleWindowReplyPassTest, FailedAccountAndMissingFolder) {
