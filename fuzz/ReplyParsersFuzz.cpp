@@ -1,8 +1,8 @@
 // Reply files of the trade-facilitation and single-window kinds: the file
 // is told its kind, prepared as tag lines with the values of XMLApp rows,
 // scanned for tagged values and read by the kind readers into the reply
-// tables of the scratch database, and opened as a single-window reply whose
-// children are walked.
+// tables of the scratch database, and told its single-window kind and opened
+// as a single-window reply whose children are walked.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +12,7 @@
 #include "common/Global.h"
 #include "edi/singlewindow/replies/ReplyXml.h"
 #include "edi/singlewindow/replies/SingleWindowReaders.h"
+#include "edi/singlewindow/replies/SingleWindowReplyPass.h"
 #include "edi/singlewindow/replies/TradeReplies.h"
 #include "edi/singlewindow/replies/TradeReplyFetch.h"
 #include "edi/singlewindow/replies/TradeReplyReaders.h"
@@ -75,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Global.XMLWorkArea.clear();
   }
   const std::string named = fuzz::WriteScratchFile("replies/NX902_20240131T163015Z.xml", bytes);
+  ClassifyReplyByNamespace(named);
   ReplyXml xml;
   std::string error;
   if (xml.Open(named, error) && xml.Enter("Declaration")) {

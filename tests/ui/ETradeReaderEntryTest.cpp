@@ -6,7 +6,9 @@
 #include <QTimer>
 
 #include "common/Global.h"
+#include "edi/singlewindow/replies/SingleWindowReplyPass.h"
 #include "shell/mainwindow/ui/VYRFrm.h"
+#include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -46,13 +48,26 @@ TEST_F(ETradeReaderEntryTest, CtrlF8OpensTheReplyWindow) {
   EXPECT_EQ(Global.OpenDataName, "KEEP");
 }
 
-TEST_F(ETradeReaderEntryTest, SingleWindowFilesAreToldTheReaderComesLater) {
+// With certificates through the single window, Ctrl+F8 reads the
+// single-window replies: through the reply window once it is installed,
+// until then at once with the closing message.
+TEST_F(ETradeReaderEntryTest, SingleWindowFilesReadTheSingleWindowReplies) {
   Global.UseNX101Origin = true;
   QAction* entry = window.MenuEntry("eTradeReader");
   entry->setEnabled(true);
   entry->trigger();
   ASSERT_EQ(ui->Texts().size(), 1u);
-  EXPECT_EQ(ui->Texts()[0], "單一窗口的回覆訊息視窗 (TDXReaderFrm) 尚未建置。");
+  EXPECT_EQ(ui->Texts()[0], "尚未設定在 PlugIn 內的回訊資料夾 !\r\n可能 PlugIn 資料夾不存在或沒有設定!");
+
+  test::ScopedHooks hooks;
+  int opened = 0;
+  hooks.Install(&SingleWindowReplyHooks::OpenReplyWindow, [&] {
+    ++opened;
+    return std::string();
+  });
+  entry->trigger();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(ui->Texts().size(), 1u);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "edi/singlewindow/replies/ReplyLog.h"
 #include "edi/singlewindow/replies/ReplyXml.h"
 #include "edi/singlewindow/replies/TradeReplies.h"
+#include "edi/singlewindow/replies/TradeReplyFetch.h"
 #include "edi/singlewindow/replies/TradeReplyReaders.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -361,18 +362,6 @@ InsurerPolicy ParseHalvarPolicyReply(const std::string& name, const std::vector<
   return policy;
 }
 
-std::vector<std::string> FilesOfReplyFolder(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(ToFsPath(folder), error)) {
-    std::error_code kindError;
-    if (entry.is_directory(kindError)) continue;
-    names.push_back(FromFsPath(entry.path().filename()));
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 std::string PolicyDocumentOf(const std::string& replyFile) {
   const std::string stem = FolderOfPath(replyFile) + StemOf(NameOfPath(replyFile));
   for (const char* extension : {".pdf", ".PDF"})
@@ -455,7 +444,7 @@ int PairPolicyDocuments(const ReplyReading& reading, const std::string& replyFol
   const std::shared_ptr<Database> db = FindDatabase(reading.Database);
   if (!db->TableExists("XS02Base")) return 0;
   int paired = 0;
-  for (const std::string& name : FilesOfReplyFolder(replyFolder)) {
+  for (const std::string& name : ReplyFolderFiles(replyFolder)) {
     const std::string upper = Big5UpperCase(name);
     if (upper.size() < 4 || upper.substr(upper.size() - 4) != ".PDF") continue;
     const bool halvar = HasHalvarBarePrefix(upper);

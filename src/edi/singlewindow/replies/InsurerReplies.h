@@ -57,9 +57,6 @@ InsurerPolicy ParseHalvarPolicyReply(const std::string& name, const std::vector<
 ReplyReadResult ReadInsurerPolicyReply(InsurerFormat format, const ReplyReading& reading,
                                        const std::string& replyFile, TDateTime fileTime);
 
-// The file names of a folder (no folders), in name order.
-std::vector<std::string> FilesOfReplyFolder(const std::string& folder);
-
 // The ".pdf" (or ".PDF") file of the reply's path and name; empty when none.
 std::string PolicyDocumentOf(const std::string& replyFile);
 

@@ -129,6 +129,7 @@ bool NoticeTablesThere(const std::string& database, const std::vector<std::pair<
 
 bool OpenReply(ReplyXml& xml, const std::string& replyFile, ReplyReadResult& result) {
   if (xml.Open(replyFile, result.Error)) return true;
+  result.Broken = !result.Error.empty();
   if (result.Error.empty()) result.Error = replyFile + " 無法讀取"_b5;
   return false;
 }
@@ -498,7 +499,7 @@ ReplyReadResult ReadItemReply(const std::string& kind, const ReplyReading& readi
     if (!quarantine || !reading.WriteBack || processNo.empty() || msgId.empty() ||
         !FindX000BaseDataFile(db, "MsgID", msgId, folder, name))
       return;
-    SaveReplyField(folder, name, kQuarantineProcessField, processNo);
+    WriteReplyFields(msgId, kQuarantineMsgIDField, folder, name, {{kQuarantineProcessField, processNo}});
   };
   return StoreReplyAndFile(reading, replyFile, store, writeBack);
 }

@@ -23,8 +23,9 @@ struct ReplyReading {
 };
 
 struct ReplyReadResult {
-  bool Read = false;  // stored (and filed, unless Error says otherwise)
-  std::string Error;  // why not read or not filed; empty when all went well
+  bool Read = false;    // stored (and filed, unless Error says otherwise)
+  std::string Error;    // why not read or not filed; empty when all went well
+  bool Broken = false;  // the file itself can never be read (the parser refuses it)
 };
 
 // Runs store in one transaction; once it is committed runs writeBack (when

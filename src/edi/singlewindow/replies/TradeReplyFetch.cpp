@@ -43,9 +43,6 @@ namespace {
 
 constexpr std::chrono::milliseconds kAccountPause{100};
 
-// The file names of a folder (no folders), in name order.
-std::vector<std::string> FilesOfFolder(const std::string& folder) { return FilesOfReplyFolder(folder); }
-
 std::string UpperExtension(const std::string& name) {
   const std::size_t dot = name.find_last_of('.');
   return dot == std::string::npos ? std::string() : Big5UpperCase(name.substr(dot));
@@ -67,108 +64,13 @@ std::string ReceiveCodeText(const std::string& van, int code) {
   }
 }
 
-// The root element XMLApp names for each kind (its SEQ 0 rows, in table
-// order); the first row of a kind counts.
-std::vector<std::pair<std::string, std::string>> ReadRootTags(const std::string& database) {
-  std::vector<std::pair<std::string, std::string>> roots;
-  Table rows("XMLApp", database);
-  rows.SetSqlFilter("`SEQ` = 0");
-  rows.Open();
-  for (rows.First(); !rows.Eof(); rows.Next())
-    roots.emplace_back(Trim(rows.FieldByName("Mode").AsString()),
-                       Trim(rows.FieldByName("Level1").AsString()));
-  return roots;
-}
-
-std::string SearchTextOf(const std::vector<std::pair<std::string, std::string>>& roots,
-                         const std::string& kind) {
-  const std::string mode = XMLAppMode(kind);
-  for (const auto& [rootMode, root] : roots)
-    if (rootMode == mode && !root.empty()) return "<" + root;
-  return {};
-}
-
-// A file whose reading threw moves out of the reply folder, so that the
-// files after it are read and it is not tried again and again.
+// A file that can never be read moves out of the reply folder.
 bool QuarantineReply(const std::string& replyFolder, const std::string& name) {
   const std::string folder = replyFolder + "Quarantine/";
   std::error_code error;
   std::filesystem::create_directories(ToFsPath(folder), error);
   std::filesystem::rename(ToFsPath(replyFolder + name), ToFsPath(folder + name), error);
   return !error;
-}
-
-struct KindScan {
-  const std::string& Database;
-  const ETradeSettings& Settings;
-  const std::string& SearchText;
-  bool BySender;
-  bool WriteBack;
-  ReplyFetchResult& Result;
-};
-
-int ReadReplyFilesOfKind(const std::string& kind, const KindScan& scan) {
-  const std::string folder = scan.Settings.ASKPath;
-  const std::string backup = folder + "Backup/";
-  std::error_code error;
-  std::filesystem::create_directories(ToFsPath(backup), error);
-  const bool xmlOnly = scan.Settings.VANID == "2" || kind == "XS01" || kind == "XS02";
-  int count = 0;
-  bool loaded = false;
-  for (const std::string& name : FilesOfFolder(folder)) {
-    // Halvar stamps the time onto the extension of its replies (".xml" and the time).
-    const bool stampedHalvar = kind == "XS02" && IsStampedHalvarName(name);
-    if (xmlOnly && UpperExtension(name) != ".XML" && !stampedHalvar) continue;
-    if (UpperExtension(name) == ".PDF") continue;
-    const std::string file = folder + name;
-    if (!IsReplyFileOfKind(kind, scan.SearchText, file)) continue;
-    if (!loaded) LoadXMLAppRows(scan.Database, kind);
-    loaded = true;
-    ReplyReadResult read;
-    try {
-      TradeReply reply;
-      reply.Kind = kind;
-      if (PrepareReplyLines(file, reply)) {
-        ReplyReading reading;
-        reading.Database = scan.Database;
-        reading.WriteBack = scan.WriteBack;
-        reading.FilingTarget = [&backup](const std::string& replyFile) {
-          return backup + NameOfPath(replyFile);
-        };
-        read = ReadTradeReply(kind, reading, file, reply);
-      }
-    } catch (const std::exception& fault) {
-      Global.ReplyWriteBackMode = false;
-      if (QuarantineReply(folder, name)) {
-        scan.Result.Quarantined.push_back(name);
-        ShowMessageBox("讀取 ["_b5 + name + "] 發生錯誤，已移到 Quarantine 資料夾 !"_b5 + "\r\n" +
-                           Utf8ToBig5(fault.what()),
-                       mtWarning, mbOK);
-        continue;
-      }
-      read.Error = Utf8ToBig5(fault.what());
-    }
-    if (read.Read) {
-      ++count;
-      if (!read.Error.empty()) ShowMessageBox(read.Error, mtWarning, mbOK);
-      continue;
-    }
-    scan.Result.Failed.push_back(name);
-    if (scan.BySender) {
-      std::string text = "讀取 ["_b5 + name + "] 沒有成功 !"_b5;
-      if (!read.Error.empty()) text += "\r\n" + read.Error;
-      ShowMessageBox(text, mtInformation, mbOK);
-    }
-  }
-  if (loaded) Global.XMLWorkArea.clear();
-  // The policy documents are attached once their replies are stored.
-  if (kind == "XS02") {
-    ReplyReading documents;
-    documents.Database = scan.Database;
-    documents.FilingTarget = [&backup](const std::string& file) { return backup + NameOfPath(file); };
-    count += PairPolicyDocuments(documents, folder);
-  }
-  return count;
 }
 
 }  // namespace
@@ -189,6 +91,106 @@ const std::vector<std::string>& TradeReplyKinds() {
   return kinds;
 }
 
+std::vector<std::string> ReplyFolderFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(ToFsPath(folder), error)) {
+    std::error_code kindError;
+    if (entry.is_directory(kindError)) continue;
+    names.push_back(FromFsPath(entry.path().filename()));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool IsPdfReplyName(const std::string& name) { return UpperExtension(name) == ".PDF"; }
+
+std::vector<std::pair<std::string, std::string>> ReadReplyRootTags(const std::string& database) {
+  std::vector<std::pair<std::string, std::string>> roots;
+  Table rows("XMLApp", database);
+  rows.SetSqlFilter("`SEQ` = 0");
+  rows.Open();
+  for (rows.First(); !rows.Eof(); rows.Next())
+    roots.emplace_back(Trim(rows.FieldByName("Mode").AsString()),
+                       Trim(rows.FieldByName("Level1").AsString()));
+  return roots;
+}
+
+std::string RootSearchText(const std::vector<std::pair<std::string, std::string>>& roots,
+                           const std::string& kind) {
+  const std::string mode = XMLAppMode(kind);
+  for (const auto& [rootMode, root] : roots)
+    if (rootMode == mode && !root.empty()) return "<" + root;
+  return {};
+}
+
+bool ReadReplyFileIsolated(const ReplyScan& scan, const std::string& name,
+                           const std::function<ReplyReadResult()>& read, ReplyFetchResult& result) {
+  ReplyReadResult outcome;
+  std::string fault;
+  try {
+    outcome = read();
+    if (outcome.Broken) fault = outcome.Error;
+  } catch (const std::exception& error) {
+    Global.ReplyWriteBackMode = false;
+    fault = Utf8ToBig5(error.what());
+    outcome.Error = fault;
+  }
+  if (!outcome.Read && (!fault.empty() || outcome.Broken) && QuarantineReply(scan.Folder, name)) {
+    result.Quarantined.push_back(name);
+    ShowMessageBox("讀取 ["_b5 + name + "] 發生錯誤，已移到 Quarantine 資料夾 !"_b5 + "\r\n" + fault,
+                   mtWarning, mbOK);
+    return false;
+  }
+  if (outcome.Read) {
+    if (!outcome.Error.empty()) ShowMessageBox(outcome.Error, mtWarning, mbOK);
+    return true;
+  }
+  result.Failed.push_back(name);
+  if (scan.BySender) {
+    std::string text = "讀取 ["_b5 + name + "] 沒有成功 !"_b5;
+    if (!outcome.Error.empty()) text += "\r\n" + outcome.Error;
+    ShowMessageBox(text, mtInformation, mbOK);
+  }
+  return false;
+}
+
+int ReadReplyFilesOfKind(const std::string& kind, const std::string& searchText, const ReplyScan& scan,
+                         ReplyFetchResult& result) {
+  int count = 0;
+  bool loaded = false;
+  for (const std::string& name : ReplyFolderFiles(scan.Folder)) {
+    // Halvar stamps the time onto the extension of its replies (".xml" and the time).
+    const bool stampedHalvar = kind == "XS02" && IsStampedHalvarName(name);
+    if (scan.XmlOnly && UpperExtension(name) != ".XML" && !stampedHalvar) continue;
+    if (IsPdfReplyName(name)) continue;
+    const std::string file = scan.Folder + name;
+    if (!IsReplyFileOfKind(kind, searchText, file)) continue;
+    if (!loaded) LoadXMLAppRows(scan.Database, kind);
+    loaded = true;
+    auto read = [&] {
+      TradeReply reply;
+      reply.Kind = kind;
+      if (!PrepareReplyLines(file, reply)) return ReplyReadResult{};
+      ReplyReading reading;
+      reading.Database = scan.Database;
+      reading.WriteBack = scan.WriteBack;
+      reading.FilingTarget = scan.FilingTarget;
+      return ReadTradeReply(kind, reading, file, reply);
+    };
+    if (ReadReplyFileIsolated(scan, name, read, result)) ++count;
+  }
+  if (loaded) Global.XMLWorkArea.clear();
+  // The policy documents are attached once their replies are stored.
+  if (kind == "XS02") {
+    ReplyReading documents;
+    documents.Database = scan.Database;
+    documents.FilingTarget = scan.FilingTarget;
+    count += PairPolicyDocuments(documents, scan.Folder);
+  }
+  return count;
+}
+
 std::string VanReceiveWarning(const std::string& van, int code) {
   const std::string text = ReceiveCodeText(van, code);
   return text.empty() ? text : LocalizeWording(Utf8ToBig5(text));
@@ -207,7 +209,7 @@ int ReceiveThroughAccounts(const std::string& source, const std::vector<VanAccou
 
 void RenameVANReplyFiles(const std::string& replyFolder) {
   int number = 0;
-  for (const std::string& name : FilesOfFolder(replyFolder)) {
+  for (const std::string& name : ReplyFolderFiles(replyFolder)) {
     if (!MatchesFileMask(name, "BX*") || UpperExtension(name) == ".XML") continue;
     const std::size_t dot = name.find_last_of('.');
     const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
@@ -230,7 +232,7 @@ void CopyInsuranceReplies(const std::string& insuranceFolder, const std::string&
                    mbOK);
     return;
   }
-  for (const std::string& name : FilesOfFolder(insuranceFolder)) {
+  for (const std::string& name : ReplyFolderFiles(insuranceFolder)) {
     if (UpperExtension(name) != ".XML") continue;
     std::error_code error;
     std::filesystem::copy_file(ToFsPath(insuranceFolder + name), ToFsPath(replyFolder + name),
@@ -264,10 +266,8 @@ ReplyFetchResult FetchAndReadReplies(bool bySender, const std::string& database)
   if (Trim(settings.ASKPath).empty()) return refuse(LocalizeWording("尚未設定回訊資料夾 !"_b5));
   if (!FolderExists(settings.ASKPath))
     return refuse("[" + settings.ASKPath + "]\r\n" + LocalizeWording("找不到上面這個回訊資料夾 !"_b5));
-  const std::shared_ptr<Database> db = FindDatabase(database);
-  if (!db->TableExists("XMLApp")) return refuse(LocalizeWording("找不到 XMLApp 資料表 !"_b5));
-  if (!db->TableExists("X000Base")) return refuse(LocalizeWording("找不到 X000Base 資料表 !"_b5));
-  const std::vector<std::pair<std::string, std::string>> roots = ReadRootTags(database);
+  if (const std::string missing = MissingReplyTableText(database); !missing.empty()) return refuse(missing);
+  const std::vector<std::pair<std::string, std::string>> roots = ReadReplyRootTags(database);
 
   const ReceiveAccountCounts counts = CountReceiveAccounts(settings, 1, 1);
   if (counts.Van > 0 && (settings.VANID == "1" || settings.VANID == "2")) {
@@ -292,16 +292,36 @@ ReplyFetchResult FetchAndReadReplies(bool bySender, const std::string& database)
   if (settings.DoKOVAPolicy) ReceiveThroughAccounts("KOVA", partners, settings.ASKPath);
   if (settings.DoHVMRPolicy) ReceiveThroughAccounts("HVMR", partners, settings.ASKPath);
 
+  const std::string backup = settings.ASKPath + "Backup/";
+  std::error_code made;
+  std::filesystem::create_directories(ToFsPath(backup), made);
+  ReplyScan scan;
+  scan.Database = database;
+  scan.Folder = settings.ASKPath;
+  scan.FilingTarget = [backup](const std::string& replyFile) { return backup + NameOfPath(replyFile); };
+  scan.BySender = bySender;
+  scan.WriteBack = writeBack;
   for (const std::string& kind : TradeReplyKinds()) {
-    const std::string searchText = SearchTextOf(roots, kind);
-    result.Read += ReadReplyFilesOfKind(kind, {database, settings, searchText, bySender, writeBack, result});
+    scan.XmlOnly = settings.VANID == "2" || kind == "XS01" || kind == "XS02";
+    result.Read += ReadReplyFilesOfKind(kind, RootSearchText(roots, kind), scan, result);
   }
+  CloseReplyFetch(result, bySender);
+  return result;
+}
+
+std::string MissingReplyTableText(const std::string& database) {
+  const std::shared_ptr<Database> db = FindDatabase(database);
+  if (!db->TableExists("XMLApp")) return LocalizeWording("找不到 XMLApp 資料表 !"_b5);
+  if (!db->TableExists("X000Base")) return LocalizeWording("找不到 X000Base 資料表 !"_b5);
+  return {};
+}
+
+void CloseReplyFetch(ReplyFetchResult& result, bool bySender) {
   result.ClosingMessage = result.Read < 1 ? LocalizeWording("沒有新的回覆訊息 !"_b5)
                                           : LocalizeWording("共讀了 "_b5) + std::to_string(result.Read) +
                                                 LocalizeWording(" 個回覆訊息。"_b5);
   if (bySender && result.LastReceiveCode != kTransferFailed)
     ShowMessageBox(result.ClosingMessage, mtInformation, mbOK);
-  return result;
 }
 
 }  // namespace vyr

@@ -6,11 +6,13 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/HookSet.h"
 #include "edi/etrade/ETradeSettings.h"
 #include "edi/etrade/TransportHooks.h"
+#include "edi/singlewindow/replies/SingleWindowReaders.h"
 
 namespace vyr {
 
@@ -61,6 +63,50 @@ struct ReplyFetchResult {
   std::vector<std::string> Failed;       // files left in the reply folder
   std::vector<std::string> Quarantined;  // files moved into Quarantine/
 };
+
+// One scan of a reply folder.
+struct ReplyScan {
+  std::string Database;
+  std::string Folder;  // ends in "/"
+  // Where a read file is filed.
+  std::function<std::string(const std::string& replyFile)> FilingTarget;
+  bool XmlOnly = false;  // files without the extension .XML are skipped
+  bool BySender = false;
+  bool WriteBack = false;
+};
+
+// The files of a reply folder (no folders), in name order.
+std::vector<std::string> ReplyFolderFiles(const std::string& folder);
+// Policy documents and other PDF files are never read as replies.
+bool IsPdfReplyName(const std::string& name);
+
+// The root element XMLApp names for each kind (its SEQ 0 rows, in table
+// order), and the search text of a kind among them: "<" and the first root
+// of the kind; empty when there is none.
+std::vector<std::pair<std::string, std::string>> ReadReplyRootTags(const std::string& database);
+std::string RootSearchText(const std::vector<std::pair<std::string, std::string>>& roots,
+                           const std::string& kind);
+
+// Reads one file of the scanned folder. A reading that throws, or a file
+// that can never be read (Broken), moves into the folder's Quarantine/ with
+// a warning, so that the files after it are read and it is not tried again
+// and again; a file that was not read stays and, with BySender, is named.
+// True when read.
+bool ReadReplyFileIsolated(const ReplyScan& scan, const std::string& name,
+                           const std::function<ReplyReadResult()>& read, ReplyFetchResult& result);
+
+// Reads the files of one kind in the folder (not .PDF files), recognised by
+// the search text; the kind's XMLApp rows are loaded at its first file and
+// emptied after the scan. The number read.
+int ReadReplyFilesOfKind(const std::string& kind, const std::string& searchText, const ReplyScan& scan,
+                         ReplyFetchResult& result);
+
+// The refusal of a fetch on a database without XMLApp or X000Base; empty
+// when both are there.
+std::string MissingReplyTableText(const std::string& database);
+// The closing message by the number read, shown with bySender unless the
+// last receive gave code 10.
+void CloseReplyFetch(ReplyFetchResult& result, bool bySender);
 
 // Fetches and reads every waiting reply. With bySender (a button) the
 // closing message and the files not read are shown; the fetch on first

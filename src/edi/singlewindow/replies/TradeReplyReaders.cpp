@@ -43,21 +43,39 @@ constexpr ReplyField kCertificateMsgID{"X101005", 15700};
 // The quarantine application's processing number.
 constexpr int kQuarantineProcessNo = 15454;
 
-// Writes the non-empty values into the message's data file once the
-// reading is stored; nothing without the master form's switch or a data
-// file of the message.
-void WriteBackTradeReply(const ReplyReading& reading, const std::string& msgId, ReplyField check,
-                         const std::vector<std::pair<ReplyField, std::string>>& values) {
-  if (!reading.WriteBack || Trim(msgId).empty()) return;
-  std::vector<ReplyFieldValue> fields;
-  for (const auto& [field, value] : values)
-    if (!value.empty()) fields.push_back({ReplyFieldNo(field.Key, field.Number), value});
-  // A file whose message field is not known cannot be checked: it is left.
-  const int checkField = ReplyFieldNo(check.Key, check.Number);
-  if (fields.empty() || checkField <= 0) return;
+// Writes the fields into the message's data file once the reading is
+// stored, only into a file whose message field holds the message; nothing
+// without the master form's switch or a data file of the message. A file
+// whose message field is not known cannot be checked: it is left.
+void WriteBackFields(const ReplyReading& reading, const std::string& msgId, int checkField,
+                     const std::vector<ReplyFieldValue>& fields) {
+  if (!reading.WriteBack || Trim(msgId).empty() || fields.empty() || checkField <= 0) return;
   std::string folder, name;
   if (!FindMessageDataFile(reading.Database, msgId, folder, name)) return;
   WriteReplyFields(msgId, checkField, folder, name, fields);
+}
+
+// The non-empty values by their keys, checked against the check key.
+void WriteBackTradeReply(const ReplyReading& reading, const std::string& msgId, ReplyField check,
+                         const std::vector<std::pair<ReplyField, std::string>>& values) {
+  std::vector<ReplyFieldValue> fields;
+  for (const auto& [field, value] : values)
+    if (!value.empty()) fields.push_back({ReplyFieldNo(field.Key, field.Number), value});
+  WriteBackFields(reading, msgId, ReplyFieldNo(check.Key, check.Number), fields);
+}
+
+// The data-file field that holds the message ID of a message of the kind
+// sent; none for a kind that has none.
+ReplyField MessageIDFieldOf(const std::string& sentKind) {
+  static constexpr struct {
+    const char* Kind;
+    ReplyField Field;
+  } kFields[] = {{"X101", kCertificateMsgID}, {"X201", {"X201005", 15118}}, {"X301", {"X301010", 0}},
+                 {"X303", {"X303010", 0}},    {"X304", {"X304010", 0}},     {"X401", {"X401007", 15438}},
+                 {"X501", {"X501005", 0}}};
+  for (const auto& entry : kFields)
+    if (sentKind == entry.Kind) return entry.Field;
+  return {"", 0};
 }
 
 // The archive path's folder and name into XMLFilePath and XMLFileName.
@@ -70,13 +88,12 @@ std::string FilingTargetOf(const ReplyReading& reading, const std::string& reply
   return reading.FilingTarget ? reading.FilingTarget(replyFile) : DatedReplyTarget(replyFile);
 }
 
-// One field saved into the message's data file once the reading is stored.
-void SaveTradeReplyField(const ReplyReading& reading, const std::string& msgId, int fieldNo,
-                         const std::string& value) {
-  if (!reading.WriteBack || Trim(msgId).empty() || fieldNo <= 0 || value.empty()) return;
-  std::string folder, name;
-  if (FindMessageDataFile(reading.Database, msgId, folder, name))
-    SaveReplyField(folder, name, fieldNo, value);
+// One field written into the data file of the message of the kind sent.
+void SaveTradeReplyField(const ReplyReading& reading, const std::string& msgId, const std::string& sentKind,
+                         int fieldNo, const std::string& value) {
+  if (fieldNo <= 0 || value.empty()) return;
+  const ReplyField check = MessageIDFieldOf(sentKind);
+  WriteBackFields(reading, msgId, ReplyFieldNo(check.Key, check.Number), {{fieldNo, value}});
 }
 
 bool BaseTableThere(const std::string& database, const char* table, ReplyReadResult& result) {
@@ -574,7 +591,7 @@ ReplyReadResult ReadX402Reply(const ReplyReading& reading, const std::string& re
     StampLastReceiveTime(reading.Database, msgId);
   };
   auto writeBack = [&] {
-    SaveTradeReplyField(reading, msgId, ReplyFieldNo("X401355", kQuarantineProcessNo), processingNo);
+    SaveTradeReplyField(reading, msgId, "X401", ReplyFieldNo("X401355", kQuarantineProcessNo), processingNo);
   };
   return StoreReplyAndFile(reading, replyFile, store, writeBack);
 }
@@ -616,7 +633,7 @@ ReplyReadResult ReadX901Reply(const ReplyReading& reading, const std::string& re
     if (!processingNo.empty()) UpdateX000BaseColumn(reading.Database, "ProcessNo", msgId, processingNo);
   };
   auto writeBack = [&] {
-    SaveTradeReplyField(reading, msgId, ProcessNoFieldOf(sentKind, false), processingNo);
+    SaveTradeReplyField(reading, msgId, sentKind, ProcessNoFieldOf(sentKind, false), processingNo);
   };
   return StoreReplyAndFile(reading, replyFile, store, writeBack);
 }
@@ -866,7 +883,7 @@ ReplyReadResult ReadX901AReply(const ReplyReading& reading, const std::string& r
     StampLastReceiveTime(reading.Database, msgId);
   };
   auto writeBack = [&] {
-    SaveTradeReplyField(reading, msgId, ProcessNoFieldOf(sentKind, true), processingNo);
+    SaveTradeReplyField(reading, msgId, sentKind, ProcessNoFieldOf(sentKind, true), processingNo);
   };
   return StoreReplyAndFile(reading, replyFile, store, writeBack);
 }

@@ -7,6 +7,7 @@
 #include "common/Wording.h"
 #include "edi/etrade/ui/XReaderFrm.h"
 #include "edi/etrade/ui/XSenderFrm.h"
+#include "edi/singlewindow/replies/SingleWindowReplyPass.h"
 #include "edi/singlewindow/sender/ui/DXSenderFrm.h"
 #include "editors/bodytools/ui/CondenseFrm.h"
 #include "platform/text/TextCodec.h"
@@ -138,11 +139,13 @@ void TVYRFrm::eTradeSenderClick() {
   }
 }
 
-// Ctrl+F8: the trade-facilitation reply window; a data file it names on OK
+// Ctrl+F8: the trade-facilitation reply window, or the single-window one when
+// certificates go through the single window; a data file it names on OK
 // becomes the open data file.
 void TVYRFrm::eTradeReaderClick() {
   if (Global.UseNX101Origin) {
-    ShowMessageBox("單一窗口的回覆訊息視窗 (TDXReaderFrm) 尚未建置。"_b5, mtInformation, mbOK);
+    const std::string file = OpenSingleWindowReplies();
+    if (!file.empty()) Run([file](MainWindowState& state) { SwitchToDataFile(state, file); });
     return;
   }
   TXReaderFrm form(this);

@@ -108,6 +108,20 @@ class TradeReplyTest : public DbEngineTest {
     return ReadTradeReply(kind, reading, file, reply);
   }
 
+  // The processing notice's XMLApp rows (application type 1, AppNo 3 and
+  // 5, processing number 8).
+  void NoticeRows(const std::string& mode, const std::string& root) {
+    AppRows(mode, root,
+            {{"ApplicationType", "Header/ApplicationType"},
+             {"MsgID", "Header/MsgID"},
+             {"AppNo", "Header/AppNo"},
+             {"MessageFunction", "Header/Function"},
+             {"AppNo", "Header/SecondAppNo"},
+             {"ResponseDate", "Header/Date"},
+             {"ResponseTime", "Header/Time"},
+             {"ProcessingNo", "Header/ProcessingNo"}});
+  }
+
   // The certificate reply's XMLApp rows (required: 2, 5, 6).
   void CertificateRows() {
     AppRows("X102", "X102Msg",

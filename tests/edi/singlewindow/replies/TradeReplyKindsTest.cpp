@@ -5,25 +5,7 @@
 namespace vyr::test {
 namespace {
 
-const char* const kNoticeRows[][2] = {
-    {"ApplicationType", "Header/ApplicationType"},
-    {"MsgID", "Header/MsgID"},
-    {"AppNo", "Header/AppNo"},
-    {"MessageFunction", "Header/Function"},
-    {"AppNo", "Header/SecondAppNo"},
-    {"ResponseDate", "Header/Date"},
-    {"ResponseTime", "Header/Time"},
-    {"ProcessingNo", "Header/ProcessingNo"},
-};
-
-class TradeReplyKindsTest : public TradeReplyTest {
- protected:
-  void NoticeRows(const std::string& mode, const std::string& root) {
-    std::vector<std::pair<std::string, std::string>> rows;
-    for (const auto& row : kNoticeRows) rows.emplace_back(row[0], row[1]);
-    AppRows(mode, root, rows);
-  }
-};
+class TradeReplyKindsTest : public TradeReplyTest {};
 
 std::string Notice(const std::string& type, const std::string& msgId, const std::string& code,
                    const std::string& details = "") {
