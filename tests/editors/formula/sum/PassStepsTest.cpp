@@ -6,7 +6,9 @@
 #include "common/DataFileHooks.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
+#include "common/SettingsFiles.h"
 #include "editors/formula/sum/SumFixture.h"
+#include "editors/formula/sum/SumHooks.h"
 #include "editors/formula/sum/SumTotalPass.h"
 #include "formats/datafile/WorkTables.h"
 #include "platform/db/Database.h"
@@ -154,6 +156,79 @@ TEST_F(PassStepsTest, ChangedFileIsSavedInAdvanceAfterTheSum) {
     EXPECT_EQ(writes, c.writes);
     EXPECT_EQ(Global.WorkFileSlots[0].Modified, c.stillChanged);
   }
+}
+
+// The simple sum runs only the groups ticked in its dialog, which become
+// the settings; the packing list keeps its duty and apportion settings, a
+// cancelled dialog or a read-only file sums nothing.
+TEST_F(PassStepsTest, SimpleSumRunsTheTickedGroups) {
+  cb22->First();
+  cb22->Edit();
+  cb22->FieldByName("SumMode").SetAsString("A");
+  cb22->Post();
+  DefineField(4, "R", 12, 0, 0, {}, "[4]=[3]*2", "X");
+  Global.StartupComplete = Global.MainWindowReady = true;
+  ASSERT_FALSE(SystemINIPath().empty());
+  struct Case {
+    const char* name;
+    bool renumber, recalculate, sumTotal;
+    int renumbered;
+    const char* doubled;
+    int rows;
+  };
+  const Case cases[] = {
+      {"all ticked", true, true, true, 1, "6", 5},
+      {"none ticked", false, false, false, 0, "", 2},
+      {"only the column sums", false, false, true, 0, "", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    item->EmptyTable();
+    AddRows({{"1", "", "2"}, {"2", "", "3"}});
+    test::ScopedHooks hooks;
+    int renumbered = 0;
+    hooks.Install(&SumHooks::RenumberItems, [&renumbered](BodyEditor&) { ++renumbered; });
+    SimpleSumDialog shown;
+    hooks.Install(&SumHooks::SimpleSumOptions, [&c, &shown](SimpleSumDialog& dialog) {
+      shown = dialog;
+      dialog.ReItemNo = c.renumber;
+      dialog.ReCalculate = c.recalculate;
+      dialog.SumTotal = c.sumTotal;
+      dialog.ReDuty = dialog.ReDistribute = false;
+      return kSimpleSumOK;
+    });
+    DoSubSumTotal(*sums, *formula);
+    EXPECT_EQ(shown.BodyType, "I");
+    EXPECT_EQ(renumbered, c.renumbered);
+    EXPECT_EQ(Column(4)[1], c.doubled);
+    ASSERT_EQ(item->RecordCount(), c.rows);
+    if (c.rows > 2) {
+      EXPECT_EQ(Column(3)[3], "5");
+    }
+    EXPECT_EQ(Global.Settings.On("STotReItemNo"), c.renumber);
+    EXPECT_EQ(ReadSystemINI("System", "STotSumTotal"), c.sumTotal ? "Yes" : "No");
+    EXPECT_FALSE(ReadEntryField(*entryTable, 10934).empty()) << "the stamp of the sum";
+  }
+
+  // The packing list's last two boxes are left as they were.
+  Global.Settings.Switches["STotReDuty"] = true;
+  editor->SetBodyTable(*item, "P", "F1");
+  test::ScopedHooks hooks;
+  int asked = 0;
+  hooks.Install(&SumHooks::SimpleSumOptions, [&asked](SimpleSumDialog& dialog) {
+    ++asked;
+    dialog.ReDuty = false;
+    return asked == 1 ? kSimpleSumOK : 0;
+  });
+  EXPECT_TRUE(AskSimpleSumOptions("P"));
+  EXPECT_TRUE(Global.Settings.On("STotReDuty"));
+  // Cancelled: nothing changes; read-only: nothing is asked.
+  Global.Settings.Switches["STotReItemNo"] = true;
+  EXPECT_FALSE(AskSimpleSumOptions("I"));
+  EXPECT_TRUE(Global.Settings.On("STotReItemNo"));
+  editor->ReadOnlyData = true;
+  DoSubSumTotal(*sums, *formula);
+  EXPECT_EQ(asked, 2);
 }
 
 }  // namespace
