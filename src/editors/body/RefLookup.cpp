@@ -115,10 +115,14 @@ RefLookupSession& LookupSessionOf(BodyEditor& editor) {
 void RefLookupSession::ReleaseSlots() { slots_.clear(); }
 
 void RefLookupSession::ResetWarnings() {
-  warnedOutsideDates_.clear();
-  warnedPtWithout_.clear();
+  ForgetReportedCodes();
   validityNoToAll_ = false;
   validityWarnDue_ = true;
+}
+
+void RefLookupSession::ForgetReportedCodes() {
+  warnedOutsideDates_.clear();
+  warnedPtWithout_.clear();
 }
 
 std::string RefLookupSession::RoleField(const char* code) const {

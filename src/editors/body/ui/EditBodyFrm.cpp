@@ -727,8 +727,8 @@ void TEditBodyFrm::RunSumTotal(BodyEditor& editor, const SumPassMode& mode) {
   sums.TaxFreeRows = ReferenceLists.TaxFreeRows;
   BodyFormula formula(editor);
   ReadSmallPromotionFeeOption(editor);
+  sums.SumNeeded = &tables_.SumNeeded;
   DoSumTotal(sums, formula, mode);
-  tables_.SumNeeded = false;
   if (editor.ReadOnlyData) return;
   if (editor.Switches.Active("FI26")) SetCustomsSectionEntry(editor);
   if (editor.Switches.Active("FI28")) FillVerticalLine(editor);

@@ -18,6 +18,7 @@
 #include "common/TableWording.h"
 #include "editors/body/AutoSave.h"
 #include "editors/body/BodyEditor.h"
+#include "editors/body/RefLookup.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/RowRoutines.h"
 #include "editors/formula/sum/PostSumChecks.h"
@@ -80,6 +81,10 @@ class SumPassScope {
 };
 
 bool IsImportFile() { return Global.IEType != "E"; }
+
+// The rounding of import taxes at three decimals by the parameter of FI12:
+// 100 rounds, 110 rounds up, anything else cuts the fourth decimal.
+char FI12RoundingLetter(int parameter) { return parameter == 110 ? 'n' : parameter == 100 ? 'd' : 'c'; }
 
 // The item's duty, tax and fee fields, which an import sums only after the
 // duty step has computed them.
@@ -500,6 +505,7 @@ void RunClosingChecks(SumTotals& sums, BodyFormula& formula) {
   CheckCondensedInspectionMode(sums);
   formula.TariffUnits.clear();
   OfferPreferentialRates(sums);
+  LookupSessionOf(editor).ForgetReportedCodes();
   try {
     editor.DataTable().Last();
   } catch (const DbError&) {
@@ -523,6 +529,9 @@ SumPassMode SumPassMode::SimpleFromSettings() {
 bool SumTotalPass(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode) {
   BodyEditor& editor = sums.Editor();
   Global.ValueSwitches.FI06Param = editor.Switches.Parameter("FI06");
+  Global.FI12RoundingLetter = FI12RoundingLetter(editor.Switches.Parameter("FI12"));
+  // Every pass reports each problem of the reference lookups once again.
+  LookupSessionOf(editor).ResetWarnings();
   RemindOfDates(sums, LoadEntryParameters(editor.EntryTable, Global.IEType, editor.Switches.Parameter("FI01"),
                                           editor.Switches.Parameter("FI06"), editor.Switches.Active("FI29")));
   if (editor.ReadOnlyData) return false;
@@ -546,6 +555,7 @@ bool SumTotalPass(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode
       SumPassScope scope(editor, formula);
       RunComputingSteps(sums, formula, mode);
     }
+    if (sums.SumNeeded != nullptr) *sums.SumNeeded = false;
     // The data file may be saved in advance (setting DBDAdvanceAutoSave);
     // the sum is not run again for it, and a headless run asks nobody.
     if (!sums.HeadlessRun)

@@ -64,6 +64,9 @@ class SumTotals {
   bool ShowMessages = true;
   // A headless run: the pass's own "nothing to sum" stays silent too.
   bool HeadlessRun = false;
+  // The editor's mark that the file must be summed before it is saved; a
+  // pass that computed to its end clears it. Null: no such mark.
+  bool* SumNeeded = nullptr;
 
   // One letter per field of the body table, in table order: the modes of
   // the field definitions and the modes the column sum uses (a sum over

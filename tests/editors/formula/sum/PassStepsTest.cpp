@@ -7,11 +7,13 @@
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "common/SettingsFiles.h"
+#include "editors/body/RefLookup.h"
 #include "editors/formula/sum/SumFixture.h"
 #include "editors/formula/sum/SumHooks.h"
 #include "editors/formula/sum/SumTotalPass.h"
 #include "formats/datafile/WorkTables.h"
 #include "platform/db/Database.h"
+#include "platform/db/Table.h"
 #include "platform/interaction/UiPort.h"
 #include "support/ScopedHooks.h"
 
@@ -156,6 +158,74 @@ TEST_F(PassStepsTest, ChangedFileIsSavedInAdvanceAfterTheSum) {
     EXPECT_EQ(writes, c.writes);
     EXPECT_EQ(Global.WorkFileSlots[0].Modified, c.stillChanged);
   }
+}
+
+// A pass starts with the FI12 rounding of the master form and with the
+// lookups' warnings forgotten, so that a warning silenced with NoToAll
+// comes again; a pass that computed clears the editor's mark that the sum
+// is needed, a refused one leaves it.
+TEST_F(PassStepsTest, PassStartsAndEndsItsState) {
+  UseFolderAsMainDatabase();
+  Global.DatabaseMode = 2;
+  TableDef tariff;
+  tariff.Name = "CCCode";
+  tariff.Field("CCCode", FieldKind::String, 11)
+      .Field("StartDate", FieldKind::Date)
+      .Field("EndDate", FieldKind::Date)
+      .Field("Mode", FieldKind::String, 10)
+      .PrimaryKey("CCCode;StartDate");
+  FindDatabase(Folder())->CreateTable(tariff);
+  {
+    Table codes("CCCode", Folder());
+    codes.Open();
+    codes.Append();
+    codes.FieldByName("CCCode").SetAsString("1111111111");
+    codes.FieldByName("StartDate").SetAsDateTime(EncodeDate(2020, 1, 1));
+    codes.FieldByName("EndDate").SetAsDateTime(EncodeDate(2021, 1, 1));
+    codes.Post();
+  }
+  DefineField(2, "X", 20, 0, 0);
+  ASSERT_TRUE(cb22->Locate("Type;FieldNo", {Variant("I"), Variant(std::int64_t{2})}));
+  cb22->Edit();
+  cb22->FieldByName("LookupMode").SetAsString("X");
+  cb22->FieldByName("LookupTable").SetAsString("CCCode");
+  cb22->FieldByName("LookupField").SetAsString("CCCode");
+  cb22->Post();
+  AddRows({{"1", "1111111111", "5"}});
+  RefLookupSession& lookups = LookupSessionOf(*editor);
+  lookups.ImportDate = EncodeDate(2026, 6, 1);
+  lookups.IEType = "I";
+  // Two lookups of the code; the first warning (if any) is answered NoToAll.
+  const auto warnings = [&](bool answered) {
+    const std::size_t before = ui->Texts().size();
+    if (answered) ui->Answer(mrNoToAll);
+    item->First();
+    lookups.LookupRefDB("F2", true, false);
+    item->First();
+    lookups.LookupRefDB("F2", true, false);
+    return ui->Texts().size() - before;
+  };
+  ASSERT_EQ(warnings(true), 1u);
+  ASSERT_EQ(warnings(false), 0u) << "silenced";
+
+  struct Case {
+    int fi12;
+    char letter;
+  };
+  for (const Case c : {Case{100, 'd'}, Case{110, 'n'}, Case{0, 'c'}}) {
+    editor->Switches.Set("FI12", c.fi12, true);
+    bool needed = true;
+    sums->SumNeeded = &needed;
+    ASSERT_TRUE(SumTotalPass(*sums, *formula));
+    EXPECT_EQ(Global.FI12RoundingLetter, c.letter) << c.fi12;
+    EXPECT_FALSE(needed);
+    EXPECT_EQ(warnings(true), 1u) << "warned again after the pass";
+  }
+  bool needed = true;
+  sums->SumNeeded = &needed;
+  editor->ReadOnlyData = true;
+  EXPECT_FALSE(SumTotalPass(*sums, *formula));
+  EXPECT_TRUE(needed);
 }
 
 // The simple sum runs only the groups ticked in its dialog, which become
