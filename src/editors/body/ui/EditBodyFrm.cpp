@@ -729,9 +729,6 @@ void TEditBodyFrm::RunSumTotal(BodyEditor& editor, const SumPassMode& mode) {
   ReadSmallPromotionFeeOption(editor);
   sums.SumNeeded = &tables_.SumNeeded;
   DoSumTotal(sums, formula, mode);
-  if (editor.ReadOnlyData) return;
-  if (editor.Switches.Active("FI26")) SetCustomsSectionEntry(editor);
-  if (editor.Switches.Active("FI28")) FillVerticalLine(editor);
 }
 
 AutoSaveSteps TEditBodyFrm::SaveSteps() {

@@ -220,8 +220,12 @@ void SumTotalBodyType(const std::string& bodyType, const std::string& workFolder
   TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
   const bool modified = slot.Modified;
   if (!workFolder.empty()) Global.WorkDataPath = workFolder;
-  RunOnBodyForm("SumTotalBodyType", formNo, bodyType, [passes, quick](BodyEditor& editor) {
+  // The registry row is the open data file's: a secondary work folder
+  // leaves it alone.
+  const bool ownFolder = workFolder.empty() || workFolder == dataPath;
+  RunOnBodyForm("SumTotalBodyType", formNo, bodyType, [passes, quick, ownFolder](BodyEditor& editor) {
     SumTotals sums(editor);
+    sums.UpdateRegistry = ownFolder;
     sums.HeadlessRun = true;
     sums.ShowMessages = false;
     if (Global.IEType != "E" && editor.CurBodyType() == "I")

@@ -16,6 +16,7 @@
 #include "common/MessageBox.h"
 #include "common/NumberTexts.h"
 #include "common/TableWording.h"
+#include "editors/body/AfterSumFills.h"
 #include "editors/body/AutoSave.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/RefLookup.h"
@@ -469,11 +470,15 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
   RunHeaderFormulas(editor, "");
   if (IsImportFile()) sums.ComputeImportTaxes(true, formula.Params.ImportDate);
   if (full || mode.Apportion) sums.BalanceToEntryTotal();
+  sums.UpdateFileMgrTotalQty();
+  sums.UpdateFileMgrTaxAndWeights();
   try {
     body.Last();
   } catch (const DbError&) {
     // An empty table has no last row to go to.
   }
+  if (sw.Active("FI28")) FillVerticalLine(editor);
+  if (sw.Active("FI26") && type == "I") SetCustomsSectionEntry(editor);
   if (sw.Active("FI33") && type == "P" && Global.Roles.EntryField("EZ39") > 0 &&
       editor.EntryTable != nullptr) {
     std::string text;
@@ -483,6 +488,7 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
   if (Global.XNoMap2Found && type == "X" && !Global.ETradeTotalCopied && sums.HasPermitItemFlags())
     sums.SumPermitItemTotals();
   if (type == "I" || type == "S") CheckPriceTermsAndCurrency(sums);
+  CheckInvoicePackingQty(sums);
   CheckInvoiceTotals(sums, formula.Params);
   if (sw.Active("FM49") && editor.IsDeclarationForm(true))
     CheckTotalNetWeight(sums, formula.Params, sw.Parameter("FM49"));
