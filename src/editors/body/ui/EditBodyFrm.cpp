@@ -237,6 +237,8 @@ bool TEditBodyFrm::LoadLayoutTables() {
     ShowDBEngineError("TEditBodyFrm.LoadLayoutTables", error);
     return false;
   }
+  // An editor loaded anew asks the sum's inspection-mode questions again.
+  Global.GoodsTaxInspectionAsked = Global.SpecialTaxInspectionAsked = false;
   std::string caption;
   ReadOnlyData = ShowFileStateInCaption(caption, "編輯表身資料"_b5);
   setWindowTitle(QtFromBig5(caption));

@@ -92,7 +92,7 @@ char FI12RoundingLetter(int parameter) { return parameter == 110 ? 'n' : paramet
 std::vector<std::string> TaxFieldList() {
   static const char* const kRoles[] = {"IV37", "IV38", "IV40", "IV41", "IV42", "IV43", "IV46", "IV48",
                                        "IV49", "IV50", "IV51", "IV52", "IV54", "IV56", "IV85", "IV64",
-                                       "IV65", "IV63", "IV64", "IV19", "IV81", "IV95", "IY02", "IV74"};
+                                       "IV65", "IV63", "IV19", "IV81", "IV95", "IY02", "IV74"};
   std::vector<std::string> fields;
   for (const char* code : kRoles)
     if (const std::string field = Global.Roles.BodyField(code); !field.empty()) fields.push_back(field);
