@@ -10,9 +10,11 @@
 #include "common/CartonRanges.h"
 #include "common/DatabaseErrors.h"
 #include "common/DateFormats.h"
+#include "common/ExportValues.h"
 #include "common/FormulaSwitches.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
+#include "common/ImportValues.h"
 #include "common/MessageBox.h"
 #include "common/NumberTexts.h"
 #include "common/TableWording.h"
@@ -119,6 +121,31 @@ void RunHeaderFormulas(BodyEditor& editor, const std::string& option) {
   run(mode, option, true, Global.WorkDataPath);
   if (type == "X") run("XM", option, true, Global.WorkDataPath);
   if (editor.EntryTable != nullptr && editor.EntryTable->Active()) editor.EntryTable->Refresh();
+}
+
+// The declaration value of the header computed again from its parameters
+// and the totals just copied there (the items and the condensed list, not
+// while the header says not to compute); a simple sum does it only with its
+// duties ticked. The warnings only with taxes and messages.
+void RecomputeDeclarationValue(SumTotals& sums, const EntryParameters& params, const SumPassMode& mode,
+                               bool withTaxes) {
+  BodyEditor& editor = sums.Editor();
+  const std::string& type = editor.CurBodyType();
+  DataSet* entry = editor.EntryTable;
+  if ((type != "I" && type != "S") || params.ParameterValuesNotComputed || entry == nullptr) return;
+  if (!entry->Active()) entry->Open();
+  if (mode.Simple && !mode.Duties) return;
+  if (IsImportFile()) {
+    const int fi06 = editor.Switches.Parameter("FI06");
+    const bool fi06Wide = editor.Switches.Active("FI06") && (fi06 == 300 || fi06 == 310);
+    LoadImportValueFields(entry);
+    ComputeImportValues(withTaxes && sums.ShowMessages);
+    SaveImportValueFields(entry, {}, sums.UpdateRegistry, !fi06Wide);
+  } else {
+    LoadExportValueFields(entry);
+    ComputeExportFOB(withTaxes);
+    SaveExportValueFields(entry, {}, sums.UpdateRegistry);
+  }
 }
 
 // Setting DeleteExcludeF4: a heading "B" and the unnumbered rows under it
@@ -415,6 +442,7 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
   sums.ClearUnitSlots();
   if (sw.Active("FI07")) sums.SumPlusMinusRows();
   RunHeaderFormulas(editor, "CopyToEntry");
+  RecomputeDeclarationValue(sums, formula.Params, mode, false);
   if (full || mode.Apportion) {
     sums.ApportionItemValues();
     sums.BalanceToEntryTotal();
@@ -469,6 +497,7 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
   if (sw.Active("FI11") && type == "I") WriteTaxMethodStatistics(sums);
   RunHeaderFormulas(editor, "");
   if (IsImportFile()) sums.ComputeImportTaxes(true, formula.Params.ImportDate);
+  RecomputeDeclarationValue(sums, formula.Params, mode, true);
   if (full || mode.Apportion) sums.BalanceToEntryTotal();
   sums.UpdateFileMgrTotalQty();
   sums.UpdateFileMgrTaxAndWeights();

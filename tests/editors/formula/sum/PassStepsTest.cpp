@@ -239,22 +239,30 @@ TEST_F(PassStepsTest, SimpleSumRunsTheTickedGroups) {
   DefineField(4, "R", 12, 0, 0, {}, "[4]=[3]*2", "X");
   Global.StartupComplete = Global.MainWindowReady = true;
   ASSERT_FALSE(SystemINIPath().empty());
+  // The declaration value is computed again only with the duties ticked:
+  // the amount the column sums emptied comes back as "0".
+  Global.IEType = "I";
+  *Global.Roles.NumberRole("EY00") = 10000;
+  *Global.Roles.NumberRole("EY48") = 10048;
+  SetEntry(10000, "USD");
   struct Case {
     const char* name;
-    bool renumber, recalculate, sumTotal;
+    bool renumber, recalculate, sumTotal, duties;
     int renumbered;
     const char* doubled;
     int rows;
+    const char* value;
   };
   const Case cases[] = {
-      {"all ticked", true, true, true, 1, "6", 5},
-      {"none ticked", false, false, false, 0, "", 2},
-      {"only the column sums", false, false, true, 0, "", 5},
+      {"all ticked", true, true, true, true, 1, "6", 5, "0"},
+      {"none ticked", false, false, false, false, 0, "", 2, ""},
+      {"only the column sums", false, false, true, false, 0, "", 5, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     item->EmptyTable();
     AddRows({{"1", "", "2"}, {"2", "", "3"}});
+    WriteEntryField(*entryTable, 10048, "1000");
     test::ScopedHooks hooks;
     int renumbered = 0;
     hooks.Install(&SumHooks::RenumberItems, [&renumbered](BodyEditor&) { ++renumbered; });
@@ -264,7 +272,8 @@ TEST_F(PassStepsTest, SimpleSumRunsTheTickedGroups) {
       dialog.ReItemNo = c.renumber;
       dialog.ReCalculate = c.recalculate;
       dialog.SumTotal = c.sumTotal;
-      dialog.ReDuty = dialog.ReDistribute = false;
+      dialog.ReDuty = c.duties;
+      dialog.ReDistribute = false;
       return kSimpleSumOK;
     });
     DoSubSumTotal(*sums, *formula);
@@ -278,6 +287,7 @@ TEST_F(PassStepsTest, SimpleSumRunsTheTickedGroups) {
     EXPECT_EQ(Global.Settings.On("STotReItemNo"), c.renumber);
     EXPECT_EQ(ReadSystemINI("System", "STotSumTotal"), c.sumTotal ? "Yes" : "No");
     EXPECT_FALSE(ReadEntryField(*entryTable, 10934).empty()) << "the stamp of the sum";
+    EXPECT_EQ(Trim(ReadEntryField(*entryTable, 10048)), c.value);
   }
 
   // The packing list's last two boxes are left as they were.

@@ -142,6 +142,9 @@ TEST_P(RegistryFiguresTest, ItemTaxesAndWeightsFromTheHeader) {
   for (const auto& [code, entryNo] : {std::pair{"EY62", 10062}, std::pair{"EY47", 10047}})
     *Global.Roles.NumberRole(code) = entryNo;
   *Global.Roles.NumberRole("EZ62") = 0;
+  // The header's own figures: the value parameters are not computed again.
+  *Global.Roles.NumberRole("EZ29") = 10929;
+  WriteEntryField(*entryTable, 10929, "Y");
   WriteEntryField(*entryTable, 10062, "12,345");
   WriteEntryField(*entryTable, 16068, "70KGM");
   AddRows({{"1", "50.5"}, {"2", "6"}});
