@@ -63,23 +63,6 @@ namespace {
 
 bool SharedPath() { return Global.DatabaseMode == 1; }
 
-// "[alias]name", "folder/name" or "name" (the main database).
-void SplitTablePlace(const std::string& text, std::string& database, std::string& table) {
-  database.clear();
-  table = text;
-  if (text.size() > 2 && text.front() == '[') {
-    if (const std::size_t close = text.find(']'); close != std::string::npos) {
-      database = text.substr(1, close - 1);
-      table = text.substr(close + 1);
-      return;
-    }
-  }
-  if (const std::size_t slash = text.find_last_of("/\\"); slash != std::string::npos) {
-    database = text.substr(0, slash + 1);
-    table = text.substr(slash + 1);
-  }
-}
-
 bool NameHas(const std::string& name, const char* part) {
   return Big5Find(Big5UpperCase(name), part) != std::string::npos;
 }
@@ -115,10 +98,14 @@ RefLookupSession& LookupSessionOf(BodyEditor& editor) {
 void RefLookupSession::ReleaseSlots() { slots_.clear(); }
 
 void RefLookupSession::ResetWarnings() {
-  warnedOutsideDates_.clear();
-  warnedPtWithout_.clear();
+  ForgetReportedCodes();
   validityNoToAll_ = false;
   validityWarnDue_ = true;
+}
+
+void RefLookupSession::ForgetReportedCodes() {
+  warnedOutsideDates_.clear();
+  warnedPtWithout_.clear();
 }
 
 std::string RefLookupSession::RoleField(const char* code) const {
@@ -155,7 +142,7 @@ int RefLookupSession::OpenRefTable(const BodyLookupDefinition& definition, bool 
   slot->Text = definition.Table;
   slot->ReadOnly = readOnly;
   std::string table;
-  SplitTablePlace(definition.Table, slot->Database, table);
+  SplitLookupTablePlace(definition.Table, slot->Database, table);
   if (Trim(table).empty()) return -1;
   const auto openError = [&](const std::string& detail) {
     ShowMessageBox(LocalizeWording("在開啟參考資料庫時發生錯誤 !"_b5 + "\r\n" + detail), mtError, mbOK);

@@ -95,8 +95,10 @@ class RefLookupSession {
   bool AnsweredForAll = false;
   bool AllUsePreference = false;
 
-  // Emptied by the sum pass: the once-only warning memory.
+  // Emptied by the sum pass: the once-only warning memory, and at its end
+  // the codes already reported.
   void ResetWarnings();
+  void ForgetReportedCodes();
 
  private:
   struct Slot;

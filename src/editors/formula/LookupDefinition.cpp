@@ -150,8 +150,10 @@ void SplitLookupTablePlace(const std::string& text, std::string& database, std::
     if (const std::size_t close = text.find(']'); close != std::string::npos) {
       database = text.substr(1, close - 1);
       table = text.substr(close + 1);
+      return;
     }
-  } else if (const std::size_t slash = text.find_last_of("/\\"); slash != std::string::npos) {
+  }
+  if (const std::size_t slash = text.find_last_of("/\\"); slash != std::string::npos) {
     database = text.substr(0, slash + 1);
     table = text.substr(slash + 1);
   }

@@ -114,6 +114,8 @@ bool LoadOrCreateDataFile(const std::string& path, bool confirmed, bool autoCrea
     std::string fullPath = exists ? path : FolderOfPath(path) + name + ".DBD";
     if (Global.DatabaseIsUNC || Global.DatabaseMode == 1) fullPath = ToUNCFileName(fullPath);
     SetCurrentDBDFile(fullPath);
+    // The sum asks its inspection-mode questions once per opened file.
+    Global.GoodsTaxInspectionAsked = Global.SpecialTaxInspectionAsked = false;
     if (Global.DefaultDataPath.empty()) Global.DefaultDataPath = Global.OpenDataFolder;
     CreateDataFileUserLock();
   } else {

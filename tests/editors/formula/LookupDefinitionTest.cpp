@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "editors/BodyFixture.h"
 
 namespace vyr {
@@ -89,6 +91,24 @@ TEST_F(LookupDefinitionTest, PairsByDeclarationKindAndBlocks) {
   cut.SubStart = 3;
   cut.SubLength = 4;
   EXPECT_EQ(CutLookupKey(cut, "AB12345"), "1234");
+}
+
+// The place of a definition's table: an alias in brackets, a folder before
+// the last slash, else the main database; a bracket never closed is no
+// alias.
+TEST(LookupTablePlaceTest, AliasFolderOrMainDatabase) {
+  const std::array<std::array<const char*, 3>, 5> cases = {{
+      {"[REF]GOODS", "REF", "GOODS"},
+      {"/data/ref/GOODS.DB", "/data/ref/", "GOODS.DB"},
+      {"C:\\REF\\GOODS", "C:\\REF\\", "GOODS"},
+      {"[REF/GOODS", "[REF/", "GOODS"},
+      {"GOODS", "", "GOODS"},
+  }};
+  for (const auto& [text, database, table] : cases) {
+    std::string db, name;
+    SplitLookupTablePlace(text, db, name);
+    EXPECT_EQ(db + "|" + name, std::string(database) + "|" + table) << text;
+  }
 }
 
 }  // namespace

@@ -59,6 +59,7 @@
 #include "editors/formula/FieldFormat.h"
 #include "editors/formula/sum/SumTotalPass.h"
 #include "editors/formula/sum/SumTotals.h"
+#include "editors/formula/sum/ui/SelectSubSumFrm.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
@@ -236,6 +237,8 @@ bool TEditBodyFrm::LoadLayoutTables() {
     ShowDBEngineError("TEditBodyFrm.LoadLayoutTables", error);
     return false;
   }
+  // An editor loaded anew asks the sum's inspection-mode questions again.
+  Global.GoodsTaxInspectionAsked = Global.SpecialTaxInspectionAsked = false;
   std::string caption;
   ReadOnlyData = ShowFileStateInCaption(caption, "編輯表身資料"_b5);
   setWindowTitle(QtFromBig5(caption));
@@ -487,6 +490,10 @@ void TEditBodyFrm::AddCommandActions() {
     if (!e.ReadOnlyData && dataMKGrid_->InWordWrap(e.CurFieldName)) RewrapMarkedBlock(e, e.CurFieldName);
   });
   add("DoSumTotal", "加總", [this](BodyEditor& e) { RunSumTotal(e); });
+  add("DoSubSumTotal", "簡易加總", [this](BodyEditor& e) {
+    if (!e.ReadOnlyData && AskSimpleSumOptions(e.CurBodyType()))
+      RunSumTotal(e, SumPassMode::SimpleFromSettings());
+  });
   add("DoSubTotal", "區塊加總", [](BodyEditor& e) { SumTotals(e).SubTotalBlock(); });
   add("CheckMustFieldMenuItem", "檢查必要欄位", [this](BodyEditor&) {
     std::vector<std::string> problems;
@@ -715,16 +722,15 @@ void TEditBodyFrm::AbandonEdits() {
   AbandonChangedSlots(false);
 }
 
-void TEditBodyFrm::RunSumTotal(BodyEditor& editor) {
+void TEditBodyFrm::RunSumTotal(BodyEditor& editor) { RunSumTotal(editor, SumPassMode::Full()); }
+
+void TEditBodyFrm::RunSumTotal(BodyEditor& editor, const SumPassMode& mode) {
   SumTotals sums(editor);
   sums.TaxFreeRows = ReferenceLists.TaxFreeRows;
   BodyFormula formula(editor);
   ReadSmallPromotionFeeOption(editor);
-  DoSumTotal(sums, formula);
-  tables_.SumNeeded = false;
-  if (editor.ReadOnlyData) return;
-  if (editor.Switches.Active("FI26")) SetCustomsSectionEntry(editor);
-  if (editor.Switches.Active("FI28")) FillVerticalLine(editor);
+  sums.SumNeeded = &tables_.SumNeeded;
+  DoSumTotal(sums, formula, mode);
 }
 
 AutoSaveSteps TEditBodyFrm::SaveSteps() {
@@ -959,6 +965,7 @@ void InstallBodyEDICommands() {
 void InstallEditBodyForms() {
   InstallBodyLookupHooks();
   InstallItemCopyForms();
+  InstallSelectSubSumForm();
   InstallHook(&BodyToolHooks::OpenEntryEditor, [] {
     TEditEntryFrm entry(QApplication::activeWindow());
     entry.CalledFromBodyEditor = true;

@@ -27,6 +27,7 @@ namespace vyr {
 
 class TMKGrid;
 struct DXSenderOutcome;
+struct SumPassMode;
 
 class TEditBodyFrm : public QDialog {
   Q_OBJECT
@@ -164,8 +165,9 @@ class TEditBodyFrm : public QDialog {
   // Closes the tables and reads every changed work file that the user lets
   // go (one without asking) again from its data file.
   void AbandonEdits();
-  // The sum command on the body shown.
+  // The sum command on the body shown; the simple sum with its groups.
   void RunSumTotal(BodyEditor& editor);
+  void RunSumTotal(BodyEditor& editor, const SumPassMode& mode);
 
   EditorTables tables_;
   BodyCellColours cellColours_;

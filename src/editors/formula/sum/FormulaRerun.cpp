@@ -1,15 +1,18 @@
 // The row-wide steps around the sum: the rerun of every field formula, the
-// copy-down of blank fields, the stamp of the sum time, the sum command and
-// the headless sum of the item body.
+// copy-down of blank fields, the stamp of the sum time, the sum and
+// simple-sum commands and the headless sum of the item body.
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "common/DatabaseErrors.h"
 #include "common/DateFormats.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "common/MessageBox.h"
+#include "common/SettingsFiles.h"
 #include "common/TableWording.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/EditorStartup.h"
@@ -17,6 +20,7 @@
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/sum/RequiredFields.h"
 #include "editors/formula/sum/SumHeader.h"
+#include "editors/formula/sum/SumHooks.h"
 #include "editors/formula/sum/SumTotalPass.h"
 #include "editors/formula/sum/SumTotals.h"
 #include "platform/db/DataSet.h"
@@ -119,6 +123,36 @@ void DoSumTotal(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode) 
   if (SumTotalPass(sums, formula, mode)) StampSumTime(sums.Editor());
 }
 
+bool AskSimpleSumOptions(const std::string& bodyType) {
+  SimpleSumDialog dialog;
+  const SumPassMode current = SumPassMode::SimpleFromSettings();
+  dialog.BodyType = bodyType;
+  dialog.ReItemNo = current.Renumber;
+  dialog.ReCalculate = current.Recalculate;
+  dialog.SumTotal = current.ColumnSums;
+  dialog.ReDuty = current.Duties;
+  dialog.ReDistribute = current.Apportion;
+  if (ShowSimpleSumDialog(dialog) != kSimpleSumOK) return false;
+  std::vector<std::pair<const char*, bool>> keys = {{"STotReItemNo", dialog.ReItemNo},
+                                                    {"STotReCalculate", dialog.ReCalculate},
+                                                    {"STotSumTotal", dialog.SumTotal}};
+  if (bodyType != "P") {
+    keys.emplace_back("STotReDuty", dialog.ReDuty);
+    keys.emplace_back("STotReDistribute", dialog.ReDistribute);
+  }
+  for (const auto& [key, on] : keys) {
+    Global.Settings.Switches[key] = on;
+    WriteSystemINIBool("System", key, on);
+  }
+  return true;
+}
+
+void DoSubSumTotal(SumTotals& sums, BodyFormula& formula) {
+  BodyEditor& editor = sums.Editor();
+  if (editor.ReadOnlyData || !AskSimpleSumOptions(editor.CurBodyType())) return;
+  DoSumTotal(sums, formula, SumPassMode::SimpleFromSettings());
+}
+
 namespace {
 
 // Opens the editor's tables at the form (else at the first listed form of
@@ -186,8 +220,12 @@ void SumTotalBodyType(const std::string& bodyType, const std::string& workFolder
   TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
   const bool modified = slot.Modified;
   if (!workFolder.empty()) Global.WorkDataPath = workFolder;
-  RunOnBodyForm("SumTotalBodyType", formNo, bodyType, [passes, quick](BodyEditor& editor) {
+  // The registry row is the open data file's: a secondary work folder
+  // leaves it alone.
+  const bool ownFolder = workFolder.empty() || workFolder == dataPath;
+  RunOnBodyForm("SumTotalBodyType", formNo, bodyType, [passes, quick, ownFolder](BodyEditor& editor) {
     SumTotals sums(editor);
+    sums.UpdateRegistry = ownFolder;
     sums.HeadlessRun = true;
     sums.ShowMessages = false;
     if (Global.IEType != "E" && editor.CurBodyType() == "I")

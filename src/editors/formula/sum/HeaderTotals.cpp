@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "common/FileRegistryUpdates.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "common/NumberTexts.h"
@@ -396,6 +397,33 @@ void SumTotals::SumPlusMinusRows() {
   WriteEntryField(*editor_.EntryTable, EntryOfRole("EY26"),
                   minus != 0 ? currency + NumberToTextByMode(0, false, minus) : " ");
   WorkLines.clear();
+}
+
+void SumTotals::UpdateFileMgrTotalQty() {
+  if (!UpdateRegistry || editor_.CurBodyType() != "P" || !editor_.Switches.Active("FI39")) return;
+  const int mode = editor_.Switches.Parameter("FI39") % 100;
+  if (mode < 10 || mode > 12) return;
+  const std::vector<std::string> lines = ReadTotalLinesOf(Global.Roles.BodyField("PK01"));
+  if (lines.empty()) return;
+  std::string prefix, unit;
+  double number = 0;
+  SplitNumberText(Trim(lines[0]), prefix, number, unit, Global.UnitNotUppercase);
+  // "CTNS 12": a unit written before the number.
+  if (unit.empty()) unit = Trim(prefix);
+  if (mode != 12) UpdateFileMgrField("TotalQTY", FloatToPlainText(number), "");
+  if (mode != 11) UpdateFileMgrField("TotalQTYUnit", unit, "");
+}
+
+void SumTotals::UpdateFileMgrTaxAndWeights() {
+  DataSet* entry = editor_.EntryTable;
+  if (!UpdateRegistry || editor_.CurBodyType() != "I" || entry == nullptr) return;
+  if (Global.IEType != "E")
+    UpdateFileMgrField("TaxAmount", FloatToPlainText(HeaderNumber(entry, "EY62")), "");
+  UpdateFileMgrField("NetWeight", FloatToPlainText(HeaderNumber(entry, "EY47")), "");
+  // The gross weight sits in entry 16068 of master forms without the role.
+  const double gross = Global.Roles.EntryField("EZ62") > 0 ? HeaderNumber(entry, "EZ62")
+                                                           : NumberOfText(ReadEntryField(*entry, 16068));
+  UpdateFileMgrField("GrossWeight", FloatToPlainText(gross), "");
 }
 
 }  // namespace vyr

@@ -31,6 +31,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
@@ -181,6 +182,43 @@ void CheckTotalNetWeight(SumTotals& sums, const EntryParameters& params, int par
     if (!lines.empty()) text = "總淨重不符 !\r\n"_b5 + lines + itemsLine;
   }
   if (!text.empty()) ShowMessageBox(text, mtWarning, mbOK);
+}
+
+void CheckInvoicePackingQty(SumTotals& sums) {
+  BodyEditor& editor = sums.Editor();
+  const EditorSwitches& sw = editor.Switches;
+  if (!sw.Active("FM41") || !sums.ShowMessages) return;
+  const int parameter = sw.Parameter("FM41");
+  const std::string& type = editor.CurBodyType();
+  if ((parameter == 1 && type != "I") || (parameter == 2 && type != "P")) return;
+  // The total lines of a body, sorted and joined; the body shown is read
+  // as it stands, the other one from the work folder.
+  const auto joined = [&](const char* bodyType, const char* tableName, const char* role) {
+    std::vector<std::string> lines;
+    try {
+      if (type == bodyType) {
+        lines = ReadTotalLinesOf(editor.DataTable(), Global.Roles.BodyField(role));
+      } else {
+        Table other(tableName, Global.WorkDataPath);
+        other.SetOpenMode(OpenMode::ReadOnly);
+        other.Open();
+        lines = ReadTotalLinesOf(other, Global.Roles.BodyField(role));
+      }
+    } catch (const DbError&) {
+      // A body that cannot be read has no total lines.
+    }
+    for (std::string& line : lines) line = Trim(line);
+    std::sort(lines.begin(), lines.end());
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "&&") + line;
+    return text;
+  };
+  const std::string invoice = joined("I", "Item", "IV01");
+  const std::string packing = joined("P", "Packing", "PK03");
+  if (invoice == packing) return;
+  ShowMessageBox("加總後發票與裝箱單的數量不符 !"_b5 + "\r\n" + "發　票數量："_b5 + invoice + "\r\n" +
+                     "裝箱單數量："_b5 + packing,
+                 mtWarning, mbOK);
 }
 
 void ReportDuplicateCartons(SumTotals& sums) {

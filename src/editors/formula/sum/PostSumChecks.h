@@ -29,6 +29,12 @@ void CheckFocTotal(SumTotals& sums, const EntryParameters& params);
 // declaration's (20), both (30) or each of those and the packing list's
 // that is above 0 (40); any other parameter counts as 10.
 void CheckTotalNetWeight(SumTotals& sums, const EntryParameters& params, int parameter);
+// FM41 by its parameter (1 the item body only, 2 the packing list only,
+// else any body): the invoice quantities' total lines (IV01 of the items)
+// against the packing quantities' (PK03 of the packing list), each sorted,
+// with a warning when they differ. The other body is read from the work
+// folder; a body without a block counts as no lines.
+void CheckInvoicePackingQty(SumTotals& sums);
 // FM25 on the packing list: the cartons numbered twice; a long list may be
 // saved into a text file in the user's data folder. The list is emptied.
 void ReportDuplicateCartons(SumTotals& sums);

@@ -16,4 +16,9 @@ int ShowCartonModeDialog(CartonModeDialog& dialog) {
   return hook ? hook(dialog) : 0;
 }
 
+int ShowSimpleSumDialog(SimpleSumDialog& dialog) {
+  const auto& hook = InstalledSumHooks().SimpleSumOptions;
+  return hook ? hook(dialog) : 0;
+}
+
 }  // namespace vyr

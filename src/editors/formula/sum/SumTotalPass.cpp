@@ -10,14 +10,18 @@
 #include "common/CartonRanges.h"
 #include "common/DatabaseErrors.h"
 #include "common/DateFormats.h"
+#include "common/ExportValues.h"
 #include "common/FormulaSwitches.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
+#include "common/ImportValues.h"
 #include "common/MessageBox.h"
 #include "common/NumberTexts.h"
 #include "common/TableWording.h"
+#include "editors/body/AfterSumFills.h"
 #include "editors/body/AutoSave.h"
 #include "editors/body/BodyEditor.h"
+#include "editors/body/RefLookup.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/RowRoutines.h"
 #include "editors/formula/sum/PostSumChecks.h"
@@ -81,12 +85,16 @@ class SumPassScope {
 
 bool IsImportFile() { return Global.IEType != "E"; }
 
+// The rounding of import taxes at three decimals by the parameter of FI12:
+// 100 rounds, 110 rounds up, anything else cuts the fourth decimal.
+char FI12RoundingLetter(int parameter) { return parameter == 110 ? 'n' : parameter == 100 ? 'd' : 'c'; }
+
 // The item's duty, tax and fee fields, which an import sums only after the
 // duty step has computed them.
 std::vector<std::string> TaxFieldList() {
   static const char* const kRoles[] = {"IV37", "IV38", "IV40", "IV41", "IV42", "IV43", "IV46", "IV48",
                                        "IV49", "IV50", "IV51", "IV52", "IV54", "IV56", "IV85", "IV64",
-                                       "IV65", "IV63", "IV64", "IV19", "IV81", "IV95", "IY02", "IV74"};
+                                       "IV65", "IV63", "IV19", "IV81", "IV95", "IY02", "IV74"};
   std::vector<std::string> fields;
   for (const char* code : kRoles)
     if (const std::string field = Global.Roles.BodyField(code); !field.empty()) fields.push_back(field);
@@ -113,6 +121,31 @@ void RunHeaderFormulas(BodyEditor& editor, const std::string& option) {
   run(mode, option, true, Global.WorkDataPath);
   if (type == "X") run("XM", option, true, Global.WorkDataPath);
   if (editor.EntryTable != nullptr && editor.EntryTable->Active()) editor.EntryTable->Refresh();
+}
+
+// The declaration value of the header computed again from its parameters
+// and the totals just copied there (the items and the condensed list, not
+// while the header says not to compute); a simple sum does it only with its
+// duties ticked. The warnings only with taxes and messages.
+void RecomputeDeclarationValue(SumTotals& sums, const EntryParameters& params, const SumPassMode& mode,
+                               bool withTaxes) {
+  BodyEditor& editor = sums.Editor();
+  const std::string& type = editor.CurBodyType();
+  DataSet* entry = editor.EntryTable;
+  if ((type != "I" && type != "S") || params.ParameterValuesNotComputed || entry == nullptr) return;
+  if (!entry->Active()) entry->Open();
+  if (mode.Simple && !mode.Duties) return;
+  if (IsImportFile()) {
+    const int fi06 = editor.Switches.Parameter("FI06");
+    const bool fi06Wide = editor.Switches.Active("FI06") && (fi06 == 300 || fi06 == 310);
+    LoadImportValueFields(entry);
+    ComputeImportValues(withTaxes && sums.ShowMessages);
+    SaveImportValueFields(entry, {}, sums.UpdateRegistry, !fi06Wide);
+  } else {
+    LoadExportValueFields(entry);
+    ComputeExportFOB(withTaxes);
+    SaveExportValueFields(entry, {}, sums.UpdateRegistry);
+  }
 }
 
 // Setting DeleteExcludeF4: a heading "B" and the unnumbered rows under it
@@ -409,6 +442,7 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
   sums.ClearUnitSlots();
   if (sw.Active("FI07")) sums.SumPlusMinusRows();
   RunHeaderFormulas(editor, "CopyToEntry");
+  RecomputeDeclarationValue(sums, formula.Params, mode, false);
   if (full || mode.Apportion) {
     sums.ApportionItemValues();
     sums.BalanceToEntryTotal();
@@ -463,12 +497,17 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
   if (sw.Active("FI11") && type == "I") WriteTaxMethodStatistics(sums);
   RunHeaderFormulas(editor, "");
   if (IsImportFile()) sums.ComputeImportTaxes(true, formula.Params.ImportDate);
+  RecomputeDeclarationValue(sums, formula.Params, mode, true);
   if (full || mode.Apportion) sums.BalanceToEntryTotal();
+  sums.UpdateFileMgrTotalQty();
+  sums.UpdateFileMgrTaxAndWeights();
   try {
     body.Last();
   } catch (const DbError&) {
     // An empty table has no last row to go to.
   }
+  if (sw.Active("FI28")) FillVerticalLine(editor);
+  if (sw.Active("FI26") && type == "I") SetCustomsSectionEntry(editor);
   if (sw.Active("FI33") && type == "P" && Global.Roles.EntryField("EZ39") > 0 &&
       editor.EntryTable != nullptr) {
     std::string text;
@@ -478,6 +517,7 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
   if (Global.XNoMap2Found && type == "X" && !Global.ETradeTotalCopied && sums.HasPermitItemFlags())
     sums.SumPermitItemTotals();
   if (type == "I" || type == "S") CheckPriceTermsAndCurrency(sums);
+  CheckInvoicePackingQty(sums);
   CheckInvoiceTotals(sums, formula.Params);
   if (sw.Active("FM49") && editor.IsDeclarationForm(true))
     CheckTotalNetWeight(sums, formula.Params, sw.Parameter("FM49"));
@@ -500,6 +540,7 @@ void RunClosingChecks(SumTotals& sums, BodyFormula& formula) {
   CheckCondensedInspectionMode(sums);
   formula.TariffUnits.clear();
   OfferPreferentialRates(sums);
+  LookupSessionOf(editor).ForgetReportedCodes();
   try {
     editor.DataTable().Last();
   } catch (const DbError&) {
@@ -523,6 +564,9 @@ SumPassMode SumPassMode::SimpleFromSettings() {
 bool SumTotalPass(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode) {
   BodyEditor& editor = sums.Editor();
   Global.ValueSwitches.FI06Param = editor.Switches.Parameter("FI06");
+  Global.FI12RoundingLetter = FI12RoundingLetter(editor.Switches.Parameter("FI12"));
+  // Every pass reports each problem of the reference lookups once again.
+  LookupSessionOf(editor).ResetWarnings();
   RemindOfDates(sums, LoadEntryParameters(editor.EntryTable, Global.IEType, editor.Switches.Parameter("FI01"),
                                           editor.Switches.Parameter("FI06"), editor.Switches.Active("FI29")));
   if (editor.ReadOnlyData) return false;
@@ -546,6 +590,7 @@ bool SumTotalPass(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode
       SumPassScope scope(editor, formula);
       RunComputingSteps(sums, formula, mode);
     }
+    if (sums.SumNeeded != nullptr) *sums.SumNeeded = false;
     // The data file may be saved in advance (setting DBDAdvanceAutoSave);
     // the sum is not run again for it, and a headless run asks nobody.
     if (!sums.HeadlessRun)

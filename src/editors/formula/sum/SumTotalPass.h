@@ -43,6 +43,14 @@ void StampSumTime(BodyEditor& editor);
 // The sum command: the pass, then the stamp of its time.
 void DoSumTotal(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode = SumPassMode::Full());
 
+// The simple-sum dialog for the body type over the settings of the five
+// groups; on OK the settings take its boxes and are saved (the last two
+// not for the packing list). False when cancelled.
+bool AskSimpleSumOptions(const std::string& bodyType);
+// The simple-sum command: nothing for a read-only file; else the dialog,
+// and on OK the sum with the groups ticked.
+void DoSubSumTotal(SumTotals& sums, BodyFormula& formula);
+
 // Sums the open data file's item body at its declaration form without a
 // window (the value dialogs' sum button); keepRequiredCheck false switches
 // the required-field check off for the run. The current form and work

@@ -15,6 +15,7 @@
 namespace vyr {
 
 class BodyEditor;
+class DataSet;
 
 // One sum of a field: a value with its unit.
 struct FieldSumSlot {
@@ -53,6 +54,10 @@ struct SeparateTaxTotals {
   bool SeparateItems = false, LeaseFeeItems = false, Method69Items = false, Method65Items = false;
 };
 
+// The total lines of a field of any body table (see
+// SumTotals::ReadTotalLinesOf); empty without a block.
+std::vector<std::string> ReadTotalLinesOf(DataSet& body, const std::string& fieldName);
+
 class SumTotals {
  public:
   explicit SumTotals(BodyEditor& editor);
@@ -64,6 +69,9 @@ class SumTotals {
   bool ShowMessages = true;
   // A headless run: the pass's own "nothing to sum" stays silent too.
   bool HeadlessRun = false;
+  // The editor's mark that the file must be summed before it is saved; a
+  // pass that computed to its end clears it. Null: no such mark.
+  bool* SumNeeded = nullptr;
 
   // One letter per field of the body table, in table order: the modes of
   // the field definitions and the modes the column sum uses (a sum over
@@ -120,6 +128,14 @@ class SumTotals {
   // The field's total lines: the rows between its last "v" rule and the "-"
   // rule above it.
   std::vector<std::string> ReadTotalLinesOf(const std::string& fieldName);
+  // Into the open data file's registry row: the packing list's first carton
+  // total as its number and unit (switch FI39: 10 both, 11 the number, 12
+  // the unit), and the items' taxes (not for exports), net and gross weight
+  // from the header. Only while UpdateRegistry is set.
+  void UpdateFileMgrTotalQty();
+  void UpdateFileMgrTaxAndWeights();
+  // Off for a sum over a work folder other than the open data file's.
+  bool UpdateRegistry = true;
   // The work list of the header totals: the lines read from the block that
   // go into one header entry.
   std::vector<std::string> WorkLines;

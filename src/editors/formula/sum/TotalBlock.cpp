@@ -400,9 +400,8 @@ void SumTotals::SubTotalBlock() {
   ClearUnitSlots();
 }
 
-std::vector<std::string> SumTotals::ReadTotalLinesOf(const std::string& fieldName) {
-  DataSet& body = editor_.DataTable();
-  const Field* field = body.FindField(fieldName);
+std::vector<std::string> ReadTotalLinesOf(DataSet& body, const std::string& fieldName) {
+  const Field* field = fieldName.empty() ? nullptr : body.FindField(fieldName);
   if (field == nullptr) return {};
   const int f = field->Index();
   int row = body.RecordCount();
@@ -415,6 +414,10 @@ std::vector<std::string> SumTotals::ReadTotalLinesOf(const std::string& fieldNam
   }
   if (row < 1) return {};
   return lines;
+}
+
+std::vector<std::string> SumTotals::ReadTotalLinesOf(const std::string& fieldName) {
+  return vyr::ReadTotalLinesOf(editor_.DataTable(), fieldName);
 }
 
 double SumTotals::SumTotalLinesOf(const std::string& fieldName) {

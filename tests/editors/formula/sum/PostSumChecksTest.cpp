@@ -472,5 +472,96 @@ TEST_F(PostSumChecksTest, PermitRulesOfTheTariffCodesAreListed) {
   EXPECT_TRUE(sums->TariffItemList.empty());
 }
 
+// FM41: the invoice quantities' total lines against the packing list's,
+// sorted before they are compared; the parameter limits the check to the
+// item body (1) or the packing list (2); the other body comes from the
+// work folder.
+TEST_F(PostSumChecksTest, InvoiceAndPackingQuantitiesAreCompared) {
+  Global.WorkDataPath = Folder();
+  *Global.Roles.TextRole("IV01") = "F2";
+  *Global.Roles.TextRole("PK03") = "F3";
+  const auto block = [](const std::vector<std::string>& lines, int field) {
+    std::vector<std::vector<std::string>> rows = {{"1"}, {"T"}};
+    rows.back().resize(static_cast<std::size_t>(field), "");
+    rows.back()[static_cast<std::size_t>(field - 1)] = "----------";
+    for (const std::string& line : lines) {
+      rows.push_back(std::vector<std::string>(static_cast<std::size_t>(field), ""));
+      rows.back()[0] = "T";
+      rows.back()[static_cast<std::size_t>(field - 1)] = line;
+    }
+    rows.push_back(rows[1]);
+    rows.back()[static_cast<std::size_t>(field - 1)] = "vvvvvvvvvv";
+    return rows;
+  };
+  MakeTable("Packing", {"F1", "F2", "F3"}, {});
+  const auto packing = [&](const std::vector<std::string>& lines) {
+    Table table("Packing", Folder());
+    table.Open();
+    table.EmptyTable();
+    for (const auto& row : block(lines, 3)) {
+      table.Append();
+      for (std::size_t i = 0; i < row.size(); ++i) table.Fields(static_cast<int>(i)).SetAsString(row[i]);
+      table.Post();
+    }
+  };
+  AddRows(block({"10 PCS", "5 SETS"}, 2));
+  struct Case {
+    int parameter;
+    std::vector<std::string> packed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {0, {"5 SETS", "10 PCS"}, ""},
+      {0,
+       {"5 SETS", "9 PCS"},
+       "加總後發票與裝箱單的數量不符 !\r\n發　票數量：10 PCS&&5 SETS\r\n裝箱單數量：5 SETS&&9 PCS"},
+      {1, {"9 PCS"}, "加總後發票與裝箱單的數量不符 !\r\n發　票數量：10 PCS&&5 SETS\r\n裝箱單數量：9 PCS"},
+      {2, {"9 PCS"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parameter);
+    packing(c.packed);
+    editor->Switches.Set("FM41", c.parameter, true);
+    const std::size_t before = ui->Texts().size();
+    CheckInvoicePackingQty(*sums);
+    EXPECT_EQ(ui->Texts().size() > before ? ui->Texts().back() : "", c.message);
+  }
+  // A packing list without its block has no lines; a batch run says nothing.
+  { Table("Packing", Folder()).EmptyTable(); }
+  editor->Switches.Set("FM41", 0, true);
+  CheckInvoicePackingQty(*sums);
+  EXPECT_EQ(Last(), "加總後發票與裝箱單的數量不符 !\r\n發　票數量：10 PCS&&5 SETS\r\n裝箱單數量：");
+  const std::size_t before = ui->Texts().size();
+  sums->ShowMessages = false;
+  CheckInvoicePackingQty(*sums);
+  EXPECT_EQ(ui->Texts().size(), before);
+}
+
+// The sum itself, headless as well, draws the vertical line (FI28) and
+// names the customs section (FI26) once it has computed.
+TEST_F(PostSumChecksTest, ThePassDrawsTheLineAndNamesTheSection) {
+  *Global.Roles.TextRole("IV99") = "F6";
+  *Global.Roles.TextRole("IV25") = "F3";
+  *Global.Roles.TextRole("IV44") = "F4";
+  *Global.Roles.NumberRole("EY87") = 10087;
+  DefineField(4, "R", 12, 0, 0);
+  cb22->Last();
+  cb22->Edit();
+  cb22->FieldByName("SumMode").SetAsString("A");
+  cb22->Post();
+  editor->Switches.Set("FI28", 0, true);
+  editor->Switches.Set("FI26", 0, true);
+  AddRows({{"1", "", "8501.10.00", "1000"}, {"", "", "", ""}, {"2", "", "9800.00.00", "5000"}});
+  sums->HeadlessRun = true;
+  sums->ShowMessages = false;
+  ASSERT_TRUE(SumTotalPass(*sums, *formula));
+  const std::vector<std::string> lines = Column(6);
+  ASSERT_GT(lines.size(), 3u);
+  EXPECT_EQ(Big5ToUtf8(lines[0]), "│");
+  EXPECT_EQ(Big5ToUtf8(lines[1]), "│");
+  EXPECT_EQ(lines.back(), "") << "the total rows stay empty";
+  EXPECT_EQ(Big5ToUtf8(ReadEntryField(*entryTable, 10087)), "二課一股");
+}
+
 }  // namespace
 }  // namespace vyr

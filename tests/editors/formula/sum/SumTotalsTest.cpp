@@ -339,9 +339,11 @@ TEST_F(SumTotalsTest, TotalsReachTheHeader) {
   ASSERT_TRUE(SumTotalPass(*sums, *formula));
   const auto entry = [this](int no) { return Trim(ReadEntryField(*entryTable, no)); };
   EXPECT_EQ(entry(10006), "120PCS");
-  EXPECT_EQ(entry(10048), "1,000.00");
+  // The declaration value computed again writes the amounts with their
+  // currency and a plus fee of nought as "0".
+  EXPECT_EQ(entry(10048), "USD1,000.00");
   EXPECT_EQ(entry(10907), "USD1,010.00");
-  EXPECT_EQ(entry(10025), "");
+  EXPECT_EQ(entry(10025), "0");
   EXPECT_EQ(entry(10026), "USD50");
   EXPECT_EQ(sums->ItemTotal, 1000);
 }
