@@ -163,6 +163,7 @@ void DataMKGridEditButtonClick(BodyEditor& editor, const std::string& field, con
     slot = lookups.OpenRefTable(definition, true);
   }
   if (slot >= 0) {
+    if (editor.ReadOnlyData) return;
     bool tariff = false;
     std::vector<std::pair<std::string, Variant>> keys;
     if (!ChooseReferenceRow(lookups, slot, definition, text, tariff, keys)) return;

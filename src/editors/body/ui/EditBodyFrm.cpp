@@ -53,6 +53,7 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/RefLookup.h"
 #include "editors/body/RowCommands.h"
+#include "editors/body/ui/EditButtonForms.h"
 #include "editors/body/ui/ItemCopyFrms.h"
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/formula/BodyFormula.h"
@@ -136,6 +137,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   // Tab belongs to the grid's own column and row moves, not to the focus
   // chain of the form.
   dataMKGrid_->setTabKeyNavigation(true);
+  dataMKGrid_->OnEditButtonClick = [this](int column) { RunCellEditButton(*dataMKGrid_, tables_, column); };
   dataMKGrid_->GridModel()->ShownText = [this](int row, const std::string& fieldName, std::string& text) {
     return TotalRowText(row, fieldName, text);
   };
@@ -509,6 +511,7 @@ void TEditBodyFrm::ShowColumns() {
     if (layout.Required) column.TitleColor = PlatformColour(Global.BodyIsMColor);
     // A picture column's choice is a file, not a line of a list.
     if (layout.PickList != std::vector<std::string>{"ImageFileName"}) column.PickList = layout.PickList;
+    column.EditButton = layout.Ellipsis && column.PickList.empty();
     columns.push_back(std::move(column));
   }
   dataMKGrid_->SetColumns(std::move(columns));
@@ -958,6 +961,7 @@ void InstallBodyEDICommands() {
 
 void InstallEditBodyForms() {
   InstallBodyLookupHooks();
+  InstallEditButtonForms();
   InstallItemCopyForms();
   InstallHook(&BodyToolHooks::OpenEntryEditor, [] {
     TEditEntryFrm entry(QApplication::activeWindow());
