@@ -53,6 +53,7 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/RefLookup.h"
 #include "editors/body/RowCommands.h"
+#include "editors/body/SpecialWindows.h"
 #include "editors/body/ui/EditButtonForms.h"
 #include "editors/body/ui/ItemCopyFrms.h"
 #include "editors/entry/ui/EditEntryFrm.h"
@@ -415,6 +416,7 @@ void TEditBodyFrm::AddCommandActions() {
   });
   add("pMenuAdvanceIPTransfer", "進階資料互傳", [this](BodyEditor&) { tables_.AdvancedTransfer(); });
   add("InputCarNoMenuItem", "車輛車身號碼", [](BodyEditor& e) { InputVehicleNumbers(e); });
+  add("InputCarDataSBtn", "車輛報單資料", [](BodyEditor& e) { EditCarData(e); });
   add("MakeDeclQuantity", "產生報關數量", [](BodyEditor& e) { MakeDeclQuantities(e); });
   {
     auto* sender = EditorControl(new QAction(EditorWording("貿易便捷化 XML 訊息"), this), "eTradeSender");

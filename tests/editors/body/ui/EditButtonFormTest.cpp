@@ -1,6 +1,6 @@
 // The cell button of the line-item editor offscreen: a field whose formula
 // names a special window shows the button in its cell editor, and a click
-// opens the window.
+// opens the window; the vehicle data command opens its window too.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -44,6 +44,11 @@ TEST_F(EditButtonFormTest, TheCellButtonOpensTheWindowOfTheFormula) {
   int opened = 0;
   test::ScopedHooks hooks;
   hooks.Install(&SpecialWindowHooks::ImportTaxWindow, [&opened](BodyEditor&) { ++opened; });
+  std::vector<std::string> layouts;
+  hooks.Install(&SpecialWindowHooks::CarDataWindowOf, [&layouts](const std::string& block) {
+    layouts.push_back(block);
+    return std::unique_ptr<CarDataWindow>();
+  });
 
   TEditBodyFrm form;
   TMKGrid* grid = test::OpenActiveEditor(form);
@@ -63,6 +68,8 @@ TEST_F(EditButtonFormTest, TheCellButtonOpensTheWindowOfTheFormula) {
   button->trigger();
   QApplication::processEvents();
   EXPECT_EQ(opened, 1);
+  form.findChild<QAction*>("InputCarDataSBtn")->trigger();
+  EXPECT_EQ(layouts, std::vector<std::string>{"CarEditor"});
   Global.WorkFileSlots[0].Modified = false;  // closing asks nothing
 }
 
