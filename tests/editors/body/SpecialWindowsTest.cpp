@@ -116,13 +116,21 @@ TEST_F(SpecialWindowsTest, FormulasNameTheWindowAndItsBlock) {
   }
 }
 
-// The button of a field without a lookup opens the window its formula
-// names; not while the sum runs, nor for a window number nobody knows.
+// The button of a field without a usable lookup opens the window its
+// formula names (a lookup table that cannot be opened is reported first);
+// not while the sum runs, nor for a window number nobody knows.
 TEST_F(SpecialWindowsTest, TheButtonOpensTheWindowOfTheFormula) {
   DefineField(4, "X", 10, 0, 0, {}, "#200(1)");
   DefineField(7, "X", 10, 0, 0, {}, "#200(2.{MyCars})");
   DefineField(8, "X", 10, 0, 0, {}, "#200(7)");
   DefineField(9, "X", 10, 0, 0, {}, "#200(90)");
+  DefineField(10, "X", 10, 0, 0, {}, "#200(1)");
+  ASSERT_TRUE(cb22->Locate("Type;FieldNo", {Variant("I"), Variant(10)}));
+  cb22->Edit();
+  cb22->FieldByName("LookupMode").SetAsString("X");
+  cb22->FieldByName("LookupTable").SetAsString("NOTHERE");
+  cb22->FieldByName("LookupField").SetAsString("Code");
+  cb22->Post();
   AddRows({{"1", "CAR", "1"}});
   Texts opened;
   hooks.Install(&SpecialWindowHooks::ImportTaxWindow, [&](BodyEditor&) { opened.push_back("taxes"); });
@@ -134,10 +142,13 @@ TEST_F(SpecialWindowsTest, TheButtonOpensTheWindowOfTheFormula) {
     opened.push_back("row " + block);
     return std::unique_ptr<FieldTableWindow>();
   });
-  for (const char* field : {"F4", "F7", "F8", "F9"}) DataMKGridEditButtonClick(*editor, field, "", false);
+  for (const char* field : {"F4", "F7", "F8", "F9", "F10"})
+    DataMKGridEditButtonClick(*editor, field, "", false);
   Global.SumPassRunning = true;
   DataMKGridEditButtonClick(*editor, "F4", "", false);
-  EXPECT_EQ(opened, (Texts{"taxes", "cars MyCars", "row "}));
+  EXPECT_EQ(opened, (Texts{"taxes", "cars MyCars", "row ", "taxes"}));
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_TRUE(ui->Texts()[0].starts_with("在開啟參考資料庫時發生錯誤 !")) << ui->Texts()[0];
 }
 
 // The one-row window works on the item's first row: it is handed that
