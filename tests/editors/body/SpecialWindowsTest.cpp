@@ -238,6 +238,25 @@ TEST_F(SpecialWindowsTest, MissingBlockOrWindowLeavesTheItem) {
   EXPECT_EQ(Rows(), (Texts{"1|CAR|1|B9|"}));
 }
 
+// The quiet post stores the row while the form's post and scroll gates are
+// off, and puts them back; a row not being edited is left alone.
+TEST_F(SpecialWindowsTest, PostRowQuietlyPostsWithTheGatesOff) {
+  AddRows({{"1", "A"}});
+  std::vector<bool> gates;
+  item->Events.BeforePost = [&](DataSet&) {
+    gates.push_back(editor->ExitOnPost);
+    gates.push_back(editor->EnterOnScroll);
+  };
+  item->Edit();
+  item->FieldByName("F2").SetAsString("B");
+  PostRowQuietly(*editor);
+  PostRowQuietly(*editor);
+  EXPECT_EQ(gates, (std::vector<bool>{false, false}));
+  EXPECT_EQ(item->State(), DataSetState::Browse);
+  EXPECT_EQ(At(1, 2), "B");
+  EXPECT_TRUE(editor->ExitOnPost && editor->EnterOnScroll);
+}
+
 TEST_F(SpecialWindowsTest, FormatFieldValueUsesTheFieldsAttributes) {
   DefineField(5, "R", 14, 4, 2, "PCS");
   AddRows({{"1"}});
