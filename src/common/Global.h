@@ -135,6 +135,9 @@ struct GlobalState {
   // Set while the line-item editor runs its sum pass: formula messages and
   // dialogs stay silent.
   bool SumPassRunning = false;
+  // The CB25 block that lays out the line-item editor's special input
+  // windows, named by the last "#200" formula run.
+  std::string SpecialWindowBlockName;
   // The sum's questions of inspection mode 8 for goods tax and for special
   // goods tax were dealt with; each is asked once until they are cleared.
   bool GoodsTaxInspectionAsked = false;

@@ -88,6 +88,9 @@ class TMKGrid : public QTableView {
   std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position)> OnMouseDown;
   // A click in a fixed data column (0-based data column).
   std::function<void(int dataCol, const TMKGridColumn& column)> OnFixedClick;
+  // The ellipsis button of a column's editor (0-based data column), raised
+  // after the click has returned, so that the handler may reopen the editor.
+  std::function<void(int dataCol)> OnEditButtonClick;
 
   // Called by the delegate and the in-place editor.
   void EditorCreated(TMKGridEditor* editor);

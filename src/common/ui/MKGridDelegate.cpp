@@ -1,8 +1,12 @@
 #include "common/ui/MKGridDelegate.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QTimer>
 
 #include "common/ui/MKGrid.h"
 #include "common/ui/MKGridEditor.h"
@@ -27,6 +31,21 @@ QWidget* TMKGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     auto* editor = new TMKGridEditor(parent);
     editor->setObjectName(QStringLiteral("InplaceEditor"));
     grid_->EditorCreated(editor);
+    const bool button = index.column() >= 0 && index.column() < static_cast<int>(columns.size()) &&
+                        columns[static_cast<std::size_t>(index.column())].EditButton;
+    if (button) {
+      QAction* ellipsis =
+          editor->addAction(QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                            QLineEdit::TrailingPosition);
+      ellipsis->setObjectName(QStringLiteral("EditButton"));
+      const int column = index.column();
+      TMKGrid* grid = grid_;
+      connect(ellipsis, &QAction::triggered, grid, [grid, column] {
+        QTimer::singleShot(0, grid, [grid, column] {
+          if (grid->OnEditButtonClick) grid->OnEditButtonClick(column);
+        });
+      });
+    }
     return editor;
   }
   // A column with a pick list edits in a combo box whose text is typed into

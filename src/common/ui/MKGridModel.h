@@ -31,6 +31,8 @@ struct TMKGridColumn {
   // Texts (Big5) the cell's editor offers in a drop-down list; empty: a
   // plain line editor.
   std::vector<std::string> PickList{};
+  // The cell's editor shows an ellipsis button (TMKGrid::OnEditButtonClick).
+  bool EditButton = false;
 };
 
 class TMKGridModel : public QAbstractTableModel {

@@ -24,13 +24,13 @@ namespace {
 
 constexpr int kCopyCarNoEntry = 10830;
 
-int FieldSizeOr(DataSet& body, const std::string& field, int fallback) {
+}  // namespace
+
+int BodyFieldSize(DataSet& body, const std::string& field, int fallback) {
   Field* f = field.empty() ? nullptr : body.FindField(field);
   return f != nullptr && f->Size() > 0 ? f->Size() : fallback;
 }
 
-// Writes a list into the field over the group, which grows to the list's
-// length first.
 void RewriteGroupColumn(BodyEditor& editor, const std::string& field, const std::vector<std::string>& values,
                         int first, int& last) {
   if (field.empty() || field == "F0") return;
@@ -38,8 +38,6 @@ void RewriteGroupColumn(BodyEditor& editor, const std::string& field, const std:
   editor.EnsureItemRows(first, last, static_cast<int>(values.size()));
   editor.FillColumnFromList(values, field, first);
 }
-
-}  // namespace
 
 void WarnRoleUndefined(const std::string& field, const std::string& label) {
   if (field.empty() || field == "F0")
@@ -113,8 +111,8 @@ bool InputVehicleNumbers(BodyEditor& editor) {
   const std::string bodyNo = Global.Roles.BodyField("IV15");
   const std::string engineNo = Global.Roles.BodyField("IV88");
   VehicleNumbersDialog dialog;
-  dialog.BodyNoSize = FieldSizeOr(body, bodyNo, 20);
-  dialog.EngineNoSize = FieldSizeOr(body, engineNo, 20);
+  dialog.BodyNoSize = BodyFieldSize(body, bodyNo, 20);
+  dialog.EngineNoSize = BodyFieldSize(body, engineNo, 20);
   DataSet* entry = editor.EntryTable;
   if (entry != nullptr && !entry->Active()) entry->Open();
   const bool copied =

@@ -10,12 +10,21 @@
 namespace vyr {
 
 class BodyEditor;
+class DataSet;
 
 // The values of the field over the quantity group of the current row
 // (empty values only with includeEmpty), and the group's rows; the row
 // position stays.
 std::vector<std::string> ReadItemColumn(BodyEditor& editor, const std::string& field, bool includeEmpty,
                                         int& first, int& last);
+
+// The byte size of a body field; fallback for a field without one.
+int BodyFieldSize(DataSet& body, const std::string& field, int fallback);
+// Writes the list into the field over the group first..last, which grows
+// to the list's length first (last follows); nothing for a role without a
+// field.
+void RewriteGroupColumn(BodyEditor& editor, const std::string& field, const std::vector<std::string>& values,
+                        int first, int& last);
 
 // The reference lookup of a field's value into the current row; true when
 // the reference database had it. Installed with the lookups; without it a

@@ -24,11 +24,11 @@ namespace vyr {
 
 using namespace literals;
 
-namespace {
-
 bool IsEditing(DataSet& set) {
   return set.State() == DataSetState::Edit || set.State() == DataSetState::Insert;
 }
+
+namespace {
 
 std::string FieldTextTrimmed(DataSet& set, const std::string& fieldName) {
   Field* field = set.FindField(fieldName);
@@ -65,7 +65,9 @@ FieldDefNo EditorSwitches::Get(const std::string& code) const {
 bool EditorSwitches::Active(const std::string& code) const { return IsFormulaActive(Get(code).DoIt, code); }
 
 BodyEditor::BodyEditor(DataSet& body, std::string bodyType, std::string rowMarkField)
-    : body_(&body), bodyType_(std::move(bodyType)), rowMarkField_(std::move(rowMarkField)) {}
+    : body_(&body), bodyType_(std::move(bodyType)), rowMarkField_(std::move(rowMarkField)) {
+  Global.SpecialWindowBlockName.clear();
+}
 
 BodyEditor::~BodyEditor() {
   if (batchCount_ > 0) {

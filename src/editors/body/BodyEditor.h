@@ -250,6 +250,9 @@ std::string EnterDirectionText(bool jumpWithEnter, bool across);
 // notes of the code noted last), so that a new data file reminds again.
 void RearmItemEditorReminders();
 
+// The row is being edited or inserted.
+bool IsEditing(DataSet& set);
+
 // A whole number above 0: the row mark that starts an item.
 bool IsItemNumberMark(const std::string& mark);
 

@@ -5,6 +5,7 @@
 
 #include "common/CodeTexts.h"
 #include "common/DateFormats.h"
+#include "common/Dates.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "common/MessageBox.h"
@@ -204,6 +205,11 @@ DataSet* RefLookupSession::FindRow(Slot& slot, const std::vector<std::string>& c
     names.push_back(column);
     bound.push_back(value);
   }
+  return FindBound(slot, names, bound, failed);
+}
+
+DataSet* RefLookupSession::FindBound(Slot& slot, const std::vector<std::string>& names,
+                                     const std::vector<Variant>& bound, bool& failed) {
   try {
     if (slot.Cursor) {
       std::string fields;
@@ -230,6 +236,47 @@ DataSet* RefLookupSession::FindRow(Slot& slot, const std::vector<std::string>& c
     failed = true;
     return nullptr;
   }
+}
+
+const std::string& RefLookupSession::SlotTable(int slot) const {
+  return slots_.at(static_cast<std::size_t>(slot))->Info.Name;
+}
+
+const std::string& RefLookupSession::SlotDatabase(int slot) const {
+  return slots_.at(static_cast<std::size_t>(slot))->Database;
+}
+
+DataSet* RefLookupSession::QueryRefByKeys(int index,
+                                          const std::vector<std::pair<std::string, Variant>>& keys) {
+  if (index < 0 || index >= SlotCount() || keys.empty()) return nullptr;
+  Slot& slot = *slots_[static_cast<std::size_t>(index)];
+  std::vector<std::string> names;
+  std::vector<Variant> bound;
+  for (const auto& [name, value] : keys) {
+    const std::string column = slot.Column(name);
+    if (column.empty()) return nullptr;
+    const FieldKind kind = slot.KindOf(column);
+    Variant typed = value;
+    if (value.GetKind() == Variant::Kind::Text && !IsTextKind(kind)) {
+      if (IsDateKind(kind)) {
+        const TDateTime date = ParseDateAnyPattern(Trim(value.AsString()));
+        if (date <= 0) return nullptr;
+        typed = Variant::Date(date);
+      } else if (!KeyVariant(kind, value.AsString(), typed)) {
+        return nullptr;
+      }
+    }
+    names.push_back(column);
+    bound.push_back(typed);
+  }
+  bool failed = false;
+  try {
+    // The chooser may have added the row through its own cursor.
+    if (slot.Cursor) slot.Cursor->Refresh();
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+  return FindBound(slot, names, bound, failed);
 }
 
 DataSet* RefLookupSession::FindByKey(Slot& slot, const std::string& column, const std::string& key) {

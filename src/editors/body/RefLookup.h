@@ -8,10 +8,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/HookSet.h"
 #include "editors/formula/LookupDefinition.h"
+#include "platform/db/Variant.h"
 #include "platform/system/DateTime.h"
 
 namespace vyr {
@@ -66,6 +68,14 @@ class RefLookupSession {
   int OpenRefTable(const BodyLookupDefinition& definition, bool readOnly);
   int SlotCount() const { return static_cast<int>(slots_.size()); }
   void ReleaseSlots();
+  // The table of an open slot as the database spells it, and its database
+  // (alias, folder or "" for the main one).
+  const std::string& SlotTable(int slot) const;
+  const std::string& SlotDatabase(int slot) const;
+  // The slot's row whose columns hold the values, read again (a row added
+  // meanwhile is found); a text is bound as its column's kind. Null when
+  // there is no such row or the table cannot be read.
+  DataSet* QueryRefByKeys(int slot, const std::vector<std::pair<std::string, Variant>>& keys);
 
   // Copies the found row's pairs into the current row (see the .cpp).
   bool ApplyReferenceRecord(DataSet& record, const BodyLookupDefinition& definition,
@@ -99,6 +109,10 @@ class RefLookupSession {
   // the codes already reported.
   void ResetWarnings();
   void ForgetReportedCodes();
+  // The data file's kind and dates from the attached formula engine.
+  void TakeParameters();
+  // The customer of the open data file, the key of the goods tables.
+  std::string Customer() const;
 
  private:
   struct Slot;
@@ -111,9 +125,9 @@ class RefLookupSession {
                               bool& rateSet);
   void SetBusinessTax(const std::string& code);
   std::string RoleField(const char* code) const;
-  std::string Customer() const;
   TDateTime ReferenceDate() const;
-  void TakeParameters();
+  DataSet* FindBound(Slot& slot, const std::vector<std::string>& names, const std::vector<Variant>& bound,
+                     bool& failed);
 
   BodyEditor& editor_;
   std::vector<std::unique_ptr<Slot>> slots_;
@@ -125,6 +139,10 @@ class RefLookupSession {
   bool lowCountriesLoaded_ = false;
   std::string businessCode_, businessMark_;
 };
+
+// A looked-up value combined with the text already in the field by the
+// definition's mode (TakeLookupMatchMode).
+std::string CombineLookupValue(int mode, const std::string& value, const std::string& current);
 
 // The session of the editor (made on first use).
 RefLookupSession& LookupSessionOf(BodyEditor& editor);

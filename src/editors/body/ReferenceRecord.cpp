@@ -53,9 +53,9 @@ std::string CountryTariffColumn(const std::string& country) {
   }
 }
 
-// Combines a looked-up value with the text already in the field by the
-// pair's mode.
-std::string CombineByMode(int mode, const std::string& value, const std::string& current) {
+}  // namespace
+
+std::string CombineLookupValue(int mode, const std::string& value, const std::string& current) {
   switch (mode) {
     case 1: return value + current;
     case 2: return current + value;
@@ -69,8 +69,6 @@ std::string CombineByMode(int mode, const std::string& value, const std::string&
     default: return value;
   }
 }
-
-}  // namespace
 
 std::string RefLookupSession::ComputeDutyRate(DataSet& tariff, const std::string& columnIn, bool priceSide) {
   std::string column = columnIn;
@@ -343,7 +341,7 @@ bool RefLookupSession::ApplyReferenceRecord(DataSet& record, const BodyLookupDef
       // Duty method 51 (duty-free by law) keeps both rates at nought.
       if (Trim(editor_.GetFieldText(RoleField("IV33"))) == "51" && !value.empty()) value = "0%";
     }
-    if (!Trim(current).empty()) value = CombineByMode(pair.Mode, value, Trim(current));
+    if (!Trim(current).empty()) value = CombineLookupValue(pair.Mode, value, Trim(current));
     value = editor_.FormatFieldText(value, target);
     writeTarget(target, value);
     if (!ptMark_.empty()) {

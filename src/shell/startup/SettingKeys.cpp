@@ -361,6 +361,7 @@ std::vector<SystemSettingKey> BuildKeys() {
       Yes("UTF8YesToAll").To(&GlobalState::UTF8YesToAll),
       Yes("LookupTableConfirm"),
       Yes("LookupTableForce"),
+      Yes("IsZVNTaiwan"),
       Yes("LookupEntryKeyCanNull"),
       Yes("GoodsRestoreMode"),
       Yes("DBDAdvanceAutoSave"),

@@ -53,6 +53,8 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/RefLookup.h"
 #include "editors/body/RowCommands.h"
+#include "editors/body/SpecialWindows.h"
+#include "editors/body/ui/EditButtonForms.h"
 #include "editors/body/ui/ItemCopyFrms.h"
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/formula/BodyFormula.h"
@@ -137,6 +139,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   // Tab belongs to the grid's own column and row moves, not to the focus
   // chain of the form.
   dataMKGrid_->setTabKeyNavigation(true);
+  dataMKGrid_->OnEditButtonClick = [this](int column) { RunCellEditButton(*dataMKGrid_, tables_, column); };
   dataMKGrid_->GridModel()->ShownText = [this](int row, const std::string& fieldName, std::string& text) {
     return TotalRowText(row, fieldName, text);
   };
@@ -416,6 +419,7 @@ void TEditBodyFrm::AddCommandActions() {
   });
   add("pMenuAdvanceIPTransfer", "進階資料互傳", [this](BodyEditor&) { tables_.AdvancedTransfer(); });
   add("InputCarNoMenuItem", "車輛車身號碼", [](BodyEditor& e) { InputVehicleNumbers(e); });
+  add("InputCarDataSBtn", "車輛報單資料", [](BodyEditor& e) { EditCarData(e); });
   add("MakeDeclQuantity", "產生報關數量", [](BodyEditor& e) { MakeDeclQuantities(e); });
   {
     auto* sender = EditorControl(new QAction(EditorWording("貿易便捷化 XML 訊息"), this), "eTradeSender");
@@ -516,6 +520,7 @@ void TEditBodyFrm::ShowColumns() {
     if (layout.Required) column.TitleColor = PlatformColour(Global.BodyIsMColor);
     // A picture column's choice is a file, not a line of a list.
     if (layout.PickList != std::vector<std::string>{"ImageFileName"}) column.PickList = layout.PickList;
+    column.EditButton = layout.Ellipsis && column.PickList.empty();
     columns.push_back(std::move(column));
   }
   dataMKGrid_->SetColumns(std::move(columns));
@@ -964,6 +969,7 @@ void InstallBodyEDICommands() {
 
 void InstallEditBodyForms() {
   InstallBodyLookupHooks();
+  InstallEditButtonForms();
   InstallItemCopyForms();
   InstallSelectSubSumForm();
   InstallHook(&BodyToolHooks::OpenEntryEditor, [] {

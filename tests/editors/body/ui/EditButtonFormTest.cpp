@@ -1,0 +1,77 @@
+// The cell button of the line-item editor offscreen: a field whose formula
+// names a special window shows the button in its cell editor, and a click
+// opens the window; the vehicle data command opens its window too.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+
+#include "common/Global.h"
+#include "common/RoleFields.h"
+#include "common/ui/MKGrid.h"
+#include "editors/StarterWork.h"
+#include "editors/body/SpecialWindows.h"
+#include "editors/body/ui/ActiveEditor.h"
+#include "editors/body/ui/EditBodyFrm.h"
+#include "platform/db/Table.h"
+#include "support/ScopedHooks.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+class EditButtonFormTest : public test::ProgramTest {};
+
+TEST_F(EditButtonFormTest, TheCellButtonOpensTheWindowOfTheFormula) {
+  test::BuildStarterImportWork(Folder());
+  if (HasFatalFailure()) return;
+  const std::string field = Global.Roles.BodyField("IV01");
+  {
+    Table cb22("CB22", Global.WorkMainPath);
+    cb22.Open();
+    ASSERT_TRUE(cb22.Locate("Type;FieldNo", {Variant("I"), Variant(std::stoi(field.substr(1)))}));
+    cb22.Edit();
+    cb22.FieldByName("Formular").SetAsString("#200(1)");
+    cb22.FieldByName("LookupMode").SetAsString("N");
+    cb22.Post();
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    item.Append();
+    item.FieldByName(Global.Roles.BodyField("IV00")).SetAsString("1");
+    item.Post();
+  }
+  int opened = 0;
+  test::ScopedHooks hooks;
+  hooks.Install(&SpecialWindowHooks::ImportTaxWindow, [&opened](BodyEditor&) { ++opened; });
+  std::vector<std::string> layouts;
+  hooks.Install(&SpecialWindowHooks::CarDataWindowOf, [&layouts](const std::string& block) {
+    layouts.push_back(block);
+    return std::unique_ptr<CarDataWindow>();
+  });
+
+  TEditBodyFrm form;
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
+  int column = 0;
+  const auto& columns = grid->Columns();
+  while (column < static_cast<int>(columns.size()) &&
+         columns[static_cast<std::size_t>(column)].FieldName != field)
+    ++column;
+  ASSERT_LT(column, static_cast<int>(columns.size()));
+  EXPECT_TRUE(columns[static_cast<std::size_t>(column)].EditButton);
+  grid->SetSelectedIndex(column);
+  grid->edit(grid->currentIndex());
+  ASSERT_NE(grid->InplaceEditor(), nullptr);
+  auto* button = grid->InplaceEditor()->findChild<QAction*>("EditButton");
+  ASSERT_NE(button, nullptr);
+  button->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(opened, 1);
+  form.findChild<QAction*>("InputCarDataSBtn")->trigger();
+  EXPECT_EQ(layouts, std::vector<std::string>{"CarEditor"});
+  Global.WorkFileSlots[0].Modified = false;  // closing asks nothing
+}
+
+}  // namespace
+}  // namespace vyr
