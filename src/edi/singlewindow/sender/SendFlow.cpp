@@ -350,6 +350,7 @@ const DXKindInfo* StartDXRun(const DXSendRequest& request, std::vector<std::stri
     ShowMessageBox("請先選擇要傳輸的訊息 !"_b5, mtWarning, mbOK);
     return nullptr;
   }
+  if (request.Started) request.Started();
   const SendContext& context = request.Context;
   AddFileHeaderLines(lines, context.DataFilePath, DeclarationNo(context), info->IDEntry,
                      Trim(ReadHeaderValue(context, info->IDEntry)));

@@ -33,6 +33,9 @@ std::vector<std::string> Utf8(const std::vector<std::string>& lines) {
 class SendFlowTest : public SendFixture {
  protected:
   void SetUp() override {
+    // Saved first: a skipped half puts back what it found too.
+    for (const char* kind : {"NX101", "NX301"})
+      if (const DXMessageHandlers* real = FindDXMessageHandlers(kind)) realHandlers[kind] = *real;
     SendFixture::SetUp();
     if (IsSkipped()) return;
     Global.WorkDataPath = context.WorkFolder;
@@ -45,10 +48,7 @@ class SendFlowTest : public SendFixture {
     Global.Roles.EY[39] = 7;
     SetHeader(7, "AA  1512345678");
     hooks.Install(&PlugInVersionHooks::Version, [] { return std::string("01.24.01"); });
-    for (const char* kind : {"NX101", "NX301"}) {
-      if (const DXMessageHandlers* real = FindDXMessageHandlers(kind)) realHandlers[kind] = *real;
-      InstallStandIns(kind);
-    }
+    for (const char* kind : {"NX101", "NX301"}) InstallStandIns(kind);
     hooks.Install(&DXSendHooks::ReadAccount,
                   [this](const std::string& code, DXAccount& account, std::string&) {
                     account.Code = code;
