@@ -14,7 +14,7 @@ namespace vyr {
 
 template <>
 HookSet<DeclarationListingHooks>& HooksOf<DeclarationListingHooks>() {
-  static HookSet<DeclarationListingHooks> hooks{DeclarationListingHooks{[](const ClearanceStatusQuery&) {}}};
+  static HookSet<DeclarationListingHooks> hooks;
   return hooks;
 }
 

@@ -60,7 +60,8 @@ struct ClearanceStatusQuery {
   std::string AppNo, Registration, SONo, ManifestNo, MAWBNo, HAWBNo, SeaAir, VCode, IEType, AppType;
   std::string DataFilePath;
 };
-// The portal query's window; the default does nothing.
+// The portal query's window; none by default, and the number columns'
+// ellipsis buttons stay disabled until it is installed.
 struct DeclarationListingHooks {
   std::function<void(const ClearanceStatusQuery&)> QueryClearanceStatus;
 };

@@ -119,6 +119,11 @@ TEDIMsgFrm::TEDIMsgFrm(QWidget* owner) : QDialog(owner) {
   ToDateEdit = edit("ToDateEdit");
   AppNoFromEdit = edit("AppNoFromEdit", 14);
   AppNoToEdit = edit("AppNoToEdit", 14);
+  // A whole date or number stays readable however the panels share the line.
+  for (QLineEdit* date : {FromDateEdit, ToDateEdit})
+    date->setMinimumWidth(date->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00")) + 16);
+  for (QLineEdit* number : {AppNoFromEdit, AppNoToEdit})
+    number->setMinimumWidth(number->fontMetrics().horizontalAdvance(QString(14, QLatin1Char('0'))) + 16);
   CustomerCBox = combo("CustomerCBox");
   OPNameCBox = combo("OPNameCBox");
   EDIPathCBox = combo("EDIPathCBox");
@@ -509,6 +514,8 @@ void TEDIMsgFrm::ShowEllipsisButtons() {
     auto* button = new QToolButton(FileManagerDBGrid);
     button->setObjectName(QString::fromStdString(name + "Ellipsis"));
     button->setText("...");
+    button->setEnabled(
+        static_cast<bool>(HooksOf<DeclarationListingHooks>().Installed().QueryClearanceStatus));
     connect(button, &QToolButton::clicked, this, [this, name] { StatusEllipsisClick(name); });
     auto* holder = new QWidget(FileManagerDBGrid);
     auto* line = new QHBoxLayout(holder);

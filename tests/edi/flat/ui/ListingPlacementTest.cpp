@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include "edi/flat/FlatEDIFixture.h"
 #include "edi/flat/ui/EDIMsgFrm.h"
@@ -64,6 +65,18 @@ TEST_F(ListingPlacementTest, AnAutomationJobStartsOnItsDataFilesRowWithoutChoosi
     EXPECT_EQ(grid->currentRow(), c.CurrentRow);
     EXPECT_TRUE(grid->selectionModel()->selectedRows().isEmpty()) << "positioned, not chosen";
   }
+}
+
+// The clearance-status window comes later: until it is installed the
+// ellipsis of a declaration number is there but cannot be pressed.
+TEST_F(ListingPlacementTest, TheStatusEllipsisWaitsForTheQueryWindow) {
+  TEDIMsgFrm form;
+  auto* grid = form.findChild<QTableWidget*>("FileManagerDBGrid");
+  ASSERT_GT(grid->rowCount(), 0);
+  grid->setCurrentCell(0, 0);
+  auto* ellipsis = grid->findChild<QToolButton*>("AppNoEllipsis");
+  ASSERT_NE(ellipsis, nullptr);
+  EXPECT_FALSE(ellipsis->isEnabled());
 }
 
 // The check box shows only with the customs' check-and-send program; the

@@ -179,6 +179,8 @@ TDXSenderFrm::TDXSenderFrm(QWidget* owner, int mode, bool hasData)
   errorMemo_->setReadOnly(true);
   errorMemo_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   errorMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Wide enough for a separator line and its indent.
+  errorMemo_->setMinimumSize(errorMemo_->fontMetrics().horizontalAdvance(QString(66, QLatin1Char('-'))), 300);
   results->addWidget(errorMemo_, 1);
   auto* closeBtn = new QPushButton(Caption("關  閉"), ErrorPanel);
   closeBtn->setObjectName("CloseBtn");
