@@ -1,6 +1,7 @@
 #include "edi/flat/DeclarationListing.h"
 
 #include "common/Global.h"
+#include "common/RegistryRowLocation.h"
 #include "common/SqlTexts.h"
 #include "common/Wording.h"
 #include "filemgr/RegistryFilters.h"
@@ -13,11 +14,23 @@ namespace vyr {
 
 template <>
 HookSet<DeclarationListingHooks>& HooksOf<DeclarationListingHooks>() {
-  static HookSet<DeclarationListingHooks> hooks{DeclarationListingHooks{[](const ClearanceStatusQuery&) {}}};
+  static HookSet<DeclarationListingHooks> hooks;
   return hooks;
 }
 
 void ForgetEDIMessageChoice() { Global.EDIMsgIndex = -1; }
+
+bool LocateAutomationRow(DataSet& listing) {
+  if (Global.AutomationState <= 0 || !listing.Active() || Global.CurrentSlot < 0 ||
+      Global.CurrentSlot >= kWorkFileSlotCount)
+    return false;
+  const TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
+  bool found = !slot.Name.empty() && LocateFileMgrRow(listing, slot.Folder, slot.Name, false);
+  if (!Global.OpenDataName.empty())
+    found =
+        LocateFileMgrRowOfUser(listing, Global.OpenDataFolder, Global.OpenDataName, slot.Operator) || found;
+  return found;
+}
 
 std::string IETypeOfMessage(const std::string& messageEntry) {
   static const std::pair<const char*, const char*> kTypes[] = {{"5105", "I"}, {"5167", "I"}, {"5203", "E"},

@@ -12,6 +12,7 @@
 
 namespace vyr {
 
+class DataSet;
 class Query;
 
 // "5105" I, "5167" I, "5203" E, "5135" X, "5205" Y, "5301" T by the first
@@ -43,6 +44,12 @@ struct DeclarationListingFilter {
 // a range takes in every value that begins with it.
 void PrepareDeclarationListing(Query& query, const DeclarationListingFilter& filter);
 
+// In an automation mode the listing starts on the data file the job runs
+// on: the current slot's row, and rather its operator's row of the open data
+// file where the registry holds that file for several operators. True when a
+// row was found; the listing's cursor is left on it.
+bool LocateAutomationRow(DataSet& listing);
+
 // Forgets the remembered message, as the default work does when it loads.
 void ForgetEDIMessageChoice();
 
@@ -53,7 +60,8 @@ struct ClearanceStatusQuery {
   std::string AppNo, Registration, SONo, ManifestNo, MAWBNo, HAWBNo, SeaAir, VCode, IEType, AppType;
   std::string DataFilePath;
 };
-// The portal query's window; the default does nothing.
+// The portal query's window; none by default, and the number columns'
+// ellipsis buttons stay disabled until it is installed.
 struct DeclarationListingHooks {
   std::function<void(const ClearanceStatusQuery&)> QueryClearanceStatus;
 };

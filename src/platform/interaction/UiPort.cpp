@@ -64,6 +64,8 @@ void HeadlessUiPort::ProgressDone() {}
 
 UiPort& CurrentUiPort() { return *InstalledPort(); }
 
+std::shared_ptr<UiPort> InstalledUiPort() { return InstalledPort(); }
+
 void InstallUiPort(std::shared_ptr<UiPort> port) {
   InstalledPort() = port ? std::move(port) : std::make_shared<HeadlessUiPort>();
 }

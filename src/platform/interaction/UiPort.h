@@ -76,6 +76,9 @@ class HeadlessUiPort : public UiPort {
 
 // The installed port (a headless one until something else is installed).
 UiPort& CurrentUiPort();
+// The installed port itself, for a window that stands in front of it for a
+// while and puts it back afterwards.
+std::shared_ptr<UiPort> InstalledUiPort();
 // Installs a port; nullptr returns to the headless port.
 void InstallUiPort(std::shared_ptr<UiPort> port);
 

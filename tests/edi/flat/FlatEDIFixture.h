@@ -115,6 +115,16 @@ class FlatEDITest : public MainDatabaseTest {
     layout.Post();
   }
 
+  // The conversion form's ground in the import mode: the air import message
+  // offered, the EDI folder the test folder and an empty registry.
+  void OfferAirImportMessage() {
+    Global.IEType = Global.DataIEType = "I";
+    Global.EDIPaths = {Folder()};
+    Global.Settings.Switches["AirEDIAMode"] = true;
+    PutCode("EDIMsg", {{"EDINo", "5105A"}, {"CName", "AIR IMPORT"}, {"Mode", "R"}, {"Reference", "S"}});
+    CreateMainTable("FileMgr");
+  }
+
   std::string data;
 };
 

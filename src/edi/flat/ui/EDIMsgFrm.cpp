@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,6 +119,11 @@ TEDIMsgFrm::TEDIMsgFrm(QWidget* owner) : QDialog(owner) {
   ToDateEdit = edit("ToDateEdit");
   AppNoFromEdit = edit("AppNoFromEdit", 14);
   AppNoToEdit = edit("AppNoToEdit", 14);
+  // A whole date or number stays readable however the panels share the line.
+  for (QLineEdit* date : {FromDateEdit, ToDateEdit})
+    date->setMinimumWidth(date->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00")) + 16);
+  for (QLineEdit* number : {AppNoFromEdit, AppNoToEdit})
+    number->setMinimumWidth(number->fontMetrics().horizontalAdvance(QString(14, QLatin1Char('0'))) + 16);
   CustomerCBox = combo("CustomerCBox");
   OPNameCBox = combo("OPNameCBox");
   EDIPathCBox = combo("EDIPathCBox");
@@ -168,11 +174,16 @@ TEDIMsgFrm::TEDIMsgFrm(QWidget* owner) : QDialog(owner) {
   OrderNoPanel->hide();
   filters->addWidget(DatePanel, 1, 0, 1, 3);
   filters->addWidget(OrderNoPanel, 1, 0, 1, 3);
-  filters->addWidget(new QLabel(Caption("報單號碼："), this), 1, 3);
-  filters->addWidget(AppNoFromEdit, 1, 4);
-  filters->addWidget(AppNoToEdit, 1, 5);
-  QPushButton* clearNumbers = CaptionButton(this, "ClearAppNoBtn", "清除報單號碼");
-  filters->addWidget(clearNumbers, 1, 6);
+  AppNoPanel = new QWidget(this);
+  AppNoPanel->setObjectName("AppNoPanel");
+  auto* numbers = new QHBoxLayout(AppNoPanel);
+  numbers->setContentsMargins(0, 0, 0, 0);
+  numbers->addWidget(new QLabel(Caption("報單號碼："), AppNoPanel));
+  numbers->addWidget(AppNoFromEdit);
+  numbers->addWidget(AppNoToEdit);
+  QPushButton* clearNumbers = CaptionButton(AppNoPanel, "ClearAppNoBtn", "清除報單號碼");
+  numbers->addWidget(clearNumbers);
+  filters->addWidget(AppNoPanel, 1, 3, 1, 4);
   filters->addWidget(EDICheckedCBox, 1, 7);
   filters->addWidget(new QLabel(Caption("客戶："), this), 2, 0);
   filters->addWidget(CustomerCBox, 2, 1, 1, 2);
@@ -294,10 +305,19 @@ TEDIMsgFrm::TEDIMsgFrm(QWidget* owner) : QDialog(owner) {
   connect(SearchCustomerBtn, &QPushButton::clicked, this, [this] { SearchCustomerClick(); });
   hasOrderNo_ = Global.FileMgrHas.OrderNo;
   Switch1SBtn->setVisible(hasOrderNo_);
-  // Without the check the order numbers take the dates' place at once.
-  if (hasOrderNo_ && !EDICheckedCBox->isVisibleTo(this)) {
-    Switch2SBtn->hide();
-    UseOrderNumbers(true);
+  // Without the check box the declaration numbers move up beside the
+  // message, and the order numbers take their place beside the dates: both
+  // ranges stay in sight and filter together, so nothing switches between them.
+  if (!EDICheckedCBox->isVisibleTo(this)) {
+    filters->removeWidget(AppNoPanel);
+    filters->addWidget(AppNoPanel, 0, 7);
+    if (hasOrderNo_) {
+      filters->removeWidget(OrderNoPanel);
+      filters->addWidget(OrderNoPanel, 1, 3, 1, 5);
+      Switch1SBtn->hide();
+      Switch2SBtn->hide();
+      OrderNoPanel->show();
+    }
   }
   columns_ = ListingColumns();
   userLayoutPath_ = LoadGridColumns(columns_, Global.IEType, kListingLayout, kListingUserLayout);
@@ -322,7 +342,9 @@ void TEDIMsgFrm::LoadChoices() {
   ToDateEdit->setText(today);
   FillCustomerChoices();
   loading_ = false;
+  locateSlotRow_ = true;
   OpenDeclarationQuery();
+  locateSlotRow_ = false;
 }
 
 void TEDIMsgFrm::FillCustomerChoices() {
@@ -370,6 +392,7 @@ void TEDIMsgFrm::OpenDeclarationQuery() {
   rows_.clear();
   rowBoxes_.clear();
   rowValues_.clear();
+  int locatedRow = -1;
   try {
     Query query;
     PrepareDeclarationListing(query, filter);
@@ -420,6 +443,7 @@ void TEDIMsgFrm::OpenDeclarationQuery() {
       values["DataFile"] = listed.FilePath + listed.FileName + ".DBD";
       rowValues_.push_back(std::move(values));
     }
+    if (locateSlotRow_ && LocateAutomationRow(query)) locatedRow = query.RecNo() - 1;
   } catch (const DbError& error) {
     ShowMessageBox(error.what(), mtError, mbOK);
   }
@@ -428,6 +452,12 @@ void TEDIMsgFrm::OpenDeclarationQuery() {
     for (const FileMgrGridColumn& column : columns_)
       if (column.FieldName == shownColumns_[c] && column.Width > 0)
         FileManagerDBGrid->setColumnWidth(static_cast<int>(c), column.Width);
+  // The located row becomes the current one without being chosen.
+  if (locatedRow >= 0 && locatedRow < FileManagerDBGrid->rowCount()) {
+    const QModelIndex index = FileManagerDBGrid->model()->index(locatedRow, 0);
+    FileManagerDBGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    FileManagerDBGrid->scrollTo(index);
+  }
 }
 
 void TEDIMsgFrm::SortByColumn(const std::string& column, bool toggle) {
@@ -484,6 +514,8 @@ void TEDIMsgFrm::ShowEllipsisButtons() {
     auto* button = new QToolButton(FileManagerDBGrid);
     button->setObjectName(QString::fromStdString(name + "Ellipsis"));
     button->setText("...");
+    button->setEnabled(
+        static_cast<bool>(HooksOf<DeclarationListingHooks>().Installed().QueryClearanceStatus));
     connect(button, &QToolButton::clicked, this, [this, name] { StatusEllipsisClick(name); });
     auto* holder = new QWidget(FileManagerDBGrid);
     auto* line = new QHBoxLayout(holder);

@@ -83,6 +83,7 @@ class TEDIMsgFrm : public QDialog {
   QLineEdit* OrderNoToEdit = nullptr;
   QWidget* OrderNoPanel = nullptr;
   QWidget* DatePanel = nullptr;
+  QWidget* AppNoPanel = nullptr;
   QPushButton* Switch1SBtn = nullptr;
   QPushButton* Switch2SBtn = nullptr;
   QPushButton* SearchCustomerBtn = nullptr;
@@ -117,6 +118,8 @@ class TEDIMsgFrm : public QDialog {
   std::map<QLineEdit*, std::string> enteredText_;
   FlatConversionRun run_;
   bool loading_ = false;
+  // The first listing of the form starts on the automation job's row.
+  bool locateSlotRow_ = false;
 };
 
 // Installs the forgetting of the remembered message when the default work loads.

@@ -8,13 +8,9 @@
 #include <vector>
 
 #include "edi/singlewindow/messages/DXWorkSet.h"
+#include "edi/singlewindow/sender/PlugInExchange.h"
 
 namespace vyr {
-
-// The data file's keys that the converter's log rows in DXLog carry.
-struct DXLogKeys {
-  std::string BoxNo, Broker, DeclNo;
-};
 
 // What a preparation leaves for the send record.
 struct PreparedMessage {

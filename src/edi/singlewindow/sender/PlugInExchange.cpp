@@ -557,7 +557,7 @@ bool PreviewBeforeSend(const std::string& messageFile) {
 
 bool SendXMLByPlugIn(const std::string& accountCode, const std::string& kind, const std::string& messageFile,
                      const std::string& certificateCode, const std::string& certificateDueDate,
-                     std::vector<std::string>& lines) {
+                     std::vector<std::string>& lines, const DXLogKeys& logKeys) {
   const std::string separator = "    " + std::string(57, '-');
   // An expired certificate, or a user who does not send now, leaves the
   // message file only.
@@ -595,7 +595,8 @@ bool SendXMLByPlugIn(const std::string& accountCode, const std::string& kind, co
   ReadWholeFile(paths.RunLog, log);
   const std::vector<std::string> logLines = SplitTextLines(log);
   if (IsNoKeyOn(ReadSystemINI("System", "ProcessDXLogTable")))
-    WriteDXLogLines(logLines, account.BoxNo, {}, {}, kind);
+    WriteDXLogLines(logLines, logKeys.BoxNo.empty() ? account.BoxNo : logKeys.BoxNo, logKeys.Broker,
+                    logKeys.DeclNo, kind);
   const std::vector<std::string> worded =
       WordPlugInLog(logLines, IsYesKeyOn(ReadSystemINI("System", "TranslateToChinese")));
   SendVerdict verdict = ReadSendVerdict(worded, account.VAN);

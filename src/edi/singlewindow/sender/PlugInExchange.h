@@ -99,16 +99,23 @@ bool CertificateLines(const std::string& code, const std::string& dueDate, std::
 // failure reports carry.
 std::string ProgramAndPlugInVersionLine();
 
+// The data file's keys that the plug-in's log rows in DXLog carry (the
+// converter's and the send's).
+struct DXLogKeys {
+  std::string BoxNo, Broker, DeclNo;
+};
+
 // Sends the message file of the kind through the plug-in with the account
 // in use: shows the certificate lines, asks before the send, runs it, logs
 // it, words the log and reads the verdict; moves the packets left unsent,
 // and the evidence of a failure, into a dated error folder. The result lines
 // go into lines; true when the message counts as sent.
 // A failure from an input/output error ("^E0005") asks whether to count
-// the message as sent.
+// the message as sent. The run log's DXLog rows carry the data file's keys;
+// without a box number of its own the account's stands in.
 bool SendXMLByPlugIn(const std::string& accountCode, const std::string& kind, const std::string& messageFile,
                      const std::string& certificateCode, const std::string& certificateDueDate,
-                     std::vector<std::string>& lines);
+                     std::vector<std::string>& lines, const DXLogKeys& logKeys = {});
 
 // Fetches the replies of the account (interactive or download receipt).
 // False with the report in report when the account may not receive, the

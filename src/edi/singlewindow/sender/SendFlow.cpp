@@ -101,6 +101,11 @@ bool SendPreparedMessage(const DXSendRequest& request, const std::string& kind,
     converted = writer && writer(context.WorkFolder, message, &written);
   }
   PreparedMessage preparedFile;
+  // The broker's box, the responsible person and the declaration number go
+  // with every plug-in log row of this message.
+  const DXLogKeys keys{Trim(ReadHeaderValue(context, Global.Roles.EntryField("EY83"))),
+                       Trim(ReadHeaderValue(context, Global.Roles.EntryField("EY84"))),
+                       Trim(ReadHeaderValue(context, Global.Roles.EntryField("EY39")))};
   if (converted) {
     DXWorkSet run(context.WorkFolder);
     // The business id may be written with dots, as the message IDs take it.
@@ -108,9 +113,6 @@ bool SendPreparedMessage(const DXSendRequest& request, const std::string& kind,
     sender.erase(std::remove(sender.begin(), sender.end(), '.'), sender.end());
     run.SenderBusinessID = sender;
     run.AttachmentFiles = written.Attachments;
-    const DXLogKeys keys{Trim(ReadHeaderValue(context, Global.Roles.EntryField("EY83"))),
-                         Trim(ReadHeaderValue(context, Global.Roles.EntryField("EY84"))),
-                         Trim(ReadHeaderValue(context, Global.Roles.EntryField("EY39")))};
     converted = ConvertUDFToXML(run, kind, message, target, keys, preparedFile);
   }
   lines[lines.size() - 2] += (converted ? " 轉換完成..."_b5 : " 轉換失敗..."_b5) + ClockText();
@@ -129,7 +131,7 @@ bool SendPreparedMessage(const DXSendRequest& request, const std::string& kind,
   const bool sent =
       hooks.SendByPlugIn
           ? hooks.SendByPlugIn(request.AccountCode, kind, preparedFile.FileName, code, dueDate, lines)
-          : SendXMLByPlugIn(request.AccountCode, kind, preparedFile.FileName, code, dueDate, lines);
+          : SendXMLByPlugIn(request.AccountCode, kind, preparedFile.FileName, code, dueDate, lines, keys);
   // A send the plug-in did not confirm is neither recorded nor counted: the
   // result lines ask the user to look it up at the single window.
   if (!sent) return false;
@@ -350,6 +352,7 @@ const DXKindInfo* StartDXRun(const DXSendRequest& request, std::vector<std::stri
     ShowMessageBox("請先選擇要傳輸的訊息 !"_b5, mtWarning, mbOK);
     return nullptr;
   }
+  if (request.Started) request.Started();
   const SendContext& context = request.Context;
   AddFileHeaderLines(lines, context.DataFilePath, DeclarationNo(context), info->IDEntry,
                      Trim(ReadHeaderValue(context, info->IDEntry)));

@@ -111,6 +111,9 @@ struct DXSendRequest {
   bool NX401Export = false;
   bool PureSum = false;  // the X101 body is summed before it is built
   int HVMRMode = 0;      // setting HVMRMode: whose insurance proposal HVMR is
+  // Called once the chosen kind's run begins, after the bad-character scan
+  // and the choice passed: the window turns to its result list there.
+  std::function<void()> Started;
 };
 
 // The sub-code an X101 is built with: the certificate kind when it has a

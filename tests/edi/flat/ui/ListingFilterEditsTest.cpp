@@ -23,11 +23,7 @@ class ListingFilterEditsTest : public test::FlatEDITest {
  protected:
   void SetUp() override {
     FlatEDITest::SetUp();
-    Global.IEType = Global.DataIEType = "I";
-    Global.EDIPaths = {Folder()};
-    Global.Settings.Switches["AirEDIAMode"] = true;
-    PutCode("EDIMsg", {{"EDINo", "5105A"}, {"CName", "AIR IMPORT"}, {"Mode", "R"}, {"Reference", "S"}});
-    CreateMainTable("FileMgr");
+    OfferAirImportMessage();
     today = DateToDisplayText(Today());
     AddDeclaration("DECL1", "AA1150001");
     AddDeclaration("DECL2", "AA1150002", 1);

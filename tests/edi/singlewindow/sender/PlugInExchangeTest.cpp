@@ -205,7 +205,8 @@ TEST_F(PlugInRunTest, SendsThroughTheHandler) {
   WriteFile("plug in/scenario.log", "20240105093015^S^I0014^done\n20240105093015^S^I0010^end\n");
   std::vector<std::string> lines;
   ui->Answer(mrYes);
-  EXPECT_TRUE(SendXMLByPlugIn("ACC", "NX101", Folder() + "msg.xml", "ABC", "20271231", lines));
+  EXPECT_TRUE(SendXMLByPlugIn("ACC", "NX101", Folder() + "msg.xml", "ABC", "20271231", lines,
+                              DXLogKeys{"1234", "B01", "AA  11512345678"}));
   EXPECT_EQ(Big5ToUtf8(lines[lines.size() - 2]), "    成功地傳送一筆資料...NX101");
   std::string seen, mode;
   ASSERT_TRUE(ReadWholeFile(plugIn + "seen.picfg", seen));
@@ -217,6 +218,14 @@ TEST_F(PlugInRunTest, SendsThroughTheHandler) {
   rows.SetSQL("Select Count(*) From `DXLog`");
   rows.Open();
   EXPECT_EQ(rows.Fields(0).AsInteger(), 2);
+  // The rows name the data file the message came from.
+  Query keys;
+  keys.SetSQL("Select Distinct `BoxNo`, `Broker`, `DeclNo` From `DXLog`");
+  keys.Open();
+  EXPECT_EQ(keys.RecordCount(), 1);
+  EXPECT_EQ(keys.FieldByName("BoxNo").AsString(), "1234");
+  EXPECT_EQ(keys.FieldByName("Broker").AsString(), "B01");
+  EXPECT_EQ(keys.FieldByName("DeclNo").AsString(), "AA  11512345678");
 
   WriteFile("plug in/scenario.log", "20240105093016^S^E0001^refused\n");
   WriteFile("plug in/leave", "");

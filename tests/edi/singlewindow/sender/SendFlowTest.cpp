@@ -33,6 +33,9 @@ std::vector<std::string> Utf8(const std::vector<std::string>& lines) {
 class SendFlowTest : public SendFixture {
  protected:
   void SetUp() override {
+    // Saved first: a skipped half puts back what it found too.
+    for (const char* kind : {"NX101", "NX301"})
+      if (const DXMessageHandlers* real = FindDXMessageHandlers(kind)) realHandlers[kind] = *real;
     SendFixture::SetUp();
     if (IsSkipped()) return;
     Global.WorkDataPath = context.WorkFolder;
@@ -45,10 +48,7 @@ class SendFlowTest : public SendFixture {
     Global.Roles.EY[39] = 7;
     SetHeader(7, "AA  1512345678");
     hooks.Install(&PlugInVersionHooks::Version, [] { return std::string("01.24.01"); });
-    for (const char* kind : {"NX101", "NX301"}) {
-      if (const DXMessageHandlers* real = FindDXMessageHandlers(kind)) realHandlers[kind] = *real;
-      InstallStandIns(kind);
-    }
+    for (const char* kind : {"NX101", "NX301"}) InstallStandIns(kind);
     hooks.Install(&DXSendHooks::ReadAccount,
                   [this](const std::string& code, DXAccount& account, std::string&) {
                     account.Code = code;
@@ -173,6 +173,23 @@ TEST_P(SendFlowTest, GoodSendLeavesRecordAndCounter) {
   EXPECT_EQ(Times(), "10003");
   EXPECT_EQ(Global.LastETradeCheckLines, lines);
   EXPECT_EQ(Global.LastETradeCheckLineNo, 1);
+}
+
+// A check that found nothing leaves no separator of its own under the start
+// line: the summary's separator follows it at once.
+TEST_P(SendFlowTest, ACheckWithoutFindingsKeepsOnlyTheSummarysSeparator) {
+  DXMessageHandlers quiet = *FindDXMessageHandlers("NX301");
+  quiet.Check = [](const std::string&, std::vector<std::string>&) { return true; };
+  InstallDXMessageHandlers("NX301", quiet);
+  ASSERT_TRUE(Send());
+  const std::string separator = "    " + std::string(57, '-');
+  const std::vector<std::string> text = Utf8(lines);
+  ASSERT_GE(text.size(), 10u);
+  const std::vector<std::string> head(text.begin() + 3, text.begin() + 10);
+  EXPECT_EQ(head, (std::vector<std::string>{separator, "    資料邏輯檢查...12:00:00 結束時間...12:00:00",
+                                            separator, "    沒有發現錯誤。", separator,
+                                            "    PlugIn 的版本：01.24.01", separator}));
+  EXPECT_EQ(Times(), "10003");
 }
 
 // Sends that must leave no record and no counter.

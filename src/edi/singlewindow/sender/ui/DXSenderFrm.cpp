@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -26,6 +27,7 @@
 #include "edi/singlewindow/messages/ResultTexts.h"
 #include "edi/singlewindow/sender/SenderOptions.h"
 #include "edi/singlewindow/sender/SingleWindowAccounts.h"
+#include "platform/interaction/UiPort.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
 
@@ -61,12 +63,40 @@ const char* KindCaption(const std::string& button, bool nx401, int hvmrMode) {
   return kCaptions.at(button);
 }
 
+// Stands in front of the installed port while a check or send runs: its
+// progress goes into the window's label, everything else to the port behind.
+class LabelProgressPort : public UiPort {
+ public:
+  LabelProgressPort(std::shared_ptr<UiPort> behind, QLabel* label)
+      : behind_(std::move(behind)), label_(label) {}
+  int ShowMessage(const MessageRequest& request) override { return behind_->ShowMessage(request); }
+  bool Progress(std::int64_t, std::int64_t, const std::string& text) override {
+    label_->setText(QString::fromStdString(text));
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return true;
+  }
+  void ProgressDone() override {}
+
+ private:
+  std::shared_ptr<UiPort> behind_;
+  QLabel* label_;
+};
+
 bool SettingOn(const char* key, bool yesKind) {
   const QString value = QString::fromStdString(ReadSystemINI("System", key)).trimmed().toUpper();
   return yesKind ? value == "YES" : value != "NO";
 }
 
 }  // namespace
+
+ProgressIntoLabel::ProgressIntoLabel(QLabel* label) : behind_(InstalledUiPort()), label_(label) {
+  InstallUiPort(std::make_shared<LabelProgressPort>(behind_, label_));
+}
+
+ProgressIntoLabel::~ProgressIntoLabel() {
+  InstallUiPort(behind_);
+  label_->clear();
+}
 
 TDXSenderFrm::TDXSenderFrm(QWidget* owner, int mode, bool hasData)
     : QDialog(owner), mode_(mode), hasData_(hasData) {
@@ -91,23 +121,30 @@ TDXSenderFrm::TDXSenderFrm(QWidget* owner, int mode, bool hasData)
   const int hvmrMode = std::atoi(ReadSystemINI("System", "HVMRMode").c_str());
   nx401_ = ExportQuarantineAsNX401(setup);
   const bool nx401 = nx401_;
+  // The kinds and the account box; the result list takes their place while
+  // a check or send runs and until it is closed.
+  MainPanel = new QWidget(this);
+  MainPanel->setObjectName("MainPanel");
+  auto* main = new QVBoxLayout(MainPanel);
+  main->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(MainPanel);
   for (const DXKindState& state : DXSenderKindStates(setup)) {
-    auto* button = new QRadioButton(Caption(KindCaption(state.Button, nx401, hvmrMode)), this);
+    auto* button = new QRadioButton(Caption(KindCaption(state.Button, nx401, hvmrMode)), MainPanel);
     button->setObjectName(QString::fromStdString(state.Button));
     button->setVisible(state.Shown);
     button->setEnabled(state.Enabled);
     button->setChecked(state.Checked);
-    layout->addWidget(button);
+    main->addWidget(button);
     buttons_[state.Button] = button;
   }
   // The sum before a certificate of origin concerns export files only.
-  pureSumCBox_ = new QCheckBox(Caption("傳輸產證前先加總"), this);
+  pureSumCBox_ = new QCheckBox(Caption("傳輸產證前先加總"), MainPanel);
   pureSumCBox_->setObjectName("PureSumCBox");
   pureSumCBox_->setChecked(SettingOn("eTradeX101PureSum", true));
   pureSumCBox_->setEnabled(buttons_["X101RBtn"]->isEnabled() || buttons_["NX101RBtn"]->isEnabled());
   pureSumCBox_->setVisible(setup.ExportFile &&
                            (buttons_["X101RBtn"]->isChecked() || buttons_["NX101RBtn"]->isEnabled()));
-  layout->addWidget(pureSumCBox_);
+  main->addWidget(pureSumCBox_);
   // The single-window accounts that may send; the box is shown when there
   // is a choice.
   const AccountListing accounts = ListDXFTPIDAccounts("T", 0);
@@ -115,9 +152,9 @@ TDXSenderFrm::TDXSenderFrm(QWidget* owner, int mode, bool hasData)
   rememberedAccount_ = accounts.Current;
   for (const VanAccountLine& account : ReadVANAccounts(Global.VANID, "T"))
     vanAccounts_.push_back(account.Name);
-  userIDCBox_ = new QComboBox(this);
+  userIDCBox_ = new QComboBox(MainPanel);
   userIDCBox_->setObjectName("UserIDCBox");
-  layout->addWidget(userIDCBox_);
+  main->addWidget(userIDCBox_);
   FollowAccountBox();
   for (const auto& [name, button] : buttons_)
     connect(button, &QRadioButton::toggled, this, [this](bool on) {
@@ -133,12 +170,28 @@ TDXSenderFrm::TDXSenderFrm(QWidget* owner, int mode, bool hasData)
       ShowCaption();
     }
   });
-  errorMemo_ = new QPlainTextEdit(this);
+  ErrorPanel = new QWidget(this);
+  ErrorPanel->setObjectName("ErrorPanel");
+  auto* results = new QVBoxLayout(ErrorPanel);
+  results->setContentsMargins(0, 0, 0, 0);
+  errorMemo_ = new QPlainTextEdit(ErrorPanel);
   errorMemo_->setObjectName("ErrorMemo");
   errorMemo_->setReadOnly(true);
   errorMemo_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   errorMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  layout->addWidget(errorMemo_);
+  // Wide enough for a separator line and its indent.
+  errorMemo_->setMinimumSize(errorMemo_->fontMetrics().horizontalAdvance(QString(66, QLatin1Char('-'))), 300);
+  results->addWidget(errorMemo_, 1);
+  auto* closeBtn = new QPushButton(Caption("關  閉"), ErrorPanel);
+  closeBtn->setObjectName("CloseBtn");
+  results->addWidget(closeBtn, 0, Qt::AlignRight);
+  layout->addWidget(ErrorPanel, 1);
+  ErrorPanel->hide();
+  // Routines that report progress write into this label while a check or
+  // send runs.
+  RecordLabel = new QLabel(this);
+  RecordLabel->setObjectName("RecordLabel");
+  layout->addWidget(RecordLabel);
   auto* row = new QHBoxLayout;
   logicalCheckBtn_ = new QPushButton(Caption("邏輯檢查"), this);
   logicalCheckBtn_->setObjectName("LogicalCheckBtn");
@@ -146,16 +199,17 @@ TDXSenderFrm::TDXSenderFrm(QWidget* owner, int mode, bool hasData)
   senderBtn_ = new QPushButton(hasData_ ? Caption("傳 輸 (&O)") : Caption("沒有資料"), this);
   senderBtn_->setObjectName("SenderBtn");
   senderBtn_->setEnabled(hasData_);
-  auto* exitBtn = new QPushButton(Caption("離 開 (&X)"), this);
-  exitBtn->setObjectName("ExitBtn");
-  for (QPushButton* button : {logicalCheckBtn_, senderBtn_, exitBtn}) row->addWidget(button);
+  exitBtn_ = new QPushButton(Caption("離 開 (&X)"), this);
+  exitBtn_->setObjectName("ExitBtn");
+  for (QPushButton* button : {logicalCheckBtn_, senderBtn_, exitBtn_}) row->addWidget(button);
   layout->addLayout(row);
+  connect(closeBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
   errorMemo_->viewport()->installEventFilter(this);
   ShowCaption();
   connect(logicalCheckBtn_, &QPushButton::clicked, this, [this] { LogicalCheckBtnClick(); });
   connect(senderBtn_, &QPushButton::clicked, this, [this] { SenderBtnClick(); });
   // Leaving closes the window with the answer No.
-  connect(exitBtn, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+  connect(exitBtn_, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
 
 std::string TDXSenderFrm::CheckedButton() const {
@@ -200,14 +254,34 @@ DXSendRequest TDXSenderFrm::NewRequest() const {
 
 void TDXSenderFrm::LogicalCheckBtnClick() {
   RememberChoice();
-  CheckDXMessage(NewRequest(), lines_);
+  const ProgressIntoLabel progress(RecordLabel);
+  DXSendRequest request = NewRequest();
+  request.Started = [this] { ShowErrorPanel(true); };
+  CheckDXMessage(request, lines_);
   ShowResults();
 }
 
 void TDXSenderFrm::SenderBtnClick() {
   RememberChoice();
-  SendDXMessage(NewRequest(), lines_);
+  const ProgressIntoLabel progress(RecordLabel);
+  DXSendRequest request = NewRequest();
+  request.Started = [this] { ShowErrorPanel(true); };
+  SendDXMessage(request, lines_);
   ShowResults();
+}
+
+void TDXSenderFrm::ShowErrorPanel(bool show) {
+  ErrorPanel->setVisible(show);
+  MainPanel->setVisible(!show);
+  for (QPushButton* button : {logicalCheckBtn_, senderBtn_, exitBtn_}) button->setVisible(!show);
+  // The list is drawn before the run goes on.
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TDXSenderFrm::CloseBtnClick() {
+  lines_.clear();
+  errorMemo_->clear();
+  ShowErrorPanel(false);
 }
 
 void TDXSenderFrm::BuildMenus(QVBoxLayout* layout) {

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,29 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
 
 namespace vyr {
+
+class UiPort;
+
+// While it lives, progress reported through the port goes into the label;
+// the port behind it gets back in place and the label is cleared at its end.
+class ProgressIntoLabel {
+ public:
+  explicit ProgressIntoLabel(QLabel* label);
+  ~ProgressIntoLabel();
+  ProgressIntoLabel(const ProgressIntoLabel&) = delete;
+  ProgressIntoLabel& operator=(const ProgressIntoLabel&) = delete;
+
+ private:
+  std::shared_ptr<UiPort> behind_;
+  QLabel* label_;
+};
 
 class TDXSenderFrm : public QDialog {
   Q_OBJECT
@@ -38,6 +56,10 @@ class TDXSenderFrm : public QDialog {
   // A double-click on a result line (index) of a window opened to jump back:
   // closes it with the place or data file the line's finding names.
   void ErrorMemoDblClick(int line);
+  // The result list in place of the kinds and the buttons (true), or back.
+  void ShowErrorPanel(bool show);
+  // Empties the result list and brings the kinds back.
+  void CloseBtnClick();
   void LocalMenuClick();
   void RemoteMenuClick();
 
@@ -85,6 +107,10 @@ class TDXSenderFrm : public QDialog {
   QCheckBox* pureSumCBox_;
   QPushButton* logicalCheckBtn_;
   QPushButton* senderBtn_;
+  QPushButton* exitBtn_;
+  QWidget* MainPanel;
+  QWidget* ErrorPanel;
+  QLabel* RecordLabel;
   QPlainTextEdit* errorMemo_;
   std::vector<std::string> lines_;
 };

@@ -26,6 +26,8 @@ using namespace literals;
 class DXSenderFrmTest : public SendFixture {
  protected:
   void SetUp() override {
+    // Saved first: a skipped half puts back what it found too.
+    if (const DXMessageHandlers* real = FindDXMessageHandlers("NX301")) realNX301 = *real;
     SendFixture::SetUp();
     if (IsSkipped()) return;
     Global.WindowsPath = Folder();
@@ -36,7 +38,6 @@ class DXSenderFrmTest : public SendFixture {
     Global.OpenDataPath = context.DataFilePath;
     Global.DataIEType = "I";
     hooks.Install(&PlugInVersionHooks::Version, [] { return std::string("01.24.01"); });
-    if (const DXMessageHandlers* real = FindDXMessageHandlers("NX301")) realNX301 = *real;
     InstallDXMessageHandlers("NX301", {[this](const std::string& folder, std::vector<std::string>& lines) {
                                          checkedFolder = folder;
                                          lines.push_back("    (findings)");
