@@ -53,6 +53,7 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/RefLookup.h"
 #include "editors/body/RowCommands.h"
+#include "editors/body/TotalBlockMarks.h"
 #include "editors/body/ui/ItemCopyFrms.h"
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/formula/BodyFormula.h"
@@ -723,6 +724,7 @@ void TEditBodyFrm::RunSumTotal(BodyEditor& editor) {
   DoSumTotal(sums, formula);
   tables_.SumNeeded = false;
   if (editor.ReadOnlyData) return;
+  UpdateRegistryCounts(editor);
   if (editor.Switches.Active("FI26")) SetCustomsSectionEntry(editor);
   if (editor.Switches.Active("FI28")) FillVerticalLine(editor);
 }
@@ -731,6 +733,8 @@ AutoSaveSteps TEditBodyFrm::SaveSteps() {
   AutoSaveSteps steps;
   steps.PostRow = [this] { PostData(); };
   steps.RememberPosition = [this] { tables_.SaveEditorPosition(); };
+  steps.TidyBodies = [this] { RunRowCommand([](BodyEditor& e) { NormalizeTotalBlock(e); }); };
+  steps.TidyAllBodies = [this] { RunRowCommand([](BodyEditor& e) { NormalizeTotalBlocksOfSlots(e); }); };
   steps.ConfirmSum = [this] { return ConfirmSumTotal(true, tables_.Switches().Parameter("FI43")); };
   steps.RunSum = [this] { RunRowCommand([this](BodyEditor& e) { RunSumTotal(e); }); };
   return steps;
