@@ -51,6 +51,7 @@
 #include "editors/body/BlockRewrap.h"
 #include "editors/body/BodyCommands.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/body/ItemCopies.h"
 #include "editors/body/RefLookup.h"
 #include "editors/body/RowCommands.h"
 #include "editors/body/TotalBlockMarks.h"
@@ -461,6 +462,11 @@ void TEditBodyFrm::AddCommandActions() {
     if (!e.ReadOnlyData && ShowItemCopyDialog(dialog) == kDialogOK)
       CopyItemLines(e, dialog.Lines, dialog.SkipBlankRows);
   });
+  {
+    auto* copy = EditorControl(new QAction(EditorWording("視窗選擇式拷貝"), this), "CopyBySelection");
+    connect(copy, &QAction::triggered, this, [this] { CopyBySelectionClick(); });
+    dataMKGrid_->addAction(copy);
+  }
   // The keys of the row, block and tool commands, in the grid and in its
   // cell editor ("; " between a command's keys).
   const std::pair<const char*, const char*> commandKeys[] = {
@@ -763,6 +769,18 @@ void TEditBodyFrm::DoLogicalCheckClick(const std::string& bodyType) {
   ShowStatusLine();
   if (result != AutoSaveResult::Saved) return;
   if (const auto& check = InstalledBodyToolHooks().OpenLogicalCheck) check(bodyType);
+}
+
+void TEditBodyFrm::CopyBySelectionClick() {
+  if (ReadOnlyData || tables_.Editor() == nullptr) return;
+  SaveClick(false);
+  // The window undoes a copy by reading the data file again: it opens only
+  // over a file that holds every edit.
+  if (Closing || EditedFileChanged() || tables_.Editor() == nullptr) return;
+  if (CopyBySelection(*tables_.Editor())) {
+    dataMKGrid_->DataChanged();
+    ShowStatusLine();
+  }
 }
 
 void TEditBodyFrm::eTradeSenderClick() {

@@ -6,29 +6,15 @@
 
 #include "common/Global.h"
 #include "common/RoleFields.h"
-#include "editors/StarterWork.h"
 #include "editors/body/ui/EditBodyFrm.h"
-#include "formats/datasave/DataSaveServices.h"
+#include "editors/body/ui/StarterFormTest.h"
 #include "platform/db/Table.h"
 #include "platform/text/Trim.h"
-#include "support/TestServices.h"
 
 namespace vyr {
 namespace {
 
-class TotalBlockSaveFormTest : public test::ProgramTest {
- protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    test::BuildStarterImportWork(Folder());
-    if (HasFatalFailure()) return;
-    InstallDataFileServices();
-  }
-  void TearDown() override {
-    test::ResetDataFileServices();
-    ProgramTest::TearDown();
-  }
-};
+using TotalBlockSaveFormTest = test::StarterFormTest;
 
 // A subtotal row typed after the total block becomes a total row and the
 // blank rows at the end go before the file is written.
