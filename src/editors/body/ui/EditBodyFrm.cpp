@@ -59,6 +59,7 @@
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/FieldFormat.h"
+#include "editors/formula/sum/SumHeader.h"
 #include "editors/formula/sum/SumTotalPass.h"
 #include "editors/formula/sum/SumTotals.h"
 #include "platform/db/DataSet.h"
@@ -884,6 +885,8 @@ void TEditBodyFrm::InsertPickedText(const QString& text) {
 }
 
 void TEditBodyFrm::EditEntrySBtnClick() {
+  // The price titles follow a currency the header editor changes.
+  const std::string currency = HeaderText(tables_.Entry(), "EY00");
   PostData();
   if (!AskToKeepEdits()) return;
   if (SaveAnswer != mrNo &&
@@ -898,12 +901,30 @@ void TEditBodyFrm::EditEntrySBtnClick() {
     return;
   }
   CloseEditorTables();
+  // Items shown wide go with the header editor's declaration-style screen.
+  const bool declarationMode = Global.EditBodyFixForm;
+  const bool switchedOn = WideGridMode && !declarationMode;
+  if (switchedOn) Global.EditBodyFixForm = true;
   const auto& entryEditor = InstalledBodyToolHooks().OpenEntryEditor;
   const int exitCode = entryEditor ? entryEditor() : 0;
+  if (switchedOn) Global.EditBodyFixForm = false;
+  // The header may now name other countries or dates: the answers given for
+  // all tariffs are asked again.
+  tables_.ResetPreferenceAnswers();
   // The header editor may have changed the form or the file's state.
   if (!LoadLayoutTables() || exitCode == 1) {
     Closing = true;
     close();
+    return;
+  }
+  if (tables_.ReplaceCurrencyInTitles(currency, HeaderText(tables_.Entry(), "EY00")) > 0) {
+    const int column = dataMKGrid_->SelectedIndex();
+    ShowColumns();
+    dataMKGrid_->SetSelectedIndex(column);
+  }
+  if (Global.EditBodyFixForm != declarationMode) {
+    DeclarationScreen = Global.EditBodyFixForm;
+    dataMKGrid_->DataChanged();
   }
 }
 
