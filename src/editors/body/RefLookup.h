@@ -65,6 +65,8 @@ class RefLookupSession {
   // failing open gives its slot back.
   int OpenRefTable(const BodyLookupDefinition& definition, bool readOnly);
   int SlotCount() const { return static_cast<int>(slots_.size()); }
+  // The writable table of a slot opened with readOnly false; null otherwise.
+  Table* SlotTable(int slot);
   void ReleaseSlots();
 
   // Copies the found row's pairs into the current row (see the .cpp).
@@ -127,7 +129,8 @@ class RefLookupSession {
 // The session of the editor (made on first use).
 RefLookupSession& LookupSessionOf(BodyEditor& editor);
 
-// Installs the editor's lookup into the line-item editor's tool hooks and
+// Installs the editor's lookup and its write-back into the line-item
+// editor's tool hooks and
 // the formula engine's forced lookup (operation 55).
 void InstallBodyLookupHooks();
 void AttachFormulaLookups(BodyFormula& formula);

@@ -9,6 +9,7 @@
 #include "common/tables/RegistryTables.h"
 #include "editors/BodyFixture.h"
 #include "editors/body/AfterSumFills.h"
+#include "editors/body/RefTableSetup.h"
 #include "platform/db/Catalogue.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Trim.h"
@@ -117,11 +118,7 @@ TEST_F(TotalBlockMarksTest, ChangedWorkFilesAreTidied) {
 // After the sum the open data file's registry row takes the last item
 // number of the item body; without the column nothing is written.
 TEST_F(TotalBlockMarksTest, TheSumCountsTheItemsIntoTheRegistry) {
-  Global.DatabasePath = Folder() + "db/";
-  std::filesystem::create_directories(ToFsPath(Global.DatabasePath));
-  DatabaseParams params;
-  params.Folder = Global.DatabasePath;
-  RegisterDatabase("VYR", params);
+  test::UseLocalMainDatabase(Folder());
   FindDatabase("")->CreateTable(*TableCatalogue().Find("FileMgr"));
   DetectRegistryColumns();
   ASSERT_TRUE(Global.FileMgrHas.ItemNo);

@@ -323,8 +323,14 @@ bool TEditBodyFrm::ShowForm(int formNo) {
   dataMKGrid_->SetDataSet(tables_.Body());
   ShowColumns();
   dataMKGrid_->SetFixedCol(tables_.FixedColumn ? 1 : 0);
-  if (BodyEditor* editor = tables_.Editor())
+  if (BodyEditor* editor = tables_.Editor()) {
     editor->Progress = [this](int done, int total) { SetProgress(done, total); };
+    editor->ColumnTitle = [this](const std::string& field) {
+      for (const TMKGridColumn& column : dataMKGrid_->Columns())
+        if (column.FieldName == field) return column.Title;
+      return std::string();
+    };
+  }
   lastRow_ = -1;
   RowEntered();
   ApplyReadOnlyState();
