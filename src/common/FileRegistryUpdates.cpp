@@ -312,8 +312,24 @@ void SetFileMgrCount(const std::string& path, const std::string& column, std::in
   }
 }
 
-// The last item number of a body table: from its last row backwards, the
-// first F1 that is a whole number above 0. Its current row is kept.
+void UpdateCountFromWorkTable(const std::string& workDatabase, const std::string& tableName,
+                              const std::string& path, const std::string& column) {
+  try {
+    Table table(tableName, workDatabase);
+    table.SetOpenMode(OpenMode::ReadOnly);
+    table.Open();
+    SetFileMgrCount(path, column, LastItemNumber(table));
+  } catch (const DbError&) {
+  }
+}
+
+FileMgrQueryHookFn& QueryHook() {
+  static FileMgrQueryHookFn hook;
+  return hook;
+}
+
+}  // namespace
+
 std::int64_t LastItemNumber(DataSet& table) {
   std::int64_t number = 0;
   table.DisableControls();
@@ -337,24 +353,6 @@ std::int64_t LastItemNumber(DataSet& table) {
   table.EnableControls();
   return number;
 }
-
-void UpdateCountFromWorkTable(const std::string& workDatabase, const std::string& tableName,
-                              const std::string& path, const std::string& column) {
-  try {
-    Table table(tableName, workDatabase);
-    table.SetOpenMode(OpenMode::ReadOnly);
-    table.Open();
-    SetFileMgrCount(path, column, LastItemNumber(table));
-  } catch (const DbError&) {
-  }
-}
-
-FileMgrQueryHookFn& QueryHook() {
-  static FileMgrQueryHookFn hook;
-  return hook;
-}
-
-}  // namespace
 
 std::string FileMgrTableName() {
   if (Global.QueryFileInUse && IsValidIdentifier(Global.QueryFileTable)) return Global.QueryFileTable;

@@ -6,6 +6,7 @@
 // diagnostic mode (VYRDebugMode).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -67,6 +68,10 @@ bool RegisterDataFileInFileMgr(const std::string& path, const std::string& custo
 
 // Stores the file's size in bytes in FileSize when it changed.
 void UpdateFileMgrFileSize(const std::string& path);
+// The last item number of a body table: from its last row backwards, the
+// first F1 that is a whole number above 0 (0 when there is none). Its
+// current row is kept; database errors count as none found.
+std::int64_t LastItemNumber(DataSet& table);
 // The last item / package number of Item.DB / Packing.DB of a work database.
 void UpdateFileMgrItemNo(const std::string& workDatabase, const std::string& path);
 void UpdateFileMgrPAKGNo(const std::string& workDatabase, const std::string& path);

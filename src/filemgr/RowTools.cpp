@@ -252,12 +252,7 @@ int LastItemNumber(const std::string& folder, const std::string& table) {
     Table body(table, folder);
     body.SetOpenMode(OpenMode::ReadOnly);
     body.Open();
-    for (body.Last(); !body.Bof() && !body.IsEmpty(); body.Prior()) {
-      const std::string number = Trim(body.FieldByName("F1").AsString());
-      if (!number.empty() && number.size() < 9 && number.find_first_not_of("0123456789") == std::string::npos)
-        return std::stoi(number);
-      if (body.RecNo() <= 1) break;
-    }
+    return static_cast<int>(LastItemNumber(body));
   } catch (const DbError&) {
   }
   return 0;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/ExchangeRates.h"
+#include "common/FileRegistryUpdates.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "common/ImportValues.h"
@@ -51,6 +52,15 @@ void ReadSmallPromotionFeeOption(BodyEditor& editor) {
   if (editor.EntryTable == nullptr) return;
   const std::string option = Trim(ReadEntryField(*editor.EntryTable, 10935));
   Global.ValueSwitches.SmallPromotionFee = option == "Y" || option == "y";
+}
+
+void UpdateRegistryCounts(BodyEditor& editor) {
+  if (Global.OpenDataName.empty()) return;
+  const std::string path = Global.OpenDataFolder + Global.OpenDataName;
+  if (editor.CurBodyType() == "I" && Global.FileMgrHas.ItemNo)
+    UpdateFileMgrItemNoFromTable(editor.DataTable(), path);
+  else if (editor.CurBodyType() == "P" && Global.FileMgrHas.PAKGNo)
+    UpdateFileMgrPAKGNoFromTable(editor.DataTable(), path);
 }
 
 std::string CustomsSectionOf(const std::string& tariffCode) {

@@ -1,5 +1,5 @@
 // What the line-item editor's sum command does around the pass: the fee
-// option it reads first, and two fills after it when the master form
+// option it reads first, the registry's item counts after it, and two fills after it when the master form
 // switches them on: the customs section the declaration is filed with
 // (FI26), from the tariff codes of the items and the declaration's value in
 // US dollars, and the vertical-line column (FI28).
@@ -14,6 +14,12 @@ class BodyEditor;
 // The option "加計推貿費未逾100" of the header (entry 10935 "Y" or "y")
 // into the value switches the import taxes read.
 void ReadSmallPromotionFeeOption(BodyEditor& editor);
+
+// After the sum, the open data file's row of the file registry takes the
+// last item number of the item body (ItemNo) or of the packing list
+// (PAKGNo), where the registry has that column. Nothing for other bodies or
+// without an open data file.
+void UpdateRegistryCounts(BodyEditor& editor);
 
 // The section of a tariff code by its first four characters ("二課一股"
 // for 8501 to 8538); empty for codes of no section (8500, 9800 and above).

@@ -52,7 +52,7 @@ AutoSaveResult AdvanceAutoSave(bool enabled, int slot, bool sumAllowed, const Au
   if (AskSaveChanges(info.Modified) != mrYes) return AutoSaveResult::Declined;
   RunStep(steps.RememberPosition);
   if (info.Modified && !info.ReadOnlySetting) {
-    RunStep(steps.TidyBodies);
+    RunStep(steps.TidyAllBodies);
     if (sumAllowed && steps.ConfirmSum && steps.ConfirmSum()) RunStep(steps.RunSum);
     if (!WriteChangedSlot(slot)) return AutoSaveResult::Failed;
   }
@@ -120,6 +120,7 @@ bool CloseBodyEdit(int slot, bool readOnly, bool sumNeeded, const AutoSaveSteps&
 bool SaveAllChangedSlots(int currentSlot, bool sumNeeded, const AutoSaveSteps& steps) {
   RunStep(steps.PostRow);
   const bool sum = sumNeeded && steps.ConfirmSum && steps.ConfirmSum();
+  RunStep(steps.TidyAllBodies);
   bool written = true;
   for (int slot = 0; slot < static_cast<int>(Global.WorkFileSlots.size()); ++slot) {
     TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
@@ -128,10 +129,7 @@ bool SaveAllChangedSlots(int currentSlot, bool sumNeeded, const AutoSaveSteps& s
       info.Modified = false;
       continue;
     }
-    if (slot == currentSlot) {
-      RunStep(steps.TidyBodies);
-      if (sum) RunStep(steps.RunSum);
-    }
+    if (slot == currentSlot && sum) RunStep(steps.RunSum);
     if (WriteChangedSlot(slot))
       SlotWritten(info);
     else

@@ -12,7 +12,10 @@ namespace vyr {
 struct AutoSaveSteps {
   std::function<void()> PostRow;
   std::function<void()> RememberPosition;
+  // The total block of the body shown tidied (the saves of one file), or
+  // of every changed work file (the close and the automatic save).
   std::function<void()> TidyBodies;
+  std::function<void()> TidyAllBodies;
   // The sum may run (switch FI43 and its question agree).
   std::function<bool()> ConfirmSum;
   std::function<void()> RunSum;

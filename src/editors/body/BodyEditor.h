@@ -154,6 +154,11 @@ class BodyEditor {
   // for a read-only file.
   void AddTailCartonRow(bool abbreviated = false, const std::string& abbreviation = {});
 
+  // The title of the grid column that shows a field (empty when none shows
+  // it); the form installs it, headless callers need none. Messages about a
+  // field name it by this title.
+  std::function<std::string(const std::string& fieldName)> ColumnTitle;
+
   // The editor's progress bar (done of total; total 0 hides it); the form
   // installs it, headless callers need none.
   std::function<void(int done, int total)> Progress;

@@ -37,6 +37,9 @@ int ShowAdvancedTransferDialog(AdvancedTransferDialog& d) {
 int ShowFontDialog(FontDialog& d) { return ShowInstalled(InstalledBodyToolHooks().ChooseFont, d); }
 int ShowBlankRowDialog(BlankRowDialog& d) { return ShowInstalled(InstalledBodyToolHooks().BlankRows, d); }
 int ShowItemCopyDialog(ItemCopyDialog& d) { return ShowInstalled(InstalledBodyToolHooks().ItemCopies, d); }
+int ShowAdvanceDataCopyDialog(AdvanceDataCopyDialog& d) {
+  return ShowInstalled(InstalledBodyToolHooks().AdvanceDataCopy, d);
+}
 void ShowMemoViewer(const MemoViewer& memo) {
   if (InstalledBodyToolHooks().ShowMemo) InstalledBodyToolHooks().ShowMemo(memo);
 }

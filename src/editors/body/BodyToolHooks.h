@@ -100,6 +100,19 @@ struct ItemCopyDialog {
 };
 
 class BodyEditor;
+class DataSet;
+
+// The advanced data-copy window ("進階資料檔拷貝") over the open data file:
+// no source file copies within it. The kind of the body: 0 items or
+// condensed list, 1 packing list, 2 trade-facilitation body, 3 other forms.
+// The window closes and reopens the editor's tables around an undo.
+struct AdvanceDataCopyDialog {
+  std::string SourceFile;
+  int InitialKind = 0;
+  DataSet* FieldDefTable = nullptr;  // the data file's CB22D
+  DataSet* BodyTable = nullptr;
+  DataSet* EntryTable = nullptr;
+};
 
 struct BodyToolHooks {
   std::function<int(PerCartonQuantityDialog&)> PerCartonQuantity;
@@ -112,6 +125,7 @@ struct BodyToolHooks {
   std::function<void(const MemoViewer&)> ShowMemo;
   std::function<int(BlankRowDialog&)> BlankRows;
   std::function<int(ItemCopyDialog&)> ItemCopies;
+  std::function<int(AdvanceDataCopyDialog&)> AdvanceDataCopy;
   // Commands of other tools on the editor's rows, installed with them;
   // without one the command does nothing. The reference lookup of a field's
   // value into the row (true when found), the write-back of the current row
@@ -146,5 +160,6 @@ int ShowFontDialog(FontDialog& dialog);
 void ShowMemoViewer(const MemoViewer& memo);
 int ShowBlankRowDialog(BlankRowDialog& dialog);
 int ShowItemCopyDialog(ItemCopyDialog& dialog);
+int ShowAdvanceDataCopyDialog(AdvanceDataCopyDialog& dialog);
 
 }  // namespace vyr

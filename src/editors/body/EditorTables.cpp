@@ -14,10 +14,12 @@
 #include "common/Wording.h"
 #include "editors/body/BlockMark.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/body/RefLookup.h"
 #include "editors/formula/FieldFormat.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "shell/mainwindow/FormSEQUpgrade.h"
@@ -113,7 +115,14 @@ void EditorTables::Open() {
 }
 
 void EditorTables::CloseBody() {
-  if (editor_) editor_->UnshareDatasets();
+  if (editor_) {
+    const RefLookupSession& session = LookupSessionOf(*editor_);
+    preferences_.AnsweredForAll = session.AnsweredForAll;
+    preferences_.AllUsePreference = session.AllUsePreference;
+    preferences_.Choices = editor_->OldPTSelect;
+    preferences_.Loaded = true;
+    editor_->UnshareDatasets();
+  }
   cells_.reset();
   editor_.reset();
   if (body_) {
@@ -195,6 +204,11 @@ bool EditorTables::ShowForm(int formNo) {
     editor_->FieldDefs = cb22_.get();
     editor_->FileFieldDefs = cb22d_.get();
     editor_->Switches = switches_;
+    if (!preferences_.Loaded) ResetPreferenceAnswers();
+    RefLookupSession& session = LookupSessionOf(*editor_);
+    session.AnsweredForAll = preferences_.AnsweredForAll;
+    session.AllUsePreference = preferences_.AllUsePreference;
+    editor_->OldPTSelect = preferences_.Choices;
     editor_->ShareDatasets();
     cells_ = std::make_unique<CellProcessor>(*editor_);
     try {
@@ -377,6 +391,34 @@ std::string EditorTables::FieldCountText() const {
   std::string text = " (共有 "_b5 + std::to_string(count) + " 個欄位"_b5;
   if (hidden > 0) text += " / 有 "_b5 + std::to_string(hidden) + " 個被隱藏"_b5;
   return LocalizeWording(text + ")");
+}
+
+void EditorTables::ResetPreferenceAnswers() {
+  preferences_.AnsweredForAll = false;
+  preferences_.AllUsePreference = Global.Settings.On("EDILDCSDefaultTax");
+  preferences_.Loaded = true;
+  if (!editor_) return;
+  RefLookupSession& session = LookupSessionOf(*editor_);
+  session.AnsweredForAll = preferences_.AnsweredForAll;
+  session.AllUsePreference = preferences_.AllUsePreference;
+}
+
+int EditorTables::ReplaceCurrencyInTitles(const std::string& oldCurrency, const std::string& newCurrency) {
+  if (oldCurrency.empty() || oldCurrency == newCurrency) return 0;
+  std::vector<const char*> roles;
+  if (form_.BodyType == "I") roles = {"IV02", "IV04", "IV05", "IV07", "IV32"};
+  if (form_.BodyType == "S") roles = {"ST23", "ST32"};
+  std::set<std::string> fields;
+  for (const char* role : roles) fields.insert(Global.Roles.BodyField(role));
+  int changed = 0;
+  for (LayoutColumn& column : columns_) {
+    if (fields.count(column.Field) == 0) continue;
+    const std::size_t at = Big5Find(column.Title, oldCurrency);
+    if (at == std::string::npos) continue;
+    column.Title.replace(at, oldCurrency.size(), newCurrency);
+    ++changed;
+  }
+  return changed;
 }
 
 }  // namespace vyr

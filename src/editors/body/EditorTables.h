@@ -100,6 +100,17 @@ class EditorTables {
   int SavedFormNo() const;
   int SavedRow() const;
 
+  // The answers for all tariffs of the preferential-rate question and the
+  // choices remembered per tariff and country hold while the editor is
+  // open, across its body types and its tables closed for another tool.
+  // Reset forgets the answers for all: the use-for-all switch goes back to
+  // the setting EDILDCSDefaultTax; the remembered choices stay.
+  void ResetPreferenceAnswers();
+  // The first occurrence of the old currency in the titles of the price
+  // columns (roles IV02, IV04, IV05, IV07, IV32 of the items, ST23, ST32 of
+  // the condensed list) becomes the new one. Returns the titles changed.
+  int ReplaceCurrencyInTitles(const std::string& oldCurrency, const std::string& newCurrency);
+
   // The editor over the body shown; null before a form was shown.
   BodyEditor* Editor() { return editor_.get(); }
   // The cell entry and exit processing of that editor, with its formulas.
@@ -114,6 +125,13 @@ class EditorTables {
  private:
   void CloseBody();
   void ReadTotalRowFields();
+
+  struct PreferenceMemory {
+    bool Loaded = false;
+    bool AnsweredForAll = false, AllUsePreference = false;
+    std::vector<BodyEditor::PreferenceChoice> Choices;
+  };
+  PreferenceMemory preferences_;
 
   std::unique_ptr<Table> body_, entry_, cb20_, cb22_, cb22d_, cb24_, cb25_, formSeq_;
   EditorSwitches switches_;

@@ -6,6 +6,7 @@
 #include "common/NumberTexts.h"
 #include "editors/body/BlockMark.h"
 #include "editors/body/BodyEditor.h"
+#include "editors/body/BodyToolHooks.h"
 #include "editors/body/RowCommands.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
@@ -162,6 +163,25 @@ int CopyItemLines(BodyEditor& editor, const std::vector<ItemCopyLine>& lines, bo
     if (line->First > 0 && line->Last > 0 && line->Last >= line->First)
       inserted += CopyItemsByNumber(editor, line->First, line->Last, skipBlank, line->Copies);
   return inserted;
+}
+
+int AdvanceDataCopyKind(const std::string& bodyType) {
+  if (bodyType == "P") return 1;
+  if (bodyType == "X") return 2;
+  if (bodyType == "T") return 3;
+  return 0;
+}
+
+bool CopyBySelection(BodyEditor& editor) {
+  if (editor.ReadOnlyData) return false;
+  AdvanceDataCopyDialog dialog;
+  dialog.InitialKind = AdvanceDataCopyKind(editor.CurBodyType());
+  dialog.FieldDefTable = editor.FileFieldDefs;
+  dialog.BodyTable = &editor.DataTable();
+  dialog.EntryTable = editor.EntryTable;
+  if (ShowAdvanceDataCopyDialog(dialog) != kDialogOK) return false;
+  if (editor.DataTable().Active()) editor.DataTable().Refresh();
+  return true;
 }
 
 }  // namespace vyr

@@ -1,7 +1,8 @@
 // Blank rows around the items of the line-item editor's body and copies of
-// items chosen by their numbers.
+// items chosen by their numbers or in the advanced data-copy window.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace vyr {
@@ -36,5 +37,14 @@ struct ItemCopyLine {
 // first) so that their copies stand before the current row in the order of
 // the lines. Returns the rows inserted.
 int CopyItemLines(BodyEditor& editor, const std::vector<ItemCopyLine>& lines, bool skipBlank);
+
+// The kind of a body type the advanced data-copy window takes: 1 packing
+// list, 2 trade-facilitation body, 3 other forms, 0 items and condensed
+// list.
+int AdvanceDataCopyKind(const std::string& bodyType);
+// The advanced data-copy window within the open data file, over the
+// editor's tables; on OK the body is read again. Nothing for a read-only
+// file. True on OK.
+bool CopyBySelection(BodyEditor& editor);
 
 }  // namespace vyr

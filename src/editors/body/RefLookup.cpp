@@ -16,6 +16,7 @@
 #include "common/Wording.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/body/RefWriteBack.h"
 #include "editors/formula/BodyFormula.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -97,6 +98,12 @@ RefLookupSession& LookupSessionOf(BodyEditor& editor) {
 }
 
 void RefLookupSession::ReleaseSlots() { slots_.clear(); }
+
+Table* RefLookupSession::SlotTable(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(slots_.size())) return nullptr;
+  const Slot& place = *slots_[static_cast<std::size_t>(slot)];
+  return place.ReadOnly ? nullptr : place.Cursor.get();
+}
 
 void RefLookupSession::ResetWarnings() {
   ForgetReportedCodes();
@@ -510,6 +517,8 @@ void InstallBodyLookupHooks() {
   InstallHook(&BodyToolHooks::LookupRefDB, [](BodyEditor& editor, const std::string& field, bool overwrite) {
     return LookupSessionOf(editor).LookupRefDB(field, overwrite, true);
   });
+  InstallHook(&BodyToolHooks::WriteBackToRefDB,
+              [](BodyEditor& editor, bool allRows) { WriteBackToRefDB(editor, !allRows); });
 }
 
 void AttachFormulaLookups(BodyFormula& formula) {

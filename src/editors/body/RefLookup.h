@@ -67,6 +67,8 @@ class RefLookupSession {
   // failing open gives its slot back.
   int OpenRefTable(const BodyLookupDefinition& definition, bool readOnly);
   int SlotCount() const { return static_cast<int>(slots_.size()); }
+  // The writable table of a slot opened with readOnly false; null otherwise.
+  Table* SlotTable(int slot);
   void ReleaseSlots();
   // The table of an open slot as the database spells it, and its database
   // (alias, folder or "" for the main one).
@@ -147,7 +149,8 @@ std::string CombineLookupValue(int mode, const std::string& value, const std::st
 // The session of the editor (made on first use).
 RefLookupSession& LookupSessionOf(BodyEditor& editor);
 
-// Installs the editor's lookup into the line-item editor's tool hooks and
+// Installs the editor's lookup and its write-back into the line-item
+// editor's tool hooks and
 // the formula engine's forced lookup (operation 55).
 void InstallBodyLookupHooks();
 void AttachFormulaLookups(BodyFormula& formula);

@@ -51,14 +51,17 @@
 #include "editors/body/BlockRewrap.h"
 #include "editors/body/BodyCommands.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/body/ItemCopies.h"
 #include "editors/body/RefLookup.h"
 #include "editors/body/RowCommands.h"
 #include "editors/body/SpecialWindows.h"
+#include "editors/body/TotalBlockMarks.h"
 #include "editors/body/ui/EditButtonForms.h"
 #include "editors/body/ui/ItemCopyFrms.h"
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/FieldFormat.h"
+#include "editors/formula/sum/SumHeader.h"
 #include "editors/formula/sum/SumTotalPass.h"
 #include "editors/formula/sum/SumTotals.h"
 #include "editors/formula/sum/ui/SelectSubSumFrm.h"
@@ -326,8 +329,14 @@ bool TEditBodyFrm::ShowForm(int formNo) {
   dataMKGrid_->SetDataSet(tables_.Body());
   ShowColumns();
   dataMKGrid_->SetFixedCol(tables_.FixedColumn ? 1 : 0);
-  if (BodyEditor* editor = tables_.Editor())
+  if (BodyEditor* editor = tables_.Editor()) {
     editor->Progress = [this](int done, int total) { SetProgress(done, total); };
+    editor->ColumnTitle = [this](const std::string& field) {
+      for (const TMKGridColumn& column : dataMKGrid_->Columns())
+        if (column.FieldName == field) return column.Title;
+      return std::string();
+    };
+  }
   lastRow_ = -1;
   RowEntered();
   ApplyReadOnlyState();
@@ -467,6 +476,11 @@ void TEditBodyFrm::AddCommandActions() {
     if (!e.ReadOnlyData && ShowItemCopyDialog(dialog) == kDialogOK)
       CopyItemLines(e, dialog.Lines, dialog.SkipBlankRows);
   });
+  {
+    auto* copy = EditorControl(new QAction(EditorWording("視窗選擇式拷貝"), this), "CopyBySelection");
+    connect(copy, &QAction::triggered, this, [this] { CopyBySelectionClick(); });
+    dataMKGrid_->addAction(copy);
+  }
   // The keys of the row, block and tool commands, in the grid and in its
   // cell editor ("; " between a command's keys).
   const std::pair<const char*, const char*> commandKeys[] = {
@@ -736,12 +750,16 @@ void TEditBodyFrm::RunSumTotal(BodyEditor& editor, const SumPassMode& mode) {
   ReadSmallPromotionFeeOption(editor);
   sums.SumNeeded = &tables_.SumNeeded;
   DoSumTotal(sums, formula, mode);
+  if (editor.ReadOnlyData) return;
+  UpdateRegistryCounts(editor);
 }
 
 AutoSaveSteps TEditBodyFrm::SaveSteps() {
   AutoSaveSteps steps;
   steps.PostRow = [this] { PostData(); };
   steps.RememberPosition = [this] { tables_.SaveEditorPosition(); };
+  steps.TidyBodies = [this] { RunRowCommand([](BodyEditor& e) { NormalizeTotalBlock(e); }); };
+  steps.TidyAllBodies = [this] { RunRowCommand([](BodyEditor& e) { NormalizeTotalBlocksOfSlots(e); }); };
   steps.ConfirmSum = [this] { return ConfirmSumTotal(true, tables_.Switches().Parameter("FI43")); };
   steps.RunSum = [this] { RunRowCommand([this](BodyEditor& e) { RunSumTotal(e); }); };
   return steps;
@@ -770,6 +788,18 @@ void TEditBodyFrm::DoLogicalCheckClick(const std::string& bodyType) {
   ShowStatusLine();
   if (result != AutoSaveResult::Saved) return;
   if (const auto& check = InstalledBodyToolHooks().OpenLogicalCheck) check(bodyType);
+}
+
+void TEditBodyFrm::CopyBySelectionClick() {
+  if (ReadOnlyData || tables_.Editor() == nullptr) return;
+  SaveClick(false);
+  // The window undoes a copy by reading the data file again: it opens only
+  // over a file that holds every edit.
+  if (Closing || EditedFileChanged() || tables_.Editor() == nullptr) return;
+  if (CopyBySelection(*tables_.Editor())) {
+    dataMKGrid_->DataChanged();
+    ShowStatusLine();
+  }
 }
 
 void TEditBodyFrm::eTradeSenderClick() {
@@ -873,6 +903,8 @@ void TEditBodyFrm::InsertPickedText(const QString& text) {
 }
 
 void TEditBodyFrm::EditEntrySBtnClick() {
+  // The price titles follow a currency the header editor changes.
+  const std::string currency = HeaderText(tables_.Entry(), "EY00");
   PostData();
   if (!AskToKeepEdits()) return;
   if (SaveAnswer != mrNo &&
@@ -887,12 +919,30 @@ void TEditBodyFrm::EditEntrySBtnClick() {
     return;
   }
   CloseEditorTables();
+  // Items shown wide go with the header editor's declaration-style screen.
+  const bool declarationMode = Global.EditBodyFixForm;
+  const bool switchedOn = WideGridMode && !declarationMode;
+  if (switchedOn) Global.EditBodyFixForm = true;
   const auto& entryEditor = InstalledBodyToolHooks().OpenEntryEditor;
   const int exitCode = entryEditor ? entryEditor() : 0;
+  if (switchedOn) Global.EditBodyFixForm = false;
+  // The header may now name other countries or dates: the answers given for
+  // all tariffs are asked again.
+  tables_.ResetPreferenceAnswers();
   // The header editor may have changed the form or the file's state.
   if (!LoadLayoutTables() || exitCode == 1) {
     Closing = true;
     close();
+    return;
+  }
+  if (tables_.ReplaceCurrencyInTitles(currency, HeaderText(tables_.Entry(), "EY00")) > 0) {
+    const int column = dataMKGrid_->SelectedIndex();
+    ShowColumns();
+    dataMKGrid_->SetSelectedIndex(column);
+  }
+  if (Global.EditBodyFixForm != declarationMode) {
+    DeclarationScreen = Global.EditBodyFixForm;
+    dataMKGrid_->DataChanged();
   }
 }
 

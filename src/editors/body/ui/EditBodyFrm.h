@@ -137,6 +137,8 @@ class TEditBodyFrm : public QDialog {
   // Saving (Ctrl+S) and the data check after a save (F5).
   void SaveClick(bool fromControl);
   void DoLogicalCheckClick(const std::string& bodyType);
+  // "視窗選擇式拷貝": saves, then the advanced data-copy window.
+  void CopyBySelectionClick();
   AutoSaveSteps SaveSteps();
   // A move of the grid's current cell: the column exit of the cell left, on
   // its own row, then the entry of the new one.

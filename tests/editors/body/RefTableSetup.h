@@ -1,0 +1,45 @@
+// Set-up of the reference-table tests of the line-item editor: a local main
+// database and the lookup of a body field in the master form's definitions.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/Global.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/system/FileSystem.h"
+
+namespace vyr::test {
+
+// The main database (the default alias) as a local folder under the test
+// folder.
+inline void UseLocalMainDatabase(const std::string& testFolder) {
+  Global.DatabasePath = testFolder + "db/";
+  std::filesystem::create_directories(ToFsPath(Global.DatabasePath));
+  DatabaseParams params;
+  params.Folder = Global.DatabasePath;
+  RegisterDatabase("VYR", params);
+}
+
+// Gives the definition of item field n a lookup of mode X into the table by
+// the key, filling the pairs' fields from their columns.
+inline void SetLookup(DataSet& defs, int fieldNo, const std::string& table, const std::string& key,
+                      const std::vector<std::pair<std::string, int>>& pairs) {
+  ASSERT_TRUE(defs.Locate("Type;FieldNo", {Variant("I"), Variant(static_cast<std::int64_t>(fieldNo))}));
+  defs.Edit();
+  defs.FieldByName("LookupMode").SetAsString("X");
+  defs.FieldByName("LookupTable").SetAsString(table);
+  defs.FieldByName("LookupField").SetAsString(key);
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    defs.FieldByName("ListField" + std::to_string(i + 1)).SetAsString(pairs[i].first);
+    defs.FieldByName("ListFieldNo" + std::to_string(i + 1)).SetAsInteger(pairs[i].second);
+  }
+  defs.Post();
+}
+
+}  // namespace vyr::test
