@@ -53,7 +53,7 @@ void ChoosePictureInto(BodyEditor& editor, const std::string& field) {
 bool ChooseReferenceRow(RefLookupSession& lookups, int slot, const BodyLookupDefinition& definition,
                         const std::string& text, bool& tariff,
                         std::vector<std::pair<std::string, Variant>>& keys) {
-  const std::string table = lookups.SlotTable(slot);
+  const std::string table = lookups.SlotTableName(slot);
   tariff = UpperNameHas(table, "CCCODE");
   if (const auto& close = InstalledEditButtonHooks().CloseSymbolPicker) close();
   if (!tariff) {

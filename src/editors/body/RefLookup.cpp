@@ -245,7 +245,7 @@ DataSet* RefLookupSession::FindBound(Slot& slot, const std::vector<std::string>&
   }
 }
 
-const std::string& RefLookupSession::SlotTable(int slot) const {
+const std::string& RefLookupSession::SlotTableName(int slot) const {
   return slots_.at(static_cast<std::size_t>(slot))->Info.Name;
 }
 

@@ -72,7 +72,7 @@ class RefLookupSession {
   void ReleaseSlots();
   // The table of an open slot as the database spells it, and its database
   // (alias, folder or "" for the main one).
-  const std::string& SlotTable(int slot) const;
+  const std::string& SlotTableName(int slot) const;
   const std::string& SlotDatabase(int slot) const;
   // The slot's row whose columns hold the values, read again (a row added
   // meanwhile is found); a text is bound as its column's kind. Null when
