@@ -140,6 +140,10 @@ struct BodyToolHooks {
   std::function<bool(bool fi36Active, int fi36Parameter, const std::string& bodyType,
                      const std::string& formName)>
       TradeItemTransfer;
+  // The window of the open work files (F6, "開啟及關閉副檔"), which opens
+  // and closes secondary data files in the work-file slots: the slot to
+  // make current on OK, -1 otherwise. Not installed: nothing opens.
+  std::function<int()> ChooseWorkFileSlot;
 };
 
 template <>

@@ -129,6 +129,9 @@ class TEditBodyFrm : public QDialog {
   void eTradeReaderClick();
   void eTradeLogicalViwerClick();
   void eTradeCopyItemClick();
+  // F6: another open work file chosen in its window is shown at the form,
+  // row and block it was left at; the file shown is not saved first.
+  void SwitchDataFileSlot();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 
+#include "common/DataFileLocks.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/ui/MKGrid.h"
@@ -14,6 +15,7 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/EscCommands.h"
 #include "editors/body/RowCommands.h"
+#include "editors/body/SlotSwitch.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/ui/CalculatorFrms.h"
 #include "platform/db/DataSet.h"
@@ -142,6 +144,33 @@ void TEditBodyFrm::AddTradeFacilitationActions() {
   add("eTradeReader", "讀貿易便捷化回覆訊息", "Ctrl+F8", &TEditBodyFrm::eTradeReaderClick);
   add("eTradeLogicalViwer", "閱讀 eTrade 邏輯檢查結果", "Shift+F8", &TEditBodyFrm::eTradeLogicalViwerClick);
   add("eTradeCopyItem", "貿易便捷化表身資料互傳", "Alt+F8", &TEditBodyFrm::eTradeCopyItemClick);
+  auto* workFiles = new QAction(QtFromBig5(Utf8ToBig5("開啟及關閉副檔")), this);
+  workFiles->setObjectName("DoSwitchDBD");
+  workFiles->setShortcut(QKeySequence(Qt::Key_F6));
+  workFiles->setShortcutContext(Qt::WindowShortcut);
+  connect(workFiles, &QAction::triggered, this, &TEditBodyFrm::SwitchDataFileSlot);
+  addAction(workFiles);
+  dataMKGrid_->addAction(workFiles);
+}
+
+void TEditBodyFrm::SwitchDataFileSlot() {
+  PostData();
+  const TDBDInfo& current = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
+  const bool readOnlyMark = current.ReadOnlySetting;
+  if (tables_.IsOpen()) tables_.SaveEditorPosition();
+  const auto& choose = InstalledBodyToolHooks().ChooseWorkFileSlot;
+  const int slot = choose ? choose() : -1;
+  if (slot < 0 || IsOpenWorkFile(slot, readOnlyMark)) return;
+  CloseEditorTables();
+  // A slot that holds no work file leaves the editor on the file it showed.
+  MakeSlotCurrent(slot);
+  if (!LoadLayoutTables()) {
+    Closing = true;
+    close();
+    return;
+  }
+  CreateDataFileUserLock();
+  ShowStatusLine();
 }
 
 void TEditBodyFrm::eTradeReaderClick() {

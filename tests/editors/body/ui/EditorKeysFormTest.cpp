@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <filesystem>
+
 #include "common/CurrentDataFile.h"
 #include "common/Global.h"
 #include "common/RoleFields.h"
@@ -15,8 +17,10 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "formats/datafile/WorkTables.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/Trim.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
@@ -194,6 +198,58 @@ TEST_F(EditorKeysFormTest, TheF8Tools) {
     form.close();
   }
   test::ResetDataFileServices();
+}
+
+// F6 shows the secondary data file chosen in the work-file window, at its
+// own rows, with the open data file following the slot; the file already
+// shown, or a closed window, changes nothing; F6 again goes back.
+TEST_F(EditorKeysFormTest, F6SwitchesBetweenTheOpenWorkFiles) {
+  const std::string main = Global.WorkDataPath;
+  const std::string second = Folder() + "data1/";
+  std::filesystem::create_directories(ToFsPath(second));
+  ASSERT_TRUE(datafile::BuildWorkTables(second, Global.WorkMainPath, false, false));
+  {
+    Table item("Item", second);
+    item.Open();
+    item.Append();
+    item.FieldByName(Global.Roles.BodyField("IV00")).SetAsString("7");
+    item.FieldByName("F4").SetAsString("NUTS");
+    item.Post();
+  }
+  Global.WorkFileSlots[0].WorkFolder = main;
+  TDBDInfo& slot = Global.WorkFileSlots[1];
+  slot.Folder = Folder();
+  slot.Name = "A1150002";
+  slot.WorkFolder = second;
+  slot.ReadOnlySetting = false;
+  slot.FormNo = Global.Roles.AF[0];
+  Global.OpenDataPath = Folder() + "A1150001.DBD";
+  Global.OpenDataFolder = Folder();
+  Global.OpenDataName = "A1150001.DBD";
+  int chosen = -1;
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::ChooseWorkFileSlot, [&chosen] { return chosen; });
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  struct Step {
+    int chosen;
+    int slot, rows;
+    bool reopened;
+  } steps[] = {{-1, 0, 3, false}, {0, 0, 3, false}, {1, 1, 1, true}, {1, 1, 1, false}, {0, 0, 3, true}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.chosen);
+    chosen = step.chosen;
+    // A mark the editor of the file shown keeps: a reopened file has a new editor.
+    form.Tables().Editor()->OldPTSelect = {{"KEPT", "", false}};
+    QTest::keyClick(grid, Qt::Key_F6);
+    EXPECT_EQ(Global.CurrentSlot, step.slot);
+    EXPECT_EQ(Global.WorkDataPath, step.slot == 1 ? second : main);
+    ASSERT_NE(form.Tables().Body(), nullptr);
+    EXPECT_EQ(Rows(form), step.rows);
+    EXPECT_EQ(form.Tables().Editor()->OldPTSelect.empty(), step.reopened);
+  }
+  EXPECT_EQ(Global.OpenDataPath, Folder() + "A1150001.DBD");
+  form.close();
 }
 
 }  // namespace
