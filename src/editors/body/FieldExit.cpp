@@ -222,7 +222,7 @@ void CellProcessor::ProcessFieldExit(const std::string& fieldIn, bool forced, bo
     LookupSessionOf(editor_).LookupRefDB(field, attr.LookupMode == "X" || attr.LookupMode == "A", true);
 
   const std::string& type = editor_.CurBodyType();
-  if (changed && (type == "I" || type == "X" || type == "T") &&
+  if (changed && editor_.ShowMessages && (type == "I" || type == "X" || type == "T") &&
       Big5UpperCase(Trim(editor_.GetFieldText(editor_.RowMarkField()))) == "B" &&
       !Trim(editor_.GetFieldText(field)).empty() && TextToIntDef(field.substr(1), 0) > 4 &&
       !TakesHeadingRowText(field))

@@ -56,7 +56,11 @@ TEST_F(FieldExitTest, HeadingRowWarningAndMethod51) {
   AddRows({{"B"}, {"1", "", "", "", "", "", "5", "10%"}});
   TypeAndLeave(1, 3, "TEXT");
   EXPECT_TRUE(ui->Messages().empty()) << "fields 1 to 4 may hold data";
+  editor->ShowMessages = false;
   TypeAndLeave(1, 5, "TEXT");
+  EXPECT_TRUE(ui->Messages().empty()) << "a caller without a window is not warned";
+  editor->ShowMessages = true;
+  TypeAndLeave(1, 5, "MORE");
   ASSERT_EQ(ui->Texts().size(), 1u);
   EXPECT_EQ(ui->Texts().front(), "大品名的資料列不應該有其他資料 !");
   TypeAndLeave(2, 6, "51");
