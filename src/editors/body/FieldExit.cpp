@@ -116,6 +116,22 @@ void CellProcessor::StoreCellValue(const std::string& field, const std::string& 
   }
 }
 
+void CellProcessor::ExitBeforePost() {
+  if (!editor_.ExitOnPost || editor_.CurFieldName.empty() || !Editing(editor_.DataTable())) return;
+  struct Gates {
+    BodyEditor& Editor;
+    bool Scroll, Enter, Post;
+    ~Gates() {
+      Editor.ExitOnScroll = Scroll;
+      Editor.EnterOnScroll = Enter;
+      Editor.ExitOnPost = Post;
+    }
+  } gates{editor_, editor_.ExitOnScroll, editor_.EnterOnScroll, editor_.ExitOnPost};
+  editor_.ExitOnScroll = editor_.EnterOnScroll = editor_.ExitOnPost = false;
+  RowPostedByExit = false;
+  ColumnExit(editor_.CurFieldName);
+}
+
 void CellProcessor::ColumnExit(const std::string& field, bool editorModified) {
   if (field.empty() || editor_.DataTable().FindField(field) == nullptr) return;
   editor_.CurFieldName = field;

@@ -86,6 +86,30 @@ TEST_F(FieldExitTest, HeadingRowWarningAndMethod51) {
   EXPECT_EQ(ui->Texts().size(), 2u) << "field 8 warned, field 9 not";
 }
 
+// A row stored while a cell is typed into leaves that cell first: its
+// formula runs and the value typed stays; not while ExitOnPost is off, and
+// the gates come back.
+TEST_F(FieldExitTest, TheCellTypedIntoIsLeftBeforeThePost) {
+  DefineField(2, "R", 10, 0, 0, {}, "[3]=[2]*2", "X");
+  DefineField(3, "R", 10, 0, 0);
+  AddRows({{"1", "4", ""}});
+  for (const bool exitOnPost : {false, true}) {
+    SCOPED_TRACE(exitOnPost);
+    item->SetRecNo(1);
+    editor->RememberRowEntryValues();
+    cells->ColumnEnter("F2");
+    item->Edit();
+    item->FieldByName("F2").SetAsString(exitOnPost ? "6" : "5");
+    editor->ExitOnPost = exitOnPost;
+    cells->ExitBeforePost();
+    EXPECT_EQ(editor->ExitOnPost, exitOnPost);
+    EXPECT_TRUE(editor->ExitOnScroll && editor->EnterOnScroll);
+    item->Post();
+    EXPECT_EQ(Cell(1, 3), exitOnPost ? "12" : "");
+    EXPECT_EQ(Cell(1, 2), exitOnPost ? "6" : "5");
+  }
+}
+
 // Leaving a cell runs its formula only when its value changed (mode X) or
 // always (mode A).
 TEST_F(FieldExitTest, FormulaRunsByItsMode) {

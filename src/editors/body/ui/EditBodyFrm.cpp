@@ -699,6 +699,16 @@ void TEditBodyFrm::CopyNotWrapMenuItemClick() {
 void TEditBodyFrm::PostData() {
   DataSet* body = tables_.Body();
   if (body == nullptr || !body->Active()) return;
+  // The cell typed into last is left before its row is stored.
+  if (CellProcessor* cells = tables_.Cells(); cells != nullptr && !ReadOnlyData && !inCellExit_) {
+    inCellExit_ = true;
+    try {
+      cells->ExitBeforePost();
+    } catch (const DbError& error) {
+      ShowDBEngineError("TEditBodyFrm.DataTableBeforePost", error);
+    }
+    inCellExit_ = false;
+  }
   try {
     if (body->State() == DataSetState::Edit || body->State() == DataSetState::Insert) body->Post();
   } catch (const DbError&) {
