@@ -468,6 +468,11 @@ bool TMKGrid::IsGridKey(const QKeyEvent& key, const TMKGridEditor* editor) const
   }
 }
 
+bool TMKGrid::OwnerShortcutFirst(const QKeyEvent& key) {
+  return (key.key() == Qt::Key_Up || key.key() == Qt::Key_Down) &&
+         (key.modifiers() & (Qt::ShiftModifier | Qt::AltModifier));
+}
+
 bool TMKGrid::EditorKeyPress(const QKeyEvent& key, TMKGridEditor* editor) {
   if (!IsGridKey(key, editor)) return false;
   if (IsTypedText(key)) {
@@ -496,7 +501,7 @@ void TMKGrid::TypeText(const QString& typed, TMKGridEditor* editor) {
 }
 
 void TMKGrid::keyPressEvent(QKeyEvent* event) {
-  if (GridKeyDown(*event)) return;
+  if (PreviewKey(*event) || GridKeyDown(*event)) return;
   if (IsTypedText(*event) && StartFirstRecord()) {
     if (TMKGridEditor* editor = OpenEditor()) TypeText(event->text(), editor);
     return;

@@ -86,6 +86,10 @@ class TMKGrid : public QTableView {
   std::function<void(std::string& text)> OnWordWrap;
   // A click on a data row (in any column, the indicator included).
   std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position)> OnMouseDown;
+  // The owner's look at every key before the grid and its in-place editor
+  // (a form's key preview): true takes the key.
+  std::function<bool(const QKeyEvent& key)> OnKeyPreview;
+  bool PreviewKey(const QKeyEvent& key) { return OnKeyPreview && OnKeyPreview(key); }
   // A click in a fixed data column (0-based data column).
   std::function<void(int dataCol, const TMKGridColumn& column)> OnFixedClick;
   // The ellipsis button of a column's editor (0-based data column), raised
@@ -96,6 +100,10 @@ class TMKGrid : public QTableView {
   void EditorCreated(TMKGridEditor* editor);
   void EditorEdited(TMKGridEditor* editor);
   bool IsGridKey(const QKeyEvent& key, const TMKGridEditor* editor) const;
+  // Up and Down with Shift or Alt: shortcuts of the owner (the block keys)
+  // take them first, also while the in-place editor is open; a key no
+  // shortcut takes still moves the grid.
+  static bool OwnerShortcutFirst(const QKeyEvent& key);
   bool EditorKeyPress(const QKeyEvent& key, TMKGridEditor* editor);
   // Text typed or committed by an input method, character by character.
   void TypeText(const QString& text, TMKGridEditor* editor);

@@ -110,11 +110,11 @@ bool TMKGridDelegate::eventFilter(QObject* object, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (event->type() == QEvent::ShortcutOverride) {
       // The grid's own keys are never taken by shortcuts of the form.
-      if (grid_->IsGridKey(*key, editor)) {
+      if (grid_->IsGridKey(*key, editor) && !TMKGrid::OwnerShortcutFirst(*key)) {
         event->accept();
         return true;
       }
-    } else if (grid_->EditorKeyPress(*key, editor)) {
+    } else if (grid_->PreviewKey(*key) || grid_->EditorKeyPress(*key, editor)) {
       return true;
     }
   }

@@ -61,6 +61,9 @@ class BodyEditor {
   DataSet* ComplexTable = nullptr;   // singular and plural units
 
   bool ReadOnlyData = false;
+  // The warnings of the cell processing and the lookups are shown; callers
+  // that recompute a data file without a window clear it.
+  bool ShowMessages = true;
   EditorSwitches Switches;
   // The field of the cell being edited.
   std::string CurFieldName;

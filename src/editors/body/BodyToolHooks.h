@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/HookSet.h"
+#include "edi/singlewindow/sender/SenderEntry.h"
 #include "editors/body/ItemCopies.h"
 
 namespace vyr {
@@ -143,6 +144,20 @@ struct BodyToolHooks {
   // The customs data check (or, with F5_DoToEDI, the EDI sender) of the
   // saved data file, for the body type shown. Not installed: nothing opens.
   std::function<void(const std::string& bodyType)> OpenLogicalCheck;
+  // The trade-facilitation tools of F8 with Ctrl, Shift and Alt: the reply
+  // reader (the data file it asks to open; empty: none), the check-result
+  // viewer (the place the user picked there) and the transfer between the
+  // item bodies (true on OK, the body then changed). Not installed: nothing
+  // opens.
+  std::function<std::string()> TradeReplyReader;
+  std::function<DXSenderOutcome()> TradeCheckViewer;
+  std::function<bool(bool fi36Active, int fi36Parameter, const std::string& bodyType,
+                     const std::string& formName)>
+      TradeItemTransfer;
+  // The window of the open work files (F6, "開啟及關閉副檔"), which opens
+  // and closes secondary data files in the work-file slots: the slot to
+  // make current on OK, -1 otherwise. Not installed: nothing opens.
+  std::function<int()> ChooseWorkFileSlot;
 };
 
 template <>

@@ -116,6 +116,22 @@ void CellProcessor::StoreCellValue(const std::string& field, const std::string& 
   }
 }
 
+void CellProcessor::ExitBeforePost() {
+  if (!editor_.ExitOnPost || editor_.CurFieldName.empty() || !Editing(editor_.DataTable())) return;
+  struct Gates {
+    BodyEditor& Editor;
+    bool Scroll, Enter, Post;
+    ~Gates() {
+      Editor.ExitOnScroll = Scroll;
+      Editor.EnterOnScroll = Enter;
+      Editor.ExitOnPost = Post;
+    }
+  } gates{editor_, editor_.ExitOnScroll, editor_.EnterOnScroll, editor_.ExitOnPost};
+  editor_.ExitOnScroll = editor_.EnterOnScroll = editor_.ExitOnPost = false;
+  RowPostedByExit = false;
+  ColumnExit(editor_.CurFieldName);
+}
+
 void CellProcessor::ColumnExit(const std::string& field, bool editorModified) {
   if (field.empty() || editor_.DataTable().FindField(field) == nullptr) return;
   editor_.CurFieldName = field;
@@ -222,7 +238,7 @@ void CellProcessor::ProcessFieldExit(const std::string& fieldIn, bool forced, bo
     LookupSessionOf(editor_).LookupRefDB(field, attr.LookupMode == "X" || attr.LookupMode == "A", true);
 
   const std::string& type = editor_.CurBodyType();
-  if (changed && (type == "I" || type == "X" || type == "T") &&
+  if (changed && editor_.ShowMessages && (type == "I" || type == "X" || type == "T") &&
       Big5UpperCase(Trim(editor_.GetFieldText(editor_.RowMarkField()))) == "B" &&
       !Trim(editor_.GetFieldText(field)).empty() && TextToIntDef(field.substr(1), 0) > 4 &&
       !TakesHeadingRowText(field))

@@ -31,6 +31,11 @@ class CellProcessor {
   // The column exit of the field; editorModified is the in-place editor's
   // own modification mark.
   void ColumnExit(const std::string& field, bool editorModified = false);
+  // The column exit of the current field before its row is posted, so that
+  // the value typed last is formatted, computed and looked up as one left by
+  // a move. Nothing while ExitOnPost is off (a batch, or another exit); the
+  // scroll and post gates are off meanwhile and come back after.
+  void ExitBeforePost();
   // The exit pipeline; forced makes the field count as changed.
   void ProcessFieldExit(const std::string& field, bool forced, bool editorModified = false);
 

@@ -349,7 +349,7 @@ bool RefLookupSession::WarnCCCodeOutOfValidity(const std::string& code) {
   } catch (const std::exception&) {
     return false;
   }
-  if (exists && validityWarnDue_ && !validityNoToAll_) {
+  if (exists && editor_.ShowMessages && validityWarnDue_ && !validityNoToAll_) {
     const std::string item = Trim(editor_.GetFieldText(editor_.RowMarkField()));
     const std::string text = "找得到"_b5 + (item.empty() ? std::string() : "項次 "_b5 + item + " 的"_b5) +
                              "稅則 "_b5 + FormatCCCCode(code) + "。"_b5 + "\r\n" + "但是"_b5 +

@@ -180,13 +180,14 @@ void RunMainCommand(MainWindowState& state, int index, char letter, const MainWi
     else if (commandIndex >= 0 &&
              IsMainHandlerAllowed(MainButtons()[static_cast<std::size_t>(commandIndex)].Handler))
       hooks.RunCommand(command);
-    // A followed request is taken back before the editor runs, so that an
-    // editor leaving without a new request ends the loop.
+    // A header request is taken back before the header editor runs, so that
+    // an editor leaving without a new request ends the loop. The line-item
+    // editor takes its request itself, for the item it names; one still
+    // there after the line items ran was not taken and is not followed again.
     if (Global.EditorSwitchToEntry > 0) {
       Global.EditorSwitchToEntry = -1;
       Global.CurrentMainCommand = kEntryEditorIndex;
-    } else if (Global.EditorSwitchToBody > 0) {
-      Global.EditorSwitchToBody = -1;
+    } else if (Global.EditorSwitchToBody > 0 && command != kMainLetters[kBodyEditorIndex]) {
       Global.CurrentMainCommand = kBodyEditorIndex;
     } else {
       break;

@@ -56,7 +56,11 @@ TEST_F(FieldExitTest, HeadingRowWarningAndMethod51) {
   AddRows({{"B"}, {"1", "", "", "", "", "", "5", "10%"}});
   TypeAndLeave(1, 3, "TEXT");
   EXPECT_TRUE(ui->Messages().empty()) << "fields 1 to 4 may hold data";
+  editor->ShowMessages = false;
   TypeAndLeave(1, 5, "TEXT");
+  EXPECT_TRUE(ui->Messages().empty()) << "a caller without a window is not warned";
+  editor->ShowMessages = true;
+  TypeAndLeave(1, 5, "MORE");
   ASSERT_EQ(ui->Texts().size(), 1u);
   EXPECT_EQ(ui->Texts().front(), "大品名的資料列不應該有其他資料 !");
   TypeAndLeave(2, 6, "51");
@@ -80,6 +84,30 @@ TEST_F(FieldExitTest, HeadingRowWarningAndMethod51) {
   TypeAndLeave(1, 9, "TEXT");
   TypeAndLeave(1, 8, "TEXT");
   EXPECT_EQ(ui->Texts().size(), 2u) << "field 8 warned, field 9 not";
+}
+
+// A row stored while a cell is typed into leaves that cell first: its
+// formula runs and the value typed stays; not while ExitOnPost is off, and
+// the gates come back.
+TEST_F(FieldExitTest, TheCellTypedIntoIsLeftBeforeThePost) {
+  DefineField(2, "R", 10, 0, 0, {}, "[3]=[2]*2", "X");
+  DefineField(3, "R", 10, 0, 0);
+  AddRows({{"1", "4", ""}});
+  for (const bool exitOnPost : {false, true}) {
+    SCOPED_TRACE(exitOnPost);
+    item->SetRecNo(1);
+    editor->RememberRowEntryValues();
+    cells->ColumnEnter("F2");
+    item->Edit();
+    item->FieldByName("F2").SetAsString(exitOnPost ? "6" : "5");
+    editor->ExitOnPost = exitOnPost;
+    cells->ExitBeforePost();
+    EXPECT_EQ(editor->ExitOnPost, exitOnPost);
+    EXPECT_TRUE(editor->ExitOnScroll && editor->EnterOnScroll);
+    item->Post();
+    EXPECT_EQ(Cell(1, 3), exitOnPost ? "12" : "");
+    EXPECT_EQ(Cell(1, 2), exitOnPost ? "6" : "5");
+  }
 }
 
 // Leaving a cell runs its formula only when its value changed (mode X) or

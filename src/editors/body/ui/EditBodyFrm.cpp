@@ -53,6 +53,7 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/ItemCopies.h"
 #include "editors/body/RefLookup.h"
+#include "editors/body/ReportedPlace.h"
 #include "editors/body/RowCommands.h"
 #include "editors/body/SpecialWindows.h"
 #include "editors/body/TotalBlockMarks.h"
@@ -213,6 +214,8 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
                       current.isValid() ? current.column() : -1);
           });
   connect(exitSBtn_, &QPushButton::clicked, this, [this] { ExitSBtnClick(); });
+  dataMKGrid_->OnKeyPreview = [this](const QKeyEvent& key) { return EscPrefixKey(key); };
+  AddTradeFacilitationActions();
   connect(editEntrySBtn_, &QPushButton::clicked, this, [this] { EditEntrySBtnClick(); });
   PrepareForm(this);
   ApplyEditorColours(messagePanel);
@@ -722,6 +725,16 @@ void TEditBodyFrm::CopyNotWrapMenuItemClick() {
 void TEditBodyFrm::PostData() {
   DataSet* body = tables_.Body();
   if (body == nullptr || !body->Active()) return;
+  // The cell typed into last is left before its row is stored.
+  if (CellProcessor* cells = tables_.Cells(); cells != nullptr && !ReadOnlyData && !inCellExit_) {
+    inCellExit_ = true;
+    try {
+      cells->ExitBeforePost();
+    } catch (const DbError& error) {
+      ShowDBEngineError("TEditBodyFrm.DataTableBeforePost", error);
+    }
+    inCellExit_ = false;
+  }
   try {
     if (body->State() == DataSetState::Edit || body->State() == DataSetState::Insert) body->Post();
   } catch (const DbError&) {
@@ -826,34 +839,11 @@ void TEditBodyFrm::eTradeSenderClick() {
 
 void TEditBodyFrm::FollowSenderOutcome(const DXSenderOutcome& outcome) {
   if (outcome.ModalResult != 1 && outcome.ModalResult != 6) return;
-  if (outcome.ModalResult == 1 && !outcome.FileToOpen.empty()) {
-    CloseEditorTables();
-    OpenDataFile(outcome.FileToOpen, dfkDataFile, false, "", false, false);
-    if (!LoadLayoutTables()) {
-      Closing = true;
-      close();
-      return;
-    }
-  }
-  DataSet* body = tables_.Body();
-  if (outcome.JumpItemNo > 0 && body != nullptr) {
+  if (outcome.ModalResult == 1 && !outcome.FileToOpen.empty() && !ChangeDBDDataFile(outcome.FileToOpen))
+    return;
+  if (outcome.JumpItemNo > 0 && tables_.Body() != nullptr) {
     Global.EditorSwitchToEntry = Global.EditorSwitchToBody = -1;
-    const std::string itemField = Global.Roles.BodyField("IV00");
-    for (int row = 1; body->FindField(itemField) != nullptr && row <= body->RecordCount(); ++row) {
-      body->SetRecNo(row);
-      if (TextToIntDef(Trim(body->FieldByName(itemField).AsString()), 0) == outcome.JumpItemNo) break;
-    }
-    // The reported field ("I12": body type and field number) when the form
-    // shown has its column.
-    const std::string& ref = outcome.JumpFieldRef;
-    if (ref.size() > 1 && ref.substr(0, 1) == tables_.CurrentForm().BodyType) {
-      const auto& columns = dataMKGrid_->Columns();
-      for (std::size_t i = 0; i < columns.size(); ++i)
-        if (columns[i].FieldName == "F" + ref.substr(1)) dataMKGrid_->SetSelectedIndex(static_cast<int>(i));
-    }
-    dataMKGrid_->DataChanged();
-    dataMKGrid_->setFocus();
-    RowEntered();
+    GoToReportedItem(outcome.JumpItemNo, outcome.JumpFieldRef);
   }
   if (outcome.JumpEntryNo > 0) {
     Global.EditorSwitchToEntry = outcome.JumpEntryNo;
@@ -862,6 +852,30 @@ void TEditBodyFrm::FollowSenderOutcome(const DXSenderOutcome& outcome) {
     Global.ReportedMessageKind = outcome.JumpMode;
     ExitSBtnClick();
   }
+}
+
+void TEditBodyFrm::GoToReportedItem(int itemNo, const std::string& fieldRef) {
+  DataSet* body = tables_.Body();
+  if (body == nullptr) return;
+  if (const int row = ReportedItemRow(*body, Global.Roles.BodyField("IV00"), itemNo); row > 0)
+    body->SetRecNo(row);
+  // The grid follows the row before a column is chosen on it.
+  dataMKGrid_->DataChanged();
+  // The reported field ("I12": body type and field number) when the form
+  // shown has its column.
+  if (fieldRef.size() > 1 && fieldRef.substr(0, 1) == tables_.CurrentForm().BodyType) {
+    const auto& columns = dataMKGrid_->Columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      if (columns[i].FieldName == "F" + fieldRef.substr(1))
+        dataMKGrid_->SetSelectedIndex(static_cast<int>(i));
+  }
+  dataMKGrid_->setFocus();
+  RowEntered();
+}
+
+void TEditBodyFrm::TakeReportedItem() {
+  const ReportedItemPlace place = TakePendingItemJump();
+  if (place.ItemNo > 0) GoToReportedItem(place.ItemNo, place.FieldRef);
 }
 
 void TEditBodyFrm::ExitSBtnClick() {
@@ -944,6 +958,7 @@ void TEditBodyFrm::EditEntrySBtnClick() {
     DeclarationScreen = Global.EditBodyFixForm;
     dataMKGrid_->DataChanged();
   }
+  TakeReportedItem();
 }
 
 void TEditBodyFrm::showEvent(QShowEvent* event) {
@@ -954,6 +969,8 @@ void TEditBodyFrm::showEvent(QShowEvent* event) {
   // Typing goes to the items at once, not to the form list.
   dataMKGrid_->setFocus();
   JumpToPlace();
+  // An item the header editor or a tool asked the line items to show.
+  TakeReportedItem();
 }
 
 void TEditBodyFrm::JumpToPlace() {
@@ -1030,6 +1047,7 @@ void InstallEditBodyForms() {
     return entry.ExitCode();
   });
   InstallBodyEDICommands();
+  InstallEditBodyTradeTools();
   InstallHook(&BodyLookupHooks::PickReference, [](ReferencePickRequest& request) {
     if (request.Mode != ReferencePickRequest::Kind::Search) {
       SearchEditRequest edit;

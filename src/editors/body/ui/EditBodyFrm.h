@@ -28,6 +28,7 @@ namespace vyr {
 class TMKGrid;
 struct DXSenderOutcome;
 struct SumPassMode;
+struct EscKeyResult;
 
 class TEditBodyFrm : public QDialog {
   Q_OBJECT
@@ -123,11 +124,21 @@ class TEditBodyFrm : public QDialog {
   // the item it names here, or leave the editor with the header entry it
   // names as the pending jump.
   void FollowSenderOutcome(const DXSenderOutcome& outcome);
+  // Ctrl+F8 the reply reader, whose data file the editor loads; Shift+F8
+  // the check-result viewer, whose place the editor follows as the
+  // sender's; Alt+F8 the transfer between the item bodies (I, X and T).
+  void eTradeReaderClick();
+  void eTradeLogicalViwerClick();
+  void eTradeCopyItemClick();
+  // F6: another open work file chosen in its window is shown at the form,
+  // row and block it was left at; the file shown is not saved first.
+  void SwitchDataFileSlot();
 
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FillClassList();
@@ -170,6 +181,19 @@ class TEditBodyFrm : public QDialog {
   // The sum command on the body shown; the simple sum with its groups.
   void RunSumTotal(BodyEditor& editor);
   void RunSumTotal(BodyEditor& editor, const SumPassMode& mode);
+  // The ESC prefix mode (setting KeyUsage 1) over the keys the grid and the
+  // form see first: true when the key was taken.
+  bool EscPrefixKey(const QKeyEvent& key);
+  void RunEscCommand(const EscKeyResult& command);
+  void GoToRow(int row);
+  void AddTradeFacilitationActions();
+  // Loads another data file into the editor; false when its tables could
+  // not be opened, the editor then closing.
+  bool ChangeDBDDataFile(const std::string& path);
+  // The row of a reported item and the column of its field ("I12"); the
+  // pending request to go to one is taken when the items show.
+  void GoToReportedItem(int itemNo, const std::string& fieldRef);
+  void TakeReportedItem();
 
   EditorTables tables_;
   BodyCellColours cellColours_;
@@ -201,6 +225,9 @@ void InstallEditBodyForms();
 // through the EDI sending dialog with F5_DoToEDI, else opens the logic-check
 // result window.
 void InstallBodyEDICommands();
+
+// Installs the trade-facilitation reply reader of Ctrl+F8.
+void InstallEditBodyTradeTools();
 
 // Shows the line-item editor modally for the open data file (the main
 // window's I command); the caller refreshes its labels afterwards.

@@ -20,6 +20,8 @@
 
 namespace vyr {
 
+using namespace literals;
+
 namespace {
 
 std::string CsvField(const std::string& text) {

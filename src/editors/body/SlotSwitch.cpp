@@ -1,0 +1,27 @@
+#include "editors/body/SlotSwitch.h"
+
+#include "common/CurrentDataFile.h"
+#include "common/FileHelpers.h"
+#include "common/Global.h"
+
+namespace vyr {
+
+bool IsOpenWorkFile(int slot, bool readOnlyMark) {
+  if (slot != Global.CurrentSlot || slot < 0 || slot >= kWorkFileSlotCount) return false;
+  const TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
+  return info.ReadOnlySetting == readOnlyMark &&
+         AddPathBackslash(info.WorkFolder) == AddPathBackslash(Global.WorkDataPath) &&
+         IsSlotDataFile(Global.OpenDataFolder, Global.OpenDataName, slot);
+}
+
+bool MakeSlotCurrent(int slot) {
+  if (slot < 0 || slot >= kWorkFileSlotCount) return false;
+  const TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
+  if (info.WorkFolder.empty() || info.Name.empty()) return false;
+  Global.CurrentSlot = slot;
+  Global.WorkDataPath = info.WorkFolder;
+  SetCurrentDBDFile(info.Folder + info.Name + ".DBD");
+  return true;
+}
+
+}  // namespace vyr

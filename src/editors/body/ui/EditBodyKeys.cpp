@@ -1,0 +1,233 @@
+// The line-item editor's ESC prefix mode and the trade-facilitation tools
+// of F8 with Ctrl, Shift and Alt.
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+
+#include "common/DataFileLocks.h"
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/ui/MKGrid.h"
+#include "common/ui/MKGridEditor.h"
+#include "edi/etrade/ui/XReaderFrm.h"
+#include "edi/singlewindow/sender/SenderEntry.h"
+#include "editors/body/BodyToolHooks.h"
+#include "editors/body/EscCommands.h"
+#include "editors/body/RowCommands.h"
+#include "editors/body/SlotSwitch.h"
+#include "editors/body/ui/EditBodyFrm.h"
+#include "editors/entry/ui/CalculatorFrms.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
+#include "shell/datafile/DataFileLoading.h"
+#include "shell/openfile/OpenFile.h"
+
+namespace vyr {
+
+using namespace literals;
+
+void TEditBodyFrm::keyPressEvent(QKeyEvent* event) {
+  if (EscPrefixKey(*event)) return;
+  QDialog::keyPressEvent(event);
+}
+
+bool TEditBodyFrm::EscPrefixKey(const QKeyEvent& key) {
+  if (Global.Settings.Number("KeyUsage") != 1 || key.type() != QEvent::KeyPress) return false;
+  EscPrefixMode mode{EscCommandPending, EscCount};
+  const auto keep = [&] {
+    EscCommandPending = mode.Pending;
+    EscCount = mode.Count;
+  };
+  if (key.key() == Qt::Key_Escape) {
+    // Taken whether the mode starts or ends: Esc never closes the editor.
+    mode.Toggle();
+    keep();
+    ShowEscCommandKey();
+    return true;
+  }
+  if (!EscCommandPending) return false;
+  if (key.key() == Qt::Key_Home) {
+    mode.Pending = false;
+    keep();
+    ShowEscCommandKey();
+    close();
+    return true;
+  }
+  if (key.key() == Qt::Key_Tab && key.modifiers() == Qt::NoModifier) {
+    const TMKGridEditor* cell = dataMKGrid_->InplaceEditor();
+    mode.Pending = false;
+    keep();
+    ShowEscCommandKey();
+    ToggleJumperAtCursor(cell != nullptr ? static_cast<int>(cell->State().Caret) + 1 : 1);
+    return true;
+  }
+  // A Shift or another key without a character waits for the character.
+  const std::string typed = Big5FromQt(key.text());
+  if (typed.size() != 1) return !typed.empty();
+  BodyEditor* editor = tables_.Editor();
+  const EscKeyResult command =
+      mode.Character(typed[0], ReadOnlyData, editor != nullptr ? editor->CurBodyType() : std::string());
+  keep();
+  ShowEscCommandKey(typed[0]);
+  RunEscCommand(command);
+  return true;
+}
+
+void TEditBodyFrm::RunEscCommand(const EscKeyResult& command) {
+  const auto trigger = [this](const char* action) {
+    if (auto* item = findChild<QAction*>(action)) item->trigger();
+  };
+  const int n = command.Count;
+  switch (command.Command) {
+    case EscCommand::Calculator: {
+      TSCalculatorFrm calculator(this);
+      calculator.exec();
+      break;
+    }
+    case EscCommand::InsertRows: RunRowCommand([n](BodyEditor& e) { InsertRows(e, n); }); break;
+    case EscCommand::DeleteRows: RunRowCommand([n](BodyEditor& e) { DeleteRows(e, n); }); break;
+    case EscCommand::InsertFieldCells: trigger("InsertFieldMenuItem"); break;
+    case EscCommand::DeleteFieldCells: trigger("DeleteFieldMenuItem"); break;
+    case EscCommand::FirstRow: GoToRow(1); break;
+    case EscCommand::LastRow: GoToRow(-1); break;
+    case EscCommand::GoToRow: GoToRow(n); break;
+    case EscCommand::SumTotal: trigger("DoSumTotal"); break;
+    case EscCommand::CloseEditor: close(); break;
+    case EscCommand::HideColumn:
+      if (BodyEditor* editor = tables_.Editor()) HideFieldColumn(editor->CurFieldName, command.TypedCount);
+      break;
+    case EscCommand::CopyLinesAbove:
+      RunRowCommand([n](BodyEditor& e) { e.CopyLinesAbove(n, true, false); });
+      break;
+    case EscCommand::Save: SaveClick(true); break;
+    case EscCommand::Transfer: trigger("pMenuDoIPTransfer"); break;
+    case EscCommand::DeclQuantities: trigger("MakeDeclQuantity"); break;
+    // The field parameter dialog, the item-copy of a field, the four
+    // operations, the renumbering and the description sort come with their
+    // own commands; their letters end the mode and run nothing yet.
+    default: break;
+  }
+}
+
+// Row 1 the first, -1 the last; a row past the end is the last one.
+void TEditBodyFrm::GoToRow(int row) {
+  DataSet* body = tables_.Body();
+  if (body == nullptr || !body->Active() || body->IsEmpty()) return;
+  PostData();
+  try {
+    if (row < 0 || row >= body->RecordCount())
+      body->Last();
+    else
+      body->SetRecNo(row);
+  } catch (const DbError& error) {
+    ShowDBEngineError("TEditBodyFrm.GoToRow", error);
+  }
+  dataMKGrid_->DataChanged();
+  RowEntered();
+}
+
+void TEditBodyFrm::AddTradeFacilitationActions() {
+  const auto add = [this](const char* name, const char* caption, const char* keys,
+                          void (TEditBodyFrm::*run)()) {
+    auto* action = new QAction(QtFromBig5(Utf8ToBig5(caption)), this);
+    action->setObjectName(name);
+    action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setVisible(Global.XNoMap2Found);
+    action->setEnabled(Global.XNoMap2Found);
+    connect(action, &QAction::triggered, this, run);
+    addAction(action);
+  };
+  add("eTradeReader", "讀貿易便捷化回覆訊息", "Ctrl+F8", &TEditBodyFrm::eTradeReaderClick);
+  add("eTradeLogicalViwer", "閱讀 eTrade 邏輯檢查結果", "Shift+F8", &TEditBodyFrm::eTradeLogicalViwerClick);
+  add("eTradeCopyItem", "貿易便捷化表身資料互傳", "Alt+F8", &TEditBodyFrm::eTradeCopyItemClick);
+  auto* workFiles = new QAction(QtFromBig5(Utf8ToBig5("開啟及關閉副檔")), this);
+  workFiles->setObjectName("DoSwitchDBD");
+  workFiles->setShortcut(QKeySequence(Qt::Key_F6));
+  workFiles->setShortcutContext(Qt::WindowShortcut);
+  connect(workFiles, &QAction::triggered, this, &TEditBodyFrm::SwitchDataFileSlot);
+  addAction(workFiles);
+  dataMKGrid_->addAction(workFiles);
+}
+
+void TEditBodyFrm::SwitchDataFileSlot() {
+  PostData();
+  const TDBDInfo& current = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
+  const bool readOnlyMark = current.ReadOnlySetting;
+  if (tables_.IsOpen()) tables_.SaveEditorPosition();
+  const auto& choose = InstalledBodyToolHooks().ChooseWorkFileSlot;
+  const int slot = choose ? choose() : -1;
+  if (slot < 0 || IsOpenWorkFile(slot, readOnlyMark)) return;
+  CloseEditorTables();
+  // A slot that holds no work file leaves the editor on the file it showed.
+  MakeSlotCurrent(slot);
+  if (!LoadLayoutTables()) {
+    Closing = true;
+    close();
+    return;
+  }
+  CreateDataFileUserLock();
+  ShowStatusLine();
+}
+
+void TEditBodyFrm::eTradeReaderClick() {
+  PostData();
+  const auto& reader = InstalledBodyToolHooks().TradeReplyReader;
+  const std::string file = reader ? reader() : std::string();
+  if (!file.empty()) ChangeDBDDataFile(file);
+}
+
+void TEditBodyFrm::eTradeLogicalViwerClick() {
+  PostData();
+  const auto& viewer = InstalledBodyToolHooks().TradeCheckViewer;
+  if (!viewer) return;
+  const DXSenderOutcome outcome = viewer();
+  dataMKGrid_->DataChanged();
+  FollowSenderOutcome(outcome);
+}
+
+void TEditBodyFrm::eTradeCopyItemClick() {
+  BodyEditor* editor = tables_.Editor();
+  if (editor == nullptr) return;
+  const std::string& body = editor->CurBodyType();
+  if (body != "I" && body != "X" && body != "T") return;
+  PostData();
+  const auto& transfer = InstalledBodyToolHooks().TradeItemTransfer;
+  if (!transfer || !transfer(tables_.Switches().Active("FI36"), tables_.Switches().Parameter("FI36"), body,
+                             tables_.CurrentForm().FormName))
+    return;
+  tables_.TableChanged();
+  try {
+    tables_.Body()->Refresh();
+  } catch (const DbError& error) {
+    ShowDBEngineError("TEditBodyFrm.eTradeCopyItemClick", error);
+  }
+  dataMKGrid_->DataChanged();
+  ShowStatusLine();
+}
+
+bool TEditBodyFrm::ChangeDBDDataFile(const std::string& path) {
+  CloseEditorTables();
+  OpenDataFile(path, dfkDataFile, false, "", false, false);
+  if (LoadLayoutTables()) return true;
+  Closing = true;
+  close();
+  return false;
+}
+
+void InstallEditBodyTradeTools() {
+  InstallHook(&BodyToolHooks::TradeReplyReader, []() -> std::string {
+    if (Global.UseNX101Origin) {
+      ShowMessageBox("單一窗口的回覆訊息視窗 (TDXReaderFrm) 尚未建置。"_b5, mtInformation, mbOK);
+      return {};
+    }
+    TXReaderFrm reader(QApplication::activeWindow());
+    if (reader.exec() != QDialog::Accepted) return {};
+    return reader.ReturnedFile;
+  });
+}
+
+}  // namespace vyr

@@ -1,0 +1,256 @@
+// The line-item editor's ESC prefix mode and the F8 tools with Ctrl, Shift
+// and Alt, offscreen over the starter import master form.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QTest>
+
+#include <filesystem>
+
+#include "common/CurrentDataFile.h"
+#include "common/Global.h"
+#include "common/RoleFields.h"
+#include "common/ui/MKGrid.h"
+#include "common/ui/MKGridEditor.h"
+#include "editors/StarterWork.h"
+#include "editors/body/BodyToolHooks.h"
+#include "editors/body/ui/ActiveEditor.h"
+#include "editors/body/ui/EditBodyFrm.h"
+#include "formats/datafile/WorkTables.h"
+#include "formats/datasave/DataSaveServices.h"
+#include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/Trim.h"
+#include "support/ScopedHooks.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+class EditorKeysFormTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    test::BuildStarterImportWork(Folder());
+    if (HasFatalFailure()) return;
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    for (const char* number : {"1", "2", "3"}) {
+      item.Append();
+      item.FieldByName(Global.Roles.BodyField("IV00")).SetAsString(number);
+      item.FieldByName("F4").SetAsString("BOLTS");
+      item.Post();
+    }
+    Global.WorkFileSlots[0].FormNo = Global.Roles.AF[0];
+    Global.WorkFileSlots[0].Modified = false;
+    Global.Settings.Numbers["KeyUsage"] = 1;
+  }
+  void Type(const char* keys) {
+    for (const char* key = keys; *key != 0; ++key) QTest::keyClick(QApplication::focusWidget(), *key);
+  }
+  int Rows(TEditBodyFrm& form) { return form.Tables().Body()->RecordCount(); }
+  // The first visible column after the item number.
+  int TextColumn() {
+    const auto& columns = grid->Columns();
+    for (int i = 1; i < static_cast<int>(columns.size()); ++i)
+      if (columns[static_cast<std::size_t>(i)].Visible) return i;
+    return 0;
+  }
+
+  // The cell editor open and focused on the current cell.
+  bool openCell() {
+    if (grid->InplaceEditor() == nullptr) grid->edit(grid->currentIndex());
+    return grid->InplaceEditor() != nullptr && grid->InplaceEditor()->hasFocus();
+  }
+
+  TMKGrid* grid = nullptr;
+};
+
+// Esc, 1, 2, + inserts twelve rows; Esc, + one; a count of 1000 ends the
+// mode; Esc twice leaves the editor open; the label shows while it waits.
+TEST_F(EditorKeysFormTest, EscCommandsRunWithTheirCount) {
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  auto* label = form.findChild<QLabel*>("ESCCmdLabel");
+  QTest::keyClick(grid, Qt::Key_Escape);
+  EXPECT_TRUE(label->isVisible());
+  Type("12");
+  EXPECT_EQ(label->text().trimmed(), "ESC 12 2");
+  Type("+");
+  EXPECT_FALSE(label->isVisible());
+  EXPECT_EQ(Rows(form), 15);
+  QTest::keyClick(grid, Qt::Key_Escape);
+  Type("+");
+  EXPECT_EQ(Rows(form), 16);
+  QTest::keyClick(grid, Qt::Key_Escape);
+  Type("9999+");
+  EXPECT_FALSE(form.EscCommandPending);
+  EXPECT_EQ(Rows(form), 16) << "the + after the ended mode is typed, not run";
+  QTest::keyClick(grid, Qt::Key_Escape);
+  QTest::keyClick(grid, Qt::Key_Escape);
+  EXPECT_FALSE(form.EscCommandPending);
+  EXPECT_TRUE(form.isVisible());
+  form.Tables().Body()->Cancel();
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// With the cell editor open the letters after Esc are commands, never text:
+// N goes to the row counted, Z to the last, U runs the declaration
+// quantities and stays out of the cell; a read-only file keeps waiting.
+TEST_F(EditorKeysFormTest, TheLettersAreCommandsWhileTheCellIsEdited) {
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  grid->SetSelectedIndex(TextColumn());
+  ASSERT_TRUE(openCell());
+  const std::string before = grid->InplaceEditor()->Big5Text();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  Type("2n");
+  EXPECT_EQ(form.Tables().Body()->RecNo(), 2);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  Type("z");
+  EXPECT_EQ(form.Tables().Body()->RecNo(), 3);
+  ASSERT_TRUE(openCell());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  Type("u");
+  EXPECT_FALSE(form.EscCommandPending);
+  const std::string field = grid->Columns()[static_cast<std::size_t>(TextColumn())].FieldName;
+  EXPECT_EQ(Trim(form.Tables().Body()->FieldByName(field).AsString()), Trim(before));
+  EXPECT_EQ(Rows(form), 3);
+
+  form.ReadOnlyData = true;
+  form.ApplyReadOnlyState();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  Type("+");
+  EXPECT_TRUE(form.EscCommandPending);
+  EXPECT_EQ(Rows(form), 3);
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// The block keys reach the block while the cell editor is open, as with it
+// closed: Alt+L marks, Shift+Down grows, Alt+Up moves, Shift+Up shrinks.
+TEST_F(EditorKeysFormTest, TheBlockKeysWorkWhileTheCellIsEdited) {
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  BodyEditor& editor = *form.Tables().Editor();
+  form.Tables().Body()->SetRecNo(2);
+  grid->DataChanged();
+  grid->SetSelectedIndex(TextColumn());
+  struct Step {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int start, end;
+  } steps[] = {
+      {Qt::Key_L, Qt::AltModifier, 2, 2},
+      {Qt::Key_Down, Qt::ShiftModifier, 2, 3},
+      {Qt::Key_Up, Qt::AltModifier, 1, 2},
+      {Qt::Key_Up, Qt::ShiftModifier, 1, 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(QKeySequence(step.key | step.modifiers).toString().toStdString());
+    ASSERT_TRUE(openCell());
+    QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+    EXPECT_EQ(std::pair(editor.BlockStart, editor.BlockEnd), std::pair(step.start, step.end));
+  }
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// Shift+F8 follows the place the check viewer reports; Alt+F8 marks the file
+// changed after the transfer; Ctrl+F8 loads the data file the reply reader
+// names, here the editor's own file saved by the real writer.
+TEST_F(EditorKeysFormTest, TheF8Tools) {
+  InstallDataFileServices();
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::TradeCheckViewer, [] {
+    DXSenderOutcome outcome;
+    outcome.ModalResult = 6;
+    outcome.JumpItemNo = 2;
+    return outcome;
+  });
+  std::vector<std::string> transfers;
+  hooks.Install(&BodyToolHooks::TradeItemTransfer,
+                [&transfers](bool, int, const std::string& body, const std::string&) {
+                  transfers.push_back(body);
+                  return true;
+                });
+  ASSERT_TRUE(SaveSlotWorkFileToDBD(0));
+  const std::string path = Folder() + "A1150001.DBD";
+  hooks.Install(&BodyToolHooks::TradeReplyReader, [&path] { return path; });
+  Global.XNoMap2Found = true;
+  Global.UseNX101Origin = false;
+  {
+    TEditBodyFrm form;
+    ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+    QTest::keyClick(grid, Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_EQ(form.Tables().Body()->RecNo(), 2);
+    QTest::keyClick(grid, Qt::Key_F8, Qt::AltModifier);
+    EXPECT_EQ(transfers, std::vector<std::string>{"I"});
+    EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+    Global.WorkFileSlots[0].Modified = false;
+    QTest::keyClick(grid, Qt::Key_F8, Qt::ControlModifier);
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_NE(form.Tables().Body(), nullptr);
+    EXPECT_EQ(Rows(form), 3);
+    EXPECT_EQ(Global.OpenDataPath, path);
+    form.close();
+  }
+  test::ResetDataFileServices();
+}
+
+// F6 shows the secondary data file chosen in the work-file window, at its
+// own rows, with the open data file following the slot; the file already
+// shown, or a closed window, changes nothing; F6 again goes back.
+TEST_F(EditorKeysFormTest, F6SwitchesBetweenTheOpenWorkFiles) {
+  const std::string main = Global.WorkDataPath;
+  const std::string second = Folder() + "data1/";
+  std::filesystem::create_directories(ToFsPath(second));
+  ASSERT_TRUE(datafile::BuildWorkTables(second, Global.WorkMainPath, false, false));
+  {
+    Table item("Item", second);
+    item.Open();
+    item.Append();
+    item.FieldByName(Global.Roles.BodyField("IV00")).SetAsString("7");
+    item.FieldByName("F4").SetAsString("NUTS");
+    item.Post();
+  }
+  Global.WorkFileSlots[0].WorkFolder = main;
+  TDBDInfo& slot = Global.WorkFileSlots[1];
+  slot.Folder = Folder();
+  slot.Name = "A1150002";
+  slot.WorkFolder = second;
+  slot.ReadOnlySetting = false;
+  slot.FormNo = Global.Roles.AF[0];
+  Global.OpenDataPath = Folder() + "A1150001.DBD";
+  Global.OpenDataFolder = Folder();
+  Global.OpenDataName = "A1150001.DBD";
+  int chosen = -1;
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::ChooseWorkFileSlot, [&chosen] { return chosen; });
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  struct Step {
+    int chosen;
+    int slot, rows;
+    bool reopened;
+  } steps[] = {{-1, 0, 3, false}, {0, 0, 3, false}, {1, 1, 1, true}, {1, 1, 1, false}, {0, 0, 3, true}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.chosen);
+    chosen = step.chosen;
+    // A mark the editor of the file shown keeps: a reopened file has a new editor.
+    form.Tables().Editor()->OldPTSelect = {{"KEPT", "", false}};
+    QTest::keyClick(grid, Qt::Key_F6);
+    EXPECT_EQ(Global.CurrentSlot, step.slot);
+    EXPECT_EQ(Global.WorkDataPath, step.slot == 1 ? second : main);
+    ASSERT_NE(form.Tables().Body(), nullptr);
+    EXPECT_EQ(Rows(form), step.rows);
+    EXPECT_EQ(form.Tables().Editor()->OldPTSelect.empty(), step.reopened);
+  }
+  EXPECT_EQ(Global.OpenDataPath, Folder() + "A1150001.DBD");
+  form.close();
+}
+
+}  // namespace
+}  // namespace vyr
