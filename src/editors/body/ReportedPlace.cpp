@@ -3,6 +3,7 @@
 #include "common/Global.h"
 #include "common/NumberTexts.h"
 #include "editors/body/BodyEditor.h"
+#include "platform/db/DataSet.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {
