@@ -274,11 +274,12 @@ void KeepPickedRows(const LookupPick& pick,
                     std::vector<std::vector<std::pair<std::string, std::string>>>& rows) {
   if (pick.Columns.empty()) return;
   const auto holdsPick = [&pick](const std::vector<std::pair<std::string, std::string>>& row) {
-    for (const auto& [column, value] : pick.Columns) {
+    for (const auto& picked : pick.Columns) {
+      const std::string& column = picked.first;
       if (column.empty()) continue;
       const auto cell = std::find_if(
           row.begin(), row.end(), [&column](const auto& named) { return Big5SameText(named.first, column); });
-      if (cell != row.end() && TrimRight(cell->second) != TrimRight(value)) return false;
+      if (cell != row.end() && TrimRight(cell->second) != TrimRight(picked.second)) return false;
     }
     return true;
   };

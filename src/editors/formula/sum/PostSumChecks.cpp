@@ -336,7 +336,7 @@ void WriteTaxMethodStatistics(SumTotals& sums) {
 
 void OfferPreferentialRates(SumTotals& sums) {
   BodyEditor& editor = sums.Editor();
-  if (!Global.Settings.On("EDILVYRCountryQuery") || editor.OldPTSelect.empty()) return;
+  if (!Global.Settings.On("EDILDCSCountryQuery") || editor.OldPTSelect.empty()) return;
   DataSet& body = editor.DataTable();
   const std::string flag = Global.Roles.BodyField("IY00");
   if (flag.empty() || body.FindField(flag) == nullptr) return;

@@ -51,7 +51,7 @@ void CheckCondensedInspectionMode(SumTotals& sums);
 // FI11: the distinct tax methods (IV33; exports the statistical methods,
 // IV26) of the rows into header entry 10901, joined by ",".
 void WriteTaxMethodStatistics(SumTotals& sums);
-// Setting EDILVYRCountryQuery: the preferential-rate decisions remembered
+// Setting EDILDCSCountryQuery: the preferential-rate decisions remembered
 // while the editor is open written, on the user's Yes, into the empty
 // preference flags (IY00) of the rows with the same tariff code and country
 // of origin (IV59).

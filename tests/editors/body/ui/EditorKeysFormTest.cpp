@@ -240,13 +240,13 @@ TEST_F(EditorKeysFormTest, F6SwitchesBetweenTheOpenWorkFiles) {
     SCOPED_TRACE(step.chosen);
     chosen = step.chosen;
     // A mark the editor of the file shown keeps: a reopened file has a new editor.
-    form.Tables().Editor()->OldPTSelect = {{"KEPT", "", false}};
+    form.Tables().Editor()->ShowMessages = false;
     QTest::keyClick(grid, Qt::Key_F6);
     EXPECT_EQ(Global.CurrentSlot, step.slot);
     EXPECT_EQ(Global.WorkDataPath, step.slot == 1 ? second : main);
     ASSERT_NE(form.Tables().Body(), nullptr);
     EXPECT_EQ(Rows(form), step.rows);
-    EXPECT_EQ(form.Tables().Editor()->OldPTSelect.empty(), step.reopened);
+    EXPECT_EQ(form.Tables().Editor()->ShowMessages, step.reopened);
   }
   EXPECT_EQ(Global.OpenDataPath, Folder() + "A1150001.DBD");
   form.close();

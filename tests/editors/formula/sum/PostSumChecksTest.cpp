@@ -301,7 +301,7 @@ TEST_F(PostSumChecksTest, ThePassWritesTheTaxMethods) {
 // The preferential-rate decisions of the open editor go, on Yes, into the
 // empty preference flags of the rows with the same code and country.
 TEST_F(PostSumChecksTest, PreferenceDecisionsAreWrittenOnYes) {
-  Global.Settings.Switches["EDILVYRCountryQuery"] = true;
+  Global.Settings.Switches["EDILDCSCountryQuery"] = true;
   *Global.Roles.TextRole("IV25") = "F3";
   *Global.Roles.TextRole("IV59") = "F4";
   *Global.Roles.TextRole("IY00") = "F5";
