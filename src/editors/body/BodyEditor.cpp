@@ -174,16 +174,32 @@ std::string BodyEditor::UnitFromRowsAbove(const std::string& fieldName) {
   std::string found;
   {
     RowWalk walk(body);
-    for (int row = walk.StartRecNo() - 1; row >= 1 && found.empty(); --row) {
+    const int above = std::max(walk.StartRecNo() - 1, 0);
+    InheritedUnitMemo* memo = nullptr;
+    int known = 0;
+    if (rememberUnits_) {
+      memo = &unitMemos_[fieldName];
+      if (memo->RowCount == body.RecordCount() && memo->Row <= above) known = memo->Row;
+    }
+    for (int row = above; row > known && found.empty(); --row) {
       body.SetRecNo(row);
       std::string prefix, unit;
       double number = 0;
       SplitNumberText(body.FieldByName(fieldName).AsString(), prefix, number, unit, Global.UnitNotUppercase);
       if (number > 0 && !unit.empty() && (prefix.empty() || prefix == "@" || prefix == "#")) found = unit;
     }
+    if (memo != nullptr) {
+      if (found.empty() && known > 0) found = memo->Unit;
+      *memo = {above, body.RecordCount(), found};
+    }
   }
   ExitOnPost = exitOnPost;
   return found;
+}
+
+void BodyEditor::RememberInheritedUnits(bool on) {
+  rememberUnits_ = on;
+  unitMemos_.clear();
 }
 
 std::string BodyEditor::PluralUnit(const std::string& unit, bool singular) {

@@ -202,6 +202,13 @@ class BodyEditor {
   void EndBatchUpdate();
   int BatchUpdateCount() const { return batchCount_; }
 
+  // While on, the unit inherited from the rows above is remembered per
+  // field, so that a walk down the rows reads each row above once instead
+  // of all of them for every value without a unit. Each lookup still reads
+  // the rows between the remembered row and its own; the memory is dropped
+  // when the row count changes or the lookup comes from a row above it.
+  void RememberInheritedUnits(bool on);
+
  protected:
   // The unit of the nearest row above whose value of the field is a number
   // above 0 with a unit and a prefix that is empty, "@" or "#".
@@ -225,6 +232,15 @@ class BodyEditor {
   std::string bodyType_;
   std::string rowMarkField_;
   CellParamCache cellParams_;
+  // The inherited unit of each field for the rows 1 to Row, taken while
+  // the table had RowCount rows.
+  struct InheritedUnitMemo {
+    int Row = 0;
+    int RowCount = 0;
+    std::string Unit;
+  };
+  bool rememberUnits_ = false;
+  std::map<std::string, InheritedUnitMemo> unitMemos_;
   TCellParam curAttr_;
   std::vector<TCellParam> columnAttrs_;
   int batchCount_ = 0;
