@@ -124,7 +124,7 @@ bool FillVerticalLine(BodyEditor& editor) {
   Field* field = name.empty() ? nullptr : body.FindField(name);
   if (field == nullptr) return false;
   if (field->Size() < 2) {
-    ShowMessageBox("垂直線檔寬不夠 !"_b5, mtError, mbOK);
+    if (editor.ShowMessages) ShowMessageBox("垂直線檔寬不夠 !"_b5, mtError, mbOK);
     return false;
   }
   BatchUpdate batch(editor);

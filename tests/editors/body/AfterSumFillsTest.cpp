@@ -131,6 +131,10 @@ TEST_F(AfterSumFillsTest, TheVerticalLine) {
   EXPECT_FALSE(FillVerticalLine(narrowEditor));
   ASSERT_EQ(ui->Texts().size(), 1u);
   EXPECT_EQ(ui->Texts()[0], "垂直線檔寬不夠 !");
+  // A headless sum refuses just as well, without a box nobody would see.
+  narrowEditor.ShowMessages = false;
+  EXPECT_FALSE(FillVerticalLine(narrowEditor));
+  EXPECT_EQ(ui->Texts().size(), 1u);
 }
 
 }  // namespace

@@ -184,8 +184,11 @@ void RunOnBodyForm(const char* caller, int formNo, const std::string& bodyType,
       for (const FormListEntry& form : forms)
         if (form.BodyType == bodyType && tables.ShowForm(form.FormNo)) break;
     }
-    if (BodyEditor* editor = tables.Editor(); editor != nullptr && editor->CurBodyType() == bodyType)
+    if (BodyEditor* editor = tables.Editor(); editor != nullptr && editor->CurBodyType() == bodyType) {
+      // Nobody watches a headless run: its editor shows no boxes.
+      editor->ShowMessages = false;
       step(*editor);
+    }
     tables.Close();
   } catch (const DbError& error) {
     ShowDBEngineError(caller, error);
