@@ -480,7 +480,7 @@ TEST_F(FileMgrQueryFrmTest, TheMainWindowsLoadCommandOpensThisWindow) {
       form->reject();
     }
   });
-  const FileManagerResult result = InstalledWorkFileHooks().ShowFileManager(1);
+  const FileManagerResult result = InstalledWorkFileHooks().ShowFileManager(1, 0);
   ResetFileManagerForms();
   EXPECT_EQ(shown, "TFileMgrQueryFrm");
   EXPECT_EQ(listed, 3);

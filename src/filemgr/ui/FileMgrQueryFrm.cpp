@@ -1180,8 +1180,7 @@ FileManagerResult ShowFileManagerWindow(int databaseMode, int callMode) {
 }
 
 void InstallFileManagerForms() {
-  InstallHook(&WorkFileHooks::ShowFileManager,
-              [](int databaseMode) { return ShowFileManagerWindow(databaseMode); });
+  InstallHook(&WorkFileHooks::ShowFileManager, ShowFileManagerWindow);
   InstallDataFileSearchForm();
   InstallHook(&FileMgrHooks::UpdateFileMgrRowFromDBD, UpdateFileMgrRowFromDBD);
   InstallHook(&FileMgrHooks::SearchCustomer, [](const std::vector<std::string>& lines) {

@@ -50,7 +50,7 @@ void MenuLoadDataClick(MainWindowState& state) {
   if (!RequireMasterForm(state, true)) return;
   FileManagerResult found;
   if (Global.FileManager) {
-    if (const auto& show = InstalledWorkFileHooks().ShowFileManager) found = show(Global.DatabaseMode);
+    if (const auto& show = InstalledWorkFileHooks().ShowFileManager) found = show(Global.DatabaseMode, 0);
   } else {
     if (!ChooseDataFile(state)) return;
     // Without the file manager the dialog is the way files are opened: a new

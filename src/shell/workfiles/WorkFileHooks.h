@@ -24,8 +24,9 @@ struct FileManagerResult {
 
 struct WorkFileHooks {
   // Shows the file manager modally (the Paradox-mode form for database mode
-  // 2, the SQL form otherwise). Default: closed without OK.
-  std::function<FileManagerResult(int databaseMode)> ShowFileManager;
+  // 2, the SQL form otherwise) in a call mode: 0 the main window's load
+  // command, 3 an editor's. Default: closed without OK.
+  std::function<FileManagerResult(int databaseMode, int callMode)> ShowFileManager;
   // Opens the header/footer editor modally at a header entry.
   std::function<void(int entryNo)> OpenEntryEditor;
   // Opens the line-item editor modally at a body place (kind 2 to 4, row,

@@ -53,7 +53,7 @@ TEST_F(DataFileCommandsTest, FileManagerSearchResultOpensTheEditorThere) {
   Global.FileManager = true;
   const std::string file = DataFile("Found.DBD");
   std::vector<std::string> editors;
-  hooks.Install(&WorkFileHooks::ShowFileManager, [&](int) {
+  hooks.Install(&WorkFileHooks::ShowFileManager, [&](int, int) {
     EXPECT_TRUE(LoadOrCreateDataFile(file, false, false, false));
     return FileManagerResult{true, 3, 5, 7};
   });

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/CurrentDataFile.h"
 #include "common/Customers.h"
 #include "common/DatabaseErrors.h"
 #include "common/EditRights.h"
@@ -78,7 +79,9 @@
 #include "refdata/ui/CharMapFrm.h"
 #include "shell/about/ui/ProductPictures.h"
 #include "shell/datafile/DataFileLoading.h"
+#include "shell/mainwindow/MainWindowState.h"
 #include "shell/openfile/OpenFile.h"
+#include "shell/workfiles/DataFileCommands.h"
 #include "shell/workfiles/WorkFileHooks.h"
 
 namespace vyr {
@@ -181,6 +184,10 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   // narrower and their captions shorter; a button is 6 pixels narrower than
   // its panel.
   const bool fileManagerButton = Global.Settings.On("DataEditFileMgr");
+  loadDataSBtn_ = EditorControl(new QPushButton(EditorWording("管理員"), messagePanel), "LoadDataSBtn");
+  loadDataSBtn_->setFixedWidth(57 - 6);
+  loadDataSBtn_->setVisible(fileManagerButton);
+  bottom->addWidget(loadDataSBtn_);
   editEntrySBtn_ = EditorControl(new QPushButton(EditorWording("表頭尾"), messagePanel), "EditEntrySBtn");
   editEntrySBtn_->setFixedWidth((fileManagerButton ? 57 : 76) - 6);
   bottom->addWidget(editEntrySBtn_);
@@ -217,6 +224,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   dataMKGrid_->OnKeyPreview = [this](const QKeyEvent& key) { return EscPrefixKey(key); };
   AddTradeFacilitationActions();
   connect(editEntrySBtn_, &QPushButton::clicked, this, [this] { EditEntrySBtnClick(); });
+  connect(loadDataSBtn_, &QPushButton::clicked, this, [this] { LoadDataSBtnClick(); });
   PrepareForm(this);
   ApplyEditorColours(messagePanel);
 }
@@ -232,6 +240,7 @@ void TEditBodyFrm::ApplyEditorColours(QWidget* messagePanel) {
   SetEditorColour(messagePanel, QPalette::Window, Global.BodyBaseColor);
   SetEditorColour(exitSBtn_, QPalette::Button, Global.BodyButtonColor);
   SetEditorColour(editEntrySBtn_, QPalette::Button, Global.BodyButtonColor);
+  SetEditorColour(loadDataSBtn_, QPalette::Button, Global.BodyButtonColor);
 }
 
 TEditBodyFrm::~TEditBodyFrm() {
@@ -919,15 +928,9 @@ void TEditBodyFrm::InsertPickedText(const QString& text) {
 void TEditBodyFrm::EditEntrySBtnClick() {
   // The price titles follow a currency the header editor changes.
   const std::string currency = HeaderText(tables_.Entry(), "EY00");
-  PostData();
-  if (!AskToKeepEdits()) return;
-  if (SaveAnswer != mrNo &&
-      !CloseBodyEdit(Global.CurrentSlot, ReadOnlyData, tables_.SumNeeded, SaveSteps())) {
-    ShowStatusLine();
-    return;
-  }
-  ReturnToMainMenu = SaveAnswer == mrNo || !OpenedFromEntryEditor;
-  if (SaveAnswer == mrNo || OpenedFromEntryEditor) {
+  if (!SaveBeforeLeaving()) return;
+  ReturnToMainMenu = !OpenedFromEntryEditor;
+  if (OpenedFromEntryEditor) {
     Closing = true;
     close();
     return;
@@ -957,6 +960,68 @@ void TEditBodyFrm::EditEntrySBtnClick() {
   if (Global.EditBodyFixForm != declarationMode) {
     DeclarationScreen = Global.EditBodyFixForm;
     dataMKGrid_->DataChanged();
+  }
+  TakeReportedItem();
+}
+
+bool TEditBodyFrm::SaveBeforeLeaving() {
+  PostData();
+  if (!AskToKeepEdits()) return false;
+  if (SaveAnswer == mrNo) {
+    ReturnToMainMenu = true;
+    Closing = true;
+    close();
+    return false;
+  }
+  if (!CloseBodyEdit(Global.CurrentSlot, ReadOnlyData, tables_.SumNeeded, SaveSteps())) {
+    ShowStatusLine();
+    return false;
+  }
+  return true;
+}
+
+void TEditBodyFrm::LoadDataSBtnClick() {
+  if (!SaveBeforeLeaving()) return;
+  // The file manager may open another file into the work folder or delete
+  // the open one: the editor lets go of its tables first.
+  CloseEditorTables();
+  FileManagerResult found;
+  if (Global.FileManager) {
+    Global.EditorSwitchToEntry = Global.EditorSwitchToBody = -1;
+    Global.ReportedFieldRef.clear();
+    Global.ReportedMessageKind.clear();
+    if (const auto& show = InstalledWorkFileHooks().ShowFileManager) found = show(Global.DatabaseMode, 3);
+  } else {
+    MainWindowState state;
+    // A new file named in the dialog is written at once, so that it exists.
+    if (ChooseDataFile(state) && !LocalFileExists(Global.OpenDataPath) && SaveWorkFileToDBD())
+      Global.WorkFileSaved = true;
+  }
+  // No data file left (the open one deleted, none opened instead): nothing
+  // to edit.
+  if (Global.OpenDataPath.empty() || !LoadLayoutTables()) {
+    ReturnToMainMenu = true;
+    Closing = true;
+    close();
+    return;
+  }
+  ShowStatusLine();
+  if (found.Ok && found.Kind == 1) {
+    EditEntrySBtnClick();
+    return;
+  }
+  if (found.Ok && found.Kind >= 2) {
+    JumpBodyKind = found.Kind;
+    JumpRecNo = found.Row;
+    JumpFieldNo = found.Field;
+    JumpToPlace();
+  }
+  if (!Global.FileManager) return;
+  // A window the file manager opened may point at an item here, or at a
+  // header entry, which the main window opens once the items are left.
+  if (Global.EditorSwitchToEntry > 0) {
+    ExitSBtnClick();
+    return;
   }
   TakeReportedItem();
 }

@@ -130,6 +130,13 @@ class TEditBodyFrm : public QDialog {
   void eTradeReaderClick();
   void eTradeLogicalViwerClick();
   void eTradeCopyItemClick();
+  // The file manager ("管理員", "檔案管理員"): asks to save and saves every
+  // changed work file as on leaving (a failed write or Cancel stays, No
+  // throws the edits away and closes), then shows the file opened there at
+  // the place its content search found; with the open work file deleted
+  // there and none opened instead the editor closes. Without the setting
+  // FileManager an open dialog chooses the file.
+  void LoadDataSBtnClick();
   // F6: another open work file chosen in its window is shown at the form,
   // row and block it was left at; the file shown is not saved first.
   void SwitchDataFileSlot();
@@ -175,6 +182,9 @@ class TEditBodyFrm : public QDialog {
   void ApplyEditorFont();
   // Asks to save into SaveAnswer; No drops the edits. False on Cancel.
   bool AskToKeepEdits();
+  // Before another file or the header editor: asks to save and saves as on
+  // leaving; No drops the edits and closes the editor. True to go on.
+  bool SaveBeforeLeaving();
   // Closes the tables and reads every changed work file that the user lets
   // go (one without asking) again from its data file.
   void AbandonEdits();
@@ -214,6 +224,7 @@ class TEditBodyFrm : public QDialog {
   QProgressBar* progressBar_;
   QPushButton* exitSBtn_;
   QPushButton* editEntrySBtn_;
+  QPushButton* loadDataSBtn_;
 };
 
 // Installs the opening of the editor at a place the content search found,

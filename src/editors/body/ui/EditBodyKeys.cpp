@@ -151,6 +151,25 @@ void TEditBodyFrm::AddTradeFacilitationActions() {
   connect(workFiles, &QAction::triggered, this, &TEditBodyFrm::SwitchDataFileSlot);
   addAction(workFiles);
   dataMKGrid_->addAction(workFiles);
+  auto* fileManager = new QAction(QtFromBig5(Utf8ToBig5("檔案管理員")), this);
+  fileManager->setObjectName("MenuFileManager");
+  connect(fileManager, &QAction::triggered, this, &TEditBodyFrm::LoadDataSBtnClick);
+  dataMKGrid_->addAction(fileManager);
+  // Shift+F6 saves and Ctrl+F6 sums, as their other keys do; neither on a
+  // read-only file.
+  const auto key = [this](const char* name, const char* keys, const char* command) {
+    auto* action = new QAction(this);
+    action->setObjectName(name);
+    action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [this, command] {
+      if (ReadOnlyData) return;
+      if (auto* item = findChild<QAction*>(command)) item->trigger();
+    });
+    addAction(action);
+  };
+  key("SaveKeyShiftF6", "Shift+F6", "SaveMenuItem");
+  key("SumKeyCtrlF6", "Ctrl+F6", "DoSumTotal");
 }
 
 void TEditBodyFrm::SwitchDataFileSlot() {
