@@ -812,7 +812,12 @@ void TFileMgrQueryFrm::BuildMenu() {
     connect(FileManagerDBGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popupMenu_->popup(FileManagerDBGrid->viewport()->mapToGlobal(at)); });
   }
-  connect(popupMenu_, &QMenu::aboutToShow, this, [this] { UpdatePrintEntries(); });
+  // Opening the menu adds the current row to the chosen ones, so that its
+  // commands take at least the row under the cursor.
+  connect(popupMenu_, &QMenu::aboutToShow, this, [this] {
+    if (list_->Active() && !list_->IsEmpty()) FileManagerDBGrid->AddCurrentRow();
+    UpdatePrintEntries();
+  });
   connect(FileManagerDBGrid->GridModel(), &QAbstractItemModel::dataChanged, this,
           [this] { UpdatePrintEntries(); });
   connect(FileManagerDBGrid->GridModel(), &QAbstractItemModel::modelReset, this,
@@ -1068,9 +1073,7 @@ void TFileMgrQueryFrm::RefreshFileList() {
   SnapshotFileMgrRow(*list_, snapshot_);
   rowCount_ = CountFileMgrRows(input);
   ShowFileCount();
-  if (!Global.OpenDataPath.empty())
-    LocateFileMgrRowOfUser(*list_, Global.WorkFileSlots[0].Folder, Global.WorkFileSlots[0].Name,
-                           Global.OPName);
+  LocateOpenDataFile();
   // Rows a changed filter brings into the list take their release state
   // from the replies at once.
   if (filterChanged_ && shown_ && responseDocsFound_ && Global.Settings.On("AutoGetIEDate")) {
@@ -1095,10 +1098,13 @@ void TFileMgrQueryFrm::SortFileList(const std::string& field, bool toggle) {
   FileManagerDBGrid->horizontalHeader()->viewport()->update();
   FileManagerDBGrid->ClearSelectedRows();
   RefreshFileList();
-  if (Global.Settings.On("FirstAfterFMSort") && list_->Active()) {
-    list_->First();
-    FileManagerDBGrid->DataChanged();
-    FileManagerDBGrid->SelectCurrentRow();
+  if (Global.Settings.On("FirstAfterFMSort")) {
+    FileManagerDBGrid->ClearSelectedRows();
+    if (list_->Active()) {
+      list_->First();
+      FileManagerDBGrid->DataChanged();
+      FileManagerDBGrid->AddCurrentRow();
+    }
   }
 }
 
@@ -1148,11 +1154,25 @@ void TFileMgrQueryFrm::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   if (!list_->Active()) RefreshFileList();
+  if (list_->Active()) FileManagerDBGrid->AddCurrentRow();
   EnsureCurrentFileListed();
   std::string folder;
   responseDocsFound_ = FindResponseDocsFolder(folder);
   fetchEDIAction_->setVisible(responseDocsFound_);
-  if (responseDocsFound_ && Global.Settings.On("AutoGetIEDate")) FetchEDIStatus(2);
+  if (responseDocsFound_ && Global.Settings.On("AutoGetIEDate")) {
+    // The refresh walks the rows; the listing comes back to its row.
+    std::string mark;
+    try {
+      if (list_->Active() && !list_->IsEmpty()) mark = list_->GetBookmark();
+      FetchEDIStatus(2);
+      if (!mark.empty() && list_->BookmarkValid(mark)) list_->GotoBookmark(mark);
+    } catch (const DbError&) {
+    }
+    FileManagerDBGrid->DataChanged();
+    FileManagerDBGrid->ClearSelectedRows();
+    if (list_->Active() && !list_->IsEmpty()) FileManagerDBGrid->AddCurrentRow();
+  }
+  LocateOpenDataFile();
 }
 
 void TFileMgrQueryFrm::done(int result) {
