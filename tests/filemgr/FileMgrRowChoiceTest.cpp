@@ -148,5 +148,40 @@ TEST_F(FileMgrRowChoiceTest, ShowingTheWindowChoosesTheOpenFilesRowElseTheFirstR
   form.reject();
 }
 
+TEST_F(FileMgrRowChoiceTest, TenCharacterCustomerCodesWidenTheFirstColumn) {
+  for (const auto& [codeWidth, width] : {std::pair{8, 72}, std::pair{10, 84}}) {
+    SCOPED_TRACE(codeWidth);
+    Global.CustomerCodeWidth = codeWidth;
+    TFileMgrQueryFrm form(0);
+    form.show();
+    EXPECT_EQ(form.Grid()->Columns().front().FieldName, "Customer");
+    EXPECT_EQ(form.Grid()->columnWidth(0), width);
+    // A later listing keeps the width (and so does the layout kept at
+    // closing, which the next window reads).
+    form.RefreshFileList();
+    EXPECT_EQ(form.Grid()->columnWidth(0), width);
+    form.reject();
+  }
+}
+
+TEST_F(FileMgrRowChoiceTest, TheCountStaysInTheMiddleOfTheBottomPanel) {
+  for (const int mode : {0, 2}) {
+    TFileMgrQueryFrm form(mode);
+    form.show();
+    auto* panel = form.findChild<QWidget*>("MainPanel");
+    auto* count = form.findChild<QLabel*>("CountPanel");
+    ASSERT_TRUE(panel && count);
+    for (const int width : {1366, 1920}) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << " width " << width);
+      form.resize(width, 700);
+      QApplication::processEvents();
+      EXPECT_FALSE(count->text().isEmpty());
+      const int middle = count->mapTo(panel, count->rect().center()).x();
+      EXPECT_NEAR(middle, panel->rect().center().x(), 2);
+    }
+    form.reject();
+  }
+}
+
 }  // namespace
 }  // namespace vyr

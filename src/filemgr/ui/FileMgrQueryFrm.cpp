@@ -578,12 +578,26 @@ void TFileMgrQueryFrm::BuildControls() {
     if (callMode_ == 1) TakeAsSecondaryFile();
   });
 
-  auto* bottom = new QHBoxLayout;
-  CountPanel = new QLabel(this);
+  // The count sits in the middle of the bottom row at any width: the tools
+  // on its left and the buttons on its right take equal shares of the rest.
+  auto* mainPanel = new QWidget(this);
+  mainPanel->setObjectName("MainPanel");
+  auto* bottom = new QHBoxLayout(mainPanel);
+  bottom->setContentsMargins(0, 0, 0, 0);
+  auto* toolSide = new QWidget(mainPanel);
+  speed->setContentsMargins(0, 0, 0, 0);
+  speed->addStretch();
+  toolSide->setLayout(speed);
+  CountPanel = new QLabel(mainPanel);
   CountPanel->setObjectName("CountPanel");
+  CountPanel->setAlignment(Qt::AlignCenter);
+  auto* buttonSide = new QWidget(mainPanel);
+  auto* buttons = new QHBoxLayout(buttonSide);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  buttons->addStretch();
+  bottom->addWidget(toolSide, 1);
   bottom->addWidget(CountPanel);
-  bottom->addLayout(speed);
-  bottom->addStretch();
+  bottom->addWidget(buttonSide, 1);
   OpenBBtn = CaptionButton(this, "OpenBBtn", "開啟舊檔&O");
   NewBBtn = CaptionButton(this, "NewBBtn", "開啟新檔&N");
   CopyBBtn = CaptionButton(this, "CopyBBtn", "拷貝檔案&C");
@@ -607,9 +621,9 @@ void TFileMgrQueryFrm::BuildControls() {
   StopBtn->hide();
   for (QPushButton* button : {OpenBBtn, Open2ndBBtn, NewBBtn, CopyBBtn, MergeBBtn, DeleteBBtn, PrintBBtn,
                               OkBBtn, SelectAllBtn, ExitBBtn, StopBtn})
-    bottom->addWidget(button);
+    buttons->addWidget(button);
   connect(StopBtn, &QPushButton::clicked, this, [this] { stopRequested_ = true; });
-  layout->addLayout(bottom);
+  layout->addWidget(mainPanel);
   const bool picking = callMode_ == 1 || callMode_ == 2;
   for (QPushButton* button : {OpenBBtn, NewBBtn, CopyBBtn, MergeBBtn, DeleteBBtn, PrintBBtn})
     button->setVisible(!picking);
@@ -1156,6 +1170,7 @@ void TFileMgrQueryFrm::showEvent(QShowEvent* event) {
   if (!list_->Active()) RefreshFileList();
   if (list_->Active()) FileManagerDBGrid->AddCurrentRow();
   EnsureCurrentFileListed();
+  WidenCodeColumn();
   std::string folder;
   responseDocsFound_ = FindResponseDocsFolder(folder);
   fetchEDIAction_->setVisible(responseDocsFound_);
@@ -1173,6 +1188,17 @@ void TFileMgrQueryFrm::showEvent(QShowEvent* event) {
     if (list_->Active() && !list_->IsEmpty()) FileManagerDBGrid->AddCurrentRow();
   }
   LocateOpenDataFile();
+}
+
+void TFileMgrQueryFrm::WidenCodeColumn() {
+  // Ten-character customer codes do not fit the first column's default
+  // width; the wider one stays in the layout kept at closing.
+  if (Global.CustomerCodeWidth != 10) return;
+  const auto& shown = FileManagerDBGrid->Columns();
+  if (shown.empty()) return;
+  for (FileMgrGridColumn& column : columns_)
+    if (column.FieldName == shown.front().FieldName) column.Width = 84;
+  FileManagerDBGrid->setColumnWidth(0, 84);
 }
 
 void TFileMgrQueryFrm::done(int result) {

@@ -148,6 +148,8 @@ class TFileMgrQueryFrm : public QDialog {
   // Goes to the open data file's row (the login operator's first); a row
   // found becomes the only chosen one.
   bool LocateOpenDataFile();
+  // With ten-character customer codes the first grid column is 84 wide.
+  void WidenCodeColumn();
   void ApplyQueryFileMode();
   void ShowFileCount();
   // The refresh of a filter control: with AutoGetIEDate the rows listed
