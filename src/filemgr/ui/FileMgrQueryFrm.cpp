@@ -856,8 +856,9 @@ void TFileMgrQueryFrm::SetSelectedSeaAir() {
   const DataSetEvents events = list_->DetachEvents();
   const int written = SetRowsSeaAir(*list_, FileManagerDBGrid->SelectedRows(), std::string(1, choice->Mode));
   list_->RestoreEvents(events);
-  FileManagerDBGrid->ClearSelectedRows();
   if (written > 0) ReopenKeepingRow();
+  // The rows the command wrote do not stay chosen.
+  FileManagerDBGrid->ClearSelectedRows();
   FileManagerDBGrid->DataChanged();
 }
 
