@@ -807,6 +807,14 @@ void TMKGrid::SelectCurrentRow() {
   SelectRecordRow(false);
 }
 
+void TMKGrid::AddCurrentRow() {
+  FollowCursor();
+  const int row = model_->CurrentRow();
+  const bool chosen = std::any_of(selectedRows_.begin(), selectedRows_.end(),
+                                  [row](const auto& selected) { return selected.first == row; });
+  if (!chosen) SelectRecordRow(true);
+}
+
 void TMKGrid::SelectRecordRow(bool toggle) {
   DataSet* dataSet = GetDataSet();
   const int row = model_->CurrentRow();

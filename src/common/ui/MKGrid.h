@@ -67,6 +67,9 @@ class TMKGrid : public QTableView {
   void SelectAllRows();
   // The cursor's current record becomes the only chosen one.
   void SelectCurrentRow();
+  // The cursor's current record joins the chosen ones; one already chosen
+  // stays chosen, once.
+  void AddCurrentRow();
 
   // Grid column numbers count the indicator as column 0: data column d is
   // grid column d + 1.

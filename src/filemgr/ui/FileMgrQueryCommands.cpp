@@ -164,6 +164,22 @@ void TFileMgrQueryFrm::ReopenKeepingRow() {
   } catch (const DbError&) {
   }
   FileManagerDBGrid->DataChanged();
+  // Reading the listing again forgets the chosen rows; the row returned to
+  // is chosen.
+  FileManagerDBGrid->ClearSelectedRows();
+  if (list_->Active() && !list_->IsEmpty()) FileManagerDBGrid->AddCurrentRow();
+}
+
+bool TFileMgrQueryFrm::LocateOpenDataFile() {
+  const std::string folder = Global.OpenDataFolder, name = RemoveDBDExt(Global.OpenDataName);
+  if (name.empty() || !list_->Active()) return false;
+  if (!LocateFileMgrRowOfUser(*list_, folder, name, Global.OPName) &&
+      !LocateFileMgrRow(*list_, folder, name, false))
+    return false;
+  FileManagerDBGrid->DataChanged();
+  FileManagerDBGrid->ClearSelectedRows();
+  FileManagerDBGrid->AddCurrentRow();
+  return true;
 }
 
 void TFileMgrQueryFrm::OKSBtnClick() {
@@ -304,11 +320,7 @@ void TFileMgrQueryFrm::EnsureCurrentFileListed() {
     list_->RestoreEvents(events);
     if (file.Ok && !file.Existed) RefreshFileList();
   }
-  FileManagerDBGrid->ClearSelectedRows();
-  if (LocateFileMgrRowOfUser(*list_, folder, name, Global.OPName) ||
-      LocateFileMgrRow(*list_, folder, name, false)) {
-    FileManagerDBGrid->SelectCurrentRow();
-  }
+  LocateOpenDataFile();
 }
 
 void TFileMgrQueryFrm::ClearAllFilters() {

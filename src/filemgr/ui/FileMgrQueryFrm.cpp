@@ -578,12 +578,26 @@ void TFileMgrQueryFrm::BuildControls() {
     if (callMode_ == 1) TakeAsSecondaryFile();
   });
 
-  auto* bottom = new QHBoxLayout;
-  CountPanel = new QLabel(this);
+  // The count sits in the middle of the bottom row at any width: the tools
+  // on its left and the buttons on its right take equal shares of the rest.
+  auto* mainPanel = new QWidget(this);
+  mainPanel->setObjectName("MainPanel");
+  auto* bottom = new QHBoxLayout(mainPanel);
+  bottom->setContentsMargins(0, 0, 0, 0);
+  auto* toolSide = new QWidget(mainPanel);
+  speed->setContentsMargins(0, 0, 0, 0);
+  speed->addStretch();
+  toolSide->setLayout(speed);
+  CountPanel = new QLabel(mainPanel);
   CountPanel->setObjectName("CountPanel");
+  CountPanel->setAlignment(Qt::AlignCenter);
+  auto* buttonSide = new QWidget(mainPanel);
+  auto* buttons = new QHBoxLayout(buttonSide);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  buttons->addStretch();
+  bottom->addWidget(toolSide, 1);
   bottom->addWidget(CountPanel);
-  bottom->addLayout(speed);
-  bottom->addStretch();
+  bottom->addWidget(buttonSide, 1);
   OpenBBtn = CaptionButton(this, "OpenBBtn", "開啟舊檔&O");
   NewBBtn = CaptionButton(this, "NewBBtn", "開啟新檔&N");
   CopyBBtn = CaptionButton(this, "CopyBBtn", "拷貝檔案&C");
@@ -607,9 +621,9 @@ void TFileMgrQueryFrm::BuildControls() {
   StopBtn->hide();
   for (QPushButton* button : {OpenBBtn, Open2ndBBtn, NewBBtn, CopyBBtn, MergeBBtn, DeleteBBtn, PrintBBtn,
                               OkBBtn, SelectAllBtn, ExitBBtn, StopBtn})
-    bottom->addWidget(button);
+    buttons->addWidget(button);
   connect(StopBtn, &QPushButton::clicked, this, [this] { stopRequested_ = true; });
-  layout->addLayout(bottom);
+  layout->addWidget(mainPanel);
   const bool picking = callMode_ == 1 || callMode_ == 2;
   for (QPushButton* button : {OpenBBtn, NewBBtn, CopyBBtn, MergeBBtn, DeleteBBtn, PrintBBtn})
     button->setVisible(!picking);
@@ -812,7 +826,12 @@ void TFileMgrQueryFrm::BuildMenu() {
     connect(FileManagerDBGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popupMenu_->popup(FileManagerDBGrid->viewport()->mapToGlobal(at)); });
   }
-  connect(popupMenu_, &QMenu::aboutToShow, this, [this] { UpdatePrintEntries(); });
+  // Opening the menu adds the current row to the chosen ones, so that its
+  // commands take at least the row under the cursor.
+  connect(popupMenu_, &QMenu::aboutToShow, this, [this] {
+    if (list_->Active() && !list_->IsEmpty()) FileManagerDBGrid->AddCurrentRow();
+    UpdatePrintEntries();
+  });
   connect(FileManagerDBGrid->GridModel(), &QAbstractItemModel::dataChanged, this,
           [this] { UpdatePrintEntries(); });
   connect(FileManagerDBGrid->GridModel(), &QAbstractItemModel::modelReset, this,
@@ -837,8 +856,9 @@ void TFileMgrQueryFrm::SetSelectedSeaAir() {
   const DataSetEvents events = list_->DetachEvents();
   const int written = SetRowsSeaAir(*list_, FileManagerDBGrid->SelectedRows(), std::string(1, choice->Mode));
   list_->RestoreEvents(events);
-  FileManagerDBGrid->ClearSelectedRows();
   if (written > 0) ReopenKeepingRow();
+  // The rows the command wrote do not stay chosen.
+  FileManagerDBGrid->ClearSelectedRows();
   FileManagerDBGrid->DataChanged();
 }
 
@@ -1068,9 +1088,7 @@ void TFileMgrQueryFrm::RefreshFileList() {
   SnapshotFileMgrRow(*list_, snapshot_);
   rowCount_ = CountFileMgrRows(input);
   ShowFileCount();
-  if (!Global.OpenDataPath.empty())
-    LocateFileMgrRowOfUser(*list_, Global.WorkFileSlots[0].Folder, Global.WorkFileSlots[0].Name,
-                           Global.OPName);
+  LocateOpenDataFile();
   // Rows a changed filter brings into the list take their release state
   // from the replies at once.
   if (filterChanged_ && shown_ && responseDocsFound_ && Global.Settings.On("AutoGetIEDate")) {
@@ -1095,10 +1113,13 @@ void TFileMgrQueryFrm::SortFileList(const std::string& field, bool toggle) {
   FileManagerDBGrid->horizontalHeader()->viewport()->update();
   FileManagerDBGrid->ClearSelectedRows();
   RefreshFileList();
-  if (Global.Settings.On("FirstAfterFMSort") && list_->Active()) {
-    list_->First();
-    FileManagerDBGrid->DataChanged();
-    FileManagerDBGrid->SelectCurrentRow();
+  if (Global.Settings.On("FirstAfterFMSort")) {
+    FileManagerDBGrid->ClearSelectedRows();
+    if (list_->Active()) {
+      list_->First();
+      FileManagerDBGrid->DataChanged();
+      FileManagerDBGrid->AddCurrentRow();
+    }
   }
 }
 
@@ -1148,11 +1169,37 @@ void TFileMgrQueryFrm::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   if (!list_->Active()) RefreshFileList();
+  if (list_->Active()) FileManagerDBGrid->AddCurrentRow();
   EnsureCurrentFileListed();
+  WidenCodeColumn();
   std::string folder;
   responseDocsFound_ = FindResponseDocsFolder(folder);
   fetchEDIAction_->setVisible(responseDocsFound_);
-  if (responseDocsFound_ && Global.Settings.On("AutoGetIEDate")) FetchEDIStatus(2);
+  if (responseDocsFound_ && Global.Settings.On("AutoGetIEDate")) {
+    // The refresh walks the rows; the listing comes back to its row.
+    std::string mark;
+    try {
+      if (list_->Active() && !list_->IsEmpty()) mark = list_->GetBookmark();
+      FetchEDIStatus(2);
+      if (!mark.empty() && list_->BookmarkValid(mark)) list_->GotoBookmark(mark);
+    } catch (const DbError&) {
+    }
+    FileManagerDBGrid->DataChanged();
+    FileManagerDBGrid->ClearSelectedRows();
+    if (list_->Active() && !list_->IsEmpty()) FileManagerDBGrid->AddCurrentRow();
+  }
+  LocateOpenDataFile();
+}
+
+void TFileMgrQueryFrm::WidenCodeColumn() {
+  // Ten-character customer codes do not fit the first column's default
+  // width; the wider one stays in the layout kept at closing.
+  if (Global.CustomerCodeWidth != 10) return;
+  const auto& shown = FileManagerDBGrid->Columns();
+  if (shown.empty()) return;
+  for (FileMgrGridColumn& column : columns_)
+    if (column.FieldName == shown.front().FieldName) column.Width = 84;
+  FileManagerDBGrid->setColumnWidth(0, 84);
 }
 
 void TFileMgrQueryFrm::done(int result) {

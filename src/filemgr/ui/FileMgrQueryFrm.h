@@ -142,7 +142,14 @@ class TFileMgrQueryFrm : public QDialog {
   // row names a file.
   bool PostAndCheckCurrentFile();
   std::vector<std::string> SelectedOrCurrent();
+  // Reads the listing again and returns to the row it was on, which joins
+  // the chosen rows.
   void ReopenKeepingRow();
+  // Goes to the open data file's row (the login operator's first); a row
+  // found becomes the only chosen one.
+  bool LocateOpenDataFile();
+  // With ten-character customer codes the first grid column is 84 wide.
+  void WidenCodeColumn();
   void ApplyQueryFileMode();
   void ShowFileCount();
   // The refresh of a filter control: with AutoGetIEDate the rows listed
