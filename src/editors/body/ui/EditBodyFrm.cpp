@@ -67,6 +67,7 @@
 #include "editors/formula/sum/SumTotalPass.h"
 #include "editors/formula/sum/SumTotals.h"
 #include "editors/formula/sum/ui/SelectSubSumFrm.h"
+#include "editors/formula/sum/ui/SumCartomModeFrm.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
@@ -1104,6 +1105,7 @@ void InstallEditBodyForms() {
   InstallEditButtonForms();
   InstallItemCopyForms();
   InstallSelectSubSumForm();
+  InstallSumCartomModeForm();
   InstallHook(&BodyToolHooks::OpenEntryEditor, [] {
     TEditEntryFrm entry(QApplication::activeWindow());
     entry.CalledFromBodyEditor = true;
