@@ -17,6 +17,7 @@
 #include "editors/body/BodyEditor.h"
 #include "editors/body/EditorStartup.h"
 #include "editors/body/EditorTables.h"
+#include "editors/body/Renumber.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/sum/RequiredFields.h"
 #include "editors/formula/sum/SumHeader.h"
@@ -272,6 +273,7 @@ void RecalcExtraFees() {
 
 void InstallSumTotalServices() {
   InstallRequiredFieldCheck();
+  InstallHook(&SumHooks::RenumberItems, [](BodyEditor& editor) { RenumberItems(editor, false); });
   InstallHook(&DeclParamHooks::SumTotalItemBody,
               [](const std::string&, bool, bool keepRequiredCheck) { SumTotalItemBody(keepRequiredCheck); });
 }

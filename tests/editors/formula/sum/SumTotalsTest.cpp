@@ -572,7 +572,8 @@ TEST(AppendItemNumberTest, RunsAndLists) {
 }
 
 // The declaration parameters dialog's item sum runs the whole pass headless
-// over a work file of the starter import master form.
+// over a work file of the starter import master form, its items numbered
+// from 2 and renumbered from 1.
 class HeadlessSumTest : public test::ProgramTest {};
 
 TEST_F(HeadlessSumTest, TheDialogsItemSumRunsThePass) {
@@ -586,7 +587,7 @@ TEST_F(HeadlessSumTest, TheDialogsItemSumRunsThePass) {
     item.Open();
     for (const char* value : {"12PCS", "3SETS", "8PCS"}) {
       item.Append();
-      item.FieldByName(mark).SetAsString(std::to_string(item.RecordCount() + 1));
+      item.FieldByName(mark).SetAsString(std::to_string(item.RecordCount() + 2));
       item.FieldByName(quantity).SetAsString(value);
       item.Post();
     }
@@ -595,6 +596,7 @@ TEST_F(HeadlessSumTest, TheDialogsItemSumRunsThePass) {
   InstallSumTotalServices();
   hooks.Install(&DeclParamHooks::SumTotalItemBody, HooksOf<DeclParamHooks>().Installed().SumTotalItemBody);
   hooks.Install(&BodyToolHooks::CheckRequiredFields, InstalledBodyToolHooks().CheckRequiredFields);
+  hooks.Install(&SumHooks::RenumberItems, InstalledSumHooks().RenumberItems);
   const std::int32_t formNo = Global.WorkFormNo = 7;
   RunSumTotalItemBody("I", true, false);
   EXPECT_EQ(Global.WorkFormNo, formNo);
@@ -605,6 +607,8 @@ TEST_F(HeadlessSumTest, TheDialogsItemSumRunsThePass) {
   for (item.First(); !item.Eof(); item.Next()) marks.push_back(Trim(item.FieldByName(mark).AsString()));
   ASSERT_GT(marks.size(), 3u) << "the total block was written";
   EXPECT_EQ(marks[3], "T");
+  // The full pass renumbers the items.
+  EXPECT_EQ(marks[0] + marks[1] + marks[2], "123");
   EXPECT_FALSE(ReadEntryFieldIn(Global.WorkDataPath, 10934).empty());
   for (const std::string& text : ui->Texts()) ADD_FAILURE() << text;
   EXPECT_FALSE(Global.SumPassRunning);
