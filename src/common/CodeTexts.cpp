@@ -49,11 +49,9 @@ std::string FormatCCCCode(std::string_view code) {
 }
 
 std::string StripCodePunctuation(std::string_view code) {
-  std::string out;
-  for (char c : code) {
-    if (c != ' ' && c != '.' && c != '-') out += c;
-  }
-  return out;
+  // Removed on character boundaries: a two-byte character keeps its trail
+  // byte whatever that byte is.
+  return RemoveAllOf(RemoveAllOf(DeleteBlanks(code), "."), "-");
 }
 
 std::string DeclNoFromEntryValue(std::string_view value) {

@@ -13,6 +13,12 @@ std::string AdaptSQLText(const std::string& text, int mode) {
   return text;
 }
 
+std::string EscapeLikeText(const std::string& text) {
+  std::string out = Big5ReplaceAll(text, "!", "!!");
+  out = Big5ReplaceAll(out, "%", "!%");
+  return Big5ReplaceAll(out, "_", "!_");
+}
+
 std::string DoubleQuoteChar(const std::string& text, char quoteChar) {
   const std::string quote(1, quoteChar);
   return Big5ReplaceAll(text, quote, quote + quote);

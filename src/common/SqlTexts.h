@@ -16,6 +16,11 @@ std::string AdaptSQLText(const std::string& text, int mode = 0);
 // Every occurrence of the quote character doubled.
 std::string DoubleQuoteChar(const std::string& text, char quoteChar);
 
+// The text as a LIKE pattern (written with escape '!') that matches it
+// literally: "!", "%" and "_" are escaped on character boundaries only, so
+// the trail byte of a two-byte character is never taken for one.
+std::string EscapeLikeText(const std::string& text);
+
 // Outside the local mode a ".DB" (else ".DBF") ending, in any case, is cut.
 std::string StripTableExt(const std::string& tableName);
 

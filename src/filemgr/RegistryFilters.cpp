@@ -85,12 +85,6 @@ void AddOperatorRestriction(FileMgrFilter& filter, const FileMgrFilterInput& inp
 
 }  // namespace
 
-std::string EscapeLikeText(const std::string& text) {
-  std::string out = Big5ReplaceAll(text, "!", "!!");
-  out = Big5ReplaceAll(out, "%", "!%");
-  return Big5ReplaceAll(out, "_", "!_");
-}
-
 std::string FileMgrListTable() {
   if (Global.QueryFileInUse && IsValidIdentifier(Global.QueryFileTable)) return Global.QueryFileTable;
   return "FileMgr";

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/SqlTexts.h"
 #include "platform/db/Variant.h"
 
 namespace vyr {
@@ -81,9 +82,6 @@ FileMgrFilter BuildFileMgrFilter(const FileMgrFilterInput& input, bool selectRow
 void AddRangeCondition(FileMgrFilter& filter, const std::string& column, const std::string& from,
                        const std::string& to);
 void AddEqualsCondition(FileMgrFilter& filter, const std::string& column, const std::string& value);
-
-// A LIKE pattern (escape "!") that matches text literally.
-std::string EscapeLikeText(const std::string& text);
 
 // The number of rows the filter lists; -1 when the count fails.
 int CountFileMgrRows(const FileMgrFilterInput& input);

@@ -2,6 +2,7 @@
 #include "editors/body/RefLookup.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "common/CodeTexts.h"
 #include "common/DateFormats.h"
@@ -18,8 +19,10 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/RefWriteBack.h"
 #include "editors/formula/BodyFormula.h"
+#include "editors/formula/sum/SumHeader.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FieldDefs.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/text/Big5.h"
@@ -87,6 +90,16 @@ bool KeyVariant(FieldKind kind, const std::string& text, Variant& value) {
   return true;
 }
 
+bool IsEmptyTextValue(const Variant& value) {
+  return value.GetKind() == Variant::Kind::Text && value.AsString().empty();
+}
+
+// A blank text is stored as Null, but as an empty text in a key column, and
+// an empty parameter binds as Null: the condition names both forms itself.
+std::string BlankTextCondition(const std::string& column) {
+  return "((`" + column + "` is Null) or (`" + column + "` = ''))";
+}
+
 }  // namespace
 
 RefLookupSession::RefLookupSession(BodyEditor& editor) : editor_(editor) {}
@@ -97,12 +110,24 @@ RefLookupSession& LookupSessionOf(BodyEditor& editor) {
   return *editor.lookups_;
 }
 
-void RefLookupSession::ReleaseSlots() { slots_.clear(); }
+void RefLookupSession::ReleaseSlots() {
+  slots_.clear();
+  goodsQuery_.reset();
+}
 
-Table* RefLookupSession::SlotTable(int slot) {
+void RefLookupSession::ReleaseGoodsQuery() { goodsQuery_.reset(); }
+
+RefLookupSession::Slot* RefLookupSession::SlotAt(int slot) const {
+  if (slot == kGoodsQuerySlot) return goodsQuery_.get();
   if (slot < 0 || slot >= static_cast<int>(slots_.size())) return nullptr;
-  const Slot& place = *slots_[static_cast<std::size_t>(slot)];
-  return place.ReadOnly ? nullptr : place.Cursor.get();
+  return slots_[static_cast<std::size_t>(slot)].get();
+}
+
+DataSet* RefLookupSession::SlotRows(int slot) {
+  Slot* place = SlotAt(slot);
+  if (place == nullptr || place->ReadOnly) return nullptr;
+  if (place->Cursor) return place->Cursor.get();
+  return place->Rows.get();
 }
 
 void RefLookupSession::ResetWarnings() {
@@ -128,6 +153,8 @@ std::string RefLookupSession::Customer() const {
              : std::string();
 }
 
+std::string RefLookupSession::HeaderCustomer() const { return HeaderText(editor_.EntryTable, "EY93"); }
+
 TDateTime RefLookupSession::ReferenceDate() const { return IEType == "E" ? DeclarationDate : ImportDate; }
 
 void RefLookupSession::TakeParameters() {
@@ -152,6 +179,9 @@ int RefLookupSession::OpenRefTable(const BodyLookupDefinition& definition, bool 
   std::string table;
   SplitLookupTablePlace(definition.Table, slot->Database, table);
   if (Trim(table).empty()) return -1;
+  if (!readOnly && Global.Settings.On("IsZVNTaiwan") &&
+      Big5SameText(BaseTableName(Trim(table)), "GOODS_FELMAR"))
+    return OpenGoodsQuery(definition.Table, slot->Database, BaseTableName(Trim(table)));
   const auto openError = [&](const std::string& detail) {
     ShowMessageBox(LocalizeWording("在開啟參考資料庫時發生錯誤 !"_b5 + "\r\n" + detail), mtError, mbOK);
     return -1;
@@ -193,6 +223,41 @@ int RefLookupSession::OpenRefTable(const BodyLookupDefinition& definition, bool 
   return static_cast<int>(slots_.size()) - 1;
 }
 
+// The write-back works on one customer's goods of one family of item codes
+// at a time, so only those rows are fetched, and fetched again for every
+// item: the table is shared by every workstation of the site.
+int RefLookupSession::OpenGoodsQuery(const std::string& text, const std::string& database,
+                                     const std::string& table) {
+  goodsQuery_.reset();
+  auto slot = std::make_unique<Slot>();
+  slot->Text = text;
+  slot->ReadOnly = false;
+  slot->Database = database;
+  const std::string customer = HeaderCustomer();
+  try {
+    const auto db = FindDatabase(database);
+    if (!db) throw DbError(DbErrorKind::NoConnection, 0, "no database " + database);
+    slot->Info = db->Describe(table);
+    auto rows = std::make_unique<Query>(database);
+    rows->SetRequestLive(true);
+    rows->SetSQL("Select * from `" + slot->Info.Name + "`");
+    rows->AddSQL(customer.empty() ? "Where " + BlankTextCondition("Customer")
+                                  : "Where (`Customer` = :iCustomer)");
+    rows->AddSQL(" and (`ItemCode` Like :iItemCode escape '!')");
+    if (!customer.empty()) rows->ParamByName("iCustomer").SetAsString(customer);
+    rows->ParamByName("iItemCode")
+        .SetAsString(EscapeLikeText(std::string(Big5SafeHead(CurrentItemCode, 5))) + "%");
+    rows->Open();
+    slot->Rows = std::move(rows);
+  } catch (const std::exception& error) {
+    ShowMessageBox(LocalizeWording("在開啟 Goods_Felmar 時發生錯誤 !"_b5 + "\r\n" + error.what()), mtError,
+                   mbOK);
+    return -1;
+  }
+  goodsQuery_ = std::move(slot);
+  return kGoodsQuerySlot;
+}
+
 // The first row whose columns hold the values (an empty value also matches
 // Null), or null; failed tells that the table could not be read.
 DataSet* RefLookupSession::FindRow(Slot& slot, const std::vector<std::string>& columns,
@@ -228,14 +293,13 @@ DataSet* RefLookupSession::FindBound(Slot& slot, const std::vector<std::string>&
     q.SetSQL("Select * from `" + slot.Info.Name + "`");
     for (std::size_t i = 0; i < names.size(); ++i) {
       const std::string p = "iValue" + std::to_string(i + 1);
-      const bool empty = bound[i].GetKind() == Variant::Kind::Text && bound[i].AsString().empty();
+      const bool empty = IsEmptyTextValue(bound[i]);
       q.AddSQL(std::string(i == 0 ? "Where " : " and ") +
-               (empty ? "((`" + names[i] + "` is Null) or (`" + names[i] + "` = :" + p + "))"
-                      : "(`" + names[i] + "` = :" + p + ")"));
+               (empty ? BlankTextCondition(names[i]) : "(`" + names[i] + "` = :" + p + ")"));
     }
     if (slot.VanFiltered) q.AddSQL(" and (`VANID` = :iVanId)");
     for (std::size_t i = 0; i < names.size(); ++i)
-      q.ParamByName("iValue" + std::to_string(i + 1)).SetValue(bound[i]);
+      if (!IsEmptyTextValue(bound[i])) q.ParamByName("iValue" + std::to_string(i + 1)).SetValue(bound[i]);
     if (slot.VanFiltered) q.ParamByName("iVanId").SetAsString(Global.VANID);
     q.Open();
     return q.IsEmpty() ? nullptr : &q;
@@ -246,17 +310,22 @@ DataSet* RefLookupSession::FindBound(Slot& slot, const std::vector<std::string>&
 }
 
 const std::string& RefLookupSession::SlotTableName(int slot) const {
-  return slots_.at(static_cast<std::size_t>(slot))->Info.Name;
+  const Slot* place = SlotAt(slot);
+  if (place == nullptr) throw std::out_of_range("no reference slot " + std::to_string(slot));
+  return place->Info.Name;
 }
 
 const std::string& RefLookupSession::SlotDatabase(int slot) const {
-  return slots_.at(static_cast<std::size_t>(slot))->Database;
+  const Slot* place = SlotAt(slot);
+  if (place == nullptr) throw std::out_of_range("no reference slot " + std::to_string(slot));
+  return place->Database;
 }
 
 DataSet* RefLookupSession::QueryRefByKeys(int index,
                                           const std::vector<std::pair<std::string, Variant>>& keys) {
-  if (index < 0 || index >= SlotCount() || keys.empty()) return nullptr;
-  Slot& slot = *slots_[static_cast<std::size_t>(index)];
+  Slot* place = SlotAt(index);
+  if (place == nullptr || keys.empty()) return nullptr;
+  Slot& slot = *place;
   std::vector<std::string> names;
   std::vector<Variant> bound;
   for (const auto& [name, value] : keys) {

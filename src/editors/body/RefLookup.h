@@ -64,12 +64,24 @@ class RefLookupSession {
 
   // The open slot of the definition's table (reused when the same table was
   // opened before with the same access), or -1 with the reason shown. A
-  // failing open gives its slot back.
+  // failing open gives its slot back. With IsZVNTaiwan a writable open of
+  // GOODS_FELMAR answers kGoodsQuerySlot instead (see OpenGoodsQuery).
   int OpenRefTable(const BodyLookupDefinition& definition, bool readOnly);
   int SlotCount() const { return static_cast<int>(slots_.size()); }
-  // The writable table of a slot opened with readOnly false; null otherwise.
-  Table* SlotTable(int slot);
+  // The writable rows of a slot opened with readOnly false (a cursor, or
+  // the live query of kGoodsQuerySlot); null otherwise.
+  DataSet* SlotRows(int slot);
   void ReleaseSlots();
+
+  // The customer-goods query: a live query of the header customer's rows of
+  // GOODS_FELMAR whose item code begins with the first five bytes of
+  // CurrentItemCode, kept apart from the ten slots. It is run afresh on
+  // every open and lives until ReleaseGoodsQuery.
+  static constexpr int kGoodsQuerySlot = 99;
+  void ReleaseGoodsQuery();
+  // The item code the write-back works on (with IsZVNTaiwan); while empty
+  // the goods query keeps every item code.
+  std::string CurrentItemCode;
   // The table of an open slot as the database spells it, and its database
   // (alias, folder or "" for the main one).
   const std::string& SlotTableName(int slot) const;
@@ -115,9 +127,14 @@ class RefLookupSession {
   void TakeParameters();
   // The customer of the open data file, the key of the goods tables.
   std::string Customer() const;
+  // The customer of the header (role EY93), the key the goods records are
+  // written back under.
+  std::string HeaderCustomer() const;
 
  private:
   struct Slot;
+  Slot* SlotAt(int slot) const;
+  int OpenGoodsQuery(const std::string& text, const std::string& database, const std::string& table);
   DataSet* FindRow(Slot& slot, const std::vector<std::string>& columns,
                    const std::vector<std::string>& values, bool& failed);
   DataSet* FindTariff(Slot& slot, const std::string& code, bool& exists);
@@ -133,6 +150,7 @@ class RefLookupSession {
 
   BodyEditor& editor_;
   std::vector<std::unique_ptr<Slot>> slots_;
+  std::unique_ptr<Slot> goodsQuery_;
   std::string ptMark_;
   bool validityNoToAll_ = false;
   bool validityWarnDue_ = true;

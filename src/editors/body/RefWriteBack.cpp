@@ -15,7 +15,6 @@
 #include "editors/formula/sum/SumHeader.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Table.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -37,7 +36,7 @@ class WriteBack {
         definition_(std::move(definition)),
         singleRow_(singleRow) {
     if (editor_.ColumnTitle) caption_ = editor_.ColumnTitle(field_);
-    customer_ = HeaderText(editor_.EntryTable, "EY93");
+    customer_ = LookupSessionOf(editor_).HeaderCustomer();
   }
   int Written() const { return written_; }
 
@@ -49,19 +48,25 @@ class WriteBack {
     last_ = last;
     body_.SetRecNo(first_);
     key_ = Trim(editor_.GetFieldText(field_));
+    RefLookupSession& session = LookupSessionOf(editor_);
+    if (Global.Settings.On("IsZVNTaiwan")) session.CurrentItemCode = key_;
     if (key_.empty()) {
       if (!Global.Settings.On("GoodsRestoreMode"))
         ShowMessageBox(LocalizeWording("["_b5 + caption_ + "] 必須有值。"_b5), mtWarning, mbOK);
       return;
     }
-    RefLookupSession& session = LookupSessionOf(editor_);
-    Table* table = session.SlotTable(session.OpenRefTable(definition_, false));
+    const int slot = session.OpenRefTable(definition_, false);
+    if (slot == RefLookupSession::kGoodsQuerySlot) {
+      WriteGoodsQueryRow(session);
+      return;
+    }
+    DataSet* table = session.SlotRows(slot);
     if (table == nullptr) return;
     const std::string keyField = ColumnOf(*table, definition_.KeyField);
     if (keyField.empty()) return;
-    const bool customerGoods = Big5Find(Big5UpperCase(TableNameOf(*table)), "GOODS") != std::string::npos &&
-                               table->FieldCount() > 0 &&
-                               Big5UpperCase(table->Fields(0).FieldName()) == "CUSTOMER";
+    const bool customerGoods =
+        Big5Find(Big5UpperCase(session.SlotTableName(slot)), "GOODS") != std::string::npos &&
+        table->FieldCount() > 0 && Big5UpperCase(table->Fields(0).FieldName()) == "CUSTOMER";
     bool found = false;
     try {
       if (customerGoods) {
@@ -75,25 +80,51 @@ class WriteBack {
     } catch (const DbError&) {
       found = false;
     }
+    const std::string customerField = customerGoods && !customer_.empty() ? table->Fields(0).FieldName() : "";
+    WriteRecord(*table, found, keyField, customerField, true);
+  }
+
+ private:
+  // The customer-goods query holds the customer's records of the item
+  // code's family only; it is given back after the item, so that the next
+  // item runs it for its own code.
+  void WriteGoodsQueryRow(RefLookupSession& session) {
+    DataSet* rows = session.SlotRows(RefLookupSession::kGoodsQuerySlot);
+    bool found = false;
+    try {
+      found = rows != nullptr && rows->Locate("Customer;ItemCode", {Variant(customer_), Variant(key_)});
+    } catch (const DbError&) {
+      found = false;
+    }
+    const std::string keyField = rows != nullptr ? ColumnOf(*rows, definition_.KeyField) : std::string();
+    const std::string customerField = rows != nullptr ? ColumnOf(*rows, "Customer") : std::string();
+    if (rows != nullptr && !keyField.empty()) WriteRecord(*rows, found, keyField, customerField, false);
+    session.ReleaseGoodsQuery();
+  }
+
+  // Asks, then overwrites the found record or adds one under the key (and
+  // the customer, when customerField names its column); a record the table
+  // refuses (a key taken, a field required) is cancelled quietly and the
+  // next item goes on.
+  void WriteRecord(DataSet& table, bool found, const std::string& keyField, const std::string& customerField,
+                   bool warnConflicts) {
     try {
       if (found) {
         if (!AskOverwrite()) return;
-        table->Edit();
+        table.Edit();
       } else {
         if (!AskAdd()) return;
-        table->Append();
-        SetRefField(*table, keyField, field_);
-        if (customerGoods && !customer_.empty()) table->Fields(0).SetAsString(customer_);
+        table.Append();
+        SetRefField(table, keyField, field_);
+        if (!customerField.empty()) table.FieldByName(customerField).SetAsString(customer_);
       }
-      WarnConflictingPairs(*table);
+      if (warnConflicts) WarnConflictingPairs(table);
       for (const BodyLookupPair& pair : definition_.Pairs)
-        SetRefField(*table, pair.Source, "F" + std::to_string(pair.FieldNo));
-      table->Post();
+        SetRefField(table, pair.Source, "F" + std::to_string(pair.FieldNo));
+      table.Post();
       ++written_;
     } catch (const DbError&) {
-      // A record the table refuses (a key taken, a field required) is left
-      // out quietly; the next item goes on.
-      table->Cancel();
+      table.Cancel();
       body_.SetRecNo(first_);
       return;
     }
@@ -103,8 +134,6 @@ class WriteBack {
                      mtInformation, mbOK);
   }
 
- private:
-  static std::string TableNameOf(Table& table) { return table.TableName(); }
   // The column as the table spells it; empty when it has none.
   static std::string ColumnOf(DataSet& table, const std::string& name) {
     if (name.empty() || name == "<CLEAR>") return {};

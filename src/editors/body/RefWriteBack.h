@@ -13,8 +13,10 @@ class BodyEditor;
 // number (IV16, PK29 on the packing list). Existing records are overwritten
 // and missing ones added as the user answers (YesToAll and NoToAll hold for
 // the rest of the command). Reference tables are written only by users with
-// the database right or supervisors. The row position comes back. Returns
-// the records written.
+// the database right or supervisors. With IsZVNTaiwan, GOODS_FELMAR is
+// written through the lookup session's customer-goods query, where only the
+// customer's own record counts as found. The row position comes back.
+// Returns the records written.
 int WriteBackToRefDB(BodyEditor& editor, bool singleRow);
 
 }  // namespace vyr

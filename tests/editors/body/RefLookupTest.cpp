@@ -8,6 +8,7 @@
 #include "common/WorkTables.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/body/RefTableSetup.h"
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
@@ -112,17 +113,7 @@ class RefLookupTest : public test::DbEngineTest {
     t.Open();
     for (const RefRow& row : rows) test::AppendRow(t, row);
   }
-  void SetRows(const std::vector<std::vector<std::string>>& rows) {
-    item->EmptyTable();
-    item->Close();
-    item->Open();
-    for (const auto& row : rows) {
-      item->Append();
-      for (std::size_t i = 0; i < row.size(); ++i) item->Fields(static_cast<int>(i)).SetAsString(row[i]);
-      item->Post();
-    }
-    item->First();
-  }
+  void SetRows(const std::vector<std::vector<std::string>>& rows) { test::ReplaceBodyRows(*item, rows); }
   std::string At(int row, int fieldNo) {
     item->SetRecNo(row);
     return Trim(item->FieldByName("F" + std::to_string(fieldNo)).AsString());

@@ -12,6 +12,7 @@
 #include "common/Global.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
+#include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 
 namespace vyr::test {
@@ -40,6 +41,19 @@ inline void SetLookup(DataSet& defs, int fieldNo, const std::string& table, cons
     defs.FieldByName("ListFieldNo" + std::to_string(i + 1)).SetAsInteger(pairs[i].second);
   }
   defs.Post();
+}
+
+// The body holds these rows only: each a list of F1, F2 ... texts.
+inline void ReplaceBodyRows(Table& item, const std::vector<std::vector<std::string>>& rows) {
+  item.EmptyTable();
+  item.Close();
+  item.Open();
+  for (const auto& row : rows) {
+    item.Append();
+    for (std::size_t i = 0; i < row.size(); ++i) item.Fields(static_cast<int>(i)).SetAsString(row[i]);
+    item.Post();
+  }
+  item.First();
 }
 
 }  // namespace vyr::test
