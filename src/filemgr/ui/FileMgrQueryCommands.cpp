@@ -544,6 +544,7 @@ void TFileMgrQueryFrm::HideCurrentColumn() {
       HideGridColumn(static_cast<int>(i), columns_);
       break;
     }
+  TakeColumnWidths();
   ShowGridColumns();
 }
 

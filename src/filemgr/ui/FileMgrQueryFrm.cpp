@@ -1068,6 +1068,9 @@ void TFileMgrQueryFrm::ReportListingFailure() {
 
 void TFileMgrQueryFrm::RefreshFileList() {
   PostAndCheckCurrentFile();
+  // The columns are laid out anew from the layout after the listing: the
+  // widths the user dragged go into it first.
+  TakeColumnWidths();
   FileMgrFilterInput input = FilterInput();
   if (!OpenListing(input, Global.Settings.Text("GlobalSortFName"))) {
     // Once more with the panel reset; the builder keeps the operator
@@ -1164,6 +1167,17 @@ void TFileMgrQueryFrm::ShowGridColumns() {
   FileManagerDBGrid->SetColumns(std::move(shown));
 }
 
+void TFileMgrQueryFrm::TakeColumnWidths() {
+  const auto& shown = FileManagerDBGrid->Columns();
+  for (std::size_t d = 0; d < shown.size(); ++d) {
+    const int column = static_cast<int>(d);
+    // A hidden column has no width on the screen; its layout keeps its own.
+    if (FileManagerDBGrid->isColumnHidden(column) || FileManagerDBGrid->columnWidth(column) <= 0) continue;
+    for (FileMgrGridColumn& kept : columns_)
+      if (kept.FieldName == shown[d].FieldName) kept.Width = FileManagerDBGrid->columnWidth(column);
+  }
+}
+
 void TFileMgrQueryFrm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
@@ -1209,6 +1223,7 @@ void TFileMgrQueryFrm::done(int result) {
     return;
   }
   PostAndCheckCurrentFile();
+  TakeColumnWidths();
   SaveGridColumns(columns_, userLayoutPath_, "FileMgr0.FLE");
   Global.FileMgrFilterOperator = Trim(std::string(Big5SafeHead(Big5FromQt(OPNameCBox->currentText()), 8)));
   SaveFileMgrFilters(*this);

@@ -134,6 +134,9 @@ class TFileMgrQueryFrm : public QDialog {
   void BuildFilterGroups(QWidget* top);
   void BuildMenu();
   void ShowGridColumns();
+  // The widths of the shown columns, as the user left them, into the
+  // layout (columns_); the layout's own order and hidden columns stay.
+  void TakeColumnWidths();
   void AttachQueryEvents();
   // Printing is open to one chosen file, or to several when the batch-print
   // dialog is there.
