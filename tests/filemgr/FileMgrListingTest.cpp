@@ -9,8 +9,11 @@
 #include "common/Global.h"
 #include "common/ui/MKGrid.h"
 #include "filemgr/FileMgrWindowTest.h"
+#include "filemgr/ReleaseReplies.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/system/Clock.h"
 
 namespace vyr {
 namespace {
@@ -23,6 +26,22 @@ class FileMgrListingTest : public test::FileMgrWindowTest {
     for (std::size_t c = 0; c < columns.size(); ++c)
       if (columns[c].FieldName == field) return static_cast<int>(c);
     return -1;
+  }
+  static void GoTo(TFileMgrQueryFrm& form, const std::string& name) {
+    ASSERT_TRUE(form.FileManagerQuery().Locate("FileName", {Variant(name)}));
+    form.Grid()->DataChanged();
+  }
+  static std::string Current(TFileMgrQueryFrm& form) {
+    return form.FileManagerQuery().FieldByName("FileName").AsString();
+  }
+  // The listed file names in the listing's order.
+  static std::string Listed(TFileMgrQueryFrm& form) {
+    Query& rows = form.FileManagerQuery();
+    const std::string here = rows.GetBookmark();
+    std::string names;
+    for (rows.First(); !rows.Eof(); rows.Next()) names += rows.FieldByName("FileName").AsString() + " ";
+    rows.GotoBookmark(here);
+    return names;
   }
 };
 
@@ -56,6 +75,46 @@ TEST_F(FileMgrListingTest, DraggedWidthsOutliveTheListingAndTheWindow) {
   next.RestoreDefaultColumns();
   EXPECT_EQ(next.Grid()->columnWidth(ColumnOf(next, "FileName")), 168);
   next.reject();
+}
+
+// Sorted by release date, a row the refresh releases moves to the end of the
+// listing read after it; the cursor stays with its row, found by its key.
+TEST_F(FileMgrListingTest, TheReleaseRefreshLeavesTheCursorOnItsRow) {
+  test::WriteReleaseReplies(Folder(), {"AA1234567890", "BB12345678901X"});
+  Table registry("FileMgr");
+  registry.Open();
+  for (const auto& [name, appNo] : {std::pair{"A1", "AA1234567890"}, std::pair{"B2", "BB12345678901X"}}) {
+    ASSERT_TRUE(registry.Locate("FileName", {Variant(name)}));
+    registry.Edit();
+    registry.FieldByName("AppNo").SetAsString(appNo);
+    registry.FieldByName("AppDate").SetAsDateTime(Today() - 2);
+    registry.FieldByName("Times").SetAsInteger(1);
+    registry.Post();
+  }
+  Global.CanUpdate = true;
+  Global.Settings.Texts["GlobalSortFName"] = "IEDate";
+  TFileMgrQueryFrm form(0);
+  form.show();
+  ASSERT_EQ(Listed(form), "A1 B2 C3 ");
+
+  // The chosen rows: A1 is released, the cursor stays on C3 and the
+  // listing is not read again.
+  GoTo(form, "A1");
+  form.Grid()->AddCurrentRow();
+  GoTo(form, "C3");
+  form.FetchEDIStatus(1);
+  EXPECT_EQ(Current(form), "C3");
+
+  // The listed rows: B2 is released and the listing read again; C3 moves
+  // from the second place to the first.
+  form.RefreshFileList();
+  ASSERT_EQ(Listed(form), "B2 C3 A1 ");
+  GoTo(form, "C3");
+  form.FetchEDIStatus(2);
+  EXPECT_EQ(Listed(form), "C3 A1 B2 ");
+  EXPECT_EQ(Current(form), "C3");
+  EXPECT_EQ(form.Grid()->Row(), 1);
+  form.reject();
 }
 
 }  // namespace

@@ -97,6 +97,10 @@ void TFileMgrQueryFrm::ReadEDIStatus() {
 
 void TFileMgrQueryFrm::FetchEDIStatus(int mode) {
   if (!list_->Active()) return;
+  // The refresh walks the rows and may move them in the listing read
+  // after it: the cursor comes back to its row by the row's key.
+  FileMgrRowKey current;
+  const bool hasCurrent = CurrentFileMgrRowKey(*list_, current);
   std::vector<std::string> marks;
   if (mode == 0 && !list_->IsEmpty()) marks.push_back(list_->GetBookmark());
   if (mode == 1) marks = SelectedOrCurrent();
@@ -128,8 +132,12 @@ void TFileMgrQueryFrm::FetchEDIStatus(int mode) {
     FileToolDoGetEDIInformation(mode, *list_, marks);
   }
   list_->RestoreEvents(events);
-  if (mode >= 2) ReopenKeepingRow();
-  FileManagerDBGrid->DataChanged();
+  if (mode >= 2) {
+    ReopenAtRow(hasCurrent ? &current : nullptr, std::string());
+  } else {
+    if (hasCurrent) LocateFileMgrRowKey(*list_, current);
+    FileManagerDBGrid->DataChanged();
+  }
 }
 
 bool TFileMgrQueryFrm::PostAndCheckCurrentFile() {
@@ -158,10 +166,19 @@ void TFileMgrQueryFrm::ReopenKeepingRow() {
     mark = list_->IsEmpty() ? std::string() : list_->GetBookmark();
   } catch (const DbError&) {
   }
+  FileMgrRowKey current;
+  const bool hasCurrent = CurrentFileMgrRowKey(*list_, current);
+  ReopenAtRow(hasCurrent ? &current : nullptr, mark);
+}
+
+void TFileMgrQueryFrm::ReopenAtRow(const FileMgrRowKey* key, const std::string& mark) {
   RefreshFileList();
-  try {
-    if (!mark.empty() && list_->BookmarkValid(mark)) list_->GotoBookmark(mark);
-  } catch (const DbError&) {
+  // A row that left the listing gives its place to the one now there.
+  if (!key || !LocateFileMgrRowKey(*list_, *key)) {
+    try {
+      if (!mark.empty() && list_->BookmarkValid(mark)) list_->GotoBookmark(mark);
+    } catch (const DbError&) {
+    }
   }
   FileManagerDBGrid->DataChanged();
   // Reading the listing again forgets the chosen rows; the row returned to

@@ -1189,19 +1189,8 @@ void TFileMgrQueryFrm::showEvent(QShowEvent* event) {
   std::string folder;
   responseDocsFound_ = FindResponseDocsFolder(folder);
   fetchEDIAction_->setVisible(responseDocsFound_);
-  if (responseDocsFound_ && Global.Settings.On("AutoGetIEDate")) {
-    // The refresh walks the rows; the listing comes back to its row.
-    std::string mark;
-    try {
-      if (list_->Active() && !list_->IsEmpty()) mark = list_->GetBookmark();
-      FetchEDIStatus(2);
-      if (!mark.empty() && list_->BookmarkValid(mark)) list_->GotoBookmark(mark);
-    } catch (const DbError&) {
-    }
-    FileManagerDBGrid->DataChanged();
-    FileManagerDBGrid->ClearSelectedRows();
-    if (list_->Active() && !list_->IsEmpty()) FileManagerDBGrid->AddCurrentRow();
-  }
+  // The refresh comes back to the row it started from, the only one chosen.
+  if (responseDocsFound_ && Global.Settings.On("AutoGetIEDate")) FetchEDIStatus(2);
   LocateOpenDataFile();
 }
 

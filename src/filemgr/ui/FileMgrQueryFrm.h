@@ -14,6 +14,7 @@
 #include "filemgr/GridLayouts.h"
 #include "filemgr/RegistryFilters.h"
 #include "filemgr/RowPosting.h"
+#include "filemgr/RowTools.h"
 #include "shell/workfiles/WorkFileHooks.h"
 
 class QAction;
@@ -148,6 +149,10 @@ class TFileMgrQueryFrm : public QDialog {
   // Reads the listing again and returns to the row it was on, which joins
   // the chosen rows.
   void ReopenKeepingRow();
+  // Reads the listing again and goes to the row of the key, else to the
+  // bookmark (a row number where the listing has no key); that row is the
+  // one chosen.
+  void ReopenAtRow(const FileMgrRowKey* key, const std::string& mark);
   // Goes to the open data file's row (the login operator's first); a row
   // found becomes the only chosen one.
   bool LocateOpenDataFile();
