@@ -117,5 +117,60 @@ TEST_F(FileMgrListingTest, TheReleaseRefreshLeavesTheCursorOnItsRow) {
   form.reject();
 }
 
+// Counts the listings the window reads.
+class CountingFileMgrQueryFrm : public TFileMgrQueryFrm {
+ public:
+  using TFileMgrQueryFrm::TFileMgrQueryFrm;
+  int Listings = 0;
+
+ protected:
+  bool OpenListing(const FileMgrFilterInput& input, const std::string& sortField) override {
+    ++Listings;
+    return TFileMgrQueryFrm::OpenListing(input, sortField);
+  }
+};
+
+// The window lists when it is shown, once, with the status boxes the
+// settings tick already in force; a later showing lists nothing more. The
+// release refresh at showing reads the list again only when it released a
+// row.
+TEST_F(FileMgrListingTest, ShowingTheWindowListsOnce) {
+  Global.Settings.Switches["FMSendEDI"] = true;
+  for (const int mode : {0, 2, 3}) {
+    SCOPED_TRACE(mode);
+    CountingFileMgrQueryFrm form(mode);
+    EXPECT_EQ(form.Listings, 0);
+    form.show();
+    EXPECT_EQ(form.Listings, 1);
+    EXPECT_EQ(form.RowCount(), 1);
+    form.hide();
+    form.show();
+    EXPECT_EQ(form.Listings, 1);
+    form.reject();
+  }
+
+  Global.Settings.Switches["AutoGetIEDate"] = true;
+  Table registry("FileMgr");
+  registry.Open();
+  ASSERT_TRUE(registry.Locate("FileName", {Variant("B2")}));
+  registry.Edit();
+  registry.FieldByName("AppNo").SetAsString("BB12345678901X");
+  registry.FieldByName("AppDate").SetAsDateTime(Today() - 2);
+  registry.Post();
+  Global.CanUpdate = true;
+  for (const auto& [declNo, listings] : {std::pair{"CC1234567890", 1}, std::pair{"BB12345678901X", 2}}) {
+    SCOPED_TRACE(declNo);
+    test::WriteReleaseReplies(Folder(), {declNo});
+    CountingFileMgrQueryFrm form(0);
+    form.show();
+    EXPECT_EQ(form.Listings, listings);
+    EXPECT_EQ(form.Grid()->SelectedRows().size(), 1U);
+    form.reject();
+  }
+  registry.Refresh();
+  ASSERT_TRUE(registry.Locate("FileName", {Variant("B2")}));
+  EXPECT_FALSE(registry.FieldByName("IEDate").IsNull());
+}
+
 }  // namespace
 }  // namespace vyr

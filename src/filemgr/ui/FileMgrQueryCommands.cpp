@@ -110,6 +110,7 @@ void TFileMgrQueryFrm::FetchEDIStatus(int mode) {
     if (!here.empty()) list_->GotoBookmark(here);
   }
   const DataSetEvents events = list_->DetachEvents();
+  int changed = 0;
   if (mode == 3) {
     // Every row of the table shown that may still lack its release.
     try {
@@ -124,20 +125,23 @@ void TFileMgrQueryFrm::FetchEDIStatus(int mode) {
       all.Open();
       std::vector<std::string> rows;
       for (all.First(); !all.Eof(); all.Next()) rows.push_back(all.GetBookmark());
-      FileToolDoGetEDIInformation(3, all, rows);
+      changed = FileToolDoGetEDIInformation(3, all, rows);
     } catch (const DbError& error) {
       ShowMessageBox(error.what(), mtWarning, mbOK);
     }
   } else {
-    FileToolDoGetEDIInformation(mode, *list_, marks);
+    changed = FileToolDoGetEDIInformation(mode, *list_, marks);
   }
   list_->RestoreEvents(events);
-  if (mode >= 2) {
-    ReopenAtRow(hasCurrent ? &current : nullptr, std::string());
-  } else {
-    if (hasCurrent) LocateFileMgrRowKey(*list_, current);
-    FileManagerDBGrid->DataChanged();
-  }
+  // Rows released are read again, in the listing's order; a refresh that
+  // released nothing leaves the listing as it is.
+  if (mode >= 2 && changed > 0) return ReopenAtRow(hasCurrent ? &current : nullptr, std::string());
+  if (hasCurrent) LocateFileMgrRowKey(*list_, current);
+  FileManagerDBGrid->DataChanged();
+  // The current row is chosen again; but for the chosen rows' refresh it is
+  // the only one.
+  if (mode != 1) FileManagerDBGrid->ClearSelectedRows();
+  if (hasCurrent) FileManagerDBGrid->AddCurrentRow();
 }
 
 bool TFileMgrQueryFrm::PostAndCheckCurrentFile() {

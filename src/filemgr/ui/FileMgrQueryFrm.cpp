@@ -1182,8 +1182,10 @@ void TFileMgrQueryFrm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  if (!list_->Active()) RefreshFileList();
-  if (list_->Active()) FileManagerDBGrid->AddCurrentRow();
+  // The first listing, in the order kept from the last window; the filters
+  // the settings tick are in force already, so this is the only reading.
+  SortFileList(Global.Settings.Text("GlobalSortFName"), false);
+  if (list_->Active() && !list_->IsEmpty()) FileManagerDBGrid->AddCurrentRow();
   EnsureCurrentFileListed();
   WidenCodeColumn();
   std::string folder;
