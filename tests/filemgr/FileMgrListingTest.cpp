@@ -1,9 +1,12 @@
 // The file manager's listing read again: the column widths the user left,
-// the row the cursor was on, and the first listing when the window is shown.
+// the row the cursor was on, the first listing when the window is shown,
+// and a window that fits the screen whatever its lists hold.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 
 #include "common/Global.h"
@@ -14,6 +17,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
+#include "platform/text/TextCodec.h"
 
 namespace vyr {
 namespace {
@@ -170,6 +174,31 @@ TEST_F(FileMgrListingTest, ShowingTheWindowListsOnce) {
   registry.Refresh();
   ASSERT_TRUE(registry.Locate("FileName", {Variant("B2")}));
   EXPECT_FALSE(registry.FieldByName("IEDate").IsNull());
+}
+
+// A customer's full name in the customer combo does not push the window's
+// right edge, with its exit button, past a screen 1366 pixels wide, with any
+// of the six filter groups shown.
+TEST_F(FileMgrListingTest, LongCustomerNamesKeepTheWindowOnTheScreen) {
+  Table customers("Customer");
+  customers.Open();
+  customers.Append();
+  customers.FieldByName("Code").SetAsString("CA1");
+  customers.FieldByName("CName").SetAsString(
+      Utf8ToBig5("台灣塑膠工業股份有限公司桃園廠第二倉儲物流中心進口部"));
+  customers.Post();
+  TFileMgrQueryFrm form(0);
+  form.show();
+  auto* combo = form.findChild<QComboBox*>("CustomerCBox");
+  ASSERT_EQ(combo->count(), 2);
+  combo->setCurrentIndex(1);
+  for (int group = 0; group < 6; ++group) {
+    form.SwitchFilterPanel();
+    QApplication::processEvents();
+    SCOPED_TRACE(form.FilterPanelMode());
+    EXPECT_LE(form.minimumSizeHint().width(), 1366);
+  }
+  form.reject();
 }
 
 }  // namespace

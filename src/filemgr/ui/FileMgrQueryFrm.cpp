@@ -113,6 +113,27 @@ std::string OrderLine(const std::string& field) {
   return "\r\n" + clause;
 }
 
+// A stack of alternating filter groups takes the room of the group shown
+// rather than that of its widest group, so that the panel fits the screen.
+void FitStackToShownGroup(QStackedWidget* stack) {
+  const auto fit = [stack](int shown) {
+    for (int i = 0; i < stack->count(); ++i)
+      stack->widget(i)->setSizePolicy(i == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                      QSizePolicy::Preferred);
+    stack->updateGeometry();
+  };
+  QObject::connect(stack, &QStackedWidget::currentChanged, stack, fit);
+  fit(stack->currentIndex());
+}
+
+// The row of a filter group: the panel around it keeps the margins.
+QHBoxLayout* GroupRow(QWidget* page) {
+  auto* row = new QHBoxLayout(page);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(3);
+  return row;
+}
+
 QToolButton* SmallButton(QWidget* parent, const char* name, const char* hint) {
   auto* button = new QToolButton(parent);
   button->setObjectName(name);
@@ -250,6 +271,9 @@ QLineEdit* TFileMgrQueryFrm::FilterEdit(const char* name, int maxLength, bool da
 
 void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
   auto* grid = new QGridLayout(top);
+  // Tight enough for the widest filter group on a screen 1366 pixels wide.
+  grid->setHorizontalSpacing(4);
+  grid->setContentsMargins(4, grid->contentsMargins().top(), 4, grid->contentsMargins().bottom());
   const auto label = [&](const char* text, int row, int column) {
     grid->addWidget(new QLabel(Caption(text), top), row, column);
   };
@@ -269,7 +293,7 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
   };
   const auto pair = [&](QWidget* page, const char* caption, QLineEdit* from, QLineEdit* to, QHBoxLayout*& row,
                         bool clear = true) {
-    if (!row) row = new QHBoxLayout(page);
+    if (!row) row = GroupRow(page);
     row->addWidget(new QLabel(Caption(caption), page));
     row->addWidget(from);
     if (to) {
@@ -295,6 +319,13 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
   std::vector<std::string> types;
   SetIETypePickList(nullptr, &types);
   FillCombo(IETypeCBox, types, CurrentIETypeIndex());
+  // A customer's full name must not widen the window past the screen: the
+  // combos keep room for a code and the start of a name, and their lists
+  // open wide enough for the whole line.
+  for (QComboBox* combo : {CustomerCBox, OPNameCBox}) {
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(Global.CustomerCodeWidth + 2);
+  }
   label("客戶名稱", 0, 0);
   auto* customerRow = new QHBoxLayout;
   customerRow->addWidget(CustomerCBox, 1);
@@ -374,7 +405,7 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
         pair(page, "帳單編號", OrderNoFromEdit, OrderNoToEdit, row);
         break;
       default:
-        row = new QHBoxLayout(page);
+        row = GroupRow(page);
         row->addWidget(new QLabel(Caption("篩選欄位"), page));
         row->addWidget(ExtraFilterCBox);
         row->addWidget(ExtraFilterEdit);
@@ -388,6 +419,7 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
     connect(next, &QToolButton::clicked, this, [this] { SwitchFilterPanel(); });
     filterGroups_->addWidget(page);
   }
+  FitStackToShownGroup(filterGroups_);
   grid->addWidget(filterGroups_, 0, 4, 1, 3);
 
   // The number groups: declaration number; clearance numbers; bills of
@@ -447,6 +479,7 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
     numberGroups_->addWidget(page);
   }
   numberGroups_->setCurrentIndex(bills && Global.Settings.Text("FileMgrDefaultFilter") != "1" ? 2 : 0);
+  FitStackToShownGroup(numberGroups_);
   grid->addWidget(numberGroups_, 1, 4, 1, 3);
 
   const auto box = [&](QCheckBox*& target, const char* name, const char* caption, const char* key,
