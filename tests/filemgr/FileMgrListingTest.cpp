@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QScreen>
 
 #include "common/Global.h"
 #include "common/ui/MKGrid.h"
@@ -178,7 +179,8 @@ TEST_F(FileMgrListingTest, ShowingTheWindowListsOnce) {
 
 // A customer's full name in the customer combo does not push the window's
 // right edge, with its exit button, past a screen 1366 pixels wide, with any
-// of the six filter groups shown.
+// of the six filter groups shown; the window takes the screen's width from
+// its left edge.
 TEST_F(FileMgrListingTest, LongCustomerNamesKeepTheWindowOnTheScreen) {
   Table customers("Customer");
   customers.Open();
@@ -198,6 +200,8 @@ TEST_F(FileMgrListingTest, LongCustomerNamesKeepTheWindowOnTheScreen) {
     SCOPED_TRACE(form.FilterPanelMode());
     EXPECT_LE(form.minimumSizeHint().width(), 1366);
   }
+  // The window starts at the screen's left edge.
+  EXPECT_EQ(form.frameGeometry().left(), form.screen()->availableGeometry().left());
   form.reject();
 }
 

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
@@ -1215,6 +1216,14 @@ void TFileMgrQueryFrm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
+  // The whole width of the screen, centred from top to bottom: a filter
+  // group that needs more room never pushes the right edge off the screen.
+  if (const QScreen* display = screen()) {
+    const QRect area = display->availableGeometry();
+    const int frame = frameGeometry().width() - width();
+    resize(std::max(area.width() - frame, minimumSizeHint().width()), height());
+    move(area.left(), area.top() + std::max(0, (area.height() - frameGeometry().height()) / 2));
+  }
   // The first listing, in the order kept from the last window; the filters
   // the settings tick are in force already, so this is the only reading.
   SortFileList(Global.Settings.Text("GlobalSortFName"), false);
