@@ -210,6 +210,26 @@ bool IsFileMgrRowLocked(DataSet& rows, int row) {
   }
 }
 
+bool CurrentFileMgrRowKey(DataSet& rows, FileMgrRowKey& key) {
+  try {
+    if (!rows.Active() || rows.IsEmpty()) return false;
+    key = {rows.FieldByName("FilePath").AsString(), rows.FieldByName("FileName").AsString(),
+           rows.FieldByName("OPName").AsString()};
+    return true;
+  } catch (const DbError&) {
+    return false;
+  }
+}
+
+bool LocateFileMgrRowKey(DataSet& rows, const FileMgrRowKey& key) {
+  try {
+    return rows.Active() && rows.Locate("FilePath;FileName;OPName",
+                                        {Variant(key.Folder), Variant(key.Name), Variant(key.Operator)});
+  } catch (const DbError&) {
+    return false;
+  }
+}
+
 bool IsRowLockedAfterRelease(DataSet& rows) {
   return rows.Active() && !rows.IsEmpty() && IsFileMgrRowLocked(rows, rows.RecNo() - 1);
 }

@@ -1,8 +1,8 @@
 // Small routines both file-manager windows share over registry rows: the
 // operator of a newly added file, declaration types checked against the
 // customs reply base, the message about a row that already exists, the
-// reload question, the type combo by letter, the sort title's colour and
-// whether two paths are one data file.
+// reload question, the type combo by letter, the sort title's colour, a
+// row found again by its key and whether two paths are one data file.
 #pragma once
 
 #include <functional>
@@ -56,6 +56,17 @@ int MarkSortColumnTitle(const std::string& field, bool toggle);
 bool IsFileMgrRowLocked(DataSet& rows, int row);
 // The same of the current row.
 bool IsRowLockedAfterRelease(DataSet& rows);
+
+// A registry row by its key, which stays with the row when a listing read
+// again puts it at another place.
+struct FileMgrRowKey {
+  std::string Folder, Name, Operator;
+};
+// The current row's key; false when the dataset has no row.
+bool CurrentFileMgrRowKey(DataSet& rows, FileMgrRowKey& key);
+// Moves to the row of the key; false (the cursor not moved) when none is
+// listed.
+bool LocateFileMgrRowKey(DataSet& rows, const FileMgrRowKey& key);
 
 // How the grid draws a cell of a listed row (row 0-based): a missing file or
 // folder in red, a file on the customer's FTP host or a locked row in grey,

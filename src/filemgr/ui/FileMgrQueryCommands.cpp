@@ -97,6 +97,10 @@ void TFileMgrQueryFrm::ReadEDIStatus() {
 
 void TFileMgrQueryFrm::FetchEDIStatus(int mode) {
   if (!list_->Active()) return;
+  // The refresh walks the rows and may move them in the listing read
+  // after it: the cursor comes back to its row by the row's key.
+  FileMgrRowKey current;
+  const bool hasCurrent = CurrentFileMgrRowKey(*list_, current);
   std::vector<std::string> marks;
   if (mode == 0 && !list_->IsEmpty()) marks.push_back(list_->GetBookmark());
   if (mode == 1) marks = SelectedOrCurrent();
@@ -106,6 +110,7 @@ void TFileMgrQueryFrm::FetchEDIStatus(int mode) {
     if (!here.empty()) list_->GotoBookmark(here);
   }
   const DataSetEvents events = list_->DetachEvents();
+  int changed = 0;
   if (mode == 3) {
     // Every row of the table shown that may still lack its release.
     try {
@@ -120,16 +125,23 @@ void TFileMgrQueryFrm::FetchEDIStatus(int mode) {
       all.Open();
       std::vector<std::string> rows;
       for (all.First(); !all.Eof(); all.Next()) rows.push_back(all.GetBookmark());
-      FileToolDoGetEDIInformation(3, all, rows);
+      changed = FileToolDoGetEDIInformation(3, all, rows);
     } catch (const DbError& error) {
       ShowMessageBox(error.what(), mtWarning, mbOK);
     }
   } else {
-    FileToolDoGetEDIInformation(mode, *list_, marks);
+    changed = FileToolDoGetEDIInformation(mode, *list_, marks);
   }
   list_->RestoreEvents(events);
-  if (mode >= 2) ReopenKeepingRow();
+  // Rows released are read again, in the listing's order; a refresh that
+  // released nothing leaves the listing as it is.
+  if (mode >= 2 && changed > 0) return ReopenAtRow(hasCurrent ? &current : nullptr, std::string());
+  if (hasCurrent) LocateFileMgrRowKey(*list_, current);
   FileManagerDBGrid->DataChanged();
+  // The current row is chosen again; but for the chosen rows' refresh it is
+  // the only one.
+  if (mode != 1) FileManagerDBGrid->ClearSelectedRows();
+  if (hasCurrent) FileManagerDBGrid->AddCurrentRow();
 }
 
 bool TFileMgrQueryFrm::PostAndCheckCurrentFile() {
@@ -158,10 +170,19 @@ void TFileMgrQueryFrm::ReopenKeepingRow() {
     mark = list_->IsEmpty() ? std::string() : list_->GetBookmark();
   } catch (const DbError&) {
   }
+  FileMgrRowKey current;
+  const bool hasCurrent = CurrentFileMgrRowKey(*list_, current);
+  ReopenAtRow(hasCurrent ? &current : nullptr, mark);
+}
+
+void TFileMgrQueryFrm::ReopenAtRow(const FileMgrRowKey* key, const std::string& mark) {
   RefreshFileList();
-  try {
-    if (!mark.empty() && list_->BookmarkValid(mark)) list_->GotoBookmark(mark);
-  } catch (const DbError&) {
+  // A row that left the listing gives its place to the one now there.
+  if (!key || !LocateFileMgrRowKey(*list_, *key)) {
+    try {
+      if (!mark.empty() && list_->BookmarkValid(mark)) list_->GotoBookmark(mark);
+    } catch (const DbError&) {
+    }
   }
   FileManagerDBGrid->DataChanged();
   // Reading the listing again forgets the chosen rows; the row returned to
@@ -544,6 +565,7 @@ void TFileMgrQueryFrm::HideCurrentColumn() {
       HideGridColumn(static_cast<int>(i), columns_);
       break;
     }
+  TakeColumnWidths();
   ShowGridColumns();
 }
 

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
@@ -111,6 +112,27 @@ std::string OrderLine(const std::string& field) {
   // The local mode's sort column of names exists only where its table has it.
   if (!def || !def->FindField("OrderFName")) clause = Big5ReplaceAll(clause, "OrderFName", "FileName");
   return "\r\n" + clause;
+}
+
+// A stack of alternating filter groups takes the room of the group shown
+// rather than that of its widest group, so that the panel fits the screen.
+void FitStackToShownGroup(QStackedWidget* stack) {
+  const auto fit = [stack](int shown) {
+    for (int i = 0; i < stack->count(); ++i)
+      stack->widget(i)->setSizePolicy(i == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                      QSizePolicy::Preferred);
+    stack->updateGeometry();
+  };
+  QObject::connect(stack, &QStackedWidget::currentChanged, stack, fit);
+  fit(stack->currentIndex());
+}
+
+// The row of a filter group: the panel around it keeps the margins.
+QHBoxLayout* GroupRow(QWidget* page) {
+  auto* row = new QHBoxLayout(page);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(3);
+  return row;
 }
 
 QToolButton* SmallButton(QWidget* parent, const char* name, const char* hint) {
@@ -250,6 +272,9 @@ QLineEdit* TFileMgrQueryFrm::FilterEdit(const char* name, int maxLength, bool da
 
 void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
   auto* grid = new QGridLayout(top);
+  // Tight enough for the widest filter group on a screen 1366 pixels wide.
+  grid->setHorizontalSpacing(4);
+  grid->setContentsMargins(4, grid->contentsMargins().top(), 4, grid->contentsMargins().bottom());
   const auto label = [&](const char* text, int row, int column) {
     grid->addWidget(new QLabel(Caption(text), top), row, column);
   };
@@ -269,7 +294,7 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
   };
   const auto pair = [&](QWidget* page, const char* caption, QLineEdit* from, QLineEdit* to, QHBoxLayout*& row,
                         bool clear = true) {
-    if (!row) row = new QHBoxLayout(page);
+    if (!row) row = GroupRow(page);
     row->addWidget(new QLabel(Caption(caption), page));
     row->addWidget(from);
     if (to) {
@@ -295,6 +320,13 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
   std::vector<std::string> types;
   SetIETypePickList(nullptr, &types);
   FillCombo(IETypeCBox, types, CurrentIETypeIndex());
+  // A customer's full name must not widen the window past the screen: the
+  // combos keep room for a code and the start of a name, and their lists
+  // open wide enough for the whole line.
+  for (QComboBox* combo : {CustomerCBox, OPNameCBox}) {
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(Global.CustomerCodeWidth + 2);
+  }
   label("客戶名稱", 0, 0);
   auto* customerRow = new QHBoxLayout;
   customerRow->addWidget(CustomerCBox, 1);
@@ -374,7 +406,7 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
         pair(page, "帳單編號", OrderNoFromEdit, OrderNoToEdit, row);
         break;
       default:
-        row = new QHBoxLayout(page);
+        row = GroupRow(page);
         row->addWidget(new QLabel(Caption("篩選欄位"), page));
         row->addWidget(ExtraFilterCBox);
         row->addWidget(ExtraFilterEdit);
@@ -388,6 +420,7 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
     connect(next, &QToolButton::clicked, this, [this] { SwitchFilterPanel(); });
     filterGroups_->addWidget(page);
   }
+  FitStackToShownGroup(filterGroups_);
   grid->addWidget(filterGroups_, 0, 4, 1, 3);
 
   // The number groups: declaration number; clearance numbers; bills of
@@ -447,6 +480,7 @@ void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
     numberGroups_->addWidget(page);
   }
   numberGroups_->setCurrentIndex(bills && Global.Settings.Text("FileMgrDefaultFilter") != "1" ? 2 : 0);
+  FitStackToShownGroup(numberGroups_);
   grid->addWidget(numberGroups_, 1, 4, 1, 3);
 
   const auto box = [&](QCheckBox*& target, const char* name, const char* caption, const char* key,
@@ -1068,6 +1102,9 @@ void TFileMgrQueryFrm::ReportListingFailure() {
 
 void TFileMgrQueryFrm::RefreshFileList() {
   PostAndCheckCurrentFile();
+  // The columns are laid out anew from the layout after the listing: the
+  // widths the user dragged go into it first.
+  TakeColumnWidths();
   FileMgrFilterInput input = FilterInput();
   if (!OpenListing(input, Global.Settings.Text("GlobalSortFName"))) {
     // Once more with the panel reset; the builder keeps the operator
@@ -1164,30 +1201,40 @@ void TFileMgrQueryFrm::ShowGridColumns() {
   FileManagerDBGrid->SetColumns(std::move(shown));
 }
 
+void TFileMgrQueryFrm::TakeColumnWidths() {
+  const auto& shown = FileManagerDBGrid->Columns();
+  for (std::size_t d = 0; d < shown.size(); ++d) {
+    const int column = static_cast<int>(d);
+    // A hidden column has no width on the screen; its layout keeps its own.
+    if (FileManagerDBGrid->isColumnHidden(column) || FileManagerDBGrid->columnWidth(column) <= 0) continue;
+    for (FileMgrGridColumn& kept : columns_)
+      if (kept.FieldName == shown[d].FieldName) kept.Width = FileManagerDBGrid->columnWidth(column);
+  }
+}
+
 void TFileMgrQueryFrm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  if (!list_->Active()) RefreshFileList();
-  if (list_->Active()) FileManagerDBGrid->AddCurrentRow();
+  // The whole width of the screen, centred from top to bottom: a filter
+  // group that needs more room never pushes the right edge off the screen.
+  if (const QScreen* display = screen()) {
+    const QRect area = display->availableGeometry();
+    const int frame = frameGeometry().width() - width();
+    resize(std::max(area.width() - frame, minimumSizeHint().width()), height());
+    move(area.left(), area.top() + std::max(0, (area.height() - frameGeometry().height()) / 2));
+  }
+  // The first listing, in the order kept from the last window; the filters
+  // the settings tick are in force already, so this is the only reading.
+  SortFileList(Global.Settings.Text("GlobalSortFName"), false);
+  if (list_->Active() && !list_->IsEmpty()) FileManagerDBGrid->AddCurrentRow();
   EnsureCurrentFileListed();
   WidenCodeColumn();
   std::string folder;
   responseDocsFound_ = FindResponseDocsFolder(folder);
   fetchEDIAction_->setVisible(responseDocsFound_);
-  if (responseDocsFound_ && Global.Settings.On("AutoGetIEDate")) {
-    // The refresh walks the rows; the listing comes back to its row.
-    std::string mark;
-    try {
-      if (list_->Active() && !list_->IsEmpty()) mark = list_->GetBookmark();
-      FetchEDIStatus(2);
-      if (!mark.empty() && list_->BookmarkValid(mark)) list_->GotoBookmark(mark);
-    } catch (const DbError&) {
-    }
-    FileManagerDBGrid->DataChanged();
-    FileManagerDBGrid->ClearSelectedRows();
-    if (list_->Active() && !list_->IsEmpty()) FileManagerDBGrid->AddCurrentRow();
-  }
+  // The refresh comes back to the row it started from, the only one chosen.
+  if (responseDocsFound_ && Global.Settings.On("AutoGetIEDate")) FetchEDIStatus(2);
   LocateOpenDataFile();
 }
 
@@ -1209,6 +1256,7 @@ void TFileMgrQueryFrm::done(int result) {
     return;
   }
   PostAndCheckCurrentFile();
+  TakeColumnWidths();
   SaveGridColumns(columns_, userLayoutPath_, "FileMgr0.FLE");
   Global.FileMgrFilterOperator = Trim(std::string(Big5SafeHead(Big5FromQt(OPNameCBox->currentText()), 8)));
   SaveFileMgrFilters(*this);

@@ -14,6 +14,7 @@
 #include "filemgr/GridLayouts.h"
 #include "filemgr/RegistryFilters.h"
 #include "filemgr/RowPosting.h"
+#include "filemgr/RowTools.h"
 #include "shell/workfiles/WorkFileHooks.h"
 
 class QAction;
@@ -134,6 +135,9 @@ class TFileMgrQueryFrm : public QDialog {
   void BuildFilterGroups(QWidget* top);
   void BuildMenu();
   void ShowGridColumns();
+  // The widths of the shown columns, as the user left them, into the
+  // layout (columns_); the layout's own order and hidden columns stay.
+  void TakeColumnWidths();
   void AttachQueryEvents();
   // Printing is open to one chosen file, or to several when the batch-print
   // dialog is there.
@@ -145,6 +149,10 @@ class TFileMgrQueryFrm : public QDialog {
   // Reads the listing again and returns to the row it was on, which joins
   // the chosen rows.
   void ReopenKeepingRow();
+  // Reads the listing again and goes to the row of the key, else to the
+  // bookmark (a row number where the listing has no key); that row is the
+  // one chosen.
+  void ReopenAtRow(const FileMgrRowKey* key, const std::string& mark);
   // Goes to the open data file's row (the login operator's first); a row
   // found becomes the only chosen one.
   bool LocateOpenDataFile();
