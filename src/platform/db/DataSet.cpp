@@ -351,14 +351,9 @@ void DataSet::ReloadKeepingPosition() {
   }
   LoadAllRows();
   cur_ = 0;
-  if (!mark.empty()) {
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-      if (IdentityOf(rows_[i]) == mark) {
-        cur_ = static_cast<int>(i);
-        break;
-      }
-      if (i + 1 == rows_.size()) cur_ = std::min(oldPos, static_cast<int>(rows_.size()) - 1);
-    }
+  if (!mark.empty() && !rows_.empty()) {
+    const int found = IdentColumns_.empty() ? -1 : FindBookmark(mark);
+    cur_ = found >= 0 ? found : std::min(oldPos, static_cast<int>(rows_.size()) - 1);
   }
   bof_ = rows_.empty();
   eof_ = rows_.empty();
@@ -545,29 +540,51 @@ Bookmark DataSet::GetBookmark() const {
     mark += std::to_string(cur_);
     return mark;
   }
-  return IdentityOf(rows_[cur_]);
+  Bookmark mark = IdentityOf(rows_[cur_]);
+  NoteBookmarkPlace(mark, cur_);
+  return mark;
+}
+
+void DataSet::NoteBookmarkPlace(const Bookmark& bookmark, int row) const {
+  for (BookmarkPlace& place : bookmarkPlaces_)
+    if (place.Mark == bookmark) {
+      place.Row = row;
+      return;
+    }
+  bookmarkPlaces_[nextBookmarkPlace_] = {bookmark, row};
+  nextBookmarkPlace_ = (nextBookmarkPlace_ + 1) % bookmarkPlaces_.size();
+}
+
+int DataSet::FindBookmark(const Bookmark& bookmark) const {
+  if (bookmark.empty()) return -1;
+  FinishStream();
+  const int count = static_cast<int>(rows_.size());
+  if (IdentColumns_.empty()) {
+    const int target = std::stoi(bookmark.substr(1));
+    return target < count ? target : -1;
+  }
+  // Rows move when others are inserted, deleted or sorted anew, so a noted
+  // place only counts when its row still carries the bookmark.
+  for (const BookmarkPlace& place : bookmarkPlaces_)
+    if (place.Mark == bookmark && place.Row >= 0 && place.Row < count &&
+        IdentityOf(rows_[static_cast<std::size_t>(place.Row)]) == bookmark)
+      return place.Row;
+  for (int i = 0; i < count; ++i)
+    if (IdentityOf(rows_[static_cast<std::size_t>(i)]) == bookmark) {
+      NoteBookmarkPlace(bookmark, i);
+      return i;
+    }
+  return -1;
 }
 
 bool DataSet::BookmarkValid(const Bookmark& bookmark) const {
   if (bookmark.empty() || !Active()) return false;
-  FinishStream();
-  if (IdentColumns_.empty()) return std::stoi(bookmark.substr(1)) < static_cast<int>(rows_.size());
-  for (const RowData& row : rows_)
-    if (IdentityOf(row) == bookmark) return true;
-  return false;
+  return FindBookmark(bookmark) >= 0;
 }
 
 void DataSet::GotoBookmark(const Bookmark& bookmark) {
   CheckBrowseMode();
-  FinishStream();
-  int target = -1;
-  if (!bookmark.empty() && IdentColumns_.empty()) {
-    target = std::stoi(bookmark.substr(1));
-    if (target >= static_cast<int>(rows_.size())) target = -1;
-  } else {
-    for (std::size_t i = 0; i < rows_.size() && target < 0 && !bookmark.empty(); ++i)
-      if (IdentityOf(rows_[i]) == bookmark) target = static_cast<int>(i);
-  }
+  const int target = FindBookmark(bookmark);
   if (target < 0) ThrowDbError(DbErrorKind::General, "Record not found.");
   DoScroll(target);
   bof_ = eof_ = false;
@@ -658,16 +675,22 @@ void DataSet::Post() {
     ReleaseEditLock();
     state_ = DataSetState::Browse;
     buffer_.clear();
-    rows_.erase(rows_.begin() + cur_);
-    if (RowPasses(row)) {
-      std::size_t at = static_cast<std::size_t>(cur_);
-      bool inOrder = (at == 0 || CompareRows(Row(at - 1), row) <= 0) &&
-                     (at >= rows_.size() || CompareRows(row, Row(at)) <= 0);
-      if (!inOrder) at = SortedPosition(row);
-      rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
-      cur_ = static_cast<int>(at);
-    } else if (cur_ >= static_cast<int>(rows_.size())) {
-      cur_ = std::max(0, static_cast<int>(rows_.size()) - 1);
+    const std::size_t here = static_cast<std::size_t>(cur_);
+    const bool passes = RowPasses(row);
+    // A row that keeps its place is replaced where it stands: moving every
+    // row behind it would make a walk that edits each row quadratic.
+    if (passes && (here == 0 || CompareRows(Row(here - 1), row) <= 0) &&
+        (here + 1 >= rows_.size() || CompareRows(row, Row(here + 1)) <= 0)) {
+      rows_[here] = std::move(row);
+    } else {
+      rows_.erase(rows_.begin() + cur_);
+      if (passes) {
+        const std::size_t at = SortedPosition(row);
+        rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
+        cur_ = static_cast<int>(at);
+      } else if (cur_ >= static_cast<int>(rows_.size())) {
+        cur_ = std::max(0, static_cast<int>(rows_.size()) - 1);
+      }
     }
   }
   bof_ = eof_ = rows_.empty();

@@ -5,6 +5,7 @@
 // Table and Query derive from it.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -223,6 +224,12 @@ class DataSet {
   // The parsed filter text (applies while Filtered is on).
   const FilterExpression& CurrentFilter() const { return filter_; }
   std::string IdentityOf(const RowData& row) const;
+  // The 0-based row a bookmark names, -1 when it is gone. The places of the
+  // last few bookmarks taken or found are tried first, so that going back to
+  // a noted row (as every walk that restores the position does) reads one
+  // identity instead of one per row.
+  int FindBookmark(const Bookmark& bookmark) const;
+  void NoteBookmarkPlace(const Bookmark& bookmark, int row) const;
   void ApplyFiltersAndOrder();
   void ReloadKeepingPosition();
   void NotifyDetails();
@@ -274,6 +281,12 @@ class DataSet {
   bool filtered_ = false;
   std::function<bool(DataSet&)> onFilter_;
   int controlsDisabled_ = 0;
+  struct BookmarkPlace {
+    Bookmark Mark;
+    int Row = -1;
+  };
+  mutable std::array<BookmarkPlace, 4> bookmarkPlaces_;
+  mutable std::size_t nextBookmarkPlace_ = 0;
 };
 
 }  // namespace vyr

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/system/DateTime.h"
@@ -218,6 +222,81 @@ TEST_P(TableTest, BookmarksPostAndCancel) {
   EXPECT_FALSE(table.BookmarkValid(mark));
   EXPECT_THROW(table.GotoBookmark(mark), DbError);
   EXPECT_THROW(table.FieldByName("Name").SetAsString("x"), DbError);
+}
+
+// Going back to a bookmark tries the place it was noted at first: every
+// change that moves rows must still land on the bookmarked row, and a row
+// that is gone or filtered out must not be found at its old place.
+TEST_P(TableTest, BookmarksFollowTheirRowsWhenRowsMove) {
+  CreateCodes();
+  struct Case {
+    const char* Name;
+    std::function<void(Table&)> Change;
+    std::string Gone;
+  };
+  const Case cases[] = {
+      {"a row inserted above", [this](Table& t) { AddCode(t, "F", "0"); }, ""},
+      {"a row deleted above",
+       [](Table& t) {
+         t.Locate("Code", {"A"});
+         t.Delete();
+       },
+       "A"},
+      {"an edit moves the row to the end",
+       [](Table& t) {
+         t.Locate("Code", {"B"});
+         t.Edit();
+         t.FieldByName("Name").SetAsString("z");
+         t.Post();
+       },
+       ""},
+      {"an edit keeps the row in place",
+       [](Table& t) {
+         t.Locate("Code", {"C"});
+         t.Edit();
+         t.FieldByName("Qty").SetAsInteger(9);
+         t.Post();
+       },
+       ""},
+      {"a filter hides a row above",
+       [](Table& t) {
+         t.SetOnFilterRecord([](DataSet& set) { return set.FieldByName("Code").AsString() != "B"; });
+         t.SetFiltered(true);
+       },
+       "B"},
+      {"another cursor inserts and the rows are read again",
+       [this](Table& t) {
+         Table other("Codes");
+         other.Open();
+         AddCode(other, "F", "0");
+         t.Refresh();
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Table table("Codes");
+    table.Open();
+    table.EmptyTable();
+    for (const char* code : {"A", "B", "C", "D", "E"}) AddCode(table, code, std::string(1, code[0] + 32));
+    table.SetIndexName("NameKey");
+    // More bookmarks than the places the cursor keeps.
+    std::vector<std::pair<std::string, Bookmark>> marks;
+    for (table.First(); !table.Eof(); table.Next())
+      marks.emplace_back(table.FieldByName("Code").AsString(), table.GetBookmark());
+    ASSERT_EQ(marks.size(), 5U);
+    c.Change(table);
+    for (const auto& [code, mark] : marks) {
+      const bool gone = c.Gone.find(code) != std::string::npos;
+      EXPECT_EQ(table.BookmarkValid(mark), !gone) << code;
+      if (gone) {
+        EXPECT_THROW(table.GotoBookmark(mark), DbError) << code;
+      } else {
+        table.GotoBookmark(mark);
+        EXPECT_EQ(table.FieldByName("Code").AsString(), code);
+      }
+    }
+  }
 }
 
 // A key part left blank (not required) posts on both engines, reads back
