@@ -138,26 +138,27 @@ bool SaveAllChangedSlots(int currentSlot, bool sumNeeded, const AutoSaveSteps& s
   return written;
 }
 
-std::vector<int> AbandonChangedSlots(bool asked) {
+std::optional<std::vector<int>> ChooseSlotsToAbandon(bool asked) {
   std::vector<int> changed, taken;
   for (int slot = 0; slot < static_cast<int>(Global.WorkFileSlots.size()); ++slot)
     if (Global.WorkFileSlots[static_cast<std::size_t>(slot)].Modified) changed.push_back(slot);
-  if (!asked && changed.size() == 1) {
-    taken = changed;
-  } else {
-    for (const int slot : changed) {
-      const TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
-      const int answer =
-          ShowMessageBox(LocalizeWording("客戶 ["_b5 + info.Customer + "] 的 ["_b5 + info.Name +
-                                         "] 已經過修改 !"_b5 + "\r\n" + "是不是要放棄修改過的資料 ?"_b5),
-                         mtInformation, mbYes | mbNo | mbCancel);
-      if (answer == mrCancel) return {};
-      if (answer == mrYes) taken.push_back(slot);
-    }
+  if (!asked && changed.size() == 1) return changed;
+  for (const int slot : changed) {
+    const TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
+    const int answer =
+        ShowMessageBox(LocalizeWording("客戶 ["_b5 + info.Customer + "] 的 ["_b5 + info.Name +
+                                       "] 已經過修改 !"_b5 + "\r\n" + "是不是要放棄修改過的資料 ?"_b5),
+                       mtInformation, mbYes | mbNo | mbCancel);
+    if (answer == mrCancel) return std::nullopt;
+    if (answer == mrYes) taken.push_back(slot);
   }
-  if (taken.empty()) return taken;
+  return taken;
+}
+
+void ReloadAbandonedSlots(const std::vector<int>& slots) {
+  if (slots.empty()) return;
   ReleaseDataFileUserLock();
-  for (const int slot : taken) {
+  for (const int slot : slots) {
     TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
     info.Modified = false;
     // The folder the editor works in: the open work folder for slot 0.
@@ -167,7 +168,6 @@ std::vector<int> AbandonChangedSlots(bool asked) {
       ReadDBDToFolder(info.Folder + info.Name + ".DBD", folder, false, false);
   }
   CreateDataFileUserLock();
-  return taken;
 }
 
 }  // namespace vyr

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace vyr {
@@ -65,11 +66,13 @@ bool CloseBodyEdit(int slot, bool readOnly, bool sumNeeded, const AutoSaveSteps&
 // stays changed, and false comes back.
 bool SaveAllChangedSlots(int currentSlot, bool sumNeeded, const AutoSaveSteps& steps);
 
-// Throws the changes of changed slots away: each is asked about ("Yes"
-// takes it, Cancel ends without reloading any); asked is false after a No
-// at the save prompt, and then a single changed slot is taken without a
-// question. Each slot taken is emptied and read again from its data file,
-// and comes back in the list.
-std::vector<int> AbandonChangedSlots(bool asked);
+// The changed slots whose changes the user throws away: each is asked
+// about (Yes takes it, No leaves it); asked is false after a No at the save
+// prompt, and then a single changed slot is taken without a question.
+// Cancel at any question gives none at all (nullopt).
+std::optional<std::vector<int>> ChooseSlotsToAbandon(bool asked);
+// Each slot is no longer changed, its work folder emptied and read again
+// from its data file. The caller has closed the tables open on them.
+void ReloadAbandonedSlots(const std::vector<int>& slots);
 
 }  // namespace vyr

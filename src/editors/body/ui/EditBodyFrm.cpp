@@ -24,6 +24,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 #include "common/CurrentDataFile.h"
 #include "common/Customers.h"
@@ -96,11 +97,6 @@ Widget* EditorControl(Widget* widget, const char* name) {
   return widget;
 }
 
-bool EditedFileChanged() {
-  const auto slot = static_cast<std::size_t>(Global.CurrentSlot);
-  return slot < Global.WorkFileSlots.size() && Global.WorkFileSlots[slot].Modified;
-}
-
 QString EditorWording(const char* utf8) { return QtFromBig5(LocalizeWording(Utf8ToBig5(utf8))); }
 
 // A colour of the user's scheme on one role of a control; a panel fills its
@@ -113,6 +109,11 @@ void SetEditorColour(QWidget* widget, QPalette::ColorRole role, std::int32_t col
 }
 
 }  // namespace
+
+bool TEditBodyFrm::EditedFileChanged() {
+  const auto slot = static_cast<std::size_t>(Global.CurrentSlot);
+  return slot < Global.WorkFileSlots.size() && Global.WorkFileSlots[slot].Modified;
+}
 
 TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   setObjectName("EditBodyFrm");
@@ -225,6 +226,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   AddTradeFacilitationActions();
   connect(editEntrySBtn_, &QPushButton::clicked, this, [this] { EditEntrySBtnClick(); });
   connect(loadDataSBtn_, &QPushButton::clicked, this, [this] { LoadDataSBtnClick(); });
+  AddLeavingActions();
   PrepareForm(this);
   ApplyEditorColours(messagePanel);
 }
@@ -758,10 +760,7 @@ bool TEditBodyFrm::AskToKeepEdits() {
   return true;
 }
 
-void TEditBodyFrm::AbandonEdits() {
-  CloseEditorTables();
-  AbandonChangedSlots(false);
-}
+void TEditBodyFrm::AbandonEdits() { AbortAndExitClick(false); }
 
 void TEditBodyFrm::RunSumTotal(BodyEditor& editor) { RunSumTotal(editor, SumPassMode::Full()); }
 

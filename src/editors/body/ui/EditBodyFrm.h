@@ -137,6 +137,13 @@ class TEditBodyFrm : public QDialog {
   // there and none opened instead the editor closes. Without the setting
   // FileManager an open dialog chooses the file.
   void LoadDataSBtnClick();
+  // "放棄修改並離開" (F4 with F4AbortAndExit, else Shift+F4): each changed
+  // work file is asked about (Cancel reloads none), those let go are read
+  // again from their data files; the editor leaves when the file it shows
+  // was read again or holds no edits. Without a control (a No at the save
+  // prompt) a single changed file goes without a question and the caller
+  // closes the editor.
+  void AbortAndExitClick(bool fromControl);
   // F6: another open work file chosen in its window is shown at the form,
   // row and block it was left at; the file shown is not saved first.
   void SwitchDataFileSlot();
@@ -148,6 +155,8 @@ class TEditBodyFrm : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The work file shown is changed.
+  static bool EditedFileChanged();
   void FillClassList();
   void FillFormList();
   void FormListMoved(int row);
@@ -185,8 +194,7 @@ class TEditBodyFrm : public QDialog {
   // Before another file or the header editor: asks to save and saves as on
   // leaving; No drops the edits and closes the editor. True to go on.
   bool SaveBeforeLeaving();
-  // Closes the tables and reads every changed work file that the user lets
-  // go (one without asking) again from its data file.
+  // After a No at the save prompt: AbortAndExitClick without a control.
   void AbandonEdits();
   // The sum command on the body shown; the simple sum with its groups.
   void RunSumTotal(BodyEditor& editor);
@@ -197,6 +205,7 @@ class TEditBodyFrm : public QDialog {
   void RunEscCommand(const EscKeyResult& command);
   void GoToRow(int row);
   void AddTradeFacilitationActions();
+  void AddLeavingActions();
   // Loads another data file into the editor; false when its tables could
   // not be opened, the editor then closing.
   bool ChangeDBDDataFile(const std::string& path);
