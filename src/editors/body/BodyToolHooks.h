@@ -158,6 +158,10 @@ struct BodyToolHooks {
   // and closes secondary data files in the work-file slots: the slot to
   // make current on OK, -1 otherwise. Not installed: nothing opens.
   std::function<int()> ChooseWorkFileSlot;
+  // The declaration parameters dialog of the open data file (F3,
+  // "報單資料參数"), which writes the header and may sum the items; true
+  // after OK. Not installed: nothing opens.
+  std::function<bool()> DeclarationParameters;
 };
 
 template <>

@@ -1112,6 +1112,7 @@ void InstallEditBodyForms() {
   });
   InstallBodyEDICommands();
   InstallEditBodyTradeTools();
+  InstallHook(&BodyToolHooks::DeclarationParameters, RunDeclarationParameters);
   InstallHook(&BodyLookupHooks::PickReference, [](ReferencePickRequest& request) {
     if (request.Mode != ReferencePickRequest::Kind::Search) {
       SearchEditRequest edit;

@@ -144,6 +144,11 @@ class TEditBodyFrm : public QDialog {
   // prompt) a single changed file goes without a question and the caller
   // closes the editor.
   void AbortAndExitClick(bool fromControl);
+  // "報單資料參數" (F3): the declaration parameters dialog; afterwards the
+  // items are read again, the file is changed (the sum needed by FI43), the
+  // computations take the header's values and the price titles follow a
+  // changed currency. Nothing changes for a read-only file.
+  void DoParameterClick();
   // F6: another open work file chosen in its window is shown at the form,
   // row and block it was left at; the file shown is not saved first.
   void SwitchDataFileSlot();
@@ -240,6 +245,11 @@ class TEditBodyFrm : public QDialog {
 // the re-arming of its reminders when another data file loads and the memo
 // viewer of its long lists.
 void InstallEditBodyForms();
+
+// The declaration parameters dialog of the open data file, as the main
+// window opens it: kDialogOK, kDialogCancel, or 0 with the user told that
+// the declaration has no dialog yet.
+int RunDeclarationParameters();
 
 // Installs the editor's customs commands on the saved data file: F5 sends
 // through the EDI sending dialog with F5_DoToEDI, else opens the logic-check

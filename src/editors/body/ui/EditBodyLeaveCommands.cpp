@@ -1,18 +1,30 @@
 // The line-item editor's commands that throw the edits away or leave for
 // another tool, and their keys.
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 
 #include <algorithm>
 #include <optional>
 
+#include "common/DatabaseErrors.h"
 #include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "common/MessageBox.h"
+#include "common/RoleFields.h"
 #include "common/Wording.h"
 #include "common/ui/MKGrid.h"
 #include "editors/body/AutoSave.h"
+#include "editors/body/BodyToolHooks.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "editors/formula/sum/SumHeader.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
+#include "shell/declparams/ui/SetImportExportFrm.h"
+#include "shell/mainwindow/MainCommands.h"
 
 namespace vyr {
 
@@ -26,9 +38,42 @@ void TEditBodyFrm::AddLeavingActions() {
     dataMKGrid_->addAction(action);
     return action;
   };
+  add("DoParameter", "報單資料參數", [this] { DoParameterClick(); })->setShortcut(QKeySequence(Qt::Key_F3));
   QAction* abort = add("AbortAndExit", "放棄修改並離開", [this] { AbortAndExitClick(true); });
   abort->setShortcut(Global.Settings.On("F4AbortAndExit") ? QKeySequence(Qt::Key_F4)
                                                           : QKeySequence(Qt::SHIFT | Qt::Key_F4));
+}
+
+void TEditBodyFrm::DoParameterClick() {
+  PostData();
+  const auto& dialog = InstalledBodyToolHooks().DeclarationParameters;
+  if (!dialog || !tables_.IsOpen()) return;
+  const std::string currency = HeaderText(tables_.Entry(), "EY00");
+  // Even a cancelled dialog may have summed the items with its own button.
+  if (dialog() == 0 || ReadOnlyData) return;
+  int titles = 0;
+  try {
+    titles = tables_.DeclarationParametersChanged(currency);
+  } catch (const DbError& error) {
+    ShowDBEngineError("TEditBodyFrm.DoParameterClick", error);
+  }
+  const int column = dataMKGrid_->SelectedIndex();
+  if (titles > 0) ShowColumns();
+  dataMKGrid_->DataChanged();
+  dataMKGrid_->SetSelectedIndex(column);
+  ShowStatusLine();
+}
+
+int RunDeclarationParameters() {
+  // Only the combined import and export declaration has its dialog yet, as
+  // in the main window.
+  if (Trim(ReadWorkEntryField(Global.Roles.EntryField("EY27"))) != "TA") {
+    const char* name = Global.IEType == "E" ? "出口報單資料參數" : "進口報單資料參數";
+    ShowMessageBox(CommandUnavailableText(LocalizeWording(Utf8ToBig5(name)), false), mtInformation, mbOK);
+    return 0;
+  }
+  TSetImportExportFrm form(QApplication::activeWindow());
+  return form.exec() == QDialog::Accepted ? kDialogOK : kDialogCancel;
 }
 
 void TEditBodyFrm::AbortAndExitClick(bool fromControl) {

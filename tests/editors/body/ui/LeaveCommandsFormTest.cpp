@@ -4,17 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <string>
 #include <vector>
 
 #include "common/CurrentDataFile.h"
 #include "common/Global.h"
+#include "common/HeaderFields.h"
 #include "common/RoleFields.h"
+#include "common/ui/MKGrid.h"
+#include "editors/body/BodyToolHooks.h"
+#include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/body/ui/StarterFormTest.h"
 #include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "shell/declparams/ui/SetImportExportFrm.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr {
 namespace {
@@ -89,6 +100,101 @@ TEST_F(LeaveCommandsFormTest, AbandoningAsksPerChangedFile) {
     Table item("Item", Global.WorkDataPath);
     item.EmptyTable();
   }
+}
+
+// The price column's title names the file's currency (the field's unit
+// shown on the left), the header's currency is USD.
+class DeclParamsFormTest : public LeaveCommandsFormTest {
+ protected:
+  void SetUp() override {
+    LeaveCommandsFormTest::SetUp();
+    if (HasFatalFailure()) return;
+    priceField = Global.Roles.BodyField("IV02");
+    ASSERT_FALSE(priceField.empty());
+    Table cb22d("CB22D", Global.WorkDataPath);
+    cb22d.Open();
+    ASSERT_TRUE(
+        cb22d.Locate("Type;FieldNo", {Variant("I"), Variant(std::int64_t{std::stoi(priceField.substr(1))})}));
+    cb22d.Edit();
+    cb22d.FieldByName("UnitLength").SetAsInteger(3);
+    cb22d.FieldByName("UnitPosition").SetAsString("L");
+    cb22d.FieldByName("DefaultUnit").SetAsString("USD");
+    cb22d.Post();
+    ASSERT_TRUE(WriteWorkEntryField(Global.Roles.EntryField("EY00"), "USD"));
+  }
+  std::string PriceTitle(TEditBodyFrm& form) {
+    for (const TMKGridColumn& column : form.findChild<TMKGrid*>("DataMKGrid")->Columns())
+      if (column.FieldName == priceField) return Big5ToUtf8(column.Title);
+    return "(no price column)";
+  }
+  std::string priceField;
+};
+
+// F3 opens the parameters dialog; a currency changed there from USD to EUR
+// turns the price title 單價(USD) into 單價(EUR), and the file is changed.
+TEST_F(DeclParamsFormTest, ACurrencyChangedInTheDialogRenamesThePriceTitles) {
+  test::ScopedHooks hooks;
+  int opened = 0;
+  hooks.Install(&BodyToolHooks::DeclarationParameters, [&opened] {
+    ++opened;
+    WriteWorkEntryField(Global.Roles.EntryField("EY00"), "EUR");
+    return kDialogOK;
+  });
+  TEditBodyFrm form;
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
+  const std::string before = PriceTitle(form);
+  ASSERT_NE(before.find("(USD)"), std::string::npos) << before;
+  QTest::keyClick(grid, Qt::Key_F3);
+  EXPECT_EQ(opened, 1);
+  std::string after = before;
+  after.replace(after.find("(USD)"), 5, "(EUR)");
+  EXPECT_EQ(PriceTitle(form), after);
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// Through the real dialog of a combined import and export declaration:
+// the currency typed into its box and OK give the same titles.
+TEST_F(DeclParamsFormTest, TheRealDialogChangesTheCurrency) {
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::DeclarationParameters, RunDeclarationParameters);
+  ASSERT_TRUE(WriteWorkEntryField(Global.Roles.EntryField("EY27"), "TA"));
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  form.show();
+  bool shown = false;
+  QTimer::singleShot(0, [&shown] {
+    auto* dialog = qobject_cast<TSetImportExportFrm*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    shown = true;
+    auto* currency = dialog->findChild<QLineEdit*>("CurrencyEdit");
+    currency->setText("EUR");
+    emit currency->editingFinished();
+    dialog->findChild<QPushButton*>("OKBtn")->click();
+  });
+  form.findChild<QAction*>("DoParameter")->trigger();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(ReadWorkEntryField(Global.Roles.EntryField("EY00")), "EUR");
+  EXPECT_NE(PriceTitle(form).find("(EUR)"), std::string::npos) << PriceTitle(form);
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// Other declarations have no dialog yet: the user is told, and the file
+// stays unchanged.
+TEST_F(DeclParamsFormTest, WithoutItsDialogTheFileStaysUnchanged) {
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::DeclarationParameters, RunDeclarationParameters);
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  form.show();
+  form.findChild<QAction*>("DoParameter")->trigger();
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_NE(ui->Texts()[0].find("進口報單資料參數"), std::string::npos) << ui->Texts()[0];
+  EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
+  form.close();
 }
 
 // Without changes the command just leaves, asking nothing.
