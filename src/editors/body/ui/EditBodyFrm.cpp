@@ -790,24 +790,14 @@ void TEditBodyFrm::SaveClick(bool fromControl) {
   const AutoSaveResult result =
       vyr::SaveClick(Global.CurrentSlot, ReadOnlyData, tables_.SumNeeded, SaveSteps(), fromControl);
   if (result == AutoSaveResult::Declined) {
-    SaveAnswer = mrNo;
-    AbandonEdits();
-    ReturnToMainMenu = true;
-    Closing = true;
-    close();
+    AbandonAndLeave();
     return;
   }
   ShowStatusLine();
 }
 
 void TEditBodyFrm::DoLogicalCheckClick(const std::string& bodyType) {
-  const AutoSaveResult result = SaveBeforeTool(Global.CurrentSlot, ReadOnlyData, SaveSteps());
-  if (result == AutoSaveResult::Declined) {
-    SaveClick(false);
-    return;
-  }
-  ShowStatusLine();
-  if (result != AutoSaveResult::Saved) return;
+  if (!SaveForTool()) return;
   if (const auto& check = InstalledBodyToolHooks().OpenLogicalCheck) check(bodyType);
 }
 

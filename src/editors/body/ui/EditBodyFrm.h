@@ -149,6 +149,12 @@ class TEditBodyFrm : public QDialog {
   // computations take the header's values and the price titles follow a
   // changed currency. Nothing changes for a read-only file.
   void DoParameterClick();
+  // "操作說明" (F1 but on the form list): the editor's help page. "匯率資料庫"
+  // (F2): the exchange-rate window. "匯出 WQ EDI 檔案": asks to save and
+  // saves as the check does, then the WQ export window.
+  void DoHelpClick();
+  void DoRateClick();
+  void ExportWQEDIDataClick();
   // F6: another open work file chosen in its window is shown at the form,
   // row and block it was left at; the file shown is not saved first.
   void SwitchDataFileSlot();
@@ -169,6 +175,13 @@ class TEditBodyFrm : public QDialog {
   // Saving (Ctrl+S) and the data check after a save (F5).
   void SaveClick(bool fromControl);
   void DoLogicalCheckClick(const std::string& bodyType);
+  // Before the check or the WQ export: asks to save and saves the work file
+  // shown; No throws the edits away and closes the editor. True when the
+  // tool may open (the file saved or unchanged).
+  bool SaveForTool();
+  // A No to the save question of a save command: the edits go, the editor
+  // closes.
+  void AbandonAndLeave();
   // "視窗選擇式拷貝": saves, then the advanced data-copy window.
   void CopyBySelectionClick();
   AutoSaveSteps SaveSteps();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
+#include <QTableWidget>
 
 #include <algorithm>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "common/HeaderFields.h"
 #include "common/MessageBox.h"
 #include "common/RoleFields.h"
+#include "common/SearchResults.h"
 #include "common/Wording.h"
 #include "common/ui/MKGrid.h"
 #include "editors/body/AutoSave.h"
@@ -28,6 +30,13 @@
 
 namespace vyr {
 
+namespace {
+
+// The help page of the line-item editor.
+constexpr int kEditBodyHelpPage = 2012;
+
+}  // namespace
+
 void TEditBodyFrm::AddLeavingActions() {
   const auto add = [this](const char* name, const char* caption, auto run) {
     auto* action = new QAction(QtFromBig5(LocalizeWording(Utf8ToBig5(caption))), this);
@@ -39,6 +48,16 @@ void TEditBodyFrm::AddLeavingActions() {
     return action;
   };
   add("DoParameter", "報單資料參數", [this] { DoParameterClick(); })->setShortcut(QKeySequence(Qt::Key_F3));
+  const BodyToolHooks& hooks = InstalledBodyToolHooks();
+  add("DoHelp", "操作說明", [this] { DoHelpClick(); })->setShortcut(QKeySequence(Qt::Key_F1));
+  QAction* rate = add("DoRate", "匯率資料庫", [this] { DoRateClick(); });
+  rate->setShortcut(QKeySequence(Qt::Key_F2));
+  rate->setEnabled(static_cast<bool>(hooks.OpenRateDatabase));
+  // The WQ export writes the customs table EDI310, which only some
+  // databases hold; the setting Export_EDI310 can hide it as well.
+  QAction* wq = add("ExportWQEDIData", "匯出 WQ EDI 檔案", [this] { ExportWQEDIDataClick(); });
+  wq->setVisible(Global.HasEDI310 && Global.Settings.On("Export_EDI310"));
+  wq->setEnabled(static_cast<bool>(hooks.OpenWQEDIExport));
   QAction* abort = add("AbortAndExit", "放棄修改並離開", [this] { AbortAndExitClick(true); });
   abort->setShortcut(Global.Settings.On("F4AbortAndExit") ? QKeySequence(Qt::Key_F4)
                                                           : QKeySequence(Qt::SHIFT | Qt::Key_F4));
@@ -62,6 +81,40 @@ void TEditBodyFrm::DoParameterClick() {
   dataMKGrid_->DataChanged();
   dataMKGrid_->SetSelectedIndex(column);
   ShowStatusLine();
+}
+
+void TEditBodyFrm::DoHelpClick() {
+  // F1 on the form list belongs to the form descriptions, not built yet.
+  if (formNoDBGrid_->hasFocus()) return;
+  ShowHelpPage(kEditBodyHelpPage);
+}
+
+void TEditBodyFrm::DoRateClick() {
+  PostData();
+  if (const auto& rates = InstalledBodyToolHooks().OpenRateDatabase) rates();
+}
+
+void TEditBodyFrm::AbandonAndLeave() {
+  SaveAnswer = mrNo;
+  AbandonEdits();
+  ReturnToMainMenu = true;
+  Closing = true;
+  close();
+}
+
+bool TEditBodyFrm::SaveForTool() {
+  const AutoSaveResult result = SaveBeforeTool(Global.CurrentSlot, ReadOnlyData, SaveSteps());
+  if (result == AutoSaveResult::Declined) {
+    AbandonAndLeave();
+    return false;
+  }
+  ShowStatusLine();
+  return result == AutoSaveResult::Saved;
+}
+
+void TEditBodyFrm::ExportWQEDIDataClick() {
+  const auto& exporter = InstalledBodyToolHooks().OpenWQEDIExport;
+  if (exporter && SaveForTool()) exporter();
 }
 
 int RunDeclarationParameters() {

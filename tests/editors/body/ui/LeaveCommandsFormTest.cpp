@@ -17,6 +17,7 @@
 #include "common/Global.h"
 #include "common/HeaderFields.h"
 #include "common/RoleFields.h"
+#include "common/SearchResults.h"
 #include "common/ui/MKGrid.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/ui/ActiveEditor.h"
@@ -44,6 +45,7 @@ class LeaveCommandsFormTest : public test::StarterFormTest {
     Table* item = form.Tables().Body();
     item->Append();
     item->FieldByName(Global.Roles.BodyField("IV00")).SetAsString("1");
+    item->FieldByName("F4").SetAsString("BOLTS");
     item->Post();
   }
   int StoredItems() {
@@ -194,6 +196,75 @@ TEST_F(DeclParamsFormTest, WithoutItsDialogTheFileStaysUnchanged) {
   ASSERT_EQ(ui->Texts().size(), 1u);
   EXPECT_NE(ui->Texts()[0].find("進口報單資料參數"), std::string::npos) << ui->Texts()[0];
   EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
+  form.close();
+}
+
+// The WQ export shows only with the table EDI310 and the setting
+// Export_EDI310, and is disabled while no export window is installed; the
+// exchange-rate command likewise.
+TEST_F(LeaveCommandsFormTest, TheExportAndRateEntriesFollowTheirWindows) {
+  test::ScopedHooks hooks;
+  for (const bool installed : {false, true}) {
+    hooks.Install(&BodyToolHooks::OpenWQEDIExport, installed ? std::function<void()>([] {}) : nullptr);
+    hooks.Install(&BodyToolHooks::OpenRateDatabase, installed ? std::function<void()>([] {}) : nullptr);
+    for (const bool table : {false, true})
+      for (const bool setting : {false, true}) {
+        Global.HasEDI310 = table;
+        Global.Settings.Switches["Export_EDI310"] = setting;
+        TEditBodyFrm form;
+        EXPECT_EQ(Command(form, "ExportWQEDIData")->isVisible(), table && setting);
+        // A hidden action counts as disabled too.
+        EXPECT_EQ(Command(form, "ExportWQEDIData")->isEnabled(), installed && table && setting);
+        EXPECT_EQ(Command(form, "DoRate")->isEnabled(), installed);
+      }
+  }
+}
+
+// The WQ export and the check save a changed file first (Yes), and open
+// after the write; No throws the edits away with one question and closes
+// the editor, opening nothing.
+TEST_F(LeaveCommandsFormTest, TheExportAndTheCheckSaveFirst) {
+  test::ScopedHooks hooks;
+  std::vector<bool> changedWhenOpened;
+  const auto opened = [&changedWhenOpened] { changedWhenOpened.push_back(Global.WorkFileSlots[0].Modified); };
+  hooks.Install(&BodyToolHooks::OpenWQEDIExport, opened);
+  hooks.Install(&BodyToolHooks::OpenLogicalCheck, [&opened](const std::string&) { opened(); });
+  for (const char* command : {"ExportWQEDIData", "DoLogicalCheck"})
+    for (const int answer : {mrYes, mrNo}) {
+      SCOPED_TRACE(std::string(command) + " " + std::to_string(answer));
+      changedWhenOpened.clear();
+      TEditBodyFrm form;
+      ASSERT_TRUE(form.LoadLayoutTables());
+      form.show();
+      AddItem(form);
+      ui->Answer(answer);
+      const std::size_t before = ui->Messages().size();
+      Command(form, command)->trigger();
+      EXPECT_EQ(ui->Messages().size(), before + 1) << "the save question only";
+      EXPECT_EQ(changedWhenOpened, answer == mrYes ? std::vector<bool>{false} : std::vector<bool>{});
+      EXPECT_EQ(form.isVisible(), answer == mrYes);
+      EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
+      EXPECT_EQ(StoredItems(), answer == mrYes ? 1 : 0);
+      form.close();
+      Table item("Item", Global.WorkDataPath);
+      item.EmptyTable();
+      ASSERT_TRUE(SaveSlotWorkFileToDBD(0));
+    }
+}
+
+// F1 opens the editor's help page, except on the form list.
+TEST_F(LeaveCommandsFormTest, F1OpensTheEditorsHelpPage) {
+  std::vector<int> pages;
+  InstallHelpPageHook([&pages](int page) { pages.push_back(page); });
+  TEditBodyFrm form;
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
+  QTest::keyClick(grid, Qt::Key_F1);
+  auto* formList = form.findChild<QWidget*>("FormNoDBGrid");
+  formList->setFocus();
+  QTest::keyClick(formList, Qt::Key_F1);
+  InstallHelpPageHook(nullptr);
+  EXPECT_EQ(pages, std::vector<int>{2012});
   form.close();
 }
 
