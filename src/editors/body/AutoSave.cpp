@@ -12,6 +12,8 @@
 #include "common/MessageBox.h"
 #include "common/TariffNotes.h"
 #include "common/Wording.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "shell/datafile/DataFileLoading.h"
 
@@ -25,16 +27,38 @@ void RunStep(const std::function<void()>& step) {
   if (step) step();
 }
 
-// A slot written into its data file: saved and no longer changed, and with
-// switch FI50 the first item's description goes into the file registry.
+// A slot written into its data file: saved and no longer changed, and its
+// first item's description in the file registry.
 void SlotWritten(TDBDInfo& info) {
   Global.WorkFileSaved = true;
-  if (const FieldDefNo fi50 = GetFieldDefNo("FI50"); IsFormulaActive(fi50.DoIt, "FI50"))
-    RecordFirstItemDescription(info.WorkFolder, fi50.FieldNo);
+  RecordItemDescriptionByFI50(info.WorkFolder);
   info.Modified = false;
 }
 
 }  // namespace
+
+void RecordItemDescriptionByFI50(const std::string& workFolder) {
+  if (const FieldDefNo fi50 = GetFieldDefNo("FI50"); IsFormulaActive(fi50.DoIt, "FI50"))
+    RecordFirstItemDescription(workFolder, fi50.FieldNo);
+}
+
+bool RebuildBrokenWorkFolder() {
+  try {
+    Table defs("CB22D", Global.WorkDataPath);
+    defs.Open();
+    return false;
+  } catch (const DbError&) {
+    // The field definitions are gone or damaged: the work folder is made
+    // again from the data file below.
+  }
+  ClearWorkFolder(Global.WorkDataPath);
+  ReleaseDataFileUserLock();
+  if (!MakeWorkTables(Global.WorkDataPath, false, false) ||
+      !ReadDBDToFolder(Global.OpenDataPath, Global.WorkDataPath, false, false))
+    ClearCurrentDBDFile();
+  CreateDataFileUserLock();
+  return true;
+}
 
 bool WriteChangedSlot(int slot) {
   if (const auto& formulas = InstalledDataFileLoadingHooks().RunEntryFormulars)

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vyr {
@@ -23,6 +24,17 @@ struct AutoSaveSteps {
 };
 
 enum class AutoSaveResult { Off, Declined, Saved, Failed };
+
+// With switch FI50 the first item's description of the work folder goes
+// into the file registry row of the open data file (FI50's parameter says
+// which description).
+void RecordItemDescriptionByFI50(const std::string& workFolder);
+
+// When the work data folder's field definitions (CB22D) cannot be opened,
+// as after a file manager that left it damaged, the folder is emptied and
+// read again from the open data file; a data file that cannot be read is
+// no longer open. True when the folder was rebuilt.
+bool RebuildBrokenWorkFolder();
 
 // Runs the header formulas of mode "V", stamps the last edit and writes the
 // slot's work folder into its data file. On failure the reason is shown and

@@ -983,9 +983,12 @@ void TEditBodyFrm::LoadDataSBtnClick() {
   } else {
     MainWindowState state;
     // A new file named in the dialog is written at once, so that it exists.
-    if (ChooseDataFile(state) && !LocalFileExists(Global.OpenDataPath) && SaveWorkFileToDBD())
+    if (ChooseDataFile(state) && !LocalFileExists(Global.OpenDataPath) && SaveWorkFileToDBD()) {
       Global.WorkFileSaved = true;
+      RecordItemDescriptionByFI50(Global.WorkDataPath);
+    }
   }
+  if (!Global.OpenDataPath.empty()) RebuildBrokenWorkFolder();
   // No data file left (the open one deleted, none opened instead): nothing
   // to edit.
   if (Global.OpenDataPath.empty() || !LoadLayoutTables()) {

@@ -135,7 +135,9 @@ class TEditBodyFrm : public QDialog {
   // throws the edits away and closes), then shows the file opened there at
   // the place its content search found; with the open work file deleted
   // there and none opened instead the editor closes. Without the setting
-  // FileManager an open dialog chooses the file.
+  // FileManager an open dialog chooses the file; a new one is written at
+  // once. A work folder left without readable field definitions is read
+  // again from the data file.
   void LoadDataSBtnClick();
   // "放棄修改並離開" (F4 with F4AbortAndExit, else Shift+F4): each changed
   // work file is asked about (Cancel reloads none), those let go are read

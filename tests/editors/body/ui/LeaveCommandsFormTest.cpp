@@ -10,12 +10,15 @@
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
 #include "common/CurrentDataFile.h"
 #include "common/Global.h"
 #include "common/HeaderFields.h"
+#include "common/OpenDialog.h"
 #include "common/RoleFields.h"
 #include "common/SearchResults.h"
 #include "common/ui/MKGrid.h"
@@ -23,9 +26,12 @@
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/body/ui/StarterFormTest.h"
+#include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "shell/declparams/ui/SetImportExportFrm.h"
+#include "shell/workfiles/WorkFileHooks.h"
 #include "support/ScopedHooks.h"
 
 namespace vyr {
@@ -265,6 +271,73 @@ TEST_F(LeaveCommandsFormTest, F1OpensTheEditorsHelpPage) {
   QTest::keyClick(formList, Qt::Key_F1);
   InstallHelpPageHook(nullptr);
   EXPECT_EQ(pages, std::vector<int>{2012});
+  form.close();
+}
+
+// The file-manager button over the data file A1150001 holding one item
+// BOLTS.
+class OtherFileFormTest : public LeaveCommandsFormTest {
+ protected:
+  void SetUp() override {
+    LeaveCommandsFormTest::SetUp();
+    if (HasFatalFailure()) return;
+    Global.OpenDataPath = Folder() + "A1150001.DBD";
+    Global.OpenDataFolder = Folder();
+    Global.OpenDataName = "A1150001.DBD";
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    item.Append();
+    item.FieldByName(Global.Roles.BodyField("IV00")).SetAsString("1");
+    item.FieldByName("F4").SetAsString("BOLTS");
+    item.Post();
+    ASSERT_TRUE(SaveSlotWorkFileToDBD(0));
+  }
+  test::ScopedHooks hooks;
+};
+
+// A work folder whose field definitions the file manager left unreadable
+// is read again from the data file; when that file is gone too, no data
+// file is open and the editor closes.
+TEST_F(OtherFileFormTest, ABrokenWorkFolderIsReadAgainFromTheDataFile) {
+  Global.FileManager = true;
+  for (const bool fileKept : {true, false}) {
+    SCOPED_TRACE(fileKept);
+    hooks.Install(&WorkFileHooks::ShowFileManager, [fileKept](int, int) {
+      FindDatabase(Global.WorkDataPath)->DeleteTable("CB22D");
+      Table("Item", Global.WorkDataPath).EmptyTable();
+      if (!fileKept) std::filesystem::remove(ToFsPath(Global.OpenDataPath));
+      return FileManagerResult{};
+    });
+    TEditBodyFrm form;
+    ASSERT_TRUE(form.LoadLayoutTables());
+    form.show();
+    form.findChild<QPushButton*>("LoadDataSBtn")->click();
+    EXPECT_EQ(form.isVisible(), fileKept);
+    EXPECT_EQ(Global.OpenDataPath.empty(), !fileKept);
+    if (fileKept) {
+      ASSERT_NE(form.Tables().Body(), nullptr);
+      EXPECT_EQ(form.Tables().Body()->RecordCount(), 1);
+      EXPECT_EQ(form.Tables().Body()->FieldByName("F4").AsString(), "BOLTS");
+    }
+    form.close();
+  }
+}
+
+// Without the file manager a new name typed in the open dialog starts a
+// data file from the work folder, written at once.
+TEST_F(OtherFileFormTest, ANewFileNamedInTheOpenDialogIsWrittenAtOnce) {
+  Global.FileManager = false;
+  InstallOpenDialog([this](const OpenDialogRequest&) { return OpenDialogAnswer(Folder() + "Fresh.DBD"); });
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  form.show();
+  ui->Answer(mrYes);  // 確定要建立新的資料檔嗎 ?
+  form.findChild<QPushButton*>("LoadDataSBtn")->click();
+  InstallOpenDialog(nullptr);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(Global.OpenDataPath, Folder() + "Fresh.DBD");
+  EXPECT_TRUE(std::filesystem::exists(ToFsPath(Folder() + "Fresh.DBD")));
+  EXPECT_TRUE(Global.WorkFileSaved);
   form.close();
 }
 
