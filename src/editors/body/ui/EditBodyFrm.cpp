@@ -227,6 +227,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   connect(editEntrySBtn_, &QPushButton::clicked, this, [this] { EditEntrySBtnClick(); });
   connect(loadDataSBtn_, &QPushButton::clicked, this, [this] { LoadDataSBtnClick(); });
   AddLeavingActions();
+  AddCommandKeys();
   PrepareForm(this);
   ApplyEditorColours(messagePanel);
 }

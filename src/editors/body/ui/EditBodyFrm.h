@@ -226,6 +226,9 @@ class TEditBodyFrm : public QDialog {
   void GoToRow(int row);
   void AddTradeFacilitationActions();
   void AddLeavingActions();
+  void AddCommandKeys();
+  // The calculator (Alt+8, Shift+F10, the ESC command *).
+  void CalculatorClick();
   // Loads another data file into the editor; false when its tables could
   // not be opened, the editor then closing.
   bool ChangeDBDDataFile(const std::string& path);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPushButton>
 
 #include "common/DataFileLocks.h"
 #include "common/Global.h"
@@ -82,11 +83,7 @@ void TEditBodyFrm::RunEscCommand(const EscKeyResult& command) {
   };
   const int n = command.Count;
   switch (command.Command) {
-    case EscCommand::Calculator: {
-      TSCalculatorFrm calculator(this);
-      calculator.exec();
-      break;
-    }
+    case EscCommand::Calculator: CalculatorClick(); break;
     case EscCommand::InsertRows: RunRowCommand([n](BodyEditor& e) { InsertRows(e, n); }); break;
     case EscCommand::DeleteRows: RunRowCommand([n](BodyEditor& e) { DeleteRows(e, n); }); break;
     case EscCommand::InsertFieldCells: trigger("InsertFieldMenuItem"); break;
@@ -155,21 +152,54 @@ void TEditBodyFrm::AddTradeFacilitationActions() {
   fileManager->setObjectName("MenuFileManager");
   connect(fileManager, &QAction::triggered, this, &TEditBodyFrm::LoadDataSBtnClick);
   dataMKGrid_->addAction(fileManager);
-  // Shift+F6 saves and Ctrl+F6 sums, as their other keys do; neither on a
-  // read-only file.
-  const auto key = [this](const char* name, const char* keys, const char* command) {
+}
+
+void TEditBodyFrm::AddCommandKeys() {
+  // Further keys of commands on the popup menu that change the file: none
+  // runs on a read-only one.
+  struct CommandKey {
+    const char* name;
+    const char* keys;
+    const char* command;
+  };
+  static constexpr CommandKey kKeys[] = {
+      {"SaveKeyCtrlS", "Ctrl+S", "SaveMenuItem"}, {"SaveKeyShiftF6", "Shift+F6", "SaveMenuItem"},
+      {"SumKeyAltA", "Alt+A", "DoSumTotal"},      {"SumKeyCtrlF4", "Ctrl+F4", "DoSumTotal"},
+      {"SumKeyCtrlF6", "Ctrl+F6", "DoSumTotal"},  {"SimpleSumKey", "Ctrl+Alt+A", "DoSubSumTotal"},
+      {"BlockSumKey", "Alt+C", "DoSubTotal"},
+  };
+  for (const CommandKey& key : kKeys) {
     auto* action = new QAction(this);
-    action->setObjectName(name);
-    action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+    action->setObjectName(key.name);
+    action->setShortcut(QKeySequence(QString::fromLatin1(key.keys)));
     action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, [this, command] {
+    connect(action, &QAction::triggered, this, [this, command = key.command] {
       if (ReadOnlyData) return;
       if (auto* item = findChild<QAction*>(command)) item->trigger();
     });
     addAction(action);
-  };
-  key("SaveKeyShiftF6", "Shift+F6", "SaveMenuItem");
-  key("SumKeyCtrlF6", "Ctrl+F6", "DoSumTotal");
+  }
+  auto* calculator = new QAction(this);
+  calculator->setObjectName("Calculator");
+  calculator->setShortcuts(QKeySequence::listFromString(QStringLiteral("Alt+8; Shift+F10")));
+  calculator->setShortcutContext(Qt::WindowShortcut);
+  connect(calculator, &QAction::triggered, this, &TEditBodyFrm::CalculatorClick);
+  addAction(calculator);
+  // Alt+X leaves through the exit button, asking to save as it does.
+  auto* leave = new QAction(this);
+  leave->setObjectName("ExitKeyAltX");
+  leave->setShortcut(QKeySequence(QStringLiteral("Alt+X")));
+  leave->setShortcutContext(Qt::WindowShortcut);
+  connect(leave, &QAction::triggered, this, [this] {
+    exitSBtn_->setFocus();
+    close();
+  });
+  addAction(leave);
+}
+
+void TEditBodyFrm::CalculatorClick() {
+  TSCalculatorFrm calculator(this);
+  calculator.exec();
 }
 
 void TEditBodyFrm::SwitchDataFileSlot() {

@@ -341,6 +341,72 @@ TEST_F(OtherFileFormTest, ANewFileNamedInTheOpenDialogIsWrittenAtOnce) {
   form.close();
 }
 
+// The keys of the editor's commands each run their command, those that
+// change the file not on a read-only one; Alt+X leaves the editor.
+TEST_F(LeaveCommandsFormTest, TheCommandKeysRunTheirCommands) {
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::OpenRateDatabase, [] {});
+  hooks.Install(&BodyToolHooks::DeclarationParameters, [] { return 0; });
+  Global.Settings.Switches["F4AbortAndExit"] = true;
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* command;
+    bool changesFile;
+  };
+  const Case cases[] = {
+      {Qt::Key_S, Qt::ControlModifier, "SaveMenuItem", true},
+      {Qt::Key_F6, Qt::ShiftModifier, "SaveMenuItem", true},
+      {Qt::Key_A, Qt::AltModifier, "DoSumTotal", true},
+      {Qt::Key_F4, Qt::ControlModifier, "DoSumTotal", true},
+      {Qt::Key_A, Qt::ControlModifier | Qt::AltModifier, "DoSubSumTotal", true},
+      {Qt::Key_C, Qt::AltModifier, "DoSubTotal", true},
+      {Qt::Key_8, Qt::AltModifier, "Calculator", false},
+      {Qt::Key_F10, Qt::ShiftModifier, "Calculator", false},
+      {Qt::Key_F1, Qt::NoModifier, "DoHelp", false},
+      {Qt::Key_F2, Qt::NoModifier, "DoRate", false},
+      {Qt::Key_F3, Qt::NoModifier, "DoParameter", false},
+      {Qt::Key_F4, Qt::NoModifier, "AbortAndExit", false},
+  };
+  for (const bool readOnly : {false, true}) {
+    TEditBodyFrm form;
+    TMKGrid* grid = test::OpenActiveEditor(form);
+    ASSERT_NE(grid, nullptr);
+    form.ReadOnlyData = readOnly;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.command) + (readOnly ? " read-only" : ""));
+      int runs = 0;
+      const auto counter =
+          QObject::connect(Command(form, c.command), &QAction::triggered, [&runs] { ++runs; });
+      // The abandon asked about the changed file keeps it (No).
+      const bool abandon = std::string(c.command) == "AbortAndExit";
+      Global.WorkFileSlots[0].Modified = abandon;
+      if (abandon) ui->Answer(mrNo);
+      // The editor active again for the key; a dialog the command opens is
+      // closed at once.
+      form.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+      grid->setFocus();
+      QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+      });
+      QTest::keyClick(grid, c.key, c.modifiers);
+      QObject::disconnect(counter);
+      EXPECT_EQ(runs, readOnly && c.changesFile ? 0 : 1);
+      EXPECT_TRUE(form.isVisible());
+    }
+    Global.WorkFileSlots[0].Modified = false;
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(grid, Qt::Key_X, Qt::AltModifier);
+    EXPECT_FALSE(form.isVisible());
+  }
+  // Without F4AbortAndExit the abandon is Shift+F4.
+  Global.Settings.Switches["F4AbortAndExit"] = false;
+  TEditBodyFrm form;
+  EXPECT_EQ(Command(form, "AbortAndExit")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F4));
+}
+
 // Without changes the command just leaves, asking nothing.
 TEST_F(LeaveCommandsFormTest, AbandoningAnUnchangedFileLeaves) {
   TEditBodyFrm form;
