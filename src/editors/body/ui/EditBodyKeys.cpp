@@ -2,9 +2,11 @@
 // of F8 with Ctrl, Shift and Alt.
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include "common/DataFileLocks.h"
 #include "common/Global.h"
@@ -19,6 +21,7 @@
 #include "editors/body/SlotSwitch.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/ui/CalculatorFrms.h"
+#include "editors/entry/ui/CalendarFrm.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/text/TextCodec.h"
@@ -163,10 +166,16 @@ void TEditBodyFrm::AddCommandKeys() {
     const char* command;
   };
   static constexpr CommandKey kKeys[] = {
-      {"SaveKeyCtrlS", "Ctrl+S", "SaveMenuItem"}, {"SaveKeyShiftF6", "Shift+F6", "SaveMenuItem"},
-      {"SumKeyAltA", "Alt+A", "DoSumTotal"},      {"SumKeyCtrlF4", "Ctrl+F4", "DoSumTotal"},
-      {"SumKeyCtrlF6", "Ctrl+F6", "DoSumTotal"},  {"SimpleSumKey", "Ctrl+Alt+A", "DoSubSumTotal"},
+      {"SaveKeyCtrlS", "Ctrl+S", "SaveMenuItem"},
+      {"SaveKeyShiftF6", "Shift+F6", "SaveMenuItem"},
+      {"SumKeyAltA", "Alt+A", "DoSumTotal"},
+      {"SumKeyCtrlF4", "Ctrl+F4", "DoSumTotal"},
+      {"SumKeyCtrlF6", "Ctrl+F6", "DoSumTotal"},
+      {"SimpleSumKey", "Ctrl+Alt+A", "DoSubSumTotal"},
       {"BlockSumKey", "Alt+C", "DoSubTotal"},
+      {"TransferKeyAltT", "Alt+T", "pMenuDoIPTransfer"},
+      {"TransferKeyShiftF1", "Shift+F1", "pMenuDoIPTransfer"},
+      {"AdvancedTransferKey", "Ctrl+Alt+T", "pMenuAdvanceIPTransfer"},
   };
   for (const CommandKey& key : kKeys) {
     auto* action = new QAction(this);
@@ -179,22 +188,33 @@ void TEditBodyFrm::AddCommandKeys() {
     });
     addAction(action);
   }
-  auto* calculator = new QAction(this);
-  calculator->setObjectName("Calculator");
-  calculator->setShortcuts(QKeySequence::listFromString(QStringLiteral("Alt+8; Shift+F10")));
-  calculator->setShortcutContext(Qt::WindowShortcut);
-  connect(calculator, &QAction::triggered, this, &TEditBodyFrm::CalculatorClick);
-  addAction(calculator);
+  const auto bind = [this](const char* name, const char* keys, auto run) {
+    auto* action = new QAction(this);
+    action->setObjectName(name);
+    action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(keys)));
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, run);
+    addAction(action);
+  };
+  bind("Calculator", "Alt+8; Shift+F10", [this] { CalculatorClick(); });
+  bind("Calendar", "Alt+1; Shift+F9", [this] {
+    TCalendarFrm calendar(this);
+    calendar.exec();
+  });
   // Alt+X leaves through the exit button, asking to save as it does.
-  auto* leave = new QAction(this);
-  leave->setObjectName("ExitKeyAltX");
-  leave->setShortcut(QKeySequence(QStringLiteral("Alt+X")));
-  leave->setShortcutContext(Qt::WindowShortcut);
-  connect(leave, &QAction::triggered, this, [this] {
+  bind("ExitKeyAltX", "Alt+X", [this] {
     exitSBtn_->setFocus();
     close();
   });
-  addAction(leave);
+  bind("EditEntryKey", "F12; Shift+F12; Ctrl+F12", [this] { EditEntrySBtnClick(); });
+  bind("ShowAllColumnsKey", "Ctrl+F10", [this] {
+    if (tables_.Editor() != nullptr) HideFieldColumn(tables_.Editor()->CurFieldName, 99);
+  });
+  bind("FormListKey", "Alt+Left", [this] {
+    bodyDBGridPanel_->show();
+    formNoDBGrid_->setFocus();
+  });
+  bind("DataGridKey", "Alt+Right", [this] { dataMKGrid_->setFocus(); });
 }
 
 void TEditBodyFrm::CalculatorClick() {

@@ -366,6 +366,16 @@ TEST_F(LeaveCommandsFormTest, TheCommandKeysRunTheirCommands) {
       {Qt::Key_F1, Qt::NoModifier, "DoHelp", false},
       {Qt::Key_F2, Qt::NoModifier, "DoRate", false},
       {Qt::Key_F3, Qt::NoModifier, "DoParameter", false},
+      {Qt::Key_T, Qt::AltModifier, "pMenuDoIPTransfer", true},
+      {Qt::Key_F1, Qt::ShiftModifier, "pMenuDoIPTransfer", true},
+      {Qt::Key_T, Qt::ControlModifier | Qt::AltModifier, "pMenuAdvanceIPTransfer", true},
+      {Qt::Key_1, Qt::AltModifier, "Calendar", false},
+      {Qt::Key_F9, Qt::ShiftModifier, "Calendar", false},
+      {Qt::Key_F12, Qt::NoModifier, "EditEntryKey", false},
+      {Qt::Key_F12, Qt::ControlModifier, "EditEntryKey", false},
+      {Qt::Key_F10, Qt::ControlModifier, "ShowAllColumnsKey", false},
+      {Qt::Key_Left, Qt::AltModifier, "FormListKey", false},
+      {Qt::Key_Right, Qt::AltModifier, "DataGridKey", false},
       {Qt::Key_F4, Qt::NoModifier, "AbortAndExit", false},
   };
   for (const bool readOnly : {false, true}) {
