@@ -26,6 +26,7 @@
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/body/ui/StarterFormTest.h"
+#include "editors/formula/BodyFormula.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
@@ -158,6 +159,9 @@ TEST_F(DeclParamsFormTest, ACurrencyChangedInTheDialogRenamesThePriceTitles) {
   std::string after = before;
   after.replace(after.find("(USD)"), 5, "(EUR)");
   EXPECT_EQ(PriceTitle(form), after);
+  // The computations take the new currency.
+  ASSERT_NE(form.Tables().Cells(), nullptr);
+  EXPECT_EQ(form.Tables().Cells()->Formula().Params.Currency, "EUR");
   EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
   Global.WorkFileSlots[0].Modified = false;
   form.close();
