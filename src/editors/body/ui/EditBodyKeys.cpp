@@ -210,6 +210,9 @@ void TEditBodyFrm::AddCommandKeys() {
   bind("ShowAllColumnsKey", "Ctrl+F10", [this] {
     if (tables_.Editor() != nullptr) HideFieldColumn(tables_.Editor()->CurFieldName, 99);
   });
+  bind("HideColumnKey", "Ctrl+F9", [this] {
+    if (tables_.Editor() != nullptr) HideFieldColumn(tables_.Editor()->CurFieldName, 0);
+  });
   bind("FormListKey", "Alt+Left", [this] {
     bodyDBGridPanel_->show();
     formNoDBGrid_->setFocus();

@@ -377,6 +377,7 @@ TEST_F(LeaveCommandsFormTest, TheCommandKeysRunTheirCommands) {
       {Qt::Key_F9, Qt::ShiftModifier, "Calendar", false},
       {Qt::Key_F12, Qt::NoModifier, "EditEntryKey", false},
       {Qt::Key_F12, Qt::ControlModifier, "EditEntryKey", false},
+      {Qt::Key_F9, Qt::ControlModifier, "HideColumnKey", false},
       {Qt::Key_F10, Qt::ControlModifier, "ShowAllColumnsKey", false},
       {Qt::Key_Left, Qt::AltModifier, "FormListKey", false},
       {Qt::Key_Right, Qt::AltModifier, "DataGridKey", false},
