@@ -12,6 +12,8 @@
 #include "common/MessageBox.h"
 #include "common/TariffNotes.h"
 #include "common/Wording.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "shell/datafile/DataFileLoading.h"
 
@@ -25,16 +27,38 @@ void RunStep(const std::function<void()>& step) {
   if (step) step();
 }
 
-// A slot written into its data file: saved and no longer changed, and with
-// switch FI50 the first item's description goes into the file registry.
+// A slot written into its data file: saved and no longer changed, and its
+// first item's description in the file registry.
 void SlotWritten(TDBDInfo& info) {
   Global.WorkFileSaved = true;
-  if (const FieldDefNo fi50 = GetFieldDefNo("FI50"); IsFormulaActive(fi50.DoIt, "FI50"))
-    RecordFirstItemDescription(info.WorkFolder, fi50.FieldNo);
+  RecordItemDescriptionByFI50(info.WorkFolder);
   info.Modified = false;
 }
 
 }  // namespace
+
+void RecordItemDescriptionByFI50(const std::string& workFolder) {
+  if (const FieldDefNo fi50 = GetFieldDefNo("FI50"); IsFormulaActive(fi50.DoIt, "FI50"))
+    RecordFirstItemDescription(workFolder, fi50.FieldNo);
+}
+
+bool RebuildBrokenWorkFolder() {
+  try {
+    Table defs("CB22D", Global.WorkDataPath);
+    defs.Open();
+    return false;
+  } catch (const DbError&) {
+    // The field definitions are gone or damaged: the work folder is made
+    // again from the data file below.
+  }
+  ClearWorkFolder(Global.WorkDataPath);
+  ReleaseDataFileUserLock();
+  if (!MakeWorkTables(Global.WorkDataPath, false, false) ||
+      !ReadDBDToFolder(Global.OpenDataPath, Global.WorkDataPath, false, false))
+    ClearCurrentDBDFile();
+  CreateDataFileUserLock();
+  return true;
+}
 
 bool WriteChangedSlot(int slot) {
   if (const auto& formulas = InstalledDataFileLoadingHooks().RunEntryFormulars)
@@ -138,26 +162,27 @@ bool SaveAllChangedSlots(int currentSlot, bool sumNeeded, const AutoSaveSteps& s
   return written;
 }
 
-std::vector<int> AbandonChangedSlots(bool asked) {
+std::optional<std::vector<int>> ChooseSlotsToAbandon(bool asked) {
   std::vector<int> changed, taken;
   for (int slot = 0; slot < static_cast<int>(Global.WorkFileSlots.size()); ++slot)
     if (Global.WorkFileSlots[static_cast<std::size_t>(slot)].Modified) changed.push_back(slot);
-  if (!asked && changed.size() == 1) {
-    taken = changed;
-  } else {
-    for (const int slot : changed) {
-      const TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
-      const int answer =
-          ShowMessageBox(LocalizeWording("客戶 ["_b5 + info.Customer + "] 的 ["_b5 + info.Name +
-                                         "] 已經過修改 !"_b5 + "\r\n" + "是不是要放棄修改過的資料 ?"_b5),
-                         mtInformation, mbYes | mbNo | mbCancel);
-      if (answer == mrCancel) return {};
-      if (answer == mrYes) taken.push_back(slot);
-    }
+  if (!asked && changed.size() == 1) return changed;
+  for (const int slot : changed) {
+    const TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
+    const int answer =
+        ShowMessageBox(LocalizeWording("客戶 ["_b5 + info.Customer + "] 的 ["_b5 + info.Name +
+                                       "] 已經過修改 !"_b5 + "\r\n" + "是不是要放棄修改過的資料 ?"_b5),
+                       mtInformation, mbYes | mbNo | mbCancel);
+    if (answer == mrCancel) return std::nullopt;
+    if (answer == mrYes) taken.push_back(slot);
   }
-  if (taken.empty()) return taken;
+  return taken;
+}
+
+void ReloadAbandonedSlots(const std::vector<int>& slots) {
+  if (slots.empty()) return;
   ReleaseDataFileUserLock();
-  for (const int slot : taken) {
+  for (const int slot : slots) {
     TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
     info.Modified = false;
     // The folder the editor works in: the open work folder for slot 0.
@@ -167,7 +192,6 @@ std::vector<int> AbandonChangedSlots(bool asked) {
       ReadDBDToFolder(info.Folder + info.Name + ".DBD", folder, false, false);
   }
   CreateDataFileUserLock();
-  return taken;
 }
 
 }  // namespace vyr

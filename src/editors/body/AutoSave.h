@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace vyr {
@@ -22,6 +24,17 @@ struct AutoSaveSteps {
 };
 
 enum class AutoSaveResult { Off, Declined, Saved, Failed };
+
+// With switch FI50 the first item's description of the work folder goes
+// into the file registry row of the open data file (FI50's parameter says
+// which description).
+void RecordItemDescriptionByFI50(const std::string& workFolder);
+
+// When the work data folder's field definitions (CB22D) cannot be opened,
+// as after a file manager that left it damaged, the folder is emptied and
+// read again from the open data file; a data file that cannot be read is
+// no longer open. True when the folder was rebuilt.
+bool RebuildBrokenWorkFolder();
 
 // Runs the header formulas of mode "V", stamps the last edit and writes the
 // slot's work folder into its data file. On failure the reason is shown and
@@ -65,11 +78,13 @@ bool CloseBodyEdit(int slot, bool readOnly, bool sumNeeded, const AutoSaveSteps&
 // stays changed, and false comes back.
 bool SaveAllChangedSlots(int currentSlot, bool sumNeeded, const AutoSaveSteps& steps);
 
-// Throws the changes of changed slots away: each is asked about ("Yes"
-// takes it, Cancel ends without reloading any); asked is false after a No
-// at the save prompt, and then a single changed slot is taken without a
-// question. Each slot taken is emptied and read again from its data file,
-// and comes back in the list.
-std::vector<int> AbandonChangedSlots(bool asked);
+// The changed slots whose changes the user throws away: each is asked
+// about (Yes takes it, No leaves it); asked is false after a No at the save
+// prompt, and then a single changed slot is taken without a question.
+// Cancel at any question gives none at all (nullopt).
+std::optional<std::vector<int>> ChooseSlotsToAbandon(bool asked);
+// Each slot is no longer changed, its work folder emptied and read again
+// from its data file. The caller has closed the tables open on them.
+void ReloadAbandonedSlots(const std::vector<int>& slots);
 
 }  // namespace vyr

@@ -158,6 +158,16 @@ struct BodyToolHooks {
   // and closes secondary data files in the work-file slots: the slot to
   // make current on OK, -1 otherwise. Not installed: nothing opens.
   std::function<int()> ChooseWorkFileSlot;
+  // The declaration parameters dialog of the open data file (F3,
+  // "報單資料參數"), which writes the header and may sum the items, even
+  // when cancelled: kDialogOK, kDialogCancel, or 0 when no dialog opened.
+  // Not installed: nothing opens.
+  std::function<int()> DeclarationParameters;
+  // The exchange-rate database window (F2, "匯率資料庫") and the export of
+  // the saved data file in the WQ EDI format ("匯出 WQ EDI 檔案"). Not
+  // installed: their commands show disabled.
+  std::function<void()> OpenRateDatabase;
+  std::function<void()> OpenWQEDIExport;
 };
 
 template <>

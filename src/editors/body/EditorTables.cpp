@@ -16,6 +16,7 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/RefLookup.h"
 #include "editors/formula/FieldFormat.h"
+#include "editors/formula/sum/SumHeader.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
@@ -211,12 +212,7 @@ bool EditorTables::ShowForm(int formNo) {
     editor_->OldPTSelect = preferences_.Choices;
     editor_->ShareDatasets();
     cells_ = std::make_unique<CellProcessor>(*editor_);
-    try {
-      cells_->Formula().Params = LoadEntryParameters(entry_.get(), Global.IEType, switches_.Parameter("FI01"),
-                                                     switches_.Parameter("FI06"), switches_.Active("FI29"));
-    } catch (const DbError&) {
-      // A header that cannot be read leaves the computations their defaults.
-    }
+    ReloadEntryParameters();
     const int lastRow = lastRecNo_[form.BodyType];
     if (lastRow > 0 && lastRow <= body_->RecordCount()) body_->SetRecNo(lastRow);
   } else {
@@ -331,6 +327,25 @@ void EditorTables::TableChanged() {
   const int fi43 = switches_.Parameter("FI43");
   SumNeeded = switches_.Active("FI43") && (fi43 == 0 || fi43 == 1 || fi43 == 60 || fi43 == 61 ||
                                            fi43 == 100 || fi43 == 101 || fi43 == 160 || fi43 == 161);
+}
+
+void EditorTables::ReloadEntryParameters() {
+  if (!cells_) return;
+  try {
+    cells_->Formula().Params = LoadEntryParameters(entry_.get(), Global.IEType, switches_.Parameter("FI01"),
+                                                   switches_.Parameter("FI06"), switches_.Active("FI29"));
+  } catch (const DbError&) {
+    // A header that cannot be read leaves the computations their defaults.
+  }
+}
+
+int EditorTables::DeclarationParametersChanged(const std::string& oldCurrency) {
+  if (!open_) return 0;
+  entry_->Refresh();
+  if (body_) body_->Refresh();
+  TableChanged();
+  ReloadEntryParameters();
+  return ReplaceCurrencyInTitles(oldCurrency, HeaderText(entry_.get(), "EY00"));
 }
 
 bool EditorTables::AdvancedTransfer() {

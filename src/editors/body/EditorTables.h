@@ -111,6 +111,17 @@ class EditorTables {
   // the condensed list) becomes the new one. Returns the titles changed.
   int ReplaceCurrencyInTitles(const std::string& oldCurrency, const std::string& newCurrency);
 
+  // The header's values of the computations (currency, rates, the FI01
+  // and FI06 methods) read again into the cell processing.
+  void ReloadEntryParameters();
+  // After the declaration parameters dialog, which writes the header and
+  // may sum the items: header and body are read again, the file is changed
+  // with the sum needed by FI43, the computations take the header's values
+  // and the price titles follow a currency changed from oldCurrency.
+  // Returns the titles changed. Errors of the database layer reach the
+  // caller.
+  int DeclarationParametersChanged(const std::string& oldCurrency);
+
   // The editor over the body shown; null before a form was shown.
   BodyEditor* Editor() { return editor_.get(); }
   // The cell entry and exit processing of that editor, with its formulas.

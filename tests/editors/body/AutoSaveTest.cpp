@@ -126,6 +126,11 @@ TEST_F(AutoSaveTest, SavingBeforeAToolOpensItOnlyAfterAGoodWrite) {
 // reloads none; after a No at the save prompt a single changed slot is
 // reloaded without a question.
 TEST_F(AutoSaveTest, AbandoningAsksPerChangedSlot) {
+  const auto AbandonChangedSlots = [](bool asked) {
+    std::vector<int> taken = ChooseSlotsToAbandon(asked).value_or(std::vector<int>{});
+    ReloadAbandonedSlots(taken);
+    return taken;
+  };
   std::vector<std::string> reloaded;
   hooks.Install(&DataFileHooks::MakeWorkTables, [](const std::string&, bool, bool) { return true; });
   hooks.Install(&DataFileHooks::ReadDBDToFolder,

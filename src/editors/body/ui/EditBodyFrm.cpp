@@ -24,6 +24,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 #include "common/CurrentDataFile.h"
 #include "common/Customers.h"
@@ -97,11 +98,6 @@ Widget* EditorControl(Widget* widget, const char* name) {
   return widget;
 }
 
-bool EditedFileChanged() {
-  const auto slot = static_cast<std::size_t>(Global.CurrentSlot);
-  return slot < Global.WorkFileSlots.size() && Global.WorkFileSlots[slot].Modified;
-}
-
 QString EditorWording(const char* utf8) { return QtFromBig5(LocalizeWording(Utf8ToBig5(utf8))); }
 
 // A colour of the user's scheme on one role of a control; a panel fills its
@@ -114,6 +110,11 @@ void SetEditorColour(QWidget* widget, QPalette::ColorRole role, std::int32_t col
 }
 
 }  // namespace
+
+bool TEditBodyFrm::EditedFileChanged() {
+  const auto slot = static_cast<std::size_t>(Global.CurrentSlot);
+  return slot < Global.WorkFileSlots.size() && Global.WorkFileSlots[slot].Modified;
+}
 
 TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   setObjectName("EditBodyFrm");
@@ -226,6 +227,8 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   AddTradeFacilitationActions();
   connect(editEntrySBtn_, &QPushButton::clicked, this, [this] { EditEntrySBtnClick(); });
   connect(loadDataSBtn_, &QPushButton::clicked, this, [this] { LoadDataSBtnClick(); });
+  AddLeavingActions();
+  AddCommandKeys();
   PrepareForm(this);
   ApplyEditorColours(messagePanel);
 }
@@ -759,10 +762,7 @@ bool TEditBodyFrm::AskToKeepEdits() {
   return true;
 }
 
-void TEditBodyFrm::AbandonEdits() {
-  CloseEditorTables();
-  AbandonChangedSlots(false);
-}
+void TEditBodyFrm::AbandonEdits() { AbortAndExitClick(false); }
 
 void TEditBodyFrm::RunSumTotal(BodyEditor& editor) { RunSumTotal(editor, SumPassMode::Full()); }
 
@@ -792,24 +792,14 @@ void TEditBodyFrm::SaveClick(bool fromControl) {
   const AutoSaveResult result =
       vyr::SaveClick(Global.CurrentSlot, ReadOnlyData, tables_.SumNeeded, SaveSteps(), fromControl);
   if (result == AutoSaveResult::Declined) {
-    SaveAnswer = mrNo;
-    AbandonEdits();
-    ReturnToMainMenu = true;
-    Closing = true;
-    close();
+    AbandonAndLeave();
     return;
   }
   ShowStatusLine();
 }
 
 void TEditBodyFrm::DoLogicalCheckClick(const std::string& bodyType) {
-  const AutoSaveResult result = SaveBeforeTool(Global.CurrentSlot, ReadOnlyData, SaveSteps());
-  if (result == AutoSaveResult::Declined) {
-    SaveClick(false);
-    return;
-  }
-  ShowStatusLine();
-  if (result != AutoSaveResult::Saved) return;
+  if (!SaveForTool()) return;
   if (const auto& check = InstalledBodyToolHooks().OpenLogicalCheck) check(bodyType);
 }
 
@@ -995,9 +985,12 @@ void TEditBodyFrm::LoadDataSBtnClick() {
   } else {
     MainWindowState state;
     // A new file named in the dialog is written at once, so that it exists.
-    if (ChooseDataFile(state) && !LocalFileExists(Global.OpenDataPath) && SaveWorkFileToDBD())
+    if (ChooseDataFile(state) && !LocalFileExists(Global.OpenDataPath) && SaveWorkFileToDBD()) {
       Global.WorkFileSaved = true;
+      RecordItemDescriptionByFI50(Global.WorkDataPath);
+    }
   }
+  if (!Global.OpenDataPath.empty()) RebuildBrokenWorkFolder();
   // No data file left (the open one deleted, none opened instead): nothing
   // to edit.
   if (Global.OpenDataPath.empty() || !LoadLayoutTables()) {
@@ -1115,6 +1108,7 @@ void InstallEditBodyForms() {
   });
   InstallBodyEDICommands();
   InstallEditBodyTradeTools();
+  InstallHook(&BodyToolHooks::DeclarationParameters, RunDeclarationParameters);
   InstallHook(&BodyLookupHooks::PickReference, [](ReferencePickRequest& request) {
     if (request.Mode != ReferencePickRequest::Kind::Search) {
       SearchEditRequest edit;

@@ -135,8 +135,28 @@ class TEditBodyFrm : public QDialog {
   // throws the edits away and closes), then shows the file opened there at
   // the place its content search found; with the open work file deleted
   // there and none opened instead the editor closes. Without the setting
-  // FileManager an open dialog chooses the file.
+  // FileManager an open dialog chooses the file; a new one is written at
+  // once. A work folder left without readable field definitions is read
+  // again from the data file.
   void LoadDataSBtnClick();
+  // "放棄修改並離開" (F4 with F4AbortAndExit, else Shift+F4): each changed
+  // work file is asked about (Cancel reloads none), those let go are read
+  // again from their data files; the editor leaves when the file it shows
+  // was read again or holds no edits. Without a control (a No at the save
+  // prompt) a single changed file goes without a question and the caller
+  // closes the editor.
+  void AbortAndExitClick(bool fromControl);
+  // "報單資料參數" (F3): the declaration parameters dialog; afterwards the
+  // items are read again, the file is changed (the sum needed by FI43), the
+  // computations take the header's values and the price titles follow a
+  // changed currency. Nothing changes for a read-only file.
+  void DoParameterClick();
+  // "操作說明" (F1 but on the form list): the editor's help page. "匯率資料庫"
+  // (F2): the exchange-rate window. "匯出 WQ EDI 檔案": asks to save and
+  // saves as the check does, then the WQ export window.
+  void DoHelpClick();
+  void DoRateClick();
+  void ExportWQEDIDataClick();
   // F6: another open work file chosen in its window is shown at the form,
   // row and block it was left at; the file shown is not saved first.
   void SwitchDataFileSlot();
@@ -148,6 +168,8 @@ class TEditBodyFrm : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The work file shown is changed.
+  static bool EditedFileChanged();
   void FillClassList();
   void FillFormList();
   void FormListMoved(int row);
@@ -155,6 +177,13 @@ class TEditBodyFrm : public QDialog {
   // Saving (Ctrl+S) and the data check after a save (F5).
   void SaveClick(bool fromControl);
   void DoLogicalCheckClick(const std::string& bodyType);
+  // Before the check or the WQ export: asks to save and saves the work file
+  // shown; No throws the edits away and closes the editor. True when the
+  // tool may open (the file saved or unchanged).
+  bool SaveForTool();
+  // A No to the save question of a save command: the edits go, the editor
+  // closes.
+  void AbandonAndLeave();
   // "視窗選擇式拷貝": saves, then the advanced data-copy window.
   void CopyBySelectionClick();
   AutoSaveSteps SaveSteps();
@@ -185,8 +214,7 @@ class TEditBodyFrm : public QDialog {
   // Before another file or the header editor: asks to save and saves as on
   // leaving; No drops the edits and closes the editor. True to go on.
   bool SaveBeforeLeaving();
-  // Closes the tables and reads every changed work file that the user lets
-  // go (one without asking) again from its data file.
+  // After a No at the save prompt: AbortAndExitClick without a control.
   void AbandonEdits();
   // The sum command on the body shown; the simple sum with its groups.
   void RunSumTotal(BodyEditor& editor);
@@ -197,6 +225,10 @@ class TEditBodyFrm : public QDialog {
   void RunEscCommand(const EscKeyResult& command);
   void GoToRow(int row);
   void AddTradeFacilitationActions();
+  void AddLeavingActions();
+  void AddCommandKeys();
+  // The calculator (Alt+8, Shift+F10, the ESC command *).
+  void CalculatorClick();
   // Loads another data file into the editor; false when its tables could
   // not be opened, the editor then closing.
   bool ChangeDBDDataFile(const std::string& path);
@@ -231,6 +263,11 @@ class TEditBodyFrm : public QDialog {
 // the re-arming of its reminders when another data file loads and the memo
 // viewer of its long lists.
 void InstallEditBodyForms();
+
+// The declaration parameters dialog of the open data file, as the main
+// window opens it: kDialogOK, kDialogCancel, or 0 with the user told that
+// the declaration has no dialog yet.
+int RunDeclarationParameters();
 
 // Installs the editor's customs commands on the saved data file: F5 sends
 // through the EDI sending dialog with F5_DoToEDI, else opens the logic-check

@@ -2,8 +2,11 @@
 // of F8 with Ctrl, Shift and Alt.
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPushButton>
+#include <QTableWidget>
 
 #include "common/DataFileLocks.h"
 #include "common/Global.h"
@@ -18,6 +21,7 @@
 #include "editors/body/SlotSwitch.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/ui/CalculatorFrms.h"
+#include "editors/entry/ui/CalendarFrm.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/text/TextCodec.h"
@@ -82,11 +86,7 @@ void TEditBodyFrm::RunEscCommand(const EscKeyResult& command) {
   };
   const int n = command.Count;
   switch (command.Command) {
-    case EscCommand::Calculator: {
-      TSCalculatorFrm calculator(this);
-      calculator.exec();
-      break;
-    }
+    case EscCommand::Calculator: CalculatorClick(); break;
     case EscCommand::InsertRows: RunRowCommand([n](BodyEditor& e) { InsertRows(e, n); }); break;
     case EscCommand::DeleteRows: RunRowCommand([n](BodyEditor& e) { DeleteRows(e, n); }); break;
     case EscCommand::InsertFieldCells: trigger("InsertFieldMenuItem"); break;
@@ -155,21 +155,74 @@ void TEditBodyFrm::AddTradeFacilitationActions() {
   fileManager->setObjectName("MenuFileManager");
   connect(fileManager, &QAction::triggered, this, &TEditBodyFrm::LoadDataSBtnClick);
   dataMKGrid_->addAction(fileManager);
-  // Shift+F6 saves and Ctrl+F6 sums, as their other keys do; neither on a
-  // read-only file.
-  const auto key = [this](const char* name, const char* keys, const char* command) {
+}
+
+void TEditBodyFrm::AddCommandKeys() {
+  // Further keys of commands on the popup menu that change the file: none
+  // runs on a read-only one.
+  struct CommandKey {
+    const char* name;
+    const char* keys;
+    const char* command;
+  };
+  static constexpr CommandKey kKeys[] = {
+      {"SaveKeyCtrlS", "Ctrl+S", "SaveMenuItem"},
+      {"SaveKeyShiftF6", "Shift+F6", "SaveMenuItem"},
+      {"SumKeyAltA", "Alt+A", "DoSumTotal"},
+      {"SumKeyCtrlF4", "Ctrl+F4", "DoSumTotal"},
+      {"SumKeyCtrlF6", "Ctrl+F6", "DoSumTotal"},
+      {"SimpleSumKey", "Ctrl+Alt+A", "DoSubSumTotal"},
+      {"BlockSumKey", "Alt+C", "DoSubTotal"},
+      {"TransferKeyAltT", "Alt+T", "pMenuDoIPTransfer"},
+      {"TransferKeyShiftF1", "Shift+F1", "pMenuDoIPTransfer"},
+      {"AdvancedTransferKey", "Ctrl+Alt+T", "pMenuAdvanceIPTransfer"},
+  };
+  for (const CommandKey& key : kKeys) {
     auto* action = new QAction(this);
-    action->setObjectName(name);
-    action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+    action->setObjectName(key.name);
+    action->setShortcut(QKeySequence(QString::fromLatin1(key.keys)));
     action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, [this, command] {
+    connect(action, &QAction::triggered, this, [this, command = key.command] {
       if (ReadOnlyData) return;
       if (auto* item = findChild<QAction*>(command)) item->trigger();
     });
     addAction(action);
+  }
+  const auto bind = [this](const char* name, const char* keys, auto run) {
+    auto* action = new QAction(this);
+    action->setObjectName(name);
+    action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(keys)));
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, run);
+    addAction(action);
   };
-  key("SaveKeyShiftF6", "Shift+F6", "SaveMenuItem");
-  key("SumKeyCtrlF6", "Ctrl+F6", "DoSumTotal");
+  bind("Calculator", "Alt+8; Shift+F10", [this] { CalculatorClick(); });
+  bind("Calendar", "Alt+1; Shift+F9", [this] {
+    TCalendarFrm calendar(this);
+    calendar.exec();
+  });
+  // Alt+X leaves through the exit button, asking to save as it does.
+  bind("ExitKeyAltX", "Alt+X", [this] {
+    exitSBtn_->setFocus();
+    close();
+  });
+  bind("EditEntryKey", "F12; Shift+F12; Ctrl+F12", [this] { EditEntrySBtnClick(); });
+  bind("ShowAllColumnsKey", "Ctrl+F10", [this] {
+    if (tables_.Editor() != nullptr) HideFieldColumn(tables_.Editor()->CurFieldName, 99);
+  });
+  bind("HideColumnKey", "Ctrl+F9", [this] {
+    if (tables_.Editor() != nullptr) HideFieldColumn(tables_.Editor()->CurFieldName, 0);
+  });
+  bind("FormListKey", "Alt+Left", [this] {
+    bodyDBGridPanel_->show();
+    formNoDBGrid_->setFocus();
+  });
+  bind("DataGridKey", "Alt+Right", [this] { dataMKGrid_->setFocus(); });
+}
+
+void TEditBodyFrm::CalculatorClick() {
+  TSCalculatorFrm calculator(this);
+  calculator.exec();
 }
 
 void TEditBodyFrm::SwitchDataFileSlot() {
