@@ -55,6 +55,7 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/ItemCopies.h"
 #include "editors/body/RefLookup.h"
+#include "editors/body/Renumber.h"
 #include "editors/body/ReportedPlace.h"
 #include "editors/body/RowCommands.h"
 #include "editors/body/SpecialWindows.h"
@@ -523,6 +524,7 @@ void TEditBodyFrm::AddCommandActions() {
   add("BlockWrapMemuItem", "方型區段資料重排", [this](BodyEditor& e) {
     if (!e.ReadOnlyData && dataMKGrid_->InWordWrap(e.CurFieldName)) RewrapMarkedBlock(e, e.CurFieldName);
   });
+  add("RenumberNo", "重編項次號碼", unlessReadOnly([](BodyEditor& e) { RenumberItems(e, true); }));
   add("DoSumTotal", "加總", [this](BodyEditor& e) { RunSumTotal(e); });
   add("DoSubSumTotal", "簡易加總", [this](BodyEditor& e) {
     if (!e.ReadOnlyData && AskSimpleSumOptions(e.CurBodyType()))

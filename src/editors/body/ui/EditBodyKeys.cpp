@@ -105,9 +105,10 @@ void TEditBodyFrm::RunEscCommand(const EscKeyResult& command) {
     case EscCommand::Save: SaveClick(true); break;
     case EscCommand::Transfer: trigger("pMenuDoIPTransfer"); break;
     case EscCommand::DeclQuantities: trigger("MakeDeclQuantity"); break;
+    case EscCommand::Renumber: trigger("RenumberNo"); break;
     // The field parameter dialog, the item-copy of a field, the four
-    // operations, the renumbering and the description sort come with their
-    // own commands; their letters end the mode and run nothing yet.
+    // operations and the description sort come with their own commands;
+    // their letters end the mode and run nothing yet.
     default: break;
   }
 }
@@ -173,6 +174,8 @@ void TEditBodyFrm::AddCommandKeys() {
       {"SumKeyCtrlF6", "Ctrl+F6", "DoSumTotal"},
       {"SimpleSumKey", "Ctrl+Alt+A", "DoSubSumTotal"},
       {"BlockSumKey", "Alt+C", "DoSubTotal"},
+      {"RenumberKeyAltR", "Alt+R", "RenumberNo"},
+      {"RenumberKeyCtrlF2", "Ctrl+F2", "RenumberNo"},
       {"TransferKeyAltT", "Alt+T", "pMenuDoIPTransfer"},
       {"TransferKeyShiftF1", "Shift+F1", "pMenuDoIPTransfer"},
       {"AdvancedTransferKey", "Ctrl+Alt+T", "pMenuAdvanceIPTransfer"},

@@ -26,7 +26,6 @@
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
 #include "shell/declparams/ui/SetImportExportFrm.h"
-#include "shell/mainwindow/MainCommands.h"
 
 namespace vyr {
 
@@ -118,15 +117,8 @@ void TEditBodyFrm::ExportWQEDIDataClick() {
 }
 
 int RunDeclarationParameters() {
-  // Only the combined import and export declaration has its dialog yet, as
-  // in the main window.
-  if (Trim(ReadWorkEntryField(Global.Roles.EntryField("EY27"))) != "TA") {
-    const char* name = Global.IEType == "E" ? "出口報單資料參數" : "進口報單資料參數";
-    ShowMessageBox(CommandUnavailableText(LocalizeWording(Utf8ToBig5(name)), false), mtInformation, mbOK);
-    return 0;
-  }
-  TSetImportExportFrm form(QApplication::activeWindow());
-  return form.exec() == QDialog::Accepted ? kDialogOK : kDialogCancel;
+  const std::optional<bool> ok = OpenDeclarationParameters(QApplication::activeWindow());
+  return !ok ? 0 : *ok ? kDialogOK : kDialogCancel;
 }
 
 void TEditBodyFrm::AbortAndExitClick(bool fromControl) {

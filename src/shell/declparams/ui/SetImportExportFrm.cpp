@@ -16,11 +16,17 @@
 #include <set>
 
 #include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "common/MessageBox.h"
+#include "common/RoleFields.h"
 #include "common/SearchResults.h"
 #include "common/TextTables.h"
+#include "common/Wording.h"
 #include "common/ui/PrepareForm.h"
 #include "platform/report/render/FontAliases.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
+#include "shell/mainwindow/MainCommands.h"
 #include "shell/users/ui/FormTexts.h"
 
 namespace vyr {
@@ -553,6 +559,16 @@ void TSetImportExportFrm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+std::optional<bool> OpenDeclarationParameters(QWidget* parent) {
+  if (Trim(ReadWorkEntryField(Global.Roles.EntryField("EY27"))) != "TA") {
+    const char* name = Global.IEType == "E" ? "出口報單資料參數" : "進口報單資料參數";
+    ShowMessageBox(CommandUnavailableText(LocalizeWording(Utf8ToBig5(name)), false), mtInformation, mbOK);
+    return std::nullopt;
+  }
+  TSetImportExportFrm form(parent);
+  return form.exec() == QDialog::Accepted;
 }
 
 }  // namespace vyr

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,5 +96,12 @@ class TSetImportExportFrm : public QDialog {
   QPushButton* DoSumTotalBBtn = nullptr;
   bool shown_ = false;
 };
+
+// The declaration parameters of the open data file ("報單資料參數"): the
+// combined import and export declaration ("TA") has its dialog; for the
+// other types the import and export parameter dialogs are not there yet,
+// which a message says. Whether the dialog closed with OK; nothing when no
+// dialog opened.
+std::optional<bool> OpenDeclarationParameters(QWidget* parent);
 
 }  // namespace vyr

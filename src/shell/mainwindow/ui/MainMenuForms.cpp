@@ -69,20 +69,8 @@ void TVYRFrm::MenuChangePSWClick() {
   form.exec();
 }
 
-// A combined import and export declaration ("TA") has its own parameters
-// dialog; the import and export parameter dialogs of the other types belong
-// to the header editor's forms.
 void TVYRFrm::MenuSetParameterClick() {
-  if (!RequireDataFile(true)) return;
-  const std::string declType = Trim(ReadWorkEntryField(Global.Roles.EntryField("EY27")));
-  if (declType != "TA") {
-    // The import and export parameter dialogs come with the header editor.
-    const std::string name = Global.IEType == "E" ? "出口報單資料參數" : "進口報單資料參數";
-    ShowMessageBox(CommandUnavailableText(LocalizeWording(Utf8ToBig5(name)), false), mtInformation, mbOK);
-    return;
-  }
-  TSetImportExportFrm form(this);
-  if (form.exec() != QDialog::Accepted) return;
+  if (!RequireDataFile(true) || !OpenDeclarationParameters(this).value_or(false)) return;
   QApplication::processEvents();
   SaveWorkFileToDBD();
 }

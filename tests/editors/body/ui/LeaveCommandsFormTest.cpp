@@ -365,6 +365,8 @@ TEST_F(LeaveCommandsFormTest, TheCommandKeysRunTheirCommands) {
       {Qt::Key_F4, Qt::ControlModifier, "DoSumTotal", true},
       {Qt::Key_A, Qt::ControlModifier | Qt::AltModifier, "DoSubSumTotal", true},
       {Qt::Key_C, Qt::AltModifier, "DoSubTotal", true},
+      {Qt::Key_R, Qt::AltModifier, "RenumberNo", true},
+      {Qt::Key_F2, Qt::ControlModifier, "RenumberNo", true},
       {Qt::Key_8, Qt::AltModifier, "Calculator", false},
       {Qt::Key_F10, Qt::ShiftModifier, "Calculator", false},
       {Qt::Key_F1, Qt::NoModifier, "DoHelp", false},
