@@ -26,25 +26,40 @@ inline void CreateCCCRatioTable(const std::string& folder) {
   FindDatabase(folder)->CreateTable(def);
 }
 
+// A body table of text fields F1 ... F<fields>, the field definitions CB22
+// and a header Entry made in the folder, each opened.
+struct SmallWorkTables {
+  std::unique_ptr<Table> body, cb22, entry;
+};
+inline SmallWorkTables CreateSmallWorkTables(const std::string& folder, const std::string& bodyName,
+                                             int fields) {
+  TableDef body;
+  body.Name = bodyName;
+  for (int i = 1; i <= fields; ++i) body.Field("F" + std::to_string(i), FieldKind::String, 20);
+  FindDatabase(folder)->CreateTable(body);
+  FindDatabase(folder)->CreateTable(MasterFormTableDef("CB22"));
+  TableDef entry;
+  entry.Name = "Entry";
+  entry.Field("EntryNo", FieldKind::Integer).Field("Data", FieldKind::Memo).PrimaryKey("EntryNo");
+  FindDatabase(folder)->CreateTable(entry);
+  SmallWorkTables tables;
+  for (auto [table, name] : {std::pair{&tables.body, bodyName},
+                             {&tables.cb22, std::string("CB22")},
+                             {&tables.entry, std::string("Entry")}}) {
+    *table = std::make_unique<Table>(name, folder);
+    (*table)->Open();
+  }
+  return tables;
+}
+
 class BodyFixture : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    TableDef body;
-    body.Name = "Item";
-    for (int i = 1; i <= 12; ++i) body.Field("F" + std::to_string(i), FieldKind::String, 20);
-    FindDatabase(Folder())->CreateTable(body);
-    FindDatabase(Folder())->CreateTable(MasterFormTableDef("CB22"));
-    TableDef entry;
-    entry.Name = "Entry";
-    entry.Field("EntryNo", FieldKind::Integer).Field("Data", FieldKind::Memo).PrimaryKey("EntryNo");
-    FindDatabase(Folder())->CreateTable(entry);
-    item = std::make_unique<Table>("Item", Folder());
-    item->Open();
-    cb22 = std::make_unique<Table>("CB22", Folder());
-    cb22->Open();
-    entryTable = std::make_unique<Table>("Entry", Folder());
-    entryTable->Open();
+    SmallWorkTables tables = CreateSmallWorkTables(Folder(), "Item", 12);
+    item = std::move(tables.body);
+    cb22 = std::move(tables.cb22);
+    entryTable = std::move(tables.entry);
     editor = std::make_unique<BodyEditor>(*item, "I", "F1");
     editor->FieldDefs = cb22.get();
     editor->EntryTable = entryTable.get();

@@ -10,6 +10,7 @@
 #include "common/Global.h"
 #include "common/RoleFields.h"
 #include "common/WorkTables.h"
+#include "editors/BodyFixture.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/RefLookup.h"
 #include "editors/body/RefTableSetup.h"
@@ -41,21 +42,10 @@ class CustomerGoodsQueryTest : public test::DbEngineTest {
     Global.DatabaseMode = Shared() ? 1 : 2;
     const std::string work = Folder() + "Work/";
     std::filesystem::create_directories(ToFsPath(work));
-    TableDef body;
-    body.Name = "Item";
-    for (int i = 1; i <= 4; ++i) body.Field("F" + std::to_string(i), FieldKind::String, 20);
-    FindDatabase(work)->CreateTable(body);
-    FindDatabase(work)->CreateTable(MasterFormTableDef("CB22"));
-    TableDef entry;
-    entry.Name = "Entry";
-    entry.Field("EntryNo", FieldKind::Integer).Field("Data", FieldKind::Memo).PrimaryKey("EntryNo");
-    FindDatabase(work)->CreateTable(entry);
-    item = std::make_unique<Table>("Item", work);
-    item->Open();
-    cb22 = std::make_unique<Table>("CB22", work);
-    cb22->Open();
-    entryTable = std::make_unique<Table>("Entry", work);
-    entryTable->Open();
+    test::SmallWorkTables tables = test::CreateSmallWorkTables(work, "Item", 4);
+    item = std::move(tables.body);
+    cb22 = std::move(tables.cb22);
+    entryTable = std::move(tables.entry);
     test::AppendRow(*entryTable, {{"EntryNo", 10093}, {"Data", "C01"}});
     for (int n = 1; n <= 4; ++n) test::AppendRow(*cb22, {{"Type", "I"}, {"FieldNo", n}, {"LookupMode", "N"}});
     test::SetLookup(*cb22, 2, "Goods_Felmar", "ItemCode", {{"CName", 3}});

@@ -8,6 +8,7 @@
 
 #include "common/Global.h"
 #include "common/HeaderFields.h"
+#include "editors/BodyFixture.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/sum/SumTotalPass.h"
@@ -42,21 +43,10 @@ class RegistryFiguresTest : public test::RegistryDbTest {
 
     const std::string work = Global.WorkDataPath = Folder() + "Work/";
     std::filesystem::create_directories(ToFsPath(work));
-    TableDef body;
-    body.Name = "Body";
-    for (int i = 1; i <= 3; ++i) body.Field("F" + std::to_string(i), FieldKind::String, 20);
-    FindDatabase(work)->CreateTable(body);
-    FindDatabase(work)->CreateTable(MasterFormTableDef("CB22"));
-    TableDef entry;
-    entry.Name = "Entry";
-    entry.Field("EntryNo", FieldKind::Integer).Field("Data", FieldKind::Memo).PrimaryKey("EntryNo");
-    FindDatabase(work)->CreateTable(entry);
-    item = std::make_unique<Table>("Body", work);
-    item->Open();
-    cb22 = std::make_unique<Table>("CB22", work);
-    cb22->Open();
-    entryTable = std::make_unique<Table>("Entry", work);
-    entryTable->Open();
+    test::SmallWorkTables tables = test::CreateSmallWorkTables(work, "Body", 3);
+    item = std::move(tables.body);
+    cb22 = std::move(tables.cb22);
+    entryTable = std::move(tables.entry);
   }
   void TearDown() override {
     editor.reset();
