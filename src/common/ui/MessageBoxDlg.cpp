@@ -71,6 +71,9 @@ void MessageBoxDlg::closeEvent(QCloseEvent* event) {
 int ExecMessageBox(const MessageRequest& request, QWidget* parent) {
   MessageBoxDlg dialog(request, parent);
   dialog.exec();
+  // The keys go back to the window that asked, also where no window
+  // manager hands the focus back.
+  if (parent != nullptr && parent->isVisible()) parent->activateWindow();
   return dialog.Answer();
 }
 
