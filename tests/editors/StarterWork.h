@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "common/FileHelpers.h"
@@ -14,6 +15,7 @@
 #include "formats/datafile/WorkTables.h"
 #include "formats/masterform/MasterFormReader.h"
 #include "formats/masterform/MasterFormTables.h"
+#include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 
 namespace vyr::test {
@@ -36,6 +38,19 @@ inline void BuildStarterImportWork(const std::string& folder) {
   slot.Name = "A1150001";
   slot.ReadOnlySetting = false;
   Global.CanUpdate = true;
+}
+
+// Rows of the work folder's item body with these item numbers ("" for a
+// row of the item above) and, when given, this description in F4.
+inline void AddStarterItems(std::initializer_list<const char*> numbers, const char* description = nullptr) {
+  Table item("Item", Global.WorkDataPath);
+  item.Open();
+  for (const char* number : numbers) {
+    item.Append();
+    item.FieldByName(Global.Roles.BodyField("IV00")).SetAsString(number);
+    if (description != nullptr) item.FieldByName("F4").SetAsString(description);
+    item.Post();
+  }
 }
 
 }  // namespace vyr::test

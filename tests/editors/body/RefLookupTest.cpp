@@ -6,6 +6,7 @@
 
 #include "common/Global.h"
 #include "common/WorkTables.h"
+#include "editors/BodyFixture.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/RefTableSetup.h"
@@ -33,15 +34,9 @@ class RefLookupTest : public test::DbEngineTest {
     if (IsSkipped()) return;
     const std::string work = Folder() + "Work/";
     std::filesystem::create_directories(ToFsPath(work));
-    TableDef body;
-    body.Name = "Item";
-    for (int i = 1; i <= 12; ++i) body.Field("F" + std::to_string(i), FieldKind::String, 20);
-    FindDatabase(work)->CreateTable(body);
-    FindDatabase(work)->CreateTable(MasterFormTableDef("CB22"));
-    item = std::make_unique<Table>("Item", work);
-    item->Open();
-    cb22 = std::make_unique<Table>("CB22", work);
-    cb22->Open();
+    test::SmallWorkTables tables = test::CreateSmallWorkTables(work, "Item", 12);
+    item = std::move(tables.body);
+    cb22 = std::move(tables.cb22);
     editor = std::make_unique<BodyEditor>(*item, "I", "F1");
     editor->FieldDefs = cb22.get();
     const std::pair<const char*, const char*> roles[] = {{"IV00", "F1"}, {"IV25", "F2"}, {"IV59", "F5"},

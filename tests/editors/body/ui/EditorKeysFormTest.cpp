@@ -34,14 +34,7 @@ class EditorKeysFormTest : public test::ProgramTest {
     ProgramTest::SetUp();
     test::BuildStarterImportWork(Folder());
     if (HasFatalFailure()) return;
-    Table item("Item", Global.WorkDataPath);
-    item.Open();
-    for (const char* number : {"1", "2", "3"}) {
-      item.Append();
-      item.FieldByName(Global.Roles.BodyField("IV00")).SetAsString(number);
-      item.FieldByName("F4").SetAsString("BOLTS");
-      item.Post();
-    }
+    test::AddStarterItems({"1", "2", "3"}, "BOLTS");
     Global.WorkFileSlots[0].FormNo = Global.Roles.AF[0];
     Global.WorkFileSlots[0].Modified = false;
     Global.Settings.Numbers["KeyUsage"] = 1;

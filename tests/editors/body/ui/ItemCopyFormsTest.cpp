@@ -35,13 +35,7 @@ class ItemCopyFormsTest : public test::ProgramTest {
     test::BuildStarterImportWork(Folder());
     if (HasFatalFailure()) return;
     mark = Global.Roles.BodyField("IV00");
-    Table item("Item", Global.WorkDataPath);
-    item.Open();
-    for (const char* number : {"1", "", "2"}) {
-      item.Append();
-      item.FieldByName(mark).SetAsString(number);
-      item.Post();
-    }
+    test::AddStarterItems({"1", "", "2"});
     hooks.Install(&BodyToolHooks::BlankRows, RunSpaceRowForm);
     hooks.Install(&BodyToolHooks::ItemCopies, RunCopyDataByNoForm);
   }

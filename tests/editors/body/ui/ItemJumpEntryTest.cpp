@@ -33,14 +33,7 @@ class ItemJumpEntryTest : public test::ProgramTest {
     test::BuildStarterImportWork(Folder());
     if (HasFatalFailure()) return;
     // Item 2 starts on row 3.
-    Table item("Item", Global.WorkDataPath);
-    item.Open();
-    for (const char* number : {"1", "", "2"}) {
-      item.Append();
-      item.FieldByName(Global.Roles.BodyField("IV00")).SetAsString(number);
-      item.FieldByName("F4").SetAsString("BOLTS");
-      item.Post();
-    }
+    test::AddStarterItems({"1", "", "2"}, "BOLTS");
     Global.LoggedIn = true;
     Global.XNoMap2Found = Global.UseNX101Origin = true;
     Global.WorkFileSlots[0].FormNo = Global.Roles.AF[0];
