@@ -6,6 +6,7 @@
 
 #include "common/FileRegistryUpdates.h"
 #include "common/Global.h"
+#include "common/WorkTables.h"
 #include "common/tables/RegistryTables.h"
 #include "editors/BodyFixture.h"
 #include "editors/body/AfterSumFills.h"
@@ -127,11 +128,7 @@ TEST_F(TotalBlockMarksTest, TheSumCountsTheItemsIntoTheRegistry) {
   {
     Table registry("FileMgr");
     registry.Open();
-    registry.Append();
-    registry.FieldByName("FilePath").SetAsString("/data/Imports/");
-    registry.FieldByName("FileName").SetAsString("A001");
-    registry.FieldByName("OPName").SetAsString("ANN");
-    registry.Post();
+    test::AppendRow(registry, {{"FilePath", "/data/Imports/"}, {"FileName", "A001"}, {"OPName", "ANN"}});
   }
   const auto stored = [] {
     Table registry("FileMgr");

@@ -8,6 +8,7 @@
 
 #include "common/Global.h"
 #include "common/HeaderFields.h"
+#include "common/WorkTables.h"
 #include "editors/BodyFixture.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/formula/BodyFormula.h"
@@ -35,11 +36,7 @@ class RegistryFiguresTest : public test::RegistryDbTest {
     Global.OpenDataName = "A001.DBD";
     Table registry("FileMgr");
     registry.Open();
-    registry.Append();
-    registry.FieldByName("FilePath").SetAsString("/data/Imports/");
-    registry.FieldByName("FileName").SetAsString("A001");
-    registry.FieldByName("OPName").SetAsString("ANN");
-    registry.Post();
+    test::AppendRow(registry, {{"FilePath", "/data/Imports/"}, {"FileName", "A001"}, {"OPName", "ANN"}});
 
     const std::string work = Global.WorkDataPath = Folder() + "Work/";
     std::filesystem::create_directories(ToFsPath(work));
