@@ -7,6 +7,7 @@
 #include "common/Global.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/RefLookup.h"
+#include "editors/body/RefTableSetup.h"
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
@@ -88,17 +89,7 @@ class EditButtonTest : public test::DbEngineTest {
 
   void DefineLookup(int fieldNo, const std::string& table, const std::string& key,
                     const std::vector<std::pair<std::string, int>>& pairs, const std::string& formula = {}) {
-    ASSERT_TRUE(cb22->Locate("Type;FieldNo", {Variant("I"), Variant(fieldNo)}));
-    cb22->Edit();
-    cb22->FieldByName("LookupMode").SetAsString(table.empty() ? "N" : "X");
-    cb22->FieldByName("LookupTable").SetAsString(table);
-    cb22->FieldByName("LookupField").SetAsString(key);
-    cb22->FieldByName("Formular").SetAsString(formula);
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-      cb22->FieldByName("ListField" + std::to_string(i + 1)).SetAsString(pairs[i].first);
-      cb22->FieldByName("ListFieldNo" + std::to_string(i + 1)).SetAsInteger(pairs[i].second);
-    }
-    cb22->Post();
+    test::SetLookup(*cb22, fieldNo, table, key, pairs, table.empty() ? "N" : "X", formula);
   }
   // One body row of F1.. texts, and a fresh editor over it.
   void SetRow(const std::vector<std::string>& row) {

@@ -92,16 +92,7 @@ class RefLookupTest : public test::DbEngineTest {
   }
   void DefineLookup(int fieldNo, const std::string& mode, const std::string& table, const std::string& key,
                     const std::vector<std::pair<std::string, int>>& pairs) {
-    ASSERT_TRUE(cb22->Locate("Type;FieldNo", {Variant("I"), Variant(static_cast<std::int64_t>(fieldNo))}));
-    cb22->Edit();
-    cb22->FieldByName("LookupMode").SetAsString(mode);
-    cb22->FieldByName("LookupTable").SetAsString(table);
-    cb22->FieldByName("LookupField").SetAsString(key);
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-      cb22->FieldByName("ListField" + std::to_string(i + 1)).SetAsString(pairs[i].first);
-      cb22->FieldByName("ListFieldNo" + std::to_string(i + 1)).SetAsInteger(pairs[i].second);
-    }
-    cb22->Post();
+    test::SetLookup(*cb22, fieldNo, table, key, pairs, mode);
   }
   void Fill(const std::string& table, const std::vector<RefRow>& rows) {
     Table t(table);

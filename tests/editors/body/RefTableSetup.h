@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,15 +28,18 @@ inline void UseLocalMainDatabase(const std::string& testFolder) {
   RegisterDatabase("VYR", params);
 }
 
-// Gives the definition of item field n a lookup of mode X into the table by
-// the key, filling the pairs' fields from their columns.
+// Gives the definition of item field n a lookup of the mode (X unless
+// told) into the table by the key, filling the pairs' fields from their
+// columns; a formula given replaces the field's own.
 inline void SetLookup(DataSet& defs, int fieldNo, const std::string& table, const std::string& key,
-                      const std::vector<std::pair<std::string, int>>& pairs) {
+                      const std::vector<std::pair<std::string, int>>& pairs, const std::string& mode = "X",
+                      const std::optional<std::string>& formula = std::nullopt) {
   ASSERT_TRUE(defs.Locate("Type;FieldNo", {Variant("I"), Variant(static_cast<std::int64_t>(fieldNo))}));
   defs.Edit();
-  defs.FieldByName("LookupMode").SetAsString("X");
+  defs.FieldByName("LookupMode").SetAsString(mode);
   defs.FieldByName("LookupTable").SetAsString(table);
   defs.FieldByName("LookupField").SetAsString(key);
+  if (formula) defs.FieldByName("Formular").SetAsString(*formula);
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     defs.FieldByName("ListField" + std::to_string(i + 1)).SetAsString(pairs[i].first);
     defs.FieldByName("ListFieldNo" + std::to_string(i + 1)).SetAsInteger(pairs[i].second);

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "editors/BodyFixture.h"
+#include "editors/body/RefTableSetup.h"
 
 namespace vyr {
 namespace {
@@ -15,16 +16,7 @@ class LookupDefinitionTest : public test::BodyFixture {
   void Define(const std::string& mode, const std::string& table, const std::string& key,
               const std::vector<std::pair<std::string, int>>& pairs) {
     DefineField(3, "X", 20, 0, 0);
-    ASSERT_TRUE(cb22->Locate("Type;FieldNo", {Variant("I"), Variant(std::int64_t{3})}));
-    cb22->Edit();
-    cb22->FieldByName("LookupMode").SetAsString(mode);
-    cb22->FieldByName("LookupTable").SetAsString(table);
-    cb22->FieldByName("LookupField").SetAsString(key);
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-      cb22->FieldByName("ListField" + std::to_string(i + 1)).SetAsString(pairs[i].first);
-      cb22->FieldByName("ListFieldNo" + std::to_string(i + 1)).SetAsInteger(pairs[i].second);
-    }
-    cb22->Post();
+    test::SetLookup(*cb22, 3, table, key, pairs, mode);
   }
 };
 
