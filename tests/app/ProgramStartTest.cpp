@@ -5,8 +5,8 @@
 #include <QProcess>
 
 #include "common/Global.h"
+#include "mainwindow/ui/VYRFrm.h"
 #include "platform/text/TextCodec.h"
-#include "shell/mainwindow/ui/VYRFrm.h"
 #include "support/TestServices.h"
 
 namespace vyr {

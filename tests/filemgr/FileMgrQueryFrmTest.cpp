@@ -31,6 +31,7 @@
 #include "filemgr/HeaderWorkFolder.h"
 #include "filemgr/RegistryDbTest.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
+#include "mainwindow/ui/VYRFrm.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
@@ -38,7 +39,6 @@
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "refdata/ui/EditMemoFrm.h"
-#include "shell/mainwindow/ui/VYRFrm.h"
 #include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
 

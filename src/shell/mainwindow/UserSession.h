@@ -4,7 +4,7 @@
 // and the login entries of the menus.
 #pragma once
 
-#include "shell/mainwindow/MainWindowHooks.h"
+#include "mainwindow/MainWindowHooks.h"
 
 namespace vyr {
 

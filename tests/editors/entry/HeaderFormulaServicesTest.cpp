@@ -5,9 +5,9 @@
 #include "editors/entry/HeaderFormulas.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "formats/exchange/ExchangeImport.h"
+#include "mainwindow/ui/VYRFrm.h"
 #include "platform/text/TextCodec.h"
 #include "shell/datafile/DataFileLoading.h"
-#include "shell/mainwindow/ui/VYRFrm.h"
 #include "support/ScopedHooks.h"
 
 namespace vyr {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
+#include "mainwindow/MainCommands.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Query.h"
 #include "platform/text/TextCodec.h"
-#include "shell/mainwindow/MainCommands.h"
 #include "shell/mainwindow/MainWindowState.h"
 #include "shell/users/UserTableFixture.h"
 #include "support/DbTestSupport.h"

@@ -35,7 +35,6 @@
 #include "editors/entry/ui/CalendarFrm.h"
 #include "editors/entry/ui/OriginCriteriaFrm.h"
 #include "editors/entry/ui/ToDateFrm.h"
-#include "filemgr/ui/FileMgrQueryFrm.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -927,7 +926,6 @@ void RunEditDataForms() {
 void InstallEditEntryForms() {
   InstallHook(&WorkFileHooks::OpenEntryEditor, [](int entryNo) { RunEditEntryForm(entryNo); });
   InstallHook(&WorkFileHooks::OpenDataEditors, [] { RunEditDataForms(); });
-  InstallHook(&EntryToolHooks::FileManager, [] { return ShowFileManagerWindow(Global.DatabaseMode, 3); });
   InstallToDateForm();
   InstallHook(&EntryLookupHooks::PickLookupRow, PickLookupRowInWindow);
   InstallHook(&EntryLookupHooks::EditOriginCriteria, EditOriginCriteriaInWindow);

@@ -12,7 +12,6 @@
 #include "common/SaveDialog.h"
 #include "common/TextFiles.h"
 #include "common/ui/WordingCaption.h"
-#include "editors/body/BodyToolHooks.h"
 #include "formats/exchange/ExchangeImport.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/render/QtTextMeasurer.h"
@@ -137,13 +136,6 @@ void InstallMemoViewer() {
               });
   InstallShowLogMemo(
       [](const std::string& title, const std::vector<std::string>& lines) { ShowMemoLines(title, lines); });
-  InstallHook(&BodyToolHooks::ShowMemo, [](const MemoViewer& memo) {
-    TShowMemoFrm form(nullptr);
-    form.Title = memo.Title;
-    form.SetLines(memo.Lines);
-    form.resize(memo.Width, memo.Height);
-    form.exec();
-  });
 }
 
 }  // namespace vyr

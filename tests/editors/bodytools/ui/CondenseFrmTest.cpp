@@ -16,10 +16,10 @@
 #include "common/SearchResults.h"
 #include "common/Wording.h"
 #include "common/WorkTables.h"
+#include "mainwindow/ui/VYRFrm.h"
 #include "platform/db/Database.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/render/QtText.h"
-#include "shell/mainwindow/ui/VYRFrm.h"
 #include "support/TestServices.h"
 
 namespace vyr {

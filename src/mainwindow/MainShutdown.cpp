@@ -1,0 +1,78 @@
+#include "mainwindow/MainShutdown.h"
+#include "shell/workfiles/DefaultWork.h"
+
+#include <functional>
+
+#include "common/CurrentDataFile.h"
+#include "common/DataFileLocks.h"
+#include "common/DataFilePaths.h"
+#include "common/ExportDBaseFormats.h"
+#include "common/Global.h"
+#include "common/SettingsFiles.h"
+#include "common/UserSettings.h"
+#include "common/WorkFolders.h"
+#include "platform/db/Database.h"
+#include "shell/mainwindow/MainWindowState.h"
+
+namespace vyr {
+
+namespace {
+
+constexpr int kAscendingOrder = 128;
+
+void Quietly(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const std::exception&) {
+    // Shutdown goes on whatever a step meets.
+  }
+}
+
+void WriteFileManagerSettings(const MainWindowHooks& hooks) {
+  if (!Global.StartupSucceeded || !Global.ActivationDone || !hooks.FileManagerValues) return;
+  const auto values = hooks.FileManagerValues();
+  if (!values) return;
+  WriteSystemINI("System", "FileMgrDefaultFilter", values->DefaultFilter);
+  WriteSystemINI("System", "DefaultMAWBNoHAWBNo", values->MAWBNoHAWBNo);
+  WriteSystemINI("System", "GlobalSortFName", values->GlobalSortFName);
+  WriteSystemINI("System", "OrderQuerySEQ", values->QueryOrder == kAscendingOrder ? "Asc" : "Desc");
+}
+
+// The data file of the editors (slot 0) becomes current again.
+void ReturnToFirstSlot() {
+  if (Global.CurrentSlot == 0) return;
+  Global.CurrentSlot = 0;
+  const TDBDInfo& slot = Global.WorkFileSlots[0];
+  Global.CurrentDataFolder = slot.Folder;
+  Global.WorkFormNo = slot.FormNo;
+  if (slot.Name.empty())
+    ClearCurrentDBDFile();
+  else
+    SetCurrentDBDFile(DBDFilePathOf(slot.Folder, slot.Name));
+}
+
+}  // namespace
+
+bool CloseMainWindow(MainWindowState& state, const MainWindowHooks& hooks) {
+  Quietly([&hooks] { WriteFileManagerSettings(hooks); });
+  state.CloseRequested = true;
+  if (state.ClosingStarted) return false;
+  state.ClosingStarted = true;
+  Quietly(ReleaseDataFileUserLock);
+  Quietly(ReturnToFirstSlot);
+  if (Global.StartupSucceeded && Global.ActivationDone) Quietly(SaveCurrentWorkDefaults);
+  Quietly([] { CleanupWorkFolders(); });
+  Quietly([] { RemoveFromDataPathINI(Global.DatabasePath); });
+  if (Global.DatabaseMode != 2)
+    Quietly([] {
+      CloseAllDatabases();
+      Global.SQLConnected = false;
+    });
+  Quietly(FreeExportDBaseFormats);
+  Quietly([&hooks] {
+    if (hooks.StopServiceChannel) hooks.StopServiceChannel();
+  });
+  return true;
+}
+
+}  // namespace vyr

@@ -1,0 +1,17 @@
+// Closing the main window: the file manager's settings, the data file's
+// lock, the work defaults, the work folders and the connections.
+#pragma once
+
+#include "mainwindow/MainWindowHooks.h"
+
+namespace vyr {
+
+struct MainWindowState;
+
+// The window's close. The first call cleans up (each step's error is
+// ignored) and answers true; a second call only lets the program end and
+// answers false. Settings are written only after a successful start-up
+// and first activation.
+bool CloseMainWindow(MainWindowState& state, const MainWindowHooks& hooks = {});
+
+}  // namespace vyr

@@ -1,0 +1,150 @@
+#include "mainwindow/MainWindowCreate.h"
+#include "shell/workfiles/DataFileLabels.h"
+
+#include "common/DatabaseMode.h"
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/TableRoutines.h"
+#include "common/Wording.h"
+#include "common/WorkFolders.h"
+#include "mainwindow/MainCommandLine.h"
+#include "mainwindow/MainCommands.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/system/Clock.h"
+#include "platform/system/DateTime.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "shell/mainwindow/FormSEQUpgrade.h"
+#include "shell/mainwindow/MainWindowState.h"
+#include "shell/mainwindow/StartupSwitches.h"
+#include "shell/mainwindow/UserSession.h"
+#include "shell/startup/StartupSettings.h"
+#include "shell/startup/UserTempSettings.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+bool TryConnect(const DatabaseParams& params) {
+  RegisterDatabase(Global.AliasName, params);
+  try {
+    FindDatabase(Global.AliasName);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// Whether logins are on and the user table exists but cannot be read.
+bool UserTableDamaged() {
+  if (!Global.PasswordSystem) return false;
+  try {
+    auto database = FindDatabase(MainDatabaseName());
+    if (!database->TableExists("VYRPSW")) return false;
+    database->Describe("VYRPSW");
+    return false;
+  } catch (const DbError& error) {
+    return error.Kind() != DbErrorKind::NoConnection;
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
+void SetStartupEntries(MainWindowState& state) {
+  for (const char* entry : {"EDIReader", "EDIViewer", "DirectEDIGen", "GoodsQueryMenuItem"})
+    state.Entry(entry).Visible = false;
+  state.Entry("MenuRestore").Visible = Global.AEOMode;
+  const bool vrund = Global.Settings.On("DoVrundProject") && Global.HasDPRole;
+  state.Entry("CTSODMenuItem").Visible = vrund;
+  state.Entry("CTCOLMenuItem").Visible = vrund;
+  for (const char* entry : {"SetUnicodeMenuItem", "MutiDataMenuItem", "CancelMutiDataMenuItem"})
+    state.Entry(entry).Visible = false;
+}
+
+}  // namespace
+
+bool ConnectSharedDatabase() {
+  Global.SQLConnected = false;
+  DatabaseParams own;
+  if (!FindDatabaseAlias(Global.AliasName, own)) return false;
+  DatabaseParams params = own;
+  const bool account = !Global.SQLUserName.empty() && !Global.SQLPassword.empty();
+  if (account) {
+    params.User = Global.SQLUserName;
+    params.Password = Global.SQLPassword;
+  }
+  Global.SQLConnected = TryConnect(params) || (account && TryConnect(own));
+  return Global.SQLConnected;
+}
+
+void OfferUserTableRepair(const MainWindowHooks& hooks) {
+  if (!Global.UserTableFailed && !UserTableDamaged()) return;
+  Global.UserTableFailed = true;
+  const int answer = ShowMessageBox(
+      "密碼檔 (VYRPSW.DB) 損壞 !\r\n\r\n按 [Yes] 鈕，系統會自動重建該檔。\r\n按 [No]  鈕，不重建該檔。"_b5,
+      mtConfirmation, mbYes | mbNo);
+  if (answer != mrYes) return;
+  hooks.RepairPasswordTable();
+  Global.UserTableFailed = false;
+  LoadStartupSettings();
+}
+
+bool RunMainWindowCreate(MainWindowState& state, const MainWindowHooks& hooks, std::istream& standardInput) {
+  const std::vector<std::string>& arguments = Global.ProgramArguments;
+  ReadEarlyCommandLineKeys(arguments);
+  Global.AliasName = Global.CommandLine.Alias.empty() ? "VYR" : Global.CommandLine.Alias;
+  try {
+    if (IsDatabaseAlias(Global.AliasName)) SetDefaultDatabaseAlias(Global.AliasName);
+    DetectDatabaseMode(Global.AliasName);
+  } catch (const std::exception& error) {
+    ShowMessageBox("啟動系統時發生錯誤 !\r\n"_b5 + Utf8ToBig5(error.what()), mtWarning, mbOK);
+    Global.StartupSucceeded = false;
+    return false;
+  }
+  Global.StartupSucceeded = true;
+  SetDateSwitches(Today());
+  if (Global.DatabaseMode == 1) {
+    ReadSQLAccountSettings();
+    ConnectSharedDatabase();
+  }
+  state.TableNameLabel.clear();
+  state.DataNameLabel.clear();
+  state.ImportExportLabel.clear();
+  ShowDataFileState(state);
+  ApplyEdition(true);
+  Global.AppTitle = "DAZU Morvek文件管理系統(空運)"_b5;
+  state.WindowCaption = LocalizeWording(Global.AppTitle);
+  LoadStartupSettings();
+  if (!SetupWorkFolders()) {
+    Global.StartupSucceeded = false;
+    return false;
+  }
+  OfferUserTableRepair(hooks);
+  Global.EDIProgramFound = FindEDIProgram();
+  state.ButtonHoverOn = true;
+  state.FirstActivation = true;
+  state.ClosingStarted = false;
+  Global.SystemBusy = true;
+  Global.Settings.Switches["AutoUpdateNewCode"] = Global.Settings.On("AutoUpdateCCCode");
+  UpgradeFormSEQTable();
+  ReadMainCommandLine(state, arguments, standardInput);
+  SetMainButtonCaptions(state);
+  SetTableSwitches(state);
+  SetForwarderFolderSwitches();
+  Global.ProgramVersionDate = BuildVersionDate();
+  SetStartupEntries(state);
+  if (Global.LocaleCountryCode == "86") Global.DateFormatText = "yyyy/mm/dd";
+  return true;
+}
+
+void RunMainWindowShow(MainWindowState& state) {
+  SetLoginMenuVisibility(state);
+  Global.OPName = std::string(Big5SafeHead(Global.WindowsUserName, 8));
+  state.Entry("TVK2VYRData").Visible = false;
+  state.Entry("FromMKUpgradeMenuItem").Enabled = Global.Settings.On("CanUpgrade");
+}
+
+}  // namespace vyr

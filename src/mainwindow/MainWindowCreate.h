@@ -1,0 +1,34 @@
+// The main window's creation and first showing, as far as they decide
+// something: the database mode and connection, the edition, the settings
+// and work folders, the user-table repair, the program-wide switches, the
+// command line and the entries hidden or shown by them.
+#pragma once
+
+#include <istream>
+
+#include "mainwindow/MainWindowHooks.h"
+
+namespace vyr {
+
+struct MainWindowState;
+
+// Runs the creation steps on Global.ProgramArguments. False when the
+// program is to end at once: the database mode could not be set (shown as
+// "啟動系統時發生錯誤 !" with the error) or the work drive lacks space
+// (shown by the folder set-up). StartupSucceeded tells the first case.
+bool RunMainWindowCreate(MainWindowState& state, const MainWindowHooks& hooks, std::istream& standardInput);
+
+// In the shared mode: connects the program's alias with the SQL account of
+// the settings and, when that fails, once more with the alias's own
+// account. SQLConnected is the result; nothing is shown.
+bool ConnectSharedDatabase();
+
+// When logins are on and the user table cannot be read: asks whether to
+// rebuild it; Yes repairs it and reads the settings again.
+void OfferUserTableRepair(const MainWindowHooks& hooks);
+
+// The decisions of the window's first showing: the login entries, the
+// operator (the system user until a login), the entries of the settings.
+void RunMainWindowShow(MainWindowState& state);
+
+}  // namespace vyr

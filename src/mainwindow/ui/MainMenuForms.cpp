@@ -1,0 +1,98 @@
+// Menu entries of the main window that open the settings, account, backup,
+// update, help and about forms.
+#include <QApplication>
+#include <QLabel>
+#include <QPixmap>
+
+#include "common/CurrentDataFile.h"
+#include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "common/MessageBox.h"
+#include "common/RoleFields.h"
+#include "common/Wording.h"
+#include "mainwindow/MainCommands.h"
+#include "mainwindow/ui/VYRFrm.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "shell/about/ui/AboutFrm.h"
+#include "shell/backup/ui/BackupFrm.h"
+#include "shell/colors/ui/SetColorDialog.h"
+#include "shell/declparams/ui/SetImportExportFrm.h"
+#include "shell/help/ui/HelpFrm.h"
+#include "shell/mainwindow/StartupSwitches.h"
+#include "shell/mainwindow/UserSession.h"
+#include "shell/settings/ui/SetDefaultFrm.h"
+#include "shell/settings/ui/SetEnvironmentFrm.h"
+#include "shell/update/ui/UpgradeFromMorvekFrm.h"
+#include "shell/users/ui/ChangePSWFrm.h"
+#include "shell/users/ui/SetIDFrm.h"
+
+namespace vyr {
+
+namespace {
+
+// The update kind of the settings menu's entry: the program's own update.
+constexpr int kProgramUpdate = 4;
+
+}  // namespace
+
+void TVYRFrm::MenuAboutClick() {
+  TAboutFrm form(this);
+  form.exec();
+}
+
+void TVYRFrm::MorvekImageClick() { MenuAboutClick(); }
+
+void TVYRFrm::MenuHelpClick() {
+  THelpFrm form(this);
+  form.exec();
+}
+
+void TVYRFrm::MenuBackupClick() {
+  TBackupFrm form(this);
+  form.exec();
+}
+
+void TVYRFrm::FromMKUpgradeMenuItemClick() {
+  TUpgradeFromMorvekFrm form(this);
+  form.UpdateType = kProgramUpdate;
+  form.exec();
+}
+
+void TVYRFrm::MenuMSManagerClick() {
+  TSetIDFrm form(nullptr);
+  form.exec();
+}
+
+void TVYRFrm::MenuChangePSWClick() {
+  TChangePSWFrm form(this);
+  form.exec();
+}
+
+void TVYRFrm::MenuSetParameterClick() {
+  if (!RequireDataFile(true) || !OpenDeclarationParameters(this).value_or(false)) return;
+  QApplication::processEvents();
+  SaveWorkFileToDBD();
+}
+
+// After OK the settings may have found or lost the customs EDI sender and
+// switched logins on or off: the entries follow.
+void TVYRFrm::MenuSetEnviromentClick() {
+  TSetEnvironmentFrm form(this);
+  if (form.exec() != QDialog::Accepted) return;
+  Run([](MainWindowState& state) {
+    Global.EDIProgramFound = FindEDIProgram();
+    ApplyUserRights(state);
+    SetLoginMenuVisibility(state);
+  });
+}
+
+void TVYRFrm::MenuSetColorClick() {
+  if (!RequireDataFile(true)) return;
+  ShowSetColorDialog(this, MorvekImage->pixmap());
+  ApplyMainColours();
+  DrawState();
+  repaint();
+}
+
+}  // namespace vyr

@@ -1,0 +1,88 @@
+#include "mainwindow/ui/ProgramWiring.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "common/CommonServices.h"
+#include "common/HookSet.h"
+#include "common/ui/QtOpenDialog.h"
+#include "common/ui/QtSaveDialog.h"
+#include "edi/etrade/transport/VanTransfer.h"
+#include "edi/etrade/transport/ui/JuvcWaitWindow.h"
+#include "edi/etrade/transport/ui/ShowXMLFrm.h"
+#include "edi/etrade/ui/SVTAddFilesFrm.h"
+#include "edi/flat/ui/EDIMsgFrm.h"
+#include "edi/singlewindow/replies/ReplyLog.h"
+#include "edi/singlewindow/sender/PlugInTools.h"
+#include "edi/singlewindow/sender/ui/DXSenderFrm.h"
+#include "editors/body/BodyToolHooks.h"
+#include "editors/body/ui/EditBodyFrm.h"
+#include "editors/entry/EntryEditor.h"
+#include "editors/entry/HeaderFormulas.h"
+#include "editors/entry/ui/EditEntryFrm.h"
+#include "editors/entry/ui/EntryInputFrm.h"
+#include "editors/formula/sum/SumTotalPass.h"
+#include "exchange/import/dispatch/ImportDispatcher.h"
+#include "filemgr/ui/FileMgrQueryFrm.h"
+#include "formats/datasave/DataSaveServices.h"
+#include "print/composer/render/QtComposerGraphics.h"
+#include "print/dialogs/ui/SetFontPrtForm.h"
+#include "print/dialogs/ui/ShowMemoFrm.h"
+#include "print/office/OfficeExports.h"
+#include "refdata/ui/RefDataForms.h"
+#include "shell/backup/ui/BackupForms.h"
+#include "shell/openfile/ui/SheetNameBox.h"
+#include "shell/startup/StartupServices.h"
+#include "shell/startup/StartupSettings.h"
+#include "shell/upgrade/ui/ApplicationTerminate.h"
+#include "shell/users/ui/UserForms.h"
+
+namespace vyr {
+
+void InstallProgramHooks() {
+  InstallQtSaveDialog();
+  InstallQtOpenDialog();
+  InstallCommonServices();
+  InstallDataFileServices();
+  InstallHeaderFormulaServices();
+  InstallEntryInputWindows();
+  InstallQtFormPageComposer();
+  InstallUserForms();
+  InstallBackupForms();
+  InstallFileManagerForms();
+  InstallSovettFilesForm();
+  InstallVanTransfers();
+  InstallXmlViewer();
+  InstallJuvcWaitWindow();
+  InstallPlugInTools();
+  InstallDXSenderWindow();
+  InstallReplyReaderServices();
+  InstallMemoViewer();
+  // The line-item editor's memo windows (sums, check results) show through the memo viewer.
+  InstallHook(&BodyToolHooks::ShowMemo, [](const MemoViewer& memo) {
+    TShowMemoFrm form(nullptr);
+    form.Title = memo.Title;
+    form.SetLines(memo.Lines);
+    form.resize(memo.Width, memo.Height);
+    form.exec();
+  });
+  InstallPrinterFontDialogs();
+  InstallOfficeExports();
+  InstallRefDataForms();
+  InstallEditBodyForms();
+  InstallSumTotalServices();
+  InstallEditEntryForms();
+  // The header editor's file-manager button opens the registry window.
+  InstallHook(&EntryToolHooks::FileManager, [] { return ShowFileManagerWindow(Global.DatabaseMode, 3); });
+  InstallEDIMessageForms();
+  InstallImportDispatcher();
+  InstallSheetNameBox();
+  InstallStartupServices();
+  InstallApplicationTerminate();
+  InstallScreenWidthHook([] {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 0;
+  });
+}
+
+}  // namespace vyr

@@ -1,0 +1,88 @@
+#include "mainwindow/MainWindowCreate.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "common/Global.h"
+#include "common/Wording.h"
+#include "common/WorkFolders.h"
+#include "platform/text/TextCodec.h"
+#include "shell/mainwindow/MainWindowState.h"
+#include "support/DbTestSupport.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+// The whole creation on a fresh database, with the user's data folder (the
+// work drive) inside the test folder.
+class MainWindowCreateTest : public test::MainDatabaseTest {
+ protected:
+  void SetUp() override {
+    MainDatabaseTest::SetUp();
+    if (const char* old = std::getenv("XDG_DATA_HOME")) oldDataHome_ = old;
+    setenv("XDG_DATA_HOME", (Folder() + "data").c_str(), 1);
+    InstallFreeSpaceProbe([](const std::string&, std::uint64_t& freeBytes) {
+      freeBytes = kWorkDriveMinimumFree + 1;
+      return true;
+    });
+    hooks.RepairPasswordTable = [this] { ++repairs; };
+  }
+  void TearDown() override {
+    InstallFreeSpaceProbe(nullptr);
+    if (oldDataHome_.empty())
+      unsetenv("XDG_DATA_HOME");
+    else
+      setenv("XDG_DATA_HOME", oldDataHome_.c_str(), 1);
+    MainDatabaseTest::TearDown();
+  }
+  bool Create(std::vector<std::string> arguments) {
+    Global.ProgramArguments = std::move(arguments);
+    std::istringstream none;
+    return RunMainWindowCreate(state, hooks, none);
+  }
+  MainWindowState state;
+  MainWindowHooks hooks;
+  int repairs = 0;
+
+ private:
+  std::string oldDataHome_;
+};
+
+TEST_F(MainWindowCreateTest, CreationSetsTheEditionSwitchesAndCommandLine) {
+  Global.LocaleCountryCode = "86";
+  ASSERT_TRUE(Create({Folder(), "-x", "C01"}));
+  EXPECT_TRUE(Global.StartupSucceeded);
+  EXPECT_TRUE(Global.AirEdition);
+  EXPECT_EQ(Global.DefaultSectionName, "Air_Default");
+  EXPECT_EQ(state.WindowCaption, LocalizeWording("DAZU Morvek文件管理系統(空運)"_b5));
+  EXPECT_TRUE(Global.Since20230808) << "the test clock is in 2026";
+  EXPECT_EQ(Global.ProgramVersionDate, "250820");
+  EXPECT_EQ(Global.CurrentCustomer, "C01");
+  EXPECT_EQ(Global.DateFormatText, "yyyy/mm/dd");
+  EXPECT_TRUE(Global.SystemBusy);
+  EXPECT_TRUE(state.FirstActivation);
+  EXPECT_FALSE(state.Entry("EDIReader").Visible);
+  EXPECT_EQ(state.Entry("D_Btn").Caption, "載入資料檔   <D>"_b5);
+  EXPECT_TRUE(std::filesystem::exists(Folder() + "VYRDATA.DB")) << "FormSEQ2 is made in the program folder";
+  EXPECT_EQ(repairs, 0);
+}
+
+TEST_F(MainWindowCreateTest, ADamagedUserTableIsRepairedOnlyWhenTheUserSaysYes) {
+  Global.UserTableFailed = true;
+  ui->Answer(mrNo);
+  ASSERT_TRUE(Create({Folder()}));
+  EXPECT_EQ(repairs, 0);
+  EXPECT_TRUE(Global.UserTableFailed);
+  ui->Answer(mrYes);
+  ASSERT_TRUE(Create({Folder()}));
+  EXPECT_EQ(repairs, 1);
+  EXPECT_FALSE(Global.UserTableFailed);
+}
+
+}  // namespace
+}  // namespace vyr

@@ -1,0 +1,132 @@
+#include "shell/declparams/ui/SetImportExportFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/Global.h"
+#include "common/HeaderFields.h"
+#include "shell/declparams/DeclParamHooks.h"
+#include "shell/declparams/DeclParamsTestFolder.h"
+#include "support/ScopedHooks.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+class SetImportExportFrmTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    test::PrepareDeclParamsFolder(
+        Folder(), {"EY00", "EY01", "EY02", "EY03", "EY09", "EY23", "EY24", "EY25", "EY26", "EY27", "EY32",
+                   "EY33", "EY34", "EY35", "EY48", "EY97", "EZ29", "EZ33"});
+    WriteEntryFieldIn(Folder(), Role("EY00"), "USD");
+    WriteEntryFieldIn(Folder(), Role("EY01"), "30");
+    WriteEntryFieldIn(Folder(), Role("EY02"), "USD5");
+  }
+  QLineEdit* Box(TSetImportExportFrm& form, const char* name) { return form.findChild<QLineEdit*>(name); }
+  // Types into a box without leaving it.
+  void Type(TSetImportExportFrm& form, const char* name, const char* text) {
+    QLineEdit* box = Box(form, name);
+    box->clear();
+    QTest::keyClicks(box, text);
+  }
+  int Role(const char* code) const { return Global.Roles.EntryField(code); }
+  std::string Freight() const { return ReadEntryFieldIn(Folder(), Role("EY02")); }
+
+  void ChangeFreight(TSetImportExportFrm& form) {
+    form.show();
+    auto* freight = form.findChild<QLineEdit*>("FreightEdit");
+    ASSERT_NE(freight, nullptr);
+    EXPECT_EQ(freight->text(), "USD5");
+    freight->setText("100");
+    emit freight->editingFinished();
+    EXPECT_EQ(freight->text(), "USD100");
+  }
+};
+
+TEST_F(SetImportExportFrmTest, OKWritesTheChangedFreight) {
+  TSetImportExportFrm form;
+  ChangeFreight(form);
+  // Without FM04 the container count is hidden; the fees in other
+  // currencies show only while they are in use.
+  EXPECT_FALSE(form.findChild<QLineEdit*>("ContainerNoEdit")->isVisible());
+  EXPECT_FALSE(form.findChild<QLineEdit*>("Plus1Edit")->isVisible());
+  EXPECT_TRUE(form.findChild<QLineEdit*>("AppPlusFeeEdit")->isVisible());
+  form.findChild<QPushButton*>("OKBtn")->click();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(Freight(), "USD100");
+}
+
+TEST_F(SetImportExportFrmTest, CancelWritesNothing) {
+  TSetImportExportFrm form;
+  ChangeFreight(form);
+  form.findChild<QPushButton*>("CancelBtn")->click();
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  EXPECT_EQ(Freight(), "USD5");
+}
+
+TEST_F(SetImportExportFrmTest, BothHalvesRecomputeWhileTyping) {
+  WriteEntryFieldIn(Folder(), Role("EY24"), "FOB");
+  WriteEntryFieldIn(Folder(), Role("EY48"), "USD1,000");
+  WriteEntryFieldIn(Folder(), Role("EY02"), "USD100");
+  // The export half: CFR with freight added to the invoice total and an
+  // export body total of 1,000.
+  for (const auto& [entry, text] :
+       {std::pair{16246, "USD"}, std::pair{16248, "30"}, std::pair{16260, "CFR"}, std::pair{16252, "USD50"},
+        std::pair{10906, "Y"}, std::pair{16288, "1000"}})
+    WriteEntryFieldIn(Folder(), entry, text);
+  TSetImportExportFrm form;
+  form.show();
+
+  Type(form, "InsuranceRateEdit", "0.0011");
+  EXPECT_EQ(Box(form, "IEdit")->text(), "USD1.21");  // (1,000 + 100) x 0.0011
+  EXPECT_EQ(Box(form, "InsuranceRateEdit")->text(), "0.0011");
+
+  // The bill-of-lading freight in EUR at 33 against USD at 30.
+  Box(form, "AWBCurrencyEdit")->setText("EUR");
+  Box(form, "AWBCurrencyRateEdit")->setText("33");
+  Type(form, "AWBFreightEdit", "100");
+  EXPECT_EQ(Box(form, "FreightEdit")->text(), "USD110");
+  EXPECT_EQ(Box(form, "AWBFreightEdit")->text(), "100");  // formatted only when left
+
+  Type(form, "E16250Edit", "5");
+  EXPECT_EQ(Box(form, "ETotalAmountEdit")->text(), "USD1,005");
+  EXPECT_EQ(form.Model().Export.TotalEY48, "USD1,000");
+}
+
+TEST_F(SetImportExportFrmTest, MirroredCheckBoxesAndTheSumPanel) {
+  TSetImportExportFrm form;
+  form.show();
+  // Each box of a pair checks the other and shows its panel.
+  for (const auto& [first, second, panel] : {std::tuple{"PlusACBox", "PlusBCBox", "PlusMinusPanel"},
+                                             std::tuple{"FixICBox", "FixIICBox", "IPanel"}}) {
+    auto* a = form.findChild<QCheckBox*>(first);
+    auto* b = form.findChild<QCheckBox*>(second);
+    auto* shown = form.findChild<QWidget*>(panel);
+    a->click();
+    EXPECT_TRUE(b->isChecked()) << second;
+    EXPECT_TRUE(shown->isVisible()) << panel;
+    b->click();
+    EXPECT_FALSE(a->isChecked()) << first;
+    EXPECT_FALSE(shown->isVisible()) << panel;
+  }
+  std::vector<bool> panelShown;
+  test::ScopedHooks hooks;
+  hooks.Install(&DeclParamHooks::SumTotalItemBody, [&](const std::string&, bool, bool) {
+    panelShown.push_back(form.findChild<QLabel*>("ShowPanel")->isVisible());
+  });
+  form.findChild<QPushButton*>("DoSumTotalBBtn")->click();
+  EXPECT_EQ(panelShown, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(form.findChild<QLabel*>("ShowPanel")->isVisible());
+}
+
+}  // namespace
+}  // namespace vyr
