@@ -53,6 +53,12 @@ std::string LocalizeWording(std::string_view text) {
   return out;
 }
 
+std::string CommandUnavailableText(const std::string& name, bool built) {
+  const std::string quoted = name.empty() ? "這個功能"_b5 : "「"_b5 + name + "」"_b5;
+  return LocalizeWording(built ? "沒有使用"_b5 + quoted + "的權限 !"_b5
+                               : quoted + "尚未提供，目前不能使用。"_b5);
+}
+
 std::string MakeFileFilterEntry(std::string_view kindName, std::string_view extName,
                                 std::string_view extWithoutMask) {
   static const std::string kTextFile = "文字檔"_b5;

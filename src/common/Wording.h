@@ -16,6 +16,10 @@ namespace vyr {
 // what the conversion to GB2312 gave on the mainland code page.
 std::string LocalizeWording(std::string_view text);
 
+// Why a command shown on a window cannot run: its tool is not in this build
+// (built false), or the user lacks the right. name is its caption as shown.
+std::string CommandUnavailableText(const std::string& name, bool built);
+
 // One description and mask of a dialog filter: "<kind>的 CSV 資料檔 [*.CSV]|*.CSV".
 std::string MakeFileFilterEntry(std::string_view kindName, std::string_view extName,
                                 std::string_view extWithoutMask);

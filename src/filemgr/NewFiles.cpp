@@ -28,7 +28,7 @@
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
-#include "shell/openfile/OpenFile.h"
+#include "session/openfile/OpenFile.h"
 
 namespace vyr {
 

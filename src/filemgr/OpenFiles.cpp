@@ -13,7 +13,7 @@
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
-#include "shell/datafile/DataFileLoading.h"
+#include "session/datafile/DataFileLoading.h"
 
 namespace vyr {
 

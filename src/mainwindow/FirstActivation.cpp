@@ -1,6 +1,6 @@
 #include "mainwindow/FirstActivation.h"
-#include "shell/workfiles/DataFileLabels.h"
-#include "shell/workfiles/DefaultWork.h"
+#include "session/workfiles/DataFileLabels.h"
+#include "session/workfiles/DefaultWork.h"
 
 #include <cmath>
 
@@ -29,9 +29,9 @@
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
-#include "shell/mainwindow/MainWindowState.h"
-#include "shell/mainwindow/StartupSwitches.h"
-#include "shell/mainwindow/UserSession.h"
+#include "session/MainWindowState.h"
+#include "session/StartupSwitches.h"
+#include "session/UserSession.h"
 
 namespace vyr {
 

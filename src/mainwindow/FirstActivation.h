@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "mainwindow/MainWindowHooks.h"
+#include "session/MainWindowHooks.h"
 
 namespace vyr {
 

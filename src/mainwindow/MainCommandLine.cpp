@@ -6,7 +6,7 @@
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
-#include "shell/mainwindow/MainWindowState.h"
+#include "session/MainWindowState.h"
 
 namespace vyr {
 

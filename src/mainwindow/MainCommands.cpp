@@ -1,7 +1,6 @@
 #include "mainwindow/MainCommands.h"
 
 #include <chrono>
-#include <cstring>
 
 #include "common/AutomationCommandLine.h"
 #include "common/CurrentDataFile.h"
@@ -10,7 +9,7 @@
 #include "mainwindow/CommandRights.h"
 #include "platform/system/Clock.h"
 #include "platform/text/TextCodec.h"
-#include "shell/mainwindow/MainWindowState.h"
+#include "session/MainWindowState.h"
 
 namespace vyr {
 
@@ -56,12 +55,6 @@ const std::array<MainButtonDef, kMainCommandCount>& MainButtons() {
   return kButtons;
 }
 
-int MainLetterIndex(char letter) {
-  if (letter == 0) return -1;
-  const char* found = std::strchr(kMainLetters, letter);
-  return found == nullptr ? -1 : static_cast<int>(found - kMainLetters);
-}
-
 std::string MainButtonName(int index) {
   if (index < 0 || index >= kMainCommandCount) return {};
   return MainButtons()[static_cast<std::size_t>(index)].Button;
@@ -76,34 +69,8 @@ std::string MainButtonCaption(int index) {
   return LocalizeWording(Utf8ToBig5(kCaptions[index]));
 }
 
-std::string CommandUnavailableText(const std::string& name, bool built) {
-  const std::string quoted = name.empty() ? "這個功能"_b5 : "「"_b5 + name + "」"_b5;
-  return LocalizeWording(built ? "沒有使用"_b5 + quoted + "的權限 !"_b5
-                               : quoted + "尚未提供，目前不能使用。"_b5);
-}
-
 void SetMainButtonCaptions(MainWindowState& state) {
   for (int i = 0; i < kMainCommandCount; ++i) state.Entry(MainButtonName(i)).Caption = MainButtonCaption(i);
-}
-
-void MoveButtonHighlight(MainWindowState& state, const std::string& buttonName) {
-  if (buttonName == state.CurrentButtonName) return;
-  const int index = buttonName.empty() ? -1 : MainLetterIndex(buttonName[0]);
-  if (index < 0) return;
-  state.CurrentButtonName = buttonName;
-  Global.CurrentMainCommand = index;
-}
-
-void HighlightMainButton(MainWindowState& state, const std::string& buttonName) {
-  Global.SaveOriginTag = buttonName;
-  if (buttonName.empty() || state.CurrentButtonName.empty()) {
-    state.CurrentButtonName = "X_Btn";
-    Global.CurrentMainCommand = MainLetterIndex('X');
-    return;
-  }
-  if (buttonName == state.CurrentButtonName) return;
-  MoveButtonHighlight(state, buttonName);
-  state.PointerToHighlightRequested = state.CurrentButtonName == buttonName;
 }
 
 int ArrowTarget(int index, ArrowKey arrow) {

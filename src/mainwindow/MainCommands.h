@@ -5,15 +5,12 @@
 #include <array>
 #include <string>
 
-#include "mainwindow/MainWindowHooks.h"
+#include "session/ButtonHighlight.h"
+#include "session/MainWindowHooks.h"
 
 namespace vyr {
 
 struct MainWindowState;
-
-// The commands in their fixed order (index 0 to 14), three to a grid row.
-inline constexpr const char* kMainLetters = "TIVDUCBSOPLMXNA";
-inline constexpr int kMainCommandCount = 15;
 
 struct MainButtonDef {
   char Letter;
@@ -22,27 +19,14 @@ struct MainButtonDef {
 };
 const std::array<MainButtonDef, kMainCommandCount>& MainButtons();
 
-// The index of a letter (capital) in kMainLetters; -1 for any other.
-int MainLetterIndex(char letter);
 // "T_Btn" ... "A_Btn" of an index; empty outside 0 to 14.
 std::string MainButtonName(int index);
 // The caption of a button: S names the other side's data of the current
 // profile, X reads "確認回應     <X>" in an automation mode.
 std::string MainButtonCaption(int index);
-// Why a command the window shows cannot run: its tool is not in this build
-// (built false), or the user lacks the right. name is its caption as shown.
-std::string CommandUnavailableText(const std::string& name, bool built);
 
 // Puts the captions of the fifteen buttons into the state.
 void SetMainButtonCaptions(MainWindowState& state);
-
-// Moves the highlight to the button (state only); CurrentMainCommand
-// follows the button's letter.
-void MoveButtonHighlight(MainWindowState& state, const std::string& buttonName);
-// The operation tag becomes the name; with an empty name or no highlight yet
-// the highlight goes to X_Btn, otherwise it moves and the window is asked to
-// put the mouse pointer on the button.
-void HighlightMainButton(MainWindowState& state, const std::string& buttonName);
 
 enum class ArrowKey { Left, Right, Up, Down };
 // The index an arrow leads to from an index, wrapping around the grid.

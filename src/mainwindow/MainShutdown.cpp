@@ -1,5 +1,5 @@
 #include "mainwindow/MainShutdown.h"
-#include "shell/workfiles/DefaultWork.h"
+#include "session/workfiles/DefaultWork.h"
 
 #include <functional>
 
@@ -12,7 +12,7 @@
 #include "common/UserSettings.h"
 #include "common/WorkFolders.h"
 #include "platform/db/Database.h"
-#include "shell/mainwindow/MainWindowState.h"
+#include "session/MainWindowState.h"
 
 namespace vyr {
 

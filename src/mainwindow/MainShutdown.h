@@ -2,7 +2,7 @@
 // lock, the work defaults, the work folders and the connections.
 #pragma once
 
-#include "mainwindow/MainWindowHooks.h"
+#include "session/MainWindowHooks.h"
 
 namespace vyr {
 

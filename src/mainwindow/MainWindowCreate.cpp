@@ -1,5 +1,5 @@
 #include "mainwindow/MainWindowCreate.h"
-#include "shell/workfiles/DataFileLabels.h"
+#include "session/workfiles/DataFileLabels.h"
 
 #include "common/DatabaseMode.h"
 #include "common/Global.h"
@@ -15,10 +15,10 @@
 #include "platform/system/DateTime.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
-#include "shell/mainwindow/FormSEQUpgrade.h"
-#include "shell/mainwindow/MainWindowState.h"
-#include "shell/mainwindow/StartupSwitches.h"
-#include "shell/mainwindow/UserSession.h"
+#include "session/FormSEQUpgrade.h"
+#include "session/MainWindowState.h"
+#include "session/StartupSwitches.h"
+#include "session/UserSession.h"
 #include "shell/startup/StartupSettings.h"
 #include "shell/startup/UserTempSettings.h"
 

@@ -6,7 +6,7 @@
 
 #include <istream>
 
-#include "mainwindow/MainWindowHooks.h"
+#include "session/MainWindowHooks.h"
 
 namespace vyr {
 

@@ -46,6 +46,12 @@ TEST_F(WordingTest, MainlandTermsInOrder) {
     EXPECT_EQ(LocalizeWording(Utf8ToBig5(taiwan)), Utf8ToBig5(mainland)) << mainland;
 }
 
+TEST_F(WordingTest, AnUnavailableCommandSaysWhy) {
+  EXPECT_EQ(CommandUnavailableText("列印表單"_b5, false), "「列印表單」尚未提供，目前不能使用。"_b5);
+  EXPECT_EQ(CommandUnavailableText("", false), "這個功能尚未提供，目前不能使用。"_b5);
+  EXPECT_EQ(CommandUnavailableText("資料庫維護"_b5, true), "沒有使用「資料庫維護」的權限 !"_b5);
+}
+
 TEST_F(WordingTest, FileFilterEntries) {
   EXPECT_EQ(MakeFileFilterEntry(" 文字檔 "_b5, "*.TXT", "TXT"), "文字資料檔 [*.TXT]|*.TXT"_b5);
   EXPECT_EQ(MakeFileFilterEntry("報單"_b5, "*.TXT", "TXT"), "報單的文字資料檔 [*.TXT]|*.TXT"_b5);

@@ -33,7 +33,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
-#include "shell/openfile/DataImportHooks.h"
+#include "session/openfile/DataImportHooks.h"
 #include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
 

@@ -12,7 +12,7 @@
 #include "platform/db/Catalogue.h"
 #include "platform/db/Query.h"
 #include "platform/text/TextCodec.h"
-#include "shell/mainwindow/MainWindowState.h"
+#include "session/MainWindowState.h"
 #include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
 

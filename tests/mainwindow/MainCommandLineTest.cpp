@@ -6,7 +6,7 @@
 
 #include "common/Global.h"
 #include "platform/text/TextCodec.h"
-#include "shell/mainwindow/MainWindowState.h"
+#include "session/MainWindowState.h"
 #include "support/TestServices.h"
 
 namespace vyr {

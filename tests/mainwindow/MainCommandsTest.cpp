@@ -5,7 +5,7 @@
 #include "common/DataFileHooks.h"
 #include "common/Global.h"
 #include "platform/text/TextCodec.h"
-#include "shell/mainwindow/MainWindowState.h"
+#include "session/MainWindowState.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
@@ -26,12 +26,6 @@ TEST(MainButtonsTest, ArrowsWrapAroundTheGrid) {
   };
   for (const auto& c : kCases)
     EXPECT_EQ(kMainLetters[ArrowTarget(MainLetterIndex(c.From), c.Arrow)], c.To) << c.From;
-}
-
-TEST(MainButtonsTest, AnUnavailableCommandSaysWhy) {
-  EXPECT_EQ(CommandUnavailableText("列印表單"_b5, false), "「列印表單」尚未提供，目前不能使用。"_b5);
-  EXPECT_EQ(CommandUnavailableText("", false), "這個功能尚未提供，目前不能使用。"_b5);
-  EXPECT_EQ(CommandUnavailableText("資料庫維護"_b5, true), "沒有使用「資料庫維護」的權限 !"_b5);
 }
 
 TEST(MainButtonsTest, CaptionsFollowTheProfileAndTheAutomationMode) {

@@ -10,7 +10,7 @@
 #include "common/Wording.h"
 #include "common/WorkFolders.h"
 #include "platform/text/TextCodec.h"
-#include "shell/mainwindow/MainWindowState.h"
+#include "session/MainWindowState.h"
 #include "support/DbTestSupport.h"
 
 namespace vyr {

@@ -15,7 +15,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
-#include "shell/datafile/DataFileLoading.h"
+#include "session/datafile/DataFileLoading.h"
 
 namespace vyr {
 

@@ -23,7 +23,7 @@
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
-#include "shell/mainwindow/FormSEQUpgrade.h"
+#include "session/FormSEQUpgrade.h"
 
 namespace vyr {
 

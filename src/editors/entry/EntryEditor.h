@@ -14,7 +14,7 @@
 #include "edi/singlewindow/sender/SenderEntry.h"
 #include "editors/entry/EntryMemo.h"
 #include "editors/entry/HeaderFormulas.h"
-#include "shell/workfiles/WorkFileHooks.h"
+#include "session/workfiles/WorkFileHooks.h"
 
 namespace vyr {
 

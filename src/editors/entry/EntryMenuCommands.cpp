@@ -18,8 +18,8 @@
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
-#include "shell/mainwindow/MainWindowState.h"
-#include "shell/workfiles/DataFileCommands.h"
+#include "session/MainWindowState.h"
+#include "session/workfiles/DataFileCommands.h"
 
 namespace vyr {
 

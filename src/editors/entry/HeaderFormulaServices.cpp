@@ -3,7 +3,7 @@
 #include "editors/entry/RecordFilling.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "formats/exchange/ExchangeImport.h"
-#include "shell/datafile/DataFileLoading.h"
+#include "session/datafile/DataFileLoading.h"
 
 namespace vyr {
 

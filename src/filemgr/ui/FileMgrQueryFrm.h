@@ -15,7 +15,7 @@
 #include "filemgr/RegistryFilters.h"
 #include "filemgr/RowPosting.h"
 #include "filemgr/RowTools.h"
-#include "shell/workfiles/WorkFileHooks.h"
+#include "session/workfiles/WorkFileHooks.h"
 
 class QAction;
 class QCheckBox;

@@ -14,13 +14,13 @@
 #include "mainwindow/ui/VYRFrm.h"
 #include "platform/text/TextCodec.h"
 #include "print/dialogs/ui/PrintForm.h"
+#include "session/workfiles/DataFileCommands.h"
+#include "session/workfiles/DataFileLabels.h"
+#include "session/workfiles/DefaultWork.h"
+#include "session/workfiles/MasterForms.h"
+#include "session/workfiles/RecentFiles.h"
+#include "session/workfiles/SaveAs.h"
 #include "shell/settings/ui/SetDefaultFrm.h"
-#include "shell/workfiles/DataFileCommands.h"
-#include "shell/workfiles/DataFileLabels.h"
-#include "shell/workfiles/DefaultWork.h"
-#include "shell/workfiles/MasterForms.h"
-#include "shell/workfiles/RecentFiles.h"
-#include "shell/workfiles/SaveAs.h"
 
 namespace vyr {
 

@@ -24,17 +24,17 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "refdata/CompanyProfile.h"
+#include "session/UserSession.h"
+#include "session/workfiles/DataFileCommands.h"
+#include "session/workfiles/DataFileLabels.h"
+#include "session/workfiles/DefaultWork.h"
+#include "session/workfiles/MasterForms.h"
+#include "session/workfiles/WorkFileHooks.h"
 #include "shell/about/ui/FormSplash.h"
 #include "shell/about/ui/ProductPictures.h"
-#include "shell/mainwindow/UserSession.h"
 #include "shell/startup/UserTempSettings.h"
 #include "shell/upgrade/StartupUpgrade.h"
 #include "shell/users/ui/LoginFrm.h"
-#include "shell/workfiles/DataFileCommands.h"
-#include "shell/workfiles/DataFileLabels.h"
-#include "shell/workfiles/DefaultWork.h"
-#include "shell/workfiles/MasterForms.h"
-#include "shell/workfiles/WorkFileHooks.h"
 
 namespace vyr {
 

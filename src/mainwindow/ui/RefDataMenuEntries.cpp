@@ -4,8 +4,8 @@
 #include "mainwindow/ui/VYRFrm.h"
 #include "refdata/ui/CompanyFrm.h"
 #include "refdata/ui/SetCCCodeFrm.h"
-#include "shell/mainwindow/MainWindowState.h"
-#include "shell/mainwindow/UserSession.h"
+#include "session/MainWindowState.h"
+#include "session/UserSession.h"
 
 namespace vyr {
 

@@ -19,10 +19,10 @@
 #include "platform/system/Clock.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/render/QtText.h"
+#include "session/UserSession.h"
 #include "shell/about/AboutInfo.h"
 #include "shell/about/ui/FormSplash.h"
 #include "shell/about/ui/ProductPictures.h"
-#include "shell/mainwindow/UserSession.h"
 
 namespace vyr {
 

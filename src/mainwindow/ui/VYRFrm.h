@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/ui/MainButtonGrid.h"
-#include "shell/mainwindow/MainWindowState.h"
+#include "session/MainWindowHooks.h"
+#include "session/MainWindowState.h"
 
 class QAction;
 class QFrame;

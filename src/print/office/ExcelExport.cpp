@@ -13,12 +13,12 @@
 
 #include "common/FileHelpers.h"
 #include "common/MessageBox.h"
+#include "formats/spreadsheet/XlsxWorkbook.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
-#include "shell/spreadsheet/XlsxWorkbook.h"
 
 namespace vyr {
 

@@ -5,7 +5,7 @@
 #include "common/Global.h"
 #include "editors/BodyFixture.h"
 #include "platform/text/TextCodec.h"
-#include "shell/mainwindow/FormSEQUpgrade.h"
+#include "session/FormSEQUpgrade.h"
 
 namespace vyr {
 namespace {

@@ -7,7 +7,7 @@
 #include "formats/exchange/ExchangeImport.h"
 #include "mainwindow/ui/VYRFrm.h"
 #include "platform/text/TextCodec.h"
-#include "shell/datafile/DataFileLoading.h"
+#include "session/datafile/DataFileLoading.h"
 #include "support/ScopedHooks.h"
 
 namespace vyr {

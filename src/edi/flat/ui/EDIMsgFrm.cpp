@@ -44,8 +44,8 @@
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
 #include "print/dialogs/ui/ShowMemoFrm.h"
+#include "session/workfiles/WorkFileHooks.h"
 #include "shell/colors/ui/ColorSamples.h"
-#include "shell/workfiles/WorkFileHooks.h"
 
 namespace vyr {
 

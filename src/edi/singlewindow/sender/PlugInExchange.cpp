@@ -26,7 +26,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
-#include "shell/mainwindow/StartupSwitches.h"
+#include "session/StartupSwitches.h"
 
 namespace vyr {
 

@@ -80,12 +80,12 @@
 #include "platform/text/render/QtText.h"
 #include "print/dialogs/ui/ShowMemoFrm.h"
 #include "refdata/ui/CharMapFrm.h"
+#include "session/MainWindowState.h"
+#include "session/datafile/DataFileLoading.h"
+#include "session/openfile/OpenFile.h"
+#include "session/workfiles/DataFileCommands.h"
+#include "session/workfiles/WorkFileHooks.h"
 #include "shell/about/ui/ProductPictures.h"
-#include "shell/datafile/DataFileLoading.h"
-#include "shell/mainwindow/MainWindowState.h"
-#include "shell/openfile/OpenFile.h"
-#include "shell/workfiles/DataFileCommands.h"
-#include "shell/workfiles/WorkFileHooks.h"
 
 namespace vyr {
 

@@ -26,8 +26,8 @@
 #include "platform/db/DbError.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
-#include "shell/datafile/DataFileLoading.h"
-#include "shell/openfile/OpenFile.h"
+#include "session/datafile/DataFileLoading.h"
+#include "session/openfile/OpenFile.h"
 
 namespace vyr {
 

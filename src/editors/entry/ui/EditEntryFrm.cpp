@@ -39,8 +39,8 @@
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
+#include "session/workfiles/WorkFileHooks.h"
 #include "shell/about/ui/ProductPictures.h"
-#include "shell/workfiles/WorkFileHooks.h"
 
 namespace vyr {
 

@@ -32,9 +32,9 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/render/QtText.h"
 #include "print/dialogs/ui/PrintForm.h"
+#include "session/MainWindowState.h"
+#include "session/workfiles/DataFileCommands.h"
 #include "shell/about/ui/ProductPictures.h"
-#include "shell/mainwindow/MainWindowState.h"
-#include "shell/workfiles/DataFileCommands.h"
 
 namespace vyr {
 

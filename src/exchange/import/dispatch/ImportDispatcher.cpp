@@ -21,7 +21,7 @@
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
-#include "shell/openfile/DataImportHooks.h"
+#include "session/openfile/DataImportHooks.h"
 
 namespace vyr {
 

@@ -24,7 +24,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
-#include "shell/openfile/SafeFileNames.h"
+#include "session/openfile/SafeFileNames.h"
 
 namespace vyr {
 

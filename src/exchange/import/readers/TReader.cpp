@@ -19,7 +19,7 @@
 #include "platform/db/Table.h"
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
-#include "shell/openfile/SafeFileNames.h"
+#include "session/openfile/SafeFileNames.h"
 
 namespace vyr {
 

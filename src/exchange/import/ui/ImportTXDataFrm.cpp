@@ -31,7 +31,7 @@
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
-#include "shell/openfile/DataImportHooks.h"
+#include "session/openfile/DataImportHooks.h"
 
 namespace vyr {
 

@@ -23,7 +23,6 @@
 #include "common/TextTables.h"
 #include "common/Wording.h"
 #include "common/ui/PrepareForm.h"
-#include "mainwindow/MainCommands.h"
 #include "platform/report/render/FontAliases.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"

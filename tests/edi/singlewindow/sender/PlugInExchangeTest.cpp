@@ -20,7 +20,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/system/ProcessLauncher.h"
 #include "platform/text/TextCodec.h"
-#include "shell/mainwindow/StartupSwitches.h"
+#include "session/StartupSwitches.h"
 #include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
 

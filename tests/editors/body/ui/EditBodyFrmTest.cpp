@@ -40,9 +40,9 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
-#include "shell/datafile/DataFileLoading.h"
-#include "shell/mainwindow/FormSEQUpgrade.h"
-#include "shell/workfiles/WorkFileHooks.h"
+#include "session/FormSEQUpgrade.h"
+#include "session/datafile/DataFileLoading.h"
+#include "session/workfiles/WorkFileHooks.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 

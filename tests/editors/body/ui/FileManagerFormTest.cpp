@@ -18,8 +18,8 @@
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
-#include "shell/datafile/DataFileLoading.h"
-#include "shell/workfiles/WorkFileHooks.h"
+#include "session/datafile/DataFileLoading.h"
+#include "session/workfiles/WorkFileHooks.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 

@@ -19,7 +19,7 @@
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "mainwindow/MainCommands.h"
 #include "platform/db/Table.h"
-#include "shell/mainwindow/MainWindowState.h"
+#include "session/MainWindowState.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 

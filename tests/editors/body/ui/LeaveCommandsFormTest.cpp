@@ -31,8 +31,8 @@
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "session/workfiles/WorkFileHooks.h"
 #include "shell/declparams/ui/SetImportExportFrm.h"
-#include "shell/workfiles/WorkFileHooks.h"
 #include "support/ScopedHooks.h"
 
 namespace vyr {

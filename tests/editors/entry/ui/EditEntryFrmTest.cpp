@@ -34,7 +34,7 @@
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
-#include "shell/workfiles/WorkFileHooks.h"
+#include "session/workfiles/WorkFileHooks.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 

@@ -6,7 +6,7 @@
 #include "editors/StarterWork.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "formats/datasave/DataSaveServices.h"
-#include "shell/datafile/DataFileLoading.h"
+#include "session/datafile/DataFileLoading.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 

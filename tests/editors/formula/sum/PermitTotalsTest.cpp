@@ -10,7 +10,7 @@
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/text/Trim.h"
-#include "shell/datafile/DataFileLoading.h"
+#include "session/datafile/DataFileLoading.h"
 #include "support/ScopedHooks.h"
 
 namespace vyr {

@@ -1,0 +1,170 @@
+#include "session/workfiles/DefaultWork.h"
+
+#include <gtest/gtest.h>
+
+#include "common/CurrentDataFile.h"
+#include "common/Global.h"
+#include "common/OpenDialog.h"
+#include "common/SettingsFiles.h"
+#include "platform/text/TextCodec.h"
+#include "session/datafile/DataFileLoading.h"
+#include "session/workfiles/DataFileCommands.h"
+#include "session/workfiles/MasterForms.h"
+#include "session/workfiles/WorkFilesFixture.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+class DefaultWorkTest : public test::WorkFilesTest {};
+
+// The starter import form is named VYRI...: picked in the dialog it switches
+// the work to the import profile; named on the command line the profile the
+// command line gives stays.
+TEST_F(DefaultWorkTest, ImportFormNameSwitchesProfileOnlyFromTheDialog) {
+  const std::string form = MasterForm("vyri_sea.dbt");
+  std::vector<std::string> requests;
+  InstallOpenDialog([&](const OpenDialogRequest& request) {
+    requests.push_back(request.InitialFolder + "|" + request.DefaultExtension);
+    OpenDialogAnswer answer;
+    answer.Path = form;
+    return answer;
+  });
+  MenuLoadTableClick(state);
+  EXPECT_EQ(requests, std::vector<std::string>{Folder() + "MasterForms/|.DBT"});
+  EXPECT_EQ(Global.IEType, "I");
+  EXPECT_EQ(state.TableNameLabel, "vyri_sea");
+  EXPECT_EQ(Global.LoadedMasterFormPath, form);
+  EXPECT_TRUE(state.Entry("MenuImport").Checked);
+  EXPECT_EQ(state.ImportExportLabel, "[進口]"_b5);
+
+  Global.IEType = "E";
+  Global.CommandLine.IE = "E";
+  Global.CommandLine.DBT = form;
+  Global.CommandLine.DBD = DataFile("Cmd.DBD", "E");
+  LoadDefaultWork(state, Global.ExportSectionName, true);
+  EXPECT_TRUE(state.WorkFromCommandLine);
+  EXPECT_EQ(Global.IEType, "E");
+  EXPECT_EQ(state.TableNameLabel, "vyri_sea");
+  EXPECT_EQ(state.DataNameLabel, "Cmd");
+  EXPECT_EQ(state.CurrentButtonName, "B_Btn");
+}
+
+TEST_F(DefaultWorkTest, AnUnreadableMasterFormKeepsTheOneBeforeWithItsDataFile) {
+  const std::string form = MasterForm("GOOD.DBT");
+  ASSERT_TRUE(LoadMasterForm(state, form));
+  const std::string open = DataFile("Open.DBD");
+  ASSERT_TRUE(LoadOrCreateDataFile(open, false, false, false));
+  state.DataNameLabel = "Open";
+  const std::string broken = WriteFile("BROKEN.DBT", "not a master form");
+  EXPECT_FALSE(LoadMasterForm(state, broken));
+  EXPECT_EQ(state.TableNameLabel, "GOOD");
+  EXPECT_EQ(Global.MasterFormFile, form);
+  EXPECT_EQ(Global.MasterFormName, "GOOD.DBT");
+  EXPECT_EQ(Global.OpenDataPath, open);
+  EXPECT_TRUE(RequireDataFile(state, true)) << "the next command finds both";
+  EXPECT_FALSE(LoadMasterForm(state, Folder() + "MISSING.DBT"));
+  EXPECT_EQ(Shown().find("MISSING"), std::string::npos);
+  EXPECT_EQ(state.TableNameLabel, "GOOD");
+
+  // Without a form before, the failed one leaves none, and no data file.
+  Global.MasterFormFile.clear();
+  EXPECT_FALSE(LoadMasterForm(state, broken));
+  EXPECT_EQ(state.TableNameLabel, "");
+  EXPECT_EQ(Global.OpenDataPath, "");
+}
+
+// A data file named on the command line that does not exist: Yes starts and
+// saves it, No leaves the master form loaded without a data file.
+TEST_F(DefaultWorkTest, MissingCommandLineDataFileIsCreatedOnYes) {
+  for (const int answer : {mrYes, mrNo}) {
+    SCOPED_TRACE(answer);
+    written.clear();
+    state = {};
+    ClearCurrentDBDFile();
+    MasterForm("FORM.DBT");
+    Global.CommandLine.IE = "I";
+    Global.CommandLine.DBT = "FORM";  // bare: the program folder, ".DBT" added
+    const std::string name = "New" + std::to_string(answer);
+    Global.CommandLine.DBD = Folder() + name;
+    Global.CommandLine.Customer = "ACME";
+    ui->Answer(answer);
+    LoadDefaultWork(state, Global.ImportSectionName, true);
+    EXPECT_EQ(ui->Texts().back(), Folder() + name + ".DBD\r\n找不到這個 DBD 資料檔 !\r\n\r\n建立新檔嗎 ?");
+    EXPECT_EQ(state.TableNameLabel, "FORM");
+    EXPECT_EQ(Global.IEType, "I");
+    if (answer == mrYes) {
+      EXPECT_EQ(written, std::vector<std::string>{Folder() + name + ".DBD"});
+      EXPECT_EQ(Global.OpenDataPath, Folder() + name + ".DBD");
+      EXPECT_EQ(state.DataNameLabel, name);
+    } else {
+      EXPECT_TRUE(written.empty());
+      EXPECT_EQ(Global.OpenDataPath, "");
+      EXPECT_EQ(state.DataNameLabel, "");
+      EXPECT_EQ(state.CurrentButtonName, "D_Btn");
+    }
+  }
+}
+
+// Under the export profile an import express file (type Y) counts as export.
+TEST_F(DefaultWorkTest, ExportProfileShowsImportExpressFileAsExport) {
+  const std::string form = MasterForm("FORM.DBT");
+  const std::string data = DataFile("Express.DBD", "Y");
+  WriteSystemINI(Global.ExportSectionName, "IEType", "E", true);
+  WriteSystemINI(Global.ExportSectionName, "DefaultTable", form, true);
+  WriteSystemINI(Global.ExportSectionName, "DefaultDataName", data, true);
+  LoadDefaultWork(state, Global.ExportSectionName, false);
+  EXPECT_EQ(Global.DataIEType, "E");
+  EXPECT_EQ(state.ImportExportLabel, "[出口]"_b5);
+  EXPECT_EQ(state.DataNameLabel, "Express");
+  EXPECT_FALSE(state.WorkFromCommandLine);
+}
+
+TEST_F(DefaultWorkTest, ProfileSwitchKeepsTheWorkOfTheProfileLeft) {
+  const std::string exportForm = MasterForm("EXP.DBT");
+  const std::string exportData = DataFile("Exp.DBD", "E");
+  ASSERT_TRUE(LoadMasterForm(state, exportForm));
+  ASSERT_TRUE(LoadOrCreateDataFile(exportData, false, false, false));
+  const std::string importForm = MasterForm("IMP.DBT");
+  WriteSystemINI(Global.ImportSectionName, "DefaultTable", importForm, true);
+  MenuImportClick(state);
+  EXPECT_EQ(Global.IEType, "I");
+  EXPECT_EQ(state.TableNameLabel, "IMP");
+  EXPECT_EQ(state.DataNameLabel, "");
+  EXPECT_EQ(Global.OpenDataPath, "");
+  EXPECT_EQ(ReadSystemINI(Global.ExportSectionName, "DefaultTable"), exportForm);
+  EXPECT_EQ(ReadSystemINI(Global.ExportSectionName, "DefaultDataName"), exportData);
+  EXPECT_EQ(state.ImportExportLabel, "[進口]"_b5);
+}
+
+// The preconditions of the commands: the first missing piece is named, and
+// a missing data file drops the editors' pending switch requests.
+TEST_F(DefaultWorkTest, PreconditionsNameWhatIsMissing) {
+  struct Case {
+    std::string table, data, warning;
+    bool answer;
+  };
+  const Case cases[] = {{"", "", "主表單檔尚未載入 !", false},
+                        {"FORM", "", "資料檔尚未載入 !", false},
+                        {"FORM", "A", "", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table + "/" + c.data);
+    state.TableNameLabel = c.table;
+    ClearCurrentDBDFile();
+    if (!c.data.empty()) SetCurrentDBDFile(Folder() + c.data + ".DBD");
+    Global.EditorSwitchToBody = 2;
+    Global.ReportedFieldRef = "F12";
+    const std::size_t before = ui->Messages().size();
+    EXPECT_EQ(RequireDataFile(state, true), c.answer);
+    EXPECT_EQ(ui->Messages().size(), before + (c.warning.empty() ? 0 : 1));
+    if (!c.warning.empty()) {
+      EXPECT_EQ(ui->Texts().back(), c.warning);
+    }
+    EXPECT_EQ(Global.EditorSwitchToBody, c.answer ? 2 : -1);
+    EXPECT_EQ(Global.ReportedFieldRef, c.answer ? "F12" : "");
+  }
+}
+
+}  // namespace
+}  // namespace vyr
