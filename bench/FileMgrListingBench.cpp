@@ -17,8 +17,8 @@
 
 #include "BenchTiming.h"
 #include "common/Global.h"
+#include "common/registry/RegistryFilters.h"
 #include "common/tables/RegistryTables.h"
-#include "filemgr/RegistryFilters.h"
 #include "filemgr/TableListing.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"

@@ -2,9 +2,11 @@
 
 #include "common/DateFormats.h"
 #include "common/MainlandText.h"
+#include "common/MessageBox.h"
 #include "common/NetworkPaths.h"
 #include "common/tables/CommonTables.h"
 #include "platform/db/FieldValues.h"
+#include "platform/report/ReportMessages.h"
 
 namespace vyr {
 
@@ -12,6 +14,7 @@ void InstallCommonServices() {
   RegisterCommonTables();
   InstallMainlandTextConversion();
   InstallNetworkFolderForms();
+  InstallReportErrorShower([](const std::string& text) { ShowMessageBox(text, mtError); });
   // Date fields read as text the way the program's date routines parse them back.
   SetFieldDateText([](FieldKind kind, TDateTime value) -> std::string {
     if (value == 0) return {};

@@ -10,7 +10,7 @@
 #include "common/RegistryFieldMaps.h"
 #include "common/TableRoutines.h"
 #include "common/WorkFolders.h"
-#include "filemgr/RegistryFilters.h"
+#include "common/registry/RegistryFilters.h"
 #include "filemgr/RegistryRowFromDBD.h"
 #include "filemgr/RowPosting.h"
 #include "platform/db/DataSet.h"

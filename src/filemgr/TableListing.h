@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "filemgr/RegistryFilters.h"
+#include "common/registry/RegistryFilters.h"
 
 namespace vyr {
 

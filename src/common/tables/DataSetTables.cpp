@@ -1,7 +1,6 @@
 #include "common/tables/DataSetTables.h"
 
 #include "common/ETradeMessageNo.h"
-#include "edi/singlewindow/messages/FileNumbers.h"
 #include "platform/db/Catalogue.h"
 
 namespace vyr {

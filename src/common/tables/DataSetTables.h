@@ -5,6 +5,9 @@ namespace vyr {
 
 class Catalogue;
 
+// The daily counter of single-window file numbers.
+inline constexpr const char* kDXMsgNoTable = "DXMsgNo";
+
 void RegisterDataSetTables(Catalogue& catalogue);
 
 }  // namespace vyr

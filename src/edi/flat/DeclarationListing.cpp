@@ -4,7 +4,7 @@
 #include "common/RegistryRowLocation.h"
 #include "common/SqlTexts.h"
 #include "common/Wording.h"
-#include "filemgr/RegistryFilters.h"
+#include "common/registry/RegistryFilters.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"

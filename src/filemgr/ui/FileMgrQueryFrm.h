@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "filemgr/GridLayouts.h"
-#include "filemgr/RegistryFilters.h"
+#include "common/registry/GridLayouts.h"
+#include "common/registry/RegistryFilters.h"
+#include "common/registry/RowTools.h"
 #include "filemgr/RowPosting.h"
-#include "filemgr/RowTools.h"
 #include "session/workfiles/WorkFileHooks.h"
 
 class QAction;

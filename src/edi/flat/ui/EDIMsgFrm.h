@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/registry/GridLayouts.h"
 #include "edi/flat/EDIConversion.h"
-#include "filemgr/GridLayouts.h"
 
 class QCheckBox;
 class QComboBox;

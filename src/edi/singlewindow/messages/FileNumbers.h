@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "common/tables/DataSetTables.h"
 #include "edi/singlewindow/messages/DXWorkSet.h"
 
 namespace vyr {
 
-inline constexpr const char* kDXMsgNoTable = "DXMsgNo";
 // The counter is written with three digits after the area digit.
 inline constexpr int kLastDXMsgNoOfDay = 999;
 

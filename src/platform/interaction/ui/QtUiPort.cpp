@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QProgressDialog>
 
-#include "common/ui/MessageBoxDlg.h"
+#include "platform/interaction/ui/MessageBoxDlg.h"
 
 namespace vyr {
 

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/MessageBox.h"
+#include "platform/report/ReportMessages.h"
 #include "platform/report/ReportTextExport.h"
 #include "platform/report/RowSource.h"
 #include "platform/report/render/ReportOutput.h"
@@ -159,13 +159,13 @@ void ReportPreviewFrm::UpdateControls() {
 bool ReportPreviewFrm::SaveAs(const std::string& fileName) {
   const bool saved =
       EndsWithTxt(fileName) ? SaveReportText(document_, fileName) : SaveReportPdf(document_, fileName);
-  if (!saved) ShowMessageBox("無法寫入檔案 "_b5 + fileName + " !"_b5, mtError);
+  if (!saved) ShowReportError("無法寫入檔案 "_b5 + fileName + " !"_b5);
   return saved;
 }
 
 bool ReportPreviewFrm::Print(QPrinter& printer) {
   const bool printed = PrintReport(document_, printer);
-  if (!printed) ShowMessageBox("列印失敗 !"_b5, mtError);
+  if (!printed) ShowReportError("列印失敗 !"_b5);
   return printed;
 }
 

@@ -1,4 +1,4 @@
-#include "filemgr/RegistryFilters.h"
+#include "common/registry/RegistryFilters.h"
 
 #include "common/Global.h"
 #include "common/IETypeCaptions.h"

@@ -5,7 +5,7 @@
 #include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/PathOptions.h"
-#include "filemgr/GridLayouts.h"
+#include "common/registry/GridLayouts.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/text/TextCodec.h"
 #include "support/Big5Samples.h"

@@ -1,4 +1,4 @@
-#include "filemgr/RowTools.h"
+#include "common/registry/RowTools.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "common/ui/MessageBoxDlg.h"
+#include "platform/interaction/ui/MessageBoxDlg.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -4,9 +4,9 @@
 #include <set>
 
 #include "common/Global.h"
+#include "common/registry/RegistryFilters.h"
 #include "common/tables/RegistryTables.h"
 #include "filemgr/RegistryDbTest.h"
-#include "filemgr/RegistryFilters.h"
 
 #include "filemgr/RegistryRecord.h"
 #include "filemgr/TableListing.h"

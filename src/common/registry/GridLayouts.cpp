@@ -1,4 +1,4 @@
-#include "filemgr/GridLayouts.h"
+#include "common/registry/GridLayouts.h"
 
 #include <algorithm>
 
