@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "common/ContainerFileReader.h"
-#include "common/ContainerFileWriter.h"
+#include "common/files/ContainerFileReader.h"
+#include "common/files/ContainerFileWriter.h"
 
 #include "BenchTiming.h"
 

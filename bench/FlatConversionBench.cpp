@@ -12,9 +12,9 @@
 
 #include "BenchTiming.h"
 #include "RawItemInsert.h"
-#include "common/DataFileHooks.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/datafile/HeaderFields.h"
 #include "common/tables/CommonTables.h"
 #include "edi/flat/EDIConversion.h"
 #include "platform/db/Catalogue.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "common/CodeTexts.h"
 #include "common/tables/CommonTables.h"
+#include "common/text/CodeTexts.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"

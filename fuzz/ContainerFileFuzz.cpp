@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "common/ContainerFileReader.h"
+#include "common/files/ContainerFileReader.h"
 #include "platform/system/FileSystem.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -25,8 +25,8 @@ extern "C" {
 
 #include "FuzzSupport.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/TextFiles.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/files/TextFiles.h"
 #include "formats/datafile/DataFileContentWriter.h"
 #include "formats/datafile/WorkTables.h"
 #include "formats/exchange/ExchangeImport.h"

@@ -11,8 +11,8 @@
 #include <stdexcept>
 
 #include "common/CommonServices.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "common/files/FileHelpers.h"
 #include "common/tables/RegistryTables.h"
 #include "formats/datafile/DataFileReader.h"
 #include "formats/datafile/WorkTables.h"

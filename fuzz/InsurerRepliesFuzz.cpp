@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "common/DataFilePaths.h"
-#include "common/TextFiles.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/files/TextFiles.h"
 #include "edi/singlewindow/replies/InsurerReplies.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

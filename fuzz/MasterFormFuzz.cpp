@@ -6,7 +6,7 @@
 
 #include "FuzzSupport.h"
 #include "common/Global.h"
-#include "common/RoleFields.h"
+#include "common/datafile/RoleFields.h"
 #include "formats/masterform/MasterFormReader.h"
 #include "formats/masterform/MasterFormTables.h"
 

@@ -1,10 +1,10 @@
 #include "common/CommonServices.h"
 
-#include "common/DateFormats.h"
-#include "common/MainlandText.h"
 #include "common/MessageBox.h"
-#include "common/NetworkPaths.h"
+#include "common/dates/DateFormats.h"
+#include "common/system/NetworkPaths.h"
 #include "common/tables/CommonTables.h"
+#include "common/text/MainlandText.h"
 #include "platform/db/FieldValues.h"
 #include "platform/report/ReportMessages.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "common/DeclarationValueParams.h"
-#include "common/RoleFields.h"
+#include "common/datafile/RoleFields.h"
+#include "common/declaration/DeclarationValueParams.h"
 #include "platform/rawport/RawPortTarget.h"
 
 namespace vyr {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "common/Wording.h"
+#include "common/text/Wording.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {

@@ -3,10 +3,10 @@
 #include <map>
 #include <memory>
 
-#include "common/CodeTexts.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/Wording.h"
+#include "common/files/FileHelpers.h"
+#include "common/text/CodeTexts.h"
+#include "common/text/Wording.h"
 #include "filemgr/DataFileWalk.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"

@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "common/ContainerFileReader.h"
-#include "common/FileHelpers.h"
+#include "common/files/ContainerFileReader.h"
+#include "common/files/FileHelpers.h"
 #include "formats/datafile/DataFileFormat.h"
 #include "formats/datafile/DataFileInput.h"
 #include "platform/system/FileSystem.h"

@@ -1,8 +1,8 @@
 #include "filemgr/DateDefaults.h"
 
-#include "common/DateFormats.h"
 #include "common/Global.h"
-#include "common/SettingsFiles.h"
+#include "common/dates/DateFormats.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/system/Clock.h"
 
 namespace vyr {

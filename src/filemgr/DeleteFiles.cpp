@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "common/CurrentDataFile.h"
-#include "common/DatabaseErrors.h"
-#include "common/ErrorLogs.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/datafile/CurrentDataFile.h"
+#include "common/db/DatabaseErrors.h"
+#include "common/files/ErrorLogs.h"
+#include "common/files/FileHelpers.h"
 #include "platform/db/DataSet.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"

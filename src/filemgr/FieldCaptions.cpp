@@ -1,6 +1,6 @@
 #include "filemgr/FieldCaptions.h"
 
-#include "common/Wording.h"
+#include "common/text/Wording.h"
 
 namespace vyr {
 

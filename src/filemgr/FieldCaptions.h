@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/TextTables.h"
+#include "common/text/TextTables.h"
 
 namespace vyr {
 

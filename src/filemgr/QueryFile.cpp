@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "common/DataFilePaths.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/TableRoutines.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/db/TableRoutines.h"
+#include "common/files/FileHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"

@@ -4,16 +4,16 @@
 #include <ctime>
 #include <filesystem>
 
-#include "common/DataFilePaths.h"
-#include "common/DateFormats.h"
-#include "common/FileHelpers.h"
-#include "common/FileRegistryUpdates.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/MessageBox.h"
-#include "common/TableRoutines.h"
-#include "common/Wording.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/dates/DateFormats.h"
+#include "common/db/TableRoutines.h"
+#include "common/files/FileHelpers.h"
+#include "common/registry/FileRegistryUpdates.h"
 #include "common/tables/RegistryTables.h"
+#include "common/text/Wording.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"

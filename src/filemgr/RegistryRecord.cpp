@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "common/Dates.h"
-#include "common/FileRegistryUpdates.h"
 #include "common/Global.h"
-#include "common/IETypeCaptions.h"
-#include "common/NumberTexts.h"
+#include "common/dates/Dates.h"
+#include "common/declaration/IETypeCaptions.h"
+#include "common/registry/FileRegistryUpdates.h"
+#include "common/text/NumberTexts.h"
 #include "platform/db/DbError.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"

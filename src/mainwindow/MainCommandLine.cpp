@@ -1,8 +1,8 @@
 #include "mainwindow/MainCommandLine.h"
 
-#include "common/AutomationCommandLine.h"
 #include "common/Global.h"
-#include "common/Wording.h"
+#include "common/system/AutomationCommandLine.h"
+#include "common/text/Wording.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"

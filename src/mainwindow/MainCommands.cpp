@@ -2,10 +2,10 @@
 
 #include <chrono>
 
-#include "common/AutomationCommandLine.h"
-#include "common/CurrentDataFile.h"
 #include "common/Global.h"
-#include "common/Wording.h"
+#include "common/datafile/CurrentDataFile.h"
+#include "common/system/AutomationCommandLine.h"
+#include "common/text/Wording.h"
 #include "mainwindow/CommandRights.h"
 #include "platform/system/Clock.h"
 #include "platform/text/TextCodec.h"

@@ -3,14 +3,14 @@
 
 #include <functional>
 
-#include "common/CurrentDataFile.h"
-#include "common/DataFileLocks.h"
-#include "common/DataFilePaths.h"
-#include "common/ExportDBaseFormats.h"
 #include "common/Global.h"
-#include "common/SettingsFiles.h"
-#include "common/UserSettings.h"
-#include "common/WorkFolders.h"
+#include "common/datafile/CurrentDataFile.h"
+#include "common/datafile/DataFileLocks.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/datafile/WorkFolders.h"
+#include "common/db/ExportDBaseFormats.h"
+#include "common/system/SettingsFiles.h"
+#include "common/system/UserSettings.h"
 #include "platform/db/Database.h"
 #include "session/MainWindowState.h"
 

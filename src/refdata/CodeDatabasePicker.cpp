@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "common/EditorRoutines.h"
 #include "common/Global.h"
-#include "common/NumberTexts.h"
-#include "common/TableRoutines.h"
-#include "common/TextFiles.h"
-#include "common/Wording.h"
+#include "common/db/TableRoutines.h"
+#include "common/files/TextFiles.h"
+#include "common/forms/EditorRoutines.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/Wording.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"

@@ -1,8 +1,8 @@
 #include "refdata/CompanyProfile.h"
 
 #include "common/Global.h"
-#include "common/SharedTables.h"
-#include "common/Wording.h"
+#include "common/db/SharedTables.h"
+#include "common/text/Wording.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/TextFiles.h"
-#include "common/Wording.h"
+#include "common/files/TextFiles.h"
+#include "common/text/Wording.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "common/Wording.h"
+#include "common/text/Wording.h"
 #include "platform/text/TextCodec.h"
 #include "refdata/Phrases.h"
 

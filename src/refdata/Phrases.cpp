@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/FileHelpers.h"
-#include "common/TextFiles.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/TextFiles.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 

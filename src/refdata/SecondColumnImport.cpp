@@ -4,9 +4,9 @@
 #include <cmath>
 #include <set>
 
-#include "common/DateFormats.h"
-#include "common/Dates.h"
-#include "common/NumberTexts.h"
+#include "common/dates/DateFormats.h"
+#include "common/dates/Dates.h"
+#include "common/text/NumberTexts.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/text/TextCodec.h"

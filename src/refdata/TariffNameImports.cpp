@@ -2,10 +2,10 @@
 
 #include <set>
 
-#include "common/CodeTexts.h"
-#include "common/NumberTexts.h"
-#include "common/TextOperations.h"
-#include "common/XmlText.h"
+#include "common/files/XmlText.h"
+#include "common/text/CodeTexts.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/TextOperations.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/text/Big5.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "common/Dates.h"
-#include "common/NumberTexts.h"
+#include "common/dates/Dates.h"
+#include "common/text/NumberTexts.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/Trim.h"
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "common/CodeTexts.h"
-#include "common/NumberTexts.h"
-#include "common/TariffNotes.h"
+#include "common/declaration/TariffNotes.h"
+#include "common/text/CodeTexts.h"
+#include "common/text/NumberTexts.h"
 #include "platform/db/DataSet.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "common/Global.h"
-#include "common/TableRepair.h"
+#include "common/db/TableRepair.h"
 #include "platform/db/Database.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/Table.h"

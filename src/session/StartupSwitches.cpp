@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/TableRepair.h"
-#include "common/TableRoutines.h"
+#include "common/db/TableRepair.h"
+#include "common/db/TableRoutines.h"
+#include "common/files/FileHelpers.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 #include "session/MainWindowState.h"

@@ -4,14 +4,14 @@
 
 #include <filesystem>
 
-#include "common/DataFileLocks.h"
-#include "common/DataSetHelpers.h"
 #include "common/Global.h"
-#include "common/SqlTexts.h"
-#include "common/TableRoutines.h"
-#include "common/UserSettings.h"
-#include "common/Wording.h"
-#include "common/XNoMapFields.h"
+#include "common/datafile/DataFileLocks.h"
+#include "common/db/SqlTexts.h"
+#include "common/db/TableRoutines.h"
+#include "common/forms/DataSetHelpers.h"
+#include "common/messages/XNoMapFields.h"
+#include "common/system/UserSettings.h"
+#include "common/text/Wording.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"

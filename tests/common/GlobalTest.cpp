@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/BodyTypes.h"
+#include "common/datafile/BodyTypes.h"
 #include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "common/CommonServices.h"
-#include "common/DataFileHooks.h"
-#include "common/DataFilePaths.h"
 #include "common/Global.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/datafile/DataFilePaths.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"

@@ -9,6 +9,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "platform/db/Database.h"
+#include "support/DbTestSupport.h"
 #include "support/TestServices.h"
 #include "support/TestShards.h"
 

@@ -9,9 +9,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/TableRepair.h"
+#include "common/db/TableRepair.h"
+#include "common/files/FileHelpers.h"
 #include "formats/datafile/WorkTables.h"
 #include "formats/masterform/MasterFormReader.h"
 #include "formats/masterform/MasterFormTables.h"

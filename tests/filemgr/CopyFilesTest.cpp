@@ -4,7 +4,7 @@
 
 #include "common/Global.h"
 #include "common/OpenDialog.h"
-#include "common/SettingsFiles.h"
+#include "common/system/SettingsFiles.h"
 #include "common/tables/RegistryTables.h"
 #include "filemgr/CopyFiles.h"
 #include "filemgr/FileMgrHooks.h"

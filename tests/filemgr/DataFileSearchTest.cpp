@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/HeaderFields.h"
 #include "filemgr/DataFileBytes.h"
 #include "filemgr/DataFileSearch.h"
 #include "formats/datafile/DataFileContentWriter.h"

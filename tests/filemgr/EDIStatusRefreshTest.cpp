@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "common/Global.h"
-#include "common/TableRoutines.h"
+#include "common/db/TableRoutines.h"
 #include "filemgr/EDIStatusRefresh.h"
 #include "filemgr/RegistryDbTest.h"
 #include "filemgr/ReleaseReplies.h"

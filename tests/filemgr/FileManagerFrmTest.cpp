@@ -13,12 +13,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "common/DataFileHooks.h"
-#include "common/DateFormats.h"
 #include "common/Global.h"
 #include "common/SaveDialog.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/dates/DateFormats.h"
+#include "common/forms/ui/MKGrid.h"
 #include "common/tables/RegistryTables.h"
-#include "common/ui/MKGrid.h"
 #include "edi/etrade/ui/SearchCustomerFrm.h"
 #include "filemgr/DataFileBytes.h"
 #include "filemgr/FileMgrHooks.h"

@@ -14,7 +14,7 @@
 #include <QToolButton>
 
 #include "common/Global.h"
-#include "common/ui/MKGrid.h"
+#include "common/forms/ui/MKGrid.h"
 #include "exchange/import/ui/SetToSeaOrAirFrm.h"
 #include "filemgr/FileMgrHooks.h"
 #include "filemgr/FileMgrWindowTest.h"

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 
 #include "common/Global.h"
-#include "common/ui/MKGrid.h"
+#include "common/forms/ui/MKGrid.h"
 #include "filemgr/FieldCaptions.h"
 #include "filemgr/FileMgrWindowTest.h"
 #include "filemgr/ReleaseReplies.h"

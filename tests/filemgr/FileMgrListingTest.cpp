@@ -11,7 +11,7 @@
 #include <QScreen>
 
 #include "common/Global.h"
-#include "common/ui/MKGrid.h"
+#include "common/forms/ui/MKGrid.h"
 #include "filemgr/FileMgrWindowTest.h"
 #include "filemgr/ReleaseReplies.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"

@@ -16,15 +16,15 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "common/DataFileHooks.h"
 #include "common/Global.h"
-#include "common/IETypeCaptions.h"
 #include "common/OpenDialog.h"
-#include "common/SearchResults.h"
-#include "common/SqlTexts.h"
-#include "common/TableRoutines.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/db/SqlTexts.h"
+#include "common/db/TableRoutines.h"
+#include "common/declaration/IETypeCaptions.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/search/SearchResults.h"
 #include "common/tables/RegistryTables.h"
-#include "common/ui/MKGrid.h"
 #include "filemgr/FileMgrHooks.h"
 #include "filemgr/FileMgrWindowTest.h"
 #include "filemgr/FilterMemory.h"

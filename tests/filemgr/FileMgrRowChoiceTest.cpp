@@ -13,7 +13,7 @@
 #include <QMenu>
 
 #include "common/Global.h"
-#include "common/ui/MKGrid.h"
+#include "common/forms/ui/MKGrid.h"
 #include "filemgr/FileMgrHooks.h"
 #include "filemgr/FileMgrWindowTest.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"

@@ -11,9 +11,9 @@
 
 #include <filesystem>
 
-#include "common/DataFileHooks.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/datafile/HeaderFields.h"
 #include "common/tables/RegistryTables.h"
 #include "filemgr/DataFileBytes.h"
 #include "filemgr/HeaderWorkFolder.h"

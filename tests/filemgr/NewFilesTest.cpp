@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "common/DataFileHooks.h"
 #include "common/Global.h"
 #include "common/OpenDialog.h"
-#include "common/TableRoutines.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/db/TableRoutines.h"
 #include "common/tables/RegistryTables.h"
 #include "filemgr/FileMgrHooks.h"
 #include "filemgr/NewFiles.h"

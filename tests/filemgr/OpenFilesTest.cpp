@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "common/DataFileHooks.h"
 #include "common/Global.h"
+#include "common/datafile/DataFileHooks.h"
 #include "filemgr/OpenFiles.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/db/Table.h"

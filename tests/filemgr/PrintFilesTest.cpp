@@ -7,11 +7,11 @@
 
 #include <filesystem>
 
-#include "common/DataFileHooks.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/forms/ui/MKGrid.h"
 #include "common/tables/RegistryTables.h"
-#include "common/ui/MKGrid.h"
 #include "filemgr/FileMgrHooks.h"
 #include "filemgr/FilterMemory.h"
 #include "filemgr/HeaderWorkFolder.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "common/Global.h"
-#include "common/TableRoutines.h"
 #include "common/WorkTables.h"
+#include "common/db/TableRoutines.h"
 #include "common/tables/RegistryTables.h"
 #include "filemgr/DataFileBytes.h"
 #include "filemgr/RegistryRowFromDBD.h"

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "common/DataFileHooks.h"
-#include "common/DateFormats.h"
 #include "common/Global.h"
-#include "common/TableRoutines.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/dates/DateFormats.h"
+#include "common/db/TableRoutines.h"
 #include "common/tables/RegistryTables.h"
 #include "filemgr/HeaderWorkFolder.h"
 #include "filemgr/RowPosting.h"

@@ -5,7 +5,7 @@
 #include <QRadioButton>
 
 #include "common/Global.h"
-#include "common/SettingsFiles.h"
+#include "common/system/SettingsFiles.h"
 #include "filemgr/ui/SetDateFrm.h"
 #include "support/TestServices.h"
 

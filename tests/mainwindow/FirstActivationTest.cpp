@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/DataFileHooks.h"
 #include "common/Global.h"
+#include "common/datafile/DataFileHooks.h"
 #include "mainwindow/MainShutdown.h"
 #include "mainwindow/MainWindowCreate.h"
 #include "platform/db/Catalogue.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/DataFileHooks.h"
 #include "common/Global.h"
+#include "common/datafile/DataFileHooks.h"
 #include "platform/text/TextCodec.h"
 #include "session/MainWindowState.h"
 #include "support/ScopedHooks.h"

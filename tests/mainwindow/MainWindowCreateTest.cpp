@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "common/Global.h"
-#include "common/Wording.h"
-#include "common/WorkFolders.h"
+#include "common/datafile/WorkFolders.h"
+#include "common/text/Wording.h"
 #include "platform/text/TextCodec.h"
 #include "session/MainWindowState.h"
 #include "support/DbTestSupport.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/TextFiles.h"
+#include "common/files/TextFiles.h"
 #include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
 

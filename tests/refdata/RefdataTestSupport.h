@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "common/CodeTexts.h"
+#include "common/text/CodeTexts.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/DataFileHooks.h"
 #include "common/HookSet.h"
+#include "common/datafile/DataFileHooks.h"
 
 namespace vyr::test {
 

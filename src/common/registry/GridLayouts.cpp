@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/PathOptions.h"
-#include "common/Wording.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
+#include "common/text/Wording.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/text/TextCodec.h"
 

@@ -1,10 +1,10 @@
 #include "common/registry/RegistryFilters.h"
 
 #include "common/Global.h"
-#include "common/IETypeCaptions.h"
 #include "common/MessageBox.h"
-#include "common/SqlTexts.h"
-#include "common/TableRoutines.h"
+#include "common/db/SqlTexts.h"
+#include "common/db/TableRoutines.h"
+#include "common/declaration/IETypeCaptions.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/SqlTexts.h"
+#include "common/db/SqlTexts.h"
 #include "platform/db/Variant.h"
 
 namespace vyr {

@@ -1,6 +1,6 @@
 #include "common/tables/DataSetTables.h"
 
-#include "common/ETradeMessageNo.h"
+#include "common/messages/ETradeMessageNo.h"
 #include "platform/db/Catalogue.h"
 
 namespace vyr {

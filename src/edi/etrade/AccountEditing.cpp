@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "common/Global.h"
-#include "common/VanAccounts.h"
+#include "common/system/VanAccounts.h"
 #include "edi/etrade/AccountPasswords.h"
 #include "edi/etrade/ETradeSettings.h"
 #include "platform/db/DbError.h"

@@ -1,7 +1,7 @@
 #include "edi/etrade/AccountPasswords.h"
 
-#include "common/SecretSettings.h"
-#include "common/VanAccounts.h"
+#include "common/system/SecretSettings.h"
+#include "common/system/VanAccounts.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "common/Wording.h"
+#include "common/text/Wording.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"

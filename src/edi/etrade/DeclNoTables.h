@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/CodeTexts.h"
+#include "common/text/CodeTexts.h"
 
 namespace vyr {
 

@@ -8,15 +8,15 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/DataFileHooks.h"
-#include "common/DataFilePaths.h"
-#include "common/DataSetHelpers.h"
-#include "common/Dates.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/SettingsFiles.h"
-#include "common/XNoMapFields.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/dates/Dates.h"
+#include "common/files/FileHelpers.h"
+#include "common/forms/DataSetHelpers.h"
+#include "common/messages/XNoMapFields.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"

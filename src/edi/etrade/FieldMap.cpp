@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "common/DateFormats.h"
-#include "common/NumberTexts.h"
-#include "common/TextFiles.h"
-#include "common/Wording.h"
+#include "common/dates/DateFormats.h"
+#include "common/files/TextFiles.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/Wording.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"

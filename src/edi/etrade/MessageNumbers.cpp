@@ -1,10 +1,10 @@
 #include "edi/etrade/MessageNumbers.h"
 
-#include "common/DataFileHooks.h"
-#include "common/ETradeMessageNo.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/MessageBox.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/messages/ETradeMessageNo.h"
 #include "platform/db/DbError.h"
 #include "platform/system/Clock.h"
 #include "platform/system/DateTime.h"

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "common/DataFilePaths.h"
-#include "common/DateFormats.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/MessageBox.h"
-#include "common/XNoMapFields.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/dates/DateFormats.h"
+#include "common/messages/XNoMapFields.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"

@@ -4,8 +4,8 @@
 
 #include "edi/etrade/TransportHooks.h"
 
-#include "common/CurrentDataFile.h"
 #include "common/Global.h"
+#include "common/datafile/CurrentDataFile.h"
 
 namespace vyr {
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/FileHelpers.h"
-#include "common/HeaderFields.h"
-#include "common/TextFiles.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/TextFiles.h"
 #include "platform/db/DbError.h"
 #include "platform/system/FileSystem.h"
 

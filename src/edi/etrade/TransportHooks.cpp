@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/FileHelpers.h"
+#include "common/files/FileHelpers.h"
 #include "platform/system/FileSystem.h"
 
 namespace vyr {

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "common/Containers.h"
-#include "common/DateFormats.h"
-#include "common/ExchangeRates.h"
 #include "common/Global.h"
-#include "common/QuantityTexts.h"
-#include "common/Validators.h"
+#include "common/dates/DateFormats.h"
+#include "common/declaration/Containers.h"
+#include "common/declaration/ExchangeRates.h"
+#include "common/declaration/Validators.h"
+#include "common/text/QuantityTexts.h"
 #include "edi/flat/AirRules.h"
 #include "edi/flat/RuleOperations.h"
 #include "platform/db/DbError.h"

@@ -2,7 +2,7 @@
 // same as air export rules call those.
 #include <cstdlib>
 
-#include "common/Validators.h"
+#include "common/declaration/Validators.h"
 #include "edi/flat/AirRules.h"
 #include "edi/flat/RuleOperations.h"
 #include "platform/system/DateTime.h"

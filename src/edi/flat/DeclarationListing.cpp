@@ -1,10 +1,10 @@
 #include "edi/flat/DeclarationListing.h"
 
 #include "common/Global.h"
-#include "common/RegistryRowLocation.h"
-#include "common/SqlTexts.h"
-#include "common/Wording.h"
+#include "common/db/SqlTexts.h"
 #include "common/registry/RegistryFilters.h"
+#include "common/registry/RegistryRowLocation.h"
+#include "common/text/Wording.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"

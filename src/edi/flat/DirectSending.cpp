@@ -1,9 +1,9 @@
 #include "edi/flat/DirectSending.h"
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/MessageBox.h"
-#include "common/Wording.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/text/Wording.h"
 #include "edi/flat/EDIConversion.h"
 #include "edi/flat/FlatConversion.h"
 #include "platform/db/DbError.h"

@@ -1,9 +1,9 @@
 #include "edi/flat/FlatConversion.h"
 
 #include "common/Global.h"
-#include "common/RegistryCounters.h"
-#include "common/TextFiles.h"
-#include "common/Wording.h"
+#include "common/files/TextFiles.h"
+#include "common/registry/RegistryCounters.h"
+#include "common/text/Wording.h"
 #include "edi/flat/EDIConversion.h"
 #include "platform/text/TextCodec.h"
 

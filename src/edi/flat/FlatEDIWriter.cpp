@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "common/Big5Text.h"
-#include "common/DateTimeTexts.h"
-#include "common/Dates.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/QuantityTexts.h"
-#include "common/TextWrap.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/dates/DateTimeTexts.h"
+#include "common/dates/Dates.h"
+#include "common/text/Big5Text.h"
+#include "common/text/QuantityTexts.h"
+#include "common/text/TextWrap.h"
 #include "edi/flat/FlatRenderings.h"
 #include "edi/flat/LogicCheckEngine.h"
 #include "platform/db/DbError.h"

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "common/Big5Text.h"
-#include "common/DataFileContext.h"
-#include "common/DateTimeTexts.h"
 #include "common/MessageBox.h"
-#include "common/QuantityTexts.h"
+#include "common/datafile/DataFileContext.h"
+#include "common/dates/DateTimeTexts.h"
+#include "common/text/Big5Text.h"
+#include "common/text/QuantityTexts.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"

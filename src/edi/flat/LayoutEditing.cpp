@@ -1,8 +1,8 @@
 #include "edi/flat/LayoutEditing.h"
 
 #include "common/MessageBox.h"
-#include "common/SeqNumbers.h"
-#include "common/Wording.h"
+#include "common/db/SeqNumbers.h"
+#include "common/text/Wording.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"

@@ -1,7 +1,7 @@
 #include "edi/flat/LayoutPrint.h"
 
-#include "common/DateFormats.h"
-#include "common/ReportPaper.h"
+#include "common/dates/DateFormats.h"
+#include "common/printing/ReportPaper.h"
 #include "formats/tablenames/TableNames.h"
 #include "platform/report/ReportBands.h"
 #include "platform/report/ReportEngine.h"

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "common/Big5Text.h"
 #include "common/MessageBox.h"
-#include "common/Wording.h"
+#include "common/text/Big5Text.h"
+#include "common/text/Wording.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"

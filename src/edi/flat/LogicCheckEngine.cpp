@@ -1,6 +1,6 @@
 #include "edi/flat/LogicCheckEngine.h"
 
-#include "common/Wording.h"
+#include "common/text/Wording.h"
 #include "edi/flat/RuleOperations.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "common/Containers.h"
-#include "common/QuantityTexts.h"
-#include "common/Validators.h"
+#include "common/declaration/Containers.h"
+#include "common/declaration/Validators.h"
+#include "common/text/QuantityTexts.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"

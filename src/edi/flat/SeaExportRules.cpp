@@ -1,7 +1,7 @@
 // The rule set "5203S" of the sea export declaration. Most of its rules are
 // those of the air export set under the same number; the cases here are the
 // ones the sea declaration words or decides differently.
-#include "common/Validators.h"
+#include "common/declaration/Validators.h"
 #include "edi/flat/AirRules.h"
 #include "edi/flat/RuleOperations.h"
 #include "platform/text/Big5.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/TextOperations.h"
+#include "common/text/TextOperations.h"
 #include "edi/flat/AirRules.h"
 #include "edi/flat/RuleOperations.h"
 #include "platform/system/DateTime.h"

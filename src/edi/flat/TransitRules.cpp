@@ -3,8 +3,8 @@
 // is not the same field.
 #include <cstdlib>
 
-#include "common/Containers.h"
-#include "common/Validators.h"
+#include "common/declaration/Containers.h"
+#include "common/declaration/Validators.h"
 #include "edi/flat/AirRules.h"
 #include "edi/flat/RuleOperations.h"
 #include "platform/text/Big5.h"

@@ -2,15 +2,15 @@
 
 #include <array>
 
-#include "common/ExchangeRates.h"
-#include "common/FileRegistryUpdates.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/ImportValues.h"
 #include "common/MessageBox.h"
-#include "common/RoleFields.h"
-#include "common/TableWording.h"
-#include "common/Wording.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/datafile/RoleFields.h"
+#include "common/declaration/ExchangeRates.h"
+#include "common/declaration/ImportValues.h"
+#include "common/registry/FileRegistryUpdates.h"
+#include "common/text/TableWording.h"
+#include "common/text/Wording.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/formula/sum/SumHeader.h"
 #include "platform/db/DataSet.h"

@@ -1,8 +1,8 @@
 #include "editors/body/BlockMark.h"
 
-#include "common/ColorShades.h"
-#include "common/EditorRoutines.h"
 #include "common/Global.h"
+#include "common/forms/ColorShades.h"
+#include "common/forms/EditorRoutines.h"
 #include "editors/body/BodyEditor.h"
 #include "platform/db/DataSet.h"
 #include "platform/text/Big5.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "common/TextWrap.h"
+#include "common/text/TextWrap.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/RowCommands.h"
 #include "editors/body/RowWalk.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/MessageBox.h"
-#include "common/Wording.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/text/Wording.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/formula/sum/SumTotals.h"

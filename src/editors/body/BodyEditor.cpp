@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "common/FileHelpers.h"
-#include "common/FormulaSwitches.h"
 #include "common/Global.h"
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
-#include "common/TariffNotes.h"
-#include "common/Wording.h"
+#include "common/declaration/TariffNotes.h"
+#include "common/files/FileHelpers.h"
+#include "common/formulas/FormulaSwitches.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
+#include "common/text/Wording.h"
 #include "editors/body/RefLookup.h"
 #include "editors/body/RowCommands.h"
 #include "editors/body/RowWalk.h"

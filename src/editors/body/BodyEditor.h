@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/MasterFormCodes.h"
+#include "common/datafile/MasterFormCodes.h"
 #include "editors/formula/FieldAttributes.h"
 #include "editors/formula/FieldFormat.h"
 

@@ -4,10 +4,10 @@
 
 #include <exception>
 
-#include "common/CodeTexts.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/files/FileHelpers.h"
+#include "common/text/CodeTexts.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/RefLookup.h"
 #include "editors/body/SpecialWindows.h"

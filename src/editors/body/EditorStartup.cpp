@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "common/TableRepair.h"
-#include "common/TextFiles.h"
+#include "common/db/TableRepair.h"
+#include "common/files/TextFiles.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/Trim.h"

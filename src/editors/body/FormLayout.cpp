@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "common/Big5Text.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/NumberTexts.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/text/Big5Text.h"
+#include "common/text/NumberTexts.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/text/TextCodec.h"

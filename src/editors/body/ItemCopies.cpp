@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "common/BodyRoutines.h"
-#include "common/NumberTexts.h"
+#include "common/datafile/BodyRoutines.h"
+#include "common/text/NumberTexts.h"
 #include "editors/body/BlockMark.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/BodyToolHooks.h"

@@ -1,7 +1,7 @@
 #include "editors/body/Renumber.h"
 
 #include "common/Global.h"
-#include "common/XNoMapFields.h"
+#include "common/messages/XNoMapFields.h"
 #include "editors/body/BodyEditor.h"
 #include "platform/db/DataSet.h"
 #include "platform/text/Trim.h"

@@ -1,7 +1,7 @@
 #include "editors/body/ReportedPlace.h"
 
 #include "common/Global.h"
-#include "common/NumberTexts.h"
+#include "common/text/NumberTexts.h"
 #include "editors/body/BodyEditor.h"
 #include "platform/db/DataSet.h"
 #include "platform/text/Trim.h"

@@ -1,7 +1,7 @@
 // Row and cell insertion and deletion of the line-item editor.
 #include "editors/body/RowCommands.h"
 
-#include "common/NumberTexts.h"
+#include "common/text/NumberTexts.h"
 #include "editors/body/BlockMark.h"
 #include "editors/body/BodyEditor.h"
 #include "platform/db/DataSet.h"

@@ -1,8 +1,8 @@
 #include "editors/body/SlotSwitch.h"
 
-#include "common/CurrentDataFile.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "common/datafile/CurrentDataFile.h"
+#include "common/files/FileHelpers.h"
 
 namespace vyr {
 

@@ -5,8 +5,8 @@
 #include <exception>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/NumberTexts.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/text/NumberTexts.h"
 #include "editors/body/BodyCommands.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/EditButton.h"

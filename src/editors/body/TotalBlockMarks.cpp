@@ -1,9 +1,9 @@
 #include "editors/body/TotalBlockMarks.h"
 
-#include "common/BodyTypes.h"
-#include "common/CurrentDataFile.h"
 #include "common/Global.h"
-#include "common/TableWording.h"
+#include "common/datafile/BodyTypes.h"
+#include "common/datafile/CurrentDataFile.h"
+#include "common/text/TableWording.h"
 #include "editors/body/BlockMark.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/RowCommands.h"

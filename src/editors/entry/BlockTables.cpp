@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "common/Big5Text.h"
-#include "common/BodyTypes.h"
 #include "common/Global.h"
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
+#include "common/datafile/BodyTypes.h"
+#include "common/text/Big5Text.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
 #include "editors/entry/FormulaLine.h"
 #include "editors/entry/SystemValues.h"
 #include "platform/db/Table.h"

@@ -5,14 +5,14 @@
 #include <memory>
 #include <utility>
 
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/MessageBox.h"
-#include "common/NumberTexts.h"
-#include "common/SettingsFiles.h"
-#include "common/TextOperations.h"
-#include "common/Wording.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/files/FileHelpers.h"
+#include "common/system/SettingsFiles.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/TextOperations.h"
+#include "common/text/Wording.h"
 #include "platform/legacy/LegacyTable.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "common/Big5Text.h"
-#include "common/Containers.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/MessageBox.h"
-#include "common/NumberTexts.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/declaration/Containers.h"
+#include "common/text/Big5Text.h"
+#include "common/text/NumberTexts.h"
 #include "editors/entry/ContainerImport.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"

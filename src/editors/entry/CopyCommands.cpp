@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/HeaderFields.h"
 #include "editors/entry/EntryWindows.h"
 #include "editors/entry/FormulaLine.h"
 #include "platform/db/Table.h"

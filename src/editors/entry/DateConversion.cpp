@@ -3,10 +3,10 @@
 #include <cctype>
 #include <cstdint>
 
-#include "common/DateFormats.h"
-#include "common/Dates.h"
-#include "common/NumberTexts.h"
-#include "common/TextOperations.h"
+#include "common/dates/DateFormats.h"
+#include "common/dates/Dates.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/TextOperations.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"

@@ -8,10 +8,10 @@
 #include <exception>
 #include <functional>
 
-#include "common/DateFormats.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/MessageBox.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/dates/DateFormats.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/NumberTexts.h"
+#include "common/text/NumberTexts.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {

@@ -7,8 +7,8 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/QuantityTexts.h"
-#include "common/Wording.h"
+#include "common/text/QuantityTexts.h"
+#include "common/text/Wording.h"
 #include "editors/entry/EntryEditor.h"
 #include "platform/db/Table.h"
 #include "platform/text/Big5.h"

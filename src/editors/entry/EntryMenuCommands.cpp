@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/MessageBox.h"
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
-#include "common/Wording.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
+#include "common/text/Wording.h"
 #include "editors/entry/EntryEditor.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "common/BodyTypes.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/LineFiles.h"
 #include "common/MessageBox.h"
-#include "common/NumberTexts.h"
-#include "common/PrintPatterns.h"
-#include "common/QuantityTexts.h"
-#include "common/TextWrap.h"
+#include "common/datafile/BodyTypes.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/files/LineFiles.h"
+#include "common/printing/PrintPatterns.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
+#include "common/text/TextWrap.h"
 #include "editors/entry/FormulaLine.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"

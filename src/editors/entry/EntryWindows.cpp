@@ -6,12 +6,12 @@
 #include <exception>
 #include <sstream>
 
-#include "common/FieldTexts.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/NumberTexts.h"
-#include "common/SettingsFiles.h"
-#include "common/Wording.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/system/SettingsFiles.h"
+#include "common/text/FieldTexts.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/Wording.h"
 #include "editors/entry/FormulaLine.h"
 #include "platform/db/Table.h"
 #include "platform/text/Big5.h"

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "common/ConditionEvaluator.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/MessageBox.h"
-#include "common/NumberTexts.h"
-#include "common/PrintPatterns.h"
-#include "common/RegistryCounters.h"
-#include "common/Wording.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/formulas/ConditionEvaluator.h"
+#include "common/printing/PrintPatterns.h"
+#include "common/registry/RegistryCounters.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/Wording.h"
 #include "editors/entry/EntryWindows.h"
 #include "editors/entry/FormulaLine.h"
 #include "editors/entry/RegistryMirror.h"

@@ -4,11 +4,11 @@
 #include <map>
 #include <string>
 
-#include "common/CodeTexts.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/text/CodeTexts.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/text/TextCodec.h"

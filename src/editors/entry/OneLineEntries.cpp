@@ -2,12 +2,12 @@
 
 #include <cstddef>
 
-#include "common/Big5Text.h"
-#include "common/DateFormats.h"
-#include "common/Dates.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/Wording.h"
+#include "common/dates/DateFormats.h"
+#include "common/dates/Dates.h"
+#include "common/text/Big5Text.h"
+#include "common/text/Wording.h"
 #include "editors/entry/EntryEditor.h"
 #include "editors/entry/EntryLeaving.h"
 #include "platform/db/DataSet.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/NumberTexts.h"
-#include "common/Wording.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/Wording.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "common/Big5Text.h"
-#include "common/Dates.h"
-#include "common/ExportDBaseFormats.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/dates/Dates.h"
+#include "common/db/ExportDBaseFormats.h"
+#include "common/text/Big5Text.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
 #include "editors/entry/FormulaLine.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/Table.h"

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "common/Big5Text.h"
-#include "common/BodyTypes.h"
 #include "common/Global.h"
-#include "common/MathExpression.h"
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
-#include "common/SayTotal.h"
-#include "common/Wording.h"
+#include "common/datafile/BodyTypes.h"
+#include "common/formulas/MathExpression.h"
+#include "common/text/Big5Text.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
+#include "common/text/SayTotal.h"
+#include "common/text/Wording.h"
 #include "editors/entry/FormulaLine.h"
 #include "platform/db/Table.h"
 #include "platform/text/Big5.h"

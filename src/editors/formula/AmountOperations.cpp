@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "common/Big5Text.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
-#include "common/TextOperations.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/text/Big5Text.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
+#include "common/text/TextOperations.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/EntryParameters.h"

@@ -5,14 +5,14 @@
 #include <cmath>
 #include <exception>
 
-#include "common/CodeTexts.h"
-#include "common/ConditionEvaluator.h"
-#include "common/FormulaSwitches.h"
 #include "common/Global.h"
-#include "common/MathExpression.h"
 #include "common/MessageBox.h"
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
+#include "common/formulas/ConditionEvaluator.h"
+#include "common/formulas/FormulaSwitches.h"
+#include "common/formulas/MathExpression.h"
+#include "common/text/CodeTexts.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/formula/AmountOperations.h"

@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "common/ConditionEvaluator.h"
-#include "common/Dates.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/QuantityTexts.h"
-#include "common/TextOperations.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/dates/Dates.h"
+#include "common/formulas/ConditionEvaluator.h"
+#include "common/text/QuantityTexts.h"
+#include "common/text/TextOperations.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/text/Big5.h"

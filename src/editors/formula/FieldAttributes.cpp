@@ -1,7 +1,7 @@
 // Field attribute records read from CB22D and CB22.
 #include "editors/formula/FieldAttributes.h"
 
-#include "common/NumberTexts.h"
+#include "common/text/NumberTexts.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/text/Trim.h"

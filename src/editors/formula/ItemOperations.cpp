@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "common/CodeTexts.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/NumberTexts.h"
-#include "common/RoleFields.h"
+#include "common/datafile/RoleFields.h"
+#include "common/text/CodeTexts.h"
+#include "common/text/NumberTexts.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/formula/BodyFormula.h"

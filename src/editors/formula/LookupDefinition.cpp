@@ -4,8 +4,8 @@
 #include <exception>
 #include <tuple>
 
-#include "common/FormulaSwitches.h"
-#include "common/NumberTexts.h"
+#include "common/formulas/FormulaSwitches.h"
+#include "common/text/NumberTexts.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/text/Big5.h"

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/CartonRanges.h"
 #include "common/Global.h"
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
-#include "common/RoleFields.h"
+#include "common/datafile/RoleFields.h"
+#include "common/declaration/CartonRanges.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/formula/BodyFormula.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "common/Global.h"
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/EntryParameters.h"

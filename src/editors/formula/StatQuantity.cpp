@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "common/CodeTexts.h"
 #include "common/Global.h"
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
+#include "common/text/CodeTexts.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/formula/BodyFormula.h"

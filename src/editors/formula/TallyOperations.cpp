@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/NumberTexts.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/text/NumberTexts.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/RowWalk.h"
 #include "editors/formula/BodyFormula.h"

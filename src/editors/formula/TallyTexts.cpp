@@ -5,7 +5,7 @@
 #include <cctype>
 #include <vector>
 
-#include "common/NumberTexts.h"
+#include "common/text/NumberTexts.h"
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
 

@@ -1,6 +1,6 @@
 #include "exchange/export/ExportEditorChoices.h"
 
-#include "common/Wording.h"
+#include "common/text/Wording.h"
 #include "exchange/export/ExportOptions.h"
 #include "platform/text/TextCodec.h"
 

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "common/Big5Text.h"
-#include "common/DateFormats.h"
-#include "common/Dates.h"
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
-#include "common/TextOperations.h"
-#include "common/TextWrap.h"
-#include "common/Wording.h"
+#include "common/dates/DateFormats.h"
+#include "common/dates/Dates.h"
+#include "common/text/Big5Text.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
+#include "common/text/TextOperations.h"
+#include "common/text/TextWrap.h"
+#include "common/text/Wording.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"

@@ -1,6 +1,6 @@
 #include "exchange/export/ExportFormatListing.h"
 
-#include "common/ReportPaper.h"
+#include "common/printing/ReportPaper.h"
 #include "exchange/export/ExportEditorChoices.h"
 #include "platform/db/Query.h"
 #include "platform/text/TextCodec.h"

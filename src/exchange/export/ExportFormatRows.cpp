@@ -1,6 +1,6 @@
 #include "exchange/export/ExportFormatRows.h"
 
-#include "common/SeqNumbers.h"
+#include "common/db/SeqNumbers.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/text/Trim.h"

@@ -3,14 +3,14 @@
 #include <set>
 #include <tuple>
 
-#include "common/Big5Text.h"
-#include "common/DateFormats.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/NumberTexts.h"
-#include "common/TextFiles.h"
-#include "common/Wording.h"
+#include "common/dates/DateFormats.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/TextFiles.h"
+#include "common/text/Big5Text.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/Wording.h"
 #include "exchange/export/ExportFieldRules.h"
 #include "exchange/export/ExportOptions.h"
 #include "platform/db/Database.h"

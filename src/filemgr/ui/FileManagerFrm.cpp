@@ -4,7 +4,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/TableRoutines.h"
+#include "common/db/TableRoutines.h"
 #include "filemgr/TableListing.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"

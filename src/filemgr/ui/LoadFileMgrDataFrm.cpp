@@ -12,10 +12,10 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/SearchResults.h"
-#include "common/SettingsFiles.h"
-#include "common/Wording.h"
-#include "common/ui/WordingCaption.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/search/SearchResults.h"
+#include "common/system/SettingsFiles.h"
+#include "common/text/Wording.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 

@@ -17,8 +17,8 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/Wording.h"
-#include "common/ui/WordingCaption.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/text/Wording.h"
 #include "filemgr/DataFileSearch.h"
 #include "filemgr/FileMgrHooks.h"
 #include "platform/db/DbError.h"

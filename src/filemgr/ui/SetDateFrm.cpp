@@ -8,8 +8,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "common/Wording.h"
-#include "common/ui/WordingCaption.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/text/Wording.h"
 #include "filemgr/DateDefaults.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "common/ReadWriteLog.h"
-#include "common/TextWrap.h"
+#include "common/files/ReadWriteLog.h"
+#include "common/text/TextWrap.h"
 #include "formats/datafile/DataFileInput.h"
 #include "formats/datafile/FileTexts.h"
 #include "platform/db/Database.h"

@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "common/ContainerFileWriter.h"
-#include "common/DataFileContext.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/ReadWriteLog.h"
-#include "common/SettingsFiles.h"
-#include "common/Wording.h"
+#include "common/datafile/DataFileContext.h"
+#include "common/files/ContainerFileWriter.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/ReadWriteLog.h"
+#include "common/system/SettingsFiles.h"
+#include "common/text/Wording.h"
 #include "formats/datafile/DataFileFormat.h"
 #include "formats/datafile/DataFileReader.h"
 #include "formats/datafile/EntryLabels.h"

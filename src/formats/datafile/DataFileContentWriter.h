@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "common/ContainerFile.h"
+#include "common/files/ContainerFile.h"
 
 namespace vyr::datafile {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "common/ContainerFile.h"
-#include "common/ContainerFileReader.h"
+#include "common/files/ContainerFile.h"
+#include "common/files/ContainerFileReader.h"
 
 namespace vyr::datafile {
 

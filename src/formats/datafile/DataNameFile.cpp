@@ -1,6 +1,6 @@
 #include "formats/datafile/DataNameFile.h"
 
-#include "common/FileHelpers.h"
+#include "common/files/FileHelpers.h"
 #include "formats/datafile/DataFileReader.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/text/TextCodec.h"

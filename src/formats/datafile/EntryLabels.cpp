@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/HeaderFields.h"
+#include "common/datafile/HeaderFields.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 

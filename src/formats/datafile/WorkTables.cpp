@@ -5,9 +5,9 @@
 #include <system_error>
 #include <vector>
 
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/files/FileHelpers.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/files/FileHelpers.h"
 #include "platform/system/AtomicFile.h"
 
 namespace vyr {

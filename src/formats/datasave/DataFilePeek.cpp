@@ -8,10 +8,10 @@
 #include <system_error>
 #include <vector>
 
-#include "common/ContainerFileReader.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/files/ContainerFileReader.h"
+#include "common/files/FileHelpers.h"
 #include "formats/datafile/DataFileFormat.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"

@@ -9,20 +9,21 @@
 #include <system_error>
 #include <vector>
 
-#include "common/DataFilePaths.h"
-#include "common/DateFormats.h"
-#include "common/Dates.h"
-#include "common/ErrorLogs.h"
-#include "common/FileHelpers.h"
-#include "common/FileRegistryUpdates.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/MessageBox.h"
-#include "common/ReadOnlyPrompts.h"
-#include "common/ReadWriteLog.h"
-#include "common/RetryLineReaders.h"
-#include "common/SettingsFiles.h"
-#include "common/Wording.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/datafile/ReadOnlyPrompts.h"
+#include "common/dates/DateFormats.h"
+#include "common/dates/Dates.h"
+#include "common/files/ErrorLogs.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/ReadWriteLog.h"
+#include "common/files/RetryLineReaders.h"
+#include "common/registry/FileRegistryUpdates.h"
+#include "common/system/SettingsFiles.h"
+#include "common/text/TextOperations.h"
+#include "common/text/Wording.h"
 #include "formats/datafile/DataFileFormat.h"
 #include "formats/datafile/DataFileReader.h"
 #include "formats/datasave/DataFilePeek.h"
@@ -45,7 +46,6 @@ using namespace literals;
 
 namespace {
 
-const char* const kCrLf = "\r\n";
 constexpr int kReleaseDateEntry = 16135;
 constexpr int kBadFileNames = 10;
 

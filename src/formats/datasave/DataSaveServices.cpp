@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "common/DataFileHooks.h"
-#include "common/ExportDBaseFormats.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/db/ExportDBaseFormats.h"
 #include "formats/datafile/DataFileContentWriter.h"
 #include "formats/datafile/DataFileReader.h"
 #include "formats/datafile/WorkTables.h"

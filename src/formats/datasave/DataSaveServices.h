@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "common/ContainerFile.h"
 #include "common/HookSet.h"
+#include "common/files/ContainerFile.h"
 
 namespace vyr {
 

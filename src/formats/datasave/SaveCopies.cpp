@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/DataFilePaths.h"
-#include "common/DateFormats.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/dates/DateFormats.h"
+#include "common/files/FileHelpers.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 

@@ -1,8 +1,8 @@
 #include "formats/exchange/BodyFieldAttributes.h"
 
-#include "common/FieldValueConversion.h"
 #include "common/Global.h"
-#include "common/TextWrap.h"
+#include "common/datafile/FieldValueConversion.h"
+#include "common/text/TextWrap.h"
 #include "formats/exchange/ExchangeText.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"

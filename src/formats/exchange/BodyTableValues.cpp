@@ -1,6 +1,6 @@
 #include "formats/exchange/BodyTableValues.h"
 
-#include "common/BodyTypes.h"
+#include "common/datafile/BodyTypes.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/Trim.h"

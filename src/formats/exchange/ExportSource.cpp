@@ -1,9 +1,9 @@
 #include "formats/exchange/ExportSource.h"
 
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/MessageBox.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/files/FileHelpers.h"
 #include "formats/datasave/DataFileOptions.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "formats/datasave/SecondaryFolders.h"

@@ -1,12 +1,12 @@
 #include <ctime>
 #include <map>
 
-#include "common/DataFileContext.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/SettingsFiles.h"
-#include "common/XNoMapFields.h"
-#include "common/XmlText.h"
+#include "common/datafile/DataFileContext.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/files/XmlText.h"
+#include "common/messages/XNoMapFields.h"
+#include "common/system/SettingsFiles.h"
 #include "formats/exchange/BodyTableValues.h"
 #include "formats/exchange/ExportSource.h"
 #include "formats/exchange/ItemBlocks.h"

@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/ContainerFileWriter.h"
-#include "common/DateFormats.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/ReadWriteLog.h"
-#include "common/Wording.h"
+#include "common/dates/DateFormats.h"
+#include "common/files/ContainerFileWriter.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/ReadWriteLog.h"
+#include "common/text/Wording.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/ContainerFileReader.h"
+#include "common/files/ContainerFileReader.h"
 #include "formats/masterform/MasterFormLayout.h"
 #include "formats/masterform/MasterFormRecords.h"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "common/Wording.h"
+#include "common/text/Wording.h"
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/text/TextCodec.h"

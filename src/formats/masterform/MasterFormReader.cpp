@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "common/ContainerFileReader.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/ReadWriteLog.h"
+#include "common/files/ContainerFileReader.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/ReadWriteLog.h"
 #include "formats/masterform/FormFileStorage.h"
 #include "formats/masterform/MasterFormLayout.h"
 #include "formats/masterform/MasterFormRecords.h"

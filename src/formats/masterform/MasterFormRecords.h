@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/ContainerFileReader.h"
-#include "common/ContainerFileWriter.h"
+#include "common/files/ContainerFileReader.h"
+#include "common/files/ContainerFileWriter.h"
 #include "formats/masterform/MasterFormLayout.h"
 
 namespace vyr {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/Global.h"
-#include "common/RoleFields.h"
-#include "common/Wording.h"
+#include "common/datafile/RoleFields.h"
+#include "common/text/Wording.h"
 #include "formats/masterform/MasterFormRecords.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"

@@ -10,9 +10,9 @@
 #include <set>
 #include <utility>
 
-#include "common/RoleFields.h"
-#include "common/RoleTables.h"
-#include "common/Wording.h"
+#include "common/datafile/RoleFields.h"
+#include "common/datafile/RoleTables.h"
+#include "common/text/Wording.h"
 #include "formats/masterform/FormFileStorage.h"
 #include "formats/masterform/MasterFormRecords.h"
 #include "formats/masterform/MasterFormTables.h"

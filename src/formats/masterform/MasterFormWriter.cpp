@@ -1,8 +1,8 @@
 #include "formats/masterform/MasterFormWriter.h"
 
-#include "common/DateFormats.h"
 #include "common/Global.h"
-#include "common/Wording.h"
+#include "common/dates/DateFormats.h"
+#include "common/text/Wording.h"
 #include "formats/masterform/FormFileStorage.h"
 #include "formats/masterform/MasterFormLayout.h"
 #include "formats/masterform/MasterFormRecords.h"

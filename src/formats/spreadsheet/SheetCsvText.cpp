@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "common/FieldValueConversion.h"
-#include "common/NumberTexts.h"
-#include "common/TextFiles.h"
+#include "common/datafile/FieldValueConversion.h"
+#include "common/files/TextFiles.h"
+#include "common/text/NumberTexts.h"
 #include "formats/spreadsheet/SheetToCsv.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"

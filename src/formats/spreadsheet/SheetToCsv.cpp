@@ -1,7 +1,7 @@
 #include "formats/spreadsheet/SheetToCsv.h"
 
-#include "common/PathParts.h"
-#include "common/TextFiles.h"
+#include "common/files/PathParts.h"
+#include "common/files/TextFiles.h"
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "common/FileHelpers.h"
-#include "common/NumberTexts.h"
+#include "common/files/FileHelpers.h"
+#include "common/text/NumberTexts.h"
 #include "formats/spreadsheet/SheetCsvText.h"
 #include "formats/spreadsheet/SheetToCsv.h"
 #include "formats/spreadsheet/XlsxWorkbook.h"

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/ContainerFileReader.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/ReadWriteLog.h"
-#include "common/Wording.h"
+#include "common/files/ContainerFileReader.h"
+#include "common/files/ReadWriteLog.h"
+#include "common/text/Wording.h"
 #include "formats/masterform/FormFileStorage.h"
 #include "formats/masterform/MasterFormRecords.h"
 #include "formats/sublibrary/SubLibraryLayout.h"

@@ -1,9 +1,9 @@
 #include "formats/sublibrary/SubLibraryWriter.h"
 
-#include "common/Big5Text.h"
-#include "common/DateFormats.h"
 #include "common/Global.h"
-#include "common/Wording.h"
+#include "common/dates/DateFormats.h"
+#include "common/text/Big5Text.h"
+#include "common/text/Wording.h"
 #include "formats/masterform/FormFileStorage.h"
 #include "formats/sublibrary/SubLibraryLayout.h"
 #include "formats/sublibrary/SubLibraryTables.h"

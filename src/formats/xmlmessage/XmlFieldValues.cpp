@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "common/DateFormats.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/ManufacturerRecords.h"
-#include "common/NumberTexts.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/dates/DateFormats.h"
+#include "common/declaration/ManufacturerRecords.h"
+#include "common/text/NumberTexts.h"
 #include "formats/xmlmessage/XmlTypeFormats.h"
 #include "formats/xmlmessage/XmlValueChecks.h"
 #include "platform/db/DbError.h"

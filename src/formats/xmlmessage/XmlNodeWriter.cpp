@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "common/Big5Text.h"
-#include "common/DataFilePaths.h"
-#include "common/TextOperations.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/text/Big5Text.h"
+#include "common/text/TextOperations.h"
 #include "formats/xmlmessage/XmlFieldValues.h"
 #include "formats/xmlmessage/XmlOutputText.h"
 #include "platform/db/Table.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/XmlText.h"
+#include "common/files/XmlText.h"
 
 namespace vyr {
 

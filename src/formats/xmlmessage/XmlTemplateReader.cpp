@@ -5,10 +5,10 @@
 #include <optional>
 #include <stdexcept>
 
-#include "common/NumberTexts.h"
-#include "common/TextFiles.h"
-#include "common/XNoMapFields.h"
-#include "common/XmlText.h"
+#include "common/files/TextFiles.h"
+#include "common/files/XmlText.h"
+#include "common/messages/XNoMapFields.h"
+#include "common/text/NumberTexts.h"
 #include "platform/db/Table.h"
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"

@@ -4,7 +4,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/Wording.h"
+#include "common/text/Wording.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/Big5.h"

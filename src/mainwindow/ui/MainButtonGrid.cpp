@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
-#include "common/ColorShades.h"
+#include "common/forms/ColorShades.h"
 #include "platform/text/render/QtText.h"
 #include "shell/about/ui/ProductPictures.h"
 

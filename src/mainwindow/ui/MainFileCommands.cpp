@@ -1,10 +1,10 @@
 // The master-form and data-file entries of the main window: each runs its
 // routine on the window's state and draws the result.
-#include "common/CurrentDataFile.h"
-#include "common/DataFilePaths.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/Wording.h"
+#include "common/datafile/CurrentDataFile.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/text/Wording.h"
 #include "edi/etrade/ui/XReaderFrm.h"
 #include "edi/etrade/ui/XSenderFrm.h"
 #include "edi/singlewindow/replies/SingleWindowReplyPass.h"

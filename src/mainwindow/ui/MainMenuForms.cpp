@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QPixmap>
 
-#include "common/CurrentDataFile.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/MessageBox.h"
-#include "common/RoleFields.h"
-#include "common/Wording.h"
+#include "common/datafile/CurrentDataFile.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/datafile/RoleFields.h"
+#include "common/text/Wording.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/ui/VYRFrm.h"
 #include "platform/text/TextCodec.h"

@@ -11,10 +11,10 @@
 #include <iostream>
 #include <system_error>
 
-#include "common/DatabaseFolderCheck.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/SystemNames.h"
+#include "common/db/DatabaseFolderCheck.h"
+#include "common/system/SystemNames.h"
 #include "editors/entry/HeaderFormulas.h"
 #include "mainwindow/FirstActivation.h"
 #include "mainwindow/MainCommands.h"

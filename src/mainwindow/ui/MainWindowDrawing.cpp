@@ -7,7 +7,7 @@
 #include <QToolButton>
 
 #include "common/Global.h"
-#include "common/Wording.h"
+#include "common/text/Wording.h"
 #include "mainwindow/ui/VYRFrm.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"

@@ -15,7 +15,7 @@
 #include <cmath>
 
 #include "common/Global.h"
-#include "common/Wording.h"
+#include "common/text/Wording.h"
 #include "platform/system/Clock.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/render/QtText.h"

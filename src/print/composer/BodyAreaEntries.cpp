@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/PrintUnits.h"
-#include "common/Wording.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/printing/PrintUnits.h"
+#include "common/text/Wording.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/Big5.h"

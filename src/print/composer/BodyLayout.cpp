@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/FieldChecks.h"
 #include "common/Global.h"
-#include "common/PrintUnits.h"
-#include "common/Wording.h"
+#include "common/db/FieldChecks.h"
+#include "common/printing/PrintUnits.h"
+#include "common/text/Wording.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"

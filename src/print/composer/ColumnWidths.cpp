@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "common/Big5Text.h"
-#include "common/FieldChecks.h"
 #include "common/Global.h"
-#include "common/NumberTexts.h"
+#include "common/db/FieldChecks.h"
+#include "common/text/Big5Text.h"
+#include "common/text/NumberTexts.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/Trim.h"

@@ -2,13 +2,13 @@
 // after the other.
 #include <filesystem>
 
-#include "common/DataFileContext.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/Wording.h"
-#include "common/WorkFolders.h"
-#include "common/WorkTableHelpers.h"
+#include "common/datafile/DataFileContext.h"
+#include "common/datafile/WorkFolders.h"
+#include "common/db/WorkTableHelpers.h"
+#include "common/files/FileHelpers.h"
+#include "common/text/Wording.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/interaction/UiPort.h"

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/PageCounts.h"
+#include "common/files/FileHelpers.h"
+#include "common/printing/PageCounts.h"
 #include "platform/report/TextMeasurer.h"
 #include "platform/system/FileSystem.h"
 #include "print/composer/ComposerGraphics.h"

@@ -20,11 +20,11 @@
 //     takes each item as one car, all selected, with no body number and the
 //     item's goods-name rows as its goods lines, and asks nothing.
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/MessageBox.h"
-#include "common/NumberTexts.h"
-#include "common/TableCopies.h"
-#include "common/Wording.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/db/TableCopies.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/Wording.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/Big5.h"

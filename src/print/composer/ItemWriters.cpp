@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "common/Global.h"
-#include "common/NumberTexts.h"
-#include "common/PrintUnits.h"
-#include "common/TextWrap.h"
+#include "common/printing/PrintUnits.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/TextWrap.h"
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
 #include "print/composer/ComposerGraphics.h"

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <map>
 
-#include "common/Big5Text.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/NumberTexts.h"
-#include "common/TableCopies.h"
+#include "common/db/TableCopies.h"
+#include "common/files/FileHelpers.h"
+#include "common/text/Big5Text.h"
+#include "common/text/NumberTexts.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"

@@ -1,8 +1,8 @@
 #include "print/composer/PrintData.h"
 
 #include "common/Global.h"
-#include "common/NumberTexts.h"
-#include "common/TableWording.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/TableWording.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/Trim.h"

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "common/Big5Text.h"
-#include "common/FieldChecks.h"
-#include "common/FixedPitchLines.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/NumberTexts.h"
-#include "common/PrintPatterns.h"
-#include "common/TextWrap.h"
-#include "common/Wording.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/db/FieldChecks.h"
+#include "common/printing/FixedPitchLines.h"
+#include "common/printing/PrintPatterns.h"
+#include "common/text/Big5Text.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/TextWrap.h"
+#include "common/text/Wording.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"

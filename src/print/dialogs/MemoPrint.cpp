@@ -1,6 +1,6 @@
 #include "print/dialogs/MemoPrint.h"
 
-#include "common/ReportPaper.h"
+#include "common/printing/ReportPaper.h"
 #include "platform/report/ReportBands.h"
 #include "platform/text/TextCodec.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "common/files/FileHelpers.h"
 #include "formats/sublibrary/SubLibraryReader.h"
 #include "formats/sublibrary/SubLibraryTables.h"
 #include "platform/db/DbError.h"

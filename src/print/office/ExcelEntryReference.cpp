@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "common/DateFormats.h"
-#include "common/Dates.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/NumberTexts.h"
-#include "common/PrintPatterns.h"
-#include "common/QuantityTexts.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/dates/DateFormats.h"
+#include "common/dates/Dates.h"
+#include "common/printing/PrintPatterns.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
 #include "print/composer/FormComposition.h"

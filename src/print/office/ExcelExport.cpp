@@ -11,8 +11,8 @@
 #include <set>
 #include <sstream>
 
-#include "common/FileHelpers.h"
 #include "common/MessageBox.h"
+#include "common/files/FileHelpers.h"
 #include "formats/spreadsheet/XlsxWorkbook.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"

@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "common/BodyTypes.h"
-#include "common/DataFilePaths.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/NumberTexts.h"
-#include "common/PathParts.h"
+#include "common/datafile/BodyTypes.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/PathParts.h"
+#include "common/text/NumberTexts.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"

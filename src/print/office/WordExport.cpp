@@ -9,13 +9,13 @@
 #include <iterator>
 #include <map>
 
-#include "common/Big5Text.h"
-#include "common/FileHelpers.h"
-#include "common/FixedPitchLines.h"
-#include "common/PathParts.h"
-#include "common/PictureFiles.h"
-#include "common/PrintUnits.h"
-#include "common/XmlText.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/PathParts.h"
+#include "common/files/PictureFiles.h"
+#include "common/files/XmlText.h"
+#include "common/printing/FixedPitchLines.h"
+#include "common/printing/PrintUnits.h"
+#include "common/text/Big5Text.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "common/NumberTexts.h"
-#include "common/PrintUnits.h"
+#include "common/printing/PrintUnits.h"
+#include "common/text/NumberTexts.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <vector>
 
-#include "common/DateFormats.h"
-#include "common/Wording.h"
+#include "common/dates/DateFormats.h"
+#include "common/text/Wording.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"

@@ -3,11 +3,11 @@
 #include <charconv>
 #include <optional>
 
-#include "common/BatchPrintLists.h"
-#include "common/Big5Text.h"
-#include "common/DataFilePaths.h"
-#include "common/PathParts.h"
-#include "common/Wording.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/files/PathParts.h"
+#include "common/printing/BatchPrintLists.h"
+#include "common/text/Big5Text.h"
+#include "common/text/Wording.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "common/Big5Text.h"
-#include "common/DataFilePaths.h"
-#include "common/FixedPitchLines.h"
-#include "common/PathParts.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/files/PathParts.h"
+#include "common/printing/FixedPitchLines.h"
+#include "common/text/Big5Text.h"
 #include "print/printing/BatchOutput.h"
 
 namespace vyr {

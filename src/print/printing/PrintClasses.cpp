@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "common/MessageBox.h"
-#include "common/NumberTexts.h"
+#include "common/text/NumberTexts.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/ProcessLauncher.h"

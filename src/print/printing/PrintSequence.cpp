@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/NumberTexts.h"
-#include "common/PrintUnits.h"
-#include "common/Wording.h"
+#include "common/printing/PrintUnits.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/Wording.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"

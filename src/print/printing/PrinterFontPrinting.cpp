@@ -4,11 +4,11 @@
 #include <chrono>
 #include <cmath>
 
-#include "common/FixedPitchLines.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/PrintUnits.h"
-#include "common/RawPrinting.h"
+#include "common/printing/FixedPitchLines.h"
+#include "common/printing/PrintUnits.h"
+#include "common/printing/RawPrinting.h"
 #include "platform/system/Clock.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"

@@ -8,12 +8,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "common/FieldChecks.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/SearchResults.h"
-#include "common/ui/PrepareForm.h"
-#include "common/ui/WordingCaption.h"
+#include "common/db/FieldChecks.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/search/SearchResults.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/interaction/UiPort.h"

@@ -13,15 +13,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "common/DataFilePaths.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
-#include "common/SearchResults.h"
-#include "common/SharedTables.h"
-#include "common/ui/MKGrid.h"
-#include "common/ui/PrepareForm.h"
-#include "common/ui/WordingCaption.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/db/SharedTables.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/search/SearchResults.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/render/QtText.h"

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "common/SearchResults.h"
+#include "common/search/SearchResults.h"
 #include "refdata/ui/DBaseAddFrm.h"
 #include "refdata/ui/EditMemoFrm.h"
 #include "refdata/ui/SetCCCodeFrm.h"

@@ -1,6 +1,6 @@
 #include "session/openfile/LineFeedFixing.h"
 
-#include "common/TextFiles.h"
+#include "common/files/TextFiles.h"
 #include "platform/system/AtomicFile.h"
 
 namespace vyr {

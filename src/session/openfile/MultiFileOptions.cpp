@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "common/CommentLines.h"
 #include "common/Global.h"
-#include "common/NumberTexts.h"
+#include "common/text/CommentLines.h"
+#include "common/text/NumberTexts.h"
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
 

@@ -1,7 +1,7 @@
 #include "session/workfiles/DataFileLabels.h"
 
 #include "common/Global.h"
-#include "common/Wording.h"
+#include "common/text/Wording.h"
 #include "platform/text/TextCodec.h"
 #include "session/MainWindowState.h"
 

@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "common/DataFilePaths.h"
-#include "common/FileHelpers.h"
-#include "common/FileRegistryUpdates.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/SettingsFiles.h"
-#include "common/Wording.h"
-#include "common/WorkFileSlots.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/datafile/WorkFileSlots.h"
+#include "common/files/FileHelpers.h"
+#include "common/registry/FileRegistryUpdates.h"
+#include "common/system/SettingsFiles.h"
+#include "common/text/Wording.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/text/Big5.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/FileHelpers.h"
-#include "common/Wording.h"
+#include "common/files/FileHelpers.h"
+#include "common/text/Wording.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 

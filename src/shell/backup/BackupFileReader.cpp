@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <optional>
 
-#include "common/Dates.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/LineFiles.h"
 #include "common/MessageBox.h"
-#include "common/Wording.h"
+#include "common/dates/Dates.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/LineFiles.h"
+#include "common/text/Wording.h"
 #include "formats/tablenames/TableNames.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/DateFormats.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/dates/DateFormats.h"
+#include "common/files/FileHelpers.h"
 #include "formats/tablenames/TableNames.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"

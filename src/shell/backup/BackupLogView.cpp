@@ -1,7 +1,7 @@
 #include "shell/backup/BackupLogView.h"
 
 #include "common/MessageBox.h"
-#include "common/Wording.h"
+#include "common/text/Wording.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {

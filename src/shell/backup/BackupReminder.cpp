@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "common/DateFormats.h"
-#include "common/Dates.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/LineFiles.h"
 #include "common/MessageBox.h"
-#include "common/SettingsFiles.h"
+#include "common/dates/DateFormats.h"
+#include "common/dates/Dates.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/LineFiles.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/system/Clock.h"
 #include "platform/text/TextCodec.h"
 #include "shell/backup/CopyBackup.h"

@@ -1,8 +1,8 @@
 #include "shell/backup/BackupSettings.h"
 
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/SettingsFiles.h"
+#include "common/files/FileHelpers.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"

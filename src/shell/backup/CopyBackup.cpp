@@ -6,12 +6,12 @@
 
 #include <unistd.h>
 
-#include "common/DateFormats.h"
-#include "common/FileHelpers.h"
-#include "common/LineFiles.h"
 #include "common/MessageBox.h"
-#include "common/SettingsFiles.h"
-#include "common/Wording.h"
+#include "common/dates/DateFormats.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/LineFiles.h"
+#include "common/system/SettingsFiles.h"
+#include "common/text/Wording.h"
 #include "platform/db/SqliteFileCopy.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"

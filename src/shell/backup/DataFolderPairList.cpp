@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/FileHelpers.h"
 #include "common/MessageBox.h"
+#include "common/files/FileHelpers.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"

@@ -1,8 +1,8 @@
 #include "shell/backup/RestoreScreen.h"
 
-#include "common/FileHelpers.h"
-#include "common/LineFiles.h"
-#include "common/Wording.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/LineFiles.h"
+#include "common/text/Wording.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "common/Global.h"
-#include "common/UserSettings.h"
+#include "common/system/UserSettings.h"
 #include "shell/startup/UserTempSettings.h"
 
 namespace vyr {

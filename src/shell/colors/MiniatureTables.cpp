@@ -1,9 +1,9 @@
 #include "shell/colors/MiniatureTables.h"
 
-#include "common/DateFormats.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/TextFiles.h"
+#include "common/dates/DateFormats.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/TextFiles.h"
 #include "platform/db/SqliteEngine.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"

@@ -1,6 +1,6 @@
 #include "shell/colors/ScreenColors.h"
 
-#include "common/Wording.h"
+#include "common/text/Wording.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {

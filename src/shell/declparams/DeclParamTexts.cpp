@@ -1,8 +1,8 @@
 #include "shell/declparams/DeclParamTexts.h"
 
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
-#include "common/RoundingModes.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
+#include "common/text/RoundingModes.h"
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
 

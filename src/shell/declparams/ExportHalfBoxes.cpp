@@ -1,7 +1,7 @@
 #include "shell/declparams/ExportHalfBoxes.h"
 
-#include "common/DeclarationValueParams.h"
-#include "common/RoundingModes.h"
+#include "common/declaration/DeclarationValueParams.h"
+#include "common/text/RoundingModes.h"
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
 #include "shell/declparams/DeclParamTexts.h"

@@ -1,7 +1,7 @@
 #include "shell/declparams/ImportHalfBoxes.h"
 
-#include "common/DeclarationValueParams.h"
-#include "common/DeclarationValueUtils.h"
+#include "common/declaration/DeclarationValueParams.h"
+#include "common/declaration/DeclarationValueUtils.h"
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
 #include "shell/declparams/DeclParamTexts.h"

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/DateFormats.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/LineFiles.h"
 #include "common/MessageBox.h"
-#include "common/TextFiles.h"
-#include "common/Wording.h"
+#include "common/dates/DateFormats.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/LineFiles.h"
+#include "common/files/TextFiles.h"
+#include "common/text/Wording.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"

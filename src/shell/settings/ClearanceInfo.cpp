@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "common/CustomsResponses.h"
-#include "common/Dates.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "common/dates/Dates.h"
+#include "common/files/FileHelpers.h"
+#include "common/messages/CustomsResponses.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/interaction/UiPort.h"

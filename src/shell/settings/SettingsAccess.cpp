@@ -5,9 +5,9 @@
 #include <system_error>
 
 #include "common/Global.h"
-#include "common/NumberTexts.h"
-#include "common/SecretSettings.h"
-#include "common/SettingsFiles.h"
+#include "common/system/SecretSettings.h"
+#include "common/system/SettingsFiles.h"
+#include "common/text/NumberTexts.h"
 #include "platform/db/Database.h"
 #include "platform/system/FileSystem.h"
 #include "shell/startup/SettingKeys.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "common/FileHelpers.h"
-#include "common/TariffNotes.h"
+#include "common/declaration/TariffNotes.h"
+#include "common/files/FileHelpers.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/text/TextCodec.h"
 

@@ -1,6 +1,6 @@
 #include "shell/startup/SettingSection.h"
 
-#include "common/SettingsFiles.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Trim.h"

@@ -3,14 +3,14 @@
 #include <array>
 #include <memory>
 
-#include "common/DataFilePaths.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/NumberTexts.h"
-#include "common/SecretSettings.h"
-#include "common/SettingsFiles.h"
-#include "common/UserSettings.h"
-#include "common/WorkFileSlots.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/datafile/WorkFileSlots.h"
+#include "common/files/FileHelpers.h"
+#include "common/system/SecretSettings.h"
+#include "common/system/SettingsFiles.h"
+#include "common/system/UserSettings.h"
+#include "common/text/NumberTexts.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/FileSystem.h"

@@ -1,12 +1,12 @@
 #include "shell/update/ServiceRequests.h"
 
-#include "common/Big5Text.h"
-#include "common/CodeUpdateStamp.h"
-#include "common/DataSetHelpers.h"
 #include "common/Global.h"
-#include "common/HostAddresses.h"
-#include "common/ProductCode.h"
-#include "common/ReadWriteLog.h"
+#include "common/files/ReadWriteLog.h"
+#include "common/forms/DataSetHelpers.h"
+#include "common/system/HostAddresses.h"
+#include "common/system/ProductCode.h"
+#include "common/text/Big5Text.h"
+#include "common/updates/CodeUpdateStamp.h"
 #include "platform/net/FileTransfer.h"
 #include "platform/text/Trim.h"
 

@@ -3,12 +3,12 @@
 // to the web server, and the signed update list.
 #include <filesystem>
 
-#include "common/DateFormats.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/ProductCode.h"
-#include "common/Wording.h"
+#include "common/dates/DateFormats.h"
+#include "common/files/FileHelpers.h"
+#include "common/system/ProductCode.h"
+#include "common/text/Wording.h"
 #include "platform/net/FileTransfer.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/Clock.h"

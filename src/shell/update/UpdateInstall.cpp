@@ -4,14 +4,14 @@
 // table package may replace only customs code tables.
 #include <filesystem>
 
-#include "common/CodeTableRefresh.h"
-#include "common/CurrencyRefresh.h"
-#include "common/DateFormats.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/Unzip.h"
-#include "common/Wording.h"
+#include "common/dates/DateFormats.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/Unzip.h"
+#include "common/text/Wording.h"
+#include "common/updates/CodeTableRefresh.h"
+#include "common/updates/CurrencyRefresh.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FieldDefs.h"

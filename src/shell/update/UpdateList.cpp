@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/Big5Text.h"
-#include "common/DateFormats.h"
-#include "common/Dates.h"
-#include "common/FileHelpers.h"
-#include "common/LineFiles.h"
-#include "common/Wording.h"
+#include "common/dates/DateFormats.h"
+#include "common/dates/Dates.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/LineFiles.h"
+#include "common/text/Big5Text.h"
+#include "common/text/Wording.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/Wording.h"
+#include "common/files/FileHelpers.h"
+#include "common/text/Wording.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/net/FileTransfer.h"
 #include "platform/net/TcpExchange.h"

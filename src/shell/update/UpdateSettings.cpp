@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "common/Global.h"
-#include "common/SecretSettings.h"
-#include "common/SettingsFiles.h"
+#include "common/system/SecretSettings.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/text/Trim.h"
 #include "shell/startup/StartupHosts.h"
 

@@ -5,7 +5,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/SettingsFiles.h"
+#include "common/system/SettingsFiles.h"
 #include "common/tables/ETradeTables.h"
 #include "common/tables/RegistryTables.h"
 #include "platform/db/Catalogue.h"

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "common/files/FileHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"

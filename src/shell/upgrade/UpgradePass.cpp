@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "common/MessageBox.h"
-#include "common/PathOptions.h"
+#include "common/files/PathOptions.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"

@@ -6,8 +6,8 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/PasswordRules.h"
-#include "common/TableRoutines.h"
+#include "common/db/TableRoutines.h"
+#include "common/system/PasswordRules.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"

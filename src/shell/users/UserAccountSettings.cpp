@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "common/Global.h"
-#include "common/SettingsFiles.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {

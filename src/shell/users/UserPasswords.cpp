@@ -8,7 +8,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/PasswordRules.h"
+#include "common/system/PasswordRules.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {

@@ -1,7 +1,7 @@
 #include "shell/users/UserRows.h"
 
 #include "common/Global.h"
-#include "common/TableRoutines.h"
+#include "common/db/TableRoutines.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 

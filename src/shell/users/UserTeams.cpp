@@ -1,7 +1,7 @@
 #include "shell/users/UserTeams.h"
 
 #include "common/Global.h"
-#include "common/TableRoutines.h"
+#include "common/db/TableRoutines.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/text/Big5.h"

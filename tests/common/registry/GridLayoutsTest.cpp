@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/PathOptions.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "common/registry/GridLayouts.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/text/TextCodec.h"

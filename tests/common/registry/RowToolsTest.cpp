@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "common/DateFormats.h"
 #include "common/Global.h"
-#include "common/SettingsFiles.h"
+#include "common/dates/DateFormats.h"
 #include "common/registry/RowTools.h"
+#include "common/system/SettingsFiles.h"
 #include "common/tables/RegistryTables.h"
 #include "filemgr/DateDefaults.h"
 #include "filemgr/RegistryDbTest.h"

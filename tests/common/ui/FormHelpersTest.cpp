@@ -8,10 +8,10 @@
 
 #include <functional>
 
-#include "common/Wording.h"
+#include "common/forms/ui/SingletonForms.h"
+#include "common/text/Wording.h"
 #include "common/ui/PhraseFrm.h"
 #include "common/ui/QtSaveDialog.h"
-#include "common/ui/SingletonForms.h"
 #include "platform/interaction/ui/MessageBoxDlg.h"
 #include "platform/text/TextCodec.h"
 #include "support/TestServices.h"

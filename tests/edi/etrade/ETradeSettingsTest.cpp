@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/DataSetHelpers.h"
 #include "common/Global.h"
-#include "common/SecretSettings.h"
+#include "common/forms/DataSetHelpers.h"
+#include "common/system/SecretSettings.h"
 #include "edi/etrade/AccountEditing.h"
 #include "edi/etrade/AccountPasswords.h"
 #include "edi/etrade/SendLogFixture.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/HeaderFields.h"
 #include "edi/etrade/CheckMemo.h"
 #include "edi/etrade/DeclNoTables.h"
 #include "edi/etrade/SendLog.h"

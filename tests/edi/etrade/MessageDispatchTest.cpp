@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "common/FileHelpers.h"
-#include "common/PageCounts.h"
-#include "common/SettingsFiles.h"
+#include "common/files/FileHelpers.h"
+#include "common/printing/PageCounts.h"
+#include "common/system/SettingsFiles.h"
 #include "edi/etrade/AccountPasswords.h"
 #include "edi/etrade/SendLogFixture.h"
 #include "edi/etrade/SovettAttachments.h"

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "common/DataFileHooks.h"
-#include "common/ETradeMessageNo.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/messages/ETradeMessageNo.h"
 #include "edi/etrade/SendLog.h"
 #include "formats/datafile/WorkTables.h"
 #include "platform/db/Catalogue.h"

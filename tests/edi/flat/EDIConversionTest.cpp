@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/DataFileHooks.h"
-#include "common/ExternalPrograms.h"
-#include "common/HeaderFields.h"
-#include "common/TextFiles.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/files/TextFiles.h"
+#include "common/system/ExternalPrograms.h"
 #include "edi/flat/FlatEDIFixture.h"
 #include "formats/datasave/DataFileSave.h"
 #include "formats/datasave/DataSaveServices.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/WorkTables.h"
+#include "common/datafile/HeaderFields.h"
 #include "edi/flat/EDILayout.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"

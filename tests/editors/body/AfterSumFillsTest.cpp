@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/RoleFields.h"
 #include "common/WorkTables.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/datafile/RoleFields.h"
 #include "editors/BodyFixture.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"

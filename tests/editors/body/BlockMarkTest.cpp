@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/ColorShades.h"
+#include "common/forms/ColorShades.h"
 #include "editors/BodyFixture.h"
 #include "editors/body/RowCommands.h"
 #include "platform/text/Trim.h"

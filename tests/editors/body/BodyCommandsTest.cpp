@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/HeaderFields.h"
 #include "editors/BodyFixture.h"
 #include "editors/body/BodyToolHooks.h"
 #include "platform/text/TextCodec.h"

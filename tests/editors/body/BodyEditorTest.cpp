@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "common/files/FileHelpers.h"
 #include "editors/BodyFixture.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"

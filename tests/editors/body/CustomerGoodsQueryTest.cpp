@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "common/Global.h"
-#include "common/RoleFields.h"
 #include "common/WorkTables.h"
+#include "common/datafile/RoleFields.h"
 #include "editors/BodyFixture.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/RefLookup.h"

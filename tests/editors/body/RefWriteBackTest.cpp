@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
-#include "common/RoleFields.h"
 #include "common/WorkTables.h"
+#include "common/datafile/RoleFields.h"
 #include "editors/BodyFixture.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/RefLookup.h"

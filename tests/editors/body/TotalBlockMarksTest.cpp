@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "common/FileRegistryUpdates.h"
 #include "common/Global.h"
 #include "common/WorkTables.h"
+#include "common/registry/FileRegistryUpdates.h"
 #include "common/tables/RegistryTables.h"
 #include "editors/BodyFixture.h"
 #include "editors/body/AfterSumFills.h"

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/WorkTables.h"
+#include "common/datafile/HeaderFields.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Table.h"
 #include "platform/system/DateTime.h"

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "common/Containers.h"
-#include "common/DataFileHooks.h"
-#include "common/DateFormats.h"
-#include "common/DeclarationValueParams.h"
-#include "common/FileHelpers.h"
-#include "common/TariffNotes.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/dates/DateFormats.h"
+#include "common/declaration/Containers.h"
+#include "common/declaration/DeclarationValueParams.h"
+#include "common/declaration/TariffNotes.h"
+#include "common/files/FileHelpers.h"
 #include "editors/entry/EntryConsequences.h"
 #include "editors/entry/FormulaFixture.h"
 #include "editors/entry/OneLineEntries.h"

@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "common/HeaderFields.h"
-#include "common/ui/SearchFrm.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/search/ui/SearchFrm.h"
 #include "editors/entry/EntryEditor.h"
 #include "editors/entry/FormulaFixture.h"
 #include "editors/entry/ui/EditEntryFrm.h"

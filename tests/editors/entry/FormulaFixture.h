@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/WorkTables.h"
+#include "common/datafile/HeaderFields.h"
 #include "editors/entry/HeaderFormulas.h"
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Database.h"

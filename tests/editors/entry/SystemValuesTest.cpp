@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "common/PageCounts.h"
-#include "common/TextFiles.h"
+#include "common/files/TextFiles.h"
+#include "common/printing/PageCounts.h"
 #include "editors/entry/FormulaFixture.h"
 #include "editors/entry/InsuranceValues.h"
 #include "formats/datafile/WorkTables.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/CodeTexts.h"
 #include "common/Global.h"
+#include "common/text/CodeTexts.h"
 #include "editors/BodyFixture.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/formula/UnitConversions.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
-#include "common/TextFiles.h"
 #include "common/WorkTables.h"
+#include "common/files/TextFiles.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Table.h"
 #include "platform/interaction/UiPort.h"

@@ -7,10 +7,10 @@
 
 #include <filesystem>
 
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/TextFiles.h"
 #include "common/WorkTables.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/TextFiles.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"

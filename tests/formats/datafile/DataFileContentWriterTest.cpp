@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "common/Global.h"
-#include "common/ReadWriteLog.h"
+#include "common/files/ReadWriteLog.h"
 #include "formats/datafile/DataFileFixture.h"
 #include "formats/datafile/DataFileFormat.h"
 #include "formats/datafile/WorkTables.h"

@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/HeaderFields.h"
 #include "formats/datafile/DataFileContentWriter.h"
 #include "formats/datafile/DataFileFormat.h"
 #include "formats/masterform/MasterFormTables.h"

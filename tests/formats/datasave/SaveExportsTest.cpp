@@ -1,7 +1,7 @@
 #include "formats/datasave/SaveExports.h"
 
 #include "SaveFixture.h"
-#include "common/ExportDBaseFormats.h"
+#include "common/db/ExportDBaseFormats.h"
 #include "formats/datasave/DataFileSave.h"
 #include "platform/text/TextCodec.h"
 

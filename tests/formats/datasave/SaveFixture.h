@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/HeaderFields.h"
 #include "formats/datafile/DataFileFixture.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/db/Database.h"

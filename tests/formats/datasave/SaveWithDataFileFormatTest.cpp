@@ -5,14 +5,14 @@
 
 #include <filesystem>
 
-#include "common/CurrentDataFile.h"
-#include "common/DataFileHooks.h"
-#include "common/DataFileLocks.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/LostWork.h"
-#include "common/ReadOnlyPrompts.h"
-#include "common/ReplyWriteBack.h"
+#include "common/datafile/CurrentDataFile.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/datafile/DataFileLocks.h"
+#include "common/datafile/LostWork.h"
+#include "common/datafile/ReadOnlyPrompts.h"
+#include "common/files/FileHelpers.h"
+#include "common/messages/ReplyWriteBack.h"
 #include "formats/datafile/DataFileFixture.h"
 #include "formats/datafile/DataFileReader.h"
 #include "formats/datasave/DataFileSave.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "common/Global.h"
-#include "common/TextFiles.h"
+#include "common/files/TextFiles.h"
 #include "common/tables/RegistryTables.h"
 #include "formats/datafile/DataFileReader.h"
 #include "formats/datafile/WorkTables.h"

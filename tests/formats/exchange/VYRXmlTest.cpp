@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "common/Global.h"
-#include "common/TextFiles.h"
+#include "common/files/TextFiles.h"
 #include "formats/exchange/ExchangeFixture.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"

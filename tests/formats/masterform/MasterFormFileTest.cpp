@@ -5,7 +5,7 @@
 
 #include "MasterFormFixtures.h"
 #include "common/Global.h"
-#include "common/RoleFields.h"
+#include "common/datafile/RoleFields.h"
 #include "formats/masterform/MasterFormReader.h"
 #include "formats/masterform/MasterFormTables.h"
 #include "formats/masterform/MasterFormWriter.h"

@@ -6,8 +6,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "common/ContainerFileWriter.h"
-#include "common/RoleFields.h"
+#include "common/datafile/RoleFields.h"
+#include "common/files/ContainerFileWriter.h"
 #include "formats/masterform/MasterFormRecords.h"
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Table.h"

@@ -7,7 +7,7 @@
 
 #include "MasterFormFixtures.h"
 #include "common/Global.h"
-#include "common/RoleFields.h"
+#include "common/datafile/RoleFields.h"
 #include "formats/masterform/MasterFormReader.h"
 #include "formats/masterform/MasterFormSource.h"
 #include "formats/masterform/MasterFormTables.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "common/Global.h"
-#include "common/TextFiles.h"
-#include "common/XNoMapFields.h"
+#include "common/files/TextFiles.h"
+#include "common/messages/XNoMapFields.h"
 #include "formats/datafile/WorkTables.h"
 #include "formats/xmlmessage/XmlMessageWriter.h"
 #include "platform/db/Database.h"

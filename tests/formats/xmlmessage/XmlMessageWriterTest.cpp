@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/XNoMapFields.h"
+#include "common/files/FileHelpers.h"
+#include "common/messages/XNoMapFields.h"
 #include "formats/xmlmessage/XmlMessageFixture.h"
 #include "formats/xmlmessage/XmlWriterState.h"
 #include "platform/db/Catalogue.h"

@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "common/Global.h"
-#include "common/RoleFields.h"
+#include "common/datafile/RoleFields.h"
 #include "editors/StarterWork.h"
 #include "mainwindow/ui/VYRFrm.h"
 #include "support/TestServices.h"

@@ -16,10 +16,10 @@
 #include <filesystem>
 
 #include "common/CommonServices.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/OpenDialog.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/files/FileHelpers.h"
 #include "common/ui/QtOpenDialog.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "mainwindow/ui/VYRFrm.h"

@@ -12,8 +12,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "common/ColorShades.h"
 #include "common/Global.h"
+#include "common/forms/ColorShades.h"
 #include "platform/text/TextCodec.h"
 #include "shell/upgrade/UpgradeHooks.h"
 #include "shell/upgrade/ui/ApplicationTerminate.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
-#include "common/PageCounts.h"
-#include "common/PrintUnits.h"
+#include "common/printing/PageCounts.h"
+#include "common/printing/PrintUnits.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"

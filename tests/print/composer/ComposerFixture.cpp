@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/DataFileHooks.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/datafile/HeaderFields.h"
 #include "formats/datasave/DataFileSave.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "formats/masterform/MasterFormTables.h"

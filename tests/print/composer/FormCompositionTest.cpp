@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "common/CurrentDataFile.h"
-#include "common/DataFileHooks.h"
 #include "common/Global.h"
-#include "common/PageCounts.h"
-#include "common/WorkTableHelpers.h"
+#include "common/datafile/CurrentDataFile.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/db/WorkTableHelpers.h"
+#include "common/printing/PageCounts.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"

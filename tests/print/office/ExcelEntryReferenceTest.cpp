@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/PrintPatterns.h"
+#include "common/printing/PrintPatterns.h"
 #include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
 

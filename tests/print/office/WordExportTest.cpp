@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "common/files/FileHelpers.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "print/office/OfficeParts.h"

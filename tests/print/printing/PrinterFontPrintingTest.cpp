@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "common/Global.h"
-#include "common/PrintUnits.h"
+#include "common/printing/PrintUnits.h"
 #include "platform/text/TextCodec.h"
 #include "print/printing/PrinterFontPrinting.h"
 #include "support/TestServices.h"

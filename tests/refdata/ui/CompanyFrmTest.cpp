@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "common/Global.h"
-#include "common/ui/MKGrid.h"
+#include "common/forms/ui/MKGrid.h"
 #include "platform/db/Table.h"
 #include "platform/interaction/UiPort.h"
 #include "platform/text/TextCodec.h"

@@ -8,9 +8,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "common/EditorRoutines.h"
 #include "common/Global.h"
-#include "common/ui/MKGrid.h"
+#include "common/forms/EditorRoutines.h"
+#include "common/forms/ui/MKGrid.h"
 #include "platform/db/Table.h"
 #include "platform/interaction/UiPort.h"
 #include "platform/text/TextCodec.h"

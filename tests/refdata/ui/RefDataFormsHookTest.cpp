@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "common/Global.h"
-#include "common/SearchResults.h"
+#include "common/search/SearchResults.h"
 #include "refdata/RefdataTestSupport.h"
 #include "support/DbTestSupport.h"
 

@@ -8,10 +8,10 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "common/CodeTexts.h"
 #include "common/Global.h"
 #include "common/OpenDialog.h"
-#include "common/ui/MKGrid.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/text/CodeTexts.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"

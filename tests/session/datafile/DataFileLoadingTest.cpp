@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "common/CurrentDataFile.h"
 #include "common/Global.h"
-#include "common/ReadOnlyPrompts.h"
+#include "common/datafile/CurrentDataFile.h"
+#include "common/datafile/ReadOnlyPrompts.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/system/FileSystem.h"
 #include "support/ScopedHooks.h"

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "common/CurrentDataFile.h"
-#include "common/DataFileHooks.h"
 #include "common/Global.h"
 #include "common/SaveDialog.h"
-#include "common/TextFiles.h"
+#include "common/datafile/CurrentDataFile.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/files/TextFiles.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Table.h"

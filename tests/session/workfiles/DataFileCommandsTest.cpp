@@ -4,7 +4,7 @@
 
 #include "common/Global.h"
 #include "common/OpenDialog.h"
-#include "common/RegistryRowLocation.h"
+#include "common/registry/RegistryRowLocation.h"
 #include "platform/db/Table.h"
 #include "session/datafile/DataFileLoading.h"
 #include "session/workfiles/WorkFileHooks.h"

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "common/CurrentDataFile.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/SaveDialog.h"
+#include "common/datafile/CurrentDataFile.h"
+#include "common/files/FileHelpers.h"
 #include "platform/db/Query.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "common/CurrentDataFile.h"
 #include "common/Global.h"
 #include "common/OpenDialog.h"
-#include "common/SettingsFiles.h"
+#include "common/datafile/CurrentDataFile.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/text/TextCodec.h"
 #include "session/datafile/DataFileLoading.h"
 #include "session/workfiles/DataFileCommands.h"

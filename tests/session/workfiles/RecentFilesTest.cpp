@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "common/CurrentDataFile.h"
 #include "common/Global.h"
 #include "common/SaveDialog.h"
-#include "common/SettingsFiles.h"
+#include "common/datafile/CurrentDataFile.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/db/Query.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"

@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "common/DataFileHooks.h"
-#include "common/DataFilePaths.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/LineFiles.h"
 #include "common/OpenDialog.h"
-#include "common/RoleFields.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/datafile/RoleFields.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/LineFiles.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "formats/masterform/MasterFormTables.h"
 #include "formats/masterform/MasterFormWriter.h"

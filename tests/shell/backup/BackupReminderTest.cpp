@@ -1,9 +1,9 @@
 // The backup reminder's decision and its answers.
 #include <gtest/gtest.h>
 
-#include "common/DateFormats.h"
 #include "common/Global.h"
-#include "common/LineFiles.h"
+#include "common/dates/DateFormats.h"
+#include "common/files/LineFiles.h"
 #include "platform/interaction/UiPort.h"
 #include "shell/backup/BackupReminder.h"
 #include "support/TestServices.h"

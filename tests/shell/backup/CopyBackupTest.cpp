@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/LineFiles.h"
+#include "common/files/LineFiles.h"
 #include "platform/db/Database.h"
 #include "platform/db/Engine.h"
 #include "platform/interaction/UiPort.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "common/UserSettings.h"
+#include "common/system/UserSettings.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/TextCodec.h"
 #include "shell/colors/ColorWorkingCopy.h"

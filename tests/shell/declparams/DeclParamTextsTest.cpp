@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/DeclarationValueParams.h"
+#include "common/declaration/DeclarationValueParams.h"
 #include "shell/declparams/ExportHalfBoxes.h"
 #include "shell/declparams/ImportHalfBoxes.h"
 

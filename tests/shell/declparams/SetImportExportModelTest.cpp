@@ -8,7 +8,7 @@
 
 #include "DeclParamsTestFolder.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/HeaderFields.h"
 #include "shell/declparams/DeclParamHooks.h"
 #include "shell/declparams/DeclTypeService.h"
 #include "support/ScopedHooks.h"

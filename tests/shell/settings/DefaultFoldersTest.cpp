@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/FileHelpers.h"
+#include "common/files/FileHelpers.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/FileSystem.h"

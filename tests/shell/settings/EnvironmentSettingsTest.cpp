@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/FieldChecks.h"
-#include "common/SecretSettings.h"
+#include "common/db/FieldChecks.h"
+#include "common/system/SecretSettings.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/TextCodec.h"
 #include "shell/settings/SettingsAccess.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/Global.h"
-#include "common/SettingsFiles.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "shell/startup/SettingKeys.h"

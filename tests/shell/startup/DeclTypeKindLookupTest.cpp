@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
-#include "common/SingleWindowCodes.h"
+#include "common/messages/SingleWindowCodes.h"
 #include "platform/db/Query.h"
 #include "shell/startup/StartupSettings.h"
 #include "support/DbTestSupport.h"

@@ -1,12 +1,12 @@
-#include "common/SecretSettings.h"
+#include "common/system/SecretSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "common/Global.h"
-#include "common/SettingsFiles.h"
-#include "common/SupportMail.h"
+#include "common/system/SettingsFiles.h"
+#include "common/system/SupportMail.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "shell/startup/SettingKeys.h"

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "common/Global.h"
-#include "common/TariffNotes.h"
+#include "common/declaration/TariffNotes.h"
 #include "platform/text/TextCodec.h"
 #include "shell/startup/SettingKeys.h"
 #include "shell/startup/StartupSettings.h"

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "UpgradeTestSupport.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "common/files/FileHelpers.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/system/FileSystem.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "common/Global.h"
-#include "common/SettingsFiles.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/SettingsFiles.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
 #include "platform/text/TextCodec.h"

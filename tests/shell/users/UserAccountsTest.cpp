@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "common/TextFiles.h"
+#include "common/files/TextFiles.h"
 #include "platform/text/TextCodec.h"
 #include "shell/users/UserDefaultsReload.h"
 #include "shell/users/UserTableFixture.h"

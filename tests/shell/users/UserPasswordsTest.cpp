@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/PasswordRules.h"
+#include "common/system/PasswordRules.h"
 #include "platform/text/TextCodec.h"
 #include "shell/users/UserTableFixture.h"
 #include "shell/users/UserTeams.h"

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/ExternalPrograms.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/SettingsFiles.h"
-#include "common/TextFiles.h"
-#include "common/XmlViewTexts.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/TextFiles.h"
+#include "common/files/XmlViewTexts.h"
+#include "common/system/ExternalPrograms.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Trim.h"

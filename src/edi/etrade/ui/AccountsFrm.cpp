@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/DataFilePaths.h"
 #include "common/MessageBox.h"
 #include "common/SaveDialog.h"
-#include "common/ui/WordingCaption.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/forms/ui/WordingCaption.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 

@@ -13,13 +13,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "common/DatabaseErrors.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
 #include "common/SaveDialog.h"
-#include "common/XNoMapFields.h"
-#include "common/ui/WordingCaption.h"
+#include "common/db/DatabaseErrors.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/messages/XNoMapFields.h"
 #include "edi/etrade/ETradeSettings.h"
 #include "edi/etrade/FieldMapPrints.h"
 #include "platform/db/DbError.h"

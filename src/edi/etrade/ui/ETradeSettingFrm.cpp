@@ -9,11 +9,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "common/DateFormats.h"
-#include "common/Dates.h"
-#include "common/FileHelpers.h"
 #include "common/MessageBox.h"
-#include "common/ui/WordingCaption.h"
+#include "common/dates/DateFormats.h"
+#include "common/dates/Dates.h"
+#include "common/files/FileHelpers.h"
+#include "common/forms/ui/WordingCaption.h"
 #include "edi/etrade/ui/AccountsFrm.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"

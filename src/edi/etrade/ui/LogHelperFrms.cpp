@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/MessageBox.h"
-#include "common/ui/WordingCaption.h"
+#include "common/forms/ui/WordingCaption.h"
 #include "edi/etrade/ETradeSettings.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"

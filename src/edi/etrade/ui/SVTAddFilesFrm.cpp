@@ -7,11 +7,11 @@
 
 #include <algorithm>
 
-#include "common/DataFilePaths.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
-#include "common/ui/WordingCaption.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/forms/ui/WordingCaption.h"
 #include "edi/etrade/SovettAttachments.h"
 #include "edi/etrade/TransportHooks.h"
 #include "platform/text/TextCodec.h"

@@ -9,7 +9,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/ui/WordingCaption.h"
+#include "common/forms/ui/WordingCaption.h"
 #include "edi/etrade/ETradeSettings.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "common/ui/WordingCaption.h"
+#include "common/forms/ui/WordingCaption.h"
 #include "edi/etrade/TransportHooks.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
 

@@ -14,8 +14,8 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/SettingsFiles.h"
-#include "common/ui/WordingCaption.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/system/SettingsFiles.h"
 #include "edi/etrade/SenderOperations.h"
 #include "edi/etrade/ui/AccountsFrm.h"
 #include "edi/etrade/ui/ETradeFieldFrm.h"

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/Global.h"
-#include "common/ui/WordingCaption.h"
+#include "common/forms/ui/WordingCaption.h"
 #include "edi/flat/ui/HelpKey.h"
 #include "edi/flat/ui/LogicalCheckFrm.h"
 #include "platform/text/TextCodec.h"

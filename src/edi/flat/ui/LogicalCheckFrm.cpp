@@ -11,7 +11,7 @@
 
 #include "common/Global.h"
 #include "common/SaveDialog.h"
-#include "common/ui/WordingCaption.h"
+#include "common/forms/ui/WordingCaption.h"
 #include "edi/flat/ui/HelpKey.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/render/QtTextMeasurer.h"

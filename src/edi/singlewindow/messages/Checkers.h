@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/Validators.h"
+#include "common/declaration/Validators.h"
 #include "edi/singlewindow/messages/DXWorkSet.h"
 #include "platform/system/Clock.h"
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "common/FormulaSwitches.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/MasterFormCodes.h"
 #include "common/MessageBox.h"
-#include "common/TableCopies.h"
-#include "common/TextWrap.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/datafile/MasterFormCodes.h"
+#include "common/db/TableCopies.h"
+#include "common/formulas/FormulaSwitches.h"
+#include "common/text/TextWrap.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "common/Big5Text.h"
-#include "common/Containers.h"
-#include "common/DateFormats.h"
-#include "common/Dates.h"
 #include "common/Global.h"
-#include "common/TextWrap.h"
-#include "common/Validators.h"
+#include "common/dates/DateFormats.h"
+#include "common/dates/Dates.h"
+#include "common/declaration/Containers.h"
+#include "common/declaration/Validators.h"
+#include "common/text/Big5Text.h"
+#include "common/text/TextWrap.h"
 #include "edi/etrade/SendLog.h"
 #include "edi/singlewindow/messages/Checkers.h"
 #include "edi/singlewindow/messages/Findings.h"

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "common/DataFilePaths.h"
-#include "common/DateFormats.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/PathParts.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/dates/DateFormats.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/PathParts.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"

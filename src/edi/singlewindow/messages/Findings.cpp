@@ -4,9 +4,9 @@
 #include <array>
 #include <tuple>
 
-#include "common/Big5Text.h"
 #include "common/MessageBox.h"
-#include "common/Wording.h"
+#include "common/text/Big5Text.h"
+#include "common/text/Wording.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"

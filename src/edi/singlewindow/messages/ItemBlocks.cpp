@@ -1,8 +1,8 @@
 #include "edi/singlewindow/messages/ItemBlocks.h"
 
 #include "common/Global.h"
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
 #include "platform/db/DataSet.h"
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "common/Big5Text.h"
-#include "common/NumberTexts.h"
+#include "common/text/Big5Text.h"
+#include "common/text/NumberTexts.h"
 #include "edi/singlewindow/messages/XmlValues.h"
 #include "platform/db/DataSet.h"
 #include "platform/text/Trim.h"

@@ -1,7 +1,7 @@
 #include "edi/singlewindow/messages/MessageTables.h"
 
 #include "common/Global.h"
-#include "common/Validators.h"
+#include "common/declaration/Validators.h"
 #include "edi/singlewindow/messages/Checkers.h"
 #include "edi/singlewindow/messages/DeclarationRules.h"
 #include "edi/singlewindow/messages/Findings.h"

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "common/Big5Text.h"
-#include "common/DateFormats.h"
-#include "common/Dates.h"
 #include "common/Global.h"
-#include "common/ManufacturerRecords.h"
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
-#include "common/Validators.h"
+#include "common/dates/DateFormats.h"
+#include "common/dates/Dates.h"
+#include "common/declaration/ManufacturerRecords.h"
+#include "common/declaration/Validators.h"
+#include "common/text/Big5Text.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
 #include "edi/singlewindow/messages/Checkers.h"
 #include "edi/singlewindow/messages/DeclarationRules.h"
 #include "edi/singlewindow/messages/Findings.h"

@@ -1,7 +1,7 @@
 #include "edi/singlewindow/messages/NX301Message.h"
 
-#include "common/Big5Text.h"
 #include "common/Global.h"
+#include "common/text/Big5Text.h"
 #include "edi/singlewindow/messages/Checkers.h"
 #include "edi/singlewindow/messages/DeclarationRules.h"
 #include "edi/singlewindow/messages/Findings.h"

@@ -1,8 +1,8 @@
 #include "edi/singlewindow/messages/ResultTexts.h"
 
-#include "common/Big5Text.h"
-#include "common/QuantityTexts.h"
-#include "common/Wording.h"
+#include "common/text/Big5Text.h"
+#include "common/text/QuantityTexts.h"
+#include "common/text/Wording.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/text/Big5.h"

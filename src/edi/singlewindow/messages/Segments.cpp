@@ -3,11 +3,11 @@
 #include <functional>
 #include <vector>
 
-#include "common/Big5Text.h"
 #include "common/Global.h"
-#include "common/QuantityTexts.h"
-#include "common/TextOperations.h"
-#include "common/TextWrap.h"
+#include "common/text/Big5Text.h"
+#include "common/text/QuantityTexts.h"
+#include "common/text/TextOperations.h"
+#include "common/text/TextWrap.h"
 #include "edi/singlewindow/messages/FileNumbers.h"
 #include "edi/singlewindow/messages/ItemBlocks.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"

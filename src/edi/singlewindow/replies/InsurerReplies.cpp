@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/DataFilePaths.h"
-#include "common/Dates.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/NumberTexts.h"
-#include "common/TextFiles.h"
-#include "common/Wording.h"
-#include "common/XmlText.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/dates/Dates.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/TextFiles.h"
+#include "common/files/XmlText.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/Wording.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
 #include "edi/singlewindow/replies/ReplyXml.h"
 #include "edi/singlewindow/replies/TradeReplies.h"

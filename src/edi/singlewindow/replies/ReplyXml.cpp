@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "common/Dates.h"
-#include "common/FileHelpers.h"
-#include "common/FileTests.h"
-#include "common/TextFiles.h"
-#include "common/TextWrap.h"
+#include "common/dates/Dates.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/FileTests.h"
+#include "common/files/TextFiles.h"
+#include "common/text/TextWrap.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"

@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "common/DataFilePaths.h"
-#include "common/DateFormats.h"
 #include "common/Global.h"
-#include "common/MasterFormCodes.h"
-#include "common/NumberTexts.h"
-#include "common/SingleWindowCodes.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/datafile/MasterFormCodes.h"
+#include "common/dates/DateFormats.h"
+#include "common/messages/SingleWindowCodes.h"
+#include "common/text/NumberTexts.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
 #include "edi/singlewindow/replies/ReplyXml.h"
 #include "edi/singlewindow/sender/ReplyFolders.h"

@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/DataFilePaths.h"
-#include "common/DateFormats.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/TextFiles.h"
-#include "common/TextOperations.h"
-#include "common/Wording.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/dates/DateFormats.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/TextFiles.h"
+#include "common/text/TextOperations.h"
+#include "common/text/Wording.h"
 #include "edi/etrade/transport/VanTransfer.h"
 #include "edi/singlewindow/replies/InsurerReplies.h"
 #include "edi/singlewindow/replies/ReplyFetch.h"

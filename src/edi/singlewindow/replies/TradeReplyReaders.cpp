@@ -5,19 +5,19 @@
 #include <functional>
 #include <vector>
 
-#include "common/DateFormats.h"
-#include "common/Dates.h"
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
+#include "common/dates/DateFormats.h"
+#include "common/dates/Dates.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
 #include "platform/db/Query.h"
 #include "platform/text/Big5.h"
 
-#include "common/DataFileContext.h"
-#include "common/DataFilePaths.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/Wording.h"
+#include "common/datafile/DataFileContext.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/files/FileHelpers.h"
+#include "common/text/Wording.h"
 #include "edi/singlewindow/replies/InsurerReplies.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
 #include "edi/singlewindow/replies/ReplyXml.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "common/DataFilePaths.h"
 #include "common/Global.h"
+#include "common/datafile/DataFilePaths.h"
 #include "edi/etrade/MessageNumbers.h"
 #include "platform/db/DbError.h"
 #include "platform/system/Clock.h"

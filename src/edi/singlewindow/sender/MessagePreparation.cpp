@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/DataFilePaths.h"
-#include "common/ExternalPrograms.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/SettingsFiles.h"
-#include "common/TextFiles.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/TextFiles.h"
+#include "common/system/ExternalPrograms.h"
+#include "common/system/SettingsFiles.h"
 #include "edi/singlewindow/messages/FileNumbers.h"
 #include "edi/singlewindow/sender/PlugInExchange.h"
 #include "edi/singlewindow/sender/PlugInTools.h"

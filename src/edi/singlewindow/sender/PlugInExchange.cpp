@@ -6,15 +6,15 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/DateFormats.h"
-#include "common/Dates.h"
-#include "common/ExternalPrograms.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/SettingsFiles.h"
-#include "common/TextFiles.h"
-#include "common/TextWrap.h"
+#include "common/dates/DateFormats.h"
+#include "common/dates/Dates.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/TextFiles.h"
+#include "common/system/ExternalPrograms.h"
+#include "common/system/SettingsFiles.h"
+#include "common/text/TextWrap.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/sender/PlugInTools.h"
 #include "edi/singlewindow/sender/SingleWindowAccounts.h"

@@ -5,14 +5,14 @@
 #include <optional>
 #include <system_error>
 
-#include "common/DataFilePaths.h"
-#include "common/DateFormats.h"
-#include "common/Dates.h"
-#include "common/ExternalPrograms.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/TextFiles.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/dates/DateFormats.h"
+#include "common/dates/Dates.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/TextFiles.h"
+#include "common/system/ExternalPrograms.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/sender/PlugInExchange.h"
 #include "platform/db/Database.h"

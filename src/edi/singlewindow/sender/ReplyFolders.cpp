@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/Dates.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "common/dates/Dates.h"
+#include "common/files/FileHelpers.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 

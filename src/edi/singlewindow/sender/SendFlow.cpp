@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <map>
 
-#include "common/BadCharScan.h"
-#include "common/DataFilePaths.h"
-#include "common/DateFormats.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/RegistryCounters.h"
-#include "common/Wording.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/dates/DateFormats.h"
+#include "common/messages/BadCharScan.h"
+#include "common/registry/RegistryCounters.h"
+#include "common/text/Wording.h"
 #include "edi/etrade/ETradeSettings.h"
 #include "edi/etrade/MessageDispatch.h"
 #include "edi/etrade/SenderOperations.h"

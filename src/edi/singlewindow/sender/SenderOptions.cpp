@@ -2,7 +2,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/SettingsFiles.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbValue.h"

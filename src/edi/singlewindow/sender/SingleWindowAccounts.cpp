@@ -4,9 +4,9 @@
 #include <system_error>
 
 #include "common/Global.h"
-#include "common/SecretSettings.h"
-#include "common/SettingsFiles.h"
-#include "common/TextFiles.h"
+#include "common/files/TextFiles.h"
+#include "common/system/SecretSettings.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"

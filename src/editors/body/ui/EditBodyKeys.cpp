@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "common/DataFileLocks.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/ui/MKGrid.h"
-#include "common/ui/MKGridEditor.h"
+#include "common/datafile/DataFileLocks.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/MKGridEditor.h"
 #include "edi/etrade/ui/XReaderFrm.h"
 #include "edi/singlewindow/sender/SenderEntry.h"
 #include "editors/body/BodyToolHooks.h"

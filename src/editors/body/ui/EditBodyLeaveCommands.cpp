@@ -8,14 +8,14 @@
 #include <algorithm>
 #include <optional>
 
-#include "common/DatabaseErrors.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/MessageBox.h"
-#include "common/RoleFields.h"
-#include "common/SearchResults.h"
-#include "common/Wording.h"
-#include "common/ui/MKGrid.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/datafile/RoleFields.h"
+#include "common/db/DatabaseErrors.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/search/SearchResults.h"
+#include "common/text/Wording.h"
 #include "editors/body/AutoSave.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/ui/EditBodyFrm.h"

@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QFileDialog>
 
-#include "common/Dates.h"
-#include "common/ui/MKGrid.h"
-#include "common/ui/MKGridEditor.h"
-#include "common/ui/SingletonForms.h"
+#include "common/dates/Dates.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/MKGridEditor.h"
+#include "common/forms/ui/SingletonForms.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/EditButton.h"
 #include "editors/body/EditorTables.h"

@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "common/Global.h"
-#include "common/SearchResults.h"
-#include "common/Wording.h"
-#include "common/ui/PrepareForm.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/search/SearchResults.h"
+#include "common/text/Wording.h"
 #include "editors/bodytools/CondensedList.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"

@@ -12,12 +12,12 @@
 #include <QVBoxLayout>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/MessageBox.h"
-#include "common/SayTotal.h"
-#include "common/Wording.h"
-#include "common/ui/PrepareForm.h"
-#include "common/ui/WordingCaption.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/text/SayTotal.h"
+#include "common/text/Wording.h"
 #include "editors/entry/EntryEditor.h"
 #include "editors/entry/ui/EntryChoiceFrms.h"
 #include "platform/db/Query.h"

@@ -9,11 +9,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "common/HolidayCalendar.h"
-#include "common/LunarCalendar.h"
-#include "common/Wording.h"
-#include "common/ui/PrepareForm.h"
-#include "common/ui/WordingCaption.h"
+#include "common/dates/HolidayCalendar.h"
+#include "common/dates/LunarCalendar.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/text/Wording.h"
 #include "editors/entry/ui/EntryChoiceFrms.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"

@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "common/Global.h"
-#include "common/ui/SearchFrm.h"
-#include "common/ui/WordingCaption.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/search/ui/SearchFrm.h"
 #include "editors/entry/ContainerRows.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"

@@ -19,14 +19,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "common/FormulaSwitches.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/NumberTexts.h"
-#include "common/SearchResults.h"
-#include "common/Wording.h"
-#include "common/ui/PrepareForm.h"
-#include "common/ui/WordingCaption.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/formulas/FormulaSwitches.h"
+#include "common/search/SearchResults.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/Wording.h"
 #include "edi/etrade/ui/XSenderFrm.h"
 #include "edi/flat/ui/DoToEDIFrm.h"
 #include "editors/body/ui/EditBodyFrm.h"

@@ -15,8 +15,8 @@
 
 #include "common/Global.h"
 #include "common/HookSet.h"
-#include "common/Wording.h"
-#include "common/ui/WordingCaption.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/text/Wording.h"
 #include "editors/entry/ui/ListInputFrms.h"
 #include "editors/entry/ui/OriginCriteriaFrm.h"
 #include "platform/db/Table.h"

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "common/Global.h"
-#include "common/SearchResults.h"
-#include "common/ui/SearchFrm.h"
+#include "common/search/SearchResults.h"
+#include "common/search/ui/SearchFrm.h"
 #include "editors/entry/EntryLookups.h"
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/entry/ui/FirmFrms.h"

@@ -1,7 +1,7 @@
 #include "editors/entry/ui/FirmFrms.h"
 
 #include "common/Global.h"
-#include "common/ui/WordingCaption.h"
+#include "common/forms/ui/WordingCaption.h"
 
 namespace vyr {
 

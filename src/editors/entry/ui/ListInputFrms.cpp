@@ -20,13 +20,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "common/Containers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/NumberTexts.h"
-#include "common/SearchResults.h"
-#include "common/Wording.h"
-#include "common/ui/WordingCaption.h"
+#include "common/declaration/Containers.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/search/SearchResults.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/Wording.h"
 #include "editors/entry/ContainerImport.h"
 #include "editors/entry/ui/ContainerPickers.h"
 #include "editors/entry/ui/SetContainerDBaseFrm.h"

@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 
 #include "common/MessageBox.h"
-#include "common/Wording.h"
-#include "common/ui/PrepareForm.h"
-#include "common/ui/WordingCaption.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/text/Wording.h"
 #include "editors/entry/OriginCriteria.h"
 #include "platform/text/TextCodec.h"
 

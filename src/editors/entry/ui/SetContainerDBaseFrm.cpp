@@ -11,9 +11,9 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
-#include "common/Wording.h"
-#include "common/ui/PrepareForm.h"
-#include "common/ui/WordingCaption.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/text/Wording.h"
 #include "editors/entry/ContainerImport.h"
 #include "platform/text/TextCodec.h"
 

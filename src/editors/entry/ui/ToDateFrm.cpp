@@ -10,10 +10,10 @@
 #include <QPushButton>
 
 #include "common/Global.h"
-#include "common/SearchResults.h"
-#include "common/Wording.h"
-#include "common/ui/PrepareForm.h"
-#include "common/ui/WordingCaption.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/search/SearchResults.h"
+#include "common/text/Wording.h"
 #include "editors/entry/DateConversion.h"
 #include "editors/entry/EntryEditor.h"
 #include "editors/entry/ui/EntryChoiceFrms.h"

@@ -8,12 +8,12 @@
 #include <functional>
 #include <map>
 
-#include "common/FormulaSwitches.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
-#include "common/TableWording.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/formulas/FormulaSwitches.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
+#include "common/text/TableWording.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/formula/FieldAttributes.h"
 #include "editors/formula/sum/SumHeader.h"

@@ -3,14 +3,14 @@
 // carton units), pallets, volumes and quantities per unit.
 #include <algorithm>
 
-#include "common/CartonRanges.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/MessageBox.h"
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
-#include "common/TableWording.h"
-#include "common/Wording.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/declaration/CartonRanges.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
+#include "common/text/TableWording.h"
+#include "common/text/Wording.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/formula/sum/SumHeader.h"
 #include "editors/formula/sum/SumHooks.h"

@@ -5,9 +5,9 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
-#include "common/TableWording.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
+#include "common/text/TableWording.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/formula/sum/SumHeader.h"
 #include "editors/formula/sum/SumTotals.h"

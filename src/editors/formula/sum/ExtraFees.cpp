@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/NumberTexts.h"
-#include "common/TableWording.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/TableWording.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/formula/sum/SumHeader.h"
 #include "editors/formula/sum/SumTotals.h"

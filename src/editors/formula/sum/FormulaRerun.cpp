@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "common/DatabaseErrors.h"
-#include "common/DateFormats.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/MessageBox.h"
-#include "common/SettingsFiles.h"
-#include "common/TableWording.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/dates/DateFormats.h"
+#include "common/db/DatabaseErrors.h"
+#include "common/system/SettingsFiles.h"
+#include "common/text/TableWording.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/EditorStartup.h"
 #include "editors/body/EditorTables.h"

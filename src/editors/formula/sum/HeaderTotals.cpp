@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstdint>
 
-#include "common/FileRegistryUpdates.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
-#include "common/RoundingModes.h"
-#include "common/WorkTableHelpers.h"
-#include "common/XNoMapFields.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/db/WorkTableHelpers.h"
+#include "common/messages/XNoMapFields.h"
+#include "common/registry/FileRegistryUpdates.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
+#include "common/text/RoundingModes.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/formula/FieldFormat.h"
 #include "editors/formula/sum/SumHeader.h"

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "common/FieldChecks.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/ImportValues.h"
-#include "common/NumberTexts.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/db/FieldChecks.h"
+#include "common/declaration/ImportValues.h"
+#include "common/text/NumberTexts.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/formula/FieldFormat.h"
 #include "editors/formula/sum/SumHeader.h"

@@ -5,12 +5,12 @@
 // computation takes apart.
 #include <algorithm>
 
-#include "common/CodeTexts.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
-#include "common/TableWording.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/text/CodeTexts.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
+#include "common/text/TableWording.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/sum/SumHeader.h"

@@ -1,7 +1,7 @@
 // The trade-promotion fee of each export item, for declarations that take
 // the fee from the items rather than from the header's FOB value.
 #include "common/Global.h"
-#include "common/NumberTexts.h"
+#include "common/text/NumberTexts.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/formula/sum/SumHeader.h"
 #include "editors/formula/sum/SumTotals.h"

@@ -6,12 +6,12 @@
 
 #include <memory>
 
-#include "common/CodeTexts.h"
-#include "common/FormulaSwitches.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/NumberTexts.h"
-#include "common/Wording.h"
+#include "common/formulas/FormulaSwitches.h"
+#include "common/text/CodeTexts.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/Wording.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/formula/LookupDefinition.h"

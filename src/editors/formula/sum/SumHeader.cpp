@@ -2,8 +2,8 @@
 #include "editors/formula/sum/SumHeader.h"
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/QuantityTexts.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/text/QuantityTexts.h"
 #include "editors/body/BodyEditor.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"

@@ -4,11 +4,11 @@
 // subtotal rows of a marked block and the reading of total lines back.
 #include <algorithm>
 
-#include "common/Big5Text.h"
 #include "common/Global.h"
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
-#include "common/TableWording.h"
+#include "common/text/Big5Text.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
+#include "common/text/TableWording.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/formula/FieldAttributes.h"
 #include "editors/formula/sum/SumHeader.h"

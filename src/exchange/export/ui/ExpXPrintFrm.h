@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "common/ui/PrepareForm.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "exchange/export/ExportFormatListing.h"
 #include "platform/report/ReportDocument.h"
 

@@ -18,11 +18,11 @@
 #include <algorithm>
 
 #include "common/MessageBox.h"
-#include "common/NumberTexts.h"
-#include "common/SearchResults.h"
-#include "common/Wording.h"
-#include "common/ui/PrepareForm.h"
-#include "common/ui/WordingCaption.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/search/SearchResults.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/Wording.h"
 #include "exchange/export/ExportFormatText.h"
 #include "exchange/export/ui/ExpXPrintFrm.h"
 #include "platform/db/DbError.h"

@@ -4,14 +4,14 @@
 #include <array>
 #include <filesystem>
 
-#include "common/CommentLines.h"
-#include "common/DataFilePaths.h"
-#include "common/ExternalPrograms.h"
-#include "common/FileHelpers.h"
 #include "common/MessageBox.h"
-#include "common/PathParts.h"
-#include "common/PdfText.h"
-#include "common/TextFiles.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/PathParts.h"
+#include "common/files/PdfText.h"
+#include "common/files/TextFiles.h"
+#include "common/system/ExternalPrograms.h"
+#include "common/text/CommentLines.h"
 #include "exchange/import/dispatch/ScratchFile.h"
 #include "exchange/import/dtx/DtxSyntax.h"
 #include "platform/system/FileSystem.h"

@@ -4,10 +4,10 @@
 
 #include <pugixml.hpp>
 
-#include "common/DataFilePaths.h"
-#include "common/ExternalPrograms.h"
-#include "common/FileHelpers.h"
-#include "common/PathParts.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/PathParts.h"
+#include "common/system/ExternalPrograms.h"
 #include "exchange/import/dtx/SourceLoading.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <map>
 
-#include "common/CommentLines.h"
-#include "common/FileHelpers.h"
-#include "common/PathParts.h"
-#include "common/TextFiles.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/PathParts.h"
+#include "common/files/TextFiles.h"
+#include "common/text/CommentLines.h"
 #include "exchange/import/convert/WordDocument.h"
 #include "exchange/import/dispatch/ScratchFile.h"
 #include "exchange/import/dtx/DtxSyntax.h"

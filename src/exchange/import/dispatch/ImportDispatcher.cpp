@@ -2,12 +2,12 @@
 
 #include <optional>
 
-#include "common/CommentLines.h"
-#include "common/DataFilePaths.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/TextFiles.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/TextFiles.h"
+#include "common/text/CommentLines.h"
 #include "exchange/import/convert/PdfToText.h"
 #include "exchange/import/convert/WordFrames.h"
 #include "exchange/import/convert/WordReader.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "common/DataFilePaths.h"
+#include "common/datafile/DataFilePaths.h"
 
 namespace vyr {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/MathExpression.h"
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
+#include "common/formulas/MathExpression.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "common/DataFilePaths.h"
-#include "common/FileHelpers.h"
-#include "common/RetryLineReaders.h"
-#include "common/TextFiles.h"
-#include "common/TextOperations.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/RetryLineReaders.h"
+#include "common/files/TextFiles.h"
+#include "common/text/TextOperations.h"
 #include "exchange/import/dtx/RtfText.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"

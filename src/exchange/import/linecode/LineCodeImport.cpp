@@ -1,9 +1,9 @@
 #include "exchange/import/linecode/LineCodeImport.h"
 
-#include "common/CommentLines.h"
-#include "common/QuantityTexts.h"
-#include "common/TextFiles.h"
-#include "common/TextWrap.h"
+#include "common/files/TextFiles.h"
+#include "common/text/CommentLines.h"
+#include "common/text/QuantityTexts.h"
+#include "common/text/TextWrap.h"
 #include "exchange/import/dtx/DtxSyntax.h"
 #include "exchange/import/dtx/SourceLoading.h"
 #include "exchange/import/dtx/WorkRows.h"

@@ -3,11 +3,11 @@
 // start and end marks) and writes the values into its header entry.
 #include <algorithm>
 
-#include "common/FieldTexts.h"
-#include "common/HeaderFields.h"
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
-#include "common/TextOperations.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/text/FieldTexts.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
+#include "common/text/TextOperations.h"
 #include "exchange/import/dtx/DtxSyntax.h"
 #include "exchange/import/dtx/WorkRows.h"
 #include "exchange/import/pagetext/PageTextReader.h"

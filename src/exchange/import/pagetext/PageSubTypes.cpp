@@ -3,8 +3,8 @@
 // each written to a temporary text that the conversion table then reads.
 #include <stdexcept>
 
-#include "common/FileHelpers.h"
-#include "common/TextFiles.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/TextFiles.h"
 #include "exchange/import/dtx/SourceLoading.h"
 #include "exchange/import/pagetext/PageTextReader.h"
 #include "formats/xmlmessage/XmlMessageWriter.h"

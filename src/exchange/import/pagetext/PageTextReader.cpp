@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "common/CommentLines.h"
-#include "common/FileHelpers.h"
-#include "common/QuantityTexts.h"
-#include "common/TextFiles.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/TextFiles.h"
+#include "common/text/CommentLines.h"
+#include "common/text/QuantityTexts.h"
 #include "exchange/import/dtx/DtxChain.h"
 #include "exchange/import/dtx/DtxSyntax.h"
 #include "exchange/import/dtx/SourceLoading.h"

@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/Big5Text.h"
-#include "common/CodeTexts.h"
-#include "common/FieldTexts.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/MessageBox.h"
-#include "common/NumberTexts.h"
-#include "common/QuantityTexts.h"
-#include "common/TextOperations.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/text/Big5Text.h"
+#include "common/text/CodeTexts.h"
+#include "common/text/FieldTexts.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/QuantityTexts.h"
+#include "common/text/TextOperations.h"
 #include "exchange/import/dtx/DtxSyntax.h"
 #include "exchange/import/dtx/WorkRows.h"
 #include "exchange/import/readers/NLLayout.h"

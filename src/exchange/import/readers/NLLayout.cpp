@@ -1,7 +1,7 @@
 #include "exchange/import/readers/NLLayout.h"
 
-#include "common/Big5Text.h"
-#include "common/TextWrap.h"
+#include "common/text/Big5Text.h"
+#include "common/text/TextWrap.h"
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
 

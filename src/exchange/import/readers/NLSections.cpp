@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "common/Global.h"
-#include "common/NumberTexts.h"
+#include "common/text/NumberTexts.h"
 #include "exchange/import/dtx/DtxChain.h"
 #include "exchange/import/dtx/DtxSyntax.h"
 #include "exchange/import/readers/NLReader.h"

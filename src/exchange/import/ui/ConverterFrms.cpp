@@ -8,13 +8,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "common/DataFilePaths.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
-#include "common/SettingsFiles.h"
-#include "common/Wording.h"
-#include "common/ui/PrepareForm.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/system/SettingsFiles.h"
+#include "common/text/Wording.h"
 #include "exchange/import/convert/PdfToText.h"
 #include "exchange/import/convert/WordFrames.h"
 #include "exchange/import/ui/ConverterRunPanel.h"

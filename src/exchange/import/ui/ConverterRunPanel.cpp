@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "common/Wording.h"
+#include "common/text/Wording.h"
 #include "exchange/import/ui/ImportControls.h"
 #include "platform/text/render/QtText.h"
 

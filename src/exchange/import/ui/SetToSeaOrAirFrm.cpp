@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "common/ui/PrepareForm.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "exchange/import/ui/ImportControls.h"
 
 namespace vyr {

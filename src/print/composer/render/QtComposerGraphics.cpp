@@ -1,7 +1,7 @@
 #include "print/composer/render/QtComposerGraphics.h"
 
-#include "common/render/BarcodeBitmaps.h"
-#include "common/render/PictureImages.h"
+#include "common/printing/render/BarcodeBitmaps.h"
+#include "common/printing/render/PictureImages.h"
 #include "platform/report/render/FontAliases.h"
 #include "platform/report/render/QtTextMeasurer.h"
 #include "print/composer/ComposerService.h"

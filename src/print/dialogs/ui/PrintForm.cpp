@@ -16,12 +16,12 @@
 #include <exception>
 #include <functional>
 
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/SearchResults.h"
-#include "common/Wording.h"
-#include "common/ui/PrepareForm.h"
+#include "common/files/FileHelpers.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/search/SearchResults.h"
+#include "common/text/Wording.h"
 #include "platform/report/render/QtTextMeasurer.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/BatchPrintLists.h"
+#include "common/printing/BatchPrintLists.h"
 #include "print/dialogs/PrintableForms.h"
 
 class QComboBox;

@@ -16,10 +16,10 @@
 
 #include "common/HookSet.h"
 #include "common/MessageBox.h"
-#include "common/SearchResults.h"
-#include "common/ui/PrepareForm.h"
-#include "common/ui/WaitMessageForm.h"
-#include "common/ui/WordingCaption.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/forms/ui/WaitMessageForm.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/search/SearchResults.h"
 #include "shell/settings/SettingsAccess.h"
 
 namespace vyr {

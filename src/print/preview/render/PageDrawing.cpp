@@ -6,9 +6,9 @@
 #include <QPaintDevice>
 #include <QPainter>
 
-#include "common/FixedPitchLines.h"
-#include "common/PrintUnits.h"
-#include "common/render/PictureImages.h"
+#include "common/printing/FixedPitchLines.h"
+#include "common/printing/PrintUnits.h"
+#include "common/printing/render/PictureImages.h"
 #include "platform/report/render/FontAliases.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"

@@ -13,8 +13,8 @@
 #include <cmath>
 
 #include "common/MessageBox.h"
-#include "common/SearchResults.h"
-#include "common/ui/PrepareForm.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/search/SearchResults.h"
 #include "platform/report/render/FontAliases.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-#include "common/PrintUnits.h"
+#include "common/printing/PrintUnits.h"
 #include "platform/text/TextCodec.h"
 #include "print/printing/BatchOutput.h"
 

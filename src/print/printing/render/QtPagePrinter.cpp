@@ -11,7 +11,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/PrintUnits.h"
+#include "common/printing/PrintUnits.h"
 #include "platform/text/TextCodec.h"
 #include "print/preview/render/PageDrawing.h"
 

@@ -13,8 +13,8 @@
 #include <QToolButton>
 
 #include "common/MessageBox.h"
-#include "common/SettingsFiles.h"
-#include "common/Wording.h"
+#include "common/system/SettingsFiles.h"
+#include "common/text/Wording.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"

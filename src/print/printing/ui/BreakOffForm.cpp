@@ -3,8 +3,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/Wording.h"
-#include "common/ui/PrepareForm.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/text/Wording.h"
 #include "platform/report/render/FontAliases.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"

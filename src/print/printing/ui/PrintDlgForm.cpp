@@ -14,8 +14,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "common/render/PrinterDevice.h"
-#include "common/ui/PrepareForm.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/printing/render/PrinterDevice.h"
 #include "platform/text/TextCodec.h"
 #include "print/printing/PrintSequence.h"
 

@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 
 #include "common/Global.h"
-#include "common/ReadWriteLog.h"
-#include "common/Wording.h"
-#include "common/ui/PrepareForm.h"
-#include "common/ui/WordingCaption.h"
+#include "common/files/ReadWriteLog.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/text/Wording.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"

@@ -16,13 +16,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "common/ColorShades.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/SearchResults.h"
-#include "common/SettingsFiles.h"
-#include "common/ui/PrepareForm.h"
+#include "common/files/FileHelpers.h"
+#include "common/forms/ColorShades.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/search/SearchResults.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/db/Database.h"
 #include "platform/report/render/FontAliases.h"
 #include "platform/system/Clock.h"

@@ -11,9 +11,9 @@
 #include <QPushButton>
 
 #include "common/Global.h"
-#include "common/SearchResults.h"
-#include "common/SettingsFiles.h"
-#include "common/ui/PrepareForm.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/search/SearchResults.h"
+#include "common/system/SettingsFiles.h"
 #include "shell/backup/BackupSettings.h"
 #include "shell/users/ui/FormTexts.h"
 

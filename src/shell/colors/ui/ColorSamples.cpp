@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "common/Global.h"
-#include "common/Wording.h"
+#include "common/text/Wording.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"

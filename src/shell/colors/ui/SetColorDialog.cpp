@@ -2,8 +2,8 @@
 
 #include <QPixmap>
 
-#include "common/DatabaseErrors.h"
 #include "common/MessageBox.h"
+#include "common/db/DatabaseErrors.h"
 #include "platform/db/DbError.h"
 #include "shell/colors/ui/SetColorFrm.h"
 

@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 
 #include "common/MessageBox.h"
-#include "common/SearchResults.h"
-#include "common/Wording.h"
-#include "common/ui/PrepareForm.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/search/SearchResults.h"
+#include "common/text/Wording.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "shell/colors/ui/ColorSamples.h"

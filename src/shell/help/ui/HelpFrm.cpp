@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "common/Global.h"
-#include "common/ui/PrepareForm.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "shell/help/HelpPages.h"
 #include "shell/help/HelpTopics.h"
 #include "shell/help/ui/RichTextDocument.h"

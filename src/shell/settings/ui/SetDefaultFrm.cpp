@@ -13,13 +13,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "common/DataFilePaths.h"
-#include "common/FieldChecks.h"
 #include "common/Global.h"
 #include "common/SaveDialog.h"
-#include "common/SearchResults.h"
-#include "common/Wording.h"
-#include "common/ui/PrepareForm.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/db/FieldChecks.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/search/SearchResults.h"
+#include "common/text/Wording.h"
 #include "common/ui/QtSaveDialog.h"
 #include "platform/text/TextCodec.h"
 #include "shell/settings/ui/SettingsFormParts.h"

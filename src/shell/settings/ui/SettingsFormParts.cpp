@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "common/SaveDialog.h"
-#include "common/Wording.h"
+#include "common/text/Wording.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "common/Global.h"
-#include "common/Wording.h"
-#include "common/ui/PrepareForm.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/text/Wording.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "shell/update/ui/SelectDownloadFileFrm.h"

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/SearchResults.h"
-#include "common/ui/PrepareForm.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/search/SearchResults.h"
 #include "shell/users/UserPasswords.h"
 #include "shell/users/ui/FormTexts.h"
 

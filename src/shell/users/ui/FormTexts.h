@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "common/ui/WordingCaption.h"
+#include "common/forms/ui/WordingCaption.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 

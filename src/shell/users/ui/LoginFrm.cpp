@@ -12,9 +12,9 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/PasswordRules.h"
-#include "common/SearchResults.h"
-#include "common/ui/PrepareForm.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/search/SearchResults.h"
+#include "common/system/PasswordRules.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "shell/users/UserPasswords.h"

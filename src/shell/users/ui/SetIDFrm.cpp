@@ -12,14 +12,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "common/DataSetHelpers.h"
-#include "common/DatabaseErrors.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/SearchResults.h"
-#include "common/UserSettings.h"
-#include "common/ui/MKGrid.h"
-#include "common/ui/PrepareForm.h"
+#include "common/db/DatabaseErrors.h"
+#include "common/forms/DataSetHelpers.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/search/SearchResults.h"
+#include "common/system/UserSettings.h"
 #include "platform/db/DbError.h"
 #include "platform/report/DataSetRowSource.h"
 #include "platform/report/ReportEngine.h"

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "common/SearchResults.h"
+#include "common/search/SearchResults.h"
 #include "shell/help/ui/HelpFrm.h"
 #include "shell/users/LoginCheck.h"
 #include "shell/users/UserPasswords.h"

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "common/Global.h"
-#include "common/VanAccounts.h"
+#include "common/system/VanAccounts.h"
 #include "edi/etrade/AccountPasswords.h"
 #include "edi/etrade/transport/ScopedDataHome.h"
 #include "platform/db/Catalogue.h"

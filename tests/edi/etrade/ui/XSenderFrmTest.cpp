@@ -10,7 +10,7 @@
 #include <QPushButton>
 
 #include "common/Global.h"
-#include "common/SettingsFiles.h"
+#include "common/system/SettingsFiles.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 

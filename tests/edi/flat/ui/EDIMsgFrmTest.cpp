@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "common/TextFiles.h"
+#include "common/files/TextFiles.h"
 #include "edi/flat/DeclarationListing.h"
 #include "edi/flat/FlatEDIFixture.h"
 #include "platform/db/Table.h"

@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-#include "common/DateFormats.h"
+#include "common/dates/DateFormats.h"
 #include "edi/flat/FlatEDIFixture.h"
 #include "edi/flat/ui/EDIMsgFrm.h"
 #include "platform/system/DateTime.h"

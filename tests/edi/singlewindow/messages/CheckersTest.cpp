@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/Validators.h"
 #include "common/WorkTables.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/declaration/Validators.h"
 #include "edi/singlewindow/messages/ItemBlocks.h"
 #include "edi/singlewindow/messages/OpenRunTest.h"
 #include "platform/db/Database.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/WorkTables.h"
+#include "common/datafile/HeaderFields.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/WorkTables.h"
+#include "common/datafile/HeaderFields.h"
 #include "edi/singlewindow/messages/ItemBlocks.h"
 #include "edi/singlewindow/messages/OpenRunTest.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/Big5Text.h"
 #include "common/Global.h"
 #include "common/WorkTables.h"
+#include "common/text/Big5Text.h"
 #include "edi/singlewindow/messages/DXWorkSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"

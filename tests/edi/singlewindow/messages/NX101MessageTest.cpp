@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/WorkTables.h"
+#include "common/datafile/HeaderFields.h"
 #include "edi/singlewindow/messages/CheckFindings.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "platform/db/Database.h"

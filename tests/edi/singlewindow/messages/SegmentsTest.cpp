@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "common/HeaderFields.h"
+#include "common/datafile/HeaderFields.h"
 #include "edi/singlewindow/messages/ItemBlocks.h"
 #include "edi/singlewindow/messages/OpenRunTest.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/WorkTables.h"
+#include "common/datafile/HeaderFields.h"
 #include "edi/singlewindow/messages/ItemBlocks.h"
 #include "edi/singlewindow/messages/OpenRunTest.h"
 #include "platform/db/Table.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/HeaderFields.h"
 #include "edi/singlewindow/replies/ReplyTestSupport.h"
 #include "edi/singlewindow/replies/TradeReplyFixture.h"
 #include "edi/singlewindow/replies/TradeReplyReaders.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/TextFiles.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/files/TextFiles.h"
 #include "edi/singlewindow/replies/ReplyTestSupport.h"
 #include "edi/singlewindow/replies/TradeReplyFetch.h"
 #include "edi/singlewindow/replies/TradeReplyFixture.h"

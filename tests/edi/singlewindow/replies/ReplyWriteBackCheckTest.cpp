@@ -2,7 +2,7 @@
 // only in a data file whose own message field holds the message.
 #include <gtest/gtest.h>
 
-#include "common/HeaderFields.h"
+#include "common/datafile/HeaderFields.h"
 #include "edi/singlewindow/replies/SingleWindowReaders.h"
 #include "edi/singlewindow/replies/TradeReplyFixture.h"
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <map>
 
-#include "common/DataFileHooks.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/datafile/HeaderFields.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
 #include "formats/datafile/WorkTables.h"
 #include "platform/db/Table.h"

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "common/CurrentDataFile.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/CurrentDataFile.h"
+#include "common/datafile/HeaderFields.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
 #include "edi/singlewindow/replies/ReplyTestSupport.h"
 #include "edi/singlewindow/replies/ReplyXml.h"

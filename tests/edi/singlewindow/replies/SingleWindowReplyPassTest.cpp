@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/HeaderFields.h"
+#include "common/datafile/HeaderFields.h"
 #include "edi/singlewindow/replies/TradeReplyFixture.h"
 #include "platform/db/Table.h"
 #include "platform/system/DateTime.h"

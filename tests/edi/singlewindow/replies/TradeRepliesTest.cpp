@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/DataFilePaths.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/datafile/HeaderFields.h"
 #include "edi/singlewindow/replies/TradeReplyFixture.h"
 #include "edi/singlewindow/replies/TradeReplyReaders.h"
 #include "formats/datafile/WorkTables.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/DataFilePaths.h"
 #include "common/Global.h"
+#include "common/datafile/DataFilePaths.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
 #include "edi/singlewindow/replies/ReplyTestSupport.h"
 #include "edi/singlewindow/replies/TradeReplyReaders.h"

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "common/DataFilePaths.h"
 #include "common/Global.h"
-#include "common/SettingsFiles.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/system/SettingsFiles.h"
 #include "edi/singlewindow/sender/ScopedDataHome.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "common/ExternalPrograms.h"
 #include "common/Global.h"
-#include "common/SettingsFiles.h"
+#include "common/system/ExternalPrograms.h"
+#include "common/system/SettingsFiles.h"
 #include "edi/etrade/transport/XmlView.h"
 #include "edi/singlewindow/sender/ScopedDataHome.h"
 #include "edi/singlewindow/sender/SingleWindowAccounts.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "common/Global.h"
-#include "common/WorkFolders.h"
+#include "common/datafile/WorkFolders.h"
 #include "edi/singlewindow/sender/ScopedDataHome.h"
 #include "platform/system/AtomicFile.h"
 #include "support/TestServices.h"

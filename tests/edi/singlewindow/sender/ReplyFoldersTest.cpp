@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "common/FileHelpers.h"
 #include "common/Global.h"
+#include "common/files/FileHelpers.h"
 #include "support/TestServices.h"
 
 namespace vyr::test {

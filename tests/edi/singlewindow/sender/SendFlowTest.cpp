@@ -6,9 +6,9 @@
 #include <map>
 #include <memory>
 
-#include "common/DataFilePaths.h"
-#include "common/SettingsFiles.h"
 #include "common/WorkTables.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/system/SettingsFiles.h"
 #include "edi/etrade/SendLogFixture.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/sender/MessageIDs.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "common/Global.h"
-#include "common/SettingsFiles.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "support/TestServices.h"

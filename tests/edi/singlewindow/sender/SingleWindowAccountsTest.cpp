@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "common/Global.h"
-#include "common/SecretSettings.h"
+#include "common/system/SecretSettings.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"

@@ -6,7 +6,7 @@
 
 #include <QTest>
 
-#include "common/ui/MKGrid.h"
+#include "common/forms/ui/MKGrid.h"
 #include "editors/body/ui/EditBodyFrm.h"
 
 namespace vyr::test {

@@ -7,10 +7,10 @@
 #include <QColor>
 #include <QTest>
 
-#include "common/ColorShades.h"
 #include "common/Global.h"
-#include "common/RoleFields.h"
-#include "common/ui/MKGrid.h"
+#include "common/datafile/RoleFields.h"
+#include "common/forms/ColorShades.h"
+#include "common/forms/ui/MKGrid.h"
 #include "editors/StarterWork.h"
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"

@@ -20,13 +20,13 @@
 
 #include <filesystem>
 
-#include "common/DataFileHooks.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/RoleFields.h"
-#include "common/TableRepair.h"
-#include "common/TariffNotes.h"
-#include "common/ui/MKGrid.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/datafile/RoleFields.h"
+#include "common/db/TableRepair.h"
+#include "common/declaration/TariffNotes.h"
+#include "common/files/FileHelpers.h"
+#include "common/forms/ui/MKGrid.h"
 #include "editors/StarterWork.h"
 #include "editors/body/BodyCommands.h"
 #include "editors/body/BodyToolHooks.h"

@@ -8,8 +8,8 @@
 #include <QLineEdit>
 
 #include "common/Global.h"
-#include "common/RoleFields.h"
-#include "common/ui/MKGrid.h"
+#include "common/datafile/RoleFields.h"
+#include "common/forms/ui/MKGrid.h"
 #include "editors/StarterWork.h"
 #include "editors/body/SpecialWindows.h"
 #include "editors/body/ui/ActiveEditor.h"

@@ -8,11 +8,11 @@
 
 #include <filesystem>
 
-#include "common/CurrentDataFile.h"
 #include "common/Global.h"
-#include "common/RoleFields.h"
-#include "common/ui/MKGrid.h"
-#include "common/ui/MKGridEditor.h"
+#include "common/datafile/CurrentDataFile.h"
+#include "common/datafile/RoleFields.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/MKGridEditor.h"
 #include "editors/StarterWork.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/ui/ActiveEditor.h"

@@ -8,10 +8,10 @@
 
 #include <filesystem>
 
-#include "common/CurrentDataFile.h"
 #include "common/Global.h"
-#include "common/RoleFields.h"
-#include "common/ui/MKGrid.h"
+#include "common/datafile/CurrentDataFile.h"
+#include "common/datafile/RoleFields.h"
+#include "common/forms/ui/MKGrid.h"
 #include "editors/StarterWork.h"
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"

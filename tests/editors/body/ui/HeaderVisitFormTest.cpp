@@ -5,9 +5,9 @@
 #include <QPushButton>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/RoleFields.h"
-#include "common/ui/MKGrid.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/datafile/RoleFields.h"
+#include "common/forms/ui/MKGrid.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/RefLookup.h"
 #include "editors/body/ui/EditBodyFrm.h"

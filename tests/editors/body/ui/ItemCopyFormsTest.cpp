@@ -16,7 +16,7 @@
 #include <functional>
 
 #include "common/Global.h"
-#include "common/RoleFields.h"
+#include "common/datafile/RoleFields.h"
 #include "editors/StarterWork.h"
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"

@@ -10,9 +10,9 @@
 
 #include <functional>
 
-#include "common/DataFileHooks.h"
 #include "common/Global.h"
-#include "common/RoleFields.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/datafile/RoleFields.h"
 #include "edi/singlewindow/sender/SenderEntry.h"
 #include "editors/StarterWork.h"
 #include "editors/body/ui/EditBodyFrm.h"

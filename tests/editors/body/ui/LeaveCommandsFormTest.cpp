@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "common/CurrentDataFile.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/OpenDialog.h"
-#include "common/RoleFields.h"
-#include "common/SearchResults.h"
-#include "common/ui/MKGrid.h"
+#include "common/datafile/CurrentDataFile.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/datafile/RoleFields.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/search/SearchResults.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"

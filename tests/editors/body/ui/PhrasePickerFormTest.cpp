@@ -9,9 +9,9 @@
 #include <QTest>
 
 #include "common/Global.h"
-#include "common/RoleFields.h"
-#include "common/ui/MKGrid.h"
-#include "common/ui/SingletonForms.h"
+#include "common/datafile/RoleFields.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/SingletonForms.h"
 #include "editors/StarterWork.h"
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"

@@ -10,12 +10,12 @@
 
 #include <filesystem>
 
-#include "common/CurrentDataFile.h"
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/RoleFields.h"
-#include "common/TableRepair.h"
-#include "common/ui/MKGrid.h"
+#include "common/datafile/CurrentDataFile.h"
+#include "common/datafile/RoleFields.h"
+#include "common/db/TableRepair.h"
+#include "common/files/FileHelpers.h"
+#include "common/forms/ui/MKGrid.h"
 #include "edi/singlewindow/sender/SenderEntry.h"
 #include "editors/StarterWork.h"
 #include "editors/body/BodyToolHooks.h"

@@ -5,7 +5,7 @@
 #include <QAction>
 
 #include "common/Global.h"
-#include "common/RoleFields.h"
+#include "common/datafile/RoleFields.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/body/ui/StarterFormTest.h"
 #include "platform/db/Table.h"

@@ -5,9 +5,9 @@
 #include <QAction>
 
 #include "common/Global.h"
-#include "common/RoleFields.h"
 #include "common/WorkTables.h"
-#include "common/ui/MKGrid.h"
+#include "common/datafile/RoleFields.h"
+#include "common/forms/ui/MKGrid.h"
 #include "editors/body/RefTableSetup.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/body/ui/StarterFormTest.h"

@@ -13,9 +13,9 @@
 #include <filesystem>
 
 #include "common/Global.h"
-#include "common/SearchResults.h"
-#include "common/Wording.h"
 #include "common/WorkTables.h"
+#include "common/search/SearchResults.h"
+#include "common/text/Wording.h"
 #include "mainwindow/ui/VYRFrm.h"
 #include "platform/db/Database.h"
 #include "platform/system/FileSystem.h"

@@ -19,11 +19,11 @@
 
 #include <filesystem>
 
-#include "common/DataFileHooks.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/RoleFields.h"
-#include "common/TariffNotes.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/datafile/RoleFields.h"
+#include "common/declaration/TariffNotes.h"
 #include "editors/StarterWork.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/ui/ToDateFrm.h"

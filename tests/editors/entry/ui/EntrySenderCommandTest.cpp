@@ -8,9 +8,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "common/DataFileHooks.h"
 #include "common/Global.h"
-#include "common/RoleFields.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/datafile/RoleFields.h"
 #include "edi/singlewindow/sender/ui/DXSenderFrm.h"
 #include "editors/StarterWork.h"
 #include "editors/entry/ui/EditEntryFrm.h"

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/HeaderFields.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/sum/SumFixture.h"
 #include "editors/formula/sum/SumTotalPass.h"

@@ -3,10 +3,10 @@
 // question about its empty goods names.
 #include <gtest/gtest.h>
 
-#include "common/DataFileHooks.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/SettingsFiles.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/system/SettingsFiles.h"
 #include "editors/body/RefLookup.h"
 #include "editors/formula/sum/SumFixture.h"
 #include "editors/formula/sum/SumHooks.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
-#include "common/XNoMapFields.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/messages/XNoMapFields.h"
 #include "editors/formula/sum/SumFixture.h"
 #include "editors/formula/sum/SumTotalPass.h"
 #include "platform/db/Catalogue.h"

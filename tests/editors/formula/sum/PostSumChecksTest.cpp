@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/HeaderFields.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/formula/EntryParameters.h"
 #include "editors/formula/sum/RequiredFields.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/HeaderFields.h"
 #include "editors/formula/sum/SumFixture.h"
 #include "editors/formula/sum/SumTotalPass.h"
 #include "platform/text/Trim.h"

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
 #include "common/WorkTables.h"
+#include "common/datafile/HeaderFields.h"
 #include "editors/BodyFixture.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/formula/BodyFormula.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/HeaderFields.h"
 #include "editors/StarterWork.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/formula/BodyFormula.h"

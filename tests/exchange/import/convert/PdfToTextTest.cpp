@@ -8,7 +8,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include "common/TextFiles.h"
+#include "common/files/TextFiles.h"
 #include "exchange/import/ImportTestSupport.h"
 #include "exchange/import/TestDocuments.h"
 #include "exchange/import/convert/PdfToText.h"

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "common/FileHelpers.h"
-#include "common/TextFiles.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/TextFiles.h"
 #include "exchange/import/ImportTestSupport.h"
 #include "exchange/import/TestDocuments.h"
 #include "exchange/import/convert/WordDocument.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
-#include "common/TextFiles.h"
+#include "common/files/TextFiles.h"
 #include "exchange/import/ImportTestSupport.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "platform/text/TextCodec.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/CodeTexts.h"
 #include "common/Global.h"
-#include "common/TextCleanup.h"
+#include "common/text/CodeTexts.h"
+#include "common/text/TextCleanup.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"

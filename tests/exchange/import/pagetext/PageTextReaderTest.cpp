@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "common/CodeTexts.h"
 #include "common/Global.h"
+#include "common/text/CodeTexts.h"
 #include "exchange/import/ImportTestSupport.h"
 #include "exchange/import/pagetext/PageTextReader.h"
 #include "formats/datafile/WorkTables.h"

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "common/FileHelpers.h"
 #include "common/Global.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/files/FileHelpers.h"
 #include "exchange/import/ImportTestSupport.h"
 #include "exchange/import/readers/NLReader.h"
 #include "platform/db/Database.h"

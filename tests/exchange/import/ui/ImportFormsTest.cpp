@@ -12,11 +12,11 @@
 #include <QToolButton>
 #include <filesystem>
 
-#include "common/DataFileHooks.h"
 #include "common/Global.h"
 #include "common/OpenDialog.h"
-#include "common/SettingsFiles.h"
-#include "common/TextFiles.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/files/TextFiles.h"
+#include "common/system/SettingsFiles.h"
 #include "exchange/import/ImportTestSupport.h"
 #include "exchange/import/TestDocuments.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"

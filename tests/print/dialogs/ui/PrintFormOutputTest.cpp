@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QPushButton>
 
-#include "common/BatchPrintLists.h"
 #include "common/Global.h"
+#include "common/printing/BatchPrintLists.h"
 #include "platform/text/TextCodec.h"
 #include "print/composer/ComposerFixture.h"
 #include "print/dialogs/ui/PrintForm.h"

@@ -4,8 +4,8 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "common/BatchPrintLists.h"
 #include "common/Global.h"
+#include "common/printing/BatchPrintLists.h"
 #include "formats/sublibrary/SubLibraryTables.h"
 #include "formats/sublibrary/SubLibraryWriter.h"
 #include "platform/db/Table.h"

@@ -15,7 +15,7 @@
 #include <QToolButton>
 
 #include "common/Global.h"
-#include "common/SearchResults.h"
+#include "common/search/SearchResults.h"
 #include "platform/text/TextCodec.h"
 #include "print/composer/ComposerFixture.h"
 #include "print/preview/PreviewPage.h"

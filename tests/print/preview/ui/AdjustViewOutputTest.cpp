@@ -9,7 +9,7 @@
 #include <set>
 
 #include "common/Global.h"
-#include "common/TextFiles.h"
+#include "common/files/TextFiles.h"
 #include "platform/text/TextCodec.h"
 #include "print/composer/ComposerFixture.h"
 #include "print/preview/ui/AdjustViewForm.h"

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "common/Global.h"
-#include "common/render/PrinterDevice.h"
+#include "common/printing/render/PrinterDevice.h"
 #include "platform/text/TextCodec.h"
 #include "print/composer/ComposerFixture.h"
 #include "print/preview/ui/AdjustViewForm.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "common/Global.h"
-#include "common/ReadWriteLog.h"
+#include "common/files/ReadWriteLog.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "shell/about/ui/FormSplash.h"

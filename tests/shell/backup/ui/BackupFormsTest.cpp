@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "common/Global.h"
-#include "common/SettingsFiles.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/interaction/UiPort.h"
 #include "shell/backup/BackupSettings.h"
 #include "shell/backup/ui/BackupFrm.h"

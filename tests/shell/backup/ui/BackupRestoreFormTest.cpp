@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "common/Global.h"
-#include "common/LineFiles.h"
+#include "common/files/LineFiles.h"
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"

@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "common/SearchResults.h"
+#include "common/search/SearchResults.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"

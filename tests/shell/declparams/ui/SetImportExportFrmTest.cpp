@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/HeaderFields.h"
 #include "shell/declparams/DeclParamHooks.h"
 #include "shell/declparams/DeclParamsTestFolder.h"
 #include "support/ScopedHooks.h"

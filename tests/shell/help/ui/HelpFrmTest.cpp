@@ -15,7 +15,7 @@
 #include <filesystem>
 
 #include "common/Global.h"
-#include "common/SearchResults.h"
+#include "common/search/SearchResults.h"
 #include "shell/help/HelpPages.h"
 #include "shell/users/LoginCheck.h"
 #include "shell/users/ui/UserForms.h"

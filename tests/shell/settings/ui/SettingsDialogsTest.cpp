@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "common/SearchResults.h"
+#include "common/search/SearchResults.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/TextCodec.h"
 #include "shell/settings/SettingsTestSupport.h"

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <memory>
 
-#include "common/Wording.h"
-#include "common/ui/WaitMessageForm.h"
+#include "common/forms/ui/WaitMessageForm.h"
+#include "common/text/Wording.h"
 #include "edi/etrade/transport/VanTransfer.h"
 #include "platform/text/render/QtText.h"
 

@@ -6,11 +6,11 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "common/DataFilePaths.h"
-#include "common/FileHelpers.h"
 #include "common/MessageBox.h"
-#include "common/ui/PrepareForm.h"
-#include "common/ui/WordingCaption.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/files/FileHelpers.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/forms/ui/WordingCaption.h"
 
 namespace vyr {
 

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/ui/PrepareForm.h"
-#include "common/ui/WordingCaption.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/forms/ui/WordingCaption.h"
 #include "edi/singlewindow/messages/ResultTexts.h"
 #include "platform/text/render/QtText.h"
 

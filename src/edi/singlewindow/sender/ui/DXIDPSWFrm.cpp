@@ -11,13 +11,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "common/FileHelpers.h"
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
 #include "common/SaveDialog.h"
-#include "common/SettingsFiles.h"
-#include "common/ui/WordingCaption.h"
+#include "common/files/FileHelpers.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/system/SettingsFiles.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/sender/PlugInTools.h"
 #include "platform/db/DbError.h"

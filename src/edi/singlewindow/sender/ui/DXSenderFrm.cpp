@@ -18,10 +18,10 @@
 #include <cstdlib>
 
 #include "common/Global.h"
-#include "common/MasterFormCodes.h"
-#include "common/SettingsFiles.h"
-#include "common/Wording.h"
-#include "common/ui/WordingCaption.h"
+#include "common/datafile/MasterFormCodes.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/system/SettingsFiles.h"
+#include "common/text/Wording.h"
 #include "edi/etrade/TransportHooks.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/messages/ResultTexts.h"

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/SearchResults.h"
-#include "common/ui/PrepareForm.h"
-#include "common/ui/WordingCaption.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/search/SearchResults.h"
 
 namespace vyr {
 

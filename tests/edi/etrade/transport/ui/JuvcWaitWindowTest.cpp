@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "common/MessageBox.h"
-#include "common/ui/WaitMessageForm.h"
+#include "common/forms/ui/WaitMessageForm.h"
 #include "edi/etrade/transport/VanTransfer.h"
 #include "platform/text/TextCodec.h"
 #include "support/ScopedHooks.h"

@@ -14,7 +14,7 @@
 #include "common/Global.h"
 #include "common/OpenDialog.h"
 #include "common/SaveDialog.h"
-#include "common/SettingsFiles.h"
+#include "common/system/SettingsFiles.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"

@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "common/SettingsFiles.h"
+#include "common/system/SettingsFiles.h"
 #include "edi/etrade/SendLogFixture.h"
 #include "edi/etrade/TransportHooks.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"

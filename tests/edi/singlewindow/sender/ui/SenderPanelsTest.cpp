@@ -10,7 +10,7 @@
 #include <QRadioButton>
 
 #include "common/MessageBox.h"
-#include "common/SettingsFiles.h"
+#include "common/system/SettingsFiles.h"
 #include "edi/etrade/SendLogFixture.h"
 #include "edi/singlewindow/messages/Findings.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"

@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "common/Global.h"
-#include "common/HeaderFields.h"
+#include "common/datafile/HeaderFields.h"
 #include "editors/StarterWork.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "platform/db/Table.h"

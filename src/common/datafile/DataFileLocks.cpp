@@ -1,0 +1,126 @@
+#include "common/datafile/DataFileLocks.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/LineFiles.h"
+#include "platform/system/AtomicFile.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/ProcessLauncher.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+namespace fs = std::filesystem;
+
+using namespace literals;
+
+namespace {
+
+constexpr std::size_t kKeyWidth = 30;
+constexpr fs::perms kWriteBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+
+std::string DataPathFile(const std::string& databaseFolder) { return Trim(databaseFolder + "DataPath.INI"); }
+
+bool HasKey(const std::string& line, const std::string& key) { return line.compare(0, kKeyWidth, key) == 0; }
+
+// Write permission back as a new file of this user would have it.
+void RestoreWritePermission(const fs::path& path) {
+  const mode_t mask = umask(0);
+  umask(mask);
+  std::error_code error;
+  fs::permissions(path, fs::perms(0222 & ~mask) | fs::perms::owner_write, fs::perm_options::add, error);
+}
+
+}  // namespace
+
+std::string DataFileUserFile(const std::string& dataFilePath) {
+  fs::path path = ToFsPath(dataFilePath);
+  path.replace_extension(".User");
+  return FromFsPath(path);
+}
+
+void CreateDataFileUserLock() {
+  if (!Global.SetDBDToReadOnly) return;
+  Global.UserLockPath = Global.OpenDataFolder + Global.OpenDataName;
+  Global.UserLockWasReadOnly = Global.DataFileReadOnly;
+  // A file opened read-only may carry another user's lock: it stays as it is.
+  if (Global.UserLockWasReadOnly || !LocalFileExists(Global.UserLockPath)) return;
+  std::error_code error;
+  fs::permissions(ToFsPath(Global.UserLockPath), kWriteBits, fs::perm_options::remove, error);
+  if (Global.RecordLoginUser)
+    WriteFileAtomically(DataFileUserFile(Global.UserLockPath), "UserName=" + Global.OPName + "\r\n");
+}
+
+void ReleaseDataFileUserLock() {
+  if (!Global.SetDBDToReadOnly || Global.UserLockWasReadOnly || !LocalFileExists(Global.UserLockPath)) return;
+  RestoreWritePermission(ToFsPath(Global.UserLockPath));
+  const std::string userFile = DataFileUserFile(Global.UserLockPath);
+  if (LocalFileExists(userFile)) ForceDeleteFile(userFile);
+}
+
+std::string DataPathKey() {
+  std::string key(Big5SafeHead(Global.ComputerName, kKeyWidth));
+  key.resize(kKeyWidth, ' ');
+  return key;
+}
+
+void CheckDataPathINI(const std::string& databaseFolder) {
+  if (Global.DatabaseMode != 2) return;
+  const std::string file = DataPathFile(databaseFolder);
+  const std::string key = DataPathKey();
+  const std::string ownLine = key + databaseFolder;
+  if (!LocalFileExists(file)) {
+    WriteLineFile(file, {ownLine});
+    return;
+  }
+  std::vector<std::string> lines;
+  if (!ReadLineFile(file, lines)) return;
+  bool found = false;
+  for (auto& line : lines) {
+    if (!HasKey(line, key)) continue;
+    found = true;
+    if (line != ownLine) {
+      line = ownLine;
+      WriteLineFile(file, lines);
+    }
+    break;
+  }
+  if (!found) {
+    lines.push_back(ownLine);
+    WriteLineFile(file, lines);
+  }
+  for (const auto& line : lines) {
+    const std::string folder = line.size() > kKeyWidth ? line.substr(kKeyWidth) : std::string();
+    if (folder == databaseFolder) continue;
+    static const std::string warning =
+        "這台機器設定的資料庫資料夾和其他台不一樣。\r\n請利用 [設定].[系統環境參數] 更改 [系統\r\n資料庫的資料夾]，使其資料夾的設定和其他機器\r\n\r\n一樣。[系統資料庫資料夾] 如果設定不一樣，\r\n容易導致資料庫的損壞，務必要更改成一樣才行。\r\n\r\n要查看其他機器的設定，請按 [Yes] 鈕。"_b5;
+    if (ShowMessageBox(warning, mtInformation, mbYes | mbIgnore) == mrYes) {
+      ProcessRequest viewer;
+      viewer.Program = "xdg-open";
+      viewer.Arguments = {file};
+      viewer.Wait = false;
+      CurrentProcessLauncher().Run(viewer);
+    }
+    break;
+  }
+}
+
+void RemoveFromDataPathINI(const std::string& databaseFolder) {
+  const std::string file = DataPathFile(databaseFolder);
+  std::vector<std::string> lines;
+  if (!LocalFileExists(file) || !ReadLineFile(file, lines)) return;
+  const std::string key = DataPathKey();
+  const auto before = lines.size();
+  std::erase_if(lines, [&key](const std::string& line) { return HasKey(line, key); });
+  if (lines.size() != before) WriteLineFile(file, lines);
+}
+
+}  // namespace vyr

@@ -1,0 +1,224 @@
+#include "common/forms/ui/PrepareForm.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <string>
+
+#include "common/Global.h"
+#include "common/forms/FormPreparation.h"
+#include "common/printing/ReportLayouts.h"
+#include "platform/report/render/FontAliases.h"
+#include "platform/text/TextCodec.h"
+
+namespace vyr {
+namespace {
+
+using ControlKind = FormControlKind;
+
+// The program's own grids are told apart by class name, so that this walk
+// needs none of their headers.
+bool IsProgramGrid(const QWidget* widget, const char* className) { return widget->inherits(className); }
+
+FormControlKind KindOf(const QWidget* widget) {
+  if (IsProgramGrid(widget, "vyr::TMKGrid")) return ControlKind::MKGrid;
+  if (IsProgramGrid(widget, "vyr::TDBGrid")) return ControlKind::ProgramDBGrid;
+  if (qobject_cast<const QTableWidget*>(widget)) return ControlKind::StringGrid;
+  if (qobject_cast<const QTableView*>(widget)) return ControlKind::OtherDBGrid;
+  if (qobject_cast<const QLineEdit*>(widget)) return ControlKind::Edit;
+  if (qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget))
+    return ControlKind::Memo;
+  if (qobject_cast<const QComboBox*>(widget)) return ControlKind::ComboBox;
+  if (qobject_cast<const QListWidget*>(widget)) return ControlKind::ListBox;
+  if (qobject_cast<const QTreeWidget*>(widget)) return ControlKind::TreeView;
+  if (qobject_cast<const QLabel*>(widget)) return ControlKind::Label;
+  if (auto* button = qobject_cast<const QPushButton*>(widget))
+    return button->icon().isNull() ? ControlKind::Button : ControlKind::BitmapButton;
+  if (auto* button = qobject_cast<const QToolButton*>(widget))
+    return qobject_cast<const QToolBar*>(button->parentWidget()) ? ControlKind::ToolButton
+                                                                 : ControlKind::SpeedButton;
+  if (qobject_cast<const QCheckBox*>(widget))
+    return widget->property("DataField").isValid() ? ControlKind::DataCheckBox : ControlKind::CheckBox;
+  if (qobject_cast<const QRadioButton*>(widget)) return ControlKind::RadioButton;
+  if (qobject_cast<const QGroupBox*>(widget)) return ControlKind::GroupBox;
+  if (qobject_cast<const QTabWidget*>(widget)) return ControlKind::PageControl;
+  if (qobject_cast<const QFileDialog*>(widget)) return ControlKind::FileDialog;
+  // A plain frame is the form's panel.
+  if (widget->metaObject() == &QFrame::staticMetaObject) return ControlKind::Panel;
+  return ControlKind::Other;
+}
+
+std::string ToBig5(const QString& text) { return Utf8ToBig5(text.toStdString()); }
+
+QString Localized(const QString& text) {
+  return QString::fromStdString(LocalizeShownText(text.toStdString()));
+}
+
+// System colours (negative numbers) leave the palette as designed.
+void SetColour(QWidget* widget, QPalette::ColorRole role, int colour) {
+  if (colour < 0) return;
+  QPalette palette = widget->palette();
+  palette.setColor(role, ReportQColor(colour));
+  widget->setPalette(palette);
+  if (role == QPalette::Window) widget->setAutoFillBackground(true);
+}
+
+void ApplyColours(QWidget* widget, FormControlKind kind, bool colourPanels) {
+  const ControlColours colours = ControlColoursFor(kind, colourPanels);
+  const bool isPanel = kind == ControlKind::Panel || kind == ControlKind::DataControlGrid;
+  SetColour(widget, isPanel ? QPalette::Window : QPalette::Base, colours.Colour);
+  SetColour(widget, QPalette::ButtonText, colours.FontColour);
+  if (auto* view = qobject_cast<QTableView*>(widget); view && colours.FixedColour >= 0) {
+    for (QHeaderView* header : {view->horizontalHeader(), view->verticalHeader()}) {
+      SetColour(header, QPalette::Button, colours.FixedColour);
+      SetColour(header, QPalette::Window, colours.FixedColour);
+    }
+  }
+}
+
+// The font under the program's name for it, set in the installed families
+// that stand in for that name.
+QFont ReplacedFont(const QFont& font, bool gridColumn) {
+  const std::string name = ReplacementFontName(ToBig5(font.family()), gridColumn);
+  QFont replaced = font;
+  QStringList families = FontFamiliesFor(name);
+  families.prepend(QString::fromStdString(Big5ToUtf8(name)));
+  replaced.setFamilies(families);
+  return replaced;
+}
+
+void ReplaceFonts(QWidget* widget, FormControlKind kind) {
+  if (kind == ControlKind::MKGrid || kind == ControlKind::ProgramDBGrid) {
+    // Grid columns take the display font whatever font they were given.
+    widget->setFont(ReplacedFont(widget->font(), true));
+    if (auto* view = qobject_cast<QTableView*>(widget)) {
+      for (QHeaderView* header : {view->horizontalHeader(), view->verticalHeader()})
+        header->setFont(ReplacedFont(header->font(), true));
+    }
+    return;
+  }
+  if (HasReplaceableFont(kind)) widget->setFont(ReplacedFont(widget->font(), false));
+}
+
+QString CaptionOf(QWidget* widget) {
+  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
+  if (auto* group = qobject_cast<QGroupBox*>(widget)) return group->title();
+  return {};
+}
+
+void SetCaption(QWidget* widget, const QString& text) {
+  if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(text);
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(text);
+  if (auto* group = qobject_cast<QGroupBox*>(widget)) group->setTitle(text);
+}
+
+void LocalizeItems(QWidget* widget) {
+  if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    for (int i = 0; i < combo->count(); ++i) combo->setItemText(i, Localized(combo->itemText(i)));
+  } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+    for (int i = 0; i < list->count(); ++i) list->item(i)->setText(Localized(list->item(i)->text()));
+  }
+}
+
+void LocalizeNodes(QTreeWidgetItem* item) {
+  for (int column = 0; column < item->columnCount(); ++column)
+    item->setText(column, Localized(item->text(column)));
+  for (int i = 0; i < item->childCount(); ++i) LocalizeNodes(item->child(i));
+}
+
+void LocalizeColumnTitles(QTableView* view) {
+  QAbstractItemModel* model = view->model();
+  if (model == nullptr) return;
+  for (int column = 0; column < model->columnCount(); ++column) {
+    const QString title = model->headerData(column, Qt::Horizontal).toString();
+    model->setHeaderData(column, Qt::Horizontal, Localized(title));
+  }
+}
+
+void LocalizeControl(QWidget* widget, FormControlKind kind) {
+  const WordingAction action = WordingActionFor(kind);
+  if (action.Caption) SetCaption(widget, Localized(CaptionOf(widget)));
+  if (action.Hint) widget->setToolTip(Localized(widget->toolTip()));
+  if (action.Items) LocalizeItems(widget);
+  if (action.ColumnTitles) {
+    if (auto* view = qobject_cast<QTableView*>(widget)) LocalizeColumnTitles(view);
+  }
+  if (action.Nodes) {
+    if (auto* tree = qobject_cast<QTreeWidget*>(widget)) {
+      for (int i = 0; i < tree->topLevelItemCount(); ++i) LocalizeNodes(tree->topLevelItem(i));
+    }
+  }
+  if (action.DialogTexts) {
+    if (auto* dialog = qobject_cast<QFileDialog*>(widget)) {
+      dialog->setWindowTitle(Localized(dialog->windowTitle()));
+      QStringList filters = dialog->nameFilters();
+      for (QString& filter : filters) filter = Localized(filter);
+      dialog->setNameFilters(filters);
+    }
+  }
+  // The pages of a page control are its tab sheets.
+  if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+    for (int i = 0; i < tabs->count(); ++i) {
+      tabs->setTabText(i, Localized(tabs->tabText(i)));
+      tabs->setTabToolTip(i, Localized(tabs->tabToolTip(i)));
+    }
+  }
+}
+
+}  // namespace
+
+void PrepareForm(QWidget* form, bool colourise, bool colourPanels, bool setFonts) {
+  if (form == nullptr) return;
+  const PrepareFormOptions options{colourise, colourPanels, setFonts};
+  const QList<QWidget*> controls = form->findChildren<QWidget*>();
+
+  if (colourise) {
+    SetColour(form, QPalette::Window, Global.SysBackColor);
+    for (QWidget* control : controls) ApplyColours(control, KindOf(control), colourPanels);
+  }
+  if (auto* host = dynamic_cast<ReportFormHost*>(form)) {
+    PrepareReportForm(host->FormReport(), form->objectName().toStdString(), ToBig5(form->windowTitle()),
+                      options);
+  }
+  if (UsesTextBooleans()) {
+    for (QWidget* control : controls) {
+      if (KindOf(control) != ControlKind::DataCheckBox) continue;
+      control->setProperty("ValueChecked", kTextTrueValues);
+      control->setProperty("ValueUnchecked", kTextFalseValues);
+    }
+  }
+  if (ReplacesFonts(options)) {
+    for (QWidget* control : controls) ReplaceFonts(control, KindOf(control));
+  }
+  if (LocalizesForms()) {
+    form->setWindowTitle(Localized(form->windowTitle()));
+    for (QWidget* control : controls) LocalizeControl(control, KindOf(control));
+    for (QAction* action : form->findChildren<QAction*>()) {
+      action->setText(Localized(action->text()));
+      action->setToolTip(Localized(action->toolTip()));
+    }
+  }
+}
+
+}  // namespace vyr

@@ -1,0 +1,129 @@
+#include "common/datafile/DataFileLocks.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "common/Global.h"
+#include "common/files/LineFiles.h"
+#include "platform/system/AtomicFile.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/ProcessLauncher.h"
+#include "platform/text/Big5.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordingLauncher : public ProcessLauncher {
+ public:
+  ProcessResult Run(const ProcessRequest& request) override {
+    Requests.push_back(request);
+    return {true, false, false, -1, {}};
+  }
+  std::vector<ProcessRequest> Requests;
+};
+
+class DataFileLocksTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    dataFile = WriteFile("ABC.DBD");
+    fs::permissions(ToFsPath(dataFile), fs::perms(0644));
+    Global.OpenDataFolder = Folder();
+    Global.OpenDataName = "ABC.DBD";
+    Global.OPName = "Mary";
+    Global.SetDBDToReadOnly = true;
+    Global.RecordLoginUser = true;
+  }
+  bool Writable() const {
+    return (fs::status(ToFsPath(dataFile)).permissions() & fs::perms::owner_write) != fs::perms::none;
+  }
+  bool HasUserFile() const { return fs::exists(FolderPath() / "ABC.User"); }
+
+  std::string dataFile;
+};
+
+TEST_F(DataFileLocksTest, LockMarksTheFileAndNamesTheUser) {
+  CreateDataFileUserLock();
+  EXPECT_EQ(Global.UserLockPath, dataFile);
+  EXPECT_FALSE(Writable());
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(Folder() + "ABC.User", text));
+  EXPECT_EQ(text, "UserName=Mary\r\n");
+  ReleaseDataFileUserLock();
+  EXPECT_TRUE(Writable());
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(fs::status(ToFsPath(dataFile)).permissions(), fs::perms(0444 | (0222 & ~mask)));
+  EXPECT_FALSE(HasUserFile());
+}
+
+TEST_F(DataFileLocksTest, SwitchesDecideWhatIsTouched) {
+  Global.RecordLoginUser = false;
+  CreateDataFileUserLock();
+  EXPECT_FALSE(Writable());
+  EXPECT_FALSE(HasUserFile()) << "only the mark without RecordLoginUser";
+  ReleaseDataFileUserLock();
+  EXPECT_TRUE(Writable());
+
+  // Opened read-only: another user's lock stays as it is.
+  Global.RecordLoginUser = true;
+  WriteFile("ABC.User", "UserName=John\r\n");
+  fs::permissions(ToFsPath(dataFile), fs::perms(0444));
+  Global.DataFileReadOnly = true;
+  CreateDataFileUserLock();
+  ReleaseDataFileUserLock();
+  EXPECT_FALSE(Writable());
+  std::string text;
+  ReadWholeFile(Folder() + "ABC.User", text);
+  EXPECT_EQ(text, "UserName=John\r\n");
+
+  Global.DataFileReadOnly = false;
+  fs::permissions(ToFsPath(dataFile), fs::perms(0644));
+  Global.SetDBDToReadOnly = false;
+  CreateDataFileUserLock();
+  EXPECT_TRUE(Writable());
+}
+
+TEST_F(DataFileLocksTest, DataPathListKeepsOneLinePerWorkstation) {
+  auto launcher = std::make_shared<RecordingLauncher>();
+  InstallProcessLauncher(launcher);
+  const std::string file = Folder() + "DataPath.INI";
+  const std::string folder = Folder();
+  Global.ComputerName = "PC1";
+  EXPECT_EQ(DataPathKey(), "PC1" + std::string(27, ' '));
+  Global.ComputerName = std::string(35, 'N');
+  EXPECT_EQ(DataPathKey(), std::string(30, 'N'));
+
+  Global.DatabaseMode = 1;
+  CheckDataPathINI(folder);
+  EXPECT_FALSE(fs::exists(ToFsPath(file))) << "nothing in the shared mode";
+
+  Global.DatabaseMode = 2;
+  CheckDataPathINI(folder);
+  std::vector<std::string> lines;
+  ASSERT_TRUE(ReadLineFile(file, lines));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].substr(30), folder);
+
+  // Another workstation names the folder with other letter case: warned.
+  const std::string other = "PC2" + std::string(27, ' ') + Big5UpperCase(folder);
+  WriteLineFile(file, {other, std::string(30, 'N') + "/old/"});
+  ui->Answer(mrYes);
+  CheckDataPathINI(folder);
+  ASSERT_TRUE(ReadLineFile(file, lines));
+  EXPECT_EQ(lines, (std::vector<std::string>{other, std::string(30, 'N') + folder}));
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  ASSERT_EQ(launcher->Requests.size(), 1u);
+  EXPECT_EQ(launcher->Requests[0].Arguments, std::vector<std::string>{file});
+
+  RemoveFromDataPathINI(folder);
+  ASSERT_TRUE(ReadLineFile(file, lines));
+  EXPECT_EQ(lines, std::vector<std::string>{other});
+}
+
+}  // namespace
+}  // namespace vyr

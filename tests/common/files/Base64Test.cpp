@@ -1,0 +1,31 @@
+#include "common/files/Base64.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/system/AtomicFile.h"
+#include "support/TestServices.h"
+
+namespace vyr::test {
+namespace {
+
+using namespace std::string_literals;
+
+class Base64Test : public ProgramTest {};
+
+TEST_F(Base64Test, FilesAsOneLine) {
+  struct Case {
+    std::string Bytes, Text;
+  } const cases[] = {
+      {"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+      {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"\xFF\xFE\x00\x3F"s, "//4APw=="},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EncodeBase64(c.Bytes), c.Text);
+  WriteFileAtomically(Folder() + "a.pdf", std::string(100, '\xFB'));
+  const std::string text = FileToBase64(Folder() + "a.pdf");
+  EXPECT_EQ(text.size(), 136u);
+  EXPECT_EQ(text.find('\n'), std::string::npos);
+  EXPECT_THROW(FileToBase64(Folder() + "none.pdf"), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace vyr::test

@@ -1,0 +1,97 @@
+#include "common/files/Unzip.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <filesystem>
+
+#include "platform/system/AtomicFile.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "support/TestServices.h"
+
+namespace vyr::test {
+namespace {
+
+using namespace literals;
+
+constexpr time_t kEntryTime = 1700000000;  // an even second: zip times count in steps of two
+
+struct ZipItem {
+  std::string Name;  // bytes as stored
+  std::string Content;
+  zip_flags_t Encoding = ZIP_FL_ENC_CP437;  // no UTF-8 mark: code-page bytes
+};
+
+void WriteZip(const std::string& path, const std::vector<ZipItem>& items) {
+  int error = 0;
+  zip_t* archive = zip_open(ToFsPath(path).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(archive, nullptr);
+  for (const ZipItem& item : items) {
+    if (item.Name.ends_with("/")) {
+      ASSERT_GE(zip_dir_add(archive, item.Name.c_str(), item.Encoding), 0);
+      continue;
+    }
+    zip_source_t* source = zip_source_buffer(archive, item.Content.data(), item.Content.size(), 0);
+    const zip_int64_t index = zip_file_add(archive, item.Name.c_str(), source, item.Encoding);
+    ASSERT_GE(index, 0) << zip_strerror(archive);
+    ASSERT_EQ(zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), kEntryTime, 0), 0);
+  }
+  ASSERT_EQ(zip_close(archive), 0);
+}
+
+std::string Read(const std::string& path) {
+  std::string bytes;
+  EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
+  return bytes;
+}
+
+class UnzipTest : public ProgramTest {};
+
+TEST_F(UnzipTest, UnpacksFilesAndFoldersWithBig5Names) {
+  const std::string zipFile = Folder() + "Update.Zip";
+  // "功" ends in the byte "\": it stays one name, not a folder.
+  WriteZip(zipFile, {{"VYR.INI", "[System]\r\n"},
+                     {"Forms/", ""},
+                     {"Forms/" + "功能.txt"_b5, "big5 name"},
+                     {"Forms/Sub/" + std::string("表單.txt"), "utf-8 name", ZIP_FL_ENC_UTF_8}});
+  const std::string target = Folder() + "out/";
+  WriteFileAtomically(target + "VYR.INI", "old");
+  int steps = 0;
+  const UnzipResult result = UnzipFileToFolder(zipFile, Folder() + "out", [&] { ++steps; });
+  EXPECT_TRUE(result.Ok) << result.Error;
+  EXPECT_EQ(result.Files, 3);
+  EXPECT_EQ(steps, 4);
+  EXPECT_EQ(Read(target + "VYR.INI"), "[System]\r\n");  // replaced
+  EXPECT_EQ(Read(target + "Forms/" + "功能.txt"_b5), "big5 name");
+  EXPECT_EQ(Read(target + "Forms/Sub/" + "表單.txt"_b5), "utf-8 name");
+  // Files keep the archive's times.
+  struct stat info {};
+  ASSERT_EQ(::stat(ToFsPath(target + "VYR.INI").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mtime, kEntryTime);
+}
+
+TEST_F(UnzipTest, RefusesArchivesThatLeaveTheFolder) {
+  for (const char* hostile :
+       {"../evil.txt", "/tmp/evil.txt", "a/../../evil.txt", "C:/evil.txt", "..\\evil.txt"}) {
+    const std::string zipFile = Folder() + "Bad.zip";
+    WriteZip(zipFile, {{"good.txt", "good"}, {hostile, "evil"}});
+    const UnzipResult result = UnzipFileToFolder(zipFile, Folder() + "out/");
+    EXPECT_FALSE(result.Ok) << hostile;
+    EXPECT_NE(result.Error.find("outside the target folder"), std::string::npos) << result.Error;
+    EXPECT_FALSE(std::filesystem::exists(ToFsPath(Folder() + "out/good.txt"))) << hostile;
+    EXPECT_FALSE(std::filesystem::exists(ToFsPath(Folder() + "evil.txt"))) << hostile;
+  }
+}
+
+TEST_F(UnzipTest, ReportsArchivesThatCannotBeRead) {
+  EXPECT_FALSE(UnzipFileToFolder(Folder() + "missing.zip", Folder()).Ok);
+  WriteFileAtomically(Folder() + "broken.zip", "PK not really");
+  const UnzipResult result = UnzipFileToFolder(Folder() + "broken.zip", Folder());
+  EXPECT_FALSE(result.Ok);
+  EXPECT_FALSE(result.Error.empty());
+}
+
+}  // namespace
+}  // namespace vyr::test
