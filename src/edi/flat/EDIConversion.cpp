@@ -130,6 +130,14 @@ bool OpenLargeEDIText(const std::vector<std::string>& ruledLines) {
   return RunProgram("xdg-open", {copy}, false).Started;
 }
 
+std::vector<std::string> MissingLayoutNotice(const std::string& layoutCode) {
+  if (LayoutRowsExist(layoutCode)) return {};
+  return {
+      LocalizeWording("沒有 ["_b5 + layoutCode + "] 訊息的 EDI 轉換格式，沒有檢查也沒有轉換任何資料。"_b5),
+      LocalizeWording("請由管理者在 [EDI 通關系統 (N)] 選此訊息，按訊息旁的 [...] (定義訊息轉換欄位)，"_b5),
+      LocalizeWording("再按 [匯入格式] 匯入此訊息的格式文字檔。"_b5)};
+}
+
 void DropEarlierDeclarationCopy(std::vector<std::string>& lines, const std::string& declNo) {
   if (declNo.empty()) return;
   auto isStart = [](const std::string& line) { return line.rfind("T1", 0) == 0; };
@@ -188,6 +196,11 @@ bool FlatConversionRun::WriteDataFolder(const std::string& layoutCode, const std
 }
 
 void FlatConversionRun::CheckOpenDataFile(const std::string& messageCode) {
+  if (std::vector<std::string> missing = MissingLayoutNotice(messageCode); !missing.empty()) {
+    RuleCheckState.AllPassed = false;
+    RuleCheckState.CheckMessages = std::move(missing);
+    return;
+  }
   const bool converted = WriteDataFolder(messageCode, Global.WorkDataPath, "Item", Global.OpenDataPath, true);
   CheckWholeDeclaration(messageCode, converted);
 }
@@ -235,8 +248,19 @@ bool FlatConversionRun::ConvertSelectedFiles(const ConversionRequest& request) {
   }
   ConvertAnswer = -1;
   const MessageEntryParts parts = SplitMessageEntry(request.MessageEntry, Global.Settings.On("UseMorvekEDI"));
+  const bool express = parts.LayoutCode.substr(0, 4) == "5205";
+  // No EDI file is written or counted for a message without its layout.
+  bool layoutMissing = false;
+  for (const std::string& code :
+       express ? std::vector<std::string>{"5205H", "5205D"} : std::vector<std::string>{parts.LayoutCode}) {
+    for (const std::string& line : MissingLayoutNotice(code)) {
+      AddMemo(line);
+      layoutMissing = true;
+    }
+  }
+  if (layoutMissing) return false;
   bool done;
-  if (parts.LayoutCode.substr(0, 4) != "5205") {
+  if (!express) {
     BeginCheckRun();
     done = DoEDITransfer(request, parts.LayoutCode, parts.OutputName, parts.RuleCode);
   } else {

@@ -53,6 +53,12 @@ inline constexpr std::size_t kLargestShownEDIText = 51200;
 // waited for). True when it was started.
 bool OpenLargeEDIText(const std::vector<std::string>& ruledLines);
 
+// The lines that say the layout of a message is missing from EDIApp and how
+// a supervisor imports its layout text; empty when the layout has rows.
+// Without a layout nothing can be checked or written, so the check and the
+// conversion stop on these lines instead of reporting an empty success.
+std::vector<std::string> MissingLayoutNotice(const std::string& layoutCode);
+
 // A registry row chosen for conversion.
 struct ConversionRow {
   std::string FilePath;  // ending with "/"

@@ -1,5 +1,6 @@
 #include "edi/flat/EDILayout.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/text/Trim.h"
 
@@ -33,6 +34,18 @@ std::vector<EDIAppRec> LoadLayoutRows(const std::string& messageCode) {
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+bool LayoutRowsExist(const std::string& messageCode) {
+  try {
+    Query query;
+    query.SetSQL("SELECT COUNT(*) AS `CNT` FROM `EDIApp` WHERE `EDINo` = :EDINo");
+    query.ParamByName("EDINo").SetAsString(messageCode);
+    query.Open();
+    return query.FieldByName("CNT").AsInteger() > 0;
+  } catch (const DbError&) {
+    return false;
+  }
 }
 
 }  // namespace vyr

@@ -34,6 +34,10 @@ struct EDIAppRec {
 // order. Database errors reach the caller.
 std::vector<EDIAppRec> LoadLayoutRows(const std::string& messageCode);
 
+// True when EDIApp holds rows of the message. A new database has none until
+// a layout text is imported; a missing or unreadable table counts as none.
+bool LayoutRowsExist(const std::string& messageCode);
+
 // The default minimum record length ("空白時預設為 24").
 inline constexpr int kDefaultMinRecordLength = 24;
 

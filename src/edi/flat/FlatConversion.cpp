@@ -106,7 +106,8 @@ LogicalCheckResult RunLogicalCheck() {
 }
 
 bool SaveLogicalCheckRecords(const std::vector<std::string>& records, const std::string& fileName) {
-  if (!SaveStringsWithPrompt(records, fileName)) return false;
+  // An empty file would pass for a declaration sent.
+  if (records.empty() || !SaveStringsWithPrompt(records, fileName)) return false;
   INCTimesByFile(Global.OpenDataFolder, Global.OpenDataName, 1);
   return true;
 }

@@ -70,7 +70,8 @@ struct LogicalCheckResult {
 LogicalCheckResult RunLogicalCheck();
 
 // Saves the records and, when they were saved, counts one flat EDI send of
-// the open data file in the registry. True when saved.
+// the open data file in the registry. True when saved; no records (the
+// message's layout is missing) write and count nothing.
 bool SaveLogicalCheckRecords(const std::vector<std::string>& records, const std::string& fileName);
 
 }  // namespace vyr

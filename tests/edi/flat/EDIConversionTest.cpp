@@ -195,6 +195,24 @@ TEST_F(EDIConversionTest, MissingAndUnreadableFilesAreNotCounted) {
   EXPECT_EQ(ui->Texts().back(), "必須先選擇要轉換及檢查的檔案 !");
 }
 
+TEST_F(EDIConversionTest, AMessageWithoutItsLayoutWritesAndCountsNothing) {
+  AddFile("DECL1", "AABB1512300001");
+  for (const char* entry : {"5203S Sea export", "5205  Express export"}) {
+    run.Memo.clear();
+    EXPECT_FALSE(run.ConvertSelectedFiles(Request({"DECL1"}, entry)));
+    ASSERT_FALSE(run.Memo.empty());
+    const std::string code = std::string(entry) == "5203S Sea export" ? "5203S" : "5205H";
+    EXPECT_EQ(run.Memo.front(),
+              "沒有 ["_b5 + code + "] 訊息的 EDI 轉換格式，沒有檢查也沒有轉換任何資料。"_b5);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(ToFsPath(edi)));
+  EXPECT_EQ(Times("DECL1"), 0);
+  // The layout of the sea import exists: the same file converts and counts.
+  ASSERT_TRUE(run.ConvertSelectedFiles(Request({"DECL1"})));
+  EXPECT_EQ(Lines(edi + "5105S.TXT"), (std::vector<std::string>{Record("AABB1512300001", "", "")}));
+  EXPECT_EQ(Times("DECL1"), 1);
+}
+
 TEST_F(EDIConversionTest, ExpressExportWritesHeaderAndDetailFilesAskingOnce) {
   for (const char* code : {"5205H", "5205D"}) {
     AddLayoutRow(code, 10, "X", 13, std::string(code) == "5205H" ? "T1HHH" : "T1DDD");

@@ -48,6 +48,8 @@ TLogicalCheckFrm::TLogicalCheckFrm(QWidget* owner) : QDialog(owner) {
   layout->addLayout(buttons);
   // The EDI file is saved here only on the air side with the program's own sender.
   SaveBtn->setVisible(Global.AirMode && !Global.Settings.On("UseMorvekEDI"));
+  // Nothing to save until the check has written records.
+  SaveBtn->setEnabled(false);
   connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
   connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
   connect(ExitBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -67,6 +69,7 @@ void TLogicalCheckFrm::FirstActivation() {
   QStringList lines;
   for (const std::string& line : result_.Memo) lines << QtFromBig5(line);
   ErrMemo->setPlainText(lines.join('\n'));
+  SaveBtn->setEnabled(!result_.FirstRecords.empty());
   WaitPanel->hide();
 }
 
@@ -83,6 +86,7 @@ ReportDocument TLogicalCheckFrm::PrintDocument() const {
 void TLogicalCheckFrm::PrintBtnClick() { PreviewReport(PrintDocument(), this); }
 
 void TLogicalCheckFrm::SaveBtnClick() {
+  if (result_.FirstRecords.empty()) return;
   SaveDialogRequest request;
   request.Title = "將 EDI 的資料存成 ..."_b5;
   std::string extension;

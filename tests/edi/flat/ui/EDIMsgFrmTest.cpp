@@ -83,6 +83,7 @@ TEST_F(EDIMsgFrmTest, ListsTheOpenDeclarationsOfTheMessageAndConvertsTheChosenRo
 
   form.findChild<QPushButton*>("ItemBtn")->click();
   EXPECT_EQ(ui->Texts(), (std::vector<std::string>{"必須先選擇要轉換及檢查的檔案 !"}));
+  AddLayoutRow("5105A", 10, "X", 2, "HD");
   form.findChild<QPushButton*>("SelectAllBtn")->click();
   form.findChild<QPushButton*>("ItemBtn")->click();
   auto* memo = form.findChild<QPlainTextEdit*>("ResultMemo");
