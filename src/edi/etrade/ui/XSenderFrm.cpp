@@ -16,6 +16,7 @@
 #include "common/MessageBox.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/system/SettingsFiles.h"
+#include "edi/etrade/SendReadiness.h"
 #include "edi/etrade/SenderOperations.h"
 #include "edi/etrade/ui/AccountsFrm.h"
 #include "edi/etrade/ui/ETradeFieldFrm.h"
@@ -192,15 +193,19 @@ void TXSenderFrm::LogicalCheckBtnClick() {
   }
   RecordSelection(kinds);
   run_ = NewRun();
-  for (const KindRow& kind : kKinds)
-    if (std::find(kinds.begin(), kinds.end(), kind.Box) != kinds.end())
-      CheckMessageKind(kind.KindCode, run_.Memo, run_.Kind);
-  if (run_.Memo.Lines().empty()) {
-    run_.Memo.AddLine("");
-    run_.Memo.AddLine("    " + std::string(45, '-'));
-    run_.Memo.AddLine(LocalizeWording("    沒有發現錯誤。"_b5));
-    run_.Memo.AddLine("    " + std::string(45, '-'));
+  std::vector<std::string> unchecked;
+  for (const KindRow& kind : kKinds) {
+    if (std::find(kinds.begin(), kinds.end(), kind.Box) == kinds.end()) continue;
+    run_.Kind = KindParameters();
+    CheckMessageKind(kind.KindCode, run_.Memo, run_.Kind);
+    // The GTM hand-over has no check of its own.
+    if (!KindChecksProvided() && kind.Message != std::string("XGTM"))
+      unchecked.push_back(Utf8ToBig5(kind.Caption));
+    // The template the send would stop on is named here already.
+    AddTemplateProblem(
+        run_.Memo, FindTemplateProblem(run_, kind.Message, TemplateModeOf(kind.Message, run_.Kind, Today())));
   }
+  AddCheckClosing(run_.Memo, unchecked);
   ShowResults();
 }
 
@@ -235,6 +240,14 @@ void TXSenderFrm::SenderBtnClick() {
     }
     run_.Kind = KindParameters();
     if (!CheckMessageKind(kind.KindCode, run_.Memo, run_.Kind) || run_.Memo.ErrorFound) continue;
+    // A missing template stops the message before any question of its send.
+    const TemplateProblem missing =
+        FindTemplateProblem(run_, kind.Message, TemplateModeOf(kind.Message, run_.Kind, Today()));
+    if (!missing.Problem.empty()) {
+      AddTemplateProblem(run_.Memo, missing);
+      ShowMessageBox(missing.Problem + "\r\n\r\n" + missing.Remedy, mtWarning, mbOK);
+      continue;
+    }
     if (!ConfirmWarnings(run_.Memo, WarningTitleOf(run_, kind.Message))) continue;
     if (kind.Message == std::string("X101") && pureSumCBox_->isChecked() && !SumX101Body())
       run_.Memo.AddLine(LocalizeWording("    傳輸產證前的加總沒有完成 !"_b5));

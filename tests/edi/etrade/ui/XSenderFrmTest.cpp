@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <filesystem>
+
 #include "common/Global.h"
 #include "common/system/SettingsFiles.h"
 #include "support/ScopedHooks.h"
@@ -46,7 +48,52 @@ TEST_F(XSenderFrmTest, TheCheckRunsTheCheckedKindsInOrder) {
   form.findChild<QPushButton*>("LogicalCheckBtn")->click();
   EXPECT_EQ(run, (std::vector<std::string>{"A201", "A301"}));
   const QString memo = form.findChild<QPlainTextEdit*>("ErrorMemo")->toPlainText();
-  EXPECT_TRUE(memo.startsWith(QStringLiteral("[錯誤] (X401;E1;001) Name"))) << memo.toStdString();
+  // Without a DTX folder each kind also names the folder its send would need.
+  EXPECT_TRUE(memo.contains(QStringLiteral("\n[錯誤] (X401;E1;001) Name"))) << memo.toStdString();
+  EXPECT_TRUE(memo.startsWith(QStringLiteral("[錯誤] 尚未設定 DTX 資料夾 !"))) << memo.toStdString();
+}
+
+// Until the per-kind checks are provided the check says which kinds it could
+// not look at, and the template a send needs is named by the check and
+// before the send, not half-way through it.
+TEST_F(XSenderFrmTest, TheCheckNamesTheKindsItCouldNotCheckAndAMissingTemplate) {
+  Global.IEType = "I";
+  const std::string dtx = Folder() + "dtx/", out = Folder() + "out/";
+  std::filesystem::create_directories(FolderPath() / "dtx");
+  std::filesystem::create_directories(FolderPath() / "out");
+  WriteFile("VYR.INI",
+            "[System]\r\neTradeVANID=1\r\neTradeDTXPath=" + dtx + "\r\neTradeDataPath=" + out + "\r\n");
+  const auto checkMemo = [](TXSenderFrm& form) {
+    form.findChild<QPushButton*>("LogicalCheckBtn")->click();
+    return form.findChild<QPlainTextEdit*>("ErrorMemo")->toPlainText();
+  };
+  {
+    TXSenderFrm form(nullptr, 3, true);
+    form.findChild<QCheckBox*>("A201CBox")->setChecked(true);
+    const QString memo = checkMemo(form);
+    EXPECT_FALSE(memo.contains(QStringLiteral("沒有發現錯誤"))) << memo.toStdString();
+    EXPECT_TRUE(memo.contains(QStringLiteral("[錯誤] 找不到 X301 訊息的範本檔 [") +
+                              QString::fromStdString(dtx) + QStringLiteral("X301-00.DTX] !")))
+        << memo.toStdString();
+    EXPECT_TRUE(memo.contains(
+        QStringLiteral("下列訊息的邏輯檢查尚未提供，沒有檢查：\n      標檢局進口報關報驗申辦作業 (X301)")));
+
+    form.findChild<QPushButton*>("SenderBtn")->click();
+    ASSERT_FALSE(ui->Texts().empty());
+    EXPECT_EQ(ui->Texts().back().rfind("找不到 X301 訊息的範本檔 [" + dtx + "X301-00.DTX] !", 0), 0u)
+        << ui->Texts().back();
+    EXPECT_TRUE(std::filesystem::is_empty(FolderPath() / "out"));
+  }
+  // With the template in place and the checks provided, a clean check says so.
+  WriteFile("dtx/X301-00.DTX", "<X301/>");
+  hooks.Install(&ETradeCheckHooks::CheckKind,
+                [](const std::string&, CheckMemo&, KindParameters&) { return true; });
+  TXSenderFrm form(nullptr, 3, true);
+  form.findChild<QCheckBox*>("A201CBox")->setChecked(true);
+  const QString memo = checkMemo(form);
+  EXPECT_TRUE(memo.contains(QStringLiteral("    沒有發現錯誤。"))) << memo.toStdString();
+  EXPECT_FALSE(memo.contains(QStringLiteral("沒有檢查")));
+  EXPECT_FALSE(memo.contains(QStringLiteral("[錯誤]")));
 }
 
 TEST_F(XSenderFrmTest, NothingCheckedSaysSo) {
