@@ -7,9 +7,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/datafile/DataFilePaths.h"
 #include "common/dates/DateFormats.h"
 #include "common/dates/Dates.h"
 #include "common/files/FileHelpers.h"
@@ -18,7 +21,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/system/Clock.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/render/QtText.h"
+#include "shell/settings/ui/SettingsFormParts.h"
 
 namespace vyr {
 
@@ -28,17 +33,18 @@ namespace {
 
 struct FolderEdit {
   const char* Name;
+  const char* Button;  // the browse button beside the edit
   const char* Label;
   std::string ETradeSettings::*Value;
 };
 
 constexpr FolderEdit kFolders[] = {
-    {"eTradeDataPathEdit", "貿易便捷化匯出資料夾", &ETradeSettings::DataPath},
-    {"eTradeDTXPathEdit", "貿易便捷化 DTX 資料夾", &ETradeSettings::DTXPath},
-    {"eTradeASKPathEdit", "貿易便捷化回訊資料夾", &ETradeSettings::ASKPath},
-    {"eTradeJUVCPathEdit", "汎宇 JUVC 所在資料夾", &ETradeSettings::JUVCPath},
-    {"XSEADataPathEdit", "電子要保書匯出資料夾", &ETradeSettings::XSEADataPath},
-    {"XSEAASKPathEdit", "電子要保書回訊資料夾", &ETradeSettings::XSEAASKPath},
+    {"eTradeDataPathEdit", "eTradeDataPathSBtn", "貿易便捷化匯出資料夾", &ETradeSettings::DataPath},
+    {"eTradeDTXPathEdit", "eTradeDTXPathSBtn", "貿易便捷化 DTX 資料夾", &ETradeSettings::DTXPath},
+    {"eTradeASKPathEdit", "eTradeASKSBtn", "貿易便捷化回訊資料夾", &ETradeSettings::ASKPath},
+    {"eTradeJUVCPathEdit", "JUVCDirSBtn", "汎宇 JUVC 所在資料夾", &ETradeSettings::JUVCPath},
+    {"XSEADataPathEdit", "XSEADataPathSBtn", "電子要保書匯出資料夾", &ETradeSettings::XSEADataPath},
+    {"XSEAASKPathEdit", "XSEAASKPathSBtn", "電子要保書回訊資料夾", &ETradeSettings::XSEAASKPath},
 };
 
 struct SwitchBox {
@@ -76,7 +82,14 @@ TeTradeSettingFrm::TeTradeSettingFrm(QWidget* owner) : QDialog(owner), settings_
   for (const FolderEdit& folder : kFolders) {
     auto* edit = new QLineEdit(QtFromBig5(settings_.*folder.Value), this);
     edit->setObjectName(folder.Name);
-    form->addRow(Caption(folder.Label), edit);
+    auto* browse = new QToolButton(this);
+    browse->setObjectName(folder.Button);
+    browse->setText("...");
+    connect(browse, &QToolButton::clicked, this, [this, edit] { SelectPath(edit); });
+    auto* row = new QHBoxLayout;
+    row->addWidget(edit, 1);
+    row->addWidget(browse);
+    form->addRow(Caption(folder.Label), row);
     edits_[folder.Name] = edit;
   }
   layout->addLayout(form);
@@ -182,6 +195,15 @@ void TeTradeSettingFrm::SetUVCIDSBtnClick() {
 void TeTradeSettingFrm::SetSeaCargoIDSBtnClick() {
   TSetXUVCFTPIDFrm form(this);
   if (form.OpenVANAccounts("4")) form.exec();
+}
+
+// The folder of the name chosen in the save dialog, starting in the edit's
+// folder (the program folder when it has none).
+void TeTradeSettingFrm::SelectPath(QLineEdit* edit) {
+  std::string start = Utf8ToBig5(edit->text().trimmed().toStdString());
+  if (start.empty() || !FolderExists(start)) start = Global.ProgramPath;
+  const std::string chosen = ChooseThroughSaveDialog("所有檔案 [*.*]|*.*", AddPathBackslash(start));
+  if (!chosen.empty()) edit->setText(QtFromBig5(FolderOfPath(chosen)));
 }
 
 void TeTradeSettingFrm::FillPurgeList() {

@@ -35,6 +35,8 @@ class TeTradeSettingFrm : public QDialog {
   ETradeSettings Settings() const;
 
  private:
+  // The browse button of a folder edit.
+  void SelectPath(QLineEdit* edit);
   void FillPurgeList();
   void ShowAccountButtons();
 

@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
 
 #include <filesystem>
 
 #include "common/Global.h"
+#include "common/SaveDialog.h"
+#include "common/ui/QtSaveDialog.h"
 #include "support/TestServices.h"
 
 namespace vyr::test {
@@ -45,6 +51,35 @@ TEST_F(ETradeSettingFrmTest, OkChecksTheFoldersAndSavesTheSwitches) {
   EXPECT_EQ(saved.DataPath, "Morvek");
   EXPECT_TRUE(saved.TVSendMode);
   EXPECT_FALSE(saved.UVCSendMode);
+}
+
+// Every folder can be chosen instead of typed: the save dialog starts in the
+// edit's folder and the folder of the name chosen comes back into the edit.
+TEST_F(ETradeSettingFrmTest, TheBrowseButtonsFillTheFolderEdits) {
+  InstallQtSaveDialog();
+  std::filesystem::create_directories(FolderPath() / "dtx");
+  std::filesystem::create_directories(FolderPath() / "templates");
+  TeTradeSettingFrm form;
+  for (const char* button : {"eTradeDataPathSBtn", "eTradeDTXPathSBtn", "eTradeASKSBtn", "JUVCDirSBtn",
+                             "XSEADataPathSBtn", "XSEAASKPathSBtn"})
+    EXPECT_NE(form.findChild<QToolButton*>(button), nullptr) << button;
+  auto* edit = form.findChild<QLineEdit*>("eTradeDTXPathEdit");
+  edit->setText(QString::fromStdString(Folder() + "dtx/"));
+  QString title, start;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    title = dialog->windowTitle();
+    start = dialog->directory().absolutePath();
+    dialog->setDirectory(QString::fromStdString(Folder() + "templates"));
+    dialog->selectFile("X301-00.DTX");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  form.findChild<QToolButton*>("eTradeDTXPathSBtn")->click();
+  EXPECT_EQ(title, QStringLiteral("選擇資料夾"));
+  EXPECT_EQ(start, QString::fromStdString(Folder() + "dtx"));
+  EXPECT_EQ(edit->text(), QString::fromStdString(Folder() + "templates/"));
+  InstallSaveDialog(nullptr);
 }
 
 TEST_F(ETradeSettingFrmTest, PurgeWithNothingToDeleteSaysSo) {
