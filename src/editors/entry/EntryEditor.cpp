@@ -291,9 +291,9 @@ void EntryEditor::ShowCurrentEntry() {
     // Without a dictionary the entry has no formula and no limits.
   }
   if (Big5Find(EntryNote, "[*]") != std::string::npos) EntryNote = "[*]";
-  std::string name = row.EntryName;
-  if (const std::size_t amp = name.find('&'); amp != std::string::npos) name.insert(amp, "&");
-  InfoText = "<" + std::to_string(row.EntryNo) + " " + name + "> " + EntryFormular;
+  // The label names the entry as the list does; its formula is the
+  // program's business, not text for the user to read.
+  InfoText = std::to_string(row.EntryNo) + " " + row.EntryName;
 
   const bool hasWindow = Big5Find(EntryFormular, "//E") != std::string::npos;
   const bool produced = FormulasEnabled && CurrentEntryNo != PreviousEntryNo && !hasWindow &&

@@ -51,6 +51,14 @@ void EntryMemo::ClampCaret() {
   if (!IsBig5CharBoundary(line, static_cast<std::size_t>(Caret.Col))) --Caret.Col;
 }
 
+std::string MemoMaskLine(const EntryMemo& memo) {
+  if (memo.Lines.empty()) return {};
+  const std::string& first = memo.Lines[0];
+  const bool mask =
+      first.find('^') != std::string::npos && first.find_first_not_of("^_ ") == std::string::npos;
+  return mask ? first : std::string();
+}
+
 void SplitMemoLine(EntryMemo& memo) {
   std::string& line = CaretLine(memo);
   const std::string rest = line.substr(static_cast<std::size_t>(memo.Caret.Col));

@@ -24,6 +24,12 @@ struct EntryMemo {
   void ClampCaret();
 };
 
+// The first line when it is a print mask (only carets, underscores and
+// blanks, at least one caret), else empty. The mask places the fields of the
+// value line under it and is no part of the value, so the input shows the
+// lines below it only.
+std::string MemoMaskLine(const EntryMemo& memo);
+
 // The part of the caret's line after the caret becomes a new line below it.
 void SplitMemoLine(EntryMemo& memo);
 // A non-empty caret line is cut at the caret; an empty one is deleted.

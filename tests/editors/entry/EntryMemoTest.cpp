@@ -19,6 +19,20 @@ EntryMemo MemoAt(Lines lines, int row, int col) {
   return memo;
 }
 
+TEST(EntryMemoTest, OnlyALineOfCaretsUnderscoresAndBlanksIsAMaskKeptOutOfSight) {
+  const std::pair<Lines, std::string> cases[] = {
+      {{"^__  ^_  ^_", "115  03  12"}, "^__  ^_  ^_"},
+      {{"^_    ^_    ^_     ^__     ^____", ""}, "^_    ^_    ^_     ^__     ^____"},
+      // A value that holds a caret, or underscores without one, is shown.
+      {{"A^B", "C"}, ""},
+      {{"__ __", "x"}, ""},
+      // 乞 is A4 5E: its trail byte is no caret.
+      {{"乞"_b5, "x"}, ""},
+      {{}, ""},
+  };
+  for (const auto& [lines, mask] : cases) EXPECT_EQ(MemoMaskLine(MemoAt(lines, 0, 0)), mask) << lines.size();
+}
+
 TEST(EntryMemoTest, TabStopsAndMaskFields) {
   struct Case {
     int From;
