@@ -24,10 +24,12 @@ struct EntryMemo {
   void ClampCaret();
 };
 
-// The first line when it is a print mask (only carets, underscores and
-// blanks, at least one caret), else empty. The mask places the fields of the
-// value line under it and is no part of the value, so the input shows the
-// lines below it only.
+// A print mask: only carets, underscores and blanks, at least one caret. It
+// places the fields of the value line under it and is no part of the value,
+// so the input shows the lines below it only, and the input limits do not
+// count it.
+bool IsPrintMaskLine(const std::string& line);
+// The first line when it is a print mask, else empty.
 std::string MemoMaskLine(const EntryMemo& memo);
 
 // The part of the caret's line after the caret becomes a new line below it.

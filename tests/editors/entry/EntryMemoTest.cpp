@@ -146,6 +146,8 @@ TEST_F(EntryLeavingTest, OneWarningOfTheInputLimits) {
       "項次號碼：10001\r\n資料的字數已超過可輸入的字數 (10字)。\r\n資料的行數已超過可輸入的行數 (2行)。"_b5);
   EXPECT_EQ(EntryLimitWarning(10001, three, 10, 3), "");
   EXPECT_EQ(EntryLimitWarning(10001, {"12345678901"}, 0, 0), "");
+  // A print mask above the value is neither a line nor a width.
+  EXPECT_EQ(EntryLimitWarning(10001, {"^_    ^_    ^_     ^__", "AA  BB"}, 10, 1), "");
 }
 
 }  // namespace
