@@ -51,6 +51,16 @@ void EntryMemo::ClampCaret() {
   if (!IsBig5CharBoundary(line, static_cast<std::size_t>(Caret.Col))) --Caret.Col;
 }
 
+bool IsPrintMaskLine(const std::string& line) {
+  // A Chinese character's lead byte is none of these, so its trail byte
+  // never counts as a caret.
+  return line.find('^') != std::string::npos && line.find_first_not_of("^_ ") == std::string::npos;
+}
+
+std::string MemoMaskLine(const EntryMemo& memo) {
+  return !memo.Lines.empty() && IsPrintMaskLine(memo.Lines[0]) ? memo.Lines[0] : std::string();
+}
+
 void SplitMemoLine(EntryMemo& memo) {
   std::string& line = CaretLine(memo);
   const std::string rest = line.substr(static_cast<std::size_t>(memo.Caret.Col));

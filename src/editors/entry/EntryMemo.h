@@ -24,6 +24,14 @@ struct EntryMemo {
   void ClampCaret();
 };
 
+// A print mask: only carets, underscores and blanks, at least one caret. It
+// places the fields of the value line under it and is no part of the value,
+// so the input shows the lines below it only, and the input limits do not
+// count it.
+bool IsPrintMaskLine(const std::string& line);
+// The first line when it is a print mask, else empty.
+std::string MemoMaskLine(const EntryMemo& memo);
+
 // The part of the caret's line after the caret becomes a new line below it.
 void SplitMemoLine(EntryMemo& memo);
 // A non-empty caret line is cut at the caret; an empty one is deleted.

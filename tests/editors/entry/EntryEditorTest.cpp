@@ -393,6 +393,11 @@ TEST_F(EntryEditorTest, TypingBeyondALimitAsksAndCancelSwitchesItOffForTheFile) 
   EntryEditor editor;
   ASSERT_TRUE(editor.LoadEditorData());
   editor.SelectForm(1);
+  // A print mask above two lines is no third line.
+  editor.Memo.Lines = {"^_  ^_", "a", "b"};
+  editor.Memo.Caret = {2, 1};
+  editor.CheckTypingLimits();
+  EXPECT_TRUE(ui->Messages().empty());
   editor.Memo.Lines = {"a", "b", "c"};
   editor.Memo.Caret = {2, 1};
   ui->Answer(mrOk);

@@ -19,6 +19,20 @@ EntryMemo MemoAt(Lines lines, int row, int col) {
   return memo;
 }
 
+TEST(EntryMemoTest, OnlyALineOfCaretsUnderscoresAndBlanksIsAMaskKeptOutOfSight) {
+  const std::pair<Lines, std::string> cases[] = {
+      {{"^__  ^_  ^_", "115  03  12"}, "^__  ^_  ^_"},
+      {{"^_    ^_    ^_     ^__     ^____", ""}, "^_    ^_    ^_     ^__     ^____"},
+      // A value that holds a caret, or underscores without one, is shown.
+      {{"A^B", "C"}, ""},
+      {{"__ __", "x"}, ""},
+      // 乞 is A4 5E: its trail byte is no caret.
+      {{"乞"_b5, "x"}, ""},
+      {{}, ""},
+  };
+  for (const auto& [lines, mask] : cases) EXPECT_EQ(MemoMaskLine(MemoAt(lines, 0, 0)), mask) << lines.size();
+}
+
 TEST(EntryMemoTest, TabStopsAndMaskFields) {
   struct Case {
     int From;
@@ -132,6 +146,8 @@ TEST_F(EntryLeavingTest, OneWarningOfTheInputLimits) {
       "項次號碼：10001\r\n資料的字數已超過可輸入的字數 (10字)。\r\n資料的行數已超過可輸入的行數 (2行)。"_b5);
   EXPECT_EQ(EntryLimitWarning(10001, three, 10, 3), "");
   EXPECT_EQ(EntryLimitWarning(10001, {"12345678901"}, 0, 0), "");
+  // A print mask above the value is neither a line nor a width.
+  EXPECT_EQ(EntryLimitWarning(10001, {"^_    ^_    ^_     ^__", "AA  BB"}, 10, 1), "");
 }
 
 }  // namespace

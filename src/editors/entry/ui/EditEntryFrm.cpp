@@ -69,13 +69,13 @@ TEntryDataMemo::TEntryDataMemo(TEditEntryFrm* form, QWidget* parent) : QPlainTex
 }
 
 void TEntryDataMemo::keyPressEvent(QKeyEvent* event) {
-  if (form_->MemoKey(event)) return;
+  if (form_ != nullptr && form_->MemoKey(event)) return;
   QPlainTextEdit::keyPressEvent(event);
 }
 
 void TEntryDataMemo::focusOutEvent(QFocusEvent* event) {
   QPlainTextEdit::focusOutEvent(event);
-  form_->MemoLeft();
+  if (form_ != nullptr) form_->MemoLeft();
 }
 
 TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
@@ -206,7 +206,13 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   layout->addWidget(vSplitter_);
   vSplitter_->setStretchFactor(1, 1);
   vSplitter_->setSizes({150, 750});
+  // The entry list takes what the window gains or loses; the input keeps its
+  // height, at least the 72 pixels that show a few lines.
   hSplitter_->setStretchFactor(0, 1);
+  hSplitter_->setStretchFactor(1, 0);
+  hSplitter_->setChildrenCollapsible(false);
+  down->setMinimumHeight(72);
+  connect(hSplitter_, &QSplitter::splitterMoved, this, &TEditEntryFrm::InputAreaMoved);
 
   connect(classCBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (filling_) return;
@@ -238,6 +244,12 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
     editor_.ShowEntryAt(row);
     ShowEntry();
   });
+  // A row clicked is an entry to type in: the caret goes to its input (in
+  // one-line mode the grid's data cell is the input).
+  for (auto signal : {&QTableWidget::clicked, &QTableWidget::doubleClicked})
+    connect(entryDataMKGrid_, signal, this, [this] {
+      if (!oneLine_ && dataMemo_->isEnabled()) dataMemo_->setFocus();
+    });
   formNoDBGrid_->installEventFilter(this);
   // A click on the number title orders the entries by number and back to
   // the order the form holds them in; the name title returns to that order.
@@ -279,7 +291,9 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   resize(900, 640);
 }
 
-TEditEntryFrm::~TEditEntryFrm() = default;
+// The dialog's own destructor hides it, and the memo losing the focus then
+// must not call back into the part of the form already destroyed.
+TEditEntryFrm::~TEditEntryFrm() { dataMemo_->DetachForm(); }
 
 void TEditEntryFrm::BuildMenu() {
   // The menu commands of the editor's tools, switched off until they come.
@@ -464,24 +478,37 @@ void TEditEntryFrm::PullMemo() {
     for (const QString& line : text.split('\n')) lines.push_back(Big5FromQt(line));
   const QTextCursor cursor = dataMemo_->textCursor();
   const QString head = cursor.block().text().left(cursor.positionInBlock());
+  MemoCaret caret{cursor.blockNumber(), static_cast<int>(Big5FromQt(head).size())};
+  if (!hiddenMaskLine_.empty()) {
+    // The value line stays under its mask even when the input was emptied.
+    if (lines.empty()) lines.emplace_back();
+    lines.insert(lines.begin(), hiddenMaskLine_);
+    ++caret.Row;
+  }
   editor_.Memo.Lines = std::move(lines);
-  editor_.Memo.Caret = {cursor.blockNumber(), static_cast<int>(Big5FromQt(head).size())};
+  editor_.Memo.Caret = caret;
 }
 
 void TEditEntryFrm::PushMemo() {
   pushing_ = true;
+  hiddenMaskLine_ = MemoMaskLine(editor_.Memo);
+  const int hidden = hiddenMaskLine_.empty() ? 0 : 1;
+  const std::vector<std::string>& lines = editor_.Memo.Lines;
   QStringList text;
-  for (const std::string& line : editor_.Memo.Lines) text << QtFromBig5(line);
+  for (std::size_t row = static_cast<std::size_t>(hidden); row < lines.size(); ++row)
+    text << QtFromBig5(lines[row]);
   const bool changed = editor_.Memo.Changed;
   if (dataMemo_->toPlainText() != text.join('\n')) dataMemo_->setPlainText(text.join('\n'));
   editor_.Memo.Changed = changed;
   editor_.Memo.ClampCaret();
-  const MemoCaret caret = editor_.Memo.Caret;
+  // A caret on the hidden mask line shows at the start of the value.
+  const MemoCaret caret = editor_.Memo.Caret.Row < hidden ? MemoCaret{hidden, 0} : editor_.Memo.Caret;
   QTextCursor cursor = dataMemo_->textCursor();
-  const QTextBlock block = dataMemo_->document()->findBlockByNumber(caret.Row);
+  const QTextBlock block = dataMemo_->document()->findBlockByNumber(caret.Row - hidden);
   if (block.isValid()) {
-    const std::string& line =
-        editor_.Memo.Lines.empty() ? std::string() : editor_.Memo.Lines[static_cast<std::size_t>(caret.Row)];
+    const std::string line = static_cast<std::size_t>(caret.Row) < lines.size()
+                                 ? lines[static_cast<std::size_t>(caret.Row)]
+                                 : std::string();
     cursor.setPosition(
         block.position() +
         static_cast<int>(QtFromBig5(line.substr(0, static_cast<std::size_t>(caret.Col))).size()));
@@ -620,12 +647,8 @@ bool TEditEntryFrm::MemoKey(QKeyEvent* event) {
 // Letters and digits typed in the form list go to the first form whose name
 // begins with them; any other key starts the typing again.
 bool TEditEntryFrm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == entryDataMKGrid_ && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert) {
-    EntryInsertMode() = !EntryInsertMode();
-    dataMemo_->setOverwriteMode(!EntryInsertMode());
-    return true;
-  }
+  if (watched == entryDataMKGrid_ && event->type() == QEvent::KeyPress)
+    return EntryGridKey(static_cast<QKeyEvent*>(event));
   if (watched != formNoDBGrid_ || event->type() != QEvent::KeyPress)
     return QDialog::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
@@ -749,6 +772,7 @@ void TEditEntryFrm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!firstShow_) return;
   firstShow_ = false;
+  SizeInputArea();
   if (StartEntryNo > 0 && editor_.JumpToEntryNo(StartEntryNo, false, true)) ShowEntry();
   if (editor_.TakePendingEntryJump(false) != -1) ShowEntry();
   dataMemo_->setFocus();

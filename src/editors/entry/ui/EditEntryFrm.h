@@ -35,6 +35,8 @@ class TEntryDataMemo : public QPlainTextEdit {
 
  public:
   TEntryDataMemo(TEditEntryFrm* form, QWidget* parent);
+  // The form going away: its keys and focus changes no longer reach it.
+  void DetachForm() { form_ = nullptr; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -116,6 +118,13 @@ class TEditEntryFrm : public QDialog {
   void PullMemo();
   void PushMemo();
   void ShowEscState();
+  // The input below the entry list at its first showing: the height the user
+  // gave it last, or what the form's height leaves under the list.
+  void SizeInputArea();
+  // The handle above the input moved: its height is kept for later openings.
+  void InputAreaMoved();
+  // A key typed on a row of the entry grid; true when it went to the input.
+  bool EntryGridKey(QKeyEvent* event);
   void BuildMenu();
   void BuildEditPopupMenu();
   void ApplyEditorColours();
@@ -138,6 +147,8 @@ class TEditEntryFrm : public QDialog {
   bool pushing_ = false;
   // The entry row last shown, refreshed once it is left.
   int shownRow_ = -1;
+  // The print mask above the value line, kept out of the input's sight.
+  std::string hiddenMaskLine_;
   std::string formNameTypeAhead_;
   QMenuBar* menu_;
   QComboBox* classCBox_;

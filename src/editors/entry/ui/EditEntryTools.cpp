@@ -1,14 +1,17 @@
 // The header editor's hand-over to other tools (the file manager, the print
 // dialog), its list modes and choice dialogs, the memo's edit menu, its
-// colours and the height of the entry list.
+// colours, the height of its input and the keys typed on the entry grid.
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSplitter>
@@ -39,6 +42,13 @@
 namespace vyr {
 
 namespace {
+
+// The input's height as the user last dragged it; 0 until then. It lasts
+// until the program ends, as the editor's other choices do.
+int& GivenEntryInputHeight() {
+  static int height = 0;
+  return height;
+}
 
 // A colour of the user's scheme on one role of a control; a panel fills its
 // background with it.
@@ -185,10 +195,42 @@ void TEditEntryFrm::PMPasteClick() {
 void TEditEntryFrm::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   showPanel_->setGeometry((width() - 300) / 2, (height() - 60) / 2, 300, 60);
-  const int total = hSplitter_->height();
+}
+
+void TEditEntryFrm::SizeInputArea() {
+  // The splitter has its true height only once the form's layout has run.
+  layout()->activate();
+  const int total = hSplitter_->height() - hSplitter_->handleWidth();
   if (total <= 0) return;
-  const int top = std::clamp(RightTopPanelHeight(height()), 0, total);
-  hSplitter_->setSizes({top, total - top});
+  const int least = std::min(hSplitter_->widget(1)->minimumHeight(), total / 2);
+  int input = GivenEntryInputHeight();
+  if (input <= 0) input = total - RightTopPanelHeight(height());
+  input = std::clamp(input, least, total - least);
+  hSplitter_->setSizes({total - input, input});
+}
+
+void TEditEntryFrm::InputAreaMoved() { GivenEntryInputHeight() = hSplitter_->sizes().value(1); }
+
+bool TEditEntryFrm::EntryGridKey(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Insert) {
+    EntryInsertMode() = !EntryInsertMode();
+    dataMemo_->setOverwriteMode(!EntryInsertMode());
+    return true;
+  }
+  // In one-line mode the grid's data cell takes the typing itself.
+  if (oneLine_ || !dataMemo_->isEnabled()) return false;
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    dataMemo_->setFocus();
+    return true;
+  }
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+  const QString typed = event->text();
+  if (modifiers != Qt::NoModifier || typed.isEmpty() || !typed.at(0).isPrint()) return false;
+  // What is typed on a row goes on at the end of its value.
+  dataMemo_->setFocus();
+  dataMemo_->moveCursor(QTextCursor::End);
+  QCoreApplication::sendEvent(dataMemo_, event);
+  return true;
 }
 
 bool TEditEntryFrm::LeaveAndAsk() {

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -122,6 +123,109 @@ TEST_F(EditEntryFrmTest, ATypedDateIsStoredSavedAndShownAgainAfterTheLineItems) 
   ASSERT_TRUE(again.LoadEditorData());
   ASSERT_TRUE(again.Editor().JumpToEntryNo(dateEntry, false, true));
   EXPECT_EQ(again.Editor().Memo.Lines, stored);
+}
+
+TEST_F(EditEntryFrmTest, TheInputOpensAtAUsableHeightAndKeepsTheHeightTheUserGaveIt) {
+  const auto memoHeight = [](TEditEntryFrm& form) {
+    return form.findChild<QSplitter*>("HSplitter")->sizes().value(1);
+  };
+  int given = 0;
+  {
+    TEditEntryFrm form;
+    ASSERT_TRUE(form.LoadEditorData());
+    form.show();
+    QApplication::processEvents();
+    auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
+    EXPECT_GE(memo->height(), 4 * memo->fontMetrics().lineSpacing()) << memoHeight(form);
+    // The user drags the handle up: the input grows by what it was dragged.
+    auto* splitter = form.findChild<QSplitter*>("HSplitter");
+    QSplitterHandle* handle = splitter->handle(1);
+    const int before = memoHeight(form);
+    const QPoint grip(handle->width() / 2, handle->height() / 2);
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip - QPoint(0, 60));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, 60));
+    given = memoHeight(form);
+    EXPECT_EQ(given, before + 60);
+    // A taller window, a move to another entry and another form leave it so.
+    form.resize(form.width(), form.height() + 120);
+    QApplication::processEvents();
+    form.Editor().ShowEntryAt(1);
+    form.ShowEntry();
+    EXPECT_EQ(memoHeight(form), given);
+    form.Editor().ClosingConfirmed = true;
+  }
+  // The next opening keeps it too.
+  TEditEntryFrm again;
+  ASSERT_TRUE(again.LoadEditorData());
+  again.show();
+  QApplication::processEvents();
+  EXPECT_EQ(memoHeight(again), given);
+  again.Editor().ClosingConfirmed = true;
+}
+
+TEST_F(EditEntryFrmTest, ClickingOrTypingOnAnEntrysRowPutsTheCaretInItsInput) {
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  QApplication::processEvents();
+  auto* grid = form.findChild<QTableWidget*>("EntryDataMKGrid");
+  auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
+  ASSERT_GE(grid->rowCount(), 4);
+  const auto rowCentre = [grid](int row) { return grid->visualRect(grid->model()->index(row, 1)).center(); };
+  grid->setFocus();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rowCentre(2));
+  EXPECT_EQ(form.Editor().CurrentRow, 2);
+  EXPECT_EQ(form.focusWidget(), memo);
+  // A double click as the window system sends it: press, release, the
+  // double click and its release.
+  grid->setFocus();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rowCentre(3));
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, rowCentre(3));
+  QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, rowCentre(3));
+  EXPECT_EQ(form.Editor().CurrentRow, 3);
+  EXPECT_EQ(form.focusWidget(), memo);
+  // A click on the row already shown comes back to its input as well.
+  grid->setFocus();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rowCentre(3));
+  EXPECT_EQ(form.focusWidget(), memo);
+  // What is typed on a row lands in its input, not lost on the grid.
+  grid->setFocus();
+  QTest::keyClicks(grid, "AB");
+  EXPECT_EQ(form.focusWidget(), memo);
+  EXPECT_TRUE(memo->toPlainText().endsWith("AB")) << memo->toPlainText().toStdString();
+  EXPECT_TRUE(form.Editor().Memo.Changed);
+  form.Editor().Memo.Changed = false;
+  form.Editor().ClosingConfirmed = true;
+}
+
+TEST_F(EditEntryFrmTest, ADateReopensAsItsValueUnderANameLabelAndItsMaskStillGuidesTyping) {
+  ASSERT_TRUE(WriteWorkEntryField(dateEntry, "^__  ^_  ^_\r\n115  03  12"));
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  ASSERT_TRUE(form.Editor().JumpToEntryNo(dateEntry, false, true));
+  form.ShowEntry();
+  auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
+  EXPECT_EQ(memo->toPlainText(), "115  03  12");
+  EXPECT_EQ(form.findChild<QLabel*>("EntryInfoLabel")->text(),
+            QString::number(dateEntry) + QStringLiteral(" 報關日期"));
+  // Ctrl+F goes to the mask's next field of the value line.
+  memo->setFocus();
+  memo->moveCursor(QTextCursor::Start);
+  QTest::keyClick(memo, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(memo->textCursor().blockNumber(), 0);
+  EXPECT_EQ(memo->textCursor().positionInBlock(), 5);
+  // A new date typed over the value is laid under the mask again.
+  memo->selectAll();
+  QTest::keyClicks(memo, "1150401");
+  QTest::keyClick(memo, Qt::Key_Tab);
+  EXPECT_EQ(ReadWorkEntryField(dateEntry), "115/04/01");
+  ASSERT_TRUE(form.Editor().JumpToEntryNo(dateEntry, false, true));
+  form.ShowEntry();
+  EXPECT_EQ(form.Editor().Memo.Lines, (std::vector<std::string>{"^__  ^_  ^_", "115  04  01"}));
+  EXPECT_EQ(memo->toPlainText(), "115  04  01");
+  form.Editor().ClosingConfirmed = true;
 }
 
 TEST_F(EditEntryFrmTest, OneLineModeStoresATypedDateUnderItsMaskInTheDataColumn) {
