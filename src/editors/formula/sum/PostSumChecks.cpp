@@ -53,6 +53,24 @@ bool IsFocForm(const BodyEditor& editor) {
   return IsFormOfRole(editor, "AF04") || IsFormOfRole(editor, "AF05") || IsFormOfRole(editor, "AF06");
 }
 
+// Whether the master form has an entry for the invoice's check amount
+// (EY31 of an export, else EY30): a role may point at an entry number the
+// form does not define. Without the entry nothing was typed from the
+// invoice to compare, and an amount of 0 would warn on every sum. A master
+// form whose entry dictionary cannot be read is taken at its role.
+bool HasCheckAmountEntry() {
+  const int entryNo = Global.Roles.EntryField(Global.IEType == "E" ? "EY31" : "EY30");
+  if (entryNo <= 0) return false;
+  try {
+    Table entries("CB21", Global.WorkMainPath);
+    entries.SetOpenMode(OpenMode::ReadOnly);
+    entries.Open();
+    return entries.Locate("EntryNo", {entryNo});
+  } catch (const DbError&) {
+    return true;
+  }
+}
+
 // The check amount the invoice checks compare: with fees included in the
 // header's amounts the plus fees come off and the minus fees back on.
 double FeeAdjustedCheckAmount(DataSet* entry, const EntryParameters& params) {
@@ -130,7 +148,8 @@ void CheckInvoiceTotals(SumTotals& sums, const EntryParameters& params) {
   const EditorSwitches& sw = editor.Switches;
   if (editor.CurBodyType() != "I") return;
   const double check = FeeAdjustedCheckAmount(editor.EntryTable, params);
-  if (sw.Active("FM42") && !IsFocForm(editor) && !params.ParameterValuesNotComputed) {
+  if (sw.Active("FM42") && !IsFocForm(editor) && !params.ParameterValuesNotComputed &&
+      HasCheckAmountEntry()) {
     std::string field = Global.Roles.BodyField("IV32");
     if (field.empty() || field == "F0") field = Global.Roles.BodyField("IV04");
     const int decimals = editor.LoadFieldAttributes(field).Decimal;
@@ -142,7 +161,7 @@ void CheckInvoiceTotals(SumTotals& sums, const EntryParameters& params) {
 void CheckFocTotal(SumTotals& sums, const EntryParameters& params) {
   BodyEditor& editor = sums.Editor();
   const double check = FeeAdjustedCheckAmount(editor.EntryTable, params);
-  if (editor.Switches.Active("FM44") && IsFocForm(editor)) {
+  if (editor.Switches.Active("FM44") && IsFocForm(editor) && HasCheckAmountEntry()) {
     const std::string field = Global.Roles.BodyField("IV67");
     const int decimals = editor.LoadFieldAttributes(field).Decimal;
     double foc = 0;

@@ -20,7 +20,8 @@ void ReportInvoiceTotalMismatch(SumTotals& sums, const std::string& prefix, cons
 // FM42 of the item body (not on the F.O.C. forms of roles AF04 to AF06,
 // nor while the header says not to compute): the invoice total against
 // the check amount, less the plus fees and with the minus fees when the
-// header's amounts include the fees (EY65).
+// header's amounts include the fees (EY65). Quiet on a master form without
+// the check amount's entry, as is the F.O.C. check.
 void CheckInvoiceTotals(SumTotals& sums, const EntryParameters& params);
 // FM44, only on those F.O.C. forms: the first F.O.C. total line (IV67)
 // against the same check amount.

@@ -141,6 +141,7 @@ TEST_F(PostSumChecksTest, TotalsAreComparedWithTheHeader) {
   *Global.Roles.NumberRole("EY25") = 10025;
   *Global.Roles.NumberRole("EY26") = 10026;
   *Global.Roles.NumberRole("EY12") = 10012;
+  *Global.Roles.NumberRole("EY30") = 10030;
   DefineField(3, "R", 12, 0, 3);
   editor->Switches.Set("FM42", 0, true);
   EntryParameters params;
@@ -164,6 +165,13 @@ TEST_F(PostSumChecksTest, TotalsAreComparedWithTheHeader) {
     EXPECT_EQ(ui->Texts().size() > before, a.warns) << a.check << " " << a.item;
   }
   EXPECT_EQ(Last(), "發票總金額與商品明細總金額不相等 !\r\n發票總金額：930.000\r\n明細總金額：1,000.000");
+  // A master form without the check amount's entry has nothing to compare.
+  *Global.Roles.NumberRole("EY30") = 0;
+  const std::size_t quiet = ui->Texts().size();
+  params.CheckTotal = 0;
+  params.FeesIncluded = false;
+  CheckInvoiceTotals(*sums, params);
+  EXPECT_EQ(ui->Texts().size(), quiet);
 
   struct Weights {
     int parameter;
