@@ -28,7 +28,8 @@ void CheckInvoiceTotals(SumTotals& sums, const EntryParameters& params);
 void CheckFocTotal(SumTotals& sums, const EntryParameters& params);
 // FM49: the items' net weight against the check weight (10), the
 // declaration's (20), both (30) or each of those and the packing list's
-// that is above 0 (40); any other parameter counts as 10.
+// that is above 0 (40); any other parameter counts as 10. A weight whose
+// entry the master form lacks is left out (30 becomes 10 or 20).
 void CheckTotalNetWeight(SumTotals& sums, const EntryParameters& params, int parameter);
 // FM41 by its parameter (1 the item body only, 2 the packing list only,
 // else any body): the invoice quantities' total lines (IV01 of the items)
