@@ -20,18 +20,23 @@
 
 namespace vyr::test {
 
-inline void BuildStarterImportWork(const std::string& folder) {
+// The starter master form of the work type ("I" import, "E" export).
+inline void BuildStarterWork(const std::string& folder, const std::string& ieType);
+
+inline void BuildStarterImportWork(const std::string& folder) { BuildStarterWork(folder, "I"); }
+
+inline void BuildStarterWork(const std::string& folder, const std::string& ieType) {
   Global.WorkMainPath = folder + "main/";
   Global.WorkDataPath = folder + "data/";
   std::filesystem::create_directories(ToFsPath(Global.WorkMainPath));
   std::filesystem::create_directories(ToFsPath(Global.WorkDataPath));
-  const auto starter =
-      std::filesystem::path(VYR_EXECUTABLE).parent_path() / "MasterForms" / "VYRIStarter.DBT";
+  const auto starter = std::filesystem::path(VYR_EXECUTABLE).parent_path() / "MasterForms" /
+                       (ieType == "E" ? "VYREStarter.DBT" : "VYRIStarter.DBT");
   CreateDBTTables(Global.WorkMainPath);
   FillCB2F0Defaults(Global.WorkMainPath);
   ASSERT_TRUE(ReadDBTFile(starter.string(), Global.WorkMainPath, false, true));
+  Global.IEType = ieType;
   ASSERT_TRUE(LoadFieldCodes(Global.WorkMainPath));
-  Global.IEType = "I";
   ASSERT_TRUE(datafile::BuildWorkTables(Global.WorkDataPath, Global.WorkMainPath, false, false));
   TDBDInfo& slot = Global.WorkFileSlots[0];
   slot.Folder = folder;

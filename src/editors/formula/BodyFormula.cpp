@@ -16,6 +16,7 @@
 #include "editors/body/BodyEditor.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/formula/AmountOperations.h"
+#include "editors/formula/CodeFieldFit.h"
 #include "editors/formula/FieldFormat.h"
 #include "editors/formula/ItemOperations.h"
 #include "editors/formula/PackingOperations.h"
@@ -630,8 +631,14 @@ void BodyFormula::FormatTariffCode() {
   const std::string field = RoleField("IV25");
   const std::string code = Trim(editor_.GetFieldText(field));
   if (code.empty()) return;
-  WriteFormatted(field, FormatCCCCode(StripCodePunctuation(code)));
-  if (Args.Given(0) && Args.Number[0] == 1 && HsMapEnabled) WriteFormatted(field, MapHS2002To2007(code));
+  // A code cut at the field's end would be another code: it stays as typed.
+  const std::string formatted = FormatCCCCode(StripCodePunctuation(code));
+  if (!CodeFitsField(editor_, field, formatted)) return;
+  WriteFormatted(field, formatted);
+  if (Args.Given(0) && Args.Number[0] == 1 && HsMapEnabled) {
+    const std::string mapped = MapHS2002To2007(code);
+    if (CodeFitsField(editor_, field, mapped)) WriteFormatted(field, mapped);
+  }
 }
 
 std::string BodyFormula::MapHS2002To2007(const std::string& code) {

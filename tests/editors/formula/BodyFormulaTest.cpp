@@ -169,6 +169,40 @@ TEST_F(BodyFormulaTest, OperationsOnCodesCopiesAndTexts) {
   EXPECT_EQ(At(2, 7), "");
 }
 
+// A formatted tariff code that does not fit its field is refused by the
+// field's name and stays as typed, where cutting it would leave another code.
+TEST_F(BodyFormulaTest, TariffCodeTooWideForItsFieldIsRefused) {
+  Global.Roles.IV[25] = "F5";
+  AddRows({{"1", "", "", "", "82077000006"}, {"2", "", "", "", "820770"}});
+  for (const int width : {15, 14}) {
+    SCOPED_TRACE(width);
+    cb22->EmptyTable();
+    DefineField(5, "L", width, 0, 0);
+    cb22->First();
+    cb22->Edit();
+    cb22->FieldByName("FieldName").SetAsString("稅則號別"_b5);
+    cb22->Post();
+    editor->ClearAttributeCache();
+    const std::size_t before = ui->Texts().size();
+    item->SetRecNo(1);
+    editor->SetFieldText("F5", "82077000006");
+    formula->RunFormular("#3");
+    item->SetRecNo(2);
+    formula->RunFormular("#3");
+    EXPECT_EQ(Trim(At(2, 5)), "8207.70");
+    if (width == 15) {
+      EXPECT_EQ(Trim(At(1, 5)), "8207.70.00.00-6");
+      EXPECT_EQ(ui->Texts().size(), before);
+    } else {
+      EXPECT_EQ(Trim(At(1, 5)), "82077000006");
+      ASSERT_EQ(ui->Texts().size(), before + 1);
+      EXPECT_NE(ui->Texts().back().find("[稅則號別] 欄位長度只有 14 個字，放不下 8207.70.00.00-6"),
+                std::string::npos)
+          << ui->Texts().back();
+    }
+  }
+}
+
 TEST_F(BodyFormulaTest, TariffCodesMapToHs2007AndQuantitiesGiveNetWeights) {
   TableDef map;
   map.Name = "HS02To07";

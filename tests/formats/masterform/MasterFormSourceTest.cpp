@@ -111,6 +111,7 @@ struct StarterCase {
   const char* Kind;
   const char* Party;
   const char* FormName;
+  int ItemFields;
 };
 
 class StarterFormTest : public MasterFormSourceTest, public ::testing::WithParamInterface<StarterCase> {};
@@ -132,7 +133,7 @@ TEST_P(StarterFormTest, BuiltBesideTheProgramAndReadBack) {
     EXPECT_EQ(Value(folder, "CB22", "Type;FieldNo", {"I", fieldNo}, "FormularMode").AsString(), "X");
   }
   EXPECT_EQ(Value(folder, "CB22", "Type;FieldNo", {"I", 7}, "SumMode").AsString(), "A");
-  EXPECT_EQ(test::RowCount(folder, "CB22"), 7);
+  EXPECT_EQ(test::RowCount(folder, "CB22"), form.ItemFields);
 
   EXPECT_EQ(Value(folder, "CB20", "FormNo", {16000}, "FormName").AsString(), Utf8ToBig5(form.FormName));
   EXPECT_TRUE(Value(folder, "CB20", "FormNo", {16000}, "PrintForm").AsBoolean());
@@ -163,8 +164,8 @@ TEST_P(StarterFormTest, BuiltBesideTheProgramAndReadBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Starter, StarterFormTest,
-                         ::testing::Values(StarterCase{"VYRIStarter.DBT", "G1", "納稅義務人", "進口報單"},
-                                           StarterCase{"VYREStarter.DBT", "G5", "出口人", "出口報單"}));
+                         ::testing::Values(StarterCase{"VYRIStarter.DBT", "G1", "納稅義務人", "進口報單", 14},
+                                           StarterCase{"VYREStarter.DBT", "G5", "出口人", "出口報單", 9}));
 
 TEST_F(MasterFormSourceTest, FixtureSourceFillsTheTablesAsWritten) {
   const std::string source = WriteFile("fixture.txt", kFixtureSource);

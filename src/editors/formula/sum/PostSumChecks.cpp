@@ -53,6 +53,27 @@ bool IsFocForm(const BodyEditor& editor) {
   return IsFormOfRole(editor, "AF04") || IsFormOfRole(editor, "AF05") || IsFormOfRole(editor, "AF06");
 }
 
+// Whether the master form defines the header entry: a role may point at an
+// entry number the form does not have, and a check that compares a missing
+// entry would report 0 on every sum. A master form whose entry dictionary
+// cannot be read is taken at its word.
+bool FormHasEntry(int entryNo) {
+  if (entryNo <= 0) return false;
+  try {
+    Table entries("CB21", Global.WorkMainPath);
+    entries.SetOpenMode(OpenMode::ReadOnly);
+    entries.Open();
+    return entries.Locate("EntryNo", {entryNo});
+  } catch (const DbError&) {
+    return true;
+  }
+}
+
+// The entry of the invoice's check amount: EY31 of an export, else EY30.
+bool HasCheckAmountEntry() {
+  return FormHasEntry(Global.Roles.EntryField(Global.IEType == "E" ? "EY31" : "EY30"));
+}
+
 // The check amount the invoice checks compare: with fees included in the
 // header's amounts the plus fees come off and the minus fees back on.
 double FeeAdjustedCheckAmount(DataSet* entry, const EntryParameters& params) {
@@ -130,7 +151,8 @@ void CheckInvoiceTotals(SumTotals& sums, const EntryParameters& params) {
   const EditorSwitches& sw = editor.Switches;
   if (editor.CurBodyType() != "I") return;
   const double check = FeeAdjustedCheckAmount(editor.EntryTable, params);
-  if (sw.Active("FM42") && !IsFocForm(editor) && !params.ParameterValuesNotComputed) {
+  if (sw.Active("FM42") && !IsFocForm(editor) && !params.ParameterValuesNotComputed &&
+      HasCheckAmountEntry()) {
     std::string field = Global.Roles.BodyField("IV32");
     if (field.empty() || field == "F0") field = Global.Roles.BodyField("IV04");
     const int decimals = editor.LoadFieldAttributes(field).Decimal;
@@ -142,7 +164,7 @@ void CheckInvoiceTotals(SumTotals& sums, const EntryParameters& params) {
 void CheckFocTotal(SumTotals& sums, const EntryParameters& params) {
   BodyEditor& editor = sums.Editor();
   const double check = FeeAdjustedCheckAmount(editor.EntryTable, params);
-  if (editor.Switches.Active("FM44") && IsFocForm(editor)) {
+  if (editor.Switches.Active("FM44") && IsFocForm(editor) && HasCheckAmountEntry()) {
     const std::string field = Global.Roles.BodyField("IV67");
     const int decimals = editor.LoadFieldAttributes(field).Decimal;
     double foc = 0;
@@ -161,6 +183,10 @@ void CheckFocTotal(SumTotals& sums, const EntryParameters& params) {
 void CheckTotalNetWeight(SumTotals& sums, const EntryParameters& params, int parameter) {
   if (!sums.ShowMessages) return;
   if (parameter != 10 && parameter != 20 && parameter != 30 && parameter != 40) parameter = 10;
+  // A weight the master form has no entry for is not compared.
+  const bool hasCheck = FormHasEntry(10897), hasDeclared = FormHasEntry(Global.Roles.EntryField("EY47"));
+  if (parameter == 30 && !(hasCheck && hasDeclared)) parameter = hasCheck ? 10 : 20;
+  if ((parameter == 10 && !hasCheck) || (parameter == 20 && !hasDeclared)) return;
   const double checkWeight = params.Entry10897, declared = params.DeclarationNetWeight;
   const double items = sums.ItemsNetWeight;
   const std::string itemsLine = "細項淨重加總："_b5 + WeightText(items);

@@ -20,14 +20,16 @@ void ReportInvoiceTotalMismatch(SumTotals& sums, const std::string& prefix, cons
 // FM42 of the item body (not on the F.O.C. forms of roles AF04 to AF06,
 // nor while the header says not to compute): the invoice total against
 // the check amount, less the plus fees and with the minus fees when the
-// header's amounts include the fees (EY65).
+// header's amounts include the fees (EY65). Quiet on a master form without
+// the check amount's entry, as is the F.O.C. check.
 void CheckInvoiceTotals(SumTotals& sums, const EntryParameters& params);
 // FM44, only on those F.O.C. forms: the first F.O.C. total line (IV67)
 // against the same check amount.
 void CheckFocTotal(SumTotals& sums, const EntryParameters& params);
 // FM49: the items' net weight against the check weight (10), the
 // declaration's (20), both (30) or each of those and the packing list's
-// that is above 0 (40); any other parameter counts as 10.
+// that is above 0 (40); any other parameter counts as 10. A weight whose
+// entry the master form lacks is left out (30 becomes 10 or 20).
 void CheckTotalNetWeight(SumTotals& sums, const EntryParameters& params, int parameter);
 // FM41 by its parameter (1 the item body only, 2 the packing list only,
 // else any body): the invoice quantities' total lines (IV01 of the items)

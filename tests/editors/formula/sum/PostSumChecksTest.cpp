@@ -141,6 +141,8 @@ TEST_F(PostSumChecksTest, TotalsAreComparedWithTheHeader) {
   *Global.Roles.NumberRole("EY25") = 10025;
   *Global.Roles.NumberRole("EY26") = 10026;
   *Global.Roles.NumberRole("EY12") = 10012;
+  *Global.Roles.NumberRole("EY30") = 10030;
+  *Global.Roles.NumberRole("EY47") = 10047;
   DefineField(3, "R", 12, 0, 3);
   editor->Switches.Set("FM42", 0, true);
   EntryParameters params;
@@ -164,6 +166,13 @@ TEST_F(PostSumChecksTest, TotalsAreComparedWithTheHeader) {
     EXPECT_EQ(ui->Texts().size() > before, a.warns) << a.check << " " << a.item;
   }
   EXPECT_EQ(Last(), "發票總金額與商品明細總金額不相等 !\r\n發票總金額：930.000\r\n明細總金額：1,000.000");
+  // A master form without the check amount's entry has nothing to compare.
+  *Global.Roles.NumberRole("EY30") = 0;
+  const std::size_t quiet = ui->Texts().size();
+  params.CheckTotal = 0;
+  params.FeesIncluded = false;
+  CheckInvoiceTotals(*sums, params);
+  EXPECT_EQ(ui->Texts().size(), quiet);
 
   struct Weights {
     int parameter;
@@ -186,6 +195,18 @@ TEST_F(PostSumChecksTest, TotalsAreComparedWithTheHeader) {
     WriteEntryField(*entryTable, 10012, w.packing > 0 ? std::to_string(static_cast<int>(w.packing)) : "");
     CheckTotalNetWeight(*sums, params, w.parameter);
     EXPECT_EQ(ui->Texts().size() > before ? Last() : "", w.message) << w.parameter;
+  }
+  // Without an entry for the declaration's net weight only the check
+  // weight is compared.
+  *Global.Roles.NumberRole("EY47") = 0;
+  params.Entry10897 = 12.5;
+  params.DeclarationNetWeight = 11;
+  WriteEntryField(*entryTable, 10012, "");
+  for (const auto& [parameter, message] :
+       {std::pair{20, ""}, std::pair{30, "總淨重不符 !\r\n核對用總淨重：12.5\r\n細項淨重加總：12"}}) {
+    const std::size_t before = ui->Texts().size();
+    CheckTotalNetWeight(*sums, params, parameter);
+    EXPECT_EQ(ui->Texts().size() > before ? Last() : "", message) << parameter;
   }
 }
 
