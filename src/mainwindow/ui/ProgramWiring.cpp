@@ -23,6 +23,7 @@
 #include "editors/entry/ui/EntryInputFrm.h"
 #include "editors/formula/sum/SumTotalPass.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
+#include "exchange/import/ui/EditDTXFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "print/composer/render/QtComposerGraphics.h"
@@ -32,6 +33,7 @@
 #include "refdata/ui/RefDataForms.h"
 #include "session/openfile/ui/SheetNameBox.h"
 #include "shell/backup/ui/BackupForms.h"
+#include "shell/settings/DefaultFolders.h"
 #include "shell/startup/StartupServices.h"
 #include "shell/startup/StartupSettings.h"
 #include "shell/upgrade/ui/ApplicationTerminate.h"
@@ -76,6 +78,11 @@ void InstallProgramHooks() {
   InstallHook(&EntryToolHooks::FileManager, [] { return ShowFileManagerWindow(Global.DatabaseMode, 3); });
   InstallEDIMessageForms();
   InstallImportDispatcher();
+  // The default-settings form opens the catalogue of conversion tables.
+  InstallConversionTableEditor([] {
+    TEditDTXFrm form(nullptr);
+    return form.exec() == QDialog::Accepted;
+  });
   InstallSheetNameBox();
   InstallStartupServices();
   InstallApplicationTerminate();
