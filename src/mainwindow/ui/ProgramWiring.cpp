@@ -33,7 +33,6 @@
 #include "refdata/ui/RefDataForms.h"
 #include "session/openfile/ui/SheetNameBox.h"
 #include "shell/backup/ui/BackupForms.h"
-#include "shell/settings/DefaultFolders.h"
 #include "shell/startup/StartupServices.h"
 #include "shell/startup/StartupSettings.h"
 #include "shell/upgrade/ui/ApplicationTerminate.h"
@@ -78,11 +77,7 @@ void InstallProgramHooks() {
   InstallHook(&EntryToolHooks::FileManager, [] { return ShowFileManagerWindow(Global.DatabaseMode, 3); });
   InstallEDIMessageForms();
   InstallImportDispatcher();
-  // The default-settings form opens the catalogue of conversion tables.
-  InstallConversionTableEditor([] {
-    TEditDTXFrm form(nullptr);
-    return form.exec() == QDialog::Accepted;
-  });
+  InstallConversionTableCatalogue();
   InstallSheetNameBox();
   InstallStartupServices();
   InstallApplicationTerminate();

@@ -28,6 +28,7 @@
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
+#include "shell/settings/DefaultFolders.h"
 
 namespace vyr {
 
@@ -258,6 +259,13 @@ void TEditDTXFrm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void InstallConversionTableCatalogue() {
+  InstallConversionTableEditor([] {
+    TEditDTXFrm form(nullptr);
+    return form.exec() == QDialog::Accepted;
+  });
 }
 
 }  // namespace vyr

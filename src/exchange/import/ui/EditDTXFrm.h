@@ -57,4 +57,8 @@ class TEditDTXFrm : public QDialog {
   QLineEdit* dataPath_;
 };
 
+// Installs the catalogue as the conversion-table editor that the default
+// settings form opens.
+void InstallConversionTableCatalogue();
+
 }  // namespace vyr

@@ -31,6 +31,7 @@
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/render/QtText.h"
+#include "shell/settings/DefaultFolders.h"
 #include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
 
@@ -295,6 +296,14 @@ TEST_F(ImportFormTest, TheCatalogueRefusesADuplicateShortNameAndAsksBeforeDeleti
   ui->Answer(mrYes);
   catalogue.DeleteBtnClick();
   EXPECT_EQ(grid->rowCount(), 1);
+}
+
+TEST_F(ImportFormTest, TheDefaultSettingsOpenTheCatalogueOnceItIsInstalled) {
+  EXPECT_FALSE(EditConversionTables());
+  InstallConversionTableCatalogue();
+  OnCatalogue([](TEditDTXFrm& catalogue) { catalogue.findChild<QPushButton*>("OKBtn")->click(); });
+  EXPECT_TRUE(EditConversionTables());
+  InstallConversionTableEditor(nullptr);
 }
 
 }  // namespace
