@@ -360,6 +360,18 @@ void ReplySeeds(const Seeds& seeds) {
       "<LocationFromCode>TWKHH\n<LocationFinalCode>USCHI</LocationFinalCode>\n</Response>\n");
 }
 
+// The iso-codes lists as the package writes them: escapes, a surrogate pair,
+// accented names and members that are not text.
+void IsoCodeSeeds(const Seeds& seeds) {
+  seeds.Put(
+      "IsoCodeListFuzz", "countries.json",
+      "{\n  \"3166-1\": [\n    {\n      \"alpha_2\": \"CW\",\n      \"flag\": "
+      "\"\\ud83c\\udde8\",\n      \"name\": \"Cura\xc3\xa7\x61o\",\n      \"numeric\": 531\n    },\n"
+      "    {\"alpha_2\": \"TW\", \"name\": \"Taiwan\\u00e9\", \"extra\": [1, {\"a\": null}]}\n  ]\n}\n");
+  seeds.Put("IsoCodeListFuzz", "currencies.json",
+            "{\"4217\": [{\"alpha_3\": \"TWD\", \"name\": \"New Taiwan Dollar\", \"numeric\": \"901\"}]}");
+}
+
 }  // namespace
 }  // namespace vyr::fuzz
 
@@ -383,6 +395,7 @@ int main(int argc, char** argv) {
     DataFileSeeds(seeds);
     BackupSeeds(seeds);
     ReplySeeds(seeds);
+    IsoCodeSeeds(seeds);
   } catch (const std::exception& error) {
     std::cerr << "vyr-fuzz-seeds: " << error.what() << "\n";
     return 1;

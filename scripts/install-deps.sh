@@ -13,6 +13,8 @@ packages=(
   libzint-dev libtiff-dev pxlib-dev libsodium-dev libopencc-dev
   # Qt's own texts (dialog buttons, the file dialog) in traditional Chinese
   qt6-translations-l10n
+  # the country and currency lists that fill the international code tables
+  iso-codes
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev poppler-utils zbar-tools qt6-image-formats-plugins
   mariadb-server

@@ -2,6 +2,7 @@
 
 #include "common/tables/CodeTables.h"
 #include "common/tables/ConversionTables.h"
+#include "common/tables/CustomsCodeTables.h"
 #include "common/tables/DataSetTables.h"
 #include "common/tables/ETradeTables.h"
 #include "common/tables/EnvironmentTables.h"
@@ -27,6 +28,7 @@ void RegisterCommonTables() {
   RegisterEnvironmentTables(catalogue);
   RegisterDataSetTables(catalogue);
   RegisterCodeTables(catalogue);
+  RegisterCustomsCodeTables(catalogue);
   RegisterConversionTables(catalogue);
   RegisterRegistryTables(catalogue);
   RegisterReferenceTables(catalogue);

@@ -1,11 +1,13 @@
 #include "edi/flat/RuleOperations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "common/declaration/Containers.h"
 #include "common/declaration/Validators.h"
+#include "common/tables/CustomsCodeTables.h"
 #include "common/text/QuantityTexts.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -84,6 +86,18 @@ std::string CodeRowColumn(const std::string& table, const std::string& code, con
   }
 }
 
+// A code table that is missing or empty cannot judge a code: the run says so
+// once, naming the table and how to fill it, and the value is not taken for
+// bad data.
+bool NoteUnfilledCodeTable(EDICheckContext& context, const std::string& table) {
+  const std::string note = UnfilledCodeTableNote(table);
+  if (note.empty()) return false;
+  if (std::find(context.CheckMessages.begin(), context.CheckMessages.end(), note) ==
+      context.CheckMessages.end())
+    context.CheckMessages.push_back(note);
+  return true;
+}
+
 }  // namespace
 
 bool CheckNotBlank(EDICheckContext& context, const std::string& value) {
@@ -143,11 +157,11 @@ bool LookupCodeTable(EDICheckContext& context, const std::string& table, const s
   const bool tariff = Big5SameText(table, "CCCode");
   const bool found = FindCodeRow(table, {{keyColumn, Trim(value)}}, false, tariff ? &unit : nullptr);
   if (tariff) context.CurStatUnit = found ? unit : std::string();
-  return found;
+  return found || NoteUnfilledCodeTable(context, table);
 }
 
-bool LookupCodeTableCut(EDICheckContext&, const std::string& table, const std::string& value) {
-  return FindCodeRow(table, {{"Code", Trim(value)}}, true);
+bool LookupCodeTableCut(EDICheckContext& context, const std::string& table, const std::string& value) {
+  return FindCodeRow(table, {{"Code", Trim(value)}}, true) || NoteUnfilledCodeTable(context, table);
 }
 
 bool LookupDeclTypeCode(const std::string& ieType, const std::string& code) {

@@ -23,6 +23,7 @@
 #include "editors/entry/ui/EntryInputFrm.h"
 #include "editors/formula/sum/SumTotalPass.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
+#include "exchange/import/ui/EditDTXFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "print/composer/render/QtComposerGraphics.h"
@@ -76,6 +77,7 @@ void InstallProgramHooks() {
   InstallHook(&EntryToolHooks::FileManager, [] { return ShowFileManagerWindow(Global.DatabaseMode, 3); });
   InstallEDIMessageForms();
   InstallImportDispatcher();
+  InstallConversionTableCatalogue();
   InstallSheetNameBox();
   InstallStartupServices();
   InstallApplicationTerminate();

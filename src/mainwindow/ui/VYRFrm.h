@@ -119,6 +119,7 @@ class TVYRFrm : public QMainWindow {
   void MenuEDIClick();
   void MenuPrintClick();
   void MenuImportDataClick();
+  void SetTansferMapClick();
   void PDF2TextClick();
   void NewPDF2TextClick();
   void WordFrameData2TextClick();

@@ -1,8 +1,7 @@
 // What opening a file needs of the data import and of the exchange-form
-// readers: the catalogue of conversion tables, the headless import through
-// a conversion table, and the readers of the VYRXML and VYRText exchange
-// files. The program installs each hook on its own with InstallHook at
-// start-up; tests install doubles.
+// readers: the headless import through a conversion table, and the readers
+// of the VYRXML and VYRText exchange files. The program installs each hook
+// on its own with InstallHook at start-up; tests install doubles.
 #pragma once
 
 #include <functional>
@@ -13,10 +12,6 @@
 namespace vyr {
 
 struct DataImportHooks {
-  // The catalogue of conversion tables (table Transfer, "設定匯入資料轉換表")
-  // shown modally; true when the catalogue may have changed. Not installed:
-  // false, nothing shown.
-  std::function<bool()> EditDTX;
   // The import form run without being shown (source, out text, key column,
   // group key, all options): fills the working tables of the work data
   // folder from the source through the conversion table Global.TransferFilePath

@@ -15,6 +15,7 @@
 #include "common/system/NetworkPaths.h"
 #include "common/system/SettingsFiles.h"
 #include "common/system/SystemNames.h"
+#include "common/tables/IsoCodeTables.h"
 #include "common/text/Wording.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -157,7 +158,13 @@ bool TInitialFrm::CheckStartupFolders() {
       return false;
   // The program ships no database: the first start makes it.
   try {
-    if (auto db = FindDatabase(""); db && IsEmptyDatabase(*db)) PrepareEmptyDatabase(*db);
+    if (auto db = FindDatabase(""); db) {
+      if (IsEmptyDatabase(*db)) PrepareEmptyDatabase(*db);
+      // A database of the program (it has its company table) gets the code
+      // tables catalogued since it was made, and its empty international
+      // code lists are filled from the iso-codes package.
+      if (db->TableExists("Company")) PrepareCustomsCodeTables(*db);
+    }
   } catch (const std::exception&) {
   }
   while (!FolderExists(Global.UserImagePath))

@@ -119,8 +119,31 @@ TEST_F(LogicCheckEngineTest, DocumentNumbersAndPartyKinds) {
   EXPECT_TRUE(IdentifyPartyID(context, kind, "TW", "買方"_b5, "04595257"));
   EXPECT_EQ(kind, "186");
   EXPECT_FALSE(IdentifyPartyID(context, kind, "TW", "買方"_b5, "1B123"));
+  PutCode("VYR34", {{"Code", "CA"}});
   EXPECT_FALSE(IdentifyPartyID(context, kind, "US", "買方"_b5, "123456NY"));
   EXPECT_EQ(context.FailureText, "買方國別代號等於 US，則統一編號第 7, 8 碼應為美國州別代碼。"_b5);
+}
+
+TEST_F(LogicCheckEngineTest, AnUnfilledCodeTableIsNamedOnceAndTheValueIsNotBadData) {
+  // The code tables of a new database are there but empty (VYR06), or not
+  // there at all in a database made before them (VYR27).
+  CreateMainTable("VYR06");
+  for (const char* value : {"PCE", "KGM"}) RunLogicCheckRule(context, value, value, "00000106");
+  RunLogicCheckRule(context, "TWD", "TWD", "5105A053");
+  EXPECT_TRUE(context.AllPassed);
+  ASSERT_EQ(context.CheckMessages.size(), 2u);
+  EXPECT_NE(context.CheckMessages[0].find("代碼表 [VYR06] 沒有資料"_b5), std::string::npos);
+  EXPECT_NE(context.CheckMessages[0].find("更新通關代碼"_b5), std::string::npos);
+  EXPECT_NE(context.CheckMessages[1].find("資料庫沒有代碼表 [VYR27]"_b5), std::string::npos);
+  EXPECT_NE(context.CheckMessages[1].find("iso-codes"), std::string::npos);
+  // Once the table has codes, a code it lacks is bad data again.
+  PutCode("VYR06", {{"Code", "PCE"}});
+  context.CheckMessages.clear();
+  RunLogicCheckRule(context, "PCE", "PCE", "00000106");
+  EXPECT_TRUE(context.AllPassed);
+  RunLogicCheckRule(context, "XYZ", "XYZ", "00000106");
+  EXPECT_FALSE(context.AllPassed);
+  EXPECT_EQ(context.CheckMessages, (std::vector<std::string>{"00000106：[XYZ] 資料錯誤 !"_b5}));
 }
 
 TEST_F(LogicCheckEngineTest, DeclarationNumbersOfThisAndLastRocYear) {

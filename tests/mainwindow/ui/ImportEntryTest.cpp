@@ -70,5 +70,16 @@ TEST_F(ImportEntryTest, EntriesOpenTheirWindows) {
   }
 }
 
+TEST_F(ImportEntryTest, TheCatalogueOfConversionTablesHasItsEntry) {
+  window.DrawState();
+  QAction* entry = window.MenuEntry("SetTansferMap");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->isEnabled());
+  // It needs the rights of the import.
+  EXPECT_EQ(OpenedBy("SetTansferMap"), "");
+  Global.CanImport = Global.CanUpdate = true;
+  EXPECT_EQ(OpenedBy("SetTansferMap"), "EditDTXFrm");
+}
+
 }  // namespace
 }  // namespace vyr

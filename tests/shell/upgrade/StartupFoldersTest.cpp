@@ -5,6 +5,7 @@
 
 #include "UpgradeTestSupport.h"
 #include "common/Global.h"
+#include "common/tables/IsoCodeTables.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "shell/upgrade/FirstStart.h"
@@ -43,6 +44,22 @@ TEST_P(StartupFoldersTest, MissingLogoIsCopiedFromTheProgramsImageFolder) {
   EXPECT_TRUE(RunStartupUpgrade());
   EXPECT_TRUE(std::filesystem::exists(ToFsPath(Folder() + "Later/VYRLOGO.BMP")));
   EXPECT_TRUE(ui->Messages().empty());
+}
+
+TEST_P(StartupFoldersTest, ADatabaseOfTheProgramGetsItsCodeTablesAtStartUp) {
+  // A database made before the customs code tables were catalogued.
+  TableDef company{"Company", {}, {}};
+  company.Field("Name", FieldKind::String, 40);
+  MakeTable(company);
+  PutLogo();
+  EXPECT_TRUE(RunStartupUpgrade());
+  for (const char* table : {"VYR06", "VYR26", "VYR27", "VYR0242"})
+    EXPECT_TRUE(db->TableExists(table)) << table;
+  EXPECT_EQ(Rows("VYR06"), 0);
+  if (std::filesystem::exists(std::filesystem::path(kIsoCodesFolder) / "iso_4217.json")) {
+    EXPECT_EQ(FieldOf("VYR27", "EName", "Code", "TWD"), "New Taiwan Dollar");
+    EXPECT_GT(Rows("VYR26"), 200);
+  }
 }
 
 TEST(ProgramLogoTest, ShippedLogoIsTheOneTheProgramDraws) {

@@ -11,6 +11,7 @@
 #include "common/files/FileHelpers.h"
 #include "common/files/FileTests.h"
 #include "common/files/PathParts.h"
+#include "common/tables/CustomsCodeTables.h"
 #include "common/text/Big5Text.h"
 #include "common/text/CodeTexts.h"
 #include "common/text/NumberTexts.h"
@@ -276,6 +277,8 @@ bool CheckTable(DXWorkSet& run, const std::string& table, const std::string& key
   try {
     // Names come from the message rules; only a table and columns the
     // database describes are named in the statement, and values are bound.
+    // A missing code table is reported by the caller, field by field.
+    if (IsCustomsCodeTable(table) && !FindDatabase("")->TableExists(table)) return false;
     const TableInfo& info = FindDatabase("")->Describe(table);
     const int code = info.FieldIndex(codeField);
     const int key = keyField.empty() ? -1 : info.FieldIndex(keyField);
@@ -321,6 +324,12 @@ bool CheckCodeValue(DXWorkSet& run, int field, const std::string& value, const s
     if (!run.CheckNameNote.empty()) AddDXFinding(run, field, caption, value, run.CheckNameNote, false);
     return true;
   }
+  // An empty or missing table cannot judge the code: a warning says which
+  // table to fill, and the value is not taken for bad data.
+  if (const std::string note = UnfilledCodeTableNote(table); !note.empty()) {
+    AddDXFinding(run, field, caption, value, note, false);
+    return true;
+  }
   AddDXFinding(run, field, caption, value, "資料錯誤，在資料庫 ("_b5 + table + ") 找不到此代碼 !"_b5,
                isError);
   return false;
@@ -338,6 +347,10 @@ bool CheckTariffCode(DXWorkSet& run, int field, const std::string& caption, bool
   const std::string code = StripCodePunctuation(Trim(GetCheckFieldText(run, field)));
   bool ok = CheckTextValueLength(run, field, code, caption, required, min, max, true, result);
   if (result.size() == 11 && !CheckTable(run, "CCCode", "", "", "CCCode", result)) {
+    if (const std::string note = UnfilledCodeTableNote("CCCode"); !note.empty()) {
+      AddDXFinding(run, field, caption, result, note, false);
+      return ok;
+    }
     AddDXFinding(run, field, caption, result,
                  CheckFullCCCode(result) ? "資料錯誤，在資料庫 (CCCode) 找不到此代碼 !"_b5
                                          : "貨品分類號列編碼錯誤 !"_b5,

@@ -25,7 +25,8 @@ std::vector<TransferEntry> LoadTransferEntries() {
     transfer.SetOpenMode(OpenMode::ReadOnly);
     transfer.Open();
     for (transfer.First(); !transfer.Eof(); transfer.Next())
-      entries.push_back({Trim(transfer.FieldByName("CName").AsString()),
+      entries.push_back({Trim(transfer.FieldByName("OPName").AsString()),
+                         Trim(transfer.FieldByName("CName").AsString()),
                          Trim(transfer.FieldByName("FilePath").AsString()),
                          Trim(transfer.FieldByName("ExtName").AsString()),
                          Trim(transfer.FieldByName("DataPath").AsString())});

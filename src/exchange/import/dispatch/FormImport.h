@@ -14,6 +14,7 @@ namespace vyr {
 
 // An entry of the conversion-table catalogue as the form lists it.
 struct TransferEntry {
+  std::string OPName;
   std::string ShortName;
   std::string FilePath;
   std::string ExtName;

@@ -26,12 +26,13 @@
 #include "common/text/Big5Text.h"
 #include "common/text/Wording.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
+#include "exchange/import/dispatch/TransferCatalogue.h"
+#include "exchange/import/ui/EditDTXFrm.h"
 #include "exchange/import/ui/ImportControls.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
-#include "session/openfile/DataImportHooks.h"
 
 namespace vyr {
 
@@ -86,6 +87,9 @@ TImportTXDataFrm::TImportTXDataFrm(QWidget* parent) : QDialog(parent) {
   tableRow->addWidget(openSys);
   tableRow->addWidget(editSys);
   layout->addLayout(tableRow);
+  hint_ = NamedImportControl(new QLabel(this), "NoTransferLabel");
+  hint_->setWordWrap(true);
+  layout->addWidget(hint_);
   auto* sourceRow = new QHBoxLayout;
   sources_ = NamedImportControl(new QComboBox(this), "TXDataCBox");
   sources_->setEditable(true);
@@ -139,10 +143,7 @@ TImportTXDataFrm::TImportTXDataFrm(QWidget* parent) : QDialog(parent) {
     sources_->addItem(QtFromBig5(fetched));
   });
   connect(transfer_, qOverload<int>(&QComboBox::activated), this, [this] { TransferCBoxClick(); });
-  connect(openSys, &QToolButton::clicked, this, [this] {
-    const auto& edit = InstalledDataImportHooks().EditDTX;
-    if (edit && edit()) FillTransferList();
-  });
+  connect(openSys, &QToolButton::clicked, this, [this] { OpenSysSBtnClick(); });
   connect(editSys, &QToolButton::clicked, this, [this] {
     const TransferEntry* entry = ChosenEntry();
     if (entry == nullptr) return;
@@ -158,10 +159,20 @@ TImportTXDataFrm::TImportTXDataFrm(QWidget* parent) : QDialog(parent) {
   oBtn_->setEnabled(!readOnly);
 }
 
-void TImportTXDataFrm::FillTransferList() {
+void TImportTXDataFrm::OpenSysSBtnClick() {
+  TEditDTXFrm catalogue(this);
+  if (catalogue.exec() != QDialog::Accepted) return;
+  FillTransferList(catalogue.ChosenOPName, catalogue.ChosenShortName);
+}
+
+void TImportTXDataFrm::FillTransferList(const std::string& opName, const std::string& shortName) {
   entries_ = LoadTransferEntries();
   transfer_->clear();
-  int chosen = 0;
+  // Until the user has a conversion table the form says how to make one.
+  hint_->setText(entries_.empty() ? QtFromBig5(NoConversionTableHint()) : QString());
+  hint_->setVisible(entries_.empty());
+  // The row the catalogue handed back, else the user's remembered table.
+  int chosen = -1, remembered = 0;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const TransferEntry& entry = entries_[i];
     // The line shows the columns side by side; the entry's values travel as
@@ -169,10 +180,12 @@ void TImportTXDataFrm::FillTransferList() {
     transfer_->addItem(QtFromBig5(PadRightSpaces(entry.ShortName, 9) + PadRightSpaces(entry.FilePath, 65) +
                                   PadRightSpaces(entry.ExtName, 12) + entry.DataPath),
                        static_cast<int>(i));
-    if (chosen == 0 && Big5UpperCase(Trim(entry.FilePath)) == Big5UpperCase(Trim(Global.TXTransfer)))
+    if (chosen < 0 && !shortName.empty() && entry.OPName == opName && entry.ShortName == shortName)
       chosen = static_cast<int>(i);
+    if (remembered == 0 && Big5UpperCase(Trim(entry.FilePath)) == Big5UpperCase(Trim(Global.TXTransfer)))
+      remembered = static_cast<int>(i);
   }
-  if (!entries_.empty()) transfer_->setCurrentIndex(chosen);
+  if (!entries_.empty()) transfer_->setCurrentIndex(chosen >= 0 ? chosen : remembered);
   TransferCBoxClick();
 }
 

@@ -27,18 +27,21 @@ class TImportTXDataFrm : public QDialog {
   // The import of OK; false when it stopped (the reason shown).
   bool OKBtnClick();
   void OpenDataSBtnClick();
+  // Opens the catalogue of conversion tables; its OK selects the row chosen there.
+  void OpenSysSBtnClick();
   void TransferCBoxClick();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void FillTransferList();
+  void FillTransferList(const std::string& opName = {}, const std::string& shortName = {});
   const TransferEntry* ChosenEntry() const;
   std::vector<std::string> ChosenSources() const;
 
   std::vector<TransferEntry> entries_;
   QComboBox* transfer_;
+  QLabel* hint_;
   QComboBox* sources_;
   QPushButton* okBtn_;
   QPushButton* oBtn_;

@@ -11,6 +11,7 @@
 #include "common/declaration/Validators.h"
 #include "edi/singlewindow/messages/ItemBlocks.h"
 #include "edi/singlewindow/messages/OpenRunTest.h"
+#include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
@@ -275,13 +276,29 @@ TEST_F(CheckersTest, CodeLookUpsBindTheirValuesAndRefuseUnknownNames) {
                                                "W:資料錯誤，在資料庫 (VYR43) 找不到此代碼 !"}));
   EXPECT_TRUE(ui->Messages().empty());
   // A value longer than its column, a column or a table the database lacks.
-  EXPECT_FALSE(CheckTable(run, "VYR43", "", "", "Code", "C0001"));
+  EXPECT_FALSE(CheckTable(run, "VYR43", "", "", "Code", "C0001234567"));
   EXPECT_FALSE(CheckTable(run, "VYR43", "", "", "Code`; Drop Table VYR43; --", "A"));
   EXPECT_FALSE(CheckTable(run, "NoSuchTable", "", "", "Code", "A"));
   EXPECT_EQ(ui->Messages().size(), 3u);
   EXPECT_TRUE(MainCodeTables().HasCode("VYR43", "C001"));
   EXPECT_FALSE(MainCodeTables().HasCode("VYR01", "AA"));
   UnregisterDatabase("VYR");
+}
+
+TEST_F(CheckersTest, AnUnfilledCodeTableIsAWarningNamingItNotBadData) {
+  const std::string folder = MainDatabaseWithPlaces();
+  // VYR06 as a new database has it (empty); VYR27 missing; VYR43 empty too.
+  test::CreateWorkTable(folder, *TableCatalogue().Find("VYR06"));
+  std::string result;
+  Value("");
+  EXPECT_TRUE(CheckCodeValue(run, 17, "PCE", "單位"_b5, true, "VYR06", "Code", "", "", true, result));
+  EXPECT_TRUE(CheckCodeValue(run, 17, "TWD", "幣別"_b5, true, "VYR27", "Code", "", "", true, result));
+  const std::vector<std::string> found = Found();
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].rfind("W:代碼表 [VYR06] 沒有資料，無法核對此代碼", 0), 0u) << found[0];
+  EXPECT_EQ(found[1].rfind("W:資料庫沒有代碼表 [VYR27]", 0), 0u) << found[1];
+  EXPECT_NE(found[1].find("iso-codes"), std::string::npos);
+  EXPECT_TRUE(ui->Messages().empty());
 }
 
 TEST_F(CheckersTest, TariffCodesCodeLinesAndPermitNumbers) {

@@ -8,9 +8,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
+#include <functional>
 
 #include "common/Global.h"
 #include "common/OpenDialog.h"
@@ -21,12 +24,14 @@
 #include "exchange/import/TestDocuments.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/ui/ConverterFrms.h"
+#include "exchange/import/ui/EditDTXFrm.h"
 #include "exchange/import/ui/ImportTXDataFrm.h"
 #include "exchange/import/ui/SetToSeaOrAirFrm.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/render/QtText.h"
+#include "shell/settings/DefaultFolders.h"
 #include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
 
@@ -212,6 +217,93 @@ TEST_F(ImportFormTest, TheChosenSourceFolderIsRememberedInTheSettingsFile) {
   EXPECT_EQ(Global.Settings.Text("ImportPath"), Folder() + "in box/");
   EXPECT_EQ(ReadSystemINI("System", "ImportPath"), Folder() + "in box/");
   form.close();
+}
+
+// Drives the catalogue of conversion tables once it shows as a modal window.
+void OnCatalogue(const std::function<void(TEditDTXFrm&)>& drive) {
+  QTimer::singleShot(0, [drive] {
+    auto* catalogue = qobject_cast<TEditDTXFrm*>(QApplication::activeModalWidget());
+    ASSERT_NE(catalogue, nullptr);
+    drive(*catalogue);
+    if (catalogue->isVisible()) catalogue->reject();
+  });
+}
+
+void Type(TEditDTXFrm& form, const char* name, const std::string& text) {
+  form.findChild<QLineEdit*>(name)->setText(QtFromBig5(text));
+}
+
+TEST_F(ImportFormTest, WithoutAConversionTableChooseOpensTheCatalogueToMakeOne) {
+  const std::string dtx = WriteFile("NEW.DTX", "::TYPE::X\r\n::ITEM::\r\n2,1,5,A\r\n::END::\r\n");
+  TImportTXDataFrm form;
+  auto* hint = form.findChild<QLabel*>("NoTransferLabel");
+  ASSERT_NE(hint, nullptr);
+  EXPECT_FALSE(hint->isHidden());
+  EXPECT_NE(Big5FromQt(hint->text()).find("[選擇]"_b5), std::string::npos);
+  InstallOpenDialog([&](const OpenDialogRequest& request) {
+    EXPECT_EQ(request.Filter, "轉換表 [*.DTX]|*.DTX|所有檔案 [*.*]|*.*"_b5);
+    return OpenDialogAnswer{dtx};
+  });
+  ui->Answer(mrYes);  // for all clerks
+  OnCatalogue([&](TEditDTXFrm& catalogue) {
+    EXPECT_FALSE(catalogue.findChild<QLabel*>("HintLabel")->isHidden());
+    QTest::mouseClick(catalogue.findChild<QPushButton*>("InsertBtn"), Qt::LeftButton);
+    Type(catalogue, "CNameEdit", "發票");
+    QTest::mouseClick(catalogue.findChild<QToolButton*>("FilePathSBtn"), Qt::LeftButton);
+    Type(catalogue, "ExtNameEdit", "txt");
+    Type(catalogue, "DataPathEdit", Folder());
+    // OK writes the row being typed and hands it back.
+    QTest::mouseClick(catalogue.findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+  });
+  QTest::mouseClick(form.findChild<QToolButton*>("OpenSysSBtn"), Qt::LeftButton);
+  InstallOpenDialog(nullptr);
+  EXPECT_TRUE(hint->isHidden());
+  auto* transfer = form.findChild<QComboBox*>("TransferCBox");
+  ASSERT_EQ(transfer->count(), 1);
+  EXPECT_EQ(Big5FromQt(form.findChild<QComboBox*>("TXDataCBox")->currentText()), Folder());
+  Table rows("Transfer", "");
+  rows.Open();
+  EXPECT_EQ(rows.FieldByName("OPName").AsString(), "全部"_b5);
+  EXPECT_EQ(rows.FieldByName("FilePath").AsString(), dtx);
+  EXPECT_EQ(rows.FieldByName("ExtName").AsString(), "*.txt");
+  rows.Close();
+  // The table made there imports.
+  form.findChild<QComboBox*>("TXDataCBox")->setEditText(QtFromBig5(WriteFile("IN.TXT", "AB\r\n")));
+  ASSERT_TRUE(form.OKBtnClick());
+  EXPECT_EQ(test::AllColumns(Global.WorkDataPath, "Item"), (std::vector<std::string>{"|AB"}));
+}
+
+TEST_F(ImportFormTest, TheCatalogueRefusesADuplicateShortNameAndAsksBeforeDeleting) {
+  AddTable("::TYPE::X\r\n");
+  Global.OPName = "ME";
+  TEditDTXFrm catalogue;
+  auto* grid = catalogue.findChild<QTableWidget*>("TransferDBGrid");
+  ASSERT_EQ(grid->rowCount(), 1);
+  EXPECT_TRUE(catalogue.findChild<QLabel*>("HintLabel")->isHidden());
+  ui->Answer(mrNo);  // the user's own row
+  catalogue.InsertBtnClick();
+  EXPECT_EQ(Big5FromQt(catalogue.findChild<QComboBox*>("OPNameCBox")->currentText()), "ME");
+  Type(catalogue, "CNameEdit", "INV");
+  EXPECT_FALSE(catalogue.PostBtnClick());
+  EXPECT_EQ(ui->Texts().back(), "簡稱 [INV] 重複 !");
+  Type(catalogue, "CNameEdit", "PACK");
+  ASSERT_TRUE(catalogue.PostBtnClick());
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(Big5FromQt(grid->item(grid->currentRow(), 1)->text()), "PACK");
+  ui->Answer(mrNo);
+  catalogue.DeleteBtnClick();
+  EXPECT_EQ(grid->rowCount(), 2);
+  ui->Answer(mrYes);
+  catalogue.DeleteBtnClick();
+  EXPECT_EQ(grid->rowCount(), 1);
+}
+
+TEST_F(ImportFormTest, TheDefaultSettingsOpenTheCatalogueOnceItIsInstalled) {
+  EXPECT_FALSE(EditConversionTables());
+  InstallConversionTableCatalogue();
+  OnCatalogue([](TEditDTXFrm& catalogue) { catalogue.findChild<QPushButton*>("OKBtn")->click(); });
+  EXPECT_TRUE(EditConversionTables());
+  InstallConversionTableEditor(nullptr);
 }
 
 }  // namespace

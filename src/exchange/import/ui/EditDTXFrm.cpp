@@ -1,0 +1,271 @@
+#include "exchange/import/ui/EditDTXFrm.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/OpenDialog.h"
+#include "common/SaveDialog.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/db/FieldChecks.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/search/SearchResults.h"
+#include "common/text/Wording.h"
+#include "exchange/import/dispatch/TransferCatalogue.h"
+#include "exchange/import/ui/ImportControls.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
+#include "shell/settings/DefaultFolders.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+QLineEdit* CatalogueEdit(QWidget* parent, const char* name) {
+  return NamedImportControl(new QLineEdit(parent), name);
+}
+
+QToolButton* EllipsisButton(QWidget* parent, const char* name) {
+  auto* button = NamedImportControl(new QToolButton(parent), name);
+  button->setText(QStringLiteral("..."));
+  return button;
+}
+
+}  // namespace
+
+TEditDTXFrm::TEditDTXFrm(QWidget* parent) : QDialog(parent) {
+  setObjectName("EditDTXFrm");
+  setWindowTitle(QtFromBig5(LocalizeWording("設定匯入資料轉換表"_b5)));
+  auto* layout = new QVBoxLayout(this);
+  hint_ = NamedImportControl(new QLabel(this), "HintLabel");
+  hint_->setWordWrap(true);
+  layout->addWidget(hint_);
+  grid_ = NamedImportControl(new QTableWidget(0, 5, this), "TransferDBGrid");
+  grid_->setHorizontalHeaderLabels({QString::fromUtf8("經辨人員"), QString::fromUtf8("簡  稱"),
+                                    QString::fromUtf8("轉 換 表 資 料 夾 及 檔 案 名 稱"),
+                                    QString::fromUtf8("資料副檔名"), QString::fromUtf8("資 料 檔 資 料 夾")});
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->horizontalHeader()->setStretchLastSection(true);
+  layout->addWidget(grid_, 1);
+
+  auto* fields = new QFormLayout;
+  opName_ = NamedImportControl(new QComboBox(this), "OPNameCBox");
+  for (const std::string& name : TransferOperatorChoices()) opName_->addItem(QtFromBig5(name));
+  shortName_ = CatalogueEdit(this, "CNameEdit");
+  shortName_->setMaxLength(20);
+  filePath_ = CatalogueEdit(this, "FilePathEdit");
+  extName_ = CatalogueEdit(this, "ExtNameEdit");
+  dataPath_ = CatalogueEdit(this, "DataPathEdit");
+  auto withButton = [this](QLineEdit* edit, QToolButton* button) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(edit, 1);
+    row->addWidget(button);
+    return row;
+  };
+  auto* fileButton = EllipsisButton(this, "FilePathSBtn");
+  auto* dataButton = EllipsisButton(this, "DataPathSBtn");
+  fields->addRow(QString::fromUtf8("經辨人員"), opName_);
+  fields->addRow(QString::fromUtf8("簡稱"), shortName_);
+  fields->addRow(QString::fromUtf8("轉換表檔"), withButton(filePath_, fileButton));
+  fields->addRow(QString::fromUtf8("資料副檔名"), extName_);
+  fields->addRow(QString::fromUtf8("資料檔資料夾"), withButton(dataPath_, dataButton));
+  layout->addLayout(fields);
+
+  auto* buttons = new QHBoxLayout;
+  auto button = [this, buttons](const char* caption, const char* name) {
+    auto* b = NamedImportControl(new QPushButton(QString::fromUtf8(caption), this), name);
+    buttons->addWidget(b);
+    return b;
+  };
+  auto* insert = button("新增", "InsertBtn");
+  auto* post = button("存檔", "PostBtn");
+  auto* remove = button("刪除", "DeleteBtn");
+  auto* editSys = button("編輯轉換表", "EditSysBtn");
+  buttons->addStretch();
+  auto* ok = button("確 定 (&O)", "OKBtn");
+  auto* exit = button("離 開 (&X)", "ExitBtn");
+  layout->addLayout(buttons);
+
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this] { ShowCurrentRow(); });
+  connect(insert, &QPushButton::clicked, this, [this] { InsertBtnClick(); });
+  connect(post, &QPushButton::clicked, this, [this] { PostBtnClick(); });
+  connect(remove, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
+  connect(editSys, &QPushButton::clicked, this, [this] {
+    std::string file = Trim(Big5FromQt(filePath_->text()));
+    EditTextFileDialog(file, true, "", 0, false);
+  });
+  connect(ok, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+  connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+  connect(fileButton, &QToolButton::clicked, this, [this] { FilePathSBtnClick(); });
+  connect(dataButton, &QToolButton::clicked, this, [this] { DataPathSBtnClick(); });
+  PrepareForm(this);
+  FillRows({}, {});
+}
+
+void TEditDTXFrm::FillRows(const std::string& opName, const std::string& shortName) {
+  rows_ = LoadTransferEntries();
+  const QSignalBlocker block(grid_);
+  grid_->setRowCount(static_cast<int>(rows_.size()));
+  int current = 0;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const TransferEntry& row = rows_[i];
+    const std::string cells[] = {row.OPName, row.ShortName, row.FilePath, row.ExtName, row.DataPath};
+    for (int c = 0; c < 5; ++c)
+      grid_->setItem(static_cast<int>(i), c, new QTableWidgetItem(QtFromBig5(cells[c])));
+    if (row.OPName == opName && row.ShortName == shortName) current = static_cast<int>(i);
+  }
+  if (!rows_.empty()) grid_->setCurrentCell(current, 1);
+  hint_->setText(QtFromBig5(
+      rows_.empty()
+          ? LocalizeWording("目錄中還沒有轉換表：按 [新增]，填入簡稱，選擇轉換表檔 (*.DTX) 及資料檔的"
+                            "副檔名與資料夾，再按 [存檔]。"_b5)
+          : std::string()));
+  hint_->setVisible(rows_.empty());
+  ShowCurrentRow();
+}
+
+void TEditDTXFrm::ShowCurrentRow() {
+  const int row = grid_->currentRow();
+  if (row >= 0 && row < static_cast<int>(rows_.size())) {
+    shown_ = rows_[static_cast<std::size_t>(row)];
+  } else {
+    shown_ = {};
+  }
+  editOPName_ = shown_.OPName;
+  editShortName_ = shown_.ShortName;
+  int index = opName_->findText(QtFromBig5(shown_.OPName));
+  if (index < 0 && !shown_.OPName.empty()) {
+    opName_->addItem(QtFromBig5(shown_.OPName));
+    index = opName_->count() - 1;
+  }
+  opName_->setCurrentIndex(std::max(index, 0));
+  shown_.OPName = Big5FromQt(opName_->currentText());
+  shortName_->setText(QtFromBig5(shown_.ShortName));
+  filePath_->setText(QtFromBig5(shown_.FilePath));
+  extName_->setText(QtFromBig5(shown_.ExtName));
+  dataPath_->setText(QtFromBig5(shown_.DataPath));
+}
+
+TransferEntry TEditDTXFrm::FieldsRow() const {
+  return {Trim(Big5FromQt(opName_->currentText())), Trim(Big5FromQt(shortName_->text())),
+          Trim(Big5FromQt(filePath_->text())), Trim(Big5FromQt(extName_->text())),
+          Trim(Big5FromQt(dataPath_->text()))};
+}
+
+bool TEditDTXFrm::FieldsChanged() const {
+  const TransferEntry row = FieldsRow();
+  return row.OPName != shown_.OPName || row.ShortName != shown_.ShortName ||
+         row.FilePath != shown_.FilePath || row.ExtName != shown_.ExtName || row.DataPath != shown_.DataPath;
+}
+
+void TEditDTXFrm::InsertBtnClick() {
+  const bool forAll = ShowMessageBox(LocalizeWording("這項設定要給全部人員使用嗎 ?"_b5), mtConfirmation,
+                                     mbYes | mbNo) == mrYes;
+  const QSignalBlocker block(grid_);
+  grid_->setCurrentCell(-1, -1);
+  shown_ = {};
+  editOPName_.clear();
+  editShortName_.clear();
+  const std::string owner = forAll ? LocalizeWording("全部"_b5) : Global.OPName;
+  int index = opName_->findText(QtFromBig5(owner));
+  if (index < 0) {
+    opName_->addItem(QtFromBig5(owner));
+    index = opName_->count() - 1;
+  }
+  opName_->setCurrentIndex(index);
+  for (QLineEdit* edit : {shortName_, filePath_, extName_, dataPath_}) edit->clear();
+  shortName_->setFocus();
+}
+
+bool TEditDTXFrm::PostBtnClick() {
+  const TransferEntry row = FieldsRow();
+  std::string error;
+  if (!SaveTransferRow(row, editOPName_, editShortName_, error)) {
+    ShowMessageBox(error, mtError, mbOK);
+    return false;
+  }
+  FillRows(row.OPName, row.ShortName);
+  return true;
+}
+
+void TEditDTXFrm::DeleteBtnClick() {
+  if (editShortName_.empty()) return;
+  if (ShowMessageBox(LocalizeWording("確定要刪除這筆資料嗎 ?"_b5), mtConfirmation, mbYes | mbNo) != mrYes)
+    return;
+  DeleteTransferRow(editOPName_, editShortName_);
+  FillRows({}, {});
+}
+
+// A row being typed is written first, as leaving the grid would post it.
+void TEditDTXFrm::OKBtnClick() {
+  if ((editShortName_.empty() ? !Trim(Big5FromQt(shortName_->text())).empty() : FieldsChanged()) &&
+      !PostBtnClick())
+    return;
+  ChosenOPName = editOPName_;
+  ChosenShortName = editShortName_;
+  if (ChosenShortName.empty() && !rows_.empty()) {
+    ChosenOPName = rows_.front().OPName;
+    ChosenShortName = rows_.front().ShortName;
+  }
+  accept();
+}
+
+void TEditDTXFrm::FilePathSBtnClick() {
+  const std::string current = Trim(Big5FromQt(filePath_->text()));
+  OpenDialogRequest request;
+  request.Title = LocalizeWording("選擇資料轉換表檔案名稱"_b5);
+  request.Filter = "轉換表 [*.DTX]|*.DTX|所有檔案 [*.*]|*.*"_b5;
+  request.InitialFolder = current.empty() ? Global.ProgramPath : FolderOfPath(current);
+  const OpenDialogAnswer answer = ShowOpenDialog(request);
+  if (!answer.Path.empty()) filePath_->setText(QtFromBig5(answer.Path));
+}
+
+void TEditDTXFrm::DataPathSBtnClick() {
+  const std::string current = Trim(Big5FromQt(dataPath_->text()));
+  const std::string ext = Trim(Big5FromQt(extName_->text()));
+  SaveDialogRequest request;
+  request.Title = LocalizeWording("選擇要匯入的資料檔預設資料夾"_b5);
+  request.FileName = LocalizeWording("選擇資料夾後直接按存檔"_b5);
+  request.InitialFolder = current.empty() ? Global.ProgramPath : current;
+  request.Filter =
+      (ext.empty() ? std::string()
+                   : Trim(Big5FromQt(shortName_->text())) + "|" + TransferExtensionPattern(ext) + "|") +
+      LocalizeWording("所有檔案 [*.*]|*.*"_b5);
+  request.PromptOverwrite = false;
+  const std::string chosen = ShowSaveDialog(request);
+  if (!chosen.empty()) dataPath_->setText(QtFromBig5(FolderOfPath(chosen)));
+}
+
+void TEditDTXFrm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    ShowHelpPage(1137);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void InstallConversionTableCatalogue() {
+  InstallConversionTableEditor([] {
+    TEditDTXFrm form(nullptr);
+    return form.exec() == QDialog::Accepted;
+  });
+}
+
+}  // namespace vyr
