@@ -25,6 +25,7 @@ class QTableWidget;
 
 namespace vyr {
 
+class DataSet;
 class TMKGrid;
 struct DXSenderOutcome;
 struct SumPassMode;
@@ -190,6 +191,20 @@ class TEditBodyFrm : public QDialog {
   // A move of the grid's current cell: the column exit of the cell left, on
   // its own row, then the entry of the new one.
   void CellMoved(int previousRow, int previousColumn, int column);
+  // The column exit of the field on the grid row left: on the row still
+  // being typed, or on the row the grid stored when it moved off it.
+  void ExitCellLeft(int previousRow, const std::string& field);
+  // The grid cell entered last, with the count of stored rows then and
+  // whether it was on a new row; true when the grid has since stored that
+  // row and started a new one after it.
+  struct EnteredCell {
+    int Row = -1;
+    int Column = -1;
+    int Records = 0;
+    bool NewRow = false;
+  };
+  void RememberEnteredCell();
+  bool AppendedAfterEnteredRow(const DataSet& body) const;
   void PostData();
   void JumpToPlace();
   void CloseEditorTables();
@@ -242,6 +257,7 @@ class TEditBodyFrm : public QDialog {
   bool firstShow_ = true;
   bool filling_ = false;
   int lastRow_ = -1;
+  EnteredCell entered_;
   bool inCellExit_ = false;
   QFrame* bodyDBGridPanel_;
   QFrame* classPanel_;
