@@ -120,7 +120,7 @@ bool TEditBodyFrm::EditedFileChanged() {
 TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   setObjectName("EditBodyFrm");
   setWindowTitle(EditorWording("編輯表身資料"));
-  resize(800, 560);
+  resize(800, 560);  // until the first show places the window
   tables_.FixedColumn = Global.Settings.On("SetFixedColumn");
   tables_.HideByForm = Global.Settings.On("HideByForm");
 
@@ -1081,6 +1081,7 @@ void TEditBodyFrm::LoadDataSBtnClick() {
 }
 
 void TEditBodyFrm::showEvent(QShowEvent* event) {
+  if (firstShow_) PlaceWindow();
   QDialog::showEvent(event);
   if (!firstShow_) return;
   firstShow_ = false;
@@ -1090,6 +1091,7 @@ void TEditBodyFrm::showEvent(QShowEvent* event) {
   JumpToPlace();
   // An item the header editor or a tool asked the line items to show.
   TakeReportedItem();
+  ShowFromFirstColumn();
 }
 
 void TEditBodyFrm::JumpToPlace() {

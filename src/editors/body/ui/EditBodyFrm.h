@@ -164,11 +164,18 @@ class TEditBodyFrm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The size the window opens at: the one it was left at in this session,
+  // else one that shows every column of the form, within the screen.
+  void PlaceWindow();
+  void RememberWindow();
+  // The grid scrolled to its first column, the current cell still in view.
+  void ShowFromFirstColumn();
   // The work file shown is changed.
   static bool EditedFileChanged();
   void FillClassList();
@@ -274,6 +281,14 @@ class TEditBodyFrm : public QDialog {
   QPushButton* editEntrySBtn_;
   QPushButton* loadDataSBtn_;
 };
+
+// The width the editor opens at when it was not left at a size before: the
+// form's present width grown by what the grid (gridWidth wide, its visible
+// columns columnsWidth together) lacks for its columns and a vertical scroll
+// bar, at least 800 pixels, at most the screen's width (0: unknown).
+int FittedEditorWidth(int formWidth, int gridWidth, int columnsWidth, int scrollBarWidth, int screenWidth);
+// Forgets the size the editor was left at: the next one opens fitted.
+void ForgetEditorWindowPlace();
 
 // Installs the opening of the editor at a place the content search found,
 // the re-arming of its reminders when another data file loads and the memo
