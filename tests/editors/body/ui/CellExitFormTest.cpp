@@ -81,6 +81,12 @@ TEST_F(CellExitFormTest, TypedNewRowsGetTheirUnitsFormatsAndAmounts) {
   Key(Qt::Key_Backtab);
   Key(Qt::Key_Down);
   ASSERT_EQ(form.Tables().Body()->State(), DataSetState::Insert);
+  // A row of a weight alone stays new until Tab past its last column.
+  TypeRow({"3", "", "", "", "", ""});
+  Type("2");
+  EXPECT_EQ(form.Tables().Body()->State(), DataSetState::Insert);
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Stored(3, 8), "2.00KGM");
   for (const auto& [row, quantity, amount, weight] :
        {std::tuple{1, "10PCS", "25.00", "3.00KGM"}, std::tuple{2, "4PCS", "2.00", "1.50KGM"}}) {
     EXPECT_EQ(Stored(row, 5), quantity) << row;
