@@ -268,6 +268,11 @@ void TMKGrid::CloseEditorQuiet() {
   closeEditor(combo ? static_cast<QWidget*>(combo) : editor, QAbstractItemDelegate::NoHint);
 }
 
+void TMKGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  if (editor_ && (editor == editor_ || editor == editor_->parentWidget())) editor_ = nullptr;
+  QTableView::closeEditor(editor, hint);
+}
+
 TMKGridEditor* TMKGrid::OpenEditor() {
   const QModelIndex index = currentIndex();
   if (!index.isValid()) return nullptr;

@@ -125,6 +125,9 @@ class TMKGrid : public QTableView {
 
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  // The view also closes the cell editor by itself (the focus left it, Enter,
+  // Esc): the grid lets go of it then, so that it never closes it again.
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
  private:
   // The key-down rules; true when the key was handled.

@@ -120,7 +120,7 @@ bool TEditBodyFrm::EditedFileChanged() {
 TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   setObjectName("EditBodyFrm");
   setWindowTitle(EditorWording("編輯表身資料"));
-  resize(800, 560);
+  resize(800, 560);  // until the first show places the window
   tables_.FixedColumn = Global.Settings.On("SetFixedColumn");
   tables_.HideByForm = Global.Settings.On("HideByForm");
 
@@ -355,6 +355,7 @@ bool TEditBodyFrm::ShowForm(int formNo) {
     };
   }
   lastRow_ = -1;
+  entered_ = EnteredCell{};
   RowEntered();
   ApplyReadOnlyState();
   return true;
@@ -618,35 +619,92 @@ void TEditBodyFrm::CellMoved(int previousRow, int previousColumn, int column) {
                ? columns[static_cast<std::size_t>(index)].FieldName
                : std::string();
   };
-  // A row the grid is appending stays as it is: the row left was posted.
-  const bool appending = editor != nullptr && editor->DataTable().State() == DataSetState::Insert &&
-                         previousRow + 1 != editor->DataTable().RecNo();
-  if (editor != nullptr && cells != nullptr && !ReadOnlyData && !inCellExit_ && !appending &&
-      previousRow >= 0 && !fieldAt(previousColumn).empty()) {
+  const bool processing = editor != nullptr && cells != nullptr && !ReadOnlyData;
+  if (previousRow < 0 && editor != nullptr && AppendedAfterEnteredRow(editor->DataTable())) {
+    previousRow = entered_.Row;
+    previousColumn = entered_.Column;
+  }
+  if (processing && !inCellExit_ && previousRow >= 0 && !fieldAt(previousColumn).empty()) {
     inCellExit_ = true;
-    DataSet& body = editor->DataTable();
-    const int here = body.RecNo();
     try {
-      const bool moved = previousRow + 1 != here && previousRow < body.RecordCount();
-      if (moved) body.SetRecNo(previousRow + 1);
-      cells->ColumnExit(fieldAt(previousColumn));
-      if (moved && body.State() != DataSetState::Browse) body.Post();
-      if (here > 0 && body.RecNo() != here && here <= body.RecordCount()) body.SetRecNo(here);
+      ExitCellLeft(previousRow, fieldAt(previousColumn));
     } catch (const DbError& error) {
       ShowDBEngineError("TEditBodyFrm.DataMKGridColExit", error);
     }
     inCellExit_ = false;
-    dataMKGrid_->viewport()->update();
   }
   RowEntered();
-  if (cells != nullptr && !ReadOnlyData && !fieldAt(column).empty()) cells->ColumnEnter(fieldAt(column));
+  if (processing && !fieldAt(column).empty()) cells->ColumnEnter(fieldAt(column));
+  // The grid opened the cell's editor before the exit and the entry ran: it
+  // takes the values they wrote, so that the cell shows them at once.
+  if (processing) dataMKGrid_->DataChanged();
+  RememberEnteredCell();
+}
+
+void TEditBodyFrm::RememberEnteredCell() {
+  const DataSet* body = tables_.Body();
+  const QModelIndex current = dataMKGrid_->currentIndex();
+  if (body == nullptr || !body->Active() || !current.isValid()) {
+    entered_ = EnteredCell{};
+    return;
+  }
+  entered_ = {current.row(), current.column(), body->RecordCount(), body->InsertRow() >= 0};
+}
+
+bool TEditBodyFrm::AppendedAfterEnteredRow(const DataSet& body) const {
+  // Appending reads the grid's rows anew, which forgets the cell it came
+  // from: the row entered last, stored now, with the new row right after it.
+  if (entered_.Row < 0 || !body.Active() || body.InsertRow() != body.RecordCount()) return false;
+  return entered_.NewRow ? body.RecordCount() == entered_.Records + 1 && entered_.Row == entered_.Records
+                         : body.RecordCount() == entered_.Records && entered_.Row == entered_.Records - 1;
+}
+
+void TEditBodyFrm::ExitCellLeft(int previousRow, const std::string& field) {
+  CellProcessor& cells = *tables_.Cells();
+  DataSet& body = tables_.Editor()->DataTable();
+  const int inserting = body.InsertRow();
+  // Still on the row: the exit works on the row as it is being typed, new
+  // or stored.
+  if (inserting >= 0 ? previousRow == inserting : previousRow + 1 == body.RecNo()) {
+    cells.ColumnExit(field);
+    return;
+  }
+  // The grid has stored the row it left (a new row nothing was typed into
+  // it dropped, so no stored row is left behind in its place), and may have
+  // started a new one after it, untouched yet.
+  if (previousRow >= body.RecordCount() || (inserting >= 0 && body.Modified())) return;
+  const bool appended = inserting >= 0;
+  const int here = body.RecNo();
+  if (appended) body.Cancel();
+  struct BackToRow {
+    DataSet& Body;
+    bool Appended;
+    int Here;
+    ~BackToRow() {
+      try {
+        if (Body.State() != DataSetState::Browse) Body.Cancel();
+        if (Appended)
+          Body.Append();
+        else if (Here > 0 && Here <= Body.RecordCount())
+          Body.SetRecNo(Here);
+      } catch (const DbError&) {
+        // The grid follows the cursor wherever it stays.
+      }
+    }
+  } back{body, appended, here};
+  body.SetRecNo(previousRow + 1);
+  // The exit formats and computes only a row being edited.
+  body.Edit();
+  cells.ColumnExit(field);
+  if (body.State() != DataSetState::Browse && body.Modified()) body.Post();
 }
 
 void TEditBodyFrm::RowEntered() {
   BodyEditor* editor = tables_.Editor();
   DataSet* body = tables_.Body();
   if (editor == nullptr || body == nullptr || !body->Active()) return;
-  const int row = body->RecNo();
+  // Each new row counts as a row of its own, though none has a number yet.
+  const int row = body->InsertRow() >= 0 ? -2 - body->InsertRow() : body->RecNo();
   if (row != lastRow_) {
     lastRow_ = row;
     if (editor->EnterOnScroll) editor->RememberRowEntryValues();
@@ -1023,6 +1081,7 @@ void TEditBodyFrm::LoadDataSBtnClick() {
 }
 
 void TEditBodyFrm::showEvent(QShowEvent* event) {
+  if (firstShow_) PlaceWindow();
   QDialog::showEvent(event);
   if (!firstShow_) return;
   firstShow_ = false;
@@ -1032,6 +1091,7 @@ void TEditBodyFrm::showEvent(QShowEvent* event) {
   JumpToPlace();
   // An item the header editor or a tool asked the line items to show.
   TakeReportedItem();
+  ShowFromFirstColumn();
 }
 
 void TEditBodyFrm::JumpToPlace() {

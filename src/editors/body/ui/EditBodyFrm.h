@@ -25,6 +25,7 @@ class QTableWidget;
 
 namespace vyr {
 
+class DataSet;
 class TMKGrid;
 struct DXSenderOutcome;
 struct SumPassMode;
@@ -163,11 +164,18 @@ class TEditBodyFrm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The size the window opens at: the one it was left at in this session,
+  // else one that shows every column of the form, within the screen.
+  void PlaceWindow();
+  void RememberWindow();
+  // The grid scrolled to its first column, the current cell still in view.
+  void ShowFromFirstColumn();
   // The work file shown is changed.
   static bool EditedFileChanged();
   void FillClassList();
@@ -190,6 +198,20 @@ class TEditBodyFrm : public QDialog {
   // A move of the grid's current cell: the column exit of the cell left, on
   // its own row, then the entry of the new one.
   void CellMoved(int previousRow, int previousColumn, int column);
+  // The column exit of the field on the grid row left: on the row still
+  // being typed, or on the row the grid stored when it moved off it.
+  void ExitCellLeft(int previousRow, const std::string& field);
+  // The grid cell entered last, with the count of stored rows then and
+  // whether it was on a new row; true when the grid has since stored that
+  // row and started a new one after it.
+  struct EnteredCell {
+    int Row = -1;
+    int Column = -1;
+    int Records = 0;
+    bool NewRow = false;
+  };
+  void RememberEnteredCell();
+  bool AppendedAfterEnteredRow(const DataSet& body) const;
   void PostData();
   void JumpToPlace();
   void CloseEditorTables();
@@ -242,6 +264,7 @@ class TEditBodyFrm : public QDialog {
   bool firstShow_ = true;
   bool filling_ = false;
   int lastRow_ = -1;
+  EnteredCell entered_;
   bool inCellExit_ = false;
   QFrame* bodyDBGridPanel_;
   QFrame* classPanel_;
@@ -258,6 +281,14 @@ class TEditBodyFrm : public QDialog {
   QPushButton* editEntrySBtn_;
   QPushButton* loadDataSBtn_;
 };
+
+// The width the editor opens at when it was not left at a size before: the
+// form's present width grown by what the grid (gridWidth wide, its visible
+// columns columnsWidth together) lacks for its columns and a vertical scroll
+// bar, at least 800 pixels, at most the screen's width (0: unknown).
+int FittedEditorWidth(int formWidth, int gridWidth, int columnsWidth, int scrollBarWidth, int screenWidth);
+// Forgets the size the editor was left at: the next one opens fitted.
+void ForgetEditorWindowPlace();
 
 // Installs the opening of the editor at a place the content search found,
 // the re-arming of its reminders when another data file loads and the memo

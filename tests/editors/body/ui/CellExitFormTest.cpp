@@ -1,0 +1,129 @@
+// The field exits of the line-item editor's grid, typed offscreen into a
+// small master form of the test's own: new rows and stored rows alike get
+// their default units, formats and formulas, and a cell a formula changed
+// shows its new value at once.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "common/Global.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/MKGridEditor.h"
+#include "editors/body/ui/ActiveEditor.h"
+#include "editors/body/ui/EditBodyFrm.h"
+#include "editors/body/ui/SmallItemForm.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Table.h"
+#include "platform/text/Trim.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+class CellExitFormTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    test::BuildSmallItemWork(Folder());
+  }
+
+  void Type(const QString& text) {
+    for (const QChar c : text) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+  }
+  void Key(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+  // Types the cells of a row from the item number on, Tab after each.
+  void TypeRow(const std::vector<QString>& cells) {
+    for (const QString& cell : cells) {
+      Type(cell);
+      Key(Qt::Key_Tab);
+    }
+  }
+  // The stored text of field F<fieldNo> in row (1-based), trimmed.
+  std::string Stored(int row, int fieldNo) {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    if (row > item.RecordCount()) return "<no row " + std::to_string(row) + ">";
+    item.SetRecNo(row);
+    return Trim(item.FieldByName("F" + std::to_string(fieldNo)).AsString());
+  }
+  std::string Current(TEditBodyFrm& form, int fieldNo) {
+    return Trim(form.Tables().Body()->FieldByName("F" + std::to_string(fieldNo)).AsString());
+  }
+  std::string EditorText() {
+    TMKGridEditor* editor = grid->InplaceEditor();
+    return editor ? Trim(editor->Big5Text()) : "<no editor>";
+  }
+
+  TMKGrid* grid = nullptr;
+};
+
+// Rows typed into the new-row line, left by Tab past the last column and by
+// Down: each cell left gets its default unit and format, and 數量 and 單價
+// compute 金額, on the new row and on the row the grid stored.
+TEST_F(CellExitFormTest, TypedNewRowsGetTheirUnitsFormatsAndAmounts) {
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  ASSERT_EQ(grid->Columns().size(), 7u);
+  TypeRow({"1", "BOLTS", "", "10", "2.5"});
+  EXPECT_EQ(Current(form, 5), "10PCS");
+  EXPECT_EQ(Current(form, 7), "25.00");
+  EXPECT_EQ(EditorText(), "25.00") << "the cell stood in shows the amount";
+  TypeRow({"", "3"});
+  ASSERT_EQ(form.Tables().Body()->State(), DataSetState::Insert) << "Tab past the last column starts a row";
+  TypeRow({"2", "NUTS", "", "4", "0.5", "", "1.5"});
+  // Back on the last column of the second row: Down starts the third.
+  Key(Qt::Key_Backtab);
+  Key(Qt::Key_Down);
+  ASSERT_EQ(form.Tables().Body()->State(), DataSetState::Insert);
+  // A row of a weight alone stays new until Tab past its last column.
+  TypeRow({"3", "", "", "", "", ""});
+  Type("2");
+  EXPECT_EQ(form.Tables().Body()->State(), DataSetState::Insert);
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Stored(3, 8), "2.00KGM");
+  for (const auto& [row, quantity, amount, weight] :
+       {std::tuple{1, "10PCS", "25.00", "3.00KGM"}, std::tuple{2, "4PCS", "2.00", "1.50KGM"}}) {
+    EXPECT_EQ(Stored(row, 5), quantity) << row;
+    EXPECT_EQ(Stored(row, 7), amount) << row;
+    EXPECT_EQ(Stored(row, 8), weight) << row;
+  }
+  form.Tables().Body()->Cancel();
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// A stored row edited again: the amount follows the new price in the cell
+// the user moves into, before the row is left.
+TEST_F(CellExitFormTest, AStoredRowsAmountShowsAtOnceInTheCellEntered) {
+  {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    item.Append();
+    for (const auto& [field, text] : {std::pair{"F1", "1"}, {"F5", "10PCS"}, {"F6", "2.5"}, {"F7", "25.00"}})
+      item.FieldByName(field).SetAsString(text);
+    item.Post();
+  }
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  grid->SetSelectedIndex(4);
+  if (grid->InplaceEditor() == nullptr) grid->edit(grid->currentIndex());
+  ASSERT_NE(grid->InplaceEditor(), nullptr);
+  grid->InplaceEditor()->selectAll();
+  Type("3");
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(grid->SelectedIndex(), 5);
+  EXPECT_EQ(EditorText(), "30.00");
+  EXPECT_EQ(Current(form, 7), "30.00");
+  form.Tables().Body()->Cancel();
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+}  // namespace
+}  // namespace vyr
