@@ -79,7 +79,7 @@ bool PadsInFront(const std::string& attribute) {
          attribute == "C";
 }
 
-bool IsNumberAttribute(const std::string& attribute) {
+bool IsNumberColumn(const std::string& attribute) {
   return attribute == "R" || attribute == "m" || attribute == "r" || attribute == "T";
 }
 
@@ -183,8 +183,7 @@ std::string ValueFormatter::FormatValue(const PrintItem& item, double& x) {
   const int shedInFront = ditto ? 0 : ShedPadding(value, padsInFront, tooWide);
   // A number is never cut: one that still does not fit runs over its column
   // rather than print as another amount. Rule lines are cut as texts.
-  const bool wholeNumber =
-      !ditto && IsNumberAttribute(def->Attribute) && !IsRuleValue(value, def->FieldLength);
+  const bool wholeNumber = !ditto && IsNumberColumn(def->Attribute) && !IsRuleValue(value, def->FieldLength);
   if (def->PrintChars > 0 && !wholeNumber) value = CutTo(value, def->PrintChars);
   if (item.WidthUnit == 2 && printWidth > 0) {
     // A width of 0 or below is no width: the value stays as it is.
