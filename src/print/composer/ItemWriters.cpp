@@ -151,11 +151,22 @@ void PrepareEntryLines(std::vector<std::string>& source, bool combine) {
   if (joined.empty()) source.clear();
 }
 
+// A line padded with blanks in front, such as a total copied right-aligned
+// from the items, that fits its columns without some of them loses just
+// those: wrapped after its blanks it would print nothing.
+std::string WithoutExcessLeadingBlanks(const std::string& line, int columns) {
+  const std::string text = TrimRight(line);
+  const auto first = text.find_first_not_of(' ');
+  const int size = static_cast<int>(text.size());
+  if (first == std::string::npos || size <= columns || size - static_cast<int>(first) > columns) return line;
+  return text.substr(static_cast<std::size_t>(size - columns));
+}
+
 void WrapLinesToColumns(const std::vector<std::string>& source, int columns, bool wordWrap,
                         std::vector<std::string>& result) {
   for (const std::string& line : source) {
     std::vector<std::string> pieces;
-    WrapTextBig5(line, columns, pieces, true, true, false);
+    WrapTextBig5(WithoutExcessLeadingBlanks(line, columns), columns, pieces, true, true, false);
     if (wordWrap) {
       result.insert(result.end(), pieces.begin(), pieces.end());
     } else {

@@ -72,6 +72,39 @@ std::vector<int> AddedFieldNumbers(const std::string& note) {
 
 bool IsLeftUnit(const std::string& unitPosition) { return unitPosition == "L" || unitPosition == "l"; }
 
+// Numbers, carton counts and right-aligned texts are stored padded with
+// blanks in front; centred texts on both sides.
+bool PadsInFront(const std::string& attribute) {
+  return attribute == "R" || attribute == "m" || attribute == "r" || attribute == "T" || attribute == "A" ||
+         attribute == "C";
+}
+
+bool IsNumberColumn(const std::string& attribute) {
+  return attribute == "R" || attribute == "m" || attribute == "r" || attribute == "T";
+}
+
+// The field filled with "-" or "v": a rule line of the total block.
+bool IsRuleValue(const std::string& value, int fieldLength) {
+  return fieldLength > 0 &&
+         (value == std::string(fieldLength, '-') || value == std::string(fieldLength, 'v'));
+}
+
+// Drops the blanks a stored value is padded with, one at a time while it is
+// wider than its column: those in front first when the value pads in front,
+// then those behind. The number of blanks dropped in front.
+int ShedPadding(std::string& value, bool padsInFront,
+                const std::function<bool(const std::string&)>& tooWide) {
+  int inFront = 0;
+  if (padsInFront) {
+    while (!value.empty() && value.front() == ' ' && tooWide(value)) {
+      value.erase(0, 1);
+      ++inFront;
+    }
+  }
+  while (!value.empty() && value.back() == ' ' && tooWide(value)) value.pop_back();
+  return inFront;
+}
+
 }  // namespace
 
 ValueFormatter::ValueFormatter(ItemWriters& writers, FormTemplates& templates,
@@ -137,10 +170,24 @@ std::string ValueFormatter::FormatValue(const PrintItem& item, double& x) {
   if (!def) return value;
 
   double printWidth = item.PrintWidth;
-  if (def->PrintChars > 0) value = CutTo(value, def->PrintChars);
+  const auto tooWide = [&](const std::string& text) {
+    const int size = static_cast<int>(text.size());
+    if (def->PrintChars > 0 && size > def->PrintChars) return true;
+    if (item.PrintWidth <= 0) return false;
+    if (item.WidthUnit == 2) return writers_.TextWidthMM(text) > item.PrintWidth;
+    return size > static_cast<int>(item.PrintWidth);
+  };
+  // A value wider than its column loses its padding before any of its text,
+  // so that a right-aligned number keeps its decimals and its unit.
+  const bool padsInFront = PadsInFront(def->Attribute);
+  const int shedInFront = ditto ? 0 : ShedPadding(value, padsInFront, tooWide);
+  // A number is never cut: one that still does not fit runs over its column
+  // rather than print as another amount. Rule lines are cut as texts.
+  const bool wholeNumber = !ditto && IsNumberColumn(def->Attribute) && !IsRuleValue(value, def->FieldLength);
+  if (def->PrintChars > 0 && !wholeNumber) value = CutTo(value, def->PrintChars);
   if (item.WidthUnit == 2 && printWidth > 0) {
     // A width of 0 or below is no width: the value stays as it is.
-    while (!value.empty() && writers_.TextWidthMM(value) > printWidth) {
+    while (!wholeNumber && !value.empty() && writers_.TextWidthMM(value) > printWidth) {
       const int shorter = static_cast<int>(value.size()) - 1;
       std::string cut = FirstWrappedLine(value, shorter, false, false);
       if (cut.size() >= value.size() || cut.empty()) cut = CutTo(value, shorter);
@@ -148,7 +195,7 @@ std::string ValueFormatter::FormatValue(const PrintItem& item, double& x) {
       if (ditto) value = CentredDitto(static_cast<int>(value.size()));
     }
   } else if (item.WidthUnit != 2 && printWidth > 0) {
-    value = CutTo(value, static_cast<int>(printWidth));
+    if (!wholeNumber) value = CutTo(value, static_cast<int>(printWidth));
     if (ditto) value = CentredDitto(static_cast<int>(printWidth));
     printWidth = 0;
   }
@@ -170,13 +217,14 @@ std::string ValueFormatter::FormatValue(const PrintItem& item, double& x) {
   }
   if (ditto) return value;
 
-  for (char rule : {'-', 'v'}) {
-    if (def->FieldLength > 0 && value == std::string(def->FieldLength, rule)) {
-      BuildRuleLine(item, *def, rule, value, x);
-      return value;
-    }
+  if (IsRuleValue(value, def->FieldLength)) {
+    BuildRuleLine(item, *def, value.front(), value, x);
+    return value;
   }
 
+  // Signs and units are read at their stored places; the padding dropped
+  // in front goes again afterwards.
+  value.insert(0, static_cast<std::size_t>(shedInFront), ' ');
   if (def->Attribute == "R") {
     const auto first = value.find_first_not_of(' ');
     if (first != std::string::npos && value[first] == '#') value[first] = ' ';
@@ -280,6 +328,13 @@ std::string ValueFormatter::FormatValue(const PrintItem& item, double& x) {
   } else {
     bracketOrMinus();
     if (FontDiffers(item)) x -= writers_.TextWidthMM(def->DefaultUnit);
+  }
+
+  if (shedInFront > 0) {
+    const auto kept = value.find_first_not_of(' ');
+    value.erase(
+        0, std::min(static_cast<std::size_t>(shedInFront), kept == std::string::npos ? value.size() : kept));
+    ShedPadding(value, padsInFront, tooWide);
   }
 
   if (def->Attribute == "R" && item.PrintDec != -1 && def->Decimal > item.PrintDec && def->Decimal < 100) {

@@ -132,6 +132,24 @@ TEST_F(BodyLayoutTest, SpaceLinesAndDittoMarks) {
                                       "1:435:38:2", "1:435:113:TWO", "1:435:302:    \"     "}));
 }
 
+// Amounts stand right-aligned in their ten places; in a column of 18 mm,
+// room for eight, they print with their decimals, the total too.
+TEST_F(BodyLayoutTest, AmountsInANarrowColumnKeepTheirDecimals) {
+  ItemForm({{"BodyHeight", Variant(60.0)}, {"PrintTotal", Variant(true)}});
+  AddField(1, 12,
+           {{"HPos", Variant(80.0)},
+            {"PrintWidth", Variant(18.0)},
+            {"WidthUnit", Variant(static_cast<std::int64_t>(2))}});
+  AddItem(work, {"1", "BOLTS", "  2,500.00"});
+  AddItem(work, {"2", "NUTS", "    675.00"});
+  AddItem(work, {"T", "", "  3,175.00"});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  // The amount is field 12 of the fourth form row.
+  EXPECT_EQ(RowsOf(*composer, "I124", {"Data"}),
+            (std::vector<std::string>{"2,500.00", "  675.00", "3,175.00"}));
+}
+
 TEST_F(BodyLayoutTest, TheFirstItemAfterAPageBreakPrintsItsDittoValueInFull) {
   ItemForm({{"BodyHeight", Variant(9.0)}});
   AddField(1, 12,

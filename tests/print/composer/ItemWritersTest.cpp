@@ -113,6 +113,9 @@ TEST_F(ItemWritersTest, EntryTextsBecomePrintLines) {
       {{"LONG LINE  ", "X"}, true, false, 0, 1, {"LONG LINE", "X"}, 9 * (25.4 / 12)},
       {{"AAAA BBBB CCCC", "DDDD EEEE", "FFFF"}, false, false, 12, 20, {"AAAA BBBB", "DDDD EEEE"}, 20},
       {{"AAAA BBBB CCCC"}, true, false, 0, 20, {"AAAA BBBB", "CCCC"}, 20},
+      // A padded total keeps its digits: only the blanks it has no room for go.
+      {{"        4,405.00"}, false, false, 0, 20, {"  4,405.00"}, 20},
+      {{"      95.50KGM  "}, true, false, 0, 20, {"  95.50KGM"}, 20},
   };
   for (const Case& c : cases) {
     std::vector<std::string> source = c.Source, lines;

@@ -147,6 +147,48 @@ TEST_F(ValueFormatterTest, AlignmentSignsUnitsDecimalsAndRules) {
   }
 }
 
+// A value wider than its column loses the blanks it is padded with before
+// any of its text: a number keeps its decimals, its sign and its unit.
+TEST_F(ValueFormatterTest, ANarrowColumnTakesThePaddingBeforeTheText) {
+  templates.FieldDefs.reserve(4);
+  Define(1, 16, "R");
+  FieldDefinition& weight = Define(2, 14, "R");
+  weight.UnitPosition = "R";
+  weight.UnitLength = 3;
+  Define(3, 12, "L");
+  Define(4, 16, "R").PrintChars = 10;
+  struct Case {
+    int FieldNo;
+    std::string Value, Attribute;
+    int WidthUnit;
+    double PrintWidth;
+    std::string Expected;
+  };
+  // 細明體 11 sets ten characters in 20 mm.
+  const Case cases[] = {
+      {1, "        2,500.00", "", 2, 20, "  2,500.00"},
+      {1, "          675.00", "", 2, 20, "    675.00"},
+      {1, "       -1,234.50", "", 2, 20, " -1,234.50"},
+      {1, "        2,500.00", "", 0, 10, "  2,500.00"},
+      {1, "        2,500.00", "", 2, 40, "        2,500.00"},
+      {1, "  123,456,789.00", "", 2, 20, "123,456,789.00"},
+      {2, "      95.50KGM", "", 2, 20, "  95.50KGM"},
+      {2, "      95.50KGM", "X", 2, 20, "  95.50   "},
+      {2, "      95.50KGM", "A", 2, 20, "       KGM"},
+      {3, "Steel bolts ", "", 0, 8, "Steel bo"},
+      {4, "        2,500.00", "", 0, 0, "  2,500.00"},
+  };
+  for (const Case& c : cases) {
+    PrintItem item;
+    item.FieldNo = c.FieldNo;
+    item.Value = c.Value;
+    item.Attribute = c.Attribute;
+    item.WidthUnit = c.WidthUnit;
+    item.PrintWidth = c.PrintWidth;
+    EXPECT_EQ(Format(item), c.Expected) << c.Value << " " << c.Attribute << " in " << c.PrintWidth;
+  }
+}
+
 TEST_F(ValueFormatterTest, HeadingRowsHonourUnderlineMarkupWhenBigHeadingsAskIt) {
   Global.PrintUnderLine = false;
   Global.BigBPrintUnderline = true;

@@ -1,5 +1,6 @@
 #include "common/printing/render/PrinterDevice.h"
 
+#include <QDir>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -22,10 +23,43 @@ QPrinter& ProgramPrinter() {
 }
 
 void ResetPrinterDevice() {
-  const QPrinterInfo chosen = QPrinterInfo::printerInfo(ProgramPrinter().printerName());
+  const PrinterChoice choice = CurrentPrinterChoice(ProgramPrinter());
   auto& printer = PrinterSlot();
+  if (!choice.PdfFile.isEmpty()) {
+    printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(choice.PdfFile);
+    return;
+  }
+  const QPrinterInfo chosen = QPrinterInfo::printerInfo(choice.Name);
   printer = chosen.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
                             : std::make_unique<QPrinter>(chosen, QPrinter::HighResolution);
+}
+
+PrinterChoice CurrentPrinterChoice(const QPrinter& printer) {
+  // A printer that writes PDF files may still carry the name of the system
+  // printer chosen before; the file is where its jobs go.
+  if (printer.outputFormat() == QPrinter::PdfFormat) return {{}, printer.outputFileName()};
+  return {printer.printerName(), {}};
+}
+
+void ChoosePrinter(const PrinterChoice& choice) {
+  QPrinter& printer = ProgramPrinter();
+  if (!choice.PdfFile.isEmpty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(choice.PdfFile);
+  } else {
+    printer.setOutputFileName({});
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(choice.Name);
+  }
+  ResetPrinterDevice();
+}
+
+QString PrinterChoiceText(const PrinterChoice& choice) {
+  if (!choice.PdfFile.isEmpty())
+    return QStringLiteral("PDF 檔案：") + QDir::toNativeSeparators(choice.PdfFile);
+  return choice.Name;
 }
 
 }  // namespace vyr

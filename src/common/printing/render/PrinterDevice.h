@@ -2,6 +2,8 @@
 // composer and reports print through.
 #pragma once
 
+#include <QString>
+
 class QPrinter;
 
 namespace vyr {
@@ -10,8 +12,25 @@ QPrinter& ProgramPrinter();
 
 // Takes up the chosen printer's current default settings: the printer object
 // is made again for the same printer, so that settings changed for an
-// earlier job (copies, orientation, paper) do not carry over. Used after a
-// printer choice and before each batch print job.
+// earlier job (copies, orientation, paper) do not carry over. A printer that
+// writes PDF files keeps its file. Used after a printer choice and before
+// each batch print job.
 void ResetPrinterDevice();
+
+// Where the printer's jobs go: a system printer by its name, or a PDF file.
+struct PrinterChoice {
+  QString Name;
+  QString PdfFile;
+  bool operator==(const PrinterChoice&) const = default;
+};
+
+PrinterChoice CurrentPrinterChoice(const QPrinter& printer);
+// Sends the program printer's jobs where the choice says, then takes up
+// that printer's defaults (ResetPrinterDevice).
+void ChoosePrinter(const PrinterChoice& choice);
+// The choice as the print dialogs show it: the printer's name, or
+// "PDF 檔案：" and the file. Empty when the jobs go nowhere (no printer and
+// no file).
+QString PrinterChoiceText(const PrinterChoice& choice);
 
 }  // namespace vyr

@@ -451,9 +451,10 @@ void TAdjustViewForm::PrintToNamedPrinter(const std::string& token) {
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The named printer takes the job even while the jobs go to a PDF file.
+  const PrinterChoice remembered = CurrentPrinterChoice(ProgramPrinter());
+  ChoosePrinter({found, {}});
   QPrinter& printer = ProgramPrinter();
-  const QString remembered = printer.printerName();
-  printer.setPrinterName(found);
   const std::string formRef = ShownFormRef();
   ShowOutputStatus(" 列印 "_b5 + formRef + " 表單資料至 "_b5 + name + " Window 印表機中 ......"_b5);
   try {
@@ -472,7 +473,7 @@ void TAdjustViewForm::PrintToNamedPrinter(const std::string& token) {
   } catch (const std::exception& error) {
     ShowMessageBox("列印時發生錯誤 !\r\n\r\n"_b5 + error.what(), mtError, mbOK, 0);
   }
-  printer.setPrinterName(remembered);
+  ChoosePrinter(remembered);
   QApplication::restoreOverrideCursor();
 }
 

@@ -25,6 +25,10 @@ namespace {
 
 std::string EditNumberText(const QLineEdit* edit) { return Utf8ToBig5(edit->text().toStdString()); }
 
+// The printer box's items keep the choice they stand for.
+constexpr int kPrinterNameRole = Qt::UserRole;
+constexpr int kPdfFileRole = Qt::UserRole + 1;
+
 }  // namespace
 
 QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent) {
@@ -45,12 +49,9 @@ TPrintDlgForm::TPrintDlgForm(QWidget* parent, int pageCount, int currentPage, bo
   auto* printerRow = new QHBoxLayout(printerBox);
   PrintCBox = new QComboBox(printerBox);
   PrintCBox->setObjectName(QStringLiteral("PrintCBox"));
-  shownPrinter_ = ProgramPrinter().printerName();
-  PrintCBox->addItems(QPrinterInfo::availablePrinterNames());
-  if (!shownPrinter_.isEmpty()) {
-    if (PrintCBox->findText(shownPrinter_) < 0) PrintCBox->addItem(shownPrinter_);
-    PrintCBox->setCurrentText(shownPrinter_);
-  }
+  PrintCBox->setPlaceholderText(QStringLiteral("沒有印表機"));
+  shownChoice_ = CurrentPrinterChoice(ProgramPrinter());
+  ShowPrinterChoices();
   auto* detail = NamedButton("PrtDetailBtn", QStringLiteral("內 容"), printerBox);
   printerRow->addWidget(PrintCBox, 1);
   printerRow->addWidget(detail);
@@ -137,17 +138,31 @@ TPrintDlgForm::TPrintDlgForm(QWidget* parent, int pageCount, int currentPage, bo
   PrepareForm(this);
 }
 
+void TPrintDlgForm::ShowPrinterChoices() {
+  const PrinterChoice current = CurrentPrinterChoice(ProgramPrinter());
+  PrintCBox->clear();
+  const auto add = [this](const PrinterChoice& choice) {
+    PrintCBox->addItem(PrinterChoiceText(choice));
+    PrintCBox->setItemData(PrintCBox->count() - 1, choice.Name, kPrinterNameRole);
+    PrintCBox->setItemData(PrintCBox->count() - 1, choice.PdfFile, kPdfFileRole);
+  };
+  for (const QString& name : QPrinterInfo::availablePrinterNames()) add({name, {}});
+  const QString shown = PrinterChoiceText(current);
+  if (!shown.isEmpty() && PrintCBox->findText(shown) < 0) add(current);
+  PrintCBox->setCurrentIndex(shown.isEmpty() ? -1 : PrintCBox->findText(shown));
+}
+
 void TPrintDlgForm::PrintCBoxClick() {
-  ProgramPrinter().setPrinterName(PrintCBox->currentText());
-  ResetPrinterDevice();
+  const int index = PrintCBox->currentIndex();
+  if (index < 0) return;
+  ChoosePrinter({PrintCBox->itemData(index, kPrinterNameRole).toString(),
+                 PrintCBox->itemData(index, kPdfFileRole).toString()});
 }
 
 void TPrintDlgForm::PrtDetailBtnClick() {
   QPrintDialog setup(&ProgramPrinter(), this);
   if (setup.exec() != QDialog::Accepted) return;
-  const QString name = ProgramPrinter().printerName();
-  if (PrintCBox->findText(name) < 0) PrintCBox->addItem(name);
-  PrintCBox->setCurrentText(name);
+  ShowPrinterChoices();
 }
 
 void TPrintDlgForm::FromPageEditExit() {
@@ -183,10 +198,7 @@ void TPrintDlgForm::PrintBtnClick() {
 }
 
 void TPrintDlgForm::CancelBtnClick() {
-  if (ProgramPrinter().printerName() != shownPrinter_) {
-    ProgramPrinter().setPrinterName(shownPrinter_);
-    ResetPrinterDevice();
-  }
+  if (CurrentPrinterChoice(ProgramPrinter()) != shownChoice_) ChoosePrinter(shownChoice_);
   reject();
 }
 

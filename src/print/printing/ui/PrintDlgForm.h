@@ -1,8 +1,11 @@
-// The composer's simple print dialog ("列印對話盒"): the printer, the pages
-// (all, this page, a range), copies, collation and the pause for paper.
+// The composer's simple print dialog ("列印對話盒"): where the job goes (a
+// printer or a PDF file), the pages (all, this page, a range), copies,
+// collation and the pause for paper.
 #pragma once
 
 #include <QDialog>
+
+#include "common/printing/render/PrinterDevice.h"
 
 class QCheckBox;
 class QComboBox;
@@ -33,6 +36,9 @@ class TPrintDlgForm : public QDialog {
   QWidget* PrinterBox;
 
  private:
+  // The system printers and the current choice, which may be a PDF file;
+  // none chosen when the job would go nowhere.
+  void ShowPrinterChoices();
   void PrintCBoxClick();
   void PrtDetailBtnClick();
   void FromPageEditExit();
@@ -42,7 +48,7 @@ class TPrintDlgForm : public QDialog {
   void CancelBtnClick();
 
   int pageCount_, currentPage_;
-  QString shownPrinter_;
+  PrinterChoice shownChoice_;
   QComboBox* PrintCBox;
   QRadioButton *PrtAllRBtn, *PrtCurRBtn, *PrtRangeRBtn;
   QWidget* PagePanel;

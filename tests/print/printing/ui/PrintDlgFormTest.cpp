@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "common/Global.h"
+#include "common/printing/render/PrinterDevice.h"
 #include "platform/ini/IniFile.h"
+#include "platform/text/TextCodec.h"
 #include "print/printing/PrintClasses.h"
 #include "print/printing/ui/AdvancePrintDialogFrm.h"
 #include "print/printing/ui/PrintDlgForm.h"
@@ -57,6 +64,43 @@ TEST_F(PrintDlgFormTest, ThisPageOnlyInAPreviewAndTheEditsAreClamped) {
   current.findChild<QPushButton*>("PrintBtn")->click();
   EXPECT_EQ(current.FirstPage, 2);
   EXPECT_EQ(current.LastPage, 2);
+}
+
+// The printer box shows where the job goes: nowhere without a printer, the
+// PDF file chosen under 內容 (also after the printer is made afresh), and
+// Cancel goes back to what it showed at first.
+TEST_F(PrintDlgFormTest, ThePrinterBoxShowsWhereTheJobGoes) {
+  ChoosePrinter({});
+  const PrinterChoice before = CurrentPrinterChoice(ProgramPrinter());
+  TPrintDlgForm dialog(nullptr, 2, 1, true, false);
+  dialog.show();
+  auto* box = dialog.findChild<QComboBox*>("PrintCBox");
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    EXPECT_EQ(box->currentIndex(), -1);
+    EXPECT_EQ(box->placeholderText(), QStringLiteral("沒有印表機"));
+  }
+
+  const QString file = QString::fromStdString(Big5ToUtf8(Folder())) + QStringLiteral("A1150001.pdf");
+  bool answered = false;
+  QTimer::singleShot(0, [&] {
+    auto* setup = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(setup, nullptr);
+    auto* printers = setup->findChild<QComboBox*>("printers");
+    ASSERT_NE(printers, nullptr);
+    printers->setCurrentIndex(printers->findText(QStringLiteral("PDF"), Qt::MatchContains));
+    setup->findChild<QLineEdit*>("filename")->setText(file);
+    answered = true;
+    setup->accept();
+  });
+  QTest::mouseClick(dialog.findChild<QPushButton*>("PrtDetailBtn"), Qt::LeftButton);
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(box->currentText(), QStringLiteral("PDF 檔案：") + file);
+  EXPECT_EQ(ProgramPrinter().outputFileName(), file);
+  ResetPrinterDevice();
+  EXPECT_EQ(CurrentPrinterChoice(ProgramPrinter()), (PrinterChoice{{}, file}));
+
+  dialog.findChild<QPushButton*>("CancelBtn")->click();
+  EXPECT_EQ(CurrentPrinterChoice(ProgramPrinter()), before);
 }
 
 TEST_F(PrintDlgFormTest, TheAdvancedDialogKeepsSevenClassesAndNeedsAFirstPagePrinter) {
