@@ -112,6 +112,8 @@ struct StarterCase {
   const char* Party;
   const char* FormName;
   int ItemFields;
+  // The body columns of the printed form, which the line-item editor shows.
+  int FormColumns;
 };
 
 class StarterFormTest : public MasterFormSourceTest, public ::testing::WithParamInterface<StarterCase> {};
@@ -141,7 +143,7 @@ TEST_P(StarterFormTest, BuiltBesideTheProgramAndReadBack) {
   EXPECT_EQ(Value(folder, "CB23", "FormNo;EntryNo", {16000, 16004}, "EntryName").AsString(), "報單號碼"_b5);
   EXPECT_EQ(Value(folder, "CB24", "FormNo;EntryNo;FieldNo", {16000, 11001, 5}, "FieldName").AsString(),
             "數量"_b5);
-  EXPECT_EQ(test::RowCount(folder, "CB24"), 7);
+  EXPECT_EQ(test::RowCount(folder, "CB24"), form.FormColumns);
 
   // The editors and sums find the common roles; roles of fields and forms
   // the starter form lacks point at nothing.
@@ -164,8 +166,9 @@ TEST_P(StarterFormTest, BuiltBesideTheProgramAndReadBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Starter, StarterFormTest,
-                         ::testing::Values(StarterCase{"VYRIStarter.DBT", "G1", "納稅義務人", "進口報單", 14},
-                                           StarterCase{"VYREStarter.DBT", "G5", "出口人", "出口報單", 9}));
+                         ::testing::Values(StarterCase{"VYRIStarter.DBT", "G1", "納稅義務人", "進口報單", 14,
+                                                       8},
+                                           StarterCase{"VYREStarter.DBT", "G5", "出口人", "出口報單", 9, 7}));
 
 TEST_F(MasterFormSourceTest, FixtureSourceFillsTheTablesAsWritten) {
   const std::string source = WriteFile("fixture.txt", kFixtureSource);
