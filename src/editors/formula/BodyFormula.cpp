@@ -635,9 +635,11 @@ void BodyFormula::FormatTariffCode() {
   const std::string formatted = FormatCCCCode(StripCodePunctuation(code));
   if (!CodeFitsField(editor_, field, formatted)) return;
   WriteFormatted(field, formatted);
+  // A code the map leaves as it is (an 11-digit code, one not in the map,
+  // a choice cancelled) keeps the dots it was just given.
   if (Args.Given(0) && Args.Number[0] == 1 && HsMapEnabled) {
     const std::string mapped = MapHS2002To2007(code);
-    if (CodeFitsField(editor_, field, mapped)) WriteFormatted(field, mapped);
+    if (mapped != code && CodeFitsField(editor_, field, mapped)) WriteFormatted(field, mapped);
   }
 }
 

@@ -228,7 +228,9 @@ TEST_F(BodyFormulaTest, TariffCodesMapToHs2007AndQuantitiesGiveNetWeights) {
   Global.Roles.IV[25] = "F5";
   Global.Roles.IV[9] = "F6";
   Global.Roles.IV[24] = "F7";
-  AddRows({{"1", "", "", "", "1111.11.11.11", "4 SET"}, {"2", "", "", "", "3333333333", "2 PCS"}});
+  AddRows({{"1", "", "", "", "1111.11.11.11", "4 SET"},
+           {"2", "", "", "", "3333333333", "2 PCS"},
+           {"3", "", "", "", "82077000006", ""}});
 
   test::ScopedHooks hooks;
   int asked = 0;
@@ -249,6 +251,10 @@ TEST_F(BodyFormulaTest, TariffCodesMapToHs2007AndQuantitiesGiveNetWeights) {
   EXPECT_EQ(Trim(At(2, 5)), "5555.55.55.55-" + CCCCodeCheckDigit("5555555555"));
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(At(2, 7), "");
+  // A code with its check digit is not in the map: it keeps its dots.
+  item->SetRecNo(3);
+  formula->RunFormular("#3(1)");
+  EXPECT_EQ(Trim(At(3, 5)), "8207.70.00.00-6");
 }
 
 TEST_F(BodyFormulaTest, AmountsAreQuantityTimesPriceByTheHeaderRatios) {
