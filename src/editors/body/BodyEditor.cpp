@@ -216,8 +216,11 @@ std::string BodyEditor::PluralUnit(const std::string& unit, bool singular) {
 
 std::string BodyEditor::GetFieldText(const std::string& fieldName) {
   try {
+    // The first row typed into an empty table is read from its insert
+    // buffer: the formulas of its field exits see what was typed.
     Field* field = body_->FindField(fieldName);
-    return field != nullptr && !body_->IsEmpty() ? field->AsString() : std::string();
+    const bool hasRow = !body_->IsEmpty() || body_->State() == DataSetState::Insert;
+    return field != nullptr && hasRow ? field->AsString() : std::string();
   } catch (const DbError&) {
     return {};
   }

@@ -241,11 +241,7 @@ TEST_F(MainRoadTest, AnImportDeclarationTypedSummedAndReopened) {
         return Big5ToUtf8(Trim(form.Tables().Body()->FieldByName(field).AsString()));
       };
       EXPECT_EQ(cell("F7"), amounts[i]) << i;
-      // The first row's code is written with its points only by the sum:
-      // its field exit in the grid's first new row waits for a mend.
-      if (i > 0) {
-        EXPECT_EQ(cell("F9"), kRoadTariffCodes[i]) << i;
-      }
+      EXPECT_EQ(cell("F9"), kRoadTariffCodes[i]) << i;
       EXPECT_EQ(cell("F5"), quantities[i]) << i;
       // Tab past the last column stores the row and starts the next.
       grid->SetSelectedIndex(static_cast<int>(grid->Columns().size()) - 1);
