@@ -1,17 +1,22 @@
 // One import declaration entered as a broker enters it on a new database,
 // through the program's own windows: the login, the starter import master
 // form, a new data file, the header typed in the header editor's input,
-// three items typed into new rows of the line-item editor, the sum with
-// its totals and duties, and the file reopened after it was closed.
+// three items typed into new rows of the line-item editor, the sum with its
+// totals and duties, the preview written as a PDF, F5 without and with the
+// message's layout, the file registry's row, and the file reopened after it
+// was closed.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <filesystem>
 #include <fstream>
@@ -39,6 +44,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
+#include "print/composer/render/QtComposerGraphics.h"
 
 namespace vyr {
 namespace {
@@ -58,11 +64,12 @@ class MainRoadTest : public test::FirstStartTest {
     InstallEditBodyForms();
     InstallSumTotalServices();
     InstallEditEntryForms();
+    InstallQtFormPageComposer();
   }
 
   // Runs act on the modal window of that name once it shows; fails the
   // test when another window or none shows.
-  void OnModal(const char* name, std::function<void(QWidget&)> act) {
+  static void OnModal(const char* name, std::function<void(QWidget&)> act) {
     QTimer::singleShot(0, [name, act = std::move(act)] {
       QWidget* window = QApplication::activeModalWidget();
       ASSERT_NE(window, nullptr) << name;
@@ -86,12 +93,10 @@ class MainRoadTest : public test::FirstStartTest {
     };
     int row = rowOf();
     for (int form = 0; row < 0 && form < forms->rowCount(); ++form) {
+      const QModelIndex index = forms->model()->index(form, 0);
       forms->setFocus();
-      const QRect cell = forms->visualRect(forms->model()->index(form, 0));
-      forms->scrollTo(forms->model()->index(form, 0));
-      QTest::mouseClick(forms->viewport(), Qt::LeftButton, {},
-                        forms->visualRect(forms->model()->index(form, 0)).center());
-      (void)cell;
+      forms->scrollTo(index);
+      QTest::mouseClick(forms->viewport(), Qt::LeftButton, {}, forms->visualRect(index).center());
       row = rowOf();
     }
     ASSERT_GE(row, 0) << "entry " << entryNo;
@@ -174,6 +179,39 @@ class MainRoadTest : public test::FirstStartTest {
     return bytes.str();
   }
 
+  // The text pdftotext reads from a PDF file.
+  static QString PdfText(const std::string& file) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                QString::fromStdString(file), QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+  }
+  // P, the first printable form previewed, and the preview's output button
+  // answered in its save dialog with a PDF file of that path.
+  void PreviewAsPdf(TVYRFrm& window, const std::string& pdf) {
+    OnModal("PrintForm", [this, pdf](QWidget& dialog) {
+      auto* forms = dialog.findChild<QTableWidget*>("FormDBGrid");
+      ASSERT_GT(forms->rowCount(), 0);
+      forms->selectRow(0);
+      OnModal("AdjustViewForm", [pdf](QWidget& view) {
+        QTimer::singleShot(0, [pdf] {
+          auto* save = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+          ASSERT_NE(save, nullptr);
+          for (const QString& filter : save->nameFilters())
+            if (filter.contains(QStringLiteral("pdf"), Qt::CaseInsensitive)) save->selectNameFilter(filter);
+          save->selectFile(QString::fromStdString(pdf));
+          static_cast<QDialog*>(save)->accept();
+        });
+        QTest::mouseClick(view.findChild<QToolButton*>("OutTextSBtn"), Qt::LeftButton);
+        view.close();
+      });
+      QTest::mouseClick(dialog.findChild<QPushButton*>("PreviewSBtn"), Qt::LeftButton);
+      dialog.close();
+    });
+    QTest::mouseClick(window.findChild<QToolButton*>("P_Btn"), Qt::LeftButton);
+  }
+
   // Login, the starter import master form and a new data file.
   void StartADeclaration(TVYRFrm& window, const std::string& file) {
     ASSERT_TRUE(window.FormCreate());
@@ -196,7 +234,7 @@ class MainRoadTest : public test::FirstStartTest {
 // USD 4,405.00 at 32 is NT$140,960: the items' values 80,000, 39,360 and
 // 21,600; duty 5%, 10% and 7.5% of them; business tax 5% of value and duty;
 // the trade-promotion fee of 0.04% (NT$56) is under NT$100 and not charged.
-TEST_F(MainRoadTest, AnImportDeclarationTypedSummedAndReopened) {
+TEST_F(MainRoadTest, AnImportDeclarationTypedSummedPrintedCheckedAndReopened) {
   const std::string file = DataFolder() + "A1150001.DBD";
   TVYRFrm window;
   StartADeclaration(window, file);
@@ -268,6 +306,15 @@ TEST_F(MainRoadTest, AnImportDeclarationTypedSummedAndReopened) {
       {16107, ""},        {16076, "17,082"}};
   for (const auto& [entryNo, value] : header) EXPECT_EQ(Header(entryNo), value) << entryNo;
 
+  // The preview written as a PDF shows the amounts with their decimals and
+  // the whole tariff code.
+  const std::string pdf = Folder() + "A1150001.pdf";
+  PreviewAsPdf(window, pdf);
+  const QString printed = PdfText(pdf);
+  ASSERT_FALSE(printed.isEmpty()) << "no PDF at " << pdf;
+  for (const char* text : {"8207.70.00.00-6", "7318.22.00.00-7", "2,500.00", "675.00"})
+    EXPECT_TRUE(printed.contains(QString::fromUtf8(text))) << text << "\n" << printed.toStdString();
+
   // F5 before the message's layout exists: the check says so, and nothing
   // is written or counted.
   int saveDialogs = 0;
@@ -282,6 +329,7 @@ TEST_F(MainRoadTest, AnImportDeclarationTypedSummedAndReopened) {
   EXPECT_TRUE(memo.contains(QString::fromStdString("沒有 [" + code + "] 訊息的 EDI 轉換格式")))
       << memo.toStdString();
   EXPECT_EQ(saveDialogs, 0);
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(records)));
   EXPECT_EQ(RegistryRow("A1150001"), std::pair(DataFolder(), 0));
 
   // With a layout of the currency and the rate: checked, and the record
