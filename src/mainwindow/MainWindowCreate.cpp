@@ -4,6 +4,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/datafile/WorkFolders.h"
+#include "common/db/AliasRegistry.h"
 #include "common/db/DatabaseMode.h"
 #include "common/db/TableRoutines.h"
 #include "common/text/Wording.h"
@@ -19,6 +20,7 @@
 #include "session/MainWindowState.h"
 #include "session/StartupSwitches.h"
 #include "session/UserSession.h"
+#include "shell/startup/RegistryAliases.h"
 #include "shell/startup/StartupSettings.h"
 #include "shell/startup/UserTempSettings.h"
 
@@ -97,6 +99,7 @@ bool RunMainWindowCreate(MainWindowState& state, const MainWindowHooks& hooks, s
   ReadEarlyCommandLineKeys(arguments);
   Global.AliasName = Global.CommandLine.Alias.empty() ? "VYR" : Global.CommandLine.Alias;
   try {
+    RegisterRegistryAliases(AliasRegistryPath());
     if (IsDatabaseAlias(Global.AliasName)) SetDefaultDatabaseAlias(Global.AliasName);
     DetectDatabaseMode(Global.AliasName);
   } catch (const std::exception& error) {

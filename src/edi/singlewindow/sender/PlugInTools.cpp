@@ -13,6 +13,7 @@
 #include "common/files/FileHelpers.h"
 #include "common/files/TextFiles.h"
 #include "common/system/ExternalPrograms.h"
+#include "common/system/SettingsFiles.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/sender/PlugInExchange.h"
 #include "platform/db/Database.h"

@@ -1,0 +1,63 @@
+#include "common/db/AliasRegistry.h"
+
+#include <charconv>
+
+#include "common/Global.h"
+#include "common/system/SecretSettings.h"
+#include "platform/ini/IniFile.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/Big5.h"
+
+namespace vyr {
+
+namespace {
+
+// A port that is not a number from 1 to 65535 reads as 0: the connector's
+// default port.
+unsigned ReadAliasPort(const std::string& text) {
+  unsigned port = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+  if (error != std::errc() || end != text.data() + text.size() || port > 65535) return 0;
+  return port;
+}
+
+}  // namespace
+
+std::string AliasRegistryPath() {
+  const std::string folder = Global.WindowsPath.empty() ? UserConfigFolder() : Global.WindowsPath;
+  return folder + "aliases.ini";
+}
+
+std::vector<RegistryAlias> ReadAliasRegistry(const std::string& path) {
+  std::vector<RegistryAlias> aliases;
+  const IniFile file(path);
+  if (!file.Exists()) return aliases;
+  const IniFile secrets(SecretSettingsPath());
+  for (const std::string& section : file.Sections()) {
+    if (section.empty()) continue;
+    RegistryAlias alias;
+    alias.Name = section;
+    alias.Driver = file.ReadValue(section, "Driver");
+    const std::string driver = Big5UpperCase(alias.Driver);
+    DatabaseParams& params = alias.Params;
+    if (driver == "STANDARD") {
+      alias.KnownDriver = true;
+      params.Engine = DatabaseParams::EngineKind::SQLite;
+      params.Folder = file.ReadValue(section, "Path");
+      if (!params.Folder.empty() && params.Folder.back() != kPathDelim) params.Folder += kPathDelim;
+    } else if (driver == "MARIADB") {
+      alias.KnownDriver = true;
+      params.Engine = DatabaseParams::EngineKind::MariaDB;
+      params.Host = file.ReadValue(section, "Host");
+      params.Port = ReadAliasPort(file.ReadValue(section, "Port"));
+      params.Socket = file.ReadValue(section, "Socket");
+      params.DatabaseName = file.ReadValue(section, "Database");
+      params.User = file.ReadValue(section, "User");
+      params.Password = secrets.ReadValue(kAliasPasswordSection, section);
+    }
+    aliases.push_back(std::move(alias));
+  }
+  return aliases;
+}
+
+}  // namespace vyr
