@@ -1,6 +1,7 @@
 #include "mainwindow/MainWindowCreate.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "common/Global.h"
 #include "common/datafile/WorkFolders.h"
 #include "common/text/Wording.h"
+#include "platform/db/Database.h"
 #include "platform/text/TextCodec.h"
 #include "session/MainWindowState.h"
 #include "support/DbTestSupport.h"
@@ -82,6 +84,29 @@ TEST_F(MainWindowCreateTest, ADamagedUserTableIsRepairedOnlyWhenTheUserSaysYes) 
   ASSERT_TRUE(Create({Folder()}));
   EXPECT_EQ(repairs, 1);
   EXPECT_FALSE(Global.UserTableFailed);
+}
+
+TEST_F(MainWindowCreateTest, AnAliasFileNamingTheServerStartsTheProgramOnTheSharedDatabase) {
+  DatabaseParams server;
+  if (!test::MariaDbTestParams(server))
+    GTEST_SKIP() << "needs the MariaDB test server (VYR_TEST_MARIADB_SOCKET unset)";
+  // Tests run in parallel processes: this one gets a database of its own.
+  const std::string own = server.DatabaseName + "_alias_" + std::to_string(::getpid());
+  const auto serverDb = Database::Open("server", server);
+  serverDb->Conn().Execute("DROP DATABASE IF EXISTS `" + own + "`");
+  serverDb->Conn().Execute("CREATE DATABASE `" + own + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_bin");
+  WriteFile("aliases.ini", "[VYR]\r\nDriver=MARIADB\r\nSocket=" + server.Socket + "\r\nDatabase=" + own +
+                               "\r\nUser=" + server.User + "\r\n");
+
+  Create({Folder()});
+  EXPECT_EQ(Global.DatabaseMode, 1);
+  EXPECT_TRUE(Global.SQLConnected);
+  const std::shared_ptr<Database> main = FindDatabase("");
+  EXPECT_TRUE(main->IsShared());
+  EXPECT_EQ(main->Params().DatabaseName, own);
+
+  CloseAllDatabases();
+  serverDb->Conn().Execute("DROP DATABASE IF EXISTS `" + own + "`");
 }
 
 }  // namespace
