@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "common/Global.h"
+#include "common/files/FileHelpers.h"
 #include "common/system/SecretSettings.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/FileSystem.h"
@@ -32,7 +33,6 @@ std::vector<RegistryAlias> ReadAliasRegistry(const std::string& path) {
   std::vector<RegistryAlias> aliases;
   const IniFile file(path);
   if (!file.Exists()) return aliases;
-  const IniFile secrets(SecretSettingsPath());
   for (const std::string& section : file.Sections()) {
     if (section.empty()) continue;
     RegistryAlias alias;
@@ -43,8 +43,7 @@ std::vector<RegistryAlias> ReadAliasRegistry(const std::string& path) {
     if (driver == "STANDARD") {
       alias.KnownDriver = true;
       params.Engine = DatabaseParams::EngineKind::SQLite;
-      params.Folder = file.ReadValue(section, "Path");
-      if (!params.Folder.empty() && params.Folder.back() != kPathDelim) params.Folder += kPathDelim;
+      params.Folder = AddPathBackslash(file.ReadValue(section, "Path"));
     } else if (driver == "MARIADB") {
       alias.KnownDriver = true;
       params.Engine = DatabaseParams::EngineKind::MariaDB;
@@ -53,7 +52,7 @@ std::vector<RegistryAlias> ReadAliasRegistry(const std::string& path) {
       params.Socket = file.ReadValue(section, "Socket");
       params.DatabaseName = file.ReadValue(section, "Database");
       params.User = file.ReadValue(section, "User");
-      params.Password = secrets.ReadValue(kAliasPasswordSection, section);
+      params.Password = ReadSecretValue(kAliasPasswordSection, section);
     }
     aliases.push_back(std::move(alias));
   }
