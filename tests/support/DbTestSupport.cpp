@@ -23,6 +23,30 @@ bool MariaDbTestParams(DatabaseParams& params) {
   return true;
 }
 
+ServerDatabase::ServerDatabase(const DatabaseParams& server, const std::string& tag,
+                               const std::string& password, const std::string& charset)
+    : params_(server) {
+  const std::string suffix = "_" + tag + "_" + std::to_string(::getpid());
+  params_.DatabaseName = server.DatabaseName + suffix;
+  root_ = Database::Open("server" + suffix, server);
+  Execute("DROP DATABASE IF EXISTS `" + params_.DatabaseName + "`");
+  Execute("CREATE DATABASE `" + params_.DatabaseName + "` CHARACTER SET " + charset);
+  if (password.empty()) return;
+  params_.User = "ws" + suffix;
+  params_.Password = password;
+  Execute("DROP USER IF EXISTS '" + params_.User + "'@'localhost'");
+  Execute("CREATE USER '" + params_.User + "'@'localhost' IDENTIFIED BY '" + password + "'");
+  Execute("GRANT ALL ON `" + params_.DatabaseName + "`.* TO '" + params_.User + "'@'localhost'");
+}
+
+ServerDatabase::~ServerDatabase() {
+  CloseAllDatabases();
+  Execute("DROP DATABASE IF EXISTS `" + params_.DatabaseName + "`");
+  if (params_.User != "root") Execute("DROP USER IF EXISTS '" + params_.User + "'@'localhost'");
+}
+
+void ServerDatabase::Execute(const std::string& sql) const { root_->Conn().Execute(sql); }
+
 void DbEngineTest::SetUp() {
   ProgramTest::SetUp();
   if (Shared()) {

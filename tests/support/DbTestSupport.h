@@ -15,6 +15,24 @@ namespace vyr::test {
 // The MariaDB test database, or nullopt-like empty params when no server runs.
 bool MariaDbTestParams(DatabaseParams& params);
 
+// A database of the test's own on the MariaDB test server, named after the
+// tag and the process (tests run in parallel processes), with an account of
+// its own when a password is given; both are dropped with the object.
+// Params() reach it through the account (root without a password).
+class ServerDatabase {
+ public:
+  ServerDatabase(const DatabaseParams& server, const std::string& tag, const std::string& password = {},
+                 const std::string& charset = "utf8mb4 COLLATE utf8mb4_bin");
+  ~ServerDatabase();
+  const DatabaseParams& Params() const { return params_; }
+  // Runs a statement as root (grants, kills).
+  void Execute(const std::string& sql) const;
+
+ private:
+  std::shared_ptr<Database> root_;
+  DatabaseParams params_;
+};
+
 class DbEngineTest : public ProgramTest, public ::testing::WithParamInterface<std::string> {
  protected:
   void SetUp() override;

@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/Big5.h"
+#include "platform/text/HexDigits.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -19,13 +20,6 @@ using namespace literals;
 UserPasswordDecoder& Decoder() {
   static UserPasswordDecoder decoder;
   return decoder;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // The SetDate of the user's row; false when there is none.
@@ -106,8 +100,8 @@ std::string StoredPasswordBytes(const std::string& stored) {
   if (!stored.starts_with("Hex$")) return stored;
   std::string bytes;
   for (std::size_t i = 4; i + 1 < stored.size() && bytes.size() < 16; i += 2) {
-    const int high = HexDigit(stored[i]);
-    const int low = HexDigit(stored[i + 1]);
+    const int high = HexDigitOf(stored[i]);
+    const int low = HexDigitOf(stored[i + 1]);
     if (high < 0 || low < 0) break;
     bytes += static_cast<char>(high * 16 + low);
   }

@@ -572,7 +572,9 @@ std::shared_ptr<Database> FindDatabase(const std::string& nameOrFolder) {
   auto alias = registry.Aliases.find(aliasKey);
   if (alias != registry.Aliases.end()) {
     auto& open = registry.Open[aliasKey];
-    if (!open) open = Database::Open(name, alias->second);
+    // A connection whose server went away is replaced on this use; cursors
+    // still holding the old one get its errors.
+    if (!open || open->Conn().Lost()) open = Database::Open(name, alias->second);
     return open;
   }
   if (nameOrFolder.empty()) ThrowDbError(DbErrorKind::NoConnection, name);

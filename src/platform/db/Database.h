@@ -34,6 +34,12 @@ struct DatabaseParams {
   // How long a write waits for a lock held elsewhere before it reports the
   // record locked.
   int LockWaitMs = 5000;
+  // MariaDB over the network: TLS where the server offers it (Preferred),
+  // always (Required), or never; with a certificate authority file the
+  // server's certificate is checked.
+  enum class TlsMode { Preferred, Required, Off };
+  TlsMode Tls = TlsMode::Preferred;
+  std::string TlsCaFile;
 };
 
 // How a table looks to the cursors: its visible fields in order, its primary

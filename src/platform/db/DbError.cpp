@@ -15,6 +15,7 @@ int DefaultCodeOf(DbErrorKind kind) {
     case DbErrorKind::NotEditing:
     case DbErrorKind::InvalidName: return 0;
     case DbErrorKind::General:
+    case DbErrorKind::AccessDenied:
     case DbErrorKind::NoConnection: return DbErrorCode::General;
   }
   return DbErrorCode::General;
@@ -36,10 +37,29 @@ void ThrowDbError(DbErrorKind kind, const std::string& subject, std::string deta
     case DbErrorKind::NotEditing: text = "Dataset not in edit or insert mode."; break;
     case DbErrorKind::InvalidName: text = "Invalid name."; break;
     case DbErrorKind::NoConnection: text = "Cannot connect to database."; break;
+    case DbErrorKind::AccessDenied: text = "Access denied."; break;
     case DbErrorKind::General: text = "General SQL error."; break;
   }
   if (!subject.empty()) text += "\r\n" + subject;
   throw DbError(kind, DefaultCodeOf(kind), text, std::move(detail));
+}
+
+namespace {
+
+SharedDatabaseReportFn& SharedDatabaseReport() {
+  static SharedDatabaseReportFn report;
+  return report;
+}
+
+}  // namespace
+
+void InstallSharedDatabaseReport(SharedDatabaseReportFn report) {
+  SharedDatabaseReport() = std::move(report);
+}
+
+void ReportSharedDatabaseTrouble(SharedDatabaseTrouble trouble, const std::string& database,
+                                 const std::string& detail) {
+  if (const auto& report = SharedDatabaseReport(); report) report(trouble, database, detail);
 }
 
 }  // namespace vyr

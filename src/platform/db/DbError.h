@@ -3,6 +3,7 @@
 // retry prompts test.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +22,7 @@ enum class DbErrorKind {
   NotEditing,       // a field written while not in edit or insert mode
   InvalidName,      // a table or column name not in the table or catalogue
   NoConnection,     // the database cannot be reached
+  AccessDenied,     // the server refused the account, or its rights on a table
 };
 
 // The engine codes. A key violation reports 9729 on the local engine and
@@ -60,5 +62,17 @@ class DbError : public std::runtime_error {
 // The standard text and code for a kind (the local engine's codes).
 [[noreturn]] void ThrowDbError(DbErrorKind kind, const std::string& subject = {}, std::string detail = {});
 int DefaultCodeOf(DbErrorKind kind);
+
+// How the program hears of trouble with the server of a shared database
+// while it works, even where the caller passes over the error: the server
+// went away (told once for each connection; the next use of the database
+// connects anew), or the account lacks a right on a table (told once for
+// each refusal). Without a report installed nothing is shown.
+enum class SharedDatabaseTrouble { ConnectionLost, AccessDenied };
+using SharedDatabaseReportFn = std::function<void(SharedDatabaseTrouble trouble, const std::string& database,
+                                                  const std::string& detail)>;
+void InstallSharedDatabaseReport(SharedDatabaseReportFn report);
+void ReportSharedDatabaseTrouble(SharedDatabaseTrouble trouble, const std::string& database,
+                                 const std::string& detail);
 
 }  // namespace vyr

@@ -64,6 +64,9 @@ class Connection {
   virtual void Begin(bool immediate) = 0;
   virtual void Commit() = 0;
   virtual void Rollback() = 0;
+  // True once the server went away under the connection: nothing more can
+  // run on it.
+  virtual bool Lost() const { return false; }
 };
 
 }  // namespace vyr

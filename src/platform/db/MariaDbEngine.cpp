@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
@@ -27,22 +28,30 @@ const MariaDbDialect& TheMariaDbDialect() {
     case 1205:
     case 1213: kind = DbErrorKind::RecordLocked; break;
     case 1146: kind = DbErrorKind::TableMissing; break;
+    case 1044:
+    case 1045:
+    case 1142:
+    case 1143:
+    case 1227: kind = DbErrorKind::AccessDenied; break;
     case 2002:
     case 2003:
+    case 2005:
     case 2006:
-    case 2013: kind = DbErrorKind::NoConnection; break;
+    case 2013:
+    case 2026: kind = DbErrorKind::NoConnection; break;
     default: break;
   }
   // Through the server every failure of a statement, a duplicate key
   // included, is the general SQL error; the kind tells them apart.
-  const int code =
-      kind == DbErrorKind::KeyViolation || kind == DbErrorKind::General || kind == DbErrorKind::NoConnection
-          ? DbErrorCode::SqlGeneral
-          : DefaultCodeOf(kind);
+  const int code = kind == DbErrorKind::KeyViolation || kind == DbErrorKind::General ||
+                           kind == DbErrorKind::NoConnection || kind == DbErrorKind::AccessDenied
+                       ? DbErrorCode::SqlGeneral
+                       : DefaultCodeOf(kind);
   std::string text = kind == DbErrorKind::KeyViolation ? "Key violation." : "General SQL error.";
   if (kind == DbErrorKind::RecordLocked) text = "Record locked by another user.";
   if (kind == DbErrorKind::RequiredMissing) text = "Field value required.";
   if (kind == DbErrorKind::TableMissing) text = "Table does not exist.";
+  if (kind == DbErrorKind::AccessDenied) text = "Access denied.";
   throw DbError(kind, code, text + "\r\n" + native, sql.empty() ? native : native + "\r\n" + sql);
 }
 
@@ -65,17 +74,45 @@ std::string ServerTimeText(const MYSQL_TIME& time, enum_field_types type) {
   return out;
 }
 
+// What a connection and its statements share: the counts of the last
+// change, and whether the server went away under them.
+struct SessionState {
+  std::string DatabaseName;
+  std::int64_t Changes = 0;
+  std::int64_t InsertId = 0;
+  bool Lost = false;
+  std::set<std::string> ReportedRefusals;
+};
+
+bool IsLostConnectionError(unsigned number) { return number == 2006 || number == 2013 || number == 2055; }
+bool IsTableRightError(unsigned number) { return number == 1142 || number == 1143; }
+
+// The server closed the connection or cannot be reached any more: the
+// connection is marked lost (the registry opens a new one on its next use)
+// and the program is told once. A right the account lacks is told once for
+// each refusal.
+[[noreturn]] void ThrowSessionError(SessionState& session, unsigned number, const std::string& native,
+                                    const std::string& sql) {
+  if (IsLostConnectionError(number) && !session.Lost) {
+    session.Lost = true;
+    ReportSharedDatabaseTrouble(SharedDatabaseTrouble::ConnectionLost, session.DatabaseName, native);
+  } else if (IsTableRightError(number) && session.ReportedRefusals.insert(native).second) {
+    ReportSharedDatabaseTrouble(SharedDatabaseTrouble::AccessDenied, session.DatabaseName, native);
+  }
+  ThrowMariaDb(number, native, sql);
+}
+
 class MariaDbStatement : public Statement {
  public:
-  MariaDbStatement(MYSQL* my, std::string sql, std::int64_t& changes, std::int64_t& insertId)
-      : my_(my), sql_(std::move(sql)), changes_(changes), insertId_(insertId) {
+  MariaDbStatement(MYSQL* my, std::string sql, SessionState& session)
+      : my_(my), sql_(std::move(sql)), session_(session) {
     stmt_ = mysql_stmt_init(my_);
-    if (!stmt_) ThrowMariaDb(mysql_errno(my_), mysql_error(my_), sql_);
+    if (!stmt_) ThrowSessionError(session_, mysql_errno(my_), mysql_error(my_), sql_);
     if (mysql_stmt_prepare(stmt_, sql_.data(), sql_.size()) != 0) {
       const unsigned number = mysql_stmt_errno(stmt_);
       const std::string native = mysql_stmt_error(stmt_);
       mysql_stmt_close(stmt_);
-      ThrowMariaDb(number, native, sql_);
+      ThrowSessionError(session_, number, native, sql_);
     }
     params_.resize(mysql_stmt_param_count(stmt_));
     const my_bool update = 1;
@@ -206,7 +243,9 @@ class MariaDbStatement : public Statement {
     return meta_;
   }
 
-  [[noreturn]] void Fail() { ThrowMariaDb(mysql_stmt_errno(stmt_), mysql_stmt_error(stmt_), sql_); }
+  [[noreturn]] void Fail() {
+    ThrowSessionError(session_, mysql_stmt_errno(stmt_), mysql_stmt_error(stmt_), sql_);
+  }
 
   void Execute() {
     std::vector<MYSQL_BIND> binds(params_.size());
@@ -245,8 +284,8 @@ class MariaDbStatement : public Statement {
     MYSQL_RES* meta = Meta();
     columns_.clear();
     if (!meta) {
-      changes_ = static_cast<std::int64_t>(mysql_stmt_affected_rows(stmt_));
-      insertId_ = static_cast<std::int64_t>(mysql_stmt_insert_id(stmt_));
+      session_.Changes = static_cast<std::int64_t>(mysql_stmt_affected_rows(stmt_));
+      session_.InsertId = static_cast<std::int64_t>(mysql_stmt_insert_id(stmt_));
       return;
     }
     // The whole result is fetched at once, so that the connection can run
@@ -309,22 +348,41 @@ class MariaDbStatement : public Statement {
   std::vector<DbValue> params_;
   std::vector<ResultColumn> columns_;
   bool executed_ = false;
-  std::int64_t& changes_;
-  std::int64_t& insertId_;
+  SessionState& session_;
 };
 
 class MariaDbConnection : public Connection {
  public:
   explicit MariaDbConnection(const DatabaseParams& params) {
+    session_.DatabaseName = params.DatabaseName;
     my_ = mysql_init(nullptr);
     mysql_options(my_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    // A server that does not answer is reported within seconds, not after
+    // the system's TCP time-out.
+    const unsigned connectSeconds = 10;
+    mysql_options(my_, MYSQL_OPT_CONNECT_TIMEOUT, &connectSeconds);
     const char* socket = params.Socket.empty() ? nullptr : params.Socket.c_str();
     const char* host = params.Host.empty() ? nullptr : params.Host.c_str();
+    // Over a local socket nothing crosses the network: TLS only when the alias
+    // asks for it outright.
+    if (socket == nullptr || params.Tls == DatabaseParams::TlsMode::Required) SetTlsOptions(params);
     if (!mysql_real_connect(my_, host, params.User.c_str(), params.Password.c_str(),
                             params.DatabaseName.c_str(), params.Port, socket, 0)) {
+      const unsigned number = mysql_errno(my_);
       const std::string native = mysql_error(my_);
       mysql_close(my_);
-      ThrowDbError(DbErrorKind::NoConnection, params.DatabaseName, native);
+      // A refused account is told apart from a server that cannot be reached
+      // (or has no such database): the user mends one in the alias, the
+      // other on the server.
+      ThrowDbError(number == 1044 || number == 1045 ? DbErrorKind::AccessDenied : DbErrorKind::NoConnection,
+                   params.DatabaseName, native);
+    }
+    // The connector falls back to plain text where the server offers no
+    // TLS; an alias that requires it refuses such a server.
+    if (params.Tls == DatabaseParams::TlsMode::Required && mysql_get_ssl_cipher(my_) == nullptr) {
+      mysql_close(my_);
+      ThrowDbError(DbErrorKind::NoConnection, params.DatabaseName,
+                   "TLS is required by the alias, but the server offers none");
     }
     Execute("SET NAMES utf8mb4 COLLATE utf8mb4_bin");
     Execute("SET SESSION innodb_lock_wait_timeout = " +
@@ -334,10 +392,11 @@ class MariaDbConnection : public Connection {
 
   const Dialect& GetDialect() const override { return TheMariaDbDialect(); }
   std::unique_ptr<Statement> Prepare(const std::string& sql) override {
-    return std::make_unique<MariaDbStatement>(my_, sql, changes_, insertId_);
+    return std::make_unique<MariaDbStatement>(my_, sql, session_);
   }
-  std::int64_t Changes() override { return changes_; }
-  std::int64_t LastInsertId() override { return insertId_; }
+  std::int64_t Changes() override { return session_.Changes; }
+  std::int64_t LastInsertId() override { return session_.InsertId; }
+  bool Lost() const override { return session_.Lost; }
 
   std::vector<std::string> TableNames() override {
     std::vector<std::string> names;
@@ -408,9 +467,21 @@ class MariaDbConnection : public Connection {
   void Rollback() override { Execute("ROLLBACK"); }
 
  private:
+  // Over the network the connection asks for TLS, used where the server
+  // offers it; a certificate authority file makes the server's certificate
+  // checked (and a server without TLS refused).
+  void SetTlsOptions(const DatabaseParams& params) {
+    if (params.Tls == DatabaseParams::TlsMode::Off) return;
+    const char* authority = params.TlsCaFile.empty() ? nullptr : params.TlsCaFile.c_str();
+    mysql_ssl_set(my_, nullptr, nullptr, authority, nullptr, nullptr);
+    if (authority != nullptr) {
+      const my_bool on = 1;
+      mysql_options(my_, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+    }
+  }
+
   MYSQL* my_ = nullptr;
-  std::int64_t changes_ = 0;
-  std::int64_t insertId_ = 0;
+  SessionState session_;
 };
 
 }  // namespace
