@@ -2,6 +2,7 @@
 
 #include "common/MessageBox.h"
 #include "common/dates/DateFormats.h"
+#include "common/db/SharedDatabaseReports.h"
 #include "common/system/NetworkPaths.h"
 #include "common/tables/CommonTables.h"
 #include "common/text/MainlandText.h"
@@ -14,6 +15,7 @@ void InstallCommonServices() {
   RegisterCommonTables();
   InstallMainlandTextConversion();
   InstallNetworkFolderForms();
+  InstallSharedDatabaseMessages();
   InstallReportErrorShower([](const std::string& text) { ShowMessageBox(text, mtError); });
   // Date fields read as text the way the program's date routines parse them back.
   SetFieldDateText([](FieldKind kind, TDateTime value) -> std::string {

@@ -6,6 +6,7 @@
 #include "common/datafile/WorkFolders.h"
 #include "common/db/AliasRegistry.h"
 #include "common/db/DatabaseMode.h"
+#include "common/db/SharedDatabaseReports.h"
 #include "common/db/TableRoutines.h"
 #include "common/text/Wording.h"
 #include "mainwindow/MainCommandLine.h"
@@ -30,13 +31,36 @@ using namespace literals;
 
 namespace {
 
-bool TryConnect(const DatabaseParams& params) {
+// Connects the program's alias with params; the failure of the server is
+// kept for the message.
+bool TryConnect(const DatabaseParams& params, std::optional<DbError>& failure) {
   RegisterDatabase(Global.AliasName, params);
   try {
     FindDatabase(Global.AliasName);
     return true;
-  } catch (const std::exception&) {
+  } catch (const DbError& error) {
+    failure = error;
     return false;
+  } catch (const std::exception& error) {
+    failure = DbError(DbErrorKind::NoConnection, DbErrorCode::General, error.what());
+    return false;
+  }
+}
+
+// In the shared mode a server that cannot be reached is said so, with the
+// choice to try again or end: the program never goes on without its
+// database, nor on an empty local one.
+bool ConnectSharedDatabaseOrQuit() {
+  for (;;) {
+    std::optional<DbError> failure;
+    if (ConnectSharedDatabase(&failure)) return true;
+    DatabaseParams params;
+    FindDatabaseAlias(Global.AliasName, params);
+    const DbError error = failure.value_or(
+        DbError(DbErrorKind::NoConnection, DbErrorCode::General, "Cannot connect to database."));
+    if (ShowMessageBox(SharedDatabaseStartFailureText(Global.AliasName, params, error), mtError,
+                       mbRetry | mbCancel) != mrRetry)
+      return false;
   }
 }
 
@@ -68,7 +92,7 @@ void SetStartupEntries(MainWindowState& state) {
 
 }  // namespace
 
-bool ConnectSharedDatabase() {
+bool ConnectSharedDatabase(std::optional<DbError>* failure) {
   Global.SQLConnected = false;
   DatabaseParams own;
   if (!FindDatabaseAlias(Global.AliasName, own)) return false;
@@ -78,7 +102,9 @@ bool ConnectSharedDatabase() {
     params.User = Global.SQLUserName;
     params.Password = Global.SQLPassword;
   }
-  Global.SQLConnected = TryConnect(params) || (account && TryConnect(own));
+  std::optional<DbError> error;
+  Global.SQLConnected = TryConnect(params, error) || (account && TryConnect(own, error));
+  if (failure != nullptr) *failure = error;
   return Global.SQLConnected;
 }
 
@@ -111,7 +137,10 @@ bool RunMainWindowCreate(MainWindowState& state, const MainWindowHooks& hooks, s
   SetDateSwitches(Today());
   if (Global.DatabaseMode == 1) {
     ReadSQLAccountSettings();
-    ConnectSharedDatabase();
+    if (!ConnectSharedDatabaseOrQuit()) {
+      Global.StartupSucceeded = false;
+      return false;
+    }
   }
   state.TableNameLabel.clear();
   state.DataNameLabel.clear();

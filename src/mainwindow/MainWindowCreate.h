@@ -5,6 +5,9 @@
 #pragma once
 
 #include <istream>
+#include <optional>
+
+#include "platform/db/DbError.h"
 
 #include "session/MainWindowHooks.h"
 
@@ -14,14 +17,16 @@ struct MainWindowState;
 
 // Runs the creation steps on Global.ProgramArguments. False when the
 // program is to end at once: the database mode could not be set (shown as
-// "啟動系統時發生錯誤 !" with the error) or the work drive lacks space
-// (shown by the folder set-up). StartupSucceeded tells the first case.
+// "啟動系統時發生錯誤 !" with the error), the shared database cannot be
+// reached and the user chose to end, or the work drive lacks space (shown by
+// the folder set-up). StartupSucceeded is false in the first two cases.
 bool RunMainWindowCreate(MainWindowState& state, const MainWindowHooks& hooks, std::istream& standardInput);
 
 // In the shared mode: connects the program's alias with the SQL account of
 // the settings and, when that fails, once more with the alias's own
-// account. SQLConnected is the result; nothing is shown.
-bool ConnectSharedDatabase();
+// account. SQLConnected is the result; nothing is shown. failure, when
+// given, gets the server's last refusal.
+bool ConnectSharedDatabase(std::optional<DbError>* failure = nullptr);
 
 // When logins are on and the user table cannot be read: asks whether to
 // rebuild it; Yes repairs it and reads the settings again.

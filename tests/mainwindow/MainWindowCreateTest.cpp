@@ -9,6 +9,8 @@
 
 #include "common/Global.h"
 #include "common/datafile/WorkFolders.h"
+#include "common/db/AliasRegistry.h"
+#include "common/system/SecretSettings.h"
 #include "common/text/Wording.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextCodec.h"
@@ -107,6 +109,49 @@ TEST_F(MainWindowCreateTest, AnAliasFileNamingTheServerStartsTheProgramOnTheShar
 
   CloseAllDatabases();
   serverDb->Conn().Execute("DROP DATABASE IF EXISTS `" + own + "`");
+}
+
+// Whether a message of the scripted answers' run holds the text.
+bool Shown(const test::ScriptedUiPort& ui, const std::string& text) {
+  for (const std::string& shown : ui.Texts())
+    if (shown.find(text) != std::string::npos) return true;
+  return false;
+}
+
+TEST_F(MainWindowCreateTest, AServerThatCannotBeReachedIsSaidSoAndNeverReplacedByALocalDatabase) {
+  WriteFile("aliases.ini", "[VYR]\r\nDriver=MARIADB\r\nSocket=" + Folder() +
+                               "no-server.sock\r\nDatabase=vyr\r\nUser=clerk\r\n");
+  ui->Answer(mrRetry);
+  ui->Answer(mrCancel);
+  EXPECT_FALSE(Create({Folder()}));
+  EXPECT_FALSE(Global.StartupSucceeded);
+  EXPECT_FALSE(Global.SQLConnected);
+  int asked = 0;
+  for (const std::string& text : ui->Texts())
+    if (text.find("無法連線到資料庫伺服器 !") != std::string::npos) ++asked;
+  EXPECT_EQ(asked, 2) << "asked again after the retry";
+  EXPECT_TRUE(Shown(*ui, "伺服器沒有回應"));
+  EXPECT_TRUE(Shown(*ui, "no-server.sock"));
+  EXPECT_FALSE(std::filesystem::exists(Folder() + "data/vyr/Database/VYRDATA.DB"));
+}
+
+TEST_F(MainWindowCreateTest, AWrongPasswordIsToldApartAndTheRightOneStartsTheProgram) {
+  DatabaseParams server;
+  if (!test::MariaDbTestParams(server))
+    GTEST_SKIP() << "needs the MariaDB test server (VYR_TEST_MARIADB_SOCKET unset)";
+  test::ServerDatabase own(server, "login", "Right-pw-7");
+  WriteFile("aliases.ini", "[VYR]\r\nDriver=MARIADB\r\nSocket=" + server.Socket + "\r\nDatabase=" +
+                               own.Params().DatabaseName + "\r\nUser=" + own.Params().User + "\r\n");
+  ASSERT_TRUE(WriteSecretValue(kAliasPasswordSection, "VYR", "wrong-pw"));
+  ui->Answer(mrCancel);
+  EXPECT_FALSE(Create({Folder()}));
+  EXPECT_TRUE(Shown(*ui, "伺服器拒絕了這個帳號"));
+  for (const std::string& text : ui->Texts()) EXPECT_EQ(text.find("wrong-pw"), std::string::npos);
+
+  ASSERT_TRUE(WriteSecretValue(kAliasPasswordSection, "VYR", "Right-pw-7"));
+  EXPECT_TRUE(Create({Folder()}));
+  EXPECT_TRUE(Global.SQLConnected);
+  EXPECT_EQ(FindDatabase("")->Params().DatabaseName, own.Params().DatabaseName);
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/Global.h"
+#include "common/db/SharedDatabaseReports.h"
 #include "common/files/FileHelpers.h"
 #include "common/text/Wording.h"
+#include "platform/db/Database.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 
@@ -49,6 +52,13 @@ std::string AboutLogoFile(const std::string& programFolder, const std::string& l
   const std::string fallback = folder + "QWXLogo.BMP";
   if (LocalFileExists(fallback)) return fallback;
   return logo;
+}
+
+std::string AboutDatabaseLine() {
+  DatabaseParams params;
+  if (Global.DatabaseMode == 1 && FindDatabaseAlias(Global.AliasName, params))
+    return "資料庫: "_b5 + params.DatabaseName + " (MariaDB, " + SharedDatabaseAddress(params) + ")";
+  return "資料庫: "_b5 + Global.DatabasePath;
 }
 
 }  // namespace vyr

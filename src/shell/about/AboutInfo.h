@@ -19,6 +19,11 @@ std::string AboutVersionDate(const std::string& fileStamp, const std::string& bu
 // in the user's wording.
 std::string AboutCaption(const std::string& productTitle, bool sharedMode, const std::string& versionDate);
 
+// Which database the program works on: "資料庫: " and, in the shared mode,
+// the database's name, "(MariaDB, " and the server's address ")"; else the
+// local database's folder.
+std::string AboutDatabaseLine();
+
 // The logo picture: "Image/" LogoName ".BMP" in the program folder, else
 // "Image/QWXLogo.BMP" there, else the first name again (which then loads as
 // an empty picture).

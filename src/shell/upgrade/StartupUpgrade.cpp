@@ -1,6 +1,7 @@
 #include "shell/upgrade/StartupUpgrade.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "common/Global.h"
@@ -19,6 +20,7 @@
 #include "common/text/Wording.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/StructureLock.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -290,6 +292,15 @@ void TInitialFrm::RecordOptionalTables() {
 bool TInitialFrm::RunUpgrade() {
   LocalizeProgramFolders();
   for (int slot = 0; slot < kWorkFileSlotCount; ++slot) ClearWorkFileSlot(slot);
+  // Of several workstations starting at once on one database, one makes or
+  // upgrades its tables at a time; the next finds them done.
+  std::unique_ptr<StructureLock> structureLock;
+  if (Global.DatabaseMode == 1 || FolderExists(Global.DatabasePath)) {
+    try {
+      structureLock = std::make_unique<StructureLock>(*FindDatabase(""));
+    } catch (const DbError&) {
+    }
+  }
   if (!CheckStartupFolders()) return false;
   if (Global.ExportDBaseOff) return true;
   EnsureMainAlias(Global.DatabasePath);

@@ -92,6 +92,25 @@ class FirstStartTest : public ProgramTest {
     timer->start(0);
   }
 
+  // The road's first steps: the login, the starter import master form and
+  // a new data file of that path.
+  void StartADeclaration(TVYRFrm& window, const std::string& file) {
+    ASSERT_TRUE(window.FormCreate());
+    LogInWhenAsked(window, "TopVYR", "30274615");
+    window.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(Global.LoggedIn);
+    ChooseInDialog(Global.ProgramPath + "MasterForms/VYRIStarter.DBT");
+    QTest::keyClick(&window, Qt::Key_T);
+    QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_EQ(window.State().TableNameLabel, "VYRIStarter");
+    ChooseInDialog(file);
+    ui->Answer(mrYes);  // 確定要建立新的資料檔嗎 ?
+    QTest::keyClick(&window, Qt::Key_D);
+    QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_EQ(window.State().DataNameLabel, std::filesystem::path(file).stem().string());
+  }
+
   static void Trigger(TVYRFrm& window, const char* entry) {
     QAction* action = window.MenuEntry(entry);
     ASSERT_NE(action, nullptr) << entry;

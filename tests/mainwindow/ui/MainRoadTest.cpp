@@ -211,24 +211,6 @@ class MainRoadTest : public test::FirstStartTest {
     });
     QTest::mouseClick(window.findChild<QToolButton*>("P_Btn"), Qt::LeftButton);
   }
-
-  // Login, the starter import master form and a new data file.
-  void StartADeclaration(TVYRFrm& window, const std::string& file) {
-    ASSERT_TRUE(window.FormCreate());
-    LogInWhenAsked(window, "TopVYR", "30274615");
-    window.show();
-    QApplication::processEvents();
-    ASSERT_TRUE(Global.LoggedIn);
-    ChooseInDialog(Global.ProgramPath + "MasterForms/VYRIStarter.DBT");
-    QTest::keyClick(&window, Qt::Key_T);
-    QTest::keyClick(&window, Qt::Key_Return);
-    ASSERT_EQ(window.State().TableNameLabel, "VYRIStarter");
-    ChooseInDialog(file);
-    ui->Answer(mrYes);  // 確定要建立新的資料檔嗎 ?
-    QTest::keyClick(&window, Qt::Key_D);
-    QTest::keyClick(&window, Qt::Key_Return);
-    ASSERT_EQ(window.State().DataNameLabel, "A1150001");
-  }
 };
 
 // USD 4,405.00 at 32 is NT$140,960: the items' values 80,000, 39,360 and

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "common/Global.h"
+#include "platform/db/Database.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
@@ -44,6 +46,22 @@ TEST_F(AboutInfoTest, LogoFallsBackToTheMakersLogoThenToTheNamedOne) {
   EXPECT_EQ(AboutLogoFile(Folder(), "MYLOGO"), image + "QWXLogo.BMP");
   WriteFile("Image/MYLOGO.BMP");
   EXPECT_EQ(AboutLogoFile(Folder(), "MYLOGO"), image + "MYLOGO.BMP");
+}
+
+TEST_F(AboutInfoTest, TheDatabaseLineSaysWhichDatabaseTheProgramWorksOn) {
+  Global.DatabaseMode = 2;
+  Global.DatabasePath = "/home/clerk/.local/share/vyr/Database/";
+  EXPECT_EQ(AboutDatabaseLine(), "資料庫: /home/clerk/.local/share/vyr/Database/"_b5);
+  DatabaseParams server;
+  server.Engine = DatabaseParams::EngineKind::MariaDB;
+  server.Host = "db.office.lan";
+  server.Port = 3307;
+  server.DatabaseName = "vyr";
+  RegisterDatabase("SHAREDVYR", server);
+  Global.AliasName = "SHAREDVYR";
+  Global.DatabaseMode = 1;
+  EXPECT_EQ(AboutDatabaseLine(), "資料庫: vyr (MariaDB, db.office.lan:3307)"_b5);
+  UnregisterDatabase("SHAREDVYR");
 }
 
 }  // namespace

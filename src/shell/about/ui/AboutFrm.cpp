@@ -71,6 +71,9 @@ TAboutFrm::TAboutFrm(QWidget* owner) : QDialog(owner), ProgramFile(ExecutableFil
     line->setObjectName(QString("InfoLabel%1").arg(lines->count() + 1));
     lines->addWidget(line);
   }
+  databaseLine_ = new QLabel(bigPanel_);
+  databaseLine_->setObjectName("DatabaseLabel");
+  lines->addWidget(databaseLine_);
   bigLayout->addLayout(lines, 1);
   infoRow->addWidget(bigPanel_, 1);
 
@@ -115,6 +118,7 @@ void TAboutFrm::showEvent(QShowEvent* event) {
 void TAboutFrm::FormShow() {
   const std::string date = AboutVersionDate(ProgramFileStamp(ProgramFile), ProgramVersionDate());
   setWindowTitle(QtFromBig5(AboutCaption(Global.ProductTitle, Global.DatabaseMode == 1, date)));
+  databaseLine_->setText(QtFromBig5(AboutDatabaseLine()));
   for (QLabel* icon : productIcons_) icon->hide();
   vyrIcon_->show();
   smallImage_->setPixmap(vyrIcon_->pixmap());

@@ -39,6 +39,7 @@ class TAboutFrm : public QDialog {
   QLabel* vyrIcon_ = nullptr;
   QLabel* smallImage_ = nullptr;
   std::vector<QLabel*> productIcons_;
+  QLabel* databaseLine_ = nullptr;
 };
 
 }  // namespace vyr
