@@ -6,6 +6,7 @@
 namespace vyr {
 
 StartAction ChooseStartAction(const std::vector<std::string>& arguments) {
+  if (!arguments.empty() && arguments.front() == "--set-alias") return StartAction::SetAlias;
   for (const auto& argument : arguments) {
     if (argument == "--version") return StartAction::PrintVersion;
     if (argument == "--help" || argument == "-h") return StartAction::PrintHelp;
@@ -22,7 +23,12 @@ std::string HelpText() {
          "\n"
          "Options:\n"
          "  --help     show this text and exit\n"
-         "  --version  show the program's version and exit\n";
+         "  --version  show the program's version and exit\n"
+         "  --set-alias NAME ADDRESS\n"
+         "             point a database alias (VYR: the program's own) at a shared\n"
+         "             MariaDB database, mariadb://user@host[:port]/database, or at a\n"
+         "             folder; asks for the password and exits\n"
+         "  -ALIAS:NAME  start on that alias instead of VYR\n";
 }
 
 }  // namespace vyr

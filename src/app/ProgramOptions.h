@@ -6,7 +6,7 @@
 
 namespace vyr {
 
-enum class StartAction { RunProgram, PrintVersion, PrintHelp };
+enum class StartAction { RunProgram, PrintVersion, PrintHelp, SetAlias };
 
 StartAction ChooseStartAction(const std::vector<std::string>& arguments);
 std::string VersionText();

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/AliasCommand.h"
 #include "app/ProgramOptions.h"
 #include "common/Global.h"
 #include "mainwindow/ui/ProgramWiring.h"
@@ -38,6 +39,10 @@ int main(int argc, char* argv[]) {
   switch (ChooseStartAction(arguments)) {
     case StartAction::PrintVersion: std::cout << VersionText(); return 0;
     case StartAction::PrintHelp: std::cout << HelpText(); return 0;
+    case StartAction::SetAlias:
+      ResetGlobalState();
+      SetUpProgramPaths(ExecutableFile());
+      return RunSetAliasCommand(arguments, std::cin, std::cout, std::cerr);
     case StartAction::RunProgram: break;
   }
 

@@ -8,6 +8,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
 
 namespace vyr {
 
@@ -49,10 +50,14 @@ std::vector<RegistryAlias> ReadAliasRegistry(const std::string& path) {
       params.Engine = DatabaseParams::EngineKind::MariaDB;
       params.Host = file.ReadValue(section, "Host");
       params.Port = ReadAliasPort(file.ReadValue(section, "Port"));
-      params.Socket = file.ReadValue(section, "Socket");
+      params.Socket = Big5ToUtf8(file.ReadValue(section, "Socket"));
       params.DatabaseName = file.ReadValue(section, "Database");
       params.User = file.ReadValue(section, "User");
       params.Password = ReadSecretValue(kAliasPasswordSection, section);
+      const std::string tls = Big5UpperCase(file.ReadValue(section, "TLS"));
+      if (tls == "REQUIRED") params.Tls = DatabaseParams::TlsMode::Required;
+      if (tls == "OFF") params.Tls = DatabaseParams::TlsMode::Off;
+      params.TlsCaFile = Big5ToUtf8(file.ReadValue(section, "TLSCA"));
     }
     aliases.push_back(std::move(alias));
   }

@@ -2,6 +2,9 @@
 // VYR.INI, one section per database alias. A section names its driver,
 // "STANDARD" (the local tables of a folder, key Path) or "MARIADB" (the
 // shared server by Host and Port or by Socket, with Database and User). The
+// connection to a server over the network uses TLS where the server offers
+// it; key TLS=Required refuses a server without it, TLS=Off never asks, and
+// TLSCA names the certificate authority file that checks the server. The
 // password never stands in the file: it is kept in the secret store under
 // section "AliasPassword", one key per alias.
 #pragma once
