@@ -74,11 +74,23 @@ SendVerdict ReadSendVerdict(const std::vector<std::string>& worded, const std::s
 // saying why.
 void CheckTradeVanSsl(SendVerdict& verdict, const std::string& van, const std::string& handlerText);
 
-// Whether a receipt's worded log shows it went well: the first "^E0" line
-// fails it, unless the TradeVan client found nothing to fetch. The error
-// lines are collected up to the next "^I" line.
-bool ReadReceiveVerdict(const std::vector<std::string>& worded, const std::string& tradeVanLog,
-                        std::vector<std::string>& errorLines);
+// What a receipt's worded log says: the first "^E0" line fails it, unless
+// the TradeVan client found nothing to fetch. The error lines are collected
+// up to the next "^I" line, noting whether they point to a client's log.
+struct ReceiveVerdict {
+  bool Good = true, TymcommLog = false, JuvcLog = false;
+  std::vector<std::string> ErrorLines;
+};
+ReceiveVerdict ReadReceiveVerdict(const std::vector<std::string>& worded, const std::string& tradeVanLog);
+
+// The plug-in's own logs a failure report points to: its "log/PlugIn.log"
+// and the JUVC client's log of the day ("log/yyyymmdd.log").
+std::string PlugInOwnLog(const PlugInPaths& paths);
+std::string JuvcDailyLog(const PlugInPaths& paths);
+// The TradeVan client's log of a run kept in the plug-in's daily log
+// "log/tvLogFile-yyyymmdd.log", each run after a rule of 100 "-"; nothing
+// for another VAN or without a client log. Failures are ignored.
+void AppendTradeVanDailyLog(const std::string& van, const PlugInPaths& paths);
 
 // The result lines of a send and whether the message counts as sent. A run
 // without end mark is not confirmed: it is reported so and not counted.
