@@ -46,11 +46,10 @@ std::string PlugInVanNumber(const DXAccount& account);
 
 // Runs the plug-in's handler (setting PlugInHandler, default
 // "PlugInHandler.bat", in the plug-in folder) with the configuration,
-// written owner-only for this run and deleted after it; the run log is
-// deleted first. At most three minutes. False with the reason in error when
-// the handler could not be started or left no run log: then the
-// configuration stays in its private folder and PlugInCMD.Bat in the
-// user's data folder runs the same command by hand, each argument quoted.
+// written owner-only for this run and deleted after it; the run log, and
+// for a TradeVan run the client's log, are deleted first. At most three minutes. False with the reason in
+// error when the handler could not be started or left no run log: then the configuration stays in its private
+// folder and PlugInCMD.Bat in the user's data folder runs the same command by hand, each argument quoted.
 bool RunPlugIn(const std::vector<std::string>& configLines, const PlugInPaths& paths, const std::string& mode,
                std::string& error);
 
