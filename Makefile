@@ -1,6 +1,7 @@
 # make run   installs what is missing, builds and starts the program
 # make test  installs what is missing, builds the test build and runs every test
-# make format applies .clang-format; make bench builds and runs the benchmarks
+# make format applies .clang-format; make bench builds and runs the benchmarks (the shared-mode
+#            ones on a private MariaDB server when one can be started)
 # make fuzz  builds the fuzz harnesses of the file readers with clang and runs
 #            each for FUZZ_SECONDS (default 60) from seeds the program writes
 
@@ -39,7 +40,7 @@ format:
 bench: deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVYR_TESTS=OFF
 	cmake --build build/bench --target vyr_bench -j $(JOBS)
-	build/bench/bench/vyr_bench
+	bash scripts/mariadb-test-server.sh run -- build/bench/bench/vyr_bench
 
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60

@@ -5,15 +5,20 @@
 // of each pair. The table-based window's listing (a cursor in the order of a
 // case-insensitive sort index, with the panel's conditions and the sent
 // boxes' record filter) is measured the same way, with the growth of the
-// peak memory while it runs.
+// peak memory while it runs. The shared mode's listings run the same way on
+// the MariaDB test server (VYR_TEST_MARIADB_SOCKET, as the test suite's)
+// against MariaDB's C interface; without a server that half says so.
 #include <benchmark/benchmark.h>
+#include <mysql.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "BenchTiming.h"
 #include "common/Global.h"
@@ -22,6 +27,7 @@
 #include "filemgr/TableListing.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqliteEngine.h"
 #include "platform/db/Table.h"
@@ -173,5 +179,166 @@ void FileMgrListing(benchmark::State& state) {
   }
 }
 BENCHMARK(FileMgrListing)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The rows of FillRegistry on the server, 500 rows a statement, each value
+// bound.
+void FillRegistryMariaDb(MYSQL* raw) {
+  constexpr int kBatch = 500;
+  constexpr int kColumns = 7;
+  std::string sql =
+      "INSERT INTO FileMgr (FilePath, FileName, OPName, Customer, Times, AppDate, AppNo) VALUES ";
+  for (int k = 0; k < kBatch; ++k) sql += k ? ",(?,?,?,?,?,?,?)" : "(?,?,?,?,?,?,?)";
+  MYSQL_STMT* insert = mysql_stmt_init(raw);
+  if (mysql_stmt_prepare(insert, sql.c_str(), sql.size()) != 0) {
+    std::printf("MariaDB fill failed: %s\n", mysql_stmt_error(insert));
+    mysql_stmt_close(insert);
+    return;
+  }
+  std::vector<MYSQL_BIND> binds(kBatch * kColumns);
+  std::vector<std::string> texts(kBatch * kColumns);
+  std::vector<unsigned long> lengths(kBatch * kColumns);
+  std::vector<int> times(kBatch);
+  const char* const operators[] = {"AM", "AMY", "BOB", "CAT"};
+  const std::string customerHead = vyr::Big5ToUtf8("\xB3\xF8\xC3\xF6");
+  mysql_query(raw, "START TRANSACTION");
+  for (int start = 0; start < kRows; start += kBatch) {
+    for (int k = 0; k < kBatch; ++k) {
+      const int r = start + k;
+      char date[16];
+      std::snprintf(date, sizeof date, "2026-%02d-%02d", 1 + r % 12, 1 + r % 28);
+      const std::string values[] = {"/data/registry/",
+                                    "F" + std::to_string(r),
+                                    operators[r % 4],
+                                    customerHead + std::to_string(r % 50),
+                                    "",
+                                    date,
+                                    "AA  " + std::to_string(1000000000 + r)};
+      times[static_cast<std::size_t>(k)] = r % 300;
+      for (int c = 0; c < kColumns; ++c) {
+        const auto at = static_cast<std::size_t>(k * kColumns + c);
+        MYSQL_BIND& bind = binds[at];
+        bind = MYSQL_BIND{};
+        if (c == 4) {
+          bind.buffer_type = MYSQL_TYPE_LONG;
+          bind.buffer = &times[static_cast<std::size_t>(k)];
+          continue;
+        }
+        texts[at] = values[c];
+        lengths[at] = texts[at].size();
+        bind.buffer_type = MYSQL_TYPE_STRING;
+        bind.buffer = texts[at].data();
+        bind.buffer_length = lengths[at];
+        bind.length = &lengths[at];
+      }
+    }
+    if (mysql_stmt_bind_param(insert, binds.data()) != 0 || mysql_stmt_execute(insert) != 0) {
+      std::printf("MariaDB fill failed: %s\n", mysql_stmt_error(insert));
+      break;
+    }
+  }
+  mysql_query(raw, "COMMIT");
+  mysql_stmt_close(insert);
+}
+
+// The same statement through MariaDB's C interface, every column read as
+// text and converted to Big5 as the layer must.
+std::size_t RawListingMariaDb(MYSQL* raw, const std::string& sql) {
+  if (mysql_real_query(raw, sql.c_str(), sql.size()) != 0) {
+    std::printf("MariaDB listing failed: %s\n", mysql_error(raw));
+    return 0;
+  }
+  MYSQL_RES* result = mysql_use_result(raw);
+  if (!result) return 0;
+  const unsigned columns = mysql_num_fields(result);
+  std::size_t total = 0;
+  while (MYSQL_ROW row = mysql_fetch_row(result)) {
+    const unsigned long* sizes = mysql_fetch_lengths(result);
+    for (unsigned c = 0; c < columns; ++c)
+      if (row[c]) total += vyr::Utf8ToBig5(std::string_view(row[c], sizes[c])).size();
+  }
+  mysql_free_result(result);
+  return total;
+}
+
+void FileMgrListingMariaDb(benchmark::State& state) {
+  for (auto _ : state) {
+    const char* socket = std::getenv("VYR_TEST_MARIADB_SOCKET");
+    if (!socket || !*socket) {
+      std::printf("MariaDB half skipped: no test server (VYR_TEST_MARIADB_SOCKET unset)\n");
+      continue;
+    }
+    MYSQL* raw = mysql_init(nullptr);
+    if (!mysql_real_connect(raw, nullptr, "root", nullptr, nullptr, 0, socket, 0)) {
+      std::printf("MariaDB half skipped: %s\n", mysql_error(raw));
+      mysql_close(raw);
+      continue;
+    }
+    mysql_set_character_set(raw, "utf8mb4");
+    const std::string database = "vyr_bench_" + std::to_string(::getpid());
+    mysql_query(raw, ("DROP DATABASE IF EXISTS `" + database + "`").c_str());
+    mysql_query(raw,
+                ("CREATE DATABASE `" + database + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_bin").c_str());
+    mysql_select_db(raw, database.c_str());
+
+    vyr::RegisterRegistryTables(vyr::TableCatalogue());
+    vyr::DatabaseParams params;
+    params.Engine = vyr::DatabaseParams::EngineKind::MariaDB;
+    params.Socket = socket;
+    params.DatabaseName = database;
+    params.User = "root";
+    vyr::RegisterDatabase("VYR", params);
+    auto db = vyr::FindDatabase("");
+    db->CreateTable(*vyr::TableCatalogue().Find("FileMgr"));
+    FillRegistryMariaDb(raw);
+    vyr::DetectRegistryColumns();
+    // The cursors order a case-insensitive index by the folded text.
+    const vyr::Dialect& dialect = db->GetDialect();
+    const std::string customer = dialect.FoldedText("`Customer`");
+    const std::string fileName = dialect.FoldedText("`FileName`");
+    const std::string key = "`FilePath`, `FileName`, `OPName`";
+
+    vyr::Global.CanAgent = true;
+    vyr::Global.TeamOperatorNames.clear();
+    vyr::FileMgrFilterInput all;
+    Report("MariaDB table cursor, by customer",
+           vyr::bench::BestSeconds([&] { TableListing(all, "Customer"); }), vyr::bench::BestSeconds([&] {
+             RawListingMariaDb(raw,
+                               "SELECT * FROM FileMgr ORDER BY " + customer + ", " + fileName + ", " + key);
+           }));
+    vyr::FileMgrFilterInput sentSince;
+    sentSince.SendEDI = true;
+    sentSince.AppDateFrom = "2026/03/01";
+    Report("MariaDB table cursor, sent since a date",
+           vyr::bench::BestSeconds([&] { TableListing(sentSince, "FileName"); }),
+           vyr::bench::BestSeconds([&] {
+             RawListingMariaDb(raw,
+                               "SELECT * FROM FileMgr WHERE AppDate >= '2026-03-01' AND (Times % 100) > 0 "
+                               "ORDER BY " +
+                                   fileName + ", " + key);
+           }));
+    Report("MariaDB count, unfiltered", vyr::bench::BestSeconds([&] { vyr::CountFileMgrRows(all); }),
+           vyr::bench::BestSeconds([&] { RawListingMariaDb(raw, "SELECT COUNT(*) FROM FileMgr"); }));
+    Report("MariaDB listing, unfiltered", vyr::bench::BestSeconds([&] { LayerListing(all); }),
+           vyr::bench::BestSeconds([&] { RawListingMariaDb(raw, "SELECT * FROM FileMgr"); }));
+    vyr::FileMgrFilterInput sent;
+    sent.SendEDI = true;
+    sent.AppDateFrom = "2026/03/01";
+    Report("MariaDB listing, sent since a date", vyr::bench::BestSeconds([&] { LayerListing(sent); }),
+           vyr::bench::BestSeconds([&] {
+             RawListingMariaDb(raw,
+                               "SELECT * FROM FileMgr WHERE (Times % 100) > 0 AND AppDate >= '2026-03-01'");
+           }));
+    vyr::Global.CanAgent = false;
+    vyr::Global.TeamOperatorNames = {"AMY", "BOB"};
+    Report("MariaDB listing, team restriction", vyr::bench::BestSeconds([&] { LayerListing(all); }),
+           vyr::bench::BestSeconds(
+               [&] { RawListingMariaDb(raw, "SELECT * FROM FileMgr WHERE OPName IN ('AMY','BOB')"); }));
+    db.reset();
+    vyr::CloseAllDatabases();
+    mysql_query(raw, ("DROP DATABASE `" + database + "`").c_str());
+    mysql_close(raw);
+  }
+}
+BENCHMARK(FileMgrListingMariaDb)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

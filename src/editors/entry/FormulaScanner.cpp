@@ -19,7 +19,6 @@
 #include "editors/entry/FormulaLine.h"
 #include "editors/entry/RegistryMirror.h"
 #include "editors/entry/SystemValues.h"
-#include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -132,31 +131,32 @@ void FormatCommand(FormulaLine& line, std::size_t s) {
   text = text.substr(0, s) + result;
 }
 
-// The Field of the first row a //D lookup finds; empty on any error. The
-// table and column must be catalogued names and the key value is bound.
+// The Field of the first row a //D lookup finds; empty on any error. Any
+// table the database holds may be named: the table and its columns are
+// checked against the database's own description and the key value is bound.
 std::string DatabaseLookup(const std::string& alias, const std::string& table, const std::string& field,
                            const std::string& key, const std::string& keyValue, bool companyCondition) {
-  const TableDef* def = TableCatalogue().Find(table);
-  if (!def) return {};
-  auto known = [def](const std::string& name) {
-    for (const FieldDef& column : def->Fields)
-      if (Big5SameText(column.Name, name)) return true;
-    return false;
-  };
-  if (!known(field) || (!key.empty() && !known(key))) return {};
   if (!key.empty() && Trim(keyValue).empty()) return {};
   try {
+    // An alias that is not registered would otherwise be taken for a folder.
+    if (!alias.empty() && !IsDatabaseAlias(alias)) ThrowDbError(DbErrorKind::NoConnection, alias);
+    std::shared_ptr<Database> db = FindDatabase(alias);
+    if (!db->TableExists(table)) return {};
+    const TableInfo& info = db->Describe(table);
+    const int fieldIndex = info.FieldIndex(field);
+    const int keyIndex = key.empty() ? -1 : info.FieldIndex(key);
+    if (fieldIndex < 0 || (!key.empty() && keyIndex < 0)) return {};
     Query query(alias);
-    query.SetSQL("Select * from `" + def->Name + "`");
-    if (!key.empty()) {
-      query.AddSQL("where (`" + key + "` = :iKey)");
+    query.SetSQL("Select * from `" + info.Name + "`");
+    if (keyIndex >= 0) {
+      query.AddSQL("where (`" + info.Fields[static_cast<std::size_t>(keyIndex)].Name + "` = :iKey)");
       query.ParamByName("iKey").SetAsString(keyValue);
-    } else if (companyCondition) {
+    } else if (companyCondition && info.FieldIndex("Name") >= 0) {
       query.AddSQL("where (`Name` is not null) or (`Name` <> '')");
     }
     query.Open();
     if (query.IsEmpty()) return {};
-    Field* column = query.FindField(field);
+    Field* column = query.FindField(info.Fields[static_cast<std::size_t>(fieldIndex)].Name);
     return column ? column->AsString() : std::string();
   } catch (const std::exception&) {
     if (!alias.empty()) ShowMessageBox("無法開啟 "_b5 + alias + " !", mtWarning, mbOK);

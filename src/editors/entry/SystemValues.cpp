@@ -19,6 +19,7 @@
 #include "common/declaration/MandateRemarks.h"
 #include "common/files/FileHelpers.h"
 #include "common/files/TextFiles.h"
+#include "common/forms/DataSetHelpers.h"
 #include "common/messages/ETradeMessageNo.h"
 #include "common/printing/PageCounts.h"
 #include "common/text/NumberTexts.h"
@@ -252,7 +253,7 @@ std::string SystemValue(const std::string& fullName, const std::vector<std::stri
   if (Named(name, "報單項數"_b5)) return std::to_string(CountItems());
   if (Named(name, "使用者"_b5)) return CaseOption(Global.OPName, option);
   if (Named(name, "登入帳號"_b5)) return CaseOption(Global.LoginID, option);
-  if (Named(name, "公司簡稱"_b5)) return CaseOption(Global.OwnCompanyName, option);
+  if (Named(name, "公司簡稱"_b5)) return CaseOption(GetCompanyShortName(), option);
   if (Named(name, "檔案位置"_b5)) return CaseOption(Global.OpenDataFolder + Global.OpenDataName, option);
   if (Named(name, "檔案名稱"_b5)) return CaseOption(dataName, option);
   if (Named(name, "經辦人員"_b5))

@@ -220,12 +220,14 @@ bool CollectBodyTotals(FormulaLine& line, const TotalRequest& request, int field
   for (const std::string& row : rows) {
     longest = std::max(longest, row.size());
     if (IsAnyRule(row)) continue;
+    // The value width counts from the first character to the end of the
+    // field, so that values stored as typed (left-aligned) keep their sign
+    // column; a signed value is measured without its sign, apart from the others.
     const std::string left = TrimLeft(row);
-    // A signed value is measured without its sign, apart from the others.
     if (!left.empty() && (left[0] == '+' || left[0] == '-'))
       signedWidth = std::max(signedWidth, Trim(left.substr(1)).size());
     else
-      valueWidth = std::max(valueWidth, TrimRight(left).size());
+      valueWidth = std::max(valueWidth, left.size());
     trimmedWidth = std::max(trimmedWidth, Trim(row).size());
   }
   const std::string unit = request.AddUnit ? info.DefaultUnit : std::string();

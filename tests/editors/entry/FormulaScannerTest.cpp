@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "editors/entry/FormulaFixture.h"
 #include "editors/entry/HeaderFormulas.h"
 #include "platform/db/Catalogue.h"
@@ -190,6 +192,42 @@ TEST_F(FormulaScannerTest, FormatAndDatabaseLookupsBindTheirKeys) {
   EXPECT_EQ(EvalOne("//D<Currency.Nope(10001.Currency)>"), "");
   EXPECT_EQ(EvalOne("//D<sqlite_master.name>"), "");
   EXPECT_EQ(EvalOne("//D<Currency.Code(10999.Currency)>"), "");
+}
+
+TEST_F(FormulaScannerTest, DatabaseLookupsReadAnyTableTheDatabaseHolds) {
+  // Neither table is catalogued: the database's own description names them.
+  TableDef firms;
+  firms.Name = "TWCO";
+  firms.Field("Code", FieldKind::String, 10).Field("Name", FieldKind::String, 40);
+  db->CreateTable(firms);
+  TableDef ports;
+  ports.Name = "PortNames";
+  ports.Field("Port", FieldKind::String, 5).Field("Title", FieldKind::String, 40);
+  db->CreateTable(ports);
+  {
+    Table rows("TWCO");
+    rows.Open();
+    test::AppendRow(rows, {{"Code", "ACME"}, {"Name", "Acme Trading"}});
+    test::AppendRow(rows, {{"Code", "BETA"}, {"Name", "Beta Imports"}});
+    Table names("PortNames");
+    names.Open();
+    test::AppendRow(names, {{"Port", "TWKEL"}, {"Title", "Keelung"}});
+  }
+  Global.Roles.EY[93] = 10093;
+  Put(10093, "BETA");
+  Put(10001, "TWKEL");
+  EXPECT_EQ(EvalOne("//D<TWCO.Name>"), "Beta Imports") << "the importer's short name keys the firm";
+  EXPECT_EQ(EvalOne("[//D <twco.name>]"), "[Beta Imports]");
+  EXPECT_EQ(EvalOne("//D<PortNames.Title(10001.Port)>"), "Keelung");
+  EXPECT_EQ(EvalOne("//D<PortNames.Nope(10001.Port)>"), "");
+  EXPECT_EQ(EvalOne("//D<PortNames.Title(10001.Nope)>"), "");
+  EXPECT_EQ(EvalOne("//D<Missing.Title>"), "");
+  EXPECT_TRUE(ui->Messages().empty());
+  // An alias that is not registered is reported, never opened as a folder.
+  EXPECT_EQ(EvalOne("//D<[NOALIAS].TWCO.Name>"), "");
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].Text, "無法開啟 NOALIAS !");
+  EXPECT_FALSE(std::filesystem::exists("NOALIAS"));
 }
 
 }  // namespace

@@ -107,6 +107,16 @@ TEST_F(SystemValuesTest, NamedValuesOfTheCommand) {
   for (const Case& c : cases) EXPECT_EQ(EvalOne(c.Formula), c.Expected) << c.Formula;
 }
 
+TEST_F(SystemValuesTest, CompanyShortNameComesFromTheCompanyProfile) {
+  if (!db->TableExists("Company")) db->CreateTable(*TableCatalogue().Find("Company"));
+  Table company("Company");
+  company.Open();
+  test::AppendRow(company, {{"Name", "Northwind Customs Brokers Ltd"}, {"ShortName", "Northwind"}});
+  Global.OwnCompanyName = "Northwind Customs Brokers Ltd";
+  EXPECT_EQ(EvalOne("//G<公司簡稱>"_b5), "Northwind");
+  EXPECT_EQ(EvalOne("[//G<公司簡稱.U>]"_b5), "[NORTHWIND]");
+}
+
 TEST_F(SystemValuesTest, MandateRemarksComeFromTheFirmRowWhenItExists) {
   Global.Roles.EY[93] = 10093;
   Global.Roles.EY[90] = 10090;

@@ -40,6 +40,17 @@ TEST_F(TotalCommandsTest, TotalsJoinedAsLinesAndFromTheLastRule) {
   EXPECT_TRUE(Global.ETradeTotalCopied);
 }
 
+TEST_F(TotalCommandsTest, ValuesStoredAsTypedKeepTheirSignInFront) {
+  FindDatabase(Global.WorkDataPath)->EmptyTable("Item");
+  ItemRow("1", {{"F5", "1,000.00"}});
+  ItemRow("T", {{"F5", "1,000.00"}});
+  ItemRow("T", {{"F5", "+500.00"}});
+  ItemRow("T", {{"F5", std::string(30, '-')}});
+  ItemRow("T", {{"F5", "1,500.00"}});
+  EXPECT_EQ(EvalOne("//TI[5]"), "1,000.00&+500.00&Total :1,500.00");
+  EXPECT_EQ(Eval("//Ti[5]"), (std::vector<std::string>{"1,000.00", "+500.00", "--------", "1,500.00"}));
+}
+
 TEST_F(TotalCommandsTest, FormatsRewriteEveryValue) {
   EXPECT_EQ(EvalOne("//TI[5.0]"), "1,000&+500&Total :1,500");
   EXPECT_EQ(EvalOne("//TI[5.全進]"_b5), "1,000&+500&Total :1,500");

@@ -24,6 +24,7 @@
 #include "platform/system/AtomicFile.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "session/StartupSwitches.h"
@@ -294,6 +295,9 @@ bool RunPlugIn(const std::vector<std::string>& configLines, const PlugInPaths& p
   error.clear();
   std::error_code ignored;
   fs::remove(ToFsPath(paths.RunLog), ignored);
+  // A TradeVan run writes its client log afresh.
+  for (const std::string& line : configLines)
+    if (line.rfind("tv_LogFile=", 0) == 0) fs::remove(ToFsPath(paths.TradeVanLog), ignored);
   if (paths.PlugIn.empty() || !FolderExists(paths.PlugIn)) {
     error = "Plug-In 資料夾不存在 !\r\n"_b5 + paths.PlugIn;
     return false;
@@ -427,19 +431,44 @@ void CheckTradeVanSsl(SendVerdict& verdict, const std::string& van, const std::s
     }
 }
 
-bool ReadReceiveVerdict(const std::vector<std::string>& worded, const std::string& tradeVanLog,
-                        std::vector<std::string>& errorLines) {
+ReceiveVerdict ReadReceiveVerdict(const std::vector<std::string>& worded, const std::string& tradeVanLog) {
+  ReceiveVerdict verdict;
   for (std::size_t i = 0; i < worded.size(); ++i) {
     if (!LogHolds(worded[i], "^E0")) continue;
     if (LogHolds(worded[i], "recv file by tymcomm+J fail!") && LogHolds(tradeVanLog, "recv() : No Data"))
-      return true;
+      return verdict;
+    verdict.Good = false;
     for (std::size_t j = i; j < worded.size(); ++j) {
       if (j > i && LogHolds(worded[j], "^I")) break;
-      WrapTextBig5(worded[j], 60, errorLines, true, false, true);
+      verdict.TymcommLog = verdict.TymcommLog || LogHolds(worded[j], "tymcomm's log");
+      verdict.JuvcLog = verdict.JuvcLog || LogHolds(worded[j], "JUVC's log");
+      WrapTextBig5(worded[j], 60, verdict.ErrorLines, true, false, true);
     }
-    return false;
+    return verdict;
   }
-  return true;
+  return verdict;
+}
+
+std::string PlugInOwnLog(const PlugInPaths& paths) { return paths.PlugIn + "log/PlugIn.log"; }
+
+std::string JuvcDailyLog(const PlugInPaths& paths) {
+  return paths.PlugIn + "log/" + Stamp("yyyymmdd") + ".log";
+}
+
+void AppendTradeVanDailyLog(const std::string& van, const PlugInPaths& paths) {
+  std::string client;
+  if (van != "TV" || !ReadWholeFile(paths.TradeVanLog, client)) return;
+  const std::string daily = paths.PlugIn + "log/tvLogFile-" + Stamp("yyyymmdd") + ".log";
+  std::string kept;
+  std::string text;
+  if (ReadWholeFile(daily, kept)) {
+    for (const std::string& line : SplitTextLines(kept)) text += line + "\r\n";
+    text += std::string(100, '-') + "\r\n";
+  }
+  for (const std::string& line : SplitTextLines(client)) text += line + "\r\n";
+  std::error_code ignored;
+  fs::create_directories(ToFsPath(paths.PlugIn + "log/"), ignored);
+  WriteFileAtomically(daily, text);
 }
 
 bool SendResultLines(const SendVerdict& verdict, const std::string& kind, bool hasMessageFile,
@@ -599,6 +628,7 @@ bool SendXMLByPlugIn(const std::string& accountCode, const std::string& kind, co
                     logKeys.DeclNo, kind);
   const std::vector<std::string> worded =
       WordPlugInLog(logLines, IsYesKeyOn(ReadSystemINI("System", "TranslateToChinese")));
+  AppendTradeVanDailyLog(account.VAN, paths);
   SendVerdict verdict = ReadSendVerdict(worded, account.VAN);
   std::string handlerText;
   ReadWholeFile(paths.PlugIn + "PlugInHandler.bat", handlerText);
@@ -607,10 +637,15 @@ bool SendXMLByPlugIn(const std::string& accountCode, const std::string& kind, co
   // Evidence of a failure and the packets left unsent go into a dated folder.
   const std::string errorFolder = EvidenceFolder(paths.SendErr, "SendErr/");
   int copied = 0;
+  if (verdict.TymcommLog && CopyInto(paths.TradeVanLog, errorFolder, copied))
+    lines.push_back("    tymcomm 的 log 檔為 "_b5 + paths.TradeVanLog);
+  if (verdict.JuvcLog && CopyInto(JuvcDailyLog(paths), errorFolder, copied))
+    lines.push_back("    JUVC 的 log 檔為 "_b5 + JuvcDailyLog(paths));
   if (verdict.Failed) {
     lines.push_back("    " + ProgramAndPlugInVersionLine());
-    for (const auto& [file, note] :
-         {std::pair{messageFile, "    原始的 XML 檔 "}, std::pair{paths.RunLog, "    錯誤原因也可參考 "}})
+    for (const auto& [file, note] : {std::pair{messageFile, "    原始的 XML 檔 "},
+                                     std::pair{PlugInOwnLog(paths), "    錯誤原因也可參考 "},
+                                     std::pair{paths.RunLog, "    錯誤原因也可參考 "}})
       if (CopyInto(file, errorFolder, copied)) lines.push_back(Utf8ToBig5(note) + file);
     // The configuration goes as evidence without its passwords.
     std::error_code made;
@@ -621,6 +656,17 @@ bool SendXMLByPlugIn(const std::string& accountCode, const std::string& kind, co
     }
     if (verdict.E0018 && CopyInto(paths.CharacterMap, errorFolder, copied))
       lines.push_back("    自訂字集對應表可以參考 "_b5 + paths.CharacterMap);
+    // The packed file the log names is looked for in the plug-in's own
+    // folder of packed copies only.
+    std::string packed = verdict.PackedFile;
+    std::erase(packed, '^');
+    std::size_t nameStart = 0;
+    for (std::size_t i = 0; i < packed.size(); i += Big5CharSize(packed, i))
+      if (packed[i] == '/' || packed[i] == '\\') nameStart = i + 1;
+    packed = Trim(packed.substr(nameStart));
+    if (account.VAN == "UV" && !packed.empty() && packed != "." && packed != ".." &&
+        CopyInto(paths.PlugIn + "backup/orgOut/" + packed, errorFolder, copied))
+      lines.push_back("    未傳送成功的封包為 "_b5 + packed);
   }
   std::error_code listing;
   std::vector<fs::path> unsent;
@@ -669,14 +715,20 @@ bool ReceiveXMLByPlugIn(const std::string& accountCode, std::string& report) {
       WordPlugInLog(logLines, IsYesKeyOn(ReadSystemINI("System", "TranslateToChinese")));
   std::string tradeVanLog;
   ReadWholeFile(paths.TradeVanLog, tradeVanLog);
-  std::vector<std::string> pieces;
-  if (ReadReceiveVerdict(worded, tradeVanLog, pieces)) return true;
+  AppendTradeVanDailyLog(account.VAN, paths);
+  const ReceiveVerdict verdict = ReadReceiveVerdict(worded, tradeVanLog);
+  if (verdict.Good) return true;
   report =
       "帳號："_b5 + accountCode + "\r\n" + ProgramAndPlugInVersionLine() + "\r\n" + "接收回訊時發生錯誤 !"_b5;
-  for (const std::string& piece : pieces) report += "\r\n" + piece;
+  for (const std::string& piece : verdict.ErrorLines) report += "\r\n" + piece;
   const std::string errorFolder = EvidenceFolder(paths.RecvErr, "RecvErr/");
   int copied = 0;
-  if (CopyInto(paths.RunLog, errorFolder, copied)) report += "\r\n" + "錯誤原因也可參考 "_b5 + paths.RunLog;
+  if (verdict.TymcommLog && CopyInto(paths.TradeVanLog, errorFolder, copied))
+    report += "\r\n" + "tymcomm 的 log 檔為 "_b5 + paths.TradeVanLog;
+  if (verdict.JuvcLog && CopyInto(JuvcDailyLog(paths), errorFolder, copied))
+    report += "\r\n" + "JUVC 的 log 檔為 "_b5 + JuvcDailyLog(paths);
+  for (const std::string& log : {PlugInOwnLog(paths), paths.RunLog})
+    if (CopyInto(log, errorFolder, copied)) report += "\r\n" + "錯誤原因也可參考 "_b5 + log;
   std::error_code made;
   fs::create_directories(ToFsPath(errorFolder), made);
   if (WriteFileAtomically(errorFolder + "usercfg.picfg", BlankConfigSecrets(PlugInConfigText(config))).Ok) {

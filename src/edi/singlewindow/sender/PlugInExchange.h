@@ -46,11 +46,10 @@ std::string PlugInVanNumber(const DXAccount& account);
 
 // Runs the plug-in's handler (setting PlugInHandler, default
 // "PlugInHandler.bat", in the plug-in folder) with the configuration,
-// written owner-only for this run and deleted after it; the run log is
-// deleted first. At most three minutes. False with the reason in error when
-// the handler could not be started or left no run log: then the
-// configuration stays in its private folder and PlugInCMD.Bat in the
-// user's data folder runs the same command by hand, each argument quoted.
+// written owner-only for this run and deleted after it; the run log, and
+// for a TradeVan run the client's log, are deleted first. At most three minutes. False with the reason in
+// error when the handler could not be started or left no run log: then the configuration stays in its private
+// folder and PlugInCMD.Bat in the user's data folder runs the same command by hand, each argument quoted.
 bool RunPlugIn(const std::vector<std::string>& configLines, const PlugInPaths& paths, const std::string& mode,
                std::string& error);
 
@@ -74,11 +73,23 @@ SendVerdict ReadSendVerdict(const std::vector<std::string>& worded, const std::s
 // saying why.
 void CheckTradeVanSsl(SendVerdict& verdict, const std::string& van, const std::string& handlerText);
 
-// Whether a receipt's worded log shows it went well: the first "^E0" line
-// fails it, unless the TradeVan client found nothing to fetch. The error
-// lines are collected up to the next "^I" line.
-bool ReadReceiveVerdict(const std::vector<std::string>& worded, const std::string& tradeVanLog,
-                        std::vector<std::string>& errorLines);
+// What a receipt's worded log says: the first "^E0" line fails it, unless
+// the TradeVan client found nothing to fetch. The error lines are collected
+// up to the next "^I" line, noting whether they point to a client's log.
+struct ReceiveVerdict {
+  bool Good = true, TymcommLog = false, JuvcLog = false;
+  std::vector<std::string> ErrorLines;
+};
+ReceiveVerdict ReadReceiveVerdict(const std::vector<std::string>& worded, const std::string& tradeVanLog);
+
+// The plug-in's own logs a failure report points to: its "log/PlugIn.log"
+// and the JUVC client's log of the day ("log/yyyymmdd.log").
+std::string PlugInOwnLog(const PlugInPaths& paths);
+std::string JuvcDailyLog(const PlugInPaths& paths);
+// The TradeVan client's log of a run kept in the plug-in's daily log
+// "log/tvLogFile-yyyymmdd.log", each run after a rule of 100 "-"; nothing
+// for another VAN or without a client log. Failures are ignored.
+void AppendTradeVanDailyLog(const std::string& van, const PlugInPaths& paths);
 
 // The result lines of a send and whether the message counts as sent. A run
 // without end mark is not confirmed: it is reported so and not counted.

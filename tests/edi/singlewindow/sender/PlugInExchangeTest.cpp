@@ -146,10 +146,13 @@ TEST(PlugInVerdictTest, LogsAsACaseTable) {
   EXPECT_TRUE(e18.JuvcLog);
   EXPECT_EQ(e18.PackedFile, "x/y.packed");
   EXPECT_EQ(e18.ErrorLines.size(), 3u) << "the information line stays out";
-  std::vector<std::string> errors;
-  EXPECT_TRUE(ReadReceiveVerdict({"x^E0001 recv file by tymcomm+J fail!"}, "recv() : No Data", errors));
-  EXPECT_FALSE(ReadReceiveVerdict({"x^E0001 recv file by tymcomm+J fail!", "why", "x^I0010"}, "", errors));
-  EXPECT_EQ(errors.size(), 2u);
+  EXPECT_TRUE(ReadReceiveVerdict({"x^E0001 recv file by tymcomm+J fail!"}, "recv() : No Data").Good);
+  const ReceiveVerdict failed =
+      ReadReceiveVerdict({"x^E0001 recv file by tymcomm+J fail!", "see tymcomm's log", "x^I0010"}, "");
+  EXPECT_FALSE(failed.Good);
+  EXPECT_EQ(failed.ErrorLines.size(), 2u);
+  EXPECT_TRUE(failed.TymcommLog);
+  EXPECT_FALSE(failed.JuvcLog);
 }
 
 class PlugInRunTest : public MainDatabaseTest {
@@ -166,12 +169,15 @@ class PlugInRunTest : public MainDatabaseTest {
     Global.PlugInSendErrPath = plugIn + "Data/SendErr/";
     Global.PlugInLogFile = Folder() + "data/VYRPlugIn.log";
     // The stand-in handler: reads the run log's path from its
-    // configuration, writes the scenario there, keeps what it was given and
+    // configuration, writes the scenario there, adds the TradeVan client's
+    // lines to its log as the client does, keeps what it was given and
     // leaves a packet when told to.
     const std::string handler = WriteFile("plug in/PlugInHandler.bat",
                                           "#!/bin/sh\n"
                                           "log=$(sed -n 's/^LogPath=//p' \"$1\" | tr -d '\\r')\n"
                                           "cp scenario.log \"$log\"\n"
+                                          "tv=$(sed -n 's/^tv_LogFile=//p' \"$1\" | tr -d '\\r')\n"
+                                          "[ -n \"$tv\" ] && [ -f client.log ] && cat client.log >> \"$tv\"\n"
                                           "cp \"$1\" seen.picfg\n"
                                           "stat -c %a \"$1\" > seen.mode\n"
                                           "[ -f leave ] && : > Data/SendTarget/NX101.packet\n"
@@ -364,14 +370,13 @@ TEST_F(PlugInRunTest, AnInputOutputErrorAsksWhetherItWasSent) {
 TEST_F(PlugInRunTest, ReceiptsAndTheirReports) {
   db->Conn().Execute("UPDATE `DXFTPID` SET `ReadMode` = 'T', `Interactive` = 'C'");
   WriteFile("plug in/scenario.log", "20240105093015^R^E0001^recv file by tymcomm+J fail!\n");
-  fs::create_directories(FolderPath() / "data/vyr");
-  WriteFile("data/vyr/tvLogFile.log", "recv() : No Data\n");
+  WriteFile("plug in/client.log", "recv() : No Data\n");
   std::string report;
   EXPECT_TRUE(ReceiveXMLByPlugIn("ACC", report)) << Big5ToUtf8(report);
   std::string seen;
   ASSERT_TRUE(ReadWholeFile(plugIn + "seen.picfg", seen));
   EXPECT_NE(seen.find("TransType=R"), std::string::npos);
-  fs::remove(FolderPath() / "data/vyr/tvLogFile.log");
+  fs::remove(FolderPath() / "plug in/client.log");
   fs::create_directories(FolderPath() / "reports");
   WriteFile("VYR.INI", "[System]\r\nRecvErrorLogPath=" + Folder() + "reports/\r\n");
   std::vector<std::string> reports;
@@ -388,6 +393,70 @@ TEST_F(PlugInRunTest, ReceiptsAndTheirReports) {
   ReceiveXMLByPlugIn("ACC", report);
   ASSERT_TRUE(ReadWholeFile(plugIn + "seen.picfg", seen));
   EXPECT_EQ(seen.rfind("TransType=R\r\nInteractiveType=D", 0), 0u);
+}
+
+// A TradeVan run's client log is kept in the plug-in's daily log, one run
+// after the other; a failure report points to the client's and the
+// plug-in's own logs.
+TEST_F(PlugInRunTest, TheTradeVanClientLogIsKeptDailyAndReported) {
+  WriteFile("plug in/scenario.log", "20240105093016^S^E0001^refused, see tymcomm's log\n");
+  WriteFile("plug in/client.log", "connect 10.0.0.1\n");
+  fs::create_directories(ToFsPath(plugIn + "log"));
+  WriteFile("plug in/log/PlugIn.log", "plug-in trace\n");
+  std::vector<std::string> lines;
+  for (int run = 0; run < 2; ++run) {
+    lines.clear();
+    ui->Answer(mrYes);
+    EXPECT_FALSE(SendXMLByPlugIn("ACC", "NX101", "", "ABC", "20271231", lines));
+  }
+  std::string daily;
+  ASSERT_TRUE(ReadWholeFile(plugIn + "log/tvLogFile-20261213.log", daily));
+  EXPECT_EQ(daily, "connect 10.0.0.1\r\n" + std::string(100, '-') + "\r\nconnect 10.0.0.1\r\n")
+      << "each run's client log is new";
+  std::vector<std::string> utf8;
+  for (const std::string& line : lines) utf8.push_back(Big5ToUtf8(line));
+  auto has = [&utf8](const std::string& line) {
+    return std::find(utf8.begin(), utf8.end(), line) != utf8.end();
+  };
+  EXPECT_TRUE(has("    tymcomm 的 log 檔為 " + Folder() + "data/vyr/tvLogFile.log"));
+  EXPECT_TRUE(has("    錯誤原因也可參考 " + plugIn + "log/PlugIn.log"));
+  EXPECT_TRUE(has("    錯誤原因也可參考 " + Folder() + "data/VYRPlugIn.log"));
+  bool clientLogKept = false;
+  for (const auto& entry : fs::recursive_directory_iterator(ToFsPath(plugIn + "Data/SendErr")))
+    clientLogKept = clientLogKept || entry.path().filename() == "tvLogFile.log";
+  EXPECT_TRUE(clientLogKept);
+}
+
+// A UVC send names its packed copy and the JUVC client's log of the day;
+// a UVC receipt's report names the client's and the plug-in's logs.
+TEST_F(PlugInRunTest, UvcFailuresNameTheirPackedCopyAndTheClientLog) {
+  db->Conn().Execute("UPDATE `DXFTPID` SET `VAN` = 'UV', `ReadMode` = 'T', `Interactive` = 'C'");
+  WriteFile(
+      "plug in/scenario.log",
+      "20240105093016^S^I0001^packed out/NX101^.packed\n20240105093016^S^E0001^refused, see JUVC's log\n");
+  fs::create_directories(ToFsPath(plugIn + "backup/orgOut"));
+  fs::create_directories(ToFsPath(plugIn + "log"));
+  WriteFile("plug in/backup/orgOut/NX101.packed", "packet");
+  WriteFile("plug in/log/20261213.log", "juvc trace\n");
+  WriteFile("plug in/log/PlugIn.log", "plug-in trace\n");
+  std::vector<std::string> lines;
+  ui->Answer(mrYes);
+  EXPECT_FALSE(SendXMLByPlugIn("ACC", "NX101", "", "ABC", "20271231", lines));
+  std::vector<std::string> utf8;
+  for (const std::string& line : lines) utf8.push_back(Big5ToUtf8(line));
+  auto has = [&utf8](const std::string& line) {
+    return std::find(utf8.begin(), utf8.end(), line) != utf8.end();
+  };
+  EXPECT_TRUE(has("    JUVC 的 log 檔為 " + plugIn + "log/20261213.log"));
+  EXPECT_TRUE(has("    未傳送成功的封包為 NX101.packed"));
+  EXPECT_FALSE(fs::exists(ToFsPath(plugIn + "log/tvLogFile-20261213.log"))) << "no TradeVan run";
+
+  WriteFile("plug in/scenario.log", "20240105093017^R^E0001^recv failed, see JUVC's log\n");
+  std::string report;
+  EXPECT_FALSE(ReceiveXMLByPlugIn("ACC", report));
+  const std::string text = Big5ToUtf8(report);
+  EXPECT_NE(text.find("\r\nJUVC 的 log 檔為 " + plugIn + "log/20261213.log"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\n錯誤原因也可參考 " + plugIn + "log/PlugIn.log"), std::string::npos) << text;
 }
 
 TEST_F(PlugInRunTest, LogRowsNumberTheLinesOfOneSecond) {
