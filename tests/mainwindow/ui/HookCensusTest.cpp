@@ -110,17 +110,14 @@ CensusLine Listed(Member Set::*member, const char* name, const char* installedBy
 
 // The works that will install hooks left at their defaults.
 constexpr const char* kExportWork =
-    "The data export form, sending with extra files, the customs-reply picker, and the table-driven partner "
-    "EDI "
-    "with its delivery";
+    "The data export form, sending with extra files, the customs-reply picker, "
+    "and the table-driven partner EDI with its delivery";
 constexpr const char* kComposerWork =
-    "Composed pages to files: text, PDF, pictures, Word and Excel, batch device lists, after-output steps "
-    "and "
-    "the BMP/TIF tool";
+    "Composed pages to files: text, PDF, pictures, Word and Excel, "
+    "batch device lists, after-output steps and the BMP/TIF tool";
 constexpr const char* kLineItemTools =
-    "Line-item tools: invoice/packing transfers, net weights, carton numbers, breakdowns, secondary data "
-    "files and "
-    "parameter dialogs";
+    "Line-item tools: invoice/packing transfers, net weights, carton numbers, "
+    "breakdowns, secondary data files and parameter dialogs";
 constexpr const char* kDeadCommands =
     "the commands that do nothing yet: each works or is disabled with its reason in its hint";
 
