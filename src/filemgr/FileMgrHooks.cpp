@@ -10,7 +10,6 @@ HookSet<FileMgrHooks>& HooksOf<FileMgrHooks>() {
       [](const std::string&, const std::string&, std::string&) { return false; },
       [](DataSet&) { return DataFileSearchHit(); },
       [](DataSet&, const std::string&, std::string&) { return false; },
-      [](const std::string&) {},
       [](const std::vector<std::string>&) { return std::string(); },
       [](const std::string&) { return false; },
       [] {},

@@ -34,9 +34,6 @@ struct FileMgrHooks {
   // Fills the current registry row from the header of the data file at path
   // and posts it; ieType gets the file's type. Default: nothing, false.
   std::function<bool(DataSet& row, const std::string& path, std::string& ieType)> UpdateFileMgrRowFromDBD;
-  // Lets the header editor work out the fields that follow from a header
-  // entry of the open data file without showing itself. Default: nothing.
-  std::function<void(const std::string& roleCode)> RunEntryHeadless;
   // The customer search over the customer combo's lines (code padded to the
   // code width, a blank, the name): the chosen code, empty when cancelled.
   std::function<std::string(const std::vector<std::string>& lines)> SearchCustomer;

@@ -18,6 +18,7 @@
 #include "common/registry/RowTools.h"
 #include "common/text/TableWording.h"
 #include "common/text/Wording.h"
+#include "editors/entry/EntryEditor.h"
 #include "filemgr/FileMgrHooks.h"
 #include "filemgr/RegisterFiles.h"
 #include "formats/datafile/DataNameFile.h"
@@ -155,7 +156,7 @@ bool FileToolOpenNewFile(DataSet& rows, const std::string& customerCode) {
     Table entry("Entry", Global.WorkDataPath);
     entry.Open();
     WriteEntryFieldIfEmpty(entry, Global.Roles.EntryField("EY93"), customer);
-    InstalledFileMgrHooks().RunEntryHeadless("EY93");
+    RunEntryHeadless(Global.WorkDataPath, Global.Roles.EntryField("EY93"));
     const std::pair<const char*, const char*> mirrored[] = {
         {"EY83", "BrokerBox"}, {"EY84", "BrokerID"}, {"EZ04", "TotalQTYUnit"}, {"EY27", "AppType"}};
     for (const auto& [role, column] : mirrored)

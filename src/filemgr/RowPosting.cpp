@@ -18,8 +18,8 @@
 #include "common/registry/RegistryFieldMaps.h"
 #include "common/registry/RowTools.h"
 #include "common/text/Wording.h"
+#include "editors/entry/EntryEditor.h"
 #include "editors/entry/RegistryMirror.h"
-#include "filemgr/FileMgrHooks.h"
 #include "filemgr/RowEdits.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
@@ -165,6 +165,9 @@ class HeaderTarget {
     return nullptr;
   }
 
+  // The work folder the header is read into, once Entry was asked for.
+  const std::string& Folder() const { return folder_; }
+
   void Save() {
     if (!entry_) return;
     entry_->Close();
@@ -221,7 +224,7 @@ void WriteBackHeaderValues(DataSet& row, const FileMgrRowSnapshot& snapshot, con
     if (!entry) return;
     if (column == "Customer") {
       WriteEntryFieldIfEmpty(*entry, entryNo, text);
-      InstalledFileMgrHooks().RunEntryHeadless("EY93");
+      RunEntryHeadless(target.Folder(), entryNo);
       customerWritten = true;
       continue;
     }

@@ -3,12 +3,14 @@
 #include <filesystem>
 
 #include "common/Global.h"
+#include "common/WorkTables.h"
 #include "common/datafile/DataFileHooks.h"
 #include "common/dates/DateFormats.h"
 #include "common/db/TableRoutines.h"
 #include "common/tables/RegistryTables.h"
 #include "filemgr/HeaderWorkFolder.h"
 #include "filemgr/RowPosting.h"
+#include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
@@ -152,6 +154,52 @@ TEST_F(RowPostingTest, AnEmptyCustomerIsRefusedAndANewOneAddedOnYesToAll) {
   customers.Open();
   EXPECT_TRUE(customers.Locate("Code", {Variant(std::string("NEWCO"))}));
   EXPECT_TRUE(customers.Locate("Code", {Variant(std::string("O'NEIL"))}));
+}
+
+// The customer's short name (EY93) looks its firm up in the header's
+// reference table: typed into the registry row, it brings the firm's name
+// into the open data file too.
+TEST_F(RowPostingTest, ANewCustomerBringsTheFieldsItLooksUpIntoTheHeader) {
+  constexpr int kCustomerEntry = 10001, kFirmNameEntry = 10002;
+  Global.Roles.EY[93] = kCustomerEntry;
+  for (const char* name : {"CB20", "CB21", "CB23"}) {
+    Table table(name, Global.WorkMainPath);
+    table.Definition = MasterFormTableDef(name);
+    table.CreateTable();
+  }
+  Query customer(MainDatabaseName());
+  customer.SetSQL("Insert Into `Customer` (`Code`) Values ('BETA')");
+  customer.ExecSQL();
+  TableDef firms;
+  firms.Name = "FIRMS";
+  firms.Field("Code", FieldKind::String, 12).Field("CName", FieldKind::String, 40).PrimaryKey("Code");
+  FindDatabase("")->CreateTable(firms);
+  {
+    Table table("FIRMS");
+    table.Open();
+    test::AppendRow(table, {{"Code", "BETA"}, {"CName", "貝塔公司"_b5}});
+    // The customer's entry stands on the header form of the master form.
+    Table forms("CB20", Global.WorkMainPath);
+    forms.Open();
+    test::AppendRow(forms, {{"FormNo", 1}, {"FormName", "Header"}, {"MasterForm", true}});
+    Table items("CB23", Global.WorkMainPath);
+    items.Open();
+    test::AppendRow(
+        items,
+        {{"FormNo", 1}, {"SEQ", 1}, {"EntryNo", kCustomerEntry}, {"EntryName", "Customer"}, {"Type", "E"}});
+    Table dictionary("CB21", Global.WorkMainPath);
+    dictionary.Open();
+    test::AppendRow(dictionary, {{"EntryNo", kCustomerEntry},
+                                 {"LookupMode", "X"},
+                                 {"LookupTable", "FIRMS"},
+                                 {"LookupField", "Code"},
+                                 {"ListField1", "CName"},
+                                 {"ListEntryNo1", kFirmNameEntry}});
+  }
+  ASSERT_TRUE(PostEdit([&] { rows.FieldByName("Customer").SetAsString("BETA"); }));
+  EXPECT_EQ(Header(kCustomerEntry), "BETA");
+  EXPECT_EQ(Header(kFirmNameEntry), "貝塔公司"_b5);
+  EXPECT_EQ(saves, std::vector<std::string>{path});
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The header formula engine behind the loading, import and main-window hooks.
+#include "edi/etrade/TransportHooks.h"
 #include "editors/entry/HeaderFormulas.h"
+#include "editors/entry/InsuranceValues.h"
 #include "editors/entry/RecordFilling.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "formats/exchange/ExchangeImport.h"
@@ -16,6 +18,8 @@ void InstallHeaderFormulaServices() {
                 RunEntryFormulars(nullptr, mode, "", false, folder);
               });
   InstallHook(&DataSaveServices::FillRecordFromDBD, FillRecordFromDBD);
+  // An insurance proposal sent to its partner carries the proposal text.
+  InstallHook(&ETradePartnerHooks::BuildEPolicyText, BuildEPolicyText);
 }
 
 }  // namespace vyr

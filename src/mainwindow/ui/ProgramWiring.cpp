@@ -12,6 +12,7 @@
 #include "edi/etrade/transport/ui/ShowXMLFrm.h"
 #include "edi/etrade/ui/SVTAddFilesFrm.h"
 #include "edi/flat/ui/EDIMsgFrm.h"
+#include "edi/singlewindow/messages/ui/ShowEDICCCodeHintFrm.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
 #include "edi/singlewindow/sender/PlugInTools.h"
 #include "edi/singlewindow/sender/ui/DXSenderFrm.h"
@@ -57,6 +58,7 @@ void InstallProgramHooks() {
   InstallJuvcWaitWindow();
   InstallPlugInTools();
   InstallDXSenderWindow();
+  InstallRegulationHintForm();
   InstallReplyReaderServices();
   InstallMemoViewer();
   // The line-item editor's memo windows (sums, check results) show through the memo viewer.

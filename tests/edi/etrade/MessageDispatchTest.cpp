@@ -4,12 +4,14 @@
 
 #include <filesystem>
 
+#include "common/datafile/HeaderFields.h"
 #include "common/files/FileHelpers.h"
 #include "common/printing/PageCounts.h"
 #include "common/system/SettingsFiles.h"
 #include "edi/etrade/AccountPasswords.h"
 #include "edi/etrade/SendLogFixture.h"
 #include "edi/etrade/SovettAttachments.h"
+#include "editors/entry/InsuranceValues.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
@@ -323,13 +325,19 @@ TEST_P(MessageDispatchTest, InsuranceProposalHeaderIsCompletedAndSaved) {
   SetHeader(15763, "4");
   LogMessage("P1");
   db->Conn().Execute("UPDATE `X000Base` SET `Times` = 3");
-  hooks.Install(&ETradePartnerHooks::BuildEPolicyText, [] { return std::string("POLICY"); });
+  // The header editor's own proposal text, as the program installs it.
+  hooks.Install(&ETradePartnerHooks::BuildEPolicyText, BuildEPolicyText);
   ASSERT_TRUE(PrepareXSEAData(run));
   EXPECT_EQ(Header(10903), "3");
   // Without the code tables the shipped names serve.
   EXPECT_EQ(Big5ToUtf8(Header(21187)), "法人");
   EXPECT_EQ(Big5ToUtf8(Header(21198)), "冷凍櫃");
-  EXPECT_EQ(Header(21210), "POLICY");
+  std::vector<std::string> policy;
+  ReadEntryLinesIn(context.WorkFolder, 21210, policy, true);
+  ASSERT_GE(policy.size(), 3u);
+  EXPECT_EQ(Big5ToUtf8(policy[0]), "異動別:5-替換");
+  EXPECT_EQ(Big5ToUtf8(policy[1]), "訊息編號:P1-3");
+  EXPECT_EQ(Big5ToUtf8(policy[2]), "進出口別:");
   EXPECT_EQ(saves, 1);
   SetHeader(15681, "9");
   ASSERT_TRUE(PrepareXSEAData(run));

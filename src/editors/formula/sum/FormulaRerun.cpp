@@ -14,6 +14,7 @@
 #include "common/db/DatabaseErrors.h"
 #include "common/system/SettingsFiles.h"
 #include "common/text/TableWording.h"
+#include "edi/etrade/TransportHooks.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/EditorStartup.h"
 #include "editors/body/EditorTables.h"
@@ -276,6 +277,13 @@ void InstallSumTotalServices() {
   InstallHook(&SumHooks::RenumberItems, [](BodyEditor& editor) { RenumberItems(editor, false); });
   InstallHook(&DeclParamHooks::SumTotalItemBody,
               [](const std::string&, bool, bool keepRequiredCheck) { SumTotalItemBody(keepRequiredCheck); });
+  // The trade-facilitation sender sums a body of the open data file before
+  // it sends, once, with the body's default form; without that form nothing
+  // was summed, and the sender says so.
+  InstallHook(&ETradePartnerHooks::SumTotalBodyType, [](const std::string& bodyType) {
+    SumTotalBodyType(bodyType, {}, 0, 1, false);
+    return Global.Roles.EntryField(DefaultFormRole(bodyType)) > 0;
+  });
 }
 
 }  // namespace vyr

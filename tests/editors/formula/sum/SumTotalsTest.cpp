@@ -8,6 +8,8 @@
 
 #include "common/Global.h"
 #include "common/datafile/HeaderFields.h"
+#include "edi/etrade/SenderOperations.h"
+#include "edi/etrade/TransportHooks.h"
 #include "editors/StarterWork.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/formula/BodyFormula.h"
@@ -597,6 +599,8 @@ TEST_F(HeadlessSumTest, TheDialogsItemSumRunsThePass) {
   hooks.Install(&DeclParamHooks::SumTotalItemBody, HooksOf<DeclParamHooks>().Installed().SumTotalItemBody);
   hooks.Install(&BodyToolHooks::CheckRequiredFields, InstalledBodyToolHooks().CheckRequiredFields);
   hooks.Install(&SumHooks::RenumberItems, InstalledSumHooks().RenumberItems);
+  hooks.Install(&ETradePartnerHooks::SumTotalBodyType,
+                HooksOf<ETradePartnerHooks>().Installed().SumTotalBodyType);
   const std::int32_t formNo = Global.WorkFormNo = 7;
   RunSumTotalItemBody("I", true, false);
   EXPECT_EQ(Global.WorkFormNo, formNo);
@@ -632,10 +636,12 @@ TEST_F(HeadlessSumTest, TheDialogsItemSumRunsThePass) {
   EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
   EXPECT_TRUE(Global.WorkFileSaved);
   EXPECT_EQ(Global.WorkFormNo, formNo);
-  // The export's trade-facilitation form is asked of the master form.
+  // The sender's sum before an X101 sums the export's trade-facilitation
+  // body, whose form is asked of the master form; without it nothing is
+  // summed, and the sender is told.
   Global.IEType = "E";
   *Global.Roles.NumberRole("AF08") = -1;
-  SumTotalBodyType("X", {}, 0, 1, false);
+  EXPECT_FALSE(SumX101Body());
   ASSERT_FALSE(ui->Texts().empty());
   EXPECT_EQ(ui->Texts().back(), "公式內的 AF08 沒有定義 !");
 }

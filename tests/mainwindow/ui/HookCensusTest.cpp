@@ -1,0 +1,356 @@
+// The census of the program's hooks: every member of every hook set is either
+// installed by the program's own wiring, as the main window starts it, or
+// left at its default with the work that will install it named beside it. A
+// member of a listed set that is missing here fails the census, so no hook
+// stays silently at its default; a new hook set is listed as it is made.
+#include <cxxabi.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "common/HookSet.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/datafile/DataFilePaths.h"
+#include "edi/etrade/TransportHooks.h"
+#include "edi/etrade/transport/VanTransfer.h"
+#include "edi/etrade/transport/XmlView.h"
+#include "edi/flat/DeclarationListing.h"
+#include "edi/flat/FlatConversion.h"
+#include "edi/singlewindow/messages/PlugInVersion.h"
+#include "edi/singlewindow/messages/ResultTexts.h"
+#include "edi/singlewindow/replies/SingleWindowReplyPass.h"
+#include "edi/singlewindow/replies/TradeReplyFetch.h"
+#include "edi/singlewindow/sender/MessageIDs.h"
+#include "edi/singlewindow/sender/SendFlow.h"
+#include "edi/singlewindow/sender/SenderEntry.h"
+#include "editors/body/BodyToolHooks.h"
+#include "editors/body/EditButton.h"
+#include "editors/body/RefLookup.h"
+#include "editors/body/SpecialWindows.h"
+#include "editors/entry/EntryEditor.h"
+#include "editors/entry/EntryLookups.h"
+#include "editors/entry/EntryWindows.h"
+#include "editors/formula/sum/SumHooks.h"
+#include "exchange/export/ExportFormatText.h"
+#include "exchange/import/dispatch/ImportDispatcher.h"
+#include "filemgr/FileMgrHooks.h"
+#include "formats/datasave/DataSaveServices.h"
+#include "formats/exchange/ExchangeImport.h"
+#include "mainwindow/ui/ProgramWiring.h"
+#include "print/composer/FormTemplates.h"
+#include "print/printing/PrintingHooks.h"
+#include "refdata/RefDataHooks.h"
+#include "session/datafile/DataFileLoading.h"
+#include "session/openfile/DataImportHooks.h"
+#include "session/workfiles/WorkFileHooks.h"
+#include "shell/declparams/DeclParamHooks.h"
+
+namespace vyr {
+namespace {
+
+// A hook set holds std::function members only, all of one size, so the
+// number of its hooks follows from its size.
+constexpr std::size_t kHookSize = sizeof(std::function<void()>);
+
+// What a hook holds: the type of its target and, for a plain function, which
+// one. Installing anything but the default changes it.
+using HookTarget = std::pair<const std::type_info*, void (*)()>;
+
+template <class Result, class... Args>
+HookTarget TargetOf(const std::function<Result(Args...)>& hook) {
+  using Function = Result (*)(Args...);
+  const Function* function = hook.template target<Function>();
+  return {&hook.target_type(), function ? reinterpret_cast<void (*)()>(*function) : nullptr};
+}
+
+// One hook of the census: installed by the wiring (InstalledBy empty) or at
+// its default until the named work installs it.
+struct CensusLine {
+  const std::type_info* Set = nullptr;
+  std::size_t Position = 0;
+  std::size_t Hooks = 0;
+  std::string Name;
+  std::string InstalledBy;
+  std::function<HookTarget()> Target;
+  HookTarget Default;
+};
+
+// Read before the wiring runs, so the target it finds is the default.
+template <class Set, class Member>
+CensusLine Listed(Member Set::*member, const char* name, const char* installedBy) {
+  static_assert(sizeof(Set) % kHookSize == 0, "a hook set holds std::function members only");
+  const Set& hooks = HooksOf<Set>().Installed();
+  const auto offset = reinterpret_cast<const char*>(&(hooks.*member)) - reinterpret_cast<const char*>(&hooks);
+  CensusLine line{&typeid(Set),
+                  static_cast<std::size_t>(offset) / kHookSize,
+                  sizeof(Set) / kHookSize,
+                  name,
+                  installedBy,
+                  [member] { return TargetOf(HooksOf<Set>().Installed().*member); },
+                  {}};
+  line.Default = line.Target();
+  return line;
+}
+
+// A hook the program's wiring installs; one whose default is the program's
+// own routine, replaced only by tests; and one left at its default until the
+// work named installs it.
+#define WIRED(Set, Member) Listed(&Set::Member, #Set "::" #Member, "")
+#define BUILT_IN(Set, Member) \
+  Listed(&Set::Member, #Set "::" #Member, "its default is the program's own routine")
+#define LATER(Set, Member, installedBy) Listed(&Set::Member, #Set "::" #Member, installedBy)
+
+// The works that will install hooks left at their defaults.
+constexpr const char* kExportWork =
+    "The data export form, sending with extra files, the customs-reply picker, "
+    "and the table-driven partner EDI with its delivery";
+constexpr const char* kComposerWork =
+    "Composed pages to files: text, PDF, pictures, Word and Excel, "
+    "batch device lists, after-output steps and the BMP/TIF tool";
+constexpr const char* kLineItemTools =
+    "Line-item tools: invoice/packing transfers, net weights, carton numbers, "
+    "breakdowns, secondary data files and parameter dialogs";
+constexpr const char* kDeadCommands =
+    "the commands that do nothing yet: each works or is disabled with its reason in its hint";
+
+// Every hook set, in the order of its members. The windowless composer's
+// ExportPagesToFile is no hook but a part of the composer service that
+// kComposerWork builds; until then it writes nothing.
+std::vector<CensusLine> ProgramHooks() {
+  using namespace exchange;
+  return {
+      // BodyToolHooks
+      LATER(BodyToolHooks, PerCartonQuantity, kLineItemTools),
+      LATER(BodyToolHooks, StatConversion, kLineItemTools),
+      LATER(BodyToolHooks, GoodsTax, kLineItemTools),
+      LATER(BodyToolHooks, HsMap, kLineItemTools),
+      LATER(BodyToolHooks, VehicleNumbers, kDeadCommands),
+      LATER(BodyToolHooks, AdvancedTransfer, kDeadCommands),
+      LATER(BodyToolHooks, ChooseFont, kDeadCommands),
+      WIRED(BodyToolHooks, ShowMemo),
+      WIRED(BodyToolHooks, BlankRows),
+      WIRED(BodyToolHooks, ItemCopies),
+      LATER(BodyToolHooks, AdvanceDataCopy, kLineItemTools),
+      WIRED(BodyToolHooks, LookupRefDB),
+      WIRED(BodyToolHooks, WriteBackToRefDB),
+      LATER(BodyToolHooks, TransferInvoicePacking, kDeadCommands),
+      WIRED(BodyToolHooks, CheckRequiredFields),
+      WIRED(BodyToolHooks, OpenEntryEditor),
+      WIRED(BodyToolHooks, OpenLogicalCheck),
+      WIRED(BodyToolHooks, TradeReplyReader),
+      LATER(BodyToolHooks, TradeCheckViewer,
+            "the trade-facilitation tools of the line-item editor: the check viewer"),
+      LATER(BodyToolHooks, TradeItemTransfer,
+            "the trade-facilitation tools of the line-item editor: the item transfer"),
+      LATER(BodyToolHooks, ChooseWorkFileSlot, kLineItemTools),
+      WIRED(BodyToolHooks, DeclarationParameters),
+      LATER(BodyToolHooks, OpenRateDatabase, "the reference data: the exchange-rate database window"),
+      LATER(BodyToolHooks, OpenWQEDIExport, "the data export: the WQ EDI export of the line items"),
+      // EditButtonHooks
+      WIRED(EditButtonHooks, ChoosePicture),
+      WIRED(EditButtonHooks, ChooseReferenceRow),
+      WIRED(EditButtonHooks, ChooseTariffRow),
+      WIRED(EditButtonHooks, CloseSymbolPicker),
+      // BodyLookupHooks
+      WIRED(BodyLookupHooks, PickReference),
+      // SpecialWindowHooks
+      LATER(SpecialWindowHooks, ImportTaxWindow, "the line-item editor's special windows: import taxes"),
+      LATER(SpecialWindowHooks, BodyDataWindow, "the line-item editor's special windows: body data"),
+      LATER(SpecialWindowHooks, CarDataWindowOf, kDeadCommands),
+      // SumHooks
+      WIRED(SumHooks, CartonMode),
+      WIRED(SumHooks, SimpleSumOptions),
+      WIRED(SumHooks, RenumberItems),
+      // EntryToolHooks
+      WIRED(EntryToolHooks, Calculator),
+      WIRED(EntryToolHooks, Calendar),
+      WIRED(EntryToolHooks, SayTotalWizard),
+      WIRED(EntryToolHooks, ToDate),
+      WIRED(EntryToolHooks, LogicCheck),
+      LATER(EntryToolHooks, SimplePrintDialog, "the print dialogs: the header editor's simple print dialog"),
+      WIRED(EntryToolHooks, FileManager),
+      WIRED(EntryToolHooks, TradeSender),
+      // EntryLookupHooks
+      WIRED(EntryLookupHooks, PickLookupRow),
+      WIRED(EntryLookupHooks, EditOriginCriteria),
+      // EntryWindowHooks
+      WIRED(EntryWindowHooks, InputWindow),
+      WIRED(EntryWindowHooks, PickBlockName),
+      // DataFileHooks
+      WIRED(DataFileHooks, MakeWorkTables),
+      WIRED(DataFileHooks, ReadDBDToFolder),
+      WIRED(DataFileHooks, SaveFolderToDBD),
+      WIRED(DataFileHooks, WriteDBDFile),
+      WIRED(DataFileHooks, RegisterDBDFile),
+      // FolderForms
+      WIRED(FolderForms, DriveFolderToUNC),
+      LATER(FolderForms, MappedDriveToUNC,
+            "none: Linux maps no network drives, so a folder stays as written"),
+      // DeclParamHooks
+      WIRED(DeclParamHooks, SumTotalItemBody),
+      LATER(DeclParamHooks, ExtraValueDialog, kLineItemTools),
+      // ExportFormatTextHooks
+      BUILT_IN(ExportFormatTextHooks, ChooseSaveFile),
+      BUILT_IN(ExportFormatTextHooks, ChooseOpenFile),
+      // ImportReaderHooks
+      LATER(ImportReaderHooks, ReadSheet, "the data import: the spreadsheet and CSV reader"),
+      LATER(ImportReaderHooks, ReadXmlTree, "the data import: the XML-tree reader"),
+      LATER(ImportReaderHooks, FetchByFtp, "the data import: the FTP tools of the import window"),
+      // DataSaveServices
+      BUILT_IN(DataSaveServices, WriteDBDContent),
+      BUILT_IN(DataSaveServices, ReadDBDFile),
+      BUILT_IN(DataSaveServices, MakeWorkTables),
+      LATER(DataSaveServices, SendToCustomerFtp, "the file transfers: the FTP send form"),
+      LATER(DataSaveServices, AutoExportDataFile, kExportWork),
+      BUILT_IN(DataSaveServices, ExportFormatsSelectSave),
+      WIRED(DataSaveServices, FillRecordFromDBD),
+      // ExchangeImportHooks
+      WIRED(ExchangeImportHooks, RunEntryFormulars),
+      WIRED(ExchangeImportHooks, FillFileMgrRow),
+      WIRED(ExchangeImportHooks, ShowMemo),
+      // DataFileLoadingHooks
+      WIRED(DataFileLoadingHooks, RearmItemEditorReminders),
+      WIRED(DataFileLoadingHooks, RunEntryFormulars),
+      // WorkFileHooks
+      WIRED(WorkFileHooks, ShowFileManager),
+      WIRED(WorkFileHooks, OpenEntryEditor),
+      WIRED(WorkFileHooks, OpenBodyEditor),
+      WIRED(WorkFileHooks, OpenDataEditors),
+      WIRED(WorkFileHooks, SetFileManagerIEType),
+      WIRED(WorkFileHooks, ResetEDIMessageChoice),
+      LATER(WorkFileHooks, SetReplyReportIEType, "the customs replies: the reply reports"),
+      // DataImportHooks
+      WIRED(DataImportHooks, ImportDataFileHeadless),
+      // ExchangeReaders
+      BUILT_IN(ExchangeReaders, ReadVYRXMLFile),
+      BUILT_IN(ExchangeReaders, ReadVYRTextFile),
+      // FileMgrHooks
+      WIRED(FileMgrHooks, ChooseDataFiles),
+      WIRED(FileMgrHooks, ChooseFolder),
+      WIRED(FileMgrHooks, InputText),
+      WIRED(FileMgrHooks, SearchDataFiles),
+      WIRED(FileMgrHooks, UpdateFileMgrRowFromDBD),
+      WIRED(FileMgrHooks, SearchCustomer),
+      LATER(FileMgrHooks, EditCustomers, "the reference data: the customer maintenance window"),
+      WIRED(FileMgrHooks, PrintForms),
+      LATER(FileMgrHooks, BatchPrintForms, "the print dialogs: the batch-print dialog"),
+      WIRED(FileMgrHooks, BatchPrintOneFile),
+      // RefDataHooks
+      LATER(RefDataHooks, EditWorkPlanForms, "the reference data: the work-plan form editor"),
+      // ComposerChoiceHooks
+      LATER(ComposerChoiceHooks, ChooseAddedPrint, "the page composer: the added-print chooser"),
+      // PrintingHooks
+      WIRED(PrintingHooks, ChoosePrinterFonts),
+      WIRED(PrintingHooks, ShowConnectionWindow),
+      LATER(PrintingHooks, PreviewClosed, kComposerWork),
+      WIRED(PrintingHooks, ExportPagesToOffice),
+      LATER(PrintingHooks, MailOutputFiles, kComposerWork),
+      LATER(PrintingHooks, SendXmlFileToFtp, kComposerWork),
+      LATER(PrintingHooks, ExportByCode, kExportWork),
+      // DeclarationListingHooks
+      LATER(DeclarationListingHooks, QueryClearanceStatus,
+            "the customs web portals: the clearance-status query"),
+      // FlatConversionHooks
+      BUILT_IN(FlatConversionHooks, CheckAndConvertMessage),
+      // SingleWindowReplyHooks
+      LATER(SingleWindowReplyHooks, OpenReplyWindow, kExportWork),
+      // ReplyReceiveHooks
+      BUILT_IN(ReplyReceiveHooks, Receive),
+      // DXSenderEntryHooks
+      WIRED(DXSenderEntryHooks, OpenSender),
+      // SendRecordHooks
+      WIRED(SendRecordHooks, RewriteX000BaseTime),
+      // DXSendHooks
+      BUILT_IN(DXSendHooks, ReadAccount),
+      BUILT_IN(DXSendHooks, ReadCertificate),
+      BUILT_IN(DXSendHooks, SendByPlugIn),
+      // PlugInVersionHooks
+      WIRED(PlugInVersionHooks, Version),
+      // RegulationHintHooks
+      WIRED(RegulationHintHooks, ShowHint),
+      // ETradeTransportHooks
+      WIRED(ETradeTransportHooks, ReadVANAccounts),
+      BUILT_IN(ETradeTransportHooks, GetTradeVanDataFolder),
+      WIRED(ETradeTransportHooks, SendByTradeVan),
+      WIRED(ETradeTransportHooks, SendByUVC),
+      WIRED(ETradeTransportHooks, UploadPartnerFile),
+      // ETradeCheckHooks
+      LATER(ETradeCheckHooks, CheckKind, "the trade-facilitation sender: the message checks"),
+      LATER(ETradeCheckHooks, CheckField, "the trade-facilitation sender: the message checks"),
+      // ETradePartnerHooks
+      LATER(ETradePartnerHooks, WritePartnerXML, kExportWork),
+      LATER(ETradePartnerHooks, ChooseHalvarFiles, kExportWork),
+      WIRED(ETradePartnerHooks, ChooseSovettFiles),
+      WIRED(ETradePartnerHooks, SumTotalBodyType),
+      WIRED(ETradePartnerHooks, BuildEPolicyText),
+      // XmlViewHooks
+      WIRED(XmlViewHooks, ShowXML),
+      // VanLinkHooks
+      LATER(VanLinkHooks, TradeVanLink, "the VAN transports: the TradeVan client link"),
+      LATER(VanLinkHooks, UvcHttps, "the VAN transports: the UVC HTTPS exchange"),
+      LATER(VanLinkHooks, PartnerFtp, "the VAN transports: the partner FTP window"),
+      WIRED(VanLinkHooks, OpenWaitWindow),
+      WIRED(VanLinkHooks, WaitClosed),
+      WIRED(VanLinkHooks, CloseWaitWindow),
+  };
+}
+
+std::string TypeName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> name(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+  return status == 0 && name ? name.get() : type.name();
+}
+
+// What the census finds wrong after the program's wiring ran; empty when
+// every hook is where the list says.
+std::vector<std::string> CensusProblems() {
+  const std::vector<CensusLine> census = ProgramHooks();
+  InstallProgramHooks();
+  std::vector<std::string> problems;
+  std::map<const std::type_info*, std::vector<int>> listed;
+  for (const CensusLine& line : census) {
+    const bool installed = line.Target() != line.Default;
+    if (line.InstalledBy.empty() && !installed)
+      problems.push_back(line.Name + " is not installed by the program's wiring");
+    if (!line.InstalledBy.empty() && installed)
+      problems.push_back(line.Name + " is installed now: list it as wired");
+    std::vector<int>& positions = listed[line.Set];
+    positions.resize(line.Hooks);
+    ++positions[line.Position];
+  }
+  for (const auto& [set, positions] : listed)
+    for (std::size_t position = 0; position < positions.size(); ++position) {
+      const std::string hook = TypeName(*set) + " hook " + std::to_string(position + 1) + " of " +
+                               std::to_string(positions.size());
+      if (positions[position] == 0) problems.push_back(hook + " is not in the census");
+      if (positions[position] > 1) problems.push_back(hook + " is listed more than once");
+    }
+  return problems;
+}
+
+// The census runs in a process of its own: the wiring installs real windows,
+// which no other test of this executable may meet, and stand-ins that other
+// tests installed must not count as installed.
+TEST(HookCensusTest, EveryHookIsInstalledByTheWiringOrNamesTheWorkThatWillInstallIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const std::vector<std::string> problems = CensusProblems();
+        for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
+        std::fflush(stderr);
+        std::_Exit(problems.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace vyr
