@@ -153,7 +153,6 @@ class RefLookupSession {
   std::unique_ptr<Slot> goodsQuery_;
   std::string ptMark_;
   bool validityNoToAll_ = false;
-  bool validityWarnDue_ = true;
   std::string warnedOutsideDates_, warnedPtWithout_;
   std::string lowCountries_;
   bool lowCountriesLoaded_ = false;
