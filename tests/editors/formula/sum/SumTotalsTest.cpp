@@ -392,6 +392,122 @@ TEST_F(SumTotalsTest, NetWeightIsSpreadOverTheItems) {
   }
 }
 
+// The duty-paid value by the CIF/FOB ratio (FI06 300 and 310), worked by
+// hand: three items of amount 1 and quantity 2, a CIF of 100 at rate 1, an
+// invoice FOB of 2 raised by the freight 0.5 of CFR (the insurance is not
+// part of CFR), so the ratio is 100 / 2.5 = 40; an FOB of 0 gives 0 and a
+// warning. With "F803" the value is
+// spread as by 150 (100 / 3 each, the remainder on the last item unless
+// FI12 keeps the values) and "F803" gets 40 x base; without it each item
+// gets 40 x base: the amount for 310, the cut unit price x quantity for 300.
+TEST_F(SumTotalsTest, DutyPaidValueFollowsTheCifFobRatio) {
+  const std::pair<const char*, const char*> fields[] = {{"IV32", "F3"}, {"IV44", "F5"}, {"IV09", "F6"},
+                                                        {"IV23", "F7"}, {"IV97", "F8"}, {"IV98", "F9"}};
+  for (const auto& [code, field] : fields) *Global.Roles.TextRole(code) = field;
+  for (const char* code : {"EY01", "EY02", "EY03", "EY09", "EY24", "EY48", "EY66"})
+    *Global.Roles.NumberRole(code) = 10000 + std::stoi(code + 2);
+  Global.IEType = "I";
+  Summed(3, "A");
+  Summed(5, "A", "R", {}, 0);
+  DefineField(8, "R", 20, 0, 0);
+  DefineField(9, "R", 20, 0, 0);
+  DefineField(803, "R", 20, 0, 2);
+  for (const auto& [no, data] : std::vector<std::pair<int, std::string>>{
+           {10001, "1"}, {10002, "0.5"}, {10003, "0.5"}, {10048, "3"}, {10066, "100"}})
+    SetEntry(no, data);
+  for (const bool withF803 : {true, false}) {
+    TableDef def;
+    def.Name = withF803 ? "WithF803" : "WithoutF803";
+    for (int i = 1; i <= 12; ++i) def.Field("F" + std::to_string(i), FieldKind::String, 20);
+    if (withF803) def.Field("F803", FieldKind::String, 20);
+    FindDatabase(Folder())->CreateTable(def);
+  }
+  using Column = std::vector<std::string>;
+  struct Case {
+    int mode;
+    bool withF803, keepValues;
+    const char *terms, *fob, *price;
+    Column duty, ratioValues;
+    bool warned;
+  };
+  const std::string dashes(20, '-'), vees(20, 'v');
+  const Case cases[] = {
+      {310,
+       true,
+       false,
+       "CFR",
+       "2",
+       "0.75",
+       {"33", "33", "34", dashes, "100", vees},
+       {"40.00", "40.00", "40.00"},
+       false},
+      {310,
+       true,
+       true,
+       "CFR",
+       "2",
+       "0.75",
+       {"33", "33", "33", dashes, "100", vees},
+       {"40.00", "40.00", "40.00"},
+       false},
+      {300,
+       true,
+       false,
+       "FOB",
+       "",
+       "0.5",
+       {"33", "33", "34", dashes, "100", vees},
+       {"0.00", "0.00", "0.00"},
+       true},
+      {300, false, false, "CFR", "2", "0.7500009", {"60", "60", "60", dashes, "180", vees}, {}, false},
+      {310, false, false, "CFR", "2", "0.75", {"40", "40", "40", dashes, "120", vees}, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + (c.withF803 ? " F803" : "") + (c.keepValues ? " FI12" : ""));
+    Table body(c.withF803 ? "WithF803" : "WithoutF803", Folder());
+    body.Open();
+    body.EmptyTable();
+    editor->SetBodyTable(body, "I", "F1");
+    editor->Switches.Set("FI06", c.mode, true);
+    editor->Switches.Set("FI12", 0, c.keepValues);
+    for (const auto& [no, data] : {std::pair{10009, c.fob}, {10024, c.terms}}) {
+      entryTable->Locate("EntryNo", {Variant(std::int64_t{no})}) ? entryTable->Delete() : void();
+      SetEntry(no, data);
+    }
+    for (int item = 1; item <= 3; ++item) {
+      body.Append();
+      const std::pair<int, std::string> values[] = {
+          {1, std::to_string(item)}, {3, "1"}, {6, "2"}, {7, c.price}};
+      for (const auto& [no, value] : values) body.FieldByName("F" + std::to_string(no)).SetAsString(value);
+      body.Post();
+    }
+    const std::size_t messages = ui->Messages().size();
+    sums->QuickSumTotal();
+    sums->ApportionItemValues();
+    const auto column = [&body](const std::string& field, int rows) {
+      Column values;
+      for (int row = 1; row <= rows; ++row) {
+        body.SetRecNo(row);
+        values.push_back(Trim(body.FieldByName(field).AsString()));
+      }
+      return values;
+    };
+    EXPECT_EQ(column("F5", 6), c.duty);
+    // The values before the remainder was spread.
+    const Column computed(3, c.duty[0]);
+    EXPECT_EQ(column("F8", 3), computed);
+    EXPECT_EQ(column("F9", 3), computed);
+    if (c.withF803) {
+      EXPECT_EQ(column("F803", 3), c.ratioValues);
+    }
+    ASSERT_EQ(ui->Messages().size(), messages + (c.warned ? 1 : 0));
+    if (c.warned) {
+      EXPECT_EQ(ui->Texts().back(), "外幣離岸價格為 0 !");
+    }
+  }
+  editor->SetBodyTable(*item, "I", "F1");
+}
+
 // The "#37" rule: the last item takes the difference to the header total,
 // and the total row shows it.
 TEST_F(SumTotalsTest, BalanceMovesTheDifferenceOntoTheLastItem) {
