@@ -133,6 +133,7 @@ DataSet* RefLookupSession::SlotRows(int slot) {
 void RefLookupSession::ResetWarnings() {
   ForgetReportedCodes();
   validityNoToAll_ = false;
+  editor_.AfterScrollFromScroll = true;
 }
 
 void RefLookupSession::ForgetReportedCodes() {
