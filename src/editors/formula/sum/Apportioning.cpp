@@ -1,8 +1,8 @@
 // Header totals spread over the items: the net weight, the export FOB values
 // and the import duty-paid value, each in proportion to a basis column,
 // rounded per item with the rounding remainder spread back so that the items
-// add up to the header figure; and the "#37" balance of a column against a
-// header entry.
+// add up to the header figure (the duty-paid value also by the CIF/FOB
+// ratio); and the "#37" balance of a column against a header entry.
 #include <algorithm>
 #include <cmath>
 #include <functional>
