@@ -84,6 +84,10 @@ class BodyEditor {
   bool EnterOnScroll = true;
   bool ExitOnScroll = true;
   bool ColEnterEnabled = true;
+  // The warning that a tariff code lies outside its validity is due: every
+  // row move and every formula run sets it, the lookup that has dealt with
+  // the warning clears it. The first row entered counts as a move.
+  bool AfterScrollFromScroll = true;
 
   // While the editor is open its body, header and definition tables sit in
   // the shared editor slots, so that loading another data file closes them

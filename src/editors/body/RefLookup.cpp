@@ -133,7 +133,7 @@ DataSet* RefLookupSession::SlotRows(int slot) {
 void RefLookupSession::ResetWarnings() {
   ForgetReportedCodes();
   validityNoToAll_ = false;
-  validityWarnDue_ = true;
+  editor_.AfterScrollFromScroll = true;
 }
 
 void RefLookupSession::ForgetReportedCodes() {
@@ -418,7 +418,7 @@ bool RefLookupSession::WarnCCCodeOutOfValidity(const std::string& code) {
   } catch (const std::exception&) {
     return false;
   }
-  if (exists && editor_.ShowMessages && validityWarnDue_ && !validityNoToAll_) {
+  if (exists && editor_.ShowMessages && editor_.AfterScrollFromScroll && !validityNoToAll_) {
     const std::string item = Trim(editor_.GetFieldText(editor_.RowMarkField()));
     const std::string text = "找得到"_b5 + (item.empty() ? std::string() : "項次 "_b5 + item + " 的"_b5) +
                              "稅則 "_b5 + FormatCCCCode(code) + "。"_b5 + "\r\n" + "但是"_b5 +
@@ -429,7 +429,7 @@ bool RefLookupSession::WarnCCCodeOutOfValidity(const std::string& code) {
     if (ShowMessageBox(LocalizeWording(text), mtInformation, mbOK | mbNoToAll) == mrNoToAll)
       validityNoToAll_ = true;
   }
-  validityWarnDue_ = false;
+  editor_.AfterScrollFromScroll = false;
   return exists;
 }
 
@@ -447,7 +447,6 @@ bool RefLookupSession::LookupRefDB(const std::string& fieldName, bool overwrite,
     ~GateBack() { gate = was; }
   } gateBack{editor_.ExitOnPost, editor_.ExitOnPost};
   editor_.ExitOnPost = false;
-  validityWarnDue_ = true;
 
   std::string key = CutLookupKey(definition, Trim(editor_.GetFieldText(fieldName)));
   std::string secondValue;

@@ -119,8 +119,8 @@ class RefLookupSession {
   bool AnsweredForAll = false;
   bool AllUsePreference = false;
 
-  // Emptied by the sum pass: the once-only warning memory, and at its end
-  // the codes already reported.
+  // Emptied by the sum pass: the once-only warning memory (the validity
+  // warning is due again), and at its end the codes already reported.
   void ResetWarnings();
   void ForgetReportedCodes();
   // The data file's kind and dates from the attached formula engine.
@@ -153,7 +153,6 @@ class RefLookupSession {
   std::unique_ptr<Slot> goodsQuery_;
   std::string ptMark_;
   bool validityNoToAll_ = false;
-  bool validityWarnDue_ = true;
   std::string warnedOutsideDates_, warnedPtWithout_;
   std::string lowCountries_;
   bool lowCountriesLoaded_ = false;

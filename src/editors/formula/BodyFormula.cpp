@@ -69,15 +69,17 @@ class ScrollHandlersKept {
   DataSetEvent before_, after_;
 };
 
-// An IF part run during the "$" re-run: every statement of it gets its "$";
-// a "#" or "@" prefix becomes the "$", so that "#5" runs as "$5".
+// An IF part run during the "$" re-run: each statement without its "$" gets
+// one, so that bare assignments and nested IFs of a "$IF" run too. A "#" or
+// "@" statement keeps its own prefix behind the "$" ("$#5") and so runs
+// nothing: "#" statements are not re-run, and "@" ones never run while the
+// sum pass does.
 std::string DollarPart(const std::string& part) {
   std::string text;
   std::size_t start = 0;
   while (start <= part.size()) {
     const std::size_t end = part.find(';', start);
     std::string statement = Trim(part.substr(start, end == std::string::npos ? end : end - start));
-    if (!statement.empty() && (statement[0] == '#' || statement[0] == '@')) statement[0] = '$';
     if (!statement.empty() && statement[0] != '$') statement.insert(0, "$");
     if (!text.empty()) text += ';';
     text += statement;
@@ -183,6 +185,7 @@ BodyFormula::BodyFormula(BodyEditor& editor) : editor_(editor) {
 }
 
 void BodyFormula::RunFormular(const std::string& formula) {
+  editor_.AfterScrollFromScroll = true;
   DataSet& body = editor_.DataTable();
   if (body.IsEmpty() && body.State() != DataSetState::Insert) return;
   const std::string mark = Trim(editor_.GetFieldText(editor_.RowMarkField()));

@@ -10,6 +10,7 @@
 #include "editors/body/BodyEditor.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/RefTableSetup.h"
+#include "editors/formula/BodyFormula.h"
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
@@ -155,7 +156,7 @@ TEST_P(RefLookupTest, KeysFindTheirRows) {
 }
 
 // A tariff valid only outside the import date is not found and warned of
-// once per lookup; NoToAll silences the warning for the editor's life. A
+// once per row move or formula run; NoToAll silences the warning for the editor's life. A
 // valid row gives its rates by the country's tariff column, the float
 // period first; duty method 51 writes nought.
 TEST_P(RefLookupTest, TariffDatesAndDutyColumns) {
@@ -174,12 +175,18 @@ TEST_P(RefLookupTest, TariffDatesAndDutyColumns) {
   DefineLookup(2, "X", "CCCode", "CCCode", {{"NormalQTYDutyRate", 7}, {"NormalPriceDutyRate", 8}});
   OnBothPaths([&] {
     const std::size_t before = ui->Messages().size();
-    ui->Answer(mrNoToAll);
     SetRows({{"1", "1111.11.11.11"}});
+    ui->Answer(mrOk);
     EXPECT_FALSE(Lookup(1, "F2"));
-    EXPECT_FALSE(Lookup(1, "F2"));
-    ASSERT_EQ(ui->Messages().size(), before + 1) << "NoToAll silences the second warning";
     EXPECT_NE(ui->Texts().back().find("不在稅則的有效期間"), std::string::npos);
+    EXPECT_FALSE(Lookup(1, "F2"));
+    ASSERT_EQ(ui->Messages().size(), before + 1) << "dealt with until a row move or a formula run";
+    BodyFormula(*editor).RunFormular("#0");
+    ui->Answer(mrNoToAll);
+    EXPECT_FALSE(Lookup(1, "F2"));
+    editor->AfterScrollFromScroll = true;
+    EXPECT_FALSE(Lookup(1, "F2"));
+    ASSERT_EQ(ui->Messages().size(), before + 2) << "NoToAll silences the later warnings";
 
     struct Case {
       std::string country, method, qty, price;
@@ -191,7 +198,7 @@ TEST_P(RefLookupTest, TariffDatesAndDutyColumns) {
       EXPECT_EQ(At(1, 7), c.qty);
       EXPECT_EQ(At(1, 8), c.price);
     }
-    EXPECT_EQ(ui->Messages().size(), before + 1);
+    EXPECT_EQ(ui->Messages().size(), before + 2);
   });
 }
 

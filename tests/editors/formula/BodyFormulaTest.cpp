@@ -70,7 +70,10 @@ TEST_F(BodyFormulaTest, StatementsRunInOrderByTheirPrefixesAndModes) {
   EXPECT_EQ(Run("#39;@20;@IF [3]=0 THEN #41;#39"), (Calls{"39"}));
   Global.SumPassRunning = false;
   formula->DollarRerun = true;
-  EXPECT_EQ(Run("#44;$44;$IF [3]=0 THEN #19;#42"), (Calls{"44", "19", "42"}));
+  // A "$IF" part's statements get their "$": "#19" becomes "$#19" and runs
+  // nothing, "@20" stays skipped, a bare assignment runs.
+  EXPECT_EQ(Run("#44;$44;$IF [3]=0 THEN #19;$42;@20;[2]:=\"X\""), (Calls{"44", "42"}));
+  EXPECT_EQ(Trim(At(2, 2)), "X");
   EXPECT_EQ(Run("IF [3]=0 THEN $10"), Calls{});
   formula->DollarRerun = false;
 
@@ -79,6 +82,10 @@ TEST_F(BodyFormulaTest, StatementsRunInOrderByTheirPrefixesAndModes) {
   item->FieldByName("F1").SetAsString("T");
   item->Post();
   EXPECT_EQ(Run("#41"), Calls{});
+  // Every formula run makes the tariff-validity warning due again.
+  editor->AfterScrollFromScroll = false;
+  Run("#41");
+  EXPECT_TRUE(editor->AfterScrollFromScroll);
 }
 
 TEST_F(BodyFormulaTest, AssignmentsWriteFormattedNumbersAboveZero) {

@@ -707,7 +707,10 @@ void TEditBodyFrm::RowEntered() {
   const int row = body->InsertRow() >= 0 ? -2 - body->InsertRow() : body->RecNo();
   if (row != lastRow_) {
     lastRow_ = row;
-    if (editor->EnterOnScroll) editor->RememberRowEntryValues();
+    if (editor->EnterOnScroll) {
+      editor->AfterScrollFromScroll = true;
+      editor->RememberRowEntryValues();
+    }
   }
   const int column = dataMKGrid_->SelectedIndex();
   const auto& columns = dataMKGrid_->Columns();

@@ -1,14 +1,15 @@
 // Header totals spread over the items: the net weight, the export FOB values
 // and the import duty-paid value, each in proportion to a basis column,
 // rounded per item with the rounding remainder spread back so that the items
-// add up to the header figure; and the "#37" balance of a column against a
-// header entry.
+// add up to the header figure (the duty-paid value also by the CIF/FOB
+// ratio); and the "#37" balance of a column against a header entry.
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 
 #include "common/Global.h"
+#include "common/MessageBox.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/formulas/FormulaSwitches.h"
 #include "common/text/NumberTexts.h"
@@ -21,9 +22,12 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {
+
+using namespace literals;
 
 namespace {
 
@@ -54,6 +58,18 @@ double SmallestStep(int decimalCode) {
 }
 
 bool IsItemRowMark(const std::string& mark) { return mark != "T" && mark != "S" && mark != "B"; }
+
+// The customs value ratios are carried to eight decimals.
+double RoundToEightDecimals(double ratio) { return static_cast<double>(RoundHalfAway(ratio * 1e8)) / 1e8; }
+
+// The invoice FOB raised by the costs its price terms include.
+double RaisedFob(DataSet* entry) {
+  const std::string terms = Big5UpperCase(Trim(HeaderText(entry, "EY24")));
+  double fob = HeaderNumber(entry, "EY09");
+  if (terms == "C&I" || terms == "CIF") fob += HeaderNumber(entry, "EY03");
+  if (terms == "CFR" || terms == "CIF") fob += HeaderNumber(entry, "EY02");
+  return fob;
+}
 
 }  // namespace
 
@@ -111,11 +127,21 @@ void SumTotals::ApportionItemValues() {
     targets.push_back({ShareKind::LocalFob, role("IV28"), amount, sw.Parameter("FI03"), basisOfFob,
                        HeaderNumber(entry, "EY10")});
   const double rate = HeaderNumber(entry, "EY01");
+  // The CIF/FOB ratio modes: with the field "F803" the duty-paid value is
+  // spread as by 150 and "F803" gets the ratio's value; without it the
+  // ratio itself gives each item its value.
+  const bool hasF803 = body.FindField("F803") != nullptr;
+  const std::string beforeShare = role("IV97"), computedValue = role("IV98");
+  double raisedFob = 0;
   if (!exportFile && sw.Active("FI06") && !role("IV44").empty()) {
     const int p = sw.Parameter("FI06");
-    if (p == 150 || p == 160 || p == 170)
+    const double cif = HeaderNumber(entry, "EY66");
+    if (p == 300 || p == 310) raisedFob = RaisedFob(entry);
+    if (p == 150 || p == 160 || p == 170 || ((p == 300 || p == 310) && hasF803))
       targets.push_back({ShareKind::DutyPaid, role("IV44"), amount, p, HeaderNumber(entry, "EY48"),
-                         static_cast<double>(RoundHalfAway(HeaderNumber(entry, "EY66") * rate))});
+                         static_cast<double>(RoundHalfAway(cif * rate))});
+    else if (p == 300 || p == 310)
+      targets.push_back({ShareKind::DutyPaid, role("IV44"), amount, p, cif, raisedFob});
   }
   if (targets.empty()) return;
 
@@ -150,6 +176,14 @@ void SumTotals::ApportionItemValues() {
     editor.SetFieldText(t.Field, editor.FormatFieldText(FloatToPlainText(value) + unit, t.Field));
     return RowNumber(t.Field);
   };
+  const auto writeFormatted = [&](const std::string& field, double value) {
+    if (!field.empty()) editor.SetFieldText(field, editor.FormatFieldText(FloatToPlainText(value), field));
+  };
+  const auto cutPriceTimesQuantity = [&] {
+    return std::trunc(RowNumber(unitPrice) * 1e6) / 1e6 * RowNumber(quantity);
+  };
+  const std::string ratioField = hasF803 ? std::string("F803") : std::string();
+  bool zeroFobWarned = false;
   std::map<std::string, double> dutyByItem;
   int lastWritten = -1;
   bool blockReached = false;
@@ -165,23 +199,41 @@ void SumTotals::ApportionItemValues() {
         blockReached = true;
         break;
       }
+      const bool dutyPaid = t.Kind == ShareKind::DutyPaid;
+      const bool ratioMode = dutyPaid && (t.Parameter == 300 || t.Parameter == 310);
+      if (dutyPaid && Trim(basisText).empty()) {
+        writeFormatted(t.Field, 0);
+        writeFormatted(ratioField, 0);
+      }
       const TCellParam attr = editor.LoadFieldAttributes(t.Field);
       double b = rowBasis(t);
-      if (t.Kind == ShareKind::DutyPaid && t.Parameter == 170) b = RowNumber(unitPrice) * RowNumber(quantity);
+      if (dutyPaid && (t.Parameter == 170 || t.Parameter == 300)) b = cutPriceTimesQuantity();
       if (b <= 0) continue;
       double v = 0;
       if (t.Kind == ShareKind::LocalFob && (t.Parameter == 110 || rate == 1)) {
         v = RowNumber(role("IV05")) * rate;
-      } else if (t.Kind == ShareKind::DutyPaid && t.Parameter == 170) {
-        v = rate * std::trunc(RowNumber(unitPrice) * 1e6) / 1e6 * RowNumber(quantity);
       } else if (t.Total > 0 && t.BasisTotal > 0) {
         v = t.Total == t.BasisTotal ? b : t.Total / t.BasisTotal * b;
       }
-      if (t.Kind == ShareKind::DutyPaid && attr.Decimal != 108) {
+      if (dutyPaid && attr.Decimal != 108) {
         const double step = SmallestStep(attr.Decimal);
         v = static_cast<double>(RoundHalfAway(v / step)) * step;
-        dutyByItem[mark] = v;
       }
+      double ratioValue = 0;
+      if (dutyPaid && t.Parameter == 170) {
+        v = rate * cutPriceTimesQuantity();
+      } else if (ratioMode && hasF803) {
+        if (raisedFob == 0 && !zeroFobWarned && ShowMessages) {
+          ShowMessageBox("外幣離岸價格為 0 !"_b5, mtWarning, mbOK);
+          zeroFobWarned = true;
+        }
+        const double ratio =
+            raisedFob != 0 ? RoundToEightDecimals(HeaderNumber(entry, "EY66") / raisedFob) : 0;
+        ratioValue = ratio * b * rate;
+      } else if (ratioMode) {
+        v = (t.Total != 0 ? RoundToEightDecimals(t.BasisTotal / t.Total) : 0) * b * rate;
+      }
+      if (dutyPaid) dutyByItem[mark] = v;
       if (v <= 0) continue;
       if (t.Kind == ShareKind::NetWeight) {
         if (editor.Switches.Active("FI47"))
@@ -189,7 +241,10 @@ void SumTotals::ApportionItemValues() {
         if (t.Parameter % 2 == 1 && RowNumber(t.Field) != 0) continue;
       }
       if (t.Kind == ShareKind::LocalFob) v = std::max(v, 1.0);
+      if (dutyPaid) writeFormatted(computedValue, v);
       const double written = write(t, v);
+      if (dutyPaid) writeFormatted(beforeShare, v);
+      if (ratioMode) writeFormatted(ratioField, ratioValue);
       if (t.Kind != ShareKind::NetWeight || v > 0.1) ++t.Adjustable;
       t.Written += written;
       lastWritten = row;
@@ -203,10 +258,14 @@ void SumTotals::ApportionItemValues() {
     const double u = SmallestStep(attr.Decimal);
     const double floor = t.Kind == ShareKind::NetWeight ? (Global.ValueSwitches.XMLForm ? u : 0.1) : 1;
     double r = t.Total - t.Written;
-    if (t.Kind == ShareKind::DutyPaid && (t.Parameter == 160 || t.Parameter == 170)) {
+    if (t.Kind == ShareKind::DutyPaid && (t.Parameter == 160 || t.Parameter == 170 ||
+                                          ((t.Parameter == 300 || t.Parameter == 310) && !hasF803))) {
       r = 0;
       t.Total = t.Written;
     }
+    // Taxes carried to three decimals keep the items' duty-paid values as
+    // computed; the remainder is only counted down.
+    const bool keepDutyPaid = t.Kind == ShareKind::DutyPaid && sw.Active("FI12");
     double d = t.Adjustable > 0 ? std::max(std::fabs(r) / t.Adjustable, u) : u;
     d = RowNumberOfText(editor.FormatFieldText(FloatToPlainText(d), t.Field));
     if (std::fabs(r) < u / 10) r = 0;
@@ -232,8 +291,13 @@ void SumTotals::ApportionItemValues() {
         double x = value + d;
         if (t.Kind == ShareKind::NetWeight && x < floor && value >= floor) x = floor;
         if (!valid(x, mark)) continue;
-        const double now = write(t, x);
-        PostSumRow(body);
+        double now = 0;
+        if (keepDutyPaid) {
+          now = RowNumberOfText(editor.FormatFieldText(FloatToPlainText(x), t.Field));
+        } else {
+          now = write(t, x);
+          PostSumRow(body);
+        }
         r -= now - value;
         if (std::fabs(r) < 1e-9) r = 0;
         if (std::fabs(r) < std::fabs(d)) d = r;

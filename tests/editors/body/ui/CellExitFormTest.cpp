@@ -15,6 +15,7 @@
 #include "common/Global.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/MKGridEditor.h"
+#include "editors/body/BodyEditor.h"
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/body/ui/SmallItemForm.h"
@@ -122,6 +123,28 @@ TEST_F(CellExitFormTest, AStoredRowsAmountShowsAtOnceInTheCellEntered) {
   EXPECT_EQ(Current(form, 7), "30.00");
   form.Tables().Body()->Cancel();
   Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// A row move in the grid makes the tariff-validity warning due again.
+TEST_F(CellExitFormTest, ARowMoveMakesTheTariffWarningDue) {
+  {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    for (const char* no : {"1", "2"}) {
+      item.Append();
+      item.FieldByName("F1").SetAsString(no);
+      item.Post();
+    }
+  }
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  BodyEditor* editor = form.Tables().Editor();
+  ASSERT_NE(editor, nullptr);
+  editor->AfterScrollFromScroll = false;
+  Key(Qt::Key_Down);
+  ASSERT_EQ(form.Tables().Body()->RecNo(), 2);
+  EXPECT_TRUE(editor->AfterScrollFromScroll);
   form.close();
 }
 

@@ -394,6 +394,122 @@ TEST_F(SumTotalsTest, NetWeightIsSpreadOverTheItems) {
   }
 }
 
+// The duty-paid value by the CIF/FOB ratio (FI06 300 and 310), worked by
+// hand: three items of amount 1 and quantity 2, a CIF of 100 at rate 1, an
+// invoice FOB of 2 raised by the freight 0.5 of CFR (the insurance is not
+// part of CFR), so the ratio is 100 / 2.5 = 40; an FOB of 0 gives 0 and a
+// warning. With "F803" the value is
+// spread as by 150 (100 / 3 each, the remainder on the last item unless
+// FI12 keeps the values) and "F803" gets 40 x base; without it each item
+// gets 40 x base: the amount for 310, the cut unit price x quantity for 300.
+TEST_F(SumTotalsTest, DutyPaidValueFollowsTheCifFobRatio) {
+  const std::pair<const char*, const char*> fields[] = {{"IV32", "F3"}, {"IV44", "F5"}, {"IV09", "F6"},
+                                                        {"IV23", "F7"}, {"IV97", "F8"}, {"IV98", "F9"}};
+  for (const auto& [code, field] : fields) *Global.Roles.TextRole(code) = field;
+  for (const char* code : {"EY01", "EY02", "EY03", "EY09", "EY24", "EY48", "EY66"})
+    *Global.Roles.NumberRole(code) = 10000 + std::stoi(code + 2);
+  Global.IEType = "I";
+  Summed(3, "A");
+  Summed(5, "A", "R", {}, 0);
+  DefineField(8, "R", 20, 0, 0);
+  DefineField(9, "R", 20, 0, 0);
+  DefineField(803, "R", 20, 0, 2);
+  for (const auto& [no, data] : std::vector<std::pair<int, std::string>>{
+           {10001, "1"}, {10002, "0.5"}, {10003, "0.5"}, {10048, "3"}, {10066, "100"}})
+    SetEntry(no, data);
+  for (const bool withF803 : {true, false}) {
+    TableDef def;
+    def.Name = withF803 ? "WithF803" : "WithoutF803";
+    for (int i = 1; i <= 12; ++i) def.Field("F" + std::to_string(i), FieldKind::String, 20);
+    if (withF803) def.Field("F803", FieldKind::String, 20);
+    FindDatabase(Folder())->CreateTable(def);
+  }
+  using Column = std::vector<std::string>;
+  struct Case {
+    int mode;
+    bool withF803, keepValues;
+    const char *terms, *fob, *price;
+    Column duty, ratioValues;
+    bool warned;
+  };
+  const std::string dashes(20, '-'), vees(20, 'v');
+  const Case cases[] = {
+      {310,
+       true,
+       false,
+       "CFR",
+       "2",
+       "0.75",
+       {"33", "33", "34", dashes, "100", vees},
+       {"40.00", "40.00", "40.00"},
+       false},
+      {310,
+       true,
+       true,
+       "CFR",
+       "2",
+       "0.75",
+       {"33", "33", "33", dashes, "100", vees},
+       {"40.00", "40.00", "40.00"},
+       false},
+      {300,
+       true,
+       false,
+       "FOB",
+       "",
+       "0.5",
+       {"33", "33", "34", dashes, "100", vees},
+       {"0.00", "0.00", "0.00"},
+       true},
+      {300, false, false, "CFR", "2", "0.7500009", {"60", "60", "60", dashes, "180", vees}, {}, false},
+      {310, false, false, "CFR", "2", "0.75", {"40", "40", "40", dashes, "120", vees}, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + (c.withF803 ? " F803" : "") + (c.keepValues ? " FI12" : ""));
+    Table body(c.withF803 ? "WithF803" : "WithoutF803", Folder());
+    body.Open();
+    body.EmptyTable();
+    editor->SetBodyTable(body, "I", "F1");
+    editor->Switches.Set("FI06", c.mode, true);
+    editor->Switches.Set("FI12", 0, c.keepValues);
+    for (const auto& [no, data] : {std::pair{10009, c.fob}, {10024, c.terms}}) {
+      entryTable->Locate("EntryNo", {Variant(std::int64_t{no})}) ? entryTable->Delete() : void();
+      SetEntry(no, data);
+    }
+    for (int item = 1; item <= 3; ++item) {
+      body.Append();
+      const std::pair<int, std::string> values[] = {
+          {1, std::to_string(item)}, {3, "1"}, {6, "2"}, {7, c.price}};
+      for (const auto& [no, value] : values) body.FieldByName("F" + std::to_string(no)).SetAsString(value);
+      body.Post();
+    }
+    const std::size_t messages = ui->Messages().size();
+    sums->QuickSumTotal();
+    sums->ApportionItemValues();
+    const auto column = [&body](const std::string& field, int rows) {
+      Column values;
+      for (int row = 1; row <= rows; ++row) {
+        body.SetRecNo(row);
+        values.push_back(Trim(body.FieldByName(field).AsString()));
+      }
+      return values;
+    };
+    EXPECT_EQ(column("F5", 6), c.duty);
+    // The values before the remainder was spread.
+    const Column computed(3, c.duty[0]);
+    EXPECT_EQ(column("F8", 3), computed);
+    EXPECT_EQ(column("F9", 3), computed);
+    if (c.withF803) {
+      EXPECT_EQ(column("F803", 3), c.ratioValues);
+    }
+    ASSERT_EQ(ui->Messages().size(), messages + (c.warned ? 1 : 0));
+    if (c.warned) {
+      EXPECT_EQ(ui->Texts().back(), "外幣離岸價格為 0 !");
+    }
+  }
+  editor->SetBodyTable(*item, "I", "F1");
+}
+
 // The "#37" rule: the last item takes the difference to the header total,
 // and the total row shows it.
 TEST_F(SumTotalsTest, BalanceMovesTheDifferenceOntoTheLastItem) {
@@ -473,6 +589,134 @@ TEST_F(SumTotalsTest, ItemDutiesFollowTheRowsRatesAndFlags) {
     }
   }
   editor->SetBodyTable(*item, "I", "F1");
+}
+
+// A wide item body for the per-item business tax: F1 to F20 and the lease
+// fee "F248", the given roles on F2 onward with two decimals, the duty step
+// and the per-item business tax on, the folder as the main database.
+class ItemTaxTest : public test::SumFixture {
+ protected:
+  void SetUp() override {
+    SumFixture::SetUp();
+    UseFolderAsMainDatabase();
+    TableDef wide;
+    wide.Name = "Wide";
+    for (int i = 1; i <= 20; ++i) wide.Field("F" + std::to_string(i), FieldKind::String, 20);
+    wide.Field("F248", FieldKind::String, 20);
+    FindDatabase(Folder())->CreateTable(wide);
+    body = std::make_unique<Table>("Wide", Folder());
+    body->Open();
+    editor->SetBodyTable(*body, "I", "F1");
+    editor->Switches.Set("FI10", 0, true);
+    editor->Switches.Set("FI32", 0, true);
+    params.ImportDate = EncodeDate(2026, 3, 5);
+  }
+  void TearDown() override {
+    editor->SetBodyTable(*item, "I", "F1");
+    body.reset();
+    SumFixture::TearDown();
+  }
+  void Roles(const std::vector<const char*>& codes) {
+    int fieldNo = 2;
+    for (const char* code : codes) {
+      *Global.Roles.TextRole(code) = "F" + std::to_string(fieldNo);
+      DefineField(fieldNo++, "R", 20, 4, 2);
+    }
+  }
+  // One item row of the given fields; the duty step run over it.
+  void ComputeOneItem(const std::vector<std::pair<std::string, std::string>>& values) {
+    body->EmptyTable();
+    body->Append();
+    body->FieldByName("F1").SetAsString("1");
+    for (const auto& [field, value] : values) body->FieldByName(field).SetAsString(value);
+    body->Post();
+    sums->ComputeItemDuties(params);
+    body->First();
+  }
+  std::string Field(const std::string& field) { return Trim(body->FieldByName(field).AsString()); }
+
+  std::unique_ptr<Table> body;
+  EntryParameters params;
+};
+
+// The special goods and services tax is due only above 500,000 a unit
+// (3,000,000 for tariff chapters 87 to 89), on codes the tariff table marks
+// "L*" for the import date, unless the row says no. Business tax is off
+// here, so the taxed value is the duty-paid value alone.
+TEST_F(ItemTaxTest, SpecialTaxStartsAboveItsBars) {
+  Roles({"IV09", "IV44", "IV25", "IY02", "IV71", "IY03", "IY04"});
+  TableDef def;
+  def.Name = "CCCode";
+  def.Field("CCCode", FieldKind::String, 11)
+      .Field("Mode", FieldKind::String, 10)
+      .Field("StartDate", FieldKind::Date)
+      .Field("EndDate", FieldKind::Date);
+  FindDatabase("")->CreateTable(def);
+  Table codes("CCCode", Folder());
+  codes.Open();
+  for (const auto& [code, mode] :
+       {std::pair{"8471300000", "L*"}, {"8703230000", "L*"}, {"8471500000", "T*"}}) {
+    codes.Append();
+    codes.FieldByName("CCCode").SetAsString(code);
+    codes.FieldByName("Mode").SetAsString(mode);
+    codes.FieldByName("StartDate").SetAsDateTime(EncodeDate(2020, 1, 1));
+    codes.Post();
+  }
+  struct Case {
+    const char *code, *value, *ratio, *flag, *tax;
+  };
+  const Case cases[] = {
+      {"8471.30.00.00", "1000000", "", "", ""},
+      {"8471.30.00.00", "1000002", "", "", "100,000.20"},
+      {"8471.30.00.00", "1000002", "0.5", "", "50,000.10"},
+      {"8471.30.00.00", "1000002", "", "N", ""},
+      {"8471.50.00.00", "1000002", "", "", ""},
+      {"8703.23.00.00", "1000002", "", "", ""},
+      {"8703.23.00.00", "6000000", "", "", ""},
+      {"8703.23.00.00", "6000002", "", "", "600,000.20"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + " " + c.value + " " + c.ratio + c.flag);
+    ComputeOneItem(
+        {{"F2", "2"}, {"F3", c.value}, {"F4", c.code}, {"F6", "N"}, {"F7", c.ratio}, {"F8", c.flag}});
+    EXPECT_EQ(Field("F5"), c.tax);
+  }
+}
+
+// A lease item (method 38, by the file's entry 10892 or, when that is
+// empty, by FI68 with parameter 1) takes into the separate totals only the
+// share of its value not covered by the lease fee, but its whole value,
+// duty and taxes into the business-tax base. Value 1000, duty 10% = 100,
+// business tax 5% of 1100 = 55; a fee of 250 leaves the share 0.75.
+TEST_F(ItemTaxTest, LeaseItemsAddTheirUncoveredShare) {
+  Roles({"IV09", "IV44", "IV36", "IV33", "IV43", "IV81", "IV19"});
+  struct Case {
+    const char *setting, *fee;
+    bool fi68, lease, feeItems;
+    double duty, value, tax, base;
+  };
+  const Case cases[] = {
+      {"Y", "250", false, true, true, 75, 750, 41.25, 1100}, {"1", "1000", false, true, true, 0, 0, 0, 1100},
+      {"", "250", true, true, true, 75, 750, 41.25, 1100},   {"", "250", false, false, false, 0, 0, 0, 0},
+      {"N", "250", true, false, false, 0, 0, 0, 0},          {"Y", "", false, true, false, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.setting) + "/" + c.fee + (c.fi68 ? " FI68" : ""));
+    entryTable->Locate("EntryNo", {Variant(std::int64_t{10892})}) ? entryTable->Delete() : void();
+    SetEntry(10892, c.setting);
+    editor->Switches.Set("FI68", 1, c.fi68);
+    ComputeOneItem({{"F2", "1"}, {"F3", "1000"}, {"F4", "10%"}, {"F5", "38"}, {"F248", c.fee}});
+    EXPECT_EQ(Field("F6"), "100.00");
+    EXPECT_EQ(Field("F7"), "55.00");
+    const SeparateTaxTotals& t = sums->Separate;
+    EXPECT_EQ(t.SeparateItems, c.lease);
+    EXPECT_EQ(t.LeaseFeeItems, c.feeItems);
+    EXPECT_DOUBLE_EQ(t.DutyTotal, c.duty);
+    EXPECT_DOUBLE_EQ(t.ValueTotal, c.value);
+    EXPECT_DOUBLE_EQ(t.BusinessTaxTotal, c.tax);
+    EXPECT_DOUBLE_EQ(t.BusinessTaxBaseTotal, c.base);
+    EXPECT_DOUBLE_EQ(t.PromotionFeeTotal, 0);
+  }
 }
 
 // The limits the master form asks the sum to check: the NT-dollar total
