@@ -131,13 +131,27 @@ bool SaveLines(const std::vector<std::string>& lines, const std::string& target)
 
 }  // namespace
 
+namespace {
+
+bool IsXmlForbiddenByte(char c) {
+  return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n';
+}
+
+}  // namespace
+
 std::string XmlAllowedText(std::string_view text) {
   // Control bytes are never part of a Chinese character, so each is replaced
   // on its own.
   std::string out(text);
   for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') c = ' ';
+    if (IsXmlForbiddenByte(c)) c = ' ';
   return out;
+}
+
+std::size_t FindXmlForbiddenByte(std::string_view text) {
+  for (std::size_t at = 0; at < text.size(); ++at)
+    if (IsXmlForbiddenByte(text[at])) return at;
+  return std::string_view::npos;
 }
 
 std::string EscapeXmlText(std::string_view text) {

@@ -17,6 +17,9 @@ namespace vyr {
 // would read a file holding it.
 std::string XmlAllowedText(std::string_view text);
 
+// The position of the first byte XML 1.0 forbids, npos when there is none.
+std::size_t FindXmlForbiddenByte(std::string_view text);
+
 // Element text or attribute value: the five XML entities for "&", "<", ">",
 // "'" and the double quote, forbidden bytes as XmlAllowedText.
 std::string EscapeXmlText(std::string_view text);
@@ -28,7 +31,9 @@ std::string CDataContent(std::string_view text);
 
 // Mode 1 turns entities into characters, mode 2 characters into entities,
 // over the first pairs of the entity table (5: the standard XML entities;
-// 9: all). In mode 2 a text wrapped in "<!" and ">" keeps its wrapping.
+// 9: all). In mode 2 a text wrapped in "<!" and ">" keeps its wrapping: that
+// is for markup the program builds itself, never for a value a user typed,
+// which EscapeXmlText writes.
 void ConvertXMLEntities(std::string& text, int mode, int pairs);
 
 // Every occurrence of part removed (letters compared without regard to

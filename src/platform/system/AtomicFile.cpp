@@ -97,8 +97,10 @@ bool WriteAllBytes(int fd, const void* bytes, std::size_t n) {
   return true;
 }
 
-AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
-                                      const std::string& backupPath) {
+namespace {
+
+AtomicWriteResult WriteThroughTemporary(const std::string& path, std::string_view bytes,
+                                        const std::string& backupPath, bool ownerOnly) {
   const fs::path target = ToFsPath(path);
   if (RefusesWriting(target)) {
     errno = EACCES;
@@ -121,13 +123,24 @@ AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view 
     return failed;
   }
   // The new file gets the usual permissions, not mkstemp's owner-only ones,
-  // unless the file it replaces had others.
+  // unless the file it replaces had others. A file of secrets keeps its
+  // temporary's, set on the open descriptor before it has a name anyone
+  // looks for.
   std::error_code error;
   const fs::file_status old = fs::status(target, error);
-  const fs::perms perms = fs::exists(old) ? old.permissions()
-                                          : fs::perms::owner_read | fs::perms::owner_write |
-                                                fs::perms::group_read | fs::perms::others_read;
-  fs::permissions(temporary, perms, error);
+  if (ownerOnly) {
+    if (fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+      AtomicWriteResult failed = Failure("cannot make " + target.string() + " owner-only");
+      close(fd);
+      unlink(temporary.c_str());
+      return failed;
+    }
+  } else {
+    const fs::perms perms = fs::exists(old) ? old.permissions()
+                                            : fs::perms::owner_read | fs::perms::owner_write |
+                                                  fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(temporary, perms, error);
+  }
 
   if (!backupPath.empty() && fs::exists(old)) {
     const fs::path backup = ToFsPath(backupPath);
@@ -145,6 +158,17 @@ AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view 
   // Closing releases the lock only now that the file has its name.
   if (close(fd) != 0) return Failure("cannot close " + target.string());
   return {true, {}};
+}
+
+}  // namespace
+
+AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                      const std::string& backupPath) {
+  return WriteThroughTemporary(path, bytes, backupPath, false);
+}
+
+AtomicWriteResult WriteOwnerOnlyFileAtomically(const std::string& path, std::string_view bytes) {
+  return WriteThroughTemporary(path, bytes, {}, true);
 }
 
 bool WriteFileThroughTemporary(const std::string& path,

@@ -24,6 +24,12 @@ struct AtomicWriteResult {
 AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
                                       const std::string& backupPath = {});
 
+// The same for a file that holds secrets: it is its owner's alone (0600) from
+// its first byte and takes its name that way, whatever the file it replaces
+// allowed; nobody narrows it afterwards, so no other user can open it in
+// between.
+AtomicWriteResult WriteOwnerOnlyFileAtomically(const std::string& path, std::string_view bytes);
+
 // For writers that need a file name of their own (PDF, pictures): calls write
 // with a temporary path (UTF-8, beside the Big5 target); when it returns true
 // and the file exists, the file is flushed and renamed onto the target. A

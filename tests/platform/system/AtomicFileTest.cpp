@@ -52,6 +52,25 @@ TEST_F(AtomicFileTest, AReadOnlyFileIsRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(Read(path), "new");
 }
 
+// A file of secrets is owner-only whatever the file it replaces allowed,
+// while a usual save keeps the permissions it finds.
+TEST_F(AtomicFileTest, AFileOfSecretsIsOwnerOnly) {
+  const fs::perms readable =
+      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+  const std::string path = WriteFile("secrets.INI", "old");
+  fs::permissions(ToFsPath(path), readable);
+  ASSERT_TRUE(WriteOwnerOnlyFileAtomically(path, "new").Ok);
+  EXPECT_EQ(Read(path), "new");
+  EXPECT_EQ(fs::status(ToFsPath(path)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(WriteOwnerOnlyFileAtomically(Folder() + "new.INI", "fresh").Ok);
+  EXPECT_EQ(fs::status(FolderPath() / "new.INI").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  fs::permissions(ToFsPath(path), readable);
+  ASSERT_TRUE(WriteFileAtomically(path, "usual").Ok);
+  EXPECT_EQ(fs::status(ToFsPath(path)).permissions(), readable);
+}
+
 TEST_F(AtomicFileTest, AFolderOrAMissingFileIsNoFileToRead) {
   fs::create_directory(ToFsPath(Folder() + "Sub"));
   std::string bytes = "kept";

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -93,6 +94,13 @@ TeTradeSettingFrm::TeTradeSettingFrm(QWidget* owner) : QDialog(owner), settings_
     edits_[folder.Name] = edit;
   }
   layout->addLayout(form);
+  // The JUVC client takes its login on its command line only, where every
+  // user of the machine can read it while the client runs.
+  auto* juvcNote = new QLabel(
+      Caption("注意：JUVC 只接受命令列上的帳號及密碼，傳送期間本機的其他使用者可以看到這個密碼。"), this);
+  juvcNote->setObjectName("JUVCPasswordNoteLabel");
+  juvcNote->setWordWrap(true);
+  layout->addWidget(juvcNote);
   const auto box = [&](const char* name, const char* caption, bool checked) {
     auto* check = new QCheckBox(Caption(caption), this);
     check->setObjectName(name);

@@ -95,6 +95,9 @@ struct DXWorkSet {
 
   // What the message writers build and leave behind.
   std::vector<std::string> XmlMessageLines;
+  // Why the message cannot be made (a value XML cannot carry, named with its
+  // field); empty while it can.
+  std::string XmlRefusal;
   bool TextCutFlag = false;
   std::vector<TAddDOCFile> AttachmentFiles;
   std::string LastMessageID;

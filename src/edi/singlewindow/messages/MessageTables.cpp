@@ -263,8 +263,10 @@ bool WriteInspectionXml(const InspectionMessage& message, const std::string& fol
     written->DocumentID = GetFieldValue(run, message.DocumentEntry);
     written->FunctionCode = GetFieldValue(run, message.FunctionCodeEntry);
     written->Attachments = run.AttachmentFiles;
+    written->Refusal = run.XmlRefusal;
   }
   CloseDXDataTables(run);
+  if (!run.XmlRefusal.empty()) return false;
   lines.insert(lines.end(), run.XmlMessageLines.begin(), run.XmlMessageLines.end());
   return true;
 }

@@ -129,14 +129,16 @@ int MessageItemNumber(DXWorkSet& run, const InspectionMessage& message);
 // Global.LastDXCheckErrors and LastDXCheckWarnings.
 bool RunInspectionCheck(const InspectionMessage& message, const std::string& folder,
                         std::vector<std::string>& lines);
-// What the send record reads of a written message.
+// What the send record reads of a written message, or why none was made.
 struct WrittenMessage {
   std::string MessageID, DocumentID, FunctionCode;
   std::vector<TAddDOCFile> Attachments;
+  std::string Refusal;
 };
 // Writes the message from the work folder, one XML line per item of lines,
-// and gives its ID, document number and function code. Never refuses:
-// missing values leave elements out.
+// and gives its ID, document number and function code. Missing values leave
+// elements out; a value XML cannot carry (a control byte) refuses the whole
+// message: false, nothing added to lines, and the refusal names the field.
 bool WriteInspectionXml(const InspectionMessage& message, const std::string& folder,
                         std::vector<std::string>& lines, WrittenMessage* written = nullptr);
 // Writes the layout rows into an open run.

@@ -1,6 +1,7 @@
 #include "edi/singlewindow/messages/XmlValues.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "common/datafile/DataFileContext.h"
 #include "common/datafile/HeaderFields.h"
@@ -18,9 +19,12 @@
 #include "platform/system/Clock.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {
+
+using namespace literals;
 
 namespace {
 
@@ -130,13 +134,38 @@ void AddXmlLine(DXWorkSet& run, int level, const std::string& text) {
                                 text);
 }
 
-void WriteXmlElement(DXWorkSet& run, int level, const std::string& tag, const std::string& value) {
+namespace {
+
+// The first value a message cannot carry is named in the run's refusal.
+void RefuseXmlValue(DXWorkSet& run, const std::string& tag, int field, char byte) {
+  if (!run.XmlRefusal.empty()) return;
+  char code[8];
+  std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(byte));
+  const std::string where = field > 0 ? "欄位 "_b5 + std::to_string(field) + " " + tag : "XML 元素 "_b5 + tag;
+  run.XmlRefusal = where + " 的資料含有控制字元 ("_b5 + code + ")，XML 訊息沒有產生 !"_b5;
+}
+
+// The element of a value typed into field (0 when it comes from elsewhere).
+// Every value is escaped as text: one wrapped in "<!" and ">" too, which a
+// user may type as well as any other. A control byte other than tab and line
+// breaks cannot be written in XML at all: the run is refused instead, naming
+// the field, so the user mends the value rather than sending one changed
+// behind their back.
+void WriteFieldElement(DXWorkSet& run, int level, const std::string& tag, const std::string& value,
+                       int field) {
   if (value.empty()) return;
-  std::string text = StripUnderlineMarks(value);
-  // Most values hold none of the five escaped characters (all below 0x40, so
-  // never the trail byte of a Chinese character): they go out as they are.
-  if (text.find_first_of("&<>'\"") != std::string::npos) ConvertXMLEntities(text, 2, 5);
-  AddXmlLine(run, level, tag + text + "</" + tag.substr(1));
+  const std::string text = StripUnderlineMarks(value);
+  if (const std::size_t bad = FindXmlForbiddenByte(text); bad != std::string::npos) {
+    RefuseXmlValue(run, tag, field, text[bad]);
+    return;
+  }
+  AddXmlLine(run, level, tag + EscapeXmlText(text) + "</" + tag.substr(1));
+}
+
+}  // namespace
+
+void WriteXmlElement(DXWorkSet& run, int level, const std::string& tag, const std::string& value) {
+  WriteFieldElement(run, level, tag, value, 0);
 }
 
 void WriteXmlValue(DXWorkSet& run, int level, const std::string& tag, const std::string& value,
@@ -153,7 +182,7 @@ void WriteXmlField(DXWorkSet& run, int level, const std::string& tag, int field,
   } else {
     value = GetFieldValue(run, field);
   }
-  WriteXmlValue(run, level, tag, value, code);
+  WriteFieldElement(run, level, tag, FormatXmlValue(value, code), field);
 }
 
 void WriteXmlSlice(DXWorkSet& run, int level, const std::string& tag, const std::string& line, int first,
@@ -165,7 +194,7 @@ void WriteXmlBlockValues(DXWorkSet& run, int level, const std::string& tag, int 
   if (!run.BodyTable) return;
   std::vector<std::string> lines;
   GetBlockFieldLines(run, *run.BodyTable, field, lines, true, true);
-  WriteXmlElement(run, level, tag, CutToLimit(run, JoinTextLines(lines, " "), limit, false));
+  WriteFieldElement(run, level, tag, CutToLimit(run, JoinTextLines(lines, " "), limit, false), field);
 }
 
 void WriteXmlItemText(DXWorkSet& run, int level, const std::string& tag, int field, int limit,
@@ -181,12 +210,12 @@ void WriteXmlItemText(DXWorkSet& run, int level, const std::string& tag, int fie
     for (int detail : kGoodsDetailFields) details += (detail == 141 ? "" : "|") + GetFieldValue(run, detail);
     text += " [" + details + "]";
   }
-  WriteXmlElement(run, level, tag, CutToLimit(run, text, limit, reportCut));
+  WriteFieldElement(run, level, tag, CutToLimit(run, text, limit, reportCut), field);
 }
 
 void WriteXmlBlockText(DXWorkSet& run, int level, const std::string& tag, int field) {
   if (run.BodyTable)
-    WriteXmlElement(run, level, tag, GetBlockFieldText(run, *run.BodyTable, field, "", true));
+    WriteFieldElement(run, level, tag, GetBlockFieldText(run, *run.BodyTable, field, "", true), field);
 }
 
 namespace {
@@ -207,7 +236,7 @@ void WriteHeaderJoined(DXWorkSet& run, int level, const std::string& tag, int fi
     text.clear();
     for (std::size_t i = 0; i < marks.size(); ++i) text += (i ? "\r\n" : "") + marks[i];
   }
-  WriteXmlElement(run, level, tag, text);
+  WriteFieldElement(run, level, tag, text, field);
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ std::string FormatXmlValue(const std::string& value, const std::string& code);
 
 // (level - 1) x 4 blanks and the text.
 void AddXmlLine(DXWorkSet& run, int level, const std::string& text);
-// "<tag>" + the escaped value + "</tag>"; nothing for an empty value.
+// "<tag>" + the escaped value + "</tag>"; nothing for an empty value. A
+// value holding a control byte XML forbids is not written: the run's
+// XmlRefusal names it (with the field, for the writers given one).
 void WriteXmlElement(DXWorkSet& run, int level, const std::string& tag, const std::string& value);
 void WriteXmlValue(DXWorkSet& run, int level, const std::string& tag, const std::string& value,
                    const std::string& code);

@@ -303,12 +303,11 @@ bool RunPlugIn(const std::vector<std::string>& configLines, const PlugInPaths& p
     return false;
   }
   const std::string config = PrivateRunFolder() + "usercfg.picfg";
-  if (!WriteFileAtomically(config, PlugInConfigText(configLines)).Ok) {
+  const std::string configText = PlugInConfigText(configLines);
+  if (!WriteOwnerOnlyFileAtomically(config, configText).Ok) {
     error = "無法寫入 "_b5 + config;
     return false;
   }
-  fs::permissions(ToFsPath(config), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
-                  ignored);
   std::string handler = Trim(ReadSystemINI("System", "PlugInHandler"));
   if (handler.empty()) handler = "PlugInHandler.bat";
   const std::string folder = mode == "L" ? paths.PlugIn + "Tool/" : paths.PlugIn;
@@ -318,7 +317,10 @@ bool RunPlugIn(const std::vector<std::string>& configLines, const PlugInPaths& p
     fs::remove(ToFsPath(config), ignored);
     return true;
   }
-  // Kept owner-only in the private folder for the run by hand.
+  // The configuration stays for the run by hand, but without its passwords:
+  // the user types them in before that run.
+  if (!WriteOwnerOnlyFileAtomically(config, BlankConfigSecrets(configText)).Ok)
+    fs::remove(ToFsPath(config), ignored);
   WriteManualRunScript(folder, paths.PlugIn + handler, config);
   const char* what = mode == "L"   ? "檢查 XML 格式時呼叫 Plug-IN 沒有成功 !"
                      : mode == "R" ? "接收時呼叫 Plug-IN 沒有成功 !"

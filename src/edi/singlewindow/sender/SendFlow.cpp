@@ -116,7 +116,13 @@ bool SendPreparedMessage(const DXSendRequest& request, const std::string& kind,
     converted = ConvertUDFToXML(run, kind, message, target, keys, preparedFile);
   }
   lines[lines.size() - 2] += (converted ? " 轉換完成..."_b5 : " 轉換失敗..."_b5) + ClockText();
-  if (!converted) return false;
+  if (!converted) {
+    if (!written.Refusal.empty()) {
+      lines.push_back("    " + written.Refusal);
+      lines.push_back(DXSeparatorLine());
+    }
+    return false;
+  }
 
   std::string code, dueDate;
   const bool certificate =
@@ -372,8 +378,14 @@ void ValidateByPlugIn(const DXSendRequest& request, const DXKindInfo& info, std:
   const DXMessageHandlers* handlers = FindDXMessageHandlers(info.Kind);
   std::vector<std::string> message;
   WrittenMessage written;
-  if (!handlers || !handlers->WriteXml || !handlers->WriteXml(request.Context.WorkFolder, message, &written))
+  if (!handlers || !handlers->WriteXml) return;
+  if (!handlers->WriteXml(request.Context.WorkFolder, message, &written)) {
+    if (!written.Refusal.empty()) {
+      lines.push_back("    " + written.Refusal);
+      lines.push_back(DXSeparatorLine());
+    }
     return;
+  }
   // The program folder may be read-only; the file goes with the user's data.
   const std::string file = UserDataFolder() + "PlugInValidateXMLTempFile.XML";
   std::error_code made;

@@ -1,8 +1,5 @@
 #include "edi/singlewindow/sender/SingleWindowAccounts.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "common/Global.h"
 #include "common/files/TextFiles.h"
 #include "common/system/SecretSettings.h"
@@ -12,7 +9,6 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
-#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
@@ -205,17 +201,13 @@ bool ExportSingleWindowAccount(const std::string& code, const std::string& path,
     error = failure.what();
     return false;
   }
+  // The file may carry passwords: only its owner reads it, from the start.
   const AtomicWriteResult written =
-      WriteFileAtomically(path, AccountExportLine(values, withPasswords) + "\r\n");
+      WriteOwnerOnlyFileAtomically(path, AccountExportLine(values, withPasswords) + "\r\n");
   if (!written.Ok) {
     error = "無法寫入 "_b5 + path + "\r\n" + written.Error;
     return false;
   }
-  // The file may carry passwords: only its owner reads it.
-  std::error_code ignored;
-  std::filesystem::permissions(ToFsPath(path),
-                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::replace, ignored);
   return true;
 }
 

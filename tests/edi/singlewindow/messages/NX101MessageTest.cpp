@@ -1,5 +1,6 @@
 #include "edi/singlewindow/messages/NX101Message.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -11,6 +12,7 @@
 #include "common/datafile/HeaderFields.h"
 #include "edi/singlewindow/messages/CheckFindings.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
+#include "edi/singlewindow/messages/StrictXml.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -139,6 +141,30 @@ class NX101MessageTest : public test::ProgramTest {
   }
   test::ScopedHooks hooks;
 };
+
+// Typed values holding the characters XML escapes, or looking like markup,
+// come out as their own text in a message a strict parser reads; a control
+// byte in an item's value refuses the message, naming its field.
+TEST_F(NX101MessageTest, TypedValuesCannotBreakTheMessage) {
+  Entry(15738, "A&B <C> \"D\" 'E'");
+  Entry(11200, "<!x>");
+  Rows({{{1, "1"}, {194, "1"}, {4, "<!x> & 'y'"}, {9, "73181500006"}, {17, "10 PCE"}}});
+  std::vector<std::string> lines;
+  WrittenMessage written;
+  ASSERT_TRUE(WriteNX101XML(Folder(), lines, &written));
+  test::ElementTexts texts;
+  EXPECT_EQ(test::StrictXmlError(lines, &texts), "");
+  EXPECT_THAT(texts["Name"], ::testing::Contains("A&B <C> \"D\" 'E'"));
+  EXPECT_THAT(texts["tw_Name"], ::testing::ElementsAre("<!x>"));
+  EXPECT_THAT(texts["Description"], ::testing::Contains("<!x> & 'y'"));
+
+  Rows({{{1, "1"}, {194, "1"}, {4, "BOLT\x07 M8"}, {9, "73181500006"}, {17, "10 PCE"}}});
+  lines.clear();
+  EXPECT_FALSE(WriteNX101XML(Folder(), lines, &written));
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(Big5ToUtf8(written.Refusal),
+            "欄位 4 <Description> 的資料含有控制字元 (0x07)，XML 訊息沒有產生 !");
+}
 
 TEST_F(NX101MessageTest, GoldenCertificate) {
   Rows({{{1, "1"},

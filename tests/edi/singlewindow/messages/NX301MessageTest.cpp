@@ -1,5 +1,6 @@
 #include "edi/singlewindow/messages/NX301Message.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -12,6 +13,7 @@
 #include "edi/singlewindow/messages/CheckFindings.h"
 #include "edi/singlewindow/messages/OpenRunTest.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
+#include "edi/singlewindow/messages/StrictXml.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
@@ -121,6 +123,32 @@ class NX301MessageTest : public test::OpenRunTest {
   }
   test::ScopedHooks hooks;
 };
+
+// Typed values holding the characters XML escapes, or looking like markup,
+// come out as their own text in a message a strict parser reads; a control
+// byte inside a value refuses the message, naming its field.
+TEST_F(NX301MessageTest, TypedValuesCannotBreakTheMessage) {
+  Entry(13096, "A&B <C> \"D\" 'E'");
+  Entry(15526, "<!x>");
+  Rows({{{1, "1"}, {192, "1"}, {4, "<!x> & 'y'"}, {170, "<![CDATA[z]]>"}}});
+  std::vector<std::string> lines;
+  WrittenMessage written;
+  ASSERT_TRUE(WriteNX301XML(Folder(), lines, &written));
+  EXPECT_EQ(written.Refusal, "");
+  test::ElementTexts texts;
+  EXPECT_EQ(test::StrictXmlError(lines, &texts), "");
+  EXPECT_THAT(texts["Name"], ::testing::Contains("A&B <C> \"D\" 'E'"));
+  EXPECT_THAT(texts["StatementDescription"], ::testing::ElementsAre("<!x>"));
+  EXPECT_THAT(texts["Description"], ::testing::ElementsAre("<!x> & 'y'"));
+  EXPECT_THAT(texts["tw_ChineseDescription"], ::testing::ElementsAre("<![CDATA[z]]>"));
+
+  Entry(13094, Utf8ToBig5("台北\x1b市"));
+  lines.clear();
+  EXPECT_FALSE(WriteNX301XML(Folder(), lines, &written));
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(Big5ToUtf8(written.Refusal),
+            "欄位 13094 <tw_ChineseLine> 的資料含有控制字元 (0x1B)，XML 訊息沒有產生 !");
+}
 
 TEST_F(NX301MessageTest, GoldenMessage) {
   Rows({{{1, "1"},

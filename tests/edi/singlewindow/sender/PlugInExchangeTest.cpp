@@ -328,7 +328,8 @@ TEST_F(PlugInRunTest, CertificateLinesAndTheQuestionComeBeforeTheSend) {
 }
 
 // A handler that cannot be started leaves a script for a run by hand that
-// quotes each argument, so a folder with blanks and quotes stays one word.
+// quotes each argument, so a folder with blanks and quotes stays one word;
+// the configuration it names has lost its passwords.
 TEST_F(PlugInRunTest, AFailedStartLeavesAQuotedManualRunScript) {
   const std::string odd = Folder() + "it's plug in/";
   fs::create_directories(ToFsPath(odd));
@@ -336,7 +337,9 @@ TEST_F(PlugInRunTest, AFailedStartLeavesAQuotedManualRunScript) {
   PlugInPaths paths = CurrentPlugInPaths();
   paths.PlugIn = odd;
   std::string error;
-  EXPECT_FALSE(RunPlugIn({"TransType=S"}, paths, "S", error));
+  EXPECT_FALSE(RunPlugIn({"TransType=S", "SignPwd=pfxs3cret"}, paths, "S", error));
+  const fs::path config = FolderPath() / "data/vyr/plugin-run/usercfg.picfg";
+  EXPECT_EQ(fs::status(config).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   std::string script;
   ASSERT_TRUE(ReadWholeFile(Folder() + "data/vyr/PlugInCMD.Bat", script));
   const std::string quoted = "'" + Folder() + "it'\\''s plug in/";
@@ -349,7 +352,20 @@ TEST_F(PlugInRunTest, AFailedStartLeavesAQuotedManualRunScript) {
   EXPECT_TRUE(RanSuccessfully(run));
   std::string kept;
   ASSERT_TRUE(ReadWholeFile(odd + "ran.picfg", kept));
-  EXPECT_EQ(kept, "TransType=S\r\n");
+  EXPECT_EQ(kept, "TransType=S\r\nSignPwd=\r\n");
+}
+
+// A handler that starts but leaves no log has failed too: the configuration
+// it was given keeps no password afterwards.
+TEST_F(PlugInRunTest, AStartWithoutLogLeavesNoPassword) {
+  PlugInPaths paths = CurrentPlugInPaths();
+  std::string error;
+  EXPECT_FALSE(RunPlugIn({"TransType=S", "tv_UserPWD=s3cret"}, paths, "S", error));
+  std::string seen, kept;
+  ASSERT_TRUE(ReadWholeFile(plugIn + "seen.picfg", seen));
+  EXPECT_NE(seen.find("tv_UserPWD=s3cret"), std::string::npos) << "the handler had the password";
+  ASSERT_TRUE(ReadWholeFile(Folder() + "data/vyr/plugin-run/usercfg.picfg", kept));
+  EXPECT_EQ(kept.find("s3cret"), std::string::npos) << kept;
 }
 
 // A failure from an input/output error may be counted as sent by the user.

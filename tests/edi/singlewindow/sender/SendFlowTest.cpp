@@ -192,6 +192,29 @@ TEST_P(SendFlowTest, ACheckWithoutFindingsKeepsOnlyTheSummarysSeparator) {
   EXPECT_EQ(Times(), "10003");
 }
 
+// A control byte the user let pass at the bad-character scan is refused by
+// the real writer: the result list names its field, and nothing is sent,
+// recorded or counted.
+TEST_P(SendFlowTest, AValueXmlCannotCarryStopsTheSendNamingItsField) {
+  DXMessageHandlers writer = *FindDXMessageHandlers("NX301");
+  writer.WriteXml = realHandlers["NX301"].WriteXml;
+  InstallDXMessageHandlers("NX301", writer);
+  TableDef item;
+  item.Name = "Item";
+  for (int i = 1; i <= 4; ++i) item.Field("F" + std::to_string(i), FieldKind::String, 20);
+  CreateWorkTable(context.WorkFolder, item);
+  SetHeader(13096, "ACME\x1b SONS");
+  ui->Answer(mrOk);
+  EXPECT_FALSE(Send());
+  const std::vector<std::string> text = Utf8(lines);
+  ASSERT_GE(text.size(), 4u);
+  EXPECT_EQ(text[text.size() - 4], "    轉成 XML 檔中..12:00:00 轉換失敗...12:00:00");
+  EXPECT_EQ(text[text.size() - 2], "    欄位 13096 <Name> 的資料含有控制字元 (0x1B)，XML 訊息沒有產生 !");
+  EXPECT_TRUE(sentFile.empty());
+  EXPECT_EQ(LogRows(), 0);
+  EXPECT_EQ(Times(), "3");
+}
+
 // Sends that must leave no record and no counter.
 TEST_P(SendFlowTest, StoppedSendsLeaveNoRecord) {
   const struct {

@@ -1,6 +1,9 @@
 #include "edi/singlewindow/sender/SingleWindowAccounts.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -22,6 +25,34 @@ namespace {
 
 using namespace literals;
 namespace fs = std::filesystem;
+
+// The names in a folder whose permissions or other attributes changed
+// while it was watched, as the file system reports them.
+class AttributeChanges {
+ public:
+  explicit AttributeChanges(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    EXPECT_GE(inotify_add_watch(fd_, ToFsPath(folder).c_str(), IN_ATTRIB), 0);
+  }
+  ~AttributeChanges() { close(fd_); }
+  AttributeChanges(const AttributeChanges&) = delete;
+  AttributeChanges& operator=(const AttributeChanges&) = delete;
+
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (const char* at = buffer; at < buffer + n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        if (event->len > 0) names.emplace_back(event->name);
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    return names;
+  }
+
+ private:
+  int fd_;
+};
 
 class SingleWindowAccountsTest : public DbEngineTest {
  protected:
@@ -83,7 +114,9 @@ TEST_P(SingleWindowAccountsTest, AccountsAreListedByPurposeEditionAndUse) {
 }
 
 // An account travels as one line of 27 quoted values; the passwords go
-// only when asked for, never into the table, and the file is its owner's.
+// only when asked for, never into the table, and the file is its owner's
+// from the start: it takes its name owner-only, even in place of an earlier
+// export others could read, and is not narrowed afterwards.
 TEST_P(SingleWindowAccountsTest, AccountsAreExportedAndImported) {
   Add("C1", {{"VAN", "TV"},
              {"UserID", "user"},
@@ -95,7 +128,12 @@ TEST_P(SingleWindowAccountsTest, AccountsAreExportedAndImported) {
   std::string error;
   const std::string open = Folder() + "C1.TXT", full = Folder() + "C1full.TXT";
   ASSERT_TRUE(ExportSingleWindowAccount("C1", open, false, error)) << error;
+  WriteFile("C1full.TXT", "an earlier export\r\n");
+  fs::permissions(ToFsPath(full), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                      fs::perms::others_read);
+  const AttributeChanges changes(Folder());
   ASSERT_TRUE(ExportSingleWindowAccount("C1", full, true, error)) << error;
+  EXPECT_THAT(changes.Names(), ::testing::Not(::testing::Contains("C1full.TXT")));
   std::string line;
   ASSERT_TRUE(ReadWholeFile(open, line));
   EXPECT_EQ(line.find("pw,1"), std::string::npos);

@@ -107,6 +107,14 @@ TDXIDPSWFrm::TDXIDPSWFrm(QWidget* owner, std::string purpose) : QDialog(owner), 
     form->addRow(box);
   }
   right->addLayout(form);
+  // The plug-in's certificate reader takes the password on its command line
+  // only; the send itself gets it in an owner-only file.
+  auto* pfxNote = new QLabel(Caption("注意：讀取憑證有效日期時，憑證密碼只能放在 GetCertInfo "
+                                     "的命令列上，執行期間本機的其他使用者可以看到這個密碼。"),
+                             this);
+  pfxNote->setObjectName("PfxPasswordNoteLabel");
+  pfxNote->setWordWrap(true);
+  right->addWidget(pfxNote);
   auto* panel = new QWidget(this);
   panel->setObjectName("XMLEDIPanel");
   auto* sites = new QHBoxLayout(panel);
