@@ -201,6 +201,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
+  layout->addWidget(BuildTariffHintPanels());
   layout->addLayout(body, 1);
   layout->addWidget(messagePanel);
 
@@ -330,7 +331,36 @@ void TEditBodyFrm::FormListMoved(int row) {
   if (number == nullptr) return;
   const int formNo = number->data(Qt::UserRole).toInt();
   if (formNo == tables_.CurrentForm().FormNo) return;
+  if (tables_.Body() != nullptr && !AdvanceAutoSaveOnFormMove()) {
+    SelectListedForm(tables_.CurrentForm().FormNo);
+    return;
+  }
   ShowForm(formNo);
+}
+
+bool TEditBodyFrm::AdvanceAutoSaveOnFormMove() {
+  AutoSaveSteps steps = SaveSteps();
+  // The move sums only when the file needs it and FI43 leaves the sum to
+  // the saves (a parameter of 100 and above sums on leaving only).
+  steps.ConfirmSum = [this] {
+    const int fi43 = tables_.Switches().Parameter("FI43");
+    return tables_.SumNeeded && fi43 < 100 && ConfirmSumTotal(true, fi43);
+  };
+  const AutoSaveResult result =
+      AdvanceAutoSave(Global.Settings.On("DBDAdvanceAutoSave"), Global.CurrentSlot, true, steps);
+  ShowStatusLine();
+  // A failed save keeps the edits in the work folder: the editor stays on
+  // the form they were made in.
+  return result != AutoSaveResult::Failed;
+}
+
+void TEditBodyFrm::SelectListedForm(int formNo) {
+  filling_ = true;
+  for (int row = 0; row < formNoDBGrid_->rowCount(); ++row)
+    if (const QTableWidgetItem* item = formNoDBGrid_->item(row, 1);
+        item != nullptr && item->data(Qt::UserRole).toInt() == formNo)
+      formNoDBGrid_->setCurrentCell(row, 0);
+  filling_ = false;
 }
 
 bool TEditBodyFrm::ShowForm(int formNo) {
@@ -356,6 +386,7 @@ bool TEditBodyFrm::ShowForm(int formNo) {
   }
   lastRow_ = -1;
   entered_ = EnteredCell{};
+  ShowTariffHintStrip();
   RowEntered();
   ApplyReadOnlyState();
   return true;
@@ -632,6 +663,7 @@ void TEditBodyFrm::CellMoved(int previousRow, int previousColumn, int column) {
       ShowDBEngineError("TEditBodyFrm.DataMKGridColExit", error);
     }
     inCellExit_ = false;
+    FollowTariffNotice();
   }
   RowEntered();
   if (processing && !fieldAt(column).empty()) cells->ColumnEnter(fieldAt(column));
@@ -708,6 +740,7 @@ void TEditBodyFrm::RowEntered() {
   if (row != lastRow_) {
     lastRow_ = row;
     if (editor->EnterOnScroll) editor->RememberRowEntryValues();
+    TariffHintsOnRowMove();
   }
   const int column = dataMKGrid_->SelectedIndex();
   const auto& columns = dataMKGrid_->Columns();
