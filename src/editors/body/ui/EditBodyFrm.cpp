@@ -63,6 +63,7 @@
 #include "editors/body/ui/EditButtonForms.h"
 #include "editors/body/ui/ItemCopyFrms.h"
 #include "editors/entry/ui/EditEntryFrm.h"
+#include "editors/entry/ui/SetDepositFrm.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/FieldFormat.h"
 #include "editors/formula/sum/SumHeader.h"
@@ -476,6 +477,24 @@ void TEditBodyFrm::AddCommandActions() {
     if (const auto& hook = InstalledBodyToolHooks().TransferInvoicePacking) hook(e);
   });
   add("pMenuAdvanceIPTransfer", "進階資料互傳", [this](BodyEditor&) { tables_.AdvancedTransfer(); });
+  {
+    // The transfer and the same-description sum after it are not built
+    // yet: the entry is greyed and says so.
+    auto* transferAndSum =
+        EditorControl(new QAction(EditorWording("資料互傳及同品名相加"), this), "AltTAndAltO");
+    transferAndSum->setEnabled(false);
+    const QString unavailable = QtFromBig5(CommandUnavailableText(Big5FromQt(transferAndSum->text()), false));
+    transferAndSum->setToolTip(unavailable);
+    transferAndSum->setStatusTip(unavailable);
+    dataMKGrid_->addAction(transferAndSum);
+  }
+  {
+    auto* deposit =
+        EditorControl(new QAction(EditorWording("顯示進口押款金額"), this), "ShowDepositMenuItem");
+    deposit->setVisible(Global.IEType == "I");
+    connect(deposit, &QAction::triggered, this, [this] { ShowDepositMenuItemClick(); });
+    dataMKGrid_->addAction(deposit);
+  }
   add("InputCarNoMenuItem", "車輛車身號碼", [](BodyEditor& e) { InputVehicleNumbers(e); });
   add("InputCarDataSBtn", "車輛報單資料", [](BodyEditor& e) { EditCarData(e); });
   add("MakeDeclQuantity", "產生報關數量", [](BodyEditor& e) { MakeDeclQuantities(e); });
@@ -879,6 +898,13 @@ AutoSaveSteps TEditBodyFrm::SaveSteps() {
   steps.ConfirmSum = [this] { return ConfirmSumTotal(true, tables_.Switches().Parameter("FI43")); };
   steps.RunSum = [this] { RunRowCommand([this](BodyEditor& e) { RunSumTotal(e); }); };
   return steps;
+}
+
+void TEditBodyFrm::ShowDepositMenuItemClick() {
+  PostData();
+  // The dialog writes the header itself: the file is changed.
+  if (ShowDepositDialog(this, ReadOnlyData)) MarkWorkFileChanged();
+  ShowStatusLine();
 }
 
 void TEditBodyFrm::SaveClick(bool fromControl) {

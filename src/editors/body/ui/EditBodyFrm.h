@@ -169,6 +169,10 @@ class TEditBodyFrm : public QDialog {
   void NoneCCCodeHintBtnClick();
   void CloseCCCodeHintBtnClick();
 
+  // "顯示進口押款金額" (imports only): the deposit amounts of the header in
+  // their dialog; OK changes the file.
+  void ShowDepositMenuItemClick();
+
   // F6: another open work file chosen in its window is shown at the form,
   // row and block it was left at; the file shown is not saved first.
   void SwitchDataFileSlot();

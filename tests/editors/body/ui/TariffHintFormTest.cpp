@@ -128,8 +128,9 @@ TEST_F(TariffHintFormTest, TheStripFollowsTheCurrentRowsTariffCode) {
 }
 
 // Without the strip, FI45 makes a lookup of the tariff code open the notice
-// panel with the tariff's rules; "暫時不再提示" closes it and switches FI45
-// off for the editor's life.
+// panel with the tariff's rules; it stays over the next row move and closes
+// on the one after; "暫時不再提示" closes it and switches FI45 off for the
+// editor's life.
 TEST_F(TariffHintFormTest, ALookedUpTariffOpensTheNoticePanel) {
   {
     Table codes("CB2F0", Global.WorkMainPath);
@@ -163,6 +164,11 @@ TEST_F(TariffHintFormTest, ALookedUpTariffOpensTheNoticePanel) {
   typeCode(0);
   EXPECT_TRUE(notice->isVisible());
   EXPECT_TRUE(HasLine(Lines(form, "CCCodeHintLBox"), "IMPORT PERMIT NEEDED"));
+  grid->setCurrentIndex(grid->model()->index(1, 2));
+  EXPECT_TRUE(notice->isVisible()) << "the move after the lookup keeps it";
+  grid->setCurrentIndex(grid->model()->index(2, 2));
+  EXPECT_FALSE(notice->isVisible()) << "the next move closes it";
+
   form.findChild<QPushButton*>("NoneCCCodeHintBtn")->click();
   EXPECT_FALSE(notice->isVisible());
   EXPECT_FALSE(form.Tables().Switches().Active("FI45"));
