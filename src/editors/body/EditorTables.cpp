@@ -177,7 +177,8 @@ bool EditorTables::ShowForm(int formNo) {
   form.FormName = TrimRight(cb20_->FieldByName("FormName").AsString());
   form.Class = TrimRight(cb20_->FieldByName("Class").AsString());
   form.BodyType = Trim(cb20_->FieldByName("FormType").AsString());
-  const std::string tableName = BodyTypeTableName(form.BodyType);
+  const std::string tableName =
+      TableNameOverride.empty() ? BodyTypeTableName(form.BodyType) : TableNameOverride;
   if (tableName.empty()) return false;
   if (!editor_ || editor_->CurBodyType() != form.BodyType) {
     if (!TableExistsIn(tableName, Global.WorkDataPath)) return false;
@@ -248,6 +249,12 @@ void EditorTables::ReadTotalRowFields() {
     if (UsesTotalRowDisplay(Global.IEType, column.FieldNo, defined, sumMode ? Trim(sumMode->AsString()) : ""))
       totalRowFields_.insert(column.Field);
   }
+}
+
+void EditorTables::SwitchOff(const std::string& code) {
+  const int parameter = switches_.Parameter(code);
+  switches_.Set(code, parameter, false);
+  if (editor_) editor_->Switches.Set(code, parameter, false);
 }
 
 void EditorTables::SaveEditorPosition() {

@@ -88,6 +88,8 @@ class EditorTables {
 
   // The switch pairs read when the tables opened.
   const EditorSwitches& Switches() const { return switches_; }
+  // The switch is off for every body until the tables open again ("暫時不再提示" of FI45).
+  void SwitchOff(const std::string& code);
 
   // The form, row, marked block and selected field of the current work
   // file the editor last showed, kept in its slot so that the next opening
@@ -128,6 +130,10 @@ class EditorTables {
   CellProcessor* Cells() { return cells_.get(); }
   Table* Body() { return body_.get(); }
   Table* Entry() { return entry_.get(); }
+
+  // The body table opened for every form in place of its body type's own,
+  // set by a caller that computes another table of the work folder ("PrevFrmTempDB.DB"); empty: none.
+  std::string TableNameOverride;
 
   // Setting SetFixedColumn: the item column stays at the left.
   bool FixedColumn = false;

@@ -19,6 +19,7 @@
 #include "editors/formula/FieldFormat.h"
 #include "editors/formula/PackingOperations.h"
 #include "editors/formula/RowRoutines.h"
+#include "editors/formula/sum/PostSumChecks.h"
 #include "editors/formula/sum/SumTotals.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
@@ -261,6 +262,25 @@ void CellProcessor::DeclQuantityOnExit(const std::string& field) {
     sums_->ConvertUnitsByTable(sourceDozen, targetDozen);
   }
   editor_.LoadFieldAttributes(field);
+}
+
+TariffHintStrip CellProcessor::DisplayHint() {
+  if (!Global.Settings.On("ShowCCCodeNote") || Global.SumPassRunning) return {};
+  std::string code;
+  try {
+    code = editor_.GetFieldText(formula_->RoleField("IV25"));
+  } catch (const DbError&) {
+    // A row whose tariff field cannot be read shows no hint.
+  }
+  const EntryParameters& params = formula_->Params;
+  const std::string& ieType = Global.IEType;
+  TariffHintStrip strip =
+      CollectTariffHintStrip(code, ieType, ieType == "E" ? params.DeclarationDate : params.ImportDate);
+  if (ieType == "I" && !strip.Controls.empty()) {
+    if (!sums_) sums_ = std::make_unique<SumTotals>(editor_);
+    CheckInspectionMode8(*sums_, StripCodePunctuation(Trim(code)), strip.Mode, false);
+  }
+  return strip;
 }
 
 TariffHintStrip CollectTariffHintStrip(const std::string& rowCode, const std::string& ieType,

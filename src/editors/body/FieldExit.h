@@ -16,6 +16,17 @@ class BodyEditor;
 class BodyFormula;
 class SumTotals;
 
+// The tariff hint strip of a row: the control notes of its tariff code
+// valid on the reference date.
+struct TariffHintStrip {
+  std::vector<std::string> Controls;  // five import (export for E) control codes
+  std::string Recovery;
+  std::string Mode;
+  std::string Notes;
+};
+// Empty when the row has no tariff code; a failing tariff query is reported.
+TariffHintStrip CollectTariffHintStrip(const std::string& code, const std::string& ieType, TDateTime date);
+
 class CellProcessor {
  public:
   // Makes the formula engine of the editor and attaches its lookups.
@@ -38,6 +49,13 @@ class CellProcessor {
   void ExitBeforePost();
   // The exit pipeline; forced makes the field count as changed.
   void ProcessFieldExit(const std::string& field, bool forced, bool editorModified = false);
+
+  // The tariff hint strip of the current row (DisplayHint): its tariff
+  // code's controls, recycling marks, mode and notes on the data file's
+  // reference date (the import date, for exports the declaration date); an
+  // import's tariff rules then ask for inspection mode 8 (FM48). Empty with
+  // the setting ShowCCCodeNote off, during a sum or without a code.
+  TariffHintStrip DisplayHint();
 
   // The unit of the cell when it was entered (KeepBackUnit).
   std::string EnteredUnit;
@@ -64,16 +82,5 @@ class CellProcessor {
 // and one of the formula's statements 10 to 17 is suspended with its
 // prefix: the packing quantity then gets no per-carton "@".
 bool PerCartonStatementSuspended(const std::string& formula, const std::string& suspendList);
-
-// The tariff hint strip of a row: the control notes of its tariff code
-// valid on the reference date.
-struct TariffHintStrip {
-  std::vector<std::string> Controls;  // five import (export for E) control codes
-  std::string Recovery;
-  std::string Mode;
-  std::string Notes;
-};
-// Empty when the row has no tariff code; a failing tariff query is reported.
-TariffHintStrip CollectTariffHintStrip(const std::string& code, const std::string& ieType, TDateTime date);
 
 }  // namespace vyr

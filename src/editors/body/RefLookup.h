@@ -110,9 +110,12 @@ class RefLookupSession {
   std::string IEType;
   TDateTime ImportDate = 0, DeclarationDate = 0;
   std::string DeclarationKind;
-  // The tariff hint collected by the last lookup, and whether it shows.
+  // The tariff hint collected by the last lookup, and whether it shows;
+  // each lookup that decides it counts HintRuns up, so that the editor's
+  // notice panel follows the last one.
   std::string HintText;
   bool HintVisible = false;
+  int HintRuns = 0;
   // The Mode of the tariff found last; later checks read it.
   std::string CurrentTariffMode;
   // Preference answers for the rest of the editor's life.

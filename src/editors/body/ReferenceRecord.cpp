@@ -403,6 +403,7 @@ bool RefLookupSession::ApplyReferenceRecord(DataSet& record, const BodyLookupDef
     if (body.RecNo() != row) body.SetRecNo(row);
   }
   HintVisible = fi45 && !HintText.empty() && !showNote;
+  ++HintRuns;
   return success;
 }
 

@@ -63,6 +63,7 @@
 #include "editors/body/ui/EditButtonForms.h"
 #include "editors/body/ui/ItemCopyFrms.h"
 #include "editors/entry/ui/EditEntryFrm.h"
+#include "editors/entry/ui/SetDepositFrm.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/FieldFormat.h"
 #include "editors/formula/sum/SumHeader.h"
@@ -201,6 +202,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
+  layout->addWidget(BuildTariffHintPanels());
   layout->addLayout(body, 1);
   layout->addWidget(messagePanel);
 
@@ -330,7 +332,36 @@ void TEditBodyFrm::FormListMoved(int row) {
   if (number == nullptr) return;
   const int formNo = number->data(Qt::UserRole).toInt();
   if (formNo == tables_.CurrentForm().FormNo) return;
+  if (tables_.Body() != nullptr && !AdvanceAutoSaveOnFormMove()) {
+    SelectListedForm(tables_.CurrentForm().FormNo);
+    return;
+  }
   ShowForm(formNo);
+}
+
+bool TEditBodyFrm::AdvanceAutoSaveOnFormMove() {
+  AutoSaveSteps steps = SaveSteps();
+  // The move sums only when the file needs it and FI43 leaves the sum to
+  // the saves (a parameter of 100 and above sums on leaving only).
+  steps.ConfirmSum = [this] {
+    const int fi43 = tables_.Switches().Parameter("FI43");
+    return tables_.SumNeeded && fi43 < 100 && ConfirmSumTotal(true, fi43);
+  };
+  const AutoSaveResult result =
+      AdvanceAutoSave(Global.Settings.On("DBDAdvanceAutoSave"), Global.CurrentSlot, true, steps);
+  ShowStatusLine();
+  // A failed save keeps the edits in the work folder: the editor stays on
+  // the form they were made in.
+  return result != AutoSaveResult::Failed;
+}
+
+void TEditBodyFrm::SelectListedForm(int formNo) {
+  filling_ = true;
+  for (int row = 0; row < formNoDBGrid_->rowCount(); ++row)
+    if (const QTableWidgetItem* item = formNoDBGrid_->item(row, 1);
+        item != nullptr && item->data(Qt::UserRole).toInt() == formNo)
+      formNoDBGrid_->setCurrentCell(row, 0);
+  filling_ = false;
 }
 
 bool TEditBodyFrm::ShowForm(int formNo) {
@@ -356,6 +387,7 @@ bool TEditBodyFrm::ShowForm(int formNo) {
   }
   lastRow_ = -1;
   entered_ = EnteredCell{};
+  ShowTariffHintStrip();
   RowEntered();
   ApplyReadOnlyState();
   return true;
@@ -445,6 +477,24 @@ void TEditBodyFrm::AddCommandActions() {
     if (const auto& hook = InstalledBodyToolHooks().TransferInvoicePacking) hook(e);
   });
   add("pMenuAdvanceIPTransfer", "進階資料互傳", [this](BodyEditor&) { tables_.AdvancedTransfer(); });
+  {
+    // The transfer and the same-description sum after it are not built
+    // yet: the entry is greyed and says so.
+    auto* transferAndSum =
+        EditorControl(new QAction(EditorWording("資料互傳及同品名相加"), this), "AltTAndAltO");
+    transferAndSum->setEnabled(false);
+    const QString unavailable = QtFromBig5(CommandUnavailableText(Big5FromQt(transferAndSum->text()), false));
+    transferAndSum->setToolTip(unavailable);
+    transferAndSum->setStatusTip(unavailable);
+    dataMKGrid_->addAction(transferAndSum);
+  }
+  {
+    auto* deposit =
+        EditorControl(new QAction(EditorWording("顯示進口押款金額"), this), "ShowDepositMenuItem");
+    deposit->setVisible(Global.IEType == "I");
+    connect(deposit, &QAction::triggered, this, [this] { ShowDepositMenuItemClick(); });
+    dataMKGrid_->addAction(deposit);
+  }
   add("InputCarNoMenuItem", "車輛車身號碼", [](BodyEditor& e) { InputVehicleNumbers(e); });
   add("InputCarDataSBtn", "車輛報單資料", [](BodyEditor& e) { EditCarData(e); });
   add("MakeDeclQuantity", "產生報關數量", [](BodyEditor& e) { MakeDeclQuantities(e); });
@@ -632,6 +682,7 @@ void TEditBodyFrm::CellMoved(int previousRow, int previousColumn, int column) {
       ShowDBEngineError("TEditBodyFrm.DataMKGridColExit", error);
     }
     inCellExit_ = false;
+    FollowTariffNotice();
   }
   RowEntered();
   if (processing && !fieldAt(column).empty()) cells->ColumnEnter(fieldAt(column));
@@ -711,6 +762,7 @@ void TEditBodyFrm::RowEntered() {
       editor->AfterScrollFromScroll = true;
       editor->RememberRowEntryValues();
     }
+    TariffHintsOnRowMove();
   }
   const int column = dataMKGrid_->SelectedIndex();
   const auto& columns = dataMKGrid_->Columns();
@@ -849,6 +901,13 @@ AutoSaveSteps TEditBodyFrm::SaveSteps() {
   steps.ConfirmSum = [this] { return ConfirmSumTotal(true, tables_.Switches().Parameter("FI43")); };
   steps.RunSum = [this] { RunRowCommand([this](BodyEditor& e) { RunSumTotal(e); }); };
   return steps;
+}
+
+void TEditBodyFrm::ShowDepositMenuItemClick() {
+  PostData();
+  // The dialog writes the header itself: the file is changed.
+  if (ShowDepositDialog(this, ReadOnlyData)) MarkWorkFileChanged();
+  ShowStatusLine();
 }
 
 void TEditBodyFrm::SaveClick(bool fromControl) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "editors/body/AutoSave.h"
 #include "editors/body/BlockMark.h"
@@ -19,6 +20,8 @@ class QColor;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
+class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
@@ -158,6 +161,18 @@ class TEditBodyFrm : public QDialog {
   void DoHelpClick();
   void DoRateClick();
   void ExportWQEDIDataClick();
+  // The tariff notice panel stays open across the next row move: the lookup
+  // that opened it ran as its row was left.
+  bool HintKeepOpen = false;
+  // "暫時不再提示 (&Z)": FI45 is off until the editor's tables open again,
+  // and the notice closes. "關閉(&X)": the notice closes.
+  void NoneCCCodeHintBtnClick();
+  void CloseCCCodeHintBtnClick();
+
+  // "顯示進口押款金額" (imports only): the deposit amounts of the header in
+  // their dialog; OK changes the file.
+  void ShowDepositMenuItemClick();
+
   // F6: another open work file chosen in its window is shown at the form,
   // row and block it was left at; the file shown is not saved first.
   void SwitchDataFileSlot();
@@ -180,7 +195,12 @@ class TEditBodyFrm : public QDialog {
   static bool EditedFileChanged();
   void FillClassList();
   void FillFormList();
+  // Another form chosen in the form list: the work file is saved in
+  // advance first (setting DBDAdvanceAutoSave), the sum allowed; a failed
+  // save keeps the form shown.
   void FormListMoved(int row);
+  bool AdvanceAutoSaveOnFormMove();
+  void SelectListedForm(int formNo);
   void RowEntered();
   // Saving (Ctrl+S) and the data check after a save (F5).
   void SaveClick(bool fromControl);
@@ -259,6 +279,19 @@ class TEditBodyFrm : public QDialog {
   void GoToReportedItem(int itemNo, const std::string& fieldRef);
   void TakeReportedItem();
 
+  // The tariff hint strip (TopPanel, shown with the setting ShowCCCodeNote
+  // for the items and the condensed list) and the notice panel.
+  QWidget* BuildTariffHintPanels();
+  void ShowTariffHintStrip();
+  // The strip filled for the current row.
+  void DisplayHint();
+  // After a cell exit: the notice panel shows the hint of the lookup that
+  // just ran, or closes when that lookup found none.
+  void FollowTariffNotice();
+  // A move to another row: the notice closes unless a lookup just opened
+  // it, and the strip shows the new row.
+  void TariffHintsOnRowMove();
+
   EditorTables tables_;
   BodyCellColours cellColours_;
   bool firstShow_ = true;
@@ -280,6 +313,14 @@ class TEditBodyFrm : public QDialog {
   QPushButton* exitSBtn_;
   QPushButton* editEntrySBtn_;
   QPushButton* loadDataSBtn_;
+  QFrame* topPanel_ = nullptr;
+  std::vector<QLineEdit*> hintControlEdits_;
+  QLineEdit* recoveryEdit_ = nullptr;
+  QLineEdit* modeEdit_ = nullptr;
+  QListWidget* hintLBox_ = nullptr;
+  QFrame* ccCodeHintPanel_ = nullptr;
+  QListWidget* ccCodeHintLBox_ = nullptr;
+  int noticeRuns_ = 0;
 };
 
 // The width the editor opens at when it was not left at a size before: the

@@ -15,10 +15,12 @@
 #include "common/system/SettingsFiles.h"
 #include "common/text/TableWording.h"
 #include "edi/etrade/TransportHooks.h"
+#include "editors/body/AutoSave.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/EditorStartup.h"
 #include "editors/body/EditorTables.h"
 #include "editors/body/Renumber.h"
+#include "editors/body/TotalBlockMarks.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/sum/RequiredFields.h"
 #include "editors/formula/sum/SumHeader.h"
@@ -171,29 +173,51 @@ void DoSubSumTotal(SumTotals& sums, BodyFormula& formula) {
 
 namespace {
 
+// How a headless run opens and leaves the editor's tables.
+struct HeadlessTarget {
+  const char* Caller = "";
+  int FormNo = 0;
+  std::string BodyType;
+  // The body table to open in place of the body type's own (empty: its own).
+  std::string TableName;
+  // The close saves every changed work file into its data file, as leaving
+  // the editor does; false closes the tables only.
+  bool SaveChangedSlots = false;
+};
+
+// The close of a headless run that saves: the changed work files are
+// tidied and written, without a sum (the run has just summed).
+void SaveChangedSlotsOnClose(BodyEditor* editor) {
+  AutoSaveSteps steps;
+  if (editor != nullptr) steps.TidyAllBodies = [editor] { NormalizeTotalBlocksOfSlots(*editor); };
+  SaveAllChangedSlots(Global.CurrentSlot, false, steps);
+}
+
 // Opens the editor's tables at the form (else at the first listed form of
 // the body type) and runs the step on its editor when it shows that body;
 // the current form and work folder are put back.
-void RunOnBodyForm(const char* caller, int formNo, const std::string& bodyType,
-                   const std::function<void(BodyEditor&)>& step) {
+void RunOnBodyForm(const HeadlessTarget& run, const std::function<void(BodyEditor&)>& step) {
   const std::int32_t savedForm = Global.WorkFormNo;
   const std::string dataPath = Global.WorkDataPath;
   try {
     EditorTables tables;
+    tables.TableNameOverride = run.TableName;
     tables.Open();
-    if (!tables.ShowForm(formNo)) {
+    if (!tables.ShowForm(run.FormNo)) {
       const auto forms = tables.FormList({});
       for (const FormListEntry& form : forms)
-        if (form.BodyType == bodyType && tables.ShowForm(form.FormNo)) break;
+        if (form.BodyType == run.BodyType && tables.ShowForm(form.FormNo)) break;
     }
-    if (BodyEditor* editor = tables.Editor(); editor != nullptr && editor->CurBodyType() == bodyType) {
+    BodyEditor* editor = tables.Editor();
+    if (editor != nullptr && editor->CurBodyType() == run.BodyType) {
       // Nobody watches a headless run: its editor shows no boxes.
       editor->ShowMessages = false;
       step(*editor);
     }
+    if (run.SaveChangedSlots) SaveChangedSlotsOnClose(editor);
     tables.Close();
   } catch (const DbError& error) {
-    ShowDBEngineError(caller, error);
+    ShowDBEngineError(run.Caller, error);
   }
   Global.WorkFormNo = savedForm;
   Global.WorkDataPath = dataPath;
@@ -212,23 +236,25 @@ const char* DefaultFormRole(const std::string& bodyType) {
 }  // namespace
 
 void SumTotalItemBody(bool keepRequiredCheck) {
-  RunOnBodyForm(
-      "SumTotalItemBody", Global.Roles.EntryField("AF00"), "I", [keepRequiredCheck](BodyEditor& editor) {
-        const FieldDefNo fm46 = editor.Switches.Get("FM46");
-        if (!keepRequiredCheck) editor.Switches.Set("FM46", fm46.FieldNo, false);
-        SumTotals sums(editor);
-        sums.HeadlessRun = true;
-        sums.ShowMessages = false;
-        if (Global.IEType != "E")
-          sums.TaxFreeRows = ReadEditorReferenceLists(Global.DatabasePath, Global.IEType).TaxFreeRows;
-        BodyFormula formula(editor);
-        DoSumTotal(sums, formula);
-        editor.Switches.Set("FM46", fm46.FieldNo, fm46.DoIt);
-      });
+  // The sum's changes stay changes of the data file: the close writes them
+  // into it, as leaving the editor would.
+  const HeadlessTarget run{"SumTotalItemBody", Global.Roles.EntryField("AF00"), "I", {}, true};
+  RunOnBodyForm(run, [keepRequiredCheck](BodyEditor& editor) {
+    const FieldDefNo fm46 = editor.Switches.Get("FM46");
+    if (!keepRequiredCheck) editor.Switches.Set("FM46", fm46.FieldNo, false);
+    SumTotals sums(editor);
+    sums.HeadlessRun = true;
+    sums.ShowMessages = false;
+    if (Global.IEType != "E")
+      sums.TaxFreeRows = ReadEditorReferenceLists(Global.DatabasePath, Global.IEType).TaxFreeRows;
+    BodyFormula formula(editor);
+    DoSumTotal(sums, formula);
+    editor.Switches.Set("FM46", fm46.FieldNo, fm46.DoIt);
+  });
 }
 
-void SumTotalBodyType(const std::string& bodyType, const std::string& workFolder, int formNo, int passes,
-                      bool quick) {
+void SumTotalBodyType(const std::string& bodyType, const std::string& workFolder,
+                      const std::string& tableName, int formNo, int passes, bool quick) {
   if (formNo == 0) {
     const char* role = DefaultFormRole(bodyType);
     formNo = std::max(Global.Roles.EntryField(role), 0);
@@ -242,7 +268,10 @@ void SumTotalBodyType(const std::string& bodyType, const std::string& workFolder
   // The registry row is the open data file's: a secondary work folder
   // leaves it alone.
   const bool ownFolder = workFolder.empty() || workFolder == dataPath;
-  RunOnBodyForm("SumTotalBodyType", formNo, bodyType, [passes, quick, ownFolder](BodyEditor& editor) {
+  // The changed flag comes back before the close, so that the close writes
+  // only a file that was changed before the run.
+  const HeadlessTarget run{"SumTotalBodyType", formNo, bodyType, tableName, true};
+  RunOnBodyForm(run, [passes, quick, ownFolder, &slot, modified](BodyEditor& editor) {
     SumTotals sums(editor);
     sums.UpdateRegistry = ownFolder;
     sums.HeadlessRun = true;
@@ -257,6 +286,7 @@ void SumTotalBodyType(const std::string& bodyType, const std::string& workFolder
         DoSumTotal(sums, formula);
       }
     }
+    slot.Modified = modified;
   });
   slot.Modified = modified;
   Global.WorkFileSaved = saved;
@@ -264,7 +294,8 @@ void SumTotalBodyType(const std::string& bodyType, const std::string& workFolder
 }
 
 void RecalcExtraFees() {
-  RunOnBodyForm("RecalcExtraFees", Global.Roles.EntryField("AF00"), "I", [](BodyEditor& editor) {
+  const HeadlessTarget run{"RecalcExtraFees", Global.Roles.EntryField("AF00"), "I", {}, false};
+  RunOnBodyForm(run, [](BodyEditor& editor) {
     if (!editor.Switches.Active("FI34") || editor.ReadOnlyData) return;
     SumTotals sums(editor);
     sums.ShowMessages = false;
@@ -281,7 +312,7 @@ void InstallSumTotalServices() {
   // it sends, once, with the body's default form; without that form nothing
   // was summed, and the sender says so.
   InstallHook(&ETradePartnerHooks::SumTotalBodyType, [](const std::string& bodyType) {
-    SumTotalBodyType(bodyType, {}, 0, 1, false);
+    SumTotalBodyType(bodyType, {}, {}, 0, 1, false);
     return Global.Roles.EntryField(DefaultFormRole(bodyType)) > 0;
   });
 }

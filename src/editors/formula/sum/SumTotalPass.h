@@ -53,21 +53,25 @@ void DoSubSumTotal(SumTotals& sums, BodyFormula& formula);
 
 // Sums the open data file's item body at its declaration form without a
 // window (the value dialogs' sum button); keepRequiredCheck false switches
-// the required-field check off for the run. The current form and work
-// folder are put back.
+// the required-field check off for the run. Every changed work file is then
+// written into its data file, as on leaving the editor. The current form
+// and work folder are put back.
 void SumTotalItemBody(bool keepRequiredCheck);
 // Sums one body type of the data file in a work folder (empty: the current
 // one) without a window: passes times the full sum, or with quick the
-// column sums and total lines only. Form 0 takes the body's default form
-// (AF00, AF08 or AF10 of the trade-facilitation body by the work type, AF03,
-// else AF02), warning when the master form defines none. The data file's
-// changed flags and the current form and work folder are put back.
-void SumTotalBodyType(const std::string& bodyType, const std::string& workFolder, int formNo, int passes,
-                      bool quick);
+// column sums and total lines only. tableName names the body table to sum
+// in place of the body type's own ("PrevFrmTempDB.DB"; empty: its own).
+// Form 0 takes the body's default form (AF00, AF08 or AF10 of the
+// trade-facilitation body by the work type, AF03, else AF02), warning when
+// the master form defines none. The data file's changed flags and the
+// current form and work folder are put back; a work file changed before
+// the run is written into its data file as the editor's close does.
+void SumTotalBodyType(const std::string& bodyType, const std::string& workFolder,
+                      const std::string& tableName, int formNo, int passes, bool quick);
 // The fee rows of the open data file's item body made anew from the fee
 // lines of the header (switch FI34), without a window: the fee dialog runs
 // it after it saved the lines. The current form and work folder are put
-// back.
+// back; the work files are not written.
 void RecalcExtraFees();
 // Installs SumTotalItemBody for the declaration parameters dialog.
 void InstallSumTotalServices();

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -14,6 +15,7 @@
 #include "common/datafile/CurrentDataFile.h"
 #include "common/datafile/RoleFields.h"
 #include "common/db/TableRepair.h"
+#include "common/declaration/TariffNotes.h"
 #include "common/files/FileHelpers.h"
 #include "common/forms/ui/MKGrid.h"
 #include "edi/singlewindow/sender/SenderEntry.h"
@@ -335,6 +337,56 @@ TEST_F(SaveCommandsFormTest, TheSenderReportsAnItemAndTheEditorGoesToIt) {
   EXPECT_EQ(grid->SelectedIndex(), 2);
   EXPECT_EQ(Global.EditorSwitchToEntry, -1);
   EXPECT_TRUE(form.isVisible());
+  form.close();
+}
+
+}  // namespace
+}  // namespace vyr
+
+namespace vyr {
+namespace {
+
+// With DBDAdvanceAutoSave another form chosen in the form list first saves
+// the changed work file into its data file; a save that fails keeps the
+// form the edits were made in.
+TEST_F(SaveCommandsFormTest, MovingInTheFormListSavesInAdvance) {
+  Global.Settings.Switches["DBDAdvanceAutoSave"] = true;
+  TariffNotes().OnSaveQuery = true;
+  {
+    Table forms("CB20", Global.WorkMainPath);
+    forms.Open();
+    forms.Append();
+    forms.FieldByName("FormNo").SetAsInteger(99001);
+    forms.FieldByName("FormName").SetAsString("PACKING");
+    forms.FieldByName("FormType").SetAsString("P");
+    forms.FieldByName("MasterForm").SetAsBoolean(true);
+    forms.Post();
+  }
+  TDBDInfo& slot = Global.WorkFileSlots[0];
+  slot.Folder = WriteFile("notafolder") + "/";
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  form.show();
+  auto* list = form.findChild<QTableWidget*>("FormNoDBGrid");
+  ASSERT_GE(list->rowCount(), 2);
+  const int shown = form.Tables().CurrentForm().FormNo;
+  const int first = list->currentRow();
+  const int other = first == 0 ? 1 : 0;
+  slot.Modified = true;
+  ui->Answer(mrYes);
+  ui->Answer(mrCancel);  // the writer's offer to save elsewhere
+  list->setCurrentCell(other, 0);
+  EXPECT_EQ(form.Tables().CurrentForm().FormNo, shown);
+  EXPECT_EQ(list->currentRow(), first);
+  EXPECT_TRUE(slot.Modified);
+
+  slot.Folder = Folder();
+  ui->Answer(mrYes);
+  list->setCurrentCell(other, 0);
+  EXPECT_NE(form.Tables().CurrentForm().FormNo, shown);
+  EXPECT_FALSE(slot.Modified);
+  EXPECT_TRUE(Global.WorkFileSaved);
+  EXPECT_TRUE(std::filesystem::exists(ToFsPath(Folder() + "A1150001.DBD")));
   form.close();
 }
 

@@ -66,7 +66,7 @@ TEST_F(StarterDeclarationTest, ImportSumComputesTotalsValuesAndTaxes) {
   AddItems({{{1, "1"}, {4, "BOLTS"}, {9, "82077000006"}, {5, "1000"}, {6, "25"}, {36, "5%"}},
             {{1, "2"}, {4, "NUTS"}, {9, "7318160000"}, {5, "300"}, {6, "41"}, {36, "10%"}},
             {{1, "3"}, {4, "WASHERS"}, {9, "7318220000"}, {5, "150"}, {6, "45"}, {36, "7.5%"}, {53, "N"}}});
-  SumTotalBodyType("I", "", 0, 1, false);
+  SumTotalBodyType("I", "", "", 0, 1, false);
 
   EXPECT_EQ(Column(9), (Texts{"8207.70.00.00-6", "7318.16.00.00-5", "7318.22.00.00-7"}));
   EXPECT_EQ(Column(7), (Texts{"25,000.00", "12,300.00", "6,750.00"}));
@@ -95,7 +95,7 @@ TEST_F(StarterDeclarationTest, ExportSumComputesTheFobValues) {
   AddItems({{{1, "1"}, {4, "BOLTS"}, {9, "82077000006"}, {5, "1000"}, {6, "25"}},
             {{1, "2"}, {4, "NUTS"}, {9, "7318160000"}, {5, "300"}, {6, "41"}},
             {{1, "3"}, {4, "WASHERS"}, {9, "7318220000"}, {5, "150"}, {6, "45"}}});
-  SumTotalBodyType("I", "", 0, 1, false);
+  SumTotalBodyType("I", "", "", 0, 1, false);
 
   EXPECT_EQ(Column(9), (Texts{"8207.70.00.00-6", "7318.16.00.00-5", "7318.22.00.00-7"}));
   EXPECT_EQ(Column(12), (Texts{"25,000.00", "12,300.00", "6,750.00"}));

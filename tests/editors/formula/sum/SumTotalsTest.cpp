@@ -17,8 +17,10 @@
 #include "editors/formula/sum/SumHooks.h"
 #include "editors/formula/sum/SumTotalPass.h"
 #include "formats/datafile/WorkTables.h"
+#include "formats/datasave/DataSaveServices.h"
 #include "formats/masterform/MasterFormReader.h"
 #include "formats/masterform/MasterFormTables.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
@@ -825,6 +827,8 @@ class HeadlessSumTest : public test::ProgramTest {};
 TEST_F(HeadlessSumTest, TheDialogsItemSumRunsThePass) {
   test::BuildStarterImportWork(Folder());
   ASSERT_FALSE(HasFatalFailure());
+  // The sum's close writes the changed work file into its data file.
+  InstallDataFileServices();
   const std::string mark = Global.Roles.BodyField("IV00");
   const std::string quantity = Global.Roles.BodyField("IV01");
   ASSERT_FALSE(quantity.empty());
@@ -872,8 +876,8 @@ TEST_F(HeadlessSumTest, TheDialogsItemSumRunsThePass) {
   Global.WorkFileSlots[0].Modified = false;
   Global.WorkFileSaved = true;
   Global.WorkDataPath = Folder();
-  SumTotalBodyType("I", Folder() + "data/", 0, 0, false);
-  SumTotalBodyType("I", Folder() + "data/", 0, 2, true);
+  SumTotalBodyType("I", Folder() + "data/", "", 0, 0, false);
+  SumTotalBodyType("I", Folder() + "data/", "", 0, 2, true);
   EXPECT_EQ(Global.WorkDataPath, Folder());
   Global.WorkDataPath = Folder() + "data/";
   EXPECT_EQ(rows(), before);
@@ -888,6 +892,119 @@ TEST_F(HeadlessSumTest, TheDialogsItemSumRunsThePass) {
   EXPECT_FALSE(SumX101Body());
   ASSERT_FALSE(ui->Texts().empty());
   EXPECT_EQ(ui->Texts().back(), "公式內的 AF08 沒有定義 !");
+  test::ResetDataFileServices();
+}
+
+namespace {
+
+std::vector<std::string> ItemMarks(const std::string& table) {
+  Table body(table, Global.WorkDataPath);
+  body.Open();
+  std::vector<std::string> marks;
+  for (body.First(); !body.Eof(); body.Next())
+    marks.push_back(Trim(body.FieldByName(Global.Roles.BodyField("IV00")).AsString()));
+  return marks;
+}
+
+}  // namespace
+
+// The form composer's preview table is summed in place of the items: the
+// table named is computed and the item body is left as it was.
+TEST_F(HeadlessSumTest, TheNamedBodyTableIsSummed) {
+  test::BuildStarterImportWork(Folder());
+  ASSERT_FALSE(HasFatalFailure());
+  {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    for (const char* quantity : {"12PCS", "3PCS"}) {
+      item.Append();
+      item.FieldByName(Global.Roles.BodyField("IV00")).SetAsString(std::to_string(item.RecordCount() + 1));
+      item.FieldByName(Global.Roles.BodyField("IV01")).SetAsString(quantity);
+      item.Post();
+    }
+  }
+  auto work = FindDatabase(Global.WorkDataPath);
+  work->CopyTable("Item", *work, "PrevFrmTempDB");
+  SumTotalBodyType("I", "", "PrevFrmTempDB.DB", 0, 1, false);
+  EXPECT_EQ(ItemMarks("Item"), (std::vector<std::string>{"1", "2"}));
+  const std::vector<std::string> preview = ItemMarks("PrevFrmTempDB");
+  ASSERT_GT(preview.size(), 2u);
+  EXPECT_EQ(preview[2], "T") << "the total block is written into the preview table";
+}
+
+// The item sum of the value dialogs ends as leaving the editor does: the
+// summed work file is written into its data file and no longer counts as
+// changed.
+TEST_F(HeadlessSumTest, TheItemSumWritesTheChangedFileOnClosing) {
+  test::BuildStarterImportWork(Folder());
+  ASSERT_FALSE(HasFatalFailure());
+  InstallDataFileServices();
+  test::AddStarterItems({"1", "2"});
+  TDBDInfo& slot = Global.WorkFileSlots[0];
+  slot.Modified = true;
+  Global.WorkFileSaved = false;
+  SumTotalItemBody(false);
+  for (const std::string& text : ui->Texts()) ADD_FAILURE() << text;
+  EXPECT_FALSE(slot.Modified);
+  EXPECT_TRUE(Global.WorkFileSaved);
+  EXPECT_TRUE(std::filesystem::exists(ToFsPath(Folder() + "A1150001.DBD")));
+  test::ResetDataFileServices();
+}
+
+// The fee dialog's recomputation lists the header's fee lines under the
+// invoice total by FI34, and changes nothing with FI34 off or suspended.
+TEST_F(HeadlessSumTest, ExtraFeesFollowTheHeadersFeeList) {
+  test::BuildStarterImportWork(Folder());
+  ASSERT_FALSE(HasFatalFailure());
+  *Global.Roles.NumberRole("EZ42") = 10142;
+  *Global.Roles.TextRole("IV58") = "F4";
+  *Global.Roles.TextRole("IV08") = "F7";
+  {
+    Table entry("Entry", Global.WorkDataPath);
+    entry.Open();
+    std::string line = "+ FREIGHT";
+    line.resize(33, ' ');
+    WriteEntryField(entry, 10142, line + "100\r\n");
+  }
+  {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    for (const char* mark : {"1", "T", "T"}) {
+      item.Append();
+      item.FieldByName("F1").SetAsString(mark);
+      item.Post();
+    }
+  }
+  const auto descriptions = [] {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    std::vector<std::string> texts;
+    for (item.First(); !item.Eof(); item.Next()) texts.push_back(Trim(item.FieldByName("F4").AsString()));
+    return texts;
+  };
+  const std::vector<std::string> before = descriptions();
+  const auto setFI34 = [](bool on) {
+    Table codes("CB2F0", Global.WorkMainPath);
+    codes.Open();
+    ASSERT_TRUE(codes.Locate("Code", {Variant("FI34")}));
+    codes.Edit();
+    codes.FieldByName("FieldNo").SetAsInteger(180);
+    codes.FieldByName("DoIt").SetAsBoolean(on);
+    codes.Post();
+  };
+  setFI34(false);
+  RecalcExtraFees();
+  EXPECT_EQ(descriptions(), before);
+  setFI34(true);
+  Global.SuspendFormular = "FI34";
+  RecalcExtraFees();
+  EXPECT_EQ(descriptions(), before);
+  Global.SuspendFormular.clear();
+  RecalcExtraFees();
+  const std::vector<std::string> after = descriptions();
+  ASSERT_GT(after.size(), 3u);
+  EXPECT_EQ(after[3], "FREIGHT");
+  EXPECT_EQ(Global.WorkDataPath, Folder() + "data/");
 }
 
 }  // namespace

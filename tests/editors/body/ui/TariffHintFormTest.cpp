@@ -1,0 +1,182 @@
+// The tariff hints of the line-item editor offscreen, over a small master
+// form of the test's own and a local main database with its tariff table:
+// the strip above the grid follows the current row, and a lookup of the
+// tariff code opens the notice panel.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "common/Global.h"
+#include "common/declaration/TariffNotes.h"
+#include "common/forms/ui/MKGrid.h"
+#include "editors/body/RefTableSetup.h"
+#include "editors/body/ui/ActiveEditor.h"
+#include "editors/body/ui/EditBodyFrm.h"
+#include "editors/body/ui/SmallItemForm.h"
+#include "platform/db/Catalogue.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+class TariffHintFormTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    test::BuildSmallItemWork(Folder());
+    if (HasFatalFailure()) return;
+    test::UseLocalMainDatabase(Folder());
+    auto db = FindDatabase("");
+    db->CreateTable(*TableCatalogue().Find("CCCode"));
+    db->CreateTable(*TableCatalogue().Find("Recovery"));
+    TariffNotes() = TariffNoteState{};
+    TariffNotes().ControlRules = {{"I", "MP", 2, "IMPORT PERMIT NEEDED"}};
+    Table tariff("CCCode");
+    tariff.Open();
+    tariff.Append();
+    tariff.FieldByName("CCCode").SetAsString("84713000008");
+    tariff.FieldByName("StartDate").SetAsFloat(40000);
+    tariff.FieldByName("Mode").SetAsString("B");
+    tariff.FieldByName("ImportControl1").SetAsString("MP1");
+    tariff.FieldByName("ImportControl2").SetAsString("F01");
+    tariff.Post();
+    Table recovery("Recovery");
+    recovery.Open();
+    recovery.Append();
+    recovery.FieldByName("CCCode").SetAsString("84713000008");
+    recovery.FieldByName("Recovery").SetAsString("Y");
+    recovery.FieldByName("Goods").SetAsString("M");
+    recovery.Post();
+  }
+  void TearDown() override {
+    for (const std::string& text : ui->Texts()) ADD_FAILURE() << text;
+    TariffNotes() = TariffNoteState{};
+    ProgramTest::TearDown();
+  }
+  void AddRows(const std::vector<std::pair<const char*, const char*>>& rows) {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    for (const auto& [mark, code] : rows) {
+      item.Append();
+      item.FieldByName("F1").SetAsString(mark);
+      item.FieldByName("F9").SetAsString(code);
+      item.Post();
+    }
+  }
+  static std::string Text(TEditBodyFrm& form, const char* edit) {
+    return Big5FromQt(form.findChild<QLineEdit*>(edit)->text());
+  }
+  static std::vector<std::string> Lines(TEditBodyFrm& form, const char* list) {
+    std::vector<std::string> lines;
+    const auto* box = form.findChild<QListWidget*>(list);
+    for (int i = 0; i < box->count(); ++i) lines.push_back(Big5ToUtf8(Big5FromQt(box->item(i)->text())));
+    return lines;
+  }
+  static bool HasLine(const std::vector<std::string>& lines, const std::string& part) {
+    for (const std::string& line : lines)
+      if (line.find(part) != std::string::npos) return true;
+    return false;
+  }
+};
+
+// With ShowCCCodeNote the strip shows the row's tariff controls, recycling
+// marks, mode and notes, and empties on a row without a code; without the
+// setting it does not show.
+TEST_F(TariffHintFormTest, TheStripFollowsTheCurrentRowsTariffCode) {
+  Global.Settings.Switches["ShowCCCodeNote"] = true;
+  AddRows({{"1", "84713000008"}, {"2", ""}});
+  {
+    TEditBodyFrm form;
+    TMKGrid* grid = test::OpenActiveEditor(form);
+    ASSERT_NE(grid, nullptr);
+    auto* strip = form.findChild<QFrame*>("TopPanel");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(Text(form, "CCCode01Edit"), "MP1");
+    EXPECT_EQ(Text(form, "CCCode02Edit"), "F01");
+    EXPECT_EQ(Text(form, "CCCode03Edit"), "");
+    EXPECT_EQ(Text(form, "RecoveryEdit"), "Y M");
+    EXPECT_EQ(Text(form, "ModeEdit"), "B");
+    EXPECT_TRUE(HasLine(Lines(form, "HintLBox"), "IMPORT PERMIT NEEDED"));
+
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(form.Tables().Body()->RecNo(), 2);
+    EXPECT_EQ(Text(form, "CCCode01Edit"), "");
+    EXPECT_EQ(Text(form, "ModeEdit"), "");
+    EXPECT_TRUE(Lines(form, "HintLBox").empty());
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(Text(form, "CCCode01Edit"), "MP1");
+    form.close();
+  }
+  Global.Settings.Switches["ShowCCCodeNote"] = false;
+  TEditBodyFrm form;
+  ASSERT_NE(test::OpenActiveEditor(form), nullptr);
+  EXPECT_FALSE(form.findChild<QFrame*>("TopPanel")->isVisible());
+  EXPECT_EQ(Text(form, "CCCode01Edit"), "");
+  form.close();
+}
+
+// Without the strip, FI45 makes a lookup of the tariff code open the notice
+// panel with the tariff's rules; it stays over the next row move and closes
+// on the one after; "暫時不再提示" closes it and switches FI45 off for the
+// editor's life.
+TEST_F(TariffHintFormTest, ALookedUpTariffOpensTheNoticePanel) {
+  {
+    Table codes("CB2F0", Global.WorkMainPath);
+    codes.Open();
+    if (codes.Locate("Code", {Variant("FI45")})) {
+      codes.Edit();
+    } else {
+      codes.Append();
+      codes.FieldByName("Code").SetAsString("FI45");
+    }
+    codes.FieldByName("FieldNo").SetAsInteger(0);
+    codes.FieldByName("DoIt").SetAsBoolean(true);
+    codes.Post();
+    Table defs("CB22", Global.WorkMainPath);
+    defs.Open();
+    test::SetLookup(defs, 9, "CCCode", "CCCode", {{"Mode", 4}});
+  }
+  AddRows({{"1", ""}, {"2", ""}, {"3", ""}});
+  TEditBodyFrm form;
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
+  auto* notice = form.findChild<QFrame*>("CCCodeHintPanel");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FALSE(notice->isVisible());
+  // The code typed and left by Tab: the lookup runs on the row itself.
+  const auto typeCode = [&](int row) {
+    grid->setCurrentIndex(grid->model()->index(row, 2));
+    QTest::keyClicks(QApplication::focusWidget(), "84713000008");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  };
+  typeCode(0);
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_TRUE(HasLine(Lines(form, "CCCodeHintLBox"), "IMPORT PERMIT NEEDED"));
+  grid->setCurrentIndex(grid->model()->index(1, 2));
+  EXPECT_TRUE(notice->isVisible()) << "the move after the lookup keeps it";
+  grid->setCurrentIndex(grid->model()->index(2, 2));
+  EXPECT_FALSE(notice->isVisible()) << "the next move closes it";
+
+  form.findChild<QPushButton*>("NoneCCCodeHintBtn")->click();
+  EXPECT_FALSE(notice->isVisible());
+  EXPECT_FALSE(form.Tables().Switches().Active("FI45"));
+  EXPECT_FALSE(form.Tables().Editor()->Switches.Active("FI45")) << "FI45 is off until the editor opens again";
+  form.Tables().Body()->Cancel();
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+}  // namespace
+}  // namespace vyr
