@@ -97,6 +97,9 @@ struct DXWorkSet {
   std::vector<std::string> XmlMessageLines;
   bool TextCutFlag = false;
   std::vector<TAddDOCFile> AttachmentFiles;
+  // The attached files could not be given a batch code of their own (no
+  // file number drawn): the message must not be sent.
+  bool AttachmentNumberMissing = false;
   std::string LastMessageID;
   std::string LastMessageDocumentID;
   std::string LastMessageFunctionCode;

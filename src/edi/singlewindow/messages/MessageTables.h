@@ -135,8 +135,9 @@ struct WrittenMessage {
   std::vector<TAddDOCFile> Attachments;
 };
 // Writes the message from the work folder, one XML line per item of lines,
-// and gives its ID, document number and function code. Never refuses:
-// missing values leave elements out.
+// and gives its ID, document number and function code. Missing values leave
+// elements out; false, and no lines, only when attached files could not be
+// given a batch code (after the warning that says why).
 bool WriteInspectionXml(const InspectionMessage& message, const std::string& folder,
                         std::vector<std::string>& lines, WrittenMessage* written = nullptr);
 // Writes the layout rows into an open run.
