@@ -112,11 +112,13 @@ class ReplacedFileKeeper {
     if (fd_ >= 0) close(fd_);
   }
   // False when a file is there but cannot be kept (a file system without
-  // hard links); then nothing is kept.
+  // hard links, a lock of another program); then nothing is kept.
   bool Keep(const fs::path& target) {
     fd_ = open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd_ < 0) return errno == ENOENT;
-    if (flock(fd_, LOCK_EX) != 0) return false;
+    // A file another program holds locked is not waited for: it is then
+    // replaced without being kept.
+    if (flock(fd_, LOCK_EX | LOCK_NB) != 0) return false;
     for (int attempt = 0; attempt < 8; ++attempt) {
       name_ =
           (target.parent_path() / ("." + target.filename().string())).string() + std::string(kTemporaryTail);
@@ -185,7 +187,9 @@ AtomicWriteResult MoveAcrossFileSystems(const fs::path& source, const fs::path& 
   ReplacedFileKeeper replaced;
   replaced.Keep(target);
   if (rename(temporary.c_str(), target.c_str()) != 0) {
+    const int error = errno;
     replaced.Drop();
+    errno = error;
     return abandon("cannot replace " + target.string());
   }
   close(out);
