@@ -28,6 +28,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
@@ -522,8 +523,7 @@ std::string SaveDataFileCopyAs(const std::string& path) {
   const std::string backup = FolderOfPath(path) + "BAK/";
   std::error_code ignored;
   std::filesystem::create_directories(ToFsPath(backup), ignored);
-  std::filesystem::remove(ToFsPath(backup + NameOfPath(path)), ignored);
-  std::filesystem::rename(ToFsPath(path), ToFsPath(backup + NameOfPath(path)), ignored);
+  MoveFileAtomically(path, backup + NameOfPath(path));
   return target;
 }
 

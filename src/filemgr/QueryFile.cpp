@@ -11,6 +11,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -62,8 +63,7 @@ void CopyRowFields(DataSet& source, DataSet& target) {
 std::string MoveDataFile(const std::string& from, const std::string& to, bool& skipped) {
   skipped = false;
   std::error_code error;
-  const auto source = ToFsPath(from), target = ToFsPath(to);
-  if (std::filesystem::exists(target, error)) {
+  if (std::filesystem::exists(ToFsPath(to), error)) {
     if (IsSameFolderPlace(from, to)) return {};
     if (ShowMessageBox("檔案 ["_b5 + to + "] 已經存在，要覆蓋它嗎 ?"_b5, mtConfirmation, mbYes | mbNo) !=
         mrYes) {
@@ -71,11 +71,8 @@ std::string MoveDataFile(const std::string& from, const std::string& to, bool& s
       return {};
     }
   }
-  std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
-  if (error) return Utf8ToBig5(error.message());
-  std::filesystem::remove(source, error);
-  if (error) return Utf8ToBig5(error.message());
-  return {};
+  const AtomicWriteResult moved = MoveFileAtomically(from, to);
+  return moved.Ok ? std::string() : Utf8ToBig5(moved.Error);
 }
 
 }  // namespace

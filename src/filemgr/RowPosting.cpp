@@ -110,17 +110,17 @@ void RestoreRowLocation(DataSet& row, const std::string& folder, const std::stri
   row.RestoreEvents(events);
 }
 
-// Moves or renames the data file to its row's new place. False (reported)
-// when the file could not follow.
+// Moves or renames the data file to its row's new place, replacing the file
+// there that the user agreed to replace. False (reported) when the file could
+// not follow; both files are then as they were.
 bool MoveRowDataFile(const std::string& oldPath, const std::string& newPath) {
   std::error_code error;
   fs::create_directories(ToFsPath(FolderOfPath(newPath)), error);
-  if (LocalFileExists(newPath) && !IsSameDataFile(oldPath, newPath)) fs::remove(ToFsPath(newPath), error);
-  error.clear();
-  fs::rename(ToFsPath(oldPath), ToFsPath(newPath), error);
-  if (!error) return true;
-  ShowMessageBox("檔案 ["_b5 + oldPath + "] 無法移至 ["_b5 + newPath + "] !" + "\r\n" + error.message(),
-                 mtError, mbOK);
+  const AtomicWriteResult moved = MoveFileAtomically(oldPath, newPath);
+  if (moved.Ok) return true;
+  ShowMessageBox(
+      "檔案 ["_b5 + oldPath + "] 無法移至 ["_b5 + newPath + "] !" + "\r\n" + Utf8ToBig5(moved.Error), mtError,
+      mbOK);
   return false;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
+#include "support/OtherFileSystem.h"
 #include "support/ScopedHooks.h"
 
 namespace vyr {
@@ -138,6 +139,20 @@ TEST_F(RowPostingTest, AMoveThatFailsIsReportedAndTheRowKeepsItsPlace) {
   Table stored("FileMgr");
   stored.Open();
   EXPECT_EQ(stored.FieldByName("FilePath").AsString(), files);
+}
+
+TEST_F(RowPostingTest, AMoveToAnotherFileSystemReplacesTheAgreedFileOnlyOnceTheFileIsThere) {
+  test::OtherFileSystemFolder other(FolderPath());
+  if (other.Folder().empty()) GTEST_SKIP() << other.Reason();
+  ASSERT_TRUE(WriteFileAtomically(other.Folder() + "Open1.DBD", "the file to replace").Ok);
+  ui->Answer(mrYes);
+  ASSERT_TRUE(PostEdit([&] { rows.FieldByName("FilePath").SetAsString(other.Folder()); }));
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(other.Folder() + "Open1.DBD", bytes));
+  EXPECT_EQ(bytes, "data of Open1.DBD");
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(path)));
+  EXPECT_EQ(rows.FieldByName("FilePath").AsString(), other.Folder());
+  for (const auto& message : ui->Messages()) EXPECT_EQ(message.Text.find("無法移至"), std::string::npos);
 }
 
 TEST_F(RowPostingTest, AnEmptyCustomerIsRefusedAndANewOneAddedOnYesToAll) {

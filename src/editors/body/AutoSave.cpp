@@ -12,6 +12,7 @@
 #include "common/formulas/FormulaSwitches.h"
 #include "common/registry/ItemDescription.h"
 #include "common/text/Wording.h"
+#include "formats/datafile/DroppedBodyRows.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
@@ -33,6 +34,17 @@ void SlotWritten(TDBDInfo& info) {
   Global.WorkFileSaved = true;
   RecordItemDescriptionByFI50(info.WorkFolder);
   info.Modified = false;
+}
+
+// The data file keeps no row that holds nothing but its item number at a
+// table's end: the user hears which rows before they go, and may stay to
+// fill them. True to save.
+bool ConfirmRowsTheSaveDrops(int slot) {
+  const std::vector<datafile::DroppedBodyRow> rows = datafile::ListRowsTheSaveDrops(SlotWorkDatabase(slot));
+  if (rows.empty()) return true;
+  return ShowMessageBox(LocalizeWording("下列各行除了項次以外沒有其他資料，存檔時不會保留：\r\n\r\n"_b5) +
+                            datafile::DroppedBodyRowsText(rows) + "\r\n" + LocalizeWording("仍要存檔嗎 ?"_b5),
+                        mtConfirmation, mbYes | mbNo) == mrYes;
 }
 
 }  // namespace
@@ -61,6 +73,7 @@ bool RebuildBrokenWorkFolder() {
 }
 
 bool WriteChangedSlot(int slot) {
+  if (!ConfirmRowsTheSaveDrops(slot)) return false;
   if (const auto& formulas = InstalledDataFileLoadingHooks().RunEntryFormulars)
     formulas("V", "", false, SlotWorkDatabase(slot));
   StampEntryLastEdit(slot);

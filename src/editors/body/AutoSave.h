@@ -37,8 +37,10 @@ void RecordItemDescriptionByFI50(const std::string& workFolder);
 bool RebuildBrokenWorkFolder();
 
 // Runs the header formulas of mode "V", stamps the last edit and writes the
-// slot's work folder into its data file. On failure the reason is shown and
-// false comes back; the caller keeps the slot changed and its work folder.
+// slot's work folder into its data file. Rows the write would drop (nothing
+// but an item number at a table's end) are named first: No writes nothing.
+// On failure the reason is shown; after either, false comes back and the
+// caller keeps the slot changed and its work folder.
 bool WriteChangedSlot(int slot);
 
 // Saves the work file of slot 0 when enabled (setting DBDAdvanceAutoSave)

@@ -13,6 +13,7 @@
 #include "editors/body/RefLookup.h"
 #include "editors/body/RowCommands.h"
 #include "editors/body/RowWalk.h"
+#include "formats/datafile/DroppedBodyRows.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -616,15 +617,8 @@ std::vector<LostBodyRow> ListRowsLostOnSave(DataSet& body, const std::string& bo
   std::vector<LostBodyRow> lost;
   if (!body.Active() || body.IsEmpty()) return lost;
   RowWalk walk(body);
-  const int last = body.FieldCount() - extras;
-  for (int row = body.RecordCount(); row >= 1; --row) {
-    body.SetRecNo(row);
-    bool onlyMark = true;
-    for (int i = 1; i < last && onlyMark; ++i) onlyMark = Trim(body.Fields(i).AsString()).empty();
-    if (!onlyMark) break;
-    const std::string mark = Trim(body.Fields(0).AsString());
-    if (!mark.empty()) lost.insert(lost.begin(), LostBodyRow{row, mark, bodyType});
-  }
+  for (const datafile::DroppedBodyRow& row : datafile::ListDroppedBodyRows(body, {}, extras))
+    lost.push_back(LostBodyRow{row.Row, row.Item, bodyType});
   return lost;
 }
 

@@ -20,6 +20,7 @@
 #include "common/text/Wording.h"
 #include "formats/datafile/DataFileFormat.h"
 #include "formats/datafile/DataFileReader.h"
+#include "formats/datafile/DroppedBodyRows.h"
 #include "formats/datafile/EntryLabels.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -101,20 +102,11 @@ class ContentSink {
   ContainerFileWriter writer_;
 };
 
-// True when every column but the first (the item number) and the trailing
-// housekeeping columns is empty.
-bool RowIsEmpty(Table& table, int extras) {
-  const int last = table.FieldCount() - extras;
-  for (int i = 1; i < last; ++i) {
-    const Field& field = table.Fields(i);
-    if (!field.IsNull() && !field.AsString().empty()) return false;
-  }
-  return true;
-}
-
+// The rows removed here are the ones ListRowsTheSaveDrops names before a
+// save: both go by BodyRowIsEmpty.
 void RemoveTrailingEmptyRows(Table& table, int extras) {
   table.Last();
-  while (!table.IsEmpty() && RowIsEmpty(table, extras)) {
+  while (!table.IsEmpty() && BodyRowIsEmpty(table, extras)) {
     table.Delete();
     table.Last();
   }

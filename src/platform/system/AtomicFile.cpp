@@ -81,6 +81,132 @@ bool RefusesWriting(const fs::path& target) {
   return (info.st_mode & S_IWUSR) == 0 || access(target.c_str(), W_OK) != 0;
 }
 
+// Copies the rest of one open file into another; false after a system error
+// (errno tells which).
+bool CopyOpenFile(int from, int to) {
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!WriteAllBytes(to, buffer, static_cast<std::size_t>(n))) return false;
+  }
+}
+
+bool FlushFolder(const fs::path& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool flushed = fsync(fd) == 0;
+  close(fd);
+  return flushed;
+}
+
+// The file a move replaces stays reachable under a temporary name beside it
+// until the source is gone, so that a source that cannot be removed gives it
+// back. Its inode is locked meanwhile: a move that is killed leaves a
+// temporary that the next save beside it removes.
+class ReplacedFileKeeper {
+ public:
+  ~ReplacedFileKeeper() {
+    if (fd_ >= 0) close(fd_);
+  }
+  // False when a file is there but cannot be kept (a file system without
+  // hard links, a lock of another program); then nothing is kept.
+  bool Keep(const fs::path& target) {
+    fd_ = open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd_ < 0) return errno == ENOENT;
+    // A file another program holds locked is not waited for: it is then
+    // replaced without being kept.
+    if (flock(fd_, LOCK_EX | LOCK_NB) != 0) return false;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      name_ =
+          (target.parent_path() / ("." + target.filename().string())).string() + std::string(kTemporaryTail);
+      const int placeholder = mkostemp(name_.data(), O_CLOEXEC);
+      if (placeholder < 0) break;
+      close(placeholder);
+      unlink(name_.c_str());
+      if (link(target.c_str(), name_.c_str()) == 0) return true;
+      if (errno != EEXIST) break;
+    }
+    name_.clear();
+    return false;
+  }
+  void GiveBack(const fs::path& target) {
+    if (!name_.empty()) rename(name_.c_str(), target.c_str());
+    name_.clear();
+  }
+  void Drop() {
+    if (!name_.empty()) unlink(name_.c_str());
+    name_.clear();
+  }
+  bool Kept() const { return !name_.empty(); }
+
+ private:
+  int fd_ = -1;
+  std::string name_;
+};
+
+AtomicWriteResult MoveAcrossFileSystems(const fs::path& source, const fs::path& target) {
+  const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return Failure("cannot read " + source.string());
+  struct stat info {};
+  const bool read = fstat(in, &info) == 0;
+  if (!read || !S_ISREG(info.st_mode)) {
+    if (read) errno = EISDIR;
+    AtomicWriteResult failed = Failure("cannot move " + source.string());
+    close(in);
+    return failed;
+  }
+  // The copy is only worth making when the source can go afterwards.
+  if (access(source.parent_path().c_str(), W_OK | X_OK) != 0) {
+    AtomicWriteResult failed = Failure("cannot remove " + source.string());
+    close(in);
+    return failed;
+  }
+  std::string temporary;
+  const int out = CreateTemporary(target, temporary);
+  if (out < 0) {
+    AtomicWriteResult failed = Failure("cannot create a temporary file beside " + target.string());
+    close(in);
+    return failed;
+  }
+  const auto abandon = [&](const std::string& what) {
+    AtomicWriteResult failed = Failure(what);
+    close(out);
+    unlink(temporary.c_str());
+    close(in);
+    return failed;
+  };
+  if (!CopyOpenFile(in, out)) return abandon("cannot copy " + source.string() + " to " + target.string());
+  // The moved file keeps its permissions and times, as a rename would.
+  const timespec times[2] = {info.st_atim, info.st_mtim};
+  if (fchmod(out, info.st_mode & 07777) != 0 || futimens(out, times) != 0)
+    return abandon("cannot set the permissions of " + target.string());
+  if (fsync(out) != 0) return abandon("cannot flush " + target.string());
+  ReplacedFileKeeper replaced;
+  replaced.Keep(target);
+  if (rename(temporary.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    replaced.Drop();
+    errno = error;
+    return abandon("cannot replace " + target.string());
+  }
+  close(out);
+  close(in);
+  FlushFolder(target.parent_path());
+  if (unlink(source.c_str()) != 0) {
+    AtomicWriteResult failed = Failure("cannot remove " + source.string());
+    if (replaced.Kept())
+      replaced.GiveBack(target);
+    else
+      unlink(target.c_str());
+    return failed;
+  }
+  replaced.Drop();
+  return {true, {}};
+}
+
 }  // namespace
 
 bool WriteAllBytes(int fd, const void* bytes, std::size_t n) {
@@ -193,6 +319,14 @@ bool WriteFileThroughTemporary(const std::string& path,
   if (!written) unlink(temporary.c_str());
   close(fd);
   return written;
+}
+
+AtomicWriteResult MoveFileAtomically(const std::string& sourcePath, const std::string& targetPath) {
+  const fs::path source = ToFsPath(sourcePath);
+  const fs::path target = ToFsPath(targetPath);
+  if (rename(source.c_str(), target.c_str()) == 0) return {true, {}};
+  if (errno != EXDEV) return Failure("cannot move " + source.string() + " to " + target.string());
+  return MoveAcrossFileSystems(source, target);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {

@@ -38,6 +38,15 @@ AtomicWriteResult WriteOwnerOnlyFileAtomically(const std::string& path, std::str
 bool WriteFileThroughTemporary(const std::string& path,
                                const std::function<bool(const std::string& temporaryPath)>& write);
 
+// Moves the file (Big5 paths) to target, replacing a file there that the
+// caller agreed to replace. Within one file system this is a rename. Across
+// file systems the bytes (with the file's permissions and times) are copied
+// to a temporary beside the target, flushed and renamed into place, and only
+// then is the source removed; a source that could not be removed takes the
+// replaced file back. On failure both files are as they were and Error holds
+// the system's reason.
+AtomicWriteResult MoveFileAtomically(const std::string& source, const std::string& target);
+
 // Writes every byte to the open file descriptor, going on after interrupted
 // and partial writes. False after a system error (errno tells which).
 bool WriteAllBytes(int fd, const void* bytes, std::size_t n);

@@ -4,6 +4,7 @@
 
 #include "common/Global.h"
 #include "common/datafile/DataFileHooks.h"
+#include "editors/BodyFixture.h"
 #include "platform/interaction/UiPort.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
@@ -97,6 +98,37 @@ TEST_F(AutoSaveTest, SaveCommandClearsTheChangedMarkOnlyAfterAWrite) {
   EXPECT_EQ(SaveClick(0, true, true, steps, true), AutoSaveResult::Off);
   EXPECT_EQ(writes, 2);
   EXPECT_EQ(ui->Messages().size(), shown);
+}
+
+// Rows that hold nothing but an item number at the body's end are named
+// before the save: No writes nothing and keeps the edits, Yes saves.
+TEST_F(AutoSaveTest, TheSaveNamesTheRowsItWillDropAndAsksFirst) {
+  Global.WorkDataPath = Folder();
+  Global.WorkFileSlots[0].Name = "A0001";
+  test::SmallWorkTables tables = test::CreateSmallWorkTables(Folder(), "Item", 6);
+  for (const std::vector<std::string>& row :
+       std::vector<std::vector<std::string>>{{"1", "bolts"}, {"2"}, {""}, {"3"}}) {
+    tables.body->Append();
+    for (std::size_t i = 0; i < row.size(); ++i) tables.body->Fields(static_cast<int>(i)).SetAsString(row[i]);
+    tables.body->Post();
+  }
+  tables.body->Close();
+  Written(true);
+  ui->Answer(mrYes);
+  ui->Answer(mrNo);
+  EXPECT_EQ(SaveClick(0, false, false, steps, true), AutoSaveResult::Failed);
+  EXPECT_EQ(writes, 0);
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+  ASSERT_EQ(ui->Texts().size(), 2u) << "no failure is reported for a save the user stopped";
+  EXPECT_EQ(ui->Texts().back(),
+            "下列各行除了項次以外沒有其他資料，存檔時不會保留：\r\n\r\n"
+            "Item 第 2 行，項次 2\r\nItem 第 4 行，項次 3\r\n\r\n仍要存檔嗎 ?");
+
+  ui->Answer(mrYes);
+  ui->Answer(mrYes);
+  EXPECT_EQ(SaveClick(0, false, false, steps, false), AutoSaveResult::Saved);
+  EXPECT_EQ(writes, 1);
+  EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
 }
 
 // Before a tool: Cancel stays, No abandons, Yes writes a changed file; a

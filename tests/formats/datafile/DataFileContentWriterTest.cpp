@@ -7,6 +7,7 @@
 #include "common/files/ReadWriteLog.h"
 #include "formats/datafile/DataFileFixture.h"
 #include "formats/datafile/DataFileFormat.h"
+#include "formats/datafile/DroppedBodyRows.h"
 #include "formats/datafile/WorkTables.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
@@ -87,6 +88,32 @@ TEST_F(DataFileContentWriterTest, TrailingEmptyRowsLeaveTheTableAndAMissingTable
   EXPECT_EQ(Rows(work, "Item").size(), 1u);
   const std::string bytes = FileBytes(path);
   EXPECT_EQ(bytes.substr(bytes.size() - 8), std::string(8, '\0'));
+}
+
+// The rows named before a save are exactly the rows the writer then drops:
+// a blank counts as a value, a row without an item number is not named.
+TEST_F(DataFileContentWriterTest, TheRowsNamedBeforeASaveAreTheRowsTheWriterDrops) {
+  AppendRow(work, "Item", {"1", "name", "5"});
+  AppendRow(work, "Item", {"2", "", ""});
+  AppendRow(work, "Item", {"3", " ", ""});
+  AppendRow(work, "Item", {"4", "", ""});
+  AppendRow(work, "Item", {"", "", ""});
+  AppendRow(work, "Item", {" 5 ", "", ""});
+  AppendRow(work, "Packing", {"1", ""});
+  const std::vector<datafile::DroppedBodyRow> named = datafile::ListRowsTheSaveDrops(work);
+  ASSERT_EQ(named.size(), 3u);
+  EXPECT_EQ(named[0].TableName, "Item");
+  EXPECT_EQ(named[0].Row, 4);
+  EXPECT_EQ(named[0].Item, "4");
+  EXPECT_EQ(named[1].Item, "5");
+  EXPECT_EQ(named[2].TableName, "Packing");
+  EXPECT_EQ(Big5ToUtf8(datafile::DroppedBodyRowsText(named)),
+            "Item 第 4 行，項次 4\r\nItem 第 6 行，項次 5\r\nPacking 第 1 行，項次 1\r\n");
+
+  ASSERT_TRUE(WriteDataFile(work, Folder() + "named.DBD"));
+  EXPECT_EQ(Rows(work, "Item").size(), 3u);
+  EXPECT_TRUE(Rows(work, "Packing").empty());
+  EXPECT_TRUE(datafile::ListRowsTheSaveDrops(work).empty());
 }
 
 TEST_F(DataFileContentWriterTest, UnderlineEntriesThatExistAreKeptAndF10ValuesCollected) {

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/text/TextCodec.h"
+#include "support/OtherFileSystem.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -102,6 +103,53 @@ TEST_F(AtomicFileTest, ASaveClearsTemporariesThatAKilledSaveLeftOfTheSameFile) {
   EXPECT_EQ(Read(path), "pdf");
   EXPECT_FALSE(fs::exists(FolderPath() / ".T.DBD.Zz9Zz9"));
   EXPECT_FALSE(fs::exists(FolderPath() / ".T.DBD.Live01"));  // its save is gone now
+}
+
+// Moves within the test folder's file system and onto another one (a tmpfs):
+// the file the move replaces goes only once the moved file is in place.
+TEST_F(AtomicFileTest, AMoveReplacesTheTargetOnTheSameAndOnAnotherFileSystem) {
+  test::OtherFileSystemFolder other(FolderPath());
+  if (other.Folder().empty()) GTEST_SKIP() << other.Reason();
+  for (const std::string& folder : {Folder() + "same/", other.Folder()}) {
+    SCOPED_TRACE(folder);
+    fs::create_directories(ToFsPath(folder));
+    const std::string source = WriteFile("報單.DBD"_b5, std::string(200000, 'd'));
+    fs::permissions(ToFsPath(source), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const auto written = fs::last_write_time(ToFsPath(source)) - std::chrono::hours(5);
+    fs::last_write_time(ToFsPath(source), written);
+    const std::string target = folder + "報單.DBD"_b5;
+    ASSERT_TRUE(WriteFileAtomically(target, "replaced").Ok);
+
+    const AtomicWriteResult result = MoveFileAtomically(source, target);
+    ASSERT_TRUE(result.Ok) << result.Error;
+    EXPECT_FALSE(fs::exists(ToFsPath(source)));
+    EXPECT_EQ(Read(target), std::string(200000, 'd'));
+    EXPECT_EQ(fs::status(ToFsPath(target)).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::last_write_time(ToFsPath(target)), written);
+    std::size_t names = 0;
+    for (const auto& entry : fs::directory_iterator(ToFsPath(folder))) names += entry.is_regular_file();
+    EXPECT_EQ(names, 1u) << "a temporary or the replaced file was left behind";
+  }
+}
+
+TEST_F(AtomicFileTest, AMoveThatFailsLeavesBothPlacesAsTheyWere) {
+  test::OtherFileSystemFolder other(FolderPath());
+  if (other.Folder().empty()) GTEST_SKIP() << other.Reason();
+  for (const std::string& folder : {Folder() + "same/", other.Folder()}) {
+    SCOPED_TRACE(folder);
+    // A folder of the file's name, which no file replaces.
+    fs::create_directories(ToFsPath(folder + "A.DBD/inside"));
+    const std::string source = WriteFile("A.DBD", "data");
+    const AtomicWriteResult result = MoveFileAtomically(source, folder + "A.DBD");
+    EXPECT_FALSE(result.Ok);
+    EXPECT_FALSE(result.Error.empty());
+    EXPECT_EQ(Read(source), "data");
+    EXPECT_TRUE(fs::is_directory(ToFsPath(folder + "A.DBD/inside")));
+    std::size_t names = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(ToFsPath(folder))) ++names;
+    EXPECT_EQ(names, 1u) << "a temporary was left behind";
+  }
 }
 
 }  // namespace

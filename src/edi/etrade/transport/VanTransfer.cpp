@@ -255,9 +255,7 @@ void MoveToBackupFolder(const std::string& file) {
   if (!std::filesystem::is_regular_file(source, error)) return;
   const std::filesystem::path backup = source.parent_path() / "Backup";
   std::filesystem::create_directories(backup, error);
-  const std::filesystem::path target = backup / source.filename();
-  std::filesystem::remove(target, error);
-  std::filesystem::rename(source, target, error);
+  MoveFileAtomically(file, FromFsPath(backup / source.filename()));
 }
 
 std::string TymCommFolder() { return AddPathBackslash(UserDataFolder()) + "TymCommDir/"; }

@@ -100,6 +100,9 @@ struct DXWorkSet {
   std::string XmlRefusal;
   bool TextCutFlag = false;
   std::vector<TAddDOCFile> AttachmentFiles;
+  // The attached files could not be given a batch code of their own (no
+  // file number drawn): the message must not be sent.
+  bool AttachmentNumberMissing = false;
   std::string LastMessageID;
   std::string LastMessageDocumentID;
   std::string LastMessageFunctionCode;

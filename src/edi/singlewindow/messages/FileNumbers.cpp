@@ -148,7 +148,15 @@ std::string NewDXMsgNo(const std::string& businessId) {
 
 std::string AttachmentBatchCode(const std::string& businessId) {
   if (businessId.size() != 8) return {};
-  return businessId + "00" + FormatDateTimeGeneral("yymmdd", Today()) + CounterPart(NewDXMsgNo(businessId));
+  const std::string counter = CounterPart(NewDXMsgNo(businessId));
+  if (counter.empty()) return {};
+  return businessId + "00" + FormatDateTimeGeneral("yymmdd", Today()) + counter;
+}
+
+void WarnBrokerIdLength() {
+  ShowMessageBox(
+      "產生傳輸檔案時，發現報關行統一編號長度不對 !\r\n請修改公司基本資料內的營利事業統一編號。"_b5,
+      mtWarning, mbOK);
 }
 
 std::string CheckBrokerBANLength(DXWorkSet& run, const std::string& kind,
@@ -157,12 +165,13 @@ std::string CheckBrokerBANLength(DXWorkSet& run, const std::string& kind,
   if (run.SenderBusinessID.empty()) run.SenderBusinessID = CompanyBusinessID();
   const std::string& id = run.SenderBusinessID;
   if (id.size() != 8) {
-    ShowMessageBox(
-        "產生傳輸檔案時，發現報關行統一編號長度不對 !\r\n請修改公司基本資料內的營利事業統一編號。"_b5,
-        mtWarning, mbOK);
+    WarnBrokerIdLength();
     return {};
   }
-  const std::string name = id + FormatDateTimeGeneral("yyyymmdd", Today()) + CounterPart(NewDXMsgNo(id));
+  // A name without its counter would repeat the next time a draw fails.
+  const std::string counter = CounterPart(NewDXMsgNo(id));
+  if (counter.empty()) return {};
+  const std::string name = id + FormatDateTimeGeneral("yyyymmdd", Today()) + counter;
   if (mode != 1) return name;
   return AddPathBackslash(Global.XMLEDIOutputPath) + kind + "." + name;
 }

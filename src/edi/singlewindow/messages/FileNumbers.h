@@ -25,14 +25,18 @@ std::string NewDXMsgNo(const std::string& businessId);
 
 // The batch code of a message's attached files: the 8-character id, "00",
 // today as "yymmdd" and the four counter characters of NewDXMsgNo. Empty
-// when the id is not 8 characters long.
+// when the id is not 8 characters long or no number could be drawn.
 std::string AttachmentBatchCode(const std::string& businessId);
 
 // The name of a send file: the sender's id (else the first 8-character
 // BusinessID of table Company, kept in the run), today as "yyyymmdd" and the
 // four counter characters of a new file number; mode 1 puts the output folder
 // and "<kind>." in front. Empty when lines are given but empty, or, after a
-// warning, when no 8-character id is known.
+// warning, when no 8-character id is known or no number could be drawn:
+// a send goes on only under a name of its own.
+// The warning that the broker's business id is not 8 characters long.
+void WarnBrokerIdLength();
+
 std::string CheckBrokerBANLength(DXWorkSet& run, const std::string& kind,
                                  const std::vector<std::string>* lines, int mode);
 

@@ -267,6 +267,9 @@ bool WriteInspectionXml(const InspectionMessage& message, const std::string& fol
   }
   CloseDXDataTables(run);
   if (!run.XmlRefusal.empty()) return false;
+  // Attached files without a batch code of their own would be named as
+  // another send's: the message is not written at all.
+  if (run.AttachmentNumberMissing) return false;
   lines.insert(lines.end(), run.XmlMessageLines.begin(), run.XmlMessageLines.end());
   return true;
 }

@@ -137,8 +137,9 @@ struct WrittenMessage {
 };
 // Writes the message from the work folder, one XML line per item of lines,
 // and gives its ID, document number and function code. Missing values leave
-// elements out; a value XML cannot carry (a control byte) refuses the whole
-// message: false, nothing added to lines, and the refusal names the field.
+// elements out. False, and nothing added to lines, when a value XML cannot
+// carry (a control byte: the refusal names the field) or when attached files
+// could not be given a batch code (after the warning that says why).
 bool WriteInspectionXml(const InspectionMessage& message, const std::string& folder,
                         std::vector<std::string>& lines, WrittenMessage* written = nullptr);
 // Writes the layout rows into an open run.

@@ -217,7 +217,13 @@ void WritePlainDocuments(DXWorkSet& run, int level, int field, const std::string
 void WriteAttachedDocuments(DXWorkSet& run, int level, int field, const std::string& messageName) {
   const std::vector<std::string> lines = HeaderLines(run, field);
   if (lines.empty()) return;
-  const std::string batchCode = AttachmentBatchCode(GetFieldValue(run, Global.Roles.EZ[74]));
+  const std::string businessId = GetFieldValue(run, Global.Roles.EZ[74]);
+  const std::string batchCode = AttachmentBatchCode(businessId);
+  if (batchCode.empty()) {
+    // A failed draw has said why; a wrong id is said here.
+    if (businessId.size() != 8) WarnBrokerIdLength();
+    run.AttachmentNumberMissing = true;
+  }
   const bool newLayout = PlugInVersionAtLeast("01.07.01");
   const bool withContent = messageName == "NX301_DN" || messageName == "NX401";
   const bool typedBefore = messageName == "NX301" || messageName == "NX301_AX" || messageName == "NX301_DN" ||

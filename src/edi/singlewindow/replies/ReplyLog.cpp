@@ -22,6 +22,7 @@
 #include "edi/singlewindow/sender/ReplyFolders.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/Random.h"
@@ -439,13 +440,8 @@ bool MoveReplyFile(const std::string& replyFile, const std::string& target) {
   const std::string folder = FolderOfPath(replyFile);
   const std::string targetFolder = FolderOfPath(target);
   if (Big5UpperCase(folder) == Big5UpperCase(targetFolder)) return true;
-  std::error_code error;
-  std::filesystem::copy_file(ToFsPath(replyFile), ToFsPath(target),
-                             std::filesystem::copy_options::overwrite_existing, error);
-  if (!error) {
-    ForceDeleteFile(replyFile);
-    return true;
-  }
+  const AtomicWriteResult moved = MoveFileAtomically(replyFile, target);
+  if (moved.Ok) return true;
   std::string text = NameOfPath(target) + " 拷貝失敗 !"_b5 + "\r\n";
   if (!FolderExists(targetFolder))
     text += targetFolder + " 資料夾不存在 !"_b5;
@@ -453,7 +449,7 @@ bool MoveReplyFile(const std::string& replyFile, const std::string& target) {
     text += "來源資料夾："_b5 + folder + "\r\n" + "目的資料夾："_b5 + targetFolder;
   else
     text += replyFile + " 來源檔不存在 !"_b5;
-  text += "\r\n" + Utf8ToBig5(error.message());
+  text += "\r\n" + Utf8ToBig5(moved.Error);
   ShowMessageBox(text, mtWarning, mbOK);
   return false;
 }

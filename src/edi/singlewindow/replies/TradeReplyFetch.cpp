@@ -23,6 +23,7 @@
 #include "edi/singlewindow/replies/TradeReplyReaders.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
@@ -69,8 +70,7 @@ bool QuarantineReply(const std::string& replyFolder, const std::string& name) {
   const std::string folder = replyFolder + "Quarantine/";
   std::error_code error;
   std::filesystem::create_directories(ToFsPath(folder), error);
-  std::filesystem::rename(ToFsPath(replyFolder + name), ToFsPath(folder + name), error);
-  return !error;
+  return MoveFileAtomically(replyFolder + name, folder + name).Ok;
 }
 
 }  // namespace
@@ -234,10 +234,7 @@ void CopyInsuranceReplies(const std::string& insuranceFolder, const std::string&
   }
   for (const std::string& name : ReplyFolderFiles(insuranceFolder)) {
     if (UpperExtension(name) != ".XML") continue;
-    std::error_code error;
-    std::filesystem::copy_file(ToFsPath(insuranceFolder + name), ToFsPath(replyFolder + name),
-                               std::filesystem::copy_options::overwrite_existing, error);
-    if (!error) ForceDeleteFile(insuranceFolder + name);
+    MoveFileAtomically(insuranceFolder + name, replyFolder + name);
   }
 }
 

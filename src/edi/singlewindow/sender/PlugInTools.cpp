@@ -234,9 +234,8 @@ std::vector<std::string> ClearPlugInSendFolders() {
     for (const auto& entry : fs::directory_iterator(ToFsPath(folder), error)) {
       if (!entry.is_regular_file(error)) continue;
       fs::create_directories(ToFsPath(errorFolder), error);
-      std::error_code moveError;
-      fs::rename(entry.path(), ToFsPath(errorFolder) / entry.path().filename(), moveError);
-      if (!moveError) moved.push_back(FromFsPath(entry.path().filename()));
+      const std::string name = FromFsPath(entry.path().filename());
+      if (MoveFileAtomically(FromFsPath(entry.path()), errorFolder + name).Ok) moved.push_back(name);
     }
   }
   return moved;

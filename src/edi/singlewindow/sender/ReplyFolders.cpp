@@ -7,6 +7,7 @@
 #include "common/Global.h"
 #include "common/dates/Dates.h"
 #include "common/files/FileHelpers.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 
@@ -101,9 +102,7 @@ int FileByDate(const std::string& folder, int limit,
     if (target == own) continue;
     ++handled;
     std::filesystem::create_directories(ToFsPath(target), error);
-    std::error_code moveError;
-    std::filesystem::rename(ToFsPath(own + name), ToFsPath(target + name), moveError);
-    if (!moveError) ++moved;
+    if (MoveFileAtomically(own + name, target + name).Ok) ++moved;
     if (limit > 0 && handled > limit) break;
   }
   return moved;

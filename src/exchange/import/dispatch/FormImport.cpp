@@ -79,6 +79,7 @@ bool RunFormImport(const FormImportRequest& request, const std::function<void(co
     if (!ImportByDTXType(context, options, one, message)) return false;
     context.Empty.SetAll(false);
   }
+  ListRowsTheImportDrops(context, true);
   PublishImportResult(context);
   Global.SaveOriginTag = "ImportDT.OKBtnClick";
   const std::string path = AddPathBackslash(Global.OpenDataFolder) + Global.OpenDataName;

@@ -18,6 +18,7 @@
 #include "exchange/import/readers/KReader.h"
 #include "exchange/import/readers/NLReader.h"
 #include "exchange/import/readers/TReader.h"
+#include "formats/datafile/DroppedBodyRows.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -312,6 +313,17 @@ bool ImportByDTXType(ImportContext& context, const DtxOptions& options, const Im
   return false;
 }
 
+void ListRowsTheImportDrops(ImportContext& context, bool showMessages) {
+  const std::vector<datafile::DroppedBodyRow> rows = datafile::ListRowsTheSaveDrops(context.WorkFolder);
+  context.DroppedRows.clear();
+  for (const datafile::DroppedBodyRow& row : rows)
+    context.DroppedRows.push_back(row.TableName + ":" + row.Item);
+  if (rows.empty() || !showMessages) return;
+  ShowMessageBox("下列各行除了項次以外沒有其他資料，資料檔不會保留它們：\r\n\r\n"_b5 +
+                     datafile::DroppedBodyRowsText(rows) + "\r\n請檢查轉換表的設定與來源檔。"_b5,
+                 mtWarning, mbOK);
+}
+
 bool ImportDataFileHeadless(const std::string& source, std::string& message, bool showMessages,
                             const std::string& leadIdValue, int leadIdColumn) {
   const std::string dtx = Global.TransferFilePath;
@@ -325,6 +337,7 @@ bool ImportDataFileHeadless(const std::string& source, std::string& message, boo
   request.LeadIdValue = leadIdValue;
   request.LeadIdColumn = leadIdColumn;
   const bool ok = ImportByDTXType(context, options, request, message);
+  if (ok) ListRowsTheImportDrops(context, showMessages);
   PublishImportResult(context);
   return ok;
 }

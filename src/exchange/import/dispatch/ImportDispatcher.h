@@ -85,6 +85,11 @@ struct ImportRequest {
 bool ImportByDTXType(ImportContext& context, const DtxOptions& options, const ImportRequest& request,
                      std::string& message);
 
+// Ends an import: the rows that saving the data file will drop (those that
+// hold nothing but an item number at a table's end) go into the context's
+// DroppedRows and, with showMessages, a warning names them and says why.
+void ListRowsTheImportDrops(ImportContext& context, bool showMessages);
+
 // The import without the form: every kind imported, none emptied, through
 // the current conversion table (Global.TransferFilePath). False, nothing
 // imported, when that table does not exist. The user's remembered table and

@@ -7,6 +7,7 @@
 #include "common/text/TextCleanup.h"
 #include "common/text/TextWrap.h"
 #include "exchange/import/dtx/DtxChain.h"
+#include "formats/datafile/DroppedBodyRows.h"
 #include "formats/exchange/BodyFieldAttributes.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -272,32 +273,8 @@ void MergeContinuationRows(DataSet& table, int mode, const std::string& field,
 
 std::vector<std::string> FindRowsTheSaveDrops(const std::string& workFolder) {
   std::vector<std::string> dropped;
-  for (const char* name : {"Item", "Packing", "eTrade", "Body"}) {
-    try {
-      Table table(name, workFolder);
-      if (!table.Exists()) continue;
-      table.SetOpenMode(OpenMode::ReadOnly);
-      table.Open();
-      std::vector<int> dataColumns;
-      for (int i = 1; i < table.FieldCount(); ++i) {
-        const std::string& field = table.Fields(i).FieldName();
-        if (field != "F999" && field != "FA" && field != "FB" && field != "DesMemo") dataColumns.push_back(i);
-      }
-      // Walk up from the end while the rows hold nothing but an item number;
-      // with no other data column at all, that is every row.
-      std::vector<std::string> found;
-      for (table.Last(); !table.Bof() && !table.IsEmpty(); table.Prior()) {
-        bool empty = true;
-        for (int i : dataColumns) empty = empty && Trim(table.Fields(i).AsString()).empty();
-        if (!empty) break;
-        const std::string item = Trim(table.Fields(0).AsString());
-        if (!item.empty()) found.insert(found.begin(), std::string(name) + ":" + item);
-        if (table.RecNo() == 1) break;
-      }
-      dropped.insert(dropped.end(), found.begin(), found.end());
-    } catch (const DbError&) {
-    }
-  }
+  for (const datafile::DroppedBodyRow& row : datafile::ListRowsTheSaveDrops(workFolder))
+    dropped.push_back(row.TableName + ":" + row.Item);
   return dropped;
 }
 

@@ -63,9 +63,10 @@ void MergeContinuationRows(DataSet& table, int mode, const std::string& field,
                            const std::vector<std::string>& prefixes);
 
 // The rows of the folder's body tables that saving the data file would drop,
-// as "table:item number": every row of a table whose only data column is the
-// item number, and the rows at a table's end that hold nothing but an item
-// number. Rows without an item number are not listed.
+// as "table:item number" (datafile::ListRowsTheSaveDrops): every row of a
+// table whose only data column is the item number, and the rows at a table's
+// end that hold nothing but an item number. Rows without an item number are
+// not listed.
 std::vector<std::string> FindRowsTheSaveDrops(const std::string& workFolder);
 
 struct ImportContext;

@@ -66,11 +66,26 @@ TEST_P(FileNumbersTest, WithoutTheTableThereIsNoNumberNorCounterPart) {
   Global.DatabasePath = "VYR";
   EXPECT_EQ(NewDXMsgNo("12345678"), "");
   EXPECT_EQ(ui->Messages()[0].Text, "Database : VYR\r\nTableName: DXMsgNo\r\n\r\n這個資料庫不存在 !");
-  // The batch code and the send-file name go on without the counter.
-  EXPECT_EQ(AttachmentBatchCode("12345678"), "1234567800261213");
+  // Without a counter a name would repeat: neither is made.
+  EXPECT_EQ(AttachmentBatchCode("12345678"), "");
   DXWorkSet run("");
   run.SenderBusinessID = "12345678";
-  EXPECT_EQ(CheckBrokerBANLength(run, "NX301", nullptr, 0), "1234567820261213");
+  EXPECT_EQ(CheckBrokerBANLength(run, "NX301", nullptr, 0), "");
+}
+
+TEST_P(FileNumbersTest, AfterTheDaysLastNumberNoSendFileNameIsMade) {
+  EXPECT_EQ(NewDXMsgNo("12345678"), "12345678002612130001");
+  Query set;
+  set.SetSQL("Update `DXMsgNo` Set `No` = 999");
+  set.ExecSQL();
+  DXWorkSet run("");
+  run.SenderBusinessID = "12345678";
+  for (int draw = 0; draw < 2; ++draw) {
+    EXPECT_EQ(CheckBrokerBANLength(run, "NX301", nullptr, 1), "");
+    EXPECT_EQ(AttachmentBatchCode("12345678"), "");
+  }
+  ASSERT_EQ(ui->Messages().size(), 4u);
+  EXPECT_NE(ui->Messages()[0].Text.find("今天的檔案編號已經用完"), std::string::npos);
 }
 
 TEST_P(FileNumbersTest, TwoConnectionsNeverDrawTheSameNumber) {

@@ -129,6 +129,14 @@ TEST_F(SegmentsTest, AttachedDocumentsAreNumberedAndRecorded) {
   EXPECT_NE(names[0].find("01.pdf<"), std::string::npos);
   EXPECT_NE(names[1].find("02.pdf<"), std::string::npos);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "        <ID>03</ID>"), lines.end());
+  EXPECT_FALSE(run.AttachmentNumberMissing);
+
+  // Once no file number can be drawn, the message may not go out.
+  FindDatabase("")->DeleteTable("DXMsgNo");
+  run.AttachmentFiles.clear();
+  WriteAttachedDocuments(run, 1, 21000, "NX601");
+  EXPECT_TRUE(run.AttachmentFiles.empty());
+  EXPECT_TRUE(run.AttachmentNumberMissing);
   UnregisterDatabase("VYR");
 }
 

@@ -13,6 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/system/AtomicFile.h"
+#include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
@@ -68,6 +69,18 @@ TEST_F(MessagePreparationTest, XMLMessagesAreWrittenInUTF8ExceptThePreparedKinds
   ASSERT_TRUE(ConvertUDFToXML(run, "X101", {big5}, "XML", {}, prepared));
   EXPECT_EQ(Read(prepared.FileName), big5 + "\r\n") << "X101 is built in UTF-8 already";
   EXPECT_TRUE(ui->Messages().empty());
+}
+
+TEST_F(MessagePreparationTest, ASendWithoutAFileNumberOfItsOwnWritesNothing) {
+  Query set;
+  set.SetSQL("Insert Into `DXMsgNo` (`CDate`, `Area`, `No`) Values (:d, 0, 999)");
+  set.ParamByName("d").SetAsDate(Today());
+  set.ExecSQL();
+  EXPECT_FALSE(ConvertUDFToXML(run, "NX401", {"<End/>"}, "XML", {}, prepared));
+  EXPECT_TRUE(fs::is_empty(FolderPath() / "out"));
+  EXPECT_TRUE(fs::is_empty(ToFsPath(Global.XMLEDISenderPath + "Attach/")));
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_NE(ui->Messages()[0].Text.find("今天的檔案編號已經用完"), std::string::npos);
 }
 
 // The stand-in converter writes the XML and a log line, as the plug-in's

@@ -577,7 +577,10 @@ TEST_F(EditBodyFrmTest, TheExitButtonAsksAndRemembersThePlace) {
   form.ExitSBtnClick();
   EXPECT_TRUE(form.isVisible());
   ui->Answer(mrYes);
+  // The items hold nothing but their numbers: the save names them first.
+  ui->Answer(mrYes);
   form.ExitSBtnClick();
+  EXPECT_NE(ui->Texts().back().find("Item 第 3 行，項次 3"), std::string::npos) << ui->Texts().back();
   EXPECT_FALSE(form.isVisible());
   EXPECT_TRUE(form.ReturnToMainMenu);
   EXPECT_EQ(Global.WorkFileSlots[0].FormNo, itemForm);

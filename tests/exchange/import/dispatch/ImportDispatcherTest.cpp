@@ -4,6 +4,8 @@
 #include "common/files/TextFiles.h"
 #include "exchange/import/ImportTestSupport.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
@@ -155,6 +157,37 @@ TEST_F(ImportDispatcherTest, HeadlessImportThroughTheCurrentTable) {
   EXPECT_TRUE(ImportDataFileHeadless(Folder() + "A.TXT", message, false, "", -1));
   EXPECT_EQ(test::AllColumns(Folder(), "Item"), (std::vector<std::string>{"|AB"}));
   EXPECT_EQ(Global.TXTransfer, "kept.DTX");
+}
+
+// A body whose only column is the item number keeps none of its rows in the
+// data file: the import ends by naming them and saying why.
+TEST_F(ImportDispatcherTest, AnImportEndsByNamingTheRowsTheSaveDrops) {
+  test::CreateBodyTable(Folder(), "Item", "I", {{5}, {10}});
+  TableDef marks;
+  marks.Name = "Body";
+  marks.Field("F1", FieldKind::String, 5);
+  FindDatabase(Folder())->CreateTable(marks);
+  Table body("Body", Folder());
+  body.Open();
+  body.Append();
+  body.FieldByName("F1").SetAsString("    1");
+  body.Post();
+  body.Close();
+  Global.WorkDataPath = Folder();
+  Global.TransferFilePath = Dtx("::TYPE::X\r\n::ITEM::\r\n2,1,5,A\r\n::END::\r\n");
+  std::string message;
+  ui->Answer(mrOk);
+  ASSERT_TRUE(ImportDataFileHeadless(WriteFile("A.TXT", "AB\r\n"), message, true, "", -1));
+  EXPECT_EQ(test::AllColumns(Folder(), "Item"), (std::vector<std::string>{"|AB"}));
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_NE(ui->Texts()[0].find("Body 第 1 行，項次 1"), std::string::npos) << ui->Texts()[0];
+  EXPECT_NE(ui->Texts()[0].find("除了項次以外沒有其他資料"), std::string::npos);
+
+  // Without messages the rows are still listed for the caller.
+  ImportContext context = HeadlessImportContext(Folder());
+  ListRowsTheImportDrops(context, false);
+  EXPECT_EQ(context.DroppedRows, (std::vector<std::string>{"Body:1"}));
+  EXPECT_EQ(ui->Texts().size(), 1u);
 }
 
 }  // namespace
