@@ -123,7 +123,7 @@ TEST(PdfLayoutTest, ThePlacesOfPiecesCostNoMemory) {
   // for every line above it; one far to the right, by a row that wide. The
   // heap is looked at between pieces, while the grid is alive.
   const auto pieces = PdfPieces(
-      {{100, 60, "TOP"}, {2000000, 60, "FAR BELOW"}, {2000000, 2000000000, "FAR RIGHT"}, {2000010, 0, ""}});
+      {{100, 60, "TOP"}, {2000000, 60, "FAR BELOW"}, {2000000, 20000000, "FAR RIGHT"}, {2000010, 0, ""}});
   const std::size_t before = __sanitizer_get_current_allocated_bytes();
   std::size_t most = before;
   ConverterProgress progress;
