@@ -46,6 +46,27 @@ std::string ZipOf(const std::vector<std::pair<std::string, std::string>>& files,
   return FileBytes(path);
 }
 
+// The files of a zip archive, by name.
+std::vector<std::pair<std::string, std::string>> ZipEntries(const std::string& path) {
+  std::vector<std::pair<std::string, std::string>> files;
+  int error = 0;
+  zip_t* zip = zip_open(Big5ToUtf8(path).c_str(), ZIP_RDONLY, &error);
+  if (zip == nullptr) throw std::runtime_error("cannot open " + Big5ToUtf8(path));
+  for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+    zip_stat_t stat;
+    zip_file_t* entry = zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &stat) == 0
+                            ? zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0)
+                            : nullptr;
+    if (entry == nullptr) continue;
+    std::string bytes(static_cast<std::size_t>(stat.size), '\0');
+    zip_fread(entry, bytes.data(), stat.size);
+    zip_fclose(entry);
+    files.emplace_back(stat.name, std::move(bytes));
+  }
+  zip_discard(zip);
+  return files;
+}
+
 // A one-page PDF with Helvetica lines at the given heights.
 std::string OnePagePdf(const std::vector<std::pair<int, std::string>>& lines) {
   std::string content;
@@ -156,6 +177,9 @@ void SpreadsheetSeeds(const SeedPut& put) {
   const std::string path = ScratchFolder() + "seed.xlsx";
   if (!WriteExcelSheets(path, {sheet, second})) throw std::runtime_error("the Excel writer fails");
   put("SpreadsheetFuzz", "sheets.xlsx", FileBytes(path));
+  // The same parts stored rather than deflated, so that changed bytes reach
+  // the sheet's XML.
+  put("SpreadsheetFuzz", "stored.xlsx", ZipOf(ZipEntries(path), false));
 }
 
 void XmlTemplateSeeds(const SeedPut& put) {
