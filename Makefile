@@ -25,10 +25,14 @@ build-test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYR_SANITIZE=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
+# The fuzz build's sources are compiled with clang too (syntax and meaning
+# only, JOBS at once), so that make fuzz does not break unseen.
 check:
 	bash scripts/check-unity-names.sh
 	bash scripts/check-layers.sh
 	bash scripts/check-format.sh
+	bash scripts/install-deps.sh fuzz
+	JOBS=$(JOBS) bash scripts/check-fuzz-compile.sh
 
 # Prints the wall and CPU time of its build and test phases at the end.
 test: deps

@@ -24,6 +24,7 @@ extern "C" {
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "ReaderSeeds.h"
 #include "common/Global.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/files/TextFiles.h"
@@ -396,6 +397,9 @@ int main(int argc, char** argv) {
     BackupSeeds(seeds);
     ReplySeeds(seeds);
     IsoCodeSeeds(seeds);
+    WriteReaderSeeds([&seeds](const std::string& harness, const std::string& name, const std::string& bytes) {
+      seeds.Put(harness, name, bytes);
+    });
   } catch (const std::exception& error) {
     std::cerr << "vyr-fuzz-seeds: " << error.what() << "\n";
     return 1;

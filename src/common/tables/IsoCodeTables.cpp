@@ -33,6 +33,8 @@ constexpr InternationalList kInternationalLists[] = {
 // cannot read ends the list.
 class IsoJsonReader {
  public:
+  static constexpr int kDeepestJsonNesting = 64;
+
   explicit IsoJsonReader(std::string_view text) : text_(text) {}
 
   std::vector<std::map<std::string, std::string>> ListObjects(const std::string& list) {
@@ -141,8 +143,10 @@ class IsoJsonReader {
     } while (Take(','));
     return Take('}');
   }
-  // Steps over one value of any kind.
-  bool Skip() {
+  // Steps over one value of any kind; false for a value nested deeper than
+  // the lists ever are, which would take the recursion past the stack.
+  bool Skip(int depth = 0) {
+    if (depth > kDeepestJsonNesting) return false;
     Blanks();
     if (pos_ >= text_.size()) return false;
     const char c = text_[pos_];
@@ -159,7 +163,7 @@ class IsoJsonReader {
           std::string key;
           if (!String(key) || !Take(':')) return false;
         }
-        if (!Skip()) return false;
+        if (!Skip(depth + 1)) return false;
       } while (Take(','));
       return Take(close);
     }

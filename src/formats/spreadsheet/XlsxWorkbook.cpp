@@ -15,6 +15,9 @@ namespace {
 
 // A part larger than this is no sheet a declaration comes in.
 constexpr zip_uint64_t kMaxPartSize = 256u * 1024u * 1024u;
+// The rows of a sheet; a row numbered past them belongs to no workbook the
+// spreadsheet program writes, and would have the rows between filled in.
+constexpr int kSheetRows = 1048576;
 
 // Element names without their namespace prefix: some writers use "x:row".
 const char* LocalName(const pugi::xml_node& node) {
@@ -278,6 +281,7 @@ bool XlsxWorkbook::ReadSheet(int index, std::vector<XlsxRow>& rows) {
     XlsxRow row;
     const int numbered = rowNode.attribute("r").as_int(0);
     row.Index = numbered > 0 ? numbered - 1 : nextRow;
+    if (row.Index >= kSheetRows) return false;
     nextRow = row.Index + 1;
     int nextColumn = 0;
     for (pugi::xml_node cellNode : rowNode.children()) {

@@ -38,7 +38,8 @@ class XlsxWorkbook {
   // The sheet names in workbook order (UTF-8).
   const std::vector<std::string>& SheetNames() const { return names_; }
   // The rows of sheet index (from 0) that hold a row element, in order;
-  // false when the sheet part cannot be read.
+  // false when the sheet part cannot be read or a row lies past the last
+  // row of a sheet (1048576).
   bool ReadSheet(int index, std::vector<XlsxRow>& rows);
 
   // The bytes of a part of the open workbook ("xl/workbook.xml"); false when

@@ -11,9 +11,12 @@
 #include "common/text/NumberTexts.h"
 #include "platform/db/Table.h"
 #include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {
+
+using namespace literals;
 
 namespace {
 
@@ -158,6 +161,10 @@ bool ReadTypeCode(const std::string& code, TDTXFormatRec& format) {
 }
 
 // Builds the tree from the template's XML text, tag by tag.
+// The message writer walks the template's tree by recursion; elements nested
+// deeper than any message has them are refused rather than built.
+constexpr std::size_t kDeepestTemplateNesting = 64;
+
 class TemplateTreeBuilder {
  public:
   explicit TemplateTreeBuilder(DTXXMLRun& run) : run_(run) {}
@@ -189,12 +196,20 @@ class TemplateTreeBuilder {
   void MakeNode(const std::string& tagText, const std::string& valueText) {
     std::string tag = Trim(tagText);
     if (!tag.empty() && tag[0] == '/') {
-      if (!open_.empty()) open_.pop_back();
+      if (refusedOpen_ > 0)
+        --refusedOpen_;
+      else if (!open_.empty())
+        open_.pop_back();
       return;
     }
     if (!tag.empty() && tag[0] == '?') return;
     const bool selfClosing = !tag.empty() && tag.back() == '/';
     if (selfClosing) tag = TrimRight(tag.substr(0, tag.size() - 1));
+    if (refusedOpen_ > 0 || open_.size() >= kDeepestTemplateNesting) {
+      AddTemplateError(run_, "XML 元素層層套疊超過 "_b5 + std::to_string(kDeepestTemplateNesting) + " 層"_b5);
+      if (!selfClosing) ++refusedOpen_;
+      return;
+    }
 
     TDTXTreeClass* node = nullptr;
     if (!run_.Root) {
@@ -246,6 +261,8 @@ class TemplateTreeBuilder {
   DTXXMLRun& run_;
   std::optional<std::string> pending_;
   std::vector<TDTXTreeClass*> open_;
+  // Elements opened below the deepest level allowed and not yet closed.
+  std::size_t refusedOpen_ = 0;
 };
 
 // Replaces the first occurrence of from in line (the certificate-of-origin

@@ -90,9 +90,14 @@ TEST_F(CustomsCodeTablesTest, CountriesAndCurrenciesComeFromTheIsoLists) {
 TEST_F(CustomsCodeTablesTest, WithoutThePackageTheTablesStayEmpty) {
   PrepareCustomsCodeTables(*db, Folder() + "nowhere/");
   EXPECT_TRUE(Rows("VYR26").empty());
-  WriteFile("bad/iso_4217.json", "{\"4217\": [{\"alpha_3\": \"TWD\", \"name\": \"New Tai");
-  EXPECT_TRUE(ReadIsoCodeList(Folder() + "bad/iso_4217.json", "4217", "alpha_3").empty());
-  EXPECT_TRUE(ReadIsoCodeList(Folder() + "bad/iso_4217.json", "3166-1", "alpha_2").empty());
+  WriteFile("bad_4217.json", "{\"4217\": [{\"alpha_3\": \"TWD\", \"name\": \"New Tai");
+  EXPECT_TRUE(ReadIsoCodeList(Folder() + "bad_4217.json", "4217", "alpha_3").empty());
+  EXPECT_TRUE(ReadIsoCodeList(Folder() + "bad_4217.json", "3166-1", "alpha_2").empty());
+  // Members nested this deep once ran the reader out of stack; the list
+  // before them is kept.
+  WriteFile("deep_4217.json",
+            "{\"4217\": [{\"alpha_3\": \"TWD\"}, {\"x\": " + std::string(200000, '[') + "]}]}");
+  EXPECT_EQ(ReadIsoCodeList(Folder() + "deep_4217.json", "4217", "alpha_3").size(), 1u);
 }
 
 // The package the install script adds, as it is on this machine.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include "BiffWorkbook.h"
 #include "platform/system/AtomicFile.h"
@@ -162,6 +163,41 @@ TEST_F(SheetToCsvTest, FailuresComeBackAsMessages) {
   EXPECT_EQ(Csv(), "a,b\r\nc\r\n");
   EXPECT_FALSE(ConvertSheetToCSV(Folder() + "none.csv", "", Folder() + "out.csv", true, message));
   EXPECT_EQ(message, "");
+}
+
+// A sheet whose second row claims a number past the last row a sheet has.
+TEST_F(SheetToCsvTest, ARowPastTheSheetsLastRowRefusesTheSheet) {
+  const std::string path = Folder() + "far.xlsx";
+  lxw_workbook* book = workbook_new(ToFsPath(path).string().c_str());
+  lxw_worksheet* sheet = workbook_add_worksheet(book, "Data");
+  worksheet_write_string(sheet, 0, 0, "first", nullptr);
+  worksheet_write_string(sheet, 1, 0, "far", nullptr);
+  ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+  // The row's number rewritten in the archive: two thousand million empty
+  // lines once stood between the rows.
+  int error = 0;
+  zip_t* zip = zip_open(ToFsPath(path).string().c_str(), 0, &error);
+  ASSERT_NE(zip, nullptr);
+  const char* part = "xl/worksheets/sheet1.xml";
+  zip_stat_t stat;
+  ASSERT_EQ(zip_stat(zip, part, 0, &stat), 0);
+  std::string xml(stat.size, '\0');
+  zip_file_t* in = zip_fopen(zip, part, 0);
+  ASSERT_EQ(zip_fread(in, xml.data(), stat.size), static_cast<zip_int64_t>(stat.size));
+  zip_fclose(in);
+  for (const std::string from : {"<row r=\"2\"", "r=\"A2\""}) {
+    const std::size_t at = xml.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    xml.replace(at, from.size(), from[1] == 'r' ? "<row r=\"2000000000\"" : "r=\"A2000000000\"");
+  }
+  zip_source_t* source = zip_source_buffer(zip, xml.data(), xml.size(), 0);
+  ASSERT_GE(zip_file_add(zip, part, source, ZIP_FL_OVERWRITE), 0);
+  ASSERT_EQ(zip_close(zip), 0);
+
+  std::string message;
+  EXPECT_FALSE(ConvertSheetToCSV(path, "", Folder() + "out.csv", true, message));
+  EXPECT_EQ(message, "開啟工作表時失敗, 請查看是否已被 MS Excel 開啟 !"_b5);
+  EXPECT_FALSE(std::filesystem::exists(FolderPath() / "out.csv"));
 }
 
 TEST(GetCSVFieldTest, Fields) {

@@ -65,6 +65,23 @@ TEST_F(XmlKeywordRulesTest, TheTreeKeepsContainersAttributesAndKeywordLists) {
   EXPECT_TRUE(run.Rules.Declared.empty());
 }
 
+TEST_F(XmlKeywordRulesTest, ElementsNestedTooDeepAreATemplateError) {
+  // A template nested this deep once ran the tree's walk out of stack.
+  Lines lines(100000, "<A>");
+  lines.insert(lines.end(), 100000, "</A>");
+  const std::string table = Template("DEEP.DTX", lines);
+  DTXXMLRun& run = XmlRun();
+  BeginDTXXMLWrite();
+  LoadDTXTemplate(table, run);
+  EXPECT_EQ(run.TemplateErrors, Lines{"XML 元素層層套疊超過 64 層"_b5});
+  int depth = 0;
+  for (const TDTXTreeClass* node = run.Root.get(); node != nullptr;
+       node = node->Children.empty() ? nullptr : node->Children.front().get())
+    ++depth;
+  EXPECT_EQ(depth, 64);
+  EndDTXXMLWrite();
+}
+
 TEST_F(XmlKeywordRulesTest, LoopsSubLoopsAndRepeatedLines) {
   PutEntry(work, 10005, "GOODS A\r\n  more a\r\nGOODS B\r\nGOODS C\r\n  more c1\r\n  more c2");
   PutEntry(work, 10006, "ABCDEFGHIJKLMNO\r\n~\r\nXYZ");

@@ -177,7 +177,11 @@ void WriteTransportContractDocuments(DXWorkSet& run, int level, int masterField,
   const bool air = Global.AirMode;
   const std::pair<int, const char*> documents[] = {{masterField, air ? "741" : "704"},
                                                    {houseField, air ? "703" : "714"}};
-  for (const auto& [field, type] : documents) {
+  // Plain names rather than structured bindings: clang before 16 refuses
+  // to capture a structured binding in a lambda.
+  for (const auto& document : documents) {
+    const int field = document.first;
+    const char* const type = document.second;
     if (!HasFieldValue(run, field)) continue;
     Group(run, level, "TransportContractDocument", [&] {
       WriteXmlField(run, level + 1, "<ID>", field, "A");
@@ -231,8 +235,9 @@ void WriteAttachedDocuments(DXWorkSet& run, int level, int field, const std::str
   for (const std::string& line : lines) {
     if (Trim(line).empty()) continue;
     const std::string path = Trim(LineSlice(line, 128, 200));
-    const auto [fileName, sendName] =
-        MakeAttachmentName(run, messageName, batchCode, Trim(LineSlice(line, 125, 2)), path);
+    const auto names = MakeAttachmentName(run, messageName, batchCode, Trim(LineSlice(line, 125, 2)), path);
+    const std::string& fileName = names.first;
+    const std::string& sendName = names.second;
     Group(run, level, "AdditionalDocument", [&] {
       WriteXmlElement(run, level + 1, "<ID>", Trim(LineSlice(line, 7, 50)));
       if (withContent) WriteXmlElement(run, level + 1, "<tw_Content>", Trim(LineSlice(line, 58, 60)));
@@ -255,7 +260,9 @@ void WriteAttachedDocuments(DXWorkSet& run, int level, int field, const std::str
 
 void WritePhoneMailFax(DXWorkSet& run, int level, int phoneField, int mailField, int faxField) {
   const std::pair<int, const char*> numbers[] = {{phoneField, "TE"}, {mailField, "MA"}, {faxField, "FX"}};
-  for (const auto& [field, type] : numbers) {
+  for (const auto& number : numbers) {
+    const int field = number.first;
+    const char* const type = number.second;
     if (field <= 0 || !HasFieldValue(run, field)) continue;
     Group(run, level, "Communication", [&] {
       WriteXmlField(run, level + 1, "<ID>", field, "A");

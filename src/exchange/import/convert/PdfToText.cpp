@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <map>
 
 #include "common/MessageBox.h"
 #include "common/datafile/DataFilePaths.h"
@@ -25,7 +26,18 @@ using namespace literals;
 
 namespace {
 
-constexpr std::size_t kGridLineWidth = 200;
+// Pieces are placed no further right than this: a converter's page is far
+// narrower, and a row is as long as its rightmost piece.
+constexpr int kLargestGridColumn = 2000;
+
+// The built-in extractor writes a place in eight digits; an outside
+// converter's place beyond that lies off any page it converted.
+constexpr int kFurthestPiecePlace = 99999999;
+
+bool PlaceOnPages(const TextPiece& piece) {
+  return piece.Top >= 0 && piece.Left >= 0 && piece.Top <= kFurthestPiecePlace &&
+         piece.Left <= kFurthestPiecePlace;
+}
 
 int IntegerAt(const std::string& line, std::size_t from, std::size_t length) {
   return line.size() > from ? DTXIntegerOr(line.substr(from, length), -1) : -1;
@@ -58,11 +70,10 @@ class PieceGrid {
   std::vector<std::string> Lines() const;
 
  private:
-  void EnsureLine(std::size_t line) {
-    if (lines_.size() <= line) lines_.resize(line + 1, std::string(kGridLineWidth, ' '));
-  }
   bool Collides(std::size_t line, int column, const std::string& text) const {
-    const std::string& row = lines_[line];
+    const auto found = lines_.find(line);
+    if (found == lines_.end()) return false;
+    const std::string& row = found->second;
     for (std::size_t i = 0; i < text.size(); ++i) {
       const std::size_t at = static_cast<std::size_t>(column - 1) + i;
       if (text[i] != ' ' && at < row.size() && row[at] != ' ') return true;
@@ -71,7 +82,9 @@ class PieceGrid {
   }
 
   const PdfLayoutSettings& settings_;
-  std::vector<std::string> lines_;
+  // Only the lines that hold text: a piece far down a page costs no more
+  // than one near its top.
+  std::map<std::size_t, std::string> lines_;
   int previousTop_ = -1;
   int startLine_ = -1;
   bool mapping_ = false;
@@ -85,10 +98,8 @@ void PieceGrid::Place(std::vector<TextPiece>& pieces, std::size_t index) {
   const int column = piece.Left / width;
   int start = std::max(column, 1);
   if (line < 0) return;
-  EnsureLine(static_cast<std::size_t>(line) + 1);
   if (Collides(static_cast<std::size_t>(line), start, piece.Text) && piece.Top != previousTop_) ++line;
   previousTop_ = piece.Top;
-  EnsureLine(static_cast<std::size_t>(line) + 1);
   for (std::size_t j = index + 1; j < pieces.size(); ++j)
     if (pieces[j].Top == piece.Top) pieces[j].Top = line * height;
   if (!settings_.StartMark.empty() && Big5Find(piece.Text, settings_.StartMark) != std::string::npos) {
@@ -115,6 +126,7 @@ void PieceGrid::Place(std::vector<TextPiece>& pieces, std::size_t index) {
     }
     start = std::max(start, 1);
   }
+  if (start > kLargestGridColumn) return;
   std::string& row = lines_[static_cast<std::size_t>(line)];
   while (Collides(static_cast<std::size_t>(line), start, piece.Text)) ++start;
   const std::size_t end = static_cast<std::size_t>(start - 1) + piece.Text.size();
@@ -125,8 +137,8 @@ void PieceGrid::Place(std::vector<TextPiece>& pieces, std::size_t index) {
 
 std::vector<std::string> PieceGrid::Lines() const {
   std::vector<std::string> out;
-  for (const std::string& line : lines_) {
-    std::string trimmed = TrimRight(line);
+  for (const auto& entry : lines_) {
+    std::string trimmed = TrimRight(entry.second);
     if (!trimmed.empty()) out.push_back(std::move(trimmed));
   }
   return out;
@@ -238,7 +250,7 @@ std::vector<TextPiece> PiecesFromExtractorLines(const std::vector<std::string>& 
     TextPiece piece;
     piece.Top = IntegerAt(line, 0, 8);
     piece.Left = IntegerAt(line, 9, 8);
-    if (piece.Top < 0 || piece.Left < 0 || line.size() < 19) {
+    if (!PlaceOnPages(piece) || line.size() < 19) {
       piece = TextPiece{};
     } else {
       piece.Text = line.substr(18);
@@ -256,7 +268,7 @@ std::vector<TextPiece> PiecesFromHtmlLines(const std::vector<std::string>& lines
     TextPiece piece;
     piece.Top = KeyedInteger(line, "top:", ';');
     piece.Left = KeyedInteger(line, "left:", '"');
-    if (piece.Top < 0 || piece.Left < 0) continue;
+    if (!PlaceOnPages(piece)) continue;
     std::string text = newLayout ? line : (i + 1 < lines.size() ? lines[i + 1] : std::string());
     text = Trim(WithoutTags(text));
     for (const auto& [entity, character] :
@@ -313,6 +325,9 @@ std::vector<std::string> LayoutPositionedText(std::vector<TextPiece> pieces,
     }
   }
   if (settings.LineHeight < 1 || settings.CharWidth < 1) return {};
+  // A line taller than the furthest place puts every piece on the first
+  // line, as its own height would, and keeps the grid's sums in range.
+  settings.LineHeight = std::min(settings.LineHeight, kFurthestPiecePlace + 1);
   PieceGrid grid(settings);
   for (std::size_t i = 0; i < pieces.size() && !progress.Stopped(); ++i)
     if (!pieces[i].Text.empty()) grid.Place(pieces, i);

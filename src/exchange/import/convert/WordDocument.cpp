@@ -21,6 +21,10 @@ namespace {
 constexpr zip_uint64_t kLargestDocumentPart = 64u * 1024u * 1024u;
 constexpr double kTwipsPerCm = 1440.0 / 2.54;
 constexpr double kEmuPerCm = 360000.0;
+// Tables in tables and text boxes in text boxes are walked by recursion; a
+// document nested deeper than any form is laid out would exhaust the stack,
+// so it is refused.
+constexpr int kDeepestDocxNesting = 64;
 
 bool ReadZipEntry(const std::string& file, const char* name, std::string& bytes) {
   int error = 0;
@@ -76,6 +80,10 @@ class DocxWalker {
  public:
   explicit DocxWalker(WordDocumentText& document) : document_(document) {}
 
+  // Whether a table or text box lay deeper than kDeepestDocxNesting; what
+  // lay below that depth was not read.
+  bool TooDeep() const { return tooDeep_; }
+
   void Body(const pugi::xml_node& body) {
     for (pugi::xml_node node : body.children()) {
       if (DocxLocalName(node) == "p") {
@@ -90,7 +98,25 @@ class DocxWalker {
   }
 
  private:
+  // Counts one level of nesting for its scope; false (and the walk marked
+  // too deep) past the deepest level allowed.
+  class NestingLevel {
+   public:
+    explicit NestingLevel(DocxWalker& walker) : walker_(walker) {
+      if (++walker_.depth_ > kDeepestDocxNesting) walker_.tooDeep_ = true;
+    }
+    ~NestingLevel() { --walker_.depth_; }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+    bool Allowed() const { return !walker_.tooDeep_; }
+
+   private:
+    DocxWalker& walker_;
+  };
+
   void Table(const pugi::xml_node& table) {
+    const NestingLevel level(*this);
+    if (!level.Allowed()) return;
     for (pugi::xml_node row : table.children()) {
       if (DocxLocalName(row) != "tr") continue;
       std::vector<std::string> cells;
@@ -180,6 +206,8 @@ class DocxWalker {
   }
 
   void TextBoxes(const pugi::xml_node& drawing) {
+    const NestingLevel level(*this);
+    if (!level.Allowed()) return;
     for (pugi::xml_node anchor : drawing.children()) {
       if (DocxLocalName(anchor) != "anchor") continue;
       WordParagraph place;
@@ -190,12 +218,35 @@ class DocxWalker {
       if (pugi::xml_node v = DocxChild(anchor, "positionV"))
         if (pugi::xml_node offset = DocxChild(v, "posOffset"))
           place.TopCm = offset.text().as_double() / kEmuPerCm;
-      for (pugi::xpath_node found :
-           anchor.select_nodes(".//*[local-name()='txbxContent']/*[local-name()='p']")) {
-        WordParagraph paragraph = Paragraph(found.node(), &place);
+      for (const pugi::xml_node& found : BoxParagraphs(anchor)) {
+        WordParagraph paragraph = Paragraph(found, &place);
         document_.Paragraphs.push_back(std::move(paragraph));
       }
     }
+  }
+
+  // The paragraphs of the anchor's text box, in document order. A box
+  // inside one of them is left to its own anchor, which the paragraph's run
+  // reaches; the walk goes without recursion, as the nesting is the file's.
+  static std::vector<pugi::xml_node> BoxParagraphs(const pugi::xml_node& anchor) {
+    std::vector<pugi::xml_node> paragraphs;
+    pugi::xml_node node = anchor.first_child();
+    while (node) {
+      const std::string_view name = DocxLocalName(node);
+      bool descend = name != "anchor";
+      if (name == "p" && DocxLocalName(node.parent()) == "txbxContent") {
+        paragraphs.push_back(node);
+        descend = false;
+      }
+      if (descend && node.first_child()) {
+        node = node.first_child();
+        continue;
+      }
+      while (node != anchor && !node.next_sibling()) node = node.parent();
+      if (node == anchor) break;
+      node = node.next_sibling();
+    }
+    return paragraphs;
   }
 
   static std::string FrameSettings(const pugi::xml_node& frame) {
@@ -208,6 +259,8 @@ class DocxWalker {
   WordDocumentText& document_;
   int page_ = 1;
   int box_ = 0;
+  int depth_ = 0;
+  bool tooDeep_ = false;
   std::string lastFrame_;
 };
 
@@ -228,6 +281,12 @@ bool ReadDocx(const std::string& file, WordDocumentText& document, std::string& 
   pugi::xml_node body = DocxChild(DocxChild(parsed, "document"), "body");
   DocxWalker walker(document);
   walker.Body(body);
+  if (walker.TooDeep()) {
+    document = WordDocumentText{};
+    message = "Word 文件 ["_b5 + file + "] 的表格或文字方塊層層套疊超過 "_b5 +
+              std::to_string(kDeepestDocxNesting) + " 層，無法讀取 !"_b5;
+    return false;
+  }
   return true;
 }
 

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The allocator of AddressSanitizer's runtime (GCC ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 // qpdf's headers ask which of its pointer types the includer expects.
 #define POINTERHOLDER_TRANSITION 4
@@ -106,12 +113,39 @@ TEST(PdfLayoutTest, HtmlAndExtractorPieces) {
   EXPECT_EQ(text[1].Text, "");
 }
 
+TEST(PdfLayoutTest, ThePlacesOfPiecesCostNoMemory) {
+#if !defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the heap is measured through AddressSanitizer's allocator";
+#else
+  PdfLayoutSettings settings;
+  settings.LineHeight = 10;
+  // A piece two million units down once grew the grid by a line of blanks
+  // for every line above it; one far to the right, by a row that wide. The
+  // heap is looked at between pieces, while the grid is alive.
+  const auto pieces = PdfPieces(
+      {{100, 60, "TOP"}, {2000000, 60, "FAR BELOW"}, {2000000, 20000000, "FAR RIGHT"}, {2000010, 0, ""}});
+  const std::size_t before = __sanitizer_get_current_allocated_bytes();
+  std::size_t most = before;
+  ConverterProgress progress;
+  progress.StopAsked = [&] {
+    most = std::max(most, __sanitizer_get_current_allocated_bytes());
+    return false;
+  };
+  EXPECT_EQ(LayoutPositionedText(pieces, settings, progress),
+            (std::vector<std::string>{"         TOP", "         FAR BELOW"}));
+  EXPECT_LT(most - before, 100000u);
+  // Places beyond any page are not read at all.
+  EXPECT_TRUE(
+      PiecesFromHtmlLines({"<div class=\"p\" style=\"top:2000000000;left:12\">A</div>"}, true).empty());
+#endif
+}
+
 class PdfImportTest : public test::ProgramTest {};
 
 TEST_F(PdfImportTest, TestMadePdfImportsThroughItsText) {
   test::CreateBodyTable(Folder(), "Item", "I", {{5}, {10}});
-  const std::string pdf =
-      WriteFile("INVOICE.PDF", test::MakePdf({{720, "INVOICE NO: INV-9"}, {700, "QTY 10"}}));
+  const std::string pdf = WriteFile(
+      "INVOICE.PDF", test::MakePdf({{720, "INVOICE NO: INV-9"}, {700, "QTY 10"}, {-2000000, "OFF"}}));
   PdfConvertRequest request;
   request.Source = pdf;
   request.TextFile = Folder() + "OUT.TXT";

@@ -235,5 +235,52 @@ TEST_F(WordConvertTest, RightTabStopsEndTheirCellsAndBoxesHigherUpStartAPage) {
   EXPECT_EQ(lines, (std::vector<std::string>{" FIRST", " SECOND"}));
 }
 
+std::string NestedTables(int depth, const std::string& inner) {
+  std::string body;
+  for (int i = 0; i < depth; ++i) body += "<w:tbl><w:tr><w:tc>";
+  body += inner;
+  for (int i = 0; i < depth; ++i) body += "</w:tc></w:tr></w:tbl>";
+  return body;
+}
+
+std::string NestedBoxes(int depth) {
+  std::string body;
+  for (int i = 0; i < depth; ++i)
+    body += "<w:p><w:r><w:t>BOX" + std::to_string(i) +
+            "</w:t><w:drawing><wp:anchor><wps:wsp><wps:txbx><w:txbxContent>";
+  for (int i = 0; i < depth; ++i)
+    body += "</w:txbxContent></wps:txbx></wps:wsp></wp:anchor></w:drawing></w:r></w:p>";
+  return body;
+}
+
+TEST_F(WordConvertTest, DeeplyNestedTablesAndBoxesAreRefusedWithAMessage) {
+  WordDocumentText document;
+  std::string message;
+  // A few levels read as ever: each box's paragraph once, in its own box.
+  test::WriteDocx(Folder() + "FEW.docx", NestedTables(3, Paragraph("DEEP")) + NestedBoxes(4));
+  ASSERT_TRUE(ReadDocx(Folder() + "FEW.docx", document, message)) << message;
+  EXPECT_EQ(document.TabbedLines.front(), "DEEP");
+  std::vector<std::string> texts;
+  for (const WordParagraph& paragraph : document.Paragraphs) texts.push_back(paragraph.Text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"DEEP", "BOX3", "BOX2", "BOX1", "BOX0"}));
+
+  // Some kilobytes of zipped nesting once ran the reader out of stack.
+  for (const auto& [name, body] : {std::pair{"TABLES.docx", NestedTables(60000, Paragraph("X"))},
+                                   std::pair{"BOXES.docx", NestedBoxes(60000)}}) {
+    SCOPED_TRACE(name);
+    test::WriteDocx(Folder() + name, body);
+    EXPECT_FALSE(ReadDocx(Folder() + name, document, message));
+    EXPECT_NE(message.find("層層套疊超過 64 層"_b5), std::string::npos);
+    EXPECT_TRUE(document.Paragraphs.empty());
+  }
+  // The conversion of a Word file's frames stops with that message too.
+  WordFramesRequest request;
+  request.Source = Folder() + "TABLES.docx";
+  request.TextFile = Folder() + "TABLES.TXT";
+  EXPECT_FALSE(ConvertWordFramesHeadless(request, message));
+  EXPECT_NE(message.find("層層套疊超過 64 層"_b5), std::string::npos);
+  EXPECT_FALSE(LocalFileExists(request.TextFile));
+}
+
 }  // namespace
 }  // namespace vyr

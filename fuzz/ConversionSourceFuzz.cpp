@@ -1,0 +1,58 @@
+// The text-import readers: an input of two files, a conversion table and the
+// source it converts, imported by the reader the table's type names (the
+// line, record, page-layout, line-code, spreadsheet and PDF-text readers and
+// the Word readers' text source) into a fresh working set of the starter
+// master form. The source is named ".TXT", so no outside converter runs;
+// tables with the keywords that move the source or write or read files of
+// their own naming are passed over, so that no input reaches a file outside
+// the scratch folder.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "common/Global.h"
+#include "common/files/FileHelpers.h"
+#include "exchange/import/dispatch/ImportDispatcher.h"
+#include "exchange/import/dtx/ImportContext.h"
+#include "formats/datafile/WorkTables.h"
+#include "platform/text/Big5.h"
+
+namespace {
+
+bool NamesOutsideFiles(std::string_view table) {
+  const std::string upper = vyr::Big5UpperCase(std::string(table));
+  for (const char* keyword : {"MOVETO", "BIG5FILE", "TEMPFILE", "DTXFILE", "DATAFILE", "NEXT"})
+    if (upper.find(keyword) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace vyr;
+  fuzz::StartInput([] {
+    fuzz::LoadStarterMasterForm();
+    fuzz::MakeMainDatabase();
+  });
+  const std::vector<std::string_view> files = fuzz::SplitFiles(data, size, 2);
+  if (NamesOutsideFiles(files[0])) return -1;
+  const std::string folder = fuzz::ScratchSubFolder("import");
+  ClearWorkFolder(folder);
+  const std::string dtx = fuzz::WriteScratchFile("import/FUZZ.DTX", files[0]);
+  const std::string source = fuzz::WriteScratchFile("import/SOURCE.TXT", files.size() > 1 ? files[1] : "");
+  const std::string work = Global.WorkDataPath;
+  ClearWorkFolder(work);
+  if (!datafile::MakeWorkTables(work, false, false)) return 0;
+  ImportContext context = HeadlessImportContext(work);
+  context.TargetFolder = folder;
+  ImportRequest request;
+  request.Source = source;
+  request.DtxFile = dtx;
+  request.ShowMessages = false;
+  std::string message;
+  ImportByDTXType(context, CheckDTXOptions(dtx), request, message);
+  return 0;
+}

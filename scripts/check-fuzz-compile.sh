@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# make fuzz builds the fuzz harnesses and the core they link with clang, the
+# rest of the project is built with GCC: this check compiles those sources
+# with clang for syntax and meaning only (no code is generated, nothing runs),
+# so that a construct only GCC accepts fails here and not in make fuzz.
+# JOBS compilers run at once (default 2).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if ! command -v clang++ >/dev/null; then
+  echo "check-fuzz-compile: clang++ is missing; bash scripts/install-deps.sh fuzz installs it" >&2
+  exit 1
+fi
+
+dir=build/fuzz-check
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYR_FUZZ=ON -DVYR_TESTS=OFF \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+
+# The compile commands of the harnesses, the seed maker and the core, without
+# their outputs and with -fsyntax-only.
+ninja -C "$dir" -t commands vyr_fuzz |
+  grep -E ' -c [^ ]+\.(c|cc|cpp|cxx)$' |
+  sed -E 's/^.*ccache //; s/ -MD / /; s/ -MT [^ ]+ / /; s/ -MF [^ ]+ / /; s/ -o [^ ]+ / /; s/$/ -fsyntax-only/' \
+    >"$dir/syntax-commands.txt"
+
+count=$(wc -l <"$dir/syntax-commands.txt")
+cd "$dir"
+if ! xargs -d '\n' -P "${JOBS:-2}" -n 1 bash -c 'eval "$1" || { echo "failed: $1" >&2; exit 255; }' _ \
+  <syntax-commands.txt; then
+  echo "check-fuzz-compile: clang refuses a source of the fuzz build (above)" >&2
+  exit 1
+fi
+echo "check-fuzz-compile: $count sources compile with clang"
