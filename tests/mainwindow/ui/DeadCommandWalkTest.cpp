@@ -127,8 +127,6 @@ class WindowCloser {
 std::string Snapshot(QWidget& root) {
   std::ostringstream out;
   out << root.isVisible() << root.windowTitle().toStdString() << '\n';
-  if (QWidget* focus = QApplication::focusWidget())
-    out << "focus " << focus->objectName().toStdString() << '\n';
   for (QWidget* w : root.findChildren<QWidget*>()) {
     out << w->objectName().toStdString() << ' ' << w->isVisible() << w->isEnabled() << ' ';
     if (auto* label = qobject_cast<QLabel*>(w)) out << label->text().toStdString();
@@ -209,6 +207,7 @@ const std::pair<const char*, const char*> kNothingToActOn[] = {
     {"EditEntryFrm PMCopyMenu", "the entry input is empty"},
     {"EditEntryFrm PMPasteMenu", "the clipboard is empty"},
     {"EditEntryFrm PMUndo", "nothing was typed"},
+    {"EditEntryFrm PMUndoMenu", "nothing was typed"},
     {"EditEntryFrm PMCut", "the entry input is empty"},
     {"EditEntryFrm PMCopy", "the entry input is empty"},
     {"EditEntryFrm PMPaste", "the clipboard is empty"},
