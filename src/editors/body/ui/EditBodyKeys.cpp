@@ -159,8 +159,18 @@ void TEditBodyFrm::AddTradeFacilitationActions() {
   connect(workFiles, &QAction::triggered, this, &TEditBodyFrm::SwitchDataFileSlot);
   addAction(workFiles);
   dataMKGrid_->addAction(workFiles);
-  // The window of the work-file slots comes with the secondary data files.
-  if (!InstalledBodyToolHooks().ChooseWorkFileSlot) MarkCommandUnbuilt(workFiles);
+  // The window of the work-file slots comes with the secondary data files;
+  // until then F6 says so, as it does on the main window.
+  if (!InstalledBodyToolHooks().ChooseWorkFileSlot) {
+    MarkCommandUnbuilt(workFiles);
+    workFiles->setShortcut({});
+    auto* explain = new QAction(this);
+    explain->setObjectName("DoSwitchDBDKey");
+    explain->setShortcut(QKeySequence(Qt::Key_F6));
+    explain->setShortcutContext(Qt::WindowShortcut);
+    connect(explain, &QAction::triggered, this, [workFiles] { ExplainUnbuiltCommand(workFiles); });
+    addAction(explain);
+  }
   auto* fileManager = new QAction(QtFromBig5(Utf8ToBig5("檔案管理員")), this);
   fileManager->setObjectName("MenuFileManager");
   connect(fileManager, &QAction::triggered, this, &TEditBodyFrm::LoadDataSBtnClick);

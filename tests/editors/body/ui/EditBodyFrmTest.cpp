@@ -432,7 +432,9 @@ TEST_F(EditBodyFrmTest, CommandsWithoutTheirWindowsAreGreyedWithTheReason) {
     EXPECT_FALSE(font->isEnabled());
     EXPECT_EQ(font->toolTip().toStdString(), "「字體」尚未提供，目前不能使用。");
     form.findChild<QAction*>("TransferKeyAltT")->trigger();
-    EXPECT_EQ(ui->Texts(), std::vector<std::string>{"「資料互傳」尚未提供，目前不能使用。"});
+    form.findChild<QAction*>("DoSwitchDBDKey")->trigger();
+    EXPECT_EQ(ui->Texts(), (std::vector<std::string>{"「資料互傳」尚未提供，目前不能使用。",
+                                                     "「開啟及關閉副檔」尚未提供，目前不能使用。"}));
   }
   test::ScopedHooks hooks;
   hooks.Install(&BodyToolHooks::TransferInvoicePacking, [](BodyEditor&) { return true; });
