@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "common/forms/ui/UnbuiltCommands.h"
 #include "mainwindow/ui/MainButtonGrid.h"
 #include "mainwindow/ui/MainMenuLayout.h"
 #include "mainwindow/ui/VYRFrm.h"
@@ -45,6 +46,7 @@ void TVYRFrm::BuildMenu() {
       case MainMenuKind::Menu: {
         auto* menu = new QMenu(FromView(item.Caption), this);
         menu->setObjectName(QString::fromStdString(name));
+        menu->setToolTipsVisible(true);
         menus[name] = menu;
         action = parent ? parent->addMenu(menu) : bar->addMenu(menu);
         break;
@@ -131,9 +133,10 @@ void TVYRFrm::ConnectMenu() {
   // Menus and submenus open whatever they hold.
   for (const MainMenuItem& item : MainMenuLayout())
     if (item.Kind != MainMenuKind::Entry) working_[std::string(item.Name)] = true;
-  // Everything else waits for its tool: present, but disabled.
+  // Everything else waits for its tool: present, but disabled, its hint
+  // saying so.
   for (const auto& [name, action] : entries_)
-    if (!working_.count(name)) action->setEnabled(false);
+    if (!working_.count(name)) MarkCommandUnbuilt(action);
 }
 
 }  // namespace vyr

@@ -1,10 +1,12 @@
 #include "mainwindow/ui/ProgramWiring.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include "common/CommonServices.h"
 #include "common/HookSet.h"
+#include "common/search/SearchResults.h"
 #include "common/ui/QtOpenDialog.h"
 #include "common/ui/QtSaveDialog.h"
 #include "edi/etrade/transport/VanTransfer.h"
@@ -34,6 +36,7 @@
 #include "refdata/ui/RefDataForms.h"
 #include "session/openfile/ui/SheetNameBox.h"
 #include "shell/backup/ui/BackupForms.h"
+#include "shell/help/ui/HelpFrm.h"
 #include "shell/startup/StartupServices.h"
 #include "shell/startup/StartupSettings.h"
 #include "shell/upgrade/ui/ApplicationTerminate.h"
@@ -61,6 +64,12 @@ void InstallProgramHooks() {
   InstallRegulationHintForm();
   InstallReplyReaderServices();
   InstallMemoViewer();
+  // F1 of the editors opens the help viewer on their page.
+  InstallHelpPageHook([](int helpNo) {
+    THelpFrm help(QApplication::activeWindow());
+    help.HelpNo = helpNo;
+    help.exec();
+  });
   // The line-item editor's memo windows (sums, check results) show through the memo viewer.
   InstallHook(&BodyToolHooks::ShowMemo, [](const MemoViewer& memo) {
     TShowMemoFrm form(nullptr);

@@ -37,6 +37,7 @@
 #include "common/forms/ui/MKGridEditor.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/SingletonForms.h"
+#include "common/forms/ui/UnbuiltCommands.h"
 #include "common/formulas/FormulaSwitches.h"
 #include "common/registry/Customers.h"
 #include "common/search/SearchResults.h"
@@ -184,6 +185,10 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   connect(fontItem, &QAction::triggered, this, [this] { SelectFontBtnClick(); });
   connect(copyNotWrapItem_, &QAction::triggered, this, [this] { CopyNotWrapMenuItemClick(); });
   connect(selectFontBtn_, &QPushButton::clicked, this, [this] { SelectFontBtnClick(); });
+  if (!InstalledBodyToolHooks().ChooseFont) {
+    MarkCommandUnbuilt(selectFontBtn_);
+    MarkCommandUnbuilt(fontItem);
+  }
   // With the file manager's button on the form the button panels are
   // narrower and their captions shorter; a button is 6 pixels narrower than
   // its panel.
@@ -498,6 +503,17 @@ void TEditBodyFrm::AddCommandActions() {
   add("InputCarNoMenuItem", "車輛車身號碼", [](BodyEditor& e) { InputVehicleNumbers(e); });
   add("InputCarDataSBtn", "車輛報單資料", [](BodyEditor& e) { EditCarData(e); });
   add("MakeDeclQuantity", "產生報關數量", [](BodyEditor& e) { MakeDeclQuantities(e); });
+  // The transfers and the vehicle windows come with the line-item tools:
+  // until their windows are installed the commands say so on their hint.
+  const BodyToolHooks& tools = InstalledBodyToolHooks();
+  const std::pair<const char*, bool> tooledCommands[] = {
+      {"pMenuDoIPTransfer", static_cast<bool>(tools.TransferInvoicePacking)},
+      {"pMenuAdvanceIPTransfer", static_cast<bool>(tools.AdvancedTransfer)},
+      {"InputCarNoMenuItem", static_cast<bool>(tools.VehicleNumbers)},
+      {"InputCarDataSBtn", static_cast<bool>(InstalledSpecialWindowHooks().CarDataWindowOf)},
+  };
+  for (const auto& [name, installed] : tooledCommands)
+    if (!installed) MarkCommandUnbuilt(findChild<QAction*>(name));
   {
     auto* sender = EditorControl(new QAction(EditorWording("貿易便捷化 XML 訊息"), this), "eTradeSender");
     sender->setShortcut(QKeySequence(Qt::Key_F8));

@@ -13,6 +13,7 @@
 #include "common/datafile/DataFileLocks.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/MKGridEditor.h"
+#include "common/forms/ui/UnbuiltCommands.h"
 #include "edi/etrade/ui/XReaderFrm.h"
 #include "edi/singlewindow/sender/SenderEntry.h"
 #include "editors/body/BodyToolHooks.h"
@@ -145,6 +146,12 @@ void TEditBodyFrm::AddTradeFacilitationActions() {
   add("eTradeReader", "讀貿易便捷化回覆訊息", "Ctrl+F8", &TEditBodyFrm::eTradeReaderClick);
   add("eTradeLogicalViwer", "閱讀 eTrade 邏輯檢查結果", "Shift+F8", &TEditBodyFrm::eTradeLogicalViwerClick);
   add("eTradeCopyItem", "貿易便捷化表身資料互傳", "Alt+F8", &TEditBodyFrm::eTradeCopyItemClick);
+  // The check-result viewer and the item transfer come with their windows.
+  const BodyToolHooks& tools = InstalledBodyToolHooks();
+  if (Global.XNoMap2Found && !tools.TradeCheckViewer)
+    MarkCommandUnbuilt(findChild<QAction*>("eTradeLogicalViwer"));
+  if (Global.XNoMap2Found && !tools.TradeItemTransfer)
+    MarkCommandUnbuilt(findChild<QAction*>("eTradeCopyItem"));
   auto* workFiles = new QAction(QtFromBig5(Utf8ToBig5("開啟及關閉副檔")), this);
   workFiles->setObjectName("DoSwitchDBD");
   workFiles->setShortcut(QKeySequence(Qt::Key_F6));
@@ -152,6 +159,18 @@ void TEditBodyFrm::AddTradeFacilitationActions() {
   connect(workFiles, &QAction::triggered, this, &TEditBodyFrm::SwitchDataFileSlot);
   addAction(workFiles);
   dataMKGrid_->addAction(workFiles);
+  // The window of the work-file slots comes with the secondary data files;
+  // until then F6 says so, as it does on the main window.
+  if (!InstalledBodyToolHooks().ChooseWorkFileSlot) {
+    MarkCommandUnbuilt(workFiles);
+    workFiles->setShortcut({});
+    auto* explain = new QAction(this);
+    explain->setObjectName("DoSwitchDBDKey");
+    explain->setShortcut(QKeySequence(Qt::Key_F6));
+    explain->setShortcutContext(Qt::WindowShortcut);
+    connect(explain, &QAction::triggered, this, [workFiles] { ExplainUnbuiltCommand(workFiles); });
+    addAction(explain);
+  }
   auto* fileManager = new QAction(QtFromBig5(Utf8ToBig5("檔案管理員")), this);
   fileManager->setObjectName("MenuFileManager");
   connect(fileManager, &QAction::triggered, this, &TEditBodyFrm::LoadDataSBtnClick);
@@ -187,7 +206,8 @@ void TEditBodyFrm::AddCommandKeys() {
     action->setShortcutContext(Qt::WindowShortcut);
     connect(action, &QAction::triggered, this, [this, command = key.command] {
       if (ReadOnlyData) return;
-      if (auto* item = findChild<QAction*>(command)) item->trigger();
+      auto* item = findChild<QAction*>(command);
+      if (item != nullptr && !ExplainUnbuiltCommand(item)) item->trigger();
     });
     addAction(action);
   }

@@ -22,6 +22,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/forms/ui/PrepareForm.h"
+#include "common/forms/ui/UnbuiltCommands.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/formulas/FormulaSwitches.h"
 #include "common/search/SearchResults.h"
@@ -51,8 +52,8 @@ namespace {
 QPushButton* BarButton(QWidget* parent, const char* name, const char* caption, bool enabled) {
   auto* button = new QPushButton(Caption(caption), parent);
   button->setObjectName(name);
-  button->setEnabled(enabled);
   button->setFocusPolicy(Qt::NoFocus);
+  if (!enabled) MarkCommandUnbuilt(button);
   return button;
 }
 
@@ -116,9 +117,11 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   topLayout->setContentsMargins(0, 0, 0, 0);
   auto* bar = new QHBoxLayout;
   // Tools that come with later work stand in the bar switched off.
-  for (const auto& [name, caption] : std::initializer_list<std::pair<const char*, const char*>>{
-           {"CharMapSBtn", "符號"}, {"AltDSBtn", "參考資料庫"}})
-    bar->addWidget(BarButton(top, name, caption, false));
+  bar->addWidget(BarButton(top, "CharMapSBtn", "符號", false));
+  // The lookup button follows the entry shown: off until an entry with a
+  // lookup is picked.
+  bar->addWidget(BarButton(top, "AltDSBtn", "參考資料庫", true));
+  findChild<QPushButton*>("AltDSBtn")->setEnabled(false);
   connect(findChild<QPushButton*>("AltDSBtn"), &QPushButton::clicked, this,
           [this] { RunOnMemo([this] { editor_.RunEntryLookups(true); }); });
   const EntryToolHooks& tools = InstalledEntryToolHooks();
@@ -312,7 +315,7 @@ void TEditEntryFrm::BuildMenu() {
     QAction* action = tools->addAction(Caption(caption));
     action->setObjectName(name);
     if (*keys) action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
-    action->setEnabled(false);
+    MarkCommandUnbuilt(action);
   }
   // F8 sends by the trade-facilitation field map: without it the command
   // stays off.
@@ -327,11 +330,11 @@ void TEditEntryFrm::BuildMenu() {
                                     &TEditEntryFrm::PMLogicCheckAClick);
   check->setObjectName("PMLogicCheckA");
   check->setShortcut(QKeySequence(QStringLiteral("F5")));
-  check->setEnabled(static_cast<bool>(InstalledEntryToolHooks().LogicCheck));
+  if (!InstalledEntryToolHooks().LogicCheck) MarkCommandUnbuilt(check);
   QAction* toDate = tools->addAction(Caption("日期的轉換"), this, &TEditEntryFrm::ToDateFormatClick);
   toDate->setObjectName("ToDateFormat");
   toDate->setShortcut(QKeySequence(QStringLiteral("Alt+T")));
-  toDate->setEnabled(static_cast<bool>(InstalledEntryToolHooks().ToDate));
+  if (!InstalledEntryToolHooks().ToDate) MarkCommandUnbuilt(toDate);
   QAction* netWeight = tools->addAction(Caption("取得淨重"), this, &TEditEntryFrm::DoGetNNWClick);
   netWeight->setObjectName("DoGetNNW");
   netWeight->setShortcut(QKeySequence(QStringLiteral("Alt+W")));

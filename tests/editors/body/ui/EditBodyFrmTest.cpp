@@ -31,6 +31,7 @@
 #include "editors/body/BodyCommands.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/RefLookup.h"
+#include "editors/body/SpecialWindows.h"
 #include "formats/datafile/WorkTables.h"
 #include "formats/masterform/MasterFormReader.h"
 #include "formats/masterform/MasterFormTables.h"
@@ -407,6 +408,47 @@ TEST_F(EditBodyFrmTest, TheGridsCommandsReachTheirTools) {
   EXPECT_EQ(ui->Texts()[0], "F3");
   form.findChild<QAction*>("PartLookUp_Ctrl_D")->trigger();
   EXPECT_EQ(ui->Messages().size(), 1u) << "no lookup installed, nothing said";
+}
+
+// Commands whose windows are not installed are greyed with the reason in
+// their hint, and their keys say it; installed, they are there to use.
+TEST_F(EditBodyFrmTest, CommandsWithoutTheirWindowsAreGreyedWithTheReason) {
+  AddItems(1);
+  const std::pair<const char*, const char*> commands[] = {
+      {"pMenuDoIPTransfer", "資料互傳"},      {"pMenuAdvanceIPTransfer", "進階資料互傳"},
+      {"InputCarNoMenuItem", "車輛車身號碼"}, {"InputCarDataSBtn", "車輛報單資料"},
+      {"DoSwitchDBD", "開啟及關閉副檔"},      {"SelectFontMenuItem", "選擇編輯區的字體"},
+  };
+  {
+    TEditBodyFrm form;
+    ASSERT_TRUE(form.LoadLayoutTables());
+    for (const auto& [name, caption] : commands) {
+      const QAction* action = form.findChild<QAction*>(name);
+      ASSERT_NE(action, nullptr) << name;
+      EXPECT_FALSE(action->isEnabled()) << name;
+      EXPECT_EQ(action->toolTip().toStdString(), std::string("「") + caption + "」尚未提供，目前不能使用。");
+    }
+    const QPushButton* font = form.findChild<QPushButton*>("SelectFontBtn");
+    EXPECT_FALSE(font->isEnabled());
+    EXPECT_EQ(font->toolTip().toStdString(), "「字體」尚未提供，目前不能使用。");
+    form.findChild<QAction*>("TransferKeyAltT")->trigger();
+    form.findChild<QAction*>("DoSwitchDBDKey")->trigger();
+    EXPECT_EQ(ui->Texts(), (std::vector<std::string>{"「資料互傳」尚未提供，目前不能使用。",
+                                                     "「開啟及關閉副檔」尚未提供，目前不能使用。"}));
+  }
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::TransferInvoicePacking, [](BodyEditor&) { return true; });
+  hooks.Install(&BodyToolHooks::AdvancedTransfer, [](AdvancedTransferDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::VehicleNumbers, [](VehicleNumbersDialog&) { return kDialogCancel; });
+  hooks.Install(&SpecialWindowHooks::CarDataWindowOf,
+                [](const std::string&) { return std::unique_ptr<CarDataWindow>(); });
+  hooks.Install(&BodyToolHooks::ChooseWorkFileSlot, [] { return -1; });
+  hooks.Install(&BodyToolHooks::ChooseFont, [](FontDialog&) { return kDialogCancel; });
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  for (const auto& [name, caption] : commands)
+    EXPECT_TRUE(form.findChild<QAction*>(name)->isEnabled()) << name;
+  EXPECT_TRUE(form.findChild<QPushButton*>("SelectFontBtn")->isEnabled());
 }
 
 // Every change of the body marks the file changed and, by FI43, the sum

@@ -351,6 +351,9 @@ TEST_F(LeaveCommandsFormTest, TheCommandKeysRunTheirCommands) {
   test::ScopedHooks hooks;
   hooks.Install(&BodyToolHooks::OpenRateDatabase, [] {});
   hooks.Install(&BodyToolHooks::DeclarationParameters, [] { return 0; });
+  // The transfers' keys reach their commands once their windows are there.
+  hooks.Install(&BodyToolHooks::TransferInvoicePacking, [](BodyEditor&) { return false; });
+  hooks.Install(&BodyToolHooks::AdvancedTransfer, [](AdvancedTransferDialog&) { return kDialogCancel; });
   Global.Settings.Switches["F4AbortAndExit"] = true;
   struct Case {
     Qt::Key key;

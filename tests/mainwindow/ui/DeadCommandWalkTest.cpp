@@ -1,0 +1,382 @@
+// Every enabled menu entry and button of the main window, the line-item
+// editor and the header editor, used once on a new data file with the
+// program's own wiring: each must show a window or a message, or change
+// something the user can see (the window, the data). A command that does
+// nothing must be greyed with its reason in its hint instead.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/Global.h"
+#include "common/OpenDialog.h"
+#include "common/SaveDialog.h"
+#include "mainwindow/ui/FirstStartFixture.h"
+#include "mainwindow/ui/ProgramWiring.h"
+#include "platform/interaction/UiPort.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/ProcessLauncher.h"
+
+namespace vyr {
+namespace {
+
+// Counts messages and answers each question as a cautious user does: No,
+// else Cancel, else the default button; queued answers go first.
+class WalkUiPort : public UiPort {
+ public:
+  int ShowMessage(const MessageRequest& request) override {
+    ++Messages;
+    if (!answers.empty()) {
+      const int answer = answers.front();
+      answers.pop_front();
+      return answer;
+    }
+    if (request.Buttons & mbNo) return mrNo;
+    if (request.Buttons & mbCancel) return mrCancel;
+    return DefaultAnswer(request.Buttons);
+  }
+  bool Progress(std::int64_t, std::int64_t, const std::string&) override { return true; }
+  void ProgressDone() override {}
+  std::deque<int> answers;
+  int Messages = 0;
+};
+
+// A program started counts as something the user sees; none really starts.
+class CountingLauncher : public ProcessLauncher {
+ public:
+  ProcessResult Run(const ProcessRequest&) override {
+    ++Started;
+    return {};
+  }
+  int Started = 0;
+};
+
+// Closes every modal window but the one walked, and every popup, as soon as
+// it shows, and counts them.
+class WindowCloser {
+ public:
+  WindowCloser() {
+    timer_.setInterval(2);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+    timer_.start();
+  }
+  std::string Walked;  // the object name of the window being walked
+  // A window of the next command may stand where the last one stood.
+  void Forget() { last_ = nullptr; }
+  int Windows = 0;
+
+ private:
+  void Tick() {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      ++Windows;
+      popup->close();
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || (!Walked.empty() && modal->objectName().toStdString() == Walked)) {
+      // The next window may stand where this one stood.
+      last_ = nullptr;
+      tries_ = 0;
+      return;
+    }
+    if (modal != last_) {
+      ++Windows;
+      last_ = modal;
+      tries_ = 0;
+    }
+    // A window that refuses to close (it asked and was told No) is ended.
+    if (++tries_ > 3) {
+      if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->done(QDialog::Rejected);
+      else
+        modal->hide();
+      return;
+    }
+    modal->close();
+  }
+  QTimer timer_;
+  QWidget* last_ = nullptr;
+  int tries_ = 0;
+};
+
+// What a user sees of a window and of the open data file, as one text.
+std::string Snapshot(QWidget& root) {
+  std::ostringstream out;
+  out << root.isVisible() << root.windowTitle().toStdString() << '\n';
+  for (QWidget* w : root.findChildren<QWidget*>()) {
+    out << w->objectName().toStdString() << ' ' << w->isVisible() << w->isEnabled() << ' ';
+    if (auto* label = qobject_cast<QLabel*>(w)) out << label->text().toStdString();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+      out << button->text().toStdString() << button->isChecked();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) out << edit->text().toStdString();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) out << memo->toPlainText().toStdString();
+    if (auto* text = qobject_cast<QTextEdit*>(w)) out << text->toPlainText().toStdString();
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+      out << combo->count() << combo->currentText().toStdString();
+    if (auto* bar = qobject_cast<QProgressBar*>(w)) out << bar->value();
+    if (auto* splitter = qobject_cast<QSplitter*>(w))
+      for (int size : splitter->sizes()) out << size << ',';
+    if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
+      const QAbstractItemModel& model = *view->model();
+      out << view->font().toString().toStdString() << ' ' << view->currentIndex().row() << ','
+          << view->currentIndex().column() << ' ' << model.rowCount() << 'x' << model.columnCount();
+      for (int row = 0; row < std::min(model.rowCount(), 200); ++row)
+        for (int column = 0; column < std::min(model.columnCount(), 200); ++column) {
+          const QModelIndex index = model.index(row, column);
+          out << '|' << model.data(index).toString().toStdString()
+              << model.data(index, Qt::BackgroundRole).toString().toStdString();
+        }
+    }
+    out << '\n';
+  }
+  for (QAction* action : root.findChildren<QAction*>())
+    out << action->objectName().toStdString() << action->text().toStdString() << action->isEnabled()
+        << action->isChecked() << action->isVisible() << '\n';
+  // The data: the work folder's tables and the data file itself.
+  std::error_code error;
+  std::vector<std::filesystem::path> files;
+  if (!Global.WorkDataPath.empty())
+    for (const auto& entry : std::filesystem::directory_iterator(ToFsPath(Global.WorkDataPath), error))
+      files.push_back(entry.path());
+  if (!Global.OpenDataPath.empty()) files.push_back(ToFsPath(Global.OpenDataPath));
+  for (const std::filesystem::path& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    out << file.string() << ' ' << std::hash<std::string>{}(bytes.str()) << '\n';
+  }
+  const auto slot = static_cast<std::size_t>(Global.CurrentSlot);
+  out << Global.CurrentSlot << (slot < Global.WorkFileSlots.size() && Global.WorkFileSlots[slot].Modified);
+  return out.str();
+}
+
+// Commands that have nothing to act on in a new data file, and so rightly
+// show nothing there, with the reason; every other silent command fails.
+const std::pair<const char*, const char*> kNothingToActOn[] = {
+    {"EditBodyFrm PartLookUp_Alt_D", "the item table is empty: no value to look up"},
+    {"EditBodyFrm AllLookUp_Alt_Shift_D", "the item table is empty: no value to look up"},
+    {"EditBodyFrm PartLookUp_Ctrl_D", "the item table is empty: no value to look up"},
+    {"EditBodyFrm AllLookUp_Ctrl_Shift_D", "the item table is empty: no value to look up"},
+    {"EditBodyFrm WriteBackupMenuItem", "the item table is empty: no value to write back"},
+    {"EditBodyFrm BatchWriteBackupMenuItem", "the item table is empty: no value to write back"},
+    {"EditBodyFrm DeleteRowMenuItem", "the item table is empty: no row to delete"},
+    {"EditBodyFrm InsertFieldMenuItem", "the item table is empty: no cells to shift"},
+    {"EditBodyFrm InsertItemFieldMenuItem", "the item table is empty: no cells to shift"},
+    {"EditBodyFrm DeleteFieldMenuItem", "the item table is empty: no cells to shift"},
+    {"EditBodyFrm DeleteItemFieldMenuItem", "the item table is empty: no cells to shift"},
+    {"EditBodyFrm SaveMenuItem", "nothing was changed: nothing to save"},
+    {"EditBodyFrm MakeDeclQuantity", "the item table is empty: no quantity"},
+    {"EditBodyFrm SMSetLineMark", "the item table is empty: no row to mark"},
+    {"EditBodyFrm SelBlockMark", "the item table is empty: no cell to mark"},
+    {"EditBodyFrm SMEnlargeLineMark", "no block is marked"},
+    {"EditBodyFrm SMReduceLineMark", "no block is marked"},
+    {"EditBodyFrm SMMoveLineMarkUp", "no block is marked"},
+    {"EditBodyFrm SMMoveLineMarkDown", "no block is marked"},
+    {"EditBodyFrm SMCancelMark", "no block is marked"},
+    {"EditBodyFrm AlignData", "the item table is empty: no row to align"},
+    {"EditBodyFrm CopyBySelection", "the item table is empty: nothing to copy"},
+    {"EditBodyFrm BlockWrapMemuItem", "no block is marked"},
+    {"EditBodyFrm RenumberNo", "the item table is empty: no item to number"},
+    {"EditBodyFrm DoSubTotal", "no block is marked"},
+    {"EditEntryFrm DoGetNNW", "the packing list is empty: no net weight"},
+    {"EditEntryFrm PMCutMenu", "the entry input is empty"},
+    {"EditEntryFrm PMCopyMenu", "the entry input is empty"},
+    {"EditEntryFrm PMPasteMenu", "the clipboard is empty"},
+    {"EditEntryFrm PMUndo", "nothing was typed"},
+    {"EditEntryFrm PMUndoMenu", "nothing was typed"},
+    {"EditEntryFrm PMCut", "the entry input is empty"},
+    {"EditEntryFrm PMCopy", "the entry input is empty"},
+    {"EditEntryFrm PMPaste", "the clipboard is empty"},
+    {"EditEntryFrm PMSelectAll", "the entry input is empty"},
+    {"EditEntryFrm PMEraseAfterCursor", "the entry input is empty"},
+    {"EditEntryFrm JumpToPriorTab", "the entry input is empty: no tab stop"},
+    {"EditEntryFrm ExecuteEditAreaFormular", "no formula was typed in the entry input"},
+    {"EditEntryFrm AltGSBtn", "no formula was typed in the entry input"},
+    {"EditEntryFrm SDoLookupTable", "the entry shown has no lookup"},
+};
+
+bool HasNothingToActOn(const std::string& window, const std::string& name) {
+  for (const auto& [command, reason] : kNothingToActOn)
+    if (window + " " + name == command) return true;
+  return false;
+}
+
+// A command of a window: a menu entry or a button, named for the report.
+struct Command {
+  std::string Id;
+  bool MayDoNothing = false;
+  // False when an earlier command greyed or hid it: not this one's fault.
+  std::function<bool()> Run;
+};
+
+std::vector<Command> CommandsOf(QWidget& root) {
+  std::vector<Command> commands;
+  const std::string window = root.objectName().toStdString() + " ";
+  for (QAction* action : root.findChildren<QAction*>()) {
+    const std::string name = action->objectName().toStdString();
+    if (name.empty() || action->text().isEmpty() || action->isSeparator() || action->menu() != nullptr ||
+        !action->isVisible() || !action->isEnabled())
+      continue;
+    commands.push_back({window + "entry " + name + " " + action->text().toStdString(),
+                        HasNothingToActOn(root.objectName().toStdString(), name), [action] {
+                          if (!action->isEnabled()) return false;
+                          action->trigger();
+                          return true;
+                        }});
+  }
+  for (QAbstractButton* button : root.findChildren<QAbstractButton*>()) {
+    const std::string name = button->objectName().toStdString();
+    if (name.empty() || name.starts_with("qt_") || !button->isVisible() || !button->isEnabled()) continue;
+    commands.push_back({window + "button " + name + " " + button->text().toStdString(),
+                        HasNothingToActOn(root.objectName().toStdString(), name), [button] {
+                          if (!button->isVisible() || !button->isEnabled()) return false;
+                          QTest::mouseClick(button, Qt::LeftButton);
+                          return true;
+                        }});
+  }
+  return commands;
+}
+
+class DeadCommandWalkTest : public test::FirstStartTest {
+ protected:
+  // Uses each command not yet walked of the window until one closes it;
+  // true when the walk went to the end.
+  bool WalkWindow(QWidget& root, std::set<std::string>& walked, const std::vector<std::string>& last = {}) {
+    std::vector<Command> commands = CommandsOf(root);
+    // The commands that end the session go last.
+    std::stable_partition(commands.begin(), commands.end(), [&last](const Command& command) {
+      for (const std::string& name : last)
+        if (command.Id.find(" " + name + " ") != std::string::npos) return false;
+      return true;
+    });
+    for (const Command& command : commands) {
+      if (!walked.insert(command.Id).second) continue;
+      const std::string before = Snapshot(root);
+      const int messages = port_->Messages, windows = closer_->Windows + fileDialogs_,
+                started = launcher_->Started;
+      closer_->Forget();
+      if (!command.Run()) continue;
+      QApplication::processEvents();
+      const bool seen = port_->Messages > messages || closer_->Windows + fileDialogs_ > windows ||
+                        launcher_->Started > started || Snapshot(root) != before;
+      if (!seen && !command.MayDoNothing) dead_.push_back(command.Id);
+      if (!root.isVisible()) return false;
+    }
+    return true;
+  }
+
+  // Opens the editor from the main window with its letter, and walks it,
+  // opening it again whenever a command closed it.
+  void WalkEditor(TVYRFrm& window, Qt::Key letter, const char* form) {
+    std::set<std::string> walked;
+    for (bool done = false; !done;) {
+      bool opened = false;
+      closer_->Walked = form;
+      QTimer::singleShot(0, [&] {
+        QWidget* editor = QApplication::activeModalWidget();
+        if (editor == nullptr || editor->objectName() != form) return;
+        opened = true;
+        done = WalkWindow(*editor, walked);
+        closer_->Walked.clear();
+        if (editor->isVisible()) editor->close();
+      });
+      QTest::keyClick(&window, letter);
+      QTest::keyClick(&window, Qt::Key_Return);
+      closer_->Walked.clear();
+      if (!opened) {
+        dead_.push_back(std::string(form) + " did not open");
+        return;
+      }
+    }
+  }
+
+  void Walk() {
+    InstallProgramHooks();
+    port_ = std::make_shared<WalkUiPort>();
+    InstallUiPort(port_);
+    launcher_ = std::make_shared<CountingLauncher>();
+    InstallProcessLauncher(launcher_);
+    InstallSaveDialog([this](const SaveDialogRequest&) {
+      ++fileDialogs_;
+      return std::string();
+    });
+    closer_ = std::make_unique<WindowCloser>();
+    closer_->Walked = "LoginFrm";
+
+    TVYRFrm window;
+    ASSERT_TRUE(window.FormCreate());
+    LogInWhenAsked(window, "TopVYR", "30274615");
+    window.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(Global.LoggedIn);
+    closer_->Walked.clear();
+    ChooseInDialog(Global.ProgramPath + "MasterForms/VYRIStarter.DBT");
+    QTest::keyClick(&window, Qt::Key_T);
+    QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_EQ(window.State().TableNameLabel, "VYRIStarter");
+    ChooseInDialog(DataFolder() + "A1150001.DBD");
+    port_->answers.push_back(mrYes);  // 確定要建立新的資料檔嗎 ?
+    QTest::keyClick(&window, Qt::Key_D);
+    QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_EQ(window.State().DataNameLabel, "A1150001");
+    // From here on every file dialog is counted and cancelled.
+    InstallOpenDialog([this](const OpenDialogRequest&) {
+      ++fileDialogs_;
+      return OpenDialogAnswer{};
+    });
+
+    WalkEditor(window, Qt::Key_I, "EditBodyFrm");
+    WalkEditor(window, Qt::Key_U, "EditEntryFrm");
+    std::set<std::string> walked;
+    WalkWindow(
+        window, walked,
+        {"LoginStart", "MenuLogin", "MenuCloseFile", "MenuLogout", "X_Btn", "MenuExitSystem", "MenuExit"});
+  }
+
+  std::shared_ptr<WalkUiPort> port_;
+  std::shared_ptr<CountingLauncher> launcher_;
+  std::unique_ptr<WindowCloser> closer_;
+  std::vector<std::string> dead_;
+  int fileDialogs_ = 0;
+};
+
+// The walk installs the whole program's wiring, which no other test of this
+// executable may inherit: it runs in a process of its own.
+TEST_F(DeadCommandWalkTest, EveryEnabledCommandShowsOrChangesSomething) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Walk();
+        for (const std::string& command : dead_) std::cerr << "does nothing: " << command << '\n';
+        std::cerr.flush();
+        std::_Exit(dead_.empty() && !HasFailure() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace vyr
