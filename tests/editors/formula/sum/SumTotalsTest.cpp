@@ -943,8 +943,11 @@ TEST_F(HeadlessSumTest, TheItemSumWritesTheChangedFileOnClosing) {
   TDBDInfo& slot = Global.WorkFileSlots[0];
   slot.Modified = true;
   Global.WorkFileSaved = false;
+  // The starter items hold only their numbers: the save names them first.
+  ui->Answer(mrYes);
   SumTotalItemBody(false);
-  for (const std::string& text : ui->Texts()) ADD_FAILURE() << text;
+  for (const std::string& text : ui->Texts())
+    EXPECT_NE(text.find("存檔時不會保留"), std::string::npos) << text;
   EXPECT_FALSE(slot.Modified);
   EXPECT_TRUE(Global.WorkFileSaved);
   EXPECT_TRUE(std::filesystem::exists(ToFsPath(Folder() + "A1150001.DBD")));
