@@ -10,10 +10,14 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/StructureLock.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
 
 namespace vyr {
 namespace {
+
+using namespace literals;
 
 struct TroubleReport {
   SharedDatabaseTrouble Trouble;
@@ -134,6 +138,31 @@ TEST_F(SharedServerTest, TheStructureLockLetsOneWorkstationAtATime) {
   }
   const StructureLock after(*second, 0);
   EXPECT_TRUE(after.Held());
+}
+
+TEST_F(SharedServerTest, ADatabaseOfAnotherCharacterSetKeepsChineseText) {
+  // The server's and the database's own character set is latin1: the
+  // program's tables carry utf8mb4 themselves.
+  test::ServerDatabase own(server_, "latin", {}, "latin1");
+  RegisterDatabase("LATIN", own.Params());
+  TableDef customer;
+  customer.Name = "Customer";
+  customer.Field("Code", FieldKind::String, 10).Field("Name", FieldKind::String, 60);
+  FindDatabase("LATIN")->CreateTable(customer);
+  {
+    Table customers("Customer", "LATIN");
+    customers.Open();
+    customers.Append();
+    customers.FieldByName("Code").SetAsString("C01");
+    customers.FieldByName("Name").SetAsString("台灣報關行股份有限公司"_b5);
+    customers.Post();
+  }
+  CloseAllDatabases();
+  Table again("Customer", "LATIN");
+  again.Open();
+  EXPECT_EQ(again.FieldByName("Name").AsString(), "台灣報關行股份有限公司"_b5);
+  again.Close();
+  UnregisterDatabase("LATIN");
 }
 
 using FolderStructureLockTest = test::ProgramTest;
