@@ -59,6 +59,19 @@ const SortFixture& TheSortFixture() {
     vyr::Global.WorkDataPath = f.work;
     vyr::Global.IEType = vyr::Global.DataIEType = "I";
     vyr::CreateDBTTables(f.master);
+    {
+      // The body's fields: item number, the text key, a quantity.
+      vyr::Table cb22("CB22", f.master);
+      cb22.Open();
+      for (int no = 1; no <= 3; ++no) {
+        cb22.Append();
+        cb22.FieldByName("Type").SetAsString("I");
+        cb22.FieldByName("FieldNo").SetAsInteger(no);
+        cb22.FieldByName("FieldLength").SetAsInteger(16);
+        cb22.FieldByName("Attribute").SetAsString(no == 2 ? "X" : "R");
+        cb22.Post();
+      }
+    }
     vyr::datafile::MakeWorkTables(f.work, false, false);
     vyr::Table item("Item", f.work);
     item.Open();
