@@ -358,6 +358,44 @@ void Table::Renumber() {
   });
 }
 
+bool Table::ReorderRows(int first, const std::vector<int>& oldRows) {
+  CheckBrowseMode();
+  CheckCanModify();
+  const int count = static_cast<int>(oldRows.size());
+  if (OrderColumn_ < 0 || IdentColumns_.empty() || !indexName_.empty() || !indexFieldNames_.empty() ||
+      first < 1 || first + count - 1 > RecordCount())
+    return false;
+  std::vector<bool> seen(static_cast<std::size_t>(count), false);
+  for (int old : oldRows) {
+    const int k = old - first;
+    if (k < 0 || k >= count || seen[static_cast<std::size_t>(k)]) return false;
+    seen[static_cast<std::size_t>(k)] = true;
+  }
+  // The range's order values in their (ascending) order go to the rows in
+  // the new order.
+  std::vector<std::int64_t> places;
+  places.reserve(oldRows.size());
+  for (int row = first; row < first + count; ++row)
+    places.push_back(Row(static_cast<std::size_t>(row - 1)).Get(OrderColumn_).AsInt64());
+  const Dialect& dialect = db_->GetDialect();
+  db_->FinishStreams();
+  db_->RunInTransaction([&] {
+    Statement& update = db_->Cached("UPDATE " + dialect.Quote(table_) + " SET " +
+                                    dialect.Quote(kOrderColumn) + " = ?" + IdentityWhere());
+    for (int k = 0; k < count; ++k) {
+      const RowData& row = Row(static_cast<std::size_t>(oldRows[static_cast<std::size_t>(k)] - 1));
+      if (row.Get(OrderColumn_).AsInt64() == places[static_cast<std::size_t>(k)]) continue;
+      update.Bind(0, DbValue::Integer(places[static_cast<std::size_t>(k)]));
+      BindIdentity(update, 1, row);
+      update.Step();
+      update.Reset();
+    }
+  });
+  Refresh();
+  SetRecNo(first);
+  return true;
+}
+
 // A blank text in a key column is stored as an empty text, never as Null: a
 // server refuses Null in a primary key, and two blank keys must collide on
 // both engines as they do in the file tables.

@@ -63,6 +63,14 @@ class Table : public DataSet {
   void RenameTable(const std::string& newName);
   bool Exists();
 
+  // Puts the rows first .. first + n - 1 (1-based, n the size of oldRows)
+  // into a new order by swapping their stored order values: the row at
+  // first + k becomes the one that stood at oldRows[k]. One write per row
+  // that moves, no copies. False (nothing changed) when the cursor shows
+  // another order than the stored one or oldRows is no permutation of the
+  // range. The cursor is read again and stands on row first.
+  bool ReorderRows(int first, const std::vector<int>& oldRows);
+
   std::shared_ptr<Database> Db();
   const TableInfo& Info() const { return info_; }
 

@@ -56,6 +56,39 @@ class TableTest : public DbEngineTest {
   }
 };
 
+TEST_P(TableTest, ReorderRowsSwapsStoredPlacesOfARange) {
+  CreateBody();
+  Table table("Item.DB");
+  table.Open();
+  for (const char* value : {"a", "b", "c", "d", "e"}) {
+    table.Append();
+    table.FieldByName("F1").SetAsString(value);
+    table.Post();
+  }
+  // Rows 2 to 4 become d, b, c; rows outside the range stay.
+  ASSERT_TRUE(table.ReorderRows(2, {4, 2, 3}));
+  EXPECT_EQ(table.RecNo(), 2);
+  EXPECT_EQ(Column(table, "F1"), "a,d,b,c,e,");
+  // Inserting between moved rows still finds a place, and the order is stored.
+  table.SetRecNo(3);
+  table.Insert();
+  table.FieldByName("F1").SetAsString("x");
+  table.Post();
+  Table again("Item.DB");
+  again.Open();
+  EXPECT_EQ(Column(again, "F1"), "a,d,x,b,c,e,");
+  // No permutation of the range, a range past the end, a keyed order: refused.
+  EXPECT_FALSE(again.ReorderRows(2, {2, 2}));
+  EXPECT_FALSE(again.ReorderRows(5, {6, 5, 7}));
+  EXPECT_EQ(Column(again, "F1"), "a,d,x,b,c,e,");
+  CreateCodes();
+  Table codes("Codes");
+  codes.Open();
+  AddCode(codes, "A", "x");
+  AddCode(codes, "B", "y");
+  EXPECT_FALSE(codes.ReorderRows(1, {2, 1}));
+}
+
 TEST_P(TableTest, StoredOrderKeepsRecordNumbersAndInsertBefore) {
   CreateBody();
   Table table("Item.DB");

@@ -1,0 +1,147 @@
+// Sorting the items of a small body: whole items move, subtotals vanish,
+// the total block stays, numbers sort by value, a block widens to whole
+// items, and a body past 9,999 rows keeps every row with its item.
+#include "editors/body/BodySort.h"
+
+#include <gtest/gtest.h>
+
+#include "editors/BodyFixture.h"
+#include "platform/db/Database.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+namespace {
+
+class BodySortTest : public test::BodyFixture {
+ protected:
+  // The values of a field of every row, joined by "|".
+  std::string Column(int fieldNo) {
+    std::string values;
+    for (int row = 1; row <= item->RecordCount(); ++row)
+      values += (row > 1 ? "|" : "") + Trim(At(row, fieldNo));
+    return values;
+  }
+};
+
+TEST_F(BodySortTest, WholeItemsMoveSubtotalsVanishTotalsStay) {
+  DefineField(3, "R", 10, 4, 0);
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::string>> rows;  // F1 mark, F2 text, F3 number, F4 tag
+    int field;
+    bool ascending;
+    const char* tags;
+  };
+  const Case cases[] = {
+      {"items with continuation rows",
+       {{"1", "C", "", "c1"},
+        {"", "", "", "c2"},
+        {"2", "A", "", "a1"},
+        {"", "", "", "a2"},
+        {"3", "B", "", "b1"}},
+       2,
+       true,
+       "a1|a2|b1|c1|c2"},
+      {"descending",
+       {{"1", "C", "", "c1"}, {"", "", "", "c2"}, {"2", "A", "", "a1"}, {"3", "B", "", "b1"}},
+       2,
+       false,
+       "c1|c2|b1|a1"},
+      {"subtotals vanish, the total block stays",
+       {{"1", "B", "", "b"},
+        {"S", "", "", "s"},
+        {"2", "A", "", "a"},
+        {"T", "", "", "t"},
+        {"", "Z", "", "after"}},
+       2,
+       true,
+       "a|b|t|after"},
+      {"numbers by value, units after them",
+       {{"1", "", "10 PCS", "ten"},
+        {"2", "", "9 PCS", "nine"},
+        {"3", "", "100", "hundred"},
+        {"4", "", "-5", "minus"}},
+       3,
+       true,
+       "minus|nine|ten|hundred"},
+      {"a heading moves with the first item under it",
+       {{"B", "", "", "head"}, {"1", "Z", "", "z"}, {"2", "A", "", "a"}, {"", "", "", "a2"}},
+       2,
+       true,
+       "a|a2|head|z"},
+      {"equal keys keep their order",
+       {{"1", "K", "", "first"}, {"2", "k", "", "second"}, {"3", "A", "", "a"}},
+       2,
+       true,
+       "a|first|second"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    item->EmptyTable();
+    AddRows(c.rows);
+    ASSERT_TRUE(SortBodyRows(*editor, "F" + std::to_string(c.field), c.ascending));
+    EXPECT_EQ(item->RecNo(), 1);
+    EXPECT_EQ(Column(4), c.tags);
+  }
+}
+
+TEST_F(BodySortTest, BlockWidensToWholeItemsOrIsLeftAlone) {
+  const std::vector<std::vector<std::string>> rows = {{"1", "Z", "z"},  {"2", "Y", "y1"}, {"", "", "y2"},
+                                                      {"3", "X", "x1"}, {"", "", "x2"},   {"4", "A", "a"}};
+  AddRows(rows);
+  // The block starts on item 2's continuation row and ends on item 3's
+  // first row: items 2 and 3 are sorted, items 1 and 4 stay.
+  editor->BlockStart = 3;
+  editor->BlockEnd = 4;
+  ui->Answer(mrYes);
+  ASSERT_TRUE(SortBodyRows(*editor, "F2", true));
+  EXPECT_EQ(Column(3), "z|x1|x2|y1|y2|a");
+  EXPECT_EQ(editor->BlockStart, 2);
+  EXPECT_EQ(editor->BlockEnd, 5);
+
+  // OK sorts every row and clears the block; Cancel changes nothing.
+  ui->Answer(mrOk);
+  ASSERT_TRUE(SortBodyRows(*editor, "F2", true));
+  EXPECT_EQ(Column(3), "a|x1|x2|y1|y2|z");
+  EXPECT_EQ(editor->BlockStart, -1);
+  editor->BlockStart = editor->BlockEnd = 1;
+  ui->Answer(mrCancel);
+  EXPECT_FALSE(SortBodyRows(*editor, "F2", false));
+  EXPECT_EQ(Column(3), "a|x1|x2|y1|y2|z");
+
+  editor->ReadOnlyData = true;
+  EXPECT_FALSE(SortBodyRows(*editor, "F2", false));
+  EXPECT_EQ(Column(3), "a|x1|x2|y1|y2|z");
+
+  // The last item of a block keeps its continuation rows at the table end.
+  item->EmptyTable();
+  AddRows({{"1", "a"}, {"2", "b"}, {"", "c"}, {"", "d"}});
+  int start = 3, end = 3;
+  WidenBlockToItems(*editor, start, end);
+  EXPECT_EQ(start, 2);
+  EXPECT_EQ(end, 4);
+}
+
+TEST_F(BodySortTest, BodyOverTenThousandRowsKeepsRowsWithTheirItems) {
+  // 5,250 items of two rows each, keyed in reverse order of their number.
+  constexpr int kItems = 5250;
+  Database& db = *FindDatabase(Folder());
+  db.RunInTransaction([&] {
+    for (int n = 1; n <= kItems; ++n) {
+      char key[8];
+      std::snprintf(key, sizeof key, "%05d", kItems - n);
+      AddRows({{std::to_string(n), key, std::to_string(n)}, {"", "", std::to_string(n) + "b"}});
+    }
+  });
+  ASSERT_EQ(item->RecordCount(), 2 * kItems);
+  ASSERT_TRUE(SortBodyRows(*editor, "F2", true));
+  ASSERT_EQ(item->RecordCount(), 2 * kItems);
+  for (int k = 0; k < kItems; ++k) {
+    const std::string n = std::to_string(kItems - k);
+    ASSERT_EQ(At(2 * k + 1, 3), n) << "row " << 2 * k + 1;
+    ASSERT_EQ(At(2 * k + 2, 3), n + "b") << "row " << 2 * k + 2;
+  }
+}
+
+}  // namespace
+}  // namespace vyr
