@@ -29,7 +29,7 @@ struct SplitValue {
   double Number = 0;
 };
 
-SplitValue SplitOperandText(const std::string& text) {
+SplitValue SplitFieldOperand(const std::string& text) {
   SplitValue value;
   SplitNumberText(Trim(text), value.Prefix, value.Number, value.Unit, Global.UnitNotUppercase);
   return value;
@@ -90,7 +90,7 @@ double ApplyOperator(char op, double n, double c) {
   }
 }
 
-bool ReadWholeNumber(const std::string& text, int& value) {
+bool ReadEntryReferenceNo(const std::string& text, int& value) {
   if (text.empty() || text.size() > 9) return false;
   for (char c : text)
     if (std::isdigit(static_cast<unsigned char>(c)) == 0) return false;
@@ -108,7 +108,7 @@ std::string EntryReferenceText(BodyEditor& editor, int entryNo, double& number) 
     number = entryNo;
     return std::to_string(entryNo);
   }
-  number = SplitOperandText(entry->FieldByName("Data").AsString()).Number;
+  number = SplitFieldOperand(entry->FieldByName("Data").AsString()).Number;
   return FloatToPlainText(number);
 }
 
@@ -137,7 +137,7 @@ bool EvaluateFieldExpression(BodyEditor& editor, const std::string& expression, 
         std::string cartonPrefix, cartonSuffix;
         number = text.empty() ? 0 : ParseCartonRange(text, first, last, cartonPrefix, cartonSuffix);
       } else {
-        const SplitValue split = SplitOperandText(text);
+        const SplitValue split = SplitFieldOperand(text);
         number = split.Number;
         if (split.Prefix == "#") prefix = "#";
       }
@@ -148,7 +148,7 @@ bool EvaluateFieldExpression(BodyEditor& editor, const std::string& expression, 
       if (close == std::string::npos) break;
       end = close + 1;
       int entryNo = 0;
-      if (!ReadWholeNumber(e.substr(start + 1, close - start - 1), entryNo)) entryNo = 0;
+      if (!ReadEntryReferenceNo(e.substr(start + 1, close - start - 1), entryNo)) entryNo = 0;
       replacement = EntryReferenceText(editor, entryNo, number);
     }
     if (number > 0) aboveZero = true;
@@ -192,11 +192,11 @@ bool ApplyFieldOperation(BodyEditor& editor, const FieldOperation& operation, Da
     }
     if (Trim(source).empty() || IsHeadingOrTotalMark(GetInheritedFieldValue(body, editor.RowMarkField())))
       continue;
-    const SplitValue from = SplitOperandText(source);
+    const SplitValue from = SplitFieldOperand(source);
     if (operation.OnlySourceUnit &&
         from.Unit != (Global.UnitNotUppercase ? operation.SourceUnit : Big5UpperCase(operation.SourceUnit)))
       continue;
-    SplitValue to = SplitOperandText(editor.GetFieldText(target));
+    SplitValue to = SplitFieldOperand(editor.GetFieldText(target));
     if (from.Prefix == "#") to.Prefix = "#";
     if (!to.Prefix.empty() && to.Prefix != "#" && to.Unit.empty()) {
       to.Unit = to.Prefix;

@@ -11,7 +11,7 @@ using namespace vyr::literals;
 
 namespace {
 
-std::string WithoutBlanks(const std::string& text) {
+std::string OperatorTextWithoutBlanks(const std::string& text) {
   std::string out;
   for (char c : text)
     if (c != ' ') out += c;
@@ -34,7 +34,7 @@ FieldOperatorCheck ReadFieldOperatorInput(const FieldOperatorInput& input, Field
     if (input.OnlySourceUnit && Trim(input.SourceUnitText).empty())
       return RefuseFieldOperator("必須先輸入來源單位 !"_b5, FieldOperatorFocus::SourceUnit);
     if (!simple.empty()) {
-      const std::string text = WithoutBlanks(simple);
+      const std::string text = OperatorTextWithoutBlanks(simple);
       const char op = text.empty() ? '\0' : text[0];
       if (op != '+' && op != '-' && op != '*' && op != '/')
         return RefuseFieldOperator("運算符號必須是 +、-、*、/ 四者之一 !"_b5, FieldOperatorFocus::Simple);
@@ -50,7 +50,7 @@ FieldOperatorCheck ReadFieldOperatorInput(const FieldOperatorInput& input, Field
       out.ResultUnit = after.empty() ? before : after;
     } else {
       out.ExpressionKind = FieldOperation::Compound;
-      out.Expression = Big5UpperCase(WithoutBlanks(compound));
+      out.Expression = Big5UpperCase(OperatorTextWithoutBlanks(compound));
       out.ResultUnit = input.UnitText;
     }
     out.OnlySourceUnit = input.OnlySourceUnit;
