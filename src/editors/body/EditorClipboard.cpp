@@ -531,4 +531,46 @@ bool PasteOverlay(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlac
   return true;
 }
 
+bool CopyBlockHere(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlace& place) {
+  DataSet& body = editor.DataTable();
+  const int row = body.RecNo();
+  if (!BlockIsMarked(editor) || (row >= editor.BlockStart && row <= editor.BlockEnd)) return false;
+  const bool fieldBlockBelow = editor.BlockMode == 1 && editor.BlockStart > row;
+  const int height = editor.BlockEnd - editor.BlockStart + 1;
+  CopyBlock(editor, clip, place);
+  body.SetRecNo(row);
+  const bool pasted = PasteInsert(editor, clip, place);
+  if (body.RecordCount() >= row) body.SetRecNo(row);
+  // The inserted cells pushed the block's own cells down.
+  if (pasted && fieldBlockBelow) {
+    editor.BlockStart += height;
+    editor.BlockEnd += height;
+  }
+  return pasted;
+}
+
+bool MoveBlockHere(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlace& place) {
+  DataSet& body = editor.DataTable();
+  if (!BlockIsMarked(editor) || place.CurrentField.empty() || editor.ReadOnlyData) return false;
+  const bool fieldBlock = editor.BlockMode == 1;
+  if (!fieldBlock && body.RecNo() >= editor.BlockStart && body.RecNo() <= editor.BlockEnd) return false;
+  const int height = std::min(editor.BlockEnd, body.RecordCount()) - editor.BlockStart + 1;
+  const std::size_t fieldCount = editor.BlockFields.size();
+  if (!CutBlock(editor, clip, place)) return false;
+  const int row = body.RecNo();
+  const bool pasted = PasteInsert(editor, clip, place);
+  if (body.RecordCount() >= row) body.SetRecNo(row);
+  editor.BlockMode = fieldBlock ? 1 : 0;
+  editor.BlockStart = row;
+  editor.BlockEnd = row + height - 1;
+  editor.BlockFields.clear();
+  if (fieldBlock) {
+    std::size_t at = 0;
+    while (at < place.Columns.size() && !SameFieldName(place.Columns[at].Field, place.CurrentField)) ++at;
+    for (; at < place.Columns.size() && editor.BlockFields.size() < fieldCount; ++at)
+      if (place.Columns[at].Visible) editor.BlockFields.push_back(place.Columns[at].Field);
+  }
+  return pasted;
+}
+
 }  // namespace vyr

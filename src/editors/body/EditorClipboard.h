@@ -72,4 +72,13 @@ bool PasteInsert(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlace
 bool PasteOverlay(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlace& place, bool addLines,
                   bool onlyWhereNeeded);
 
+// A copy of the marked block pasted at the current row when the row lies
+// outside it; the block stays marked on its data. False when nothing was
+// pasted.
+bool CopyBlockHere(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlace& place);
+// The marked block cut and pasted at the current row, and marked there: a
+// field block at the current field's column, over as many visible columns
+// as it had; a row block only from a row outside it.
+bool MoveBlockHere(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlace& place);
+
 }  // namespace vyr

@@ -217,6 +217,28 @@ TEST_F(EditorClipboardTest, CutAndErase) {
   EXPECT_EQ(Rows(), "1|b||;2|c||;3|||");
 }
 
+// A row block moved below keeps its order and is marked where it went; a
+// field block copied above pushes its own cells, and its mark, down.
+TEST_F(EditorClipboardTest, MoveAndCopyTheBlockHere) {
+  AddRows({{"1", "a"}, {"2", "b"}, {"3", "c"}, {"4", "d"}});
+  MarkRows(1, 2);
+  item->SetRecNo(4);
+  ASSERT_TRUE(MoveBlockHere(*editor, clip, place));
+  EXPECT_EQ(Rows(), "3|c||;1|a||;2|b||;4|d||");
+  EXPECT_EQ(editor->BlockStart, 2);
+  EXPECT_EQ(editor->BlockEnd, 3);
+
+  MarkRows(3, 4);
+  editor->BlockMode = 1;
+  editor->BlockFields = {"F2"};
+  item->SetRecNo(1);
+  ASSERT_TRUE(CopyBlockHere(*editor, clip, place));
+  EXPECT_EQ(item->RecNo(), 1);
+  EXPECT_EQ(Rows(), "3|b||;1|d||;2|c||;4|a||;|b||;|d||");
+  EXPECT_EQ(editor->BlockStart, 5);
+  EXPECT_EQ(editor->BlockEnd, 6);
+}
+
 // A read-only file is neither cut nor pasted into.
 TEST_F(EditorClipboardTest, ReadOnlyLeavesTheBody) {
   AddRows({{"1", "a"}, {"2", "b"}});
