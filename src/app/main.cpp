@@ -10,6 +10,7 @@
 #include "common/Global.h"
 #include "mainwindow/ui/ProgramWiring.h"
 #include "mainwindow/ui/VYRFrm.h"
+#include "platform/interaction/ui/QtClipboard.h"
 #include "platform/interaction/ui/QtTranslations.h"
 #include "platform/interaction/ui/QtUiPort.h"
 #include "platform/system/FileSystem.h"
@@ -53,6 +54,7 @@ int main(int argc, char* argv[]) {
   SetUpProgramPaths(ExecutableFile());
   Global.ProgramArguments = arguments;
   InstallUiPort(std::make_shared<QtUiPort>());
+  InstallClipboard(std::make_shared<QtClipboard>());
   InstallProgramHooks();
   QApplication::setApplicationDisplayName(QStringLiteral("DAZU"));
   std::unique_ptr<TFormSplash> splash = ShowSplashForm();
@@ -67,6 +69,7 @@ int main(int argc, char* argv[]) {
     mainWindow.showMaximized();
     result = application.exec();
   }
+  InstallClipboard(nullptr);
   InstallUiPort(nullptr);
   return result;
 }

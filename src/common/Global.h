@@ -753,6 +753,8 @@ struct GlobalState {
   std::string ReportedFieldRef;
   std::string ReportedMessageKind;
   std::array<std::int32_t, 3> EditorSwitchFormNos{};
+  // The kind of the line-item editor's last copy; a new editor starts from it.
+  int LastClipboardKind = 0;
   bool WorkFileSaved = true;
   int CurrentMainCommand = 0;
 

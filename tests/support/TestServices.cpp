@@ -7,6 +7,7 @@
 #include "common/CommonServices.h"
 #include "common/Global.h"
 #include "platform/db/Database.h"
+#include "platform/interaction/SystemClipboard.h"
 #include "platform/interaction/UiPort.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/ProcessLauncher.h"
@@ -17,6 +18,7 @@ void ProgramTest::SetUp() {
   ResetGlobalState();
   InstallCommonServices();
   InstallUiPort(ui);
+  InstallClipboard(nullptr);
   InstallClock(clock);
   InstallRandom(std::make_shared<SequenceRandom>());
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

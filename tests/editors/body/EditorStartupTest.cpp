@@ -19,9 +19,11 @@ TEST_F(EditorStartupTest, ClipboardKinds) {
     int last, expected;
   };
   const std::string longLine(201, 'x');
-  const Case cases[] = {{"", false, 2, 0},      {"a\tb", true, 2, 3},       {longLine.c_str(), true, 2, 1},
-                        {"one", true, 1, 1},    {"one\r\ntwo", true, 4, 3}, {"one", true, 2, 2},
-                        {"one\r\n", true, 0, 4}};
+  const std::string fullLine(200, 'x');
+  const Case cases[] = {
+      {"", false, 2, 0},       {"a\tb", true, 2, 3},          {longLine.c_str(), true, 2, 1},
+      {"one", true, 1, 1},     {"one\r\ntwo", true, 4, 3},    {"one", true, 2, 2},
+      {"one\r\n", true, 0, 4}, {fullLine.c_str(), true, 0, 4}};
   for (const Case& c : cases) EXPECT_EQ(ClipboardKindOf(c.text, c.hasText, c.last), c.expected) << c.text;
 }
 

@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -75,6 +74,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/SystemClipboard.h"
 #include "platform/interaction/UiPort.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -399,11 +399,10 @@ bool TEditBodyFrm::ShowForm(int formNo) {
 }
 
 void TEditBodyFrm::ReadClipboardAndLists() {
-  const QString text = QApplication::clipboard()->text();
-  const bool hasText = !text.isEmpty();
-  const std::string big5 = Big5FromQt(text);
-  ClipboardKind = ClipboardKindOf(big5, hasText, 0);
-  OwnClipboard = hasText ? SplitTextLines(big5) : std::vector<std::string>{};
+  const std::string text = CurrentClipboard().Text();
+  const bool hasText = !text.empty();
+  ClipboardKind = ClipboardKindOf(text, hasText, Global.LastClipboardKind);
+  OwnClipboard = hasText ? SplitTextLines(text) : std::vector<std::string>{};
   ClipboardTextLength = -1;
   if (hasText) {
     ClipboardTextLength = 0;

@@ -38,6 +38,7 @@
 #include "mainwindow/ui/VYRFrm.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/ui/QtClipboard.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -474,14 +475,17 @@ TEST_F(EditBodyFrmTest, ChangesOfTheBodyAskForTheSumByFI43) {
   EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
 }
 
-// The form takes the clipboard text as its own clipboard when it opens.
+// The form takes the desktop's clipboard text as its own clipboard when it
+// opens.
 TEST_F(EditBodyFrmTest, TheClipboardTextBecomesTheEditorsOwn) {
+  InstallClipboard(std::make_shared<QtClipboard>());
   QApplication::clipboard()->setText(QStringLiteral("A\tB\nC"));
   TEditBodyFrm form;
   EXPECT_EQ(form.ClipboardKind, 3);
   EXPECT_EQ(form.OwnClipboard, (std::vector<std::string>{"A\tB", "C"}));
   EXPECT_EQ(form.ClipboardTextLength, 8);
   QApplication::clipboard()->clear();
+  InstallClipboard(nullptr);
 }
 
 // The description column titles itself with the file's jumper ruler.
