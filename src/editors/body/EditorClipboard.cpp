@@ -14,6 +14,7 @@
 #include "editors/body/RowCommands.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FieldDefs.h"
 #include "platform/interaction/SystemClipboard.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -52,10 +53,15 @@ void PostRow(DataSet& body) {
   if (IsEditing(body)) body.Post();
 }
 
-bool SameFieldName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
+// The row a paste starts on: the current one, after its edit is posted; an
+// empty body gets its first row.
+int PasteStartRow(DataSet& body) {
+  PostRow(body);
+  if (body.IsEmpty()) {
+    body.Append();
+    body.Post();
+  }
+  return body.RecNo();
 }
 
 bool BlockIsMarked(const BodyEditor& editor) {
@@ -109,7 +115,7 @@ void MarkNoteRowIfCounted(BodyEditor& editor, const std::string& field) {
     counted = Global.Roles.BodyField("IV01");
   else if (type == "P")
     counted = Global.Roles.BodyField("PK01");
-  if (!counted.empty() && SameFieldName(counted, field)) editor.MarkNoteRow(field);
+  if (!counted.empty() && SameName(counted, field)) editor.MarkNoteRow(field);
 }
 
 // Writes a cell formatted by its field's attributes into the row being edited.
@@ -204,12 +210,7 @@ bool PasteTable(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlace&
   DataSet& body = editor.DataTable();
   BatchUpdate batch(editor);
   PasteGates gates(editor);
-  PostRow(body);
-  if (body.IsEmpty()) {
-    body.Append();
-    body.Post();
-  }
-  const int start = body.RecNo();
+  const int start = PasteStartRow(body);
   const std::size_t columns = std::min(SplitCells(lines.front()).size(), fields.size());
   const int cells = static_cast<int>(lines.size()) - (wrapped ? 1 : 0);
   for (std::size_t c = 0; c < columns && cells > 0; ++c) {
@@ -339,9 +340,8 @@ bool CutBlock(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlace& p
   const int height = std::min(editor.BlockEnd, body.RecordCount()) - start + 1;
   const bool fieldBlock = editor.BlockMode == 1;
   const std::vector<std::string> fields = editor.BlockFields;
-  const bool currentInBlock = std::any_of(fields.begin(), fields.end(), [&](const std::string& f) {
-    return SameFieldName(f, place.CurrentField);
-  });
+  const bool currentInBlock = std::any_of(
+      fields.begin(), fields.end(), [&](const std::string& f) { return SameName(f, place.CurrentField); });
   if (height > 0) {
     if (row > editor.BlockEnd && (!fieldBlock || currentInBlock)) row -= height;
     BatchUpdate batch(editor);
@@ -441,12 +441,7 @@ bool PasteOverlay(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlac
   if (clip.Kind == kClipboardRows) {
     if (clip.OwnClipboard.empty()) return false;
     BatchUpdate batch(editor);
-    PostRow(body);
-    if (body.IsEmpty()) {
-      body.Append();
-      body.Post();
-    }
-    const int start = body.RecNo();
+    const int start = PasteStartRow(body);
     if (addLines) InsertRows(editor, static_cast<int>(clip.OwnClipboard.size()));
     int row = start;
     for (const std::string& record : clip.OwnClipboard) {
@@ -497,12 +492,7 @@ bool PasteOverlay(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlac
   if (lines.empty() || fields.empty()) return false;
   BatchUpdate batch(editor);
   PasteGates gates(editor);
-  PostRow(body);
-  if (body.IsEmpty()) {
-    body.Append();
-    body.Post();
-  }
-  const int start = body.RecNo();
+  const int start = PasteStartRow(body);
   if (addLines && onlyWhereNeeded) {
     for (int i = 1; i < static_cast<int>(lines.size()); ++i) {
       const int row = start + i;
@@ -566,7 +556,7 @@ bool MoveBlockHere(BodyEditor& editor, EditorClipboard& clip, const ClipboardPla
   editor.BlockFields.clear();
   if (fieldBlock) {
     std::size_t at = 0;
-    while (at < place.Columns.size() && !SameFieldName(place.Columns[at].Field, place.CurrentField)) ++at;
+    while (at < place.Columns.size() && !SameName(place.Columns[at].Field, place.CurrentField)) ++at;
     for (; at < place.Columns.size() && editor.BlockFields.size() < fieldCount; ++at)
       if (place.Columns[at].Visible) editor.BlockFields.push_back(place.Columns[at].Field);
   }
