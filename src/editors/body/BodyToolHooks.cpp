@@ -40,6 +40,21 @@ int ShowItemCopyDialog(ItemCopyDialog& d) { return ShowInstalled(InstalledBodyTo
 int ShowAdvanceDataCopyDialog(AdvanceDataCopyDialog& d) {
   return ShowInstalled(InstalledBodyToolHooks().AdvanceDataCopy, d);
 }
+int ShowNetWeightApportionDialog(NetWeightApportionDialog& d) {
+  return ShowInstalled(InstalledBodyToolHooks().DispatchNetWeight, d);
+}
+int ShowSumNetWeightDialog(PackingToolDialog& d) {
+  return ShowInstalled(InstalledBodyToolHooks().SumNetWeight, d);
+}
+int ShowCartonNumbersToCertificateDialog(PackingToolDialog& d) {
+  return ShowInstalled(InstalledBodyToolHooks().TransPakgCNo2ECFA, d);
+}
+int ShowDetailTariffDialog(DetailTariffDialog& d) {
+  return ShowInstalled(InstalledBodyToolHooks().DispatchCCCode, d);
+}
+int ShowTransferSelectionDialog(TransferSelectionDialog& d) {
+  return ShowInstalled(InstalledBodyToolHooks().IPSelection, d);
+}
 void ShowMemoViewer(const MemoViewer& memo) {
   if (InstalledBodyToolHooks().ShowMemo) InstalledBodyToolHooks().ShowMemo(memo);
 }

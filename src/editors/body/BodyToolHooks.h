@@ -11,6 +11,7 @@
 #include "common/HookSet.h"
 #include "edi/singlewindow/sender/SenderEntry.h"
 #include "editors/body/ItemCopies.h"
+#include "editors/body/WeightTransferDialogs.h"
 
 namespace vyr {
 
@@ -168,6 +169,15 @@ struct BodyToolHooks {
   // installed: their commands show disabled.
   std::function<void()> OpenRateDatabase;
   std::function<void()> OpenWQEDIExport;
+  // Net weights and the invoice/packing transfer: the apportioning dialog,
+  // the packing-list net weights added to the items, the carton numbers to
+  // the certificate body, the detail tariff codes and the transfer's
+  // choices. Not installed: their commands show disabled.
+  std::function<int(NetWeightApportionDialog&)> DispatchNetWeight;
+  std::function<int(PackingToolDialog&)> SumNetWeight;
+  std::function<int(PackingToolDialog&)> TransPakgCNo2ECFA;
+  std::function<int(DetailTariffDialog&)> DispatchCCCode;
+  std::function<int(TransferSelectionDialog&)> IPSelection;
 };
 
 template <>
@@ -186,5 +196,10 @@ void ShowMemoViewer(const MemoViewer& memo);
 int ShowBlankRowDialog(BlankRowDialog& dialog);
 int ShowItemCopyDialog(ItemCopyDialog& dialog);
 int ShowAdvanceDataCopyDialog(AdvanceDataCopyDialog& dialog);
+int ShowNetWeightApportionDialog(NetWeightApportionDialog& dialog);
+int ShowSumNetWeightDialog(PackingToolDialog& dialog);
+int ShowCartonNumbersToCertificateDialog(PackingToolDialog& dialog);
+int ShowDetailTariffDialog(DetailTariffDialog& dialog);
+int ShowTransferSelectionDialog(TransferSelectionDialog& dialog);
 
 }  // namespace vyr

@@ -103,6 +103,8 @@ bool PalletRow(BodyFormula& f, bool zeroCounts) {
 
 void ForgetPerCartonChoices() { RememberedPerCartonChoices() = PerCartonQuantityDialog{}; }
 
+void AllowMixedLastCartons() { RememberedPerCartonChoices().LastCartonNotMixed = false; }
+
 double MultiplyDozenQuantity(double perCarton, int cartons) {
   const double dozens = std::floor(perCarton);
   const auto pieces = static_cast<long long>(std::llround((perCarton - dozens) * 100)) * cartons;

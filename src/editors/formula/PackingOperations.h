@@ -25,6 +25,8 @@ int CountItemCartons(BodyFormula& formula);
 // The per-carton dialog's choices are kept while the program runs; this
 // forgets them.
 void ForgetPerCartonChoices();
+// The next per-carton question lets the last carton hold a mixed quantity.
+void AllowMixedLastCartons();
 
 // Operations 10 to 15: [target] = cartons × @[target], or a total "!"
 // divided over the cartons.

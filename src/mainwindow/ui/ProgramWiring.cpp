@@ -19,6 +19,7 @@
 #include "edi/singlewindow/sender/PlugInTools.h"
 #include "edi/singlewindow/sender/ui/DXSenderFrm.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/body/InvoicePackingTransfer.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/EntryEditor.h"
 #include "editors/entry/HeaderFormulas.h"
@@ -82,6 +83,7 @@ void InstallProgramHooks() {
   InstallOfficeExports();
   InstallRefDataForms();
   InstallEditBodyForms();
+  InstallInvoicePackingTransfer();
   InstallSumTotalServices();
   InstallEditEntryForms();
   // The header editor's file-manager button opens the registry window.

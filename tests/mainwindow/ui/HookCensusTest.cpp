@@ -141,7 +141,7 @@ std::vector<CensusLine> ProgramHooks() {
       LATER(BodyToolHooks, AdvanceDataCopy, kLineItemTools),
       WIRED(BodyToolHooks, LookupRefDB),
       WIRED(BodyToolHooks, WriteBackToRefDB),
-      LATER(BodyToolHooks, TransferInvoicePacking, kDeadCommands),
+      WIRED(BodyToolHooks, TransferInvoicePacking),
       WIRED(BodyToolHooks, CheckRequiredFields),
       WIRED(BodyToolHooks, OpenEntryEditor),
       WIRED(BodyToolHooks, OpenLogicalCheck),
@@ -154,6 +154,12 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(BodyToolHooks, DeclarationParameters),
       LATER(BodyToolHooks, OpenRateDatabase, "the reference data: the exchange-rate database window"),
       LATER(BodyToolHooks, OpenWQEDIExport, "the data export: the WQ EDI export of the line items"),
+      // BodyToolHooks: net weights and the invoice/packing transfer
+      LATER(BodyToolHooks, DispatchNetWeight, kLineItemTools),
+      LATER(BodyToolHooks, SumNetWeight, kLineItemTools),
+      LATER(BodyToolHooks, TransPakgCNo2ECFA, kLineItemTools),
+      LATER(BodyToolHooks, DispatchCCCode, kLineItemTools),
+      LATER(BodyToolHooks, IPSelection, kLineItemTools),
       // EditButtonHooks
       WIRED(EditButtonHooks, ChoosePicture),
       WIRED(EditButtonHooks, ChooseReferenceRow),

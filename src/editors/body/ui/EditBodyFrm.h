@@ -177,6 +177,17 @@ class TEditBodyFrm : public QDialog {
   // row and block it was left at; the file shown is not saved first.
   void SwitchDataFileSlot();
 
+  // "分攤報單淨重" (Alt+G): the apportioning dialog preset by FI47 and FI51,
+  // then the weights of the chosen items. "相加裝箱單淨重至報單": after the
+  // tool added the packing list's weights, the item net weights in KGM.
+  // "傳裝箱單箱號至產證": the certificate body shows what the tool wrote.
+  // "設定報單細項稅則" (Ctrl+G, items and condensed list): the tool sets the
+  // detail tariff codes in one batch. Nothing runs on a read-only file.
+  void DispatchNetWeightMenuItemClick();
+  void AddNetWToAppClick();
+  void PakgCNo2ECFAClick();
+  void DispatchCCCodeMenuItemClick();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -269,6 +280,7 @@ class TEditBodyFrm : public QDialog {
   void AddTradeFacilitationActions();
   void AddLeavingActions();
   void AddCommandKeys();
+  void AddWeightTransferActions();
   // The calculator (Alt+8, Shift+F10, the ESC command *).
   void CalculatorClick();
   // Loads another data file into the editor; false when its tables could

@@ -416,9 +416,16 @@ TEST_F(EditBodyFrmTest, TheGridsCommandsReachTheirTools) {
 TEST_F(EditBodyFrmTest, CommandsWithoutTheirWindowsAreGreyedWithTheReason) {
   AddItems(1);
   const std::pair<const char*, const char*> commands[] = {
-      {"pMenuDoIPTransfer", "資料互傳"},      {"pMenuAdvanceIPTransfer", "進階資料互傳"},
-      {"InputCarNoMenuItem", "車輛車身號碼"}, {"InputCarDataSBtn", "車輛報單資料"},
-      {"DoSwitchDBD", "開啟及關閉副檔"},      {"SelectFontMenuItem", "選擇編輯區的字體"},
+      {"pMenuDoIPTransfer", "資料互傳"},
+      {"pMenuAdvanceIPTransfer", "進階資料互傳"},
+      {"InputCarNoMenuItem", "車輛車身號碼"},
+      {"InputCarDataSBtn", "車輛報單資料"},
+      {"DoSwitchDBD", "開啟及關閉副檔"},
+      {"SelectFontMenuItem", "選擇編輯區的字體"},
+      {"DispatchNetWeightMenuItem", "分攤報單淨重"},
+      {"AddNetWToApp", "相加裝箱單淨重至報單"},
+      {"PakgCNo2ECFA", "傳裝箱單箱號至產證"},
+      {"DispatchCCCodeMenuItem", "設定報單細項稅則"},
   };
   {
     TEditBodyFrm form;
@@ -445,6 +452,10 @@ TEST_F(EditBodyFrmTest, CommandsWithoutTheirWindowsAreGreyedWithTheReason) {
                 [](const std::string&) { return std::unique_ptr<CarDataWindow>(); });
   hooks.Install(&BodyToolHooks::ChooseWorkFileSlot, [] { return -1; });
   hooks.Install(&BodyToolHooks::ChooseFont, [](FontDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::DispatchNetWeight, [](NetWeightApportionDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::SumNetWeight, [](PackingToolDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::TransPakgCNo2ECFA, [](PackingToolDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::DispatchCCCode, [](DetailTariffDialog&) { return kDialogCancel; });
   TEditBodyFrm form;
   ASSERT_TRUE(form.LoadLayoutTables());
   for (const auto& [name, caption] : commands)

@@ -354,6 +354,8 @@ TEST_F(LeaveCommandsFormTest, TheCommandKeysRunTheirCommands) {
   // The transfers' keys reach their commands once their windows are there.
   hooks.Install(&BodyToolHooks::TransferInvoicePacking, [](BodyEditor&) { return false; });
   hooks.Install(&BodyToolHooks::AdvancedTransfer, [](AdvancedTransferDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::DispatchNetWeight, [](NetWeightApportionDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::DispatchCCCode, [](DetailTariffDialog&) { return kDialogCancel; });
   Global.Settings.Switches["F4AbortAndExit"] = true;
   struct Case {
     Qt::Key key;
@@ -378,6 +380,8 @@ TEST_F(LeaveCommandsFormTest, TheCommandKeysRunTheirCommands) {
       {Qt::Key_T, Qt::AltModifier, "pMenuDoIPTransfer", true},
       {Qt::Key_F1, Qt::ShiftModifier, "pMenuDoIPTransfer", true},
       {Qt::Key_T, Qt::ControlModifier | Qt::AltModifier, "pMenuAdvanceIPTransfer", true},
+      {Qt::Key_G, Qt::AltModifier, "DispatchNetWeightMenuItem", false},
+      {Qt::Key_G, Qt::ControlModifier, "DispatchCCCodeMenuItem", false},
       {Qt::Key_1, Qt::AltModifier, "Calendar", false},
       {Qt::Key_F9, Qt::ShiftModifier, "Calendar", false},
       {Qt::Key_F12, Qt::NoModifier, "EditEntryKey", false},

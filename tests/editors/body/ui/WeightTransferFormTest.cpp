@@ -1,0 +1,115 @@
+// The line-item editor's net-weight and transfer commands offscreen over the
+// starter import master form: Alt+G opens the apportioning dialog and writes
+// its shares, and Alt+T copies the packing list into the items through the
+// installed transfer.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTest>
+
+#include <algorithm>
+
+#include "common/Global.h"
+#include "common/datafile/RoleFields.h"
+#include "common/forms/ui/MKGrid.h"
+#include "editors/StarterWork.h"
+#include "editors/body/BodyToolHooks.h"
+#include "editors/body/InvoicePackingTransfer.h"
+#include "editors/body/ui/ActiveEditor.h"
+#include "editors/body/ui/EditBodyFrm.h"
+#include "platform/db/Table.h"
+#include "platform/text/Trim.h"
+#include "support/ScopedHooks.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+class WeightTransferFormTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    test::BuildStarterImportWork(Folder());
+    if (HasFatalFailure()) return;
+    test::AddStarterItems({"1", "2", "3"}, "BOLTS");
+    Global.WorkFileSlots[0].FormNo = Global.Roles.AF[0];
+    Global.WorkFileSlots[0].Modified = false;
+  }
+  // The field of every item row, trimmed, joined with "|".
+  static std::string Column(TEditBodyFrm& form, const std::string& field) {
+    DataSet& body = *form.Tables().Body();
+    std::string text;
+    for (int row = 1; row <= body.RecordCount(); ++row) {
+      body.SetRecNo(row);
+      text += (row > 1 ? "|" : "") + Trim(body.FieldByName(field).AsString());
+    }
+    return text;
+  }
+};
+
+TEST_F(WeightTransferFormTest, AltGOpensTheApportioningDialog) {
+  test::ScopedHooks hooks;
+  int shown = 0;
+  int presetBasis = 0;
+  hooks.Install(&BodyToolHooks::DispatchNetWeight, [&](NetWeightApportionDialog& dialog) {
+    ++shown;
+    presetBasis = dialog.Choice.Basis;
+    dialog.Choice.NetWeightText = "9";
+    dialog.Choice.RangeText = "1-3";
+    return kDialogOK;
+  });
+  TEditBodyFrm form;
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
+  QTest::keyClick(grid, Qt::Key_G, Qt::AltModifier);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(presetBasis, NetWeightApportionChoice::ByCount);
+  const std::string weights = Column(form, Global.Roles.BodyField("IV24"));
+  EXPECT_EQ(weights.substr(0, 1), "3") << weights;
+  EXPECT_EQ(std::count(weights.begin(), weights.end(), '|'), 2);
+  EXPECT_EQ(weights.find("||"), std::string::npos) << weights;
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+TEST_F(WeightTransferFormTest, AltTCopiesThePackingListIntoTheItems) {
+  {
+    Table cb22("CB22", Global.WorkMainPath);
+    cb22.Open();
+    cb22.Append();
+    cb22.FieldByName("Type").SetAsString("P");
+    cb22.FieldByName("FieldNo").SetAsInteger(2);
+    cb22.FieldByName("FieldName").SetAsString("DESCRIPTION");
+    cb22.FieldByName("TransferNo").SetAsInteger(4);
+    cb22.FieldByName("Attribute").SetAsString("X");
+    cb22.FieldByName("FieldLength").SetAsInteger(30);
+    cb22.Post();
+  }
+  // The work tables again, now with the packing list's field.
+  ASSERT_TRUE(datafile::BuildWorkTables(Global.WorkDataPath, Global.WorkMainPath, false, false));
+  test::AddStarterItems({"1"}, "BOLTS");
+  {
+    Table packing("Packing", Global.WorkDataPath);
+    packing.Open();
+    for (const char* text : {"NUTS", "WASHERS"}) {
+      packing.Append();
+      packing.FieldByName("F2").SetAsString(text);
+      packing.Post();
+    }
+  }
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::TransferInvoicePacking, nullptr);
+  InstallInvoicePackingTransfer();
+  TEditBodyFrm form;
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
+  ui->Answer(mrYes);  // 是否先清空再傳 ?
+  QTest::keyClick(grid, Qt::Key_T, Qt::AltModifier);
+  EXPECT_EQ(Column(form, "F4"), "NUTS|WASHERS");
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+}  // namespace
+}  // namespace vyr
