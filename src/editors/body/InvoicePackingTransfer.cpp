@@ -120,7 +120,7 @@ bool SettleTransferConflict(std::vector<TransferPair>& pairs, const std::vector<
   return true;
 }
 
-bool IsNumericAttribute(const std::string& attribute) { return attribute == "R" || attribute == "m"; }
+bool IsNumericTransferAttribute(const std::string& attribute) { return attribute == "R" || attribute == "m"; }
 
 class TransferCopier {
  public:
@@ -184,7 +184,8 @@ class TransferCopier {
 
   void WriteValue(const TransferPair& pair, std::string text, const std::string& netWeight, int sourceSize) {
     const TCellParam& attr = pair.TargetAttr;
-    if (source_ == "I" && pair.Target != editor_.RowMarkField() && IsNumericAttribute(attr.Attribute)) {
+    if (source_ == "I" && pair.Target != editor_.RowMarkField() &&
+        IsNumericTransferAttribute(attr.Attribute)) {
       if (!text.empty() && text[0] == '+') text[0] = ' ';
       if (attr.SubTotal) text = "#" + text;
       std::string prefix, suffix;
@@ -389,7 +390,7 @@ bool TransferInvoicePacking(BodyEditor& editor, const std::string& dataFolder, T
   if (perCarton) subtotal = TransferSelectionDialog::NoSubtotal;
   for (TransferPair& pair : pairs) {
     const TCellParam from = ReadCellParam(editor.FileFieldDefs, editor.FieldDefs, source, pair.Source, -1);
-    pair.Numeric = IsNumericAttribute(from.Attribute);
+    pair.Numeric = IsNumericTransferAttribute(from.Attribute);
     if (pair.Numeric && subtotal != TransferSelectionDialog::AsFieldParameter && target == "P" &&
         IsPackingTotalField(pair.Target))
       SetPackingSubtotalFlag(editor, pair.Target, subtotal == TransferSelectionDialog::UseSubtotal);

@@ -1,6 +1,7 @@
 #include "editors/body/NetWeightOptions.h"
 
 #include "common/Global.h"
+#include "common/datafile/HeaderFields.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/QuantityTexts.h"
 #include "common/text/RoundingModes.h"
@@ -49,6 +50,20 @@ std::string NormalizeDistributionNetWeight(const std::string& text) {
     return nil ? "NIL" : std::string();
   }
   return prefix + NumberToTextByMode(0, false, number) + suffix;
+}
+
+bool WriteNetWeightApportioning(DataSet& entry, bool on) {
+  const int entryNo = Global.Roles.EntryField("EY82");
+  if (entryNo <= 0) return false;
+  const bool was = Big5UpperCase(Trim(ReadEntryField(entry, entryNo))) == "Y";
+  return was != on && WriteEntryField(entry, entryNo, on ? "Y" : "N");
+}
+
+bool WriteDistributionNetWeight(DataSet& entry, const std::string& typed, std::string& kept) {
+  kept = NormalizeDistributionNetWeight(typed);
+  const int entryNo = Global.Roles.EntryField("EY21");
+  if (entryNo <= 0 || ReadEntryField(entry, entryNo) == kept) return false;
+  return WriteEntryField(entry, entryNo, kept);
 }
 
 }  // namespace vyr

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
+#include "common/datafile/HeaderFields.h"
 #include "editors/BodyFixture.h"
 
 namespace vyr {
@@ -39,6 +40,19 @@ TEST_F(NetWeightOptionsTest, TheTotalNetWeightTextIsMadePlain) {
       {"nil", "NIL"}, {"0 nil", "NIL"}, {"12.50", "12.5"}, {"+3KGM", "+3KGM"}, {"0", ""}, {"abc", ""},
   };
   for (const auto& [typed, kept] : cases) EXPECT_EQ(NormalizeDistributionNetWeight(typed), kept) << typed;
+}
+
+TEST_F(NetWeightOptionsTest, TheHeaderKeepsTheApportioningOptions) {
+  *Global.Roles.NumberRole("EY82") = 10082;
+  *Global.Roles.NumberRole("EY21") = 10021;
+  EXPECT_TRUE(WriteNetWeightApportioning(*entryTable, true));
+  EXPECT_FALSE(WriteNetWeightApportioning(*entryTable, true));
+  EXPECT_EQ(ReadEntryField(*entryTable, 10082), "Y");
+  std::string kept;
+  EXPECT_TRUE(WriteDistributionNetWeight(*entryTable, "nil", kept));
+  EXPECT_EQ(kept, "NIL");
+  EXPECT_EQ(ReadEntryField(*entryTable, 10021), "NIL");
+  EXPECT_FALSE(WriteDistributionNetWeight(*entryTable, "NIL", kept));
 }
 
 }  // namespace
