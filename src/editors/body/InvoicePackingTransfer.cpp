@@ -211,7 +211,7 @@ class TransferCopier {
     WrapTextBig5(text, attr.FieldLength, lines, true, false, false);
     if (lines.empty()) return;
     editor_.SetFieldText(pair.Target, lines.front());
-    body_.Post();
+    if (body_.State() == DataSetState::Insert || body_.State() == DataSetState::Edit) body_.Post();
     const int first = body_.RecNo();
     for (std::size_t i = 1; i < lines.size(); ++i) {
       body_.Append();

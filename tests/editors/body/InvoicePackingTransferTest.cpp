@@ -168,6 +168,38 @@ TEST_F(InvoicePackingTransferTest, TheChoicesDialogDropsUntickedTargetsAndMarksP
   EXPECT_FALSE(TransferInvoicePacking(packingEditor, Folder(), memory));
 }
 
+TEST_F(InvoicePackingTransferTest, TheSubtotalChoiceMarksThePackingQuantity) {
+  Table packing("Packing", Folder());
+  packing.Open();
+  BodyEditor packingEditor(packing, "P", "F1");
+  packingEditor.FieldDefs = cb22.get();
+  packingEditor.FileFieldDefs = cb22d.get();
+  *Global.Roles.TextRole("PK03") = "F3";
+  Define("I", 3, "QTY", "R", 3);
+  cb22d->Append();
+  cb22d->FieldByName("Type").SetAsString("P");
+  cb22d->FieldByName("FieldNo").SetAsInteger(3);
+  cb22d->FieldByName("Attribute").SetAsString("R");
+  cb22d->FieldByName("FieldLength").SetAsInteger(20);
+  cb22d->Post();
+  AddRows({{"1", "", "12"}});
+  test::ScopedHooks hooks;
+  bool fieldPart = true;
+  hooks.Install(&BodyToolHooks::IPSelection, [&](TransferSelectionDialog& dialog) {
+    fieldPart = dialog.FieldPartEnabled;
+    dialog.SubtotalChoice = TransferSelectionDialog::UseSubtotal;
+    return kDialogOK;
+  });
+  ASSERT_TRUE(TransferInvoicePacking(packingEditor, Folder(), memory));
+  // No field has two targets: the dialog asks only the carton and subtotal
+  // part, and the choice stays in the file's field definition.
+  EXPECT_FALSE(fieldPart);
+  ASSERT_TRUE(cb22d->Locate("Type;FieldNo", {Variant("P"), Variant(3)}));
+  EXPECT_TRUE(cb22d->FieldByName("SubTotal").AsBoolean());
+  packing.First();
+  EXPECT_EQ(Trim(packing.FieldByName("F3").AsString()).substr(0, 1), "#");
+}
+
 TEST_F(InvoicePackingTransferTest, FI36ParameterOneCopiesUnitsButNotDecimals) {
   for (const auto& [type, no, decimals, unit] :
        {std::tuple{"P", 3, 3, "PCS"}, std::tuple{"I", 5, 0, "SET"}, std::tuple{"I", 8, 0, "KGM"}}) {

@@ -67,6 +67,7 @@ void TEditBodyFrm::DispatchNetWeightMenuItemClick() {
   PostData();
   NetWeightApportionDialog dialog;
   dialog.Choice = PresetNetWeightApportion(tables_.Switches());
+  dialog.Choice.MinimumText = "0.1";
   if (ShowNetWeightApportionDialog(dialog) != kDialogOK) return;
   RunRowCommand([&dialog](BodyEditor& e) { ApportionNetWeight(e, dialog.Choice); });
 }

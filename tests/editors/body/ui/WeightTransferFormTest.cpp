@@ -51,9 +51,11 @@ TEST_F(WeightTransferFormTest, AltGOpensTheApportioningDialog) {
   test::ScopedHooks hooks;
   int shown = 0;
   int presetBasis = 0;
+  std::string presetMinimum;
   hooks.Install(&BodyToolHooks::DispatchNetWeight, [&](NetWeightApportionDialog& dialog) {
     ++shown;
     presetBasis = dialog.Choice.Basis;
+    presetMinimum = dialog.Choice.MinimumText;
     dialog.Choice.NetWeightText = "9";
     dialog.Choice.RangeText = "1-3";
     return kDialogOK;
@@ -64,6 +66,7 @@ TEST_F(WeightTransferFormTest, AltGOpensTheApportioningDialog) {
   QTest::keyClick(grid, Qt::Key_G, Qt::AltModifier);
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(presetBasis, NetWeightApportionChoice::ByCount);
+  EXPECT_EQ(presetMinimum, "0.1");
   const std::string weights = Column(form, Global.Roles.BodyField("IV24"));
   EXPECT_EQ(weights.substr(0, 1), "3") << weights;
   EXPECT_EQ(std::count(weights.begin(), weights.end(), '|'), 2);
