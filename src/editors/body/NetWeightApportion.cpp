@@ -120,7 +120,8 @@ NetWeightApportionChoice PresetNetWeightApportion(const EditorSwitches& switches
 }
 
 bool ApportionNetWeight(BodyEditor& editor, const NetWeightApportionChoice& choice) {
-  if (editor.ReadOnlyData) return false;
+  // The net weights of the declaration live in the item body only.
+  if (editor.ReadOnlyData || editor.CurBodyType() != "I") return false;
   const std::string field = Global.Roles.BodyField("IV24");
   if (field.empty() || editor.DataTable().FindField(field) == nullptr) return false;
   const bool byCount = choice.Basis == NetWeightApportionChoice::ByCount;

@@ -31,6 +31,7 @@ NetWeightApportionChoice PresetNetWeightApportion(const EditorSwitches& switches
 // items in one batch. Items not found are skipped. Refused with a message,
 // the body unchanged, when the total is not above 0, no item is left to
 // share it, or the basis of the chosen items sums to 0 or less; false then.
+// Nothing happens (false) on a read-only body or a body other than the items.
 bool ApportionNetWeight(BodyEditor& editor, const NetWeightApportionChoice& choice);
 
 }  // namespace vyr

@@ -177,8 +177,8 @@ class TEditBodyFrm : public QDialog {
   // row and block it was left at; the file shown is not saved first.
   void SwitchDataFileSlot();
 
-  // "分攤報單淨重" (Alt+G): the apportioning dialog preset by FI47 and FI51,
-  // then the weights of the chosen items. "相加裝箱單淨重至報單": after the
+  // "分攤報單淨重" (Alt+G, items only): the apportioning dialog preset by
+  // FI47 and FI51, then the weights of the chosen items. "相加裝箱單淨重至報單": after the
   // tool added the packing list's weights, the item net weights in KGM.
   // "傳裝箱單箱號至產證": the certificate body shows what the tool wrote.
   // "設定報單細項稅則" (Ctrl+G, items and condensed list): the tool sets the

@@ -63,7 +63,7 @@ void TEditBodyFrm::AddWeightTransferActions() {
 
 void TEditBodyFrm::DispatchNetWeightMenuItemClick() {
   BodyEditor* editor = tables_.Editor();
-  if (editor == nullptr || ReadOnlyData) return;
+  if (editor == nullptr || ReadOnlyData || editor->CurBodyType() != "I") return;
   PostData();
   NetWeightApportionDialog dialog;
   dialog.Choice = PresetNetWeightApportion(tables_.Switches());
