@@ -10,6 +10,7 @@
 
 #include "common/HookSet.h"
 #include "edi/singlewindow/sender/SenderEntry.h"
+#include "editors/body/ColumnDialogs.h"
 #include "editors/body/ItemCopies.h"
 
 namespace vyr {
@@ -168,6 +169,13 @@ struct BodyToolHooks {
   // installed: their commands show disabled.
   std::function<void()> OpenRateDatabase;
   std::function<void()> OpenWQEDIExport;
+  // Column dialogs of the form shown: jump to a field, hidden fields,
+  // fields added to the form, one field's parameters. Not installed: their
+  // commands show disabled and say so.
+  std::function<int(JumpToOneFieldDialog&)> JumpToOneField;
+  std::function<int(DisableHideFieldDialog&)> DisableHideField;
+  std::function<int(AddBodyFieldDialog&)> AddBodyField;
+  std::function<int(EditBodyParamDialog&)> EditBodyParam;
 };
 
 template <>

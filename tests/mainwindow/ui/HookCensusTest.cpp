@@ -118,6 +118,9 @@ constexpr const char* kComposerWork =
 constexpr const char* kLineItemTools =
     "Line-item tools: invoice/packing transfers, net weights, carton numbers, "
     "breakdowns, secondary data files and parameter dialogs";
+constexpr const char* kBodyFieldDialogs =
+    "Body-field dialogs, the remaining main-menu commands, unit tables, default values, report settings, "
+    "login statistics and the service-host channel";
 constexpr const char* kDeadCommands =
     "the commands that do nothing yet: each works or is disabled with its reason in its hint";
 
@@ -154,6 +157,11 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(BodyToolHooks, DeclarationParameters),
       LATER(BodyToolHooks, OpenRateDatabase, "the reference data: the exchange-rate database window"),
       LATER(BodyToolHooks, OpenWQEDIExport, "the data export: the WQ EDI export of the line items"),
+      // BodyToolHooks: the column dialogs
+      LATER(BodyToolHooks, JumpToOneField, kLineItemTools),
+      LATER(BodyToolHooks, DisableHideField, kLineItemTools),
+      LATER(BodyToolHooks, AddBodyField, kLineItemTools),
+      LATER(BodyToolHooks, EditBodyParam, kBodyFieldDialogs),
       // EditButtonHooks
       WIRED(EditButtonHooks, ChoosePicture),
       WIRED(EditButtonHooks, ChooseReferenceRow),
