@@ -19,6 +19,7 @@
 #include "common/db/DatabaseErrors.h"
 #include "common/declaration/TariffNotes.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/MKGridEditor.h"
 #include "common/forms/ui/UnbuiltCommands.h"
 #include "common/text/Wording.h"
 #include "editors/body/BodyToolHooks.h"
@@ -131,6 +132,60 @@ void TEditBodyFrm::AddColumnCommandActions() {
   connect(titles, &QHeaderView::sectionClicked, this, [this](int column) { DataMKGridTitleClick(column); });
   formNoDBGrid_->installEventFilter(
       new FormListKeys(this, [this](const QKeyEvent& key) { return FormNoDBGridKeyDown(key); }));
+  // Enter and Right move across the columns once the keys the form looks
+  // at first have passed.
+  auto earlier = dataMKGrid_->OnKeyPreview;
+  dataMKGrid_->OnKeyPreview = [this, earlier](const QKeyEvent& key) {
+    return (earlier && earlier(key)) || ColumnMoveKey(key);
+  };
+}
+
+bool TEditBodyFrm::ColumnMoveKey(const QKeyEvent& key) {
+  if (key.type() != QEvent::KeyPress || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
+      tables_.Body() == nullptr)
+    return false;
+  const TMKGridEditor* cell = dataMKGrid_->InplaceEditor();
+  if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && Global.Settings.On("JumpWithEnterKey")) {
+    if (cell != nullptr && cell->hasSelectedText()) return false;
+    if (EnterMovesAcross) {
+      MoveToNextColumn(false);
+    } else {
+      const int column = dataMKGrid_->SelectedIndex();
+      StepToNextRow();
+      dataMKGrid_->SetSelectedIndex(column);
+    }
+    dataMKGrid_->ResetEditSelection = true;
+    return true;
+  }
+  if (key.key() != Qt::Key_Right) return false;
+  const auto& columns = dataMKGrid_->Columns();
+  int last = static_cast<int>(columns.size()) - 1;
+  while (last >= 0 && !columns[static_cast<std::size_t>(last)].Visible) --last;
+  if (last < 0 || dataMKGrid_->SelectedIndex() != last) return false;
+  // Within the text the caret moves; from its end (or from the start of a
+  // cell not typed into) the next row begins.
+  if (cell != nullptr) {
+    const bool atEnd = !cell->hasSelectedText() && cell->cursorPosition() == cell->text().size();
+    const bool untouchedAtStart = !cell->isModified() && cell->cursorPosition() == 0;
+    if (!atEnd && !untouchedAtStart) return false;
+  }
+  MoveToNextColumn(false);
+  return true;
+}
+
+void TEditBodyFrm::StepToNextRow() {
+  DataSet* body = tables_.Body();
+  PostData();
+  try {
+    if (body->RecNo() < body->RecordCount())
+      body->Next();
+    else if (!ReadOnlyData)
+      body->Append();
+  } catch (const DbError& error) {
+    ShowDBEngineError("TEditBodyFrm.StepToNextRow", error);
+  }
+  dataMKGrid_->DataChanged();
+  RowEntered();
 }
 
 void TEditBodyFrm::MoveToPriorFieldClick() { MoveToItemInColumn(-1); }
@@ -171,25 +226,17 @@ void TEditBodyFrm::MoveToNextColumn(bool fromItemStart) {
     return -1;
   };
   int next = firstVisibleFrom(dataMKGrid_->SelectedIndex() + 1);
-  if (next < 0) {
-    // On to the next row's first column after the fixed ones; a row is
-    // added at the end of the table.
-    try {
-      if (body->RecNo() >= body->RecordCount()) {
-        if (ReadOnlyData) return;
-        body->Append();
-      } else {
-        body->Next();
-      }
-    } catch (const DbError& error) {
-      ShowDBEngineError("TEditBodyFrm.MoveToNextColumn", error);
-      return;
-    }
-    next = firstVisibleFrom(tables_.FixedColumn ? 1 : 0);
+  if (next >= 0) {
+    dataMKGrid_->DataChanged();
+    dataMKGrid_->SetSelectedIndex(next);
+    RowEntered();
+    return;
   }
-  dataMKGrid_->DataChanged();
+  // On to the next row's first column after the fixed ones; a row is added
+  // at the end of the table.
+  StepToNextRow();
+  next = firstVisibleFrom(tables_.FixedColumn ? 1 : 0);
   if (next >= 0) dataMKGrid_->SetSelectedIndex(next);
-  RowEntered();
 }
 
 bool TEditBodyFrm::ShowFieldColumn(int fieldNo) {

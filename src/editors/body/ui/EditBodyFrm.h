@@ -304,6 +304,11 @@ class TEditBodyFrm : public QDialog {
   void AddCommandKeys();
   void AddColumnCommandActions();
   void MoveToItemInColumn(int step);
+  // Enter with JumpWithEnterKey and Right on the last visible column: true
+  // when the key moved the cell.
+  bool ColumnMoveKey(const QKeyEvent& key);
+  // Posts and takes the next row, appending one at the end of the table.
+  void StepToNextRow();
   // The calculator (Alt+8, Shift+F10, the ESC command *).
   void CalculatorClick();
   // Loads another data file into the editor; false when its tables could

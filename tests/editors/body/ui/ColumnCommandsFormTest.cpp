@@ -125,6 +125,46 @@ TEST_F(ColumnCommandsFormTest, KeysMoveBetweenItemsAndColumns) {
   form.close();
 }
 
+// With JumpWithEnterKey across, Enter on the last column begins the next
+// row, a new one at the end of the table; Right there moves the caret
+// within the text and the cell only from the text's end.
+TEST_F(ColumnCommandsFormTest, EnterAndRightGoOnFromTheLastColumn) {
+  Global.Settings.Switches["JumpWithEnterKey"] = true;
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  DataSet& body = *form.Tables().Body();
+  int last = static_cast<int>(grid->Columns().size()) - 1;
+  while (!grid->Columns()[static_cast<std::size_t>(last)].Visible) --last;
+  const std::string lastField = grid->Columns()[static_cast<std::size_t>(last)].FieldName;
+  body.SetRecNo(1);
+  body.Edit();
+  body.FieldByName(lastField).SetAsString("AB");
+  body.Post();
+  grid->DataChanged();
+  grid->SetSelectedIndex(last);
+  grid->edit(grid->currentIndex());
+  ASSERT_NE(grid->InplaceEditor(), nullptr);
+  grid->InplaceEditor()->setCursorPosition(0);
+  grid->InplaceEditor()->setModified(true);
+  QTest::keyClick(grid->InplaceEditor(), Qt::Key_Right);
+  EXPECT_EQ(grid->SelectedIndex(), last);
+  EXPECT_EQ(body.RecNo(), 1);
+  QTest::keyClick(grid->InplaceEditor(), Qt::Key_End);
+  QTest::keyClick(grid->InplaceEditor(), Qt::Key_Right);
+  EXPECT_EQ(body.RecNo(), 2);
+  EXPECT_EQ(SelectedField(), "F1");
+
+  body.Last();
+  grid->DataChanged();
+  grid->SetSelectedIndex(last);
+  QTest::keyClick(grid, Qt::Key_Return);
+  EXPECT_EQ(body.State(), DataSetState::Insert);
+  EXPECT_EQ(SelectedField(), "F1");
+  body.Cancel();
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
 // ESC P opens the parameter dialog of the current column; a field the data
 // file does not define is reported, and without the dialog the command
 // says it is not there yet.
