@@ -73,4 +73,23 @@ void ClearColumnOrderFields(DataSet& formSeq, const std::string& kind, int formN
   }
 }
 
+void ResetFormColumnOrder(DataSet& formSeq, DataSet& formFields, const std::string& kind, int formNo) {
+  if (!formSeq.Active()) formSeq.Open();
+  if (formSeq.Locate("Type;FormNo", {Variant(kind), Variant(static_cast<std::int64_t>(formNo))}))
+    formSeq.Delete();
+  if (!formFields.Active()) formFields.Open();
+  // The fields of a user's order that the form lacked were added from
+  // 30000 on (BuildColumnLayout).
+  constexpr std::int64_t kFirstAddedSeq = 30000;
+  formFields.First();
+  while (!formFields.Eof()) {
+    const bool added = formFields.FieldByName("FormNo").AsInteger() == formNo &&
+                       formFields.FieldByName("SEQ").AsInteger() >= kFirstAddedSeq;
+    if (added)
+      formFields.Delete();
+    else
+      formFields.Next();
+  }
+}
+
 }  // namespace vyr

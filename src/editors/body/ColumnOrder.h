@@ -34,4 +34,9 @@ bool WriteColumnOrder(DataSet& formSeq, const std::string& kind, int formNo, con
 // kept; a row that cannot be posted is cancelled.
 void ClearColumnOrderFields(DataSet& formSeq, const std::string& kind, int formNo);
 
+// "恢復本張表單預設的欄位及順序": the FormSEQ2 row (kind, form number) and the
+// fields the user added to the form (CB24 rows of SEQ 30000 and above) are
+// deleted; the form's own fields stay.
+void ResetFormColumnOrder(DataSet& formSeq, DataSet& formFields, const std::string& kind, int formNo);
+
 }  // namespace vyr

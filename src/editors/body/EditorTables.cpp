@@ -250,6 +250,17 @@ void EditorTables::ForgetColumnOrder() {
   if (formSeq_ && form_.FormNo != 0) ClearColumnOrderFields(*formSeq_, Global.IEType, form_.FormNo);
 }
 
+void EditorTables::ResetColumnOrder(bool allForms) {
+  if (!formSeq_ || form_.FormNo == 0) return;
+  if (body_ && body_->Active()) PostEditorRow(*body_);
+  if (allForms)
+    formSeq_->EmptyTable();
+  else
+    ResetFormColumnOrder(*formSeq_, *cb24_, Global.IEType, form_.FormNo);
+  const int formNo = form_.FormNo;
+  ShowForm(formNo);
+}
+
 bool EditorTables::FileFieldDefined(const std::string& bodyType, int fieldNo) {
   return cb22d_ && cb22d_->Active() &&
          cb22d_->Locate("Type;FieldNo", {Variant(bodyType), Variant(static_cast<std::int64_t>(fieldNo))});

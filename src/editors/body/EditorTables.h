@@ -91,6 +91,10 @@ class EditorTables {
   // The order texts of the form shown emptied (its hidden columns kept),
   // so that the next layout is the form's own.
   void ForgetColumnOrder();
+  // The column order of the form shown (and the fields the user added to
+  // it), or of every form and kind, back to the forms' own; the form's
+  // layout is built again. Errors of the database layer reach the caller.
+  void ResetColumnOrder(bool allForms);
   // Whether the data file's field definitions hold the field.
   bool FileFieldDefined(const std::string& bodyType, int fieldNo);
   // After the field parameter dialog wrote the data file's definitions:

@@ -146,6 +146,25 @@ TEST_F(FormLayoutTest, AWrittenColumnOrderReadsBackAsTheLayout) {
   EXPECT_EQ(orders->RecordCount(), 1);
 }
 
+// The reset of one form removes its order and the fields the user added to
+// it, not those of another form nor the form's own.
+TEST_F(FormLayoutTest, ResettingAFormsOrderRemovesOnlyItsAddedFields) {
+  FormField(1, "NO");
+  Order("1,6,");
+  DefineField(6, "X", 4, 0, 0);
+  BuildColumnLayout(sources);  // adds field 6 to the form from 30000 on
+  cb24->Append();
+  cb24->FieldByName("FormNo").SetAsInteger(11300);
+  cb24->FieldByName("FieldNo").SetAsInteger(6);
+  cb24->FieldByName("SEQ").SetAsInteger(30000);
+  cb24->Post();
+  ResetFormColumnOrder(*orders, *cb24, "I", 11200);
+  EXPECT_EQ(orders->RecordCount(), 0);
+  EXPECT_TRUE(cb24->Locate("FormNo;FieldNo", {Variant(11200), Variant(1)}));
+  EXPECT_FALSE(cb24->Locate("FormNo;FieldNo", {Variant(11200), Variant(6)}));
+  EXPECT_TRUE(cb24->Locate("FormNo;FieldNo", {Variant(11300), Variant(6)}));
+}
+
 TEST_F(FormLayoutTest, TheHiddenItemColumnIsListedOnlyWhenNoCopyShowsIt) {
   std::vector<LayoutColumn> columns(3);
   columns[0].FieldNo = columns[1].FieldNo = 1;

@@ -89,6 +89,9 @@ void TEditBodyFrm::AddColumnCommandActions() {
   if (!hooks.JumpToOneField) MarkCommandUnbuilt(jump);
   if (!hooks.DisableHideField) MarkCommandUnbuilt(hide);
   if (!hooks.AddBodyField) MarkCommandUnbuilt(fields);
+  add("ResetCurrentFormSEQ", "恢復本張表單預設的欄位及順序", "", true,
+      [this] { ResetCurrentFormSEQClick(); });
+  add("ResetAllFormSEQ", "恢復全部表單預設的欄位及順序", "", true, [this] { ResetAllFormSEQClick(); });
   // The dialog of the field parameters says itself when it is not there,
   // after the field has been checked.
   add("EditFieldParameters", "更改欄位參數", "", false, [this] {
@@ -387,6 +390,24 @@ void TEditBodyFrm::DataMKGridColumnMoved(int from, int to) {
   ShowColumns();
   dataMKGrid_->DataChanged();
   dataMKGrid_->SetSelectedIndex(to);
+}
+
+void TEditBodyFrm::ResetCurrentFormSEQClick() { ResetColumnOrder(false); }
+
+void TEditBodyFrm::ResetAllFormSEQClick() { ResetColumnOrder(true); }
+
+void TEditBodyFrm::ResetColumnOrder(bool allForms) {
+  if (tables_.Body() == nullptr) return;
+  PostData();
+  try {
+    tables_.ResetColumnOrder(allForms);
+  } catch (const DbError& error) {
+    ShowDBEngineError("TEditBodyFrm.ResetColumnOrder", error);
+  }
+  ShowColumns();
+  dataMKGrid_->DataChanged();
+  dataMKGrid_->SetSelectedIndex(tables_.FixedColumn ? 1 : 0);
+  ShowStatusLine();
 }
 
 void TEditBodyFrm::SaveColumnOrder(const std::vector<LayoutColumn>& columns) {

@@ -202,6 +202,10 @@ class TEditBodyFrm : public QDialog {
   void DataMKGridTitleClick(int column);
   void DataMKGridColumnMoved(int from, int to);
   void SaveColumnOrder(const std::vector<LayoutColumn>& columns);
+  // The form's own columns again: of the form shown (the fields the user
+  // added to it removed) or of every form.
+  void ResetCurrentFormSEQClick();
+  void ResetAllFormSEQClick();
   // The letters and digits typed into the form list find a form by the
   // start of its name.
   std::string FormListSearchText;
@@ -309,6 +313,7 @@ class TEditBodyFrm : public QDialog {
   bool ColumnMoveKey(const QKeyEvent& key);
   // Posts and takes the next row, appending one at the end of the table.
   void StepToNextRow();
+  void ResetColumnOrder(bool allForms);
   // The calculator (Alt+8, Shift+F10, the ESC command *).
   void CalculatorClick();
   // Loads another data file into the editor; false when its tables could

@@ -215,9 +215,16 @@ TEST_F(ColumnCommandsFormTest, ADraggedColumnOrderIsKept) {
   ASSERT_TRUE(
       orders.Locate("Type;FormNo", {Variant(Global.IEType), Variant(static_cast<std::int64_t>(16000))}));
   EXPECT_EQ(orders.FieldByName("FieldNo1").AsString().substr(0, 4), "1,9,");
+  orders.Close();
   TEditBodyFrm form;
   ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
   EXPECT_EQ(grid->Columns()[1].FieldName, "F9");
+  // "恢復本張表單預設的欄位及順序" gives the form's own order back.
+  form.findChild<QAction*>("ResetCurrentFormSEQ")->trigger();
+  EXPECT_EQ(grid->Columns()[1].FieldName, "F4");
+  orders.Open();
+  EXPECT_FALSE(
+      orders.Locate("Type;FormNo", {Variant(Global.IEType), Variant(static_cast<std::int64_t>(16000))}));
   form.close();
 }
 
