@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -381,7 +382,11 @@ void TEditBodyFrm::DataMKGridColumnMoved(int from, int to) {
   const int fixed = tables_.FixedColumn ? 1 : 0;
   const int count = static_cast<int>(columns.size());
   if (from == to || from < fixed || to < fixed || from >= count || to >= count) return;
+  // A title click the same mouse release reports ends the drag and opens
+  // nothing; the flag does not outlive that event, so the user's next
+  // click on a title is never lost.
   ColumnJustMoved = true;
+  QTimer::singleShot(0, this, [this] { ColumnJustMoved = false; });
   PostData();
   const LayoutColumn moved = columns[static_cast<std::size_t>(from)];
   columns.erase(columns.begin() + from);
