@@ -10,6 +10,7 @@
 
 #include "common/HookSet.h"
 #include "edi/singlewindow/sender/SenderEntry.h"
+#include "editors/body/ColumnDialogs.h"
 #include "editors/body/ItemCopies.h"
 #include "editors/body/WeightTransferDialogs.h"
 
@@ -178,6 +179,13 @@ struct BodyToolHooks {
   std::function<int(PackingToolDialog&)> TransPakgCNo2ECFA;
   std::function<int(DetailTariffDialog&)> DispatchCCCode;
   std::function<int(TransferSelectionDialog&)> IPSelection;
+  // Column dialogs of the form shown: jump to a field, hidden fields,
+  // fields added to the form, one field's parameters. Not installed: their
+  // commands show disabled and say so.
+  std::function<int(JumpToOneFieldDialog&)> JumpToOneField;
+  std::function<int(DisableHideFieldDialog&)> DisableHideField;
+  std::function<int(AddBodyFieldDialog&)> AddBodyField;
+  std::function<int(EditBodyParamDialog&)> EditBodyParam;
 };
 
 template <>

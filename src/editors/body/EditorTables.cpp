@@ -14,6 +14,7 @@
 #include "common/text/Wording.h"
 #include "editors/body/BlockMark.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/body/ColumnOrder.h"
 #include "editors/body/RefLookup.h"
 #include "editors/formula/FieldFormat.h"
 #include "editors/formula/sum/SumHeader.h"
@@ -237,6 +238,40 @@ bool EditorTables::ShowForm(int formNo) {
   form_ = std::move(form);
   ReadTotalRowFields();
   return true;
+}
+
+bool EditorTables::SaveColumnOrder(const std::vector<LayoutColumn>& columns) {
+  if (!formSeq_ || form_.FormNo == 0) return false;
+  columns_ = columns;
+  return WriteColumnOrder(*formSeq_, Global.IEType, form_.FormNo, ColumnOrderOf(columns, true, FixedColumn));
+}
+
+void EditorTables::ForgetColumnOrder() {
+  if (formSeq_ && form_.FormNo != 0) ClearColumnOrderFields(*formSeq_, Global.IEType, form_.FormNo);
+}
+
+void EditorTables::ResetColumnOrder(bool allForms) {
+  if (!formSeq_ || form_.FormNo == 0) return;
+  if (body_ && body_->Active()) PostEditorRow(*body_);
+  if (allForms)
+    formSeq_->EmptyTable();
+  else
+    ResetFormColumnOrder(*formSeq_, *cb24_, Global.IEType, form_.FormNo);
+  const int formNo = form_.FormNo;
+  ShowForm(formNo);
+}
+
+bool EditorTables::FileFieldDefined(const std::string& bodyType, int fieldNo) {
+  return cb22d_ && cb22d_->Active() &&
+         cb22d_->Locate("Type;FieldNo", {Variant(bodyType), Variant(static_cast<std::int64_t>(fieldNo))});
+}
+
+void EditorTables::FieldParametersChanged(const std::vector<std::string>& fields) {
+  if (cb22d_ && cb22d_->Active()) cb22d_->Refresh();
+  ReloadEntryParameters();
+  if (!editor_) return;
+  editor_->ClearAttributeCache();
+  editor_->ReformatFields(fields);
 }
 
 void EditorTables::ReadTotalRowFields() {

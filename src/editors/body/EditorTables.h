@@ -83,6 +83,26 @@ class EditorTables {
   // and not saved, and the sum is needed by FI43.
   void TableChanged();
 
+  // The columns of the form shown in the grid's order, with their hidden
+  // state, kept as the user's column order of the plain grid (FormSEQ2 row
+  // of the IE type and form) and taken as the form's columns. False when
+  // the order could not be written.
+  bool SaveColumnOrder(const std::vector<LayoutColumn>& columns);
+  // The order texts of the form shown emptied (its hidden columns kept),
+  // so that the next layout is the form's own.
+  void ForgetColumnOrder();
+  // The column order of the form shown (and the fields the user added to
+  // it), or of every form and kind, back to the forms' own; the form's
+  // layout is built again. Errors of the database layer reach the caller.
+  void ResetColumnOrder(bool allForms);
+  // Whether the data file's field definitions hold the field.
+  bool FileFieldDefined(const std::string& bodyType, int fieldNo);
+  // After the field parameter dialog wrote the data file's definitions:
+  // they are read again, the computations take the header's values and
+  // the values of the fields are formatted anew. Errors of the database
+  // layer reach the caller.
+  void FieldParametersChanged(const std::vector<std::string>& fields);
+
   // Toggles the jumper mark at the position of the description column.
   bool ToggleJumper(int column, int position);
 

@@ -28,4 +28,18 @@ ReportedItemPlace TakePendingItemJump();
 // has no such row. The position stays.
 int ReportedItemRow(DataSet& body, const std::string& itemField, int itemNo);
 
+// The field that holds the item number of a message kind's places: the
+// trade-facilitation field map's item field for X101 ... X601, role IV00
+// for the customs checks (XEDI) and whenever the map names none.
+std::string ReportedItemField(const std::string& messageKind);
+
+// The form a jump goes to when the form shown lacks the reported field
+// ("I12"): the first form of the master form's form fields (CB24 in
+// mainFolder) that holds it, else the kind's default form (role AF00, or
+// AF01 for the condensed list; AF08 for X101, AF09 X201, AF10 X301 and
+// X303, AF11 X401). 0 when neither is known; a table error counts as no
+// form holding the field.
+int ReportedFieldForm(const std::string& mainFolder, const std::string& fieldRef,
+                      const std::string& messageKind, bool condensed);
+
 }  // namespace vyr

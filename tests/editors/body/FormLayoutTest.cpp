@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/Global.h"
 #include "editors/BodyFixture.h"
+#include "editors/body/ColumnOrder.h"
 #include "platform/text/TextCodec.h"
 #include "session/FormSEQUpgrade.h"
 
@@ -118,6 +121,61 @@ TEST_F(FormLayoutTest, FixedColumnShowsTheItemColumnTwiceWithTheFirstHidden) {
   EXPECT_EQ(columns[1].FieldNo, 1);
   EXPECT_EQ(std::count_if(columns.begin(), columns.end(), [](const LayoutColumn& c) { return c.Hidden; }), 1);
   EXPECT_TRUE(columns[0].Hidden);
+}
+
+// A dragged order and hidden columns written into FormSEQ2 come back as the
+// layout; an order of 300 characters runs on into the second text column.
+TEST_F(FormLayoutTest, AWrittenColumnOrderReadsBackAsTheLayout) {
+  for (int n = 1; n <= 4; ++n) FormField(n, "N" + std::to_string(n));
+  sources.HideByForm = true;
+  std::vector<LayoutColumn> columns = BuildColumnLayout(sources);
+  std::rotate(columns.begin(), columns.begin() + 2, columns.end());
+  columns[1].Hidden = true;
+  ASSERT_TRUE(WriteColumnOrder(*orders, "I", 11200, ColumnOrderOf(columns, true, false)));
+  columns = BuildColumnLayout(sources);
+  EXPECT_EQ(Fields(columns), (std::vector<int>{3, 4, 1, 2}));
+  EXPECT_TRUE(columns[1].Hidden);
+  EXPECT_FALSE(columns[0].Hidden || columns[2].Hidden || columns[3].Hidden);
+
+  std::vector<LayoutColumn> many(60);
+  for (int i = 0; i < 60; ++i) many[static_cast<std::size_t>(i)].FieldNo = 1000 + i;
+  ASSERT_TRUE(WriteColumnOrder(*orders, "I", 11200, ColumnOrderOf(many, true, false)));
+  ASSERT_TRUE(orders->Locate("Type;FormNo", {Variant("I"), Variant(11200)}));
+  EXPECT_EQ(orders->FieldByName("FieldNo1").AsString().size(), 255u);
+  EXPECT_EQ(orders->FieldByName("FieldNo2").AsString().size(), 45u);
+  EXPECT_EQ(orders->RecordCount(), 1);
+}
+
+// The reset of one form removes its order and the fields the user added to
+// it, not those of another form nor the form's own.
+TEST_F(FormLayoutTest, ResettingAFormsOrderRemovesOnlyItsAddedFields) {
+  FormField(1, "NO");
+  Order("1,6,");
+  DefineField(6, "X", 4, 0, 0);
+  BuildColumnLayout(sources);  // adds field 6 to the form from 30000 on
+  cb24->Append();
+  cb24->FieldByName("FormNo").SetAsInteger(11300);
+  cb24->FieldByName("FieldNo").SetAsInteger(6);
+  cb24->FieldByName("SEQ").SetAsInteger(30000);
+  cb24->Post();
+  ResetFormColumnOrder(*orders, *cb24, "I", 11200);
+  EXPECT_EQ(orders->RecordCount(), 0);
+  EXPECT_TRUE(cb24->Locate("FormNo;FieldNo", {Variant(11200), Variant(1)}));
+  EXPECT_FALSE(cb24->Locate("FormNo;FieldNo", {Variant(11200), Variant(6)}));
+  EXPECT_TRUE(cb24->Locate("FormNo;FieldNo", {Variant(11300), Variant(6)}));
+}
+
+TEST_F(FormLayoutTest, TheHiddenItemColumnIsListedOnlyWhenNoCopyShowsIt) {
+  std::vector<LayoutColumn> columns(3);
+  columns[0].FieldNo = columns[1].FieldNo = 1;
+  columns[2].FieldNo = 5;
+  columns[0].Hidden = columns[2].Hidden = true;
+  EXPECT_EQ(ColumnOrderOf(columns, true, true).Order, "1,1,5,");
+  EXPECT_EQ(ColumnOrderOf(columns, true, true).Hidden, "5,");
+  EXPECT_EQ(ColumnOrderOf(columns, true, false).Hidden, "1,5,");
+  columns[1].Hidden = true;
+  EXPECT_EQ(ColumnOrderOf(columns, true, true).Hidden, "1,1,5,");
+  EXPECT_EQ(ColumnOrderOf(columns, false, false).Hidden, "5,");
 }
 
 // The description column shows the data file's ruler as its title, kept as

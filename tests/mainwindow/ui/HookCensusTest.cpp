@@ -118,6 +118,9 @@ constexpr const char* kComposerWork =
 constexpr const char* kLineItemTools =
     "Line-item tools: invoice/packing transfers, net weights, carton numbers, "
     "breakdowns, secondary data files and parameter dialogs";
+constexpr const char* kBodyFieldDialogs =
+    "Body-field dialogs, the remaining main-menu commands, unit tables, default values, report settings, "
+    "login statistics and the service-host channel";
 constexpr const char* kDeadCommands =
     "the commands that do nothing yet: each works or is disabled with its reason in its hint";
 
@@ -160,6 +163,11 @@ std::vector<CensusLine> ProgramHooks() {
       LATER(BodyToolHooks, TransPakgCNo2ECFA, kLineItemTools),
       LATER(BodyToolHooks, DispatchCCCode, kLineItemTools),
       LATER(BodyToolHooks, IPSelection, kLineItemTools),
+      // BodyToolHooks: the column dialogs
+      LATER(BodyToolHooks, JumpToOneField, kLineItemTools),
+      LATER(BodyToolHooks, DisableHideField, kLineItemTools),
+      LATER(BodyToolHooks, AddBodyField, kLineItemTools),
+      LATER(BodyToolHooks, EditBodyParam, kBodyFieldDialogs),
       // EditButtonHooks
       WIRED(EditButtonHooks, ChoosePicture),
       WIRED(EditButtonHooks, ChooseReferenceRow),

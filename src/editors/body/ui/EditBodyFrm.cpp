@@ -238,6 +238,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   AddLeavingActions();
   AddCommandKeys();
   AddWeightTransferActions();
+  AddColumnCommandActions();
   PrepareForm(this);
   ApplyEditorColours(messagePanel);
 }
@@ -981,7 +982,7 @@ void TEditBodyFrm::FollowSenderOutcome(const DXSenderOutcome& outcome) {
     return;
   if (outcome.JumpItemNo > 0 && tables_.Body() != nullptr) {
     Global.EditorSwitchToEntry = Global.EditorSwitchToBody = -1;
-    GoToReportedItem(outcome.JumpItemNo, outcome.JumpFieldRef);
+    GoToReportedItem(outcome.JumpItemNo, outcome.JumpFieldRef, outcome.JumpMode);
   }
   if (outcome.JumpEntryNo > 0) {
     Global.EditorSwitchToEntry = outcome.JumpEntryNo;
@@ -992,28 +993,57 @@ void TEditBodyFrm::FollowSenderOutcome(const DXSenderOutcome& outcome) {
   }
 }
 
-void TEditBodyFrm::GoToReportedItem(int itemNo, const std::string& fieldRef) {
+void TEditBodyFrm::GoToReportedItem(int itemNo, const std::string& fieldRef, const std::string& messageKind) {
+  if (tables_.Body() == nullptr) return;
+  // The declaration-style screens go to the edit bound to the field, or to
+  // the screen's grid, first: that branch joins here with those screens.
+  // The reported field ("I12": body type and field number) on the form
+  // shown when it has its column, else on the form that holds it or the
+  // message kind's default form.
+  const auto fieldColumn = [this, &fieldRef]() -> int {
+    if (fieldRef.size() < 2 || fieldRef.substr(0, 1) != tables_.CurrentForm().BodyType) return -1;
+    const auto& columns = dataMKGrid_->Columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      if (columns[i].FieldName == "F" + fieldRef.substr(1)) return static_cast<int>(i);
+    return -1;
+  };
+  int column = fieldColumn();
+  if (column < 0 && itemNo > 0 && fieldRef.size() > 1) {
+    const int formNo = ReportedFieldForm(Global.WorkMainPath, fieldRef, messageKind, false);
+    if (formNo > 0 && formNo != tables_.CurrentForm().FormNo) MoveFormListTo(formNo);
+    column = fieldColumn();
+  }
   DataSet* body = tables_.Body();
   if (body == nullptr) return;
-  if (const int row = ReportedItemRow(*body, Global.Roles.BodyField("IV00"), itemNo); row > 0)
+  if (const int row = ReportedItemRow(*body, ReportedItemField(messageKind), itemNo); row > 0)
     body->SetRecNo(row);
   // The grid follows the row before a column is chosen on it.
   dataMKGrid_->DataChanged();
-  // The reported field ("I12": body type and field number) when the form
-  // shown has its column.
-  if (fieldRef.size() > 1 && fieldRef.substr(0, 1) == tables_.CurrentForm().BodyType) {
-    const auto& columns = dataMKGrid_->Columns();
-    for (std::size_t i = 0; i < columns.size(); ++i)
-      if (columns[i].FieldName == "F" + fieldRef.substr(1))
-        dataMKGrid_->SetSelectedIndex(static_cast<int>(i));
-  }
+  if (column >= 0) dataMKGrid_->SetSelectedIndex(column);
   dataMKGrid_->setFocus();
   RowEntered();
 }
 
+void TEditBodyFrm::MoveFormListTo(int formNo) {
+  const auto listed = [this, formNo] {
+    for (int row = 0; row < formNoDBGrid_->rowCount(); ++row)
+      if (const QTableWidgetItem* item = formNoDBGrid_->item(row, 1);
+          item != nullptr && item->data(Qt::UserRole).toInt() == formNo)
+        return row;
+    return -1;
+  };
+  int row = listed();
+  // A form the class filter hides: all classes are listed again.
+  if (row < 0 && classPanel_->isVisible() && classCBox_->currentIndex() != 0) {
+    classCBox_->setCurrentIndex(0);
+    row = listed();
+  }
+  if (row >= 0) formNoDBGrid_->setCurrentCell(row, 0);
+}
+
 void TEditBodyFrm::TakeReportedItem() {
   const ReportedItemPlace place = TakePendingItemJump();
-  if (place.ItemNo > 0) GoToReportedItem(place.ItemNo, place.FieldRef);
+  if (place.ItemNo > 0) GoToReportedItem(place.ItemNo, place.FieldRef, place.MessageKind);
 }
 
 void TEditBodyFrm::ExitSBtnClick() {

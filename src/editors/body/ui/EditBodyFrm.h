@@ -187,6 +187,42 @@ class TEditBodyFrm : public QDialog {
   void AddNetWToAppClick();
   void PakgCNo2ECFAClick();
   void DispatchCCCodeMenuItemClick();
+  // The moves and column commands. Ctrl+Enter or Shift+Enter (Ctrl+Shift+
+  // Enter): the same column of the next (previous) item. Ctrl+Tab: the next
+  // visible column, from the row that starts the item; past the last one
+  // the next row's first (a row added at the end).
+  void MoveToPriorFieldClick();
+  void MoveToNextFieldClick();
+  void MoveToNextColumn(bool fromItemStart);
+  // Shows and selects the field's column; false with a warning when the
+  // form has none.
+  bool ShowFieldColumn(int fieldNo);
+  // The jump-to-field, hidden-field (Ctrl+Alt+H) and dynamic-field
+  // (Alt+Shift+H) dialogs; the column order is written after the last two.
+  void JumpToFieldMenuItemClick();
+  void SetHideFieldClick();
+  void AddFormBodyFieldClick();
+  // Ctrl+Q (role IV09) and Ctrl+W (IV24): the statistical quantity.
+  void ConvertToStatQuantity(const std::string& sourceRole);
+  // The field parameter dialog of one column (Ctrl+P, Ctrl+F3, ESC P and
+  // a title click): a field the data file does not define is reported.
+  void EditFieldParameters(const std::string& field);
+  // A title click that ends a column drag opens nothing.
+  bool ColumnJustMoved = false;
+  void DataMKGridTitleClick(int column);
+  void DataMKGridColumnMoved(int from, int to);
+  void SaveColumnOrder(const std::vector<LayoutColumn>& columns);
+  // The form's own columns again: of the form shown (the fields the user
+  // added to it removed) or of every form.
+  void ResetCurrentFormSEQClick();
+  void ResetAllFormSEQClick();
+  // The letters and digits typed into the form list find a form by the
+  // start of its name.
+  std::string FormListSearchText;
+  bool FormNoDBGridKeyDown(const QKeyEvent& key);
+  // F11: saves as for the header editor (a failed save opens nothing and
+  // keeps the edits), then the print forms over the editor.
+  void PreviewSBtnClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -281,14 +317,26 @@ class TEditBodyFrm : public QDialog {
   void AddLeavingActions();
   void AddCommandKeys();
   void AddWeightTransferActions();
+  void AddColumnCommandActions();
+  void MoveToItemInColumn(int step);
+  // Enter with JumpWithEnterKey and Right on the last visible column: true
+  // when the key moved the cell.
+  bool ColumnMoveKey(const QKeyEvent& key);
+  // Posts and takes the next row, appending one at the end of the table.
+  void StepToNextRow();
+  void ResetColumnOrder(bool allForms);
   // The calculator (Alt+8, Shift+F10, the ESC command *).
   void CalculatorClick();
   // Loads another data file into the editor; false when its tables could
   // not be opened, the editor then closing.
   bool ChangeDBDDataFile(const std::string& path);
-  // The row of a reported item and the column of its field ("I12"); the
-  // pending request to go to one is taken when the items show.
-  void GoToReportedItem(int itemNo, const std::string& fieldRef);
+  // The row of a reported item and the column of its field ("I12"), on
+  // another form when the form shown lacks the field; the pending request
+  // to go to one is taken when the items show.
+  void GoToReportedItem(int itemNo, const std::string& fieldRef, const std::string& messageKind = "XEDI");
+  // The form list moved to the form, the class filter cleared when it
+  // hides the form.
+  void MoveFormListTo(int formNo);
   void TakeReportedItem();
 
   // The tariff hint strip (TopPanel, shown with the setting ShowCCCodeNote

@@ -356,6 +356,9 @@ TEST_F(LeaveCommandsFormTest, TheCommandKeysRunTheirCommands) {
   hooks.Install(&BodyToolHooks::AdvancedTransfer, [](AdvancedTransferDialog&) { return kDialogCancel; });
   hooks.Install(&BodyToolHooks::DispatchNetWeight, [](NetWeightApportionDialog&) { return kDialogCancel; });
   hooks.Install(&BodyToolHooks::DispatchCCCode, [](DetailTariffDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::DisableHideField, [](DisableHideFieldDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::AddBodyField, [](AddBodyFieldDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::EditBodyParam, [](EditBodyParamDialog&) { return kDialogCancel; });
   Global.Settings.Switches["F4AbortAndExit"] = true;
   struct Case {
     Qt::Key key;
@@ -384,6 +387,18 @@ TEST_F(LeaveCommandsFormTest, TheCommandKeysRunTheirCommands) {
       {Qt::Key_G, Qt::ControlModifier, "DispatchCCCodeMenuItem", false},
       {Qt::Key_1, Qt::AltModifier, "Calendar", false},
       {Qt::Key_F9, Qt::ShiftModifier, "Calendar", false},
+      {Qt::Key_Return, Qt::ControlModifier, "MoveToNextField", false},
+      {Qt::Key_Return, Qt::ShiftModifier, "MoveToNextField", false},
+      {Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier, "MoveToPriorField", false},
+      {Qt::Key_Tab, Qt::ControlModifier, "MoveToNextColumn", false},
+      {Qt::Key_H, Qt::ControlModifier | Qt::AltModifier, "SetHideField", false},
+      {Qt::Key_H, Qt::AltModifier | Qt::ShiftModifier, "AddFormBodyField", false},
+      {Qt::Key_P, Qt::ControlModifier, "EditFieldParameters", false},
+      {Qt::Key_F3, Qt::ControlModifier, "EditFieldParameters", true},
+      {Qt::Key_Q, Qt::ControlModifier, "ConvertToStatQuantityFromQuantity", true},
+      {Qt::Key_W, Qt::ControlModifier, "ConvertToStatQuantityFromNetWeight", true},
+      {Qt::Key_F11, Qt::NoModifier, "PreviewSBtn", false},
+      // The header editor reads the file again, with its own read-only state.
       {Qt::Key_F12, Qt::NoModifier, "EditEntryKey", false},
       {Qt::Key_F12, Qt::ControlModifier, "EditEntryKey", false},
       {Qt::Key_F9, Qt::ControlModifier, "HideColumnKey", false},

@@ -1,0 +1,463 @@
+// The line-item editor's moves and column commands: to the same column of
+// the previous or next item, to the next column, to a field chosen by name,
+// the hidden-field and dynamic-field dialogs, the statistical quantity,
+// the field parameter dialog of a column title, the user's column order
+// kept as columns are dragged, the form list's typed search and the print
+// forms after the save.
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/datafile/RoleFields.h"
+#include "common/db/DatabaseErrors.h"
+#include "common/declaration/TariffNotes.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/MKGridEditor.h"
+#include "common/forms/ui/UnbuiltCommands.h"
+#include "common/text/Wording.h"
+#include "editors/body/BodyToolHooks.h"
+#include "editors/body/ItemMoves.h"
+#include "editors/body/StatQuantityCommand.h"
+#include "editors/body/ui/EditBodyFrm.h"
+#include "editors/formula/FieldAttributes.h"
+#include "editors/formula/sum/SumHeader.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
+#include "platform/db/Variant.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
+#include "print/dialogs/ui/PrintForm.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+QString ColumnCommandCaption(const char* utf8) { return QtFromBig5(LocalizeWording(Utf8ToBig5(utf8))); }
+
+// Takes the letters and digits typed into the form list, as its own key
+// handler would.
+class FormListKeys : public QObject {
+ public:
+  FormListKeys(QObject* parent, std::function<bool(const QKeyEvent&)> key)
+      : QObject(parent), key_(std::move(key)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && key_(*static_cast<QKeyEvent*>(event))) return true;
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<bool(const QKeyEvent&)> key_;
+};
+
+}  // namespace
+
+void TEditBodyFrm::AddColumnCommandActions() {
+  const BodyToolHooks& hooks = InstalledBodyToolHooks();
+  const auto add = [this](const char* name, const char* caption, const char* keys, bool onMenu, auto run) {
+    auto* action = new QAction(ColumnCommandCaption(caption), this);
+    action->setObjectName(name);
+    action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(keys)));
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, run);
+    addAction(action);
+    if (onMenu) dataMKGrid_->addAction(action);
+    return action;
+  };
+  add("MoveToPriorField", "移動至本欄的上一項", "Ctrl+Shift+Return; Ctrl+Shift+Enter", true,
+      [this] { MoveToPriorFieldClick(); });
+  add("MoveToNextField", "移動至本欄的下一項", "Ctrl+Return; Ctrl+Enter; Shift+Return; Shift+Enter", true,
+      [this] { MoveToNextFieldClick(); });
+  add("MoveToNextColumn", "", "Ctrl+Tab", false, [this] { MoveToNextColumn(true); });
+  QAction* jump =
+      add("JumpToFieldMenuItem", "跳至某個欄位", "", true, [this] { JumpToFieldMenuItemClick(); });
+  QAction* hide = add("SetHideField", "設定隱藏欄位", "Ctrl+Alt+H", true, [this] { SetHideFieldClick(); });
+  QAction* fields =
+      add("AddFormBodyField", "動態增減編輯欄位", "Alt+Shift+H", true, [this] { AddFormBodyFieldClick(); });
+  if (!hooks.JumpToOneField) MarkCommandUnbuilt(jump);
+  if (!hooks.DisableHideField) MarkCommandUnbuilt(hide);
+  if (!hooks.AddBodyField) MarkCommandUnbuilt(fields);
+  add("ResetCurrentFormSEQ", "恢復本張表單預設的欄位及順序", "", true,
+      [this] { ResetCurrentFormSEQClick(); });
+  add("ResetAllFormSEQ", "恢復全部表單預設的欄位及順序", "", true, [this] { ResetAllFormSEQClick(); });
+  // The dialog of the field parameters says itself when it is not there,
+  // after the field has been checked.
+  add("EditFieldParameters", "更改欄位參數", "", false, [this] {
+    if (tables_.Editor() != nullptr) EditFieldParameters(tables_.Editor()->CurFieldName);
+  });
+  add("ConvertToStatQuantityFromQuantity", "", "", false, [this] { ConvertToStatQuantity("IV09"); });
+  add("ConvertToStatQuantityFromNetWeight", "", "", false, [this] { ConvertToStatQuantity("IV24"); });
+
+  // The keys of these commands; those marked read-only change the file and
+  // do nothing on a read-only one.
+  struct ColumnKey {
+    const char* name;
+    const char* keys;
+    const char* command;
+    bool changesFile;
+  };
+  static constexpr ColumnKey kColumnKeys[] = {
+      {"FieldParamKeyCtrlP", "Ctrl+P", "EditFieldParameters", false},
+      {"FieldParamKeyCtrlF3", "Ctrl+F3", "EditFieldParameters", true},
+      {"StatQuantityKeyCtrlQ", "Ctrl+Q", "ConvertToStatQuantityFromQuantity", true},
+      {"StatQuantityKeyCtrlW", "Ctrl+W", "ConvertToStatQuantityFromNetWeight", true},
+  };
+  for (const ColumnKey& key : kColumnKeys) {
+    auto* action = new QAction(this);
+    action->setObjectName(key.name);
+    action->setShortcut(QKeySequence(QString::fromLatin1(key.keys)));
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [this, key] {
+      if (key.changesFile && ReadOnlyData) return;
+      if (auto* command = findChild<QAction*>(key.command)) command->trigger();
+    });
+    addAction(action);
+  }
+
+  add("PreviewSBtn", "列 印", "F11; Shift+F11; Ctrl+F11; Alt+F11", false, [this] { PreviewSBtnClick(); });
+
+  QHeaderView* titles = dataMKGrid_->horizontalHeader();
+  titles->setSectionsMovable(true);
+  connect(titles, &QHeaderView::sectionMoved, this,
+          [this](int, int from, int to) { DataMKGridColumnMoved(from, to); });
+  connect(titles, &QHeaderView::sectionClicked, this, [this](int column) { DataMKGridTitleClick(column); });
+  formNoDBGrid_->installEventFilter(
+      new FormListKeys(this, [this](const QKeyEvent& key) { return FormNoDBGridKeyDown(key); }));
+  // Enter and Right move across the columns once the keys the form looks
+  // at first have passed.
+  auto earlier = dataMKGrid_->OnKeyPreview;
+  dataMKGrid_->OnKeyPreview = [this, earlier](const QKeyEvent& key) {
+    return (earlier && earlier(key)) || ColumnMoveKey(key);
+  };
+}
+
+bool TEditBodyFrm::ColumnMoveKey(const QKeyEvent& key) {
+  if (key.type() != QEvent::KeyPress || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
+      tables_.Body() == nullptr)
+    return false;
+  const TMKGridEditor* cell = dataMKGrid_->InplaceEditor();
+  if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && Global.Settings.On("JumpWithEnterKey")) {
+    if (cell != nullptr && cell->hasSelectedText()) return false;
+    if (EnterMovesAcross) {
+      MoveToNextColumn(false);
+    } else {
+      const int column = dataMKGrid_->SelectedIndex();
+      StepToNextRow();
+      dataMKGrid_->SetSelectedIndex(column);
+    }
+    dataMKGrid_->ResetEditSelection = true;
+    return true;
+  }
+  if (key.key() != Qt::Key_Right) return false;
+  const auto& columns = dataMKGrid_->Columns();
+  int last = static_cast<int>(columns.size()) - 1;
+  while (last >= 0 && !columns[static_cast<std::size_t>(last)].Visible) --last;
+  if (last < 0 || dataMKGrid_->SelectedIndex() != last) return false;
+  // Within the text the caret moves; from its end (or from the start of a
+  // cell not typed into) the next row begins.
+  if (cell != nullptr) {
+    const bool atEnd = !cell->hasSelectedText() && cell->cursorPosition() == cell->text().size();
+    const bool untouchedAtStart = !cell->isModified() && cell->cursorPosition() == 0;
+    if (!atEnd && !untouchedAtStart) return false;
+  }
+  MoveToNextColumn(false);
+  return true;
+}
+
+void TEditBodyFrm::StepToNextRow() {
+  DataSet* body = tables_.Body();
+  PostData();
+  try {
+    if (body->RecNo() < body->RecordCount())
+      body->Next();
+    else if (!ReadOnlyData)
+      body->Append();
+  } catch (const DbError& error) {
+    ShowDBEngineError("TEditBodyFrm.StepToNextRow", error);
+  }
+  dataMKGrid_->DataChanged();
+  RowEntered();
+}
+
+void TEditBodyFrm::MoveToPriorFieldClick() { MoveToItemInColumn(-1); }
+
+void TEditBodyFrm::MoveToNextFieldClick() { MoveToItemInColumn(1); }
+
+void TEditBodyFrm::MoveToItemInColumn(int step) {
+  DataSet* body = tables_.Body();
+  BodyEditor* editor = tables_.Editor();
+  if (body == nullptr || editor == nullptr || !body->Active()) return;
+  PostData();
+  const int column = dataMKGrid_->SelectedIndex();
+  const int row = AdjacentItemRow(*body, editor->RowMarkField(), body->RecNo(), step);
+  if (row <= 0) return;
+  body->SetRecNo(row);
+  dataMKGrid_->DataChanged();
+  dataMKGrid_->SetSelectedIndex(column);
+  RowEntered();
+}
+
+void TEditBodyFrm::MoveToNextColumn(bool fromItemStart) {
+  DataSet* body = tables_.Body();
+  BodyEditor* editor = tables_.Editor();
+  if (body == nullptr || editor == nullptr || !body->Active()) return;
+  PostData();
+  if (fromItemStart) {
+    // Up to the row that starts the item, at most to the first row.
+    const Field* mark = body->FindField(editor->RowMarkField());
+    int row = body->RecNo();
+    while (mark != nullptr && row > 1 && Trim(body->FieldTextAt(row - 1, mark->Index())).empty()) --row;
+    if (row >= 1 && row != body->RecNo()) body->SetRecNo(row);
+  }
+  const auto& columns = dataMKGrid_->Columns();
+  const int count = static_cast<int>(columns.size());
+  const auto firstVisibleFrom = [&columns, count](int from) {
+    for (int i = from; i < count; ++i)
+      if (columns[static_cast<std::size_t>(i)].Visible) return i;
+    return -1;
+  };
+  int next = firstVisibleFrom(dataMKGrid_->SelectedIndex() + 1);
+  if (next >= 0) {
+    dataMKGrid_->DataChanged();
+    dataMKGrid_->SetSelectedIndex(next);
+    RowEntered();
+    return;
+  }
+  // On to the next row's first column after the fixed ones; a row is added
+  // at the end of the table.
+  StepToNextRow();
+  next = firstVisibleFrom(tables_.FixedColumn ? 1 : 0);
+  if (next >= 0) dataMKGrid_->SetSelectedIndex(next);
+}
+
+bool TEditBodyFrm::ShowFieldColumn(int fieldNo) {
+  const std::string field = "F" + std::to_string(fieldNo);
+  std::vector<LayoutColumn> columns = tables_.Columns();
+  const auto shown =
+      std::find_if(columns.begin() + (tables_.FixedColumn && columns.size() > 1 ? 1 : 0), columns.end(),
+                   [&field](const LayoutColumn& c) { return c.Field == field; });
+  if (shown == columns.end() || !dataMKGrid_->isEnabled()) {
+    ShowMessageBox("在本表單內找不到 "_b5 + field + " 這個欄位 !"_b5, mtWarning, mbOK);
+    return false;
+  }
+  const int index = static_cast<int>(shown - columns.begin());
+  if (shown->Hidden) {
+    shown->Hidden = false;
+    tables_.SaveColumnOrder(columns);
+    ShowColumns();
+  }
+  dataMKGrid_->setFocus();
+  dataMKGrid_->ResetEditSelection = true;
+  dataMKGrid_->DataChanged();
+  dataMKGrid_->SetSelectedIndex(index);
+  return true;
+}
+
+void TEditBodyFrm::JumpToFieldMenuItemClick() {
+  const auto& dialog = InstalledBodyToolHooks().JumpToOneField;
+  if (!dialog || tables_.Editor() == nullptr) return;
+  PostData();
+  JumpToOneFieldDialog jump;
+  jump.FormNo = tables_.CurrentForm().FormNo;
+  jump.BodyType = tables_.CurrentForm().BodyType;
+  for (const TMKGridColumn& column : dataMKGrid_->Columns()) {
+    jump.ColumnFields.push_back(column.FieldName);
+    jump.ColumnTitles.push_back(column.Title);
+  }
+  jump.FormColumnCount = static_cast<int>(jump.ColumnFields.size());
+  if (dialog(jump) == kDialogOK && jump.ChosenFieldNo > 0) ShowFieldColumn(jump.ChosenFieldNo);
+}
+
+void TEditBodyFrm::SetHideFieldClick() {
+  const auto& dialog = InstalledBodyToolHooks().DisableHideField;
+  if (!dialog || tables_.Editor() == nullptr) return;
+  PostData();
+  DisableHideFieldDialog hidden;
+  hidden.FormNo = tables_.CurrentForm().FormNo;
+  hidden.BodyType = tables_.CurrentForm().BodyType;
+  if (dialog(hidden) == kDialogOK) ShowForm(hidden.FormNo);
+  tables_.SaveColumnOrder(tables_.Columns());
+}
+
+void TEditBodyFrm::AddFormBodyFieldClick() {
+  const auto& dialog = InstalledBodyToolHooks().AddBodyField;
+  if (!dialog || tables_.Editor() == nullptr) return;
+  PostData();
+  AddBodyFieldDialog fields;
+  fields.FormNo = tables_.CurrentForm().FormNo;
+  fields.BodyType = tables_.CurrentForm().BodyType;
+  if (dialog(fields) != kDialogOK) return;
+  // The user's order gives way to the form's fields as the dialog left
+  // them (a field taken off would come back from the order); the new
+  // layout becomes the order.
+  tables_.ForgetColumnOrder();
+  ShowForm(fields.FormNo);
+  tables_.SaveColumnOrder(tables_.Columns());
+}
+
+void TEditBodyFrm::ConvertToStatQuantity(const std::string& sourceRole) {
+  RunRowCommand([sourceRole](BodyEditor& editor) {
+    DataSet& body = editor.DataTable();
+    if (vyr::ConvertToStatQuantity(editor, sourceRole) &&
+        (body.State() == DataSetState::Edit || body.State() == DataSetState::Insert))
+      body.Post();
+  });
+}
+
+void TEditBodyFrm::EditFieldParameters(const std::string& field) {
+  BodyEditor* editor = tables_.Editor();
+  if (editor == nullptr || field.empty()) return;
+  PostData();
+  const int fieldNo = BodyFieldNumber(field);
+  const std::string& bodyType = tables_.CurrentForm().BodyType;
+  if (!tables_.FileFieldDefined(bodyType, fieldNo)) {
+    ShowMessageBox("不正確的欄位名稱 !"_b5 + "\n" + "找不到欄位 ["_b5 + field + "]。"_b5, mtError, mbOK);
+    return;
+  }
+  const auto& dialog = InstalledBodyToolHooks().EditBodyParam;
+  if (!dialog) {
+    ShowMessageBox(CommandUnavailableText("更改欄位參數"_b5, false), mtInformation, mbOK);
+    return;
+  }
+  EditBodyParamDialog parameters;
+  parameters.ReadOnlyData = ReadOnlyData;
+  parameters.BodyType = bodyType;
+  parameters.FieldNo = fieldNo;
+  parameters.FI01Active = tables_.Switches().Active("FI01");
+  parameters.FI01Parameter = tables_.Switches().Parameter("FI01");
+  parameters.NetWeightFormulaCode = HeaderText(tables_.Entry(), "EZ06");
+  parameters.QuantityToWeightSwitch = HeaderText(tables_.Entry(), "EZ07");
+  parameters.VolumeFactor = HeaderText(tables_.Entry(), "EZ08");
+  parameters.WidthUnit = Big5UpperCase(HeaderText(tables_.Entry(), "EZ56"));
+  const std::string formula = editor->LoadFieldAttributes(field).Formular;
+  for (const char* operation : {"#30", "#31", "#32", "#33", "@30", "@31", "@32", "@33"})
+    if (formula.find(operation) != std::string::npos) parameters.UsesSizeOperations = true;
+  const int result = dialog(parameters);
+  if (result == kDialogCancel) return;
+  // The field (or, set as on the master form, the fields the dialog
+  // changed) shows in its new format; a changed Hide shows in the layout.
+  try {
+    tables_.FieldParametersChanged(result == 6 ? parameters.ChangedFields : std::vector<std::string>{field});
+  } catch (const DbError& error) {
+    ShowDBEngineError("TEditBodyFrm.EditFieldParameters", error);
+  }
+  const int column = dataMKGrid_->SelectedIndex();
+  ShowForm(tables_.CurrentForm().FormNo);
+  dataMKGrid_->SetSelectedIndex(column);
+  ShowStatusLine();
+}
+
+void TEditBodyFrm::DataMKGridTitleClick(int column) {
+  if (ColumnJustMoved) {
+    ColumnJustMoved = false;
+    return;
+  }
+  const auto& columns = dataMKGrid_->Columns();
+  if (column < 0 || column >= static_cast<int>(columns.size())) return;
+  EditFieldParameters(columns[static_cast<std::size_t>(column)].FieldName);
+}
+
+void TEditBodyFrm::DataMKGridColumnMoved(int from, int to) {
+  QHeaderView* titles = dataMKGrid_->horizontalHeader();
+  // The grid keeps its columns in the layout's order: the dragged column
+  // goes back and the layout takes the new order instead.
+  {
+    const QSignalBlocker quiet(titles);
+    titles->moveSection(to, from);
+  }
+  std::vector<LayoutColumn> columns = tables_.Columns();
+  const int fixed = tables_.FixedColumn ? 1 : 0;
+  const int count = static_cast<int>(columns.size());
+  if (from == to || from < fixed || to < fixed || from >= count || to >= count) return;
+  // A title click the same mouse release reports ends the drag and opens
+  // nothing; the flag does not outlive that event, so the user's next
+  // click on a title is never lost.
+  ColumnJustMoved = true;
+  QTimer::singleShot(0, this, [this] { ColumnJustMoved = false; });
+  PostData();
+  const LayoutColumn moved = columns[static_cast<std::size_t>(from)];
+  columns.erase(columns.begin() + from);
+  columns.insert(columns.begin() + to, moved);
+  SaveColumnOrder(columns);
+  ShowColumns();
+  dataMKGrid_->DataChanged();
+  dataMKGrid_->SetSelectedIndex(to);
+}
+
+void TEditBodyFrm::ResetCurrentFormSEQClick() { ResetColumnOrder(false); }
+
+void TEditBodyFrm::ResetAllFormSEQClick() { ResetColumnOrder(true); }
+
+void TEditBodyFrm::ResetColumnOrder(bool allForms) {
+  if (tables_.Body() == nullptr) return;
+  PostData();
+  try {
+    tables_.ResetColumnOrder(allForms);
+  } catch (const DbError& error) {
+    ShowDBEngineError("TEditBodyFrm.ResetColumnOrder", error);
+  }
+  ShowColumns();
+  dataMKGrid_->DataChanged();
+  dataMKGrid_->SetSelectedIndex(tables_.FixedColumn ? 1 : 0);
+  ShowStatusLine();
+}
+
+void TEditBodyFrm::SaveColumnOrder(const std::vector<LayoutColumn>& columns) {
+  tables_.SaveColumnOrder(columns);
+}
+
+bool TEditBodyFrm::FormNoDBGridKeyDown(const QKeyEvent& key) {
+  const int code = key.key();
+  if (code == Qt::Key_Return || code == Qt::Key_Enter) {
+    FormListSearchText.clear();
+    dataMKGrid_->setFocus();
+    return true;
+  }
+  const bool letterOrDigit =
+      (code >= Qt::Key_0 && code <= Qt::Key_9) || (code >= Qt::Key_A && code <= Qt::Key_Z);
+  if (!letterOrDigit) {
+    FormListSearchText.clear();
+    return false;
+  }
+  if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return true;
+  FormListSearchText += static_cast<char>(code);
+  const std::string formClass =
+      classCBox_->count() > 0 ? Big5FromQt(classCBox_->currentText()) : std::string();
+  const std::vector<FormListEntry> forms = tables_.FormList(formClass);
+  const int found = FormByNamePrefix(forms, FormListSearchText);
+  if (found < 0 || found >= formNoDBGrid_->rowCount()) {
+    FormListSearchText.clear();
+    return true;
+  }
+  formNoDBGrid_->setCurrentCell(found, 0);
+  return true;
+}
+
+void TEditBodyFrm::PreviewSBtnClick() {
+  // The print reads the data file: the edits are saved first as for the
+  // header editor; a failed save keeps them and opens nothing.
+  if (!SaveBeforeLeaving()) return;
+  ShowStatusLine();
+  if (tables_.Switches().Active("FM02") && tables_.Entry() != nullptr &&
+      CheckCurrencyAndFOBEntered(*tables_.Entry()) == 1)
+    return;
+  tables_.SaveEditorPosition();
+  TPrintForm print(this);
+  print.OpenMode = 1;
+  print.exec();
+}
+
+}  // namespace vyr

@@ -1,0 +1,302 @@
+// The line-item editor's moves and column commands offscreen over the
+// starter import master form with a second form: the moves between items
+// and columns, the field parameter dialog from the keys and the titles, the
+// column order kept across a drag, the jump to the form that holds a
+// reported field, the form list's typed search and the print after a save.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <vector>
+
+#include "common/Global.h"
+#include "common/datafile/RoleFields.h"
+#include "common/forms/ui/MKGrid.h"
+#include "editors/body/BodyToolHooks.h"
+#include "editors/body/ui/ActiveEditor.h"
+#include "editors/body/ui/EditBodyFrm.h"
+#include "editors/body/ui/StarterFormTest.h"
+#include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "session/FormSEQUpgrade.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+// The starter's declaration form 16000 shows the fields 1, 4, 9, 36, 5 to 8;
+// the list form 16010 shows 1 and 44.
+constexpr int kListForm = 16010;
+
+class ColumnCommandsFormTest : public test::StarterFormTest {
+ protected:
+  void SetUp() override {
+    StarterFormTest::SetUp();
+    if (HasFatalFailure()) return;
+    AddListForm();
+    Global.ProgramPath = Folder();
+    UpgradeFormSEQTable();
+    Global.WorkFileSlots[0].FormNo = Global.Roles.AF[0];
+    Global.WorkFileSlots[0].Modified = false;
+    Global.WorkFileSlots[0].Folder = Folder();
+    Global.OpenDataPath = Folder() + "A1150001.DBD";
+    Global.OpenDataFolder = Folder();
+    Global.OpenDataName = "A1150001.DBD";
+    // Items 1, 2 and 3, the second one with a continuation row.
+    test::AddStarterItems({"1", "2", "", "3"}, "BOLTS");
+    hooks.Install(&BodyToolHooks::EditBodyParam, [this](EditBodyParamDialog& dialog) {
+      parameterFields.push_back(dialog.FieldNo);
+      return kDialogCancel;
+    });
+  }
+  // A copy of the declaration form's list row as form 16010, "INVOICE LIST".
+  void AddListForm() {
+    Table forms("CB20", Global.WorkMainPath);
+    forms.Open();
+    ASSERT_TRUE(forms.Locate("FormNo", {Variant(static_cast<std::int64_t>(Global.Roles.AF[0]))}));
+    std::vector<std::string> values;
+    for (int i = 0; i < forms.FieldCount(); ++i) values.push_back(forms.Fields(i).AsString());
+    forms.Append();
+    for (int i = 0; i < forms.FieldCount(); ++i)
+      forms.Fields(i).SetAsString(values[static_cast<std::size_t>(i)]);
+    forms.FieldByName("FormNo").SetAsInteger(kListForm);
+    forms.FieldByName("FormName").SetAsString("INVOICE LIST");
+    forms.Post();
+    Table fields("CB24", Global.WorkMainPath);
+    fields.Open();
+    for (const int fieldNo : {1, 44}) {
+      fields.Append();
+      fields.FieldByName("FormNo").SetAsInteger(kListForm);
+      fields.FieldByName("Type").SetAsString("I");
+      fields.FieldByName("FieldNo").SetAsInteger(fieldNo);
+      fields.FieldByName("SEQ").SetAsInteger(fieldNo);
+      fields.FieldByName("IsEdit").SetAsBoolean(true);
+      fields.Post();
+    }
+  }
+  std::string SelectedField() const {
+    return grid->Columns()[static_cast<std::size_t>(grid->SelectedIndex())].FieldName;
+  }
+  int ColumnOf(const std::string& field) const {
+    const auto& columns = grid->Columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      if (columns[i].FieldName == field) return static_cast<int>(i);
+    return -1;
+  }
+
+  test::ScopedHooks hooks;
+  std::vector<int> parameterFields;
+  TMKGrid* grid = nullptr;
+};
+
+// Ctrl+Enter goes to the same column of the next item over its continuation
+// row, Ctrl+Shift+Enter back; none past the last. Ctrl+Tab goes on to the
+// next visible column from the row that starts the item.
+TEST_F(ColumnCommandsFormTest, KeysMoveBetweenItemsAndColumns) {
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  DataSet& body = *form.Tables().Body();
+  body.SetRecNo(2);
+  grid->DataChanged();
+  grid->SetSelectedIndex(ColumnOf("F4"));
+  QTest::keyClick(grid, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(body.RecNo(), 4);
+  EXPECT_EQ(SelectedField(), "F4");
+  QTest::keyClick(grid, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(body.RecNo(), 4);
+  QTest::keyClick(grid, Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(body.RecNo(), 2);
+  body.SetRecNo(3);
+  grid->DataChanged();
+  grid->SetSelectedIndex(ColumnOf("F4"));
+  QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(body.RecNo(), 2);
+  EXPECT_EQ(SelectedField(), "F9");
+  EXPECT_EQ(body.RecordCount(), 4);
+  EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
+  form.close();
+}
+
+// With JumpWithEnterKey across, Enter on the last column begins the next
+// row, a new one at the end of the table; Right there moves the caret
+// within the text and the cell only from the text's end.
+TEST_F(ColumnCommandsFormTest, EnterAndRightGoOnFromTheLastColumn) {
+  Global.Settings.Switches["JumpWithEnterKey"] = true;
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  DataSet& body = *form.Tables().Body();
+  int last = static_cast<int>(grid->Columns().size()) - 1;
+  while (!grid->Columns()[static_cast<std::size_t>(last)].Visible) --last;
+  const std::string lastField = grid->Columns()[static_cast<std::size_t>(last)].FieldName;
+  body.SetRecNo(1);
+  body.Edit();
+  body.FieldByName(lastField).SetAsString("AB");
+  body.Post();
+  grid->DataChanged();
+  grid->SetSelectedIndex(last);
+  grid->edit(grid->currentIndex());
+  ASSERT_NE(grid->InplaceEditor(), nullptr);
+  grid->InplaceEditor()->setCursorPosition(0);
+  grid->InplaceEditor()->setModified(true);
+  QTest::keyClick(grid->InplaceEditor(), Qt::Key_Right);
+  EXPECT_EQ(grid->SelectedIndex(), last);
+  EXPECT_EQ(body.RecNo(), 1);
+  QTest::keyClick(grid->InplaceEditor(), Qt::Key_End);
+  QTest::keyClick(grid->InplaceEditor(), Qt::Key_Right);
+  EXPECT_EQ(body.RecNo(), 2);
+  EXPECT_EQ(SelectedField(), "F1");
+
+  body.Last();
+  grid->DataChanged();
+  grid->SetSelectedIndex(last);
+  QTest::keyClick(grid, Qt::Key_Return);
+  EXPECT_EQ(body.State(), DataSetState::Insert);
+  EXPECT_EQ(SelectedField(), "F1");
+  body.Cancel();
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// ESC P opens the parameter dialog of the current column; a field the data
+// file does not define is reported, and without the dialog the command
+// says it is not there yet.
+TEST_F(ColumnCommandsFormTest, TheFieldParameterDialogIsReachedFromTheKeys) {
+  Global.Settings.Numbers["KeyUsage"] = 1;
+  {
+    TEditBodyFrm form;
+    ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+    grid->SetSelectedIndex(ColumnOf("F4"));
+    QTest::keyClick(grid, Qt::Key_Escape);
+    QTest::keyClick(grid, Qt::Key_P);
+    EXPECT_EQ(parameterFields, std::vector<int>{4});
+    EXPECT_FALSE(form.EscCommandPending);
+    form.EditFieldParameters("F999");
+    EXPECT_EQ(parameterFields, std::vector<int>{4});
+    ASSERT_FALSE(ui->Messages().empty());
+    EXPECT_NE(ui->Messages().back().Text.find("不正確的欄位名稱 !"), std::string::npos);
+    form.close();
+  }
+  hooks.Install(&BodyToolHooks::EditBodyParam, nullptr);
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  form.EditFieldParameters("F4");
+  EXPECT_NE(ui->Messages().back().Text.find("尚未提供"), std::string::npos);
+  form.close();
+}
+
+// A dragged column writes the form's order, which the next opening shows;
+// the title click that ends the drag opens nothing, the next one the
+// field's parameters.
+TEST_F(ColumnCommandsFormTest, ADraggedColumnOrderIsKept) {
+  {
+    TEditBodyFrm form;
+    ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+    const int from = ColumnOf("F9");
+    ASSERT_GT(from, 1);
+    grid->horizontalHeader()->moveSection(from, 1);
+    EXPECT_EQ(grid->Columns()[1].FieldName, "F9");
+    EXPECT_EQ(grid->horizontalHeader()->visualIndex(1), 1) << "the grid shows the layout's order";
+    form.DataMKGridTitleClick(1);
+    EXPECT_TRUE(parameterFields.empty());
+    form.DataMKGridTitleClick(1);
+    EXPECT_EQ(parameterFields, std::vector<int>{9});
+    form.close();
+  }
+  Table orders("FormSEQ2", Folder());
+  orders.Open();
+  ASSERT_TRUE(
+      orders.Locate("Type;FormNo", {Variant(Global.IEType), Variant(static_cast<std::int64_t>(16000))}));
+  EXPECT_EQ(orders.FieldByName("FieldNo1").AsString().substr(0, 4), "1,9,");
+  orders.Close();
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  EXPECT_EQ(grid->Columns()[1].FieldName, "F9");
+  // "恢復本張表單預設的欄位及順序" gives the form's own order back.
+  form.findChild<QAction*>("ResetCurrentFormSEQ")->trigger();
+  EXPECT_EQ(grid->Columns()[1].FieldName, "F4");
+  orders.Open();
+  EXPECT_FALSE(
+      orders.Locate("Type;FormNo", {Variant(Global.IEType), Variant(static_cast<std::int64_t>(16000))}));
+  form.close();
+}
+
+// A check naming field 44 of item 3, which the form shown lacks, moves the
+// list to the form that shows it, its column and item 3's row; a field no
+// form shows goes to the declaration form; 100002 is the second row.
+// Typing a form's first letters into the list finds it too.
+TEST_F(ColumnCommandsFormTest, AReportedFieldIsFoundOnAnotherForm) {
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  DXSenderOutcome outcome;
+  outcome.ModalResult = 6;
+  outcome.JumpItemNo = 3;
+  outcome.JumpFieldRef = "I44";
+  outcome.JumpMode = "XEDI";
+  form.FollowSenderOutcome(outcome);
+  EXPECT_EQ(form.Tables().CurrentForm().FormNo, kListForm);
+  EXPECT_EQ(SelectedField(), "F44");
+  EXPECT_EQ(form.Tables().Body()->RecNo(), 4);
+
+  outcome.JumpItemNo = 100002;
+  outcome.JumpFieldRef = "I43";
+  form.FollowSenderOutcome(outcome);
+  EXPECT_EQ(form.Tables().CurrentForm().FormNo, Global.Roles.AF[0]);
+  EXPECT_EQ(form.Tables().Body()->RecNo(), 2);
+
+  auto* list = form.findChild<QTableWidget*>("FormNoDBGrid");
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_I);
+  QTest::keyClick(list, Qt::Key_N);
+  EXPECT_EQ(form.FormListSearchText, "IN");
+  EXPECT_EQ(form.Tables().CurrentForm().FormNo, kListForm);
+  QTest::keyClick(list, Qt::Key_X);
+  EXPECT_TRUE(form.FormListSearchText.empty());
+  form.close();
+}
+
+// F11 saves first: a failed write keeps the edits and the changed flag and
+// opens nothing; a good one opens the print forms over the editor.
+TEST_F(ColumnCommandsFormTest, PrintOpensOnlyAfterAGoodSave) {
+  TDBDInfo& slot = Global.WorkFileSlots[0];
+  int opened = 0;
+  const auto closeOpened = [&opened] {
+    QTimer::singleShot(0, [&opened] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) {
+        ++opened;
+        dialog->close();
+      }
+    });
+  };
+  for (const bool writable : {false, true}) {
+    SCOPED_TRACE(writable ? "good save" : "failed save");
+    slot.Folder = writable ? Folder() : WriteFile("notafolder") + "/";
+    TEditBodyFrm form;
+    ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+    DataSet& body = *form.Tables().Body();
+    body.Append();
+    body.FieldByName("F4").SetAsString("NUTS");
+    body.Post();
+    ASSERT_TRUE(slot.Modified);
+    ui->Answer(mrYes);
+    if (!writable) ui->Answer(mrCancel);  // the writer's offer to save elsewhere
+    closeOpened();
+    QTest::keyClick(grid, Qt::Key_F11);
+    EXPECT_EQ(opened, writable ? 1 : 0);
+    EXPECT_EQ(slot.Modified, !writable);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(std::filesystem::exists(ToFsPath(Folder() + "A1150001.DBD")), writable);
+    slot.Modified = false;
+    form.close();
+  }
+}
+
+}  // namespace
+}  // namespace vyr
