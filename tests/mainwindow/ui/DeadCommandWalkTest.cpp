@@ -204,6 +204,7 @@ const std::pair<const char*, const char*> kNothingToActOn[] = {
     {"EditBodyFrm RenumberNo", "the item table is empty: no item to number"},
     {"EditBodyFrm DoSubTotal", "no block is marked"},
     {"EditEntryFrm DoGetNNW", "the packing list is empty: no net weight"},
+    {"EditEntryFrm CombineForm", "only the form shown is chosen in the form list: nothing to combine"},
     {"EditEntryFrm PMCutMenu", "the entry input is empty"},
     {"EditEntryFrm PMCopyMenu", "the entry input is empty"},
     {"EditEntryFrm PMPasteMenu", "the clipboard is empty"},
