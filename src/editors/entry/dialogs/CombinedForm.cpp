@@ -52,7 +52,7 @@ bool PostCombinedRow(DataSet& target) {
   }
 }
 
-std::string FormTypeOf(int formNo) {
+std::string CombinedSourceFormType(int formNo) {
   Query query(Global.WorkMainPath);
   query.SetSQL("Select `FormType` From `CB20` Where `FormNo` = :iFormNo");
   query.ParamByName("iFormNo").SetAsInteger(formNo);
@@ -77,7 +77,7 @@ std::string PrepareCombinedFormRow(int firstFormNo) {
   if (forms.Locate("FormNo", {kCombinedPrintFormNo})) {
     forms.Edit();
   } else {
-    const std::string formType = FormTypeOf(firstFormNo);
+    const std::string formType = CombinedSourceFormType(firstFormNo);
     forms.Append();
     forms.FieldByName("FormNo").SetAsInteger(kCombinedPrintFormNo);
     forms.FieldByName("FormType").SetAsString(formType);
@@ -87,7 +87,7 @@ std::string PrepareCombinedFormRow(int firstFormNo) {
   forms.FieldByName("FormName").SetAsString(LocalizeWording("併單"_b5));
   forms.FieldByName("Class").SetAsString(LocalizeWording("標準"_b5));
   PostCombinedRow(forms);
-  return FormTypeOf(kCombinedPrintFormNo);
+  return CombinedSourceFormType(kCombinedPrintFormNo);
 }
 
 // Rows of the combined form that are already there when it is extended; new
@@ -187,7 +187,7 @@ bool CombinedFormBuilder::BuildCombinedForm() {
     for (const int formNo : formNos_) {
       if (formNo == kCombinedPrintFormNo) continue;
       AddCombinedEntries(formNo, entries, contents);
-      if (FormTypeOf(formNo) == formType) AddCombinedFields(formNo, fields, contents);
+      if (CombinedSourceFormType(formNo) == formType) AddCombinedFields(formNo, fields, contents);
     }
   } catch (const DbError& error) {
     ShowDBEngineError("TMutiSelectFrm.BuildCombinedForm", error);
