@@ -97,9 +97,11 @@ void EntryEditor::KeepPlaceInSlot() {
   Global.WorkFormNo = CurrentFormNo;
 }
 
+bool OwnFirmIsKestrane() { return Global.OwnCompanyName == "Kestrane"; }
+
 int PrintFormOfDeclaration(int currentFormNo, const std::string& depositAmount) {
   const auto& af = Global.Roles.AF;
-  if (Global.OwnCompanyName != "Kestrane" || Global.IEType == "E" || currentFormNo <= 0 ||
+  if (!OwnFirmIsKestrane() || Global.IEType == "E" || currentFormNo <= 0 ||
       (currentFormNo != af[0] && currentFormNo != af[15]))
     return currentFormNo;
   std::string prefix, suffix;

@@ -265,10 +265,7 @@ void EntryEditor::ShowCurrentEntry() {
   const EntryListRow& row = Entries[static_cast<std::size_t>(CurrentRow)];
   bool looped = false;
   CurrentEntryNo = row.RefEntryNo != 0 ? formula::ResolveRefEntryNo(row.RefEntryNo, &looped) : row.EntryNo;
-  if (looped)
-    ShowMessageBox("項次號碼 "_b5 + std::to_string(row.EntryNo) + " 的參考項次形成循環，停在項次 "_b5 +
-                       std::to_string(CurrentEntryNo) + "。"_b5,
-                   mtWarning, mbOK);
+  if (looped) ShowMessageBox(formula::ReferenceLoopText(row.EntryNo, CurrentEntryNo), mtWarning, mbOK);
   MemoEnabled = true;
   EntryFormular.clear();
   EntryFormularMode.clear();

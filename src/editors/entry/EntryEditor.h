@@ -219,6 +219,9 @@ class EntryEditor {
   // line with each net-net weight plus the number of its companion entry,
   // replacing an earlier net line. False when there is nothing to add.
   bool AddNetWeightLine();
+  // The edited data file changed outside the memo (a tool wrote its
+  // entries): its slot is marked changed and the program unsaved.
+  void MarkChanged();
 
  private:
   void ShowCurrentEntry();
@@ -246,7 +249,6 @@ class EntryEditor {
   bool RunPostCommand(std::string& text);
   void LookupEntryValue(int entryNo, const std::string& value, bool onDemand);
   bool LocateRowOfEntry(int entryNo);
-  void MarkChanged();
   // The current slot's work folder written into its data file, the items
   // summed first with sum; a failure is reported and gives false.
   bool WriteCurrentSlot(bool sum);
@@ -294,6 +296,9 @@ DXSenderOutcome OpenMessageSenderFromEditor(bool hasData);
 // deposit amount (header entry 10053) is above 0, else AF00; any other form,
 // firm or an export keeps currentFormNo.
 int PrintFormOfDeclaration(int currentFormNo, const std::string& depositAmount);
+// The firm whose own forms and entries the program carries (the deposit
+// print form, the case-number dialog): the own company profile Kestrane.
+bool OwnFirmIsKestrane();
 
 // Typing inserts (true, at start) or overwrites; the Insert key of the entry
 // grid and the memo switches it for the rest of the run.

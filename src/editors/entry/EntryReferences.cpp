@@ -169,6 +169,11 @@ int ParseEntryReference(const std::string& text, std::size_t start, std::size_t&
   return static_cast<int>(number);
 }
 
+std::string ReferenceLoopText(int entryNo, int stoppedAt) {
+  return "項次號碼 "_b5 + std::to_string(entryNo) + " 的參考項次形成循環，停在項次 "_b5 +
+         std::to_string(stoppedAt) + "。"_b5;
+}
+
 int ResolveRefEntryNo(int entryNo, bool* looped) {
   std::set<int> seen{entryNo};
   if (looped) *looped = false;

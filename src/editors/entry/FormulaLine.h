@@ -49,6 +49,9 @@ int ParseEntryReference(const std::string& text, std::size_t start, std::size_t&
 // The entry a chain of CB23 references ends at; a chain that comes back to an
 // entry it passed stops there and sets looped.
 int ResolveRefEntryNo(int entryNo, bool* looped = nullptr);
+// The warning of a looping chain: the entry whose chain loops and the entry
+// it stopped at.
+std::string ReferenceLoopText(int entryNo, int stoppedAt);
 // The data file's suspended-entry list holds the number as a whole.
 bool IsSuspendedEntry(int entryNo);
 bool ReadEntryToWorkList(FormulaLine& line, int entryNo);

@@ -10,6 +10,8 @@
 #include "edi/singlewindow/replies/SingleWindowReplyPass.h"
 #include "edi/singlewindow/sender/ui/DXSenderFrm.h"
 #include "editors/bodytools/ui/CondenseFrm.h"
+#include "editors/entry/dialogs/CheckResultViewer.h"
+#include "editors/entry/dialogs/ui/ETradeViwerFrm.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/ui/VYRFrm.h"
 #include "platform/text/TextCodec.h"
@@ -121,14 +123,7 @@ void TVYRFrm::eTradeSenderClick() {
       const std::string file = form.ReturnedFile;
       Run([file](MainWindowState& state) { SwitchToDataFile(state, file); });
     }
-    if (form.EntryTarget > 0 || form.ItemTarget > 0) {
-      Global.EditorSwitchToEntry = form.EntryTarget;
-      Global.EditorSwitchToBody = form.ItemTarget;
-      Global.ReportedFieldRef = form.GotoTarget;
-      Global.ReportedMessageKind = form.GotoMessage;
-      // The command follows the editors' requests: the header first, then the items.
-      RunMainCommand(-1, form.EntryTarget > 0 ? 'U' : 'I');
-    }
+    FollowReportedPlace(form.EntryTarget, form.ItemTarget, form.GotoTarget, form.GotoMessage);
   };
   if (Global.UseNX101Origin) {
     TDXSenderFrm form(this, 3, RequireDataFile(false));
@@ -137,6 +132,27 @@ void TVYRFrm::eTradeSenderClick() {
     TXSenderFrm form(this, 3, RequireDataFile(false));
     runSender(form);
   }
+}
+
+// The editors open at the place a finding names: the header first, then the
+// items.
+void TVYRFrm::FollowReportedPlace(int entryNo, int itemNo, const std::string& fieldRef,
+                                  const std::string& messageKind) {
+  if (entryNo <= 0 && itemNo <= 0) return;
+  Global.EditorSwitchToEntry = entryNo;
+  Global.EditorSwitchToBody = itemNo;
+  Global.ReportedFieldRef = fieldRef;
+  Global.ReportedMessageKind = messageKind;
+  RunMainCommand(-1, entryNo > 0 ? 'U' : 'I');
+}
+
+// Shift+F8: the latest check's findings again; the editors open at the one
+// picked.
+void TVYRFrm::eTradeViewerClick() {
+  if (!RequireMasterForm(true)) return;
+  const DXSenderOutcome outcome = RunTradeCheckViewer(kCheckViewerFromMainWindow, this);
+  if (outcome.ModalResult == mrYes)
+    FollowReportedPlace(outcome.JumpEntryNo, outcome.JumpItemNo, outcome.JumpFieldRef, outcome.JumpMode);
 }
 
 // Ctrl+F8: the trade-facilitation reply window, or the single-window one when

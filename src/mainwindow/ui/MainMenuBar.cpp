@@ -113,6 +113,7 @@ void TVYRFrm::ConnectMenu() {
   Connect("MenuAbout", &TVYRFrm::MenuAboutClick);
   Connect("eTradeSender", &TVYRFrm::eTradeSenderClick);
   Connect("eTradeReader", &TVYRFrm::eTradeReaderClick);
+  Connect("eTradeViewer", &TVYRFrm::eTradeViewerClick);
   Connect("MenuSetCCCode", &TVYRFrm::MenuSetCCCodeClick);
   Connect("MenuCompany1", &TVYRFrm::MenuCompanyClick);
   Connect("MenuCompany2", &TVYRFrm::MenuCompanyClick);

@@ -15,6 +15,7 @@
 #include "common/MessageBox.h"
 #include "common/db/DatabaseFolderCheck.h"
 #include "common/system/SystemNames.h"
+#include "common/text/Wording.h"
 #include "editors/entry/HeaderFormulas.h"
 #include "mainwindow/FirstActivation.h"
 #include "mainwindow/MainCommands.h"
@@ -152,6 +153,7 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MenuExitClick", &TVYRFrm::MenuExitClick},
       {"eTradeSenderClick", &TVYRFrm::eTradeSenderClick},
       {"eTradeReaderClick", &TVYRFrm::eTradeReaderClick},
+      {"eTradeViewerClick", &TVYRFrm::eTradeViewerClick},
       {"MenuSetCCCodeClick", &TVYRFrm::MenuSetCCCodeClick},
       {"MenuCompanyClick", &TVYRFrm::MenuCompanyClick},
       {"MenuLogicalCheck1Click", &TVYRFrm::MenuLogicalCheck1Click},

@@ -23,6 +23,8 @@
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/EntryEditor.h"
 #include "editors/entry/HeaderFormulas.h"
+#include "editors/entry/dialogs/ui/ETradeViwerFrm.h"
+#include "editors/entry/dialogs/ui/SelectFontFrm.h"
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/entry/ui/EntryInputFrm.h"
 #include "editors/formula/sum/SumTotalPass.h"
@@ -86,6 +88,9 @@ void InstallProgramHooks() {
   InstallInvoicePackingTransfer();
   InstallSumTotalServices();
   InstallEditEntryForms();
+  // One font dialog and one check-result viewer serve both editors.
+  InstallSelectFontForm();
+  InstallTradeCheckViewer();
   // The header editor's file-manager button opens the registry window.
   InstallHook(&EntryToolHooks::FileManager, [] { return ShowFileManagerWindow(Global.DatabaseMode, 3); });
   InstallEDIMessageForms();

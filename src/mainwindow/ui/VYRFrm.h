@@ -113,6 +113,7 @@ class TVYRFrm : public QMainWindow {
   void MenuAboutClick();
   void eTradeSenderClick();
   void eTradeReaderClick();
+  void eTradeViewerClick();
   void MenuSetCCCodeClick();
   void MenuCompanyClick();
   void MenuLogicalCheck1Click();
@@ -134,6 +135,9 @@ class TVYRFrm : public QMainWindow {
   static const std::map<std::string, void (TVYRFrm::*)()>& FormHandlers();
   std::string HandlerCaption(const std::string& handler) const;
   void RunMainCommand(int index, char letter);
+  // Opens the editors at a finding's place: the header entry, else the item.
+  void FollowReportedPlace(int entryNo, int itemNo, const std::string& fieldRef,
+                           const std::string& messageKind);
 
   MainWindowState state_;
   MainWindowHooks hooks_;

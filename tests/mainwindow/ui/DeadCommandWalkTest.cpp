@@ -208,6 +208,7 @@ const std::pair<const char*, const char*> kNothingToActOn[] = {
     {"EditBodyFrm ResetCurrentFormSEQ", "no column was moved: the form's own order shows"},
     {"EditBodyFrm ResetAllFormSEQ", "no column was moved: the form's own order shows"},
     {"EditEntryFrm DoGetNNW", "the packing list is empty: no net weight"},
+    {"EditEntryFrm CombineForm", "only the form shown is chosen in the form list: nothing to combine"},
     {"EditEntryFrm PMCutMenu", "the entry input is empty"},
     {"EditEntryFrm PMCopyMenu", "the entry input is empty"},
     {"EditEntryFrm PMPasteMenu", "the clipboard is empty"},

@@ -289,6 +289,7 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   };
   entryDataMKGrid_->installEventFilter(this);
   BuildEditPopupMenu();
+  BuildFormListCommands();
   PrepareForm(this);
   ApplyEditorColours();
   resize(900, 640);
@@ -310,8 +311,7 @@ void TEditEntryFrm::BuildMenu() {
            {"CheckMustEntryItemMenu", "檢查必要欄位", "Alt+K"},
            {"StopFormularMenuItem", "暫停公式", ""},
            {"GetCondenseMenuItem", "取得濃縮申報書編號", "Ctrl+E"},
-           {"MenuSelectSpecialCode", "選取特殊符號及辭彙", "Alt+M"},
-           {"SelectFont1MenuItem", "選擇編輯區的字體", ""}}) {
+           {"MenuSelectSpecialCode", "選取特殊符號及辭彙", "Alt+M"}}) {
     QAction* action = tools->addAction(Caption(caption));
     action->setObjectName(name);
     if (*keys) action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
@@ -338,6 +338,7 @@ void TEditEntryFrm::BuildMenu() {
   QAction* netWeight = tools->addAction(Caption("取得淨重"), this, &TEditEntryFrm::DoGetNNWClick);
   netWeight->setObjectName("DoGetNNW");
   netWeight->setShortcut(QKeySequence(QStringLiteral("Alt+W")));
+  BuildToolCommands(tools);
   QMenu* file = menu_->addMenu(Caption("檔案"));
   QAction* save = file->addAction(Caption("存檔"), this, &TEditEntryFrm::SaveSBtnClick);
   save->setObjectName("PMSaveData");
@@ -658,6 +659,11 @@ bool TEditEntryFrm::eventFilter(QObject* watched, QEvent* event) {
   const QString text = key->text();
   if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
     dataMemo_->setFocus();
+    return true;
+  }
+  // F1 on the form list picks a form by its description.
+  if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+    FormNoDBGridDblClick();
     return true;
   }
   if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;

@@ -90,6 +90,19 @@ class TEditEntryFrm : public QDialog {
   void eTradeSender1Click();
   // Alt+S: the list mode, a jump or a search of the entries' values.
   void ShowSortAndSearchDialog(EntryChoiceDialog kind = EntryChoiceDialog::SortAndSearch);
+  // The small tools of the menus: the editing area's font, the underline
+  // options, the case numbers (firm Kestrane) and the check-result viewer
+  // (Shift+F8, which may lead to an entry or leave for a line item).
+  void SelectFont1MenuItemClick();
+  void SetUnderline1MenuItemClick();
+  void CustomerProjectNo1MenuItemClick();
+  void eTradeLogicalViewer1Click();
+  // The form list: the chosen forms combined into form 88888, and the form
+  // picker with the forms' descriptions.
+  void CombineFormClick();
+  void FormNoDBGridDblClick();
+  // The memo and the grid's values in the font (the grid at most 12 points).
+  void ApplyEditorFont(const std::string& name, int size);
   void PMUndoClick();
   void PMCutClick();
   void PMCopyClick();
@@ -127,6 +140,11 @@ class TEditEntryFrm : public QDialog {
   bool EntryGridKey(QKeyEvent* event);
   void BuildMenu();
   void BuildEditPopupMenu();
+  void BuildToolCommands(QMenu* tools);
+  // The form list's pop-up menu and double click; the kept editor font.
+  void BuildFormListCommands();
+  // The entries shown again from Entry after a tool wrote some.
+  void RefreshShownEntries();
   void ApplyEditorColours();
   // The grid or, in list modes 1 to 3, the list box with its lines.
   void ShowEntryList();

@@ -2,6 +2,7 @@
 // dialog's kinds, the device list of a form line, the batch buttons, one
 // PDF of the whole batch, and the steps after an output.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
