@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "common/CommonServices.h"
+#include "common/Global.h"
 #include "common/HookSet.h"
 #include "common/search/SearchResults.h"
 #include "common/ui/QtOpenDialog.h"
@@ -22,6 +23,7 @@
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/EntryEditor.h"
 #include "editors/entry/HeaderFormulas.h"
+#include "editors/entry/dialogs/ui/DeclarationDialogForms.h"
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/entry/ui/EntryInputFrm.h"
 #include "editors/formula/sum/SumTotalPass.h"
@@ -51,6 +53,7 @@ void InstallProgramHooks() {
   InstallDataFileServices();
   InstallHeaderFormulaServices();
   InstallEntryInputWindows();
+  InstallDeclarationDialogForms();
   InstallQtFormPageComposer();
   InstallUserForms();
   InstallBackupForms();

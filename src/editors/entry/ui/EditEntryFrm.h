@@ -102,6 +102,12 @@ class TEditEntryFrm : public QDialog {
   void MemoLeft();
   // Tab and Shift+Tab: the entry left, the next or prior one shown.
   void JumpToEntryClick(bool next);
+  // F2: the exchange-rate tables; a currency picked refreshes the entries.
+  void PMRateClick();
+  // Ctrl+Shift+A (imports): the duty deposit amounts.
+  void ShowDepositMenuItem1Click();
+  // Alt+R: the firm's next declaration serial number at the caret.
+  void GetAppSEQNoClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -126,6 +132,12 @@ class TEditEntryFrm : public QDialog {
   // A key typed on a row of the entry grid; true when it went to the input.
   bool EntryGridKey(QKeyEvent* event);
   void BuildMenu();
+  // The rate, deposit and serial-number commands in the tools menu.
+  void BuildDeclarationDialogCommands(QMenu* tools);
+  void UpdateSerialNoMenuItems();
+  // After a dialog wrote the work header: the file changed, the entries
+  // read again and the entry shown before shown again.
+  void RefreshAfterHeaderDialog();
   void BuildEditPopupMenu();
   void ApplyEditorColours();
   // The grid or, in list modes 1 to 3, the list box with its lines.
