@@ -21,7 +21,7 @@ using namespace literals;
 
 namespace {
 
-std::string FeeColumns(const std::string& line, std::size_t first, std::size_t count) {
+std::string FeeLineColumns(const std::string& line, std::size_t first, std::size_t count) {
   return first < line.size() ? Trim(std::string_view(line).substr(first, count)) : std::string();
 }
 
@@ -33,8 +33,8 @@ std::vector<FeeRow> ReadFeeRows(const std::vector<std::string>& lines) {
     if (line.size() < 3) continue;
     FeeRow row;
     row.Mode = Trim(line.substr(0, 1));
-    row.CName = FeeColumns(line, 2, 30);
-    if (!TryTextToFloat(FeeColumns(line, 33, 15), row.Value)) row.Value = 0;
+    row.CName = FeeLineColumns(line, 2, 30);
+    if (!TryTextToFloat(FeeLineColumns(line, 33, 15), row.Value)) row.Value = 0;
     rows.push_back(row);
   }
   return rows;
