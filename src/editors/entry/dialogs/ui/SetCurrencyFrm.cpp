@@ -435,6 +435,13 @@ void TSetCurrencyFrm::StoreRetention() {
 void TSetCurrencyFrm::OKBtnClick() {
   if (!PostCurrency()) return;
   const std::string currency = CurrentCurrency();
+  // A read-only data file is looked at, not changed: the tables can still
+  // be browsed and kept, but nothing is picked into it.
+  if (Global.DataFileReadOnly) {
+    StoreRetention();
+    reject();
+    return;
+  }
   if (!currency.empty()) {
     try {
       PickCurrencyForDataFile(currency);

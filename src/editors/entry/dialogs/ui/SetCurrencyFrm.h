@@ -27,7 +27,7 @@ class TSetCurrencyFrm : public QDialog {
   explicit TSetCurrencyFrm(QWidget* parent = nullptr);
 
   // Writes the chosen currency and its rate into the open data file and
-  // closes with OK.
+  // closes with OK; over a read-only data file it closes with Cancel.
   void OKBtnClick();
   void ImportBtnClick();
   void FromMorvekSBtnClick();

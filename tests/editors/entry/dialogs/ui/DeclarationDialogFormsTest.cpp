@@ -17,6 +17,7 @@
 #include "editors/StarterWork.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/entry/dialogs/RateTables.h"
+#include "editors/entry/dialogs/ui/ExtraValueFrm.h"
 #include "editors/entry/dialogs/ui/SetCurrencyFrm.h"
 #include "platform/db/Catalogue.h"
 #include "platform/system/DateTime.h"
@@ -80,6 +81,18 @@ TEST_F(DeclarationDialogFormsTest, TheFeeButtonEditsTheLinesThroughTheInstalledD
   WhenShown("ExtraValueFrm", [](QWidget& dialog) { dialog.findChild<QPushButton*>("CancelBtn")->click(); });
   EXPECT_FALSE(RunExtraValueDialog({}, 0));
   EXPECT_EQ(ReadWorkEntryField(ValueRole("EY25")), "50");
+}
+
+// A read-only data file shows its fees but saves nothing, whichever way
+// the dialog is told to.
+TEST_F(DeclarationDialogFormsTest, AReadOnlyFileKeepsItsFees) {
+  Global.DataFileReadOnly = true;
+  WriteWorkEntryField(ValueRole("EY25"), "7");
+  TExtraValueFrm form({"+ PACKING" + std::string(24, ' ') + "30"}, 0, true);
+  EXPECT_FALSE(form.findChild<QPushButton*>("OKBtn")->isEnabled());
+  EXPECT_FALSE(form.findChild<QPushButton*>("ReturnBtn")->isEnabled());
+  form.SaveAndClose(1);
+  EXPECT_EQ(ReadWorkEntryField(ValueRole("EY25")), "7");
 }
 
 // The line-item editor's F2: the grid opens on the data file's currency,
