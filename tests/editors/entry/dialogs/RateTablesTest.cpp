@@ -156,5 +156,37 @@ TEST_F(RateTablesTest, PickingWritesCurrencyRateAndUnitAndKeepsARateItCannotFind
   EXPECT_EQ(ui->Texts()[0], "找不到 JPY 在 115/11/13 的匯率，匯率沒有更改 !");
 }
 
+TEST_F(RateTablesTest, EditsOfTheTablesAreRefusedWithTheirMessages) {
+  ASSERT_TRUE(PostCurrencyRow("", {"USD", "US$", "美金"_b5, "US DOLLAR", "CENTS"}));
+  ASSERT_TRUE(PostCurrencyRow("", {"EUR", "EUR", "", "", ""}));
+  RatePeriod period{"USD", "", EncodeDate(2023, 3, 1), EncodeDate(2023, 3, 10), 30.5, 30.6};
+  ASSERT_TRUE(PostRatePeriod(0, period));
+  RatePeriod undated = period;
+  undated.EDate = 0;
+  RatePeriod moved = period;
+  moved.SDate = EncodeDate(2023, 3, 11);
+  ASSERT_TRUE(PostRatePeriod(0, moved));
+  EXPECT_FALSE(PostCurrencyRow("EUR", {" ", "", "", "", ""}));
+  EXPECT_FALSE(PostCurrencyRow("EUR", {"USD", "", "", "", ""}));
+  EXPECT_FALSE(PostRatePeriod(0, undated));
+  // A period moved onto another's start date.
+  EXPECT_FALSE(PostRatePeriod(EncodeDate(2023, 3, 11), period));
+  EXPECT_EQ(ui->Texts(),
+            (std::vector<std::string>{"貨幣代碼不可為空白 !", "這個貨幣代碼重複 !",
+                                      "開始日期及截止日期不可為空白 !", "這個貨幣代碼的開始日期重複 !"}));
+  // Renaming a code keeps its row; a deletion answered No keeps the period.
+  ASSERT_TRUE(PostCurrencyRow("EUR", {"EUX", "EUR", "", "", ""}));
+  ui->Answer(mrNo);
+  EXPECT_FALSE(DeleteRatePeriod("USD", EncodeDate(2023, 3, 1)));
+  EXPECT_EQ(ReadCurrencyPeriods("USD").size(), 2u);
+  ui->Answer(mrYes);
+  EXPECT_TRUE(DeleteRatePeriod("USD", EncodeDate(2023, 3, 1)));
+  EXPECT_EQ(ReadCurrencyPeriods("USD").size(), 1u);
+  const std::vector<CurrencyRow> rows = ReadCurrencyRows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].Currency, "EUX");
+  EXPECT_EQ(rows[1].ChnName, "美金"_b5);
+}
+
 }  // namespace
 }  // namespace vyr
