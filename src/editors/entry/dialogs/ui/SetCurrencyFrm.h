@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QImage>
 
 #include <string>
 #include <vector>
@@ -69,11 +68,6 @@ class TSetCurrencyFrm : public QDialog {
   QLineEdit* retentionEdit_;
   std::string importFolder_;
 };
-
-// The chart of a currency's periods: buying rates blue, selling rates red,
-// half-year marks along the bottom, on a white image of the given size.
-QImage DrawRateChart(const std::string& title, const std::string& currency,
-                     const std::vector<RatePeriod>& periods, QSize size);
 
 // Opens the dialog on the open data file; true after OK.
 bool RunSetCurrencyForm(QWidget* parent);
