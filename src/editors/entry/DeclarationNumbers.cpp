@@ -35,21 +35,6 @@ std::string ZeroPadded(std::int64_t number, int digits) {
   return text;
 }
 
-// Runs work in one write transaction; a key clash of two workstations
-// creating the same row, or a lock the server broke, draws again.
-void RunCounterTransaction(Database& db, const std::function<void()>& work) {
-  for (int attempt = 0;; ++attempt) {
-    try {
-      db.RunInTransaction(work, true);
-      return;
-    } catch (const DbError& error) {
-      const bool retry =
-          error.Kind() == DbErrorKind::KeyViolation || error.Kind() == DbErrorKind::RecordLocked;
-      if (!retry || attempt >= 50) throw;
-    }
-  }
-}
-
 // The next number of the counter row that key selects in table, 1 for a new
 // row; the read takes the row for update and the write follows in the same
 // transaction. Empty key texts match rows that hold nothing there.
@@ -94,6 +79,19 @@ std::int64_t DrawCounterRow(Database& db, const std::string& table, const std::s
 }
 
 }  // namespace
+
+void RunCounterTransaction(Database& db, const std::function<void()>& work) {
+  for (int attempt = 0;; ++attempt) {
+    try {
+      db.RunInTransaction(work, true);
+      return;
+    } catch (const DbError& error) {
+      const bool retry =
+          error.Kind() == DbErrorKind::KeyViolation || error.Kind() == DbErrorKind::RecordLocked;
+      if (!retry || attempt >= 50) throw;
+    }
+  }
+}
 
 std::int64_t DrawApplicationNumber(Database& db, int year) {
   return DrawCounterRow(db, "X2SP_No", "No", {{"Year", DbValue::Integer(year)}});

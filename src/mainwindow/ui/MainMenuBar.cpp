@@ -101,6 +101,7 @@ void TVYRFrm::ConnectMenu() {
   Connect("MenuSaveAs", &TVYRFrm::MenuSaveAsClick);
   Connect("MenuCloseFile", &TVYRFrm::MenuCloseFileClick);
   Connect("MenuBackup", &TVYRFrm::MenuBackupClick);
+  Connect("MenuSetRate", &TVYRFrm::MenuSetRateClick);
   Connect("MenuSetParameter", &TVYRFrm::MenuSetParameterClick);
   Connect("MenuSetEnviroment", &TVYRFrm::MenuSetEnviromentClick);
   Connect("MenuSetDefault", &TVYRFrm::MenuSetDefaultClick);

@@ -10,6 +10,7 @@
 #include "common/datafile/HeaderFields.h"
 #include "common/datafile/RoleFields.h"
 #include "common/text/Wording.h"
+#include "editors/entry/dialogs/ui/SetCurrencyFrm.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/ui/VYRFrm.h"
 #include "platform/text/TextCodec.h"
@@ -67,6 +68,12 @@ void TVYRFrm::MenuMSManagerClick() {
 void TVYRFrm::MenuChangePSWClick() {
   TChangePSWFrm form(this);
   form.exec();
+}
+
+void TVYRFrm::MenuSetRateClick() {
+  if (!RequireDataFile(true) || !RunSetCurrencyForm(this)) return;
+  QApplication::processEvents();
+  SaveWorkFileToDBD();
 }
 
 void TVYRFrm::MenuSetParameterClick() {

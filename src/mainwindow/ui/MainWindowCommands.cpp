@@ -149,6 +149,7 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MenuSetDefaultClick", &TVYRFrm::MenuSetDefaultClick},
       {"ReduceMapClick", &TVYRFrm::ReduceMapClick},
       {"MenuSetEnviromentClick", &TVYRFrm::MenuSetEnviromentClick},
+      {"MenuSetRateClick", &TVYRFrm::MenuSetRateClick},
       {"MenuSetParameterClick", &TVYRFrm::MenuSetParameterClick},
       {"MenuExitClick", &TVYRFrm::MenuExitClick},
       {"eTradeSenderClick", &TVYRFrm::eTradeSenderClick},

@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "common/CommonServices.h"
+#include "common/Global.h"
 #include "common/HookSet.h"
 #include "common/search/SearchResults.h"
 #include "common/ui/QtOpenDialog.h"
@@ -25,6 +26,7 @@
 #include "editors/entry/HeaderFormulas.h"
 #include "editors/entry/dialogs/ui/ETradeViwerFrm.h"
 #include "editors/entry/dialogs/ui/SelectFontFrm.h"
+#include "editors/entry/dialogs/ui/DeclarationDialogForms.h"
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/entry/ui/EntryInputFrm.h"
 #include "editors/formula/sum/SumTotalPass.h"
@@ -54,6 +56,7 @@ void InstallProgramHooks() {
   InstallDataFileServices();
   InstallHeaderFormulaServices();
   InstallEntryInputWindows();
+  InstallDeclarationDialogForms();
   InstallQtFormPageComposer();
   InstallUserForms();
   InstallBackupForms();

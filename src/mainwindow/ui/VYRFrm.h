@@ -102,6 +102,8 @@ class TVYRFrm : public QMainWindow {
   void RecentFileClick(int tag);
   void MenuBackupClick();
   void MenuSetParameterClick();
+  // F2: the exchange-rate tables; a currency picked goes into the data file.
+  void MenuSetRateClick();
   void MenuSetEnviromentClick();
   void MenuSetDefaultClick();
   void ReduceMapClick();

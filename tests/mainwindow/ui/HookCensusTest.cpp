@@ -154,7 +154,7 @@ std::vector<CensusLine> ProgramHooks() {
             "the trade-facilitation tools of the line-item editor: the item transfer"),
       LATER(BodyToolHooks, ChooseWorkFileSlot, kLineItemTools),
       WIRED(BodyToolHooks, DeclarationParameters),
-      LATER(BodyToolHooks, OpenRateDatabase, "the reference data: the exchange-rate database window"),
+      WIRED(BodyToolHooks, OpenRateDatabase),
       LATER(BodyToolHooks, OpenWQEDIExport, "the data export: the WQ EDI export of the line items"),
       // BodyToolHooks: net weights and the invoice/packing transfer
       LATER(BodyToolHooks, DispatchNetWeight, kLineItemTools),
@@ -209,7 +209,7 @@ std::vector<CensusLine> ProgramHooks() {
             "none: Linux maps no network drives, so a folder stays as written"),
       // DeclParamHooks
       WIRED(DeclParamHooks, SumTotalItemBody),
-      LATER(DeclParamHooks, ExtraValueDialog, kLineItemTools),
+      WIRED(DeclParamHooks, ExtraValueDialog),
       // ExportFormatTextHooks
       BUILT_IN(ExportFormatTextHooks, ChooseSaveFile),
       BUILT_IN(ExportFormatTextHooks, ChooseOpenFile),

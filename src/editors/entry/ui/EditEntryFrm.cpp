@@ -302,9 +302,9 @@ TEditEntryFrm::~TEditEntryFrm() { dataMemo_->DetachForm(); }
 void TEditEntryFrm::BuildMenu() {
   // The menu commands of the editor's tools, switched off until they come.
   QMenu* tools = menu_->addMenu(Caption("功能"));
+  BuildDeclarationDialogCommands(tools);
   for (const auto& [name, caption, keys] :
        std::initializer_list<std::tuple<const char*, const char*, const char*>>{
-           {"PMRate", "匯率資料庫", "F2"},
            {"PMParameterA", "報單資料參數", "F3"},
            {"PMSwitchDBDA", "開啟及關閉副檔", "F6"},
            {"PMShowAndHideFormName", "顯示及隱藏表單名稱", "F7"},

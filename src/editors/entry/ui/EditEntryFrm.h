@@ -115,6 +115,12 @@ class TEditEntryFrm : public QDialog {
   void MemoLeft();
   // Tab and Shift+Tab: the entry left, the next or prior one shown.
   void JumpToEntryClick(bool next);
+  // F2: the exchange-rate tables; a currency picked refreshes the entries.
+  void PMRateClick();
+  // Ctrl+Shift+A (imports): the duty deposit amounts.
+  void ShowDepositMenuItem1Click();
+  // Alt+R: the firm's next declaration serial number at the caret.
+  void GetAppSEQNoClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -139,6 +145,12 @@ class TEditEntryFrm : public QDialog {
   // A key typed on a row of the entry grid; true when it went to the input.
   bool EntryGridKey(QKeyEvent* event);
   void BuildMenu();
+  // The rate, deposit and serial-number commands in the tools menu.
+  void BuildDeclarationDialogCommands(QMenu* tools);
+  void UpdateSerialNoMenuItems();
+  // After a dialog wrote the work header: the file changed, the entries
+  // read again and the entry shown before shown again.
+  void RefreshAfterHeaderDialog();
   void BuildEditPopupMenu();
   void BuildToolCommands(QMenu* tools);
   // The form list's pop-up menu and double click; the kept editor font.

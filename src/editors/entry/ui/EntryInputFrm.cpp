@@ -17,8 +17,10 @@
 #include "common/HookSet.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
+#include "editors/entry/dialogs/ui/ExtraValueFrm.h"
 #include "editors/entry/ui/ListInputFrms.h"
 #include "editors/entry/ui/OriginCriteriaFrm.h"
+#include "editors/entry/ui/SetDepositFrm.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
@@ -185,6 +187,11 @@ void InstallEntryInputWindows() {
                 }
                 if (request.Form == "TX101OriginalFrm")
                   return EditOriginCriteriaInWindow(lines) ? kWindowOk : kWindowCancel;
+                // The fee lines keep their own decimals mode of 0 here: the
+                // value dialogs pass theirs.
+                if (request.Form == "TExtraValueFrm") return RunExtraValueForm(lines, 0, request.ReturnShown);
+                if (request.Form == "TSetDepositFrm")
+                  return ShowDepositDialog(nullptr, Global.DataFileReadOnly) ? kWindowOk : kWindowCancel;
                 TEntryInputFrm form(request, lines, values);
                 const int result = form.exec();
                 if (result == kWindowOk || result == kWindowYes || result == kWindowRetry) {

@@ -1,0 +1,75 @@
+// TSetCurrencyFrm ("設定匯率資料庫"): the currencies and their ten-day rate
+// periods, customs rate files read in, the online rate update, a chart of
+// a currency's rates, and the currency picked for the open data file.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+#include "editors/entry/dialogs/RateTables.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+
+namespace vyr {
+
+class TSetCurrencyFrm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TSetCurrencyFrm(QWidget* parent = nullptr);
+
+  // Writes the chosen currency and its rate into the open data file and
+  // closes with OK; over a read-only data file it closes with Cancel.
+  void OKBtnClick();
+  void ImportBtnClick();
+  void FromMorvekSBtnClick();
+  void ShowGraphicSBtnClick();
+  // The currency row shown; false when there is none.
+  bool SelectCurrency(const std::string& code);
+  std::string CurrentCurrency() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void FillCurrencies(const std::string& current);
+  void ShowCurrentCurrency();
+  void FillPeriods();
+  // The edits of the currency's fields posted; false when refused.
+  bool PostCurrency();
+  void PeriodCellChanged(int row, int column);
+  void CurrencyGridKey(QKeyEvent* event);
+  void PeriodGridKey(QKeyEvent* event);
+  void StoreRetention();
+  void DrawChart();
+
+  bool readOnly_;
+  bool filling_ = false;
+  std::vector<CurrencyRow> currencies_;
+  std::vector<RatePeriod> periods_;
+  int shownRow_ = -1;
+  std::string searchText_;
+  QTableWidget* currencyDBGrid_;
+  QTableWidget* currencyPoolDBGrid_;
+  std::vector<QLineEdit*> fieldEdits_;
+  QWidget* detailPanel_;
+  QWidget* imagePanel_;
+  QLabel* image_;
+  QPushButton* showGraphicSBtn_;
+  QCheckBox* retentionCBox_;
+  QLineEdit* retentionEdit_;
+  std::string importFolder_;
+};
+
+// Opens the dialog on the open data file; true after OK.
+bool RunSetCurrencyForm(QWidget* parent);
+
+}  // namespace vyr

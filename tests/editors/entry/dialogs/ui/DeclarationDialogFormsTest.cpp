@@ -1,0 +1,139 @@
+// The exchange-rate and fee dialogs over the starter import work folder and
+// a main database of rates, reached through the hooks the program installs.
+#include "editors/entry/dialogs/ui/DeclarationDialogForms.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "common/Global.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/declaration/ValueFieldAccess.h"
+#include "editors/StarterWork.h"
+#include "editors/body/BodyToolHooks.h"
+#include "editors/entry/dialogs/RateTables.h"
+#include "editors/entry/dialogs/ui/ExtraValueFrm.h"
+#include "editors/entry/dialogs/ui/SetCurrencyFrm.h"
+#include "platform/db/Catalogue.h"
+#include "platform/system/DateTime.h"
+#include "platform/text/TextCodec.h"
+#include "shell/declparams/DeclParamHooks.h"
+#include "support/DbTestSupport.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+class DeclarationDialogFormsTest : public test::MainDatabaseTest {
+ protected:
+  void SetUp() override {
+    MainDatabaseTest::SetUp();
+    for (const char* name : {"Currency", "CurrPool"}) db->CreateTable(*TableCatalogue().Find(name));
+    test::BuildStarterImportWork(Folder());
+    if (HasFatalFailure()) return;
+    Global.DataIEType = "I";
+    // The starter form keeps no entry for the fee details: one is given.
+    Global.Roles.EZ[42] = 16042;
+    InstallDeclarationDialogForms();
+  }
+  void TearDown() override {
+    InstallHook(&BodyToolHooks::OpenRateDatabase, {});
+    InstallHook(&DeclParamHooks::ExtraValueDialog, {});
+    MainDatabaseTest::TearDown();
+  }
+  static void WhenShown(const char* name, std::function<void(QWidget&)> fill) {
+    QTimer::singleShot(0, [name, fill] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_EQ(dialog->objectName(), name);
+      fill(*dialog);
+    });
+  }
+};
+
+// The declaration parameters dialog's fee button: the lines come in, a row
+// is added in the grid, OK writes the details and the plus total.
+TEST_F(DeclarationDialogFormsTest, TheFeeButtonEditsTheLinesThroughTheInstalledDialog) {
+  WhenShown("ExtraValueFrm", [](QWidget& dialog) {
+    auto* grid = dialog.findChild<QTableWidget*>("ExtraValueDBGrid");
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("PACKING"));
+    dialog.findChild<QPushButton*>("ExtraValueInsertBtn")->click();
+    grid->item(1, 0)->setText("+");
+    grid->item(1, 1)->setText(QStringLiteral("handling"));
+    grid->item(1, 2)->setText("20");
+    dialog.findChild<QPushButton*>("OKBtn")->click();
+  });
+  EXPECT_TRUE(RunExtraValueDialog({"+ PACKING" + std::string(24, ' ') + "30"}, 0));
+  EXPECT_EQ(ReadWorkEntryField(ValueRole("EY25")), "50");
+  std::vector<std::string> lines;
+  ReadWorkEntryLines(ValueRole("EZ42"), lines, true);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].substr(0, 10), "+ HANDLING");
+
+  // Cancel leaves the header as it was.
+  WhenShown("ExtraValueFrm", [](QWidget& dialog) { dialog.findChild<QPushButton*>("CancelBtn")->click(); });
+  EXPECT_FALSE(RunExtraValueDialog({}, 0));
+  EXPECT_EQ(ReadWorkEntryField(ValueRole("EY25")), "50");
+}
+
+// A read-only data file shows its fees but saves nothing, whichever way
+// the dialog is told to.
+TEST_F(DeclarationDialogFormsTest, AReadOnlyFileKeepsItsFees) {
+  Global.DataFileReadOnly = true;
+  WriteWorkEntryField(ValueRole("EY25"), "7");
+  TExtraValueFrm form({"+ PACKING" + std::string(24, ' ') + "30"}, 0, true);
+  EXPECT_FALSE(form.findChild<QPushButton*>("OKBtn")->isEnabled());
+  EXPECT_FALSE(form.findChild<QPushButton*>("ReturnBtn")->isEnabled());
+  form.SaveAndClose(1);
+  EXPECT_EQ(ReadWorkEntryField(ValueRole("EY25")), "7");
+}
+
+// The line-item editor's F2: the grid opens on the data file's currency,
+// letters find a code, OK writes the currency and its rate.
+TEST_F(DeclarationDialogFormsTest, TheRateWindowPicksACurrencyForTheDataFile) {
+  Global.CanDBase = true;
+  StoreRatePeriods(ReadRatePeriods(
+      {"title", "EUR 115 12 2 33.1 33.4", "EUA 115 12 2 1 1.1", "USD 115 12 2 30 30.2"}, RateFileKind::Text));
+  WriteWorkEntryField(ValueRole("EY00"), "USD");
+  WriteWorkEntryField(ValueRole("EY23"), "115/12/13");
+  ASSERT_TRUE(InstalledBodyToolHooks().OpenRateDatabase);
+  WhenShown("SetCurrencyFrm", [](QWidget& dialog) {
+    auto& form = static_cast<TSetCurrencyFrm&>(dialog);
+    EXPECT_EQ(form.CurrentCurrency(), "USD");
+    EXPECT_TRUE(form.findChild<QPushButton*>("ImportBtn")->isEnabled());
+    // Three periods are too few for a chart.
+    EXPECT_FALSE(form.findChild<QPushButton*>("ShowGraphicSBtn")->isEnabled());
+    auto* grid = form.findChild<QTableWidget*>("CurrencyDBGrid");
+    QTest::keyClicks(grid, "EUR");
+    EXPECT_EQ(form.CurrentCurrency(), "EUR");
+    // A code found ends the search: the next letter starts a new one.
+    QTest::keyClicks(grid, "U");
+    EXPECT_EQ(form.CurrentCurrency(), "USD");
+    QTest::keyClicks(grid, "EUR");
+    form.findChild<QPushButton*>("OKBtn")->click();
+  });
+  InstalledBodyToolHooks().OpenRateDatabase();
+  EXPECT_EQ(ReadWorkEntryField(ValueRole("EY00")), "EUR");
+  EXPECT_EQ(ReadWorkEntryField(ValueRole("EY01")), "33.4");
+}
+
+TEST_F(DeclarationDialogFormsTest, AUserWithoutTheDatabaseRightOnlyPicks) {
+  Global.CanDBase = false;
+  Global.Supervisor = false;
+  StoreRatePeriods(ReadRatePeriods({"title", "USD 115 12 2 30 30.2"}, RateFileKind::Text));
+  TSetCurrencyFrm form;
+  EXPECT_FALSE(form.findChild<QPushButton*>("ImportBtn")->isEnabled());
+  EXPECT_TRUE(form.findChild<QLineEdit*>("CurrencyEdit")->isReadOnly());
+  EXPECT_EQ(form.findChild<QTableWidget*>("CurrencyPoolDBGrid")->editTriggers(),
+            QAbstractItemView::NoEditTriggers);
+}
+
+}  // namespace
+}  // namespace vyr
