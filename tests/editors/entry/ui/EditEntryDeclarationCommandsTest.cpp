@@ -10,6 +10,7 @@
 
 #include "common/Global.h"
 #include "common/HookSet.h"
+#include "common/WorkTables.h"
 #include "common/datafile/HeaderFields.h"
 #include "editors/StarterWork.h"
 #include "editors/entry/EntryWindows.h"
@@ -19,6 +20,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 #include "support/DbTestSupport.h"
 
 namespace vyr {
