@@ -10,6 +10,7 @@
 
 #include "common/HookSet.h"
 #include "edi/singlewindow/sender/SenderEntry.h"
+#include "editors/body/ColumnToolDialogs.h"
 #include "editors/body/ItemCopies.h"
 
 namespace vyr {
@@ -168,6 +169,14 @@ struct BodyToolHooks {
   // installed: their commands show disabled.
   std::function<void()> OpenRateDatabase;
   std::function<void()> OpenWQEDIExport;
+  // Column dialogs: search, replace, sort, fill and field arithmetic. Not
+  // installed: Cancel, and their commands show disabled.
+  std::function<int(BodySearchDialog&)> BodySearch;
+  std::function<int(BodyReplaceDialog&)> BodyReplaceData;
+  std::function<int(BodySortDialog&)> BodySort;
+  std::function<int(BodySortAndSearchDialog&)> BodySortAndSearch;
+  std::function<int(FillStringDialog&)> FillString;
+  std::function<int(FieldOperatorDialog&)> FieldOperator;
 };
 
 template <>

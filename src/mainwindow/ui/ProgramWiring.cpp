@@ -20,6 +20,7 @@
 #include "edi/singlewindow/sender/ui/DXSenderFrm.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "editors/body/ui/FieldOperatorFrm.h"
 #include "editors/entry/EntryEditor.h"
 #include "editors/entry/HeaderFormulas.h"
 #include "editors/entry/ui/EditEntryFrm.h"
@@ -82,6 +83,7 @@ void InstallProgramHooks() {
   InstallOfficeExports();
   InstallRefDataForms();
   InstallEditBodyForms();
+  InstallFieldOperatorForm();
   InstallSumTotalServices();
   InstallEditEntryForms();
   // The header editor's file-manager button opens the registry window.

@@ -154,6 +154,13 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(BodyToolHooks, DeclarationParameters),
       LATER(BodyToolHooks, OpenRateDatabase, "the reference data: the exchange-rate database window"),
       LATER(BodyToolHooks, OpenWQEDIExport, "the data export: the WQ EDI export of the line items"),
+      // BodyToolHooks: column dialogs
+      LATER(BodyToolHooks, BodySearch, kLineItemTools),
+      LATER(BodyToolHooks, BodyReplaceData, kLineItemTools),
+      LATER(BodyToolHooks, BodySort, kLineItemTools),
+      LATER(BodyToolHooks, BodySortAndSearch, kLineItemTools),
+      LATER(BodyToolHooks, FillString, kLineItemTools),
+      WIRED(BodyToolHooks, FieldOperator),
       // EditButtonHooks
       WIRED(EditButtonHooks, ChoosePicture),
       WIRED(EditButtonHooks, ChooseReferenceRow),
