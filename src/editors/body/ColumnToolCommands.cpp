@@ -168,8 +168,8 @@ bool FillColumnCommand(BodyEditor& editor) {
   dialog.Fields = BodyTypeFields(editor);
   dialog.BodyType = editor.CurBodyType();
   dialog.FieldName = field;
-  dialog.BlockOffered =
-      BlockMarked(editor) && (editor.BlockFields.empty() || InBlock(editor, editor.BlockStart, field));
+  // A row block, or a field block over the field.
+  dialog.BlockOffered = BlockMarked(editor) && InBlock(editor, editor.BlockStart, field);
   dialog.ShowNetWeightBox = dialog.BodyType == "I" && field == Global.Roles.BodyField("IV24");
   dialog.ShowCartonBoxes = dialog.BodyType == "P" && field == Global.Roles.BodyField("PK01");
   dialog.Choice.ConditionField = DefaultFillConditionField(dialog.BodyType);
