@@ -1,7 +1,6 @@
 // The line-item editor's clipboard, search, replace, sort, four-operation
 // and column-fill commands: their pop-up entries, keys and ESC letters.
 #include <QAction>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QVariant>

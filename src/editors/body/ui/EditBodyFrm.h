@@ -288,6 +288,7 @@ class TEditBodyFrm : public QDialog {
   // Selects the column of the body field a search found.
   void ShowFoundField(int fieldIndex);
   void Field4OperatorClick();
+  // The last search's fields, text and "搜尋下一個", kept between commands.
   BodySearchState search_;
   // The calculator (Alt+8, Shift+F10, the ESC command *).
   void CalculatorClick();
