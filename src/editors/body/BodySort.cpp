@@ -32,6 +32,30 @@ bool RowHasMark(DataSet& body, const std::string& markField, int row) {
   return !OwnRowMark(body, markField).empty();
 }
 
+// The group's key from the sort field's values of its rows joined.
+void SetSortGroupKey(BodySortGroup& group, const std::string& text, bool numeric, bool carton) {
+  if (carton) {
+    int first = 0, lastCarton = 0;
+    std::string suffix;
+    ParseCartonRange(text, first, lastCarton, group.Text, suffix);
+    group.Numeric = true;
+    group.Number = first;
+  } else if (numeric) {
+    std::string prefix, suffix;
+    group.Numeric = true;
+    SplitNumberText(text, prefix, group.Number, suffix);
+  } else {
+    group.Text = Big5UpperCase(text);
+  }
+}
+
+// Before the first heading sorts first, whichever the direction.
+int CompareHeadings(const std::string& a, const std::string& b, bool ascending) {
+  if (a == b) return 0;
+  if (a.empty() || b.empty()) return a.empty() ? -1 : 1;
+  return (a < b) == ascending ? -1 : 1;
+}
+
 void DropTrailingBlankSortRows(DataSet& body) {
   while (!body.IsEmpty()) {
     body.Last();
@@ -58,19 +82,7 @@ std::vector<BodySortGroup> CollectSortGroups(BodyEditor& editor, const std::stri
   bool open = false, headingOnly = false;
   auto close = [&](int last) {
     group.LastRow = last;
-    if (carton) {
-      int first = 0, lastCarton = 0;
-      std::string suffix;
-      ParseCartonRange(text, first, lastCarton, group.Text, suffix);
-      group.Numeric = true;
-      group.Number = first;
-    } else if (numeric) {
-      std::string prefix, suffix;
-      group.Numeric = true;
-      SplitNumberText(text, prefix, group.Number, suffix);
-    } else {
-      group.Text = Big5UpperCase(text);
-    }
+    SetSortGroupKey(group, text, numeric, carton);
     groups.push_back(group);
   };
   auto start = [&](int row) {
@@ -120,6 +132,104 @@ void OrderSortGroups(std::vector<BodySortGroup>& groups, bool ascending) {
   if (!ascending) std::reverse(groups.begin(), groups.end());
 }
 
+std::vector<BodySortGroup> CollectHeadingSortGroups(BodyEditor& editor, const std::string& sortField,
+                                                    const BodySortOptions& options, int firstRow,
+                                                    int lastRow) {
+  std::vector<BodySortGroup> groups;
+  DataSet& body = editor.DataTable();
+  Field* field = body.FindField(sortField);
+  std::string groupName = options.GroupField;
+  if (groupName.empty()) groupName = Global.Roles.BodyField(editor.CurBodyType() == "P" ? "PK02" : "IV03");
+  Field* headingField = body.FindField(groupName);
+  Field* itemField = body.FindField(editor.RowMarkField());
+  if (field == nullptr) return groups;
+  const std::string attribute = editor.LoadFieldAttributes(sortField).Attribute;
+  const bool numeric = attribute == "R" || attribute == "m";
+  const bool carton = editor.CurBodyType() == "P" && sortField == Global.Roles.BodyField("PK01");
+  const std::string& markField = editor.RowMarkField();
+
+  std::vector<std::string> headingsSeen;
+  std::string heading, text;
+  BodySortGroup group;
+  bool open = false;
+  auto close = [&](int last) {
+    if (!open) return;
+    group.LastRow = last;
+    if (group.IsHeading) {
+      group.Heading = heading = Big5UpperCase(Trim(text));
+    } else {
+      group.Heading = heading;
+      SetSortGroupKey(group, text, numeric, carton);
+    }
+    groups.push_back(group);
+    open = false;
+  };
+  // A repeated heading goes with its rows once its text is known.
+  auto dropRepeatedHeading = [&](int& row) {
+    if (!options.DropRepeatedHeadings || groups.empty() || !groups.back().IsHeading) return;
+    const BodySortGroup last = groups.back();
+    const bool seen = std::find(headingsSeen.begin(), headingsSeen.end(), last.Heading) != headingsSeen.end();
+    if (!seen) {
+      headingsSeen.push_back(last.Heading);
+      return;
+    }
+    groups.pop_back();
+    for (int r = last.LastRow; r >= last.FirstRow; --r) {
+      body.SetRecNo(r);
+      body.Delete();
+    }
+    const int removed = last.LastRow - last.FirstRow + 1;
+    row -= removed;
+    if (lastRow > 0) lastRow -= removed;
+  };
+  int row = firstRow;
+  while (row <= body.RecordCount() && (lastRow <= 0 || row <= lastRow)) {
+    body.SetRecNo(row);
+    const std::string mark = OwnRowMark(body, markField);
+    if (mark == "S") {
+      body.Delete();
+      if (lastRow > 0) --lastRow;
+      continue;
+    }
+    if (mark == "T") break;
+    if (!open || !mark.empty()) {
+      close(row - 1);
+      dropRepeatedHeading(row);
+      body.SetRecNo(row);
+      group = BodySortGroup{};
+      group.FirstRow = row;
+      group.IsHeading = mark == "B";
+      if (!group.IsHeading && itemField != nullptr) {
+        std::string prefix, suffix;
+        SplitNumberText(Trim(itemField->AsString()), prefix, group.ItemNo, suffix);
+      }
+      text.clear();
+      open = true;
+    }
+    if (group.IsHeading) {
+      if (headingField != nullptr) text += headingField->AsString();
+    } else {
+      text += field->AsString();
+    }
+    ++row;
+  }
+  close(row - 1);
+  dropRepeatedHeading(row);
+  return groups;
+}
+
+void OrderHeadingSortGroups(std::vector<BodySortGroup>& groups, bool ascending, bool byItemNo) {
+  std::sort(groups.begin(), groups.end(), [&](const BodySortGroup& a, const BodySortGroup& b) {
+    if (const int heading = CompareHeadings(a.Heading, b.Heading, ascending); heading != 0)
+      return heading < 0;
+    if (a.IsHeading != b.IsHeading) return a.IsHeading;
+    if (std::tie(a.Text, a.Number) != std::tie(b.Text, b.Number))
+      return (std::tie(a.Text, a.Number) < std::tie(b.Text, b.Number)) == ascending;
+    if (byItemNo && a.ItemNo != b.ItemNo) return a.ItemNo < b.ItemNo;
+    return a.FirstRow < b.FirstRow;
+  });
+}
+
 void WidenBlockToItems(BodyEditor& editor, int& start, int& end) {
   DataSet& body = editor.DataTable();
   const std::string& markField = editor.RowMarkField();
@@ -160,6 +270,11 @@ void ReorderBodyRows(DataSet& body, int first, const std::vector<int>& oldRows) 
 }
 
 bool SortBodyRows(BodyEditor& editor, const std::string& sortField, bool ascending) {
+  return SortBodyRows(editor, sortField, ascending, BodySortOptions{});
+}
+
+bool SortBodyRows(BodyEditor& editor, const std::string& sortField, bool ascending,
+                  const BodySortOptions& options) {
   using namespace vyr::literals;
   DataSet& body = editor.DataTable();
   if (editor.ReadOnlyData || body.FindField(sortField) == nullptr) return false;
@@ -180,14 +295,20 @@ bool SortBodyRows(BodyEditor& editor, const std::string& sortField, bool ascendi
     last = editor.BlockEnd;
     WidenBlockToItems(editor, first, last);
   }
-  std::vector<BodySortGroup> groups = CollectSortGroups(editor, sortField, first, last);
+  const bool withinHeadings = options.SortKind != BodySortOptions::ByField;
+  std::vector<BodySortGroup> groups = withinHeadings
+                                          ? CollectHeadingSortGroups(editor, sortField, options, first, last)
+                                          : CollectSortGroups(editor, sortField, first, last);
   if (groups.empty()) {
     if (!blockOnly) ClearBlockMark(editor);
     return false;
   }
   const int rangeFirst = groups.front().FirstRow;
   const int rangeLast = groups.back().LastRow;
-  OrderSortGroups(groups, ascending);
+  if (withinHeadings)
+    OrderHeadingSortGroups(groups, ascending, options.SortKind == BodySortOptions::WithinHeadingsThenItemNo);
+  else
+    OrderSortGroups(groups, ascending);
   std::vector<int> oldRows;
   oldRows.reserve(static_cast<std::size_t>(rangeLast - rangeFirst + 1));
   for (const BodySortGroup& group : groups)

@@ -11,6 +11,7 @@
 #include "common/HookSet.h"
 #include "edi/singlewindow/sender/SenderEntry.h"
 #include "editors/body/ColumnDialogs.h"
+#include "editors/body/ColumnToolDialogs.h"
 #include "editors/body/ItemCopies.h"
 #include "editors/body/WeightTransferDialogs.h"
 
@@ -186,6 +187,14 @@ struct BodyToolHooks {
   std::function<int(DisableHideFieldDialog&)> DisableHideField;
   std::function<int(AddBodyFieldDialog&)> AddBodyField;
   std::function<int(EditBodyParamDialog&)> EditBodyParam;
+  // Column dialogs: search, replace, sort, fill and field arithmetic. Not
+  // installed: Cancel, and their commands show disabled.
+  std::function<int(BodySearchDialog&)> BodySearch;
+  std::function<int(BodyReplaceDialog&)> BodyReplaceData;
+  std::function<int(BodySortDialog&)> BodySort;
+  std::function<int(BodySortAndSearchDialog&)> BodySortAndSearch;
+  std::function<int(FillStringDialog&)> FillString;
+  std::function<int(FieldOperatorDialog&)> FieldOperator;
 };
 
 template <>

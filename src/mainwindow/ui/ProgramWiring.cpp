@@ -22,6 +22,7 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/InvoicePackingTransfer.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "editors/body/ui/FieldOperatorFrm.h"
 #include "editors/entry/EntryEditor.h"
 #include "editors/entry/HeaderFormulas.h"
 #include "editors/entry/dialogs/ui/DeclarationDialogForms.h"
@@ -89,6 +90,7 @@ void InstallProgramHooks() {
   InstallRefDataForms();
   InstallEditBodyForms();
   InstallInvoicePackingTransfer();
+  InstallFieldOperatorForm();
   InstallSumTotalServices();
   InstallEditEntryForms();
   // One font dialog and one check-result viewer serve both editors.

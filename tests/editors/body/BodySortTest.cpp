@@ -1,6 +1,7 @@
 // Sorting the items of a small body: whole items move, subtotals vanish,
 // the total block stays, numbers sort by value, a block widens to whole
-// items, and a body past 9,999 rows keeps every row with its item.
+// items, items sort within their description headings, and a body past
+// 9,999 rows keeps every row with its item.
 #include "editors/body/BodySort.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,44 @@ TEST_F(BodySortTest, WholeItemsMoveSubtotalsVanishTotalsStay) {
     AddRows(c.rows);
     ASSERT_TRUE(SortBodyRows(*editor, "F" + std::to_string(c.field), c.ascending));
     EXPECT_EQ(item->RecNo(), 1);
+    EXPECT_EQ(Column(4), c.tags);
+  }
+}
+
+// Within description headings: headings by their text, each before its
+// items, items before the first heading staying first; a repeated heading
+// dropped on request; kind 3 breaks equal keys by item number.
+TEST_F(BodySortTest, ItemsSortWithinTheirHeadings) {
+  // F1 mark, F2 heading text, F3 sort key, F4 tag.
+  const std::vector<std::vector<std::string>> shelves = {
+      {"1", "", "Z", "z"},      {"B", "WOOD", "", "hw"},  {"2", "", "C", "c"}, {"3", "", "A", "a"},
+      {"", "", "", "a2"},       {"B", "METAL", "", "hm"}, {"4", "", "B", "b"}, {"S", "", "", "s"},
+      {"B", "WOOD", "", "hw2"}, {"5", "", "B", "wb"},     {"T", "", "", "t"}};
+  const std::vector<std::vector<std::string>> ties = {
+      {"B", "H", "", "h"}, {"7", "", "K", "k7"}, {"6", "", "K", "k6"}, {"5", "", "A", "a5"}};
+  struct Case {
+    const char* name;
+    const std::vector<std::vector<std::string>>& rows;
+    int kind;
+    bool drop, ascending;
+    const char* tags;
+  };
+  const Case cases[] = {
+      {"repeated headings kept", shelves, 2, false, true, "z|hm|b|hw|hw2|a|a2|wb|c|t"},
+      {"repeated heading dropped", shelves, 2, true, true, "z|hm|b|hw|a|a2|wb|c|t"},
+      {"descending", shelves, 2, true, false, "z|hw|c|wb|a|a2|hm|b|t"},
+      {"equal keys by first row", ties, 2, false, true, "h|a5|k7|k6"},
+      {"equal keys by item number", ties, 3, false, true, "h|a5|k6|k7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    item->EmptyTable();
+    AddRows(c.rows);
+    BodySortOptions options;
+    options.SortKind = c.kind;
+    options.GroupField = "F2";
+    options.DropRepeatedHeadings = c.drop;
+    ASSERT_TRUE(SortBodyRows(*editor, "F3", c.ascending, options));
     EXPECT_EQ(Column(4), c.tags);
   }
 }

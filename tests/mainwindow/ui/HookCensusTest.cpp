@@ -167,6 +167,13 @@ std::vector<CensusLine> ProgramHooks() {
       LATER(BodyToolHooks, DisableHideField, kLineItemTools),
       LATER(BodyToolHooks, AddBodyField, kLineItemTools),
       LATER(BodyToolHooks, EditBodyParam, kBodyFieldDialogs),
+      // BodyToolHooks: column dialogs
+      LATER(BodyToolHooks, BodySearch, kLineItemTools),
+      LATER(BodyToolHooks, BodyReplaceData, kLineItemTools),
+      LATER(BodyToolHooks, BodySort, kLineItemTools),
+      LATER(BodyToolHooks, BodySortAndSearch, kLineItemTools),
+      LATER(BodyToolHooks, FillString, kLineItemTools),
+      WIRED(BodyToolHooks, FieldOperator),
       // EditButtonHooks
       WIRED(EditButtonHooks, ChoosePicture),
       WIRED(EditButtonHooks, ChooseReferenceRow),

@@ -231,7 +231,9 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
                       current.isValid() ? current.column() : -1);
           });
   connect(exitSBtn_, &QPushButton::clicked, this, [this] { ExitSBtnClick(); });
-  dataMKGrid_->OnKeyPreview = [this](const QKeyEvent& key) { return EscPrefixKey(key); };
+  dataMKGrid_->OnKeyPreview = [this](const QKeyEvent& key) {
+    return EscPrefixKey(key) || CellClipboardKey(key);
+  };
   AddTradeFacilitationActions();
   connect(editEntrySBtn_, &QPushButton::clicked, this, [this] { EditEntrySBtnClick(); });
   connect(loadDataSBtn_, &QPushButton::clicked, this, [this] { LoadDataSBtnClick(); });
@@ -239,6 +241,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   AddCommandKeys();
   AddWeightTransferActions();
   AddColumnCommandActions();
+  AddColumnToolActions();
   PrepareForm(this);
   ApplyEditorColours(messagePanel);
 }
@@ -406,6 +409,7 @@ void TEditBodyFrm::ReadClipboardAndLists() {
   ClipboardKind = ClipboardKindOf(text, hasText, Global.LastClipboardKind);
   OwnClipboard = hasText ? SplitTextLines(text) : std::vector<std::string>{};
   ClipboardTextLength = -1;
+  ClipboardText = ClipboardKind == kClipboardValue || ClipboardKind == kClipboardOther ? text : std::string();
   if (hasText) {
     ClipboardTextLength = 0;
     for (const std::string& line : OwnClipboard) ClipboardTextLength += static_cast<int>(line.size()) + 2;
@@ -804,6 +808,8 @@ void TEditBodyFrm::ApplyReadOnlyState() {
   dataMKGrid_->setEditTriggers(ReadOnlyData ? QAbstractItemView::NoEditTriggers
                                             : QAbstractItemView::AllEditTriggers);
   if (BodyEditor* editor = tables_.Editor()) editor->ReadOnlyData = ReadOnlyData;
+  for (QAction* action : findChildren<QAction*>())
+    if (action->property("WriteCommand").toBool()) action->setVisible(!ReadOnlyData);
   QPalette palette = dataMKGrid_->horizontalHeader()->palette();
   palette.setColor(QPalette::Button,
                    PlatformColour(ReadOnlyData ? Global.BodyReadOnlyColor : Global.BodyDataTitleColor));

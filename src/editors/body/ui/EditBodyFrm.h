@@ -12,6 +12,8 @@
 
 #include "editors/body/AutoSave.h"
 #include "editors/body/BlockMark.h"
+#include "editors/body/BodySearch.h"
+#include "editors/body/EditorClipboard.h"
 #include "editors/body/EditorStartup.h"
 #include "editors/body/EditorTables.h"
 
@@ -19,6 +21,7 @@ class QAction;
 class QColor;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -64,6 +67,8 @@ class TEditBodyFrm : public QDialog {
   std::vector<std::string> OwnClipboard;
   int ClipboardKind = 0;
   int ClipboardTextLength = -1;
+  // The one value or outside text the clipboards hold (kinds 2 and 4).
+  std::string ClipboardText;
   EditorReferenceLists ReferenceLists;
 
   EditorTables& Tables() { return tables_; }
@@ -325,6 +330,22 @@ class TEditBodyFrm : public QDialog {
   // Posts and takes the next row, appending one at the end of the table.
   void StepToNextRow();
   void ResetColumnOrder(bool allForms);
+  // The clipboard, search, replace, sort, four-operation and column-fill
+  // commands: their pop-up entries, keys and ESC letters.
+  void AddColumnToolActions();
+  void RunClipboardCommand(
+      const std::function<void(BodyEditor&, EditorClipboard&, const ClipboardPlace&)>& command);
+  ClipboardPlace CurrentClipboardPlace();
+  // Ctrl+C, X, V and E typed while the cell editor is open, which the
+  // editor would take for its own: true when the editor's command ran.
+  bool CellClipboardKey(const QKeyEvent& key);
+  // Alt+S and ESC X: sorts by the field or searches, in one dialog.
+  void SortOrSearchField(const std::string& field);
+  // Selects the column of the body field a search found.
+  void ShowFoundField(int fieldIndex);
+  void Field4OperatorClick();
+  // The last search's fields, text and "搜尋下一個", kept between commands.
+  BodySearchState search_;
   // The calculator (Alt+8, Shift+F10, the ESC command *).
   void CalculatorClick();
   // Loads another data file into the editor; false when its tables could

@@ -18,6 +18,7 @@
 #include "edi/etrade/ui/XReaderFrm.h"
 #include "edi/singlewindow/sender/SenderEntry.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/body/ColumnToolCommands.h"
 #include "editors/body/EscCommands.h"
 #include "editors/body/RowCommands.h"
 #include "editors/body/SlotSwitch.h"
@@ -110,9 +111,10 @@ void TEditBodyFrm::RunEscCommand(const EscKeyResult& command) {
     case EscCommand::DeclQuantities: trigger("MakeDeclQuantity"); break;
     case EscCommand::Renumber: trigger("RenumberNo"); break;
     case EscCommand::FieldParameters: trigger("EditFieldParameters"); break;
-    // The item-copy of a field, the four operations and the description
-    // sort come with their own commands;
-    // their letters end the mode and run nothing yet.
+    case EscCommand::FourOperations: trigger("Field4Operator"); break;
+    case EscCommand::SortDescription:
+      if (BodyEditor* editor = tables_.Editor()) SortOrSearchField(DescriptionFieldOf(editor->CurBodyType()));
+      break;
     default: break;
   }
 }

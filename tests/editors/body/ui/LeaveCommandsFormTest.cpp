@@ -359,6 +359,10 @@ TEST_F(LeaveCommandsFormTest, TheCommandKeysRunTheirCommands) {
   hooks.Install(&BodyToolHooks::DisableHideField, [](DisableHideFieldDialog&) { return kDialogCancel; });
   hooks.Install(&BodyToolHooks::AddBodyField, [](AddBodyFieldDialog&) { return kDialogCancel; });
   hooks.Install(&BodyToolHooks::EditBodyParam, [](EditBodyParamDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::BodySortAndSearch, [](BodySortAndSearchDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::BodyReplaceData, [](BodyReplaceDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::FieldOperator, [](FieldOperatorDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::FillString, [](FillStringDialog&) { return kDialogCancel; });
   Global.Settings.Switches["F4AbortAndExit"] = true;
   struct Case {
     Qt::Key key;
@@ -405,15 +409,31 @@ TEST_F(LeaveCommandsFormTest, TheCommandKeysRunTheirCommands) {
       {Qt::Key_F10, Qt::ControlModifier, "ShowAllColumnsKey", false},
       {Qt::Key_Left, Qt::AltModifier, "FormListKey", false},
       {Qt::Key_Right, Qt::AltModifier, "DataGridKey", false},
+      {Qt::Key_C, Qt::ControlModifier, "SMCopy", false},
+      {Qt::Key_X, Qt::ControlModifier, "SMCut", true},
+      {Qt::Key_E, Qt::ControlModifier, "SMErase", true},
+      {Qt::Key_V, Qt::ControlModifier, "SMPaste", true},
+      {Qt::Key_O, Qt::ControlModifier, "SMOverlay", true},
+      {Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier, "SMSpaceOverlay", true},
+      {Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier, "SMSpaceLinePaste", true},
+      {Qt::Key_V, Qt::AltModifier, "MoveBlock", true},
+      {Qt::Key_S, Qt::AltModifier, "SortOrSearchField", true},
+      {Qt::Key_I, Qt::AltModifier, "ReplaceData", true},
+      {Qt::Key_5, Qt::AltModifier, "Field4Operator", true},
+      {Qt::Key_Q, Qt::AltModifier, "Field4Operator", true},
+      {Qt::Key_F, Qt::AltModifier, "DoFillString", true},
+      {Qt::Key_F9, Qt::NoModifier, "DoFillString", true},
       {Qt::Key_F4, Qt::NoModifier, "AbortAndExit", false},
   };
   for (const bool readOnly : {false, true}) {
     TEditBodyFrm form;
     TMKGrid* grid = test::OpenActiveEditor(form);
     ASSERT_NE(grid, nullptr);
-    form.ReadOnlyData = readOnly;
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.command) + (readOnly ? " read-only" : ""));
+      // Each key on the file's state: the commands that read the file again
+      // (the header editor, the abandon) also read that state again.
+      form.ReadOnlyData = readOnly;
       int runs = 0;
       const auto counter =
           QObject::connect(Command(form, c.command), &QAction::triggered, [&runs] { ++runs; });
