@@ -10,6 +10,7 @@
 
 #include "common/HookSet.h"
 #include "edi/singlewindow/sender/SenderEntry.h"
+#include "editors/body/ItemCommandDialogs.h"
 #include "editors/body/ItemCopies.h"
 
 namespace vyr {
@@ -168,6 +169,17 @@ struct BodyToolHooks {
   // installed: their commands show disabled.
   std::function<void()> OpenRateDatabase;
   std::function<void()> OpenWQEDIExport;
+  // Items, series, carton numbers and the form list: the deletion dialog,
+  // consecutive values, carton numbers and their renumbering, the
+  // break-down tool, the combined form and the form descriptions. Not
+  // installed: their commands show disabled.
+  std::function<int(BodyDeleteDialog&)> BodyDelete;
+  std::function<int(FillSequenceDialog&)> FillSequence;
+  std::function<int(SetCartonDialog&)> SetCartonNumbers;
+  std::function<int(RenumberCartonsDialog&)> RenumberCartons;
+  std::function<int(BreakDownDialog&)> BreakDown;
+  std::function<int(CombineFormsDialog&)> CombineForms;
+  std::function<int(FormDescriptionsDialog&)> FormDescriptions;
 };
 
 template <>

@@ -118,6 +118,9 @@ constexpr const char* kComposerWork =
 constexpr const char* kLineItemTools =
     "Line-item tools: invoice/packing transfers, net weights, carton numbers, "
     "breakdowns, secondary data files and parameter dialogs";
+constexpr const char* kDeclarationDialogs =
+    "Declaration value dialogs, exchange-rate tables, serial numbers and the header editor's "
+    "remaining commands";
 constexpr const char* kDeadCommands =
     "the commands that do nothing yet: each works or is disabled with its reason in its hint";
 
@@ -154,6 +157,14 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(BodyToolHooks, DeclarationParameters),
       LATER(BodyToolHooks, OpenRateDatabase, "the reference data: the exchange-rate database window"),
       LATER(BodyToolHooks, OpenWQEDIExport, "the data export: the WQ EDI export of the line items"),
+      // BodyToolHooks of the items, series, carton numbers and form list
+      LATER(BodyToolHooks, BodyDelete, kLineItemTools),
+      LATER(BodyToolHooks, FillSequence, kLineItemTools),
+      LATER(BodyToolHooks, SetCartonNumbers, kLineItemTools),
+      LATER(BodyToolHooks, RenumberCartons, kLineItemTools),
+      LATER(BodyToolHooks, BreakDown, kLineItemTools),
+      LATER(BodyToolHooks, CombineForms, kDeclarationDialogs),
+      LATER(BodyToolHooks, FormDescriptions, kDeclarationDialogs),
       // EditButtonHooks
       WIRED(EditButtonHooks, ChoosePicture),
       WIRED(EditButtonHooks, ChooseReferenceRow),

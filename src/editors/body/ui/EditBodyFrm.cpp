@@ -237,6 +237,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   connect(loadDataSBtn_, &QPushButton::clicked, this, [this] { LoadDataSBtnClick(); });
   AddLeavingActions();
   AddCommandKeys();
+  AddItemCommandActions();
   PrepareForm(this);
   ApplyEditorColours(messagePanel);
 }

@@ -109,8 +109,9 @@ void TEditBodyFrm::RunEscCommand(const EscKeyResult& command) {
     case EscCommand::Transfer: trigger("pMenuDoIPTransfer"); break;
     case EscCommand::DeclQuantities: trigger("MakeDeclQuantity"); break;
     case EscCommand::Renumber: trigger("RenumberNo"); break;
-    // The field parameter dialog, the item-copy of a field, the four
-    // operations and the description sort come with their own commands;
+    case EscCommand::InsertCopyField: CopyFieldFromAbove(n); break;
+    // The field parameter dialog, the four operations and the description
+    // sort come with their own commands;
     // their letters end the mode and run nothing yet.
     default: break;
   }

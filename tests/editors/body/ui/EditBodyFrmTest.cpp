@@ -419,6 +419,9 @@ TEST_F(EditBodyFrmTest, CommandsWithoutTheirWindowsAreGreyedWithTheReason) {
       {"pMenuDoIPTransfer", "資料互傳"},      {"pMenuAdvanceIPTransfer", "進階資料互傳"},
       {"InputCarNoMenuItem", "車輛車身號碼"}, {"InputCarDataSBtn", "車輛報單資料"},
       {"DoSwitchDBD", "開啟及關閉副檔"},      {"SelectFontMenuItem", "選擇編輯區的字體"},
+      {"DeleteItem", "刪除資料視窗"},         {"FillSEQ", "產生連續數值"},
+      {"SetCartonNo", "產生連續箱號"},        {"SMenuCartonNo", "重編箱號"},
+      {"BreakDownReport", "製作 Break Down"}, {"CombineForm", "合併"},
   };
   {
     TEditBodyFrm form;
@@ -445,6 +448,12 @@ TEST_F(EditBodyFrmTest, CommandsWithoutTheirWindowsAreGreyedWithTheReason) {
                 [](const std::string&) { return std::unique_ptr<CarDataWindow>(); });
   hooks.Install(&BodyToolHooks::ChooseWorkFileSlot, [] { return -1; });
   hooks.Install(&BodyToolHooks::ChooseFont, [](FontDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::BodyDelete, [](BodyDeleteDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::FillSequence, [](FillSequenceDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::SetCartonNumbers, [](SetCartonDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::RenumberCartons, [](RenumberCartonsDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::BreakDown, [](BreakDownDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::CombineForms, [](CombineFormsDialog&) { return kDialogCancel; });
   TEditBodyFrm form;
   ASSERT_TRUE(form.LoadLayoutTables());
   for (const auto& [name, caption] : commands)
