@@ -203,6 +203,7 @@ const std::pair<const char*, const char*> kNothingToActOn[] = {
     {"EditBodyFrm CopyOneItem", "the item table is empty: no item above to copy"},
     {"EditBodyFrm DeleteOneItem", "the item table is empty: no item to delete"},
     {"EditBodyFrm JumpToNextItem", "the item table is empty: no item to follow"},
+    {"EditBodyFrm ShowAllField", "no column is hidden"},
     {"EditBodyFrm AlignData", "the item table is empty: no row to align"},
     {"EditBodyFrm CopyBySelection", "the item table is empty: nothing to copy"},
     {"EditBodyFrm BlockWrapMemuItem", "no block is marked"},

@@ -99,6 +99,13 @@ void TEditBodyFrm::AddItemCommandActions() {
   add("SetCartonNo", "產生連續箱號", [this] { AltOSBtnClick(); });
   add("SumDescription", "同品名數量相加", [this] { AltOSBtnClick(); });
   add("SMenuCartonNo", "重編箱號", [this] { SMenuCartonNoClick(); });
+  // The grid screen's columns; the declaration screens keep theirs.
+  add("HideThisField", "隱藏這個欄位", [this] {
+    if (!DeclarationScreen && tables_.Editor() != nullptr) HideFieldColumn(tables_.Editor()->CurFieldName, 0);
+  });
+  add("ShowAllField", "解除隱藏所有欄位", [this] {
+    if (!DeclarationScreen && tables_.Editor() != nullptr) HideFieldColumn({}, 99);
+  });
   add("CondenseReport", "製作濃縮表", [this] { MakeCondensedList(); });
   add("BreakDownReport", "製作 Break Down", [this] { MakeBreakDown(); });
 
@@ -324,6 +331,8 @@ void TEditBodyFrm::CombineFormClick() {
     classCBox_->setCurrentIndex(0);
   else
     FillFormList();
+  // Combined again while it shows: its new layout is built all the same.
+  if (tables_.CurrentForm().FormNo == kCombinedFormNo) ShowForm(kCombinedFormNo);
   MoveFormListTo(kCombinedFormNo);
 }
 

@@ -254,6 +254,25 @@ TEST_F(ItemCommandsFormTest, TheFormListsDescriptionsAndCombinedForm) {
   Close(form);
 }
 
+// The current column hides on the grid screen only; all show again.
+TEST_F(ItemCommandsFormTest, HidingTheCurrentColumn) {
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  int description = 0;
+  while (grid->Columns()[static_cast<std::size_t>(description)].FieldName != "F4") ++description;
+  grid->SetSelectedIndex(description);
+  const auto shown = [&] { return grid->Columns()[static_cast<std::size_t>(description)].Visible; };
+  form.DeclarationScreen = true;
+  form.findChild<QAction*>("HideThisField")->trigger();
+  EXPECT_TRUE(shown());
+  form.DeclarationScreen = false;
+  form.findChild<QAction*>("HideThisField")->trigger();
+  EXPECT_FALSE(shown());
+  form.findChild<QAction*>("ShowAllField")->trigger();
+  EXPECT_TRUE(shown());
+  Close(form);
+}
+
 TEST(CombinedForms, AtMostThirtyFormsAndNoneForOne) {
   CombineFormsDialog dialog;
   EXPECT_FALSE(PrepareCombinedForm({101}, dialog));
