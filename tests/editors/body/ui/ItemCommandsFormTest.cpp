@@ -6,8 +6,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "common/Global.h"
 #include "common/datafile/RoleFields.h"
@@ -251,6 +254,28 @@ TEST_F(ItemCommandsFormTest, TheFormListsDescriptionsAndCombinedForm) {
   ASSERT_EQ(combined.size(), 1u);
   EXPECT_EQ(static_cast<int>(combined[0].size()), list->rowCount());
   EXPECT_EQ(form.Tables().CurrentForm().FormNo, kPackingForm) << "a cancelled combination moves nothing";
+  Close(form);
+}
+
+// Alt+W on the items sums and opens the condensing window; a master form
+// without a condensed-list form (the starter form) keeps the items shown.
+TEST_F(ItemCommandsFormTest, AltWMakesTheCondensedList) {
+  ASSERT_EQ(Global.Roles.AF[1], 0);
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  QTimer condense;
+  QObject::connect(&condense, &QTimer::timeout, [&condense] {
+    QWidget* window = QApplication::activeModalWidget();
+    if (window == nullptr || window->objectName() != "CondenseFrm") return;
+    condense.stop();
+    window->findChild<QRadioButton*>("ItemNoRBtn")->setChecked(true);
+    window->findChild<QPushButton*>("OKBtn")->click();
+  });
+  condense.start(10);
+  QTest::keyClick(grid, Qt::Key_W, Qt::AltModifier);
+  EXPECT_FALSE(condense.isActive()) << "the condensing window opened";
+  EXPECT_EQ(form.Tables().CurrentForm().FormNo, Global.Roles.AF[0]);
+  EXPECT_EQ(form.Tables().Editor()->CurBodyType(), "I");
   Close(form);
 }
 
