@@ -120,7 +120,8 @@ std::vector<std::string> SequenceTexts(const FillSequenceDialog& choices, int li
   for (std::string text : plain) {
     std::size_t point = text.find('.');
     const std::size_t whole = point == std::string::npos ? text.size() : point;
-    if (choices.LeadingZeros && whole < intWidth) text.insert(0, intWidth - whole, '0');
+    // The zeros go after a minus sign: -05, not 0-5.
+    if (choices.LeadingZeros && whole < intWidth) text.insert(text[0] == '-' ? 1 : 0, intWidth - whole, '0');
     if (choices.TrailingZeros && fracWidth > 0) {
       point = text.find('.');
       if (point == std::string::npos) {

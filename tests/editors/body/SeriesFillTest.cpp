@@ -30,6 +30,8 @@ TEST(SeriesTexts, NumbersAndCartons) {
   };
   FillSequenceDialog leading = sequence(1, 10, 3);
   leading.LeadingZeros = true;
+  FillSequenceDialog signedLeading = sequence(-10, 5, 5);
+  signedLeading.LeadingZeros = true;
   FillSequenceDialog trailing = sequence(1, 2, 0.25);
   trailing.TrailingZeros = true;
   FillSequenceDialog prefixed = sequence(8, 10, 1);
@@ -39,6 +41,7 @@ TEST(SeriesTexts, NumbersAndCartons) {
   suffixed.IdPosition = 2;
   const Case cases[] = {
       {"leading zeros", leading, {"01", "04", "07", "10"}},
+      {"leading zeros after the sign", signedLeading, {"-10", "-05", "000", "005"}},
       {"trailing zeros", trailing, {"1.00", "1.25", "1.50", "1.75", "2.00"}},
       {"a step of 0 counts as 1", sequence(1, 3, 0), {"1", "2", "3"}},
       {"a negative step counts as 1", sequence(1, 2, -2), {"1", "2"}},
