@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QInputDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -276,6 +277,24 @@ TEST_F(ItemCommandsFormTest, AltWMakesTheCondensedList) {
   EXPECT_FALSE(condense.isActive()) << "the condensing window opened";
   EXPECT_EQ(form.Tables().CurrentForm().FormNo, Global.Roles.AF[0]);
   EXPECT_EQ(form.Tables().Editor()->CurBodyType(), "I");
+  Close(form);
+}
+
+// "跳至指定項次" asks for the item number and goes to its row.
+TEST_F(ItemCommandsFormTest, JumpToAnItemAskedFor) {
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&answer] {
+    auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (input == nullptr) return;
+    answer.stop();
+    input->setTextValue("3");
+    input->accept();
+  });
+  answer.start(10);
+  form.findChild<QAction*>("JumpToOneItemMenuItem")->trigger();
+  EXPECT_EQ(form.Tables().Body()->RecNo(), 3);
   Close(form);
 }
 
