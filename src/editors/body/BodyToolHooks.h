@@ -12,6 +12,7 @@
 #include "edi/singlewindow/sender/SenderEntry.h"
 #include "editors/body/ColumnDialogs.h"
 #include "editors/body/ColumnToolDialogs.h"
+#include "editors/body/ItemCommandDialogs.h"
 #include "editors/body/ItemCopies.h"
 #include "editors/body/WeightTransferDialogs.h"
 
@@ -195,6 +196,17 @@ struct BodyToolHooks {
   std::function<int(BodySortAndSearchDialog&)> BodySortAndSearch;
   std::function<int(FillStringDialog&)> FillString;
   std::function<int(FieldOperatorDialog&)> FieldOperator;
+  // Items, series, carton numbers and the form list: the deletion dialog,
+  // consecutive values, carton numbers and their renumbering, the
+  // break-down tool, the combined form and the form descriptions. Not
+  // installed: their commands show disabled.
+  std::function<int(BodyDeleteDialog&)> BodyDelete;
+  std::function<int(FillSequenceDialog&)> FillSequence;
+  std::function<int(SetCartonDialog&)> SetCartonNumbers;
+  std::function<int(RenumberCartonsDialog&)> RenumberCartons;
+  std::function<int(BreakDownDialog&)> BreakDown;
+  std::function<int(CombineFormsDialog&)> CombineForms;
+  std::function<int(FormDescriptionsDialog&)> FormDescriptions;
 };
 
 template <>

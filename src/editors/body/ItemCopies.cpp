@@ -7,6 +7,7 @@
 #include "editors/body/BlockMark.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/body/ItemCommands.h"
 #include "editors/body/RowCommands.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
@@ -78,14 +79,6 @@ void DeleteBlankRowsAbove(BodyEditor& editor, int count) {
       if (!IsBlankRow(body)) break;
       DeleteRowAt(editor, row - 1);
     }
-  }
-}
-
-void DeleteAllBlankRows(BodyEditor& editor) {
-  DataSet& body = editor.DataTable();
-  for (int row = body.RecordCount(); row >= 1 && !body.IsEmpty(); --row) {
-    body.SetRecNo(row);
-    if (IsBlankRow(body)) DeleteRowAt(editor, row);
   }
 }
 

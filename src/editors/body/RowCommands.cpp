@@ -9,6 +9,8 @@
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
 
+#include <utility>
+
 namespace vyr {
 
 namespace {
@@ -39,6 +41,19 @@ std::string CellAt(DataSet& body, int row, const std::string& field) {
 }
 
 }  // namespace
+
+void AppendBlankRow(DataSet& body) {
+  DataSetEvents events = body.DetachEvents();
+  try {
+    body.Append();
+    body.Post();
+  } catch (...) {
+    if (body.State() == DataSetState::Insert) body.Cancel();
+    body.RestoreEvents(std::move(events));
+    throw;
+  }
+  body.RestoreEvents(std::move(events));
+}
 
 bool IsBlankRow(DataSet& body) {
   for (int i = 0; i < body.FieldCount(); ++i)
@@ -101,10 +116,7 @@ void InsertFieldCells(BodyEditor& editor, int count, CellShift mode, const std::
   const int r = body.RecNo();
   int last = 0;
   if (mode == CellShift::ToTableEnd) {
-    for (int i = 0; i < count; ++i) {
-      body.Append();
-      body.Post();
-    }
+    for (int i = 0; i < count; ++i) AppendBlankRow(body);
     last = body.RecordCount();
   } else {
     int next = 0;
@@ -117,10 +129,10 @@ void InsertFieldCells(BodyEditor& editor, int count, CellShift mode, const std::
         body.SetRecNo(next + i);
         body.Insert();
         editor.ShiftBlockOnInsert(next + i);
+        body.Post();
       } else {
-        body.Append();
+        AppendBlankRow(body);
       }
-      body.Post();
     }
     last = next > 0 ? next + count - 1 : body.RecordCount();
   }

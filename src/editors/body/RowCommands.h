@@ -28,6 +28,11 @@ void InsertFieldCells(BodyEditor& editor, int count, CellShift mode, const std::
 // moves up (within the item: up to the next item, whose cells stay).
 void DeleteFieldCells(BodyEditor& editor, int count, CellShift mode, const std::string& field);
 
+// A blank row posted at the end of the table as a row of its own: the
+// table's events, which take a blank row the grid appended back out, do not
+// see it.
+void AppendBlankRow(DataSet& body);
+
 // The block moves up for a deleted row above it and shrinks for one inside
 // it; a block whose rows are all gone is unmarked.
 void ShiftBlockOnDelete(BodyEditor& editor, int row);

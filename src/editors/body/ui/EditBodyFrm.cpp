@@ -242,6 +242,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   AddWeightTransferActions();
   AddColumnCommandActions();
   AddColumnToolActions();
+  AddItemCommandActions();
   PrepareForm(this);
   ApplyEditorColours(messagePanel);
 }

@@ -346,6 +346,26 @@ class TEditBodyFrm : public QDialog {
   void Field4OperatorClick();
   // The last search's fields, text and "搜尋下一個", kept between commands.
   BodySearchState search_;
+  // Items, series, carton numbers and the form list's commands, with
+  // their keys (EditBodyItemCommands.cpp).
+  void AddItemCommandActions();
+  // Ctrl+M and ESC M: the current field copied from the rows above into
+  // count new rows, or with CtrlMReplaceMode into count new cells.
+  void CopyFieldFromAbove(int count);
+  void DeleteItemClick();
+  void JumpToOneItemMenuItemClick();
+  void FillSEQClick();
+  void SetCartonNoClick();
+  // Alt+O: carton numbers on the packing list, the summing of equal
+  // descriptions on the items.
+  void AltOSBtnClick();
+  void SMenuCartonNoClick();
+  void MakeCondensedList();
+  void MakeBreakDown();
+  void CombineFormClick();
+  void ShowFormDescriptions();
+  // The form list moves to the form, the only row selected.
+  void MoveFormListTo(int formNo);
   // The calculator (Alt+8, Shift+F10, the ESC command *).
   void CalculatorClick();
   // Loads another data file into the editor; false when its tables could

@@ -115,6 +115,7 @@ void TEditBodyFrm::RunEscCommand(const EscKeyResult& command) {
     case EscCommand::SortDescription:
       if (BodyEditor* editor = tables_.Editor()) SortOrSearchField(DescriptionFieldOf(editor->CurBodyType()));
       break;
+    case EscCommand::InsertCopyField: CopyFieldFromAbove(n); break;
     default: break;
   }
 }

@@ -426,6 +426,12 @@ TEST_F(EditBodyFrmTest, CommandsWithoutTheirWindowsAreGreyedWithTheReason) {
       {"AddNetWToApp", "相加裝箱單淨重至報單"},
       {"PakgCNo2ECFA", "傳裝箱單箱號至產證"},
       {"DispatchCCCodeMenuItem", "設定報單細項稅則"},
+      {"pMenuDoIPTransfer", "資料互傳"},      {"pMenuAdvanceIPTransfer", "進階資料互傳"},
+      {"InputCarNoMenuItem", "車輛車身號碼"}, {"InputCarDataSBtn", "車輛報單資料"},
+      {"DoSwitchDBD", "開啟及關閉副檔"},      {"SelectFontMenuItem", "選擇編輯區的字體"},
+      {"DeleteItem", "刪除資料視窗"},         {"FillSEQ", "產生連續數值"},
+      {"SetCartonNo", "產生連續箱號"},        {"SMenuCartonNo", "重編箱號"},
+      {"BreakDownReport", "製作 Break Down"}, {"CombineForm", "合併"},
   };
   {
     TEditBodyFrm form;
@@ -456,6 +462,12 @@ TEST_F(EditBodyFrmTest, CommandsWithoutTheirWindowsAreGreyedWithTheReason) {
   hooks.Install(&BodyToolHooks::SumNetWeight, [](PackingToolDialog&) { return kDialogCancel; });
   hooks.Install(&BodyToolHooks::TransPakgCNo2ECFA, [](PackingToolDialog&) { return kDialogCancel; });
   hooks.Install(&BodyToolHooks::DispatchCCCode, [](DetailTariffDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::BodyDelete, [](BodyDeleteDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::FillSequence, [](FillSequenceDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::SetCartonNumbers, [](SetCartonDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::RenumberCartons, [](RenumberCartonsDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::BreakDown, [](BreakDownDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::CombineForms, [](CombineFormsDialog&) { return kDialogCancel; });
   TEditBodyFrm form;
   ASSERT_TRUE(form.LoadLayoutTables());
   for (const auto& [name, caption] : commands)

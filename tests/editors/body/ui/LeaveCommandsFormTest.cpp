@@ -363,6 +363,8 @@ TEST_F(LeaveCommandsFormTest, TheCommandKeysRunTheirCommands) {
   hooks.Install(&BodyToolHooks::BodyReplaceData, [](BodyReplaceDialog&) { return kDialogCancel; });
   hooks.Install(&BodyToolHooks::FieldOperator, [](FieldOperatorDialog&) { return kDialogCancel; });
   hooks.Install(&BodyToolHooks::FillString, [](FillStringDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::BodyDelete, [](BodyDeleteDialog&) { return kDialogCancel; });
+  hooks.Install(&BodyToolHooks::FillSequence, [](FillSequenceDialog&) { return kDialogCancel; });
   Global.Settings.Switches["F4AbortAndExit"] = true;
   struct Case {
     Qt::Key key;
@@ -371,6 +373,15 @@ TEST_F(LeaveCommandsFormTest, TheCommandKeysRunTheirCommands) {
     bool changesFile;
   };
   const Case cases[] = {
+      // First: the header editor (F12) and the abandon read the file again.
+      {Qt::Key_Return, Qt::AltModifier, "JumpToNextItem", false},
+      {Qt::Key_Equal, Qt::AltModifier, "InsertOneItem", true},
+      {Qt::Key_Plus, Qt::AltModifier | Qt::KeypadModifier, "InsertOneItem", true},
+      {Qt::Key_Minus, Qt::AltModifier, "DeleteItem", true},
+      {Qt::Key_Minus, Qt::AltModifier | Qt::KeypadModifier, "DeleteItem", true},
+      {Qt::Key_J, Qt::AltModifier, "CopyOneItem", true},
+      {Qt::Key_M, Qt::ControlModifier, "CopyOneField", true},
+      {Qt::Key_N, Qt::AltModifier, "FillSEQ", true},
       {Qt::Key_S, Qt::ControlModifier, "SaveMenuItem", true},
       {Qt::Key_F6, Qt::ShiftModifier, "SaveMenuItem", true},
       {Qt::Key_A, Qt::AltModifier, "DoSumTotal", true},

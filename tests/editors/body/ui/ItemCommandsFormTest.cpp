@@ -1,0 +1,330 @@
+// The line-item editor's item commands offscreen over the starter import
+// master form: the item keys, ESC M, the deletion and series dialogs fed
+// through their hooks, the packing list's Alt+O and Alt+P, and the form
+// list's F1 and combined form.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "common/Global.h"
+#include "common/datafile/RoleFields.h"
+#include "common/forms/ui/MKGrid.h"
+#include "editors/StarterWork.h"
+#include "editors/body/BodyToolHooks.h"
+#include "editors/body/ui/ActiveEditor.h"
+#include "editors/body/ui/EditBodyFrm.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/text/Trim.h"
+#include "support/ScopedHooks.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+constexpr int kPackingForm = 99001;
+
+class ItemCommandsFormTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    test::BuildStarterImportWork(Folder());
+    if (HasFatalFailure()) return;
+    Table forms("CB20", Global.WorkMainPath);
+    forms.Open();
+    forms.Append();
+    forms.FieldByName("FormNo").SetAsInteger(kPackingForm);
+    forms.FieldByName("FormName").SetAsString("PACKING");
+    forms.FieldByName("FormType").SetAsString("P");
+    forms.FieldByName("MasterForm").SetAsBoolean(true);
+    forms.Post();
+    test::AddStarterItems({"1", "2", "3"}, "BOLTS");
+    Global.WorkFileSlots[0].FormNo = Global.Roles.AF[0];
+    // The starter import form's packing list has only its item number: a
+    // carton-number field is added.
+    FindDatabase(Global.WorkDataPath)->AddColumns("Packing", {FieldDef{"F2", FieldKind::String, 20}});
+    *Global.Roles.TextRole("PK00") = "F1";
+    *Global.Roles.TextRole("PK01") = "F2";
+    Global.WorkFileSlots[0].Modified = false;
+    for (const char* setting : {"NewItemAndCopy", "CtrlMReplaceMode", "CopyDescription"})
+      Global.Settings.Switches[setting] = false;
+  }
+  std::vector<std::string> Marks(TEditBodyFrm& form) {
+    std::vector<std::string> marks;
+    Table* body = form.Tables().Body();
+    const std::string field = form.Tables().Editor()->RowMarkField();
+    for (int row = 1; row <= body->RecordCount(); ++row) {
+      body->SetRecNo(row);
+      marks.push_back(Trim(body->FieldByName(field).AsString()));
+    }
+    return marks;
+  }
+  void GoTo(TEditBodyFrm& form, int row) {
+    form.Tables().Body()->SetRecNo(row);
+    grid->DataChanged();
+  }
+  void ShowPackingList(TEditBodyFrm& form) {
+    auto* list = form.findChild<QTableWidget*>("FormNoDBGrid");
+    for (int row = 0; row < list->rowCount(); ++row)
+      if (list->item(row, 1)->data(Qt::UserRole).toInt() == kPackingForm) list->setCurrentCell(row, 0);
+    grid->setFocus();
+  }
+  void Close(TEditBodyFrm& form) {
+    Global.WorkFileSlots[0].Modified = false;  // closing asks nothing
+    form.close();
+  }
+
+  TMKGrid* grid = nullptr;
+};
+
+// Alt+= numbers a new item after the current one, Alt+Enter goes to the
+// next item or adds one, the deletion dialog's item range goes with Alt+-
+// and the file is changed.
+TEST_F(ItemCommandsFormTest, TheItemKeys) {
+  test::ScopedHooks hooks;
+  std::vector<std::string> bodyTypes;
+  hooks.Install(&BodyToolHooks::BodyDelete, [&bodyTypes](BodyDeleteDialog& d) {
+    bodyTypes.push_back(d.BodyType);
+    d.DeleteItems = true;
+    d.FromItem = "2";
+    d.ToItem = "2";
+    return kDialogOK;
+  });
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  GoTo(form, 2);
+  QTest::keyClick(grid, Qt::Key_Equal, Qt::AltModifier);
+  EXPECT_EQ(form.Tables().Body()->RecNo(), 3);
+  EXPECT_EQ(Marks(form), (std::vector<std::string>{"1", "2", "3", "4"}));
+  GoTo(form, 4);
+  QTest::keyClick(grid, Qt::Key_Return, Qt::AltModifier);
+  EXPECT_EQ(form.Tables().Body()->RecNo(), 5);
+  EXPECT_EQ(Marks(form), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+  Global.WorkFileSlots[0].Modified = false;
+  QTest::keyClick(grid, Qt::Key_Minus, Qt::AltModifier);
+  EXPECT_EQ(bodyTypes, std::vector<std::string>{"I"});
+  EXPECT_EQ(Marks(form), (std::vector<std::string>{"1", "3", "4", "5"}));
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+  Close(form);
+}
+
+// ESC 2 M copies the description of the two rows above into two new rows;
+// Alt+N writes the values the dialog gives after the last row.
+TEST_F(ItemCommandsFormTest, FieldCopiesAndConsecutiveValues) {
+  Global.Settings.Numbers["KeyUsage"] = 1;
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::FillSequence, [](FillSequenceDialog& d) {
+    d.Start = 1;
+    d.End = 2;
+    d.IdCode = "NO.";
+    d.IdPosition = 1;
+    return kDialogOK;
+  });
+  {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    item.SetRecNo(2);
+    item.Edit();
+    item.FieldByName("F4").SetAsString("NUTS");
+    item.Post();
+  }
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  int description = 0;
+  while (grid->Columns()[static_cast<std::size_t>(description)].FieldName != "F4") ++description;
+  GoTo(form, 3);
+  grid->SetSelectedIndex(description);
+  QTest::keyClick(grid, Qt::Key_Escape);
+  for (const char key : {'2', 'm'}) QTest::keyClick(QApplication::focusWidget(), key);
+  Table* body = form.Tables().Body();
+  std::vector<std::string> descriptions;
+  for (int row = 1; row <= body->RecordCount(); ++row) {
+    body->SetRecNo(row);
+    descriptions.push_back(Trim(body->FieldByName("F4").AsString()));
+  }
+  EXPECT_EQ(descriptions, (std::vector<std::string>{"BOLTS", "NUTS", "BOLTS", "NUTS", "BOLTS"}));
+  QTest::keyClick(grid, Qt::Key_N, Qt::AltModifier);
+  ASSERT_EQ(body->RecordCount(), 7);
+  body->SetRecNo(7);
+  EXPECT_EQ(Trim(body->FieldByName("F4").AsString()), "NO.2");
+  Close(form);
+}
+
+// Ctrl+M with CtrlMReplaceMode on the last item: the cells of the field
+// move down into a new row at the end, which the editor keeps.
+TEST_F(ItemCommandsFormTest, CellCopiesAtTheEndOfTheTable) {
+  Global.Settings.Switches["CtrlMReplaceMode"] = true;
+  {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    item.SetRecNo(2);
+    item.Edit();
+    item.FieldByName("F4").SetAsString("NUTS");
+    item.Post();
+  }
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  int description = 0;
+  while (grid->Columns()[static_cast<std::size_t>(description)].FieldName != "F4") ++description;
+  GoTo(form, 3);
+  grid->SetSelectedIndex(description);
+  QTest::keyClick(grid, Qt::Key_M, Qt::ControlModifier);
+  Table* body = form.Tables().Body();
+  std::vector<std::string> descriptions;
+  for (int row = 1; row <= body->RecordCount(); ++row) {
+    body->SetRecNo(row);
+    descriptions.push_back(Trim(body->FieldByName("F4").AsString()));
+  }
+  EXPECT_EQ(descriptions, (std::vector<std::string>{"BOLTS", "NUTS", "NUTS", "BOLTS"}));
+  Close(form);
+}
+
+// On the packing list Alt+O writes carton numbers and Alt+P renumbers
+// them, each with its dialog's values; on the items Alt+O says that the
+// summing of equal descriptions is not there yet.
+TEST_F(ItemCommandsFormTest, CartonNumbersOnThePackingList) {
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::SetCartonNumbers, [](SetCartonDialog& d) {
+    d.Start = 1;
+    d.End = 6;
+    d.Step = 3;
+    return kDialogOK;
+  });
+  hooks.Install(&BodyToolHooks::RenumberCartons, [](RenumberCartonsDialog& d) {
+    d.Start = 11;
+    return kDialogOK;
+  });
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  QTest::keyClick(grid, Qt::Key_O, Qt::AltModifier);
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_NE(ui->Texts()[0].find("同品名數量相加"), std::string::npos);
+  ShowPackingList(form);
+  ASSERT_EQ(form.Tables().Editor()->CurBodyType(), "P");
+  QTest::keyClick(grid, Qt::Key_O, Qt::AltModifier);
+  QTest::keyClick(grid, Qt::Key_P, Qt::AltModifier);
+  Table* body = form.Tables().Body();
+  const std::string carton = Global.Roles.BodyField("PK01");
+  std::vector<std::string> cartons;
+  for (int row = 1; row <= body->RecordCount(); ++row) {
+    body->SetRecNo(row);
+    cartons.push_back(Trim(body->FieldByName(carton).AsString()));
+  }
+  EXPECT_EQ(cartons, (std::vector<std::string>{"11-13", "14-16"}));
+  EXPECT_EQ(Marks(form), (std::vector<std::string>{"N", "N"}));
+  Close(form);
+}
+
+// F1 on the form list opens the form descriptions, whose choice the list
+// moves to; the combined form takes the forms selected, none with one.
+TEST_F(ItemCommandsFormTest, TheFormListsDescriptionsAndCombinedForm) {
+  test::ScopedHooks hooks;
+  FormDescriptionsDialog asked;
+  hooks.Install(&BodyToolHooks::FormDescriptions, [&asked](FormDescriptionsDialog& d) {
+    asked = d;
+    d.ChosenFormNo = kPackingForm;
+    return kDialogOK;
+  });
+  std::vector<std::vector<int>> combined;
+  hooks.Install(&BodyToolHooks::CombineForms, [&combined](CombineFormsDialog& d) {
+    combined.push_back(d.FormNos);
+    return kDialogCancel;
+  });
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  auto* list = form.findChild<QTableWidget*>("FormNoDBGrid");
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_F1);
+  EXPECT_EQ(asked.CurrentFormNo, Global.Roles.AF[0]);
+  EXPECT_EQ(asked.Folder, Global.WorkMainPath);
+  EXPECT_EQ(form.Tables().CurrentForm().FormNo, kPackingForm);
+  EXPECT_TRUE(ui->Messages().empty()) << "no help page instead";
+
+  auto* combine = form.findChild<QAction*>("CombineForm");
+  combine->trigger();
+  EXPECT_TRUE(combined.empty()) << "one form combines nothing";
+  list->selectAll();
+  combine->trigger();
+  ASSERT_EQ(combined.size(), 1u);
+  EXPECT_EQ(static_cast<int>(combined[0].size()), list->rowCount());
+  EXPECT_EQ(form.Tables().CurrentForm().FormNo, kPackingForm) << "a cancelled combination moves nothing";
+  Close(form);
+}
+
+// Alt+W on the items sums and opens the condensing window; a master form
+// without a condensed-list form (the starter form) keeps the items shown.
+TEST_F(ItemCommandsFormTest, AltWMakesTheCondensedList) {
+  ASSERT_EQ(Global.Roles.AF[1], 0);
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  QTimer condense;
+  QObject::connect(&condense, &QTimer::timeout, [&condense] {
+    QWidget* window = QApplication::activeModalWidget();
+    if (window == nullptr || window->objectName() != "CondenseFrm") return;
+    condense.stop();
+    window->findChild<QRadioButton*>("ItemNoRBtn")->setChecked(true);
+    window->findChild<QPushButton*>("OKBtn")->click();
+  });
+  condense.start(10);
+  QTest::keyClick(grid, Qt::Key_W, Qt::AltModifier);
+  EXPECT_FALSE(condense.isActive()) << "the condensing window opened";
+  EXPECT_EQ(form.Tables().CurrentForm().FormNo, Global.Roles.AF[0]);
+  EXPECT_EQ(form.Tables().Editor()->CurBodyType(), "I");
+  Close(form);
+}
+
+// "跳至指定項次" asks for the item number and goes to its row.
+TEST_F(ItemCommandsFormTest, JumpToAnItemAskedFor) {
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&answer] {
+    auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (input == nullptr) return;
+    answer.stop();
+    input->setTextValue("3");
+    input->accept();
+  });
+  answer.start(10);
+  form.findChild<QAction*>("JumpToOneItemMenuItem")->trigger();
+  EXPECT_EQ(form.Tables().Body()->RecNo(), 3);
+  Close(form);
+}
+
+// The current column hides on the grid screen only; all show again.
+TEST_F(ItemCommandsFormTest, HidingTheCurrentColumn) {
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  int description = 0;
+  while (grid->Columns()[static_cast<std::size_t>(description)].FieldName != "F4") ++description;
+  grid->SetSelectedIndex(description);
+  const auto shown = [&] { return grid->Columns()[static_cast<std::size_t>(description)].Visible; };
+  form.DeclarationScreen = true;
+  form.findChild<QAction*>("HideThisField")->trigger();
+  EXPECT_TRUE(shown());
+  form.DeclarationScreen = false;
+  form.findChild<QAction*>("HideThisField")->trigger();
+  EXPECT_FALSE(shown());
+  form.findChild<QAction*>("ShowAllField")->trigger();
+  EXPECT_TRUE(shown());
+  Close(form);
+}
+
+TEST(CombinedForms, AtMostThirtyFormsAndNoneForOne) {
+  CombineFormsDialog dialog;
+  EXPECT_FALSE(PrepareCombinedForm({101}, dialog));
+  std::vector<int> forms;
+  for (int i = 1; i <= 35; ++i) forms.push_back(i);
+  ASSERT_TRUE(PrepareCombinedForm(forms, dialog));
+  EXPECT_EQ(dialog.FormNos, std::vector<int>(forms.begin(), forms.begin() + 30));
+}
+
+}  // namespace
+}  // namespace vyr
