@@ -25,6 +25,7 @@
 #include "editors/body/ui/FieldOperatorFrm.h"
 #include "editors/entry/EntryEditor.h"
 #include "editors/entry/HeaderFormulas.h"
+#include "editors/entry/dialogs/ui/BodyFormListTools.h"
 #include "editors/entry/dialogs/ui/DeclarationDialogForms.h"
 #include "editors/entry/dialogs/ui/ETradeViwerFrm.h"
 #include "editors/entry/dialogs/ui/SelectFontFrm.h"
@@ -91,6 +92,7 @@ void InstallProgramHooks() {
   InstallEditBodyForms();
   InstallInvoicePackingTransfer();
   InstallFieldOperatorForm();
+  InstallBodyFormListTools();
   InstallSumTotalServices();
   InstallEditEntryForms();
   // One font dialog and one check-result viewer serve both editors.

@@ -219,6 +219,7 @@ const std::pair<const char*, const char*> kNothingToActOn[] = {
     {"EditBodyFrm SMFieldCut", "the item table is empty: no cell to cut"},
     {"EditBodyFrm MoveBlock", "no block is marked"},
     {"EditBodyFrm CopyBlockHere", "no block is marked"},
+    {"EditBodyFrm CombineForm", "only the form shown is chosen in the form list: nothing to combine"},
     {"EditEntryFrm DoGetNNW", "the packing list is empty: no net weight"},
     {"EditEntryFrm CombineForm", "only the form shown is chosen in the form list: nothing to combine"},
     {"EditEntryFrm PMCutMenu", "the entry input is empty"},

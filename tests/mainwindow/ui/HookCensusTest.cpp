@@ -121,9 +121,6 @@ constexpr const char* kLineItemTools =
 constexpr const char* kBodyFieldDialogs =
     "Body-field dialogs, the remaining main-menu commands, unit tables, default values, report settings, "
     "login statistics and the service-host channel";
-constexpr const char* kDeclarationDialogs =
-    "Declaration value dialogs, exchange-rate tables, serial numbers and the header editor's "
-    "remaining commands";
 constexpr const char* kDeadCommands =
     "the commands that do nothing yet: each works or is disabled with its reason in its hint";
 
@@ -183,8 +180,8 @@ std::vector<CensusLine> ProgramHooks() {
       LATER(BodyToolHooks, SetCartonNumbers, kLineItemTools),
       LATER(BodyToolHooks, RenumberCartons, kLineItemTools),
       LATER(BodyToolHooks, BreakDown, kLineItemTools),
-      LATER(BodyToolHooks, CombineForms, kDeclarationDialogs),
-      LATER(BodyToolHooks, FormDescriptions, kDeclarationDialogs),
+      WIRED(BodyToolHooks, CombineForms),
+      WIRED(BodyToolHooks, FormDescriptions),
       // EditButtonHooks
       WIRED(EditButtonHooks, ChoosePicture),
       WIRED(EditButtonHooks, ChooseReferenceRow),

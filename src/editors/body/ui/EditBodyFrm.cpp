@@ -31,6 +31,7 @@
 #include "common/datafile/EditRights.h"
 #include "common/db/DatabaseErrors.h"
 #include "common/declaration/TariffNotes.h"
+#include "common/files/FileHelpers.h"
 #include "common/files/TextFiles.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/MKGridEditor.h"
@@ -1045,7 +1046,15 @@ void TEditBodyFrm::MoveFormListTo(int formNo) {
     classCBox_->setCurrentIndex(0);
     row = listed();
   }
-  if (row >= 0) formNoDBGrid_->setCurrentCell(row, 0);
+  if (row < 0) return;
+  // Only that row stays selected; a row already current shows its form
+  // again (a combined form built anew).
+  formNoDBGrid_->clearSelection();
+  if (formNoDBGrid_->currentRow() == row)
+    FormListMoved(row);
+  else
+    formNoDBGrid_->setCurrentCell(row, 0);
+  formNoDBGrid_->selectRow(row);
 }
 
 void TEditBodyFrm::TakeReportedItem() {

@@ -364,8 +364,6 @@ class TEditBodyFrm : public QDialog {
   void MakeBreakDown();
   void CombineFormClick();
   void ShowFormDescriptions();
-  // The form list moves to the form, the only row selected.
-  void MoveFormListTo(int formNo);
   // The calculator (Alt+8, Shift+F10, the ESC command *).
   void CalculatorClick();
   // Loads another data file into the editor; false when its tables could
@@ -375,8 +373,8 @@ class TEditBodyFrm : public QDialog {
   // another form when the form shown lacks the field; the pending request
   // to go to one is taken when the items show.
   void GoToReportedItem(int itemNo, const std::string& fieldRef, const std::string& messageKind = "XEDI");
-  // The form list moved to the form, the class filter cleared when it
-  // hides the form.
+  // The form list moved to the form, the only row selected, the class
+  // filter cleared when it hides the form.
   void MoveFormListTo(int formNo);
   void TakeReportedItem();
 

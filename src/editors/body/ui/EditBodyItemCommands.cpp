@@ -300,20 +300,6 @@ void TEditBodyFrm::MakeBreakDown() {
   ShowStatusLine();
 }
 
-void TEditBodyFrm::MoveFormListTo(int formNo) {
-  for (int row = 0; row < formNoDBGrid_->rowCount(); ++row) {
-    const QTableWidgetItem* number = formNoDBGrid_->item(row, 1);
-    if (number == nullptr || number->data(Qt::UserRole).toInt() != formNo) continue;
-    formNoDBGrid_->clearSelection();
-    if (formNoDBGrid_->currentRow() == row)
-      FormListMoved(row);
-    else
-      formNoDBGrid_->setCurrentCell(row, 0);
-    formNoDBGrid_->selectRow(row);
-    return;
-  }
-}
-
 void TEditBodyFrm::CombineFormClick() {
   if (tables_.Body() == nullptr) return;
   std::vector<int> forms;

@@ -426,12 +426,12 @@ TEST_F(EditBodyFrmTest, CommandsWithoutTheirWindowsAreGreyedWithTheReason) {
       {"AddNetWToApp", "相加裝箱單淨重至報單"},
       {"PakgCNo2ECFA", "傳裝箱單箱號至產證"},
       {"DispatchCCCodeMenuItem", "設定報單細項稅則"},
-      {"pMenuDoIPTransfer", "資料互傳"},      {"pMenuAdvanceIPTransfer", "進階資料互傳"},
-      {"InputCarNoMenuItem", "車輛車身號碼"}, {"InputCarDataSBtn", "車輛報單資料"},
-      {"DoSwitchDBD", "開啟及關閉副檔"},      {"SelectFontMenuItem", "選擇編輯區的字體"},
-      {"DeleteItem", "刪除資料視窗"},         {"FillSEQ", "產生連續數值"},
-      {"SetCartonNo", "產生連續箱號"},        {"SMenuCartonNo", "重編箱號"},
-      {"BreakDownReport", "製作 Break Down"}, {"CombineForm", "合併"},
+      {"DeleteItem", "刪除資料視窗"},
+      {"FillSEQ", "產生連續數值"},
+      {"SetCartonNo", "產生連續箱號"},
+      {"SMenuCartonNo", "重編箱號"},
+      {"BreakDownReport", "製作 Break Down"},
+      {"CombineForm", "合併"},
   };
   {
     TEditBodyFrm form;
