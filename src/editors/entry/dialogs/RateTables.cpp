@@ -57,6 +57,13 @@ bool RateInteger(const std::string& text, int& value) {
 // The Gregorian year of a file's year: ROC unless above 200.
 int RateFileYear(int year) { return year > 200 ? year : year + 1911; }
 
+// The period's end and rates into the pool row being edited or appended.
+void WritePeriodRates(Table& pool, const RatePeriod& period) {
+  pool.FieldByName("EDate").SetAsDateTime(period.EDate);
+  pool.FieldByName("BuyingRate").SetAsFloat(period.BuyingRate);
+  pool.FieldByName("SellingRate").SetAsFloat(period.SellingRate);
+}
+
 }  // namespace
 
 bool ParseRateTextLine(const std::string& line, RatePeriod& period) {
@@ -181,9 +188,7 @@ void StoreRatePeriods(const std::vector<RatePeriod>& periods) {
         pool.FieldByName("Currency").SetAsString(period.Currency);
         pool.FieldByName("SDate").SetAsDateTime(period.SDate);
       }
-      pool.FieldByName("EDate").SetAsDateTime(period.EDate);
-      pool.FieldByName("BuyingRate").SetAsFloat(period.BuyingRate);
-      pool.FieldByName("SellingRate").SetAsFloat(period.SellingRate);
+      WritePeriodRates(pool, period);
       pool.Post();
       if (std::fabs(period.BuyingRate - period.SellingRate) >= 0.5)
         warnings.push_back(period.Currency + "(" + GeneralFloatText(period.BuyingRate) + "),(" +
@@ -326,9 +331,7 @@ bool PostRatePeriod(TDateTime original, const RatePeriod& period) {
     pool.FieldByName("Currency").SetAsString(period.Currency);
   }
   pool.FieldByName("SDate").SetAsDateTime(period.SDate);
-  pool.FieldByName("EDate").SetAsDateTime(period.EDate);
-  pool.FieldByName("BuyingRate").SetAsFloat(period.BuyingRate);
-  pool.FieldByName("SellingRate").SetAsFloat(period.SellingRate);
+  WritePeriodRates(pool, period);
   pool.Post();
   return true;
 }

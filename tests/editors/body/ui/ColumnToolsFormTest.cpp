@@ -22,6 +22,7 @@
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/body/ui/FieldOperatorFrm.h"
+#include "editors/body/ui/StarterFormTest.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -33,20 +34,12 @@ namespace {
 
 using namespace literals;
 
-class ColumnToolsFormTest : public test::ProgramTest {
+class ColumnToolsFormTest : public test::StarterItemsTest {
  protected:
   void SetUp() override {
-    ProgramTest::SetUp();
-    test::BuildStarterImportWork(Folder());
+    StarterItemsTest::SetUp();
     if (HasFatalFailure()) return;
-    test::AddStarterItems({"1", "2", "3"}, "BOLTS");
-    Global.WorkFileSlots[0].FormNo = Global.Roles.AF[0];
-    Global.WorkFileSlots[0].Modified = false;
     Global.Settings.Numbers["KeyUsage"] = 1;
-  }
-  void TearDown() override {
-    Global.WorkFileSlots[0].Modified = false;
-    ProgramTest::TearDown();
   }
   static std::string Value(TEditBodyFrm& form, int row, const std::string& field) {
     DataSet* body = form.Tables().Body();

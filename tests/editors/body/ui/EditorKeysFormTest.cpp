@@ -17,6 +17,7 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "editors/body/ui/StarterFormTest.h"
 #include "formats/datafile/WorkTables.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/db/Table.h"
@@ -28,15 +29,11 @@
 namespace vyr {
 namespace {
 
-class EditorKeysFormTest : public test::ProgramTest {
+class EditorKeysFormTest : public test::StarterItemsTest {
  protected:
   void SetUp() override {
-    ProgramTest::SetUp();
-    test::BuildStarterImportWork(Folder());
+    StarterItemsTest::SetUp();
     if (HasFatalFailure()) return;
-    test::AddStarterItems({"1", "2", "3"}, "BOLTS");
-    Global.WorkFileSlots[0].FormNo = Global.Roles.AF[0];
-    Global.WorkFileSlots[0].Modified = false;
     Global.Settings.Numbers["KeyUsage"] = 1;
   }
   void Type(const char* keys) {

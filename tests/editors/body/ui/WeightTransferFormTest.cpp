@@ -17,6 +17,7 @@
 #include "editors/body/InvoicePackingTransfer.h"
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "editors/body/ui/StarterFormTest.h"
 #include "platform/db/Table.h"
 #include "platform/text/Trim.h"
 #include "support/ScopedHooks.h"
@@ -25,16 +26,8 @@
 namespace vyr {
 namespace {
 
-class WeightTransferFormTest : public test::ProgramTest {
+class WeightTransferFormTest : public test::StarterItemsTest {
  protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    test::BuildStarterImportWork(Folder());
-    if (HasFatalFailure()) return;
-    test::AddStarterItems({"1", "2", "3"}, "BOLTS");
-    Global.WorkFileSlots[0].FormNo = Global.Roles.AF[0];
-    Global.WorkFileSlots[0].Modified = false;
-  }
   // The field of every item row, trimmed, joined with "|".
   static std::string Column(TEditBodyFrm& form, const std::string& field) {
     DataSet& body = *form.Tables().Body();
