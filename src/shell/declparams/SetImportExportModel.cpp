@@ -369,8 +369,12 @@ void SetImportExportModel::PriceConditionLeft(const std::string& textAtEntry) {
 void SetImportExportModel::AppTypeLeft(const std::string& textAtEntry) {
   if (Import.AppType == textAtEntry) return;
   Import.AppType = UpperTrim(Import.AppType);
-  ApplyDeclTypeService(Import.AppType, FindImportDeclType(Import.AppType), TypeName,
-                       Global.ValueSwitches.FI27);
+  ApplyDeclTypeService(Import.AppType, FindDeclType(Import.AppType, Halves == DeclHalves::Export ? "E" : "I"),
+                       TypeName, Global.ValueSwitches.FI27);
+  // The combined type has a dialog of its own: F3 opens it the next time.
+  if (Halves != DeclHalves::Both && IsCombinedIEDeclType(Import.AppType))
+    ShowMessageBox(Utf8ToBig5("要改成 進出口合一 報單，\r\n需先結束目前的 F3 畫面，\r\n並再次進入 F3 畫面。"),
+                   mtInformation, mbOK);
 }
 
 void SetImportExportModel::ExportCurrencyLeft() {

@@ -349,5 +349,15 @@ TEST_F(DeclarationHalfTest, AReadOnlyFileIsNeverWritten) {
   EXPECT_EQ(details, 0);
 }
 
+TEST_F(DeclarationHalfTest, TheCombinedTypeSaysToOpenF3Again) {
+  Global.IEType = "E";
+  model.Halves = DeclHalves::Export;
+  model.Show();
+  model.Import.AppType = "ta";
+  model.AppTypeLeft("G5");
+  EXPECT_EQ(model.Import.AppType, "TA");
+  EXPECT_EQ(ui->Messages().size(), 1u);
+}
+
 }  // namespace
 }  // namespace vyr

@@ -102,6 +102,26 @@ class TEditEntryFrm : public QDialog {
   void MemoLeft();
   // Tab and Shift+Tab: the entry left, the next or prior one shown.
   void JumpToEntryClick(bool next);
+  // F3: the declaration parameters of an import, export or combined file;
+  // after OK the entries are read again and the file counts as changed.
+  void PMParameterAClick();
+  // F7: the form list shown or hidden; hidden, the caption names the form.
+  void PMShowAndHideFormNameClick();
+  void CheckMustEntryItemMenuClick();
+  void GetCondenseMenuItemClick();
+  // Alt+M: the symbol picker opened, or closed when it is open.
+  void CharMapSBtnClick();
+  // Ctrl+F8: the reply reader; the data file it names becomes the open one.
+  void eTradeReader1Click();
+  void SGotoEDIClick();
+  void OpenCustomerQuerySet1MenuItemClick();
+  // Ctrl+F4: the typing in the entry thrown away.
+  void MenuAbortEntryClick();
+  void GetMFTItemMenu1Click();
+  void ExportWQEDIDataClick();
+  void StopFormularMenuItemClick();
+  // F6: another open work file made current.
+  void PMSwitchDBDAClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -126,6 +146,9 @@ class TEditEntryFrm : public QDialog {
   // A key typed on a row of the entry grid; true when it went to the input.
   bool EntryGridKey(QKeyEvent* event);
   void BuildMenu();
+  void AddToolCommands(QMenu* tools);
+  // The form list as EntryFormListShown says, toggled first with toggle.
+  void ApplyFormList(bool toggle);
   void BuildEditPopupMenu();
   void ApplyEditorColours();
   // The grid or, in list modes 1 to 3, the list box with its lines.
