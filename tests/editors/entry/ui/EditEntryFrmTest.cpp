@@ -28,6 +28,7 @@
 #include "common/datafile/RoleFields.h"
 #include "common/declaration/TariffNotes.h"
 #include "editors/StarterWork.h"
+#include "editors/body/BodyToolHooks.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/ui/ToDateFrm.h"
 #include "formats/datafile/WorkTables.h"
@@ -631,6 +632,30 @@ TEST_F(EditEntryFrmTest, AbortTheEntryAndTheCondensedNumberOfTheFirm) {
   }
   EXPECT_EQ(form.Editor().Memo.Lines.back(), "濃縮申報書編號：C123"_b5);
   EXPECT_TRUE(form.Editor().Memo.Changed);
+}
+
+// Ctrl+F8: the data file the reply reader names replaces the open one only
+// after the open one was saved; a failed save keeps it, still changed.
+TEST_F(EditEntryFrmTest, TheReplyReadersFileWaitsForAGoodSave) {
+  hooks.Install(&DataFileHooks::WriteDBDFile, [](const std::string&, const std::string&, bool, bool, bool,
+                                                 bool, bool, bool) { return false; });
+  int readers = 0;
+  hooks.Install(&BodyToolHooks::TradeReplyReader, [&readers] {
+    ++readers;
+    return std::string("/nowhere/B1150002.DBD");
+  });
+  TariffNotes().OnSaveQuery = false;
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  const std::string openFile = Global.OpenDataPath;
+  Global.WorkFileSlots[0].Modified = true;
+  form.eTradeReader1Click();
+  EXPECT_EQ(readers, 1);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(Global.OpenDataPath, openFile);
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+  TariffNotes().OnSaveQuery = true;
 }
 
 }  // namespace
