@@ -108,6 +108,7 @@ void SetImportExportModel::Show() {
   ReadSwitch("FI64", Switches.FI64, &Switches.FI64Param);
   ReadSwitch("FI66", Switches.FI66);
   includeFIAtShow_ = ReadWorkEntryField(10906);
+  usageAWBAtShow_ = Global.ValueSwitches.UsageAWBFreight;
   if (Halves != DeclHalves::Export) LoadImportHalf();
   if (Halves != DeclHalves::Import) LoadExportHalf();
   UseMainFieldMap();
@@ -605,6 +606,10 @@ bool SetImportExportModel::Accept() {
     SaveExportHalf();
     UseMainFieldMap();
   }
+  // The export dialog's bill-of-lading switch holds for the run at once and
+  // is kept in the settings only by OK.
+  if (Halves == DeclHalves::Export && Global.ValueSwitches.UsageAWBFreight != usageAWBAtShow_)
+    WriteSystemINIBool("System", "UsageAWBFreight", Global.ValueSwitches.UsageAWBFreight);
   if (Halves == DeclHalves::Export) return true;
 
   for (std::string* fee : {&Import.Plus3, &Import.Minus3, &Import.AppPlusFee, &Import.AppMinusFee})

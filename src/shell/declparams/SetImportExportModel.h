@@ -150,6 +150,7 @@ class SetImportExportModel {
   bool exportGuard_ = false;
   bool autoSum_ = true;
   std::string includeFIAtShow_;
+  bool usageAWBAtShow_ = false;
   std::set<std::string> marked_;
   int ForeignMode() const { return ForeignDecimalsMode(Import); }
   std::string Rate(const std::string& currency, const std::string& ieType) const;

@@ -194,17 +194,23 @@ TEST_F(DeclParamsFormTest, TheRealDialogChangesTheCurrency) {
   form.close();
 }
 
-// Other declarations have no dialog yet: the user is told, and the file
-// stays unchanged.
-TEST_F(DeclParamsFormTest, WithoutItsDialogTheFileStaysUnchanged) {
+// An import declaration opens its own dialog; Cancel leaves the file
+// unchanged.
+TEST_F(DeclParamsFormTest, TheImportDialogCancelledLeavesTheFileUnchanged) {
   test::ScopedHooks hooks;
   hooks.Install(&BodyToolHooks::DeclarationParameters, RunDeclarationParameters);
   TEditBodyFrm form;
   ASSERT_TRUE(form.LoadLayoutTables());
   form.show();
+  QString opened;
+  QTimer::singleShot(0, [&opened] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr) return;
+    opened = dialog->objectName();
+    dialog->findChild<QPushButton*>("CancelBtn")->click();
+  });
   form.findChild<QAction*>("DoParameter")->trigger();
-  ASSERT_EQ(ui->Texts().size(), 1u);
-  EXPECT_NE(ui->Texts()[0].find("進口報單資料參數"), std::string::npos) << ui->Texts()[0];
+  EXPECT_EQ(opened, "SetImportParameterFrm");
   EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
   form.close();
 }
