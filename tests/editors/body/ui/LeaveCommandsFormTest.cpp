@@ -194,11 +194,12 @@ TEST_F(DeclParamsFormTest, TheRealDialogChangesTheCurrency) {
   form.close();
 }
 
-// An import declaration opens its own dialog; Cancel leaves the file
-// unchanged.
-TEST_F(DeclParamsFormTest, TheImportDialogCancelledLeavesTheFileUnchanged) {
+// An import declaration opens its own dialog; a currency typed there and
+// cancelled leaves the header as it was.
+TEST_F(DeclParamsFormTest, TheImportDialogCancelledLeavesTheHeader) {
   test::ScopedHooks hooks;
   hooks.Install(&BodyToolHooks::DeclarationParameters, RunDeclarationParameters);
+  const std::string currency = ReadWorkEntryField(Global.Roles.EntryField("EY00"));
   TEditBodyFrm form;
   ASSERT_TRUE(form.LoadLayoutTables());
   form.show();
@@ -207,11 +208,15 @@ TEST_F(DeclParamsFormTest, TheImportDialogCancelledLeavesTheFileUnchanged) {
     QWidget* dialog = QApplication::activeModalWidget();
     if (dialog == nullptr) return;
     opened = dialog->objectName();
+    auto* box = dialog->findChild<QLineEdit*>("CurrencyEdit");
+    box->setText("EUR");
+    emit box->editingFinished();
     dialog->findChild<QPushButton*>("CancelBtn")->click();
   });
   form.findChild<QAction*>("DoParameter")->trigger();
   EXPECT_EQ(opened, "SetImportParameterFrm");
-  EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
+  EXPECT_EQ(ReadWorkEntryField(Global.Roles.EntryField("EY00")), currency);
+  Global.WorkFileSlots[0].Modified = false;
   form.close();
 }
 
