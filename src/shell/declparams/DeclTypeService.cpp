@@ -7,11 +7,15 @@
 namespace vyr {
 
 std::optional<DeclTypeRow> FindImportDeclType(const std::string& declType) {
+  return FindDeclType(declType, "I");
+}
+
+std::optional<DeclTypeRow> FindDeclType(const std::string& declType, const std::string& ieType) {
   try {
     Query query("");
     query.SetSQL("Select * From `VYR0242`");
     query.AddSQL("Where (`IEType` = :IEType) And (`Code` = :Code)");
-    query.ParamByName("IEType").SetAsString("I");
+    query.ParamByName("IEType").SetAsString(ieType);
     query.ParamByName("Code").SetAsString(declType);
     query.Open();
     if (query.IsEmpty()) return std::nullopt;

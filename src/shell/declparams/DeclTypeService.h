@@ -16,6 +16,8 @@ struct DeclTypeRow {
 
 // The import row (IEType "I") of the declaration type (table VYR0242 of the
 // main database); none when the table holds no such row or cannot be read.
+// The row of the declaration type in VYR0242 for the import/export type.
+std::optional<DeclTypeRow> FindDeclType(const std::string& declType, const std::string& ieType);
 std::optional<DeclTypeRow> FindImportDeclType(const std::string& declType);
 
 // A found type gives its name and sets the service switch from the row (when

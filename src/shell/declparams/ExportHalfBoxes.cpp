@@ -37,6 +37,10 @@ void FillExportBoxes(const DeclarationValueParams& p, ExportHalfBoxes& b) {
   b.IsExecPlus = true;
   b.TotalEY48 = p.TotalAmount;
   b.TotalAmount = b.FOBIncludeFI ? p.InvoiceTotal : p.TotalAmount;
+  b.ServiceFee = p.PromotionFee;
+  b.TaxTotal = p.TaxTotal;
+  b.PrintFOC = p.PrintFOC;
+  b.PromotionFeeByItems = p.PromotionFeeByItems;
 }
 
 bool ExportAddsFreightOrInsurance(const ExportHalfBoxes& b) {

@@ -20,6 +20,11 @@ struct ExportHalfBoxes {
   std::string MRatio, PPercent;                                 // E10004Edit, E10003Edit
   std::string FOB, NTFOB;                                       // E16294Edit, E16244Edit
   bool FOBIncludeFI = false, ExportIPay = false, IsExecPlus = true;
+  // Shown by the export declaration's own dialog only: the trade promotion
+  // fee and the total (EY61, EY62), "Free of charge" for the FOB (EZ53) and
+  // the promotion fee item by item (EZ95).
+  std::string ServiceFee, TaxTotal;
+  bool PrintFOC = false, PromotionFeeByItems = false;
 };
 
 // Fills the boxes from the parameters: the FOB boxes only above 0; the hidden

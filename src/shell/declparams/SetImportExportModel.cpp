@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/Global.h"
+#include "common/MessageBox.h"
 #include "common/datafile/EditRights.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/datafile/MasterFormCodes.h"
@@ -15,10 +16,12 @@
 #include "common/declaration/ImportValues.h"
 #include "common/declaration/ValueFieldAccess.h"
 #include "common/formulas/FormulaSwitches.h"
+#include "common/system/SettingsFiles.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/RoundingModes.h"
 #include "platform/db/DbError.h"
 #include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "shell/declparams/DeclParamHooks.h"
 #include "shell/declparams/DeclParamTexts.h"
@@ -60,8 +63,19 @@ bool RewriteDate(std::string& text) {
 
 }  // namespace
 
+std::optional<DeclHalves> DeclarationParameterHalves(const std::string& ieType, const std::string& declType) {
+  if (IsCombinedIEDeclType(declType)) return DeclHalves::Both;
+  if (ieType == "I") return DeclHalves::Import;
+  if (ieType == "E") return DeclHalves::Export;
+  return std::nullopt;
+}
+
 bool SetImportExportModel::FI06Flag() const {
   return !(Switches.FI06 && (Switches.FI06Param == 300 || Switches.FI06Param == 310));
+}
+
+void SetImportExportModel::UseExportFields() const {
+  if (Halves == DeclHalves::Both) UseExportHalfFieldMap();
 }
 
 std::string SetImportExportModel::Rate(const std::string& currency, const std::string& ieType) const {
@@ -93,8 +107,10 @@ void SetImportExportModel::Show() {
   ReadSwitch("FI32", Switches.FI32);
   ReadSwitch("FI64", Switches.FI64, &Switches.FI64Param);
   ReadSwitch("FI66", Switches.FI66);
-  LoadImportHalf();
-  LoadExportHalf();
+  includeFIAtShow_ = ReadWorkEntryField(10906);
+  usageAWBAtShow_ = Global.ValueSwitches.UsageAWBFreight;
+  if (Halves != DeclHalves::Export) LoadImportHalf();
+  if (Halves != DeclHalves::Import) LoadExportHalf();
   UseMainFieldMap();
   Global.ValueParamsDialogFilled = true;
 }
@@ -106,6 +122,7 @@ void SetImportExportModel::LoadImportHalf() {
   LoadImportValueFields();
   if (!Global.ValueParams.NoAutoCompute) ComputeImportValues(false);
   FillImportBoxes(Global.ValueParams, Import);
+  if (Halves == DeclHalves::Import) FillImportTaxBoxes(Global.ValueParams, Taxes);
   importGuard_ = true;
   RecomputeImport();
 }
@@ -114,9 +131,10 @@ void SetImportExportModel::RecomputeImport(const std::string& trigger) {
   if (!importGuard_) return;
   importGuard_ = false;
   if (!trigger.empty()) marked_.insert(trigger);
-  ReadImportBoxes(Import, Global.ValueParams);
+  ReadImportHalf();
   if (!Import.NoCalculate) ComputeImportValues(false);
   WriteBackImportResults(Global.ValueParams, Import, trigger);
+  if (Halves == DeclHalves::Import) WriteBackImportTaxes(Global.ValueParams, Taxes, trigger);
   importGuard_ = true;
 }
 
@@ -124,13 +142,39 @@ void SetImportExportModel::ValueBoxLeft(const std::string& name) {
   if (marked_.erase(name) > 0) RecomputeImport();
 }
 
+void SetImportExportModel::ReadImportHalf() {
+  ReadImportBoxes(Import, Global.ValueParams);
+  if (Halves == DeclHalves::Import) ReadImportTaxBoxes(Taxes, Global.ValueParams);
+}
+
 void SetImportExportModel::LoadExportHalf() {
-  UseExportHalfFieldMap();
+  UseExportFields();
   exportGuard_ = false;
   LoadExportValueFields();
-  FillExportBoxes(Global.ValueParams, Export);
+  const DeclarationValueParams& p = Global.ValueParams;
+  FillExportBoxes(p, Export);
   Export.ExportIPay = IsYesText(ReadWorkEntryField(10856));
+  if (Halves == DeclHalves::Export) {
+    // The boxes an export declaration shares with the import half.
+    Import.AppDate = p.DeclarationDate;
+    Import.AppType = p.DeclarationType;
+    Import.Decimals = p.ForeignDecimals;
+    Import.TWDDecimals = p.NTDecimals;
+    Import.NoCalculate = p.NoAutoCompute;
+    Import.CalNetWeight = p.ApportionNetWeight;
+    Import.TotalNetWeight = p.NetWeight;
+    Import.CheckNetWeight = p.CheckNetWeight;
+    Import.ContainerNo = p.ContainerCount;
+    Import.AWBFreight = p.ExportBLFreight;
+    Import.AWBCurrency = p.ExportBLCurrency;
+    Import.AWBCurrencyRate = p.ExportBLRate;
+    Export.IsExecPlus = p.ApplyCharges;
+    // The combined declaration sums its body when the total is still empty;
+    // an export declaration leaves that to the sum button.
+    autoSum_ = false;
+  }
   exportGuard_ = true;
+  if (Halves == DeclHalves::Export) RecomputeExport();
 }
 
 void SetImportExportModel::ReadExportHalf() {
@@ -148,25 +192,39 @@ void SetImportExportModel::ReadExportHalf() {
     p.ExportBLCurrency = Import.AWBCurrency;
     p.ExportBLRate = Import.AWBCurrencyRate;
   }
+  if (Halves == DeclHalves::Export) {
+    p.ForeignDecimals = Import.Decimals;
+    p.NTDecimals = Import.TWDDecimals;
+    p.PrintFOC = Export.PrintFOC;
+    p.PromotionFeeByItems = Export.PromotionFeeByItems;
+  }
 }
 
 void SetImportExportModel::RecomputeExport() {
   if (!exportGuard_) return;
   exportGuard_ = false;
-  UseExportHalfFieldMap();
+  UseExportFields();
   ReadExportHalf();
   DeclarationValueParams& p = Global.ValueParams;
+  const bool own = Halves == DeclHalves::Export;
   if (Import.NoCalculate) {
     p.FOB = Export.FOB;
     p.NTFOB = Export.NTFOB;
+    if (own) {
+      p.PromotionFee = Export.ServiceFee;
+      p.TaxTotal = Export.TaxTotal;
+    }
   } else {
     if (Export.FOBIncludeFI) {
-      double body = BoxNumber(ReadWorkEntryField(16288));
-      if (body <= 0 && autoSum_) {
+      const auto bodyTotal = [] {
+        return BoxNumber(ReadWorkEntryField(DeclarationValueFields().InvoiceTotal));
+      };
+      double body = bodyTotal();
+      if (body <= 0 && autoSum_ && CanEdit) {
         SumTotal(false, true);
         exportGuard_ = false;
-        UseExportHalfFieldMap();
-        body = BoxNumber(ReadWorkEntryField(16288));
+        UseExportFields();
+        body = bodyTotal();
         if (body <= 0) autoSum_ = false;
       }
       RefillExportTotals(Export, body, ForeignMode());
@@ -175,6 +233,10 @@ void SetImportExportModel::RecomputeExport() {
     ComputeExportFOB(false);
     if (BoxNumber(p.FOB) > 0) Export.FOB = p.FOB;
     if (BoxNumber(p.NTFOB) > 0) Export.NTFOB = p.NTFOB;
+    if (own) {
+      Export.ServiceFee = Global.ValueSwitches.FI27 ? p.PromotionFee : std::string();
+      Export.TaxTotal = p.TaxTotal;
+    }
   }
   exportGuard_ = true;
   UseMainFieldMap();
@@ -204,7 +266,7 @@ void SetImportExportModel::CurrencyLeft(const std::string& textAtEntry) {
 
 void SetImportExportModel::AWBCurrencyLeft() {
   Import.AWBCurrency = UpperTrim(Import.AWBCurrency);
-  const std::string rate = Rate(Import.AWBCurrency, "I");
+  const std::string rate = Rate(Import.AWBCurrency, Halves == DeclHalves::Export ? "E" : "I");
   if (!rate.empty()) Import.AWBCurrencyRate = rate;
   AWBFreightLeft();
 }
@@ -215,6 +277,16 @@ void SetImportExportModel::AWBFreightLeft() {
 }
 
 void SetImportExportModel::AWBFreightChanged(const std::string& trigger) {
+  if (Halves == DeclHalves::Export) {
+    // The export declaration's bill of lading feeds the export freight.
+    if (!exportGuard_) return;
+    const std::string freight =
+        FreightFromBillOfLading(Import.AWBFreight, Import.AWBCurrency, Import.AWBCurrencyRate,
+                                Export.Currency, Export.CurrencyRate, ForeignMode());
+    if (!freight.empty()) Export.Freight = freight;
+    RecomputeExport();
+    return;
+  }
   if (!importGuard_) return;
   const std::string freight =
       FreightFromBillOfLading(Import.AWBFreight, Import.AWBCurrency, Import.AWBCurrencyRate, Import.Currency,
@@ -298,8 +370,12 @@ void SetImportExportModel::PriceConditionLeft(const std::string& textAtEntry) {
 void SetImportExportModel::AppTypeLeft(const std::string& textAtEntry) {
   if (Import.AppType == textAtEntry) return;
   Import.AppType = UpperTrim(Import.AppType);
-  ApplyDeclTypeService(Import.AppType, FindImportDeclType(Import.AppType), TypeName,
-                       Global.ValueSwitches.FI27);
+  ApplyDeclTypeService(Import.AppType, FindDeclType(Import.AppType, Halves == DeclHalves::Export ? "E" : "I"),
+                       TypeName, Global.ValueSwitches.FI27);
+  // The combined type has a dialog of its own: F3 opens it the next time.
+  if (Halves != DeclHalves::Both && IsCombinedIEDeclType(Import.AppType))
+    ShowMessageBox(Utf8ToBig5("要改成 進出口合一 報單，\r\n需先結束目前的 F3 畫面，\r\n並再次進入 F3 畫面。"),
+                   mtInformation, mbOK);
 }
 
 void SetImportExportModel::ExportCurrencyLeft() {
@@ -324,8 +400,14 @@ void SetImportExportModel::ExportPriceConditionLeft() {
 
 void SetImportExportModel::AppDateLeft() {
   if (!RewriteDate(Import.AppDate)) return;
-  CurrencyLeft(Import.Currency);
-  ExportCurrencyLeft();
+  // A date without a rate keeps the rate typed, and says so.
+  const bool exportOnly = Halves == DeclHalves::Export;
+  const std::string& currency = exportOnly ? Export.Currency : Import.Currency;
+  if (!Trim(currency).empty() && Rate(UpperTrim(currency), exportOnly ? "E" : "I").empty())
+    ShowMessageBox(UpperTrim(currency) + Utf8ToBig5(" 在此報關日期沒有匯率資料，匯率不變。"), mtInformation,
+                   mbOK);
+  if (Halves != DeclHalves::Export) CurrencyLeft(Import.Currency);
+  if (Halves != DeclHalves::Import) ExportCurrencyLeft();
   AWBCurrencyLeft();
 }
 
@@ -405,59 +487,130 @@ void SetImportExportModel::ExportInsuranceButton() {
   RecomputeExport();
 }
 
+// The registry follows the dates and type of a declaration's own dialog; the
+// combined one leaves it alone.
 void SetImportExportModel::SaveImportHalf(bool flag) {
-  ReadImportBoxes(Import, Global.ValueParams);
+  ReadImportHalf();
   if (!Import.NoCalculate) ComputeImportValues(false);
-  SaveImportValueFields(nullptr, TypeName, false, flag && !Import.NoCalculate);
+  SaveImportValueFields(nullptr, TypeName, Halves != DeclHalves::Both, flag && !Import.NoCalculate);
+}
+
+void SetImportExportModel::SaveExportHalf() {
+  ReadExportHalf();
+  if (!Import.NoCalculate) ComputeExportFOB(false);
+  SaveExportValueFields(nullptr, TypeName, Halves != DeclHalves::Both);
 }
 
 void SetImportExportModel::InputExtraValue() {
+  if (!CanEdit) return;
+  const bool exportOnly = Halves == DeclHalves::Export;
   UseMainFieldMap();
-  SaveImportHalf(FI06Flag());
+  if (exportOnly)
+    SaveExportHalf();
+  else
+    SaveImportHalf(FI06Flag());
   std::vector<std::string> lines;
   ReadWorkEntryLines(ValueRole("EZ42"), lines, true);
   if (!RunExtraValueDialog(lines, ForeignMode())) return;
-  LoadImportHalf();
-  RecomputeImport();
+  if (exportOnly) {
+    LoadExportHalf();
+  } else {
+    LoadImportHalf();
+    RecomputeImport();
+  }
   UseMainFieldMap();
 }
 
 void SetImportExportModel::SumTotal(bool pressed, bool forExportRecompute) {
-  if (Import.NoCalculate) return;
+  if (!CanEdit) return;
+  // The import declaration's button sums also without the automatic
+  // computation; the others are off then.
+  if (Import.NoCalculate && Halves != DeclHalves::Import) return;
   const std::string savedType = Global.IEType;
   const bool startedOnExport = Global.Roles.FieldMapMode == "E";
   if (SumPanel) SumPanel(true);
-  Global.IEType = "E";
-  UseExportHalfFieldMap();
-  ReadExportHalf();
-  ComputeExportFOB(false);
-  SaveExportValueFields(nullptr, TypeName);
-  RunSumTotalItemBody("E", true, pressed);
-  LoadExportHalf();
-  if (!forExportRecompute) RecomputeExport();
-
-  Global.IEType = "I";
+  if (Halves != DeclHalves::Import) {
+    Global.IEType = "E";
+    UseExportFields();
+    ReadExportHalf();
+    ComputeExportFOB(false);
+    SaveExportValueFields(nullptr, TypeName, Halves != DeclHalves::Both);
+    RunSumTotalItemBody("E", true, pressed);
+    LoadExportHalf();
+    if (!forExportRecompute && Halves == DeclHalves::Both) RecomputeExport();
+  }
+  if (Halves != DeclHalves::Export) {
+    Global.IEType = "I";
+    UseMainFieldMap();
+    ReadImportHalf();
+    ComputeImportValues(false);
+    SaveImportValueFields(nullptr, TypeName, Halves != DeclHalves::Both, FI06Flag());
+    RunSumTotalItemBody("I", true, true);
+    LoadImportHalf();
+    RecomputeImport();
+  }
   UseMainFieldMap();
-  ReadImportBoxes(Import, Global.ValueParams);
-  ComputeImportValues(false);
-  SaveImportValueFields(nullptr, TypeName, false, FI06Flag());
-  RunSumTotalItemBody("I", true, true);
-  LoadImportHalf();
-  RecomputeImport();
   if (SumPanel) SumPanel(false);
   Global.IEType = savedType;
   if (!pressed && startedOnExport) UseExportHalfFieldMap();
 }
 
-void SetImportExportModel::Accept() {
-  UseExportHalfFieldMap();
-  WriteEntryFieldIn(Global.WorkDataPath, 16294, Export.FOB);
-  WriteEntryFieldIn(Global.WorkDataPath, 16244, Export.NTFOB);
-  WriteEntryFieldIn(Global.WorkDataPath, 10856, Export.ExportIPay ? "Y" : "N");
-  ReadExportHalf();
-  if (!Import.NoCalculate) ComputeExportFOB(false);
-  SaveExportValueFields(nullptr, TypeName);
-  UseMainFieldMap();
+void SetImportExportModel::AfterPromotionOption(bool sumAllowed) {
+  if (sumAllowed && CanEdit && !Import.NoCalculate) {
+    SumTotal(false);
+    return;
+  }
+  if (Halves == DeclHalves::Export)
+    RecomputeExport();
+  else
+    RecomputeImport();
+}
+
+void SetImportExportModel::PromotionFeeClicked(bool on) {
+  Global.ValueSwitches.FI27 = on;
+  if (CanEdit) WriteWorkEntryField(ValueRole("EY92"), on ? "Y" : "N");
+  AfterPromotionOption(Halves == DeclHalves::Import || (on && Export.PromotionFeeByItems));
+}
+
+void SetImportExportModel::SmallPromotionFeeClicked(bool on) {
+  Global.ValueSwitches.SmallPromotionFee = on;
+  if (CanEdit) WriteWorkEntryField(10935, on ? "Y" : "N");
+  AfterPromotionOption(Halves == DeclHalves::Import ||
+                       (Export.PromotionFeeByItems && Global.ValueSwitches.FI27));
+}
+
+void SetImportExportModel::PromotionFeeByItemsClicked(bool on) {
+  Export.PromotionFeeByItems = on;
+  if (CanEdit) WriteWorkEntryField(ValueRole("EZ95"), on ? "Y" : "N");
+  AfterPromotionOption(on && Global.ValueSwitches.FI27);
+}
+
+void SetImportExportModel::LateDaysByUserClicked(bool on) {
+  Taxes.ByUser = on;
+  if (CanEdit) WriteWorkEntryField(10859, on ? "Y" : "N");
+  RecomputeImport();
+}
+
+void SetImportExportModel::Cancel() {
+  if (Halves != DeclHalves::Export || !CanEdit) return;
+  if (ReadWorkEntryField(10906) != includeFIAtShow_) WriteWorkEntryField(10906, includeFIAtShow_);
+}
+
+bool SetImportExportModel::Accept() {
+  if (!CanEdit) return false;
+  if (Halves != DeclHalves::Import) {
+    UseExportFields();
+    WriteEntryFieldIn(Global.WorkDataPath, ValueRole("EY09"), Export.FOB);
+    WriteEntryFieldIn(Global.WorkDataPath, ValueRole("EY10"), Export.NTFOB);
+    WriteEntryFieldIn(Global.WorkDataPath, 10856, Export.ExportIPay ? "Y" : "N");
+    SaveExportHalf();
+    UseMainFieldMap();
+  }
+  // The export dialog's bill-of-lading switch holds for the run at once and
+  // is kept in the settings only by OK.
+  if (Halves == DeclHalves::Export && Global.ValueSwitches.UsageAWBFreight != usageAWBAtShow_)
+    WriteSystemINIBool("System", "UsageAWBFreight", Global.ValueSwitches.UsageAWBFreight);
+  if (Halves == DeclHalves::Export) return true;
 
   for (std::string* fee : {&Import.Plus3, &Import.Minus3, &Import.AppPlusFee, &Import.AppMinusFee})
     *fee = FeeBoxOnOK(*fee);
@@ -471,6 +624,7 @@ void SetImportExportModel::Accept() {
     const std::string field = Global.Roles.BodyField("IV62");
     if (!field.empty()) SetItemFieldForFormulaMode(field, Import.Currency);
   }
+  return true;
 }
 
 }  // namespace vyr

@@ -6,13 +6,24 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "shell/declparams/ExportHalfBoxes.h"
 #include "shell/declparams/ImportHalfBoxes.h"
+#include "shell/declparams/ImportTaxBoxes.h"
 
 namespace vyr {
+
+// The halves a dialog shows: the combined declaration ("TA") both, an import
+// or an export declaration its own, on the header's main fields.
+enum class DeclHalves { Both, Import, Export };
+
+// The dialog of a declaration: the combined one for the type "TA", else the
+// import or export one by the data file's import/export type; none for the
+// other types.
+std::optional<DeclHalves> DeclarationParameterHalves(const std::string& ieType, const std::string& declType);
 
 // The master form's switches that the dialog reads.
 struct DeclParamSwitches {
@@ -22,15 +33,22 @@ struct DeclParamSwitches {
 
 class SetImportExportModel {
  public:
+  DeclHalves Halves = DeclHalves::Both;
+  // The import half; while only the export half is shown, its shared boxes
+  // (dates, type, decimals, net weights, bill of lading, the switch of no
+  // automatic computation) serve the export declaration.
   ImportHalfBoxes Import;
   ExportHalfBoxes Export;
+  // Shown with the import half of an import declaration only.
+  ImportTaxBoxes Taxes;
   DeclParamSwitches Switches;
   std::string TypeName;
   // The declaration number (EY39) shown in the heading.
   std::string DeclNo;
   bool PriceConditionChanged = false;
   bool CurrencyChanged = false;
-  // OK and the sum total are allowed (the open data file may be changed).
+  // OK, the sum total, the fee details and the option boxes may write the
+  // header (the open data file may be changed); set on showing.
   bool CanEdit = true;
   // Shows (true) or hides the panel "...加 總 中..." around a sum total,
   // also one that a recompute of the export half starts by itself.
@@ -100,13 +118,28 @@ class SetImportExportModel {
   // The button "計算 CIF / C&F 保險費".
   void ExportInsuranceButton();
 
-  // The fee-details button: saves the import half, opens the fee-details
-  // dialog and reloads the import half after OK.
+  // The option boxes that write their header entry at once: the trade
+  // promotion fee (EY92), a fee of 100 or less (10935), the late days typed
+  // by the user (10859) and the fee item by item (EZ95). A file that may
+  // not be changed keeps its header; the switch still applies.
+  void PromotionFeeClicked(bool on);
+  void SmallPromotionFeeClicked(bool on);
+  void LateDaysByUserClicked(bool on);
+  void PromotionFeeByItemsClicked(bool on);
+
+  // The fee-details button: saves the half shown, opens the fee-details
+  // dialog and reloads the half after OK; nothing without the edit right.
   void InputExtraValue();
-  // The sum-total button (pressed true) or an automatic call.
+  // The sum-total button (pressed true) or an automatic call; nothing
+  // without the edit right.
   void SumTotal(bool pressed, bool forExportRecompute = false);
-  // OK: writes both halves into the header entries.
-  void Accept();
+  // OK: writes the halves shown into the header entries; false, writing
+  // nothing, without the edit right.
+  bool Accept();
+  // Cancel: the switch of freight and insurance added to the invoice total
+  // (10906), which the sum and details buttons write, back to its value on
+  // showing.
+  void Cancel();
 
   // The flag passed to SaveImportValueFields: true unless FI06 is active
   // with the parameter 300 or 310.
@@ -116,6 +149,8 @@ class SetImportExportModel {
   bool importGuard_ = false;
   bool exportGuard_ = false;
   bool autoSum_ = true;
+  std::string includeFIAtShow_;
+  bool usageAWBAtShow_ = false;
   std::set<std::string> marked_;
   int ForeignMode() const { return ForeignDecimalsMode(Import); }
   std::string Rate(const std::string& currency, const std::string& ieType) const;
@@ -123,7 +158,14 @@ class SetImportExportModel {
   void ConvertFee(const std::string& currency, const std::string& amount, std::string& fee,
                   std::string& appFee);
   void ReadExportHalf();
+  void ReadImportHalf();
   void SaveImportHalf(bool flag);
+  void SaveExportHalf();
+  // The export half's fields: its own map in the combined declaration, the
+  // main fields otherwise.
+  void UseExportFields() const;
+  // After an option box: the sum total when it applies, else a recompute.
+  void AfterPromotionOption(bool sumAllowed);
 };
 
 }  // namespace vyr

@@ -236,6 +236,7 @@ const std::pair<const char*, const char*> kNothingToActOn[] = {
     {"EditEntryFrm ExecuteEditAreaFormular", "no formula was typed in the entry input"},
     {"EditEntryFrm AltGSBtn", "no formula was typed in the entry input"},
     {"EditEntryFrm SDoLookupTable", "the entry shown has no lookup"},
+    {"EditEntryFrm MenuAbortEntry", "nothing was typed"},
 };
 
 bool HasNothingToActOn(const std::string& window, const std::string& name) {

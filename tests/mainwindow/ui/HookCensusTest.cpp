@@ -37,6 +37,7 @@
 #include "editors/body/SpecialWindows.h"
 #include "editors/entry/EntryEditor.h"
 #include "editors/entry/EntryLookups.h"
+#include "editors/entry/EntryMenuHooks.h"
 #include "editors/entry/EntryWindows.h"
 #include "editors/formula/sum/SumHooks.h"
 #include "exchange/export/ExportFormatText.h"
@@ -206,6 +207,14 @@ std::vector<CensusLine> ProgramHooks() {
       LATER(EntryToolHooks, SimplePrintDialog, "the print dialogs: the header editor's simple print dialog"),
       WIRED(EntryToolHooks, FileManager),
       WIRED(EntryToolHooks, TradeSender),
+      // EntryMenuHooks
+      LATER(EntryMenuHooks, ManifestQuery,
+            "Clearance-status and manifest queries through the web helper, and the duty-payment certificate "
+            "print"),
+      LATER(EntryMenuHooks, StopFormulas,
+            "Body-field dialogs, the remaining main-menu commands, unit tables, default values, report "
+            "settings, "
+            "login statistics and the service-host channel"),
       // EntryLookupHooks
       WIRED(EntryLookupHooks, PickLookupRow),
       WIRED(EntryLookupHooks, EditOriginCriteria),

@@ -366,14 +366,6 @@ TEST_F(VYRFrmKeysTest, GreyedCommandsAreNotReachedAndSayWhy) {
   QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
   ASSERT_EQ(ui->Messages().size(), 2u);
   EXPECT_EQ(ui->Messages()[1].Text, "「資料檔維護」尚未提供，目前不能使用。");
-
-  // The declaration parameters of a type without their dialog yet.
-  window.State().TableNameLabel = "VYRI0001";
-  Global.OpenDataBareName = "A1150001";
-  Global.IEType = "I";
-  Press(Qt::Key_F3);
-  ASSERT_EQ(ui->Messages().size(), 3u);
-  EXPECT_EQ(ui->Messages()[2].Text, "「進口報單資料參數」尚未提供，目前不能使用。");
 }
 
 TEST_F(VYRFrmKeysTest, F5WithoutAMasterFormWarnsAndRunsNothing) {

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "DeclParamsTestFolder.h"
 #include "common/Global.h"
 #include "common/datafile/HeaderFields.h"
+#include "platform/db/Catalogue.h"
+#include "platform/system/DateTime.h"
 #include "shell/declparams/DeclParamHooks.h"
 #include "shell/declparams/DeclTypeService.h"
 #include "support/ScopedHooks.h"
@@ -189,6 +193,170 @@ TEST(DeclTypeService, FoundTypeSetsNameAndSwitchUnknownKeepsThemButD5Clears) {
   ApplyDeclTypeService("D5", std::nullopt, name, service);
   EXPECT_FALSE(service);
   EXPECT_EQ(name, "NAME");
+}
+
+// The dialogs of an import and of an export declaration: the same decisions
+// over one half each, on the header's main fields.
+class DeclarationHalfTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    test::PrepareDeclParamsFolder(
+        Folder(), {"EY00", "EY01", "EY02", "EY03", "EY04", "EY05", "EY09", "EY10", "EY21", "EY23", "EY24",
+                   "EY25", "EY26", "EY27", "EY29", "EY30", "EY31", "EY32", "EY33", "EY34", "EY35", "EY48",
+                   "EY61", "EY62", "EY63", "EY65", "EY69", "EY92", "EY97", "EZ29", "EZ33", "EZ42"});
+    DatabaseParams params;
+    params.Folder = Folder();
+    RegisterDatabase("VYR", params);
+    test::CreateWorkTable(Folder(), *TableCatalogue().Find("CurrPool"));
+    Table pool;
+    pool.SetDatabaseName(Folder());
+    pool.SetTableName("CurrPool");
+    pool.Open();
+    for (const auto& [currency, rate] :
+         {std::pair{"USD", 30.0}, std::pair{"EUR", 33.0}, std::pair{"JPY", 0.27}})
+      test::AppendRow(pool, {{"Currency", currency},
+                             {"SDate", Variant::Date(EncodeDate(2026, 12, 1))},
+                             {"EDate", Variant::Date(EncodeDate(2026, 12, 31))},
+                             {"SellingRate", rate},
+                             {"BuyingRate", rate}});
+    pool.Close();
+    Put("EY00", "USD");
+    Put("EY01", "30");
+    Put("EY23", "115/12/13");
+  }
+  int Role(const char* code) const { return Global.Roles.EntryField(code); }
+  void Put(const char* code, const std::string& text) { WriteEntryFieldIn(Folder(), Role(code), text); }
+  std::string Get(const char* code) const { return ReadEntryFieldIn(Folder(), Role(code)); }
+
+  SetImportExportModel model;
+};
+
+TEST_F(DeclarationHalfTest, ImportFreightFromTheBillOfLadingAndFixedInsurance) {
+  Global.IEType = "I";
+  Put("EY48", "USD1,000");
+  Put("EY24", "CIF");
+  model.Halves = DeclHalves::Import;
+  model.Show();
+  model.Import.AWBCurrency = "eur";
+  model.AWBCurrencyLeft();
+  EXPECT_EQ(model.Import.AWBCurrencyRate, "33");
+  model.Import.AWBFreight = "100";
+  model.AWBFreightLeft();
+  EXPECT_EQ(model.Import.Freight, "USD110");
+
+  model.Import.InsuranceCurrency = "JPY";
+  model.Import.InsuranceValue = "10,000";
+  model.FixInsuranceClicked(true);
+  // The CIF term derives the insurance again, in two decimals.
+  EXPECT_EQ(model.Import.Insurance, "USD90.00");
+  // The duties are shown and written with the half.
+  model.Taxes.Edit5 = "1234";
+  ASSERT_TRUE(model.Accept());
+  EXPECT_EQ(Get("EY02"), "USD110");
+  EXPECT_EQ(Get("EY69"), "1,234");
+}
+
+TEST_F(DeclarationHalfTest, ADateWithoutARateKeepsTheRateAndSaysSo) {
+  Global.IEType = "I";
+  model.Halves = DeclHalves::Import;
+  model.Show();
+  model.Import.CurrencyRate = "29.5";
+  model.Import.AppDate = "116/01/05";
+  model.AppDateLeft();
+  EXPECT_EQ(model.Import.CurrencyRate, "29.5");
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  model.Import.AppDate = "115/12/20";
+  model.AppDateLeft();
+  EXPECT_EQ(model.Import.CurrencyRate, "30");
+  EXPECT_EQ(ui->Messages().size(), 1u);
+}
+
+TEST_F(DeclarationHalfTest, ExportTotalWithFreightAndInsuranceAdded) {
+  Global.IEType = "E";
+  Put("EY24", "FOB");
+  Put("EY02", "USD100");
+  Put("EY03", "USD10");
+  WriteEntryFieldIn(Folder(), 10904, "1000");
+  WriteEntryFieldIn(Folder(), 10906, "Y");
+  model.Halves = DeclHalves::Export;
+  model.Show();
+  EXPECT_EQ(model.Export.TotalEY48, "USD1,000");
+  EXPECT_EQ(model.Export.TotalAmount, "USD1,110");
+  ASSERT_TRUE(model.Accept());
+  EXPECT_EQ(Get("EY48"), "USD1,000");
+  EXPECT_EQ(ReadEntryFieldIn(Folder(), 10907), "USD1,110");
+  EXPECT_EQ(ReadEntryFieldIn(Folder(), 10906), "Y");
+}
+
+TEST_F(DeclarationHalfTest, ExportInsuranceButtonByTheTerm) {
+  Global.IEType = "E";
+  model.Halves = DeclHalves::Export;
+  model.Show();
+  model.Import.Decimals = "";
+  for (const auto& [term, insurance] : {std::pair{"CIF", "USD45"}, std::pair{"CFR", "USD45.2025"}}) {
+    model.Export.PriceCondition = term;
+    model.Export.CheckAmount = "10045";
+    model.ExportInsuranceButton();
+    EXPECT_EQ(model.Export.Insurance, insurance) << term;
+  }
+}
+
+TEST_F(DeclarationHalfTest, CancelPutsTheIncludedFreightSwitchBack) {
+  Global.IEType = "E";
+  WriteEntryFieldIn(Folder(), 10906, "N");
+  test::ScopedHooks hooks;
+  hooks.Install(&DeclParamHooks::SumTotalItemBody, [](const std::string&, bool, bool) {});
+  model.Halves = DeclHalves::Export;
+  model.Show();
+  model.Export.FOBIncludeFI = true;
+  model.SumTotal(true);
+  EXPECT_EQ(ReadEntryFieldIn(Folder(), 10906), "Y");
+  model.Cancel();
+  EXPECT_EQ(ReadEntryFieldIn(Folder(), 10906), "N");
+}
+
+// A file that may not be changed: OK, the sum and the details write nothing,
+// also after the switch of no automatic computation was toggled.
+TEST_F(DeclarationHalfTest, AReadOnlyFileIsNeverWritten) {
+  int sums = 0, details = 0;
+  test::ScopedHooks hooks;
+  hooks.Install(&DeclParamHooks::SumTotalItemBody, [&sums](const std::string&, bool, bool) { ++sums; });
+  hooks.Install(&DeclParamHooks::ExtraValueDialog, [&details](const std::vector<std::string>&, int) {
+    ++details;
+    return true;
+  });
+  Global.SentDataAnswer = mrNo;
+  for (const DeclHalves halves : {DeclHalves::Import, DeclHalves::Export, DeclHalves::Both}) {
+    Global.IEType = halves == DeclHalves::Export ? "E" : "I";
+    Put("EY02", "USD5");
+    SetImportExportModel readOnly;
+    readOnly.Halves = halves;
+    readOnly.Show();
+    EXPECT_FALSE(readOnly.CanEdit);
+    readOnly.Import.NoCalculate = true;
+    readOnly.RecomputeImport();
+    readOnly.Import.NoCalculate = false;
+    readOnly.Import.Freight = readOnly.Export.Freight = "USD100";
+    readOnly.SumTotal(true);
+    readOnly.InputExtraValue();
+    readOnly.PromotionFeeClicked(false);
+    EXPECT_FALSE(readOnly.Accept());
+    EXPECT_EQ(Get("EY02"), "USD5");
+    EXPECT_EQ(Get("EY92"), "");
+  }
+  EXPECT_EQ(sums, 0);
+  EXPECT_EQ(details, 0);
+}
+
+TEST_F(DeclarationHalfTest, TheCombinedTypeSaysToOpenF3Again) {
+  Global.IEType = "E";
+  model.Halves = DeclHalves::Export;
+  model.Show();
+  model.Import.AppType = "ta";
+  model.AppTypeLeft("G5");
+  EXPECT_EQ(model.Import.AppType, "TA");
+  EXPECT_EQ(ui->Messages().size(), 1u);
 }
 
 }  // namespace

@@ -116,8 +116,9 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   auto* topLayout = new QVBoxLayout(top);
   topLayout->setContentsMargins(0, 0, 0, 0);
   auto* bar = new QHBoxLayout;
-  // Tools that come with later work stand in the bar switched off.
-  bar->addWidget(BarButton(top, "CharMapSBtn", "符號", false));
+  bar->addWidget(BarButton(top, "CharMapSBtn", "符號", true));
+  connect(findChild<QPushButton*>("CharMapSBtn"), &QPushButton::clicked, this,
+          &TEditEntryFrm::CharMapSBtnClick);
   // The lookup button follows the entry shown: off until an entry with a
   // lookup is picked.
   bar->addWidget(BarButton(top, "AltDSBtn", "參考資料庫", true));
@@ -300,23 +301,10 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
 TEditEntryFrm::~TEditEntryFrm() { dataMemo_->DetachForm(); }
 
 void TEditEntryFrm::BuildMenu() {
-  // The menu commands of the editor's tools, switched off until they come.
+  // The menu commands of the editor's tools.
   QMenu* tools = menu_->addMenu(Caption("功能"));
   BuildDeclarationDialogCommands(tools);
-  for (const auto& [name, caption, keys] :
-       std::initializer_list<std::tuple<const char*, const char*, const char*>>{
-           {"PMParameterA", "報單資料參數", "F3"},
-           {"PMSwitchDBDA", "開啟及關閉副檔", "F6"},
-           {"PMShowAndHideFormName", "顯示及隱藏表單名稱", "F7"},
-           {"CheckMustEntryItemMenu", "檢查必要欄位", "Alt+K"},
-           {"StopFormularMenuItem", "暫停公式", ""},
-           {"GetCondenseMenuItem", "取得濃縮申報書編號", "Ctrl+E"},
-           {"MenuSelectSpecialCode", "選取特殊符號及辭彙", "Alt+M"}}) {
-    QAction* action = tools->addAction(Caption(caption));
-    action->setObjectName(name);
-    if (*keys) action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
-    MarkCommandUnbuilt(action);
-  }
+  AddToolCommands(tools);
   // F8 sends by the trade-facilitation field map: without it the command
   // stays off.
   QAction* sender =
@@ -692,11 +680,14 @@ void TEditEntryFrm::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_F4:
       if (none) PMAbortAllClick();
       return;
+    case Qt::Key_F3:
+      if (none) PMParameterAClick();
+      return;
     case Qt::Key_F5:
       if (none) PMLogicCheckAClick();
       return;
     case Qt::Key_F7:
-      if (none) formNoDBGrid_->parentWidget()->setVisible(!formNoDBGrid_->parentWidget()->isVisible());
+      if (none) PMShowAndHideFormNameClick();
       return;
     case Qt::Key_F9:
       if (modifiers == Qt::ShiftModifier) {
@@ -782,6 +773,7 @@ void TEditEntryFrm::showEvent(QShowEvent* event) {
   if (!firstShow_) return;
   firstShow_ = false;
   SizeInputArea();
+  ApplyFormList(false);
   if (StartEntryNo > 0 && editor_.JumpToEntryNo(StartEntryNo, false, true)) ShowEntry();
   if (editor_.TakePendingEntryJump(false) != -1) ShowEntry();
   dataMemo_->setFocus();

@@ -121,6 +121,26 @@ class TEditEntryFrm : public QDialog {
   void ShowDepositMenuItem1Click();
   // Alt+R: the firm's next declaration serial number at the caret.
   void GetAppSEQNoClick();
+  // F3: the declaration parameters of an import, export or combined file;
+  // after OK the entries are read again and the file counts as changed.
+  void PMParameterAClick();
+  // F7: the form list shown or hidden; hidden, the caption names the form.
+  void PMShowAndHideFormNameClick();
+  void CheckMustEntryItemMenuClick();
+  void GetCondenseMenuItemClick();
+  // Alt+M: the symbol picker opened, or closed when it is open.
+  void CharMapSBtnClick();
+  // Ctrl+F8: the reply reader; the data file it names becomes the open one.
+  void eTradeReader1Click();
+  void SGotoEDIClick();
+  void OpenCustomerQuerySet1MenuItemClick();
+  // Ctrl+F4: the typing in the entry thrown away.
+  void MenuAbortEntryClick();
+  void GetMFTItemMenu1Click();
+  void ExportWQEDIDataClick();
+  void StopFormularMenuItemClick();
+  // F6: another open work file made current.
+  void PMSwitchDBDAClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -151,6 +171,9 @@ class TEditEntryFrm : public QDialog {
   // After a dialog wrote the work header: the file changed, the entries
   // read again and the entry shown before shown again.
   void RefreshAfterHeaderDialog();
+  void AddToolCommands(QMenu* tools);
+  // The form list as EntryFormListShown says, toggled first with toggle.
+  void ApplyFormList(bool toggle);
   void BuildEditPopupMenu();
   void BuildToolCommands(QMenu* tools);
   // The form list's pop-up menu and double click; the kept editor font.

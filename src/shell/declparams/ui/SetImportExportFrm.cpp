@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <set>
 
 #include "common/Global.h"
@@ -112,6 +113,20 @@ QCheckBox* TSetImportExportFrm::AddCheck(QWidget* parent, QFormLayout* form, con
     Run([this, &boxName, on] {
       if (boxName == "FixICBox" || boxName == "FixIICBox")
         model_.FixInsuranceClicked(on);
+      else if (boxName == "DoCalculateFI27CBox")
+        model_.PromotionFeeClicked(on);
+      else if (boxName == "TradeLess100CBox")
+        model_.SmallPromotionFeeClicked(on);
+      else if (boxName == "ByUserCBox")
+        model_.LateDaysByUserClicked(on);
+      else if (boxName == "EZ95ValueCBox")
+        model_.PromotionFeeByItemsClicked(on);
+      else if (boxName == "UsageAWBCBox")
+        Global.ValueSwitches.UsageAWBFreight = on;
+      else if (boxName == "FOCAT04CBox")
+        model_.Export.PrintFOC = on;
+      else if (model_.Halves == DeclHalves::Export)
+        model_.RecomputeExport();
       else if (boxName == "PlusACBox" || boxName == "PlusBCBox")
         model_.PlusOtherCurrencyClicked(on);
       else if (boxName == "FOBIncludeFICBox" || boxName == "IsExecPlusCBox")
@@ -123,28 +138,72 @@ QCheckBox* TSetImportExportFrm::AddCheck(QWidget* parent, QFormLayout* form, con
   return box;
 }
 
-TSetImportExportFrm::TSetImportExportFrm(QWidget* parent) : QDialog(parent) {
+TSetImportExportFrm::TSetImportExportFrm(QWidget* parent, DeclHalves halves) : QDialog(parent) {
+  model_.Halves = halves;
   setObjectName("SetImportExportFrm");
   setWindowTitle(Caption("設定進口報單資料參數"));
-  ImportHalfBoxes& i = model_.Import;
-  ExportHalfBoxes& e = model_.Export;
   auto* layout = new QVBoxLayout(this);
   DeclNoLabel = new QLabel(this);
   DeclNoLabel->setObjectName("DeclNoLabel");
   layout->addWidget(DeclNoLabel);
-  auto* halves = new QHBoxLayout;
-  auto* importBox = new QGroupBox(Caption("進口"), this);
-  auto* exportBox = new QGroupBox(Caption("出口"), this);
-  auto* fi = importForm_ = new QFormLayout(importBox);
-  auto* fe = exportForm_ = new QFormLayout(exportBox);
-  halves->addWidget(importBox);
-  halves->addWidget(exportBox);
-  layout->addLayout(halves);
+  auto* halvesLayout = new QHBoxLayout;
+  const bool both = halves == DeclHalves::Both;
+  if (halves != DeclHalves::Export) {
+    auto* importBox = new QGroupBox(both ? Caption("進口") : QString(), this);
+    importForm_ = new QFormLayout(importBox);
+    halvesLayout->addWidget(importBox);
+    BuildImportHalf(importBox, importForm_);
+  }
+  if (halves != DeclHalves::Import) {
+    auto* exportBox = new QGroupBox(both ? Caption("出口") : QString(), this);
+    exportForm_ = new QFormLayout(exportBox);
+    halvesLayout->addWidget(exportBox);
+    BuildExportHalf(exportBox, exportForm_);
+  }
+  layout->addLayout(halvesLayout);
 
-  AddText(importBox, fi, "ImportDateEdit", "進口日期", i.ImportDate);
-  AddText(importBox, fi, "ExportDateEdit", "國外出口日期", i.ExportDate);
-  AddText(importBox, fi, "AppDateEdit", "報關日期", i.AppDate);
-  AppDateSBtn = AddButton(importBox, fi, "AppDateSBtn", "設報關日期為今天");
+  auto* buttons = new QHBoxLayout;
+  DoSumTotalBBtn = new QPushButton(Caption("表身加總(&A)"), this);
+  DoSumTotalBBtn->setObjectName("DoSumTotalBBtn");
+  OKBtn = new QPushButton(Caption("確  定 (&O)"), this);
+  OKBtn->setObjectName("OKBtn");
+  CancelBtn = new QPushButton(Caption("取  消 (&X)"), this);
+  CancelBtn->setObjectName("CancelBtn");
+  for (QPushButton* button : {DoSumTotalBBtn, OKBtn, CancelBtn}) {
+    button->setAutoDefault(false);
+    buttons->addWidget(button);
+  }
+  layout->addLayout(buttons);
+  ShowPanel = new QLabel(Caption("...加 總 中..."), this);
+  ShowPanel->setObjectName("ShowPanel");
+  ShowPanel->setAlignment(Qt::AlignCenter);
+  ShowPanel->setFrameShape(QFrame::Panel);
+  ShowPanel->setAutoFillBackground(true);
+  ShowPanel->hide();
+  model_.SumPanel = [this](bool shown) {
+    ShowPanel->setGeometry((width() - 200) / 2, (height() - 40) / 2, 200, 40);
+    ShowPanel->raise();
+    ShowPanel->setVisible(shown);
+    if (shown) ShowPanel->repaint();
+  };
+
+  connect(DecimalCBox, &QComboBox::activated, this, [this] { Run([this] { model_.DecimalsChosen(); }); });
+  connect(TWDDecimalCBox, &QComboBox::activated, this,
+          [this] { Run([this] { model_.TWDDecimalsChosen(); }); });
+  connect(DoSumTotalBBtn, &QPushButton::clicked, this, &TSetImportExportFrm::DoSumTotalBBtnClick);
+  connect(OKBtn, &QPushButton::clicked, this, &TSetImportExportFrm::OKBtnClick);
+  connect(CancelBtn, &QPushButton::clicked, this, &TSetImportExportFrm::CancelBtnClick);
+  PrepareForm(this);
+  QPalette hint = ShowPanel->palette();
+  hint.setColor(QPalette::Window, ReportQColor(Global.SysHintColor));
+  ShowPanel->setPalette(hint);
+  model_.Create();
+}
+
+void TSetImportExportFrm::AddDateAndTypeRows(QWidget* box, QFormLayout* form) {
+  ImportHalfBoxes& i = model_.Import;
+  AddText(box, form, "AppDateEdit", "報關日期", i.AppDate);
+  AppDateSBtn = AddButton(box, form, "AppDateSBtn", "設報關日期為今天");
   connect(AppDateSBtn, &QPushButton::clicked, this, [this] {
     Run([this] {
       model_.Import.AppDate.clear();
@@ -152,14 +211,45 @@ TSetImportExportFrm::TSetImportExportFrm(QWidget* parent) : QDialog(parent) {
       model_.AppDateLeft();
     });
   });
-  AddText(importBox, fi, "AppTypeEdit", "報單類別", i.AppType);
+  AddText(box, form, "AppTypeEdit", "報單類別", i.AppType);
+}
+
+void TSetImportExportFrm::AddBillOfLadingRows(QWidget* box, QFormLayout* form) {
+  ImportHalfBoxes& i = model_.Import;
+  AddText(box, form, "AWBCurrencyEdit", "提單幣別", i.AWBCurrency);
+  AddText(box, form, "AWBCurrencyRateEdit", "提單匯率", i.AWBCurrencyRate);
+  AddText(box, form, "AWBFreightEdit", "提單運費", i.AWBFreight);
+}
+
+// The container count sits between the two decimals boxes; without FM04 it
+// is hidden and the NT$ box moves left into its place.
+void TSetImportExportFrm::AddDecimalsRow(QWidget* box, QFormLayout* form) {
+  QWidget* decimalsRow = FixedRow(box, "DecimalsRow");
+  PlaceLabel(decimalsRow, "DecimalLabel", "外幣使用小數", 0);
+  DecimalCBox = new QComboBox(decimalsRow);
+  DecimalCBox->setObjectName("DecimalCBox");
+  DecimalCBox->setGeometry(80, 0, 80, kRowHeight);
+  FillDecimals(DecimalCBox);
+  PlaceLabel(decimalsRow, "ContainerNoLabel", "櫃數", 180);
+  PlaceText(decimalsRow, "ContainerNoEdit", model_.Import.ContainerNo, 215, 40);
+  TWDDecimalLabel = PlaceLabel(decimalsRow, "TWDDecimalLabel", "台幣使用小數", 335);
+  TWDDecimalCBox = new QComboBox(decimalsRow);
+  TWDDecimalCBox->setObjectName("TWDDecimalCBox");
+  TWDDecimalCBox->setGeometry(415, 0, 80, kRowHeight);
+  FillDecimals(TWDDecimalCBox);
+  form->addRow(decimalsRow);
+}
+
+void TSetImportExportFrm::BuildImportHalf(QWidget* importBox, QFormLayout* fi) {
+  ImportHalfBoxes& i = model_.Import;
+  AddText(importBox, fi, "ImportDateEdit", "進口日期", i.ImportDate);
+  AddText(importBox, fi, "ExportDateEdit", "國外出口日期", i.ExportDate);
+  AddDateAndTypeRows(importBox, fi);
   AddText(importBox, fi, "CurrencyEdit", "外幣幣別", i.Currency);
   AddText(importBox, fi, "CurrencyRateEdit", "外幣匯率", i.CurrencyRate);
   AddText(importBox, fi, "TotalAmountEdit", "發票總金額", i.TotalAmount);
   AddText(importBox, fi, "CheckAmountEdit", "外幣總金額(核對用)", i.CheckAmount);
-  AddText(importBox, fi, "AWBCurrencyEdit", "提單幣別", i.AWBCurrency);
-  AddText(importBox, fi, "AWBCurrencyRateEdit", "提單匯率", i.AWBCurrencyRate);
-  AddText(importBox, fi, "AWBFreightEdit", "提單運費", i.AWBFreight);
+  AddBillOfLadingRows(importBox, fi);
   AddText(importBox, fi, "FreightEdit", "運費", i.Freight);
   AddText(importBox, fi, "InsuranceRateEdit", "保險費率", i.InsuranceRate);
   AddText(importBox, fi, "IEdit", "保險費", i.Insurance);
@@ -201,36 +291,16 @@ TSetImportExportFrm::TSetImportExportFrm(QWidget* parent) : QDialog(parent) {
   PlaceText(PlusMinusPanel, "Minus1Edit", i.Minus1, 272, 32);
   PlaceText(PlusMinusPanel, "Minus2Edit", i.Minus2, 305, 34);
   PlaceText(PlusMinusPanel, "Minus3Edit", i.Minus3, 339, 100);
-  for (QWidget* row : {static_cast<QWidget*>(feeRow), static_cast<QWidget*>(PlusMinusPanel)}) {
-    auto* details = new QPushButton("...", row);
-    details->setObjectName(row == feeRow ? "InputExtraValueSBtn" : "InputExtraValueSBtn2");
-    details->setToolTip(Caption("輸入應加減費用細項"));
-    details->setAutoDefault(false);
-    details->setGeometry(445, 0, 24, kRowHeight);
-    connect(details, &QPushButton::clicked, this, [this] { Run([this] { model_.InputExtraValue(); }); });
-  }
+  for (QWidget* row : {static_cast<QWidget*>(feeRow), static_cast<QWidget*>(PlusMinusPanel)})
+    AddDetailsButton(row, row == feeRow ? "InputExtraValueSBtn" : "InputExtraValueSBtn2");
   fi->addRow(feeRow);
   mirrors_.push_back({plusA, plusB});
   AddText(importBox, fi, "Edit1", "外幣離岸價格", i.Edit1);
   AddText(importBox, fi, "Edit2", "外幣起岸價格", i.Edit2);
   AddText(importBox, fi, "Edit3", "台幣起岸價格", i.Edit3);
   AddText(importBox, fi, "Edit4", "台幣完稅價格", i.Edit4);
-  // The decimals row: the container count sits between the two decimals
-  // boxes; without FM04 it is hidden and the NT$ box moves left into its place.
-  QWidget* decimalsRow = FixedRow(importBox, "DecimalsRow");
-  PlaceLabel(decimalsRow, "DecimalLabel", "外幣使用小數", 0);
-  DecimalCBox = new QComboBox(decimalsRow);
-  DecimalCBox->setObjectName("DecimalCBox");
-  DecimalCBox->setGeometry(80, 0, 80, kRowHeight);
-  FillDecimals(DecimalCBox);
-  PlaceLabel(decimalsRow, "ContainerNoLabel", "櫃數", 180);
-  PlaceText(decimalsRow, "ContainerNoEdit", i.ContainerNo, 215, 40);
-  TWDDecimalLabel = PlaceLabel(decimalsRow, "TWDDecimalLabel", "台幣使用小數", 335);
-  TWDDecimalCBox = new QComboBox(decimalsRow);
-  TWDDecimalCBox->setObjectName("TWDDecimalCBox");
-  TWDDecimalCBox->setGeometry(415, 0, 80, kRowHeight);
-  FillDecimals(TWDDecimalCBox);
-  fi->addRow(decimalsRow);
+  if (model_.Halves == DeclHalves::Import) BuildImportTaxes(importBox, fi);
+  AddDecimalsRow(importBox, fi);
   InnerRBtn = new QRadioButton(Caption("內含"), importBox);
   InnerRBtn->setObjectName("InnerRBtn");
   OuterRBtn = new QRadioButton(Caption("外加"), importBox);
@@ -244,15 +314,33 @@ TSetImportExportFrm::TSetImportExportFrm(QWidget* parent) : QDialog(parent) {
   AddCheck(importBox, fi, "CalNetWeightCBox", "是否作淨重分攤", i.CalNetWeight);
   AddCheck(importBox, fi, "NoCalculateCBox", "不自動計算", i.NoCalculate);
   AddCheck(importBox, fi, "AdvanceCBox", "由權利金算出", i.AdvanceToPlus);
+}
 
-  AddText(exportBox, fe, "E16246Edit", "外幣幣別", e.Currency);
-  AddText(exportBox, fe, "E16248Edit", "外幣匯率", e.CurrencyRate);
-  AddText(exportBox, fe, "ETotalAmountEdit", "發票總金額", e.TotalAmount);
-  AddText(exportBox, fe, "E16260Edit", "單價條件", e.PriceCondition);
+void TSetImportExportFrm::BuildExportHalf(QWidget* exportBox, QFormLayout* fe) {
+  ExportHalfBoxes& e = model_.Export;
+  // The export declaration's own dialog names its boxes as the header's main
+  // fields; the combined one as the export half's fields.
+  const bool own = model_.Halves == DeclHalves::Export;
+  auto text = [&](const char* ownName, const char* halfName, const char* caption, std::string& value) {
+    QLineEdit* edit = AddText(exportBox, fe, own ? ownName : halfName, caption, value);
+    edit->setProperty(kKeyProperty, QString::fromLatin1(halfName));
+    return edit;
+  };
+  if (own) AddDateAndTypeRows(exportBox, fe);
+  text("CurrencyEdit", "E16246Edit", "外幣幣別", e.Currency);
+  text("CurrencyRateEdit", "E16248Edit", "外幣匯率", e.CurrencyRate);
+  text("TotalAmountEdit", "ETotalAmountEdit", "發票總金額", e.TotalAmount);
+  text("TermOfUnitEdit", "E16260Edit", "單價條件", e.PriceCondition);
   AddCheck(exportBox, fe, "FOBIncludeFICBox", "發票總金額外加運保費", e.FOBIncludeFI);
-  AddText(exportBox, fe, "E16292Edit", "核對用外幣總金額", e.CheckAmount);
-  AddText(exportBox, fe, "E16252Edit", "運費", e.Freight);
-  AddText(exportBox, fe, "E16250Edit", "保險費", e.Insurance);
+  text("CheckAmountEdit", "E16292Edit", "核對用外幣總金額", e.CheckAmount);
+  if (own) {
+    AddText(exportBox, fe, "TotalNetWeightEdit", "分配用的總淨重", model_.Import.TotalNetWeight);
+    AddCheck(exportBox, fe, "CalNetWeightCBox", "是否作淨重分配", model_.Import.CalNetWeight);
+    AddCheck(exportBox, fe, "UsageAWBCBox", "是否使用提單運費", usageAWB_);
+    AddBillOfLadingRows(exportBox, fe);
+  }
+  text("FreightEdit", "E16252Edit", "運費", e.Freight);
+  text("InsuranceEdit", "E16250Edit", "保險費", e.Insurance);
   AddCheck(exportBox, fe, "ExportIPayCBox", "", e.ExportIPay);
   EPanel = new QWidget(exportBox);
   EPanel->setObjectName("EPanel");
@@ -264,62 +352,82 @@ TSetImportExportFrm::TSetImportExportFrm(QWidget* parent) : QDialog(parent) {
   InsuranceSBtn = AddButton(exportBox, fe, "InsuranceSBtn", "計算 CIF / C&F 保險費");
   connect(InsuranceSBtn, &QPushButton::clicked, this,
           [this] { Run([this] { model_.ExportInsuranceButton(); }); });
-  AddText(exportBox, fe, "E16254Edit", "應加費用", e.PlusFee);
-  AddText(exportBox, fe, "E16256Edit", "應減費用", e.MinusFee);
-  AddText(exportBox, fe, "E10004Edit", "M 比值", e.MRatio);
-  AddText(exportBox, fe, "E10003Edit", "P 比率", e.PPercent);
-  AddText(exportBox, fe, "E16294Edit", "外幣離岸價格", e.FOB);
-  AddText(exportBox, fe, "E16244Edit", "台幣離岸價格", e.NTFOB);
-  QCheckBox* execPlus = AddCheck(exportBox, fe, "IsExecPlusCBox", "是否計算應加減費用", e.IsExecPlus);
-  execPlus->setEnabled(false);
-
-  auto* buttons = new QHBoxLayout;
-  DoSumTotalBBtn = new QPushButton(Caption("表身加總(&A)"), this);
-  DoSumTotalBBtn->setObjectName("DoSumTotalBBtn");
-  OKBtn = new QPushButton(Caption("確  定 (&O)"), this);
-  OKBtn->setObjectName("OKBtn");
-  CancelBtn = new QPushButton(Caption("取  消 (&X)"), this);
-  CancelBtn->setObjectName("CancelBtn");
-  for (QPushButton* button : {DoSumTotalBBtn, OKBtn, CancelBtn}) {
-    button->setAutoDefault(false);
-    buttons->addWidget(button);
+  text("AppPlusFeeEdit", "E16254Edit", "應加費用", e.PlusFee);
+  text("AppMinusFeeEdit", "E16256Edit", "應減費用", e.MinusFee);
+  if (own) {
+    QWidget* detailsRow = FixedRow(exportBox, "DetailsRow");
+    AddDetailsButton(detailsRow, "InputExtraValueSBtn")->move(0, 0);
+    fe->addRow(detailsRow);
   }
-  layout->addLayout(buttons);
-  ShowPanel = new QLabel(Caption("...加 總 中..."), this);
-  ShowPanel->setObjectName("ShowPanel");
-  ShowPanel->setAlignment(Qt::AlignCenter);
-  ShowPanel->setFrameShape(QFrame::Panel);
-  ShowPanel->setAutoFillBackground(true);
-  ShowPanel->hide();
-  model_.SumPanel = [this](bool shown) {
-    ShowPanel->setGeometry((width() - 200) / 2, (height() - 40) / 2, 200, 40);
-    ShowPanel->raise();
-    ShowPanel->setVisible(shown);
-    if (shown) ShowPanel->repaint();
-  };
+  text("MValueEdit", "E10004Edit", "M 比值", e.MRatio);
+  text("PValueEdit", "E10003Edit", "P 比率", e.PPercent);
+  text("FOBValueEdit", "E16294Edit", "外幣離岸價格", e.FOB);
+  text("NTFOBValueEdit", "E16244Edit", "台幣離岸價格", e.NTFOB);
+  QCheckBox* execPlus = AddCheck(exportBox, fe, "IsExecPlusCBox", "是否計算應加減費用", e.IsExecPlus);
+  execPlus->setEnabled(own);
+  if (!own) return;
+  AddText(exportBox, fe, "ServiceFeeEdit", "推廣貿易服務費", e.ServiceFee);
+  AddCheck(exportBox, fe, "DoCalculateFI27CBox", "是否計算推廣貿易服務費", promotionFee_);
+  AddCheck(exportBox, fe, "EZ95ValueCBox", "推貿費以表身逐項算", e.PromotionFeeByItems);
+  AddCheck(exportBox, fe, "TradeLess100CBox", "加計推貿費未逾100", smallPromotionFee_);
+  AddText(exportBox, fe, "TaxTotalEdit", "稅費合計", e.TaxTotal);
+  AddText(exportBox, fe, "CheckNetWeightEdit", "核對用總淨重", model_.Import.CheckNetWeight);
+  AddDecimalsRow(exportBox, fe);
+  AddCheck(exportBox, fe, "FOCAT04CBox", "報單的 FOBValue 印 Free of charge", e.PrintFOC);
+  AddCheck(exportBox, fe, "NoCalculateCBox", "不自動計算", model_.Import.NoCalculate);
+}
 
-  connect(DecimalCBox, &QComboBox::activated, this, [this] { Run([this] { model_.DecimalsChosen(); }); });
-  connect(TWDDecimalCBox, &QComboBox::activated, this,
-          [this] { Run([this] { model_.TWDDecimalsChosen(); }); });
-  connect(DoSumTotalBBtn, &QPushButton::clicked, this, &TSetImportExportFrm::DoSumTotalBBtnClick);
-  connect(OKBtn, &QPushButton::clicked, this, &TSetImportExportFrm::OKBtnClick);
-  connect(CancelBtn, &QPushButton::clicked, this, &TSetImportExportFrm::CancelBtnClick);
-  PrepareForm(this);
-  QPalette hint = ShowPanel->palette();
-  hint.setColor(QPalette::Window, ReportQColor(Global.SysHintColor));
-  ShowPanel->setPalette(hint);
-  model_.Create();
+// The duties and taxes of an import declaration: what the computation only
+// reads keeps what is typed, what it derives is replaced on leaving.
+void TSetImportExportFrm::BuildImportTaxes(QWidget* box, QFormLayout* form) {
+  ImportTaxBoxes& t = model_.Taxes;
+  AddText(box, form, "Edit5", "進口稅", t.Edit5);
+  QLineEdit* special = AddText(box, form, "Edit6", "反傾銷稅", t.Edit6);
+  EZ57TaxTitle = qobject_cast<QLabel*>(form->labelForField(special));
+  if (EZ57TaxTitle) EZ57TaxTitle->setObjectName("EZ57TaxTitle");
+  AddText(box, form, "Edit7", "貨物稅", t.Edit7);
+  AddText(box, form, "Edit8", "營業稅", t.Edit8);
+  AddCheck(box, form, "CalDutyCBox", "是否計算營業稅", t.CalDuty);
+  AddText(box, form, "Edit9", "公賣利益", t.Edit9);
+  AddText(box, form, "Edit10", "菸酒稅", t.Edit10);
+  AddText(box, form, "Edit11", "健康福利捐", t.Edit11);
+  AddText(box, form, "Edit12", "額外關稅", t.Edit12);
+  AddText(box, form, "Edit20", "特種貨物及勞務稅", t.Edit20);
+  AddText(box, form, "Edit13", "推廣貿易服務費", t.Edit13);
+  AddCheck(box, form, "DoCalculateFI27CBox", "是否計算推貿費", promotionFee_);
+  AddCheck(box, form, "TradeLess100CBox", "加計推貿費未逾100", smallPromotionFee_);
+  AddText(box, form, "Edit14", "稅費合計", t.Edit14);
+  AddText(box, form, "Edit15", "滯報日", t.Edit15);
+  AddCheck(box, form, "ByUserCBox", "", t.ByUser);
+  AddText(box, form, "Edit16", "滯報費", t.Edit16);
+  AddText(box, form, "Edit19", "滯納日", t.Edit19);
+  AddText(box, form, "Edit17", "滯納金", t.Edit17);
+  AddText(box, form, "Edit18", "營業稅稅基", t.Edit18);
+}
+
+QPushButton* TSetImportExportFrm::AddDetailsButton(QWidget* row, const char* name) {
+  auto* details = new QPushButton("...", row);
+  details->setObjectName(name);
+  details->setToolTip(Caption("輸入應加減費用細項"));
+  details->setAutoDefault(false);
+  details->setGeometry(445, 0, 24, kRowHeight);
+  connect(details, &QPushButton::clicked, this, [this] { Run([this] { model_.InputExtraValue(); }); });
+  detailsButtons_.push_back(details);
+  return details;
 }
 
 void TSetImportExportFrm::ReadBoxes() {
   for (const TextBox& t : texts_) *t.value = B5(t.edit->text());
   for (const CheckBox& c : checks_) *c.value = c.box->isChecked();
-  model_.Import.ChargesInner = InnerRBtn->isChecked();
+  if (InnerRBtn) model_.Import.ChargesInner = InnerRBtn->isChecked();
   model_.Import.Decimals = B5(DecimalCBox->currentText());
   model_.Import.TWDDecimals = B5(TWDDecimalCBox->currentText());
 }
 
 void TSetImportExportFrm::ShowBoxes() {
+  promotionFee_ = Global.ValueSwitches.FI27;
+  smallPromotionFee_ = Global.ValueSwitches.SmallPromotionFee;
+  usageAWB_ = Global.ValueSwitches.UsageAWBFreight;
   for (const TextBox& t : texts_) {
     const QSignalBlocker blocker(t.edit);
     if (B5(t.edit->text()) != *t.value) t.edit->setText(Q(*t.value));
@@ -328,7 +436,7 @@ void TSetImportExportFrm::ShowBoxes() {
     const QSignalBlocker blocker(c.box);
     c.box->setChecked(*c.value);
   }
-  {
+  if (InnerRBtn) {
     const QSignalBlocker inner(InnerRBtn), outer(OuterRBtn);
     InnerRBtn->setChecked(model_.Import.ChargesInner);
     OuterRBtn->setChecked(!model_.Import.ChargesInner);
@@ -336,23 +444,38 @@ void TSetImportExportFrm::ShowBoxes() {
   ShowPanels();
   SelectDecimals(DecimalCBox, model_.Import.Decimals);
   SelectDecimals(TWDDecimalCBox, model_.Import.TWDDecimals);
+  // A file that may not be changed keeps every button that writes it off,
+  // whatever the switches say.
   const bool allowed = model_.CanEdit;
   OKBtn->setEnabled(allowed);
-  DoSumTotalBBtn->setEnabled(allowed && !model_.Import.NoCalculate);
+  DoSumTotalBBtn->setEnabled(allowed && (model_.Halves == DeclHalves::Import || !model_.Import.NoCalculate));
+  for (QPushButton* details : detailsButtons_) details->setEnabled(allowed);
 }
 
 void TSetImportExportFrm::ShowPanels() {
   const ImportHalfBoxes& i = model_.Import;
   const bool containers = model_.Switches.FM04;
+  DeclNoLabel->setText(model_.DeclNo.empty() ? QString() : "(" + Q(model_.DeclNo) + ")");
+  if (model_.Halves == DeclHalves::Export) {
+    for (const char* name : {"AWBCurrencyEdit", "AWBCurrencyRateEdit", "AWBFreightEdit"})
+      findChild<QLineEdit*>(name)->setEnabled(Global.ValueSwitches.UsageAWBFreight);
+  }
+  if (auto* fi27 = findChild<QCheckBox*>("DoCalculateFI27CBox")) fi27->setEnabled(true);
+  if (auto* calDuty = findChild<QCheckBox*>("CalDutyCBox")) calDuty->setVisible(!model_.Switches.FI32);
+  if (EZ57TaxTitle) {
+    EZ57TaxTitle->setText(Q(model_.Taxes.SpecialCaption));
+    EZ57TaxTitle->setToolTip(Q(model_.Taxes.SpecialHint));
+    findChild<QLineEdit*>("Edit6")->setToolTip(Q(model_.Taxes.SpecialHint));
+  }
   findChild<QLabel*>("ContainerNoLabel")->setVisible(containers);
   findChild<QLineEdit*>("ContainerNoEdit")->setVisible(containers);
   TWDDecimalLabel->move(containers ? 335 : 235, 4);
   TWDDecimalCBox->move(containers ? 415 : 335, 0);
+  if (exportForm_) exportForm_->setRowVisible(EPanel, model_.Export.ExportIPay);
+  if (!importForm_) return;
   importForm_->setRowVisible(IPanel, i.FixInsurance);
   PlusMinusPanel->setVisible(i.PlusOtherCurrency);
   PlusMinusPanel->setEnabled(i.PlusOtherCurrency);
-  exportForm_->setRowVisible(EPanel, model_.Export.ExportIPay);
-  DeclNoLabel->setText(model_.DeclNo.empty() ? QString() : "(" + Q(model_.DeclNo) + ")");
   // A long fee in another currency widens its amount box and shows the fee
   // in the hint of the converted box.
   auto fee = [this](const char* amountName, const char* feeName, const std::string& amount,
@@ -376,9 +499,16 @@ void TSetImportExportFrm::Run(Fn&& handler) {
   ShowBoxes();
 }
 
+// The name a box's events go by: the export half's field name for the export
+// boxes, whatever the dialog calls them, else the box's own name.
+std::string TSetImportExportFrm::Key(const QLineEdit* edit) {
+  const QVariant key = edit->property(kKeyProperty);
+  return (key.isValid() ? key.toString() : edit->objectName()).toStdString();
+}
+
 void TSetImportExportFrm::BoxLeft(QLineEdit* edit) {
   if (!shown_) return;
-  const std::string name = edit->objectName().toStdString();
+  const std::string name = Key(edit);
   ImportHalfBoxes& i = model_.Import;
   // The texts the boxes held when they were entered; boxes recomputed while
   // typing have taken the typed text meanwhile.
@@ -469,6 +599,21 @@ void TSetImportExportFrm::BoxLeft(QLineEdit* edit) {
       model_.ExportAmountLeft(box);
     } else if (name == "Edit1" || name == "Edit2" || name == "Edit3") {
       model_.ValueBoxLeft(name);
+    } else if (name == "Edit9" || name == "Edit10" || name == "Edit11" || name == "Edit12") {
+      std::string& box = name == "Edit9"    ? model_.Taxes.Edit9
+                         : name == "Edit10" ? model_.Taxes.Edit10
+                         : name == "Edit11" ? model_.Taxes.Edit11
+                                            : model_.Taxes.Edit12;
+      box = FormatTWDBox(box, TWDDecimalsMode(i));
+      model_.RecomputeImport();
+    } else if (name.rfind("Edit", 0) == 0) {
+      model_.ValueBoxLeft(name);
+    } else if (name == "ServiceFeeEdit" || name == "TaxTotalEdit") {
+      std::string& box = name == "ServiceFeeEdit" ? model_.Export.ServiceFee : model_.Export.TaxTotal;
+      box = FormatTWDBox(box, TWDDecimalsMode(i));
+      model_.RecomputeExport();
+    } else if (model_.Halves == DeclHalves::Export) {
+      model_.RecomputeExport();
     } else if (name[0] == 'E') {
       model_.RecomputeExport();
     } else {
@@ -509,14 +654,18 @@ void TSetImportExportFrm::BoxChanged(QLineEdit* edit) {
                                                       "Edit2",
                                                       "Edit3",
                                                       "Edit4"};
-  const std::string name = edit->objectName().toStdString();
+  const std::string name = Key(edit);
+  const bool exportOnly = model_.Halves == DeclHalves::Export;
+  if (exportOnly &&
+      (name == "TotalNetWeightEdit" || name == "CheckNetWeightEdit" || name == "ContainerNoEdit"))
+    return;
   if (kBillOfLading.contains(name))
     Run([&] { model_.AWBFreightChanged(name); });
   else if (kInsuranceInputs.contains(name))
     Run([&] { model_.InsuranceInputsChanged(name); });
   else if (kExportAmounts.contains(name))
     Run([&] { model_.RecomputeExport(); });
-  else if (kImportValues.contains(name))
+  else if (kImportValues.contains(name) || (name.rfind("Edit", 0) == 0 && name.size() <= 6))
     Run([&] { model_.RecomputeImport(name); });
 }
 
@@ -548,8 +697,7 @@ void TSetImportExportFrm::DoSumTotalBBtnClick() {
 
 void TSetImportExportFrm::OKBtnClick() {
   ReadBoxes();
-  model_.Accept();
-  accept();
+  if (model_.Accept()) accept();
 }
 
 void TSetImportExportFrm::keyPressEvent(QKeyEvent* event) {
@@ -560,14 +708,29 @@ void TSetImportExportFrm::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
+TSetImportParameterFrm::TSetImportParameterFrm(QWidget* parent)
+    : TSetImportExportFrm(parent, DeclHalves::Import) {
+  setObjectName("SetImportParameterFrm");
+  setWindowTitle(Caption("設定進口報單資料參數"));
+}
+
+TSetExportParameterFrm::TSetExportParameterFrm(QWidget* parent)
+    : TSetImportExportFrm(parent, DeclHalves::Export) {
+  setObjectName("SetExportParameterFrm");
+  setWindowTitle(Caption("設定出口報單資料參數"));
+}
+
 std::optional<bool> OpenDeclarationParameters(QWidget* parent) {
-  if (Trim(ReadWorkEntryField(Global.Roles.EntryField("EY27"))) != "TA") {
-    const char* name = Global.IEType == "E" ? "出口報單資料參數" : "進口報單資料參數";
-    ShowMessageBox(CommandUnavailableText(LocalizeWording(Utf8ToBig5(name)), false), mtInformation, mbOK);
-    return std::nullopt;
+  const std::optional<DeclHalves> halves =
+      DeclarationParameterHalves(Global.IEType, Trim(ReadWorkEntryField(Global.Roles.EntryField("EY27"))));
+  if (!halves) return std::nullopt;
+  std::unique_ptr<TSetImportExportFrm> form;
+  switch (*halves) {
+    case DeclHalves::Both: form = std::make_unique<TSetImportExportFrm>(parent); break;
+    case DeclHalves::Import: form = std::make_unique<TSetImportParameterFrm>(parent); break;
+    case DeclHalves::Export: form = std::make_unique<TSetExportParameterFrm>(parent); break;
   }
-  TSetImportExportFrm form(parent);
-  return form.exec() == QDialog::Accepted;
+  return form->exec() == QDialog::Accepted;
 }
 
 }  // namespace vyr

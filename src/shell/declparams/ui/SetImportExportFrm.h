@@ -1,6 +1,7 @@
-// The dialog "設定進口報單資料參數" of a combined import and export
-// declaration: the import half on the left, the export half on the right.
-// The boxes mirror SetImportExportModel, which makes every decision.
+// The declaration data parameters dialogs: the combined import and export
+// declaration's with the import half on the left and the export half on the
+// right, and the import and export declarations' own with one half each. The
+// boxes mirror SetImportExportModel, which makes every decision.
 #pragma once
 
 #include <QDialog>
@@ -28,13 +29,16 @@ class TSetImportExportFrm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TSetImportExportFrm(QWidget* parent = nullptr);
+  explicit TSetImportExportFrm(QWidget* parent = nullptr, DeclHalves halves = DeclHalves::Both);
 
   SetImportExportModel& Model() { return model_; }
 
   void FormShow();
   void OKBtnClick();
-  void CancelBtnClick() { reject(); }
+  void CancelBtnClick() {
+    model_.Cancel();
+    reject();
+  }
   void DoSumTotalBBtnClick();
 
  protected:
@@ -59,6 +63,17 @@ class TSetImportExportFrm : public QDialog {
   QLabel* PlaceLabel(QWidget* parent, const char* name, const char* caption, int left);
   QCheckBox* PlaceCheck(QWidget* parent, const char* name, const char* caption, bool& value);
   QWidget* FixedRow(QWidget* parent, const char* name);
+  void BuildImportHalf(QWidget* box, QFormLayout* form);
+  void BuildImportTaxes(QWidget* box, QFormLayout* form);
+  void BuildExportHalf(QWidget* box, QFormLayout* form);
+  // Rows both halves have; the combined dialog shows them once, in its
+  // import half.
+  void AddDateAndTypeRows(QWidget* box, QFormLayout* form);
+  void AddBillOfLadingRows(QWidget* box, QFormLayout* form);
+  void AddDecimalsRow(QWidget* box, QFormLayout* form);
+  QPushButton* AddDetailsButton(QWidget* row, const char* name);
+  static std::string Key(const QLineEdit* edit);
+  static constexpr const char* kKeyProperty = "declParamKey";
   // Boxes into the model, and the model back into the boxes.
   void ReadBoxes();
   void ShowBoxes();
@@ -83,6 +98,10 @@ class TSetImportExportFrm : public QDialog {
   QLabel* TWDDecimalLabel = nullptr;
   QLabel* ShowPanel = nullptr;
   QLabel* DeclNoLabel = nullptr;
+  QLabel* EZ57TaxTitle = nullptr;
+  std::vector<QPushButton*> detailsButtons_;
+  // The option boxes of program-wide switches.
+  bool promotionFee_ = false, smallPromotionFee_ = false, usageAWB_ = false;
   QFormLayout* importForm_ = nullptr;
   QFormLayout* exportForm_ = nullptr;
   QRadioButton* InnerRBtn = nullptr;
@@ -97,11 +116,26 @@ class TSetImportExportFrm : public QDialog {
   bool shown_ = false;
 };
 
+// "設定進口報單資料參數" of an import declaration.
+class TSetImportParameterFrm : public TSetImportExportFrm {
+  Q_OBJECT
+
+ public:
+  explicit TSetImportParameterFrm(QWidget* parent = nullptr);
+};
+
+// "設定出口報單資料參數" of an export declaration.
+class TSetExportParameterFrm : public TSetImportExportFrm {
+  Q_OBJECT
+
+ public:
+  explicit TSetExportParameterFrm(QWidget* parent = nullptr);
+};
+
 // The declaration parameters of the open data file ("報單資料參數"): the
-// combined import and export declaration ("TA") has its dialog; for the
-// other types the import and export parameter dialogs are not there yet,
-// which a message says. Whether the dialog closed with OK; nothing when no
-// dialog opened.
+// combined import and export declaration ("TA"), an import or an export
+// declaration each has its dialog. Whether the dialog closed with OK;
+// nothing when no dialog opened (other import/export types).
 std::optional<bool> OpenDeclarationParameters(QWidget* parent);
 
 }  // namespace vyr

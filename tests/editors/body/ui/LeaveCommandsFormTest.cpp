@@ -194,18 +194,29 @@ TEST_F(DeclParamsFormTest, TheRealDialogChangesTheCurrency) {
   form.close();
 }
 
-// Other declarations have no dialog yet: the user is told, and the file
-// stays unchanged.
-TEST_F(DeclParamsFormTest, WithoutItsDialogTheFileStaysUnchanged) {
+// An import declaration opens its own dialog; a currency typed there and
+// cancelled leaves the header as it was.
+TEST_F(DeclParamsFormTest, TheImportDialogCancelledLeavesTheHeader) {
   test::ScopedHooks hooks;
   hooks.Install(&BodyToolHooks::DeclarationParameters, RunDeclarationParameters);
+  const std::string currency = ReadWorkEntryField(Global.Roles.EntryField("EY00"));
   TEditBodyFrm form;
   ASSERT_TRUE(form.LoadLayoutTables());
   form.show();
+  QString opened;
+  QTimer::singleShot(0, [&opened] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr) return;
+    opened = dialog->objectName();
+    auto* box = dialog->findChild<QLineEdit*>("CurrencyEdit");
+    box->setText("EUR");
+    emit box->editingFinished();
+    dialog->findChild<QPushButton*>("CancelBtn")->click();
+  });
   form.findChild<QAction*>("DoParameter")->trigger();
-  ASSERT_EQ(ui->Texts().size(), 1u);
-  EXPECT_NE(ui->Texts()[0].find("進口報單資料參數"), std::string::npos) << ui->Texts()[0];
-  EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
+  EXPECT_EQ(opened, "SetImportParameterFrm");
+  EXPECT_EQ(ReadWorkEntryField(Global.Roles.EntryField("EY00")), currency);
+  Global.WorkFileSlots[0].Modified = false;
   form.close();
 }
 

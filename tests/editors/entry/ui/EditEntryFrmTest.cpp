@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -21,11 +22,13 @@
 #include <filesystem>
 
 #include "common/Global.h"
+#include "common/WorkTables.h"
 #include "common/datafile/DataFileHooks.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/datafile/RoleFields.h"
 #include "common/declaration/TariffNotes.h"
 #include "editors/StarterWork.h"
+#include "editors/body/BodyToolHooks.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/ui/ToDateFrm.h"
 #include "formats/datafile/WorkTables.h"
@@ -542,6 +545,117 @@ TEST_F(EditEntryFrmTest, TheDateHelperConvertsTheValueLine) {
   ASSERT_EQ(again.exec(), QDialog::Accepted);
   EXPECT_EQ(again.OutputText, "Dec 13, 2026");
   EXPECT_FALSE(again.findChild<QLabel*>("InDateLabel")->text().isEmpty());
+}
+
+// F3 opens the parameters dialog of the declaration: import, export or the
+// combined one; OK marks the data file changed, Cancel leaves it.
+TEST_F(EditEntryFrmTest, F3OpensTheDeclarationsParameterDialog) {
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  auto* command = form.findChild<QAction*>("PMParameterA");
+  ASSERT_NE(command, nullptr);
+  EXPECT_TRUE(command->isEnabled());
+  struct Case {
+    const char* IEType;
+    const char* DeclType;
+    const char* Dialog;
+    const char* Button;
+  };
+  for (const Case& c : {Case{"I", "G1", "SetImportParameterFrm", "OKBtn"},
+                        Case{"E", "G5", "SetExportParameterFrm", "CancelBtn"},
+                        Case{"I", "TA", "SetImportExportFrm", "OKBtn"}}) {
+    Global.IEType = c.IEType;
+    WriteWorkEntryField(Global.Roles.EntryField("EY27"), c.DeclType);
+    Global.WorkFileSlots[0].Modified = false;
+    QString opened;
+    OnNextWindow(c.Dialog, [&opened, &c](QWidget& dialog) {
+      opened = dialog.objectName();
+      dialog.findChild<QPushButton*>(c.Button)->click();
+    });
+    QTest::keyClick(&form, Qt::Key_F3);
+    EXPECT_EQ(opened, c.Dialog);
+    EXPECT_EQ(Global.WorkFileSlots[0].Modified, std::string(c.Button) == "OKBtn") << c.Dialog;
+    EXPECT_TRUE(form.isVisible());
+  }
+}
+
+TEST_F(EditEntryFrmTest, F7HidesTheFormListAndNamesTheFormInTheCaption) {
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  const QString caption = form.windowTitle();
+  auto* list = form.findChild<QWidget*>("EntryDBGridPanel");
+  QTest::keyClick(&form, Qt::Key_F7);
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_TRUE(form.windowTitle().contains(" [" + QString::number(form.Editor().CurrentFormNo) + " "));
+  QTest::keyClick(&form, Qt::Key_F7);
+  EXPECT_TRUE(list->isVisible());
+  EXPECT_EQ(form.windowTitle(), caption);
+}
+
+// Ctrl+F4 throws the typing away; the condensed number is looked up by the
+// firm's code as a value, a quote in it included.
+TEST_F(EditEntryFrmTest, AbortTheEntryAndTheCondensedNumberOfTheFirm) {
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  ASSERT_TRUE(form.Editor().JumpToEntryNo(dateEntry, false, false));
+  form.ShowEntry();
+  const std::vector<std::string> stored = form.Editor().Memo.Lines;
+  auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
+  QTest::keyClicks(memo, "9");
+  form.MenuAbortEntryClick();
+  EXPECT_FALSE(form.Editor().Memo.Changed);
+  EXPECT_EQ(form.Editor().Memo.Lines, stored);
+
+  TableDef twco;
+  twco.Name = "TWCO";
+  twco.Field("Code", FieldKind::String, 12).Field("CondenseNo", FieldKind::String, 10);
+  DatabaseParams params;
+  params.Folder = Folder();
+  RegisterDatabase("VYR", params);
+  test::CreateWorkTable(Folder(), twco);
+  Table table;
+  table.SetDatabaseName(Folder());
+  table.SetTableName("TWCO");
+  table.Open();
+  test::AppendRow(table, {{"Code", "AB\"C"}, {"CondenseNo", "C123"}});
+  table.Close();
+  const int shortName = Global.Roles.EntryField("EY93");
+  ASSERT_GT(shortName, 0);
+  for (const auto& [code, found] : {std::pair{"AB\" or \"1\"=\"1", false}, std::pair{"AB\"C", true}}) {
+    WriteWorkEntryField(shortName, code);
+    const std::size_t messages = ui->Messages().size();
+    form.GetCondenseMenuItemClick();
+    EXPECT_EQ(ui->Messages().size(), messages + (found ? 0 : 1)) << code;
+  }
+  EXPECT_EQ(form.Editor().Memo.Lines.back(), "濃縮申報書編號：C123"_b5);
+  EXPECT_TRUE(form.Editor().Memo.Changed);
+}
+
+// Ctrl+F8: the data file the reply reader names replaces the open one only
+// after the open one was saved; a failed save keeps it, still changed.
+TEST_F(EditEntryFrmTest, TheReplyReadersFileWaitsForAGoodSave) {
+  hooks.Install(&DataFileHooks::WriteDBDFile, [](const std::string&, const std::string&, bool, bool, bool,
+                                                 bool, bool, bool) { return false; });
+  int readers = 0;
+  hooks.Install(&BodyToolHooks::TradeReplyReader, [&readers] {
+    ++readers;
+    return std::string("/nowhere/B1150002.DBD");
+  });
+  TariffNotes().OnSaveQuery = false;
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  const std::string openFile = Global.OpenDataPath;
+  Global.WorkFileSlots[0].Modified = true;
+  form.eTradeReader1Click();
+  EXPECT_EQ(readers, 1);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(Global.OpenDataPath, openFile);
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+  TariffNotes().OnSaveQuery = true;
 }
 
 }  // namespace

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "common/Global.h"
 #include "common/datafile/HeaderFields.h"
@@ -126,6 +131,67 @@ TEST_F(SetImportExportFrmTest, MirroredCheckBoxesAndTheSumPanel) {
   form.findChild<QPushButton*>("DoSumTotalBBtn")->click();
   EXPECT_EQ(panelShown, (std::vector<bool>{true, true}));
   EXPECT_FALSE(form.findChild<QLabel*>("ShowPanel")->isVisible());
+}
+
+// F3 opens the dialog of the declaration: the combined one for "TA", else
+// the import or export one by the file's import/export type.
+TEST_F(SetImportExportFrmTest, EachDeclarationOpensItsOwnDialog) {
+  for (const auto& [ieType, declType, dialog] :
+       {std::tuple{"I", "G1", "SetImportParameterFrm"}, std::tuple{"E", "G5", "SetExportParameterFrm"},
+        std::tuple{"I", "TA", "SetImportExportFrm"}}) {
+    Global.IEType = ieType;
+    WriteEntryFieldIn(Folder(), Role("EY27"), declType);
+    // Cancels the dialog once it runs modally.
+    QString opened;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&opened, &poll] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      poll.stop();
+      opened = modal->objectName();
+      modal->findChild<QPushButton*>("CancelBtn")->click();
+    });
+    poll.start(0);
+    EXPECT_EQ(OpenDeclarationParameters(nullptr), std::optional<bool>(false)) << dialog;
+    EXPECT_EQ(opened, dialog);
+  }
+  Global.IEType = "T";
+  WriteEntryFieldIn(Folder(), Role("EY27"), "G1");
+  EXPECT_EQ(OpenDeclarationParameters(nullptr), std::nullopt);
+}
+
+TEST_F(SetImportExportFrmTest, ExportDialogShowsTheTotalWithFreightAndInsurance) {
+  Global.IEType = "E";
+  for (const auto& [code, text] : {std::pair{"EY24", "FOB"}, std::pair{"EY03", "USD10"}})
+    WriteEntryFieldIn(Folder(), Role(code), text);
+  WriteEntryFieldIn(Folder(), Role("EY02"), "USD100");
+  WriteEntryFieldIn(Folder(), 10904, "1000");
+  WriteEntryFieldIn(Folder(), 10906, "Y");
+  TSetExportParameterFrm form;
+  form.show();
+  EXPECT_EQ(Box(form, "TotalAmountEdit")->text(), "USD1,110");
+  EXPECT_EQ(Box(form, "FreightEdit")->text(), "USD100");
+  // Typing the freight recomputes the total shown.
+  Type(form, "FreightEdit", "USD200");
+  EXPECT_EQ(Box(form, "TotalAmountEdit")->text(), "USD1,210");
+  EXPECT_EQ(form.Model().Export.TotalEY48, "USD1,000");
+}
+
+// A file opened read-only: OK, the sum and the fee details stay off, also
+// after the switch of no automatic computation went off and on.
+TEST_F(SetImportExportFrmTest, ReadOnlyFileKeepsTheWritingButtonsOff) {
+  Global.SentDataAnswer = mrNo;
+  Global.IEType = "I";
+  TSetImportParameterFrm form;
+  form.show();
+  auto* noCalculate = form.findChild<QCheckBox*>("NoCalculateCBox");
+  for (int click = 0; click < 3; ++click) {
+    for (const char* name : {"OKBtn", "DoSumTotalBBtn", "InputExtraValueSBtn"})
+      EXPECT_FALSE(form.findChild<QPushButton*>(name)->isEnabled()) << name << " " << click;
+    noCalculate->click();
+  }
+  form.findChild<QPushButton*>("CancelBtn")->click();
+  EXPECT_EQ(Freight(), "USD5");
 }
 
 }  // namespace
