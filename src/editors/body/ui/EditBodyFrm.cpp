@@ -237,6 +237,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   connect(loadDataSBtn_, &QPushButton::clicked, this, [this] { LoadDataSBtnClick(); });
   AddLeavingActions();
   AddCommandKeys();
+  AddDeclarationScreenActions();
   PrepareForm(this);
   ApplyEditorColours(messagePanel);
 }
@@ -256,6 +257,7 @@ void TEditBodyFrm::ApplyEditorColours(QWidget* messagePanel) {
 }
 
 TEditBodyFrm::~TEditBodyFrm() {
+  BindDeclarationScreen(false);
   dataMKGrid_->SetDataSet(nullptr);
   tables_.Close();
 }
@@ -274,6 +276,7 @@ bool TEditBodyFrm::LoadLayoutTables() {
   setWindowTitle(QtFromBig5(caption));
   FillClassList();
   RestorePlace();
+  if (Global.EditBodyFixForm || DeclarationScreen) SwitchEditScreen(false);
   return true;
 }
 
@@ -373,6 +376,7 @@ bool TEditBodyFrm::ShowForm(int formNo) {
   PostData();
   bool shown = false;
   try {
+    BindDeclarationScreen(false);
     dataMKGrid_->SetDataSet(nullptr);
     shown = tables_.ShowForm(formNo);
   } catch (const DbError& error) {
@@ -380,6 +384,7 @@ bool TEditBodyFrm::ShowForm(int formNo) {
   }
   if (!shown || tables_.Body() == nullptr) return false;
   dataMKGrid_->SetDataSet(tables_.Body());
+  BindDeclarationScreen(true);
   ShowColumns();
   dataMKGrid_->SetFixedCol(tables_.FixedColumn ? 1 : 0);
   if (BodyEditor* editor = tables_.Editor()) {
@@ -806,6 +811,10 @@ void TEditBodyFrm::ApplyReadOnlyState() {
   palette.setColor(QPalette::Button,
                    PlatformColour(ReadOnlyData ? Global.BodyReadOnlyColor : Global.BodyDataTitleColor));
   dataMKGrid_->horizontalHeader()->setPalette(palette);
+  if (DeclarationScreen) {
+    PrepareSpecialScreen();
+    RefreshSpeedButtons();
+  }
 }
 
 void TEditBodyFrm::SetProgress(int done, int total) {
@@ -1215,6 +1224,7 @@ void TEditBodyFrm::CloseEditorTables() {
   CloseFormOfClass<TCharMapFrm>();
   if (!tables_.IsOpen()) return;
   tables_.SaveEditorPosition();
+  BindDeclarationScreen(false);
   dataMKGrid_->SetDataSet(nullptr);
   tables_.Close();
 }
@@ -1225,7 +1235,12 @@ void RunEditBodyForm(int jumpKind, int jumpRow, int jumpField) {
   form.JumpBodyKind = jumpKind;
   form.JumpRecNo = jumpRow;
   form.JumpFieldNo = jumpField;
+  // Items shown wide use the grid screen while this editor is open.
+  const bool declarationMode = Global.EditBodyFixForm;
+  const bool wide = form.WideGridMode;
+  if (wide) Global.EditBodyFixForm = false;
   if (form.LoadLayoutTables()) form.exec();
+  if (wide) Global.EditBodyFixForm = declarationMode;
 }
 
 void InstallBodyEDICommands() {

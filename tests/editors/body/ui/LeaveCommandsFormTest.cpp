@@ -386,6 +386,12 @@ TEST_F(LeaveCommandsFormTest, TheCommandKeysRunTheirCommands) {
       {Qt::Key_F10, Qt::ControlModifier, "ShowAllColumnsKey", false},
       {Qt::Key_Left, Qt::AltModifier, "FormListKey", false},
       {Qt::Key_Right, Qt::AltModifier, "DataGridKey", false},
+      // Each twice: the form list and the grid screen come back.
+      {Qt::Key_F7, Qt::NoModifier, "DoShowAndHideForm", false},
+      {Qt::Key_F7, Qt::NoModifier, "DoShowAndHideForm", false},
+      {Qt::Key_F7, Qt::ShiftModifier, "SMenuSpecialEdit", false},
+      {Qt::Key_F7, Qt::ShiftModifier, "SMenuSpecialEdit", false},
+      {Qt::Key_F7, Qt::ControlModifier, "FOCCBoxKey", false},
       {Qt::Key_F4, Qt::NoModifier, "AbortAndExit", false},
   };
   for (const bool readOnly : {false, true}) {
