@@ -29,6 +29,7 @@
 #include "common/system/SettingsFiles.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/Wording.h"
+#include "editors/body/BlockMark.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/DeclarationScreens.h"
 #include "editors/body/FieldExit.h"
@@ -208,6 +209,12 @@ void TEditBodyFrm::AddDeclarationScreenActions() {
     grid->setObjectName(name);
     grid->setTabKeyNavigation(true);
     grid->setMinimumHeight(150);
+    grid->GridModel()->ShownText = [this](int row, const std::string& fieldName, std::string& text) {
+      return TotalRowText(row, fieldName, text);
+    };
+    grid->GridModel()->CellBackground = [this](int row, int column, QColor& colour) {
+      return SpecialCellColour(row, column, colour);
+    };
     grid->OnKeyPreview = [this, grid](const QKeyEvent& key) {
       if (EscPrefixKey(key)) return true;
       // Tab on the last column goes on to the first edit of the screen.
@@ -322,6 +329,8 @@ void TEditBodyFrm::AddDeclarationScreenActions() {
   importRow->addLayout(importBar);
   addButtons(screens->ISpecialEditPanel, importBar,
              {{"IHeadSBtn", "表頭 &H", {}, false},
+              {"ITailerSBtn", "表尾 &E", {}, false},
+              {"IEDISBtn", "保稅 &Z", {}, false},
               {"ISumTotalSBtn", "加總 &A", {"DoSumTotal"}, true},
               {"IEditAltCSBtn", "區塊加總", {"DoSubTotal"}, true},
               {"ICalculatorSBtn", "四則計算&Q", {"Field4Operator"}, true},
@@ -537,6 +546,7 @@ void TEditBodyFrm::ShowDeclarationScreen() {
   screens.TSEditMKGrid->setVisible(screen == "T");
   screens.IBody1Panel->setVisible(screen == "I");
   screens.IBody3Panel->setVisible(screen == "I");
+  screens.ISpecialEditPanel->findChild<QPushButton*>("IEDISBtn")->setVisible(screen == "I");
   // The FOC prices only where the body has their fields.
   DataSet* body = tables_.Body();
   const auto hasRole = [body](const char* role) {
@@ -686,6 +696,24 @@ void TEditBodyFrm::SpecialGridMoved(TMKGrid* grid) {
   if (BodyEditor* editor = tables_.Editor();
       editor != nullptr && column >= 0 && column < static_cast<int>(columns.size()))
     editor->CurFieldName = columns[static_cast<std::size_t>(column)].FieldName;
+}
+
+bool TEditBodyFrm::SpecialCellColour(int row, int column, QColor& colour) {
+  BodyEditor* editor = tables_.Editor();
+  const TMKGrid* grid = SpecialGrid();
+  const auto& columns = grid->Columns();
+  if (editor == nullptr || grid->GetDataSet() == nullptr || column < 0 ||
+      column >= static_cast<int>(columns.size()))
+    return false;
+  const QModelIndex current = grid->currentIndex();
+  const bool plain = !(current.row() == row && current.column() == column);
+  colour = PlatformColour(static_cast<std::int32_t>(BodyRowCellColour(
+      *editor, cellColours_, row + 1, columns[static_cast<std::size_t>(column)].FieldName, plain)));
+  return true;
+}
+
+void TEditBodyFrm::RefreshSpecialEdits() {
+  if (declaration_ == nullptr || !DeclarationScreen) return;
   for (TBodyFieldEdit* edit : declaration_->Edits)
     if (edit->Bound()) edit->ShowRecord();
 }
@@ -770,8 +798,7 @@ void TEditBodyFrm::StepToItem(int step) {
   editor->ExitOnScroll = editor->EnterOnScroll = true;
   RowEntered();
   SpecialGrid()->DataChanged();
-  for (TBodyFieldEdit* edit : declaration_->Edits)
-    if (edit->Bound()) edit->ShowRecord();
+  RefreshSpecialEdits();
 }
 
 void TEditBodyFrm::DoShowAndHideFormClick() {
@@ -816,7 +843,7 @@ void TEditBodyFrm::RefreshSpeedButtons() {
 
 void TEditBodyFrm::RunSpeedButton(QPushButton* button) {
   const std::string name = button->objectName().toStdString();
-  if (name == "IHeadSBtn") return EditEntrySBtnClick();
+  if (name == "IHeadSBtn" || name == "ITailerSBtn" || name == "IEDISBtn") return EditEntrySBtnClick();
   if (name == "IEditCalculatorSBtn" || name == "EEditCalculatorSBtn") return SpeedCalculatorClick();
   if (name == "CalendarSBtn") {
     TCalendarFrm calendar(this);
@@ -853,8 +880,7 @@ void TEditBodyFrm::RunSpeedButton(QPushButton* button) {
       }
   }
   SpecialGrid()->DataChanged();
-  for (TBodyFieldEdit* edit : declaration_->Edits)
-    if (edit->Bound()) edit->ShowRecord();
+  RefreshSpecialEdits();
 }
 
 void TEditBodyFrm::SpeedCalculatorClick() {
@@ -878,8 +904,7 @@ void TEditBodyFrm::SpeedCalculatorClick() {
     // A result the field cannot take is left out.
   }
   SpecialGrid()->DataChanged();
-  for (TBodyFieldEdit* edit : declaration_->Edits)
-    if (edit->Bound()) edit->ShowRecord();
+  RefreshSpecialEdits();
   ShowStatusLine();
 }
 

@@ -430,6 +430,7 @@ void TEditBodyFrm::RunRowCommand(const std::function<void(BodyEditor&)>& command
     ShowDBEngineError("TEditBodyFrm.RunRowCommand", error);
   }
   dataMKGrid_->DataChanged();
+  RefreshSpecialEdits();
   ShowStatusLine();
 }
 
@@ -784,10 +785,12 @@ void TEditBodyFrm::RowEntered() {
     }
     TariffHintsOnRowMove();
   }
+  // A declaration-style screen names the field of its own grid or edit.
   const int column = dataMKGrid_->SelectedIndex();
   const auto& columns = dataMKGrid_->Columns();
-  if (column >= 0 && column < static_cast<int>(columns.size()))
+  if (!DeclarationScreen && column >= 0 && column < static_cast<int>(columns.size()))
     editor->CurFieldName = columns[static_cast<std::size_t>(column)].FieldName;
+  RefreshSpecialEdits();
   ShowStatusLine();
 }
 

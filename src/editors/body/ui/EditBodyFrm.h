@@ -310,6 +310,10 @@ class TEditBodyFrm : public QDialog {
   // The screen's grid and edits take the body (false: let go of it).
   void BindDeclarationScreen(bool bind);
   void SpecialGridMoved(TMKGrid* grid);
+  // The block and row colours in the screen's grid, as in the data grid.
+  bool SpecialCellColour(int row, int column, QColor& colour);
+  // The edits show the current row again.
+  void RefreshSpecialEdits();
   void SpecialEditLeft(TBodyFieldEdit* edit);
   bool FocusFirstSpecialEdit();
   void StepToItem(int step);
