@@ -217,6 +217,12 @@ void TEditBodyFrm::AddDeclarationScreenActions() {
     };
     grid->OnKeyPreview = [this, grid](const QKeyEvent& key) {
       if (EscPrefixKey(key)) return true;
+      // Ctrl+Down and Ctrl+Up between the grid and the edits, also while a
+      // cell is edited.
+      if ((key.key() == Qt::Key_Down || key.key() == Qt::Key_Up) && key.modifiers() == Qt::ControlModifier) {
+        if (key.key() == Qt::Key_Down) FocusFirstSpecialEdit();
+        return true;
+      }
       // Tab on the last column goes on to the first edit of the screen.
       if (key.key() != Qt::Key_Tab || key.modifiers() != Qt::NoModifier || grid == declaration_->TSEditMKGrid)
         return false;
@@ -262,7 +268,13 @@ void TEditBodyFrm::AddDeclarationScreenActions() {
   const auto addButtons = [this, screens](QWidget* parent, QBoxLayout* bar,
                                           std::vector<ScreenButton> buttons) {
     for (ScreenButton& spec : buttons) {
-      auto* button = new QPushButton(DeclarationWording(spec.Caption), parent);
+      // A letter the editor's keys already take (Alt+A sums, Alt+M picks a
+      // symbol ...) is no accelerator of a button: both would lose the key.
+      QString caption = DeclarationWording(spec.Caption);
+      if (const int amp = caption.indexOf('&');
+          amp >= 0 && amp + 1 < caption.size() && QString("AQFJNYM").contains(caption[amp + 1]))
+        caption.remove(amp, 1);
+      auto* button = new QPushButton(caption, parent);
       button->setObjectName(spec.Name);
       button->setFocusPolicy(Qt::NoFocus);
       bar->addWidget(button);
@@ -306,7 +318,6 @@ void TEditBodyFrm::AddDeclarationScreenActions() {
   screens->PanelOrderCBox->setToolTip(DeclarationWording("移動此區域至 DBGrid 下方"));
   screens->PanelOrderCBox->setChecked(Global.Settings.On("QWXPanelOrder"));
   screens->PanelOrderCBox->setVisible(DeclarationScreenType(EditIEType) == "I");
-  importBoxes->addWidget(screens->PanelOrderCBox);
   importBoxes->addStretch(1);
   screens->IBody1Panel = new QFrame(screens->ISpecialEditPanel);
   screens->IBody1Panel->setObjectName("IBody1Panel");
@@ -401,6 +412,9 @@ void TEditBodyFrm::AddDeclarationScreenActions() {
     if (place.Panel == 1) makeEdit(place, items, itemSlot);
     if (place.Panel == 2) makeEdit(place, exportEdits, exportSlot);
   }
+  // The box that moves the condition panel sits on that panel.
+  screens->PanelOrderCBox->setParent(screens->IBody1Panel);
+  conditions->addWidget(screens->PanelOrderCBox, 0, 4);
   centre->addWidget(screens->ISpecialEditPanel, 0, 0, Qt::AlignCenter);
   centre->addWidget(screens->ESpecialEditPanel, 0, 0, Qt::AlignCenter);
   connect(screens->PanelOrderCBox, &QCheckBox::toggled, this, [this](bool on) {

@@ -119,7 +119,8 @@ TEST_F(DeclarationScreenFormTest, TheEditsWriteTheCurrentItem) {
   ASSERT_NE(weight, nullptr);
   ASSERT_TRUE(weight->isEnabled());
   EXPECT_FALSE(form.findChild<QLineEdit*>("F94_13")->isEnabled()) << "the starter body has no F94";
-  weight->setFocus();
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ControlModifier);
+  ASSERT_EQ(QApplication::focusWidget(), weight);
   QTest::keyClicks(weight, "12.5");
   QTest::keyClick(weight, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(weight->text(), "");
