@@ -726,6 +726,16 @@ bool TEditBodyFrm::SpecialCellColour(int row, int column, QColor& colour) {
   return true;
 }
 
+void TEditBodyFrm::RefreshSpecialGrid() {
+  TMKGrid* grid = SpecialGrid();
+  // Told while an edit has the focus, the grid would reopen its cell
+  // editor and take the focus: it follows the cursor when it paints.
+  if (grid->hasFocus() || grid->isAncestorOf(QApplication::focusWidget()))
+    grid->DataChanged();
+  else
+    grid->viewport()->update();
+}
+
 void TEditBodyFrm::RefreshSpecialEdits() {
   if (declaration_ == nullptr || !DeclarationScreen) return;
   for (TBodyFieldEdit* edit : declaration_->Edits)
@@ -744,7 +754,7 @@ void TEditBodyFrm::SpecialEditLeft(TBodyFieldEdit* edit) {
     }
   }
   PostData();
-  SpecialGrid()->DataChanged();
+  RefreshSpecialGrid();
   for (TBodyFieldEdit* other : declaration_->Edits)
     if (other != edit && other->Bound()) other->ShowRecord();
   if (!edit->hasFocus()) edit->ShowRecord();
@@ -811,7 +821,7 @@ void TEditBodyFrm::StepToItem(int step) {
   }
   editor->ExitOnScroll = editor->EnterOnScroll = true;
   RowEntered();
-  SpecialGrid()->DataChanged();
+  RefreshSpecialGrid();
   RefreshSpecialEdits();
 }
 
@@ -893,7 +903,7 @@ void TEditBodyFrm::RunSpeedButton(QPushButton* button) {
         break;
       }
   }
-  SpecialGrid()->DataChanged();
+  RefreshSpecialGrid();
   RefreshSpecialEdits();
 }
 
@@ -917,7 +927,7 @@ void TEditBodyFrm::SpeedCalculatorClick() {
   } catch (const DbError&) {
     // A result the field cannot take is left out.
   }
-  SpecialGrid()->DataChanged();
+  RefreshSpecialGrid();
   RefreshSpecialEdits();
   ShowStatusLine();
 }

@@ -312,6 +312,8 @@ class TEditBodyFrm : public QDialog {
   void SpecialGridMoved(TMKGrid* grid);
   // The block and row colours in the screen's grid, as in the data grid.
   bool SpecialCellColour(int row, int column, QColor& colour);
+  // The screen's grid shows the cursor again.
+  void RefreshSpecialGrid();
   // The edits show the current row again.
   void RefreshSpecialEdits();
   void SpecialEditLeft(TBodyFieldEdit* edit);

@@ -119,13 +119,21 @@ TEST_F(DeclarationScreenFormTest, TheEditsWriteTheCurrentItem) {
   ASSERT_NE(weight, nullptr);
   ASSERT_TRUE(weight->isEnabled());
   EXPECT_FALSE(form.findChild<QLineEdit*>("F94_13")->isEnabled()) << "the starter body has no F94";
-  QTest::keyClick(grid, Qt::Key_Down, Qt::ControlModifier);
+  grid->SetSelectedIndex(2);
+  grid->edit(grid->currentIndex());
+  QTest::keyClicks(QApplication::focusWidget(), "NUTS");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ControlModifier);
   ASSERT_EQ(QApplication::focusWidget(), weight);
   QTest::keyClicks(weight, "12.5");
   QTest::keyClick(weight, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(weight->text(), "");
   QTest::keyClick(weight, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(weight->text(), "12.5");
+  // Tab goes on to the next edit, leaving the cell edited in the grid closed.
+  QTest::keyClick(weight, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), form.findChild<QLineEdit*>("F9_15"));
+  EXPECT_EQ(BodyText(form, 1, "F4"), "NUTS");
+  weight->setFocus();
   QTest::keyClick(weight, Qt::Key_Down);
   EXPECT_EQ(form.Tables().Body()->RecNo(), 3);
   EXPECT_EQ(weight->text(), "");
