@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -745,6 +746,9 @@ void TEditBodyFrm::RefreshSpecialEdits() {
 void TEditBodyFrm::SpecialEditLeft(TBodyFieldEdit* edit) {
   DataSet* body = tables_.Body();
   if (body == nullptr || !edit->Bound() || body->State() == DataSetState::Browse) return;
+  // Storing a row the grid started makes the grid open a cell editor on
+  // its current cell, which takes the focus: it goes where the user sent it.
+  const QPointer<QWidget> next = QApplication::focusWidget();
   // The field's exit formats it and runs its formulas before the row is stored.
   if (CellProcessor* cells = tables_.Cells(); cells != nullptr && !ReadOnlyData) {
     try {
@@ -758,6 +762,8 @@ void TEditBodyFrm::SpecialEditLeft(TBodyFieldEdit* edit) {
   for (TBodyFieldEdit* other : declaration_->Edits)
     if (other != edit && other->Bound()) other->ShowRecord();
   if (!edit->hasFocus()) edit->ShowRecord();
+  if (next != nullptr && next != QApplication::focusWidget() && next->isVisible() && next->isEnabled())
+    next->setFocus();
 }
 
 bool TEditBodyFrm::FocusFirstSpecialEdit() {

@@ -150,6 +150,31 @@ TEST_F(DeclarationScreenFormTest, TheEditsWriteTheCurrentItem) {
   form.close();
 }
 
+// An item started in the grid takes the edit's value; storing it on the way
+// to the next edit leaves the focus there, not in the grid.
+TEST_F(DeclarationScreenFormTest, ANewItemStartedInTheGridKeepsTheFocusInTheEdits) {
+  TEditBodyFrm form;
+  TMKGrid* grid = OpenOnDeclarationScreen(form);
+  ASSERT_NE(grid, nullptr);
+  form.Tables().Body()->Last();
+  grid->DataChanged();
+  grid->SetSelectedIndex(2);
+  QTest::keyClick(grid, Qt::Key_Down);
+  ASSERT_GE(form.Tables().Body()->InsertRow(), 0);
+  QTest::keyClicks(QApplication::focusWidget(), "NUTS");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ControlModifier);
+  auto* weight = form.findChild<QLineEdit*>("F8_11");
+  ASSERT_EQ(QApplication::focusWidget(), weight);
+  QTest::keyClicks(weight, "5");
+  QTest::keyClick(weight, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), form.findChild<QLineEdit*>("F9_15"));
+  EXPECT_EQ(form.Tables().Body()->RecordCount(), 4);
+  EXPECT_EQ(BodyText(form, 4, "F4"), "NUTS");
+  EXPECT_DOUBLE_EQ(std::stod(BodyText(form, 4, "F8")), 5);
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
 // The buttons run the editor's commands; those that change the file not on
 // a read-only one; a command not in this build greys its button.
 TEST_F(DeclarationScreenFormTest, TheCommandButtonsRunTheirCommands) {
