@@ -428,6 +428,22 @@ void TEditBodyFrm::AddDeclarationScreenActions() {
   OrderConditionPanel();
   screens->DisplayBoxesReady = true;
 
+  // While an edit has the focus the grid opens no cell editor when it
+  // follows the cursor: that editor would take the focus and the typing.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (!DeclarationScreen || now == nullptr) return;
+    TMKGrid* grid = SpecialGrid();
+    if (dynamic_cast<TBodyFieldEdit*>(now) != nullptr) {
+      grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      // The cell left behind is closed now, as a click elsewhere closes
+      // it, so that the edit writes into the row the cell was on.
+      if (QWidget* cell = grid->InplaceEditor())
+        QMetaObject::invokeMethod(grid, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, cell),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    } else if ((now == grid || grid->isAncestorOf(now)) && !ReadOnlyData)
+      grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  });
+
   // The switch, the packing list, the FOC prices and the header editor
   // from the keys and the popup menu.
   const auto add = [this](const char* name, const char* caption, const char* keys, auto run) {

@@ -167,8 +167,16 @@ TEST_F(DeclarationScreenFormTest, ANewItemStartedInTheGridKeepsTheFocusInTheEdit
   ASSERT_EQ(QApplication::focusWidget(), weight);
   QTest::keyClicks(weight, "5");
   QTest::keyClick(weight, Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), form.findChild<QLineEdit*>("F9_15"));
+  grid->repaint();
+  QApplication::processEvents();
+  auto* tariff = form.findChild<QLineEdit*>("F9_15");
+  EXPECT_EQ(QApplication::focusWidget(), tariff);
+  QTest::keyClicks(tariff, "7318");
+  QTest::keyClick(tariff, Qt::Key_Up, Qt::ControlModifier);
+  grid->repaint();
+  QApplication::processEvents();
   EXPECT_EQ(form.Tables().Body()->RecordCount(), 4);
+  EXPECT_EQ(BodyText(form, 4, "F9"), "7318");
   EXPECT_EQ(BodyText(form, 4, "F4"), "NUTS");
   EXPECT_DOUBLE_EQ(std::stod(BodyText(form, 4, "F8")), 5);
   Global.WorkFileSlots[0].Modified = false;
