@@ -125,8 +125,8 @@ void TBodyFieldEdit::Bind(DataSet* body) {
 }
 
 void TBodyFieldEdit::ShowRecord() {
-  Field* field =
-      body_ != nullptr && body_->Active() && !body_->IsEmpty() ? body_->FindField(DataField) : nullptr;
+  const bool onRow = body_ != nullptr && body_->Active() && (!body_->IsEmpty() || body_->InsertRow() >= 0);
+  Field* field = onRow ? body_->FindField(DataField) : nullptr;
   // A right-aligned number shows without its leading blanks.
   setText(field != nullptr ? QtFromBig5(Trim(field->AsString())) : QString());
   setModified(false);
@@ -145,10 +145,14 @@ void TBodyFieldEdit::WriteText(const QString& text) {
     setCursorPosition(std::min(caret, static_cast<int>(text.size())));
   }
   try {
-    if (body_->IsEmpty())
-      body_->Append();
-    else if (body_->State() == DataSetState::Browse)
-      body_->Edit();
+    // An empty body starts its first row; a row being inserted (also the
+    // first one) is written as it is.
+    if (body_->State() == DataSetState::Browse) {
+      if (body_->IsEmpty())
+        body_->Append();
+      else
+        body_->Edit();
+    }
     field->SetAsString(typed);
   } catch (const DbError& error) {
     ShowDBEngineError("TEditBodyFrm.SpecialEdit", error);
@@ -430,7 +434,7 @@ void TEditBodyFrm::AddDeclarationScreenActions() {
 
   // While an edit has the focus the grid opens no cell editor when it
   // follows the cursor: that editor would take the focus and the typing.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+  connect(qApp, &QApplication::focusChanged, screens, [this](QWidget*, QWidget* now) {
     if (!DeclarationScreen || now == nullptr) return;
     TMKGrid* grid = SpecialGrid();
     if (dynamic_cast<TBodyFieldEdit*>(now) != nullptr) {
@@ -939,10 +943,12 @@ void TEditBodyFrm::SpeedCalculatorClick() {
   if (calculator.exec() != QDialog::Accepted || !calculator.ReturnEnabled) return;
   // The result goes into the current field of the row.
   try {
-    if (body->IsEmpty())
-      body->Append();
-    else if (body->State() == DataSetState::Browse)
-      body->Edit();
+    if (body->State() == DataSetState::Browse) {
+      if (body->IsEmpty())
+        body->Append();
+      else
+        body->Edit();
+    }
     body->FieldByName(field).SetAsString(FloatToPlainText(calculator.Result));
     body->Post();
     tables_.TableChanged();

@@ -258,6 +258,9 @@ void TEditBodyFrm::ApplyEditorColours(QWidget* messagePanel) {
 
 TEditBodyFrm::~TEditBodyFrm() {
   BindDeclarationScreen(false);
+  // Its handlers of program-wide signals go with it.
+  delete declaration_;
+  declaration_ = nullptr;
   dataMKGrid_->SetDataSet(nullptr);
   tables_.Close();
 }

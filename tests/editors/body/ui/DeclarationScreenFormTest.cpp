@@ -183,6 +183,35 @@ TEST_F(DeclarationScreenFormTest, ANewItemStartedInTheGridKeepsTheFocusInTheEdit
   form.close();
 }
 
+// The first item of an empty body, typed in the grid and finished in the
+// edits, stays one item.
+TEST_F(DeclarationScreenFormTest, TheFirstItemOfAnEmptyBodyTakesTheEditsValues) {
+  {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    while (!item.IsEmpty()) item.Delete();
+  }
+  TEditBodyFrm form;
+  TMKGrid* grid = OpenOnDeclarationScreen(form);
+  ASSERT_NE(grid, nullptr);
+  grid->setFocus();
+  QTest::keyClicks(grid, "1");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::keyClicks(QApplication::focusWidget(), "BOLTS");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ControlModifier);
+  auto* weight = form.findChild<QLineEdit*>("F8_11");
+  ASSERT_EQ(QApplication::focusWidget(), weight);
+  QTest::keyClicks(weight, "100");
+  QTest::keyClick(weight, Qt::Key_Tab);
+  grid->repaint();
+  QApplication::processEvents();
+  EXPECT_EQ(form.Tables().Body()->RecordCount(), 1);
+  EXPECT_EQ(BodyText(form, 1, "F4"), "BOLTS");
+  EXPECT_DOUBLE_EQ(std::stod(BodyText(form, 1, "F8")), 100);
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
 // The buttons run the editor's commands; those that change the file not on
 // a read-only one; a command not in this build greys its button.
 TEST_F(DeclarationScreenFormTest, TheCommandButtonsRunTheirCommands) {
