@@ -25,6 +25,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
 
 namespace vyr {
