@@ -61,6 +61,7 @@
 #include "editors/body/RowCommands.h"
 #include "editors/body/SpecialWindows.h"
 #include "editors/body/TotalBlockMarks.h"
+#include "editors/body/ui/DeclarationScreenWidgets.h"
 #include "editors/body/ui/EditButtonForms.h"
 #include "editors/body/ui/ItemCopyFrms.h"
 #include "editors/entry/ui/EditEntryFrm.h"
@@ -244,6 +245,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   AddColumnCommandActions();
   AddColumnToolActions();
   AddItemCommandActions();
+  AddDeclarationScreenActions();
   PrepareForm(this);
   ApplyEditorColours(messagePanel);
 }
@@ -263,6 +265,10 @@ void TEditBodyFrm::ApplyEditorColours(QWidget* messagePanel) {
 }
 
 TEditBodyFrm::~TEditBodyFrm() {
+  BindDeclarationScreen(false);
+  // Its handlers of program-wide signals go with it.
+  delete declaration_;
+  declaration_ = nullptr;
   dataMKGrid_->SetDataSet(nullptr);
   tables_.Close();
 }
@@ -281,6 +287,7 @@ bool TEditBodyFrm::LoadLayoutTables() {
   setWindowTitle(QtFromBig5(caption));
   FillClassList();
   RestorePlace();
+  if (Global.EditBodyFixForm || DeclarationScreen) SwitchEditScreen(false);
   return true;
 }
 
@@ -380,6 +387,7 @@ bool TEditBodyFrm::ShowForm(int formNo) {
   PostData();
   bool shown = false;
   try {
+    BindDeclarationScreen(false);
     dataMKGrid_->SetDataSet(nullptr);
     shown = tables_.ShowForm(formNo);
   } catch (const DbError& error) {
@@ -387,6 +395,7 @@ bool TEditBodyFrm::ShowForm(int formNo) {
   }
   if (!shown || tables_.Body() == nullptr) return false;
   dataMKGrid_->SetDataSet(tables_.Body());
+  BindDeclarationScreen(true);
   ShowColumns();
   dataMKGrid_->SetFixedCol(tables_.FixedColumn ? 1 : 0);
   if (BodyEditor* editor = tables_.Editor()) {
@@ -433,6 +442,7 @@ void TEditBodyFrm::RunRowCommand(const std::function<void(BodyEditor&)>& command
     ShowDBEngineError("TEditBodyFrm.RunRowCommand", error);
   }
   dataMKGrid_->DataChanged();
+  RefreshSpecialEdits();
   ShowStatusLine();
 }
 
@@ -787,10 +797,12 @@ void TEditBodyFrm::RowEntered() {
     }
     TariffHintsOnRowMove();
   }
+  // A declaration-style screen names the field of its own grid or edit.
   const int column = dataMKGrid_->SelectedIndex();
   const auto& columns = dataMKGrid_->Columns();
-  if (column >= 0 && column < static_cast<int>(columns.size()))
+  if (!DeclarationScreen && column >= 0 && column < static_cast<int>(columns.size()))
     editor->CurFieldName = columns[static_cast<std::size_t>(column)].FieldName;
+  RefreshSpecialEdits();
   ShowStatusLine();
 }
 
@@ -816,6 +828,10 @@ void TEditBodyFrm::ApplyReadOnlyState() {
   palette.setColor(QPalette::Button,
                    PlatformColour(ReadOnlyData ? Global.BodyReadOnlyColor : Global.BodyDataTitleColor));
   dataMKGrid_->horizontalHeader()->setPalette(palette);
+  if (DeclarationScreen) {
+    PrepareSpecialScreen();
+    RefreshSpeedButtons();
+  }
 }
 
 void TEditBodyFrm::SetProgress(int done, int total) {
@@ -1262,6 +1278,7 @@ void TEditBodyFrm::CloseEditorTables() {
   CloseFormOfClass<TCharMapFrm>();
   if (!tables_.IsOpen()) return;
   tables_.SaveEditorPosition();
+  BindDeclarationScreen(false);
   dataMKGrid_->SetDataSet(nullptr);
   tables_.Close();
 }
@@ -1272,7 +1289,12 @@ void RunEditBodyForm(int jumpKind, int jumpRow, int jumpField) {
   form.JumpBodyKind = jumpKind;
   form.JumpRecNo = jumpRow;
   form.JumpFieldNo = jumpField;
+  // Items shown wide use the grid screen while this editor is open.
+  const bool declarationMode = Global.EditBodyFixForm;
+  const bool wide = form.WideGridMode;
+  if (wide) Global.EditBodyFixForm = false;
   if (form.LoadLayoutTables()) form.exec();
+  if (wide) Global.EditBodyFixForm = declarationMode;
 }
 
 void InstallBodyEDICommands() {

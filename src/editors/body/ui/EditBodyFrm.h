@@ -18,6 +18,7 @@
 #include "editors/body/EditorTables.h"
 
 class QAction;
+class QBoxLayout;
 class QColor;
 class QComboBox;
 class QFrame;
@@ -32,7 +33,9 @@ class QTableWidget;
 namespace vyr {
 
 class DataSet;
+class TBodyFieldEdit;
 class TMKGrid;
+struct DeclarationScreenWidgets;
 struct DXSenderOutcome;
 struct SumPassMode;
 struct EscKeyResult;
@@ -228,6 +231,25 @@ class TEditBodyFrm : public QDialog {
   // F11: saves as for the header editor (a failed save opens nothing and
   // keeps the edits), then the print forms over the editor.
   void PreviewSBtnClick();
+  // The declaration-style screens (program-wide EditBodyFixForm): the
+  // import screen for EditIEType I, the other-types screen for T, the
+  // export screen for the rest. Shift+F7 switches between them and the grid
+  // screen, keeping the choice in the settings; they show the declaration
+  // form (role AF00), and without one the grid screen stays with a warning.
+  std::string EditIEType;
+  void SwitchEditScreen(bool toggle);
+  // F7: from a declaration-style screen to the packing list (role AF03) on
+  // the grid screen; on the grid screen the form list hides or shows, the
+  // caption naming the form while it is hidden.
+  void DoShowAndHideFormClick();
+  // Focuses the field's edit on the declaration-style screen, else its
+  // column in the screen's grid; false when the screen does not show it or
+  // the grid screen is shown.
+  bool FocusDeclarationField(const std::string& field);
+  // The start of the item before or after the current one (the first or
+  // last row when there is none).
+  void MoveToPriorItem();
+  void MoveToNextItem();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -364,6 +386,39 @@ class TEditBodyFrm : public QDialog {
   void MakeBreakDown();
   void CombineFormClick();
   void ShowFormDescriptions();
+  void AddDeclarationScreenActions();
+  // The grid and panel of the declaration-style screen of EditIEType.
+  TMKGrid* SpecialGrid() const;
+  QWidget* SpecialPanel() const;
+  void ShowDeclarationScreen();
+  void ShowGridScreen();
+  // Titles, widths and shown columns of the screens' grids, the edits of
+  // fields the body lacks greyed, required fields' labels coloured.
+  void PrepareSpecialScreen();
+  void LayoutSpecialPanels();
+  void OrderConditionPanel();
+  // "全螢幕": the screen's panel fills the window (setting QWXBodyFullSize).
+  void AddFullSizeBox(QWidget* panel, QBoxLayout* boxes, const char* name);
+  // The export grid's price columns: the FOC ones with DefaultShowFOC.
+  void SetPriceColumns();
+  // The screen's grid and edits take the body (false: let go of it).
+  void BindDeclarationScreen(bool bind);
+  void SpecialGridMoved(TMKGrid* grid);
+  // The block and row colours in the screen's grid, as in the data grid.
+  bool SpecialCellColour(int row, int column, QColor& colour);
+  // The screen's grid shows the cursor again.
+  void RefreshSpecialGrid();
+  // The edits show the current row again.
+  void RefreshSpecialEdits();
+  void SpecialEditLeft(TBodyFieldEdit* edit);
+  bool FocusFirstSpecialEdit();
+  void StepToItem(int step);
+  // A command button is enabled when its command is there and may run.
+  void RefreshSpeedButtons();
+  void RunSpeedButton(QPushButton* button);
+  // The calculator of the screens' buttons: its result may go into the
+  // current field.
+  void SpeedCalculatorClick();
   // The calculator (Alt+8, Shift+F10, the ESC command *).
   void CalculatorClick();
   // Loads another data file into the editor; false when its tables could
@@ -420,6 +475,7 @@ class TEditBodyFrm : public QDialog {
   QFrame* ccCodeHintPanel_ = nullptr;
   QListWidget* ccCodeHintLBox_ = nullptr;
   int noticeRuns_ = 0;
+  DeclarationScreenWidgets* declaration_ = nullptr;
 };
 
 // The width the editor opens at when it was not left at a size before: the

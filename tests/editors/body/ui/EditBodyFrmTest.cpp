@@ -554,9 +554,10 @@ TEST_F(EditBodyFrmTest, TheTotalBlocksRuleLinesShowEmptyOnTheDeclarationScreens)
     item.FieldByName("F8").SetAsString("12");
     item.Post();
   }
+  Global.EditBodyFixForm = true;
   TEditBodyFrm form;
-  form.DeclarationScreen = true;
   ASSERT_TRUE(form.LoadLayoutTables());
+  ASSERT_TRUE(form.DeclarationScreen);
   ASSERT_TRUE(form.Tables().ShowsTotalRowDisplay("F8"));
   EXPECT_FALSE(form.Tables().ShowsTotalRowDisplay(mark));
   auto* grid = form.findChild<TMKGrid*>("DataMKGrid");

@@ -445,6 +445,12 @@ TEST_F(LeaveCommandsFormTest, TheCommandKeysRunTheirCommands) {
       {Qt::Key_Q, Qt::AltModifier, "Field4Operator", true},
       {Qt::Key_F, Qt::AltModifier, "DoFillString", true},
       {Qt::Key_F9, Qt::NoModifier, "DoFillString", true},
+      // Each twice: the form list and the grid screen come back.
+      {Qt::Key_F7, Qt::NoModifier, "DoShowAndHideForm", false},
+      {Qt::Key_F7, Qt::NoModifier, "DoShowAndHideForm", false},
+      {Qt::Key_F7, Qt::ShiftModifier, "SMenuSpecialEdit", false},
+      {Qt::Key_F7, Qt::ShiftModifier, "SMenuSpecialEdit", false},
+      {Qt::Key_F7, Qt::ControlModifier, "FOCCBoxKey", false},
       {Qt::Key_F4, Qt::NoModifier, "AbortAndExit", false},
   };
   for (const bool readOnly : {false, true}) {

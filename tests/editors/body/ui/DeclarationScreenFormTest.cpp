@@ -1,0 +1,315 @@
+// The line-item editor's declaration-style screens offscreen over the
+// starter master forms: the switch and its setting, the edits bound to the
+// current item, the command buttons and the jump into a field.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "common/Global.h"
+#include "common/datafile/RoleFields.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/UnbuiltCommands.h"
+#include "editors/StarterWork.h"
+#include "editors/body/BodyToolHooks.h"
+#include "editors/body/ui/ActiveEditor.h"
+#include "editors/body/ui/EditBodyFrm.h"
+#include "editors/entry/ui/CalculatorFrms.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "support/ScopedHooks.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+class DeclarationScreenFormTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    test::BuildStarterImportWork(Folder());
+    if (HasFatalFailure()) return;
+    test::AddStarterItems({"1", "", "2"}, "BOLTS");
+    Global.WorkFileSlots[0].Modified = false;
+  }
+  void TearDown() override {
+    Global.WorkFileSlots[0].Modified = false;
+    ProgramTest::TearDown();
+  }
+  // The editor opened on the declaration-style screen by Shift+F7.
+  TMKGrid* OpenOnDeclarationScreen(TEditBodyFrm& form, const char* gridName = "ISEditMKGrid") {
+    TMKGrid* grid = test::OpenActiveEditor(form);
+    if (grid == nullptr) return nullptr;
+    QTest::keyClick(grid, Qt::Key_F7, Qt::ShiftModifier);
+    auto* special = form.findChild<TMKGrid*>(gridName);
+    EXPECT_TRUE(special->isVisible());
+    return special;
+  }
+  std::string BodyText(TEditBodyFrm& form, int row, const char* field) {
+    Table* body = form.Tables().Body();
+    body->SetRecNo(row);
+    return Trim(body->FieldByName(field).AsString());
+  }
+};
+
+// Shift+F7 shows the declaration form on the import screen, its grid on
+// the body, and back; the choice is kept for the next editor.
+TEST_F(DeclarationScreenFormTest, ShiftF7SwitchesTheScreenAndTheChoiceIsKept) {
+  {
+    TEditBodyFrm form;
+    TMKGrid* grid = test::OpenActiveEditor(form);
+    ASSERT_NE(grid, nullptr);
+    auto* special = form.findChild<QWidget*>("SpecialMainPanel");
+    auto* importGrid = form.findChild<TMKGrid*>("ISEditMKGrid");
+    EXPECT_FALSE(special->isVisible());
+    QTest::keyClick(grid, Qt::Key_F7, Qt::ShiftModifier);
+    EXPECT_TRUE(Global.EditBodyFixForm);
+    EXPECT_TRUE(form.DeclarationScreen);
+    EXPECT_TRUE(special->isVisible());
+    EXPECT_TRUE(form.findChild<QWidget*>("ISpecialEditPanel")->isVisible());
+    EXPECT_FALSE(form.findChild<QWidget*>("ESpecialEditPanel")->isVisible());
+    EXPECT_FALSE(form.findChild<QWidget*>("TSEditMKGrid")->isVisible());
+    EXPECT_FALSE(grid->isVisible());
+    EXPECT_EQ(form.Tables().CurrentForm().FormNo, Global.Roles.AF[0]);
+    EXPECT_EQ(importGrid->GetDataSet(), form.Tables().Body());
+    EXPECT_EQ(form.findChild<QAction*>("DoShowAndHideForm")->text().toStdString(), "切換至裝箱單畫面");
+
+    QTest::keyClick(importGrid, Qt::Key_F7, Qt::ShiftModifier);
+    EXPECT_FALSE(Global.EditBodyFixForm);
+    EXPECT_FALSE(special->isVisible());
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_EQ(importGrid->GetDataSet(), nullptr);
+    QTest::keyClick(grid, Qt::Key_F7, Qt::ShiftModifier);
+    EXPECT_TRUE(Global.Settings.On("EditBodyFixForm"));
+    form.close();
+  }
+  TEditBodyFrm next;
+  ASSERT_NE(test::OpenActiveEditor(next), nullptr);
+  EXPECT_TRUE(next.findChild<QWidget*>("SpecialMainPanel")->isVisible());
+  next.close();
+}
+
+TEST_F(DeclarationScreenFormTest, WithoutTheDeclarationFormTheGridScreenStays) {
+  Global.Roles.AF[0] = 99999;
+  TEditBodyFrm form;
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
+  QTest::keyClick(grid, Qt::Key_F7, Qt::ShiftModifier);
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "進入報單式編輯畫面時，\n發現沒有定義 [99999] 表單 !");
+  EXPECT_FALSE(Global.EditBodyFixForm);
+  EXPECT_FALSE(form.findChild<QWidget*>("SpecialMainPanel")->isVisible());
+  EXPECT_TRUE(grid->isVisible());
+  form.close();
+}
+
+// Typing into an edit writes the current item's field and marks the file
+// changed; Ctrl+Z swaps with the text on entry and back; Up and Down go
+// from item to item, Up on the first staying there.
+TEST_F(DeclarationScreenFormTest, TheEditsWriteTheCurrentItem) {
+  TEditBodyFrm form;
+  TMKGrid* grid = OpenOnDeclarationScreen(form);
+  ASSERT_NE(grid, nullptr);
+  auto* weight = form.findChild<QLineEdit*>("F8_11");
+  ASSERT_NE(weight, nullptr);
+  ASSERT_TRUE(weight->isEnabled());
+  EXPECT_FALSE(form.findChild<QLineEdit*>("F94_13")->isEnabled()) << "the starter body has no F94";
+  grid->SetSelectedIndex(2);
+  grid->edit(grid->currentIndex());
+  QTest::keyClicks(QApplication::focusWidget(), "NUTS");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ControlModifier);
+  ASSERT_EQ(QApplication::focusWidget(), weight);
+  QTest::keyClicks(weight, "12.5");
+  QTest::keyClick(weight, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(weight->text(), "");
+  QTest::keyClick(weight, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(weight->text(), "12.5");
+  // Tab goes on to the next edit, leaving the cell edited in the grid closed.
+  QTest::keyClick(weight, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), form.findChild<QLineEdit*>("F9_15"));
+  EXPECT_EQ(BodyText(form, 1, "F4"), "NUTS");
+  weight->setFocus();
+  QTest::keyClick(weight, Qt::Key_Down);
+  EXPECT_EQ(form.Tables().Body()->RecNo(), 3);
+  EXPECT_EQ(weight->text(), "");
+  QTest::keyClick(weight, Qt::Key_Up);
+  EXPECT_EQ(form.Tables().Body()->RecNo(), 1);
+  EXPECT_TRUE(weight->text().startsWith("12.5")) << weight->text().toStdString();
+  QTest::keyClick(weight, Qt::Key_Up);
+  EXPECT_EQ(form.Tables().Body()->RecNo(), 1);
+  QTest::keyClick(weight, Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_TRUE(grid->hasFocus() || grid->isAncestorOf(QApplication::focusWidget()));
+  EXPECT_DOUBLE_EQ(std::stod(BodyText(form, 1, "F8")), 12.5);
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// An item started in the grid takes the edit's value; storing it on the way
+// to the next edit leaves the focus there, not in the grid.
+TEST_F(DeclarationScreenFormTest, ANewItemStartedInTheGridKeepsTheFocusInTheEdits) {
+  TEditBodyFrm form;
+  TMKGrid* grid = OpenOnDeclarationScreen(form);
+  ASSERT_NE(grid, nullptr);
+  form.Tables().Body()->Last();
+  grid->DataChanged();
+  grid->SetSelectedIndex(2);
+  QTest::keyClick(grid, Qt::Key_Down);
+  ASSERT_GE(form.Tables().Body()->InsertRow(), 0);
+  QTest::keyClicks(QApplication::focusWidget(), "NUTS");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ControlModifier);
+  auto* weight = form.findChild<QLineEdit*>("F8_11");
+  ASSERT_EQ(QApplication::focusWidget(), weight);
+  QTest::keyClicks(weight, "5");
+  QTest::keyClick(weight, Qt::Key_Tab);
+  grid->repaint();
+  QApplication::processEvents();
+  auto* tariff = form.findChild<QLineEdit*>("F9_15");
+  EXPECT_EQ(QApplication::focusWidget(), tariff);
+  QTest::keyClicks(tariff, "7318");
+  QTest::keyClick(tariff, Qt::Key_Up, Qt::ControlModifier);
+  grid->repaint();
+  QApplication::processEvents();
+  EXPECT_EQ(form.Tables().Body()->RecordCount(), 4);
+  EXPECT_EQ(BodyText(form, 4, "F9"), "7318");
+  EXPECT_EQ(BodyText(form, 4, "F4"), "NUTS");
+  EXPECT_DOUBLE_EQ(std::stod(BodyText(form, 4, "F8")), 5);
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// The first item of an empty body, typed in the grid and finished in the
+// edits, stays one item.
+TEST_F(DeclarationScreenFormTest, TheFirstItemOfAnEmptyBodyTakesTheEditsValues) {
+  {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    while (!item.IsEmpty()) item.Delete();
+  }
+  TEditBodyFrm form;
+  TMKGrid* grid = OpenOnDeclarationScreen(form);
+  ASSERT_NE(grid, nullptr);
+  grid->setFocus();
+  QTest::keyClicks(grid, "1");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::keyClicks(QApplication::focusWidget(), "BOLTS");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ControlModifier);
+  auto* weight = form.findChild<QLineEdit*>("F8_11");
+  ASSERT_EQ(QApplication::focusWidget(), weight);
+  QTest::keyClicks(weight, "100");
+  QTest::keyClick(weight, Qt::Key_Tab);
+  grid->repaint();
+  QApplication::processEvents();
+  EXPECT_EQ(form.Tables().Body()->RecordCount(), 1);
+  EXPECT_EQ(BodyText(form, 1, "F4"), "BOLTS");
+  EXPECT_DOUBLE_EQ(std::stod(BodyText(form, 1, "F8")), 100);
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// The buttons run the editor's commands; those that change the file not on
+// a read-only one; a command not in this build greys its button.
+TEST_F(DeclarationScreenFormTest, TheCommandButtonsRunTheirCommands) {
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::DeclarationParameters, [] { return 0; });
+  TEditBodyFrm form;
+  ASSERT_NE(OpenOnDeclarationScreen(form), nullptr);
+  struct Case {
+    const char* button;
+    const char* command;
+    bool changesFile;
+  } cases[] = {
+      {"ISumTotalSBtn", "DoSumTotal", true},  {"IEditAltCSBtn", "DoSubTotal", true},
+      {"AltRSBtn", "RenumberNo", true},       {"IF3SBtn", "DoParameter", false},
+      {"ISymbolSBtn", "SelectPhrase", false},
+  };
+  for (const bool readOnly : {false, true}) {
+    form.ReadOnlyData = readOnly;
+    form.ApplyReadOnlyState();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.button) + (readOnly ? " read-only" : ""));
+      auto* button = form.findChild<QPushButton*>(c.button);
+      ASSERT_NE(button, nullptr);
+      EXPECT_EQ(button->isEnabled(), !(readOnly && c.changesFile));
+      int runs = 0;
+      const auto counter =
+          QObject::connect(form.findChild<QAction*>(c.command), &QAction::triggered, [&runs] { ++runs; });
+      button->click();
+      QObject::disconnect(counter);
+      EXPECT_EQ(runs, readOnly && c.changesFile ? 0 : 1);
+    }
+  }
+  auto* operations = form.findChild<QPushButton*>("ICalculatorSBtn");
+  if (form.findChild<QAction*>("Field4Operator") == nullptr) {
+    EXPECT_FALSE(operations->isEnabled());
+    EXPECT_TRUE(IsCommandUnbuilt(operations));
+  }
+  form.ReadOnlyData = false;
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// The calculator's result goes into the current field of the row.
+TEST_F(DeclarationScreenFormTest, TheCalculatorButtonPastesIntoTheCurrentField) {
+  TEditBodyFrm form;
+  TMKGrid* grid = OpenOnDeclarationScreen(form);
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(form.FocusDeclarationField("F6"));
+  QTimer::singleShot(0, [] {
+    auto* calculator = qobject_cast<TSCalculatorFrm*>(QApplication::activeModalWidget());
+    ASSERT_NE(calculator, nullptr);
+    EXPECT_TRUE(calculator->ReturnEnabled);
+    calculator->Result = 3.5;
+    calculator->accept();
+  });
+  form.findChild<QPushButton*>("IEditCalculatorSBtn")->click();
+  EXPECT_DOUBLE_EQ(std::stod(BodyText(form, 1, "F6")), 3.5);
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// A reported field is focused in its edit, else in the screen's grid; a
+// field the screen lacks, or the grid screen, says no.
+TEST_F(DeclarationScreenFormTest, FocusDeclarationFieldFindsTheEditOrTheColumn) {
+  TEditBodyFrm form;
+  TMKGrid* grid = OpenOnDeclarationScreen(form);
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(form.FocusDeclarationField("F8"));
+  EXPECT_EQ(QApplication::focusWidget(), form.findChild<QLineEdit*>("F8_11"));
+  ASSERT_TRUE(form.FocusDeclarationField("F4"));
+  EXPECT_TRUE(grid->hasFocus() || grid->isAncestorOf(QApplication::focusWidget()));
+  EXPECT_EQ(grid->Columns()[static_cast<std::size_t>(grid->SelectedIndex())].FieldName, "F4");
+  EXPECT_FALSE(form.FocusDeclarationField("F94"));
+  EXPECT_FALSE(form.FocusDeclarationField("F36"));
+  QTest::keyClick(grid, Qt::Key_F7, Qt::ShiftModifier);
+  EXPECT_FALSE(form.FocusDeclarationField("F4"));
+  form.close();
+}
+
+// An export work file takes the export screen and its edits.
+TEST_F(DeclarationScreenFormTest, AnExportFileTakesTheExportScreen) {
+  test::BuildStarterWork(Folder() + "export/", "E");
+  ASSERT_FALSE(HasFatalFailure());
+  test::AddStarterItems({"1"});
+  TEditBodyFrm form;
+  TMKGrid* grid = OpenOnDeclarationScreen(form, "ESEditMKGrid");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->GetDataSet(), form.Tables().Body());
+  EXPECT_FALSE(form.findChild<QWidget*>("ISpecialEditPanel")->isVisible());
+  auto* weight = form.findChild<QLineEdit*>("F8_11E");
+  weight->setFocus();
+  QTest::keyClicks(weight, "3");
+  grid->setFocus();
+  EXPECT_DOUBLE_EQ(std::stod(BodyText(form, 1, "F8")), 3);
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+}  // namespace
+}  // namespace vyr
