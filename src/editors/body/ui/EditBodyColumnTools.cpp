@@ -17,6 +17,7 @@
 #include "editors/body/EditorClipboard.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 

@@ -267,8 +267,8 @@ void TEditBodyFrm::AddDeclarationScreenActions() {
               {"ICalculatorSBtn", "四則計算&Q", {"Field4Operator"}, true},
               {"IFillDataSBtn", "填入資料&F", {"DoFillString", "FillColumnData"}, true},
               {"ICopySBtn", "拷貝資料&J", {"CopyOneItem"}, true},
-              {"IAddLineSBtn", "加行 &N", {"InsertOneLine"}, true},
-              {"IDeleteLineSBtn", "減行 &Y", {"EraserOneLine"}, true},
+              {"IAddLineSBtn", "加行 &N", {"InsertOneLine", "InsertRowMenuItem"}, true},
+              {"IDeleteLineSBtn", "減行 &Y", {"EraserOneLine", "DeleteRowMenuItem"}, true},
               {"ISymbolSBtn", "符號 &M", {"SelectPhrase"}, false},
               {"AltRSBtn", "重編項次號碼", {"RenumberNo"}, true},
               {"AltTSBtn", "資料互傳", {"pMenuDoIPTransfer"}, true},
@@ -383,6 +383,7 @@ void TEditBodyFrm::AddDeclarationScreenActions() {
         declaration_->FOCCBox->isVisible())
       declaration_->FOCCBox->toggle();
   });
+  add("SMenuPrintForm", "列印表單", nullptr, [this] { PreviewSBtnClick(); });
   add("SMenuInputData", "輸入表頭尾", nullptr, [this] { EditEntrySBtnClick(); });
   // Ctrl+Up and Ctrl+Down between the screen's grid and its first edits.
   const auto focusKey = [this, screens](const char* name, const char* keys, auto run) {

@@ -14,6 +14,7 @@
 #include "common/datafile/RoleFields.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/UnbuiltCommands.h"
+#include "edi/singlewindow/sender/SenderEntry.h"
 #include "editors/StarterWork.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/ui/ActiveEditor.h"
@@ -289,6 +290,28 @@ TEST_F(DeclarationScreenFormTest, FocusDeclarationFieldFindsTheEditOrTheColumn) 
   EXPECT_FALSE(form.FocusDeclarationField("F36"));
   QTest::keyClick(grid, Qt::Key_F7, Qt::ShiftModifier);
   EXPECT_FALSE(form.FocusDeclarationField("F4"));
+  form.close();
+}
+
+// A place the customs check reports goes to the item's row and to the edit
+// bound to the field, else to its column in the screen's grid.
+TEST_F(DeclarationScreenFormTest, AReportedPlaceIsFocusedOnTheScreen) {
+  TEditBodyFrm form;
+  TMKGrid* grid = OpenOnDeclarationScreen(form);
+  ASSERT_NE(grid, nullptr);
+  DXSenderOutcome outcome;
+  outcome.ModalResult = 6;
+  outcome.JumpItemNo = 2;
+  outcome.JumpFieldRef = "I8";
+  outcome.JumpMode = "XEDI";
+  form.FollowSenderOutcome(outcome);
+  EXPECT_EQ(form.Tables().Body()->RecNo(), 3);
+  EXPECT_EQ(QApplication::focusWidget(), form.findChild<QLineEdit*>("F8_11"));
+  outcome.JumpItemNo = 1;
+  outcome.JumpFieldRef = "I4";
+  form.FollowSenderOutcome(outcome);
+  EXPECT_EQ(form.Tables().Body()->RecNo(), 1);
+  EXPECT_EQ(grid->Columns()[static_cast<std::size_t>(grid->SelectedIndex())].FieldName, "F4");
   form.close();
 }
 

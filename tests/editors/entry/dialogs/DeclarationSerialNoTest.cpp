@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "common/Global.h"
+#include "common/WorkTables.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
