@@ -374,6 +374,9 @@ class TEditBodyFrm : public QDialog {
   // Ctrl+M and ESC M: the current field copied from the rows above into
   // count new rows, or with CtrlMReplaceMode into count new cells.
   void CopyFieldFromAbove(int count);
+  // The grid's new row, still blank, kept as a row of the body so that the
+  // copy of the line or item above has a place to go.
+  void KeepNewBlankRow();
   void DeleteItemClick();
   void JumpToOneItemMenuItemClick();
   void FillSEQClick();

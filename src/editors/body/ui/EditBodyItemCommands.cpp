@@ -26,6 +26,7 @@
 #include "editors/body/CartonRenumber.h"
 #include "editors/body/CondensedOrder.h"
 #include "editors/body/ItemCommands.h"
+#include "editors/body/RowCommands.h"
 #include "editors/body/SeriesFill.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/bodytools/ui/CondenseFrm.h"
@@ -86,10 +87,16 @@ void TEditBodyFrm::AddItemCommandActions() {
     };
   };
   add("CopyOneLine", "拷貝上一行", [this] {
-    if (!ReadOnlyData) RunRowCommand([](BodyEditor& e) { e.CopyLinesAbove(1, true, false); });
+    if (ReadOnlyData) return;
+    KeepNewBlankRow();
+    RunRowCommand([](BodyEditor& e) { e.CopyLinesAbove(1, true, false); });
   });
   add("CopyOneField", "拷貝一個欄位", [this] { CopyFieldFromAbove(1); });
-  add("CopyOneItem", "拷貝上一個項次", rowCommand(&CopyOneItem));
+  add("CopyOneItem", "拷貝上一個項次", [this] {
+    if (ReadOnlyData) return;
+    KeepNewBlankRow();
+    RunRowCommand(&CopyOneItem);
+  });
   add("InsertOneItem", "插入一項資料(Ctrl-+)", rowCommand(&InsertOneItem));
   add("DeleteOneItem", "刪除一項資料", rowCommand(&DeleteOneItem));
   add("DeleteItem", "刪除資料視窗", [this] { DeleteItemClick(); });
@@ -298,6 +305,21 @@ void TEditBodyFrm::MakeBreakDown() {
   }
   dataMKGrid_->DataChanged();
   ShowStatusLine();
+}
+
+void TEditBodyFrm::KeepNewBlankRow() {
+  DataSet* body = tables_.Body();
+  if (body == nullptr || body->State() != DataSetState::Insert || !IsBlankRow(*body)) return;
+  // Stored as it is, a blank row at the end would be dropped; the copies
+  // above go into it instead.
+  try {
+    body->Cancel();
+    AppendBlankRow(*body);
+    body->Last();
+  } catch (const DbError& error) {
+    ShowDBEngineError("TEditBodyFrm.KeepNewBlankRow", error);
+  }
+  dataMKGrid_->DataChanged();
 }
 
 void TEditBodyFrm::CombineFormClick() {

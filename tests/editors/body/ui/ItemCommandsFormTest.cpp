@@ -115,6 +115,22 @@ TEST_F(ItemCommandsFormTest, TheItemKeys) {
   Close(form);
 }
 
+// Alt+J on the grid's new row at the end, still blank, copies the item
+// above before it rather than losing the row.
+TEST_F(ItemCommandsFormTest, AltJOnTheNewRowCopiesTheItemAbove) {
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  GoTo(form, 3);
+  QTest::keyClick(grid, Qt::Key_Down);
+  ASSERT_EQ(form.Tables().Body()->State(), DataSetState::Insert);
+  QTest::keyClick(grid, Qt::Key_J, Qt::AltModifier);
+  ASSERT_EQ(form.Tables().Body()->RecordCount(), 5);
+  Table* body = form.Tables().Body();
+  body->SetRecNo(4);
+  EXPECT_EQ(Trim(body->FieldByName(Global.Roles.BodyField("IV03")).AsString()), "BOLTS");
+  Close(form);
+}
+
 // ESC 2 M copies the description of the two rows above into two new rows;
 // Alt+N writes the values the dialog gives after the last row.
 TEST_F(ItemCommandsFormTest, FieldCopiesAndConsecutiveValues) {
