@@ -8,6 +8,7 @@
 #include "common/WorkTables.h"
 #include "common/datafile/HeaderFields.h"
 #include "platform/db/Catalogue.h"
+#include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
@@ -188,6 +189,9 @@ TEST_F(ExportDBaseFormatsTest, JoinSkipOverlapAndPurge) {
       ToFsPath(old), std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 3));
   std::filesystem::last_write_time(
       ToFsPath(other), std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 3));
+  // The files' times are the file system's: the purge reads the date from
+  // the same real clock.
+  clock->Set(SystemClock().Now());
   PurgeOldQSFiles(1);
   EXPECT_FALSE(std::filesystem::exists(ToFsPath(old)));
   EXPECT_TRUE(std::filesystem::exists(ToFsPath(fresh)));

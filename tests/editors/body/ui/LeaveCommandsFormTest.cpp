@@ -478,6 +478,9 @@ TEST_F(LeaveCommandsFormTest, TheCommandKeysRunTheirCommands) {
         if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
       });
       QTest::keyClick(grid, c.key, c.modifiers);
+      // A key that opened no dialog leaves the closer waiting: it runs now,
+      // not in a later test's dialog.
+      QCoreApplication::processEvents();
       QObject::disconnect(counter);
       EXPECT_EQ(runs, readOnly && c.changesFile ? 0 : 1);
       EXPECT_TRUE(form.isVisible());
