@@ -80,4 +80,22 @@ int ReportedFieldForm(const std::string& mainFolder, const std::string& fieldRef
   return formNo > 0 ? formNo : 0;
 }
 
+int FormEditingField(const std::string& mainFolder, const std::string& bodyType, int fieldNo) {
+  if (fieldNo <= 0 || bodyType.empty()) return 0;
+  try {
+    Query query(mainFolder);
+    query.SetSQL(
+        "Select `FormNo` from `CB24` Where (`Type` = :iType) and (`FieldNo` = :iFieldNo) and (`IsEdit` = "
+        ":iIsEdit) Order by `FormNo`");
+    query.ParamByName("iType").SetAsString(bodyType);
+    query.ParamByName("iFieldNo").SetAsInteger(fieldNo);
+    query.ParamByName("iIsEdit").SetAsBoolean(true);
+    query.Open();
+    if (!query.IsEmpty()) return static_cast<int>(query.FieldByName("FormNo").AsInteger());
+  } catch (const DbError&) {
+    // No form to move to: the hit stays on the form shown.
+  }
+  return 0;
+}
+
 }  // namespace vyr

@@ -42,4 +42,9 @@ std::string ReportedItemField(const std::string& messageKind);
 int ReportedFieldForm(const std::string& mainFolder, const std::string& fieldRef,
                       const std::string& messageKind, bool condensed);
 
+// The first form that edits field fieldNo of the body type (CB24 in
+// mainFolder, IsEdit set): where the search shows a hit the form shown
+// lacks. 0 when none does or the table cannot be read.
+int FormEditingField(const std::string& mainFolder, const std::string& bodyType, int fieldNo);
+
 }  // namespace vyr

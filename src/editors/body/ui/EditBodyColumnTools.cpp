@@ -10,11 +10,13 @@
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/MKGridEditor.h"
 #include "common/forms/ui/UnbuiltCommands.h"
+#include "common/text/NumberTexts.h"
 #include "common/text/Wording.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/ColumnToolCommands.h"
 #include "editors/body/EditorClipboard.h"
+#include "editors/body/ReportedPlace.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
@@ -236,13 +238,31 @@ void TEditBodyFrm::ShowFoundField(int fieldIndex) {
   DataSet* body = tables_.Body();
   if (fieldIndex < 0 || body == nullptr || fieldIndex >= body->FieldCount()) return;
   const std::string name = body->Fields(fieldIndex).FieldName();
-  const auto& columns = dataMKGrid_->Columns();
-  for (std::size_t i = 0; i < columns.size(); ++i)
-    if (columns[i].Visible && columns[i].FieldName == name) {
-      dataMKGrid_->setFocus();
-      dataMKGrid_->SetSelectedIndex(static_cast<int>(i));
-      return;
-    }
+  const auto foundColumn = [this, &name]() -> int {
+    const auto& columns = dataMKGrid_->Columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      if (columns[i].Visible && columns[i].FieldName == name) return static_cast<int>(i);
+    return -1;
+  };
+  int column = foundColumn();
+  // A hit in a field the form shown lacks: the list moves to the first form
+  // that edits it, and the cursor stays on the hit row there.
+  if (column < 0 && name.size() > 1 && name[0] == 'F') {
+    const int formNo = FormEditingField(Global.WorkMainPath, tables_.CurrentForm().BodyType,
+                                        TextToIntDef(name.substr(1), 0));
+    if (formNo <= 0 || formNo == tables_.CurrentForm().FormNo) return;
+    const int row = body->RecNo();
+    MoveFormListTo(formNo);
+    body = tables_.Body();
+    if (body == nullptr) return;
+    body->SetRecNo(row);
+    dataMKGrid_->DataChanged();
+    RowEntered();
+    column = foundColumn();
+  }
+  if (column < 0) return;
+  dataMKGrid_->setFocus();
+  dataMKGrid_->SetSelectedIndex(column);
 }
 
 void TEditBodyFrm::Field4OperatorClick() {

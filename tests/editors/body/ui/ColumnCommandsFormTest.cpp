@@ -1,8 +1,8 @@
 // The line-item editor's moves and column commands offscreen over the
 // starter import master form with a second form: the moves between items
 // and columns, the field parameter dialog from the keys and the titles, the
-// column order kept across a drag, the jump to the form that holds a
-// reported field, the form list's typed search and the print after a save.
+// column order kept across a drag, the jumps to the form that holds a
+// reported field or a search hit, the form list's typed search and the print after a save.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -259,6 +259,31 @@ TEST_F(ColumnCommandsFormTest, AReportedFieldIsFoundOnAnotherForm) {
   EXPECT_EQ(form.Tables().CurrentForm().FormNo, kListForm);
   QTest::keyClick(list, Qt::Key_X);
   EXPECT_TRUE(form.FormListSearchText.empty());
+  form.close();
+}
+
+// A search hit in field 44, which the declaration form lacks, moves the
+// list to the form that edits it and selects its column on the hit row.
+TEST_F(ColumnCommandsFormTest, ASearchHitIsShownOnTheFormThatEditsItsField) {
+  {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    item.SetRecNo(3);
+    item.Edit();
+    item.FieldByName("F44").SetAsString("HEX NUTS");
+    item.Post();
+  }
+  hooks.Install(&BodyToolHooks::BodySearch, [](BodySearchDialog& dialog) {
+    dialog.Answer.Text = "nuts";
+    return kDialogYes;
+  });
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  ASSERT_LT(ColumnOf("F44"), 0);
+  form.findChild<QAction*>("SearchData")->trigger();
+  EXPECT_EQ(form.Tables().CurrentForm().FormNo, kListForm);
+  EXPECT_EQ(form.Tables().Body()->RecNo(), 3);
+  EXPECT_EQ(SelectedField(), "F44");
   form.close();
 }
 
