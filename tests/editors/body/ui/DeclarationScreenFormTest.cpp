@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -17,6 +18,9 @@
 #include "edi/singlewindow/sender/SenderEntry.h"
 #include "editors/StarterWork.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/body/EditButton.h"
+#include "common/WorkTables.h"
+#include "editors/body/RefTableSetup.h"
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/ui/CalculatorFrms.h"
@@ -159,9 +163,12 @@ TEST_F(DeclarationScreenFormTest, ANewItemStartedInTheGridKeepsTheFocusInTheEdit
   ASSERT_NE(grid, nullptr);
   form.Tables().Body()->Last();
   grid->DataChanged();
-  grid->SetSelectedIndex(2);
+  grid->SetSelectedIndex(0);
   QTest::keyClick(grid, Qt::Key_Down);
   ASSERT_GE(form.Tables().Body()->InsertRow(), 0);
+  // The item number opens the item panel of the new row.
+  QTest::keyClicks(QApplication::focusWidget(), "3");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   QTest::keyClicks(QApplication::focusWidget(), "NUTS");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ControlModifier);
   auto* weight = form.findChild<QLineEdit*>("F8_11");
@@ -178,6 +185,7 @@ TEST_F(DeclarationScreenFormTest, ANewItemStartedInTheGridKeepsTheFocusInTheEdit
   QApplication::processEvents();
   EXPECT_EQ(form.Tables().Body()->RecordCount(), 4);
   EXPECT_EQ(BodyText(form, 4, "F9"), "7318");
+  EXPECT_EQ(BodyText(form, 4, "F1"), "3");
   EXPECT_EQ(BodyText(form, 4, "F4"), "NUTS");
   EXPECT_DOUBLE_EQ(std::stod(BodyText(form, 4, "F8")), 5);
   Global.WorkFileSlots[0].Modified = false;
@@ -331,6 +339,98 @@ TEST_F(DeclarationScreenFormTest, AnExportFileTakesTheExportScreen) {
   grid->setFocus();
   EXPECT_DOUBLE_EQ(std::stod(BodyText(form, 1, "F8")), 3);
   Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// The lookup buttons run the field's lookup on the edit's text and move on
+// as the screen's order asks; Ctrl+A in the edit and the database button
+// run the same lookup.
+TEST_F(DeclarationScreenFormTest, TheLookupButtonsChooseARowAndMoveOn) {
+  test::UseLocalMainDatabase(Folder());
+  TableDef countries;
+  countries.Name = "COUNTRY";
+  countries.Field("Code", FieldKind::String, 2).Field("CName", FieldKind::String, 20).PrimaryKey("Code");
+  FindDatabase("")->CreateTable(countries);
+  {
+    Table rows("COUNTRY");
+    rows.Open();
+    test::AppendRow(rows, {{"Code", "US"}, {"CName", "UNITED STATES"}});
+    Table defs("CB22", Global.WorkMainPath);
+    defs.Open();
+    test::SetLookup(defs, 12, "COUNTRY", "Code", {{"CName", 13}});
+  }
+  Global.CanDBase = true;
+  std::vector<std::string> asked;
+  test::ScopedHooks hooks;
+  hooks.Install(&EditButtonHooks::ChooseReferenceRow, [&asked](ReferenceRowChoice& choice) {
+    asked.push_back(choice.Key);
+    choice.Keys = {{"Code", "US"}};
+    return true;
+  });
+  TEditBodyFrm form;
+  ASSERT_NE(OpenOnDeclarationScreen(form), nullptr);
+  auto* country = form.findChild<QLineEdit*>("F12_2");
+  auto* countryName = form.findChild<QLineEdit*>("F13_25");
+  ASSERT_TRUE(country != nullptr && country->isEnabled());
+  ASSERT_TRUE(countryName != nullptr && countryName->isEnabled());
+  country->setFocus();
+  QTest::keyClicks(country, "U");
+  form.findChild<QPushButton*>("F12SBtn")->click();
+  EXPECT_EQ(asked, std::vector<std::string>{"U"});
+  EXPECT_EQ(country->text().trimmed(), "US");
+  EXPECT_EQ(countryName->text().trimmed(), "UNITED STATES");
+  EXPECT_EQ(QApplication::focusWidget(), countryName);
+  EXPECT_EQ(BodyText(form, 1, "F13"), "UNITED STATES");
+
+  struct Case {
+    const char* edit;
+    bool byKey;  // Ctrl+A, else the database button
+    const char* next;
+    std::size_t lookups;
+  };
+  for (const Case& c : {Case{"F12_2", true, "F13_25", 2}, Case{"F12_2", false, "F13_25", 3},
+                        Case{"F9_15", false, "F11_13", 3}, Case{"F10_2", true, "F22_6", 3}}) {
+    SCOPED_TRACE(c.edit);
+    auto* edit = form.findChild<QLineEdit*>(c.edit);
+    edit->setFocus();
+    if (c.byKey)
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    else
+      form.findChild<QPushButton*>("IDataBaseSBtn")->click();
+    EXPECT_EQ(QApplication::focusWidget(), form.findChild<QLineEdit*>(c.next));
+    EXPECT_EQ(asked.size(), c.lookups);
+  }
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// The car button shows and hides the car panel; with the item-number box
+// ticked the item panels take no input on a row without an item number.
+TEST_F(DeclarationScreenFormTest, TheCarPanelAndTheItemNumberLock) {
+  TEditBodyFrm form;
+  TMKGrid* grid = OpenOnDeclarationScreen(form);
+  ASSERT_NE(grid, nullptr);
+  auto* car = form.findChild<QWidget*>("ICarDataPanel");
+  auto* items = form.findChild<QWidget*>("IBody3Panel");
+  auto* box = form.findChild<QCheckBox*>("IIsItemNoCBox");
+  ASSERT_TRUE(car != nullptr && items != nullptr && box != nullptr);
+  EXPECT_FALSE(car->isVisible());
+  form.findChild<QPushButton*>("ICarSBtn")->click();
+  EXPECT_TRUE(car->isVisible());
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_TRUE(items->isEnabled());
+  grid->setCurrentIndex(grid->model()->index(1, grid->currentIndex().column()));
+  ASSERT_EQ(form.Tables().Body()->RecNo(), 2);
+  EXPECT_FALSE(items->isEnabled());
+  EXPECT_FALSE(car->isEnabled());
+  box->setChecked(false);
+  EXPECT_TRUE(items->isEnabled());
+  EXPECT_TRUE(car->isEnabled());
+  box->setChecked(true);
+  grid->setCurrentIndex(grid->model()->index(0, grid->currentIndex().column()));
+  EXPECT_TRUE(items->isEnabled());
+  form.findChild<QPushButton*>("ICarSBtn")->click();
+  EXPECT_FALSE(car->isVisible());
   form.close();
 }
 

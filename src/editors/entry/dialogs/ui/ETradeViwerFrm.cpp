@@ -19,6 +19,7 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/render/QtTextMeasurer.h"
 #include "platform/report/ui/ReportPreviewFrm.h"
+#include "platform/interaction/UiPort.h"
 #include "platform/system/Clock.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
