@@ -82,7 +82,8 @@ void TEditBodyFrm::AddDeclarationLookupButtons() {
   // before the stretch that ends it.
   auto* bar = qobject_cast<QBoxLayout*>(screens.ISpecialEditPanel->layout()->itemAt(1)->layout());
   int at = bar->count() - 1;
-  for (const auto& [name, caption] : {std::pair{"IDataBaseSBtn", "資料庫&D"}, std::pair{"ICarSBtn", "車 單"}}) {
+  for (const auto& [name, caption] :
+       {std::pair{"IDataBaseSBtn", "資料庫&D"}, std::pair{"ICarSBtn", "車 單"}}) {
     auto* button = new QPushButton(LookupWording(caption), screens.ISpecialEditPanel);
     button->setObjectName(name);
     button->setFocusPolicy(Qt::NoFocus);
@@ -105,7 +106,8 @@ void TEditBodyFrm::AddDeclarationLookupButtons() {
   if (auto* items = qobject_cast<QGridLayout*>(screens.IBody3Panel->layout()))
     items->addWidget(screens.IIsItemNoCBox, items->rowCount(), 0);
   screens.EIsItemNoCBox = AddItemNoBox(screens.ESpecialEditPanel, "EIsItemNoCBox");
-  if (auto* exportColumn = qobject_cast<QVBoxLayout*>(screens.ESpecialEditPanel->layout()->itemAt(0)->layout()))
+  if (auto* exportColumn =
+          qobject_cast<QVBoxLayout*>(screens.ESpecialEditPanel->layout()->itemAt(0)->layout()))
     exportColumn->insertWidget(exportColumn->indexOf(screens.EBody2Panel), screens.EIsItemNoCBox);
   for (QCheckBox* box : {screens.IIsItemNoCBox, screens.EIsItemNoCBox})
     connect(box, &QCheckBox::toggled, this, [this] { UpdateItemNoLock(); });

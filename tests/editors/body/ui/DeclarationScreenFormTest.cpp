@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "common/Global.h"
+#include "common/WorkTables.h"
 #include "common/datafile/RoleFields.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/UnbuiltCommands.h"
@@ -19,7 +20,6 @@
 #include "editors/StarterWork.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/EditButton.h"
-#include "common/WorkTables.h"
 #include "editors/body/RefTableSetup.h"
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
@@ -342,64 +342,57 @@ TEST_F(DeclarationScreenFormTest, AnExportFileTakesTheExportScreen) {
   form.close();
 }
 
-// The lookup buttons run the field's lookup on the edit's text and move on
-// as the screen's order asks; Ctrl+A in the edit and the database button
-// run the same lookup.
-TEST_F(DeclarationScreenFormTest, TheLookupButtonsChooseARowAndMoveOn) {
+// The tariff button runs the field's lookup on the edit's text and writes
+// the chosen row into the item; Ctrl+A in the edit and the database button
+// run the same lookup. The starter body has no field after the tariff
+// code, so the focus stays on its edit.
+TEST_F(DeclarationScreenFormTest, TheLookupButtonsChooseARow) {
   test::UseLocalMainDatabase(Folder());
-  TableDef countries;
-  countries.Name = "COUNTRY";
-  countries.Field("Code", FieldKind::String, 2).Field("CName", FieldKind::String, 20).PrimaryKey("Code");
-  FindDatabase("")->CreateTable(countries);
+  TableDef tariff;
+  tariff.Name = "CCCode";
+  tariff.Field("CCCode", FieldKind::String, 11)
+      .Field("StartDate", FieldKind::Date)
+      .Field("CName", FieldKind::String, 20)
+      .PrimaryKey("CCCode;StartDate");
+  FindDatabase("")->CreateTable(tariff);
   {
-    Table rows("COUNTRY");
+    Table rows("CCCode");
     rows.Open();
-    test::AppendRow(rows, {{"Code", "US"}, {"CName", "UNITED STATES"}});
+    test::AppendRow(
+        rows,
+        {{"CCCode", "8708702000"}, {"StartDate", Variant::Date(EncodeDate(2020, 1, 1))}, {"CName", "WHEEL"}});
     Table defs("CB22", Global.WorkMainPath);
     defs.Open();
-    test::SetLookup(defs, 12, "COUNTRY", "Code", {{"CName", 13}});
+    test::SetLookup(defs, 9, "CCCode", "CCCode", {{"CName", 4}});
   }
   Global.CanDBase = true;
   std::vector<std::string> asked;
   test::ScopedHooks hooks;
-  hooks.Install(&EditButtonHooks::ChooseReferenceRow, [&asked](ReferenceRowChoice& choice) {
-    asked.push_back(choice.Key);
-    choice.Keys = {{"Code", "US"}};
+  hooks.Install(&EditButtonHooks::ChooseTariffRow, [&asked](TariffRowChoice& choice) {
+    asked.push_back(choice.Code);
+    choice.ChosenCode = "8708702000";
+    choice.StartDate = EncodeDate(2020, 1, 1);
     return true;
   });
   TEditBodyFrm form;
   ASSERT_NE(OpenOnDeclarationScreen(form), nullptr);
-  auto* country = form.findChild<QLineEdit*>("F12_2");
-  auto* countryName = form.findChild<QLineEdit*>("F13_25");
-  ASSERT_TRUE(country != nullptr && country->isEnabled());
-  ASSERT_TRUE(countryName != nullptr && countryName->isEnabled());
-  country->setFocus();
-  QTest::keyClicks(country, "U");
-  form.findChild<QPushButton*>("F12SBtn")->click();
-  EXPECT_EQ(asked, std::vector<std::string>{"U"});
-  EXPECT_EQ(country->text().trimmed(), "US");
-  EXPECT_EQ(countryName->text().trimmed(), "UNITED STATES");
-  EXPECT_EQ(QApplication::focusWidget(), countryName);
-  EXPECT_EQ(BodyText(form, 1, "F13"), "UNITED STATES");
-
-  struct Case {
-    const char* edit;
-    bool byKey;  // Ctrl+A, else the database button
-    const char* next;
-    std::size_t lookups;
-  };
-  for (const Case& c : {Case{"F12_2", true, "F13_25", 2}, Case{"F12_2", false, "F13_25", 3},
-                        Case{"F9_15", false, "F11_13", 3}, Case{"F10_2", true, "F22_6", 3}}) {
-    SCOPED_TRACE(c.edit);
-    auto* edit = form.findChild<QLineEdit*>(c.edit);
-    edit->setFocus();
-    if (c.byKey)
-      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    else
-      form.findChild<QPushButton*>("IDataBaseSBtn")->click();
-    EXPECT_EQ(QApplication::focusWidget(), form.findChild<QLineEdit*>(c.next));
-    EXPECT_EQ(asked.size(), c.lookups);
-  }
+  auto* code = form.findChild<QLineEdit*>("F9_15");
+  ASSERT_TRUE(code != nullptr && code->isEnabled());
+  code->setFocus();
+  QTest::keyClicks(code, "8708");
+  form.findChild<QPushButton*>("F9SBtn")->click();
+  ASSERT_EQ(asked, std::vector<std::string>{"8708"});
+  EXPECT_EQ(BodyText(form, 1, "F4"), "WHEEL");
+  EXPECT_TRUE(code->text().startsWith("8708.70.20")) << code->text().toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), code);
+  QTest::keyClick(code, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(asked.size(), 2u) << "Ctrl+A";
+  form.findChild<QPushButton*>("IDataBaseSBtn")->click();
+  EXPECT_EQ(asked.size(), 3u) << "the database button";
+  // Off a coded edit the database button looks nothing up.
+  form.findChild<QLineEdit*>("F8_11")->setFocus();
+  form.findChild<QPushButton*>("IDataBaseSBtn")->click();
+  EXPECT_EQ(asked.size(), 3u);
   Global.WorkFileSlots[0].Modified = false;
   form.close();
 }
