@@ -76,6 +76,10 @@ void TBodyFieldEdit::keyPressEvent(QKeyEvent* event) {
     WriteText(text());
     return;
   }
+  if (event->key() == Qt::Key_A && modifiers == Qt::ControlModifier && OnLookupKey) {
+    OnLookupKey();
+    return;
+  }
   if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && modifiers == Qt::NoModifier) {
     if (OnItemStep) OnItemStep(event->key() == Qt::Key_Up ? -1 : 1);
     return;

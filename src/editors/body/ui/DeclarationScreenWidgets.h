@@ -39,6 +39,8 @@ class TBodyFieldEdit : public QLineEdit {
   std::function<void(int step)> OnItemStep;
   std::function<void()> OnEnter;
   std::function<void()> OnLeave;
+  // Ctrl+A: the lookup of the field, where it has one.
+  std::function<void()> OnLookupKey;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -61,6 +63,10 @@ struct DeclarationScreenWidgets : QObject {
   QFrame* ESpecialEditPanel = nullptr;
   QFrame* IBody1Panel = nullptr;
   QFrame* IBody3Panel = nullptr;
+  QFrame* ICarDataPanel = nullptr;
+  QFrame* EBody2Panel = nullptr;
+  QCheckBox* IIsItemNoCBox = nullptr;
+  QCheckBox* EIsItemNoCBox = nullptr;
   TMKGrid* ISEditMKGrid = nullptr;
   TMKGrid* TSEditMKGrid = nullptr;
   TMKGrid* ESEditMKGrid = nullptr;

@@ -307,6 +307,7 @@ void TEditBodyFrm::AddDeclarationScreenActions() {
   exportColumn->addWidget(screens->ESEditMKGrid, 1);
   auto* exportItems = new QFrame(screens->ESpecialEditPanel);
   exportItems->setObjectName("EBody2Panel");
+  screens->EBody2Panel = exportItems;
   auto* exportEdits = new QGridLayout(exportItems);
   exportColumn->addWidget(exportItems);
   auto* exportBar = new QVBoxLayout;
@@ -345,6 +346,7 @@ void TEditBodyFrm::AddDeclarationScreenActions() {
     OrderConditionPanel();
   });
   OrderConditionPanel();
+  AddDeclarationLookupButtons();
   screens->DisplayBoxesReady = true;
 
   // While an edit has the focus the grid opens no cell editor when it
@@ -498,6 +500,8 @@ void TEditBodyFrm::ShowDeclarationScreen() {
   screens.IBody1Panel->setVisible(screen == "I");
   screens.IBody3Panel->setVisible(screen == "I");
   screens.ISpecialEditPanel->findChild<QPushButton*>("IEDISBtn")->setVisible(screen == "I");
+  screens.ISpecialEditPanel->findChild<QPushButton*>("ICarSBtn")->setVisible(screen == "I");
+  if (screen != "I") screens.ICarDataPanel->hide();
   // The FOC prices only where the body has their fields.
   DataSet* body = tables_.Body();
   const auto hasRole = [body](const char* role) {
@@ -635,13 +639,15 @@ void TEditBodyFrm::BindDeclarationScreen(bool bind) {
   const bool exportScreen = DeclarationScreenType(EditIEType) == "E";
   for (TBodyFieldEdit* edit : declaration_->Edits) {
     const bool ofScreen = edit->objectName().endsWith('E') == exportScreen;
-    edit->Bind(ofScreen && edit->isEnabled() ? body : nullptr);
+    // A panel locked for want of an item number keeps its edits bound.
+    edit->Bind(ofScreen && !edit->testAttribute(Qt::WA_ForceDisabled) ? body : nullptr);
   }
 }
 
 void TEditBodyFrm::SpecialGridMoved(TMKGrid* grid) {
   if (grid->GetDataSet() == nullptr) return;
   RowEntered();
+  UpdateItemNoLock();
   const int column = grid->SelectedIndex();
   const auto& columns = grid->Columns();
   if (BodyEditor* editor = tables_.Editor();
@@ -677,6 +683,7 @@ void TEditBodyFrm::RefreshSpecialEdits() {
   if (declaration_ == nullptr || !DeclarationScreen) return;
   for (TBodyFieldEdit* edit : declaration_->Edits)
     if (edit->Bound()) edit->ShowRecord();
+  UpdateItemNoLock();
 }
 
 void TEditBodyFrm::SpecialEditLeft(TBodyFieldEdit* edit) {

@@ -266,6 +266,10 @@ void TEditBodyFrm::ApplyEditorColours(QWidget* messagePanel) {
 
 TEditBodyFrm::~TEditBodyFrm() {
   BindDeclarationScreen(false);
+  // The edits lose the focus only when the dialog hides, after this body:
+  // their handlers must not reach the form by then.
+  if (declaration_ != nullptr)
+    for (TBodyFieldEdit* edit : declaration_->Edits) edit->OnEnter = edit->OnLeave = nullptr;
   // Its handlers of program-wide signals go with it.
   delete declaration_;
   declaration_ = nullptr;

@@ -419,6 +419,18 @@ class TEditBodyFrm : public QDialog {
   // A command button is enabled when its command is there and may run.
   void RefreshSpeedButtons();
   void RunSpeedButton(QPushButton* button);
+  // The lookup buttons beside the coded edits, the database button, the
+  // car panel and the item-number lock boxes of the screens.
+  void AddDeclarationLookupButtons();
+  // The cell button's lookup on the screen's edit editName, then the focus
+  // on the edit focusName.
+  void RunEditLookup(const char* editName, const char* focusName);
+  void F9SBtnClick();
+  void IDataBaseSBtnClick();
+  void ICarSBtnClick();
+  // The item panels take input only while the current row has an item
+  // number, when their box asks for one.
+  void UpdateItemNoLock();
   // The calculator of the screens' buttons: its result may go into the
   // current field.
   void SpeedCalculatorClick();

@@ -5,18 +5,22 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "common/Global.h"
+#include "common/WorkTables.h"
 #include "common/datafile/RoleFields.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/UnbuiltCommands.h"
 #include "edi/singlewindow/sender/SenderEntry.h"
 #include "editors/StarterWork.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/body/EditButton.h"
+#include "editors/body/RefTableSetup.h"
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/ui/CalculatorFrms.h"
@@ -159,9 +163,12 @@ TEST_F(DeclarationScreenFormTest, ANewItemStartedInTheGridKeepsTheFocusInTheEdit
   ASSERT_NE(grid, nullptr);
   form.Tables().Body()->Last();
   grid->DataChanged();
-  grid->SetSelectedIndex(2);
+  grid->SetSelectedIndex(0);
   QTest::keyClick(grid, Qt::Key_Down);
   ASSERT_GE(form.Tables().Body()->InsertRow(), 0);
+  // The item number opens the item panel of the new row.
+  QTest::keyClicks(QApplication::focusWidget(), "3");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   QTest::keyClicks(QApplication::focusWidget(), "NUTS");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ControlModifier);
   auto* weight = form.findChild<QLineEdit*>("F8_11");
@@ -178,6 +185,7 @@ TEST_F(DeclarationScreenFormTest, ANewItemStartedInTheGridKeepsTheFocusInTheEdit
   QApplication::processEvents();
   EXPECT_EQ(form.Tables().Body()->RecordCount(), 4);
   EXPECT_EQ(BodyText(form, 4, "F9"), "7318");
+  EXPECT_EQ(BodyText(form, 4, "F1"), "3");
   EXPECT_EQ(BodyText(form, 4, "F4"), "NUTS");
   EXPECT_DOUBLE_EQ(std::stod(BodyText(form, 4, "F8")), 5);
   Global.WorkFileSlots[0].Modified = false;
@@ -331,6 +339,91 @@ TEST_F(DeclarationScreenFormTest, AnExportFileTakesTheExportScreen) {
   grid->setFocus();
   EXPECT_DOUBLE_EQ(std::stod(BodyText(form, 1, "F8")), 3);
   Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// The tariff button runs the field's lookup on the edit's text and writes
+// the chosen row into the item; Ctrl+A in the edit and the database button
+// run the same lookup. The starter body has no field after the tariff
+// code, so the focus stays on its edit.
+TEST_F(DeclarationScreenFormTest, TheLookupButtonsChooseARow) {
+  test::UseLocalMainDatabase(Folder());
+  TableDef tariff;
+  tariff.Name = "CCCode";
+  tariff.Field("CCCode", FieldKind::String, 11)
+      .Field("StartDate", FieldKind::Date)
+      .Field("CName", FieldKind::String, 20)
+      .PrimaryKey("CCCode;StartDate");
+  FindDatabase("")->CreateTable(tariff);
+  {
+    Table rows("CCCode");
+    rows.Open();
+    test::AppendRow(
+        rows,
+        {{"CCCode", "8708702000"}, {"StartDate", Variant::Date(EncodeDate(2020, 1, 1))}, {"CName", "WHEEL"}});
+    Table defs("CB22", Global.WorkMainPath);
+    defs.Open();
+    test::SetLookup(defs, 9, "CCCode", "CCCode", {{"CName", 4}});
+  }
+  Global.CanDBase = true;
+  std::vector<std::string> asked;
+  test::ScopedHooks hooks;
+  hooks.Install(&EditButtonHooks::ChooseTariffRow, [&asked](TariffRowChoice& choice) {
+    asked.push_back(choice.Code);
+    choice.ChosenCode = "8708702000";
+    choice.StartDate = EncodeDate(2020, 1, 1);
+    return true;
+  });
+  TEditBodyFrm form;
+  ASSERT_NE(OpenOnDeclarationScreen(form), nullptr);
+  auto* code = form.findChild<QLineEdit*>("F9_15");
+  ASSERT_TRUE(code != nullptr && code->isEnabled());
+  code->setFocus();
+  QTest::keyClicks(code, "8708");
+  form.findChild<QPushButton*>("F9SBtn")->click();
+  ASSERT_EQ(asked, std::vector<std::string>{"8708"});
+  EXPECT_EQ(BodyText(form, 1, "F4"), "WHEEL");
+  EXPECT_TRUE(code->text().startsWith("8708.70.20")) << code->text().toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), code);
+  QTest::keyClick(code, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(asked.size(), 2u) << "Ctrl+A";
+  form.findChild<QPushButton*>("IDataBaseSBtn")->click();
+  EXPECT_EQ(asked.size(), 3u) << "the database button";
+  // Off a coded edit the database button looks nothing up.
+  form.findChild<QLineEdit*>("F8_11")->setFocus();
+  form.findChild<QPushButton*>("IDataBaseSBtn")->click();
+  EXPECT_EQ(asked.size(), 3u);
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// The car button shows and hides the car panel; with the item-number box
+// ticked the item panels take no input on a row without an item number.
+TEST_F(DeclarationScreenFormTest, TheCarPanelAndTheItemNumberLock) {
+  TEditBodyFrm form;
+  TMKGrid* grid = OpenOnDeclarationScreen(form);
+  ASSERT_NE(grid, nullptr);
+  auto* car = form.findChild<QWidget*>("ICarDataPanel");
+  auto* items = form.findChild<QWidget*>("IBody3Panel");
+  auto* box = form.findChild<QCheckBox*>("IIsItemNoCBox");
+  ASSERT_TRUE(car != nullptr && items != nullptr && box != nullptr);
+  EXPECT_FALSE(car->isVisible());
+  form.findChild<QPushButton*>("ICarSBtn")->click();
+  EXPECT_TRUE(car->isVisible());
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_TRUE(items->isEnabled());
+  grid->setCurrentIndex(grid->model()->index(1, grid->currentIndex().column()));
+  ASSERT_EQ(form.Tables().Body()->RecNo(), 2);
+  EXPECT_FALSE(items->isEnabled());
+  EXPECT_FALSE(car->isEnabled());
+  box->setChecked(false);
+  EXPECT_TRUE(items->isEnabled());
+  EXPECT_TRUE(car->isEnabled());
+  box->setChecked(true);
+  grid->setCurrentIndex(grid->model()->index(0, grid->currentIndex().column()));
+  EXPECT_TRUE(items->isEnabled());
+  form.findChild<QPushButton*>("ICarSBtn")->click();
+  EXPECT_FALSE(car->isVisible());
   form.close();
 }
 

@@ -16,6 +16,7 @@
 #include "common/text/Wording.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/entry/dialogs/CheckResultViewer.h"
+#include "platform/interaction/UiPort.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/render/QtTextMeasurer.h"
 #include "platform/report/ui/ReportPreviewFrm.h"
