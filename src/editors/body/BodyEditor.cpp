@@ -2,6 +2,7 @@
 #include "editors/body/BodyEditor.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/Global.h"
 #include "common/declaration/TariffNotes.h"
@@ -536,13 +537,24 @@ void BodyEditor::EndBatchUpdate() {
   if (batchCount_ == 0 || --batchCount_ > 0) return;
   ExitOnPost = EnterOnScroll = ExitOnScroll = true;
   body_->EnableControls();
+  const bool failed = std::exchange(batchFailed_, false);
   if (std::shared_ptr<Database> db = std::move(batchDb_)) {
-    try {
-      if (IsEditing(*body_)) body_->Post();
-    } catch (const DbError&) {
-      body_->Cancel();
+    if (failed) {
+      if (IsEditing(*body_)) body_->Cancel();
+      db->Rollback();
+      try {
+        if (body_->Active()) body_->Refresh();
+      } catch (const DbError&) {
+        // The rows show as they were read; the database holds the old ones.
+      }
+    } else {
+      try {
+        if (IsEditing(*body_)) body_->Post();
+      } catch (const DbError&) {
+        body_->Cancel();
+      }
+      db->Commit();
     }
-    db->Commit();
   }
   if (body_->Active() && !body_->IsEmpty()) RememberRowEntryValues();
 }

@@ -5,6 +5,7 @@
 // batch-update counter, never by detaching the form's handlers for good.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -204,6 +205,9 @@ class BodyEditor {
   // editor destroyed inside a batch ends it.
   void BeginBatchUpdate();
   void EndBatchUpdate();
+  // A command inside the batch failed: the outermost end rolls the batch's
+  // transaction back and reads the body again instead of committing.
+  void FailBatchUpdate() { batchFailed_ = true; }
   int BatchUpdateCount() const { return batchCount_; }
 
   // While on, the unit inherited from the rows above is remembered per
@@ -248,22 +252,31 @@ class BodyEditor {
   TCellParam curAttr_;
   std::vector<TCellParam> columnAttrs_;
   int batchCount_ = 0;
+  bool batchFailed_ = false;
   std::shared_ptr<Database> batchDb_;
   bool shared_ = false;
   std::unique_ptr<RefLookupSession> lookups_;
   friend RefLookupSession& LookupSessionOf(BodyEditor& editor);
 };
 
-// Keeps a batch update open for a scope.
+// Keeps a batch update open for a scope. A scope left by an exception
+// undoes the whole batch: a command that fails part-way leaves the body as
+// it was.
 class BatchUpdate {
  public:
-  explicit BatchUpdate(BodyEditor& editor) : editor_(editor) { editor_.BeginBatchUpdate(); }
-  ~BatchUpdate() { editor_.EndBatchUpdate(); }
+  explicit BatchUpdate(BodyEditor& editor) : editor_(editor), exceptions_(std::uncaught_exceptions()) {
+    editor_.BeginBatchUpdate();
+  }
+  ~BatchUpdate() {
+    if (std::uncaught_exceptions() > exceptions_) editor_.FailBatchUpdate();
+    editor_.EndBatchUpdate();
+  }
   BatchUpdate(const BatchUpdate&) = delete;
   BatchUpdate& operator=(const BatchUpdate&) = delete;
 
  private:
   BodyEditor& editor_;
+  int exceptions_;
 };
 
 // The text of the ESC prefix-command label: "ESC ", the count when above 0,

@@ -63,7 +63,8 @@ TEST_F(BodyEditorTest, SetFieldAtRowAddsTheRowsAnItemLacks) {
 }
 
 // The outermost batch holds one transaction; it ends with the batch, also
-// when the work inside fails or the editor goes first.
+// when the work inside fails (which undoes the whole batch, the inner part
+// too) or the editor goes first.
 TEST_F(BodyEditorTest, TheOutermostBatchUpdateHoldsOneTransaction) {
   AddRows({{"1", "A"}});
   const auto db = item->Db();
@@ -79,7 +80,9 @@ TEST_F(BodyEditorTest, TheOutermostBatchUpdateHoldsOneTransaction) {
   } catch (const DbError&) {
   }
   EXPECT_FALSE(db->InTransaction());
-  EXPECT_EQ(At(1, 2), "B");
+  EXPECT_EQ(At(1, 2), "A");
+  editor->SetFieldText("F2", "C");
+  EXPECT_EQ(At(1, 2), "C") << "the editor goes on after an undone batch";
   editor->BeginBatchUpdate();
   EXPECT_TRUE(db->InTransaction());
   editor.reset();
