@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "common/Global.h"
@@ -253,25 +254,12 @@ void CopyOneItem(BodyEditor& editor) {
   if (!body.IsEmpty()) body.SetRecNo(std::min(place, body.RecordCount()));
 }
 
-void InsertRowsCopyField(BodyEditor& editor, int n) {
-  DataSet& body = editor.DataTable();
-  const std::string field = editor.CurFieldName;
-  if (editor.ReadOnlyData || body.FindField(field) == nullptr) return;
-  BatchUpdate batch(editor);
-  const int row = body.RecNo();
-  n = std::min(n, row - 1);
-  if (body.IsEmpty() || n <= 0) return;
-  InsertRows(editor, n);
-  for (int i = n - 1; i >= 0; --i) {
-    body.SetRecNo(row + i - n);
-    const std::string text = editor.GetFieldText(field);
-    body.SetRecNo(row + i);
-    editor.SetFieldText(field, text);
-  }
-  body.SetRecNo(row);
-}
+namespace {
 
-void InsertCellsCopyField(BodyEditor& editor, int n) {
+// Makes n places at the cursor with makeRoom (at most one per row above),
+// then fills each with the current field's text of the row n above it.
+void CopyFieldIntoNewPlaces(BodyEditor& editor, int n,
+                            const std::function<void(const std::string&, int)>& makeRoom) {
   DataSet& body = editor.DataTable();
   const std::string field = editor.CurFieldName;
   if (editor.ReadOnlyData || body.FindField(field) == nullptr) return;
@@ -279,7 +267,7 @@ void InsertCellsCopyField(BodyEditor& editor, int n) {
   const int row = body.RecNo();
   n = std::min(n, row - 1);
   if (body.IsEmpty() || n <= 0) return;
-  InsertFieldCells(editor, n, CellShift::WithinItem, field);
+  makeRoom(field, n);
   for (int i = n - 1; i >= 0; --i) {
     body.SetRecNo(row + i - n);
     const std::string text = editor.GetFieldText(field);
@@ -288,6 +276,18 @@ void InsertCellsCopyField(BodyEditor& editor, int n) {
     editor.SetFieldText(field, text);
   }
   body.SetRecNo(row);
+}
+
+}  // namespace
+
+void InsertRowsCopyField(BodyEditor& editor, int n) {
+  CopyFieldIntoNewPlaces(editor, n, [&editor](const std::string&, int count) { InsertRows(editor, count); });
+}
+
+void InsertCellsCopyField(BodyEditor& editor, int n) {
+  CopyFieldIntoNewPlaces(editor, n, [&editor](const std::string& field, int count) {
+    InsertFieldCells(editor, count, CellShift::WithinItem, field);
+  });
 }
 
 void JumpToOneItem(BodyEditor& editor, int itemNo) {
