@@ -4,15 +4,20 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -146,7 +151,15 @@ TSetImportExportFrm::TSetImportExportFrm(QWidget* parent, DeclHalves halves) : Q
   DeclNoLabel = new QLabel(this);
   DeclNoLabel->setObjectName("DeclNoLabel");
   layout->addWidget(DeclNoLabel);
-  auto* halvesLayout = new QHBoxLayout;
+  // The halves scroll when they are taller than the screen, so that the
+  // buttons below them stay in reach.
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName("HalvesScrollBox");
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* halvesPanel = new QWidget(scroll);
+  auto* halvesLayout = new QHBoxLayout(halvesPanel);
+  halvesLayout->setContentsMargins(0, 0, 0, 0);
   const bool both = halves == DeclHalves::Both;
   if (halves != DeclHalves::Export) {
     auto* importBox = new QGroupBox(both ? Caption("進口") : QString(), this);
@@ -160,7 +173,13 @@ TSetImportExportFrm::TSetImportExportFrm(QWidget* parent, DeclHalves halves) : Q
     halvesLayout->addWidget(exportBox);
     BuildExportHalf(exportBox, exportForm_);
   }
-  layout->addLayout(halvesLayout);
+  scroll->setWidget(halvesPanel);
+  const QSize content = halvesPanel->sizeHint();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int room = screen != nullptr ? screen->availableGeometry().height() - 160 : content.height();
+  scroll->setMinimumSize(content.width() + scroll->verticalScrollBar()->sizeHint().width(),
+                         std::max(200, std::min(content.height(), room)));
+  layout->addWidget(scroll, 1);
 
   auto* buttons = new QHBoxLayout;
   DoSumTotalBBtn = new QPushButton(Caption("表身加總(&A)"), this);
