@@ -57,6 +57,13 @@ using FileMgrQueryHookFn = std::function<void(Query& query)>;
 void SetFileMgrQueryHook(FileMgrQueryHookFn hook);
 void FileMgrQueryHook(Query& query);
 
+// Writes the release date (when above 0) and the clearance way (when not
+// empty) into every FileMgr row of the declaration number, every value
+// bound; with neither nothing is done. False, with the database's text in
+// error, when the update failed.
+bool UpdateFileMgrRelease(const std::string& appNo, TDateTime releaseDate, const std::string& appWay,
+                          std::string& error);
+
 // Adds the EDIBase row of the declaration of a registry row; true when
 // inserted.
 bool AddToEDIBase(DataSet& row);

@@ -3,6 +3,7 @@
 #include "common/tables/CodeTables.h"
 #include "common/tables/ConversionTables.h"
 #include "common/tables/CustomsCodeTables.h"
+#include "common/tables/CustomsReplyTables.h"
 #include "common/tables/DataSetTables.h"
 #include "common/tables/ETradeTables.h"
 #include "common/tables/EnvironmentTables.h"
@@ -38,6 +39,7 @@ void RegisterCommonTables() {
   RegisterETradeTables(catalogue);
   RegisterReplyTables(catalogue);
   RegisterTradeReplyTables(catalogue);
+  RegisterCustomsReplyTables(catalogue);
   RegisterFormTables(catalogue);
   RegisterSearchTables(catalogue);
   RegisterExportDBaseTables(catalogue);

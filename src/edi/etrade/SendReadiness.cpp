@@ -5,6 +5,7 @@
 #include "edi/etrade/SendLog.h"
 #include "platform/db/DbError.h"
 #include "platform/system/Clock.h"
+#include "platform/text/TextCodec.h"
 
 namespace vyr {
 

@@ -57,6 +57,8 @@ void ForgetEDIMessageChoice();
 // declaration number, 1 by its registration or S/O number).
 struct ClearanceStatusQuery {
   int Kind = 0;
+  int SeaOrAir = 0;  // 1 sea, 2 air, 0 the status form's own choice
+  int OPMode = 0;    // 1 for the export query
   std::string AppNo, Registration, SONo, ManifestNo, MAWBNo, HAWBNo, SeaAir, VCode, IEType, AppType;
   std::string DataFilePath;
 };

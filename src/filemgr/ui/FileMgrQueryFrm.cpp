@@ -594,6 +594,7 @@ void TFileMgrQueryFrm::BuildControls() {
     return StoreFileMgrCellText(field, text, *list_);
   };
   FileManagerDBGrid->setItemDelegate(new FileMgrCellDelegate(FileManagerDBGrid, *list_));
+  FileManagerDBGrid->OnEditButtonClick = [this](int column) { GridEllipsisClick(column); };
   auto* titleStyle = new SortTitleStyle;
   titleStyle->setParent(this);
   titleStyle->TitleColor = [this](int section) { return ColumnTitleColor(section); };
@@ -1193,6 +1194,7 @@ void TFileMgrQueryFrm::ShowGridColumns() {
     column.Width = c.Width;
     column.Visible = c.Visible;
     column.ReadOnly = readOnly || display;
+    column.EditButton = c.EllipsisButton || c.FieldName == "ToDoList";
     column.Alignment = c.Alignment == 'R'   ? Qt::AlignRight
                        : c.Alignment == 'C' ? Qt::AlignHCenter
                                             : Qt::AlignLeft;

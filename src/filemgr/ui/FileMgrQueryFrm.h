@@ -73,6 +73,9 @@ class TFileMgrQueryFrm : public QDialog {
   void DeleteRegistryRow();
   // The current row's work plan in the memo editor.
   void EditWorkPlan();
+  // The ellipsis button of a grid column (0-based data column) for the
+  // current row: a status query or the work plan.
+  void GridEllipsisClick(int dataColumn);
   void MultiCopyFile();
   void CopyFile(bool advanced);
   void CopyFilesToFolder();

@@ -14,6 +14,7 @@
 #include "edi/etrade/transport/ui/JuvcWaitWindow.h"
 #include "edi/etrade/transport/ui/ShowXMLFrm.h"
 #include "edi/etrade/ui/SVTAddFilesFrm.h"
+#include "edi/flat/replies/StatusQueries.h"
 #include "edi/flat/ui/EDIMsgFrm.h"
 #include "edi/singlewindow/messages/ui/ShowEDICCCodeHintFrm.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
@@ -109,6 +110,11 @@ void InstallProgramHooks() {
   InstallScreenWidthHook([] {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().width() : 0;
+  });
+  // The conversion form's listing asks the same status query as the file
+  // manager, so that one status form serves both.
+  InstallHook(&DeclarationListingHooks::QueryClearanceStatus, [](const ClearanceStatusQuery& query) {
+    HooksOf<ClearanceStatusHooks>().Installed().RunStatusQuery(query);
   });
 }
 

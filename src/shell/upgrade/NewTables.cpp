@@ -26,6 +26,11 @@ bool CreateVRDiskTable(UpgradePass& pass) { return CreateFromCatalogue(pass, "VR
 
 bool CreateLoginSNoTable(UpgradePass& pass) { return CreateFromCatalogue(pass, "LoginSNo", pass.Shared); }
 
+void CreateCustomsReplyTables(UpgradePass& pass) {
+  for (const char* table : {"EDIH5204", "EDIB5204", "MH5110", "MB5110"})
+    if (!pass.Db->TableExists(table)) CreateFromCatalogue(pass, table, false);
+}
+
 void UpgradeX101ContactColumns(UpgradePass& pass) {
   const auto columns = OpenForProbe(pass, "X101_1");
   if (!columns || columns->size() >= 20) return;

@@ -13,6 +13,10 @@ bool CreateXFTPIDTable(UpgradePass& pass);
 bool CreateVRDiskTable(UpgradePass& pass);
 bool CreateLoginSNoTable(UpgradePass& pass);
 
+// The customs reply tables (release and duty notices) where they are
+// missing; a failure leaves their list entries hidden and fails nothing.
+void CreateCustomsReplyTables(UpgradePass& pass);
+
 // X101_1 with fewer than 20 columns gets TelNo, FaxNo, Contacter and Address.
 void UpgradeX101ContactColumns(UpgradePass& pass);
 

@@ -287,6 +287,7 @@ void TInitialFrm::RecordOptionalTables() {
   Global.HasGTMIDPSWTable = TableIsThere(db, "GTMIDPSW");
   Global.HasX601Son1Table = TableIsThere(db, "X601Son1");
   Global.HasX601Son2Table = TableIsThere(db, "X601Son2");
+  CreateCustomsReplyTables(pass_);
 }
 
 bool TInitialFrm::RunUpgrade() {

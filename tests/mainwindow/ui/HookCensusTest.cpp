@@ -24,6 +24,7 @@
 #include "edi/etrade/transport/XmlView.h"
 #include "edi/flat/DeclarationListing.h"
 #include "edi/flat/FlatConversion.h"
+#include "edi/flat/replies/StatusQueries.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/messages/ResultTexts.h"
 #include "edi/singlewindow/replies/SingleWindowReplyPass.h"
@@ -293,8 +294,7 @@ std::vector<CensusLine> ProgramHooks() {
       LATER(PrintingHooks, SendXmlFileToFtp, kComposerWork),
       LATER(PrintingHooks, ExportByCode, kExportWork),
       // DeclarationListingHooks
-      LATER(DeclarationListingHooks, QueryClearanceStatus,
-            "the customs web portals: the clearance-status query"),
+      WIRED(DeclarationListingHooks, QueryClearanceStatus),
       // FlatConversionHooks
       BUILT_IN(FlatConversionHooks, CheckAndConvertMessage),
       // SingleWindowReplyHooks
@@ -337,6 +337,10 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(VanLinkHooks, OpenWaitWindow),
       WIRED(VanLinkHooks, WaitClosed),
       WIRED(VanLinkHooks, CloseWaitWindow),
+      // ClearanceStatusHooks
+      LATER(ClearanceStatusHooks, RunStatusQuery,
+            "Clearance-status and manifest queries through the web helper, and the duty-payment certificate "
+            "print"),
   };
 }
 

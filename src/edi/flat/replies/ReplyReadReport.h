@@ -1,0 +1,22 @@
+// What a reading of reply files stored and what it could not: the forms
+// that run the readers show the messages.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vyr {
+
+struct ReplyReadReport {
+  int Stored = 0;  // notices stored (header rows written and found again)
+  int Failed = 0;  // notices not stored: each was rolled back as a whole
+  // Big5 texts, one per failure, for the user.
+  std::vector<std::string> Messages;
+
+  void Fail(std::string message) {
+    ++Failed;
+    Messages.push_back(std::move(message));
+  }
+};
+
+}  // namespace vyr
