@@ -59,7 +59,7 @@ void PressEllipsis(TMKGrid& grid, const std::string& field) {
   const QModelIndex cell =
       grid.model()->index(grid.currentIndex().isValid() ? grid.currentIndex().row() : 0, column);
   grid.setCurrentIndex(cell);
-  grid.edit(cell);
+  if (!grid.findChild<QAction*>("EditButton")) grid.edit(cell);
   auto* button = grid.findChild<QAction*>("EditButton");
   ASSERT_NE(button, nullptr) << field << " has no ellipsis";
   button->trigger();
@@ -89,6 +89,8 @@ TEST_F(FileMgrGridEllipsisTest, TheAppNoEllipsisAsksTheStatusFormWithTheRowAndTa
   EXPECT_DOUBLE_EQ(form.Rows().FieldByName("IEDate").AsDateTime(), EncodeDate(2026, 1, 2));
 
   answer = StatusQueryAnswer{"C3", EncodeDate(2026, 12, 12)};
+  // Posting the answer meets the grid's own check of the customer code.
+  ui->Answer(mrYes);
   PressEllipsis(*grid, "AppNo");
   ASSERT_EQ(asked.size(), 2u);
   Query stored("");
