@@ -363,9 +363,11 @@ void ReplySeeds(const Seeds& seeds) {
   // a condition marker and its containers, and a duty notice.
   seeds.Put("CustomsRepliesFuzz", "release.EDI",
             "UNB\r\nUNH  REF00000000001                5204\r\n"
-            "BGM  932" + std::string(35, ' ') + "2041512011230  201   ABTAA  BB12345678\r\n"
-            "GIS  C2 120\r\nGIS  1  925\r\nGIS  4  925\r\nEQD  CN XRAY0000002\r\nEQD  CN ABCU1111111\r\n"
-            "UNT\r\n");
+            "BGM  932" +
+                std::string(35, ' ') +
+                "2041512011230  201   ABTAA  BB12345678\r\n"
+                "GIS  C2 120\r\nGIS  1  925\r\nGIS  4  925\r\nEQD  CN XRAY0000002\r\nEQD  CN ABCU1111111\r\n"
+                "UNT\r\n");
   seeds.Put("CustomsRepliesFuzz", "duty.EDI",
             "UNH  D1                            5110\r\nRFF  ABTAA  BB12345678\r\nPAC  12A\r\n"
             "TAX  3  101\r\nMOA  161100\r\nTAX  4\r\nMOA  161100\r\nUNT\r\n");
