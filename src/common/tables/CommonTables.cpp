@@ -18,6 +18,7 @@
 #include "common/tables/SearchTables.h"
 #include "common/tables/TradeReplyTables.h"
 #include "common/tables/UpgradeTables.h"
+#include "common/tables/X601SplitTables.h"
 #include "common/tables/XmlTables.h"
 #include "platform/db/Catalogue.h"
 
@@ -44,6 +45,7 @@ void RegisterCommonTables() {
   RegisterUpgradeTables(catalogue);
   RegisterNumberingTables(catalogue);
   RegisterFlatEDITables(catalogue);
+  RegisterX601SplitTables(catalogue);
 }
 
 }  // namespace vyr
