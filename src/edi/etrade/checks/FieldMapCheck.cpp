@@ -29,7 +29,7 @@ namespace {
 
 constexpr const char* kRowMarkColumn = "F1";
 
-std::string ColumnText(DataSet& table, const std::string& column) {
+std::string ItemColumnText(DataSet& table, const std::string& column) {
   Field* field = table.FindField(column);
   return field ? field->AsString() : std::string();
 }
@@ -48,7 +48,7 @@ bool IsItemMark(const std::string& mark) {
   return TryTextToInt(mark, number) && number > 0;
 }
 
-std::vector<std::string> SplitTextLines(const std::string& text) {
+std::vector<std::string> SplitItemValueLines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (;;) {
@@ -219,7 +219,7 @@ void FieldMapCheck::ReadLines(const std::string& source, int number, int lineInd
   std::string joined;
   for (int row = BlockFirst; row <= BlockLast && row <= items_->RecordCount(); ++row) {
     items_->SetRecNo(row);
-    std::string value = ColumnText(*items_, column);
+    std::string value = ItemColumnText(*items_, column);
     if (!keepBlanks) value = Trim(value);
     if (column == kRowMarkColumn && Trim(value) == "B") value.clear();
     if (value.empty()) continue;
@@ -228,7 +228,7 @@ void FieldMapCheck::ReadLines(const std::string& source, int number, int lineInd
     if (firstOnly) break;
   }
   if (current > 0) items_->SetRecNo(current);
-  lines = SplitTextLines(joined);
+  lines = SplitItemValueLines(joined);
 }
 
 bool FieldMapCheck::CheckField(const std::string& key, bool strict) {
@@ -291,11 +291,11 @@ void FieldMapCheck::MarkX101Items(Table& table, const std::string& itemField) {
   const std::string countColumn = "F" + countRef.substr(std::min<std::size_t>(1, countRef.size()));
   bool insideItem = false;
   for (table.First(); !table.Eof(); table.Next()) {
-    const std::string mark = Trim(ColumnText(table, kRowMarkColumn));
-    const std::string item = Trim(ColumnText(table, itemField));
+    const std::string mark = Trim(ItemColumnText(table, kRowMarkColumn));
+    const std::string item = Trim(ItemColumnText(table, itemField));
     std::string prefix, suffix;
     double count = 0;
-    SplitNumberText(ColumnText(table, countColumn), prefix, count, suffix);
+    SplitNumberText(ItemColumnText(table, countColumn), prefix, count, suffix);
     if (!insideItem) {
       if (mark.empty() && item.empty() && count == 0) {
         SetColumnText(table, kRowMarkColumn, "B");
@@ -321,17 +321,17 @@ void FieldMapCheck::FillHeadingsOf09(Table& table) {
   bool pending = false;
   std::string noted[2];
   for (table.First(); !table.Eof(); table.Next()) {
-    const std::string mark = Trim(ColumnText(table, kRowMarkColumn));
+    const std::string mark = Trim(ItemColumnText(table, kRowMarkColumn));
     if (mark == "B" && !pending) {
       heading = table.RecNo();
       pending = true;
-      for (int i = 0; i < 2; ++i) noted[i] = Trim(ColumnText(table, columns[i]));
+      for (int i = 0; i < 2; ++i) noted[i] = Trim(ItemColumnText(table, columns[i]));
       continue;
     }
     if (heading <= 0 || !IsItemMark(mark)) continue;
     const int row = table.RecNo();
     std::string values[2];
-    for (int i = 0; i < 2; ++i) values[i] = ColumnText(table, columns[i]);
+    for (int i = 0; i < 2; ++i) values[i] = ItemColumnText(table, columns[i]);
     table.SetRecNo(heading);
     for (int i = 0; i < 2; ++i)
       if (noted[i].empty() && !Trim(values[i]).empty()) SetColumnText(table, columns[i], values[i]);
@@ -365,7 +365,7 @@ int FieldMapCheck::PrepareItemTable(const std::string& itemField, const std::str
     const int count = table.RecordCount();
     bool inTotal = false;
     for (table.SetRecNo(count > 50 ? count - 40 : 1); count > 0 && !table.Eof(); table.Next()) {
-      const std::string mark = Trim(ColumnText(table, kRowMarkColumn));
+      const std::string mark = Trim(ItemColumnText(table, kRowMarkColumn));
       if (inTotal && mark != "T") SetColumnText(table, kRowMarkColumn, "T");
       if (mark == "T") inTotal = true;
     }
@@ -418,7 +418,7 @@ void FieldMapCheck::NextItemBlock() {
   BlockFirst = BlockLast = -1;
   if (!items_ || !items_->Active()) return;
   for (; !items_->Eof(); items_->Next()) {
-    const std::string mark = Trim(ColumnText(*items_, kRowMarkColumn));
+    const std::string mark = Trim(ItemColumnText(*items_, kRowMarkColumn));
     if (mark == "T") {
       BlockFirst = -1;
       return;
@@ -440,7 +440,7 @@ void FieldMapCheck::NextItemBlock() {
   BlockLast = count;
   for (int row = BlockItem + 1; row <= count; ++row) {
     items_->SetRecNo(row);
-    if (!Trim(ColumnText(*items_, kRowMarkColumn)).empty()) {
+    if (!Trim(ItemColumnText(*items_, kRowMarkColumn)).empty()) {
       BlockLast = row - 1;
       break;
     }

@@ -55,7 +55,7 @@ class ValueRules {
   const FieldValueServices& services_;
 };
 
-bool AllDigits(std::string_view text) {
+bool IsDigitsOnlyText(std::string_view text) {
   for (char c : text)
     if (c < '0' || c > '9') return false;
   return true;
@@ -246,7 +246,7 @@ bool ValueRules::Real(const std::string& value) {
 }
 
 bool ValueRules::DigitsOnly(const std::string& value) {
-  return AllDigits(value) || Fail("此欄位只能輸入數字 !"_b5, value);
+  return IsDigitsOnlyText(value) || Fail("此欄位只能輸入數字 !"_b5, value);
 }
 
 bool ValueRules::TariffCode(const std::string& value) {
@@ -263,7 +263,7 @@ bool ValueRules::TariffCode(const std::string& value) {
 bool ValueRules::PostalCode(const std::string& value) {
   const std::string code = Trim(value);
   if (code.size() != 3 && code.size() != 5) return Fail("郵遞區號必須是 3 碼或 5 碼 !"_b5, value);
-  return AllDigits(code) || Fail("郵遞區號只能是數字 !"_b5, value);
+  return IsDigitsOnlyText(code) || Fail("郵遞區號只能是數字 !"_b5, value);
 }
 
 bool ValueRules::Check(const std::string& value) {
