@@ -19,6 +19,7 @@
 #include "common/tables/SearchTables.h"
 #include "common/tables/TradeReplyTables.h"
 #include "common/tables/UpgradeTables.h"
+#include "common/tables/X601SplitTables.h"
 #include "common/tables/XmlTables.h"
 #include "platform/db/Catalogue.h"
 
@@ -46,6 +47,7 @@ void RegisterCommonTables() {
   RegisterUpgradeTables(catalogue);
   RegisterNumberingTables(catalogue);
   RegisterFlatEDITables(catalogue);
+  RegisterX601SplitTables(catalogue);
 }
 
 }  // namespace vyr

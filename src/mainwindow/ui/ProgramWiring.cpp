@@ -10,6 +10,7 @@
 #include "common/search/SearchResults.h"
 #include "common/ui/QtOpenDialog.h"
 #include "common/ui/QtSaveDialog.h"
+#include "edi/etrade/checks/FieldMapCheckHook.h"
 #include "edi/etrade/transport/VanTransfer.h"
 #include "edi/etrade/transport/ui/JuvcWaitWindow.h"
 #include "edi/etrade/transport/ui/ShowXMLFrm.h"
@@ -116,6 +117,8 @@ void InstallProgramHooks() {
   InstallHook(&DeclarationListingHooks::QueryClearanceStatus, [](const ClearanceStatusQuery& query) {
     HooksOf<ClearanceStatusHooks>().Installed().RunStatusQuery(query);
   });
+  // The trade-facilitation sender checks single keys against the field map.
+  InstallFieldMapCheck();
 }
 
 }  // namespace vyr

@@ -321,7 +321,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(ETradeTransportHooks, UploadPartnerFile),
       // ETradeCheckHooks
       LATER(ETradeCheckHooks, CheckKind, "the trade-facilitation sender: the message checks"),
-      LATER(ETradeCheckHooks, CheckField, "the trade-facilitation sender: the message checks"),
+      WIRED(ETradeCheckHooks, CheckField),
       // ETradePartnerHooks
       LATER(ETradePartnerHooks, WritePartnerXML, kExportWork),
       LATER(ETradePartnerHooks, ChooseHalvarFiles, kExportWork),

@@ -14,16 +14,22 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/SaveDialog.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/system/SettingsFiles.h"
+#include "common/text/Wording.h"
 #include "edi/etrade/SendReadiness.h"
+#include "edi/etrade/SendRecordBase.h"
+#include "edi/etrade/SenderChoices.h"
 #include "edi/etrade/SenderOperations.h"
 #include "edi/etrade/ui/AccountsFrm.h"
 #include "edi/etrade/ui/ETradeFieldFrm.h"
 #include "edi/etrade/ui/ETradeSettingFrm.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/DbValue.h"
 #include "platform/system/Clock.h"
+#include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
 
 namespace vyr {
@@ -86,6 +92,10 @@ TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
     box->setVisible(states[kind.Box].Visible);
     layout->addWidget(box);
     boxes_[kind.Box] = box;
+    const std::string name = kind.Box;
+    connect(box, &QCheckBox::toggled, this, [this, name](bool on) {
+      if (on) MakeChoiceExclusive(name);
+    });
   }
   pureSumCBox_ = new QCheckBox(Caption("傳輸產證前先加總"), this);
   pureSumCBox_->setObjectName("PureSumCBox");
@@ -140,6 +150,7 @@ TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
     TeTradeFieldFrm form(this);
     form.exec();
   });
+  AddRecordMenus(menus);
   layout->setMenuBar(menus);
   errorMemo_ = new QPlainTextEdit(this);
   errorMemo_->setObjectName("ErrorMemo");
@@ -155,6 +166,7 @@ TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
   auto* exitBtn = new QPushButton(Caption("離 開 (&X)"), this);
   exitBtn->setObjectName("ExitBtn");
   for (QPushButton* button : {logicalCheckBtn_, senderBtn_, exitBtn}) buttons->addWidget(button);
+  AddCheckListButtons(buttons);
   layout->addLayout(buttons);
   connect(logicalCheckBtn_, &QPushButton::clicked, this, [this] { LogicalCheckBtnClick(); });
   connect(senderBtn_, &QPushButton::clicked, this, [this] { SenderBtnClick(); });
@@ -322,6 +334,101 @@ void TXSenderFrm::ShowResults() {
   QString text;
   for (const std::string& line : run_.Memo.Lines()) text += QtFromBig5(line) + "\n";
   errorMemo_->setPlainText(text);
+}
+
+void TXSenderFrm::MakeChoiceExclusive(const std::string& sender) {
+  if (!choiceGuard_) return;
+  choiceGuard_ = false;
+  std::vector<std::string> checked;
+  for (const auto& [name, box] : boxes_)
+    if (box->isChecked()) checked.push_back(name);
+  for (const std::string& name : BoxesToUncheck(sender, checked)) boxes_.at(name)->setChecked(false);
+  choiceGuard_ = true;
+}
+
+void TXSenderFrm::AddRecordMenus(QMenuBar* menus) {
+  const std::string alias = Trim(ReadSystemINI("System", "RemoteTradeBase"));
+  const bool remoteOffered = !alias.empty() && Global.DatabaseMode == 1;
+  localMenu_ = menus->addAction(Caption("本地的 VYR"));
+  localMenu_->setObjectName("LocalMenu");
+  localMenu_->setCheckable(true);
+  remoteMenu_ = menus->addAction(Caption("遠端的") + " " + QtFromBig5(alias));
+  remoteMenu_->setObjectName("RemoteMenu");
+  remoteMenu_->setCheckable(true);
+  localMenu_->setVisible(remoteOffered);
+  remoteMenu_->setVisible(remoteOffered);
+  localMenu_->setChecked(!Global.RemoteSendMode);
+  remoteMenu_->setChecked(Global.RemoteSendMode);
+  connect(localMenu_, &QAction::triggered, this, [this] { LocalMenuClick(); });
+  connect(remoteMenu_, &QAction::triggered, this, [this] { RemoteMenuClick(); });
+  if (Global.RemoteSendMode && Global.SendRecordBase != kRemoteSendRecords) RemoteMenuClick();
+  ShowCaption();
+}
+
+void TXSenderFrm::LocalMenuClick() {
+  UseLocalSendRecords();
+  localMenu_->setChecked(true);
+  remoteMenu_->setChecked(false);
+  ShowCaption();
+}
+
+void TXSenderFrm::RemoteMenuClick() {
+  if (UseRemoteSendRecords()) {
+    localMenu_->setChecked(false);
+    remoteMenu_->setChecked(true);
+  } else {
+    // The box has told it once; the check list keeps it in view.
+    localMenu_->setChecked(true);
+    remoteMenu_->setChecked(false);
+    run_.Memo.AddLine(LocalizeWording("無法連至 "_b5 + Trim(ReadSystemINI("System", "RemoteTradeBase")) +
+                                      " !，傳送記錄仍存於本地的 VYR。"_b5));
+    ShowResults();
+  }
+  ShowCaption();
+}
+
+void TXSenderFrm::ShowCaption() {
+  std::string caption = "貿易便捷化 XML 訊息"_b5;
+  if (Global.RemoteSendMode) caption += " (遠端)"_b5;
+  setWindowTitle(QtFromBig5(LocalizeWording(caption)));
+}
+
+void TXSenderFrm::AddCheckListButtons(QHBoxLayout* buttons) {
+  auto* closeBtn = new QPushButton(Caption("清 除"), this);
+  closeBtn->setObjectName("CloseBtn");
+  auto* saveBtn = new QPushButton(Caption("存 檔"), this);
+  saveBtn->setObjectName("SaveBtn");
+  buttons->addWidget(closeBtn);
+  buttons->addWidget(saveBtn);
+  connect(closeBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
+  connect(saveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
+}
+
+void TXSenderFrm::CloseBtnClick() {
+  run_.Memo.Clear();
+  ShowResults();
+}
+
+void TXSenderFrm::SaveBtnClick() {
+  SaveDialogRequest request;
+  request.Filter = "Text files (*.TXT)|*.TXT";
+  request.InitialFolder = Global.OpenDataFolder;
+  std::string name = Global.OpenDataName;
+  if (name.size() > 4 && AsciiUpper(name.substr(name.size() - 4)) == ".DBD") name.resize(name.size() - 4);
+  request.FileName = CheckListFileName(name, Today());
+  const std::string path = ShowSaveDialog(request);
+  if (path.empty()) return;
+  std::vector<std::string> lines = run_.Memo.Lines();
+  std::string error;
+  const bool saved = SaveCheckList(path, lines, error);
+  run_.Memo.Clear();
+  for (const std::string& line : lines) run_.Memo.AddLine(line);
+  ShowResults();
+  if (!saved) {
+    ShowMessageBox(error, mtError, mbOK);
+    return;
+  }
+  ShowMessageBox("已存至 ..."_b5 + "\r\n" + path, mtInformation, mbOK);
 }
 
 TShow2MemoFrm::TShow2MemoFrm(QWidget* owner) : QDialog(owner) {

@@ -12,7 +12,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
+class QAction;
 class QLabel;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -29,6 +32,16 @@ class TXSenderFrm : public QDialog {
 
   void LogicalCheckBtnClick();
   void SenderBtnClick();
+  // Unchecks every other message box once sender is checked.
+  void MakeChoiceExclusive(const std::string& sender);
+  // Send records in the program's database or in the remote one; a remote
+  // database that cannot be reached leaves the records local and says so in
+  // the check list.
+  void LocalMenuClick();
+  void RemoteMenuClick();
+  // The check list: emptied, or saved with its path on top.
+  void CloseBtnClick();
+  void SaveBtnClick();
 
   // The kinds checked, in the order they are processed.
   std::vector<std::string> CheckedKinds() const;
@@ -46,6 +59,11 @@ class TXSenderFrm : public QDialog {
 
  private:
   void ShowResults();
+  void ShowCaption();
+  // The local and remote menu items (shown only for a remote database of
+  // the shared mode) and the buttons of the check list.
+  void AddRecordMenus(QMenuBar* menus);
+  void AddCheckListButtons(QHBoxLayout* buttons);
   SendRun NewRun() const;
   // Remembers the default kind (when it changed) and the sum switch.
   void RecordSelection(const std::vector<std::string>& kinds);
@@ -72,6 +90,9 @@ class TXSenderFrm : public QDialog {
   QCheckBox* pureSumCBox_;
   int defaultKind_ = 0;
   SendRun run_;
+  bool choiceGuard_ = true;
+  QAction* localMenu_ = nullptr;
+  QAction* remoteMenu_ = nullptr;
 };
 
 // The two listings of a certificate of origin that differs from the

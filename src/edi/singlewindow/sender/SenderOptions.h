@@ -1,10 +1,12 @@
 // The single-window sender's option menus, the choice of the account box
-// by the checked kind, and the database its send records go to (the
-// program's own, or a remote one shared by several offices).
+// by the checked kind; the database of its send records is the one both
+// senders share.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "edi/etrade/SendRecordBase.h"
 
 namespace vyr {
 
@@ -38,16 +40,5 @@ struct DXAccountBox {
 // messages: on site "2" they send with the VAN accounts. The Dorvel proposal
 // has its own box; the others use the single-window accounts.
 DXAccountBox ChooseDXAccountBox(const DXAccountBoxInput& input);
-
-// The database of the send records: "" (the program's) or kRemoteSendRecords.
-inline constexpr const char* kRemoteSendRecords = "MySQLxSender";
-// Connects the remote database of the setting RemoteTradeBase under
-// kRemoteSendRecords, with the remote account when both its name and
-// password are set; on success the send records go there and the choice is
-// remembered (LastRemoteTradeBaseTX). False after the error box otherwise,
-// back in local mode.
-bool UseRemoteSendRecords();
-// Back to the program's database; the remote one is let go.
-void UseLocalSendRecords();
 
 }  // namespace vyr

@@ -12,7 +12,9 @@
 #include <filesystem>
 
 #include "common/Global.h"
+#include "common/SaveDialog.h"
 #include "common/system/SettingsFiles.h"
+#include "platform/db/Database.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
@@ -41,16 +43,18 @@ TEST_F(XSenderFrmTest, TheCheckRunsTheCheckedKindsInOrder) {
     return true;
   });
   TXSenderFrm form(nullptr, 3, true);
-  for (const char* name : {"A301CBox", "A201CBox", "A302CBox"})
+  // The message boxes act as one group: the last one checked is the kind.
+  for (const char* name : {"A201CBox", "A302CBox", "A301CBox"})
     form.findChild<QCheckBox*>(name)->setChecked(true);
+  EXPECT_FALSE(form.findChild<QCheckBox*>("A201CBox")->isChecked());
   // The export quarantine box is not offered for an import file.
   EXPECT_FALSE(form.findChild<QCheckBox*>("A302CBox")->isEnabled());
   form.findChild<QPushButton*>("LogicalCheckBtn")->click();
-  EXPECT_EQ(run, (std::vector<std::string>{"A201", "A301"}));
+  EXPECT_EQ(run, (std::vector<std::string>{"A301"}));
   const QString memo = form.findChild<QPlainTextEdit*>("ErrorMemo")->toPlainText();
   // Without a DTX folder each kind also names the folder its send would need.
-  EXPECT_TRUE(memo.contains(QStringLiteral("\n[錯誤] (X401;E1;001) Name"))) << memo.toStdString();
-  EXPECT_TRUE(memo.startsWith(QStringLiteral("[錯誤] 尚未設定 DTX 資料夾 !"))) << memo.toStdString();
+  EXPECT_TRUE(memo.startsWith(QStringLiteral("[錯誤] (X401;E1;001) Name"))) << memo.toStdString();
+  EXPECT_TRUE(memo.contains(QStringLiteral("\n[錯誤] 尚未設定 DTX 資料夾 !"))) << memo.toStdString();
 }
 
 // Until the per-kind checks are provided the check says which kinds it could
@@ -101,6 +105,62 @@ TEST_F(XSenderFrmTest, NothingCheckedSaysSo) {
   form.findChild<QPushButton*>("SenderBtn")->click();
   ASSERT_EQ(ui->Texts().size(), 1u);
   EXPECT_EQ(ui->Texts()[0], "請先選擇要傳輸的訊息 !");
+}
+
+// A remote database that cannot be reached is told once, and the records
+// stay in the program's database, as the menus, the caption and the check
+// list show.
+TEST_F(XSenderFrmTest, RemoteRecordsOnAClosedPortFallBackToLocal) {
+  Global.IEType = "E";
+  Global.DatabaseMode = 1;
+  DatabaseParams closed;
+  closed.Engine = DatabaseParams::EngineKind::MariaDB;
+  closed.Host = "127.0.0.1";
+  closed.Port = 1;  // nothing listens on port 1
+  closed.DatabaseName = "vyr";
+  RegisterDatabase("CLOSEDPORT", closed);
+  WriteFile("VYR.INI", "[System]\r\nRemoteTradeBase=CLOSEDPORT\r\n");
+  TXSenderFrm form(nullptr, 3, true);
+  auto* local = form.findChild<QAction*>("LocalMenu");
+  auto* remote = form.findChild<QAction*>("RemoteMenu");
+  ASSERT_TRUE(local && remote);
+  EXPECT_TRUE(remote->isVisible());
+  EXPECT_TRUE(local->isChecked());
+  remote->trigger();
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "無法連至 CLOSEDPORT !");
+  EXPECT_TRUE(local->isChecked());
+  EXPECT_FALSE(remote->isChecked());
+  EXPECT_FALSE(Global.RemoteSendMode);
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("貿易便捷化 XML 訊息"));
+  EXPECT_TRUE(form.findChild<QPlainTextEdit*>("ErrorMemo")
+                  ->toPlainText()
+                  .contains(QStringLiteral("無法連至 CLOSEDPORT")));
+  UnregisterDatabase("CLOSEDPORT");
+}
+
+// The check list is saved under the data file's name and today's date with
+// its path on top, and emptied by its close button.
+TEST_F(XSenderFrmTest, CheckListIsSavedAndCleared) {
+  Global.IEType = "E";
+  Global.OpenDataFolder = Folder();
+  Global.OpenDataName = "D001.DBD";
+  std::string proposed;
+  InstallSaveDialog([&](const SaveDialogRequest& request) {
+    proposed = request.FileName;
+    return Folder() + request.FileName;
+  });
+  TXSenderFrm form(nullptr, 3, true);
+  form.findChild<QPushButton*>("SaveBtn")->click();
+  form.findChild<QPushButton*>("SaveBtn")->click();
+  EXPECT_EQ(proposed, "D001_1151213.TXT");
+  const QString memo = form.findChild<QPlainTextEdit*>("ErrorMemo")->toPlainText();
+  const QString path = QString::fromStdString(Folder() + proposed);
+  EXPECT_EQ(memo, path + "\n\n" + path + "\n\n");
+  EXPECT_TRUE(std::filesystem::exists(FolderPath() / proposed));
+  form.findChild<QPushButton*>("CloseBtn")->click();
+  EXPECT_TRUE(form.findChild<QPlainTextEdit*>("ErrorMemo")->toPlainText().isEmpty());
+  InstallSaveDialog({});
 }
 
 }  // namespace
