@@ -175,6 +175,11 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MenuNewCodeClick", &TVYRFrm::MenuNewCodeClick},
       {"MenuCalculatorClick", &TVYRFrm::MenuCalculatorClick},
       {"MenuLunarCalendarClick", &TVYRFrm::MenuLunarCalendarClick},
+      {"MenuQty2NetWeightClick", &TVYRFrm::MenuQty2NetWeightClick},
+      {"MenuSayTotalUnitsClick", &TVYRFrm::MenuSayTotalUnitsClick},
+      {"MenuComplexTableClick", &TVYRFrm::MenuComplexTableClick},
+      {"MenuCCCRatioClick", &TVYRFrm::MenuCCCRatioClick},
+      {"MenuAppUnitClick", &TVYRFrm::MenuAppUnitClick},
   };
   return handlers;
 }

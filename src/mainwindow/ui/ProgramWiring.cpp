@@ -31,6 +31,7 @@
 #include "editors/entry/dialogs/ui/SelectFontFrm.h"
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/entry/ui/EntryInputFrm.h"
+#include "editors/formula/UnitConversions.h"
 #include "editors/formula/sum/SumTotalPass.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/ui/EditDTXFrm.h"
@@ -46,6 +47,7 @@
 #include "shell/help/ui/HelpFrm.h"
 #include "shell/startup/StartupServices.h"
 #include "shell/startup/StartupSettings.h"
+#include "shell/unittables/UnitTables.h"
 #include "shell/upgrade/ui/ApplicationTerminate.h"
 #include "shell/users/ui/UserForms.h"
 
@@ -110,6 +112,8 @@ void InstallProgramHooks() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().width() : 0;
   });
+  // A stored statistical-quantity ratio makes the formula engine read the table again.
+  InstallHook(&UnitTableHooks::RatiosChanged, [] { ClearCCCRatioCache(); });
 }
 
 }  // namespace vyr

@@ -36,6 +36,11 @@ void TVYRFrm::ConnectServiceEntries() {
   Connect("MenuNewCode", &TVYRFrm::MenuNewCodeClick);
   Connect("MenuCalculator", &TVYRFrm::MenuCalculatorClick);
   Connect("MenuLunarCalendar", &TVYRFrm::MenuLunarCalendarClick);
+  Connect("MenuQty2NetWeight", &TVYRFrm::MenuQty2NetWeightClick);
+  Connect("MenuSayTotalUnits", &TVYRFrm::MenuSayTotalUnitsClick);
+  Connect("MenuComplexTable", &TVYRFrm::MenuComplexTableClick);
+  Connect("MenuCCCRatio", &TVYRFrm::MenuCCCRatioClick);
+  Connect("MenuAppUnit", &TVYRFrm::MenuAppUnitClick);
 
   ServiceChannelView view;
   view.OpenUpdate = [this](int updateType) {

@@ -143,6 +143,11 @@ class TVYRFrm : public QMainWindow {
   void MenuLunarCalendarClick();
   void ConnectServiceEntries();
   void MailTimerTimer();
+  void MenuQty2NetWeightClick();
+  void MenuSayTotalUnitsClick();
+  void MenuComplexTableClick();
+  void MenuCCCRatioClick();
+  void MenuAppUnitClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");

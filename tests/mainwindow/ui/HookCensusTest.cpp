@@ -53,6 +53,7 @@
 #include "session/openfile/DataImportHooks.h"
 #include "session/workfiles/WorkFileHooks.h"
 #include "shell/declparams/DeclParamHooks.h"
+#include "shell/unittables/UnitTables.h"
 
 namespace vyr {
 namespace {
@@ -337,6 +338,8 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(VanLinkHooks, OpenWaitWindow),
       WIRED(VanLinkHooks, WaitClosed),
       WIRED(VanLinkHooks, CloseWaitWindow),
+      // UnitTableHooks
+      WIRED(UnitTableHooks, RatiosChanged),
   };
 }
 

@@ -12,6 +12,8 @@
 
 #include "common/Global.h"
 #include "mainwindow/ui/VYRFrm.h"
+#include "platform/db/Catalogue.h"
+#include "platform/db/Database.h"
 #include "platform/system/ProcessLauncher.h"
 #include "shell/update/ui/GetIPAddressFrm.h"
 #include "support/DbTestSupport.h"
@@ -35,6 +37,8 @@ class ServiceAndExportEntryTest : public test::MainDatabaseTest {
  protected:
   void SetUp() override {
     MainDatabaseTest::SetUp();
+    for (const char* table : {"Qty2NetW", "SayUnits", "Complex", "Unit"})
+      db->CreateTable(*TableCatalogue().Find(table));
     Global.WindowsPath = Folder();
     Global.WorkDataPath = Folder();
     Global.Supervisor = Global.CanEDI = true;
@@ -70,7 +74,9 @@ TEST_F(ServiceAndExportEntryTest, DataFileEntriesWantAnOpenDataFileAndChangeNoth
   for (const char* entry :
        {"MenuLockFile", "MenuLockEDI", "ExportVYRText", "ExportVYRXML", "N1717MenuItem"}) {
     const std::size_t before = ui->Messages().size();
-    DialogOf(entry);
+    QAction* action = window.MenuEntry(entry);
+    action->setEnabled(true);
+    action->trigger();
     ASSERT_EQ(ui->Messages().size(), before + 1) << entry;
     EXPECT_FALSE(Global.LockedByUser || Global.LockedByEDI) << entry;
   }
