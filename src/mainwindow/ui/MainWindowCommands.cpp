@@ -180,6 +180,7 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MenuComplexTableClick", &TVYRFrm::MenuComplexTableClick},
       {"MenuCCCRatioClick", &TVYRFrm::MenuCCCRatioClick},
       {"MenuAppUnitClick", &TVYRFrm::MenuAppUnitClick},
+      {"MenuLoginSNoClick", &TVYRFrm::MenuLoginSNoClick},
   };
   return handlers;
 }

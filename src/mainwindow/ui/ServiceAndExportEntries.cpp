@@ -41,6 +41,7 @@ void TVYRFrm::ConnectServiceEntries() {
   Connect("MenuComplexTable", &TVYRFrm::MenuComplexTableClick);
   Connect("MenuCCCRatio", &TVYRFrm::MenuCCCRatioClick);
   Connect("MenuAppUnit", &TVYRFrm::MenuAppUnitClick);
+  Connect("MenuLoginSNo", &TVYRFrm::MenuLoginSNoClick);
 
   ServiceChannelView view;
   view.OpenUpdate = [this](int updateType) {

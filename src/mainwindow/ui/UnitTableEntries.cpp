@@ -1,5 +1,7 @@
-// The settings menu's entries of the five unit tables.
+// The settings menu's entries of the five unit tables and the login
+// statistics.
 #include "mainwindow/ui/VYRFrm.h"
+#include "shell/loginstats/ui/LoginSNoFrm.h"
 #include "shell/unittables/ui/UnitTableFrm.h"
 
 namespace vyr {
@@ -26,6 +28,11 @@ void TVYRFrm::MenuCCCRatioClick() {
 
 void TVYRFrm::MenuAppUnitClick() {
   TAppUnitFrm form(this);
+  form.exec();
+}
+
+void TVYRFrm::MenuLoginSNoClick() {
+  TLoginSNoFrm form(this);
   form.exec();
 }
 

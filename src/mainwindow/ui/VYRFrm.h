@@ -148,6 +148,7 @@ class TVYRFrm : public QMainWindow {
   void MenuComplexTableClick();
   void MenuCCCRatioClick();
   void MenuAppUnitClick();
+  void MenuLoginSNoClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");

@@ -37,7 +37,7 @@ class ServiceAndExportEntryTest : public test::MainDatabaseTest {
  protected:
   void SetUp() override {
     MainDatabaseTest::SetUp();
-    for (const char* table : {"Qty2NetW", "SayUnits", "Complex", "Unit"})
+    for (const char* table : {"Qty2NetW", "SayUnits", "Complex", "Unit", "LoginSNo"})
       db->CreateTable(*TableCatalogue().Find(table));
     Global.WindowsPath = Folder();
     Global.WorkDataPath = Folder();
