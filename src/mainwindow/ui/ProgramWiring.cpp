@@ -23,7 +23,9 @@
 #include "editors/body/InvoicePackingTransfer.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/body/ui/FieldOperatorFrm.h"
+#include "editors/body/ui/StopFormularFrm.h"
 #include "editors/entry/EntryEditor.h"
+#include "editors/entry/EntryMenuHooks.h"
 #include "editors/entry/HeaderFormulas.h"
 #include "editors/entry/dialogs/ui/BodyFormListTools.h"
 #include "editors/entry/dialogs/ui/DeclarationDialogForms.h"
@@ -114,6 +116,10 @@ void InstallProgramHooks() {
   });
   // A stored statistical-quantity ratio makes the formula engine read the table again.
   InstallHook(&UnitTableHooks::RatiosChanged, [] { ClearCCCRatioCache(); });
+  InstallHook(&EntryMenuHooks::StopFormulas, [] {
+    TStopFormularFrm form(QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted;
+  });
 }
 
 }  // namespace vyr

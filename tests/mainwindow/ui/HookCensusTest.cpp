@@ -212,10 +212,7 @@ std::vector<CensusLine> ProgramHooks() {
       LATER(EntryMenuHooks, ManifestQuery,
             "Clearance-status and manifest queries through the web helper, and the duty-payment certificate "
             "print"),
-      LATER(EntryMenuHooks, StopFormulas,
-            "Body-field dialogs, the remaining main-menu commands, unit tables, default values, report "
-            "settings, "
-            "login statistics and the service-host channel"),
+      WIRED(EntryMenuHooks, StopFormulas),
       // EntryLookupHooks
       WIRED(EntryLookupHooks, PickLookupRow),
       WIRED(EntryLookupHooks, EditOriginCriteria),
