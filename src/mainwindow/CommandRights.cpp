@@ -26,6 +26,8 @@ bool IsMainHandlerAllowed(const std::string& handler) {
       {"MenuEDIClick", [] { return Global.CanEDI; }},
       {"MenuLogicalCheck1Click", [] { return Global.CanEDI; }},
       {"MenuCompanyClick", [] { return Global.Supervisor; }},
+      {"MenuLockEDIClick", [] { return Global.CanEDI; }},
+      {"MenuLoginSNoClick", [] { return Global.Supervisor; }},
   };
   const auto rule = kRights.find(handler);
   return rule == kRights.end() || rule->second();

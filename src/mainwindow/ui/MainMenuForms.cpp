@@ -87,6 +87,7 @@ void TVYRFrm::MenuSetParameterClick() {
 void TVYRFrm::MenuSetEnviromentClick() {
   TSetEnvironmentFrm form(this);
   if (form.exec() != QDialog::Accepted) return;
+  if (serviceChannel_) serviceChannel_->ReadPendingChecks();
   Run([](MainWindowState& state) {
     Global.EDIProgramFound = FindEDIProgram();
     ApplyUserRights(state);

@@ -151,7 +151,8 @@ const MainMenuItem kHead[] = {
     {K::Entry, "MMenuTools", "TVK2VYRData", "轉換WinTVK至VYR資料", "", true},
     {K::Entry, "MMenuTools", "GoodsQueryMenuItem", "查詢料號之稅則審核", "", true},
     {K::Menu, "MMenuTools", "OtherToolsMenuItem", "其他...", ""},
-    {K::Entry, "OtherToolsMenuItem", "CopyVYRWebPartMenuItem", "從主機拷貝程式輔助模組", ""},
+    // Copying the browser helper from the host has no meaning here.
+    {K::Entry, "OtherToolsMenuItem", "CopyVYRWebPartMenuItem", "從主機拷貝程式輔助模組", "", true},
     {K::Entry, "OtherToolsMenuItem", "BMP2TIF", "轉換 BMP 與 TIF 圖檔", ""},
     {K::Entry, "OtherToolsMenuItem", "WordFrameData2Text", "轉換 Word 圖文框資料", ""},
     {K::Entry, "OtherToolsMenuItem", "MergePDFMenuItem", "合併 PDF 檔", ""},

@@ -164,6 +164,23 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"PDF2TextClick", &TVYRFrm::PDF2TextClick},
       {"NewPDF2TextClick", &TVYRFrm::NewPDF2TextClick},
       {"WordFrameData2TextClick", &TVYRFrm::WordFrameData2TextClick},
+      {"MenuLockFileClick", &TVYRFrm::MenuLockFileClick},
+      {"MenuLockEDIClick", &TVYRFrm::MenuLockEDIClick},
+      {"MenuMSNoteClick", &TVYRFrm::MenuMSNoteClick},
+      {"ExportVYRTextClick", &TVYRFrm::ExportVYRTextClick},
+      {"ExportVYRXMLClick", &TVYRFrm::ExportVYRXMLClick},
+      {"N1717MenuItemClick", &TVYRFrm::N1717MenuItemClick},
+      {"GetIPAddressMenuItemClick", &TVYRFrm::GetIPAddressMenuItemClick},
+      {"GetStdTimeClick", &TVYRFrm::GetStdTimeClick},
+      {"MenuNewCodeClick", &TVYRFrm::MenuNewCodeClick},
+      {"MenuCalculatorClick", &TVYRFrm::MenuCalculatorClick},
+      {"MenuLunarCalendarClick", &TVYRFrm::MenuLunarCalendarClick},
+      {"MenuQty2NetWeightClick", &TVYRFrm::MenuQty2NetWeightClick},
+      {"MenuSayTotalUnitsClick", &TVYRFrm::MenuSayTotalUnitsClick},
+      {"MenuComplexTableClick", &TVYRFrm::MenuComplexTableClick},
+      {"MenuCCCRatioClick", &TVYRFrm::MenuCCCRatioClick},
+      {"MenuAppUnitClick", &TVYRFrm::MenuAppUnitClick},
+      {"MenuLoginSNoClick", &TVYRFrm::MenuLoginSNoClick},
   };
   return handlers;
 }

@@ -25,7 +25,9 @@
 #include "editors/body/InvoicePackingTransfer.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/body/ui/FieldOperatorFrm.h"
+#include "editors/body/ui/StopFormularFrm.h"
 #include "editors/entry/EntryEditor.h"
+#include "editors/entry/EntryMenuHooks.h"
 #include "editors/entry/HeaderFormulas.h"
 #include "editors/entry/dialogs/ui/BodyFormListTools.h"
 #include "editors/entry/dialogs/ui/DeclarationDialogForms.h"
@@ -33,6 +35,7 @@
 #include "editors/entry/dialogs/ui/SelectFontFrm.h"
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/entry/ui/EntryInputFrm.h"
+#include "editors/formula/UnitConversions.h"
 #include "editors/formula/sum/SumTotalPass.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/ui/EditDTXFrm.h"
@@ -48,6 +51,7 @@
 #include "shell/help/ui/HelpFrm.h"
 #include "shell/startup/StartupServices.h"
 #include "shell/startup/StartupSettings.h"
+#include "shell/unittables/UnitTables.h"
 #include "shell/upgrade/ui/ApplicationTerminate.h"
 #include "shell/users/ui/UserForms.h"
 
@@ -119,6 +123,12 @@ void InstallProgramHooks() {
   });
   // The trade-facilitation sender checks single keys against the field map.
   InstallFieldMapCheck();
+  // A stored statistical-quantity ratio makes the formula engine read the table again.
+  InstallHook(&UnitTableHooks::RatiosChanged, [] { ClearCCCRatioCache(); });
+  InstallHook(&EntryMenuHooks::StopFormulas, [] {
+    TStopFormularFrm form(QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted;
+  });
 }
 
 }  // namespace vyr

@@ -14,12 +14,14 @@
 #include "mainwindow/ui/MainButtonGrid.h"
 #include "session/MainWindowHooks.h"
 #include "session/MainWindowState.h"
+#include "shell/update/ServiceChannel.h"
 
 class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
 class QPixmap;
+class QTimer;
 
 namespace vyr {
 
@@ -126,6 +128,27 @@ class TVYRFrm : public QMainWindow {
   void PDF2TextClick();
   void NewPDF2TextClick();
   void WordFrameData2TextClick();
+  // The locks, exports, writing pad, calculator, calendar and the service
+  // host's commands; the channel's timer.
+  void MenuLockFileClick();
+  void MenuLockEDIClick();
+  void MenuMSNoteClick();
+  void ExportVYRTextClick();
+  void ExportVYRXMLClick();
+  void N1717MenuItemClick();
+  void GetIPAddressMenuItemClick();
+  void GetStdTimeClick();
+  void MenuNewCodeClick();
+  void MenuCalculatorClick();
+  void MenuLunarCalendarClick();
+  void ConnectServiceEntries();
+  void MailTimerTimer();
+  void MenuQty2NetWeightClick();
+  void MenuSayTotalUnitsClick();
+  void MenuComplexTableClick();
+  void MenuCCCRatioClick();
+  void MenuAppUnitClick();
+  void MenuLoginSNoClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");
@@ -168,6 +191,9 @@ class TVYRFrm : public QMainWindow {
   // disabled whatever the rights allow.
   std::map<std::string, bool> working_;
   std::map<std::string, QString> builtCaptions_;
+  std::unique_ptr<ServiceChannel> serviceChannel_;
+  QTimer* MailTimer = nullptr;
+  bool channelLoggedIn_ = false;
 };
 
 }  // namespace vyr

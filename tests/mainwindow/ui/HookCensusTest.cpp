@@ -54,6 +54,7 @@
 #include "session/openfile/DataImportHooks.h"
 #include "session/workfiles/WorkFileHooks.h"
 #include "shell/declparams/DeclParamHooks.h"
+#include "shell/unittables/UnitTables.h"
 
 namespace vyr {
 namespace {
@@ -212,10 +213,7 @@ std::vector<CensusLine> ProgramHooks() {
       LATER(EntryMenuHooks, ManifestQuery,
             "Clearance-status and manifest queries through the web helper, and the duty-payment certificate "
             "print"),
-      LATER(EntryMenuHooks, StopFormulas,
-            "Body-field dialogs, the remaining main-menu commands, unit tables, default values, report "
-            "settings, "
-            "login statistics and the service-host channel"),
+      WIRED(EntryMenuHooks, StopFormulas),
       // EntryLookupHooks
       WIRED(EntryLookupHooks, PickLookupRow),
       WIRED(EntryLookupHooks, EditOriginCriteria),
@@ -341,6 +339,8 @@ std::vector<CensusLine> ProgramHooks() {
       LATER(ClearanceStatusHooks, RunStatusQuery,
             "Clearance-status and manifest queries through the web helper, and the duty-payment certificate "
             "print"),
+      // UnitTableHooks
+      WIRED(UnitTableHooks, RatiosChanged),
   };
 }
 

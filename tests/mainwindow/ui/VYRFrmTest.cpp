@@ -183,8 +183,9 @@ TEST_F(VYRFrmTest, CaptionsHiddenEntriesAndShownShortcutsAreAsDesigned) {
   // Keys the window decides are shown only; others are real shortcuts.
   EXPECT_TRUE(window.MenuEntry("MenuSetRate")->shortcut().isEmpty());
   EXPECT_EQ(window.MenuEntry("MenuHelp")->shortcut(), QKeySequence(Qt::Key_F1));
-  for (const char* hidden : {"ManifestMenuItem", "CTCOLMenuItem", "CTSODMenuItem", "SOBookingConfirmation",
-                             "MenuCCCRatio", "ExportSpecialData_A", "RecentFilesMenuItem"})
+  for (const char* hidden :
+       {"ManifestMenuItem", "CTCOLMenuItem", "CTSODMenuItem", "SOBookingConfirmation", "MenuCCCRatio",
+        "ExportSpecialData_A", "RecentFilesMenuItem", "CopyVYRWebPartMenuItem"})
     EXPECT_FALSE(window.MenuEntry(hidden)->isVisible()) << hidden;
   EXPECT_FALSE(window.MenuEntry("ManifestMenuItem")->isEnabled());
 }
@@ -193,7 +194,7 @@ TEST_F(VYRFrmTest, ToolsNotBuiltStayDisabledWhateverTheRightsAllow) {
   for (const char* name : {"MenuDatabase", "ExportEDI304MenuItem", "C_Btn", "B_Btn", "I_Btn", "MenuEditBody"})
     window.State().Entry(name).Enabled = true;
   window.DrawState();
-  for (const char* name : {"MenuDatabase", "ExportEDI304MenuItem", "MenuCalculator"})
+  for (const char* name : {"MenuDatabase", "ExportEDI304MenuItem", "MergePDFMenuItem"})
     EXPECT_FALSE(window.MenuEntry(name)->isEnabled()) << name;
   EXPECT_FALSE(window.findChild<QToolButton*>("C_Btn")->isEnabled());
   // Greyed: the caption of a disabled button is not the working one's.

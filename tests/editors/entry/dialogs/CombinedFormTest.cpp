@@ -12,10 +12,13 @@
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Query.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
 
 namespace vyr {
 namespace {
+
+using namespace vyr::literals;
 
 using Rows = std::vector<std::pair<int, int>>;
 

@@ -1,0 +1,155 @@
+#include "shell/unittables/ui/UnitTableFrm.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "common/MessageBox.h"
+#include "common/forms/DataSetHelpers.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
+#include "shell/help/ui/HelpFrm.h"
+
+namespace vyr {
+
+using namespace vyr::literals;
+
+TUnitTableFrm::TUnitTableFrm(UnitTableKind kind, QWidget* parent)
+    : QDialog(parent), spec_(UnitTableSpecOf(kind)), table_(std::make_unique<Table>(spec_.Table)) {
+  setObjectName(spec_.FormName);
+  setWindowTitle(Caption(spec_.Caption));
+  auto* layout = new QVBoxLayout(this);
+  TitleLabel = new QLabel(Caption(spec_.Caption), this);
+  TitleLabel->setObjectName("TitleLabel");
+  layout->addWidget(TitleLabel);
+  Grid = new TMKGrid(this);
+  Grid->setObjectName("Grid");
+  layout->addWidget(Grid, 1);
+
+  Navigator = new QWidget(this);
+  Navigator->setObjectName("DBNavigator");
+  auto* buttons = new QHBoxLayout(Navigator);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  const struct {
+    const char* Name;
+    const char* Hint;
+    std::function<void()> Move;
+  } moves[] = {
+      {"First", "第一筆", [this] { table_->First(); }}, {"Prior", "上一筆", [this] { table_->Prior(); }},
+      {"Next", "下一筆", [this] { table_->Next(); }},   {"Last", "至尾筆", [this] { table_->Last(); }},
+      {"Insert", "增加", [this] { table_->Insert(); }}, {"Delete", "刪除", [this] { DeleteRow(); }},
+      {"Edit", "編輯", [this] { table_->Edit(); }},     {"Post", "存檔", [this] { PostPending(); }},
+      {"Cancel", "取消", [this] { table_->Cancel(); }}, {"Refresh", "重讀", [this] { table_->Refresh(); }},
+  };
+  for (const auto& move : moves) {
+    auto* button = new QToolButton(Navigator);
+    button->setObjectName(QStringLiteral("Nav") + move.Name);
+    button->setText(move.Name);
+    button->setToolTip(Caption(move.Hint));
+    auto action = move.Move;
+    connect(button, &QToolButton::clicked, this, [this, action] { Navigate(action); });
+    buttons->addWidget(button);
+  }
+  buttons->addStretch();
+  ExitBtn = CaptionButton(this, "ExitBtn", "離 開 (&X)", false);
+  connect(ExitBtn, &QPushButton::clicked, this, &QDialog::accept);
+  buttons->addWidget(ExitBtn);
+  layout->addWidget(Navigator);
+  PrepareForm(this);
+
+  const bool readOnly = UnitTablesReadOnly();
+  table_->SetOpenMode(readOnly ? OpenMode::ReadOnly : OpenMode::Shared);
+  try {
+    table_->Open();
+  } catch (const DbError& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+    return;
+  }
+  InstallUnitTableRules(*table_, spec_);
+  std::vector<TMKGridColumn> columns;
+  for (const UnitTableColumn& column : spec_.Columns) {
+    TMKGridColumn gridColumn;
+    gridColumn.FieldName = column.Field;
+    gridColumn.Title = Utf8ToBig5(column.Title);
+    gridColumn.Width = column.Width;
+    gridColumn.ReadOnly = readOnly;
+    columns.push_back(gridColumn);
+  }
+  Grid->SetColumns(columns);
+  Grid->SetDataSet(table_.get());
+  Navigator->setEnabled(true);
+}
+
+TUnitTableFrm::~TUnitTableFrm() {
+  Grid->SetDataSet(nullptr);
+  table_->Events = {};
+}
+
+void TUnitTableFrm::Navigate(const std::function<void()>& move) {
+  if (!table_->Active()) return;
+  try {
+    move();
+  } catch (const DbError& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+  }
+  Grid->DataChanged();
+}
+
+bool TUnitTableFrm::PostPending() {
+  if (!table_->Active() || table_->State() == DataSetState::Browse) return true;
+  try {
+    table_->Post();
+    return true;
+  } catch (const DbError& error) {
+    if (!error.IsEngineError()) {
+      // The table's own rule refused the row.
+      ShowMessageBox(error.what(), mtWarning, mbOK);
+      return false;
+    }
+    DataAction action = DataAction::Fail;
+    HandleKeyViolationError(*table_, error, action, Utf8ToBig5(spec_.DuplicateKeyMessage));
+    if (action == DataAction::Fail) ShowMessageBox(error.what(), mtError, mbOK);
+    return false;
+  }
+}
+
+void TUnitTableFrm::DeleteRow() {
+  if (!table_->Active() || table_->IsEmpty()) return;
+  if (ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return;
+  table_->Delete();
+}
+
+void TUnitTableFrm::keyPressEvent(QKeyEvent* event) {
+  const bool altX = event->key() == Qt::Key_X && event->modifiers().testFlag(Qt::AltModifier);
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape: accept(); return;
+    case Qt::Key_F1: {
+      THelpFrm help(this);
+      help.HelpNo = spec_.HelpPage;
+      help.exec();
+      return;
+    }
+    default: break;
+  }
+  if (altX) {
+    accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+// Closing stores a pending row; a refused row keeps the form open.
+void TUnitTableFrm::done(int result) {
+  if (!PostPending()) return;
+  QDialog::done(result);
+}
+
+}  // namespace vyr

@@ -1,0 +1,108 @@
+// The unit-table editors on a real main database: duplicate keys, the
+// ratios' rules and their cache hook, confirmed deletes and the read-only
+// rule.
+#include "shell/unittables/UnitTables.h"
+
+#include <gtest/gtest.h>
+
+#include "common/Global.h"
+#include "platform/db/Catalogue.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "shell/unittables/ui/UnitTableFrm.h"
+#include "support/DbTestSupport.h"
+#include "support/ScopedHooks.h"
+
+namespace vyr::test {
+namespace {
+
+using namespace vyr::literals;
+
+TEST(RatioRowRefusalTest, OnlyARowWithBothUnitsIsRefused) {
+  EXPECT_FALSE(RatioRowRefusal("PCS", "KGM").empty());
+  for (const auto& [qty, nw] :
+       {std::pair{"PCS", ""}, std::pair{"", "KGM"}, std::pair{"", ""}, std::pair{" ", "KGM"}})
+    EXPECT_TRUE(RatioRowRefusal(qty, nw).empty()) << qty << "/" << nw;
+}
+
+class UnitTableFrmTest : public MainDatabaseTest {
+ protected:
+  void SetUp() override {
+    MainDatabaseTest::SetUp();
+    Global.Supervisor = true;
+    db->CreateTable(*TableCatalogue().Find("Qty2NetW"));
+    // The ratios arrive with the code-table updates; the test makes its own.
+    TableDef ratios{"CCCRatio", {}, {}};
+    ratios.Field("CCCode", FieldKind::String, 8)
+        .Field("QTY", FieldKind::String, 8)
+        .Field("NW", FieldKind::String, 8)
+        .Field("Rate", FieldKind::Float)
+        .Field("Note", FieldKind::String, 30);
+    db->CreateTable(ratios);
+    hooks.Install(&UnitTableHooks::RatiosChanged, [this] { ++ratioResets; });
+  }
+  ScopedHooks hooks;
+  int ratioResets = 0;
+};
+
+TEST_F(UnitTableFrmTest, ADuplicateUnitShowsTheTablesMessageAndStaysInEdit) {
+  TQty2NetWeightFrm form;
+  for (int i = 0; i < 2; ++i) {
+    form.Rows().Append();
+    form.Rows().FieldByName("QtyUnit").SetAsString("PCS");
+    form.Rows().FieldByName("Weight").SetAsFloat(0.25);
+    if (i == 0) {
+      ASSERT_TRUE(form.PostPending());
+    }
+  }
+  EXPECT_FALSE(form.PostPending());
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].Text, "這個數量單位已經存在 !");
+  EXPECT_NE(form.Rows().State(), DataSetState::Browse);
+}
+
+TEST_F(UnitTableFrmTest, RatioRowsStartEmptyRefuseBothUnitsAndResetTheCache) {
+  TSetCCCodeRatioFrm form;
+  form.Rows().Insert();
+  for (const char* unit : {"CCCode", "QTY", "NW"})
+    EXPECT_EQ(form.Rows().FieldByName(unit).AsString(), "") << unit;
+  form.Rows().FieldByName("CCCode").SetAsString("KGM");
+  form.Rows().FieldByName("QTY").SetAsString("PCS");
+  form.Rows().FieldByName("NW").SetAsString("KGM");
+  EXPECT_FALSE(form.PostPending());
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_TRUE(ui->Messages()[0].Text.starts_with("數量單位及淨重單位不能同時有值。"));
+  EXPECT_EQ(ratioResets, 0);
+  form.Rows().FieldByName("NW").SetAsString("");
+  form.Rows().FieldByName("Rate").SetAsFloat(2);
+  EXPECT_TRUE(form.PostPending());
+  EXPECT_EQ(ratioResets, 1);
+  Table stored("CCCRatio");
+  stored.Open();
+  EXPECT_EQ(stored.RecordCount(), 1);
+  EXPECT_EQ(stored.FieldByName("NW").AsString(), "");
+}
+
+TEST_F(UnitTableFrmTest, DeletingAsksFirstAndReadOnlyWithoutTheRight) {
+  Table rows("Qty2NetW");
+  rows.Open();
+  rows.Append();
+  rows.FieldByName("QtyUnit").SetAsString("SET");
+  rows.Post();
+  {
+    TQty2NetWeightFrm form;
+    ui->Answer(mrNo);
+    form.DeleteRow();
+    EXPECT_EQ(form.Rows().RecordCount(), 1);
+    ui->Answer(mrYes);
+    form.DeleteRow();
+    EXPECT_EQ(form.Rows().RecordCount(), 0);
+  }
+  Global.Supervisor = Global.CanDBase = false;
+  TQty2NetWeightFrm form;
+  EXPECT_FALSE(form.Rows().CanModify());
+}
+
+}  // namespace
+}  // namespace vyr::test
