@@ -4,6 +4,7 @@
 
 #include "editors/entry/dialogs/lists/ui/ExportSpecialFrm.h"
 #include "editors/entry/dialogs/lists/ui/ListWindowFrms.h"
+#include "editors/entry/dialogs/manufacturers/ui/ManufacturerFrms.h"
 
 namespace vyr {
 
@@ -22,6 +23,8 @@ std::unique_ptr<TListInputFrm> ListWindowOf(const EntryWindowRequest& request,
   if (form == "TDeclarationNoFrm") return std::make_unique<TDeclarationNoFrm>(request, lines);
   if (form == "TDXAdditionalDOCFrm") return std::make_unique<TDXAdditionalDOCFrm>(request, lines);
   if (form == "TTaiwanEPFrm") return std::make_unique<TTaiwanEPFrm>(request, lines);
+  if (form == "TManufacturerFrm") return std::make_unique<TManufacturerFrm>(request, lines);
+  if (form == "TNX101ManufacturerFrm") return std::make_unique<TNX101ManufacturerFrm>(request, lines);
   return nullptr;
 }
 

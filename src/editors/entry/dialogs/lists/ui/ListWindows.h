@@ -1,5 +1,5 @@
-// Opens the list window of a header entry's kind: the fixed-column lists and
-// the export special declaration.
+// Opens the list window of a header entry's kind: the fixed-column lists, the
+// manufacturers and the export special declaration.
 #pragma once
 
 #include <string>
