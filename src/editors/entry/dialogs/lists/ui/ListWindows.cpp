@@ -25,6 +25,7 @@ std::unique_ptr<TListInputFrm> ListWindowOf(const EntryWindowRequest& request,
   if (form == "TTaiwanEPFrm") return std::make_unique<TTaiwanEPFrm>(request, lines);
   if (form == "TManufacturerFrm") return std::make_unique<TManufacturerFrm>(request, lines);
   if (form == "TNX101ManufacturerFrm") return std::make_unique<TNX101ManufacturerFrm>(request, lines);
+  if (form == "TX301ManufacturerFrm") return std::make_unique<TX301ManufacturerFrm>(request, lines);
   return nullptr;
 }
 

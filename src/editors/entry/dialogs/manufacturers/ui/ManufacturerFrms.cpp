@@ -166,4 +166,29 @@ TNX101ManufacturerFrm::TNX101ManufacturerFrm(const EntryWindowRequest& request,
                                              const std::vector<std::string>& lines, QWidget* parent)
     : TMakerListFrm(request, lines, ManufacturerListKind::NX101, parent) {}
 
+TX301ManufacturerFrm::TX301ManufacturerFrm(const EntryWindowRequest& request,
+                                           const std::vector<std::string>& lines, QWidget* parent)
+    : TListInputFrm(request, lines, "ManufacturerMKGrid",
+                    {Caption("製 造 商 名 稱"), Caption("製造商代號"), Caption("製造商地址")}, 0, parent) {
+  for (const X301Manufacturer& maker : ReadX301Manufacturers(lines))
+    AddRow({maker.Name, maker.Code, maker.Address});
+  if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);
+  grid_->setFocus();
+}
+
+bool TX301ManufacturerFrm::Save(bool) {
+  const std::vector<int> filled = FilledRows();
+  std::vector<X301Manufacturer> rows;
+  for (int row : filled) rows.push_back({Cell(row, 0), Cell(row, 1), Cell(row, 2)});
+  int faultRow = -1;
+  const std::string fault = X301ManufacturerFault(rows, faultRow);
+  if (!fault.empty()) {
+    grid_->setCurrentCell(filled[static_cast<std::size_t>(faultRow)], 0);
+    ShowMessageBox(fault, mtWarning, mbOK);
+    return false;
+  }
+  lines_ = SaveX301Manufacturers(rows);
+  return true;
+}
+
 }  // namespace vyr

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editors/entry/dialogs/manufacturers/ManufacturerRows.h"
+#include "editors/entry/dialogs/manufacturers/X301Manufacturers.h"
 #include "editors/entry/ui/ListInputFrms.h"
 
 class QCheckBox;
@@ -48,6 +49,18 @@ class TNX101ManufacturerFrm : public TMakerListFrm {
  public:
   TNX101ManufacturerFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
                         QWidget* parent = nullptr);
+};
+
+// The manufacturers of an X301 application: name, code and address.
+class TX301ManufacturerFrm : public TListInputFrm {
+  Q_OBJECT
+
+ public:
+  TX301ManufacturerFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
+                       QWidget* parent = nullptr);
+
+ private:
+  bool Save(bool checked) override;
 };
 
 }  // namespace vyr

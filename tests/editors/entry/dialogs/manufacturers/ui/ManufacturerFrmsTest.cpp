@@ -123,5 +123,34 @@ TEST_F(ManufacturerFrmsTest, TheBusinessNumberIsCheckedBeforeTheLookUp) {
   EXPECT_EQ(grid->item(0, kMakerTypeCode)->text(), "58");
 }
 
+// The X101 and X301 kinds open their own windows; an X301 row with an
+// address but no name is refused.
+TEST_F(ManufacturerFrmsTest, TheX101AndX301KindsOpenTheirWindows) {
+  std::string opened;
+  OnNextWindow([&opened](QDialog& window) {
+    opened = window.objectName().toStdString();
+    Click(window, "CancelBtn");
+  });
+  Eval("//E<製造商>"_b5);
+  EXPECT_EQ(opened, "TManufacturerFrm");
+
+  Global.Roles.ED[21] = 10821;
+  OnNextWindow([&opened](QDialog& window) {
+    opened = window.objectName().toStdString();
+    auto* grid = window.findChild<QTableWidget*>("ManufacturerMKGrid");
+    window.findChild<QPushButton*>("InsertBtn")->click();
+    grid->item(0, 2)->setText("ADDRESS");
+    Click(window, "OKBtn");
+    EXPECT_TRUE(window.isVisible());
+    grid->item(0, 0)->setText("NAME");
+    Click(window, "OKBtn");
+  });
+  const Lines saved = Eval("//E<X301製造商>"_b5);
+  EXPECT_EQ(opened, "TX301ManufacturerFrm");
+  EXPECT_EQ(saved, (Lines{"製造商名稱：NAME"_b5, "製造商代號："_b5, "製造商地址：ADDRESS"_b5}));
+  EXPECT_EQ(Data(10821), "NAME\r\n");
+  EXPECT_EQ(ui->Texts(), Lines{"製造商代號：\r\n製造商名稱必須輸入 !"});
+}
+
 }  // namespace
 }  // namespace vyr
