@@ -11,6 +11,7 @@
 #include "common/tables/FlatEDITables.h"
 #include "common/tables/FormTables.h"
 #include "common/tables/HolidayTables.h"
+#include "common/tables/ManufacturerRegisterTables.h"
 #include "common/tables/NumberingTables.h"
 #include "common/tables/ReferenceTables.h"
 #include "common/tables/RegistryTables.h"
@@ -44,6 +45,7 @@ void RegisterCommonTables() {
   RegisterUpgradeTables(catalogue);
   RegisterNumberingTables(catalogue);
   RegisterFlatEDITables(catalogue);
+  RegisterManufacturerRegisterTables(catalogue);
 }
 
 }  // namespace vyr
