@@ -9,10 +9,11 @@
 namespace vyr {
 namespace {
 
-class ManufacturerRegisterTest : public test::MainDatabaseTest {
+class ManufacturerRegisterTest : public test::DbEngineTest {
  protected:
   void SetUp() override {
-    MainDatabaseTest::SetUp();
+    DbEngineTest::SetUp();
+    if (IsSkipped()) return;
     const TableDef* catalogued = TableCatalogue().Find("X101TWCO");
     ASSERT_NE(catalogued, nullptr);
     db->CreateTable(*catalogued);
@@ -28,7 +29,7 @@ class ManufacturerRegisterTest : public test::MainDatabaseTest {
   }
 };
 
-TEST_F(ManufacturerRegisterTest, TheNextNumberFollowsTheApplicantsLargest) {
+TEST_P(ManufacturerRegisterTest, TheNextNumberFollowsTheApplicantsLargest) {
   for (int seq : {10, 20, 30}) AddRow("A'1", seq);
   AddRow("B", 57);
   AddRow("", 5);
@@ -38,6 +39,9 @@ TEST_F(ManufacturerRegisterTest, TheNextNumberFollowsTheApplicantsLargest) {
   } cases[] = {{"A'1", 40}, {"B", 60}, {"", 10}, {"C", 10}, {"A", 10}};
   for (const auto& c : cases) EXPECT_EQ(NextRegisterSeq(c.Customer), c.Next) << c.Customer;
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ManufacturerRegisterTest, ::testing::Values("SQLite", "MariaDB"),
+                         test::EngineName);
 
 }  // namespace
 }  // namespace vyr
