@@ -59,6 +59,12 @@ int FindCaption(ListKind kind, const std::string& line, std::size_t& captionLeng
     if (i != 4 || kind == ListKind::X301) continue;
     // The business number also stands under the wording of the user's region
     // (X101) or as the factory registration number (NX101).
+    // X101 lists written from 2011-04-01 on name the code the factory
+    // registration number.
+    if (kind == ListKind::X101 && line.rfind(kFactoryNo, 0) == 0) {
+      captionLength = kFactoryNo.size();
+      return 4;
+    }
     const std::string alternative = kind == ListKind::X101 ? LocalizeWording(kBusinessNo) : kFactoryNo;
     if (line.rfind(alternative, 0) == 0) {
       captionLength = alternative.size();

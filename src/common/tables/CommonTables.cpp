@@ -12,6 +12,7 @@
 #include "common/tables/FlatEDITables.h"
 #include "common/tables/FormTables.h"
 #include "common/tables/HolidayTables.h"
+#include "common/tables/ManufacturerRegisterTables.h"
 #include "common/tables/NumberingTables.h"
 #include "common/tables/ReferenceTables.h"
 #include "common/tables/RegistryTables.h"
@@ -48,6 +49,7 @@ void RegisterCommonTables() {
   RegisterNumberingTables(catalogue);
   RegisterFlatEDITables(catalogue);
   RegisterX601SplitTables(catalogue);
+  RegisterManufacturerRegisterTables(catalogue);
 }
 
 }  // namespace vyr

@@ -205,14 +205,12 @@ std::vector<std::string> SummaryLines(const std::vector<ContainerRow>& rows,
 std::vector<InvoiceRow> ReadInvoiceLines(const std::vector<std::string>& lines) {
   std::vector<InvoiceRow> rows;
   for (const std::string& line : lines) {
-    if (line.size() <= 10) continue;
+    if (Trim(line).empty()) continue;
     InvoiceRow row;
     row.Invoice = CutField(ListColumn(line, 1, 12), 12);
     const std::string amount = ListColumn(line, 14, 12);
     if (!amount.empty()) row.Amount = TextToFloatOrDefault(amount, 0);
-    const bool listed = std::any_of(rows.begin(), rows.end(),
-                                    [&row](const InvoiceRow& other) { return other.Invoice == row.Invoice; });
-    if (!listed) rows.push_back(row);
+    rows.push_back(row);
   }
   std::stable_sort(rows.begin(), rows.end(),
                    [](const InvoiceRow& a, const InvoiceRow& b) { return a.Invoice < b.Invoice; });

@@ -18,10 +18,11 @@ struct InvoiceRow {
   std::optional<double> Amount;
 };
 
-// The invoices of the entry's lines: lines of 10 characters or fewer are
-// dropped, the number is columns 1-12 trimmed, the amount columns 14-25 read
-// as a number (0 when it is no number, none when blank); a number already
-// listed is dropped. Sorted by number.
+// The invoices of the entry's non-blank lines, short ones included: the
+// number is columns 1-12 trimmed, the amount columns 14-25 read as a number
+// (0 when it is no number, none when blank). A number listed twice stays
+// twice, for the window to report (DuplicateInvoice), so that no line is lost
+// unseen. Sorted by number.
 std::vector<InvoiceRow> ReadInvoiceLines(const std::vector<std::string>& lines);
 // The lines of the invoices in number order: the number padded to 12, a
 // blank, the amount text padded to 12 (blanks for no amount). Nothing is cut.

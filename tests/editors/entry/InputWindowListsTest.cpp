@@ -20,14 +20,19 @@ TEST_F(InputWindowListsTest, InvoicesComeBackInNumberOrderInTheirColumns) {
   const Lines entry{"INV-9        250.5", "short line", "INV-1        abc", "INV-9        999",
                     "INV-5       "};
   const std::vector<InvoiceRow> rows = ReadInvoiceLines(entry);
-  // A line of 10 characters or fewer and a number already read are dropped.
-  ASSERT_EQ(rows.size(), 3u);
+  // A short line and a number already read are kept: the duplicate is
+  // reported for the user to mend, and the short line survives OK.
+  ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[0].Invoice, "INV-1");
   EXPECT_EQ(rows[0].Amount, 0.0);
-  EXPECT_EQ(rows[2].Amount, 250.5);
   EXPECT_FALSE(rows[1].Amount.has_value());
-  EXPECT_EQ(InvoiceLines(rows),
-            (Lines{"INV-1        0           ", "INV-5                    ", "INV-9        250.5       "}));
+  EXPECT_EQ(rows[2].Amount, 250.5);
+  EXPECT_EQ(rows[3].Amount, 999.0);
+  EXPECT_EQ(DuplicateInvoice(rows), "INV-9");
+  const std::vector<InvoiceRow> unique{rows[0], rows[1], rows[2], rows[4]};
+  EXPECT_EQ(InvoiceLines(unique), (Lines{"INV-1        0           ", "INV-5                    ",
+                                         "INV-9        250.5       ", "short line               "}));
+  EXPECT_TRUE(ReadInvoiceLines({"", "   "}).empty());
   // Nothing is cut: a long number shifts the amount.
   EXPECT_EQ(InvoiceLines({{"ABCDEFGHIJKLMN", 1.0}}), Lines{"ABCDEFGHIJKLMN 1           "});
   EXPECT_EQ(DuplicateInvoice({{"A1", 1.0}, {"B", {}}, {"A1", 2.0}}), "A1");

@@ -49,6 +49,7 @@
 #include "mainwindow/ui/ProgramWiring.h"
 #include "print/composer/FormTemplates.h"
 #include "print/printing/PrintingHooks.h"
+#include "refdata/FirmLookupHooks.h"
 #include "refdata/RefDataHooks.h"
 #include "session/datafile/DataFileLoading.h"
 #include "session/openfile/DataImportHooks.h"
@@ -341,6 +342,10 @@ std::vector<CensusLine> ProgramHooks() {
             "print"),
       // UnitTableHooks
       WIRED(UnitTableHooks, RatiosChanged),
+      // FirmLookupHooks
+      LATER(FirmLookupHooks, QueryFirmByWebHelper,
+            "Domestic and foreign firms, customers and contacts, the firm registry look-up, listings and "
+            "power-of-attorney registers"),
   };
 }
 

@@ -17,6 +17,7 @@
 #include "common/HookSet.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
+#include "editors/entry/dialogs/lists/ui/ListWindows.h"
 #include "editors/entry/dialogs/ui/ExtraValueFrm.h"
 #include "editors/entry/ui/ListInputFrms.h"
 #include "editors/entry/ui/OriginCriteriaFrm.h"
@@ -185,6 +186,7 @@ void InstallEntryInputWindows() {
                   if (result == kWindowOk || result == kWindowYes) lines = form->Lines();
                   return result == 0 ? kWindowCancel : result;
                 }
+                if (const int listed = RunListWindow(request, lines, values); listed != -1) return listed;
                 if (request.Form == "TX101OriginalFrm")
                   return EditOriginCriteriaInWindow(lines) ? kWindowOk : kWindowCancel;
                 // The fee lines keep their own decimals mode of 0 here: the

@@ -155,10 +155,14 @@ void TListInputFrm::DeleteRow() {
 TAppInvoiceFrm::TAppInvoiceFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
                                QWidget* parent)
     : TListInputFrm(request, lines, "EDIAppDBGrid", {Caption("發票號碼"), Caption("金額")}, 1035, parent) {
-  for (const InvoiceRow& row : ReadInvoiceLines(lines))
+  const std::vector<InvoiceRow> rows = ReadInvoiceLines(lines);
+  for (const InvoiceRow& row : rows)
     AddRow({row.Invoice, row.Amount ? GeneralFloatText(*row.Amount) : std::string()});
   if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);
   grid_->setFocus();
+  // Both rows stay in the grid; OK refuses them until one is changed.
+  const std::string duplicate = DuplicateInvoice(rows);
+  if (!duplicate.empty()) ShowMessageBox("發票號碼重複 : "_b5 + duplicate, mtWarning, mbOK);
 }
 
 bool TAppInvoiceFrm::Save(bool) {

@@ -88,16 +88,18 @@ TEST_F(EntryInputFrmTest, TheInvoiceGridRefusesADuplicateAndCancelKeepsTheLine) 
 TEST_F(EntryInputFrmTest, YesSavesAndClearsTheEditorsWindowMarker) {
   FormulaEditorState editor;
   editor.AutoWindow = true;
-  for (const char* kind : {"//E<發票>", "//E<檢驗標識>"}) {
+  const std::pair<const char*, const char*> kinds[] = {{"//E<發票>", "X-1          5"},
+                                                       {"//E<檢驗標識>", "1 113 AB  00000001 00000099"}};
+  for (const auto& [kind, line] : kinds) {
     OnNextWindow([](QDialog& window) {
       auto* back = window.findChild<QPushButton*>("ReturnBtn");
       EXPECT_TRUE(back->isVisible());
       back->click();
     });
-    std::vector<std::string> lines{Utf8ToBig5(kind) + "X-1          5"};
+    std::vector<std::string> lines{Utf8ToBig5(kind) + line};
     RunEntryFormularLine(0, 0, lines, &editor);
     EXPECT_FALSE(editor.AutoWindow) << kind;
-    EXPECT_EQ(Trim(lines.at(0)), "X-1          5") << kind;
+    EXPECT_EQ(Trim(lines.at(0)), line) << kind;
     editor.AutoWindow = true;
   }
 }
@@ -108,15 +110,17 @@ TEST_F(EntryInputFrmTest, InsuranceDocumentsAreFetchedAgainAndKeepTheSplitCode) 
   Global.SeaCargoSplitCode = ",";
   OnNextWindow([this](QDialog& first) {
     EXPECT_EQ(first.findChild<QLineEdit*>("CodeEdit")->text(), ",");
-    first.findChild<QPlainTextEdit*>("LinesMemo")->setPlainText("x");
+    first.findChild<QTableWidget*>("AdditionalDOCMKGrid")->item(0, 1)->setText("x");
     first.findChild<QLineEdit*>("CodeEdit")->setText(";");
     OnNextWindow([](QDialog& second) {
-      EXPECT_EQ(second.findChild<QPlainTextEdit*>("LinesMemo")->toPlainText(), "INV INV778");
-      Click(second, "OkBtn");
+      auto* grid = second.findChild<QTableWidget*>("AdditionalDOCMKGrid");
+      EXPECT_EQ(grid->item(0, 0)->text(), "INV");
+      EXPECT_EQ(grid->item(0, 1)->text(), "INV778");
+      Click(second, "OKBtn");
     });
-    Click(first, "RetryBtn");
+    Click(first, "ReGetDataBtn");
   });
-  EXPECT_EQ(Eval("//E<電子保單文件>"_b5), (std::vector<std::string>{"INV INV778"}));
+  EXPECT_EQ(Eval("//E<電子保單文件>"_b5), (std::vector<std::string>{"INV INV778" + std::string(19, ' ')}));
   EXPECT_EQ(Global.SeaCargoSplitCode, ";");
 }
 

@@ -1,0 +1,289 @@
+#include "editors/entry/dialogs/lists/ui/ListWindowFrms.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <array>
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/dates/DateFormats.h"
+#include "common/dates/Dates.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/text/NumberTexts.h"
+#include "editors/entry/dialogs/lists/DeclarationNumberLines.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
+#include "refdata/ui/DBaseAddFrm.h"
+
+namespace vyr {
+
+using namespace vyr::literals;
+
+namespace {
+
+QStringList ListTitles(std::initializer_list<const char*> titles) {
+  QStringList list;
+  for (const char* title : titles) list << Caption(title);
+  return list;
+}
+
+QStringList Big5Titles(const std::vector<std::string>& titles) {
+  QStringList list;
+  for (const std::string& title : titles) list << QtFromBig5(LocalizeWording(title));
+  return list;
+}
+
+// The grid's columns of a single-window document, by field.
+constexpr std::array<SingleWindowDocField, 8> kDocGridFields{
+    SingleWindowDocField::ID,       SingleWindowDocField::Content, SingleWindowDocField::Format,
+    SingleWindowDocField::FileName, SingleWindowDocField::Class,   SingleWindowDocField::TypeCode,
+    SingleWindowDocField::AgencyID, SingleWindowDocField::ItemNo};
+
+int DocGridColumn(SingleWindowDocField field) {
+  for (std::size_t i = 0; i < kDocGridFields.size(); ++i)
+    if (kDocGridFields[i] == field) return static_cast<int>(i);
+  return -1;
+}
+
+// The message name in front of the window's titles; none for the declaration.
+std::string DocMessageName(const std::string& kind) {
+  if (kind == "NXEDI") return {};
+  if (kind == "NX3AX") return "NX301_AX";
+  if (kind == "NX3DN") return "NX301_DN";
+  return kind;
+}
+
+TextileLayout RequestedTextileLayout(const EntryWindowRequest& request) {
+  auto number = [&request](std::size_t i) { return i < request.Numbers.size() ? request.Numbers[i] : -1; };
+  return TextileQuotaLayout(number(0) == -1 ? 1 : number(0), number(1), number(2));
+}
+
+}  // namespace
+
+std::vector<ListCells> TFixedListFrm::Rows() const {
+  std::vector<ListCells> rows;
+  for (int row : FilledRows()) {
+    ListCells cells;
+    for (int column = 0; column < grid_->columnCount(); ++column) cells.push_back(Cell(row, column));
+    rows.push_back(std::move(cells));
+  }
+  return rows;
+}
+
+void TFixedListFrm::ShowRows(const std::vector<ListCells>& rows) {
+  for (const ListCells& row : rows) AddRow(row);
+  if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);
+  grid_->setFocus();
+}
+
+void TFixedListFrm::PickCodesIn(int column, std::string table, std::string filterField,
+                                std::string filterValue) {
+  connect(grid_, &QTableWidget::cellDoubleClicked, this,
+          [this, column, table, filterField, filterValue](int row, int clicked) {
+            if (clicked != column) return;
+            TDBaseAddFrm picker(this);
+            picker.DBaseName = Global.DatabasePath;
+            picker.TableName = table;
+            picker.ReturnField = "Code";
+            picker.ReturnValue = Cell(row, column);
+            picker.FilterField = filterField;
+            picker.FilterValue = filterValue;
+            if (picker.exec() != QDialog::Accepted) return;
+            grid_->setItem(row, column, new QTableWidgetItem(QtFromBig5(Trim(picker.ReturnValue))));
+          });
+}
+
+TExaminationFrm::TExaminationFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
+                                 QWidget* parent)
+    : TFixedListFrm(request, lines, "ExaminationMKGrid",
+                    ListTitles({"登錄狀態", "年度", "字軌", "起號", "迄號"}), 0, parent) {
+  ShowRows(ReadExaminationLines(lines));
+  PickCodesIn(0, "X301_11");
+}
+
+bool TExaminationFrm::Save(bool) {
+  lines_ = ExaminationLines(Rows());
+  return true;
+}
+
+TShippingIDFrm::TShippingIDFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
+                               QWidget* parent)
+    : TFixedListFrm(request, lines, "ShippingIDMKGrid", ListTitles({"製造日期", "製 造 批 號"}), 0, parent) {
+  std::vector<ListCells> rows;
+  for (const ShippingMark& mark : ReadShippingLines(lines))
+    rows.push_back({mark.Date != 0 ? DateToDisplayText(mark.Date) : std::string(), mark.Lot});
+  ShowRows(rows);
+}
+
+// A date that does not read keeps the window open on its row; the message
+// names the text.
+bool TShippingIDFrm::Save(bool) {
+  std::vector<ShippingMark> marks;
+  for (int row : FilledRows()) {
+    ShippingMark mark{0, Cell(row, 1)};
+    if (!Cell(row, 0).empty() && !ParseDateText(Cell(row, 0), mark.Date, true)) {
+      grid_->setCurrentCell(row, 0);
+      return false;
+    }
+    marks.push_back(mark);
+  }
+  lines_ = ShippingLines(marks);
+  return true;
+}
+
+TAdditionalDOCFrm::TAdditionalDOCFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
+                                     const std::vector<std::string>& values, QWidget* parent)
+    : TFixedListFrm(request, lines, "AdditionalDOCMKGrid", ListTitles({"種類", "檢 附 文 件 字 號"}), 0,
+                    parent),
+      typeWidth_(request.Mode > 0 ? request.Mode : 1),
+      noteWidth_(request.Width > 0 ? request.Width : 20) {
+  auto caption = [&request](std::size_t i) { return i < request.Captions.size() ? request.Captions[i] : ""; };
+  if (!caption(0).empty()) setWindowTitle(QtFromBig5(LocalizeWording(caption(0))));
+  if (!caption(2).empty())
+    grid_->setHorizontalHeaderItem(1, new QTableWidgetItem(QtFromBig5(LocalizeWording(caption(2)))));
+  ShowRows(ReadDocumentLines(lines, typeWidth_, noteWidth_));
+  PickCodesIn(0, request.Code);
+  if (request.Code != "CargoDOC") return;
+  auto* row = new QHBoxLayout;
+  auto* label = new QLabel(Caption("發票及LC號碼的分隔符號"), this);
+  label->setObjectName("CodeLabel");
+  codeEdit_ = new QLineEdit(values.empty() ? QString() : QtFromBig5(values[0]), this);
+  codeEdit_->setObjectName("CodeEdit");
+  QPushButton* again = CaptionButton(this, "ReGetDataBtn", "重新取得資料");
+  connect(again, &QPushButton::clicked, this, [this] { done(kWindowRetry); });
+  row->addWidget(label);
+  row->addWidget(codeEdit_);
+  row->addStretch();
+  row->addWidget(again);
+  optionArea_->addLayout(row);
+}
+
+std::vector<std::string> TAdditionalDOCFrm::Values() const {
+  if (!codeEdit_) return {};
+  return {Big5FromQt(codeEdit_->text())};
+}
+
+bool TAdditionalDOCFrm::Save(bool) {
+  lines_ = DocumentLines(Rows(), typeWidth_, noteWidth_);
+  return true;
+}
+
+TDOCCopyNoFrm::TDOCCopyNoFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
+                             QWidget* parent)
+    : TFixedListFrm(request, lines, "DOCCopyNoDBGrid", ListTitles({"Copys", "No"}), 1046, parent) {
+  std::vector<ListCells> rows;
+  for (const CopyCount& copy : ReadCopyLines(lines)) rows.push_back({copy.Kind, std::to_string(copy.Count)});
+  ShowRows(rows);
+}
+
+bool TDOCCopyNoFrm::Save(bool) {
+  std::vector<CopyCount> copies;
+  for (const ListCells& row : Rows()) copies.push_back({row[0], TextToIntDef(row[1], 0)});
+  lines_ = CopyLines(copies);
+  return true;
+}
+
+TDeclarationNoFrm::TDeclarationNoFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
+                                     QWidget* parent)
+    : TFixedListFrm(request, lines, "DeclarationNoMKGrid",
+                    ListTitles({"出口報單號碼", "項 次 (如：1-5,7,9)"}), 0, parent) {
+  std::vector<ListCells> rows;
+  for (const DeclarationItems& items : ReadDeclarationNumberLines(lines))
+    rows.push_back({items.AppNo, items.ItemNo});
+  ShowRows(rows);
+}
+
+bool TDeclarationNoFrm::Save(bool checked) {
+  std::vector<DeclarationItems> rows;
+  for (int row : FilledRows()) {
+    const DeclarationItems items{StoredDeclarationNumber(Cell(row, 0)), Cell(row, 1)};
+    grid_->setItem(row, 0, new QTableWidgetItem(QtFromBig5(items.AppNo)));
+    if (items.ItemNo.empty()) {
+      grid_->setCurrentCell(row, 1);
+      ShowMessageBox("報單項次必須輸入 !"_b5, mtInformation, mbOK);
+      return false;
+    }
+    rows.push_back(items);
+  }
+  const std::string fault = checked ? DeclarationNumbersFault(rows) : std::string();
+  if (!fault.empty()) {
+    ShowMessageBox(fault, mtWarning, mbOK);
+    return false;
+  }
+  lines_ = DeclarationNumberLines(rows);
+  return true;
+}
+
+TDXAdditionalDOCFrm::TDXAdditionalDOCFrm(const EntryWindowRequest& request,
+                                         const std::vector<std::string>& lines, QWidget* parent)
+    : TFixedListFrm(request, lines, "AdditionalDOCDBGrid",
+                    ListTitles({"檢核文件字號", "檢附文件說明", "格式", "檢附影像文件名稱", "類別", "種類",
+                                "核發機關", "項次"}),
+                    0, parent) {
+  std::vector<ListCells> rows;
+  for (const ListCells& fields : ReadSingleWindowDocLines(lines)) {
+    ListCells cells;
+    for (SingleWindowDocField field : kDocGridFields)
+      cells.push_back(fields[static_cast<std::size_t>(field)]);
+    rows.push_back(std::move(cells));
+  }
+  ShowRows(rows);
+  const std::string& kind = request.MessageKind;
+  const bool narrow =
+      kind == "NX201" || kind == "NX301" || kind == "NX3AX" || kind == "NX601" || kind == "NX603";
+  grid_->setColumnHidden(DocGridColumn(SingleWindowDocField::ItemNo), kind != "NX201");
+  grid_->setColumnHidden(DocGridColumn(SingleWindowDocField::Content), narrow);
+  grid_->setColumnHidden(DocGridColumn(SingleWindowDocField::AgencyID), kind == "NX201");
+  const std::string name = DocMessageName(kind);
+  if (!name.empty()) setWindowTitle(QtFromBig5(name + " ") + windowTitle());
+  PickCodesIn(DocGridColumn(SingleWindowDocField::TypeCode), "VYR101", "Type", kind);
+  PickCodesIn(DocGridColumn(SingleWindowDocField::Class), "VYR101N");
+  PickCodesIn(DocGridColumn(SingleWindowDocField::AgencyID), "VYR47");
+}
+
+bool TDXAdditionalDOCFrm::Save(bool) {
+  std::vector<ListCells> rows;
+  for (const ListCells& cells : Rows()) {
+    ListCells fields(kDocGridFields.size());
+    for (std::size_t i = 0; i < kDocGridFields.size(); ++i)
+      fields[static_cast<std::size_t>(kDocGridFields[i])] = cells[i];
+    rows.push_back(std::move(fields));
+  }
+  lines_ = SingleWindowDocLines(rows);
+  return true;
+}
+
+TTaiwanEPFrm::TTaiwanEPFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
+                           QWidget* parent)
+    : TFixedListFrm(
+          request, lines,
+          RequestedTextileLayout(request).SecondLayout() ? "ExtraValue2DBGrid" : "ExtraValue1DBGrid",
+          Big5Titles(TextileGridTitles(RequestedTextileLayout(request))), 0, parent),
+      layout_(RequestedTextileLayout(request)) {
+  ShowRows(ReadTextileQuotaLines(layout_, lines));
+  if (layout_.Kind == 1 || layout_.Kind == 2) {
+    // The currency cell sits before the amount cell.
+    int cell = 0;
+    for (const QuotaColumn& column : layout_.Columns) {
+      if (column.Kind == QuotaColumnKind::Amount) grid_->setColumnHidden(cell, true);
+      cell += column.Kind == QuotaColumnKind::Text ? 1 : 2;
+    }
+  }
+}
+
+bool TTaiwanEPFrm::Save(bool) {
+  std::string fault;
+  if (!TextileQuotaLines(layout_, Rows(), lines_, fault)) {
+    ShowMessageBox(fault, mtWarning, mbOK);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vyr

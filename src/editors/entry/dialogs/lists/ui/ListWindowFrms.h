@@ -1,0 +1,117 @@
+// The grid windows of the fixed-column header lists: examination and
+// shipping marks, attached documents and application reasons, certificate
+// copies, declaration numbers with their items, the attached documents of a
+// single-window declaration and the textile quotas. Each shows one row per
+// line and writes the lines back only on OK or "儲存並回原項次".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "editors/entry/dialogs/lists/FixedListLines.h"
+#include "editors/entry/dialogs/lists/TextileQuotaLines.h"
+#include "editors/entry/ui/ListInputFrms.h"
+
+class QLineEdit;
+
+namespace vyr {
+
+// A list window whose rows are the cells of its grid in column order.
+class TFixedListFrm : public TListInputFrm {
+  Q_OBJECT
+
+ protected:
+  using TListInputFrm::TListInputFrm;
+  std::vector<ListCells> Rows() const;
+  void ShowRows(const std::vector<ListCells>& rows);
+  // Double click on a cell of the column opens the code picker on the table
+  // of the main database; the code picked becomes the cell.
+  void PickCodesIn(int column, std::string table, std::string filterField = {}, std::string filterValue = {});
+};
+
+class TExaminationFrm : public TFixedListFrm {
+  Q_OBJECT
+
+ public:
+  TExaminationFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
+                  QWidget* parent = nullptr);
+
+ private:
+  bool Save(bool checked) override;
+};
+
+class TShippingIDFrm : public TFixedListFrm {
+  Q_OBJECT
+
+ public:
+  TShippingIDFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
+                 QWidget* parent = nullptr);
+
+ private:
+  bool Save(bool checked) override;
+};
+
+// Mode is the width of the type, Width that of the note; the insurance
+// documents (code "CargoDOC") add the split code and "重新取得資料" (Retry).
+class TAdditionalDOCFrm : public TFixedListFrm {
+  Q_OBJECT
+
+ public:
+  TAdditionalDOCFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
+                    const std::vector<std::string>& values, QWidget* parent = nullptr);
+  // The split code as left in its box (insurance documents only).
+  std::vector<std::string> Values() const;
+
+ private:
+  bool Save(bool checked) override;
+  int typeWidth_;
+  int noteWidth_;
+  QLineEdit* codeEdit_ = nullptr;
+};
+
+class TDOCCopyNoFrm : public TFixedListFrm {
+  Q_OBJECT
+
+ public:
+  TDOCCopyNoFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
+                QWidget* parent = nullptr);
+
+ private:
+  bool Save(bool checked) override;
+};
+
+class TDeclarationNoFrm : public TFixedListFrm {
+  Q_OBJECT
+
+ public:
+  TDeclarationNoFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
+                    QWidget* parent = nullptr);
+
+ private:
+  bool Save(bool checked) override;
+};
+
+class TDXAdditionalDOCFrm : public TFixedListFrm {
+  Q_OBJECT
+
+ public:
+  TDXAdditionalDOCFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
+                      QWidget* parent = nullptr);
+
+ private:
+  bool Save(bool checked) override;
+};
+
+class TTaiwanEPFrm : public TFixedListFrm {
+  Q_OBJECT
+
+ public:
+  TTaiwanEPFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
+               QWidget* parent = nullptr);
+
+ private:
+  bool Save(bool checked) override;
+  TextileLayout layout_;
+};
+
+}  // namespace vyr

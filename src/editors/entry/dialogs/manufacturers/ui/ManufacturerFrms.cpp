@@ -1,0 +1,194 @@
+#include "editors/entry/dialogs/manufacturers/ui/ManufacturerFrms.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/declaration/Validators.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/system/SettingsFiles.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
+#include "refdata/FirmLookupHooks.h"
+
+namespace vyr {
+
+using namespace vyr::literals;
+
+namespace {
+
+QStringList MakerGridTitles(ManufacturerListKind kind) {
+  const bool nx101 = kind == ManufacturerListKind::NX101;
+  QStringList titles{Caption("中 文 名 稱"),
+                     Caption("英 文 名 稱"),
+                     Caption("中文地址"),
+                     Caption("英文地址"),
+                     Caption(nx101 ? "統一編號" : "工廠登記編號"),
+                     Caption("電話號碼"),
+                     Caption("傳真號碼"),
+                     Caption("電子郵箱"),
+                     Caption("主要製造商")};
+  if (nx101) titles << Caption("身分識別代碼");
+  return titles;
+}
+
+// A lone full-width blank is how the bureau writes "no e-mail".
+std::string FirmMail(const std::string& mail) { return Trim(mail) == "　"_b5 ? std::string() : mail; }
+
+}  // namespace
+
+TMakerListFrm::TMakerListFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
+                             ManufacturerListKind kind, QWidget* parent)
+    : TListInputFrm(request, lines, "ManufacturerMKGrid", MakerGridTitles(kind), 0, parent), kind_(kind) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(Caption(kind == ManufacturerListKind::NX101 ? "以統編查詢" : "統一編號"), this));
+  banEdit_ = new QLineEdit(this);
+  banEdit_->setObjectName("BANCodeEdit");
+  row->addWidget(banEdit_);
+  QPushButton* chinese = CaptionButton(this, "GetCTWCOSBtn", "中", false);
+  chinese->setToolTip(Caption("從國貿局經貿資訊網直接下載(中文)"));
+  connect(chinese, &QPushButton::clicked, this, [this] { DownloadFirmData(true); });
+  QPushButton* english = CaptionButton(this, "GetETWCOSBtn", "英", false);
+  english->setToolTip(Caption("從國貿局經貿資訊網直接下載(英文)"));
+  connect(english, &QPushButton::clicked, this, [this] { DownloadFirmData(false); });
+  row->addWidget(chinese);
+  row->addWidget(english);
+  row->addStretch();
+  // A record of 1024 characters or more is written as caption lines for the
+  // rest of the run.
+  const bool forced = ManufacturerCaptionLinesForced(kind);
+  if (forced) Global.Settings.Switches["PutMakerByLine"] = true;
+  saveKind_ = new QCheckBox(Caption("儲存成新格式"), this);
+  saveKind_->setObjectName("SaveKindCBox");
+  saveKind_->setChecked(ManufacturersAsCaptionLines(kind));
+  saveKind_->setVisible(!forced);
+  connect(saveKind_, &QCheckBox::toggled, this, [](bool on) {
+    if (Global.Settings.On("PutMakerByLine") == on) return;
+    Global.Settings.Switches["PutMakerByLine"] = on;
+    WriteSystemINIBool("System", "PutMakerByLine", on);
+  });
+  row->addWidget(saveKind_);
+  optionArea_->addLayout(row);
+  for (const ManufacturerRow& maker : ReadManufacturerLines(lines, kind))
+    AddRow(std::vector<std::string>(maker.begin(), maker.begin() + grid_->columnCount()));
+  if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);
+  grid_->setFocus();
+  resize(820, 420);
+}
+
+std::vector<ManufacturerRow> TMakerListFrm::Rows() const {
+  std::vector<ManufacturerRow> rows;
+  for (int row : FilledRows()) {
+    ManufacturerRow maker{};
+    for (int column = 0; column < grid_->columnCount(); ++column)
+      maker[static_cast<std::size_t>(column)] = Cell(row, column);
+    rows.push_back(maker);
+  }
+  return rows;
+}
+
+// A new row is the main manufacturer when it is the first.
+void TMakerListFrm::RowsChanged() {
+  const int row = grid_->currentRow();
+  if (row < 0) return;
+  for (int column = 0; column < grid_->columnCount(); ++column)
+    if (!Cell(row, column).empty()) return;
+  grid_->setItem(row, kMakerMaster, new QTableWidgetItem(grid_->rowCount() == 1 ? "Y" : "N"));
+}
+
+bool TMakerListFrm::Save(bool) {
+  const std::vector<int> filled = FilledRows();
+  const std::vector<ManufacturerRow> rows = Rows();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string fault = ManufacturerNameFault(rows[i], kind_);
+    if (fault.empty()) continue;
+    grid_->setCurrentCell(filled[i], kMakerCName);
+    ShowMessageBox(fault, mtInformation, mbOK);
+    return false;
+  }
+  ManufacturerFault fault;
+  if (SaveManufacturerRows(rows, kind_, lines_, fault)) return true;
+  if (fault.Row >= 0)
+    grid_->setCurrentCell(filled[static_cast<std::size_t>(fault.Row)], static_cast<int>(fault.Field));
+  return false;
+}
+
+void TMakerListFrm::DownloadFirmData(bool chinese) {
+  const std::string businessNo = Trim(Big5FromQt(banEdit_->text()));
+  if (businessNo.empty()) {
+    ShowMessageBox("統一編號必須先輸入 !"_b5, mtWarning, mbOK);
+  } else if (!CheckBusinessIDNo(businessNo)) {
+    ShowMessageBox("統一編號不正確 !"_b5, mtWarning, mbOK);
+  } else {
+    FirmLookupResult firm;
+    if (QueryFirmByWeb(businessNo, firm) == 1) {
+      if (chinese) {
+        firm.EName.clear();
+        firm.EAddress.clear();
+      } else {
+        firm.CName.clear();
+        firm.CAddress.clear();
+      }
+      if (grid_->currentRow() < 0) {
+        AddRow({});
+        grid_->setCurrentCell(grid_->rowCount() - 1, 0);
+        RowsChanged();
+      }
+      const int row = grid_->currentRow();
+      auto put = [this, row](std::size_t field, const std::string& value) {
+        grid_->setItem(row, static_cast<int>(field), new QTableWidgetItem(QtFromBig5(value)));
+      };
+      put(kMakerCName, firm.CName);
+      put(kMakerEName, firm.EName);
+      put(kMakerCAddress, firm.CAddress);
+      put(kMakerEAddress, firm.EAddress);
+      if (!firm.TelNo.empty()) put(kMakerTelNo, firm.TelNo);
+      if (!firm.FaxNo.empty()) put(kMakerFaxNo, firm.FaxNo);
+      if (!FirmMail(firm.EMail).empty()) put(kMakerEMail, FirmMail(firm.EMail));
+      if (kind_ == ManufacturerListKind::NX101) put(kMakerTypeCode, "58");
+    }
+  }
+  banEdit_->setFocus();
+}
+
+TManufacturerFrm::TManufacturerFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
+                                   QWidget* parent)
+    : TMakerListFrm(request, lines, ManufacturerListKind::X101, parent) {}
+
+TNX101ManufacturerFrm::TNX101ManufacturerFrm(const EntryWindowRequest& request,
+                                             const std::vector<std::string>& lines, QWidget* parent)
+    : TMakerListFrm(request, lines, ManufacturerListKind::NX101, parent) {}
+
+TX301ManufacturerFrm::TX301ManufacturerFrm(const EntryWindowRequest& request,
+                                           const std::vector<std::string>& lines, QWidget* parent)
+    : TListInputFrm(request, lines, "ManufacturerMKGrid",
+                    {Caption("製 造 商 名 稱"), Caption("製造商代號"), Caption("製造商地址")}, 0, parent) {
+  for (const X301Manufacturer& maker : ReadX301Manufacturers(lines))
+    AddRow({maker.Name, maker.Code, maker.Address});
+  if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);
+  grid_->setFocus();
+}
+
+bool TX301ManufacturerFrm::Save(bool) {
+  const std::vector<int> filled = FilledRows();
+  std::vector<X301Manufacturer> rows;
+  for (int row : filled) rows.push_back({Cell(row, 0), Cell(row, 1), Cell(row, 2)});
+  int faultRow = -1;
+  const std::string fault = X301ManufacturerFault(rows, faultRow);
+  if (!fault.empty()) {
+    grid_->setCurrentCell(filled[static_cast<std::size_t>(faultRow)], 0);
+    ShowMessageBox(fault, mtWarning, mbOK);
+    return false;
+  }
+  lines_ = SaveX301Manufacturers(rows);
+  return true;
+}
+
+}  // namespace vyr

@@ -1,0 +1,66 @@
+// The manufacturer windows of a certificate of origin: X101 (TManufacturerFrm)
+// and the single-window NX101 (TNX101ManufacturerFrm). One row a manufacturer;
+// the business-number box fills the current row from the firm look-up.
+#pragma once
+
+#include "editors/entry/dialogs/manufacturers/ManufacturerRows.h"
+#include "editors/entry/dialogs/manufacturers/X301Manufacturers.h"
+#include "editors/entry/ui/ListInputFrms.h"
+
+class QCheckBox;
+class QLineEdit;
+
+namespace vyr {
+
+class TMakerListFrm : public TListInputFrm {
+  Q_OBJECT
+
+ public:
+  // Fills the current row from the look-up of the business number: the
+  // Chinese or the English names and addresses, the others emptied. The
+  // number is checked before anything is looked up.
+  void DownloadFirmData(bool chinese);
+
+ protected:
+  TMakerListFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
+                ManufacturerListKind kind, QWidget* parent);
+  void RowsChanged() override;
+
+ private:
+  bool Save(bool checked) override;
+  std::vector<ManufacturerRow> Rows() const;
+
+  ManufacturerListKind kind_;
+  QLineEdit* banEdit_ = nullptr;
+  QCheckBox* saveKind_ = nullptr;
+};
+
+class TManufacturerFrm : public TMakerListFrm {
+  Q_OBJECT
+
+ public:
+  TManufacturerFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
+                   QWidget* parent = nullptr);
+};
+
+class TNX101ManufacturerFrm : public TMakerListFrm {
+  Q_OBJECT
+
+ public:
+  TNX101ManufacturerFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
+                        QWidget* parent = nullptr);
+};
+
+// The manufacturers of an X301 application: name, code and address.
+class TX301ManufacturerFrm : public TListInputFrm {
+  Q_OBJECT
+
+ public:
+  TX301ManufacturerFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
+                       QWidget* parent = nullptr);
+
+ private:
+  bool Save(bool checked) override;
+};
+
+}  // namespace vyr

@@ -1,0 +1,163 @@
+#include "editors/entry/dialogs/lists/ui/ListWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <functional>
+
+#include "editors/entry/FormulaFixture.h"
+#include "editors/entry/ui/EntryInputFrm.h"
+#include "platform/text/TextCodec.h"
+#include "support/ScriptedUiPort.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+using Lines = std::vector<std::string>;
+
+class ListWindowsTest : public test::FormulaFixture {
+ protected:
+  void SetUp() override {
+    FormulaFixture::SetUp();
+    InstallEntryInputWindows();
+  }
+  void TearDown() override {
+    InstallHook(&EntryWindowHooks::InputWindow, {});
+    InstallHook(&EntryWindowHooks::PickBlockName, {});
+    FormulaFixture::TearDown();
+  }
+  static void OnNextWindow(std::function<void(QDialog&)> act) {
+    QTimer::singleShot(0, [act = std::move(act)] {
+      if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) act(*modal);
+    });
+  }
+  static void Click(QDialog& window, const char* button) { window.findChild<QPushButton*>(button)->click(); }
+  static std::string Pad(const std::string& text, std::size_t width) {
+    return text + std::string(width - text.size(), ' ');
+  }
+};
+
+struct KindCase {
+  const char* Command;
+  std::string Line;
+  const char* Form;
+  const char* Grid;
+  Lines Saved;
+};
+
+// Each kind opens its own window on the entry's lines; OK writes the rows
+// back in the kind's columns, Cancel leaves the lines as they were.
+TEST_F(ListWindowsTest, EachKindOpensItsOwnWindowAndOkWritesItsLines) {
+  const std::string docLine = "01 A1 DOC-1";
+  const std::string quota = "SEA" + Pad("A1", 5) + Pad("CAT", 11) + Pad("APP", 22) + std::string(12, ' ') +
+                            "12PCS " + std::string(15, ' ') + "50 " + Pad("", 20);
+  const std::vector<KindCase> cases = {
+      {"//E<檢驗標識>",
+       "1 113 AB  00000001 00000099 ",
+       "TExaminationFrm",
+       "ExaminationMKGrid",
+       {"1 113 AB  00000001 00000099 "}},
+      {"//E<出貨標識>",
+       "115/03/05 LOT-1",
+       "TShippingIDFrm",
+       "ShippingIDMKGrid",
+       {"115/03/05 " + Pad("LOT-1", 20)}},
+      {"//E<X201檢附文件>", "AB DOC", "TAdditionalDOCFrm", "AdditionalDOCMKGrid", {"AB " + Pad("DOC", 30)}},
+      {"//E<聯別份數>", "A 2", "TDOCCopyNoFrm", "DOCCopyNoDBGrid", {"^     ^", "A     2   "}},
+      {"//E<產證報單號碼>",
+       "AA  1234567890    1",
+       "TDeclarationNoFrm",
+       "DeclarationNoMKGrid",
+       {"AA  1234567890    1"}},
+      {"//E<NX201 檢附文件>", docLine, "TDXAdditionalDOCFrm", "AdditionalDOCDBGrid", {docLine}},
+      {"//E<紡拓會配額>", quota, "TTaiwanEPFrm", "ExtraValue1DBGrid", {}},
+  };
+  for (const KindCase& c : cases) {
+    std::string opened;
+    int rows = -1;
+    OnNextWindow([&](QDialog& window) {
+      opened = window.objectName().toStdString();
+      auto* grid = window.findChild<QTableWidget*>(c.Grid);
+      rows = grid ? grid->rowCount() : -1;
+      if (grid) grid->removeRow(0);
+      Click(window, "CancelBtn");
+    });
+    EXPECT_EQ(Eval(Utf8ToBig5(c.Command) + c.Line), Lines{c.Line}) << c.Command;
+    EXPECT_EQ(opened, c.Form) << c.Command;
+    EXPECT_EQ(rows, 1) << c.Command;
+
+    OnNextWindow([](QDialog& window) { Click(window, "OKBtn"); });
+    const Lines saved = Eval(Utf8ToBig5(c.Command) + c.Line);
+    if (c.Saved.empty()) {
+      // The quota list gains its caret line in front of the row.
+      ASSERT_EQ(saved.size(), 2u);
+      EXPECT_EQ(saved[0].substr(0, 4), "^  ^");
+      EXPECT_EQ(saved[1], c.Line);
+    } else {
+      EXPECT_EQ(saved, c.Saved) << c.Command;
+    }
+  }
+}
+
+TEST_F(ListWindowsTest, DeclarationNumbersAreCheckedOnOk) {
+  OnNextWindow([](QDialog& window) {
+    auto* grid = window.findChild<QTableWidget*>("DeclarationNoMKGrid");
+    window.findChild<QPushButton*>("InsertBtn")->click();
+    grid->item(0, 0)->setText("AB12345678901");
+    grid->item(0, 1)->setText("1-2");
+    Click(window, "OKBtn");
+    EXPECT_TRUE(window.isVisible());
+    grid->item(0, 0)->setText("AB 1234567890");
+    Click(window, "OKBtn");
+  });
+  EXPECT_EQ(Eval("//E<產證報單號碼>"_b5), (Lines{"AB  1234567890    1", std::string(15, ' ') + "   2"}));
+  EXPECT_EQ(ui->Texts(), (Lines{"報單號碼不足 14 碼 !"}));
+}
+
+TEST_F(ListWindowsTest, AnOverlongQuotaQuantityKeepsTheWindowOpen) {
+  OnNextWindow([](QDialog& window) {
+    auto* grid = window.findChild<QTableWidget*>("ExtraValue1DBGrid");
+    window.findChild<QPushButton*>("InsertBtn")->click();
+    grid->item(0, 4)->setText("123456789012345");
+    Click(window, "OKBtn");
+    EXPECT_TRUE(window.isVisible());
+    Click(window, "CancelBtn");
+  });
+  EXPECT_EQ(Eval("//E<紡拓會配額>"_b5), Lines{""});
+  EXPECT_EQ(ui->Texts().size(), 1u);
+}
+
+TEST_F(ListWindowsTest, TheExportSpecialWindowStoresTheSevenEntries) {
+  Global.Roles.EY[90] = 10990;
+  Put(16084, "3 成"_b5);
+  Put(16088, "^     ^\r\n5     1");
+  OnNextWindow([](QDialog& window) {
+    EXPECT_EQ(window.findChild<QLineEdit*>("E16088_5Edit")->text(), "1");
+    EXPECT_EQ(window.findChild<QLineEdit*>("E16084Edit")->text(), "3 成");
+    window.findChild<QLineEdit*>("E16086Edit")->setText("y");
+    window.findChild<QLineEdit*>("E16088_3Edit")->setText("2");
+    Click(window, "OKBtn");
+  });
+  Eval("//E<出口報單特殊申報>"_b5);
+  EXPECT_EQ(Data(16086), "Y");
+  EXPECT_EQ(Data(16084), "3 成"_b5);
+  EXPECT_EQ(Data(16088), "^     ^\r\n3     2\r\n5     1");
+  EXPECT_EQ(Data(10990), "申請核發報單副本\r\n"_b5);
+
+  OnNextWindow([](QDialog& window) {
+    window.findChild<QLineEdit*>("E16086Edit")->setText("N");
+    Click(window, "CancelBtn");
+  });
+  Eval("//E<出口報單特殊申報>"_b5);
+  EXPECT_EQ(Data(16086), "Y");
+  EXPECT_EQ(Data(10990), "申請核發報單副本\r\n"_b5);
+}
+
+}  // namespace
+}  // namespace vyr

@@ -1,0 +1,156 @@
+#include "editors/entry/dialogs/manufacturers/ui/ManufacturerFrms.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <functional>
+
+#include "common/declaration/ManufacturerRecords.h"
+#include "common/messages/XNoMapFields.h"
+#include "editors/entry/FormulaFixture.h"
+#include "editors/entry/ui/EntryInputFrm.h"
+#include "platform/text/TextCodec.h"
+#include "refdata/FirmLookupHooks.h"
+#include "support/ScriptedUiPort.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+using Lines = std::vector<std::string>;
+
+class ManufacturerFrmsTest : public test::FormulaFixture {
+ protected:
+  void SetUp() override {
+    FormulaFixture::SetUp();
+    XNoMapPositionHook() = [](const std::string&, int&, int&) { return false; };
+    InstallEntryInputWindows();
+  }
+  void TearDown() override {
+    InstallHook(&EntryWindowHooks::InputWindow, {});
+    InstallHook(&EntryWindowHooks::PickBlockName, {});
+    InstallHook(&FirmLookupHooks::QueryFirmByWebHelper, {});
+    XNoMapPositionHook() = QueryXNoMapPosition;
+    FormulaFixture::TearDown();
+  }
+  static void OnNextWindow(std::function<void(QDialog&)> act) {
+    QTimer::singleShot(0, [act = std::move(act)] {
+      if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) act(*modal);
+    });
+  }
+  static void Click(QDialog& window, const char* button) { window.findChild<QPushButton*>(button)->click(); }
+  // The caption lines of one main manufacturer, as the window writes them.
+  static Lines OneMaker() {
+    return {"中文名稱：甲廠"_b5,     "英文名稱：ALPHA"_b5, "中文地址："_b5, "英文地址："_b5,
+            "統一編號：22099131"_b5, "電話號碼："_b5,      "傳真號碼："_b5, "電子郵箱："_b5,
+            "主要廠商：Y"_b5,        "身分識別代碼：58"_b5};
+  }
+};
+
+// A refused save and a window closed by its frame leave the entry's list as
+// it was.
+TEST_F(ManufacturerFrmsTest, AFailedCheckAndAFrameCloseKeepTheList) {
+  const Lines entry = OneMaker();
+  OnNextWindow([](QDialog& window) {
+    EXPECT_EQ(window.objectName(), "TNX101ManufacturerFrm");
+    auto* grid = window.findChild<QTableWidget*>("ManufacturerMKGrid");
+    ASSERT_EQ(grid->rowCount(), 1);
+    grid->item(0, kMakerMaster)->setText("N");
+    Click(window, "OKBtn");
+    EXPECT_TRUE(window.isVisible());
+    window.close();
+  });
+  Lines lines{"//E<NX101製造廠商>"_b5 + entry[0]};
+  lines.insert(lines.end(), entry.begin() + 1, entry.end());
+  RunEntryFormularLine(0, 0, lines);
+  EXPECT_EQ(lines, entry);
+  EXPECT_EQ(ui->Texts(), Lines{"必須選擇一個主要製造廠商 !"});
+
+  // OK writes the caption lines back, a new row being no main manufacturer.
+  OnNextWindow([](QDialog& window) {
+    auto* grid = window.findChild<QTableWidget*>("ManufacturerMKGrid");
+    window.findChild<QPushButton*>("InsertBtn")->click();
+    EXPECT_EQ(grid->item(1, kMakerMaster)->text(), "N");
+    grid->item(1, kMakerEName)->setText("BETA");
+    grid->item(1, kMakerCode)->setText("2");
+    Click(window, "OKBtn");
+  });
+  lines = {"//E<NX101製造廠商>"_b5 + entry[0]};
+  lines.insert(lines.end(), entry.begin() + 1, entry.end());
+  RunEntryFormularLine(0, 0, lines);
+  ASSERT_EQ(lines.size(), 20u);
+  EXPECT_EQ(Lines(lines.begin(), lines.begin() + 10), entry);
+  EXPECT_EQ(lines[11], "英文名稱2：BETA"_b5);
+}
+
+// The business number is checked before the look-up runs; the look-up not
+// yet built says so.
+TEST_F(ManufacturerFrmsTest, TheBusinessNumberIsCheckedBeforeTheLookUp) {
+  TNX101ManufacturerFrm form(
+      EntryWindowRequest{"TNX101ManufacturerFrm", "", "", 0, 0, {}, "", {}, true, false}, OneMaker());
+  auto* ban = form.findChild<QLineEdit*>("BANCodeEdit");
+  auto* grid = form.findChild<QTableWidget*>("ManufacturerMKGrid");
+  grid->setCurrentCell(0, 0);
+  form.DownloadFirmData(true);  // nothing installed yet, nothing typed
+  ban->setText("22099132");
+  form.DownloadFirmData(true);
+  ban->setText("22099131");
+  form.DownloadFirmData(true);
+  EXPECT_EQ(ui->Texts(), (Lines{"統一編號必須先輸入 !", "統一編號不正確 !", "國貿局廠商資料查詢尚未提供 !"}));
+
+  std::vector<std::string> asked;
+  InstallHook(&FirmLookupHooks::QueryFirmByWebHelper,
+              [&asked](const std::string& businessNo, FirmLookupResult& firm) {
+                asked.push_back(businessNo);
+                firm = {"乙公司"_b5, "BETA CO", "台北"_b5, "TAIPEI", "02-1", "", "　"_b5};
+                return 1;
+              });
+  ban->setText("22099132");
+  form.DownloadFirmData(true);
+  EXPECT_TRUE(asked.empty());
+  ban->setText(" 22099131 ");
+  form.DownloadFirmData(true);
+  EXPECT_EQ(asked, Lines{"22099131"});
+  EXPECT_EQ(grid->item(0, kMakerCName)->text(), QString::fromUtf8("乙公司"));
+  EXPECT_EQ(grid->item(0, kMakerEName)->text(), "");
+  EXPECT_EQ(grid->item(0, kMakerEAddress)->text(), "");
+  EXPECT_EQ(grid->item(0, kMakerTelNo)->text(), "02-1");
+  EXPECT_EQ(grid->item(0, kMakerTypeCode)->text(), "58");
+}
+
+// The X101 and X301 kinds open their own windows; an X301 row with an
+// address but no name is refused.
+TEST_F(ManufacturerFrmsTest, TheX101AndX301KindsOpenTheirWindows) {
+  std::string opened;
+  OnNextWindow([&opened](QDialog& window) {
+    opened = window.objectName().toStdString();
+    Click(window, "CancelBtn");
+  });
+  Eval("//E<製造商>"_b5);
+  EXPECT_EQ(opened, "TManufacturerFrm");
+
+  Global.Roles.ED[21] = 10821;
+  OnNextWindow([&opened](QDialog& window) {
+    opened = window.objectName().toStdString();
+    auto* grid = window.findChild<QTableWidget*>("ManufacturerMKGrid");
+    window.findChild<QPushButton*>("InsertBtn")->click();
+    grid->item(0, 2)->setText("ADDRESS");
+    Click(window, "OKBtn");
+    EXPECT_TRUE(window.isVisible());
+    grid->item(0, 0)->setText("NAME");
+    Click(window, "OKBtn");
+  });
+  const Lines saved = Eval("//E<X301製造商>"_b5);
+  EXPECT_EQ(opened, "TX301ManufacturerFrm");
+  EXPECT_EQ(saved, (Lines{"製造商名稱：NAME"_b5, "製造商代號："_b5, "製造商地址：ADDRESS"_b5}));
+  EXPECT_EQ(Data(10821), "NAME\r\n");
+  EXPECT_EQ(ui->Texts(), Lines{"製造商代號：\r\n製造商名稱必須輸入 !"});
+}
+
+}  // namespace
+}  // namespace vyr
