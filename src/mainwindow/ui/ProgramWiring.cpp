@@ -23,6 +23,7 @@
 #include "editors/body/InvoicePackingTransfer.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/body/ui/FieldOperatorFrm.h"
+#include "editors/bodytools/ui/LineItemToolForms.h"
 #include "editors/entry/EntryEditor.h"
 #include "editors/entry/HeaderFormulas.h"
 #include "editors/entry/dialogs/ui/BodyFormListTools.h"
@@ -110,6 +111,7 @@ void InstallProgramHooks() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().width() : 0;
   });
+  InstallLineItemToolForms();
 }
 
 }  // namespace vyr

@@ -159,7 +159,7 @@ std::vector<CensusLine> ProgramHooks() {
       LATER(BodyToolHooks, OpenWQEDIExport, "the data export: the WQ EDI export of the line items"),
       // BodyToolHooks: net weights and the invoice/packing transfer
       LATER(BodyToolHooks, DispatchNetWeight, kLineItemTools),
-      LATER(BodyToolHooks, SumNetWeight, kLineItemTools),
+      WIRED(BodyToolHooks, SumNetWeight),
       LATER(BodyToolHooks, TransPakgCNo2ECFA, kLineItemTools),
       LATER(BodyToolHooks, DispatchCCCode, kLineItemTools),
       LATER(BodyToolHooks, IPSelection, kLineItemTools),
