@@ -132,11 +132,11 @@ std::vector<CensusLine> ProgramHooks() {
   using namespace exchange;
   return {
       // BodyToolHooks
-      LATER(BodyToolHooks, PerCartonQuantity, kLineItemTools),
-      LATER(BodyToolHooks, StatConversion, kLineItemTools),
-      LATER(BodyToolHooks, GoodsTax, kLineItemTools),
+      WIRED(BodyToolHooks, PerCartonQuantity),
+      WIRED(BodyToolHooks, StatConversion),
+      WIRED(BodyToolHooks, GoodsTax),
       LATER(BodyToolHooks, HsMap, kLineItemTools),
-      LATER(BodyToolHooks, VehicleNumbers, kDeadCommands),
+      WIRED(BodyToolHooks, VehicleNumbers),
       LATER(BodyToolHooks, AdvancedTransfer, kDeadCommands),
       WIRED(BodyToolHooks, ChooseFont),
       WIRED(BodyToolHooks, ShowMemo),
@@ -178,7 +178,7 @@ std::vector<CensusLine> ProgramHooks() {
       // BodyToolHooks of the items, series, carton numbers and form list
       LATER(BodyToolHooks, BodyDelete, kLineItemTools),
       LATER(BodyToolHooks, FillSequence, kLineItemTools),
-      LATER(BodyToolHooks, SetCartonNumbers, kLineItemTools),
+      WIRED(BodyToolHooks, SetCartonNumbers),
       LATER(BodyToolHooks, RenumberCartons, kLineItemTools),
       LATER(BodyToolHooks, BreakDown, kLineItemTools),
       WIRED(BodyToolHooks, CombineForms),

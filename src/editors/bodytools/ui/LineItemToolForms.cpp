@@ -1,9 +1,23 @@
 #include "editors/bodytools/ui/LineItemToolForms.h"
 
+#include "common/HookSet.h"
+#include "editors/body/BodyToolHooks.h"
+#include "editors/bodytools/ui/CCCode2StatQTY.h"
+#include "editors/bodytools/ui/CarNoFrm.h"
+#include "editors/bodytools/ui/EditGoodsTaxFrm.h"
+#include "editors/bodytools/ui/SetAtQtyFrm.h"
+#include "editors/bodytools/ui/SetCartonFrm.h"
 #include "editors/bodytools/ui/SumNetWeightFrm.h"
 
 namespace vyr {
 
-void InstallLineItemToolForms() { InstallSumNetWeightForm(); }
+void InstallLineItemToolForms() {
+  InstallSumNetWeightForm();
+  InstallHook(&BodyToolHooks::PerCartonQuantity, RunSetAtQtyForm);
+  InstallHook(&BodyToolHooks::GoodsTax, RunEditGoodsTaxForm);
+  InstallHook(&BodyToolHooks::StatConversion, RunCCCode2StatQTYForm);
+  InstallHook(&BodyToolHooks::SetCartonNumbers, RunSetCartonForm);
+  InstallHook(&BodyToolHooks::VehicleNumbers, RunCarNoForm);
+}
 
 }  // namespace vyr
