@@ -135,7 +135,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(BodyToolHooks, PerCartonQuantity),
       WIRED(BodyToolHooks, StatConversion),
       WIRED(BodyToolHooks, GoodsTax),
-      LATER(BodyToolHooks, HsMap, kLineItemTools),
+      WIRED(BodyToolHooks, HsMap),
       WIRED(BodyToolHooks, VehicleNumbers),
       LATER(BodyToolHooks, AdvancedTransfer, kDeadCommands),
       WIRED(BodyToolHooks, ChooseFont),

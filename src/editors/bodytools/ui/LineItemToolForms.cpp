@@ -5,6 +5,7 @@
 #include "editors/bodytools/ui/CCCode2StatQTY.h"
 #include "editors/bodytools/ui/CarNoFrm.h"
 #include "editors/bodytools/ui/EditGoodsTaxFrm.h"
+#include "editors/bodytools/ui/HS2002To2007MapFrm.h"
 #include "editors/bodytools/ui/SetAtQtyFrm.h"
 #include "editors/bodytools/ui/SetCartonFrm.h"
 #include "editors/bodytools/ui/SumNetWeightFrm.h"
@@ -18,6 +19,7 @@ void InstallLineItemToolForms() {
   InstallHook(&BodyToolHooks::StatConversion, RunCCCode2StatQTYForm);
   InstallHook(&BodyToolHooks::SetCartonNumbers, RunSetCartonForm);
   InstallHook(&BodyToolHooks::VehicleNumbers, RunCarNoForm);
+  InstallHook(&BodyToolHooks::HsMap, RunHS2002To2007MapForm);
 }
 
 }  // namespace vyr
