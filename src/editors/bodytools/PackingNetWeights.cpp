@@ -98,7 +98,7 @@ double TakenRowWeight(const std::vector<PackingWeightRow>& rows, std::size_t ind
 }
 
 // Cuts a text at "," into its parts.
-std::vector<std::string> SplitAtCommas(const std::string& text) {
+std::vector<std::string> NetWeightRangeParts(const std::string& text) {
   std::vector<std::string> parts;
   std::size_t start = 0;
   while (true) {
@@ -208,7 +208,7 @@ double SumPackingRange(const std::vector<PackingWeightRow>& rows, const std::str
   std::size_t pos = 0;
   int lastSeen = -1;
   int rowIndex = 1;
-  for (const std::string& text : SplitAtCommas(rangeText)) {
+  for (const std::string& text : NetWeightRangeParts(rangeText)) {
     const RangePart part = ParseRangePart(text);
     if (part.First < 0 || part.Last < 0) continue;
     if (part.First != lastSeen) rowIndex = 1;

@@ -24,7 +24,7 @@ QLineEdit* StatConversionEdit(QWidget* parent, const char* name) {
   return edit;
 }
 
-std::string Big5Of(const QLineEdit* edit) { return Utf8ToBig5(edit->text().toStdString()); }
+std::string StatConversionText(const QLineEdit* edit) { return Utf8ToBig5(edit->text().toStdString()); }
 
 }  // namespace
 
@@ -92,20 +92,21 @@ void TCCCode2StatQTY::SetValues(const StatConversionDialog& values) {
 
 bool TCCCode2StatQTY::ConvertBtnClick() {
   std::array<std::string, 4> values;
-  for (std::size_t i = 0; i < values.size(); ++i) values[i] = Big5Of(valueEdits_[i]);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = StatConversionText(valueEdits_[i]);
   double result = 0;
-  if (!ConvertStatQuantity(Big5Of(formulaEdit_), Big5Of(qtyEdit_), values, result)) return false;
+  if (!ConvertStatQuantity(StatConversionText(formulaEdit_), StatConversionText(qtyEdit_), values, result))
+    return false;
   statQtyEdit_->setText(QtFromBig5(GeneralFloatText(result)));
   return true;
 }
 
 void TCCCode2StatQTY::OkBtnClick() {
   StatConversionEntry entry;
-  entry.TariffCode = Big5Of(ccCodeEdit_);
-  entry.QuantityUnit = Big5Of(qtyUnitEdit_);
-  entry.StatUnit = Big5Of(statUnitEdit_);
-  entry.Formula = Big5Of(formulaEdit_);
-  for (std::size_t i = 0; i < entry.Values.size(); ++i) entry.Values[i] = Big5Of(valueEdits_[i]);
+  entry.TariffCode = StatConversionText(ccCodeEdit_);
+  entry.QuantityUnit = StatConversionText(qtyUnitEdit_);
+  entry.StatUnit = StatConversionText(statUnitEdit_);
+  entry.Formula = StatConversionText(formulaEdit_);
+  for (std::size_t i = 0; i < entry.Values.size(); ++i) entry.Values[i] = StatConversionText(valueEdits_[i]);
   if (const std::string problem = CheckStatConversionUnits(entry); !problem.empty()) {
     ShowMessageBox(problem, mtWarning, mbOK);
     return;
@@ -113,7 +114,7 @@ void TCCCode2StatQTY::OkBtnClick() {
   if (!SaveStatConversion(entry)) return;
   Result.Formula = entry.Formula;
   Result.StatUnit = Trim(entry.StatUnit);
-  const std::string quantity = Trim(Big5Of(statQtyEdit_));
+  const std::string quantity = Trim(StatConversionText(statQtyEdit_));
   Result.StatQuantity = quantity.empty() ? std::string() : quantity + " " + Result.StatUnit;
   accept();
 }
