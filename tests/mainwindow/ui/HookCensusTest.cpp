@@ -192,7 +192,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(BodyLookupHooks, PickReference),
       // SpecialWindowHooks
       LATER(SpecialWindowHooks, ImportTaxWindow, "the line-item editor's special windows: import taxes"),
-      LATER(SpecialWindowHooks, BodyDataWindow, "the line-item editor's special windows: body data"),
+      WIRED(SpecialWindowHooks, BodyDataWindow),
       LATER(SpecialWindowHooks, CarDataWindowOf, kDeadCommands),
       // SumHooks
       WIRED(SumHooks, CartonMode),

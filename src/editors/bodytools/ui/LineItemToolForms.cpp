@@ -2,6 +2,8 @@
 
 #include "common/HookSet.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/body/SpecialWindows.h"
+#include "editors/bodytools/ui/BodyDataFrm.h"
 #include "editors/bodytools/ui/CCCode2StatQTY.h"
 #include "editors/bodytools/ui/CarNoFrm.h"
 #include "editors/bodytools/ui/EditGoodsTaxFrm.h"
@@ -20,6 +22,7 @@ void InstallLineItemToolForms() {
   InstallHook(&BodyToolHooks::SetCartonNumbers, RunSetCartonForm);
   InstallHook(&BodyToolHooks::VehicleNumbers, RunCarNoForm);
   InstallHook(&BodyToolHooks::HsMap, RunHS2002To2007MapForm);
+  InstallHook(&SpecialWindowHooks::BodyDataWindow, MakeBodyDataWindow);
 }
 
 }  // namespace vyr
