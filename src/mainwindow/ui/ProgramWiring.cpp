@@ -26,6 +26,7 @@
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/body/ui/FieldOperatorFrm.h"
 #include "editors/body/ui/StopFormularFrm.h"
+#include "editors/bodytools/ui/LineItemToolForms.h"
 #include "editors/entry/EntryEditor.h"
 #include "editors/entry/EntryMenuHooks.h"
 #include "editors/entry/HeaderFormulas.h"
@@ -129,6 +130,7 @@ void InstallProgramHooks() {
     TStopFormularFrm form(QApplication::activeWindow());
     return form.exec() == QDialog::Accepted;
   });
+  InstallLineItemToolForms();
 }
 
 }  // namespace vyr

@@ -135,11 +135,11 @@ std::vector<CensusLine> ProgramHooks() {
   using namespace exchange;
   return {
       // BodyToolHooks
-      LATER(BodyToolHooks, PerCartonQuantity, kLineItemTools),
-      LATER(BodyToolHooks, StatConversion, kLineItemTools),
-      LATER(BodyToolHooks, GoodsTax, kLineItemTools),
-      LATER(BodyToolHooks, HsMap, kLineItemTools),
-      LATER(BodyToolHooks, VehicleNumbers, kDeadCommands),
+      WIRED(BodyToolHooks, PerCartonQuantity),
+      WIRED(BodyToolHooks, StatConversion),
+      WIRED(BodyToolHooks, GoodsTax),
+      WIRED(BodyToolHooks, HsMap),
+      WIRED(BodyToolHooks, VehicleNumbers),
       LATER(BodyToolHooks, AdvancedTransfer, kDeadCommands),
       WIRED(BodyToolHooks, ChooseFont),
       WIRED(BodyToolHooks, ShowMemo),
@@ -162,7 +162,7 @@ std::vector<CensusLine> ProgramHooks() {
       LATER(BodyToolHooks, OpenWQEDIExport, "the data export: the WQ EDI export of the line items"),
       // BodyToolHooks: net weights and the invoice/packing transfer
       LATER(BodyToolHooks, DispatchNetWeight, kLineItemTools),
-      LATER(BodyToolHooks, SumNetWeight, kLineItemTools),
+      WIRED(BodyToolHooks, SumNetWeight),
       LATER(BodyToolHooks, TransPakgCNo2ECFA, kLineItemTools),
       LATER(BodyToolHooks, DispatchCCCode, kLineItemTools),
       LATER(BodyToolHooks, IPSelection, kLineItemTools),
@@ -181,7 +181,7 @@ std::vector<CensusLine> ProgramHooks() {
       // BodyToolHooks of the items, series, carton numbers and form list
       LATER(BodyToolHooks, BodyDelete, kLineItemTools),
       LATER(BodyToolHooks, FillSequence, kLineItemTools),
-      LATER(BodyToolHooks, SetCartonNumbers, kLineItemTools),
+      WIRED(BodyToolHooks, SetCartonNumbers),
       LATER(BodyToolHooks, RenumberCartons, kLineItemTools),
       LATER(BodyToolHooks, BreakDown, kLineItemTools),
       WIRED(BodyToolHooks, CombineForms),
@@ -195,7 +195,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(BodyLookupHooks, PickReference),
       // SpecialWindowHooks
       LATER(SpecialWindowHooks, ImportTaxWindow, "the line-item editor's special windows: import taxes"),
-      LATER(SpecialWindowHooks, BodyDataWindow, "the line-item editor's special windows: body data"),
+      WIRED(SpecialWindowHooks, BodyDataWindow),
       LATER(SpecialWindowHooks, CarDataWindowOf, kDeadCommands),
       // SumHooks
       WIRED(SumHooks, CartonMode),

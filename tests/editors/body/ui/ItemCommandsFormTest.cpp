@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -20,6 +21,7 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "editors/bodytools/ui/SetCartonFrm.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/text/Trim.h"
@@ -235,6 +237,36 @@ TEST_F(ItemCommandsFormTest, CartonNumbersOnThePackingList) {
   }
   EXPECT_EQ(cartons, (std::vector<std::string>{"11-13", "14-16"}));
   EXPECT_EQ(Marks(form), (std::vector<std::string>{"N", "N"}));
+  Close(form);
+}
+
+// Alt+O on the packing list through the carton-number dialog itself: the
+// numbers typed there make the rows.
+TEST_F(ItemCommandsFormTest, CartonNumbersThroughTheirDialog) {
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::SetCartonNumbers, RunSetCartonForm);
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  ShowPackingList(form);
+  ASSERT_EQ(form.Tables().Editor()->CurBodyType(), "P");
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->objectName(), "SetCartonFrm");
+    for (const auto& [edit, text] : {std::pair{"StartNoEdit", "1"}, {"EndNoEdit", "4"}, {"PlusNoEdit", "2"}})
+      dialog->findChild<QLineEdit*>(edit)->setText(QString::fromLatin1(text));
+    dialog->findChild<QPushButton*>("OKBtn")->click();
+  });
+  QTest::keyClick(grid, Qt::Key_O, Qt::AltModifier);
+  Table* body = form.Tables().Body();
+  const std::string carton = Global.Roles.BodyField("PK01");
+  std::vector<std::string> cartons;
+  for (int row = 1; row <= body->RecordCount(); ++row) {
+    body->SetRecNo(row);
+    cartons.push_back(Trim(body->FieldByName(carton).AsString()));
+  }
+  EXPECT_EQ(cartons, (std::vector<std::string>{"1-2", "3-4"}));
+  EXPECT_TRUE(ui->Texts().empty());
   Close(form);
 }
 

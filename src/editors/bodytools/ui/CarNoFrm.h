@@ -1,0 +1,44 @@
+// "車輛車身號碼": the body and engine numbers of the vehicles of the current
+// item, one vehicle per row.
+#pragma once
+
+#include <QDialog>
+
+#include "editors/body/BodyToolHooks.h"
+
+class QCheckBox;
+class QKeyEvent;
+class QLabel;
+class QTableWidget;
+
+namespace vyr {
+
+class TCarNoFrm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TCarNoFrm(QWidget* parent = nullptr);
+
+  void SetValues(const VehicleNumbersDialog& values);
+  VehicleNumbersDialog Result;
+
+  void OKBtnClick();
+  void CancelBtnClick();
+  void DeleteRow();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void ShowRecordLabel();
+
+  QTableWidget* grid_;
+  QLabel* recordLabel_;
+  QCheckBox* copyBox_;
+  bool changed_ = false;
+  bool loading_ = false;
+};
+
+int RunCarNoForm(VehicleNumbersDialog& dialog);
+
+}  // namespace vyr

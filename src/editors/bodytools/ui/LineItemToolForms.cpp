@@ -1,0 +1,28 @@
+#include "editors/bodytools/ui/LineItemToolForms.h"
+
+#include "common/HookSet.h"
+#include "editors/body/BodyToolHooks.h"
+#include "editors/body/SpecialWindows.h"
+#include "editors/bodytools/ui/BodyDataFrm.h"
+#include "editors/bodytools/ui/CCCode2StatQTY.h"
+#include "editors/bodytools/ui/CarNoFrm.h"
+#include "editors/bodytools/ui/EditGoodsTaxFrm.h"
+#include "editors/bodytools/ui/HS2002To2007MapFrm.h"
+#include "editors/bodytools/ui/SetAtQtyFrm.h"
+#include "editors/bodytools/ui/SetCartonFrm.h"
+#include "editors/bodytools/ui/SumNetWeightFrm.h"
+
+namespace vyr {
+
+void InstallLineItemToolForms() {
+  InstallSumNetWeightForm();
+  InstallHook(&BodyToolHooks::PerCartonQuantity, RunSetAtQtyForm);
+  InstallHook(&BodyToolHooks::GoodsTax, RunEditGoodsTaxForm);
+  InstallHook(&BodyToolHooks::StatConversion, RunCCCode2StatQTYForm);
+  InstallHook(&BodyToolHooks::SetCartonNumbers, RunSetCartonForm);
+  InstallHook(&BodyToolHooks::VehicleNumbers, RunCarNoForm);
+  InstallHook(&BodyToolHooks::HsMap, RunHS2002To2007MapForm);
+  InstallHook(&SpecialWindowHooks::BodyDataWindow, MakeBodyDataWindow);
+}
+
+}  // namespace vyr

@@ -1,0 +1,72 @@
+// The one-row input window offscreen over a master-form block made in the test.
+#include "editors/bodytools/ui/BodyDataFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <filesystem>
+
+#include "common/Global.h"
+#include "common/WorkTables.h"
+#include "formats/masterform/MasterFormTables.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+TEST(BlockFieldListTest, LinesNameTheirFieldsByLabelAndNumber) {
+  const auto fields = ParseBlockFieldLines({"型式年份::[60]"_b5, "  車型 ::[ 61 ] note"_b5, "no mark [62]",
+                                            "bad::[6x]", "zero::[0]", "open::[63", "::[64]"});
+  ASSERT_EQ(fields.size(), 3u);
+  EXPECT_EQ(fields[0].FNo, 60);
+  EXPECT_EQ(fields[0].FName, "型式年份"_b5);
+  EXPECT_EQ(fields[1].FNo, 61);
+  EXPECT_EQ(fields[1].FName, "車型"_b5);
+  EXPECT_EQ(fields[2].FNo, 64);
+  EXPECT_EQ(fields[2].FName, "");
+}
+
+class BodyDataFrmTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    Global.WorkMainPath = Folder() + "main/";
+    std::filesystem::create_directories(ToFsPath(Global.WorkMainPath));
+    FindDatabase(Global.WorkMainPath)->CreateTable(MasterFormTableDef("CB25"));
+    Table blocks("CB25", Global.WorkMainPath);
+    blocks.Open();
+    test::AppendRow(blocks, {{"BlockName", "ROW"}, {"Memo", "品牌::[26]\r\n型號::[27]\r\n"_b5}});
+  }
+};
+
+TEST_F(BodyDataFrmTest, TheBlocksFieldsAreTypedAndHandedBack) {
+  TBodyDataFrm form("ROW");
+  ASSERT_EQ(form.FieldTable.size(), 2u);
+  form.SetFieldData(27, "A-1");
+  form.ShowFieldTable();
+  auto* grid = form.findChild<QTableWidget*>("FieldDBGrid");
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(grid->item(1, 1)->text().toStdString(), "型號");
+  EXPECT_EQ(grid->item(1, 2)->text().toStdString(), "A-1");
+  EXPECT_FALSE(grid->item(0, 1)->flags() & Qt::ItemIsEditable);
+  grid->item(0, 2)->setText(QString::fromUtf8("豐田"));
+  form.findChild<QPushButton*>("OKBtn")->click();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.FieldTable[0].FNo, 26);
+  EXPECT_EQ(form.FieldTable[0].Data, "豐田"_b5);
+  EXPECT_EQ(form.FieldTable[1].Data, "A-1");
+
+  TBodyDataFrm missing("NONE");
+  EXPECT_TRUE(missing.FieldTable.empty());
+}
+
+}  // namespace
+}  // namespace vyr
