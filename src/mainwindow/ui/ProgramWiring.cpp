@@ -10,6 +10,8 @@
 #include "common/search/SearchResults.h"
 #include "common/ui/QtOpenDialog.h"
 #include "common/ui/QtSaveDialog.h"
+#include "design/ui/EditTextFileFrm.h"
+#include "design/ui/SelectTableFrm.h"
 #include "edi/etrade/transport/VanTransfer.h"
 #include "edi/etrade/transport/ui/JuvcWaitWindow.h"
 #include "edi/etrade/transport/ui/ShowXMLFrm.h"
@@ -110,6 +112,9 @@ void InstallProgramHooks() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().width() : 0;
   });
+  // The text-file editor and the table picker of the designer serve every caller.
+  InstallTextFileEditor();
+  InstallTablePicker();
 }
 
 }  // namespace vyr
