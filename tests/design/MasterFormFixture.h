@@ -1,5 +1,6 @@
-// A master-form work folder with empty tables under the test folder, and a
-// way to add rows to it column by column.
+// A master-form work folder with empty tables under the test folder (beside
+// the main database that reading a master form needs), and a way to add rows
+// to it column by column.
 #pragma once
 
 #include <filesystem>
@@ -11,16 +12,16 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
-#include "support/TestServices.h"
+#include "support/DbTestSupport.h"
 
 namespace vyr::test {
 
 using Columns = std::vector<std::pair<std::string, Variant>>;
 
-class MasterFormFixture : public ProgramTest {
+class MasterFormFixture : public MainDatabaseTest {
  protected:
   void SetUp() override {
-    ProgramTest::SetUp();
+    MainDatabaseTest::SetUp();
     work_ = Folder() + "main/";
     std::filesystem::create_directories(ToFsPath(work_));
     CreateDBTTables(work_);
