@@ -26,6 +26,7 @@ bool IsMainHandlerAllowed(const std::string& handler) {
       {"MenuEDIClick", [] { return Global.CanEDI; }},
       {"MenuLogicalCheck1Click", [] { return Global.CanEDI; }},
       {"MenuCompanyClick", [] { return Global.Supervisor; }},
+      {"MenuGenTableClick", [] { return Global.CanTable; }},
   };
   const auto rule = kRights.find(handler);
   return rule == kRights.end() || rule->second();

@@ -164,6 +164,7 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"PDF2TextClick", &TVYRFrm::PDF2TextClick},
       {"NewPDF2TextClick", &TVYRFrm::NewPDF2TextClick},
       {"WordFrameData2TextClick", &TVYRFrm::WordFrameData2TextClick},
+      {"MenuGenTableClick", &TVYRFrm::MenuGenTableClick},
   };
   return handlers;
 }

@@ -126,6 +126,7 @@ class TVYRFrm : public QMainWindow {
   void PDF2TextClick();
   void NewPDF2TextClick();
   void WordFrameData2TextClick();
+  void MenuGenTableClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "common/Global.h"
+#include "common/MessageBox.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/entry/dialogs/CheckResultViewer.h"
