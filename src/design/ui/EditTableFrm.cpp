@@ -9,7 +9,9 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
+#include "common/SaveDialog.h"
 #include "common/db/SeqNumbers.h"
+#include "common/files/TextFiles.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
@@ -18,6 +20,7 @@
 #include "design/MasterFormEditing.h"
 #include "design/MasterFormFormatDates.h"
 #include "design/MasterFormRowChecks.h"
+#include "design/MasterFormTextDump.h"
 #include "edi/etrade/ui/ETradeFieldFrm.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
@@ -101,6 +104,9 @@ TEditTableFrm::TEditTableFrm(QWidget* owner) : QDialog(owner) {
     if (which == FormPage) {
       QPushButton* names = CaptionButton(sheet, "RefreshAllBtn", "使用總表名稱", false);
       QPushButton* compare = CaptionButton(sheet, "CompareSBtn", "比較兩個表格檔", false);
+      QPushButton* dump = CaptionButton(sheet, "ToTextSBtn", "轉成文字檔", false);
+      connect(dump, &QPushButton::clicked, this, [this] { ToTextSBtnClick(); });
+      buttons->addWidget(dump);
       connect(names, &QPushButton::clicked, this, [this] { RefreshAllBtnClick(); });
       connect(compare, &QPushButton::clicked, this, [this] { CompareSBtnClick(); });
       buttons->addWidget(names);
@@ -343,6 +349,20 @@ void TEditTableFrm::CompareSBtnClick() {
   if (log.empty()) return;
   ShowMessageBox("比較出來的資料在 "_b5 + log, mtInformation, mbOK);
   ShowMemoLines(log, lines, this);
+}
+
+void TEditTableFrm::ToTextSBtnClick() {
+  if (!StoreAll()) return;
+  SaveDialogRequest request;
+  request.Filter = "文字檔 [*.TXT]|*.TXT"_b5;
+  request.InitialFolder = Global.MasterFormFolder;
+  std::string name = Global.MasterFormName;
+  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
+  request.FileName = name + ".TXT";
+  const std::string file = ShowSaveDialog(request);
+  if (file.empty()) return;
+  if (SaveStringsWithPrompt(MasterFormTextDumpLines(Global.WorkMainPath, Global.MasterFormFile), file))
+    ShowMessageBox("已經轉成 "_b5 + file, mtInformation, mbOK);
 }
 
 void TEditTableFrm::ExitBtnClick() {

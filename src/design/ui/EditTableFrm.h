@@ -45,6 +45,8 @@ class TEditTableFrm : public QDialog {
   void AbandonEdits();
   void RefreshAllBtnClick();
   void CompareSBtnClick();
+  // Writes the tables as text where the user chooses.
+  void ToTextSBtnClick();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
