@@ -22,6 +22,7 @@ floors=(
   "exchange"    # data import and export
   "edi"         # customs flat EDI, trade XML, single window
   "editors"     # the line-item, formula and header editors and their tools
+  "design"      # the master-form designer
   "filemgr"     # the file registry
   "mainwindow"  # menus, lettered buttons, the handler table and the wiring of every hook
   "app tools"   # the executables

@@ -28,6 +28,7 @@ bool IsMainHandlerAllowed(const std::string& handler) {
       {"MenuCompanyClick", [] { return Global.Supervisor; }},
       {"MenuLockEDIClick", [] { return Global.CanEDI; }},
       {"MenuLoginSNoClick", [] { return Global.Supervisor; }},
+      {"MenuGenTableClick", [] { return Global.CanTable; }},
   };
   const auto rule = kRights.find(handler);
   return rule == kRights.end() || rule->second();

@@ -181,6 +181,7 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MenuCCCRatioClick", &TVYRFrm::MenuCCCRatioClick},
       {"MenuAppUnitClick", &TVYRFrm::MenuAppUnitClick},
       {"MenuLoginSNoClick", &TVYRFrm::MenuLoginSNoClick},
+      {"MenuGenTableClick", &TVYRFrm::MenuGenTableClick},
   };
   return handlers;
 }

@@ -11,6 +11,8 @@
 #include "common/ui/QtOpenDialog.h"
 #include "common/ui/QtSaveDialog.h"
 #include "edi/etrade/checks/FieldMapCheckHook.h"
+#include "design/ui/EditTextFileFrm.h"
+#include "design/ui/SelectTableFrm.h"
 #include "edi/etrade/transport/VanTransfer.h"
 #include "edi/etrade/transport/ui/JuvcWaitWindow.h"
 #include "edi/etrade/transport/ui/ShowXMLFrm.h"
@@ -131,6 +133,9 @@ void InstallProgramHooks() {
     return form.exec() == QDialog::Accepted;
   });
   InstallLineItemToolForms();
+  // The text-file editor and the table picker of the designer serve every caller.
+  InstallTextFileEditor();
+  InstallTablePicker();
 }
 
 }  // namespace vyr

@@ -149,6 +149,7 @@ class TVYRFrm : public QMainWindow {
   void MenuCCCRatioClick();
   void MenuAppUnitClick();
   void MenuLoginSNoClick();
+  void MenuGenTableClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");

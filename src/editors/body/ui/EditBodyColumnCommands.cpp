@@ -6,6 +6,7 @@
 // forms after the save.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequence>

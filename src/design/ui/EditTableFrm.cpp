@@ -1,0 +1,431 @@
+#include "design/ui/EditTableFrm.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/OpenDialog.h"
+#include "common/SaveDialog.h"
+#include "common/db/SeqNumbers.h"
+#include "common/files/TextFiles.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/text/Wording.h"
+#include "design/MasterFormCascades.h"
+#include "design/MasterFormCompare.h"
+#include "design/MasterFormEditing.h"
+#include "design/MasterFormFormatDates.h"
+#include "design/MasterFormRowChecks.h"
+#include "design/MasterFormTextDump.h"
+#include "edi/etrade/ui/ETradeFieldFrm.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
+#include "print/dialogs/ui/ShowMemoFrm.h"
+#include "shell/help/ui/HelpFrm.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+constexpr int kEditTableHelpPage = 1141;
+
+struct PageInfo {
+  const char* Table;
+  const char* Caption;
+  const char* GridName;
+};
+
+const PageInfo kPages[TEditTableFrm::PageCount] = {
+    {"CB20", "表單", "FormDBGrid"},     {"CB23", "項次", "FormEntryDBGrid"},
+    {"CB24", "欄位", "FormBodyDBGrid"}, {"CB21", "項次總表", "EntryDBGrid"},
+    {"CB22", "欄位總表", "BodyDBGrid"}, {"CB2F0", "公式", "CodeDBGrid"},
+};
+
+int RowInt(DataSet& row, const char* name) { return static_cast<int>(row.FieldByName(name).AsInteger()); }
+std::string RowLetter(DataSet& row, const char* name) { return Trim(row.FieldByName(name).AsString()); }
+
+// A refusal whose message the check has shown already.
+[[noreturn]] void RefuseQuietly() { throw DbError(DbErrorKind::General, 0, "refused"); }
+
+bool AskDeletion(const std::string& description) {
+  return ShowMessageBox(description + "\r\n" + "確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) ==
+         mrYes;
+}
+
+}  // namespace
+
+TEditTableFrm::TEditTableFrm(QWidget* owner) : QDialog(owner) {
+  setObjectName("TEditTableFrm");
+  setWindowTitle(QtFromBig5(LocalizeWording("修改主表單檔 ("_b5) + Global.MasterFormFile + ") " +
+                            LocalizeWording("(主表單檔版本："_b5) + Global.MasterFormFormatDate + ")"));
+  resize(1000, 680);
+  OpenTables();
+  auto* layout = new QHBoxLayout(this);
+  FormNoDBGrid = new TMKGrid(this);
+  FormNoDBGrid->setObjectName("FormNoDBGrid");
+  FormNoDBGrid->SetDataSet(tables_[FormPage].get());
+  FormNoDBGrid->SetColumns({{"FormNo", LocalizeWording("表單號碼"_b5), 0, true, true},
+                            {"FormName", LocalizeWording("表單名稱"_b5), 0, true, true}});
+  FormNoDBGrid->setMaximumWidth(240);
+  layout->addWidget(FormNoDBGrid);
+  PageControl = new QTabWidget(this);
+  PageControl->setObjectName("PageControl");
+  layout->addWidget(PageControl, 1);
+  for (int page = 0; page < PageCount; ++page) {
+    auto* sheet = new QWidget(PageControl);
+    auto* column = new QVBoxLayout(sheet);
+    TMKGrid* grid = new TMKGrid(sheet);
+    grid->setObjectName(kPages[page].GridName);
+    grid->SetDataSet(tables_[page].get());
+    grids_[page] = grid;
+    column->addWidget(grid, 1);
+    auto* buttons = new QHBoxLayout;
+    const Page which = static_cast<Page>(page);
+    if (which != CodePage) {
+      QPushButton* insert = CaptionButton(sheet, "InsertBtn", "新增", false);
+      QPushButton* remove = CaptionButton(sheet, "DeleteBtn", "刪除", false);
+      connect(insert, &QPushButton::clicked, this, [this, which] { InsertRow(which); });
+      connect(remove, &QPushButton::clicked, this, [this, which] { DeleteRow(which); });
+      buttons->addWidget(insert);
+      buttons->addWidget(remove);
+    }
+    QPushButton* post = CaptionButton(sheet, "PostBtn", "存入", false);
+    connect(post, &QPushButton::clicked, this, [this] { StoreAll(); });
+    buttons->addWidget(post);
+    if (which == FormPage) {
+      QPushButton* names = CaptionButton(sheet, "RefreshAllBtn", "使用總表名稱", false);
+      QPushButton* compare = CaptionButton(sheet, "CompareSBtn", "比較兩個表格檔", false);
+      QPushButton* dump = CaptionButton(sheet, "ToTextSBtn", "轉成文字檔", false);
+      connect(dump, &QPushButton::clicked, this, [this] { ToTextSBtnClick(); });
+      buttons->addWidget(dump);
+      connect(names, &QPushButton::clicked, this, [this] { RefreshAllBtnClick(); });
+      connect(compare, &QPushButton::clicked, this, [this] { CompareSBtnClick(); });
+      buttons->addWidget(names);
+      buttons->addWidget(compare);
+    }
+    buttons->addStretch();
+    QPushButton* exit = CaptionButton(sheet, "ExitBtn", "離 開", false);
+    connect(exit, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
+    buttons->addWidget(exit);
+    column->addLayout(buttons);
+    PageControl->addTab(sheet, Caption(kPages[page].Caption));
+  }
+  // A page change stores what the page left pending.
+  connect(PageControl, &QTabWidget::currentChanged, this, [this] { StoreAll(); });
+  FollowCurrentForm();
+}
+
+TEditTableFrm::~TEditTableFrm() { CloseTables(); }
+
+Table& TEditTableFrm::PageTable(Page page) const { return *tables_[page]; }
+
+int TEditTableFrm::CurrentFormNo() const {
+  Table& forms = *tables_[FormPage];
+  return forms.Eof() && forms.Bof() ? 0 : RowInt(forms, "FormNo");
+}
+
+void TEditTableFrm::OpenTables() {
+  for (int page = 0; page < PageCount; ++page) {
+    tables_[page] = std::make_unique<Table>(kPages[page].Table, Global.WorkMainPath);
+    InstallRules(static_cast<Page>(page));
+  }
+  Table& forms = *tables_[FormPage];
+  forms.SetOnFilterRecord([](DataSet& row) { return RowInt(row, "FormNo") != kDesignerHiddenFormNo; });
+  forms.SetFiltered(true);
+  for (auto& table : tables_) table->Open();
+  forms.First();
+}
+
+void TEditTableFrm::CloseTables() {
+  for (auto& table : tables_)
+    if (table) {
+      table->DetachEvents();
+      table->Close();
+    }
+}
+
+void TEditTableFrm::InstallRules(Page page) {
+  Table& table = *tables_[page];
+  const std::string name = kPages[page].Table;
+  table.Events.BeforePost = [this, name](DataSet& row) {
+    if (!CheckMasterFormRowBeforeStore(name, row, {Global.WorkMainPath, oldFormType_})) RefuseQuietly();
+  };
+  table.Events.AfterPost = [this, name, page](DataSet& row) {
+    const std::string folder = Global.WorkMainPath;
+    switch (page) {
+      case FormPage: {
+        const int formNo = RowInt(row, "FormNo");
+        RenumberFormRows(folder, oldFormNo_, formNo);
+        ChangeFormBodyType(folder, formNo, oldFormType_, RowLetter(row, "FormType"));
+        oldFormNo_ = formNo;
+        oldFormType_ = RowLetter(row, "FormType");
+        break;
+      }
+      case EntryPage:
+        RenumberDictionaryEntry(folder, oldEntryNo_, RowInt(row, "EntryNo"));
+        oldEntryNo_ = RowInt(row, "EntryNo");
+        break;
+      case FieldPage:
+        RenumberDictionaryField(folder, RowLetter(row, "Type"), oldFieldNo_, RowInt(row, "FieldNo"));
+        oldFieldNo_ = RowInt(row, "FieldNo");
+        break;
+      case FormEntryPage:
+        if (RowLetter(row, "Type") != "E" && RowInt(row, "EntryNo") != oldFormEntryNo_)
+          AttachFormFieldsToEntry(folder, RowInt(row, "FormNo"), RowInt(row, "EntryNo"));
+        oldFormEntryNo_ = RowInt(row, "EntryNo");
+        break;
+      case FormFieldPage:
+        AttachFormFieldsToEntry(folder, RowInt(row, "FormNo"), RowInt(row, "EntryNo"));
+        break;
+      default: break;
+    }
+    RaiseMasterFormFormatDate(MasterFormRowFormatDate(name, row));
+    EditorChanged = true;
+  };
+  table.Events.AfterScroll = [this, page](DataSet& row) {
+    if (row.Eof() && row.Bof()) return;
+    switch (page) {
+      case FormPage:
+        oldFormNo_ = RowInt(row, "FormNo");
+        oldFormType_ = RowLetter(row, "FormType");
+        if (!closing_) FollowCurrentForm();
+        break;
+      case EntryPage: oldEntryNo_ = RowInt(row, "EntryNo"); break;
+      case FieldPage: oldFieldNo_ = RowInt(row, "FieldNo"); break;
+      case FormEntryPage: oldFormEntryNo_ = RowInt(row, "EntryNo"); break;
+      default: break;
+    }
+  };
+  table.Events.BeforeDelete = [this, page](DataSet& row) {
+    const std::string folder = Global.WorkMainPath;
+    switch (page) {
+      case FormPage:
+        if (!AskDeletion("表單號碼："_b5 + std::to_string(RowInt(row, "FormNo")))) RefuseQuietly();
+        break;
+      case EntryPage: {
+        const int entryNo = RowInt(row, "EntryNo");
+        if (!AskDeletion("項次總表號碼："_b5 + std::to_string(entryNo))) RefuseQuietly();
+        if (const int uses = CountDictionaryEntryUses(folder, entryNo);
+            uses > 0 && ShowMessageBox("有 "_b5 + std::to_string(uses) + " 個表單用到此項次。"_b5 + "\r\n" +
+                                           "確定要刪除請按 [Yes]，"_b5 + "\r\n" + "若不要刪除請按 [No]。"_b5,
+                                       mtConfirmation, mbYes | mbNo) != mrYes)
+          RefuseQuietly();
+        break;
+      }
+      case FieldPage: {
+        const std::string type = RowLetter(row, "Type");
+        const int fieldNo = RowInt(row, "FieldNo");
+        if (!AskDeletion("欄位總表：( "_b5 + type + " )" + std::to_string(fieldNo))) RefuseQuietly();
+        if (const int uses = CountBodyFieldUses(folder, type, fieldNo); uses > 0) {
+          ShowMessageBox("有 "_b5 + std::to_string(uses) + " 個表單用到此欄位，不可刪除 !"_b5, mtError, mbOK);
+          RefuseQuietly();
+        }
+        break;
+      }
+      case FormEntryPage:
+        if (!AskDeletion("表單("_b5 + std::to_string(RowInt(row, "FormNo")) + ") 的項次："_b5 +
+                         std::to_string(RowInt(row, "EntryNo"))))
+          RefuseQuietly();
+        break;
+      case FormFieldPage:
+        if (!AskDeletion("表單("_b5 + std::to_string(RowInt(row, "FormNo")) + ") 的欄位："_b5 +
+                         std::to_string(RowInt(row, "FieldNo"))))
+          RefuseQuietly();
+        break;
+      default: RefuseQuietly();
+    }
+    if (page == FormPage) oldFormNo_ = RowInt(row, "FormNo");
+  };
+  table.Events.AfterDelete = [this, page](DataSet&) {
+    if (page == FormPage) DeleteFormRows(Global.WorkMainPath, oldFormNo_);
+    EditorChanged = true;
+  };
+}
+
+void TEditTableFrm::FollowCurrentForm() {
+  const int formNo = CurrentFormNo();
+  for (Page page : {FormEntryPage, FormFieldPage}) {
+    Table& table = *tables_[page];
+    if (!table.Active()) continue;
+    table.SetRange({Variant(static_cast<std::int64_t>(formNo))},
+                   {Variant(static_cast<std::int64_t>(formNo))});
+  }
+  RefreshGrids();
+}
+
+void TEditTableFrm::RefreshGrids() {
+  for (TMKGrid* grid : grids_)
+    if (grid) grid->DataChanged();
+  if (FormNoDBGrid) FormNoDBGrid->DataChanged();
+}
+
+bool TEditTableFrm::StoreAll() {
+  for (int page = 0; page < PageCount; ++page) {
+    Table& table = *tables_[page];
+    if (table.State() != DataSetState::Edit && table.State() != DataSetState::Insert) continue;
+    try {
+      table.Post();
+    } catch (const DbError& error) {
+      if (error.Code() != 0) {
+        const std::string text = MasterFormStoreErrorText(kPages[page].Table, error.Code());
+        ShowMessageBox(text.empty() ? std::string(error.what()) : text, text.empty() ? mtError : mtWarning,
+                       mbOK);
+      }
+      if (PageControl) PageControl->setCurrentIndex(page);
+      return false;
+    }
+  }
+  // A renumbering or a retyping moved rows of the other tables.
+  for (Page page : {FormEntryPage, FormFieldPage, EntryPage, FieldPage}) tables_[page]->Refresh();
+  FollowCurrentForm();
+  return true;
+}
+
+void TEditTableFrm::InsertRow(Page page) {
+  if (page == CodePage || !StoreAll()) return;
+  Table& table = *tables_[page];
+  const int formNo = CurrentFormNo();
+  int seq = 0;
+  if (page == FormEntryPage || page == FormFieldPage) {
+    if (formNo == 0) return;
+    seq = GetInsertSeqHere(table);
+  }
+  table.Insert();
+  SetNewMasterFormRowDefaults(kPages[page].Table, table);
+  if (page == FormEntryPage || page == FormFieldPage) {
+    table.FieldByName("FormNo").SetAsInteger(formNo);
+    table.FieldByName("SEQ").SetAsInteger(seq);
+  }
+  if (page == FormFieldPage) {
+    table.FieldByName("Type").SetAsString(RowLetter(*tables_[FormPage], "FormType"));
+    Table& entries = *tables_[FormEntryPage];
+    for (entries.First(); !entries.Eof(); entries.Next())
+      if (RowLetter(entries, "Type") != "E") {
+        table.FieldByName("EntryNo").SetAsInteger(RowInt(entries, "EntryNo"));
+        break;
+      }
+  }
+  grids_[page]->DataChanged();
+}
+
+void TEditTableFrm::DeleteRow(Page page) {
+  if (page == CodePage || !StoreAll()) return;
+  Table& table = *tables_[page];
+  if (table.Eof() && table.Bof()) return;
+  try {
+    table.Delete();
+  } catch (const DbError& error) {
+    if (error.Code() != 0) ShowMessageBox(error.what(), mtError, mbOK);
+  }
+  StoreAll();
+}
+
+void TEditTableFrm::RefreshAllBtnClick() {
+  if (!StoreAll()) return;
+  UseDictionaryNames(Global.WorkMainPath, CurrentFormNo());
+  EditorChanged = true;
+  StoreAll();
+}
+
+void TEditTableFrm::CompareSBtnClick() {
+  if (!StoreAll()) return;
+  OpenDialogRequest request;
+  request.Filter = "表格檔 (*.DBT)|*.DBT"_b5;
+  request.InitialFolder = Global.MasterFormFolder;
+  request.FileMustExist = true;
+  const std::string file = ShowOpenDialog(request).Path;
+  if (file.empty()) return;
+  std::vector<std::string> lines;
+  const std::string log = CompareWithMasterFormFile(file, lines);
+  if (log.empty()) return;
+  ShowMessageBox("比較出來的資料在 "_b5 + log, mtInformation, mbOK);
+  ShowMemoLines(log, lines, this);
+}
+
+void TEditTableFrm::ToTextSBtnClick() {
+  if (!StoreAll()) return;
+  SaveDialogRequest request;
+  request.Filter = "文字檔 [*.TXT]|*.TXT"_b5;
+  request.InitialFolder = Global.MasterFormFolder;
+  std::string name = Global.MasterFormName;
+  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
+  request.FileName = name + ".TXT";
+  const std::string file = ShowSaveDialog(request);
+  if (file.empty()) return;
+  if (SaveStringsWithPrompt(MasterFormTextDumpLines(Global.WorkMainPath, Global.MasterFormFile), file))
+    ShowMessageBox("已經轉成 "_b5 + file, mtInformation, mbOK);
+}
+
+void TEditTableFrm::ExitBtnClick() {
+  if (!StoreAll()) return;
+  if (EditorChanged) {
+    const ParameterCheckResult check = ParameterCheck(Global.WorkMainPath);
+    if (!check.Passed) {
+      if (check.Stop == ParameterCheckStop::Parameters) PageControl->setCurrentIndex(CodePage);
+      if (check.Stop == ParameterCheckStop::Forms) {
+        tables_[FormPage]->Locate("FormNo", {Variant(static_cast<std::int64_t>(check.FormNo))});
+        PageControl->setCurrentIndex(FormPage);
+      }
+      return;
+    }
+  }
+  closing_ = true;
+  CloseTables();
+  if (EditorChanged) Saved = SaveEditedMasterForm();
+  QDialog::accept();
+}
+
+void TEditTableFrm::AbandonEdits() {
+  if (ShowMessageBox("確定要放棄修改的內容，直接離開嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return;
+  EditorChanged = false;
+  closing_ = true;
+  for (auto& table : tables_)
+    if (table->State() == DataSetState::Edit || table->State() == DataSetState::Insert) table->Cancel();
+  CloseTables();
+  AbandonMasterFormEdits();
+  QDialog::reject();
+}
+
+void TEditTableFrm::reject() { ExitBtnClick(); }
+
+void TEditTableFrm::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_F4: AbandonEdits(); return;
+    case Qt::Key_F8: {
+      TeTradeFieldFrm fields(this);
+      fields.exec();
+      return;
+    }
+    case Qt::Key_F1: {
+      THelpFrm help(this);
+      help.HelpNo = kEditTableHelpPage;
+      help.exec();
+      return;
+    }
+    case Qt::Key_X:
+      if (event->modifiers() & Qt::AltModifier) {
+        ExitBtnClick();
+        return;
+      }
+      break;
+    default: break;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool EditMasterFormTables(QWidget* owner) {
+  TEditTableFrm form(owner);
+  form.exec();
+  return form.Saved;
+}
+
+}  // namespace vyr

@@ -1,0 +1,76 @@
+// TEditTableFrm, the editor of the loaded master form: its forms, the
+// entries and fields placed on the current form, the entry and field
+// dictionaries and the parameters, each in a grid over its work table of
+// WorkMainPath, with the checks and cascades of the designer on every store
+// and delete. Closing after a change checks and saves the master form; F4
+// abandons every change.
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+#include <string>
+
+class QTabWidget;
+class QPushButton;
+
+namespace vyr {
+
+class Table;
+class TMKGrid;
+
+class TEditTableFrm : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The pages in their order, each over one table.
+  enum Page { FormPage, FormEntryPage, FormFieldPage, EntryPage, FieldPage, CodePage, PageCount };
+
+  explicit TEditTableFrm(QWidget* owner = nullptr);
+  ~TEditTableFrm() override;
+
+  // Set by every store, delete and bulk operation; read by the caller.
+  bool EditorChanged = false;
+  // True when the master form was written back on closing.
+  bool Saved = false;
+
+  Table& PageTable(Page page) const;
+  // Stores the pending edit of every table; false when one was refused.
+  bool StoreAll();
+  void InsertRow(Page page);
+  void DeleteRow(Page page);
+  void ExitBtnClick();
+  // F4: asks, and on Yes reads the file back and closes without saving.
+  void AbandonEdits();
+  void RefreshAllBtnClick();
+  void CompareSBtnClick();
+  // Writes the tables as text where the user chooses.
+  void ToTextSBtnClick();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void reject() override;
+
+ private:
+  void OpenTables();
+  void CloseTables();
+  void InstallRules(Page page);
+  void FollowCurrentForm();
+  void RefreshGrids();
+  int CurrentFormNo() const;
+
+  std::array<std::unique_ptr<Table>, PageCount> tables_;
+  std::array<TMKGrid*, PageCount> grids_{};
+  TMKGrid* FormNoDBGrid = nullptr;
+  QTabWidget* PageControl = nullptr;
+  // The values a row had when it became current, for the cascades.
+  int oldFormNo_ = 0, oldEntryNo_ = 0, oldFieldNo_ = 0, oldFormEntryNo_ = 0;
+  std::string oldFormType_;
+  bool closing_ = false;
+};
+
+// Opens the editor on the loaded master form; true when it was saved.
+bool EditMasterFormTables(QWidget* owner);
+
+}  // namespace vyr
