@@ -36,6 +36,7 @@
 #include "exchange/import/ui/EditDTXFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "formats/datasave/DataSaveServices.h"
+#include "print/composer/FormTemplates.h"
 #include "print/composer/render/QtComposerGraphics.h"
 #include "print/dialogs/ui/SetFontPrtForm.h"
 #include "print/dialogs/ui/ShowMemoFrm.h"
@@ -110,6 +111,11 @@ void InstallProgramHooks() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().width() : 0;
   });
+  // The composer sums the print data's total block again after leaving items out.
+  InstallHook(&ComposerChoiceHooks::RecomputePrintTotals,
+              [](const std::string& bodyType, const std::string& workFolder, const std::string& table) {
+                SumTotalBodyType(bodyType, workFolder, table, 0, 1, true);
+              });
 }
 
 }  // namespace vyr

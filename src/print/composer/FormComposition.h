@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/db/DataSet.h"
 #include "print/composer/ItemWriters.h"
 #include "print/composer/PrintData.h"
+#include "print/composer/PrintRows.h"
 #include "print/composer/ValueFormatter.h"
 
 namespace vyr {
@@ -139,6 +141,15 @@ struct FormComposition {
   // The data passes in their order, the private copy of the print data
   // they work on, and the item counts of the quarantine forms.
   void RunDataPasses();
+  // Runs a pass over the rows of the private copy in memory and writes them
+  // back, in one transaction, when it changed any; false when the copy could
+  // not be read or written (the copy then keeps its rows).
+  bool RewritePrintRows(const std::function<bool(PrintRows&)>& pass);
+  // Deletes the items whose condition field is empty (their headings with
+  // them), counts the rest and sums the total block again over them.
+  void ExcludeUnprintedItems();
+  // A word-wrapped field's width in characters.
+  int WrapWidthOf(const BodyFieldParam& field);
   bool MakePrintDataCopy();
   void CountPrintItems();
   // One item whose rows pass the row limit of header field 10854 makes

@@ -156,6 +156,10 @@ struct ComposerChoiceHooks {
                     std::array<int, kAddedPrintCount>& checks,
                     const std::array<bool, kAddedPrintCount>& enabled)>
       ChooseAddedPrint;
+  // Sums the columns of the total block of a body table again, without a
+  // window (bodyType "I", "P", ...; table the print data in workFolder).
+  std::function<void(const std::string& bodyType, const std::string& workFolder, const std::string& table)>
+      RecomputePrintTotals;
 };
 template <>
 HookSet<ComposerChoiceHooks>& HooksOf<ComposerChoiceHooks>();

@@ -284,6 +284,7 @@ std::vector<CensusLine> ProgramHooks() {
       LATER(RefDataHooks, EditWorkPlanForms, "the reference data: the work-plan form editor"),
       // ComposerChoiceHooks
       LATER(ComposerChoiceHooks, ChooseAddedPrint, "the page composer: the added-print chooser"),
+      WIRED(ComposerChoiceHooks, RecomputePrintTotals),
       // PrintingHooks
       WIRED(PrintingHooks, ChoosePrinterFonts),
       WIRED(PrintingHooks, ShowConnectionWindow),
