@@ -181,7 +181,7 @@ bool FormComposition::Compose() {
     if ((mode == "A" || mode == "B" || mode == "C") && ItemCount <= 1 && !TooManyRows &&
         Containers.Numbers.size() < 3)
       break;
-    if ((Resume.empty() || BodyFinished) && !BodyAreaEntriesPending()) {
+    if ((Resume.empty() || BodyFinished) && !BodyAreaEntriesPending() && !OverPageLinesPending()) {
       PlaceContinuationLine(true);
       WriteLastPageMark();
       break;

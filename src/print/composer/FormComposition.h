@@ -195,6 +195,55 @@ struct FormComposition {
   void WriteItemPageNumber(const std::string& itemNo, int page);
   std::unique_ptr<Table> ItemPages;
 
+  // The declaration layout: items of several lines on a four-line grid or
+  // spaced by blank lines; a field whose lines pass the body bottom goes on
+  // at the top of the next page (OverPageFields) before the next item.
+  struct OverPageField {
+    int FieldNo = 0;
+    std::string FieldName;
+    Bookmark ResumeRow;  // empty when its lines are all printed
+  };
+  std::vector<OverPageField> OverPageFields;
+  bool OverPageLinesPending() const;
+  struct DeclarationRun {
+    bool Grid = false;
+    double BaseLine = 0, Limit = 0, RowStep = 0;
+    int ItemLines = 0, LargestLine = 4;
+    std::string DashLine, Previous;
+  };
+  void LayoutDeclarationBody(bool grid);
+  // Moves the cursor below the last item for the next one (and its dashed
+  // rule); false when the item does not fit on the page.
+  bool PlaceDeclarationItemTop(DeclarationRun& run, const std::string& marker);
+  // Prints the lines left over from the last page; true while some remain.
+  bool ContinueOverPageFields(DeclarationRun& run);
+  void WriteDeclarationTotalBlock(DeclarationRun& run, const std::string& marker);
+  // The last row (from 1) of the item at the current row on which the field
+  // prints a value; 0 when none.
+  int CountFieldRowsOfItem(const BodyFieldParam& field);
+  // The lines the item at the current row takes.
+  int ItemLineCount();
+  // The print-data column a field prints: its added-print column, for the
+  // goods name the vehicle or joined description, else its own.
+  std::string PrintedColumnOf(const BodyFieldParam& field) const;
+
+  // The subtotal or total block that starts at the current row, gathered by
+  // column (HField) over lineCount lines; false when a field has no column
+  // (multi-line layout only). The row stays where it was.
+  struct TotalLine {
+    const BodyFieldParam* Field = nullptr;
+    std::string Text;
+  };
+  struct TotalColumn {
+    std::vector<TotalLine> Lines;
+    int RuleWidth = 0;
+    bool HasVRule = false;
+  };
+  std::vector<TotalColumn> TotalColumns;
+  int TotalBlockLineCount = 0;
+  bool BuildTotalBlock(const std::string& marker, bool declarationMode, int lineCount);
+  void ShapeMultiLineTotalBlock(const std::string& marker);
+
   // The smallest x at which body text starts (forms with a body block).
   double LeftmostBodyX = 0;
 

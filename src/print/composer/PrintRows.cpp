@@ -6,6 +6,7 @@
 #include "common/MessageBox.h"
 #include "common/db/WorkTableColumns.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FieldDefs.h"
 #include "platform/db/Table.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"

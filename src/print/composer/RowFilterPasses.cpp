@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/Global.h"
+#include "platform/db/FieldDefs.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "print/composer/FormTemplates.h"

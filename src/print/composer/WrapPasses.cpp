@@ -3,6 +3,7 @@
 #include "common/Global.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/TextWrap.h"
+#include "platform/db/FieldDefs.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"

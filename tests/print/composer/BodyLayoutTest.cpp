@@ -166,9 +166,11 @@ TEST_F(BodyLayoutTest, TheFirstItemAfterAPageBreakPrintsItsDittoValueInFull) {
 }
 
 TEST_F(BodyLayoutTest, TheDeclarationFormsThatAskForItWriteEachItemsPage) {
+  // A declaration item fits when it ends above the limit (100 + 10 + 1 mm):
+  // two one-line items a page.
   ItemForm({{"FormName", Variant(std::string("N5203T"))},
             {"BodyPrintMode", Variant(std::string("D"))},
-            {"BodyHeight", Variant(9.0)}});
+            {"BodyHeight", Variant(10.0)}});
   FindDatabase(work)->AddColumns("Item", {{"F134", FieldKind::String, 4, false}});
   for (const char* item : {"   1", "   2", "   3"}) AddItem(work, {item, "GOODS"});
   auto composer = NewComposer({"N5203T"});
