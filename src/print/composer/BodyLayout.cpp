@@ -137,6 +137,8 @@ void FormComposition::LayoutBody() {
     BodyCursor = BodyTop;
     Resume.clear();
     BodyFinished = true;
+  } else if (p.BodyPrintMode == "2") {
+    LayoutMultiLineBody();
   } else if (p.BodyPrintMode == "3" || p.BodyPrintMode == "9" || p.BodyPrintMode == "7") {
     LayoutDeclarationBody(true);
   } else if (p.BodyPrintMode == "F" || p.BodyPrintMode == "D" || p.BodyPrintMode == "E") {

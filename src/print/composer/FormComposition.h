@@ -227,6 +227,12 @@ struct FormComposition {
   // goods name the vehicle or joined description, else its own.
   std::string PrintedColumnOf(const BodyFieldParam& field) const;
 
+  // The multi-line layout: fields on their VLine, continuation rows below;
+  // ResumeSkip counts the lines of the item the last page already printed.
+  void LayoutMultiLineBody();
+  void WriteMultiLineTotalBlock(const std::string& marker);
+  int ResumeSkip = 0;
+
   // The subtotal or total block that starts at the current row, gathered by
   // column (HField) over lineCount lines; false when a field has no column
   // (multi-line layout only). The row stays where it was.

@@ -127,7 +127,7 @@ TEST_F(DeclarationLayoutTest, BodiesTooShortForALineStillComeToAnEnd) {
     const char* Mode;
     double Height;
   };
-  for (const Case& c : {Case{"3", 1}, Case{"F", 0.5}}) {
+  for (const Case& c : {Case{"3", 1}, Case{"F", 0.5}, Case{"2", 0.5}}) {
     DeclarationForm(c.Mode, c.Height);
     AddEntry(1, 2, {{"Attribute", Variant(std::string("H"))}});
     Item("1", 3);
@@ -143,6 +143,64 @@ TEST_F(DeclarationLayoutTest, BodiesTooShortForALineStillComeToAnEnd) {
     FindDatabase(master)->EmptyTable("CB24");
     FindDatabase(work)->EmptyTable("Item");
   }
+}
+
+// The multi-line body: the item number on line 1, the goods name from line
+// 1 down the rows, the amount on line 3.
+TEST_F(DeclarationLayoutTest, MultiLineItemsPutEachFieldOnItsLine) {
+  DeclarationForm("2", 100);
+  AddField(1, 12, {{"HPos", Variant(80.0)}, {"VLine", Variant(std::int64_t{3})}});
+  AddItem(work, {"1", "ONE-A", "10"});
+  AddItem(work, {"", "ONE-B"});
+  AddItem(work, {"", "ONE-C"});
+  AddItem(work, {"2", "TWO", "20"});
+  auto composer = NewComposer({"DECL"});
+  ASSERT_TRUE(composer->ComposePages());
+  // Item 2 starts one line below item 1's lowest line (its amount on line 3).
+  EXPECT_EQ(BodyLines(*composer), (std::vector<std::string>{"1:1:1", "1:1:ONE-A", "1:2:ONE-B", "1:3:ONE-C",
+                                                            "1:3:10", "1:4:2", "1:4:TWO", "1:6:20"}));
+}
+
+TEST_F(DeclarationLayoutTest, AMultiLineItemSplitByThePageLeavesOutItsPrintedLines) {
+  // 100 + 9 + 1 mm: two lines a page.
+  DeclarationForm("2", 9);
+  Item("1", 4);
+  auto composer = NewComposer({"DECL"});
+  ASSERT_TRUE(composer->ComposePages());
+  EXPECT_EQ(BodyLines(*composer),
+            (std::vector<std::string>{"1:1:1", "1:1:G1-1", "1:2:G1-2", "2:1:G1-3", "2:2:G1-4"}));
+  EXPECT_EQ(composer->PageCount(), 2);
+}
+
+TEST_F(DeclarationLayoutTest, SubtotalBlocksArePaddedAndClosedByTheirRule) {
+  AddForm(1, "DECL",
+          {{"LineHeight", Variant(5.0)},
+           {"BodyHeight", Variant(100.0)},
+           {"BodyPrintMode", Variant(std::string("2"))},
+           {"PrintTotal", Variant(true)}});
+  AddEntry(1, 1,
+           {{"Attribute", Variant(std::string("B"))},
+            {"Type", Variant(std::string("I"))},
+            {"VPos", Variant(100.0)}});
+  AddField(
+      1, 1,
+      {{"HPos", Variant(10.0)}, {"VLine", Variant(std::int64_t{1})}, {"HField", Variant(std::int64_t{1})}});
+  AddField(
+      1, 2,
+      {{"HPos", Variant(30.0)}, {"VLine", Variant(std::int64_t{1})}, {"HField", Variant(std::int64_t{2})}});
+  AddField(
+      1, 12,
+      {{"HPos", Variant(80.0)}, {"VLine", Variant(std::int64_t{1})}, {"HField", Variant(std::int64_t{3})}});
+  AddItem(work, {"1", "ONE", "10"});
+  AddItem(work, {"S", "SUB", "10"});
+  AddItem(work, {"S", "", "20"});
+  auto composer = NewComposer({"DECL"});
+  ASSERT_TRUE(composer->ComposePages());
+  // The name's column (rule and SUB) is padded with a blank line to the
+  // amount's three (rule, 10, 20); both close with their rule.
+  EXPECT_EQ(BodyLines(*composer),
+            (std::vector<std::string>{"1:1:1", "1:1:ONE", "1:1:10", "1:2:---", "1:2:--", "1:3:SUB", "1:3:10",
+                                      "1:4:20", "1:5:---", "1:5:--"}));
 }
 
 }  // namespace
