@@ -38,6 +38,7 @@
 #include "formats/datasave/DataSaveServices.h"
 #include "print/composer/FormTemplates.h"
 #include "print/composer/render/QtComposerGraphics.h"
+#include "print/composer/ui/SelCarNoForm.h"
 #include "print/dialogs/ui/SetFontPrtForm.h"
 #include "print/dialogs/ui/ShowMemoFrm.h"
 #include "print/office/OfficeExports.h"
@@ -116,6 +117,7 @@ void InstallProgramHooks() {
               [](const std::string& bodyType, const std::string& workFolder, const std::string& table) {
                 SumTotalBodyType(bodyType, workFolder, table, 0, 1, true);
               });
+  InstallCarPicker();
 }
 
 }  // namespace vyr

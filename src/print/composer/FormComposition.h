@@ -117,6 +117,9 @@ struct FormComposition {
   };
   std::vector<Vehicle> Vehicles;
   int CurrentVehicle = -1;
+  // The user's choice to print each car's sequence number in the entry of
+  // the certificate's number.
+  bool PrintCarSequence = false;
   std::size_t VehicleLine = 0;  // the next goods line of the current car
   // Fills the car list from the print data; false (after its message) when
   // the form is not to be composed.

@@ -14,9 +14,6 @@
 //   - the entries placed in the body area (N, D, M, over-long, L, ship marks
 //     and containers): nothing is placed, and they never count as still to
 //     print, so that the pages come to an end;
-//   - the body and engine numbers of vehicle certificates: PrepareVehicleNumbers
-//     takes each item as one car, all selected, with no body number and the
-//     item's goods-name rows as its goods lines, and asks nothing.
 #include <algorithm>
 
 #include "common/Global.h"
@@ -69,31 +66,6 @@ bool FormComposition::BodyAreaEntriesPending() const { return false; }
 
 void AddEntryPrintBlock(std::vector<std::string>&, const std::string&) {}
 void AddEntryPrintItems(std::vector<std::string>&, const std::string&) {}
-
-bool FormComposition::PrepareVehicleNumbers() {
-  Composer.Status(" 處理車單號碼資料中 ........ "_b5);
-  const std::string& goods = Global.Roles.IV[3];
-  if (Data.IsOpen() && !goods.empty()) {
-    Table& rows = Data.Rows();
-    for (rows.First(); !rows.Eof(); rows.Next()) {
-      // The mark as written: a continuation row belongs to the car above.
-      const std::string mark = Trim(Data.Field(MarkColumn));
-      if (IsItemMarker(mark)) {
-        Vehicles.push_back({});
-        Vehicles.back().ItemRow = rows.GetBookmark();
-      } else if (!mark.empty()) {
-        continue;
-      }
-      if (Vehicles.empty()) continue;
-      Vehicles.back().GoodsLines.push_back(TrimRight(Data.Field(goods)));
-    }
-  }
-  if (Vehicles.empty()) {
-    ShowMessageBox("沒有車輛車身號碼"_b5, mtInformation, mbOK, 0);
-    return false;
-  }
-  return true;
-}
 
 bool FormComposition::MakePrintDataCopy() {
   if (CopyMade) return true;

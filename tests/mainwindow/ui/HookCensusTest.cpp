@@ -285,6 +285,7 @@ std::vector<CensusLine> ProgramHooks() {
       // ComposerChoiceHooks
       LATER(ComposerChoiceHooks, ChooseAddedPrint, "the page composer: the added-print chooser"),
       WIRED(ComposerChoiceHooks, RecomputePrintTotals),
+      WIRED(ComposerChoiceHooks, ChooseVehicles),
       // PrintingHooks
       WIRED(PrintingHooks, ChoosePrinterFonts),
       WIRED(PrintingHooks, ShowConnectionWindow),
