@@ -146,6 +146,10 @@ void FormComposition::LayoutBody() {
   } else {
     LayoutSingleLineBody(BodyLayoutFor(p.BodyPrintMode));
   }
+  if (!VehicleForm) {
+    PlaceContinuedEntries();
+    PlaceBodyTextEntries();
+  }
   if (HeaderOnPage) PlaceEntries(EntryView::Header);
   PlaceEntries(EntryView::HDetail);
   if (FooterOnPage) PlaceEntries(EntryView::Footer);

@@ -169,6 +169,11 @@ struct FormComposition {
   void LoadBodyAreaEntries();
   std::vector<BodyAreaEntry> OverflowEntries;
   std::array<std::vector<BodyAreaEntry>, 4> DetailEntries;  // D, M, over-long, L
+  // The overflow entries in their boxes on every page, and the entries
+  // printed below the items once the body is done (from BodyTextIndex on).
+  void PlaceContinuedEntries();
+  void PlaceBodyTextEntries();
+  std::size_t BodyTextIndex = 0;
   // The over-long entry being printed and its line (0: from its LinesDone).
   int OverlongIndex = 0, OverlongLine = 0;
   // Whether over-long entries still have lines to print.

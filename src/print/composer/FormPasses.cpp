@@ -4,16 +4,17 @@
 //
 // Not yet built, and standing in here until their own work lands (this is
 // the one place that holds them):
-//   - the vehicle numbers, the goods-name joins and the added-print blocks
-//     and item lines: each runs as a pass that changes nothing;
-//   - the multi-line, declaration, packing-list, item-page, application-list
-//     and vehicle-certificate body layouts: BodyLayoutFor lays them out as
-//     single-line bodies;
+//   - the goods-name joins (aviation names, permits, brand and model, goods
+//     and declaration numbers, manufacturer), the vehicle list printed in
+//     declarations and the body added-print blocks: each runs as a pass that
+//     changes nothing;
+//   - the packing-list, item-page and application-list body layouts:
+//     BodyLayoutFor lays them out as single-line bodies;
 //   - the added-print blocks and item lines of header and footer entries
 //     (AddEntryPrintBlock, AddEntryPrintItems): they add no lines;
-//   - the entries placed in the body area (N, D, M, over-long, L, ship marks
-//     and containers): nothing is placed, and they never count as still to
-//     print, so that the pages come to an end;
+//   - the entries placed after the body other than the items printed in it
+//     (M, over-long, L, ship marks and containers): nothing is placed, and
+//     they never count as still to print, so that the pages come to an end.
 #include <algorithm>
 
 #include "common/Global.h"
@@ -61,8 +62,6 @@ int FormComposition::BodyLayoutFor(const std::string& bodyPrintMode) {
   if (bodyPrintMode == "H") return 4;
   return 1;
 }
-
-bool FormComposition::BodyAreaEntriesPending() const { return false; }
 
 void AddEntryPrintBlock(std::vector<std::string>&, const std::string&) {}
 void AddEntryPrintItems(std::vector<std::string>&, const std::string&) {}

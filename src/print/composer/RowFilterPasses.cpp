@@ -32,7 +32,7 @@ std::vector<std::string> GoodsNameColumns(const std::string& formType) {
 
 namespace {
 
-std::string FieldColumn(const BodyFieldParam& field) { return "F" + std::to_string(field.FieldNo); }
+std::string PassFieldColumn(const BodyFieldParam& field) { return "F" + std::to_string(field.FieldNo); }
 
 bool IsGoodsColumn(const std::vector<std::string>& goods, const std::string& column) {
   return std::any_of(goods.begin(), goods.end(), [&](const std::string& c) { return SameName(c, column); });
@@ -43,7 +43,7 @@ bool IsGoodsColumn(const std::vector<std::string>& goods, const std::string& col
 bool ApplyPrintNoFallbacks(PrintRows& rows, const std::vector<BodyFieldParam>& fields) {
   std::vector<std::pair<std::string, std::string>> pairs;
   for (const BodyFieldParam& field : fields) {
-    if (field.PrintNo != 0) pairs.emplace_back(FieldColumn(field), "F" + std::to_string(field.PrintNo));
+    if (field.PrintNo != 0) pairs.emplace_back(PassFieldColumn(field), "F" + std::to_string(field.PrintNo));
   }
   if (pairs.empty()) return false;
   bool changed = false;
@@ -108,7 +108,7 @@ bool SeparateDeclarationHeadings(PrintRows& rows, const std::vector<BodyFieldPar
   const std::vector<std::string> goods = GoodsNameColumns(formType);
   int offset = 0;
   for (const BodyFieldParam& field : fields) {
-    if (!IsGoodsColumn(goods, FieldColumn(field))) continue;
+    if (!IsGoodsColumn(goods, PassFieldColumn(field))) continue;
     offset = field.VLine - 1;
     break;
   }
@@ -149,7 +149,7 @@ bool RemoveBlankRows(PrintRows& rows, const std::vector<BodyFieldParam>& fields,
   // column, else the vehicle or joined description when there is one.
   std::vector<std::string> printed;
   for (const BodyFieldParam& field : fields) {
-    std::string column = FieldColumn(field);
+    std::string column = PassFieldColumn(field);
     if (IsGoodsColumn(goods, column)) {
       if (!field.AddedPrintColumn.empty()) {
         column = field.AddedPrintColumn;

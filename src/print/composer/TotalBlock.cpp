@@ -15,7 +15,7 @@ namespace vyr {
 
 namespace {
 
-bool MadeOnlyOf(const std::string& text, char c) {
+bool IsTotalRuleOf(const std::string& text, char c) {
   const std::string trimmed = Trim(text);
   return !trimmed.empty() && std::all_of(trimmed.begin(), trimmed.end(), [c](char x) { return x == c; });
 }
@@ -48,13 +48,13 @@ bool FormComposition::BuildTotalBlock(const std::string& marker, bool declaratio
         std::string value = Data.BodyField(field.FieldNo);
         if (SameName(column, MarkColumn) && !IsItemMarker(Trim(value))) value.clear();
         if (Trim(value).empty() && !TotalMaskPrintsEmpty(field.Mask)) continue;
-        const bool vRule = MadeOnlyOf(value, 'v');
+        const bool vRule = IsTotalRuleOf(value, 'v');
         if (vRule && !(declarationMode && p.VLinePos && p.PrintV && SameName(column, quantity))) continue;
         if (field.HField < 0) continue;
         if (static_cast<std::size_t>(field.HField) >= TotalColumns.size())
           TotalColumns.resize(field.HField + 1);
         TotalColumn& target = TotalColumns[field.HField];
-        const bool dashRule = MadeOnlyOf(value, '-');
+        const bool dashRule = IsTotalRuleOf(value, '-');
         if (dashRule && (declarationMode || line != 1 || !target.Lines.empty())) break;
         if (field.Attribute == "F") continue;
         if (vRule) target.HasVRule = true;

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "common/Global.h"
+#include "common/printing/PageCounts.h"
 #include "common/printing/PrintUnits.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "print/composer/ComposerFixture.h"
+#include "print/composer/ComposerService.h"
 #include "print/composer/FormComposition.h"
 
 namespace vyr {
@@ -201,6 +203,44 @@ TEST_F(DeclarationLayoutTest, SubtotalBlocksArePaddedAndClosedByTheirRule) {
   EXPECT_EQ(BodyLines(*composer),
             (std::vector<std::string>{"1:1:1", "1:1:ONE", "1:1:10", "1:2:---", "1:2:--", "1:3:SUB", "1:3:10",
                                       "1:4:20", "1:5:---", "1:5:--"}));
+}
+
+TEST_F(DeclarationLayoutTest, PageCountsComposeDeclarationForms) {
+  InstallFormPageComposer(nullptr, nullptr);
+  Global.Roles.AF[0] = 1;
+  // One four-line cell a page: each three-line item takes a page.
+  DeclarationForm("3", 20);
+  Item("1", 3);
+  Item("2", 3);
+  std::string pages;
+  ComputeTotalPages("A", work, Folder() + "A.DBD", 1, pages);
+  InstallPageComposerFactory(nullptr);
+  EXPECT_EQ(pages, "2");
+}
+
+TEST_F(DeclarationLayoutTest, EveryBodyModeComposesItsItems) {
+  Global.Roles.IV[15] = "F12";  // the body numbers of vehicle certificates
+  for (const char* mode :
+       {"1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D", "E", "F", "G", "H"}) {
+    DeclarationForm(mode, 100);
+    AddItem(work, {"1", "MORE"});
+    AddItem(work, {"", "CAR ABC1", "ABC1"});
+    AddItem(work, {"2", "CAR XYZ2", "XYZ2"});
+    auto composer = NewComposer({"DECL"});
+    ASSERT_TRUE(composer->ComposePages()) << mode;
+    EXPECT_GE(composer->PageCount(), 1) << mode;
+    EXPECT_LE(composer->PageCount(), 2) << mode;
+    const std::vector<std::string> lines = BodyLines(*composer);
+    const bool named = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.find("CAR") != std::string::npos;
+    });
+    EXPECT_TRUE(named) << mode;
+    composer.reset();
+    FindDatabase(master)->EmptyTable("CB20");
+    FindDatabase(master)->EmptyTable("CB23");
+    FindDatabase(master)->EmptyTable("CB24");
+    FindDatabase(work)->EmptyTable("Item");
+  }
 }
 
 }  // namespace
