@@ -90,6 +90,8 @@ void FormComposition::ExcludeUnprintedItems() {
   Table rows("PrevFrmTempDB", Composer.workFolder_);
   bool hasTotals = false;
   try {
+    rows.Open();
+    // The cleanup closes the table.
     ItemCount = TrimBodyBlankRows(rows, MarkColumn, bodyType + std::to_string(p.NullCondition), false);
     rows.Open();
     for (rows.First(); !rows.Eof() && !hasTotals; rows.Next()) {

@@ -218,5 +218,55 @@ TEST_F(DataPassesTest, RowsWithNothingPrintedAreRemoved) {
   EXPECT_EQ(Cells(joined), (std::vector<std::string>{"1|A|A", "||JOINED"}));
 }
 
+// Through the composer: an item form with its body at 100 mm.
+class DataPassesComposerTest : public test::ComposerTest {
+ protected:
+  void ItemForm(const ColumnValues& columns, const ColumnValues& goods = {}) {
+    ColumnValues values{{"LineHeight", Variant(5.0)}, {"BodyHeight", Variant(60.0)}};
+    for (const auto& [key, value] : columns) values[key] = value;
+    AddForm(1, "INV", values);
+    AddEntry(1, 1,
+             {{"Attribute", Variant(std::string("B"))},
+              {"Type", Variant(std::string("I"))},
+              {"VPos", Variant(100.0)}});
+    ColumnValues name{{"HPos", Variant(30.0)}};
+    for (const auto& [key, value] : goods) name[key] = value;
+    AddField(1, 2, name);
+  }
+  void TearDown() override {
+    InstallHook(&ComposerChoiceHooks::RecomputePrintTotals, nullptr);
+    test::ComposerTest::TearDown();
+  }
+};
+
+TEST_F(DataPassesComposerTest, WrappedGoodsNamesPrintALineARow) {
+  ItemForm({}, {{"WordWrap", Variant(true)}, {"PrintWidth", Variant(10.0)}});
+  AddItem(work, {"1", "ALPHABET BRAVOBET CHARLIES"});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  EXPECT_EQ(PageTexts(*composer, 1), (std::vector<std::string>{"ALPHABET", "BRAVOBET", "CHARLIES"}));
+  // The data file's own rows stay as they were.
+  Table item("Item", work);
+  item.Open();
+  EXPECT_EQ(item.RecordCount(), 1);
+}
+
+TEST_F(DataPassesComposerTest, ExcludedItemsAreLeftOutAndTheTotalsSummedAgain) {
+  ItemForm({{"NullCondition", Variant(static_cast<std::int64_t>(12))}, {"PrintTotal", Variant(true)}});
+  std::vector<std::string> recomputed;
+  InstallHook(&ComposerChoiceHooks::RecomputePrintTotals,
+              [&](const std::string& bodyType, const std::string& folder, const std::string& table) {
+                recomputed = {bodyType, folder == work ? "work" : folder, table};
+              });
+  AddItem(work, {"1", "KEPT", "5"});
+  AddItem(work, {"2", "LEFT OUT", ""});
+  AddItem(work, {"", "ITS SECOND ROW", ""});
+  AddItem(work, {"T", "TOTAL", "5"});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  EXPECT_EQ(PageTexts(*composer, 1), (std::vector<std::string>{"KEPT", "TOTAL"}));
+  EXPECT_EQ(recomputed, (std::vector<std::string>{"I", "work", "PrevFrmTempDB.DB"}));
+}
+
 }  // namespace
 }  // namespace vyr
