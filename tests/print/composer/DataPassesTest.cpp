@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/Global.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
@@ -249,6 +251,23 @@ TEST_F(DataPassesComposerTest, WrappedGoodsNamesPrintALineARow) {
   Table item("Item", work);
   item.Open();
   EXPECT_EQ(item.RecordCount(), 1);
+}
+
+TEST_F(DataPassesComposerTest, BigHeadingsPrintUnderlinedInAWidenedColumn) {
+  ItemForm({});
+  Global.BigBPrintUnderline = true;
+  // A heading as wide as the goods-name column still fits with its underscores.
+  Table item("Item", work);
+  item.Open();
+  const std::string full(static_cast<std::size_t>(item.FieldByName("F2").Size()), 'H');
+  item.Close();
+  AddItem(work, {"B", full});
+  AddItem(work, {"1", "ITEM"});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  Global.BigBPrintUnderline = false;
+  // The underscores mark the text the item writers underline.
+  EXPECT_EQ(PageTexts(*composer, 1), (std::vector<std::string>{"_" + full + "_", "ITEM"}));
 }
 
 TEST_F(DataPassesComposerTest, ExcludedItemsAreLeftOutAndTheTotalsSummedAgain) {
