@@ -1,7 +1,9 @@
 // The page composer against raw SQLite in the same run: 100 pages of a
 // single-line form of 20 fields (4,000 item rows) composed with real font
 // metrics, against reading the same item rows and inserting the same page
-// rows with one prepared statement in one transaction ("vs_raw", aim <= 3).
+// rows with one prepared statement in one transaction ("vs_raw", aim <= 3);
+// and 100 pages of a declaration form whose goods names wrap (1,000 items of
+// four rows) against the same raw work ("vs_raw", aim <= 4).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +40,7 @@ constexpr int kFields = 20;
 
 struct Fixture {
   std::filesystem::path root;
-  std::string master, work;
+  std::string master, work, declarationWork;
 };
 
 std::string FolderIn(const std::filesystem::path& root, const char* name) {
@@ -100,7 +103,71 @@ void MakeMasterForm(const std::string& master) {
                {"PrintWidth", 0},
                {"FontSize", 9}});
   }
+  // Form DECL: the declaration layout on the four-line grid, the goods name
+  // wrapped at 30 characters down the item's rows, eight more fields on the
+  // item's first line.
+  cb20.Open();
+  cb20.Append();
+  cb20.FieldByName("FormNo").SetAsInteger(2);
+  cb20.FieldByName("FormName").SetAsString("DECL");
+  cb20.FieldByName("FormDesc").SetAsString("DECL");
+  cb20.FieldByName("FormWidth").SetAsFloat(210);
+  cb20.FieldByName("FormHeight").SetAsFloat(297);
+  cb20.FieldByName("BodyHeight").SetAsFloat(198);
+  cb20.FieldByName("LineHeight").SetAsFloat(5);
+  cb20.FieldByName("TitleType").SetAsString("1");
+  cb20.FieldByName("TailerType").SetAsString("E");
+  cb20.FieldByName("FormType").SetAsString("I");
+  cb20.FieldByName("BodyPrintMode").SetAsString("3");
+  cb20.FieldByName("PrintForm").SetAsBoolean(true);
+  cb20.Post();
+  cb20.Close();
+  cb23.Open();
+  AppendRow(cb23, {{"Type", "I"}, {"Attribute", "B"}, {"FontName", "Courier New"}},
+            {{"FormNo", 2}, {"SEQ", 1}, {"EntryNo", 1}, {"VPos", 40}, {"HPos", 5}});
+  cb23.Close();
+  cb24.Open();
+  for (int no = 1; no <= 10; ++no) {
+    cb24.Append();
+    cb24.FieldByName("Type").SetAsString("I");
+    cb24.FieldByName("FontName").SetAsString("Courier New");
+    cb24.FieldByName("FormNo").SetAsInteger(2);
+    cb24.FieldByName("EntryNo").SetAsInteger(1);
+    cb24.FieldByName("SEQ").SetAsInteger(no + 1);
+    cb24.FieldByName("FieldNo").SetAsInteger(no);
+    cb24.FieldByName("VLine").SetAsInteger(1);
+    cb24.FieldByName("HPos").SetAsFloat(no == 1 ? 5 : no == 2 ? 15 : 80 + (no - 3) * 15);
+    cb24.FieldByName("PrintWidth").SetAsFloat(no == 2 ? 30 : 0);
+    cb24.FieldByName("WordWrap").SetAsBoolean(no == 2);
+    cb24.FieldByName("PrintLines").SetAsBoolean(no == 2);
+    cb24.FieldByName("FontSize").SetAsInteger(9);
+    cb24.Post();
+  }
   cb24.Close();
+}
+
+// 1,000 items of four rows; the goods name of the first row wraps into two
+// lines, which the item's rows take in without new rows.
+void FillDeclarationItems(const std::string& work) {
+  vyr::Database& db = *vyr::FindDatabase(work);
+  vyr::Table item("Item", work);
+  item.Open();
+  db.StartTransaction();
+  for (int r = 0; r < kRows; ++r) {
+    const int itemNo = r / 4 + 1, row = r % 4;
+    item.Append();
+    if (row == 0) {
+      item.FieldByName("F1").SetAsString(std::to_string(itemNo));
+      item.FieldByName("F2").SetAsString("GOODS NAME OF ITEM " + std::to_string(itemNo) + " IN TWO LINES");
+      for (int c = 3; c <= 10; ++c)
+        item.FieldByName("F" + std::to_string(c)).SetAsString("V" + std::to_string(c));
+    } else if (row < 3) {
+      item.FieldByName("F2").SetAsString("LINE " + std::to_string(row));
+    }
+    item.Post();
+  }
+  db.Commit();
+  item.Close();
 }
 
 void FillItems(const std::string& work) {
@@ -155,25 +222,30 @@ const Fixture& TheFixture() {
     MakeMasterForm(f.master);
     vyr::datafile::MakeWorkTables(f.work, false, false);
     FillItems(f.work);
+    f.declarationWork = FolderIn(f.root, "decl");
+    vyr::datafile::MakeWorkTables(f.declarationWork, false, false);
+    FillDeclarationItems(f.declarationWork);
     return f;
   }();
   return fixture;
 }
 
-// A composer of form BENCH over the work folder, with real metrics.
+// A composer of a form over a work folder (BENCH over the default one),
+// with real metrics.
 struct BenchComposer {
-  explicit BenchComposer(const Fixture& f) {
+  BenchComposer(const Fixture& f, const std::string& form, const std::string& work = {}) {
     composer.SourceFormFolder = f.master;
-    composer.FormRefList = {"BENCH"};
+    composer.FormRefList = {form};
     composer.CurrentDataFilePath = vyr::FromFsPath(f.root) + vyr::kPathDelim + "A.DBD";
+    if (!work.empty()) composer.SetDataFolder(work);
   }
   vyr::QtTextMeasurer measurer;
   vyr::QtComposerGraphics graphics;
   vyr::FormPageComposer composer{measurer, graphics};
 };
 
-int Compose(const Fixture& f) {
-  BenchComposer bench(f);
+int Compose(const Fixture& f, const std::string& form = "BENCH", const std::string& work = {}) {
+  BenchComposer bench(f, form, work);
   return bench.composer.ComposePages() ? bench.composer.PageCount() : 0;
 }
 
@@ -191,10 +263,13 @@ struct PageRows {
   std::vector<std::vector<std::string>> rows;
 };
 
-const PageRows& ThePageRows(const Fixture& f) {
-  static const PageRows pages = [&f] {
+const PageRows& ThePageRows(const Fixture& f, const std::string& form = "BENCH",
+                            const std::string& work = {}) {
+  static std::map<std::string, PageRows> made;
+  if (made.count(form)) return made[form];
+  made[form] = [&] {
     PageRows p;
-    BenchComposer bench(f);
+    BenchComposer bench(f, form, work);
     vyr::FormPageComposer& composer = bench.composer;
     composer.ComposePages();
     composer.Pages().Close();
@@ -221,23 +296,26 @@ const PageRows& ThePageRows(const Fixture& f) {
     sqlite3_close(db);
     return p;
   }();
-  return pages;
+  return made[form];
 }
 
 // The baseline: every item row read out of SQLite, then the same page rows
 // inserted into a fresh page table with one prepared statement in one
 // transaction.
-void RawReadAndInsert(const Fixture& f, const PageRows& pages) {
-  sqlite3* work = OpenDb(vyr::ToFsPath(f.work) / vyr::kFolderDatabaseFile);
+void RawReadAndInsert(const Fixture& f, const PageRows& pages, const std::string& workFolder = {},
+                      int fields = kFields) {
+  sqlite3* work = OpenDb(vyr::ToFsPath(workFolder.empty() ? f.work : workFolder) / vyr::kFolderDatabaseFile);
   std::string sql = "SELECT F1";
-  for (int c = 2; c <= kFields; ++c) sql += ", F" + std::to_string(c);
+  for (int c = 2; c <= fields; ++c) sql += ", F" + std::to_string(c);
   sql += " FROM Item ORDER BY VyrOrder";
   sqlite3_stmt* select = nullptr;
   sqlite3_prepare_v2(work, sql.c_str(), -1, &select, nullptr);
   std::size_t bytes = 0;
   while (sqlite3_step(select) == SQLITE_ROW) {
-    for (int c = 0; c < kFields; ++c)
-      bytes += vyr::Utf8ToBig5(reinterpret_cast<const char*>(sqlite3_column_text(select, c))).size();
+    for (int c = 0; c < fields; ++c) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, c));
+      bytes += vyr::Utf8ToBig5(text ? text : "").size();
+    }
   }
   sqlite3_finalize(select);
   sqlite3_close(work);
@@ -286,5 +364,21 @@ void ComposeHundredPages(benchmark::State& state) {
   state.counters["vs_raw"] = raw > 0 ? own / raw : 0;
 }
 BENCHMARK(ComposeHundredPages)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void ComposeHundredDeclarationPages(benchmark::State& state) {
+  const Fixture& f = TheFixture();
+  const PageRows& pages = ThePageRows(f, "DECL", f.declarationWork);
+  int composed = 0;
+  for (auto _ : state) composed = Compose(f, "DECL", f.declarationWork);
+  if (composed != 100)
+    state.SkipWithError(("composed " + std::to_string(composed) + " pages, not 100").c_str());
+  const double own = vyr::bench::BestSeconds([&f] { Compose(f, "DECL", f.declarationWork); });
+  const double raw =
+      vyr::bench::BestSeconds([&f, &pages] { RawReadAndInsert(f, pages, f.declarationWork, 10); });
+  state.counters["pages"] = composed;
+  state.counters["page_rows"] = static_cast<double>(pages.rows.size());
+  state.counters["vs_raw"] = raw > 0 ? own / raw : 0;
+}
+BENCHMARK(ComposeHundredDeclarationPages)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

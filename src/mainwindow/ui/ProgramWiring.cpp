@@ -44,7 +44,9 @@
 #include "exchange/import/ui/EditDTXFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "formats/datasave/DataSaveServices.h"
+#include "print/composer/FormTemplates.h"
 #include "print/composer/render/QtComposerGraphics.h"
+#include "print/composer/ui/SelCarNoForm.h"
 #include "print/dialogs/ui/SetFontPrtForm.h"
 #include "print/dialogs/ui/ShowMemoFrm.h"
 #include "print/office/OfficeExports.h"
@@ -136,6 +138,12 @@ void InstallProgramHooks() {
   // The text-file editor and the table picker of the designer serve every caller.
   InstallTextFileEditor();
   InstallTablePicker();
+  // The composer sums the print data's total block again after leaving items out.
+  InstallHook(&ComposerChoiceHooks::RecomputePrintTotals,
+              [](const std::string& bodyType, const std::string& workFolder, const std::string& table) {
+                SumTotalBodyType(bodyType, workFolder, table, 0, 1, true);
+              });
+  InstallCarPicker();
 }
 
 }  // namespace vyr

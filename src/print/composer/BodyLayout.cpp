@@ -71,7 +71,8 @@ bool FormComposition::RowsFollowFewerThan(int count) {
 
 std::string FormComposition::FieldValue(const BodyFieldParam& field, const std::string& marker) {
   std::string value = Data.BodyField(field.FieldNo);
-  if (!field.AddedPrintColumn.empty()) value = Data.Field(field.AddedPrintColumn);
+  const std::string printed = PrintedColumnOf(field);
+  if (printed != "F" + std::to_string(field.FieldNo)) value = Data.Field(printed);
   const std::string column = "F" + std::to_string(field.FieldNo);
   if (SameName(column, MarkColumn) && !IsItemMarker(Trim(value))) value.clear();
   if (Templates.Params.FormType == "P" && !Global.Roles.PK[28].empty() &&
@@ -136,8 +137,18 @@ void FormComposition::LayoutBody() {
     BodyCursor = BodyTop;
     Resume.clear();
     BodyFinished = true;
+  } else if (p.BodyPrintMode == "2") {
+    LayoutMultiLineBody();
+  } else if (p.BodyPrintMode == "3" || p.BodyPrintMode == "9" || p.BodyPrintMode == "7") {
+    LayoutDeclarationBody(true);
+  } else if (p.BodyPrintMode == "F" || p.BodyPrintMode == "D" || p.BodyPrintMode == "E") {
+    LayoutDeclarationBody(false);
   } else {
     LayoutSingleLineBody(BodyLayoutFor(p.BodyPrintMode));
+  }
+  if (!VehicleForm) {
+    PlaceContinuedEntries();
+    PlaceBodyTextEntries();
   }
   if (HeaderOnPage) PlaceEntries(EntryView::Header);
   PlaceEntries(EntryView::HDetail);

@@ -21,6 +21,7 @@ class WindowlessComposer : public PageComposer {
       : measurer_(std::move(measurer)), graphics_(std::move(graphics)), composer_(*measurer_, *graphics_) {
     composer_.SourceFormFolder = request.FormTableFolder;
     composer_.FormRefList = request.FormNames;
+    composer_.Windowless = true;
     if (request.DataFolder.empty()) {
       // The data file is read into a numbered folder of the batch folder.
       composer_.DataFileList = {request.DataFilePath};

@@ -181,7 +181,7 @@ bool FormComposition::Compose() {
     if ((mode == "A" || mode == "B" || mode == "C") && ItemCount <= 1 && !TooManyRows &&
         Containers.Numbers.size() < 3)
       break;
-    if ((Resume.empty() || BodyFinished) && !BodyAreaEntriesPending()) {
+    if ((Resume.empty() || BodyFinished) && !BodyAreaEntriesPending() && !OverPageLinesPending()) {
       PlaceContinuationLine(true);
       WriteLastPageMark();
       break;
@@ -227,6 +227,7 @@ bool FormComposition::SelectVehicleFrom(int index) {
   for (int i = std::max(index, 0); i < static_cast<int>(Vehicles.size()); ++i) {
     if (!Vehicles[i].Selected || Vehicles[i].ItemRow.empty()) continue;
     CurrentVehicle = i;
+    VehicleCopy = PrintCarSequence ? i : -1;
     return true;
   }
   return false;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/db/DataSet.h"
 #include "print/composer/ItemWriters.h"
 #include "print/composer/PrintData.h"
+#include "print/composer/PrintRows.h"
 #include "print/composer/ValueFormatter.h"
 
 namespace vyr {
@@ -115,6 +117,9 @@ struct FormComposition {
   };
   std::vector<Vehicle> Vehicles;
   int CurrentVehicle = -1;
+  // The user's choice to print each car's sequence number in the entry of
+  // the certificate's number.
+  bool PrintCarSequence = false;
   std::size_t VehicleLine = 0;  // the next goods line of the current car
   // Fills the car list from the print data; false (after its message) when
   // the form is not to be composed.
@@ -139,6 +144,15 @@ struct FormComposition {
   // The data passes in their order, the private copy of the print data
   // they work on, and the item counts of the quarantine forms.
   void RunDataPasses();
+  // Runs a pass over the rows of the private copy in memory and writes them
+  // back, in one transaction, when it changed any; false when the copy could
+  // not be read or written (the copy then keeps its rows).
+  bool RewritePrintRows(const std::function<bool(PrintRows&)>& pass);
+  // Deletes the items whose condition field is empty (their headings with
+  // them), counts the rest and sums the total block again over them.
+  void ExcludeUnprintedItems();
+  // A word-wrapped field's width in characters.
+  int WrapWidthOf(const BodyFieldParam& field);
   bool MakePrintDataCopy();
   void CountPrintItems();
   // One item whose rows pass the row limit of header field 10854 makes
@@ -155,6 +169,11 @@ struct FormComposition {
   void LoadBodyAreaEntries();
   std::vector<BodyAreaEntry> OverflowEntries;
   std::array<std::vector<BodyAreaEntry>, 4> DetailEntries;  // D, M, over-long, L
+  // The overflow entries in their boxes on every page, and the entries
+  // printed below the items once the body is done (from BodyTextIndex on).
+  void PlaceContinuedEntries();
+  void PlaceBodyTextEntries();
+  std::size_t BodyTextIndex = 0;
   // The over-long entry being printed and its line (0: from its LinesDone).
   int OverlongIndex = 0, OverlongLine = 0;
   // Whether over-long entries still have lines to print.
@@ -183,6 +202,61 @@ struct FormComposition {
   // Writes the page into F134 of the item row; a failure leaves the row.
   void WriteItemPageNumber(const std::string& itemNo, int page);
   std::unique_ptr<Table> ItemPages;
+
+  // The declaration layout: items of several lines on a four-line grid or
+  // spaced by blank lines; a field whose lines pass the body bottom goes on
+  // at the top of the next page (OverPageFields) before the next item.
+  struct OverPageField {
+    int FieldNo = 0;
+    std::string FieldName;
+    Bookmark ResumeRow;  // empty when its lines are all printed
+  };
+  std::vector<OverPageField> OverPageFields;
+  bool OverPageLinesPending() const;
+  struct DeclarationRun {
+    bool Grid = false;
+    double BaseLine = 0, Limit = 0, RowStep = 0;
+    int ItemLines = 0, LargestLine = 4;
+    std::string DashLine, Previous;
+  };
+  void LayoutDeclarationBody(bool grid);
+  // Moves the cursor below the last item for the next one (and its dashed
+  // rule); false when the item does not fit on the page.
+  bool PlaceDeclarationItemTop(DeclarationRun& run, const std::string& marker);
+  // Prints the lines left over from the last page; true while some remain.
+  bool ContinueOverPageFields(DeclarationRun& run);
+  void WriteDeclarationTotalBlock(DeclarationRun& run, const std::string& marker);
+  // The last row (from 1) of the item at the current row on which the field
+  // prints a value; 0 when none.
+  int CountFieldRowsOfItem(const BodyFieldParam& field);
+  // The lines the item at the current row takes.
+  int ItemLineCount();
+  // The print-data column a field prints: its added-print column, for the
+  // goods name the vehicle or joined description, else its own.
+  std::string PrintedColumnOf(const BodyFieldParam& field) const;
+
+  // The multi-line layout: fields on their VLine, continuation rows below;
+  // ResumeSkip counts the lines of the item the last page already printed.
+  void LayoutMultiLineBody();
+  void WriteMultiLineTotalBlock(const std::string& marker);
+  int ResumeSkip = 0;
+
+  // The subtotal or total block that starts at the current row, gathered by
+  // column (HField) over lineCount lines; false when a field has no column
+  // (multi-line layout only). The row stays where it was.
+  struct TotalLine {
+    const BodyFieldParam* Field = nullptr;
+    std::string Text;
+  };
+  struct TotalColumn {
+    std::vector<TotalLine> Lines;
+    int RuleWidth = 0;
+    bool HasVRule = false;
+  };
+  std::vector<TotalColumn> TotalColumns;
+  int TotalBlockLineCount = 0;
+  bool BuildTotalBlock(const std::string& marker, bool declarationMode, int lineCount);
+  void ShapeMultiLineTotalBlock(const std::string& marker);
 
   // The smallest x at which body text starts (forms with a body block).
   double LeftmostBodyX = 0;

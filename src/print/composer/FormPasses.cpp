@@ -4,24 +4,23 @@
 //
 // Not yet built, and standing in here until their own work lands (this is
 // the one place that holds them):
-//   - the data passes themselves (vehicle numbers, word wrap and heading
-//     underlines, added-print blocks and item lines, goods-name joins, row
-//     filters and declaration passes): each runs as a pass that changes
-//     nothing;
-//   - the multi-line, declaration, packing-list, item-page, application-list
-//     and vehicle-certificate body layouts: BodyLayoutFor lays them out as
-//     single-line bodies;
+//   - the goods-name joins (aviation names, permits, brand and model, goods
+//     and declaration numbers, manufacturer), the vehicle list printed in
+//     declarations and the body added-print blocks: each runs as a pass that
+//     changes nothing;
+//   - the packing-list, item-page and application-list body layouts:
+//     BodyLayoutFor lays them out as single-line bodies;
 //   - the added-print blocks and item lines of header and footer entries
 //     (AddEntryPrintBlock, AddEntryPrintItems): they add no lines;
-//   - the entries placed in the body area (N, D, M, over-long, L, ship marks
-//     and containers): nothing is placed, and they never count as still to
-//     print, so that the pages come to an end;
-//   - the body and engine numbers of vehicle certificates: PrepareVehicleNumbers
-//     takes each item as one car, all selected, with no body number and the
-//     item's goods-name rows as its goods lines, and asks nothing.
+//   - the entries placed after the body other than the items printed in it
+//     (M, over-long, L, ship marks and containers): nothing is placed, and
+//     they never count as still to print, so that the pages come to an end.
+#include <algorithm>
+
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/datafile/HeaderFields.h"
+#include "common/db/BodyRowCleanup.h"
 #include "common/db/TableCopies.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/Wording.h"
@@ -32,6 +31,9 @@
 #include "platform/text/Trim.h"
 #include "print/composer/FormComposition.h"
 #include "print/composer/FormPageComposer.h"
+#include "print/composer/FormTemplates.h"
+#include "print/composer/RowFilterPasses.h"
+#include "print/composer/WrapPasses.h"
 
 namespace vyr {
 
@@ -61,35 +63,8 @@ int FormComposition::BodyLayoutFor(const std::string& bodyPrintMode) {
   return 1;
 }
 
-bool FormComposition::BodyAreaEntriesPending() const { return false; }
-
 void AddEntryPrintBlock(std::vector<std::string>&, const std::string&) {}
 void AddEntryPrintItems(std::vector<std::string>&, const std::string&) {}
-
-bool FormComposition::PrepareVehicleNumbers() {
-  Composer.Status(" 處理車單號碼資料中 ........ "_b5);
-  const std::string& goods = Global.Roles.IV[3];
-  if (Data.IsOpen() && !goods.empty()) {
-    Table& rows = Data.Rows();
-    for (rows.First(); !rows.Eof(); rows.Next()) {
-      // The mark as written: a continuation row belongs to the car above.
-      const std::string mark = Trim(Data.Field(MarkColumn));
-      if (IsItemMarker(mark)) {
-        Vehicles.push_back({});
-        Vehicles.back().ItemRow = rows.GetBookmark();
-      } else if (!mark.empty()) {
-        continue;
-      }
-      if (Vehicles.empty()) continue;
-      Vehicles.back().GoodsLines.push_back(TrimRight(Data.Field(goods)));
-    }
-  }
-  if (Vehicles.empty()) {
-    ShowMessageBox("沒有車輛車身號碼"_b5, mtInformation, mbOK, 0);
-    return false;
-  }
-  return true;
-}
 
 bool FormComposition::MakePrintDataCopy() {
   if (CopyMade) return true;
@@ -97,6 +72,45 @@ bool FormComposition::MakePrintDataCopy() {
   if (!CopyParadoxTable(folder + SourceTable + ".DB", folder + "PrevFrmTempDB.DB")) return false;
   CopyMade = true;
   return true;
+}
+
+bool FormComposition::RewritePrintRows(const std::function<bool(PrintRows&)>& pass) {
+  if (!MakePrintDataCopy()) return false;
+  PrintRows rows;
+  if (!LoadPrintRows(Composer.workFolder_, "PrevFrmTempDB", MarkColumn, rows)) return false;
+  if (!pass(rows)) return true;
+  return StorePrintRows(Composer.workFolder_, "PrevFrmTempDB", rows);
+}
+
+void FormComposition::ExcludeUnprintedItems() {
+  Composer.Status(" 處理排除不印資料中 ........ "_b5);
+  if (!MakePrintDataCopy()) return;
+  const FormParameters& p = Templates.Params;
+  const std::string bodyType = p.FormType.empty() ? std::string("I") : p.FormType;
+  Table rows("PrevFrmTempDB", Composer.workFolder_);
+  bool hasTotals = false;
+  try {
+    rows.Open();
+    // The cleanup closes the table.
+    ItemCount = TrimBodyBlankRows(rows, MarkColumn, bodyType + std::to_string(p.NullCondition), false);
+    rows.Open();
+    for (rows.First(); !rows.Eof() && !hasTotals; rows.Next()) {
+      const Field* mark = rows.FindField("F1");
+      hasTotals = mark && Trim(mark->AsString()) == "T";
+    }
+    rows.Close();
+  } catch (const DbError&) {
+    return;
+  }
+  // The total block is summed again over the items left.
+  const auto& recompute = HooksOf<ComposerChoiceHooks>().Installed().RecomputePrintTotals;
+  if (hasTotals && recompute) recompute(bodyType, Composer.workFolder_, "PrevFrmTempDB.DB");
+}
+
+int FormComposition::WrapWidthOf(const BodyFieldParam& field) {
+  if (field.WidthUnit != 2) return static_cast<int>(field.PrintWidth);
+  const double letter = Writers.TextWidthMM("W");
+  return letter > 0 ? static_cast<int>(field.PrintWidth / letter) : static_cast<int>(field.PrintWidth);
 }
 
 void FormComposition::RunDataPasses() {
@@ -107,25 +121,36 @@ void FormComposition::RunDataPasses() {
   auto pass = [this](void (*run)(FormComposition&)) {
     if (MakePrintDataCopy()) run(*this);
   };
-  pass(PendingPass);  // print numbers fall back to their defaults
+  const std::vector<BodyFieldParam>& fields = Templates.Fields;
+  MakePrintDataCopy();
+  if (std::any_of(fields.begin(), fields.end(), [](const BodyFieldParam& f) { return f.PrintNo != 0; }))
+    RewritePrintRows([&](PrintRows& rows) { return ApplyPrintNoFallbacks(rows, fields); });
   if (Big5Find(Templates.Form.FormName, "5105") != std::string::npos) pass(PendingPass);
   if (p.Added[kAddBySEQ] == 1) {
     pass(PendingPass);
   } else if (p.Added[kCombineD] == 1 && (type == "I" || type == "S") && IsDeclarationLayout(mode)) {
     pass(PendingPass);
   }
+  auto limitLines = [&] {
+    Composer.Status(" 處理排除行數資料中 ........ "_b5);
+    RewritePrintRows([&](PrintRows& rows) { return LimitItemLines(rows, p.PrintLines); });
+  };
   if (IsQuarantineLayout(mode)) {
     Composer.Status(" 處理檢疫檢驗申請書中 ........ "_b5);
     if (MakePrintDataCopy()) {
-      if (p.NullConditionField.empty()) CountPrintItems();
+      if (p.NullConditionField.empty())
+        CountPrintItems();
+      else
+        ExcludeUnprintedItems();
+      if (p.PrintLines > 0) limitLines();
     }
     CheckSinglePageItem();
   } else if (mode == "7" || mode == "E") {
     Composer.Status(" 處理報單資料中(B) ........ "_b5);
-    pass(PendingPass);
+    if (!p.NullConditionField.empty()) ExcludeUnprintedItems();
   } else {
-    if (!p.NullConditionField.empty()) pass(PendingPass);
-    if (OneOfCodes(mode, {"1", "6", "G", "H"}) && p.PrintLines > 0) pass(PendingPass);
+    if (!p.NullConditionField.empty()) ExcludeUnprintedItems();
+    if (OneOfCodes(mode, {"1", "6", "G", "H"}) && p.PrintLines > 0) limitLines();
   }
   if (IsDeclarationLayout(mode) || mode == "5") MakePrintDataCopy();
   if ((p.Added[kAddGoodsNo] == 1 || p.Added[kAddBondedNo] == 1 || p.Added[kAddDeclNo] == 1 ||
@@ -133,12 +158,41 @@ void FormComposition::RunDataPasses() {
        p.Added[kAddCountry] == 1 || p.Added[kAddOrgName] == 1) &&
       (type == "I" || type == "S" || type == "X"))
     pass(PendingPass);
-  if (IsDeclarationLayout(mode) && p.Added[kCombineE] == 1 && (type == "I" || type == "S")) pass(PendingPass);
-  if (mode == "9" || mode == "D") pass(PendingPass);
-  if (IsDeclarationLayout(mode) && !Global.Settings.On("DeclSheetIncludeSpace")) pass(PendingPass);
+  if (IsDeclarationLayout(mode)) {
+    if (p.Added[kCombineE] == 1 && (type == "I" || type == "S")) pass(PendingPass);
+    if (Big5UpperCase(Trim(HeaderLine(Global.Roles.EZ[53]))) == "Y") {
+      Composer.Status(" 處理報單印 Free of charge 資料中 ........ "_b5);
+      RewritePrintRows(MarkFreeOfCharge);
+    }
+  }
+  if (mode == "9" || mode == "D") {
+    Composer.Status(" 處理報單資料中 ........ "_b5);
+    RewritePrintRows([&](PrintRows& rows) { return SeparateDeclarationHeadings(rows, fields, type, mode); });
+  }
+  if (IsDeclarationLayout(mode) && !Global.Settings.On("DeclSheetIncludeSpace")) {
+    Composer.Status(" 處理空白行資料中 ........ "_b5);
+    RewritePrintRows([&](PrintRows& rows) { return RemoveBlankRows(rows, fields, type); });
+  }
   if (Templates.HasAddedPrintBlocks) pass(PendingPass);
-  pass(PendingPass);  // wrapped print-data fields
-  if (Global.BigBPrintUnderline) pass(PendingPass);
+  MakePrintDataCopy();
+  if (std::any_of(fields.begin(), fields.end(), [](const BodyFieldParam& f) { return f.WordWrap; })) {
+    Composer.Status(" 處理資料折行中 ........ "_b5);
+    RewritePrintRows([&](PrintRows& rows) {
+      return WrapPrintRows(
+          rows, WrapColumnsOf(fields, rows, [this](const BodyFieldParam& f) { return WrapWidthOf(f); }));
+    });
+  }
+  if (Global.BigBPrintUnderline) {
+    Composer.Status(" 處理大品名加底線中 ........ "_b5);
+    RewritePrintRows([&](PrintRows& rows) {
+      const std::vector<std::string> columns = UnderlineColumnsOf(rows, type);
+      // The underscores need two more characters than the column holds.
+      for (const std::string& column : columns) {
+        if (column != "LongDesc") rows.Sizes[rows.ColumnIndex(column)] += 2;
+      }
+      return UnderlineBigGoodsNames(rows, columns);
+    });
+  }
 }
 
 void FormComposition::CountPrintItems() {

@@ -156,6 +156,17 @@ struct ComposerChoiceHooks {
                     std::array<int, kAddedPrintCount>& checks,
                     const std::array<bool, kAddedPrintCount>& enabled)>
       ChooseAddedPrint;
+  // Sums the columns of the total block of a body table again, without a
+  // window (bodyType "I", "P", ...; table the print data in workFolder).
+  std::function<void(const std::string& bodyType, const std::string& workFolder, const std::string& table)>
+      RecomputePrintTotals;
+  // The cars of a vehicle certificate to print: given the caption and the
+  // cars' body numbers, marks the chosen ones in selected and sets whether
+  // each car's sequence number prints; false when the user cancels. The
+  // car picker installs it; without it every car prints.
+  std::function<bool(const std::string& caption, const std::vector<std::string>& bodyNumbers,
+                     std::vector<bool>& selected, bool& printSequence)>
+      ChooseVehicles;
 };
 template <>
 HookSet<ComposerChoiceHooks>& HooksOf<ComposerChoiceHooks>();

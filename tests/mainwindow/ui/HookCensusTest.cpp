@@ -284,6 +284,8 @@ std::vector<CensusLine> ProgramHooks() {
       LATER(RefDataHooks, EditWorkPlanForms, "the reference data: the work-plan form editor"),
       // ComposerChoiceHooks
       LATER(ComposerChoiceHooks, ChooseAddedPrint, "the page composer: the added-print chooser"),
+      WIRED(ComposerChoiceHooks, RecomputePrintTotals),
+      WIRED(ComposerChoiceHooks, ChooseVehicles),
       // PrintingHooks
       WIRED(PrintingHooks, ChoosePrinterFonts),
       WIRED(PrintingHooks, ShowConnectionWindow),

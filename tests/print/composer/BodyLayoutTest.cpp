@@ -166,9 +166,11 @@ TEST_F(BodyLayoutTest, TheFirstItemAfterAPageBreakPrintsItsDittoValueInFull) {
 }
 
 TEST_F(BodyLayoutTest, TheDeclarationFormsThatAskForItWriteEachItemsPage) {
+  // A declaration item fits when it ends above the limit (100 + 10 + 1 mm):
+  // two one-line items a page.
   ItemForm({{"FormName", Variant(std::string("N5203T"))},
             {"BodyPrintMode", Variant(std::string("D"))},
-            {"BodyHeight", Variant(9.0)}});
+            {"BodyHeight", Variant(10.0)}});
   FindDatabase(work)->AddColumns("Item", {{"F134", FieldKind::String, 4, false}});
   for (const char* item : {"   1", "   2", "   3"}) AddItem(work, {item, "GOODS"});
   auto composer = NewComposer({"N5203T"});
@@ -232,17 +234,19 @@ TEST_F(BodyLayoutTest, AVehicleCertificateRunsItsGoodsLinesOverPagesOneCarAfterA
   // The first car's three lines take two pages, the second car starts a
   // page of its own; each ends with the blank mark where a line has room.
   ItemForm({{"BodyHeight", Variant(12.0)}, {"BodyPrintMode", Variant(std::string("5"))}});
-  AddItem(work, {"1", "CAR A"});
-  AddItem(work, {"", "VIN 1"});
-  AddItem(work, {"", "VIN 2"});
-  AddItem(work, {"2", "CAR B"});
+  Global.Roles.IV[15] = "F12";  // the body numbers
+  AddItem(work, {"1", "TOYOTA"});
+  AddItem(work, {"", "COROLLA"});
+  AddItem(work, {"", "ABC1", "ABC1"});
+  AddItem(work, {"2", "XYZ9", "XYZ9"});
   auto composer = NewComposer({"INV"});
   ASSERT_TRUE(composer->ComposePages());
   EXPECT_EQ(composer->PageCount(), 3);
-  EXPECT_EQ(BodyRows(*composer),
-            (std::vector<std::string>{"1:0:38:1", "1:378:113:CAR A", "1:400:113:VIN 1", "2:0:38:1",
-                                      "2:378:113:VIN 2", "2:400:113:    *** 以下空白 ***"_b5, "3:0:38:2",
-                                      "3:378:113:CAR B", "3:400:113:    *** 以下空白 ***"_b5}));
+  EXPECT_EQ(
+      BodyRows(*composer),
+      (std::vector<std::string>{"1:0:38:1", "1:378:113:TOYOTA", "1:400:113:COROLLA", "2:0:38:1",
+                                "2:378:113:            ABC1", "2:400:113:    *** 以下空白 ***"_b5, "3:0:38:2",
+                                "3:378:113:            XYZ9", "3:400:113:    *** 以下空白 ***"_b5}));
 }
 
 TEST_F(BodyLayoutTest, AVehicleCertificateWithoutCarsHasNoPages) {

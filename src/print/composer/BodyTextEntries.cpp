@@ -1,0 +1,103 @@
+// The entries whose text runs through the body area: the overflow entries
+// continued in their box on every page, and the entries printed below the
+// items once the body is done, each going on from the line where the last
+// page stopped.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/text/Trim.h"
+#include "print/composer/ColumnWidths.h"
+#include "print/composer/FormComposition.h"
+#include "print/composer/FormPageComposer.h"
+#include "print/composer/FormTemplates.h"
+#include "print/composer/PageTable.h"
+
+namespace vyr {
+
+namespace {
+
+bool EntryUnfinished(const BodyAreaEntry& entry) {
+  return entry.LinesDone < static_cast<int>(entry.Lines.size());
+}
+
+}  // namespace
+
+void FormComposition::PlaceContinuedEntries() {
+  const FormParameters& p = Templates.Params;
+  for (BodyAreaEntry& record : OverflowEntries) {
+    if (!EntryUnfinished(record)) continue;
+    const EntryTemplate& entry = *record.Entry;
+    Writers.SetCanvasFont(entry.FontName, false, entry.FontColor, entry.FontStyle, entry.FontSize);
+    const double step = entry.LineHeight > 0 ? entry.LineHeight : Writers.LineHeightMM;
+    long perPage = std::lround(entry.PrintHeight / step);
+    if (perPage <= 0) perPage = std::lround((p.FormHeight - entry.VPos - 5) / step);
+    // A box shorter than a line still takes a line a page.
+    perPage = std::max(perPage, 1L);
+    double y = entry.VPos;
+    Pages.CombineMark = "E" + std::to_string(record.EntryNo);
+    MarkupState state;
+    const std::string note = Trim(entry.Note);
+    if (Composer.currentPage_ == 2 && !note.empty()) {
+      const std::string heading = note.substr(0, note.find_first_of("\r\n"));
+      Writers.WriteTextLines({heading}, 0, 1, entry.HPos, y, step, entry.Underline, entry.Character, state);
+      y += step;
+      --perPage;
+    }
+    const int count =
+        std::min(static_cast<int>(perPage), static_cast<int>(record.Lines.size()) - record.LinesDone);
+    if (count <= 0) continue;
+    Writers.WriteTextLines(record.Lines, record.LinesDone, count, entry.HPos, y, step, entry.Underline,
+                           entry.Character, state);
+    record.LinesDone += count;
+  }
+}
+
+void FormComposition::PlaceBodyTextEntries() {
+  if (!Resume.empty() && !BodyFinished) return;
+  const FormParameters& p = Templates.Params;
+  std::vector<BodyAreaEntry>& list = DetailEntries[0];
+  for (; BodyTextIndex < list.size(); ++BodyTextIndex) {
+    BodyAreaEntry& record = list[BodyTextIndex];
+    if (!EntryUnfinished(record)) continue;
+    const EntryTemplate& entry = *record.Entry;
+    Writers.SetCanvasFont(entry.FontName, false, entry.FontColor, entry.FontStyle, entry.FontSize);
+    const double step =
+        entry.LineHeight > 0 ? entry.LineHeight : (p.LineHeight > 0 ? p.LineHeight : Writers.LineHeightMM);
+    const bool atTop = BodyCursor <= BodyTop;
+    double y = BodyCursor;
+    if (record.LinesDone == 0 && !atTop) y += p.SpaceLines * step;
+    long room = std::lround((BodyTop + BodyHeight - y) / step);
+    // At the top of a page the entry takes a line however short the body.
+    if (room < 1 && atTop) room = 1;
+    if (room < 1) return;
+    const int total = static_cast<int>(record.Lines.size());
+    const int groups = record.GroupStarts.empty() ? 0 : static_cast<int>(record.GroupStarts.size()) - 1;
+    auto fitting = [&](long lines) {
+      return CountFittingLines(record.GroupStarts, true, static_cast<int>(lines), total, record.LinesDone,
+                               groups, atTop);
+    };
+    int count = fitting(room);
+    if (p.AddBodyLineNo >= 1 && record.LinesDone + count < total) {
+      const int more = fitting(room + p.AddBodyLineNo);
+      if (record.LinesDone + more >= total) count = more;
+    }
+    if (count < 1 && atTop) count = 1;
+    if (count < 1) return;
+    count = std::min(count, total - record.LinesDone);
+    Pages.CombineMark = "E" + std::to_string(record.EntryNo);
+    MarkupState state;
+    Writers.WriteTextLines(record.Lines, record.LinesDone, count, entry.HPos, y, step, entry.Underline,
+                           entry.Character, state);
+    record.LinesDone += count;
+    BodyCursor = y + count * step;
+    if (EntryUnfinished(record)) return;
+  }
+}
+
+bool FormComposition::BodyAreaEntriesPending() const {
+  if (std::any_of(OverflowEntries.begin(), OverflowEntries.end(), EntryUnfinished)) return true;
+  const std::vector<BodyAreaEntry>& list = DetailEntries[0];
+  return std::any_of(list.begin(), list.end(), EntryUnfinished);
+}
+
+}  // namespace vyr

@@ -1,0 +1,128 @@
+#include "print/composer/PrintRows.h"
+
+#include <memory>
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/db/WorkTableColumns.h"
+#include "platform/db/DbError.h"
+#include "platform/db/FieldDefs.h"
+#include "platform/db/Table.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+using namespace literals;
+
+int PrintRows::ColumnIndex(const std::string& name) const {
+  if (name.empty()) return -1;
+  for (std::size_t i = 0; i < Columns.size(); ++i) {
+    if (SameName(Columns[i], name)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int PrintRows::SizeOf(const std::string& name) const {
+  const int at = ColumnIndex(name);
+  return at < 0 ? 0 : Sizes[at];
+}
+
+std::string PrintRows::Text(std::size_t row, const std::string& column) const {
+  const int at = ColumnIndex(column);
+  if (at < 0 || row >= Rows.size()) return {};
+  return Rows[row][at].AsString();
+}
+
+void PrintRows::Set(std::size_t row, const std::string& column, const std::string& value) {
+  const int at = ColumnIndex(column);
+  if (at < 0 || row >= Rows.size()) return;
+  Rows[row][at] = Variant(value);
+}
+
+std::string PrintRows::Marker(std::size_t row) const { return Trim(Text(row, MarkColumn)); }
+
+std::string PrintRows::InheritedMarker(std::size_t row) const {
+  std::string own = Marker(row);
+  if (!own.empty() || !Global.UseOneBigBMark || !Has(MarkColumn)) return own;
+  for (std::size_t above = row; above-- > 0;) {
+    std::string mark = Marker(above);
+    if (!mark.empty()) return mark;
+  }
+  return "B";
+}
+
+void PrintRows::AddColumn(const std::string& name, int size) {
+  if (Has(name)) return;
+  Columns.push_back(name);
+  Sizes.push_back(size);
+  for (Row& row : Rows) row.emplace_back();
+}
+
+bool LoadPrintRows(const std::string& folder, const std::string& table, const std::string& markColumn,
+                   PrintRows& rows) {
+  rows = PrintRows();
+  rows.MarkColumn = markColumn;
+  Table source(table, folder);
+  source.SetOpenMode(OpenMode::ReadOnly);
+  try {
+    source.Open();
+    for (const FieldDef& def : source.FieldDefs()) {
+      rows.Columns.push_back(def.Name);
+      rows.Sizes.push_back(def.Kind == FieldKind::String ? def.Size : 0);
+    }
+    const int mark = rows.ColumnIndex(markColumn);
+    for (source.First(); !source.Eof(); source.Next()) {
+      if (mark >= 0 && Trim(source.Fields(mark).AsString()) == "-") continue;
+      PrintRows::Row row(rows.Columns.size());
+      for (int i = 0; i < source.FieldCount(); ++i) row[i] = source.Fields(i).Value();
+      rows.Rows.push_back(std::move(row));
+    }
+    source.Close();
+    return true;
+  } catch (const DbError&) {
+    return false;
+  }
+}
+
+bool StorePrintRows(const std::string& folder, const std::string& table, const PrintRows& rows) {
+  try {
+    {
+      Table probe(table, folder);
+      probe.Open();
+      for (std::size_t i = 0; i < rows.Columns.size(); ++i) {
+        const Field* field = probe.FindField(rows.Columns[i]);
+        // A column added by a pass, or a text column a pass widened.
+        if (!field || (field->DataType() == FieldKind::String && field->Size() < rows.Sizes[i])) {
+          probe.Close();
+          AlterWorkTableColumn(table, folder, rows.Columns[i], 0, rows.Sizes[i]);
+          probe.Open();
+        }
+      }
+      probe.Close();
+    }
+    Table target(table, folder);
+    target.Open();
+    std::shared_ptr<Database> db = target.Db();
+    db->RunInTransaction([&] {
+      target.EmptyTable();
+      std::vector<Field*> fields;
+      for (const std::string& column : rows.Columns) fields.push_back(target.FindField(column));
+      for (const PrintRows::Row& row : rows.Rows) {
+        target.Append();
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+          if (fields[i] && !row[i].IsNull()) fields[i]->SetValue(row[i]);
+        }
+        target.Post();
+      }
+    });
+    target.Close();
+    return true;
+  } catch (const DbError& error) {
+    ShowMessageBox("列印資料處理失敗！"_b5 + "\r\n" + error.what(), mtError, mbOK, 0);
+    return false;
+  }
+}
+
+}  // namespace vyr

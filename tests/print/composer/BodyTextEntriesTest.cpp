@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "common/Global.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "print/composer/ComposerFixture.h"
+#include "print/composer/FormComposition.h"
+
+namespace vyr {
+namespace {
+
+using test::ColumnValues;
+
+std::string NumberedLines(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += (i > 1 ? "\r\n" : "") + ("L" + std::to_string(i));
+  return text;
+}
+
+class BodyTextEntriesTest : public test::ComposerTest {
+ protected:
+  // An item form, its body at 100 mm in five-millimetre lines.
+  void ItemForm(double bodyHeight, const ColumnValues& columns = {}) {
+    ColumnValues values{{"LineHeight", Variant(5.0)}, {"BodyHeight", Variant(bodyHeight)}};
+    for (const auto& [key, value] : columns) values[key] = value;
+    AddForm(1, "INV", values);
+    AddEntry(1, 1,
+             {{"Attribute", Variant(std::string("B"))},
+              {"Type", Variant(std::string("I"))},
+              {"VPos", Variant(100.0)}});
+    AddField(1, 2, {{"HPos", Variant(30.0)}});
+  }
+  // The rows of an entry ("E" and its number) on each page, by page.
+  std::map<int, std::vector<std::string>> EntryRows(FormPageComposer& composer, int entryNo) {
+    composer.Pages().Close();
+    std::map<int, std::vector<std::string>> pages;
+    Table table("PrevTempView", composer.PageFolder());
+    table.Open();
+    for (table.First(); !table.Eof(); table.Next()) {
+      if (table.FieldByName("CombineID").AsString() != "E" + std::to_string(entryNo)) continue;
+      pages[static_cast<int>(table.FieldByName("PageNo").AsInteger())].push_back(
+          table.FieldByName("Data").AsString());
+    }
+    return pages;
+  }
+};
+
+TEST_F(BodyTextEntriesTest, AnOverflowEntryGoesOnInItsBoxOnTheNextPages) {
+  ItemForm(60);
+  AddEntry(1, 10301,
+           {{"Attribute", Variant(std::string("N"))},
+            {"VPos", Variant(20.0)},
+            {"HPos", Variant(10.0)},
+            {"PrintHeight", Variant(50.0)},
+            {"LineHeight", Variant(5.0)},
+            {"Note", Variant(std::string("CONTINUED"))}});
+  PutEntry(work, 10301, NumberedLines(25));
+  AddItem(work, {"1", "ONE"});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  const auto pages = EntryRows(*composer, 10301);
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(pages.at(1).size(), 10u);
+  EXPECT_EQ(pages.at(2).size(), 10u);  // the note and nine lines
+  EXPECT_EQ(pages.at(2).front(), "CONTINUED");
+  EXPECT_EQ(pages.at(2).back(), "L19");
+  EXPECT_EQ(pages.at(3).size(), 6u);
+  EXPECT_EQ(composer->PageCount(), 3);
+}
+
+TEST_F(BodyTextEntriesTest, EntriesBelowTheItemsKeepTheirGroupsTogether) {
+  struct Case {
+    int AddBodyLineNo;
+    std::vector<std::size_t> LinesPerPage;
+  };
+  // Room for ten lines below the item: two whole groups of four, the third
+  // on the next page; two extra lines let all twelve stay.
+  for (const Case& c : {Case{0, {8, 4}}, Case{2, {12}}}) {
+    ItemForm(54, {{"AddBodyLineNo", Variant(static_cast<std::int64_t>(c.AddBodyLineNo))}});
+    AddEntry(1, 10302,
+             {{"Attribute", Variant(std::string("D"))},
+              {"VDepend", Variant(true)},
+              {"HPos", Variant(10.0)},
+              {"LineHeight", Variant(5.0)}});
+    std::string text;
+    for (int group = 0; group < 3; ++group)
+      for (int line = 1; line <= 4; ++line)
+        text += std::string(text.empty() ? "" : "\r\n") + (line == 1 ? "~" : "") + "G" +
+                std::to_string(group) + "-" + std::to_string(line);
+    PutEntry(work, 10302, text);
+    AddItem(work, {"1", "ONE"});
+    auto composer = NewComposer({"INV"});
+    ASSERT_TRUE(composer->ComposePages());
+    std::vector<std::size_t> perPage;
+    for (const auto& [page, rows] : EntryRows(*composer, 10302)) perPage.push_back(rows.size());
+    EXPECT_EQ(perPage, c.LinesPerPage) << c.AddBodyLineNo;
+    composer.reset();
+    FindDatabase(master)->EmptyTable("CB20");
+    FindDatabase(master)->EmptyTable("CB23");
+    FindDatabase(master)->EmptyTable("CB24");
+    FindDatabase(work)->EmptyTable("Item");
+  }
+}
+
+TEST_F(BodyTextEntriesTest, AnEntryInABodyShorterThanALineStillEnds) {
+  ItemForm(0.5);
+  AddEntry(1, 10302,
+           {{"Attribute", Variant(std::string("D"))}, {"VDepend", Variant(true)}, {"HPos", Variant(10.0)}});
+  PutEntry(work, 10302, NumberedLines(3));
+  AddItem(work, {"1", "ONE"});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  EXPECT_LE(composer->PageCount(), 4);
+  std::size_t printed = 0;
+  for (const auto& [page, rows] : EntryRows(*composer, 10302)) printed += rows.size();
+  EXPECT_EQ(printed, 3u);
+}
+
+}  // namespace
+}  // namespace vyr
