@@ -256,7 +256,13 @@ bool WriteInspectionXml(const InspectionMessage& message, const std::string& fol
       "<Declaration xmlns=\"" + ns +
       "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" + ns + " " +
       message.Kind + ".xsd\">");
-  if (open) WriteXmlLayout(run, message);
+  if (open) {
+    WriteXmlLayout(run, message);
+  } else {
+    // A message without its data would be sent as if it were whole.
+    run.XmlRefusal =
+        "資料表 Entry 或 "_b5 + DXBodyTableName(message.Body) + " 無法讀取，XML 訊息沒有產生 !"_b5;
+  }
   run.XmlMessageLines.push_back("</Declaration>");
   if (written) {
     written->MessageID = GetFieldValue(run, message.MessageIDEntry);
