@@ -14,6 +14,7 @@
 #include "edi/singlewindow/sender/SingleWindowAccounts.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {
