@@ -231,5 +231,15 @@ TEST_F(NX603MessageTest, ItemAndSpareRules) {
   EXPECT_TRUE(Has(CheckLines(), "備用欄位類別代碼(10)"));
 }
 
+// A folder whose tables cannot be read gives no message at all, and the
+// refusal names the tables.
+TEST_F(NX603MessageTest, UnreadableTablesRefuseTheMessage) {
+  std::vector<std::string> lines;
+  WrittenMessage written;
+  EXPECT_FALSE(WriteNX603XML(Folder() + "missing/", lines, &written));
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(Big5ToUtf8(written.Refusal), "資料表 Entry 或 Item 無法讀取，XML 訊息沒有產生 !");
+}
+
 }  // namespace
 }  // namespace vyr
