@@ -503,6 +503,14 @@ TEST(DXSenderKindsTest, ButtonsByFileSwitchesAndVersion) {
   EXPECT_NE(enabled(importFile).find("(NX603RBtn)"), std::string::npos);
   InstallDXMessageHandlers("NX603", medical);
   EXPECT_NE(enabled(importFile).find(" NX603RBtn "), std::string::npos);
+  // Each kind checks and writes XML; without a UDF writer a UDF account
+  // fails the conversion, as the stopped sends show.
+  for (const char* kind : {"NX201_01", "NX201_07", "NX301_AX", "NX301_DN", "NX401", "NX601", "NX603"}) {
+    const DXMessageHandlers* handlers = FindDXMessageHandlers(kind);
+    ASSERT_NE(handlers, nullptr) << kind;
+    EXPECT_TRUE(handlers->Check && handlers->WriteXml) << kind;
+    EXPECT_FALSE(handlers->WriteUdf) << kind;
+  }
   exportFile.DefaultXMode = 9;
   EXPECT_EQ(enabled(exportFile).rfind("NX101RBtn* ", 0), 0u);
   exportFile.FI69 = false;
