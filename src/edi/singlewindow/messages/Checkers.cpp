@@ -399,7 +399,9 @@ bool CheckValueInList(DXWorkSet& run, int field, const std::string& value, const
     if (required) ReportRequiredMissing(run, field, caption, "", true);
     return !required;
   }
-  if (Big5Find("/" + allowed + "/", "/" + result + "/") != std::string::npos) return true;
+  // Whole members only: "1/5" is no member of "1/5/9".
+  const std::vector<std::string> members = SplitAllowed(allowed);
+  if (std::find(members.begin(), members.end(), result) != members.end()) return true;
   const bool oneValue = Big5Find(allowed, "/") == std::string::npos;
   AddDXFinding(run, field, caption, result,
                "字串必須為 "_b5 + allowed + (oneValue ? std::string(" !") : " 之一 !"_b5), isError);

@@ -29,16 +29,6 @@ constexpr int kOrgDataColumns = kDXErrorOrgDataColumns;
 // narrower than this.
 constexpr int kNarrowestOrgDataLine = 44;
 
-const char* BodyTableName(DXBodyKind body) {
-  switch (body) {
-    case DXBodyKind::ETrade: return "eTrade";
-    case DXBodyKind::Statis: return "Statis";
-    case DXBodyKind::Packing: return "Packing";
-    case DXBodyKind::Item: break;
-  }
-  return "Item";
-}
-
 std::unique_ptr<Table> OpenWorkTable(const std::string& folder, const std::string& name, bool readOnly) {
   auto table = std::make_unique<Table>(name, folder);
   table->SetOpenMode(readOnly ? OpenMode::ReadOnly : OpenMode::Shared);
@@ -56,6 +46,16 @@ void ReadRowsInOrder(Table& table) {
 }
 
 }  // namespace
+
+const char* DXBodyTableName(DXBodyKind body) {
+  switch (body) {
+    case DXBodyKind::ETrade: return "eTrade";
+    case DXBodyKind::Statis: return "Statis";
+    case DXBodyKind::Packing: return "Packing";
+    case DXBodyKind::Item: break;
+  }
+  return "Item";
+}
 
 DXWorkSet::DXWorkSet(std::string folder) : Folder(std::move(folder)) {}
 
@@ -89,7 +89,7 @@ bool OpenDXDataTables(DXWorkSet& run, DXBodyKind body, bool readOnly) {
   CloseDXDataTables(run);
   run.AttachmentFiles.clear();
   run.UseETradeOver = false;
-  std::string bodyName = BodyTableName(body);
+  std::string bodyName = DXBodyTableName(body);
   try {
     run.EntryTable = OpenWorkTable(run.Folder, "Entry", readOnly);
     if (body == DXBodyKind::ETrade && Global.LongGoodsNameRule && run.NX101WriterRunning) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,7 @@ struct DXFinding {
 
 // Which body table a run reads.
 enum class DXBodyKind { Item, Statis, Packing, ETrade };
+const char* DXBodyTableName(DXBodyKind body);
 
 struct DXWorkSet {
   explicit DXWorkSet(std::string folder);
@@ -92,6 +94,9 @@ struct DXWorkSet {
   // The transport mode the mode rule saw in this run, read by the
   // container rule's mode checks.
   std::string CheckedTransportMode;
+  // Marks a message's own rules set while they walk the blocks of one run
+  // (which kinds of goods were seen so far).
+  std::set<std::string> RuleMarks;
 
   // What the message writers build and leave behind.
   std::vector<std::string> XmlMessageLines;

@@ -197,14 +197,27 @@ bool RunInspectionCheck(const InspectionMessage& message, const std::string& fol
   CheckMessageID(run, message.MessageIDEntry, id);
   RunCheckRules(run, message.HeaderRules);
 
+  if (message.ItemBlocks) RunItemBlockRules(run, message);
+  RunCheckRules(run, message.AfterRules);
+  ListDXCheckErrors(run, lines);
+  Global.LastDXCheckErrors = run.CheckErrorCount;
+  Global.LastDXCheckWarnings = run.CheckWarningCount;
+  const bool passed = DXCheckPassed(run);
+  CloseDXDataTables(run);
+  return passed;
+}
+
+void RunItemBlockRules(DXWorkSet& run, const InspectionMessage& message) {
   const std::string caption = Utf8ToBig5(message.ItemNumberCaption);
   const int total = run.BodyTable ? run.BodyTable->RecordCount() : 0;
+  const bool itemColumnRequired =
+      message.ItemColumnRequired || (message.ItemColumnRequiredWhen && message.ItemColumnRequiredWhen(run));
   int counted = 0;
   bool orderReported = false;
   ForEachItemBlock(run, [&] {
     run.CurrentCheckItemNo = 0;
     run.CurrentCheckItemNo =
-        static_cast<int>(CheckNumberField(run, 1, "項次"_b5, message.ItemColumnRequired, 4, 0, 0, 0, false));
+        static_cast<int>(CheckNumberField(run, 1, "項次"_b5, itemColumnRequired, 4, 0, 0, 0, false));
     ShowCheckProgress(total, run.Block.First);
     const std::string number = Trim(GetCheckFieldText(run, message.ItemNumberField));
     if (number.empty()) return;
@@ -231,13 +244,6 @@ bool RunInspectionCheck(const InspectionMessage& message, const std::string& fol
     AddDXFinding(run, message.ItemNumberField, "表身資料"_b5, "共 "_b5 + std::to_string(counted) + " 項"_b5,
                  "表身項次不可超過 9999 個 !"_b5, true);
   }
-  RunCheckRules(run, message.AfterRules);
-  ListDXCheckErrors(run, lines);
-  Global.LastDXCheckErrors = run.CheckErrorCount;
-  Global.LastDXCheckWarnings = run.CheckWarningCount;
-  const bool passed = DXCheckPassed(run);
-  CloseDXDataTables(run);
-  return passed;
 }
 
 void WriteXmlLayout(DXWorkSet& run, const InspectionMessage& message) {
@@ -256,7 +262,13 @@ bool WriteInspectionXml(const InspectionMessage& message, const std::string& fol
       "<Declaration xmlns=\"" + ns +
       "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" + ns + " " +
       message.Kind + ".xsd\">");
-  if (open) WriteXmlLayout(run, message);
+  if (open) {
+    WriteXmlLayout(run, message);
+  } else {
+    // A message without its data would be sent as if it were whole.
+    run.XmlRefusal =
+        "資料表 Entry 或 "_b5 + DXBodyTableName(message.Body) + " 無法讀取，XML 訊息沒有產生 !"_b5;
+  }
   run.XmlMessageLines.push_back("</Declaration>");
   if (written) {
     written->MessageID = GetFieldValue(run, message.MessageIDEntry);

@@ -116,6 +116,10 @@ struct InspectionMessage {
   bool ItemColumnRequired = true;
   bool CertificateLengths = false;
   bool CertificateWriter = false;
+  // The item column is required also when this holds; a message without
+  // item blocks runs no block rules and no count rules.
+  RuleCondition ItemColumnRequiredWhen = nullptr;
+  bool ItemBlocks = true;
   std::vector<CheckRuleRow> HeaderRules, ItemRules, AfterRules;
   std::vector<SchemaRevision> Revisions;
   std::vector<XmlLayoutRow> Layout;
@@ -123,6 +127,10 @@ struct InspectionMessage {
 
 // The item number of a block when it is a whole number above 0, else 0.
 int MessageItemNumber(DXWorkSet& run, const InspectionMessage& message);
+
+// The item blocks of a check run: each block's item column, numbering and
+// item rules, then the rules on the count of the message's items.
+void RunItemBlockRules(DXWorkSet& run, const InspectionMessage& message);
 
 // Runs the message's check on the work folder and lists the findings into
 // lines; true when no error was found (warnings pass). The counts stay in

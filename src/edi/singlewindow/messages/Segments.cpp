@@ -28,7 +28,7 @@ constexpr int kWrapWidth = 80;
 
 // Bytes first..first+length-1 of a fixed-column line (from 1).
 std::string LineSlice(const std::string& line, int first, int length) {
-  return CopyBytes(line, first, length);
+  return Big5ColumnSlice(line, first, length);
 }
 
 // The value of item field in a body row (from 1); empty without the column.

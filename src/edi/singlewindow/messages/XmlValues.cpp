@@ -1,5 +1,7 @@
 #include "edi/singlewindow/messages/XmlValues.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 
@@ -187,7 +189,22 @@ void WriteXmlField(DXWorkSet& run, int level, const std::string& tag, int field,
 
 void WriteXmlSlice(DXWorkSet& run, int level, const std::string& tag, const std::string& line, int first,
                    int length) {
-  WriteXmlElement(run, level, tag, TrimRight(CopyBytes(line, first, length)));
+  WriteXmlElement(run, level, tag, TrimRight(Big5ColumnSlice(line, first, length)));
+}
+
+std::string Big5ColumnSlice(const std::string& line, int first, int length) {
+  if (first < 1 || length <= 0 || first > static_cast<int>(line.size())) return {};
+  std::size_t begin = static_cast<std::size_t>(first - 1);
+  const std::size_t end = std::min(line.size(), begin + static_cast<std::size_t>(length));
+  // The second half of a character that starts before the column is not ours.
+  if (!IsBig5CharBoundary(line, begin)) ++begin;
+  std::size_t cut = begin;
+  while (cut < end) {
+    const std::size_t size = Big5CharSize(line, cut);
+    if (cut + size > end) break;
+    cut += size;
+  }
+  return line.substr(begin, cut - begin);
 }
 
 void WriteXmlBlockValues(DXWorkSet& run, int level, const std::string& tag, int field, int limit) {

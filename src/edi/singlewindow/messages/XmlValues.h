@@ -31,7 +31,10 @@ void WriteXmlElement(DXWorkSet& run, int level, const std::string& tag, const st
 void WriteXmlValue(DXWorkSet& run, int level, const std::string& tag, const std::string& value,
                    const std::string& code);
 void WriteXmlField(DXWorkSet& run, int level, const std::string& tag, int field, const std::string& code);
-// The right-trimmed bytes first..first+length-1 of a fixed-column line.
+// The bytes first..first+length-1 (from 1) of a fixed-column line, leaving
+// out a double-byte character that crosses either edge of the column.
+std::string Big5ColumnSlice(const std::string& line, int first, int length);
+// The right-trimmed column of a fixed-column line (Big5ColumnSlice).
 void WriteXmlSlice(DXWorkSet& run, int level, const std::string& tag, const std::string& line, int first,
                    int length);
 void WriteXmlBlockValues(DXWorkSet& run, int level, const std::string& tag, int field, int limit);

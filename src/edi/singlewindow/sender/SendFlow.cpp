@@ -15,7 +15,13 @@
 #include "edi/etrade/MessageDispatch.h"
 #include "edi/etrade/SenderOperations.h"
 #include "edi/singlewindow/messages/NX101Message.h"
+#include "edi/singlewindow/messages/NX201Message.h"
+#include "edi/singlewindow/messages/NX301AXMessage.h"
+#include "edi/singlewindow/messages/NX301DNMessage.h"
 #include "edi/singlewindow/messages/NX301Message.h"
+#include "edi/singlewindow/messages/NX401Message.h"
+#include "edi/singlewindow/messages/NX601Message.h"
+#include "edi/singlewindow/messages/NX603Message.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/sender/MessageIDs.h"
 #include "edi/singlewindow/sender/MessagePreparation.h"
@@ -35,6 +41,16 @@ std::map<std::string, DXMessageHandlers>& MessageHandlers() {
     std::map<std::string, DXMessageHandlers> built;
     built["NX101"] = {CheckNX101Data, WriteNX101XML, nullptr, nullptr};
     built["NX301"] = {CheckNX301Data, WriteNX301XML, nullptr, nullptr};
+    built["NX201_01"] = {[](const std::string& folder, std::vector<std::string>& lines) {
+                           return CheckNX201Data(folder, NX201Direction(), lines);
+                         },
+                         WriteNX201_01XML, nullptr, nullptr};
+    built["NX201_07"] = {CheckNX201CancelData, WriteNX201_07XML, nullptr, nullptr};
+    built["NX301_AX"] = {CheckNX3AXData, WriteNX301AXXML, nullptr, nullptr};
+    built["NX301_DN"] = {CheckNX3DNData, WriteNX301DNXML, nullptr, nullptr};
+    built["NX401"] = {CheckNX401Data, WriteNX401XML, nullptr, nullptr};
+    built["NX601"] = {CheckNX601Data, WriteNX601XML, nullptr, nullptr};
+    built["NX603"] = {CheckNX603Data, WriteNX603XML, nullptr, nullptr};
     return built;
   }();
   return handlers;

@@ -116,6 +116,13 @@ TEST_F(CheckersTest, RulesOfOneValue) {
       {"1",
        [&](DXWorkSet& r) { CheckFieldInList(r, 17, name, true, "9/17/18", true, result); },
        {"E:字串必須為 9/17/18 之一 !"}},
+      // Members are compared whole: a value holding "/" is none of them.
+      {"1/5",
+       [&](DXWorkSet& r) { CheckFieldInList(r, 17, name, true, "1/5/9", true, result); },
+       {"E:字串必須為 1/5/9 之一 !"}},
+      {"5/",
+       [&](DXWorkSet& r) { CheckFieldInList(r, 17, name, true, "1/5/9", true, result); },
+       {"E:字串必須為 1/5/9 之一 !"}},
       {"10 KGM",
        [&](DXWorkSet& r) { EXPECT_EQ(CheckUnitCode(r, 17, name, true, "", "", "", ""), "KGM"); },
        {}},

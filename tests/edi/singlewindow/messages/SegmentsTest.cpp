@@ -1,4 +1,5 @@
 #include "edi/singlewindow/messages/Segments.h"
+#include "edi/singlewindow/messages/XmlValues.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,28 @@ TEST_F(SegmentsTest, HeaderStatementsRoutingCountriesAndCommunicationNumbers) {
                 "<Communication>", "    <ID>02-1234</ID>", "    <TypeID>TE</TypeID>", "</Communication>",
                 "<Communication>", "    <ID>a@b.tw</ID>", "    <TypeID>MA</TypeID>", "</Communication>",
                 "<Communication>", "    <ID>02-9999</ID>", "    <TypeID>FX</TypeID>", "</Communication>"}));
+}
+
+// A column cut never splits a double-byte character, whatever its second
+// byte: 許 and 稅 end in "\\" and "|".
+TEST_F(SegmentsTest, ColumnsKeepWholeCharacters) {
+  const std::string xu = "許"_b5, shui = "稅"_b5;
+  const struct {
+    std::string Line;
+    int First, Length;
+    std::string Slice;
+  } cases[] = {
+      {"ABCDEFGHIJK" + xu + "Z", 1, 12, "ABCDEFGHIJK"},
+      {"ABCDEFGHIJK" + xu + "Z", 1, 13, "ABCDEFGHIJK" + xu},
+      {"A" + shui + shui + "B", 3, 4, shui + "B"},
+      {"A" + shui + shui + "B", 2, 4, shui + shui},
+      {"AB", 3, 2, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Big5ColumnSlice(c.Line, c.First, c.Length), c.Slice) << c.First;
+  Entry(10888, "ABCDEFGHIJK" + xu);
+  WriteTransportEquipment(run, 1, 10888, false, true);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"<TransportEquipment>", "    <ID>ABCDEFGHIJK</ID>",
+                                               "</TransportEquipment>"}));
 }
 
 TEST_F(SegmentsTest, PlainDocumentsByMessageAndTheirLineLimits) {

@@ -466,7 +466,8 @@ TEST(DXTemplateKindsTest, SubCodesAndCaptions) {
 }
 
 // Kinds as a table: the file's side, FI69, FI70 and the plug-in version;
-// kinds whose messages are not installed stay disabled.
+// every single-window kind has its messages, and a kind without them stays
+// disabled.
 TEST(DXSenderKindsTest, ButtonsByFileSwitchesAndVersion) {
   const auto enabled = [](const DXSenderSetup& setup) {
     std::string list;
@@ -480,15 +481,36 @@ TEST(DXSenderKindsTest, ButtonsByFileSwitchesAndVersion) {
   };
   DXSenderSetup importFile{.ExportFile = false, .PlugInVersion = "01.18.01", .DefaultXMode = 3};
   EXPECT_EQ(enabled(importFile),
-            "(NX201_1RBtn) (NX201_7RBtn) NX301RBtn* (NX301DNRBtn) (NX401RBtn) (NX601RBtn) (NX603RBtn) "
+            "NX201_1RBtn NX201_7RBtn NX301RBtn* NX301DNRBtn NX401RBtn NX601RBtn NX603RBtn "
             "(X401RBtn) (X101RBtn) ");
   importFile.PlugInVersion = "01.18.02";
-  EXPECT_NE(enabled(importFile).find("(NX301AXRBtn)"), std::string::npos) << "shown above 01.18.01";
+  EXPECT_NE(enabled(importFile).find(" NX301AXRBtn "), std::string::npos) << "shown above 01.18.01";
   DXSenderSetup exportFile{.ExportFile = true, .FI69 = true, .PlugInVersion = "01.24.01", .DefaultXMode = 3};
   EXPECT_EQ(enabled(exportFile),
-            "NX101RBtn (NX201_1RBtn) (NX201_7RBtn) (NX301RBtn) (NX301AXRBtn) (NX301DNRBtn) "
+            "NX101RBtn NX201_1RBtn NX201_7RBtn (NX301RBtn) (NX301AXRBtn) (NX301DNRBtn) "
             "(NX401RBtn) (NX601RBtn) (NX603RBtn) (X401RBtn) ")
       << "3 on an export file checks nothing";
+  // Export quarantine reaches NX401 through its own button, above 01.00.24.
+  exportFile.FI70 = true;
+  EXPECT_NE(enabled(exportFile).find(" X401RBtn "), std::string::npos);
+  exportFile.PlugInVersion = "01.00.24";
+  EXPECT_NE(enabled(exportFile).find("(X401RBtn)"), std::string::npos);
+  exportFile.FI70 = false;
+  exportFile.PlugInVersion = "01.24.01";
+  // A kind whose messages are taken away is shown but cannot be chosen.
+  const DXMessageHandlers medical = *FindDXMessageHandlers("NX603");
+  InstallDXMessageHandlers("NX603", {});
+  EXPECT_NE(enabled(importFile).find("(NX603RBtn)"), std::string::npos);
+  InstallDXMessageHandlers("NX603", medical);
+  EXPECT_NE(enabled(importFile).find(" NX603RBtn "), std::string::npos);
+  // Each kind checks and writes XML; without a UDF writer a UDF account
+  // fails the conversion, as the stopped sends show.
+  for (const char* kind : {"NX201_01", "NX201_07", "NX301_AX", "NX301_DN", "NX401", "NX601", "NX603"}) {
+    const DXMessageHandlers* handlers = FindDXMessageHandlers(kind);
+    ASSERT_NE(handlers, nullptr) << kind;
+    EXPECT_TRUE(handlers->Check && handlers->WriteXml) << kind;
+    EXPECT_FALSE(handlers->WriteUdf) << kind;
+  }
   exportFile.DefaultXMode = 9;
   EXPECT_EQ(enabled(exportFile).rfind("NX101RBtn* ", 0), 0u);
   exportFile.FI69 = false;

@@ -103,7 +103,12 @@ TEST_P(DXSenderFrmTest, KindsFollowTheFileAndTheRememberedKind) {
     EXPECT_EQ(form.CheckedButton(), c.Checked);
     EXPECT_EQ(!Child<QRadioButton>(form, "NX101RBtn")->isHidden(), c.NX101Shown);
     EXPECT_EQ(!Child<QRadioButton>(form, "X101RBtn")->isHidden(), c.X101Shown);
-    EXPECT_FALSE(Child<QRadioButton>(form, "NX201_1RBtn")->isEnabled()) << "its messages are not installed";
+    // The permit messages serve both sides; the inspection kinds imports.
+    const bool importFile = std::string(c.IEType) == "I";
+    EXPECT_EQ(Child<QRadioButton>(form, "NX201_1RBtn")->isEnabled(), c.HasData);
+    EXPECT_EQ(Child<QRadioButton>(form, "NX201_7RBtn")->isEnabled(), c.HasData);
+    for (const char* button : {"NX401RBtn", "NX601RBtn", "NX603RBtn", "NX301DNRBtn"})
+      EXPECT_EQ(Child<QRadioButton>(form, button)->isEnabled(), importFile && c.HasData) << button;
     auto* sender = Child<QPushButton>(form, "SenderBtn");
     EXPECT_EQ(sender->isEnabled(), c.HasData);
     EXPECT_EQ(sender->text(), c.HasData ? QStringLiteral("傳 輸 (&O)") : QStringLiteral("沒有資料"));
