@@ -13,6 +13,8 @@
 #include "common/declaration/Validators.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/system/SettingsFiles.h"
+#include "editors/entry/dialogs/manufacturers/ManufacturerRegister.h"
+#include "editors/entry/dialogs/manufacturers/ui/ManufacturerRegisterFrms.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -60,6 +62,16 @@ TMakerListFrm::TMakerListFrm(const EntryWindowRequest& request, const std::vecto
   connect(english, &QPushButton::clicked, this, [this] { DownloadFirmData(false); });
   row->addWidget(chinese);
   row->addWidget(english);
+  // The register's buttons only where the register is (or could be made).
+  if (CreateManufacturerRegister()) {
+    QPushButton* lookup = CaptionButton(this, "LookupTableSBtn", "參考資料庫", false);
+    connect(lookup, &QPushButton::clicked, this, &TMakerListFrm::PickFromRegister);
+    QPushButton* exportButton = CaptionButton(this, "ExportBitBtn", "匯 出(&E)", false);
+    exportButton->setToolTip(Caption("匯出目前的資料至 X101TWCO 資料庫"));
+    connect(exportButton, &QPushButton::clicked, this, &TMakerListFrm::ExportToRegister);
+    row->addWidget(lookup);
+    row->addWidget(exportButton);
+  }
   row->addStretch();
   // A record of 1024 characters or more is written as caption lines for the
   // rest of the run.
@@ -76,9 +88,7 @@ TMakerListFrm::TMakerListFrm(const EntryWindowRequest& request, const std::vecto
   });
   row->addWidget(saveKind_);
   optionArea_->addLayout(row);
-  for (const ManufacturerRow& maker : ReadManufacturerLines(lines, kind))
-    AddRow(std::vector<std::string>(maker.begin(), maker.begin() + grid_->columnCount()));
-  if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);
+  ShowRows(ReadManufacturerLines(lines, kind));
   grid_->setFocus();
   resize(820, 420);
 }
@@ -92,6 +102,38 @@ std::vector<ManufacturerRow> TMakerListFrm::Rows() const {
     rows.push_back(maker);
   }
   return rows;
+}
+
+void TMakerListFrm::ShowRows(const std::vector<ManufacturerRow>& rows) {
+  grid_->setRowCount(0);
+  for (const ManufacturerRow& maker : rows)
+    AddRow(std::vector<std::string>(maker.begin(), maker.begin() + grid_->columnCount()));
+  if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);
+  UpdateRecordLabel();
+}
+
+void TMakerListFrm::PickFromRegister() {
+  TX101ListFrm picker(ReadRegisterApplicant().Code, this);
+  if (picker.exec() != QDialog::Accepted) return;
+  std::vector<ManufacturerRow> rows = Rows();
+  MergePickedManufacturers(rows, picker.PickedRows(), kind_ == ManufacturerListKind::NX101);
+  ShowRows(rows);
+}
+
+void TMakerListFrm::ExportToRegister() {
+  const RegisterApplicant applicant = ReadRegisterApplicant();
+  const int answer = ShowMessageBox(
+      "以申請人為主鍵值匯出嗎 ?\r\n\r\n若選 [Yes] 則將來在匯入時，\r\n只有此申請人才可以匯入此筆資料。\r\n"
+      "若選 [No] 則將來在匯入時，\r\n所有申請人皆可以選取此筆資料。\r\n目前申請人代碼為："_b5 +
+          applicant.Shown,
+      mtConfirmation, mbYes | mbNo | mbCancel);
+  if (answer != mrYes && answer != mrNo) return;
+  if (answer == mrYes && applicant.Code.empty()) {
+    ShowMessageBox("申請人代碼尚未輸入 !"_b5, mtWarning, mbOK);
+    return;
+  }
+  ExportRowsToRegister(Rows(), answer == mrYes ? applicant.Code : std::string());
+  if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);
 }
 
 // A new row is the main manufacturer when it is the first.
