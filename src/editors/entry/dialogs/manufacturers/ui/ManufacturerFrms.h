@@ -26,6 +26,10 @@ class TMakerListFrm : public TListInputFrm {
   // Writes the rows into the register, under the applicant or for every
   // applicant as the user answers.
   void ExportToRegister();
+  // Fills the current row (the first, or a new one) from the header: the
+  // exporter's fields (kind 1) or the manufacturer's (kind 2), in the
+  // languages ticked.
+  void ReloadFromHeader(int kind);
 
  protected:
   TMakerListFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
@@ -40,6 +44,8 @@ class TMakerListFrm : public TListInputFrm {
   ManufacturerListKind kind_;
   QLineEdit* banEdit_ = nullptr;
   QCheckBox* saveKind_ = nullptr;
+  QCheckBox* chineseBox_ = nullptr;
+  QCheckBox* englishBox_ = nullptr;
 };
 
 class TManufacturerFrm : public TMakerListFrm {
