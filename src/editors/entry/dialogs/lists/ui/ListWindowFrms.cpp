@@ -1,5 +1,6 @@
 #include "editors/entry/dialogs/lists/ui/ListWindowFrms.h"
 
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,8 @@
 #include "common/dates/Dates.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/NumberTexts.h"
+#include "common/text/Wording.h"
+#include "editors/entry/dialogs/lists/DataFileDeclarationItems.h"
 #include "editors/entry/dialogs/lists/DeclarationNumberLines.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -197,6 +200,22 @@ TDeclarationNoFrm::TDeclarationNoFrm(const EntryWindowRequest& request, const st
   for (const DeclarationItems& items : ReadDeclarationNumberLines(lines))
     rows.push_back({items.AppNo, items.ItemNo});
   ShowRows(rows);
+  QPushButton* get = CaptionButton(this, "GetAppNoSBtn", "取得報單項次&G", false);
+  connect(get, &QPushButton::clicked, this, &TDeclarationNoFrm::GetDataFileItems);
+  optionArea_->addWidget(get);
+}
+
+// The rows are replaced by the declaration of the open data file; without a
+// declaration number the list stays empty.
+void TDeclarationNoFrm::GetDataFileItems() {
+  bool bodyEmpty = false;
+  const DeclarationItems declaration = DataFileDeclarationItems(bodyEmpty);
+  std::vector<ListCells> rows;
+  if (!declaration.AppNo.empty()) rows.push_back({declaration.AppNo, declaration.ItemNo});
+  grid_->setRowCount(0);
+  ShowRows(rows);
+  UpdateRecordLabel();
+  if (bodyEmpty) ShowMessageBox("表身尚未輸入資料 !"_b5, mtWarning, mbOK);
 }
 
 bool TDeclarationNoFrm::Save(bool checked) {
@@ -245,6 +264,25 @@ TDXAdditionalDOCFrm::TDXAdditionalDOCFrm(const EntryWindowRequest& request,
   PickCodesIn(DocGridColumn(SingleWindowDocField::TypeCode), "VYR101", "Type", kind);
   PickCodesIn(DocGridColumn(SingleWindowDocField::Class), "VYR101N");
   PickCodesIn(DocGridColumn(SingleWindowDocField::AgencyID), "VYR47");
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+    if (column == DocGridColumn(SingleWindowDocField::FileName)) ChooseDocumentFile(row);
+  });
+}
+
+void TDXAdditionalDOCFrm::ChooseDocumentFile(int row) {
+  QFileDialog dialog(this, Caption("檢附文件名稱"));
+  dialog.setObjectName("OpenDialog");
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  const QStringList filters{"*.PDF (*.PDF *.pdf)", "*.JPG (*.JPG *.jpg)", "*.GIF (*.GIF *.gif)",
+                            QtFromBig5(LocalizeWording("所有檔案 [*.*]"_b5)) + " (*)"};
+  dialog.setNameFilters(filters);
+  const QString format = QtFromBig5(Cell(row, DocGridColumn(SingleWindowDocField::Format))).toUpper();
+  const int formatIndex = format == "PDF" ? 0 : format == "JPG" ? 1 : format == "GIF" ? 2 : -1;
+  if (formatIndex >= 0) dialog.selectNameFilter(filters[formatIndex]);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  grid_->setItem(row, DocGridColumn(SingleWindowDocField::FileName),
+                 new QTableWidgetItem(dialog.selectedFiles().front()));
 }
 
 bool TDXAdditionalDOCFrm::Save(bool) {

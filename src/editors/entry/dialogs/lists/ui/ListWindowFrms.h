@@ -86,6 +86,7 @@ class TDeclarationNoFrm : public TFixedListFrm {
  public:
   TDeclarationNoFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
                     QWidget* parent = nullptr);
+  void GetDataFileItems();
 
  private:
   bool Save(bool checked) override;
@@ -97,6 +98,9 @@ class TDXAdditionalDOCFrm : public TFixedListFrm {
  public:
   TDXAdditionalDOCFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
                       QWidget* parent = nullptr);
+  // Asks for the picture file of the row, its format's files offered first;
+  // the full path goes into the row.
+  void ChooseDocumentFile(int row);
 
  private:
   bool Save(bool checked) override;

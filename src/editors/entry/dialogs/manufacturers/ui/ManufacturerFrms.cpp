@@ -10,9 +10,16 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/datafile/HeaderFields.h"
 #include "common/declaration/Validators.h"
+#include "common/files/LineFiles.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/system/SettingsFiles.h"
+#include "common/text/FieldTexts.h"
+#include "editors/entry/dialogs/manufacturers/ManufacturerRegister.h"
+#include "editors/entry/dialogs/manufacturers/ui/ManufacturerRegisterFrms.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -60,6 +67,34 @@ TMakerListFrm::TMakerListFrm(const EntryWindowRequest& request, const std::vecto
   connect(english, &QPushButton::clicked, this, [this] { DownloadFirmData(false); });
   row->addWidget(chinese);
   row->addWidget(english);
+  // Kinds "01" and "15" of certificate start with the Chinese texts.
+  const std::string certificateKind = Trim(ReadWorkEntryField(15702));
+  chineseBox_ = new QCheckBox(Caption("中"), this);
+  chineseBox_->setObjectName("ChineseCBox");
+  chineseBox_->setToolTip(Caption("轉入中文名稱及地址"));
+  chineseBox_->setChecked(certificateKind == "01" || certificateKind == "15");
+  englishBox_ = new QCheckBox(Caption("英"), this);
+  englishBox_->setObjectName("EnglishCBox");
+  englishBox_->setToolTip(Caption("轉入英文名稱及地址"));
+  englishBox_->setChecked(true);
+  QPushButton* fromExporter = CaptionButton(this, "ReloadFromExportBtn", "由出口人資料轉入", false);
+  connect(fromExporter, &QPushButton::clicked, this, [this] { ReloadFromHeader(1); });
+  QPushButton* fromCreator = CaptionButton(this, "ReloadFromCreatorBtn", "重新由生產者資料轉入", false);
+  connect(fromCreator, &QPushButton::clicked, this, [this] { ReloadFromHeader(2); });
+  row->addWidget(chineseBox_);
+  row->addWidget(englishBox_);
+  row->addWidget(fromExporter);
+  row->addWidget(fromCreator);
+  // The register's buttons only where the register is (or could be made).
+  if (CreateManufacturerRegister()) {
+    QPushButton* lookup = CaptionButton(this, "LookupTableSBtn", "參考資料庫", false);
+    connect(lookup, &QPushButton::clicked, this, &TMakerListFrm::PickFromRegister);
+    QPushButton* exportButton = CaptionButton(this, "ExportBitBtn", "匯 出(&E)", false);
+    exportButton->setToolTip(Caption("匯出目前的資料至 X101TWCO 資料庫"));
+    connect(exportButton, &QPushButton::clicked, this, &TMakerListFrm::ExportToRegister);
+    row->addWidget(lookup);
+    row->addWidget(exportButton);
+  }
   row->addStretch();
   // A record of 1024 characters or more is written as caption lines for the
   // rest of the run.
@@ -76,9 +111,7 @@ TMakerListFrm::TMakerListFrm(const EntryWindowRequest& request, const std::vecto
   });
   row->addWidget(saveKind_);
   optionArea_->addLayout(row);
-  for (const ManufacturerRow& maker : ReadManufacturerLines(lines, kind))
-    AddRow(std::vector<std::string>(maker.begin(), maker.begin() + grid_->columnCount()));
-  if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);
+  ShowRows(ReadManufacturerLines(lines, kind));
   grid_->setFocus();
   resize(820, 420);
 }
@@ -92,6 +125,63 @@ std::vector<ManufacturerRow> TMakerListFrm::Rows() const {
     rows.push_back(maker);
   }
   return rows;
+}
+
+void TMakerListFrm::ShowRows(const std::vector<ManufacturerRow>& rows) {
+  grid_->setRowCount(0);
+  for (const ManufacturerRow& maker : rows)
+    AddRow(std::vector<std::string>(maker.begin(), maker.begin() + grid_->columnCount()));
+  if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);
+  UpdateRecordLabel();
+}
+
+void TMakerListFrm::PickFromRegister() {
+  TX101ListFrm picker(ReadRegisterApplicant().Code, this);
+  if (picker.exec() != QDialog::Accepted) return;
+  std::vector<ManufacturerRow> rows = Rows();
+  MergePickedManufacturers(rows, picker.PickedRows(), kind_ == ManufacturerListKind::NX101);
+  ShowRows(rows);
+}
+
+void TMakerListFrm::ExportToRegister() {
+  const RegisterApplicant applicant = ReadRegisterApplicant();
+  const int answer = ShowMessageBox(
+      "以申請人為主鍵值匯出嗎 ?\r\n\r\n若選 [Yes] 則將來在匯入時，\r\n只有此申請人才可以匯入此筆資料。\r\n"
+      "若選 [No] 則將來在匯入時，\r\n所有申請人皆可以選取此筆資料。\r\n目前申請人代碼為："_b5 +
+          applicant.Shown,
+      mtConfirmation, mbYes | mbNo | mbCancel);
+  if (answer != mrYes && answer != mrNo) return;
+  if (answer == mrYes && applicant.Code.empty()) {
+    ShowMessageBox("申請人代碼尚未輸入 !"_b5, mtWarning, mbOK);
+    return;
+  }
+  ExportRowsToRegister(Rows(), answer == mrYes ? applicant.Code : std::string());
+  if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);
+}
+
+void TMakerListFrm::ReloadFromHeader(int kind) {
+  std::string text;
+  try {
+    Table entry("Entry", Global.WorkDataPath);
+    entry.Open();
+    text = ComposeManufacturerText(entry, kind, englishBox_->isChecked(), chineseBox_->isChecked(), true);
+  } catch (const DbError&) {
+    return;  // no header to take from
+  }
+  const std::vector<ManufacturerRow> composed = ReadManufacturerLines(SplitFileLines(text), kind_);
+  if (composed.empty()) return;
+  if (grid_->currentRow() < 0) {
+    if (grid_->rowCount() == 0) {
+      AddRow({});
+      RowsChanged();
+    }
+    grid_->setCurrentCell(0, 0);
+  }
+  const int row = grid_->currentRow();
+  const ManufacturerRow& maker = composed.front();
+  for (int column = 0; column < grid_->columnCount(); ++column)
+    grid_->setItem(row, column, new QTableWidgetItem(QtFromBig5(maker[static_cast<std::size_t>(column)])));
+  banEdit_->setText(QtFromBig5(maker[kMakerCode]));
 }
 
 // A new row is the main manufacturer when it is the first.

@@ -20,6 +20,16 @@ class TMakerListFrm : public TListInputFrm {
   // Chinese or the English names and addresses, the others emptied. The
   // number is checked before anything is looked up.
   void DownloadFirmData(bool chinese);
+  // Adds the rows picked from the manufacturer register; a row of the same
+  // names is replaced.
+  void PickFromRegister();
+  // Writes the rows into the register, under the applicant or for every
+  // applicant as the user answers.
+  void ExportToRegister();
+  // Fills the current row (the first, or a new one) from the header: the
+  // exporter's fields (kind 1) or the manufacturer's (kind 2), in the
+  // languages ticked.
+  void ReloadFromHeader(int kind);
 
  protected:
   TMakerListFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
@@ -29,10 +39,13 @@ class TMakerListFrm : public TListInputFrm {
  private:
   bool Save(bool checked) override;
   std::vector<ManufacturerRow> Rows() const;
+  void ShowRows(const std::vector<ManufacturerRow>& rows);
 
   ManufacturerListKind kind_;
   QLineEdit* banEdit_ = nullptr;
   QCheckBox* saveKind_ = nullptr;
+  QCheckBox* chineseBox_ = nullptr;
+  QCheckBox* englishBox_ = nullptr;
 };
 
 class TManufacturerFrm : public TMakerListFrm {

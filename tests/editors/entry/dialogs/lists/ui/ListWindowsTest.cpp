@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 
+#include <fstream>
 #include <functional>
 
+#include "common/Global.h"
 #include "editors/entry/FormulaFixture.h"
+#include "editors/entry/dialogs/lists/ui/ListWindowFrms.h"
 #include "editors/entry/ui/EntryInputFrm.h"
 #include "platform/text/TextCodec.h"
 #include "support/ScriptedUiPort.h"
@@ -157,6 +161,49 @@ TEST_F(ListWindowsTest, TheExportSpecialWindowStoresTheSevenEntries) {
   Eval("//E<出口報單特殊申報>"_b5);
   EXPECT_EQ(Data(16086), "Y");
   EXPECT_EQ(Data(10990), "申請核發報單副本\r\n"_b5);
+}
+
+// The picture file is chosen with the row's format offered first; the full
+// path goes into the row.
+TEST_F(ListWindowsTest, ThePictureFileOfADocumentIsChosenByItsFormat) {
+  const std::string picture = Folder() + "scan.jpg";
+  std::ofstream(picture) << "x";
+  EntryWindowRequest request;
+  request.Form = "TDXAdditionalDOCFrm";
+  request.MessageKind = "NXEDI";
+  TDXAdditionalDOCFrm window(request, {});
+  auto* grid = window.findChild<QTableWidget*>("AdditionalDOCDBGrid");
+  grid->insertRow(0);
+  grid->setItem(0, 2, new QTableWidgetItem("jpg"));
+  std::string filter;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    filter = dialog->selectedNameFilter().toStdString();
+    dialog->selectFile(QString::fromStdString(picture));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  window.ChooseDocumentFile(0);
+  EXPECT_EQ(filter.substr(0, 5), "*.JPG");
+  ASSERT_NE(grid->item(0, 3), nullptr);
+  EXPECT_EQ(grid->item(0, 3)->text().toStdString(), picture);
+}
+
+// The declaration of the open data file replaces the rows; without its
+// number the list is left empty.
+TEST_F(ListWindowsTest, GettingTheDataFilesDeclarationReplacesTheRows) {
+  Global.Roles.EY[39] = 10039;
+  EntryWindowRequest request;
+  request.Form = "TDeclarationNoFrm";
+  TDeclarationNoFrm window(request, {"AA  1234567890    1"});
+  auto* grid = window.findChild<QTableWidget*>("DeclarationNoMKGrid");
+  ASSERT_EQ(grid->rowCount(), 1);
+  window.GetDataFileItems();
+  EXPECT_EQ(grid->rowCount(), 0);
+  Put(10039, "BB  0987654321");
+  window.GetDataFileItems();
+  ASSERT_EQ(grid->rowCount(), 1);
+  EXPECT_EQ(grid->item(0, 0)->text().toStdString(), "BB  0987654321");
 }
 
 }  // namespace

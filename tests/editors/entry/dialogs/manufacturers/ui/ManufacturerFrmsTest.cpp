@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -15,6 +16,7 @@
 #include "editors/entry/FormulaFixture.h"
 #include "editors/entry/ui/EntryInputFrm.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 #include "refdata/FirmLookupHooks.h"
 #include "support/ScriptedUiPort.h"
 
@@ -150,6 +152,29 @@ TEST_F(ManufacturerFrmsTest, TheX101AndX301KindsOpenTheirWindows) {
   EXPECT_EQ(saved, (Lines{"製造商名稱：NAME"_b5, "製造商代號："_b5, "製造商地址：ADDRESS"_b5}));
   EXPECT_EQ(Data(10821), "NAME\r\n");
   EXPECT_EQ(ui->Texts(), Lines{"製造商代號：\r\n製造商名稱必須輸入 !"});
+}
+
+// The exporter's fields of the header fill the first row; with the Chinese
+// box off an English name stands alone.
+TEST_F(ManufacturerFrmsTest, ReloadFromTheHeaderFillsTheRowInTheTickedLanguages) {
+  Put(15736, "甲廠"_b5);
+  Put(15738, "ALPHA CO");
+  Put(11228, "22099131");
+  EntryWindowRequest request;
+  request.Form = "TManufacturerFrm";
+  TManufacturerFrm window(request, {});
+  auto* grid = window.findChild<QTableWidget*>("ManufacturerMKGrid");
+  Click(window, "ReloadFromExportBtn");
+  ASSERT_EQ(grid->rowCount(), 1);
+  auto cell = [grid](int column) { return Big5FromQt(grid->item(0, column)->text()); };
+  EXPECT_EQ(cell(kMakerCName), "");
+  EXPECT_EQ(cell(kMakerEName), "ALPHA CO");
+  EXPECT_EQ(cell(kMakerCode), "22099131");
+  EXPECT_EQ(Big5FromQt(window.findChild<QLineEdit*>("BANCodeEdit")->text()), "22099131");
+  window.findChild<QCheckBox*>("ChineseCBox")->setChecked(true);
+  Click(window, "ReloadFromExportBtn");
+  ASSERT_EQ(grid->rowCount(), 1);
+  EXPECT_EQ(cell(kMakerCName), "甲廠"_b5);
 }
 
 }  // namespace

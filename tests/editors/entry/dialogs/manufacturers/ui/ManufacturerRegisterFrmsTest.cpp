@@ -1,0 +1,159 @@
+#include "editors/entry/dialogs/manufacturers/ui/ManufacturerRegisterFrms.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <functional>
+
+#include "common/Global.h"
+#include "common/declaration/ManufacturerRecords.h"
+#include "common/messages/XNoMapFields.h"
+#include "editors/entry/FormulaFixture.h"
+#include "editors/entry/dialogs/manufacturers/ui/ManufacturerFrms.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
+#include "support/ScriptedUiPort.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+class ManufacturerRegisterFrmsTest : public test::FormulaFixture {
+ protected:
+  void SetUp() override {
+    FormulaFixture::SetUp();
+    XNoMapPositionHook() = [](const std::string&, int&, int&) { return false; };
+    Global.CanDBase = true;
+    ASSERT_TRUE(CreateManufacturerRegister());
+  }
+  void TearDown() override {
+    XNoMapPositionHook() = QueryXNoMapPosition;
+    FormulaFixture::TearDown();
+  }
+  static void OnNextWindow(std::function<void(QDialog&)> act) {
+    QTimer::singleShot(0, [act = std::move(act)] {
+      if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) act(*modal);
+    });
+  }
+  static void Click(QWidget& window, const char* button) { window.findChild<QPushButton*>(button)->click(); }
+  static std::string Cell(QTableWidget* grid, int row, int column) {
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item == nullptr ? std::string() : Big5FromQt(item->text());
+  }
+  static void Register(const std::string& customer, int seq, const std::string& ename,
+                       const std::string& code) {
+    RegisterRecord record{customer, seq, {}};
+    record.Row[kMakerCName] = "甲廠"_b5;
+    record.Row[kMakerEName] = ename;
+    record.Row[kMakerCode] = code;
+    record.Row[kMakerMaster] = "Y";
+    ASSERT_TRUE(WriteRegisterRecord(customer, -1, record));
+  }
+};
+
+// The manufacturer window exports its rows under the applicant and picks
+// them back: English only, the "#" code turned into identity type 58.
+TEST_F(ManufacturerRegisterFrmsTest, TheWindowExportsToTheRegisterAndPicksFromIt) {
+  Put(15252, "A01");
+  EntryWindowRequest request;
+  request.Form = "TNX101ManufacturerFrm";
+  TNX101ManufacturerFrm window(request, {});
+  auto* grid = window.findChild<QTableWidget*>("ManufacturerMKGrid");
+  grid->insertRow(0);
+  grid->setItem(0, kMakerCName, new QTableWidgetItem(QtFromBig5("甲廠"_b5)));
+  grid->setItem(0, kMakerEName, new QTableWidgetItem("ALPHA"));
+  grid->setItem(0, kMakerCode, new QTableWidgetItem("#22099131"));
+  grid->setItem(0, kMakerMaster, new QTableWidgetItem("Y"));
+  ui->Answer(mrYes);
+  Click(window, "ExportBitBtn");
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_NE(ui->Texts()[0].find("<15252> A01"), std::string::npos);
+  ASSERT_EQ(ReadRegisterRecords().size(), 1u);
+  EXPECT_EQ(ReadRegisterRecords()[0].Customer, "A01");
+  EXPECT_EQ(ReadRegisterRecords()[0].Seq, 10);
+
+  OnNextWindow([](QDialog& picker) {
+    EXPECT_EQ(picker.objectName(), "TX101ListFrm");
+    Click(picker, "SelAllBtn");
+    picker.findChild<QCheckBox*>("ChineseCBox")->setChecked(false);
+    Click(picker, "OKBtn");
+  });
+  Click(window, "LookupTableSBtn");
+  ASSERT_EQ(grid->rowCount(), 2);  // other names: a row of its own
+  EXPECT_EQ(Cell(grid, 1, kMakerCName), "");
+  EXPECT_EQ(Cell(grid, 1, kMakerEName), "ALPHA");
+  EXPECT_EQ(Cell(grid, 1, kMakerCode), "22099131");
+  EXPECT_EQ(Cell(grid, 1, kMakerTypeCode), "58");
+}
+
+TEST_F(ManufacturerRegisterFrmsTest, ExportUnderTheApplicantNeedsOne) {
+  EntryWindowRequest request;
+  request.Form = "TManufacturerFrm";
+  TManufacturerFrm window(request, {});
+  auto* grid = window.findChild<QTableWidget*>("ManufacturerMKGrid");
+  grid->insertRow(0);
+  grid->setItem(0, kMakerEName, new QTableWidgetItem("ALPHA"));
+  ui->Answer(mrYes);
+  Click(window, "ExportBitBtn");
+  ASSERT_EQ(ui->Texts().size(), 2u);
+  EXPECT_NE(ui->Texts()[0].find("[空白]"), std::string::npos);
+  EXPECT_EQ(ui->Texts()[1], "申請人代碼尚未輸入 !");
+  ui->Answer(mrNo);  // for every applicant
+  Click(window, "ExportBitBtn");
+  ASSERT_EQ(ReadRegisterRecords().size(), 1u);
+  EXPECT_EQ(ReadRegisterRecords()[0].Customer, "");
+}
+
+// The maintenance window writes a changed row when the cursor leaves it and
+// deletes after asking; the picker then lists the row by its new name with
+// the tick kept.
+TEST_F(ManufacturerRegisterFrmsTest, TheMaintenanceWindowWritesRowsAndThePickerKeepsItsTicks) {
+  Register("A01", 10, "ALPHA", "1");
+  Register("", 20, "COMMON", "2");
+  TX101ListFrm picker("A01");
+  auto* list = picker.findChild<QListWidget*>("CodeCLBox");
+  ASSERT_EQ(list->count(), 2);
+  list->item(1)->setCheckState(Qt::Checked);
+  EXPECT_EQ(Big5FromQt(list->item(1)->text()), "10.[A01]"_b5 + "甲廠"_b5);
+  OnNextWindow([this](QDialog& maintenance) {
+    auto* grid = maintenance.findChild<QTableWidget*>("ManufacturerMKGrid");
+    ASSERT_EQ(grid->rowCount(), 2);
+    grid->setCurrentCell(1, 1);
+    grid->item(1, 1)->setText("15");  // A01's SEQ
+    grid->setCurrentCell(0, 3);       // leaving the row writes it
+    EXPECT_EQ(ReadRegisterRecords()[1].Seq, 15);
+    ui->Answer(mrYes);
+    Click(maintenance, "DeleteBtn");
+    Click(maintenance, "ExitBtn");
+  });
+  picker.EditRegister();
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(Big5FromQt(list->item(0)->text()), "15.[A01]"_b5 + "甲廠"_b5);
+  EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+  const std::vector<ManufacturerRow> picked = picker.PickedRows();
+  ASSERT_EQ(picked.size(), 1u);
+  EXPECT_EQ(picked[0][kMakerEName], "ALPHA");
+}
+
+TEST_F(ManufacturerRegisterFrmsTest, WithoutTheDatabaseRightTheRegisterIsReadOnly) {
+  Register("", 10, "COMMON", "2");
+  Global.CanDBase = false;
+  TX101ListFrm picker("");
+  EXPECT_FALSE(picker.findChild<QPushButton*>("EditBtn")->isEnabled());
+  TX101TWCOFrm maintenance;
+  EXPECT_FALSE(maintenance.findChild<QPushButton*>("InsertBtn")->isEnabled());
+  EXPECT_FALSE(maintenance.findChild<QPushButton*>("DeleteBtn")->isEnabled());
+  EXPECT_EQ(maintenance.findChild<QTableWidget*>("ManufacturerMKGrid")->editTriggers(),
+            QAbstractItemView::NoEditTriggers);
+}
+
+}  // namespace
+}  // namespace vyr
