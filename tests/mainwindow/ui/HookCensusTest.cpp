@@ -161,13 +161,13 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(BodyToolHooks, OpenRateDatabase),
       LATER(BodyToolHooks, OpenWQEDIExport, "the data export: the WQ EDI export of the line items"),
       // BodyToolHooks: net weights and the invoice/packing transfer
-      LATER(BodyToolHooks, DispatchNetWeight, kLineItemTools),
+      WIRED(BodyToolHooks, DispatchNetWeight),
       WIRED(BodyToolHooks, SumNetWeight),
       LATER(BodyToolHooks, TransPakgCNo2ECFA, kLineItemTools),
-      LATER(BodyToolHooks, DispatchCCCode, kLineItemTools),
+      WIRED(BodyToolHooks, DispatchCCCode),
       LATER(BodyToolHooks, IPSelection, kLineItemTools),
       // BodyToolHooks: the column dialogs
-      LATER(BodyToolHooks, JumpToOneField, kLineItemTools),
+      WIRED(BodyToolHooks, JumpToOneField),
       LATER(BodyToolHooks, DisableHideField, kLineItemTools),
       LATER(BodyToolHooks, AddBodyField, kLineItemTools),
       LATER(BodyToolHooks, EditBodyParam, kBodyFieldDialogs),
@@ -176,7 +176,7 @@ std::vector<CensusLine> ProgramHooks() {
       LATER(BodyToolHooks, BodyReplaceData, kLineItemTools),
       LATER(BodyToolHooks, BodySort, kLineItemTools),
       LATER(BodyToolHooks, BodySortAndSearch, kLineItemTools),
-      LATER(BodyToolHooks, FillString, kLineItemTools),
+      WIRED(BodyToolHooks, FillString),
       WIRED(BodyToolHooks, FieldOperator),
       // BodyToolHooks of the items, series, carton numbers and form list
       LATER(BodyToolHooks, BodyDelete, kLineItemTools),

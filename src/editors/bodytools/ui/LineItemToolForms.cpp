@@ -6,8 +6,12 @@
 #include "editors/bodytools/ui/BodyDataFrm.h"
 #include "editors/bodytools/ui/CCCode2StatQTY.h"
 #include "editors/bodytools/ui/CarNoFrm.h"
+#include "editors/bodytools/ui/DispatchCCCodeFrm.h"
+#include "editors/bodytools/ui/DispatchNetWeightFrm.h"
 #include "editors/bodytools/ui/EditGoodsTaxFrm.h"
+#include "editors/bodytools/ui/FillStringFrm.h"
 #include "editors/bodytools/ui/HS2002To2007MapFrm.h"
+#include "editors/bodytools/ui/JumpToOneFieldFrm.h"
 #include "editors/bodytools/ui/SetAtQtyFrm.h"
 #include "editors/bodytools/ui/SetCartonFrm.h"
 #include "editors/bodytools/ui/SumNetWeightFrm.h"
@@ -23,6 +27,10 @@ void InstallLineItemToolForms() {
   InstallHook(&BodyToolHooks::VehicleNumbers, RunCarNoForm);
   InstallHook(&BodyToolHooks::HsMap, RunHS2002To2007MapForm);
   InstallHook(&SpecialWindowHooks::BodyDataWindow, MakeBodyDataWindow);
+  InstallHook(&BodyToolHooks::JumpToOneField, RunJumpToOneFieldForm);
+  InstallHook(&BodyToolHooks::DispatchNetWeight, RunDispatchNetWeightForm);
+  InstallHook(&BodyToolHooks::DispatchCCCode, RunDispatchCCCodeForm);
+  InstallHook(&BodyToolHooks::FillString, RunFillStringForm);
 }
 
 }  // namespace vyr
