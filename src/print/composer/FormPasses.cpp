@@ -8,8 +8,8 @@
 //     and declaration numbers, manufacturer), the vehicle list printed in
 //     declarations and the body added-print blocks: each runs as a pass that
 //     changes nothing;
-//   - the packing-list, item-page and application-list body layouts:
-//     BodyLayoutFor lays them out as single-line bodies;
+//   - the item-page and application-list body layouts: BodyLayoutFor lays
+//     them out as single-line bodies;
 //   - the added-print blocks and item lines of header and footer entries
 //     (AddEntryPrintBlock, AddEntryPrintItems): they add no lines;
 //   - the entries placed after the body other than the items printed in it
