@@ -149,6 +149,12 @@ void FormComposition::LayoutBody() {
     LayoutDeclarationBody(false);
   } else if (p.BodyPrintMode == "4") {
     LayoutPackingBody();
+  } else if (p.BodyPrintMode == "8" ||
+             ((p.BodyPrintMode == "A" || p.BodyPrintMode == "B" || p.BodyPrintMode == "C") &&
+              Composer.currentPage_ == 1)) {
+    LayoutItemFieldsBody();
+  } else if (p.BodyPrintMode == "A") {
+    LayoutQuarantineList();
   } else {
     LayoutSingleLineBody(BodyLayoutFor(p.BodyPrintMode));
   }

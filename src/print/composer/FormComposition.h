@@ -186,7 +186,7 @@ struct FormComposition {
   ShipMarkEntry ShipMark;
   ContainerEntry Containers;
   // The packing-list quantity parts: one record per SEQ of the fields whose
-  // part code prints quantities or subtotals, at most ten; their print flags
+  // part code prints quantities or subtotals, however many; their print flags
   // carry over every page of the form.
   struct QuantityPart {
     int Seq = 0, FieldNo = 0;
@@ -197,6 +197,22 @@ struct FormComposition {
   // The single-line layout with the quantity parts applied; a row is placed
   // whole or left for the next page.
   void LayoutPackingBody();
+  // One item a page: each field prints the item's lines down from its own
+  // place, at most its PrintHeight lines; the applications' first page shows
+  // the item or marks it "On List" when the items go to the list.
+  void LayoutItemFieldsBody();
+  bool QuarantineListMode() const;
+  // The quarantine application's list pages: one item a list line, its
+  // goods names joined into one.
+  void LayoutQuarantineList();
+  // Moves past the item's continuation rows; the item's row count.
+  int CountItemRows();
+  // The field's value on the item's first row; for the goods-name fields the
+  // item's rowCount values joined by blanks. The row stays where it was.
+  std::string JoinItemFieldLines(const BodyFieldParam& field, int rowCount);
+  // Writes a field's value at y (mm on the page).
+  void WriteFieldAt(const BodyFieldParam& field, const std::string& value, double step, double y,
+                    const std::string& marker);
   // The text a packing-list field prints on the current row by its part code.
   std::string PackingPartValue(const BodyFieldParam& field, std::string value, const std::string& marker);
 
