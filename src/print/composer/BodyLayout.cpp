@@ -155,6 +155,8 @@ void FormComposition::LayoutBody() {
     LayoutItemFieldsBody();
   } else if (p.BodyPrintMode == "A") {
     LayoutQuarantineList();
+  } else if (p.BodyPrintMode == "B") {
+    LayoutInspectionQuarantineList();
   } else {
     LayoutSingleLineBody(BodyLayoutFor(p.BodyPrintMode));
   }

@@ -205,6 +205,11 @@ struct FormComposition {
   // The quarantine application's list pages: one item a list line, its
   // goods names joined into one.
   void LayoutQuarantineList();
+  // The inspection application's list pages: an item's own line, then its
+  // goods-name continuation rows two to a list line.
+  void LayoutInspectionQuarantineList();
+  // The list lines a page holds (at least one) and their pitch.
+  long ListLinesOfPage(double& pitch);
   // Moves past the item's continuation rows; the item's row count.
   int CountItemRows();
   // The field's value on the item's first row; for the goods-name fields the

@@ -147,13 +147,9 @@ std::string FormComposition::JoinItemFieldLines(const BodyFieldParam& field, int
   return joined;
 }
 
-void FormComposition::LayoutQuarantineList() {
+long FormComposition::ListLinesOfPage(double& pitch) {
   const FormParameters& p = Templates.Params;
-  Table& rows = Data.Rows();
-  BodyCursor = BodyTop;
-  if (Resume.empty()) return;
   long lines = 0;
-  double pitch = 0;
   if (p.LineHeight > 0) {
     pitch = p.LineHeight;
     lines = std::lround(BodyHeight / p.LineHeight);
@@ -163,7 +159,15 @@ void FormComposition::LayoutQuarantineList() {
   }
   // A body too short for one list line still takes an item a page, so the
   // list comes to an end.
-  if (lines < 1) lines = 1;
+  return std::max(lines, 1L);
+}
+
+void FormComposition::LayoutQuarantineList() {
+  Table& rows = Data.Rows();
+  BodyCursor = BodyTop;
+  if (Resume.empty()) return;
+  double pitch = 0;
+  const long lines = ListLinesOfPage(pitch);
   rows.GotoBookmark(Resume);
   bool lastItem = false;
   for (long i = 0; i < lines && !rows.Eof(); ++i) {
@@ -188,6 +192,64 @@ void FormComposition::LayoutQuarantineList() {
     BodyFinished = true;
     rows.Last();
     rows.Next();
+  } else {
+    Resume = rows.GetBookmark();
+  }
+}
+
+void FormComposition::LayoutInspectionQuarantineList() {
+  Table& rows = Data.Rows();
+  BodyCursor = BodyTop;
+  if (Resume.empty()) return;
+  double pitch = 0;
+  const long lines = ListLinesOfPage(pitch);
+  // The list line's first and second line, from the first two places of the
+  // fields, and the goods-name field (never the first field).
+  double firstLine = 0, secondLine = 0;
+  bool secondFound = false;
+  const BodyFieldParam* goods = nullptr;
+  for (std::size_t i = 0; i < Templates.Fields.size(); ++i) {
+    const BodyFieldParam& field = Templates.Fields[i];
+    if (i == 0) {
+      firstLine = secondLine = field.VPos;
+    } else if (!secondFound && field.VPos != firstLine) {
+      secondFound = true;
+      secondLine = field.VPos;
+      if (secondLine < firstLine) std::swap(firstLine, secondLine);
+    }
+    if (i > 0 && IsGoodsNameColumn(field.FieldNo)) goods = &field;
+  }
+  rows.GotoBookmark(Resume);
+  auto writeGoods = [&](double y) {
+    Writers.SetCanvasFont(goods->FontName, true, goods->FontColor, goods->FontStyle, goods->FontSize);
+    const std::string value = FieldValue(*goods, "");
+    if (!value.empty()) WriteFieldAt(*goods, value, Writers.LineHeightMM, y, "");
+    rows.Next();
+  };
+  for (long i = 0; i < lines && !rows.Eof(); ++i) {
+    // Without a goods-name field the continuation rows have nothing to
+    // print: they are passed over rather than left to stop the list.
+    while (!goods && !rows.Eof() && Data.Marker().empty()) rows.Next();
+    if (rows.Eof()) break;
+    const std::string marker = Data.Marker();
+    if (!marker.empty()) {
+      for (const BodyFieldParam& field : Templates.Fields) {
+        const std::string value = FieldValue(field, marker);
+        Writers.SetCanvasFont(field.FontName, true, field.FontColor, field.FontStyle, field.FontSize);
+        if (value.empty() && !ItemPageMaskPrintsEmpty(field.Mask)) continue;
+        WriteFieldAt(field, value, Writers.LineHeightMM, i * pitch + field.VPos, marker);
+      }
+      rows.Next();
+    } else {
+      // Two continuation rows of the goods name share a list line.
+      writeGoods(i * pitch + firstLine);
+      if (!rows.Eof() && Data.Marker().empty()) writeGoods(i * pitch + secondLine);
+    }
+    BodyCursor += pitch;
+  }
+  if (rows.Eof()) {
+    Resume.clear();
+    BodyFinished = true;
   } else {
     Resume = rows.GetBookmark();
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/Global.h"
 #include "platform/db/Table.h"
 #include "print/composer/ComposerFixture.h"
 
@@ -105,6 +106,28 @@ TEST_F(ItemPageLayoutTest, OnListFlagsShowTheFirstItemOnThePageBeforeTheList) {
     EXPECT_EQ(PageTexts(*composer, 1), c.firstPage) << c.note;
     EXPECT_EQ(composer->PageCount(), 2) << c.note;
   }
+}
+
+TEST_F(ItemPageLayoutTest, AnInspectionListPutsTwoGoodsNameRowsOnALine) {
+  AddItem(work, {"1", "APPLES"});
+  AddItem(work, {"", "RED"});
+  AddItem(work, {"", "GREEN"});
+  AddItem(work, {"2", "PEARS"});
+  // With the goods name of the field map: item 1's two continuation rows
+  // share list line 1, on the first line (100 mm) and the second (120 mm).
+  Global.ETradeFields.Names = {{"X401265", "F2"}};
+  ModeForm("B");
+  auto composer = NewComposer({"ITEM"});
+  ASSERT_TRUE(composer->ComposePages());
+  EXPECT_EQ(BodyRows(*composer),
+            (std::vector<std::string>{"1:378:On List", "1:454:On List", "2:378:1", "2:397:RED", "2:416:2",
+                                      "2:454:APPLES", "2:472:GREEN", "2:491:PEARS"}));
+  // Without one the continuation rows are passed over.
+  Global.ETradeFields.Names.clear();
+  ModeForm("B", {}, 0, 2, "ITEM2");
+  auto plain = NewComposer({"ITEM2"});
+  ASSERT_TRUE(plain->ComposePages());
+  EXPECT_EQ(PageTexts(*plain, 2), (std::vector<std::string>{"1", "2", "APPLES", "PEARS"}));
 }
 
 }  // namespace
