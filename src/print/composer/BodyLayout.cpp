@@ -69,15 +69,19 @@ bool FormComposition::RowsFollowFewerThan(int count) {
   return following < count;
 }
 
-std::string FormComposition::FieldValue(const BodyFieldParam& field, const std::string& marker) {
+bool FormComposition::IsPalletField(const BodyFieldParam& field) const {
+  return Templates.Params.FormType == "P" && !Global.Roles.PK[28].empty() &&
+         SameName("F" + std::to_string(field.FieldNo), Global.Roles.PK[28]);
+}
+
+std::string FormComposition::FieldValue(const BodyFieldParam& field, const std::string& marker,
+                                        bool blankPallet) {
   std::string value = Data.BodyField(field.FieldNo);
   const std::string printed = PrintedColumnOf(field);
   if (printed != "F" + std::to_string(field.FieldNo)) value = Data.Field(printed);
   const std::string column = "F" + std::to_string(field.FieldNo);
   if (SameName(column, MarkColumn) && !IsItemMarker(Trim(value))) value.clear();
-  if (Templates.Params.FormType == "P" && !Global.Roles.PK[28].empty() &&
-      SameName(column, Global.Roles.PK[28]) && Trim(value) == "#")
-    value.clear();
+  if (blankPallet && IsPalletField(field) && Trim(value) == "#") value.clear();
   if (field.Attribute == "F" && marker != "B") {
     if (marker == "T" || marker == "S")
       value.clear();
@@ -143,6 +147,16 @@ void FormComposition::LayoutBody() {
     LayoutDeclarationBody(true);
   } else if (p.BodyPrintMode == "F" || p.BodyPrintMode == "D" || p.BodyPrintMode == "E") {
     LayoutDeclarationBody(false);
+  } else if (p.BodyPrintMode == "4") {
+    LayoutPackingBody();
+  } else if (p.BodyPrintMode == "8" ||
+             ((p.BodyPrintMode == "A" || p.BodyPrintMode == "B" || p.BodyPrintMode == "C") &&
+              Composer.currentPage_ == 1)) {
+    LayoutItemFieldsBody();
+  } else if (p.BodyPrintMode == "A") {
+    LayoutQuarantineList();
+  } else if (p.BodyPrintMode == "B") {
+    LayoutInspectionQuarantineList();
   } else {
     LayoutSingleLineBody(BodyLayoutFor(p.BodyPrintMode));
   }

@@ -403,7 +403,7 @@ void FormComposition::WritePageCountBack(int entryNo, int pages) {
 }
 
 void FormComposition::FillQuantityParts() {
-  constexpr std::size_t kMostQuantityParts = 10;
+  // Every such field has its record, however many the form has.
   QuantityParts.clear();
   for (const BodyFieldParam& field : Templates.Fields) {
     const std::string& part = field.Part;
@@ -411,8 +411,6 @@ void FormComposition::FillQuantityParts() {
     const bool shared = std::any_of(QuantityParts.begin(), QuantityParts.end(),
                                     [&field](const QuantityPart& record) { return record.Seq == field.Seq; });
     if (shared) continue;
-    // Fields past the tenth print their values as they are.
-    if (QuantityParts.size() == kMostQuantityParts) break;
     QuantityParts.push_back({field.Seq, field.FieldNo, false});
   }
 }

@@ -186,7 +186,7 @@ struct FormComposition {
   ShipMarkEntry ShipMark;
   ContainerEntry Containers;
   // The packing-list quantity parts: one record per SEQ of the fields whose
-  // part code prints quantities or subtotals, at most ten; their print flags
+  // part code prints quantities or subtotals, however many; their print flags
   // carry over every page of the form.
   struct QuantityPart {
     int Seq = 0, FieldNo = 0;
@@ -194,6 +194,32 @@ struct FormComposition {
   };
   void FillQuantityParts();
   std::vector<QuantityPart> QuantityParts;
+  // The single-line layout with the quantity parts applied; a row is placed
+  // whole or left for the next page.
+  void LayoutPackingBody();
+  // One item a page: each field prints the item's lines down from its own
+  // place, at most its PrintHeight lines; the applications' first page shows
+  // the item or marks it "On List" when the items go to the list.
+  void LayoutItemFieldsBody();
+  bool QuarantineListMode() const;
+  // The quarantine application's list pages: one item a list line, its
+  // goods names joined into one.
+  void LayoutQuarantineList();
+  // The inspection application's list pages: an item's own line, then its
+  // goods-name continuation rows two to a list line.
+  void LayoutInspectionQuarantineList();
+  // The list lines a page holds (at least one) and their pitch.
+  long ListLinesOfPage(double& pitch);
+  // Moves past the item's continuation rows; the item's row count.
+  int CountItemRows();
+  // The field's value on the item's first row; for the goods-name fields the
+  // item's rowCount values joined by blanks. The row stays where it was.
+  std::string JoinItemFieldLines(const BodyFieldParam& field, int rowCount);
+  // Writes a field's value at y (mm on the page).
+  void WriteFieldAt(const BodyFieldParam& field, const std::string& value, double step, double y,
+                    const std::string& marker);
+  // The text a packing-list field prints on the current row by its part code.
+  std::string PackingPartValue(const BodyFieldParam& field, std::string value, const std::string& marker);
 
   // The data file's Item table, open while the declaration layout writes
   // the page of each item (the forms that ask for it, with a four-character
@@ -301,7 +327,11 @@ struct FormComposition {
   bool ReportTooManyPages() const;
   bool RowsFollowFewerThan(int count);
   bool StartNewPage();
-  std::string FieldValue(const struct BodyFieldParam& field, const std::string& marker);
+  // A body field's value on the current row; the pallet field's "#" is
+  // blanked unless the caller does that itself later.
+  std::string FieldValue(const struct BodyFieldParam& field, const std::string& marker,
+                         bool blankPallet = true);
+  bool IsPalletField(const struct BodyFieldParam& field) const;
   // The entry's data text; "\x01" when the data file lacks the entry.
   std::string EntryData(int entryNo) const;
   // The first entry of the view and its data, when the data file has it.
@@ -312,6 +342,17 @@ struct FormComposition {
   std::string HeaderLine(int entryNo) const;
   void OpenPrintData();
 };
+
+// A packing-list quantity on a row, by the field's print flag: unit
+// quantities print on item rows and alternate on continuation rows; parts
+// "@" and "&" mark the quantity with "@" (in place of "#", or just before
+// it). Total rows print it as it is.
+std::string ApplyQuantityPart(bool& printFlag, std::string text, const std::string& marker,
+                              const std::string& part);
+// A packing-list subtotal on a row: a line beginning with "@" prints the
+// next row's value; a continuation row right after it prints nothing.
+std::string ApplySubtotalPart(bool& printFlag, std::string text, const std::string& marker,
+                              const std::function<std::string()>& nextRowValue);
 
 // The text of a fixed-text field on a row: condition "1" always, "2" when
 // the tested field is empty, "3" when it is not, "4" when it holds a number

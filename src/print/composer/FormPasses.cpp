@@ -8,8 +8,8 @@
 //     and declaration numbers, manufacturer), the vehicle list printed in
 //     declarations and the body added-print blocks: each runs as a pass that
 //     changes nothing;
-//   - the packing-list, item-page and application-list body layouts:
-//     BodyLayoutFor lays them out as single-line bodies;
+//   - the list pages of the inspection sub-list (C) after its first page:
+//     BodyLayoutFor lays them out as a single-line body;
 //   - the added-print blocks and item lines of header and footer entries
 //     (AddEntryPrintBlock, AddEntryPrintItems): they add no lines;
 //   - the entries placed after the body other than the items printed in it
@@ -57,6 +57,7 @@ void PendingPass(FormComposition&) {}
 }  // namespace
 
 int FormComposition::BodyLayoutFor(const std::string& bodyPrintMode) {
+  // "C" here is only the list pages after the first.
   if (bodyPrintMode == "6") return 2;
   if (bodyPrintMode == "G") return 3;
   if (bodyPrintMode == "H") return 4;

@@ -445,7 +445,7 @@ TEST_F(FormCompositionTest, ShipMarksAndContainersAreReadOnceForTheForm) {
   EXPECT_FALSE(form.HasPendingOverflowLines());  // past the last entry
 }
 
-TEST_F(FormCompositionTest, QuantityPartsAreKeptForAtMostTenFields) {
+TEST_F(FormCompositionTest, EveryQuantityFieldHasItsRecordAndPrintAllFieldsHaveNone) {
   ItemForm(1, "INV", 60);
   AddField(1, 20, {{"Part", Variant(std::string("A"))}});
   AddField(1, 21, {{"Part", Variant(std::string("@"))}});
@@ -456,7 +456,7 @@ TEST_F(FormCompositionTest, QuantityPartsAreKeptForAtMostTenFields) {
   opened->FillQuantityParts();
   std::vector<int> fields;
   for (const auto& record : opened->QuantityParts) fields.push_back(record.FieldNo);
-  EXPECT_EQ(fields, (std::vector<int>{21, 22, 30, 31, 32, 33, 34, 35, 36, 37}));
+  EXPECT_EQ(fields, (std::vector<int>{21, 22, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39}));
 }
 
 // The firms asked about come from the main database, on either engine.

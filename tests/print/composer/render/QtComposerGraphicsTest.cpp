@@ -12,6 +12,8 @@
 namespace vyr {
 namespace {
 
+using namespace literals;
+
 class QtComposerGraphicsTest : public test::ComposerTest {};
 
 TEST_F(QtComposerGraphicsTest, AScannedFormPictureSizesThePaperByItsResolution) {
