@@ -4,6 +4,7 @@
 // again.
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -94,6 +95,11 @@ void TXSenderFrm::SetDirMenuItemClick() {
   const SendButtonState state = ChooseSendButton(input);
   senderBtn_->setEnabled(state.Enabled);
   if (!state.Caption.empty()) senderBtn_->setText(QtFromBig5(LocalizeWording(state.Caption)));
+}
+
+void TXSenderFrm::ShowFileNameLabel(const std::string& caption) {
+  fileNameLabel_->setText(QtFromBig5(caption));
+  fileNameLabel_->show();
 }
 
 void TXSenderFrm::keyPressEvent(QKeyEvent* event) {

@@ -108,6 +108,10 @@ TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
     layout->addWidget(box);
     return box;
   };
+  fileNameLabel_ = new QLabel(this);
+  fileNameLabel_->setObjectName("FileNameLabel");
+  fileNameLabel_->hide();
+  layout->addWidget(fileNameLabel_);
   userIDCBox_ = accountBox("UserIDCBox");
   seaCargoUserCBox_ = accountBox("SeaCargoUserCBox");
   gtmUserCBox_ = accountBox("GTMUserCBox");

@@ -57,6 +57,8 @@ class TXSenderFrm : public QDialog {
   void ReadMsgBtnClick();
   // The settings form, then the accounts and the send button again.
   void SetDirMenuItemClick();
+  // A caller that hands one data file over names it above the accounts.
+  void ShowFileNameLabel(const std::string& caption);
 
   // The kinds checked, in the order they are processed.
   std::vector<std::string> CheckedKinds() const;
@@ -99,6 +101,7 @@ class TXSenderFrm : public QDialog {
   bool hasData_;
   std::vector<VanAccountLine> sendAccounts_, partnerAccounts_;
   bool gtmInsurance_ = false;
+  QLabel* fileNameLabel_ = nullptr;
   QComboBox* userIDCBox_ = nullptr;
   QComboBox* seaCargoUserCBox_ = nullptr;
   QComboBox* gtmUserCBox_ = nullptr;

@@ -152,6 +152,10 @@ TDXSenderFrm::TDXSenderFrm(QWidget* owner, int mode, bool hasData)
   rememberedAccount_ = accounts.Current;
   for (const VanAccountLine& account : ReadVANAccounts(Global.VANID, "T"))
     vanAccounts_.push_back(account.Name);
+  fileNameLabel_ = new QLabel(MainPanel);
+  fileNameLabel_->setObjectName("FileNameLabel");
+  fileNameLabel_->hide();
+  main->addWidget(fileNameLabel_);
   userIDCBox_ = new QComboBox(MainPanel);
   userIDCBox_->setObjectName("UserIDCBox");
   main->addWidget(userIDCBox_);

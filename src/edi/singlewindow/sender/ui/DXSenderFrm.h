@@ -78,6 +78,8 @@ class TDXSenderFrm : public QDialog {
   void SetXMLEDISiteMenuItemClick();
   void SetTVUVSiteMenuItemClick();
   void SetFieldMenuItemClick();
+  // A caller that hands one data file over names it above the accounts.
+  void ShowFileNameLabel(const std::string& caption);
 
   // What the opener reads back after the window closed with result.
   DXSenderOutcome Outcome(int result) const;
@@ -129,6 +131,7 @@ class TDXSenderFrm : public QDialog {
   QPushButton* senderBtn_;
   QPushButton* exitBtn_;
   QPushButton* readMsgBtn_ = nullptr;
+  QLabel* fileNameLabel_ = nullptr;
   QWidget* MainPanel;
   QWidget* ErrorPanel;
   QLabel* RecordLabel;

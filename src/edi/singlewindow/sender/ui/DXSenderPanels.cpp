@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -156,6 +157,11 @@ void TDXSenderFrm::SetFieldMenuItemClick() {
     form.exec();
   }
   show();
+}
+
+void TDXSenderFrm::ShowFileNameLabel(const std::string& caption) {
+  fileNameLabel_->setText(QtFromBig5(caption));
+  fileNameLabel_->show();
 }
 
 void TDXSenderFrm::keyPressEvent(QKeyEvent* event) {
