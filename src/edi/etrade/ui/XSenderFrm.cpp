@@ -108,6 +108,10 @@ TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
     layout->addWidget(box);
     return box;
   };
+  fileNameLabel_ = new QLabel(this);
+  fileNameLabel_->setObjectName("FileNameLabel");
+  fileNameLabel_->hide();
+  layout->addWidget(fileNameLabel_);
   userIDCBox_ = accountBox("UserIDCBox");
   seaCargoUserCBox_ = accountBox("SeaCargoUserCBox");
   gtmUserCBox_ = accountBox("GTMUserCBox");
@@ -132,10 +136,7 @@ TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
   setup->setEnabled(Global.Supervisor);
   QAction* settingItem = setup->addAction(Caption("設定工作環境"));
   settingItem->setObjectName("SettingMenuItem");
-  connect(settingItem, &QAction::triggered, this, [this] {
-    TeTradeSettingFrm form(this);
-    form.exec();
-  });
+  connect(settingItem, &QAction::triggered, this, [this] { SetDirMenuItemClick(); });
   // The GTM accounts are set here only when the program keeps them.
   QAction* gtmItem = setup->addAction(Caption("設定 GTM 環境"));
   gtmItem->setObjectName("SetGTMMenuItem");
@@ -155,6 +156,7 @@ TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
   errorMemo_ = new QPlainTextEdit(this);
   errorMemo_->setObjectName("ErrorMemo");
   errorMemo_->setReadOnly(true);
+  errorMemo_->viewport()->installEventFilter(this);
   layout->addWidget(errorMemo_);
   auto* buttons = new QHBoxLayout;
   logicalCheckBtn_ = new QPushButton(Caption("邏輯檢查"), this);
@@ -165,11 +167,14 @@ TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
   senderBtn_->setEnabled(hasData_);
   auto* exitBtn = new QPushButton(Caption("離 開 (&X)"), this);
   exitBtn->setObjectName("ExitBtn");
-  for (QPushButton* button : {logicalCheckBtn_, senderBtn_, exitBtn}) buttons->addWidget(button);
+  auto* readMsgBtn = new QPushButton(Caption("讀取回覆訊息"), this);
+  readMsgBtn->setObjectName("ReadMsgBtn");
+  for (QPushButton* button : {logicalCheckBtn_, senderBtn_, readMsgBtn, exitBtn}) buttons->addWidget(button);
   AddCheckListButtons(buttons);
   layout->addLayout(buttons);
   connect(logicalCheckBtn_, &QPushButton::clicked, this, [this] { LogicalCheckBtnClick(); });
   connect(senderBtn_, &QPushButton::clicked, this, [this] { SenderBtnClick(); });
+  connect(readMsgBtn, &QPushButton::clicked, this, [this] { ReadMsgBtnClick(); });
   connect(exitBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -325,7 +330,9 @@ void TXSenderFrm::RecordSelection(const std::vector<std::string>& kinds) {
   const int number = DefaultKindNumber(kinds);
   if (number != defaultKind_ && WriteSystemINIInt("System", "eTradeDefaultXMode", number))
     defaultKind_ = number;
-  WriteSystemINI("System", "eTradeX101PureSum", pureSumCBox_->isChecked() ? "YES" : "NO");
+  const bool sum = pureSumCBox_->isChecked();
+  if (sum != (AsciiUpper(Trim(ReadSystemINI("System", "eTradeX101PureSum"))) == "YES"))
+    WriteSystemINI("System", "eTradeX101PureSum", sum ? "Yes" : "No");
   if (!userIDCBox_->isHidden())
     WriteSystemINIInt("System", "eTradeUsageIDPSW", std::max(0, userIDCBox_->currentIndex()));
 }
@@ -396,10 +403,14 @@ void TXSenderFrm::ShowCaption() {
 void TXSenderFrm::AddCheckListButtons(QHBoxLayout* buttons) {
   auto* closeBtn = new QPushButton(Caption("清 除"), this);
   closeBtn->setObjectName("CloseBtn");
+  auto* printBtn = new QPushButton(Caption("列 印"), this);
+  printBtn->setObjectName("PrintBtn");
   auto* saveBtn = new QPushButton(Caption("存 檔"), this);
   saveBtn->setObjectName("SaveBtn");
   buttons->addWidget(closeBtn);
+  buttons->addWidget(printBtn);
   buttons->addWidget(saveBtn);
+  connect(printBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
   connect(closeBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
   connect(saveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
 }

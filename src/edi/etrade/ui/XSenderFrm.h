@@ -9,9 +9,13 @@
 #include <string>
 
 #include "edi/etrade/MessageDispatch.h"
+#include "platform/report/ReportDocument.h"
 
 class QCheckBox;
 class QComboBox;
+class QEvent;
+class QKeyEvent;
+class QObject;
 class QHBoxLayout;
 class QAction;
 class QLabel;
@@ -42,6 +46,19 @@ class TXSenderFrm : public QDialog {
   // The check list: emptied, or saved with its path on top.
   void CloseBtnClick();
   void SaveBtnClick();
+  // The check list as a report, and its preview.
+  ReportDocument PrintDocument() const;
+  void PrintBtnClick();
+  // From an editor or the main window: the finding at or above line names
+  // the place to go to, and the window closes so that its opener goes there.
+  void ErrorMemoDblClick(int line);
+  // The reply reader (also Ctrl+F8); a data file chosen there closes the
+  // window for its opener to open.
+  void ReadMsgBtnClick();
+  // The settings form, then the accounts and the send button again.
+  void SetDirMenuItemClick();
+  // A caller that hands one data file over names it above the accounts.
+  void ShowFileNameLabel(const std::string& caption);
 
   // The kinds checked, in the order they are processed.
   std::vector<std::string> CheckedKinds() const;
@@ -56,6 +73,10 @@ class TXSenderFrm : public QDialog {
   int ItemTarget = 0;
   std::string GotoTarget;
   std::string GotoMessage;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ShowResults();
@@ -80,6 +101,7 @@ class TXSenderFrm : public QDialog {
   bool hasData_;
   std::vector<VanAccountLine> sendAccounts_, partnerAccounts_;
   bool gtmInsurance_ = false;
+  QLabel* fileNameLabel_ = nullptr;
   QComboBox* userIDCBox_ = nullptr;
   QComboBox* seaCargoUserCBox_ = nullptr;
   QComboBox* gtmUserCBox_ = nullptr;

@@ -36,6 +36,7 @@
 #include "platform/db/Variant.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
 #include "print/dialogs/ui/PrintForm.h"
 
@@ -49,9 +50,9 @@ QString ColumnCommandCaption(const char* utf8) { return QtFromBig5(LocalizeWordi
 
 // Takes the letters and digits typed into the form list, as its own key
 // handler would.
-class FormListKeys : public QObject {
+class FormListTyping : public QObject {
  public:
-  FormListKeys(QObject* parent, std::function<bool(const QKeyEvent&)> key)
+  FormListTyping(QObject* parent, std::function<bool(const QKeyEvent&)> key)
       : QObject(parent), key_(std::move(key)) {}
 
  protected:
@@ -136,7 +137,7 @@ void TEditBodyFrm::AddColumnCommandActions() {
           [this](int, int from, int to) { DataMKGridColumnMoved(from, to); });
   connect(titles, &QHeaderView::sectionClicked, this, [this](int column) { DataMKGridTitleClick(column); });
   formNoDBGrid_->installEventFilter(
-      new FormListKeys(this, [this](const QKeyEvent& key) { return FormNoDBGridKeyDown(key); }));
+      new FormListTyping(this, [this](const QKeyEvent& key) { return FormNoDBGridKeyDown(key); }));
   // Enter and Right move across the columns once the keys the form looks
   // at first have passed.
   auto earlier = dataMKGrid_->OnKeyPreview;

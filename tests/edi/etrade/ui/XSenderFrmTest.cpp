@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <filesystem>
 
@@ -163,6 +164,39 @@ TEST_F(XSenderFrmTest, CheckListIsSavedAndCleared) {
   InstallSaveDialog({});
 }
 
+// A double click on a finding closes the window with the place it names
+// for the opener; the print carries the same lines.
+TEST_F(XSenderFrmTest, AFindingLeadsBackToItsFieldAndPrints) {
+  Global.IEType = "I";
+  hooks.Install(&ETradeCheckHooks::CheckKind, [&](const std::string&, CheckMemo& memo, KindParameters&) {
+    memo.Field = {"X401", "Name", "E7", 1};
+    memo.AddCheckLine(true, "bad", -1, "v");
+    memo.AddLine("    note");
+    return true;
+  });
+  TXSenderFrm form(nullptr, 1, true);
+  form.findChild<QCheckBox*>("A301CBox")->setChecked(true);
+  form.findChild<QPushButton*>("LogicalCheckBtn")->click();
+  const ReportDocument print = form.PrintDocument();
+  EXPECT_FALSE(print.Pages.empty());
+  // The line below a finding belongs to it.
+  form.ErrorMemoDblClick(1);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.EntryTarget, 7);
+  EXPECT_EQ(form.ItemTarget, 0);
+  EXPECT_EQ(form.GotoMessage, "X401");
+  EXPECT_TRUE(form.ReturnedFile.empty());
+}
+
+// Ctrl+F8 asks for the reply reader, which needs its folder first.
+TEST_F(XSenderFrmTest, ReplyReaderWithoutAFolderSaysSo) {
+  TXSenderFrm form(nullptr, 3, true);
+  QTest::keyClick(&form, Qt::Key_F8, Qt::ControlModifier);
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "尚未設定回訊資料夾 !");
+  EXPECT_TRUE(form.ReturnedFile.empty());
+}
+
 }  // namespace
 }  // namespace vyr::test
 
@@ -198,7 +232,7 @@ TEST_F(XSenderFrmTest, TheDefaultKindAndTheSumSwitchAreRemembered) {
   form.findChild<QCheckBox*>("A101CBox")->setChecked(true);
   form.findChild<QPushButton*>("LogicalCheckBtn")->click();
   EXPECT_EQ(ReadSystemINI("System", "eTradeDefaultXMode"), "1");
-  EXPECT_EQ(ReadSystemINI("System", "eTradeX101PureSum"), "NO");
+  EXPECT_EQ(ReadSystemINI("System", "eTradeX101PureSum"), "No");
   // The settings menu is for the supervisor.
   EXPECT_FALSE(form.findChild<QMenu*>("SettingMenu")->isEnabled());
 }

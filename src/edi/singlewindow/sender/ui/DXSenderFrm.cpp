@@ -152,6 +152,10 @@ TDXSenderFrm::TDXSenderFrm(QWidget* owner, int mode, bool hasData)
   rememberedAccount_ = accounts.Current;
   for (const VanAccountLine& account : ReadVANAccounts(Global.VANID, "T"))
     vanAccounts_.push_back(account.Name);
+  fileNameLabel_ = new QLabel(MainPanel);
+  fileNameLabel_->setObjectName("FileNameLabel");
+  fileNameLabel_->hide();
+  main->addWidget(fileNameLabel_);
   userIDCBox_ = new QComboBox(MainPanel);
   userIDCBox_->setObjectName("UserIDCBox");
   main->addWidget(userIDCBox_);
@@ -184,7 +188,11 @@ TDXSenderFrm::TDXSenderFrm(QWidget* owner, int mode, bool hasData)
   results->addWidget(errorMemo_, 1);
   auto* closeBtn = new QPushButton(Caption("關  閉"), ErrorPanel);
   closeBtn->setObjectName("CloseBtn");
-  results->addWidget(closeBtn, 0, Qt::AlignRight);
+  auto* resultButtons = new QHBoxLayout;
+  resultButtons->addStretch(1);
+  AddResultButtons(resultButtons);
+  resultButtons->addWidget(closeBtn);
+  results->addLayout(resultButtons);
   layout->addWidget(ErrorPanel, 1);
   ErrorPanel->hide();
   // Routines that report progress write into this label while a check or
@@ -201,8 +209,11 @@ TDXSenderFrm::TDXSenderFrm(QWidget* owner, int mode, bool hasData)
   senderBtn_->setEnabled(hasData_);
   exitBtn_ = new QPushButton(Caption("離 開 (&X)"), this);
   exitBtn_->setObjectName("ExitBtn");
-  for (QPushButton* button : {logicalCheckBtn_, senderBtn_, exitBtn_}) row->addWidget(button);
+  readMsgBtn_ = new QPushButton(Caption("讀回覆訊息(&R)"), this);
+  readMsgBtn_->setObjectName("ReadMsgBtn");
+  for (QPushButton* button : {readMsgBtn_, logicalCheckBtn_, senderBtn_, exitBtn_}) row->addWidget(button);
   layout->addLayout(row);
+  connect(readMsgBtn_, &QPushButton::clicked, this, [this] { ReadMsgBtnClick(); });
   connect(closeBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
   errorMemo_->viewport()->installEventFilter(this);
   ShowCaption();
@@ -225,7 +236,7 @@ void TDXSenderFrm::RememberChoice() {
   if (info->Number != defaultKind_ && WriteSystemINIInt("System", "eTradeDefaultXMode", info->Number))
     defaultKind_ = info->Number;
   if (pureSumCBox_->isChecked() != SettingOn("eTradeX101PureSum", true))
-    WriteSystemINI("System", "eTradeX101PureSum", pureSumCBox_->isChecked() ? "YES" : "NO");
+    WriteSystemINI("System", "eTradeX101PureSum", pureSumCBox_->isChecked() ? "Yes" : "No");
 }
 
 DXSendRequest TDXSenderFrm::NewRequest() const {
@@ -273,7 +284,7 @@ void TDXSenderFrm::SenderBtnClick() {
 void TDXSenderFrm::ShowErrorPanel(bool show) {
   ErrorPanel->setVisible(show);
   MainPanel->setVisible(!show);
-  for (QPushButton* button : {logicalCheckBtn_, senderBtn_, exitBtn_}) button->setVisible(!show);
+  for (QPushButton* button : {readMsgBtn_, logicalCheckBtn_, senderBtn_, exitBtn_}) button->setVisible(!show);
   // The list is drawn before the run goes on.
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -297,6 +308,8 @@ void TDXSenderFrm::BuildMenus(QVBoxLayout* layout) {
     const std::string key = option.Key;
     connect(item, &QAction::triggered, this, [item, key] { item->setChecked(ToggleDXSenderOption(key)); });
   }
+  settings->addSeparator();
+  AddSettingItems(settings);
   settings->addSeparator();
   // The send records go to the program's database or, for a user with
   // supervisor rights and a remote database set in the shared mode, to that.

@@ -12,10 +12,14 @@
 
 #include "edi/singlewindow/sender/SendFlow.h"
 #include "edi/singlewindow/sender/SenderEntry.h"
+#include "platform/report/ReportDocument.h"
 
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
+class QKeyEvent;
+class QMenu;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -62,6 +66,20 @@ class TDXSenderFrm : public QDialog {
   void CloseBtnClick();
   void LocalMenuClick();
   void RemoteMenuClick();
+  // The result list printed, or saved with its path on top.
+  ReportDocument PrintDocument() const;
+  void PrintBtnClick();
+  void SaveBtnClick();
+  // The single-window replies (also Ctrl+F8); a data file chosen there
+  // closes the window for its opener to open.
+  void ReadMsgBtnClick();
+  // The settings items of a supervisor: the single-window accounts, the
+  // VAN settings with the accounts and send button read again, the field map.
+  void SetXMLEDISiteMenuItemClick();
+  void SetTVUVSiteMenuItemClick();
+  void SetFieldMenuItemClick();
+  // A caller that hands one data file over names it above the accounts.
+  void ShowFileNameLabel(const std::string& caption);
 
   // What the opener reads back after the window closed with result.
   DXSenderOutcome Outcome(int result) const;
@@ -90,6 +108,10 @@ class TDXSenderFrm : public QDialog {
   void ShowCaption();
   void BuildMenus(QVBoxLayout* layout);
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  // The settings items and the buttons of the result list.
+  void AddSettingItems(QMenu* settings);
+  void AddResultButtons(QHBoxLayout* row);
 
   int mode_;
   bool hasData_;
@@ -108,6 +130,8 @@ class TDXSenderFrm : public QDialog {
   QPushButton* logicalCheckBtn_;
   QPushButton* senderBtn_;
   QPushButton* exitBtn_;
+  QPushButton* readMsgBtn_ = nullptr;
+  QLabel* fileNameLabel_ = nullptr;
   QWidget* MainPanel;
   QWidget* ErrorPanel;
   QLabel* RecordLabel;

@@ -9,12 +9,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
+#include <filesystem>
+
+#include "common/SaveDialog.h"
 #include "common/system/SettingsFiles.h"
 #include "edi/etrade/SendLogFixture.h"
 #include "edi/etrade/TransportHooks.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
+#include "edi/singlewindow/replies/SingleWindowReplyPass.h"
 
 namespace vyr::test {
 namespace {
@@ -247,6 +252,38 @@ TEST_P(DXSenderFrmTest, MenusJumpBackAndTheVANAccountBox) {
   EXPECT_FALSE(accounts->isHidden());
   EXPECT_FALSE(Child<QCheckBox>(form, "PureSumCBox")->isHidden());
   InstallDXMessageHandlers("X101", {});
+}
+
+// The result list prints and saves with its path on top; Ctrl+F8 opens the
+// replies, and a data file chosen there closes the window for the opener.
+// The settings items are a supervisor's.
+TEST_P(DXSenderFrmTest, ResultListAndRepliesLeadOn) {
+  Global.Supervisor = false;
+  Global.OpenDataFolder = Folder();
+  Global.OpenDataName = "D001.DBD";
+  ASSERT_TRUE(WriteSystemINI("System", "eTradeDefaultXMode", "3"));
+  TDXSenderFrm form(nullptr, 3, true);
+  for (const char* item : {"SetXMLEDISiteMenuItem", "SetTVUVSiteMenuItem", "SetFieldMenuItem"})
+    EXPECT_FALSE(Child<QAction>(form, item)->isEnabled()) << item;
+  Child<QPushButton>(form, "LogicalCheckBtn")->click();
+  ASSERT_FALSE(form.ResultLines().empty());
+  EXPECT_FALSE(form.PrintDocument().Pages.empty());
+  std::string proposed;
+  InstallSaveDialog([&](const SaveDialogRequest& request) {
+    proposed = request.FileName;
+    return Folder() + request.FileName;
+  });
+  Child<QPushButton>(form, "SaveBtn")->click();
+  InstallSaveDialog({});
+  EXPECT_EQ(proposed, "D001_1151213.TXT");
+  EXPECT_EQ(Memo(form).rfind(Folder() + proposed + "\n\n", 0), 0u) << Memo(form);
+  EXPECT_TRUE(std::filesystem::exists(FolderPath() / proposed));
+
+  hooks.Install(&SingleWindowReplyHooks::OpenReplyWindow, [] { return std::string("/r/D009.DBD"); });
+  QTest::keyClick(&form, Qt::Key_F8, Qt::ControlModifier);
+  const DXSenderOutcome outcome = form.Outcome(form.result());
+  EXPECT_EQ(outcome.ModalResult, 1);
+  EXPECT_EQ(outcome.FileToOpen, "/r/D009.DBD");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DXSenderFrmTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
