@@ -1,4 +1,5 @@
 // The main window's entries into the master-form designer.
+#include "common/Global.h"
 #include "design/ui/EditTableFrm.h"
 #include "mainwindow/ui/VYRFrm.h"
 #include "session/workfiles/MasterForms.h"

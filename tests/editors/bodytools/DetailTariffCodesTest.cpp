@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/Global.h"
+#include "common/WorkTables.h"
 #include "platform/db/Table.h"
 #include "support/DbTestSupport.h"
 #include "support/TestServices.h"

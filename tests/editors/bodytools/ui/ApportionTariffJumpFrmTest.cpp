@@ -17,6 +17,7 @@
 #include "editors/bodytools/ui/DispatchNetWeightFrm.h"
 #include "editors/bodytools/ui/JumpToOneFieldFrm.h"
 #include "platform/db/Table.h"
+#include "common/WorkTables.h"
 #include "support/DbTestSupport.h"
 #include "support/TestServices.h"
 
