@@ -22,6 +22,7 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/InvoicePackingTransfer.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "editors/body/ui/EditBodyParamFrm.h"
 #include "editors/body/ui/FieldOperatorFrm.h"
 #include "editors/body/ui/StopFormularFrm.h"
 #include "editors/entry/EntryEditor.h"
@@ -119,6 +120,10 @@ void InstallProgramHooks() {
   InstallHook(&EntryMenuHooks::StopFormulas, [] {
     TStopFormularFrm form(QApplication::activeWindow());
     return form.exec() == QDialog::Accepted;
+  });
+  InstallHook(&BodyToolHooks::EditBodyParam, [](EditBodyParamDialog& parameters) {
+    TEditBodyParamFrm form(parameters, QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted ? kDialogOK : kDialogCancel;
   });
 }
 

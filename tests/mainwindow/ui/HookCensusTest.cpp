@@ -168,7 +168,7 @@ std::vector<CensusLine> ProgramHooks() {
       LATER(BodyToolHooks, JumpToOneField, kLineItemTools),
       LATER(BodyToolHooks, DisableHideField, kLineItemTools),
       LATER(BodyToolHooks, AddBodyField, kLineItemTools),
-      LATER(BodyToolHooks, EditBodyParam, kBodyFieldDialogs),
+      WIRED(BodyToolHooks, EditBodyParam),
       // BodyToolHooks: column dialogs
       LATER(BodyToolHooks, BodySearch, kLineItemTools),
       LATER(BodyToolHooks, BodyReplaceData, kLineItemTools),
