@@ -48,7 +48,7 @@ namespace {
 constexpr int kDecimalCodes[] = {101, 102, 103, 106, 0, 1, 2, 3, 4, 5, 6, 7, 8, 107, 104, 105, 108, 191};
 constexpr int kFourthDecimalItem = 17;
 
-std::optional<int> WholeNumber(const std::string& text) {
+std::optional<int> SplitCodeNumber(const std::string& text) {
   const std::string trimmed = Trim(text);
   int value = 0;
   const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
@@ -111,7 +111,7 @@ const std::vector<std::string>& NetWeightSplitItems() {
 }
 
 int NetWeightSplitCurrentCode(const std::string& headerText, int defaultCode) {
-  const std::optional<int> code = WholeNumber(headerText);
+  const std::optional<int> code = SplitCodeNumber(headerText);
   return code && KnownSplitCode(*code) ? *code : defaultCode;
 }
 
