@@ -123,7 +123,8 @@ void InstallProgramHooks() {
   });
   InstallHook(&BodyToolHooks::EditBodyParam, [](EditBodyParamDialog& parameters) {
     TEditBodyParamFrm form(parameters, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted ? kDialogOK : kDialogCancel;
+    const int result = form.exec();
+    return result == QDialog::Rejected ? kDialogCancel : result;
   });
 }
 

@@ -6,6 +6,7 @@
 // forms after the save.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -35,6 +36,7 @@
 #include "platform/db/Variant.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
 #include "print/dialogs/ui/PrintForm.h"
 

@@ -45,9 +45,9 @@ QString ItemCommandText(const char* utf8) { return QtFromBig5(LocalizeWording(Ut
 
 // F1 and a double click on the form list open the form descriptions; F1
 // elsewhere stays the editor's help.
-class FormListKeys : public QObject {
+class FormListDescribeKeys : public QObject {
  public:
-  FormListKeys(QObject* parent, std::function<void()> describe)
+  FormListDescribeKeys(QObject* parent, std::function<void()> describe)
       : QObject(parent), describe_(std::move(describe)) {}
 
  protected:
@@ -123,7 +123,7 @@ void TEditBodyFrm::AddItemCommandActions() {
   formNoDBGrid_->setContextMenuPolicy(Qt::ActionsContextMenu);
   formNoDBGrid_->addAction(combine);
   formNoDBGrid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  formNoDBGrid_->installEventFilter(new FormListKeys(this, [this] { ShowFormDescriptions(); }));
+  formNoDBGrid_->installEventFilter(new FormListDescribeKeys(this, [this] { ShowFormDescriptions(); }));
   connect(formNoDBGrid_, &QTableWidget::cellDoubleClicked, this, [this] { ShowFormDescriptions(); });
 
   // The commands whose windows are not installed say so; the summing of

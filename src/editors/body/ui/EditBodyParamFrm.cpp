@@ -16,6 +16,7 @@
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/formulas/FormulaSwitches.h"
+#include "editors/body/ui/EditBody2DBTFrm.h"
 #include "editors/body/ui/StopFormularFrm.h"
 #include "platform/text/render/QtText.h"
 
@@ -165,9 +166,6 @@ void TEditBodyParamFrm::BuildControls() {
   auto* buttons = new QHBoxLayout;
   StopFormularBtn = CaptionButton(this, "StopFormularBtn", "暫停公式 (&S)");
   SameBtn = CaptionButton(this, "SameBtn", "設成主表單的參數");
-  // Setting the fields as on the master form needs its own dialog, which
-  // this program does not have yet.
-  SameBtn->setEnabled(false);
   OKBtn = CaptionButton(this, "OKBtn", "確 定 (&O)");
   CancelBtn = CaptionButton(this, "CancelBtn", "取 消 (&X)");
   OKBtn->setDefault(true);
@@ -178,6 +176,7 @@ void TEditBodyParamFrm::BuildControls() {
   connect(OKBtn, &QPushButton::clicked, this, &TEditBodyParamFrm::OkBtnClick);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(StopFormularBtn, &QPushButton::clicked, this, &TEditBodyParamFrm::StopFormularBtnClick);
+  connect(SameBtn, &QPushButton::clicked, this, &TEditBodyParamFrm::SameBtnClick);
 }
 
 void TEditBodyParamFrm::ShowDefinition() {
@@ -255,6 +254,22 @@ void TEditBodyParamFrm::StopFormularBtnClick() {
   // The suspension lists are saved with the data file: closing it asks.
   if (form.exec() == QDialog::Accepted)
     Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)].Modified = true;
+}
+
+}  // namespace vyr
+
+namespace vyr {
+
+void TEditBodyParamFrm::SameBtnClick() {
+  hide();
+  TEditBody2DBTFrm sync(context_.BodyType, this);
+  const bool synced = sync.exec() == TEditBody2DBTFrm::kSyncDone;
+  if (synced) parameters_.ChangedFields = sync.ChangedFields;
+  show();
+  raise();
+  // The definitions changed under this dialog: it closes without writing
+  // its own row, and the editor shows the changed fields anew.
+  if (synced) done(TEditBody2DBTFrm::kSyncDone);
 }
 
 }  // namespace vyr

@@ -29,6 +29,7 @@ class TEditBodyParamFrm : public QDialog {
 
   void OkBtnClick();
   void StopFormularBtnClick();
+  void SameBtnClick();
 
   QLabel* FieldNameDBText = nullptr;
   QLabel* FieldNoDT = nullptr;

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QWidget>
 
@@ -15,6 +16,8 @@
 #include "common/datafile/HeaderFields.h"
 #include "common/datafile/RoleFields.h"
 #include "editors/body/FieldDefinitionRow.h"
+#include "editors/body/UnitLengthSync.h"
+#include "editors/body/ui/EditBody2DBTFrm.h"
 #include "editors/body/ui/StarterFormTest.h"
 #include "platform/db/Table.h"
 #include "platform/text/render/QtText.h"
@@ -99,8 +102,63 @@ TEST_F(EditBodyParamFormTest, ReadOnlyDataFileOnlyShows) {
   EXPECT_TRUE(form.OKBtn->isHidden());
   EXPECT_FALSE(form.MainPanel->isEnabled());
   EXPECT_EQ(form.CancelBtn->text(), QtFromBig5(Utf8ToBig5("離 開 (&X)")));
-  // Setting the fields as on the master form is not offered yet.
-  EXPECT_FALSE(form.SameBtn->isEnabled());
+}
+
+// The first item fields of attribute "R" and of another attribute.
+std::pair<int, int> NumericAndOtherField() {
+  int numeric = 0, other = 0;
+  for (int fieldNo = 1; fieldNo < 200 && (numeric == 0 || other == 0); ++fieldNo) {
+    const std::optional<FieldDefinitionRow> row = ReadFieldDefinition("I", fieldNo);
+    if (!row) continue;
+    if (row->Attribute == "R" && numeric == 0) numeric = fieldNo;
+    if (row->Attribute != "R" && !row->Attribute.empty() && other == 0) other = fieldNo;
+  }
+  return {numeric, other};
+}
+
+TEST_F(EditBodyParamFormTest, SyncListsNumericDifferencesAndTakesTheTickedOnesOver) {
+  const auto [numeric, other] = NumericAndOtherField();
+  ASSERT_GT(numeric, 0);
+  ASSERT_GT(other, 0);
+  const FieldDefinitionRow master = ReadFieldDefinition("I", numeric).value();
+  for (const int fieldNo : {numeric, other}) {
+    FieldDefinitionRow row = ReadFieldDefinition("I", fieldNo).value();
+    row.UnitLength += 3;
+    row.Decimal = row.Decimal == 191 ? 2 : 191;
+    ASSERT_TRUE(WriteFieldDefinition("I", fieldNo, row));
+  }
+  {
+    TEditBody2DBTFrm sync("I");
+    // Only the numeric field, unit length first; 191 shows in words.
+    ASSERT_EQ(sync.FieldsCListBox->count(), 2);
+    EXPECT_TRUE(sync.FieldsCListBox->item(0)->text().contains(QtFromBig5(Utf8ToBig5("單位長度"))));
+    EXPECT_TRUE(sync.FieldsCListBox->item(0)->text().startsWith(QString("[%1] ").arg(numeric, 3)));
+    sync.FieldsCListBox->item(1)->setCheckState(Qt::Checked);
+    sync.OkBtn->click();
+    EXPECT_EQ(sync.result(), TEditBody2DBTFrm::kSyncDone);
+    EXPECT_EQ(sync.ChangedFields, std::vector<std::string>{"F" + std::to_string(numeric)});
+  }
+  const FieldDefinitionRow after = ReadFieldDefinition("I", numeric).value();
+  EXPECT_EQ(after.Decimal, master.Decimal);
+  EXPECT_EQ(after.UnitLength, master.UnitLength + 3);
+  // Under the three-decimal rule a forced tax field's decimals are not listed.
+  Global.ThreeDecimalMode = true;
+  Global.Roles.IV[38] = "F" + std::to_string(numeric);
+  FieldDefinitionRow row = after;
+  row.Decimal = 191;
+  ASSERT_TRUE(WriteFieldDefinition("I", numeric, row));
+  const std::vector<UnitSyncDifference> differences = UnitSyncDifferences("I");
+  ASSERT_EQ(differences.size(), 1u);
+  EXPECT_TRUE(differences[0].UnitLength);
+}
+
+TEST_F(EditBodyParamFormTest, SyncWithoutDifferencesCanOnlyBeCancelled) {
+  TEditBody2DBTFrm sync("I");
+  ASSERT_EQ(sync.FieldsCListBox->count(), 1);
+  EXPECT_TRUE(sync.OkBtn->isHidden());
+  EXPECT_TRUE(sync.SelectAllBtn->isHidden());
+  EXPECT_EQ(UnitSyncDecimalText(191), "第四位全捨");
+  EXPECT_EQ(UnitSyncDecimalText(3), "3");
 }
 
 }  // namespace
