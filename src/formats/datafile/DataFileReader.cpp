@@ -1,5 +1,7 @@
 #include "formats/datafile/DataFileReader.h"
 
+#include "formats/datafile/ThreeDecimalFields.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,19 +83,6 @@ bool Fail(const std::string& message, bool show = true) {
 
 bool Incomplete(const std::string& where, const DataFileInput& input) {
   return Fail("資料檔不全 !\r\n讀 "_b5 + where + " 時發生錯誤 !"_b5 + "\r\n" + input.Error());
-}
-
-std::vector<int> ThreeDecimalFieldList() {
-  std::vector<int> fields;
-  for (const char* code :
-       {"IV38", "IV37", "IV40", "IV41", "IV42", "IV43", "IV46", "IV52", "IV81", "IV63", "IV64", "IV65"})
-    fields.push_back(RoleFieldNumber(Global.Roles.BodyField(code)));
-  fields.push_back(90);
-  for (const char* code : {"IV19", "IV74", "IY02"})
-    fields.push_back(RoleFieldNumber(Global.Roles.BodyField(code)));
-  // A role the master form lacks gives 0, which names no field.
-  std::erase(fields, 0);
-  return fields;
 }
 
 // --- Options -----------------------------------------------------------------

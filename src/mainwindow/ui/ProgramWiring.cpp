@@ -26,6 +26,7 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/InvoicePackingTransfer.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "editors/body/ui/EditBodyParamFrm.h"
 #include "editors/body/ui/FieldOperatorFrm.h"
 #include "editors/body/ui/StopFormularFrm.h"
 #include "editors/bodytools/ui/LineItemToolForms.h"
@@ -144,6 +145,11 @@ void InstallProgramHooks() {
                 SumTotalBodyType(bodyType, workFolder, table, 0, 1, true);
               });
   InstallCarPicker();
+  InstallHook(&BodyToolHooks::EditBodyParam, [](EditBodyParamDialog& parameters) {
+    TEditBodyParamFrm form(parameters, QApplication::activeWindow());
+    const int result = form.exec();
+    return result == QDialog::Rejected ? kDialogCancel : result;
+  });
 }
 
 }  // namespace vyr

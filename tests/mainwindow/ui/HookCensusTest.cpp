@@ -170,7 +170,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(BodyToolHooks, JumpToOneField),
       LATER(BodyToolHooks, DisableHideField, kLineItemTools),
       LATER(BodyToolHooks, AddBodyField, kLineItemTools),
-      LATER(BodyToolHooks, EditBodyParam, kBodyFieldDialogs),
+      WIRED(BodyToolHooks, EditBodyParam),
       // BodyToolHooks: column dialogs
       LATER(BodyToolHooks, BodySearch, kLineItemTools),
       LATER(BodyToolHooks, BodyReplaceData, kLineItemTools),

@@ -24,6 +24,7 @@
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
+#include "platform/interaction/UiPort.h"
 
 namespace vyr {
 

@@ -1,0 +1,77 @@
+// "更改欄位參數": one body field's definition in the open data file (unit,
+// sum mode, decimals, attribute, switches) and the per-file options of its
+// role (net-weight split code, width unit, the #5 and #18 switches, carton
+// numbers by item), kept in header entries. OK writes both; Cancel writes
+// nothing.
+#pragma once
+
+#include <QDialog>
+
+#include "editors/body/ColumnDialogs.h"
+#include "editors/body/FieldDefinitionRow.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QWidget;
+
+namespace vyr {
+
+class TEditBodyParamFrm : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Reads the definition row; the caller has made sure it exists.
+  TEditBodyParamFrm(EditBodyParamDialog& parameters, QWidget* parent = nullptr);
+
+  void OkBtnClick();
+  void StopFormularBtnClick();
+  void SameBtnClick();
+
+  QLabel* FieldNameDBText = nullptr;
+  QLabel* FieldNoDT = nullptr;
+  QLabel* FieldLengthDBText = nullptr;
+  QLabel* FormularLabel = nullptr;
+  QWidget* MainPanel = nullptr;
+  QSpinBox* MFieldUnitLengthDBEdit = nullptr;
+  QComboBox* MFieldUnitPositionDBCBox = nullptr;
+  QLineEdit* MFieldDefautUnitDBEdit = nullptr;
+  QCheckBox* ReplaceCBox = nullptr;
+  QComboBox* MFieldSumModeDBCBox = nullptr;
+  QComboBox* MFieldDecimalDBCBox = nullptr;
+  QComboBox* MFieldAttributeDBCBox = nullptr;
+  QCheckBox* UseDOZDBCBox = nullptr;
+  QCheckBox* MFieldHideDBCBox = nullptr;
+  QCheckBox* SubTotalDBCBox = nullptr;
+  QCheckBox* SumLineDBCBox = nullptr;
+  QCheckBox* SuspendFormularDBCBox = nullptr;
+  QCheckBox* AutoEditModeDBCBox = nullptr;
+  QCheckBox* KeepBackUnitDBCBox = nullptr;
+  QCheckBox* EnterCopyDBCBox = nullptr;
+  QCheckBox* ExitCopyDBCBox = nullptr;
+  QLabel* SelectionLabel = nullptr;
+  QComboBox* SelectionCBox = nullptr;
+  QCheckBox* No02CBox = nullptr;
+  QCheckBox* No05CBox = nullptr;
+  QCheckBox* No18CBox = nullptr;
+  QPushButton* StopFormularBtn = nullptr;
+  QPushButton* SameBtn = nullptr;
+  QPushButton* OKBtn = nullptr;
+  QPushButton* CancelBtn = nullptr;
+
+ private:
+  void BuildControls();
+  void ShowDefinition();
+  void ShowOptions();
+
+  EditBodyParamDialog& parameters_;
+  FieldDefinitionRow row_;
+  FieldParameterContext context_;
+  FieldParameterOptions initial_;
+  bool fi12On_ = false;
+};
+
+}  // namespace vyr

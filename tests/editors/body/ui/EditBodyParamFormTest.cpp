@@ -1,0 +1,165 @@
+// The field parameter dialog offscreen over the starter import master form:
+// OK writes the edited definition row and the width unit's header entry,
+// Cancel writes nothing, a read-only data file only shows, and the editor's
+// column title reaches the installed dialog.
+#include "editors/body/ui/EditBodyParamFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QWidget>
+
+#include "common/Global.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/datafile/RoleFields.h"
+#include "editors/body/FieldDefinitionRow.h"
+#include "editors/body/UnitLengthSync.h"
+#include "editors/body/ui/EditBody2DBTFrm.h"
+#include "editors/body/ui/StarterFormTest.h"
+#include "platform/db/Table.h"
+#include "platform/text/render/QtText.h"
+
+namespace vyr {
+namespace {
+
+class EditBodyParamFormTest : public test::StarterFormTest {
+ protected:
+  EditBodyParamDialog Parameters(int fieldNo) {
+    EditBodyParamDialog parameters;
+    parameters.BodyType = "I";
+    parameters.FieldNo = fieldNo;
+    return parameters;
+  }
+  std::string EntryText(int entryNo) {
+    Table entry("Entry", Global.WorkDataPath);
+    entry.Open();
+    return ReadEntryField(entry, entryNo);
+  }
+};
+
+TEST_F(EditBodyParamFormTest, OkWritesTheRowAndCancelWritesNothing) {
+  const std::optional<FieldDefinitionRow> before = ReadFieldDefinition("I", 5);
+  ASSERT_TRUE(before.has_value());
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    EditBodyParamDialog parameters = Parameters(5);
+    TEditBodyParamFrm form(parameters);
+    EXPECT_EQ(form.FieldNoDT->text(), "I5 (Item)");
+    form.MFieldDecimalDBCBox->setCurrentIndex(6);  // "2 位"
+    form.MFieldAttributeDBCBox->setCurrentIndex(9);
+    form.MFieldHideDBCBox->setChecked(!before->Hide);
+    form.MFieldDefautUnitDBEdit->setText("PCS");
+    if (ok)
+      form.OKBtn->click();
+    else
+      form.CancelBtn->click();
+    const FieldDefinitionRow after = ReadFieldDefinition("I", 5).value();
+    EXPECT_EQ(after.Decimal, ok ? 2 : before->Decimal);
+    EXPECT_EQ(after.Attribute, ok ? "d" : before->Attribute);
+    EXPECT_EQ(after.Hide, ok ? !before->Hide : before->Hide);
+    EXPECT_EQ(after.DefaultUnit, ok ? "PCS" : before->DefaultUnit);
+    EXPECT_EQ(parameters.Reformat, ok);
+  }
+}
+
+TEST_F(EditBodyParamFormTest, ThreeDecimalsWithoutTheSwitchShowAsThree) {
+  FieldDefinitionRow row = ReadFieldDefinition("I", 5).value();
+  row.Decimal = 191;
+  ASSERT_TRUE(WriteFieldDefinition("I", 5, row));
+  EditBodyParamDialog parameters = Parameters(5);
+  TEditBodyParamFrm form(parameters);
+  // The starter form leaves FI12 off.
+  EXPECT_EQ(form.MFieldDecimalDBCBox->count(), 17);
+  EXPECT_EQ(form.MFieldDecimalDBCBox->currentText(), QtFromBig5(Utf8ToBig5("3 位")));
+  form.OKBtn->click();
+  EXPECT_EQ(ReadFieldDefinition("I", 5)->Decimal, 3);
+}
+
+TEST_F(EditBodyParamFormTest, WidthFieldWritesItsUnitWhetherChangedOrNot) {
+  // The starter form has no width roles: field 5 and a free entry take them.
+  Global.Roles.IV[10] = "F5";
+  Global.Roles.EZ[56] = 19956;
+  const int widthField = 5;
+  const int widthEntry = 19956;
+  ASSERT_TRUE(WriteWorkEntryField(widthEntry, "X"));
+  EditBodyParamDialog parameters = Parameters(widthField);
+  parameters.WidthUnit = "CM";
+  TEditBodyParamFrm form(parameters);
+  ASSERT_FALSE(form.SelectionCBox->isHidden());
+  EXPECT_EQ(form.SelectionCBox->currentIndex(), 1);
+  form.OKBtn->click();
+  EXPECT_EQ(EntryText(widthEntry), "CM");
+  EXPECT_EQ(parameters.WidthUnit, "CM");
+}
+
+TEST_F(EditBodyParamFormTest, ReadOnlyDataFileOnlyShows) {
+  EditBodyParamDialog parameters = Parameters(5);
+  parameters.ReadOnlyData = true;
+  TEditBodyParamFrm form(parameters);
+  EXPECT_TRUE(form.OKBtn->isHidden());
+  EXPECT_FALSE(form.MainPanel->isEnabled());
+  EXPECT_EQ(form.CancelBtn->text(), QtFromBig5(Utf8ToBig5("離 開 (&X)")));
+}
+
+// The first item fields of attribute "R" and of another attribute.
+std::pair<int, int> NumericAndOtherField() {
+  int numeric = 0, other = 0;
+  for (int fieldNo = 1; fieldNo < 200 && (numeric == 0 || other == 0); ++fieldNo) {
+    const std::optional<FieldDefinitionRow> row = ReadFieldDefinition("I", fieldNo);
+    if (!row) continue;
+    if (row->Attribute == "R" && numeric == 0) numeric = fieldNo;
+    if (row->Attribute != "R" && !row->Attribute.empty() && other == 0) other = fieldNo;
+  }
+  return {numeric, other};
+}
+
+TEST_F(EditBodyParamFormTest, SyncListsNumericDifferencesAndTakesTheTickedOnesOver) {
+  const auto [numeric, other] = NumericAndOtherField();
+  ASSERT_GT(numeric, 0);
+  ASSERT_GT(other, 0);
+  const FieldDefinitionRow master = ReadFieldDefinition("I", numeric).value();
+  for (const int fieldNo : {numeric, other}) {
+    FieldDefinitionRow row = ReadFieldDefinition("I", fieldNo).value();
+    row.UnitLength += 3;
+    row.Decimal = row.Decimal == 191 ? 2 : 191;
+    ASSERT_TRUE(WriteFieldDefinition("I", fieldNo, row));
+  }
+  {
+    TEditBody2DBTFrm sync("I");
+    // Only the numeric field, unit length first; 191 shows in words.
+    ASSERT_EQ(sync.FieldsCListBox->count(), 2);
+    EXPECT_TRUE(sync.FieldsCListBox->item(0)->text().contains(QtFromBig5(Utf8ToBig5("單位長度"))));
+    EXPECT_TRUE(sync.FieldsCListBox->item(0)->text().startsWith(QString("[%1] ").arg(numeric, 3)));
+    sync.FieldsCListBox->item(1)->setCheckState(Qt::Checked);
+    sync.OkBtn->click();
+    EXPECT_EQ(sync.result(), TEditBody2DBTFrm::kSyncDone);
+    EXPECT_EQ(sync.ChangedFields, std::vector<std::string>{"F" + std::to_string(numeric)});
+  }
+  const FieldDefinitionRow after = ReadFieldDefinition("I", numeric).value();
+  EXPECT_EQ(after.Decimal, master.Decimal);
+  EXPECT_EQ(after.UnitLength, master.UnitLength + 3);
+  // Under the three-decimal rule a forced tax field's decimals are not listed.
+  Global.ThreeDecimalMode = true;
+  Global.Roles.IV[38] = "F" + std::to_string(numeric);
+  FieldDefinitionRow row = after;
+  row.Decimal = 191;
+  ASSERT_TRUE(WriteFieldDefinition("I", numeric, row));
+  const std::vector<UnitSyncDifference> differences = UnitSyncDifferences("I");
+  ASSERT_EQ(differences.size(), 1u);
+  EXPECT_TRUE(differences[0].UnitLength);
+}
+
+TEST_F(EditBodyParamFormTest, SyncWithoutDifferencesCanOnlyBeCancelled) {
+  TEditBody2DBTFrm sync("I");
+  ASSERT_EQ(sync.FieldsCListBox->count(), 1);
+  EXPECT_TRUE(sync.OkBtn->isHidden());
+  EXPECT_TRUE(sync.SelectAllBtn->isHidden());
+  EXPECT_EQ(UnitSyncDecimalText(191), "第四位全捨");
+  EXPECT_EQ(UnitSyncDecimalText(3), "3");
+}
+
+}  // namespace
+}  // namespace vyr
