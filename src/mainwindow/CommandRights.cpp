@@ -27,6 +27,8 @@ bool IsMainHandlerAllowed(const std::string& handler) {
       {"MenuLogicalCheck1Click", [] { return Global.CanEDI; }},
       {"MenuCompanyClick", [] { return Global.Supervisor; }},
       {"MenuGenTableClick", [] { return Global.CanTable; }},
+      {"ImportMasterFormClick", [] { return Global.CanTable; }},
+      {"ExportMasterFormClick", [] { return Global.CanTable; }},
   };
   const auto rule = kRights.find(handler);
   return rule == kRights.end() || rule->second();

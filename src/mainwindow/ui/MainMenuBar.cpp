@@ -128,6 +128,8 @@ void TVYRFrm::ConnectMenu() {
   Connect("NewPDF2Text", &TVYRFrm::NewPDF2TextClick);
   Connect("WordFrameData2Text", &TVYRFrm::WordFrameData2TextClick);
   Connect("MenuGenTable", &TVYRFrm::MenuGenTableClick);
+  Connect("ImportMasterForm", &TVYRFrm::ImportMasterFormClick);
+  Connect("ExportMasterForm", &TVYRFrm::ExportMasterFormClick);
   for (int tag = 1; tag <= static_cast<int>(kRecentFileCount); ++tag) {
     const std::string name = "RecentFile" + std::to_string(tag);
     working_[name] = true;

@@ -165,6 +165,8 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"NewPDF2TextClick", &TVYRFrm::NewPDF2TextClick},
       {"WordFrameData2TextClick", &TVYRFrm::WordFrameData2TextClick},
       {"MenuGenTableClick", &TVYRFrm::MenuGenTableClick},
+      {"ImportMasterFormClick", &TVYRFrm::ImportMasterFormClick},
+      {"ExportMasterFormClick", &TVYRFrm::ExportMasterFormClick},
   };
   return handlers;
 }

@@ -127,6 +127,8 @@ class TVYRFrm : public QMainWindow {
   void NewPDF2TextClick();
   void WordFrameData2TextClick();
   void MenuGenTableClick();
+  void ImportMasterFormClick();
+  void ExportMasterFormClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");
