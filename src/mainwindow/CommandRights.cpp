@@ -29,6 +29,8 @@ bool IsMainHandlerAllowed(const std::string& handler) {
       {"MenuLockEDIClick", [] { return Global.CanEDI; }},
       {"MenuLoginSNoClick", [] { return Global.Supervisor; }},
       {"MenuGenTableClick", [] { return Global.CanTable; }},
+      {"ImportMasterFormClick", [] { return Global.CanTable; }},
+      {"ExportMasterFormClick", [] { return Global.CanTable; }},
   };
   const auto rule = kRights.find(handler);
   return rule == kRights.end() || rule->second();

@@ -129,6 +129,8 @@ void TVYRFrm::ConnectMenu() {
   Connect("WordFrameData2Text", &TVYRFrm::WordFrameData2TextClick);
   ConnectServiceEntries();
   Connect("MenuGenTable", &TVYRFrm::MenuGenTableClick);
+  Connect("ImportMasterForm", &TVYRFrm::ImportMasterFormClick);
+  Connect("ExportMasterForm", &TVYRFrm::ExportMasterFormClick);
   for (int tag = 1; tag <= static_cast<int>(kRecentFileCount); ++tag) {
     const std::string name = "RecentFile" + std::to_string(tag);
     working_[name] = true;

@@ -182,6 +182,8 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MenuAppUnitClick", &TVYRFrm::MenuAppUnitClick},
       {"MenuLoginSNoClick", &TVYRFrm::MenuLoginSNoClick},
       {"MenuGenTableClick", &TVYRFrm::MenuGenTableClick},
+      {"ImportMasterFormClick", &TVYRFrm::ImportMasterFormClick},
+      {"ExportMasterFormClick", &TVYRFrm::ExportMasterFormClick},
   };
   return handlers;
 }

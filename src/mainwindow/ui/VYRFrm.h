@@ -150,6 +150,8 @@ class TVYRFrm : public QMainWindow {
   void MenuAppUnitClick();
   void MenuLoginSNoClick();
   void MenuGenTableClick();
+  void ImportMasterFormClick();
+  void ExportMasterFormClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");

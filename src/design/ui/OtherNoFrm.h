@@ -1,0 +1,40 @@
+// TOtherNoFrm, asked when the receiving master form already has the number
+// of a form being copied: another number, or overwriting that form.
+#pragma once
+
+#include <QDialog>
+
+#include <optional>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vyr {
+
+class TOtherNoFrm : public QDialog {
+  Q_OBJECT
+
+ public:
+  TOtherNoFrm(int formNo, const std::string& formName, QWidget* owner = nullptr);
+
+  // The number chosen after OK (the shown one after overwriting).
+  int NewFormNo = 0;
+
+  QLineEdit* NewFormNoEdit = nullptr;
+  QPushButton* OKBtn = nullptr;
+  QPushButton* CancelBtn = nullptr;
+  QPushButton* OverwriteBtn = nullptr;
+
+  void OKBtnClick();
+  void OverwriteBtnClick();
+
+ private:
+  int formNo_;
+};
+
+// Shows the dialog for the form; the number to use, or nothing on Cancel.
+std::optional<int> AskOtherFormNo(QWidget* owner, int formNo, const std::string& formName);
+
+}  // namespace vyr
