@@ -16,6 +16,7 @@
 #include "exchange/export/OpenFileExports.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "print/printing/PrintingHooks.h"
 #include "session/workfiles/DataFileLabels.h"
