@@ -20,26 +20,20 @@ namespace {
 constexpr int kFeedItemField = 132;
 constexpr int kFeedDocumentsEntry = 21684;
 
-bool AnyFeedValue(DXWorkSet& run, std::initializer_list<int> fields) {
-  for (const int field : fields)
-    if (HasFieldValue(run, field)) return true;
-  return false;
-}
-
 bool FeedBulkPortCode(DXWorkSet&) { return PlugInVersionAtLeast("01.25.01"); }
 bool FeedSellerGiven(DXWorkSet& run) {
-  return AnyFeedValue(run, {16036, 11150, 16037, 16038, 16048, 11152, 11153});
+  return AnyFieldValue(run, {16036, 11150, 16037, 16038, 16048, 11152, 11153});
 }
 bool FeedSellerAddressGiven(DXWorkSet& run) {
-  return FeedSellerGiven(run) && AnyFeedValue(run, {16048, 11152, 11153});
+  return FeedSellerGiven(run) && AnyFieldValue(run, {16048, 11152, 11153});
 }
-bool FeedLotGiven(DXWorkSet& run) { return AnyFeedValue(run, {238, 239, 240}); }
-bool FeedAgentGiven(DXWorkSet& run) { return AnyFeedValue(run, {21688, 21689, 13120, 13122, 15202, 15248}); }
-bool FeedAppointmentGiven(DXWorkSet& run) { return AnyFeedValue(run, {15546, 15548}); }
+bool FeedLotGiven(DXWorkSet& run) { return AnyFieldValue(run, {238, 239, 240}); }
+bool FeedAgentGiven(DXWorkSet& run) { return AnyFieldValue(run, {21688, 21689, 13120, 13122, 15202, 15248}); }
+bool FeedAppointmentGiven(DXWorkSet& run) { return AnyFieldValue(run, {15546, 15548}); }
 
 std::vector<CheckRuleRow> FeedHeaderRules() {
   using R = RuleCheck;
-  const auto billGiven = [](DXWorkSet& run) { return AnyFeedValue(run, {16006, 16008}); };
+  const auto billGiven = [](DXWorkSet& run) { return AnyFieldValue(run, {16006, 16008}); };
   return {
       {.Field = 15500, .Caption = "訊息功能代碼", .Check = R::InList, .Required = true, .Text = "9"},
       {.Field = 16004, .Caption = "報單號碼", .Check = R::InList, .Required = true, .Text = "DeclNo"},
@@ -126,7 +120,7 @@ std::vector<CheckRuleRow> FeedItemRules() {
 std::vector<CheckRuleRow> FeedAfterRules() {
   using R = RuleCheck;
   const auto documents = [](DXWorkSet& run) { return HasFieldValue(run, kFeedDocumentsEntry); };
-  const auto phoneOrMail = [](DXWorkSet& run) { return AnyFeedValue(run, {13104, 13107}); };
+  const auto phoneOrMail = [](DXWorkSet& run) { return AnyFieldValue(run, {13104, 13107}); };
   return JoinRuleRows(
       {{
            {.Field = 16036,
@@ -203,7 +197,7 @@ std::vector<CheckRuleRow> FeedAfterRules() {
            {.Check = R::Custom,
             .When =
                 [](DXWorkSet& run) {
-                  return !AnyFeedValue(run, {13104, 13107});
+                  return !AnyFieldValue(run, {13104, 13107});
                 },
             .Run =
                 [](DXWorkSet& run) {
@@ -317,7 +311,7 @@ std::vector<XmlLayoutRow> FeedLayout() {
       LayoutEntry(5, "Name", 15562),
       LayoutGroup(5, "Address",
                   [](DXWorkSet& run) {
-                    return AnyFeedValue(run, {15543, 15544, 15564});
+                    return AnyFieldValue(run, {15543, 15544, 15564});
                   }),
       LayoutEntry(6, "CountrySubDivisionID", 15543),
       LayoutEntry(6, "CountrySubDivisionName", 15544),
@@ -334,7 +328,7 @@ std::vector<XmlLayoutRow> FeedLayout() {
       LayoutGroup(3, "Consignment"),
       LayoutGroup(4, "BorderTransportMeans",
                   [](DXWorkSet& run) {
-                    return AnyFeedValue(run, {16055, 16056});
+                    return AnyFieldValue(run, {16055, 16056});
                   }),
       LayoutEntry(5, "ID", 16055),
       LayoutText(5, "JourneyID", S::EntryText, 16056, 12),

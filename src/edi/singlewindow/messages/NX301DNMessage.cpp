@@ -25,17 +25,11 @@ constexpr int kLiquorDocumentsEntry = 21069;
 constexpr int kPackingMaterialEntry = 15570;
 constexpr int kLiquorConsentEntry = 21264;
 
-bool AnyLiquorValue(DXWorkSet& run, std::initializer_list<int> fields) {
-  for (const int field : fields)
-    if (HasFieldValue(run, field)) return true;
-  return false;
-}
-
 bool LiquorFrom010701(DXWorkSet&) { return PlugInVersionAtLeast("01.07.01"); }
 bool LiquorFrom010905(DXWorkSet&) { return PlugInVersionAtLeast("01.09.05"); }
 bool LiquorFrom012001(DXWorkSet&) { return PlugInVersionAtLeast("01.20.01"); }
 bool LiquorAgentGiven(DXWorkSet& run) {
-  return AnyLiquorValue(run, {15268, 13120, 15105, 13122, 15202, 15248});
+  return AnyFieldValue(run, {15268, 13120, 15105, 13122, 15202, 15248});
 }
 
 // A condition of the application: a finding when the entry holds the
@@ -95,7 +89,7 @@ std::vector<CheckRuleRow> LiquorHeaderRules() {
 
 std::vector<CheckRuleRow> LiquorItemRules() {
   using R = RuleCheck;
-  const auto bonded = [](DXWorkSet& run) { return LiquorFrom010905(run) && AnyLiquorValue(run, {232, 233}); };
+  const auto bonded = [](DXWorkSet& run) { return LiquorFrom010905(run) && AnyFieldValue(run, {232, 233}); };
   return {
       {.Field = 170,
        .Caption = "貨物中文名稱(品名)",
@@ -404,7 +398,7 @@ std::vector<XmlLayoutRow> LiquorLayout() {
       LayoutEntry(5, "tw_TariffQuantity", 11, "N"),
       LayoutGroup(4, "tw_PreBondedDocument",
                   [](DXWorkSet& run) {
-                    return LiquorFrom010905(run) && AnyLiquorValue(run, {232, 233});
+                    return LiquorFrom010905(run) && AnyFieldValue(run, {232, 233});
                   }),
       LayoutEntry(5, "tw_ID", 232),
       LayoutEntry(5, "tw_LineNumeric", 233, "I"),

@@ -20,12 +20,6 @@ namespace {
 constexpr int kQuarantineItemField = 169;
 constexpr int kQuarantineDocumentsEntry = 21070;
 
-bool AnyQuarantineValue(DXWorkSet& run, std::initializer_list<int> fields) {
-  for (const int field : fields)
-    if (HasFieldValue(run, field)) return true;
-  return false;
-}
-
 bool QuarantineImport(DXWorkSet&) { return Global.IEType == "I"; }
 bool QuarantineExport(DXWorkSet&) { return Global.IEType == "E"; }
 bool QuarantineFrom012201(DXWorkSet&) { return PlugInVersionAtLeast("01.22.01"); }
@@ -33,11 +27,9 @@ bool QuarantineSellerGiven(DXWorkSet& run) {
   return QuarantineImport(run) && HasFieldValue(run, 11150) && HasFieldValue(run, 11152);
 }
 bool QuarantineAgentGiven(DXWorkSet& run) {
-  return AnyQuarantineValue(run, {15242, 15234, 15244, 15238, 15246, 15248});
+  return AnyFieldValue(run, {15242, 15234, 15244, 15238, 15246, 15248});
 }
-bool QuarantineConsigneeGiven(DXWorkSet& run) {
-  return AnyQuarantineValue(run, {11200, 11201, 11202, 11203});
-}
+bool QuarantineConsigneeGiven(DXWorkSet& run) { return AnyFieldValue(run, {11200, 11201, 11202, 11203}); }
 
 void CheckQuarantineTransportMode(DXWorkSet& run, const char* caption) {
   std::string mode;
@@ -48,7 +40,7 @@ void CheckQuarantineTransportMode(DXWorkSet& run, const char* caption) {
 std::vector<CheckRuleRow> QuarantineHeaderRules() {
   using R = RuleCheck;
   const auto bills = [](DXWorkSet& run) {
-    return QuarantineImport(run) && AnyQuarantineValue(run, {16006, 16008});
+    return QuarantineImport(run) && AnyFieldValue(run, {16006, 16008});
   };
   return {
       {.Field = 16020, .Caption = "報關日期", .Check = R::Date},
@@ -494,7 +486,7 @@ void WriteQuarantineOrigin(DXWorkSet& run, int level) {
 
 std::vector<XmlLayoutRow> QuarantineLayout() {
   using S = XmlSource;
-  const auto animal = [](DXWorkSet& run) { return AnyQuarantineValue(run, {174, 175, 176, 177, 178, 216}); };
+  const auto animal = [](DXWorkSet& run) { return AnyFieldValue(run, {174, 175, 176, 177, 178, 216}); };
   return {
       LayoutEntry(2, "AcceptanceDateTime", 16020, "D"),
       LayoutEntry(2, "FunctionalReferenceID", 15438),
@@ -522,7 +514,7 @@ std::vector<XmlLayoutRow> QuarantineLayout() {
       LayoutEntry(3, "tw_ItemChargeAmount", 21244, "N", QuarantineExport),
       LayoutGroup(3, "Consignee",
                   [](DXWorkSet& run) {
-                    return AnyQuarantineValue(run, {11200, 11201, 11202, 11203, 11206, 11208});
+                    return AnyFieldValue(run, {11200, 11201, 11202, 11203, 11206, 11208});
                   }),
       LayoutEntry(4, "ID", 11206, "A", QuarantineImport),
       LayoutEntry(4, "Name", 11200),
@@ -530,7 +522,7 @@ std::vector<XmlLayoutRow> QuarantineLayout() {
       LayoutEntry(4, "tw_TypeCode", 11208, "A", QuarantineImport),
       LayoutGroup(4, "Address",
                   [](DXWorkSet& run) {
-                    return AnyQuarantineValue(run, {11202, 11203});
+                    return AnyFieldValue(run, {11202, 11203});
                   }),
       LayoutEntry(5, "Line", 11202),
       LayoutEntry(5, "tw_ChineseLine", 11203),
@@ -546,7 +538,7 @@ std::vector<XmlLayoutRow> QuarantineLayout() {
       LayoutEntry(5, "JourneyID", 16056),
       LayoutGroup(4, "DepartureTransportMeans",
                   [](DXWorkSet& run) {
-                    return QuarantineExport(run) && AnyQuarantineValue(run, {16055, 16034});
+                    return QuarantineExport(run) && AnyFieldValue(run, {16055, 16034});
                   }),
       LayoutEntry(5, "ID", 16055),
       LayoutEntry(5, "TypeCode", 16034),
@@ -597,8 +589,8 @@ std::vector<XmlLayoutRow> QuarantineLayout() {
       LayoutEntry(6, "ItemChargeAmount", 13, "N"),
       LayoutGroup(5, "tw_Quarantine",
                   [](DXWorkSet& run) {
-                    return AnyQuarantineValue(run, {172, 179, 174, 175, 176, 177, 178, 216}) ||
-                           (QuarantineFrom012201(run) && AnyQuarantineValue(run, {135, 136, 137}));
+                    return AnyFieldValue(run, {172, 179, 174, 175, 176, 177, 178, 216}) ||
+                           (QuarantineFrom012201(run) && AnyFieldValue(run, {135, 136, 137}));
                   }),
       LayoutEntry(6, "tw_ObjectFeature", 172),
       LayoutText(6, "tw_Treatment", S::BlockText, 179),
@@ -651,7 +643,7 @@ std::vector<XmlLayoutRow> QuarantineLayout() {
                     }),
       LayoutGroup(3, "AdditionalInformation",
                   [](DXWorkSet& run) {
-                    return AnyQuarantineValue(run, {15420, 15332});
+                    return AnyFieldValue(run, {15420, 15332});
                   }),
       LayoutText(4, "StatementDescription", S::EntryText, 15420),
       LayoutEntry(4, "tw_ProvedPaper", 15332),
@@ -668,7 +660,7 @@ std::vector<XmlLayoutRow> QuarantineLayout() {
       LayoutEntry(4, "MethodCode", 15408),
       LayoutGroup(3, "tw_Appointment",
                   [](DXWorkSet& run) {
-                    return AnyQuarantineValue(run, {15428, 15430});
+                    return AnyFieldValue(run, {15428, 15430});
                   }),
       LayoutEntry(4, "tw_ReservationDate", 15428, "D"),
       LayoutEntry(4, "tw_ReservationPeriodCode", 15430),

@@ -20,12 +20,6 @@ namespace {
 constexpr int kFoodItemField = 270;
 constexpr int kFoodDocumentsEntry = 21071;
 
-bool AnyFoodValue(DXWorkSet& run, std::initializer_list<int> fields) {
-  for (const int field : fields)
-    if (HasFieldValue(run, field)) return true;
-  return false;
-}
-
 bool FoodFrom010801(DXWorkSet&) { return PlugInVersionAtLeast("01.08.01"); }
 bool FoodBefore010905(DXWorkSet&) { return !PlugInVersionAtLeast("01.09.05"); }
 bool FoodFrom010905(DXWorkSet&) { return PlugInVersionAtLeast("01.09.05"); }
@@ -33,8 +27,8 @@ bool FoodFrom012001(DXWorkSet&) { return PlugInVersionAtLeast("01.20.01"); }
 bool FoodFrom012201(DXWorkSet&) { return PlugInVersionAtLeast("01.22.01"); }
 // The pieces are declared up to 01.07.01, the quantity after it.
 bool FoodPiecesDeclared(DXWorkSet&) { return PlugInVersion() <= "01.07.01"; }
-bool FoodAgentGiven(DXWorkSet& run) { return AnyFoodValue(run, {15269, 15234, 15244, 15238, 15246, 15248}); }
-bool FoodConstituentsGiven(DXWorkSet& run) { return AnyFoodValue(run, {214, 215}); }
+bool FoodAgentGiven(DXWorkSet& run) { return AnyFieldValue(run, {15269, 15234, 15244, 15238, 15246, 15248}); }
+bool FoodConstituentsGiven(DXWorkSet& run) { return AnyFieldValue(run, {214, 215}); }
 
 std::vector<CheckRuleRow> FoodHeaderRules() {
   using R = RuleCheck;
@@ -117,7 +111,7 @@ void CheckFoodConstituents(DXWorkSet& run) {
 }
 
 void CheckFoodLots(DXWorkSet& run) {
-  if (!AnyFoodValue(run, {238, 239, 240})) return;
+  if (!AnyFieldValue(run, {238, 239, 240})) return;
   CheckTextLines(run, 238, "製造批號"_b5, false, 0, 99, 0, FoodFrom012001(run) ? 150 : 20, false);
   CheckDateLines(run, 239, "有效日期"_b5, FoodBefore010905(run), 0, 99);
   CheckDateLines(run, 240, "製造日期"_b5, false, 0, 99);
@@ -247,7 +241,8 @@ std::vector<CheckRuleRow> FoodAfterRules() {
             .Caption = "出口人(或賣方)統一編號",
             .Check = R::IDByKind,
             .KindField = 16039,
-            .When = [](DXWorkSet& run) { return AnyFoodValue(run, {16036}) && AnyFoodValue(run, {16039}); }},
+            .When =
+                [](DXWorkSet& run) { return AnyFieldValue(run, {16036}) && AnyFieldValue(run, {16039}); }},
            {.Check = R::Custom,
             .When = [](DXWorkSet& run) { return !HasFieldValue(run, 16036) && HasFieldValue(run, 16039); },
             .Run =
@@ -350,7 +345,7 @@ std::vector<XmlLayoutRow> FoodLayout() {
       LayoutEntry(5, "Name", 15562),
       LayoutGroup(5, "Address",
                   [](DXWorkSet& run) {
-                    return AnyFoodValue(run, {15543, 15544, 15564});
+                    return AnyFieldValue(run, {15543, 15544, 15564});
                   }),
       LayoutEntry(6, "CountrySubDivisionID", 15543),
       LayoutEntry(6, "CountrySubDivisionName", 15544),
@@ -370,7 +365,7 @@ std::vector<XmlLayoutRow> FoodLayout() {
       LayoutEntry(4, "tw_ManifestSerialNumber", 16009, "A", FoodFrom012001),
       LayoutGroup(4, "BorderTransportMeans",
                   [](DXWorkSet& run) {
-                    return FoodFrom012001(run) && AnyFoodValue(run, {16055, 16056});
+                    return FoodFrom012001(run) && AnyFieldValue(run, {16055, 16056});
                   }),
       LayoutEntry(5, "ID", 16055),
       LayoutEntry(5, "JourneyID", 16056),
@@ -455,7 +450,7 @@ std::vector<XmlLayoutRow> FoodLayout() {
                           int level) { WriteAttachedDocuments(run, level, kFoodDocumentsEntry, "NX601"); }),
       LayoutGroup(3, "AdditionalInformation",
                   [](DXWorkSet& run) {
-                    return AnyFoodValue(run, {15526, 21072}) || GetFieldValue(run, 15332) == "Y" ||
+                    return AnyFieldValue(run, {15526, 21072}) || GetFieldValue(run, 15332) == "Y" ||
                            GetFieldValue(run, 15334) == "Y";
                   }),
       LayoutText(4, "StatementDescription", S::EntryText, 15526),
@@ -475,7 +470,7 @@ std::vector<XmlLayoutRow> FoodLayout() {
       LayoutEntry(4, "MethodCode", 15330),
       LayoutGroup(3, "tw_Appointment",
                   [](DXWorkSet& run) {
-                    return AnyFoodValue(run, {15546, 15548});
+                    return AnyFieldValue(run, {15546, 15548});
                   }),
       LayoutEntry(4, "tw_ReservationDate", 15546, "D"),
       LayoutEntry(4, "tw_ReservationPeriodCode", 15548),

@@ -19,18 +19,12 @@ namespace {
 constexpr int kMedicalItemField = 271;
 constexpr int kMedicalDocumentsEntry = 21122;
 
-bool AnyMedicalValue(DXWorkSet& run, std::initializer_list<int> fields) {
-  for (const int field : fields)
-    if (HasFieldValue(run, field)) return true;
-  return false;
-}
-
 bool MedicalFrom012001(DXWorkSet&) { return PlugInVersionAtLeast("01.20.01"); }
 bool MedicalBefore012001(DXWorkSet&) { return !PlugInVersionAtLeast("01.20.01"); }
 bool MedicalFrom012201(DXWorkSet&) { return PlugInVersionAtLeast("01.22.01"); }
-bool MedicalSellerGiven(DXWorkSet& run) { return AnyMedicalValue(run, {16036, 16037, 16039, 16048}); }
-bool MedicalLicenceHolderGiven(DXWorkSet& run) { return AnyMedicalValue(run, {261, 262}); }
-bool MedicalAgentGiven(DXWorkSet& run) { return AnyMedicalValue(run, {15269, 15244}); }
+bool MedicalSellerGiven(DXWorkSet& run) { return AnyFieldValue(run, {16036, 16037, 16039, 16048}); }
+bool MedicalLicenceHolderGiven(DXWorkSet& run) { return AnyFieldValue(run, {261, 262}); }
+bool MedicalAgentGiven(DXWorkSet& run) { return AnyFieldValue(run, {15269, 15244}); }
 
 std::vector<CheckRuleRow> MedicalHeaderRules() {
   using R = RuleCheck;
@@ -142,7 +136,7 @@ std::vector<CheckRuleRow> MedicalItemRules() {
       {.Check = R::Custom,
        .When =
            [](DXWorkSet& run) {
-             return AnyMedicalValue(run, {238, 239, 240});
+             return AnyFieldValue(run, {238, 239, 240});
            },
        .Run =
            [](DXWorkSet& run) {
@@ -293,7 +287,7 @@ std::vector<XmlLayoutRow> MedicalLayout() {
       LayoutSegment(4, [](DXWorkSet& run, int level) { WriteSpareFieldStatements(run, level, 9); }),
       LayoutGroup(4, "BorderTransportMeans",
                   [](DXWorkSet& run) {
-                    return MedicalFrom012001(run) && AnyMedicalValue(run, {16055, 16056});
+                    return MedicalFrom012001(run) && AnyFieldValue(run, {16055, 16056});
                   }),
       LayoutEntry(5, "ID", 16055),
       LayoutEntry(5, "JourneyID", 16056),
@@ -325,7 +319,7 @@ std::vector<XmlLayoutRow> MedicalLayout() {
       LayoutEntry(6, "ID", 9, "CC"),
       LayoutGroup(5, "Constituent",
                   [](DXWorkSet& run) {
-                    return AnyMedicalValue(run, {28, 209, 210});
+                    return AnyFieldValue(run, {28, 209, 210});
                   }),
       LayoutText(6, "ElementDescription", S::BlockText, 28),
       LayoutEntry(6, "tw_LevelID", 209),
@@ -340,7 +334,7 @@ std::vector<XmlLayoutRow> MedicalLayout() {
       LayoutEntry(5, "tw_UnitCode", 17, "U"),
       LayoutGroup(4, "Manufacturer",
                   [](DXWorkSet& run) {
-                    return AnyMedicalValue(run, {224, 225, 228});
+                    return AnyFieldValue(run, {224, 225, 228});
                   }),
       LayoutEntry(5, "ID", 224),
       LayoutText(5, "Name", S::BlockText, 225),
@@ -353,7 +347,7 @@ std::vector<XmlLayoutRow> MedicalLayout() {
       LayoutEntry(5, "TypeCode", 231, "U"),
       LayoutGroup(4, "tw_CommoditySpecification",
                   [](DXWorkSet& run) {
-                    return AnyMedicalValue(run, {236, 237});
+                    return AnyFieldValue(run, {236, 237});
                   }),
       LayoutEntry(5, "tw_CharacteristicQualifierCode", 236),
       LayoutText(5, "tw_ElementDescription", S::BlockValues, 237),
@@ -362,7 +356,7 @@ std::vector<XmlLayoutRow> MedicalLayout() {
       LayoutEntry(5, "tw_TariffQuantity", 11, "N"),
       LayoutGroup(4, "tw_MedicalInstrument",
                   [](DXWorkSet& run) {
-                    return AnyMedicalValue(run, {260, 261});
+                    return AnyFieldValue(run, {260, 261});
                   }),
       LayoutEntry(5, "tw_LPCOID", 260),
       LayoutGroup(5, "LPCOAuthorizedParty", [](DXWorkSet& run) { return HasFieldValue(run, 261); }),
@@ -393,7 +387,7 @@ std::vector<XmlLayoutRow> MedicalLayout() {
                     }),
       LayoutGroup(3, "AdditionalInformation",
                   [](DXWorkSet& run) {
-                    return AnyMedicalValue(run, {21124, 21126}) || GetFieldValue(run, 21128) == "Y";
+                    return AnyFieldValue(run, {21124, 21126}) || GetFieldValue(run, 21128) == "Y";
                   }),
       LayoutText(4, "StatementDescription", S::EntryText, 21124),
       LayoutEntry(4, "tw_ElectronicReceipt", 21126),
@@ -407,7 +401,7 @@ std::vector<XmlLayoutRow> MedicalLayout() {
       LayoutEntry(4, "MethodCode", 21132),
       LayoutGroup(3, "tw_Appointment",
                   [](DXWorkSet& run) {
-                    return AnyMedicalValue(run, {21134, 21136});
+                    return AnyFieldValue(run, {21134, 21136});
                   }),
       LayoutEntry(4, "tw_ReservationDate", 21134, "D"),
       LayoutEntry(4, "tw_ReservationPeriodCode", 21136),

@@ -1,6 +1,14 @@
 #include "edi/singlewindow/messages/SharedRuleRows.h"
 
+#include "edi/singlewindow/messages/XmlValues.h"
+
 namespace vyr {
+
+bool AnyFieldValue(DXWorkSet& run, std::initializer_list<int> fields) {
+  for (const int field : fields)
+    if (HasFieldValue(run, field)) return true;
+  return false;
+}
 
 std::vector<CheckRuleRow> JoinRuleRows(std::initializer_list<std::vector<CheckRuleRow>> parts) {
   std::vector<CheckRuleRow> rows;

@@ -11,6 +11,10 @@
 
 namespace vyr {
 
+// True when any of the fields holds a value: the condition of a group of
+// rows that apply once any of its fields is filled.
+bool AnyFieldValue(DXWorkSet& run, std::initializer_list<int> fields);
+
 // The parts one after another, in order.
 std::vector<CheckRuleRow> JoinRuleRows(std::initializer_list<std::vector<CheckRuleRow>> parts);
 
