@@ -5,6 +5,7 @@
 #include "edi/singlewindow/messages/Findings.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/messages/Segments.h"
+#include "edi/singlewindow/messages/SharedRuleRows.h"
 #include "edi/singlewindow/messages/XmlValues.h"
 #include "platform/text/TextCodec.h"
 
@@ -30,12 +31,6 @@ bool PermitImportRules(DXWorkSet&) { return PermitCheckDirection() != "1"; }
 bool PermitExportFile(DXWorkSet&) { return Global.IEType == "E"; }
 bool PermitImportFile(DXWorkSet&) { return Global.IEType == "I"; }
 bool PermitFrom010701(DXWorkSet&) { return PlugInVersionAtLeast("01.07.01"); }
-
-bool AnyPermitValue(DXWorkSet& run, std::initializer_list<int> fields) {
-  for (const int field : fields)
-    if (HasFieldValue(run, field)) return true;
-  return false;
-}
 
 std::string PermitFunctionCode(DXWorkSet& run) { return GetFieldValue(run, kPermitFunctionEntry); }
 
@@ -123,7 +118,7 @@ std::vector<CheckRuleRow> PermitAgentRules(RuleCondition given, bool full) {
 std::vector<CheckRuleRow> PermitHeaderRules() {
   using R = RuleCheck;
   const auto consignee = [](DXWorkSet& run) {
-    return PermitExportRules(run) && AnyPermitValue(run, {15216, 15223, 15218});
+    return PermitExportRules(run) && AnyFieldValue(run, {15216, 15223, 15218});
   };
   return {
       {.Check = R::Custom,
@@ -249,7 +244,7 @@ std::vector<CheckRuleRow> PermitItemRules() {
 std::vector<CheckRuleRow> PermitAfterRules() {
   using R = RuleCheck;
   const auto seller = [](DXWorkSet& run) {
-    return PermitImportRules(run) && AnyPermitValue(run, {21100, 21102, 21104});
+    return PermitImportRules(run) && AnyFieldValue(run, {21100, 21102, 21104});
   };
   std::vector<CheckRuleRow> rules = {
       {.Field = 21100,
@@ -283,7 +278,7 @@ std::vector<CheckRuleRow> PermitAfterRules() {
   };
   for (CheckRuleRow& rule : PermitAgentRules(
            [](DXWorkSet& run) {
-             return AnyPermitValue(run, {13120, 15105, 13122, 15202, 15200});
+             return AnyFieldValue(run, {13120, 15105, 13122, 15202, 15200});
            },
            true))
     rules.push_back(rule);
@@ -367,7 +362,7 @@ std::vector<CheckRuleRow> PermitCancelRules() {
   };
   for (CheckRuleRow& rule : PermitAgentRules(
            [](DXWorkSet& run) {
-             return AnyPermitValue(run, {13120, 15105, 13122});
+             return AnyFieldValue(run, {13120, 15105, 13122});
            },
            false))
     rules.push_back(rule);
@@ -400,7 +395,7 @@ void WritePermitDocuments(DXWorkSet& run, int level, const char* messageName) {
 
 std::vector<XmlLayoutRow> PermitApplicationLayout() {
   using S = XmlSource;
-  const auto agent = [](DXWorkSet& run) { return AnyPermitValue(run, {13120, 15105, 13122, 15202, 15200}); };
+  const auto agent = [](DXWorkSet& run) { return AnyFieldValue(run, {13120, 15105, 13122, 15202, 15200}); };
   return {
       LayoutEntry(2, "FunctionalReferenceID", 15118),
       LayoutEntry(2, "FunctionCode", kPermitFunctionEntry),
@@ -410,7 +405,7 @@ std::vector<XmlLayoutRow> PermitApplicationLayout() {
       LayoutEntry(3, "ID", 15108),
       LayoutGroup(2, "AdditionalInformation",
                   [](DXWorkSet& run) {
-                    return AnyPermitValue(run, {15111, 15109, 15110});
+                    return AnyFieldValue(run, {15111, 15109, 15110});
                   }),
       LayoutText(3, "Content", S::EntryText, 15111),
       LayoutEntry(3, "tw_DelProcessNumber", 15109),
@@ -418,7 +413,7 @@ std::vector<XmlLayoutRow> PermitApplicationLayout() {
       LayoutGroup(2, "GoodsShipment"),
       LayoutGroup(3, "Buyer",
                   [](DXWorkSet& run) {
-                    return PermitExportFile(run) && AnyPermitValue(run, {21094, 21096, 21098});
+                    return PermitExportFile(run) && AnyFieldValue(run, {21094, 21096, 21098});
                   }),
       LayoutEntry(4, "Name", 21094),
       LayoutGroup(4, "Address"),
@@ -426,7 +421,7 @@ std::vector<XmlLayoutRow> PermitApplicationLayout() {
       LayoutEntry(5, "Line", 21098),
       LayoutGroup(3, "Consignee",
                   [](DXWorkSet& run) {
-                    return PermitExportFile(run) && AnyPermitValue(run, {15216, 15223, 15218});
+                    return PermitExportFile(run) && AnyFieldValue(run, {15216, 15223, 15218});
                   }),
       LayoutEntry(4, "Name", 15216),
       LayoutGroup(4, "Address"),
@@ -481,7 +476,7 @@ std::vector<XmlLayoutRow> PermitApplicationLayout() {
       LayoutEntry(5, "CountryCode", 12),
       LayoutGroup(3, "Seller",
                   [](DXWorkSet& run) {
-                    return PermitImportFile(run) && AnyPermitValue(run, {21100, 21102, 21104});
+                    return PermitImportFile(run) && AnyFieldValue(run, {21100, 21102, 21104});
                   }),
       LayoutEntry(4, "Name", 21100),
       LayoutGroup(4, "Address"),
@@ -536,7 +531,7 @@ std::vector<XmlLayoutRow> PermitCancelLayout() {
       LayoutSegment(3, [](DXWorkSet& run, int level) { WritePermitDocuments(run, level, "NX201_07"); }),
       LayoutGroup(3, "Agent",
                   [](DXWorkSet& run) {
-                    return AnyPermitValue(run, {13120, 15105, 13122});
+                    return AnyFieldValue(run, {13120, 15105, 13122});
                   }),
       LayoutEntry(4, "ID", 13124),
       LayoutEntry(4, "Name", 13120),

@@ -6,6 +6,7 @@
 #include "edi/singlewindow/messages/Findings.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/messages/Segments.h"
+#include "edi/singlewindow/messages/SharedRuleRows.h"
 #include "edi/singlewindow/messages/XmlValues.h"
 #include "platform/text/TextCodec.h"
 
@@ -19,26 +20,20 @@ namespace {
 constexpr int kFeedItemField = 132;
 constexpr int kFeedDocumentsEntry = 21684;
 
-bool AnyFeedValue(DXWorkSet& run, std::initializer_list<int> fields) {
-  for (const int field : fields)
-    if (HasFieldValue(run, field)) return true;
-  return false;
-}
-
 bool FeedBulkPortCode(DXWorkSet&) { return PlugInVersionAtLeast("01.25.01"); }
 bool FeedSellerGiven(DXWorkSet& run) {
-  return AnyFeedValue(run, {16036, 11150, 16037, 16038, 16048, 11152, 11153});
+  return AnyFieldValue(run, {16036, 11150, 16037, 16038, 16048, 11152, 11153});
 }
 bool FeedSellerAddressGiven(DXWorkSet& run) {
-  return FeedSellerGiven(run) && AnyFeedValue(run, {16048, 11152, 11153});
+  return FeedSellerGiven(run) && AnyFieldValue(run, {16048, 11152, 11153});
 }
-bool FeedLotGiven(DXWorkSet& run) { return AnyFeedValue(run, {238, 239, 240}); }
-bool FeedAgentGiven(DXWorkSet& run) { return AnyFeedValue(run, {21688, 21689, 13120, 13122, 15202, 15248}); }
-bool FeedAppointmentGiven(DXWorkSet& run) { return AnyFeedValue(run, {15546, 15548}); }
+bool FeedLotGiven(DXWorkSet& run) { return AnyFieldValue(run, {238, 239, 240}); }
+bool FeedAgentGiven(DXWorkSet& run) { return AnyFieldValue(run, {21688, 21689, 13120, 13122, 15202, 15248}); }
+bool FeedAppointmentGiven(DXWorkSet& run) { return AnyFieldValue(run, {15546, 15548}); }
 
 std::vector<CheckRuleRow> FeedHeaderRules() {
   using R = RuleCheck;
-  const auto billGiven = [](DXWorkSet& run) { return AnyFeedValue(run, {16006, 16008}); };
+  const auto billGiven = [](DXWorkSet& run) { return AnyFieldValue(run, {16006, 16008}); };
   return {
       {.Field = 15500, .Caption = "訊息功能代碼", .Check = R::InList, .Required = true, .Text = "9"},
       {.Field = 16004, .Caption = "報單號碼", .Check = R::InList, .Required = true, .Text = "DeclNo"},
@@ -125,195 +120,168 @@ std::vector<CheckRuleRow> FeedItemRules() {
 std::vector<CheckRuleRow> FeedAfterRules() {
   using R = RuleCheck;
   const auto documents = [](DXWorkSet& run) { return HasFieldValue(run, kFeedDocumentsEntry); };
-  const auto phoneOrMail = [](DXWorkSet& run) { return AnyFeedValue(run, {13104, 13107}); };
-  return {
-      {.Field = 16036,
-       .Caption = "出口人(或賣方)統一編號或國外廠商英文名稱縮寫",
-       .Min = 0,
-       .Max = 14,
-       .When = FeedSellerGiven},
-      {.Field = 11150, .Caption = "出口人(或賣方)英文名稱", .Min = 0, .Max = 80, .When = FeedSellerGiven},
-      {.Field = 16037, .Caption = "出口人(或賣方)中文名稱", .Min = 0, .Max = 70, .When = FeedSellerGiven},
-      {.Field = 16038,
-       .Caption = "出口人(或賣方)身分識別代碼",
-       .Check = R::InList,
-       .Text = "53/58/174/ZZZ",
-       .When = FeedSellerGiven},
-      {.Field = 16036,
-       .Caption = "出口人(或賣方)統一編號",
-       .Check = R::IDByKind,
-       .KindField = 16038,
-       .When = [](DXWorkSet& run) { return FeedSellerGiven(run) && HasFieldValue(run, 16036); }},
-      {.Field = 16048,
-       .Caption = "出口人(或賣方)國家代碼",
-       .Check = R::Code,
-       .Required = true,
-       .Text = "VYR26",
-       .When = FeedSellerAddressGiven},
-      {.Field = 11152,
-       .Caption = "出口人(賣方)英文地址",
-       .Check = R::EntryText,
-       .Required = true,
-       .Min = 1,
-       .Max = 120,
-       .IsError = false,
-       .When = FeedSellerAddressGiven},
-      {.Field = 11153,
-       .Caption = "出口人(賣方)中文地址",
-       .Min = 0,
-       .Max = 100,
-       .When = FeedSellerAddressGiven},
-      {.Check = R::Custom,
-       .When = [](DXWorkSet& run) { return FeedSellerGiven(run) && !FeedSellerAddressGiven(run); },
-       .Run =
-           [](DXWorkSet& run) {
-             AddDXFinding(run, 16048, "出口人(或賣方)國家代碼及英文地址"_b5, "",
-                          "出口人(或賣方)國家代碼及英文地址不能空白 !"_b5, true);
-           }},
-      {.Field = 13100, .Caption = "進口人(納稅義務人)統一編號", .Required = true, .Min = 1, .Max = 14},
-      {.Field = 13102,
-       .Caption = "進口人(納稅義務人)身分識別代碼",
-       .Check = R::InList,
-       .Required = true,
-       .Text = "53/58/174/ZZZ"},
-      {.Field = 13096, .Caption = "進口人(納稅義務人)英文名稱", .Required = true, .Min = 1, .Max = 80},
-      {.Field = 13092, .Caption = "進口人(納稅義務人)中文名稱", .Required = true, .Min = 1, .Max = 70},
-      {.Field = 13098, .Caption = "進口人(納稅義務人)英文地址", .Required = true, .Min = 1, .Max = 120},
-      {.Field = 13094, .Caption = "進口人(納稅義務人)中文地址", .Required = true, .Min = 1, .Max = 100},
-      {.Field = 13100, .Caption = "進口人(納稅義務人)統一編號", .Check = R::IDByKind, .KindField = 13102},
-      {.Field = 13104, .Caption = "進口人(納稅義務人)電話", .Min = 0, .Max = 20, .When = phoneOrMail},
-      {.Field = 13107, .Caption = "進口人(納稅義務人)電子郵件", .Min = 0, .Max = 60, .When = phoneOrMail},
-      {.Check = R::Custom,
-       .When =
-           [](DXWorkSet& run) {
-             return !AnyFeedValue(run, {13104, 13107});
-           },
-       .Run =
-           [](DXWorkSet& run) {
-             AddDXFinding(run, 13104, "進口人(納稅義務人)電話及電子郵件"_b5, "",
-                          "進口人(納稅義務人)電話及電子郵件不能皆為空白 !"_b5, true);
-           }},
-      {.Field = kFeedDocumentsEntry,
-       .Caption = "檢附文件號碼",
-       .Check = R::ColumnLines,
-       .Min = 0,
-       .Max = 50,
-       .From = 7,
-       .Length = 50,
-       .MaxCount = 99,
-       .When = documents},
-      {.Field = kFeedDocumentsEntry,
-       .Caption = "檢附影像文件格式",
-       .Check = R::ColumnLines,
-       .Min = 0,
-       .Max = 5,
-       .Text = "/GIF/JPG/PDF/",
-       .From = 119,
-       .Length = 5,
-       .When = documents},
-      {.Field = kFeedDocumentsEntry,
-       .Caption = "檢附影像文件類別",
-       .Check = R::CodeColumnLines,
-       .Text = "VYR101N",
-       .From = 125,
-       .Length = 2,
-       .When = documents},
-      {.Field = kFeedDocumentsEntry,
-       .Caption = "檢附影像文件名稱",
-       .Check = R::ColumnLines,
-       .Min = 0,
-       .Max = 200,
-       .From = 128,
-       .Length = 200,
-       .When = documents},
-      {.Field = kFeedDocumentsEntry,
-       .Caption = "檢附文件種類",
-       .Check = R::CodeColumnLines,
-       .Required = true,
-       .Text = "VYR101",
-       .Key = "NX3AX",
-       .From = 1,
-       .Length = 2,
-       .When = documents},
-      {.Field = kFeedDocumentsEntry,
-       .Caption = "核發機關代碼",
-       .Check = R::CodeColumnLines,
-       .Text = "VYR47",
-       .From = 4,
-       .Length = 2,
-       .When = documents},
-      {.Field = kFeedDocumentsEntry,
-       .Caption = "檢附影像文件名稱",
-       .Check = R::Attachments,
-       .From = 128,
-       .Length = 200,
-       .When = documents},
-      {.Field = 15526, .Caption = "申請人特別要求", .Min = 0, .Max = 256},
-      {.Field = 21680, .Caption = "大宗物資報驗代表號", .Min = 14, .Max = 14},
-      {.Field = 21685,
-       .Caption = "飼料用途有無卸他港",
-       .Check = R::InList,
-       .Text = "0/1/2/9",
-       .When = FeedBulkPortCode},
-      {.Field = 21056, .Caption = "申請電子收據", .Check = R::InList, .Required = true, .Text = "Y/N"},
-      {.Field = 15332, .Caption = "申請核發紙本證明", .Check = R::InList, .Text = "Y/N"},
-      {.Field = 21688,
-       .Caption = "報驗/申辦代理人統一編號",
-       .Required = true,
-       .Min = 1,
-       .Max = 14,
-       .When = FeedAgentGiven},
-      {.Field = 21689,
-       .Caption = "報驗/申辦代理人身分識別代碼",
-       .Check = R::InList,
-       .Required = true,
-       .Text = "53/58/174/ZZZ",
-       .When = FeedAgentGiven},
-      {.Field = 21688,
-       .Caption = "報驗/申辦代理人統一編號",
-       .Check = R::IDByKind,
-       .KindField = 21689,
-       .When = FeedAgentGiven},
-      {.Field = 13120,
-       .Caption = "報驗/申辦代理人中文名稱",
-       .Required = true,
-       .Min = 1,
-       .Max = 70,
-       .When = FeedAgentGiven},
-      {.Field = 13122, .Caption = "報驗/申辦代理人中文地址", .Min = 1, .Max = 100, .When = FeedAgentGiven},
-      {.Field = 15202, .Caption = "報驗/申辦代理人電話", .Min = 0, .Max = 20, .When = FeedAgentGiven},
-      {.Field = 15248, .Caption = "報驗/申辦代理人電子郵件", .Min = 0, .Max = 60, .When = FeedAgentGiven},
-      {.Field = 15518,
-       .Caption = "受理單位",
-       .Check = R::Code,
-       .Required = true,
-       .Text = "VYR48",
-       .Key = "NX3AX"},
-      {.Field = 15530,
-       .Caption = "繳款方式代碼",
-       .Check = R::Code,
-       .Required = true,
-       .Text = "VYR116",
-       .Key = "NX3AX"},
-      {.Field = 21682, .Caption = "大宗物資繳費代表號", .Min = 14, .Max = 14},
-      {.Field = 15546,
-       .Caption = "預約日期",
-       .Check = R::Date,
-       .Required = true,
-       .When = FeedAppointmentGiven},
-      {.Field = 15548,
-       .Caption = "預約時段",
-       .Check = R::Code,
-       .Required = true,
-       .Text = "VYR113",
-       .When = FeedAppointmentGiven},
-      {.Check = R::Custom,
-       .When = [](DXWorkSet& run) { return !FeedAppointmentGiven(run); },
-       .Run =
-           [](DXWorkSet& run) {
-             AddDXFinding(run, 15546, "預約日期及時段"_b5, "", "預約日期及時段必須輸入 !"_b5, false);
-           }},
-  };
+  const auto phoneOrMail = [](DXWorkSet& run) { return AnyFieldValue(run, {13104, 13107}); };
+  return JoinRuleRows(
+      {{
+           {.Field = 16036,
+            .Caption = "出口人(或賣方)統一編號或國外廠商英文名稱縮寫",
+            .Min = 0,
+            .Max = 14,
+            .When = FeedSellerGiven},
+           {.Field = 11150,
+            .Caption = "出口人(或賣方)英文名稱",
+            .Min = 0,
+            .Max = 80,
+            .When = FeedSellerGiven},
+           {.Field = 16037,
+            .Caption = "出口人(或賣方)中文名稱",
+            .Min = 0,
+            .Max = 70,
+            .When = FeedSellerGiven},
+           {.Field = 16038,
+            .Caption = "出口人(或賣方)身分識別代碼",
+            .Check = R::InList,
+            .Text = "53/58/174/ZZZ",
+            .When = FeedSellerGiven},
+           {.Field = 16036,
+            .Caption = "出口人(或賣方)統一編號",
+            .Check = R::IDByKind,
+            .KindField = 16038,
+            .When = [](DXWorkSet& run) { return FeedSellerGiven(run) && HasFieldValue(run, 16036); }},
+           {.Field = 16048,
+            .Caption = "出口人(或賣方)國家代碼",
+            .Check = R::Code,
+            .Required = true,
+            .Text = "VYR26",
+            .When = FeedSellerAddressGiven},
+           {.Field = 11152,
+            .Caption = "出口人(賣方)英文地址",
+            .Check = R::EntryText,
+            .Required = true,
+            .Min = 1,
+            .Max = 120,
+            .IsError = false,
+            .When = FeedSellerAddressGiven},
+           {.Field = 11153,
+            .Caption = "出口人(賣方)中文地址",
+            .Min = 0,
+            .Max = 100,
+            .When = FeedSellerAddressGiven},
+           {.Check = R::Custom,
+            .When = [](DXWorkSet& run) { return FeedSellerGiven(run) && !FeedSellerAddressGiven(run); },
+            .Run =
+                [](DXWorkSet& run) {
+                  AddDXFinding(run, 16048, "出口人(或賣方)國家代碼及英文地址"_b5, "",
+                               "出口人(或賣方)國家代碼及英文地址不能空白 !"_b5, true);
+                }},
+           {.Field = 13100, .Caption = "進口人(納稅義務人)統一編號", .Required = true, .Min = 1, .Max = 14},
+           {.Field = 13102,
+            .Caption = "進口人(納稅義務人)身分識別代碼",
+            .Check = R::InList,
+            .Required = true,
+            .Text = "53/58/174/ZZZ"},
+           {.Field = 13096, .Caption = "進口人(納稅義務人)英文名稱", .Required = true, .Min = 1, .Max = 80},
+           {.Field = 13092, .Caption = "進口人(納稅義務人)中文名稱", .Required = true, .Min = 1, .Max = 70},
+           {.Field = 13098, .Caption = "進口人(納稅義務人)英文地址", .Required = true, .Min = 1, .Max = 120},
+           {.Field = 13094, .Caption = "進口人(納稅義務人)中文地址", .Required = true, .Min = 1, .Max = 100},
+           {.Field = 13100,
+            .Caption = "進口人(納稅義務人)統一編號",
+            .Check = R::IDByKind,
+            .KindField = 13102},
+           {.Field = 13104, .Caption = "進口人(納稅義務人)電話", .Min = 0, .Max = 20, .When = phoneOrMail},
+           {.Field = 13107,
+            .Caption = "進口人(納稅義務人)電子郵件",
+            .Min = 0,
+            .Max = 60,
+            .When = phoneOrMail},
+           {.Check = R::Custom,
+            .When =
+                [](DXWorkSet& run) {
+                  return !AnyFieldValue(run, {13104, 13107});
+                },
+            .Run =
+                [](DXWorkSet& run) {
+                  AddDXFinding(run, 13104, "進口人(納稅義務人)電話及電子郵件"_b5, "",
+                               "進口人(納稅義務人)電話及電子郵件不能皆為空白 !"_b5, true);
+                }},
+           {.Field = kFeedDocumentsEntry,
+            .Caption = "檢附文件號碼",
+            .Check = R::ColumnLines,
+            .Min = 0,
+            .Max = 50,
+            .From = 7,
+            .Length = 50,
+            .MaxCount = 99,
+            .When = documents},
+       },
+       AttachedImageRows(kFeedDocumentsEntry, documents),
+       AttachedKindRows(kFeedDocumentsEntry, "NX3AX", documents, true),
+       {
+           {.Field = 15526, .Caption = "申請人特別要求", .Min = 0, .Max = 256},
+           {.Field = 21680, .Caption = "大宗物資報驗代表號", .Min = 14, .Max = 14},
+           {.Field = 21685,
+            .Caption = "飼料用途有無卸他港",
+            .Check = R::InList,
+            .Text = "0/1/2/9",
+            .When = FeedBulkPortCode},
+           {.Field = 21056, .Caption = "申請電子收據", .Check = R::InList, .Required = true, .Text = "Y/N"},
+           {.Field = 15332, .Caption = "申請核發紙本證明", .Check = R::InList, .Text = "Y/N"},
+           {.Field = 21688,
+            .Caption = "報驗/申辦代理人統一編號",
+            .Required = true,
+            .Min = 1,
+            .Max = 14,
+            .When = FeedAgentGiven},
+           {.Field = 21689,
+            .Caption = "報驗/申辦代理人身分識別代碼",
+            .Check = R::InList,
+            .Required = true,
+            .Text = "53/58/174/ZZZ",
+            .When = FeedAgentGiven},
+           {.Field = 21688,
+            .Caption = "報驗/申辦代理人統一編號",
+            .Check = R::IDByKind,
+            .KindField = 21689,
+            .When = FeedAgentGiven},
+           {.Field = 13120,
+            .Caption = "報驗/申辦代理人中文名稱",
+            .Required = true,
+            .Min = 1,
+            .Max = 70,
+            .When = FeedAgentGiven},
+           {.Field = 13122,
+            .Caption = "報驗/申辦代理人中文地址",
+            .Min = 1,
+            .Max = 100,
+            .When = FeedAgentGiven},
+           {.Field = 15202, .Caption = "報驗/申辦代理人電話", .Min = 0, .Max = 20, .When = FeedAgentGiven},
+           {.Field = 15248,
+            .Caption = "報驗/申辦代理人電子郵件",
+            .Min = 0,
+            .Max = 60,
+            .When = FeedAgentGiven},
+       },
+       OfficeAndPaymentRows(15518, 15530, "NX3AX"),
+       {
+           {.Field = 21682, .Caption = "大宗物資繳費代表號", .Min = 14, .Max = 14},
+           {.Field = 15546,
+            .Caption = "預約日期",
+            .Check = R::Date,
+            .Required = true,
+            .When = FeedAppointmentGiven},
+           {.Field = 15548,
+            .Caption = "預約時段",
+            .Check = R::Code,
+            .Required = true,
+            .Text = "VYR113",
+            .When = FeedAppointmentGiven},
+           {.Check = R::Custom,
+            .When = [](DXWorkSet& run) { return !FeedAppointmentGiven(run); },
+            .Run =
+                [](DXWorkSet& run) {
+                  AddDXFinding(run, 15546, "預約日期及時段"_b5, "", "預約日期及時段必須輸入 !"_b5, false);
+                }},
+       }});
 }
 
 std::vector<XmlLayoutRow> FeedLayout() {
@@ -343,7 +311,7 @@ std::vector<XmlLayoutRow> FeedLayout() {
       LayoutEntry(5, "Name", 15562),
       LayoutGroup(5, "Address",
                   [](DXWorkSet& run) {
-                    return AnyFeedValue(run, {15543, 15544, 15564});
+                    return AnyFieldValue(run, {15543, 15544, 15564});
                   }),
       LayoutEntry(6, "CountrySubDivisionID", 15543),
       LayoutEntry(6, "CountrySubDivisionName", 15544),
@@ -360,7 +328,7 @@ std::vector<XmlLayoutRow> FeedLayout() {
       LayoutGroup(3, "Consignment"),
       LayoutGroup(4, "BorderTransportMeans",
                   [](DXWorkSet& run) {
-                    return AnyFeedValue(run, {16055, 16056});
+                    return AnyFieldValue(run, {16055, 16056});
                   }),
       LayoutEntry(5, "ID", 16055),
       LayoutText(5, "JourneyID", S::EntryText, 16056, 12),

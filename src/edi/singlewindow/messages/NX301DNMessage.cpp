@@ -9,6 +9,7 @@
 #include "edi/singlewindow/messages/Findings.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/messages/Segments.h"
+#include "edi/singlewindow/messages/SharedRuleRows.h"
 #include "edi/singlewindow/messages/XmlValues.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -24,17 +25,11 @@ constexpr int kLiquorDocumentsEntry = 21069;
 constexpr int kPackingMaterialEntry = 15570;
 constexpr int kLiquorConsentEntry = 21264;
 
-bool AnyLiquorValue(DXWorkSet& run, std::initializer_list<int> fields) {
-  for (const int field : fields)
-    if (HasFieldValue(run, field)) return true;
-  return false;
-}
-
 bool LiquorFrom010701(DXWorkSet&) { return PlugInVersionAtLeast("01.07.01"); }
 bool LiquorFrom010905(DXWorkSet&) { return PlugInVersionAtLeast("01.09.05"); }
 bool LiquorFrom012001(DXWorkSet&) { return PlugInVersionAtLeast("01.20.01"); }
 bool LiquorAgentGiven(DXWorkSet& run) {
-  return AnyLiquorValue(run, {15268, 13120, 15105, 13122, 15202, 15248});
+  return AnyFieldValue(run, {15268, 13120, 15105, 13122, 15202, 15248});
 }
 
 // A condition of the application: a finding when the entry holds the
@@ -94,7 +89,7 @@ std::vector<CheckRuleRow> LiquorHeaderRules() {
 
 std::vector<CheckRuleRow> LiquorItemRules() {
   using R = RuleCheck;
-  const auto bonded = [](DXWorkSet& run) { return LiquorFrom010905(run) && AnyLiquorValue(run, {232, 233}); };
+  const auto bonded = [](DXWorkSet& run) { return LiquorFrom010905(run) && AnyFieldValue(run, {232, 233}); };
   return {
       {.Field = 170,
        .Caption = "貨物中文名稱(品名)",
@@ -162,182 +157,153 @@ std::vector<CheckRuleRow> LiquorItemRules() {
 std::vector<CheckRuleRow> LiquorAfterRules() {
   using R = RuleCheck;
   const auto documents = [](DXWorkSet& run) { return HasFieldValue(run, kLiquorDocumentsEntry); };
-  return {
-      {.Field = 13100, .Caption = "進口人(納稅義務人)統一編號", .Required = true, .Min = 1, .Max = 14},
-      {.Field = 13102,
-       .Caption = "進口人(納稅義務人)身分識別代碼",
-       .Check = R::InList,
-       .Required = true,
-       .Text = "53/58/174"},
-      {.Field = 13092, .Caption = "進口人(納稅義務人)中文名稱", .Required = true, .Min = 1, .Max = 70},
-      {.Field = 13094, .Caption = "進口人(納稅義務人)中文地址", .Required = true, .Min = 1, .Max = 100},
-      {.Field = 13104, .Caption = "進口人(納稅義務人)電話", .Required = true, .Min = 0, .Max = 20},
-      {.Field = 13107, .Caption = "進口人(納稅義務人)電子郵件", .Min = 0, .Max = 60},
-      {.Field = 13100, .Caption = "進口人(納稅義務人)統一編號", .Check = R::IDByKind, .KindField = 13102},
-      {.Field = 21060,
-       .Caption = "用途別代碼",
-       .Check = R::Code,
-       .Required = true,
-       .Text = "VYR117",
-       .Key = "DN"},
-      {.Field = 15508, .Caption = "申請業務別", .Check = R::InList, .Required = true, .Text = "A/B/C"},
-      {.Field = kLiquorDocumentsEntry,
-       .Caption = "檢核文件字號",
-       .Check = R::ColumnLines,
-       .Min = 0,
-       .Max = 50,
-       .From = 7,
-       .Length = 50,
-       .MaxCount = 99,
-       .When = documents},
-      {.Field = kLiquorDocumentsEntry,
-       .Caption = "檢附文件說明",
-       .Check = R::ColumnLines,
-       .Required = true,
-       .Min = 1,
-       .Max = 60,
-       .From = 58,
-       .Length = 60,
-       .When = documents},
-      {.Field = kLiquorDocumentsEntry,
-       .Caption = "檢附影像文件格式",
-       .Check = R::ColumnLines,
-       .Min = 0,
-       .Max = 5,
-       .Text = "/GIF/JPG/PDF/",
-       .From = 119,
-       .Length = 5,
-       .When = documents},
-      {.Field = kLiquorDocumentsEntry,
-       .Caption = "檢附影像文件類別",
-       .Check = R::CodeColumnLines,
-       .Text = "VYR101N",
-       .From = 125,
-       .Length = 2,
-       .When = documents},
-      {.Field = kLiquorDocumentsEntry,
-       .Caption = "檢附影像文件名稱",
-       .Check = R::ColumnLines,
-       .Min = 0,
-       .Max = 200,
-       .From = 128,
-       .Length = 200,
-       .When = documents},
-      {.Field = kLiquorDocumentsEntry,
-       .Caption = "檢附文件種類",
-       .Check = R::CodeColumnLines,
-       .Text = "VYR101",
-       .Key = "NX3DN",
-       .From = 1,
-       .Length = 2,
-       .When = documents},
-      {.Field = kLiquorDocumentsEntry,
-       .Caption = "核發機關代碼",
-       .Check = R::CodeColumnLines,
-       .Text = "VYR47",
-       .From = 4,
-       .Length = 2,
-       .When = documents},
-      {.Field = kLiquorDocumentsEntry,
-       .Caption = "檢附影像文件名稱",
-       .Check = R::Attachments,
-       .From = 128,
-       .Length = 200,
-       .When = documents},
-      {.Check = R::Custom,
-       .When = [](DXWorkSet& run) { return !HasFieldValue(run, kLiquorDocumentsEntry); },
-       .Run =
-           [](DXWorkSet& run) {
-             AddDXFinding(run, kLiquorDocumentsEntry, "檢附文件"_b5, "", "至少須要輸入一項檢附文件 !"_b5,
-                          false);
-           }},
-      {.Field = 15526, .Caption = "申請人特別要求", .Min = 0, .Max = 256},
-      {.Field = 15527, .Caption = "退樣中文地址", .Min = 0, .Max = 100, .When = LiquorFrom012001},
-      {.Field = 15268,
-       .Caption = "報驗/申辦代理人統一編號",
-       .Required = true,
-       .Min = 1,
-       .Max = 14,
-       .When = LiquorAgentGiven},
-      {.Field = 15105,
-       .Caption = "報驗/申辦代理人身分識別代碼",
-       .Check = R::InList,
-       .Required = true,
-       .Text = "53/58/174",
-       .When = LiquorAgentGiven},
-      {.Field = 13120,
-       .Caption = "報驗/申辦代理人中文名稱",
-       .Required = true,
-       .Min = 1,
-       .Max = 70,
-       .When = LiquorAgentGiven},
-      {.Field = 13122,
-       .Caption = "報驗/申辦代理人中文地址",
-       .Required = true,
-       .Min = 1,
-       .Max = 100,
-       .When = LiquorAgentGiven},
-      {.Field = 15268,
-       .Caption = "報驗/申辦代理人統一編號",
-       .Check = R::IDByKind,
-       .KindField = 15105,
-       .When = LiquorAgentGiven},
-      {.Field = 15202,
-       .Caption = "報驗/申辦代理人電話",
-       .Required = true,
-       .Min = 0,
-       .Max = 20,
-       .When = LiquorAgentGiven},
-      {.Field = 15248, .Caption = "報驗/申辦代理人電子郵件", .Min = 0, .Max = 70, .When = LiquorAgentGiven},
-      {.Check = R::Custom,
-       .When = [](DXWorkSet& run) { return !HasFieldValue(run, 15248); },
-       .Run =
-           [](DXWorkSet& run) {
-             AddDXFinding(run, 15248, "報驗/申辦代理人電子郵件"_b5, "",
-                          "報驗/申辦代理人電子郵件不得為空白 !"_b5, false);
-           }},
-      {.Field = 15530,
-       .Caption = "繳款方式代碼",
-       .Check = R::Code,
-       .Required = true,
-       .Text = "VYR116",
-       .Key = "NX3DN"},
-      {.Field = 21076, .Caption = "扣款帳號", .Min = 0, .Max = 16},
-      {.Check = R::Custom,
-       .Run =
-           [](DXWorkSet& run) {
-             WarnBlankWhen(run, 15530, "2", 21076, "扣款帳號", "當繳款方式代碼為 2 時，扣款帳號不可為空白 !",
-                           true);
-             if (HasFieldValue(run, 21076)) {
-               AddDXFinding(run, 21076, "扣款帳號"_b5, GetFieldValue(run, 21076),
-                            "提示：扣款帳號目前只限用已向台銀申請的帳號。"_b5, false);
-             }
-           }},
-      {.Field = 15546, .Caption = "預約日期", .Check = R::Date},
-      {.Field = 15548, .Caption = "預約時段", .Check = R::Code, .Text = "VYR113"},
-      {.Field = 21062, .Caption = "委任方式代碼", .Check = R::Code, .Required = true, .Text = "VYR105"},
-      {.Field = 21064, .Caption = "核准文號或委任書編號", .Min = 0, .Max = 10},
-      {.Check = R::Custom,
-       .Run =
-           [](DXWorkSet& run) {
-             WarnBlankWhen(run, 21062, "1", 21064, "核准文號或委任書編號",
-                           "委任方式代碼為 1 時，核准文號或委任書編號不得空白 !", false);
-           }},
-      {.Field = 21066, .Caption = "以往進口查驗情形", .Check = R::Code, .Required = true, .Text = "VYR106"},
-      {.Field = 21068, .Caption = "原輸出入許可文件號碼", .Check = R::PermitNo, .Min = 14, .Max = 14},
-      {.Check = R::Custom,
-       .Run =
-           [](DXWorkSet& run) {
-             WarnBlankWhen(run, 21066, "2", 21068, "原輸出入許可文件號碼",
-                           "以往進口查驗情形為 2 時，本項許可文件號碼不得空白 !", false);
-             std::vector<std::string> lines;
-             GetCheckEntryLines(run, kLiquorConsentEntry, lines);
-             for (const std::string& line : lines) {
-               if (!Trim(line).empty())
-                 CheckPermitNoValue(run, kLiquorConsentEntry, Trim(line), "酒精貨品同意書號碼"_b5);
-             }
-           }},
-  };
+  return JoinRuleRows(
+      {{
+           {.Field = 13100, .Caption = "進口人(納稅義務人)統一編號", .Required = true, .Min = 1, .Max = 14},
+           {.Field = 13102,
+            .Caption = "進口人(納稅義務人)身分識別代碼",
+            .Check = R::InList,
+            .Required = true,
+            .Text = "53/58/174"},
+           {.Field = 13092, .Caption = "進口人(納稅義務人)中文名稱", .Required = true, .Min = 1, .Max = 70},
+           {.Field = 13094, .Caption = "進口人(納稅義務人)中文地址", .Required = true, .Min = 1, .Max = 100},
+           {.Field = 13104, .Caption = "進口人(納稅義務人)電話", .Required = true, .Min = 0, .Max = 20},
+           {.Field = 13107, .Caption = "進口人(納稅義務人)電子郵件", .Min = 0, .Max = 60},
+           {.Field = 13100,
+            .Caption = "進口人(納稅義務人)統一編號",
+            .Check = R::IDByKind,
+            .KindField = 13102},
+           {.Field = 21060,
+            .Caption = "用途別代碼",
+            .Check = R::Code,
+            .Required = true,
+            .Text = "VYR117",
+            .Key = "DN"},
+           {.Field = 15508, .Caption = "申請業務別", .Check = R::InList, .Required = true, .Text = "A/B/C"},
+           {.Field = kLiquorDocumentsEntry,
+            .Caption = "檢核文件字號",
+            .Check = R::ColumnLines,
+            .Min = 0,
+            .Max = 50,
+            .From = 7,
+            .Length = 50,
+            .MaxCount = 99,
+            .When = documents},
+           {.Field = kLiquorDocumentsEntry,
+            .Caption = "檢附文件說明",
+            .Check = R::ColumnLines,
+            .Required = true,
+            .Min = 1,
+            .Max = 60,
+            .From = 58,
+            .Length = 60,
+            .When = documents},
+       },
+       AttachedImageRows(kLiquorDocumentsEntry, documents),
+       AttachedKindRows(kLiquorDocumentsEntry, "NX3DN", documents, false),
+       {
+           {.Check = R::Custom,
+            .When = [](DXWorkSet& run) { return !HasFieldValue(run, kLiquorDocumentsEntry); },
+            .Run =
+                [](DXWorkSet& run) {
+                  AddDXFinding(run, kLiquorDocumentsEntry, "檢附文件"_b5, "", "至少須要輸入一項檢附文件 !"_b5,
+                               false);
+                }},
+           {.Field = 15526, .Caption = "申請人特別要求", .Min = 0, .Max = 256},
+           {.Field = 15527, .Caption = "退樣中文地址", .Min = 0, .Max = 100, .When = LiquorFrom012001},
+           {.Field = 15268,
+            .Caption = "報驗/申辦代理人統一編號",
+            .Required = true,
+            .Min = 1,
+            .Max = 14,
+            .When = LiquorAgentGiven},
+           {.Field = 15105,
+            .Caption = "報驗/申辦代理人身分識別代碼",
+            .Check = R::InList,
+            .Required = true,
+            .Text = "53/58/174",
+            .When = LiquorAgentGiven},
+           {.Field = 13120,
+            .Caption = "報驗/申辦代理人中文名稱",
+            .Required = true,
+            .Min = 1,
+            .Max = 70,
+            .When = LiquorAgentGiven},
+           {.Field = 13122,
+            .Caption = "報驗/申辦代理人中文地址",
+            .Required = true,
+            .Min = 1,
+            .Max = 100,
+            .When = LiquorAgentGiven},
+           {.Field = 15268,
+            .Caption = "報驗/申辦代理人統一編號",
+            .Check = R::IDByKind,
+            .KindField = 15105,
+            .When = LiquorAgentGiven},
+           {.Field = 15202,
+            .Caption = "報驗/申辦代理人電話",
+            .Required = true,
+            .Min = 0,
+            .Max = 20,
+            .When = LiquorAgentGiven},
+           {.Field = 15248,
+            .Caption = "報驗/申辦代理人電子郵件",
+            .Min = 0,
+            .Max = 70,
+            .When = LiquorAgentGiven},
+           {.Check = R::Custom,
+            .When = [](DXWorkSet& run) { return !HasFieldValue(run, 15248); },
+            .Run =
+                [](DXWorkSet& run) {
+                  AddDXFinding(run, 15248, "報驗/申辦代理人電子郵件"_b5, "",
+                               "報驗/申辦代理人電子郵件不得為空白 !"_b5, false);
+                }},
+           {.Field = 15530,
+            .Caption = "繳款方式代碼",
+            .Check = R::Code,
+            .Required = true,
+            .Text = "VYR116",
+            .Key = "NX3DN"},
+           {.Field = 21076, .Caption = "扣款帳號", .Min = 0, .Max = 16},
+           {.Check = R::Custom,
+            .Run =
+                [](DXWorkSet& run) {
+                  WarnBlankWhen(run, 15530, "2", 21076, "扣款帳號",
+                                "當繳款方式代碼為 2 時，扣款帳號不可為空白 !", true);
+                  if (HasFieldValue(run, 21076)) {
+                    AddDXFinding(run, 21076, "扣款帳號"_b5, GetFieldValue(run, 21076),
+                                 "提示：扣款帳號目前只限用已向台銀申請的帳號。"_b5, false);
+                  }
+                }},
+           {.Field = 15546, .Caption = "預約日期", .Check = R::Date},
+           {.Field = 15548, .Caption = "預約時段", .Check = R::Code, .Text = "VYR113"},
+           {.Field = 21062, .Caption = "委任方式代碼", .Check = R::Code, .Required = true, .Text = "VYR105"},
+           {.Field = 21064, .Caption = "核准文號或委任書編號", .Min = 0, .Max = 10},
+           {.Check = R::Custom,
+            .Run =
+                [](DXWorkSet& run) {
+                  WarnBlankWhen(run, 21062, "1", 21064, "核准文號或委任書編號",
+                                "委任方式代碼為 1 時，核准文號或委任書編號不得空白 !", false);
+                }},
+           {.Field = 21066,
+            .Caption = "以往進口查驗情形",
+            .Check = R::Code,
+            .Required = true,
+            .Text = "VYR106"},
+           {.Field = 21068, .Caption = "原輸出入許可文件號碼", .Check = R::PermitNo, .Min = 14, .Max = 14},
+           {.Check = R::Custom,
+            .Run =
+                [](DXWorkSet& run) {
+                  WarnBlankWhen(run, 21066, "2", 21068, "原輸出入許可文件號碼",
+                                "以往進口查驗情形為 2 時，本項許可文件號碼不得空白 !", false);
+                  std::vector<std::string> lines;
+                  GetCheckEntryLines(run, kLiquorConsentEntry, lines);
+                  for (const std::string& line : lines) {
+                    if (!Trim(line).empty())
+                      CheckPermitNoValue(run, kLiquorConsentEntry, Trim(line), "酒精貨品同意書號碼"_b5);
+                  }
+                }},
+       }});
 }
 
 void WriteLiquorConsents(DXWorkSet& run, int level) {
@@ -432,7 +398,7 @@ std::vector<XmlLayoutRow> LiquorLayout() {
       LayoutEntry(5, "tw_TariffQuantity", 11, "N"),
       LayoutGroup(4, "tw_PreBondedDocument",
                   [](DXWorkSet& run) {
-                    return LiquorFrom010905(run) && AnyLiquorValue(run, {232, 233});
+                    return LiquorFrom010905(run) && AnyFieldValue(run, {232, 233});
                   }),
       LayoutEntry(5, "tw_ID", 232),
       LayoutEntry(5, "tw_LineNumeric", 233, "I"),

@@ -6,6 +6,7 @@
 #include "edi/singlewindow/messages/Findings.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/messages/Segments.h"
+#include "edi/singlewindow/messages/SharedRuleRows.h"
 #include "edi/singlewindow/messages/XmlValues.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -19,12 +20,6 @@ namespace {
 constexpr int kFoodItemField = 270;
 constexpr int kFoodDocumentsEntry = 21071;
 
-bool AnyFoodValue(DXWorkSet& run, std::initializer_list<int> fields) {
-  for (const int field : fields)
-    if (HasFieldValue(run, field)) return true;
-  return false;
-}
-
 bool FoodFrom010801(DXWorkSet&) { return PlugInVersionAtLeast("01.08.01"); }
 bool FoodBefore010905(DXWorkSet&) { return !PlugInVersionAtLeast("01.09.05"); }
 bool FoodFrom010905(DXWorkSet&) { return PlugInVersionAtLeast("01.09.05"); }
@@ -32,8 +27,8 @@ bool FoodFrom012001(DXWorkSet&) { return PlugInVersionAtLeast("01.20.01"); }
 bool FoodFrom012201(DXWorkSet&) { return PlugInVersionAtLeast("01.22.01"); }
 // The pieces are declared up to 01.07.01, the quantity after it.
 bool FoodPiecesDeclared(DXWorkSet&) { return PlugInVersion() <= "01.07.01"; }
-bool FoodAgentGiven(DXWorkSet& run) { return AnyFoodValue(run, {15269, 15234, 15244, 15238, 15246, 15248}); }
-bool FoodConstituentsGiven(DXWorkSet& run) { return AnyFoodValue(run, {214, 215}); }
+bool FoodAgentGiven(DXWorkSet& run) { return AnyFieldValue(run, {15269, 15234, 15244, 15238, 15246, 15248}); }
+bool FoodConstituentsGiven(DXWorkSet& run) { return AnyFieldValue(run, {214, 215}); }
 
 std::vector<CheckRuleRow> FoodHeaderRules() {
   using R = RuleCheck;
@@ -116,7 +111,7 @@ void CheckFoodConstituents(DXWorkSet& run) {
 }
 
 void CheckFoodLots(DXWorkSet& run) {
-  if (!AnyFoodValue(run, {238, 239, 240})) return;
+  if (!AnyFieldValue(run, {238, 239, 240})) return;
   CheckTextLines(run, 238, "製造批號"_b5, false, 0, 99, 0, FoodFrom012001(run) ? 150 : 20, false);
   CheckDateLines(run, 239, "有效日期"_b5, FoodBefore010905(run), 0, 99);
   CheckDateLines(run, 240, "製造日期"_b5, false, 0, 99);
@@ -217,154 +212,109 @@ std::vector<CheckRuleRow> FoodItemRules() {
 std::vector<CheckRuleRow> FoodAfterRules() {
   using R = RuleCheck;
   const auto documents = [](DXWorkSet& run) { return HasFieldValue(run, kFoodDocumentsEntry); };
-  return {
-      {.Field = 16036, .Caption = "出口人(或賣方)統一編號或國外廠商英文名稱縮寫", .Min = 0, .Max = 14},
-      {.Field = 16039, .Caption = "出口人(或賣方)身分識別代碼", .Check = R::InList, .Text = "53/58/174"},
-      {.Field = 11150, .Caption = "出口人(或賣方)英文名稱", .Required = true, .Min = 1, .Max = 80},
-      {.Field = 16037, .Caption = "出口人(或賣方)中文名稱", .Min = 0, .Max = 70},
-      {.Field = 16048,
-       .Caption = "出口人(或賣方)國家代碼",
-       .Check = R::Code,
-       .Required = true,
-       .Text = "VYR26"},
-      {.Field = 11152, .Caption = "出口人(或賣方)英文地址", .Required = true, .Min = 1, .Max = 120},
-      {.Field = 11153, .Caption = "出口人(或賣方)中文地址", .Min = 0, .Max = 100},
-      {.Field = 11155,
-       .Caption = "出口人(或賣方)電話",
-       .Min = 1,
-       .Max = 20,
-       .When = FoodFrom010801,
-       .RequiredWhen = FoodBefore010905},
-      {.Field = 21105,
-       .Caption = "出口人(或賣方)聯絡人",
-       .Min = 1,
-       .Max = 70,
-       .When = FoodFrom010801,
-       .RequiredWhen = FoodBefore010905},
-      {.Field = 16036,
-       .Caption = "出口人(或賣方)統一編號",
-       .Check = R::IDByKind,
-       .KindField = 16039,
-       .When = [](DXWorkSet& run) { return AnyFoodValue(run, {16036}) && AnyFoodValue(run, {16039}); }},
-      {.Check = R::Custom,
-       .When = [](DXWorkSet& run) { return !HasFieldValue(run, 16036) && HasFieldValue(run, 16039); },
-       .Run =
-           [](DXWorkSet& run) {
-             AddDXFinding(run, 16039, "出口人(或賣方)身分識別代碼"_b5, GetFieldValue(run, 16039),
-                          "當出口人(或賣方)統一編號沒有填寫時，||出口人(或賣方)身分識別代碼不必填列 !"_b5,
-                          true);
-           }},
-      {.Field = 13100, .Caption = "進口人(納稅義務人)統一編號", .Required = true, .Min = 1, .Max = 14},
-      {.Field = 13102,
-       .Caption = "進口人(納稅義務人)身分識別代碼",
-       .Check = R::InList,
-       .Required = true,
-       .Text = "53/58/174"},
-      {.Field = 13096, .Caption = "進口人(納稅義務人)英文名稱", .Required = true, .Min = 1, .Max = 80},
-      {.Field = 13092, .Caption = "進口人(納稅義務人)中文名稱", .Required = true, .Min = 1, .Max = 70},
-      {.Field = 13098, .Caption = "進口人(納稅義務人)英文地址", .Required = true, .Min = 1, .Max = 120},
-      {.Field = 13094, .Caption = "進口人(納稅義務人)中文地址", .Required = true, .Min = 1, .Max = 100},
-      {.Field = 13104, .Caption = "進口人(納稅義務人)電話", .Required = true, .Min = 0, .Max = 20},
-      {.Field = 13107, .Caption = "進口人(納稅義務人)電子郵件", .Min = 0, .Max = 60},
-      {.Field = 13100, .Caption = "進口人(納稅義務人)統一編號", .Check = R::IDByKind, .KindField = 13102},
-      {.Field = 21054, .Caption = "輸出入許可文件號碼", .Check = R::PermitNo, .Min = 14, .Max = 14},
-      {.Field = kFoodDocumentsEntry,
-       .Caption = "檢核文件字號",
-       .Check = R::ColumnLines,
-       .Min = 0,
-       .Max = 50,
-       .From = 7,
-       .Length = 50,
-       .MaxCount = 99,
-       .When = documents},
-      {.Field = kFoodDocumentsEntry,
-       .Caption = "檢附影像文件格式",
-       .Check = R::ColumnLines,
-       .Min = 0,
-       .Max = 5,
-       .Text = "/GIF/JPG/PDF/",
-       .From = 119,
-       .Length = 5,
-       .When = documents},
-      {.Field = kFoodDocumentsEntry,
-       .Caption = "檢附影像文件類別",
-       .Check = R::CodeColumnLines,
-       .Text = "VYR101N",
-       .From = 125,
-       .Length = 2,
-       .When = documents},
-      {.Field = kFoodDocumentsEntry,
-       .Caption = "檢附影像文件名稱",
-       .Check = R::ColumnLines,
-       .Min = 0,
-       .Max = 200,
-       .From = 128,
-       .Length = 200,
-       .When = documents},
-      {.Field = kFoodDocumentsEntry,
-       .Caption = "檢附文件種類",
-       .Check = R::CodeColumnLines,
-       .Text = "VYR101",
-       .Key = "NX601",
-       .From = 1,
-       .Length = 2,
-       .When = documents},
-      {.Field = kFoodDocumentsEntry,
-       .Caption = "核發機關代碼",
-       .Check = R::CodeColumnLines,
-       .Text = "VYR47",
-       .From = 4,
-       .Length = 2,
-       .When = documents},
-      {.Field = kFoodDocumentsEntry,
-       .Caption = "檢附影像文件名稱",
-       .Check = R::Attachments,
-       .From = 128,
-       .Length = 200,
-       .When = documents},
-      {.Field = 15526, .Caption = "申請人特別要求", .Min = 0, .Max = 256},
-      {.Field = 21072, .Caption = "申請減量取樣原因", .Min = 0, .Max = 100},
-      {.Field = 15332, .Caption = "申請核發紙本證明", .Check = R::InList, .Text = "Y/N"},
-      {.Field = 15334, .Caption = "申請退樣", .Check = R::InList, .Text = "Y/N"},
-      {.Field = 15269,
-       .Caption = "報驗代理人統一編號",
-       .Required = true,
-       .Min = 1,
-       .Max = 14,
-       .When = FoodAgentGiven},
-      {.Field = 15244,
-       .Caption = "報驗代理人身分識別代碼",
-       .Check = R::InList,
-       .Required = true,
-       .Text = "58/ZZZ",
-       .When = FoodAgentGiven},
-      {.Field = 15234, .Caption = "報驗代理人中文名稱", .Min = 1, .Max = 70, .When = FoodAgentGiven},
-      {.Field = 15238, .Caption = "報驗代理人中文地址", .Min = 1, .Max = 100, .When = FoodAgentGiven},
-      {.Field = 15246, .Caption = "報驗代理人電話號碼", .Min = 0, .Max = 20, .When = FoodAgentGiven},
-      {.Field = 15248, .Caption = "報驗代理人電子郵件", .Min = 0, .Max = 70, .When = FoodAgentGiven},
-      {.Field = 15269,
-       .Caption = "報驗代理人統一編號",
-       .Check = R::IDByKind,
-       .KindField = 15244,
-       .When = FoodAgentGiven},
-      {.Field = 15324,
-       .Caption = "受理單位",
-       .Check = R::Code,
-       .Required = true,
-       .Text = "VYR48",
-       .Key = "NX601"},
-      {.Field = 15330,
-       .Caption = "繳款方式代碼",
-       .Check = R::Code,
-       .Required = true,
-       .Text = "VYR116",
-       .Key = "NX601"},
-      {.Field = 15546, .Caption = "預約日期", .Check = R::Date},
-      {.Field = 15548, .Caption = "預約時段", .Check = R::Code, .Text = "VYR113"},
-      {.Field = 15608, .Caption = "國內負責廠商中文名稱", .Required = true, .Min = 1, .Max = 70},
-      {.Field = 15610, .Caption = "國內負責廠商中文地址", .Required = true, .Min = 1, .Max = 100},
-      {.Field = 15612, .Caption = "國內負責廠商電話", .Required = true, .Min = 1, .Max = 20},
-  };
+  return JoinRuleRows(
+      {{
+           {.Field = 16036, .Caption = "出口人(或賣方)統一編號或國外廠商英文名稱縮寫", .Min = 0, .Max = 14},
+           {.Field = 16039, .Caption = "出口人(或賣方)身分識別代碼", .Check = R::InList, .Text = "53/58/174"},
+           {.Field = 11150, .Caption = "出口人(或賣方)英文名稱", .Required = true, .Min = 1, .Max = 80},
+           {.Field = 16037, .Caption = "出口人(或賣方)中文名稱", .Min = 0, .Max = 70},
+           {.Field = 16048,
+            .Caption = "出口人(或賣方)國家代碼",
+            .Check = R::Code,
+            .Required = true,
+            .Text = "VYR26"},
+           {.Field = 11152, .Caption = "出口人(或賣方)英文地址", .Required = true, .Min = 1, .Max = 120},
+           {.Field = 11153, .Caption = "出口人(或賣方)中文地址", .Min = 0, .Max = 100},
+           {.Field = 11155,
+            .Caption = "出口人(或賣方)電話",
+            .Min = 1,
+            .Max = 20,
+            .When = FoodFrom010801,
+            .RequiredWhen = FoodBefore010905},
+           {.Field = 21105,
+            .Caption = "出口人(或賣方)聯絡人",
+            .Min = 1,
+            .Max = 70,
+            .When = FoodFrom010801,
+            .RequiredWhen = FoodBefore010905},
+           {.Field = 16036,
+            .Caption = "出口人(或賣方)統一編號",
+            .Check = R::IDByKind,
+            .KindField = 16039,
+            .When =
+                [](DXWorkSet& run) { return AnyFieldValue(run, {16036}) && AnyFieldValue(run, {16039}); }},
+           {.Check = R::Custom,
+            .When = [](DXWorkSet& run) { return !HasFieldValue(run, 16036) && HasFieldValue(run, 16039); },
+            .Run =
+                [](DXWorkSet& run) {
+                  AddDXFinding(
+                      run, 16039, "出口人(或賣方)身分識別代碼"_b5, GetFieldValue(run, 16039),
+                      "當出口人(或賣方)統一編號沒有填寫時，||出口人(或賣方)身分識別代碼不必填列 !"_b5, true);
+                }},
+           {.Field = 13100, .Caption = "進口人(納稅義務人)統一編號", .Required = true, .Min = 1, .Max = 14},
+           {.Field = 13102,
+            .Caption = "進口人(納稅義務人)身分識別代碼",
+            .Check = R::InList,
+            .Required = true,
+            .Text = "53/58/174"},
+           {.Field = 13096, .Caption = "進口人(納稅義務人)英文名稱", .Required = true, .Min = 1, .Max = 80},
+           {.Field = 13092, .Caption = "進口人(納稅義務人)中文名稱", .Required = true, .Min = 1, .Max = 70},
+           {.Field = 13098, .Caption = "進口人(納稅義務人)英文地址", .Required = true, .Min = 1, .Max = 120},
+           {.Field = 13094, .Caption = "進口人(納稅義務人)中文地址", .Required = true, .Min = 1, .Max = 100},
+           {.Field = 13104, .Caption = "進口人(納稅義務人)電話", .Required = true, .Min = 0, .Max = 20},
+           {.Field = 13107, .Caption = "進口人(納稅義務人)電子郵件", .Min = 0, .Max = 60},
+           {.Field = 13100,
+            .Caption = "進口人(納稅義務人)統一編號",
+            .Check = R::IDByKind,
+            .KindField = 13102},
+           {.Field = 21054, .Caption = "輸出入許可文件號碼", .Check = R::PermitNo, .Min = 14, .Max = 14},
+           {.Field = kFoodDocumentsEntry,
+            .Caption = "檢核文件字號",
+            .Check = R::ColumnLines,
+            .Min = 0,
+            .Max = 50,
+            .From = 7,
+            .Length = 50,
+            .MaxCount = 99,
+            .When = documents},
+       },
+       AttachedImageRows(kFoodDocumentsEntry, documents),
+       AttachedKindRows(kFoodDocumentsEntry, "NX601", documents, false),
+       {
+           {.Field = 15526, .Caption = "申請人特別要求", .Min = 0, .Max = 256},
+           {.Field = 21072, .Caption = "申請減量取樣原因", .Min = 0, .Max = 100},
+           {.Field = 15332, .Caption = "申請核發紙本證明", .Check = R::InList, .Text = "Y/N"},
+           {.Field = 15334, .Caption = "申請退樣", .Check = R::InList, .Text = "Y/N"},
+           {.Field = 15269,
+            .Caption = "報驗代理人統一編號",
+            .Required = true,
+            .Min = 1,
+            .Max = 14,
+            .When = FoodAgentGiven},
+           {.Field = 15244,
+            .Caption = "報驗代理人身分識別代碼",
+            .Check = R::InList,
+            .Required = true,
+            .Text = "58/ZZZ",
+            .When = FoodAgentGiven},
+           {.Field = 15234, .Caption = "報驗代理人中文名稱", .Min = 1, .Max = 70, .When = FoodAgentGiven},
+           {.Field = 15238, .Caption = "報驗代理人中文地址", .Min = 1, .Max = 100, .When = FoodAgentGiven},
+           {.Field = 15246, .Caption = "報驗代理人電話號碼", .Min = 0, .Max = 20, .When = FoodAgentGiven},
+           {.Field = 15248, .Caption = "報驗代理人電子郵件", .Min = 0, .Max = 70, .When = FoodAgentGiven},
+           {.Field = 15269,
+            .Caption = "報驗代理人統一編號",
+            .Check = R::IDByKind,
+            .KindField = 15244,
+            .When = FoodAgentGiven},
+       },
+       OfficeAndPaymentRows(15324, 15330, "NX601"),
+       {
+           {.Field = 15546, .Caption = "預約日期", .Check = R::Date},
+           {.Field = 15548, .Caption = "預約時段", .Check = R::Code, .Text = "VYR113"},
+           {.Field = 15608, .Caption = "國內負責廠商中文名稱", .Required = true, .Min = 1, .Max = 70},
+           {.Field = 15610, .Caption = "國內負責廠商中文地址", .Required = true, .Min = 1, .Max = 100},
+           {.Field = 15612, .Caption = "國內負責廠商電話", .Required = true, .Min = 1, .Max = 20},
+       }});
 }
 
 std::vector<XmlLayoutRow> FoodLayout() {
@@ -395,7 +345,7 @@ std::vector<XmlLayoutRow> FoodLayout() {
       LayoutEntry(5, "Name", 15562),
       LayoutGroup(5, "Address",
                   [](DXWorkSet& run) {
-                    return AnyFoodValue(run, {15543, 15544, 15564});
+                    return AnyFieldValue(run, {15543, 15544, 15564});
                   }),
       LayoutEntry(6, "CountrySubDivisionID", 15543),
       LayoutEntry(6, "CountrySubDivisionName", 15544),
@@ -415,7 +365,7 @@ std::vector<XmlLayoutRow> FoodLayout() {
       LayoutEntry(4, "tw_ManifestSerialNumber", 16009, "A", FoodFrom012001),
       LayoutGroup(4, "BorderTransportMeans",
                   [](DXWorkSet& run) {
-                    return FoodFrom012001(run) && AnyFoodValue(run, {16055, 16056});
+                    return FoodFrom012001(run) && AnyFieldValue(run, {16055, 16056});
                   }),
       LayoutEntry(5, "ID", 16055),
       LayoutEntry(5, "JourneyID", 16056),
@@ -500,7 +450,7 @@ std::vector<XmlLayoutRow> FoodLayout() {
                           int level) { WriteAttachedDocuments(run, level, kFoodDocumentsEntry, "NX601"); }),
       LayoutGroup(3, "AdditionalInformation",
                   [](DXWorkSet& run) {
-                    return AnyFoodValue(run, {15526, 21072}) || GetFieldValue(run, 15332) == "Y" ||
+                    return AnyFieldValue(run, {15526, 21072}) || GetFieldValue(run, 15332) == "Y" ||
                            GetFieldValue(run, 15334) == "Y";
                   }),
       LayoutText(4, "StatementDescription", S::EntryText, 15526),
@@ -520,7 +470,7 @@ std::vector<XmlLayoutRow> FoodLayout() {
       LayoutEntry(4, "MethodCode", 15330),
       LayoutGroup(3, "tw_Appointment",
                   [](DXWorkSet& run) {
-                    return AnyFoodValue(run, {15546, 15548});
+                    return AnyFieldValue(run, {15546, 15548});
                   }),
       LayoutEntry(4, "tw_ReservationDate", 15546, "D"),
       LayoutEntry(4, "tw_ReservationPeriodCode", 15548),

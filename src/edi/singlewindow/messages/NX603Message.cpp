@@ -5,6 +5,7 @@
 #include "edi/singlewindow/messages/DeclarationRules.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/messages/Segments.h"
+#include "edi/singlewindow/messages/SharedRuleRows.h"
 #include "edi/singlewindow/messages/XmlValues.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -18,18 +19,12 @@ namespace {
 constexpr int kMedicalItemField = 271;
 constexpr int kMedicalDocumentsEntry = 21122;
 
-bool AnyMedicalValue(DXWorkSet& run, std::initializer_list<int> fields) {
-  for (const int field : fields)
-    if (HasFieldValue(run, field)) return true;
-  return false;
-}
-
 bool MedicalFrom012001(DXWorkSet&) { return PlugInVersionAtLeast("01.20.01"); }
 bool MedicalBefore012001(DXWorkSet&) { return !PlugInVersionAtLeast("01.20.01"); }
 bool MedicalFrom012201(DXWorkSet&) { return PlugInVersionAtLeast("01.22.01"); }
-bool MedicalSellerGiven(DXWorkSet& run) { return AnyMedicalValue(run, {16036, 16037, 16039, 16048}); }
-bool MedicalLicenceHolderGiven(DXWorkSet& run) { return AnyMedicalValue(run, {261, 262}); }
-bool MedicalAgentGiven(DXWorkSet& run) { return AnyMedicalValue(run, {15269, 15244}); }
+bool MedicalSellerGiven(DXWorkSet& run) { return AnyFieldValue(run, {16036, 16037, 16039, 16048}); }
+bool MedicalLicenceHolderGiven(DXWorkSet& run) { return AnyFieldValue(run, {261, 262}); }
+bool MedicalAgentGiven(DXWorkSet& run) { return AnyFieldValue(run, {15269, 15244}); }
 
 std::vector<CheckRuleRow> MedicalHeaderRules() {
   using R = RuleCheck;
@@ -141,7 +136,7 @@ std::vector<CheckRuleRow> MedicalItemRules() {
       {.Check = R::Custom,
        .When =
            [](DXWorkSet& run) {
-             return AnyMedicalValue(run, {238, 239, 240});
+             return AnyFieldValue(run, {238, 239, 240});
            },
        .Run =
            [](DXWorkSet& run) {
@@ -156,155 +151,114 @@ std::vector<CheckRuleRow> MedicalItemRules() {
 std::vector<CheckRuleRow> MedicalAfterRules() {
   using R = RuleCheck;
   const auto documents = [](DXWorkSet& run) { return HasFieldValue(run, kMedicalDocumentsEntry); };
-  return {
-      {.Field = 16036,
-       .Caption = "出口人(或賣方)統一編號或國外廠商英文名稱縮寫",
-       .Min = 0,
-       .Max = 14,
-       .When = MedicalSellerGiven},
-      {.Field = 16039,
-       .Caption = "出口人(或賣方)身分識別代碼",
-       .Check = R::InList,
-       .Text = "58",
-       .When = MedicalSellerGiven},
-      {.Field = 16037, .Caption = "出口人(或賣方)中文名稱", .Min = 0, .Max = 70, .When = MedicalSellerGiven},
-      {.Field = 16048,
-       .Caption = "出口人(或賣方)國家代碼",
-       .Check = R::Code,
-       .Required = true,
-       .Text = "VYR26",
-       .When = MedicalSellerGiven},
-      {.Field = 16036,
-       .Caption = "出口人(或賣方)統一編號",
-       .Check = R::IDByKind,
-       .Text = "58",
-       .When =
-           [](DXWorkSet& run) {
-             return MedicalSellerGiven(run) && GetFieldValue(run, 16039) == "58" && HasFieldValue(run, 16036);
-           }},
-      {.Field = 13100, .Caption = "進口人(納稅義務人)統一編號", .Required = true, .Min = 1, .Max = 14},
-      {.Field = 13102,
-       .Caption = "進口人(納稅義務人)身分識別代碼",
-       .Check = R::InList,
-       .Required = true,
-       .Text = "53/58/174"},
-      {.Field = 13096, .Caption = "進口人(納稅義務人)英文名稱", .Required = true, .Min = 1, .Max = 80},
-      {.Field = 13092, .Caption = "進口人(納稅義務人)中文名稱", .Required = true, .Min = 1, .Max = 70},
-      {.Field = 13094, .Caption = "進口人(納稅義務人)中文地址", .Required = true, .Min = 1, .Max = 100},
-      {.Field = 13100, .Caption = "進口人(納稅義務人)統一編號", .Check = R::IDByKind, .KindField = 13102},
-      {.Field = 21054,
-       .Caption = "輸出入許可文件號碼",
-       .Check = R::PermitNo,
-       .Required = true,
-       .Min = 14,
-       .Max = 14},
-      {.Field = 21120,
-       .Caption = "申請業務別",
-       .Check = R::Code,
-       .Required = true,
-       .Text = "VYR111",
-       .Key = "NX603"},
-      {.Field = kMedicalDocumentsEntry,
-       .Caption = "檢核文件字號",
-       .Check = R::ColumnLines,
-       .Min = 0,
-       .Max = 50,
-       .From = 7,
-       .Length = 50,
-       .MaxCount = 99,
-       .When = documents},
-      {.Field = kMedicalDocumentsEntry,
-       .Caption = "檢附影像文件格式",
-       .Check = R::ColumnLines,
-       .Min = 0,
-       .Max = 5,
-       .Text = "/GIF/JPG/PDF/",
-       .From = 119,
-       .Length = 5,
-       .When = documents},
-      {.Field = kMedicalDocumentsEntry,
-       .Caption = "檢附影像文件類別",
-       .Check = R::CodeColumnLines,
-       .Text = "VYR101N",
-       .From = 125,
-       .Length = 2,
-       .When = documents},
-      {.Field = kMedicalDocumentsEntry,
-       .Caption = "檢附影像文件名稱",
-       .Check = R::ColumnLines,
-       .Min = 0,
-       .Max = 200,
-       .From = 128,
-       .Length = 200,
-       .When = documents},
-      {.Field = kMedicalDocumentsEntry,
-       .Caption = "檢附文件種類",
-       .Check = R::CodeColumnLines,
-       .Text = "VYR101",
-       .Key = "NX603",
-       .From = 1,
-       .Length = 2,
-       .When = documents},
-      {.Field = kMedicalDocumentsEntry,
-       .Caption = "核發機關代碼",
-       .Check = R::CodeColumnLines,
-       .Text = "VYR47",
-       .From = 4,
-       .Length = 2,
-       .When = documents},
-      {.Field = kMedicalDocumentsEntry,
-       .Caption = "檢附影像文件名稱",
-       .Check = R::Attachments,
-       .From = 128,
-       .Length = 200,
-       .When = documents},
-      {.Field = 21124, .Caption = "申請人特別要求", .Min = 0, .Max = 256},
-      {.Field = 21126, .Caption = "申請電子收據", .Check = R::InList, .Text = "Y/N"},
-      {.Field = 21128, .Caption = "申請核發紙本證明", .Check = R::InList, .Text = "Y/N"},
-      {.Field = 15269,
-       .Caption = "報驗代理人統一編號",
-       .Required = true,
-       .Min = 1,
-       .Max = 14,
-       .When = MedicalAgentGiven},
-      {.Field = 15244,
-       .Caption = "報驗代理人身分識別代碼",
-       .Check = R::InList,
-       .Required = true,
-       .Text = "53/58/174/ZZZ",
-       .When = MedicalAgentGiven},
-      {.Field = 15269,
-       .Caption = "報驗代理人統一編號",
-       .Check = R::IDByKind,
-       .KindField = 15244,
-       .When = MedicalAgentGiven},
-      {.Field = 21130,
-       .Caption = "受理單位",
-       .Check = R::Code,
-       .Required = true,
-       .Text = "VYR48",
-       .Key = "NX603"},
-      {.Field = 21132,
-       .Caption = "繳款方式代碼",
-       .Check = R::Code,
-       .Required = true,
-       .Text = "VYR116",
-       .Key = "NX603"},
-      {.Field = 21134, .Caption = "預約日期", .Check = R::Date},
-      {.Field = 21136, .Caption = "預約時段", .Check = R::Code, .Text = "VYR113"},
-      {.Field = 21080, .Caption = "報驗義務人中文名稱", .Required = true, .Min = 1, .Max = 70},
-      {.Field = 21082, .Caption = "報驗義務人統一編號", .Required = true, .Min = 1, .Max = 14},
-      {.Field = 21086,
-       .Caption = "報驗義務人身分識別代碼",
-       .Check = R::InList,
-       .Required = true,
-       .Text = "53/58/174"},
-      {.Field = 21084, .Caption = "報驗義務人英文名稱", .Required = true, .Min = 1, .Max = 80},
-      {.Field = 21088, .Caption = "報驗義務人中文地址", .Required = true, .Min = 1, .Max = 100},
-      {.Field = 21082, .Caption = "報驗義務人統一編號", .Check = R::IDByKind, .KindField = 21086},
-      {.Field = 21090, .Caption = "報驗義務人電話", .Required = true, .Min = 1, .Max = 20},
-      {.Field = 21092, .Caption = "報驗義務人電子郵件", .Min = 1, .Max = 60},
-  };
+  return JoinRuleRows(
+      {{
+           {.Field = 16036,
+            .Caption = "出口人(或賣方)統一編號或國外廠商英文名稱縮寫",
+            .Min = 0,
+            .Max = 14,
+            .When = MedicalSellerGiven},
+           {.Field = 16039,
+            .Caption = "出口人(或賣方)身分識別代碼",
+            .Check = R::InList,
+            .Text = "58",
+            .When = MedicalSellerGiven},
+           {.Field = 16037,
+            .Caption = "出口人(或賣方)中文名稱",
+            .Min = 0,
+            .Max = 70,
+            .When = MedicalSellerGiven},
+           {.Field = 16048,
+            .Caption = "出口人(或賣方)國家代碼",
+            .Check = R::Code,
+            .Required = true,
+            .Text = "VYR26",
+            .When = MedicalSellerGiven},
+           {.Field = 16036,
+            .Caption = "出口人(或賣方)統一編號",
+            .Check = R::IDByKind,
+            .Text = "58",
+            .When =
+                [](DXWorkSet& run) {
+                  return MedicalSellerGiven(run) && GetFieldValue(run, 16039) == "58" &&
+                         HasFieldValue(run, 16036);
+                }},
+           {.Field = 13100, .Caption = "進口人(納稅義務人)統一編號", .Required = true, .Min = 1, .Max = 14},
+           {.Field = 13102,
+            .Caption = "進口人(納稅義務人)身分識別代碼",
+            .Check = R::InList,
+            .Required = true,
+            .Text = "53/58/174"},
+           {.Field = 13096, .Caption = "進口人(納稅義務人)英文名稱", .Required = true, .Min = 1, .Max = 80},
+           {.Field = 13092, .Caption = "進口人(納稅義務人)中文名稱", .Required = true, .Min = 1, .Max = 70},
+           {.Field = 13094, .Caption = "進口人(納稅義務人)中文地址", .Required = true, .Min = 1, .Max = 100},
+           {.Field = 13100,
+            .Caption = "進口人(納稅義務人)統一編號",
+            .Check = R::IDByKind,
+            .KindField = 13102},
+           {.Field = 21054,
+            .Caption = "輸出入許可文件號碼",
+            .Check = R::PermitNo,
+            .Required = true,
+            .Min = 14,
+            .Max = 14},
+           {.Field = 21120,
+            .Caption = "申請業務別",
+            .Check = R::Code,
+            .Required = true,
+            .Text = "VYR111",
+            .Key = "NX603"},
+           {.Field = kMedicalDocumentsEntry,
+            .Caption = "檢核文件字號",
+            .Check = R::ColumnLines,
+            .Min = 0,
+            .Max = 50,
+            .From = 7,
+            .Length = 50,
+            .MaxCount = 99,
+            .When = documents},
+       },
+       AttachedImageRows(kMedicalDocumentsEntry, documents),
+       AttachedKindRows(kMedicalDocumentsEntry, "NX603", documents, false),
+       {
+           {.Field = 21124, .Caption = "申請人特別要求", .Min = 0, .Max = 256},
+           {.Field = 21126, .Caption = "申請電子收據", .Check = R::InList, .Text = "Y/N"},
+           {.Field = 21128, .Caption = "申請核發紙本證明", .Check = R::InList, .Text = "Y/N"},
+           {.Field = 15269,
+            .Caption = "報驗代理人統一編號",
+            .Required = true,
+            .Min = 1,
+            .Max = 14,
+            .When = MedicalAgentGiven},
+           {.Field = 15244,
+            .Caption = "報驗代理人身分識別代碼",
+            .Check = R::InList,
+            .Required = true,
+            .Text = "53/58/174/ZZZ",
+            .When = MedicalAgentGiven},
+           {.Field = 15269,
+            .Caption = "報驗代理人統一編號",
+            .Check = R::IDByKind,
+            .KindField = 15244,
+            .When = MedicalAgentGiven},
+       },
+       OfficeAndPaymentRows(21130, 21132, "NX603"),
+       {
+           {.Field = 21134, .Caption = "預約日期", .Check = R::Date},
+           {.Field = 21136, .Caption = "預約時段", .Check = R::Code, .Text = "VYR113"},
+           {.Field = 21080, .Caption = "報驗義務人中文名稱", .Required = true, .Min = 1, .Max = 70},
+           {.Field = 21082, .Caption = "報驗義務人統一編號", .Required = true, .Min = 1, .Max = 14},
+           {.Field = 21086,
+            .Caption = "報驗義務人身分識別代碼",
+            .Check = R::InList,
+            .Required = true,
+            .Text = "53/58/174"},
+           {.Field = 21084, .Caption = "報驗義務人英文名稱", .Required = true, .Min = 1, .Max = 80},
+           {.Field = 21088, .Caption = "報驗義務人中文地址", .Required = true, .Min = 1, .Max = 100},
+           {.Field = 21082, .Caption = "報驗義務人統一編號", .Check = R::IDByKind, .KindField = 21086},
+           {.Field = 21090, .Caption = "報驗義務人電話", .Required = true, .Min = 1, .Max = 20},
+           {.Field = 21092, .Caption = "報驗義務人電子郵件", .Min = 1, .Max = 60},
+       }});
 }
 
 std::vector<XmlLayoutRow> MedicalLayout() {
@@ -333,7 +287,7 @@ std::vector<XmlLayoutRow> MedicalLayout() {
       LayoutSegment(4, [](DXWorkSet& run, int level) { WriteSpareFieldStatements(run, level, 9); }),
       LayoutGroup(4, "BorderTransportMeans",
                   [](DXWorkSet& run) {
-                    return MedicalFrom012001(run) && AnyMedicalValue(run, {16055, 16056});
+                    return MedicalFrom012001(run) && AnyFieldValue(run, {16055, 16056});
                   }),
       LayoutEntry(5, "ID", 16055),
       LayoutEntry(5, "JourneyID", 16056),
@@ -365,7 +319,7 @@ std::vector<XmlLayoutRow> MedicalLayout() {
       LayoutEntry(6, "ID", 9, "CC"),
       LayoutGroup(5, "Constituent",
                   [](DXWorkSet& run) {
-                    return AnyMedicalValue(run, {28, 209, 210});
+                    return AnyFieldValue(run, {28, 209, 210});
                   }),
       LayoutText(6, "ElementDescription", S::BlockText, 28),
       LayoutEntry(6, "tw_LevelID", 209),
@@ -380,7 +334,7 @@ std::vector<XmlLayoutRow> MedicalLayout() {
       LayoutEntry(5, "tw_UnitCode", 17, "U"),
       LayoutGroup(4, "Manufacturer",
                   [](DXWorkSet& run) {
-                    return AnyMedicalValue(run, {224, 225, 228});
+                    return AnyFieldValue(run, {224, 225, 228});
                   }),
       LayoutEntry(5, "ID", 224),
       LayoutText(5, "Name", S::BlockText, 225),
@@ -393,7 +347,7 @@ std::vector<XmlLayoutRow> MedicalLayout() {
       LayoutEntry(5, "TypeCode", 231, "U"),
       LayoutGroup(4, "tw_CommoditySpecification",
                   [](DXWorkSet& run) {
-                    return AnyMedicalValue(run, {236, 237});
+                    return AnyFieldValue(run, {236, 237});
                   }),
       LayoutEntry(5, "tw_CharacteristicQualifierCode", 236),
       LayoutText(5, "tw_ElementDescription", S::BlockValues, 237),
@@ -402,7 +356,7 @@ std::vector<XmlLayoutRow> MedicalLayout() {
       LayoutEntry(5, "tw_TariffQuantity", 11, "N"),
       LayoutGroup(4, "tw_MedicalInstrument",
                   [](DXWorkSet& run) {
-                    return AnyMedicalValue(run, {260, 261});
+                    return AnyFieldValue(run, {260, 261});
                   }),
       LayoutEntry(5, "tw_LPCOID", 260),
       LayoutGroup(5, "LPCOAuthorizedParty", [](DXWorkSet& run) { return HasFieldValue(run, 261); }),
@@ -433,7 +387,7 @@ std::vector<XmlLayoutRow> MedicalLayout() {
                     }),
       LayoutGroup(3, "AdditionalInformation",
                   [](DXWorkSet& run) {
-                    return AnyMedicalValue(run, {21124, 21126}) || GetFieldValue(run, 21128) == "Y";
+                    return AnyFieldValue(run, {21124, 21126}) || GetFieldValue(run, 21128) == "Y";
                   }),
       LayoutText(4, "StatementDescription", S::EntryText, 21124),
       LayoutEntry(4, "tw_ElectronicReceipt", 21126),
@@ -447,7 +401,7 @@ std::vector<XmlLayoutRow> MedicalLayout() {
       LayoutEntry(4, "MethodCode", 21132),
       LayoutGroup(3, "tw_Appointment",
                   [](DXWorkSet& run) {
-                    return AnyMedicalValue(run, {21134, 21136});
+                    return AnyFieldValue(run, {21134, 21136});
                   }),
       LayoutEntry(4, "tw_ReservationDate", 21134, "D"),
       LayoutEntry(4, "tw_ReservationPeriodCode", 21136),

@@ -51,6 +51,16 @@ class InspectionMessageTest : public OpenRunTest {
   void Entries(std::initializer_list<std::pair<int, const char*>> entries) {
     for (const auto& [entry, text] : entries) Entry(entry, text);
   }
+  // A complete importer (tax payer) with a firm number and its kind.
+  void ImporterEntries() {
+    Entries({{13100, "22099131"},
+             {13102, "58"},
+             {13096, "ACME"},
+             {13092, "甲公司"},
+             {13098, "1 ROAD"},
+             {13094, "台北市"},
+             {13104, "02-1234"}});
+  }
   void Entry(int entry, const std::string& utf8) {
     ASSERT_TRUE(WriteEntryField(*run.EntryTable, entry, Utf8ToBig5(utf8)));
   }
