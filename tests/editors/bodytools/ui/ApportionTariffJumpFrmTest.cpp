@@ -12,12 +12,12 @@
 #include <QRadioButton>
 
 #include "common/Global.h"
+#include "common/WorkTables.h"
 #include "editors/bodytools/DetailTariffCodes.h"
 #include "editors/bodytools/ui/DispatchCCCodeFrm.h"
 #include "editors/bodytools/ui/DispatchNetWeightFrm.h"
 #include "editors/bodytools/ui/JumpToOneFieldFrm.h"
 #include "platform/db/Table.h"
-#include "common/WorkTables.h"
 #include "support/DbTestSupport.h"
 #include "support/TestServices.h"
 
