@@ -9,6 +9,7 @@
 #include "common/files/TextFiles.h"
 #include "common/text/RoundingModes.h"
 #include "common/text/Wording.h"
+#include "design/MasterFormExchange.h"
 #include "formats/masterform/MasterFormReader.h"
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Query.h"
@@ -165,27 +166,16 @@ std::vector<std::string> CompareMasterFormFolders(const std::string& folder1, co
 }
 
 std::string CompareWithMasterFormFile(const std::string& otherFile, std::vector<std::string>& lines) {
-  const std::string formatDate = Global.MasterFormFormatDate, fileDate = Global.MasterFormFileDate;
-  const bool utf8 = Global.MasterFormUTF8Flag, threeDecimals = Global.ThreeDecimalMode,
-             taxFields = Global.TaxFieldsSwitch;
-  const std::string iv97 = Global.IV97FieldName, iv98 = Global.IV98FieldName;
-  const char rounding = Global.FI12RoundingLetter;
-  const std::string source = Global.WorkSourcePath;
-  std::filesystem::create_directories(ToFsPath(source));
-  ClearWorkFolder(source);
-  CreateDBTTables(source);
-  FillCB2F0Defaults(source);
-  ReadDBTFile(otherFile, source, false, true);
-  lines = CompareMasterFormFolders(Global.WorkMainPath, Global.MasterFormFile, source, otherFile);
-  ClearWorkFolder(source);
-  Global.MasterFormFormatDate = formatDate;
-  Global.MasterFormFileDate = fileDate;
-  Global.MasterFormUTF8Flag = utf8;
-  Global.ThreeDecimalMode = threeDecimals;
-  Global.TaxFieldsSwitch = taxFields;
-  Global.IV97FieldName = iv97;
-  Global.IV98FieldName = iv98;
-  Global.FI12RoundingLetter = rounding;
+  {
+    // Reading the other file changes the loaded form's globals; they come back
+    // however the comparison ends.
+    const KeptMasterFormState kept;
+    PrepareSourceFolder();
+    ReadDBTFile(otherFile, Global.WorkSourcePath, false, true);
+    lines = CompareMasterFormFolders(Global.WorkMainPath, Global.MasterFormFile, Global.WorkSourcePath,
+                                     otherFile);
+    ClearWorkFolder(Global.WorkSourcePath);
+  }
   const std::string folder = Global.WindowsPath.empty() ? UserConfigFolder() : Global.WindowsPath;
   const std::string log = folder + "Compare.LOG";
   return SaveStringsWithPrompt(lines, log) ? log : std::string();
