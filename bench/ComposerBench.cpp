@@ -59,6 +59,26 @@ void AppendRow(vyr::Table& table, const std::vector<std::pair<const char*, std::
 
 // Form BENCH: A4, its body at 40 mm, 200 mm of five-millimetre lines (40
 // rows a page), the 20 item fields side by side.
+// One A4 form row of the bench master form; forms differ in body height and
+// body print mode.
+void AppendBenchForm(vyr::Table& cb20, int formNo, const char* name, double bodyHeight,
+                     const char* printMode) {
+  cb20.Append();
+  cb20.FieldByName("FormNo").SetAsInteger(formNo);
+  cb20.FieldByName("FormName").SetAsString(name);
+  cb20.FieldByName("FormDesc").SetAsString(name);
+  cb20.FieldByName("FormWidth").SetAsFloat(210);
+  cb20.FieldByName("FormHeight").SetAsFloat(297);
+  cb20.FieldByName("BodyHeight").SetAsFloat(bodyHeight);
+  cb20.FieldByName("LineHeight").SetAsFloat(5);
+  cb20.FieldByName("TitleType").SetAsString("1");
+  cb20.FieldByName("TailerType").SetAsString("E");
+  cb20.FieldByName("FormType").SetAsString("I");
+  cb20.FieldByName("BodyPrintMode").SetAsString(printMode);
+  cb20.FieldByName("PrintForm").SetAsBoolean(true);
+  cb20.Post();
+}
+
 void MakeMasterForm(const std::string& master) {
   vyr::CreateDBTTables(master);
   vyr::Table cb22("CB22", master);
@@ -71,20 +91,7 @@ void MakeMasterForm(const std::string& master) {
   cb22.Close();
   vyr::Table cb20("CB20", master);
   cb20.Open();
-  cb20.Append();
-  cb20.FieldByName("FormNo").SetAsInteger(1);
-  cb20.FieldByName("FormName").SetAsString("BENCH");
-  cb20.FieldByName("FormDesc").SetAsString("BENCH");
-  cb20.FieldByName("FormWidth").SetAsFloat(210);
-  cb20.FieldByName("FormHeight").SetAsFloat(297);
-  cb20.FieldByName("BodyHeight").SetAsFloat(200);
-  cb20.FieldByName("LineHeight").SetAsFloat(5);
-  cb20.FieldByName("TitleType").SetAsString("1");
-  cb20.FieldByName("TailerType").SetAsString("E");
-  cb20.FieldByName("FormType").SetAsString("I");
-  cb20.FieldByName("BodyPrintMode").SetAsString("1");
-  cb20.FieldByName("PrintForm").SetAsBoolean(true);
-  cb20.Post();
+  AppendBenchForm(cb20, 1, "BENCH", 200, "1");
   cb20.Close();
   vyr::Table cb23("CB23", master);
   cb23.Open();
@@ -107,20 +114,7 @@ void MakeMasterForm(const std::string& master) {
   // wrapped at 30 characters down the item's rows, eight more fields on the
   // item's first line.
   cb20.Open();
-  cb20.Append();
-  cb20.FieldByName("FormNo").SetAsInteger(2);
-  cb20.FieldByName("FormName").SetAsString("DECL");
-  cb20.FieldByName("FormDesc").SetAsString("DECL");
-  cb20.FieldByName("FormWidth").SetAsFloat(210);
-  cb20.FieldByName("FormHeight").SetAsFloat(297);
-  cb20.FieldByName("BodyHeight").SetAsFloat(198);
-  cb20.FieldByName("LineHeight").SetAsFloat(5);
-  cb20.FieldByName("TitleType").SetAsString("1");
-  cb20.FieldByName("TailerType").SetAsString("E");
-  cb20.FieldByName("FormType").SetAsString("I");
-  cb20.FieldByName("BodyPrintMode").SetAsString("3");
-  cb20.FieldByName("PrintForm").SetAsBoolean(true);
-  cb20.Post();
+  AppendBenchForm(cb20, 2, "DECL", 198, "3");
   cb20.Close();
   cb23.Open();
   AppendRow(cb23, {{"Type", "I"}, {"Attribute", "B"}, {"FontName", "Courier New"}},
