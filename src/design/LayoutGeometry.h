@@ -37,6 +37,11 @@ struct LayoutLabel {
   std::string Adjust;
   int Left = 0, Top = 0, Width = 0;
   bool WidthChanged = false;
+  // As the adjuster shows it: the row's type, the caption and hint, the
+  // print size in mm (0: the label's own) and whether it is selected.
+  std::string Type, Caption, Hint;
+  double PrintWidth = 0, PrintHeight = 0;
+  bool Selected = false;
 };
 
 // The label's place in pixels for a row's place in millimetres and the

@@ -1,6 +1,7 @@
 #include "design/ui/EditTableFrm.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -111,7 +112,27 @@ TEditTableFrm::TEditTableFrm(QWidget* owner) : QDialog(owner) {
       connect(compare, &QPushButton::clicked, this, [this] { CompareSBtnClick(); });
       buttons->addWidget(names);
       buttons->addWidget(compare);
+      QPushButton* shift = CaptionButton(sheet, "ChangePosSBtn", "批次更改欄位水平位置", false);
+      connect(shift, &QPushButton::clicked, this, [this] { ChangePosSBtnClick(); });
+      buttons->addWidget(shift);
+      QPushButton* adjust = CaptionButton(sheet, "AdjustFormBtn", "調整表單的版面位置", false);
+      connect(adjust, &QPushButton::clicked, this, [this] { AdjustFormBtnClick(); });
+      buttons->addWidget(adjust);
+      QPushButton* grids = CaptionButton(sheet, "ToGridSBtn", "使用表格式編輯", false);
+      connect(grids, &QPushButton::clicked, this, [this] { ToGridSBtnClick(); });
+      buttons->addWidget(grids);
     }
+    if (which == EntryPage || which == FieldPage) {
+      QPushButton* table = CaptionButton(sheet, "SelectTableSBtn", "選擇資料庫", false);
+      QPushButton* field = CaptionButton(sheet, "SelectFieldSBtn", "選擇資料庫欄位", false);
+      connect(table, &QPushButton::clicked, this, [this, which] { SelectLookupTableClick(which); });
+      connect(field, &QPushButton::clicked, this, [this, which] { SelectLookupFieldClick(which); });
+      buttons->addWidget(table);
+      buttons->addWidget(field);
+    }
+    if (which != FormPage && which != CodePage)
+      connect(grid->verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
+              [this, which] { PickRowNumber(which); });
     buttons->addStretch();
     QPushButton* exit = CaptionButton(sheet, "ExitBtn", "離 開", false);
     connect(exit, &QPushButton::clicked, this, [this] { ExitBtnClick(); });

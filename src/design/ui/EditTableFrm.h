@@ -47,6 +47,17 @@ class TEditTableFrm : public QDialog {
   void CompareSBtnClick();
   // Writes the tables as text where the user chooses.
   void ToTextSBtnClick();
+  // Lists the numbers of the page's rows and moves to the one picked.
+  void PickRowNumber(Page page);
+  // Moves the print places of many placed fields (TChangeFieldPosFrm).
+  void ChangePosSBtnClick();
+  // The layout adjuster on the current form.
+  void AdjustFormBtnClick();
+  // The raw grid editor of every table.
+  void ToGridSBtnClick();
+  // The lookup table of the current entry or field, and one of its columns.
+  void SelectLookupTableClick(Page page);
+  void SelectLookupFieldClick(Page page);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -10,6 +10,7 @@
 #include "common/search/SearchResults.h"
 #include "common/ui/QtOpenDialog.h"
 #include "common/ui/QtSaveDialog.h"
+#include "design/ui/AdjustFormFrm.h"
 #include "design/ui/EditTextFileFrm.h"
 #include "design/ui/SelectTableFrm.h"
 #include "edi/etrade/checks/FieldMapCheckHook.h"
@@ -150,6 +151,8 @@ void InstallProgramHooks() {
     const int result = form.exec();
     return result == QDialog::Rejected ? kDialogCancel : result;
   });
+  // The layout adjuster learns when the preview it opened closes.
+  InstallLayoutAdjusterHooks();
 }
 
 }  // namespace vyr

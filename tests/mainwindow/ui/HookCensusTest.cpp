@@ -289,7 +289,7 @@ std::vector<CensusLine> ProgramHooks() {
       // PrintingHooks
       WIRED(PrintingHooks, ChoosePrinterFonts),
       WIRED(PrintingHooks, ShowConnectionWindow),
-      LATER(PrintingHooks, PreviewClosed, kComposerWork),
+      WIRED(PrintingHooks, PreviewClosed),
       WIRED(PrintingHooks, ExportPagesToOffice),
       LATER(PrintingHooks, MailOutputFiles, kComposerWork),
       LATER(PrintingHooks, SendXmlFileToFtp, kComposerWork),

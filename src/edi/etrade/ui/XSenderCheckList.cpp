@@ -25,6 +25,7 @@
 #include "platform/report/render/QtTextMeasurer.h"
 #include "platform/report/ui/ReportPreviewFrm.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 #include "print/dialogs/MemoPrint.h"
 
 namespace vyr {

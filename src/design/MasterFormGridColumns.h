@@ -1,0 +1,25 @@
+// The columns the raw grid editor shows for each table of a master form, with
+// their titles, and which of them hold millimetres.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vyr {
+
+struct MasterFormGridColumn {
+  std::string Name;
+  std::string Title;  // Big5
+};
+
+// The grid columns of CB20, CB21, CB22, CB23 or CB24 in their order; empty
+// for another table.
+std::vector<MasterFormGridColumn> MasterFormGridColumns(const std::string& table);
+
+// True for the columns shown as millimetres with two decimals.
+bool IsMillimetreGridColumn(const std::string& table, const std::string& column);
+
+// The millimetre display: two decimals rounded half up; 0 or less is empty.
+std::string MillimetreGridText(double value);
+
+}  // namespace vyr

@@ -1,0 +1,489 @@
+#include "design/ui/AdjustFormFrm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "common/Global.h"
+#include "common/HookSet.h"
+#include "common/MessageBox.h"
+#include "common/files/PictureFiles.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/printing/PrintUnits.h"
+#include "common/printing/render/PictureImages.h"
+#include "common/text/NumberTexts.h"
+#include "common/text/RoundingModes.h"
+#include "common/text/Wording.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+#include "platform/report/render/QtTextMeasurer.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
+#include "print/composer/FormPageComposer.h"
+#include "print/composer/render/QtComposerGraphics.h"
+#include "print/preview/ui/AdjustViewForm.h"
+#include "print/printing/PrintingHooks.h"
+#include "shell/help/ui/HelpFrm.h"
+
+namespace vyr {
+
+using namespace literals;
+
+// The page: white paper with the form's picture at its offsets.
+class AdjusterPageView : public QWidget {
+ public:
+  explicit AdjusterPageView(QWidget* parent) : QWidget(parent) {}
+  QImage Picture;
+  QPoint PictureOffset;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    if (!Picture.isNull()) painter.drawImage(QRect(PictureOffset, size()), Picture);
+  }
+};
+
+namespace {
+
+constexpr int kAdjustFormHelpPage = 1143;
+const QColor kEntryLabelColour(255, 245, 236);
+const QColor kFieldLabelColour(210, 255, 237);
+// The adjuster that holds the open preview; at most one.
+TAdjustFormFrm* adjusterWithPreview = nullptr;
+
+QLineEdit* OffsetEdit(QWidget* parent, const char* name) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(name);
+  edit->setMaximumWidth(70);
+  return edit;
+}
+
+}  // namespace
+
+TAdjustFormFrm::TAdjustFormFrm(QWidget* owner) : QDialog(owner) {
+  setObjectName("TAdjustFormFrm");
+  setWindowTitle(Caption("調整表單"));
+  resize(1000, 760);
+  auto* layout = new QVBoxLayout(this);
+  auto* bar = new QHBoxLayout;
+  HOffsetDBEdit = OffsetEdit(this, "HOffsetDBEdit");
+  VOffsetDBEdit = OffsetEdit(this, "VOffsetDBEdit");
+  BHOffsetDBEdit = OffsetEdit(this, "BHOffsetDBEdit");
+  BVOffsetDBEdit = OffsetEdit(this, "BVOffsetDBEdit");
+  bar->addWidget(new QLabel(Caption("調整(水平"), this));
+  bar->addWidget(HOffsetDBEdit);
+  bar->addWidget(new QLabel(Caption("垂直"), this));
+  bar->addWidget(VOffsetDBEdit);
+  bar->addWidget(new QLabel(") mm", this));
+  bar->addWidget(new QLabel(Caption("底圖位置(水平"), this));
+  bar->addWidget(BHOffsetDBEdit);
+  bar->addWidget(new QLabel(Caption("垂直"), this));
+  bar->addWidget(BVOffsetDBEdit);
+  bar->addWidget(new QLabel(") mm", this));
+  bar->addStretch();
+  PreviewSBtn = CaptionButton(this, "PreviewSBtn", "預覽(&V)", false);
+  SaveSBtn = CaptionButton(this, "SaveSBtn", "存檔(&S)", false);
+  ExitSBtn = CaptionButton(this, "ExitSBtn", "離開(&X)", false);
+  bar->addWidget(PreviewSBtn);
+  bar->addWidget(SaveSBtn);
+  bar->addWidget(ExitSBtn);
+  layout->addLayout(bar);
+  ScrollBox = new QScrollArea(this);
+  ScrollBox->setObjectName("ScrollBox");
+  ScrollBox->setAlignment(Qt::AlignCenter);
+  PagePanel = new AdjusterPageView(ScrollBox);
+  PagePanel->setObjectName("PagePanel");
+  PagePanel->installEventFilter(this);
+  ScrollBox->setWidget(PagePanel);
+  layout->addWidget(ScrollBox, 1);
+  for (QLineEdit* edit : {HOffsetDBEdit, VOffsetDBEdit, BHOffsetDBEdit, BVOffsetDBEdit})
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit] { OffsetEditExit(edit); });
+  connect(PreviewSBtn, &QPushButton::clicked, this, [this] { PreviewSBtnClick(); });
+  connect(SaveSBtn, &QPushButton::clicked, this, [this] { SaveSBtnClick(); });
+  connect(ExitSBtn, &QPushButton::clicked, this, [this] { ExitSBtnClick(); });
+
+  EntryPMenu = new QMenu(this);
+  EntryPMenu->setObjectName("EntryPMenu");
+  EntryPMenu->addAction(Caption("不列印"), this, [this] { HideCurrentLabel("*"); });
+  EntryPMenu->addAction(Caption("刪除"), this, [this] { HideCurrentLabel("Del"); });
+  EntryPMenu->addSeparator();
+  EntryPMenu->addAction(Caption("等寬"), this, [this] { SameWidth(); });
+  EntryPMenu->addAction(Caption("向上對齊"), this, [this] { AlignSelected(LayoutAlign::Up); });
+  EntryPMenu->addAction(Caption("向下對齊"), this, [this] { AlignSelected(LayoutAlign::Down); });
+  EntryPMenu->addAction(Caption("向左對齊"), this, [this] { AlignSelected(LayoutAlign::Left); });
+  EntryPMenu->addAction(Caption("向右對齊"), this, [this] { AlignSelected(LayoutAlign::Right); });
+}
+
+TAdjustFormFrm::~TAdjustFormFrm() {
+  if (adjusterWithPreview == this) adjusterWithPreview = nullptr;
+  // A preview still open goes before the composer it reads.
+  for (TAdjustViewForm* view : findChildren<TAdjustViewForm*>()) {
+    view->LayoutAdjusterMode = false;
+    delete view;
+  }
+}
+
+void TAdjustFormFrm::LoadLayout() {
+  page_ = ReadLayoutPage(*FormTable);
+  QImage& picture = PagePanel->Picture;
+  picture = QImage();
+  int dpi = 0;
+  if (!page_.ImageFile.empty() && LoadImageFile(picture, page_.ImageFile, true))
+    dpi = DeclaredBitmapDPI(LocateImageFile(page_.ImageFile, false));
+  const LayoutPageSize size = LayoutPageSizeOf(page_.FormWidth, page_.FormHeight, page_.Landscape,
+                                               picture.width(), picture.height(), dpi);
+  width_ = size.Width;
+  height_ = size.Height;
+  PagePanel->PictureOffset = QPoint(MMToPixels(page_.BHOffset), MMToPixels(page_.BVOffset));
+  PagePanel->resize(MMToPixels(width_), MMToPixels(height_));
+  HOffsetDBEdit->setText(QtFromBig5(TwoDecimalText(page_.HOffset)));
+  VOffsetDBEdit->setText(QtFromBig5(TwoDecimalText(page_.VOffset)));
+  BHOffsetDBEdit->setText(QtFromBig5(TwoDecimalText(page_.BHOffset)));
+  BVOffsetDBEdit->setText(QtFromBig5(TwoDecimalText(page_.BVOffset)));
+  QFont font(QtFromBig5(page_.FontName));
+  font.setPointSize(page_.FontSize);
+  const QFontMetrics metrics(font);
+  labels_ = LoadLayoutLabels(page_, *EntryTable, *FieldTable, *FieldDefTable,
+                             [&metrics](const std::string& caption) {
+                               return PixelsToMM(metrics.boundingRect(QtFromBig5(caption)).height());
+                             });
+  BuildLabels();
+  Modified = false;
+  PreviewSBtn->setEnabled(!Global.OpenDataName.empty());
+  if (Global.OpenDataName.empty()) PreviewSBtn->setToolTip(Caption("沒有開啟資料檔 !"));
+}
+
+void TAdjustFormFrm::BuildLabels() {
+  for (QLabel* label : entryLabels_) delete label;
+  for (QLabel* label : fieldLabels_) delete label;
+  entryLabels_.clear();
+  fieldLabels_.clear();
+  QFont font(QtFromBig5(page_.FontName));
+  font.setPointSize(page_.FontSize);
+  for (bool field : {false, true}) {
+    std::vector<LayoutLabel>& records = field ? labels_.Fields : labels_.Entries;
+    std::vector<QLabel*>& widgets = field ? fieldLabels_ : entryLabels_;
+    for (LayoutLabel& record : records) {
+      auto* label = new QLabel(QtFromBig5(record.Caption), PagePanel);
+      label->setFrameShape(QFrame::Box);
+      label->setTextFormat(Qt::PlainText);
+      label->setCursor(Qt::PointingHandCursor);
+      label->setAutoFillBackground(true);
+      QPalette palette = label->palette();
+      palette.setColor(QPalette::Window, field ? kFieldLabelColour : kEntryLabelColour);
+      label->setPalette(palette);
+      label->setToolTip(QtFromBig5(" " + record.Hint + " "));
+      label->setFont(font);
+      label->adjustSize();
+      if (record.PrintWidth != 0) label->resize(MMToPixels(record.PrintWidth), label->height());
+      if (record.PrintHeight != 0) label->resize(label->width(), MMToPixels(record.PrintHeight));
+      record.Width = label->width();
+      label->installEventFilter(this);
+      label->setVisible(record.Adjust != "*" && record.Adjust != "Del");
+      widgets.push_back(label);
+    }
+  }
+  SyncLabels();
+}
+
+void TAdjustFormFrm::SyncLabels() {
+  for (bool field : {false, true}) {
+    const std::vector<LayoutLabel>& records = field ? labels_.Fields : labels_.Entries;
+    const std::vector<QLabel*>& widgets = field ? fieldLabels_ : entryLabels_;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      widgets[i]->setGeometry(records[i].Left, records[i].Top, records[i].Width, widgets[i]->height());
+      QPalette palette = widgets[i]->palette();
+      palette.setColor(QPalette::WindowText, records[i].Selected ? Qt::red : Qt::black);
+      widgets[i]->setPalette(palette);
+    }
+  }
+}
+
+QLabel* TAdjustFormFrm::LabelWidget(bool field, int index) const {
+  const std::vector<QLabel*>& widgets = field ? fieldLabels_ : entryLabels_;
+  return index >= 0 && index < static_cast<int>(widgets.size()) ? widgets[index] : nullptr;
+}
+
+LayoutLabel* TAdjustFormFrm::Current() {
+  std::vector<LayoutLabel>& records = currentIsField_ ? labels_.Fields : labels_.Entries;
+  return currentIndex_ >= 0 && currentIndex_ < static_cast<int>(records.size()) ? &records[currentIndex_]
+                                                                                : nullptr;
+}
+
+void TAdjustFormFrm::ClearSelection() {
+  for (auto* list : {&labels_.Entries, &labels_.Fields})
+    for (LayoutLabel& label : *list) label.Selected = false;
+  anchorIndex_ = -1;
+  SyncLabels();
+}
+
+void TAdjustFormFrm::PressLabel(bool field, int index, bool toggle) {
+  LayoutLabel& record = field ? labels_.Fields[index] : labels_.Entries[index];
+  if (toggle) {
+    record.Selected = !record.Selected;
+  } else if (!record.Selected) {
+    ClearSelection();
+    record.Selected = true;
+    anchorIsField_ = field;
+    anchorIndex_ = index;
+  }
+  currentIsField_ = field;
+  currentIndex_ = index;
+  SyncLabels();
+}
+
+void TAdjustFormFrm::DragLabel(bool field, int index, int dx, int dy) {
+  if (dx == 0 && dy == 0) return;
+  DragLayoutLabel(labels_, field, index, dx, dy, IsFreeBodyMode(page_.BodyPrintMode));
+  Modified = true;
+  SyncLabels();
+}
+
+void TAdjustFormFrm::HideCurrentLabel(const std::string& code) {
+  LayoutLabel* record = Current();
+  if (record == nullptr) return;
+  record->Adjust = code;
+  LabelWidget(currentIsField_, currentIndex_)->hide();
+  Modified = true;
+}
+
+void TAdjustFormFrm::AlignSelected(LayoutAlign side) {
+  // The anchor while still selected, else the first selected entry, else the
+  // first selected field.
+  const LayoutLabel* reference = nullptr;
+  if (anchorIndex_ >= 0) {
+    const LayoutLabel& anchor = anchorIsField_ ? labels_.Fields[anchorIndex_] : labels_.Entries[anchorIndex_];
+    if (anchor.Selected) reference = &anchor;
+  }
+  for (auto* list : {&labels_.Entries, &labels_.Fields})
+    for (const LayoutLabel& label : *list)
+      if (reference == nullptr && label.Selected) reference = &label;
+  if (reference == nullptr) return;
+  auto heightOf = [this](const LayoutLabel& label) {
+    for (bool field : {false, true}) {
+      const std::vector<LayoutLabel>& records = field ? labels_.Fields : labels_.Entries;
+      const std::vector<QLabel*>& widgets = field ? fieldLabels_ : entryLabels_;
+      for (std::size_t i = 0; i < records.size(); ++i)
+        if (&records[i] == &label) return widgets[i]->height();
+    }
+    return 0;
+  };
+  AlignLayoutLabels(labels_, *reference, side, IsFreeBodyMode(page_.BodyPrintMode), heightOf);
+  Modified = true;
+  SyncLabels();
+}
+
+void TAdjustFormFrm::SameWidth() {
+  const LayoutLabel* reference = nullptr;
+  if (anchorIndex_ >= 0) {
+    const LayoutLabel& anchor = anchorIsField_ ? labels_.Fields[anchorIndex_] : labels_.Entries[anchorIndex_];
+    if (anchor.Selected) reference = &anchor;
+  }
+  if (reference == nullptr) return;
+  const int width = reference->Width;
+  for (LayoutLabel& label : labels_.Entries)
+    if (label.Selected) {
+      label.Width = width;
+      label.PrintWidth = PixelsToMM(width);
+      label.WidthChanged = true;
+    }
+  Modified = true;
+  SyncLabels();
+}
+
+void TAdjustFormFrm::SetLabelOffsets(double hOffset, double vOffset) {
+  const int dx = MMToPixels(hOffset - page_.HOffset), dy = MMToPixels(vOffset - page_.VOffset);
+  if (hOffset == page_.HOffset && vOffset == page_.VOffset) return;
+  ShiftAllLayoutLabels(labels_, dx, dy);
+  page_.HOffset = hOffset;
+  page_.VOffset = vOffset;
+  Modified = true;
+  SyncLabels();
+}
+
+void TAdjustFormFrm::SetPictureOffsets(double bhOffset, double bvOffset) {
+  if (bhOffset == page_.BHOffset && bvOffset == page_.BVOffset) return;
+  page_.BHOffset = bhOffset;
+  page_.BVOffset = bvOffset;
+  PagePanel->PictureOffset = QPoint(MMToPixels(bhOffset), MMToPixels(bvOffset));
+  PagePanel->update();
+  Modified = true;
+}
+
+void TAdjustFormFrm::OffsetEditExit(QLineEdit* edit) {
+  auto value = [](QLineEdit* from, double kept) {
+    return TextToFloatOrDefault(Big5FromQt(from->text()), kept);
+  };
+  if (edit == HOffsetDBEdit || edit == VOffsetDBEdit)
+    SetLabelOffsets(value(HOffsetDBEdit, page_.HOffset), value(VOffsetDBEdit, page_.VOffset));
+  else
+    SetPictureOffsets(value(BHOffsetDBEdit, page_.BHOffset), value(BVOffsetDBEdit, page_.BVOffset));
+}
+
+void TAdjustFormFrm::SaveSBtnClick() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  DataSet& form = *FormTable;
+  try {
+    if (form.State() != DataSetState::Edit) form.Edit();
+    if (form.FieldByName("FormWidth").AsFloat() == 0) form.FieldByName("FormWidth").SetAsFloat(width_);
+    if (form.FieldByName("FormHeight").AsFloat() == 0) form.FieldByName("FormHeight").SetAsFloat(height_);
+    if (form.FieldByName("BodyHeight").AsFloat() == 0 && !labels_.Fields.empty()) {
+      int top = labels_.Fields.front().Top;
+      for (const LayoutLabel& label : labels_.Fields) top = std::min(top, label.Top);
+      form.FieldByName("BodyHeight").SetAsFloat(height_ - PixelsToMM(top) - 15);
+    }
+    form.FieldByName("HOffset").SetAsFloat(page_.HOffset);
+    form.FieldByName("VOffset").SetAsFloat(page_.VOffset);
+    form.FieldByName("BHOffset").SetAsFloat(page_.BHOffset);
+    form.FieldByName("BVOffset").SetAsFloat(page_.BVOffset);
+    form.Post();
+  } catch (const DbError& error) {
+    if (form.State() == DataSetState::Edit) form.Cancel();
+    if (error.Code() != 0) ShowMessageBox(error.what(), mtError, mbOK);
+  }
+  SaveLayoutLabels(*EntryTable, *FieldTable, labels_.Entries, labels_.Fields, page_.HOffset, page_.VOffset,
+                   IsFreeBodyMode(page_.BodyPrintMode), labels_.BodyEntryNo);
+  Modified = false;
+  Saved = true;
+  QApplication::restoreOverrideCursor();
+}
+
+void TAdjustFormFrm::PreviewSBtnClick() {
+  if (previewOpen_ || Global.OpenDataName.empty()) return;
+  if (Modified) {
+    if (ShowMessageBox(
+            "表單格式已被更改，"_b5 + "\r\n" + "需存檔才可以預覽。"_b5 + "\r\n\r\n" + "要存檔再預覽嗎 ?"_b5,
+            mtInformation, mbYes | mbNo) != mrYes)
+      return;
+    SaveSBtnClick();
+  }
+  composer_.reset();
+  measurer_ = std::make_unique<QtTextMeasurer>();
+  graphics_ = std::make_unique<QtComposerGraphics>();
+  composer_ = std::make_unique<FormPageComposer>(*measurer_, *graphics_);
+  composer_->SourceFormFolder = Global.WorkMainPath;
+  composer_->SourceFormTable = "CB20";
+  composer_->FormRefList = {FormName};
+  composer_->CurrentDataFilePath = Global.OpenDataFolder + Global.OpenDataName;
+  composer_->ComposeOnShow = true;
+  composer_->PreviewJob = true;
+  // Composing never marks the open data file as changed.
+  const bool dataChanged = Global.WorkFileSlots[0].Modified;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  bool composed = false;
+  try {
+    composed = composer_->ComposePages();
+  } catch (const std::exception&) {
+    composed = false;
+  }
+  QApplication::restoreOverrideCursor();
+  Global.WorkFileSlots[0].Modified = dataChanged;
+  if (composed) AdoptPreview(new TAdjustViewForm(*composer_, this));
+}
+
+void TAdjustFormFrm::AdoptPreview(TAdjustViewForm* view) {
+  view->LayoutAdjusterMode = true;
+  view->setAttribute(Qt::WA_DeleteOnClose);
+  adjusterWithPreview = this;
+  previewOpen_ = true;
+  PreviewSBtn->setEnabled(false);
+  view->show();
+}
+
+void TAdjustFormFrm::PreviewClosed() {
+  previewOpen_ = false;
+  if (adjusterWithPreview == this) adjusterWithPreview = nullptr;
+  PreviewSBtn->setEnabled(!Global.OpenDataName.empty());
+}
+
+void TAdjustFormFrm::ExitSBtnClick() { close(); }
+
+void TAdjustFormFrm::reject() { close(); }
+
+void TAdjustFormFrm::closeEvent(QCloseEvent* event) {
+  if (Modified) {
+    const int answer = ShowMessageBox(" 儲存變更資料後並離開，請按 [Yes]"_b5 + "\r\n" +
+                                          " 不儲存變更資料並離開，請按 [No]"_b5 + "\r\n" +
+                                          " 返回調整表格繼續作業，請按 [Cancel]"_b5,
+                                      mtConfirmation, mbYes | mbNo | mbCancel);
+    if (answer == mrCancel) {
+      event->ignore();
+      return;
+    }
+    if (answer == mrYes) SaveSBtnClick();
+  }
+  if (FormTable && FormTable->State() == DataSetState::Edit) FormTable->Cancel();
+  event->accept();
+  QDialog::done(QDialog::Rejected);
+}
+
+bool TAdjustFormFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == PagePanel && event->type() == QEvent::MouseButtonPress) {
+    ClearSelection();
+    return false;
+  }
+  auto* label = qobject_cast<QLabel*>(watched);
+  if (label == nullptr || label->parent() != PagePanel) return QDialog::eventFilter(watched, event);
+  auto found = std::find(fieldLabels_.begin(), fieldLabels_.end(), label);
+  const bool field = found != fieldLabels_.end();
+  if (!field) found = std::find(entryLabels_.begin(), entryLabels_.end(), label);
+  const int index = static_cast<int>(found - (field ? fieldLabels_.begin() : entryLabels_.begin()));
+  if (!field && found == entryLabels_.end()) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const bool plain = mouse->modifiers() == Qt::NoModifier &&
+                         (mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton);
+      PressLabel(field, index, !plain);
+      pressPoint_ = mouse->position().toPoint();
+      return true;
+    }
+    case QEvent::MouseMove: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->buttons() != Qt::LeftButton) return true;
+      const QPoint step = mouse->position().toPoint() - pressPoint_;
+      DragLabel(field, index, step.x(), step.y());
+      return true;
+    }
+    case QEvent::ContextMenu:
+      EntryPMenu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+      return true;
+    default: return false;
+  }
+}
+
+bool AdjustFormLayout(QWidget* owner, DataSet& forms, DataSet& fieldDefs, DataSet& entries, DataSet& fields) {
+  if (forms.Eof() && forms.Bof()) return false;
+  TAdjustFormFrm form(owner);
+  form.FormTable = &forms;
+  form.FieldDefTable = &fieldDefs;
+  form.EntryTable = &entries;
+  form.FieldTable = &fields;
+  form.FormName = forms.FieldByName("FormName").AsString();
+  form.LoadLayout();
+  form.exec();
+  return form.Saved;
+}
+
+void InstallLayoutAdjusterHooks() {
+  InstallHook(&PrintingHooks::PreviewClosed, [] {
+    if (adjusterWithPreview) adjusterWithPreview->PreviewClosed();
+  });
+}
+
+}  // namespace vyr

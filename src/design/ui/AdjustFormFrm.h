@@ -1,0 +1,125 @@
+// TAdjustFormFrm, the layout adjuster: one form of the loaded master form as
+// a page, its picture under movable labels of its entries and fields; the
+// labels are dragged, aligned, hidden or deleted, the offsets changed, and
+// the places saved back into the form's rows. Its preview opens beside it
+// and tells it when it closes.
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "design/LayoutLabels.h"
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+
+namespace vyr {
+
+class DataSet;
+class FormPageComposer;
+class QtComposerGraphics;
+class QtTextMeasurer;
+class AdjusterPageView;
+class TAdjustViewForm;
+
+class TAdjustFormFrm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TAdjustFormFrm(QWidget* owner = nullptr);
+  ~TAdjustFormFrm() override;
+
+  // Set by the caller before LoadLayout: the form row (CB20 on the form), the
+  // field dictionary (CB22) and the form's entry and field rows (CB23, CB24
+  // limited to the form).
+  std::string CallerKind = "EditTBL";
+  DataSet* FormTable = nullptr;
+  DataSet* FieldDefTable = nullptr;
+  DataSet* EntryTable = nullptr;
+  DataSet* FieldTable = nullptr;
+  std::string FormName;
+
+  void LoadLayout();
+  bool Modified = false;
+  // Set by every save: the caller's tables hold new places.
+  bool Saved = false;
+  const LayoutPage& Page() const { return page_; }
+  LayoutLabels& Labels() { return labels_; }
+  // The label widget of an entry or a field, for tests and the menu.
+  QLabel* LabelWidget(bool field, int index) const;
+  // The page size in mm, after the picture and the A4 default.
+  double PageWidthMM() const { return width_; }
+  double PageHeightMM() const { return height_; }
+
+  // A press on a label: the plain one makes it the only selected label
+  // unless it is selected already; with toggle it joins or leaves.
+  void PressLabel(bool field, int index, bool toggle);
+  // Moves the pressed label by pixels, the others following it.
+  void DragLabel(bool field, int index, int dx, int dy);
+  // "不列印" ("*") and "刪除" ("Del") of the pressed label.
+  void HideCurrentLabel(const std::string& code);
+  void AlignSelected(LayoutAlign side);
+  void SameWidth();
+  // The offsets (mm) as typed into their edits; labels or picture follow.
+  void SetLabelOffsets(double hOffset, double vOffset);
+  void SetPictureOffsets(double bhOffset, double bvOffset);
+  void SaveSBtnClick();
+  void PreviewSBtnClick();
+  // Shows a preview of the composed form beside the adjuster, which holds it
+  // until it closes: Preview stays off meanwhile.
+  void AdoptPreview(TAdjustViewForm* view);
+  // The preview opened here closed: Preview may be pressed again.
+  void PreviewClosed();
+  void ExitSBtnClick();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+ private:
+  void BuildLabels();
+  void SyncLabels();
+  void ClearSelection();
+  LayoutLabel* Current();
+  void OffsetEditExit(QLineEdit* edit);
+
+  LayoutPage page_;
+  LayoutLabels labels_;
+  double width_ = 0, height_ = 0;
+  std::vector<QLabel*> entryLabels_, fieldLabels_;
+  bool currentIsField_ = false;
+  int currentIndex_ = -1;
+  // The anchor of align and same width.
+  bool anchorIsField_ = false;
+  int anchorIndex_ = -1;
+  QPoint pressPoint_;
+  QScrollArea* ScrollBox = nullptr;
+  AdjusterPageView* PagePanel = nullptr;
+  QLineEdit* HOffsetDBEdit = nullptr;
+  QLineEdit* VOffsetDBEdit = nullptr;
+  QLineEdit* BHOffsetDBEdit = nullptr;
+  QLineEdit* BVOffsetDBEdit = nullptr;
+  QPushButton* PreviewSBtn = nullptr;
+  QPushButton* SaveSBtn = nullptr;
+  QPushButton* ExitSBtn = nullptr;
+  QMenu* EntryPMenu = nullptr;
+  std::unique_ptr<QtTextMeasurer> measurer_;
+  std::unique_ptr<QtComposerGraphics> graphics_;
+  std::unique_ptr<FormPageComposer> composer_;
+  bool previewOpen_ = false;
+};
+
+// Opens the adjuster on the editor's current form; true when it saved.
+bool AdjustFormLayout(QWidget* owner, DataSet& forms, DataSet& fieldDefs, DataSet& entries, DataSet& fields);
+
+// Makes the adjuster that opened a preview learn that it closed.
+void InstallLayoutAdjusterHooks();
+
+}  // namespace vyr

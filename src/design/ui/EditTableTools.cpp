@@ -1,0 +1,141 @@
+// The master-form editor's pickers and bulk tools: jumping to an entry or a
+// field by number, choosing a lookup table and its columns, and moving the
+// print places of many fields at once.
+#include <QTabWidget>
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/OpenDialog.h"
+#include "common/db/FieldChecks.h"
+#include "common/forms/ui/MKGrid.h"
+#include "design/ui/AdjustFormFrm.h"
+#include "design/ui/ChangeFieldPosFrm.h"
+#include "design/ui/EditTBLGridFrm.h"
+#include "design/ui/EditTableFrm.h"
+#include "design/ui/SelectFieldFrm.h"
+#include "design/ui/SelectNoFrm.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+// Entries read "00012 name", fields "  12 I name", as the number pickers
+// have always listed them.
+std::string NumberPickLine(TEditTableFrm::Page page, DataSet& row) {
+  const std::string name =
+      row.FieldByName(page == TEditTableFrm::FormEntryPage || page == TEditTableFrm::EntryPage ? "EntryName"
+                                                                                               : "FieldName")
+          .AsString();
+  if (page == TEditTableFrm::FormEntryPage || page == TEditTableFrm::EntryPage) {
+    std::string number = std::to_string(row.FieldByName("EntryNo").AsInteger());
+    if (number.size() < 5) number.insert(0, 5 - number.size(), '0');
+    return number + " " + name;
+  }
+  std::string number = std::to_string(row.FieldByName("FieldNo").AsInteger());
+  if (number.size() < 4) number.insert(0, 4 - number.size(), ' ');
+  return number + " " + Trim(row.FieldByName("Type").AsString()) + " " + name;
+}
+
+bool IsLookupColumn(const std::string& name) {
+  if (name == "LookupField") return true;
+  if (name.rfind("ListField", 0) != 0) return false;
+  const std::string number = name.substr(9);
+  return !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
+void TEditTableFrm::PickRowNumber(Page page) {
+  if (page != FormEntryPage && page != FormFieldPage && page != EntryPage && page != FieldPage) return;
+  if (!StoreAll()) return;
+  Table& table = *tables_[page];
+  std::vector<std::string> lines;
+  std::vector<Bookmark> rows;
+  const Bookmark here = table.GetBookmark();
+  table.DisableControls();
+  for (table.First(); !table.Eof(); table.Next()) {
+    lines.push_back(NumberPickLine(page, table));
+    rows.push_back(table.GetBookmark());
+  }
+  if (!here.empty()) table.GotoBookmark(here);
+  table.EnableControls();
+  TSelectNoFrm picker(this);
+  picker.SetLines(lines);
+  if (picker.exec() == QDialog::Accepted && picker.SelectedIndex() >= 0)
+    table.GotoBookmark(rows[picker.SelectedIndex()]);
+  grids_[page]->DataChanged();
+}
+
+void TEditTableFrm::ChangePosSBtnClick() {
+  if (!StoreAll()) return;
+  if (ChangeFieldPositions(this, Global.WorkMainPath, "CB24")) {
+    EditorChanged = true;
+    tables_[FormFieldPage]->Refresh();
+    grids_[FormFieldPage]->DataChanged();
+  }
+}
+
+void TEditTableFrm::AdjustFormBtnClick() {
+  if (!StoreAll() || CurrentFormNo() == 0) return;
+  if (AdjustFormLayout(this, *tables_[FormPage], *tables_[FieldPage], *tables_[FormEntryPage],
+                       *tables_[FormFieldPage]))
+    EditorChanged = true;
+  StoreAll();
+}
+
+void TEditTableFrm::ToGridSBtnClick() {
+  if (!StoreAll()) return;
+  if (EditMasterFormGrids(this)) EditorChanged = true;
+  for (auto& table : tables_) table->Refresh();
+  FollowCurrentForm();
+}
+
+void TEditTableFrm::SelectLookupTableClick(Page page) {
+  if (!StoreAll()) return;
+  Table& table = *tables_[page];
+  if (table.Eof() && table.Bof()) return;
+  try {
+    if (Global.DatabaseMode == 2) {
+      OpenDialogRequest request;
+      request.Filter = "資料庫 (*.DB)|*.DB|資料庫 (*.DBF)|*.DBF"_b5;
+      const std::string current = Trim(table.FieldByName("LookupTable").AsString());
+      const std::size_t slash = current.rfind(kPathDelim);
+      request.InitialFolder = slash == std::string::npos ? Global.DatabasePath : current.substr(0, slash + 1);
+      request.FileMustExist = true;
+      const std::string file = ShowOpenDialog(request).Path;
+      if (file.empty()) return;
+      SetTableFileField(file, table, "LookupTable");
+    } else {
+      SelectTableToField(table, "LookupTable");
+    }
+  } catch (const DbError& error) {
+    if (error.Code() != 0) ShowMessageBox(error.what(), mtError, mbOK);
+  }
+  StoreAll();
+}
+
+void TEditTableFrm::SelectLookupFieldClick(Page page) {
+  if (!StoreAll()) return;
+  Table& table = *tables_[page];
+  if (table.Eof() && table.Bof()) return;
+  // The column picked goes to the lookup column the grid stands on, else to
+  // LookupField.
+  std::string target = "LookupField";
+  const int column = grids_[page]->SelectedIndex();
+  if (column >= 0 && column < table.FieldCount() && IsLookupColumn(table.Fields(column).FieldName()))
+    target = table.Fields(column).FieldName();
+  std::string chosen;
+  if (!PickLookupField(this, table.FieldByName("LookupTable").AsString(), chosen)) return;
+  table.Edit();
+  table.FieldByName(target).SetAsString(chosen);
+  grids_[page]->DataChanged();
+}
+
+}  // namespace vyr

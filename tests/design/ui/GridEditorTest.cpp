@@ -1,0 +1,50 @@
+// The raw grid editor over a master-form work folder.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+#include "common/Global.h"
+#include "common/forms/ui/MKGrid.h"
+#include "design/MasterFormFixture.h"
+#include "design/ui/EditTBLGridFrm.h"
+#include "platform/text/TextCodec.h"
+
+namespace vyr {
+namespace {
+
+class GridEditorTest : public test::MasterFormFixture {
+ protected:
+  void SetUp() override {
+    MasterFormFixture::SetUp();
+    Global.WorkMainPath = Work();
+    AddRow("CB20", {{"FormNo", 1}, {"FormName", "INV"}, {"HOffset", 12.345}, {"VOffset", -2.5}});
+  }
+};
+
+TEST_F(GridEditorTest, MillimetresShowRoundedAndSwitchingTablesStoresTheHalfEditedRow) {
+  TEditTBLGridFrm editor(nullptr);
+  TMKGrid* grid = editor.SheetGrid(TEditTBLGridFrm::FormSheet);
+  auto shown = [grid](const char* field) {
+    const auto& columns = grid->Columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      if (columns[i].FieldName == field)
+        return grid->GridModel()
+            ->data(grid->GridModel()->index(0, static_cast<int>(i)), Qt::DisplayRole)
+            .toString();
+    return QString("missing");
+  };
+  EXPECT_EQ(shown("HOffset"), "12.35");
+  EXPECT_EQ(shown("VOffset"), "");
+  Table& forms = editor.SheetTable(TEditTBLGridFrm::FormSheet);
+  forms.Edit();
+  forms.FieldByName("FormDesc").SetAsString("Invoice");
+  editor.findChild<QPushButton*>("CB21Btn")->click();
+  EXPECT_EQ(editor.Shown(), TEditTBLGridFrm::EntrySheet);
+  EXPECT_EQ(forms.State(), DataSetState::Browse);
+  EXPECT_TRUE(editor.Changed);
+  editor.findChild<QPushButton*>("ExitBtn")->click();
+  EXPECT_EQ(editor.result(), QDialog::Accepted);
+}
+
+}  // namespace
+}  // namespace vyr

@@ -1,0 +1,179 @@
+// The layout adjuster's window over a form's rows: saving what it shows, an
+// offset change, a deleted label and the preview that tells it it closed.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include "common/Global.h"
+#include "common/HookSet.h"
+#include "common/printing/PrintUnits.h"
+#include "design/MasterFormFixture.h"
+#include "design/ui/AdjustFormFrm.h"
+#include "platform/report/render/QtTextMeasurer.h"
+#include "platform/text/TextCodec.h"
+#include "print/composer/FormPageComposer.h"
+#include "print/composer/render/QtComposerGraphics.h"
+#include "print/preview/ui/AdjustViewForm.h"
+#include "print/printing/PrintingHooks.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+constexpr double kOnePixel = 25.4 / 96;
+
+class LayoutAdjusterTest : public test::MasterFormFixture {
+ protected:
+  void SetUp() override {
+    MasterFormFixture::SetUp();
+    AddRow("CB20", {{"FormNo", 1}, {"FormName", "INV"}, {"BodyPrintMode", "1"}, {"HOffset", 10.0}});
+    AddRow("CB23", {{"FormNo", 1},
+                    {"SEQ", 1},
+                    {"EntryNo", 100},
+                    {"EntryName", "發票"_b5},
+                    {"Type", "E"},
+                    {"VPos", 20.0},
+                    {"HPos", 30.0},
+                    {"Adjust", "+"},
+                    {"PrintHeight", 5.0}});
+    AddRow("CB23", {{"FormNo", 1},
+                    {"SEQ", 2},
+                    {"EntryNo", 101},
+                    {"EntryName", "日期"_b5},
+                    {"Type", "E"},
+                    {"VDepend", true},
+                    {"VPos", 33.0},
+                    {"HPos", 30.0}});
+    AddRow("CB23", {{"FormNo", 1},
+                    {"SEQ", 3},
+                    {"EntryNo", 102},
+                    {"EntryName", "不印"_b5},
+                    {"Type", "E"},
+                    {"VPos", 60.0},
+                    {"HPos", 30.0},
+                    {"Adjust", "*"}});
+    AddRow("CB23", {{"FormNo", 1}, {"SEQ", 4}, {"EntryNo", 200}, {"Type", "I"}, {"VPos", 100.0}});
+    AddRow("CB24", {{"FormNo", 1},
+                    {"EntryNo", 200},
+                    {"SEQ", 1},
+                    {"Type", "I"},
+                    {"FieldNo", 1},
+                    {"FieldName", "品名"_b5},
+                    {"HPos", 10.0}});
+    AddRow("CB24", {{"FormNo", 1},
+                    {"EntryNo", 200},
+                    {"SEQ", 2},
+                    {"Type", "I"},
+                    {"FieldNo", 2},
+                    {"FieldName", "數量"_b5},
+                    {"HPos", 50.0}});
+    AddRow("CB22", {{"Type", "I"}, {"FieldNo", 1}, {"FieldName", "品名"_b5}, {"FieldLength", 6}});
+    for (auto [table, name] : {std::pair{&forms_, "CB20"}, std::pair{&defs_, "CB22"},
+                               std::pair{&entries_, "CB23"}, std::pair{&fields_, "CB24"}}) {
+      *table = std::make_unique<Table>(name, Work());
+      (*table)->Open();
+    }
+    adjuster_.FormTable = forms_.get();
+    adjuster_.FieldDefTable = defs_.get();
+    adjuster_.EntryTable = entries_.get();
+    adjuster_.FieldTable = fields_.get();
+    adjuster_.FormName = "INV";
+    adjuster_.LoadLayout();
+  }
+  void TearDown() override {
+    InstallHook(&PrintingHooks::PreviewClosed, {});
+    MasterFormFixture::TearDown();
+  }
+  // The entry row's column; -1 when the row is gone.
+  double Entry(int entryNo, const char* column) {
+    Query query(Work());
+    query.SetSQL("Select * From `CB23` Where `EntryNo` = :iEntry");
+    query.ParamByName("iEntry").SetAsInteger(entryNo);
+    query.Open();
+    return query.Eof() ? -1 : query.FieldByName(column).AsFloat();
+  }
+  std::string EntryAdjust(int entryNo) {
+    Query query(Work());
+    query.SetSQL("Select `Adjust` From `CB23` Where `EntryNo` = :iEntry");
+    query.ParamByName("iEntry").SetAsInteger(entryNo);
+    query.Open();
+    return query.Fields(0).AsString();
+  }
+  double FieldPlace(int fieldNo) {
+    Query query(Work());
+    query.SetSQL("Select `HPos` From `CB24` Where `FieldNo` = :iField");
+    query.ParamByName("iField").SetAsInteger(fieldNo);
+    query.Open();
+    return query.Fields(0).AsFloat();
+  }
+
+  std::unique_ptr<Table> forms_, defs_, entries_, fields_;
+  TAdjustFormFrm adjuster_;
+};
+
+TEST_F(LayoutAdjusterTest, SavingWritesTheShownPlacesAndThePageOfAFormWithoutSize) {
+  EXPECT_EQ(adjuster_.PageWidthMM(), 210);
+  EXPECT_EQ(adjuster_.PageHeightMM(), 297);
+  adjuster_.PressLabel(true, 0, false);
+  adjuster_.DragLabel(true, 0, 0, 10);
+  EXPECT_TRUE(adjuster_.Modified);
+  adjuster_.SaveSBtnClick();
+  EXPECT_FALSE(adjuster_.Modified);
+  forms_->First();
+  EXPECT_EQ(forms_->FieldByName("FormWidth").AsFloat(), 210);
+  EXPECT_EQ(forms_->FieldByName("FormHeight").AsFloat(), 297);
+  // "+" is written as the place shown, and leaves its code.
+  EXPECT_NEAR(Entry(100, "VPos"), 20 + kLayoutHalfLineMM, kOnePixel);
+  EXPECT_EQ(EntryAdjust(100), "");
+  EXPECT_EQ(Entry(101, "VPos"), 0);   // VDepend
+  EXPECT_EQ(Entry(102, "VPos"), 60);  // "*": no label, row untouched
+  EXPECT_NEAR(Entry(200, "VPos"), 100 + PixelsToMM(10), kOnePixel);
+}
+
+TEST_F(LayoutAdjusterTest, AnOffsetChangeKeepsTheStoredPlacesWithinAPixel) {
+  auto* offset = adjuster_.findChild<QLineEdit*>("HOffsetDBEdit");
+  offset->setText("15");
+  emit offset->editingFinished();
+  EXPECT_TRUE(adjuster_.Modified);
+  adjuster_.SaveSBtnClick();
+  EXPECT_NEAR(Entry(100, "HPos"), 30, kOnePixel);
+  EXPECT_NEAR(FieldPlace(1), 10, kOnePixel);
+  EXPECT_NEAR(FieldPlace(2), 50, kOnePixel);
+  forms_->First();
+  EXPECT_EQ(forms_->FieldByName("HOffset").AsFloat(), 15);
+}
+
+TEST_F(LayoutAdjusterTest, ADeletedLabelIsDeletedOnceAndNeverWrittenAgain) {
+  adjuster_.PressLabel(false, 0, false);
+  adjuster_.HideCurrentLabel("Del");
+  EXPECT_FALSE(adjuster_.LabelWidget(false, 0)->isVisibleTo(&adjuster_));
+  adjuster_.SaveSBtnClick();
+  EXPECT_EQ(Entry(100, "VPos"), -1);
+  adjuster_.SaveSBtnClick();
+  EXPECT_EQ(Entry(100, "VPos"), -1);
+  EXPECT_EQ(Entry(101, "VPos"), 0);
+}
+
+TEST_F(LayoutAdjusterTest, ClosingThePreviewLetsThePreviewBePressedAgain) {
+  InstallLayoutAdjusterHooks();
+  Global.OpenDataName = "A1150001.DBD";
+  QtTextMeasurer measurer;
+  QtComposerGraphics graphics;
+  FormPageComposer composer(measurer, graphics);
+  auto* preview = adjuster_.findChild<QPushButton*>("PreviewSBtn");
+  auto* view = new TAdjustViewForm(composer, &adjuster_);
+  adjuster_.AdoptPreview(view);
+  EXPECT_FALSE(preview->isEnabled());
+  delete view;
+  EXPECT_TRUE(preview->isEnabled());
+}
+
+}  // namespace
+}  // namespace vyr
