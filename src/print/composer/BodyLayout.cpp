@@ -157,6 +157,8 @@ void FormComposition::LayoutBody() {
     LayoutQuarantineList();
   } else if (p.BodyPrintMode == "B") {
     LayoutInspectionQuarantineList();
+  } else if (p.BodyPrintMode == "C") {
+    LayoutInspectionSubList();
   } else {
     LayoutSingleLineBody(BodyLayoutFor(p.BodyPrintMode));
   }

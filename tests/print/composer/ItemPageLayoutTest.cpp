@@ -130,5 +130,34 @@ TEST_F(ItemPageLayoutTest, AnInspectionListPutsTwoGoodsNameRowsOnALine) {
   EXPECT_EQ(PageTexts(*plain, 2), (std::vector<std::string>{"1", "2", "APPLES", "PEARS"}));
 }
 
+TEST_F(ItemPageLayoutTest, AnInspectionSubListKeepsContinuationRowsInTheirItemsLine) {
+  // Fifteen-millimetre list lines, two to a page; both fields on the list
+  // line's first line.
+  AddForm(1, "SUB",
+          {{"LineHeight", Variant(15.0)},
+           {"BodyHeight", Variant(30.0)},
+           {"BodyPrintMode", Variant(std::string("C"))}});
+  AddEntry(1, 1,
+           {{"Attribute", Variant(std::string("B"))},
+            {"Type", Variant(std::string("I"))},
+            {"VPos", Variant(100.0)}});
+  AddField(1, 1, {{"HPos", Variant(10.0)}, {"VPos", Variant(100.0)}, {"PrintWidth", Variant(0.0)}});
+  AddField(1, 2, {{"HPos", Variant(30.0)}, {"VPos", Variant(100.0)}, {"PrintWidth", Variant(0.0)}});
+  AddItem(work, {"1", "APPLES"});
+  AddItem(work, {"", "RED"});
+  AddItem(work, {"", "GREEN"});
+  AddItem(work, {"2", "PEARS"});
+  AddItem(work, {"3", "PLUMS"});
+  auto composer = NewComposer({"SUB"});
+  ASSERT_TRUE(composer->ComposePages());
+  // Page 1 marks the items "On List"; the list pages hold two list lines:
+  // item 1 with RED one text line below it inside its list line, GREEN on
+  // the next list line (15 mm down), then items 2 and 3 on the next page.
+  EXPECT_EQ(composer->PageCount(), 3);
+  EXPECT_EQ(BodyRows(*composer), (std::vector<std::string>{
+                                     "1:378:On List", "1:378:On List", "2:378:1", "2:378:APPLES", "2:400:RED",
+                                     "2:435:GREEN", "3:378:2", "3:378:PEARS", "3:435:3", "3:435:PLUMS"}));
+}
+
 }  // namespace
 }  // namespace vyr
