@@ -165,6 +165,7 @@ void FormComposition::LayoutBody() {
   if (!VehicleForm) {
     PlaceContinuedEntries();
     PlaceBodyTextEntries();
+    PlaceAfterBodyEntries();
   }
   if (HeaderOnPage) PlaceEntries(EntryView::Header);
   PlaceEntries(EntryView::HDetail);

@@ -189,6 +189,14 @@ struct FormComposition {
   void PlaceContinuedEntries();
   void PlaceBodyTextEntries();
   std::size_t BodyTextIndex = 0;
+  // The entries printed after the body once the items and the entries below
+  // them are done ("L"; pictures one a page), from AfterBodyIndex on.
+  void PlaceAfterBodyEntries();
+  std::size_t AfterBodyIndex = 0;
+  // Places the entries of the list from the index on below the body cursor,
+  // as many lines as fit; false when an entry is left unfinished (the page
+  // is full).
+  bool PlaceEntriesBelowBody(std::vector<BodyAreaEntry>& list, std::size_t& index, bool afterBody);
   // The over-long entry being printed and its line (0: from its LinesDone).
   int OverlongIndex = 0, OverlongLine = 0;
   // Whether over-long entries still have lines to print.

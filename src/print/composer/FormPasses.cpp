@@ -4,9 +4,10 @@
 //
 // Not yet built, and standing in here until their own work lands (this is
 // the one place that holds them):
-//   - the entries placed after the body other than the items printed in it
-//     (M, over-long, L, ship marks and containers): nothing is placed, and
-//     they never count as still to print, so that the pages come to an end.
+//   - the ship marks, the marks after the body (M), the over-long entries
+//     and the quarantine forms' container numbers: nothing is placed, and
+//     they never count as still to print, so that the pages come to an
+//     end. The entries after the body (L) wait for the over-long ones.
 #include <algorithm>
 
 #include "common/Global.h"

@@ -119,5 +119,34 @@ TEST_F(BodyTextEntriesTest, AnEntryInABodyShorterThanALineStillEnds) {
   EXPECT_EQ(printed, 3u);
 }
 
+TEST_F(BodyTextEntriesTest, EntriesAfterTheBodyFollowTheEntriesBelowTheItems) {
+  ItemForm(60);
+  AddEntry(1, 10302,
+           {{"Attribute", Variant(std::string("D"))},
+            {"VDepend", Variant(true)},
+            {"HPos", Variant(10.0)},
+            {"LineHeight", Variant(5.0)}});
+  AddEntry(1, 10303,
+           {{"Attribute", Variant(std::string("L"))},
+            {"VDepend", Variant(true)},
+            {"HPos", Variant(10.0)},
+            {"LineHeight", Variant(5.0)}});
+  PutEntry(work, 10302, NumberedLines(2));
+  PutEntry(work, 10303, NumberedLines(15));
+  AddItem(work, {"1", "ONE"});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  // Twelve body lines: the item, the two lines below it, nine lines after
+  // them; the other six on the next page.
+  EXPECT_EQ(EntryRows(*composer, 10302).at(1).size(), 2u);
+  const auto after = EntryRows(*composer, 10303);
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after.at(1).size(), 9u);
+  EXPECT_EQ(after.at(1).front(), "L1");
+  EXPECT_EQ(after.at(2).size(), 6u);
+  EXPECT_EQ(after.at(2).front(), "L10");
+  EXPECT_EQ(composer->PageCount(), 2);
+}
+
 }  // namespace
 }  // namespace vyr
