@@ -165,6 +165,7 @@ void FormComposition::LayoutBody() {
   if (!VehicleForm) {
     PlaceContinuedEntries();
     PlaceBodyTextEntries();
+    PlaceBodyMarkEntries();
     PlaceAfterBodyEntries();
   }
   if (HeaderOnPage) PlaceEntries(EntryView::Header);

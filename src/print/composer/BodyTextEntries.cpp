@@ -59,8 +59,10 @@ void FormComposition::PlaceBodyTextEntries() {
 
 void FormComposition::PlaceAfterBodyEntries() {
   if (!Resume.empty() && !BodyFinished) return;
-  const std::vector<BodyAreaEntry>& below = DetailEntries[0];
-  if (std::any_of(below.begin(), below.end(), EntryUnfinished) || HasPendingOverflowLines()) return;
+  const std::vector<BodyAreaEntry>& marks = DetailEntries[1];
+  if (!BodyMarksPlaceable() || std::any_of(marks.begin(), marks.end(), EntryUnfinished) ||
+      HasPendingOverflowLines())
+    return;
   PlaceEntriesBelowBody(DetailEntries[3], AfterBodyIndex, true);
 }
 
@@ -119,7 +121,12 @@ bool FormComposition::BodyAreaEntriesPending() const {
   if (std::any_of(OverflowEntries.begin(), OverflowEntries.end(), EntryUnfinished)) return true;
   const std::vector<BodyAreaEntry>& list = DetailEntries[0];
   if (std::any_of(list.begin(), list.end(), EntryUnfinished)) return true;
-  // The entries after the body wait for the over-long ones.
+  // The marks wait for the ship marks, the entries after the body for the
+  // marks and the over-long entries: entries that wait on ones not placed
+  // never count, so that the pages come to an end.
+  if (!BodyMarksPlaceable()) return false;
+  const std::vector<BodyAreaEntry>& marks = DetailEntries[1];
+  if (std::any_of(marks.begin(), marks.end(), EntryUnfinished)) return true;
   const std::vector<BodyAreaEntry>& after = DetailEntries[3];
   return !HasPendingOverflowLines() && std::any_of(after.begin(), after.end(), EntryUnfinished);
 }

@@ -193,6 +193,11 @@ struct FormComposition {
   // them are done ("L"; pictures one a page), from AfterBodyIndex on.
   void PlaceAfterBodyEntries();
   std::size_t AfterBodyIndex = 0;
+  // The marks after the body ("M", "m"), from BodyMarkIndex on, once the
+  // entries below the items and the ship marks are done.
+  void PlaceBodyMarkEntries();
+  bool BodyMarksPlaceable() const;
+  std::size_t BodyMarkIndex = 0;
   // Places the entries of the list from the index on below the body cursor,
   // as many lines as fit; false when an entry is left unfinished (the page
   // is full).

@@ -148,5 +148,50 @@ TEST_F(BodyTextEntriesTest, EntriesAfterTheBodyFollowTheEntriesBelowTheItems) {
   EXPECT_EQ(composer->PageCount(), 2);
 }
 
+TEST_F(BodyTextEntriesTest, MarksAfterTheBodyFillColumns) {
+  struct Case {
+    const char* Attribute;
+    std::map<std::string, std::size_t> Expected;  // "page:column" to lines
+  };
+  // Twenty lines in groups of four, room for eleven lines below the item,
+  // four columns across the free width. "M": two whole groups a column
+  // (three would leave the last column too short); "m": rows one group
+  // high across the columns.
+  const std::vector<Case> cases = {
+      {"M", {{"1:E10304-1", 8}, {"1:E10304-2", 8}, {"1:E10304-3", 4}}},
+      {"m", {{"1:E10304-1", 8}, {"1:E10304-2", 4}, {"1:E10304-3", 4}, {"1:E10304-4", 4}}},
+  };
+  for (const Case& c : cases) {
+    ItemForm(60);
+    AddEntry(1, 10304,
+             {{"Attribute", Variant(std::string(c.Attribute))},
+              {"VDepend", Variant(true)},
+              {"HPos", Variant(150.0)},
+              {"LineHeight", Variant(5.0)}});
+    std::string text;
+    for (int i = 1; i <= 20; ++i)
+      text += std::string(i > 1 ? "\r\n" : "") + (i % 4 == 1 ? "~" : "") + "MARK" + std::to_string(i % 10);
+    PutEntry(work, 10304, text);
+    AddItem(work, {"1", "ONE"});
+    auto composer = NewComposer({"INV"});
+    ASSERT_TRUE(composer->ComposePages());
+    composer->Pages().Close();
+    std::map<std::string, std::size_t> placed;
+    Table table("PrevTempView", composer->PageFolder());
+    table.Open();
+    for (table.First(); !table.Eof(); table.Next()) {
+      const std::string origin = table.FieldByName("CombineID").AsString();
+      if (origin.rfind("E10304", 0) == 0) ++placed[table.FieldByName("PageNo").AsString() + ":" + origin];
+    }
+    table.Close();
+    EXPECT_EQ(placed, c.Expected) << c.Attribute;
+    composer.reset();
+    FindDatabase(master)->EmptyTable("CB20");
+    FindDatabase(master)->EmptyTable("CB23");
+    FindDatabase(master)->EmptyTable("CB24");
+    FindDatabase(work)->EmptyTable("Item");
+  }
+}
+
 }  // namespace
 }  // namespace vyr
