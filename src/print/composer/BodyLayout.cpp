@@ -167,6 +167,7 @@ void FormComposition::LayoutBody() {
     PlaceBodyTextEntries();
     PlaceBodyMarkEntries();
     PlaceAfterBodyEntries();
+    PlaceContainerEntry();
   }
   if (HeaderOnPage) PlaceEntries(EntryView::Header);
   PlaceEntries(EntryView::HDetail);

@@ -121,6 +121,7 @@ bool FormComposition::BodyAreaEntriesPending() const {
   if (std::any_of(OverflowEntries.begin(), OverflowEntries.end(), EntryUnfinished)) return true;
   const std::vector<BodyAreaEntry>& list = DetailEntries[0];
   if (std::any_of(list.begin(), list.end(), EntryUnfinished)) return true;
+  if (Containers.Entry && Containers.NumbersDone < static_cast<int>(Containers.Numbers.size())) return true;
   // The marks wait for the ship marks, the entries after the body for the
   // marks and the over-long entries: entries that wait on ones not placed
   // never count, so that the pages come to an end.

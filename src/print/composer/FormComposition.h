@@ -196,6 +196,10 @@ struct FormComposition {
   // The marks after the body ("M", "m"), from BodyMarkIndex on, once the
   // entries below the items and the ship marks are done.
   void PlaceBodyMarkEntries();
+  // The container numbers: on the first page joined, or "On List" when the
+  // items go to a list; on later pages the rest, ten a page at the entry's
+  // place or in rows of five after the body.
+  void PlaceContainerEntry();
   bool BodyMarksPlaceable() const;
   std::size_t BodyMarkIndex = 0;
   // Places the entries of the list from the index on below the body cursor,

@@ -4,11 +4,10 @@
 //
 // Not yet built, and standing in here until their own work lands (this is
 // the one place that holds them):
-//   - the ship marks, the over-long entries and the quarantine forms'
-//     container numbers: nothing is placed, and they never count as still
-//     to print, so that the pages come to an end. The marks after the body
-//     (M) wait for the ship marks, the entries after the body (L) for the
-//     over-long ones.
+//   - the ship marks and the over-long entries: nothing is placed, and they
+//     never count as still to print, so that the pages come to an end. The
+//     marks after the body (M) wait for the ship marks, the entries after
+//     the body (L) for the over-long ones.
 #include <algorithm>
 
 #include "common/Global.h"
