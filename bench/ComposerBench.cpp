@@ -61,8 +61,8 @@ void AppendRow(vyr::Table& table, const std::vector<std::pair<const char*, std::
 // rows a page), the 20 item fields side by side.
 // One A4 form row of the bench master form; forms differ in body height and
 // body print mode.
-void AppendBenchForm(vyr::Table& cb20, int formNo, const char* name, double bodyHeight,
-                     const char* printMode) {
+void AppendBenchForm(vyr::Table& cb20, int formNo, const char* name, double bodyHeight, const char* printMode,
+                     bool joinBrand = false) {
   cb20.Append();
   cb20.FieldByName("FormNo").SetAsInteger(formNo);
   cb20.FieldByName("FormName").SetAsString(name);
@@ -76,6 +76,7 @@ void AppendBenchForm(vyr::Table& cb20, int formNo, const char* name, double body
   cb20.FieldByName("FormType").SetAsString("I");
   cb20.FieldByName("BodyPrintMode").SetAsString(printMode);
   cb20.FieldByName("PrintForm").SetAsBoolean(true);
+  if (joinBrand) cb20.FieldByName("AddBrand").SetAsInteger(1);
   cb20.Post();
 }
 
@@ -111,10 +112,10 @@ void MakeMasterForm(const std::string& master) {
                {"FontSize", 9}});
   }
   // Form DECL: the declaration layout on the four-line grid, the goods name
-  // wrapped at 30 characters down the item's rows, eight more fields on the
-  // item's first line.
+  // joined with the brand (field 3) and wrapped at 30 characters down the
+  // item's rows, eight more fields on the item's first line.
   cb20.Open();
-  AppendBenchForm(cb20, 2, "DECL", 198, "3");
+  AppendBenchForm(cb20, 2, "DECL", 198, "3", true);
   cb20.Close();
   cb23.Open();
   AppendRow(cb23, {{"Type", "I"}, {"Attribute", "B"}, {"FontName", "Courier New"}},
@@ -141,7 +142,8 @@ void MakeMasterForm(const std::string& master) {
 }
 
 // 1,000 items of four rows; the goods name of the first row wraps into two
-// lines, which the item's rows take in without new rows.
+// lines, which with the second row's line and the brand joined under them
+// fill the item's rows without new rows.
 void FillDeclarationItems(const std::string& work) {
   vyr::Database& db = *vyr::FindDatabase(work);
   vyr::Table item("Item", work);
@@ -155,7 +157,7 @@ void FillDeclarationItems(const std::string& work) {
       item.FieldByName("F2").SetAsString("GOODS NAME OF ITEM " + std::to_string(itemNo) + " IN TWO LINES");
       for (int c = 3; c <= 10; ++c)
         item.FieldByName("F" + std::to_string(c)).SetAsString("V" + std::to_string(c));
-    } else if (row < 3) {
+    } else if (row < 2) {
       item.FieldByName("F2").SetAsString("LINE " + std::to_string(row));
     }
     item.Post();
@@ -213,6 +215,8 @@ const Fixture& TheFixture() {
     vyr::Global.LocaleCountryCode = "886";
     vyr::Global.DataIEType = "I";
     vyr::Global.Roles.IV[0] = "F1";
+    vyr::Global.Roles.IV[3] = "F2";
+    vyr::Global.Roles.IV[91] = "F3";  // the brand joined under the goods name
     MakeMasterForm(f.master);
     vyr::datafile::MakeWorkTables(f.work, false, false);
     FillItems(f.work);

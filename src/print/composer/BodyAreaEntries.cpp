@@ -38,14 +38,15 @@ bool CutMarker(std::string& note, const std::string& open, const std::string& cl
 
 }  // namespace
 
-std::string ApplyAddPrintNote(std::string note, std::vector<std::string>& lines) {
+std::string ApplyAddPrintNote(
+    std::string note, std::vector<std::string>& lines,
+    const std::function<void(std::vector<std::string>&, const std::string&)>& addBlock) {
   std::string prefix;
   if (CutMarker(note, LocalizeWording("加印["_b5), "]", &prefix) && !lines.empty() &&
       !Trim(lines.front()).empty())
     lines.front() = prefix + lines.front();
-  // The block a "加印{...}" names is added to the lines with the added-print
-  // passes; the marker leaves the note here already.
-  CutMarker(note, LocalizeWording("加印{"_b5), "}", nullptr);
+  const std::string blockNote = note;
+  if (CutMarker(note, LocalizeWording("加印{"_b5), "}", nullptr) && addBlock) addBlock(lines, blockNote);
   return note;
 }
 
@@ -98,7 +99,9 @@ void FormComposition::LoadBodyAreaEntries() {
         if (adjusted >= 0) record.VPos = adjusted;
       }
       // The overflow entries keep no note.
-      const std::string note = Trim(ApplyAddPrintNote(entry->Note, lines));
+      const std::string note = Trim(ApplyAddPrintNote(
+          entry->Note, lines,
+          [this](std::vector<std::string>& out, const std::string& n) { AddEntryPrintBlock(out, n); }));
       if (list != 0) record.Note = note;
       Writers.SetCanvasFont(entry->FontName, false, entry->FontColor, entry->FontStyle, entry->FontSize);
       const std::string& a = entry->Attribute;

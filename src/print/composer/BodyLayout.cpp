@@ -157,12 +157,17 @@ void FormComposition::LayoutBody() {
     LayoutQuarantineList();
   } else if (p.BodyPrintMode == "B") {
     LayoutInspectionQuarantineList();
+  } else if (p.BodyPrintMode == "C") {
+    LayoutInspectionSubList();
   } else {
     LayoutSingleLineBody(BodyLayoutFor(p.BodyPrintMode));
   }
   if (!VehicleForm) {
     PlaceContinuedEntries();
     PlaceBodyTextEntries();
+    PlaceBodyMarkEntries();
+    PlaceAfterBodyEntries();
+    PlaceContainerEntry();
   }
   if (HeaderOnPage) PlaceEntries(EntryView::Header);
   PlaceEntries(EntryView::HDetail);

@@ -1,7 +1,7 @@
 // The entries whose text runs through the body area: the overflow entries
-// continued in their box on every page, and the entries printed below the
-// items once the body is done, each going on from the line where the last
-// page stopped.
+// continued in their box on every page, the entries printed below the items
+// once the body is done and those printed after them, each going on from
+// the line where the last page stopped.
 #include <algorithm>
 #include <cmath>
 
@@ -54,10 +54,23 @@ void FormComposition::PlaceContinuedEntries() {
 
 void FormComposition::PlaceBodyTextEntries() {
   if (!Resume.empty() && !BodyFinished) return;
+  PlaceEntriesBelowBody(DetailEntries[0], BodyTextIndex, false);
+}
+
+void FormComposition::PlaceAfterBodyEntries() {
+  if (!Resume.empty() && !BodyFinished) return;
+  const std::vector<BodyAreaEntry>& marks = DetailEntries[1];
+  if (!BodyMarksPlaceable() || std::any_of(marks.begin(), marks.end(), EntryUnfinished) ||
+      HasPendingOverflowLines())
+    return;
+  PlaceEntriesBelowBody(DetailEntries[3], AfterBodyIndex, true);
+}
+
+bool FormComposition::PlaceEntriesBelowBody(std::vector<BodyAreaEntry>& list, std::size_t& index,
+                                            bool afterBody) {
   const FormParameters& p = Templates.Params;
-  std::vector<BodyAreaEntry>& list = DetailEntries[0];
-  for (; BodyTextIndex < list.size(); ++BodyTextIndex) {
-    BodyAreaEntry& record = list[BodyTextIndex];
+  for (; index < list.size(); ++index) {
+    BodyAreaEntry& record = list[index];
     if (!EntryUnfinished(record)) continue;
     const EntryTemplate& entry = *record.Entry;
     Writers.SetCanvasFont(entry.FontName, false, entry.FontColor, entry.FontStyle, entry.FontSize);
@@ -69,7 +82,17 @@ void FormComposition::PlaceBodyTextEntries() {
     long room = std::lround((BodyTop + BodyHeight - y) / step);
     // At the top of a page the entry takes a line however short the body.
     if (room < 1 && atTop) room = 1;
-    if (room < 1) return;
+    if (room < 1) return false;
+    Pages.CombineMark = "E" + std::to_string(record.EntryNo);
+    if (afterBody && entry.Type == "B") {
+      // A picture entry lists its files, one placed a page.
+      const double height = Writers.PlaceImageItem(Trim(record.Lines[record.LinesDone]), entry.ImageHeight,
+                                                   entry.ImageWidth, y, entry.HPos, Composer.PreviewJob);
+      ++record.LinesDone;
+      BodyCursor = y + height;
+      if (EntryUnfinished(record)) return false;
+      continue;
+    }
     const int total = static_cast<int>(record.Lines.size());
     const int groups = record.GroupStarts.empty() ? 0 : static_cast<int>(record.GroupStarts.size()) - 1;
     auto fitting = [&](long lines) {
@@ -82,22 +105,31 @@ void FormComposition::PlaceBodyTextEntries() {
       if (record.LinesDone + more >= total) count = more;
     }
     if (count < 1 && atTop) count = 1;
-    if (count < 1) return;
+    if (count < 1) return false;
     count = std::min(count, total - record.LinesDone);
-    Pages.CombineMark = "E" + std::to_string(record.EntryNo);
     MarkupState state;
     Writers.WriteTextLines(record.Lines, record.LinesDone, count, entry.HPos, y, step, entry.Underline,
                            entry.Character, state);
     record.LinesDone += count;
-    BodyCursor = y + count * step;
-    if (EntryUnfinished(record)) return;
+    BodyCursor = afterBody ? Writers.TextCursor : y + count * step;
+    if (EntryUnfinished(record)) return false;
   }
+  return true;
 }
 
 bool FormComposition::BodyAreaEntriesPending() const {
   if (std::any_of(OverflowEntries.begin(), OverflowEntries.end(), EntryUnfinished)) return true;
   const std::vector<BodyAreaEntry>& list = DetailEntries[0];
-  return std::any_of(list.begin(), list.end(), EntryUnfinished);
+  if (std::any_of(list.begin(), list.end(), EntryUnfinished)) return true;
+  if (Containers.Entry && Containers.NumbersDone < static_cast<int>(Containers.Numbers.size())) return true;
+  // The marks wait for the ship marks, the entries after the body for the
+  // marks and the over-long entries: entries that wait on ones not placed
+  // never count, so that the pages come to an end.
+  if (!BodyMarksPlaceable()) return false;
+  const std::vector<BodyAreaEntry>& marks = DetailEntries[1];
+  if (std::any_of(marks.begin(), marks.end(), EntryUnfinished)) return true;
+  const std::vector<BodyAreaEntry>& after = DetailEntries[3];
+  return !HasPendingOverflowLines() && std::any_of(after.begin(), after.end(), EntryUnfinished);
 }
 
 }  // namespace vyr

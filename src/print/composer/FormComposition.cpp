@@ -188,7 +188,12 @@ bool FormComposition::Compose() {
     }
     if (!StartNewPage()) return ReportTooManyPages();
     Composer.currentPage_ = Composer.pageCount_;
-    if (mode == "A" || mode == "B" || mode == "C") LoadContainerEntry();
+    if (mode == "A" || mode == "B" || mode == "C") {
+      // The numbers are read again, those printed stay printed.
+      const int printed = Containers.NumbersDone;
+      LoadContainerEntry();
+      Containers.NumbersDone = std::min(printed, static_cast<int>(Containers.Numbers.size()));
+    }
     LayoutBody();
   }
   if (ItemPages) {

@@ -65,8 +65,11 @@ struct ContainerEntry {
 };
 
 // The note without its added-print markers; "加印[...]" puts its text in
-// front of a first line that is not blank.
-std::string ApplyAddPrintNote(std::string note, std::vector<std::string>& lines);
+// front of a first line that is not blank, and a "加印{...}" block is added
+// to the lines by addBlock (when given).
+std::string ApplyAddPrintNote(
+    std::string note, std::vector<std::string>& lines,
+    const std::function<void(std::vector<std::string>&, const std::string&)>& addBlock = {});
 // The groups of lines: lines starting with "~" (which loses it), else with
 // splitBySpace every line after an empty one; the starts then the count.
 void FindLineGroups(std::vector<std::string>& lines, bool splitBySpace, std::vector<int>& starts);
@@ -75,12 +78,11 @@ void FindLineGroups(std::vector<std::string>& lines, bool splitBySpace, std::vec
 // declaration-number entry a number of 12 characters keeps a run of three
 // blanks as two. Line breaks stay.
 void JoinEntryWordsWithSlash(int entryNo, std::vector<std::string>& lines);
-// Entry added-print blocks ("加印{...}") and item lines ("加印<...>").
-void AddEntryPrintBlock(std::vector<std::string>& lines, const std::string& note);
-void AddEntryPrintItems(std::vector<std::string>& lines, const std::string& note);
 
 // The largest page number the page table holds.
 inline constexpr int kMostPages = 32767;
+
+struct GoodsJoinSettings;
 
 struct FormComposition {
   explicit FormComposition(FormPageComposer& composer);
@@ -154,6 +156,19 @@ struct FormComposition {
   // A word-wrapped field's width in characters.
   int WrapWidthOf(const BodyFieldParam& field);
   bool MakePrintDataCopy();
+  // Added print: an entry's filled block ("加印{...}", its "[n]" from the
+  // total block), the header entries it lists ("加印<...>"), the body
+  // fields' blocks and the goods name's extra lines ("加印[Xn]").
+  void AddEntryPrintBlock(std::vector<std::string>& lines, const std::string& note);
+  void AddEntryPrintItems(std::vector<std::string>& lines, const std::string& note);
+  void AddBodyPrintBlocksPass();
+  void AppendGoodsNameExtraPass();
+  // A goods-name join over the print data, with the form's settings.
+  void RunGoodsNameJoin(const std::string& status, bool (*join)(PrintRows&, const GoodsJoinSettings&));
+  // The vehicle list under the goods names, when the form places the
+  // vehicle-list entry and its first line reads "Y[,keywords]".
+  void AddVehicleNumbersPass();
+  void ReadHeaderEntryLines(int entryNo, std::vector<std::string>& lines);
   void CountPrintItems();
   // One item whose rows pass the row limit of header field 10854 makes
   // TooManyRows; the last block is measured too.
@@ -174,6 +189,23 @@ struct FormComposition {
   void PlaceContinuedEntries();
   void PlaceBodyTextEntries();
   std::size_t BodyTextIndex = 0;
+  // The entries printed after the body once the items and the entries below
+  // them are done ("L"; pictures one a page), from AfterBodyIndex on.
+  void PlaceAfterBodyEntries();
+  std::size_t AfterBodyIndex = 0;
+  // The marks after the body ("M", "m"), from BodyMarkIndex on, once the
+  // entries below the items and the ship marks are done.
+  void PlaceBodyMarkEntries();
+  // The container numbers: on the first page joined, or "On List" when the
+  // items go to a list; on later pages the rest, ten a page at the entry's
+  // place or in rows of five after the body.
+  void PlaceContainerEntry();
+  bool BodyMarksPlaceable() const;
+  std::size_t BodyMarkIndex = 0;
+  // Places the entries of the list from the index on below the body cursor,
+  // as many lines as fit; false when an entry is left unfinished (the page
+  // is full).
+  bool PlaceEntriesBelowBody(std::vector<BodyAreaEntry>& list, std::size_t& index, bool afterBody);
   // The over-long entry being printed and its line (0: from its LinesDone).
   int OverlongIndex = 0, OverlongLine = 0;
   // Whether over-long entries still have lines to print.
@@ -208,6 +240,10 @@ struct FormComposition {
   // The inspection application's list pages: an item's own line, then its
   // goods-name continuation rows two to a list line.
   void LayoutInspectionQuarantineList();
+  // The inspection sub-list's list pages: an item's own line, its
+  // continuation rows below it within the list line while they fit, else
+  // on the next list line.
+  void LayoutInspectionSubList();
   // The list lines a page holds (at least one) and their pitch.
   long ListLinesOfPage(double& pitch);
   // Moves past the item's continuation rows; the item's row count.

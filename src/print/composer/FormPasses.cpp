@@ -4,17 +4,10 @@
 //
 // Not yet built, and standing in here until their own work lands (this is
 // the one place that holds them):
-//   - the goods-name joins (aviation names, permits, brand and model, goods
-//     and declaration numbers, manufacturer), the vehicle list printed in
-//     declarations and the body added-print blocks: each runs as a pass that
-//     changes nothing;
-//   - the list pages of the inspection sub-list (C) after its first page:
-//     BodyLayoutFor lays them out as a single-line body;
-//   - the added-print blocks and item lines of header and footer entries
-//     (AddEntryPrintBlock, AddEntryPrintItems): they add no lines;
-//   - the entries placed after the body other than the items printed in it
-//     (M, over-long, L, ship marks and containers): nothing is placed, and
-//     they never count as still to print, so that the pages come to an end.
+//   - the ship marks and the over-long entries: nothing is placed, and they
+//     never count as still to print, so that the pages come to an end. The
+//     marks after the body (M) wait for the ship marks, the entries after
+//     the body (L) for the over-long ones.
 #include <algorithm>
 
 #include "common/Global.h"
@@ -32,6 +25,7 @@
 #include "print/composer/FormComposition.h"
 #include "print/composer/FormPageComposer.h"
 #include "print/composer/FormTemplates.h"
+#include "print/composer/GoodsNameJoins.h"
 #include "print/composer/RowFilterPasses.h"
 #include "print/composer/WrapPasses.h"
 
@@ -51,21 +45,14 @@ bool OneOfCodes(const std::string& value, std::initializer_list<const char*> cod
 bool IsDeclarationLayout(const std::string& mode) { return OneOfCodes(mode, {"3", "9", "7", "F", "D", "E"}); }
 bool IsQuarantineLayout(const std::string& mode) { return OneOfCodes(mode, {"A", "B", "C"}); }
 
-// A pass that is not built yet: the print data stays as it is.
-void PendingPass(FormComposition&) {}
-
 }  // namespace
 
 int FormComposition::BodyLayoutFor(const std::string& bodyPrintMode) {
-  // "C" here is only the list pages after the first.
   if (bodyPrintMode == "6") return 2;
   if (bodyPrintMode == "G") return 3;
   if (bodyPrintMode == "H") return 4;
   return 1;
 }
-
-void AddEntryPrintBlock(std::vector<std::string>&, const std::string&) {}
-void AddEntryPrintItems(std::vector<std::string>&, const std::string&) {}
 
 bool FormComposition::MakePrintDataCopy() {
   if (CopyMade) return true;
@@ -118,19 +105,17 @@ void FormComposition::RunDataPasses() {
   const FormParameters& p = Templates.Params;
   const std::string& mode = p.BodyPrintMode;
   const std::string& type = p.FormType;
-  // A data pass works on the private copy; without one it is skipped.
-  auto pass = [this](void (*run)(FormComposition&)) {
-    if (MakePrintDataCopy()) run(*this);
-  };
   const std::vector<BodyFieldParam>& fields = Templates.Fields;
   MakePrintDataCopy();
   if (std::any_of(fields.begin(), fields.end(), [](const BodyFieldParam& f) { return f.PrintNo != 0; }))
     RewritePrintRows([&](PrintRows& rows) { return ApplyPrintNoFallbacks(rows, fields); });
-  if (Big5Find(Templates.Form.FormName, "5105") != std::string::npos) pass(PendingPass);
+  if (Big5Find(Templates.Form.FormName, "5105") != std::string::npos && MakePrintDataCopy())
+    RunGoodsNameJoin(" 處理航材品名資料中 ........ "_b5, JoinAviationMaterialNames);
   if (p.Added[kAddBySEQ] == 1) {
-    pass(PendingPass);
+    if (MakePrintDataCopy())
+      RunGoodsNameJoin(" 處理許可證、牌名、型號、規格中 ........ "_b5, JoinPermitBrandModelSpec);
   } else if (p.Added[kCombineD] == 1 && (type == "I" || type == "S") && IsDeclarationLayout(mode)) {
-    pass(PendingPass);
+    if (MakePrintDataCopy()) RunGoodsNameJoin(" 處理許可證號碼接印資料中 ........ "_b5, JoinPermitNumbers);
   }
   auto limitLines = [&] {
     Composer.Status(" 處理排除行數資料中 ........ "_b5);
@@ -153,14 +138,15 @@ void FormComposition::RunDataPasses() {
     if (!p.NullConditionField.empty()) ExcludeUnprintedItems();
     if (OneOfCodes(mode, {"1", "6", "G", "H"}) && p.PrintLines > 0) limitLines();
   }
-  if (IsDeclarationLayout(mode) || mode == "5") MakePrintDataCopy();
+  if ((IsDeclarationLayout(mode) || mode == "5") && MakePrintDataCopy()) AddVehicleNumbersPass();
   if ((p.Added[kAddGoodsNo] == 1 || p.Added[kAddBondedNo] == 1 || p.Added[kAddDeclNo] == 1 ||
        p.Added[kAddBrand] == 1 || p.Added[kAddModelNo] == 1 || p.Added[kAddSpecific] == 1 ||
        p.Added[kAddCountry] == 1 || p.Added[kAddOrgName] == 1) &&
-      (type == "I" || type == "S" || type == "X"))
-    pass(PendingPass);
+      (type == "I" || type == "S" || type == "X") && MakePrintDataCopy())
+    RunGoodsNameJoin(" 處理品名接印資料中 ........ "_b5, JoinGoodsNameAdditions);
   if (IsDeclarationLayout(mode)) {
-    if (p.Added[kCombineE] == 1 && (type == "I" || type == "S")) pass(PendingPass);
+    if (p.Added[kCombineE] == 1 && (type == "I" || type == "S") && MakePrintDataCopy())
+      RunGoodsNameJoin(" 處理品名接印國外製造廠資料中 ........ "_b5, JoinManufacturer);
     if (Big5UpperCase(Trim(HeaderLine(Global.Roles.EZ[53]))) == "Y") {
       Composer.Status(" 處理報單印 Free of charge 資料中 ........ "_b5);
       RewritePrintRows(MarkFreeOfCharge);
@@ -174,7 +160,7 @@ void FormComposition::RunDataPasses() {
     Composer.Status(" 處理空白行資料中 ........ "_b5);
     RewritePrintRows([&](PrintRows& rows) { return RemoveBlankRows(rows, fields, type); });
   }
-  if (Templates.HasAddedPrintBlocks) pass(PendingPass);
+  if (Templates.HasAddedPrintBlocks && MakePrintDataCopy()) AddBodyPrintBlocksPass();
   MakePrintDataCopy();
   if (std::any_of(fields.begin(), fields.end(), [](const BodyFieldParam& f) { return f.WordWrap; })) {
     Composer.Status(" 處理資料折行中 ........ "_b5);
@@ -194,6 +180,7 @@ void FormComposition::RunDataPasses() {
       return UnderlineBigGoodsNames(rows, columns);
     });
   }
+  AppendGoodsNameExtraPass();
 }
 
 void FormComposition::CountPrintItems() {

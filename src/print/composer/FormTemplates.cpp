@@ -402,11 +402,15 @@ void FormTemplates::LoadFields(int pageCount) {
     }
   }
   Fields.clear();
+  NonPrintedFields.clear();
   Query rows(Form.TemplateFolder);
   OpenFormRows(rows, "CB24", "`EntryNo`, `SEQ`");
   int index = 0;
   for (rows.First(); !rows.Eof(); rows.Next(), ++index) {
-    if (Trim(TemplateText(rows, "Adjust")) == "*") continue;
+    if (Trim(TemplateText(rows, "Adjust")) == "*") {
+      NonPrintedFields.push_back(ReadField(rows, index));
+      continue;
+    }
     BodyFieldParam field = ReadField(rows, index);
     if (pageCount <= 1) {
       if (HoldsAddedPrintBlock(field.Note)) {

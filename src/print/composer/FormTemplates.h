@@ -205,6 +205,9 @@ class FormTemplates {
   FormParameters Params;
   std::vector<EntryTemplate> Entries;  // the entries of the form last read
   std::vector<BodyFieldParam> Fields;  // its printed body fields
+  // The form's fields marked "*" (not printed), whose masks and notes the
+  // goods-name joins still read.
+  std::vector<BodyFieldParam> NonPrintedFields;
   std::vector<FieldDefinition> FieldDefs;
   bool HasAddedPrintBlocks = false;
   bool FirstAddedPrintReading = true;

@@ -5,6 +5,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/db/WorkTableColumns.h"
+#include "common/text/NumberTexts.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/Table.h"
@@ -42,6 +43,17 @@ void PrintRows::Set(std::size_t row, const std::string& column, const std::strin
 }
 
 std::string PrintRows::Marker(std::size_t row) const { return Trim(Text(row, MarkColumn)); }
+
+bool PrintRows::StartsItem(std::size_t row) const {
+  std::int64_t number = 0;
+  return TryTextToInt(Marker(row), number) && number > 0;
+}
+
+std::size_t PrintRows::ItemRowCount(std::size_t start) const {
+  std::size_t end = start + 1;
+  while (end < Rows.size() && Marker(end).empty()) ++end;
+  return start < Rows.size() ? end - start : 0;
+}
 
 std::string PrintRows::InheritedMarker(std::size_t row) const {
   std::string own = Marker(row);

@@ -31,6 +31,11 @@ class PrintRows {
   void Set(std::size_t row, const std::string& column, const std::string& value);
   // The row's marker as stored, trimmed.
   std::string Marker(std::size_t row) const;
+  // Whether the row starts an item: its marker is a number above 0.
+  bool StartsItem(std::size_t row) const;
+  // The rows of the item that starts at the row: it and the rows after it
+  // without a marker.
+  std::size_t ItemRowCount(std::size_t start) const;
   // The marker with inheritance where the data file asks for it: an empty
   // marker reads as the nearest one above ("B" when there is none).
   std::string InheritedMarker(std::size_t row) const;

@@ -119,5 +119,79 @@ TEST_F(BodyTextEntriesTest, AnEntryInABodyShorterThanALineStillEnds) {
   EXPECT_EQ(printed, 3u);
 }
 
+TEST_F(BodyTextEntriesTest, EntriesAfterTheBodyFollowTheEntriesBelowTheItems) {
+  ItemForm(60);
+  AddEntry(1, 10302,
+           {{"Attribute", Variant(std::string("D"))},
+            {"VDepend", Variant(true)},
+            {"HPos", Variant(10.0)},
+            {"LineHeight", Variant(5.0)}});
+  AddEntry(1, 10303,
+           {{"Attribute", Variant(std::string("L"))},
+            {"VDepend", Variant(true)},
+            {"HPos", Variant(10.0)},
+            {"LineHeight", Variant(5.0)}});
+  PutEntry(work, 10302, NumberedLines(2));
+  PutEntry(work, 10303, NumberedLines(15));
+  AddItem(work, {"1", "ONE"});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  // Twelve body lines: the item, the two lines below it, nine lines after
+  // them; the other six on the next page.
+  EXPECT_EQ(EntryRows(*composer, 10302).at(1).size(), 2u);
+  const auto after = EntryRows(*composer, 10303);
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after.at(1).size(), 9u);
+  EXPECT_EQ(after.at(1).front(), "L1");
+  EXPECT_EQ(after.at(2).size(), 6u);
+  EXPECT_EQ(after.at(2).front(), "L10");
+  EXPECT_EQ(composer->PageCount(), 2);
+}
+
+TEST_F(BodyTextEntriesTest, MarksAfterTheBodyFillColumns) {
+  struct Case {
+    const char* Attribute;
+    std::map<std::string, std::size_t> Expected;  // "page:column" to lines
+  };
+  // Twenty lines in groups of four, room for eleven lines below the item,
+  // four columns across the free width. "M": two whole groups a column
+  // (three would leave the last column too short); "m": rows one group
+  // high across the columns.
+  const std::vector<Case> cases = {
+      {"M", {{"1:E10304-1", 8}, {"1:E10304-2", 8}, {"1:E10304-3", 4}}},
+      {"m", {{"1:E10304-1", 8}, {"1:E10304-2", 4}, {"1:E10304-3", 4}, {"1:E10304-4", 4}}},
+  };
+  for (const Case& c : cases) {
+    ItemForm(60);
+    AddEntry(1, 10304,
+             {{"Attribute", Variant(std::string(c.Attribute))},
+              {"VDepend", Variant(true)},
+              {"HPos", Variant(150.0)},
+              {"LineHeight", Variant(5.0)}});
+    std::string text;
+    for (int i = 1; i <= 20; ++i)
+      text += std::string(i > 1 ? "\r\n" : "") + (i % 4 == 1 ? "~" : "") + "MARK" + std::to_string(i % 10);
+    PutEntry(work, 10304, text);
+    AddItem(work, {"1", "ONE"});
+    auto composer = NewComposer({"INV"});
+    ASSERT_TRUE(composer->ComposePages());
+    composer->Pages().Close();
+    std::map<std::string, std::size_t> placed;
+    Table table("PrevTempView", composer->PageFolder());
+    table.Open();
+    for (table.First(); !table.Eof(); table.Next()) {
+      const std::string origin = table.FieldByName("CombineID").AsString();
+      if (origin.rfind("E10304", 0) == 0) ++placed[table.FieldByName("PageNo").AsString() + ":" + origin];
+    }
+    table.Close();
+    EXPECT_EQ(placed, c.Expected) << c.Attribute;
+    composer.reset();
+    FindDatabase(master)->EmptyTable("CB20");
+    FindDatabase(master)->EmptyTable("CB23");
+    FindDatabase(master)->EmptyTable("CB24");
+    FindDatabase(work)->EmptyTable("Item");
+  }
+}
+
 }  // namespace
 }  // namespace vyr

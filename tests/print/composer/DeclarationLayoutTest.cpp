@@ -243,5 +243,20 @@ TEST_F(DeclarationLayoutTest, EveryBodyModeComposesItsItems) {
   }
 }
 
+TEST_F(DeclarationLayoutTest, JoinedGoodsNameLinesPrintUnderTheGoodsName) {
+  Global.Roles.IV[91] = "F12";  // the brand
+  DeclarationForm("3", 100, {{"AddBrand", Variant(std::int64_t{1})}});
+  AddItem(work, {"1", "BOLTS", "ACME"});
+  AddItem(work, {"2", "NUTS"});
+  auto composer = NewComposer({"DECL"});
+  ASSERT_TRUE(composer->ComposePages());
+  EXPECT_EQ(BodyLines(*composer),
+            (std::vector<std::string>{"1:1:1", "1:1:BOLTS", "1:2:ACME", "1:5:2", "1:5:NUTS"}));
+  // The data file itself keeps its rows.
+  Table item("Item", work);
+  item.Open();
+  EXPECT_EQ(item.RecordCount(), 2);
+}
+
 }  // namespace
 }  // namespace vyr

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
+#include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "print/composer/ComposerFixture.h"
 
@@ -128,6 +129,79 @@ TEST_F(ItemPageLayoutTest, AnInspectionListPutsTwoGoodsNameRowsOnALine) {
   auto plain = NewComposer({"ITEM2"});
   ASSERT_TRUE(plain->ComposePages());
   EXPECT_EQ(PageTexts(*plain, 2), (std::vector<std::string>{"1", "2", "APPLES", "PEARS"}));
+}
+
+TEST_F(ItemPageLayoutTest, AnInspectionSubListKeepsContinuationRowsInTheirItemsLine) {
+  // Fifteen-millimetre list lines, two to a page; both fields on the list
+  // line's first line.
+  AddForm(1, "SUB",
+          {{"LineHeight", Variant(15.0)},
+           {"BodyHeight", Variant(30.0)},
+           {"BodyPrintMode", Variant(std::string("C"))}});
+  AddEntry(1, 1,
+           {{"Attribute", Variant(std::string("B"))},
+            {"Type", Variant(std::string("I"))},
+            {"VPos", Variant(100.0)}});
+  AddField(1, 1, {{"HPos", Variant(10.0)}, {"VPos", Variant(100.0)}, {"PrintWidth", Variant(0.0)}});
+  AddField(1, 2, {{"HPos", Variant(30.0)}, {"VPos", Variant(100.0)}, {"PrintWidth", Variant(0.0)}});
+  AddItem(work, {"1", "APPLES"});
+  AddItem(work, {"", "RED"});
+  AddItem(work, {"", "GREEN"});
+  AddItem(work, {"2", "PEARS"});
+  AddItem(work, {"3", "PLUMS"});
+  auto composer = NewComposer({"SUB"});
+  ASSERT_TRUE(composer->ComposePages());
+  // Page 1 marks the items "On List"; the list pages hold two list lines:
+  // item 1 with RED one text line below it inside its list line, GREEN on
+  // the next list line (15 mm down), then items 2 and 3 on the next page.
+  EXPECT_EQ(composer->PageCount(), 3);
+  EXPECT_EQ(BodyRows(*composer), (std::vector<std::string>{
+                                     "1:378:On List", "1:378:On List", "2:378:1", "2:378:APPLES", "2:400:RED",
+                                     "2:435:GREEN", "3:378:2", "3:378:PEARS", "3:435:3", "3:435:PLUMS"}));
+}
+
+TEST_F(ItemPageLayoutTest, ContainerNumbersJoinOnTheFirstPageOrFollowOnTheList) {
+  struct Case {
+    const char* Name;
+    int Items;
+    std::string Containers;
+    std::vector<std::string> Expected;  // "page:HPos:text"
+  };
+  const std::vector<Case> cases = {
+      {"one item, two containers", 1, "AAAU1234567\r\nBBBU1234567", {"1:38:AAAU1234567 BBBU1234567"}},
+      {"a list of items",
+       2,
+       "AAAU1234567\r\nBBBU1234567\r\nCCCU1234567",
+       {"1:38:On List", "2:38:AAAU1234567", "2:151:BBBU1234567", "2:265:CCCU1234567"}},
+  };
+  int formNo = 0;
+  for (const Case& c : cases) {
+    const std::string name = "CONT" + std::to_string(++formNo);
+    ModeForm("A", {}, 0, formNo, name);
+    AddEntry(formNo, 10400,
+             {{"Attribute", Variant(std::string("C"))},
+              {"Type", Variant(std::string("E"))},
+              {"VPos", Variant(50.0)},
+              {"HPos", Variant(10.0)},
+              {"PrintWidth", Variant(30.0)},
+              {"PrintHeight", Variant(6.0)}});
+    PutEntry(work, 10400, c.Containers);
+    FindDatabase(work)->EmptyTable("Item");
+    for (int i = 1; i <= c.Items; ++i) AddItem(work, {std::to_string(i), "GOODS"});
+    auto composer = NewComposer({name});
+    ASSERT_TRUE(composer->ComposePages()) << c.Name;
+    composer->Pages().Close();
+    std::vector<std::string> placed;
+    Table table("PrevTempView", composer->PageFolder());
+    table.Open();
+    for (table.First(); !table.Eof(); table.Next()) {
+      if (table.FieldByName("CombineID").AsString() != "C10400") continue;
+      placed.push_back(table.FieldByName("PageNo").AsString() + ":" + table.FieldByName("HPos").AsString() +
+                       ":" + table.FieldByName("Data").AsString());
+    }
+    EXPECT_EQ(placed, c.Expected) << c.Name;
+    EXPECT_EQ(composer->PageCount(), c.Items == 1 ? 1 : 2) << c.Name;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "common/Global.h"
+#include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "print/composer/ComposerFixture.h"
 #include "print/composer/FormTemplates.h"

@@ -1,0 +1,60 @@
+// The list pages of the inspection sub-list: each item starts a list line;
+// its continuation rows go below it inside that list line while a line
+// still fits there, and on the next list line when not.
+#include <algorithm>
+
+#include "platform/db/Table.h"
+#include "print/composer/FormComposition.h"
+#include "print/composer/FormPageComposer.h"
+#include "print/composer/FormTemplates.h"
+#include "print/composer/PrintData.h"
+
+namespace vyr {
+
+void FormComposition::LayoutInspectionSubList() {
+  Table& rows = Data.Rows();
+  BodyCursor = BodyTop;
+  if (Resume.empty()) return;
+  double pitch = 0;
+  const long lines = ListLinesOfPage(pitch);
+  rows.GotoBookmark(Resume);
+  long line = 0;
+  double extra = 0;
+  for (; !rows.Eof(); rows.Next()) {
+    const std::string marker = Data.Marker();
+    const bool itemRow = !marker.empty();
+    const double step = Writers.LineHeightMM;
+    if (itemRow) {
+      extra = 0;
+      if (BodyCursor > BodyTop) ++line;
+    } else if (BodyCursor > BodyTop) {
+      // A continuation row at the top of a page takes the first list line.
+      if (BodyTop + (line + 1) * pitch >= BodyCursor + step) {
+        extra += step;
+      } else {
+        ++line;
+        extra = 0;
+      }
+    }
+    if (line >= lines) break;
+    double lowest = BodyCursor;
+    for (const BodyFieldParam& field : Templates.Fields) {
+      const std::string value = FieldValue(field, marker);
+      if (value.empty()) continue;
+      Writers.SetCanvasFont(field.FontName, true, field.FontColor, field.FontStyle, field.FontSize);
+      const double y = line * pitch + extra + (itemRow ? field.VPos : BodyTop);
+      WriteFieldAt(field, value, Writers.LineHeightMM, y, marker);
+      lowest = std::max(lowest, y + Writers.LineHeightMM);
+    }
+    // A row with nothing to print still holds its place in the list.
+    BodyCursor = std::max(lowest, BodyTop + line * pitch + extra + step);
+  }
+  if (rows.Eof()) {
+    Resume.clear();
+    BodyFinished = true;
+  } else {
+    Resume = rows.GetBookmark();
+  }
+}
+
+}  // namespace vyr
