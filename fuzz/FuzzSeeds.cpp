@@ -345,6 +345,14 @@ void ReplySeeds(const Seeds& seeds) {
       "<NameCode>A</NameCode>\n<tw_LabelDetail>\n<tw_Year>2024</tw_Year>\n</tw_LabelDetail>\n<tw_Wine>\n"
       "<AdditionalDocument>\n<ID>W1</ID>\n</AdditionalDocument>\n</tw_Wine>\n</tw_Application>\n"
       "</Declaration>\n");
+  // A customer's shipment with two delivery notes.
+  seeds.Put("ShipmentXmlFuzz", "shipment.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Shipment><ShipmentID>S1</ShipmentID>\n"
+            "<Shipper><Name>ACME</Name><Address>1 ROAD</Address><Address2>TAIPEI</Address2></Shipper>\n"
+            "<GW>1234.5</GW><GWUnit>KGS</GWUnit><ETD>20240305</ETD>\n<ShippingMark>A\nB</ShippingMark>\n"
+            "<DNInfos><DNInfo><DNNO>DN1</DNNO><Commoditys><Commodity><ProductName>W</ProductName>"
+            "<ProductNameCN>X</ProductNameCN><QTY>100</QTY><QTYUnit>PCS</QTYUnit><HTSCode>8479.89</HTSCode>"
+            "</Commodity></Commoditys></DNInfo><DNInfo><DNNO>DN2</DNNO></DNInfo></DNInfos></Shipment>\n");
   seeds.Put("ReplyParsersFuzz", "x102.xml",
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<X102Msg>\n<MsgID>M1</MsgID>\n"
             "<ProcessingNo>P1</ProcessingNo>\n<CertificateNo>C1</CertificateNo>\n<ValidationCode>V1</"
