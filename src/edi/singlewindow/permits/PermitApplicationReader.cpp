@@ -8,11 +8,11 @@
 
 #include "common/dates/Dates.h"
 #include "common/messages/SingleWindowCodes.h"
-#include "common/text/Big5Text.h"
 #include "edi/singlewindow/permits/PermitApplicationXml.h"
 #include "edi/singlewindow/permits/PermitTables.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
+#include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {
