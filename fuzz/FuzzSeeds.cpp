@@ -336,6 +336,23 @@ void BackupSeeds(const Seeds& seeds) {
 // Replies of two kinds: a certificate reply and a format-error notice with
 // its error details.
 void ReplySeeds(const Seeds& seeds) {
+  // Permit applications as the permit dialog keeps them in a header entry.
+  seeds.Put(
+      "PermitApplicationFuzz", "application.txt",
+      "<Declaration>\n<tw_Application>\n<tw_FunctionalReferenceID>M1</tw_FunctionalReferenceID>\n"
+      "<AdditionalDocument>\n<ID>D1</ID>\n<TypeCode>B8</TypeCode>\n</AdditionalDocument>\n<Agent>\n"
+      "<Communication>\n<ID>a&amp;b</ID>\n<TypeID>MA</TypeID>\n</Communication>\n</Agent>\n"
+      "<NameCode>A</NameCode>\n<tw_LabelDetail>\n<tw_Year>2024</tw_Year>\n</tw_LabelDetail>\n<tw_Wine>\n"
+      "<AdditionalDocument>\n<ID>W1</ID>\n</AdditionalDocument>\n</tw_Wine>\n</tw_Application>\n"
+      "</Declaration>\n");
+  // A customer's shipment with two delivery notes.
+  seeds.Put("ShipmentXmlFuzz", "shipment.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Shipment><ShipmentID>S1</ShipmentID>\n"
+            "<Shipper><Name>ACME</Name><Address>1 ROAD</Address><Address2>TAIPEI</Address2></Shipper>\n"
+            "<GW>1234.5</GW><GWUnit>KGS</GWUnit><ETD>20240305</ETD>\n<ShippingMark>A\nB</ShippingMark>\n"
+            "<DNInfos><DNInfo><DNNO>DN1</DNNO><Commoditys><Commodity><ProductName>W</ProductName>"
+            "<ProductNameCN>X</ProductNameCN><QTY>100</QTY><QTYUnit>PCS</QTYUnit><HTSCode>8479.89</HTSCode>"
+            "</Commodity></Commoditys></DNInfo><DNInfo><DNNO>DN2</DNNO></DNInfo></DNInfos></Shipment>\n");
   seeds.Put("ReplyParsersFuzz", "x102.xml",
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<X102Msg>\n<MsgID>M1</MsgID>\n"
             "<ProcessingNo>P1</ProcessingNo>\n<CertificateNo>C1</CertificateNo>\n<ValidationCode>V1</"

@@ -61,6 +61,7 @@ ReplyXml::~ReplyXml() = default;
 
 bool ReplyXml::Open(const std::string& replyFile, std::string& error) {
   error.clear();
+  errorOffset_ = -1;
   receiveTime_ = CutToSeconds(Now());
   if (!LocalFileExists(replyFile)) return false;
   receiveTime_ = CutToSeconds(ReceiveTimeFromName(replyFile, FileChangeTime(replyFile)));
@@ -69,6 +70,7 @@ bool ReplyXml::Open(const std::string& replyFile, std::string& error) {
   const pugi::xml_parse_result parsed = impl_->Document.load_buffer(bytes.data(), bytes.size());
   if (!parsed) {
     error = parsed.description();
+    errorOffset_ = static_cast<long long>(parsed.offset);
     return false;
   }
   impl_->Current = impl_->Document.document_element();
@@ -98,6 +100,11 @@ std::string ReplyXml::Value(const std::string& name) const {
   // the parser left as a reference is decoded here.
   if (text.find("&#") != std::string::npos) text = DecodeHTMLEntities(text);
   return text;
+}
+
+std::string ReplyXml::Utf8Value(const std::string& name) const {
+  const pugi::xml_node child = ChildNamed(impl_->Current, name);
+  return child ? std::string(child.text().get()) : std::string();
 }
 
 void ReplyXml::ForEach(const std::string& name, const std::function<void()>& visit) {

@@ -47,6 +47,12 @@ class ReplyXml {
   // character references that survived the parser decoded as well; empty
   // when missing.
   std::string Value(const std::string& name) const;
+  // The text of the first direct child of that name as the document holds
+  // it (UTF-8), for a caller that converts it itself; empty when missing.
+  std::string Utf8Value(const std::string& name) const;
+  // The byte offset at which the parser refused the document; -1 when it
+  // did not.
+  long long ErrorOffset() const { return errorOffset_; }
   // Runs visit with each direct child of that name as the current element,
   // in document order; the current element is restored afterwards.
   void ForEach(const std::string& name, const std::function<void()>& visit);
@@ -55,6 +61,7 @@ class ReplyXml {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   TDateTime receiveTime_ = 0;
+  long long errorOffset_ = -1;
 };
 
 // A date-time element split at its first "T"; without one the whole text

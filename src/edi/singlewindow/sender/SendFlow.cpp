@@ -23,6 +23,7 @@
 #include "edi/singlewindow/messages/NX601Message.h"
 #include "edi/singlewindow/messages/NX603Message.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
+#include "edi/singlewindow/messages/UdfWriters.h"
 #include "edi/singlewindow/sender/MessageIDs.h"
 #include "edi/singlewindow/sender/MessagePreparation.h"
 #include "edi/singlewindow/sender/PlugInTools.h"
@@ -40,17 +41,17 @@ std::map<std::string, DXMessageHandlers>& MessageHandlers() {
   static std::map<std::string, DXMessageHandlers> handlers = [] {
     std::map<std::string, DXMessageHandlers> built;
     built["NX101"] = {CheckNX101Data, WriteNX101XML, nullptr, nullptr};
-    built["NX301"] = {CheckNX301Data, WriteNX301XML, nullptr, nullptr};
+    built["NX301"] = {CheckNX301Data, WriteNX301XML, WriteUdfNX301, nullptr};
     built["NX201_01"] = {[](const std::string& folder, std::vector<std::string>& lines) {
                            return CheckNX201Data(folder, NX201Direction(), lines);
                          },
-                         WriteNX201_01XML, nullptr, nullptr};
-    built["NX201_07"] = {CheckNX201CancelData, WriteNX201_07XML, nullptr, nullptr};
+                         WriteNX201_01XML, WriteUdfNX201_01, nullptr};
+    built["NX201_07"] = {CheckNX201CancelData, WriteNX201_07XML, WriteUdfNX201_07, nullptr};
     built["NX301_AX"] = {CheckNX3AXData, WriteNX301AXXML, nullptr, nullptr};
-    built["NX301_DN"] = {CheckNX3DNData, WriteNX301DNXML, nullptr, nullptr};
-    built["NX401"] = {CheckNX401Data, WriteNX401XML, nullptr, nullptr};
-    built["NX601"] = {CheckNX601Data, WriteNX601XML, nullptr, nullptr};
-    built["NX603"] = {CheckNX603Data, WriteNX603XML, nullptr, nullptr};
+    built["NX301_DN"] = {CheckNX3DNData, WriteNX301DNXML, WriteUdfNX301_DN, nullptr};
+    built["NX401"] = {CheckNX401Data, WriteNX401XML, WriteUdfNX401, nullptr};
+    built["NX601"] = {CheckNX601Data, WriteNX601XML, WriteUdfNX601, nullptr};
+    built["NX603"] = {CheckNX603Data, WriteNX603XML, WriteUdfNX603, nullptr};
     return built;
   }();
   return handlers;

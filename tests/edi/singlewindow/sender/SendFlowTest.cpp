@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -213,6 +214,51 @@ TEST_P(SendFlowTest, AValueXmlCannotCarryStopsTheSendNamingItsField) {
   EXPECT_TRUE(sentFile.empty());
   EXPECT_EQ(LogRows(), 0);
   EXPECT_EQ(Times(), "3");
+}
+
+// A UDF account sends NX301 through the real UDF writer and the plug-in's
+// converter; NX101 and the feed inspection have no UDF form, so their
+// conversion fails and nothing is recorded.
+TEST_P(SendFlowTest, AUdfAccountSendsItsRecordsThroughTheConverter) {
+  udf = true;
+  DXMessageHandlers inspection = *FindDXMessageHandlers("NX301");
+  inspection.WriteUdf = realHandlers["NX301"].WriteUdf;
+  InstallDXMessageHandlers("NX301", inspection);
+  TableDef item;
+  item.Name = "Item";
+  for (int i = 1; i <= 4; ++i) item.Field("F" + std::to_string(i), FieldKind::String, 20);
+  CreateWorkTable(context.WorkFolder, item);
+  SetHeader(16004, "AA  1512345678");
+  Global.PlugInPath = Folder() + "plug in/";
+  std::filesystem::create_directories(FolderPath() / "plug in/Tool");
+  const std::string converter = WriteFile("plug in/Tool/UDF2XML.bat",
+                                          "#!/bin/sh\n"
+                                          "[ \"$1\" = NX301 ] || exit 1\n"
+                                          "{ echo '<xml>'; cat \"$2\"; } > \"$3\"\n"
+                                          "echo '20261213120000^I^I0001^converted' > \"$4\"\n");
+  std::filesystem::permissions(ToFsPath(converter), std::filesystem::perms::owner_all);
+  ASSERT_TRUE(Send()) << ::testing::PrintToString(Utf8(lines));
+  const std::vector<std::string> text = Utf8(lines);
+  EXPECT_NE(std::find(text.begin(), text.end(), "    轉成 UDF 檔中..12:00:00 轉換完成...12:00:00"),
+            text.end());
+  std::string udfText;
+  ASSERT_TRUE(ReadWholeFile(sentFile + ".TXT", udfText));
+  ASSERT_EQ(udfText.rfind("T01", 0), 0u) << udfText;
+  EXPECT_EQ(udfText.substr(5, 20), Header(15502));
+  EXPECT_NE(udfText.find("AA  1512345678"), std::string::npos) << udfText;
+  EXPECT_EQ(LogColumn(Header(15502), "XMode"), "N301");
+
+  DXMessageHandlers certificate = realHandlers["NX101"];
+  certificate.Check = inspection.Check;
+  InstallDXMessageHandlers("NX101", certificate);
+  const DXMessageHandlers* feed = FindDXMessageHandlers("NX301_AX");
+  ASSERT_NE(feed, nullptr);
+  EXPECT_FALSE(feed->WriteUdf);
+  const int recorded = LogRows();
+  ui->Answer(mrYes);
+  EXPECT_FALSE(Send("NX101RBtn"));
+  EXPECT_EQ(Utf8(lines)[lines.size() - 2], "    轉成 UDF 檔中..12:00:00 轉換失敗...12:00:00");
+  EXPECT_EQ(LogRows(), recorded);
 }
 
 // Sends that must leave no record and no counter.
@@ -503,13 +549,13 @@ TEST(DXSenderKindsTest, ButtonsByFileSwitchesAndVersion) {
   EXPECT_NE(enabled(importFile).find("(NX603RBtn)"), std::string::npos);
   InstallDXMessageHandlers("NX603", medical);
   EXPECT_NE(enabled(importFile).find(" NX603RBtn "), std::string::npos);
-  // Each kind checks and writes XML; without a UDF writer a UDF account
-  // fails the conversion, as the stopped sends show.
+  // Each kind checks and writes XML, and all but the feed inspection write
+  // UDF too; without a UDF writer a UDF account fails the conversion.
   for (const char* kind : {"NX201_01", "NX201_07", "NX301_AX", "NX301_DN", "NX401", "NX601", "NX603"}) {
     const DXMessageHandlers* handlers = FindDXMessageHandlers(kind);
     ASSERT_NE(handlers, nullptr) << kind;
     EXPECT_TRUE(handlers->Check && handlers->WriteXml) << kind;
-    EXPECT_FALSE(handlers->WriteUdf) << kind;
+    EXPECT_EQ(static_cast<bool>(handlers->WriteUdf), std::string(kind) != "NX301_AX") << kind;
   }
   exportFile.DefaultXMode = 9;
   EXPECT_EQ(enabled(exportFile).rfind("NX101RBtn* ", 0), 0u);
