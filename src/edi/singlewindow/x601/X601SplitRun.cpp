@@ -54,7 +54,7 @@ void ForEachItemRow(Table& items, const std::string& sourceName, const std::func
     if (Big5SameText(items.FieldByName("DBDFileName").AsString(), sourceName) && !visit()) return;
 }
 
-bool RowFlag(Table& items, const char* flag) { return items.FieldByName(flag).AsString() == "T"; }
+bool ItemRowFlag(Table& items, const char* flag) { return items.FieldByName(flag).AsString() == "T"; }
 
 void SetRowValues(Table& items, const std::vector<std::pair<const char*, std::string>>& values) {
   try {
@@ -340,9 +340,9 @@ X601PassCounts CheckX601ItemFiles(const X601SplitSource& source, const X601StopR
     const std::string path = ItemFilePath(source, items);
     lines.push_back(items.FieldByName("NewFileName").AsString() + "  (" + source.Folder + ")");
     bool passed = false;
-    if (!RowFlag(items, "Created")) {
+    if (!ItemRowFlag(items, "Created")) {
       lines.push_back("[錯誤] 此資料檔沒有按正確的程序產生 !"_b5);
-    } else if (!RowFlag(items, "Sum")) {
+    } else if (!ItemRowFlag(items, "Sum")) {
       lines.push_back("[錯誤] 此資料檔沒有按正確的程序加總 !"_b5);
     } else if (!LocalFileExists(path)) {
       lines.push_back("[錯誤] 找不到此 DBD 資料檔 !"_b5);
@@ -385,7 +385,7 @@ bool PrepareX601Send(const X601SplitSource& source) {
   if (!goOn) return false;
   yesToAll = false;
   ForEachItemRow(items, source.Name, [&] {
-    if (RowFlag(items, "Checked")) return true;
+    if (ItemRowFlag(items, "Checked")) return true;
     goOn = GoOnAfter(items.FieldByName("NewFileName").AsString() + "\r\n" +
                          "此資料檔沒有按正確的程序作邏輯檢查 !"_b5 + "\r\n" + "繼續此次的批次作業嗎 ?"_b5,
                      yesToAll);
@@ -437,9 +437,9 @@ X601PassCounts SendX601ItemFiles(const X601SplitSource& source, const std::strin
     const std::string path = ItemFilePath(source, items);
     lines.push_back(items.FieldByName("NewFileName").AsString() + "  (" + source.Folder + ")");
     bool sent = false;
-    if (!RowFlag(items, "Checked")) {
+    if (!ItemRowFlag(items, "Checked")) {
       lines.push_back("[錯誤] 此資料檔沒有按正確的程序作邏輯檢查 !"_b5);
-    } else if (RowFlag(items, "MsgIDError")) {
+    } else if (ItemRowFlag(items, "MsgIDError")) {
       lines.push_back("[錯誤] 訊息號碼("_b5 + items.FieldByName("MsgID").AsString() +
                       ")已傳輸過(或不正確) !"_b5);
     } else if (!LocalFileExists(path)) {
@@ -485,7 +485,7 @@ std::vector<std::string> X601FilesToPrint(const X601SplitSource& source, bool& g
   go = true;
   bool yesToAll = false;
   ForEachItemRow(items, source.Name, [&] {
-    if (!RowFlag(items, "Printed")) return true;
+    if (!ItemRowFlag(items, "Printed")) return true;
     const std::string path = ItemFilePath(source, items);
     if (LocalFileExists(path)) {
       files.push_back(path);

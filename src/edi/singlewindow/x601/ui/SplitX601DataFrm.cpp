@@ -22,6 +22,7 @@
 #include "edi/etrade/ETradeSettings.h"
 #include "edi/etrade/SenderOperations.h"
 #include "edi/etrade/TransportHooks.h"
+#include "edi/singlewindow/x601/X601Split.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/Big5.h"
@@ -50,13 +51,20 @@ constexpr X601GridColumn kX601GridColumns[] = {
     {"BCode", "包裝材質", true},        {"BNote", "包裝規格", true},
     {"Printed", "列印", true},          {"Created", "已產生", false},
     {"Sum", "已加總", false},           {"Checked", "已檢查", false},
-    {"Send", "已傳輸", false},
+    {"Send", "已傳輸", false},          {"MSame", "同上製造商", true},
+    {"GSame", "同上其他", true},        {"Same1", "同上日期", true},
+    {"Same2", "同上成分", true},        {"Same3", "同上材質", true},
+    {"Same4", "同上規格", true},
 };
 constexpr const char* kBigMarks[] = {"不管", "頭項", "每項"};
 
+bool IsCopyBox(const std::string& column) {
+  return column == "MSame" || column == "GSame" || column.starts_with("Same");
+}
+
 bool IsFlagColumn(const std::string& column) {
   return column == "Printed" || column == "Created" || column == "Sum" || column == "Checked" ||
-         column == "Send";
+         column == "Send" || IsCopyBox(column);
 }
 
 }  // namespace
@@ -212,6 +220,13 @@ void TSplitX601DataFrm::ItemEdited(int row, int column) {
   const std::string value = IsFlagColumn(edited.Column) ? (cell->checkState() == Qt::Checked ? "T" : "F")
                                                         : Big5FromQt(cell->text());
   const int itemNo = itemGrid_->item(row, 0)->text().toInt();
+  // A ticked copy box takes the previous row's values; the grid shows them
+  // once the edit is over.
+  if (IsCopyBox(edited.Column) && value == "T") {
+    CopyPreviousItemValues(source_.Name, itemNo, edited.Column);
+    QTimer::singleShot(0, this, [this] { FillItems(); });
+    return;
+  }
   Table items("X601Son2");
   items.Open();
   for (items.First(); !items.Eof(); items.Next())
