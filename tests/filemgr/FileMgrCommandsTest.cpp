@@ -60,7 +60,7 @@ TEST_F(FileMgrCommandsTest, EveryCommandIsInItsPlaceAndWorksOrIsDisabled) {
       {"CopyFileItem", "拷貝檔案", true},
       {"AdvanceCopyItem", "進階拷貝檔案", true},
       {"MultiCopyItem", "拷貝成多檔", true},
-      {"X601BatchItem", "X601 批次處理", false},
+      {"X601BatchItem", "X601 批次處理", true},
       {"MergeFileItem", "合併檔案", false},
       {"DeleteFileItem", "刪除檔案", true},
       {"PrintItem", "列印", true},
@@ -185,9 +185,9 @@ TEST_F(FileMgrCommandsTest, SettingsAndTablesShowTheirEntries) {
   Global.IEType = "I";
   TFileMgrQueryFrm form(0);
   form.RefreshFileList();
-  for (const char* shown :
-       {"TUNAFishItem", "NirvexExportItem", "TarnixExportItem", "SplitFileBakItem", "X601BatchItem"})
+  for (const char* shown : {"TUNAFishItem", "NirvexExportItem", "TarnixExportItem", "SplitFileBakItem"})
     EXPECT_TRUE(Entry(form, shown)->isVisible() && !Entry(form, shown)->isEnabled()) << shown;
+  EXPECT_TRUE(Entry(form, "X601BatchItem")->isVisible() && Entry(form, "X601BatchItem")->isEnabled());
   // The later firm's caption wins.
   EXPECT_EQ(Entry(form, "TarnixExportItem")->text(), QString::fromUtf8("批次匯出Grendal(Tarnix)資料"));
   EXPECT_FALSE(Entry(form, "OtherYearItem")->isVisible());

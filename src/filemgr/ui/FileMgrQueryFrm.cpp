@@ -72,6 +72,7 @@
 #include "filemgr/RowPosting.h"
 #include "filemgr/ui/SearchDataFileFrm.h"
 #include "filemgr/ui/SetDateFrm.h"
+#include "filemgr/ui/X601SplitCommand.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -731,7 +732,11 @@ void TFileMgrQueryFrm::BuildMenu() {
       copy, "AdvanceCopyItem", "進階拷貝檔案", [this] { CopyFile(true); }, "Ctrl+Alt+C");
   item(
       copy, "MultiCopyItem", "拷貝成多檔", [this] { MultiCopyFile(); }, "Alt+P");
-  x601Action_ = unbuilt(copy, "X601BatchItem", "X601 批次處理");
+  x601Action_ = item(copy, "X601BatchItem", "X601 批次處理", [this] {
+    PostAndCheckCurrentFile();
+    X601SplitMenuItemClick(*list_, this);
+    ReopenKeepingRow();
+  });
   unbuilt(popupMenu_, "MergeFileItem", "合併檔案", "Alt+M");
   item(
       popupMenu_, "DeleteFileItem", "刪除檔案", [this] { DeleteDataFiles(); }, "Alt+D", true)

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <array>
+
 #include "common/CommonServices.h"
 #include "common/Global.h"
 #include "common/HookSet.h"
@@ -24,6 +26,7 @@
 #include "edi/singlewindow/replies/ReplyLog.h"
 #include "edi/singlewindow/sender/PlugInTools.h"
 #include "edi/singlewindow/sender/ui/DXSenderFrm.h"
+#include "edi/singlewindow/x601/X601SplitRun.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/InvoicePackingTransfer.h"
 #include "editors/body/ui/EditBodyFrm.h"
@@ -153,6 +156,28 @@ void InstallProgramHooks() {
   });
   // The layout adjuster learns when the preview it opened closes.
   InstallLayoutAdjusterHooks();
+  // The X601 split sums each item file it writes as the open data file.
+  InstallHook(&X601SplitHooks::SumItemFile, [](const std::string& workFolder, const std::string& target) {
+    const std::array<std::string, 4> open = {Global.OpenDataFolder, Global.OpenDataName,
+                                             Global.OpenDataBareName, Global.OpenDataPath};
+    const auto restore = [&open] {
+      Global.OpenDataFolder = open[0], Global.OpenDataName = open[1];
+      Global.OpenDataBareName = open[2], Global.OpenDataPath = open[3];
+    };
+    const std::size_t slash = target.find_last_of('/');
+    Global.OpenDataFolder = target.substr(0, slash + 1);
+    Global.OpenDataName = target.substr(slash + 1);
+    Global.OpenDataBareName = Global.OpenDataName.substr(0, Global.OpenDataName.size() - 4);
+    Global.OpenDataPath = target;
+    try {
+      SumTotalBodyType("X", workFolder, "eTrade.DB", 0, 1, false);
+    } catch (...) {
+      restore();
+      throw;
+    }
+    restore();
+    return true;
+  });
 }
 
 }  // namespace vyr

@@ -32,6 +32,7 @@
 #include "edi/singlewindow/sender/MessageIDs.h"
 #include "edi/singlewindow/sender/SendFlow.h"
 #include "edi/singlewindow/sender/SenderEntry.h"
+#include "edi/singlewindow/x601/X601SplitRun.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/EditButton.h"
 #include "editors/body/RefLookup.h"
@@ -348,6 +349,8 @@ std::vector<CensusLine> ProgramHooks() {
       LATER(FirmLookupHooks, QueryFirmByWebHelper,
             "Domestic and foreign firms, customers and contacts, the firm registry look-up, listings and "
             "power-of-attorney registers"),
+      // X601SplitHooks
+      WIRED(X601SplitHooks, SumItemFile),
   };
 }
 

@@ -152,6 +152,7 @@ TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
     form.exec();
   });
   AddRecordMenus(menus);
+  AddKOVAMenu(menus);
   layout->setMenuBar(menus);
   errorMemo_ = new QPlainTextEdit(this);
   errorMemo_->setObjectName("ErrorMemo");

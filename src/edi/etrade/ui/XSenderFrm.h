@@ -59,6 +59,9 @@ class TXSenderFrm : public QDialog {
   void SetDirMenuItemClick();
   // A caller that hands one data file over names it above the accounts.
   void ShowFileNameLabel(const std::string& caption);
+  // The Mirtan items: the check or send of the broker's (1) or the
+  // customer's (2) data in place of the proposal; the mode is 0 again after.
+  void RunKOVA(int dataMode, bool send);
 
   // The kinds checked, in the order they are processed.
   std::vector<std::string> CheckedKinds() const;
@@ -84,6 +87,8 @@ class TXSenderFrm : public QDialog {
   // The local and remote menu items (shown only for a remote database of
   // the shared mode) and the buttons of the check list.
   void AddRecordMenus(QMenuBar* menus);
+  // The Mirtan menu, hidden as the window opens.
+  void AddKOVAMenu(QMenuBar* menus);
   void AddCheckListButtons(QHBoxLayout* buttons);
   SendRun NewRun() const;
   // Remembers the default kind (when it changed) and the sum switch.

@@ -1,6 +1,7 @@
 #include "edi/singlewindow/x601/X601Split.h"
 
 #include <cstdio>
+#include <map>
 
 #include "common/Global.h"
 #include "common/datafile/HeaderFields.h"
@@ -8,6 +9,7 @@
 #include "common/db/TableRepair.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/QuantityTexts.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
@@ -198,6 +200,42 @@ void AppendSplitRows(const std::string& sourceName, const std::vector<SplitItemR
       items.Cancel();
     }
   }
+}
+
+bool CopyPreviousItemValues(const std::string& sourceName, int itemNo, const std::string& box) {
+  static const std::map<std::string, std::vector<const char*>> kCopied = {
+      {"MSame", {"MCode", "MName", "MAddress"}},
+      {"GSame", {"CDate", "Content", "BCode", "BNote"}},
+      {"Same1", {"CDate"}},
+      {"Same2", {"Content"}},
+      {"Same3", {"BCode"}},
+      {"Same4", {"BNote"}}};
+  const auto copied = kCopied.find(box);
+  if (copied == kCopied.end()) return false;
+  Table items("X601Son2");
+  items.Open();
+  std::vector<Variant> previous;
+  for (items.First(); !items.Eof(); items.Next()) {
+    if (!Big5SameText(items.FieldByName("DBDFileName").AsString(), sourceName)) continue;
+    if (items.FieldByName("ItemNo").AsInteger() != itemNo) {
+      previous.clear();
+      for (const char* column : copied->second) previous.push_back(items.FieldByName(column).Value());
+      continue;
+    }
+    if (previous.empty()) return false;
+    try {
+      items.Edit();
+      for (std::size_t i = 0; i < previous.size(); ++i)
+        items.FieldByName(copied->second[i]).SetValue(previous[i]);
+      items.FieldByName(box).SetAsString("T");
+      items.Post();
+      return true;
+    } catch (const DbError&) {
+      items.Cancel();
+      return false;
+    }
+  }
+  return false;
 }
 
 bool IsMessageIDUsable(const std::string& id, std::string& reason) {

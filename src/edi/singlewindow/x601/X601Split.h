@@ -59,6 +59,12 @@ std::vector<SplitItemRow> BuildSplitRows(const std::string& workFolder, const st
 // row ("F", Printed "T"); a row that cannot be posted is left out.
 void AppendSplitRows(const std::string& sourceName, const std::vector<SplitItemRow>& rows);
 
+// The copy boxes of an item row: box (MSame the manufacturer, GSame the
+// validity date, content and packing, Same1 ... Same4 one of these each)
+// takes its values from the row before it among the source's rows and is
+// ticked. False on the first row or an unknown box or item.
+bool CopyPreviousItemValues(const std::string& sourceName, int itemNo, const std::string& box);
+
 // Whether an item file may keep its message ID: not in the send log
 // (reason "Dup") and dated today (reason "Err" for another day). An ID
 // whose date part is no calendar date is unusable without a reason, as is

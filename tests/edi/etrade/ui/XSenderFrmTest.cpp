@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -270,6 +271,24 @@ TEST_F(XSenderFrmTest, TheSendAccountIsChosenAndRemembered) {
   EXPECT_EQ(ReadSystemINI("System", "eTradeUsageIDPSW"), "2");
   form.findChild<QCheckBox*>("A401CBox")->setChecked(false);
   EXPECT_FALSE(box->isVisibleTo(&form));
+}
+
+// The Mirtan items check and send the broker's or the customer's data in
+// their mode, which is the proposal's again afterwards; the menu starts hidden.
+TEST_F(XSenderFrmTest, MirtanItemsRunInTheirDataMode) {
+  Global.IEType = "I";
+  std::vector<int> modes;
+  hooks.Install(&ETradeCheckHooks::CheckKind, [&](const std::string&, CheckMemo&, KindParameters&) {
+    modes.push_back(Global.KOVADataMode);
+    return true;
+  });
+  TXSenderFrm form(nullptr, 3, true);
+  EXPECT_FALSE(form.findChild<QMenu*>("KOVAMenuItem")->menuAction()->isVisible());
+  form.findChild<QCheckBox*>("A201CBox")->setChecked(true);
+  for (const char* item : {"CheckBrokerMenuItem", "CheckCustomerMenuItem"})
+    form.findChild<QAction*>(item)->trigger();
+  EXPECT_EQ(modes, (std::vector<int>{1, 2}));
+  EXPECT_EQ(Global.KOVADataMode, 0);
 }
 
 }  // namespace

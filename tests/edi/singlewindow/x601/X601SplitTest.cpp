@@ -123,6 +123,30 @@ TEST_F(X601SplitTest, ItemRowsOfASource) {
   EXPECT_EQ(items.FieldByName("ItemNo").AsInteger(), 1);
 }
 
+TEST_F(X601SplitTest, CopyBoxesTakeThePreviousRowsValues) {
+  std::vector<SplitItemRow> rows(3);
+  for (int i = 0; i < 3; ++i) {
+    const std::string n = std::to_string(i + 1);
+    rows[i].ItemNo = i + 1;
+    rows[i].MCode = "M" + n, rows[i].MName = "NAME" + n, rows[i].Content = "C" + n, rows[i].BNote = "N" + n;
+  }
+  AppendSplitRows("OTHER", {rows[0]});
+  AppendSplitRows("SRC", rows);
+  EXPECT_FALSE(CopyPreviousItemValues("SRC", 1, "MSame"));
+  EXPECT_FALSE(CopyPreviousItemValues("SRC", 2, "Unknown"));
+  EXPECT_TRUE(CopyPreviousItemValues("src", 2, "MSame"));
+  EXPECT_TRUE(CopyPreviousItemValues("SRC", 3, "Same2"));
+  Table items("X601Son2");
+  items.Open();
+  std::vector<std::string> seen;
+  for (items.First(); !items.Eof(); items.Next())
+    if (items.FieldByName("DBDFileName").AsString() == "SRC")
+      seen.push_back(items.FieldByName("MCode").AsString() + items.FieldByName("MName").AsString() + "/" +
+                     items.FieldByName("Content").AsString() + items.FieldByName("BNote").AsString() + "/" +
+                     items.FieldByName("MSame").AsString() + items.FieldByName("Same2").AsString());
+  EXPECT_EQ(seen, (std::vector<std::string>{"M1NAME1/C1N1/FF", "M1NAME1/C2N2/TF", "M3NAME3/C2N3/FT"}));
+}
+
 TEST_F(X601SplitTest, MessageIDsAnItemFileMayKeep) {
   Table log("X000Base");
   log.Open();

@@ -1,0 +1,88 @@
+#include "edi/singlewindow/x601/ui/SplitX601DataFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "edi/singlewindow/x601/X601SplitFixture.h"
+#include "platform/text/render/QtText.h"
+
+namespace vyr::test {
+namespace {
+
+class SplitX601DataFrmTest : public X601SplitFixture {
+ protected:
+  template <typename T>
+  static T* Child(QWidget& form, const char* name) {
+    T* child = form.findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+  X601SplitCaller Caller() {
+    X601SplitCaller caller;
+    caller.Folder = data;
+    caller.Name = "SRC";
+    return caller;
+  }
+};
+
+TEST_F(SplitX601DataFrmTest, AnUnknownSourceIsAddedAndItsItemsListed) {
+  StoreSource();
+  TSplitX601DataFrm form(Caller());
+  ui->Answer(mrYes);  // add the source
+  ui->Answer(mrYes);  // number the documents
+  form.FormActivate();
+  ASSERT_TRUE(form.HasSource());
+  QTableWidget* grid = Child<QTableWidget>(form, "X601Son2DBGrid");
+  ASSERT_EQ(grid->rowCount(), 3);
+  EXPECT_EQ(grid->item(2, 1)->text(), "SRC-0005");
+  // Without the file manager's batch print nothing prints.
+  EXPECT_FALSE(Child<QPushButton>(form, "PrintBtn")->isEnabled());
+  // An edited cell is the item row's value; the heading choice the source's.
+  grid->item(1, 5)->setText("M99");
+  EXPECT_EQ(RowValues("MCode"), (std::vector<std::string>{"M01", "M99", "M01"}));
+  Child<QComboBox>(form, "BigMarkDBComboBox")->setCurrentIndex(2);
+  X601SplitSource source;
+  ASSERT_TRUE(FindX601Source(data, "SRC", source));
+  EXPECT_EQ(source.BigMark, "每項"_b5);
+
+  form.DoBtnClick();
+  EXPECT_EQ(FileAt(data + "SRC-0002.DBD").Entry[13033], "M99");
+  EXPECT_EQ(BodyText(data + "SRC-0002.DBD"), "B:HEAD-A|1:PEAR");
+  form.LogicalCheckBtnClick();
+  EXPECT_TRUE(Child<QWidget>(form, "ResultPanel")->isVisibleTo(&form));
+  const std::vector<std::string> lines = form.ResultLines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2].rfind("檢查了 3 個檔案"_b5, 0), 0u);
+  form.CloseBtnClick();
+  EXPECT_FALSE(Child<QWidget>(form, "ResultPanel")->isVisibleTo(&form));
+}
+
+TEST_F(SplitX601DataFrmTest, ARefusedSourceLeavesTheButtonsOffAndPrintingHandsTheFilesOver) {
+  StoreSource();
+  std::vector<std::string> printed;
+  X601SplitCaller caller = Caller();
+  caller.BatchPrint = [&](const std::vector<std::string>& paths) { printed = paths; };
+  {
+    TSplitX601DataFrm refused(caller);
+    ui->Answer(mrNo);
+    refused.FormActivate();
+    EXPECT_FALSE(refused.HasSource());
+    EXPECT_FALSE(Child<QPushButton>(refused, "DoBtn")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(refused, "PrintBtn")->isEnabled());
+  }
+  const X601SplitSource source = Register("不管"_b5);
+  EXPECT_EQ(SplitX601File(source, {}, {}), 3);
+  TSplitX601DataFrm form(caller);
+  form.FormActivate();
+  ASSERT_TRUE(Child<QPushButton>(form, "PrintBtn")->isEnabled());
+  form.PrintBtnClick();
+  EXPECT_EQ(printed,
+            (std::vector<std::string>{data + "SRC-0001.DBD", data + "SRC-0002.DBD", data + "SRC-0005.DBD"}));
+}
+
+}  // namespace
+}  // namespace vyr::test
