@@ -267,15 +267,26 @@ void WriteXmlHeaderLines(DXWorkSet& run, int level, const std::string& tag, int 
   WriteHeaderJoined(run, level, tag, field, limit, reportCut, ModeJoiner(run));
 }
 
+// Columns and widths count Big5 bytes, as the receiving flat-file layouts do.
+// No double-byte character is split: a text cut at its width drops a half
+// character at its end, and a record character that the placed text would
+// cut in half becomes a blank.
 void PutUdfText(std::string& record, const std::string& text, int column, int width) {
-  const std::string value = Big5LeftChars(Trim(text), width);
-  const int have = Big5CharCount(record);
-  if (have <= column - 1) {
-    record += std::string(static_cast<std::size_t>(column - 1 - have), ' ') + value;
+  const std::string value(Big5SafeHead(Trim(text), static_cast<std::size_t>(std::max(width, 0))));
+  const std::size_t start = static_cast<std::size_t>(std::max(column - 1, 0));
+  if (record.size() <= start) {
+    record += std::string(start - record.size(), ' ') + value;
     return;
   }
-  const int valueChars = Big5CharCount(value);
-  record = Big5LeftChars(record, column - 1) + value + Big5CopyFromChar(record, column + valueChars);
+  std::string head(Big5SafeHead(record, start));
+  head.resize(start, ' ');
+  const std::size_t end = start + value.size();
+  std::string tail;
+  if (end < record.size()) {
+    tail = record.substr(end);
+    if (!IsBig5CharBoundary(record, end)) tail[0] = ' ';
+  }
+  record = head + value + tail;
 }
 
 std::string FormatUdfValue(std::string& record, const std::string& value, int column, int width,

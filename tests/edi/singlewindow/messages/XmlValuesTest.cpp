@@ -121,9 +121,16 @@ TEST_F(XmlValuesTest, UdfPlacing) {
   record = "1234567";
   PutUdfText(record, "xy", 3, 2);
   EXPECT_EQ(record, "12xy567");
+  // Columns count bytes; no double-byte character is cut in half.
   record = "貨物名稱"_b5;
-  PutUdfText(record, "ABCDEF", 2, 2);
-  EXPECT_EQ(record, "貨"_b5 + "AB" + "稱"_b5);
+  PutUdfText(record, "ABCDEF", 3, 4);
+  EXPECT_EQ(record, "貨"_b5 + "ABCD" + "稱"_b5);
+  record = "貨物名稱"_b5;
+  PutUdfText(record, "AB", 2, 2);
+  EXPECT_EQ(record, " AB 名稱"_b5);
+  record.clear();
+  PutUdfText(record, "貨物名稱"_b5, 1, 5);
+  EXPECT_EQ(record, "貨物"_b5);
 
   struct Case {
     const char* Value;
