@@ -24,7 +24,18 @@ struct ReplyListSettings {
   int MatchMode = 1;
   bool ShowX101 = true, ShowX201 = true, ShowX301 = true, ShowX401 = true, ShowX601 = true;
   bool ShowSeaCargo = true, ShowSovett = true, ShowMirtan = true, ShowHalvar = true;
+  // Flags of the single-window reader's lists.
+  bool ShowX301AX = true, ShowX301DN = true, ShowX603 = true, ShowX2SP = true;
 };
+
+// The settings as the program keeps them: mode, days and dates from section
+// System of VYR.INI (eTradeShowMode ...; "1899/12/30" reads as not set), the
+// texts and flags for as long as the program runs.
+ReplyListSettings& CurrentReplyListSettings();
+ReplyListSettings LoadReplyListSettings();
+// Keeps the settings and writes the four keys; false when the file could
+// not be written.
+bool SaveReplyListSettings(const ReplyListSettings& settings);
 
 // The partner formats in use; a partner's show flag counts only while on.
 struct PartnerSwitches {

@@ -58,6 +58,8 @@ class TXReaderFrm : public QDialog {
   // Asks to read the current row's data file ("讀入資料檔 ?"); Yes closes
   // the window with it. A missing file says "找不到資料檔 !".
   void OpenCurrentDataFile();
+  // "查詢設定(&S)": the display settings; on OK the log is built again.
+  void SetQueryBtnClick();
   // The replies of the current message, newest first.
   const std::vector<ReplyHistoryRow>& History() const { return history_; }
   ReplyListSettings Settings;

@@ -21,6 +21,7 @@
 #include "edi/etrade/browser/MessageDeletion.h"
 #include "edi/etrade/browser/SendLogTexts.h"
 #include "edi/etrade/ui/XReaderFrm.h"
+#include "edi/etrade/ui/XReaderSetQueryFrm.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
 
@@ -104,10 +105,11 @@ void TXReaderFrm::BuildSendLogList(QVBoxLayout* layout) {
   insuranceBox_ = new QCheckBox(Caption("保單"), this);
   insuranceBox_->setObjectName("HasInsuranceCBox");
   auto* deleteBtn = CaptionButton(this, "DeleteBtn", "刪除(&D)", false);
+  auto* setQueryBtn = CaptionButton(this, "SetQueryBtn", "查詢設定(&S)", false);
   countPanel_ = new QLabel(this);
   countPanel_->setObjectName("CountPanel");
   for (QWidget* widget :
-       std::initializer_list<QWidget*>{certificatesBox_, insuranceBox_, deleteBtn, countPanel_})
+       std::initializer_list<QWidget*>{certificatesBox_, insuranceBox_, deleteBtn, setQueryBtn, countPanel_})
     tools->addWidget(widget);
   layout->addLayout(tools);
 
@@ -138,8 +140,10 @@ void TXReaderFrm::BuildSendLogList(QVBoxLayout* layout) {
   for (QCheckBox* box : {certificatesBox_, insuranceBox_})
     connect(box, &QCheckBox::clicked, this, [this] { RefreshSendLog(false); });
   connect(deleteBtn, &QPushButton::clicked, this, [this] { DeleteClicked(); });
+  connect(setQueryBtn, &QPushButton::clicked, this, [this] { SetQueryBtnClick(); });
 
   hasSendLog_ = DbTableExists("X000Base");
+  Settings = LoadReplyListSettings();
   // The log opens sorted by its send date, the newest first.
   sort_ = ClickSortTitle({"SendDate", true}, "SendDate");
   RefreshSendLog(false);
@@ -160,6 +164,13 @@ void TXReaderFrm::RefreshSendLog(bool resetSort) {
   }
   countPanel_->setText(QtFromBig5(LocalizeWording(SendLogCountText(listing_.Count))));
   ShowSendLogRows();
+}
+
+void TXReaderFrm::SetQueryBtnClick() {
+  TXReaderSetQueryFrm form(LoadETradeSettings().DoSeaCargo, DbTableExists("X602Base"), this);
+  if (form.exec() != QDialog::Accepted) return;
+  Settings = CurrentReplyListSettings();
+  RefreshSendLog(false);
 }
 
 void TXReaderFrm::ShowSendLogRows() {

@@ -14,6 +14,7 @@
 #include "edi/flat/replies/NoticeListFilters.h"
 #include "edi/flat/replies/ReleaseReplies.h"
 #include "edi/flat/replies/ReplyFolders.h"
+#include "edi/flat/ui/EDI5204FilterFrm.h"
 #include "edi/flat/ui/NoticeListGrid.h"
 
 namespace vyr {
@@ -31,12 +32,18 @@ TReport5204Frm::TReport5204Frm(QWidget* owner) : QDialog(owner) {
   stopBtn_ = CaptionButton(this, "StopBtn", "停止讀取", false);
   stopBtn_->setEnabled(false);
   auto* exitBtn = CaptionButton(this, "ExitBtn", "離 開 (&X)", false);
+  auto* filterBtn = CaptionButton(this, "FilterBtn", "篩選放行通知", false);
+  buttons->addWidget(filterBtn);
   buttons->addWidget(stopBtn_);
   buttons->addStretch();
   buttons->addWidget(exitBtn);
   layout->addLayout(buttons);
   connect(stopBtn_, &QPushButton::clicked, this, [this] { StopReading(); });
   connect(exitBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(filterBtn, &QPushButton::clicked, this, [this] {
+    TEDI5204FilterFrm filter(this);
+    if (filter.exec() == QDialog::Accepted) OpenReleaseList();
+  });
 }
 
 void TReport5204Frm::showEvent(QShowEvent* event) {

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTableWidget>
 
 #include <filesystem>
@@ -9,6 +11,7 @@
 
 #include "common/Global.h"
 #include "edi/etrade/ui/XReaderFrm.h"
+#include "edi/etrade/ui/XReaderSetQueryFrm.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
@@ -27,6 +30,7 @@ class XReaderListTest : public MainDatabaseTest {
     MainDatabaseTest::SetUp();
     Global.WindowsPath = Folder();
     Global.X000BaseHasIsXMLEDI = true;
+    CurrentReplyListSettings() = {};
     for (const char* table : {"X000Base", "X001Base"}) db->CreateTable(*TableCatalogue().Find(table));
     Log("M1", "X101", 1, "N");
     Log("M2", "X301", 2, "");
@@ -98,6 +102,35 @@ TEST_F(XReaderListTest, OpensTheDataFileOfARow) {
   form.OpenCurrentDataFile();
   EXPECT_EQ(form.ReturnedFile, Folder() + "files/M2.DBD");
   EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+// The display settings: a text mode without its text falls back to all;
+// OK keeps the texts and flags and writes mode, days and dates, which the
+// next window reads back.
+TEST_F(XReaderListTest, DisplaySettingsAreKeptAndWritten) {
+  CurrentReplyListSettings().ShowMode = 3;
+  {
+    TXReaderSetQueryFrm form(false, false);
+    EXPECT_TRUE(form.findChild<QRadioButton*>("ShowMode0RBtn")->isChecked());
+    EXPECT_FALSE(form.findChild<QWidget*>("DorvelCBox")->isVisibleTo(&form));
+    form.findChild<QRadioButton*>("ShowMode2RBtn")->setChecked(true);
+    form.findChild<QLineEdit*>("StartDateEdit")->setText("115/12/01");
+    form.findChild<QLineEdit*>("EndDateEdit")->setText("");
+    form.findChild<QCheckBox*>("X301CBox")->setChecked(false);
+    form.OKBtnClick();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+  }
+  CurrentReplyListSettings() = {};
+  const ReplyListSettings read = LoadReplyListSettings();
+  EXPECT_EQ(read.ShowMode, 2);
+  EXPECT_EQ(read.StartDate, EncodeDate(2026, 12, 1));
+  EXPECT_EQ(read.EndDate, 0);
+  TXReaderFrm form(nullptr);
+  EXPECT_EQ(Listed(form), "M3M2M1");
+  CurrentReplyListSettings().ShowX301 = false;
+  form.Settings = CurrentReplyListSettings();
+  form.RefreshSendLog(false);
+  EXPECT_EQ(Listed(form), "M1");
 }
 
 }  // namespace

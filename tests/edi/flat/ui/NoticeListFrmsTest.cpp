@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 
 #include <filesystem>
 
 #include "common/Global.h"
 #include "edi/flat/replies/ReplyStoreFixture.h"
+#include "edi/flat/ui/EDI5204FilterFrm.h"
 #include "edi/flat/ui/Report5110Frm.h"
 #include "edi/flat/ui/Report5204Frm.h"
 #include "platform/text/TextCodec.h"
@@ -37,6 +41,7 @@ class NoticeListFrmsTest : public test::ReplyStoreTest {
 };
 
 TEST_F(NoticeListFrmsTest, ReleaseListReadsTheRepliesFirst) {
+  CurrentReleaseListFilter() = {};
   TReport5204Frm form;
   form.ReadRepliesAndList();
   ASSERT_EQ(form.Rows().size(), 1u);
@@ -46,6 +51,29 @@ TEST_F(NoticeListFrmsTest, ReleaseListReadsTheRepliesFirst) {
   form.ReadRepliesAndList();
   EXPECT_EQ(Count("EDIH5204"), 1);
   EXPECT_TRUE(ui->Texts().empty());
+}
+
+// The filter form takes the program's side for an unset type and writes
+// what the user chose.
+TEST_F(NoticeListFrmsTest, ReleaseFilterFormWritesTheFilter) {
+  CurrentReleaseListFilter() = {};
+  Global.IEType = "E";
+  {
+    TEDI5204FilterFrm form;
+    EXPECT_TRUE(form.findChild<QRadioButton*>("IETypeERBtn")->isChecked());
+    form.findChild<QLineEdit*>("ToNoEdit")->setText("AA  BB1");
+    form.findChild<QLineEdit*>("PartyEdit")->setText("ACME  ");
+    form.findChild<QLineEdit*>("ToDateEdit")->setText("115/12/13");
+    form.findChild<QCheckBox*>("PrintedCBox")->setChecked(false);
+    form.OKBtnClick();
+  }
+  const ReleaseListFilter& filter = CurrentReleaseListFilter();
+  EXPECT_EQ(filter.IEType, "E");
+  EXPECT_EQ(filter.ToNo, "AA  BB1");
+  EXPECT_EQ(filter.Party, "ACME");
+  EXPECT_EQ(filter.ToDate, EncodeDate(2026, 12, 13));
+  EXPECT_FALSE(filter.IncludePrinted);
+  CurrentReleaseListFilter() = {};
 }
 
 TEST_F(NoticeListFrmsTest, DutyListShowsTheNewNoticesOnceBuiltAgain) {
