@@ -36,6 +36,7 @@ check:
 
 # Prints the wall and CPU time of its build and test phases at the end.
 test: deps
+	bash scripts/install-deps.sh test
 	bash scripts/test-suite.sh $(TEST_DIR) $(JOBS)
 
 format:

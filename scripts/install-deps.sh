@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds, runs and tests with.
 # Only missing packages are installed, so running it again is cheap.
-# Usage: install-deps.sh [fuzz]
+# Usage: install-deps.sh [fuzz|test]
 set -euo pipefail
 
 packages=(
@@ -24,6 +24,10 @@ packages=(
 # "install-deps.sh fuzz" adds clang and its libFuzzer runtime for make fuzz.
 if [[ "${1:-}" == "fuzz" ]]; then
   packages+=(clang libclang-rt-14-dev)
+fi
+# "install-deps.sh test" adds the FTP and SMTP servers the suites talk to on the loopback address.
+if [[ "${1:-}" == "test" ]]; then
+  packages+=(python3-pyftpdlib python3-aiosmtpd)
 fi
 
 missing=()

@@ -184,6 +184,8 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MenuGenTableClick", &TVYRFrm::MenuGenTableClick},
       {"ImportMasterFormClick", &TVYRFrm::ImportMasterFormClick},
       {"ExportMasterFormClick", &TVYRFrm::ExportMasterFormClick},
+      {"Report5204MenuItemClick", &TVYRFrm::Report5204MenuItemClick},
+      {"Report5110MenuItemClick", &TVYRFrm::Report5110MenuItemClick},
   };
   return handlers;
 }

@@ -152,6 +152,8 @@ class TVYRFrm : public QMainWindow {
   void MenuGenTableClick();
   void ImportMasterFormClick();
   void ExportMasterFormClick();
+  void Report5204MenuItemClick();
+  void Report5110MenuItemClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");

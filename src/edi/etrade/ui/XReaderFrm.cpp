@@ -47,6 +47,7 @@ TXReaderFrm::TXReaderFrm(QWidget* owner) : QDialog(owner) {
   exitBtn->setObjectName("ExitBtn");
   buttons->addWidget(exitBtn);
   layout->addLayout(buttons);
+  BuildSendLogList(layout);
   connect(exitBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -2,17 +2,25 @@
 // replies of the VANs and partners and read them into the reply tables;
 // they are off, captioned "沒有帳號", when there is nothing to receive
 // through. On first showing it fetches by itself when the VAN's receive
-// mode asks for it. On OK the window names a data file to open.
+// mode asks for it. Below them it lists the send log with the replies of
+// the current message; the list is sorted by a title click, filtered by the
+// quick kind boxes and cleared of old messages. On OK the window names a
+// data file to open.
 #pragma once
 
 #include <QDialog>
 
 #include <string>
 
+#include "edi/etrade/browser/SendLogQuery.h"
 #include "edi/singlewindow/replies/ReplyFetch.h"
 #include "edi/singlewindow/replies/TradeReplyFetch.h"
 
+class QCheckBox;
+class QLabel;
 class QPushButton;
+class QTableWidget;
+class QVBoxLayout;
 
 namespace vyr {
 
@@ -33,6 +41,29 @@ class TXReaderFrm : public QDialog {
   void FetchAndRead(bool bySender);
   bool AutoFetch() const { return autoFetch_; }
 
+  // Counts, reads and shows the send log; reset sorts it by the last reply.
+  void RefreshSendLog(bool resetSort);
+  const SendLogListing& Listing() const { return listing_; }
+  const SendLogSort& Sort() const { return sort_; }
+  // The message of the current row; empty when the log is empty.
+  std::string CurrentMsgID() const;
+  bool LocateMessage(const std::string& msgId);
+  // Sorts by the column's title as a click on it does.
+  void ClickTitle(const std::string& column);
+  // Deletes the current row's message and stands on the next row (the new
+  // last row at the end of the log).
+  void DeleteCurrentMessage();
+  // Deletes the messages of the selected rows.
+  void DeleteSelectedMessages();
+  // Asks to read the current row's data file ("讀入資料檔 ?"); Yes closes
+  // the window with it. A missing file says "找不到資料檔 !".
+  void OpenCurrentDataFile();
+  // "查詢設定(&S)": the display settings; on OK the log is built again.
+  void SetQueryBtnClick();
+  // The replies of the current message, newest first.
+  const std::vector<ReplyHistoryRow>& History() const { return history_; }
+  ReplyListSettings Settings;
+
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -41,6 +72,22 @@ class TXReaderFrm : public QDialog {
   bool firstShown_ = true;
   ReceiveAccountCounts counts_;
   bool readWanted_ = false;
+
+  void BuildSendLogList(QVBoxLayout* layout);
+  void ShowSendLogRows();
+  void ShowHistory();
+  void DeleteClicked();
+  std::vector<std::string> ListedMessages() const;
+
+  SendLogListing listing_;
+  SendLogSort sort_;
+  std::vector<ReplyHistoryRow> history_;
+  bool hasSendLog_ = false;
+  QTableWidget* sendLogGrid_ = nullptr;
+  QTableWidget* historyGrid_ = nullptr;
+  QLabel* countPanel_ = nullptr;
+  QCheckBox* certificatesBox_ = nullptr;
+  QCheckBox* insuranceBox_ = nullptr;
 };
 
 }  // namespace vyr

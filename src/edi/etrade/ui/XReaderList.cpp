@@ -1,0 +1,287 @@
+// The browsing side of the trade-facilitation reply window: the send log,
+// its sort and quick kind boxes, the replies of the current message, the
+// deletes and the opening of a message's data file.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/dates/DateFormats.h"
+#include "common/db/TableRoutines.h"
+#include "common/files/FileHelpers.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "edi/etrade/ETradeSettings.h"
+#include "edi/etrade/browser/MessageDeletion.h"
+#include "edi/etrade/browser/SendLogTexts.h"
+#include "edi/etrade/ui/XReaderFrm.h"
+#include "edi/etrade/ui/XReaderSetQueryFrm.h"
+#include "platform/system/Clock.h"
+#include "platform/system/FileSystem.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+struct SendLogColumn {
+  const char* Field;
+  const char* Title;
+};
+
+// The grid's columns as designed.
+constexpr SendLogColumn kSendLogColumns[] = {
+    {"MsgID", "訊息編號"},
+    {"AppNo", "報單號碼"},
+    {"DBDFileName", "資 料 檔 案 名 稱"},
+    {"XMode", "種類"},
+    {"SendStr", "異動別"},
+    {"SendDate", "申請日期"},
+    {"SendTime", "時間"},
+    {"Result", "結果"},
+    {"Compare", "比對"},
+    {"Description", "說      明"},
+    {"LastRCVTime", "接收回訊時間"},
+    {"ProcessNo", "收件編號"},
+    {"DBDFilePath", "資 料 檔 案 路 徑"},
+    {"Customer", "客戶簡稱"},
+    {"VANID", "平台"},
+    {"APUnit", "簽發"},
+};
+
+bool SendLogColumnShown(const std::string& field) {
+  if (field == "Customer") return Global.X000BaseHasCustomer;
+  if (field == "VANID") return Global.X000BaseHasVANID;
+  if (field == "APUnit") return Global.X000BaseHasAPUnit;
+  if (field == "ProcessNo") return Global.X000BaseHasProcessNo;
+  return true;
+}
+
+std::vector<const SendLogColumn*> ShownSendLogColumns() {
+  std::vector<const SendLogColumn*> shown;
+  for (const SendLogColumn& column : kSendLogColumns)
+    if (SendLogColumnShown(column.Field)) shown.push_back(&column);
+  return shown;
+}
+
+std::string SendLogCellText(const SendLogRow& row, const std::string& field, bool sortedByDescription) {
+  if (field == "MsgID") return row.MsgID;
+  if (field == "AppNo") return row.AppNo;
+  if (field == "DBDFileName") return row.DBDFileName;
+  if (field == "XMode") return row.XMode;
+  if (field == "SendStr") return LocalizeWording(SendLogSendStrText(row.XMode, row.SendStr));
+  if (field == "SendDate") return row.SendDate ? DateToDisplayText(row.SendDate) : "";
+  if (field == "SendTime") return FormatDateTimeGeneral("hh:nn:ss", row.SendTime);
+  if (field == "Result") return LocalizeWording(SendLogResultText(row));
+  if (field == "Compare") return LocalizeWording(SendLogCompareText(row.Compare));
+  if (field == "Description") return LocalizeWording(SendLogDescriptionText(row, sortedByDescription));
+  if (field == "LastRCVTime")
+    return row.LastRCVTime ? FormatDateTimeGeneral("yyyy/mm/dd hh:nn:ss", row.LastRCVTime) : "";
+  if (field == "ProcessNo") return row.ProcessNo;
+  if (field == "DBDFilePath") return row.DBDFilePath;
+  if (field == "Customer") return row.Customer;
+  if (field == "VANID") return LocalizeWording(SendLogPlatformText(row.VANID));
+  if (field == "APUnit") return row.APUnit;
+  return {};
+}
+
+std::string SendLogDataFile(const SendLogRow& row) {
+  return AddPathBackslash(row.DBDFilePath) + row.DBDFileName + ".DBD";
+}
+
+}  // namespace
+
+void TXReaderFrm::BuildSendLogList(QVBoxLayout* layout) {
+  auto* tools = new QHBoxLayout;
+  certificatesBox_ = new QCheckBox(Caption("產證"), this);
+  certificatesBox_->setObjectName("HasX101CBox");
+  insuranceBox_ = new QCheckBox(Caption("保單"), this);
+  insuranceBox_->setObjectName("HasInsuranceCBox");
+  auto* deleteBtn = CaptionButton(this, "DeleteBtn", "刪除(&D)", false);
+  auto* setQueryBtn = CaptionButton(this, "SetQueryBtn", "查詢設定(&S)", false);
+  countPanel_ = new QLabel(this);
+  countPanel_->setObjectName("CountPanel");
+  for (QWidget* widget :
+       std::initializer_list<QWidget*>{certificatesBox_, insuranceBox_, deleteBtn, setQueryBtn, countPanel_})
+    tools->addWidget(widget);
+  layout->addLayout(tools);
+
+  const std::vector<const SendLogColumn*> columns = ShownSendLogColumns();
+  sendLogGrid_ = new QTableWidget(0, static_cast<int>(columns.size()), this);
+  sendLogGrid_->setObjectName("X000BaseDBGrid");
+  sendLogGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  sendLogGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  sendLogGrid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  QStringList titles;
+  for (const SendLogColumn* column : columns) titles << Caption(column->Title);
+  sendLogGrid_->setHorizontalHeaderLabels(titles);
+  layout->addWidget(sendLogGrid_, 3);
+
+  historyGrid_ = new QTableWidget(0, 4, this);
+  historyGrid_->setObjectName("X001BaseDBGrid");
+  historyGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  historyGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  historyGrid_->setHorizontalHeaderLabels(
+      {Caption("回訊"), Caption("日期"), Caption("時間"), Caption("序號")});
+  layout->addWidget(historyGrid_, 1);
+
+  connect(sendLogGrid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, columns](int section) {
+    if (section >= 0 && section < static_cast<int>(columns.size())) ClickTitle(columns[section]->Field);
+  });
+  connect(sendLogGrid_, &QTableWidget::currentCellChanged, this, [this] { ShowHistory(); });
+  connect(sendLogGrid_, &QTableWidget::cellDoubleClicked, this, [this] { OpenCurrentDataFile(); });
+  for (QCheckBox* box : {certificatesBox_, insuranceBox_})
+    connect(box, &QCheckBox::clicked, this, [this] { RefreshSendLog(false); });
+  connect(deleteBtn, &QPushButton::clicked, this, [this] { DeleteClicked(); });
+  connect(setQueryBtn, &QPushButton::clicked, this, [this] { SetQueryBtnClick(); });
+
+  hasSendLog_ = DbTableExists("X000Base");
+  Settings = LoadReplyListSettings();
+  // The log opens sorted by its send date, the newest first.
+  sort_ = ClickSortTitle({"SendDate", true}, "SendDate");
+  RefreshSendLog(false);
+}
+
+void TXReaderFrm::RefreshSendLog(bool resetSort) {
+  if (resetSort) sort_ = {"LastRCVTime", false};
+  listing_ = {};
+  if (hasSendLog_) {
+    const ETradeSettings trade = LoadETradeSettings();
+    const PartnerSwitches partners{trade.DoSeaCargo, trade.DoSVTPolicy, trade.DoKOVAPolicy,
+                                   trade.DoHVMRPolicy};
+    const QuickKindBoxes quick{certificatesBox_->isChecked(), insuranceBox_->isChecked()};
+    listing_ = vyr::RefreshSendLog(
+        "", SendLogConditions(Settings, partners, quick, Global.X000BaseHasIsXMLEDI, CurrentClock().Now()),
+        sort_);
+    if (!listing_.Warning.empty()) ShowMessageBox(listing_.Warning, mtWarning, mbOK);
+  }
+  countPanel_->setText(QtFromBig5(LocalizeWording(SendLogCountText(listing_.Count))));
+  ShowSendLogRows();
+}
+
+void TXReaderFrm::SetQueryBtnClick() {
+  TXReaderSetQueryFrm form(LoadETradeSettings().DoSeaCargo, DbTableExists("X602Base"), this);
+  if (form.exec() != QDialog::Accepted) return;
+  Settings = CurrentReplyListSettings();
+  RefreshSendLog(false);
+}
+
+void TXReaderFrm::ShowSendLogRows() {
+  const std::vector<const SendLogColumn*> columns = ShownSendLogColumns();
+  const bool byDescription = sort_.Column == "Description";
+  QSignalBlocker block(sendLogGrid_);
+  sendLogGrid_->clearContents();
+  sendLogGrid_->setRowCount(static_cast<int>(listing_.Rows.size()));
+  for (int r = 0; r < static_cast<int>(listing_.Rows.size()); ++r) {
+    const SendLogRow& row = listing_.Rows[r];
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+      auto* item = new QTableWidgetItem(QtFromBig5(SendLogCellText(row, columns[c]->Field, byDescription)));
+      const std::string field = columns[c]->Field;
+      // Missing data files and folders are drawn in red.
+      const bool missing =
+          !Global.IsnotFileExists &&
+          ((field == "DBDFileName" && !row.DBDFileName.empty() && !LocalFileExists(SendLogDataFile(row))) ||
+           (field == "DBDFilePath" && !row.DBDFilePath.empty() && !FolderExists(row.DBDFilePath)));
+      if (missing) item->setForeground(Qt::red);
+      sendLogGrid_->setItem(r, c, item);
+    }
+  }
+  if (!listing_.Rows.empty()) sendLogGrid_->setCurrentCell(0, 0);
+  ShowHistory();
+}
+
+void TXReaderFrm::ShowHistory() {
+  history_ = hasSendLog_ ? ReadReplyHistory("", CurrentMsgID()) : std::vector<ReplyHistoryRow>{};
+  historyGrid_->setRowCount(static_cast<int>(history_.size()));
+  for (int r = 0; r < static_cast<int>(history_.size()); ++r) {
+    const ReplyHistoryRow& reply = history_[r];
+    const std::string cells[] = {reply.XMode, reply.RDate ? DateToDisplayText(reply.RDate) : "",
+                                 FormatDateTimeGeneral("hh:nn:ss", reply.RTime), reply.SNo};
+    for (int c = 0; c < 4; ++c) historyGrid_->setItem(r, c, new QTableWidgetItem(QtFromBig5(cells[c])));
+  }
+}
+
+std::string TXReaderFrm::CurrentMsgID() const {
+  const int row = sendLogGrid_ ? sendLogGrid_->currentRow() : -1;
+  if (row < 0 || row >= static_cast<int>(listing_.Rows.size())) return {};
+  return listing_.Rows[row].MsgID;
+}
+
+std::vector<std::string> TXReaderFrm::ListedMessages() const {
+  std::vector<std::string> listed;
+  for (const SendLogRow& row : listing_.Rows) listed.push_back(row.MsgID);
+  return listed;
+}
+
+bool TXReaderFrm::LocateMessage(const std::string& msgId) {
+  for (int r = 0; r < static_cast<int>(listing_.Rows.size()); ++r) {
+    if (listing_.Rows[r].MsgID != msgId) continue;
+    sendLogGrid_->setCurrentCell(r, std::max(0, sendLogGrid_->currentColumn()));
+    return true;
+  }
+  return false;
+}
+
+void TXReaderFrm::ClickTitle(const std::string& column) {
+  sort_ = ClickSortTitle(sort_, column);
+  RefreshSendLog(false);
+}
+
+void TXReaderFrm::DeleteCurrentMessage() {
+  const std::string msgId = CurrentMsgID();
+  if (msgId.empty()) return;
+  const std::string next = MessageAfterDeletingCurrent(ListedMessages(), sendLogGrid_->currentRow());
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  DeleteMessage("", msgId);
+  QApplication::restoreOverrideCursor();
+  RefreshSendLog(false);
+  LocateMessage(next);
+}
+
+void TXReaderFrm::DeleteSelectedMessages() {
+  std::vector<std::string> selected;
+  for (const QModelIndex& index : sendLogGrid_->selectionModel()->selectedRows())
+    if (index.row() < static_cast<int>(listing_.Rows.size()))
+      selected.push_back(listing_.Rows[index.row()].MsgID);
+  if (selected.empty()) return;
+  const std::string back =
+      MessageAfterDeletingSelected(ListedMessages(), sendLogGrid_->currentRow(), selected);
+  sendLogGrid_->clearSelection();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  for (const std::string& msgId : selected) DeleteMessage("", msgId);
+  QApplication::restoreOverrideCursor();
+  RefreshSendLog(false);
+  if (!back.empty()) LocateMessage(back);
+}
+
+void TXReaderFrm::DeleteClicked() {
+  // More than the current row selected: the selection goes; else the current row.
+  if (sendLogGrid_->selectionModel()->selectedRows().size() > 1)
+    DeleteSelectedMessages();
+  else
+    DeleteCurrentMessage();
+}
+
+void TXReaderFrm::OpenCurrentDataFile() {
+  const int row = sendLogGrid_->currentRow();
+  if (row < 0 || row >= static_cast<int>(listing_.Rows.size())) return;
+  const SendLogRow& message = listing_.Rows[row];
+  if (message.DBDFilePath.empty()) return;
+  const std::string path = SendLogDataFile(message);
+  if (!LocalFileExists(path)) {
+    ShowMessageBox("找不到資料檔 !\r\n"_b5 + path, mtInformation, mbOK);
+    return;
+  }
+  if (ShowMessageBox("讀入資料檔 ?\r\n"_b5 + path, mtInformation, mbYes | mbNo) != mrYes) return;
+  ReturnedFile = path;
+  accept();
+}
+
+}  // namespace vyr

@@ -1,0 +1,90 @@
+#include "edi/flat/ui/Report5204Frm.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "common/MessageBox.h"
+#include "common/dates/DateFormats.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/text/Wording.h"
+#include "edi/flat/replies/NoticeListFilters.h"
+#include "edi/flat/replies/ReleaseReplies.h"
+#include "edi/flat/replies/ReplyFolders.h"
+#include "edi/flat/ui/EDI5204FilterFrm.h"
+#include "edi/flat/ui/NoticeListGrid.h"
+
+namespace vyr {
+
+TReport5204Frm::TReport5204Frm(QWidget* owner) : QDialog(owner) {
+  setObjectName("Report5204Frm");
+  setWindowTitle(Caption("5116/5204/5302 海關 進出口 / 轉運 貨物放行通知"));
+  auto* layout = new QVBoxLayout(this);
+  listGrid_ = MakeNoticeListGrid(this, "ListDBGrid",
+                                 {Caption("報單號碼"), Caption("接收回訊時間"), Caption("類別"),
+                                  Caption("進出口人"), Caption("放行時間"), Caption("進出口別"),
+                                  Caption("報單類別"), Caption("通關方式"), Caption("放行條件")});
+  layout->addWidget(listGrid_);
+  auto* buttons = new QHBoxLayout;
+  stopBtn_ = CaptionButton(this, "StopBtn", "停止讀取", false);
+  stopBtn_->setEnabled(false);
+  auto* exitBtn = CaptionButton(this, "ExitBtn", "離 開 (&X)", false);
+  auto* filterBtn = CaptionButton(this, "FilterBtn", "篩選放行通知", false);
+  buttons->addWidget(filterBtn);
+  buttons->addWidget(stopBtn_);
+  buttons->addStretch();
+  buttons->addWidget(exitBtn);
+  layout->addLayout(buttons);
+  connect(stopBtn_, &QPushButton::clicked, this, [this] { StopReading(); });
+  connect(exitBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(filterBtn, &QPushButton::clicked, this, [this] {
+    TEDI5204FilterFrm filter(this);
+    if (filter.exec() == QDialog::Accepted) OpenReleaseList();
+  });
+}
+
+void TReport5204Frm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!repliesRead_) QTimer::singleShot(0, this, [this] { ReadRepliesAndList(); });
+}
+
+void TReport5204Frm::ReadRepliesAndList() {
+  if (!repliesRead_) {
+    repliesRead_ = true;
+    stopRequested_ = false;
+    stopBtn_->setEnabled(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ReadReplyFolders(ReadReleaseReplies, report_, [this](const std::string&) {
+      QApplication::processEvents();
+      return !stopRequested_;
+    });
+    QApplication::restoreOverrideCursor();
+    stopBtn_->setEnabled(false);
+    if (!report_.Messages.empty()) {
+      std::string text;
+      for (const std::string& message : report_.Messages) text += message + "\r\n";
+      ShowMessageBox(text, mtWarning, mbOK);
+    }
+  }
+  OpenReleaseList();
+}
+
+void TReport5204Frm::OpenReleaseList() {
+  std::string error;
+  rows_ = ReadReleaseList(ReleaseListConditions(CurrentReleaseListFilter()), &error);
+  listGrid_->setRowCount(static_cast<int>(rows_.size()));
+  for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
+    const ReleaseListRow& row = rows_[r];
+    SetNoticeListRow(
+        listGrid_, r,
+        {row.AppNo, row.SendDateTime ? FormatDateText("eee/mm/dd hh:nn", row.SendDateTime) : "", row.EDIType,
+         row.IEMan, row.ReleaseDate ? FormatDateText("eee/mm/dd hh:nn", row.ReleaseDate) : "",
+         LocalizeWording(ReleaseIETypeText(row.IEType)), row.AppType, row.AppWay, row.ReleaseMStatus},
+        row.Printed);
+  }
+}
+
+}  // namespace vyr

@@ -1,0 +1,46 @@
+// The customs release-notice list: on its first showing it reads the new
+// reply files of the EDI programs' reply folders (a stop button ends the
+// scan), then lists the notices of EDIH5204 by the release-list filter.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+#include "edi/flat/replies/NoticeLists.h"
+#include "edi/flat/replies/ReplyReadReport.h"
+
+class QPushButton;
+class QTableWidget;
+
+namespace vyr {
+
+class TReport5204Frm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TReport5204Frm(QWidget* owner = nullptr);
+
+  // Reads the reply folders (once per form) and lists the notices.
+  void ReadRepliesAndList();
+  // Rebuilds the list from the current filter.
+  void OpenReleaseList();
+  const std::vector<ReleaseListRow>& Rows() const { return rows_; }
+  const ReplyReadReport& ReadReport() const { return report_; }
+  // The stop button: the reply scan ends after the current file.
+  void StopReading() { stopRequested_ = true; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  std::vector<ReleaseListRow> rows_;
+  ReplyReadReport report_;
+  bool repliesRead_ = false;
+  bool stopRequested_ = false;
+  QTableWidget* listGrid_ = nullptr;
+  QPushButton* stopBtn_ = nullptr;
+};
+
+}  // namespace vyr

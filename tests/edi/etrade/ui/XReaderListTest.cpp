@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/Global.h"
+#include "edi/etrade/ui/XReaderFrm.h"
+#include "edi/etrade/ui/XReaderSetQueryFrm.h"
+#include "platform/db/Catalogue.h"
+#include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "support/DbTestSupport.h"
+
+namespace vyr::test {
+namespace {
+
+using namespace literals;
+
+// The reply window over a send log of four messages in the main database.
+class XReaderListTest : public MainDatabaseTest {
+ protected:
+  void SetUp() override {
+    MainDatabaseTest::SetUp();
+    Global.WindowsPath = Folder();
+    Global.X000BaseHasIsXMLEDI = true;
+    CurrentReplyListSettings() = {};
+    for (const char* table : {"X000Base", "X001Base"}) db->CreateTable(*TableCatalogue().Find(table));
+    Log("M1", "X101", 1, "N");
+    Log("M2", "X301", 2, "");
+    Log("M3", "X301", 3, "");
+    Log("M4", "X601", 4, "Y");  // a single-window message: never listed
+    std::filesystem::create_directories(ToFsPath(Folder() + "files"));
+    std::ofstream(ToFsPath(Folder() + "files/M2.DBD")) << "x";
+  }
+
+  void Log(const std::string& msgId, const std::string& xmode, int day, const std::string& route) {
+    Table log("X000Base");
+    log.Open();
+    log.Append();
+    log.FieldByName("MsgID").SetAsString(msgId);
+    log.FieldByName("XMode").SetAsString(xmode);
+    log.FieldByName("SendDate").SetAsDateTime(EncodeDate(2026, 12, day));
+    log.FieldByName("IsXMLEDI").SetAsString(route);
+    log.FieldByName("DBDFilePath").SetAsString(Folder() + "files");
+    log.FieldByName("DBDFileName").SetAsString(msgId);
+    log.Post();
+    Table history("X001Base");
+    history.Open();
+    history.Append();
+    history.FieldByName("MsgID").SetAsString(msgId);
+    history.FieldByName("XMode").SetAsString("X302");
+    history.Post();
+  }
+
+  std::string Listed(TXReaderFrm& form) {
+    std::string ids;
+    for (const SendLogRow& row : form.Listing().Rows) ids += row.MsgID;
+    return ids;
+  }
+};
+
+TEST_F(XReaderListTest, ListsSortsFiltersAndDeletes) {
+  TXReaderFrm form(nullptr);
+  EXPECT_EQ(Listed(form), "M3M2M1");  // newest first
+  EXPECT_EQ(form.findChild<QLabel*>("CountPanel")->text().toStdString(), "共 3 筆");
+  EXPECT_EQ(form.findChild<QTableWidget*>("X000BaseDBGrid")->rowCount(), 3);
+  EXPECT_EQ(form.CurrentMsgID(), "M3");
+  EXPECT_EQ(form.History().size(), 1u);
+  form.ClickTitle("SendDate");
+  EXPECT_EQ(Listed(form), "M1M2M3");
+  form.findChild<QCheckBox*>("HasX101CBox")->click();
+  EXPECT_EQ(Listed(form), "M1");
+  form.findChild<QCheckBox*>("HasX101CBox")->click();
+
+  ASSERT_TRUE(form.LocateMessage("M3"));  // the last row
+  form.DeleteCurrentMessage();
+  EXPECT_EQ(Listed(form), "M1M2");
+  EXPECT_EQ(form.CurrentMsgID(), "M2");
+  form.LocateMessage("M1");
+  form.DeleteCurrentMessage();
+  EXPECT_EQ(form.CurrentMsgID(), "M2");
+  EXPECT_TRUE(ui->Messages().empty());
+}
+
+TEST_F(XReaderListTest, OpensTheDataFileOfARow) {
+  TXReaderFrm form(nullptr);
+  form.LocateMessage("M3");
+  form.OpenCurrentDataFile();
+  EXPECT_EQ(ui->Texts().back(), "找不到資料檔 !\r\n" + Big5ToUtf8(Folder()) + "files/M3.DBD");
+  form.LocateMessage("M2");
+  ui->Answer(mrNo);
+  form.OpenCurrentDataFile();
+  EXPECT_EQ(form.ReturnedFile, "");
+  ui->Answer(mrYes);
+  form.OpenCurrentDataFile();
+  EXPECT_EQ(form.ReturnedFile, Folder() + "files/M2.DBD");
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+// The display settings: a text mode without its text falls back to all;
+// OK keeps the texts and flags and writes mode, days and dates, which the
+// next window reads back.
+TEST_F(XReaderListTest, DisplaySettingsAreKeptAndWritten) {
+  CurrentReplyListSettings().ShowMode = 3;
+  {
+    TXReaderSetQueryFrm form(false, false);
+    EXPECT_TRUE(form.findChild<QRadioButton*>("ShowMode0RBtn")->isChecked());
+    EXPECT_FALSE(form.findChild<QWidget*>("DorvelCBox")->isVisibleTo(&form));
+    form.findChild<QRadioButton*>("ShowMode2RBtn")->setChecked(true);
+    form.findChild<QLineEdit*>("StartDateEdit")->setText("115/12/01");
+    form.findChild<QLineEdit*>("EndDateEdit")->setText("");
+    form.findChild<QCheckBox*>("X301CBox")->setChecked(false);
+    form.OKBtnClick();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+  }
+  CurrentReplyListSettings() = {};
+  const ReplyListSettings read = LoadReplyListSettings();
+  EXPECT_EQ(read.ShowMode, 2);
+  EXPECT_EQ(read.StartDate, EncodeDate(2026, 12, 1));
+  EXPECT_EQ(read.EndDate, 0);
+  TXReaderFrm form(nullptr);
+  EXPECT_EQ(Listed(form), "M3M2M1");
+  CurrentReplyListSettings().ShowX301 = false;
+  form.Settings = CurrentReplyListSettings();
+  form.RefreshSendLog(false);
+  EXPECT_EQ(Listed(form), "M1");
+}
+
+}  // namespace
+}  // namespace vyr::test
