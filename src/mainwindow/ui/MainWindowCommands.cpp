@@ -184,6 +184,8 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MenuGenTableClick", &TVYRFrm::MenuGenTableClick},
       {"ImportMasterFormClick", &TVYRFrm::ImportMasterFormClick},
       {"ExportMasterFormClick", &TVYRFrm::ExportMasterFormClick},
+      {"MenuResetDefaultValueClick", &TVYRFrm::MenuResetDefaultValueClick},
+      {"GenReportSpecMenuItemClick", &TVYRFrm::GenReportSpecMenuItemClick},
   };
   return handlers;
 }

@@ -152,6 +152,8 @@ class TVYRFrm : public QMainWindow {
   void MenuGenTableClick();
   void ImportMasterFormClick();
   void ExportMasterFormClick();
+  void MenuResetDefaultValueClick();
+  void GenReportSpecMenuItemClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");
