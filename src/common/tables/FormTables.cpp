@@ -37,6 +37,16 @@ void RegisterFormTables(Catalogue& catalogue) {
       .Field("StrikeOut", K::String, 1)
       .PrimaryKey("FormName;ComponentName");
   catalogue.Add(def);
+
+  // The body fields and header entries that restoring a data file sets back
+  // to the master form's defaults, per import/export type.
+  TableDef valueMap;
+  valueMap.Name = "ValueMap";
+  valueMap.Field("IEType", K::String, 1, true)
+      .Field("Type", K::String, 1, true)
+      .Field("No", K::Integer, 0, true)
+      .PrimaryKey("IEType;Type;No");
+  catalogue.Add(valueMap);
 }
 
 }  // namespace vyr

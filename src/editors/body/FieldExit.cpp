@@ -6,6 +6,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/db/SqlTexts.h"
+#include "common/db/TableRoutines.h"
 #include "common/declaration/TariffNotes.h"
 #include "common/messages/XNoMapFields.h"
 #include "common/text/CodeTexts.h"
@@ -89,6 +90,7 @@ bool PerCartonStatementSuspended(const std::string& formula, const std::string& 
 CellProcessor::CellProcessor(BodyEditor& editor)
     : editor_(editor), formula_(std::make_unique<BodyFormula>(editor)) {
   AttachFormulaLookups(*formula_);
+  if (DbTableExists("HS02To07")) formula_->HsMapDatabase = MainDatabaseName();
 }
 
 CellProcessor::~CellProcessor() {

@@ -36,6 +36,7 @@ bool DeskCalculator::SetFactorB(double value, const std::string& caption) {
 }
 
 std::string DeskCalculator::Display() const {
+  if (error_) return "E";
   return text_ + (text_.find('.') == std::string::npos ? ". " : " ");
 }
 
@@ -50,6 +51,12 @@ double DeskCalculator::Value() const {
 }
 
 void DeskCalculator::ShowNumber(double value) { text_ = CalculatorNumberText(value); }
+
+void DeskCalculator::ShowError() {
+  error_ = true;
+  text_ = "0";
+  EndTyping();
+}
 
 void DeskCalculator::EndTyping() {
   typing_ = 0;
@@ -71,7 +78,10 @@ void DeskCalculator::Digits(const std::string& digits) {
     text_ = digits;
     typing_ = 1;
   } else {
+    // A zero typed is an entry too (8 ÷ 0 + divides by it); the next digit
+    // replaces it.
     text_ = "0";
+    typing_ = 2;
   }
   double value = 0;
   if (TryTextToFloat(text_, value)) entry_ = value;
@@ -82,8 +92,13 @@ void DeskCalculator::Compute() {
     case kPlus: accumulator_ += entry_; break;
     case kMinus: accumulator_ -= entry_; break;
     case kTimes: accumulator_ *= entry_; break;
-    // A division by zero gives 0 rather than an endless number.
-    case kDivide: accumulator_ = entry_ == 0 ? 0 : accumulator_ / entry_; break;
+    // A division by zero has no number: the calculator shows its error.
+    case kDivide:
+      if (entry_ == 0)
+        error_ = true;
+      else
+        accumulator_ /= entry_;
+      break;
     default: accumulator_ = entry_; break;
   }
 }
@@ -97,11 +112,13 @@ void DeskCalculator::Operate(int key) {
     accumulator_ = entry_;
   afterEquals_ = false;
   pending_ = key;
+  if (error_) return ShowError();
   ShowNumber(accumulator_);
   EndTyping();
 }
 
 void DeskCalculator::Press(int key) {
+  if (error_ && key != kClear && key != kClearEntry) return;
   if (key == kZero) return Digits("0");
   if (key == kDoubleZero) return Digits("00");
   for (int digit = 1; digit <= 9; ++digit)
@@ -141,8 +158,8 @@ void DeskCalculator::Press(int key) {
       }
       if (key == kFactorA) entry_ *= factorA_;
       if (key == kFactorB) entry_ /= factorB_;
-      // The root of a negative number is taken as 0.
-      if (key == kRoot) entry_ = entry_ < 0 ? 0 : std::sqrt(entry_);
+      if (key == kRoot && entry_ < 0) return ShowError();
+      if (key == kRoot) entry_ = std::sqrt(entry_);
       if (key == kPercent) entry_ /= 100;
       if (key == kSign) entry_ = -entry_;
       ShowNumber(entry_);
@@ -154,6 +171,7 @@ void DeskCalculator::Press(int key) {
     case kMinus: return Operate(key);
     case kEquals:
       Compute();
+      if (error_) return ShowError();
       ShowNumber(accumulator_);
       afterEquals_ = true;
       EndTyping();
@@ -163,6 +181,7 @@ void DeskCalculator::Press(int key) {
       pending_ = 0;
       [[fallthrough]];
     case kClearEntry:
+      error_ = false;
       entry_ = 0;
       text_ = "0";
       afterEquals_ = false;

@@ -47,8 +47,11 @@ class DeskCalculator {
   const std::string& CaptionA() const { return captionA_; }
   const std::string& CaptionB() const { return captionB_; }
 
-  // The display: the text followed by ". " without a point, else " ".
+  // The display: the text followed by ". " without a point, else " ";
+  // "E" after a division by zero or the root of a negative number.
   std::string Display() const;
+  // An error shows: only C and CE act, and there is no number to hand back.
+  bool HasError() const { return error_; }
   std::string MemoryDisplay() const;
   // The displayed number.
   double Value() const;
@@ -59,13 +62,15 @@ class DeskCalculator {
   void Compute();
   void ShowNumber(double value);
   void EndTyping();
+  void ShowError();
 
   double entry_ = 0, accumulator_ = 0, memory_ = 0;
   std::string text_ = "0";
   int pending_ = 0;
-  int typing_ = 0;  // 0 no digit typed, 1 typing, -1 recalled or stored
+  int typing_ = 0;  // 0 no digit typed, 1 typing, 2 a zero typed, -1 recalled or stored
   int point_ = -1;  // -1 none, 0 pressed, 1 in the text
   bool afterEquals_ = false;
+  bool error_ = false;
   double factorA_ = 12, factorB_ = 21;
   std::string captionA_, captionB_;
 };

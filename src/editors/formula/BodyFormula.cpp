@@ -18,6 +18,7 @@
 #include "editors/formula/AmountOperations.h"
 #include "editors/formula/CodeFieldFit.h"
 #include "editors/formula/FieldFormat.h"
+#include "editors/formula/HsCodeConversion.h"
 #include "editors/formula/ItemOperations.h"
 #include "editors/formula/PackingOperations.h"
 #include "editors/formula/StatQuantity.h"
@@ -647,36 +648,8 @@ void BodyFormula::FormatTariffCode() {
 }
 
 std::string BodyFormula::MapHS2002To2007(const std::string& code) {
-  const std::string plain = StripCodePunctuation(code);
-  std::vector<std::string> candidates;
-  if (HsMapTable != nullptr) {
-    DataSet& map = *HsMapTable;
-    if (!map.Active()) map.Open();
-    for (map.First(); !map.Eof(); map.Next())
-      if (Trim(map.FieldByName("Code2002").AsString()) == plain)
-        candidates.push_back(Trim(map.FieldByName("Code2007").AsString()));
-  }
-  std::string result;
-  if (candidates.empty()) {
-    if (plain.size() == 10) result = plain;
-  } else if (candidates.size() == 1) {
-    result = candidates.front();
-  } else {
-    for (const auto& choice : hsChoices_)
-      if (choice.first == plain) result = choice.second;
-    if (result.empty()) {
-      HsMapDialog dialog;
-      dialog.Code2002 = plain;
-      for (const std::string& candidate : candidates)
-        dialog.Candidates += (dialog.Candidates.empty() ? "\"" : ",\"") + candidate + "\"";
-      const int answer = ShowHsMapDialog(dialog);
-      if (answer == kDialogOK || answer == kDialogOKRemember) result = StripCodePunctuation(dialog.Chosen);
-      if (answer == kDialogOKRemember && !result.empty()) {
-        if (hsChoices_.size() == hsChoices_.capacity()) hsChoices_.reserve(hsChoices_.size() + 20);
-        hsChoices_.emplace_back(plain, result);
-      }
-    }
-  }
+  if (HsMapDatabase.empty()) return code;
+  const std::string result = ChooseHS2007Code(HsMapDatabase, StripCodePunctuation(code), hsChoices_);
   if (result.empty()) return code;
   return FormatCCCCode(result);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editors/formula/EntryParameters.h"
+#include "editors/formula/HsCodeConversion.h"
 
 namespace vyr {
 
@@ -74,7 +75,9 @@ class BodyFormula {
   // Tables of the main database; null when the database lacks them.
   DataSet* CCCodeTable = nullptr;    // tariff codes with their statistical units
   DataSet* Qty2NetWTable = nullptr;  // net weight of one unit of quantity
-  DataSet* HsMapTable = nullptr;     // HS 2002 to HS 2007 codes
+  // The database whose table HS02To07 maps HS 2002 to HS 2007 codes; empty
+  // for none.
+  std::string HsMapDatabase;
   DataSet* CCCRatioTable = nullptr;  // statistical-quantity ratios
   DataSet* CCC2StatTable = nullptr;  // statistical-quantity formulas
   DataSet* WineTaxTable = nullptr;   // tobacco and wine categories taxed per degree
@@ -142,7 +145,7 @@ class BodyFormula {
 
   BodyEditor& editor_;
   std::vector<std::string> memo_;
-  std::vector<std::pair<std::string, std::string>> hsChoices_;
+  HsChoices hsChoices_;
   int blockDepth_ = 0;
 };
 

@@ -133,6 +133,8 @@ void TVYRFrm::ConnectMenu() {
   Connect("ExportMasterForm", &TVYRFrm::ExportMasterFormClick);
   Connect("Report5204MenuItem", &TVYRFrm::Report5204MenuItemClick);
   Connect("Report5110MenuItem", &TVYRFrm::Report5110MenuItemClick);
+  Connect("MenuResetDefaultValue", &TVYRFrm::MenuResetDefaultValueClick);
+  Connect("GenReportSpecMenuItem", &TVYRFrm::GenReportSpecMenuItemClick);
   for (int tag = 1; tag <= static_cast<int>(kRecentFileCount); ++tag) {
     const std::string name = "RecentFile" + std::to_string(tag);
     working_[name] = true;

@@ -186,6 +186,8 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"ExportMasterFormClick", &TVYRFrm::ExportMasterFormClick},
       {"Report5204MenuItemClick", &TVYRFrm::Report5204MenuItemClick},
       {"Report5110MenuItemClick", &TVYRFrm::Report5110MenuItemClick},
+      {"MenuResetDefaultValueClick", &TVYRFrm::MenuResetDefaultValueClick},
+      {"GenReportSpecMenuItemClick", &TVYRFrm::GenReportSpecMenuItemClick},
   };
   return handlers;
 }

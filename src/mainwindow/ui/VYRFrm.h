@@ -154,6 +154,8 @@ class TVYRFrm : public QMainWindow {
   void ExportMasterFormClick();
   void Report5204MenuItemClick();
   void Report5110MenuItemClick();
+  void MenuResetDefaultValueClick();
+  void GenReportSpecMenuItemClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");

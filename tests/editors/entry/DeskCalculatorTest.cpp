@@ -43,7 +43,14 @@ TEST(DeskCalculatorTest, KeySequencesAndWhatTheyShow) {
       {{'1', '2', '3', Calc::kBack}, "12. "},
       {{'9', Calc::kBack}, "0. "},
       {{'1', Calc::kPoint, '5', Calc::kBack, '2'}, "1.2 "},
-      {{'8', Calc::kDivide, '0', Calc::kEquals}, "0. "},
+      // A division by zero and the root of a negative number show "E"; only
+      // C or CE act then.
+      {{'8', Calc::kDivide, '0', Calc::kEquals}, "E"},
+      {{'8', Calc::kDivide, '0', Calc::kPlus}, "E"},
+      {{'8', Calc::kDivide, '0', Calc::kEquals, '5', Calc::kPlus, Calc::kMemoryRecall, Calc::kSign}, "E"},
+      {{'4', Calc::kSign, Calc::kRoot}, "E"},
+      {{'4', Calc::kSign, Calc::kRoot, Calc::kClearEntry, '9', Calc::kRoot}, "3. "},
+      {{'8', Calc::kDivide, '0', Calc::kEquals, Calc::kClear, '2', Calc::kPlus, '3', Calc::kEquals}, "5. "},
       {{'4', Calc::kSign}, "-4. "},
       {{'1', '6', Calc::kRoot}, "4. "},
       {{'5', Calc::kPercent}, "0.05 "},
@@ -77,6 +84,16 @@ TEST_F(CalculatorFrmsTest, TheCalculatorWindowHandsBackTheShownValueOnEnter) {
   ASSERT_EQ(form.exec(), QDialog::Accepted);
   // Enter returns what is shown (3), it does not compute 15.
   EXPECT_EQ(form.Result, 3);
+  // While the error shows there is nothing to hand back.
+  form.Result = 7;
+  form.SCalculator->Press(DeskCalculator::DigitKey(1));
+  form.SCalculator->Press(DeskCalculator::kDivide);
+  form.SCalculator->Press(DeskCalculator::kZero);
+  form.SCalculator->Press(DeskCalculator::kEquals);
+  form.setResult(0);
+  form.OkBtnClick();
+  EXPECT_EQ(form.result(), 0);
+  EXPECT_EQ(form.Result, 7);
   // The factor of 0 set by hand is refused with its message.
   form.SCalculator->SetBValue(0, "x");
   EXPECT_EQ(ui->Messages().size(), 1u);

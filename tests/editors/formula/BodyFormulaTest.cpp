@@ -230,7 +230,7 @@ TEST_F(BodyFormulaTest, TariffCodesMapToHs2007AndQuantitiesGiveNetWeights) {
   weights.FieldByName("QtyUnit").SetAsString("SET");
   weights.FieldByName("Weight").SetAsFloat(1.5);
   weights.Post();
-  formula->HsMapTable = &hs;
+  formula->HsMapDatabase = Folder();
   formula->Qty2NetWTable = &weights;
   Global.Roles.IV[25] = "F5";
   Global.Roles.IV[9] = "F6";

@@ -246,6 +246,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   AddColumnToolActions();
   AddItemCommandActions();
   AddDeclarationScreenActions();
+  AddHsConversionAction();
   PrepareForm(this);
   ApplyEditorColours(messagePanel);
 }

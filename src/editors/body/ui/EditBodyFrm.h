@@ -345,6 +345,9 @@ class TEditBodyFrm : public QDialog {
   void AddCommandKeys();
   void AddWeightTransferActions();
   void AddColumnCommandActions();
+  // The HS 2002 to HS 2007 conversion of the body's tariff codes.
+  void AddHsConversionAction();
+  void HS2002ToHS2007MenuItemClick();
   void MoveToItemInColumn(int step);
   // Enter with JumpWithEnterKey and Right on the last visible column: true
   // when the key moved the cell.

@@ -176,6 +176,8 @@ void TSCalculatorFrm::showEvent(QShowEvent* event) {
 }
 
 void TSCalculatorFrm::OkBtnClick() {
+  // An error is no number: nothing is handed back while it shows.
+  if (SCalculator->Calculator().HasError()) return;
   Result = SCalculator->Value();
   accept();
 }
@@ -279,6 +281,8 @@ std::string TSayTotalFrm::ChosenCurrency() const {
 }
 
 void TSayTotalFrm::SayCurrency(bool withPrefix) {
+  // An error of the calculator has no words.
+  if (SCalculator->Calculator().HasError()) return;
   const int row = currencyGrid_->currentRow();
   const QTableWidgetItem* item = row >= 0 ? currencyGrid_->item(row, 0) : nullptr;
   const std::string code = item ? Big5FromQt(item->data(Qt::UserRole).toString()) : std::string();
@@ -287,11 +291,13 @@ void TSayTotalFrm::SayCurrency(bool withPrefix) {
 }
 
 void TSayTotalFrm::SayOther(bool withPrefix) {
+  if (SCalculator->Calculator().HasError()) return;
   resultEdit_->setText(
       QtFromBig5(SayTotalText(withPrefix ? "SAY TOTAL" : "", 98, "", SCalculator->Value(), "")));
 }
 
 void TSayTotalFrm::SayChinese(int form) {
+  if (SCalculator->Calculator().HasError()) return;
   resultEdit_->setText(QtFromBig5(ChineseAmountText(form, SCalculator->Value())));
 }
 

@@ -9,7 +9,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "common/dates/HolidayCalendar.h"
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/dates/CalendarTexts.h"
 #include "common/dates/LunarCalendar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
@@ -22,20 +24,6 @@
 namespace vyr {
 
 using namespace literals;
-
-namespace {
-
-// The lunar day as its Chinese name: 初一 ... 初十, 十一 ... 二十, 廿一 ... 三十.
-std::string LunarDayText(int day) {
-  static const char* const kDigits[] = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
-  if (day <= 10) return Utf8ToBig5(std::string("初") + kDigits[day]);
-  if (day < 20) return Utf8ToBig5(std::string("十") + kDigits[day - 10]);
-  if (day == 20) return Utf8ToBig5("二十");
-  if (day < 30) return Utf8ToBig5(std::string("廿") + kDigits[day - 20]);
-  return Utf8ToBig5("三十");
-}
-
-}  // namespace
 
 TCalendarFrm::TCalendarFrm(QWidget* parent) : QDialog(parent) {
   setObjectName("CalendarFrm");
@@ -65,9 +53,11 @@ TCalendarFrm::TCalendarFrm(QWidget* parent) : QDialog(parent) {
   layout->addWidget(grid_, 1);
   auto* controls = new QHBoxLayout;
   lunarBtn_ = CaptionButton(this, "ChangeLunarBtn", "顯示農曆");
+  solarBtn_ = CaptionButton(this, "ChangeSolarBtn", "顯示節氣");
   holidayBtn_ = CaptionButton(this, "ChangeHolidayBtn", "顯示節日");
   QPushButton* exit = CaptionButton(this, "ExitBtn", "離開(X)");
   controls->addWidget(lunarBtn_);
+  controls->addWidget(solarBtn_);
   controls->addWidget(holidayBtn_);
   controls->addStretch();
   controls->addWidget(exit);
@@ -77,17 +67,21 @@ TCalendarFrm::TCalendarFrm(QWidget* parent) : QDialog(parent) {
   connect(next, &QPushButton::clicked, this,
           [this] { month_ == 12 ? ShowMonth(year_ + 1, 1) : ShowMonth(year_, month_ + 1); });
   connect(lunarBtn_, &QPushButton::clicked, this, &TCalendarFrm::ChangeLunarBtnClick);
+  connect(solarBtn_, &QPushButton::clicked, this, &TCalendarFrm::ChangeSolarBtnClick);
   connect(holidayBtn_, &QPushButton::clicked, this, &TCalendarFrm::ChangeHolidayBtnClick);
   connect(exit, &QPushButton::clicked, this, &QDialog::reject);
   connect(grid_, &QTableWidget::cellClicked, this, &TCalendarFrm::LunarCalendarClick);
   PrepareForm(this);
+  // The Holiday table of the main database marks the holidays it covers.
+  holidays_ = ReadHolidayListing(Global.DatabasePath);
   resize(620, 460);
 }
 
 void TCalendarFrm::showEvent(QShowEvent* event) {
-  // Always today's month, the lunar dates and festivals off.
-  lunar_ = festivals_ = false;
+  // Always today's month, the lunar dates, terms and festivals off.
+  lunar_ = solarTerms_ = festivals_ = false;
   lunarBtn_->setText(Caption("顯示農曆"));
+  solarBtn_->setText(Caption("顯示節氣"));
   holidayBtn_->setText(Caption("顯示節日"));
   const DateParts today = DecodeDate(Today());
   ShowMonth(today.Year, today.Month);
@@ -100,9 +94,29 @@ void TCalendarFrm::ShowMonth(int year, int month) {
   Fill();
 }
 
+bool TCalendarFrm::SetMonth(int rocYear, int month) {
+  if (rocYear < 1 || rocYear > 130) {
+    ShowMessageBox(LocalizeWording("\r\n請輸入民國 1 - 130 年"_b5), mtWarning, mbOK);
+    return false;
+  }
+  if (month < 1 || month > 12) {
+    ShowMessageBox(LocalizeWording("\r\n輸入月份錯誤，一年只有 1 - 12 個月"_b5), mtError, mbOK);
+    return false;
+  }
+  ShowMonth(rocYear + 1911, month);
+  return true;
+}
+
+QString TCalendarFrm::TitleText() const {
+  const int year = GregorianTitle ? year_ : year_ - 1911;
+  const std::string yearText = ChineseYear ? ChineseNumberText(year) : std::to_string(year);
+  const std::string monthText = ChineseMonth ? ChineseNumberText(month_) : std::to_string(month_);
+  return QtFromBig5(LocalizeWording(GregorianTitle ? "西元 "_b5 : "中華民國 "_b5) + yearText + " 年  "_b5 +
+                    monthText + " 月"_b5);
+}
+
 void TCalendarFrm::Fill() {
-  title_->setText(QtFromBig5(LocalizeWording("中華民國 "_b5) + std::to_string(year_ - 1911) + " 年 "_b5 +
-                             std::to_string(month_) + " 月"_b5));
+  title_->setText(TitleText());
   grid_->clearContents();
   const TDateTime first = EncodeDate(year_, month_, 1);
   const int offset = DayOfWeek(first) - 1;
@@ -110,26 +124,37 @@ void TCalendarFrm::Fill() {
   for (int day = 1; day <= DaysInMonth(year_, month_); ++day) {
     const TDateTime date = first + day - 1;
     std::string text = std::to_string(day);
-    LunarDate lunar;
-    if (lunar_ && LunarFromSolar(date, lunar)) text += "\n" + LunarDayText(lunar.Day);
-    std::string festival;
+    std::string lunarText, term;
+    GetLunarDateText(date, lunarText, term);
+    if (solarTerms_ && !term.empty()) text += "\n" + term;
     if (festivals_) {
-      GetLunarFestivalName(date, festival);
+      std::string festival, lunarFestival;
+      GetFestivalName(date, festival);
+      GetLunarFestivalName(date, lunarFestival);
+      if (!festival.empty() && !lunarFestival.empty()) festival += " ";
+      festival += lunarFestival;
       if (!festival.empty()) text += "\n" + festival;
     }
+    if (lunar_ && !lunarText.empty()) text += "\n" + lunarText;
     auto* item = new QTableWidgetItem(QtFromBig5(text));
     item->setData(Qt::UserRole, date);
     item->setTextAlignment(Qt::AlignCenter);
-    const int column = (offset + day - 1) % 7;
-    if (column == 0 || IsHoliday(false, date)) item->setForeground(Qt::red);
+    item->setToolTip(QtFromBig5(GetDayNote(date, "\n")));
+    if (IsCalendarHoliday(date, holidays_)) item->setForeground(Qt::red);
     if (date == today) item->setBackground(QColor(0x80, 0x00, 0xFF, 60));
-    grid_->setItem((offset + day - 1) / 7, column, item);
+    grid_->setItem((offset + day - 1) / 7, (offset + day - 1) % 7, item);
   }
 }
 
 void TCalendarFrm::ChangeLunarBtnClick() {
   lunar_ = !lunar_;
   lunarBtn_->setText(Caption(lunar_ ? "隱藏農曆" : "顯示農曆"));
+  Fill();
+}
+
+void TCalendarFrm::ChangeSolarBtnClick() {
+  solarTerms_ = !solarTerms_;
+  solarBtn_->setText(Caption(solarTerms_ ? "隱藏節氣" : "顯示節氣"));
   Fill();
 }
 
