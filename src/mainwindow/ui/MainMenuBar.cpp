@@ -131,6 +131,7 @@ void TVYRFrm::ConnectMenu() {
   Connect("MenuGenTable", &TVYRFrm::MenuGenTableClick);
   Connect("ImportMasterForm", &TVYRFrm::ImportMasterFormClick);
   Connect("ExportMasterForm", &TVYRFrm::ExportMasterFormClick);
+  Connect("MenuBreakDown", &TVYRFrm::MenuBreakDownClick);
   for (int tag = 1; tag <= static_cast<int>(kRecentFileCount); ++tag) {
     const std::string name = "RecentFile" + std::to_string(tag);
     working_[name] = true;

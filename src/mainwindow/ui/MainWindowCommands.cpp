@@ -184,6 +184,7 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MenuGenTableClick", &TVYRFrm::MenuGenTableClick},
       {"ImportMasterFormClick", &TVYRFrm::ImportMasterFormClick},
       {"ExportMasterFormClick", &TVYRFrm::ExportMasterFormClick},
+      {"MenuBreakDownClick", &TVYRFrm::MenuBreakDownClick},
   };
   return handlers;
 }

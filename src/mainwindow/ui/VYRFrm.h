@@ -152,6 +152,7 @@ class TVYRFrm : public QMainWindow {
   void MenuGenTableClick();
   void ImportMasterFormClick();
   void ExportMasterFormClick();
+  void MenuBreakDownClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");
