@@ -1,6 +1,8 @@
 #include "editors/bodytools/BreakDownRun.h"
 
 #include <cstdint>
+#include <tuple>
+#include <utility>
 
 #include "common/Global.h"
 #include "common/datafile/CurrentDataFile.h"
@@ -71,12 +73,45 @@ int PackingDecimalCode(const std::string& field) {
   return 2;
 }
 
+// The size-count fields of shoe lists (PK18 to PK19); 0 and -1 when either
+// role has no field.
+std::pair<int, int> ShoeSizeFields() {
+  const int first = RoleFieldNumber(Global.Roles.BodyField("PK18"));
+  const int last = RoleFieldNumber(Global.Roles.BodyField("PK19"));
+  if (first <= 0 || last <= 0) return {0, -1};
+  return {first, last};
+}
+
+int DeclaredWidth(DataSet& table, const std::string& field) {
+  const Field* found = field.empty() ? nullptr : table.FindField(field);
+  return found == nullptr ? 0 : found->Size();
+}
+
+// The words of the first line of the header entry that names the shoe sizes.
+std::vector<std::string> ShoeSizeNames(DataSet& entry) {
+  std::vector<std::string> sizes;
+  const int entryNo = Global.Roles.EntryField("EY50");
+  if (entryNo < 0 || !entry.Locate("EntryNo", {Variant(static_cast<std::int64_t>(entryNo))})) return sizes;
+  std::string text = entry.FieldByName("Data").AsString();
+  text = Trim(text.substr(0, text.find_first_of("\r\n")));
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const std::size_t blank = text.find(' ', from);
+    const std::string word = text.substr(from, blank == std::string::npos ? std::string::npos : blank - from);
+    if (!word.empty()) sizes.push_back(word);
+    if (blank == std::string::npos) break;
+    from = blank + 1;
+  }
+  return sizes;
+}
+
 }  // namespace
 
 std::vector<BreakDownPackingRow> ReadBreakDownRows(DataSet& packing) {
   const RoleFieldNumbers& roles = Global.Roles;
   const std::string markField = roles.BodyField("PK00");
   const std::string goodsField = roles.BodyField("PK14");
+  const auto [first, last] = ShoeSizeFields();
   std::vector<BreakDownPackingRow> rows;
   for (packing.First(); !packing.Eof(); packing.Next()) {
     BreakDownPackingRow row;
@@ -92,6 +127,12 @@ std::vector<BreakDownPackingRow> ReadBreakDownRows(DataSet& packing) {
     row.Style = BreakDownFieldText(packing, roles.BodyField("PK24"));
     row.Color = BreakDownFieldText(packing, roles.BodyField("PK25"));
     row.Size = BreakDownFieldText(packing, roles.BodyField("PK26"));
+    row.ShoeStyle = BreakDownFieldText(packing, roles.BodyField("PK21"));
+    row.ShoeColorCode = BreakDownFieldText(packing, roles.BodyField("PK22"));
+    row.ShoeColorName = BreakDownFieldText(packing, roles.BodyField("PK23"));
+    row.CartonSubtotal = BreakDownFieldText(packing, roles.BodyField("PK08"));
+    for (int j = first; j <= last; ++j)
+      row.SizeCounts.push_back(BreakDownFieldText(packing, "F" + std::to_string(j)));
     row.RecNo = packing.RecNo();
     rows.push_back(row);
   }
@@ -139,6 +180,15 @@ BreakDownResult RunBreakDown(BreakDownOptions options) {
     Table packing("Packing", Global.WorkDataPath);
     packing.Open();
     rows = ReadBreakDownRows(packing);
+    if (options.Way == BreakDownWay::Shoes) {
+      std::tie(options.ShoeFirstField, options.ShoeLastField) = ShoeSizeFields();
+      options.ShoeStyleWidth = DeclaredWidth(packing, Global.Roles.BodyField("PK21"));
+      options.ShoeColorCodeWidth = DeclaredWidth(packing, Global.Roles.BodyField("PK22"));
+      options.ShoeColorNameWidth = DeclaredWidth(packing, Global.Roles.BodyField("PK23"));
+      Table entry("Entry", Global.WorkDataPath);
+      entry.Open();
+      options.ShoeSizes = ShoeSizeNames(entry);
+    }
   }
   BreakDownResult result = MakeBreakDown(rows, options);
   if (!result.Store) return result;

@@ -1,6 +1,7 @@
 #include "editors/bodytools/BreakDownWays.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <set>
 
@@ -9,6 +10,7 @@
 #include "common/text/NumberTexts.h"
 #include "common/text/QuantityTexts.h"
 #include "common/text/Wording.h"
+#include "editors/bodytools/BreakDownCountWays.h"
 #include "editors/bodytools/BreakDownTable.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -447,86 +449,6 @@ BreakDownResult ColorSizeBreakDown(const std::vector<BreakDownPackingRow>& rows,
   return result;
 }
 
-// --- way 6: summary lines under big product names ---------------------------
-
-struct BMarkLine {
-  bool Summary = false;
-  std::string Text;  // a plain line, or the heading of a summary
-  std::string Quantity, Unit, Cartons;
-};
-
-BreakDownResult BigMarkBreakDown(const std::vector<BreakDownPackingRow>& rows,
-                                 const BreakDownOptions& options) {
-  const int code = options.QuantityDecimalCode;
-  const auto quantityText = [code](double sum) {
-    if (code >= 100 || code < 0) return Trim(QuantityToText("", "", code, sum, 20, false, ""));
-    return MoneyText(code, sum);
-  };
-  std::vector<BMarkLine> out;
-  std::string heading, unit, cartons;
-  double sum = 0;
-  int labelWidth = 0, quantityWidth = 0;
-  bool inHeading = false;
-  const auto addSummary = [&] {
-    BMarkLine line{true, heading, quantityText(sum), unit, CompressCartonList(cartons)};
-    labelWidth = std::max(labelWidth, static_cast<int>(heading.size()));
-    quantityWidth = std::max(quantityWidth, static_cast<int>(line.Quantity.size()));
-    out.push_back(line);
-    sum = 0;
-    cartons.clear();
-  };
-  for (const BreakDownPackingRow& row : rows) {
-    const std::string mark = Trim(row.ItemNo);
-    if (IsSubtotalMark(mark)) continue;
-    if (mark != "B") {
-      if (inHeading) {
-        inHeading = false;
-        if (!out.empty()) {
-          heading = out.back().Text;
-          out.pop_back();
-        }
-      }
-    } else {
-      if (!heading.empty() && !inHeading) addSummary();
-      inHeading = true;
-      out.push_back({false, row.Text, {}, {}, {}});
-    }
-    std::string text = Trim(row.Quantity);
-    if (text.empty()) continue;
-    if (text.size() >= 2 && text.front() == '(' && text.back() == ')') text = text.substr(1, text.size() - 2);
-    QuantityParts q = SplitQuantity(text);
-    if (!q.Prefix.empty() && q.Unit.empty()) q.Unit = q.Prefix;
-    if (unit.empty()) unit = q.Unit;
-    if (q.Unit.empty()) q.Unit = unit;
-    if (q.Unit != unit) {
-      addSummary();
-      unit = q.Unit;
-    }
-    if (mark != "B") {
-      sum += q.Number;
-      cartons += Trim(row.Carton) + ",";
-    }
-  }
-  addSummary();
-  // A blank line after a summary that two or more lines follow before the
-  // next summary.
-  for (std::size_t i = out.size(); i-- > 1;) {
-    if (!out[i].Summary) continue;
-    std::size_t others = 0;
-    for (std::size_t j = i + 1; j < out.size() && !out[j].Summary; ++j) ++others;
-    if (others >= 2) out.insert(out.begin() + static_cast<std::ptrdiff_t>(i) + 1, BMarkLine{});
-  }
-  ++labelWidth;
-  BreakDownResult result;
-  for (const BMarkLine& line : out)
-    result.Lines.push_back(line.Summary ? PadRightSpaces(line.Text, labelWidth) +
-                                              PadLeftSpaces(line.Quantity, quantityWidth) + " " + line.Unit +
-                                              "(" + line.Cartons + ")"
-                                        : line.Text);
-  result.Store = true;
-  return result;
-}
-
 }  // namespace
 
 BreakDownResult MakeBreakDown(const std::vector<BreakDownPackingRow>& rows, const BreakDownOptions& options) {
@@ -536,11 +458,9 @@ BreakDownResult MakeBreakDown(const std::vector<BreakDownPackingRow>& rows, cons
     case BreakDownWay::StyleColor: return StyleColorBreakDown(rows, options);
     case BreakDownWay::ColorSize: return ColorSizeBreakDown(rows, options);
     case BreakDownWay::BigMark: return BigMarkBreakDown(rows, options);
-    case BreakDownWay::Shoes: break;
+    case BreakDownWay::Shoes: return ShoeBreakDown(rows, options);
   }
-  BreakDownResult result;
-  result.Error = NoBreakDownData();
-  return result;
+  return {};
 }
 
 }  // namespace vyr

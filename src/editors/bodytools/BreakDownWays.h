@@ -18,6 +18,10 @@ struct BreakDownPackingRow {
   std::string GoodsCode;  // PK14, put in front of the text
   bool HasGoodsCode = false;
   std::string Style, Color, Size;  // PK24, PK25, PK26
+  // Shoe lists: style, colour code and name (PK21 to PK23), cartons (PK08)
+  // and the pairs per carton of each size-count field (PK18 to PK19).
+  std::string ShoeStyle, ShoeColorCode, ShoeColorName, CartonSubtotal;
+  std::vector<std::string> SizeCounts;
   int RecNo = 0;
 };
 
@@ -40,6 +44,11 @@ struct BreakDownOptions {
   std::vector<std::string> SizeOrder;   // way 2 (SOrder), way 4 (SOrder4)
   std::vector<BreakDownLabel> POLabels, StyleLabels;
   int QuantityDecimalCode = 2;  // way 6: the decimal code of the quantity column
+  // Way 5: the size-count fields (last below first: not defined), the
+  // widths of the style and colour fields and the size names of the header.
+  int ShoeFirstField = 0, ShoeLastField = -1;
+  int ShoeStyleWidth = 0, ShoeColorCodeWidth = 0, ShoeColorNameWidth = 0;
+  std::vector<std::string> ShoeSizes;
 };
 
 struct BreakDownResult {
@@ -47,6 +56,7 @@ struct BreakDownResult {
   std::vector<std::string> Notes;  // shown after the lines, not stored
   bool Store = false;              // the lines are stored and the data file saved
   std::string Error;               // shown instead when nothing could be made
+  bool KeepOpen = false;           // the error leaves the choice open
 };
 
 BreakDownResult MakeBreakDown(const std::vector<BreakDownPackingRow>& rows, const BreakDownOptions& options);

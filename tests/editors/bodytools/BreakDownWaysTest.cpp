@@ -137,6 +137,42 @@ TEST_F(BreakDownWaysTest, StyleColorAndColorSizeWays) {
   EXPECT_TRUE(HasLine(columns, "ST1 RED", "6   1   2 = 9"));
 }
 
+TEST_F(BreakDownWaysTest, ShoeListsMakeOneTablePerStyleWithoutSizesNobodyOrdered) {
+  std::vector<BreakDownPackingRow> rows(3);
+  const struct {
+    const char *style, *code, *name, *cartons;
+    std::vector<std::string> counts;
+  } shoes[] = {{"A", "01", "RED", "2", {"1", "0", "2"}},
+               {"B", "01", "RED", "1", {"0", "5", "0"}},
+               {"A", "02", "BLUE", "1", {"3", "", "1"}}};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    rows[i].ShoeStyle = shoes[i].style;
+    rows[i].ShoeColorCode = shoes[i].code;
+    rows[i].ShoeColorName = shoes[i].name;
+    rows[i].CartonSubtotal = shoes[i].cartons;
+    rows[i].Quantity = "6 PRS";
+    rows[i].SizeCounts = shoes[i].counts;
+  }
+  BreakDownOptions options;
+  options.Way = BreakDownWay::Shoes;
+  options.ShoeFirstField = 10;
+  options.ShoeLastField = 12;
+  options.ShoeStyleWidth = 5;
+  options.ShoeSizes = {"6", "7", "8"};
+  const BreakDownResult result = MakeBreakDown(rows, options);
+  EXPECT_EQ(HeadingLines(result), (std::vector<std::string>{"~STYLE NO. : A", "~STYLE NO. : B"}));
+  ASSERT_GT(result.Lines.size(), 2u);
+  EXPECT_EQ(result.Lines[1].rfind("COLOR/SIZE :__   6   8 ", 0), 0u) << result.Lines[1];
+  EXPECT_TRUE(HasLine(result, "01 RED", "2   4 =  6 PRS"));
+  EXPECT_TRUE(HasLine(result, "02 BLUE", "3   1 =  4"));
+  EXPECT_TRUE(HasLine(result, "01 RED", "   5 = 5 PRS"));
+
+  options.ShoeLastField = 9;
+  const BreakDownResult undefined = MakeBreakDown(rows, options);
+  EXPECT_TRUE(undefined.KeepOpen);
+  EXPECT_FALSE(undefined.Store);
+}
+
 TEST_F(BreakDownWaysTest, BigMarksSumPerHeadingAndUnitWithCartonRanges) {
   BreakDownOptions options;
   options.Way = BreakDownWay::BigMark;

@@ -62,8 +62,6 @@ TBreakDownFrm::TBreakDownFrm(QWidget* parent) : QDialog(parent) {
     ways_.emplace_back(radio.way, button);
     connect(button, &QRadioButton::toggled, this, &TBreakDownFrm::AllModeRBtnClick);
   }
-  // The shoe list's way is not offered yet.
-  RadioOf(BreakDownWay::Shoes)->setEnabled(false);
   MixCBox = BreakDownControl(new QCheckBox(QString::fromUtf8("混箱"), ask), "MixCBox");
   SpliteByPOCBox = BreakDownControl(new QCheckBox(QString::fromUtf8("以 PO 分列"), ask), "SpliteByPOCBox");
   ColorOnlyCBox = BreakDownControl(new QCheckBox(QString::fromUtf8("只合計顏色"), ask), "ColorOnlyCBox");
@@ -85,9 +83,7 @@ TBreakDownFrm::TBreakDownFrm(QWidget* parent) : QDialog(parent) {
   } catch (const DbError&) {
     // Without the label tables the ways read empty lists.
   }
-  BreakDownWay preset = PresetBreakDownWay();
-  if (!RadioOf(preset)->isEnabled()) preset = BreakDownWay::Cloth;
-  RadioOf(preset)->setChecked(true);
+  RadioOf(PresetBreakDownWay())->setChecked(true);
   AllModeRBtnClick();
 }
 
@@ -148,6 +144,8 @@ void TBreakDownFrm::OKBtnClick() {
   }
   if (!result.Error.empty()) {
     ShowMessageBox(result.Error, mtError, mbOK);
+    // A shoe list without its size fields leaves the choice open.
+    if (result.KeepOpen) return;
   } else {
     std::vector<std::string> shown = result.Lines;
     shown.insert(shown.end(), result.Notes.begin(), result.Notes.end());
