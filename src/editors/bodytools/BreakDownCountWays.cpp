@@ -51,7 +51,7 @@ void DropEmptySizeColumns(BreakDownSheet& sheet) {
 }
 
 // A text read as a whole number, 0 when it is none.
-double WholeNumberOf(const std::string& text) {
+double ShoeCountOf(const std::string& text) {
   std::string prefix, suffix;
   double number = 0;
   SplitNumberText(text, prefix, number, suffix);
@@ -80,9 +80,9 @@ BreakDownResult ShoeBreakDown(const std::vector<BreakDownPackingRow>& rows, cons
     line.Style = PadRightSpaces(row.ShoeStyle, options.ShoeStyleWidth);
     line.Code = PadRightSpaces(row.ShoeColorCode, options.ShoeColorCodeWidth);
     line.Name = PadRightSpaces(row.ShoeColorName, options.ShoeColorNameWidth);
-    line.Cartons = std::trunc(WholeNumberOf(row.CartonSubtotal));
+    line.Cartons = std::trunc(ShoeCountOf(row.CartonSubtotal));
     line.Unit = ShoeQuantityUnit(row.Quantity);
-    for (const std::string& count : row.SizeCounts) line.Counts.push_back(std::trunc(WholeNumberOf(count)));
+    for (const std::string& count : row.SizeCounts) line.Counts.push_back(std::trunc(ShoeCountOf(count)));
     line.Key = line.Style + line.Code + line.Name;
     lines.push_back(line);
   }

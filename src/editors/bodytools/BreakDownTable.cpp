@@ -232,13 +232,13 @@ char ByteAt(const std::string& text, int pos) {
   return pos >= 1 && pos <= static_cast<int>(text.size()) ? text[static_cast<std::size_t>(pos - 1)] : ' ';
 }
 
-bool IsDigitByte(char c) { return c >= '0' && c <= '9'; }
+bool IsSizeDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The length of a data line's label: the text before the first digit that
 // follows a blank (the whole text without one).
 int RawLabelLength(const std::string& text) {
   for (std::size_t pos = 0; pos < text.size(); pos += Big5CharSize(text, pos))
-    if (pos > 0 && IsDigitByte(text[pos]) && text[pos - 1] == ' ') return static_cast<int>(pos);
+    if (pos > 0 && IsSizeDigit(text[pos]) && text[pos - 1] == ' ') return static_cast<int>(pos);
   return static_cast<int>(text.size());
 }
 
@@ -257,7 +257,7 @@ int RowMultiplier(const std::string& numbers) {
     const std::size_t at = Big5Find(numbers, mark, 1);
     if (at == std::string::npos) continue;
     const char before = numbers[at - 1];
-    if (before != ' ' && !IsDigitByte(before)) return 1;
+    if (before != ' ' && !IsSizeDigit(before)) return 1;
     std::int64_t value = 0;
     if (TryTextToInt(Trim(numbers.substr(at + 1)), value)) return static_cast<int>(value);
     return 1;
