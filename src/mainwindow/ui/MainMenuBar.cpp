@@ -135,6 +135,7 @@ void TVYRFrm::ConnectMenu() {
   Connect("Report5110MenuItem", &TVYRFrm::Report5110MenuItemClick);
   Connect("MenuResetDefaultValue", &TVYRFrm::MenuResetDefaultValueClick);
   Connect("GenReportSpecMenuItem", &TVYRFrm::GenReportSpecMenuItemClick);
+  Connect("MenuBreakDown", &TVYRFrm::MenuBreakDownClick);
   for (int tag = 1; tag <= static_cast<int>(kRecentFileCount); ++tag) {
     const std::string name = "RecentFile" + std::to_string(tag);
     working_[name] = true;

@@ -188,6 +188,7 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"Report5110MenuItemClick", &TVYRFrm::Report5110MenuItemClick},
       {"MenuResetDefaultValueClick", &TVYRFrm::MenuResetDefaultValueClick},
       {"GenReportSpecMenuItemClick", &TVYRFrm::GenReportSpecMenuItemClick},
+      {"MenuBreakDownClick", &TVYRFrm::MenuBreakDownClick},
   };
   return handlers;
 }

@@ -156,6 +156,7 @@ class TVYRFrm : public QMainWindow {
   void Report5110MenuItemClick();
   void MenuResetDefaultValueClick();
   void GenReportSpecMenuItemClick();
+  void MenuBreakDownClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");

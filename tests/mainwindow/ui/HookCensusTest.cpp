@@ -184,7 +184,7 @@ std::vector<CensusLine> ProgramHooks() {
       LATER(BodyToolHooks, FillSequence, kLineItemTools),
       WIRED(BodyToolHooks, SetCartonNumbers),
       LATER(BodyToolHooks, RenumberCartons, kLineItemTools),
-      LATER(BodyToolHooks, BreakDown, kLineItemTools),
+      WIRED(BodyToolHooks, BreakDown),
       WIRED(BodyToolHooks, CombineForms),
       WIRED(BodyToolHooks, FormDescriptions),
       // EditButtonHooks

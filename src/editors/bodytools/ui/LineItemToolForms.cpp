@@ -4,6 +4,7 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/SpecialWindows.h"
 #include "editors/bodytools/ui/BodyDataFrm.h"
+#include "editors/bodytools/ui/BreakDownFrm.h"
 #include "editors/bodytools/ui/CCCode2StatQTY.h"
 #include "editors/bodytools/ui/CarNoFrm.h"
 #include "editors/bodytools/ui/DispatchCCCodeFrm.h"
@@ -31,6 +32,7 @@ void InstallLineItemToolForms() {
   InstallHook(&BodyToolHooks::DispatchNetWeight, RunDispatchNetWeightForm);
   InstallHook(&BodyToolHooks::DispatchCCCode, RunDispatchCCCodeForm);
   InstallHook(&BodyToolHooks::FillString, RunFillStringForm);
+  InstallHook(&BodyToolHooks::BreakDown, RunBreakDownForm);
 }
 
 }  // namespace vyr

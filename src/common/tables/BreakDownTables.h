@@ -1,0 +1,21 @@
+// The breakdown's label tables of the program's database: the size orders
+// SOrder and SOrder4 and the PO/style words POStyle. They are made with their
+// default rows the first time a breakdown needs them and then belong to the
+// user, so they stay out of the tables every new database is given.
+#pragma once
+
+#include <string>
+
+namespace vyr {
+
+struct TableDef;
+
+TableDef SizeOrderTableDef(const std::string& name);
+TableDef POStyleTableDef();
+
+// Makes SOrder, SOrder4 and POStyle where they are missing, SOrder and
+// POStyle with their default rows; an existing table is left as it is.
+// Errors of the database layer reach the caller.
+void EnsureBreakDownTables();
+
+}  // namespace vyr

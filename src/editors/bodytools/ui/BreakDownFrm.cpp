@@ -1,0 +1,162 @@
+#include "editors/bodytools/ui/BreakDownFrm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "common/MessageBox.h"
+#include "common/datafile/EditRights.h"
+#include "common/db/DatabaseErrors.h"
+#include "common/tables/BreakDownTables.h"
+#include "common/text/Wording.h"
+#include "editors/body/BodyToolHooks.h"
+#include "editors/bodytools/BreakDownRun.h"
+#include "platform/db/DbError.h"
+#include "platform/text/TextCodec.h"
+#include "print/dialogs/ui/ShowMemoFrm.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+template <class Widget>
+Widget* BreakDownControl(Widget* widget, const char* name) {
+  widget->setObjectName(name);
+  return widget;
+}
+
+}  // namespace
+
+TBreakDownFrm::TBreakDownFrm(QWidget* parent) : QDialog(parent) {
+  setObjectName("BreakDownFrm");
+  setWindowTitle(QString::fromUtf8("製作 Break Down"));
+  ShowResult = [this](const std::string& title, const std::vector<std::string>& lines) {
+    ShowMemoLines(title, lines, this);
+  };
+  auto* layout = new QVBoxLayout(this);
+  auto* ask =
+      BreakDownControl(new QGroupBox(QString::fromUtf8("選擇製作 Break Down 的方式"), this), "AskPanel");
+  auto* askLayout = new QVBoxLayout(ask);
+  const struct {
+    BreakDownWay way;
+    const char* name;
+    const char* caption;
+  } radios[] = {
+      {BreakDownWay::Cloth, "ClothRBtn", "1.按布類的方式製作"},
+      {BreakDownWay::Detail, "ModeARBtn", "2.按細項條列方式製作"},
+      {BreakDownWay::StyleColor, "ModeBRBtn", "3.按 Style/Color 條列方式製作"},
+      {BreakDownWay::ColorSize, "ModeCRBtn", "4.按 Color/Size  欄位方式製作"},
+      {BreakDownWay::Shoes, "ShoesRBtn", "5.按鞋類的方式製作"},
+      {BreakDownWay::BigMark, "BMarkRBtn", "6.按大品名統計箱號及數量的方式製作"},
+  };
+  for (const auto& radio : radios) {
+    auto* button = BreakDownControl(new QRadioButton(QString::fromUtf8(radio.caption), ask), radio.name);
+    askLayout->addWidget(button);
+    ways_.emplace_back(radio.way, button);
+    connect(button, &QRadioButton::toggled, this, &TBreakDownFrm::AllModeRBtnClick);
+  }
+  MixCBox = BreakDownControl(new QCheckBox(QString::fromUtf8("混箱"), ask), "MixCBox");
+  SpliteByPOCBox = BreakDownControl(new QCheckBox(QString::fromUtf8("以 PO 分列"), ask), "SpliteByPOCBox");
+  ColorOnlyCBox = BreakDownControl(new QCheckBox(QString::fromUtf8("只合計顏色"), ask), "ColorOnlyCBox");
+  InputColorCBox = BreakDownControl(new QCheckBox(QString::fromUtf8("只輸入顏色"), ask), "InputColorCBox");
+  for (QCheckBox* box : {MixCBox, SpliteByPOCBox, ColorOnlyCBox, InputColorCBox}) askLayout->addWidget(box);
+  layout->addWidget(ask);
+  auto* buttons = new QHBoxLayout;
+  OKBtn = BreakDownControl(new QPushButton(QString::fromUtf8("確 定(&O)"), this), "OKBtn");
+  CancelBtn = BreakDownControl(new QPushButton(QString::fromUtf8("取 消(&X)"), this), "CancelBtn");
+  buttons->addStretch();
+  buttons->addWidget(OKBtn);
+  buttons->addWidget(CancelBtn);
+  layout->addLayout(buttons);
+  connect(OKBtn, &QPushButton::clicked, this, &TBreakDownFrm::OKBtnClick);
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+  try {
+    EnsureBreakDownTables();
+  } catch (const DbError&) {
+    // Without the label tables the ways read empty lists.
+  }
+  RadioOf(PresetBreakDownWay())->setChecked(true);
+  AllModeRBtnClick();
+}
+
+QRadioButton* TBreakDownFrm::RadioOf(BreakDownWay way) const {
+  for (const auto& [radioWay, button] : ways_)
+    if (radioWay == way) return button;
+  return ways_.front().second;
+}
+
+void TBreakDownFrm::AllModeRBtnClick() {
+  const BreakDownWay way = ChosenOptions().Way;
+  MixCBox->setVisible(way == BreakDownWay::Cloth);
+  SpliteByPOCBox->setVisible(way == BreakDownWay::Detail);
+  ColorOnlyCBox->setEnabled(way == BreakDownWay::StyleColor);
+  InputColorCBox->setEnabled(way == BreakDownWay::StyleColor);
+}
+
+BreakDownOptions TBreakDownFrm::ChosenOptions() const {
+  BreakDownOptions options;
+  for (const auto& [way, button] : ways_)
+    if (button->isChecked()) options.Way = way;
+  options.Mixed = MixCBox->isChecked();
+  options.SplitByPO = SpliteByPOCBox->isChecked();
+  options.ColorOnly = ColorOnlyCBox->isChecked();
+  options.InputColor = InputColorCBox->isChecked();
+  return options;
+}
+
+void TBreakDownFrm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  OKBtn->setEnabled(ConfirmEditOfSentData());
+}
+
+void TBreakDownFrm::keyPressEvent(QKeyEvent* event) {
+  const bool alt = event->modifiers() & Qt::AltModifier;
+  if (event->key() == Qt::Key_Escape || (alt && event->key() == Qt::Key_X)) {
+    reject();
+    return;
+  }
+  // The keys act through the button, so they do nothing while the data file
+  // may not be changed.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || (alt && event->key() == Qt::Key_O)) {
+    if (OKBtn->isEnabled()) OKBtnClick();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TBreakDownFrm::OKBtnClick() {
+  if (!OKBtn->isEnabled()) return;
+  BreakDownResult result;
+  try {
+    result = RunBreakDown(ChosenOptions());
+  } catch (const DbError& error) {
+    ShowDBEngineError("TBreakDownFrm.OKBtnClick", error);
+    reject();
+    return;
+  }
+  if (!result.Error.empty()) {
+    ShowMessageBox(result.Error, mtError, mbOK);
+    // A shoe list without its size fields leaves the choice open.
+    if (result.KeepOpen) return;
+  } else {
+    std::vector<std::string> shown = result.Lines;
+    shown.insert(shown.end(), result.Notes.begin(), result.Notes.end());
+    ShowResult(LocalizeWording("顯示 Break Down 的結果"_b5), shown);
+  }
+  accept();
+}
+
+int RunBreakDownForm(BreakDownDialog&) {
+  TBreakDownFrm form(QApplication::activeWindow());
+  return form.exec() == QDialog::Accepted ? kDialogOK : kDialogCancel;
+}
+
+}  // namespace vyr
