@@ -154,7 +154,7 @@ ExportTableStatements BuildExportTableStatements(ExportTargetKind kind, const st
 
   const std::string quoted = QuoteExportIdentifier(kind, table);
   if (kind == ExportTargetKind::MSSQL) {
-    result.Statements.push_back({"IF OBJECT_ID(?) IS NOT NULL\r\nDROP TABLE " + quoted, {table}});
+    result.Statements.push_back({"IF OBJECT_ID(:Table) IS NOT NULL\r\nDROP TABLE " + quoted, {table}});
   } else {
     result.Statements.push_back({"DROP TABLE IF EXISTS " + quoted, {}});
   }

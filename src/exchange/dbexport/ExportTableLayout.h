@@ -48,7 +48,7 @@ bool IsSafeTableName(const std::string& name);
 
 struct ExportSqlStatement {
   std::string Text;
-  // Values bound to the "?" marks in order.
+  // Values bound to the :name parameters in order.
   std::vector<std::string> Values;
 };
 

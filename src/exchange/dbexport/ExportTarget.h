@@ -49,4 +49,11 @@ std::unique_ptr<ExportTarget> MakeDbaseExportTarget(const std::string& path,
                                                     const std::vector<ExportFormatField>& fields,
                                                     TDateTime today);
 
+// A table of an outside database reached by its alias (MariaDB, or the
+// local engine): created from the format's fields when missing, values
+// always bound, names checked against the table's columns.
+std::unique_ptr<ExportTarget> MakeSqlExportTarget(const std::string& alias, ExportTargetKind kind,
+                                                  const std::string& table,
+                                                  const std::vector<ExportFormatField>& fields);
+
 }  // namespace vyr

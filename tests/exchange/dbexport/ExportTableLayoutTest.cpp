@@ -41,7 +41,7 @@ TEST(ExportTableLayoutTest, MariaDbAndSqlServerStatements) {
 
   const ExportTableStatements mssql = BuildExportTableStatements(ExportTargetKind::MSSQL, "T1", rows);
   ASSERT_TRUE(mssql.Ok());
-  EXPECT_EQ(mssql.Statements[0].Text, "IF OBJECT_ID(?) IS NOT NULL\r\nDROP TABLE [T1]");
+  EXPECT_EQ(mssql.Statements[0].Text, "IF OBJECT_ID(:Table) IS NOT NULL\r\nDROP TABLE [T1]");
   EXPECT_EQ(mssql.Statements[0].Values, std::vector<std::string>{"T1"});
   EXPECT_EQ(
       mssql.Statements[1].Text,
