@@ -49,6 +49,12 @@ std::unique_ptr<ExportTarget> MakeDbaseExportTarget(const std::string& path,
                                                     const std::vector<ExportFormatField>& fields,
                                                     TDateTime today);
 
+// A Paradox table file, created from the format's fields when missing (the
+// leading key rows its primary key), rows located by key and the file
+// written anew through pxlib when closed.
+std::unique_ptr<ExportTarget> MakeParadoxExportTarget(const std::string& path,
+                                                      const std::vector<ExportFormatField>& fields);
+
 // A table of an outside database reached by its alias (MariaDB, or the
 // local engine): created from the format's fields when missing, values
 // always bound, names checked against the table's columns.
