@@ -5,10 +5,18 @@
 #include "exchange/dbexport/ExportTarget.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/DateTime.h"
+#include "platform/system/ProcessLauncher.h"
 #include "support/TestServices.h"
 
 namespace vyr::test {
 namespace {
+
+ProcessRequest CsvCheckRequest(std::vector<std::string> arguments) {
+  ProcessRequest request;
+  request.Program = "python3";
+  request.Arguments = std::move(arguments);
+  return request;
+}
 
 class CsvExportTargetTest : public ProgramTest {};
 
@@ -32,6 +40,16 @@ TEST_F(CsvExportTargetTest, QuotesValuesAndAppendsUnderOneHeadLine) {
             "\"NOTE\",\"DDATE\"\r\n"
             "\"He said \"\"hi\"\", ok\",\"261213\"\r\n"
             "\"second\",\"261213\"\r\n");
+
+  // A spreadsheet or another program reads two fields per line.
+  const char* check =
+      "import csv, sys\n"
+      "rows = list(csv.reader(open(sys.argv[1], encoding='cp950', newline='')))\n"
+      "assert rows == [['NOTE', 'DDATE'], ['He said \"hi\", ok', '261213'], ['second', '261213']], rows\n";
+  SystemProcessLauncher launcher;
+  const ProcessResult result = launcher.Run(CsvCheckRequest({"-c", check, path}));
+  if (!result.Started) GTEST_SKIP() << "needs python3";
+  EXPECT_EQ(result.ExitCode, 0);
 }
 
 TEST_F(CsvExportTargetTest, ValuesOfOtherKindsAsTextAndNothingPostedLeavesTheFile) {

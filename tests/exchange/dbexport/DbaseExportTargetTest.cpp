@@ -5,11 +5,19 @@
 #include "exchange/dbexport/ExportTarget.h"
 #include "platform/legacy/DbaseTable.h"
 #include "platform/system/DateTime.h"
+#include "platform/system/ProcessLauncher.h"
 #include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
 
 namespace vyr::test {
 namespace {
+
+ProcessRequest DbfCheckRequest(std::vector<std::string> arguments) {
+  ProcessRequest request;
+  request.Program = "python3";
+  request.Arguments = std::move(arguments);
+  return request;
+}
 
 using namespace literals;
 
@@ -66,6 +74,20 @@ TEST_F(DbaseExportTargetTest, CreatesUpdatesByKeyAndDeletes) {
   ASSERT_TRUE(again->Close());
   EXPECT_EQ(ReadBack(path + ".DBF"),
             (std::vector<std::string>{"A1|1|new|3|2026/12/13", "A1|-70000|x|1|2026/12/13"}));
+
+  // Other systems read the file with their own dBASE readers.
+  SystemProcessLauncher launcher;
+  if (launcher.Run(DbfCheckRequest({"-c", "import dbfread"})).ExitCode != 0)
+    GTEST_SKIP() << "needs python3-dbfread";
+  const char* check =
+      "import sys, datetime, dbfread\n"
+      "t = dbfread.DBF(sys.argv[1], encoding='cp950')\n"
+      "rows = list(t)\n"
+      "assert t.field_names == ['ITEM_NO', 'SEQ', 'CUST', 'AMT', 'DAY'], t.field_names\n"
+      "assert [(r['ITEM_NO'], r['SEQ'], r['CUST'], r['AMT'], r['DAY']) for r in rows] == [\n"
+      "  ('A1', 1, 'new', 3.0, datetime.date(2026, 12, 13)),\n"
+      "  ('A1', -70000, 'x', 1.0, datetime.date(2026, 12, 13))], rows\n";
+  EXPECT_EQ(launcher.Run(DbfCheckRequest({"-c", check, path + ".DBF"})).ExitCode, 0);
 }
 
 TEST_F(DbaseExportTargetTest, RefusesBadNamesAndValuesThatDoNotFit) {
