@@ -40,7 +40,7 @@ std::string ReplaceFirstText(const std::string& text, const std::string& from, c
   return text.substr(0, at) + to + text.substr(at + from.size());
 }
 
-bool ReadWholeNumber(const std::string& text, int& value) {
+bool ReadSerialWidth(const std::string& text, int& value) {
   const std::string digits = Trim(text);
   if (digits.empty() || digits.size() > 4) return false;
   for (const char c : digits)
@@ -49,7 +49,7 @@ bool ReadWholeNumber(const std::string& text, int& value) {
   return true;
 }
 
-std::string ZeroPadded(long long n, int width) {
+std::string PaddedTargetSerial(long long n, int width) {
   std::string digits = std::to_string(n);
   if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), '0');
   return digits;
@@ -78,7 +78,7 @@ bool TakeSerialToken(std::string& namePart, int& width) {
       at + open.size(), (close == std::string::npos ? namePart.size() : close) - (at + open.size()));
   width = kDefaultSerialWidth;
   const std::size_t dot = inside.find('.');
-  if (dot != std::string::npos && !ReadWholeNumber(inside.substr(dot + 1), width))
+  if (dot != std::string::npos && !ReadSerialWidth(inside.substr(dot + 1), width))
     width = kDefaultSerialWidth;
   namePart = namePart.substr(0, at) + "序號"_b5 + namePart.substr(end);
   return true;
@@ -99,7 +99,7 @@ TargetNameResult FirstFreeSerial(const SplitPath& target, int width, const Targe
   long long last = 1;
   for (int i = 0; i < width; ++i) last *= 10;
   for (long long n = 1; n < last; ++n) {
-    const std::string table = ReplaceFirstText(pattern, serialWord, ZeroPadded(n, width));
+    const std::string table = ReplaceFirstText(pattern, serialWord, PaddedTargetSerial(n, width));
     const std::string probe = fileTarget ? target.Folder + table : table;
     const bool taken = exists ? exists(fileTarget ? WithTargetFileEnding(probe, request.Kind) : probe)
                               : ExportFileTableExists(probe, request.Kind);
@@ -107,7 +107,7 @@ TargetNameResult FirstFreeSerial(const SplitPath& target, int width, const Targe
   }
   // Reusing the last name would write into (or empty) a table of an earlier run.
   return {{},
-          "資料表 ["_b5 + ReplaceFirstText(pattern, serialWord, ZeroPadded(last - 1, width)) +
+          "資料表 ["_b5 + ReplaceFirstText(pattern, serialWord, PaddedTargetSerial(last - 1, width)) +
               "] 之前的序號都已經使用，無法再建立新的資料表 !"_b5};
 }
 
