@@ -132,14 +132,16 @@ TargetNameResult ByPatternName(const std::string& working, const TargetNameReque
 
 std::string ReplaceTargetDateTokens(const std::string& namePart, TDateTime now) {
   std::string name = namePart;
-  for (;;) {
-    const std::size_t open = Big5Find(name, "[");
+  const DateParts day = DecodeDate(now);
+  // The search goes on after each value, so a value that itself holds
+  // brackets is never read as a token again.
+  for (std::size_t from = 0;;) {
+    const std::size_t open = Big5Find(name, "[", from);
     if (open == std::string::npos) break;
     const std::size_t close = Big5Find(name, "]", open + 1);
     if (close == std::string::npos) break;
     const std::string token = name.substr(open + 1, close - open - 1);
     std::string value;
-    const DateParts day = DecodeDate(now);
     if (token == "E" || token == "e") {
       value = std::to_string((day.Year - 1911) % 10);
     } else if (token == "M" || token == "m") {
@@ -148,6 +150,7 @@ std::string ReplaceTargetDateTokens(const std::string& namePart, TDateTime now) 
       value = FormatROCDate(token, now);
     }
     name = name.substr(0, open) + value + name.substr(close + 1);
+    from = open + value.size();
   }
   return name;
 }

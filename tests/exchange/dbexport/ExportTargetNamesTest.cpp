@@ -38,6 +38,7 @@ TEST_F(ExportTargetNamesTest, DateTokensFollowTheRocYearAndMonth) {
       {EncodeDate(2025, 3, 5), "X[yymmdd]", "X250305"},  // any other text is a date pattern
       {EncodeDate(2025, 10, 1), "[M]", "A"},
       {EncodeDate(2025, 3, 5), "NOBRACKET]", "NOBRACKET]"},
+      {EncodeDate(2025, 3, 5), "Q['[']yy]", "Q[yy]"},  // a value with brackets is not read again
   };
   for (const Case& c : cases) {
     TargetNameRequest request = Request(c.Name, ExportTargetKind::MariaDb, TargetNaming::ByDate);
