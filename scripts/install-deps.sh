@@ -18,6 +18,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev poppler-utils zbar-tools qt6-image-formats-plugins
   mariadb-server
+  # readers of the dBASE files the database export writes, as other systems read them
+  python3-dbfread
   # fonts: Chinese text, and the Western faces that reports name (DejaVu)
   fonts-noto-cjk fonts-arphic-uming fonts-arphic-ukai fonts-dejavu-core
 )

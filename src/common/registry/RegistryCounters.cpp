@@ -80,6 +80,19 @@ void INCTimesByFile(const std::string& folder, const std::string& fileName, int 
   }
 }
 
+void AddTimesByFileUpdate(const std::string& folder, const std::string& fileName, int delta) {
+  const std::string name = RemoveFileExt(fileName);
+  try {
+    Query update("");
+    update.SetSQL("Update `FileMgr` Set `Times` = COALESCE(`Times`, 0) + :Delta");
+    AddFileKeyCondition(update, folder, name);
+    update.ParamByName("Delta").SetAsInteger(delta);
+    update.ExecSQL();
+  } catch (const DbError& error) {
+    WriteErrorLog("Tools, AddTimesByFileUpdate", error.what(), "FilePath = " + folder, "FileName = " + name);
+  }
+}
+
 void LookupTableValue(const std::string& tableName, const std::string& keyField, const std::string& keyValue,
                       const std::string& resultField, std::string& result) {
   if (!IsValidIdentifier(BaseTableName(tableName)) || !IsValidIdentifier(keyField) ||

@@ -20,6 +20,11 @@ void INCTimes(DataSet& rows, int delta);
 // operator); rows found by the name alone count only in that exact folder.
 void INCTimesByFile(const std::string& folder, const std::string& fileName, int delta);
 
+// The same by one UPDATE over the file's rows in that exact folder, so that
+// two workstations counting at once both count (the database export adds 100
+// per exported file). A failure goes to the error log only.
+void AddTimesByFileUpdate(const std::string& folder, const std::string& fileName, int delta);
+
 // resultField of the first row of tableName whose keyField equals keyValue
 // (main database); empty when there is no row. A failure (or a table or
 // field name that is not a plain name) leaves result as it was.

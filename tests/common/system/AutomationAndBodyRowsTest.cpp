@@ -148,6 +148,11 @@ TEST_P(CountersAndBodyRowsTest, TimesOfEveryOperatorsRow) {
   rows.Open();
   INCTimes(rows, 100);
   EXPECT_EQ(TimesOf("/d/", "BOB"), "10304");
+
+  AddTimesByFileUpdate("/d/", "A001.DBD", 100);
+  EXPECT_EQ(TimesOf("/d/", "ANN"), "102");
+  EXPECT_EQ(TimesOf("/d/", "BOB"), "10404");
+  EXPECT_EQ(TimesOf("/other/", "ANN"), "5");
 }
 
 TEST_P(CountersAndBodyRowsTest, LookupAndEntryRows) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
+#include "common/files/FileHelpers.h"
 #include "common/files/TextFiles.h"
 #include "exchange/import/ImportTestSupport.h"
 #include "exchange/import/pagetext/PageTextReader.h"

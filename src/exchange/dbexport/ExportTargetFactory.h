@@ -1,0 +1,29 @@
+// Opens the target of a database export format by its kind: the file
+// targets in their folder (made when missing), the tables of an outside
+// database by alias.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "exchange/dbexport/ExportTarget.h"
+#include "platform/system/Clock.h"
+
+namespace vyr {
+
+struct ExportTargetRequest {
+  ExportTargetKind Kind = ExportTargetKind::Csv;
+  std::string Alias;   // database targets
+  std::string Target;  // the file path, or the table name of a database target
+  std::vector<ExportFormatField> Fields;
+  std::string FormatCode;  // named in the messages
+  TDateTime Today = 0;     // the date a dBASE header carries
+};
+
+// A target ready to Open, or nullptr with the reason in error: a file
+// target's folder that cannot be made, an empty name, a kind without an
+// engine on this system.
+std::unique_ptr<ExportTarget> MakeExportTarget(const ExportTargetRequest& request, std::string& error);
+
+}  // namespace vyr
