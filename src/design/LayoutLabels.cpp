@@ -99,6 +99,7 @@ LayoutLabels LoadLayoutLabels(const LayoutPage& page, DataSet& entries, DataSet&
         label.Seq = RowIntOf(fields, "SEQ");
         label.Type = Trim(RowTextOf(fields, "Type"));
         label.Adjust = ShownAdjust(fieldAdjust);
+        label.Font = ReadLayoutFont(fields);
         std::string base = "[" + std::to_string(label.Number) + "] " + RowTextOf(fields, "FieldName");
         const std::string attribute = Trim(RowTextOf(fields, "Attribute"));
         if (RowIntOf(fields, "WidthUnit") == 2) label.PrintWidth = RowFloatOf(fields, "PrintWidth");
@@ -138,6 +139,7 @@ LayoutLabels LoadLayoutLabels(const LayoutPage& page, DataSet& entries, DataSet&
     label.Seq = RowIntOf(entries, "SEQ");
     label.Type = type;
     label.Adjust = ShownAdjust(adjust);
+    label.Font = ReadLayoutFont(entries);
     label.PrintWidth = RowFloatOf(entries, "PrintWidth");
     label.PrintHeight = RowFloatOf(entries, "PrintHeight");
     const std::string number = "<" + std::to_string(label.Number) + "> ";

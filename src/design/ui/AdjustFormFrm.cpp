@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColor>
 #include <QContextMenuEvent>
+#include <QFont>
+#include <QFontDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
@@ -14,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -25,9 +29,11 @@
 #include "common/forms/ui/WordingCaption.h"
 #include "common/printing/PrintUnits.h"
 #include "common/printing/render/PictureImages.h"
+#include "common/search/SearchResults.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/RoundingModes.h"
 #include "common/text/Wording.h"
+#include "design/ui/AdjCellWidthFrm.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/report/render/QtTextMeasurer.h"
@@ -119,6 +125,10 @@ TAdjustFormFrm::TAdjustFormFrm(QWidget* owner) : QDialog(owner) {
 
   EntryPMenu = new QMenu(this);
   EntryPMenu->setObjectName("EntryPMenu");
+  FontMItem = EntryPMenu->addAction(Caption("修改字型"), this, [this] { UpdateFontMItemClick(); });
+  PrintWidthMItem =
+      EntryPMenu->addAction(Caption("修改列印寬度"), this, [this] { UpdatePrintWidthMItemClick(); });
+  EntryPMenu->addSeparator();
   EntryPMenu->addAction(Caption("不列印"), this, [this] { HideCurrentLabel("*"); });
   EntryPMenu->addAction(Caption("刪除"), this, [this] { HideCurrentLabel("Del"); });
   EntryPMenu->addSeparator();
@@ -173,8 +183,6 @@ void TAdjustFormFrm::BuildLabels() {
   for (QLabel* label : fieldLabels_) delete label;
   entryLabels_.clear();
   fieldLabels_.clear();
-  QFont font(QtFromBig5(page_.FontName));
-  font.setPointSize(page_.FontSize);
   for (bool field : {false, true}) {
     std::vector<LayoutLabel>& records = field ? labels_.Fields : labels_.Entries;
     std::vector<QLabel*>& widgets = field ? fieldLabels_ : entryLabels_;
@@ -188,11 +196,7 @@ void TAdjustFormFrm::BuildLabels() {
       palette.setColor(QPalette::Window, field ? kFieldLabelColour : kEntryLabelColour);
       label->setPalette(palette);
       label->setToolTip(QtFromBig5(" " + record.Hint + " "));
-      label->setFont(font);
-      label->adjustSize();
-      if (record.PrintWidth != 0) label->resize(MMToPixels(record.PrintWidth), label->height());
-      if (record.PrintHeight != 0) label->resize(label->width(), MMToPixels(record.PrintHeight));
-      record.Width = label->width();
+      FitLabel(label, record);
       label->installEventFilter(this);
       label->setVisible(record.Adjust != "*" && record.Adjust != "Del");
       widgets.push_back(label);
@@ -208,10 +212,63 @@ void TAdjustFormFrm::SyncLabels() {
     for (std::size_t i = 0; i < records.size(); ++i) {
       widgets[i]->setGeometry(records[i].Left, records[i].Top, records[i].Width, widgets[i]->height());
       QPalette palette = widgets[i]->palette();
-      palette.setColor(QPalette::WindowText, records[i].Selected ? Qt::red : Qt::black);
+      palette.setColor(QPalette::WindowText,
+                       records[i].Selected ? QColor(Qt::red) : LabelColour(records[i].Font));
       widgets[i]->setPalette(palette);
     }
   }
+}
+
+QFont TAdjustFormFrm::LabelFont(const LayoutFont& own) const {
+  QFont font(QtFromBig5(own.Name.empty() ? page_.FontName : own.Name));
+  font.setPointSize(own.Size == 0 ? page_.FontSize : own.Size);
+  font.setBold(own.Style & 1);
+  font.setItalic(own.Style & 2);
+  font.setUnderline(own.Style & 4);
+  font.setStrikeOut(own.Style & 8);
+  return font;
+}
+
+QColor TAdjustFormFrm::LabelColour(const LayoutFont& own) {
+  return QColor(own.Color & 0xFF, (own.Color >> 8) & 0xFF, (own.Color >> 16) & 0xFF);
+}
+
+void TAdjustFormFrm::FitLabel(QLabel* label, LayoutLabel& record) {
+  label->setFont(LabelFont(record.Font));
+  label->adjustSize();
+  if (record.PrintWidth != 0) label->resize(MMToPixels(record.PrintWidth), label->height());
+  if (record.PrintHeight != 0) label->resize(label->width(), MMToPixels(record.PrintHeight));
+  record.Width = label->width();
+}
+
+void TAdjustFormFrm::UpdateFontMItemClick() {
+  LayoutLabel* record = Current();
+  if (record == nullptr) return;
+  const bool field = currentIsField_;
+  const int index = currentIndex_;
+  ClearSelection();
+  currentIsField_ = field;
+  currentIndex_ = index;
+  bool chosen = false;
+  const QFont font = QFontDialog::getFont(&chosen, LabelFont(record->Font), this, Caption("修改字型"));
+  if (chosen) ApplyLabelFont(font, LabelColour(record->Font));
+}
+
+void TAdjustFormFrm::ApplyLabelFont(const QFont& font, const QColor& colour) {
+  LayoutLabel* record = Current();
+  if (record == nullptr) return;
+  LayoutFont& own = record->Font;
+  const std::string name = Big5FromQt(font.family());
+  // The form's own name and size stay unnamed, so a later change of the
+  // form's font reaches the label.
+  own.Name = name == page_.FontName ? std::string() : name;
+  own.Size = font.pointSize() == page_.FontSize ? 0 : font.pointSize();
+  own.Style = (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0) |
+              (font.strikeOut() ? 8 : 0);
+  own.Color = colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+  FitLabel(LabelWidget(currentIsField_, currentIndex_), *record);
+  Modified = true;
+  SyncLabels();
 }
 
 QLabel* TAdjustFormFrm::LabelWidget(bool field, int index) const {
@@ -244,6 +301,7 @@ void TAdjustFormFrm::PressLabel(bool field, int index, bool toggle) {
   }
   currentIsField_ = field;
   currentIndex_ = index;
+  PrintWidthMItem->setEnabled(!field && (record.Type == "E" || record.Type == "C" || record.Type == "K"));
   SyncLabels();
 }
 
@@ -302,6 +360,24 @@ void TAdjustFormFrm::SameWidth() {
       label.PrintWidth = PixelsToMM(width);
       label.WidthChanged = true;
     }
+  Modified = true;
+  SyncLabels();
+}
+
+void TAdjustFormFrm::UpdatePrintWidthMItemClick() {
+  LayoutLabel* record = Current();
+  if (record == nullptr || currentIsField_ || !PrintWidthMItem->isEnabled()) return;
+  QLabel* label = LabelWidget(false, currentIndex_);
+  TAdjCellWidthFrm dialog(label, PagePanel->x(), ScrollBox->verticalScrollBar()->value(), this);
+  if (dialog.exec() == QDialog::Accepted) AcceptPrintWidth();
+}
+
+void TAdjustFormFrm::AcceptPrintWidth() {
+  LayoutLabel* record = Current();
+  if (record == nullptr || currentIsField_) return;
+  record->Width = LabelWidget(false, currentIndex_)->width();
+  record->PrintWidth = PixelsToMM(record->Width);
+  record->WidthChanged = true;
   Modified = true;
   SyncLabels();
 }
@@ -413,6 +489,14 @@ void TAdjustFormFrm::PreviewClosed() {
 
 void TAdjustFormFrm::ExitSBtnClick() { close(); }
 
+void TAdjustFormFrm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    ShowHelpPage(kAdjustFormHelpPage);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
 void TAdjustFormFrm::reject() { close(); }
 
 void TAdjustFormFrm::closeEvent(QCloseEvent* event) {
@@ -453,6 +537,11 @@ bool TAdjustFormFrm::eventFilter(QObject* watched, QEvent* event) {
       pressPoint_ = mouse->position().toPoint();
       return true;
     }
+    case QEvent::MouseButtonDblClick:
+      currentIsField_ = field;
+      currentIndex_ = index;
+      UpdateFontMItemClick();
+      return true;
     case QEvent::MouseMove: {
       auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->buttons() != Qt::LeftButton) return true;

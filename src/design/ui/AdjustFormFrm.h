@@ -5,7 +5,9 @@
 // and tells it when it closes.
 #pragma once
 
+#include <QColor>
 #include <QDialog>
+#include <QFont>
 
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "design/LayoutLabels.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -65,6 +68,14 @@ class TAdjustFormFrm : public QDialog {
   // "不列印" ("*") and "刪除" ("Del") of the pressed label.
   void HideCurrentLabel(const std::string& code);
   void AlignSelected(LayoutAlign side);
+  // "修改列印寬度" of the pressed entry label ("E", "C" or "K"): the width
+  // dialog, and on OK the label's new width becomes its print width.
+  void UpdatePrintWidthMItemClick();
+  void AcceptPrintWidth();
+  // "修改字型" and a double click: the font dialog for the pressed label.
+  void UpdateFontMItemClick();
+  // The chosen font and colour on the pressed label and its record.
+  void ApplyLabelFont(const QFont& font, const QColor& colour);
   void SameWidth();
   // The offsets (mm) as typed into their edits; labels or picture follow.
   void SetLabelOffsets(double hOffset, double vOffset);
@@ -81,10 +92,15 @@ class TAdjustFormFrm : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void reject() override;
 
  private:
   void BuildLabels();
+  QFont LabelFont(const LayoutFont& own) const;
+  static QColor LabelColour(const LayoutFont& own);
+  // The label in its record's font, sized to its caption or print size.
+  void FitLabel(QLabel* label, LayoutLabel& record);
   void SyncLabels();
   void ClearSelection();
   LayoutLabel* Current();
@@ -110,6 +126,12 @@ class TAdjustFormFrm : public QDialog {
   QPushButton* SaveSBtn = nullptr;
   QPushButton* ExitSBtn = nullptr;
   QMenu* EntryPMenu = nullptr;
+
+ public:
+  QAction* FontMItem = nullptr;
+  QAction* PrintWidthMItem = nullptr;
+
+ private:
   std::unique_ptr<QtTextMeasurer> measurer_;
   std::unique_ptr<QtComposerGraphics> graphics_;
   std::unique_ptr<FormPageComposer> composer_;
