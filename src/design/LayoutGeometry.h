@@ -52,6 +52,8 @@ struct LayoutLabel {
   double PrintWidth = 0, PrintHeight = 0;
   bool Selected = false;
   LayoutFont Font;
+  // A "K" entry's block text, drawn on the page at the label.
+  std::vector<std::string> BlockLines;
 };
 
 // The label's place in pixels for a row's place in millimetres and the

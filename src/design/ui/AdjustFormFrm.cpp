@@ -15,12 +15,14 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/Global.h"
 #include "common/HookSet.h"
@@ -55,12 +57,34 @@ class AdjusterPageView : public QWidget {
   explicit AdjusterPageView(QWidget* parent) : QWidget(parent) {}
   QImage Picture;
   QPoint PictureOffset;
+  // The text of the block entries, written on the page under their labels.
+  struct BlockText {
+    QPoint At;
+    QFont Font;
+    QColor Colour;
+    int LineStep = 0;
+    QStringList Lines;
+  };
+  std::vector<BlockText> Blocks;
+  // The column divider of the side-by-side body modes; x < 0 for none.
+  int DividerX = -1, DividerTop = 0, DividerBottom = 0;
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     if (!Picture.isNull()) painter.drawImage(QRect(PictureOffset, size()), Picture);
+    for (const BlockText& block : Blocks) {
+      painter.setFont(block.Font);
+      painter.setPen(block.Colour);
+      const int ascent = QFontMetrics(block.Font).ascent();
+      for (int i = 0; i < block.Lines.size(); ++i)
+        painter.drawText(block.At + QPoint(0, ascent + i * block.LineStep), block.Lines[i]);
+    }
+    if (DividerX >= 0) {
+      painter.setPen(QPen(Qt::red, 1, Qt::DotLine));
+      painter.drawLine(DividerX, DividerTop, DividerX, DividerBottom);
+    }
   }
 };
 
@@ -205,6 +229,33 @@ void TAdjustFormFrm::BuildLabels() {
   SyncLabels();
 }
 
+void TAdjustFormFrm::RedrawBackground() {
+  PagePanel->Blocks.clear();
+  for (const LayoutLabel& record : labels_.Entries) {
+    if (record.Type != "K" || record.BlockLines.empty()) continue;
+    AdjusterPageView::BlockText block;
+    block.At = QPoint(record.Left, record.Top);
+    block.Font = LabelFont(record.Font);
+    block.Colour = LabelColour(record.Font);
+    // The form's own font keeps the printed line pitch; another font its own.
+    if (record.Font.Name.empty() && record.Font.Size == 0) {
+      block.LineStep = MMToPixels(kLayoutLineMM);
+    } else {
+      const int height = QFontMetrics(block.Font).boundingRect("W").height();
+      block.LineStep = height + static_cast<int>(std::lround(height / 12.0));
+    }
+    for (const std::string& line : record.BlockLines) block.Lines << QtFromBig5(line);
+    PagePanel->Blocks.push_back(block);
+  }
+  const double divider = ColumnDividerMM(page_.BodyPrintMode, width_);
+  PagePanel->DividerX = divider > 0 ? MMToPixels(divider + page_.HOffset) : -1;
+  PagePanel->DividerTop = MMToPixels(labels_.BodyPlace + page_.VOffset);
+  PagePanel->DividerBottom = MMToPixels(labels_.BodyPlace + page_.BodyHeight + page_.VOffset);
+  PagePanel->update();
+}
+
+int TAdjustFormFrm::ColumnDividerX() const { return PagePanel->DividerX; }
+
 void TAdjustFormFrm::SyncLabels() {
   for (bool field : {false, true}) {
     const std::vector<LayoutLabel>& records = field ? labels_.Fields : labels_.Entries;
@@ -217,6 +268,7 @@ void TAdjustFormFrm::SyncLabels() {
       widgets[i]->setPalette(palette);
     }
   }
+  RedrawBackground();
 }
 
 QFont TAdjustFormFrm::LabelFont(const LayoutFont& own) const {

@@ -59,6 +59,9 @@ class TAdjustFormFrm : public QDialog {
   // The page size in mm, after the picture and the A4 default.
   double PageWidthMM() const { return width_; }
   double PageHeightMM() const { return height_; }
+  // The column divider's x on the page in pixels; -1 when the body mode has
+  // none.
+  int ColumnDividerX() const;
 
   // A press on a label: the plain one makes it the only selected label
   // unless it is selected already; with toggle it joins or leaves.
@@ -97,6 +100,8 @@ class TAdjustFormFrm : public QDialog {
 
  private:
   void BuildLabels();
+  // The page under the labels: block texts at their labels, the divider.
+  void RedrawBackground();
   QFont LabelFont(const LayoutFont& own) const;
   static QColor LabelColour(const LayoutFont& own);
   // The label in its record's font, sized to its caption or print size.

@@ -190,6 +190,21 @@ TEST_F(LayoutAdjusterTest, ClosingThePreviewLetsThePreviewBePressedAgain) {
   EXPECT_TRUE(preview->isEnabled());
 }
 
+TEST_F(LayoutAdjusterTest, TheSideBySideBodyModesShowTheirColumnDivider) {
+  const std::pair<const char*, int> cases[] = {
+      {"6", MMToPixels(150 + 10.0)}, {"G", MMToPixels(100 + 10.0)}, {"H", MMToPixels(75 + 10.0)}, {"1", -1}};
+  for (const auto& [mode, x] : cases) {
+    SCOPED_TRACE(mode);
+    forms_->First();
+    forms_->Edit();
+    forms_->FieldByName("BodyPrintMode").SetAsString(mode);
+    forms_->FieldByName("FormWidth").SetAsFloat(300);
+    forms_->Post();
+    adjuster_.LoadLayout();
+    EXPECT_EQ(adjuster_.ColumnDividerX(), x);
+  }
+}
+
 TEST(AdjCellWidthTest, StepsAndATypedWidthResizeTheLabelAndCancelGivesItBack) {
   struct Case {
     const char* steps;  // step buttons pressed in order
