@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -127,9 +129,11 @@ TAdjustFormFrm::TAdjustFormFrm(QWidget* owner) : QDialog(owner) {
   bar->addWidget(new QLabel(") mm", this));
   bar->addStretch();
   PreviewSBtn = CaptionButton(this, "PreviewSBtn", "預覽(&V)", false);
+  PrintSBtn = CaptionButton(this, "PrintSBtn", "列印(&P)", false);
   SaveSBtn = CaptionButton(this, "SaveSBtn", "存檔(&S)", false);
   ExitSBtn = CaptionButton(this, "ExitSBtn", "離開(&X)", false);
   bar->addWidget(PreviewSBtn);
+  bar->addWidget(PrintSBtn);
   bar->addWidget(SaveSBtn);
   bar->addWidget(ExitSBtn);
   layout->addLayout(bar);
@@ -144,6 +148,7 @@ TAdjustFormFrm::TAdjustFormFrm(QWidget* owner) : QDialog(owner) {
   for (QLineEdit* edit : {HOffsetDBEdit, VOffsetDBEdit, BHOffsetDBEdit, BVOffsetDBEdit})
     connect(edit, &QLineEdit::editingFinished, this, [this, edit] { OffsetEditExit(edit); });
   connect(PreviewSBtn, &QPushButton::clicked, this, [this] { PreviewSBtnClick(); });
+  connect(PrintSBtn, &QPushButton::clicked, this, [this] { PrintSBtnClick(); });
   connect(SaveSBtn, &QPushButton::clicked, this, [this] { SaveSBtnClick(); });
   connect(ExitSBtn, &QPushButton::clicked, this, [this] { ExitSBtnClick(); });
 
@@ -522,6 +527,41 @@ void TAdjustFormFrm::PreviewSBtnClick() {
   QApplication::restoreOverrideCursor();
   Global.WorkFileSlots[0].Modified = dataChanged;
   if (composed) AdoptPreview(new TAdjustViewForm(*composer_, this));
+}
+
+void TAdjustFormFrm::PaintLayoutPage(QPainter& painter) {
+  const QRect page(0, 0, MMToPixels(width_), MMToPixels(height_));
+  painter.fillRect(page, Qt::white);
+  const QImage& picture = PagePanel->Picture;
+  if (!picture.isNull()) painter.drawImage(QRect(PagePanel->PictureOffset, page.size()), picture);
+  // Every label, hidden ones included, as the page shows it.
+  for (bool field : {false, true}) {
+    const std::vector<LayoutLabel>& records = field ? labels_.Fields : labels_.Entries;
+    for (const LayoutLabel& record : records) {
+      const QFont font = LabelFont(record.Font);
+      painter.setFont(font);
+      painter.setPen(LabelColour(record.Font));
+      painter.drawText(QPoint(record.Left, record.Top + QFontMetrics(font).ascent()),
+                       QtFromBig5(record.Caption));
+    }
+  }
+}
+
+void TAdjustFormFrm::PrintSBtnClick() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName("VYR Printing");
+  printer.setFullPage(true);
+  printer.setPageOrientation(page_.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  QPainter painter;
+  if (!painter.begin(&printer)) return;
+  // The page is laid out in screen pixels; the printer draws it from the
+  // paper's corner at its own resolution.
+  const double scale = printer.resolution() / static_cast<double>(ScreenPixelsPerInch());
+  painter.scale(scale, scale);
+  PaintLayoutPage(painter);
+  painter.end();
 }
 
 void TAdjustFormFrm::AdoptPreview(TAdjustViewForm* view) {

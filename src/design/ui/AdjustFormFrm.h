@@ -19,6 +19,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPainter;
 class QPushButton;
 class QScrollArea;
 
@@ -84,6 +85,10 @@ class TAdjustFormFrm : public QDialog {
   void SetLabelOffsets(double hOffset, double vOffset);
   void SetPictureOffsets(double bhOffset, double bvOffset);
   void SaveSBtnClick();
+  // The printer dialog, then the page as laid out: picture and every
+  // label's caption in its font.
+  void PrintSBtnClick();
+  void PaintLayoutPage(QPainter& painter);
   void PreviewSBtnClick();
   // Shows a preview of the composed form beside the adjuster, which holds it
   // until it closes: Preview stays off meanwhile.
@@ -128,6 +133,7 @@ class TAdjustFormFrm : public QDialog {
   QLineEdit* BHOffsetDBEdit = nullptr;
   QLineEdit* BVOffsetDBEdit = nullptr;
   QPushButton* PreviewSBtn = nullptr;
+  QPushButton* PrintSBtn = nullptr;
   QPushButton* SaveSBtn = nullptr;
   QPushButton* ExitSBtn = nullptr;
   QMenu* EntryPMenu = nullptr;

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QImage>
+#include <QPainter>
 
 #include <cmath>
 #include <memory>
@@ -203,6 +205,26 @@ TEST_F(LayoutAdjusterTest, TheSideBySideBodyModesShowTheirColumnDivider) {
     adjuster_.LoadLayout();
     EXPECT_EQ(adjuster_.ColumnDividerX(), x);
   }
+}
+
+TEST_F(LayoutAdjusterTest, ThePrintedPageWritesEveryLabelHiddenOnesIncluded) {
+  adjuster_.PressLabel(false, 0, false);
+  adjuster_.HideCurrentLabel("*");
+  QImage page(MMToPixels(210), MMToPixels(297), QImage::Format_RGB32);
+  page.fill(Qt::blue);
+  QPainter painter(&page);
+  adjuster_.PaintLayoutPage(painter);
+  painter.end();
+  // White paper; ink only where a label stands.
+  auto inkIn = [&page](const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        if (page.pixel(x, y) != qRgb(255, 255, 255)) return true;
+    return false;
+  };
+  const LayoutLabel& hidden = adjuster_.Labels().Entries[0];
+  EXPECT_TRUE(inkIn(QRect(hidden.Left, hidden.Top, 40, 16)));
+  EXPECT_FALSE(inkIn(QRect(0, 0, 40, 40)));
 }
 
 TEST(AdjCellWidthTest, StepsAndATypedWidthResizeTheLabelAndCancelGivesItBack) {
