@@ -1,6 +1,7 @@
 #include "design/LayoutGeometry.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/printing/PrintUnits.h"
 #include "platform/db/DataSet.h"
@@ -52,6 +53,17 @@ bool PrepareLabelRow(DataSet& rows, const char* numberField, const LayoutLabel& 
   return true;
 }
 
+void WriteLabelFont(DataSet& rows, const LayoutFont& font) {
+  rows.FieldByName("FontName").SetAsString(font.Name);
+  const std::pair<const char*, int> parts[] = {
+      {"FontSize", font.Size}, {"FontStyle", font.Style}, {"FontColor", font.Color}};
+  for (const auto& [column, value] : parts)
+    if (value == 0)
+      rows.FieldByName(column).Clear();
+    else
+      rows.FieldByName(column).SetAsInteger(value);
+}
+
 void PostLabelRow(DataSet& rows) {
   try {
     rows.Post();
@@ -61,6 +73,17 @@ void PostLabelRow(DataSet& rows) {
 }
 
 }  // namespace
+
+LayoutFont ReadLayoutFont(DataSet& row) {
+  LayoutFont font;
+  font.Name = row.FieldByName("FontName").AsString();
+  while (!font.Name.empty() && font.Name.back() == ' ') font.Name.pop_back();
+  font.Size = static_cast<int>(row.FieldByName("FontSize").AsInteger());
+  font.Style = static_cast<int>(row.FieldByName("FontStyle").AsInteger());
+  // System colours (negative) show as the plain text colour.
+  font.Color = std::max(0, static_cast<int>(row.FieldByName("FontColor").AsInteger()));
+  return font;
+}
 
 bool AdjustedLabelPlace(double vpos, const std::string& adjust, double& place) {
   if (adjust == "*") return false;
@@ -100,6 +123,7 @@ void SaveLayoutLabels(DataSet& entries, DataSet& fields, const std::vector<Layou
         entries.FieldByName("VPos").SetAsFloat(PixelsToMM(label.Top - vPixels));
       entries.FieldByName("HPos").SetAsFloat(PixelsToMM(label.Left - hPixels));
       if (label.WidthChanged) entries.FieldByName("PrintWidth").SetAsFloat(PixelsToMM(label.Width));
+      WriteLabelFont(entries, label.Font);
       PostLabelRow(entries);
     } catch (const DbError&) {
       entries.Cancel();
@@ -113,6 +137,7 @@ void SaveLayoutLabels(DataSet& entries, DataSet& fields, const std::vector<Layou
       fields.FieldByName("Adjust").SetAsString(KeptFieldCode(label.Adjust) ? label.Adjust : std::string());
       fields.FieldByName("HPos").SetAsFloat(PixelsToMM(label.Left - hPixels));
       if (freeMode) fields.FieldByName("VPos").SetAsFloat(PixelsToMM(label.Top - vPixels));
+      WriteLabelFont(fields, label.Font);
       PostLabelRow(fields);
     } catch (const DbError&) {
       fields.Cancel();

@@ -28,6 +28,15 @@ struct LayoutPageSize {
 LayoutPageSize LayoutPageSizeOf(double formWidth, double formHeight, bool landscape, int pictureWidth,
                                 int pictureHeight, int pictureDpi);
 
+// A label's own font as its row keeps it: an empty name or size 0 take the
+// form's; style bits 1 bold, 2 italic, 4 underline, 8 strike-out; colour
+// 0x00BBGGRR, 0 for the plain text colour.
+struct LayoutFont {
+  std::string Name;
+  int Size = 0, Style = 0, Color = 0;
+};
+LayoutFont ReadLayoutFont(DataSet& row);
+
 // A label as the adjuster holds it: its row (number and SEQ), its adjust
 // code ("*" not printed, "Del" to be deleted) and its place and width in
 // screen pixels, offsets included.
@@ -42,6 +51,9 @@ struct LayoutLabel {
   std::string Type, Caption, Hint;
   double PrintWidth = 0, PrintHeight = 0;
   bool Selected = false;
+  LayoutFont Font;
+  // A "K" entry's block text, drawn on the page at the label.
+  std::vector<std::string> BlockLines;
 };
 
 // The label's place in pixels for a row's place in millimetres and the
@@ -50,11 +62,10 @@ int LabelPixel(double mm, double offsetMM);
 
 // Writes the entry labels into the entry rows (located by EntryNo;SEQ) and
 // the field labels into the field rows (FieldNo;SEQ) of the form, with the
-// offsets (mm) taken off. "Del" deletes a row that exists and writes nothing
-// otherwise; an entry with VDepend gets VPos 0; "D" keeps VPos; fields get a
-// VPos only in the free body modes. The body entry then stands at the
-// highest field label. A row that cannot be stored is cancelled and the walk
-// goes on.
+// offsets (mm) taken off, and their fonts (an empty or 0 part as Null). "Del" deletes a row that exists and
+// writes nothing otherwise; an entry with VDepend gets VPos 0; "D" keeps VPos; fields get a VPos only in the
+// free body modes. The body entry then stands at the highest field label. A row that cannot be stored is
+// cancelled and the walk goes on.
 void SaveLayoutLabels(DataSet& entries, DataSet& fields, const std::vector<LayoutLabel>& entryLabels,
                       const std::vector<LayoutLabel>& fieldLabels, double hOffset, double vOffset,
                       bool freeMode, int bodyEntryNo);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/datafile/MasterFormCodes.h"
+#include "common/db/WorkTableHelpers.h"
 #include "common/printing/PrintUnits.h"
 #include "common/text/TextWrap.h"
 #include "common/text/Wording.h"
@@ -36,8 +38,22 @@ std::string KnownBodyMode(const std::string& mode) {
 }
 
 int RowIntOf(DataSet& row, const char* name) { return static_cast<int>(row.FieldByName(name).AsInteger()); }
+
 double RowFloatOf(DataSet& row, const char* name) { return row.FieldByName(name).AsFloat(); }
 std::string RowTextOf(DataSet& row, const char* name) { return row.FieldByName(name).AsString(); }
+
+// The caption of a "C" entry: the first line of the block its note names,
+// else the page-number or total-data text when it is that entry, else its
+// name.
+std::string ContinuedEntryCaption(DataSet& entries, int entryNo, int pageNumberEntry, int totalDataEntry) {
+  std::string note = RowTextOf(entries, "Note");
+  std::vector<std::string> lines;
+  LoadCB25Block(note, lines);
+  if (!lines.empty()) return lines.front();
+  if (entryNo == pageNumberEntry) return " Page No : #n  << to be continued >> ";
+  if (entryNo == totalDataEntry) return "<" + std::to_string(entryNo) + "> Total Data";
+  return RowTextOf(entries, "EntryName");
+}
 
 std::string PaddedLabelText(std::string text, std::size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
@@ -74,6 +90,7 @@ LayoutLabels LoadLayoutLabels(const LayoutPage& page, DataSet& entries, DataSet&
   const bool freeMode = IsFreeBodyMode(page.BodyPrintMode);
   const bool multiLine = IsMultiLineBodyMode(page.BodyPrintMode);
   double previous = 0, gap = kStartGapMM;
+  const int pageNumberEntry = GetFieldDefNo("EZ14").FieldNo, totalDataEntry = GetFieldDefNo("EZ15").FieldNo;
   bool fieldsBuilt = false;
   for (entries.First(); !entries.Eof(); entries.Next()) {
     const std::string type = Trim(RowTextOf(entries, "Type"));
@@ -86,6 +103,7 @@ LayoutLabels LoadLayoutLabels(const LayoutPage& page, DataSet& entries, DataSet&
       }
       fieldsBuilt = true;
       previous = 0;
+      labels.BodyPlace = bodyPlace;
       labels.BodyEntryNo = RowIntOf(entries, "EntryNo");
       for (fields.First(); !fields.Eof(); fields.Next()) {
         const std::string fieldAdjust = Trim(RowTextOf(fields, "Adjust"));
@@ -99,6 +117,7 @@ LayoutLabels LoadLayoutLabels(const LayoutPage& page, DataSet& entries, DataSet&
         label.Seq = RowIntOf(fields, "SEQ");
         label.Type = Trim(RowTextOf(fields, "Type"));
         label.Adjust = ShownAdjust(fieldAdjust);
+        label.Font = ReadLayoutFont(fields);
         std::string base = "[" + std::to_string(label.Number) + "] " + RowTextOf(fields, "FieldName");
         const std::string attribute = Trim(RowTextOf(fields, "Attribute"));
         if (RowIntOf(fields, "WidthUnit") == 2) label.PrintWidth = RowFloatOf(fields, "PrintWidth");
@@ -138,17 +157,20 @@ LayoutLabels LoadLayoutLabels(const LayoutPage& page, DataSet& entries, DataSet&
     label.Seq = RowIntOf(entries, "SEQ");
     label.Type = type;
     label.Adjust = ShownAdjust(adjust);
+    label.Font = ReadLayoutFont(entries);
     label.PrintWidth = RowFloatOf(entries, "PrintWidth");
     label.PrintHeight = RowFloatOf(entries, "PrintHeight");
     const std::string number = "<" + std::to_string(label.Number) + "> ";
     if (type == "K") {
       label.Caption = number + RowTextOf(entries, "Note");
       label.PrintWidth = 0;
+      std::string blockName = label.Caption;
+      LoadCB25Block(blockName, label.BlockLines);
     } else if (type == "F") {
       label.Caption = RowTextOf(entries, "EntryName");
       label.PrintWidth = 0;
     } else if (type == "C") {
-      label.Caption = RowTextOf(entries, "EntryName");
+      label.Caption = ContinuedEntryCaption(entries, label.Number, pageNumberEntry, totalDataEntry);
     } else {
       label.Caption = number + RowTextOf(entries, "EntryName");
     }
@@ -162,6 +184,13 @@ LayoutLabels LoadLayoutLabels(const LayoutPage& page, DataSet& entries, DataSet&
   }
   entries.First();
   return labels;
+}
+
+double ColumnDividerMM(const std::string& mode, double formWidth) {
+  if (mode == "6") return formWidth / 2;
+  if (mode == "G") return formWidth / 3;
+  if (mode == "H") return formWidth / 4;
+  return 0;
 }
 
 void DragLayoutLabel(LayoutLabels& labels, bool draggedIsField, int index, int dx, int dy, bool freeMode) {

@@ -33,7 +33,14 @@ LayoutPage ReadLayoutPage(DataSet& form);
 struct LayoutLabels {
   std::vector<LayoutLabel> Entries, Fields;
   int BodyEntryNo = 0;
+  // The body entry's vertical place (mm) when its fields got labels.
+  double BodyPlace = 0;
 };
+
+// Where the column divider of the side-by-side body modes stands (mm from
+// the left before the offset): half, a third or a quarter of the form's
+// width for "6", "G" and "H"; 0 for the other modes.
+double ColumnDividerMM(const std::string& mode, double formWidth);
 
 // The height in mm a label of that caption takes on the screen; the gap
 // under an entry that the next VDepend entry keeps depends on it.

@@ -2,6 +2,11 @@
 // what caption, and how the others follow a drag or an alignment.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/Global.h"
 #include "common/printing/PrintUnits.h"
 #include "design/LayoutLabels.h"
 #include "design/MasterFormFixture.h"
@@ -89,6 +94,39 @@ TEST_F(LayoutLabelsTest, RowsBecomeLabelsAtTheirShownPlaces) {
   EXPECT_EQ(labels.Fields[0].Caption.rfind("[1]", 0), 0u);
   EXPECT_EQ(labels.Fields[1].Caption, "錯誤欄位    "_b5);
   EXPECT_EQ(labels.Fields[0].Top, MMToPixels(100));
+}
+
+TEST_F(LayoutLabelsTest, ContinuedEntriesTakeTheirBlocksFirstLineOrTheirRoleAndBlockEntriesItsText) {
+  Global.WorkMainPath = Work();
+  AddRow("CB25", {{"BlockName", "頁尾"_b5}, {"Memo", "第一行\r\n第二行"_b5}});
+  AddRow("CB2F0", {{"Code", "EZ14"}, {"FieldNo", 301}});
+  AddRow("CB2F0", {{"Code", "EZ15"}, {"FieldNo", 302}});
+  struct Case {
+    int EntryNo;
+    const char* Type;
+    std::string Note, Caption;
+  };
+  const Case cases[] = {{300, "C", "{頁尾}"_b5, "第一行"_b5},
+                        {301, "C", "", " Page No : #n  << to be continued >> "},
+                        {302, "C", "", "<302> Total Data"},
+                        {303, "C", "", "續頁"_b5},
+                        {304, "K", "{頁尾}"_b5, "<304> {頁尾}"_b5}};
+  for (const Case& c : cases)
+    AddRow("CB23", {{"FormNo", 1},
+                    {"SEQ", c.EntryNo},
+                    {"EntryNo", c.EntryNo},
+                    {"EntryName", "續頁"_b5},
+                    {"Type", c.Type},
+                    {"Note", c.Note},
+                    {"VPos", 200.0}});
+  const LayoutLabels labels = Load("1");
+  ASSERT_EQ(labels.Entries.size(), 7u);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].EntryNo);
+    EXPECT_EQ(labels.Entries[i + 2].Caption, cases[i].Caption);
+  }
+  EXPECT_EQ(labels.Entries[6].BlockLines, (std::vector<std::string>{"第一行"_b5, "第二行"_b5}));
+  EXPECT_TRUE(labels.Entries[2].BlockLines.empty());
 }
 
 TEST_F(LayoutLabelsTest, TheBodyModeGivesTheFieldsTheirPlaces) {

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColor>
 #include <QContextMenuEvent>
+#include <QFont>
+#include <QFontDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
@@ -12,11 +15,16 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/Global.h"
 #include "common/HookSet.h"
@@ -25,9 +33,12 @@
 #include "common/forms/ui/WordingCaption.h"
 #include "common/printing/PrintUnits.h"
 #include "common/printing/render/PictureImages.h"
+#include "common/search/SearchResults.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/RoundingModes.h"
 #include "common/text/Wording.h"
+#include "design/ui/AdjCellWidthFrm.h"
+#include "design/ui/AdjusterPageView.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/report/render/QtTextMeasurer.h"
@@ -42,21 +53,6 @@
 namespace vyr {
 
 using namespace literals;
-
-// The page: white paper with the form's picture at its offsets.
-class AdjusterPageView : public QWidget {
- public:
-  explicit AdjusterPageView(QWidget* parent) : QWidget(parent) {}
-  QImage Picture;
-  QPoint PictureOffset;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    if (!Picture.isNull()) painter.drawImage(QRect(PictureOffset, size()), Picture);
-  }
-};
 
 namespace {
 
@@ -97,9 +93,11 @@ TAdjustFormFrm::TAdjustFormFrm(QWidget* owner) : QDialog(owner) {
   bar->addWidget(new QLabel(") mm", this));
   bar->addStretch();
   PreviewSBtn = CaptionButton(this, "PreviewSBtn", "預覽(&V)", false);
+  PrintSBtn = CaptionButton(this, "PrintSBtn", "列印(&P)", false);
   SaveSBtn = CaptionButton(this, "SaveSBtn", "存檔(&S)", false);
   ExitSBtn = CaptionButton(this, "ExitSBtn", "離開(&X)", false);
   bar->addWidget(PreviewSBtn);
+  bar->addWidget(PrintSBtn);
   bar->addWidget(SaveSBtn);
   bar->addWidget(ExitSBtn);
   layout->addLayout(bar);
@@ -114,11 +112,16 @@ TAdjustFormFrm::TAdjustFormFrm(QWidget* owner) : QDialog(owner) {
   for (QLineEdit* edit : {HOffsetDBEdit, VOffsetDBEdit, BHOffsetDBEdit, BVOffsetDBEdit})
     connect(edit, &QLineEdit::editingFinished, this, [this, edit] { OffsetEditExit(edit); });
   connect(PreviewSBtn, &QPushButton::clicked, this, [this] { PreviewSBtnClick(); });
+  connect(PrintSBtn, &QPushButton::clicked, this, [this] { PrintSBtnClick(); });
   connect(SaveSBtn, &QPushButton::clicked, this, [this] { SaveSBtnClick(); });
   connect(ExitSBtn, &QPushButton::clicked, this, [this] { ExitSBtnClick(); });
 
   EntryPMenu = new QMenu(this);
   EntryPMenu->setObjectName("EntryPMenu");
+  FontMItem = EntryPMenu->addAction(Caption("修改字型"), this, [this] { UpdateFontMItemClick(); });
+  PrintWidthMItem =
+      EntryPMenu->addAction(Caption("修改列印寬度"), this, [this] { UpdatePrintWidthMItemClick(); });
+  EntryPMenu->addSeparator();
   EntryPMenu->addAction(Caption("不列印"), this, [this] { HideCurrentLabel("*"); });
   EntryPMenu->addAction(Caption("刪除"), this, [this] { HideCurrentLabel("Del"); });
   EntryPMenu->addSeparator();
@@ -173,8 +176,6 @@ void TAdjustFormFrm::BuildLabels() {
   for (QLabel* label : fieldLabels_) delete label;
   entryLabels_.clear();
   fieldLabels_.clear();
-  QFont font(QtFromBig5(page_.FontName));
-  font.setPointSize(page_.FontSize);
   for (bool field : {false, true}) {
     std::vector<LayoutLabel>& records = field ? labels_.Fields : labels_.Entries;
     std::vector<QLabel*>& widgets = field ? fieldLabels_ : entryLabels_;
@@ -188,11 +189,7 @@ void TAdjustFormFrm::BuildLabels() {
       palette.setColor(QPalette::Window, field ? kFieldLabelColour : kEntryLabelColour);
       label->setPalette(palette);
       label->setToolTip(QtFromBig5(" " + record.Hint + " "));
-      label->setFont(font);
-      label->adjustSize();
-      if (record.PrintWidth != 0) label->resize(MMToPixels(record.PrintWidth), label->height());
-      if (record.PrintHeight != 0) label->resize(label->width(), MMToPixels(record.PrintHeight));
-      record.Width = label->width();
+      FitLabel(label, record);
       label->installEventFilter(this);
       label->setVisible(record.Adjust != "*" && record.Adjust != "Del");
       widgets.push_back(label);
@@ -208,10 +205,42 @@ void TAdjustFormFrm::SyncLabels() {
     for (std::size_t i = 0; i < records.size(); ++i) {
       widgets[i]->setGeometry(records[i].Left, records[i].Top, records[i].Width, widgets[i]->height());
       QPalette palette = widgets[i]->palette();
-      palette.setColor(QPalette::WindowText, records[i].Selected ? Qt::red : Qt::black);
+      palette.setColor(QPalette::WindowText,
+                       records[i].Selected ? QColor(Qt::red) : LabelColour(records[i].Font));
       widgets[i]->setPalette(palette);
     }
   }
+  RedrawBackground();
+}
+
+void TAdjustFormFrm::UpdateFontMItemClick() {
+  LayoutLabel* record = Current();
+  if (record == nullptr) return;
+  const bool field = currentIsField_;
+  const int index = currentIndex_;
+  ClearSelection();
+  currentIsField_ = field;
+  currentIndex_ = index;
+  bool chosen = false;
+  const QFont font = QFontDialog::getFont(&chosen, LabelFont(record->Font), this, Caption("修改字型"));
+  if (chosen) ApplyLabelFont(font, LabelColour(record->Font));
+}
+
+void TAdjustFormFrm::ApplyLabelFont(const QFont& font, const QColor& colour) {
+  LayoutLabel* record = Current();
+  if (record == nullptr) return;
+  LayoutFont& own = record->Font;
+  const std::string name = Big5FromQt(font.family());
+  // The form's own name and size stay unnamed, so a later change of the
+  // form's font reaches the label.
+  own.Name = name == page_.FontName ? std::string() : name;
+  own.Size = font.pointSize() == page_.FontSize ? 0 : font.pointSize();
+  own.Style = (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0) |
+              (font.strikeOut() ? 8 : 0);
+  own.Color = colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+  FitLabel(LabelWidget(currentIsField_, currentIndex_), *record);
+  Modified = true;
+  SyncLabels();
 }
 
 QLabel* TAdjustFormFrm::LabelWidget(bool field, int index) const {
@@ -244,6 +273,7 @@ void TAdjustFormFrm::PressLabel(bool field, int index, bool toggle) {
   }
   currentIsField_ = field;
   currentIndex_ = index;
+  PrintWidthMItem->setEnabled(!field && (record.Type == "E" || record.Type == "C" || record.Type == "K"));
   SyncLabels();
 }
 
@@ -302,6 +332,24 @@ void TAdjustFormFrm::SameWidth() {
       label.PrintWidth = PixelsToMM(width);
       label.WidthChanged = true;
     }
+  Modified = true;
+  SyncLabels();
+}
+
+void TAdjustFormFrm::UpdatePrintWidthMItemClick() {
+  LayoutLabel* record = Current();
+  if (record == nullptr || currentIsField_ || !PrintWidthMItem->isEnabled()) return;
+  QLabel* label = LabelWidget(false, currentIndex_);
+  TAdjCellWidthFrm dialog(label, PagePanel->x(), ScrollBox->verticalScrollBar()->value(), this);
+  if (dialog.exec() == QDialog::Accepted) AcceptPrintWidth();
+}
+
+void TAdjustFormFrm::AcceptPrintWidth() {
+  LayoutLabel* record = Current();
+  if (record == nullptr || currentIsField_) return;
+  record->Width = LabelWidget(false, currentIndex_)->width();
+  record->PrintWidth = PixelsToMM(record->Width);
+  record->WidthChanged = true;
   Modified = true;
   SyncLabels();
 }
@@ -413,6 +461,14 @@ void TAdjustFormFrm::PreviewClosed() {
 
 void TAdjustFormFrm::ExitSBtnClick() { close(); }
 
+void TAdjustFormFrm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    ShowHelpPage(kAdjustFormHelpPage);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
 void TAdjustFormFrm::reject() { close(); }
 
 void TAdjustFormFrm::closeEvent(QCloseEvent* event) {
@@ -453,6 +509,11 @@ bool TAdjustFormFrm::eventFilter(QObject* watched, QEvent* event) {
       pressPoint_ = mouse->position().toPoint();
       return true;
     }
+    case QEvent::MouseButtonDblClick:
+      currentIsField_ = field;
+      currentIndex_ = index;
+      UpdateFontMItemClick();
+      return true;
     case QEvent::MouseMove: {
       auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->buttons() != Qt::LeftButton) return true;

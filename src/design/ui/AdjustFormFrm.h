@@ -5,7 +5,9 @@
 // and tells it when it closes.
 #pragma once
 
+#include <QColor>
 #include <QDialog>
+#include <QFont>
 
 #include <memory>
 #include <string>
@@ -13,9 +15,11 @@
 
 #include "design/LayoutLabels.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPainter;
 class QPushButton;
 class QScrollArea;
 
@@ -56,6 +60,9 @@ class TAdjustFormFrm : public QDialog {
   // The page size in mm, after the picture and the A4 default.
   double PageWidthMM() const { return width_; }
   double PageHeightMM() const { return height_; }
+  // The column divider's x on the page in pixels; -1 when the body mode has
+  // none.
+  int ColumnDividerX() const;
 
   // A press on a label: the plain one makes it the only selected label
   // unless it is selected already; with toggle it joins or leaves.
@@ -65,11 +72,23 @@ class TAdjustFormFrm : public QDialog {
   // "不列印" ("*") and "刪除" ("Del") of the pressed label.
   void HideCurrentLabel(const std::string& code);
   void AlignSelected(LayoutAlign side);
+  // "修改列印寬度" of the pressed entry label ("E", "C" or "K"): the width
+  // dialog, and on OK the label's new width becomes its print width.
+  void UpdatePrintWidthMItemClick();
+  void AcceptPrintWidth();
+  // "修改字型" and a double click: the font dialog for the pressed label.
+  void UpdateFontMItemClick();
+  // The chosen font and colour on the pressed label and its record.
+  void ApplyLabelFont(const QFont& font, const QColor& colour);
   void SameWidth();
   // The offsets (mm) as typed into their edits; labels or picture follow.
   void SetLabelOffsets(double hOffset, double vOffset);
   void SetPictureOffsets(double bhOffset, double bvOffset);
   void SaveSBtnClick();
+  // The printer dialog, then the page as laid out: picture and every
+  // label's caption in its font.
+  void PrintSBtnClick();
+  void PaintLayoutPage(QPainter& painter);
   void PreviewSBtnClick();
   // Shows a preview of the composed form beside the adjuster, which holds it
   // until it closes: Preview stays off meanwhile.
@@ -81,10 +100,17 @@ class TAdjustFormFrm : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void reject() override;
 
  private:
   void BuildLabels();
+  // The page under the labels: block texts at their labels, the divider.
+  void RedrawBackground();
+  QFont LabelFont(const LayoutFont& own) const;
+  static QColor LabelColour(const LayoutFont& own);
+  // The label in its record's font, sized to its caption or print size.
+  void FitLabel(QLabel* label, LayoutLabel& record);
   void SyncLabels();
   void ClearSelection();
   LayoutLabel* Current();
@@ -107,9 +133,16 @@ class TAdjustFormFrm : public QDialog {
   QLineEdit* BHOffsetDBEdit = nullptr;
   QLineEdit* BVOffsetDBEdit = nullptr;
   QPushButton* PreviewSBtn = nullptr;
+  QPushButton* PrintSBtn = nullptr;
   QPushButton* SaveSBtn = nullptr;
   QPushButton* ExitSBtn = nullptr;
   QMenu* EntryPMenu = nullptr;
+
+ public:
+  QAction* FontMItem = nullptr;
+  QAction* PrintWidthMItem = nullptr;
+
+ private:
   std::unique_ptr<QtTextMeasurer> measurer_;
   std::unique_ptr<QtComposerGraphics> graphics_;
   std::unique_ptr<FormPageComposer> composer_;

@@ -2,9 +2,16 @@
 // offset change, a deleted label and the preview that tells it it closed.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <QApplication>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
 
 #include <cmath>
 #include <memory>
@@ -13,7 +20,10 @@
 #include "common/Global.h"
 #include "common/HookSet.h"
 #include "common/printing/PrintUnits.h"
+#include "common/search/SearchResults.h"
+#include "common/text/RoundingModes.h"
 #include "design/MasterFormFixture.h"
+#include "design/ui/AdjCellWidthFrm.h"
 #include "design/ui/AdjustFormFrm.h"
 #include "platform/report/render/QtTextMeasurer.h"
 #include "platform/text/TextCodec.h"
@@ -106,6 +116,13 @@ class LayoutAdjusterTest : public test::MasterFormFixture {
     query.Open();
     return query.Fields(0).AsString();
   }
+  std::string EntryText(int entryNo, const char* column) {
+    Query query(Work());
+    query.SetSQL("Select * From `CB23` Where `EntryNo` = :iEntry");
+    query.ParamByName("iEntry").SetAsInteger(entryNo);
+    query.Open();
+    return query.FieldByName(column).IsNull() ? "Null" : query.FieldByName(column).AsString();
+  }
   double FieldPlace(int fieldNo) {
     Query query(Work());
     query.SetSQL("Select `HPos` From `CB24` Where `FieldNo` = :iField");
@@ -173,6 +190,123 @@ TEST_F(LayoutAdjusterTest, ClosingThePreviewLetsThePreviewBePressedAgain) {
   EXPECT_FALSE(preview->isEnabled());
   delete view;
   EXPECT_TRUE(preview->isEnabled());
+}
+
+TEST_F(LayoutAdjusterTest, TheSideBySideBodyModesShowTheirColumnDivider) {
+  const std::pair<const char*, int> cases[] = {
+      {"6", MMToPixels(150 + 10.0)}, {"G", MMToPixels(100 + 10.0)}, {"H", MMToPixels(75 + 10.0)}, {"1", -1}};
+  for (const auto& [mode, x] : cases) {
+    SCOPED_TRACE(mode);
+    forms_->First();
+    forms_->Edit();
+    forms_->FieldByName("BodyPrintMode").SetAsString(mode);
+    forms_->FieldByName("FormWidth").SetAsFloat(300);
+    forms_->Post();
+    adjuster_.LoadLayout();
+    EXPECT_EQ(adjuster_.ColumnDividerX(), x);
+  }
+}
+
+TEST_F(LayoutAdjusterTest, ThePrintedPageWritesEveryLabelHiddenOnesIncluded) {
+  adjuster_.PressLabel(false, 0, false);
+  adjuster_.HideCurrentLabel("*");
+  QImage page(MMToPixels(210), MMToPixels(297), QImage::Format_RGB32);
+  page.fill(Qt::blue);
+  QPainter painter(&page);
+  adjuster_.PaintLayoutPage(painter);
+  painter.end();
+  // White paper; ink only where a label stands.
+  auto inkIn = [&page](const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        if (page.pixel(x, y) != qRgb(255, 255, 255)) return true;
+    return false;
+  };
+  const LayoutLabel& hidden = adjuster_.Labels().Entries[0];
+  EXPECT_TRUE(inkIn(QRect(hidden.Left, hidden.Top, 40, 16)));
+  EXPECT_FALSE(inkIn(QRect(0, 0, 40, 40)));
+}
+
+TEST(AdjCellWidthTest, StepsAndATypedWidthResizeTheLabelAndCancelGivesItBack) {
+  struct Case {
+    const char* steps;  // step buttons pressed in order
+    const char* typed;  // then typed into the edit ("" none)
+    double widthMM;
+  };
+  const Case cases[] = {
+      {"+10 +5 +1", "", 36}, {"-10 -10 -10", "", 1}, {"-1", "25.5", 25.5}, {"", "abc", 20}, {"", "-3", 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.steps) + " / " + c.typed);
+    QWidget panel;
+    auto* label = new QLabel("x", &panel);
+    label->resize(MMToPixels(20), 12);
+    TAdjCellWidthFrm dialog(label, 0, 0);
+    EXPECT_NEAR(dialog.WidthMM(), 20, kOnePixel);
+    for (const QString& step : QString(c.steps).split(' ', Qt::SkipEmptyParts))
+      dialog.findChild<QPushButton*>(QStringLiteral("Step%1Btn").arg(step))->click();
+    if (*c.typed) {
+      dialog.SetWidthEdit->setText(c.typed);
+      dialog.SetWidthEditExit();
+    }
+    EXPECT_NEAR(dialog.WidthMM(), c.widthMM, kOnePixel);
+    EXPECT_EQ(label->width(), MMToPixels(dialog.WidthMM()));
+    EXPECT_EQ(dialog.SetWidthEdit->text().toStdString(), TwoDecimalText(dialog.WidthMM()));
+    dialog.findChild<QPushButton*>("CancelBtn")->click();
+    EXPECT_EQ(label->width(), MMToPixels(20));
+  }
+}
+
+TEST_F(LayoutAdjusterTest, AnAcceptedPrintWidthIsSavedAndOnlyEntryLabelsOfferIt) {
+  adjuster_.PressLabel(true, 0, false);
+  EXPECT_FALSE(adjuster_.PrintWidthMItem->isEnabled());
+  adjuster_.PressLabel(false, 0, false);
+  EXPECT_TRUE(adjuster_.PrintWidthMItem->isEnabled());
+  adjuster_.LabelWidget(false, 0)->resize(MMToPixels(42), 10);
+  adjuster_.AcceptPrintWidth();
+  EXPECT_TRUE(adjuster_.Modified);
+  adjuster_.SaveSBtnClick();
+  EXPECT_NEAR(Entry(100, "PrintWidth"), 42, kOnePixel);
+  EXPECT_EQ(Entry(101, "PrintWidth"), 0);
+}
+
+TEST_F(LayoutAdjusterTest, AChosenFontIsSavedWithTheFormsOwnPartsLeftNull) {
+  adjuster_.PressLabel(false, 0, false);
+  QFont font(QtFromBig5(adjuster_.Page().FontName));
+  font.setPointSize(14);
+  font.setBold(true);
+  adjuster_.ApplyLabelFont(font, QColor(255, 0, 0));
+  adjuster_.PressLabel(true, 1, false);
+  QFont fieldFont("Courier");
+  fieldFont.setPointSize(adjuster_.Page().FontSize);
+  adjuster_.ApplyLabelFont(fieldFont, QColor(0, 0, 255));
+  EXPECT_TRUE(adjuster_.Modified);
+  EXPECT_EQ(adjuster_.LabelWidget(false, 0)->font().pointSize(), 14);
+  adjuster_.SaveSBtnClick();
+  EXPECT_EQ(EntryText(100, "FontName"), "Null");
+  EXPECT_EQ(EntryText(100, "FontSize"), "14");
+  EXPECT_EQ(EntryText(100, "FontStyle"), "1");
+  EXPECT_EQ(EntryText(100, "FontColor"), "255");
+  EXPECT_EQ(EntryText(101, "FontSize"), "Null");
+  Query query(Work());
+  query.SetSQL("Select * From `CB24` Where `FieldNo` = 2");
+  query.Open();
+  EXPECT_EQ(query.FieldByName("FontName").AsString(), "Courier");
+  EXPECT_TRUE(query.FieldByName("FontSize").IsNull());
+  EXPECT_EQ(query.FieldByName("FontColor").AsInteger(), 0xFF0000);
+  // Read back, the labels show what was saved.
+  adjuster_.LoadLayout();
+  EXPECT_EQ(adjuster_.LabelWidget(false, 0)->font().pointSize(), 14);
+  EXPECT_TRUE(adjuster_.LabelWidget(false, 0)->font().bold());
+  EXPECT_EQ(adjuster_.Labels().Fields[1].Font.Name, "Courier");
+}
+
+TEST_F(LayoutAdjusterTest, F1OpensTheAdjustersHelpPage) {
+  int shown = 0;
+  InstallHelpPageHook([&shown](int page) { shown = page; });
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(&adjuster_, &press);
+  InstallHelpPageHook({});
+  EXPECT_EQ(shown, 1143);
 }
 
 }  // namespace
