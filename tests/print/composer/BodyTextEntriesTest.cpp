@@ -297,5 +297,56 @@ TEST_F(BodyTextEntriesTest, OverLongEntriesFillTheirBoxOrFollowTheBody) {
   }
 }
 
+TEST_F(BodyTextEntriesTest, MarksAndEntriesAfterTheBodyWaitForShipMarksAndOverLongEntries) {
+  ItemForm(60);
+  const auto entry = [](const char* attribute, double vpos, double printHeight) {
+    return ColumnValues{{"Attribute", Variant(std::string(attribute))},
+                        {"VDepend", Variant(true)},
+                        {"VPos", Variant(vpos)},
+                        {"HPos", Variant(150.0)},
+                        {"PrintWidth", Variant(0.0)},
+                        {"PrintHeight", Variant(printHeight)},
+                        {"LineHeight", Variant(5.0)}};
+  };
+  AddEntry(1, 10305, entry("S", 100, 0));
+  AddEntry(1, 10304, entry("M", 0, 0));
+  AddEntry(1, 10306, entry("P", 20, 10));
+  AddEntry(1, 10303, entry("L", 0, 0));
+  PutEntry(work, 10305, NumberedLines(3));
+  PutEntry(work, 10304, NumberedLines(2));
+  PutEntry(work, 10306, NumberedLines(5));
+  PutEntry(work, 10303, NumberedLines(2));
+  AddItem(work, {"1", "ONE"});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  std::map<int, std::size_t> printed;
+  for (int entryNo : {10303, 10304, 10305, 10306})
+    for (const auto& [key, rows] : EntryColumns(*composer, entryNo)) printed[entryNo] += rows.first;
+  const std::map<int, std::size_t> expected{{10303, 2}, {10304, 2}, {10305, 3}, {10306, 5}};
+  EXPECT_EQ(printed, expected);
+  EXPECT_EQ(composer->PageCount(), 1);
+}
+
+TEST_F(BodyTextEntriesTest, ShipMarksBelowTheBodyStillEnd) {
+  // The box starts below the body's bottom: a line a page, and the marks
+  // waiting for them follow on the next page (the last ship mark leaves the
+  // body cursor below the body).
+  ItemForm(60);
+  AddEntry(
+      1, 10305,
+      {{"Attribute", Variant(std::string("S"))}, {"VPos", Variant(170.0)}, {"LineHeight", Variant(5.0)}});
+  AddEntry(1, 10304,
+           {{"Attribute", Variant(std::string("M"))}, {"VDepend", Variant(true)}, {"HPos", Variant(10.0)}});
+  PutEntry(work, 10305, NumberedLines(3));
+  PutEntry(work, 10304, NumberedLines(2));
+  AddItem(work, {"1", "ONE"});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  EXPECT_EQ(composer->PageCount(), 4);
+  std::size_t marks = 0;
+  for (const auto& [key, rows] : EntryColumns(*composer, 10304)) marks += rows.first;
+  EXPECT_EQ(marks, 2u);
+}
+
 }  // namespace
 }  // namespace vyr
