@@ -165,7 +165,9 @@ void FormComposition::LayoutBody() {
   if (!VehicleForm) {
     PlaceContinuedEntries();
     PlaceBodyTextEntries();
+    PlaceShipMarkEntry();
     PlaceBodyMarkEntries();
+    PlaceOverlongEntries();
     PlaceAfterBodyEntries();
     PlaceContainerEntry();
   }

@@ -122,14 +122,12 @@ bool FormComposition::BodyAreaEntriesPending() const {
   const std::vector<BodyAreaEntry>& list = DetailEntries[0];
   if (std::any_of(list.begin(), list.end(), EntryUnfinished)) return true;
   if (Containers.Entry && Containers.NumbersDone < static_cast<int>(Containers.Numbers.size())) return true;
-  // The marks wait for the ship marks, the entries after the body for the
-  // marks and the over-long entries: entries that wait on ones not placed
-  // never count, so that the pages come to an end.
-  if (!BodyMarksPlaceable()) return false;
+  if (ShipMark.Entry && ShipMark.LinesDone < static_cast<int>(ShipMark.Lines.size())) return true;
   const std::vector<BodyAreaEntry>& marks = DetailEntries[1];
   if (std::any_of(marks.begin(), marks.end(), EntryUnfinished)) return true;
+  if (HasPendingOverflowLines()) return true;
   const std::vector<BodyAreaEntry>& after = DetailEntries[3];
-  return !HasPendingOverflowLines() && std::any_of(after.begin(), after.end(), EntryUnfinished);
+  return std::any_of(after.begin(), after.end(), EntryUnfinished);
 }
 
 }  // namespace vyr

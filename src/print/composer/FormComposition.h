@@ -41,6 +41,8 @@ struct BodyAreaEntry {
   double TextWidth = 0, VPos = 0;
   int LinesDone = 0;
   std::string Note;
+  // An over-long entry whose heading has printed after the body.
+  bool AfterBodyStarted = false;
 };
 
 // The ship-mark entry: its wrapped lines, their groups (as BodyAreaEntry)
@@ -210,6 +212,20 @@ struct FormComposition {
   int OverlongIndex = 0, OverlongLine = 0;
   // Whether over-long entries still have lines to print.
   bool HasPendingOverflowLines() const;
+  // The over-long entries: on the first page in their boxes (or a hint when
+  // the box stays empty), the rest after the body once the entries below
+  // the items, the ship marks and the marks after the body are done.
+  void PlaceOverlongEntries();
+  void PlaceOverlongBox(BodyAreaEntry& record);
+  bool PlaceOverlongAfterBody(BodyAreaEntry& record);
+  bool OverlongBoxesPlaced = false;
+  // A lowercase over-long code sent text after the body: none of it prints
+  // on the first page.
+  bool OverlongAfterFirstPage = false;
+  // The ship marks in their column at the entry's place, spreading into
+  // columns below the body once the items are done ("S" column by column,
+  // "s" in rows of columns).
+  void PlaceShipMarkEntry();
 
   // The ship-mark and container entries of the form, read once per form
   // (the container entry again on each page of the quarantine layouts).

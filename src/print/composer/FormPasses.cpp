@@ -1,13 +1,6 @@
 // The data passes that rewrite a form's print data before its pages are laid
 // out, in their fixed order and under their conditions, and the counts of
 // the quarantine forms' items.
-//
-// Not yet built, and standing in here until their own work lands (this is
-// the one place that holds them):
-//   - the ship marks and the over-long entries: nothing is placed, and they
-//     never count as still to print, so that the pages come to an end. The
-//     marks after the body (M) wait for the ship marks, the entries after
-//     the body (L) for the over-long ones.
 #include <algorithm>
 
 #include "common/Global.h"

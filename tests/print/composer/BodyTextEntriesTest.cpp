@@ -13,6 +13,7 @@ namespace vyr {
 namespace {
 
 using test::ColumnValues;
+using namespace literals;
 
 std::string NumberedLines(int count) {
   std::string text;
@@ -191,6 +192,160 @@ TEST_F(BodyTextEntriesTest, MarksAfterTheBodyFillColumns) {
     FindDatabase(master)->EmptyTable("CB24");
     FindDatabase(work)->EmptyTable("Item");
   }
+}
+
+// The rows of an entry's columns ("E", its number and "-column") by page
+// and column, with the first line of each.
+std::map<std::string, std::pair<std::size_t, std::string>> EntryColumns(FormPageComposer& composer,
+                                                                        int entryNo) {
+  composer.Pages().Close();
+  std::map<std::string, std::pair<std::size_t, std::string>> placed;
+  Table table("PrevTempView", composer.PageFolder());
+  table.Open();
+  const std::string prefix = "E" + std::to_string(entryNo);
+  for (table.First(); !table.Eof(); table.Next()) {
+    const std::string origin = table.FieldByName("CombineID").AsString();
+    if (origin.rfind(prefix, 0) != 0) continue;
+    auto& [count, first] =
+        placed[table.FieldByName("PageNo").AsString() + ":" + origin.substr(prefix.size())];
+    if (count++ == 0) first = table.FieldByName("Data").AsString();
+  }
+  return placed;
+}
+
+TEST_F(BodyTextEntriesTest, ShipMarksSpreadIntoColumnsBelowAFinishedBody) {
+  struct Case {
+    const char* Attribute;
+    std::map<std::string, std::pair<std::size_t, std::string>> Expected;
+  };
+  // Thirty marks at the body top beside the one item, the body's bottom
+  // twelve lines down. "S" (four columns across the free width): the first
+  // column down to the bottom, the others from a line below the item; "s"
+  // (three columns, the group markers measured as wrapped): the two lines
+  // beside the item, then five rows of two-line groups across the columns.
+  const std::vector<Case> cases = {
+      {"S", {{"1:-1", {12, "MARK01"}}, {"1:-2", {10, "MARK13"}}, {"1:-3", {8, "MARK23"}}}},
+      {"s", {{"1:-1", {12, "MARK01"}}, {"1:-2", {10, "MARK05"}}, {"1:-3", {8, "MARK07"}}}},
+  };
+  for (const Case& c : cases) {
+    ItemForm(60);
+    AddEntry(1, 10305,
+             {{"Attribute", Variant(std::string(c.Attribute))},
+              {"VPos", Variant(100.0)},
+              {"HPos", Variant(150.0)},
+              {"PrintWidth", Variant(0.0)},
+              {"LineHeight", Variant(5.0)}});
+    std::string text;
+    const bool grouped = std::string(c.Attribute) == "s";
+    for (int i = 1; i <= 30; ++i)
+      text += std::string(i > 1 ? "\r\n" : "") + (grouped && i % 2 == 1 ? "~" : "") +
+              (i < 10 ? "MARK0" : "MARK") + std::to_string(i);
+    PutEntry(work, 10305, text);
+    AddItem(work, {"1", "ONE"});
+    auto composer = NewComposer({"INV"});
+    ASSERT_TRUE(composer->ComposePages());
+    EXPECT_EQ(EntryColumns(*composer, 10305), c.Expected) << c.Attribute;
+    composer.reset();
+    FindDatabase(master)->EmptyTable("CB20");
+    FindDatabase(master)->EmptyTable("CB23");
+    FindDatabase(master)->EmptyTable("CB24");
+    FindDatabase(work)->EmptyTable("Item");
+  }
+}
+
+TEST_F(BodyTextEntriesTest, OverLongEntriesFillTheirBoxOrFollowTheBody) {
+  struct Case {
+    const char* Attribute;
+    std::map<std::string, std::pair<std::size_t, std::string>> Expected;
+  };
+  // Twelve long lines, a box of four: "P" fills the box and prints the rest
+  // after the body, "p" not before page 2; "A" leaves the hint in the box
+  // and prints all after the body, "a" from page 2 on. After the body the
+  // note without its hint heads the entry.
+  const std::vector<Case> cases = {
+      {"P", {{"1:-1", {12, "LINE01"}}, {"1:", {1, "ATTACHED"}}}},
+      {"p", {{"1:-1", {4, "LINE01"}}, {"2:", {1, "ATTACHED"}}, {"2:-1", {8, "LINE05"}}}},
+      {"A", {{"1:-1", {13, "SEE BELOW"}}, {"1:", {1, "ATTACHED"}}}},
+      {"a", {{"1:-1", {1, "SEE BELOW"}}, {"2:", {1, "ATTACHED"}}, {"2:-1", {12, "LINE01"}}}},
+  };
+  for (const Case& c : cases) {
+    ItemForm(80);
+    AddEntry(1, 10306,
+             {{"Attribute", Variant(std::string(c.Attribute))},
+              {"VPos", Variant(20.0)},
+              {"HPos", Variant(120.0)},
+              {"PrintWidth", Variant(150.0)},
+              {"PrintHeight", Variant(20.0)},
+              {"LineHeight", Variant(5.0)},
+              {"Note", Variant("提示[SEE BELOW]ATTACHED"_b5)}});
+    std::string text;
+    for (int i = 1; i <= 12; ++i)
+      text += std::string(i > 1 ? "\r\n" : "") + (i < 10 ? "LINE0" : "LINE") + std::to_string(i) +
+              std::string(34, 'X');
+    PutEntry(work, 10306, text);
+    AddItem(work, {"1", "ONE"});
+    auto composer = NewComposer({"INV"});
+    ASSERT_TRUE(composer->ComposePages());
+    auto placed = EntryColumns(*composer, 10306);
+    for (auto& [key, rows] : placed) rows.second = rows.second.substr(0, rows.second.find('X'));
+    EXPECT_EQ(placed, c.Expected) << c.Attribute;
+    composer.reset();
+    FindDatabase(master)->EmptyTable("CB20");
+    FindDatabase(master)->EmptyTable("CB23");
+    FindDatabase(master)->EmptyTable("CB24");
+    FindDatabase(work)->EmptyTable("Item");
+  }
+}
+
+TEST_F(BodyTextEntriesTest, MarksAndEntriesAfterTheBodyWaitForShipMarksAndOverLongEntries) {
+  ItemForm(60);
+  const auto entry = [](const char* attribute, double vpos, double printHeight) {
+    return ColumnValues{{"Attribute", Variant(std::string(attribute))},
+                        {"VDepend", Variant(true)},
+                        {"VPos", Variant(vpos)},
+                        {"HPos", Variant(150.0)},
+                        {"PrintWidth", Variant(0.0)},
+                        {"PrintHeight", Variant(printHeight)},
+                        {"LineHeight", Variant(5.0)}};
+  };
+  AddEntry(1, 10305, entry("S", 100, 0));
+  AddEntry(1, 10304, entry("M", 0, 0));
+  AddEntry(1, 10306, entry("P", 20, 10));
+  AddEntry(1, 10303, entry("L", 0, 0));
+  PutEntry(work, 10305, NumberedLines(3));
+  PutEntry(work, 10304, NumberedLines(2));
+  PutEntry(work, 10306, NumberedLines(5));
+  PutEntry(work, 10303, NumberedLines(2));
+  AddItem(work, {"1", "ONE"});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  std::map<int, std::size_t> printed;
+  for (int entryNo : {10303, 10304, 10305, 10306})
+    for (const auto& [key, rows] : EntryColumns(*composer, entryNo)) printed[entryNo] += rows.first;
+  const std::map<int, std::size_t> expected{{10303, 2}, {10304, 2}, {10305, 3}, {10306, 5}};
+  EXPECT_EQ(printed, expected);
+  EXPECT_EQ(composer->PageCount(), 1);
+}
+
+TEST_F(BodyTextEntriesTest, ShipMarksBelowTheBodyStillEnd) {
+  // The box starts below the body's bottom: a line a page, and the marks
+  // waiting for them follow on the next page (the last ship mark leaves the
+  // body cursor below the body).
+  ItemForm(60);
+  AddEntry(
+      1, 10305,
+      {{"Attribute", Variant(std::string("S"))}, {"VPos", Variant(170.0)}, {"LineHeight", Variant(5.0)}});
+  AddEntry(1, 10304,
+           {{"Attribute", Variant(std::string("M"))}, {"VDepend", Variant(true)}, {"HPos", Variant(10.0)}});
+  PutEntry(work, 10305, NumberedLines(3));
+  PutEntry(work, 10304, NumberedLines(2));
+  AddItem(work, {"1", "ONE"});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  EXPECT_EQ(composer->PageCount(), 4);
+  std::size_t marks = 0;
+  for (const auto& [key, rows] : EntryColumns(*composer, 10304)) marks += rows.first;
+  EXPECT_EQ(marks, 2u);
 }
 
 }  // namespace
