@@ -133,11 +133,13 @@ TEST_F(FileMgrCommandsTest, EveryCommandIsInItsPlaceAndWorksOrIsDisabled) {
   EXPECT_FALSE(form.actions().contains(Entry(form, "OpenFileItem")));
   EXPECT_EQ(Entry(form, "SearchFilesItem")->shortcut(), QKeySequence("Ctrl+S"));
   // Entries with no work of their own stay hidden.
-  for (const char* hidden :
-       {"SendEDIItem", "DataFileMaintainItem", "BatchChangeDateItem", "ExportDBaseItem", "ImportGoodsItem",
-        "BodyFieldStatsItem", "ClearExpressMarkItem", "TUNAFishItem", "NirvexExportItem", "TarnixExportItem",
-        "X601BatchItem", "SplitFileBakItem", "EMailFTPItem"})
+  for (const char* hidden : {"SendEDIItem", "DataFileMaintainItem", "BatchChangeDateItem", "ExportDBaseItem",
+                             "ImportGoodsItem", "BodyFieldStatsItem", "ClearExpressMarkItem", "TUNAFishItem",
+                             "NirvexExportItem", "TarnixExportItem", "X601BatchItem", "SplitFileBakItem"})
     EXPECT_FALSE(Entry(form, hidden)->isVisible()) << hidden;
+  // The address book is in the database, the mail form is not built yet.
+  EXPECT_TRUE(Entry(form, "EMailFTPItem")->isVisible());
+  EXPECT_FALSE(Entry(form, "EMailFTPItem")->isEnabled());
 
   const struct {
     const char* name;

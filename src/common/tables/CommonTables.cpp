@@ -12,6 +12,7 @@
 #include "common/tables/FlatEDITables.h"
 #include "common/tables/FormTables.h"
 #include "common/tables/HolidayTables.h"
+#include "common/tables/MailFtpTables.h"
 #include "common/tables/ManufacturerRegisterTables.h"
 #include "common/tables/NumberingTables.h"
 #include "common/tables/ReferenceTables.h"
@@ -50,6 +51,7 @@ void RegisterCommonTables() {
   RegisterFlatEDITables(catalogue);
   RegisterX601SplitTables(catalogue);
   RegisterManufacturerRegisterTables(catalogue);
+  RegisterMailFtpTables(catalogue);
 }
 
 }  // namespace vyr

@@ -1,0 +1,68 @@
+// One FTP connection through libcurl, kept open across the commands of a
+// session: the detailed listing of a folder, upload, download, size, delete,
+// folders made and removed. Every command ends by the time-out when the
+// server stays silent, and Abort stops a running transfer from another thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/net/FtpListing.h"
+
+namespace vyr {
+
+struct FtpSite {
+  std::string Host;  // name or address, without "ftp://"
+  int Port = 21;
+  std::string User, Password;
+  bool Passive = true;
+  long TimeoutMs = 30000;  // to connect, and for each answer of the server
+};
+
+class FtpSession {
+ public:
+  explicit FtpSession(FtpSite site);
+  ~FtpSession();
+  FtpSession(const FtpSession&) = delete;
+  FtpSession& operator=(const FtpSession&) = delete;
+
+  // Remote paths are relative to the folder the login starts in, with "/"
+  // between folders ("reply/2026").
+  bool Connect();
+  bool List(const std::string& folder, TDateTime today, std::vector<FtpListEntry>& entries);
+  bool Upload(const std::string& localPath, const std::string& remotePath);
+  // Fetches through a temporary file beside the local one; an existing local
+  // file is replaced only when replaceExisting says so.
+  bool Download(const std::string& remotePath, const std::string& localPath, bool replaceExisting);
+  // -1 when the size cannot be had.
+  std::int64_t Size(const std::string& remotePath);
+  bool Delete(const std::string& remotePath);
+  bool MakeFolder(const std::string& remotePath);
+  bool RemoveFolder(const std::string& remotePath);
+
+  // Callable from another thread: the running command fails with "aborted".
+  void Abort() { abort_ = true; }
+  const std::string& Error() const { return error_; }
+
+  // The dialogue with the server line by line, the password masked.
+  std::function<void(const std::string& line)> Trace;
+  std::function<void(std::int64_t done, std::int64_t total)> Progress;
+
+ private:
+  struct Request;
+  bool Perform(Request& request);
+  bool RunCommand(const std::string& command);
+  std::string UrlOf(const std::string& remotePath) const;
+  std::string AbsolutePath(const std::string& remotePath) const;
+
+  FtpSite site_;
+  void* curl_ = nullptr;
+  std::string home_ = "/";
+  std::string error_;
+  std::atomic<bool> abort_{false};
+};
+
+}  // namespace vyr
