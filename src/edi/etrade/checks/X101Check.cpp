@@ -47,8 +47,10 @@ class X101Rules {
   void Warn(const std::string& message, const std::string& value) {
     memo_.AddCheckLine(false, message, -1, value);
   }
+  // A key the field map does not place cannot be filled, so it is not
+  // asked for.
   void Require(const std::string& prefix) {
-    if (value_.empty()) Error(prefix + "此欄不可空白。"_b5, value_);
+    if (value_.empty() && check_.Record.VYRNo > 0) Error(prefix + "此欄不可空白。"_b5, value_);
   }
   bool KindIs(std::initializer_list<const char*> kinds) const {
     return std::any_of(kinds.begin(), kinds.end(), [this](const char* kind) { return kind_ == kind; });

@@ -54,6 +54,7 @@ std::map<std::string, DXMessageHandlers>& MessageHandlers() {
     built["NX603"] = {CheckNX603Data, WriteNX603XML, nullptr, nullptr};
     // Checked here; their messages are built from the templates elsewhere.
     built["X101"] = {CheckX101Data, nullptr, nullptr, nullptr};
+    built["X401"] = {CheckX401Data, nullptr, nullptr, nullptr};
     return built;
   }();
   return handlers;

@@ -8,6 +8,7 @@
 #include "edi/etrade/SendLog.h"
 #include "edi/etrade/checks/FieldMapCheck.h"
 #include "edi/etrade/checks/X101Check.h"
+#include "edi/etrade/checks/X401Check.h"
 
 namespace vyr {
 
@@ -43,6 +44,10 @@ bool CheckX101Data(const std::string& folder, std::vector<std::string>& lines) {
   return RunTemplateKindCheck(folder, "X101", lines, [](FieldMapCheck& check, CheckMemo& memo) {
     return CheckX101Rules(check, memo, X101CheckOptions{Global.Since20120229});
   });
+}
+
+bool CheckX401Data(const std::string& folder, std::vector<std::string>& lines) {
+  return RunTemplateKindCheck(folder, "X401", lines, CheckX401Rules);
 }
 
 }  // namespace vyr

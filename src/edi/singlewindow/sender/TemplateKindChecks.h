@@ -11,5 +11,7 @@ namespace vyr {
 // The certificate of origin (X101); true without error. Sets the run's
 // counts of errors and warnings.
 bool CheckX101Data(const std::string& folder, std::vector<std::string>& lines);
+// The quarantine application (X401).
+bool CheckX401Data(const std::string& folder, std::vector<std::string>& lines);
 
 }  // namespace vyr
