@@ -505,13 +505,14 @@ TEST(DXSenderKindsTest, ButtonsByFileSwitchesAndVersion) {
   DXSenderSetup exportFile{.ExportFile = true, .FI69 = true, .PlugInVersion = "01.24.01", .DefaultXMode = 3};
   EXPECT_EQ(enabled(exportFile),
             "NX101RBtn NX201_1RBtn NX201_7RBtn (NX301RBtn) (NX301AXRBtn) (NX301DNRBtn) "
-            "(NX401RBtn) (NX601RBtn) (NX603RBtn) (X401RBtn) ")
+            "(NX401RBtn) (NX601RBtn) (NX603RBtn) X401RBtn ")
       << "3 on an export file checks nothing";
   // Export quarantine reaches NX401 through its own button, above 01.00.24.
   exportFile.FI70 = true;
   EXPECT_NE(enabled(exportFile).find(" X401RBtn "), std::string::npos);
+  // Up to 01.00.24 it stays the template kind X401, checked on its own.
   exportFile.PlugInVersion = "01.00.24";
-  EXPECT_NE(enabled(exportFile).find("(X401RBtn)"), std::string::npos);
+  EXPECT_NE(enabled(exportFile).find(" X401RBtn "), std::string::npos);
   exportFile.FI70 = false;
   exportFile.PlugInVersion = "01.24.01";
   // A kind whose messages are taken away is shown but cannot be chosen.
