@@ -1,6 +1,7 @@
 #include "edi/etrade/checks/X101Check.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "common/declaration/Validators.h"
@@ -22,6 +23,15 @@ std::string ManufacturerColumn(const std::string& line, std::size_t from, std::s
   return Trim(line.substr(from - 1, length));
 }
 
+// Key numbers of the text fields whose over-long values are only warned;
+// every other key fails when too long.
+bool IsLenientX101Key(const std::string& key) {
+  const int n = std::atoi(key.c_str() + std::min<std::size_t>(4, key.size()));
+  return (n >= 40 && n <= 55) || (n >= 65 && n <= 105) || n == 115 || (n >= 170 && n <= 185) ||
+         (n >= 195 && n <= 208) || n == 215 || n == 220 || n == 225 || n == 402 || n == 404 || n == 250 ||
+         n == 255 || n == 290;
+}
+
 class X101Rules {
  public:
   X101Rules(FieldMapCheck& check, CheckMemo& memo, const X101CheckOptions& options)
@@ -36,7 +46,7 @@ class X101Rules {
  private:
   // Checks the key by its map row and keeps its first value line.
   bool Check(const std::string& key) {
-    const bool passed = check_.CheckField(key, false);
+    const bool passed = check_.CheckField(key, !IsLenientX101Key(key));
     const auto& lines = check_.Record.ValueLines;
     value_ = lines.empty() ? std::string() : Trim(lines.front());
     return passed;
