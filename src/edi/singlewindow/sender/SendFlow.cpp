@@ -27,6 +27,7 @@
 #include "edi/singlewindow/sender/MessageIDs.h"
 #include "edi/singlewindow/sender/MessagePreparation.h"
 #include "edi/singlewindow/sender/PlugInTools.h"
+#include "edi/singlewindow/sender/TemplateKindChecks.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -52,6 +53,9 @@ std::map<std::string, DXMessageHandlers>& MessageHandlers() {
     built["NX401"] = {CheckNX401Data, WriteNX401XML, WriteUdfNX401, nullptr};
     built["NX601"] = {CheckNX601Data, WriteNX601XML, WriteUdfNX601, nullptr};
     built["NX603"] = {CheckNX603Data, WriteNX603XML, WriteUdfNX603, nullptr};
+    // Checked here; their messages are built from the templates elsewhere.
+    built["X101"] = {CheckX101Data, nullptr, nullptr, nullptr};
+    built["X401"] = {CheckX401Data, nullptr, nullptr, nullptr};
     return built;
   }();
   return handlers;
@@ -477,7 +481,14 @@ bool SendDXMessage(const DXSendRequest& request, std::vector<std::string>& lines
   AddCheckEndTime(lines, errors, warnings);
   AddCheckSummary(lines, errors, warnings, partner);
   bool sent = false;
-  if (handlers.HandOver) {
+  const std::string button = info->Button;
+  const bool templateKind = button == "X101RBtn" || button == "X401RBtn" || partner;
+  if (templateKind && !handlers.HandOver) {
+    // A template kind that can be checked but has no builder yet is never
+    // reported sent.
+    lines.push_back(std::string("    ") + info->Kind + " 訊息尚無法產生，此訊息沒有傳輸 !"_b5);
+    lines.push_back(DXSeparatorLine());
+  } else if (handlers.HandOver) {
     sent = passed && HandOverTemplateKind(request, *info, handlers, lines);
   } else if ((passed || request.ForceSend) &&
              ConfirmSendAfterCheck(info->Kind, errors, warnings, request.ForceSend) &&

@@ -14,6 +14,7 @@
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/sender/MessageIDs.h"
 #include "edi/singlewindow/sender/ScopedDataHome.h"
+#include "edi/singlewindow/sender/TemplateKindChecks.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/DateTime.h"
 
@@ -492,7 +493,23 @@ TEST_P(SendFlowTest, TemplateKindsHandOverToTheirBuilder) {
   EXPECT_EQ(handed[1].Label, "Cargo");
   EXPECT_EQ(handed[1].Format, "XSEA");
   EXPECT_EQ(handed[1].SubCode, "00");
-  for (const char* kind : {"X101", "XSEA"}) InstallDXMessageHandlers(kind, {});
+  InstallDXMessageHandlers("X101", {CheckX101Data, nullptr, nullptr, nullptr});
+  InstallDXMessageHandlers("XSEA", {});
+}
+
+// The certificate of origin is checked by its field map; with nothing yet
+// to build its message the send stops after the check and says so.
+TEST_P(SendFlowTest, ACheckedKindWithoutABuilderIsNeverSent) {
+  db->CreateTable(*TableCatalogue().Find("XNoMap2"));
+  force = true;
+  EXPECT_FALSE(Send("X101RBtn"));
+  EXPECT_TRUE(ui->Texts().empty()) << "no question before a send that cannot happen";
+  std::string all;
+  for (const std::string& line : lines) all += Big5ToUtf8(line) + "\n";
+  EXPECT_NE(all.find("表身沒有貨品明細 !"), std::string::npos) << all;
+  EXPECT_NE(all.find("X101 訊息尚無法產生，此訊息沒有傳輸 !"), std::string::npos) << all;
+  EXPECT_GT(Global.LastDXCheckErrors, 0);
+  EXPECT_EQ(LogRows(), 0);
 }
 
 TEST(DXTemplateKindsTest, SubCodesAndCaptions) {
@@ -534,13 +551,14 @@ TEST(DXSenderKindsTest, ButtonsByFileSwitchesAndVersion) {
   DXSenderSetup exportFile{.ExportFile = true, .FI69 = true, .PlugInVersion = "01.24.01", .DefaultXMode = 3};
   EXPECT_EQ(enabled(exportFile),
             "NX101RBtn NX201_1RBtn NX201_7RBtn (NX301RBtn) (NX301AXRBtn) (NX301DNRBtn) "
-            "(NX401RBtn) (NX601RBtn) (NX603RBtn) (X401RBtn) ")
+            "(NX401RBtn) (NX601RBtn) (NX603RBtn) X401RBtn ")
       << "3 on an export file checks nothing";
   // Export quarantine reaches NX401 through its own button, above 01.00.24.
   exportFile.FI70 = true;
   EXPECT_NE(enabled(exportFile).find(" X401RBtn "), std::string::npos);
+  // Up to 01.00.24 it stays the template kind X401, checked on its own.
   exportFile.PlugInVersion = "01.00.24";
-  EXPECT_NE(enabled(exportFile).find("(X401RBtn)"), std::string::npos);
+  EXPECT_NE(enabled(exportFile).find(" X401RBtn "), std::string::npos);
   exportFile.FI70 = false;
   exportFile.PlugInVersion = "01.24.01";
   // A kind whose messages are taken away is shown but cannot be chosen.
@@ -561,7 +579,9 @@ TEST(DXSenderKindsTest, ButtonsByFileSwitchesAndVersion) {
   EXPECT_EQ(enabled(exportFile).rfind("NX101RBtn* ", 0), 0u);
   exportFile.FI69 = false;
   EXPECT_EQ(enabled(exportFile).find("NX101RBtn"), std::string::npos);
-  EXPECT_NE(enabled(exportFile).find("(X101RBtn)"), std::string::npos);
+  // The certificate of origin can be checked, so it can be chosen.
+  EXPECT_NE(enabled(exportFile).find("X101RBtn"), std::string::npos);
+  EXPECT_EQ(enabled(exportFile).find("(X101RBtn)"), std::string::npos);
   exportFile.FI70 = true;
   EXPECT_FALSE(ExportQuarantineAsNX401({.FI70 = true, .PlugInVersion = "01.00.24"}));
   EXPECT_TRUE(ExportQuarantineAsNX401({.FI70 = true, .PlugInVersion = "01.00.25"}));

@@ -20,6 +20,7 @@
 #include "edi/etrade/TransportHooks.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/replies/SingleWindowReplyPass.h"
+#include "edi/singlewindow/sender/TemplateKindChecks.h"
 
 namespace vyr::test {
 namespace {
@@ -251,7 +252,7 @@ TEST_P(DXSenderFrmTest, MenusJumpBackAndTheVANAccountBox) {
   EXPECT_EQ(accounts->currentIndex(), 1);
   EXPECT_FALSE(accounts->isHidden());
   EXPECT_FALSE(Child<QCheckBox>(form, "PureSumCBox")->isHidden());
-  InstallDXMessageHandlers("X101", {});
+  InstallDXMessageHandlers("X101", {CheckX101Data, nullptr, nullptr, nullptr});
 }
 
 // The result list prints and saves with its path on top; Ctrl+F8 opens the

@@ -1,0 +1,53 @@
+#include "edi/singlewindow/sender/TemplateKindChecks.h"
+
+#include "common/Global.h"
+#include "common/datafile/MasterFormCodes.h"
+#include "common/formulas/FormulaSwitches.h"
+#include "edi/etrade/CheckMemo.h"
+#include "edi/etrade/DeclNoTables.h"
+#include "edi/etrade/SendLog.h"
+#include "edi/etrade/checks/FieldMapCheck.h"
+#include "edi/etrade/checks/X101Check.h"
+#include "edi/etrade/checks/X401Check.h"
+
+namespace vyr {
+
+namespace {
+
+// Runs one kind's rules with the program's own value services and hands
+// the memo's lines and counts to the sender's result list.
+template <typename Rules>
+bool RunTemplateKindCheck(const std::string& folder, const std::string& mode, std::vector<std::string>& lines,
+                          Rules rules) {
+  static const MainDeclNoCodeTables declNoTables;
+  SendContext context;
+  context.WorkFolder = folder;
+  context.LogDatabase = Global.DatabasePath;
+  CheckMemo memo;
+  FieldMapCheck check(memo, folder, Global.WorkLibraryPath);
+  check.Services.DeclNoTables = &declNoTables;
+  check.Services.Context = &context;
+  check.Services.CodeDatabase = Global.DatabasePath;
+  const FieldDefNo plain = GetFieldDefNo("FI54");
+  check.Services.PlainNumbers = IsFormulaActive(plain.DoIt, "FI54") && plain.FieldNo == 1;
+  if (!check.OpenFieldMap(mode)) return false;
+  const bool passed = rules(check, memo);
+  check.CloseFieldMap();
+  CountMemoFindings(memo.Lines(), Global.LastDXCheckErrors, Global.LastDXCheckWarnings);
+  for (const std::string& line : memo.Lines()) lines.push_back("    " + line);
+  return passed;
+}
+
+}  // namespace
+
+bool CheckX101Data(const std::string& folder, std::vector<std::string>& lines) {
+  return RunTemplateKindCheck(folder, "X101", lines, [](FieldMapCheck& check, CheckMemo& memo) {
+    return CheckX101Rules(check, memo, X101CheckOptions{Global.Since20120229});
+  });
+}
+
+bool CheckX401Data(const std::string& folder, std::vector<std::string>& lines) {
+  return RunTemplateKindCheck(folder, "X401", lines, CheckX401Rules);
+}
+
+}  // namespace vyr

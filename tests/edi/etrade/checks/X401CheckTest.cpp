@@ -1,0 +1,147 @@
+#include "edi/etrade/checks/X401Check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/Global.h"
+#include "common/datafile/HeaderFields.h"
+#include "edi/etrade/CheckMemo.h"
+#include "edi/etrade/FieldMap.h"
+#include "edi/etrade/checks/FieldMapCheck.h"
+#include "formats/datafile/WorkTables.h"
+#include "platform/db/Catalogue.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "support/DbTestSupport.h"
+
+namespace vyr::test {
+namespace {
+
+using namespace literals;
+
+// A quarantine data file whose header keys sit in the entry of their own
+// number and whose items are body columns: F1 the row mark, F2 the goods
+// name, F3 the inner quantity, F4 its unit, F5 a month.
+class X401CheckTest : public MainDatabaseTest {
+ protected:
+  void SetUp() override {
+    MainDatabaseTest::SetUp();
+    db->CreateTable(*TableCatalogue().Find("XNoMap2"));
+    Global.WorkDataPath = Folder() + "work/";
+    Global.WorkLibraryPath = Folder() + "lib/";
+    for (const std::string& folder : {Global.WorkDataPath, Global.WorkLibraryPath})
+      std::filesystem::create_directories(ToFsPath(folder));
+    FindDatabase(Global.WorkDataPath)->CreateTable(datafile::EntryDefinition());
+    TableDef body;
+    body.Name = "eTrade";
+    for (int i = 1; i <= 5; ++i) body.Field("F" + std::to_string(i), FieldKind::String, 60);
+    FindDatabase(Global.WorkDataPath)->CreateTable(body);
+    Global.IEType = "E";
+    std::vector<std::pair<int, std::string>> refs;
+    for (int key : {5, 30, 35, 40, 45, 50, 55, 60, 65, 170})
+      refs.emplace_back(key, "E" + std::to_string(key));
+    for (const auto& [key, ref] : {std::pair{255, "X1"}, {265, "X2"}, {290, "X3"}, {295, "X4"}, {315, "X5"}})
+      refs.emplace_back(key, ref);
+    for (const auto& [key, ref] : refs) {
+      FieldMapRow row;
+      row.Mode = "X401";
+      row.VYRNo = key;
+      row.CName = "欄位"_b5;
+      row.FNo = ref;
+      row.DType = "A";
+      std::string error;
+      ASSERT_TRUE(SaveFieldMapRow(row, 0, error)) << error;
+    }
+  }
+  void Header(std::initializer_list<std::pair<int, std::string>> values) {
+    for (const auto& [field, text] : values) ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, field, text));
+  }
+  void Item(const std::string& name, const std::string& quantity, const std::string& unit,
+            const std::string& month) {
+    FindDatabase(Global.WorkDataPath)->EmptyTable("eTrade");
+    Table table("eTrade", Global.WorkDataPath);
+    table.Open();
+    table.Append();
+    const std::string cells[] = {"1", name, quantity, unit, month};
+    for (int i = 0; i < 5; ++i) table.FieldByName("F" + std::to_string(i + 1)).SetAsString(cells[i]);
+    table.Post();
+  }
+  std::string Run() {
+    memo.Clear();
+    FieldMapCheck check(memo, Global.WorkDataPath, Global.WorkLibraryPath);
+    EXPECT_TRUE(check.OpenFieldMap("X401"));
+    passed = CheckX401Rules(check, memo);
+    std::string all;
+    for (const std::string& line : memo.Lines()) all += Big5ToUtf8(line) + "\n";
+    return all;
+  }
+  static int CountOf(const std::string& text, const std::string& what) {
+    int count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+  }
+
+  CheckMemo memo;
+  bool passed = false;
+};
+
+TEST_F(X401CheckTest, BusinessTypesAndTheHeaderGroup) {
+  Item("APPLES", "", "", "");
+  const struct {
+    const char* Business;
+    const char* Field60;
+    int Required;          // "此欄不可空白。" findings
+    const char* Expected;  // "" none
+  } cases[] = {
+      {"10", "", 0, ""},
+      {"40", "", 1, "[申請業務別] 為 40 或 60 時，此欄不可空白。"},
+      {"50", "", 1, "[申請業務別] 為 30 或 50 時，此欄不可空白。"},
+      // One field of the group makes its first, second and fourth required.
+      {"10", "X", 3, ""},
+  };
+  for (const auto& c : cases) {
+    Header({{5, c.Business}, {60, c.Field60}});
+    const std::string text = Run();
+    EXPECT_EQ(CountOf(text, "此欄不可空白。"), c.Required) << c.Business << text;
+    if (*c.Expected) {
+      EXPECT_NE(text.find(c.Expected), std::string::npos) << c.Business << text;
+    }
+    EXPECT_EQ(passed, c.Required == 0) << c.Business;
+  }
+}
+
+TEST_F(X401CheckTest, ItemRows) {
+  const struct {
+    std::string Name, Quantity, Unit, Month;
+    const char* Expected;  // "" none
+  } cases[] = {
+      {"A%B&C*D^E%", "", "", "", ""},
+      {"A%B&C*D^E%F&", "", "", "", "貨品名稱可能有誤 !"},
+      {"乞乞乞乞乞乞"_b5, "", "", "", ""},  // the second bytes are "^"
+      {"PEARS", "10", "", "", "必須填入內裝數量單位 !"},
+      {"PEARS", "10", "BOX", "12", ""},
+      {"PEARS", "", "", "0", "月份錯誤 !"},
+      {"PEARS", "", "", "13", "月份錯誤 !"},
+      {"PEARS", "", "", "MAY", ""},
+  };
+  for (const auto& c : cases) {
+    Item(c.Name, c.Quantity, c.Unit, c.Month);
+    const std::string text = Run();
+    if (*c.Expected) {
+      EXPECT_NE(text.find(c.Expected), std::string::npos) << c.Name << c.Month << text;
+    } else {
+      EXPECT_EQ(text, "") << Big5ToUtf8(c.Name) << c.Month;
+    }
+  }
+}
+
+TEST_F(X401CheckTest, NoItemsFailTheCheck) {
+  EXPECT_NE(Run().find("表身沒有貨品明細 !"), std::string::npos);
+  EXPECT_FALSE(passed);
+}
+
+}  // namespace
+}  // namespace vyr::test
