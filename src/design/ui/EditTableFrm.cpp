@@ -113,6 +113,8 @@ TEditTableFrm::TEditTableFrm(QWidget* owner) : QDialog(owner) {
       connect(OptionCListBox, &TFormOptionList::OptionsChanged, grid, [grid] { grid->DataChanged(); });
       gridAndOptions->addWidget(OptionCListBox);
       column->addLayout(gridAndOptions, 1);
+    } else if (which == CodePage) {
+      BuildFormulaPage(column, grid);
     } else {
       column->addWidget(grid, 1);
     }
@@ -215,11 +217,18 @@ void TEditTableFrm::OpenTables() {
            (classFilter_.empty() || RowLetter(row, "Class") == classFilter_);
   });
   forms.SetFiltered(true);
+  Table& codes = *tables_[CodePage];
+  codes.SetOnFilterRecord([this](DataSet& row) { return RowLetter(row, "Type") == codeType_; });
+  codes.SetFiltered(true);
   for (auto& table : tables_) table->Open();
   forms.First();
 }
 
 void TEditTableFrm::CloseTables() {
+  if (transferTable_) {
+    transferTable_->DetachEvents();
+    transferTable_->Close();
+  }
   for (auto& table : tables_)
     if (table) {
       table->DetachEvents();
@@ -360,6 +369,7 @@ bool TEditTableFrm::StoreAll() {
       return false;
     }
   }
+  if (!StoreTransferMap()) return false;
   // A renumbering or a retyping moved rows of the other tables.
   for (Page page : {FormEntryPage, FormFieldPage, EntryPage, FieldPage}) tables_[page]->Refresh();
   FollowCurrentForm();
