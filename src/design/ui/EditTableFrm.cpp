@@ -456,7 +456,10 @@ void TEditTableFrm::ExitBtnClick() {
   if (EditorChanged) {
     const ParameterCheckResult check = ParameterCheck(Global.WorkMainPath);
     if (!check.Passed) {
-      if (check.Stop == ParameterCheckStop::Parameters) PageControl->setCurrentIndex(CodePage);
+      if (check.Stop == ParameterCheckStop::Parameters) {
+        PageControl->setCurrentIndex(CodePage);
+        ShowFormulaSubPage(ParameterSubPage);
+      }
       if (check.Stop == ParameterCheckStop::Forms) {
         tables_[FormPage]->Locate("FormNo", {Variant(static_cast<std::int64_t>(check.FormNo))});
         PageControl->setCurrentIndex(FormPage);
