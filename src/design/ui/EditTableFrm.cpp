@@ -1,5 +1,6 @@
 #include "design/ui/EditTableFrm.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,8 +23,10 @@
 #include "design/MasterFormFormatDates.h"
 #include "design/MasterFormRowChecks.h"
 #include "design/MasterFormTextDump.h"
+#include "design/ui/FormOptionList.h"
 #include "edi/etrade/ui/ETradeFieldFrm.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -71,13 +74,23 @@ TEditTableFrm::TEditTableFrm(QWidget* owner) : QDialog(owner) {
   resize(1000, 680);
   OpenTables();
   auto* layout = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  ClassCBox = new QComboBox(this);
+  ClassCBox->setObjectName("ClassCBox");
+  ClassCBox->setToolTip(Caption("表單類別"));
+  FillClassFilter();
+  connect(ClassCBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index >= 0) ApplyClassFilter(ClassCBox->itemData(index).toByteArray().toStdString());
+  });
+  left->addWidget(ClassCBox);
   FormNoDBGrid = new TMKGrid(this);
   FormNoDBGrid->setObjectName("FormNoDBGrid");
   FormNoDBGrid->SetDataSet(tables_[FormPage].get());
   FormNoDBGrid->SetColumns({{"FormNo", LocalizeWording("表單號碼"_b5), 0, true, true},
                             {"FormName", LocalizeWording("表單名稱"_b5), 0, true, true}});
   FormNoDBGrid->setMaximumWidth(240);
-  layout->addWidget(FormNoDBGrid);
+  left->addWidget(FormNoDBGrid, 1);
+  layout->addLayout(left);
   PageControl = new QTabWidget(this);
   PageControl->setObjectName("PageControl");
   layout->addWidget(PageControl, 1);
@@ -88,9 +101,23 @@ TEditTableFrm::TEditTableFrm(QWidget* owner) : QDialog(owner) {
     grid->setObjectName(kPages[page].GridName);
     grid->SetDataSet(tables_[page].get());
     grids_[page] = grid;
-    column->addWidget(grid, 1);
     auto* buttons = new QHBoxLayout;
     const Page which = static_cast<Page>(page);
+    if (which == FormPage) {
+      // The flags of the current form, beside its grid.
+      auto* gridAndOptions = new QHBoxLayout;
+      gridAndOptions->addWidget(grid, 1);
+      OptionCListBox = new TFormOptionList(sheet);
+      OptionCListBox->setMaximumWidth(300);
+      OptionCListBox->Follow(tables_[FormPage].get());
+      connect(OptionCListBox, &TFormOptionList::OptionsChanged, grid, [grid] { grid->DataChanged(); });
+      gridAndOptions->addWidget(OptionCListBox);
+      column->addLayout(gridAndOptions, 1);
+    } else if (which == CodePage) {
+      BuildFormulaPage(column, grid);
+    } else {
+      column->addWidget(grid, 1);
+    }
     if (which != CodePage) {
       QPushButton* insert = CaptionButton(sheet, "InsertBtn", "新增", false);
       QPushButton* remove = CaptionButton(sheet, "DeleteBtn", "刪除", false);
@@ -142,6 +169,31 @@ TEditTableFrm::TEditTableFrm(QWidget* owner) : QDialog(owner) {
   }
   // A page change stores what the page left pending.
   connect(PageControl, &QTabWidget::currentChanged, this, [this] { StoreAll(); });
+  OptionCListBox->LoadFrom(*tables_[FormPage]);
+  FollowCurrentForm();
+}
+
+void TEditTableFrm::FillClassFilter() {
+  ClassCBox->clear();
+  ClassCBox->addItem(Caption("全部"), QByteArray());
+  Query classes(Global.WorkMainPath);
+  classes.SetSQL("Select Distinct Class From CB20 Where FormNo <> " + std::to_string(kDesignerHiddenFormNo) +
+                 " Order By Class");
+  classes.Open();
+  for (classes.First(); !classes.Eof(); classes.Next()) {
+    const std::string formClass = Trim(classes.Fields(0).AsString());
+    if (formClass.empty()) continue;
+    ClassCBox->addItem(QtFromBig5(formClass), QByteArray::fromStdString(formClass));
+  }
+}
+
+void TEditTableFrm::ApplyClassFilter(const std::string& formClass) {
+  if (!StoreAll()) return;
+  classFilter_ = formClass;
+  Table& forms = *tables_[FormPage];
+  forms.SetFiltered(false);
+  forms.SetFiltered(true);
+  forms.First();
   FollowCurrentForm();
 }
 
@@ -160,13 +212,23 @@ void TEditTableFrm::OpenTables() {
     InstallRules(static_cast<Page>(page));
   }
   Table& forms = *tables_[FormPage];
-  forms.SetOnFilterRecord([](DataSet& row) { return RowInt(row, "FormNo") != kDesignerHiddenFormNo; });
+  forms.SetOnFilterRecord([this](DataSet& row) {
+    return RowInt(row, "FormNo") != kDesignerHiddenFormNo &&
+           (classFilter_.empty() || RowLetter(row, "Class") == classFilter_);
+  });
   forms.SetFiltered(true);
+  Table& codes = *tables_[CodePage];
+  codes.SetOnFilterRecord([this](DataSet& row) { return RowLetter(row, "Type") == codeType_; });
+  codes.SetFiltered(true);
   for (auto& table : tables_) table->Open();
   forms.First();
 }
 
 void TEditTableFrm::CloseTables() {
+  if (transferTable_) {
+    transferTable_->DetachEvents();
+    transferTable_->Close();
+  }
   for (auto& table : tables_)
     if (table) {
       table->DetachEvents();
@@ -189,6 +251,7 @@ void TEditTableFrm::InstallRules(Page page) {
         ChangeFormBodyType(folder, formNo, oldFormType_, RowLetter(row, "FormType"));
         oldFormNo_ = formNo;
         oldFormType_ = RowLetter(row, "FormType");
+        if (OptionCListBox) OptionCListBox->LoadFrom(row);
         break;
       }
       case EntryPage:
@@ -218,6 +281,7 @@ void TEditTableFrm::InstallRules(Page page) {
       case FormPage:
         oldFormNo_ = RowInt(row, "FormNo");
         oldFormType_ = RowLetter(row, "FormType");
+        if (OptionCListBox) OptionCListBox->LoadFrom(row);
         if (!closing_) FollowCurrentForm();
         break;
       case EntryPage: oldEntryNo_ = RowInt(row, "EntryNo"); break;
@@ -305,6 +369,7 @@ bool TEditTableFrm::StoreAll() {
       return false;
     }
   }
+  if (!StoreTransferMap()) return false;
   // A renumbering or a retyping moved rows of the other tables.
   for (Page page : {FormEntryPage, FormFieldPage, EntryPage, FieldPage}) tables_[page]->Refresh();
   FollowCurrentForm();
@@ -391,7 +456,10 @@ void TEditTableFrm::ExitBtnClick() {
   if (EditorChanged) {
     const ParameterCheckResult check = ParameterCheck(Global.WorkMainPath);
     if (!check.Passed) {
-      if (check.Stop == ParameterCheckStop::Parameters) PageControl->setCurrentIndex(CodePage);
+      if (check.Stop == ParameterCheckStop::Parameters) {
+        PageControl->setCurrentIndex(CodePage);
+        ShowFormulaSubPage(ParameterSubPage);
+      }
       if (check.Stop == ParameterCheckStop::Forms) {
         tables_[FormPage]->Locate("FormNo", {Variant(static_cast<std::int64_t>(check.FormNo))});
         PageControl->setCurrentIndex(FormPage);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+class QComboBox;
 class QTabWidget;
 class QPushButton;
 
@@ -19,6 +20,7 @@ namespace vyr {
 
 class Table;
 class TMKGrid;
+class TFormOptionList;
 
 class TEditTableFrm : public QDialog {
   Q_OBJECT
@@ -58,6 +60,13 @@ class TEditTableFrm : public QDialog {
   // The lookup table of the current entry or field, and one of its columns.
   void SelectLookupTableClick(Page page);
   void SelectLookupFieldClick(Page page);
+  // The sub-pages of the formula page, in their order.
+  enum FormulaSubPage { ParameterSubPage, IPTransferSubPage, SwitchSubPage, FormulaHelpSubPage };
+  void ShowFormulaSubPage(FormulaSubPage subPage);
+  // The Item and Packing fields with the fields that receive them.
+  Table& TransferTable() const { return *transferTable_; }
+  // Shows only the forms of that class in the form list; empty shows all.
+  void ApplyClassFilter(const std::string& formClass);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -73,7 +82,20 @@ class TEditTableFrm : public QDialog {
 
   std::array<std::unique_ptr<Table>, PageCount> tables_;
   std::array<TMKGrid*, PageCount> grids_{};
+  void FillClassFilter();
+  void BuildFormulaPage(class QVBoxLayout* column, TMKGrid* parameterGrid);
+  bool StoreTransferMap();
+
   TMKGrid* FormNoDBGrid = nullptr;
+  QComboBox* ClassCBox = nullptr;
+  TFormOptionList* OptionCListBox = nullptr;
+  std::string classFilter_;
+  QTabWidget* FormulaPageControl = nullptr;
+  TMKGrid* TransferDBGrid = nullptr;
+  TMKGrid* SwitchDBGrid = nullptr;
+  std::unique_ptr<Table> transferTable_;
+  // The parameter rows ("P") or the processing switches ("F") of CB2F0.
+  std::string codeType_ = "P";
   QTabWidget* PageControl = nullptr;
   // The values a row had when it became current, for the cascades.
   int oldFormNo_ = 0, oldEntryNo_ = 0, oldFieldNo_ = 0, oldFormEntryNo_ = 0;
