@@ -381,17 +381,25 @@ int SumSameDescription(BodyEditor& editor, const SumDescriptionOptions& options,
   }
 
   // The merged rows take the place of the range; the rows left over go.
-  for (std::size_t k = 0; k < merged.size(); ++k) {
-    body.SetRecNo(list.FirstRow + static_cast<int>(k));
-    body.Edit();
-    for (int i = 0; i < fieldCount; ++i) body.Fields(i).SetValue(merged[k][static_cast<std::size_t>(i)]);
-    body.Post();
-  }
+  // One transaction on a stored table, so that a long body is written once.
   const int lastMerged = list.FirstRow + static_cast<int>(merged.size()) - 1;
-  for (int left = list.LastRow - lastMerged; left > 0; --left) {
-    body.SetRecNo(lastMerged + 1);
-    body.Delete();
-  }
+  auto writeBack = [&] {
+    for (std::size_t k = 0; k < merged.size(); ++k) {
+      body.SetRecNo(list.FirstRow + static_cast<int>(k));
+      body.Edit();
+      for (int i = 0; i < fieldCount; ++i) body.Fields(i).SetValue(merged[k][static_cast<std::size_t>(i)]);
+      body.Post();
+    }
+    // From the end, so that the rows before do not move on each delete.
+    for (int row = list.LastRow; row > lastMerged; --row) {
+      body.SetRecNo(row);
+      body.Delete();
+    }
+  };
+  if (auto* table = dynamic_cast<Table*>(&body); table != nullptr && table->Db() != nullptr)
+    table->Db()->RunInTransaction(writeBack);
+  else
+    writeBack();
   if (options.SortByItemNo) {
     SortMergedByItemNo(editor, list.FirstRow, lastMerged, options.Mode);
     if (options.Mode == 2) SortMergedByItemNo(editor, list.FirstRow, lastMerged, 1);
