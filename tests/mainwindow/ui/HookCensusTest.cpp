@@ -186,6 +186,7 @@ std::vector<CensusLine> ProgramHooks() {
       LATER(BodyToolHooks, BreakDown, kLineItemTools),
       WIRED(BodyToolHooks, CombineForms),
       WIRED(BodyToolHooks, FormDescriptions),
+      WIRED(BodyToolHooks, SumDescription),
       // EditButtonHooks
       WIRED(EditButtonHooks, ChoosePicture),
       WIRED(EditButtonHooks, ChooseReferenceRow),

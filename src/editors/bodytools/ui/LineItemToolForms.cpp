@@ -14,6 +14,7 @@
 #include "editors/bodytools/ui/JumpToOneFieldFrm.h"
 #include "editors/bodytools/ui/SetAtQtyFrm.h"
 #include "editors/bodytools/ui/SetCartonFrm.h"
+#include "editors/bodytools/ui/SumDescriptionFrm.h"
 #include "editors/bodytools/ui/SumNetWeightFrm.h"
 
 namespace vyr {
@@ -31,6 +32,7 @@ void InstallLineItemToolForms() {
   InstallHook(&BodyToolHooks::DispatchNetWeight, RunDispatchNetWeightForm);
   InstallHook(&BodyToolHooks::DispatchCCCode, RunDispatchCCCodeForm);
   InstallHook(&BodyToolHooks::FillString, RunFillStringForm);
+  InstallHook(&BodyToolHooks::SumDescription, RunSumDescriptionForm);
 }
 
 }  // namespace vyr
