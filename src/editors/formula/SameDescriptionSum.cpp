@@ -56,7 +56,7 @@ bool StartsWithText(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-std::string FieldTextOrEmpty(DataSet& body, const std::string& name) {
+std::string GroupKeyFieldText(DataSet& body, const std::string& name) {
   Field* field = name.empty() ? nullptr : body.FindField(name);
   return field == nullptr ? std::string() : field->AsString();
 }
@@ -165,9 +165,9 @@ GroupKeyList BuildGroupKeyList(BodyEditor& editor, const GroupKeyFields& fields)
     group.IsHeading = isHeading;
     if (!isHeading) {
       for (const std::string& name : fields.FurtherFields)
-        group.Text += '\x01' + Trim(FieldTextOrEmpty(body, name));
+        group.Text += '\x01' + Trim(GroupKeyFieldText(body, name));
       if (!fields.UnitField.empty())
-        group.Text += '\x01' + QuantityUnitOf(FieldTextOrEmpty(body, fields.UnitField));
+        group.Text += '\x01' + QuantityUnitOf(GroupKeyFieldText(body, fields.UnitField));
       group.Text.insert(0, 1, '\x02');
     }
     open = true;
@@ -195,7 +195,7 @@ GroupKeyList BuildGroupKeyList(BodyEditor& editor, const GroupKeyFields& fields)
         heading.clear();
         start(row, true);
       }
-      heading += FieldTextOrEmpty(body, description);
+      heading += GroupKeyFieldText(body, description);
       lastWasHeading = true;
     } else {
       if (!open || !mark.empty()) {
@@ -204,7 +204,7 @@ GroupKeyList BuildGroupKeyList(BodyEditor& editor, const GroupKeyFields& fields)
         keyText.clear();
         start(row, false);
       }
-      if (!group.IsHeading) keyText += FieldTextOrEmpty(body, fields.KeyField);
+      if (!group.IsHeading) keyText += GroupKeyFieldText(body, fields.KeyField);
       lastWasHeading = false;
     }
     ++row;
