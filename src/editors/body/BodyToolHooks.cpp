@@ -55,6 +55,10 @@ int ShowDetailTariffDialog(DetailTariffDialog& d) {
 int ShowTransferSelectionDialog(TransferSelectionDialog& d) {
   return ShowInstalled(InstalledBodyToolHooks().IPSelection, d);
 }
+int ShowSumDescriptionDialog(SumDescriptionOptions& options, bool blockMarked) {
+  const auto& hook = InstalledBodyToolHooks().SumDescription;
+  return hook ? hook(options, blockMarked) : kDialogCancel;
+}
 void ShowMemoViewer(const MemoViewer& memo) {
   if (InstalledBodyToolHooks().ShowMemo) InstalledBodyToolHooks().ShowMemo(memo);
 }

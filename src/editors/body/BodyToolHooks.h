@@ -15,6 +15,7 @@
 #include "editors/body/ItemCommandDialogs.h"
 #include "editors/body/ItemCopies.h"
 #include "editors/body/WeightTransferDialogs.h"
+#include "editors/formula/SameDescriptionSum.h"
 
 namespace vyr {
 
@@ -207,6 +208,9 @@ struct BodyToolHooks {
   std::function<int(BreakDownDialog&)> BreakDown;
   std::function<int(CombineFormsDialog&)> CombineForms;
   std::function<int(FormDescriptionsDialog&)> FormDescriptions;
+  // The same-description options, the block choice offered only with a
+  // marked block.
+  std::function<int(SumDescriptionOptions&, bool blockMarked)> SumDescription;
 };
 
 template <>
@@ -230,5 +234,6 @@ int ShowSumNetWeightDialog(PackingToolDialog& dialog);
 int ShowCartonNumbersToCertificateDialog(PackingToolDialog& dialog);
 int ShowDetailTariffDialog(DetailTariffDialog& dialog);
 int ShowTransferSelectionDialog(TransferSelectionDialog& dialog);
+int ShowSumDescriptionDialog(SumDescriptionOptions& options, bool blockMarked);
 
 }  // namespace vyr

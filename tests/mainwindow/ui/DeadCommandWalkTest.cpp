@@ -237,6 +237,8 @@ const std::pair<const char*, const char*> kNothingToActOn[] = {
     {"EditEntryFrm AltGSBtn", "no formula was typed in the entry input"},
     {"EditEntryFrm SDoLookupTable", "the entry shown has no lookup"},
     {"EditEntryFrm MenuAbortEntry", "nothing was typed"},
+    {"EditBodyFrm SumDescription", "the item table is empty: no items to merge"},
+    {"EditBodyFrm SetCartonNo", "the item table is empty: Alt+O there merges items, none to merge"},
 };
 
 bool HasNothingToActOn(const std::string& window, const std::string& name) {

@@ -187,6 +187,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(BodyToolHooks, BreakDown),
       WIRED(BodyToolHooks, CombineForms),
       WIRED(BodyToolHooks, FormDescriptions),
+      WIRED(BodyToolHooks, SumDescription),
       // EditButtonHooks
       WIRED(EditButtonHooks, ChoosePicture),
       WIRED(EditButtonHooks, ChooseReferenceRow),

@@ -348,6 +348,8 @@ class TEditBodyFrm : public QDialog {
   // The HS 2002 to HS 2007 conversion of the body's tariff codes.
   void AddHsConversionAction();
   void HS2002ToHS2007MenuItemClick();
+  // Alt+O on the item bodies: merges the items of one description.
+  void SumDescriptionClick();
   void MoveToItemInColumn(int step);
   // Enter with JumpWithEnterKey and Right on the last visible column: true
   // when the key moved the cell.

@@ -126,8 +126,7 @@ void TEditBodyFrm::AddItemCommandActions() {
   formNoDBGrid_->installEventFilter(new FormListDescribeKeys(this, [this] { ShowFormDescriptions(); }));
   connect(formNoDBGrid_, &QTableWidget::cellDoubleClicked, this, [this] { ShowFormDescriptions(); });
 
-  // The commands whose windows are not installed say so; the summing of
-  // equal descriptions comes with its own tool.
+  // The commands whose windows are not installed say so.
   const BodyToolHooks& tools = InstalledBodyToolHooks();
   const std::pair<const char*, bool> dialogs[] = {
       {"DeleteItem", static_cast<bool>(tools.BodyDelete)},
@@ -136,7 +135,7 @@ void TEditBodyFrm::AddItemCommandActions() {
       {"SMenuCartonNo", static_cast<bool>(tools.RenumberCartons)},
       {"BreakDownReport", static_cast<bool>(tools.BreakDown)},
       {"CombineForm", static_cast<bool>(tools.CombineForms)},
-      {"SumDescription", false},
+      {"SumDescription", static_cast<bool>(tools.SumDescription)},
   };
   for (const auto& [name, installed] : dialogs)
     if (!installed) MarkCommandUnbuilt(findChild<QAction*>(name));
@@ -251,7 +250,7 @@ void TEditBodyFrm::AltOSBtnClick() {
   if (body == "P") {
     if (!ExplainUnbuiltCommand(findChild<QAction*>("SetCartonNo"))) SetCartonNoClick();
   } else if (body == "I" || body == "X") {
-    ExplainUnbuiltCommand(findChild<QAction*>("SumDescription"));
+    if (!ExplainUnbuiltCommand(findChild<QAction*>("SumDescription"))) SumDescriptionClick();
   }
 }
 

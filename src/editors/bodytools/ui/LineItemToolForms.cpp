@@ -15,6 +15,7 @@
 #include "editors/bodytools/ui/JumpToOneFieldFrm.h"
 #include "editors/bodytools/ui/SetAtQtyFrm.h"
 #include "editors/bodytools/ui/SetCartonFrm.h"
+#include "editors/bodytools/ui/SumDescriptionFrm.h"
 #include "editors/bodytools/ui/SumNetWeightFrm.h"
 
 namespace vyr {
@@ -33,6 +34,7 @@ void InstallLineItemToolForms() {
   InstallHook(&BodyToolHooks::DispatchCCCode, RunDispatchCCCodeForm);
   InstallHook(&BodyToolHooks::FillString, RunFillStringForm);
   InstallHook(&BodyToolHooks::BreakDown, RunBreakDownForm);
+  InstallHook(&BodyToolHooks::SumDescription, RunSumDescriptionForm);
 }
 
 }  // namespace vyr
