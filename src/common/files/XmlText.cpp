@@ -186,6 +186,32 @@ void ConvertXMLEntities(std::string& text, int mode, int pairs) {
   }
   const auto& table = EntityTable();
   const int count = std::min<int>(pairs, static_cast<int>(table.size()));
+  if (mode == 1) {
+    // One pass, so that a decoded "&" never starts a second entity: "&amp;lt;"
+    // is the text "&lt;", not "<".
+    std::string decoded;
+    decoded.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const EntityPair* found = nullptr;
+      if (text[at] == '&') {
+        for (int i = 0; i < count && !found; ++i) {
+          const EntityPair& pair = table[static_cast<std::size_t>(i)];
+          if (text.compare(at, pair.Entity.size(), pair.Entity) == 0) found = &pair;
+        }
+      }
+      if (found) {
+        decoded += found->Character;
+        at += found->Entity.size();
+      } else {
+        const std::size_t size = Big5CharSize(text, at);
+        decoded.append(text, at, size);
+        at += size;
+      }
+    }
+    text = std::move(decoded);
+    return;
+  }
   for (int i = 0; i < count; ++i) {
     const EntityPair& pair = table[static_cast<std::size_t>(i)];
     text = mode == 1 ? Big5ReplaceAll(text, pair.Entity, pair.Character)

@@ -37,7 +37,11 @@ TEST_F(XmlTextTest, EntitiesSeparatorsAndDeletion) {
   EXPECT_EQ(wrapped, "<!a&lt;b>");
   std::string greek = "&#945;&#65289;&amp;lt;";
   ConvertXMLEntities(greek, 1, 9);
-  EXPECT_EQ(greek, "α）<"_b5) << "each pair in turn: &amp; first, then &lt;";
+  EXPECT_EQ(greek, "α）&lt;"_b5) << "a decoded & never starts a second entity";
+  std::string typed = "x &lt; y";
+  ConvertXMLEntities(typed, 2, 5);
+  ConvertXMLEntities(typed, 1, 5);
+  EXPECT_EQ(typed, "x &lt; y") << "a typed entity survives writing and reading";
 
   std::string source = " A , B ";
   EXPECT_EQ(CutTextAtSeparator(source, ",", true), "A");
