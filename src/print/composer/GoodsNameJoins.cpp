@@ -144,7 +144,7 @@ void AppendPermitLines(PrintRows& rows, const GoodsJoinSettings& s, std::size_t 
   }
 }
 
-// Brand, country code and name, model and specification, each when its
+// Brand, country code and name, model and specs, each when its
 // switch is on.
 void AppendBrandModelSpec(const PrintRows& rows, const GoodsJoinSettings& s, std::size_t start,
                           std::vector<std::string>& lines) {
@@ -153,7 +153,7 @@ void AppendBrandModelSpec(const PrintRows& rows, const GoodsJoinSettings& s, std
                                                       {kAddCountry, &c.CountryCode},
                                                       {kAddOrgName, &c.CountryName},
                                                       {kAddModelNo, &c.Model},
-                                                      {kAddSpecific, &c.Specification}};
+                                                      {kAddSpecific, &c.GoodsSpecs}};
   for (const auto& [sw, column] : parts) {
     if (s.Added[sw] == 1) AppendFieldLines(rows, s, *column, lines, s.GoodsWidth, start);
   }

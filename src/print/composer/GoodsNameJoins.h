@@ -1,5 +1,5 @@
 // The goods-name joins: the item data a declaration has no column for
-// (moved permit numbers, brand, model, specification, country, goods
+// (moved permit numbers, brand, model, specs, country, goods
 // numbers, prior and bonded declaration numbers, the foreign manufacturer,
 // aviation material fields) printed under each item's goods name, in the
 // added column LongDesc (and CarDesc for vehicles) or in the goods name
@@ -19,7 +19,7 @@ namespace vyr {
 
 // The item columns the joins read, by role.
 struct GoodsJoinColumns {
-  std::string Goods, Permit, PermitItem, Brand, Model, Specification, CountryCode, CountryName, GoodsNo1,
+  std::string Goods, Permit, PermitItem, Brand, Model, GoodsSpecs, CountryCode, CountryName, GoodsNo1,
       GoodsNo2, PriorDecl, PriorDeclItem, Engine;
   // The loaded master form's roles.
   static GoodsJoinColumns FromRoles();
