@@ -1,18 +1,17 @@
-// TCalendarFrm ("  線上日曆"): a month of the ROC calendar with holidays in
-// red, the lunar dates, solar terms and festivals shown on request; a
-// clicked day closes it with that date.
+// TCalendarFrm ("  線上日曆"): the month calendar full size, with buttons
+// that show the lunar dates, solar terms and festivals on request; a clicked
+// day closes it with that date.
 #pragma once
 
 #include <QDialog>
 
-#include "common/dates/CalendarTexts.h"
 #include "platform/system/Clock.h"
 
-class QLabel;
 class QPushButton;
-class QTableWidget;
 
 namespace vyr {
+
+class TSCalendar;
 
 class TCalendarFrm : public QDialog {
   Q_OBJECT
@@ -22,38 +21,21 @@ class TCalendarFrm : public QDialog {
 
   TDateTime PickedDate = 0;  // the day clicked, after OK
 
-  // The title's year: the ROC year or the Gregorian one; numerals of the
-  // year and the month in Chinese characters or Arabic digits.
-  bool GregorianTitle = false;
-  bool ChineseYear = true;
-  bool ChineseMonth = true;
-
-  // The month shown (year and month of the Gregorian calendar), as the
-  // arrows move it.
-  void ShowMonth(int year, int month);
-  // The month set by ROC year (1 to 130) and month; a value out of range is
-  // refused with its message and the month shown stays.
-  bool SetMonth(int rocYear, int month);
   void ChangeLunarBtnClick();
   void ChangeSolarBtnClick();
   void ChangeHolidayBtnClick();
-  QString TitleText() const;
-  // A click on a cell: a day closes with it, an empty cell does nothing.
-  void LunarCalendarClick(int row, int column);
-  QTableWidget* Grid() const { return grid_; }
+  // The calendar's click: the date is taken and the form closes with OK.
+  void LunarCalendarClick(TDateTime date);
+  TSCalendar* LunarCalendar() const { return calendar_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void Fill();
+  void Toggle(QPushButton* button, unsigned content, const char* showCaption, const char* hideCaption);
 
-  int year_ = 2000, month_ = 1;
-  bool lunar_ = false, solarTerms_ = false, festivals_ = false;
-  HolidayListing holidays_;
-  QLabel* title_;
-  QTableWidget* grid_;
+  TSCalendar* calendar_;
   QPushButton* lunarBtn_;
   QPushButton* solarBtn_;
   QPushButton* holidayBtn_;

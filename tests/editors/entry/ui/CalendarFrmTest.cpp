@@ -3,85 +3,147 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLabel>
-#include <QTableWidget>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
+#include "editors/entry/ui/SCalendar.h"
 #include "platform/system/DateTime.h"
+#include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
 
 namespace vyr {
 namespace {
 
+using namespace literals;
+
 class CalendarFrmTest : public test::ProgramTest {};
 
-// Finds the cell of a day of the month shown.
-QTableWidgetItem* DayCell(QTableWidget* grid, int day) {
-  for (int r = 0; r < grid->rowCount(); ++r)
-    for (int c = 0; c < grid->columnCount(); ++c)
-      if (QTableWidgetItem* item = grid->item(r, c);
-          item && item->text().split('\n').front() == QString::number(day))
-        return item;
-  return nullptr;
-}
-
-TEST_F(CalendarFrmTest, OpensOnTodaysMonthShowsLunarDaysTermsAndFestivalsOnRequestAndGivesTheClickedDay) {
+TEST_F(CalendarFrmTest, OpensOnTodaysMonthWithNothingShownTogglesTheContentAndGivesTheClickedDay) {
   TCalendarFrm form;
-  int days = -1;
-  TDateTime picked = 0;
-  QString festivalText, lunarText, termText, title, gregorianTitle;
+  TSCalendar* calendar = form.LunarCalendar();
+  calendar->SetContent(ShowLunar | ShowFestival);
+  unsigned openedWith = 99, toggled = 0, toggledBack = 99;
+  int openedYear = 0, openedMonth = 0;
+  QString lunarCaption;
   QTimer::singleShot(0, [&] {
-    QTableWidget* grid = form.Grid();
-    const DateParts today = DecodeDate(Today());
-    days = 0;
-    for (int r = 0; r < grid->rowCount(); ++r)
-      for (int c = 0; c < grid->columnCount(); ++c) days += grid->item(r, c) != nullptr;
-    EXPECT_EQ(days, DaysInMonth(today.Year, today.Month));
-    // 2026-02-17 is the lunar new year's day.
-    form.ShowMonth(2026, 2);
-    title = form.findChild<QLabel*>("MonthTitle")->text();
-    EXPECT_EQ(DayCell(grid, 17)->text(), "17");
-    form.ChangeLunarBtnClick();
-    lunarText = DayCell(grid, 17)->text();
-    form.ChangeHolidayBtnClick();
-    festivalText = DayCell(grid, 17)->text();
-    form.GregorianTitle = true;
-    form.ChineseYear = form.ChineseMonth = false;
-    form.ShowMonth(2024, 4);
-    gregorianTitle = form.findChild<QLabel*>("MonthTitle")->text();
-    form.ChangeSolarBtnClick();
-    termText = DayCell(grid, 19)->text();
-    // Saturdays are red where no Holiday table covers them.
-    EXPECT_EQ(DayCell(grid, 20)->foreground().color(), QColor(Qt::red));
-    EXPECT_NE(DayCell(grid, 19)->foreground().color(), QColor(Qt::red));
-    form.ShowMonth(2026, 2);
-    // An empty cell does nothing; a day closes with its date.
-    form.LunarCalendarClick(grid->rowCount() - 1, grid->columnCount() - 1);
-    const QTableWidgetItem* day = DayCell(grid, 17);
-    form.LunarCalendarClick(day->row(), day->column());
-    picked = form.PickedDate;
+    openedWith = calendar->Shows().Content;
+    openedYear = calendar->ShownYear();
+    openedMonth = calendar->ShownMonth();
+    form.findChild<QPushButton*>("ChangeLunarBtn")->click();
+    form.findChild<QPushButton*>("ChangeSolarBtn")->click();
+    form.findChild<QPushButton*>("ChangeHolidayBtn")->click();
+    toggled = calendar->Shows().Content;
+    lunarCaption = form.findChild<QPushButton*>("ChangeLunarBtn")->text();
+    form.findChild<QPushButton*>("ChangeSolarBtn")->click();
+    toggledBack = calendar->Shows().Content;
+    // 2026-02 starts on a Sunday and fills four rows: the last row is empty.
+    calendar->ShowMonth(2026, 2);
+    const QRect last = calendar->DayRect(28);
+    QTest::mouseClick(calendar, Qt::LeftButton, {}, last.center() + QPoint(0, 2 * last.height()));
+    EXPECT_TRUE(form.isVisible());
+    QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->DayRect(17).center());
   });
   ASSERT_EQ(form.exec(), QDialog::Accepted);
-  EXPECT_EQ(title, QString::fromUtf8("中華民國 一一五 年  二 月"));
-  EXPECT_EQ(gregorianTitle, QString::fromUtf8("西元 2024 年  4 月"));
-  EXPECT_EQ(lunarText, QString::fromUtf8("17\n1/1"));
-  EXPECT_EQ(festivalText, QString::fromUtf8("17\n新年初一\n1/1"));
-  EXPECT_EQ(termText, QString::fromUtf8("19\n殼雨\n3/11"));
-  EXPECT_EQ(picked, EncodeDate(2026, 2, 17));
+  const DateParts today = DecodeDate(Today());
+  EXPECT_EQ(openedWith, 0u);
+  EXPECT_EQ(openedYear, today.Year);
+  EXPECT_EQ(openedMonth, today.Month);
+  EXPECT_EQ(toggled, ShowLunar | ShowSolarTerms | ShowFestival);
+  EXPECT_EQ(lunarCaption, QString::fromUtf8("隱藏農曆"));
+  EXPECT_EQ(toggledBack, ShowLunar | ShowFestival);
+  EXPECT_EQ(form.PickedDate, EncodeDate(2026, 2, 17));
 }
 
-TEST_F(CalendarFrmTest, AYearOrMonthOutOfRangeIsRefusedAndTheMonthStays) {
-  TCalendarFrm form;
-  form.ShowMonth(2026, 2);
-  const QString before = form.TitleText();
-  EXPECT_FALSE(form.SetMonth(131, 1));
-  EXPECT_FALSE(form.SetMonth(115, 13));
-  EXPECT_EQ(form.TitleText(), before);
+TEST_F(CalendarFrmTest, TitlesFollowTheYearKindTheNumeralsAndTheHiddenTitles) {
+  struct Case {
+    YearTitleKind Kind;
+    NumeralStyle Year, Month;
+    unsigned Hides;
+    const char* YearTitle;
+    const char* MonthTitle;
+  };
+  const Case cases[] = {
+      {YearTitleKind::ROC, NumeralStyle::ChineseCharacters, NumeralStyle::ChineseCharacters, 0,
+       "中華民國 一一三 年", "十二 月"},
+      {YearTitleKind::Gregorian, NumeralStyle::ArabicNumerals, NumeralStyle::ChineseCharacters, 0,
+       "西元 2024 年", "十二 月"},
+      {YearTitleKind::ROC, NumeralStyle::ArabicNumerals, NumeralStyle::ChineseCharacters, HideMonthTitle,
+       "中華民國 113 年  12 月", ""},
+      {YearTitleKind::ROC, NumeralStyle::ChineseCharacters, NumeralStyle::ArabicNumerals,
+       HideYearTitle | HideMonthTitle, "", ""},
+  };
+  for (const Case& c : cases) {
+    TSCalendar calendar;
+    CalendarShows shows;
+    shows.YearTitle = c.Kind;
+    shows.YearStyle = c.Year;
+    shows.MonthStyle = c.Month;
+    calendar.SetShows(shows);
+    calendar.SetHides(c.Hides);
+    calendar.ShowMonth(2024, 12);
+    EXPECT_EQ(calendar.YearTitleText(), QString::fromUtf8(c.YearTitle)) << c.YearTitle;
+    EXPECT_EQ(calendar.MonthTitleText(), QString::fromUtf8(c.MonthTitle)) << c.YearTitle;
+  }
+}
+
+TEST_F(CalendarFrmTest, TheArrowsMoveTheShownMonthAcrossTheYearAndOutOfRangeMonthsAreRefused) {
+  TSCalendar calendar;
+  calendar.resize(350, 300);
+  calendar.ShowMonth(2024, 1);
+  // The arrows sit at both ends of the year row and of the month row.
+  const int rowHeight = (300 - 8) / 9;
+  const QPoint monthBack(4 + rowHeight / 2, 4 + rowHeight + rowHeight / 2);
+  const QPoint yearForward(350 - 4 - rowHeight / 2 - 2, 4 + rowHeight / 2);
+  QTest::mouseClick(&calendar, Qt::LeftButton, {}, monthBack);
+  EXPECT_EQ(std::pair(calendar.ShownYear(), calendar.ShownMonth()), std::pair(2023, 12));
+  QTest::mouseClick(&calendar, Qt::LeftButton, {}, yearForward);
+  EXPECT_EQ(std::pair(calendar.ShownYear(), calendar.ShownMonth()), std::pair(2024, 12));
+  // Pressed on one arrow and released elsewhere changes nothing.
+  QTest::mousePress(&calendar, Qt::LeftButton, {}, monthBack);
+  QTest::mouseRelease(&calendar, Qt::LeftButton, {}, yearForward);
+  EXPECT_EQ(calendar.ShownMonth(), 12);
+
+  EXPECT_FALSE(calendar.SetMonth(131, 1));
+  EXPECT_FALSE(calendar.SetMonth(113, 13));
+  EXPECT_EQ(std::pair(calendar.ShownYear(), calendar.ShownMonth()), std::pair(2024, 12));
   ASSERT_EQ(ui->Messages().size(), 2u);
   EXPECT_EQ(ui->Messages()[0].Text, "\r\n請輸入民國 1 - 130 年");
   EXPECT_EQ(ui->Messages()[1].Text, "\r\n輸入月份錯誤，一年只有 1 - 12 個月");
-  EXPECT_TRUE(form.SetMonth(1, 12));
-  EXPECT_EQ(form.TitleText(), QString::fromUtf8("中華民國 一 年  十二 月"));
+  EXPECT_TRUE(calendar.SetMonth(1, 12));
+  EXPECT_EQ(calendar.ShownYear(), 1912);
+}
+
+TEST_F(CalendarFrmTest, ColoursKeptAsBlueGreenRedPaintAsTheirOwnColour) {
+  TSCalendar calendar;
+  calendar.resize(350, 300);
+  CalendarColors colors;
+  colors.Background = 0x0000FF;  // red
+  colors.YearTitle = 0xFF0000;   // blue
+  calendar.SetColors(colors);
+  calendar.SetHides(HideBkgndNumeral | HideGrid | HideYearButton);
+  calendar.ShowMonth(2026, 2);
+  QImage image(calendar.size(), QImage::Format_RGB32);
+  calendar.render(&image);
+  const QRect empty = calendar.DayRect(28).translated(0, 2 * calendar.DayRect(28).height());
+  EXPECT_EQ(QColor(image.pixel(empty.center())), QColor(Qt::red));
+  EXPECT_EQ(QColor(image.pixel(8, 6)), QColor(Qt::blue));
+}
+
+TEST_F(CalendarFrmTest, TheClickHandsOverTheDateWithItsNote) {
+  TSCalendar calendar;
+  calendar.resize(350, 300);
+  calendar.ShowMonth(2024, 2);
+  TDateTime clicked = 0;
+  std::string note;
+  calendar.OnClick = [&](TDateTime date, const std::string& text) {
+    clicked = date;
+    note = text;
+  };
+  QTest::mouseClick(&calendar, Qt::LeftButton, {}, calendar.DayRect(10).center());
+  EXPECT_EQ(clicked, EncodeDate(2024, 2, 10));
+  EXPECT_EQ(note, "新年初一  農曆 1/1"_b5);
 }
 
 }  // namespace
