@@ -132,7 +132,7 @@ std::vector<ContainerRow> ImportContainerNumbers(const ContainerImportSettings& 
   const bool read = table->ForEachRow([&](const LegacyRow& row) {
     if (!belongs(row)) return true;
     const std::string number = Trim(row.Text(s.Container));
-    if (number.size() <= 12 && std::find(held.begin(), held.end(), number) != held.end()) return true;
+    if (std::find(held.begin(), held.end(), number) != held.end()) return true;
     if (hadRows && ShowMessageBox(LocalizeWording("["_b5 + number + "] 不存在，要增加嗎 ?"_b5), mtInformation,
                                   mbYes | mbNo) != mrYes)
       return true;

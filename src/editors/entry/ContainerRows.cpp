@@ -280,39 +280,37 @@ bool LookUpCargoQty(const std::string& declarationNo, const std::string& contain
   }
 }
 
-void SaveCargoQty(const std::string& declarationNo, const std::vector<ContainerRow>& rows,
+bool SaveCargoQty(const std::string& declarationNo, const std::vector<ContainerRow>& rows,
                   const ContainerOptions& options) {
   try {
     Query clear("");
     clear.SetSQL("Delete From `CargoQty`");
     clear.AddSQL("Where `AppNo` = :AppNo");
     clear.ParamByName("AppNo").SetAsString(declarationNo);
-    clear.ExecSQL();
-  } catch (const DbError&) {
-  }
-  Table table("CargoQty", "");
-  try {
-    table.Open();
-  } catch (const DbError&) {
-    return;
-  }
-  for (const ContainerRow& row : rows) {
-    if (ContainerListLines({row}, options).empty()) continue;
-    try {
-      if (table.Locate("AppNo;Container", {declarationNo, row.Container}))
-        table.Edit();
-      else
-        table.Append();
-      table.FieldByName("AppNo").SetAsString(declarationNo);
-      table.FieldByName("Container").SetAsString(row.Container);
-      table.FieldByName("Style").SetAsString(row.Style);
-      table.FieldByName("By").SetAsString(row.By);
-      table.FieldByName("QTY").SetAsFloat(row.Qty);
-      table.FieldByName("QTYUnit").SetAsString(row.QtyUnit);
-      table.Post();
-    } catch (const DbError&) {
-      table.Cancel();
-    }
+    clear.Db()->RunInTransaction([&] {
+      clear.ExecSQL();
+      Table table("CargoQty", "");
+      table.Open();
+      for (const ContainerRow& row : rows) {
+        if (ContainerListLines({row}, options).empty()) continue;
+        // A number listed twice keeps one row, the last one's values.
+        if (table.Locate("AppNo;Container", {declarationNo, row.Container}))
+          table.Edit();
+        else
+          table.Append();
+        table.FieldByName("AppNo").SetAsString(declarationNo);
+        table.FieldByName("Container").SetAsString(row.Container);
+        table.FieldByName("Style").SetAsString(row.Style);
+        table.FieldByName("By").SetAsString(row.By);
+        table.FieldByName("QTY").SetAsFloat(row.Qty);
+        table.FieldByName("QTYUnit").SetAsString(row.QtyUnit);
+        table.Post();
+      }
+    });
+    return true;
+  } catch (const DbError& error) {
+    ShowMessageBox("CargoQty "_b5 + "貨櫃件數無法儲存 !"_b5 + "\r\n" + error.what(), mtError, mbOK);
+    return false;
   }
 }
 

@@ -101,8 +101,9 @@ bool CargoQtyInUse();
 bool LookUpCargoQty(const std::string& declarationNo, const std::string& container, double& qty,
                     std::string& unit);
 // Replaces the declaration's rows by those of the listed containers (rows
-// whose list line is not blank). Failures are ignored.
-void SaveCargoQty(const std::string& declarationNo, const std::vector<ContainerRow>& rows,
+// whose list line is not blank) in one transaction. On a failure nothing
+// changes, the reason is shown and false comes back.
+bool SaveCargoQty(const std::string& declarationNo, const std::vector<ContainerRow>& rows,
                   const ContainerOptions& options);
 
 }  // namespace vyr

@@ -87,11 +87,11 @@ TEST_F(ContainerImportTest, AnEmptyListTakesTheDeclarationsContainersWithoutAski
 
 TEST_F(ContainerImportTest, AListWithRowsAsksForEachNewContainer) {
   ui->Answer(mrYes);  // TGHU0000003
-  ui->Answer(mrNo);   // the long number is never taken as listed
+  // A listed number of 14 characters is found like a short one: not asked, not added twice.
   const std::vector<ContainerRow> rows =
       ImportContainerNumbers(settings, keys, {"ABCU1234565", "LONGNUMBER1234"});
   EXPECT_EQ(Numbers(rows), (Texts{"TGHU0000003"}));
-  ASSERT_EQ(ui->Texts().size(), 2u);
+  ASSERT_EQ(ui->Texts().size(), 1u);
   EXPECT_EQ(ui->Texts()[0], "[TGHU0000003] 不存在，要增加嗎 ?");
 }
 

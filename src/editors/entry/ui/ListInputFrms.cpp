@@ -420,14 +420,14 @@ void TContainerFrm::SIContainerCBoxClick() {
 }
 
 // One order at a time; both boxes may be off, which keeps the rows as
-// entered. The list is saved in the old order and read back in the new one.
+// entered. Only the rows are reordered: the header entries and CargoQty are
+// written by OK or Return, so Cancel after a sort leaves them as they were.
 void TContainerFrm::SortBoxClick(QCheckBox* box) {
   if (box->isChecked()) (box == ascending_ ? descending_ : ascending_)->setChecked(false);
   if (!PostPending()) return;
   TakeOptions();
-  lines_ = SaveContainerEntries(Rows(), options_);
-  std::vector<ContainerRow> rows = ReadContainerLines(lines_, options_);
-  ReadContainerDetails(rows);
+  std::vector<ContainerRow> rows = Rows();
+  SortContainers(rows, options_);
   ShowRows(rows);
 }
 

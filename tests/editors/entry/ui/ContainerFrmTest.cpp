@@ -190,21 +190,22 @@ TEST_F(ContainerFrmTest, ABadNumberIsWarnedOfAndNotStored) {
   EXPECT_EQ(Data(10939), "<none>");
 }
 
-// A change of order saves the list and its entries and reads them back in
-// the new order; Cancel leaves what was saved.
-TEST_F(ContainerFrmTest, ASortBoxSavesAndReloads) {
+// A change of order only reorders the rows: the header entries are written
+// by OK, so Cancel after a sort leaves them as they were.
+TEST_F(ContainerFrmTest, ASortBoxReordersTheRowsAndWritesNothing) {
   TContainerFrm window(Request(), {"ABCU1234560  22G1 1", "TGHU0000003  42G1 1"});
   auto* grid = window.findChild<QTableWidget*>("ContainerMKGrid");
   EXPECT_EQ(Text(grid, 0, ContainerCol::Container), "ABCU1234560");
   Type(grid, 0, ContainerCol::Kind, "DRY");
   window.findChild<QCheckBox*>("SortMB2SCBox")->click();
   EXPECT_FALSE(window.findChild<QCheckBox*>("SortMS2BCBox")->isChecked());
-  EXPECT_EQ(Data(10939), "ABCU1234560\r\nTGHU0000003");
   EXPECT_EQ(Text(grid, 0, ContainerCol::Container), "TGHU0000003");
   EXPECT_EQ(Text(grid, 1, ContainerCol::Kind), "DRY");
+  EXPECT_EQ(Data(10939), "<none>");
   window.findChild<QPushButton*>("CancelBtn")->click();
   EXPECT_EQ(window.result(), kWindowCancel);
-  EXPECT_EQ(Data(10939), "ABCU1234560\r\nTGHU0000003");
+  EXPECT_EQ(Data(10939), "<none>");
+  EXPECT_EQ(Data(10938), "<none>");
 }
 
 TEST_F(ContainerFrmTest, PasteAndCopyTypeAndMethodFromTheMenu) {
