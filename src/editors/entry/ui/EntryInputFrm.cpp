@@ -18,6 +18,7 @@
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
 #include "editors/entry/dialogs/lists/ui/ListWindows.h"
+#include "editors/entry/dialogs/permits/ui/TWApplicationFrm.h"
 #include "editors/entry/dialogs/ui/ExtraValueFrm.h"
 #include "editors/entry/ui/ListInputFrms.h"
 #include "editors/entry/ui/OriginCriteriaFrm.h"
@@ -187,6 +188,7 @@ void InstallEntryInputWindows() {
                   return result == 0 ? kWindowCancel : result;
                 }
                 if (const int listed = RunListWindow(request, lines, values); listed != -1) return listed;
+                if (request.Form == "TTWApplicationFrm") return RunTWApplicationWindow(lines);
                 if (request.Form == "TX101OriginalFrm")
                   return EditOriginCriteriaInWindow(lines) ? kWindowOk : kWindowCancel;
                 // The fee lines keep their own decimals mode of 0 here: the

@@ -1,0 +1,72 @@
+// TTWApplicationFrm ("單一窗口簽審資料"): the single-window permit and
+// inspection applications of a declaration, one a row, each with its fields
+// on pages, its item numbers, attached documents, inspection marks and
+// alcohol consent numbers; OK writes them back as XML into the entry.
+#pragma once
+
+#include <QDialog>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "editors/entry/dialogs/permits/PermitApplications.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QTableWidget;
+
+namespace vyr {
+
+class TTWApplicationFrm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TTWApplicationFrm(const std::vector<std::string>& entryLines, QWidget* parent = nullptr);
+
+  // After OK (result 6): the applications as the entry's XML lines.
+  std::vector<std::string> EntryLines;
+
+  void OkBtnClick();
+  void ExitBtnClick();
+  void GetMsgIDSBtnClick();
+  void InsertApplication();
+  void DeleteApplication();
+  // The kind chosen in the kind box: its layout and its agency.
+  void eTradeTypeDBCBoxClick(bool pickedByUser);
+  const std::vector<PermitApplication>& Applications() const { return applications_; }
+
+ protected:
+  void reject() override;
+
+ private:
+  QWidget* BuildFieldPage(const std::string& page);
+  QTableWidget* BuildGrid(const char* name, const std::vector<const char*>& titles);
+  void ShowApplication(int index);
+  void TakeApplication();
+  void ShowApplicationList();
+  void ApplyKindLayout(const std::string& kind);
+  void Changed() { dataModified_ = true; }
+
+  std::vector<PermitApplication> applications_;
+  int current_ = -1;
+  bool filling_ = false;
+  bool dataModified_ = false;
+  QTableWidget* applicationGrid_;
+  QComboBox* kindBox_;
+  QTabWidget* pages_;
+  QLineEdit* itemNoEdit_;
+  QTableWidget* documentGrid_;
+  QTableWidget* markGrid_;
+  QTableWidget* consentGrid_;
+  std::map<std::string, QLineEdit*> edits_;
+  std::map<std::string, QLabel*> labels_;
+};
+
+// Opens the window on an entry's lines: 6 with the new lines after OK, 2 on
+// Cancel without changes, 7 when the user left without saving.
+int RunTWApplicationWindow(std::vector<std::string>& lines);
+
+}  // namespace vyr
