@@ -21,7 +21,9 @@
 #include "common/messages/SingleWindowCodes.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "editors/entry/EntryWindows.h"
+#include "editors/entry/dialogs/permits/PermitItemNumbering.h"
 #include "editors/entry/dialogs/permits/PermitKindLayouts.h"
+#include "platform/db/DbError.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -446,6 +448,12 @@ void TTWApplicationFrm::OkBtnClick() {
     return;
   }
   EntryLines = lines;
+  try {
+    if (const std::string report = RenumberPermitItems(Global.WorkDataPath, applications_); !report.empty())
+      ShowMessageBox(report, mtInformation, mbOK);
+  } catch (const DbError& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+  }
   dataModified_ = false;
   done(kWindowYes);
 }
