@@ -21,6 +21,7 @@
 #include "common/messages/SingleWindowCodes.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "editors/entry/EntryWindows.h"
+#include "editors/entry/dialogs/permits/PermitHeaderTransfer.h"
 #include "editors/entry/dialogs/permits/PermitItemNumbering.h"
 #include "editors/entry/dialogs/permits/PermitKindLayouts.h"
 #include "platform/db/DbError.h"
@@ -113,7 +114,7 @@ TDateTime PermitDateFromText(const std::string& text) {
 std::string PermitDateText(const Variant& value) {
   if (value.IsNull() || value.AsDateTime() == 0) return {};
   const DateParts parts = DecodeDate(value.AsDateTime());
-  char text[16];
+  char text[40];
   std::snprintf(text, sizeof text, "%04d/%02d/%02d", parts.Year, parts.Month, parts.Day);
   return text;
 }
@@ -154,15 +155,20 @@ TTWApplicationFrm::TTWApplicationFrm(const std::vector<std::string>& entryLines,
   auto* buttons = new QHBoxLayout;
   QPushButton* ok = CaptionButton(this, "OkBtn", "確 定(&O)", false);
   QPushButton* exit = CaptionButton(this, "ExitBtn", "取 消(&X)", false);
-  // The header transfers and the print copy come with their own work.
-  for (const auto& [name, caption] :
-       {std::pair{"ImportBtn", "匯入(&I)"}, std::pair{"ExportBtn", "匯出(&E)"},
-        std::pair{"ImportAgentBtn", "匯入代理人資料"}, std::pair{"PrintBtn", "列 印(&P)"}}) {
-    QPushButton* later = CaptionButton(this, name, caption, false);
-    later->setEnabled(false);
-    later->setToolTip(Caption("尚未提供"));
-    buttons->addWidget(later);
-  }
+  QPushButton* importBtn = CaptionButton(this, "ImportBtn", "匯入(&I)", false);
+  importBtn->setToolTip(Caption("從表頭尾匯入相關資料"));
+  QPushButton* exportBtn = CaptionButton(this, "ExportBtn", "匯出(&E)", false);
+  exportBtn->setToolTip(Caption("匯出相關資料至表頭尾"));
+  QPushButton* agentBtn = CaptionButton(this, "ImportAgentBtn", "匯入代理人資料", false);
+  agentBtn->setToolTip(Caption("從表頭尾匯入代理人資料"));
+  // The print copy comes with its own work.
+  QPushButton* print = CaptionButton(this, "PrintBtn", "列 印(&P)", false);
+  print->setEnabled(false);
+  print->setToolTip(Caption("尚未提供"));
+  for (QPushButton* button : {importBtn, exportBtn, agentBtn, print}) buttons->addWidget(button);
+  connect(importBtn, &QPushButton::clicked, this, [this] { Transfer(PermitTransfer::Import); });
+  connect(exportBtn, &QPushButton::clicked, this, [this] { Transfer(PermitTransfer::Export); });
+  connect(agentBtn, &QPushButton::clicked, this, [this] { Transfer(PermitTransfer::Agent); });
   buttons->addStretch();
   buttons->addWidget(ok);
   buttons->addWidget(exit);
@@ -401,6 +407,23 @@ void TTWApplicationFrm::eTradeTypeDBCBoxClick(bool pickedByUser) {
   if (!pickedByUser || current_ < 0) return;
   QLineEdit* agency = edits_.at("AgencyID");
   agency->setText(QtFromBig5(PermitAgencyAfterKindChoice(kind, Trim(Big5FromQt(agency->text())))));
+}
+
+void TTWApplicationFrm::Transfer(PermitTransfer direction) {
+  if (current_ < 0) return;
+  TakeApplication();
+  PermitApplication& application = applications_[static_cast<std::size_t>(current_)];
+  const std::string kind = Trim(Big5FromQt(kindBox_->currentText()));
+  if (direction == PermitTransfer::Export) {
+    ExportPermitApplication(application, kind);
+    return;
+  }
+  const bool done = direction == PermitTransfer::Import ? ImportPermitApplication(application, kind)
+                                                        : ImportPermitAgent(application, kind);
+  if (!done) return;
+  Changed();
+  ShowApplicationList();
+  ShowApplication(current_);
 }
 
 void TTWApplicationFrm::InsertApplication() {

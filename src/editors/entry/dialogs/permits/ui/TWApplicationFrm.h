@@ -34,6 +34,10 @@ class TTWApplicationFrm : public QDialog {
   void GetMsgIDSBtnClick();
   void InsertApplication();
   void DeleteApplication();
+  // The buttons 匯入, 匯出 and 匯入代理人資料: the current application to or
+  // from the header entries by the kind in the kind box.
+  enum class PermitTransfer { Import, Export, Agent };
+  void Transfer(PermitTransfer direction);
   // The kind chosen in the kind box: its layout and its agency.
   void eTradeTypeDBCBoxClick(bool pickedByUser);
   const std::vector<PermitApplication>& Applications() const { return applications_; }

@@ -65,6 +65,8 @@ TEST_F(TWApplicationFrmTest, TheEntryOpensTheWindowAndOkWritesTheApplicationsBac
     EXPECT_FALSE(Edit(window, "AgentName")->isEnabled());
     EXPECT_EQ(Edit(window, "AgencyID")->text(), "CI");
     EXPECT_EQ(window.findChild<QLabel*>("PaymentLabel")->styleSheet(), "color: red");
+    // 匯出 hands the current application to the header entries of its kind.
+    window.findChild<QPushButton*>("ExportBtn")->click();
     window.findChild<QPushButton*>("OkBtn")->click();
   });
   const std::vector<std::string> lines = Eval("//E<單一窗口簽審資料>"_b5);
@@ -72,6 +74,8 @@ TEST_F(TWApplicationFrmTest, TheEntryOpensTheWindowAndOkWritesTheApplicationsBac
   ASSERT_FALSE(lines.empty());
   const std::string stored = Data(21036);
   EXPECT_NE(stored.find("SWNX601"), std::string::npos) << stored;
+  EXPECT_EQ(Data(15502), "SWNX301");
+  EXPECT_EQ(Data(15274), "<none>");
 
   // Opened again on those lines: both applications, NX601 keeping its CD.
   std::vector<std::string> again = lines;
