@@ -272,6 +272,35 @@ TEST_F(ContainerRowsTest, QuantitiesAreKeptForOtherSystems) {
   EXPECT_FALSE(LookUpCargoQty("AA  1234567890XYZ", "CSQU3054383", qty, unit));
 }
 
+// A CargoQty that refuses a row leaves the declaration's rows as they were
+// and says so.
+TEST_F(ContainerRowsTest, AFailedQuantityTableKeepsItsRowsAndIsReported) {
+  Global.Roles.EY[39] = 10039;
+  Put(10039, "AA  1234567890");
+  TableDef cargo;
+  cargo.Name = "CargoQty";
+  cargo.Field("AppNo", FieldKind::String, 14)
+      .Field("Container", FieldKind::String, 12)
+      .Field("Style", FieldKind::String, 4)
+      .Field("By", FieldKind::String, 1)
+      .Field("QTY", FieldKind::Float);  // no QTYUnit
+  db->CreateTable(cargo);
+  {
+    Table rows("CargoQty");
+    rows.Open();
+    test::AppendRow(rows, {{"AppNo", "AA  1234567890"}, {"Container", "KEPT0000001"}, {"QTY", 1.0}});
+  }
+  Global.Settings.Switches["SaveQtyUnit"] = true;
+  ASSERT_TRUE(CargoQtyInUse());
+  SaveContainerEntries({{"CSQU3054383", "22G1", "1", 12, "PKGS"}}, ContainerOptions());
+  Table rows("CargoQty");
+  rows.Open();
+  ASSERT_EQ(rows.RecordCount(), 1);
+  EXPECT_EQ(rows.FieldByName("Container").AsString(), "KEPT0000001");
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_EQ(ui->Texts().back().rfind("CargoQty 貨櫃件數無法儲存 !", 0), 0u) << ui->Texts().back();
+}
+
 // The count of the window goes into the file registry with the options.
 TEST_F(ContainerRowsTest, TheCountGoesIntoTheRegistry) {
   db->CreateTable(*TableCatalogue().Find("FileMgr"));
