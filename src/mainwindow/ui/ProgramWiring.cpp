@@ -19,6 +19,7 @@
 #include "edi/etrade/transport/VanTransfer.h"
 #include "edi/etrade/transport/ui/JuvcWaitWindow.h"
 #include "edi/etrade/transport/ui/ShowXMLFrm.h"
+#include "edi/etrade/ui/FTPToolsFrm.h"
 #include "edi/etrade/ui/SVTAddFilesFrm.h"
 #include "edi/flat/replies/StatusQueries.h"
 #include "edi/flat/ui/EDIMsgFrm.h"
@@ -178,6 +179,8 @@ void InstallProgramHooks() {
     restore();
     return true;
   });
+  // The import form's FTP button fetches its file through the FTP tool.
+  InstallFtpToolsForm();
 }
 
 }  // namespace vyr

@@ -112,6 +112,8 @@ bool FtpSession::Perform(Request& request) {
         auto* req = static_cast<Request*>(user);
         FtpSession& session = *req->Session;
         if (session.abort_) return 1;
+        if (session.Waiting) session.Waiting();
+        if (session.abort_) return 1;
         if (session.Progress && (req->Sink || req->Source)) {
           if (req->Source)
             session.Progress(upNow, req->SourceSize);

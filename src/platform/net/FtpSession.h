@@ -50,6 +50,9 @@ class FtpSession {
   // The dialogue with the server line by line, the password masked.
   std::function<void(const std::string& line)> Trace;
   std::function<void(std::int64_t done, std::int64_t total)> Progress;
+  // Called now and then while any command waits for the server, so that a
+  // window can stay responsive and offer its stop button.
+  std::function<void()> Waiting;
 
  private:
   struct Request;

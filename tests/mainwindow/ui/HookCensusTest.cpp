@@ -242,7 +242,7 @@ std::vector<CensusLine> ProgramHooks() {
       // ImportReaderHooks
       LATER(ImportReaderHooks, ReadSheet, "the data import: the spreadsheet and CSV reader"),
       LATER(ImportReaderHooks, ReadXmlTree, "the data import: the XML-tree reader"),
-      LATER(ImportReaderHooks, FetchByFtp, "the data import: the FTP tools of the import window"),
+      WIRED(ImportReaderHooks, FetchByFtp),
       // DataSaveServices
       BUILT_IN(DataSaveServices, WriteDBDContent),
       BUILT_IN(DataSaveServices, ReadDBDFile),

@@ -17,7 +17,9 @@
 #include "edi/singlewindow/replies/TradeReplyFetch.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QVBoxLayout;
@@ -62,6 +64,9 @@ class TXReaderFrm : public QDialog {
   void SetQueryBtnClick();
   // The replies of the current message, newest first.
   const std::vector<ReplyHistoryRow>& History() const { return history_; }
+  // Shows the current reply: for the notices (X901, 901A) their explanation
+  // memo and the declaration numbers they name.
+  void ShowReplyDetail();
   ReplyListSettings Settings;
 
  protected:
@@ -76,6 +81,7 @@ class TXReaderFrm : public QDialog {
   void BuildSendLogList(QVBoxLayout* layout);
   void ShowSendLogRows();
   void ShowHistory();
+  void BuildReplyDetail(QVBoxLayout* layout);
   void DeleteClicked();
   std::vector<std::string> ListedMessages() const;
 
@@ -85,6 +91,8 @@ class TXReaderFrm : public QDialog {
   bool hasSendLog_ = false;
   QTableWidget* sendLogGrid_ = nullptr;
   QTableWidget* historyGrid_ = nullptr;
+  QPlainTextEdit* noticeMemo_ = nullptr;
+  QComboBox* appNoBox_ = nullptr;
   QLabel* countPanel_ = nullptr;
   QCheckBox* certificatesBox_ = nullptr;
   QCheckBox* insuranceBox_ = nullptr;

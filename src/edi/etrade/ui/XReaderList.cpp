@@ -131,11 +131,13 @@ void TXReaderFrm::BuildSendLogList(QVBoxLayout* layout) {
   historyGrid_->setHorizontalHeaderLabels(
       {Caption("回訊"), Caption("日期"), Caption("時間"), Caption("序號")});
   layout->addWidget(historyGrid_, 1);
+  BuildReplyDetail(layout);
 
   connect(sendLogGrid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, columns](int section) {
     if (section >= 0 && section < static_cast<int>(columns.size())) ClickTitle(columns[section]->Field);
   });
   connect(sendLogGrid_, &QTableWidget::currentCellChanged, this, [this] { ShowHistory(); });
+  connect(historyGrid_, &QTableWidget::currentCellChanged, this, [this] { ShowReplyDetail(); });
   connect(sendLogGrid_, &QTableWidget::cellDoubleClicked, this, [this] { OpenCurrentDataFile(); });
   for (QCheckBox* box : {certificatesBox_, insuranceBox_})
     connect(box, &QCheckBox::clicked, this, [this] { RefreshSendLog(false); });
@@ -206,6 +208,8 @@ void TXReaderFrm::ShowHistory() {
                                  FormatDateTimeGeneral("hh:nn:ss", reply.RTime), reply.SNo};
     for (int c = 0; c < 4; ++c) historyGrid_->setItem(r, c, new QTableWidgetItem(QtFromBig5(cells[c])));
   }
+  if (!history_.empty()) historyGrid_->setCurrentCell(0, 0);
+  ShowReplyDetail();
 }
 
 std::string TXReaderFrm::CurrentMsgID() const {
