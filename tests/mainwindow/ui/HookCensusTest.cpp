@@ -141,7 +141,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(BodyToolHooks, GoodsTax),
       WIRED(BodyToolHooks, HsMap),
       WIRED(BodyToolHooks, VehicleNumbers),
-      LATER(BodyToolHooks, AdvancedTransfer, kDeadCommands),
+      WIRED(BodyToolHooks, AdvancedTransfer),
       WIRED(BodyToolHooks, ChooseFont),
       WIRED(BodyToolHooks, ShowMemo),
       WIRED(BodyToolHooks, BlankRows),
@@ -166,7 +166,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(BodyToolHooks, SumNetWeight),
       LATER(BodyToolHooks, TransPakgCNo2ECFA, kLineItemTools),
       WIRED(BodyToolHooks, DispatchCCCode),
-      LATER(BodyToolHooks, IPSelection, kLineItemTools),
+      WIRED(BodyToolHooks, IPSelection),
       // BodyToolHooks: the column dialogs
       WIRED(BodyToolHooks, JumpToOneField),
       LATER(BodyToolHooks, DisableHideField, kLineItemTools),

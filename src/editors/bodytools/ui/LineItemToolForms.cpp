@@ -3,6 +3,7 @@
 #include "common/HookSet.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/SpecialWindows.h"
+#include "editors/bodytools/ui/AdvanceIPTransferFrm.h"
 #include "editors/bodytools/ui/BodyDataFrm.h"
 #include "editors/bodytools/ui/BreakDownFrm.h"
 #include "editors/bodytools/ui/CCCode2StatQTY.h"
@@ -12,6 +13,7 @@
 #include "editors/bodytools/ui/EditGoodsTaxFrm.h"
 #include "editors/bodytools/ui/FillStringFrm.h"
 #include "editors/bodytools/ui/HS2002To2007MapFrm.h"
+#include "editors/bodytools/ui/IPSelectionFrm.h"
 #include "editors/bodytools/ui/JumpToOneFieldFrm.h"
 #include "editors/bodytools/ui/SetAtQtyFrm.h"
 #include "editors/bodytools/ui/SetCartonFrm.h"
@@ -35,6 +37,8 @@ void InstallLineItemToolForms() {
   InstallHook(&BodyToolHooks::FillString, RunFillStringForm);
   InstallHook(&BodyToolHooks::BreakDown, RunBreakDownForm);
   InstallHook(&BodyToolHooks::SumDescription, RunSumDescriptionForm);
+  InstallHook(&BodyToolHooks::AdvancedTransfer, RunAdvanceIPTransferForm);
+  InstallHook(&BodyToolHooks::IPSelection, RunIPSelectionForm);
 }
 
 }  // namespace vyr
