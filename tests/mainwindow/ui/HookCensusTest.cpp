@@ -164,7 +164,7 @@ std::vector<CensusLine> ProgramHooks() {
       // BodyToolHooks: net weights and the invoice/packing transfer
       WIRED(BodyToolHooks, DispatchNetWeight),
       WIRED(BodyToolHooks, SumNetWeight),
-      LATER(BodyToolHooks, TransPakgCNo2ECFA, kLineItemTools),
+      WIRED(BodyToolHooks, TransPakgCNo2ECFA),
       WIRED(BodyToolHooks, DispatchCCCode),
       WIRED(BodyToolHooks, IPSelection),
       // BodyToolHooks: the column dialogs

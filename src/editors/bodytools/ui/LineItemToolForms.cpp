@@ -19,6 +19,7 @@
 #include "editors/bodytools/ui/SetCartonFrm.h"
 #include "editors/bodytools/ui/SumDescriptionFrm.h"
 #include "editors/bodytools/ui/SumNetWeightFrm.h"
+#include "editors/bodytools/ui/TransPakgCNo2ECFAFrm.h"
 
 namespace vyr {
 
@@ -39,6 +40,7 @@ void InstallLineItemToolForms() {
   InstallHook(&BodyToolHooks::SumDescription, RunSumDescriptionForm);
   InstallHook(&BodyToolHooks::AdvancedTransfer, RunAdvanceIPTransferForm);
   InstallHook(&BodyToolHooks::IPSelection, RunIPSelectionForm);
+  InstallHook(&BodyToolHooks::TransPakgCNo2ECFA, RunTransPakgCNo2ECFAForm);
 }
 
 }  // namespace vyr
