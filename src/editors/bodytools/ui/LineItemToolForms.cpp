@@ -8,6 +8,7 @@
 #include "editors/bodytools/ui/BreakDownFrm.h"
 #include "editors/bodytools/ui/CCCode2StatQTY.h"
 #include "editors/bodytools/ui/CarNoFrm.h"
+#include "editors/bodytools/ui/CopyXNo2Frm.h"
 #include "editors/bodytools/ui/DispatchCCCodeFrm.h"
 #include "editors/bodytools/ui/DispatchNetWeightFrm.h"
 #include "editors/bodytools/ui/EditGoodsTaxFrm.h"
@@ -41,6 +42,7 @@ void InstallLineItemToolForms() {
   InstallHook(&BodyToolHooks::AdvancedTransfer, RunAdvanceIPTransferForm);
   InstallHook(&BodyToolHooks::IPSelection, RunIPSelectionForm);
   InstallHook(&BodyToolHooks::TransPakgCNo2ECFA, RunTransPakgCNo2ECFAForm);
+  InstallHook(&BodyToolHooks::TradeItemTransfer, RunCopyXNo2Form);
 }
 
 }  // namespace vyr
