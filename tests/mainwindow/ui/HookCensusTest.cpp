@@ -169,7 +169,7 @@ std::vector<CensusLine> ProgramHooks() {
       // BodyToolHooks: the column dialogs
       WIRED(BodyToolHooks, JumpToOneField),
       LATER(BodyToolHooks, DisableHideField, kLineItemTools),
-      LATER(BodyToolHooks, AddBodyField, kLineItemTools),
+      WIRED(BodyToolHooks, AddBodyField),
       WIRED(BodyToolHooks, EditBodyParam),
       // BodyToolHooks: column dialogs
       LATER(BodyToolHooks, BodySearch, kLineItemTools),

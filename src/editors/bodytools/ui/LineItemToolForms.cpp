@@ -3,6 +3,7 @@
 #include "common/HookSet.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/SpecialWindows.h"
+#include "editors/bodytools/ui/AddBodyFieldFrm.h"
 #include "editors/bodytools/ui/AdvanceIPTransferFrm.h"
 #include "editors/bodytools/ui/BodyDataFrm.h"
 #include "editors/bodytools/ui/BreakDownFrm.h"
@@ -43,6 +44,7 @@ void InstallLineItemToolForms() {
   InstallHook(&BodyToolHooks::IPSelection, RunIPSelectionForm);
   InstallHook(&BodyToolHooks::TransPakgCNo2ECFA, RunTransPakgCNo2ECFAForm);
   InstallHook(&BodyToolHooks::TradeItemTransfer, RunCopyXNo2Form);
+  InstallHook(&BodyToolHooks::AddBodyField, RunAddBodyFieldForm);
 }
 
 }  // namespace vyr
