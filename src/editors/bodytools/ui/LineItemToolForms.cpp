@@ -3,20 +3,25 @@
 #include "common/HookSet.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/SpecialWindows.h"
+#include "editors/bodytools/ui/AddBodyFieldFrm.h"
+#include "editors/bodytools/ui/AdvanceIPTransferFrm.h"
 #include "editors/bodytools/ui/BodyDataFrm.h"
 #include "editors/bodytools/ui/BreakDownFrm.h"
 #include "editors/bodytools/ui/CCCode2StatQTY.h"
 #include "editors/bodytools/ui/CarNoFrm.h"
+#include "editors/bodytools/ui/CopyXNo2Frm.h"
 #include "editors/bodytools/ui/DispatchCCCodeFrm.h"
 #include "editors/bodytools/ui/DispatchNetWeightFrm.h"
 #include "editors/bodytools/ui/EditGoodsTaxFrm.h"
 #include "editors/bodytools/ui/FillStringFrm.h"
 #include "editors/bodytools/ui/HS2002To2007MapFrm.h"
+#include "editors/bodytools/ui/IPSelectionFrm.h"
 #include "editors/bodytools/ui/JumpToOneFieldFrm.h"
 #include "editors/bodytools/ui/SetAtQtyFrm.h"
 #include "editors/bodytools/ui/SetCartonFrm.h"
 #include "editors/bodytools/ui/SumDescriptionFrm.h"
 #include "editors/bodytools/ui/SumNetWeightFrm.h"
+#include "editors/bodytools/ui/TransPakgCNo2ECFAFrm.h"
 
 namespace vyr {
 
@@ -35,6 +40,11 @@ void InstallLineItemToolForms() {
   InstallHook(&BodyToolHooks::FillString, RunFillStringForm);
   InstallHook(&BodyToolHooks::BreakDown, RunBreakDownForm);
   InstallHook(&BodyToolHooks::SumDescription, RunSumDescriptionForm);
+  InstallHook(&BodyToolHooks::AdvancedTransfer, RunAdvanceIPTransferForm);
+  InstallHook(&BodyToolHooks::IPSelection, RunIPSelectionForm);
+  InstallHook(&BodyToolHooks::TransPakgCNo2ECFA, RunTransPakgCNo2ECFAForm);
+  InstallHook(&BodyToolHooks::TradeItemTransfer, RunCopyXNo2Form);
+  InstallHook(&BodyToolHooks::AddBodyField, RunAddBodyFieldForm);
 }
 
 }  // namespace vyr

@@ -1,0 +1,79 @@
+// The carton-number window offscreen over the starter form's work tables,
+// reached from the line-item editor's command.
+#include "editors/bodytools/ui/TransPakgCNo2ECFAFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "common/Global.h"
+#include "editors/StarterWork.h"
+#include "editors/body/BodyToolHooks.h"
+#include "editors/body/ui/EditBodyFrm.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/text/Trim.h"
+#include "support/ScopedHooks.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+class TransPakgCNo2ECFAFrmTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    test::BuildStarterImportWork(Folder());
+    if (HasFatalFailure()) return;
+    test::AddStarterItems({"1"});
+    std::shared_ptr<Database> work = FindDatabase(Global.WorkDataPath);
+    for (const auto& [table, field] : {std::pair{"Packing", "F2"}, {"eTrade", "F148"}}) {
+      Table columns(table, Global.WorkDataPath);
+      columns.Open();
+      const bool present = columns.FindField(field) != nullptr;
+      columns.Close();
+      if (!present) work->AddColumns(table, {FieldDef{field, FieldKind::String, 20}});
+    }
+    *Global.Roles.TextRole("PK00") = "F1";
+    for (const char* table : {"Packing", "eTrade"}) {
+      Table rows(table, Global.WorkDataPath);
+      rows.Open();
+      rows.Append();
+      rows.FieldByName("F1").SetAsString("1");
+      if (std::string(table) == "Packing") rows.FieldByName("F2").SetAsString("1-5");
+      rows.Post();
+    }
+    hooks.Install(&BodyToolHooks::TransPakgCNo2ECFA, RunTransPakgCNo2ECFAForm);
+  }
+  test::ScopedHooks hooks;
+};
+
+TEST_F(TransPakgCNo2ECFAFrmTest, TheEditorsCommandWritesTheCartonsOfTheRowsEntered) {
+  TEditBodyFrm editor;
+  ASSERT_TRUE(editor.LoadLayoutTables());
+  editor.show();
+  QAction* command = editor.findChild<QAction*>("PakgCNo2ECFA");
+  ASSERT_NE(command, nullptr);
+  ASSERT_TRUE(command->isEnabled());
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->objectName(), "TransPakgCNo2ECFAFrm");
+    dialog->findChild<QPushButton*>("InsertRowBtn")->click();
+    auto* grid = dialog->findChild<QTableWidget*>("CNo2ECFADBGrid");
+    grid->setItem(0, 0, new QTableWidgetItem("1"));
+    grid->setItem(0, 1, new QTableWidgetItem("1"));
+    dialog->findChild<QPushButton*>("OKBtn")->click();
+  });
+  command->trigger();
+  Table eTrade("eTrade", Global.WorkDataPath);
+  eTrade.Open();
+  EXPECT_EQ(Trim(eTrade.FieldByName("F148").AsString()), "C/NO.1-5");
+}
+
+}  // namespace
+}  // namespace vyr
