@@ -33,6 +33,7 @@
 #include "editors/body/ui/EditBodyParamFrm.h"
 #include "editors/body/ui/FieldOperatorFrm.h"
 #include "editors/body/ui/StopFormularFrm.h"
+#include "editors/bodytools/SecondaryFiles.h"
 #include "editors/bodytools/ui/LineItemToolForms.h"
 #include "editors/entry/EntryEditor.h"
 #include "editors/entry/EntryMenuHooks.h"
@@ -48,6 +49,7 @@
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/ui/EditDTXFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
+#include "filemgr/ui/SecondaryFileManager.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "print/composer/FormTemplates.h"
 #include "print/composer/render/QtComposerGraphics.h"
@@ -178,6 +180,8 @@ void InstallProgramHooks() {
     restore();
     return true;
   });
+  // A secondary data file is opened into its slot through the file manager.
+  InstallHook(&SecondaryFileHooks::OpenIntoSlot, ShowSecondaryFileManager);
 }
 
 }  // namespace vyr
