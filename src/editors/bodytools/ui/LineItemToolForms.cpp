@@ -4,19 +4,27 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/SpecialWindows.h"
 #include "editors/bodytools/ui/BodyDataFrm.h"
+#include "editors/bodytools/ui/BodyDeleteFrm.h"
+#include "editors/bodytools/ui/BodyReplaceDataFrm.h"
+#include "editors/bodytools/ui/BodySortSearchPanels.h"
 #include "editors/bodytools/ui/BreakDownFrm.h"
 #include "editors/bodytools/ui/CCCode2StatQTY.h"
+#include "editors/bodytools/ui/CarDataFrm.h"
 #include "editors/bodytools/ui/CarNoFrm.h"
 #include "editors/bodytools/ui/DispatchCCCodeFrm.h"
 #include "editors/bodytools/ui/DispatchNetWeightFrm.h"
 #include "editors/bodytools/ui/EditGoodsTaxFrm.h"
+#include "editors/bodytools/ui/FillSEQFrm.h"
 #include "editors/bodytools/ui/FillStringFrm.h"
 #include "editors/bodytools/ui/HS2002To2007MapFrm.h"
+#include "editors/bodytools/ui/ImportTaxFrm.h"
 #include "editors/bodytools/ui/JumpToOneFieldFrm.h"
+#include "editors/bodytools/ui/ReCartonNoFrm.h"
 #include "editors/bodytools/ui/SetAtQtyFrm.h"
 #include "editors/bodytools/ui/SetCartonFrm.h"
 #include "editors/bodytools/ui/SumDescriptionFrm.h"
 #include "editors/bodytools/ui/SumNetWeightFrm.h"
+#include "editors/bodytools/ui/SwitchDBDFileFrm.h"
 
 namespace vyr {
 
@@ -35,6 +43,16 @@ void InstallLineItemToolForms() {
   InstallHook(&BodyToolHooks::FillString, RunFillStringForm);
   InstallHook(&BodyToolHooks::BreakDown, RunBreakDownForm);
   InstallHook(&BodyToolHooks::SumDescription, RunSumDescriptionForm);
+  InstallHook(&BodyToolHooks::ChooseWorkFileSlot, RunSwitchDBDFileForm);
+  InstallHook(&BodyToolHooks::BodySearch, RunBodySearchForm);
+  InstallHook(&BodyToolHooks::BodyReplaceData, RunBodyReplaceDataForm);
+  InstallHook(&BodyToolHooks::BodySort, RunBodySortForm);
+  InstallHook(&BodyToolHooks::BodySortAndSearch, RunBodySortAndSearchForm);
+  InstallHook(&BodyToolHooks::BodyDelete, RunBodyDeleteForm);
+  InstallHook(&BodyToolHooks::FillSequence, RunFillSEQForm);
+  InstallHook(&BodyToolHooks::RenumberCartons, RunReCartonNoForm);
+  InstallHook(&SpecialWindowHooks::ImportTaxWindow, RunImportTaxForm);
+  InstallHook(&SpecialWindowHooks::CarDataWindowOf, MakeCarDataWindow);
 }
 
 }  // namespace vyr
