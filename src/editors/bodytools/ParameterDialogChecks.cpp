@@ -23,7 +23,7 @@ bool ReadWholeDialogNumber(const std::string& text, int& value) {
 }
 
 // A whole number of an item edit; -1 when it is none.
-int ItemNumberOf(const std::string& text) {
+int DeleteItemNumberOf(const std::string& text) {
   int value = -1;
   return ReadWholeDialogNumber(text, value) ? value : -1;
 }
@@ -92,7 +92,7 @@ std::string BlankReplacementQuestion(const std::string& replaceWith) {
 }
 
 ItemRangeTexts AfterFromItemExit(const std::string& from, const std::string& to) {
-  const int fromNo = ItemNumberOf(from), toNo = ItemNumberOf(to);
+  const int fromNo = DeleteItemNumberOf(from), toNo = DeleteItemNumberOf(to);
   ItemRangeTexts range{fromNo <= 0 ? std::string() : std::to_string(fromNo), to, false};
   if (fromNo > 0 && toNo < fromNo) range.To = std::to_string(fromNo);
   range.CheckRange = fromNo > 0 || toNo > 0;
@@ -100,7 +100,7 @@ ItemRangeTexts AfterFromItemExit(const std::string& from, const std::string& to)
 }
 
 ItemRangeTexts AfterToItemExit(const std::string& from, const std::string& to) {
-  const int fromNo = ItemNumberOf(from), toNo = ItemNumberOf(to);
+  const int fromNo = DeleteItemNumberOf(from), toNo = DeleteItemNumberOf(to);
   ItemRangeTexts range{from, to, false};
   if (fromNo == -1 && toNo != -1)
     range.From = Trim(to);
