@@ -153,7 +153,6 @@ TEditSizeOrderFrm::TEditSizeOrderFrm(const std::string& tableName, QWidget* pare
   helpNo_ = 1062;
   SOrder4DBGrid = LabelTableGrid(
       this, "SOrder4DBGrid", {LabelColumn("SEQ", "序號", Qt::AlignRight), LabelColumn("SizeOrder", "SIZE")});
-  SOrderDBGrid = LabelTableGrid(this, "SOrderDBGrid", {LabelColumn("SizeOrder", "SIZE")});
   bool hasSEQ = false;
   try {
     hasSEQ = RebuildSizeOrderTable(tableName);

@@ -55,8 +55,7 @@ class TEditSizeOrderFrm : public TLabelTableFrm {
   // with it first.
   explicit TEditSizeOrderFrm(const std::string& tableName, QWidget* parent = nullptr);
 
-  TMKGrid* SOrder4DBGrid = nullptr;  // with SEQ
-  TMKGrid* SOrderDBGrid = nullptr;   // without
+  TMKGrid* SOrder4DBGrid = nullptr;
 };
 
 class TEditPOStyleFrm : public TLabelTableFrm {
