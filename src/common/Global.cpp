@@ -1,5 +1,6 @@
 #include "common/Global.h"
 
+#include "common/datafile/DataFileLocks.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -71,7 +72,10 @@ GlobalState InitialGlobalState() {
 
 GlobalState Global = InitialGlobalState();
 
-void ResetGlobalState() { Global = InitialGlobalState(); }
+void ResetGlobalState() {
+  Global = InitialGlobalState();
+  ForgetAllSlotUserLocks();
+}
 
 void ApplyEdition(bool airEdition) { SetEdition(Global, airEdition); }
 

@@ -58,7 +58,7 @@ bool CloseMainWindow(MainWindowState& state, const MainWindowHooks& hooks) {
   state.CloseRequested = true;
   if (state.ClosingStarted) return false;
   state.ClosingStarted = true;
-  Quietly(ReleaseDataFileUserLock);
+  Quietly(ReleaseAllUserLocks);
   Quietly(ReturnToFirstSlot);
   if (Global.StartupSucceeded && Global.ActivationDone) Quietly(SaveCurrentWorkDefaults);
   Quietly([] { CleanupWorkFolders(); });

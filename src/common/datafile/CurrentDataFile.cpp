@@ -2,6 +2,7 @@
 
 #include "common/Global.h"
 #include "common/datafile/DataFileHooks.h"
+#include "common/datafile/DataFileLocks.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/datafile/WorkFolders.h"
@@ -56,6 +57,7 @@ void SetCurrentDBDFile(const std::string& path) {
 
 void ClearCurrentDBDFile() {
   Global.OpenDataBareName.clear();
+  ForgetSlotUserLock(Global.CurrentSlot);
   Global.UserLockPath.clear();
   Global.UserLockWasReadOnly = false;
   Global.OpenDataFolder.clear();

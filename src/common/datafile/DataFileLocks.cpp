@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "common/Global.h"
@@ -47,10 +49,41 @@ std::string DataFileUserFile(const std::string& dataFilePath) {
   return FromFsPath(path);
 }
 
+namespace {
+
+// The lock each work-file slot holds on its data file, so that switching
+// slots keeps the locks of the files still open in the others.
+struct HeldUserLock {
+  std::string Path;
+  bool WasReadOnly = false;
+};
+std::array<HeldUserLock, kWorkFileSlotCount> slotUserLocks{};
+
+// The lock record of the current slot (none out of range).
+HeldUserLock* CurrentSlotLock() {
+  if (Global.CurrentSlot < 0 || Global.CurrentSlot >= kWorkFileSlotCount) return nullptr;
+  return &slotUserLocks[static_cast<std::size_t>(Global.CurrentSlot)];
+}
+
+void ReleaseHeldLock(const std::string& path, bool wasReadOnly) {
+  if (wasReadOnly || path.empty() || !LocalFileExists(path)) return;
+  RestoreWritePermission(ToFsPath(path));
+  const std::string userFile = DataFileUserFile(path);
+  if (LocalFileExists(userFile)) ForceDeleteFile(userFile);
+}
+
+}  // namespace
+
 void CreateDataFileUserLock() {
   if (!Global.SetDBDToReadOnly) return;
   Global.UserLockPath = Global.OpenDataFolder + Global.OpenDataName;
+  HeldUserLock* held = CurrentSlotLock();
+  if (held != nullptr && !held->Path.empty() && held->Path == Global.UserLockPath) {
+    Global.UserLockWasReadOnly = held->WasReadOnly;
+    return;
+  }
   Global.UserLockWasReadOnly = Global.DataFileReadOnly;
+  if (held != nullptr) *held = {Global.UserLockPath, Global.UserLockWasReadOnly};
   // A file opened read-only may carry another user's lock: it stays as it is.
   if (Global.UserLockWasReadOnly || !LocalFileExists(Global.UserLockPath)) return;
   std::error_code error;
@@ -60,10 +93,38 @@ void CreateDataFileUserLock() {
 }
 
 void ReleaseDataFileUserLock() {
-  if (!Global.SetDBDToReadOnly || Global.UserLockWasReadOnly || !LocalFileExists(Global.UserLockPath)) return;
-  RestoreWritePermission(ToFsPath(Global.UserLockPath));
-  const std::string userFile = DataFileUserFile(Global.UserLockPath);
-  if (LocalFileExists(userFile)) ForceDeleteFile(userFile);
+  if (!Global.SetDBDToReadOnly) return;
+  HeldUserLock* held = CurrentSlotLock();
+  if (held != nullptr && held->Path == Global.UserLockPath) *held = {};
+  ReleaseHeldLock(Global.UserLockPath, Global.UserLockWasReadOnly);
+}
+
+void ReleaseSlotUserLock(int slot) {
+  if (slot < 0 || slot >= kWorkFileSlotCount) return;
+  HeldUserLock& held = slotUserLocks[static_cast<std::size_t>(slot)];
+  const HeldUserLock released = std::exchange(held, {});
+  ReleaseHeldLock(released.Path, released.WasReadOnly);
+  if (!released.Path.empty() && released.Path == Global.UserLockPath) {
+    Global.UserLockPath.clear();
+    Global.UserLockWasReadOnly = false;
+  }
+}
+
+void ReleaseAllUserLocks() {
+  if (Global.SetDBDToReadOnly) ReleaseHeldLock(Global.UserLockPath, Global.UserLockWasReadOnly);
+  for (int slot = 0; slot < kWorkFileSlotCount; ++slot) ReleaseSlotUserLock(slot);
+}
+
+void ForgetSlotUserLock(int slot) {
+  if (slot >= 0 && slot < kWorkFileSlotCount) slotUserLocks[static_cast<std::size_t>(slot)] = {};
+}
+
+void ForgetAllSlotUserLocks() { slotUserLocks.fill({}); }
+
+bool SlotHoldsUserLock(int slot, const std::string& dataFilePath) {
+  if (slot < 0 || slot >= kWorkFileSlotCount || dataFilePath.empty()) return false;
+  const HeldUserLock& held = slotUserLocks[static_cast<std::size_t>(slot)];
+  return held.Path == dataFilePath && !held.WasReadOnly;
 }
 
 std::string DataPathKey() {

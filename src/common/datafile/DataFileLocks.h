@@ -19,6 +19,22 @@ void CreateDataFileUserLock();
 // write permission back and deletes the ".User" file.
 void ReleaseDataFileUserLock();
 
+// Each work-file slot keeps the lock of its own data file: locking the
+// current file notes it for the current slot, and taking up a slot's lock
+// again (after switching back to it) only makes it the current one.
+// Releases the lock a slot holds (when its file closes); nothing for a slot
+// without one.
+void ReleaseSlotUserLock(int slot);
+// Releases the locks of every slot (at the end of the program).
+void ReleaseAllUserLocks();
+// Forgets a slot's lock without touching its file (the file is no longer
+// open), or every slot's (a fresh program state).
+void ForgetSlotUserLock(int slot);
+void ForgetAllSlotUserLocks();
+// True when this workstation holds the lock of the slot's file: the file is
+// then read-only by our own mark, not by its owner's choice.
+bool SlotHoldsUserLock(int slot, const std::string& dataFilePath);
+
 // The key of this workstation's line in "DataPath.INI": the computer name
 // padded with blanks and cut to 30 bytes.
 std::string DataPathKey();

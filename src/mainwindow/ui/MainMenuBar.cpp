@@ -136,6 +136,7 @@ void TVYRFrm::ConnectMenu() {
   Connect("MenuResetDefaultValue", &TVYRFrm::MenuResetDefaultValueClick);
   Connect("GenReportSpecMenuItem", &TVYRFrm::GenReportSpecMenuItemClick);
   Connect("MenuBreakDown", &TVYRFrm::MenuBreakDownClick);
+  Connect("Open2ndFile", &TVYRFrm::Open2ndFileClick);
   for (int tag = 1; tag <= static_cast<int>(kRecentFileCount); ++tag) {
     const std::string name = "RecentFile" + std::to_string(tag);
     working_[name] = true;

@@ -189,6 +189,7 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MenuResetDefaultValueClick", &TVYRFrm::MenuResetDefaultValueClick},
       {"GenReportSpecMenuItemClick", &TVYRFrm::GenReportSpecMenuItemClick},
       {"MenuBreakDownClick", &TVYRFrm::MenuBreakDownClick},
+      {"Open2ndFileClick", &TVYRFrm::Open2ndFileClick},
   };
   return handlers;
 }

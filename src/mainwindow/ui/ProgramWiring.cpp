@@ -34,6 +34,7 @@
 #include "editors/body/ui/EditBodyParamFrm.h"
 #include "editors/body/ui/FieldOperatorFrm.h"
 #include "editors/body/ui/StopFormularFrm.h"
+#include "editors/bodytools/SecondaryFiles.h"
 #include "editors/bodytools/ui/LineItemToolForms.h"
 #include "editors/entry/EntryEditor.h"
 #include "editors/entry/EntryMenuHooks.h"
@@ -49,6 +50,7 @@
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/ui/EditDTXFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
+#include "filemgr/ui/SecondaryFileManager.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "print/composer/FormTemplates.h"
 #include "print/composer/render/QtComposerGraphics.h"
@@ -181,6 +183,8 @@ void InstallProgramHooks() {
   });
   // The import form's FTP button fetches its file through the FTP tool.
   InstallFtpToolsForm();
+  // A secondary data file is opened into its slot through the file manager.
+  InstallHook(&SecondaryFileHooks::OpenIntoSlot, ShowSecondaryFileManager);
 }
 
 }  // namespace vyr

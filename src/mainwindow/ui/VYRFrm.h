@@ -157,6 +157,7 @@ class TVYRFrm : public QMainWindow {
   void MenuResetDefaultValueClick();
   void GenReportSpecMenuItemClick();
   void MenuBreakDownClick();
+  void Open2ndFileClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");

@@ -88,6 +88,38 @@ TEST_F(DataFileLocksTest, SwitchesDecideWhatIsTouched) {
   EXPECT_TRUE(Writable());
 }
 
+TEST_F(DataFileLocksTest, EachSlotKeepsTheLockOfItsOwnFile) {
+  const std::string second = WriteFile("XYZ.DBD");
+  fs::permissions(ToFsPath(second), fs::perms(0644));
+  const auto writable = [](const std::string& path) {
+    return (fs::status(ToFsPath(path)).permissions() & fs::perms::owner_write) != fs::perms::none;
+  };
+  CreateDataFileUserLock();
+  // Slot 1 becomes current and its file is locked too: slot 0's lock stays.
+  Global.CurrentSlot = 1;
+  Global.OpenDataName = "XYZ.DBD";
+  CreateDataFileUserLock();
+  EXPECT_FALSE(Writable());
+  EXPECT_FALSE(writable(second));
+  EXPECT_TRUE(SlotHoldsUserLock(0, dataFile));
+  EXPECT_TRUE(fs::exists(FolderPath() / "XYZ.User"));
+
+  // Back in slot 0 the file's own lock is taken up again, not mistaken for
+  // a file opened read-only.
+  Global.CurrentSlot = 0;
+  Global.OpenDataName = "ABC.DBD";
+  CreateDataFileUserLock();
+  EXPECT_FALSE(Global.UserLockWasReadOnly);
+
+  ReleaseSlotUserLock(1);
+  EXPECT_TRUE(writable(second));
+  EXPECT_FALSE(fs::exists(FolderPath() / "XYZ.User"));
+  EXPECT_FALSE(Writable()) << "closing slot 1 leaves slot 0 locked";
+  ReleaseAllUserLocks();
+  EXPECT_TRUE(Writable());
+  EXPECT_FALSE(HasUserFile());
+}
+
 TEST_F(DataFileLocksTest, DataPathListKeepsOneLinePerWorkstation) {
   auto launcher = std::make_shared<RecordingLauncher>();
   InstallProcessLauncher(launcher);

@@ -37,6 +37,7 @@
 #include "editors/body/EditButton.h"
 #include "editors/body/RefLookup.h"
 #include "editors/body/SpecialWindows.h"
+#include "editors/bodytools/SecondaryFiles.h"
 #include "editors/entry/EntryEditor.h"
 #include "editors/entry/EntryLookups.h"
 #include "editors/entry/EntryMenuHooks.h"
@@ -156,7 +157,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(BodyToolHooks, TradeReplyReader),
       WIRED(BodyToolHooks, TradeCheckViewer),
       WIRED(BodyToolHooks, TradeItemTransfer),
-      LATER(BodyToolHooks, ChooseWorkFileSlot, kLineItemTools),
+      WIRED(BodyToolHooks, ChooseWorkFileSlot),
       WIRED(BodyToolHooks, DeclarationParameters),
       WIRED(BodyToolHooks, OpenRateDatabase),
       LATER(BodyToolHooks, OpenWQEDIExport, "the data export: the WQ EDI export of the line items"),
@@ -172,17 +173,17 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(BodyToolHooks, AddBodyField),
       WIRED(BodyToolHooks, EditBodyParam),
       // BodyToolHooks: column dialogs
-      LATER(BodyToolHooks, BodySearch, kLineItemTools),
-      LATER(BodyToolHooks, BodyReplaceData, kLineItemTools),
-      LATER(BodyToolHooks, BodySort, kLineItemTools),
-      LATER(BodyToolHooks, BodySortAndSearch, kLineItemTools),
+      WIRED(BodyToolHooks, BodySearch),
+      WIRED(BodyToolHooks, BodyReplaceData),
+      WIRED(BodyToolHooks, BodySort),
+      WIRED(BodyToolHooks, BodySortAndSearch),
       WIRED(BodyToolHooks, FillString),
       WIRED(BodyToolHooks, FieldOperator),
       // BodyToolHooks of the items, series, carton numbers and form list
-      LATER(BodyToolHooks, BodyDelete, kLineItemTools),
-      LATER(BodyToolHooks, FillSequence, kLineItemTools),
+      WIRED(BodyToolHooks, BodyDelete),
+      WIRED(BodyToolHooks, FillSequence),
       WIRED(BodyToolHooks, SetCartonNumbers),
-      LATER(BodyToolHooks, RenumberCartons, kLineItemTools),
+      WIRED(BodyToolHooks, RenumberCartons),
       WIRED(BodyToolHooks, BreakDown),
       WIRED(BodyToolHooks, CombineForms),
       WIRED(BodyToolHooks, FormDescriptions),
@@ -195,9 +196,9 @@ std::vector<CensusLine> ProgramHooks() {
       // BodyLookupHooks
       WIRED(BodyLookupHooks, PickReference),
       // SpecialWindowHooks
-      LATER(SpecialWindowHooks, ImportTaxWindow, "the line-item editor's special windows: import taxes"),
+      WIRED(SpecialWindowHooks, ImportTaxWindow),
       WIRED(SpecialWindowHooks, BodyDataWindow),
-      LATER(SpecialWindowHooks, CarDataWindowOf, kDeadCommands),
+      WIRED(SpecialWindowHooks, CarDataWindowOf),
       // SumHooks
       WIRED(SumHooks, CartonMode),
       WIRED(SumHooks, SimpleSumOptions),
@@ -351,6 +352,8 @@ std::vector<CensusLine> ProgramHooks() {
             "power-of-attorney registers"),
       // X601SplitHooks
       WIRED(X601SplitHooks, SumItemFile),
+      // SecondaryFileHooks
+      WIRED(SecondaryFileHooks, OpenIntoSlot),
   };
 }
 

@@ -16,9 +16,11 @@
 #include "common/text/Wording.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/bodytools/BreakDownRun.h"
+#include "editors/bodytools/ui/LabelTableEditors.h"
 #include "platform/db/DbError.h"
 #include "platform/text/TextCodec.h"
 #include "print/dialogs/ui/ShowMemoFrm.h"
+#include "shell/help/ui/HelpFrm.h"
 
 namespace vyr {
 
@@ -67,6 +69,25 @@ TBreakDownFrm::TBreakDownFrm(QWidget* parent) : QDialog(parent) {
   ColorOnlyCBox = BreakDownControl(new QCheckBox(QString::fromUtf8("只合計顏色"), ask), "ColorOnlyCBox");
   InputColorCBox = BreakDownControl(new QCheckBox(QString::fromUtf8("只輸入顏色"), ask), "InputColorCBox");
   for (QCheckBox* box : {MixCBox, SpliteByPOCBox, ColorOnlyCBox, InputColorCBox}) askLayout->addWidget(box);
+  EditSizeOrderBtn =
+      BreakDownControl(new QPushButton(QString::fromUtf8("Size 順序"), ask), "EditSizeOrderBtn");
+  EditSizeOrder4Btn =
+      BreakDownControl(new QPushButton(QString::fromUtf8("Size 順序"), ask), "EditSizeOrder4Btn");
+  EditPOStyleSBtn =
+      BreakDownControl(new QPushButton(QString::fromUtf8("PO 及 Style 字樣"), ask), "EditPOStyleSBtn");
+  EditPOSBtn = BreakDownControl(new QPushButton(QString::fromUtf8("PO 字樣"), ask), "EditPOSBtn");
+  auto* labelButtons = new QHBoxLayout;
+  for (QPushButton* button : {EditSizeOrderBtn, EditSizeOrder4Btn, EditPOStyleSBtn, EditPOSBtn}) {
+    button->setAutoDefault(false);
+    labelButtons->addWidget(button);
+  }
+  askLayout->addLayout(labelButtons);
+  connect(EditSizeOrderBtn, &QPushButton::clicked, this,
+          [this] { TEditSizeOrderFrm("SOrder", this).exec(); });
+  connect(EditSizeOrder4Btn, &QPushButton::clicked, this,
+          [this] { TEditSizeOrderFrm("SOrder4", this).exec(); });
+  connect(EditPOStyleSBtn, &QPushButton::clicked, this, [this] { TEditPOStyleFrm({}, this).exec(); });
+  connect(EditPOSBtn, &QPushButton::clicked, this, [this] { TEditPOStyleFrm("P", this).exec(); });
   layout->addWidget(ask);
   auto* buttons = new QHBoxLayout;
   OKBtn = BreakDownControl(new QPushButton(QString::fromUtf8("確 定(&O)"), this), "OKBtn");
@@ -99,6 +120,10 @@ void TBreakDownFrm::AllModeRBtnClick() {
   SpliteByPOCBox->setVisible(way == BreakDownWay::Detail);
   ColorOnlyCBox->setEnabled(way == BreakDownWay::StyleColor);
   InputColorCBox->setEnabled(way == BreakDownWay::StyleColor);
+  EditSizeOrderBtn->setVisible(way == BreakDownWay::Detail);
+  EditPOStyleSBtn->setVisible(way == BreakDownWay::Detail);
+  EditPOSBtn->setVisible(way == BreakDownWay::StyleColor);
+  EditSizeOrder4Btn->setVisible(way == BreakDownWay::ColorSize);
 }
 
 BreakDownOptions TBreakDownFrm::ChosenOptions() const {
@@ -121,6 +146,12 @@ void TBreakDownFrm::keyPressEvent(QKeyEvent* event) {
   const bool alt = event->modifiers() & Qt::AltModifier;
   if (event->key() == Qt::Key_Escape || (alt && event->key() == Qt::Key_X)) {
     reject();
+    return;
+  }
+  if (event->key() == Qt::Key_F1) {
+    THelpFrm help(this);
+    help.HelpNo = 1090;
+    help.exec();
     return;
   }
   // The keys act through the button, so they do nothing while the data file

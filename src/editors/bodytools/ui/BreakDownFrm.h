@@ -45,6 +45,11 @@ class TBreakDownFrm : public QDialog {
   QCheckBox* InputColorCBox;
   QPushButton* OKBtn;
   QPushButton* CancelBtn;
+  // The editors of the size orders and of the PO/style words.
+  QPushButton* EditSizeOrderBtn;
+  QPushButton* EditSizeOrder4Btn;
+  QPushButton* EditPOStyleSBtn;
+  QPushButton* EditPOSBtn;
 };
 
 // The line-item editor's and the main window's breakdown command.

@@ -6,22 +6,30 @@
 #include "editors/bodytools/ui/AddBodyFieldFrm.h"
 #include "editors/bodytools/ui/AdvanceIPTransferFrm.h"
 #include "editors/bodytools/ui/BodyDataFrm.h"
+#include "editors/bodytools/ui/BodyDeleteFrm.h"
+#include "editors/bodytools/ui/BodyReplaceDataFrm.h"
+#include "editors/bodytools/ui/BodySortSearchPanels.h"
 #include "editors/bodytools/ui/BreakDownFrm.h"
 #include "editors/bodytools/ui/CCCode2StatQTY.h"
+#include "editors/bodytools/ui/CarDataFrm.h"
 #include "editors/bodytools/ui/CarNoFrm.h"
 #include "editors/bodytools/ui/CopyXNo2Frm.h"
 #include "editors/bodytools/ui/DispatchCCCodeFrm.h"
 #include "editors/bodytools/ui/DispatchNetWeightFrm.h"
 #include "editors/bodytools/ui/EditGoodsTaxFrm.h"
+#include "editors/bodytools/ui/FillSEQFrm.h"
 #include "editors/bodytools/ui/FillStringFrm.h"
 #include "editors/bodytools/ui/HS2002To2007MapFrm.h"
 #include "editors/bodytools/ui/IPSelectionFrm.h"
+#include "editors/bodytools/ui/ImportTaxFrm.h"
 #include "editors/bodytools/ui/JumpToOneFieldFrm.h"
+#include "editors/bodytools/ui/ReCartonNoFrm.h"
 #include "editors/bodytools/ui/SetAtQtyFrm.h"
 #include "editors/bodytools/ui/SetCartonFrm.h"
 #include "editors/bodytools/ui/SumDescriptionFrm.h"
 #include "editors/bodytools/ui/SumNetWeightFrm.h"
 #include "editors/bodytools/ui/TransPakgCNo2ECFAFrm.h"
+#include "editors/bodytools/ui/SwitchDBDFileFrm.h"
 
 namespace vyr {
 
@@ -45,6 +53,16 @@ void InstallLineItemToolForms() {
   InstallHook(&BodyToolHooks::TransPakgCNo2ECFA, RunTransPakgCNo2ECFAForm);
   InstallHook(&BodyToolHooks::TradeItemTransfer, RunCopyXNo2Form);
   InstallHook(&BodyToolHooks::AddBodyField, RunAddBodyFieldForm);
+  InstallHook(&BodyToolHooks::ChooseWorkFileSlot, RunSwitchDBDFileForm);
+  InstallHook(&BodyToolHooks::BodySearch, RunBodySearchForm);
+  InstallHook(&BodyToolHooks::BodyReplaceData, RunBodyReplaceDataForm);
+  InstallHook(&BodyToolHooks::BodySort, RunBodySortForm);
+  InstallHook(&BodyToolHooks::BodySortAndSearch, RunBodySortAndSearchForm);
+  InstallHook(&BodyToolHooks::BodyDelete, RunBodyDeleteForm);
+  InstallHook(&BodyToolHooks::FillSequence, RunFillSEQForm);
+  InstallHook(&BodyToolHooks::RenumberCartons, RunReCartonNoForm);
+  InstallHook(&SpecialWindowHooks::ImportTaxWindow, RunImportTaxForm);
+  InstallHook(&SpecialWindowHooks::CarDataWindowOf, MakeCarDataWindow);
 }
 
 }  // namespace vyr

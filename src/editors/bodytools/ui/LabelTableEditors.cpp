@@ -1,0 +1,184 @@
+#include "editors/bodytools/ui/LabelTableEditors.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <vector>
+
+#include "common/MessageBox.h"
+#include "common/db/TableRoutines.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/tables/SizeOrderRebuild.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "shell/help/ui/HelpFrm.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+TMKGrid* LabelTableGrid(QWidget* parent, const char* name, const std::vector<TMKGridColumn>& columns) {
+  auto* grid = new TMKGrid(parent);
+  grid->setObjectName(name);
+  grid->SetColumns(columns);
+  grid->hide();
+  return grid;
+}
+
+TMKGridColumn LabelColumn(const char* field, const char* title, Qt::Alignment alignment = Qt::AlignLeft) {
+  TMKGridColumn column;
+  column.FieldName = field;
+  column.Title = Utf8ToBig5(title);
+  column.Alignment = alignment;
+  return column;
+}
+
+}  // namespace
+
+TLabelTableFrm::TLabelTableFrm(const char* formName, const char* caption, QWidget* parent) : QDialog(parent) {
+  setObjectName(formName);
+  setWindowTitle(Caption(caption));
+  auto* layout = new QVBoxLayout(this);
+  Navigator = new QWidget(this);
+  auto* buttons = new QHBoxLayout(Navigator);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  const struct {
+    const char* Name;
+    const char* Hint;
+    std::function<void()> Move;
+  } moves[] = {
+      {"First", "第一筆", [this] { table_->First(); }}, {"Prior", "上一筆", [this] { table_->Prior(); }},
+      {"Next", "下一筆", [this] { table_->Next(); }},   {"Last", "至尾筆", [this] { table_->Last(); }},
+      {"Insert", "增加", [this] { table_->Insert(); }}, {"Delete", "刪除", [this] { DeleteRow(); }},
+      {"Post", "存檔", [this] { PostPending(); }},      {"Cancel", "取消", [this] { table_->Cancel(); }},
+  };
+  for (const auto& move : moves) {
+    auto* button = new QToolButton(Navigator);
+    button->setObjectName(QStringLiteral("Nav") + move.Name);
+    button->setText(move.Name);
+    button->setToolTip(Caption(move.Hint));
+    auto action = move.Move;
+    connect(button, &QToolButton::clicked, this, [this, action] { Navigate(action); });
+    buttons->addWidget(button);
+  }
+  buttons->addStretch();
+  Navigator->hide();
+  auto* exit = CaptionButton(this, "ExitBtn", "離 開 (&X)", false);
+  connect(exit, &QPushButton::clicked, this, &QDialog::accept);
+  layout->addWidget(Navigator);
+  layout->addWidget(exit, 0, Qt::AlignRight);
+  PrepareForm(this);
+}
+
+TLabelTableFrm::~TLabelTableFrm() {
+  if (grid_ != nullptr) grid_->SetDataSet(nullptr);
+}
+
+void TLabelTableFrm::ShowTable(std::unique_ptr<Table> table, TMKGrid* grid) {
+  try {
+    table->Open();
+  } catch (const DbError& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+    return;
+  }
+  table_ = std::move(table);
+  grid_ = grid;
+  auto* layout = static_cast<QVBoxLayout*>(this->layout());
+  layout->insertWidget(0, grid, 1);
+  grid->SetDataSet(table_.get());
+  grid->show();
+  Navigator->show();
+}
+
+void TLabelTableFrm::Navigate(const std::function<void()>& move) {
+  if (!table_ || !table_->Active()) return;
+  try {
+    move();
+  } catch (const DbError& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+  }
+  if (grid_ != nullptr) grid_->DataChanged();
+}
+
+bool TLabelTableFrm::PostPending() {
+  if (!table_ || !table_->Active() || table_->State() == DataSetState::Browse) return true;
+  try {
+    table_->Post();
+    return true;
+  } catch (const DbError& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+    return false;
+  }
+}
+
+void TLabelTableFrm::DeleteRow() {
+  if (!table_ || !table_->Active() || table_->IsEmpty()) return;
+  if (ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return;
+  table_->Delete();
+}
+
+void TLabelTableFrm::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape: accept(); return;
+    case Qt::Key_F1:
+      if (helpNo_ > 0) {
+        THelpFrm help(this);
+        help.HelpNo = helpNo_;
+        help.exec();
+        return;
+      }
+      break;
+    default: break;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TLabelTableFrm::done(int result) {
+  if (!PostPending()) return;
+  QDialog::done(result);
+}
+
+TEditSizeOrderFrm::TEditSizeOrderFrm(const std::string& tableName, QWidget* parent)
+    : TLabelTableFrm("EditSizeOrderFrm", "設定 Size 的順序", parent) {
+  helpNo_ = 1062;
+  SOrder4DBGrid = LabelTableGrid(
+      this, "SOrder4DBGrid", {LabelColumn("SEQ", "序號", Qt::AlignRight), LabelColumn("SizeOrder", "SIZE")});
+  bool hasSEQ = false;
+  try {
+    hasSEQ = RebuildSizeOrderTable(tableName);
+  } catch (const DbError& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+  }
+  if (!hasSEQ) {
+    ShowMessageBox(tableName + " 沒有 SEQ 欄位 !"_b5 + "\r\n\r\n" + "請直接離開這個視窗。"_b5, mtInformation,
+                   mbOK);
+    return;
+  }
+  ShowTable(std::make_unique<Table>(tableName, MainDatabaseName()), SOrder4DBGrid);
+}
+
+TEditPOStyleFrm::TEditPOStyleFrm(const std::string& mode, QWidget* parent)
+    : TLabelTableFrm("EditPOStyleFrm", "設定 PO 及 Style 的字樣", parent) {
+  POStyleDBGrid = LabelTableGrid(
+      this, "POStyleDBGrid",
+      {LabelColumn("Mode", "類別", Qt::AlignHCenter), LabelColumn("SEQ", "序號", Qt::AlignRight),
+       LabelColumn("POStyle_In", "DBD 表身內的字樣"), LabelColumn("POStyle_Out", "BreakDown 內的字樣")});
+  auto table = std::make_unique<Table>("POStyle", MainDatabaseName());
+  if (!mode.empty()) {
+    table->SetFilter("([Mode] = :mode)", {{"mode", Variant(mode)}});
+    table->SetFiltered(true);
+  }
+  ShowTable(std::move(table), POStyleDBGrid);
+}
+
+}  // namespace vyr

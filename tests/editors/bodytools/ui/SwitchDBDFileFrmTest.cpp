@@ -1,0 +1,185 @@
+// The window of the work-file slots and the header copy offscreen, over the
+// starter import form with the real data-file reader and writer.
+#include "editors/bodytools/ui/SwitchDBDFileFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <filesystem>
+
+#include "common/Global.h"
+#include "common/datafile/CurrentDataFile.h"
+#include "common/datafile/HeaderFields.h"
+#include "editors/body/ui/StarterFormTest.h"
+#include "editors/bodytools/HeaderCopy.h"
+#include "editors/bodytools/SecondaryFiles.h"
+#include "editors/bodytools/ui/Copy2EntryFrm.h"
+#include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
+
+namespace vyr {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SwitchDBDFileFrmTest : public test::StarterFormTest {
+ protected:
+  void SetUp() override {
+    StarterFormTest::SetUp();
+    if (HasFatalFailure()) return;
+    Global.WorkFileSlots[0].WorkFolder = Global.WorkDataPath;
+    Global.OpenDataFolder = Folder();
+    Global.OpenDataName = "A1150001.DBD";
+    ASSERT_TRUE(SaveSlotWorkFileToDBD(0));
+    fs::copy_file(ToFsPath(Folder() + "A1150001.DBD"), ToFsPath(Folder() + "B1150002.DBD"));
+    Global.WorkFileSlots[1].WorkFolder = Folder() + "data/Data1/";
+    Global.WorkFileSlots[2].WorkFolder = Folder() + "data/Data2/";
+    // The file manager's slot-opening mode, as the user takes B1150002.
+    hooks.Install(&SecondaryFileHooks::OpenIntoSlot, [this](int slot) {
+      opened.push_back(slot);
+      TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
+      info.Folder = Folder();
+      info.Name = "B1150002";
+      info.IEType = ieType;
+      info.Customer = "ACME";
+      return true;
+    });
+  }
+  template <class Widget>
+  static Widget* Child(QWidget& form, const char* name) {
+    auto* widget = form.findChild<Widget*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  test::ScopedHooks hooks;
+  std::vector<int> opened;
+  std::string ieType = "I";
+};
+
+// A slot is filled through the file manager, chosen only with the form's
+// type, and OK (never Enter or Alt+O while it is disabled) reads it and names
+// it as the result.
+TEST_F(SwitchDBDFileFrmTest, AFileOpenedIntoASlotIsChosenOnlyWithTheFormsType) {
+  for (const char* type : {"E", "I"}) {
+    SCOPED_TRACE(type);
+    ieType = type;
+    Global.WorkFileSlots[2] = TDBDInfo{};
+    Global.WorkFileSlots[2].WorkFolder = Folder() + "data/Data2/";
+    TSwitchDBDFileFrm form;
+    form.show();
+    EXPECT_TRUE(Child<QRadioButton>(form, "RadioButton0")->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(form, "Edit0")->text(), "A1150001");
+    QTest::mouseClick(Child<QRadioButton>(form, "RadioButton2"), Qt::LeftButton);
+    ASSERT_EQ(form.SelectedSlot(), 2);
+    EXPECT_TRUE(Child<QPushButton>(form, "OpenDBDBtn")->isVisible());
+    EXPECT_FALSE(Child<QPushButton>(form, "CloseDBDBtn")->isVisible());
+    EXPECT_FALSE(Child<QPushButton>(form, "OKBtn")->isEnabled());
+    EXPECT_FALSE(Child<QCheckBox>(form, "CheckBox2")->isEnabled());
+
+    QTest::keyClick(&form, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(opened.back(), 2);
+    EXPECT_EQ(Child<QLineEdit>(form, "Edit2")->text(), "B1150002");
+    EXPECT_EQ(Child<QLineEdit>(form, "EditP2")->text(), "ACME");
+    EXPECT_TRUE(Child<QCheckBox>(form, "CheckBox2")->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(form, "CloseDBDBtn")->isVisible());
+    const bool usable = std::string(type) == "I";
+    EXPECT_EQ(Child<QPushButton>(form, "OKBtn")->isEnabled(), usable);
+    EXPECT_EQ(Child<QPushButton>(form, "CopyEntryBtn")->isVisible(), usable);
+    EXPECT_EQ(Child<QLabel>(form, "OkLabel")->isVisible(), !usable);
+    if (!usable) {
+      EXPECT_EQ(Child<QLabel>(form, "OkLabel")->text(), QStringLiteral("資料與表單的進出口別不同"));
+      QTest::keyClick(&form, Qt::Key_Return);
+      QTest::keyClick(&form, Qt::Key_O, Qt::AltModifier);
+      EXPECT_TRUE(form.isVisible());
+      EXPECT_EQ(form.result(), 0);
+      continue;
+    }
+    QTest::keyClick(&form, Qt::Key_Return);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.ResultSlot, 2);
+    Table item("Item", Global.WorkFileSlots[2].WorkFolder);
+    item.Open();
+    EXPECT_EQ(item.RecordCount(), 0) << "the slot's file was read into its work folder";
+  }
+  EXPECT_TRUE(ui->Texts().empty());
+}
+
+// Closing a slot empties its row; OK on a slot whose file has gone is
+// refused with the message and closes with Cancel.
+TEST_F(SwitchDBDFileFrmTest, ClosingEmptiesTheRowAndAMissingFileCancels) {
+  TDBDInfo& second = Global.WorkFileSlots[1];
+  second.Folder = Folder();
+  second.Name = "B1150002";
+  second.IEType = "I";
+  {
+    TSwitchDBDFileFrm form;
+    form.show();
+    form.SelectSlot(1);
+    Child<QPushButton>(form, "CloseDBDBtn")->click();
+    EXPECT_TRUE(second.Name.empty());
+    EXPECT_TRUE(Child<QLineEdit>(form, "Edit1")->text().isEmpty());
+    EXPECT_TRUE(Child<QPushButton>(form, "OpenDBDBtn")->isVisible());
+  }
+  second.Folder = Folder();
+  second.Name = "GONE";
+  second.IEType = "I";
+  TSwitchDBDFileFrm form;
+  form.show();
+  form.SelectSlot(1);
+  Child<QPushButton>(form, "OKBtn")->click();
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "檔案 [" + Folder() + "GONE.DBD] 不存在 !");
+}
+
+// The header copy: one entry replaced, then the save question on leaving:
+// Cancel stays, Yes writes the main data file.
+TEST_F(SwitchDBDFileFrmTest, HeaderCopyAsksToSaveTheChangedMainFileOnLeaving) {
+  TDBDInfo& second = Global.WorkFileSlots[1];
+  second.Folder = Folder();
+  second.Name = "B1150002";
+  second.IEType = "I";
+  ASSERT_TRUE(PrepareSlotWorkFile(1));
+  Global.WorkFormNo = HeaderCopyForms("").front().FormNo;
+  const std::vector<HeaderCopyEntry> formEntries = HeaderCopyFormEntries(Global.WorkFormNo);
+  ASSERT_FALSE(formEntries.empty());
+  const int entryNo = formEntries.front().EntryNo;
+  ASSERT_TRUE(WriteEntryFieldIn(second.WorkFolder, entryNo, "FROM SECOND\r\n"));
+
+  TCopy2EntryFrm form(1);
+  form.show();
+  EXPECT_EQ(form.CurrentEntryNo(), entryNo);
+  EXPECT_EQ(Child<QPlainTextEdit>(form, "SecondMemo")->toPlainText(), "FROM SECOND");
+  EXPECT_FALSE(Child<QPushButton>(form, "SaveDBDFileBtn")->isVisible());
+  Child<QPushButton>(form, "OverWriteBtn")->click();
+  EXPECT_EQ(Child<QPlainTextEdit>(form, "MasterMemo")->toPlainText(), "FROM SECOND");
+  EXPECT_TRUE(Child<QPushButton>(form, "SaveDBDFileBtn")->isVisible());
+  {
+    Table main("Entry", MainSlotWorkDatabase());
+    main.Open();
+    EXPECT_EQ(EntryDataText(main, entryNo), "FROM SECOND\r\n");
+  }
+
+  ui->Answer(mrCancel);
+  Child<QPushButton>(form, "ExitBtn")->click();
+  EXPECT_TRUE(form.isVisible());
+  const auto written = fs::last_write_time(ToFsPath(Folder() + "A1150001.DBD"));
+  fs::last_write_time(ToFsPath(Folder() + "A1150001.DBD"), written - std::chrono::hours(1));
+  ui->Answer(mrYes);
+  Child<QPushButton>(form, "ExitBtn")->click();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_GT(fs::last_write_time(ToFsPath(Folder() + "A1150001.DBD")), written - std::chrono::hours(1));
+  ASSERT_EQ(ui->Texts().size(), 2u);
+  EXPECT_NE(ui->Texts()[0].find("主檔資料已被更改"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vyr
