@@ -13,6 +13,7 @@
 #include <string>
 
 class QComboBox;
+class QStackedWidget;
 class QTabWidget;
 class QPushButton;
 
@@ -21,6 +22,7 @@ namespace vyr {
 class Table;
 class TMKGrid;
 class TFormOptionList;
+class TRowEditBoxes;
 
 class TEditTableFrm : public QDialog {
   Q_OBJECT
@@ -67,6 +69,11 @@ class TEditTableFrm : public QDialog {
   Table& TransferTable() const { return *transferTable_; }
   // Shows only the forms of that class in the form list; empty shows all.
   void ApplyClassFilter(const std::string& formClass);
+  // The table a page edits ("CB20" ...).
+  static const char* PageTableName(Page page);
+  // The second panel of a page ("其他....") or its main panel.
+  void ShowOtherPanel(Page page, bool other);
+  bool OtherPanelShown(Page page) const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -101,6 +108,14 @@ class TEditTableFrm : public QDialog {
   int oldFormNo_ = 0, oldEntryNo_ = 0, oldFieldNo_ = 0, oldFormEntryNo_ = 0;
   std::string oldFormType_;
   bool closing_ = false;
+
+  // The edit boxes of each page and the two panels they lie on.
+  void BuildEditBoxes(Page page, class QVBoxLayout* column);
+  void LoadBoxes(Page page);
+  void ApplyPanelRules();
+  void BoxChanged(Page page, const std::string& column);
+  std::array<TRowEditBoxes*, PageCount> boxes_{};
+  std::array<QStackedWidget*, PageCount> panels_{};
 };
 
 // Opens the editor on the loaded master form; true when it was saved.
