@@ -161,7 +161,11 @@ TEditTableFrm::TEditTableFrm(QWidget* owner) : QDialog(owner) {
     PageControl->addTab(sheet, Caption(kPages[page].Caption));
   }
   // A page change stores what the page left pending.
-  connect(PageControl, &QTabWidget::currentChanged, this, [this] { StoreAll(); });
+  connect(PageControl, &QTabWidget::currentChanged, this, [this](int page) {
+    StoreAll();
+    // The placed entries and fields show their main panel again.
+    if (page == FormEntryPage || page == FormFieldPage) ShowOtherPanel(static_cast<Page>(page), false);
+  });
   OptionCListBox->LoadFrom(*tables_[FormPage]);
   FollowCurrentForm();
   for (int page = 0; page < PageCount; ++page) LoadBoxes(static_cast<Page>(page));
@@ -225,10 +229,11 @@ void TEditTableFrm::OpenTables() {
 }
 
 void TEditTableFrm::CloseTables() {
-  if (transferTable_) {
-    transferTable_->DetachEvents();
-    transferTable_->Close();
-  }
+  for (Table* transfers : {transferTable_.get(), bodyTransferTable_.get()})
+    if (transfers) {
+      transfers->DetachEvents();
+      transfers->Close();
+    }
   for (auto& table : tables_)
     if (table) {
       table->DetachEvents();
