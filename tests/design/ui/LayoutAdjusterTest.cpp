@@ -193,6 +193,22 @@ TEST_F(LayoutAdjusterTest, ClosingThePreviewLetsThePreviewBePressedAgain) {
   EXPECT_TRUE(preview->isEnabled());
 }
 
+TEST_F(LayoutAdjusterTest, ItOpensMaximisedAndASubFormInAnotherFolderIsNotPreviewed) {
+  EXPECT_TRUE(adjuster_.windowState() & Qt::WindowMaximized);
+  Global.OpenDataName = "A1150001.DBD";
+  adjuster_.CallerKind = "EditLIB";
+  adjuster_.SubFormName = "INV2";
+  adjuster_.LibraryFile = "/lib/SUB.DBL";
+  adjuster_.MasterFormFile = "/forms/MAIN.DBT";
+  adjuster_.LoadLayout();
+  auto* preview = adjuster_.findChild<QPushButton*>("PreviewSBtn");
+  EXPECT_FALSE(preview->isEnabled());
+  EXPECT_EQ(preview->toolTip(), QString::fromUtf8("副表單檔與主表單檔不在同一資料夾，不可以預覽 !"));
+  adjuster_.MasterFormFile = "/LIB/MAIN.DBT";
+  adjuster_.LoadLayout();
+  EXPECT_TRUE(preview->isEnabled());
+}
+
 TEST_F(LayoutAdjusterTest, TheSideBySideBodyModesShowTheirColumnDivider) {
   const std::pair<const char*, int> cases[] = {
       {"6", MMToPixels(150 + 10.0)}, {"G", MMToPixels(100 + 10.0)}, {"H", MMToPixels(75 + 10.0)}, {"1", -1}};
