@@ -280,7 +280,7 @@ void TEditTableFrm::BuildEditBoxes(Page page, QVBoxLayout* column) {
     panels->addWidget(panel);
   }
   column->addWidget(panels);
-  if (page == FieldPage) boxes->SetCodes("Decimal", MasterFormDecimalCodes(FourDigitSwitchNo()));
+  if (page == FieldPage) RenewDecimalCodes();
   boxes->ChooseCode = [this, page](const std::string& name, const std::string& code) {
     if (page != FormEntryPage || name != "Type") return false;
     ChooseFormEntryType(*tables_[FormEntryPage], RowTextOf(*tables_[FormPage], "FormType"), code);
@@ -288,6 +288,10 @@ void TEditTableFrm::BuildEditBoxes(Page page, QVBoxLayout* column) {
   };
   connect(boxes, &TRowEditBoxes::ColumnChanged, this,
           [this, page](const QString& name) { BoxChanged(page, name.toStdString()); });
+}
+
+void TEditTableFrm::RenewDecimalCodes() {
+  if (boxes_[FieldPage]) boxes_[FieldPage]->SetCodes("Decimal", MasterFormDecimalCodes(FourDigitSwitchNo()));
 }
 
 void TEditTableFrm::ShowOtherPanel(Page page, bool other) {

@@ -165,6 +165,7 @@ TEditTableFrm::TEditTableFrm(QWidget* owner) : QDialog(owner) {
     StoreAll();
     // The placed entries and fields show their main panel again.
     if (page == FormEntryPage || page == FormFieldPage) ShowOtherPanel(static_cast<Page>(page), false);
+    if (page == FieldPage) RenewDecimalCodes();
   });
   OptionCListBox->LoadFrom(*tables_[FormPage]);
   FollowCurrentForm();

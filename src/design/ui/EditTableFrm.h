@@ -144,6 +144,8 @@ class TEditTableFrm : public QDialog {
   void LoadBoxes(Page page);
   void ApplyPanelRules();
   void BoxChanged(Page page, const std::string& column);
+  // The fourth decimal is named after the rounding switch FI12 as it stands.
+  void RenewDecimalCodes();
   std::array<TRowEditBoxes*, PageCount> boxes_{};
   std::array<QStackedWidget*, PageCount> panels_{};
 };

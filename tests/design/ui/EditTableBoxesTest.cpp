@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 
 #include "common/Global.h"
@@ -175,6 +176,26 @@ TEST_F(EditTableBoxesTest, FontNoticeAndStyleBoxesShowTheRowAndCancelRestoresThe
   emit font->activated(0);
   EXPECT_TRUE(fields.FieldByName("FontName").IsNull());
   EXPECT_TRUE(Box<QLabel>(editor, "BodyFontNameNotice")->isHidden());
+}
+
+TEST_F(EditTableBoxesTest, TheFourthDecimalFollowsTheRoundingSwitchAndANullDecimalPicksNothing) {
+  AddRow("CB2F0", {{"Code", "FI12"}, {"Type", "F"}, {"FieldNo", 100}});
+  TEditTableFrm editor(nullptr);
+  auto* decimals = Box<QComboBox>(editor, "DefDecimalCBox");
+  ASSERT_NE(decimals, nullptr);
+  EXPECT_EQ(decimals->currentIndex(), -1);
+  EXPECT_EQ(decimals->itemText(17), QString::fromUtf8("四位45"));
+  // The switch changes on the formula page; the field page names the entry anew.
+  Table& codes = editor.PageTable(TEditTableFrm::CodePage);
+  editor.ShowFormulaSubPage(TEditTableFrm::SwitchSubPage);
+  ASSERT_TRUE(codes.Locate("Code", {Variant("FI12")}));
+  codes.Edit();
+  codes.FieldByName("FieldNo").SetAsInteger(110);
+  ASSERT_TRUE(editor.StoreAll());
+  editor.findChild<QTabWidget*>("PageControl")->setCurrentIndex(TEditTableFrm::FieldPage);
+  EXPECT_EQ(decimals->itemText(17), QString::fromUtf8("四位入"));
+  emit decimals->activated(17);
+  EXPECT_EQ(editor.PageTable(TEditTableFrm::FieldPage).FieldByName("Decimal").AsInteger(), 191);
 }
 
 }  // namespace
