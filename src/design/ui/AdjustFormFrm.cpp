@@ -19,6 +19,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -39,6 +40,7 @@
 #include "common/text/Wording.h"
 #include "design/ui/AdjCellWidthFrm.h"
 #include "design/ui/AdjusterPageView.h"
+#include "formats/sublibrary/SubLibraryWriter.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/report/render/QtTextMeasurer.h"
@@ -75,6 +77,8 @@ TAdjustFormFrm::TAdjustFormFrm(QWidget* owner) : QDialog(owner) {
   setObjectName("TAdjustFormFrm");
   setWindowTitle(Caption("調整表單"));
   resize(1000, 760);
+  // The page wants all the room there is until a preview stands beside it.
+  setWindowState(windowState() | Qt::WindowMaximized);
   auto* layout = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout;
   HOffsetDBEdit = OffsetEdit(this, "HOffsetDBEdit");
@@ -167,8 +171,20 @@ void TAdjustFormFrm::LoadLayout() {
                              });
   BuildLabels();
   Modified = false;
-  PreviewSBtn->setEnabled(!Global.OpenDataName.empty());
-  if (Global.OpenDataName.empty()) PreviewSBtn->setToolTip(Caption("沒有開啟資料檔 !"));
+  const std::string refusal = AdjusterPreviewRefusal(PreviewSource());
+  PreviewSBtn->setEnabled(refusal.empty());
+  PreviewSBtn->setToolTip(QtFromBig5(refusal));
+}
+
+AdjusterPreviewSource TAdjustFormFrm::PreviewSource() const {
+  AdjusterPreviewSource source;
+  source.DataFileOpen = !Global.OpenDataName.empty();
+  source.SubForm = CallerKind == "EditLIB";
+  source.LibraryFile = LibraryFile;
+  source.MasterFormFile = MasterFormFile;
+  source.FormName = FormName;
+  source.SubFormName = SubFormName;
+  return source;
 }
 
 void TAdjustFormFrm::BuildLabels() {
@@ -406,13 +422,15 @@ void TAdjustFormFrm::SaveSBtnClick() {
   }
   SaveLayoutLabels(*EntryTable, *FieldTable, labels_.Entries, labels_.Fields, page_.HOffset, page_.VOffset,
                    IsFreeBodyMode(page_.BodyPrintMode), labels_.BodyEntryNo);
+  // A master form is written by its editor; a library at once.
+  if (CallerKind == "EditLIB") SaveDBLFile(Global.WorkLibraryPath, LibraryFile);
   Modified = false;
   Saved = true;
   QApplication::restoreOverrideCursor();
 }
 
 void TAdjustFormFrm::PreviewSBtnClick() {
-  if (previewOpen_ || Global.OpenDataName.empty()) return;
+  if (previewOpen_ || !AdjusterPreviewRefusal(PreviewSource()).empty()) return;
   if (Modified) {
     if (ShowMessageBox(
             "表單格式已被更改，"_b5 + "\r\n" + "需存檔才可以預覽。"_b5 + "\r\n\r\n" + "要存檔再預覽嗎 ?"_b5,
@@ -426,7 +444,14 @@ void TAdjustFormFrm::PreviewSBtnClick() {
   composer_ = std::make_unique<FormPageComposer>(*measurer_, *graphics_);
   composer_->SourceFormFolder = Global.WorkMainPath;
   composer_->SourceFormTable = "CB20";
-  composer_->FormRefList = {FormName};
+  composer_->FormRefList = {AdjusterPreviewFormRef(PreviewSource())};
+  // The adjuster steps aside to the left for the preview.
+  if (const QScreen* screen = this->screen()) {
+    const WindowPlace place = AdjusterPlaceBesidePreview(PagePanel->width(), screen->geometry().width(),
+                                                         screen->geometry().height());
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    setGeometry(place.Left, place.Top, place.Width, place.Height);
+  }
   composer_->CurrentDataFilePath = Global.OpenDataFolder + Global.OpenDataName;
   composer_->ComposeOnShow = true;
   composer_->PreviewJob = true;
@@ -456,7 +481,7 @@ void TAdjustFormFrm::AdoptPreview(TAdjustViewForm* view) {
 void TAdjustFormFrm::PreviewClosed() {
   previewOpen_ = false;
   if (adjusterWithPreview == this) adjusterWithPreview = nullptr;
-  PreviewSBtn->setEnabled(!Global.OpenDataName.empty());
+  PreviewSBtn->setEnabled(AdjusterPreviewRefusal(PreviewSource()).empty());
 }
 
 void TAdjustFormFrm::ExitSBtnClick() { close(); }
@@ -536,6 +561,28 @@ bool AdjustFormLayout(QWidget* owner, DataSet& forms, DataSet& fieldDefs, DataSe
   form.EntryTable = &entries;
   form.FieldTable = &fields;
   form.FormName = forms.FieldByName("FormName").AsString();
+  form.LoadLayout();
+  form.exec();
+  return form.Saved;
+}
+
+bool AdjustSubFormLayout(QWidget* owner, DataSet& subForms, DataSet& fieldDefs, DataSet& entries,
+                         DataSet& fields, DataSet& masterForms, const std::string& libraryFile) {
+  if (subForms.Eof() && subForms.Bof()) return false;
+  TAdjustFormFrm form(owner);
+  form.CallerKind = "EditLIB";
+  form.FormTable = &subForms;
+  form.FieldDefTable = &fieldDefs;
+  form.EntryTable = &entries;
+  form.FieldTable = &fields;
+  form.MasterFormTable = &masterForms;
+  form.SubFormName = subForms.FieldByName("FormName").AsString();
+  // The master form's form of the sub-form's number names what the preview composes.
+  form.FormName.clear();
+  if (masterForms.Locate("FormNo", {subForms.FieldByName("FormNo").Value()}))
+    form.FormName = masterForms.FieldByName("FormName").AsString();
+  form.LibraryFile = libraryFile;
+  form.MasterFormFile = Global.MasterFormFile;
   form.LoadLayout();
   form.exec();
   return form.Saved;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "design/AdjusterPreview.h"
 #include "design/LayoutLabels.h"
 
 class QAction;
@@ -48,8 +49,16 @@ class TAdjustFormFrm : public QDialog {
   DataSet* EntryTable = nullptr;
   DataSet* FieldTable = nullptr;
   std::string FormName;
+  // For a sub-form of a library (CallerKind "EditLIB"): its name, the master
+  // form's form table the preview composes from, and the library and master-
+  // form files (folder and name). Saving writes the library at once.
+  std::string SubFormName;
+  DataSet* MasterFormTable = nullptr;
+  std::string LibraryFile, MasterFormFile;
 
   void LoadLayout();
+  // What the preview needs to know of the form.
+  AdjusterPreviewSource PreviewSource() const;
   bool Modified = false;
   // Set by every save: the caller's tables hold new places.
   bool Saved = false;
@@ -151,6 +160,13 @@ class TAdjustFormFrm : public QDialog {
 
 // Opens the adjuster on the editor's current form; true when it saved.
 bool AdjustFormLayout(QWidget* owner, DataSet& forms, DataSet& fieldDefs, DataSet& entries, DataSet& fields);
+
+// Opens the adjuster on the library editor's current sub-form: its row of
+// CB20L, the master form's field dictionary and forms, and the sub-form's
+// rows of CB23L and CB24L, and the library's file (folder and name); true
+// when it saved (the library is written).
+bool AdjustSubFormLayout(QWidget* owner, DataSet& subForms, DataSet& fieldDefs, DataSet& entries,
+                         DataSet& fields, DataSet& masterForms, const std::string& libraryFile);
 
 // Makes the adjuster that opened a preview learn that it closed.
 void InstallLayoutAdjusterHooks();

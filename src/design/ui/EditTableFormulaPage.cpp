@@ -66,14 +66,34 @@ void TEditTableFrm::BuildFormulaPage(QVBoxLayout* column, TMKGrid* parameterGrid
                               FormulaPageColumn("FieldName", "傳 送 的 欄 位 名 稱", true),
                               FormulaPageColumn("TransferNo", "接收的第一個欄位名稱", false),
                               FormulaPageColumn("Transfer2ndNo", "第二欄", false)});
+  InstallTransferColumns(TransferDBGrid, false);
+  transferTable_->Events.AfterScroll = [this](DataSet&) { FollowIPTransferRow(); };
   FormulaPageControl->addTab(TransferDBGrid, Caption("IP間互傳"));
+  BuildBodyTransferPage();
 
   SwitchDBGrid = new TMKGrid(FormulaPageControl);
   SwitchDBGrid->setObjectName("SwitchDBGrid");
   SwitchDBGrid->SetDataSet(&PageTable(CodePage));
-  SwitchDBGrid->SetColumns(
-      {FormulaPageColumn("Code", "代碼", true), FormulaPageColumn("Description", "說        明", true),
-       FormulaPageColumn("FieldNo", "公式號碼", false), FormulaPageColumn("DoIt", "執行否", false)});
+  TMKGridColumn doIt = FormulaPageColumn("DoIt", "執行否", false);
+  const std::string yes = LocalizeWording("是"_b5), no = LocalizeWording("否"_b5);
+  doIt.PickList = {yes, no};
+  SwitchDBGrid->SetColumns({FormulaPageColumn("Code", "代碼", true),
+                            FormulaPageColumn("Description", "說        明", true),
+                            FormulaPageColumn("FieldNo", "公式號碼", false), doIt});
+  // A switch runs or not: anything but "是" turns it off.
+  SwitchDBGrid->GridModel()->ShownText = [this, yes, no](int row, const std::string& name,
+                                                         std::string& text) {
+    if (name != "DoIt") return false;
+    Table& codes = PageTable(CodePage);
+    const std::string stored = Trim(codes.FieldTextAt(row, codes.FieldByName("DoIt").Index()));
+    text = stored == "True" || stored == "T" ? yes : no;
+    return true;
+  };
+  SwitchDBGrid->GridModel()->StoreText = [yes](Field& field, const std::string& text) {
+    if (field.FieldName() != "DoIt") return false;
+    field.SetAsBoolean(Trim(text) == yes);
+    return true;
+  };
   FormulaPageControl->addTab(SwitchDBGrid, Caption("大公式"));
 
   auto* help = new QPlainTextEdit(FormulaPageControl);
@@ -106,21 +126,30 @@ void TEditTableFrm::ShowFormulaSubPage(FormulaSubPage subPage) {
   }
   if (subPage == IPTransferSubPage) {
     // The field dictionary may have changed on its own page.
+    packingPickList_ = TransferPickList(Global.WorkMainPath, "P");
+    itemPickList_ = TransferPickList(Global.WorkMainPath, "I");
+    ipPickListType_.clear();
     transferTable_->Refresh();
     transferTable_->First();
+    FollowIPTransferRow();
     TransferDBGrid->DataChanged();
+  }
+  if (subPage == BodyTransferSubPage) {
+    bodyTransferTable_->Refresh();
+    ChooseTransferDestination(transferDestination_);
   }
 }
 
 bool TEditTableFrm::StoreTransferMap() {
-  if (!transferTable_) return true;
-  Table& table = *transferTable_;
-  if (table.State() != DataSetState::Edit && table.State() != DataSetState::Insert) return true;
-  try {
-    table.Post();
-  } catch (const DbError& error) {
-    ShowMessageBox(error.what(), mtError, mbOK);
-    return false;
+  for (Table* table : {transferTable_.get(), bodyTransferTable_.get()}) {
+    if (table == nullptr) continue;
+    if (table->State() != DataSetState::Edit && table->State() != DataSetState::Insert) continue;
+    try {
+      table->Post();
+    } catch (const DbError& error) {
+      ShowMessageBox(error.what(), mtError, mbOK);
+      return false;
+    }
   }
   return true;
 }

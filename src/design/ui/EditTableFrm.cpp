@@ -103,20 +103,13 @@ TEditTableFrm::TEditTableFrm(QWidget* owner) : QDialog(owner) {
     grids_[page] = grid;
     auto* buttons = new QHBoxLayout;
     const Page which = static_cast<Page>(page);
-    if (which == FormPage) {
-      // The flags of the current form, beside its grid.
-      auto* gridAndOptions = new QHBoxLayout;
-      gridAndOptions->addWidget(grid, 1);
-      OptionCListBox = new TFormOptionList(sheet);
-      OptionCListBox->setMaximumWidth(300);
-      OptionCListBox->Follow(tables_[FormPage].get());
-      connect(OptionCListBox, &TFormOptionList::OptionsChanged, grid, [grid] { grid->DataChanged(); });
-      gridAndOptions->addWidget(OptionCListBox);
-      column->addLayout(gridAndOptions, 1);
-    } else if (which == CodePage) {
+    if (which == CodePage) {
       BuildFormulaPage(column, grid);
     } else {
+      // Rows are edited in the page's boxes; the grid lists them.
+      grid->GridModel()->RowReadOnly = [](int) { return true; };
       column->addWidget(grid, 1);
+      BuildEditBoxes(which, column);
     }
     if (which != CodePage) {
       QPushButton* insert = CaptionButton(sheet, "InsertBtn", "新增", false);
@@ -168,10 +161,18 @@ TEditTableFrm::TEditTableFrm(QWidget* owner) : QDialog(owner) {
     PageControl->addTab(sheet, Caption(kPages[page].Caption));
   }
   // A page change stores what the page left pending.
-  connect(PageControl, &QTabWidget::currentChanged, this, [this] { StoreAll(); });
+  connect(PageControl, &QTabWidget::currentChanged, this, [this](int page) {
+    StoreAll();
+    // The placed entries and fields show their main panel again.
+    if (page == FormEntryPage || page == FormFieldPage) ShowOtherPanel(static_cast<Page>(page), false);
+    if (page == FieldPage) RenewDecimalCodes();
+  });
   OptionCListBox->LoadFrom(*tables_[FormPage]);
   FollowCurrentForm();
+  for (int page = 0; page < PageCount; ++page) LoadBoxes(static_cast<Page>(page));
 }
+
+const char* TEditTableFrm::PageTableName(Page page) { return kPages[page].Table; }
 
 void TEditTableFrm::FillClassFilter() {
   ClassCBox->clear();
@@ -197,7 +198,11 @@ void TEditTableFrm::ApplyClassFilter(const std::string& formClass) {
   FollowCurrentForm();
 }
 
-TEditTableFrm::~TEditTableFrm() { CloseTables(); }
+TEditTableFrm::~TEditTableFrm() {
+  // The grids and boxes read the tables until they go: they go first.
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
+  CloseTables();
+}
 
 Table& TEditTableFrm::PageTable(Page page) const { return *tables_[page]; }
 
@@ -225,10 +230,11 @@ void TEditTableFrm::OpenTables() {
 }
 
 void TEditTableFrm::CloseTables() {
-  if (transferTable_) {
-    transferTable_->DetachEvents();
-    transferTable_->Close();
-  }
+  for (Table* transfers : {transferTable_.get(), bodyTransferTable_.get()})
+    if (transfers) {
+      transfers->DetachEvents();
+      transfers->Close();
+    }
   for (auto& table : tables_)
     if (table) {
       table->DetachEvents();
@@ -274,8 +280,11 @@ void TEditTableFrm::InstallRules(Page page) {
     }
     RaiseMasterFormFormatDate(MasterFormRowFormatDate(name, row));
     EditorChanged = true;
+    LoadBoxes(page);
   };
+  table.Events.AfterCancel = [this, page](DataSet&) { LoadBoxes(page); };
   table.Events.AfterScroll = [this, page](DataSet& row) {
+    LoadBoxes(page);
     if (row.Eof() && row.Bof()) return;
     switch (page) {
       case FormPage:
@@ -350,6 +359,7 @@ void TEditTableFrm::FollowCurrentForm() {
 void TEditTableFrm::RefreshGrids() {
   for (TMKGrid* grid : grids_)
     if (grid) grid->DataChanged();
+  for (int page = 0; page < PageCount; ++page) LoadBoxes(static_cast<Page>(page));
   if (FormNoDBGrid) FormNoDBGrid->DataChanged();
 }
 
@@ -401,6 +411,7 @@ void TEditTableFrm::InsertRow(Page page) {
       }
   }
   grids_[page]->DataChanged();
+  LoadBoxes(page);
 }
 
 void TEditTableFrm::DeleteRow(Page page) {

@@ -11,8 +11,12 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "design/TransferPickLists.h"
 
 class QComboBox;
+class QStackedWidget;
 class QTabWidget;
 class QPushButton;
 
@@ -21,6 +25,7 @@ namespace vyr {
 class Table;
 class TMKGrid;
 class TFormOptionList;
+class TRowEditBoxes;
 
 class TEditTableFrm : public QDialog {
   Q_OBJECT
@@ -61,12 +66,31 @@ class TEditTableFrm : public QDialog {
   void SelectLookupTableClick(Page page);
   void SelectLookupFieldClick(Page page);
   // The sub-pages of the formula page, in their order.
-  enum FormulaSubPage { ParameterSubPage, IPTransferSubPage, SwitchSubPage, FormulaHelpSubPage };
+  enum FormulaSubPage {
+    ParameterSubPage,
+    IPTransferSubPage,
+    BodyTransferSubPage,
+    SwitchSubPage,
+    FormulaHelpSubPage
+  };
   void ShowFormulaSubPage(FormulaSubPage subPage);
   // The Item and Packing fields with the fields that receive them.
   Table& TransferTable() const { return *transferTable_; }
+  // The fields of the chosen source body with the fields of the destination
+  // body that receive them ("來源欄", "目的欄").
+  Table& BodyTransferTable() const { return *bodyTransferTable_; }
+  void ChooseTransferSource(TransferBody source);
+  void ChooseTransferDestination(TransferBody destination);
+  TransferBody TransferDestination() const { return transferDestination_; }
+  // "預設值": each source field sends to the destination field of its number.
+  void FillTransferDefaultsClick();
   // Shows only the forms of that class in the form list; empty shows all.
   void ApplyClassFilter(const std::string& formClass);
+  // The table a page edits ("CB20" ...).
+  static const char* PageTableName(Page page);
+  // The second panel of a page ("其他....") or its main panel.
+  void ShowOtherPanel(Page page, bool other);
+  bool OtherPanelShown(Page page) const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -94,6 +118,19 @@ class TEditTableFrm : public QDialog {
   TMKGrid* TransferDBGrid = nullptr;
   TMKGrid* SwitchDBGrid = nullptr;
   std::unique_ptr<Table> transferTable_;
+  // The body transfer sub-page and the receiving-field lists of both maps.
+  void BuildBodyTransferPage();
+  void InstallTransferColumns(TMKGrid* grid, bool bodyPage);
+  void SetBodyTransferColumns();
+  void FollowIPTransferRow();
+  std::unique_ptr<Table> bodyTransferTable_;
+  TMKGrid* BodyTransferDBGrid = nullptr;
+  class QButtonGroup* SourceRGroup = nullptr;
+  class QButtonGroup* DestinationRGroup = nullptr;
+  TransferBody transferSource_ = TransferBody::Item;
+  TransferBody transferDestination_ = TransferBody::ETrade;
+  std::vector<std::string> packingPickList_, itemPickList_, destinationPickList_;
+  std::string ipPickListType_;
   // The parameter rows ("P") or the processing switches ("F") of CB2F0.
   std::string codeType_ = "P";
   QTabWidget* PageControl = nullptr;
@@ -101,6 +138,16 @@ class TEditTableFrm : public QDialog {
   int oldFormNo_ = 0, oldEntryNo_ = 0, oldFieldNo_ = 0, oldFormEntryNo_ = 0;
   std::string oldFormType_;
   bool closing_ = false;
+
+  // The edit boxes of each page and the two panels they lie on.
+  void BuildEditBoxes(Page page, class QVBoxLayout* column);
+  void LoadBoxes(Page page);
+  void ApplyPanelRules();
+  void BoxChanged(Page page, const std::string& column);
+  // The fourth decimal is named after the rounding switch FI12 as it stands.
+  void RenewDecimalCodes();
+  std::array<TRowEditBoxes*, PageCount> boxes_{};
+  std::array<QStackedWidget*, PageCount> panels_{};
 };
 
 // Opens the editor on the loaded master form; true when it was saved.

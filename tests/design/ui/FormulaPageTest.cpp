@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 
 #include "common/Global.h"
+#include "common/forms/ui/MKGrid.h"
 #include "design/MasterFormFixture.h"
 #include "design/ui/EditTableFrm.h"
 #include "platform/text/TextCodec.h"
@@ -61,6 +62,68 @@ TEST_F(FormulaPageTest, TheTransferMapShowsItemAndPackingFieldsAndStoresTheRecei
   Table stored("CB22", Work());
   stored.Open();
   EXPECT_EQ(Column(stored, "TransferNo"), (std::vector<std::string>{"12", "", ""}));
+}
+
+TEST_F(FormulaPageTest, ReceivingFieldsShowAsTheirListLineAndTheFirstLineStoresNone) {
+  TEditTableFrm editor(nullptr);
+  editor.ShowFormulaSubPage(TEditTableFrm::IPTransferSubPage);
+  Table& map = editor.TransferTable();
+  map.First();
+  map.Edit();
+  map.FieldByName("TransferNo").SetAsInteger(12);
+  map.FieldByName("Transfer2ndNo").SetAsInteger(-3);
+  auto* grid = editor.findChild<TMKGrid*>("TransferDBGrid");
+  ASSERT_NE(grid, nullptr);
+  TMKGridModel* model = grid->GridModel();
+  std::string shown;
+  ASSERT_TRUE(model->ShownText(0, "TransferNo", shown));
+  EXPECT_EQ(shown, " 12 "_b5 + "品名"_b5);  // the Item field is received by a Packing field
+  ASSERT_TRUE(model->ShownText(0, "Transfer2ndNo", shown));
+  EXPECT_EQ(shown, "");
+  EXPECT_EQ(grid->Columns()[3].PickList.front(), "  0 不傳"_b5);
+  ASSERT_TRUE(model->StoreText(map.FieldByName("TransferNo"), "  0 不傳"_b5));
+  EXPECT_TRUE(map.FieldByName("TransferNo").IsNull());
+  ASSERT_TRUE(model->StoreText(map.FieldByName("TransferNo"), "15"));
+  EXPECT_EQ(map.FieldByName("TransferNo").AsInteger(), 15);
+}
+
+TEST_F(FormulaPageTest, TheBodyMapFollowsTheSourceAndDestinationAndFillsDefaults) {
+  TEditTableFrm editor(nullptr);
+  editor.ShowFormulaSubPage(TEditTableFrm::BodyTransferSubPage);
+  Table& map = editor.BodyTransferTable();
+  EXPECT_EQ(Column(map, "Type"), (std::vector<std::string>{"I"}));
+  EXPECT_EQ(editor.TransferDestination(), TransferBody::ETrade);
+  auto* grid = editor.findChild<TMKGrid*>("BodyTransferDBGrid");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->Columns()[3].FieldName, "ToX1stNo");
+  EXPECT_EQ(grid->Columns().size(), 6u);
+  // Item to eTrade: field 6 has no eTrade field of its number.
+  ui->Answer(mrYes);
+  editor.FillTransferDefaultsClick();
+  map.First();
+  EXPECT_TRUE(map.FieldByName("ToX1stNo").IsNull());
+  // eTrade as source moves the destination to Item.
+  editor.ChooseTransferSource(TransferBody::ETrade);
+  EXPECT_EQ(editor.TransferDestination(), TransferBody::Item);
+  EXPECT_EQ(Column(map, "Type"), (std::vector<std::string>{"X"}));
+  EXPECT_EQ(grid->Columns()[3].FieldName, "TransferNo");
+  EXPECT_EQ(grid->Columns().size(), 5u);
+}
+
+TEST_F(FormulaPageTest, SwitchesShowYesOrNoAndOnlyYesTurnsOne) {
+  TEditTableFrm editor(nullptr);
+  editor.ShowFormulaSubPage(TEditTableFrm::SwitchSubPage);
+  Table& codes = editor.PageTable(TEditTableFrm::CodePage);
+  codes.First();
+  TMKGridModel* model = editor.findChild<TMKGrid*>("SwitchDBGrid")->GridModel();
+  std::string shown;
+  ASSERT_TRUE(model->ShownText(0, "DoIt", shown));
+  EXPECT_EQ(shown, "否"_b5);
+  codes.Edit();
+  ASSERT_TRUE(model->StoreText(codes.FieldByName("DoIt"), "是"_b5));
+  EXPECT_TRUE(codes.FieldByName("DoIt").AsBoolean());
+  ASSERT_TRUE(model->StoreText(codes.FieldByName("DoIt"), "yes"));
+  EXPECT_FALSE(codes.FieldByName("DoIt").AsBoolean());
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "design/ui/AdjustFormFrm.h"
 #include "platform/report/render/QtTextMeasurer.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 #include "print/composer/FormPageComposer.h"
 #include "print/composer/render/QtComposerGraphics.h"
 #include "print/preview/ui/AdjustViewForm.h"
@@ -189,6 +190,22 @@ TEST_F(LayoutAdjusterTest, ClosingThePreviewLetsThePreviewBePressedAgain) {
   adjuster_.AdoptPreview(view);
   EXPECT_FALSE(preview->isEnabled());
   delete view;
+  EXPECT_TRUE(preview->isEnabled());
+}
+
+TEST_F(LayoutAdjusterTest, ItOpensMaximisedAndASubFormInAnotherFolderIsNotPreviewed) {
+  EXPECT_TRUE(adjuster_.windowState() & Qt::WindowMaximized);
+  Global.OpenDataName = "A1150001.DBD";
+  adjuster_.CallerKind = "EditLIB";
+  adjuster_.SubFormName = "INV2";
+  adjuster_.LibraryFile = "/lib/SUB.DBL";
+  adjuster_.MasterFormFile = "/forms/MAIN.DBT";
+  adjuster_.LoadLayout();
+  auto* preview = adjuster_.findChild<QPushButton*>("PreviewSBtn");
+  EXPECT_FALSE(preview->isEnabled());
+  EXPECT_EQ(preview->toolTip(), QString::fromUtf8("副表單檔與主表單檔不在同一資料夾，不可以預覽 !"));
+  adjuster_.MasterFormFile = "/LIB/MAIN.DBT";
+  adjuster_.LoadLayout();
   EXPECT_TRUE(preview->isEnabled());
 }
 
