@@ -45,6 +45,7 @@
 #include "editors/entry/ui/EntryInputFrm.h"
 #include "editors/formula/UnitConversions.h"
 #include "editors/formula/sum/SumTotalPass.h"
+#include "exchange/dbexport/DbExportSelection.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/ui/EditDTXFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
@@ -178,6 +179,8 @@ void InstallProgramHooks() {
     restore();
     return true;
   });
+  // A save goes through the database export formats by the engines' own rule.
+  InstallHook(&DataSaveServices::ExportFormatsSelectSave, AnyAutoExportFormatTakes);
 }
 
 }  // namespace vyr
