@@ -6,6 +6,7 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "common/MessageBox.h"
@@ -57,19 +58,36 @@ int Find(const std::vector<Format>& formats, int count, const std::string& code)
   return -1;
 }
 
+// The values of one section of JRWBase.INI by upper-cased key, read once
+// (the first line of a key counts), so that a hundred formats read fast.
+using SectionValues = std::map<std::string, std::string>;
+
+SectionValues ReadSectionValues(const IniFile& ini, const std::string& section) {
+  SectionValues values;
+  for (const std::string& line : ini.SectionLines(section)) {
+    const std::string trimmed = Trim(line);
+    if (trimmed.empty() || trimmed[0] == ';') continue;
+    const std::size_t equals = Big5Find(line, "=");
+    if (equals == std::string::npos) continue;
+    values.emplace(Big5UpperCase(Trim(line.substr(0, equals))), Trim(line.substr(equals + 1)));
+  }
+  return values;
+}
+
 // The keys of format nn in one section of JRWBase.INI.
 class FormatKeys {
  public:
-  FormatKeys(const IniFile& ini, std::string section, std::string nn)
-      : ini_(ini), section_(std::move(section)), nn_(std::move(nn)) {}
-  std::string Text(const char* key) const { return StripINIComment(ini_.ReadValue(section_, key + nn_)); }
+  FormatKeys(const SectionValues& values, std::string nn) : values_(values), nn_(std::move(nn)) {}
+  std::string Text(const char* key) const {
+    const auto found = values_.find(Big5UpperCase(key + nn_));
+    return found == values_.end() ? std::string() : StripINIComment(found->second);
+  }
   bool Yes(const char* key) const { return Big5UpperCase(Text(key)) == "YES"; }
   bool NotNo(const char* key) const { return Big5UpperCase(Text(key)) != "NO"; }
   int Int(const char* key) const { return TextToIntDef(Text(key), 0); }
 
  private:
-  const IniFile& ini_;
-  std::string section_;
+  const SectionValues& values_;
   std::string nn_;
 };
 
@@ -179,11 +197,12 @@ void ApplyINISettings(std::vector<Format>& formats, int count, const std::string
   if (!ini.Exists() || ini.Keys(section).empty()) return;
   std::vector<std::string> lines;
   LoadTextLines(path, lines);
-  const int maxFormNo = TextToIntDef(StripINIComment(ini.ReadValue(section, "MaxFormNo")), 0);
+  const SectionValues values = ReadSectionValues(ini, section);
+  const int maxFormNo = TextToIntDef(FormatKeys(values, "").Text("MaxFormNo"), 0);
   for (int n = 1; n <= maxFormNo; ++n) {
     // Formats above 99 carry only the last two digits of their number.
     const std::string nn = ZeroPad2(n % 100);
-    const FormatKeys keys(ini, section, nn);
+    const FormatKeys keys(values, nn);
     const int index = Find(formats, count, keys.Text("DBCode"));
     if (index < 0) continue;
     ReadKeys(keys, formats[index]);
@@ -191,7 +210,40 @@ void ApplyINISettings(std::vector<Format>& formats, int count, const std::string
   }
 }
 
+// Every format of the section with its settings, in the section's order;
+// the codes come from the DBCode keys.
+template <class Format>
+std::vector<Format> ReadSectionFormats(const std::string& section) {
+  std::vector<Format> formats;
+  const std::string path = ExportDBaseINIPath();
+  const IniFile ini(path);
+  if (!ini.Exists()) return formats;
+  std::vector<std::string> lines;
+  LoadTextLines(path, lines);
+  const SectionValues values = ReadSectionValues(ini, section);
+  const int maxFormNo = TextToIntDef(FormatKeys(values, "").Text("MaxFormNo"), 0);
+  for (int n = 1; n <= maxFormNo; ++n) {
+    const std::string nn = ZeroPad2(n % 100);
+    const FormatKeys keys(values, nn);
+    Format format;
+    format.Code = keys.Text("DBCode");
+    if (format.Code.empty()) continue;
+    ReadKeys(keys, format);
+    format.DBCust = ReadCustomers(lines, "[" + section + "]", nn);
+    formats.push_back(std::move(format));
+  }
+  return formats;
+}
+
 }  // namespace
+
+std::vector<TExportDBaseEntry> ReadExportDBaseEntrySettings() {
+  return ReadSectionFormats<TExportDBaseEntry>("JRWForm");
+}
+
+std::vector<TExportDBaseBody> ReadExportDBaseBodySettings() {
+  return ReadSectionFormats<TExportDBaseBody>("JRWBody");
+}
 
 std::string ExportDBaseINIPath() { return Global.DatabasePath + "JRWBase.INI"; }
 

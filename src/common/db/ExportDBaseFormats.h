@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/Global.h"
 
@@ -29,6 +30,10 @@ void LoadExportDBaseEntries();
 // The same for the item formats of JRWBody (nothing when the table does not
 // exist; no second try).
 void LoadExportDBaseBodies();
+// Every format stored in section JRWForm (JRWBody) of JRWBase.INI, in the
+// section's order, whether or not the table has rows of its code.
+std::vector<TExportDBaseEntry> ReadExportDBaseEntrySettings();
+std::vector<TExportDBaseBody> ReadExportDBaseBodySettings();
 // Reads sections EDI2DBase and DBD2File of JRWBase.INI into Global; nothing
 // changes without the file or for an empty section.
 void LoadEDIToDBaseSettings();

@@ -10,6 +10,7 @@
 #include "common/declaration/Containers.h"
 #include "common/text/Big5Text.h"
 #include "common/text/NumberTexts.h"
+#include "editors/entry/CargoQtyTwin.h"
 #include "editors/entry/ContainerImport.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -77,6 +78,7 @@ void FillEmpty(std::string& value, const std::string& fallback) {
 }
 
 bool CargoQtyTableHere() {
+  if (CargoQtyTwinHere()) return true;
   try {
     return FindDatabase("")->TableExists("CargoQty");
   } catch (const DbError&) {
@@ -263,6 +265,7 @@ bool CargoQtyInUse() {
 
 bool LookUpCargoQty(const std::string& declarationNo, const std::string& container, double& qty,
                     std::string& unit) {
+  if (LookUpCargoQtyTwin(declarationNo, container, qty, unit)) return true;
   try {
     Table table("CargoQty", "");
     table.Open();
@@ -282,6 +285,11 @@ bool LookUpCargoQty(const std::string& declarationNo, const std::string& contain
 
 bool SaveCargoQty(const std::string& declarationNo, const std::vector<ContainerRow>& rows,
                   const ContainerOptions& options) {
+  std::vector<ContainerRow> listed;
+  for (const ContainerRow& row : rows)
+    if (!ContainerListLines({row}, options).empty()) listed.push_back(row);
+  std::string twinError;
+  if (CargoQtyTwinHere()) SaveCargoQtyTwin(declarationNo, listed, twinError);
   try {
     Query clear("");
     clear.SetSQL("Delete From `CargoQty`");

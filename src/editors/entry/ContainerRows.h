@@ -93,7 +93,8 @@ void CopyContainerKinds(std::vector<ContainerRow>& rows, std::size_t current, bo
 int FirstContainerCodeFrom(const std::vector<std::string>& codes, char letter);
 
 // The container quantities kept for other systems (table CargoQty of the
-// main database) while switch SaveQtyUnit is on. Without the table the switch
+// main database and its dBASE twin CargoQty.dbf, each where it exists) while
+// switch SaveQtyUnit is on. Without the table the switch
 // goes off for the rest of the run; false then.
 bool CargoQtyInUse();
 // The quantity and unit kept for a container of a declaration; false when

@@ -47,6 +47,7 @@
 #include "editors/entry/ui/EntryInputFrm.h"
 #include "editors/formula/UnitConversions.h"
 #include "editors/formula/sum/SumTotalPass.h"
+#include "exchange/dbexport/DbExportSelection.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/ui/EditDTXFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
@@ -185,6 +186,8 @@ void InstallProgramHooks() {
   InstallFtpToolsForm();
   // A secondary data file is opened into its slot through the file manager.
   InstallHook(&SecondaryFileHooks::OpenIntoSlot, ShowSecondaryFileManager);
+  // A save goes through the database export formats by the engines' own rule.
+  InstallHook(&DataSaveServices::ExportFormatsSelectSave, AnyAutoExportFormatTakes);
 }
 
 }  // namespace vyr

@@ -249,7 +249,7 @@ std::vector<CensusLine> ProgramHooks() {
       BUILT_IN(DataSaveServices, MakeWorkTables),
       LATER(DataSaveServices, SendToCustomerFtp, "the file transfers: the FTP send form"),
       LATER(DataSaveServices, AutoExportDataFile, kExportWork),
-      BUILT_IN(DataSaveServices, ExportFormatsSelectSave),
+      WIRED(DataSaveServices, ExportFormatsSelectSave),
       WIRED(DataSaveServices, FillRecordFromDBD),
       // ExchangeImportHooks
       WIRED(ExchangeImportHooks, RunEntryFormulars),

@@ -1,0 +1,122 @@
+// The text forms of the database export formats: a written item format read
+// back restores its rows and settings; the wrong family, a missing code and
+// a repeated SEQ are refused without losing the format already stored.
+#include "common/db/ExportDBaseTextForms.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "support/DbTestSupport.h"
+
+namespace vyr::test {
+namespace {
+
+using namespace literals;
+
+class ExportDBaseTextFormsTest : public MainDatabaseTest {
+ protected:
+  void SetUp() override {
+    MainDatabaseTest::SetUp();
+    db->CreateCataloguedTables();
+    Table body("JRWBody");
+    body.Open();
+    struct Row {
+      int Seq;
+      const char* Type;
+      const char* From;
+      const char* Name;
+      bool Key;
+      const char* DelKey;
+      const char* Note;
+    } rows[] = {{1, "F", "序號", "NO", true, "T", "[P2]"}, {2, "I", "3", "DESC", false, "F", ""}};
+    for (const Row& row : rows) {
+      body.Append();
+      body.FieldByName("Code").SetAsString("B1");
+      body.FieldByName("SEQ").SetAsInteger(row.Seq);
+      body.FieldByName("DataType").SetAsString(row.Type);
+      body.FieldByName("DataFrom").SetAsString(Utf8ToBig5(row.From));
+      body.FieldByName("Line").SetAsInteger(row.Seq == 2 ? 3 : 0);
+      body.FieldByName("FieldName").SetAsString(row.Name);
+      body.FieldByName("FieldType").SetAsString("A");
+      body.FieldByName("FieldLength").SetAsInteger(12);
+      body.FieldByName("Key").SetAsBoolean(row.Key);
+      body.FieldByName("DelKey").SetAsString(row.DelKey);
+      body.FieldByName("Note").SetAsString(row.Note);
+      body.Post();
+    }
+    TExportDBaseBody format;
+    format.Code = "B1";
+    format.DBType = 2;
+    format.DBAlias = "OUTSIDE";
+    format.DBCust = {"A01", "B02"};
+    format.DBData = 1;
+    format.DBPAKG = true;
+    format.LoginUser = "OP";
+    format.ExportIE = "全部"_b5;
+    Global.ExportDBaseBodies = {format};
+    Global.ExportDBaseBodyCount = 1;
+  }
+
+  static std::string RowsText() {
+    Query rows("");
+    rows.SetSQL("Select * From `JRWBody` Order By `SEQ`");
+    rows.Open();
+    std::string text;
+    for (; !rows.Eof(); rows.Next())
+      text += rows.FieldByName("SEQ").AsString() + "|" + rows.FieldByName("DataFrom").AsString() + "|" +
+              rows.FieldByName("Line").AsString() + "|" + (rows.FieldByName("Key").AsBoolean() ? "K" : "-") +
+              "|" + rows.FieldByName("DelKey").AsString() + "|" + rows.FieldByName("Note").AsString() + ";";
+    return text;
+  }
+};
+
+TEST_F(ExportDBaseTextFormsTest, ItemFormRoundTrip) {
+  const std::vector<std::string> lines = WriteFormatText(true, "B1", clock->Now());
+  EXPECT_EQ(lines[3], "::TYPE::DBB");
+  EXPECT_EQ(lines[5], "::Type::2, " + "MySQL   資料庫"_b5);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "::Customers::B02"), lines.end());
+  const std::string before = RowsText();
+
+  Global.ExportDBaseBodies[0] = {};
+  Global.ExportDBaseBodies[0].Code = "B1";
+  Query clear("");
+  clear.SetSQL("Delete From `JRWBody`");
+  clear.ExecSQL();
+  EXPECT_EQ(ReadFormatText(true, lines), "B1");
+
+  EXPECT_EQ(RowsText(), before);
+  const TExportDBaseBody& read = Global.ExportDBaseBodies[0];
+  EXPECT_EQ(read.DBType, 2);
+  EXPECT_EQ(read.DBAlias, "OUTSIDE");
+  EXPECT_EQ(read.DBCust, (std::vector<std::string>{"A01", "B02"}));
+  EXPECT_EQ(read.DBData, 1);
+  EXPECT_TRUE(read.DBPAKG);
+  EXPECT_EQ(read.LoginUser, "OP");
+  EXPECT_TRUE(read.DBExcelUseTemp);
+}
+
+TEST_F(ExportDBaseTextFormsTest, RefusedFormsKeepTheStoredFormat) {
+  const std::string before = RowsText();
+  std::vector<std::string> header = WriteFormatText(true, "B1", clock->Now());
+  header[3] = "::TYPE::DB";
+  EXPECT_EQ(ReadFormatText(true, header), "");
+  EXPECT_EQ(ReadFormatText(false, WriteFormatText(true, "B1", clock->Now())), "");
+  EXPECT_EQ(ReadFormatText(true, {"::TYPE::DBB", "B1      ,     1,S,X,,,,,,F,A,,True ,"}), "");
+  EXPECT_EQ(RowsText(), before);
+  const std::vector<std::string> texts = ui->Texts();
+  ASSERT_EQ(texts.size(), 3u);
+  for (const std::string& text : texts) EXPECT_EQ(text, "匯入資料格式錯誤 !");
+
+  std::vector<std::string> twice = WriteFormatText(true, "B1", clock->Now());
+  twice.insert(twice.end() - 1, twice[twice.size() - 2]);
+  EXPECT_EQ(ReadFormatText(true, twice), "B1");
+  EXPECT_EQ(ui->Texts().back(), "這個序號的資料已經存在 !");
+  EXPECT_EQ(RowsText(), before);
+}
+
+}  // namespace
+}  // namespace vyr::test
