@@ -1,5 +1,6 @@
 #include "editors/entry/dialogs/permits/ui/TWApplicationFrm.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -24,11 +25,13 @@
 #include "editors/entry/dialogs/permits/PermitHeaderTransfer.h"
 #include "editors/entry/dialogs/permits/PermitItemNumbering.h"
 #include "editors/entry/dialogs/permits/PermitKindLayouts.h"
+#include "editors/entry/dialogs/permits/PermitPrintCopy.h"
 #include "platform/db/DbError.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
+#include "print/dialogs/ui/PrintForm.h"
 
 namespace vyr {
 
@@ -161,10 +164,7 @@ TTWApplicationFrm::TTWApplicationFrm(const std::vector<std::string>& entryLines,
   exportBtn->setToolTip(Caption("匯出相關資料至表頭尾"));
   QPushButton* agentBtn = CaptionButton(this, "ImportAgentBtn", "匯入代理人資料", false);
   agentBtn->setToolTip(Caption("從表頭尾匯入代理人資料"));
-  // The print copy comes with its own work.
   QPushButton* print = CaptionButton(this, "PrintBtn", "列 印(&P)", false);
-  print->setEnabled(false);
-  print->setToolTip(Caption("尚未提供"));
   for (QPushButton* button : {importBtn, exportBtn, agentBtn, print}) buttons->addWidget(button);
   connect(importBtn, &QPushButton::clicked, this, [this] { Transfer(PermitTransfer::Import); });
   connect(exportBtn, &QPushButton::clicked, this, [this] { Transfer(PermitTransfer::Export); });
@@ -178,6 +178,7 @@ TTWApplicationFrm::TTWApplicationFrm(const std::vector<std::string>& entryLines,
   connect(remove, &QPushButton::clicked, this, &TTWApplicationFrm::DeleteApplication);
   connect(msgId, &QPushButton::clicked, this, &TTWApplicationFrm::GetMsgIDSBtnClick);
   connect(ok, &QPushButton::clicked, this, &TTWApplicationFrm::OkBtnClick);
+  connect(print, &QPushButton::clicked, this, &TTWApplicationFrm::PrintBtnClick);
   connect(exit, &QPushButton::clicked, this, &TTWApplicationFrm::ExitBtnClick);
   connect(kindBox_, &QComboBox::textActivated, this, [this] {
     Changed();
@@ -479,6 +480,30 @@ void TTWApplicationFrm::OkBtnClick() {
   }
   dataModified_ = false;
   done(kWindowYes);
+}
+
+void TTWApplicationFrm::PrintBtnClick() {
+  if (current_ < 0) return;
+  TakeApplication();
+  try {
+    if (const std::string report = RenumberPermitItems(Global.WorkDataPath, applications_); !report.empty())
+      ShowMessageBox(report, mtInformation, mbOK);
+  } catch (const DbError& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+  }
+  PermitPrintSteps steps;
+  steps.Print = PrintCopyHook ? PrintCopyHook : [this](const std::string& kind) {
+    TPrintForm form(this);
+    form.OpenMode = 2;
+    form.InitialFormName = kind;
+    form.exec();
+  };
+  std::string error;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool printed = PrintPermitCopy(applications_[static_cast<std::size_t>(current_)],
+                                       Trim(Big5FromQt(kindBox_->currentText())), steps, error);
+  QApplication::restoreOverrideCursor();
+  if (!printed) ShowMessageBox(error, mtError, mbOK);
 }
 
 void TTWApplicationFrm::ExitBtnClick() { reject(); }

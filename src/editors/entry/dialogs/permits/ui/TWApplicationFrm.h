@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ class TTWApplicationFrm : public QDialog {
 
   void OkBtnClick();
   void ExitBtnClick();
+  // Prints the current application from a copy of the work tables.
+  void PrintBtnClick();
+  // Opens the print dialog on the copy at the kind's form; empty: TPrintForm.
+  std::function<void(const std::string& kind)> PrintCopyHook;
   void GetMsgIDSBtnClick();
   void InsertApplication();
   void DeleteApplication();

@@ -15,6 +15,7 @@
 
 #include <functional>
 
+#include "common/db/TableCopies.h"
 #include "editors/entry/EntryWindows.h"
 #include "editors/entry/FormulaFixture.h"
 #include "editors/entry/ui/EntryInputFrm.h"
@@ -110,6 +111,45 @@ TEST_F(TWApplicationFrmTest, LeavingWithChangesAsksAndDeletingAnApplicationTakes
   EXPECT_EQ(RunTWApplicationWindow(lines), mrNo);
   EXPECT_TRUE(lines.empty());
   EXPECT_EQ(Data(21036), "<none>");
+}
+
+TEST_F(TWApplicationFrmTest, PrintOpensThePrintDialogOnACopyHoldingTheCoveredItems) {
+  DeleteParadoxTable(Global.WorkDataPath + "Item.DB");
+  TableDef def;
+  def.Name = "Item";
+  def.Field("F1", FieldKind::String, 8).Field("F45", FieldKind::String, 20).Field("FA", FieldKind::Boolean);
+  test::CreateWorkTable(Global.WorkDataPath, def);
+  ItemRow("1", {{"F45", "4"}});
+  ItemRow("2", {{"F45", "6"}});
+  Global.WorkRootPath = Folder() + "Root/";
+  std::string printedKind, printedItems, printedTotal;
+  std::vector<std::string> lines;
+  OnNextWindow([&](TTWApplicationFrm& window) {
+    window.InsertApplication();
+    Edit(window, "MsgID")->setText("SW1");
+    window.findChild<QComboBox*>("eTradeTypeDBCBox")->setCurrentText("NX301");
+    window.findChild<QLineEdit*>("ItemNoEdit")->setText("2");
+    window.PrintCopyHook = [&](const std::string& kind) {
+      printedKind = kind;
+      Table item("Item", Global.WorkDataPath);
+      item.Open();
+      for (item.First(); !item.Eof(); item.Next()) printedItems += item.FieldByName("F1").AsString() + ";";
+      printedTotal = Data(21234);
+    };
+    auto* print = window.findChild<QPushButton*>("PrintBtn");
+    EXPECT_TRUE(print->isEnabled());
+    print->click();
+    ui->Answer(mrYes);
+    window.ExitBtnClick();
+  });
+  RunTWApplicationWindow(lines);
+  EXPECT_EQ(printedKind, "NX301");
+  EXPECT_EQ(printedItems, "   2;");
+  EXPECT_EQ(printedTotal, "6");
+  EXPECT_EQ(Data(21234), "<none>");
+  Table item("Item", Global.WorkDataPath);
+  item.Open();
+  EXPECT_EQ(item.RecordCount(), 2);
 }
 
 }  // namespace
