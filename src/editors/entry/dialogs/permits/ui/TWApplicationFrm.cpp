@@ -179,6 +179,7 @@ TTWApplicationFrm::TTWApplicationFrm(const std::vector<std::string>& entryLines,
   connect(msgId, &QPushButton::clicked, this, &TTWApplicationFrm::GetMsgIDSBtnClick);
   connect(ok, &QPushButton::clicked, this, &TTWApplicationFrm::OkBtnClick);
   connect(print, &QPushButton::clicked, this, &TTWApplicationFrm::PrintBtnClick);
+  ConnectGridPickers();
   connect(exit, &QPushButton::clicked, this, &TTWApplicationFrm::ExitBtnClick);
   connect(kindBox_, &QComboBox::textActivated, this, [this] {
     Changed();
@@ -240,7 +241,7 @@ QWidget* TTWApplicationFrm::BuildFieldPage(const std::string& page) {
       edit->setToolTip(Caption("53/58/174/ZZZ，當填列 ZZZ 時，表示機關之自訂代碼。"));
     if (std::string(row.Field) == "AppointDate") edit->setPlaceholderText("yyyy/mm/dd");
     connect(edit, &QLineEdit::textEdited, this, [this] { Changed(); });
-    form->addRow(label, edit);
+    form->addRow(label, WithPickerButton(edit, row.Field));
     edits_[row.Field] = edit;
     labels_[row.Field] = label;
     if (std::string(row.Field) == "MsgID") {
@@ -389,6 +390,8 @@ void TTWApplicationFrm::ApplyKindLayout(const std::string& kind) {
     label->setStyleSheet(mandatory ? "color: red" : "");
     label->setEnabled(!disabled);
     edits_.at(field)->setEnabled(!disabled);
+    if (const auto button = pickerButtons_.find(field); button != pickerButtons_.end())
+      button->second->setEnabled(!disabled);
   }
   for (int page = 0; page < pages_->count(); ++page)
     pages_->setTabVisible(page, !layout.Has(layout.HiddenPages, Utf8ToBig5(kPermitPages[page])));

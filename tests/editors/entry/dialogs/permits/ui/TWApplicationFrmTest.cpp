@@ -152,5 +152,50 @@ TEST_F(TWApplicationFrmTest, PrintOpensThePrintDialogOnACopyHoldingTheCoveredIte
   EXPECT_EQ(item.RecordCount(), 2);
 }
 
+TEST_F(TWApplicationFrmTest, PickersOfferTheCodeTableOfTheFieldNarrowedByTheKind) {
+  std::vector<std::string> lines;
+  std::vector<std::string> asked;
+  std::string fileType;
+  OnNextWindow([&](TTWApplicationFrm& window) {
+    window.InsertApplication();
+    window.findChild<QComboBox*>("eTradeTypeDBCBox")->setCurrentText("NX201_01");
+    window.PickCodeHook = [&](const TTWApplicationFrm::CodePick& pick, std::string& code) {
+      std::string hidden;
+      for (const std::string& field : pick.HiddenFields) hidden += "-" + field;
+      asked.push_back(pick.Table + " " + pick.FilterField + "=" + pick.FilterValue + hidden);
+      code = "C" + std::to_string(asked.size());
+      return true;
+    };
+    window.PickFileHook = [&](const QStringList&, QString& selected) {
+      fileType = Big5FromQt(selected);
+      return QString("/scans/b.jpg");
+    };
+    for (const char* button : {"PurposeCodeSBtn", "DeclTypeSBtn", "PaymentSBtn"})
+      window.findChild<QPushButton*>(button)->click();
+    window.findChild<QPushButton*>("DocumentAddBtn")->click();
+    window.findChild<QPushButton*>("MarkAddBtn")->click();
+    auto* documents = window.findChild<QTableWidget*>("AdditionalDOCDBGrid");
+    documents->setItem(0, 2, new QTableWidgetItem("jpg"));
+    for (int column : {5, 4, 6, 0}) window.DocumentCellPicked(0, column);
+    window.DocumentCellPicked(0, 3);
+    window.MarkCellPicked(0, 0);
+    EXPECT_EQ(Edit(window, "PurposeCode")->text(), "C1");
+    EXPECT_EQ(Edit(window, "DeclType")->text(), "C2");
+    EXPECT_EQ(documents->item(0, 5)->text(), "C4");
+    EXPECT_EQ(documents->item(0, 3)->text(), "/scans/b.jpg");
+    EXPECT_EQ(window.findChild<QTableWidget*>("ExaminationMKGrid")->item(0, 0)->text(), "C7");
+    // Another kind narrows the document types by its own code.
+    window.findChild<QComboBox*>("eTradeTypeDBCBox")->setCurrentText("NX301_AX");
+    window.DocumentCellPicked(0, 5);
+    ui->Answer(mrYes);
+    window.ExitBtnClick();
+  });
+  RunTWApplicationWindow(lines);
+  EXPECT_EQ(asked, (std::vector<std::string>{
+                       "VYR117 =", "VYR111 Type=NX201", "VYR116 Type=NX201", "VYR101 Type=-ID-SEQ",
+                       "VYR101N =", "VYR47 =", "VYR103 =", "VYR101 Type=NX3AX-ID-SEQ"}));
+  EXPECT_EQ(fileType, "JPG 檔 (*.jpg)"_b5);
+}
+
 }  // namespace
 }  // namespace vyr
