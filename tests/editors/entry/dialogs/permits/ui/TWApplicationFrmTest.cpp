@@ -16,10 +16,12 @@
 #include <functional>
 
 #include "common/db/TableCopies.h"
+#include "common/tables/CustomsCodeTables.h"
 #include "editors/entry/EntryWindows.h"
 #include "editors/entry/FormulaFixture.h"
 #include "editors/entry/ui/EntryInputFrm.h"
 #include "platform/text/TextCodec.h"
+#include "refdata/ui/DBaseAddFrm.h"
 
 namespace vyr {
 namespace {
@@ -195,6 +197,34 @@ TEST_F(TWApplicationFrmTest, PickersOfferTheCodeTableOfTheFieldNarrowedByTheKind
                        "VYR117 =", "VYR111 Type=NX201", "VYR116 Type=NX201", "VYR101 Type=-ID-SEQ",
                        "VYR101N =", "VYR47 =", "VYR103 =", "VYR101 Type=NX3AX-ID-SEQ"}));
   EXPECT_EQ(fileType, "JPG 檔 (*.jpg)"_b5);
+}
+
+TEST_F(TWApplicationFrmTest, TheCodePickerShowsOnlyTheKindsRowsOfTheCodeTable) {
+  CreateMissingCustomsCodeTables(*FindDatabase(Global.DatabasePath));
+  Table codes("VYR111", Global.DatabasePath);
+  codes.Open();
+  test::AppendRow(codes, {{"Code", "A1"}, {"Type", "NX301"}});
+  test::AppendRow(codes, {{"Code", "B2"}, {"Type", "NX201"}});
+  std::vector<std::string> lines;
+  int offered = -1;
+  std::string chosen;
+  OnNextWindow([&](TTWApplicationFrm& window) {
+    window.InsertApplication();
+    window.findChild<QComboBox*>("eTradeTypeDBCBox")->setCurrentText("NX201_07");
+    QTimer::singleShot(0, [&] {
+      auto* picker = qobject_cast<TDBaseAddFrm*>(QApplication::activeModalWidget());
+      ASSERT_NE(picker, nullptr);
+      offered = picker->DataTable().RecordCount();
+      picker->OKSBtnClick();
+    });
+    window.findChild<QPushButton*>("DeclTypeSBtn")->click();
+    chosen = Big5FromQt(Edit(window, "DeclType")->text());
+    ui->Answer(mrYes);
+    window.ExitBtnClick();
+  });
+  RunTWApplicationWindow(lines);
+  EXPECT_EQ(offered, 1);
+  EXPECT_EQ(chosen, "B2");
 }
 
 }  // namespace
