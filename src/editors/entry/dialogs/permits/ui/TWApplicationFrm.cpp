@@ -1,5 +1,6 @@
 #include "editors/entry/dialogs/permits/ui/TWApplicationFrm.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -24,11 +25,13 @@
 #include "editors/entry/dialogs/permits/PermitHeaderTransfer.h"
 #include "editors/entry/dialogs/permits/PermitItemNumbering.h"
 #include "editors/entry/dialogs/permits/PermitKindLayouts.h"
+#include "editors/entry/dialogs/permits/PermitPrintCopy.h"
 #include "platform/db/DbError.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
+#include "print/dialogs/ui/PrintForm.h"
 
 namespace vyr {
 
@@ -161,10 +164,7 @@ TTWApplicationFrm::TTWApplicationFrm(const std::vector<std::string>& entryLines,
   exportBtn->setToolTip(Caption("匯出相關資料至表頭尾"));
   QPushButton* agentBtn = CaptionButton(this, "ImportAgentBtn", "匯入代理人資料", false);
   agentBtn->setToolTip(Caption("從表頭尾匯入代理人資料"));
-  // The print copy comes with its own work.
   QPushButton* print = CaptionButton(this, "PrintBtn", "列 印(&P)", false);
-  print->setEnabled(false);
-  print->setToolTip(Caption("尚未提供"));
   for (QPushButton* button : {importBtn, exportBtn, agentBtn, print}) buttons->addWidget(button);
   connect(importBtn, &QPushButton::clicked, this, [this] { Transfer(PermitTransfer::Import); });
   connect(exportBtn, &QPushButton::clicked, this, [this] { Transfer(PermitTransfer::Export); });
@@ -178,6 +178,8 @@ TTWApplicationFrm::TTWApplicationFrm(const std::vector<std::string>& entryLines,
   connect(remove, &QPushButton::clicked, this, &TTWApplicationFrm::DeleteApplication);
   connect(msgId, &QPushButton::clicked, this, &TTWApplicationFrm::GetMsgIDSBtnClick);
   connect(ok, &QPushButton::clicked, this, &TTWApplicationFrm::OkBtnClick);
+  connect(print, &QPushButton::clicked, this, &TTWApplicationFrm::PrintBtnClick);
+  ConnectGridPickers();
   connect(exit, &QPushButton::clicked, this, &TTWApplicationFrm::ExitBtnClick);
   connect(kindBox_, &QComboBox::textActivated, this, [this] {
     Changed();
@@ -239,7 +241,7 @@ QWidget* TTWApplicationFrm::BuildFieldPage(const std::string& page) {
       edit->setToolTip(Caption("53/58/174/ZZZ，當填列 ZZZ 時，表示機關之自訂代碼。"));
     if (std::string(row.Field) == "AppointDate") edit->setPlaceholderText("yyyy/mm/dd");
     connect(edit, &QLineEdit::textEdited, this, [this] { Changed(); });
-    form->addRow(label, edit);
+    form->addRow(label, WithPickerButton(edit, row.Field));
     edits_[row.Field] = edit;
     labels_[row.Field] = label;
     if (std::string(row.Field) == "MsgID") {
@@ -388,6 +390,8 @@ void TTWApplicationFrm::ApplyKindLayout(const std::string& kind) {
     label->setStyleSheet(mandatory ? "color: red" : "");
     label->setEnabled(!disabled);
     edits_.at(field)->setEnabled(!disabled);
+    if (const auto button = pickerButtons_.find(field); button != pickerButtons_.end())
+      button->second->setEnabled(!disabled);
   }
   for (int page = 0; page < pages_->count(); ++page)
     pages_->setTabVisible(page, !layout.Has(layout.HiddenPages, Utf8ToBig5(kPermitPages[page])));
@@ -479,6 +483,30 @@ void TTWApplicationFrm::OkBtnClick() {
   }
   dataModified_ = false;
   done(kWindowYes);
+}
+
+void TTWApplicationFrm::PrintBtnClick() {
+  if (current_ < 0) return;
+  TakeApplication();
+  try {
+    if (const std::string report = RenumberPermitItems(Global.WorkDataPath, applications_); !report.empty())
+      ShowMessageBox(report, mtInformation, mbOK);
+  } catch (const DbError& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+  }
+  PermitPrintSteps steps;
+  steps.Print = PrintCopyHook ? PrintCopyHook : [this](const std::string& kind) {
+    TPrintForm form(this);
+    form.OpenMode = 2;
+    form.InitialFormName = kind;
+    form.exec();
+  };
+  std::string error;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool printed = PrintPermitCopy(applications_[static_cast<std::size_t>(current_)],
+                                       Trim(Big5FromQt(kindBox_->currentText())), steps, error);
+  QApplication::restoreOverrideCursor();
+  if (!printed) ShowMessageBox(error, mtError, mbOK);
 }
 
 void TTWApplicationFrm::ExitBtnClick() { reject(); }

@@ -5,16 +5,20 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "editors/entry/dialogs/permits/PermitApplications.h"
+#include "editors/entry/dialogs/permits/PermitCodePickers.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTabWidget;
 class QTableWidget;
 
@@ -31,6 +35,10 @@ class TTWApplicationFrm : public QDialog {
 
   void OkBtnClick();
   void ExitBtnClick();
+  // Prints the current application from a copy of the work tables.
+  void PrintBtnClick();
+  // Opens the print dialog on the copy at the kind's form; empty: TPrintForm.
+  std::function<void(const std::string& kind)> PrintCopyHook;
   void GetMsgIDSBtnClick();
   void InsertApplication();
   void DeleteApplication();
@@ -41,6 +49,20 @@ class TTWApplicationFrm : public QDialog {
   // The kind chosen in the kind box: its layout and its agency.
   void eTradeTypeDBCBoxClick(bool pickedByUser);
   const std::vector<PermitApplication>& Applications() const { return applications_; }
+
+  // The code pickers: a field's picker button, a double click on a coded
+  // column of the documents or the marks, and on the documents' file name.
+  void PickFieldCode(const std::string& field);
+  void DocumentCellPicked(int row, int column);
+  void MarkCellPicked(int row, int column);
+  // Answer in place of the code picker and the file dialog (tests); empty:
+  // the picker of the main database's code tables and the file dialog.
+  struct CodePick {
+    std::string Table, FilterField, FilterValue;
+    std::vector<std::string> HiddenFields;
+  };
+  std::function<bool(const CodePick& pick, std::string& code)> PickCodeHook;
+  std::function<QString(const QStringList& filters, QString& selectedFilter)> PickFileHook;
 
  protected:
   void reject() override;
@@ -53,6 +75,9 @@ class TTWApplicationFrm : public QDialog {
   void ShowApplicationList();
   void ApplyKindLayout(const std::string& kind);
   void Changed() { dataModified_ = true; }
+  bool PickCode(const PermitCodePicker& picker, std::string& code);
+  QWidget* WithPickerButton(QLineEdit* edit, const std::string& field);
+  void ConnectGridPickers();
 
   std::vector<PermitApplication> applications_;
   int current_ = -1;
@@ -67,6 +92,8 @@ class TTWApplicationFrm : public QDialog {
   QTableWidget* consentGrid_;
   std::map<std::string, QLineEdit*> edits_;
   std::map<std::string, QLabel*> labels_;
+  std::map<std::string, QPushButton*> pickerButtons_;
+  QString lastFileFilter_;
 };
 
 // Opens the window on an entry's lines: 6 with the new lines after OK, 2 on

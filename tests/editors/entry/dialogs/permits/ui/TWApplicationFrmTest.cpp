@@ -15,10 +15,13 @@
 
 #include <functional>
 
+#include "common/db/TableCopies.h"
+#include "common/tables/CustomsCodeTables.h"
 #include "editors/entry/EntryWindows.h"
 #include "editors/entry/FormulaFixture.h"
 #include "editors/entry/ui/EntryInputFrm.h"
 #include "platform/text/TextCodec.h"
+#include "refdata/ui/DBaseAddFrm.h"
 
 namespace vyr {
 namespace {
@@ -110,6 +113,118 @@ TEST_F(TWApplicationFrmTest, LeavingWithChangesAsksAndDeletingAnApplicationTakes
   EXPECT_EQ(RunTWApplicationWindow(lines), mrNo);
   EXPECT_TRUE(lines.empty());
   EXPECT_EQ(Data(21036), "<none>");
+}
+
+TEST_F(TWApplicationFrmTest, PrintOpensThePrintDialogOnACopyHoldingTheCoveredItems) {
+  DeleteParadoxTable(Global.WorkDataPath + "Item.DB");
+  TableDef def;
+  def.Name = "Item";
+  def.Field("F1", FieldKind::String, 8).Field("F45", FieldKind::String, 20).Field("FA", FieldKind::Boolean);
+  test::CreateWorkTable(Global.WorkDataPath, def);
+  ItemRow("1", {{"F45", "4"}});
+  ItemRow("2", {{"F45", "6"}});
+  Global.WorkRootPath = Folder() + "Root/";
+  std::string printedKind, printedItems, printedTotal;
+  std::vector<std::string> lines;
+  OnNextWindow([&](TTWApplicationFrm& window) {
+    window.InsertApplication();
+    Edit(window, "MsgID")->setText("SW1");
+    window.findChild<QComboBox*>("eTradeTypeDBCBox")->setCurrentText("NX301");
+    window.findChild<QLineEdit*>("ItemNoEdit")->setText("2");
+    window.PrintCopyHook = [&](const std::string& kind) {
+      printedKind = kind;
+      Table item("Item", Global.WorkDataPath);
+      item.Open();
+      for (item.First(); !item.Eof(); item.Next()) printedItems += item.FieldByName("F1").AsString() + ";";
+      printedTotal = Data(21234);
+    };
+    auto* print = window.findChild<QPushButton*>("PrintBtn");
+    EXPECT_TRUE(print->isEnabled());
+    print->click();
+    ui->Answer(mrYes);
+    window.ExitBtnClick();
+  });
+  RunTWApplicationWindow(lines);
+  EXPECT_EQ(printedKind, "NX301");
+  EXPECT_EQ(printedItems, "   2;");
+  EXPECT_EQ(printedTotal, "6");
+  EXPECT_EQ(Data(21234), "<none>");
+  Table item("Item", Global.WorkDataPath);
+  item.Open();
+  EXPECT_EQ(item.RecordCount(), 2);
+}
+
+TEST_F(TWApplicationFrmTest, PickersOfferTheCodeTableOfTheFieldNarrowedByTheKind) {
+  std::vector<std::string> lines;
+  std::vector<std::string> asked;
+  std::string fileType;
+  OnNextWindow([&](TTWApplicationFrm& window) {
+    window.InsertApplication();
+    window.findChild<QComboBox*>("eTradeTypeDBCBox")->setCurrentText("NX201_01");
+    window.PickCodeHook = [&](const TTWApplicationFrm::CodePick& pick, std::string& code) {
+      std::string hidden;
+      for (const std::string& field : pick.HiddenFields) hidden += "-" + field;
+      asked.push_back(pick.Table + " " + pick.FilterField + "=" + pick.FilterValue + hidden);
+      code = "C" + std::to_string(asked.size());
+      return true;
+    };
+    window.PickFileHook = [&](const QStringList&, QString& selected) {
+      fileType = Big5FromQt(selected);
+      return QString("/scans/b.jpg");
+    };
+    for (const char* button : {"PurposeCodeSBtn", "DeclTypeSBtn", "PaymentSBtn"})
+      window.findChild<QPushButton*>(button)->click();
+    window.findChild<QPushButton*>("DocumentAddBtn")->click();
+    window.findChild<QPushButton*>("MarkAddBtn")->click();
+    auto* documents = window.findChild<QTableWidget*>("AdditionalDOCDBGrid");
+    documents->setItem(0, 2, new QTableWidgetItem("jpg"));
+    for (int column : {5, 4, 6, 0}) window.DocumentCellPicked(0, column);
+    window.DocumentCellPicked(0, 3);
+    window.MarkCellPicked(0, 0);
+    EXPECT_EQ(Edit(window, "PurposeCode")->text(), "C1");
+    EXPECT_EQ(Edit(window, "DeclType")->text(), "C2");
+    EXPECT_EQ(documents->item(0, 5)->text(), "C4");
+    EXPECT_EQ(documents->item(0, 3)->text(), "/scans/b.jpg");
+    EXPECT_EQ(window.findChild<QTableWidget*>("ExaminationMKGrid")->item(0, 0)->text(), "C7");
+    // Another kind narrows the document types by its own code.
+    window.findChild<QComboBox*>("eTradeTypeDBCBox")->setCurrentText("NX301_AX");
+    window.DocumentCellPicked(0, 5);
+    ui->Answer(mrYes);
+    window.ExitBtnClick();
+  });
+  RunTWApplicationWindow(lines);
+  EXPECT_EQ(asked, (std::vector<std::string>{
+                       "VYR117 =", "VYR111 Type=NX201", "VYR116 Type=NX201", "VYR101 Type=-ID-SEQ",
+                       "VYR101N =", "VYR47 =", "VYR103 =", "VYR101 Type=NX3AX-ID-SEQ"}));
+  EXPECT_EQ(fileType, "JPG 檔 (*.jpg)"_b5);
+}
+
+TEST_F(TWApplicationFrmTest, TheCodePickerShowsOnlyTheKindsRowsOfTheCodeTable) {
+  CreateMissingCustomsCodeTables(*FindDatabase(Global.DatabasePath));
+  Table codes("VYR111", Global.DatabasePath);
+  codes.Open();
+  test::AppendRow(codes, {{"Code", "A1"}, {"Type", "NX301"}});
+  test::AppendRow(codes, {{"Code", "B2"}, {"Type", "NX201"}});
+  std::vector<std::string> lines;
+  int offered = -1;
+  std::string chosen;
+  OnNextWindow([&](TTWApplicationFrm& window) {
+    window.InsertApplication();
+    window.findChild<QComboBox*>("eTradeTypeDBCBox")->setCurrentText("NX201_07");
+    QTimer::singleShot(0, [&] {
+      auto* picker = qobject_cast<TDBaseAddFrm*>(QApplication::activeModalWidget());
+      ASSERT_NE(picker, nullptr);
+      offered = picker->DataTable().RecordCount();
+      picker->OKSBtnClick();
+    });
+    window.findChild<QPushButton*>("DeclTypeSBtn")->click();
+    chosen = Big5FromQt(Edit(window, "DeclType")->text());
+    ui->Answer(mrYes);
+    window.ExitBtnClick();
+  });
+  RunTWApplicationWindow(lines);
+  EXPECT_EQ(offered, 1);
+  EXPECT_EQ(chosen, "B2");
 }
 
 }  // namespace
