@@ -5,6 +5,7 @@
 #include "common/formulas/FormulaSwitches.h"
 #include "edi/etrade/CheckMemo.h"
 #include "edi/etrade/DeclNoTables.h"
+#include "edi/etrade/ETradeSettings.h"
 #include "edi/etrade/SendLog.h"
 #include "edi/etrade/checks/FieldMapCheck.h"
 #include "edi/etrade/checks/X101Check.h"
@@ -42,7 +43,15 @@ bool RunTemplateKindCheck(const std::string& folder, const std::string& mode, st
 
 bool CheckX101Data(const std::string& folder, std::vector<std::string>& lines) {
   return RunTemplateKindCheck(folder, "X101", lines, [](FieldMapCheck& check, CheckMemo& memo) {
-    return CheckX101Rules(check, memo, X101CheckOptions{Global.Since20120229});
+    const ETradeSettings settings = LoadETradeSettings();
+    X101CheckOptions options;
+    options.FR16 = Global.Since20120229;
+    options.ECFA = Global.Since20110101;
+    options.FR05 = Global.Since20080501;
+    options.DTXFolder = settings.DTXPath;
+    options.DataFolder = settings.DataPath;
+    options.SendLogDatabase = Global.SendRecordBase;
+    return CheckX101Rules(check, memo, options);
   });
 }
 
