@@ -5,6 +5,7 @@
 #include "common/text/QuantityTexts.h"
 #include "edi/etrade/CheckMemo.h"
 #include "edi/etrade/checks/FieldMapCheck.h"
+#include "edi/etrade/checks/FieldValueCheck.h"
 #include "edi/etrade/checks/X101Rules.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -106,6 +107,7 @@ void X101Rules::ManufacturerCodeRules() {
 // The manufacturer's code is given once: in one heading row when the item
 // has headings, else in one row of the block.
 void X101Rules::OnceRule(const std::string& key) {
+  if (!HasRow()) return;
   const bool headings = HasHeadingRows();
   const int first = check_.BlockFirst, last = headings ? check_.BlockItem - 1 : check_.BlockLast;
   int filled = 0;
@@ -242,7 +244,7 @@ void X101Rules::CriterionRule() {
     if (!Check("X101335")) return;
     if (value_.empty()) {
       Require("[產證類別]為 09/11/13/14/15，"_b5);
-    } else if (("/" + std::string(rule.Members)).find("/" + value_ + "/") == std::string::npos) {
+    } else if (!IsFieldListMember("/" + std::string(rule.Members), value_)) {
       Error(Utf8ToBig5(rule.Message), value_);
     }
     return;
@@ -261,8 +263,7 @@ void X101Rules::ProducerRules() {
           {"14", "台薩宏產證之生產者只能是 A/B/C/D。"}};
       const std::string list = kind_ == "09" || kind_ == "11" ? "/Y/N/P/" : "/A/B/C/D/";
       for (const auto& [kind, message] : kProducers)
-        if (kind_ == kind && list.find("/" + value_ + "/") == std::string::npos)
-          Error(Utf8ToBig5(message), value_);
+        if (kind_ == kind && !IsFieldListMember(list, value_)) Error(Utf8ToBig5(message), value_);
     }
   }
   if (kind_ == "02" && Check("X101340") && Require("[產證類別]為 02 時，"_b5) &&

@@ -8,6 +8,7 @@
 #include "edi/etrade/CheckMemo.h"
 #include "edi/etrade/FieldValidators.h"
 #include "edi/etrade/checks/FieldMapCheck.h"
+#include "edi/etrade/checks/FieldValueCheck.h"
 #include "edi/etrade/checks/X101Rules.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -151,8 +152,7 @@ void X101Rules::ImporterRules() {
 void X101Rules::DestinationRules() {
   if (!(kind_ == "15" && options_.FR16)) {
     const std::string list = DestinationsOfKind(kind_);
-    if (Check("X101230") && HasRow() && !list.empty() &&
-        ("/" + list + "/").find("/" + value_ + "/") == std::string::npos)
+    if (Check("X101230") && HasRow() && !list.empty() && !IsFieldListMember("/" + list + "/", value_))
       Error("目的國家與所申請產證可適用的國家("_b5 + list + ")不符 !"_b5, value_);
     Check("X101232");
   }

@@ -433,5 +433,143 @@ TEST_F(X101CheckTest, ItemInformationCodesOf09And11) {
   }
 }
 
+TEST_F(X101CheckTest, ImporterDestinationAndExportRules) {
+  Items(1);
+  for (int key : {170, 175, 180, 185, 200, 205, 230, 235, 240, 245, 250, 268, 365, 370, 375, 380})
+    MapRow(key, "E" + std::to_string(key)).MutiLine = key == 268 || key == 380;
+  Global.Roles.EY[39] = 16004;
+  const std::vector<std::pair<int, std::string>> plain = {{15, "01"},
+                                                          {16, "Y"},
+                                                          {30, "1"},
+                                                          {35, "1"},
+                                                          {170, "進口商"_b5},
+                                                          {175, ""},
+                                                          {180, ""},
+                                                          {185, "ADDR"},
+                                                          {200, "FAX"},
+                                                          {205, ""},
+                                                          {230, ""},
+                                                          {235, "TAIWAN"},
+                                                          {240, ""},
+                                                          {245, ""},
+                                                          {250, ""},
+                                                          {268, "原產地認定標準：A"_b5},
+                                                          {365, ""},
+                                                          {370, ""},
+                                                          {375, ""},
+                                                          {380, ""},
+                                                          {16004, "AA  1500000001"}};
+  const HeaderCase cases[] = {
+      {{}, "", 0},
+      {{{15, "15"}, {170, ""}, {175, "IMPORTER"}}, "必須填進口人的中文名稱。", 1},
+      {{{170, ""}}, "進口人的中英文名稱不可皆空白，至少擇一填入。", 1},
+      {{{15, "12"}, {200, ""}}, "輸秘產證的進口人傳真與EMail，須擇一填入 !", 1},
+      {{{15, "09"}, {230, "PE"}}, "目的國家與所申請產證可適用的國家(PA)不符 !", 1},
+      {{{15, "14"}, {230, "HN"}}, "不符 !", 0},
+      {{{15, "14"}, {230, "S"}}, "目的國家與所申請產證可適用的國家(SV/HN)不符 !", 1},
+      {{{15, "12"}, {235, "PE"}}, "應使用貨品原產國家的全名 !", 1},
+      {{{15, "08"}}, "進口報單號碼與原產國產證編號至少擇一填入 !", 1},
+      {{{250, "X"}}, "[產證類別]不是 09/11/13/14 時，此欄不須填入資料。", 1},
+      {{{268, "NOTE"}}, "必須填寫 原產地認定標準 !", 1},
+      {{{30, "5"}, {268, ""}}, "當列印正本份數 4~5 份時，可於此項填寫原因。", 1},
+      {{{35, "7"}, {268, ""}}, "當列印副本份數 7~10 份時，可於此項填寫原因。", 1},
+      {{{16, "N"}}, "[申請產證選擇] 為 N(放行後)，則 [出口資訊] 為必填。", 1},
+      {{{375, "X"}, {380, "AA  1512345"}}, "出口報單號碼第 1 行錯誤，長度必須是 14 個字 !", 1},
+      {{{375, "X"}, {380, "AA  1512345"}}, "報單號碼沒有輸入 !", 1},
+      {{{375, "X"}, {380, "               NOTE\r\nAA  1512345678"}}, "第一行的報單號碼沒有輸入 !", 1},
+      {{{375, "X"}, {380, "AA  1512345678"}}, "出口報單號碼與 <16004> 的報單號碼不相同 !", 1},
+      {{{375, "X"}, {380, "AB  1512345678\r\nAA  1500000001"}}, "報單號碼", 0},
+  };
+  for (const HeaderCase& c : cases) {
+    for (const auto& [field, text] : plain) ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, field, text));
+    for (const auto& [field, text] : c.Values)
+      ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, field, text));
+    const std::string text = Run();
+    if (*c.Text == 0) {
+      EXPECT_EQ(text, "");
+    } else {
+      EXPECT_EQ(Occurrences(text, c.Text), c.Times) << c.Text << "\n" << text;
+    }
+  }
+}
+
+TEST_F(X101CheckTest, ItemBlockRules) {
+  // F7 tariff code, F8 its print choice, F9 producer, with the goods name
+  // in F4 and the quantity in F5.
+  for (const auto& [key, ref] : {std::pair{310, "X7"}, {312, "X8"}, {355, "X9"}}) MapRow(key, ref);
+  using Row = std::initializer_list<std::pair<int, std::string>>;
+  const Row item = {{1, "1"}, {3, "#04595257"}, {4, "GOODS"}, {5, "1 PCS"},
+                    {6, "A"}, {7, "1234"},      {8, "Y"},     {9, "Y"}};
+  const struct {
+    const char* Kind;
+    std::vector<std::vector<std::pair<int, std::string>>> Rows;
+    const char* Text;
+    int Times;
+  } cases[] = {
+      {"01", {item}, "", 0},
+      {"01", {{{1, "B"}, {4, "HEADING"}, {7, "1234"}}, item}, "在大品名的項目不可以輸入貨品分類號列 !", 1},
+      {"01", {{{1, "B"}, {4, "HEADING"}, {7, "12　34"_b5}}, item}, "[12　34](含有中文空白)", 1},
+      {"01", {{{1, "B"}, {4, "HEADING"}, {5, "3 PCS"}}, item}, "在大品名的項目不可以輸入數量。", 1},
+      {"01", {{{1, "B"}, {4, "HEADING"}, {8, "Y"}}, item}, "在大品名的項目貨品分類號列列印選擇只能為 N !", 1},
+      {"01", {{{1, "B"}}, item}, "大品名的貨品名稱不可空白 !", 1},
+      {"01", {{{1, "1"}, {3, "#04595257"}, {5, "1 PCS"}, {7, "1234"}, {8, "Y"}}}, "貨品名稱不可空白 !", 1},
+      {"01",
+       {{{1, "1"}, {3, "#04595257"}, {4, "GOODS"}, {5, "1 PCS"}, {8, "Y"}}},
+       "貨品分類號列 為必填欄位。",
+       1},
+      {"01",
+       {{{1, "1"}, {3, "#04595257"}, {4, "GOODS"}, {5, "1 PCS"}, {7, "1234"}, {8, "X"}}},
+       "貨品分類號列列印選擇只能為 Y 或 N !",
+       1},
+      {"09",
+       {{{1, "1"}, {3, "#04595257"}, {4, "GOODS"}, {5, "1 PCS"}, {6, "A"}, {7, "1234.56.78"}, {9, "Y"}}},
+       "[產證類別]為 09/13/14 時稅則號列只須輸入前六位 !",
+       1},
+      {"09",
+       {{{1, "1"}, {3, "#04595257"}, {4, "GOODS"}, {5, "1 PCS"}, {6, "A"}, {7, "1234"}, {9, "Y/N"}}},
+       "台巴產證之生產者只能是 Y/N/P。",
+       1},
+      {"13",
+       {{{1, "1"}, {3, "#04595257"}, {4, "GOODS"}, {5, "1 PCS"}, {6, "A"}, {7, "1234"}, {9, "D"}}},
+       "生產者只能是",
+       0},
+      {"15",
+       {{{1, "1"}, {3, "#04595257"}, {4, "GOODS"}, {5, "1 PCS"}, {6, "WO"}, {7, "1234"}, {8, "N"}}},
+       "[產證類別]為 15(ECFA) 時，貨品分類號列列印選擇只能填 Y !",
+       1},
+      {"15",
+       {{{1, "1"}, {3, "#04595257"}, {4, "GOODS"}, {5, "1 PCS"}, {6, "WO"}, {7, "1234"}, {8, "Y"}}},
+       "貨物名稱必須使用中文 !",
+       1},
+      // The manufacturer is named once per item: in one row of the block.
+      {"14",
+       {{{1, "1"}, {3, "#04595257"}, {4, "GOODS"}, {5, "1 PCS"}, {6, "A"}, {7, "1234"}, {9, "A"}},
+        {{3, "#04595257"}, {4, "MORE"}}},
+       "資料項(第 1~2 行)之製造商辨識碼只要輸入一次。",
+       1},
+  };
+  for (const auto& c : cases) {
+    Header({{15, c.Kind}, {65, "02"}, {70, "03"}, {75, "A@B.C"}});
+    FindDatabase(Global.WorkDataPath)->EmptyTable("eTrade");
+    {
+      Table table("eTrade", Global.WorkDataPath);
+      table.Open();
+      for (const auto& cells : c.Rows) {
+        table.Append();
+        for (const auto& [column, text] : cells)
+          table.FieldByName("F" + std::to_string(column)).SetAsString(text);
+        table.Post();
+      }
+    }
+    const std::string text = Run();
+    if (*c.Text == 0) {
+      EXPECT_EQ(text, "") << c.Kind;
+    } else {
+      EXPECT_EQ(Occurrences(text, Big5ToUtf8(Utf8ToBig5(c.Text))), c.Times) << c.Kind << " " << c.Text << "\n"
+                                                                            << text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vyr::test
