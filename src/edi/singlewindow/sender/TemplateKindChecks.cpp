@@ -8,6 +8,7 @@
 #include "edi/etrade/ETradeSettings.h"
 #include "edi/etrade/SendLog.h"
 #include "edi/etrade/checks/FieldMapCheck.h"
+#include "edi/etrade/checks/PartnerChecks.h"
 #include "edi/etrade/checks/X101Check.h"
 #include "edi/etrade/checks/X401Check.h"
 
@@ -39,6 +40,13 @@ bool RunTemplateKindCheck(const std::string& folder, const std::string& mode, st
   return passed;
 }
 
+// Hands the memo's lines and counts of a partner check to the result list.
+bool ListPartnerCheck(const CheckMemo& memo, bool passed, std::vector<std::string>& lines) {
+  CountMemoFindings(memo.Lines(), Global.LastDXCheckErrors, Global.LastDXCheckWarnings);
+  for (const std::string& line : memo.Lines()) lines.push_back("    " + line);
+  return passed;
+}
+
 }  // namespace
 
 bool CheckX101Data(const std::string& folder, std::vector<std::string>& lines) {
@@ -57,6 +65,18 @@ bool CheckX101Data(const std::string& folder, std::vector<std::string>& lines) {
 
 bool CheckX401Data(const std::string& folder, std::vector<std::string>& lines) {
   return RunTemplateKindCheck(folder, "X401", lines, CheckX401Rules);
+}
+
+bool CheckXSVTData(const std::string& folder, std::vector<std::string>& lines) {
+  CheckMemo memo;
+  const bool passed = CheckXSVTRules(memo, folder);
+  return ListPartnerCheck(memo, passed, lines);
+}
+
+bool CheckKOVAData(const std::string& folder, std::vector<std::string>& lines) {
+  CheckMemo memo;
+  const bool passed = CheckKOVARules(memo, folder, Global.KOVADataMode);
+  return ListPartnerCheck(memo, passed, lines);
 }
 
 }  // namespace vyr

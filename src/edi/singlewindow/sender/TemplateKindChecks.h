@@ -13,5 +13,9 @@ namespace vyr {
 bool CheckX101Data(const std::string& folder, std::vector<std::string>& lines);
 // The quarantine application (X401).
 bool CheckX401Data(const std::string& folder, std::vector<std::string>& lines);
+// The Sovett loading order (XSVT) and the Mirtan exchange (KOVA, in the
+// data mode of the sender).
+bool CheckXSVTData(const std::string& folder, std::vector<std::string>& lines);
+bool CheckKOVAData(const std::string& folder, std::vector<std::string>& lines);
 
 }  // namespace vyr
