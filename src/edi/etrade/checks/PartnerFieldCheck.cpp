@@ -55,6 +55,13 @@ void PartnerFieldCheck::AddPartnerCheckLine(const std::string& message, const st
   memo_.AddCheckLine(true, message, -1, data);
 }
 
+void PartnerFieldCheck::AddFindingOn(const char* caption, int entry, const std::string& message,
+                                     const std::string& data) {
+  caption_ = Utf8ToBig5(caption);
+  entry_ = entry;
+  AddPartnerCheckLine(message, data);
+}
+
 void PartnerFieldCheck::Check(const PartnerFieldRule& rule, const std::string* given) {
   caption_ = Utf8ToBig5(rule.Caption);
   entry_ = rule.Entry;

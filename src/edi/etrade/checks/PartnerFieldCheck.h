@@ -34,6 +34,9 @@ class PartnerFieldCheck {
   void Check(const PartnerFieldRule& rule, const std::string* given = nullptr);
   // An error on the entry of the running check.
   void AddPartnerCheckLine(const std::string& message, const std::string& data);
+  // An error of a rule across entries on the entry it names (caption in
+  // UTF-8, message in Big5).
+  void AddFindingOn(const char* caption, int entry, const std::string& message, const std::string& data);
   // The first non-empty value of a header entry.
   std::string EntryValue(int entry) const;
 

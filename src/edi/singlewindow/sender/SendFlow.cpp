@@ -58,6 +58,7 @@ std::map<std::string, DXMessageHandlers>& MessageHandlers() {
     built["X401"] = {CheckX401Data, nullptr, nullptr, nullptr};
     built["XSVT"] = {CheckXSVTData, nullptr, nullptr, nullptr};
     built["KOVA"] = {CheckKOVAData, nullptr, nullptr, nullptr};
+    built["HVMR"] = {CheckHVMRData, nullptr, nullptr, nullptr};
     return built;
   }();
   return handlers;

@@ -79,4 +79,10 @@ bool CheckKOVAData(const std::string& folder, std::vector<std::string>& lines) {
   return ListPartnerCheck(memo, passed, lines);
 }
 
+bool CheckHVMRData(const std::string& folder, std::vector<std::string>& lines) {
+  CheckMemo memo;
+  const bool passed = CheckHVMRRules(memo, folder, LoadETradeSettings().HVMRMode);
+  return ListPartnerCheck(memo, passed, lines);
+}
+
 }  // namespace vyr

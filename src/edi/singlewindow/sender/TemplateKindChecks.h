@@ -17,5 +17,7 @@ bool CheckX401Data(const std::string& folder, std::vector<std::string>& lines);
 // data mode of the sender).
 bool CheckXSVTData(const std::string& folder, std::vector<std::string>& lines);
 bool CheckKOVAData(const std::string& folder, std::vector<std::string>& lines);
+// The insurance proposal HVMR of the sender's setting HVMRMode.
+bool CheckHVMRData(const std::string& folder, std::vector<std::string>& lines);
 
 }  // namespace vyr

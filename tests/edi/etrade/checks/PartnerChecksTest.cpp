@@ -153,5 +153,71 @@ TEST_F(PartnerChecksTest, MirtanRowsByModeAndCustomerIdentity) {
   }
 }
 
+TEST_F(PartnerChecksTest, ProposalVoyageAndIslandRules) {
+  const char* const wrongKind = "選錯航程種類，進出口非同一國家，不可以選內陸運送(D) !";
+  const char* const toIsland = "台灣與離島間運輸時，運輸方式不得為卡車、火車 !";
+  const char* const onIsland = "台灣離島內運輸時，運輸方式只可選擇卡車(L) !";
+  const char* const mainland = "台灣本島內運輸時，航程種類只可選內陸運送(D) !";
+  const char* const exportDeclared = "出口件船名不應出現 TO BE DECLARED !";
+  const struct {
+    const char* Voyage;
+    const char* From;
+    const char* To;
+    const char* Transport;
+    const char* Vessel;
+    const char* Expected;
+    bool Present;
+  } cases[] = {
+      {"D", "TWKHH", "JPTYO", "S", "EVER", wrongKind, true},
+      {"D", "TWKHH", "TWTXG", "L", "EVER", wrongKind, false},
+      {"D", "TWKHH", "TWKNH", "L", "EVER", toIsland, true},
+      {"D", "TWKHH", "TWKNH", "N", "EVER", toIsland, true},
+      {"D", "TWKHH", "TWKNH", "S", "EVER", toIsland, false},
+      {"D", "TWKNH", "TWKNH", "S", "EVER", onIsland, true},
+      {"D", "TWKNH", "TWKNH", "L", "EVER", onIsland, false},
+      {"E", "TWKHH", "TWTXG", "S", "EVER", mainland, true},
+      {"E", "TWKHH", "JPTYO", "S", "to be declared", exportDeclared, true},
+      {"I", "JPTYO", "TWKHH", "S", "", "船名需填入 TO BE DECLARED !", true},
+  };
+  for (const auto& c : cases) {
+    FindDatabase(work)->EmptyTable("Entry");
+    Header({{21632, c.Voyage},
+            {11512, c.From},
+            {11510, c.To},
+            {21634, c.Transport},
+            {16054, c.Vessel},
+            {15697, *c.Vessel ? "2026/12/20" : ""}});
+    memo.Clear();
+    EXPECT_FALSE(CheckHVMRRules(memo, work, 0));
+    EXPECT_EQ(Text().find(c.Expected) != std::string::npos, c.Present)
+        << c.Voyage << " " << c.From << "-" << c.To << " " << c.Transport << "\n"
+        << Text();
+  }
+  EXPECT_FALSE(CheckHVMRRules(memo, work, 3));
+}
+
+TEST_F(PartnerChecksTest, QuenbyReprintAndHalvarCancellation) {
+  Header({{15681, "P"}});
+  memo.Clear();
+  CheckHVMRRules(memo, work, 1);
+  EXPECT_NE(
+      Text().find("[錯誤] (HVMR;E21665) 正副本份數\n       資料：(正本份數：空白) (副本份數：空白)\n       "
+                  "正本及副本份數不可皆為 0 !"),
+      std::string::npos)
+      << Text();
+  Header({{21666, "2"}});
+  memo.Clear();
+  CheckHVMRRules(memo, work, 1);
+  EXPECT_EQ(Text().find("正本及副本份數不可皆為 0 !"), std::string::npos);
+  // A cancelled Halvar proposal is its policy and application numbers only.
+  FindDatabase(work)->EmptyTable("Entry");
+  Header({{15681, "1"}});
+  memo.Clear();
+  EXPECT_FALSE(CheckHVMRRules(memo, work, 2));
+  EXPECT_EQ(Text(),
+            "[錯誤] (HVMR;E15683) 保單號碼\n       資料：(空白)\n       保單號碼的資料必須輸入 !\n"
+            "[錯誤] (HVMR;E15680) 申請編號\n       資料：(空白)\n       申請編號的資料必須輸入 !\n");
+}
+
 }  // namespace
 }  // namespace vyr::test
