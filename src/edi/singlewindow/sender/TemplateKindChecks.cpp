@@ -11,6 +11,7 @@
 #include "edi/etrade/checks/PartnerChecks.h"
 #include "edi/etrade/checks/X101Check.h"
 #include "edi/etrade/checks/X401Check.h"
+#include "edi/etrade/checks/XSEACheck.h"
 
 namespace vyr {
 
@@ -65,6 +66,12 @@ bool CheckX101Data(const std::string& folder, std::vector<std::string>& lines) {
 
 bool CheckX401Data(const std::string& folder, std::vector<std::string>& lines) {
   return RunTemplateKindCheck(folder, "X401", lines, CheckX401Rules);
+}
+
+bool CheckXSEAData(const std::string& folder, std::vector<std::string>& lines) {
+  return RunTemplateKindCheck(folder, "XSEA", lines, [](FieldMapCheck& check, CheckMemo& memo) {
+    return CheckXSEARules(check, memo, Global.SendRecordBase);
+  });
 }
 
 bool CheckXSVTData(const std::string& folder, std::vector<std::string>& lines) {

@@ -13,6 +13,8 @@ namespace vyr {
 bool CheckX101Data(const std::string& folder, std::vector<std::string>& lines);
 // The quarantine application (X401).
 bool CheckX401Data(const std::string& folder, std::vector<std::string>& lines);
+// The Dorvel insurance proposal (XSEA), by its field map.
+bool CheckXSEAData(const std::string& folder, std::vector<std::string>& lines);
 // The Sovett loading order (XSVT) and the Mirtan exchange (KOVA, in the
 // data mode of the sender).
 bool CheckXSVTData(const std::string& folder, std::vector<std::string>& lines);
