@@ -94,6 +94,9 @@ struct ETradePartnerHooks {
   std::function<bool(const std::string& bodyType)> SumTotalBodyType;
   // The proposal text of an insurance proposal.
   std::function<std::string()> BuildEPolicyText;
+  // True when the amount is the insured amount computed from the header;
+  // insured gets the computed amount.
+  std::function<bool(const std::string& amount, std::string& insured)> InsuredAmountMatches;
 };
 
 template <>

@@ -20,6 +20,7 @@ void InstallHeaderFormulaServices() {
   InstallHook(&DataSaveServices::FillRecordFromDBD, FillRecordFromDBD);
   // An insurance proposal sent to its partner carries the proposal text.
   InstallHook(&ETradePartnerHooks::BuildEPolicyText, BuildEPolicyText);
+  InstallHook(&ETradePartnerHooks::InsuredAmountMatches, InsuredAmountMatches);
 }
 
 }  // namespace vyr

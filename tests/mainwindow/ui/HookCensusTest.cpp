@@ -331,6 +331,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(ETradePartnerHooks, ChooseSovettFiles),
       WIRED(ETradePartnerHooks, SumTotalBodyType),
       WIRED(ETradePartnerHooks, BuildEPolicyText),
+      WIRED(ETradePartnerHooks, InsuredAmountMatches),
       // XmlViewHooks
       WIRED(XmlViewHooks, ShowXML),
       // VanLinkHooks

@@ -465,6 +465,24 @@ void FieldMapCheck::ReleaseItemTable(const std::string& itemField) {
   }
 }
 
+std::string FieldMapCheck::RowText(const std::string& key, int row) {
+  int lineIndex = -1;
+  const XNoMapRecord kept = Record;
+  const std::string ref = FindFieldRef(key, lineIndex);
+  Record = kept;
+  if (ref.size() < 2 || ref[0] == 'E') return {};
+  return ColumnText("F" + ref.substr(1), row);
+}
+
+std::string FieldMapCheck::ColumnText(const std::string& column, int row) {
+  if (!items_ || !items_->Active() || row < 1 || row > items_->RecordCount()) return {};
+  const int current = items_->RecNo();
+  items_->SetRecNo(row);
+  std::string text = Trim(ItemColumnText(*items_, column));
+  if (current > 0) items_->SetRecNo(current);
+  return text;
+}
+
 bool FieldMapCheck::CheckIDNoByKindCode(const std::string& kindCode, const std::string& number) {
   const std::string code = Trim(kindCode);
   if (code == "174" || code == "2") {

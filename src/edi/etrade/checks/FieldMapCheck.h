@@ -53,6 +53,13 @@ class FieldMapCheck {
   bool MovePastBlock();
   void ReleaseItemTable(const std::string& itemField);
 
+  // The trimmed text of the key's body column in a row of the item table;
+  // "" for a header key or a row outside the table.
+  std::string RowText(const std::string& key, int row);
+  // The trimmed text of a column ("F4") in a row of the item table.
+  std::string ColumnText(const std::string& column, int row);
+  const std::string& WorkFolder() const { return workFolder_; }
+
   bool CheckIDNoByKindCode(const std::string& kindCode, const std::string& number);
   bool CheckDeclItemNo(const std::string& value);
 

@@ -17,6 +17,15 @@ struct X101CheckOptions {
   // the two, and an exchanged certificate is asked whether it keeps its
   // number.
   bool FR16 = false;
+  // From 1 January 2011 (ECFA) and from 1 May 2008: the template folders.
+  bool ECFA = false;
+  bool FR05 = false;
+  // The folders of settings eTradeDTXPath (the message templates) and
+  // eTradeDataPath (its Backup folder keeps the messages sent), and the
+  // database of the send log.
+  std::string DTXFolder;
+  std::string DataFolder;
+  std::string SendLogDatabase;
 };
 
 // Runs the rules over the open data file through the check's opened X101

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "edi/etrade/CheckMemo.h"
+#include "edi/etrade/FieldValidators.h"
+#include "edi/etrade/checks/CommissionCheck.h"
 #include "edi/etrade/checks/FieldMapCheck.h"
 #include "edi/etrade/checks/X101Check.h"
 #include "platform/text/TextCodec.h"
@@ -29,6 +31,7 @@ class X401Rules {
   X401Rules(FieldMapCheck& check, CheckMemo& memo) : check_(check), memo_(memo) {}
 
   void Run() {
+    CheckApplicantCommission(memo_, check_.WorkFolder(), "X401", "NX401");
     if (Check(5)) business_ = value_;
     for (int key : {7, 10, 15, 20, 25}) Check(key);
     BusinessRule(30, "40", "60");
@@ -40,7 +43,8 @@ class X401Rules {
     BusinessRule(170, "30", "50");
     BusinessRule(175, "40", "60");
     BusinessRule(177, "40", "60");
-    for (int key = 180; key <= 235; key += 5) Check(key);
+    for (int key = 180; key <= 230; key += 5) Check(key);
+    if (Check(235)) ValidateDateNotPast(memo_, value_);
     for (int key : {240, 245, 247, 248, 350}) Check(key);
     ItemRules();
   }

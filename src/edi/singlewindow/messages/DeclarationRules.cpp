@@ -138,9 +138,16 @@ void CheckPermitCommission(DXWorkSet& run, const std::string& kind) {
 }
 
 bool CheckPermitCommissionExpiry(DXWorkSet& run, const std::string& firmCode, const std::string& kind) {
-  if (firmCode.empty()) return true;
+  const std::string warning = PermitCommissionWarning(firmCode, kind);
+  if (warning.empty()) return true;
+  AddDXFinding(run, kFirmEntry, "國內廠商代碼"_b5, firmCode, warning, false);
+  return false;
+}
+
+std::string PermitCommissionWarning(const std::string& firmCode, const std::string& kind) {
+  if (firmCode.empty()) return {};
   const TDateTime due = CommissionDueDate(firmCode, kind);
-  if (due == 0) return true;
+  if (due == 0) return {};
   const TDateTime today = Today();
   std::string word;
   if (today > due) {
@@ -148,12 +155,9 @@ bool CheckPermitCommissionExpiry(DXWorkSet& run, const std::string& firmCode, co
   } else if (today > due - 30) {
     word = "將"_b5;
   } else {
-    return true;
+    return {};
   }
-  AddDXFinding(run, kFirmEntry, "國內廠商代碼"_b5, firmCode,
-               "簽審委託日期("_b5 + FormatDateTimeGeneral("yyyy/mm/dd", due) + ")" + word + "到期 !"_b5,
-               false);
-  return false;
+  return "簽審委託日期("_b5 + FormatDateTimeGeneral("yyyy/mm/dd", due) + ")" + word + "到期 !"_b5;
 }
 
 void CheckTransportMode(DXWorkSet& run, const std::string& mode) {

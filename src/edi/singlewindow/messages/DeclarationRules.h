@@ -21,6 +21,8 @@ void CheckPermitCommission(DXWorkSet& run, const std::string& kind);
 // True when the firm's commission for the kind ("NX101" ... "NX603") has
 // no due date or is due in more than 30 days; else a warning and false.
 bool CheckPermitCommissionExpiry(DXWorkSet& run, const std::string& firmCode, const std::string& kind);
+// The warning of that rule ("簽審委託日期(...)已到期 !"); empty when it passes.
+std::string PermitCommissionWarning(const std::string& firmCode, const std::string& kind);
 // Remembers the mode for the container rule and asks to confirm the modes
 // that rarely fit the freight (rail, road, post, multimodal; air codes at
 // sea and sea codes in the air).

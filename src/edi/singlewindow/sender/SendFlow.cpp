@@ -56,6 +56,10 @@ std::map<std::string, DXMessageHandlers>& MessageHandlers() {
     // Checked here; their messages are built from the templates elsewhere.
     built["X101"] = {CheckX101Data, nullptr, nullptr, nullptr};
     built["X401"] = {CheckX401Data, nullptr, nullptr, nullptr};
+    built["XSEA"] = {CheckXSEAData, nullptr, nullptr, nullptr};
+    built["XSVT"] = {CheckXSVTData, nullptr, nullptr, nullptr};
+    built["KOVA"] = {CheckKOVAData, nullptr, nullptr, nullptr};
+    built["HVMR"] = {CheckHVMRData, nullptr, nullptr, nullptr};
     return built;
   }();
   return handlers;

@@ -5,10 +5,13 @@
 #include "common/formulas/FormulaSwitches.h"
 #include "edi/etrade/CheckMemo.h"
 #include "edi/etrade/DeclNoTables.h"
+#include "edi/etrade/ETradeSettings.h"
 #include "edi/etrade/SendLog.h"
 #include "edi/etrade/checks/FieldMapCheck.h"
+#include "edi/etrade/checks/PartnerChecks.h"
 #include "edi/etrade/checks/X101Check.h"
 #include "edi/etrade/checks/X401Check.h"
+#include "edi/etrade/checks/XSEACheck.h"
 
 namespace vyr {
 
@@ -38,16 +41,55 @@ bool RunTemplateKindCheck(const std::string& folder, const std::string& mode, st
   return passed;
 }
 
+// Hands the memo's lines and counts of a partner check to the result list.
+bool ListPartnerCheck(const CheckMemo& memo, bool passed, std::vector<std::string>& lines) {
+  CountMemoFindings(memo.Lines(), Global.LastDXCheckErrors, Global.LastDXCheckWarnings);
+  for (const std::string& line : memo.Lines()) lines.push_back("    " + line);
+  return passed;
+}
+
 }  // namespace
 
 bool CheckX101Data(const std::string& folder, std::vector<std::string>& lines) {
   return RunTemplateKindCheck(folder, "X101", lines, [](FieldMapCheck& check, CheckMemo& memo) {
-    return CheckX101Rules(check, memo, X101CheckOptions{Global.Since20120229});
+    const ETradeSettings settings = LoadETradeSettings();
+    X101CheckOptions options;
+    options.FR16 = Global.Since20120229;
+    options.ECFA = Global.Since20110101;
+    options.FR05 = Global.Since20080501;
+    options.DTXFolder = settings.DTXPath;
+    options.DataFolder = settings.DataPath;
+    options.SendLogDatabase = Global.SendRecordBase;
+    return CheckX101Rules(check, memo, options);
   });
 }
 
 bool CheckX401Data(const std::string& folder, std::vector<std::string>& lines) {
   return RunTemplateKindCheck(folder, "X401", lines, CheckX401Rules);
+}
+
+bool CheckXSEAData(const std::string& folder, std::vector<std::string>& lines) {
+  return RunTemplateKindCheck(folder, "XSEA", lines, [](FieldMapCheck& check, CheckMemo& memo) {
+    return CheckXSEARules(check, memo, Global.SendRecordBase);
+  });
+}
+
+bool CheckXSVTData(const std::string& folder, std::vector<std::string>& lines) {
+  CheckMemo memo;
+  const bool passed = CheckXSVTRules(memo, folder);
+  return ListPartnerCheck(memo, passed, lines);
+}
+
+bool CheckKOVAData(const std::string& folder, std::vector<std::string>& lines) {
+  CheckMemo memo;
+  const bool passed = CheckKOVARules(memo, folder, Global.KOVADataMode);
+  return ListPartnerCheck(memo, passed, lines);
+}
+
+bool CheckHVMRData(const std::string& folder, std::vector<std::string>& lines) {
+  CheckMemo memo;
+  const bool passed = CheckHVMRRules(memo, folder, LoadETradeSettings().HVMRMode);
+  return ListPartnerCheck(memo, passed, lines);
 }
 
 }  // namespace vyr

@@ -13,5 +13,13 @@ namespace vyr {
 bool CheckX101Data(const std::string& folder, std::vector<std::string>& lines);
 // The quarantine application (X401).
 bool CheckX401Data(const std::string& folder, std::vector<std::string>& lines);
+// The Dorvel insurance proposal (XSEA), by its field map.
+bool CheckXSEAData(const std::string& folder, std::vector<std::string>& lines);
+// The Sovett loading order (XSVT) and the Mirtan exchange (KOVA, in the
+// data mode of the sender).
+bool CheckXSVTData(const std::string& folder, std::vector<std::string>& lines);
+bool CheckKOVAData(const std::string& folder, std::vector<std::string>& lines);
+// The insurance proposal HVMR of the sender's setting HVMRMode.
+bool CheckHVMRData(const std::string& folder, std::vector<std::string>& lines);
 
 }  // namespace vyr

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "common/Global.h"
@@ -39,7 +40,7 @@ class X101CheckTest : public MainDatabaseTest {
     FindDatabase(Global.WorkDataPath)->CreateTable(datafile::EntryDefinition());
     TableDef body;
     body.Name = "eTrade";
-    for (int i = 1; i <= 6; ++i) body.Field("F" + std::to_string(i), FieldKind::String, 60);
+    for (int i = 1; i <= 10; ++i) body.Field("F" + std::to_string(i), FieldKind::String, 60);
     FindDatabase(Global.WorkDataPath)->CreateTable(body);
     Global.IEType = "E";
     for (int key : {5, 10, 12, 13, 14, 15, 16, 17, 30, 35, 40, 45, 65, 70, 75})
@@ -48,6 +49,13 @@ class X101CheckTest : public MainDatabaseTest {
     MapRow(165, "E165").MutiLine = true;
     for (const auto& [key, ref] : {std::pair{275, "X1"}, {272, "X2"}, {285, "X3"}, {315, "X5"}, {335, "X6"}})
       MapRow(key, ref);
+    // Templates of the current version for every kind in every rule folder.
+    for (const char* sub : {"", "X101FR16/", "X101ECFA/"}) {
+      std::filesystem::create_directories(ToFsPath(Folder() + "dtx/" + sub));
+      for (const char* code : {"00", "02", "08", "09", "11", "12", "13", "14", "15", "10", "16", "17"})
+        Template(std::string(sub) + "X101-" + code + ".DTX", "Version:FR16\r\n<X101Application>\r\n");
+    }
+    db->CreateTable(*TableCatalogue().Find("X000Base"));
     // A plain export application of the general kind with one item.
     Header({{15, "01"}, {12, "02"}, {17, "N"}, {30, "1"}, {35, "1"}, {40, "出口商"_b5}, {165, "Y"}});
     Manufacturers({Manufacturer("工廠"_b5, "#04595257")});
@@ -63,13 +71,18 @@ class X101CheckTest : public MainDatabaseTest {
     row.DType = "A";
     return row;
   }
+  void Template(const std::string& name, const std::string& text) {
+    std::ofstream(ToFsPath(Folder() + "dtx/" + name), std::ios::binary) << text;
+  }
   void Header(std::initializer_list<std::pair<int, std::string>> values) {
     for (const auto& [field, text] : values) ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, field, text));
   }
-  // A fixed-column manufacturer line: Chinese name at 222, code at 885.
+  // A fixed-column manufacturer line: Chinese name at 222, Chinese address
+  // at 443, code at 885.
   static std::string Manufacturer(const std::string& chineseName, const std::string& code) {
     std::string line(934, ' ');
     line.replace(221, chineseName.size(), chineseName);
+    line.replace(442, 6, "台北市"_b5);
     line.replace(884, code.size(), code);
     return line;
   }
@@ -88,7 +101,19 @@ class X101CheckTest : public MainDatabaseTest {
       table.Post();
     };
     if (heading) row({"B", "", "", "HEADING"});
-    for (int i = 1; i <= count; ++i) row({std::to_string(i), "", "#04595257", "", "5 PCS", criterion});
+    for (int i = 1; i <= count; ++i) row({std::to_string(i), "", "#04595257", "GOODS", "5 PCS", criterion});
+  }
+  // Body rows given as column number and text.
+  void Rows(std::initializer_list<std::initializer_list<std::pair<int, std::string>>> rows) {
+    FindDatabase(Global.WorkDataPath)->EmptyTable("eTrade");
+    Table table("eTrade", Global.WorkDataPath);
+    table.Open();
+    for (const auto& cells : rows) {
+      table.Append();
+      for (const auto& [column, text] : cells)
+        table.FieldByName("F" + std::to_string(column)).SetAsString(text);
+      table.Post();
+    }
   }
   // Runs the rules and gives the memo's lines as UTF-8.
   std::string Run(bool fr16 = true) {
@@ -100,7 +125,11 @@ class X101CheckTest : public MainDatabaseTest {
     memo.Clear();
     FieldMapCheck check(memo, Global.WorkDataPath, Global.WorkLibraryPath);
     EXPECT_TRUE(check.OpenFieldMap("X101"));
-    passed = CheckX101Rules(check, memo, X101CheckOptions{fr16});
+    X101CheckOptions options;
+    options.FR16 = fr16;
+    options.DTXFolder = Folder() + "dtx/";
+    options.DataFolder = Folder() + "data/";
+    passed = CheckX101Rules(check, memo, options);
     std::string all;
     for (const std::string& line : memo.Lines()) all += Big5ToUtf8(line) + "\n";
     return all;
@@ -231,6 +260,315 @@ TEST_F(X101CheckTest, ItemCountsAndHeadingsOfECFA) {
   FindDatabase(Global.WorkDataPath)->EmptyTable("eTrade");
   EXPECT_FALSE(Run().empty());
   EXPECT_FALSE(passed);
+}
+
+// One case of a rule table: header values written first, then a text the
+// memo must hold (with its count, 0 for absent).
+struct HeaderCase {
+  std::vector<std::pair<int, std::string>> Values;
+  const char* Text;
+  int Times;
+};
+
+TEST_F(X101CheckTest, TemplateVersions) {
+  Items(1);
+  const struct {
+    const char* Text;  // nullptr: no template file
+    bool FR16;
+    const char* Expected;  // "" for no finding
+  } cases[] = {
+      {"Version:FR16\r\n<X101Application>", true, ""},
+      {"Version:FR15\r\n", false, ""},
+      {"<X101Application>\r\n", true, "資料：V1.1\n       DTX 版本錯誤 !"},
+      {"<X101Application>\r\nVersion:FR16\r\n", true, "資料：V1.1\n       DTX 版本錯誤 !"},
+      {"Version:FR15\r\n", true, "資料：FR15\n       DTX 版本錯誤 !"},
+      {nullptr, true, "找不到 DTX 檔 !"},
+  };
+  for (const auto& c : cases) {
+    for (const char* name : {"X101-00.DTX", "X101FR16/X101-00.DTX"}) {
+      std::filesystem::remove(ToFsPath(Folder() + "dtx/" + name));
+      if (c.Text) Template(name, c.Text);
+    }
+    const std::string text = Run(c.FR16);
+    if (*c.Expected) {
+      EXPECT_NE(text.find(c.Expected), std::string::npos) << (c.Text ? c.Text : "none") << text;
+    } else {
+      EXPECT_EQ(text, "") << c.Text;
+    }
+  }
+}
+
+TEST_F(X101CheckTest, IssuingOfficeMaySignTheKind) {
+  Items(1);
+  TableDef offices;
+  offices.Name = "X101_1";
+  offices.Field("Code", FieldKind::String, 4).Field("Description", FieldKind::String, 40);
+  offices.Field("C09", FieldKind::String, 1);
+  db->CreateTable(offices);
+  for (const auto& [code, mark] : {std::pair{"A1", "F"}, {"A2", "T"}}) {
+    Query insert;
+    insert.SetSQL("Insert Into X101_1 (Code, Description, C09) Values (:C, :D, :M)");
+    insert.ParamByName("C").SetAsString(code);
+    insert.ParamByName("D").SetAsString("台北辦事處"_b5);
+    insert.ParamByName("M").SetAsString(mark);
+    insert.ExecSQL();
+  }
+  const struct {
+    const char* Office;
+    const char* Kind;
+    bool Warns;
+  } cases[] = {
+      {"A1", "09", true}, {"A2", "09", false}, {"A1", "12", false}, {"A9", "09", false}, {"A1", "01", false}};
+  for (const auto& c : cases) {
+    Header({{10, c.Office}, {15, c.Kind}});
+    const std::string text = Run();
+    EXPECT_EQ(text.find("請確認[台北辦事處]\n       是否可以簽發[台巴自由貿易協定原產地證明書]。") !=
+                  std::string::npos,
+              c.Warns)
+        << c.Office << c.Kind << text;
+  }
+}
+
+TEST_F(X101CheckTest, LostCertificateSearchesTheSendLog) {
+  Items(1);
+  std::filesystem::create_directories(ToFsPath(Folder() + "data/Backup"));
+  auto sent = [](const std::string& msgID, const std::string& description) {
+    Query insert;
+    insert.SetSQL("Insert Into X000Base (MsgID, Description) Values (:M, :D)");
+    insert.ParamByName("M").SetAsString(msgID);
+    insert.ParamByName("D").SetAsString(description);
+    insert.ExecSQL();
+  };
+  const std::string lost = "原始申請資料，無法比對資料是否經更改。";
+  const struct {
+    std::vector<std::pair<std::string, std::string>> Sends;
+    const char* Number;
+    bool Backup;
+    std::string Expected;  // "" for no finding
+  } cases[] = {
+      {{}, "TW123", false, "找不到" + lost},
+      {{{"04595257002612130001", "TW123 A"}, {"04595257002612130002", "B TW123"}},
+       "TW123",
+       false,
+       "找到 2 筆" + lost},
+      // The number is looked for as it stands, not as a pattern.
+      {{{"04595257002612130001", "TWX123"}}, "TW_123", true, "找不到" + lost},
+      {{{"04595257002612130001", "TW123"}}, "TW123", false, "找不到" + lost},
+      {{{"04595257002612130001", "TW123"}}, "TW123", true, ""},
+  };
+  for (const auto& c : cases) {
+    FindDatabase("")->EmptyTable("X000Base");
+    for (const auto& [msgID, description] : c.Sends) sent(msgID, description);
+    const std::string backup = Folder() + "data/Backup/X101-X.A401_01_26121314300001.xml";
+    if (c.Backup)
+      std::ofstream(ToFsPath(backup)) << "<X101/>";
+    else
+      std::filesystem::remove(ToFsPath(backup));
+    Header({{12, "05"}, {14, c.Number}});
+    const std::string text = Run();
+    if (c.Expected.empty()) {
+      EXPECT_EQ(text, "") << c.Number;
+    } else {
+      EXPECT_NE(text.find("[警告]"), std::string::npos) << text;
+      EXPECT_NE(text.find(c.Expected), std::string::npos) << c.Number << text;
+    }
+  }
+}
+
+TEST_F(X101CheckTest, FormAddressAndAgentRules) {
+  Items(1);
+  for (int key : {20, 21, 25, 50, 55, 60, 100, 105, 110, 115}) MapRow(key, "E" + std::to_string(key));
+  const std::vector<std::pair<int, std::string>> plain = {
+      {12, "02"},        {13, ""}, {14, ""}, {15, "01"}, {20, ""},  {21, ""},  {25, ""},
+      {50, "台北市"_b5}, {55, ""}, {60, ""}, {100, ""},  {105, ""}, {110, ""}, {115, ""}};
+  const HeaderCase cases[] = {
+      {{}, "", 0},
+      {{{12, "04"}, {13, "N"}, {14, "A1"}}, "申請換發產證時，此欄不可空白。", 1},
+      {{{15, "15"}, {20, "03"}}, "ECFA 產證只能申請非電子印章式產證(01/02)。", 1},
+      {{{15, "09"}}, "[產證類別]為 09/11/13/14/15 時，此欄不可空白。", 2},
+      {{{15, "15"}, {50, ""}, {55, "TAIPEI"}}, "必須填出口人的中文地址。", 1},
+      {{{15, "12"}, {50, ""}}, "輸秘產證出口人的中英文地址不可皆空白，至少擇一填入。", 1},
+      {{{50, ""}}, "地址不可皆空白", 0},
+      {{{55, "TAIPEI"}}, "地址不可皆填", 0},
+      {{{100, "AGENT"}}, "代理人名稱、地址及辨識碼皆要填入，此欄不可空白。", 2},
+      {{{100, "AGENT"}, {105, "ADDR"}, {110, "04595257"}, {115, "0223"}}, "代理人", 0},
+      {{{115, "0223"}}, "代理人電話號碼不需要填入。", 1},
+  };
+  for (const HeaderCase& c : cases) {
+    for (const auto& [field, text] : plain) ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, field, text));
+    for (const auto& [field, text] : c.Values)
+      ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, field, text));
+    const std::string text = Run();
+    if (*c.Text == 0) {
+      EXPECT_EQ(text, "");
+    } else {
+      EXPECT_EQ(Occurrences(text, c.Text), c.Times) << c.Text << "\n" << text;
+    }
+  }
+  // Before the 2012 rules both addresses may not be given, except on kind 12.
+  Header({{50, "台北市"_b5}, {55, "TAIPEI"}});
+  EXPECT_NE(Run(false).find("出口人的中英文地址不可皆填，只可二擇一填入。"), std::string::npos);
+  Header({{15, "12"}, {65, "02"}});
+  EXPECT_EQ(Run(false).find("地址不可皆填"), std::string::npos);
+}
+
+TEST_F(X101CheckTest, ItemInformationCodesOf09And11) {
+  MapRow(280, "X10");
+  const struct {
+    std::vector<std::string> Codes;
+    bool FR16;
+    bool Warns;
+  } cases[] = {{{"01", "02"}, false, false},
+               {{"03", "03"}, false, false},
+               {{"01", "01"}, false, true},
+               {{"03", "01"}, false, true},
+               {{"01", "01"}, true, false}};
+  Header({{15, "09"}, {65, "02"}, {70, "03"}});
+  for (const auto& c : cases) {
+    Rows({{{1, "1"}, {3, "#04595257"}, {4, "GOODS"}, {5, "1 PCS"}, {6, "A"}, {10, c.Codes[0]}},
+          {{1, "2"}, {3, "#04595257"}, {4, "GOODS"}, {5, "1 PCS"}, {6, "A"}, {10, c.Codes[1]}}});
+    const std::string text = Run(c.FR16);
+    EXPECT_EQ(Occurrences(text, "1. 01 及 02 同時存在。"), c.Warns ? 1 : 0)
+        << c.Codes[0] << c.Codes[1] << text;
+  }
+}
+
+TEST_F(X101CheckTest, ImporterDestinationAndExportRules) {
+  Items(1);
+  for (int key : {170, 175, 180, 185, 200, 205, 230, 235, 240, 245, 250, 268, 365, 370, 375, 380})
+    MapRow(key, "E" + std::to_string(key)).MutiLine = key == 268 || key == 380;
+  Global.Roles.EY[39] = 16004;
+  const std::vector<std::pair<int, std::string>> plain = {{15, "01"},
+                                                          {16, "Y"},
+                                                          {30, "1"},
+                                                          {35, "1"},
+                                                          {170, "進口商"_b5},
+                                                          {175, ""},
+                                                          {180, ""},
+                                                          {185, "ADDR"},
+                                                          {200, "FAX"},
+                                                          {205, ""},
+                                                          {230, ""},
+                                                          {235, "TAIWAN"},
+                                                          {240, ""},
+                                                          {245, ""},
+                                                          {250, ""},
+                                                          {268, "原產地認定標準：A"_b5},
+                                                          {365, ""},
+                                                          {370, ""},
+                                                          {375, ""},
+                                                          {380, ""},
+                                                          {16004, "AA  1500000001"}};
+  const HeaderCase cases[] = {
+      {{}, "", 0},
+      {{{15, "15"}, {170, ""}, {175, "IMPORTER"}}, "必須填進口人的中文名稱。", 1},
+      {{{170, ""}}, "進口人的中英文名稱不可皆空白，至少擇一填入。", 1},
+      {{{15, "12"}, {200, ""}}, "輸秘產證的進口人傳真與EMail，須擇一填入 !", 1},
+      {{{15, "09"}, {230, "PE"}}, "目的國家與所申請產證可適用的國家(PA)不符 !", 1},
+      {{{15, "14"}, {230, "HN"}}, "不符 !", 0},
+      {{{15, "14"}, {230, "S"}}, "目的國家與所申請產證可適用的國家(SV/HN)不符 !", 1},
+      {{{15, "12"}, {235, "PE"}}, "應使用貨品原產國家的全名 !", 1},
+      {{{15, "08"}}, "進口報單號碼與原產國產證編號至少擇一填入 !", 1},
+      {{{250, "X"}}, "[產證類別]不是 09/11/13/14 時，此欄不須填入資料。", 1},
+      {{{268, "NOTE"}}, "必須填寫 原產地認定標準 !", 1},
+      {{{30, "5"}, {268, ""}}, "當列印正本份數 4~5 份時，可於此項填寫原因。", 1},
+      {{{35, "7"}, {268, ""}}, "當列印副本份數 7~10 份時，可於此項填寫原因。", 1},
+      {{{16, "N"}}, "[申請產證選擇] 為 N(放行後)，則 [出口資訊] 為必填。", 1},
+      {{{375, "X"}, {380, "AA  1512345"}}, "出口報單號碼第 1 行錯誤，長度必須是 14 個字 !", 1},
+      {{{375, "X"}, {380, "AA  1512345"}}, "報單號碼沒有輸入 !", 1},
+      {{{375, "X"}, {380, "               NOTE\r\nAA  1512345678"}}, "第一行的報單號碼沒有輸入 !", 1},
+      {{{375, "X"}, {380, "AA  1512345678"}}, "出口報單號碼與 <16004> 的報單號碼不相同 !", 1},
+      {{{375, "X"}, {380, "AB  1512345678\r\nAA  1500000001"}}, "報單號碼", 0},
+  };
+  for (const HeaderCase& c : cases) {
+    for (const auto& [field, text] : plain) ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, field, text));
+    for (const auto& [field, text] : c.Values)
+      ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, field, text));
+    const std::string text = Run();
+    if (*c.Text == 0) {
+      EXPECT_EQ(text, "");
+    } else {
+      EXPECT_EQ(Occurrences(text, c.Text), c.Times) << c.Text << "\n" << text;
+    }
+  }
+}
+
+TEST_F(X101CheckTest, ItemBlockRules) {
+  // F7 tariff code, F8 its print choice, F9 producer, with the goods name
+  // in F4 and the quantity in F5.
+  for (const auto& [key, ref] : {std::pair{310, "X7"}, {312, "X8"}, {355, "X9"}}) MapRow(key, ref);
+  using Row = std::initializer_list<std::pair<int, std::string>>;
+  const Row item = {{1, "1"}, {3, "#04595257"}, {4, "GOODS"}, {5, "1 PCS"},
+                    {6, "A"}, {7, "1234"},      {8, "Y"},     {9, "Y"}};
+  const struct {
+    const char* Kind;
+    std::vector<std::vector<std::pair<int, std::string>>> Rows;
+    const char* Text;
+    int Times;
+  } cases[] = {
+      {"01", {item}, "", 0},
+      {"01", {{{1, "B"}, {4, "HEADING"}, {7, "1234"}}, item}, "在大品名的項目不可以輸入貨品分類號列 !", 1},
+      {"01", {{{1, "B"}, {4, "HEADING"}, {7, "12　34"_b5}}, item}, "[12　34](含有中文空白)", 1},
+      {"01", {{{1, "B"}, {4, "HEADING"}, {5, "3 PCS"}}, item}, "在大品名的項目不可以輸入數量。", 1},
+      {"01", {{{1, "B"}, {4, "HEADING"}, {8, "Y"}}, item}, "在大品名的項目貨品分類號列列印選擇只能為 N !", 1},
+      {"01", {{{1, "B"}}, item}, "大品名的貨品名稱不可空白 !", 1},
+      {"01", {{{1, "1"}, {3, "#04595257"}, {5, "1 PCS"}, {7, "1234"}, {8, "Y"}}}, "貨品名稱不可空白 !", 1},
+      {"01",
+       {{{1, "1"}, {3, "#04595257"}, {4, "GOODS"}, {5, "1 PCS"}, {8, "Y"}}},
+       "貨品分類號列 為必填欄位。",
+       1},
+      {"01",
+       {{{1, "1"}, {3, "#04595257"}, {4, "GOODS"}, {5, "1 PCS"}, {7, "1234"}, {8, "X"}}},
+       "貨品分類號列列印選擇只能為 Y 或 N !",
+       1},
+      {"09",
+       {{{1, "1"}, {3, "#04595257"}, {4, "GOODS"}, {5, "1 PCS"}, {6, "A"}, {7, "1234.56.78"}, {9, "Y"}}},
+       "[產證類別]為 09/13/14 時稅則號列只須輸入前六位 !",
+       1},
+      {"09",
+       {{{1, "1"}, {3, "#04595257"}, {4, "GOODS"}, {5, "1 PCS"}, {6, "A"}, {7, "1234"}, {9, "Y/N"}}},
+       "台巴產證之生產者只能是 Y/N/P。",
+       1},
+      {"13",
+       {{{1, "1"}, {3, "#04595257"}, {4, "GOODS"}, {5, "1 PCS"}, {6, "A"}, {7, "1234"}, {9, "D"}}},
+       "生產者只能是",
+       0},
+      {"15",
+       {{{1, "1"}, {3, "#04595257"}, {4, "GOODS"}, {5, "1 PCS"}, {6, "WO"}, {7, "1234"}, {8, "N"}}},
+       "[產證類別]為 15(ECFA) 時，貨品分類號列列印選擇只能填 Y !",
+       1},
+      {"15",
+       {{{1, "1"}, {3, "#04595257"}, {4, "GOODS"}, {5, "1 PCS"}, {6, "WO"}, {7, "1234"}, {8, "Y"}}},
+       "貨物名稱必須使用中文 !",
+       1},
+      // The manufacturer is named once per item: in one row of the block.
+      {"14",
+       {{{1, "1"}, {3, "#04595257"}, {4, "GOODS"}, {5, "1 PCS"}, {6, "A"}, {7, "1234"}, {9, "A"}},
+        {{3, "#04595257"}, {4, "MORE"}}},
+       "資料項(第 1~2 行)之製造商辨識碼只要輸入一次。",
+       1},
+  };
+  for (const auto& c : cases) {
+    Header({{15, c.Kind}, {65, "02"}, {70, "03"}, {75, "A@B.C"}});
+    FindDatabase(Global.WorkDataPath)->EmptyTable("eTrade");
+    {
+      Table table("eTrade", Global.WorkDataPath);
+      table.Open();
+      for (const auto& cells : c.Rows) {
+        table.Append();
+        for (const auto& [column, text] : cells)
+          table.FieldByName("F" + std::to_string(column)).SetAsString(text);
+        table.Post();
+      }
+    }
+    const std::string text = Run();
+    if (*c.Text == 0) {
+      EXPECT_EQ(text, "") << c.Kind;
+    } else {
+      EXPECT_EQ(Occurrences(text, Big5ToUtf8(Utf8ToBig5(c.Text))), c.Times) << c.Kind << " " << c.Text << "\n"
+                                                                            << text;
+    }
+  }
 }
 
 }  // namespace

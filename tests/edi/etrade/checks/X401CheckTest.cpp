@@ -12,7 +12,9 @@
 #include "formats/datafile/WorkTables.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
@@ -141,6 +143,41 @@ TEST_F(X401CheckTest, ItemRows) {
 TEST_F(X401CheckTest, NoItemsFailTheCheck) {
   EXPECT_NE(Run().find("表身沒有貨品明細 !"), std::string::npos);
   EXPECT_FALSE(passed);
+}
+
+TEST_F(X401CheckTest, DateNotPastAndTheCommission) {
+  Item("GOODS", "", "", "");
+  FieldMapRow date;
+  date.Mode = "X401";
+  date.VYRNo = 235;
+  date.CName = "日期"_b5;
+  date.FNo = "E235";
+  date.DType = "A";
+  std::string error;
+  ASSERT_TRUE(SaveFieldMapRow(date, 0, error)) << error;
+  const struct {
+    const char* Date;
+    bool Warns;
+  } cases[] = {{"2026/12/12", true}, {"2026/12/13", false}, {"2027/01/05", false}, {"ABC", false}};
+  for (const auto& c : cases) {
+    Header({{235, c.Date}});
+    EXPECT_EQ(Run().find("日期不可小於系統日期 !") != std::string::npos, c.Warns) << c.Date;
+  }
+  TableDef firms;
+  firms.Name = "TWCO";
+  firms.Field("Code", FieldKind::String, 12).Field("NX401EDate", FieldKind::Date);
+  db->CreateTable(firms);
+  Query insert;
+  insert.SetSQL("Insert Into TWCO (Code, NX401EDate) Values ('04595257', :D)");
+  insert.ParamByName("D").SetAsDateTime(EncodeDate(2026, 12, 1));
+  insert.ExecSQL();
+  Header({{13090, "04595257"}});
+  const std::string text = Run();
+  EXPECT_NE(text.find("[警告] (X401;E13090) 國內廠商代碼\n       資料：04595257\n       "
+                      "簽審委託日期(2026/12/01)已到期 !"),
+            std::string::npos)
+      << text;
+  EXPECT_TRUE(passed);
 }
 
 }  // namespace

@@ -2,21 +2,26 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/dates/DateFormats.h"
+#include "common/forms/ColorShades.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/system/SettingsFiles.h"
 #include "edi/etrade/ETradeSettings.h"
@@ -28,6 +33,8 @@
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
+#include "refdata/ui/DBaseAddFrm.h"
+#include "shell/colors/ui/ColorSamples.h"
 
 namespace vyr {
 
@@ -98,6 +105,10 @@ TSplitX601DataFrm::TSplitX601DataFrm(X601SplitCaller caller, QWidget* owner)
   itemGrid_->verticalHeader()->hide();
   connect(itemGrid_, &QTableWidget::cellChanged, this,
           [this](int row, int column) { ItemEdited(row, column); });
+  connect(itemGrid_, &QTableWidget::cellDoubleClicked, this,
+          [this](int row, int column) { ItemDoubleClicked(row, column); });
+  SetSelectionColor(
+      QtColor(static_cast<std::int32_t>(ShadeColor(static_cast<std::uint32_t>(Global.SysPanelColor), 40))));
   layout->addWidget(itemGrid_, 1);
 
   resultPanel_ = new QWidget(this);
@@ -136,7 +147,9 @@ TSplitX601DataFrm::TSplitX601DataFrm(X601SplitCaller caller, QWidget* owner)
   connect(exit, &QPushButton::clicked, this, &QDialog::accept);
   buttons->addWidget(exit);
   layout->addLayout(buttons);
-  resize(1024, 640);
+  // The window is 1024 pixels wide, or the screen's width on a smaller one.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  resize(screen ? std::min(1024, screen->availableGeometry().width()) : 1024, 640);
   ShowAccountBox();
 }
 
@@ -263,8 +276,28 @@ bool TSplitX601DataFrm::StopRequested() {
   return stop_;
 }
 
+void TSplitX601DataFrm::SetSelectionColor(const QColor& color) {
+  QPalette palette = itemGrid_->palette();
+  palette.setColor(QPalette::Highlight, color);
+  itemGrid_->setPalette(palette);
+}
+
+// The packing material is a code of table X601_12, picked from the list.
+void TSplitX601DataFrm::ItemDoubleClicked(int row, int column) {
+  if (!hasSource_ || kX601GridColumns[column].Column != std::string("BCode")) return;
+  QTableWidgetItem* cell = itemGrid_->item(row, column);
+  if (!cell) return;
+  TDBaseAddFrm picker(this);
+  picker.TableName = "X601_12";
+  picker.ReturnField = "Code";
+  picker.ReturnValue = Big5FromQt(cell->text());
+  if (picker.exec() != QDialog::Accepted) return;
+  cell->setText(QtFromBig5(picker.ReturnValue));
+}
+
 void TSplitX601DataFrm::BeginRun(bool withPanel) {
   stop_ = false;
+  SetSelectionColor(Qt::yellow);
   stopBtn_->show();
   for (QPushButton* button : {doBtn_, checkBtn_, sendBtn_, printBtn_}) button->setEnabled(false);
   if (withPanel) {
@@ -275,6 +308,8 @@ void TSplitX601DataFrm::BeginRun(bool withPanel) {
 
 void TSplitX601DataFrm::EndRun() {
   stop_ = false;
+  SetSelectionColor(
+      QtColor(static_cast<std::int32_t>(ShadeColor(static_cast<std::uint32_t>(Global.SysPanelColor), 40))));
   stopBtn_->hide();
   for (QPushButton* button : {doBtn_, checkBtn_, sendBtn_}) button->setEnabled(true);
   printBtn_->setEnabled(static_cast<bool>(caller_.BatchPrint));

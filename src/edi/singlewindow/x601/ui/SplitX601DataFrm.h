@@ -14,6 +14,7 @@
 #include "edi/singlewindow/x601/X601SplitRun.h"
 #include "platform/db/Variant.h"
 
+class QColor;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -58,6 +59,9 @@ class TSplitX601DataFrm : public QDialog {
   void ShowAccountBox();
   void FillItems();
   void ItemEdited(int row, int column);
+  void ItemDoubleClicked(int row, int column);
+  // The grid's selected rows: the panel colour shaded, yellow while a run goes.
+  void SetSelectionColor(const QColor& color);
   void BigMarkChanged(int index);
   // Lets the window's messages through; true once Stop was pressed.
   bool StopRequested();

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "common/Global.h"
+#include "common/forms/ColorShades.h"
 #include "edi/singlewindow/x601/X601SplitFixture.h"
 #include "platform/text/render/QtText.h"
+#include "shell/colors/ui/ColorSamples.h"
 
 namespace vyr::test {
 namespace {
@@ -49,7 +53,13 @@ TEST_F(SplitX601DataFrmTest, AnUnknownSourceIsAddedAndItsItemsListed) {
   ASSERT_TRUE(FindX601Source(data, "SRC", source));
   EXPECT_EQ(source.BigMark, "每項"_b5);
 
+  // The window fits a screen of 1024 pixels; the selected rows take the
+  // shaded panel colour again once the split is over.
+  EXPECT_LE(form.width(), 1024);
   form.DoBtnClick();
+  EXPECT_EQ(
+      grid->palette().color(QPalette::Highlight),
+      QtColor(static_cast<std::int32_t>(ShadeColor(static_cast<std::uint32_t>(Global.SysPanelColor), 40))));
   EXPECT_EQ(FileAt(data + "SRC-0002.DBD").Entry[13033], "M99");
   EXPECT_EQ(BodyText(data + "SRC-0002.DBD"), "B:HEAD-A|1:PEAR");
   form.LogicalCheckBtnClick();

@@ -1,0 +1,199 @@
+#include "edi/etrade/checks/XSEACheck.h"
+
+#include <algorithm>
+#include <map>
+
+#include "common/datafile/HeaderFields.h"
+#include "common/declaration/Validators.h"
+#include "common/text/LineLists.h"
+#include "edi/etrade/CheckMemo.h"
+#include "edi/etrade/TransportHooks.h"
+#include "edi/etrade/checks/FieldMapCheck.h"
+#include "edi/etrade/checks/X101Check.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+const int kXSEAKeys[] = {5,   10,  15,  20,  25,  26,  30,  35,  40,  42,  45,  46,  47,  48,  49,  50,
+                         55,  60,  62,  65,  70,  75,  80,  85,  86,  87,  88,  89,  90,  95,  97,  110,
+                         112, 115, 120, 123, 125, 130, 132, 135, 140, 142, 143, 144, 146, 145, 147, 148,
+                         149, 155, 150, 158, 160, 162, 165, 170, 175, 180, 185, 190, 200, 205, 210, 215,
+                         220, 225, 230, 235, 240, 242, 245, 250, 251, 255, 260, 265, 270, 275, 280};
+
+enum class Holder { Unknown, Business, Person, Resident };
+
+std::string XSEAKey(int number) {
+  std::string digits = std::to_string(number);
+  return "XSEA" + std::string(3 - std::min<std::size_t>(3, digits.size()), '0') + digits;
+}
+
+class XSEARules {
+ public:
+  XSEARules(FieldMapCheck& check, CheckMemo& memo, std::string logDatabase)
+      : check_(check), memo_(memo), logDatabase_(std::move(logDatabase)) {}
+
+  void Run() {
+    for (int number : kXSEAKeys) {
+      check_.CheckField(XSEAKey(number), true);
+      if (check_.Record.VYRNo <= 0) continue;
+      const auto& lines = check_.Record.ValueLines;
+      value_ = lines.empty() ? std::string() : Trim(lines.front());
+      values_[number] = value_;
+      mapped_[number] = true;
+      After(number);
+    }
+  }
+
+ private:
+  void Error(const std::string& message, const std::string& data) {
+    memo_.AddCheckLine(true, message, -1, data);
+  }
+  void Warn(const std::string& message, const std::string& data) {
+    memo_.AddCheckLine(false, message, -1, data);
+  }
+
+  void After(int number) {
+    switch (number) {
+      case 10: CancelledRule(); break;
+      case 25: insured_ = Classify("被保險人識別碼錯誤 !"_b5); break;
+      case 60: broker_ = Classify("報關行識別碼錯誤 !"_b5); break;
+      case 46: HeadRule(insured_, "被保險人"_b5); break;
+      case 86: HeadRule(broker_, "報關行"_b5); break;
+      case 47: SexRule(insured_, values_[25], "被保險人"_b5); break;
+      case 87: SexRule(broker_, values_[60], "報關行"_b5); break;
+      case 48: BirthRule(insured_, "被保險人"_b5); break;
+      case 88: BirthRule(broker_, "報關行"_b5); break;
+      case 50:
+        if (values_[49].empty() && !value_.empty())
+          Error("保險受益人有填入時，受益人與被保險人關係則為必填。"_b5, value_);
+        if (value_.empty() && !values_[49].empty())
+          Error("受益人與被保險人關係有填入時，保險受益人則為必填。"_b5, value_);
+        break;
+      case 143:
+        if (value_.empty()) Warn("保險業務員代號沒有填入。"_b5, value_);
+        break;
+      case 144:
+        if (value_.empty()) Warn("保險業務員姓名沒有填入。"_b5, value_);
+        break;
+      case 149: VoyageRule("船名"_b5); break;
+      case 155: VoyageRule("航次"_b5); break;
+      case 160: VoyageRule("開航日"_b5); break;
+      case 205:
+        if (mapped_[200]) {
+          ReferenceDocuments("INV", "InvoiceNo", 11142);
+          ReferenceDocuments("LC", "LC No", 11156);
+        }
+        break;
+      case 260: InsuredAmountRule(); break;
+      default: break;
+    }
+  }
+
+  // A proposal that was cancelled cannot be changed or cancelled again.
+  void CancelledRule() {
+    if (values_[5] != "1" && values_[5] != "5") return;
+    try {
+      Query log(logDatabase_);
+      log.SetSQL("Select SendStr From X000Base Where MsgID = :MsgID");
+      log.ParamByName("MsgID").SetAsString(value_);
+      log.Open();
+      if (log.IsEmpty()) return;
+      const std::string sent = Trim(log.FieldByName("SendStr").AsString());
+      if (!sent.empty() && sent.back() == '1') Error("這張保單已被取消(刪除) !"_b5, value_);
+    } catch (const DbError&) {
+      // Without the log the cancellation cannot be told.
+    }
+  }
+
+  Holder Classify(const std::string& message) {
+    if (CheckBusinessIDNo(value_)) return Holder::Business;
+    if (CheckPersonalIDNo(value_)) return Holder::Person;
+    if (CheckResidentCertificateNo(value_)) return Holder::Resident;
+    Error(message, value_);
+    return Holder::Unknown;
+  }
+
+  void HeadRule(Holder holder, const std::string& who) {
+    if (holder == Holder::Business && value_.empty()) Error(who + "負責人必須填入。"_b5, value_);
+    if ((holder == Holder::Person || holder == Holder::Resident) && !value_.empty())
+      Error(who + "負責人不須填入。"_b5, value_);
+  }
+
+  // A company is sex 3; a person's sex is the second character of the id.
+  void SexRule(Holder holder, const std::string& id, const std::string& who) {
+    const char second = id.size() > 1 ? id[1] : ' ';
+    std::string expected;
+    if (holder == Holder::Business) expected = "3";
+    if (holder == Holder::Person) expected = std::string(1, second);
+    if (holder == Holder::Resident && (second == 'A' || second == 'C' || second == 'E')) expected = "1";
+    if (holder == Holder::Resident && (second == 'B' || second == 'D' || second == 'F')) expected = "2";
+    if (!expected.empty() && value_ != expected) Error(who + "性別應為 "_b5 + expected + "。"_b5, value_);
+  }
+
+  void BirthRule(Holder holder, const std::string& who) {
+    if (holder == Holder::Business && !value_.empty()) Error(who + "出生日期不需填入。"_b5, value_);
+    if ((holder == Holder::Person || holder == Holder::Resident) && value_.empty())
+      Error(who + "出生日期必須填入。"_b5, value_);
+  }
+
+  // A policy of kind 2 names no voyage; one of kind 1 on a vessel must.
+  void VoyageRule(const std::string& what) {
+    if (values_[97] == "1" && values_[112] == "1" && value_.empty()) Error(what + "沒有填入 !"_b5, value_);
+    if (values_[97] == "2" && !value_.empty()) Error("保單種類為 2，"_b5 + what + "不可以有值 !"_b5, value_);
+  }
+
+  // The invoice and letter-of-credit numbers of the header and those among
+  // the related reference documents (entry 15688) must be the same.
+  void ReferenceDocuments(const std::string& code, const std::string& caption, int entry) {
+    std::vector<std::string> references, own;
+    ReadEntryLinesIn(check_.WorkFolder(), 15688, references, true);
+    std::vector<std::string> values;
+    for (const std::string& line : references)
+      if (Trim(line.substr(0, 3)) == code && line.size() > 3) values.push_back(Trim(line.substr(3, 50)));
+    std::erase_if(values, [](const std::string& v) { return v.empty(); });
+    ReadEntryLinesIn(check_.WorkFolder(), entry, own, true);
+    SplitSingleLineList(own);
+    for (std::string& line : own) line = Trim(line);
+    std::erase_if(own, [](const std::string& v) { return v.empty(); });
+    const std::string named = caption + "(E" + std::to_string(entry) + ")";
+    for (const std::string& line : own)
+      if (std::find(values.begin(), values.end(), line) == values.end())
+        Error(named + " 與相關參考文件內的資料不符 !"_b5, line);
+    for (const std::string& value : values)
+      if (std::find(own.begin(), own.end(), value) == own.end())
+        Error("相關參考文件內的資料與 "_b5 + named + " 不符 !"_b5, value);
+  }
+
+  void InsuredAmountRule() {
+    const auto& matches = HooksOf<ETradePartnerHooks>().Installed().InsuredAmountMatches;
+    std::string insured;
+    if (matches && !matches(value_, insured)) Error("保額不對，應該是 "_b5 + insured + " !", value_);
+  }
+
+  FieldMapCheck& check_;
+  CheckMemo& memo_;
+  const std::string logDatabase_;
+  std::string value_;
+  std::map<int, std::string> values_;
+  std::map<int, bool> mapped_;
+  Holder insured_ = Holder::Unknown, broker_ = Holder::Unknown;
+};
+
+}  // namespace
+
+bool CheckXSEARules(FieldMapCheck& check, CheckMemo& memo, const std::string& logDatabase) {
+  XSEARules rules(check, memo, logDatabase);
+  rules.Run();
+  int errors = 0, warnings = 0;
+  CountMemoFindings(memo.Lines(), errors, warnings);
+  return errors == 0;
+}
+
+}  // namespace vyr
