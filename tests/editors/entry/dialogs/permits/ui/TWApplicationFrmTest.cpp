@@ -21,6 +21,7 @@
 #include "editors/entry/FormulaFixture.h"
 #include "editors/entry/ui/EntryInputFrm.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 #include "refdata/ui/DBaseAddFrm.h"
 
 namespace vyr {
