@@ -13,6 +13,7 @@
 #include <string>
 
 #include "edi/etrade/browser/SendLogQuery.h"
+#include "edi/etrade/ui/XReaderDeleteOptionFrm.h"
 #include "edi/singlewindow/replies/ReplyFetch.h"
 #include "edi/singlewindow/replies/TradeReplyFetch.h"
 
@@ -57,6 +58,9 @@ class TXReaderFrm : public QDialog {
   void DeleteCurrentMessage();
   // Deletes the messages of the selected rows.
   void DeleteSelectedMessages();
+  // Deletes by the choice of the delete dialog ("刪除(&D)" asks it): the
+  // current row, the selected rows or every message applied for up to the day.
+  void DeleteByChoice(ReplyDeleteChoice choice, TDateTime lastDay);
   // Asks to read the current row's data file ("讀入資料檔 ?"); Yes closes
   // the window with it. A missing file says "找不到資料檔 !".
   void OpenCurrentDataFile();
