@@ -72,6 +72,14 @@ class TXReaderFrm : public QDialog {
   // memo and the declaration numbers they name.
   void ShowReplyDetail();
   ReplyListSettings Settings;
+  // "連上各機關查詢網站": the agency page of the current message's kind in the
+  // system's web browser; a log-in page without its log-in opens the sites
+  // form first and is tried once more.
+  void ConnectToGOVMenuItemClick();
+  // "設定帳號及密碼": the agency sites form, the window hidden meanwhile.
+  void XSetIDMenuClick();
+  // Clears the selection and stands on the row (out of range: stays).
+  void MoveToRow(int row);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -87,6 +95,9 @@ class TXReaderFrm : public QDialog {
   void ShowHistory();
   void BuildReplyDetail(QVBoxLayout* layout);
   void DeleteClicked();
+  void BuildPopupMenu();
+  // False when the kind's page needs a log-in it lacks.
+  bool OpenAgencyPage();
   std::vector<std::string> ListedMessages() const;
 
   SendLogListing listing_;

@@ -145,6 +145,7 @@ void TXReaderFrm::BuildSendLogList(QVBoxLayout* layout) {
   connect(deleteBtn, &QPushButton::clicked, this, [this] { DeleteClicked(); });
   connect(setQueryBtn, &QPushButton::clicked, this, [this] { SetQueryBtnClick(); });
 
+  BuildPopupMenu();
   hasSendLog_ = DbTableExists("X000Base");
   Settings = LoadReplyListSettings();
   // The log opens sorted by its send date, the newest first.
