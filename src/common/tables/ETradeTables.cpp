@@ -143,6 +143,20 @@ TableDef PlugInLogTable() {
   return def;
 }
 
+// The agencies' query pages, one row per message kind. PSW is left empty:
+// the log-in password lives in the owner-only settings store.
+TableDef AgencySiteTable() {
+  TableDef def;
+  def.Name = "XIDPSW";
+  def.Field("XID", K::String, kSendLogModeWidth, true)
+      .Field("CName", K::String, 40)
+      .Field("ID", K::String, 30)
+      .Field("PSW", K::String, 30)
+      .Field("URL", K::String, 255)
+      .PrimaryKey("XID");
+  return def;
+}
+
 }  // namespace
 
 void RegisterETradeTables(Catalogue& catalogue) {
@@ -152,6 +166,7 @@ void RegisterETradeTables(Catalogue& catalogue) {
   catalogue.Add(ReplyHistoryTable());
   catalogue.Add(PermitMemoTable());
   catalogue.Add(GtmAccountTable());
+  catalogue.Add(AgencySiteTable());
 }
 
 }  // namespace vyr

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "edi/etrade/browser/SendLogQuery.h"
+#include "edi/etrade/ui/XReaderDeleteOptionFrm.h"
 #include "edi/singlewindow/replies/ReplyFetch.h"
 #include "edi/singlewindow/replies/TradeReplyFetch.h"
 
@@ -57,6 +58,9 @@ class TXReaderFrm : public QDialog {
   void DeleteCurrentMessage();
   // Deletes the messages of the selected rows.
   void DeleteSelectedMessages();
+  // Deletes by the choice of the delete dialog ("刪除(&D)" asks it): the
+  // current row, the selected rows or every message applied for up to the day.
+  void DeleteByChoice(ReplyDeleteChoice choice, TDateTime lastDay);
   // Asks to read the current row's data file ("讀入資料檔 ?"); Yes closes
   // the window with it. A missing file says "找不到資料檔 !".
   void OpenCurrentDataFile();
@@ -68,6 +72,14 @@ class TXReaderFrm : public QDialog {
   // memo and the declaration numbers they name.
   void ShowReplyDetail();
   ReplyListSettings Settings;
+  // "連上各機關查詢網站": the agency page of the current message's kind in the
+  // system's web browser; a log-in page without its log-in opens the sites
+  // form first and is tried once more.
+  void ConnectToGOVMenuItemClick();
+  // "設定帳號及密碼": the agency sites form, the window hidden meanwhile.
+  void XSetIDMenuClick();
+  // Clears the selection and stands on the row (out of range: stays).
+  void MoveToRow(int row);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -83,6 +95,9 @@ class TXReaderFrm : public QDialog {
   void ShowHistory();
   void BuildReplyDetail(QVBoxLayout* layout);
   void DeleteClicked();
+  void BuildPopupMenu();
+  // False when the kind's page needs a log-in it lacks.
+  bool OpenAgencyPage();
   std::vector<std::string> ListedMessages() const;
 
   SendLogListing listing_;

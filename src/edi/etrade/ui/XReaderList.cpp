@@ -20,6 +20,7 @@
 #include "edi/etrade/ETradeSettings.h"
 #include "edi/etrade/browser/MessageDeletion.h"
 #include "edi/etrade/browser/SendLogTexts.h"
+#include "edi/etrade/ui/XReaderDeleteOptionFrm.h"
 #include "edi/etrade/ui/XReaderFrm.h"
 #include "edi/etrade/ui/XReaderSetQueryFrm.h"
 #include "platform/system/Clock.h"
@@ -144,6 +145,7 @@ void TXReaderFrm::BuildSendLogList(QVBoxLayout* layout) {
   connect(deleteBtn, &QPushButton::clicked, this, [this] { DeleteClicked(); });
   connect(setQueryBtn, &QPushButton::clicked, this, [this] { SetQueryBtnClick(); });
 
+  BuildPopupMenu();
   hasSendLog_ = DbTableExists("X000Base");
   Settings = LoadReplyListSettings();
   // The log opens sorted by its send date, the newest first.
@@ -266,11 +268,27 @@ void TXReaderFrm::DeleteSelectedMessages() {
 }
 
 void TXReaderFrm::DeleteClicked() {
-  // More than the current row selected: the selection goes; else the current row.
-  if (sendLogGrid_->selectionModel()->selectedRows().size() > 1)
-    DeleteSelectedMessages();
-  else
+  TXReaderDeleteOptionFrm options(this);
+  options.EnableChoice(ReplyDeleteChoice::HideSelected, false);
+  options.EnableChoice(ReplyDeleteChoice::RestoreHidden, false);
+  const bool anySelected = !sendLogGrid_->selectionModel()->selectedRows().isEmpty();
+  options.EnableChoice(ReplyDeleteChoice::Selected, anySelected);
+  if (anySelected) options.SelectChoice(ReplyDeleteChoice::Selected);
+  if (options.exec() != QDialog::Accepted) return;
+  DeleteByChoice(options.Choice(), options.ChosenDate());
+}
+
+void TXReaderFrm::DeleteByChoice(ReplyDeleteChoice choice, TDateTime lastDay) {
+  if (choice == ReplyDeleteChoice::Current) {
     DeleteCurrentMessage();
+  } else if (choice == ReplyDeleteChoice::Selected) {
+    DeleteSelectedMessages();
+  } else if (choice == ReplyDeleteChoice::UpToDate) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DeleteMessagesUpTo("", lastDay);
+    QApplication::restoreOverrideCursor();
+    RefreshSendLog(false);
+  }
 }
 
 void TXReaderFrm::OpenCurrentDataFile() {

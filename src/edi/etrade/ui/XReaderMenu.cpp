@@ -1,0 +1,86 @@
+// The reply window's pop-up menu: the deletes and display settings, moving
+// through the log, reading the current data file, and the agencies' query
+// pages with their log-ins.
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QTableWidget>
+
+#include <algorithm>
+
+#include "common/db/TableRoutines.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/system/ExternalPrograms.h"
+#include "edi/etrade/browser/AgencySites.h"
+#include "edi/etrade/ui/SetXModeURLFrm.h"
+#include "edi/etrade/ui/XReaderFrm.h"
+
+namespace vyr {
+
+void TXReaderFrm::BuildPopupMenu() {
+  // The menu belongs to the agency table: without it there is none.
+  if (!DbTableExists("XIDPSW")) return;
+  auto* menu = new QMenu(this);
+  menu->setObjectName("PopupMenu");
+  auto add = [this, menu](const char* name, const char* caption, const QKeySequence& keys, auto handler) {
+    QAction* action = menu->addAction(Caption(caption));
+    action->setObjectName(name);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    connect(action, &QAction::triggered, this, handler);
+  };
+  add("DeleteMenuItem", "刪除舊的回覆訊息", QKeySequence(Qt::CTRL | Qt::Key_D), [this] { DeleteClicked(); });
+  add("SetQueryMenuItem", "設定查詢區間", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { SetQueryBtnClick(); });
+  menu->addSeparator();
+  add("FirstMenuItem", "最前一筆", QKeySequence(Qt::CTRL | Qt::Key_A), [this] { MoveToRow(0); });
+  add("PriorMenuItem", "上一筆", QKeySequence(Qt::CTRL | Qt::Key_S),
+      [this] { MoveToRow(sendLogGrid_->currentRow() - 1); });
+  add("NextMenuItem", "下一筆", QKeySequence(Qt::CTRL | Qt::Key_X),
+      [this] { MoveToRow(sendLogGrid_->currentRow() + 1); });
+  add("LastMenuItem", "最後一筆", QKeySequence(Qt::CTRL | Qt::Key_Z),
+      [this] { MoveToRow(sendLogGrid_->rowCount() - 1); });
+  menu->addSeparator();
+  add("ReadDBDMenuItem", "讀入資料檔", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R),
+      [this] { OpenCurrentDataFile(); });
+  add("XSetIDMenu", "設定帳號及密碼", QKeySequence(Qt::CTRL | Qt::Key_P), [this] { XSetIDMenuClick(); });
+  add("ConnectToGOVMenuItem", "連上各機關查詢網站", QKeySequence(Qt::CTRL | Qt::Key_L),
+      [this] { ConnectToGOVMenuItemClick(); });
+  sendLogGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(sendLogGrid_, &QWidget::customContextMenuRequested, this,
+          [this, menu](const QPoint& at) { menu->popup(sendLogGrid_->viewport()->mapToGlobal(at)); });
+}
+
+void TXReaderFrm::MoveToRow(int row) {
+  if (row < 0 || row >= sendLogGrid_->rowCount()) return;
+  sendLogGrid_->clearSelection();
+  sendLogGrid_->setCurrentCell(row, std::max(0, sendLogGrid_->currentColumn()));
+}
+
+bool TXReaderFrm::OpenAgencyPage() {
+  const int row = sendLogGrid_->currentRow();
+  if (row < 0 || row >= static_cast<int>(listing_.Rows.size())) return true;
+  const AgencySite site = FindAgencySite(listing_.Rows[row].XMode);
+  if (!site.Found) return true;
+  if (!AgencyPageReady(site)) return false;
+  // The page opens in the system's web browser; the log-in is typed there.
+  RunProgram("xdg-open", {site.URL}, false);
+  return true;
+}
+
+void TXReaderFrm::ConnectToGOVMenuItemClick() {
+  if (OpenAgencyPage()) return;
+  // A log-in page without its log-in: the sites are set and it is tried once more.
+  XSetIDMenuClick();
+  OpenAgencyPage();
+}
+
+void TXReaderFrm::XSetIDMenuClick() {
+  hide();
+  TSetXModeURLFrm form(parentWidget());
+  form.exec();
+  show();
+  raise();
+}
+
+}  // namespace vyr

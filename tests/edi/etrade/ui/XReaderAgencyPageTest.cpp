@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <memory>
+
+#include "common/Global.h"
+#include "edi/etrade/browser/AgencySites.h"
+#include "edi/etrade/ui/SetXModeURLFrm.h"
+#include "edi/etrade/ui/XReaderFrm.h"
+#include "platform/db/Catalogue.h"
+#include "platform/db/Table.h"
+#include "platform/system/ProcessLauncher.h"
+#include "platform/text/TextCodec.h"
+#include "support/DbTestSupport.h"
+
+namespace vyr::test {
+namespace {
+
+class AgencyPageLauncher : public ProcessLauncher {
+ public:
+  ProcessResult Run(const ProcessRequest& request) override {
+    Requests.push_back(request);
+    ProcessResult result;
+    result.Started = true;
+    return result;
+  }
+  std::vector<ProcessRequest> Requests;
+};
+
+class XReaderAgencyPageTest : public MainDatabaseTest {
+ protected:
+  void SetUp() override {
+    MainDatabaseTest::SetUp();
+    Global.WindowsPath = Folder();
+    Global.X000BaseHasIsXMLEDI = true;
+    CurrentReplyListSettings() = {};
+    for (const char* table : {"X000Base", "X001Base", "XIDPSW"})
+      db->CreateTable(*TableCatalogue().Find(table));
+    Table log("X000Base");
+    log.Open();
+    log.Append();
+    log.FieldByName("MsgID").SetAsString("M1");
+    log.FieldByName("XMode").SetAsString("X303");
+    log.FieldByName("SendDate").SetAsDateTime(EncodeDate(2026, 12, 1));
+    log.Post();
+    InstallProcessLauncher(launcher);
+  }
+  void TearDown() override {
+    InstallProcessLauncher(nullptr);
+    MainDatabaseTest::TearDown();
+  }
+
+  std::shared_ptr<AgencyPageLauncher> launcher = std::make_shared<AgencyPageLauncher>();
+};
+
+// A site typed in the form is kept with its password in the store only, and
+// the change message's page opens in the system browser with one argument.
+TEST_F(XReaderAgencyPageTest, TheSitesFormKeepsASiteWhosePageOpens) {
+  TSetXModeURLFrm sites;
+  EXPECT_EQ(sites.RowCount(), 0);
+  sites.findChild<QLineEdit*>("XIDEdit")->setText("X301");
+  sites.findChild<QLineEdit*>("URLEdit")->setText("http://insp.tw/q?a=1&b=2");
+  sites.findChild<QLineEdit*>("PSWEdit")->setText("se'cret");
+  ASSERT_TRUE(sites.PostBtnClick());
+  ASSERT_EQ(sites.RowCount(), 1);
+  EXPECT_EQ(sites.findChild<QTableWidget*>("XIDPSWDBGrid")->item(0, 3)->text().toStdString(), "********");
+  EXPECT_EQ(ReadAgencyPassword("X301"), "se'cret");
+  Table stored("XIDPSW");
+  stored.Open();
+  EXPECT_EQ(stored.FieldByName("PSW").AsString(), "");
+
+  TXReaderFrm form(nullptr);
+  form.ConnectToGOVMenuItemClick();
+  ASSERT_EQ(launcher->Requests.size(), 1u);
+  EXPECT_EQ(launcher->Requests[0].Program, "xdg-open");
+  EXPECT_EQ(launcher->Requests[0].Arguments, std::vector<std::string>{"http://insp.tw/q?a=1&b=2"});
+
+  ui->Answer(mrNo);
+  sites.DeleteBtnClick();
+  EXPECT_EQ(sites.RowCount(), 1);
+  ui->Answer(mrYes);
+  sites.DeleteBtnClick();
+  EXPECT_EQ(sites.RowCount(), 0);
+  EXPECT_EQ(ReadAgencyPassword("X301"), "");
+}
+
+}  // namespace
+}  // namespace vyr::test

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "common/Global.h"
+#include "common/dates/DateFormats.h"
+#include "edi/etrade/ui/XReaderDeleteOptionFrm.h"
+#include "edi/etrade/ui/XReaderFrm.h"
+#include "platform/db/Catalogue.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "support/DbTestSupport.h"
+
+namespace vyr::test {
+namespace {
+
+TEST(XReaderDeleteOptionTest, ProposesTheLastDayOfTheMonthBeforeThePreviousOne) {
+  struct Case {
+    TDateTime Today, Proposed;
+  };
+  const Case cases[] = {
+      {EncodeDate(2026, 12, 12), EncodeDate(2026, 10, 31)},
+      {EncodeDate(2026, 1, 15), EncodeDate(2025, 11, 30)},
+      {EncodeDate(2024, 3, 31), EncodeDate(2024, 1, 31)},
+      {EncodeDate(2024, 4, 1), EncodeDate(2024, 2, 29)},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TXReaderDeleteOptionFrm::ProposedLastDay(c.Today), c.Proposed) << DateToDisplayText(c.Today);
+}
+
+class XReaderDeleteByChoiceTest : public MainDatabaseTest {
+ protected:
+  void SetUp() override {
+    MainDatabaseTest::SetUp();
+    Global.WindowsPath = Folder();
+    Global.X000BaseHasIsXMLEDI = true;
+    CurrentReplyListSettings() = {};
+    for (const char* table : {"X000Base", "X001Base"}) db->CreateTable(*TableCatalogue().Find(table));
+    Table log("X000Base");
+    log.Open();
+    for (int day = 1; day <= 3; ++day) {
+      log.Append();
+      log.FieldByName("MsgID").SetAsString("M" + std::to_string(day));
+      log.FieldByName("XMode").SetAsString("X301");
+      log.FieldByName("SendDate").SetAsDateTime(EncodeDate(2026, 12, day));
+      log.Post();
+    }
+  }
+};
+
+// The date choice needs a date; OK then keeps it and the window deletes every
+// message applied for up to that day.
+TEST_F(XReaderDeleteByChoiceTest, TheDateChoiceDeletesUpToTheDay) {
+  TXReaderDeleteOptionFrm options;
+  options.SelectChoice(ReplyDeleteChoice::UpToDate);
+  auto* date = options.findChild<QLineEdit*>("DateEdit");
+  date->setText("abc");
+  options.OKBtnClick();
+  EXPECT_EQ(options.result(), QDialog::Rejected);
+  EXPECT_FALSE(ui->Messages().empty());
+  date->setText(QtFromBig5(DateToDisplayText(EncodeDate(2026, 12, 2))));
+  options.OKBtnClick();
+  EXPECT_EQ(options.result(), QDialog::Accepted);
+  EXPECT_EQ(options.ChosenDate(), EncodeDate(2026, 12, 2));
+
+  TXReaderFrm form(nullptr);
+  ASSERT_EQ(form.Listing().Rows.size(), 3u);
+  form.DeleteByChoice(options.Choice(), options.ChosenDate());
+  ASSERT_EQ(form.Listing().Rows.size(), 1u);
+  EXPECT_EQ(form.Listing().Rows[0].MsgID, "M3");
+}
+
+}  // namespace
+}  // namespace vyr::test
