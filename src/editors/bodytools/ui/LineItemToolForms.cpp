@@ -10,6 +10,7 @@
 #include "editors/bodytools/ui/CCCode2StatQTY.h"
 #include "editors/bodytools/ui/CarNoFrm.h"
 #include "editors/bodytools/ui/CopyXNo2Frm.h"
+#include "editors/bodytools/ui/DisableHideFieldFrm.h"
 #include "editors/bodytools/ui/DispatchCCCodeFrm.h"
 #include "editors/bodytools/ui/DispatchNetWeightFrm.h"
 #include "editors/bodytools/ui/EditGoodsTaxFrm.h"
@@ -45,6 +46,7 @@ void InstallLineItemToolForms() {
   InstallHook(&BodyToolHooks::TransPakgCNo2ECFA, RunTransPakgCNo2ECFAForm);
   InstallHook(&BodyToolHooks::TradeItemTransfer, RunCopyXNo2Form);
   InstallHook(&BodyToolHooks::AddBodyField, RunAddBodyFieldForm);
+  InstallHook(&BodyToolHooks::DisableHideField, RunDisableHideFieldForm);
 }
 
 }  // namespace vyr
