@@ -20,11 +20,6 @@ namespace {
 
 constexpr int kFirstAddedFieldSeq = 30000;
 
-std::string EditFieldItemText(int no, const std::string& name) {
-  const std::string number = "   " + std::to_string(no);
-  return number.substr(number.size() - 3) + ". " + name;
-}
-
 std::string AddedFieldBodyTable(const std::string& type) {
   if (type == "P") return "Packing";
   if (type == "X") return "eTrade";
@@ -36,6 +31,11 @@ std::string AddedFieldBodyTable(const std::string& type) {
 bool SameFormRow(DataSet& table, int formNo) { return table.FieldByName("FormNo").AsInteger() == formNo; }
 
 }  // namespace
+
+std::string EditFieldItemText(int no, const std::string& name) {
+  const std::string number = "   " + std::to_string(no);
+  return number.substr(number.size() - 3) + ". " + name;
+}
 
 AddedFieldList ReadAddedFields(int formNo, const std::string& bodyType,
                                const std::vector<std::string>& locked) {

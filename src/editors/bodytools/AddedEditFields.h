@@ -15,6 +15,10 @@ struct EditFieldItem {
   bool Enabled = true;
 };
 
+// The text of a field's list item: the number right-aligned in 3, ". "
+// and the name.
+std::string EditFieldItemText(int no, const std::string& name);
+
 struct AddedFieldList {
   std::string Title;  // "表單名稱：" and the form's description
   std::vector<EditFieldItem> Items;

@@ -169,7 +169,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(BodyToolHooks, IPSelection),
       // BodyToolHooks: the column dialogs
       WIRED(BodyToolHooks, JumpToOneField),
-      LATER(BodyToolHooks, DisableHideField, kLineItemTools),
+      WIRED(BodyToolHooks, DisableHideField),
       WIRED(BodyToolHooks, AddBodyField),
       WIRED(BodyToolHooks, EditBodyParam),
       // BodyToolHooks: column dialogs

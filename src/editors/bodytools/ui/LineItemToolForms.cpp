@@ -14,6 +14,7 @@
 #include "editors/bodytools/ui/CarDataFrm.h"
 #include "editors/bodytools/ui/CarNoFrm.h"
 #include "editors/bodytools/ui/CopyXNo2Frm.h"
+#include "editors/bodytools/ui/DisableHideFieldFrm.h"
 #include "editors/bodytools/ui/DispatchCCCodeFrm.h"
 #include "editors/bodytools/ui/DispatchNetWeightFrm.h"
 #include "editors/bodytools/ui/EditGoodsTaxFrm.h"
@@ -63,6 +64,7 @@ void InstallLineItemToolForms() {
   InstallHook(&BodyToolHooks::RenumberCartons, RunReCartonNoForm);
   InstallHook(&SpecialWindowHooks::ImportTaxWindow, RunImportTaxForm);
   InstallHook(&SpecialWindowHooks::CarDataWindowOf, MakeCarDataWindow);
+  InstallHook(&BodyToolHooks::DisableHideField, RunDisableHideFieldForm);
 }
 
 }  // namespace vyr
