@@ -27,6 +27,7 @@
 #include "design/ui/AdjustFormFrm.h"
 #include "platform/report/render/QtTextMeasurer.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 #include "print/composer/FormPageComposer.h"
 #include "print/composer/render/QtComposerGraphics.h"
 #include "print/preview/ui/AdjustViewForm.h"
