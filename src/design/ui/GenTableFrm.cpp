@@ -13,6 +13,7 @@
 #include "common/datafile/MasterFormCodes.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "design/ui/EditBlockFrm.h"
+#include "design/ui/EditLibraryFrm.h"
 #include "design/ui/EditTableFrm.h"
 #include "platform/text/render/QtText.h"
 #include "shell/help/ui/HelpFrm.h"
@@ -141,7 +142,12 @@ void TGenTableFrm::AddReportButtons(QGridLayout* grid) {
   }
 }
 
-void TGenTableFrm::OpenLibraryEditor() {}
+void TGenTableFrm::OpenLibraryEditor() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  TEditLibraryFrm editor(this);
+  QApplication::restoreOverrideCursor();
+  editor.exec();
+}
 
 void TGenTableFrm::ModifyMainTableBtnClick() { OpenMasterFormEditor(); }
 

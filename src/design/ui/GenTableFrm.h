@@ -8,6 +8,7 @@
 
 #include "design/DesignerHub.h"
 
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -54,7 +55,7 @@ class TGenTableFrm : public QDialog {
   void OpenLibraryEditor();
   void ApplyRights();
   // The report buttons, enabled with the master-form right.
-  void AddReportButtons(class QGridLayout* grid);
+  void AddReportButtons(QGridLayout* grid);
 
   MainWindowState& state_;
   DesignerHubSession session_;
