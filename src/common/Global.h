@@ -596,6 +596,11 @@ struct GlobalState {
   // file last read.
   std::string LibraryFormatDate = "1060615";
   std::string LibraryFileDate;
+  // The library loaded in the designer (folder ending in the delimiter and
+  // file name, both empty when none), and the path of the library read last.
+  std::string LibraryFolder;
+  std::string LibraryFileName;
+  std::string LibraryFilePath;
 
   // Start-up settings. The keys of section System that have no value of
   // their own above live in Settings by the key's name as the key table

@@ -28,7 +28,8 @@ bool IsMainHandlerAllowed(const std::string& handler) {
       {"MenuCompanyClick", [] { return Global.Supervisor; }},
       {"MenuLockEDIClick", [] { return Global.CanEDI; }},
       {"MenuLoginSNoClick", [] { return Global.Supervisor; }},
-      {"MenuGenTableClick", [] { return Global.CanTable; }},
+      // The hub opens for either right; its buttons follow each.
+      {"MenuGenTableClick", [] { return Global.CanTable || Global.CanLIB; }},
       {"ImportMasterFormClick", [] { return Global.CanTable; }},
       {"ExportMasterFormClick", [] { return Global.CanTable; }},
   };

@@ -1,6 +1,6 @@
 // The main window's entries into the master-form designer.
 #include "common/Global.h"
-#include "design/ui/EditTableFrm.h"
+#include "design/ui/GenTableFrm.h"
 #include "design/ui/MasterFormTransferFrms.h"
 #include "formats/masterform/MasterFormWriter.h"
 #include "mainwindow/ui/VYRFrm.h"
@@ -8,13 +8,21 @@
 
 namespace vyr {
 
-// Button A stands in for the designer hub, which is not built yet: it opens
-// the editor on the loaded master form, and a saved master form is read
-// again so that the program works with what was written.
+// Button A: the designer hub. It restores the master form it found and
+// rebuilds the data file's work tables itself; a master form or data file
+// it had to forget leaves the band empty.
 void TVYRFrm::MenuGenTableClick() {
   if (!RequireMasterForm(true)) return;
-  if (!EditMasterFormTables(this)) return;
-  Run([](MainWindowState& state) { LoadMasterForm(state, Global.MasterFormFile); });
+  {
+    TGenTableFrm hub(State(), this);
+    hub.exec();
+  }
+  Run([](MainWindowState& state) {
+    if (Global.MasterFormFolder.empty() || Global.MasterFormName.empty()) {
+      state.TableNameLabel.clear();
+      state.DataNameLabel.clear();
+    }
+  });
 }
 
 // Forms taken from another master form are written into the loaded one at

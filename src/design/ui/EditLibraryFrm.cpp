@@ -1,0 +1,246 @@
+#include "design/ui/EditLibraryFrm.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/text/Wording.h"
+#include "design/SubFormRules.h"
+#include "formats/sublibrary/SubLibraryWriter.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+struct LibrarySheetInfo {
+  const char* Table;
+  bool Library;  // in WorkLibraryPath; else the master form's, read-only
+  const char* Caption;
+  const char* Button;
+};
+
+const LibrarySheetInfo kLibrarySheets[TEditLibraryFrm::SheetCount] = {
+    {"CB20L", true, "表單總表", "CB20LBtn"}, {"CB23L", true, "表單項次", "CB23LBtn"},
+    {"CB24L", true, "表單欄位", "CB24LBtn"}, {"CB21", false, "項次總表", "CB21Btn"},
+    {"CB22", false, "欄位總表", "CB22Btn"},
+};
+
+[[noreturn]] void RefuseLibraryRow() { throw DbError(DbErrorKind::General, 0, "refused"); }
+
+std::string LibraryRowText(DataSet& row, const char* name) { return Trim(row.FieldByName(name).AsString()); }
+int LibraryRowInt(DataSet& row, const char* name) {
+  return static_cast<int>(row.FieldByName(name).AsInteger());
+}
+
+}  // namespace
+
+TEditLibraryFrm::TEditLibraryFrm(QWidget* owner) : QDialog(owner) {
+  setObjectName("TEditLibraryFrm");
+  setWindowTitle(QtFromBig5(LocalizeWording("修改副表單檔 ("_b5) + Global.LibraryFolder +
+                            Global.LibraryFileName + ") / " + LocalizeWording("使用主表單檔 ("_b5) +
+                            Global.MasterFormFolder + Global.MasterFormName + ") " +
+                            LocalizeWording("(副表單檔版本："_b5) + Global.LibraryFormatDate + ")"));
+  resize(1100, 720);
+  auto* layout = new QVBoxLayout(this);
+  for (int sheet = 0; sheet < SheetCount; ++sheet) {
+    const LibrarySheetInfo& info = kLibrarySheets[sheet];
+    tables_[sheet] =
+        std::make_unique<Table>(info.Table, info.Library ? Global.WorkLibraryPath : Global.WorkMainPath);
+    Table& table = *tables_[sheet];
+    if (!info.Library) table.SetOpenMode(OpenMode::ReadOnly);
+    table.Open();
+    if (info.Library) {
+      const std::string name = info.Table;
+      table.Events.AfterPost = [this, name](DataSet& row) {
+        LibraryChanged = true;
+        Global.LibraryFormatDate = LibraryRowFormatDate(name, row, Global.LibraryFormatDate);
+      };
+      table.Events.AfterDelete = [this](DataSet&) { LibraryChanged = true; };
+    }
+    auto* grid = new TMKGrid(this);
+    grid->setObjectName(QString(info.Table) + "DBGrid");
+    grid->SetDataSet(&table);
+    std::vector<TMKGridColumn> columns;
+    for (int at = 0; at < table.FieldCount(); ++at) {
+      TMKGridColumn column;
+      column.FieldName = table.Fields(at).FieldName();
+      column.Title = column.FieldName;
+      columns.push_back(column);
+    }
+    grid->SetColumns(columns);
+    grids_[sheet] = grid;
+    layout->addWidget(grid, 1);
+  }
+  InstallSubFormRules(*tables_[FormSheet]);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  for (int sheet = 0; sheet < SheetCount; ++sheet) {
+    QPushButton* button =
+        CaptionButton(this, kLibrarySheets[sheet].Button, kLibrarySheets[sheet].Caption, false);
+    connect(button, &QPushButton::clicked, this, [this, sheet] { ShowSheet(static_cast<Sheet>(sheet)); });
+    buttons->addWidget(button);
+  }
+  QPushButton* insert = CaptionButton(this, "InsertBtn", "增加", false);
+  QPushButton* remove = CaptionButton(this, "DeleteBtn", "刪除", false);
+  QPushButton* post = CaptionButton(this, "PostBtn", "存檔", false);
+  QPushButton* cancel = CaptionButton(this, "CancelEditBtn", "取消", false);
+  QPushButton* exit = CaptionButton(this, "Exit1Btn", "離 開", false);
+  for (QPushButton* button : {insert, remove, post, cancel, exit}) buttons->addWidget(button);
+  buttons->addStretch();
+  layout->addLayout(buttons);
+  connect(insert, &QPushButton::clicked, this, [this] {
+    if (!kLibrarySheets[shown_].Library || !PostAll()) return;
+    tables_[shown_]->Insert();
+    grids_[shown_]->DataChanged();
+  });
+  connect(remove, &QPushButton::clicked, this, [this] {
+    Table& table = *tables_[shown_];
+    if (!kLibrarySheets[shown_].Library || (table.Eof() && table.Bof())) return;
+    try {
+      table.Delete();
+    } catch (const DbError& error) {
+      if (error.Code() != 0) ShowMessageBox(error.what(), mtError, mbOK);
+    }
+    grids_[shown_]->DataChanged();
+  });
+  connect(post, &QPushButton::clicked, this, [this] { PostAll(); });
+  connect(cancel, &QPushButton::clicked, this, [this] {
+    Table& table = *tables_[shown_];
+    if (table.State() == DataSetState::Edit || table.State() == DataSetState::Insert) table.Cancel();
+    grids_[shown_]->DataChanged();
+  });
+  connect(exit, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
+  ShowSheet(FormSheet);
+}
+
+TEditLibraryFrm::~TEditLibraryFrm() {
+  for (auto& table : tables_) {
+    table->DetachEvents();
+    table->Close();
+  }
+}
+
+void TEditLibraryFrm::InstallSubFormRules(Table& forms) {
+  const auto remember = [this](DataSet& row) {
+    if (row.Eof() && row.Bof()) return;
+    oldName_ = LibraryRowText(row, "FormName");
+    oldType_ = LibraryRowText(row, "FormType");
+    oldNo_ = LibraryRowInt(row, "FormNo");
+  };
+  remember(forms);
+  forms.Events.AfterScroll = remember;
+  forms.Events.AfterInsert = [this](DataSet& row) {
+    oldName_.clear();
+    oldType_.clear();
+    oldNo_ = 0;
+    row.FieldByName("TitleType").SetAsString("2");
+    row.FieldByName("TailerType").SetAsString("L");
+    for (const char* off : {"Orientation", "PMValue", "CombineE"}) row.FieldByName(off).SetAsBoolean(false);
+    for (const char* on : {"PrintV", "CombineD"}) row.FieldByName(on).SetAsBoolean(true);
+    row.FieldByName("AddItemLineNo").SetAsInteger(0);
+    row.FieldByName("AddBodyLineNo").SetAsInteger(0);
+    row.FieldByName("SpaceLines").SetAsInteger(1);
+  };
+  forms.Events.BeforePost = [this](DataSet& row) {
+    inserting_ = row.State() == DataSetState::Insert;
+    const std::string name = LibraryRowText(row, "FormName");
+    const int formNo = LibraryRowInt(row, "FormNo");
+    if (!CheckSubFormBeforeStore(Global.WorkLibraryPath, Global.WorkMainPath, row,
+                                 inserting_ ? "" : oldType_))
+      RefuseLibraryRow();
+    // Items and fields belong to a sub-form by name and number together: a
+    // second sub-form of one name would take another's rows as its own.
+    if (SubFormNameTaken(Global.WorkLibraryPath, name, formNo) && (inserting_ || name != oldName_)) {
+      ShowMessageBox(LocalizeWording("此筆資料的表單號碼或名稱重覆 !"_b5), mtWarning, mbOK);
+      RefuseLibraryRow();
+    }
+  };
+  forms.Events.AfterPost = [this](DataSet& row) {
+    const std::string folder = Global.WorkLibraryPath;
+    const std::string name = LibraryRowText(row, "FormName");
+    const std::string type = LibraryRowText(row, "FormType");
+    const int formNo = LibraryRowInt(row, "FormNo");
+    if (inserting_) {
+      CopyMasterFormIntoSubForm(folder, Global.WorkMainPath, name, formNo);
+    } else {
+      RetypeSubFormRows(folder, oldName_, oldNo_, oldType_, type);
+      RenameSubFormRows(folder, oldName_, name, oldNo_);
+    }
+    inserting_ = false;
+    oldName_ = name;
+    oldType_ = type;
+    oldNo_ = formNo;
+    LibraryChanged = true;
+    Global.LibraryFormatDate = LibraryRowFormatDate("CB20L", row, Global.LibraryFormatDate);
+    for (Sheet sheet : {FormEntrySheet, FormFieldSheet}) {
+      tables_[sheet]->Refresh();
+      grids_[sheet]->DataChanged();
+    }
+  };
+  forms.Events.BeforeDelete = [this](DataSet& row) {
+    deletingName_ = LibraryRowText(row, "FormName");
+    deletingNo_ = LibraryRowInt(row, "FormNo");
+    if (ShowMessageBox(LocalizeWording("表單名稱："_b5) + LibraryRowText(row, "FormName") + "\r\n" +
+                           LocalizeWording("確定要刪除這筆資料嗎 ?"_b5),
+                       mtConfirmation, mbYes | mbNo) != mrYes)
+      RefuseLibraryRow();
+  };
+  forms.Events.AfterDelete = [this](DataSet&) {
+    DeleteSubFormRows(Global.WorkLibraryPath, deletingName_, deletingNo_);
+    LibraryChanged = true;
+    for (Sheet sheet : {FormEntrySheet, FormFieldSheet}) {
+      tables_[sheet]->Refresh();
+      grids_[sheet]->DataChanged();
+    }
+  };
+}
+
+void TEditLibraryFrm::ShowSheet(Sheet sheet) {
+  if (!PostAll()) return;
+  shown_ = sheet;
+  for (int at = 0; at < SheetCount; ++at) grids_[at]->setVisible(at == sheet);
+}
+
+bool TEditLibraryFrm::PostAll() {
+  for (int sheet = 0; sheet < SheetCount; ++sheet) {
+    Table& table = *tables_[sheet];
+    if (table.State() != DataSetState::Edit && table.State() != DataSetState::Insert) continue;
+    try {
+      table.Post();
+    } catch (const DbError& error) {
+      // A refusal has shown its own message; an engine error shows the engine's.
+      if (error.Code() != 0) ShowMessageBox(error.what(), mtError, mbOK);
+      return false;
+    }
+  }
+  return true;
+}
+
+void TEditLibraryFrm::ExitBtnClick() {
+  if (!PostAll()) return;
+  closing_ = true;
+  if (LibraryChanged) SaveDBLFile(Global.WorkLibraryPath, Global.LibraryFolder + Global.LibraryFileName);
+  accept();
+}
+
+void TEditLibraryFrm::reject() {
+  if (closing_) {
+    QDialog::reject();
+    return;
+  }
+  ExitBtnClick();
+}
+
+}  // namespace vyr

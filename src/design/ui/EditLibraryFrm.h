@@ -1,0 +1,57 @@
+// TEditLibraryFrm, the editor of the loaded sub-form library: its sub-forms,
+// their items and their fields in grids over CB20L, CB23L and CB24L, with the
+// master form's entry and field dictionaries beside them read-only. Storing
+// a sub-form checks it against the master form, copies its master-form form
+// on its first store and carries renames, body types and deletions to its
+// items and fields. Closing after a change writes the library file.
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace vyr {
+
+class Table;
+class TMKGrid;
+
+class TEditLibraryFrm : public QDialog {
+  Q_OBJECT
+
+ public:
+  enum Sheet { FormSheet, FormEntrySheet, FormFieldSheet, EntrySheet, FieldSheet, SheetCount };
+
+  explicit TEditLibraryFrm(QWidget* owner = nullptr);
+  ~TEditLibraryFrm() override;
+
+  // Set by every store and delete; the library is written at close then.
+  bool LibraryChanged = false;
+
+  Table& SheetTable(Sheet sheet) const { return *tables_[sheet]; }
+  TMKGrid* SheetGrid(Sheet sheet) const { return grids_[sheet]; }
+  void ShowSheet(Sheet sheet);
+  // Stores the pending edit of every table; false when one was refused.
+  bool PostAll();
+  void ExitBtnClick();
+
+ protected:
+  void reject() override;
+
+ private:
+  void InstallSubFormRules(Table& forms);
+
+  std::array<std::unique_ptr<Table>, SheetCount> tables_;
+  std::array<TMKGrid*, SheetCount> grids_{};
+  Sheet shown_ = FormSheet;
+  // The sub-form as it was when its row became current.
+  std::string oldName_, oldType_;
+  int oldNo_ = 0;
+  std::string deletingName_;
+  int deletingNo_ = 0;
+  bool inserting_ = false;
+  bool closing_ = false;
+};
+
+}  // namespace vyr
