@@ -252,5 +252,26 @@ TEST_F(FileMgrCommandsTest, SeaOrAirGoesIntoEveryListedRow) {
   EXPECT_TRUE(form.Grid()->SelectedRows().empty());
 }
 
+// X601 批次處理 opens the split window over the chosen row, modally, and
+// leaves the list as it was when the window closes.
+TEST_F(FileMgrCommandsTest, X601BatchOpensTheSplitWindow) {
+  Global.HasX601Son1Table = Global.HasX601Son2Table = true;
+  Global.IEType = "I";
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  QString opened;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    opened = dialog->objectName();
+    dialog->close();
+  });
+  // The current row is posted first, and its question declined.
+  ui->Answer(mrNo);
+  Entry(form, "X601BatchItem")->trigger();
+  EXPECT_EQ(opened, QString("SplitX601DataFrm"));
+  EXPECT_EQ(form.Rows().RecordCount(), 3);
+}
+
 }  // namespace
 }  // namespace vyr

@@ -115,6 +115,7 @@ TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
   userIDCBox_ = accountBox("UserIDCBox");
   seaCargoUserCBox_ = accountBox("SeaCargoUserCBox");
   gtmUserCBox_ = accountBox("GTMUserCBox");
+  AddPolicyLabel(layout);
   const auto followCertificate = [this] {
     QCheckBox* certificate = boxes_["A401CBox"];
     pureSumCBox_->setEnabled(certificate->isEnabled());
@@ -311,6 +312,23 @@ void TXSenderFrm::FollowAccountBoxes() {
   seaCargoUserCBox_->setVisible(usable("SeaCargoCBox") && (gtmInsurance_ ? seaCargoUserCBox_->count() > 0
                                                                          : seaCargoUserCBox_->count() > 1));
   gtmUserCBox_->setVisible(gtmUserCBox_->count() > 0 && usable("GTMCBox"));
+}
+
+void TXSenderFrm::AddPolicyLabel(QVBoxLayout* layout) {
+  policyLabel_ = new QLabel(this);
+  policyLabel_->setObjectName("PolicyLabel");
+  layout->addWidget(policyLabel_);
+  const auto follow = [this] {
+    const QCheckBox* loadingOrder = boxes_.at("SVTPolicyCBox");
+    policyLabel_->setText(loadingOrder->isChecked() ? Caption("(裝貨單)") : Caption("(保單)"));
+    bool anyPartner = false;
+    for (const char* name : {"SeaCargoCBox", "SVTPolicyCBox", "KOVAPolicyCBox", "HVMRPolicyCBox"})
+      anyPartner = anyPartner || !boxes_.at(name)->isHidden();
+    policyLabel_->setVisible(anyPartner);
+  };
+  for (const char* name : {"SeaCargoCBox", "SVTPolicyCBox", "KOVAPolicyCBox", "HVMRPolicyCBox"})
+    connect(boxes_.at(name), &QCheckBox::toggled, this, follow);
+  follow();
 }
 
 void TXSenderFrm::SendGtmInsurance() {

@@ -17,6 +17,7 @@ class QEvent;
 class QKeyEvent;
 class QObject;
 class QHBoxLayout;
+class QVBoxLayout;
 class QAction;
 class QLabel;
 class QMenuBar;
@@ -90,6 +91,8 @@ class TXSenderFrm : public QDialog {
   // The Mirtan menu, hidden as the window opens.
   void AddKOVAMenu(QMenuBar* menus);
   void AddCheckListButtons(QHBoxLayout* buttons);
+  // What the partner account stands for: a loading order or a policy.
+  void AddPolicyLabel(QVBoxLayout* layout);
   SendRun NewRun() const;
   // Remembers the default kind (when it changed) and the sum switch.
   void RecordSelection(const std::vector<std::string>& kinds);
@@ -107,6 +110,7 @@ class TXSenderFrm : public QDialog {
   std::vector<VanAccountLine> sendAccounts_, partnerAccounts_;
   bool gtmInsurance_ = false;
   QLabel* fileNameLabel_ = nullptr;
+  QLabel* policyLabel_ = nullptr;
   QComboBox* userIDCBox_ = nullptr;
   QComboBox* seaCargoUserCBox_ = nullptr;
   QComboBox* gtmUserCBox_ = nullptr;

@@ -273,6 +273,27 @@ TEST_F(XSenderFrmTest, TheSendAccountIsChosenAndRemembered) {
   EXPECT_FALSE(box->isVisibleTo(&form));
 }
 
+// The partner account is named a loading order while the Sovett box is
+// checked and a policy otherwise.
+TEST_F(XSenderFrmTest, PolicyLabelFollowsThePartnerKind) {
+  TXSenderFrm form(nullptr, 3, true);
+  auto* label = form.findChild<QLabel*>("PolicyLabel");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), QString("(保單)"));
+  const struct {
+    const char* Box;
+    const char* Label;
+  } cases[] = {{"SVTPolicyCBox", "(裝貨單)"},
+               {"KOVAPolicyCBox", "(保單)"},
+               {"SVTPolicyCBox", "(裝貨單)"},
+               {"HVMRPolicyCBox", "(保單)"},
+               {"SeaCargoCBox", "(保單)"}};
+  for (const auto& c : cases) {
+    form.findChild<QCheckBox*>(c.Box)->setChecked(true);
+    EXPECT_EQ(label->text(), QString(c.Label)) << c.Box;
+  }
+}
+
 // The Mirtan items check and send the broker's or the customer's data in
 // their mode, which is the proposal's again afterwards; the menu starts hidden.
 TEST_F(XSenderFrmTest, MirtanItemsRunInTheirDataMode) {
