@@ -29,8 +29,8 @@
 #include "editors/bodytools/ui/SetCartonFrm.h"
 #include "editors/bodytools/ui/SumDescriptionFrm.h"
 #include "editors/bodytools/ui/SumNetWeightFrm.h"
-#include "editors/bodytools/ui/TransPakgCNo2ECFAFrm.h"
 #include "editors/bodytools/ui/SwitchDBDFileFrm.h"
+#include "editors/bodytools/ui/TransPakgCNo2ECFAFrm.h"
 
 namespace vyr {
 
