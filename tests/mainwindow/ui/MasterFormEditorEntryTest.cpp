@@ -14,13 +14,17 @@
 #include <functional>
 
 #include "common/Global.h"
+#include "common/datafile/DataFileHooks.h"
 #include "design/ui/EditTableFrm.h"
+#include "design/ui/GenTableFrm.h"
 #include "editors/StarterWork.h"
+#include "formats/datafile/WorkTables.h"
 #include "formats/masterform/MasterFormReader.h"
 #include "formats/masterform/MasterFormTables.h"
 #include "mainwindow/ui/VYRFrm.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -42,14 +46,21 @@ class MasterFormEditorEntryTest : public test::ProgramTest {
     Global.LoggedIn = true;
     Global.CanTable = true;
   }
-  // Presses A and runs the action on the editor once it shows.
+  // Presses A, opens the master-form editor from the designer hub, runs the
+  // action on the editor once it shows and leaves the hub.
   bool PressAWith(TVYRFrm& window, const std::function<void(TEditTableFrm&)>& action) {
     bool shown = false;
     QTimer::singleShot(0, [&] {
-      auto* editor = qobject_cast<TEditTableFrm*>(QApplication::activeModalWidget());
-      if (editor == nullptr) return;
-      shown = true;
-      action(*editor);
+      auto* hub = qobject_cast<TGenTableFrm*>(QApplication::activeModalWidget());
+      if (hub == nullptr) return;
+      QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<TEditTableFrm*>(QApplication::activeModalWidget());
+        if (editor == nullptr) return;
+        shown = true;
+        action(*editor);
+      });
+      hub->ModifyMainTableBtn->click();
+      hub->ExitBtn->click();
     });
     auto* button = window.findChild<QToolButton*>("A_Btn");
     EXPECT_TRUE(button != nullptr && button->isEnabled());
@@ -88,6 +99,13 @@ TEST_F(MasterFormEditorEntryTest, AOpensTheEditorAndF4AbandonsTheEdits) {
 }
 
 TEST_F(MasterFormEditorEntryTest, LeavingAfterAnEditSavesTheMasterFormFile) {
+  // Leaving the hub after an edit builds the data file's work tables again
+  // through the definitions as they now stand.
+  test::ScopedHooks hooks;
+  hooks.Install(&DataFileHooks::MakeWorkTables,
+                [](const std::string& folder, bool headerOnly, bool noBodies) {
+                  return datafile::BuildWorkTables(folder, Global.WorkMainPath, headerOnly, noBodies);
+                });
   TVYRFrm window;
   window.State().TableNameLabel = "VYRIStarter";
   window.DrawState();
