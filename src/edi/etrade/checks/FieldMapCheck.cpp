@@ -340,6 +340,23 @@ void FieldMapCheck::FillHeadingsOf09(Table& table) {
   }
 }
 
+int FieldMapCheck::CheckItemBlocks(const std::string& itemKey, const std::string& mode,
+                                   const std::function<void()>& checkBlock) {
+  int lineIndex = -1;
+  const std::string ref = FindFieldRef(itemKey, lineIndex);
+  const std::string itemField = "F" + ref.substr(std::min<std::size_t>(1, ref.size()));
+  int items = 0;
+  if (PrepareItemTable(itemField, FieldTableName(itemKey), mode) == 0) {
+    for (NextItemBlock(); BlockFirst != -1; NextItemBlock()) {
+      ++items;
+      checkBlock();
+      if (!MovePastBlock()) break;
+    }
+  }
+  ReleaseItemTable(itemField);
+  return items;
+}
+
 int FieldMapCheck::PrepareItemTable(const std::string& itemField, const std::string& tableName,
                                     const std::string& mode) {
   items_.reset();

@@ -5,6 +5,7 @@
 // validators share. Findings go to the check memo.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,11 @@ class FieldMapCheck {
   // Moves past the current block; false when no row follows it.
   bool MovePastBlock();
   void ReleaseItemTable(const std::string& itemField);
+  // Runs the block check on every item block of the body column the item
+  // key is placed in, between preparing and releasing the item table;
+  // answers the number of blocks checked.
+  int CheckItemBlocks(const std::string& itemKey, const std::string& mode,
+                      const std::function<void()>& checkBlock);
 
   // The trimmed text of the key's body column in a row of the item table;
   // "" for a header key or a row outside the table.

@@ -31,19 +31,7 @@ bool HasDoubleByte(const std::string& text) {
 }  // namespace
 
 void X101Rules::ItemRules() {
-  int lineIndex = -1;
-  const std::string ref = check_.FindFieldRef("X101275", lineIndex);
-  const std::string itemField = "F" + ref.substr(std::min<std::size_t>(1, ref.size()));
-  const std::string table = check_.FieldTableName("X101275");
-  int items = 0;
-  if (check_.PrepareItemTable(itemField, table, "X101") == 0) {
-    for (check_.NextItemBlock(); check_.BlockFirst != -1; check_.NextItemBlock()) {
-      ++items;
-      ItemBlock();
-      if (!check_.MovePastBlock()) break;
-    }
-  }
-  check_.ReleaseItemTable(itemField);
+  const int items = check_.CheckItemBlocks("X101275", "X101", [this] { ItemBlock(); });
   memo_.CurrentItemNo.clear();
   if (items == 0) {
     check_.Record.CName = "表身貨品明細"_b5;

@@ -83,19 +83,7 @@ class X401Rules {
   }
 
   void ItemRules() {
-    int lineIndex = -1;
-    const std::string ref = check_.FindFieldRef("X401255", lineIndex);
-    const std::string itemField = "F" + ref.substr(std::min<std::size_t>(1, ref.size()));
-    const std::string table = check_.FieldTableName("X401255");
-    int items = 0;
-    if (check_.PrepareItemTable(itemField, table, "X401") == 0) {
-      for (check_.NextItemBlock(); check_.BlockFirst != -1; check_.NextItemBlock()) {
-        ++items;
-        ItemBlock();
-        if (!check_.MovePastBlock()) break;
-      }
-    }
-    check_.ReleaseItemTable(itemField);
+    const int items = check_.CheckItemBlocks("X401255", "X401", [this] { ItemBlock(); });
     memo_.CurrentItemNo.clear();
     if (items == 0) {
       memo_.Field.CName = "表身貨品明細"_b5;
