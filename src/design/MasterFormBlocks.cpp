@@ -43,16 +43,6 @@ std::string ExpandBlockTabs(const std::string& memo) {
   return LinesToText(lines);
 }
 
-std::vector<std::string> BlockNames(const std::string& folder) {
-  Table blocks("CB25", folder);
-  blocks.SetOpenMode(OpenMode::ReadOnly);
-  blocks.Open();
-  std::vector<std::string> names;
-  for (blocks.First(); !blocks.Eof(); blocks.Next())
-    names.push_back(blocks.FieldByName("BlockName").AsString());
-  return names;
-}
-
 BlockPostResult PostBlock(const std::string& folder, const std::string& original, const std::string& name,
                           const std::string& memo, const std::string& note) {
   if (Trim(name).empty()) {

@@ -13,9 +13,6 @@ namespace vyr {
 // ending in CR LF. A memo without a tab comes back as typed.
 std::string ExpandBlockTabs(const std::string& memo);
 
-// The block names of the folder's CB25 in key order.
-std::vector<std::string> BlockNames(const std::string& folder);
-
 enum class BlockPostResult { Stored, NameMissing, Duplicate };
 
 // Stores a block in the folder's CB25: a new one when original is empty,

@@ -5,6 +5,7 @@
 #include "common/Global.h"
 #include "design/BlockTransfer.h"
 #include "design/MasterFormBlocks.h"
+#include "design/MasterFormExchange.h"
 #include "design/MasterFormFixture.h"
 #include "formats/masterform/MasterFormReader.h"
 #include "formats/masterform/MasterFormWriter.h"
@@ -50,14 +51,14 @@ TEST_F(MasterFormBlocksTest, AStoreIsRefusedWithoutANameOrWithAnotherBlocksName)
   EXPECT_EQ(PostBlock(Work(), "B", "A", "x", ""), BlockPostResult::Duplicate);
   EXPECT_EQ(ui->Texts(), (std::vector<std::string>{"區塊名稱必須先命名 !", "此筆資料的名稱重複 !",
                                                    "此筆資料的名稱重複 !"}));
-  EXPECT_EQ(BlockNames(Work()), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(ListBlockNames(Work()), (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(Memo(Work(), "A"), "1");
 
   EXPECT_EQ(PostBlock(Work(), "B", "C", "a\tb", "n"), BlockPostResult::Stored);
-  EXPECT_EQ(BlockNames(Work()), (std::vector<std::string>{"A", "C"}));
+  EXPECT_EQ(ListBlockNames(Work()), (std::vector<std::string>{"A", "C"}));
   EXPECT_EQ(Memo(Work(), "C"), "a       b\r\n");
   DeleteBlock(Work(), "A");
-  EXPECT_EQ(BlockNames(Work()), (std::vector<std::string>{"C"}));
+  EXPECT_EQ(ListBlockNames(Work()), (std::vector<std::string>{"C"}));
 }
 
 TEST_F(MasterFormBlocksTest, ImportAndExportOverwriteByNameAndANewTargetHoldsOnlyTheChosenBlocks) {
@@ -78,7 +79,7 @@ TEST_F(MasterFormBlocksTest, ImportAndExportOverwriteByNameAndANewTargetHoldsOnl
   std::filesystem::create_directories(ToFsPath(check));
   CreateDBTTables(check);
   ASSERT_TRUE(ReadDBTFile(target, check, false, true));
-  EXPECT_EQ(BlockNames(check), (std::vector<std::string>{"KEEP", "SAME"}));
+  EXPECT_EQ(ListBlockNames(check), (std::vector<std::string>{"KEEP", "SAME"}));
 
   // The file gets SAME changed; importing it back replaces ours by name.
   {
@@ -93,7 +94,7 @@ TEST_F(MasterFormBlocksTest, ImportAndExportOverwriteByNameAndANewTargetHoldsOnl
   ASSERT_TRUE(OpenSourceMasterForm(target, path));
   EXPECT_EQ(ImportBlocks({"SAME"}), 1);
   EXPECT_EQ(Memo(Work(), "SAME"), "theirs");
-  EXPECT_EQ(BlockNames(Work()), (std::vector<std::string>{"KEEP", "OTHER", "SAME"}));
+  EXPECT_EQ(ListBlockNames(Work()), (std::vector<std::string>{"KEEP", "OTHER", "SAME"}));
 
   EXPECT_FALSE(OpenSourceMasterForm(Folder() + "NONE.DBT", path));
   EXPECT_EQ(ui->Texts().back(), "找不到來源的主表單檔 !");

@@ -22,6 +22,7 @@
 #include "common/text/Big5Text.h"
 #include "design/BlockTransfer.h"
 #include "design/MasterFormBlocks.h"
+#include "design/MasterFormExchange.h"
 #include "platform/text/render/QtText.h"
 #include "shell/help/ui/HelpFrm.h"
 
@@ -72,7 +73,7 @@ TBlockTransferFrm::TBlockTransferFrm(QWidget* owner, const char* editName, const
 
 void TBlockTransferFrm::ListBlocks(const std::string& folder) {
   BlockNameLBox->clear();
-  for (const std::string& name : BlockNames(folder)) {
+  for (const std::string& name : ListBlockNames(folder)) {
     auto* item = new QListWidgetItem(QtFromBig5(PadRightSpaces(name, 16)), BlockNameLBox);
     item->setData(Qt::UserRole, QByteArray::fromStdString(name));
   }

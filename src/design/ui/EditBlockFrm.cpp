@@ -118,7 +118,7 @@ void TEditBlockFrm::LoadNames(const std::string& current) {
   loading_ = true;
   BlockDBGrid->clear();
   int row = 0;
-  for (const std::string& name : BlockNames(Global.WorkMainPath)) {
+  for (const std::string& name : ListBlockNames(Global.WorkMainPath)) {
     auto* item = new QListWidgetItem(QtFromBig5(name), BlockDBGrid);
     item->setData(Qt::UserRole, QByteArray::fromStdString(name));
     if (name == current) row = BlockDBGrid->count() - 1;
