@@ -11,6 +11,8 @@ packages=(
   qt6-base-dev libgl-dev libsqlite3-dev libmariadb-dev zlib1g-dev libzip-dev libpugixml-dev
   libcurl4-openssl-dev libpoppler-cpp-dev libqpdf-dev libxlsxwriter-dev libfreexl-dev
   libzint-dev libtiff-dev pxlib-dev libsodium-dev libopencc-dev
+  # SQL Server targets of the database export: ODBC and the FreeTDS driver
+  unixodbc-dev tdsodbc
   # Qt's own texts (dialog buttons, the file dialog) in traditional Chinese
   qt6-translations-l10n
   # the country and currency lists that fill the international code tables
@@ -18,6 +20,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev poppler-utils zbar-tools qt6-image-formats-plugins
   mariadb-server
+  # the SQLite ODBC driver the tests reach the ODBC engine through
+  libsqliteodbc
   # readers of the dBASE files the database export writes, as other systems read them
   python3-dbfread
   # fonts: Chinese text, and the Western faces that reports name (DejaVu)

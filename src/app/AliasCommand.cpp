@@ -22,6 +22,7 @@ constexpr const char* kUsage =
     "Usage: vyr --set-alias NAME ADDRESS\n"
     "  ADDRESS  mariadb://user@host[:port]/database[?tls=preferred|required|off&ca=FILE]\n"
     "           mariadb://user@/database?socket=/run/mysqld/mysqld.sock\n"
+    "           mssql://user@host[:port]/database[?driver=FreeTDS|dsn=NAME]  (export targets)\n"
     "           /absolute/folder  (the local tables of a folder)\n"
     "The password is asked for; it is kept in the owner-only secret store.\n";
 
@@ -78,7 +79,7 @@ int RunSetAliasCommand(const std::vector<std::string>& arguments, std::istream& 
     err << "The address cannot be used: " << error << ".\n" << kUsage;
     return 2;
   }
-  const bool server = params.Engine == DatabaseParams::EngineKind::MariaDB;
+  const bool server = params.Engine != DatabaseParams::EngineKind::SQLite;
   if (server) params.Password = ReadPassword(in, err, "Password of " + params.User + " (empty for none): ");
   const std::string path = AliasRegistryPath();
   // A new user's settings folder is made by the program's first start,

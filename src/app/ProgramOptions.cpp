@@ -27,7 +27,8 @@ std::string HelpText() {
          "  --set-alias NAME ADDRESS\n"
          "             point a database alias (VYR: the program's own) at a shared\n"
          "             MariaDB database, mariadb://user@host[:port]/database, or at a\n"
-         "             folder; asks for the password and exits\n"
+         "             folder; an export target may be an SQL Server database,\n"
+         "             mssql://user@host[:port]/database; asks for the password and exits\n"
          "  -ALIAS:NAME  start on that alias instead of VYR\n";
 }
 

@@ -58,6 +58,17 @@ std::vector<RegistryAlias> ReadAliasRegistry(const std::string& path) {
       if (tls == "REQUIRED") params.Tls = DatabaseParams::TlsMode::Required;
       if (tls == "OFF") params.Tls = DatabaseParams::TlsMode::Off;
       params.TlsCaFile = Big5ToUtf8(file.ReadValue(section, "TLSCA"));
+    } else if (driver == "SQL SERVER" || driver == "MSSQL") {
+      alias.KnownDriver = true;
+      params.Engine = DatabaseParams::EngineKind::Odbc;
+      params.OdbcDsn = file.ReadValue(section, "DSN");
+      params.OdbcDriver = file.ReadValue(section, "ODBCDriver");
+      if (params.OdbcDriver.empty()) params.OdbcDriver = "FreeTDS";
+      params.Host = file.ReadValue(section, "Server");
+      params.Port = ReadAliasPort(file.ReadValue(section, "Port"));
+      params.DatabaseName = file.ReadValue(section, "Database");
+      params.User = file.ReadValue(section, "User");
+      params.Password = ReadSecretValue(kAliasPasswordSection, section);
     }
     aliases.push_back(std::move(alias));
   }

@@ -1,7 +1,9 @@
 // The alias registry: the program's own settings file "aliases.ini" beside
 // VYR.INI, one section per database alias. A section names its driver,
-// "STANDARD" (the local tables of a folder, key Path) or "MARIADB" (the
-// shared server by Host and Port or by Socket, with Database and User). The
+// "STANDARD" (the local tables of a folder, key Path), "MARIADB" (the
+// shared server by Host and Port or by Socket, with Database and User) or
+// "SQL SERVER" (an outside database through ODBC: ODBCDriver, default
+// "FreeTDS", with Server, Port, Database and User, or a DSN). The
 // connection to a server over the network uses TLS where the server offers
 // it; key TLS=Required refuses a server without it, TLS=Off never asks, and
 // TLSCA names the certificate authority file that checks the server. The

@@ -14,6 +14,7 @@ namespace vyr {
 namespace {
 
 constexpr std::string_view kMariaDbScheme = "mariadb://";
+constexpr std::string_view kSqlServerScheme = "mssql://";
 constexpr std::string_view kStandardScheme = "standard:";
 
 // "%40" and the like; false for a broken escape.
@@ -51,7 +52,15 @@ bool ParseQuery(std::string_view query, DatabaseParams& params, std::string& err
       error = "option '" + std::string(pair) + "' needs a value";
       return false;
     }
-    if (key == "socket") {
+    const bool odbc = params.Engine == DatabaseParams::EngineKind::Odbc;
+    if (odbc && key == "driver") {
+      params.OdbcDriver = value;
+    } else if (odbc && key == "dsn") {
+      params.OdbcDsn = value;
+    } else if (odbc) {
+      error = "unknown option '" + key + "' (driver and dsn are known)";
+      return false;
+    } else if (key == "socket") {
       params.Socket = value;
     } else if (key == "ca") {
       params.TlsCaFile = value;
@@ -75,8 +84,9 @@ bool ParseQuery(std::string_view query, DatabaseParams& params, std::string& err
   return true;
 }
 
-bool ParseMariaDbAddress(std::string_view rest, DatabaseParams& params, std::string& error) {
-  params.Engine = DatabaseParams::EngineKind::MariaDB;
+// The account, host, port, database and options of a server address (the
+// part after its scheme); params.Engine says which server.
+bool ParseServerAddress(std::string_view rest, DatabaseParams& params, std::string& error) {
   std::string_view query;
   if (const std::size_t mark = rest.find('?'); mark != std::string_view::npos) {
     query = rest.substr(mark + 1);
@@ -122,6 +132,14 @@ bool ParseMariaDbAddress(std::string_view rest, DatabaseParams& params, std::str
   }
   params.Host = std::string(host);
   if (!ParseQuery(query, params, error)) return false;
+  if (params.Engine == DatabaseParams::EngineKind::Odbc) {
+    if (params.OdbcDriver.empty()) params.OdbcDriver = "FreeTDS";
+    if (params.Host.empty() && params.OdbcDsn.empty()) {
+      error = "the address names neither a host nor a data source (dsn=)";
+      return false;
+    }
+    return true;
+  }
   if (params.Host.empty() && params.Socket.empty()) {
     error = "the address names neither a host nor a socket";
     return false;
@@ -142,14 +160,19 @@ const char* TlsModeName(DatabaseParams::TlsMode mode) {
 
 bool ParseAliasAddress(const std::string& address, DatabaseParams& params, std::string& error) {
   params = DatabaseParams();
-  const std::string lower = Lower(address.substr(0, kMariaDbScheme.size()));
-  if (lower == kMariaDbScheme)
-    return ParseMariaDbAddress(std::string_view(address).substr(kMariaDbScheme.size()), params, error);
+  if (Lower(address.substr(0, kMariaDbScheme.size())) == kMariaDbScheme) {
+    params.Engine = DatabaseParams::EngineKind::MariaDB;
+    return ParseServerAddress(std::string_view(address).substr(kMariaDbScheme.size()), params, error);
+  }
+  if (Lower(address.substr(0, kSqlServerScheme.size())) == kSqlServerScheme) {
+    params.Engine = DatabaseParams::EngineKind::Odbc;
+    return ParseServerAddress(std::string_view(address).substr(kSqlServerScheme.size()), params, error);
+  }
   std::string folder = address;
   if (Lower(address.substr(0, kStandardScheme.size())) == kStandardScheme)
     folder = address.substr(kStandardScheme.size());
   if (folder.empty() || folder.front() != '/') {
-    error = "give mariadb://user@host/database or the absolute path of a folder";
+    error = "give mariadb://user@host/database, mssql://user@host/database or the absolute path of a folder";
     return false;
   }
   params.Engine = DatabaseParams::EngineKind::SQLite;
@@ -174,6 +197,14 @@ bool WriteRegistryAlias(const std::string& registryPath, const std::string& alia
   if (params.Engine == DatabaseParams::EngineKind::SQLite) {
     file.WriteValue(alias, "Driver", "STANDARD");
     file.WriteValue(alias, "Path", params.Folder);
+  } else if (params.Engine == DatabaseParams::EngineKind::Odbc) {
+    file.WriteValue(alias, "Driver", "SQL SERVER");
+    if (!params.OdbcDsn.empty()) file.WriteValue(alias, "DSN", params.OdbcDsn);
+    if (!params.OdbcDriver.empty()) file.WriteValue(alias, "ODBCDriver", params.OdbcDriver);
+    if (!params.Host.empty()) file.WriteValue(alias, "Server", params.Host);
+    if (params.Port != 0) file.WriteValue(alias, "Port", std::to_string(params.Port));
+    file.WriteValue(alias, "Database", params.DatabaseName);
+    file.WriteValue(alias, "User", params.User);
   } else {
     file.WriteValue(alias, "Driver", "MARIADB");
     if (!params.Host.empty()) file.WriteValue(alias, "Host", params.Host);
@@ -189,7 +220,7 @@ bool WriteRegistryAlias(const std::string& registryPath, const std::string& alia
     error = "cannot write " + Big5ToUtf8(registryPath);
     return false;
   }
-  if (params.Engine == DatabaseParams::EngineKind::MariaDB &&
+  if (params.Engine != DatabaseParams::EngineKind::SQLite &&
       !WriteSecretValue(kAliasPasswordSection, alias, params.Password)) {
     error = "cannot write the secret store " + Big5ToUtf8(SecretSettingsPath());
     return false;

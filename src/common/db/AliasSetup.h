@@ -12,6 +12,7 @@ namespace vyr {
 // Reads an alias address:
 //   mariadb://user@host[:port]/database[?tls=preferred|required|off&ca=FILE]
 //   mariadb://user@/database?socket=/run/mysqld/mysqld.sock
+//   mssql://user@host[:port]/database[?driver=FreeTDS|dsn=NAME]  (SQL Server by ODBC)
 //   /a/folder  or  standard:/a/folder   (the local tables of a folder)
 // The user may be percent-encoded. A password in the address is refused: it
 // would stay in the shell's history and the process list. False with the

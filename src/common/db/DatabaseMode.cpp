@@ -16,7 +16,12 @@ std::string AliasDriverName(const std::string& aliasName, bool& found) {
   DatabaseParams params;
   found = FindDatabaseAlias(aliasName, params);
   if (!found) return {};
-  return params.Engine == DatabaseParams::EngineKind::MariaDB ? "MariaDB" : "STANDARD";
+  switch (params.Engine) {
+    case DatabaseParams::EngineKind::MariaDB: return "MariaDB";
+    case DatabaseParams::EngineKind::Odbc: return "SQL Server";
+    case DatabaseParams::EngineKind::SQLite: break;
+  }
+  return "STANDARD";
 }
 
 int DatabaseModeOfDriver(const std::string& aliasName, const std::string& driverName) {

@@ -75,6 +75,7 @@ bool DbExportSession::Open() {
   target.Fields = fields_;
   target.FormatCode = format_.Code;
   target.Today = std::floor(Now());
+  target.SqlServerOn = request_.SqlServerOn;
   target_ = MakeExportTarget(target, error);
   if (target_ && !target_->Open(format_.DBClear)) error = target_->LastError();
   if (!target_ || !error.empty()) {

@@ -43,6 +43,9 @@ struct DbExportRunRequest {
   // The format's option that ByAppType also demands an item of tariff
   // 70060000000 or 70052990205; off unless the format asks for it.
   bool RequireTariff = false;
+  // The system's switch ToMSSQLOn: an SQL Server target is written only
+  // while it is on; off, the target is refused before anything is touched.
+  bool SqlServerOn = false;
 };
 
 // What a run did. Nothing that failed ends the run: each is counted here.

@@ -37,9 +37,12 @@ std::unique_ptr<ExportTarget> MakeExportTarget(const ExportTargetRequest& reques
     case ExportTargetKind::Csv: return MakeCsvExportTarget(request.Target);
     case ExportTargetKind::MariaDb:
       return MakeSqlExportTarget(request.Alias, request.Kind, request.Target, request.Fields);
-    case ExportTargetKind::MSSQL: break;
+    case ExportTargetKind::MSSQL:
+      if (request.SqlServerOn)
+        return MakeSqlExportTarget(request.Alias, request.Kind, request.Target, request.Fields);
+      break;
   }
-  error = "匯出資料至 MSSQL 資料庫的功能尚未提供 !"_b5;
+  error = "匯出資料至 MSSQL 資料庫的功能沒有開啟 (ToMSSQLOn) !"_b5;
   return nullptr;
 }
 

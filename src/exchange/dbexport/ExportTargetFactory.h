@@ -17,13 +17,14 @@ struct ExportTargetRequest {
   std::string Alias;   // database targets
   std::string Target;  // the file path, or the table name of a database target
   std::vector<ExportFormatField> Fields;
-  std::string FormatCode;  // named in the messages
-  TDateTime Today = 0;     // the date a dBASE header carries
+  std::string FormatCode;    // named in the messages
+  TDateTime Today = 0;       // the date a dBASE header carries
+  bool SqlServerOn = false;  // the system's switch ToMSSQLOn
 };
 
 // A target ready to Open, or nullptr with the reason in error: a file
-// target's folder that cannot be made, an empty name, a kind without an
-// engine on this system.
+// target's folder that cannot be made, an empty name, an SQL Server target
+// while the system's switch for it is off (nothing of it is touched then).
 std::unique_ptr<ExportTarget> MakeExportTarget(const ExportTargetRequest& request, std::string& error);
 
 }  // namespace vyr

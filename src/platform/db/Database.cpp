@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/MariaDbEngine.h"
+#include "platform/db/OdbcEngine.h"
 #include "platform/db/SqliteEngine.h"
 #include "platform/system/FileSystem.h"
 
@@ -39,6 +40,8 @@ Database::Database(std::string name, DatabaseParams params)
     : name_(std::move(name)), params_(std::move(params)) {
   if (params_.Engine == DatabaseParams::EngineKind::MariaDB) {
     connection_ = OpenMariaDbConnection(params_);
+  } else if (params_.Engine == DatabaseParams::EngineKind::Odbc) {
+    connection_ = OpenOdbcConnection(params_);
   } else {
     const std::string file = FolderText(params_.Folder) + kFolderDatabaseFile;
     connection_ = std::make_unique<SqliteConnection>(ToFsPath(file).string(), params_.LockWaitMs);

@@ -20,7 +20,7 @@ namespace vyr {
 class Dialect;
 
 struct DatabaseParams {
-  enum class EngineKind { SQLite, MariaDB };
+  enum class EngineKind { SQLite, MariaDB, Odbc };
   EngineKind Engine = EngineKind::SQLite;
   // SQLite: the folder (a Big5 folder text); the file is VYRDATA.DB in it.
   std::string Folder;
@@ -31,6 +31,10 @@ struct DatabaseParams {
   std::string DatabaseName;
   std::string User;
   std::string Password;
+  // Odbc: the driver's name in odbcinst.ini (with Host, Port, DatabaseName),
+  // or a data source of odbc.ini in its place.
+  std::string OdbcDriver;
+  std::string OdbcDsn;
   // How long a write waits for a lock held elsewhere before it reports the
   // record locked.
   int LockWaitMs = 5000;

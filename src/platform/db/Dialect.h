@@ -104,6 +104,26 @@ class MariaDbDialect : public Dialect {
   std::vector<std::string> HiddenColumnsSql(bool keyed) const override;
 };
 
+// SQL Server reached through ODBC: bracketed names, the Traditional Chinese
+// binary collation for text, so that keys compare byte by byte as elsewhere.
+class SqlServerDialect : public Dialect {
+ public:
+  std::string Name() const override { return "SQL Server"; }
+  std::string ColumnType(const FieldDef& field) const override;
+  std::string IndexColumn(const std::string& field, const IndexDef& index) const override;
+  std::string FoldedText(const std::string& expression) const override;
+  std::string IndexName(const std::string& table, const std::string& index) const override;
+  std::string ModifyColumnSql(const std::string& table, const FieldDef& field,
+                              const std::string& defaultSql) const override;
+  std::string RowIdExpression() const override;
+  std::string ForUpdateClause() const override { return {}; }
+  int KeyViolationCode() const override;
+  std::vector<std::string> AdaptSql(std::string_view sql) const override;
+
+ protected:
+  std::vector<std::string> HiddenColumnsSql(bool keyed) const override;
+};
+
 // A column type text as written in DDL ("VARCHAR(20)", "Boolean",
 // "DOUBLE(16,4) NOT NULL", "INT AUTO_INCREMENT") read back into the program's
 // vocabulary. Unknown types read as memo.

@@ -109,12 +109,7 @@ std::vector<std::string> MariaDbDialect::AdaptSql(std::string_view sql) const {
       }
     }
     if (token.What == SqlToken::Kind::DoubleQuoted) {
-      std::string inner;
-      for (std::size_t k = 1; k + 1 < token.Text.size(); ++k) {
-        inner += token.Text[k];
-        if (token.Text[k] == '"' && token.Text[k + 1] == '"') ++k;
-      }
-      out += SingleQuoted(inner);
+      out += DoubleQuotedAsString(token.Text);
       continue;
     }
     out += token.Text;

@@ -102,4 +102,13 @@ std::string SingleQuoted(std::string_view text) {
   return out + "'";
 }
 
+std::string DoubleQuotedAsString(std::string_view quoted) {
+  std::string inner;
+  for (std::size_t k = 1; k + 1 < quoted.size(); ++k) {
+    inner += quoted[k];
+    if (quoted[k] == '"' && quoted[k + 1] == '"') ++k;
+  }
+  return SingleQuoted(inner);
+}
+
 }  // namespace vyr

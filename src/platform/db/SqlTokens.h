@@ -27,5 +27,8 @@ std::size_t NextSolid(const std::vector<SqlToken>& tokens, std::size_t from);
 std::size_t MatchingParen(const std::vector<SqlToken>& tokens, std::size_t open);
 // Text with every apostrophe doubled, in apostrophes.
 std::string SingleQuoted(std::string_view text);
+// A double-quoted text of the program ("a ""b""") as the apostrophe-quoted
+// string the servers read ('a "b"'): they take double quotes for names.
+std::string DoubleQuotedAsString(std::string_view quoted);
 
 }  // namespace vyr

@@ -39,6 +39,8 @@ TEST_F(AliasSetupTest, AddressesReadIntoTheParamsOfTheirDriver) {
        "vyr", "clerk", Tls::Preferred, ""},
       {"/srv/vyr/database", Kind::SQLite, "", 0, "", "", "", Tls::Preferred, "/srv/vyr/database/"},
       {"standard:/mnt/office/vyr/", Kind::SQLite, "", 0, "", "", "", Tls::Preferred, "/mnt/office/vyr/"},
+      {"mssql://export@sql.firm.test:1433/JRW", Kind::Odbc, "sql.firm.test", 1433, "", "JRW", "export",
+       Tls::Preferred, ""},
   };
   for (const Case& c : cases) {
     DatabaseParams params;
@@ -67,6 +69,8 @@ TEST_F(AliasSetupTest, AddressesThatCannotBeUsedSayWhy) {
       {"mariadb://clerk@db/vyr?colour=blue", "unknown option"},
       {"mariadb://cl%4erk@db/vyr%", "database"},
       {"relative/folder", "absolute"},
+      {"mssql://export@/JRW", "neither a host nor a data source"},
+      {"mssql://export@sql/JRW?socket=/x", "driver and dsn"},
   };
   for (const auto& [address, reason] : cases) {
     DatabaseParams params;
@@ -76,6 +80,12 @@ TEST_F(AliasSetupTest, AddressesThatCannotBeUsedSayWhy) {
   }
   for (const char* name : {"", "a b", "x/y", "名稱"}) EXPECT_FALSE(IsValidAliasName(name)) << name;
   EXPECT_TRUE(IsValidAliasName("VYR_2-b"));
+
+  DatabaseParams params;
+  std::string error;
+  ASSERT_TRUE(ParseAliasAddress("mssql://export@/JRW?dsn=Customs%20SQL", params, error)) << error;
+  EXPECT_EQ(params.OdbcDsn, "Customs SQL");
+  EXPECT_EQ(params.OdbcDriver, "FreeTDS");
 }
 
 TEST_F(AliasSetupTest, AWrittenAliasReadsBackWithItsPasswordOnlyInTheSecretStore) {
@@ -106,6 +116,25 @@ TEST_F(AliasSetupTest, AWrittenAliasReadsBackWithItsPasswordOnlyInTheSecretStore
   params.Password.clear();
   ASSERT_TRUE(WriteRegistryAlias(AliasRegistryPath(), "VYR", params, error));
   EXPECT_EQ(ReadSecretValue(kAliasPasswordSection, "VYR"), "");
+}
+
+TEST_F(AliasSetupTest, AnSqlServerAliasReadsBackAsAnOdbcDatabase) {
+  DatabaseParams params;
+  std::string error;
+  ASSERT_TRUE(ParseAliasAddress("mssql://export@sql.firm.test:1433/JRW", params, error)) << error;
+  params.Password = "pw;x";
+  ASSERT_TRUE(WriteRegistryAlias(AliasRegistryPath(), "JRWMS", params, error)) << error;
+  const std::vector<RegistryAlias> aliases = ReadAliasRegistry(AliasRegistryPath());
+  ASSERT_EQ(aliases.size(), 1u);
+  EXPECT_TRUE(aliases[0].KnownDriver);
+  const DatabaseParams& read = aliases[0].Params;
+  EXPECT_EQ(read.Engine, Kind::Odbc);
+  EXPECT_EQ(read.OdbcDriver, "FreeTDS");
+  EXPECT_EQ(read.Host, "sql.firm.test");
+  EXPECT_EQ(read.Port, 1433u);
+  EXPECT_EQ(read.DatabaseName, "JRW");
+  EXPECT_EQ(read.User, "export");
+  EXPECT_EQ(read.Password, "pw;x");
 }
 
 }  // namespace

@@ -43,6 +43,14 @@ TEST(DialectTest, ServerGetsInnoDbAndApostrophes) {
             "Select SubString(`A` from 3 for 2) from T");
 }
 
+TEST(DialectTest, SqlServerGetsBracketsApostrophesAndTheBinaryCollation) {
+  const SqlServerDialect server;
+  EXPECT_EQ(server.AdaptSql("Select `A`, [B] from `T` where `C` = \"it's\" and D = 'x`y'").front(),
+            "Select [A], [B] from [T] where [C] = 'it''s' and D = 'x`y'");
+  FieldDef text{"NAME", FieldKind::String, 20, false};
+  EXPECT_EQ(server.ColumnType(text), "VARCHAR(20) COLLATE Chinese_Taiwan_Stroke_BIN");
+}
+
 TEST(DialectTest, CreateTableTextsPerEngine) {
   TableDef def;
   def.Name = "CB22D";
