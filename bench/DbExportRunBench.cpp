@@ -1,14 +1,18 @@
 // The header engine of the database export: a format of twenty fields over
-// 2,000 data files into a CSV target, against loading the same files and
-// writing the same values with one prepared select and fprintf, in the same
-// run ("vs_raw"). Each data file is a prepared work database copied into the
-// load folder, for both sides alike.
+// 2,000 data files into a CSV target and into a MariaDB table, against
+// loading the same files and writing the same values with one prepared select
+// and fprintf (or one prepared insert), in the same run ("vs_raw"). Each data
+// file is a prepared work database copied into the load folder, for both
+// sides alike.
 #include <benchmark/benchmark.h>
+#include <mysql.h>
 #include <sqlite3.h>
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -98,13 +102,15 @@ bool CopyTemplateInto(const DbExportFixture& f, const std::string& folder) {
                                     std::filesystem::copy_options::overwrite_existing, error);
 }
 
-bool RunDbExport(const DbExportFixture& f) {
+bool RunDbExport(const DbExportFixture& f, vyr::ExportTargetKind kind = vyr::ExportTargetKind::Csv,
+                 const std::string& alias = {}) {
   vyr::TExportDBaseEntry format;
   format.Code = "BENCH";
-  format.DBType = static_cast<int>(vyr::ExportTargetKind::Csv);
+  format.DBType = static_cast<int>(kind);
+  format.DBAlias = alias;
   format.DBClear = true;
   vyr::DbExportRunRequest request;
-  request.Target = f.Target;
+  request.Target = kind == vyr::ExportTargetKind::Csv ? f.Target : "BENCHOUT";
   request.Files = f.Files;
   request.LoadFolder = f.LoadFolder;
   request.LoadDataFile = [&f](const std::string&, const std::string& folder) {
@@ -112,6 +118,21 @@ bool RunDbExport(const DbExportFixture& f) {
   };
   const vyr::DbExportReport report = vyr::ExportHeaderFormat(format, request);
   return report.Written == kFiles;
+}
+
+// The entries of the data file loaded in folder, in order, as Big5 texts.
+template <class Use>
+void ReadLoadedEntries(const std::string& folder, Use use) {
+  sqlite3* raw = nullptr;
+  sqlite3_open((folder + vyr::kFolderDatabaseFile).c_str(), &raw);
+  sqlite3_stmt* select = nullptr;
+  sqlite3_prepare_v2(raw, "SELECT Data FROM Entry ORDER BY EntryNo", -1, &select, nullptr);
+  for (int field = 0; sqlite3_step(select) == SQLITE_ROW; ++field) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+    use(field, text ? vyr::Utf8ToBig5(std::string_view(text, sqlite3_column_bytes(select, 0))) : "");
+  }
+  sqlite3_finalize(select);
+  sqlite3_close(raw);
 }
 
 // The baseline: each file loaded the same way, its entries read with one
@@ -123,21 +144,10 @@ void RawDbExport(const DbExportFixture& f) {
   std::fprintf(out, "\r\n");
   for (std::size_t file = 0; file < f.Files.size(); ++file) {
     CopyTemplateInto(f, f.LoadFolder);
-    sqlite3* raw = nullptr;
-    sqlite3_open((f.LoadFolder + vyr::kFolderDatabaseFile).c_str(), &raw);
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(raw, "SELECT Data FROM Entry ORDER BY EntryNo", -1, &select, nullptr);
-    bool first = true;
-    while (sqlite3_step(select) == SQLITE_ROW) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-      const std::string value =
-          text ? vyr::Utf8ToBig5(std::string_view(text, sqlite3_column_bytes(select, 0))) : "";
-      std::fprintf(out, first ? "\"%s\"" : ",\"%s\"", value.c_str());
-      first = false;
-    }
+    ReadLoadedEntries(f.LoadFolder, [out](int field, const std::string& value) {
+      std::fprintf(out, field == 0 ? "\"%s\"" : ",\"%s\"", value.c_str());
+    });
     std::fprintf(out, "\r\n");
-    sqlite3_finalize(select);
-    sqlite3_close(raw);
   }
   std::fclose(out);
 }
@@ -156,5 +166,79 @@ void DbExportHeaderToCsv(benchmark::State& state) {
   state.counters["vs_raw"] = ours / raw;
 }
 BENCHMARK(DbExportHeaderToCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The MariaDB baseline: each file loaded the same way and its entries written
+// as one row by a prepared insert (UTF-8, as the server keeps them).
+void RawDbExportMariaDb(const DbExportFixture& f, MYSQL* raw) {
+  mysql_query(raw, "DELETE FROM RAWOUT");
+  MYSQL_STMT* insert = mysql_stmt_init(raw);
+  std::string sql = "INSERT INTO RAWOUT VALUES (";
+  for (int field = 0; field < kFields; ++field) sql += field ? ", ?" : "?";
+  sql += ")";
+  mysql_stmt_prepare(insert, sql.c_str(), sql.size());
+  std::vector<std::string> values(kFields);
+  std::vector<unsigned long> lengths(kFields);
+  std::vector<MYSQL_BIND> binds(kFields);
+  for (std::size_t file = 0; file < f.Files.size(); ++file) {
+    CopyTemplateInto(f, f.LoadFolder);
+    ReadLoadedEntries(f.LoadFolder, [&values](int field, const std::string& value) {
+      if (field < kFields) values[static_cast<std::size_t>(field)] = vyr::Big5ToUtf8(value);
+    });
+    for (std::size_t i = 0; i < binds.size(); ++i) {
+      std::memset(&binds[i], 0, sizeof binds[i]);
+      binds[i].buffer_type = MYSQL_TYPE_STRING;
+      binds[i].buffer = values[i].data();
+      binds[i].buffer_length = values[i].size();
+      lengths[i] = values[i].size();
+      binds[i].length = &lengths[i];
+    }
+    mysql_stmt_bind_param(insert, binds.data());
+    mysql_stmt_execute(insert);
+  }
+  mysql_stmt_close(insert);
+}
+
+// The same run into a table of the test server, when one is running.
+void DbExportHeaderToMariaDb(benchmark::State& state) {
+  const DbExportFixture& f = TheDbExportFixture();
+  const char* socket = std::getenv("VYR_TEST_MARIADB_SOCKET");
+  if (!socket || !*socket) {
+    state.SkipWithError("MariaDB half skipped: no test server (VYR_TEST_MARIADB_SOCKET unset)");
+    return;
+  }
+  MYSQL* raw = mysql_init(nullptr);
+  if (!mysql_real_connect(raw, nullptr, "root", nullptr, nullptr, 0, socket, 0)) {
+    state.SkipWithError(mysql_error(raw));
+    mysql_close(raw);
+    return;
+  }
+  mysql_set_character_set(raw, "utf8mb4");
+  const std::string database = "vyr_bench_export_" + std::to_string(::getpid());
+  mysql_query(raw, ("DROP DATABASE IF EXISTS `" + database + "`").c_str());
+  mysql_query(raw, ("CREATE DATABASE `" + database + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_bin").c_str());
+  mysql_select_db(raw, database.c_str());
+  std::string create = "CREATE TABLE RAWOUT (";
+  for (int field = 1; field <= kFields; ++field)
+    create += (field > 1 ? ", FIELD" : "FIELD") + std::to_string(field) + " CHAR(30)";
+  mysql_query(raw, (create + ") ENGINE=InnoDB").c_str());
+  vyr::DatabaseParams params;
+  params.Engine = vyr::DatabaseParams::EngineKind::MariaDB;
+  params.Socket = socket;
+  params.DatabaseName = database;
+  params.User = "root";
+  vyr::RegisterDatabase("JRWBENCH", params);
+
+  for (auto _ : state) {
+    if (!RunDbExport(f, vyr::ExportTargetKind::MariaDb, "JRWBENCH")) state.SkipWithError("the export failed");
+  }
+  state.SetItemsProcessed(state.iterations() * kFiles);
+  const double rawSeconds = BestSeconds([&] { RawDbExportMariaDb(f, raw); });
+  const double ours = BestSeconds([&] { RunDbExport(f, vyr::ExportTargetKind::MariaDb, "JRWBENCH"); });
+  state.counters["vs_raw"] = ours / rawSeconds;
+  vyr::UnregisterDatabase("JRWBENCH");
+  mysql_query(raw, ("DROP DATABASE IF EXISTS `" + database + "`").c_str());
+  mysql_close(raw);
+}
+BENCHMARK(DbExportHeaderToMariaDb)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
