@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "common/Global.h"
 #include "common/dates/DateFormats.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/ExclusiveFileLock.h"
@@ -145,6 +147,12 @@ bool SaveExportDBaseSettings(bool items, const std::string& code, std::string& e
                        Global.ExportDBaseBodyCount, code, error);
   return SaveSection("JRWForm", ReadExportDBaseEntrySettings(), Global.ExportDBaseEntries,
                      Global.ExportDBaseEntryCount, code, error);
+}
+
+bool SaveExportDBaseDefaultCode(bool items, const std::string& code) {
+  const char* key = items ? "JRBDefault" : "JRWDefault";
+  Global.Settings.Texts[key] = code;
+  return WriteSystemINI("System", key, code);
 }
 
 }  // namespace vyr

@@ -28,4 +28,9 @@ SettingKeys ExportDBaseSectionKeys(const std::vector<TExportDBaseBody>& formats)
 // written; the file is then left as it was.
 bool SaveExportDBaseSettings(bool items, const std::string& code, std::string& error);
 
+// The family's default format code (empty: "匯出時再選", chosen at export
+// time) into section System of VYR.INI, key JRWDefault (items: JRBDefault),
+// and into the settings in memory. False when VYR.INI was not written.
+bool SaveExportDBaseDefaultCode(bool items, const std::string& code);
+
 }  // namespace vyr

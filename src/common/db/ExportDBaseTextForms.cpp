@@ -4,6 +4,7 @@
 
 #include "common/MessageBox.h"
 #include "common/dates/DateFormats.h"
+#include "common/db/ExportFormatRowChecks.h"
 #include "common/text/Big5Text.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/Wording.h"
@@ -327,6 +328,13 @@ std::string ReadFormatText(bool items, const std::vector<std::string>& lines) {
     if (ReadSettingLine(upper, line, items, read, code) || code.empty()) continue;
     TextFormRow row;
     if (!ReadColumnLine(line, items, row)) continue;
+    // The editors' row checks, by the target kind read so far.
+    const ExportFormatRowCheck check =
+        CheckExportFormatRow(items, read.DBType, row.FieldName, row.FieldType, row.FieldLength);
+    if (!check.Keep) {
+      if (!check.Message.empty()) ShowMessageBox(check.Message, mtError, mbOK);
+      continue;
+    }
     if (!seqs.insert(row.Seq).second) {
       ShowMessageBox("這個序號的資料已經存在 !"_b5, mtError, mbOK);
       continue;

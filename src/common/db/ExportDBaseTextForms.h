@@ -18,9 +18,10 @@ std::vector<std::string> WriteFormatText(bool items, const std::string& code, TD
 
 // Reads a text form: the whole text is parsed first, then the code's rows
 // are replaced in one transaction and its settings in memory (added when
-// new). Returns the code read; empty after "匯入資料格式錯誤 !" for a form of
-// the other family or without a code, when nothing changed. A row whose SEQ
-// repeats an earlier one is left out after "這個序號的資料已經存在 !".
+// new). A row that fails the format editors' row checks (by the target kind
+// read so far) is left out after the check's message. Returns the code read; empty after "匯入資料格式錯誤 !"
+// for a form of the other family or without a code, when nothing changed. A row whose SEQ repeats an earlier
+// one is left out after "這個序號的資料已經存在 !".
 std::string ReadFormatText(bool items, const std::vector<std::string>& lines);
 
 // The text before the first "," of rest (trimmed on both sides, or on the

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/files/FileHelpers.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/system/AtomicFile.h"
 #include "support/TestServices.h"
 
@@ -120,6 +121,18 @@ TEST_F(ExportDBaseSettingsWriterTest, RefusalsLeaveTheFileAsItWas) {
   ASSERT_TRUE(ReadWholeFile(Folder() + "JRWBase.INI", after));
   EXPECT_EQ(after, before);
   EXPECT_EQ(ReadExportDBaseEntrySettings()[99].Code, "F100") << "the 100th format keeps its key 00";
+}
+
+TEST_F(ExportDBaseSettingsWriterTest, DefaultCodesGoIntoTheSystemSettings) {
+  Global.WindowsPath = Folder();
+  const std::string system = WriteFile("VYR.INI", "[System]\r\nJRWDefault=OLD\r\n");
+  Global.StartupComplete = Global.MainWindowReady = true;
+  EXPECT_TRUE(SaveExportDBaseDefaultCode(false, "H2"));
+  EXPECT_TRUE(SaveExportDBaseDefaultCode(true, ""));  // chosen at export time
+  EXPECT_EQ(ReadSystemINI("System", "JRWDefault"), "H2");
+  EXPECT_EQ(ReadINIValue(system, "System", "JRBDefault"), "");
+  EXPECT_EQ(Global.Settings.Text("JRWDefault"), "H2");
+  Global.StartupComplete = Global.MainWindowReady = false;
 }
 
 }  // namespace

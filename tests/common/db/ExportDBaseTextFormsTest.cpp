@@ -118,5 +118,32 @@ TEST_F(ExportDBaseTextFormsTest, RefusedFormsKeepTheStoredFormat) {
   EXPECT_EQ(RowsText(), before);
 }
 
+TEST_F(ExportDBaseTextFormsTest, RowsThatFailTheEditorsChecksAreLeftOut) {
+  const auto form = [](const char* type) {
+    return std::vector<std::string>{"::TYPE::DBB",
+                                    "::Name::B2",
+                                    std::string("::Type::") + type,
+                                    "B2,10,E,X,,,,,,NO,A,10,True,",
+                                    "B2,20,E,X,,,,,,,A,10,True,",
+                                    "B2,30,E,X,,,,,,LEN0,A,0,True,",
+                                    "B2,40,E,X,,,,,,LONG,a,256,True,",
+                                    "B2,50,E,X,,,,,,"_b5 + "品名"_b5 + ",A,20,True,"};
+  };
+  const auto seqs = [] {
+    Query rows("");
+    rows.SetSQL("Select `SEQ` From `JRWBody` Where `Code` = 'B2' Order By `SEQ`");
+    rows.Open();
+    std::string text;
+    for (; !rows.Eof(); rows.Next()) text += rows.FieldByName("SEQ").AsString() + ";";
+    return text;
+  };
+  ASSERT_EQ(ReadFormatText(true, form("2, MySQL")), "B2");
+  EXPECT_EQ(seqs(), "10;");
+  EXPECT_EQ(ui->Texts(), (std::vector<std::string>{"字串資料的長度必須大於零 !",
+                                                   "字串資料的長度不可大於 255 !", "欄位名稱不可用中文 !"}));
+  ASSERT_EQ(ReadFormatText(true, form("3, CSV")), "B2");
+  EXPECT_EQ(seqs(), "10;50;") << "a CSV target takes a Chinese field name";
+}
+
 }  // namespace
 }  // namespace vyr::test
