@@ -39,12 +39,6 @@ std::string FieldTextTrimmed(DataSet& set, const std::string& fieldName) {
 
 }  // namespace
 
-bool IsItemNumberMark(const std::string& mark) {
-  std::int64_t number = 0;
-  return !mark.empty() && mark.find_first_not_of("0123456789") == std::string::npos &&
-         TryTextToInt(mark, number) && number > 0;
-}
-
 void EditorSwitches::Read(DataSet& codes) {
   pairs_.clear();
   Field* code = codes.FindField("Code");

@@ -15,6 +15,7 @@
 #include "common/datafile/MasterFormCodes.h"
 #include "editors/formula/FieldAttributes.h"
 #include "editors/formula/FieldFormat.h"
+#include "formats/exchange/ItemBlocks.h"
 
 namespace vyr {
 
@@ -295,7 +296,7 @@ void RearmItemEditorReminders();
 bool IsEditing(DataSet& set);
 
 // A whole number above 0: the row mark that starts an item.
-bool IsItemNumberMark(const std::string& mark);
+using exchange::IsItemNumberMark;
 
 // Filters the master form's form list to the forms of a class ("全部" or
 // empty: all); on a declaration-style screen the declaration form stays.
