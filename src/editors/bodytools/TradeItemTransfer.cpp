@@ -234,7 +234,7 @@ class PrefixedGoodsNames {
 };
 
 // A total row whose quantity is only a rule line of "-" or "v" carries no totals.
-bool IsTotalRuleLine(const std::string& quantity) {
+bool IsBigTotalRuleLine(const std::string& quantity) {
   return !quantity.empty() && (quantity.find_first_not_of('-') == std::string::npos ||
                                quantity.find_first_not_of("vV") == std::string::npos);
 }
@@ -250,7 +250,7 @@ class BigTotalRows {
     if (mark == "B") return true;
     if (mark == "T") {
       const std::string totalField = ETradeFieldName("X101315");
-      return !IsTotalRuleLine(Trim(TradeCell(source, Global.Roles.BodyField("IV01")))) &&
+      return !IsBigTotalRuleLine(Trim(TradeCell(source, Global.Roles.BodyField("IV01")))) &&
              !Trim(TradeCell(source, totalField)).empty();
     }
     return !seenItem_;
