@@ -101,7 +101,6 @@ void AddPackingKeys(const std::vector<GoodsMatchRow>& rows, const GoodsMatchOpti
       // New goods: a numbered row, or an unnumbered row with a weight of its own.
       if (n >= 0) rowCounter = 1;
       if (!current.empty()) pass.Add(currentItem, rowIndex, current);
-      current.clear();
       rowIndex = rowCounter;
       if (n > 0) currentItem = n;
       current = row.Text;
