@@ -81,7 +81,7 @@ TEST_F(FileMgrCommandsTest, EveryCommandIsInItsPlaceAndWorksOrIsDisabled) {
       {"SendEDIItem", "傳送 EDI 通關資料", false},
       {"SendETradeItem", "傳送 eTrade 簽審資料", false},
       {"EMailFTPItem", "郵寄EMail / 上載至FTP", false},
-      {"AdvanceDataCopyItem", "進階資料檔拷貝", false},
+      {"AdvanceDataCopyItem", "進階資料檔拷貝", true},
       {"SearchFilesItem", "搜尋資料檔", true},
       {"GetEDIDataItem", "讀取 EDI 通關資訊", true},
       {"EditFileMgrItem", "管理資訊維護", false},

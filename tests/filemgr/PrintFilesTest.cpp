@@ -10,6 +10,7 @@
 #include "common/Global.h"
 #include "common/datafile/DataFileHooks.h"
 #include "common/datafile/HeaderFields.h"
+#include "common/db/TableRoutines.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/tables/RegistryTables.h"
 #include "filemgr/FileMgrHooks.h"

@@ -187,6 +187,7 @@ CartonTransferOutcome WriteCartonNumbers(DataSet& packing, DataSet& eTrade,
 
 CartonTransferOutcome TransferCartonNumbers(const std::vector<CartonAssignment>& list, bool clearFirst) {
   for (const CartonAssignment& row : list) {
+    if (!row.Entered) continue;
     const char* missing = Trim(row.SrcItem).empty() ? "裝箱單的項次範圍必須輸入 !"
                           : row.ObjItem <= 0        ? "產證的項次號碼必須輸入 !"
                                                     : nullptr;

@@ -15,6 +15,7 @@ class DataSet;
 struct CartonAssignment {
   std::string SrcItem;
   int ObjItem = 0;
+  bool Entered = true;  // typed in: must name a range and an item
 };
 
 struct CartonTransferOutcome {
@@ -34,8 +35,9 @@ bool AddCartonNumber(DataSet& eTrade, const std::string& cartonText, int target,
 CartonTransferOutcome WriteCartonNumbers(DataSet& packing, DataSet& eTrade,
                                          const std::vector<CartonAssignment>& list, bool clearFirst);
 
-// The OK of the window over the work data folder's Packing and eTrade: a
-// row without range or item number is reported and nothing is written.
+// The OK of the window over the work data folder's Packing and eTrade: an
+// entered row without range or item number is reported and nothing is
+// written.
 CartonTransferOutcome TransferCartonNumbers(const std::vector<CartonAssignment>& list, bool clearFirst);
 
 }  // namespace vyr

@@ -111,10 +111,8 @@ std::vector<std::string> NetWeightRangeParts(const std::string& text) {
 }
 
 // The range text of an assignment: its text up to the first blank.
-std::string RangeOfAssignment(const std::string& srcItem) {
-  const std::string text = TrimLeft(srcItem);
-  return text.substr(0, text.find(' '));
-}
+// A matched row without a range starts with the blank before its shown text.
+std::string RangeOfAssignment(const std::string& srcItem) { return srcItem.substr(0, srcItem.find(' ')); }
 
 NetWeightAssignment Assignment(int first, int last, int target) {
   NetWeightAssignment row;
@@ -306,6 +304,7 @@ SumNetWeightOutcome SumPackingNetWeights(NetWeightFill fill, std::vector<NetWeig
   items.Open();
   if (fill == NetWeightFill::ByHand) {
     for (const NetWeightAssignment& row : list) {
+      if (!row.Entered) continue;
       const char* missing = Trim(row.SrcItem).empty() ? "裝箱單的項次範圍必須輸入 !"
                             : row.ObjItem <= 0        ? "報單的項次號碼必須輸入 !"
                                                       : nullptr;

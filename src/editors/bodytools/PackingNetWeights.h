@@ -21,6 +21,9 @@ struct NetWeightAssignment {
   double SrcQty = 0;
   int ObjItem = 0;
   double ObjQty = 0;
+  // Typed in by the user: such a row must name a range and a target. Rows a
+  // goods matching wrote stay as they are until the user edits them.
+  bool Entered = true;
 };
 
 // A packing row as the summing reads it: the trimmed item mark (PK00), the
@@ -98,7 +101,8 @@ enum class NetWeightFill { BigProductNames, OneByOne, ByHand };
 // The whole OK of the window over the open data file's Packing and Item:
 // fills the list for the automatic modes (the caller shows what it holds),
 // confirms the item counts, checks hand-entered rows and writes the sums.
-// A row without a range or target is reported and nothing is written.
+// An entered row without a range or target is reported and nothing is
+// written.
 SumNetWeightOutcome SumPackingNetWeights(NetWeightFill fill, std::vector<NetWeightAssignment>& list,
                                          const SumNetWeightOptions& options, UnitWeights* units);
 

@@ -112,15 +112,24 @@ class TradeRowWriter {
   TradeRowWriter(const TradeTransferOptions& options, DataSet& source, DataSet& target, DataSet* defs)
       : options_(options), source_(source), target_(target), defs_(defs) {
     tariff_ = Global.Roles.BodyField("IV25");
+    goodsName_ = Global.Roles.BodyField("IV03");
     netWeight_ = Global.Roles.BodyField("IV24");
     for (const char* key : kCertificateItemKeys)
       if (const std::string field = ETradeFieldName(key); !field.empty()) itemFields_.push_back(field);
   }
 
+  // While set, a value for the goods-name field is kept here instead of
+  // written: the prefix mode places the goods names itself.
+  void CaptureGoodsName(std::string* into) { goodsCapture_ = into; }
+
   // One value into one target field by the rules of its kind and attribute.
   void Write(const std::string& sourceField, const std::string& targetField, std::string value) {
     Field* field = target_.FindField(targetField);
     if (field == nullptr) return;
+    if (goodsCapture_ != nullptr && targetField == goodsName_) {
+      if (goodsCapture_->empty()) *goodsCapture_ = value;
+      return;
+    }
     const bool intoForm = options_.TargetType == "X" || options_.TargetType == "T";
     if (options_.DeleteDots && intoForm && sourceField == tariff_)
       value = TradeTariffText(value, options_.CCCode8);
@@ -165,9 +174,105 @@ class TradeRowWriter {
   DataSet& source_;
   DataSet& target_;
   DataSet* defs_;
-  std::string tariff_, netWeight_;
+  std::string tariff_, netWeight_, goodsName_;
   std::vector<std::string> itemFields_;
+  std::string* goodsCapture_ = nullptr;
 };
+
+// The prefix mode: the rows of one source item keep their fields row by row,
+// while the goods-name column of the item's rows lists the prefix texts of
+// its leading rows first and its goods names after them, rows being
+// appended where the column runs longer than the item.
+class PrefixedGoodsNames {
+ public:
+  explicit PrefixedGoodsNames(DataSet& target) : target_(target) {}
+
+  void StartItem() {
+    Finish();
+    base_ = target_.RecordCount();
+    prefixing_ = true;
+  }
+  // The prefix of the next source row of the item; the run of prefixes
+  // starts only on the item's numbered or note row and ends at the first
+  // row without one.
+  void AddPrefix(const std::string& prefix, bool leadingRow) {
+    if (base_ < 0) StartItem();
+    if (names_.empty() && !leadingRow) prefixing_ = false;
+    if (Trim(prefix).empty()) prefixing_ = false;
+    if (prefixing_) prefixes_.push_back(prefix);
+  }
+  void AddGoodsName(const std::string& name) { names_.push_back(name); }
+
+  void Finish() {
+    if (base_ < 0) return;
+    std::vector<std::string> column = prefixes_;
+    for (const std::string& name : names_)
+      if (!prefixes_.empty() ? !Trim(name).empty() : true) column.push_back(name);
+    const std::string field = Global.Roles.BodyField("IV03");
+    for (std::size_t i = 0; i < column.size() && !field.empty(); ++i) {
+      const int row = base_ + static_cast<int>(i) + 1;
+      if (row <= target_.RecordCount()) {
+        target_.SetRecNo(row);
+        target_.Edit();
+      } else {
+        if (Trim(column[i]).empty()) continue;
+        target_.Append();
+      }
+      if (Field* goods = target_.FindField(field); goods != nullptr) goods->SetAsString(column[i]);
+      target_.Post();
+    }
+    prefixes_.clear();
+    names_.clear();
+    base_ = -1;
+  }
+
+ private:
+  DataSet& target_;
+  int base_ = -1;
+  bool prefixing_ = false;
+  std::vector<std::string> prefixes_, names_;
+};
+
+// A total row whose quantity is only a rule line of "-" or "v" carries no totals.
+bool IsBigTotalRuleLine(const std::string& quantity) {
+  return !quantity.empty() && (quantity.find_first_not_of('-') == std::string::npos ||
+                               quantity.find_first_not_of("vV") == std::string::npos);
+}
+
+// Which source rows the big-totals copy takes: everything above the first
+// numbered item, the big-product-name rows and the total rows that carry
+// totals.
+class BigTotalRows {
+ public:
+  bool Takes(DataSet& source, const std::string& mark) {
+    std::int64_t number = 0;
+    if (TryTextToInt(mark, number)) seenItem_ = true;
+    if (mark == "B") return true;
+    if (mark == "T") {
+      const std::string totalField = ETradeFieldName("X101315");
+      return !IsBigTotalRuleLine(Trim(TradeCell(source, Global.Roles.BodyField("IV01")))) &&
+             !Trim(TradeCell(source, totalField)).empty();
+    }
+    return !seenItem_;
+  }
+
+ private:
+  bool seenItem_ = false;
+};
+
+// The columns the big-totals copy writes: quantities and goods names, and no
+// goods name from a total row.
+bool BigTotalColumn(const std::string& sourceField, bool totalRow) {
+  if (sourceField == Global.Roles.BodyField("IV03")) return !totalRow;
+  return sourceField == Global.Roles.BodyField("IV01") || sourceField == Global.Roles.BodyField("IV09");
+}
+
+void WriteBigTotalItemNumber(DataSet& target, int n) {
+  for (const std::string& name : {Global.Roles.BodyField("IV00"), ETradeFieldName("X101275")}) {
+    Field* field = name.empty() ? nullptr : target.FindField(name);
+    if (field != nullptr) field->SetAsString(RightAlignedFieldText(std::to_string(n), field->Size()));
+  }
+}
 
 }  // namespace
 
@@ -200,6 +305,22 @@ std::string RightAlignedFieldText(const std::string& value, int size) {
   return aligned.empty() ? value : aligned;
 }
 
+GoodsNamePrefix DeclarationGoodsNamePrefix() {
+  GoodsNamePrefix prefix;
+  Table defs("CB22", Global.WorkMainPath);
+  defs.SetOpenMode(OpenMode::ReadOnly);
+  defs.Open();
+  // The certificate field sent into the declaration's goods name (field 4)
+  // is the one the goods names stand in; the other language precedes them.
+  for (defs.First(); !defs.Eof(); defs.Next()) {
+    if (Trim(defs.FieldByName("Type").AsString()) != "X" || TradeDefInt(defs, "TransferNo") != 4) continue;
+    const int no = TradeDefInt(defs, "FieldNo");
+    if (no == 170) return prefix;
+    if (no == 171) return {"F170", true};
+  }
+  return prefix;
+}
+
 bool TransferTradeItems(const TradeTransferOptions& options) {
   if (options.SourceType.empty()) {
     ShowMessageBox("必須先選擇資料來源 !"_b5, mtWarning, mbOK);
@@ -222,20 +343,49 @@ bool TransferTradeItems(const TradeTransferOptions& options) {
   const std::string statQuantity = Global.Roles.BodyField("IV27");
   const std::string quantity = Global.Roles.BodyField("IV09");
   TradeRowWriter writer(options, source, target, &defs);
+  const bool bigTotals = options.BigTotals && options.TargetType == "X";
+  BigTotalRows bigTotalRows;
+  int totalsWritten = 0;
+  const bool prefixed = !options.PrefixField.empty() && !bigTotals;
+  PrefixedGoodsNames prefixes(target);
+  std::string capturedGoods;
   for (source.First(); !source.Eof(); source.Next()) {
     const std::string mark = Trim(TradeCell(source, markField));
-    if (mark == "T" && !options.TotalLines) continue;
-    target.Append();
+    const bool totalRow = mark == "T";
+    if (bigTotals ? !bigTotalRows.Takes(source, mark) : totalRow && !options.TotalLines) continue;
+    if (prefixed) {
+      std::int64_t number = 0;
+      if (!mark.empty()) prefixes.StartItem();
+      prefixes.AddPrefix(TradeCell(source, options.PrefixField), TryTextToInt(mark, number) || mark == "N");
+      capturedGoods.clear();
+      writer.CaptureGoodsName(&capturedGoods);
+    }
+    if (bigTotals && totalRow) {
+      // The n-th totals go beside the n-th big product name.
+      ++totalsWritten;
+      if (target.RecordCount() >= totalsWritten) {
+        target.SetRecNo(totalsWritten);
+        target.Edit();
+      } else {
+        target.Append();
+      }
+      WriteBigTotalItemNumber(target, totalsWritten);
+    } else {
+      target.Append();
+    }
     for (const TradeTransferColumn& column : map) {
       if (source.FindField(column.Source) == nullptr) continue;
+      if (bigTotals && !BigTotalColumn(column.Source, totalRow)) continue;
       const std::string value = source.FieldByName(column.Source).AsString();
       for (const std::string& field : column.Targets) writer.Write(column.Source, field, value);
     }
     if (options.TargetType == "X") {
       std::int64_t number = 0;
       const std::string itemNo = TryTextToInt(mark, number) ? mark : std::string();
-      for (const std::string& key : options.ItemNumberKeys)
-        writer.Write(markField, ETradeFieldName(key), itemNo);
+      // A total row of the big-totals copy keeps the item number it was given.
+      if (!(bigTotals && totalRow))
+        for (const std::string& key : options.ItemNumberKeys)
+          writer.Write(markField, ETradeFieldName(key), itemNo);
       for (const std::string& key : options.GoodsNameKeys)
         writer.Write(goodsName, ETradeFieldName(key), TradeCell(source, goodsName));
       for (const std::string& key : options.InnerQuantityKeys) {
@@ -246,8 +396,9 @@ bool TransferTradeItems(const TradeTransferOptions& options) {
         writer.Write(quantity, ETradeFieldName(key), value);
       }
     }
+    if (prefixed) prefixes.AddGoodsName(capturedGoods);
     // A row that received nothing of a source row that had something is dropped.
-    if (!RowHasData(target) && RowHasData(source)) {
+    if (!RowHasData(target) && RowHasData(source) && Trim(capturedGoods).empty()) {
       target.Cancel();
       continue;
     }
@@ -257,6 +408,7 @@ bool TransferTradeItems(const TradeTransferOptions& options) {
       target.Cancel();
     }
   }
+  if (prefixed) prefixes.Finish();
   return true;
 }
 

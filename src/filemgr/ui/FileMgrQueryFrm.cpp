@@ -55,6 +55,8 @@
 #include "common/system/SettingsFiles.h"
 #include "common/text/Wording.h"
 #include "common/ui/QtOpenDialog.h"
+#include "editors/body/BodyToolHooks.h"
+#include "filemgr/AdvanceCopySource.h"
 #include "filemgr/CopyFiles.h"
 #include "filemgr/DateDefaults.h"
 #include "filemgr/DeleteFiles.h"
@@ -789,7 +791,15 @@ void TFileMgrQueryFrm::BuildMenu() {
   unbuilt(popupMenu_, "SendETradeItem", "傳送 eTrade 簽審資料", "F8");
   unbuilt(popupMenu_, "EMailFTPItem", "郵寄EMail / 上載至FTP", "Ctrl+Alt+F")
       ->setVisible(DbTableExists("EMailFTP"));
-  unbuilt(popupMenu_, "AdvanceDataCopyItem", "進階資料檔拷貝", "Ctrl+D");
+  item(
+      popupMenu_, "AdvanceDataCopyItem", "進階資料檔拷貝",
+      [this] {
+        PostAndCheckCurrentFile();
+        AdvanceDataCopyDialog dialog;
+        dialog.SourceFile = AdvanceCopySourceOfRow(*list_);
+        if (!dialog.SourceFile.empty()) ShowAdvanceDataCopyDialog(dialog);
+      },
+      "Ctrl+D");
   item(
       popupMenu_, "SearchFilesItem", "搜尋資料檔", [this] { SearchAndOpen(); }, "Ctrl+S");
   fetchEDIAction_ = item(

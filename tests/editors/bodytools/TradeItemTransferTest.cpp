@@ -119,5 +119,59 @@ TEST_F(TradeItemTransferTest, WithoutFieldSettingsTheTargetIsOnlyEmptied) {
   EXPECT_EQ(ui->Texts().back(), "必須先選擇資料來源 !");
 }
 
+TEST_F(TradeItemTransferTest, BigTotalsPutEachTotalBesideItsBigProductName) {
+  // Quantities in F5, which is also the field a total row must fill.
+  Global.Roles.IV[1] = Global.Roles.IV[9] = "F5";
+  Global.ETradeFields.Names.push_back({"X101315", "F5"});
+  Table cb22("CB22", Folder());
+  cb22.Open();
+  ASSERT_TRUE(cb22.Locate("FieldNo", {Variant(5)}));
+  cb22.Edit();
+  cb22.FieldByName("ToX1stNo").SetAsInteger(5);
+  cb22.Post();
+  Fill("Item", {{"B", "FRUIT"},
+                {"1", "APPLE", "", "0808.10", "10"},
+                {"2", "PEAR", "", "0808.30", "5"},
+                {"T", "TOTAL", "", "", "15"},
+                {"B", "NUTS"},
+                {"3", "ALMOND", "", "0802.11", "4"},
+                {"T", "", "", "", "------"},
+                {"T", "TOTAL", "", "", "4"}});
+  TradeTransferOptions options = Options();
+  options.ClearFirst = true;
+  options.BigTotals = true;
+  ASSERT_TRUE(TransferTradeItems(options));
+  EXPECT_EQ(Rows("eTrade"), "1,FRUIT,1,|2,NUTS,2,");
+  Table eTrade("eTrade", Folder());
+  eTrade.Open();
+  EXPECT_EQ(Trim(eTrade.FieldByName("F5").AsString()), "15");
+  eTrade.Last();
+  EXPECT_EQ(Trim(eTrade.FieldByName("F5").AsString()), "4");
+}
+
+TEST_F(TradeItemTransferTest, PrefixesComeFirstInTheGoodsNamesOfTheirItem) {
+  Global.Roles.IV[76] = "F5";  // the seller's part number
+  Fill("Item",
+       {{"1", "BOLT", "", "7318", "P-100"}, {"", "M6", "", "", "P-101"}, {"2", "NUT", "", "7318.16"}});
+  TradeTransferOptions options = Options();
+  options.ClearFirst = true;
+  options.PrefixField = "F5";
+  ASSERT_TRUE(TransferTradeItems(options));
+  EXPECT_EQ(Rows("eTrade"), ",P-100,1,7318|,P-101,,|,BOLT,,|,M6,,|,NUT,2,731816");
+
+  // Into declaration items the other language precedes the goods names.
+  EXPECT_EQ(DeclarationGoodsNamePrefix().Field, "F171");
+  Table cb22("CB22", Folder());
+  cb22.Open();
+  cb22.Append();
+  cb22.FieldByName("Type").SetAsString("X");
+  cb22.FieldByName("FieldNo").SetAsInteger(171);
+  cb22.FieldByName("TransferNo").SetAsInteger(4);
+  cb22.Post();
+  const GoodsNamePrefix chinese = DeclarationGoodsNamePrefix();
+  EXPECT_EQ(chinese.Field, "F170");
+  EXPECT_TRUE(chinese.Chinese);
+}
+
 }  // namespace
 }  // namespace vyr

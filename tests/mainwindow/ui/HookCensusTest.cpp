@@ -147,7 +147,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(BodyToolHooks, ShowMemo),
       WIRED(BodyToolHooks, BlankRows),
       WIRED(BodyToolHooks, ItemCopies),
-      LATER(BodyToolHooks, AdvanceDataCopy, kLineItemTools),
+      WIRED(BodyToolHooks, AdvanceDataCopy),
       WIRED(BodyToolHooks, LookupRefDB),
       WIRED(BodyToolHooks, WriteBackToRefDB),
       WIRED(BodyToolHooks, TransferInvoicePacking),

@@ -20,9 +20,12 @@
 #include "common/datafile/HeaderFields.h"
 #include "common/formulas/FormulaSwitches.h"
 #include "common/text/Wording.h"
+#include "editors/body/BodyToolHooks.h"
+#include "editors/entry/dialogs/ui/FormDescFrm.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
 
 namespace vyr {
@@ -160,6 +163,7 @@ TCopy2EntryFrm::TCopy2EntryFrm(int slot, QWidget* parent) : QDialog(parent), slo
   connect(entryGrid_, &QTableWidget::currentCellChanged, this, [this] {
     if (!loading_) LoadMemos();
   });
+  connect(formGrid_, &QTableWidget::cellDoubleClicked, this, &TCopy2EntryFrm::FormNoDBGridDblClick);
 
   try {
     mainEntry_ = std::make_unique<Table>("Entry", MainSlotWorkDatabase());
@@ -225,6 +229,24 @@ void TCopy2EntryFrm::ShowEntries() {
 void TCopy2EntryFrm::ClassChanged() {
   Global.EditFormClass = Big5FromQt(classCBox_->currentText());
   ShowForms();
+}
+
+void TCopy2EntryFrm::FormNoDBGridDblClick() {
+  static const std::string all = "全部"_b5;
+  const int row = formGrid_->currentRow();
+  FormDescRequest request;
+  if (row >= 0 && row < static_cast<int>(forms_.size()))
+    request.FormNo = forms_[static_cast<std::size_t>(row)].FormNo;
+  request.FormFilter = "([MasterForm] = True)";
+  if (!Trim(Global.EditFormClass).empty() && Global.EditFormClass != LocalizeWording(all)) {
+    request.FormFilter += " and ([Class] = :Class)";
+    request.FormFilterParams["Class"] = Global.EditFormClass;
+  }
+  request.FormFiltered = true;
+  request.FormFolder = Global.WorkMainPath;
+  if (RunFormDescriptions(request, this) != kDialogOK) return;
+  for (std::size_t form = 0; form < forms_.size(); ++form)
+    if (forms_[form].FormNo == request.FormNo) formGrid_->setCurrentCell(static_cast<int>(form), 0);
 }
 
 int TCopy2EntryFrm::CurrentEntryNo() const {

@@ -34,6 +34,9 @@ class TCopy2EntryFrm : public QDialog {
   int CurrentEntryNo() const;
   void SelectEntry(int entryNo);
   void ClassChanged();
+  // A double click on the form list: the form-description window picks the
+  // form whose entries are listed.
+  void FormNoDBGridDblClick();
   void OverWriteBtnClick();
   // Puts the secondary text before (0), after (1) or at the cursor (2) of
   // the main text.

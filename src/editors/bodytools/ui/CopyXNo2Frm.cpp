@@ -11,7 +11,9 @@
 #include "common/Global.h"
 #include "common/db/DatabaseErrors.h"
 #include "common/db/WorkTableHelpers.h"
+#include "common/text/Wording.h"
 #include "editors/bodytools/TradeItemTransfer.h"
+#include "platform/text/render/QtText.h"
 
 namespace vyr {
 
@@ -52,9 +54,17 @@ TCopyXNo2Frm::TCopyXNo2Frm(bool fi36Active, int fi36Parameter, const std::string
   defaultBox_ = box("DefaultCBox", "按表單維護內 [表身互傳] 的設定拷貝", true);
   clearBox_ = box("ClearCBox", "先清空再拷貝", false);
   totalLineBox_ = box("TotalLineCBox", "傳加總資料", false);
-  // The big-totals copy and the goods-name prefixes are not offered yet.
-  box("BigTotalCBox", "只拷貝大品名及總計值", false)->setEnabled(false);
-  box("F4IncludeF3CBox", "貨品名稱前面加賣方料號", false)->setEnabled(false);
+  bigTotalBox_ = box("BigTotalCBox", "只拷貝大品名及總計值", false);
+  bigTotalBox_->setEnabled(bodyType == "X");
+  partNoPrefixBox_ = box("F4IncludeF3CBox", "貨品名稱前面加賣方料號", false);
+  partNoPrefixBox_->setVisible(bodyType == "X");
+  if (bodyType == "I") {
+    RunWithDBErrorHandler("TCopyXNo2Frm.FormCreate", [&] { namePrefix_ = DeclarationGoodsNamePrefix(); });
+  }
+  namePrefixBox_ = box("F4IncludeENGCBox",
+                       namePrefix_.Chinese ? "貨品名稱前面加中文貨名" : "貨品名稱前面加英文貨名", false);
+  namePrefixBox_->setText(QtFromBig5(LocalizeWording(Big5FromQt(namePrefixBox_->text()))));
+  namePrefixBox_->setVisible(bodyType == "I");
   deleteDotBox_ = box("DeleteDotCBox", "稅則去掉章節符號", true);
   cccode8Box_ = box("CCCode8CBox", "稅則只傳8碼", false);
 
@@ -126,6 +136,9 @@ void TCopyXNo2Frm::OKBtnClick() {
   options.ByFieldSettings = defaultBox_->isChecked();
   options.ClearFirst = clearBox_->isChecked();
   options.TotalLines = totalLineBox_->isChecked();
+  options.BigTotals = bigTotalBox_->isEnabled() && bigTotalBox_->isChecked();
+  if (target_ == "X" && partNoPrefixBox_->isChecked()) options.PrefixField = Global.Roles.BodyField("IV76");
+  if (target_ == "I" && namePrefixBox_->isChecked()) options.PrefixField = namePrefix_.Field;
   options.DeleteDots = deleteDotBox_->isChecked();
   options.CCCode8 = cccode8Box_->isChecked();
   options.FI36Active = fi36Active_;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "editors/bodytools/TradeItemTransfer.h"
+
 class QCheckBox;
 class QRadioButton;
 
@@ -38,6 +40,10 @@ class TCopyXNo2Frm : public QDialog {
   QCheckBox* defaultBox_;
   QCheckBox* clearBox_;
   QCheckBox* totalLineBox_;
+  QCheckBox* bigTotalBox_;
+  QCheckBox* partNoPrefixBox_;
+  QCheckBox* namePrefixBox_;
+  GoodsNamePrefix namePrefix_;
   QCheckBox* deleteDotBox_;
   QCheckBox* cccode8Box_;
   std::vector<KeyBox> itemBoxes_, nameBoxes_, quantityBoxes_;

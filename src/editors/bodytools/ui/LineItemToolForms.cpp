@@ -4,6 +4,7 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/SpecialWindows.h"
 #include "editors/bodytools/ui/AddBodyFieldFrm.h"
+#include "editors/bodytools/ui/AdvanceDataCopyFrm.h"
 #include "editors/bodytools/ui/AdvanceIPTransferFrm.h"
 #include "editors/bodytools/ui/BodyDataFrm.h"
 #include "editors/bodytools/ui/BodyDeleteFrm.h"
@@ -65,6 +66,7 @@ void InstallLineItemToolForms() {
   InstallHook(&SpecialWindowHooks::ImportTaxWindow, RunImportTaxForm);
   InstallHook(&SpecialWindowHooks::CarDataWindowOf, MakeCarDataWindow);
   InstallHook(&BodyToolHooks::DisableHideField, RunDisableHideFieldForm);
+  InstallHook(&BodyToolHooks::AdvanceDataCopy, RunAdvanceDataCopyForm);
 }
 
 }  // namespace vyr

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -13,15 +14,25 @@
 #include "common/db/DatabaseErrors.h"
 #include "common/text/NumberTexts.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/bodytools/PackingGoodsMatching.h"
+#include "editors/bodytools/PackingRangeTexts.h"
+#include "editors/bodytools/ui/ShowPackingFrm.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
+#include "print/dialogs/ui/ShowMemoFrm.h"
 
 namespace vyr {
+
+using namespace literals;
 
 namespace {
 
 enum NetWeightColumn { kSrcItemColumn = 0, kSrcQtyColumn, kObjItemColumn, kObjQtyColumn };
+
+// Marks a row that a goods matching wrote: it is taken as it stands until
+// the user edits it.
+constexpr int kMatchedRowRole = Qt::UserRole + 1;
 
 template <class Widget>
 Widget* NetWeightControl(Widget* widget, const char* name) {
@@ -58,8 +69,11 @@ TSumNetWeightFrm::TSumNetWeightFrm(QWidget* parent) : QDialog(parent) {
   auto* navigation = new QHBoxLayout(navigator_);
   auto* insert = NetWeightControl(new QPushButton(QString::fromUtf8("新增"), navigator_), "InsertRowBtn");
   auto* remove = NetWeightControl(new QPushButton(QString::fromUtf8("刪除"), navigator_), "DeleteRowBtn");
+  auto* pick = NetWeightControl(new QPushButton(QString::fromUtf8("..."), navigator_), "PickPackingBtn");
+  pick->setToolTip(QString::fromUtf8("裝箱單資料"));
   navigation->addWidget(insert);
   navigation->addWidget(remove);
+  navigation->addWidget(pick);
   navigation->addStretch();
   layout->addWidget(navigator_);
   connect(insert, &QPushButton::clicked, this, [this] {
@@ -70,6 +84,11 @@ TSumNetWeightFrm::TSumNetWeightFrm(QWidget* parent) : QDialog(parent) {
   connect(remove, &QPushButton::clicked, this, [this] {
     if (grid_->currentRow() >= 0) grid_->removeRow(grid_->currentRow());
   });
+  connect(pick, &QPushButton::clicked, this, &TSumNetWeightFrm::PickPackingRows);
+  connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    QTableWidgetItem* first = grid_->item(item->row(), kSrcItemColumn);
+    if (first != nullptr && first->data(kMatchedRowRole).toBool()) first->setData(kMatchedRowRole, false);
+  });
 
   specifyNetBox_ =
       NetWeightControl(new QCheckBox(QString::fromUtf8("結果用指定淨重(+)"), this), "SpecifyNetCBox");
@@ -77,10 +96,28 @@ TSumNetWeightFrm::TSumNetWeightFrm(QWidget* parent) : QDialog(parent) {
       NetWeightControl(new QCheckBox(QString::fromUtf8("將報單淨重欄清空再作"), this), "ClearNetCBox");
   layout->addWidget(specifyNetBox_);
   layout->addWidget(clearNetBox_);
+  equalLenBox_ =
+      NetWeightControl(new QCheckBox(QString::fromUtf8("只比對開頭等長的部份"), this), "EqualLenCBox");
+  quantityBox_ = NetWeightControl(new QCheckBox(QString::fromUtf8("增加比對數量"), this), "QTYCBox");
+  showTextBox_ = NetWeightControl(new QCheckBox(QString::fromUtf8("顯示比對內容"), this), "ShowTextCBox");
+  layout->addWidget(equalLenBox_);
+  layout->addWidget(quantityBox_);
+  layout->addWidget(showTextBox_);
+  connect(quantityBox_, &QCheckBox::toggled, this, &TSumNetWeightFrm::ApplyQuantityLayout);
 
   auto* buttons = new QHBoxLayout;
   auto* ok = NetWeightControl(new QPushButton(QString::fromUtf8("確 定(&O)"), this), "OKBtn");
   auto* cancel = NetWeightControl(new QPushButton(QString::fromUtf8("取 消(&X)"), this), "CancelBtn");
+  auto* byGoods = NetWeightControl(new QPushButton(QString::fromUtf8("以貨名相加(&A)"), this), "ByGoodsBtn");
+  auto* byNumber = NetWeightControl(new QPushButton(QString::fromUtf8("以編號相加(&B)"), this), "ByGoodsNo");
+  printBtn_ = NetWeightControl(new QPushButton(QString::fromUtf8("列 印(&P)"), this), "PrintBBtn");
+  printBtn_->hide();  // until a matching has filled the list
+  buttons->addWidget(byGoods);
+  buttons->addWidget(byNumber);
+  buttons->addWidget(printBtn_);
+  connect(byGoods, &QPushButton::clicked, this, [this] { MatchByGoods(false); });
+  connect(byNumber, &QPushButton::clicked, this, [this] { MatchByGoods(true); });
+  connect(printBtn_, &QPushButton::clicked, this, &TSumNetWeightFrm::PrintBBtnClick);
   buttons->addStretch();
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
@@ -92,7 +129,46 @@ TSumNetWeightFrm::TSumNetWeightFrm(QWidget* parent) : QDialog(parent) {
         static_cast<QAbstractButton*>(oneByOneBox_)})
     connect(mode, &QAbstractButton::toggled, this, &TSumNetWeightFrm::ApplyMode);
   ApplyMode();
-  resize(600, 420);
+  resize(600, 460);
+}
+
+void TSumNetWeightFrm::ApplyQuantityLayout() {
+  const bool shown = quantityBox_->isChecked();
+  grid_->setColumnHidden(kSrcQtyColumn, !shown);
+  grid_->setColumnHidden(kObjQtyColumn, !shown);
+  resize(shown ? 747 : 600, height());
+}
+
+void TSumNetWeightFrm::PickPackingRows() {
+  if (grid_->currentRow() < 0) return;
+  std::vector<std::string> taken;
+  for (const NetWeightAssignment& row : GridRows()) taken.push_back(row.SrcItem);
+  const std::string range = PickPackingRange(this, taken);
+  if (range.empty()) return;
+  grid_->setItem(grid_->currentRow(), kSrcItemColumn, new QTableWidgetItem(QtFromBig5(range)));
+}
+
+void TSumNetWeightFrm::MatchByGoods(bool byNumber) {
+  GoodsMatchOptions options;
+  options.CompareQuantities = quantityBox_->isChecked();
+  options.ShowText = showTextBox_->isChecked();
+  options.EqualLength = equalLenBox_->isChecked();
+  std::vector<NetWeightAssignment> rows;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  RunWithDBErrorHandler("TSumNetWeightFrm.MatchByGoods",
+                        [&] { rows = MatchNetWeightGoods(byNumber, options); });
+  QApplication::restoreOverrideCursor();
+  // The matched list is checked and corrected by hand.
+  itemBtn_->setChecked(true);
+  oneByOneBox_->setChecked(false);
+  ApplyMode();
+  quantitiesCompared_ = options.CompareQuantities;
+  ShowRows(rows);
+  printBtn_->show();
+}
+
+void TSumNetWeightFrm::PrintBBtnClick() {
+  ShowMemoLines("相加裝箱單淨重至報單"_b5, AssignmentListLines(GridRows(), quantitiesCompared_), this);
 }
 
 void TSumNetWeightFrm::ApplyMode() {
@@ -111,8 +187,16 @@ std::vector<NetWeightAssignment> TSumNetWeightFrm::GridRows() const {
   };
   for (int row = 0; row < grid_->rowCount(); ++row) {
     NetWeightAssignment assignment;
-    assignment.SrcItem = cell(row, kSrcItemColumn);
+    const QTableWidgetItem* first = grid_->item(row, kSrcItemColumn);
+    assignment.Entered = first == nullptr || !first->data(kMatchedRowRole).toBool();
+    // A matched row keeps the blanks before its shown text: without a range
+    // it starts with one.
+    assignment.SrcItem = assignment.Entered || first == nullptr
+                             ? cell(row, kSrcItemColumn)
+                             : TrimRight(Utf8ToBig5(first->text().toStdString()));
+    assignment.SrcQty = TextToFloatOrDefault(cell(row, kSrcQtyColumn), 0);
     assignment.ObjItem = TextToIntDef(cell(row, kObjItemColumn), 0);
+    assignment.ObjQty = TextToFloatOrDefault(cell(row, kObjQtyColumn), 0);
     // A row left wholly empty is no row.
     if (assignment.SrcItem.empty() && cell(row, kObjItemColumn).empty()) continue;
     rows.push_back(assignment);
@@ -121,13 +205,21 @@ std::vector<NetWeightAssignment> TSumNetWeightFrm::GridRows() const {
 }
 
 void TSumNetWeightFrm::ShowRows(const std::vector<NetWeightAssignment>& rows) {
+  const QSignalBlocker quiet(grid_);
   grid_->setRowCount(static_cast<int>(rows.size()));
+  auto quantity = [](double value) {
+    return new QTableWidgetItem(value > 0 ? QtFromBig5(GeneralFloatText(value)) : QString());
+  };
   for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
     const NetWeightAssignment& assignment = rows[static_cast<std::size_t>(row)];
-    grid_->setItem(row, kSrcItemColumn, new QTableWidgetItem(QtFromBig5(assignment.SrcItem)));
+    auto* range = new QTableWidgetItem(QtFromBig5(assignment.SrcItem));
+    range->setData(kMatchedRowRole, !assignment.Entered);
+    grid_->setItem(row, kSrcItemColumn, range);
+    grid_->setItem(row, kSrcQtyColumn, quantity(assignment.SrcQty));
     grid_->setItem(
         row, kObjItemColumn,
         new QTableWidgetItem(assignment.ObjItem > 0 ? QString::number(assignment.ObjItem) : QString()));
+    grid_->setItem(row, kObjQtyColumn, quantity(assignment.ObjQty));
   }
 }
 

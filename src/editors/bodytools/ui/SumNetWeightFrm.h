@@ -9,6 +9,7 @@
 #include "editors/bodytools/PackingNetWeights.h"
 
 class QCheckBox;
+class QPushButton;
 class QRadioButton;
 class QTableWidget;
 class QWidget;
@@ -26,9 +27,16 @@ class TSumNetWeightFrm : public QDialog {
   bool Changed = false;
 
   void OKBtnClick();
+  // Fills the list by matching goods names or goods numbers of the packing
+  // list with the declaration items, for the user to check before OK.
+  void MatchByGoods(bool byNumber);
+  // The list in the memo viewer, to print.
+  void PrintBBtnClick();
 
  private:
   void ApplyMode();
+  void ApplyQuantityLayout();
+  void PickPackingRows();
   std::vector<NetWeightAssignment> GridRows() const;
   void ShowRows(const std::vector<NetWeightAssignment>& rows);
 
@@ -39,6 +47,11 @@ class TSumNetWeightFrm : public QDialog {
   QWidget* navigator_;
   QCheckBox* specifyNetBox_;
   QCheckBox* clearNetBox_;
+  QCheckBox* equalLenBox_;
+  QCheckBox* quantityBox_;
+  QCheckBox* showTextBox_;
+  QPushButton* printBtn_;
+  bool quantitiesCompared_ = false;  // the list holds the quantities of a matching
 };
 
 struct PackingToolDialog;

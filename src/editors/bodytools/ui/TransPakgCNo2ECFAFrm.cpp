@@ -5,20 +5,32 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "common/db/DatabaseErrors.h"
 #include "common/text/NumberTexts.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/bodytools/PackingGoodsMatching.h"
+#include "editors/bodytools/PackingRangeTexts.h"
+#include "editors/bodytools/ui/ShowPackingFrm.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
+#include "print/dialogs/ui/ShowMemoFrm.h"
 
 namespace vyr {
+
+using namespace literals;
 
 namespace {
 
 enum CartonColumn { kCartonRangeColumn = 0, kCertificateItemColumn };
+
+// Marks a row that a goods matching wrote: it is taken as it stands until
+// the user edits it.
+constexpr int kMatchedCartonRowRole = Qt::UserRole + 1;
 
 template <class Widget>
 Widget* CartonControl(Widget* widget, const char* name) {
@@ -42,8 +54,11 @@ TTransPakgCNo2ECFAFrm::TTransPakgCNo2ECFAFrm(QWidget* parent) : QDialog(parent) 
   auto* navigation = new QHBoxLayout(navigator);
   auto* insert = CartonControl(new QPushButton(QString::fromUtf8("新增"), navigator), "InsertRowBtn");
   auto* remove = CartonControl(new QPushButton(QString::fromUtf8("刪除"), navigator), "DeleteRowBtn");
+  auto* pick = CartonControl(new QPushButton(QString::fromUtf8("..."), navigator), "PickPackingBtn");
+  pick->setToolTip(QString::fromUtf8("裝箱單資料"));
   navigation->addWidget(insert);
   navigation->addWidget(remove);
+  navigation->addWidget(pick);
   navigation->addStretch();
   layout->addWidget(navigator);
   connect(insert, &QPushButton::clicked, this, [this] {
@@ -54,15 +69,33 @@ TTransPakgCNo2ECFAFrm::TTransPakgCNo2ECFAFrm(QWidget* parent) : QDialog(parent) 
   connect(remove, &QPushButton::clicked, this, [this] {
     if (grid_->currentRow() >= 0) grid_->removeRow(grid_->currentRow());
   });
+  connect(pick, &QPushButton::clicked, this, &TTransPakgCNo2ECFAFrm::PickPackingRows);
+  connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    QTableWidgetItem* first = grid_->item(item->row(), kCartonRangeColumn);
+    if (first != nullptr && first->data(kMatchedCartonRowRole).toBool())
+      first->setData(kMatchedCartonRowRole, false);
+  });
 
   clearBox_ =
       CartonControl(new QCheckBox(QString::fromUtf8("將包裝件數及種類欄清空再作"), this), "ClearX147CBox");
   clearBox_->setChecked(true);
   layout->addWidget(clearBox_);
+  equalLenBox_ = CartonControl(new QCheckBox(QString::fromUtf8("只比開頭等長的部份"), this), "EqualLenCBox");
+  layout->addWidget(equalLenBox_);
 
   auto* buttons = new QHBoxLayout;
   auto* ok = CartonControl(new QPushButton(QString::fromUtf8("確 定(&O)"), this), "OKBtn");
   auto* cancel = CartonControl(new QPushButton(QString::fromUtf8("取 消(&X)"), this), "CancelBtn");
+  auto* byGoods = CartonControl(new QPushButton(QString::fromUtf8("以貨名比對(&A)"), this), "ByGoodsBtn");
+  auto* byNumber = CartonControl(new QPushButton(QString::fromUtf8("以編號比對(&B)"), this), "ByGoodsNo");
+  printBtn_ = CartonControl(new QPushButton(QString::fromUtf8("列 印(&P)"), this), "PrintBBtn");
+  printBtn_->hide();  // until a matching has filled the list
+  buttons->addWidget(byGoods);
+  buttons->addWidget(byNumber);
+  buttons->addWidget(printBtn_);
+  connect(byGoods, &QPushButton::clicked, this, [this] { MatchByGoods(false); });
+  connect(byNumber, &QPushButton::clicked, this, [this] { MatchByGoods(true); });
+  connect(printBtn_, &QPushButton::clicked, this, &TTransPakgCNo2ECFAFrm::PrintBBtnClick);
   buttons->addStretch();
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
@@ -80,6 +113,8 @@ std::vector<CartonAssignment> TTransPakgCNo2ECFAFrm::GridRows() const {
   };
   for (int row = 0; row < grid_->rowCount(); ++row) {
     CartonAssignment assignment;
+    const QTableWidgetItem* first = grid_->item(row, kCartonRangeColumn);
+    assignment.Entered = first == nullptr || !first->data(kMatchedCartonRowRole).toBool();
     assignment.SrcItem = cell(row, kCartonRangeColumn);
     assignment.ObjItem = TextToIntDef(cell(row, kCertificateItemColumn), 0);
     // A row left wholly empty is no row.
@@ -87,6 +122,42 @@ std::vector<CartonAssignment> TTransPakgCNo2ECFAFrm::GridRows() const {
     rows.push_back(assignment);
   }
   return rows;
+}
+
+void TTransPakgCNo2ECFAFrm::PickPackingRows() {
+  if (grid_->currentRow() < 0) return;
+  std::vector<std::string> taken;
+  for (const CartonAssignment& row : GridRows()) taken.push_back(row.SrcItem);
+  const std::string range = PickPackingRange(this, taken);
+  if (range.empty()) return;
+  grid_->setItem(grid_->currentRow(), kCartonRangeColumn, new QTableWidgetItem(QtFromBig5(range)));
+}
+
+void TTransPakgCNo2ECFAFrm::MatchByGoods(bool byNumber) {
+  std::vector<NetWeightAssignment> rows;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  RunWithDBErrorHandler("TTransPakgCNo2ECFAFrm.MatchByGoods",
+                        [&] { rows = MatchCartonGoods(byNumber, equalLenBox_->isChecked()); });
+  QApplication::restoreOverrideCursor();
+  const QSignalBlocker quiet(grid_);
+  grid_->setRowCount(static_cast<int>(rows.size()));
+  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+    const NetWeightAssignment& assignment = rows[static_cast<std::size_t>(row)];
+    auto* range = new QTableWidgetItem(QtFromBig5(assignment.SrcItem));
+    range->setData(kMatchedCartonRowRole, true);
+    grid_->setItem(row, kCartonRangeColumn, range);
+    grid_->setItem(
+        row, kCertificateItemColumn,
+        new QTableWidgetItem(assignment.ObjItem > 0 ? QString::number(assignment.ObjItem) : QString()));
+  }
+  printBtn_->show();
+}
+
+void TTransPakgCNo2ECFAFrm::PrintBBtnClick() {
+  std::vector<NetWeightAssignment> rows;
+  for (const CartonAssignment& row : GridRows())
+    rows.push_back({row.SrcItem, 0, row.ObjItem, 0, row.Entered});
+  ShowMemoLines("傳裝箱單箱號至產證"_b5, AssignmentListLines(rows, false), this);
 }
 
 void TTransPakgCNo2ECFAFrm::OKBtnClick() {

@@ -1,5 +1,6 @@
 // "傳裝箱單箱號至產證": the list of packing item ranges and the certificate
-// items that receive their carton numbers, entered by hand, written on OK.
+// items that receive their carton numbers, entered by hand (with the
+// packing-row picker) or matched by goods, written on OK.
 #pragma once
 
 #include <QDialog>
@@ -8,6 +9,7 @@
 #include "editors/bodytools/CartonNumbersToCertificate.h"
 
 class QCheckBox;
+class QPushButton;
 class QTableWidget;
 
 namespace vyr {
@@ -23,12 +25,20 @@ class TTransPakgCNo2ECFAFrm : public QDialog {
   bool Changed = false;
 
   void OKBtnClick();
+  // Fills the list by matching goods names or goods numbers of the packing
+  // list with the certificate items, for the user to check before OK.
+  void MatchByGoods(bool byNumber);
+  // The list in the memo viewer, to print.
+  void PrintBBtnClick();
 
  private:
+  void PickPackingRows();
   std::vector<CartonAssignment> GridRows() const;
 
   QTableWidget* grid_;
   QCheckBox* clearBox_;
+  QCheckBox* equalLenBox_;
+  QPushButton* printBtn_;
 };
 
 struct PackingToolDialog;

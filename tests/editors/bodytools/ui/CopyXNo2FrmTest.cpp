@@ -51,6 +51,13 @@ TEST_F(CopyXNo2FrmTest, TheItemsTakeTheCertificateRowsOrAreOnlyEmptied) {
     EXPECT_FALSE(dialog->findChild<QRadioButton*>("ItemRBtn")->isEnabled());
     EXPECT_TRUE(dialog->findChild<QRadioButton*>("eTradeRBtn")->isChecked());
     EXPECT_FALSE(dialog->findChild<QCheckBox*>("X101ItemCBox")->isVisibleTo(dialog));
+    // Into the items the other-language goods name may precede the goods
+    // names; the seller's part number and the big totals are for certificates.
+    auto* namePrefix = dialog->findChild<QCheckBox*>("F4IncludeENGCBox");
+    EXPECT_TRUE(namePrefix->isVisibleTo(dialog));
+    EXPECT_EQ(namePrefix->text(), QString::fromUtf8("貨品名稱前面加英文貨名"));
+    EXPECT_FALSE(dialog->findChild<QCheckBox*>("F4IncludeF3CBox")->isVisibleTo(dialog));
+    EXPECT_FALSE(dialog->findChild<QCheckBox*>("BigTotalCBox")->isEnabled());
     dialog->findChild<QCheckBox*>("DefaultCBox")->setChecked(false);
     dialog->findChild<QCheckBox*>("ClearCBox")->setChecked(true);
     dialog->findChild<QPushButton*>("OKBtn")->click();

@@ -17,6 +17,7 @@
 #include "editors/StarterWork.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "editors/bodytools/ui/ShowPackingFrm.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
@@ -115,6 +116,62 @@ TEST_F(SumNetWeightFrmTest, HandEnteredRowsNeedARangeAndATarget) {
             "裝箱單與報單的項次數目不符 !\r\n\r\n裝箱單有 3 項，\r\n報　單有 2 項。\r\n\r\n繼續執行嗎 ?");
   EXPECT_EQ(grid->rowCount(), 3);
   EXPECT_FALSE(form.Changed);
+}
+
+TEST_F(SumNetWeightFrmTest, MatchingGoodsNamesFillsTheListThatOKThenSums) {
+  // Goods names: packing items 1 and 3 are apples, item 2 pears; the
+  // declaration has pears as item 1 and apples as item 2.
+  FindDatabase(Global.WorkDataPath)->AddColumns("Packing", {FieldDef{"F7", FieldKind::String, 30}});
+  *Global.Roles.TextRole("PK02") = "F7";
+  *Global.Roles.TextRole("IV03") = "F4";
+  for (const auto& [table, names] : std::vector<std::pair<const char*, std::vector<const char*>>>{
+           {"Packing", {"", "APPLE", "PEAR", "", "APPLE"}}, {"Item", {"PEAR", "", "APPLE"}}}) {
+    Table rows(table, Global.WorkDataPath);
+    rows.Open();
+    std::size_t i = 0;
+    for (rows.First(); !rows.Eof(); rows.Next(), ++i) {
+      rows.Edit();
+      rows.FieldByName(std::string(table) == "Item" ? "F4" : "F7").SetAsString(names[i]);
+      rows.Post();
+    }
+  }
+  TSumNetWeightFrm form;
+  EXPECT_FALSE(form.findChild<QPushButton*>("PrintBBtn")->isVisibleTo(&form));
+  form.findChild<QPushButton*>("ByGoodsBtn")->click();
+  auto* grid = form.findChild<QTableWidget*>("SumNetWDBGrid");
+  EXPECT_TRUE(grid->isEnabled());  // the matched list is corrected by hand
+  EXPECT_TRUE(form.findChild<QPushButton*>("PrintBBtn")->isVisibleTo(&form));
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(grid->item(0, 0)->text(), "1,3");
+  EXPECT_EQ(grid->item(0, 2)->text(), "2");
+  EXPECT_EQ(grid->item(1, 0)->text(), "2");
+  EXPECT_EQ(grid->item(1, 2)->text(), "1");
+  form.OKBtnClick();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(NetWeights(), (std::vector<std::string>{"5", "", "12.5"}));
+}
+
+TEST_F(SumNetWeightFrmTest, ThePickerHandsBackTheChosenItemsAndShadesTakenOnes) {
+  Global.SysGridDoneColor = 0x00FF00;
+  TShowPackingFrm picker({"3"});
+  auto* grid = picker.findChild<QTableWidget*>("PackingDBGrid");
+  ASSERT_EQ(grid->rowCount(), 5);
+  EXPECT_EQ(grid->item(4, 0)->background().color(), QColor(0, 255, 0));
+  EXPECT_NE(grid->item(1, 0)->background().color(), QColor(0, 255, 0));
+
+  // A heading row alone names no item.
+  grid->selectRow(0);
+  picker.OKBtnClick();
+  EXPECT_EQ(ui->Texts().back(), "必須選擇要相加的資料 !");
+  EXPECT_EQ(picker.result(), QDialog::Rejected);
+
+  grid->clearSelection();
+  for (int row : {0, 1, 2})
+    grid->selectionModel()->select(grid->model()->index(row, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  picker.OKBtnClick();
+  EXPECT_EQ(picker.result(), QDialog::Accepted);
+  EXPECT_EQ(picker.RangeText, "1-2");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -179,6 +181,47 @@ TEST_F(SwitchDBDFileFrmTest, HeaderCopyAsksToSaveTheChangedMainFileOnLeaving) {
   EXPECT_GT(fs::last_write_time(ToFsPath(Folder() + "A1150001.DBD")), written - std::chrono::hours(1));
   ASSERT_EQ(ui->Texts().size(), 2u);
   EXPECT_NE(ui->Texts()[0].find("主檔資料已被更改"), std::string::npos);
+}
+
+// A double click on the form list picks the form through the
+// form-description window, and the list goes to the form picked.
+TEST_F(SwitchDBDFileFrmTest, HeaderCopyPicksItsFormThroughTheDescriptions) {
+  TDBDInfo& second = Global.WorkFileSlots[1];
+  second.Folder = Folder();
+  second.Name = "B1150002";
+  second.IEType = "I";
+  ASSERT_TRUE(PrepareSlotWorkFile(1));
+  {
+    // A second master form beside the starter's own.
+    Table cb20("CB20", Global.WorkMainPath);
+    cb20.Open();
+    cb20.Last();
+    const std::int64_t last = cb20.FieldByName("FormNo").AsInteger();
+    cb20.Append();
+    cb20.FieldByName("FormNo").SetAsInteger(last + 1);
+    cb20.FieldByName("FormName").SetAsString("SECOND");
+    cb20.FieldByName("MasterForm").SetAsBoolean(true);
+    cb20.Post();
+  }
+  const std::vector<HeaderCopyForm> forms = HeaderCopyForms("");
+  ASSERT_GE(forms.size(), 2u);
+  Global.WorkFormNo = forms.front().FormNo;
+  TCopy2EntryFrm form(1);
+  auto* list = Child<QTableWidget>(form, "FormNoDBGrid");
+  ASSERT_EQ(list->currentRow(), 0);
+  QString picked;
+  QTimer::singleShot(0, [&picked] {
+    QWidget* picker = QApplication::activeModalWidget();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_EQ(picker->objectName(), "FormDescFrm");
+    auto* grid = picker->findChild<QTableWidget*>("FormNoDBGrid");
+    grid->setCurrentCell(grid->rowCount() - 1, 0);
+    picked = grid->item(grid->rowCount() - 1, 0)->text();
+    picker->findChild<QPushButton*>("OKBtn")->click();
+  });
+  form.FormNoDBGridDblClick();
+  EXPECT_EQ(list->item(list->currentRow(), 0)->text(), picked);
+  EXPECT_NE(list->currentRow(), 0);
 }
 
 }  // namespace

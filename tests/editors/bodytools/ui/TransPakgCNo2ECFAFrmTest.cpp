@@ -31,7 +31,8 @@ class TransPakgCNo2ECFAFrmTest : public test::ProgramTest {
     if (HasFatalFailure()) return;
     test::AddStarterItems({"1"});
     std::shared_ptr<Database> work = FindDatabase(Global.WorkDataPath);
-    for (const auto& [table, field] : {std::pair{"Packing", "F2"}, {"eTrade", "F148"}}) {
+    for (const auto& [table, field] :
+         {std::pair{"Packing", "F2"}, {"Packing", "F4"}, {"eTrade", "F148"}, {"eTrade", "F4"}}) {
       Table columns(table, Global.WorkDataPath);
       columns.Open();
       const bool present = columns.FindField(field) != nullptr;
@@ -70,6 +71,28 @@ TEST_F(TransPakgCNo2ECFAFrmTest, TheEditorsCommandWritesTheCartonsOfTheRowsEnter
     dialog->findChild<QPushButton*>("OKBtn")->click();
   });
   command->trigger();
+  Table eTrade("eTrade", Global.WorkDataPath);
+  eTrade.Open();
+  EXPECT_EQ(Trim(eTrade.FieldByName("F148").AsString()), "C/NO.1-5");
+}
+
+TEST_F(TransPakgCNo2ECFAFrmTest, MatchingGoodsNamesFillsTheListForOK) {
+  for (const char* table : {"Packing", "eTrade"}) {
+    Table rows(table, Global.WorkDataPath);
+    rows.Open();
+    rows.Edit();
+    rows.FieldByName("F4").SetAsString("PAPER BAG");
+    rows.Post();
+  }
+  TTransPakgCNo2ECFAFrm form;
+  form.findChild<QPushButton*>("ByGoodsBtn")->click();
+  auto* grid = form.findChild<QTableWidget*>("CNo2ECFADBGrid");
+  ASSERT_EQ(grid->rowCount(), 1);
+  EXPECT_EQ(grid->item(0, 0)->text(), "1");
+  EXPECT_EQ(grid->item(0, 1)->text(), "1");
+  EXPECT_TRUE(form.findChild<QPushButton*>("PrintBBtn")->isVisibleTo(&form));
+  form.OKBtnClick();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
   Table eTrade("eTrade", Global.WorkDataPath);
   eTrade.Open();
   EXPECT_EQ(Trim(eTrade.FieldByName("F148").AsString()), "C/NO.1-5");

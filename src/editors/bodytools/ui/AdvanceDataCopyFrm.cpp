@@ -1,0 +1,305 @@
+#include "editors/bodytools/ui/AdvanceDataCopyFrm.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <set>
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/datafile/CurrentDataFile.h"
+#include "common/db/DatabaseErrors.h"
+#include "common/files/FileHelpers.h"
+#include "common/text/Wording.h"
+#include "editors/bodytools/AdvanceDataCopy.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
+#include "shell/colors/ui/ColorSamples.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+struct CopyColumn {
+  const char* Title;
+  const char* Role;
+};
+
+// The six columns both grids show, by role.
+const CopyColumn kItemCopyColumns[] = {{"項次", "IV00"}, {"資料編號", "IV16"}, {"貨品名稱", "IV03"},
+                                       {"數量", "IV01"}, {"單價", "IV02"},     {"總金額", "IV04"}};
+const CopyColumn kPackingCopyColumns[] = {{"項次", "PK00"}, {"箱號", "PK01"}, {"貨品名稱", "PK02"},
+                                          {"數量", "PK03"}, {"淨重", "PK04"}, {"毛重", "PK06"}};
+
+QString CopyWording(const char* text) { return QtFromBig5(LocalizeWording(Utf8ToBig5(text))); }
+
+}  // namespace
+
+TAdvanceDataCopyFrm::TAdvanceDataCopyFrm(AdvanceDataCopyDialog& dialog, QWidget* parent)
+    : QDialog(parent), dialog_(dialog) {
+  setObjectName("AdvanceDataCopyFrm");
+  auto* layout = new QVBoxLayout(this);
+
+  auto* kinds = new QHBoxLayout;
+  const char* kindNames[] = {"ToItemRBtn", "ToPakgRBtn", "ToeTradeRBtn", "ToBodyRBtn"};
+  const char* kindCaptions[] = {"發票", "裝箱單", "eTrade", "Body"};
+  for (int kind = 0; kind < 4; ++kind) {
+    kindBtns_[static_cast<std::size_t>(kind)] = new QRadioButton(CopyWording(kindCaptions[kind]), this);
+    kindBtns_[static_cast<std::size_t>(kind)]->setObjectName(kindNames[kind]);
+    kinds->addWidget(kindBtns_[static_cast<std::size_t>(kind)]);
+  }
+  kinds->addSpacing(20);
+  auto* toBottom = new QRadioButton(CopyWording("拷貝至底部"), this);
+  toBottom->setObjectName("ToBottomRBtn");
+  toBottom->setChecked(true);
+  toCurrentBtn_ = new QRadioButton(CopyWording("拷貝至目前位置"), this);
+  toCurrentBtn_->setObjectName("ToCurrentRBtn");
+  auto* positions = new QWidget(this);
+  auto* positionLayout = new QHBoxLayout(positions);
+  positionLayout->addWidget(toBottom);
+  positionLayout->addWidget(toCurrentBtn_);
+  kinds->addWidget(positions);
+  notSpaceBox_ = new QCheckBox(CopyWording("不拷貝空白行"), this);
+  notSpaceBox_->setObjectName("NotSpaceCBox");
+  kinds->addWidget(notSpaceBox_);
+  kinds->addStretch();
+  layout->addLayout(kinds);
+
+  auto* buttons = new QHBoxLayout;
+  const auto button = [this, buttons](const char* name, const char* caption, const char* hint) {
+    auto* b = new QPushButton(CopyWording(caption), this);
+    b->setObjectName(name);
+    b->setToolTip(CopyWording(hint));
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+    return b;
+  };
+  auto* oneSelection = button("OneSelectionSBtn", "<<", "傳已選擇的來源檔資料至目的檔");
+  auto* doAll = button("DoAllSBtn", "<<<", "傳全部的來源檔資料至目的檔");
+  auto* byNo = button("CopyByNoSBtn", "No", "以指定項次號碼的方式拷貝");
+  entryBtn_ = button("EntrySBtn", "表頭尾", "拷貝表頭尾資料");
+  buttons->addStretch();
+  auto* ok = button("OKSBtn", "確 定(O)", "");
+  auto* cancel = button("CancelSBtn", "取 消(X)", "");
+  ok->setDefault(true);
+  layout->addLayout(buttons);
+
+  auto* splitter = new QSplitter(this);
+  splitter->setObjectName("DataSplitter");
+  for (QTableWidget** grid : {&objGrid_, &srcGrid_}) {
+    *grid = new QTableWidget(0, 6, splitter);
+    (*grid)->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    (*grid)->setSelectionBehavior(QAbstractItemView::SelectRows);
+    splitter->addWidget(*grid);
+  }
+  objGrid_->setObjectName("ObjDBGrid");
+  objGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  srcGrid_->setObjectName("SrcDBGrid");
+  srcGrid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  layout->addWidget(splitter, 1);
+
+  connect(oneSelection, &QPushButton::clicked, this, &TAdvanceDataCopyFrm::OneSelectionSBtnClick);
+  connect(doAll, &QPushButton::clicked, this, &TAdvanceDataCopyFrm::DoAllSBtnClick);
+  connect(byNo, &QPushButton::clicked, this, &TAdvanceDataCopyFrm::CopyByNoSBtnClick);
+  connect(entryBtn_, &QPushButton::clicked, this, &TAdvanceDataCopyFrm::EntrySBtnClick);
+  connect(ok, &QPushButton::clicked, this, &TAdvanceDataCopyFrm::OKSBtnClick);
+  connect(cancel, &QPushButton::clicked, this, &TAdvanceDataCopyFrm::CancelSBtnClick);
+
+  RunWithDBErrorHandler("TAdvanceDataCopyFrm.FormShow",
+                        [&] { opened_ = PrepareAdvanceCopySource(dialog_.SourceFile); });
+  entryBtn_->setVisible(!dialog_.SourceFile.empty());
+  setWindowTitle(dialog_.SourceFile.empty()
+                     ? CopyWording("視窗選擇式拷貝")
+                     : CopyWording("進階資料檔拷貝 ( 來源檔名稱 : ") + QtFromBig5(dialog_.SourceFile) + " )");
+  kind_ = dialog_.InitialKind >= 0 && dialog_.InitialKind <= 3 ? dialog_.InitialKind : 0;
+  if (opened_) {
+    kindBtns_[static_cast<std::size_t>(kind_)]->setChecked(true);
+    OpenCopyTables(kind_);
+  }
+  for (int kind = 0; kind < 4; ++kind)
+    connect(kindBtns_[static_cast<std::size_t>(kind)], &QRadioButton::toggled, this, [this, kind](bool on) {
+      if (on) OpenCopyTables(kind);
+    });
+  resize(1000, 600);
+}
+
+TAdvanceDataCopyFrm::~TAdvanceDataCopyFrm() = default;
+
+void TAdvanceDataCopyFrm::OpenCopyTables(int kind) {
+  kind_ = kind;
+  RunWithDBErrorHandler("TAdvanceDataCopyFrm.OpenCopyTables", [&] {
+    const std::string name = AdvanceCopyTable(kind);
+    target_ = std::make_unique<Table>(name, Global.WorkDataPath);
+    target_->Open();
+    source_ = std::make_unique<Table>(name, Global.WorkSourcePath);
+    source_->Open();
+  });
+  ShowTables(1);
+}
+
+void TAdvanceDataCopyFrm::ShowRows(QTableWidget* grid, Table& table, bool source) {
+  const auto& columns = kind_ == 1 ? kPackingCopyColumns : kItemCopyColumns;
+  grid->clearContents();
+  grid->setRowCount(table.RecordCount());
+  std::vector<Field*> fields;
+  for (int c = 0; c < 6; ++c) {
+    const std::string field = Global.Roles.BodyField(columns[c].Role);
+    Field* column = field.empty() ? nullptr : table.FindField(field);
+    fields.push_back(column);
+    grid->setHorizontalHeaderItem(c, new QTableWidgetItem(CopyWording(columns[c].Title)));
+    grid->setColumnHidden(c, column == nullptr);
+    if (column != nullptr) grid->setColumnWidth(c, column->Size() * 8 + 4);
+  }
+  Field* mark = source ? table.FindField("FA") : nullptr;
+  int row = 0;
+  for (table.First(); !table.Eof(); table.Next(), ++row) {
+    const bool taken = mark != nullptr && mark->AsBoolean();
+    for (int c = 0; c < 6; ++c) {
+      auto* cell = new QTableWidgetItem(fields[static_cast<std::size_t>(c)] != nullptr
+                                            ? QtFromBig5(fields[static_cast<std::size_t>(c)]->AsString())
+                                            : QString());
+      if (taken) {
+        cell->setBackground(QtColor(Global.SysGridDoneColor));
+        cell->setForeground(Qt::black);
+      }
+      grid->setItem(row, c, cell);
+    }
+  }
+}
+
+void TAdvanceDataCopyFrm::ShowTables(int targetRow) {
+  if (!target_ || !source_ || !target_->Active() || !source_->Active()) return;
+  const int sourceRow = srcGrid_->currentRow();
+  RunWithDBErrorHandler("TAdvanceDataCopyFrm.ShowTables", [&] {
+    target_->Refresh();
+    source_->Refresh();
+    ShowRows(objGrid_, *target_, false);
+    ShowRows(srcGrid_, *source_, true);
+  });
+  if (targetRow >= 1 && targetRow <= objGrid_->rowCount()) objGrid_->setCurrentCell(targetRow - 1, 0);
+  if (sourceRow >= 0 && sourceRow < srcGrid_->rowCount())
+    srcGrid_->setCurrentCell(sourceRow, 0, QItemSelectionModel::NoUpdate);
+  const std::string title = kind_ == 1 ? "裝箱單資料" : "發票/報關資料";
+  objGrid_->setToolTip(CopyWording(title.c_str()));
+}
+
+void TAdvanceDataCopyFrm::OneSelectionSBtnClick() {
+  std::set<int> rows;
+  for (const QModelIndex& index : srcGrid_->selectionModel()->selectedRows()) rows.insert(index.row() + 1);
+  if (rows.empty()) {
+    ShowMessageBox("請先選擇要傳的資料。"_b5, mtWarning, mbOK);
+    return;
+  }
+  if (!target_ || !source_) return;
+  AdvanceCopyOptions options{toCurrentBtn_->isChecked(), notSpaceBox_->isChecked()};
+  // The copy goes before the row the target grid stands on.
+  if (objGrid_->currentRow() >= 0 && objGrid_->currentRow() < target_->RecordCount())
+    target_->SetRecNo(objGrid_->currentRow() + 1);
+  int show = 1;
+  RunWithDBErrorHandler("TAdvanceDataCopyFrm.OneSelectionSBtnClick", [&] {
+    KeepAdvanceCopyUndo(kind_);
+    modified_ = true;
+    AdvanceDataCopier copier(*target_, *source_, kind_);
+    show = copier.CopySelected(std::vector<int>(rows.begin(), rows.end()), options);
+  });
+  ShowTables(show);
+}
+
+void TAdvanceDataCopyFrm::DoAllSBtnClick() {
+  if (!target_ || !source_) return;
+  AdvanceCopyOptions options{toCurrentBtn_->isChecked(), notSpaceBox_->isChecked()};
+  if (objGrid_->currentRow() >= 0 && objGrid_->currentRow() < target_->RecordCount())
+    target_->SetRecNo(objGrid_->currentRow() + 1);
+  int show = 1;
+  RunWithDBErrorHandler("TAdvanceDataCopyFrm.DoAllSBtnClick", [&] {
+    KeepAdvanceCopyUndo(kind_);
+    modified_ = true;
+    AdvanceDataCopier copier(*target_, *source_, kind_);
+    show = copier.CopyAll(options);
+  });
+  ShowTables(show);
+}
+
+void TAdvanceDataCopyFrm::CopyByNoSBtnClick() {
+  if (!target_ || !source_) return;
+  const int current = objGrid_->currentRow() + 1;
+  byNumber_.SkipBlankRows = notSpaceBox_->isChecked();
+  if (ShowItemCopyDialog(byNumber_) != kDialogOK) return;
+  AdvanceCopyOptions options{toCurrentBtn_->isChecked(), notSpaceBox_->isChecked()};
+  RunWithDBErrorHandler("TAdvanceDataCopyFrm.CopyByNoSBtnClick", [&] {
+    KeepAdvanceCopyUndo(kind_);
+    AdvanceDataCopier copier(*target_, *source_, kind_);
+    if (current >= 1 && current <= target_->RecordCount()) target_->SetRecNo(current);
+    for (const ItemCopyLine& line : byNumber_.Lines) {
+      if (line.First <= 0 || line.Last < line.First) continue;
+      modified_ = true;
+      for (int copy = 0; copy < std::max(line.Copies, 1); ++copy)
+        copier.CopyItemsByNumber(line.First, line.Last, byNumber_.SkipBlankRows, options);
+    }
+  });
+  ShowTables(current);
+}
+
+void TAdvanceDataCopyFrm::EntrySBtnClick() {
+  if (dialog_.SourceFile.empty()) return;
+  RunWithDBErrorHandler("TAdvanceDataCopyFrm.EntrySBtnClick", [] { CopyAdvanceHeaderEntries(); });
+}
+
+void TAdvanceDataCopyFrm::OKSBtnClick() {
+  target_.reset();
+  source_.reset();
+  RunWithDBErrorHandler("TAdvanceDataCopyFrm.OKSBtnClick", [] { SaveWorkFileToDBD(); });
+  ClearWorkFolder(Global.WorkSourcePath);
+  modified_ = false;
+  accept();
+}
+
+void TAdvanceDataCopyFrm::CancelSBtnClick() {
+  if (modified_) {
+    const std::string question = "更改了資料但沒有存檔，"_b5 + "\r\n" + "確定要取消並離開嗎 ?"_b5;
+    if (ShowMessageBox(question, mtConfirmation, mbYes | mbNo) != mrYes) return;
+  }
+  target_.reset();
+  source_.reset();
+  if (modified_) {
+    // The editor's body is closed while its table is put back.
+    DataSet* body = dialog_.BodyTable != nullptr && dialog_.BodyTable->Active() ? dialog_.BodyTable : nullptr;
+    const int row = body != nullptr ? body->RecNo() : 0;
+    RunWithDBErrorHandler("TAdvanceDataCopyFrm.CancelSBtnClick", [&] {
+      if (body != nullptr) body->Close();
+      RestoreAdvanceCopyUndo();
+      if (body != nullptr) {
+        body->Open();
+        if (row >= 1 && row <= body->RecordCount()) body->SetRecNo(row);
+      }
+    });
+  }
+  ClearWorkFolder(Global.WorkSourcePath);
+  modified_ = false;
+  QDialog::reject();
+}
+
+void TAdvanceDataCopyFrm::reject() { CancelSBtnClick(); }
+
+int RunAdvanceDataCopyForm(AdvanceDataCopyDialog& dialog) {
+  if (Global.WorkSourcePath.empty()) return kDialogCancel;
+  TAdvanceDataCopyFrm form(dialog, QApplication::activeWindow());
+  if (!form.Opened()) {
+    ClearWorkFolder(Global.WorkSourcePath);
+    return kDialogCancel;
+  }
+  return form.exec() == QDialog::Accepted ? kDialogOK : kDialogCancel;
+}
+
+}  // namespace vyr

@@ -1,0 +1,90 @@
+#include "editors/bodytools/AdvanceDataCopy.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/Global.h"
+#include "common/WorkTables.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/Trim.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+class AdvanceDataCopyTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    Global.WorkDataPath = Folder() + "data/";
+    Global.WorkSourcePath = Folder() + "source/";
+    for (const std::string& folder : {Global.WorkDataPath, Global.WorkSourcePath})
+      std::filesystem::create_directories(ToFsPath(folder));
+    Global.Roles.IV[0] = "F1";
+    TableDef item;
+    item.Name = "Item";
+    item.Field("F1", FieldKind::String, 5).Field("F2", FieldKind::String, 20).Field("FA", FieldKind::Boolean);
+    test::CreateWorkTable(Global.WorkDataPath, item);
+    target = std::make_unique<Table>("Item", Global.WorkDataPath);
+    target->Open();
+    test::AppendRow(*target, {{"F1", "9"}, {"F2", "OLD"}});
+    // The open file's own bodies are the source.
+    ASSERT_TRUE(PrepareAdvanceCopySource(""));
+    source = std::make_unique<Table>("Item", Global.WorkSourcePath);
+    source->Open();
+    source->EmptyTable();
+    for (const auto& [key, text] : std::vector<std::pair<const char*, const char*>>{
+             {"1", "A"}, {"", "A2"}, {"", ""}, {"2", "B"}, {"T", "TOTAL"}, {"3", "C"}})
+      test::AppendRow(*source, {{"F1", key}, {"F2", text}});
+  }
+  static std::string Texts(Table& table, const char* field) {
+    std::string text;
+    table.Refresh();
+    for (table.First(); !table.Eof(); table.Next()) {
+      if (!text.empty()) text += ",";
+      text += field == std::string("FA") ? (table.FieldByName("FA").AsBoolean() ? "x" : "-")
+                                         : Trim(table.FieldByName(field).AsString());
+    }
+    return text;
+  }
+  std::unique_ptr<Table> target, source;
+};
+
+TEST_F(AdvanceDataCopyTest, SelectionsAllAndItemNumbers) {
+  AdvanceDataCopier copier(*target, *source, 0);
+  // A chosen row brings the rest of its item; blank rows are left out and
+  // unmarked; the total row is marked but never copied.
+  EXPECT_EQ(copier.CopySelected({4, 2, 3}, {false, true}), 2);
+  EXPECT_EQ(Texts(*target, "F2"), "OLD,A2,B");
+  EXPECT_EQ(Texts(*source, "FA"), "-,x,-,x,-,-");
+
+  // Before the current row, in source order.
+  target->First();
+  copier.CopyAll({true, false});
+  EXPECT_EQ(Texts(*target, "F2"), "A,A2,,B,C,OLD,A2,B");
+  EXPECT_EQ(Texts(*source, "FA"), "x,x,x,x,x,x");
+
+  // Whole items by number: the total row between them is passed over.
+  target->Last();
+  EXPECT_EQ(copier.CopyItemsByNumber(2, 3, false, {false, false}), 2);
+  EXPECT_EQ(Texts(*target, "F2"), "A,A2,,B,C,OLD,A2,B,B,C");
+  // The marks stay in the source copy.
+  EXPECT_EQ(Texts(*target, "FA"), "-,-,-,-,-,-,-,-,-,-");
+}
+
+TEST_F(AdvanceDataCopyTest, ACancelPutsTheBodyBack) {
+  KeepAdvanceCopyUndo(0);
+  AdvanceDataCopier copier(*target, *source, 0);
+  copier.CopyItemsByNumber(1, 1, true, {false, false});
+  EXPECT_EQ(Texts(*target, "F2"), "OLD,A,A2");
+  target->Close();
+  RestoreAdvanceCopyUndo();
+  target->Open();
+  EXPECT_EQ(Texts(*target, "F2"), "OLD");
+}
+
+}  // namespace
+}  // namespace vyr
