@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -76,6 +78,33 @@ TEST_F(NoticeListFrmsTest, ReleaseFilterFormWritesTheFilter) {
   CurrentReleaseListFilter() = {};
 }
 
+// The print button previews the current notice, which the list then shows
+// printed; a notice gone meanwhile is reported by its number.
+TEST_F(NoticeListFrmsTest, ReleaseNoticePrintsAndIsMarked) {
+  CurrentReleaseListFilter() = {};
+  TReport5204Frm form;
+  form.ReadRepliesAndList();
+  ASSERT_EQ(form.Rows().size(), 1u);
+  QString previewTitle;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* preview = QApplication::activeModalWidget()) {
+      previewTitle = preview->windowTitle();
+      preview->close();
+    }
+  });
+  form.findChild<QPushButton*>("PrintBtn")->click();
+  EXPECT_EQ(previewTitle.toStdString(), "列印海運出口貨物電腦放行通知");
+  ASSERT_EQ(form.Rows().size(), 1u);
+  EXPECT_TRUE(form.Rows()[0].Printed);
+  Query remove("");
+  remove.SetSQL("Delete From `EDIH5204`");
+  remove.ExecSQL();
+  ReportDocument document;
+  EXPECT_FALSE(form.PrepareReleaseNotice(document));
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "找不到對應的 " + kDeclNo + " 報單號碼！");
+}
+
 TEST_F(NoticeListFrmsTest, DutyListShowsTheNewNoticesOnceBuiltAgain) {
   TReport5110Frm form;
   form.ListAndReadReplies();
@@ -85,6 +114,17 @@ TEST_F(NoticeListFrmsTest, DutyListShowsTheNewNoticesOnceBuiltAgain) {
   ASSERT_EQ(form.Rows().size(), 1u);
   EXPECT_EQ(form.Rows()[0].AppNo, kOtherDeclNo);
   EXPECT_TRUE(ui->Texts().empty());
+  // The certificate of the current notice marks it printed; the statistics
+  // say when the filter leaves no notice.
+  ReportDocument document;
+  ASSERT_TRUE(form.PrepareCertificate(false, document));
+  EXPECT_EQ(document.Pages.size(), 1u);
+  form.OpenDutyNoticeList();
+  EXPECT_TRUE(form.Rows()[0].Printed);
+  ASSERT_TRUE(form.PrepareStatistics(document));
+  form.Filter.FromNo = "ZZ";
+  EXPECT_FALSE(form.PrepareStatistics(document));
+  EXPECT_EQ(ui->Texts().back(), "沒有資料可列印！");
 }
 
 }  // namespace
