@@ -28,8 +28,12 @@ std::string OfferedRemoteReplyAlias() {
   return Trim(ReadSystemINI("System", "RemoteTradeBase"));
 }
 
-bool UseRemoteReplyBase() {
-  const std::string alias = Trim(ReadSystemINI("System", "RemoteTradeBase"));
+namespace {
+
+// Registers the alias's database under the name, with the remote account
+// when both its name and password are set, and connects; false after
+// "無法連至 <alias> !" with the name let go.
+bool ConnectRemoteAlias(const std::string& alias, const char* name) {
   DatabaseParams params;
   bool connected = false;
   if (!alias.empty() && FindDatabaseAlias(alias, params)) {
@@ -37,16 +41,25 @@ bool UseRemoteReplyBase() {
       params.User = Global.RemoteSQLUserName;
       params.Password = Global.RemoteSQLPassword;
     }
-    UnregisterDatabase(kRemoteReplyBase);
-    RegisterDatabase(kRemoteReplyBase, params);
+    UnregisterDatabase(name);
+    RegisterDatabase(name, params);
     try {
-      connected = FindDatabase(kRemoteReplyBase) != nullptr;
+      connected = FindDatabase(name) != nullptr;
     } catch (const DbError&) {
       connected = false;
     }
   }
   if (!connected) {
+    UnregisterDatabase(name);
     ShowMessageBox("無法連至 "_b5 + alias + " !", mtError, mbOK);
+  }
+  return connected;
+}
+
+}  // namespace
+
+bool UseRemoteReplyBase() {
+  if (!ConnectRemoteAlias(Trim(ReadSystemINI("System", "RemoteTradeBase")), kRemoteReplyBase)) {
     UseLocalReplyBase();
     return false;
   }
@@ -62,5 +75,20 @@ void UseLocalReplyBase() {
 }
 
 std::string ReplyBaseName() { return RemoteReplyFlag() ? kRemoteReplyBase : ""; }
+
+}  // namespace vyr
+
+namespace vyr {
+
+std::string OfferedRemoteDutyAlias() {
+  if (Global.DatabaseMode != 1) return {};
+  return Trim(ReadSystemINI("System", "Remote5110Report"));
+}
+
+bool ConnectRemoteDutyBase() {
+  return ConnectRemoteAlias(Trim(ReadSystemINI("System", "Remote5110Report")), kRemoteDutyBase);
+}
+
+void DisconnectRemoteDutyBase() { UnregisterDatabase(kRemoteDutyBase); }
 
 }  // namespace vyr

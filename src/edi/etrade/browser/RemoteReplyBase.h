@@ -1,6 +1,7 @@
-// The reply window's choice between the program's own database and the
-// remote one of another office (setting RemoteTradeBase, shared mode only),
-// where the send log and the reply tables are read.
+// The reply lists' choice between the program's own database and the remote
+// one of another office (shared mode only): the trade-facilitation reply
+// window's (setting RemoteTradeBase), where the send log and the reply
+// tables are read, and the duty-notice list's (setting Remote5110Report).
 #pragma once
 
 #include <string>
@@ -26,5 +27,13 @@ void UseLocalReplyBase();
 bool RemoteReplyMode();
 // The database the window reads: kRemoteReplyBase in remote mode, "" else.
 std::string ReplyBaseName();
+
+// The duty-notice list's remote database, registered under kRemoteDutyBase
+// while in use; the offered alias is empty outside the shared mode.
+inline constexpr const char* kRemoteDutyBase = "MySQLVYR";
+std::string OfferedRemoteDutyAlias();
+// False after "無法連至 <alias> !" (an error box); the name is then let go.
+bool ConnectRemoteDutyBase();
+void DisconnectRemoteDutyBase();
 
 }  // namespace vyr

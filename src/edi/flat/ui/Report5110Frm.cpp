@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -14,6 +16,7 @@
 #include "common/forms/ui/WordingCaption.h"
 #include "common/system/SettingsFiles.h"
 #include "common/text/NumberTexts.h"
+#include "edi/etrade/browser/RemoteReplyBase.h"
 #include "edi/flat/replies/DutyCertificatePrint.h"
 #include "edi/flat/replies/DutyNoticeReplies.h"
 #include "edi/flat/replies/DutyStatisticsPrint.h"
@@ -25,6 +28,7 @@
 #include "platform/report/ui/ReportPreviewFrm.h"
 #include "platform/system/Clock.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 
 namespace vyr {
 
@@ -57,6 +61,12 @@ TReport5110Frm::TReport5110Frm(QWidget* owner) : QDialog(owner) {
   buttons->addStretch();
   buttons->addWidget(exitBtn);
   layout->addLayout(buttons);
+  remoteLabel_ = new QLabel(Caption("遠端"), this);
+  remoteLabel_->setObjectName("RemoteLabel");
+  remoteLabel_->setStyleSheet("color: red");
+  remoteLabel_->hide();
+  buttons->insertWidget(0, remoteLabel_);
+  BuildRemoteMenu();
   connect(stopBtn_, &QPushButton::clicked, this, [this] { StopReading(); });
   connect(exitBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -87,7 +97,7 @@ void TReport5110Frm::ListAndReadReplies() {
 }
 
 void TReport5110Frm::OpenDutyNoticeList() {
-  rows_ = ReadDutyList("", DutyListConditions(Filter, CurrentClock().Now()));
+  rows_ = ReadDutyList(database_, DutyListConditions(Filter, CurrentClock().Now()));
   listGrid_->setRowCount(static_cast<int>(rows_.size()));
   for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
     const DutyListRow& row = rows_[r];
@@ -107,21 +117,21 @@ bool TReport5110Frm::PrepareCertificate(bool preprinted, ReportDocument& documen
   const DutyNoticeKey key{rows_[row].AppNo, rows_[row].SendDateTime};
   DutyCertificateSheet sheet;
   // A notice gone meanwhile prints an empty certificate.
-  ReadDutyCertificateSheet("", key, sheet);
+  ReadDutyCertificateSheet(database_, key, sheet);
   // The pre-printed form is placed by the offsets of the settings.
   const double horizontal = TextToFloatOrDefault(ReadSystemINI("System", "EDI5110HOffset"), 0);
   const double vertical = TextToFloatOrDefault(ReadSystemINI("System", "EDI5110VOffset"), 0);
   Report report = BuildDutyCertificateReport(sheet, preprinted, horizontal, vertical);
   QtTextMeasurer measurer;
   document = PrepareReport(report, nullptr, measurer);
-  MarkDutyNoticePrinted("", key);
+  MarkDutyNoticePrinted(database_, key);
   return true;
 }
 
 bool TReport5110Frm::PrepareStatistics(ReportDocument& document) {
   std::vector<DutyStatisticsRow> rows;
-  if (!ReadDutyStatistics("", DutyListConditions(Filter, CurrentClock().Now()), chineseNameBox_->isChecked(),
-                          rows) ||
+  if (!ReadDutyStatistics(database_, DutyListConditions(Filter, CurrentClock().Now()),
+                          chineseNameBox_->isChecked(), rows) ||
       rows.empty()) {
     ShowMessageBox("沒有資料可列印！"_b5, mtWarning, mbOK);
     return false;
@@ -145,6 +155,51 @@ void TReport5110Frm::PrintCertificate(bool preprinted) {
 void TReport5110Frm::PrintStatistics() {
   ReportDocument document;
   if (PrepareStatistics(document)) PreviewReport(std::move(document), this);
+}
+
+TReport5110Frm::~TReport5110Frm() {
+  if (!database_.empty()) DisconnectRemoteDutyBase();
+}
+
+void TReport5110Frm::BuildRemoteMenu() {
+  const std::string alias = OfferedRemoteDutyAlias();
+  if (alias.empty()) return;
+  auto* menu = new QMenu(this);
+  menu->setObjectName("RemotePopupMenu");
+  QAction* local = menu->addAction(Caption("本地的 VYR"));
+  local->setObjectName("LocalMenu");
+  local->setCheckable(true);
+  local->setChecked(true);
+  QAction* remote = menu->addAction(Caption("遠端的") + " " + QtFromBig5(alias));
+  remote->setObjectName("RemoteMenu");
+  remote->setCheckable(true);
+  connect(local, &QAction::triggered, this, [this] { LocalMenuClick(); });
+  connect(remote, &QAction::triggered, this, [this] { RemoteMenuClick(); });
+  listGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(listGrid_, &QWidget::customContextMenuRequested, this,
+          [this, menu](const QPoint& at) { menu->popup(listGrid_->viewport()->mapToGlobal(at)); });
+}
+
+void TReport5110Frm::RemoteMenuClick() {
+  if (!database_.empty()) return;
+  if (ConnectRemoteDutyBase())
+    SwitchDatabase(kRemoteDutyBase);
+  else
+    SwitchDatabase({});
+}
+
+void TReport5110Frm::LocalMenuClick() {
+  if (database_.empty()) return;
+  DisconnectRemoteDutyBase();
+  SwitchDatabase({});
+}
+
+void TReport5110Frm::SwitchDatabase(const std::string& database) {
+  database_ = database;
+  remoteLabel_->setVisible(!database_.empty());
+  if (auto* local = findChild<QAction*>("LocalMenu")) local->setChecked(database_.empty());
+  if (auto* remote = findChild<QAction*>("RemoteMenu")) remote->setChecked(!database_.empty());
+  OpenDutyNoticeList();
 }
 
 }  // namespace vyr

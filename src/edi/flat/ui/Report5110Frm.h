@@ -16,6 +16,7 @@
 #include "platform/report/ReportDocument.h"
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QTableWidget;
 
@@ -26,6 +27,7 @@ class TReport5110Frm : public QDialog {
 
  public:
   explicit TReport5110Frm(QWidget* owner = nullptr);
+  ~TReport5110Frm() override;
 
   // Lists the notices and reads the reply folders (once per form).
   void ListAndReadReplies();
@@ -39,6 +41,13 @@ class TReport5110Frm : public QDialog {
   bool PrepareCertificate(bool preprinted, ReportDocument& document);
   // The statistics of the listed notices; false after "沒有資料可列印！".
   bool PrepareStatistics(ReportDocument& document);
+  // "遠端的 <alias>" and "本地的 VYR" of the list's pop-up menu: the notices
+  // of the remote office's database (the local ones again when it cannot
+  // be reached) or of the program's own.
+  void RemoteMenuClick();
+  void LocalMenuClick();
+  // The database the list reads: "" the program's own.
+  const std::string& DatabaseName() const { return database_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -51,6 +60,11 @@ class TReport5110Frm : public QDialog {
   QTableWidget* listGrid_ = nullptr;
   QPushButton* stopBtn_ = nullptr;
   QCheckBox* chineseNameBox_ = nullptr;
+  QLabel* remoteLabel_ = nullptr;
+  std::string database_;
+
+  void BuildRemoteMenu();
+  void SwitchDatabase(const std::string& database);
 
   void PrintCertificate(bool preprinted);
   void PrintStatistics();
