@@ -126,23 +126,21 @@ std::set<char> ReleaseConditionMarks(const std::string& releaseStatus, const std
 void LayOutReleaseContainers(const std::vector<ReleaseNoticeContainer>& containers,
                              std::vector<std::string>& remarkLines, std::vector<std::string>& secondLines) {
   bool second = remarkLines.size() >= kRemarkAreaLines;
-  std::string line;
-  int onLine = 0;
+  std::vector<std::string> texts;
   const auto flush = [&] {
+    // Each text but the last of a line keeps a column of 15 bytes.
+    std::string line;
+    for (std::size_t t = 0; t < texts.size(); ++t)
+      line += t + 1 < texts.size() ? PadRightSpaces(texts[t], 15) : texts[t];
     (second ? secondLines : remarkLines).push_back(line);
-    line.clear();
-    onLine = 0;
+    texts.clear();
     if (remarkLines.size() >= kRemarkAreaLines) second = true;
   };
-  for (std::size_t i = 0; i < containers.size(); ++i) {
-    const int perLine = second ? 6 : 3;
-    const std::string text = ContainerText(containers[i]);
-    ++onLine;
-    // Each text but the last of a line keeps a column of 15 bytes.
-    line += onLine < perLine ? PadRightSpaces(text, 15) : text;
-    if (onLine == perLine) flush();
+  for (const ReleaseNoticeContainer& container : containers) {
+    texts.push_back(ContainerText(container));
+    if (texts.size() == (second ? 6u : 3u)) flush();
   }
-  if (onLine > 0) flush();
+  if (!texts.empty()) flush();
 }
 
 bool ReadReleaseNoticeSheet(const ReleaseNoticeKey& key, bool airMode, ReleaseNoticeSheet& sheet) {

@@ -72,16 +72,23 @@ TEST_F(SendReplyReportTest, ChoicesSelectRows) {
   } cases[] = {
       {"defaults: approved rows of the reply kinds", [](C&) {}, "M1,M2,M5"},
       {"every platform off: no platform line", [](C& c) { c.PlatformTradeVan = c.PlatformSecondVan = false; },
-       "M1,M2,M6,M5"},
+       "M1,M2,M4,M6,M5"},
       {"proposal platform", [](C& c) { c.PlatformProposals = true; }, "M1,M2,M4,M5"},
       {"not only approved", [](C& c) { c.ApprovedOnly = false; }, "M1,M2,M3,M5"},
       {"customer with a quote", [](C& c) { c.Customer = "O'K"; }, "M5"},
-      {"a sent kind widens",
+      {"a reply kind left out",
        [](C& c) {
+         c.ReplyX402 = false;
+         c.PlatformTradeVan = c.PlatformSecondVan = false;
+       },
+       "M1,M2,M4,M5"},
+      {"a sent kind brings it back",
+       [](C& c) {
+         c.ReplyX402 = false;
          c.SentX401 = true;
          c.PlatformTradeVan = c.PlatformSecondVan = false;
        },
-       "M1,M2,M6,M5"},
+       "M1,M2,M4,M6,M5"},
       {"without the single-window kinds", [](C& c) { c.WithSingleWindow = false; }, "M1"},
       {"feed box ignored without the single window",
        [](C& c) {

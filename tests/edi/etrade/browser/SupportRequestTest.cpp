@@ -51,7 +51,8 @@ class SupportMailRequestTest : public MainDatabaseTest {
  protected:
   void SetUp() override {
     MainDatabaseTest::SetUp();
-    Global.WindowsPath = Folder();
+    Global.WindowsPath = Global.ProgramPath = Folder();
+    Global.StartupComplete = Global.MainWindowReady = true;
     ETradeSettings settings;
     settings.VANID = "1";
     settings.DataPath = Folder() + "out";

@@ -26,7 +26,7 @@ class SelecteTradeReportFrmTest : public MainDatabaseTest {
  protected:
   void SetUp() override {
     MainDatabaseTest::SetUp();
-    Global.WindowsPath = Folder();
+    Global.WindowsPath = Global.ProgramPath = Folder();
     Global.X000BaseHasCustomer = Global.X000BaseHasVANID = Global.X000BaseHasIsXMLEDI = true;
     CurrentReplyListSettings() = {};
     for (const char* table : {"X000Base", "X001Base", "Customer"})

@@ -22,7 +22,8 @@ class XReaderRemoteTest : public MainDatabaseTest {
  protected:
   void SetUp() override {
     MainDatabaseTest::SetUp();
-    Global.WindowsPath = Folder();
+    Global.WindowsPath = Global.ProgramPath = Folder();
+    Global.StartupComplete = Global.MainWindowReady = true;
     CurrentReplyListSettings() = {};
     std::filesystem::create_directories(FolderPath() / "remote");
     DatabaseParams params;

@@ -151,7 +151,8 @@ TEST_F(NoticeListFrmsTest, DutyListShowsTheNewNoticesOnceBuiltAgain) {
 // The pop-up menu's remote database lists the other office's notices until
 // the local one is chosen again.
 TEST_F(NoticeListFrmsTest, DutyListReadsTheRemoteOfficesNotices) {
-  Global.WindowsPath = Folder();
+  Global.WindowsPath = Global.ProgramPath = Folder();
+  Global.StartupComplete = Global.MainWindowReady = true;
   std::filesystem::create_directories(FolderPath() / "office2");
   DatabaseParams params;
   params.Folder = Folder() + "office2/";
