@@ -234,6 +234,18 @@ TableDef ApplicationTypeModes() {
   return def;
 }
 
+// The code lists the notice replies are worded from: the issuing authority
+// (X901_3), the error reasons (X901_5) and the states of a reported data tag
+// (X901_7). A code may mean another thing for another kind of message, so the
+// kind of the message replied to stands beside it.
+TableDef NoticeReplyCodes(const char* name) {
+  TableDef def;
+  def.Name = name;
+  def.Field("Code", K::String, 10).Field("XMode", K::String, 4).Field("Description", K::String, 255);
+  def.Index("ByCode", "Code;XMode");
+  return def;
+}
+
 }  // namespace
 
 void RegisterTradeReplyTables(Catalogue& catalogue) {
@@ -253,6 +265,7 @@ void RegisterTradeReplyTables(Catalogue& catalogue) {
   catalogue.Add(FormatErrorRows());
   catalogue.Add(InsurancePolicy());
   catalogue.Add(ApplicationTypeModes());
+  for (const char* codes : {"X901_3", "X901_5", "X901_7"}) catalogue.Add(NoticeReplyCodes(codes));
   for (const char* kind : {"X302", "X602"}) {
     const std::string name = kind;
     catalogue.Add(InspectionReplyBase((name + "Base").c_str()));

@@ -43,11 +43,17 @@ int DeleteMessage(const std::string& database, const std::string& msgId) {
   return ran;
 }
 
-int DeleteMessagesUpTo(const std::string& database, TDateTime lastDay, const DeleteProgress& progress) {
+int DeleteMessagesUpTo(const std::string& database, TDateTime lastDay, const DeleteProgress& progress,
+                       DatedDeleteScope scope) {
   std::vector<std::string> numbers;
   try {
     Query sent(database);
     sent.SetSQL("Select `MsgID` from `X000Base` Where (`SendDate` <= :iDate)");
+    if (scope == DatedDeleteScope::MarkedMessages) {
+      sent.AddSQL(" and (`IsXMLEDI` = :iSent or `IsXMLEDI` = :iRead)");
+      sent.ParamByName("iSent").SetAsString("X");
+      sent.ParamByName("iRead").SetAsString("Y");
+    }
     sent.ParamByName("iDate").SetValue(SQLDateValue(lastDay));
     sent.Open();
     for (sent.First(); !sent.Eof(); sent.Next()) numbers.push_back(sent.Fields(0).AsString());

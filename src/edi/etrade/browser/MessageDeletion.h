@@ -23,8 +23,16 @@ int DeleteMessage(const std::string& database, const std::string& msgId);
 // from 1 and the count; false stops the walk.
 using DeleteProgress = std::function<bool(const std::string& msgId, int index, int count)>;
 
-// Deletes every message sent on or before the day; the number deleted.
-int DeleteMessagesUpTo(const std::string& database, TDateTime lastDay, const DeleteProgress& progress = {});
+// Which messages a delete by day takes. The trade-facilitation window takes
+// every message of the log; the single-window browser only those marked as
+// sent or read by a reply channel ("X" or "Y"), so a row of the log without
+// that mark is never deleted by day there.
+enum class DatedDeleteScope { EveryMessage, MarkedMessages };
+
+// Deletes the messages of the scope sent on or before the day; the number
+// deleted.
+int DeleteMessagesUpTo(const std::string& database, TDateTime lastDay, const DeleteProgress& progress = {},
+                       DatedDeleteScope scope = DatedDeleteScope::EveryMessage);
 
 // The message the log locates after deleting the current row at index of
 // the listed numbers: the next row's, or at the end of the log the row

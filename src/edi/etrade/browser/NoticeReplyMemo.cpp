@@ -35,10 +35,10 @@ void OpenReplyRows(Query& query, const std::string& table, const std::string& ms
   query.ParamByName("SNo").SetAsString(sno);
 }
 
-std::vector<NoticeTagReport> ReadTagReports(const std::string& tagTable, const std::string& stateTable,
-                                            const std::string& msgId, const std::string& sno, const int* item,
-                                            const int* goodsItem) {
-  Query tags;
+std::vector<NoticeTagReport> ReadTagReports(const std::string& database, const std::string& tagTable,
+                                            const std::string& stateTable, const std::string& msgId,
+                                            const std::string& sno, const int* item, const int* goodsItem) {
+  Query tags(database);
   const std::string itemKeys = item ? " and `ItemNo` = :ItemNo and `GoodsItemNo` = :GoodsItemNo" : "";
   OpenReplyRows(tags, tagTable, msgId, sno, itemKeys, "`SEQ`");
   if (item) {
@@ -50,7 +50,7 @@ std::vector<NoticeTagReport> ReadTagReports(const std::string& tagTable, const s
   for (; !tags.Eof(); tags.Next()) {
     NoticeTagReport report{
         tags.FieldByName("Tags").AsString(), tags.FieldByName("Description").AsString(), {}};
-    Query states;
+    Query states(database);
     OpenReplyRows(states, stateTable, msgId, sno, itemKeys + " and `SEQ` = :SEQ", "`SEQ`, `ErrCode`");
     if (item) {
       states.ParamByName("ItemNo").SetAsInteger(*item);
@@ -67,9 +67,9 @@ std::vector<NoticeTagReport> ReadTagReports(const std::string& tagTable, const s
   return reports;
 }
 
-std::string MainRowText(const std::string& table, const std::string& msgId, const std::string& sno,
-                        const std::string& column) {
-  Query main;
+std::string MainRowText(const std::string& database, const std::string& table, const std::string& msgId,
+                        const std::string& sno, const std::string& column) {
+  Query main(database);
   OpenReplyRows(main, table, msgId, sno, "", "`SNo` Desc");
   main.Open();
   return main.IsEmpty() ? std::string() : main.FieldByName(column).AsString();
@@ -116,10 +116,11 @@ std::vector<std::string> Build901AMemo(const std::vector<NoticeTagReport>& tags,
 }
 
 std::vector<std::string> ReadNoticeReplyMemo(const std::string& kind, const std::string& msgId,
-                                             const std::string& sno, const std::string& separator) {
+                                             const std::string& sno, const std::string& separator,
+                                             const std::string& database) {
   if (kind == "901A") {
-    const auto tags = ReadTagReports("X901A2nd", "X901A3rd", msgId, sno, nullptr, nullptr);
-    Query rows;
+    const auto tags = ReadTagReports(database, "X901A2nd", "X901A3rd", msgId, sno, nullptr, nullptr);
+    Query rows(database);
     OpenReplyRows(rows, "X901A4th", msgId, sno, "", "`ItemNo`");
     rows.Open();
     std::vector<NoticeItemReport> items;
@@ -127,26 +128,27 @@ std::vector<std::string> ReadNoticeReplyMemo(const std::string& kind, const std:
       NoticeItemReport item;
       item.ItemNo = static_cast<int>(rows.FieldByName("ItemNo").AsInteger());
       item.GoodsItemNo = static_cast<int>(rows.FieldByName("GoodsItemNo").AsInteger());
-      item.Tags = ReadTagReports("X901A5th", "X901A6th", msgId, sno, &item.ItemNo, &item.GoodsItemNo);
+      item.Tags =
+          ReadTagReports(database, "X901A5th", "X901A6th", msgId, sno, &item.ItemNo, &item.GoodsItemNo);
       items.push_back(item);
     }
     return Build901AMemo(tags, items, separator);
   }
-  const std::string mode = MainRowText("X901Base", msgId, sno, "OMode");
+  const std::string mode = MainRowText(database, "X901Base", msgId, sno, "OMode");
   std::vector<std::string> errorCodes;
-  Query errors;
+  Query errors(database);
   OpenReplyRows(errors, "X901_2nd", msgId, sno, "", "`ErrorCode`");
   errors.Open();
   for (; !errors.Eof(); errors.Next()) errorCodes.push_back(errors.FieldByName("ErrorCode").AsString());
   std::vector<X901MemoItem> items;
-  Query rows;
+  Query rows(database);
   OpenReplyRows(rows, "X901_3rd", msgId, sno, "", "`ItemNo`");
   rows.Open();
   for (; !rows.Eof(); rows.Next()) {
     X901MemoItem item{static_cast<int>(rows.FieldByName("ItemNo").AsInteger()),
                       rows.FieldByName("Description").AsString(),
                       {}};
-    Query itemErrors;
+    Query itemErrors(database);
     OpenReplyRows(itemErrors, "X901_4th", msgId, sno, " and `ItemNo` = :ItemNo", "`ErrorCode`");
     itemErrors.ParamByName("ItemNo").SetAsInteger(item.ItemNo);
     itemErrors.Open();
@@ -159,13 +161,13 @@ std::vector<std::string> ReadNoticeReplyMemo(const std::string& kind, const std:
 }
 
 std::vector<std::string> ReadNoticeAppNumbers(const std::string& kind, const std::string& msgId,
-                                              const std::string& sno) {
+                                              const std::string& sno, const std::string& database) {
   const std::string table = kind == "901A" ? "X901A1st" : "X901Base";
-  const std::string mainAppNo = MainRowText(table, msgId, sno, "AppNo");
+  const std::string mainAppNo = MainRowText(database, table, msgId, sno, "AppNo");
   if (kind == "901A") return Trim(mainAppNo).empty() ? std::vector<std::string>{} : std::vector{mainAppNo};
   std::vector<std::string> numbers;
   try {
-    Query rows;
+    Query rows(database);
     OpenReplyRows(rows, "X901_5th", msgId, sno, "", "`AppNo`");
     rows.Open();
     for (; !rows.Eof(); rows.Next()) numbers.push_back(rows.FieldByName("AppNo").AsString());

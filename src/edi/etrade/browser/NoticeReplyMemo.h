@@ -41,12 +41,13 @@ std::vector<std::string> Build901AMemo(const std::vector<NoticeTagReport>& tags,
 // The separator line of a memo that many pixels wide (one "-" per 8.5).
 std::string MemoSeparator(int widthPixels);
 
-// Read from the reply tables of the send log's database for the reply
+// Read from the reply tables of the send log's database ("" the main one) for the reply
 // MsgID/SNo: the memo of the kind ("X901" or "901A") and the declaration
 // numbers (X901: every X901_5th row, else the main row's AppNo when set).
 std::vector<std::string> ReadNoticeReplyMemo(const std::string& kind, const std::string& msgId,
-                                             const std::string& sno, const std::string& separator);
+                                             const std::string& sno, const std::string& separator,
+                                             const std::string& database = {});
 std::vector<std::string> ReadNoticeAppNumbers(const std::string& kind, const std::string& msgId,
-                                              const std::string& sno);
+                                              const std::string& sno, const std::string& database = {});
 
 }  // namespace vyr

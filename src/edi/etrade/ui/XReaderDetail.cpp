@@ -10,6 +10,7 @@
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
 #include "edi/etrade/browser/NoticeReplyMemo.h"
+#include "edi/etrade/browser/RemoteReplyBase.h"
 #include "edi/etrade/ui/XReaderFrm.h"
 #include "platform/db/DbError.h"
 #include "platform/text/render/QtText.h"
@@ -45,10 +46,12 @@ void TXReaderFrm::ShowReplyDetail() {
   try {
     QStringList lines;
     const std::string separator = MemoSeparator(noticeMemo_->viewport()->width());
-    for (const std::string& line : ReadNoticeReplyMemo(reply.XMode, reply.MsgID, reply.SNo, separator))
+    for (const std::string& line :
+         ReadNoticeReplyMemo(reply.XMode, reply.MsgID, reply.SNo, separator, ReplyBaseName()))
       lines << QtFromBig5(LocalizeWording(line));
     noticeMemo_->setPlainText(lines.join('\n'));
-    for (const std::string& number : ReadNoticeAppNumbers(reply.XMode, reply.MsgID, reply.SNo))
+    for (const std::string& number :
+         ReadNoticeAppNumbers(reply.XMode, reply.MsgID, reply.SNo, ReplyBaseName()))
       appNoBox_->addItem(QtFromBig5(number));
   } catch (const DbError& error) {
     noticeMemo_->setPlainText(QtFromBig5(error.what()));

@@ -64,8 +64,13 @@ class TXReaderFrm : public QDialog {
   // Asks to read the current row's data file ("讀入資料檔 ?"); Yes closes
   // the window with it. A missing file says "找不到資料檔 !".
   void OpenCurrentDataFile();
+  // A double click on the platform column: the platform of the current
+  // message, or of every listed message without one.
+  void SetPlatformOfCurrent();
   // "查詢設定(&S)": the display settings; on OK the log is built again.
   void SetQueryBtnClick();
+  // "列印報表(&P)": the report selection with the current row's customer.
+  void PrintBtnClick();
   // The replies of the current message, newest first.
   const std::vector<ReplyHistoryRow>& History() const { return history_; }
   // Shows the current reply: for the notices (X901, 901A) their explanation
@@ -78,6 +83,13 @@ class TXReaderFrm : public QDialog {
   void ConnectToGOVMenuItemClick();
   // "設定帳號及密碼": the agency sites form, the window hidden meanwhile.
   void XSetIDMenuClick();
+  // "外寄檔案請求支援": the current message's files to the support desk.
+  void HelpMeMenuItemClick();
+  // "遠端的 <alias>" and "本地的 VYR": the log and its replies are read from
+  // the remote database (back to the local one when it cannot be reached)
+  // or from the program's own.
+  void RemoteMenuClick();
+  void LocalMenuClick();
   // Clears the selection and stands on the row (out of range: stays).
   void MoveToRow(int row);
 
@@ -99,8 +111,14 @@ class TXReaderFrm : public QDialog {
   // False when the kind's page needs a log-in it lacks.
   bool OpenAgencyPage();
   std::vector<std::string> ListedMessages() const;
+  bool SendLogTableExists() const;
+  void ShowReplyBaseChoice();
+  // Reads the log again from the database now chosen.
+  void SwitchDatabase();
 
   SendLogListing listing_;
+  // The filter the log was last listed by.
+  SqlConditionList listed_;
   SendLogSort sort_;
   std::vector<ReplyHistoryRow> history_;
   bool hasSendLog_ = false;

@@ -19,7 +19,11 @@
 #include "common/forms/ui/WordingCaption.h"
 #include "edi/etrade/ETradeSettings.h"
 #include "edi/etrade/browser/MessageDeletion.h"
+#include "edi/etrade/browser/PlatformUpdate.h"
+#include "edi/etrade/browser/RemoteReplyBase.h"
 #include "edi/etrade/browser/SendLogTexts.h"
+#include "edi/etrade/ui/LogHelperFrms.h"
+#include "edi/etrade/ui/SelecteTradeReportFrm.h"
 #include "edi/etrade/ui/XReaderDeleteOptionFrm.h"
 #include "edi/etrade/ui/XReaderFrm.h"
 #include "edi/etrade/ui/XReaderSetQueryFrm.h"
@@ -107,10 +111,13 @@ void TXReaderFrm::BuildSendLogList(QVBoxLayout* layout) {
   insuranceBox_->setObjectName("HasInsuranceCBox");
   auto* deleteBtn = CaptionButton(this, "DeleteBtn", "刪除(&D)", false);
   auto* setQueryBtn = CaptionButton(this, "SetQueryBtn", "查詢設定(&S)", false);
+  auto* printBtn = CaptionButton(this, "PrintBtn", "列印報表(&P)", false);
+  // The report is grouped by customer and names the platform.
+  printBtn->setVisible(Global.X000BaseHasCustomer && Global.X000BaseHasVANID);
   countPanel_ = new QLabel(this);
   countPanel_->setObjectName("CountPanel");
-  for (QWidget* widget :
-       std::initializer_list<QWidget*>{certificatesBox_, insuranceBox_, deleteBtn, setQueryBtn, countPanel_})
+  for (QWidget* widget : std::initializer_list<QWidget*>{certificatesBox_, insuranceBox_, deleteBtn,
+                                                         setQueryBtn, printBtn, countPanel_})
     tools->addWidget(widget);
   layout->addLayout(tools);
 
@@ -139,14 +146,25 @@ void TXReaderFrm::BuildSendLogList(QVBoxLayout* layout) {
   });
   connect(sendLogGrid_, &QTableWidget::currentCellChanged, this, [this] { ShowHistory(); });
   connect(historyGrid_, &QTableWidget::currentCellChanged, this, [this] { ShowReplyDetail(); });
-  connect(sendLogGrid_, &QTableWidget::cellDoubleClicked, this, [this] { OpenCurrentDataFile(); });
+  connect(sendLogGrid_, &QTableWidget::cellDoubleClicked, this, [this, columns](int, int column) {
+    // The platform column sets the platform; any other opens the data file.
+    if (column >= 0 && column < static_cast<int>(columns.size()) &&
+        std::string(columns[column]->Field) == "VANID")
+      SetPlatformOfCurrent();
+    else
+      OpenCurrentDataFile();
+  });
   for (QCheckBox* box : {certificatesBox_, insuranceBox_})
     connect(box, &QCheckBox::clicked, this, [this] { RefreshSendLog(false); });
   connect(deleteBtn, &QPushButton::clicked, this, [this] { DeleteClicked(); });
   connect(setQueryBtn, &QPushButton::clicked, this, [this] { SetQueryBtnClick(); });
+  connect(printBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
 
   BuildPopupMenu();
-  hasSendLog_ = DbTableExists("X000Base");
+  // The remote database chosen earlier in this run is connected again.
+  if (RemoteReplyMode()) UseRemoteReplyBase();
+  ShowReplyBaseChoice();
+  hasSendLog_ = SendLogTableExists();
   Settings = LoadReplyListSettings();
   // The log opens sorted by its send date, the newest first.
   sort_ = ClickSortTitle({"SendDate", true}, "SendDate");
@@ -161,9 +179,8 @@ void TXReaderFrm::RefreshSendLog(bool resetSort) {
     const PartnerSwitches partners{trade.DoSeaCargo, trade.DoSVTPolicy, trade.DoKOVAPolicy,
                                    trade.DoHVMRPolicy};
     const QuickKindBoxes quick{certificatesBox_->isChecked(), insuranceBox_->isChecked()};
-    listing_ = vyr::RefreshSendLog(
-        "", SendLogConditions(Settings, partners, quick, Global.X000BaseHasIsXMLEDI, CurrentClock().Now()),
-        sort_);
+    listed_ = SendLogConditions(Settings, partners, quick, Global.X000BaseHasIsXMLEDI, CurrentClock().Now());
+    listing_ = vyr::RefreshSendLog(ReplyBaseName(), listed_, sort_, RemoteReplyMode());
     if (!listing_.Warning.empty()) ShowMessageBox(listing_.Warning, mtWarning, mbOK);
   }
   countPanel_->setText(QtFromBig5(LocalizeWording(SendLogCountText(listing_.Count))));
@@ -175,6 +192,13 @@ void TXReaderFrm::SetQueryBtnClick() {
   if (form.exec() != QDialog::Accepted) return;
   Settings = CurrentReplyListSettings();
   RefreshSendLog(false);
+}
+
+void TXReaderFrm::PrintBtnClick() {
+  const int row = sendLogGrid_->currentRow();
+  const bool onRow = row >= 0 && row < static_cast<int>(listing_.Rows.size());
+  TSelecteTradeReportFrm form(onRow ? listing_.Rows[row].Customer : std::string(), ReplyBaseName(), this);
+  form.exec();
 }
 
 void TXReaderFrm::ShowSendLogRows() {
@@ -202,7 +226,7 @@ void TXReaderFrm::ShowSendLogRows() {
 }
 
 void TXReaderFrm::ShowHistory() {
-  history_ = hasSendLog_ ? ReadReplyHistory("", CurrentMsgID()) : std::vector<ReplyHistoryRow>{};
+  history_ = hasSendLog_ ? ReadReplyHistory(ReplyBaseName(), CurrentMsgID()) : std::vector<ReplyHistoryRow>{};
   historyGrid_->setRowCount(static_cast<int>(history_.size()));
   for (int r = 0; r < static_cast<int>(history_.size()); ++r) {
     const ReplyHistoryRow& reply = history_[r];
@@ -245,7 +269,7 @@ void TXReaderFrm::DeleteCurrentMessage() {
   if (msgId.empty()) return;
   const std::string next = MessageAfterDeletingCurrent(ListedMessages(), sendLogGrid_->currentRow());
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  DeleteMessage("", msgId);
+  DeleteMessage(ReplyBaseName(), msgId);
   QApplication::restoreOverrideCursor();
   RefreshSendLog(false);
   LocateMessage(next);
@@ -261,7 +285,7 @@ void TXReaderFrm::DeleteSelectedMessages() {
       MessageAfterDeletingSelected(ListedMessages(), sendLogGrid_->currentRow(), selected);
   sendLogGrid_->clearSelection();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  for (const std::string& msgId : selected) DeleteMessage("", msgId);
+  for (const std::string& msgId : selected) DeleteMessage(ReplyBaseName(), msgId);
   QApplication::restoreOverrideCursor();
   RefreshSendLog(false);
   if (!back.empty()) LocateMessage(back);
@@ -285,7 +309,7 @@ void TXReaderFrm::DeleteByChoice(ReplyDeleteChoice choice, TDateTime lastDay) {
     DeleteSelectedMessages();
   } else if (choice == ReplyDeleteChoice::UpToDate) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    DeleteMessagesUpTo("", lastDay);
+    DeleteMessagesUpTo(ReplyBaseName(), lastDay);
     QApplication::restoreOverrideCursor();
     RefreshSendLog(false);
   }
@@ -304,6 +328,17 @@ void TXReaderFrm::OpenCurrentDataFile() {
   if (ShowMessageBox("讀入資料檔 ?\r\n"_b5 + path, mtInformation, mbYes | mbNo) != mrYes) return;
   ReturnedFile = path;
   accept();
+}
+
+void TXReaderFrm::SetPlatformOfCurrent() {
+  const std::string msgId = CurrentMsgID();
+  if (msgId.empty()) return;
+  const int row = sendLogGrid_->currentRow();
+  TSelectVANIDFrm choice(listing_.Rows[row].VANID, this);
+  if (choice.exec() != QDialog::Accepted) return;
+  SetMessagePlatform(ReplyBaseName(), listed_, msgId, choice.ChosenVANID(), choice.ForAllEmpty());
+  RefreshSendLog(false);
+  LocateMessage(msgId);
 }
 
 }  // namespace vyr

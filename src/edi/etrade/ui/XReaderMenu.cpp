@@ -1,6 +1,7 @@
 // The reply window's pop-up menu: the deletes and display settings, moving
 // through the log, reading the current data file, and the agencies' query
-// pages with their log-ins.
+// pages with their log-ins, the support mail of the current message, and
+// the choice between the program's database and the remote one.
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -8,12 +9,18 @@
 
 #include <algorithm>
 
+#include "common/Global.h"
 #include "common/db/TableRoutines.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/system/ExternalPrograms.h"
 #include "edi/etrade/browser/AgencySites.h"
+#include "edi/etrade/browser/RemoteReplyBase.h"
+#include "edi/etrade/browser/SupportRequest.h"
 #include "edi/etrade/ui/SetXModeURLFrm.h"
 #include "edi/etrade/ui/XReaderFrm.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/text/TextCodec.h"
 
 namespace vyr {
 
@@ -46,6 +53,17 @@ void TXReaderFrm::BuildPopupMenu() {
   add("XSetIDMenu", "設定帳號及密碼", QKeySequence(Qt::CTRL | Qt::Key_P), [this] { XSetIDMenuClick(); });
   add("ConnectToGOVMenuItem", "連上各機關查詢網站", QKeySequence(Qt::CTRL | Qt::Key_L),
       [this] { ConnectToGOVMenuItemClick(); });
+  const std::string alias = OfferedRemoteReplyAlias();
+  add("LocalMenu", "本地的 VYR", QKeySequence(), [this] { LocalMenuClick(); });
+  add("RemoteMenu", "遠端的", QKeySequence(), [this] { RemoteMenuClick(); });
+  for (const char* name : {"LocalMenu", "RemoteMenu"}) {
+    auto* item = findChild<QAction*>(name);
+    item->setCheckable(true);
+    item->setVisible(!alias.empty());
+  }
+  findChild<QAction*>("RemoteMenu")->setText(Caption("遠端的") + " " + QtFromBig5(alias));
+  add("HelpMeMenuItem", "外寄檔案請求支援", QKeySequence(Qt::ALT | Qt::Key_F1),
+      [this] { HelpMeMenuItemClick(); });
   sendLogGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(sendLogGrid_, &QWidget::customContextMenuRequested, this,
           [this, menu](const QPoint& at) { menu->popup(sendLogGrid_->viewport()->mapToGlobal(at)); });
@@ -73,6 +91,42 @@ void TXReaderFrm::ConnectToGOVMenuItemClick() {
   // A log-in page without its log-in: the sites are set and it is tried once more.
   XSetIDMenuClick();
   OpenAgencyPage();
+}
+
+void TXReaderFrm::HelpMeMenuItemClick() {
+  const int row = sendLogGrid_->currentRow();
+  if (row < 0 || row >= static_cast<int>(listing_.Rows.size())) return;
+  HelpMeWithMessage(ReplyBaseName(), listing_.Rows[row]);
+}
+
+void TXReaderFrm::RemoteMenuClick() {
+  if (!RemoteReplyMode()) UseRemoteReplyBase();
+  SwitchDatabase();
+}
+
+void TXReaderFrm::LocalMenuClick() {
+  if (RemoteReplyMode()) UseLocalReplyBase();
+  SwitchDatabase();
+}
+
+bool TXReaderFrm::SendLogTableExists() const {
+  try {
+    return FindDatabase(ReplyBaseName())->TableExists("X000Base");
+  } catch (const DbError&) {
+    return false;
+  }
+}
+
+void TXReaderFrm::ShowReplyBaseChoice() {
+  setWindowTitle(Caption(RemoteReplyMode() ? "讀取貿易便捷化回覆訊息 (遠端)" : "讀取貿易便捷化回覆訊息"));
+  if (auto* local = findChild<QAction*>("LocalMenu")) local->setChecked(!RemoteReplyMode());
+  if (auto* remote = findChild<QAction*>("RemoteMenu")) remote->setChecked(RemoteReplyMode());
+}
+
+void TXReaderFrm::SwitchDatabase() {
+  ShowReplyBaseChoice();
+  hasSendLog_ = SendLogTableExists();
+  RefreshSendLog(false);
 }
 
 void TXReaderFrm::XSetIDMenuClick() {

@@ -1,7 +1,10 @@
 #include "edi/flat/ui/Report5110Frm.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -9,14 +12,27 @@
 
 #include "common/MessageBox.h"
 #include "common/dates/DateFormats.h"
+#include "common/forms/DataSetHelpers.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "common/system/SettingsFiles.h"
+#include "common/text/NumberTexts.h"
+#include "edi/etrade/browser/RemoteReplyBase.h"
+#include "edi/flat/replies/DutyCertificatePrint.h"
 #include "edi/flat/replies/DutyNoticeReplies.h"
+#include "edi/flat/replies/DutyStatisticsPrint.h"
 #include "edi/flat/replies/ReplyFolders.h"
 #include "edi/flat/ui/NoticeListGrid.h"
 #include "platform/report/DisplayMask.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/render/QtTextMeasurer.h"
+#include "platform/report/ui/ReportPreviewFrm.h"
 #include "platform/system/Clock.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 
 namespace vyr {
+
+using namespace literals;
 
 TReport5110Frm::TReport5110Frm(QWidget* owner) : QDialog(owner) {
   setObjectName("Report5110Frm");
@@ -31,10 +47,26 @@ TReport5110Frm::TReport5110Frm(QWidget* owner) : QDialog(owner) {
   stopBtn_ = CaptionButton(this, "StopBtn", "停止讀取", false);
   stopBtn_->setEnabled(false);
   auto* exitBtn = CaptionButton(this, "ExitBtn", "離 開 (&X)", false);
+  auto* printBtn = CaptionButton(this, "PrintBtn", "列印繳納證(&P)", false);
+  auto* formBtn = CaptionButton(this, "PrintFormBtn", "繳納證套表(&T)", false);
+  auto* statisticsBtn = CaptionButton(this, "StatisticsBtn", "列印統計表(&S)", false);
+  chineseNameBox_ = new QCheckBox(Caption("統計表的納稅義務人名稱列印中文"), this);
+  chineseNameBox_->setObjectName("ChineseNameCBox");
+  for (QWidget* widget : std::initializer_list<QWidget*>{printBtn, formBtn, statisticsBtn, chineseNameBox_})
+    buttons->addWidget(widget);
+  connect(printBtn, &QPushButton::clicked, this, [this] { PrintCertificate(false); });
+  connect(formBtn, &QPushButton::clicked, this, [this] { PrintCertificate(true); });
+  connect(statisticsBtn, &QPushButton::clicked, this, [this] { PrintStatistics(); });
   buttons->addWidget(stopBtn_);
   buttons->addStretch();
   buttons->addWidget(exitBtn);
   layout->addLayout(buttons);
+  remoteLabel_ = new QLabel(Caption("遠端"), this);
+  remoteLabel_->setObjectName("RemoteLabel");
+  remoteLabel_->setStyleSheet("color: red");
+  remoteLabel_->hide();
+  buttons->insertWidget(0, remoteLabel_);
+  BuildRemoteMenu();
   connect(stopBtn_, &QPushButton::clicked, this, [this] { StopReading(); });
   connect(exitBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -65,7 +97,7 @@ void TReport5110Frm::ListAndReadReplies() {
 }
 
 void TReport5110Frm::OpenDutyNoticeList() {
-  rows_ = ReadDutyList("", DutyListConditions(Filter, CurrentClock().Now()));
+  rows_ = ReadDutyList(database_, DutyListConditions(Filter, CurrentClock().Now()));
   listGrid_->setRowCount(static_cast<int>(rows_.size()));
   for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
     const DutyListRow& row = rows_[r];
@@ -75,6 +107,99 @@ void TReport5110Frm::OpenDutyNoticeList() {
                       FormatNumberMask(row.TaxTot, "#,##0"), row.IssueReason, row.ExamineCode},
                      row.Printed);
   }
+  // The list stands on its first notice, as a freshly opened list does.
+  if (!rows_.empty()) listGrid_->setCurrentCell(0, 0);
+}
+
+bool TReport5110Frm::PrepareCertificate(bool preprinted, ReportDocument& document) {
+  const int row = listGrid_->currentRow();
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return false;
+  const DutyNoticeKey key{rows_[row].AppNo, rows_[row].SendDateTime};
+  DutyCertificateSheet sheet;
+  // A notice gone meanwhile prints an empty certificate.
+  ReadDutyCertificateSheet(database_, key, sheet);
+  // The pre-printed form is placed by the offsets of the settings.
+  const double horizontal = TextToFloatOrDefault(ReadSystemINI("System", "EDI5110HOffset"), 0);
+  const double vertical = TextToFloatOrDefault(ReadSystemINI("System", "EDI5110VOffset"), 0);
+  Report report = BuildDutyCertificateReport(sheet, preprinted, horizontal, vertical);
+  QtTextMeasurer measurer;
+  document = PrepareReport(report, nullptr, measurer);
+  MarkDutyNoticePrinted(database_, key);
+  return true;
+}
+
+bool TReport5110Frm::PrepareStatistics(ReportDocument& document) {
+  std::vector<DutyStatisticsRow> rows;
+  if (!ReadDutyStatistics(database_, DutyListConditions(Filter, CurrentClock().Now()),
+                          chineseNameBox_->isChecked(), rows) ||
+      rows.empty()) {
+    ShowMessageBox("沒有資料可列印！"_b5, mtWarning, mbOK);
+    return false;
+  }
+  Report report = BuildDutyStatisticsReport(GetCompanyName());
+  RowListSource source = DutyStatisticsRows(rows);
+  QtTextMeasurer measurer;
+  document = PrepareReport(report, &source, measurer);
+  return true;
+}
+
+void TReport5110Frm::PrintCertificate(bool preprinted) {
+  const int row = listGrid_->currentRow();
+  ReportDocument document;
+  if (!PrepareCertificate(preprinted, document)) return;
+  PreviewReport(std::move(document), this);
+  OpenDutyNoticeList();
+  if (row >= 0 && row < listGrid_->rowCount()) listGrid_->setCurrentCell(row, 0);
+}
+
+void TReport5110Frm::PrintStatistics() {
+  ReportDocument document;
+  if (PrepareStatistics(document)) PreviewReport(std::move(document), this);
+}
+
+TReport5110Frm::~TReport5110Frm() {
+  if (!database_.empty()) DisconnectRemoteDutyBase();
+}
+
+void TReport5110Frm::BuildRemoteMenu() {
+  const std::string alias = OfferedRemoteDutyAlias();
+  if (alias.empty()) return;
+  auto* menu = new QMenu(this);
+  menu->setObjectName("RemotePopupMenu");
+  QAction* local = menu->addAction(Caption("本地的 VYR"));
+  local->setObjectName("LocalMenu");
+  local->setCheckable(true);
+  local->setChecked(true);
+  QAction* remote = menu->addAction(Caption("遠端的") + " " + QtFromBig5(alias));
+  remote->setObjectName("RemoteMenu");
+  remote->setCheckable(true);
+  connect(local, &QAction::triggered, this, [this] { LocalMenuClick(); });
+  connect(remote, &QAction::triggered, this, [this] { RemoteMenuClick(); });
+  listGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(listGrid_, &QWidget::customContextMenuRequested, this,
+          [this, menu](const QPoint& at) { menu->popup(listGrid_->viewport()->mapToGlobal(at)); });
+}
+
+void TReport5110Frm::RemoteMenuClick() {
+  if (!database_.empty()) return;
+  if (ConnectRemoteDutyBase())
+    SwitchDatabase(kRemoteDutyBase);
+  else
+    SwitchDatabase({});
+}
+
+void TReport5110Frm::LocalMenuClick() {
+  if (database_.empty()) return;
+  DisconnectRemoteDutyBase();
+  SwitchDatabase({});
+}
+
+void TReport5110Frm::SwitchDatabase(const std::string& database) {
+  database_ = database;
+  remoteLabel_->setVisible(!database_.empty());
+  if (auto* local = findChild<QAction*>("LocalMenu")) local->setChecked(database_.empty());
+  if (auto* remote = findChild<QAction*>("RemoteMenu")) remote->setChecked(!database_.empty());
+  OpenDutyNoticeList();
 }
 
 }  // namespace vyr

@@ -7,17 +7,25 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/dates/DateFormats.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
 #include "edi/flat/replies/NoticeListFilters.h"
+#include "edi/flat/replies/ReleaseNoticePrint.h"
 #include "edi/flat/replies/ReleaseReplies.h"
 #include "edi/flat/replies/ReplyFolders.h"
 #include "edi/flat/ui/EDI5204FilterFrm.h"
 #include "edi/flat/ui/NoticeListGrid.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/render/QtTextMeasurer.h"
+#include "platform/report/ui/ReportPreviewFrm.h"
+#include "platform/text/TextCodec.h"
 
 namespace vyr {
+
+using namespace literals;
 
 TReport5204Frm::TReport5204Frm(QWidget* owner) : QDialog(owner) {
   setObjectName("Report5204Frm");
@@ -33,13 +41,16 @@ TReport5204Frm::TReport5204Frm(QWidget* owner) : QDialog(owner) {
   stopBtn_->setEnabled(false);
   auto* exitBtn = CaptionButton(this, "ExitBtn", "離 開 (&X)", false);
   auto* filterBtn = CaptionButton(this, "FilterBtn", "篩選放行通知", false);
+  auto* printBtn = CaptionButton(this, "PrintBtn", "列印放行通知 (&P)", false);
   buttons->addWidget(filterBtn);
+  buttons->addWidget(printBtn);
   buttons->addWidget(stopBtn_);
   buttons->addStretch();
   buttons->addWidget(exitBtn);
   layout->addLayout(buttons);
   connect(stopBtn_, &QPushButton::clicked, this, [this] { StopReading(); });
   connect(exitBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(printBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
   connect(filterBtn, &QPushButton::clicked, this, [this] {
     TEDI5204FilterFrm filter(this);
     if (filter.exec() == QDialog::Accepted) OpenReleaseList();
@@ -85,6 +96,36 @@ void TReport5204Frm::OpenReleaseList() {
          LocalizeWording(ReleaseIETypeText(row.IEType)), row.AppType, row.AppWay, row.ReleaseMStatus},
         row.Printed);
   }
+  // The list stands on its first notice, as a freshly opened list does.
+  if (!rows_.empty()) listGrid_->setCurrentCell(0, 0);
+}
+
+bool TReport5204Frm::PrepareReleaseNotice(ReportDocument& document) {
+  const int row = listGrid_->currentRow();
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return false;
+  const ReleaseListRow& notice = rows_[row];
+  const ReleaseNoticeKey key{notice.AppNo, notice.SendDateTime, notice.RCVRefNo};
+  ReleaseNoticeSheet sheet;
+  if (!ReadReleaseNoticeSheet(key, Global.AirMode, sheet)) {
+    ShowMessageBox("找不到對應的 "_b5 + notice.AppNo + " 報單號碼！"_b5, mtError, mbOK);
+    return false;
+  }
+  Report report = BuildReleaseNoticeReport(sheet);
+  QtTextMeasurer measurer;
+  document = PrepareReport(report, nullptr, measurer);
+  document.Title = LocalizeWording("列印"_b5) + sheet.Title;
+  MarkReleaseNoticePrinted(key);
+  return true;
+}
+
+void TReport5204Frm::PrintBtnClick() {
+  const int row = listGrid_->currentRow();
+  ReportDocument document;
+  const bool prepared = PrepareReleaseNotice(document);
+  if (prepared) PreviewReport(std::move(document), this);
+  // The printed notice is shown as such.
+  OpenReleaseList();
+  if (row >= 0 && row < listGrid_->rowCount()) listGrid_->setCurrentCell(row, 0);
 }
 
 }  // namespace vyr

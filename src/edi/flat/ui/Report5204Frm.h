@@ -1,6 +1,7 @@
 // The customs release-notice list: on its first showing it reads the new
 // reply files of the EDI programs' reply folders (a stop button ends the
-// scan), then lists the notices of EDIH5204 by the release-list filter.
+// scan), then lists the notices of EDIH5204 by the release-list filter and
+// prints the current one.
 #pragma once
 
 #include <QDialog>
@@ -10,6 +11,7 @@
 
 #include "edi/flat/replies/NoticeLists.h"
 #include "edi/flat/replies/ReplyReadReport.h"
+#include "platform/report/ReportDocument.h"
 
 class QPushButton;
 class QTableWidget;
@@ -30,6 +32,11 @@ class TReport5204Frm : public QDialog {
   const ReplyReadReport& ReadReport() const { return report_; }
   // The stop button: the reply scan ends after the current file.
   void StopReading() { stopRequested_ = true; }
+  // The current notice's page, marked printed; false after "找不到對應的 …
+  // 報單號碼！" when the notice is gone (or no row is current).
+  bool PrepareReleaseNotice(ReportDocument& document);
+  // "列印放行通知 (&P)": the page in the preview, then the list again.
+  void PrintBtnClick();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -74,9 +74,20 @@ TEST_F(NoticeMemoReadTest, ReadsOneReplysRows) {
   other.FieldByName("SNo").SetAsString("1");
   other.FieldByName("ErrorCode").SetAsString("OTHER");
   other.Post();
+  // The reasons are worded from the catalogued code list, by the kind replied to.
+  db->CreateTable(*TableCatalogue().Find("X901_5"));
+  Table reasons("X901_5");
+  reasons.Open();
+  for (const auto& [kind, text] : {std::pair{"X101", "wrong weight"}, std::pair{"X201", "other kind"}}) {
+    reasons.Append();
+    reasons.FieldByName("Code").SetAsString("E9");
+    reasons.FieldByName("XMode").SetAsString(kind);
+    reasons.FieldByName("Description").SetAsString(text);
+    reasons.Post();
+  }
   EXPECT_EQ(Utf8Lines(ReadNoticeReplyMemo("X901", "M1", "1", "--")),
             (std::vector<std::string>{"<< 表身項次回應狀況、錯誤代碼及說明 >>", "項次   1 說明：first",
-                                      "項次   2 說明：second", "         原因： (E9)"}));
+                                      "項次   2 說明：second", "         原因：wrong weight (E9)"}));
   EXPECT_EQ(ReadNoticeAppNumbers("X901", "M1", "1"), (std::vector<std::string>{"AB", "BB"}));
 }
 

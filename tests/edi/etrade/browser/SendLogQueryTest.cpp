@@ -289,6 +289,17 @@ TEST_P(SendLogBrowseTest, DeletesMessagesFromEveryTableItHas) {
   EXPECT_EQ(Remaining("X001Base"), "A3");
 }
 
+TEST_P(SendLogBrowseTest, DatedDeleteOfTheSingleWindowBrowserKeepsUnmarkedMessages) {
+  Log("B1", "X101", EncodeDate(2026, 12, 1), "X");
+  Log("B2", "N101", EncodeDate(2026, 12, 1), "Y");
+  Log("B3", "X301", EncodeDate(2026, 12, 1));
+  Log("B4", "X301", EncodeDate(2026, 12, 5), "Y");
+  EXPECT_EQ(DeleteMessagesUpTo("", EncodeDate(2026, 12, 2), {}, DatedDeleteScope::MarkedMessages), 2);
+  EXPECT_EQ(Remaining("X000Base"), "B3,B4");
+  EXPECT_EQ(DeleteMessagesUpTo("", EncodeDate(2026, 12, 2)), 1);
+  EXPECT_EQ(Remaining("X000Base"), "B4");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SendLogBrowseTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
 
 TEST(MessageDeletionTest, RowLocatedAfterADelete) {

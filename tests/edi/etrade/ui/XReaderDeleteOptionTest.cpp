@@ -10,6 +10,7 @@
 #include "platform/db/Catalogue.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 #include "support/DbTestSupport.h"
 
 namespace vyr::test {

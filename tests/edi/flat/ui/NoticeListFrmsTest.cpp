@@ -1,18 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <filesystem>
 
 #include "common/Global.h"
+#include "common/files/PdfText.h"
+#include "common/system/SettingsFiles.h"
 #include "edi/flat/replies/ReplyStoreFixture.h"
 #include "edi/flat/ui/EDI5204FilterFrm.h"
 #include "edi/flat/ui/Report5110Frm.h"
 #include "edi/flat/ui/Report5204Frm.h"
+#include "platform/db/Catalogue.h"
+#include "platform/db/Database.h"
+#include "platform/report/render/ReportOutput.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -76,6 +85,47 @@ TEST_F(NoticeListFrmsTest, ReleaseFilterFormWritesTheFilter) {
   CurrentReleaseListFilter() = {};
 }
 
+// The print button previews the current notice, which the list then shows
+// printed; a notice gone meanwhile is reported by its number.
+TEST_F(NoticeListFrmsTest, ReleaseNoticePrintsAndIsMarked) {
+  CurrentReleaseListFilter() = {};
+  TReport5204Frm form;
+  form.ReadRepliesAndList();
+  ASSERT_EQ(form.Rows().size(), 1u);
+  QString previewTitle;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* preview = QApplication::activeModalWidget()) {
+      previewTitle = preview->windowTitle();
+      preview->close();
+    }
+  });
+  form.findChild<QPushButton*>("PrintBtn")->click();
+  EXPECT_EQ(previewTitle.toStdString(), "列印海運出口貨物電腦放行通知");
+  ASSERT_EQ(form.Rows().size(), 1u);
+  EXPECT_TRUE(form.Rows()[0].Printed);
+  // The page as PDF reads back with the notice's title.
+  ReportDocument page;
+  ASSERT_TRUE(form.PrepareReleaseNotice(page));
+  ASSERT_TRUE(SaveReportPdf(page, Folder() + "notice.pdf"));
+  double width = 0, height = 0;
+  ASSERT_TRUE(ExtractPdfTextWithPositions(Folder() + "notice.pdf", "", Folder() + "notice.txt", "mm", 0,
+                                          width, height, true));
+  std::string runs;
+  ASSERT_TRUE(ReadWholeFile(Folder() + "notice.txt", runs));
+  const QString text = QString::fromStdString(Big5ToUtf8(runs)).normalized(QString::NormalizationForm_KC);
+  EXPECT_TRUE(
+      text.contains(QStringLiteral("海運出口貨物電腦放行通知").normalized(QString::NormalizationForm_KC)))
+      << text.toStdString();
+  EXPECT_NEAR(width, 210, 1);
+  Query remove("");
+  remove.SetSQL("Delete From `EDIH5204`");
+  remove.ExecSQL();
+  ReportDocument document;
+  EXPECT_FALSE(form.PrepareReleaseNotice(document));
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "找不到對應的 " + kDeclNo + " 報單號碼！");
+}
+
 TEST_F(NoticeListFrmsTest, DutyListShowsTheNewNoticesOnceBuiltAgain) {
   TReport5110Frm form;
   form.ListAndReadReplies();
@@ -85,6 +135,49 @@ TEST_F(NoticeListFrmsTest, DutyListShowsTheNewNoticesOnceBuiltAgain) {
   ASSERT_EQ(form.Rows().size(), 1u);
   EXPECT_EQ(form.Rows()[0].AppNo, kOtherDeclNo);
   EXPECT_TRUE(ui->Texts().empty());
+  // The certificate of the current notice marks it printed; the statistics
+  // say when the filter leaves no notice.
+  ReportDocument document;
+  ASSERT_TRUE(form.PrepareCertificate(false, document));
+  EXPECT_EQ(document.Pages.size(), 1u);
+  form.OpenDutyNoticeList();
+  EXPECT_TRUE(form.Rows()[0].Printed);
+  ASSERT_TRUE(form.PrepareStatistics(document));
+  form.Filter.FromNo = "ZZ";
+  EXPECT_FALSE(form.PrepareStatistics(document));
+  EXPECT_EQ(ui->Texts().back(), "沒有資料可列印！");
+}
+
+// The pop-up menu's remote database lists the other office's notices until
+// the local one is chosen again.
+TEST_F(NoticeListFrmsTest, DutyListReadsTheRemoteOfficesNotices) {
+  Global.WindowsPath = Global.ProgramPath = Folder();
+  Global.StartupComplete = Global.MainWindowReady = true;
+  std::filesystem::create_directories(FolderPath() / "office2");
+  DatabaseParams params;
+  params.Folder = Folder() + "office2/";
+  RegisterDatabase("OFFICE5110", params);
+  FindDatabase("OFFICE5110")->CreateTable(*TableCatalogue().Find("MH5110"));
+  Table remote("MH5110", "OFFICE5110");
+  remote.Open();
+  remote.Append();
+  remote.FieldByName("AppNo").SetAsString("RR  BB00000001");
+  remote.FieldByName("SendDateTime").SetAsDateTime(EncodeDate(2026, 12, 12));
+  remote.Post();
+  ASSERT_TRUE(WriteSystemINI("System", "Remote5110Report", "OFFICE5110"));
+  {
+    TReport5110Frm form;
+    form.OpenDutyNoticeList();
+    EXPECT_TRUE(form.Rows().empty());
+    form.RemoteMenuClick();
+    ASSERT_EQ(form.Rows().size(), 1u);
+    EXPECT_EQ(form.Rows()[0].AppNo, "RR  BB00000001");
+    EXPECT_FALSE(form.findChild<QLabel*>("RemoteLabel")->isHidden());
+    form.LocalMenuClick();
+    EXPECT_TRUE(form.Rows().empty());
+    EXPECT_TRUE(ui->Texts().empty());
+  }
+  UnregisterDatabase("OFFICE5110");
 }
 
 }  // namespace
