@@ -10,6 +10,7 @@
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
 #include "design/SubFormRules.h"
+#include "design/ui/LibraryTransferFrms.h"
 #include "formats/sublibrary/SubLibraryWriter.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
@@ -96,8 +97,11 @@ TEditLibraryFrm::TEditLibraryFrm(QWidget* owner) : QDialog(owner) {
   QPushButton* remove = CaptionButton(this, "DeleteBtn", "刪除", false);
   QPushButton* post = CaptionButton(this, "PostBtn", "存檔", false);
   QPushButton* cancel = CaptionButton(this, "CancelEditBtn", "取消", false);
+  QPushButton* importForms = CaptionButton(this, "ImportFormSBtn", "匯入副表單", false);
+  QPushButton* exportForms = CaptionButton(this, "ExportSBtn", "匯出副表單", false);
   QPushButton* exit = CaptionButton(this, "Exit1Btn", "離 開", false);
-  for (QPushButton* button : {insert, remove, post, cancel, exit}) buttons->addWidget(button);
+  for (QPushButton* button : {insert, remove, post, cancel, importForms, exportForms, exit})
+    buttons->addWidget(button);
   buttons->addStretch();
   layout->addLayout(buttons);
   connect(insert, &QPushButton::clicked, this, [this] {
@@ -121,6 +125,8 @@ TEditLibraryFrm::TEditLibraryFrm(QWidget* owner) : QDialog(owner) {
     if (table.State() == DataSetState::Edit || table.State() == DataSetState::Insert) table.Cancel();
     grids_[shown_]->DataChanged();
   });
+  connect(importForms, &QPushButton::clicked, this, [this] { TransferSubForms(true); });
+  connect(exportForms, &QPushButton::clicked, this, [this] { TransferSubForms(false); });
   connect(exit, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
   ShowSheet(FormSheet);
 }
@@ -226,6 +232,27 @@ bool TEditLibraryFrm::PostAll() {
     }
   }
   return true;
+}
+
+void TEditLibraryFrm::TransferSubForms(bool import) {
+  if (!PostAll()) return;
+  LibraryDates kept = LibraryDates::Current();
+  if (import) {
+    TImportLibraryFrm form(1, this);
+    if (form.exec() == QDialog::Accepted) {
+      LibraryChanged = true;
+      // The library now holds what the source's format date allows.
+      kept = ReceivingLibraryDates(kept, form.SourceDates());
+      for (Sheet sheet : {FormSheet, FormEntrySheet, FormFieldSheet}) {
+        tables_[sheet]->Refresh();
+        grids_[sheet]->DataChanged();
+      }
+    }
+  } else {
+    TExportLibraryFrm form(1, this);
+    form.exec();
+  }
+  kept.Restore();
 }
 
 void TEditLibraryFrm::ExitBtnClick() {

@@ -35,6 +35,8 @@ class TEditLibraryFrm : public QDialog {
   // Stores the pending edit of every table; false when one was refused.
   bool PostAll();
   void ExitBtnClick();
+  // 匯入副表單 / 匯出副表單 over the edited library; an import marks it changed.
+  void TransferSubForms(bool import);
 
  protected:
   void reject() override;
