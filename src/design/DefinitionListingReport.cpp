@@ -21,7 +21,8 @@ std::string ListingCellField(std::size_t layout, std::size_t cell) {
   return "L" + std::to_string(layout) + "C" + std::to_string(cell);
 }
 
-ReportComponent ListingText(const std::string& name, double left, double top, double width, double size) {
+ReportComponent ListingReportText(const std::string& name, double left, double top, double width,
+                                  double size) {
   ReportComponent item;
   item.Name = name;
   item.Left = left;
@@ -46,26 +47,26 @@ Report BuildDefinitionReport(const DefinitionListing& listing) {
   const std::size_t headed = static_cast<std::size_t>(listing.HeadedLayouts);
   ReportBand& header = report.AddBand(BandKind::PageHeader, "PageHeaderBand",
                                       22 + kListingLineHeight * static_cast<double>(headed));
-  ReportComponent title = ListingText("TitleLabel", 0, 0, width, 14);
+  ReportComponent title = ListingReportText("TitleLabel", 0, 0, width, 14);
   title.Caption = listing.PageTitle;
   title.Alignment = TextAlignment::Center;
   title.Height = 7;
   header.Add(title);
-  ReportComponent file = ListingText("FileNameLabel", 0, 9, width - 70, 9);
+  ReportComponent file = ListingReportText("FileNameLabel", 0, 9, width - 70, 9);
   file.Caption = listing.FileLine;
   header.Add(file);
-  ReportComponent date = ListingText("DateLabel", width - 70, 9, 40, 9);
+  ReportComponent date = ListingReportText("DateLabel", width - 70, 9, 40, 9);
   date.Kind = ComponentKind::SystemData;
   date.SystemData = SystemDataKind::Date;
   date.Caption = "日期："_b5;
   header.Add(date);
-  ReportComponent page = ListingText("PageLabel", width - 30, 9, 30, 9);
+  ReportComponent page = ListingReportText("PageLabel", width - 30, 9, 30, 9);
   page.Kind = ComponentKind::SystemData;
   page.SystemData = SystemDataKind::PageNumber;
   page.Caption = "頁次："_b5;
   page.Alignment = TextAlignment::Right;
   header.Add(page);
-  ReportComponent rule = ListingText("HeaderLine", 0, 15, width, 1);
+  ReportComponent rule = ListingReportText("HeaderLine", 0, 15, width, 1);
   rule.Kind = ComponentKind::Shape;
   rule.Shape = ShapeKind::HorizontalLine;
   header.Add(rule);
@@ -78,13 +79,13 @@ Report BuildDefinitionReport(const DefinitionListing& listing) {
       const double cellWidth = std::min(column.Width, std::max(0.0, width - left));
       if (layout < headed) {
         ReportComponent heading =
-            ListingText("Head" + ListingCellField(layout, cell), left,
-                        17 + kListingLineHeight * static_cast<double>(layout), cellWidth, 8);
+            ListingReportText("Head" + ListingCellField(layout, cell), left,
+                              17 + kListingLineHeight * static_cast<double>(layout), cellWidth, 8);
         heading.Caption = column.Heading;
         heading.Alignment = column.Right ? TextAlignment::Right : TextAlignment::Left;
         header.Add(heading);
       }
-      ReportComponent text = ListingText(ListingCellField(layout, cell), left, 0, cellWidth, 8);
+      ReportComponent text = ListingReportText(ListingCellField(layout, cell), left, 0, cellWidth, 8);
       text.Kind = ComponentKind::DataText;
       text.DataField = ListingCellField(layout, cell);
       text.Alignment = column.Right ? TextAlignment::Right : TextAlignment::Left;

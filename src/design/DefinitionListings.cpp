@@ -52,7 +52,9 @@ std::string ListingMasked(const Field& field, const char* mask) {
   return field.IsNull() ? std::string() : FormatNumberMask(field.AsFloat(), mask);
 }
 
-std::string RowText(Query& row, const char* name) { return TrimRight(row.FieldByName(name).AsString()); }
+std::string ListingRowText(Query& row, const char* name) {
+  return TrimRight(row.FieldByName(name).AsString());
+}
 
 std::string ListingBodyName(const std::string& letter) {
   const std::string name = BodyTypeName(Trim(letter));
@@ -114,27 +116,27 @@ DefinitionListing FormSummary(bool library) {
                                   : "Select * From `CB20` Order By `FormNo`";
   EachListingRow(library ? Global.WorkLibraryPath : Global.WorkMainPath, sql, [&](Query& row) {
     const std::string tailer =
-        library ? ListingDecoded(RowText(row, "TailerType"),
+        library ? ListingDecoded(ListingRowText(row, "TailerType"),
                                  {{"E", "每頁印"}, {"F", "第一頁印"}, {"L", "最後一頁印"}})
-                : ListingDecoded(RowText(row, "TailerType"),
+                : ListingDecoded(ListingRowText(row, "TailerType"),
                                  {{"E", "每頁皆印"}, {"F", "只印第一頁"}, {"L", "印最後一頁"}});
-    ListingLine line{
-        0,
-        {ListingZeroBlank(row.FieldByName("FormNo")), RowText(row, "FormName"),
-         ListingMillimetres(row.FieldByName("FormWidth").AsFloat()),
-         ListingMillimetres(row.FieldByName("FormHeight").AsFloat()),
-         ListingMillimetres(row.FieldByName("BodyHeight").AsFloat()),
-         ListingDecoded(RowText(row, "TitleType"), kTitleTypes), tailer,
-         ListingBodyName(RowText(row, "FormType")), ListingMillimetres(row.FieldByName("HOffset").AsFloat()),
-         ListingMillimetres(row.FieldByName("VOffset").AsFloat())}};
+    ListingLine line{0,
+                     {ListingZeroBlank(row.FieldByName("FormNo")), ListingRowText(row, "FormName"),
+                      ListingMillimetres(row.FieldByName("FormWidth").AsFloat()),
+                      ListingMillimetres(row.FieldByName("FormHeight").AsFloat()),
+                      ListingMillimetres(row.FieldByName("BodyHeight").AsFloat()),
+                      ListingDecoded(ListingRowText(row, "TitleType"), kTitleTypes), tailer,
+                      ListingBodyName(ListingRowText(row, "FormType")),
+                      ListingMillimetres(row.FieldByName("HOffset").AsFloat()),
+                      ListingMillimetres(row.FieldByName("VOffset").AsFloat())}};
     if (!library) line.Cells.push_back(ListingYesNo(row.FieldByName("MasterForm")));
     line.Cells.push_back(ListingZeroBlank(row.FieldByName("NextFormNo")));
-    line.Cells.push_back(RowText(row, "NextFormName"));
-    if (!library) line.Cells.push_back(RowText(row, "LibraryName"));
+    line.Cells.push_back(ListingRowText(row, "NextFormName"));
+    if (!library) line.Cells.push_back(ListingRowText(row, "LibraryName"));
     listing.Lines.push_back(std::move(line));
     // A sub-form's description prints under its name.
-    if (library && !RowText(row, "FormDesc").empty())
-      listing.Lines.push_back({0, {"", RowText(row, "FormDesc")}});
+    if (library && !ListingRowText(row, "FormDesc").empty())
+      listing.Lines.push_back({0, {"", ListingRowText(row, "FormDesc")}});
   });
   return listing;
 }
@@ -154,23 +156,23 @@ DefinitionListing EntryDictionary(bool simple) {
          ListingCol("資料庫執行方式", 22), ListingCol("公式執行方式", 22), ListingCol("公式", 100)});
   EachListingRow(Global.WorkMainPath, "Select * From `CB21` Order By `EntryNo`", [&](Query& row) {
     if (simple) {
-      listing.Lines.push_back({0, {row.FieldByName("EntryNo").AsString(), RowText(row, "EntryName")}});
+      listing.Lines.push_back({0, {row.FieldByName("EntryNo").AsString(), ListingRowText(row, "EntryName")}});
       return;
     }
     listing.Lines.push_back(
         {0,
-         {row.FieldByName("EntryNo").AsString(), RowText(row, "EntryName"), RowText(row, "Attribute"),
-          ListingMasked(row.FieldByName("InputWidth"), "#,###"),
-          ListingMasked(row.FieldByName("InputHeight"), "#,###"), RowText(row, "LogicCheckMode"),
-          ListingDecoded(RowText(row, "LookupMode"), kRunModes),
-          ListingDecoded(RowText(row, "FormularMode"), {{"E", "進入時執行"},
-                                                        {"I", "新檔時執行"},
-                                                        {"M", "Item加總後"},
-                                                        {"N", "不執行"},
-                                                        {"P", "Pakg加總後"},
-                                                        {"S", "進空白執行"},
-                                                        {"X", "離開時執行"}}),
-          RowText(row, "Formular")}});
+         {row.FieldByName("EntryNo").AsString(), ListingRowText(row, "EntryName"),
+          ListingRowText(row, "Attribute"), ListingMasked(row.FieldByName("InputWidth"), "#,###"),
+          ListingMasked(row.FieldByName("InputHeight"), "#,###"), ListingRowText(row, "LogicCheckMode"),
+          ListingDecoded(ListingRowText(row, "LookupMode"), kRunModes),
+          ListingDecoded(ListingRowText(row, "FormularMode"), {{"E", "進入時執行"},
+                                                               {"I", "新檔時執行"},
+                                                               {"M", "Item加總後"},
+                                                               {"N", "不執行"},
+                                                               {"P", "Pakg加總後"},
+                                                               {"S", "進空白執行"},
+                                                               {"X", "離開時執行"}}),
+          ListingRowText(row, "Formular")}});
   });
   return listing;
 }
@@ -198,20 +200,21 @@ DefinitionListing FieldDictionary(bool simple) {
     if (simple) {
       listing.Lines.push_back(
           {0,
-           {row.FieldByName("FieldNo").AsString(), RowText(row, "Type"),
-            ListingMasked(row.FieldByName("FieldLength"), "###,###"), RowText(row, "FieldName")}});
+           {row.FieldByName("FieldNo").AsString(), ListingRowText(row, "Type"),
+            ListingMasked(row.FieldByName("FieldLength"), "###,###"), ListingRowText(row, "FieldName")}});
       return;
     }
     listing.Lines.push_back(
         {0,
-         {ListingBodyName(RowText(row, "Type")), row.FieldByName("FieldNo").AsString(),
-          RowText(row, "FieldName"),
+         {ListingBodyName(ListingRowText(row, "Type")), row.FieldByName("FieldNo").AsString(),
+          ListingRowText(row, "FieldName"),
           ListingDecoded(
-              RowText(row, "SumMode"),
+              ListingRowText(row, "SumMode"),
               {{"A", "清加"}, {"B", "箱數加總"}, {"C", "多單位加總"}, {"D", "材積加總"}, {"X", "不加總"}}),
-          ListingDecoded(RowText(row, "UnitPosition"), {{"L", "左邊"}, {"R", "右邊"}, {"X", "不管"}}),
-          RowText(row, "LogicCheckMode"), ListingDecoded(RowText(row, "FormularMode"), kRunModes),
-          ListingDecoded(RowText(row, "LookupMode"), kRunModes)}});
+          ListingDecoded(ListingRowText(row, "UnitPosition"), {{"L", "左邊"}, {"R", "右邊"}, {"X", "不管"}}),
+          ListingRowText(row, "LogicCheckMode"),
+          ListingDecoded(ListingRowText(row, "FormularMode"), kRunModes),
+          ListingDecoded(ListingRowText(row, "LookupMode"), kRunModes)}});
     const std::string decimalText = ListingDecoded(decimal.AsString(), {{"101", "."},
                                                                         {"102", ".0"},
                                                                         {"103", ".00"},
@@ -224,15 +227,16 @@ DefinitionListing FieldDictionary(bool simple) {
     listing.Lines.push_back(
         {1,
          {"", "",
-          ListingDecoded(RowText(row, "Attribute"), {{"A", "文字靠右"},
-                                                     {"C", "靠中"},
-                                                     {"L", "靠左"},
-                                                     {"R", "數值靠右"},
-                                                     {"T", "箱數靠右"},
-                                                     {"X", "不管"}}),
+          ListingDecoded(ListingRowText(row, "Attribute"), {{"A", "文字靠右"},
+                                                            {"C", "靠中"},
+                                                            {"L", "靠左"},
+                                                            {"R", "數值靠右"},
+                                                            {"T", "箱數靠右"},
+                                                            {"X", "不管"}}),
           ListingMasked(row.FieldByName("FieldLength"), "###,###"),
-          decimalText.empty() ? ListingMasked(decimal, "###,###") : decimalText, RowText(row, "DefaultUnit"),
-          ListingMasked(row.FieldByName("UnitLength"), "###,###"), hidden, RowText(row, "Formular")}});
+          decimalText.empty() ? ListingMasked(decimal, "###,###") : decimalText,
+          ListingRowText(row, "DefaultUnit"), ListingMasked(row.FieldByName("UnitLength"), "###,###"), hidden,
+          ListingRowText(row, "Formular")}});
   });
   return listing;
 }
@@ -319,16 +323,16 @@ DefinitionListing FormDetails(bool library, bool simple, const ListingSelection&
     EachListingRow(fieldRows, [&](Query& field) {
       if (simple) {
         fields.push_back(
-            {2, {"", ListingZeroBlank(field.FieldByName("FieldNo")), RowText(field, "FieldName")}});
+            {2, {"", ListingZeroBlank(field.FieldByName("FieldNo")), ListingRowText(field, "FieldName")}});
         return;
       }
-      fields.push_back(
-          {2,
-           {"", ListingZeroBlank(field.FieldByName("FieldNo")), RowText(field, "FieldName"),
-            ListingBodyName(RowText(field, "Type")), ListingMillimetres(field.FieldByName("HPos").AsFloat()),
-            ListingDecoded(RowText(field, "Attribute"),
-                           {{"D", "當表頭"}, {"S", "印 \""}, {"U", "數字單位互調"}}),
-            ListingDecoded(RowText(field, "Adjust"), kAdjusts)}});
+      fields.push_back({2,
+                        {"", ListingZeroBlank(field.FieldByName("FieldNo")),
+                         ListingRowText(field, "FieldName"), ListingBodyName(ListingRowText(field, "Type")),
+                         ListingMillimetres(field.FieldByName("HPos").AsFloat()),
+                         ListingDecoded(ListingRowText(field, "Attribute"),
+                                        {{"D", "當表頭"}, {"S", "印 \""}, {"U", "數字單位互調"}}),
+                         ListingDecoded(ListingRowText(field, "Adjust"), kAdjusts)}});
     });
     Query entries(folder);
     entries.SetSQL("Select * From " + std::string(library ? "`CB23L`" : "`CB23`") + formKey +
@@ -340,27 +344,27 @@ DefinitionListing FormDetails(bool library, bool simple, const ListingSelection&
       headed = true;
       if (simple)
         listing.Lines.push_back(
-            {1, {ListingZeroBlank(entry.FieldByName("EntryNo")), RowText(entry, "EntryName")}});
+            {1, {ListingZeroBlank(entry.FieldByName("EntryNo")), ListingRowText(entry, "EntryName")}});
       else
         listing.Lines.push_back(
             {1,
-             {ListingZeroBlank(entry.FieldByName("EntryNo")), RowText(entry, "EntryName"),
+             {ListingZeroBlank(entry.FieldByName("EntryNo")), ListingRowText(entry, "EntryName"),
               ListingZeroBlank(entry.FieldByName("RefEntryNo")),
               ListingMillimetres(entry.FieldByName("PrintWidth").AsFloat()),
               ListingMillimetres(entry.FieldByName("PrintHeight").AsFloat()),
-              ListingBodyName(RowText(entry, "Type")),
+              ListingBodyName(ListingRowText(entry, "Type")),
               ListingMillimetres(entry.FieldByName("VPos").AsFloat()),
               ListingMillimetres(entry.FieldByName("HPos").AsFloat()),
-              ListingDecoded(RowText(entry, "Attribute"), {{"?", "不管"},
-                                                           {"B", "表身"},
-                                                           {"D", "當成表身"},
-                                                           {"H", "表頭"},
-                                                           {"S", "嘜頭"},
-                                                           {"T", "表尾"}}),
-              ListingDecoded(RowText(entry, "Adjust"), kAdjusts), ListingYesNo(entry.FieldByName("VDepend")),
-              ListingYesNo(entry.FieldByName("Combine")), ListingYesNo(entry.FieldByName("WordWrap")),
-              RowText(entry, "Character")}});
-      if (!ListsFields(RowText(entry, "Type")) || fields.empty()) return;
+              ListingDecoded(ListingRowText(entry, "Attribute"), {{"?", "不管"},
+                                                                  {"B", "表身"},
+                                                                  {"D", "當成表身"},
+                                                                  {"H", "表頭"},
+                                                                  {"S", "嘜頭"},
+                                                                  {"T", "表尾"}}),
+              ListingDecoded(ListingRowText(entry, "Adjust"), kAdjusts),
+              ListingYesNo(entry.FieldByName("VDepend")), ListingYesNo(entry.FieldByName("Combine")),
+              ListingYesNo(entry.FieldByName("WordWrap")), ListingRowText(entry, "Character")}});
+      if (!ListsFields(ListingRowText(entry, "Type")) || fields.empty()) return;
       heading(2);
       listing.Lines.insert(listing.Lines.end(), fields.begin(), fields.end());
     });
@@ -407,8 +411,9 @@ DefinitionListing EntryReferences() {
     listing.Lines.push_back(
         {0,
          {refNo == group ? std::string() : refNo, ListingZeroBlank(row.FieldByName("FormNo")),
-          RowText(row, "FormName"), ListingBodyName(RowText(row, "FormType")),
-          row.FieldByName("EntryNo").AsString(), RowText(row, "EntryName"), RowText(row, "Note")}});
+          ListingRowText(row, "FormName"), ListingBodyName(ListingRowText(row, "FormType")),
+          row.FieldByName("EntryNo").AsString(), ListingRowText(row, "EntryName"),
+          ListingRowText(row, "Note")}});
     group = refNo;
   });
   return listing;
@@ -440,15 +445,15 @@ DefinitionListing FieldReferences() {
     listing.Lines.push_back(
         {0,
          {field == shown ? std::string() : field, ListingZeroBlank(row.FieldByName("FormNo")),
-          RowText(row, "FormName"), ListingBodyName(RowText(row, "FormType")), RowText(row, "FieldName"),
-          RowText(row, "Note")}});
+          ListingRowText(row, "FormName"), ListingBodyName(ListingRowText(row, "FormType")),
+          ListingRowText(row, "FieldName"), ListingRowText(row, "Note")}});
     shown = field;
   });
   return listing;
 }
 
 // Each block's memo line by line, numbered from 1; the name on the first.
-DefinitionListing BlockLines() {
+DefinitionListing BlockListing() {
   DefinitionListing listing =
       NewListing("TPrtBlockForm", "表單檔區塊資料表", "區塊資料表", MasterNameLine(), true);
   listing.Layouts.push_back(
@@ -459,7 +464,7 @@ DefinitionListing BlockLines() {
                    if (lines.empty()) lines.emplace_back();
                    for (std::size_t at = 0; at < lines.size(); ++at)
                      listing.Lines.push_back({0,
-                                              {at == 0 ? RowText(row, "BlockName") : std::string(),
+                                              {at == 0 ? ListingRowText(row, "BlockName") : std::string(),
                                                std::to_string(at + 1), TrimRight(lines[at])}});
                  });
   return listing;
@@ -485,12 +490,12 @@ DefinitionListing SwitchLines(bool formulas) {
     if (formulas)
       listing.Lines.push_back(
           {0,
-           {RowText(row, "Code"), RowText(row, "Description"), row.FieldByName("FieldNo").AsString(),
-            ListingYesNo(row.FieldByName("DoIt"))}});
+           {ListingRowText(row, "Code"), ListingRowText(row, "Description"),
+            row.FieldByName("FieldNo").AsString(), ListingYesNo(row.FieldByName("DoIt"))}});
     else
       listing.Lines.push_back({0,
-                               {RowText(row, "Code"), RowText(row, "Description"), RowText(row, "FieldType"),
-                                row.FieldByName("FieldNo").AsString()}});
+                               {ListingRowText(row, "Code"), ListingRowText(row, "Description"),
+                                ListingRowText(row, "FieldType"), row.FieldByName("FieldNo").AsString()}});
   });
   return listing;
 }
@@ -515,7 +520,7 @@ DefinitionListing BuildDefinitionListing(DefinitionReport report, const ListingS
     case DefinitionReport::SubFormDetails: return FormDetails(true, false, selection);
     case DefinitionReport::EntryReference: return EntryReferences();
     case DefinitionReport::FieldReference: return FieldReferences();
-    case DefinitionReport::Blocks: return BlockLines();
+    case DefinitionReport::Blocks: return BlockListing();
     case DefinitionReport::Parameters: return SwitchLines(false);
     case DefinitionReport::Formulas: return SwitchLines(true);
     case DefinitionReport::FormulaHelp: {

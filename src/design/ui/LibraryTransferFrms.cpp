@@ -40,7 +40,7 @@ constexpr int kSubFormNameRole = Qt::UserRole + 1;
 
 bool LibraryIsCurrent() { return !Global.LibraryFolder.empty() && !Global.LibraryFileName.empty(); }
 
-std::string EditText(const QLineEdit* edit) { return Trim(Big5FromQt(edit->text())); }
+std::string LibraryEditText(const QLineEdit* edit) { return Trim(Big5FromQt(edit->text())); }
 
 // The full path of a name with the library extension (added when missing);
 // empty, after the extension message when showErrors, for another extension.
@@ -199,11 +199,11 @@ TImportLibraryFrm::TImportLibraryFrm(int fromEditor, QWidget* owner)
       ChooseReceiving(chosen);
   });
   connect(SourceEdit, &QLineEdit::editingFinished, this, [this] {
-    const std::string text = EditText(SourceEdit);
+    const std::string text = LibraryEditText(SourceEdit);
     if (text != sourcePath_ && LocalFileExists(LibraryPathOf(text, false))) LoadSource(text, false);
   });
   connect(ObjLibraryEdit, &QLineEdit::editingFinished, this, [this] {
-    const std::string text = EditText(ObjLibraryEdit);
+    const std::string text = LibraryEditText(ObjLibraryEdit);
     if (text != receivingPath_ && LocalFileExists(LibraryPathOf(text, false))) ChooseReceiving(text);
   });
 }
@@ -263,7 +263,7 @@ void TImportLibraryFrm::OKBtnClick() {
     return;
   }
   if (FromEditor == 0) {
-    const std::string receiving = EditText(ObjLibraryEdit);
+    const std::string receiving = LibraryEditText(ObjLibraryEdit);
     if (receiving.empty()) {
       ShowMessageBox("必須先選擇接收的副表單檔名稱 !"_b5, mtError, mbOK);
       return;
@@ -308,7 +308,7 @@ TExportLibraryFrm::TExportLibraryFrm(int fromEditor, QWidget* owner)
       ChooseReceiving(chosen);
   });
   connect(SourceEdit, &QLineEdit::editingFinished, this, [this] {
-    const std::string text = EditText(SourceEdit);
+    const std::string text = LibraryEditText(SourceEdit);
     if (text != sourcePath_ && LocalFileExists(LibraryPathOf(text, false))) LoadSource(text, false);
   });
 }
@@ -356,7 +356,7 @@ bool TExportLibraryFrm::ChooseReceiving(const std::string& file) {
 }
 
 void TExportLibraryFrm::OKBtnClick() {
-  if (FromEditor == 0 && EditText(SourceEdit).empty()) {
+  if (FromEditor == 0 && LibraryEditText(SourceEdit).empty()) {
     ShowMessageBox("必須先選擇來源的副表單檔名稱 !"_b5, mtError, mbOK);
     return;
   }
@@ -367,7 +367,7 @@ void TExportLibraryFrm::OKBtnClick() {
       LoadSource(Big5FromQt(SourceEdit->text()), true);
     return;
   }
-  if (!ChooseReceiving(EditText(ObjLibraryEdit))) return;
+  if (!ChooseReceiving(LibraryEditText(ObjLibraryEdit))) return;
   const std::vector<ListedForm> taken = TakenSubForms();
   if (taken.empty()) {
     ShowMessageBox("必須先選擇要匯出的副表單 !"_b5, mtError, mbOK);

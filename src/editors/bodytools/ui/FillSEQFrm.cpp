@@ -66,7 +66,7 @@ void TFillSEQFrm::OKBtnClick() {
   IDCodeEditExit();
   int badField = -1;
   const FillSequenceTexts texts{Big5FromQt(idCodeEdit_->text()), Big5FromQt(startEdit_->text()),
-                            Big5FromQt(endEdit_->text()), Big5FromQt(plusEdit_->text())};
+                                Big5FromQt(endEdit_->text()), Big5FromQt(plusEdit_->text())};
   const std::string message = TakeFillSequence(Result, texts, badField);
   if (!message.empty()) {
     ShowMessageBox(message, mtError, mbOK);
