@@ -37,12 +37,19 @@ class TEditLibraryFrm : public QDialog {
   void ExitBtnClick();
   // 匯入副表單 / 匯出副表單 over the edited library; an import marks it changed.
   void TransferSubForms(bool import);
+  // 使用總表名稱, 將所有表單的字型設定為本張的字型, 將同欄位號碼的列印模式改成相同.
+  void RefreshAllBtnClick();
+  void SetAllFontSBtnClick();
+  void SetAllModeSBtnClick();
 
  protected:
   void reject() override;
 
  private:
   void InstallSubFormRules(Table& forms);
+  // Reads the library tables again after a batch change, which marks the
+  // library changed.
+  void RefreshLibrarySheets();
 
   std::array<std::unique_ptr<Table>, SheetCount> tables_;
   std::array<TMKGrid*, SheetCount> grids_{};
