@@ -1,6 +1,7 @@
 #include "design/ui/EditLibraryFrm.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -9,6 +10,7 @@
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
+#include "design/LibraryTransfer.h"
 #include "design/SubFormBatchEdits.h"
 #include "design/SubFormRules.h"
 #include "design/ui/LibraryTransferFrms.h"
@@ -317,6 +319,32 @@ void TEditLibraryFrm::ExitBtnClick() {
   closing_ = true;
   if (LibraryChanged) SaveDBLFile(Global.WorkLibraryPath, Global.LibraryFolder + Global.LibraryFileName);
   accept();
+}
+
+void TEditLibraryFrm::DiscardChanges() {
+  if (ShowMessageBox(LocalizeWording("確定要放棄修改的內容，直接離開嗎 ?"_b5), mtConfirmation,
+                     mbYes | mbNo) != mrYes)
+    return;
+  // The tables let go of the work folder before it is emptied and read.
+  for (int sheet = 0; sheet < SheetCount; ++sheet) {
+    if (!kLibrarySheets[sheet].Library) continue;
+    Table& table = *tables_[sheet];
+    if (table.State() == DataSetState::Edit || table.State() == DataSetState::Insert) table.Cancel();
+    table.DetachEvents();
+    table.Close();
+  }
+  LibraryChanged = false;
+  ReadLibraryIntoFolder(Global.LibraryFolder + Global.LibraryFileName, Global.WorkLibraryPath);
+  closing_ = true;
+  QDialog::reject();
+}
+
+void TEditLibraryFrm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F4) {
+    DiscardChanges();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TEditLibraryFrm::reject() {

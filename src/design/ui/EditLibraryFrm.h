@@ -42,8 +42,13 @@ class TEditLibraryFrm : public QDialog {
   void SetAllFontSBtnClick();
   void SetAllModeSBtnClick();
 
+  // F4: after the question, the library's tables are read again from its
+  // file and the editor closes without writing it.
+  void DiscardChanges();
+
  protected:
   void reject() override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void InstallSubFormRules(Table& forms);

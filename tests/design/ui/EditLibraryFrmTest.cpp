@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -82,6 +83,25 @@ TEST_F(EditLibraryFrmTest, ImportedSubFormsShowAtOnceAndAreWrittenAtClose) {
   const std::string check = Folder() + "check/";
   ASSERT_TRUE(ReadLibraryIntoFolder(Folder() + "OWN.DBL", check));
   EXPECT_EQ(Names(check), (std::vector<std::string>{"ABC", "INV", "PKL"}));
+}
+
+TEST_F(EditLibraryFrmTest, F4LeavesTheLibraryAsItsFileHoldsIt) {
+  TEditLibraryFrm editor;
+  Table& forms = editor.SheetTable(TEditLibraryFrm::FormSheet);
+  forms.First();
+  ui->Answer(mrYes);  // 確定要刪除這筆資料嗎 ?
+  forms.Delete();
+  ASSERT_TRUE(editor.LibraryChanged);
+  ui->Answer(mrNo);  // 確定要放棄修改的內容，直接離開嗎 ?
+  QTest::keyClick(&editor, Qt::Key_F4);
+  EXPECT_TRUE(editor.LibraryChanged) << "No keeps the edit";
+  ui->Answer(mrYes);
+  QTest::keyClick(&editor, Qt::Key_F4);
+  EXPECT_FALSE(editor.LibraryChanged);
+  EXPECT_EQ(Names(Global.WorkLibraryPath), std::vector<std::string>{"ABC"});
+  const std::string check = Folder() + "check/";
+  ASSERT_TRUE(ReadLibraryIntoFolder(Folder() + "OWN.DBL", check));
+  EXPECT_EQ(Names(check), std::vector<std::string>{"ABC"});
 }
 
 }  // namespace
