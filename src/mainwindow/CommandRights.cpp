@@ -32,6 +32,8 @@ bool IsMainHandlerAllowed(const std::string& handler) {
       {"MenuGenTableClick", [] { return Global.CanTable || Global.CanLIB; }},
       {"ImportMasterFormClick", [] { return Global.CanTable; }},
       {"ExportMasterFormClick", [] { return Global.CanTable; }},
+      {"ImportSubFormClick", [] { return Global.CanLIB; }},
+      {"ExportSubFormClick", [] { return Global.CanLIB; }},
   };
   const auto rule = kRights.find(handler);
   return rule == kRights.end() || rule->second();

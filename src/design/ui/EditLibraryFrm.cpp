@@ -1,6 +1,7 @@
 #include "design/ui/EditLibraryFrm.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -9,7 +10,10 @@
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
+#include "design/LibraryTransfer.h"
+#include "design/SubFormBatchEdits.h"
 #include "design/SubFormRules.h"
+#include "design/ui/LibraryTransferFrms.h"
 #include "formats/sublibrary/SubLibraryWriter.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
@@ -96,8 +100,18 @@ TEditLibraryFrm::TEditLibraryFrm(QWidget* owner) : QDialog(owner) {
   QPushButton* remove = CaptionButton(this, "DeleteBtn", "刪除", false);
   QPushButton* post = CaptionButton(this, "PostBtn", "存檔", false);
   QPushButton* cancel = CaptionButton(this, "CancelEditBtn", "取消", false);
+  QPushButton* importForms = CaptionButton(this, "ImportFormSBtn", "匯入副表單", false);
+  QPushButton* exportForms = CaptionButton(this, "ExportSBtn", "匯出副表單", false);
+  QPushButton* refreshNames = CaptionButton(this, "RefreshAllBtn", "使用總表名稱", false);
+  QPushButton* allFonts = CaptionButton(this, "SetAllFontSBtn", "將所有表單的字型設定為本張的字型", false);
+  QPushButton* allModes = CaptionButton(this, "SetAllModeSBtn", "將同欄位號碼的列印模式改成相同", false);
   QPushButton* exit = CaptionButton(this, "Exit1Btn", "離 開", false);
-  for (QPushButton* button : {insert, remove, post, cancel, exit}) buttons->addWidget(button);
+  for (QPushButton* button :
+       {insert, remove, post, cancel, importForms, exportForms, refreshNames, allFonts, allModes, exit})
+    buttons->addWidget(button);
+  connect(refreshNames, &QPushButton::clicked, this, [this] { RefreshAllBtnClick(); });
+  connect(allFonts, &QPushButton::clicked, this, [this] { SetAllFontSBtnClick(); });
+  connect(allModes, &QPushButton::clicked, this, [this] { SetAllModeSBtnClick(); });
   buttons->addStretch();
   layout->addLayout(buttons);
   connect(insert, &QPushButton::clicked, this, [this] {
@@ -121,6 +135,8 @@ TEditLibraryFrm::TEditLibraryFrm(QWidget* owner) : QDialog(owner) {
     if (table.State() == DataSetState::Edit || table.State() == DataSetState::Insert) table.Cancel();
     grids_[shown_]->DataChanged();
   });
+  connect(importForms, &QPushButton::clicked, this, [this] { TransferSubForms(true); });
+  connect(exportForms, &QPushButton::clicked, this, [this] { TransferSubForms(false); });
   connect(exit, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
   ShowSheet(FormSheet);
 }
@@ -228,11 +244,107 @@ bool TEditLibraryFrm::PostAll() {
   return true;
 }
 
+void TEditLibraryFrm::TransferSubForms(bool import) {
+  if (!PostAll()) return;
+  LibraryDates kept = LibraryDates::Current();
+  if (import) {
+    TImportLibraryFrm form(1, this);
+    if (form.exec() == QDialog::Accepted) {
+      // The library now holds what the source's format date allows.
+      kept = ReceivingLibraryDates(kept, form.SourceDates());
+      RefreshLibrarySheets();
+    }
+  } else {
+    TExportLibraryFrm form(1, this);
+    form.exec();
+  }
+  kept.Restore();
+}
+
+void TEditLibraryFrm::RefreshLibrarySheets() {
+  LibraryChanged = true;
+  for (Sheet sheet : {FormSheet, FormEntrySheet, FormFieldSheet}) {
+    tables_[sheet]->Refresh();
+    grids_[sheet]->DataChanged();
+  }
+}
+
+void TEditLibraryFrm::RefreshAllBtnClick() {
+  Table& forms = *tables_[FormSheet];
+  if (!PostAll() || (forms.Eof() && forms.Bof())) return;
+  try {
+    TakeDictionaryNames(Global.WorkLibraryPath, Global.WorkMainPath, LibraryRowText(forms, "FormName"),
+                        LibraryRowInt(forms, "FormNo"), LibraryRowText(forms, "FormType"));
+  } catch (const DbError& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+  }
+  RefreshLibrarySheets();
+}
+
+void TEditLibraryFrm::SetAllFontSBtnClick() {
+  Table& forms = *tables_[FormSheet];
+  if (!PostAll() || (forms.Eof() && forms.Bof())) return;
+  if (ShowMessageBox(
+          LocalizeWording("這個功能會將本張表單的字型名稱及\r\n字型大小設定到所有表單。讓這個表\r\n"
+                          "格檔內所有表單的字型都同本張一樣。"_b5),
+          mtConfirmation, mbYes | mbNo) != mrYes)
+    return;
+  try {
+    SetEveryFormFont(Global.WorkLibraryPath, LibraryRowText(forms, "FontName"),
+                     LibraryRowInt(forms, "FontSize"));
+  } catch (const DbError& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+  }
+  RefreshLibrarySheets();
+}
+
+void TEditLibraryFrm::SetAllModeSBtnClick() {
+  Table& fields = *tables_[FormFieldSheet];
+  if (!PostAll() || (fields.Eof() && fields.Bof())) return;
+  if (ShowMessageBox(
+          LocalizeWording("這個功能會將這個表格檔內所有表單之\r\n相同欄位號碼的列印模式都改成一樣。"_b5),
+          mtConfirmation, mbYes | mbNo) != mrYes)
+    return;
+  try {
+    SetFieldPrintModes(Global.WorkLibraryPath, LibraryRowText(fields, "Type"),
+                       LibraryRowInt(fields, "FieldNo"), LibraryRowText(fields, "Attribute"));
+  } catch (const DbError& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+  }
+  RefreshLibrarySheets();
+}
+
 void TEditLibraryFrm::ExitBtnClick() {
   if (!PostAll()) return;
   closing_ = true;
   if (LibraryChanged) SaveDBLFile(Global.WorkLibraryPath, Global.LibraryFolder + Global.LibraryFileName);
   accept();
+}
+
+void TEditLibraryFrm::DiscardChanges() {
+  if (ShowMessageBox(LocalizeWording("確定要放棄修改的內容，直接離開嗎 ?"_b5), mtConfirmation,
+                     mbYes | mbNo) != mrYes)
+    return;
+  // The tables let go of the work folder before it is emptied and read.
+  for (int sheet = 0; sheet < SheetCount; ++sheet) {
+    if (!kLibrarySheets[sheet].Library) continue;
+    Table& table = *tables_[sheet];
+    if (table.State() == DataSetState::Edit || table.State() == DataSetState::Insert) table.Cancel();
+    table.DetachEvents();
+    table.Close();
+  }
+  LibraryChanged = false;
+  ReadLibraryIntoFolder(Global.LibraryFolder + Global.LibraryFileName, Global.WorkLibraryPath);
+  closing_ = true;
+  QDialog::reject();
+}
+
+void TEditLibraryFrm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F4) {
+    DiscardChanges();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TEditLibraryFrm::reject() {

@@ -35,12 +35,26 @@ class TEditLibraryFrm : public QDialog {
   // Stores the pending edit of every table; false when one was refused.
   bool PostAll();
   void ExitBtnClick();
+  // 匯入副表單 / 匯出副表單 over the edited library; an import marks it changed.
+  void TransferSubForms(bool import);
+  // 使用總表名稱, 將所有表單的字型設定為本張的字型, 將同欄位號碼的列印模式改成相同.
+  void RefreshAllBtnClick();
+  void SetAllFontSBtnClick();
+  void SetAllModeSBtnClick();
+
+  // F4: after the question, the library's tables are read again from its
+  // file and the editor closes without writing it.
+  void DiscardChanges();
 
  protected:
   void reject() override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void InstallSubFormRules(Table& forms);
+  // Reads the library tables again after a batch change, which marks the
+  // library changed.
+  void RefreshLibrarySheets();
 
   std::array<std::unique_ptr<Table>, SheetCount> tables_;
   std::array<TMKGrid*, SheetCount> grids_{};

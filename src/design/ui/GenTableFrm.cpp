@@ -12,6 +12,7 @@
 #include "common/Global.h"
 #include "common/datafile/MasterFormCodes.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "design/ui/DefinitionReportFrms.h"
 #include "design/ui/EditBlockFrm.h"
 #include "design/ui/EditLibraryFrm.h"
 #include "design/ui/EditTableFrm.h"
@@ -118,27 +119,57 @@ void TGenTableFrm::OpenMasterFormEditor() {
   Global.UseNX101Origin = GetFieldDefNo("FI69").DoIt;
 }
 
-// The printouts of the definitions are not built yet: their buttons stand
-// greyed whatever the rights allow.
+// The printouts of the definitions: the library's two need a loaded library
+// and the library right, the others the master-form right.
 void TGenTableFrm::AddReportButtons(QGridLayout* grid) {
+  using R = DefinitionReport;
+  enum class Opens { Report, FormChoice, SimpleFormChoice, SubFormChoice, SwitchChoice };
   static const struct {
     const char* Name;
     const char* Text;
+    Opens What;
+    R Report;
+    bool Library;
   } kReports[] = {
-      {"PrtMainBtn", "列印表單總表"},  {"PrtFormBtn", "列印表單詳表"},
-      {"PrtFormSimpleBtn", "簡表"},    {"PrtEntryBtn", "列印項次詳表"},
-      {"PrtEntrySimpleBtn", "簡表"},   {"PrtBodyBtn", "列印表身詳表"},
-      {"PrtBodySimpleBtn", "簡表"},    {"PrtEntryRefBtn", "列印項次參考表"},
-      {"PrtItemRefBtn", "欄位"},       {"PrtParamFrm", "列印參數及公式"},
-      {"PrtLIBBtn", "列印副表單總表"}, {"PrtLIBListBtn", "列印副表單詳表"},
-      {"PrtBLKBtn", "列印區塊資料"},
+      {"PrtMainBtn", "列印表單總表", Opens::Report, R::MasterForms, false},
+      {"PrtFormBtn", "列印表單詳表", Opens::FormChoice, R::Forms, false},
+      {"PrtFormSimpleBtn", "簡表", Opens::SimpleFormChoice, R::FormsSimple, false},
+      {"PrtEntryBtn", "列印項次詳表", Opens::Report, R::Entries, false},
+      {"PrtEntrySimpleBtn", "簡表", Opens::Report, R::EntriesSimple, false},
+      {"PrtBodyBtn", "列印表身詳表", Opens::Report, R::BodyFields, false},
+      {"PrtBodySimpleBtn", "簡表", Opens::Report, R::BodyFieldsSimple, false},
+      {"PrtEntryRefBtn", "列印項次參考表", Opens::Report, R::EntryReference, false},
+      {"PrtItemRefBtn", "欄位", Opens::Report, R::FieldReference, false},
+      {"PrtParamFrm", "列印參數及公式", Opens::SwitchChoice, R::Parameters, false},
+      {"PrtLIBBtn", "列印副表單總表", Opens::Report, R::SubForms, true},
+      {"PrtLIBListBtn", "列印副表單詳表", Opens::SubFormChoice, R::SubFormDetails, true},
+      {"PrtBLKBtn", "列印區塊資料", Opens::Report, R::Blocks, false},
   };
   int at = 0;
   for (const auto& report : kReports) {
     QPushButton* button = CaptionButton(this, report.Name, report.Text, false);
-    button->setEnabled(false);
+    (report.Library ? libraryButtons_ : tableButtons_).push_back(button);
     grid->addWidget(button, at / 3, at % 3);
     ++at;
+    connect(button, &QPushButton::clicked, this, [this, &report] {
+      if (report.Library && !EnsureLibraryLoaded()) return;
+      ShowLibraryName();
+      switch (report.What) {
+        case Opens::Report: PreviewDefinitionReport(report.Report, {}, this); return;
+        case Opens::FormChoice:
+        case Opens::SimpleFormChoice:
+        case Opens::SubFormChoice: {
+          TPrtSelListForm choice(report.Library, report.What == Opens::SimpleFormChoice ? 2 : 1, this);
+          choice.exec();
+          return;
+        }
+        case Opens::SwitchChoice: {
+          TPrtSelParamForm choice(this);
+          choice.exec();
+          return;
+        }
+      }
+    });
   }
 }
 

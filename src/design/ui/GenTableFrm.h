@@ -54,7 +54,7 @@ class TGenTableFrm : public QDialog {
   void OpenMasterFormEditor();
   void OpenLibraryEditor();
   void ApplyRights();
-  // The report buttons, enabled with the master-form right.
+  // The report buttons, enabled with the master-form or the library right.
   void AddReportButtons(QGridLayout* grid);
 
   MainWindowState& state_;

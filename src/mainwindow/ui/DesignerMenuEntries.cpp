@@ -1,8 +1,10 @@
 // The main window's entries into the master-form designer.
 #include "common/Global.h"
 #include "design/ui/GenTableFrm.h"
+#include "design/ui/LibraryTransferFrms.h"
 #include "design/ui/MasterFormTransferFrms.h"
 #include "formats/masterform/MasterFormWriter.h"
+#include "formats/sublibrary/SubLibraryWriter.h"
 #include "mainwindow/ui/VYRFrm.h"
 #include "session/workfiles/MasterForms.h"
 
@@ -41,6 +43,22 @@ void TVYRFrm::ExportMasterFormClick() {
   if (!RequireMasterForm(true)) return;
   TExportTableFrm form(this);
   form.FromEditor = 0;
+  form.exec();
+}
+
+// Sub-forms taken from another library are written into the receiving
+// library at once; the dialog made that library the current one.
+void TVYRFrm::ImportSubFormClick() {
+  if (!RequireMasterForm(true)) return;
+  TImportLibraryFrm form(0, this);
+  if (form.exec() != QDialog::Accepted) return;
+  SaveDBLFile(Global.WorkLibraryPath, Global.LibraryFolder + Global.LibraryFileName);
+}
+
+// The dialog writes the receiving file itself.
+void TVYRFrm::ExportSubFormClick() {
+  if (!RequireMasterForm(true)) return;
+  TExportLibraryFrm form(0, this);
   form.exec();
 }
 

@@ -137,6 +137,8 @@ void TVYRFrm::ConnectMenu() {
   Connect("GenReportSpecMenuItem", &TVYRFrm::GenReportSpecMenuItemClick);
   Connect("MenuBreakDown", &TVYRFrm::MenuBreakDownClick);
   Connect("Open2ndFile", &TVYRFrm::Open2ndFileClick);
+  Connect("ImportSubForm", &TVYRFrm::ImportSubFormClick);
+  Connect("ExportSubForm", &TVYRFrm::ExportSubFormClick);
   for (int tag = 1; tag <= static_cast<int>(kRecentFileCount); ++tag) {
     const std::string name = "RecentFile" + std::to_string(tag);
     working_[name] = true;

@@ -190,6 +190,8 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"GenReportSpecMenuItemClick", &TVYRFrm::GenReportSpecMenuItemClick},
       {"MenuBreakDownClick", &TVYRFrm::MenuBreakDownClick},
       {"Open2ndFileClick", &TVYRFrm::Open2ndFileClick},
+      {"ImportSubFormClick", &TVYRFrm::ImportSubFormClick},
+      {"ExportSubFormClick", &TVYRFrm::ExportSubFormClick},
   };
   return handlers;
 }

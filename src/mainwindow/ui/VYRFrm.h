@@ -158,6 +158,8 @@ class TVYRFrm : public QMainWindow {
   void GenReportSpecMenuItemClick();
   void MenuBreakDownClick();
   void Open2ndFileClick();
+  void ImportSubFormClick();
+  void ExportSubFormClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");

@@ -32,9 +32,13 @@ class GenTableFrmTest : public test::ProgramTest {
 };
 
 TEST_F(GenTableFrmTest, TheRightsDecideWhichButtonsWork) {
-  EXPECT_EQ(Enabled(false, true), (std::vector<std::string>{"ExitBtn", "ModifyLibraryBtn", "SelectLIBSBtn"}));
-  EXPECT_EQ(Enabled(true, false), (std::vector<std::string>{"ExitBtn", "ModifyBlockBtn", "ModifyMainTableBtn",
-                                                            "SelectBlockSBtn", "SelectTableSBtn"}));
+  EXPECT_EQ(Enabled(false, true), (std::vector<std::string>{"ExitBtn", "ModifyLibraryBtn", "PrtLIBBtn",
+                                                            "PrtLIBListBtn", "SelectLIBSBtn"}));
+  EXPECT_EQ(Enabled(true, false),
+            (std::vector<std::string>{"ExitBtn", "ModifyBlockBtn", "ModifyMainTableBtn", "PrtBLKBtn",
+                                      "PrtBodyBtn", "PrtBodySimpleBtn", "PrtEntryBtn", "PrtEntryRefBtn",
+                                      "PrtEntrySimpleBtn", "PrtFormBtn", "PrtFormSimpleBtn", "PrtItemRefBtn",
+                                      "PrtMainBtn", "PrtParamFrm", "SelectBlockSBtn", "SelectTableSBtn"}));
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+// The library editor imports sub-forms from another library into the one it
+// edits, shows them at once, and writes them into the library file at close.
+#include "design/ui/EditLibraryFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "common/Global.h"
+#include "design/LibraryTransfer.h"
+#include "design/ui/LibraryTransferFrms.h"
+#include "formats/masterform/MasterFormTables.h"
+#include "formats/sublibrary/SubLibraryWriter.h"
+#include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/render/QtText.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+class EditLibraryFrmTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    Global.WorkMainPath = Folder() + "main/";
+    Global.WorkLibraryPath = Folder() + "lib/";
+    Global.WorkSourcePath = Folder() + "source/";
+    std::filesystem::create_directories(ToFsPath(Global.WorkMainPath));
+    CreateDBTTables(Global.WorkMainPath);
+    WriteLibrary("SRC.DBL", {"INV", "PKL"});
+    WriteLibrary("OWN.DBL", {"ABC"});
+    ASSERT_TRUE(ReadLibraryIntoFolder(Folder() + "OWN.DBL", Global.WorkLibraryPath));
+    SetCurrentLibrary(Folder() + "OWN.DBL");
+  }
+  void WriteLibrary(const std::string& name, const std::vector<std::string>& forms) {
+    const std::string folder = Folder() + "make/";
+    PrepareLibraryFolder(folder);
+    Table table("CB20L", folder);
+    table.Open();
+    for (const std::string& form : forms) {
+      table.Append();
+      table.FieldByName("FormName").SetAsString(form);
+      table.FieldByName("FormNo").SetAsInteger(101);
+      table.Post();
+    }
+    Global.LibraryFileDate = Global.LibraryFormatDate;
+    ASSERT_TRUE(SaveDBLFile(folder, Folder() + name));
+  }
+  std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const ListedForm& form : ListSubForms(folder)) names.push_back(form.FormName);
+    return names;
+  }
+};
+
+TEST_F(EditLibraryFrmTest, ImportedSubFormsShowAtOnceAndAreWrittenAtClose) {
+  TEditLibraryFrm editor;
+  bool hidden = false;
+  QTimer::singleShot(0, [&] {
+    auto* form = qobject_cast<TImportLibraryFrm*>(QApplication::activeModalWidget());
+    if (form == nullptr) return;
+    hidden = !form->ObjLibraryEdit->isVisibleTo(form);
+    form->SourceEdit->setText(QtFromBig5(Folder() + "SRC.DBL"));
+    form->OKBtnClick();
+    form->AllCBox->setChecked(true);
+    form->OKBtnClick();
+    if (form->result() != QDialog::Accepted) form->close();
+  });
+  editor.findChild<QPushButton*>("ImportFormSBtn")->click();
+  EXPECT_TRUE(hidden) << "the edited library is the receiving one";
+  EXPECT_TRUE(editor.LibraryChanged);
+  EXPECT_EQ(editor.SheetTable(TEditLibraryFrm::FormSheet).RecordCount(), 3);
+  editor.ExitBtnClick();
+  const std::string check = Folder() + "check/";
+  ASSERT_TRUE(ReadLibraryIntoFolder(Folder() + "OWN.DBL", check));
+  EXPECT_EQ(Names(check), (std::vector<std::string>{"ABC", "INV", "PKL"}));
+}
+
+TEST_F(EditLibraryFrmTest, F4LeavesTheLibraryAsItsFileHoldsIt) {
+  TEditLibraryFrm editor;
+  Table& forms = editor.SheetTable(TEditLibraryFrm::FormSheet);
+  forms.First();
+  ui->Answer(mrYes);  // 確定要刪除這筆資料嗎 ?
+  forms.Delete();
+  ASSERT_TRUE(editor.LibraryChanged);
+  ui->Answer(mrNo);  // 確定要放棄修改的內容，直接離開嗎 ?
+  QTest::keyClick(&editor, Qt::Key_F4);
+  EXPECT_TRUE(editor.LibraryChanged) << "No keeps the edit";
+  ui->Answer(mrYes);
+  QTest::keyClick(&editor, Qt::Key_F4);
+  EXPECT_FALSE(editor.LibraryChanged);
+  EXPECT_EQ(Names(Global.WorkLibraryPath), std::vector<std::string>{"ABC"});
+  const std::string check = Folder() + "check/";
+  ASSERT_TRUE(ReadLibraryIntoFolder(Folder() + "OWN.DBL", check));
+  EXPECT_EQ(Names(check), std::vector<std::string>{"ABC"});
+}
+
+}  // namespace
+}  // namespace vyr
