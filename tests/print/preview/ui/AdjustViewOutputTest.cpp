@@ -9,11 +9,14 @@
 #include <set>
 
 #include "common/Global.h"
+#include "common/MessageBox.h"
 #include "common/files/TextFiles.h"
 #include "platform/text/TextCodec.h"
 #include "print/composer/ComposerFixture.h"
+#include "print/office/OfficeExports.h"
 #include "print/preview/ui/AdjustViewForm.h"
 #include "print/printing/PrintingHooks.h"
+#include "print/printing/ui/BreakOffForm.h"
 #include "support/ScopedHooks.h"
 
 namespace vyr {
@@ -125,6 +128,59 @@ TEST_F(AdjustViewOutputTest, OnePdfHoldsTheWholeBatch) {
   view->ExportBatchToOnePDF(out + "batch.pdf");
   EXPECT_EQ(PdfPageTexts(Q(out + "batch.pdf")).size(), 6);
   EXPECT_EQ(view->OutputFiles(), std::vector<std::string>{out + "batch.pdf"});
+}
+
+TEST_F(AdjustViewOutputTest, EveryOutputThatCannotWriteSaysSoAndLeavesNoFile) {
+  test::ScopedHooks hooks;
+  InstallOfficeExports();
+  auto view = Preview({"INV", "PKG"});
+  // A plain file where the folder should be: no one can write below it.
+  std::string error;
+  ASSERT_TRUE(SaveTextLines({"x"}, out + "blocker", error));
+  const std::string target = out + "blocker/pages";
+  struct Case {
+    const char* what;
+    std::function<bool()> run;
+  };
+  const Case cases[] = {
+      {"batch PDF", [&] { return view->ExportBatchToOnePDF(target + ".pdf"); }},
+      {"batch Word", [&] { return view->ExportBatchToOneWord(target, 2); }},
+      {"PDF", [&] { return view->ExportPagesToFile(target, 8); }},
+      {"Word", [&] { return view->ExportPagesToFile(target, 3); }},
+      {"pictures", [&] { return view->ExportPagesToFile(target, 9); }},
+      {"text",
+       [&] {
+         ui->Answer(mrCancel);  // no other name for the text file
+         return view->ExportPagesToFile(target, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    const std::size_t shown = ui->Messages().size();
+    EXPECT_FALSE(c.run()) << c.what;
+    EXPECT_GT(ui->Messages().size(), shown) << c.what;
+  }
+  EXPECT_TRUE(view->OutputFiles().empty());
+  EXPECT_EQ(QDir(Q(out)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"blocker"});
+}
+
+TEST_F(AdjustViewOutputTest, AnInterruptionEndsTheWholeDeviceBatch) {
+  // The second form's first device asks for its file; the user interrupts
+  // there, so neither its second device nor the third form runs.
+  auto view =
+      Preview({"INV..text(" + out + "A)", "PKG..text().text(" + out + "B)", "INV..text(" + out + "C)"});
+  bool interrupt = true;
+  view->AskExportFile = [&](std::string&, int&) {
+    view->BreakOff->Interrupted = interrupt;
+    return false;
+  };
+  EXPECT_TRUE(view->ExportAllForms());
+  EXPECT_EQ(view->OutputFiles(), std::vector<std::string>{out + "A.TXT"});
+
+  // The next output starts afresh.
+  interrupt = false;
+  view->OutputFiles().clear();
+  EXPECT_FALSE(view->ExportAllForms());
+  EXPECT_EQ(view->OutputFiles(), (std::vector<std::string>{out + "A.TXT", out + "B.TXT", out + "C.TXT"}));
 }
 
 TEST_F(AdjustViewOutputTest, APrintedFormKeepsNumberedPdfCopiesAndOffersThemForMail) {
