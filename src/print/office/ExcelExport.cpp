@@ -1,4 +1,5 @@
 #include "print/office/ExcelExport.h"
+#include "print/office/LegacyExcelSheets.h"
 
 #include <xlsxwriter.h>
 
@@ -732,8 +733,16 @@ bool ExportFormToExcel(const ExcelExportRequest& request, ExcelFormValues& value
   if (definitionPath.empty()) definitionPath = request.DefinitionPath;
   std::vector<ExcelSheet> definition;
   if (!ReadExcelSheets(definitionPath, definition)) {
-    ShowMessageBox("開啟 "_b5 + request.DefinitionPath + " Excel 檔案失敗。"_b5, mtError, mbOK, 0);
-    return false;
+    // A definition kept as an old .XLS workbook gives its cells, not how
+    // its sheets print.
+    if (!ReadLegacyExcelSheets(definitionPath, definition)) {
+      ShowMessageBox("開啟 "_b5 + definitionPath + " Excel 檔案失敗。"_b5, mtError, mbOK, 0);
+      return false;
+    }
+    ShowMessageBox("Excel 定義表 "_b5 + definitionPath +
+                       " 是舊格式 (.XLS) 的活頁簿，\r\n"
+                       "只讀取它的內容，版面設定沒有轉出。"_b5,
+                   mtInformation, mbOK, 0);
   }
   std::vector<ExcelSheet> output;
   if (LocalFileExists(request.OutputFile) && !ReadExcelSheets(request.OutputFile, output)) {
