@@ -137,6 +137,7 @@ void TVYRFrm::ConnectMenu() {
   Connect("GenReportSpecMenuItem", &TVYRFrm::GenReportSpecMenuItemClick);
   Connect("MenuBreakDown", &TVYRFrm::MenuBreakDownClick);
   Connect("Open2ndFile", &TVYRFrm::Open2ndFileClick);
+  Connect("BMP2TIF", &TVYRFrm::BMP2TIFClick);
   for (int tag = 1; tag <= static_cast<int>(kRecentFileCount); ++tag) {
     const std::string name = "RecentFile" + std::to_string(tag);
     working_[name] = true;

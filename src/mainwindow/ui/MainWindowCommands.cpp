@@ -190,6 +190,7 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"GenReportSpecMenuItemClick", &TVYRFrm::GenReportSpecMenuItemClick},
       {"MenuBreakDownClick", &TVYRFrm::MenuBreakDownClick},
       {"Open2ndFileClick", &TVYRFrm::Open2ndFileClick},
+      {"BMP2TIFClick", &TVYRFrm::BMP2TIFClick},
   };
   return handlers;
 }

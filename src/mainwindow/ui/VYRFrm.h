@@ -158,6 +158,7 @@ class TVYRFrm : public QMainWindow {
   void GenReportSpecMenuItemClick();
   void MenuBreakDownClick();
   void Open2ndFileClick();
+  void BMP2TIFClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");
