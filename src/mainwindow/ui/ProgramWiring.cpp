@@ -55,6 +55,7 @@
 #include "formats/datasave/DataSaveServices.h"
 #include "print/composer/FormTemplates.h"
 #include "print/composer/render/QtComposerGraphics.h"
+#include "print/composer/ui/SelAddPrintForm.h"
 #include "print/composer/ui/SelCarNoForm.h"
 #include "print/dialogs/ui/SetFontPrtForm.h"
 #include "print/dialogs/ui/ShowMemoFrm.h"
@@ -188,6 +189,8 @@ void InstallProgramHooks() {
   InstallHook(&SecondaryFileHooks::OpenIntoSlot, ShowSecondaryFileManager);
   // A save goes through the database export formats by the engines' own rule.
   InstallHook(&DataSaveServices::ExportFormatsSelectSave, AnyAutoExportFormatTakes);
+  // A goods form asks which added data print with it.
+  InstallAddedPrintChooser();
 }
 
 }  // namespace vyr

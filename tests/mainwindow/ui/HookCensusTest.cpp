@@ -285,7 +285,7 @@ std::vector<CensusLine> ProgramHooks() {
       // RefDataHooks
       LATER(RefDataHooks, EditWorkPlanForms, "the reference data: the work-plan form editor"),
       // ComposerChoiceHooks
-      LATER(ComposerChoiceHooks, ChooseAddedPrint, "the page composer: the added-print chooser"),
+      WIRED(ComposerChoiceHooks, ChooseAddedPrint),
       WIRED(ComposerChoiceHooks, RecomputePrintTotals),
       WIRED(ComposerChoiceHooks, ChooseVehicles),
       // PrintingHooks
