@@ -60,6 +60,8 @@
 #include "print/dialogs/ui/SetFontPrtForm.h"
 #include "print/dialogs/ui/ShowMemoFrm.h"
 #include "print/office/OfficeExports.h"
+#include "print/printing/PrintingHooks.h"
+#include "print/printing/XmlFtpSend.h"
 #include "refdata/ui/RefDataForms.h"
 #include "session/openfile/ui/SheetNameBox.h"
 #include "shell/backup/ui/BackupForms.h"
@@ -191,6 +193,8 @@ void InstallProgramHooks() {
   InstallHook(&DataSaveServices::ExportFormatsSelectSave, AnyAutoExportFormatTakes);
   // A goods form asks which added data print with it.
   InstallAddedPrintChooser();
+  // A printed form's XML message goes to the rule's FTP server.
+  InstallHook(&PrintingHooks::SendXmlFileToFtp, SendXmlFileToFtp);
 }
 
 }  // namespace vyr
