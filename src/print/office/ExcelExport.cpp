@@ -398,10 +398,16 @@ class SheetConversion {
     return joined;
   }
 
+  // Only the rows from r down move, so that a long item block growing at
+  // its end does not renumber the whole sheet for every row.
   void InsertRowAt(int r) {
-    std::map<int, std::map<int, ExcelCell>> moved;
-    for (auto& [row, cells] : sheet_.Rows) moved[row >= r ? row + 1 : row] = std::move(cells);
-    sheet_.Rows = std::move(moved);
+    std::vector<decltype(sheet_.Rows)::node_type> below;
+    for (auto row = sheet_.Rows.lower_bound(r); row != sheet_.Rows.end();)
+      below.push_back(sheet_.Rows.extract(row++));
+    for (auto& node : below) {
+      ++node.key();
+      sheet_.Rows.insert(std::move(node));
+    }
     ++sheet_.LastRow;
   }
 
