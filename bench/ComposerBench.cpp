@@ -3,12 +3,17 @@
 // metrics, against reading the same item rows and inserting the same page
 // rows with one prepared statement in one transaction ("vs_raw", aim <= 3);
 // and 100 pages of a declaration form whose goods names wrap (1,000 items of
-// four rows) against the same raw work ("vs_raw", aim <= 4).
+// four rows) against the same raw work ("vs_raw", aim <= 4). The 100
+// composed pages written to PDF by the composer's writer against a bare
+// QPdfWriter drawing the same texts ("vs_qpdfwriter", aim <= 3).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <QFont>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +35,7 @@
 #include "platform/text/TextCodec.h"
 #include "print/composer/FormPageComposer.h"
 #include "print/composer/render/QtComposerGraphics.h"
+#include "print/preview/ComposedPageWalk.h"
 
 #include "BenchTiming.h"
 
@@ -378,5 +384,53 @@ void ComposeHundredDeclarationPages(benchmark::State& state) {
   state.counters["vs_raw"] = raw > 0 ? own / raw : 0;
 }
 BENCHMARK(ComposeHundredDeclarationPages)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The composed pages through the windowless composer's PDF writer: read
+// from the page table and drawn as printed.
+bool WriteComposedPdf(const std::string& pageFolder, const std::string& file) {
+  vyr::ComposedPageWalk walk(pageFolder, 1, 1, -1, [](const std::string&) { return false; });
+  std::string error;
+  return vyr::WriteComposedPagesToPdf(
+      file, [&walk](vyr::ShownPage& page) { return walk.Next(page); }, false, error);
+}
+
+// The baseline: the same texts drawn with a bare QPdfWriter.
+void WriteBarePdf(const std::vector<vyr::ShownPage>& pages, const std::string& file) {
+  QPdfWriter writer(QString::fromStdString(file));
+  writer.setResolution(600);
+  writer.setPageSize(QPageSize(QPageSize::A4));
+  QPainter painter(&writer);
+  const double scale = 600.0 / 96;
+  for (std::size_t n = 0; n < pages.size(); ++n) {
+    if (n > 0) writer.newPage();
+    for (const vyr::PageText& text : pages[n].Texts) {
+      painter.setFont(QFont(QStringLiteral("Courier New"), 9));
+      painter.drawText(QPointF(text.Left * scale, (text.Top + text.Height) * scale),
+                       QString::fromStdString(vyr::Big5ToUtf8(text.Text)));
+    }
+  }
+}
+
+void ExportHundredPagesToPdf(benchmark::State& state) {
+  const Fixture& f = TheFixture();
+  BenchComposer bench(f, "BENCH");
+  if (!bench.composer.ComposePages()) {
+    state.SkipWithError("composing failed");
+    return;
+  }
+  const std::string folder = bench.composer.PageFolder();
+  const std::string own = vyr::FromFsPath(f.root / "own.pdf"), bare = vyr::FromFsPath(f.root / "bare.pdf");
+  std::vector<vyr::ShownPage> pages;
+  vyr::ComposedPageWalk walk(folder, 1, 1, -1, [](const std::string&) { return false; });
+  for (vyr::ShownPage page; walk.Next(page);) pages.push_back(page);
+  bool written = false;
+  for (auto _ : state) written = WriteComposedPdf(folder, own);
+  if (!written || pages.size() != 100) state.SkipWithError("the PDF was not written");
+  const double ownSeconds = vyr::bench::BestSeconds([&] { WriteComposedPdf(folder, own); });
+  const double bareSeconds = vyr::bench::BestSeconds([&] { WriteBarePdf(pages, bare); });
+  state.counters["pages"] = static_cast<double>(pages.size());
+  state.counters["vs_qpdfwriter"] = bareSeconds > 0 ? ownSeconds / bareSeconds : 0;
+}
+BENCHMARK(ExportHundredPagesToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "common/text/NumberTexts.h"
 #include "formats/spreadsheet/SheetCsvText.h"
 #include "formats/spreadsheet/SheetToCsv.h"
+#include "formats/spreadsheet/XlsDates.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -25,22 +26,6 @@ struct XlsCloser {
 };
 using XlsHandle = std::unique_ptr<const void, XlsCloser>;
 
-// freexl gives date cells as "yyyy-mm-dd", date-times as "yyyy-mm-dd
-// hh:mm:ss" and times as "hh:mm:ss"; back to the serial the cell holds.
-double DateTextSerial(const char* text, int type) {
-  int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0;
-  if (type == FREEXL_CELL_DATE) {
-    std::sscanf(text, "%d-%d-%d", &year, &month, &day);
-  } else if (type == FREEXL_CELL_DATETIME) {
-    std::sscanf(text, "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second);
-  } else {
-    std::sscanf(text, "%d:%d:%d", &hour, &minute, &second);
-  }
-  TDateTime date = 0;
-  if (!TryEncodeDate(year, month, day, date)) return 0;
-  return date + (hour * 3600 + minute * 60 + second) / 86400.0;
-}
-
 std::string XlsCellText(const FreeXL_CellValue& cell) {
   switch (cell.type) {
     case FREEXL_CELL_INT: return std::to_string(cell.value.int_value);
@@ -52,7 +37,7 @@ std::string XlsCellText(const FreeXL_CellValue& cell) {
     case FREEXL_CELL_DATETIME:
     case FREEXL_CELL_TIME:
       return spreadsheet::DateCellText(
-          DateTextSerial(cell.value.text_value ? cell.value.text_value : "", cell.type));
+          XlsDateTextSerial(cell.value.text_value ? cell.value.text_value : "", cell.type));
     default: return {};
   }
 }

@@ -139,6 +139,7 @@ void TVYRFrm::ConnectMenu() {
   Connect("Open2ndFile", &TVYRFrm::Open2ndFileClick);
   Connect("ImportSubForm", &TVYRFrm::ImportSubFormClick);
   Connect("ExportSubForm", &TVYRFrm::ExportSubFormClick);
+  Connect("BMP2TIF", &TVYRFrm::BMP2TIFClick);
   for (int tag = 1; tag <= static_cast<int>(kRecentFileCount); ++tag) {
     const std::string name = "RecentFile" + std::to_string(tag);
     working_[name] = true;

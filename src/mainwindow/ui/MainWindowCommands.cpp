@@ -192,6 +192,7 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"Open2ndFileClick", &TVYRFrm::Open2ndFileClick},
       {"ImportSubFormClick", &TVYRFrm::ImportSubFormClick},
       {"ExportSubFormClick", &TVYRFrm::ExportSubFormClick},
+      {"BMP2TIFClick", &TVYRFrm::BMP2TIFClick},
   };
   return handlers;
 }

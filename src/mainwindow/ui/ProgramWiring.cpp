@@ -55,10 +55,13 @@
 #include "formats/datasave/DataSaveServices.h"
 #include "print/composer/FormTemplates.h"
 #include "print/composer/render/QtComposerGraphics.h"
+#include "print/composer/ui/SelAddPrintForm.h"
 #include "print/composer/ui/SelCarNoForm.h"
 #include "print/dialogs/ui/SetFontPrtForm.h"
 #include "print/dialogs/ui/ShowMemoFrm.h"
 #include "print/office/OfficeExports.h"
+#include "print/printing/PrintingHooks.h"
+#include "print/printing/XmlFtpSend.h"
 #include "refdata/ui/RefDataForms.h"
 #include "session/openfile/ui/SheetNameBox.h"
 #include "shell/backup/ui/BackupForms.h"
@@ -188,6 +191,10 @@ void InstallProgramHooks() {
   InstallHook(&SecondaryFileHooks::OpenIntoSlot, ShowSecondaryFileManager);
   // A save goes through the database export formats by the engines' own rule.
   InstallHook(&DataSaveServices::ExportFormatsSelectSave, AnyAutoExportFormatTakes);
+  // A goods form asks which added data print with it.
+  InstallAddedPrintChooser();
+  // A printed form's XML message goes to the rule's FTP server.
+  InstallHook(&PrintingHooks::SendXmlFileToFtp, SendXmlFileToFtp);
 }
 
 }  // namespace vyr

@@ -160,6 +160,7 @@ class TVYRFrm : public QMainWindow {
   void Open2ndFileClick();
   void ImportSubFormClick();
   void ExportSubFormClick();
+  void BMP2TIFClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");

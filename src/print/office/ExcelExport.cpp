@@ -1,4 +1,5 @@
 #include "print/office/ExcelExport.h"
+#include "print/office/LegacyExcelSheets.h"
 
 #include <xlsxwriter.h>
 
@@ -397,10 +398,16 @@ class SheetConversion {
     return joined;
   }
 
+  // Only the rows from r down move, so that a long item block growing at
+  // its end does not renumber the whole sheet for every row.
   void InsertRowAt(int r) {
-    std::map<int, std::map<int, ExcelCell>> moved;
-    for (auto& [row, cells] : sheet_.Rows) moved[row >= r ? row + 1 : row] = std::move(cells);
-    sheet_.Rows = std::move(moved);
+    std::vector<decltype(sheet_.Rows)::node_type> below;
+    for (auto row = sheet_.Rows.lower_bound(r); row != sheet_.Rows.end();)
+      below.push_back(sheet_.Rows.extract(row++));
+    for (auto& node : below) {
+      ++node.key();
+      sheet_.Rows.insert(std::move(node));
+    }
     ++sheet_.LastRow;
   }
 
@@ -732,8 +739,16 @@ bool ExportFormToExcel(const ExcelExportRequest& request, ExcelFormValues& value
   if (definitionPath.empty()) definitionPath = request.DefinitionPath;
   std::vector<ExcelSheet> definition;
   if (!ReadExcelSheets(definitionPath, definition)) {
-    ShowMessageBox("開啟 "_b5 + request.DefinitionPath + " Excel 檔案失敗。"_b5, mtError, mbOK, 0);
-    return false;
+    // A definition kept as an old .XLS workbook gives its cells, not how
+    // its sheets print.
+    if (!ReadLegacyExcelSheets(definitionPath, definition)) {
+      ShowMessageBox("開啟 "_b5 + definitionPath + " Excel 檔案失敗。"_b5, mtError, mbOK, 0);
+      return false;
+    }
+    ShowMessageBox("Excel 定義表 "_b5 + definitionPath +
+                       " 是舊格式 (.XLS) 的活頁簿，\r\n"
+                       "只讀取它的內容，版面設定沒有轉出。"_b5,
+                   mtInformation, mbOK, 0);
   }
   std::vector<ExcelSheet> output;
   if (LocalFileExists(request.OutputFile) && !ReadExcelSheets(request.OutputFile, output)) {

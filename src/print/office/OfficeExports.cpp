@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/Global.h"
+#include "common/MessageBox.h"
 #include "common/datafile/BodyTypes.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/datafile/HeaderFields.h"
@@ -187,6 +188,7 @@ bool ExportWord(OfficeExportJob& job) {
   const bool written = WritePagesToWord(job.WrittenFile, pages, options, stopped);
   if (job.Status)
     job.Status(stopped ? " 使用者中斷，資料存檔中 ..."_b5 : " 轉換 WORD 完成，資料存檔中 ..."_b5);
+  if (!written) ShowMessageBox("儲存 "_b5 + job.WrittenFile + " Word 檔案失敗。"_b5, mtError, mbOK, 0);
   return written;
 }
 

@@ -307,7 +307,7 @@ std::string WordDocumentFileName(const std::string& fileName) {
   const auto endsWith = [&](const std::string& end) {
     return upper.size() >= end.size() && upper.compare(upper.size() - end.size(), end.size(), end) == 0;
   };
-  return endsWith(".DOC") || endsWith(".DOCX") ? fileName : fileName + ".DOC";
+  return endsWith(".DOC") || endsWith(".DOCX") ? fileName : fileName + ".DOCX";
 }
 
 std::string WordDocumentXml(const std::vector<WordExportPage>& pages, const WordExportOptions& options,

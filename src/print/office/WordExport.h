@@ -47,7 +47,7 @@ struct WordPicturePart {
 };
 
 // The document's file: a name ending in ".DOC" or ".DOCX" (any case) as
-// given, any other with ".DOC" appended.
+// given, any other with ".DOCX" appended.
 std::string WordDocumentFileName(const std::string& fileName);
 
 // The body of word/document.xml for the pages (UTF-8); stopped tells

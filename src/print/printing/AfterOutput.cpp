@@ -121,6 +121,17 @@ XmlFtpRule ReadXmlFtpRule(const std::string& setting, const std::string& program
   return rule;
 }
 
+std::string XmlFtpRuleWithoutPassword(const std::string& setting, std::string& password) {
+  std::vector<std::string> f = CommaFields(setting, 10);
+  password = f[6];
+  if (password.empty()) return setting;
+  f[6].clear();
+  std::string rule;
+  for (const std::string& field : f) rule += field + ",";
+  while (!rule.empty() && rule.back() == ',') rule.pop_back();
+  return rule;
+}
+
 bool IsSoExportForm(const std::string& formRef, const std::string& formName) {
   for (const std::string& name : {formRef, formName})
     if (name == "SO" || name == "SO.*") return true;

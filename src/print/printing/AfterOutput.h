@@ -47,6 +47,8 @@ struct XmlFtpRule {
   bool DeleteAfter = true;
 };
 XmlFtpRule ReadXmlFtpRule(const std::string& setting, const std::string& programFolder);
+// The rule with its password field emptied, and the password it held.
+std::string XmlFtpRuleWithoutPassword(const std::string& setting, std::string& password);
 
 // Whether the form prints with the "SOTXT" export: the reference or the
 // form's name is "SO" or "SO.*", or the reference's library is "SO".

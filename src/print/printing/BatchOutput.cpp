@@ -52,8 +52,8 @@ int TakeKindMarker(std::string& target, const std::vector<std::pair<std::string,
 }  // namespace
 
 std::string OutputKindExtension(int kind) {
-  if (kind >= 2 && kind <= 5) return "DOC";
-  if (kind == 6 || kind == 7) return "XLS";
+  if (kind >= 2 && kind <= 5) return "DOCX";
+  if (kind == 6 || kind == 7) return "XLSX";
   if (kind == kOutputPdf) return "PDF";
   if (kind == kOutputJpg) return "JPG";
   if (kind == kOutputTif) return "TIF";
@@ -63,12 +63,12 @@ std::string OutputKindExtension(int kind) {
 std::string OutputKindFilter() {
   static const std::pair<const char*, const char*> kinds[] = {
       {"文字檔 (*.TXT)", "*.TXT"},
-      {"Word 檔案(*.DOC) - 字串格式", "*.DOC"},
-      {"Word 檔案(*.DOC) - 圖文框格式", "*.DOC"},
-      {"Word 檔案(*.DOC) - Word97字串格式", "*.DOC"},
-      {"Word 檔案(*.DOC) - 150DPI字串格式", "*.DOC"},
-      {"Excel 檔案(*.XLS;*.XLSX)", "*.XLS;*.XLSX"},
-      {"Excel 檔案(*.XLS) - 每項只轉出第一列", "*.XLS"},
+      {"Word 檔案(*.DOCX) - 字串格式", "*.DOCX;*.DOC"},
+      {"Word 檔案(*.DOCX) - 圖文框格式", "*.DOCX;*.DOC"},
+      {"Word 檔案(*.DOCX) - Word97字串格式", "*.DOCX;*.DOC"},
+      {"Word 檔案(*.DOCX) - 150DPI字串格式", "*.DOCX;*.DOC"},
+      {"Excel 檔案(*.XLSX;*.XLS)", "*.XLSX;*.XLS"},
+      {"Excel 檔案(*.XLSX) - 每項只轉出第一列", "*.XLSX;*.XLS"},
       {"PDF 檔案(*.PDF)", "*.PDF"},
       {"JPG 圖檔(*.JPG)", "*.JPG"},
       {"TIF 圖檔(*.TIF)", "*.TIF"},
@@ -84,7 +84,11 @@ std::string OutputKindFilter() {
 }
 
 std::string WithOutputKindExtension(const std::string& fileName, int kind) {
-  return RemoveFileExt(fileName) + "." + OutputKindExtension(kind);
+  // A Word or Excel name typed with the older extension of its kind keeps it.
+  const std::string extension = Big5UpperCase(ExtractFileExt(NameOfPath(fileName)));
+  const std::string wanted = "." + OutputKindExtension(kind);
+  if (extension + "X" == wanted) return fileName;
+  return RemoveFileExt(fileName) + wanted;
 }
 
 OutputDevice ReadOutputDevice(const std::string& token, int pageCount) {
@@ -175,7 +179,7 @@ bool RunDeviceList(const std::vector<std::string>& devices, int pageCount, const
                    DeviceOutputs& outputs) {
   if (devices.empty()) {
     outputs.PrintToNamedPrinter(Big5UpperCase(currentPrinter));
-    return false;
+    return outputs.Interrupted();
   }
   for (const std::string& token : devices) {
     const OutputDevice device = ReadOutputDevice(token, pageCount);

@@ -22,12 +22,13 @@ enum PrintOutputKind : int {
   kOutputTif = 10,
 };
 
-// "TXT", "DOC", "XLS", "PDF", "JPG" or "TIF"; a kind outside 1 to 10 is text.
+// "TXT", "DOCX", "XLSX", "PDF", "JPG" or "TIF"; a kind outside 1 to 10 is text.
 std::string OutputKindExtension(int kind);
 // The save dialog's ten kinds, label and mask pairs joined by "|", each
 // label blank-padded to 37 bytes.
 std::string OutputKindFilter();
-// The name with its extension replaced by the kind's.
+// The name with its extension replaced by the kind's; a Word or Excel
+// name ending in ".DOC" or ".XLS" keeps it.
 std::string WithOutputKindExtension(const std::string& fileName, int kind);
 
 struct OutputDevice {

@@ -4,11 +4,11 @@
 #include <xlsxwriter.h>
 #include <zip.h>
 
-#include "BiffWorkbook.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "support/BiffWorkbook.h"
 #include "support/TestServices.h"
 
 namespace vyr {

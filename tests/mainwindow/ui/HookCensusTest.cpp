@@ -130,9 +130,7 @@ constexpr const char* kBodyFieldDialogs =
 constexpr const char* kDeadCommands =
     "the commands that do nothing yet: each works or is disabled with its reason in its hint";
 
-// Every hook set, in the order of its members. The windowless composer's
-// ExportPagesToFile is no hook but a part of the composer service that
-// kComposerWork builds; until then it writes nothing.
+// Every hook set, in the order of its members.
 std::vector<CensusLine> ProgramHooks() {
   using namespace exchange;
   return {
@@ -285,7 +283,7 @@ std::vector<CensusLine> ProgramHooks() {
       // RefDataHooks
       LATER(RefDataHooks, EditWorkPlanForms, "the reference data: the work-plan form editor"),
       // ComposerChoiceHooks
-      LATER(ComposerChoiceHooks, ChooseAddedPrint, "the page composer: the added-print chooser"),
+      WIRED(ComposerChoiceHooks, ChooseAddedPrint),
       WIRED(ComposerChoiceHooks, RecomputePrintTotals),
       WIRED(ComposerChoiceHooks, ChooseVehicles),
       // PrintingHooks
@@ -293,8 +291,8 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(PrintingHooks, ShowConnectionWindow),
       WIRED(PrintingHooks, PreviewClosed),
       WIRED(PrintingHooks, ExportPagesToOffice),
-      LATER(PrintingHooks, MailOutputFiles, kComposerWork),
-      LATER(PrintingHooks, SendXmlFileToFtp, kComposerWork),
+      LATER(PrintingHooks, MailOutputFiles, "the VAN transports: e-mail and FTP upload"),
+      WIRED(PrintingHooks, SendXmlFileToFtp),
       LATER(PrintingHooks, ExportByCode, kExportWork),
       // DeclarationListingHooks
       WIRED(DeclarationListingHooks, QueryClearanceStatus),

@@ -4,6 +4,7 @@
 
 #include "platform/text/TextCodec.h"
 #include "print/office/OfficeParts.h"
+#include "support/BiffWorkbook.h"
 #include "support/Big5Samples.h"
 #include "support/TestServices.h"
 
@@ -316,6 +317,39 @@ TEST_F(ExcelExportTest, EachFailureIsToldAndWritesNothing) {
   // An output file that is no workbook is not overwritten.
   const std::string broken = WriteFile("broken.xlsx", "not a zip");
   ExcelExportRequest request{definition, "INV", broken, {}};
+  FakeValues values = Values();
+  EXPECT_FALSE(ExportFormToExcel(request, values));
+  EXPECT_EQ(ui->Texts().back(), "開啟 " + Big5ToUtf8(broken) + " Excel 檔案失敗。");
+}
+
+TEST_F(ExcelExportTest, AnOldXlsDefinitionFillsTheSameCellsAsItsXlsxTwin) {
+  using test::BiffCell;
+  const std::string xlsx = WriteDefinition("TWIN.XLSX");
+  const std::string xls =
+      WriteFile("FORMS.XLS", test::BuildBiffWorkbook({{u"inv",
+                                                       {{0, 0, BiffCell::Text, u"貨名 <5>", 0},
+                                                        {1, 0, BiffCell::Text, u"[2]", 0},
+                                                        {1, 1, BiffCell::Text, u"[3]", 0},
+                                                        {2, 0, BiffCell::Text, u"total", 0},
+                                                        {2, 1, BiffCell::Number, {}, 12.5}}},
+                                                      {u"PACK", {{0, 0, BiffCell::Text, u"other", 0}}}}));
+  std::map<std::string, std::string> filled[2];
+  int n = 0;
+  for (const std::string& definition : {xlsx, xls}) {
+    ExcelExportRequest request{definition, "INV", Folder() + "out" + std::to_string(n) + ".xlsx", {}};
+    FakeValues values = Values();
+    ASSERT_TRUE(ExportFormToExcel(request, values)) << definition;
+    filled[n++] = test::WorkbookCells(Big5ToUtf8(request.OutputFile), 1);
+  }
+  EXPECT_EQ(filled[0], filled[1]);
+  EXPECT_EQ(filled[1].at("A1"), "s:貨名 電腦零件");
+  // Only the old workbook is told, by name, that its page setup stays behind.
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_NE(ui->Texts()[0].find(Big5ToUtf8(xls)), std::string::npos);
+
+  // One that cannot be read either way is named.
+  const std::string broken = WriteFile("BROKEN.XLS", std::string(600, 'x'));
+  ExcelExportRequest request{broken, "INV", Folder() + "out.xlsx", {}};
   FakeValues values = Values();
   EXPECT_FALSE(ExportFormToExcel(request, values));
   EXPECT_EQ(ui->Texts().back(), "開啟 " + Big5ToUtf8(broken) + " Excel 檔案失敗。");

@@ -98,10 +98,10 @@ TEST_F(OfficeExportPathTest, PagesOfAFormAndTheWholeBatchBecomeWordDocuments) {
   // The batch: both forms' six pages in one document, breaks between all.
   EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("BatchWordSBtn"))->isEnabled());
   view->ExportBatchToOneWord(out + "batch", 3);
-  ASSERT_TRUE(test::ParsePart(Big5ToUtf8(out + "batch.DOC"), "word/document.xml", document));
+  ASSERT_TRUE(test::ParsePart(Big5ToUtf8(out + "batch.DOCX"), "word/document.xml", document));
   EXPECT_EQ(document.select_nodes("//w:br[@w:type='page']").size(), 5u);
   EXPECT_EQ(document.select_nodes("//w:framePr").size() % 6, 0u);
-  EXPECT_EQ(view->OutputFiles(), (std::vector<std::string>{out + "pages.doc", out + "batch.DOC"}));
+  EXPECT_EQ(view->OutputFiles(), (std::vector<std::string>{out + "pages.doc", out + "batch.DOCX"}));
 }
 
 TEST_F(OfficeExportPathTest, TwoFormsFillTheirSheetsOfOneWorkbook) {

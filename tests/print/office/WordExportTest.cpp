@@ -133,9 +133,9 @@ TEST(WordExportTest, TextFramesStandWhereTheTextsStand) {
   EXPECT_EQ(std::string(document.select_node("//w:p[2]/w:r/w:t").node().text().get()), "短");
 }
 
-TEST(WordExportTest, DocumentNamesEndInDoc) {
+TEST(WordExportTest, DocumentNamesEndInDocx) {
   const std::pair<std::string, std::string> cases[] = {
-      {"X.doc", "X.doc"}, {"X.TXT", "X.TXT.DOC"}, {"a/b.docx", "a/b.docx"}, {"plain", "plain.DOC"}};
+      {"X.doc", "X.doc"}, {"X.TXT", "X.TXT.DOCX"}, {"a/b.docx", "a/b.docx"}, {"plain", "plain.DOCX"}};
   for (const auto& [given, expected] : cases) EXPECT_EQ(WordDocumentFileName(given), expected);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include "platform/text/TextCodec.h"
 #include "print/printing/BatchOutput.h"
@@ -87,15 +89,30 @@ TEST(BatchOutputTest, ExcelTargetsShareOneWorkbookPerTarget) {
 }
 
 TEST(BatchOutputTest, KindsExtensionsAndTheInterruptCaption) {
-  for (const auto& [kind, extension] : std::vector<std::pair<int, std::string>>{
-           {0, "TXT"}, {1, "TXT"}, {3, "DOC"}, {7, "XLS"}, {8, "PDF"}, {9, "JPG"}, {10, "TIF"}, {11, "TXT"}})
+  for (const auto& [kind, extension] : std::vector<std::pair<int, std::string>>{{0, "TXT"},
+                                                                                {1, "TXT"},
+                                                                                {3, "DOCX"},
+                                                                                {7, "XLSX"},
+                                                                                {8, "PDF"},
+                                                                                {9, "JPG"},
+                                                                                {10, "TIF"},
+                                                                                {11, "TXT"}})
     EXPECT_EQ(OutputKindExtension(kind), extension) << kind;
-  EXPECT_EQ(WithOutputKindExtension("/d/A.PDF", 6), "/d/A.XLS");
+  // The default extension replaces another; a typed older one of the kind stays.
+  for (const auto& [name, kind, expected] :
+       std::vector<std::tuple<std::string, int, std::string>>{{"/d/A.PDF", 6, "/d/A.XLSX"},
+                                                              {"/d/A", 2, "/d/A.DOCX"},
+                                                              {"/d/X.DOC", 3, "/d/X.DOC"},
+                                                              {"/d/X.xls", 7, "/d/X.xls"},
+                                                              {"/d/X.DOC", 8, "/d/X.PDF"},
+                                                              {"/d.v/X", 1, "/d.v/X.TXT"}})
+    EXPECT_EQ(WithOutputKindExtension(name, kind), expected) << name;
   const std::string filter = OutputKindFilter();
   std::string label = Utf8ToBig5("文字檔 (*.TXT)");
   label.resize(37, ' ');
   EXPECT_EQ(filter.substr(0, 37 + 6), label + "|*.TXT");
-  EXPECT_NE(filter.find("|*.XLS;*.XLSX|"), std::string::npos);
+  EXPECT_NE(filter.find("|*.XLSX;*.XLS|"), std::string::npos);
+  EXPECT_NE(filter.find("|*.DOCX;*.DOC|"), std::string::npos);
   const std::string tail = Utf8ToBig5(" 列印中，要中斷請按此扭！");
   EXPECT_EQ(PrinterInterruptCaption("HP LASER"), "HP" + tail);
   EXPECT_EQ(PrinterInterruptCaption("PRINTER"), "PRINTER" + tail);

@@ -5,6 +5,7 @@
 #include "platform/report/render/FontAliases.h"
 #include "platform/report/render/QtTextMeasurer.h"
 #include "print/composer/ComposerService.h"
+#include "print/printing/render/PageFiles.h"
 
 namespace vyr {
 
@@ -35,9 +36,17 @@ bool QtComposerGraphics::MakeBarcode(const std::string& text, const std::string&
 
 bool QtComposerGraphics::FontInstalled(const std::string& name) { return FontAvailable(name); }
 
+bool WriteComposedPagesToPdf(const std::string& fileName, const NextComposedPage& next, bool background,
+                             std::string& error) {
+  PageDrawOptions options;
+  options.Printing = true;
+  options.PrintBackground = background;
+  return WritePagesToPdf(fileName, next, options, error);
+}
+
 void InstallQtFormPageComposer() {
   InstallFormPageComposer([] { return std::make_unique<QtTextMeasurer>(); },
-                          [] { return std::make_unique<QtComposerGraphics>(); });
+                          [] { return std::make_unique<QtComposerGraphics>(); }, WriteComposedPagesToPdf);
 }
 
 }  // namespace vyr

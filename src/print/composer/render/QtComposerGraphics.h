@@ -2,7 +2,10 @@
 // installation of the composer with the installed fonts' real measures.
 #pragma once
 
+#include <string>
+
 #include "print/composer/ComposerGraphics.h"
+#include "print/composer/ComposerService.h"
 
 namespace vyr {
 
@@ -15,8 +18,14 @@ class QtComposerGraphics : public ComposerGraphics {
   bool FontInstalled(const std::string& name) override;
 };
 
-// Installs the page-composer factory with QtTextMeasurer and
-// QtComposerGraphics; the program calls it at start-up.
+// The composer's PDF writer: the pages drawn as printed, their background
+// pictures when asked for.
+bool WriteComposedPagesToPdf(const std::string& fileName, const NextComposedPage& next, bool background,
+                             std::string& error);
+
+// Installs the page-composer factory with QtTextMeasurer,
+// QtComposerGraphics and WriteComposedPagesToPdf; the program calls it at
+// start-up.
 void InstallQtFormPageComposer();
 
 }  // namespace vyr

@@ -103,25 +103,26 @@ class TAdjustViewForm : public QDialog {
   // written goes into OutputFiles().
   bool ExportPagesWithDialog(int kind, int fromPage, int toPage);
   bool ExportPagesToFile(const std::string& fileName, int kind);
-  void ExportPagesByKind(const std::string& fileName, int kind, int fromPage, int toPage);
-  void ExportPagesAsText(const std::string& fileName, int fromPage, int toPage);
+  // The writers report a failure themselves and answer false.
+  bool ExportPagesByKind(const std::string& fileName, int kind, int fromPage, int toPage);
+  bool ExportPagesAsText(const std::string& fileName, int fromPage, int toPage);
   // Hands a Word or Excel file of the given parts to the installed writer;
   // the written file joins the output files.
-  void ExportPartsToOffice(int kind, const std::string& fileName,
+  bool ExportPartsToOffice(int kind, const std::string& fileName,
                            const std::vector<OfficeExportJob::Part>& parts);
   // The width of "W" and the line height of a font at the screen's resolution.
   FontCellMeasure CellMeasure() const;
-  void ExportPagesAsImages(const std::string& fileName, int kind, int fromPage, int toPage);
+  bool ExportPagesAsImages(const std::string& fileName, int kind, int fromPage, int toPage);
   bool ExportPagesToPdf(const std::string& fileName, int fromPage, int toPage);
   // The shown form's batch line run device by device; true when interrupted.
   bool OutputFormByDeviceList(bool byButton);
-  // Every form's device list; the result is the last form's.
+  // Every form's device list; an interruption ends the batch (true).
   bool ExportAllForms();
   // The shown form on the printer a device token names.
   void PrintToNamedPrinter(const std::string& token);
   // All pages of the batch in one PDF file.
   void ExportBatchToOnePDFWithDialog();
-  void ExportBatchToOnePDF(const std::string& fileName);
+  bool ExportBatchToOnePDF(const std::string& fileName);
   // One Word document of the batch (kind 2 to 5): every form of the shown
   // data file, or the shown form of every data file, each part starting on
   // a new page. The dialog asks for the file and the kind first.
@@ -129,7 +130,7 @@ class TAdjustViewForm : public QDialog {
   // The save dialog of the batch commands, proposing the export folder and
   // name; the chosen folder is kept. False when cancelled.
   bool AskBatchExportFile(std::string& fileName, int& kind);
-  void ExportBatchToOneWord(const std::string& fileName, int kind);
+  bool ExportBatchToOneWord(const std::string& fileName, int kind);
   // A batch button by its tag (0 print, 1 printer fonts, 2 fax, 3 one PDF,
   // 4 one Word file, 5 every form's devices).
   void RunBatchButton(int tag);

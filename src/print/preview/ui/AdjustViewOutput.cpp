@@ -34,6 +34,7 @@
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "print/composer/FormPageComposer.h"
+#include "print/preview/ComposedPageWalk.h"
 #include "print/preview/render/PageDrawing.h"
 #include "print/preview/ui/AdjustViewForm.h"
 #include "print/printing/AfterOutput.h"
@@ -155,33 +156,32 @@ bool TAdjustViewForm::ExportPagesToFile(const std::string& fileName, int kind) {
   const std::string folder = FolderOfPath(name);
   Global.Settings.Texts["AdjviewExportPath"] = folder;
   WriteSystemINI("System", "AdjviewExportPath", folder);
-  ExportPagesByKind(name, kind, 1, PageCount);
+  const bool written = ExportPagesByKind(name, kind, 1, PageCount);
   BreakOff->hide();
-  return true;
+  return written;
 }
 
-void TAdjustViewForm::ExportPagesByKind(const std::string& fileName, int kind, int fromPage, int toPage) {
-  if (kind >= 2 && kind <= 7) {
-    ExportPartsToOffice(kind, fileName, {{ShownFormIndex, ShownDataFileIndex, fromPage, toPage, PageCount}});
-    return;
-  }
+bool TAdjustViewForm::ExportPagesByKind(const std::string& fileName, int kind, int fromPage, int toPage) {
+  if (kind >= 2 && kind <= 7)
+    return ExportPartsToOffice(kind, fileName,
+                               {{ShownFormIndex, ShownDataFileIndex, fromPage, toPage, PageCount}});
   if (kind == kOutputPdf) {
     BreakOff->SetBreakOffCaption(QStringLiteral("匯出PDF檔中，要中斷請按此扭！"), 20);
-    ExportPagesToPdf(fileName, fromPage, toPage);
-  } else if (kind == kOutputJpg || kind == kOutputTif) {
-    BreakOff->SetBreakOffCaption(QStringLiteral("匯出JPG圖檔中，要中斷請按此扭！"), 20);
-    ExportPagesAsImages(fileName, kind, fromPage, toPage);
-  } else {
-    ExportPagesAsText(fileName, fromPage, toPage);
+    return ExportPagesToPdf(fileName, fromPage, toPage);
   }
+  if (kind == kOutputJpg || kind == kOutputTif) {
+    BreakOff->SetBreakOffCaption(QStringLiteral("匯出JPG圖檔中，要中斷請按此扭！"), 20);
+    return ExportPagesAsImages(fileName, kind, fromPage, toPage);
+  }
+  return ExportPagesAsText(fileName, fromPage, toPage);
 }
 
-void TAdjustViewForm::ExportPartsToOffice(int kind, const std::string& fileName,
+bool TAdjustViewForm::ExportPartsToOffice(int kind, const std::string& fileName,
                                           const std::vector<OfficeExportJob::Part>& parts) {
   const auto& office = HooksOf<PrintingHooks>().Installed().ExportPagesToOffice;
   if (!office) {
     ShowMessageBox(LocalizeWording("這種格式的轉出尚未安裝，無法轉出。"_b5), mtWarning, mbOK, 0);
-    return;
+    return false;
   }
   OfficeExportJob job;
   job.Kind = kind;
@@ -210,6 +210,7 @@ void TAdjustViewForm::ExportPartsToOffice(int kind, const std::string& fileName,
   const bool written = office(job);
   QApplication::restoreOverrideCursor();
   if (written) OutputFiles().push_back(job.WrittenFile.empty() ? fileName : job.WrittenFile);
+  return written;
 }
 
 FontCellMeasure TAdjustViewForm::CellMeasure() const {
@@ -245,7 +246,7 @@ void TAdjustViewForm::ExportBatchToOneWordWithDialog() {
   ExportBatchToOneWord(fileName, kind);
 }
 
-void TAdjustViewForm::ExportBatchToOneWord(const std::string& fileName, int kind) {
+bool TAdjustViewForm::ExportBatchToOneWord(const std::string& fileName, int kind) {
   // One data file: every form's pages; several: the shown form of each.
   const bool manyFiles = !composer_.DataFileList.empty();
   const int files = manyFiles ? static_cast<int>(composer_.DataFileList.size()) : 1;
@@ -260,12 +261,13 @@ void TAdjustViewForm::ExportBatchToOneWord(const std::string& fileName, int kind
       parts.push_back({formIndex, file, 1, pages, pages});
     }
   BreakOff->show();
-  ExportPartsToOffice(kind, fileName, parts);
-  ShowOutputStatus(" 轉換 WORD 檔完成 ..."_b5);
+  const bool written = ExportPartsToOffice(kind, fileName, parts);
+  ShowOutputStatus(written ? " 轉換 WORD 檔完成 ..."_b5 : " 轉換 WORD 檔發生錯誤"_b5);
   BreakOff->hide();
+  return written;
 }
 
-void TAdjustViewForm::ExportPagesAsText(const std::string& fileName, int fromPage, int toPage) {
+bool TAdjustViewForm::ExportPagesAsText(const std::string& fileName, int fromPage, int toPage) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   std::vector<std::string> lines;
   TextExportOptions options;
@@ -288,21 +290,35 @@ void TAdjustViewForm::ExportPagesAsText(const std::string& fileName, int fromPag
   ShowOutputStatus(" 轉換文字檔完成，資料存檔中 ..."_b5);
   const std::string name = TextExportFileName(fileName);
   QApplication::restoreOverrideCursor();
-  if (SaveStringsWithPrompt(lines, name)) OutputFiles().push_back(name);
+  if (!SaveStringsWithPrompt(lines, name)) return false;
+  OutputFiles().push_back(name);
+  return true;
 }
 
-void TAdjustViewForm::ExportPagesAsImages(const std::string& fileName, int kind, int fromPage, int toPage) {
+bool TAdjustViewForm::ExportPagesAsImages(const std::string& fileName, int kind, int fromPage, int toPage) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const PageDrawOptions options = FileDrawOptions();
+  std::vector<std::string> failed;
   for (int page = fromPage; page <= toPage; ++page) {
     ShowOutputStatus(" 轉換第 "_b5 + std::to_string(page) + " 頁圖檔資料中 ......"_b5);
     ShownPage shown;
     if (!LoadOutputPage(ShownFormIndex, page, shown)) continue;
     const std::string name = PageImageFileName(fileName, page, kind);
-    if (WritePageImage(name, shown, kind, options)) OutputFiles().push_back(name);
+    if (WritePageImage(name, shown, kind, options))
+      OutputFiles().push_back(name);
+    else
+      failed.push_back(name);
+  }
+  QApplication::restoreOverrideCursor();
+  if (!failed.empty()) {
+    ShowOutputStatus(" 轉換圖檔發生錯誤"_b5);
+    std::string names;
+    for (const std::string& name : failed) names += "\r\n" + name;
+    ShowMessageBox("無法寫入圖檔："_b5 + names, mtError, mbOK, 0);
+    return false;
   }
   ShowOutputStatus(" 轉換圖檔完成 ..."_b5);
-  QApplication::restoreOverrideCursor();
+  return true;
 }
 
 bool TAdjustViewForm::ExportPagesToPdf(const std::string& fileName, int fromPage, int toPage) {
@@ -352,10 +368,10 @@ void TAdjustViewForm::ExportPagesFromDevice(int kind, const std::string& target,
   std::string file;
   if (kind == kOutputExcel || kind == kOutputExcelFirstLines) {
     ShowOutputStatus(" 轉換 "_b5 + formRef + " 表單資料至 EXCEL 中 ......"_b5);
-    file = ExcelTarget.FileFor(target, [&] { return BatchFileName(target, ".XLS"); });
+    file = ExcelTarget.FileFor(target, [&] { return BatchFileName(target, ".XLSX"); });
   } else if (kind >= 2 && kind <= 5) {
     ShowOutputStatus(" 轉換 "_b5 + formRef + " 表單資料至 MSWORD 中 ......"_b5);
-    file = BatchFileName(target, ".DOC");
+    file = BatchFileName(target, "." + OutputKindExtension(kind));
   } else {
     const int index = kind == kOutputPdf ? 1 : kind == kOutputJpg ? 2 : kind == kOutputTif ? 3 : 0;
     static const char* const statuses[] = {" 表單資料為文字檔中 ......", " 表單資料為 PDF 檔中 ......",
@@ -479,12 +495,14 @@ void TAdjustViewForm::PrintToNamedPrinter(const std::string& token) {
 }
 
 bool TAdjustViewForm::OutputFormByDeviceList(bool byButton) {
+  // A line run by the button is an output of its own; a line of a batch
+  // keeps the batch's interruption.
   if (byButton) {
     OutputFiles().clear();
     ExcelTarget.Clear();
+    BreakOff->Interrupted = false;
   }
   SavePageComponents();
-  BreakOff->Interrupted = false;
   BreakOff->show();
   const int shownPage = CurrentPage;
   QPrinter& printer = ProgramPrinter();
@@ -504,8 +522,9 @@ bool TAdjustViewForm::OutputFormByDeviceList(bool byButton) {
 bool TAdjustViewForm::ExportAllForms() {
   QApplication::processEvents();
   const int shownForm = ShownFormIndex, shownPage = CurrentPage;
+  BreakOff->Interrupted = false;
   bool interrupted = false;
-  for (int form = 0; form < static_cast<int>(composer_.FormRefList.size()); ++form) {
+  for (int form = 0; form < static_cast<int>(composer_.FormRefList.size()) && !interrupted; ++form) {
     ShownFormIndex = form;
     CurrentPage = 1;
     ShowPage();
@@ -525,47 +544,30 @@ void TAdjustViewForm::ExportBatchToOnePDFWithDialog() {
   ExportBatchToOnePDF(fileName);
 }
 
-void TAdjustViewForm::ExportBatchToOnePDF(const std::string& fileName) {
+bool TAdjustViewForm::ExportBatchToOnePDF(const std::string& fileName) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   // One data file: every form's pages; several: the shown form of each.
   const bool manyFiles = !composer_.DataFileList.empty();
-  const int files = manyFiles ? static_cast<int>(composer_.DataFileList.size()) : 1;
-  const int forms = manyFiles ? 1 : static_cast<int>(composer_.FormRefList.size());
-  int file = 0, form = 0, page = 1, pageCount = -1, pdfPage = 0;
-  const int shownFile = ShownDataFileIndex;
+  ComposedPageWalk walk(
+      composer_.PageFolder(), manyFiles ? static_cast<int>(composer_.DataFileList.size()) : 1,
+      static_cast<int>(composer_.FormRefList.size()), manyFiles ? ShownFormIndex : -1, PreviewPictureLoads);
   std::string error;
   const bool written = WritePagesToPdf(
       fileName,
       [&](ShownPage& shown) {
-        while (file < files) {
-          const int formIndex = manyFiles ? ShownFormIndex : form;
-          const std::string folder = composer_.PageFolder();
-          if (pageCount < 0) {
-            ShownPage first;
-            pageCount =
-                LoadShownPage(folder, file, formIndex, 1, first, PreviewPictureLoads) && first.HasDescription
-                    ? std::max(first.PageCount, 1)
-                    : 0;
-          }
-          if (page <= pageCount) {
-            ShowOutputStatus(" 轉換第 "_b5 + std::to_string(++pdfPage) + " 頁 PDF 檔資料中 ......"_b5);
-            if (LoadShownPage(folder, file, formIndex, page++, shown, PreviewPictureLoads)) return true;
-            continue;
-          }
-          page = 1;
-          pageCount = -1;
-          if (++form >= forms) {
-            form = 0;
-            ++file;
-          }
-        }
-        return false;
+        ShowOutputStatus(" 轉換第 "_b5 + std::to_string(walk.PagesRead() + 1) + " 頁 PDF 檔資料中 ......"_b5);
+        return walk.Next(shown);
       },
       FileDrawOptions(), error);
-  ShownDataFileIndex = shownFile;
-  if (written) OutputFiles().push_back(fileName);
-  ShowOutputStatus(" 轉換 PDF 檔完成 ..."_b5);
   QApplication::restoreOverrideCursor();
+  if (!written) {
+    ShowOutputStatus(" 轉換 PDF 檔發生錯誤"_b5);
+    ShowMessageBox("轉換 PDF 檔發生錯誤 !\r\n\r\n"_b5 + error, mtError, mbOK, 0);
+    return false;
+  }
+  OutputFiles().push_back(fileName);
+  ShowOutputStatus(" 轉換 PDF 檔完成 ..."_b5);
+  return true;
 }
 
 void TAdjustViewForm::RealFontPrintAllForms() { RealFontPrintBatch(false); }

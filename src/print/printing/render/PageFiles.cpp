@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <filesystem>
+#include <system_error>
+
 #include "common/printing/PrintUnits.h"
 #include "platform/text/TextCodec.h"
 #include "print/printing/BatchOutput.h"
@@ -45,6 +48,7 @@ bool WritePagesToPdf(const std::string& fileName, const NextPage& next, const Pa
     QPainter painter;
     if (!painter.begin(&writer)) {
       error = Utf8ToBig5("無法建立 PDF 檔");
+      QFile::remove(temporary);
       return false;
     }
     const double scale = static_cast<double>(kPdfDpi) / ScreenPixelsPerInch();
@@ -64,8 +68,11 @@ bool WritePagesToPdf(const std::string& fileName, const NextPage& next, const Pa
     }
     painter.end();
   }
-  QFile::remove(path);
-  if (!QFile::rename(temporary, path)) {
+  // Renamed over the target in one step: a failed rename keeps the old file.
+  std::error_code renamed;
+  std::filesystem::rename(std::filesystem::path(temporary.toStdString()),
+                          std::filesystem::path(path.toStdString()), renamed);
+  if (renamed) {
     QFile::remove(temporary);
     error = Utf8ToBig5("無法寫入 ") + fileName;
     return false;

@@ -9,11 +9,18 @@
 #include <set>
 
 #include "common/Global.h"
+#include "common/MessageBox.h"
 #include "common/files/TextFiles.h"
+#include "common/system/SecretSettings.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/text/TextCodec.h"
 #include "print/composer/ComposerFixture.h"
+#include "print/office/OfficeExports.h"
 #include "print/preview/ui/AdjustViewForm.h"
 #include "print/printing/PrintingHooks.h"
+#include "print/printing/XmlFtpSend.h"
+#include "print/printing/ui/BreakOffForm.h"
+#include "support/FtpTestServer.h"
 #include "support/ScopedHooks.h"
 
 namespace vyr {
@@ -127,6 +134,59 @@ TEST_F(AdjustViewOutputTest, OnePdfHoldsTheWholeBatch) {
   EXPECT_EQ(view->OutputFiles(), std::vector<std::string>{out + "batch.pdf"});
 }
 
+TEST_F(AdjustViewOutputTest, EveryOutputThatCannotWriteSaysSoAndLeavesNoFile) {
+  test::ScopedHooks hooks;
+  InstallOfficeExports();
+  auto view = Preview({"INV", "PKG"});
+  // A plain file where the folder should be: no one can write below it.
+  std::string error;
+  ASSERT_TRUE(SaveTextLines({"x"}, out + "blocker", error));
+  const std::string target = out + "blocker/pages";
+  struct Case {
+    const char* what;
+    std::function<bool()> run;
+  };
+  const Case cases[] = {
+      {"batch PDF", [&] { return view->ExportBatchToOnePDF(target + ".pdf"); }},
+      {"batch Word", [&] { return view->ExportBatchToOneWord(target, 2); }},
+      {"PDF", [&] { return view->ExportPagesToFile(target, 8); }},
+      {"Word", [&] { return view->ExportPagesToFile(target, 3); }},
+      {"pictures", [&] { return view->ExportPagesToFile(target, 9); }},
+      {"text",
+       [&] {
+         ui->Answer(mrCancel);  // no other name for the text file
+         return view->ExportPagesToFile(target, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    const std::size_t shown = ui->Messages().size();
+    EXPECT_FALSE(c.run()) << c.what;
+    EXPECT_GT(ui->Messages().size(), shown) << c.what;
+  }
+  EXPECT_TRUE(view->OutputFiles().empty());
+  EXPECT_EQ(QDir(Q(out)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"blocker"});
+}
+
+TEST_F(AdjustViewOutputTest, AnInterruptionEndsTheWholeDeviceBatch) {
+  // The second form's first device asks for its file; the user interrupts
+  // there, so neither its second device nor the third form runs.
+  auto view =
+      Preview({"INV..text(" + out + "A)", "PKG..text().text(" + out + "B)", "INV..text(" + out + "C)"});
+  bool interrupt = true;
+  view->AskExportFile = [&](std::string&, int&) {
+    view->BreakOff->Interrupted = interrupt;
+    return false;
+  };
+  EXPECT_TRUE(view->ExportAllForms());
+  EXPECT_EQ(view->OutputFiles(), std::vector<std::string>{out + "A.TXT"});
+
+  // The next output starts afresh.
+  interrupt = false;
+  view->OutputFiles().clear();
+  EXPECT_FALSE(view->ExportAllForms());
+  EXPECT_EQ(view->OutputFiles(), (std::vector<std::string>{out + "A.TXT", out + "B.TXT", out + "C.TXT"}));
+}
+
 TEST_F(AdjustViewOutputTest, APrintedFormKeepsNumberedPdfCopiesAndOffersThemForMail) {
   auto view = Preview({"INV", "PKG"});
   const std::string copies = SubFolder("copies");
@@ -165,6 +225,51 @@ TEST_F(AdjustViewOutputTest, APrintedFormKeepsNumberedPdfCopiesAndOffersThemForM
   view->ExportAfterPrintByCode("SO.A1");
   EXPECT_EQ(exported, (std::vector<std::string>{"SOTXT", out + "so/case1.TXT"}));
   EXPECT_TRUE(QDir(Q(out + "so")).exists());
+}
+
+TEST_F(AdjustViewOutputTest, ThePrintedFormsXmlGoesToFtpBeforeItsPdfCopy) {
+  const std::string site = SubFolder("site"), local = SubFolder("xml"), copies = SubFolder("copies");
+  SubFolder("site/inbox");
+  auto server = std::make_unique<test::FtpTestServer>(Big5ToUtf8(site));
+  if (!server->Available()) GTEST_SKIP() << "python3-pyftpdlib is not installed";
+  PutEntry(work, test::kDeclNoEntry, "AA  BC12345678");
+  std::string error;
+  ASSERT_TRUE(
+      SaveTextLines({"<?xml version=\"1.0\" encoding=\"Big5\"?>", "<Message>",
+                     "\t<DocNo>E" + std::to_string(test::kDeclNoEntry) + ",A,M</DocNo>", "</Message>"},
+                    Folder() + "DECL.DTX", error));
+  test::ScopedHooks hooks;
+  hooks.Install(&PrintingHooks::SendXmlFileToFtp, SendXmlFileToFtp);
+  const std::string rule = "INV,DECL.DTX,DECL[yyyymmdd].xml,127.0.0.1/inbox," +
+                           std::to_string(server->Port()) + "," + test::FtpTestServer::kUser + "," +
+                           test::FtpTestServer::kPassword + ",被動式,"_b5 + local + ",YES";
+  Global.Settings.Texts["AutoSendXMLToFTP"] = rule;
+  ASSERT_TRUE(WriteINIString(SystemINIPath(), "System", "AutoSendXMLToFTP", rule));
+  Global.Settings.Texts["AutoCreatePDFPath"] = copies;
+  Global.Settings.Texts["AutoCreatePDFForm"] = "INV";
+  auto view = Preview({"INV"});
+  view->RunAfterPrintHooks("INV");
+  // The password moved into the owner-only store; the settings keep the rest.
+  EXPECT_EQ(ReadSecretValue("System", kXmlFtpPasswordKey), test::FtpTestServer::kPassword);
+  EXPECT_EQ(Global.Settings.Text("AutoSendXMLToFTP").find(test::FtpTestServer::kPassword), std::string::npos);
+  EXPECT_EQ(ReadSystemINI("System", "AutoSendXMLToFTP"), Global.Settings.Text("AutoSendXMLToFTP"));
+  // Sent, then the local file goes and the PDF copy takes the XML's name.
+  const QStringList sent = QDir(Q(site + "inbox")).entryList(QDir::Files);
+  ASSERT_EQ(sent.size(), 1) << ui->Texts().size();
+  QFile xml(Q(site + "inbox/") + sent[0]);
+  ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(xml.readAll().contains("<DocNo>AA  BC12345678</DocNo>"));
+  EXPECT_TRUE(QDir(Q(local)).entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(QDir(Q(copies)).entryList(QDir::Files), QStringList{QString(sent[0]).replace(".xml", ".pdf")});
+  EXPECT_TRUE(ui->Texts().empty());
+
+  // With the server down the XML stays, no copy follows, and the user is told.
+  server.reset();
+  view->RunAfterPrintHooks("INV");
+  EXPECT_EQ(QDir(Q(local)).entryList(QDir::Files).size(), 1);
+  EXPECT_EQ(QDir(Q(copies)).entryList(QDir::Files).size(), 1);
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_NE(ui->Texts()[0].find("無法傳送 XML 檔至 FTP"), std::string::npos);
 }
 
 TEST_F(AdjustViewOutputTest, BesideTheLayoutAdjusterThePreviewStandsAtTheScreensRightEdge) {

@@ -1,4 +1,4 @@
-#include "BiffWorkbook.h"
+#include "support/BiffWorkbook.h"
 
 #include <cstdint>
 #include <cstring>
