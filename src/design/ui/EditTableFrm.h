@@ -65,6 +65,10 @@ class TEditTableFrm : public QDialog {
   // The lookup table of the current entry or field, and one of its columns.
   void SelectLookupTableClick(Page page);
   void SelectLookupFieldClick(Page page);
+  // The column of the lookup table for the list pair number (1 to 12).
+  void SelectListFieldClick(Page page, int number);
+  // "選擇圖檔": the picture of the current form or placed entry.
+  void SelectImageFileClick(Page page);
   // The sub-pages of the formula page, in their order.
   enum FormulaSubPage {
     ParameterSubPage,
@@ -144,10 +148,23 @@ class TEditTableFrm : public QDialog {
   void LoadBoxes(Page page);
   void ApplyPanelRules();
   void BoxChanged(Page page, const std::string& column);
-  // The fourth decimal is named after the rounding switch FI12 as it stands.
+  // The fourth decimal is named after the rounding switch FI12 as it stands
+  // and offered only while the switch is on.
   void RenewDecimalCodes();
   std::array<TRowEditBoxes*, PageCount> boxes_{};
   std::array<QStackedWidget*, PageCount> panels_{};
+
+  // The list pairs "Data1" to "Data12" of the entry and field dictionaries.
+  static constexpr int kListPairs = 12;
+  void BuildListPages(Page page, class QVBoxLayout* column);
+  void ShowFirstListPage(Page page);
+  void PickLookupFieldInto(Page page, const std::string& column);
+  std::array<QTabWidget*, PageCount> listPages_{};
+  // The entry the current placed field belongs to: its number and place.
+  void BuildFieldEntryBoxes(class QVBoxLayout* column);
+  void LoadFieldEntryBoxes();
+  class QLineEdit* fieldEntryNoEdit_ = nullptr;
+  class QLineEdit* fieldEntryVPosEdit_ = nullptr;
 };
 
 // Opens the editor on the loaded master form; true when it was saved.
