@@ -16,6 +16,7 @@
 #include "design/TransferPickLists.h"
 
 class QComboBox;
+class QLineEdit;
 class QStackedWidget;
 class QTabWidget;
 class QPushButton;
@@ -163,8 +164,8 @@ class TEditTableFrm : public QDialog {
   // The entry the current placed field belongs to: its number and place.
   void BuildFieldEntryBoxes(class QVBoxLayout* column);
   void LoadFieldEntryBoxes();
-  class QLineEdit* fieldEntryNoEdit_ = nullptr;
-  class QLineEdit* fieldEntryVPosEdit_ = nullptr;
+  QLineEdit* fieldEntryNoEdit_ = nullptr;
+  QLineEdit* fieldEntryVPosEdit_ = nullptr;
 };
 
 // Opens the editor on the loaded master form; true when it was saved.

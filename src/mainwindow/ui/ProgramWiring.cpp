@@ -49,6 +49,7 @@
 #include "editors/formula/sum/SumTotalPass.h"
 #include "exchange/dbexport/DbExportSelection.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
+#include "exchange/import/sheet/SheetReader.h"
 #include "exchange/import/ui/EditDTXFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "filemgr/ui/SecondaryFileManager.h"
@@ -188,6 +189,8 @@ void InstallProgramHooks() {
   InstallHook(&SecondaryFileHooks::OpenIntoSlot, ShowSecondaryFileManager);
   // A save goes through the database export formats by the engines' own rule.
   InstallHook(&DataSaveServices::ExportFormatsSelectSave, AnyAutoExportFormatTakes);
+  // CSV files and workbook sheets (C, CL) import through the sheet reader.
+  InstallSheetReader();
 }
 
 }  // namespace vyr
