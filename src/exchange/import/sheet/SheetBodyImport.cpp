@@ -85,7 +85,9 @@ void SheetReader::NewItemCheck(BodyRun& run, const SheetRule& rule, const std::s
   if (!run.IsStartField(rule.Target) && value != "NewItem") return;
   if (!Trim(ImportCellText(*work_, run.ItemField)).empty()) return;
   ++run.ItemCounter;
-  SetImportCell(*work_, run.ItemField, std::to_string(run.ItemCounter));
+  const Field* item = work_->FindField(run.ItemField);
+  SetImportCell(*work_, run.ItemField,
+                RightAlignedInField(std::to_string(run.ItemCounter), item ? item->Size() : 0));
   for (SheetRule& each : rules_)
     if (each.JoinTarget == RoleFieldNumber(run.ItemField)) each.JoinPending = true;
 }
@@ -93,6 +95,9 @@ void SheetReader::NewItemCheck(BodyRun& run, const SheetRule& rule, const std::s
 void SheetReader::WriteRuleValue(BodyRun& run, const SheetRule& rule, std::string value, char kind) {
   if (Trim(value).empty()) return;
   if (value == "[空白]"_b5) value.clear();
+  // A line break inside a cell is a blank in a body field.
+  for (char& c : value)
+    if (c == kCsvCellBreak) c = ' ';
   value = TrimRight(value);
   const std::string name = FieldOf(rule.Target);
   const SheetFieldDef& def = run.Fields[rule.Target];
@@ -199,8 +204,6 @@ bool SheetReader::RunBodyRule(BodyRun& run, SheetRule& rule, const std::string& 
   if (settings_.PassChineseData) value = EmptyIfBig5Text(value);
   if (settings_.Pass) value = MaskBig5Chars(value, settings_.Trim);
   if (settings_.TrimSpace) value = ReplaceWideBlanks(value);
-  for (char& c : value)
-    if (c == kCsvCellBreak) c = ' ';
   if (kind == 'B' || kind == 'b' || kind == 'I' || kind == 'i') {
     const std::string existing = ImportCellText(*work_, name);
     const bool blank = (kind == 'I' || kind == 'i') && !Trim(existing).empty();
@@ -254,7 +257,7 @@ void SheetReader::ImportBodyLines(const std::vector<std::string>& lines, char bo
       lastLineReached_ = index;
       break;
     }
-    const std::string line = SourceLine(lines[index]);
+    const std::string line = SourceLine(lines[index], index);
     const std::string seen = settings_.UpperCase ? line : Big5UpperCase(line);
     if (leadColumn_ > 0) {
       std::string lead = GetCSVField(line, leadColumn_);

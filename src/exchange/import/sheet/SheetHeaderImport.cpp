@@ -173,7 +173,7 @@ void SheetReader::ImportEntryLines(const std::vector<std::string>& lines) {
       lastLineReached_ = index;
       break;
     }
-    const std::string line = SourceLine(lines[index]);
+    const std::string line = SourceLine(lines[index], index);
     const std::string seen = settings_.UpperCase ? line : Big5UpperCase(line);
     if (leadColumn_ > 0 && GetCSVField(line, leadColumn_) != leadValue_) continue;
     if (!startMark.empty() && !headSeen) {

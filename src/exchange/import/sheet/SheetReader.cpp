@@ -3,12 +3,14 @@
 // the NEXT chain and the hook the dispatcher calls.
 #include "exchange/import/sheet/SheetReader.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "common/MessageBox.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/files/FileHelpers.h"
 #include "common/text/CommentLines.h"
+#include "common/text/MainlandText.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/dtx/DtxChain.h"
 #include "exchange/import/dtx/DtxSyntax.h"
@@ -16,9 +18,12 @@
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {
+
+using namespace literals;
 
 namespace {
 
@@ -90,7 +95,18 @@ void SheetReader::RunEntryBlock(const std::string& csvFile) {
   ImportEntryLines(LoadSectionLines(csvFile));
 }
 
-std::string SheetReader::SourceLine(const std::string& line) const { return line; }
+std::string SheetReader::SourceLine(const std::string& line, int index) {
+  if (!settings_.GbToBig5) return line;
+  std::vector<int> missing;
+  std::string big5 = Gb2312ToTraditionalBig5(line, missing);
+  for (int column : missing) {
+    const std::string place = std::to_string(index + 1) + ":" + std::to_string(column);
+    // A line read by several sections is reported once.
+    if (std::find(gbMissing_.begin(), gbMissing_.end(), place) == gbMissing_.end())
+      gbMissing_.push_back(place);
+  }
+  return big5;
+}
 
 bool SheetReader::RunReadConvertedText(const std::string& csvFile, const std::string& dtxFile) {
   if (!LocalFileExists(dtxFile)) return false;
@@ -131,6 +147,13 @@ bool SheetReader::RunReadXLS(const std::string& dataFileIn, const std::string& d
     if (!interpreted) {
       if (!quiet) ShowMessageBox(error, mtError, mbOK);
       return false;
+    }
+    if (!gbMissing_.empty() && !quiet) {
+      std::string places;
+      for (const std::string& place : gbMissing_) places += (places.empty() ? "" : ", ") + place;
+      ShowMessageBox("下列位置 (行:字) 的簡體字沒有對應的 Big5 字碼，沒有匯入 :\r\n"_b5 + places, mtWarning,
+                     mbOK);
+      gbMissing_.clear();
     }
     if (!ReadDTXHeader(context_, dataFile, dtxFile)) break;
     if (clMode_) {

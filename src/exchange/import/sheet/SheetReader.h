@@ -67,6 +67,8 @@ class SheetReader {
   // The last source line a section reached (0-based), -1 before any.
   int LastLineReached() const { return lastLineReached_; }
   const std::string& ExtractedValue() const { return extraction_.Value; }
+  // The places ("line:column", 1-based) of GB2312 characters Big5 lacks.
+  const std::vector<std::string>& GbCharactersLeftOut() const { return gbMissing_; }
 
   // Writes the header fields of Entry from the lines by the section's rules.
   void ImportEntryLines(const std::vector<std::string>& lines);
@@ -82,7 +84,10 @@ class SheetReader {
   void EmptyEntryOnce(int entryNo);
   void WriteEntryRule(const SheetRule& rule, const std::string& line);
   bool AllRuleColumnsEmpty(const std::string& line) const;
-  std::string SourceLine(const std::string& line) const;
+  // The source line as the rules read it: under ::GBTOBIG5:: converted from
+  // GB2312, each character Big5 lacks noted as "line:column".
+  std::string SourceLine(const std::string& line, int index);
+  std::vector<std::string> gbMissing_;
   struct BodyRun;
   bool RunBodyRule(BodyRun& run, SheetRule& rule, const std::string& line);
   void WriteRuleValue(BodyRun& run, const SheetRule& rule, std::string value, char kind);

@@ -3,11 +3,15 @@
 // import through the dispatcher into the work tables.
 #include <gtest/gtest.h>
 
+#include <xlsxwriter.h>
+#include <filesystem>
+
 #include "common/Global.h"
 #include "exchange/import/ImportTestSupport.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/sheet/SheetReader.h"
 #include "formats/spreadsheet/SheetToCsv.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
@@ -185,14 +189,48 @@ TEST_F(SheetReaderTest, ACsvFileImportsThroughTheDispatcherIntoHeaderAndItems) {
       "3,after the end,9\r\n";
   const std::string dtx =
       "::TYPE::C\r\n::ENTRY::\r\n::LINE::1\r\n10,2\r\n11,(\"NO.\".2B)\r\n::END::\r\n"
-      "::ITEM::\r\n::LINE::2-\r\n1,1,F\r\n2,2,A\r\n3,3\r\n::END::\r\n";
+      "::ITEM::\r\n::LINE::2-\r\n2,2,F\r\n3,3\r\n::END::\r\n";
   std::string message;
   ASSERT_TRUE(Import(csv, dtx, message)) << message;
   EXPECT_EQ(test::EntryData(Folder(), 10), "A-1");
   EXPECT_EQ(test::EntryData(Folder(), 11), "NO.A-1");
-  // The dashes in the item-start column end the items and leave no row.
+  // Items are numbered as their start field is met; the dashes in the
+  // item-start column end the items and leave no row.
   EXPECT_EQ(test::FirstColumns(Folder(), "Item"),
-            (std::vector<std::string>{"1|Steel bolts|1,200", "2|Nuts|300"}));
+            (std::vector<std::string>{"    1|Steel bolts|1,200", "    2|Nuts|300"}));
+}
+
+TEST_F(SheetReaderTest, AWorkbookSheetImportsByItsNumberAndLeavesNoCsvBehind) {
+  const std::string book = Folder() + "IN.xlsx";
+  lxw_workbook* workbook = workbook_new(ToFsPath(book).string().c_str());
+  worksheet_write_string(workbook_add_worksheet(workbook, "Cover"), 0, 0, "not this", nullptr);
+  lxw_worksheet* items = workbook_add_worksheet(workbook, "Items");
+  worksheet_write_number(items, 0, 0, 1, nullptr);
+  worksheet_write_string(items, 0, 1, "Cargo", nullptr);
+  worksheet_write_number(items, 1, 0, 2, nullptr);
+  worksheet_write_string(items, 1, 1, "Crates", nullptr);
+  ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+  ImportContext context = HeadlessImportContext(Folder());
+  ImportRequest request{
+      book, WriteFile("B.DTX", "::TYPE::C\r\n::SHEET::2\r\n::ITEM::\r\n2,2,F\r\n3,1,R\r\n::END::\r\n"), true,
+      "", -1};
+  std::string message;
+  ASSERT_TRUE(ImportByDTXType(context, CheckDTXOptions(request.DtxFile), request, message)) << message;
+  EXPECT_EQ(test::FirstColumns(Folder(), "Item"),
+            (std::vector<std::string>{"    1|Cargo|         1", "    2|Crates|         2"}));
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(Folder() + "$$$IN.CSV")));
+}
+
+TEST_F(SheetReaderTest, GbTextBecomesTraditionalBig5AndACharacterBig5LacksIsNamed) {
+  // 货 is simplified; ā (a pinyin letter of GB2312) has no Big5 form.
+  const std::string csv = "INV," + Utf8ToGb2312("货物ā箱") + "\r\n";
+  std::string message;
+  ASSERT_TRUE(
+      Import(csv, "::TYPE::C\r\n::GBTOBIG5::YES\r\n::ENTRY::\r\n::LINE::1\r\n10,2\r\n::END::\r\n", message))
+      << message;
+  EXPECT_EQ(test::EntryData(Folder(), 10), "貨物箱"_b5);
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_NE(ui->Messages()[0].Text.find("1:7"), std::string::npos) << ui->Messages()[0].Text;
 }
 
 TEST_F(SheetReaderTest, ATableWithALineTheReaderRefusesImportsNothing) {
