@@ -30,6 +30,10 @@ using namespace literals;
 struct SheetFieldDef {
   int FieldLength = 0;
   std::string Attribute;
+  int Decimal = -1;
+  int UnitLength = 0;
+  std::string UnitPosition;
+  std::string DefaultUnit;
 };
 
 namespace {
@@ -42,6 +46,43 @@ std::string RightAlignedInField(const std::string& text, int width) {
   return std::string(width - trimmed.size(), ' ') + trimmed;
 }
 
+// The quantity in the field's text form: the number by the field's decimals
+// right-aligned in its width, the unit after it when it stands right.
+std::string FormatFieldQuantity(const SheetFieldDef& def, const std::string& prefix, const std::string& unit,
+                                double number) {
+  const bool unitRight = def.UnitPosition == "R";
+  const int width = def.FieldLength - (unitRight ? def.UnitLength : 0);
+  std::string text = QuantityToText(prefix, unit, def.Decimal, number, width > 0 ? width : -1, false, "");
+  if (!unit.empty() && unitRight)
+    text += std::string(Big5SafeHead(unit, static_cast<std::size_t>(def.UnitLength)));
+  return text;
+}
+
+bool ReadCartonNumber(const std::string& text, long long& number) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 15)
+    return false;
+  number = std::stoll(text);
+  return true;
+}
+
+// A carton range as the C and c kinds write it (blanks removed, "~" as "-").
+std::string CartonRangeText(std::string value, bool normalise) {
+  value.erase(std::remove(value.begin(), value.end(), ' '), value.end());
+  std::replace(value.begin(), value.end(), '~', '-');
+  const std::size_t dash = value.find('-');
+  long long low = 0, high = 0;
+  if (dash == std::string::npos) {
+    if (normalise && ReadCartonNumber(value, low)) return std::to_string(low);
+    return value;
+  }
+  const std::string first = value.substr(0, dash), last = value.substr(dash + 1);
+  if (normalise) {
+    if (!ReadCartonNumber(first, low) || !ReadCartonNumber(last, high)) return value;
+    return low == high ? std::to_string(low) : std::to_string(low) + "-" + std::to_string(high);
+  }
+  return first == last ? first : value;
+}
+
 bool RowIsEmpty(DataSet& table) {
   for (int at = 0; at < table.FieldCount(); ++at)
     if (!Trim(table.Fields(at).AsString()).empty()) return false;
@@ -51,7 +92,7 @@ bool RowIsEmpty(DataSet& table) {
 }  // namespace
 
 bool SheetKindIsBuilt(char kind) {
-  static const std::string kBuilt = " AaBbIiFPpR";
+  static const std::string kBuilt = " AaBbIiFPpRN!#CcSELT";
   return kBuilt.find(kind) != std::string::npos;
 }
 
@@ -64,6 +105,7 @@ struct SheetReader::BodyRun {
   bool SkipRest = false;
   int RowsBefore = 0;
   std::string LastLead;
+  std::string LastCarton;
   bool IsStartField(int target) const {
     const std::string name = FieldOf(target);
     return (!Start1.empty() && name == Start1) || (!Start2.empty() && name == Start2);
@@ -191,6 +233,65 @@ bool SheetReader::RunBodyRule(BodyRun& run, SheetRule& rule, const std::string& 
     WriteRuleValue(run, rule, value, kind);
     return true;
   }
+  if (kind == 'N' || kind == '!' || kind == '#') {
+    std::string prefix, unit;
+    double number = 0;
+    SplitNumberTextEx(value, prefix, number, unit, false, false, true);
+    std::string bare = unit;
+    bare.erase(std::remove(bare.begin(), bare.end(), ','), bare.end());
+    long long ignored = 0;
+    if (ReadCartonNumber(bare, ignored)) unit.clear();
+    if (unit.empty()) unit = def.DefaultUnit;
+    if (kind != 'N') prefix = std::string(1, kind);
+    value = number == 0 ? std::string() : FormatFieldQuantity(def, prefix, unit, number);
+    NewItemCheck(run, rule, value);
+    WriteRuleValue(run, rule, value, kind);
+    return true;
+  }
+  if (kind == 'C' || kind == 'c') {
+    value = RightAlignedInField(CartonRangeText(value, kind == 'c'), def.FieldLength);
+    if (!Trim(value).empty()) {
+      if (!settings_.SameCarton && value == run.LastCarton) return true;
+      run.LastCarton = value;
+    }
+    NewItemCheck(run, rule, value);
+    WriteRuleValue(run, rule, value, kind);
+    return true;
+  }
+  if (kind == 'S') {
+    value = RightAlignedInField(value, def.FieldLength);
+    NewItemCheck(run, rule, value);
+    WriteRuleValue(run, rule, value, kind);
+    return true;
+  }
+  if (kind == 'E' || kind == 'L' || kind == 'T') {
+    const std::string current = Trim(ImportCellText(*work_, name));
+    std::string start = current, end = Trim(value);
+    if (kind != 'E') {
+      if (end.empty() || current.empty()) return true;
+      const std::size_t dash = current.find('-');
+      start = Trim(current.substr(0, dash));
+      std::string last = dash == std::string::npos ? std::string() : Trim(current.substr(dash + 1));
+      if (!start.empty()) start = kind == 'L' ? end + start : start + end;
+      if (!last.empty()) last = kind == 'L' ? end + last : last + end;
+      end = last;
+    }
+    std::string range = !start.empty() && !end.empty()
+                            ? (settings_.StartDashEnd || start != end ? start + "-" + end : start)
+                        : start.empty() ? end
+                                        : start;
+    value = RightAlignedInField(range, def.FieldLength);
+    if (kind == 'E' && !Trim(value).empty()) {
+      if (!settings_.SameCarton && value == run.LastCarton) {
+        SetImportCell(*work_, name, "");
+        return true;
+      }
+      run.LastCarton = value;
+    }
+    if (kind == 'E') NewItemCheck(run, rule, value);
+    WriteRuleValue(run, rule, value, kind);
+    return true;
+  }
   // The text kinds.
   if (kind == 'a' || kind == 'b' || kind == 'i') value = Trim(value);
   switch (option) {
@@ -226,13 +327,21 @@ void SheetReader::ImportBodyLines(const std::vector<std::string>& lines, char bo
   if (settings_.ItemStart2 != "nil") run.Start2 = settings_.ItemStart2;
   {
     Query defs(context_.WorkFolder);
-    defs.SetSQL("Select `FieldNo`, `FieldLength`, `Attribute` From `CB22D` Where `Type` = :Type");
+    defs.SetSQL(
+        "Select `FieldNo`, `FieldLength`, `Attribute`, `Decimal`, `UnitLength`, `UnitPosition`, "
+        "`DefaultUnit` "
+        "From `CB22D` Where `Type` = :Type");
     defs.ParamByName("Type").SetAsString(std::string(1, bodyType));
     defs.Open();
     for (defs.First(); !defs.Eof(); defs.Next()) {
       const int number = static_cast<int>(defs.Fields(0).AsInteger());
       if (run.Fields.count(number) == 0)
-        run.Fields[number] = {static_cast<int>(defs.Fields(1).AsInteger()), Trim(defs.Fields(2).AsString())};
+        run.Fields[number] = {static_cast<int>(defs.Fields(1).AsInteger()),
+                              Trim(defs.Fields(2).AsString()),
+                              defs.Fields(3).IsNull() ? -1 : static_cast<int>(defs.Fields(3).AsInteger()),
+                              static_cast<int>(defs.Fields(4).AsInteger()),
+                              Trim(defs.Fields(5).AsString()),
+                              Trim(defs.Fields(6).AsString())};
     }
   }
   run.RowsBefore = std::max(1, work_->RecordCount());

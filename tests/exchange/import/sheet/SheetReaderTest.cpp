@@ -11,8 +11,10 @@
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/sheet/SheetReader.h"
 #include "formats/spreadsheet/SheetToCsv.h"
+#include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
@@ -231,6 +233,43 @@ TEST_F(SheetReaderTest, GbTextBecomesTraditionalBig5AndACharacterBig5LacksIsName
   EXPECT_EQ(test::EntryData(Folder(), 10), "貨物箱"_b5);
   ASSERT_EQ(ui->Messages().size(), 1u);
   EXPECT_NE(ui->Messages()[0].Text.find("1:7"), std::string::npos) << ui->Messages()[0].Text;
+}
+
+TEST_F(SheetReaderTest, QuantityCartonAndRangeKinds) {
+  std::filesystem::create_directories(ToFsPath(Folder() + "k/"));
+  test::CreateBodyTable(Folder() + "k/", "Item", "I", {{5}, {20}, {10}, {12, 3}});
+  struct Case {
+    const char* Name;
+    std::string Csv;
+    std::string Rules;
+    std::vector<std::string> Rows;  // F3 and F4 of each row, trimmed
+  };
+  const Case cases[] = {
+      {"C with equal ends", "x,3-3\r\n", "3,2,C", {"3|"}},
+      {"c reads whole numbers", "x,03 ~ 05\r\n", "3,2,c", {"3-5|"}},
+      {"c keeps a reversed range", "x,5-3\r\n", "3,2,c", {"5-3|"}},
+      {"the same carton twice", "x,1-2\r\ny,1-2\r\n", "3,2,C", {"1-2|", "|"}},
+      {"S and E", "x,7,7\r\n", "3,2,S\r\n3,3,E", {"7-7|"}},
+      {"S and E without the dash", "x,7,7\r\n", "::STARTDASHEND::NO\r\n3,2,S\r\n3,3,E", {"7|"}},
+      {"L before both ends", "x,1,5,C\r\n", "3,2,S\r\n3,3,E\r\n3,4,L", {"C1-C5|"}},
+      {"a quantity with its unit", "x,\"1,200 PCS\"\r\n", "4,2,N", {"|1200PCS"}},
+      {"a zero quantity", "x,0\r\n", "4,2,N", {"|"}},
+  };
+  for (const Case& c : cases) {
+    ImportContext context = HeadlessImportContext(Folder() + "k/");
+    context.Empty.Set('I', true);
+    ImportRequest request{
+        WriteFile("K.CSV", c.Csv),
+        WriteFile("K.DTX", "::TYPE::C\r\n::ITEM::\r\n2,1\r\n" + c.Rules + "\r\n::END::\r\n"), true, "", -1};
+    std::string message;
+    ASSERT_TRUE(ImportByDTXType(context, CheckDTXOptions(request.DtxFile), request, message)) << c.Name;
+    std::vector<std::string> rows;
+    Table item("Item", Folder() + "k/");
+    item.Open();
+    for (item.First(); !item.Eof(); item.Next())
+      rows.push_back(Trim(item.FieldByName("F3").AsString()) + "|" + Trim(item.FieldByName("F4").AsString()));
+    EXPECT_EQ(rows, c.Rows) << c.Name;
+  }
 }
 
 TEST_F(SheetReaderTest, ATableWithALineTheReaderRefusesImportsNothing) {
