@@ -195,6 +195,20 @@ bool SheetReader::RunBodyRule(BodyRun& run, SheetRule& rule, const std::string& 
   value = TrimRight(value);
   if (value.starts_with("||")) value.erase(0, 2);
   if (value.size() >= 2 && value.ends_with("||")) value.resize(value.size() - 2);
+  if (!rule.Condition.empty()) {
+    const bool whenEmpty = rule.Condition[0] == 'N' || rule.Condition[0] == 'n';
+    int tested = 0;
+    if (ReadDTXInteger(whenEmpty ? rule.Condition.substr(1) : rule.Condition, tested) && tested >= 1) {
+      const std::size_t index = static_cast<std::size_t>(&rule - rules_.data());
+      const bool earlier = std::any_of(rules_.begin(), rules_.begin() + static_cast<std::ptrdiff_t>(index),
+                                       [tested](const SheetRule& each) { return each.Target == tested; });
+      // A rule testing its own field before any rule wrote it tests nothing.
+      if (tested != rule.Target || earlier) {
+        const bool filled = !Trim(ImportCellText(*work_, FieldOf(tested))).empty();
+        if (filled == whenEmpty) value.clear();
+      }
+    }
+  }
   if (rule.MaxLength > 0 && static_cast<int>(value.size()) > rule.MaxLength)
     value = std::string(Big5SafeHead(value, static_cast<std::size_t>(rule.MaxLength)));
   if (rule.MaxLength > 0 && rule.OffsetFlags.find('R') != std::string::npos)

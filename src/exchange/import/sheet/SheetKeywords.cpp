@@ -48,6 +48,16 @@ bool CheckSheetTableLines(const std::vector<std::string>& tableLines, std::strin
         MatchDTXKeyword(line, "ETRADE") || MatchDTXKeyword(line, "BODY"))
       section = 'B';
     if (MatchDTXKeyword(line, "UNIT")) section = 0;
+    // Keywords whose work this reader does not do yet refuse the table
+    // rather than import it differently.
+    const std::string upper = Big5UpperCase(line);
+    const bool notBuilt = MatchDTXKeyword(line, "COPYPRIORFIELD") || MatchDTXKeyword(line, "FILLEVERYITEM") ||
+                          MatchDTXKeyword(line, "EXTRACTINO") || upper.starts_with("::ULVAR") ||
+                          (MatchDTXKeyword(line, "DATAMODE") && Trim(line.substr(12)) == "C1");
+    if (notBuilt) {
+      error = "轉換表的這一行用了本程式尚未支援的關鍵字 : "_b5 + line;
+      return false;
+    }
     SheetRule rule;
     if (section == 0 || line.starts_with("::") || !ParseSheetRule(line, true, rule)) continue;
     std::vector<MixPart> parts;
@@ -56,7 +66,11 @@ bool CheckSheetTableLines(const std::vector<std::string>& tableLines, std::strin
       error = "轉換表的運算式無法解讀 : "_b5 + line;
       return false;
     }
-    if (section == 'B' && !SheetKindIsBuilt(rule.Mode.empty() ? ' ' : rule.Mode[0])) {
+    const bool collected = rule.Mode.size() > 2 && rule.Mode[2] == '2';
+    const bool heading =
+        rule.Mode.size() > 1 && (rule.Mode[1] == 'B' || rule.Mode[1] == 'b' || rule.Mode[1] == 'c');
+    if (section == 'B' && (!SheetKindIsBuilt(rule.Mode.empty() ? ' ' : rule.Mode[0]) || collected ||
+                           heading || rule.JoinTarget > 0 || (rule.Mode.size() > 3 && rule.Mode[3] == 'K'))) {
       error = "轉換表的這一行用了本程式尚未支援的表身方式 : "_b5 + line;
       return false;
     }

@@ -254,6 +254,9 @@ TEST_F(SheetReaderTest, QuantityCartonAndRangeKinds) {
       {"L before both ends", "x,1,5,C\r\n", "3,2,S\r\n3,3,E\r\n3,4,L", {"C1-C5|"}},
       {"a quantity with its unit", "x,\"1,200 PCS\"\r\n", "4,2,N", {"|1200PCS"}},
       {"a zero quantity", "x,0\r\n", "4,2,N", {"|"}},
+      // A condition on another field: 5 keeps the value where F5 is filled,
+      // N5 where it is empty.
+      {"conditions", "x,A,B\r\n", "3,2,A,,,,5\r\n4,3,A,,,,N5", {"|B"}},
   };
   for (const Case& c : cases) {
     ImportContext context = HeadlessImportContext(Folder() + "k/");
@@ -279,6 +282,13 @@ TEST_F(SheetReaderTest, ATableWithALineTheReaderRefusesImportsNothing) {
   ASSERT_EQ(ui->Messages().size(), 1u);
   EXPECT_NE(ui->Messages()[0].Text.find("2,1,Q"), std::string::npos);
   EXPECT_EQ(test::EntryData(Folder(), 10), "<none>");
+  // So are the rules and keywords whose work the reader does not do yet.
+  for (const char* line : {"2,1,AB", "2,1,A,,,,,,J5", "::COPYPRIORFIELD::3", "::DATAMODE::C1"}) {
+    EXPECT_FALSE(
+        Import("1,2\r\n", std::string("::TYPE::C\r\n::ITEM::\r\n") + line + "\r\n::END::\r\n", message))
+        << line;
+    EXPECT_NE(ui->Messages().back().Text.find(line), std::string::npos) << line;
+  }
 }
 
 }  // namespace
