@@ -447,6 +447,42 @@ void SheetReader::ImportBodyLines(const std::vector<std::string>& lines, char bo
   RunBodyPostPasses(run);
 }
 
+void SheetReader::FillEveryItem() {
+  if (settings_.FillEveryItem.empty()) return;
+  // The last non-empty line of each header entry named.
+  std::vector<std::pair<std::string, std::string>> fills;
+  {
+    Table entry("Entry", context_.WorkFolder);
+    entry.Open();
+    for (const auto& [entryNo, fieldNo] : settings_.FillEveryItem) {
+      std::string last;
+      if (entry.Locate("EntryNo", {Variant(static_cast<std::int64_t>(entryNo))})) {
+        const std::string data = entry.FieldByName("Data").AsString();
+        std::size_t start = 0;
+        for (;;) {
+          const std::size_t end = data.find("\r\n", start);
+          const std::string line = data.substr(start, end == std::string::npos ? end : end - start);
+          if (!Trim(line).empty()) last = line;
+          if (end == std::string::npos) break;
+          start = end + 2;
+        }
+      }
+      if (work_->FindField(FieldOf(fieldNo)) != nullptr) fills.emplace_back(FieldOf(fieldNo), last);
+    }
+  }
+  for (work_->First(); !work_->Eof(); work_->Next()) {
+    std::string prefix, unit;
+    double key = 0;
+    SplitNumberTextEx(ImportCellText(*work_, FieldOf(kFillEveryItemKey)), prefix, key, unit, false, false,
+                      true);
+    if (key <= 0) continue;
+    work_->Edit();
+    for (const auto& [name, text] : fills)
+      if (Trim(ImportCellText(*work_, name)).empty()) SetImportCell(*work_, name, text);
+    work_->Post();
+  }
+}
+
 void SheetReader::RunBodyPostPasses(BodyRun& run) {
   if (settings_.AddSpaceLine && !run.ItemField.empty()) InsertRowsBetweenItems(*work_, 1, run.ItemField);
   if (settings_.ItemSeparator > 0 && settings_.ExcludeField > 0)
@@ -460,6 +496,7 @@ void SheetReader::RunBodyPostPasses(BodyRun& run) {
     if (settings_.BlockWrapMode == 99) MarkRowsByPrefix(*work_, field, prefixes);
     MergeContinuationRows(*work_, settings_.BlockWrapMode, field, prefixes);
   }
+  FillEveryItem();
   work_->Close();
 }
 

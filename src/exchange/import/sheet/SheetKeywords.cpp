@@ -51,8 +51,8 @@ bool CheckSheetTableLines(const std::vector<std::string>& tableLines, std::strin
     // Keywords whose work this reader does not do yet refuse the table
     // rather than import it differently.
     const std::string upper = Big5UpperCase(line);
-    const bool notBuilt = MatchDTXKeyword(line, "COPYPRIORFIELD") || MatchDTXKeyword(line, "FILLEVERYITEM") ||
-                          MatchDTXKeyword(line, "EXTRACTINO") || upper.starts_with("::ULVAR") ||
+    const bool notBuilt = MatchDTXKeyword(line, "COPYPRIORFIELD") || MatchDTXKeyword(line, "EXTRACTINO") ||
+                          upper.starts_with("::ULVAR") ||
                           (MatchDTXKeyword(line, "DATAMODE") && Trim(line.substr(12)) == "C1");
     if (notBuilt) {
       error = "轉換表的這一行用了本程式尚未支援的關鍵字 : "_b5 + line;

@@ -93,6 +93,10 @@ class SheetReader {
   void WriteRuleValue(BodyRun& run, const SheetRule& rule, std::string value, char kind);
   void NewItemCheck(BodyRun& run, const SheetRule& rule, const std::string& value);
   void RunBodyPostPasses(BodyRun& run);
+  // ::FILLEVERYITEM::: every item (a row whose F5 holds a number above 0)
+  // takes the last line of the named header entry into an empty field.
+  static constexpr int kFillEveryItemKey = 5;
+  void FillEveryItem();
 
   ImportContext& context_;
   SheetSettings settings_;

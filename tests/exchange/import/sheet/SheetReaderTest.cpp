@@ -275,6 +275,29 @@ TEST_F(SheetReaderTest, QuantityCartonAndRangeKinds) {
   }
 }
 
+TEST_F(SheetReaderTest, EveryItemTakesTheLastLineOfAHeaderEntryIntoAnEmptyField) {
+  const std::string folder = Folder() + "f/";
+  std::filesystem::create_directories(ToFsPath(folder));
+  test::CreateBodyTable(folder, "Item", "I", {{5}, {20}, {10}, {10}, {5}});
+  ImportContext context = HeadlessImportContext(folder);
+  ImportRequest request{WriteFile("F.CSV", "HEAD,TAIPEI\r\n1,KEELUNG\r\n2,\r\n,,note\r\n"),
+                        WriteFile("F.DTX",
+                                  "::TYPE::C\r\n::ENTRY::\r\n::LINE::1\r\n30,1\r\n30,2\r\n::END::\r\n"
+                                  "::ITEM::\r\n::LINE::2-\r\n::FILLEVERYITEM::30,3\r\n::FILLEVERYITEM::30\r\n"
+                                  "5,1\r\n3,2\r\n4,3\r\n::END::\r\n"),
+                        true, "", -1};
+  std::string message;
+  ASSERT_TRUE(ImportByDTXType(context, CheckDTXOptions(request.DtxFile), request, message)) << message;
+  // Items 1 and 2 take TAIPEI where F3 is empty; the row without an item
+  // number takes nothing.
+  std::vector<std::string> rows;
+  Table item("Item", folder);
+  item.Open();
+  for (item.First(); !item.Eof(); item.Next())
+    rows.push_back(Trim(item.FieldByName("F5").AsString()) + "|" + Trim(item.FieldByName("F3").AsString()));
+  EXPECT_EQ(rows, (std::vector<std::string>{"1|KEELUNG", "2|TAIPEI", "|"}));
+}
+
 TEST_F(SheetReaderTest, ATableWithALineTheReaderRefusesImportsNothing) {
   std::string message;
   EXPECT_FALSE(Import(
