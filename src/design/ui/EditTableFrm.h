@@ -15,10 +15,12 @@
 
 #include "design/TransferPickLists.h"
 
+class QButtonGroup;
 class QComboBox;
 class QLineEdit;
 class QStackedWidget;
 class QTabWidget;
+class QVBoxLayout;
 class QPushButton;
 
 namespace vyr {
@@ -112,7 +114,7 @@ class TEditTableFrm : public QDialog {
   std::array<std::unique_ptr<Table>, PageCount> tables_;
   std::array<TMKGrid*, PageCount> grids_{};
   void FillClassFilter();
-  void BuildFormulaPage(class QVBoxLayout* column, TMKGrid* parameterGrid);
+  void BuildFormulaPage(QVBoxLayout* column, TMKGrid* parameterGrid);
   bool StoreTransferMap();
 
   TMKGrid* FormNoDBGrid = nullptr;
@@ -130,8 +132,8 @@ class TEditTableFrm : public QDialog {
   void FollowIPTransferRow();
   std::unique_ptr<Table> bodyTransferTable_;
   TMKGrid* BodyTransferDBGrid = nullptr;
-  class QButtonGroup* SourceRGroup = nullptr;
-  class QButtonGroup* DestinationRGroup = nullptr;
+  QButtonGroup* SourceRGroup = nullptr;
+  QButtonGroup* DestinationRGroup = nullptr;
   TransferBody transferSource_ = TransferBody::Item;
   TransferBody transferDestination_ = TransferBody::ETrade;
   std::vector<std::string> packingPickList_, itemPickList_, destinationPickList_;
@@ -145,7 +147,7 @@ class TEditTableFrm : public QDialog {
   bool closing_ = false;
 
   // The edit boxes of each page and the two panels they lie on.
-  void BuildEditBoxes(Page page, class QVBoxLayout* column);
+  void BuildEditBoxes(Page page, QVBoxLayout* column);
   void LoadBoxes(Page page);
   void ApplyPanelRules();
   void BoxChanged(Page page, const std::string& column);
@@ -157,12 +159,12 @@ class TEditTableFrm : public QDialog {
 
   // The list pairs "Data1" to "Data12" of the entry and field dictionaries.
   static constexpr int kListPairs = 12;
-  void BuildListPages(Page page, class QVBoxLayout* column);
+  void BuildListPages(Page page, QVBoxLayout* column);
   void ShowFirstListPage(Page page);
   void PickLookupFieldInto(Page page, const std::string& column);
   std::array<QTabWidget*, PageCount> listPages_{};
   // The entry the current placed field belongs to: its number and place.
-  void BuildFieldEntryBoxes(class QVBoxLayout* column);
+  void BuildFieldEntryBoxes(QVBoxLayout* column);
   void LoadFieldEntryBoxes();
   QLineEdit* fieldEntryNoEdit_ = nullptr;
   QLineEdit* fieldEntryVPosEdit_ = nullptr;

@@ -221,6 +221,10 @@ bool SheetReader::RunBodyRule(BodyRun& run, SheetRule& rule, const std::string& 
     return false;
   }
   const std::string mode = rule.Mode + "    ";
+  if (mode[3] == 'K') {
+    if (value == repeatFilterValue_) return true;
+    if (!Trim(value).empty()) repeatFilterValue_ = value;
+  }
   char kind = mode[0];
   const char option = mode[1];
   if (kind == 'P' || kind == 'p') {

@@ -70,7 +70,7 @@ bool CheckSheetTableLines(const std::vector<std::string>& tableLines, std::strin
     const bool heading =
         rule.Mode.size() > 1 && (rule.Mode[1] == 'B' || rule.Mode[1] == 'b' || rule.Mode[1] == 'c');
     if (section == 'B' && (!SheetKindIsBuilt(rule.Mode.empty() ? ' ' : rule.Mode[0]) || collected ||
-                           heading || rule.JoinTarget > 0 || (rule.Mode.size() > 3 && rule.Mode[3] == 'K'))) {
+                           heading || rule.JoinTarget > 0)) {
       error = "轉換表的這一行用了本程式尚未支援的表身方式 : "_b5 + line;
       return false;
     }
@@ -113,6 +113,7 @@ void SheetReader::StartBodySection(char letter) {
   settings_.EndHeadMark.clear();
   settings_.StartItemSkip = 0;
   settings_.ReferenceModeGulf = settings_.ReferenceModePackages = false;
+  repeatFilterValue_.clear();
   firstLine_ = 0;
   lastLine_ = 99999;
   for (SheetRule& rule : rules_) {

@@ -88,6 +88,9 @@ class SheetReader {
   // GB2312, each character Big5 lacks noted as "line:column".
   std::string SourceLine(const std::string& line, int index);
   std::vector<std::string> gbMissing_;
+  // The value the repeat filter (mode letter 4 "K") last let through; a body
+  // section starts without one.
+  std::string repeatFilterValue_;
   struct BodyRun;
   bool RunBodyRule(BodyRun& run, SheetRule& rule, const std::string& line);
   void WriteRuleValue(BodyRun& run, const SheetRule& rule, std::string value, char kind);

@@ -256,6 +256,7 @@ TEST_F(SheetReaderTest, QuantityCartonAndRangeKinds) {
       {"a zero quantity", "x,0\r\n", "4,2,N", {"|"}},
       // A condition on another field: 5 keeps the value where F5 is filled,
       // N5 where it is empty.
+      {"the repeat filter", "x,A\r\ny,A\r\nz,B\r\n", "3,2,A  K", {"A|", "|", "B|"}},
       {"conditions", "x,A,B\r\n", "3,2,A,,,,5\r\n4,3,A,,,,N5", {"|B"}},
   };
   for (const Case& c : cases) {
