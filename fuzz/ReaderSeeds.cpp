@@ -11,6 +11,7 @@
 #include "common/files/PdfText.h"
 #include "common/text/CodeTexts.h"
 #include "edi/singlewindow/sender/SingleWindowAccounts.h"
+#include "formats/spreadsheet/SheetToCsv.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -180,6 +181,15 @@ void SpreadsheetSeeds(const SeedPut& put) {
   // The same parts stored rather than deflated, so that changed bytes reach
   // the sheet's XML.
   put("SpreadsheetFuzz", "stored.xlsx", ZipOf(ZipEntries(path), false));
+  // The sheet reader reads the CSV text the workbook converts to, and the
+  // rule lines of its conversion table.
+  const std::string csv = ScratchFolder() + "seed.csv";
+  std::string message;
+  if (!ConvertSheetToCSV(path, "", csv, true, message))
+    throw std::runtime_error("the sheet conversion fails");
+  put("SheetCsvFuzz", "sheet.csv", FileBytes(csv));
+  put("SheetCsvFuzz", "quoted.csv", "1,\"two\r\nlines\",\"a \"\"q\"\"\"\r\nNO:, ,A1,\r\n");
+  put("SheetCsvFuzz", "rules.dtx", "10,(1.\"-\"W3.(2.1.4).3I),A,,20,5RE,[!2] 7,[A][B],J4\r\n11,R2,U\r\n");
 }
 
 void XmlTemplateSeeds(const SeedPut& put) {

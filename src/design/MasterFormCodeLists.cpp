@@ -194,13 +194,14 @@ const MasterFormCodeList& MasterFormCodes(const std::string& table, const std::s
   return found == lists.end() ? none : found->second;
 }
 
-MasterFormCodeList MasterFormDecimalCodes(int fi12FieldNo) {
+MasterFormCodeList MasterFormDecimalCodes(int fi12FieldNo, bool fourPlaceRounding) {
   static const CodeTable kDecimals = {
       {"101", "."},  {"102", ".0"},  {"103", ".00"},  {"106", ".NT$"}, {"0", "0 位"},   {"1", "1 位"},
       {"2", "2 位"}, {"3", "3 位"},  {"4", "4 位"},   {"5", "5 位"},   {"6", "6 位"},   {"7", "7 位"},
       {"8", "8 位"}, {"107", "NT$"}, {"104", "全進"}, {"105", "全捨"}, {"108", "浮動"},
   };
   MasterFormCodeList list = CodeListOf(kDecimals);
+  if (!fourPlaceRounding) return list;
   const char* fourth = fi12FieldNo == 100 ? "四位45" : fi12FieldNo == 110 ? "四位入" : "四位捨";
   list.push_back({"191", LocalizeWording(Utf8ToBig5(fourth))});
   return list;

@@ -22,8 +22,9 @@ using MasterFormCodeList = std::vector<MasterFormCode>;
 const MasterFormCodeList& MasterFormCodes(const std::string& table, const std::string& column);
 
 // The decimals of CB22: the last entry, code 191, is named after the FieldNo
-// of the processing switch FI12 (100 "四位45", 110 "四位入", else "四位捨").
-MasterFormCodeList MasterFormDecimalCodes(int fi12FieldNo);
+// of the processing switch FI12 (100 "四位45", 110 "四位入", else "四位捨")
+// and offered only while that switch is on.
+MasterFormCodeList MasterFormDecimalCodes(int fi12FieldNo, bool fourPlaceRounding = true);
 
 // The entry a stored code selects; -1 for a code the list does not offer
 // (shown blank and kept until another entry is chosen) and for an empty code

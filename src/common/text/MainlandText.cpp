@@ -13,7 +13,8 @@ namespace {
 // the life of the program.
 class Simplifier {
  public:
-  Simplifier() : handle_(opencc_open(OPENCC_DEFAULT_CONFIG_TRAD_TO_SIMP)) {}
+  explicit Simplifier(const char* config = OPENCC_DEFAULT_CONFIG_TRAD_TO_SIMP)
+      : handle_(opencc_open(config)) {}
   ~Simplifier() {
     if (IsOpen()) opencc_close(handle_);
   }
@@ -65,6 +66,23 @@ std::string SimplifiedForMainland(std::string_view utf8) {
     if (converted[i] != original[i] && !InGb2312(converted[i])) converted[i] = original[i];
   }
   return CodePointsToUtf8(converted);
+}
+
+std::string Gb2312ToTraditionalBig5(std::string_view gb2312, std::vector<int>& missing) {
+  static const Simplifier traditional(OPENCC_DEFAULT_CONFIG_SIMP_TO_TRAD);
+  const std::u32string original = Utf8ToCodePoints(Gb2312ToUtf8(gb2312));
+  std::string big5;
+  for (std::size_t at = 0; at < original.size(); ++at) {
+    char32_t cp = original[at];
+    if (traditional.IsOpen() && cp >= 0x80) {
+      // Character by character, so that each keeps its position.
+      const std::u32string one = traditional.Convert(std::u32string(1, cp));
+      if (one.size() == 1) cp = one[0];
+    }
+    if (!Big5Table().EncodeOne(cp, big5) && !Big5Table().EncodeOne(original[at], big5))
+      missing.push_back(static_cast<int>(at) + 1);
+  }
+  return big5;
 }
 
 void InstallMainlandTextConversion() { InstallMainlandConversion(SimplifiedForMainland); }

@@ -219,12 +219,19 @@ std::vector<std::string> InstalledFontNames() {
   return names;
 }
 
-// The FieldNo of the processing switch FI12, which names the fourth decimal.
-int FourDigitSwitchNo() {
+// The processing switch FI12: its FieldNo names the fourth decimal, its DoIt
+// says whether the decimal is offered at all.
+struct FourDigitSwitch {
+  int FieldNo = 0;
+  bool On = false;
+};
+
+FourDigitSwitch ReadFourDigitSwitch() {
   Query query(Global.WorkMainPath);
-  query.SetSQL("Select `FieldNo` From `CB2F0` Where `Code` = 'FI12'");
+  query.SetSQL("Select `FieldNo`, `DoIt` From `CB2F0` Where `Code` = 'FI12'");
   query.Open();
-  return query.Eof() ? 0 : static_cast<int>(query.Fields(0).AsInteger());
+  if (query.Eof()) return {};
+  return {static_cast<int>(query.Fields(0).AsInteger()), query.Fields(1).AsBoolean()};
 }
 
 void AddBoxGrid(TRowEditBoxes& boxes, QWidget* panel, const char* table, const std::vector<BoxSpec>& specs,
@@ -253,6 +260,7 @@ void TEditTableFrm::BuildEditBoxes(Page page, QVBoxLayout* column) {
   auto* boxes = new TRowEditBoxes(*tables_[page], kBoxPrefixes[page], this);
   boxes_[page] = boxes;
   QWidget* sheet = column->parentWidget();
+  if (page == FormFieldPage) BuildFieldEntryBoxes(column);
   auto* top = new QWidget(sheet);
   AddBoxGrid(*boxes, top, table, specs, 0);
   column->addWidget(top);
@@ -280,6 +288,7 @@ void TEditTableFrm::BuildEditBoxes(Page page, QVBoxLayout* column) {
     panels->addWidget(panel);
   }
   column->addWidget(panels);
+  if (page == EntryPage || page == FieldPage) BuildListPages(page, column);
   if (page == FieldPage) RenewDecimalCodes();
   boxes->ChooseCode = [this, page](const std::string& name, const std::string& code) {
     if (page != FormEntryPage || name != "Type") return false;
@@ -291,7 +300,9 @@ void TEditTableFrm::BuildEditBoxes(Page page, QVBoxLayout* column) {
 }
 
 void TEditTableFrm::RenewDecimalCodes() {
-  if (boxes_[FieldPage]) boxes_[FieldPage]->SetCodes("Decimal", MasterFormDecimalCodes(FourDigitSwitchNo()));
+  if (boxes_[FieldPage] == nullptr) return;
+  const FourDigitSwitch fourDigits = ReadFourDigitSwitch();
+  boxes_[FieldPage]->SetCodes("Decimal", MasterFormDecimalCodes(fourDigits.FieldNo, fourDigits.On));
 }
 
 void TEditTableFrm::ShowOtherPanel(Page page, bool other) {
@@ -304,6 +315,7 @@ bool TEditTableFrm::OtherPanelShown(Page page) const {
 
 void TEditTableFrm::LoadBoxes(Page page) {
   if (boxes_[page]) boxes_[page]->Load();
+  if (page == FormFieldPage) LoadFieldEntryBoxes();
   ApplyPanelRules();
 }
 

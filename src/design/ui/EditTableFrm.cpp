@@ -142,6 +142,12 @@ TEditTableFrm::TEditTableFrm(QWidget* owner) : QDialog(owner) {
       connect(grids, &QPushButton::clicked, this, [this] { ToGridSBtnClick(); });
       buttons->addWidget(grids);
     }
+    if (which == FormPage || which == FormEntryPage) {
+      QPushButton* picture =
+          CaptionButton(sheet, which == FormPage ? "FOpenSBtn" : "EOpenSBtn", "選擇圖檔", false);
+      connect(picture, &QPushButton::clicked, this, [this, which] { SelectImageFileClick(which); });
+      buttons->addWidget(picture);
+    }
     if (which == EntryPage || which == FieldPage) {
       QPushButton* table = CaptionButton(sheet, "SelectTableSBtn", "選擇資料庫", false);
       QPushButton* field = CaptionButton(sheet, "SelectFieldSBtn", "選擇資料庫欄位", false);
@@ -166,6 +172,7 @@ TEditTableFrm::TEditTableFrm(QWidget* owner) : QDialog(owner) {
     // The placed entries and fields show their main panel again.
     if (page == FormEntryPage || page == FormFieldPage) ShowOtherPanel(static_cast<Page>(page), false);
     if (page == FieldPage) RenewDecimalCodes();
+    if (page == EntryPage || page == FieldPage) ShowFirstListPage(static_cast<Page>(page));
   });
   OptionCListBox->LoadFrom(*tables_[FormPage]);
   FollowCurrentForm();
@@ -280,6 +287,7 @@ void TEditTableFrm::InstallRules(Page page) {
     }
     RaiseMasterFormFormatDate(MasterFormRowFormatDate(name, row));
     EditorChanged = true;
+    if (page == CodePage) RenewDecimalCodes();
     LoadBoxes(page);
   };
   table.Events.AfterCancel = [this, page](DataSet&) { LoadBoxes(page); };

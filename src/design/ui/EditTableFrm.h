@@ -15,9 +15,12 @@
 
 #include "design/TransferPickLists.h"
 
+class QButtonGroup;
 class QComboBox;
+class QLineEdit;
 class QStackedWidget;
 class QTabWidget;
+class QVBoxLayout;
 class QPushButton;
 
 namespace vyr {
@@ -65,6 +68,10 @@ class TEditTableFrm : public QDialog {
   // The lookup table of the current entry or field, and one of its columns.
   void SelectLookupTableClick(Page page);
   void SelectLookupFieldClick(Page page);
+  // The column of the lookup table for the list pair number (1 to 12).
+  void SelectListFieldClick(Page page, int number);
+  // "選擇圖檔": the picture of the current form or placed entry.
+  void SelectImageFileClick(Page page);
   // The sub-pages of the formula page, in their order.
   enum FormulaSubPage {
     ParameterSubPage,
@@ -107,7 +114,7 @@ class TEditTableFrm : public QDialog {
   std::array<std::unique_ptr<Table>, PageCount> tables_;
   std::array<TMKGrid*, PageCount> grids_{};
   void FillClassFilter();
-  void BuildFormulaPage(class QVBoxLayout* column, TMKGrid* parameterGrid);
+  void BuildFormulaPage(QVBoxLayout* column, TMKGrid* parameterGrid);
   bool StoreTransferMap();
 
   TMKGrid* FormNoDBGrid = nullptr;
@@ -125,8 +132,8 @@ class TEditTableFrm : public QDialog {
   void FollowIPTransferRow();
   std::unique_ptr<Table> bodyTransferTable_;
   TMKGrid* BodyTransferDBGrid = nullptr;
-  class QButtonGroup* SourceRGroup = nullptr;
-  class QButtonGroup* DestinationRGroup = nullptr;
+  QButtonGroup* SourceRGroup = nullptr;
+  QButtonGroup* DestinationRGroup = nullptr;
   TransferBody transferSource_ = TransferBody::Item;
   TransferBody transferDestination_ = TransferBody::ETrade;
   std::vector<std::string> packingPickList_, itemPickList_, destinationPickList_;
@@ -140,14 +147,27 @@ class TEditTableFrm : public QDialog {
   bool closing_ = false;
 
   // The edit boxes of each page and the two panels they lie on.
-  void BuildEditBoxes(Page page, class QVBoxLayout* column);
+  void BuildEditBoxes(Page page, QVBoxLayout* column);
   void LoadBoxes(Page page);
   void ApplyPanelRules();
   void BoxChanged(Page page, const std::string& column);
-  // The fourth decimal is named after the rounding switch FI12 as it stands.
+  // The fourth decimal is named after the rounding switch FI12 as it stands
+  // and offered only while the switch is on.
   void RenewDecimalCodes();
   std::array<TRowEditBoxes*, PageCount> boxes_{};
   std::array<QStackedWidget*, PageCount> panels_{};
+
+  // The list pairs "Data1" to "Data12" of the entry and field dictionaries.
+  static constexpr int kListPairs = 12;
+  void BuildListPages(Page page, QVBoxLayout* column);
+  void ShowFirstListPage(Page page);
+  void PickLookupFieldInto(Page page, const std::string& column);
+  std::array<QTabWidget*, PageCount> listPages_{};
+  // The entry the current placed field belongs to: its number and place.
+  void BuildFieldEntryBoxes(QVBoxLayout* column);
+  void LoadFieldEntryBoxes();
+  QLineEdit* fieldEntryNoEdit_ = nullptr;
+  QLineEdit* fieldEntryVPosEdit_ = nullptr;
 };
 
 // Opens the editor on the loaded master form; true when it was saved.

@@ -122,20 +122,14 @@ void TEditTableFrm::SelectLookupTableClick(Page page) {
 }
 
 void TEditTableFrm::SelectLookupFieldClick(Page page) {
-  if (!StoreAll()) return;
   Table& table = *tables_[page];
-  if (table.Eof() && table.Bof()) return;
   // The column picked goes to the lookup column the grid stands on, else to
   // LookupField.
   std::string target = "LookupField";
   const int column = grids_[page]->SelectedIndex();
   if (column >= 0 && column < table.FieldCount() && IsLookupColumn(table.Fields(column).FieldName()))
     target = table.Fields(column).FieldName();
-  std::string chosen;
-  if (!PickLookupField(this, table.FieldByName("LookupTable").AsString(), chosen)) return;
-  table.Edit();
-  table.FieldByName(target).SetAsString(chosen);
-  grids_[page]->DataChanged();
+  PickLookupFieldInto(page, target);
 }
 
 }  // namespace vyr

@@ -49,6 +49,7 @@
 #include "editors/formula/sum/SumTotalPass.h"
 #include "exchange/dbexport/DbExportSelection.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
+#include "exchange/import/sheet/SheetReader.h"
 #include "exchange/import/ui/EditDTXFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "filemgr/ui/SecondaryFileManager.h"
@@ -195,6 +196,8 @@ void InstallProgramHooks() {
   InstallAddedPrintChooser();
   // A printed form's XML message goes to the rule's FTP server.
   InstallHook(&PrintingHooks::SendXmlFileToFtp, SendXmlFileToFtp);
+  // CSV files and workbook sheets (C, CL) import through the sheet reader.
+  InstallSheetReader();
 }
 
 }  // namespace vyr

@@ -179,7 +179,7 @@ TEST_F(EditTableBoxesTest, FontNoticeAndStyleBoxesShowTheRowAndCancelRestoresThe
 }
 
 TEST_F(EditTableBoxesTest, TheFourthDecimalFollowsTheRoundingSwitchAndANullDecimalPicksNothing) {
-  AddRow("CB2F0", {{"Code", "FI12"}, {"Type", "F"}, {"FieldNo", 100}});
+  AddRow("CB2F0", {{"Code", "FI12"}, {"Type", "F"}, {"FieldNo", 100}, {"DoIt", true}});
   TEditTableFrm editor(nullptr);
   auto* decimals = Box<QComboBox>(editor, "DefDecimalCBox");
   ASSERT_NE(decimals, nullptr);
@@ -196,6 +196,25 @@ TEST_F(EditTableBoxesTest, TheFourthDecimalFollowsTheRoundingSwitchAndANullDecim
   EXPECT_EQ(decimals->itemText(17), QString::fromUtf8("四位入"));
   emit decimals->activated(17);
   EXPECT_EQ(editor.PageTable(TEditTableFrm::FieldPage).FieldByName("Decimal").AsInteger(), 191);
+  // Switched off, the entry goes; a field that keeps 191 shows blank.
+  ASSERT_TRUE(editor.StoreAll());
+  ASSERT_TRUE(codes.Locate("Code", {Variant("FI12")}));
+  codes.Edit();
+  codes.FieldByName("DoIt").SetAsBoolean(false);
+  ASSERT_TRUE(editor.StoreAll());
+  EXPECT_EQ(decimals->count(), 17);
+  EXPECT_EQ(decimals->currentIndex(), -1);
+  EXPECT_EQ(editor.PageTable(TEditTableFrm::FieldPage).FieldByName("Decimal").AsInteger(), 191);
+}
+
+TEST_F(EditTableBoxesTest, TheFourthDecimalIsNotOfferedWhileTheRoundingSwitchIsOff) {
+  AddRow("CB2F0", {{"Code", "FI12"}, {"Type", "F"}, {"FieldNo", 100}, {"DoIt", false}});
+  TEditTableFrm editor(nullptr);
+  auto* decimals = Box<QComboBox>(editor, "DefDecimalCBox");
+  ASSERT_NE(decimals, nullptr);
+  EXPECT_EQ(decimals->count(), 17);
+  editor.findChild<QTabWidget*>("PageControl")->setCurrentIndex(TEditTableFrm::FieldPage);
+  EXPECT_EQ(decimals->count(), 17);
 }
 
 }  // namespace

@@ -238,7 +238,7 @@ std::vector<CensusLine> ProgramHooks() {
       BUILT_IN(ExportFormatTextHooks, ChooseSaveFile),
       BUILT_IN(ExportFormatTextHooks, ChooseOpenFile),
       // ImportReaderHooks
-      LATER(ImportReaderHooks, ReadSheet, "the data import: the spreadsheet and CSV reader"),
+      WIRED(ImportReaderHooks, ReadSheet),
       LATER(ImportReaderHooks, ReadXmlTree, "the data import: the XML-tree reader"),
       WIRED(ImportReaderHooks, FetchByFtp),
       // DataSaveServices

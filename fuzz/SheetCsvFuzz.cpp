@@ -1,0 +1,29 @@
+// CSV text as the sheet reader loads it (line breaks inside quoted cells,
+// quoted cells over lines, the ::EXTRACTINO:: value), and the same bytes read
+// as the rule lines and composite expressions of a sheet conversion table.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "exchange/import/sheet/CsvSource.h"
+#include "exchange/import/sheet/SheetRules.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace vyr;
+  fuzz::StartInput();
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string> lines = SplitCsvText(bytes, true);
+  CsvExtraction extraction{"NO:", "X", true, ""};
+  JoinQuotedLines(lines, &extraction);
+  for (const std::string& line : SplitCsvText(bytes, false)) {
+    SheetRule rule;
+    if (!ParseSheetRule(line, true, rule) || rule.Column != -1) continue;
+    std::vector<MixPart> parts;
+    std::string error;
+    ParseMixExpression(rule.Expression, parts, error);
+  }
+  return 0;
+}
