@@ -16,6 +16,7 @@
 #include "design/ui/EditTextFileFrm.h"
 #include "design/ui/SelectTableFrm.h"
 #include "edi/etrade/checks/FieldMapCheckHook.h"
+#include "edi/etrade/checks/TradeKindChecks.h"
 #include "edi/etrade/transport/VanTransfer.h"
 #include "edi/etrade/transport/ui/JuvcWaitWindow.h"
 #include "edi/etrade/transport/ui/ShowXMLFrm.h"
@@ -188,6 +189,8 @@ void InstallProgramHooks() {
   InstallHook(&SecondaryFileHooks::OpenIntoSlot, ShowSecondaryFileManager);
   // A save goes through the database export formats by the engines' own rule.
   InstallHook(&DataSaveServices::ExportFormatsSelectSave, AnyAutoExportFormatTakes);
+  // The trade-facilitation sender checks each kind by its own rules.
+  InstallTradeKindChecks();
 }
 
 }  // namespace vyr

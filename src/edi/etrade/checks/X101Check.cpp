@@ -261,10 +261,17 @@ void X101Rules::AgentRules() {
 }
 
 bool CheckX101Rules(FieldMapCheck& check, CheckMemo& memo, const X101CheckOptions& options) {
+  const std::size_t first = memo.Lines().size();
   X101Rules rules(check, memo, options);
   rules.Run();
+  return NoErrorsSince(memo, first);
+}
+
+bool NoErrorsSince(const CheckMemo& memo, std::size_t first) {
+  const auto& lines = memo.Lines();
   int errors = 0, warnings = 0;
-  CountMemoFindings(memo.Lines(), errors, warnings);
+  CountMemoFindings({lines.begin() + static_cast<std::ptrdiff_t>(std::min(first, lines.size())), lines.end()},
+                    errors, warnings);
   return errors == 0;
 }
 
