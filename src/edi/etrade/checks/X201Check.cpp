@@ -22,13 +22,15 @@ using namespace literals;
 
 namespace {
 
-bool IsDigits(const std::string& text) {
+bool IsDigitCode(const std::string& text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-int WholeNumber(const std::string& text) { return IsDigits(text) && text.size() < 6 ? std::stoi(text) : -1; }
+int X201Number(const std::string& text) {
+  return IsDigitCode(text) && text.size() < 6 ? std::stoi(text) : -1;
+}
 
-bool Between(int k, int low, int high) { return k >= low && k <= high; }
+bool KindBetween(int k, int low, int high) { return k >= low && k <= high; }
 
 int NonBlankLines(const std::vector<std::string>& lines) {
   return static_cast<int>(
@@ -44,9 +46,10 @@ class X201Rules {
     walk_.Check(85);
     change_ = walk_.Value();
     const bool kindPassed = walk_.Check(70);
+    raw70_ = walk_.Value();
     kindText_ = walk_.Value();
     if (kindText_.size() == 1) kindText_ = "0" + kindText_;
-    k_ = kindPassed ? WholeNumber(walk_.Value()) : -1;
+    k_ = kindPassed ? X201Number(walk_.Value()) : -1;
     parameters.DocClass = kindText_;
     ReadVersion();
     VersionRules();
@@ -55,10 +58,9 @@ class X201Rules {
       firstApplication_ = walk_.Value();
       if (firstApplication_.empty())
         walk_.Memo().AddCheckLine(true, "異動別為 4, 則此欄不可空白。"_b5, -1, "");
-      walk_.Check(70);
-      CompareWithFirstApplication("DOCType", walk_.Value());
+      CompareWithFirstApplication("DOCType", raw70_);
     }
-    if (Between(k_, 1, 4) || Between(k_, 9, 10)) walk_.CheckRange(20, 40);
+    if (KindBetween(k_, 1, 4) || KindBetween(k_, 9, 10)) walk_.CheckRange(20, 40);
     Agent();
     if (version_ == "V1.2" || version_ == "FR16") {
       walk_.Check(62);
@@ -77,12 +79,12 @@ class X201Rules {
         walk_.Memo().AddCheckLine(true, "戰略性高科技貨品輸出許可證(SHTC)的進出口別不可為 1 (進口)。"_b5, -1,
                                   importKind_);
     }
-    if (Between(k_, 5, 13)) walk_.CheckRequired(80);
+    if (KindBetween(k_, 5, 13)) walk_.CheckRequired(80);
     SendLogRule();
-    if (Between(k_, 1, 2) || k_ == 10) {
+    if (KindBetween(k_, 1, 2) || k_ == 10) {
       walk_.Check(90);
       if (walk_.Value().empty()) {
-        if (Between(k_, 1, 2) && (change_ == "0" || change_ == "5"))
+        if (KindBetween(k_, 1, 2) && (change_ == "0" || change_ == "5"))
           walk_.Memo().AddCheckLine(true, "[異動別] 為 0, 5 時，此欄位不可空白。"_b5, -1, "");
         else if (k_ == 10 && change_ == "5")
           walk_.Memo().AddCheckLine(true, "[異動別] 為 5 時，此欄位不可空白。"_b5, -1, "");
@@ -98,14 +100,14 @@ class X201Rules {
     }
     HeaderByKind();
     ConsigneeAndBuyer();
-    if (Between(k_, 11, 13)) Declarations();
+    if (KindBetween(k_, 11, 13)) Declarations();
     AttachedDocuments();
     if (k_ == 3 || k_ == 4) {
       walk_.CheckRequired(320);
       walk_.CheckRequired(325);
     }
     if (k_ == 10) walk_.CheckRequired(330);
-    if (Between(k_, 5, 8)) SpecialCases();
+    if (KindBetween(k_, 5, 8)) SpecialCases();
     Items();
   }
 
@@ -124,8 +126,6 @@ class X201Rules {
   }
 
   void ReadVersion() {
-    walk_.Check(70);
-    raw70_ = walk_.Value();
     version_ = "V1.1";
     const std::string file = X201TemplateFile(options_, kindText_, change_);
     if (!file.empty()) ReadTemplateVersion(file, "<X201_", version_);
@@ -151,15 +151,16 @@ class X201Rules {
       any = any || !walk_.Value().empty();
     }
     if (!any) return;
-    for (int key : {45, 50, 55}) {
-      walk_.Check(key);
+    for (int i = 0; i < 3; ++i) {
+      if (!values[i].empty()) continue;
+      walk_.Check(45 + 5 * i);
       walk_.Require();
     }
     if (!values[0].empty() && !values[1].empty()) {
       walk_.Check(50);
       walk_.Fields().CheckIDNoByKindCode(values[1], values[0]);
     }
-    if (k_ != 10) {
+    if (k_ != 10 && values[3].empty()) {
       walk_.Check(60);
       walk_.Require();
     }
@@ -173,9 +174,9 @@ class X201Rules {
     const auto among = [this](std::initializer_list<const char*> allowed) {
       return std::any_of(allowed.begin(), allowed.end(), [this](const char* c) { return change_ == c; });
     };
-    if (Between(k_, 1, 2)) {
+    if (KindBetween(k_, 1, 2)) {
       if (change_ == "1") refuse("不可填列 X201_5 代碼 1 (刪除)。");
-    } else if (Between(k_, 3, 8) || k_ == 11 || k_ == 12) {
+    } else if (KindBetween(k_, 3, 8) || k_ == 11 || k_ == 12) {
       if (!among({"4", "9"})) refuse("文件類別為 3..8, 11, 12 時, 異動別只可為 4, 9。");
     } else if (k_ == 9) {
       if (!among({"4", "9"})) refuse("關稅配額證明書申請書的異動別只可為 4, 9。");
@@ -246,31 +247,31 @@ class X201Rules {
   }
 
   void HeaderByKind() {
-    const bool cites = Between(k_, 5, 8);
-    const bool cites11 = cites || Between(k_, 11, 13);
-    const bool plants = V11() || k_ == 7 || Between(k_, 11, 13) || (k_ == 8 && Import());
+    const bool cites = KindBetween(k_, 5, 8);
+    const bool cites11 = cites || KindBetween(k_, 11, 13);
+    const bool plants = V11() || k_ == 7 || KindBetween(k_, 11, 13) || (k_ == 8 && Import());
     HeaderKey(130, cites, true, true);
     HeaderKey(140, cites11, true, true);
     HeaderKey(135, cites11, plants, true);
     HeaderKey(145, cites11, plants, true);
     HeaderKey(150, cites11, true, true);
-    HeaderKey(155, cites11, Between(k_, 11, 13), true);
+    HeaderKey(155, cites11, KindBetween(k_, 11, 13), true);
     HeaderKey(160, cites, true, true);
-    HeaderKey(165, cites11, (V11() && cites) || (V12() && (Between(k_, 5, 6) || (k_ == 8 && Import()))),
+    HeaderKey(165, cites11, (V11() && cites) || (V12() && (KindBetween(k_, 5, 6) || (k_ == 8 && Import()))),
               true);
     HeaderKey(170, cites11, true, true);
-    HeaderKey(175, cites, V11() || Between(k_, 5, 6) || (k_ == 8 && Import()), true);
+    HeaderKey(175, cites, V11() || KindBetween(k_, 5, 6) || (k_ == 8 && Import()), true);
     HeaderKey(180, cites11, true, true);
     HeaderKey(185, cites11, false, true);
     for (int key : {190, 195}) HeaderKey(key, k_ == 10, true, true);
-    HeaderKey(200, Between(k_, 1, 4) || k_ == 10, true, false);
+    HeaderKey(200, KindBetween(k_, 1, 4) || k_ == 10, true, false);
     HeaderKey(205, k_ == 9, true, false);
     HeaderKey(210, k_ == 2 || k_ == 9, true, false);
     HeaderKey(215, k_ == 2, false, false);
     HeaderKey(220, k_ == 1 || k_ == 10, false, false);
-    HeaderKey(225, Between(k_, 1, 3) || Between(k_, 9, 10), true, false);
-    HeaderKey(230, Between(k_, 1, 3) || Between(k_, 9, 10), true, true);
-    HeaderKey(235, Between(k_, 1, 3) || k_ == 9, k_ == 2 || k_ == 9, true);
+    HeaderKey(225, KindBetween(k_, 1, 3) || KindBetween(k_, 9, 10), true, false);
+    HeaderKey(230, KindBetween(k_, 1, 3) || KindBetween(k_, 9, 10), true, true);
+    HeaderKey(235, KindBetween(k_, 1, 3) || k_ == 9, k_ == 2 || k_ == 9, true);
     HeaderKey(238, k_ == 10 && V12(), true, false);
     HeaderKey(240, k_ == 10 || k_ == 13, k_ == 13, true);
     for (int key : {245, 250}) HeaderKey(key, k_ == 10 || k_ == 13, true, true);
@@ -298,7 +299,6 @@ class X201Rules {
     if (k_ == 11 || k_ == 12) {
       if (walk_.Check(275) && (kind == "3" || kind == "5")) walk_.Require();
     } else if (walk_.Placed() && kind != "7") {
-      walk_.Check(270);
       walk_.Memo().AddCheckLine(true, "[文件類別]為 13 時，僅可填 7。"_b5, -1, kind);
     }
     if (walk_.Check(280) && (kind == "2" || (kind >= "4" && kind <= "7" && kind.size() == 1)))
@@ -391,7 +391,7 @@ void X201Rules::Items() {
   if (items == 0) {
     walk_.Memo().Field = CheckedField{"X201", "表身貨品明細"_b5, "表身"_b5, 0};
     walk_.Memo().AddCheckLine(true, "表身沒有貨品明細 !"_b5, -1, "");
-  } else if (V12() && Between(k_, 5, 8) && items > 16) {
+  } else if (V12() && KindBetween(k_, 5, 8) && items > 16) {
     walk_.Memo().Field = CheckedField{"X201", "表身貨品明細"_b5, "表身"_b5, 0};
     walk_.Memo().AddCheckLine(true, "華盛頓公約的表身項數不可大於 16 項 !"_b5, -1,
                               "表身貨品明細共有 "_b5 + std::to_string(items) + " 項"_b5);
@@ -403,8 +403,7 @@ void X201Rules::ItemBlock() {
   const std::string declItem = walk_.Value();
   walk_.CheckRequired(370);
   walk_.Memo().CurrentItemNo = walk_.Value().empty() ? "?" : walk_.Value();
-  if (Between(k_, 1, 2) && change_ == "0" && declItem != "N" && WholeNumber(declItem) < 1) {
-    walk_.Check(375);
+  if (KindBetween(k_, 1, 2) && change_ == "0" && declItem != "N" && X201Number(declItem) < 1) {
     walk_.Memo().AddCheckLine(
         true, "文件類別為 1, 2 且異動別為 0，必須輸入報單項次。||若沒有報單項次請輸入 N。"_b5, -1, declItem);
   }
@@ -413,13 +412,13 @@ void X201Rules::ItemBlock() {
 
 void X201Rules::ItemFields() {
   bool chemical = true;
-  if (Between(k_, 10, 12)) chemical = walk_.Check(392) && walk_.Value() == "Y";
-  HeaderKey(380, Between(k_, 1, 4) || Between(k_, 9, 13), true, false);
-  HeaderKey(385, Between(k_, 5, 8), true, false);
+  if (KindBetween(k_, 10, 12)) chemical = walk_.Check(392) && walk_.Value() == "Y";
+  HeaderKey(380, KindBetween(k_, 1, 4) || KindBetween(k_, 9, 13), true, false);
+  HeaderKey(385, KindBetween(k_, 5, 8), true, false);
   HeaderKey(390, true, true, true);
-  HeaderKey(395, Between(k_, 5, 8), false, false);
-  HeaderKey(400, Between(k_, 1, 4), V12() && (k_ == 3 || k_ == 4), false);
-  if (Between(k_, 1, 4) || Between(k_, 10, 12)) {
+  HeaderKey(395, KindBetween(k_, 5, 8), false, false);
+  HeaderKey(400, KindBetween(k_, 1, 4), V12() && (k_ == 3 || k_ == 4), false);
+  if (KindBetween(k_, 1, 4) || KindBetween(k_, 10, 12)) {
     walk_.Check(405);
     if (k_ == 3 || k_ == 4)
       walk_.Require();
@@ -427,14 +426,14 @@ void X201Rules::ItemFields() {
       walk_.Require("文件類別為 10 且不為化學品時，"_b5);
   }
   std::string species;
-  if (Between(k_, 5, 8)) {
+  if (KindBetween(k_, 5, 8)) {
     walk_.CheckRequired(410);
     species = walk_.Value();
   }
   walk_.Check(415);
-  if (Between(k_, 10, 12) && !chemical)
+  if (KindBetween(k_, 10, 12) && !chemical)
     walk_.Require("文件類別為 10, 11, 12 且不為化學品時，"_b5);
-  else if (Between(k_, 5, 8) && species == "000" && walk_.Value().empty())
+  else if (KindBetween(k_, 5, 8) && species == "000" && walk_.Value().empty())
     walk_.Memo().AddCheckLine(true, "[物種描述]為 000 時則必填。"_b5, -1, "");
   for (int key : {420, 425}) walk_.CheckRequired(key);
   if (k_ == 5 || k_ == 6 || k_ == 8) {
@@ -447,8 +446,8 @@ void X201Rules::ItemFields() {
       if (walk_.Check(435) && filled) walk_.Require();
     }
   }
-  const bool priced = Between(k_, 1, 2) || Between(k_, 10, 13);
-  if (priced || Between(k_, 5, 8)) {
+  const bool priced = KindBetween(k_, 1, 2) || KindBetween(k_, 10, 13);
+  if (priced || KindBetween(k_, 5, 8)) {
     const bool passed = walk_.Check(440);
     const std::string terms = walk_.Value();
     if (V11()) {
@@ -463,9 +462,9 @@ void X201Rules::ItemFields() {
   }
   if (k_ == 2) walk_.CheckRequired(445);
   if (priced) walk_.CheckRequired(450);
-  if (Between(k_, 5, 8) && walk_.Check(450) && !walk_.Value().empty() && walk_.Value() != "USD")
+  if (KindBetween(k_, 5, 8) && walk_.Check(450) && !walk_.Value().empty() && walk_.Value() != "USD")
     walk_.Memo().AddCheckLine(true, "文件類別為 5,6,7,8 幣別單位固定為 USD。"_b5, -1, walk_.Value());
-  if (priced || Between(k_, 5, 8)) walk_.CheckRequired(455);
+  if (priced || KindBetween(k_, 5, 8)) walk_.CheckRequired(455);
   if (k_ == 10) {
     walk_.CheckRequired(460);
     const std::string goods = walk_.Value();
@@ -474,10 +473,10 @@ void X201Rules::ItemFields() {
       walk_.Require("[貨品種類] 為 1 時，"_b5);
     else if (V12() && (goods == "1" || goods == "3"))
       walk_.Require("[貨品種類] 為 1, 3 時，"_b5);
-  } else if (Between(k_, 11, 13) && walk_.Check(465) && (V12() || k_ == 11 || k_ == 12)) {
+  } else if (KindBetween(k_, 11, 13) && walk_.Check(465) && (V12() || k_ == 11 || k_ == 12)) {
     walk_.Require();
   }
-  if (Between(k_, 5, 8)) Convention();
+  if (KindBetween(k_, 5, 8)) Convention();
 }
 
 // The fields of the convention on trade in endangered species (kinds 5 to 8).
@@ -495,7 +494,7 @@ void X201Rules::Convention() {
       if (asked) walk_.Require();
     }
   }
-  if (Between(k_, 6, 8)) {
+  if (KindBetween(k_, 6, 8)) {
     walk_.Check(495);
     if (k_ == 6 || k_ == 7) walk_.Require();
     bool anyEmpty = false;
@@ -524,7 +523,7 @@ void X201Rules::Convention() {
 
 std::string X201TemplateFile(const X201CheckOptions& options, const std::string& docKind,
                              const std::string& changeKind) {
-  if (!IsDigits(docKind) || docKind.size() > 2 || options.DTXFolder.empty()) return {};
+  if (!IsDigitCode(docKind) || docKind.size() > 2 || options.DTXFolder.empty()) return {};
   const bool zero = (docKind == "01" || docKind == "02") && changeKind == "0";
   return AddPathBackslash(options.DTXFolder) + (options.FR16 ? "X201FR16/" : "") + "X201-" + docKind +
          (zero ? "0" : "") + ".DTX";
