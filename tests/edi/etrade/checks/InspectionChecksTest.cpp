@@ -198,8 +198,7 @@ TEST_F(InspectionChecksTest, X304BusinessNumbersAndKindsInOneMemo) {
   MapHeader("X304", {30, 55});
   Header({{30, "04595257"}, {55, "12345678"}});
   const std::string text = Run("A204");
-  EXPECT_TRUE(Has(text, "(X304;E55;055)")) << text;
-  EXPECT_FALSE(Has(text, "(X304;E30;")) << text;
+  EXPECT_EQ(text, "[錯誤] (X304;E55;055) 欄位\n       資料：12345678\n       營利事業統一編號錯誤 !\n");
   EXPECT_FALSE(passed);
 
   Header({{55, "04595257"}});
