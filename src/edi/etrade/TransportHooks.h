@@ -66,6 +66,8 @@ struct KindParameters {
   std::string X101ApplicantKind, X101CertType, X101PrintChoice;
   bool X101Ecfa = false;
   std::string X101BackupFile;
+  // The kind has no logic check of its own yet: it passed unseen.
+  bool Unchecked = false;
 };
 
 // The logic check of a message kind (the kind code of the sender's kind

@@ -16,6 +16,7 @@
 #include "design/ui/EditTextFileFrm.h"
 #include "design/ui/SelectTableFrm.h"
 #include "edi/etrade/checks/FieldMapCheckHook.h"
+#include "edi/etrade/checks/TradeKindChecks.h"
 #include "edi/etrade/transport/VanTransfer.h"
 #include "edi/etrade/transport/ui/JuvcWaitWindow.h"
 #include "edi/etrade/transport/ui/ShowXMLFrm.h"
@@ -198,6 +199,8 @@ void InstallProgramHooks() {
   InstallHook(&PrintingHooks::SendXmlFileToFtp, SendXmlFileToFtp);
   // CSV files and workbook sheets (C, CL) import through the sheet reader.
   InstallSheetReader();
+  // The trade-facilitation sender checks each kind by its own rules.
+  InstallTradeKindChecks();
 }
 
 }  // namespace vyr

@@ -321,7 +321,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(ETradeTransportHooks, SendByUVC),
       WIRED(ETradeTransportHooks, UploadPartnerFile),
       // ETradeCheckHooks
-      LATER(ETradeCheckHooks, CheckKind, "the trade-facilitation sender: the message checks"),
+      WIRED(ETradeCheckHooks, CheckKind),
       WIRED(ETradeCheckHooks, CheckField),
       // ETradePartnerHooks
       LATER(ETradePartnerHooks, WritePartnerXML, kExportWork),

@@ -135,7 +135,11 @@ void X101Rules::OfficeRules() {
   if (!Check("X101010")) return;
   if (!KindIs({"02", "05", "06", "07", "08", "09", "11", "12", "13", "14", "15", "16"})) return;
   std::string office;
-  if (OfficeRefusesKind(value_, kind_, office))
+  const OfficeAnswer answer = value_.empty() ? OfficeAnswer::Signs : OfficeRefusesKind(value_, kind_, office);
+  // A code table that cannot be read must not let the rule pass unseen.
+  if (answer == OfficeAnswer::Unknown)
+    Warn("無法讀取 X101_1 資料表，請自行確認簽發單位是否可以簽發此類產證。"_b5, value_);
+  if (answer == OfficeAnswer::Refuses)
     Warn("請確認["_b5 + office + "]||是否可以簽發["_b5 + X101KindName(kind_) + "]。"_b5, value_);
 }
 
@@ -174,7 +178,7 @@ void X101Rules::LostCertificateSearch(const std::string& oldNumber) {
   };
   std::string msgID;
   const int sends = CountSendsMentioning(options_.SendLogDatabase, oldNumber, msgID);
-  if (sends < 0) return;
+  if (sends < 0) return Warn("無法讀取 X000Base 資料表，"_b5 + text, oldNumber);
   if (sends != 1) return report(sends);
   const std::string backups = AddPathBackslash(options_.DataFolder) + "Backup/";
   report(static_cast<int>(FindX101Backups(backups, msgID).size()));
@@ -261,10 +265,17 @@ void X101Rules::AgentRules() {
 }
 
 bool CheckX101Rules(FieldMapCheck& check, CheckMemo& memo, const X101CheckOptions& options) {
+  const std::size_t first = memo.Lines().size();
   X101Rules rules(check, memo, options);
   rules.Run();
+  return NoErrorsSince(memo, first);
+}
+
+bool NoErrorsSince(const CheckMemo& memo, std::size_t first) {
+  const auto& lines = memo.Lines();
   int errors = 0, warnings = 0;
-  CountMemoFindings(memo.Lines(), errors, warnings);
+  CountMemoFindings({lines.begin() + static_cast<std::ptrdiff_t>(std::min(first, lines.size())), lines.end()},
+                    errors, warnings);
   return errors == 0;
 }
 

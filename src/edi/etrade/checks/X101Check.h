@@ -4,6 +4,7 @@
 // fields add their findings to the memo.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,8 @@ bool CheckX101Rules(FieldMapCheck& check, CheckMemo& memo, const X101CheckOption
 
 // The numbers of errors and warnings among the lines of a memo.
 void CountMemoFindings(const std::vector<std::string>& lines, int& errors, int& warnings);
+// True when no error line follows the first lines of the memo: a sender
+// that checks several kinds into one memo asks about one kind's lines.
+bool NoErrorsSince(const CheckMemo& memo, std::size_t first);
 
 }  // namespace vyr

@@ -72,20 +72,20 @@ std::string X101KindName(const std::string& kind) {
   return {};
 }
 
-bool OfficeRefusesKind(const std::string& office, const std::string& kind, std::string& description) {
+OfficeAnswer OfficeRefusesKind(const std::string& office, const std::string& kind, std::string& description) {
   try {
     Query query;
     query.SetSQL("Select * From X101_1 Where Code = :Code");
     query.ParamByName("Code").SetAsString(office);
     query.Open();
-    if (query.IsEmpty()) return false;
+    if (query.IsEmpty()) return OfficeAnswer::Signs;
     const Field* mark = query.FindField("C" + kind);
-    if (!mark || Trim(mark->AsString()) == "T") return false;
+    if (!mark || Trim(mark->AsString()) == "T") return OfficeAnswer::Signs;
     const Field* name = query.FindField("Description");
     description = name ? Trim(name->AsString()) : std::string();
-    return true;
+    return OfficeAnswer::Refuses;
   } catch (const DbError&) {
-    return false;
+    return OfficeAnswer::Unknown;
   }
 }
 

@@ -20,10 +20,12 @@ void ReadTemplateVersion(const std::string& file, const std::string& stopText, s
 // The name of a certificate kind as the issuing offices know it; "" for a
 // kind without one.
 std::string X101KindName(const std::string& kind);
-// True when the office's row of X101_1 marks the kind as one it does not
-// sign (its column C<kind> not "T"); description gets the office's name.
-// A missing row, column or table signs every kind.
-bool OfficeRefusesKind(const std::string& office, const std::string& kind, std::string& description);
+// Whether the office's row of X101_1 marks the kind as one it does not sign
+// (its column C<kind> not "T"); description gets the office's name. A
+// missing row or column signs every kind; a table that cannot be read
+// answers Unknown.
+enum class OfficeAnswer { Signs, Refuses, Unknown };
+OfficeAnswer OfficeRefusesKind(const std::string& office, const std::string& kind, std::string& description);
 
 // The send-log rows of the database whose Description holds text (as it
 // stands, not as a pattern); lastMsgID gets the message number of the last

@@ -124,11 +124,10 @@ class X401Rules {
 }  // namespace
 
 bool CheckX401Rules(FieldMapCheck& check, CheckMemo& memo) {
+  const std::size_t first = memo.Lines().size();
   X401Rules rules(check, memo);
   rules.Run();
-  int errors = 0, warnings = 0;
-  CountMemoFindings(memo.Lines(), errors, warnings);
-  return errors == 0;
+  return NoErrorsSince(memo, first);
 }
 
 bool IsGoodsNameLikely(const std::string& text) {

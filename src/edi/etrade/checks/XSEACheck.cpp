@@ -189,11 +189,10 @@ class XSEARules {
 }  // namespace
 
 bool CheckXSEARules(FieldMapCheck& check, CheckMemo& memo, const std::string& logDatabase) {
+  const std::size_t first = memo.Lines().size();
   XSEARules rules(check, memo, logDatabase);
   rules.Run();
-  int errors = 0, warnings = 0;
-  CountMemoFindings(memo.Lines(), errors, warnings);
-  return errors == 0;
+  return NoErrorsSince(memo, first);
 }
 
 }  // namespace vyr

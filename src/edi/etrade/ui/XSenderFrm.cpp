@@ -218,7 +218,7 @@ void TXSenderFrm::LogicalCheckBtnClick() {
     run_.Kind = KindParameters();
     CheckMessageKind(kind.KindCode, run_.Memo, run_.Kind);
     // The GTM hand-over has no check of its own.
-    if (!KindChecksProvided() && kind.Message != std::string("XGTM"))
+    if ((!KindChecksProvided() || run_.Kind.Unchecked) && kind.Message != std::string("XGTM"))
       unchecked.push_back(Utf8ToBig5(kind.Caption));
     // The template the send would stop on is named here already.
     AddTemplateProblem(

@@ -11,6 +11,7 @@
 
 #include "common/HookSet.h"
 #include "edi/etrade/SendLog.h"
+#include "edi/etrade/TransportHooks.h"
 #include "edi/singlewindow/messages/MessageTables.h"
 #include "edi/singlewindow/sender/PlugInExchange.h"
 #include "platform/system/Clock.h"
@@ -103,6 +104,8 @@ struct DXSendRequest {
   std::string Button;   // the checked radio button
   SendContext Context;  // the work folder, the data file and the send log's database
   std::string AccountCode;
+  // The partner account (VAN "4") the Dorvel proposal goes out with.
+  VanAccountLine PartnerAccount;
   bool ForceSend = false;  // setting ForceSendXML
   // Setting PlugInValidateXML: the check also has the plug-in validate the
   // kind's XML.

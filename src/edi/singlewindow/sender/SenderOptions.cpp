@@ -50,4 +50,12 @@ DXAccountBox ChooseDXAccountBox(const DXAccountBoxInput& input) {
   return box;
 }
 
+DXPartnerBox ChooseDXPartnerBox(const DXPartnerBoxInput& input) {
+  DXPartnerBox box;
+  box.Visible = input.SeaCargoShown && input.SeaCargoChecked && input.PartnerAccounts > 1;
+  box.SelectFirst = box.Visible || input.PartnerAccounts == 1;
+  box.Label = input.LoadingOrderChecked ? "(裝貨單)"_b5 : "(保單)"_b5;
+  return box;
+}
+
 }  // namespace vyr

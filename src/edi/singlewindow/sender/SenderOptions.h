@@ -41,4 +41,20 @@ struct DXAccountBox {
 // has its own box; the others use the single-window accounts.
 DXAccountBox ChooseDXAccountBox(const DXAccountBoxInput& input);
 
+// The Dorvel proposal's own account box (the partner accounts of VAN "4")
+// and the label under the partner kinds.
+struct DXPartnerBoxInput {
+  bool SeaCargoShown = false, SeaCargoChecked = false;
+  bool LoadingOrderChecked = false;  // the Sovett loading order is the kind
+  int PartnerAccounts = 0;
+};
+struct DXPartnerBox {
+  bool Visible = false;
+  bool SelectFirst = false;  // the first account is the one that sends
+  std::string Label;         // Big5
+};
+// The box offers a choice only while the Dorvel proposal is the kind and
+// more than one partner account exists; a single account sends unasked.
+DXPartnerBox ChooseDXPartnerBox(const DXPartnerBoxInput& input);
+
 }  // namespace vyr

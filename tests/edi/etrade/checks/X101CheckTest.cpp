@@ -14,6 +14,7 @@
 #include "formats/datafile/WorkTables.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -327,6 +328,11 @@ TEST_F(X101CheckTest, IssuingOfficeMaySignTheKind) {
               c.Warns)
         << c.Office << c.Kind << text;
   }
+  // Without its code table the office cannot be confirmed: the check says so.
+  db->DeleteTable("X101_1");
+  Header({{10, "A1"}, {15, "09"}});
+  EXPECT_NE(Run().find("無法讀取 X101_1 資料表，請自行確認簽發單位是否可以簽發此類產證。"),
+            std::string::npos);
 }
 
 TEST_F(X101CheckTest, LostCertificateSearchesTheSendLog) {
@@ -373,6 +379,10 @@ TEST_F(X101CheckTest, LostCertificateSearchesTheSendLog) {
       EXPECT_NE(text.find(c.Expected), std::string::npos) << c.Number << text;
     }
   }
+  // A send log that cannot be read is named, not passed unseen.
+  db->DeleteTable("X000Base");
+  EXPECT_NE(Run().find("[警告]"), std::string::npos);
+  EXPECT_NE(Run().find("無法讀取 X000Base 資料表，" + lost), std::string::npos);
 }
 
 TEST_F(X101CheckTest, FormAddressAndAgentRules) {

@@ -8,6 +8,7 @@
 #include "common/system/SettingsFiles.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
 
 namespace vyr::test {
@@ -76,6 +77,28 @@ TEST(DXAccountBoxTest, ListByKindSiteAndAccounts) {
     const DXAccountBox box = ChooseDXAccountBox({c.Button, c.ExportFile, c.NX401Export, c.Site, c.VAN, c.DX});
     EXPECT_EQ(box.List, c.List);
     EXPECT_EQ(box.Visible, c.Visible);
+  }
+}
+
+// The partner box offers a choice only for the Dorvel proposal with two or
+// more accounts; one account is taken unasked.
+TEST(DXPartnerBoxTest, ShownForTheDorvelProposalWithAChoice) {
+  const struct {
+    bool Shown, Checked, LoadingOrder;
+    int Accounts;
+    bool Visible, SelectFirst;
+    const char* Label;
+  } cases[] = {
+      {true, true, false, 2, true, true, "(保單)"},     {true, true, false, 1, false, true, "(保單)"},
+      {true, false, true, 2, false, false, "(裝貨單)"}, {false, true, false, 3, false, false, "(保單)"},
+      {true, true, false, 0, false, false, "(保單)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Accounts) + (c.Checked ? " checked" : "") + (c.Shown ? " shown" : ""));
+    const DXPartnerBox box = ChooseDXPartnerBox({c.Shown, c.Checked, c.LoadingOrder, c.Accounts});
+    EXPECT_EQ(box.Visible, c.Visible);
+    EXPECT_EQ(box.SelectFirst, c.SelectFirst);
+    EXPECT_EQ(box.Label, Utf8ToBig5(c.Label));
   }
 }
 

@@ -159,10 +159,23 @@ TDXSenderFrm::TDXSenderFrm(QWidget* owner, int mode, bool hasData)
   userIDCBox_ = new QComboBox(MainPanel);
   userIDCBox_->setObjectName("UserIDCBox");
   main->addWidget(userIDCBox_);
+  seaCargoUserCBox_ = new QComboBox(MainPanel);
+  seaCargoUserCBox_->setObjectName("SeaCargoUserCBox");
+  main->addWidget(seaCargoUserCBox_);
+  policyLabel_ = new QLabel(Caption("(裝貨單)"), MainPanel);
+  policyLabel_->setObjectName("PolicyLabel");
+  bool partnerShown = false;
+  for (const char* name : {"SeaCargoRBtn", "SVTPolicyRBtn", "KOVAPolicyRBtn", "HVMRPolicyRBtn"})
+    partnerShown = partnerShown || !buttons_[name]->isHidden();
+  policyLabel_->setVisible(partnerShown);
+  main->addWidget(policyLabel_);
   FollowAccountBox();
+  ShowPartnerAccountBox();
   for (const auto& [name, button] : buttons_)
     connect(button, &QRadioButton::toggled, this, [this](bool on) {
-      if (on) FollowAccountBox();
+      if (!on) return;
+      FollowAccountBox();
+      SeaCargoRBtnClick();
     });
   connect(userIDCBox_, &QComboBox::activated, this, [this](int index) {
     // The VAN account's place is remembered; a single-window account is
@@ -254,6 +267,9 @@ DXSendRequest TDXSenderFrm::NewRequest() const {
     request.AccountCode = rememberedAccount_;
   else if (!accountEntries_.empty())
     request.AccountCode = AccountCodeOfEntry(accountEntries_.front());
+  const int partner = seaCargoUserCBox_->currentIndex();
+  if (partner >= 0 && partner < static_cast<int>(partnerAccounts_.size()))
+    request.PartnerAccount = partnerAccounts_[partner];
   request.Context.LogDatabase = Global.SendRecordBase;
   request.ForceSend = DXSenderOptionOn("ForceSendXML");
   request.PlugInValidate = DXSenderOptionOn("PlugInValidateXML");
@@ -429,6 +445,28 @@ void TDXSenderFrm::FollowAccountBox() {
   userIDCBox_->setVisible(box.Visible);
   pureSumCBox_->setVisible(input.ExportFile &&
                            (input.Button == "X101RBtn" || buttons_["NX101RBtn"]->isEnabled()));
+}
+
+void TDXSenderFrm::SeaCargoRBtnClick() {
+  DXPartnerBoxInput input;
+  const QRadioButton* seaCargo = buttons_.at("SeaCargoRBtn");
+  input.SeaCargoShown = !seaCargo->isHidden();
+  input.SeaCargoChecked = seaCargo->isChecked();
+  input.LoadingOrderChecked = buttons_.at("SVTPolicyRBtn")->isChecked();
+  input.PartnerAccounts = static_cast<int>(partnerAccounts_.size());
+  const DXPartnerBox box = ChooseDXPartnerBox(input);
+  seaCargoUserCBox_->setVisible(box.Visible);
+  if (box.SelectFirst && seaCargoUserCBox_->currentIndex() < 0) seaCargoUserCBox_->setCurrentIndex(0);
+  policyLabel_->setText(QtFromBig5(LocalizeWording(box.Label)));
+}
+
+void TDXSenderFrm::ShowPartnerAccountBox() {
+  partnerAccounts_.clear();
+  seaCargoUserCBox_->clear();
+  if (SettingOn("DoSeaCargo", false)) partnerAccounts_ = ReadVANAccounts("4", "T");
+  for (const VanAccountLine& account : partnerAccounts_) seaCargoUserCBox_->addItem(QtFromBig5(account.Name));
+  seaCargoUserCBox_->setCurrentIndex(-1);
+  SeaCargoRBtnClick();
 }
 
 void TDXSenderFrm::ErrorMemoDblClick(int line) {

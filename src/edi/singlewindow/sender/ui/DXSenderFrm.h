@@ -105,6 +105,11 @@ class TDXSenderFrm : public QDialog {
   void ShowResults();
   // Fills and shows the account box for the checked kind.
   void FollowAccountBox();
+  // The Dorvel proposal's account box and the label of the partner kinds.
+  void SeaCargoRBtnClick();
+  // Reads the partner accounts again into their box (at set-up and after
+  // the VAN settings).
+  void ShowPartnerAccountBox();
   void ShowCaption();
   void BuildMenus(QVBoxLayout* layout);
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -126,6 +131,9 @@ class TDXSenderFrm : public QDialog {
   std::string rememberedAccount_;
   std::map<std::string, QRadioButton*> buttons_;
   QComboBox* userIDCBox_;
+  QComboBox* seaCargoUserCBox_ = nullptr;
+  QLabel* policyLabel_ = nullptr;
+  std::vector<VanAccountLine> partnerAccounts_;
   QCheckBox* pureSumCBox_;
   QPushButton* logicalCheckBtn_;
   QPushButton* senderBtn_;

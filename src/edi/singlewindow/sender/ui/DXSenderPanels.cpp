@@ -131,6 +131,7 @@ void TDXSenderFrm::SetTVUVSiteMenuItemClick() {
       vanAccounts_.push_back(account.Name);
     accountBoxTag_ = 0;
     FollowAccountBox();
+    ShowPartnerAccountBox();
     SendButtonInput input;
     input.VanAccounts = static_cast<int>(vanAccounts_.size());
     input.PartnerAccounts = settings.DoSeaCargo ? static_cast<int>(ReadVANAccounts("4", "T").size()) : 0;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -253,6 +254,53 @@ TEST_P(DXSenderFrmTest, MenusJumpBackAndTheVANAccountBox) {
   EXPECT_FALSE(accounts->isHidden());
   EXPECT_FALSE(Child<QCheckBox>(form, "PureSumCBox")->isHidden());
   InstallDXMessageHandlers("X101", {CheckX101Data, nullptr, nullptr, nullptr});
+}
+
+// With the Dorvel proposal on, its partner accounts fill their own box,
+// shown only while that kind is checked; the label names a loading order
+// while the Sovett kind is checked. The chosen account goes with the send.
+TEST_P(DXSenderFrmTest, PartnerAccountBoxFollowsTheDorvelProposal) {
+  hooks.Install(&ETradeTransportHooks::ReadVANAccounts, [](const std::string& van, const std::string&) {
+    std::vector<VanAccountLine> accounts;
+    if (van != "4") return accounts;
+    accounts.resize(2);
+    accounts[0].Name = "PARTNER ONE";
+    accounts[1].Name = "PARTNER TWO";
+    return accounts;
+  });
+  std::string sentWith;
+  const DXMessageHandlers realXSEA = *FindDXMessageHandlers("XSEA");
+  DXMessageHandlers partner;
+  partner.Check = [](const std::string&, std::vector<std::string>&) { return true; };
+  partner.HandOver = [&sentWith](const DXSendRequest& request, const DXTemplateSend&,
+                                 std::vector<std::string>&) {
+    sentWith = request.PartnerAccount.Name;
+    return false;
+  };
+  InstallDXMessageHandlers("XSEA", partner);
+  ASSERT_TRUE(WriteSystemINI("System", "DoSeaCargo", "Yes"));
+  ASSERT_TRUE(WriteSystemINI("System", "SeaCargoByVYR", "Yes"));
+  ASSERT_TRUE(WriteSystemINI("System", "eTradeDefaultXMode", "3"));
+  TDXSenderFrm form(nullptr, 3, true);
+  auto* box = Child<QComboBox>(form, "SeaCargoUserCBox");
+  auto* label = Child<QLabel>(form, "PolicyLabel");
+  ASSERT_EQ(box->count(), 2);
+  EXPECT_TRUE(box->isHidden()) << "NX301 is checked";
+  EXPECT_FALSE(label->isHidden());
+  EXPECT_EQ(label->text(), "(保單)");
+
+  Child<QRadioButton>(form, "SeaCargoRBtn")->setChecked(true);
+  EXPECT_FALSE(box->isHidden());
+  EXPECT_EQ(box->currentIndex(), 0);
+  Child<QRadioButton>(form, "SVTPolicyRBtn")->setChecked(true);
+  EXPECT_TRUE(box->isHidden());
+  EXPECT_EQ(label->text(), "(裝貨單)");
+
+  Child<QRadioButton>(form, "SeaCargoRBtn")->setChecked(true);
+  box->setCurrentIndex(1);
+  Child<QPushButton>(form, "SenderBtn")->click();
+  EXPECT_EQ(sentWith, "PARTNER TWO");
+  InstallDXMessageHandlers("XSEA", realXSEA);
 }
 
 // The result list prints and saves with its path on top; Ctrl+F8 opens the

@@ -1,0 +1,93 @@
+// The trade-facilitation sender over the real kind checks: a certificate
+// of origin with an error is listed by the check and never sent.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <filesystem>
+
+#include "common/Global.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/system/SettingsFiles.h"
+#include "edi/etrade/FieldMap.h"
+#include "edi/etrade/checks/TradeKindChecks.h"
+#include "edi/etrade/ui/XSenderFrm.h"
+#include "formats/datafile/WorkTables.h"
+#include "platform/db/Catalogue.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "support/DbTestSupport.h"
+#include "support/ScopedHooks.h"
+
+namespace vyr::test {
+namespace {
+
+using namespace literals;
+
+class XSenderKindChecksTest : public MainDatabaseTest {
+ protected:
+  void SetUp() override {
+    MainDatabaseTest::SetUp();
+    Global.WindowsPath = Folder();
+    Global.StartupComplete = Global.MainWindowReady = true;
+    Global.IEType = "E";
+    db->CreateTable(*TableCatalogue().Find("XNoMap2"));
+    db->CreateTable(*TableCatalogue().Find("X000Base"));
+    Global.WorkDataPath = Folder() + "work/";
+    Global.WorkLibraryPath = Folder() + "lib/";
+    for (const char* folder : {"work", "lib", "dtx", "out"})
+      std::filesystem::create_directories(FolderPath() / folder);
+    FindDatabase(Global.WorkDataPath)->CreateTable(datafile::EntryDefinition());
+    TableDef body;
+    body.Name = "eTrade";
+    for (int i = 1; i <= 2; ++i) body.Field("F" + std::to_string(i), FieldKind::String, 60);
+    FindDatabase(Global.WorkDataPath)->CreateTable(body);
+    WriteFile("VYR.INI", "[System]\r\neTradeVANID=1\r\neTradeDTXPath=" + Folder() +
+                             "dtx/\r\neTradeDataPath=" + Folder() + "out/\r\n");
+    for (const auto& [key, ref] : {std::pair{15, "E15"}, {275, "X1"}}) {
+      FieldMapRow row;
+      row.Mode = "X101";
+      row.VYRNo = key;
+      row.CName = "產證類別"_b5;
+      row.FNo = ref;
+      row.DType = "A";
+      std::string error;
+      ASSERT_TRUE(SaveFieldMapRow(row, 0, error)) << error;
+    }
+    ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 15, "04"));
+    Table items("eTrade", Global.WorkDataPath);
+    items.Open();
+    items.Append();
+    items.FieldByName("F1").SetAsString("1");
+    items.Post();
+    hooks.Install(&ETradeCheckHooks::CheckKind, CheckTradeKind);
+  }
+  ScopedHooks hooks;
+};
+
+TEST_F(XSenderKindChecksTest, ACertificateWithAnErrorIsListedAndNotSent) {
+  std::filesystem::create_directories(FolderPath() / "dtx/X101FR16");
+  WriteFile("dtx/X101FR16/X101-00.DTX", "Version:FR16\r\n<X101Application>\r\n");
+  TXSenderFrm form(nullptr, 3, true);
+  auto* certificate = form.findChild<QCheckBox*>("A401CBox");
+  ASSERT_TRUE(certificate->isEnabled());
+  certificate->setChecked(true);
+  form.findChild<QPushButton*>("LogicalCheckBtn")->click();
+  const std::string memo = form.findChild<QPlainTextEdit*>("ErrorMemo")->toPlainText().toStdString();
+  EXPECT_NE(
+      memo.find("[錯誤] (X101;E15;015) 產證類別\n       資料：(空白)\n       [產證類別] 04 已停止使用 !"),
+      std::string::npos)
+      << memo;
+  EXPECT_EQ(memo.find("沒有檢查"), std::string::npos) << memo;
+
+  form.findChild<QPushButton*>("SenderBtn")->click();
+  EXPECT_TRUE(ui->Texts().empty()) << ui->Texts().front();
+  EXPECT_TRUE(std::filesystem::is_empty(FolderPath() / "out"));
+}
+
+}  // namespace
+}  // namespace vyr::test
