@@ -14,6 +14,7 @@
 #include "formats/datafile/WorkTables.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
