@@ -12,7 +12,9 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <set>
 
 #include "common/Global.h"
@@ -136,6 +138,10 @@ TAdvanceDataCopyFrm::TAdvanceDataCopyFrm(AdvanceDataCopyDialog& dialog, QWidget*
   connect(notReadOnlyItem_, &QAction::toggled, notReadOnlyBox_, &QCheckBox::setChecked);
   connect(objGrid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int column) { PickCopyColumns(column, true); });
+  // A dragged title moves its column; the drag is no title click.
+  objGrid_->horizontalHeader()->setSectionsMovable(true);
+  connect(objGrid_->horizontalHeader(), &QHeaderView::sectionMoved, this,
+          &TAdvanceDataCopyFrm::ObjDBGridColumnMoved);
   connect(objGrid_, &QTableWidget::itemChanged, this, &TAdvanceDataCopyFrm::ObjCellChanged);
   connect(insertRow, &QPushButton::clicked, this, &TAdvanceDataCopyFrm::InsertSBtnClick);
   connect(deleteBtn_, &QPushButton::clicked, this, &TAdvanceDataCopyFrm::DeleteSBtnClick);
@@ -378,6 +384,26 @@ void TAdvanceDataCopyFrm::DeleteSBtnClick() {
     target_->Delete();
   });
   ShowTables(row);
+}
+
+void TAdvanceDataCopyFrm::ObjDBGridColumnMoved(int, int from, int to) {
+  const auto count = static_cast<int>(targetColumns_.size());
+  if (from < 0 || to < 0 || from >= count || to >= count || from == to) return;
+  const auto first = targetColumns_.begin();
+  if (from < to)
+    std::rotate(first + from, first + from + 1, first + to + 1);
+  else
+    std::rotate(first + to, first + from, first + from + 1);
+  // The grid is rebuilt in the new order once the header has finished the move.
+  QTimer::singleShot(0, this, [this] {
+    QHeaderView* header = objGrid_->horizontalHeader();
+    {
+      const QSignalBlocker quiet(header);
+      for (int column = 0; column < header->count(); ++column)
+        header->moveSection(header->visualIndex(column), column);
+    }
+    ShowTables(objGrid_->currentRow() + 1);
+  });
 }
 
 void TAdvanceDataCopyFrm::AddFielMenuItemClick() { PickCopyColumns(objGrid_->currentColumn(), false); }

@@ -54,6 +54,9 @@ class TAdvanceDataCopyFrm : public QDialog {
   void DefaultFieldMenuItemClick();
   // What the picker's OK does: the layout is saved for the body kind.
   void ApplyPickedColumns(int column, bool replace, const std::vector<int>& fieldNos);
+  // A column dragged from visual place from to to; kept in the layout the
+  // next pick saves.
+  void ObjDBGridColumnMoved(int logical, int from, int to);
 
   void reject() override;  // Esc and the close box cancel
 

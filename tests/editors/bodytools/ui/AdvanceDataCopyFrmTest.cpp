@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -124,6 +125,12 @@ TEST_F(AdvanceDataCopyFrmTest, PickedColumnsAreKeptForTheNextWindowUntilTheDefau
     form.ApplyPickedColumns(2, true, {1});
     EXPECT_EQ(target->horizontalHeaderItem(2)->text(), QString::fromUtf8("項次"));
     EXPECT_EQ(target->item(0, 2)->text(), "1");
+    // The tariff column dragged to the front stays there when the next pick saves.
+    target->horizontalHeader()->moveSection(6, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(target->horizontalHeader()->visualIndex(0), 0);
+    EXPECT_EQ(target->horizontalHeaderItem(0)->text(), QString::fromUtf8("稅則號別"));
+    form.ApplyPickedColumns(0, false, {1});  // shown already: only saves
     form.reject();
   }
   EXPECT_TRUE(LocalFileExists(layout));
@@ -131,6 +138,7 @@ TEST_F(AdvanceDataCopyFrmTest, PickedColumnsAreKeptForTheNextWindowUntilTheDefau
   TAdvanceDataCopyFrm form(dialog);
   auto* target = form.findChild<QTableWidget*>("ObjDBGrid");
   EXPECT_EQ(target->columnCount(), 7);
+  EXPECT_EQ(target->horizontalHeaderItem(0)->text(), QString::fromUtf8("稅則號別"));
   // The source grid keeps the designed columns.
   EXPECT_EQ(form.findChild<QTableWidget*>("SrcDBGrid")->columnCount(), 6);
   form.findChild<QAction*>("DefaultFieldMenuItem")->trigger();
