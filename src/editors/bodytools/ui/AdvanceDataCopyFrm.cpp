@@ -5,12 +5,16 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <set>
 
 #include "common/Global.h"
@@ -18,8 +22,11 @@
 #include "common/datafile/CurrentDataFile.h"
 #include "common/db/DatabaseErrors.h"
 #include "common/files/FileHelpers.h"
+#include "common/search/SearchResults.h"
 #include "common/text/Wording.h"
 #include "editors/bodytools/AdvanceDataCopy.h"
+#include "editors/bodytools/CopyGridColumns.h"
+#include "editors/bodytools/ui/SelectItemFrm.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
@@ -30,17 +37,6 @@ namespace vyr {
 using namespace literals;
 
 namespace {
-
-struct CopyColumn {
-  const char* Title;
-  const char* Role;
-};
-
-// The six columns both grids show, by role.
-const CopyColumn kItemCopyColumns[] = {{"項次", "IV00"}, {"資料編號", "IV16"}, {"貨品名稱", "IV03"},
-                                       {"數量", "IV01"}, {"單價", "IV02"},     {"總金額", "IV04"}};
-const CopyColumn kPackingCopyColumns[] = {{"項次", "PK00"}, {"箱號", "PK01"}, {"貨品名稱", "PK02"},
-                                          {"數量", "PK03"}, {"淨重", "PK04"}, {"毛重", "PK06"}};
 
 QString CopyWording(const char* text) { return QtFromBig5(LocalizeWording(Utf8ToBig5(text))); }
 
@@ -73,6 +69,10 @@ TAdvanceDataCopyFrm::TAdvanceDataCopyFrm(AdvanceDataCopyDialog& dialog, QWidget*
   notSpaceBox_ = new QCheckBox(CopyWording("不拷貝空白行"), this);
   notSpaceBox_->setObjectName("NotSpaceCBox");
   kinds->addWidget(notSpaceBox_);
+  notReadOnlyBox_ = new QCheckBox(CopyWording("目的檔可編輯"), this);
+  notReadOnlyBox_->setObjectName("NotReadOnlyCBox");
+  notReadOnlyBox_->setToolTip(CopyWording("目的檔可編輯"));
+  kinds->addWidget(notReadOnlyBox_);
   kinds->addStretch();
   layout->addLayout(kinds);
 
@@ -89,6 +89,8 @@ TAdvanceDataCopyFrm::TAdvanceDataCopyFrm(AdvanceDataCopyDialog& dialog, QWidget*
   auto* doAll = button("DoAllSBtn", "<<<", "傳全部的來源檔資料至目的檔");
   auto* byNo = button("CopyByNoSBtn", "No", "以指定項次號碼的方式拷貝");
   entryBtn_ = button("EntrySBtn", "表頭尾", "拷貝表頭尾資料");
+  auto* insertRow = button("InsertSBtn", "+", "增加空白行");
+  deleteBtn_ = button("DeleteSBtn", "-", "刪除");
   buttons->addStretch();
   auto* ok = button("OKSBtn", "確 定(O)", "");
   auto* cancel = button("CancelSBtn", "取 消(X)", "");
@@ -108,6 +110,41 @@ TAdvanceDataCopyFrm::TAdvanceDataCopyFrm(AdvanceDataCopyDialog& dialog, QWidget*
   srcGrid_->setObjectName("SrcDBGrid");
   srcGrid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   layout->addWidget(splitter, 1);
+
+  // The target grid's pop-up menu, with the twins of the two check boxes.
+  auto* menu = new QMenu(this);
+  menu->setObjectName("ObjPopupMenu");
+  const auto item = [this, menu](const char* name, const char* caption) {
+    QAction* action = menu->addAction(CopyWording(caption));
+    action->setObjectName(name);
+    return action;
+  };
+  QAction* notSpaceItem = item("NotSpaceMenuItem", "不拷貝空白行");
+  notReadOnlyItem_ = item("NotReadOnlyMenuItem", "目的檔可編輯");
+  for (QAction* twin : {notSpaceItem, notReadOnlyItem_}) twin->setCheckable(true);
+  menu->addSeparator();
+  connect(item("AddFielMenuItem", "增加欄位"), &QAction::triggered, this,
+          &TAdvanceDataCopyFrm::AddFielMenuItemClick);
+  connect(item("ReplaceFieldmenuItem", "替換欄位"), &QAction::triggered, this,
+          &TAdvanceDataCopyFrm::ReplaceFieldmenuItemClick);
+  connect(item("DefaultFieldMenuItem", "還原為預設欄位"), &QAction::triggered, this,
+          &TAdvanceDataCopyFrm::DefaultFieldMenuItemClick);
+  objGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(objGrid_, &QWidget::customContextMenuRequested, this,
+          [this, menu](const QPoint& at) { menu->popup(objGrid_->viewport()->mapToGlobal(at)); });
+  connect(notSpaceBox_, &QCheckBox::toggled, notSpaceItem, &QAction::setChecked);
+  connect(notSpaceItem, &QAction::toggled, notSpaceBox_, &QCheckBox::setChecked);
+  connect(notReadOnlyBox_, &QCheckBox::toggled, this, &TAdvanceDataCopyFrm::NotReadOnlyCBoxClick);
+  connect(notReadOnlyItem_, &QAction::toggled, notReadOnlyBox_, &QCheckBox::setChecked);
+  connect(objGrid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int column) { PickCopyColumns(column, true); });
+  // A dragged title moves its column; the drag is no title click.
+  objGrid_->horizontalHeader()->setSectionsMovable(true);
+  connect(objGrid_->horizontalHeader(), &QHeaderView::sectionMoved, this,
+          &TAdvanceDataCopyFrm::ObjDBGridColumnMoved);
+  connect(objGrid_, &QTableWidget::itemChanged, this, &TAdvanceDataCopyFrm::ObjCellChanged);
+  connect(insertRow, &QPushButton::clicked, this, &TAdvanceDataCopyFrm::InsertSBtnClick);
+  connect(deleteBtn_, &QPushButton::clicked, this, &TAdvanceDataCopyFrm::DeleteSBtnClick);
 
   connect(oneSelection, &QPushButton::clicked, this, &TAdvanceDataCopyFrm::OneSelectionSBtnClick);
   connect(doAll, &QPushButton::clicked, this, &TAdvanceDataCopyFrm::DoAllSBtnClick);
@@ -144,36 +181,38 @@ void TAdvanceDataCopyFrm::OpenCopyTables(int kind) {
     target_->Open();
     source_ = std::make_unique<Table>(name, Global.WorkSourcePath);
     source_->Open();
+    targetColumns_ = TargetCopyColumns(kind, *target_);
+    sourceColumns_ = DefaultCopyColumns(kind, *source_);
   });
   ShowTables(1);
 }
 
-void TAdvanceDataCopyFrm::ShowRows(QTableWidget* grid, Table& table, bool source) {
-  const auto& columns = kind_ == 1 ? kPackingCopyColumns : kItemCopyColumns;
+void TAdvanceDataCopyFrm::ShowRows(QTableWidget* grid, Table& table, const FileMgrGridColumns& columns,
+                                   bool source) {
   grid->clearContents();
+  grid->setColumnCount(static_cast<int>(columns.size()));
   grid->setRowCount(table.RecordCount());
   std::vector<Field*> fields;
-  for (int c = 0; c < 6; ++c) {
-    const std::string field = Global.Roles.BodyField(columns[c].Role);
-    Field* column = field.empty() ? nullptr : table.FindField(field);
-    fields.push_back(column);
-    grid->setHorizontalHeaderItem(c, new QTableWidgetItem(CopyWording(columns[c].Title)));
-    grid->setColumnHidden(c, column == nullptr);
-    if (column != nullptr) grid->setColumnWidth(c, column->Size() * 8 + 4);
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const FileMgrGridColumn& column = columns[c];
+    Field* field = column.FieldName.empty() ? nullptr : table.FindField(column.FieldName);
+    fields.push_back(field);
+    const int at = static_cast<int>(c);
+    grid->setHorizontalHeaderItem(at, new QTableWidgetItem(QtFromBig5(LocalizeWording(column.Title))));
+    grid->setColumnHidden(at, field == nullptr || !column.Visible);
+    if (column.Width > 0) grid->setColumnWidth(at, column.Width);
   }
   Field* mark = source ? table.FindField("FA") : nullptr;
   int row = 0;
   for (table.First(); !table.Eof(); table.Next(), ++row) {
     const bool taken = mark != nullptr && mark->AsBoolean();
-    for (int c = 0; c < 6; ++c) {
-      auto* cell = new QTableWidgetItem(fields[static_cast<std::size_t>(c)] != nullptr
-                                            ? QtFromBig5(fields[static_cast<std::size_t>(c)]->AsString())
-                                            : QString());
+    for (std::size_t c = 0; c < fields.size(); ++c) {
+      auto* cell = new QTableWidgetItem(fields[c] != nullptr ? QtFromBig5(fields[c]->AsString()) : QString());
       if (taken) {
         cell->setBackground(QtColor(Global.SysGridDoneColor));
         cell->setForeground(Qt::black);
       }
-      grid->setItem(row, c, cell);
+      grid->setItem(row, static_cast<int>(c), cell);
     }
   }
 }
@@ -184,8 +223,9 @@ void TAdvanceDataCopyFrm::ShowTables(int targetRow) {
   RunWithDBErrorHandler("TAdvanceDataCopyFrm.ShowTables", [&] {
     target_->Refresh();
     source_->Refresh();
-    ShowRows(objGrid_, *target_, false);
-    ShowRows(srcGrid_, *source_, true);
+    const QSignalBlocker quiet(objGrid_);
+    ShowRows(objGrid_, *target_, targetColumns_, false);
+    ShowRows(srcGrid_, *source_, sourceColumns_, true);
   });
   if (targetRow >= 1 && targetRow <= objGrid_->rowCount()) objGrid_->setCurrentCell(targetRow - 1, 0);
   if (sourceRow >= 0 && sourceRow < srcGrid_->rowCount())
@@ -288,6 +328,134 @@ void TAdvanceDataCopyFrm::CancelSBtnClick() {
   ClearWorkFolder(Global.WorkSourcePath);
   modified_ = false;
   QDialog::reject();
+}
+
+void TAdvanceDataCopyFrm::NotReadOnlyCBoxClick(bool editable) {
+  notReadOnlyItem_->setChecked(editable);
+  objGrid_->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                           QAbstractItemView::AnyKeyPressed
+                                     : QAbstractItemView::NoEditTriggers);
+  objGrid_->setSelectionBehavior(editable ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+}
+
+void TAdvanceDataCopyFrm::MarkTargetChanged() {
+  KeepAdvanceCopyUndo(kind_);
+  modified_ = true;
+}
+
+void TAdvanceDataCopyFrm::ObjCellChanged(QTableWidgetItem* cell) {
+  if (!target_ || cell == nullptr) return;
+  const auto column = static_cast<std::size_t>(cell->column());
+  if (column >= targetColumns_.size() || cell->row() >= target_->RecordCount()) return;
+  RunWithDBErrorHandler("TAdvanceDataCopyFrm.ObjTableAfterPost", [&] {
+    Field* field = target_->FindField(targetColumns_[column].FieldName);
+    if (field == nullptr) return;
+    MarkTargetChanged();
+    target_->SetRecNo(cell->row() + 1);
+    target_->Edit();
+    field->SetAsString(Big5FromQt(cell->text()));
+    target_->Post();
+  });
+}
+
+void TAdvanceDataCopyFrm::InsertSBtnClick() {
+  if (!target_) return;
+  int row = objGrid_->currentRow() + 1;
+  RunWithDBErrorHandler("TAdvanceDataCopyFrm.ObjTableAfterInsert", [&] {
+    MarkTargetChanged();
+    if (row >= 1 && row <= target_->RecordCount()) {
+      target_->SetRecNo(row);
+      target_->Insert();
+    } else {
+      target_->Append();
+    }
+    target_->Post();
+    row = target_->RecNo();
+  });
+  ShowTables(row);
+}
+
+void TAdvanceDataCopyFrm::DeleteSBtnClick() {
+  const int row = objGrid_->currentRow() + 1;
+  if (!target_ || row < 1 || row > target_->RecordCount()) return;
+  RunWithDBErrorHandler("TAdvanceDataCopyFrm.ObjTableAfterDelete", [&] {
+    MarkTargetChanged();
+    target_->SetRecNo(row);
+    target_->Delete();
+  });
+  ShowTables(row);
+}
+
+void TAdvanceDataCopyFrm::ObjDBGridColumnMoved(int, int from, int to) {
+  const auto count = static_cast<int>(targetColumns_.size());
+  if (from < 0 || to < 0 || from >= count || to >= count || from == to) return;
+  const auto first = targetColumns_.begin();
+  if (from < to)
+    std::rotate(first + from, first + from + 1, first + to + 1);
+  else
+    std::rotate(first + to, first + from, first + from + 1);
+  // The grid is rebuilt in the new order once the header has finished the move.
+  QTimer::singleShot(0, this, [this] {
+    QHeaderView* header = objGrid_->horizontalHeader();
+    {
+      const QSignalBlocker quiet(header);
+      for (int column = 0; column < header->count(); ++column)
+        header->moveSection(header->visualIndex(column), column);
+    }
+    ShowTables(objGrid_->currentRow() + 1);
+  });
+}
+
+void TAdvanceDataCopyFrm::AddFielMenuItemClick() { PickCopyColumns(objGrid_->currentColumn(), false); }
+
+void TAdvanceDataCopyFrm::ReplaceFieldmenuItemClick() {
+  if (!notReadOnlyBox_->isChecked()) {
+    ShowMessageBox("必須先勾選 [目的檔可編輯] 後再操作一次。"_b5, mtInformation, mbOK);
+    return;
+  }
+  PickCopyColumns(objGrid_->currentColumn(), true);
+}
+
+void TAdvanceDataCopyFrm::DefaultFieldMenuItemClick() {
+  if (!target_) return;
+  DeleteCopyColumns(kind_);
+  RunWithDBErrorHandler("TAdvanceDataCopyFrm.DefaultFieldMenuItemClick",
+                        [&] { targetColumns_ = DefaultCopyColumns(kind_, *target_); });
+  ShowTables(objGrid_->currentRow() + 1);
+}
+
+void TAdvanceDataCopyFrm::PickCopyColumns(int column, bool replace) {
+  if (!target_) return;
+  TSelectItemFrm picker(CopyBodyLetter(kind_), replace, this);
+  if (picker.exec() != QDialog::Accepted) return;
+  std::vector<int> fields = picker.CheckedFields();
+  if (picker.ReplaceMode()) fields = {std::stoi(picker.SelectedField.substr(1))};
+  ApplyPickedColumns(column, picker.ReplaceMode(), fields);
+}
+
+void TAdvanceDataCopyFrm::ApplyPickedColumns(int column, bool replace, const std::vector<int>& fieldNos) {
+  const std::string letter = CopyBodyLetter(kind_);
+  RunWithDBErrorHandler("TAdvanceDataCopyFrm.PickCopyColumns", [&] {
+    if (replace) {
+      if (column < 0 || column >= static_cast<int>(targetColumns_.size()) || fieldNos.size() != 1) return;
+      targetColumns_[static_cast<std::size_t>(column)] = BodyFieldColumn(letter, fieldNos.front());
+    } else {
+      AddCopyColumns(targetColumns_, letter, fieldNos);
+    }
+    SaveCopyColumns(kind_, targetColumns_);
+  });
+  ShowTables(objGrid_->currentRow() + 1);
+}
+
+void TAdvanceDataCopyFrm::keyPressEvent(QKeyEvent* event) {
+  const bool alt = event->modifiers() == Qt::AltModifier;
+  if (event->key() == Qt::Key_F1) {
+    ShowHelpPage(1231);
+    return;
+  }
+  if (alt && event->key() == Qt::Key_O) return OKSBtnClick();
+  if (alt && event->key() == Qt::Key_X) return CancelSBtnClick();
+  QDialog::keyPressEvent(event);
 }
 
 void TAdvanceDataCopyFrm::reject() { CancelSBtnClick(); }

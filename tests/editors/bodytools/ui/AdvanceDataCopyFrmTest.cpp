@@ -4,11 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <filesystem>
 
 #include "common/Global.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
+#include "common/search/SearchResults.h"
 #include "editors/StarterWork.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
@@ -31,6 +39,12 @@ class AdvanceDataCopyFrmTest : public test::ProgramTest {
     Table item("Item", Global.WorkDataPath);
     item.Open();
     return item.RecordCount();
+  }
+  static std::string ItemText(int row, const std::string& role) {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    item.SetRecNo(row);
+    return item.FieldByName(Global.Roles.BodyField(role)).AsString();
   }
 };
 
@@ -57,6 +71,89 @@ TEST_F(AdvanceDataCopyFrmTest, ACopiedItemShowsAndCancelPutsTheItemsBack) {
   EXPECT_EQ(ui->Texts().back(), "更改了資料但沒有存檔，\r\n確定要取消並離開嗎 ?");
   EXPECT_EQ(form.result(), QDialog::Rejected);
   EXPECT_EQ(ItemRows(), 3);
+}
+
+TEST_F(AdvanceDataCopyFrmTest, TheEditableTargetFollowsItsMenuTwinAndWritesEditsIntoTheBody) {
+  AdvanceDataCopyDialog dialog;
+  TAdvanceDataCopyFrm form(dialog);
+  auto* editable = form.findChild<QCheckBox*>("NotReadOnlyCBox");
+  auto* editableItem = form.findChild<QAction*>("NotReadOnlyMenuItem");
+  auto* target = form.findChild<QTableWidget*>("ObjDBGrid");
+
+  // Read-only: no cell edits, and no column replacement.
+  EXPECT_EQ(target->editTriggers(), QAbstractItemView::NoEditTriggers);
+  form.findChild<QAction*>("ReplaceFieldmenuItem")->trigger();
+  EXPECT_EQ(ui->Texts().back(), "必須先勾選 [目的檔可編輯] 後再操作一次。");
+
+  editableItem->trigger();
+  EXPECT_TRUE(editable->isChecked());
+  EXPECT_NE(target->editTriggers(), QAbstractItemView::NoEditTriggers);
+  editable->click();
+  EXPECT_FALSE(editableItem->isChecked());
+  auto* notSpace = form.findChild<QCheckBox*>("NotSpaceCBox");
+  form.findChild<QAction*>("NotSpaceMenuItem")->trigger();
+  EXPECT_TRUE(notSpace->isChecked());
+
+  // The goods name of the first row (column 2), edited in the grid.
+  target->item(0, 2)->setText("NUT");
+  EXPECT_EQ(ItemText(1, "IV03"), "NUT");
+
+  // A blank row from the navigator is posted at once.
+  target->setCurrentCell(1, 0);
+  form.findChild<QPushButton*>("InsertSBtn")->click();
+  EXPECT_EQ(ItemRows(), 4);
+  EXPECT_EQ(target->rowCount(), 4);
+  EXPECT_EQ(ItemText(2, "IV03"), "");
+
+  // Both count as changes that Cancel takes back.
+  ui->Answer(mrYes);
+  form.CancelSBtnClick();
+  EXPECT_EQ(ItemRows(), 3);
+  EXPECT_EQ(ItemText(1, "IV03"), "BOLT");
+}
+
+TEST_F(AdvanceDataCopyFrmTest, PickedColumnsAreKeptForTheNextWindowUntilTheDefaultIsRestored) {
+  const std::string layout = PerUserFilePath("DataCopyItem.FLE");
+  {
+    AdvanceDataCopyDialog dialog;
+    TAdvanceDataCopyFrm form(dialog);
+    auto* target = form.findChild<QTableWidget*>("ObjDBGrid");
+    form.ApplyPickedColumns(0, false, {9});
+    ASSERT_EQ(target->columnCount(), 7);
+    EXPECT_EQ(target->horizontalHeaderItem(6)->text(), QString::fromUtf8("稅則號別"));
+    // The goods name column replaced by field 1, the item number.
+    form.ApplyPickedColumns(2, true, {1});
+    EXPECT_EQ(target->horizontalHeaderItem(2)->text(), QString::fromUtf8("項次"));
+    EXPECT_EQ(target->item(0, 2)->text(), "1");
+    // The tariff column dragged to the front stays there when the next pick saves.
+    target->horizontalHeader()->moveSection(6, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(target->horizontalHeader()->visualIndex(0), 0);
+    EXPECT_EQ(target->horizontalHeaderItem(0)->text(), QString::fromUtf8("稅則號別"));
+    form.ApplyPickedColumns(0, false, {1});  // shown already: only saves
+    form.reject();
+  }
+  EXPECT_TRUE(LocalFileExists(layout));
+  AdvanceDataCopyDialog dialog;
+  TAdvanceDataCopyFrm form(dialog);
+  auto* target = form.findChild<QTableWidget*>("ObjDBGrid");
+  EXPECT_EQ(target->columnCount(), 7);
+  EXPECT_EQ(target->horizontalHeaderItem(0)->text(), QString::fromUtf8("稅則號別"));
+  // The source grid keeps the designed columns.
+  EXPECT_EQ(form.findChild<QTableWidget*>("SrcDBGrid")->columnCount(), 6);
+  form.findChild<QAction*>("DefaultFieldMenuItem")->trigger();
+  EXPECT_EQ(target->columnCount(), 6);
+  EXPECT_FALSE(LocalFileExists(layout));
+}
+
+TEST_F(AdvanceDataCopyFrmTest, F1OpensItsHelpPage) {
+  int shown = 0;
+  InstallHelpPageHook([&shown](int helpNo) { shown = helpNo; });
+  AdvanceDataCopyDialog dialog;
+  TAdvanceDataCopyFrm form(dialog);
+  QTest::keyClick(&form, Qt::Key_F1);
+  InstallHelpPageHook(nullptr);
+  EXPECT_EQ(shown, 1231);
 }
 
 }  // namespace
