@@ -68,6 +68,9 @@ struct KindParameters {
   std::string X101BackupFile;
   // The kind has no logic check of its own yet: it passed unseen.
   bool Unchecked = false;
+  // The agency a permit goes to when its document kind chooses another
+  // than the sender's kind code ("" keeps the kind code).
+  std::string Agency;
 };
 
 // The logic check of a message kind (the kind code of the sender's kind

@@ -17,6 +17,7 @@
 #include "edi/etrade/checks/PartnerChecks.h"
 #include "edi/etrade/checks/X101Check.h"
 #include "edi/etrade/checks/X201Check.h"
+#include "edi/etrade/checks/X2SPCheck.h"
 #include "edi/etrade/checks/X401Check.h"
 #include "edi/etrade/checks/X501Check.h"
 #include "edi/etrade/checks/XSEACheck.h"
@@ -88,6 +89,10 @@ bool CheckX201Kind(FieldMapCheck& check, CheckMemo& memo, KindParameters& kind) 
   return CheckX201Rules(check, memo, options, kind);
 }
 
+bool CheckX2SPKind(FieldMapCheck& check, CheckMemo& memo, KindParameters& kind) {
+  return CheckX2SPRules(check, memo, TradeCheckDatesOfToday().FR16, kind);
+}
+
 bool CheckX401Kind(FieldMapCheck& check, CheckMemo& memo, KindParameters&) {
   return CheckX401Rules(check, memo);
 }
@@ -119,6 +124,7 @@ const std::map<std::string, std::pair<const char*, MapRules>>& FieldMapKindCheck
        {"X501",
         [](FieldMapCheck& check, CheckMemo& memo, KindParameters&) { return CheckX501Rules(check, memo); }}},
       {"A601", {"X601", CheckX601Rules}},
+      {"X2A7", {"X201", CheckX2SPKind}},
       {"Cargo",
        {"XSEA", [](FieldMapCheck& check, CheckMemo& memo,
                    KindParameters&) { return CheckXSEARules(check, memo, Global.SendRecordBase); }}},

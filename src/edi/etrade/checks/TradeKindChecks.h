@@ -20,7 +20,8 @@ TradeCheckDates TradeCheckDatesOfToday();
 
 // Runs the check of the kind over the open data file (Global.WorkDataPath);
 // true when no error was found. A kind without a check of its own passes
-// and is marked Unchecked.
+// and is marked Unchecked. The cancellation or extension of a permit is
+// sent under the permit's kind code "A101" but checked as "X2A7".
 bool CheckTradeKind(const std::string& kindCode, CheckMemo& memo, KindParameters& kind);
 
 // Installs CheckTradeKind as ETradeCheckHooks::CheckKind.

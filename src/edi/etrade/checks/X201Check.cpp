@@ -9,6 +9,7 @@
 #include "edi/etrade/checks/FieldMapCheck.h"
 #include "edi/etrade/checks/RuleWalk.h"
 #include "edi/etrade/checks/X101Lookups.h"
+#include "edi/etrade/checks/X2SPCheck.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbValue.h"
 #include "platform/db/Query.h"
@@ -51,6 +52,7 @@ class X201Rules {
     if (kindText_.size() == 1) kindText_ = "0" + kindText_;
     k_ = kindPassed ? X201Number(walk_.Value()) : -1;
     parameters.DocClass = kindText_;
+    if (const std::string agency = X201AgencyOf(kindText_); !agency.empty()) parameters.Agency = agency;
     ReadVersion();
     VersionRules();
     if (change_ == "4") {

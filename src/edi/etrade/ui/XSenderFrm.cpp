@@ -43,11 +43,15 @@ struct KindRow {
   const char* Caption;
   const char* KindCode;
   const char* Message;
+  // The code the check runs by when it differs from the kind code.
+  const char* CheckCode = nullptr;
+  const char* CheckCodeOrKind() const { return CheckCode ? CheckCode : KindCode; }
 };
 
 // The kinds in the order the check and the send process them.
 constexpr KindRow kKinds[] = {
     {"A101CBox", "貿易局同意文件申辦作業 (X201)", "A101", "X201"},
+    {"X2A7CBox", "貿易局同意文件申辦註銷或展期訊息 (X201)", "A101", "X201", "X2A7"},
     {"A201CBox", "標檢局進口報關報驗申辦作業 (X301)", "A201", "X301"},
     {"A203CBox", "標檢局進口報關檢驗案件之免驗申辦作業 (X303)", "A203", "X303"},
     {"A204CBox", "標檢局驗證登錄授權申辦作業 (X304)", "A204", "X304"},
@@ -216,7 +220,7 @@ void TXSenderFrm::LogicalCheckBtnClick() {
   for (const KindRow& kind : kKinds) {
     if (std::find(kinds.begin(), kinds.end(), kind.Box) == kinds.end()) continue;
     run_.Kind = KindParameters();
-    CheckMessageKind(kind.KindCode, run_.Memo, run_.Kind);
+    CheckMessageKind(kind.CheckCodeOrKind(), run_.Memo, run_.Kind);
     // The GTM hand-over has no check of its own.
     if ((!KindChecksProvided() || run_.Kind.Unchecked) && kind.Message != std::string("XGTM"))
       unchecked.push_back(Utf8ToBig5(kind.Caption));
@@ -258,7 +262,7 @@ void TXSenderFrm::SenderBtnClick() {
       continue;
     }
     run_.Kind = KindParameters();
-    if (!CheckMessageKind(kind.KindCode, run_.Memo, run_.Kind) || run_.Memo.ErrorFound) continue;
+    if (!CheckMessageKind(kind.CheckCodeOrKind(), run_.Memo, run_.Kind) || run_.Memo.ErrorFound) continue;
     // A missing template stops the message before any question of its send.
     const TemplateProblem missing =
         FindTemplateProblem(run_, kind.Message, TemplateModeOf(kind.Message, run_.Kind, Today()));
@@ -270,7 +274,9 @@ void TXSenderFrm::SenderBtnClick() {
     if (!ConfirmWarnings(run_.Memo, WarningTitleOf(run_, kind.Message))) continue;
     if (kind.Message == std::string("X101") && pureSumCBox_->isChecked() && !SumX101Body())
       run_.Memo.AddLine(LocalizeWording("    傳輸產證前的加總沒有完成 !"_b5));
-    XSendMessage(run_, kind.KindCode, kind.Message, TemplateModeOf(kind.Message, run_.Kind, Today()));
+    // A permit goes to the agency its document kind names.
+    const std::string agency = run_.Kind.Agency.empty() ? std::string(kind.KindCode) : run_.Kind.Agency;
+    XSendMessage(run_, agency, kind.Message, TemplateModeOf(kind.Message, run_.Kind, Today()));
     if (!run_.X101Differences[0].empty()) {
       TShow2MemoFrm differences(this);
       differences.Show(run_.Kind.X101BackupFile, run_.X101Differences[0], run_.LastFile,

@@ -11,6 +11,7 @@
 #include "edi/etrade/FieldMap.h"
 #include "edi/etrade/TransportHooks.h"
 #include "edi/etrade/checks/TradeKindChecks.h"
+#include "edi/etrade/checks/X2SPCheck.h"
 #include "formats/datafile/WorkTables.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
@@ -101,11 +102,12 @@ class X201CheckTest : public MainDatabaseTest {
     for (int i = 0; i < count; ++i) all += (all.empty() ? "" : "\r\n") + std::string(text);
     return all;
   }
-  std::string Run() {
+  std::string Run(const char* kindCode = "A101") {
     memo.Clear();
     KindParameters kind;
-    passed = CheckTradeKind("A101", memo, kind);
+    passed = CheckTradeKind(kindCode, memo, kind);
     docClass = kind.DocClass;
+    agency = kind.Agency;
     std::string all;
     for (const std::string& line : memo.Lines()) all += Big5ToUtf8(line) + "\n";
     return all;
@@ -114,7 +116,7 @@ class X201CheckTest : public MainDatabaseTest {
 
   CheckMemo memo;
   bool passed = false;
-  std::string docClass;
+  std::string docClass, agency;
 };
 
 // The change kinds each document kind allows hang on the template version
@@ -199,6 +201,61 @@ TEST_F(X201CheckTest, LineCountsItemNumbersAndItemCount) {
         EXPECT_FALSE(Has(text, message)) << text;
       }
     }
+  }
+}
+
+TEST(X201AgencyTest, ChosenByDocumentKindText) {
+  const struct {
+    const char* Kind;
+    const char* Agency;
+  } cases[] = {{"01", "A101"}, {"04", "A101"}, {"05", "A105"}, {"13", "A105"},
+               {"14", ""},     {"00", ""},     {"1", ""},      {"0A", ""}};
+  for (const auto& c : cases) EXPECT_EQ(X201AgencyOf(c.Kind), c.Agency) << c.Kind;
+}
+
+// The cancellation or extension of a permit: change kinds by document
+// kind, the dates the change kind asks for under the 2012 rule and before
+// it, and the attached documents' line limit.
+TEST_F(X201CheckTest, CancellationChangeKindsDatesAndDocuments) {
+  for (int key : {110, 115}) Map(key, "E" + std::to_string(key));
+  const struct {
+    bool FR16;
+    const char* Kind;
+    const char* Change;
+    int Documents;
+    const char* Expected;  // "" none of these
+  } cases[] = {
+      {true, "1", "1", 0, "[異動別]為 1 時，此欄位為必填 !"},
+      {true, "2", "5", 0, "[文件類別]為 2 且[異動別]為 5 時，此欄位為必填 !"},
+      {true, "1", "4", 0, "文件類別為 1 或 2，其異動別只可為 1 或 5。"},
+      {true, "3", "1", 0, "文件類別只能為 1 或 2 !"},
+      {false, "5", "5", 0, "文件類別為 3 至 12，其異動別只可為 1。"},
+      {false, "13", "1", 0, "文件類別為 13，不適用申辦註銷或展期。"},
+      {false, "6", "1", 6, "檢附文件的行數超過 5 行。"},
+      {false, "6", "1", 5, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Kind) + " change " + c.Change + (c.FR16 ? " FR16" : ""));
+    clock->Set(c.FR16 ? EncodeDate(2026, 12, 13) : EncodeDate(2011, 6, 1));
+    // The cancellation date stays empty only where its rule is the case.
+    const bool noDate = Has(c.Expected, "[異動別]為 1 時");
+    Header({{70, c.Kind},
+            {85, c.Change},
+            {110, noDate ? "" : "1151213"},
+            {310, Lines(c.Documents, "1")},
+            {315, Lines(c.Documents, "A1")}});
+    const std::string text = Run("X2A7");
+    for (const char* message : {"異動別只可為", "此欄位為必填 !", "文件類別只能為 1 或 2 !",
+                                "不適用申辦註銷或展期", "檢附文件的行數超過 5 行。"}) {
+      if (*c.Expected && Has(c.Expected, message)) {
+        EXPECT_TRUE(Has(text, c.Expected)) << text;
+      } else {
+        EXPECT_FALSE(Has(text, message)) << text;
+      }
+    }
+    EXPECT_EQ(passed, !*c.Expected) << text;
+    EXPECT_EQ(docClass, "A7");
+    EXPECT_EQ(agency, std::string(c.Kind).size() == 1 && c.Kind[0] <= '4' ? "A101" : "A105");
   }
 }
 

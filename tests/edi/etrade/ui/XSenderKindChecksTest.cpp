@@ -89,5 +89,31 @@ TEST_F(XSenderKindChecksTest, ACertificateWithAnErrorIsListedAndNotSent) {
   EXPECT_TRUE(std::filesystem::is_empty(FolderPath() / "out"));
 }
 
+// The cancellation or extension of a permit has a box of its own and is
+// checked by its own rules, not by those of the permit application.
+TEST_F(XSenderKindChecksTest, APermitCancellationIsCheckedByItsOwnRules) {
+  FieldMapRow row;
+  row.Mode = "X201";
+  row.VYRNo = 70;
+  row.CName = "文件類別"_b5;
+  row.FNo = "E70";
+  row.DType = "A";
+  std::string error;
+  ASSERT_TRUE(SaveFieldMapRow(row, 0, error)) << error;
+  ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 70, "3"));
+  TXSenderFrm form(nullptr, 3, true);
+  auto* cancellation = form.findChild<QCheckBox*>("X2A7CBox");
+  ASSERT_NE(cancellation, nullptr);
+  ASSERT_TRUE(cancellation->isEnabled());
+  cancellation->setChecked(true);
+  form.findChild<QPushButton*>("LogicalCheckBtn")->click();
+  const std::string memo = form.findChild<QPlainTextEdit*>("ErrorMemo")->toPlainText().toStdString();
+  EXPECT_NE(memo.find("[錯誤] (X201;E70;070) 文件類別\n       資料：03\n       文件類別只能為 1 或 2 !"),
+            std::string::npos)
+      << memo;
+  EXPECT_EQ(memo.find("文件類別為 3..8"), std::string::npos) << memo;
+  EXPECT_EQ(memo.find("沒有檢查"), std::string::npos) << memo;
+}
+
 }  // namespace
 }  // namespace vyr::test
