@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -20,7 +21,9 @@
 #include "edi/flat/replies/DutyCertificatePrint.h"
 #include "edi/flat/replies/DutyNoticeReplies.h"
 #include "edi/flat/replies/DutyStatisticsPrint.h"
+#include "edi/flat/replies/NoticeDetails.h"
 #include "edi/flat/replies/ReplyFolders.h"
+#include "edi/flat/ui/NoticeDetailPane.h"
 #include "edi/flat/ui/NoticeListGrid.h"
 #include "platform/report/DisplayMask.h"
 #include "platform/report/ReportEngine.h"
@@ -43,6 +46,8 @@ TReport5110Frm::TReport5110Frm(QWidget* owner) : QDialog(owner) {
       {Caption("報單號碼"), Caption("接收回覆時間"), QString(), Caption("納稅人統編"), Caption("繳款截止日"),
        Caption("稅費合計"), Caption("繳納原因"), Caption("應否查驗")});
   layout->addWidget(listGrid_);
+  BuildDetailPane(layout);
+  connect(listGrid_, &QTableWidget::currentCellChanged, this, [this] { ShowDutyDetail(); });
   auto* buttons = new QHBoxLayout;
   stopBtn_ = CaptionButton(this, "StopBtn", "停止讀取", false);
   stopBtn_->setEnabled(false);
@@ -109,6 +114,30 @@ void TReport5110Frm::OpenDutyNoticeList() {
   }
   // The list stands on its first notice, as a freshly opened list does.
   if (!rows_.empty()) listGrid_->setCurrentCell(0, 0);
+  ShowDutyDetail();
+}
+
+void TReport5110Frm::BuildDetailPane(QVBoxLayout* layout) {
+  auto* box = new QGroupBox(this);
+  auto* boxLayout = new QHBoxLayout(box);
+  detailPane_ = new NoticeDetailPane(box, "HeaderPanel");
+  boxLayout->addWidget(detailPane_, 3);
+  taxGrid_ = MakeNoticeListGrid(box, "TaxDBGrid", {Caption("稅費名稱"), Caption("稅費金額")});
+  boxLayout->addWidget(taxGrid_, 1);
+  layout->addWidget(box);
+}
+
+void TReport5110Frm::ShowDutyDetail() {
+  const int row = listGrid_->currentRow();
+  DutyNoticeDetail detail;
+  if (row >= 0 && row < static_cast<int>(rows_.size()))
+    ReadDutyNoticeDetail(database_, rows_[row].AppNo, rows_[row].SendDateTime, detail);
+  detailPane_->ShowFields(detail.Fields);
+  taxGrid_->setRowCount(static_cast<int>(detail.TaxLines.size()));
+  for (int t = 0; t < static_cast<int>(detail.TaxLines.size()); ++t)
+    SetNoticeListRow(taxGrid_, t,
+                     {detail.TaxLines[t].TaxText, FormatNumberMask(detail.TaxLines[t].TaxAmt, "#,##0")},
+                     false);
 }
 
 bool TReport5110Frm::PrepareCertificate(bool preprinted, ReportDocument& document) {

@@ -56,6 +56,7 @@ TEST_F(NoticeListFrmsTest, ReleaseListReadsTheRepliesFirst) {
   ASSERT_EQ(form.Rows().size(), 1u);
   EXPECT_EQ(form.Rows()[0].AppNo, kDeclNo);
   EXPECT_EQ(form.findChild<QTableWidget*>("ListDBGrid")->item(0, 0)->text().toStdString(), kDeclNo);
+  EXPECT_EQ(form.findChild<QLineEdit*>("AppNoEdit")->text().toStdString(), kDeclNo);
   // A second activation reads nothing again.
   form.ReadRepliesAndList();
   EXPECT_EQ(Count("EDIH5204"), 1);
@@ -134,6 +135,7 @@ TEST_F(NoticeListFrmsTest, DutyListShowsTheNewNoticesOnceBuiltAgain) {
   form.OpenDutyNoticeList();
   ASSERT_EQ(form.Rows().size(), 1u);
   EXPECT_EQ(form.Rows()[0].AppNo, kOtherDeclNo);
+  EXPECT_EQ(form.findChild<QLineEdit*>("AppNoEdit")->text().toStdString(), kOtherDeclNo);
   EXPECT_TRUE(ui->Texts().empty());
   // The certificate of the current notice marks it printed; the statistics
   // say when the filter leaves no notice.
@@ -172,6 +174,9 @@ TEST_F(NoticeListFrmsTest, DutyListReadsTheRemoteOfficesNotices) {
     form.RemoteMenuClick();
     ASSERT_EQ(form.Rows().size(), 1u);
     EXPECT_EQ(form.Rows()[0].AppNo, "RR  BB00000001");
+    // The other office keeps no tax lines: the header shows alone.
+    EXPECT_EQ(form.findChild<QLineEdit*>("AppNoEdit")->text().toStdString(), "RR  BB00000001");
+    EXPECT_EQ(form.findChild<QTableWidget*>("TaxDBGrid")->rowCount(), 0);
     EXPECT_FALSE(form.findChild<QLabel*>("RemoteLabel")->isHidden());
     form.LocalMenuClick();
     EXPECT_TRUE(form.Rows().empty());
