@@ -30,7 +30,7 @@ int DeleteItemNumberOf(const std::string& text) {
 
 }  // namespace
 
-std::string TakeFillSequence(FillSequenceDialog& dialog, const SequenceTexts& texts, int& badField) {
+std::string TakeFillSequence(FillSequenceDialog& dialog, const SequenceEntryTexts& texts, int& badField) {
   static const char* const kMessages[] = {"起始數值錯誤 !", "截止數值錯誤 !", "間隔數值錯誤 !"};
   const std::string* typed[] = {&texts.Start, &texts.End, &texts.Step};
   double values[3] = {0, 0, 0};

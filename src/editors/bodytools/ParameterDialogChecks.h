@@ -16,10 +16,10 @@ namespace vyr {
 // Start, end and step of a value series as numbers, checked in that order;
 // badField 0, 1 or 2 names the first that is none. The identifier is taken
 // trimmed.
-struct SequenceTexts {
+struct SequenceEntryTexts {
   std::string IdCode, Start, End, Step;
 };
-std::string TakeFillSequence(FillSequenceDialog& dialog, const SequenceTexts& texts, int& badField);
+std::string TakeFillSequence(FillSequenceDialog& dialog, const SequenceEntryTexts& texts, int& badField);
 
 // The renumbering's starts as whole numbers: the first carton number, the
 // restart of a new pattern (read only when that choice is on) and of "/NO"

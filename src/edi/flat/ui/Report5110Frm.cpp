@@ -23,6 +23,7 @@
 #include "edi/flat/replies/DutyStatisticsPrint.h"
 #include "edi/flat/replies/NoticeDetails.h"
 #include "edi/flat/replies/ReplyFolders.h"
+#include "edi/flat/ui/EDI5110FilterFrm.h"
 #include "edi/flat/ui/NoticeDetailPane.h"
 #include "edi/flat/ui/NoticeListGrid.h"
 #include "platform/report/DisplayMask.h"
@@ -52,6 +53,16 @@ TReport5110Frm::TReport5110Frm(QWidget* owner) : QDialog(owner) {
   stopBtn_ = CaptionButton(this, "StopBtn", "停止讀取", false);
   stopBtn_->setEnabled(false);
   auto* exitBtn = CaptionButton(this, "ExitBtn", "離 開 (&X)", false);
+  Filter = CurrentDutyListFilter();
+  auto* filterBtn = CaptionButton(this, "FilterBtn", "設定篩選條件", false);
+  connect(filterBtn, &QPushButton::clicked, this, [this] {
+    TEDI5110FilterFrm filter(Filter, this);
+    if (filter.exec() != QDialog::Accepted) return;
+    CurrentDutyListFilter() = Filter;
+    QApplication::processEvents();
+    OpenDutyNoticeList();
+  });
+  buttons->addWidget(filterBtn);
   auto* printBtn = CaptionButton(this, "PrintBtn", "列印繳納證(&P)", false);
   auto* formBtn = CaptionButton(this, "PrintFormBtn", "繳納證套表(&T)", false);
   auto* statisticsBtn = CaptionButton(this, "StatisticsBtn", "列印統計表(&S)", false);

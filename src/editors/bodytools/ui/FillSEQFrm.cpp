@@ -65,8 +65,8 @@ void TFillSEQFrm::IDCodeEditExit() {
 void TFillSEQFrm::OKBtnClick() {
   IDCodeEditExit();
   int badField = -1;
-  const SequenceTexts texts{Big5FromQt(idCodeEdit_->text()), Big5FromQt(startEdit_->text()),
-                            Big5FromQt(endEdit_->text()), Big5FromQt(plusEdit_->text())};
+  const SequenceEntryTexts texts{Big5FromQt(idCodeEdit_->text()), Big5FromQt(startEdit_->text()),
+                                 Big5FromQt(endEdit_->text()), Big5FromQt(plusEdit_->text())};
   const std::string message = TakeFillSequence(Result, texts, badField);
   if (!message.empty()) {
     ShowMessageBox(message, mtError, mbOK);

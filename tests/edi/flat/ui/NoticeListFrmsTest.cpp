@@ -11,10 +11,13 @@
 
 #include <filesystem>
 
+#include <QComboBox>
 #include "common/Global.h"
 #include "common/files/PdfText.h"
 #include "common/system/SettingsFiles.h"
 #include "edi/flat/replies/ReplyStoreFixture.h"
+
+#include "edi/flat/ui/EDI5110FilterFrm.h"
 #include "edi/flat/ui/EDI5204FilterFrm.h"
 #include "edi/flat/ui/Report5110Frm.h"
 #include "edi/flat/ui/Report5204Frm.h"
@@ -125,6 +128,47 @@ TEST_F(NoticeListFrmsTest, ReleaseNoticePrintsAndIsMarked) {
   EXPECT_FALSE(form.PrepareReleaseNotice(document));
   ASSERT_EQ(ui->Texts().size(), 1u);
   EXPECT_EQ(ui->Texts()[0], "找不到對應的 " + kDeclNo + " 報單號碼！");
+}
+
+// The duty filter: all numbers disables the number edits, a broker box gone
+// from Company selects nothing and OK then lists all boxes, a changed switch
+// is kept in the settings, and a text that is no date counts as none.
+TEST_F(NoticeListFrmsTest, DutyFilterFormWritesTheFilter) {
+  Global.StartupComplete = Global.MainWindowReady = true;
+  ASSERT_TRUE(WriteSystemINI("System", "EDI5110EndDate", "No", true));
+  Table company("Company");
+  company.Open();
+  for (const char* box : {"B100", "", "B200"}) {
+    company.Append();
+    company.FieldByName("BrokerBox").SetAsString(box);
+    company.Post();
+  }
+  DutyListFilter filter;
+  filter.AllNumbers = true;
+  filter.BrokerBox = "GONE";
+  Global.IEType = "I";
+  TEDI5110FilterFrm form(filter);
+  EXPECT_FALSE(form.findChild<QLineEdit*>("FromAppNoEdit")->isEnabled());
+  auto* boxes = form.findChild<QComboBox*>("BrokerBoxCBox");
+  ASSERT_EQ(boxes->count(), 3);
+  EXPECT_EQ(boxes->itemText(0).toStdString(), "全部");
+  EXPECT_EQ(boxes->currentIndex(), -1);
+  EXPECT_TRUE(form.findChild<QRadioButton*>("IEIRBtn")->isChecked());
+  form.findChild<QCheckBox*>("AllCBox")->setChecked(false);
+  EXPECT_TRUE(form.findChild<QLineEdit*>("FromAppNoEdit")->isEnabled());
+  form.findChild<QCheckBox*>("EndDateCBox")->setChecked(true);
+  form.findChild<QLineEdit*>("DutyManEdit")->setText("ACME  ");
+  form.findChild<QLineEdit*>("FromInDateEdit")->setText("115/12/01");
+  form.findChild<QLineEdit*>("ToEndDateEdit")->setText("not a date");
+  form.OKBitBtnClick();
+  EXPECT_FALSE(filter.AllNumbers);
+  EXPECT_TRUE(filter.DueWithinWeek);
+  EXPECT_EQ(filter.BrokerBox, "");
+  EXPECT_EQ(filter.IEType, "I");
+  EXPECT_EQ(filter.Taxpayer, "ACME");
+  EXPECT_EQ(filter.FromImportDate, EncodeDate(2026, 12, 1));
+  EXPECT_EQ(filter.ToEndDate, 0);
+  EXPECT_EQ(ReadSystemINI("System", "EDI5110EndDate"), "Yes");
 }
 
 TEST_F(NoticeListFrmsTest, DutyListShowsTheNewNoticesOnceBuiltAgain) {
