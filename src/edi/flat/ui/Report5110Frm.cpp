@@ -26,6 +26,7 @@
 #include "edi/flat/ui/EDI5110FilterFrm.h"
 #include "edi/flat/ui/NoticeDetailPane.h"
 #include "edi/flat/ui/NoticeListGrid.h"
+#include "edi/flat/ui/Prt5110OffsetForm.h"
 #include "platform/report/DisplayMask.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/render/QtTextMeasurer.h"
@@ -63,6 +64,9 @@ TReport5110Frm::TReport5110Frm(QWidget* owner) : QDialog(owner) {
     OpenDutyNoticeList();
   });
   buttons->addWidget(filterBtn);
+  auto* offsetBtn = CaptionButton(this, "OffsetBtn", "繳納證套表的列表位置調整", false);
+  connect(offsetBtn, &QPushButton::clicked, this, [this] { SetOffsetsClick(); });
+  buttons->addWidget(offsetBtn);
   auto* printBtn = CaptionButton(this, "PrintBtn", "列印繳納證(&P)", false);
   auto* formBtn = CaptionButton(this, "PrintFormBtn", "繳納證套表(&T)", false);
   auto* statisticsBtn = CaptionButton(this, "StatisticsBtn", "列印統計表(&S)", false);
@@ -190,6 +194,16 @@ void TReport5110Frm::PrintCertificate(bool preprinted) {
   PreviewReport(std::move(document), this);
   OpenDutyNoticeList();
   if (row >= 0 && row < listGrid_->rowCount()) listGrid_->setCurrentCell(row, 0);
+}
+
+void TReport5110Frm::SetOffsetsClick() {
+  TPrt5110OffsetForm offsets(this);
+  offsets.HOffset = TextToFloatOrDefault(ReadSystemINI("System", "EDI5110HOffset"), 0);
+  offsets.VOffset = TextToFloatOrDefault(ReadSystemINI("System", "EDI5110VOffset"), 0);
+  offsets.ShowOffsets();
+  if (offsets.exec() != QDialog::Accepted) return;
+  WriteSystemINI("System", "EDI5110HOffset", GeneralFloatText(offsets.HOffset));
+  WriteSystemINI("System", "EDI5110VOffset", GeneralFloatText(offsets.VOffset));
 }
 
 void TReport5110Frm::PrintStatistics() {

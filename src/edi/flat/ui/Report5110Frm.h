@@ -54,6 +54,8 @@ class TReport5110Frm : public QDialog {
   // The detail pane follows the list's current notice: its header fields
   // and its tax lines.
   void ShowDutyDetail();
+  // The pre-printed form's offsets in the dialog, stored when confirmed.
+  void SetOffsetsClick();
 
  protected:
   void showEvent(QShowEvent* event) override;

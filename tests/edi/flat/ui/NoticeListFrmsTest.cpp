@@ -19,6 +19,7 @@
 
 #include "edi/flat/ui/EDI5110FilterFrm.h"
 #include "edi/flat/ui/EDI5204FilterFrm.h"
+#include "edi/flat/ui/Prt5110OffsetForm.h"
 #include "edi/flat/ui/Report5110Frm.h"
 #include "edi/flat/ui/Report5204Frm.h"
 #include "platform/db/Catalogue.h"
@@ -169,6 +170,28 @@ TEST_F(NoticeListFrmsTest, DutyFilterFormWritesTheFilter) {
   EXPECT_EQ(filter.FromImportDate, EncodeDate(2026, 12, 1));
   EXPECT_EQ(filter.ToEndDate, 0);
   EXPECT_EQ(ReadSystemINI("System", "EDI5110EndDate"), "Yes");
+}
+
+// A vertical offset that is no number keeps the dialog open with the
+// message; the horizontal one is taken already.
+TEST_F(NoticeListFrmsTest, OffsetDialogTakesNumbersOnly) {
+  TPrt5110OffsetForm form;
+  form.HOffset = 2;
+  form.VOffset = 18.5;
+  form.ShowOffsets();
+  EXPECT_EQ(form.findChild<QLineEdit*>("VOffsetEdit")->text().toStdString(), "18.5");
+  form.findChild<QLineEdit*>("HOffsetEdit")->setText(" -1.5 ");
+  form.findChild<QLineEdit*>("VOffsetEdit")->setText("3mm");
+  form.OKBitBtnClick();
+  EXPECT_EQ(form.result(), 0);
+  EXPECT_DOUBLE_EQ(form.HOffset, -1.5);
+  EXPECT_DOUBLE_EQ(form.VOffset, 18.5);
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "請輸入正確的數值資料！");
+  form.findChild<QLineEdit*>("VOffsetEdit")->setText("4");
+  form.OKBitBtnClick();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_DOUBLE_EQ(form.VOffset, 4);
 }
 
 TEST_F(NoticeListFrmsTest, DutyListShowsTheNewNoticesOnceBuiltAgain) {
