@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/db/SqlTexts.h"
+#include "common/system/SettingsFiles.h"
 
 namespace vyr {
 
@@ -47,6 +48,20 @@ void AddNoticeLeadingText(const char* first, const char* second, const char* nam
 
 ReleaseListFilter& CurrentReleaseListFilter() {
   static ReleaseListFilter filter;
+  return filter;
+}
+
+DutyListFilter& CurrentDutyListFilter() {
+  static DutyListFilter filter = [] {
+    DutyListFilter initial;
+    const auto setting = [](const char* key, bool fallback) {
+      const std::string text = ReadSystemINI("System", key);
+      return text.empty() ? fallback : (text[0] == 'Y' || text[0] == 'y' || text[0] == 'T' || text[0] == '1');
+    };
+    initial.IncludePrinted = setting("EDI5110Printed", initial.IncludePrinted);
+    initial.DueWithinWeek = setting("EDI5110EndDate", initial.DueWithinWeek);
+    return initial;
+  }();
   return filter;
 }
 

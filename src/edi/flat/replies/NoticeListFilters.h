@@ -35,6 +35,9 @@ struct DutyListFilter {
 
 // The release list's filter as it stands for the program; a new filter at start.
 ReleaseListFilter& CurrentReleaseListFilter();
+// The duty list's filter as it stands for the program; at start its two
+// switches come from the settings "EDI5110Printed" and "EDI5110EndDate".
+DutyListFilter& CurrentDutyListFilter();
 
 SqlConditionList ReleaseListConditions(const ReleaseListFilter& filter);
 SqlConditionList DutyListConditions(const DutyListFilter& filter, TDateTime today);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -20,8 +21,12 @@
 #include "edi/flat/replies/DutyCertificatePrint.h"
 #include "edi/flat/replies/DutyNoticeReplies.h"
 #include "edi/flat/replies/DutyStatisticsPrint.h"
+#include "edi/flat/replies/NoticeDetails.h"
 #include "edi/flat/replies/ReplyFolders.h"
+#include "edi/flat/ui/EDI5110FilterFrm.h"
+#include "edi/flat/ui/NoticeDetailPane.h"
 #include "edi/flat/ui/NoticeListGrid.h"
+#include "edi/flat/ui/Prt5110OffsetForm.h"
 #include "platform/report/DisplayMask.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/render/QtTextMeasurer.h"
@@ -43,10 +48,25 @@ TReport5110Frm::TReport5110Frm(QWidget* owner) : QDialog(owner) {
       {Caption("報單號碼"), Caption("接收回覆時間"), QString(), Caption("納稅人統編"), Caption("繳款截止日"),
        Caption("稅費合計"), Caption("繳納原因"), Caption("應否查驗")});
   layout->addWidget(listGrid_);
+  BuildDetailPane(layout);
+  connect(listGrid_, &QTableWidget::currentCellChanged, this, [this] { ShowDutyDetail(); });
   auto* buttons = new QHBoxLayout;
   stopBtn_ = CaptionButton(this, "StopBtn", "停止讀取", false);
   stopBtn_->setEnabled(false);
   auto* exitBtn = CaptionButton(this, "ExitBtn", "離 開 (&X)", false);
+  Filter = CurrentDutyListFilter();
+  auto* filterBtn = CaptionButton(this, "FilterBtn", "設定篩選條件", false);
+  connect(filterBtn, &QPushButton::clicked, this, [this] {
+    TEDI5110FilterFrm filter(Filter, this);
+    if (filter.exec() != QDialog::Accepted) return;
+    CurrentDutyListFilter() = Filter;
+    QApplication::processEvents();
+    OpenDutyNoticeList();
+  });
+  buttons->addWidget(filterBtn);
+  auto* offsetBtn = CaptionButton(this, "OffsetBtn", "繳納證套表的列表位置調整", false);
+  connect(offsetBtn, &QPushButton::clicked, this, [this] { SetOffsetsClick(); });
+  buttons->addWidget(offsetBtn);
   auto* printBtn = CaptionButton(this, "PrintBtn", "列印繳納證(&P)", false);
   auto* formBtn = CaptionButton(this, "PrintFormBtn", "繳納證套表(&T)", false);
   auto* statisticsBtn = CaptionButton(this, "StatisticsBtn", "列印統計表(&S)", false);
@@ -109,6 +129,30 @@ void TReport5110Frm::OpenDutyNoticeList() {
   }
   // The list stands on its first notice, as a freshly opened list does.
   if (!rows_.empty()) listGrid_->setCurrentCell(0, 0);
+  ShowDutyDetail();
+}
+
+void TReport5110Frm::BuildDetailPane(QVBoxLayout* layout) {
+  auto* box = new QGroupBox(this);
+  auto* boxLayout = new QHBoxLayout(box);
+  detailPane_ = new NoticeDetailPane(box, "HeaderPanel");
+  boxLayout->addWidget(detailPane_, 3);
+  taxGrid_ = MakeNoticeListGrid(box, "TaxDBGrid", {Caption("稅費名稱"), Caption("稅費金額")});
+  boxLayout->addWidget(taxGrid_, 1);
+  layout->addWidget(box);
+}
+
+void TReport5110Frm::ShowDutyDetail() {
+  const int row = listGrid_->currentRow();
+  DutyNoticeDetail detail;
+  if (row >= 0 && row < static_cast<int>(rows_.size()))
+    ReadDutyNoticeDetail(database_, rows_[row].AppNo, rows_[row].SendDateTime, detail);
+  detailPane_->ShowFields(detail.Fields);
+  taxGrid_->setRowCount(static_cast<int>(detail.TaxLines.size()));
+  for (int t = 0; t < static_cast<int>(detail.TaxLines.size()); ++t)
+    SetNoticeListRow(taxGrid_, t,
+                     {detail.TaxLines[t].TaxText, FormatNumberMask(detail.TaxLines[t].TaxAmt, "#,##0")},
+                     false);
 }
 
 bool TReport5110Frm::PrepareCertificate(bool preprinted, ReportDocument& document) {
@@ -150,6 +194,16 @@ void TReport5110Frm::PrintCertificate(bool preprinted) {
   PreviewReport(std::move(document), this);
   OpenDutyNoticeList();
   if (row >= 0 && row < listGrid_->rowCount()) listGrid_->setCurrentCell(row, 0);
+}
+
+void TReport5110Frm::SetOffsetsClick() {
+  TPrt5110OffsetForm offsets(this);
+  offsets.HOffset = TextToFloatOrDefault(ReadSystemINI("System", "EDI5110HOffset"), 0);
+  offsets.VOffset = TextToFloatOrDefault(ReadSystemINI("System", "EDI5110VOffset"), 0);
+  offsets.ShowOffsets();
+  if (offsets.exec() != QDialog::Accepted) return;
+  WriteSystemINI("System", "EDI5110HOffset", GeneralFloatText(offsets.HOffset));
+  WriteSystemINI("System", "EDI5110VOffset", GeneralFloatText(offsets.VOffset));
 }
 
 void TReport5110Frm::PrintStatistics() {

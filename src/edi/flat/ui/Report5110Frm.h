@@ -19,8 +19,11 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace vyr {
+
+class NoticeDetailPane;
 
 class TReport5110Frm : public QDialog {
   Q_OBJECT
@@ -48,6 +51,11 @@ class TReport5110Frm : public QDialog {
   void LocalMenuClick();
   // The database the list reads: "" the program's own.
   const std::string& DatabaseName() const { return database_; }
+  // The detail pane follows the list's current notice: its header fields
+  // and its tax lines.
+  void ShowDutyDetail();
+  // The pre-printed form's offsets in the dialog, stored when confirmed.
+  void SetOffsetsClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -62,6 +70,10 @@ class TReport5110Frm : public QDialog {
   QCheckBox* chineseNameBox_ = nullptr;
   QLabel* remoteLabel_ = nullptr;
   std::string database_;
+  NoticeDetailPane* detailPane_ = nullptr;
+  QTableWidget* taxGrid_ = nullptr;
+
+  void BuildDetailPane(QVBoxLayout* layout);
 
   void BuildRemoteMenu();
   void SwitchDatabase(const std::string& database);

@@ -1,6 +1,8 @@
 #include "edi/flat/ui/Report5204Frm.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableWidget>
@@ -12,11 +14,13 @@
 #include "common/dates/DateFormats.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
+#include "edi/flat/replies/NoticeDetails.h"
 #include "edi/flat/replies/NoticeListFilters.h"
 #include "edi/flat/replies/ReleaseNoticePrint.h"
 #include "edi/flat/replies/ReleaseReplies.h"
 #include "edi/flat/replies/ReplyFolders.h"
 #include "edi/flat/ui/EDI5204FilterFrm.h"
+#include "edi/flat/ui/NoticeDetailPane.h"
 #include "edi/flat/ui/NoticeListGrid.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/render/QtTextMeasurer.h"
@@ -36,6 +40,8 @@ TReport5204Frm::TReport5204Frm(QWidget* owner) : QDialog(owner) {
                                   Caption("進出口人"), Caption("放行時間"), Caption("進出口別"),
                                   Caption("報單類別"), Caption("通關方式"), Caption("放行條件")});
   layout->addWidget(listGrid_);
+  BuildDetailPane(layout);
+  connect(listGrid_, &QTableWidget::currentCellChanged, this, [this] { ShowReleaseDetail(); });
   auto* buttons = new QHBoxLayout;
   stopBtn_ = CaptionButton(this, "StopBtn", "停止讀取", false);
   stopBtn_->setEnabled(false);
@@ -93,11 +99,50 @@ void TReport5204Frm::OpenReleaseList() {
         listGrid_, r,
         {row.AppNo, row.SendDateTime ? FormatDateText("eee/mm/dd hh:nn", row.SendDateTime) : "", row.EDIType,
          row.IEMan, row.ReleaseDate ? FormatDateText("eee/mm/dd hh:nn", row.ReleaseDate) : "",
-         LocalizeWording(ReleaseIETypeText(row.IEType)), row.AppType, row.AppWay, row.ReleaseMStatus},
+         LocalizeWording(ReleaseIETypeText(row.IEType)), row.AppType, row.AppWay,
+         ReleaseMStatusName(row.ReleaseMStatus)},
         row.Printed);
   }
   // The list stands on its first notice, as a freshly opened list does.
   if (!rows_.empty()) listGrid_->setCurrentCell(0, 0);
+  ShowReleaseDetail();
+}
+
+void TReport5204Frm::BuildDetailPane(QVBoxLayout* layout) {
+  auto* box = new QGroupBox(this);
+  auto* boxLayout = new QVBoxLayout(box);
+  detailPane_ = new NoticeDetailPane(box, "HeaderPanel");
+  boxLayout->addWidget(detailPane_);
+  auto* lower = new QHBoxLayout;
+  auto* marks = new QVBoxLayout;
+  const std::pair<const char*, const char*> markBoxes[] = {
+      {"STNCBox", "有短卸"}, {"CPNCBox", "合成註記"}, {"EMNCBox", "有查驗"}, {"URDCBox", "驗放註記"}};
+  for (std::size_t m = 0; m < markBoxes_.size(); ++m) {
+    markBoxes_[m] = new QCheckBox(Caption(markBoxes[m].second), box);
+    markBoxes_[m]->setObjectName(markBoxes[m].first);
+    markBoxes_[m]->setEnabled(false);
+    marks->addWidget(markBoxes_[m]);
+  }
+  marks->addStretch();
+  lower->addLayout(marks);
+  containerGrid_ = MakeNoticeListGrid(box, "ContainerDBGrid", {Caption("貨櫃號碼"), Caption("已驗")});
+  lower->addWidget(containerGrid_);
+  boxLayout->addLayout(lower);
+  layout->addWidget(box);
+}
+
+void TReport5204Frm::ShowReleaseDetail() {
+  const int row = listGrid_->currentRow();
+  ReleaseNoticeDetail detail;
+  if (row >= 0 && row < static_cast<int>(rows_.size()))
+    ReadReleaseNoticeDetail(rows_[row].AppNo, rows_[row].SendDateTime, detail);
+  detailPane_->ShowFields(detail.Fields);
+  const bool marked[] = {detail.STNValue, detail.CPNValue, detail.EMNValue, detail.URDValue};
+  for (std::size_t m = 0; m < markBoxes_.size(); ++m) markBoxes_[m]->setChecked(marked[m]);
+  containerGrid_->setRowCount(static_cast<int>(detail.Containers.size()));
+  for (int c = 0; c < static_cast<int>(detail.Containers.size()); ++c)
+    SetNoticeListRow(containerGrid_, c, {detail.Containers[c].Container, detail.Containers[c].Inspected},
+                     false);
 }
 
 bool TReport5204Frm::PrepareReleaseNotice(ReportDocument& document) {

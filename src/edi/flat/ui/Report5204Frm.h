@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,14 @@
 #include "edi/flat/replies/ReplyReadReport.h"
 #include "platform/report/ReportDocument.h"
 
+class QCheckBox;
 class QPushButton;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace vyr {
+
+class NoticeDetailPane;
 
 class TReport5204Frm : public QDialog {
   Q_OBJECT
@@ -37,6 +42,9 @@ class TReport5204Frm : public QDialog {
   bool PrepareReleaseNotice(ReportDocument& document);
   // "列印放行通知 (&P)": the page in the preview, then the list again.
   void PrintBtnClick();
+  // The detail pane follows the list's current notice: its header fields,
+  // the four marks and its containers.
+  void ShowReleaseDetail();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -48,6 +56,11 @@ class TReport5204Frm : public QDialog {
   bool stopRequested_ = false;
   QTableWidget* listGrid_ = nullptr;
   QPushButton* stopBtn_ = nullptr;
+  NoticeDetailPane* detailPane_ = nullptr;
+  std::array<QCheckBox*, 4> markBoxes_{};
+  QTableWidget* containerGrid_ = nullptr;
+
+  void BuildDetailPane(QVBoxLayout* layout);
 };
 
 }  // namespace vyr

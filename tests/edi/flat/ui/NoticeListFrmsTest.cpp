@@ -11,11 +11,15 @@
 
 #include <filesystem>
 
+#include <QComboBox>
 #include "common/Global.h"
 #include "common/files/PdfText.h"
 #include "common/system/SettingsFiles.h"
 #include "edi/flat/replies/ReplyStoreFixture.h"
+
+#include "edi/flat/ui/EDI5110FilterFrm.h"
 #include "edi/flat/ui/EDI5204FilterFrm.h"
+#include "edi/flat/ui/Prt5110OffsetForm.h"
 #include "edi/flat/ui/Report5110Frm.h"
 #include "edi/flat/ui/Report5204Frm.h"
 #include "platform/db/Catalogue.h"
@@ -56,6 +60,7 @@ TEST_F(NoticeListFrmsTest, ReleaseListReadsTheRepliesFirst) {
   ASSERT_EQ(form.Rows().size(), 1u);
   EXPECT_EQ(form.Rows()[0].AppNo, kDeclNo);
   EXPECT_EQ(form.findChild<QTableWidget*>("ListDBGrid")->item(0, 0)->text().toStdString(), kDeclNo);
+  EXPECT_EQ(form.findChild<QLineEdit*>("AppNoEdit")->text().toStdString(), kDeclNo);
   // A second activation reads nothing again.
   form.ReadRepliesAndList();
   EXPECT_EQ(Count("EDIH5204"), 1);
@@ -126,6 +131,69 @@ TEST_F(NoticeListFrmsTest, ReleaseNoticePrintsAndIsMarked) {
   EXPECT_EQ(ui->Texts()[0], "找不到對應的 " + kDeclNo + " 報單號碼！");
 }
 
+// The duty filter: all numbers disables the number edits, a broker box gone
+// from Company selects nothing and OK then lists all boxes, a changed switch
+// is kept in the settings, and a text that is no date counts as none.
+TEST_F(NoticeListFrmsTest, DutyFilterFormWritesTheFilter) {
+  Global.StartupComplete = Global.MainWindowReady = true;
+  ASSERT_TRUE(WriteSystemINI("System", "EDI5110EndDate", "No", true));
+  Table company("Company");
+  company.Open();
+  for (const char* box : {"B100", "", "B200"}) {
+    company.Append();
+    company.FieldByName("BrokerBox").SetAsString(box);
+    company.Post();
+  }
+  DutyListFilter filter;
+  filter.AllNumbers = true;
+  filter.BrokerBox = "GONE";
+  Global.IEType = "I";
+  TEDI5110FilterFrm form(filter);
+  EXPECT_FALSE(form.findChild<QLineEdit*>("FromAppNoEdit")->isEnabled());
+  auto* boxes = form.findChild<QComboBox*>("BrokerBoxCBox");
+  ASSERT_EQ(boxes->count(), 3);
+  EXPECT_EQ(boxes->itemText(0).toStdString(), "全部");
+  EXPECT_EQ(boxes->currentIndex(), -1);
+  EXPECT_TRUE(form.findChild<QRadioButton*>("IEIRBtn")->isChecked());
+  form.findChild<QCheckBox*>("AllCBox")->setChecked(false);
+  EXPECT_TRUE(form.findChild<QLineEdit*>("FromAppNoEdit")->isEnabled());
+  form.findChild<QCheckBox*>("EndDateCBox")->setChecked(true);
+  form.findChild<QLineEdit*>("DutyManEdit")->setText("ACME  ");
+  form.findChild<QLineEdit*>("FromInDateEdit")->setText("115/12/01");
+  form.findChild<QLineEdit*>("ToEndDateEdit")->setText("not a date");
+  form.OKBitBtnClick();
+  EXPECT_FALSE(filter.AllNumbers);
+  EXPECT_TRUE(filter.DueWithinWeek);
+  EXPECT_EQ(filter.BrokerBox, "");
+  EXPECT_EQ(filter.IEType, "I");
+  EXPECT_EQ(filter.Taxpayer, "ACME");
+  EXPECT_EQ(filter.FromImportDate, EncodeDate(2026, 12, 1));
+  EXPECT_EQ(filter.ToEndDate, 0);
+  EXPECT_EQ(ReadSystemINI("System", "EDI5110EndDate"), "Yes");
+}
+
+// A vertical offset that is no number keeps the dialog open with the
+// message; the horizontal one is taken already.
+TEST_F(NoticeListFrmsTest, OffsetDialogTakesNumbersOnly) {
+  TPrt5110OffsetForm form;
+  form.HOffset = 2;
+  form.VOffset = 18.5;
+  form.ShowOffsets();
+  EXPECT_EQ(form.findChild<QLineEdit*>("VOffsetEdit")->text().toStdString(), "18.5");
+  form.findChild<QLineEdit*>("HOffsetEdit")->setText(" -1.5 ");
+  form.findChild<QLineEdit*>("VOffsetEdit")->setText("3mm");
+  form.OKBitBtnClick();
+  EXPECT_EQ(form.result(), 0);
+  EXPECT_DOUBLE_EQ(form.HOffset, -1.5);
+  EXPECT_DOUBLE_EQ(form.VOffset, 18.5);
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "請輸入正確的數值資料！");
+  form.findChild<QLineEdit*>("VOffsetEdit")->setText("4");
+  form.OKBitBtnClick();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_DOUBLE_EQ(form.VOffset, 4);
+}
+
 TEST_F(NoticeListFrmsTest, DutyListShowsTheNewNoticesOnceBuiltAgain) {
   TReport5110Frm form;
   form.ListAndReadReplies();
@@ -134,6 +202,7 @@ TEST_F(NoticeListFrmsTest, DutyListShowsTheNewNoticesOnceBuiltAgain) {
   form.OpenDutyNoticeList();
   ASSERT_EQ(form.Rows().size(), 1u);
   EXPECT_EQ(form.Rows()[0].AppNo, kOtherDeclNo);
+  EXPECT_EQ(form.findChild<QLineEdit*>("AppNoEdit")->text().toStdString(), kOtherDeclNo);
   EXPECT_TRUE(ui->Texts().empty());
   // The certificate of the current notice marks it printed; the statistics
   // say when the filter leaves no notice.
@@ -172,6 +241,9 @@ TEST_F(NoticeListFrmsTest, DutyListReadsTheRemoteOfficesNotices) {
     form.RemoteMenuClick();
     ASSERT_EQ(form.Rows().size(), 1u);
     EXPECT_EQ(form.Rows()[0].AppNo, "RR  BB00000001");
+    // The other office keeps no tax lines: the header shows alone.
+    EXPECT_EQ(form.findChild<QLineEdit*>("AppNoEdit")->text().toStdString(), "RR  BB00000001");
+    EXPECT_EQ(form.findChild<QTableWidget*>("TaxDBGrid")->rowCount(), 0);
     EXPECT_FALSE(form.findChild<QLabel*>("RemoteLabel")->isHidden());
     form.LocalMenuClick();
     EXPECT_TRUE(form.Rows().empty());
