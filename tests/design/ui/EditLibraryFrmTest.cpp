@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -18,7 +19,9 @@
 #include "common/Global.h"
 #include "common/forms/ui/MKGrid.h"
 #include "design/LibraryTransfer.h"
+#include "design/MasterFormCodeLists.h"
 #include "design/ui/EditLIBGridFrm.h"
+#include "design/ui/FormOptionList.h"
 #include "design/ui/LibraryTransferFrms.h"
 #include "formats/masterform/MasterFormTables.h"
 #include "formats/sublibrary/SubLibraryWriter.h"
@@ -148,6 +151,31 @@ TEST_F(EditLibraryFrmTest, GridViewDeletesOnlyTheRowAndReportsAChange) {
   EXPECT_EQ(view.SheetTable(TEditLIBGridFrm::FormSheet).RecordCount(), 0);
   EXPECT_EQ(view.SheetTable(TEditLIBGridFrm::FormEntrySheet).RecordCount(), 1)
       << "the grid view deletes the one row only";
+}
+
+// Picking a body print mode on the 表單 page makes the options that mode
+// allows available at once; a sub-form's list lacks the master-form items.
+TEST_F(EditLibraryFrmTest, PickedPrintModeRulesTheSubFormOptions) {
+  TEditLibraryFrm editor;
+  ASSERT_NE(editor.OptionCListBox, nullptr);
+  EXPECT_EQ(editor.OptionCListBox->count(), 26);
+  auto* mode = editor.findChild<QComboBox*>("FormBodyPrintModeCBox");
+  ASSERT_NE(mode, nullptr);
+  const MasterFormCodeList& codes = MasterFormCodes("CB20", "BodyPrintMode");
+  const auto pick = [&](const char* code) {
+    const int item = MasterFormCodeItem(codes, code);
+    ASSERT_GE(item, 0) << code;
+    mode->setCurrentIndex(item);
+    emit mode->activated(item);
+  };
+  const auto available = [&](int item) {
+    return (editor.OptionCListBox->item(item)->flags() & Qt::ItemIsEnabled) != 0;
+  };
+  pick("1");
+  EXPECT_TRUE(available(1)) << "表身資料為空白行時則該行不印 with 多行";
+  pick("3");
+  EXPECT_FALSE(available(1));
+  EXPECT_EQ(editor.SheetTable(TEditLibraryFrm::FormSheet).FieldByName("BodyPrintMode").AsString(), "3");
 }
 
 }  // namespace
