@@ -13,6 +13,7 @@
 #include "design/LibraryTransfer.h"
 #include "design/SubFormBatchEdits.h"
 #include "design/SubFormRules.h"
+#include "design/ui/EditLIBGridFrm.h"
 #include "design/ui/LibraryTransferFrms.h"
 #include "formats/sublibrary/SubLibraryWriter.h"
 #include "platform/db/DbError.h"
@@ -72,7 +73,10 @@ TEditLibraryFrm::TEditLibraryFrm(QWidget* owner) : QDialog(owner) {
       };
       table.Events.AfterDelete = [this](DataSet&) { LibraryChanged = true; };
     }
-    auto* grid = new TMKGrid(this);
+    auto* page = new QWidget(this);
+    auto* pageLayout = new QHBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new TMKGrid(page);
     grid->setObjectName(QString(info.Table) + "DBGrid");
     grid->SetDataSet(&table);
     std::vector<TMKGridColumn> columns;
@@ -84,9 +88,24 @@ TEditLibraryFrm::TEditLibraryFrm(QWidget* owner) : QDialog(owner) {
     }
     grid->SetColumns(columns);
     grids_[sheet] = grid;
-    layout->addWidget(grid, 1);
+    pageLayout->addWidget(grid, 1);
+    if (QWidget* boxes = BuildPageBoxes(static_cast<Sheet>(sheet), page)) pageLayout->addWidget(boxes, 2);
+    pages_[sheet] = page;
+    layout->addWidget(page, 1);
   }
   InstallSubFormRules(*tables_[FormSheet]);
+  // Every move, store, insert and cancel shows the current rows in the boxes.
+  for (Sheet sheet : {FormSheet, FormEntrySheet, FormFieldSheet}) {
+    DataSetEvents& events = tables_[sheet]->Events;
+    for (auto* event : {&events.AfterScroll, &events.AfterPost, &events.AfterInsert, &events.AfterCancel}) {
+      auto before = *event;
+      *event = [this, before](DataSet& row) {
+        if (before) before(row);
+        LoadAllPageBoxes();
+      };
+    }
+  }
+  LoadAllPageBoxes();
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -105,11 +124,13 @@ TEditLibraryFrm::TEditLibraryFrm(QWidget* owner) : QDialog(owner) {
   QPushButton* refreshNames = CaptionButton(this, "RefreshAllBtn", "使用總表名稱", false);
   QPushButton* allFonts = CaptionButton(this, "SetAllFontSBtn", "將所有表單的字型設定為本張的字型", false);
   QPushButton* allModes = CaptionButton(this, "SetAllModeSBtn", "將同欄位號碼的列印模式改成相同", false);
+  QPushButton* toGrid = CaptionButton(this, "ToGridSBtn", "使用表格式編輯", false);
   QPushButton* exit = CaptionButton(this, "Exit1Btn", "離 開", false);
-  for (QPushButton* button :
-       {insert, remove, post, cancel, importForms, exportForms, refreshNames, allFonts, allModes, exit})
+  for (QPushButton* button : {insert, remove, post, cancel, importForms, exportForms, refreshNames, toGrid,
+                              allFonts, allModes, exit})
     buttons->addWidget(button);
   connect(refreshNames, &QPushButton::clicked, this, [this] { RefreshAllBtnClick(); });
+  connect(toGrid, &QPushButton::clicked, this, [this] { ToGridSBtnClick(); });
   connect(allFonts, &QPushButton::clicked, this, [this] { SetAllFontSBtnClick(); });
   connect(allModes, &QPushButton::clicked, this, [this] { SetAllModeSBtnClick(); });
   buttons->addStretch();
@@ -226,7 +247,12 @@ void TEditLibraryFrm::InstallSubFormRules(Table& forms) {
 void TEditLibraryFrm::ShowSheet(Sheet sheet) {
   if (!PostAll()) return;
   shown_ = sheet;
-  for (int at = 0; at < SheetCount; ++at) grids_[at]->setVisible(at == sheet);
+  for (int at = 0; at < SheetCount; ++at) pages_[at]->setVisible(at == sheet);
+  LoadAllPageBoxes();
+}
+
+void TEditLibraryFrm::LoadAllPageBoxes() {
+  for (Sheet sheet : {FormSheet, FormEntrySheet, FormFieldSheet}) LoadPageBoxes(sheet);
 }
 
 bool TEditLibraryFrm::PostAll() {
@@ -267,6 +293,7 @@ void TEditLibraryFrm::RefreshLibrarySheets() {
     tables_[sheet]->Refresh();
     grids_[sheet]->DataChanged();
   }
+  LoadAllPageBoxes();
 }
 
 void TEditLibraryFrm::RefreshAllBtnClick() {
@@ -312,6 +339,11 @@ void TEditLibraryFrm::SetAllModeSBtnClick() {
     ShowMessageBox(error.what(), mtError, mbOK);
   }
   RefreshLibrarySheets();
+}
+
+void TEditLibraryFrm::ToGridSBtnClick() {
+  if (!PostAll()) return;
+  if (EditLibraryGrids(this)) RefreshLibrarySheets();
 }
 
 void TEditLibraryFrm::ExitBtnClick() {

@@ -12,10 +12,14 @@
 #include <memory>
 #include <string>
 
+class QStackedWidget;
+
 namespace vyr {
 
 class Table;
+class TFormOptionList;
 class TMKGrid;
+class TRowEditBoxes;
 
 class TEditLibraryFrm : public QDialog {
   Q_OBJECT
@@ -28,10 +32,16 @@ class TEditLibraryFrm : public QDialog {
 
   // Set by every store and delete; the library is written at close then.
   bool LibraryChanged = false;
+  // The sub-form's options on the second panel of the 表單 page.
+  TFormOptionList* OptionCListBox = nullptr;
 
   Table& SheetTable(Sheet sheet) const { return *tables_[sheet]; }
   TMKGrid* SheetGrid(Sheet sheet) const { return grids_[sheet]; }
   void ShowSheet(Sheet sheet);
+  Sheet Shown() const { return shown_; }
+  // The edit boxes of a sub-form page (表單, 項次, 欄位); nullptr for another.
+  TRowEditBoxes* PageBoxes(Sheet sheet) const { return sheet <= FormFieldSheet ? boxes_[sheet] : nullptr; }
+  bool OtherPanelShown(Sheet sheet) const;
   // Stores the pending edit of every table; false when one was refused.
   bool PostAll();
   void ExitBtnClick();
@@ -41,6 +51,8 @@ class TEditLibraryFrm : public QDialog {
   void RefreshAllBtnClick();
   void SetAllFontSBtnClick();
   void SetAllModeSBtnClick();
+  // 使用表格式編輯: the raw grid view; a changed row marks the library changed.
+  void ToGridSBtnClick();
 
   // F4: after the question, the library's tables are read again from its
   // file and the editor closes without writing it.
@@ -55,9 +67,18 @@ class TEditLibraryFrm : public QDialog {
   // Reads the library tables again after a batch change, which marks the
   // library changed.
   void RefreshLibrarySheets();
+  // The boxes of a sub-form page below its grid, and their rules.
+  QWidget* BuildPageBoxes(Sheet sheet, QWidget* parent);
+  void LoadPageBoxes(Sheet sheet);
+  void ApplyLibraryPanelRules();
+  // Shows the current rows again in every page's boxes.
+  void LoadAllPageBoxes();
 
   std::array<std::unique_ptr<Table>, SheetCount> tables_;
   std::array<TMKGrid*, SheetCount> grids_{};
+  std::array<QWidget*, SheetCount> pages_{};
+  std::array<TRowEditBoxes*, FormFieldSheet + 1> boxes_{};
+  std::array<QStackedWidget*, FormFieldSheet + 1> panels_{};
   Sheet shown_ = FormSheet;
   // The sub-form as it was when its row became current.
   std::string oldName_, oldType_;

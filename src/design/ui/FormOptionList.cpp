@@ -73,10 +73,13 @@ bool IsFormOptionEnabled(int item, const std::string& formType, const std::strin
   }
 }
 
-TFormOptionList::TFormOptionList(QWidget* parent) : QListWidget(parent) {
+TFormOptionList::TFormOptionList(QWidget* parent, Kind kind) : QListWidget(parent) {
   setObjectName("OptionCListBox");
-  for (const FormOptionItem& option : kFormOptionItems) {
-    auto* item = new QListWidgetItem(QString::fromUtf8(option.Text), this);
+  for (int index = 0; index < kFormOptionCount; ++index) {
+    const std::string column = kFormOptionItems[index].Column;
+    if (kind == SubFormOptions && (column == "MasterForm" || column == "UseDeclQty")) continue;
+    options_.push_back(index);
+    auto* item = new QListWidgetItem(QString::fromUtf8(kFormOptionItems[index].Text), this);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsUserTristate);
     item->setCheckState(Qt::Unchecked);
   }
@@ -88,8 +91,9 @@ void TFormOptionList::LoadFrom(DataSet& form) {
   const bool empty = form.Eof() && form.Bof();
   const std::string type = empty ? std::string() : Trim(form.FieldByName("FormType").AsString());
   const std::string mode = empty ? std::string() : Trim(form.FieldByName("BodyPrintMode").AsString());
-  for (int index = 0; index < kFormOptionCount; ++index) {
-    QListWidgetItem* line = item(index);
+  for (int at = 0; at < static_cast<int>(options_.size()); ++at) {
+    const int index = options_[at];
+    QListWidgetItem* line = item(at);
     Qt::CheckState state = Qt::Unchecked;
     if (!empty) {
       const Field& column = form.FieldByName(kFormOptionItems[index].Column);
@@ -107,9 +111,10 @@ void TFormOptionList::LoadFrom(DataSet& form) {
 }
 
 void TFormOptionList::StoreInto(DataSet& form) const {
-  for (int index = 0; index < kFormOptionCount; ++index) {
+  for (int line = 0; line < static_cast<int>(options_.size()); ++line) {
+    const int index = options_[line];
     Field& column = form.FieldByName(kFormOptionItems[index].Column);
-    switch (item(index)->checkState()) {
+    switch (item(line)->checkState()) {
       case Qt::Unchecked: column.SetAsBoolean(false); break;
       case Qt::Checked: column.SetAsBoolean(true); break;
       case Qt::PartiallyChecked:

@@ -2,12 +2,14 @@
 // check items with three states. A clear item stores false and a checked one
 // true; grey stores true, except on the two tri-state items, where grey
 // stores null and a null column shows grey. Which items may change follows
-// the form's body type and body print mode.
+// the form's body type and body print mode. A sub-form's list (over CB20L)
+// lacks the two items only a master-form form has.
 #pragma once
 
 #include <QListWidget>
 
 #include <string>
+#include <vector>
 
 namespace vyr {
 
@@ -29,11 +31,13 @@ class TFormOptionList : public QListWidget {
   Q_OBJECT
 
  public:
-  explicit TFormOptionList(QWidget* parent = nullptr);
+  enum Kind { MasterFormOptions, SubFormOptions };
+
+  explicit TFormOptionList(QWidget* parent = nullptr, Kind kind = MasterFormOptions);
 
   // Shows the flags of the current form row and enables the items it allows.
   void LoadFrom(DataSet& form);
-  // Writes all 28 columns from the list; the row must be in edit or insert.
+  // Writes all the list's columns; the row must be in edit or insert.
   void StoreInto(DataSet& form) const;
   // The form row that a click on an enabled item puts into edit and writes.
   void Follow(DataSet* form) { form_ = form; }
@@ -43,6 +47,8 @@ class TFormOptionList : public QListWidget {
 
  private:
   void ItemClicked(QListWidgetItem* item);
+  // The kFormOptionItems index of each line of the list.
+  std::vector<int> options_;
   DataSet* form_ = nullptr;
   bool loading_ = false;
 };

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -13,9 +14,14 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 
 #include "common/Global.h"
+#include "common/forms/ui/MKGrid.h"
 #include "design/LibraryTransfer.h"
+#include "design/MasterFormCodeLists.h"
+#include "design/ui/EditLIBGridFrm.h"
+#include "design/ui/FormOptionList.h"
 #include "design/ui/LibraryTransferFrms.h"
 #include "formats/masterform/MasterFormTables.h"
 #include "formats/sublibrary/SubLibraryWriter.h"
@@ -102,6 +108,74 @@ TEST_F(EditLibraryFrmTest, F4LeavesTheLibraryAsItsFileHoldsIt) {
   const std::string check = Folder() + "check/";
   ASSERT_TRUE(ReadLibraryIntoFolder(Folder() + "OWN.DBL", check));
   EXPECT_EQ(Names(check), std::vector<std::string>{"ABC"});
+}
+
+// The grid view shows lengths rounded to two places, deletes a sub-form row
+// without the editor's cascades, and only a changed row marks the library.
+TEST_F(EditLibraryFrmTest, GridViewDeletesOnlyTheRowAndReportsAChange) {
+  {
+    Table forms("CB20L", Global.WorkLibraryPath);
+    forms.Open();
+    forms.First();
+    forms.Edit();
+    forms.FieldByName("FormWidth").SetAsFloat(12.345);
+    forms.FieldByName("FormHeight").SetAsFloat(7);
+    forms.Post();
+    Table items("CB23L", Global.WorkLibraryPath);
+    items.Open();
+    items.Append();
+    items.FieldByName("FormName").SetAsString("ABC");
+    items.FieldByName("FormNo").SetAsInteger(101);
+    items.FieldByName("SEQ").SetAsInteger(1);
+    items.FieldByName("EntryNo").SetAsInteger(5);
+    items.Post();
+  }
+  TEditLIBGridFrm view;
+  TMKGrid* grid = view.SheetGrid(TEditLIBGridFrm::FormSheet);
+  std::vector<QString> shown;
+  for (const char* field : {"FormWidth", "FormHeight", "BodyHeight"})
+    for (std::size_t i = 0; i < grid->Columns().size(); ++i)
+      if (grid->Columns()[i].FieldName == field)
+        shown.push_back(grid->GridModel()
+                            ->data(grid->GridModel()->index(0, static_cast<int>(i)), Qt::DisplayRole)
+                            .toString());
+  EXPECT_EQ(shown, (std::vector<QString>{"12.35", "7.00", ""}));
+  view.findChild<QPushButton*>("CB21Btn")->click();
+  EXPECT_EQ(view.Shown(), TEditLIBGridFrm::EntrySheet);
+  EXPECT_FALSE(view.Changed) << "moving between tables changes nothing";
+
+  view.findChild<QPushButton*>("CB20LBtn")->click();
+  view.findChild<QPushButton*>("DeleteBtn")->click();
+  view.ExitBtnClick();
+  EXPECT_EQ(view.result(), QDialog::Accepted);
+  EXPECT_EQ(view.SheetTable(TEditLIBGridFrm::FormSheet).RecordCount(), 0);
+  EXPECT_EQ(view.SheetTable(TEditLIBGridFrm::FormEntrySheet).RecordCount(), 1)
+      << "the grid view deletes the one row only";
+}
+
+// Picking a body print mode on the 表單 page makes the options that mode
+// allows available at once; a sub-form's list lacks the master-form items.
+TEST_F(EditLibraryFrmTest, PickedPrintModeRulesTheSubFormOptions) {
+  TEditLibraryFrm editor;
+  ASSERT_NE(editor.OptionCListBox, nullptr);
+  EXPECT_EQ(editor.OptionCListBox->count(), 26);
+  auto* mode = editor.findChild<QComboBox*>("FormBodyPrintModeCBox");
+  ASSERT_NE(mode, nullptr);
+  const MasterFormCodeList& codes = MasterFormCodes("CB20", "BodyPrintMode");
+  const auto pick = [&](const char* code) {
+    const int item = MasterFormCodeItem(codes, code);
+    ASSERT_GE(item, 0) << code;
+    mode->setCurrentIndex(item);
+    emit mode->activated(item);
+  };
+  const auto available = [&](int item) {
+    return (editor.OptionCListBox->item(item)->flags() & Qt::ItemIsEnabled) != 0;
+  };
+  pick("1");
+  EXPECT_TRUE(available(1)) << "表身資料為空白行時則該行不印 with 多行";
+  pick("3");
+  EXPECT_FALSE(available(1));
+  EXPECT_EQ(editor.SheetTable(TEditLibraryFrm::FormSheet).FieldByName("BodyPrintMode").AsString(), "3");
 }
 
 }  // namespace
