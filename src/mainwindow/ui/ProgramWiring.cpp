@@ -51,6 +51,7 @@
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/sheet/SheetReader.h"
 #include "exchange/import/ui/EditDTXFrm.h"
+#include "exchange/import/xml/XmlDataImport.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "filemgr/ui/SecondaryFileManager.h"
 #include "formats/datasave/DataSaveServices.h"
@@ -191,6 +192,8 @@ void InstallProgramHooks() {
   InstallHook(&DataSaveServices::ExportFormatsSelectSave, AnyAutoExportFormatTakes);
   // CSV files and workbook sheets (C, CL) import through the sheet reader.
   InstallSheetReader();
+  // XML data files (V, VX) import through the conversion-table tree.
+  InstallXmlTreeReader();
 }
 
 }  // namespace vyr
