@@ -154,6 +154,7 @@ void DTXTree::InitDTXTree() {
   FixEntries.clear();
   for (auto& list : FixBody) list.clear();
   BodyElements.clear();
+  Loops.clear();
   ReloadFileManager = false;
   HeaderLines.clear();
   root_ = std::make_unique<TDTXTreeClass>();
@@ -334,6 +335,19 @@ bool DTXTree::HandleKeywordLine(const std::string& line) {
       if (parts.size() >= 2 && !parts[0].empty() && DtxBodyKindIndex(parts[0][0]) >= 0 &&
           ReadDtxNumber(parts[0].substr(1), number))
         FixBody[DtxBodyKindIndex(parts[0][0])].push_back({number, parts[1]});
+    } else if (key == "::BeginLoop::") {
+      TBodyLoopRec loop;
+      loop.Element = parts[0];
+      if (parts.size() >= 2)
+        for (std::size_t from = 0; from <= parts[1].size();) {
+          const std::size_t comma = Big5Find(parts[1], ",", from);
+          const std::string column =
+              parts[1].substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+          if (!column.empty()) loop.Columns.push_back(column);
+          if (comma == std::string::npos) break;
+          from = comma + 1;
+        }
+      Loops.push_back(loop);
     } else if (key == "::ReloadFM::") {
       ReloadFileManager = true;
     } else if (key == "::BeginBody::") {

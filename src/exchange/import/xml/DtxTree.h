@@ -52,6 +52,14 @@ struct TSaveFixStrRec {
   std::string Text;
 };
 
+// A loop: every further element of this name opens a new body row, into
+// which the listed columns (I3, P2 ...) carry the text of the loop's row.
+struct TBodyLoopRec {
+  std::string Element;
+  std::vector<std::string> Columns;
+  int CarryRow = -1;  // -1: the loop has not begun
+};
+
 // The attributes kept of one element.
 constexpr int kMaxDtxAttributes = 24;
 
@@ -79,6 +87,7 @@ class DTXTree {
   std::vector<TSaveFixStrRec> FixEntries;
   std::vector<TSaveFixStrRec> FixBody[4];  // I, P, X, T
   std::vector<std::string> BodyElements;
+  std::vector<TBodyLoopRec> Loops;
   bool ReloadFileManager = false;
   std::vector<std::string> HeaderLines;
 

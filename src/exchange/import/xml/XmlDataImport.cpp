@@ -90,6 +90,8 @@ class XmlTreeImport {
   void StoreDTXBodyValue(const TDTXFormatRec& spec, const std::string& value);
   XmlBodyColumn& BodyColumn(char kind, int fieldNo);
   void FlushBodyRows();
+  void RunBodyLoop(const std::string& element);
+  int OpenNewBodyRow();
   void FormatColumnLines(const XmlBodyColumn& column, std::vector<std::string>& lines);
   std::string StackPath() const;
 
@@ -276,6 +278,7 @@ bool XmlTreeImport::FinishDataTag(const std::string& tag, const std::string& tex
         Big5UpperCase(name) != Big5UpperCase(stack_.back()->Name()))
       return false;
     if (std::find(tree_.BodyElements.begin(), tree_.BodyElements.end(), name) != tree_.BodyElements.end()) {
+      for (TBodyLoopRec& loop : tree_.Loops) loop.CarryRow = -1;
       FlushBodyRows();
       columns_.clear();
     }
@@ -290,13 +293,15 @@ bool XmlTreeImport::MatchXMLDataElement(const std::string& rawTag, const std::st
   std::string tag = rawTag;
   tag = Big5ReplaceAll(tag, "||", " ");
   std::vector<std::pair<std::string, std::string>> attributes;
-  const std::string name = Big5UpperCase(SplitDtxTag(tag, attributes));
+  const std::string written = SplitDtxTag(tag, attributes);
+  const std::string name = Big5UpperCase(written);
   runCount_ = name == previousStart_ ? runCount_ + 1 : 1;
   previousStart_ = name;
   const TDTXTreeClass* found = nullptr;
   if (stack_.empty()) {
     if (name == Big5UpperCase(tree_.Root().Name())) found = &tree_.Root();
   } else if (stack_.back() != nullptr) {
+    RunBodyLoop(written);
     for (const auto& child : stack_.back()->Children) {
       if (Big5UpperCase(child->Name()) != name) continue;
       if (child->Items[0].Format.DataType != "L" || child->Occurrence == runCount_) {
@@ -312,6 +317,36 @@ bool XmlTreeImport::MatchXMLDataElement(const std::string& rawTag, const std::st
   }
   if (push || found == nullptr) stack_.push_back(found);
   return found != nullptr;
+}
+
+int XmlTreeImport::OpenNewBodyRow() {
+  std::size_t longest = 0;
+  for (const XmlBodyColumn& column : columns_) longest = std::max(longest, column.Rows.size());
+  for (XmlBodyColumn& column : columns_) column.Rows.resize(longest + 1);
+  return static_cast<int>(longest);
+}
+
+void XmlTreeImport::RunBodyLoop(const std::string& element) {
+  for (TBodyLoopRec& loop : tree_.Loops) {
+    if (loop.Element != element) continue;
+    if (loop.CarryRow < 0) {
+      loop.CarryRow = 0;
+      return;
+    }
+    const int row = OpenNewBodyRow();
+    for (const std::string& carried : loop.Columns) {
+      const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+      if (carried.size() < 2 || carried.size() > 6 || !std::all_of(carried.begin() + 1, carried.end(), digit))
+        continue;
+      const int number = std::stoi(carried.substr(1));
+      for (XmlBodyColumn& column : columns_)
+        if (column.Kind == carried[0] && column.FieldNo == number &&
+            static_cast<std::size_t>(loop.CarryRow) < column.Rows.size())
+          column.Rows.back() = column.Rows[loop.CarryRow];
+    }
+    loop.CarryRow = row;
+    return;
+  }
 }
 
 void XmlTreeImport::StoreDTXValue(const TDTXFormatRec& spec, const std::string& value) {

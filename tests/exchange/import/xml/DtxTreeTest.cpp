@@ -121,7 +121,7 @@ TEST(DtxTreeTest, AnEndTagBelowTheRootMustCloseItsElementAndTheLineIsNamed) {
 }
 
 TEST(DtxTreeTest, KeywordsAndTypesNotYetReadAreRefusedWithTheirLine) {
-  for (const char* line : {"::BeginLoop::Item::I3", "::3B18::A::B::C::D::E", "::IF::ORDER::TYPE::SALE"}) {
+  for (const char* line : {"::BeginDefine::Kind", "::3B18::A::B::C::D::E", "::IF::ORDER::TYPE::SALE"}) {
     DTXTree tree;
     std::string error;
     EXPECT_FALSE(tree.ParseDTXTemplateLines({"<!--", line, "-->", "<Doc/>"}, error)) << line;

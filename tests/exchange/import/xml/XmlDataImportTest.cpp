@@ -100,5 +100,17 @@ TEST_F(XmlDataImportTest, ATableWithABadLineImportsNothing) {
   EXPECT_EQ(test::EntryData(Folder(), 1), "<none>");
 }
 
+TEST_F(XmlDataImportTest, ALoopOpensARowPerElementAndCarriesItsColumns) {
+  const std::string dtx =
+      "<!--\r\n::Type::V\r\n::BeginLoop::Line::I1\r\n::BeginBody::Item\r\n-->\r\n"
+      "<Order><Item><No>I1,L</No><Line><Desc>I2,L</Desc></Line></Item></Order>\r\n";
+  const std::string xml =
+      "<Order><Item><No>7</No><Line><Desc>a</Desc></Line><Line><Desc>b</Desc></Line></Item>"
+      "<Item><No>8</No><Line><Desc>c</Desc></Line></Item></Order>";
+  std::string message;
+  ASSERT_TRUE(Load(xml, dtx, message)) << message;
+  EXPECT_EQ(test::FirstColumns(Folder(), "Item"), (std::vector<std::string>{"7|a|", "7|b|", "8|c|"}));
+}
+
 }  // namespace
 }  // namespace vyr
