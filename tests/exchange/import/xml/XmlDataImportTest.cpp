@@ -43,6 +43,8 @@ class XmlDataImportTest : public test::ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     test::CreateBodyTable(Folder(), "Item", "I", {{5}, {20}, {10}});
+    // The reader is taken away again when the test ends.
+    hooks.Install(&ImportReaderHooks::ReadXmlTree, {});
     InstallXmlTreeReader();
   }
   bool Import(const std::string& xml, const std::string& dtx, std::string& message) {
