@@ -190,6 +190,14 @@ void SpreadsheetSeeds(const SeedPut& put) {
   put("SheetCsvFuzz", "sheet.csv", FileBytes(csv));
   put("SheetCsvFuzz", "quoted.csv", "1,\"two\r\nlines\",\"a \"\"q\"\"\"\r\nNO:, ,A1,\r\n");
   put("SheetCsvFuzz", "rules.dtx", "10,(1.\"-\"W3.(2.1.4).3I),A,,20,5RE,[!2] 7,[A][B],J4\r\n11,R2,U\r\n");
+  // An XML import conversion table with its keyword comment, a spec spanning
+  // lines, entities, a quoted exclude, copies and an empty element.
+  put("XmlImportTreeFuzz", "order.dtx",
+      "<?xml version=\"1.0\"?>\r\n<!--\r\n::Type::V\r\n::DateFormat::yyyy-mm-dd\r\n"
+      "::FixEntry::E9::A||B\r\n::FixBody::I3::EA\r\n::BeginBody::Item\r\n-->\r\n<Order>\r\n"
+      "<Head no=\"E1,L,,NO.\"/>\r\n<Date>E2,D,,,,eee/mm/dd^|yyyy</Date>\r\n<Note>E3,L,,\"a,b\",[E4;I2.C],%s x"
+      "</Note>\r\n<Note>E3,\r\nL</Note>\r\n<Item><Name>I2,L,,&amp;</Name><Code>I1,P,3,4</Code></Item>\r\n"
+      "</Order>\r\n");
 }
 
 void XmlTemplateSeeds(const SeedPut& put) {

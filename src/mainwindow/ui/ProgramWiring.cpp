@@ -52,6 +52,7 @@
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/sheet/SheetReader.h"
 #include "exchange/import/ui/EditDTXFrm.h"
+#include "exchange/import/xml/XmlDataImport.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "filemgr/ui/SecondaryFileManager.h"
 #include "formats/datasave/DataSaveServices.h"
@@ -201,6 +202,8 @@ void InstallProgramHooks() {
   InstallSheetReader();
   // The trade-facilitation sender checks each kind by its own rules.
   InstallTradeKindChecks();
+  // XML data files (V, VX) import through the conversion-table tree.
+  InstallXmlTreeReader();
 }
 
 }  // namespace vyr

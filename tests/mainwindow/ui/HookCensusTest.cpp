@@ -239,7 +239,7 @@ std::vector<CensusLine> ProgramHooks() {
       BUILT_IN(ExportFormatTextHooks, ChooseOpenFile),
       // ImportReaderHooks
       WIRED(ImportReaderHooks, ReadSheet),
-      LATER(ImportReaderHooks, ReadXmlTree, "the data import: the XML-tree reader"),
+      WIRED(ImportReaderHooks, ReadXmlTree),
       WIRED(ImportReaderHooks, FetchByFtp),
       // DataSaveServices
       BUILT_IN(DataSaveServices, WriteDBDContent),

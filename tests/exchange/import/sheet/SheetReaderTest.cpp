@@ -117,6 +117,8 @@ class SheetReaderTest : public test::ProgramTest {
     test::CreateBodyTable(Folder(), "Item", "I", {{5}, {20}, {10}});
     Global.Roles.IV[0] = "F1";
     Global.Roles.IV[1] = "F2";
+    // The reader is taken away again when the test ends.
+    hooks.Install(&ImportReaderHooks::ReadSheet, {});
     InstallSheetReader();
   }
   // Interprets a table of keyword lines against a CSV text.

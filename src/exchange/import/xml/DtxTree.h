@@ -1,0 +1,113 @@
+// The XML conversion table: a document shaped like the data files it reads,
+// whose element texts and attribute values are value specs naming the header
+// entry or body column a value goes into. Keyword lines inside a comment
+// ahead of the root set the options of the import. The table is read line
+// by line, not as a DOM: its tolerance of loose files is what users rely on.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vyr::xmlimport {
+
+// The import's own records, apart from those the XML message writer reads
+// its templates into.
+
+// A parsed value spec: target, type, length, exclude text, copy targets, format.
+struct TDTXFormatRec {
+  std::string Kind;  // E, I, P, X, T, or a name
+  int FieldNo = 0;
+  std::string DataType;
+  int Length = 0;
+  int PartLength = 0;
+  std::string Exclude;
+  std::vector<std::string> CopyTo;
+  std::string Format;
+  bool Upper = false;
+  bool Append = false;
+  bool ReplaceNumber = false;
+  int AppendSlot = 0;
+};
+TDTXFormatRec ParseDTXValueSpec(const std::string& text);
+
+struct TDataStructRec {
+  std::string Name;
+  std::string Value;
+  TDTXFormatRec Format;
+};
+
+// One element of the conversion table: Items[0] the element itself, then
+// its attributes in the order written (at most 24).
+struct TDTXTreeClass {
+  std::vector<TDataStructRec> Items{1};
+  int Occurrence = 1;
+  std::vector<std::unique_ptr<TDTXTreeClass>> Children;
+  const std::string& Name() const { return Items[0].Name; }
+  int AttrCount() const { return static_cast<int>(Items.size()) - 1; }
+};
+
+struct TSaveFixStrRec {
+  int FieldNo = 0;
+  std::string Text;
+};
+
+// A loop: every further element of this name opens a new body row, into
+// which the listed columns (I3, P2 ...) carry the text of the loop's row.
+struct TBodyLoopRec {
+  std::string Element;
+  std::vector<std::string> Columns;
+  int CarryRow = -1;  // -1: the loop has not begun
+};
+
+// The attributes kept of one element.
+constexpr int kMaxDtxAttributes = 24;
+
+// Splits a tag's text into its name and attribute (name, value) pairs: a tag
+// has attributes only when it holds '="' and ends in a quotation mark.
+std::string SplitDtxTag(const std::string& tag, std::vector<std::pair<std::string, std::string>>& attributes);
+
+// The conversion table of one XML import: made empty by InitDTXTree (the
+// constructor), filled by ParseDTXTemplateFile.
+class DTXTree {
+ public:
+  DTXTree() { InitDTXTree(); }
+  void InitDTXTree();
+  // False with the line error in error when an end tag does not close the
+  // open element, or a line uses a keyword or type this reader refuses.
+  bool ParseDTXTemplateFile(const std::string& fileName, std::string& error);
+  // The same over lines already read.
+  bool ParseDTXTemplateLines(const std::vector<std::string>& lines, std::string& error);
+  void FreeDTXTree() { InitDTXTree(); }
+
+  const TDTXTreeClass& Root() const { return *root_; }
+  int Encoding = 0;  // 0 Big5, 1 UTF-8, 2 UTF-16, 3 Unicode
+  std::string DatePattern;
+  std::string TimePattern;
+  std::vector<TSaveFixStrRec> FixEntries;
+  std::vector<TSaveFixStrRec> FixBody[4];  // I, P, X, T
+  std::vector<std::string> BodyElements;
+  std::vector<TBodyLoopRec> Loops;
+  bool ReloadFileManager = false;
+  std::vector<std::string> HeaderLines;
+
+ private:
+  // One line into the running buffer; false (refusal in refusal_) on a fault.
+  bool ParseLine(const std::string& line);
+  bool FinishTag(const std::string& tag, const std::string& text);
+  void AddNode(const std::string& tag, const std::string& text);
+  bool HandleKeywordLine(const std::string& line);
+
+  std::unique_ptr<TDTXTreeClass> root_;
+  std::vector<TDTXTreeClass*> open_;
+  std::string buffer_;
+  std::string pending_;
+  bool hasPending_ = false;
+  bool inComment_ = false;
+  std::string refusal_;
+};
+
+// The body kind index of a letter (I 0, P 1, X 2, T 3); -1 for others.
+int DtxBodyKindIndex(char letter);
+
+}  // namespace vyr::xmlimport
