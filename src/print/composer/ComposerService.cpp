@@ -8,6 +8,7 @@
 #include "common/printing/PageCounts.h"
 #include "platform/report/TextMeasurer.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
 #include "print/composer/ComposerGraphics.h"
 #include "print/composer/FormPageComposer.h"
 #include "print/preview/ComposedPageWalk.h"

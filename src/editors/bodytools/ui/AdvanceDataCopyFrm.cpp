@@ -91,6 +91,10 @@ TAdvanceDataCopyFrm::TAdvanceDataCopyFrm(AdvanceDataCopyDialog& dialog, QWidget*
   entryBtn_ = button("EntrySBtn", "表頭尾", "拷貝表頭尾資料");
   auto* insertRow = button("InsertSBtn", "+", "增加空白行");
   deleteBtn_ = button("DeleteSBtn", "-", "刪除");
+  // The source grid's rows live in a copy of the source file that is never
+  // saved: blank rows there only help line the two grids up.
+  auto* srcInsertRow = button("SrcInsertSBtn", "+", "增加空白行(不會更改來源檔內容)");
+  auto* srcDeleteRow = button("SrcDeleteSBtn", "-", "刪除(不會更改來源檔內容)");
   buttons->addStretch();
   auto* ok = button("OKSBtn", "確 定(O)", "");
   auto* cancel = button("CancelSBtn", "取 消(X)", "");
@@ -145,6 +149,8 @@ TAdvanceDataCopyFrm::TAdvanceDataCopyFrm(AdvanceDataCopyDialog& dialog, QWidget*
   connect(objGrid_, &QTableWidget::itemChanged, this, &TAdvanceDataCopyFrm::ObjCellChanged);
   connect(insertRow, &QPushButton::clicked, this, &TAdvanceDataCopyFrm::InsertSBtnClick);
   connect(deleteBtn_, &QPushButton::clicked, this, &TAdvanceDataCopyFrm::DeleteSBtnClick);
+  connect(srcInsertRow, &QPushButton::clicked, this, &TAdvanceDataCopyFrm::SrcInsertSBtnClick);
+  connect(srcDeleteRow, &QPushButton::clicked, this, &TAdvanceDataCopyFrm::SrcDeleteSBtnClick);
 
   connect(oneSelection, &QPushButton::clicked, this, &TAdvanceDataCopyFrm::OneSelectionSBtnClick);
   connect(doAll, &QPushButton::clicked, this, &TAdvanceDataCopyFrm::DoAllSBtnClick);
@@ -358,19 +364,29 @@ void TAdvanceDataCopyFrm::ObjCellChanged(QTableWidgetItem* cell) {
   });
 }
 
+namespace {
+
+// A blank row posted before the 1-based row (at the end past the last);
+// answers the row it became.
+int PostBlankCopyRow(Table& table, int row) {
+  if (row >= 1 && row <= table.RecordCount()) {
+    table.SetRecNo(row);
+    table.Insert();
+  } else {
+    table.Append();
+  }
+  table.Post();
+  return table.RecNo();
+}
+
+}  // namespace
+
 void TAdvanceDataCopyFrm::InsertSBtnClick() {
   if (!target_) return;
   int row = objGrid_->currentRow() + 1;
   RunWithDBErrorHandler("TAdvanceDataCopyFrm.ObjTableAfterInsert", [&] {
     MarkTargetChanged();
-    if (row >= 1 && row <= target_->RecordCount()) {
-      target_->SetRecNo(row);
-      target_->Insert();
-    } else {
-      target_->Append();
-    }
-    target_->Post();
-    row = target_->RecNo();
+    row = PostBlankCopyRow(*target_, row);
   });
   ShowTables(row);
 }
@@ -384,6 +400,27 @@ void TAdvanceDataCopyFrm::DeleteSBtnClick() {
     target_->Delete();
   });
   ShowTables(row);
+}
+
+void TAdvanceDataCopyFrm::SrcInsertSBtnClick() {
+  if (!source_) return;
+  const int targetRow = objGrid_->currentRow() + 1;
+  int row = srcGrid_->currentRow() + 1;
+  RunWithDBErrorHandler("TAdvanceDataCopyFrm.SrcTableAfterInsert",
+                        [&] { row = PostBlankCopyRow(*source_, row); });
+  srcGrid_->setCurrentCell(row - 1, 0);
+  ShowTables(targetRow);
+}
+
+void TAdvanceDataCopyFrm::SrcDeleteSBtnClick() {
+  const int row = srcGrid_->currentRow() + 1;
+  if (!source_ || row < 1 || row > source_->RecordCount()) return;
+  const int targetRow = objGrid_->currentRow() + 1;
+  RunWithDBErrorHandler("TAdvanceDataCopyFrm.SrcTableAfterDelete", [&] {
+    source_->SetRecNo(row);
+    source_->Delete();
+  });
+  ShowTables(targetRow);
 }
 
 void TAdvanceDataCopyFrm::ObjDBGridColumnMoved(int, int from, int to) {

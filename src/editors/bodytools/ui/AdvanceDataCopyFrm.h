@@ -46,6 +46,8 @@ class TAdvanceDataCopyFrm : public QDialog {
   // A blank target row before the current one, posted at once.
   void InsertSBtnClick();
   void DeleteSBtnClick();
+  void SrcInsertSBtnClick();
+  void SrcDeleteSBtnClick();
 
   // The target grid's columns: the picker adds fields after the last
   // column or replaces the current one; the default drops the saved layout.

@@ -24,6 +24,7 @@
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
 #include "support/FtpTestServer.h"
 #include "support/ScopedHooks.h"

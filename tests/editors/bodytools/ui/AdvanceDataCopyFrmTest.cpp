@@ -73,6 +73,25 @@ TEST_F(AdvanceDataCopyFrmTest, ACopiedItemShowsAndCancelPutsTheItemsBack) {
   EXPECT_EQ(ItemRows(), 3);
 }
 
+TEST_F(AdvanceDataCopyFrmTest, BlankSourceRowsLineTheGridsUpWithoutTouchingTheBody) {
+  AdvanceDataCopyDialog dialog;
+  TAdvanceDataCopyFrm form(dialog);
+  ASSERT_TRUE(form.Opened());
+  auto* source = form.findChild<QTableWidget*>("SrcDBGrid");
+  source->setCurrentCell(1, 0);
+  form.findChild<QPushButton*>("SrcInsertSBtn")->click();
+  EXPECT_EQ(source->rowCount(), 4);
+  source->setCurrentCell(0, 0);
+  form.findChild<QPushButton*>("SrcDeleteSBtn")->click();
+  form.findChild<QPushButton*>("SrcDeleteSBtn")->click();
+  EXPECT_EQ(source->rowCount(), 2);
+  EXPECT_EQ(ItemRows(), 3);
+  // Nothing of the data file changed: Cancel leaves without asking.
+  const std::size_t asked = ui->Texts().size();
+  form.findChild<QPushButton*>("CancelSBtn")->click();
+  EXPECT_EQ(ui->Texts().size(), asked);
+}
+
 TEST_F(AdvanceDataCopyFrmTest, TheEditableTargetFollowsItsMenuTwinAndWritesEditsIntoTheBody) {
   AdvanceDataCopyDialog dialog;
   TAdvanceDataCopyFrm form(dialog);
