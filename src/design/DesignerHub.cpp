@@ -13,6 +13,7 @@
 #include "common/files/FileHelpers.h"
 #include "common/files/PathParts.h"
 #include "common/text/Wording.h"
+#include "design/LibraryTransfer.h"
 #include "formats/masterform/MasterFormReader.h"
 #include "formats/masterform/MasterFormTables.h"
 #include "formats/sublibrary/SubLibraryReader.h"
@@ -51,17 +52,11 @@ void SetHubLibrary(const std::string& path) {
   Global.LibraryFileName = path.empty() ? std::string() : NameOfPath(path);
 }
 
-void PrepareHubLibraryFolder() {
-  ClearWorkFolder(Global.WorkLibraryPath);
-  CreateDBLTables(Global.WorkLibraryPath);
-}
-
 // Reads the library into WorkLibraryPath; a file that cannot be read leaves
 // no library loaded.
 bool ReadHubLibrary(const std::string& path) {
   SetHubLibrary(path);
-  PrepareHubLibraryFolder();
-  if (ReadDBLFile(path, Global.WorkLibraryPath)) return true;
+  if (ReadLibraryIntoFolder(path, Global.WorkLibraryPath)) return true;
   SetHubLibrary({});
   ClearWorkFolder(Global.WorkLibraryPath);
   return false;
@@ -178,7 +173,7 @@ HubLibraryChoice ChooseHubLibrary() {
   if (!CheckFileExt(chosen, "DBL", named, true)) return HubLibraryChoice::Unchanged;
   SetHubLibrary(ExpandFileName(named));
   Global.LibraryFileDate = std::string(kNewestLibraryDate);
-  PrepareHubLibraryFolder();
+  PrepareLibraryFolder(Global.WorkLibraryPath);
   return HubLibraryChoice::Opened;
 }
 
