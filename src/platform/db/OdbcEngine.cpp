@@ -123,8 +123,10 @@ bool IsTimeType(SQLSMALLINT type) {
 
 class OdbcStatement : public Statement {
  public:
-  // A statement prepared from SQL text.
-  OdbcStatement(SQLHDBC dbc, std::string sql) : sql_(std::move(sql)) {
+  // A statement prepared from SQL text; changes takes the count of the rows
+  // each run changed.
+  OdbcStatement(SQLHDBC dbc, std::string sql, std::int64_t* changes)
+      : sql_(std::move(sql)), changes_(changes) {
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt_))) ThrowOdbc(SQL_HANDLE_DBC, dbc, sql_);
     SQLCHAR* text = reinterpret_cast<SQLCHAR*>(sql_.data());
     if (!SQL_SUCCEEDED(SQLPrepare(stmt_, text, static_cast<SQLINTEGER>(sql_.size())))) {
@@ -199,8 +201,6 @@ class OdbcStatement : public Statement {
     for (DbValue& param : params_) param = DbValue::Null();
   }
 
-  std::int64_t RowCount() const { return rowCount_; }
-
  private:
   struct ResultColumn {
     std::string Name;
@@ -256,11 +256,11 @@ class OdbcStatement : public Statement {
     // A searched UPDATE or DELETE that meets no row answers SQL_NO_DATA.
     if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc)) Fail();
     executed_ = true;
-    rowCount_ = 0;
     DescribeResult();
-    if (columns_.empty()) {
+    if (changes_ != nullptr) {
       SQLLEN count = 0;
-      if (rc != SQL_NO_DATA && SQL_SUCCEEDED(SQLRowCount(stmt_, &count)) && count > 0) rowCount_ = count;
+      const bool counted = columns_.empty() && rc != SQL_NO_DATA && SQL_SUCCEEDED(SQLRowCount(stmt_, &count));
+      *changes_ = counted && count > 0 ? count : 0;
     }
   }
 
@@ -338,7 +338,7 @@ class OdbcStatement : public Statement {
   std::vector<DbValue> params_;
   std::vector<SQLLEN> indicators_;
   std::vector<ResultColumn> columns_;
-  std::int64_t rowCount_ = 0;
+  std::int64_t* changes_ = nullptr;
   bool executed_ = false;
 };
 
@@ -381,7 +381,7 @@ class OdbcConnection : public Connection {
 
   const Dialect& GetDialect() const override { return TheSqlServerDialect(); }
   std::unique_ptr<Statement> Prepare(const std::string& sql) override {
-    return std::make_unique<CountingStatement>(*this, std::make_unique<OdbcStatement>(dbc_, sql));
+    return std::make_unique<OdbcStatement>(dbc_, sql, &changes_);
   }
   std::int64_t Changes() override { return changes_; }
   std::int64_t LastInsertId() override { return 0; }
@@ -453,30 +453,6 @@ class OdbcConnection : public Connection {
   void Rollback() override { EndTransaction(SQL_ROLLBACK); }
 
  private:
-  // Forwards to the driver's statement and keeps the connection's count of
-  // changed rows up to date after each run.
-  class CountingStatement : public Statement {
-   public:
-    CountingStatement(OdbcConnection& owner, std::unique_ptr<OdbcStatement> inner)
-        : owner_(owner), inner_(std::move(inner)) {}
-    int ParamCount() const override { return inner_->ParamCount(); }
-    void Bind(int index, const DbValue& value) override { inner_->Bind(index, value); }
-    bool Step() override {
-      const bool row = inner_->Step();
-      owner_.changes_ = inner_->RowCount();
-      return row;
-    }
-    int ColumnCount() const override { return inner_->ColumnCount(); }
-    std::string ColumnName(int column) const override { return inner_->ColumnName(column); }
-    std::string ColumnType(int column) const override { return inner_->ColumnType(column); }
-    DbValueView Column(int column) override { return inner_->Column(column); }
-    void Reset() override { inner_->Reset(); }
-
-   private:
-    OdbcConnection& owner_;
-    std::unique_ptr<OdbcStatement> inner_;
-  };
-
   static SQLCHAR* Text(const std::string& text) {
     return reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str()));
   }
