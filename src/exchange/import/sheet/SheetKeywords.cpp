@@ -37,41 +37,22 @@ std::string MarkText(const std::string& text) {
   return mark;
 }
 
-// A table is refused before anything of it is imported: an expression that
-// cannot be read, or a body rule of a kind this reader does not write.
+// A table whose expression cannot be read is refused before anything of it
+// is imported.
 bool CheckSheetTableLines(const std::vector<std::string>& tableLines, std::string& error) {
-  char section = 0;
+  bool inSection = false;
   for (const std::string& raw : tableLines) {
     const std::string line = Trim(raw + "  ");
-    if (MatchDTXKeyword(line, "ENTRY")) section = 'E';
-    if (MatchDTXKeyword(line, "ITEM") || MatchDTXKeyword(line, "PACKING") ||
+    if (MatchDTXKeyword(line, "ENTRY") || MatchDTXKeyword(line, "ITEM") || MatchDTXKeyword(line, "PACKING") ||
         MatchDTXKeyword(line, "ETRADE") || MatchDTXKeyword(line, "BODY"))
-      section = 'B';
-    if (MatchDTXKeyword(line, "UNIT")) section = 0;
-    // Keywords whose work this reader does not do yet refuse the table
-    // rather than import it differently.
-    const std::string upper = Big5UpperCase(line);
-    const bool notBuilt = MatchDTXKeyword(line, "COPYPRIORFIELD") || MatchDTXKeyword(line, "EXTRACTINO") ||
-                          upper.starts_with("::ULVAR") ||
-                          (MatchDTXKeyword(line, "DATAMODE") && Trim(line.substr(12)) == "C1");
-    if (notBuilt) {
-      error = "轉換表的這一行用了本程式尚未支援的關鍵字 : "_b5 + line;
-      return false;
-    }
+      inSection = true;
+    if (MatchDTXKeyword(line, "UNIT")) inSection = false;
     SheetRule rule;
-    if (section == 0 || line.starts_with("::") || !ParseSheetRule(line, true, rule)) continue;
+    if (!inSection || line.starts_with("::") || !ParseSheetRule(line, true, rule)) continue;
     std::vector<MixPart> parts;
     std::string part;
     if (rule.Column == -1 && !ParseMixExpression(rule.Expression, parts, part)) {
       error = "轉換表的運算式無法解讀 : "_b5 + line;
-      return false;
-    }
-    const bool collected = rule.Mode.size() > 2 && rule.Mode[2] == '2';
-    const bool heading =
-        rule.Mode.size() > 1 && (rule.Mode[1] == 'B' || rule.Mode[1] == 'b' || rule.Mode[1] == 'c');
-    if (section == 'B' && (!SheetKindIsBuilt(rule.Mode.empty() ? ' ' : rule.Mode[0]) || collected ||
-                           heading || rule.JoinTarget > 0)) {
-      error = "轉換表的這一行用了本程式尚未支援的表身方式 : "_b5 + line;
       return false;
     }
   }
@@ -113,6 +94,7 @@ void SheetReader::StartBodySection(char letter) {
   settings_.EndHeadMark.clear();
   settings_.StartItemSkip = 0;
   settings_.ReferenceModeGulf = settings_.ReferenceModePackages = false;
+  reference_ = SheetReference{};
   repeatFilterValue_.clear();
   firstLine_ = 0;
   lastLine_ = 99999;
@@ -135,17 +117,18 @@ bool SheetReader::InterpretConversionTable(const std::string& csvFile,
     context_.Empty.Set('E', false);
   }
   ResetPerTable();
+  static const std::string kGulfReference = "::ULVAR海灣::"_b5;
   for (const std::string& raw : tableLines) {
     const std::string line = Trim(raw + "  ");
     if (!line.starts_with("::")) {
       if (section_ == 0) continue;
       SheetRule rule;
-      if (!ParseSheetRule(line, settings_.ReferenceModeGulf || settings_.ReferenceModePackages, rule))
-        continue;
+      if (!ParseSheetRule(line, settings_.ReferenceModeGulf, rule)) continue;
       rules_.push_back(rule);
       continue;
     }
     auto is = [&line](std::string_view name) { return MatchDTXKeyword(line, name); };
+    const std::string upper = Big5UpperCase(line);
     auto rest = [&line](std::string_view name) { return line.substr(name.size() + 4); };
     auto yesNo = [&line](std::string_view name, bool& value) {
       ReadDTXYesNo(line, "::" + std::string(name) + "::", value);
@@ -179,12 +162,16 @@ bool SheetReader::InterpretConversionTable(const std::string& csvFile,
     } else if (is("UNIT")) {
       section_ = 0;
     } else if (is("END")) {
+      if (section_ == 'I' && settings_.DataMode == "C1")
+        ApplyC1Columns(c1Layout_, rules_, firstLine_, lastLine_);
       if (section_ == 'E') RunEntryBlock(csvFile);
       if (section_ == 'I' || section_ == 'P' || section_ == 'X' || section_ == 'T')
         RunBodyBlock(section_, csvFile);
       rules_.clear();
       settings_.EndMark.clear();
       settings_.EndMarkBlankLines = -1;
+      reference_ = SheetReference{};
+      settings_.ReferenceModeGulf = false;
     } else if (is("ITEMSP1")) {
       settings_.ItemStart1 = Big5UpperCase(raw.substr(std::min(raw.size(), raw.find("::") + 11)));
     } else if (is("ITEMSP2")) {
@@ -262,6 +249,14 @@ bool SheetReader::InterpretConversionTable(const std::string& csvFile,
       int field = 0;
       if (ReadDTXInteger(rest("COPYPRIORFIELD"), field) && field > 0)
         settings_.CopyPriorFields.push_back(field);
+    } else if (upper.starts_with(kGulfReference)) {
+      bool on = settings_.ReferenceModeGulf;
+      if (ReadDTXYesNo(line, kGulfReference, on) && section_ != 0 && section_ != 'E') {
+        settings_.ReferenceModeGulf = on;
+        reference_ = on ? AskSheetReferenceFile() : SheetReference{};
+      }
+    } else if (is("ULVARPAKG")) {
+      yesNo("ULVARPAKG", settings_.ReferenceModePackages);
     } else if (is("RELOADFM")) {
       yesNo("RELOADFM", context_.ReloadFileManager);
     } else if (is("ADDSPACELINE")) {
@@ -311,6 +306,8 @@ bool SheetReader::InterpretConversionTable(const std::string& csvFile,
       }
     }
   }
+  reference_ = SheetReference{};
+  settings_.ReferenceModeGulf = false;
   return true;
 }
 

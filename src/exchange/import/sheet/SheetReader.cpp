@@ -14,6 +14,7 @@
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/dtx/DtxChain.h"
 #include "exchange/import/dtx/DtxSyntax.h"
+#include "exchange/import/dtx/SourceLoading.h"
 #include "formats/spreadsheet/SheetToCsv.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
@@ -138,6 +139,13 @@ bool SheetReader::RunReadXLS(const std::string& dataFileIn, const std::string& d
     if (!ConvertSheetToCSV(dataFile, settings_.Sheet, csvName, true, message)) {
       if (!quiet && !message.empty()) ShowMessageBox(message, mtError, mbOK);
       return false;
+    }
+    // The C1 columns belong to this sheet alone.
+    c1Layout_ = SheetC1Layout{};
+    if (settings_.DataMode == "C1") {
+      std::vector<std::string> sheetLines;
+      LoadSourceCSV(csvName, sheetLines, false);
+      c1Layout_ = AnalyzeC1Layout(sheetLines);
     }
     StripCommentLines(table);
     LoadDTXUnitMap(context_, table);

@@ -10,6 +10,7 @@
 #include "exchange/import/dtx/ImportContext.h"
 #include "exchange/import/sheet/CsvSource.h"
 #include "exchange/import/sheet/SheetRules.h"
+#include "exchange/import/sheet/SheetSpecialLayouts.h"
 
 namespace vyr {
 
@@ -92,10 +93,51 @@ class SheetReader {
   // section starts without one.
   std::string repeatFilterValue_;
   struct BodyRun;
+  void ReadBodyFieldDefs(BodyRun& run);
+  void MoveItemStartRuleFirst(const BodyRun& run);
+  bool SelectBodyLine(BodyRun& run, const std::string& line, const std::string& seen);
   bool RunBodyRule(BodyRun& run, SheetRule& rule, const std::string& line);
+  std::string ExpressionValue(BodyRun& run, const SheetRule& rule, const std::string& line);
+  void RunTextKind(BodyRun& run, SheetRule& rule, const std::string& mode, std::string value);
+  void WriteDescription(BodyRun& run, SheetRule& rule, char kind, bool heading, int startRow,
+                        std::string value);
+  void CollectValue(BodyRun& run, const std::string& name, const SheetRule& rule, char kind,
+                    std::string value, int width);
+  // The row a Y (first free row of the item) or Z (below the last value)
+  // value goes into; one past the last row means a new row.
+  int FreeRowFor(BodyRun& run, const std::string& name, char kind);
+  // Writes the pieces from the row down (rows appended at the end), placed
+  // at the rule's offset from piece placeFrom on; back on the line's row.
+  void WriteTextPieces(BodyRun& run, const std::string& name, int row, const std::vector<std::string>& pieces,
+                       const SheetRule& rule, bool skipFilled, bool heading, std::size_t placeFrom);
+  void RunQuantityKind(BodyRun& run, SheetRule& rule, std::string value, char kind, char option);
+  // Writes a quantity into the row after the field's "@" row; false when
+  // another value stands below that row.
+  bool FillCarryRow(BodyRun& run, const SheetRule& rule, const std::string& prefix, const std::string& unit,
+                    double number);
+  void RunUnitKind(BodyRun& run, SheetRule& rule, const std::string& value, char option);
+  void RunRangeKind(BodyRun& run, SheetRule& rule, std::string value, char kind);
+  void RunNumberKind(BodyRun& run, SheetRule& rule, std::string value, char kind);
+  void RunBlockTextKind(BodyRun& run, SheetRule& rule, const std::string& value);
+  void RunLocateKind(BodyRun& run, SheetRule& rule, const std::string& value);
+  void RunLocatedTextKind(BodyRun& run, SheetRule& rule, const std::string& value);
+  // The row number of the line being imported (its new row posted first).
+  int LineRowNumber();
+  void WriteDownFrom(const std::string& name, const std::vector<std::string>& pieces);
+  // Ends a heading row ("B" in the item number) and goes on in a new row.
+  void CloseHeadingRow(BodyRun& run);
   void WriteRuleValue(BodyRun& run, const SheetRule& rule, std::string value, char kind);
   void NewItemCheck(BodyRun& run, const SheetRule& rule, const std::string& value);
+  // Joins the value into the nearest row above whose join field has a value
+  // (kind A appends, S sets a start, E adds an end); true, with the value
+  // emptied, when something was written.
+  bool JoinToMarkedRow(SheetRule& rule, std::string& value, char kind);
+  void FlushSideLists(BodyRun& run);
+  void DeleteRowIfEmpty();
+  void CopyPriorItemFields();
+  void FinishBodyLine(BodyRun& run);
   void RunBodyPostPasses(BodyRun& run);
+  void AddExtractedRows(const BodyRun& run);
   // ::FILLEVERYITEM::: every item (a row whose F5 holds a number above 0)
   // takes the last line of the named header entry into an empty field.
   static constexpr int kFillEveryItemKey = 5;
@@ -116,6 +158,10 @@ class SheetReader {
   Table* work_ = nullptr;
   std::string workName_;
   void PointWorkTable(const std::string& name);
+  // The C1 layout of the current sheet and the reference file of the
+  // current body section.
+  SheetC1Layout c1Layout_;
+  SheetReference reference_;
 };
 
 // A header text whose first line holds "^_" is a mask: each "^" or "_" of
@@ -123,10 +169,6 @@ class SheetReader {
 // first), the rest of the mask becomes blanks; the result, with the
 // characters not taken after it, replaces the second line.
 void ApplyEntryMask(std::vector<std::string>& lines);
-
-// The body kinds (mode letter 1) this reader writes; a body rule of any
-// other kind refuses its conversion table.
-bool SheetKindIsBuilt(char kind);
 
 // Installs the reader as the dispatcher's ReadSheet hook.
 void InstallSheetReader();

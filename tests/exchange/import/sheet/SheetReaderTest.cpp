@@ -301,20 +301,14 @@ TEST_F(SheetReaderTest, EveryItemTakesTheLastLineOfAHeaderEntryIntoAnEmptyField)
   EXPECT_EQ(rows, (std::vector<std::string>{"1|KEELUNG", "2|TAIPEI", "|"}));
 }
 
-TEST_F(SheetReaderTest, ATableWithALineTheReaderRefusesImportsNothing) {
+TEST_F(SheetReaderTest, ATableWithAnExpressionTheReaderCannotReadImportsNothing) {
   std::string message;
-  EXPECT_FALSE(Import(
-      "1,2\r\n", "::TYPE::C\r\n::ENTRY::\r\n10,1\r\n::END::\r\n::ITEM::\r\n2,1,Q\r\n::END::\r\n", message));
+  EXPECT_FALSE(Import("1,2\r\n",
+                      "::TYPE::C\r\n::ENTRY::\r\n10,1\r\n::END::\r\n::ITEM::\r\n2,(1.zz),A\r\n::END::\r\n",
+                      message));
   ASSERT_EQ(ui->Messages().size(), 1u);
-  EXPECT_NE(ui->Messages()[0].Text.find("2,1,Q"), std::string::npos);
+  EXPECT_NE(ui->Messages()[0].Text.find("2,(1.zz),A"), std::string::npos);
   EXPECT_EQ(test::EntryData(Folder(), 10), "<none>");
-  // So are the rules and keywords whose work the reader does not do yet.
-  for (const char* line : {"2,1,AB", "2,1,A,,,,,,J5", "::COPYPRIORFIELD::3", "::DATAMODE::C1"}) {
-    EXPECT_FALSE(
-        Import("1,2\r\n", std::string("::TYPE::C\r\n::ITEM::\r\n") + line + "\r\n::END::\r\n", message))
-        << line;
-    EXPECT_NE(ui->Messages().back().Text.find(line), std::string::npos) << line;
-  }
 }
 
 }  // namespace
