@@ -211,7 +211,7 @@ void SheetReader::ImportBodyLines(const std::vector<std::string>& lines, char bo
     run.DescWidth = desc->Size();
   if (const Field* desc = run.DescField2.empty() ? nullptr : work_->FindField(run.DescField2))
     run.DescWidth2 = desc->Size();
-  run.RowsBefore = std::max(1, work_->RecordCount());
+  run.RowsBefore = work_->RecordCount();
   MoveItemStartRuleFirst(run);
   // A rule whose field the table lacks is named once and passed over.
   std::vector<bool> present(rules_.size());

@@ -107,8 +107,9 @@ void SheetReader::RunQuantityKind(BodyRun& run, SheetRule& rule, std::string val
     SetImportCell(*work_, name, above);
     EditSheetRow(*work_, run.LineRow);
   }
-  // The quantity of an "@" line stands in the same column of the next line.
-  const bool take = prefix == "@" || (run.TakenFromNext && Trim(value).empty());
+  // An "@" without a number of its own has its quantity in the same column
+  // of the next line.
+  const bool take = (prefix == "@" && number == 0) || (run.TakenFromNext && Trim(value).empty());
   if (run.Type == 'I' && take && rule.Column > 0 && run.Index < run.LastIndex &&
       static_cast<std::size_t>(run.Index) + 1 < run.Lines.size()) {
     std::string& next = run.Lines[static_cast<std::size_t>(run.Index) + 1];

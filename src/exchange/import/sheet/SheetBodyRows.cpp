@@ -240,6 +240,9 @@ bool SheetReader::JoinToMarkedRow(SheetRule& rule, std::string& value, char kind
 }
 
 void SheetReader::FlushSideLists(BodyRun& run) {
+  if (std::all_of(run.SideLists.begin(), run.SideLists.end(),
+                  [](const SheetSideList& list) { return list.Entries.empty(); }))
+    return;
   for (SheetSideList& list : run.SideLists) {
     if (list.Entries.empty()) continue;
     int skipped = -1;

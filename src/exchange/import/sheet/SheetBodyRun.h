@@ -52,6 +52,7 @@ struct SheetReader::BodyRun {
   bool SkipRest = false;
   // A P or p rule found its search text on this line.
   bool Found = false;
+  // The rows the table held before the block, 0 for an empty table.
   int RowsBefore = 0;
   std::string LastLead, LastCarton, LastKey;
   bool SameKey = false;
