@@ -45,6 +45,7 @@
 #include "editors/formula/sum/SumHooks.h"
 #include "exchange/export/ExportFormatText.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
+#include "exchange/import/sheet/SheetSpecialLayouts.h"
 #include "filemgr/FileMgrHooks.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "formats/exchange/ExchangeImport.h"
@@ -353,6 +354,9 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(X601SplitHooks, SumItemFile),
       // SecondaryFileHooks
       WIRED(SecondaryFileHooks, OpenIntoSlot),
+      // SheetReferenceHooks
+      LATER(SheetReferenceHooks, AskReferenceFile,
+            "the conversion-table catalogue and its dialogs: the reference-file dialog TRefFileNameFrm"),
   };
 }
 
