@@ -95,9 +95,8 @@ bool SheetReader::RunBodyRule(BodyRun& run, SheetRule& rule, const std::string& 
     if (value == repeatFilterValue_) return true;
     if (!Trim(value).empty()) repeatFilterValue_ = value;
   }
-  SheetRule shaped = rule;
-  shaped.Mode = mode;
   const char kind = mode[0];
+  run.Option = mode[1];
   switch (kind) {
     case 'N':
     case '!':
@@ -114,13 +113,13 @@ bool SheetReader::RunBodyRule(BodyRun& run, SheetRule& rule, const std::string& 
     case 'n': RunNumberKind(run, rule, value, kind); break;
     case 'F':
       NewItemCheck(run, rule, value);
-      WriteRuleValue(run, shaped, value, kind);
+      WriteRuleValue(run, rule, value, kind);
       break;
     case 'U': RunUnitKind(run, rule, value, mode[1]); break;
     case 'K': RunBlockTextKind(run, rule, value); break;
     case 'J': RunLocateKind(run, rule, value); break;
     case 'M': RunLocatedTextKind(run, rule, value); break;
-    default: RunTextKind(run, rule, shaped.Mode, value); break;
+    default: RunTextKind(run, rule, mode, value); break;
   }
   return true;
 }
@@ -163,7 +162,8 @@ void SheetReader::MoveItemStartRuleFirst(const BodyRun& run) {
 }
 
 // Whether the line is read by the page, item and lead selections.
-bool SheetReader::SelectBodyLine(BodyRun& run, const std::string& line, const std::string& seen) {
+bool SheetReader::SelectBodyLine(BodyRun& run, const std::string& line, const std::string& upper) {
+  const std::string& seen = settings_.UpperCase ? line : upper;
   if (leadColumn_ > 0) {
     std::string lead = GetCSVField(line, leadColumn_);
     if (settings_.LeadIdIncludeSpace) {
@@ -231,16 +231,33 @@ void SheetReader::ImportBodyLines(const std::vector<std::string>& lines, char bo
     reference_.Key1 = Trim(GetCSVField(lines[0], 3));
     reference_.Key2 = Trim(GetCSVField(lines[0], 2));
   }
+  // One transaction for the block's rows: a failing step still keeps the
+  // rows stored before it, as row-by-row writing would.
+  auto db = work_->Db();
+  db->StartTransaction();
+  try {
+    ImportSelectedLines(run, present);
+  } catch (...) {
+    db->Commit();
+    throw;
+  }
+  db->Commit();
+}
+
+void SheetReader::ImportSelectedLines(BodyRun& run, const std::vector<bool>& present) {
   const int first = firstLine_ < 0 ? lastLineReached_ + 1 : firstLine_;
   run.LastIndex = lastLine_;
+  // Lines are upper-cased for the page and item marks only.
+  const bool marks = !(run.StartPage.empty() && run.EndPage.empty() && run.StartItem.empty() &&
+                       run.EndItem.empty() && run.EndItem1.empty());
   for (int index = first; index <= lastLine_; ++index) {
     if (index >= static_cast<int>(run.Lines.size())) {
       lastLineReached_ = index;
       break;
     }
     run.Index = index;
-    const std::string raw = run.Lines[static_cast<std::size_t>(index)];
-    const std::string seen = settings_.UpperCase ? raw : Big5UpperCase(raw);
+    const std::string& raw = run.Lines[static_cast<std::size_t>(index)];
+    const std::string seen = settings_.UpperCase || !marks ? std::string() : Big5UpperCase(raw);
     const std::string line = SourceLine(raw, index);
     if (!SelectBodyLine(run, line, seen)) continue;
     if (settings_.EndMarkBlankLines > 0) {

@@ -93,12 +93,11 @@ std::string SheetReader::ExpressionValue(BodyRun& run, const SheetRule& rule, co
 void SheetReader::RunQuantityKind(BodyRun& run, SheetRule& rule, std::string value, char kind, char option) {
   const std::string name = SheetFieldName(rule.Target);
   SheetFieldDef& def = run.Fields[rule.Target];
-  run.LineRow = LineRowNumber();
   std::string prefix, unit;
   double number = 0;
   SplitNumberTextEx(value, prefix, number, unit, false, false, true);
   // Ditto: an "@" item of one carton takes the "@" off the row above.
-  if (prefix == "@" && option == '@' && CartonCount(run.LastCarton) == 1 && run.LineRow > 1 &&
+  if (prefix == "@" && option == '@' && CartonCount(run.LastCarton) == 1 && EnsureLineRow(run) > 1 &&
       !SheetCellFilled(*work_, run.ItemField)) {
     EditSheetRow(*work_, run.LineRow - 1);
     std::string above = ImportCellText(*work_, name);
@@ -144,6 +143,7 @@ bool SheetReader::FillCarryRow(BodyRun& run, const SheetRule& rule, const std::s
                                const std::string& unit, double number) {
   const std::string name = SheetFieldName(rule.Target);
   const SheetFieldDef& def = run.Fields[rule.Target];
+  EnsureLineRow(run);
   PostSheetRow(*work_);
   int found = 0;
   for (int row = work_->RecordCount(); row >= 1; --row) {
@@ -174,7 +174,7 @@ bool SheetReader::FillCarryRow(BodyRun& run, const SheetRule& rule, const std::s
 void SheetReader::RunUnitKind(BodyRun& run, SheetRule& rule, const std::string& value, char option) {
   const std::string name = SheetFieldName(rule.Target);
   SheetFieldDef& def = run.Fields[rule.Target];
-  run.LineRow = LineRowNumber();
+  EnsureLineRow(run);
   std::string prefix, unit;
   double number = 0;
   SplitNumberTextEx(value, prefix, number, unit, true, false, true);
@@ -303,7 +303,7 @@ void SheetReader::RunNumberKind(BodyRun& run, SheetRule& rule, std::string value
 
 void SheetReader::RunBlockTextKind(BodyRun& run, SheetRule& rule, const std::string& value) {
   const std::string name = SheetFieldName(rule.Target);
-  run.LineRow = LineRowNumber();
+  EnsureLineRow(run);
   PostSheetRow(*work_);
   // The first row of the block of continuation rows the line belongs to.
   int row = run.LineRow;

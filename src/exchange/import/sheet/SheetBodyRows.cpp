@@ -126,6 +126,11 @@ int SheetReader::LineRowNumber() {
   return work_->RecNo();
 }
 
+int SheetReader::EnsureLineRow(BodyRun& run) {
+  if (work_->State() == DataSetState::Insert || run.LineRow <= 0) run.LineRow = LineRowNumber();
+  return run.LineRow;
+}
+
 void SheetReader::WriteDownFrom(const std::string& name, const std::vector<std::string>& pieces) {
   for (std::size_t at = 0; at < pieces.size(); ++at) {
     if (at > 0) NextSheetRow(*work_);
@@ -152,7 +157,6 @@ void SheetReader::CloseHeadingRow(BodyRun& run) {
 void SheetReader::WriteRuleValue(BodyRun& run, const SheetRule& rule, std::string value, char kind) {
   const std::string name = SheetFieldName(rule.Target);
   const SheetFieldDef& def = run.Fields[rule.Target];
-  const std::string mode = rule.Mode + "    ";
   if (!Trim(value).empty()) {
     if (value == "[空白]"_b5) value.clear();
     for (char& c : value)
@@ -184,7 +188,7 @@ void SheetReader::WriteRuleValue(BodyRun& run, const SheetRule& rule, std::strin
       work_->Edit();
     }
   }
-  if (mode[1] == 'B' || mode[1] == 'b' || mode[1] == 'c') CloseHeadingRow(run);
+  if (run.Option == 'B' || run.Option == 'b' || run.Option == 'c') CloseHeadingRow(run);
 }
 
 void SheetReader::NewItemCheck(BodyRun& run, const SheetRule& rule, const std::string& value) {

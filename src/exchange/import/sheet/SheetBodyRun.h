@@ -50,6 +50,8 @@ struct SheetReader::BodyRun {
   int ItemCounter = 0;
   bool Stop = false;
   bool SkipRest = false;
+  // Mode letter 2 of the rule running: "B", "b" and "c" end a heading row.
+  char Option = ' ';
   // A P or p rule found its search text on this line.
   bool Found = false;
   // The rows the table held before the block, 0 for an empty table.

@@ -96,6 +96,7 @@ class SheetReader {
   void ReadBodyFieldDefs(BodyRun& run);
   void MoveItemStartRuleFirst(const BodyRun& run);
   bool SelectBodyLine(BodyRun& run, const std::string& line, const std::string& seen);
+  void ImportSelectedLines(BodyRun& run, const std::vector<bool>& present);
   bool RunBodyRule(BodyRun& run, SheetRule& rule, const std::string& line);
   std::string ExpressionValue(BodyRun& run, const SheetRule& rule, const std::string& line);
   void RunTextKind(BodyRun& run, SheetRule& rule, const std::string& mode, std::string value);
@@ -123,6 +124,8 @@ class SheetReader {
   void RunLocatedTextKind(BodyRun& run, SheetRule& rule, const std::string& value);
   // The row number of the line being imported (its new row posted first).
   int LineRowNumber();
+  // The line's row, its new row posted only when a kind needs its number.
+  int EnsureLineRow(BodyRun& run);
   void WriteDownFrom(const std::string& name, const std::vector<std::string>& pieces);
   // Ends a heading row ("B" in the item number) and goes on in a new row.
   void CloseHeadingRow(BodyRun& run);

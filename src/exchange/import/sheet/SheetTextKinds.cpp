@@ -38,6 +38,7 @@ std::string ShapeTextOption(std::string value, char option, const std::string& t
 }  // namespace
 
 int SheetReader::FreeRowFor(BodyRun& run, const std::string& name, char kind) {
+  EnsureLineRow(run);
   PostSheetRow(*work_);
   const int last = work_->RecordCount();
   int row = last;
@@ -62,6 +63,7 @@ int SheetReader::FreeRowFor(BodyRun& run, const std::string& name, char kind) {
 void SheetReader::WriteTextPieces(BodyRun& run, const std::string& name, int row,
                                   const std::vector<std::string>& pieces, const SheetRule& rule,
                                   bool skipFilled, bool heading, std::size_t placeFrom) {
+  EnsureLineRow(run);
   for (std::size_t at = 0; at < pieces.size(); ++at) {
     if (settings_.PassEmptyLine && Trim(pieces[at]).empty()) continue;
     try {
@@ -123,7 +125,6 @@ void SheetReader::RunTextKind(BodyRun& run, SheetRule& rule, const std::string& 
   const bool heading = option == 'B' || option == 'b' || option == 'c';
   const std::string name = SheetFieldName(rule.Target);
   const SheetFieldDef& def = run.Fields[rule.Target];
-  run.LineRow = LineRowNumber();
   if (kind == 'P' || kind == 'p') {
     const std::size_t found = rule.Text.empty() ? std::string::npos : Big5Find(value, rule.Text);
     if (found == std::string::npos) return;
@@ -143,13 +144,14 @@ void SheetReader::RunTextKind(BodyRun& run, SheetRule& rule, const std::string& 
     if (!Trim(value).empty()) CollectValue(run, name, rule, kind, value, width);
     return;
   }
-  int startRow = run.LineRow;
+  int startRow = 0;  // the line's row
   if (IsAppendKind(kind)) {
     if (Trim(value).empty()) {
       if (heading) CloseHeadingRow(run);
       return;
     }
     // The text so far: the field's last value from the bottom up to the line's row.
+    startRow = EnsureLineRow(run);
     PostSheetRow(*work_);
     std::string existing;
     for (int row = work_->RecordCount(); row >= run.LineRow; --row) {
@@ -224,18 +226,20 @@ void SheetReader::WriteDescription(BodyRun& run, SheetRule& rule, char kind, boo
   const bool placed = rule.Offset > 0 && !IsAppendKind(kind);
   const int used = static_cast<int>(value.size()) + (rule.Offset > 0 ? rule.Offset - 1 : 0);
   if (used <= width && Big5Find(value, "||") == std::string::npos) {
+    // Most values stay on the line's own row, which is written without
+    // moving the cursor.
     int row = startRow;
     if (freeRow && !Trim(value).empty()) row = FreeRowFor(run, name, kind);
-    if (row != run.LineRow) EditSheetRow(*work_, row);
+    const bool moved = row != 0 && row != run.LineRow;
+    if (moved) EditSheetRow(*work_, row);
     if (placed) value = PlaceAtColumn(ImportCellText(*work_, name), rule.Offset, value);
     if (Trim(value).empty()) rule.JoinPending = false;
     JoinToMarkedRow(rule, value, 'A');
     if (!Trim(value).empty()) {
       work_->Edit();
       SetImportCell(*work_, name, TrimRight(value));
-      work_->Post();
     }
-    EditSheetRow(*work_, run.LineRow);
+    if (moved) EditSheetRow(*work_, run.LineRow);
   } else {
     std::vector<std::string> pieces;
     std::size_t placeFrom = 0;
@@ -261,7 +265,7 @@ void SheetReader::WriteDescription(BodyRun& run, SheetRule& rule, char kind, boo
     }
     SheetRule placing = rule;
     if (IsAppendKind(kind) && placeFrom == pieces.size()) placing.Offset = 0;
-    const int row = freeRow ? FreeRowFor(run, name, kind) : startRow;
+    const int row = freeRow ? FreeRowFor(run, name, kind) : startRow != 0 ? startRow : EnsureLineRow(run);
     WriteTextPieces(run, name, row, pieces, placing, freeRow, heading, placeFrom);
   }
   if (heading) CloseHeadingRow(run);

@@ -1,0 +1,128 @@
+// The sheet (CSV) import of a generated 20,000-line file through an item
+// section of seven rules (a description wrapped over rows, a quantity with
+// its unit, a carton range) against the same cells read with GetCSVField and
+// inserted with one prepared statement in one transaction ("vs_raw_insert",
+// aim <= 3), in the same run.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "RawItemInsert.h"
+#include "common/Global.h"
+#include "exchange/import/sheet/CsvSource.h"
+#include "exchange/import/sheet/SheetReader.h"
+#include "formats/datafile/WorkTables.h"
+#include "formats/spreadsheet/SheetToCsv.h"
+#include "platform/db/Database.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/SqliteEngine.h"
+#include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
+
+namespace {
+
+constexpr int kSheetLines = 20000;
+constexpr int kSheetColumns = 7;
+
+std::filesystem::path SheetBenchFolder(const char* name) {
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("vyr-bench-" + std::to_string(::getpid())) / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+vyr::TableDef SheetItemDef() {
+  vyr::TableDef def;
+  def.Name = "Item";
+  def.Field("F1", vyr::FieldKind::String, 5).Field("F2", vyr::FieldKind::String, 10);
+  def.Field("F3", vyr::FieldKind::String, 40);
+  for (int i = 4; i <= kSheetColumns; ++i) def.Field("F" + std::to_string(i), vyr::FieldKind::String, 14);
+  return def;
+}
+
+// A line: part number, a quoted description with Chinese text (every tenth
+// one too long for one row), a quantity with its unit, cartons and two codes.
+std::string SheetLine(int n) {
+  std::string description = "STEEL BOLT \xBF\xF7\xB9\xCE M" + std::to_string(n % 97) + ", GALVANISED";
+  if (n % 10 == 0) description += " FOR MACHINE PARTS OF PRESSES";
+  return "P" + std::to_string(n) + ",\"" + description + "\",\"" + std::to_string(1000 + n % 900) +
+         " PCS\"," + std::to_string(n + 1) + "-" + std::to_string(n + 2) + ",AA" + std::to_string(n % 1000) +
+         ",BB" + std::to_string(n % 777) + "\r\n";
+}
+
+void SheetImport(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto root = SheetBenchFolder("sheet-import");
+    const std::string work = vyr::FromFsPath(root) + vyr::kPathDelim;
+    auto db = vyr::FindDatabase(work);
+    db->CreateTable(vyr::datafile::CB22DDefinition());
+    db->CreateTable(vyr::datafile::EntryDefinition());
+    db->CreateTable(SheetItemDef());
+    {
+      vyr::Table cb22d("CB22D", work);
+      cb22d.Open();
+      for (int no = 1; no <= kSheetColumns; ++no) {
+        cb22d.Append();
+        cb22d.FieldByName("Type").SetAsString("I");
+        cb22d.FieldByName("FieldNo").SetAsInteger(no);
+        cb22d.FieldByName("FieldLength").SetAsInteger(no == 1 ? 5 : no == 2 ? 10 : no == 3 ? 40 : 14);
+        cb22d.FieldByName("UnitLength").SetAsInteger(no == 4 ? 3 : 0);
+        cb22d.FieldByName("UnitPosition").SetAsString(no == 4 ? "R" : "");
+        cb22d.Post();
+      }
+    }
+    vyr::Global.Roles.IV[0] = "F1";
+    vyr::Global.Roles.IV[1] = "F2";
+    vyr::Global.Roles.IV[3] = "F3";
+    std::string source;
+    for (int n = 0; n < kSheetLines; ++n) source += SheetLine(n);
+    std::ofstream(root / "IN.CSV", std::ios::binary) << source;
+    std::ofstream(root / "IN.DTX", std::ios::binary)
+        << "::TYPE::C\r\n::ITEM::\r\n2,1,F\r\n3,2,A\r\n4,3,N\r\n5,4,C\r\n6,5,A\r\n7,6,A\r\n::END::\r\n";
+
+    vyr::ImportContext context = vyr::HeadlessImportContext(work);
+    const auto start = std::chrono::steady_clock::now();
+    {
+      vyr::SheetReader reader(context);
+      reader.RunReadXLS(work + "IN.CSV", work + "IN.DTX", 0, true, "");
+    }
+    const double imported = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    int importedRows = 0;
+    {
+      vyr::Table item("Item", work);
+      item.Open();
+      importedRows = item.RecordCount();
+    }
+    vyr::CloseAllDatabases();
+
+    sqlite3* raw = nullptr;
+    sqlite3_open((SheetBenchFolder("sheet-import-raw") / vyr::kFolderDatabaseFile).c_str(), &raw);
+    sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    for (const std::string& sql : vyr::SqliteDialect().CreateTableSql(SheetItemDef()))
+      sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
+    const auto rawStart = std::chrono::steady_clock::now();
+    std::vector<std::string> lines;
+    vyr::LoadSourceCSV(work + "IN.CSV", lines, false);
+    bench::RawInsertItemRows(raw, static_cast<int>(lines.size()), kSheetColumns, [&](int row, int column) {
+      return column == 0 ? std::to_string(row + 1)
+                         : vyr::GetCSVField(lines[static_cast<std::size_t>(row)], column);
+    });
+    const double inserted =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - rawStart).count();
+    sqlite3_close(raw);
+    state.counters["rows"] = importedRows;
+    state.counters["import_s"] = imported;
+    state.counters["raw_insert_s"] = inserted;
+    state.counters["vs_raw_insert"] = inserted > 0 ? imported / inserted : 0;
+  }
+}
+BENCHMARK(SheetImport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
