@@ -57,7 +57,7 @@ void FoldBrandLine(DataSet& table, int brandRow, int itemRow, const std::string&
   table.Post();
 }
 
-bool IsItemRow(DataSet& table, const std::string& itemField) {
+bool IsC1ItemRow(DataSet& table, const std::string& itemField) {
   std::string prefix, unit;
   double number = 0;
   SplitNumberTextEx(Trim(ImportCellText(table, itemField)), prefix, number, unit, false, false, true);
@@ -120,7 +120,7 @@ void FinishC1Items(DataSet& table) {
   int previousItem = 0;
   for (int row = 1; row <= table.RecordCount(); ++row) {
     table.SetRecNo(row);
-    if (!IsItemRow(table, itemField)) {
+    if (!IsC1ItemRow(table, itemField)) {
       if (previousItem == 0 && !C1CellFilled(table, itemField)) {
         table.Edit();
         SetImportCell(table, itemField, "B");
