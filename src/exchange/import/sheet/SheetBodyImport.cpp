@@ -85,9 +85,14 @@ bool SheetReader::RunBodyRule(BodyRun& run, SheetRule& rule, const std::string& 
   if (settings_.AutoEnd && run.IsStartField(rule.Target) && value.size() > 6 &&
       (value.find_first_not_of('-') == std::string::npos ||
        value.find_first_not_of('v') == std::string::npos)) {
-    PostSheetRow(*work_);
-    work_->Last();
-    work_->Delete();
+    // The rule line leaves no row: the line's row goes, continuation rows
+    // an earlier rule wrote below it stay.
+    if (work_->State() == DataSetState::Insert) {
+      work_->Cancel();
+    } else {
+      EditSheetRow(*work_, EnsureLineRow(run));
+      work_->Delete();
+    }
     run.Stop = true;
     return false;
   }
@@ -162,8 +167,7 @@ void SheetReader::MoveItemStartRuleFirst(const BodyRun& run) {
 }
 
 // Whether the line is read by the page, item and lead selections.
-bool SheetReader::SelectBodyLine(BodyRun& run, const std::string& line, const std::string& upper) {
-  const std::string& seen = settings_.UpperCase ? line : upper;
+bool SheetReader::SelectBodyLine(BodyRun& run, const std::string& line, const std::string& seen) {
   if (leadColumn_ > 0) {
     std::string lead = GetCSVField(line, leadColumn_);
     if (settings_.LeadIdIncludeSpace) {
@@ -257,9 +261,10 @@ void SheetReader::ImportSelectedLines(BodyRun& run, const std::vector<bool>& pre
     }
     run.Index = index;
     const std::string& raw = run.Lines[static_cast<std::size_t>(index)];
-    const std::string seen = settings_.UpperCase || !marks ? std::string() : Big5UpperCase(raw);
+    // The marks are compared with the line as loaded, upper-cased.
+    const std::string upper = settings_.UpperCase || !marks ? std::string() : Big5UpperCase(raw);
     const std::string line = SourceLine(raw, index);
-    if (!SelectBodyLine(run, line, seen)) continue;
+    if (!SelectBodyLine(run, line, settings_.UpperCase ? raw : upper)) continue;
     if (settings_.EndMarkBlankLines > 0) {
       int blank = 0;
       while (blank < settings_.EndMarkBlankLines && index + blank < static_cast<int>(run.Lines.size()) &&
