@@ -143,5 +143,27 @@ TEST_F(SheetSpecialLayoutsTest, APackingMarkGetsItsAtAndTheValueBelowMovesUpToTh
   EXPECT_EQ(marks, (std::vector<std::string>{"CTN@12", "PLT 3", "", "BOX", "LOOSE"}));
 }
 
+TEST_F(SheetSpecialLayoutsTest, ThePackingKeywordMovesTheMarksAfterThePackingSection) {
+  Global.Roles.PK[0] = "F1";
+  Global.Roles.PK[1] = "F2";
+  Global.Roles.PK[2] = "F3";
+  const std::string folder = Folder() + "p/";
+  std::filesystem::create_directories(ToFsPath(folder));
+  test::CreateBodyTable(folder, "Packing", "P", std::vector<test::TestBodyField>(8, test::TestBodyField{10}));
+  ImportContext context = HeadlessImportContext(folder);
+  ImportRequest request{WriteFile("P.CSV", "A,CTN 12\r\n,\r\n,PLT 3\r\n"),
+                        WriteFile("P.DTX",
+                                  "::TYPE::C\r\n::PACKING::\r\n::UlvarPAKG::YES\r\n2,1,F\r\n6,2\r\n"
+                                  "::END::\r\n"),
+                        true, "", -1};
+  std::string message;
+  ASSERT_TRUE(ImportByDTXType(context, CheckDTXOptions(request.DtxFile), request, message)) << message;
+  std::vector<std::string> marks;
+  Table packing("Packing", folder);
+  packing.Open();
+  for (packing.First(); !packing.Eof(); packing.Next()) marks.push_back(packing.FieldByName("F6").AsString());
+  EXPECT_EQ(marks, (std::vector<std::string>{"CTN@12", "PLT 3", ""}));
+}
+
 }  // namespace
 }  // namespace vyr
