@@ -60,7 +60,7 @@ std::string SheetReader::ExpressionValue(BodyRun& run, const SheetRule& rule, co
   std::string error;
   ParseMixExpression(rule.Expression, parts, error);
   const bool arithmetic = !rule.Mode.empty() && rule.Mode[0] == 'n';
-  const std::string separator = settings_.ItemSeparator > 0 ? std::string("set") : std::string();
+  const bool separated = settings_.ItemSeparator > 0;
   std::string value;
   for (const MixPart& part : parts) {
     if (part.Column < 0) {
@@ -70,12 +70,12 @@ std::string SheetReader::ExpressionValue(BodyRun& run, const SheetRule& rule, co
     std::string cell = Trim(GetCSVField(line, part.Column));
     if (arithmetic) cell = NormalizeSignedNumber(cell);
     if (part.From > 0 && part.Length >= 0) cell = SliceColumns(cell, part.From, part.Length);
-    if (!separator.empty() && part.Text == "W" && part.Width > static_cast<int>(cell.size()))
+    if (separated && part.Text == "W" && part.Width > static_cast<int>(cell.size()))
       cell.append(part.Width - cell.size(), ' ');
     value += cell;
     // Under an item separator a lettered part gathers its column from the
     // lines of the same item.
-    if (separator.empty() || part.Text.empty() || part.Text == "W" || part.Text == "C") continue;
+    if (!separated || part.Text.empty() || part.Text == "W" || part.Text == "C") continue;
     const bool blank = part.Text == "I" || part.Text == "i";
     const bool trim = part.Text == "i" || part.Text == "b";
     for (std::size_t next = static_cast<std::size_t>(run.Index) + 1; next < run.Lines.size(); ++next) {
