@@ -200,7 +200,12 @@ SheetReference AskSheetReferenceFile() {
   SheetReference reference;
   std::string name = ReadSystemINI("System", "UlvarFileName");
   const auto& ask = HooksOf<SheetReferenceHooks>().Installed().AskReferenceFile;
-  if (!ask || !ask(name)) return reference;
+  if (!ask) {
+    // Said once per section, so the user knows why the reference columns stay empty.
+    ShowMessageBox("參考檔對話框 (TRefFileNameFrm) 尚未建置，參考檔欄位不匯入。"_b5, mtInformation, mbOK);
+    return reference;
+  }
+  if (!ask(name)) return reference;
   WriteSystemINI("System", "UlvarFileName", name);
   if (!LocalFileExists(name)) return reference;
   reference.Workbook = Big5UpperCase(ExtractFileExt(name)).find(".XLS") != std::string::npos;

@@ -65,7 +65,7 @@ SheetReference AskSheetReferenceFile();
 
 struct SheetReferenceHooks {
   // The reference-file dialog: starts with the remembered name, false on
-  // Cancel. Not installed: no reference file is chosen.
+  // Cancel. Not installed: the user is told, and no reference file is chosen.
   std::function<bool(std::string& fileName)> AskReferenceFile;
 };
 template <>

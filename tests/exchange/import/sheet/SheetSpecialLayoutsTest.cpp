@@ -120,6 +120,11 @@ TEST_F(SheetSpecialLayoutsTest, ARuleColumnReadsTheReferenceLineMatchingItsKeys)
     });
     EXPECT_EQ(ImportItems(csv, dtx, {2, 5}), c.Rows) << c.Name;
   }
+  // Without the dialog the user is told why the columns stay empty.
+  hooks.Install(&SheetReferenceHooks::AskReferenceFile, {});
+  EXPECT_EQ(ImportItems(csv, dtx, {2, 5}), (std::vector<std::string>{"S1|", "S2|", "S3|"}));
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_NE(ui->Messages()[0].Text.find("TRefFileNameFrm"), std::string::npos);
 }
 
 TEST_F(SheetSpecialLayoutsTest, APackingMarkGetsItsAtAndTheValueBelowMovesUpToTheItem) {
