@@ -193,7 +193,10 @@ TEST_F(PartnerChecksTest, ProposalVoyageAndIslandRules) {
         << c.Voyage << " " << c.From << "-" << c.To << " " << c.Transport << "\n"
         << Text();
   }
+  // A request format no writer knows stops the send with its value named.
+  memo.Clear();
   EXPECT_FALSE(CheckHVMRRules(memo, work, 3));
+  EXPECT_EQ(Text(), "[錯誤] (HVMR;) HVMRMode\n       資料：3\n       HVMRMode 的設定值只能是 0、1 或 2 !\n");
 }
 
 TEST_F(PartnerChecksTest, QuenbyReprintAndHalvarCancellation) {
