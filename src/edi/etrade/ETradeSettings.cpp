@@ -80,6 +80,7 @@ ETradeSettings LoadETradeSettings() {
   settings.XSEADataPath = ReadETradeText("XSEADataPath");
   settings.XSEAASKPath = ReadETradeText("XSEAASKPath");
   settings.HVMRMode = std::atoi(ReadETradeText("HVMRMode").c_str());
+  settings.KOVAReceiverID = ReadETradeText("KOVAReceiverID");
   return settings;
 }
 
