@@ -281,6 +281,9 @@ bool CheckHVMRProposalRules(CheckMemo& memo, const std::string& workFolder, int 
       case HVMRNeed::VoyageNotInland: rule.Required = voyage != "D"; break;
       case HVMRNeed::LetterOfCredit: rule.Required = mode == 1 && !credit.empty(); break;
     }
+    // The trade-facilitation sender's generic proposal names its place of
+    // claim always; the single-window sender leaves it optional.
+    if (sender == PartnerSender::TradeFacilitation && mode == 0 && rule.Entry == 21816) rule.Required = true;
     check.Check(rule);
   }
   VoyageRules(check, mode);
