@@ -41,7 +41,11 @@ class XSEARules {
 
   void Run() {
     for (int number : kXSEAKeys) {
-      check_.CheckField(XSEAKey(number), true);
+      // This sender checks the reference key only after the key before it
+      // passed, and compares the documents only when both passed.
+      if (tradeSender_ && number == 205 && !passed200_) continue;
+      passed_ = check_.CheckField(XSEAKey(number), true);
+      if (number == 200) passed200_ = passed_;
       if (check_.Record.VYRNo <= 0) continue;
       const auto& lines = check_.Record.ValueLines;
       value_ = lines.empty() ? std::string() : Trim(lines.front());
@@ -86,7 +90,7 @@ class XSEARules {
       case 155: VoyageRule("航次"_b5); break;
       case 160: VoyageRule("開航日"_b5); break;
       case 205:
-        if (mapped_[200]) {
+        if (tradeSender_ ? passed_ : mapped_[200]) {
           CompareWithReferenceDocuments(memo_, check_.WorkFolder(), "INV", "InvoiceNo", 11142);
           CompareWithReferenceDocuments(memo_, check_.WorkFolder(), "LC", "LC No", 11156);
         }
@@ -160,6 +164,7 @@ class XSEARules {
   const std::string logDatabase_;
   // The trade-facilitation sender's wording of the responsible-person rule.
   const bool tradeSender_;
+  bool passed_ = false, passed200_ = true;
   std::string value_;
   std::map<int, std::string> values_;
   std::map<int, bool> mapped_;

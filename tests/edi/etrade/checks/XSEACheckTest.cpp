@@ -114,6 +114,34 @@ TEST_F(XSEACheckTest, ResponsiblePersonWordingBySender) {
   }
 }
 
+// The trade-facilitation sender compares the reference documents only
+// after both reference keys passed their own checks.
+TEST_F(XSEACheckTest, ReferenceDocumentsAfterBothKeysPassed) {
+  FieldMapRow row;
+  row.Mode = "XSEA";
+  row.VYRNo = 200;
+  row.CName = "欄位"_b5;
+  row.FNo = "E200";
+  row.DType = "A";
+  row.MinLen = 3;
+  std::string error;
+  ASSERT_TRUE(SaveFieldMapRow(row, 200, error)) << error;
+  Header({{25, "04595257"}, {46, "X"}, {47, "3"}, {11142, "INV1"}, {15688, ""}});
+  const char* const mismatch = "InvoiceNo(E11142) 與相關參考文件內的資料不符 !";
+  const struct {
+    bool TradeSender;
+    const char* Reference;
+    bool Compared;
+  } cases[] = {{true, "ABC", true}, {true, "AB", false}, {false, "AB", true}};
+  for (const auto& c : cases) {
+    tradeSender = c.TradeSender;
+    Header({{200, c.Reference}});
+    const std::string text = Run();
+    EXPECT_EQ(text.find(mismatch) != std::string::npos, c.Compared) << c.TradeSender << c.Reference << "\n"
+                                                                    << text;
+  }
+}
+
 TEST_F(XSEACheckTest, ACancelledPolicyCannotBeChanged) {
   Query insert;
   insert.SetSQL("Insert Into X000Base (MsgID, SendStr) Values ('M1', 'XS01')");
