@@ -81,6 +81,8 @@ ETradeSettings LoadETradeSettings() {
   settings.XSEAASKPath = ReadETradeText("XSEAASKPath");
   settings.HVMRMode = std::atoi(ReadETradeText("HVMRMode").c_str());
   settings.KOVAReceiverID = ReadETradeText("KOVAReceiverID");
+  settings.HVMRTargetNamespace = ReadETradeText("HVMRTargetNamespace");
+  settings.HVMRApiNamespace = ReadETradeText("HVMRApiNamespace");
   return settings;
 }
 

@@ -1,10 +1,9 @@
 #include "edi/etrade/partners/HalvarRequests.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
 #include "common/files/XmlText.h"
-#include "common/system/SettingsFiles.h"
+#include "edi/etrade/ETradeSettings.h"
 #include "edi/etrade/partners/HalvarElements.h"
 #include "edi/etrade/partners/PartnerElements.h"
 #include "platform/system/AtomicFile.h"
@@ -87,11 +86,12 @@ const HalvarElement kTiappCopies[] = {
 }  // namespace
 
 HalvarRequestOptions LoadHalvarRequestOptions() {
+  const ETradeSettings settings = LoadETradeSettings();
   HalvarRequestOptions options;
-  options.Mode = std::atoi(ReadSystemINI("System", "HVMRMode").c_str());
+  options.Mode = settings.HVMRMode;
   options.RequestKind = CurrentHalvarRequestKind();
-  options.TargetNamespace = ReadSystemINI("System", "HVMRTargetNamespace");
-  options.ApiNamespace = ReadSystemINI("System", "HVMRApiNamespace");
+  options.TargetNamespace = settings.HVMRTargetNamespace;
+  options.ApiNamespace = settings.HVMRApiNamespace;
   return options;
 }
 
