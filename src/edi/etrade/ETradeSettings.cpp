@@ -80,6 +80,9 @@ ETradeSettings LoadETradeSettings() {
   settings.XSEADataPath = ReadETradeText("XSEADataPath");
   settings.XSEAASKPath = ReadETradeText("XSEAASKPath");
   settings.HVMRMode = std::atoi(ReadETradeText("HVMRMode").c_str());
+  settings.KOVAReceiverID = ReadETradeText("KOVAReceiverID");
+  settings.HVMRTargetNamespace = ReadETradeText("HVMRTargetNamespace");
+  settings.HVMRApiNamespace = ReadETradeText("HVMRApiNamespace");
   return settings;
 }
 

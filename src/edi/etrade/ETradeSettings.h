@@ -23,6 +23,12 @@ struct ETradeSettings {
   bool SeaCargoByVYR = false;
   std::string XSEADataPath, XSEAASKPath;
   int HVMRMode = 0;
+  // The receiver id of the Mirtan master-data documents (8 digits), given
+  // by the insurer to the installation; empty until it is set.
+  std::string KOVAReceiverID;
+  // The namespaces of the Halvar requests: the VAN's for the application
+  // document, the insurer's API for the SOAP requests; empty until set.
+  std::string HVMRTargetNamespace, HVMRApiNamespace;
 
   // The send mode of the chosen VAN: the message is handed over at once.
   bool SendMode() const { return VANID == "2" ? UVCSendMode : TVSendMode; }

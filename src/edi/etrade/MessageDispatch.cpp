@@ -19,6 +19,7 @@
 #include "common/text/Wording.h"
 #include "edi/etrade/AccountPasswords.h"
 #include "edi/etrade/MessageNumbers.h"
+#include "edi/etrade/partners/HalvarRequests.h"
 #include "formats/exchange/VYRXml.h"
 #include "formats/xmlmessage/XmlMessageWriter.h"
 #include "platform/db/Database.h"
@@ -145,6 +146,21 @@ void ListBlock(const std::vector<std::string>& block, const std::vector<std::str
   }
 }
 
+// Writes the Halvar request again with its extra files, or the policy
+// request when the extra-files form asked for the policy print; false with
+// the reason in error.
+bool RewriteHalvarRequest(const std::string& workFolder, const std::vector<std::string>& files,
+                          std::string& error) {
+  try {
+    const HalvarRequestOptions options = LoadHalvarRequestOptions();
+    if (options.RequestKind == 2) return WriteHalvarPolicyRequestSOAP(workFolder, files.front(), options);
+    return WriteHalvarRequestXML(workFolder, files, options);
+  } catch (const std::exception& failure) {
+    error = failure.what();
+    return false;
+  }
+}
+
 // Uploads a partner file with the documents that go with it: the printed
 // proposal or loading order as PDF, the extra files of a Halvar proposal.
 // A PDF that cannot be made stops the upload with a message in error.
@@ -175,6 +191,9 @@ int UploadPartnerFiles(SendRun& run, const std::string& message, const std::stri
     std::vector<std::string> files = {file};
     const auto& choose = HooksOf<ETradePartnerHooks>().Installed().ChooseHalvarFiles;
     if (choose && !choose(file, files)) return kStoppedByUser;
+    // The request names (or carries) the extra files chosen just now, so it
+    // is written again; the policy print asks for the issued policy instead.
+    if (choose && !RewriteHalvarRequest(run.Context.WorkFolder, files, error)) return kOtherError;
     if (run.Settings.HVMRMode != 0) files.resize(1);
     return uploadAll(files);
   }

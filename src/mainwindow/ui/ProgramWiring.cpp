@@ -17,10 +17,12 @@
 #include "design/ui/SelectTableFrm.h"
 #include "edi/etrade/checks/FieldMapCheckHook.h"
 #include "edi/etrade/checks/TradeKindChecks.h"
+#include "edi/etrade/partners/PartnerWriters.h"
 #include "edi/etrade/transport/VanTransfer.h"
 #include "edi/etrade/transport/ui/JuvcWaitWindow.h"
 #include "edi/etrade/transport/ui/ShowXMLFrm.h"
 #include "edi/etrade/ui/FTPToolsFrm.h"
+#include "edi/etrade/ui/HVMRAddFilesFrm.h"
 #include "edi/etrade/ui/SVTAddFilesFrm.h"
 #include "edi/flat/replies/StatusQueries.h"
 #include "edi/flat/ui/EDIMsgFrm.h"
@@ -204,6 +206,10 @@ void InstallProgramHooks() {
   InstallTradeKindChecks();
   // XML data files (V, VX) import through the conversion-table tree.
   InstallXmlTreeReader();
+  // The trade-facilitation sender writes the partner documents itself and
+  // asks for a Halvar proposal's extra files.
+  InstallPartnerWriters();
+  InstallHalvarFilesForm();
 }
 
 }  // namespace vyr

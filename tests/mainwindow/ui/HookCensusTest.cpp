@@ -325,8 +325,8 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(ETradeCheckHooks, CheckKind),
       WIRED(ETradeCheckHooks, CheckField),
       // ETradePartnerHooks
-      LATER(ETradePartnerHooks, WritePartnerXML, kExportWork),
-      LATER(ETradePartnerHooks, ChooseHalvarFiles, kExportWork),
+      WIRED(ETradePartnerHooks, WritePartnerXML),
+      WIRED(ETradePartnerHooks, ChooseHalvarFiles),
       WIRED(ETradePartnerHooks, ChooseSovettFiles),
       WIRED(ETradePartnerHooks, SumTotalBodyType),
       WIRED(ETradePartnerHooks, BuildEPolicyText),

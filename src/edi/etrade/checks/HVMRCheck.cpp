@@ -267,8 +267,8 @@ void ReprintRules(PartnerFieldCheck& check) {
                 "(正本份數："_b5 + shown(originals) + ") (副本份數："_b5 + shown(copies) + ")");
 }
 
-bool CheckHVMRProposalRules(CheckMemo& memo, const std::string& workFolder, int mode) {
-  PartnerFieldCheck check(memo, workFolder, "HVMR");
+bool CheckHVMRProposalRules(CheckMemo& memo, const std::string& workFolder, int mode, PartnerSender sender) {
+  PartnerFieldCheck check(memo, workFolder, "HVMR", sender);
   const std::string voyage = check.EntryValue(21632), holder = check.EntryValue(21882),
                     credit = check.EntryValue(11156), change = check.EntryValue(15681);
   for (const HVMRRule& row : kProposalRules) {
@@ -281,6 +281,9 @@ bool CheckHVMRProposalRules(CheckMemo& memo, const std::string& workFolder, int 
       case HVMRNeed::VoyageNotInland: rule.Required = voyage != "D"; break;
       case HVMRNeed::LetterOfCredit: rule.Required = mode == 1 && !credit.empty(); break;
     }
+    // The trade-facilitation sender's generic proposal names its place of
+    // claim always; the single-window sender leaves it optional.
+    if (sender == PartnerSender::TradeFacilitation && mode == 0 && rule.Entry == 21816) rule.Required = true;
     check.Check(rule);
   }
   VoyageRules(check, mode);
@@ -288,8 +291,8 @@ bool CheckHVMRProposalRules(CheckMemo& memo, const std::string& workFolder, int 
   return FinishPartnerCheck(memo);
 }
 
-bool CheckHalvarProposalRules(CheckMemo& memo, const std::string& workFolder) {
-  PartnerFieldCheck check(memo, workFolder, "HVMR");
+bool CheckHalvarProposalRules(CheckMemo& memo, const std::string& workFolder, PartnerSender sender) {
+  PartnerFieldCheck check(memo, workFolder, "HVMR", sender);
   const std::string change = check.EntryValue(15681), credit = check.EntryValue(11157);
   int index = 0;
   for (PartnerFieldRule rule : kHalvarRules) {
@@ -309,10 +312,14 @@ bool IsOffshoreIslandPort(const std::string& port) {
   return false;
 }
 
-bool CheckHVMRRules(CheckMemo& memo, const std::string& workFolder, int hvmrMode) {
+bool CheckHVMRRules(CheckMemo& memo, const std::string& workFolder, int hvmrMode, PartnerSender sender) {
   memo.ClearFlags();
-  if (hvmrMode == 0 || hvmrMode == 1) return CheckHVMRProposalRules(memo, workFolder, hvmrMode);
-  if (hvmrMode == 2) return CheckHalvarProposalRules(memo, workFolder);
+  if (hvmrMode == 0 || hvmrMode == 1) return CheckHVMRProposalRules(memo, workFolder, hvmrMode, sender);
+  if (hvmrMode == 2) return CheckHalvarProposalRules(memo, workFolder, sender);
+  // A mode no request writer knows would send nothing without a word: the
+  // finding names the setting and its value.
+  memo.Field = CheckedField{"HVMR", "HVMRMode", "", 0};
+  memo.AddCheckLine(true, "HVMRMode 的設定值只能是 0、1 或 2 !"_b5, -1, std::to_string(hvmrMode));
   return false;
 }
 

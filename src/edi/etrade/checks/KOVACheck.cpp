@@ -119,9 +119,9 @@ const KovaRule kKovaRules[] = {
 
 }  // namespace
 
-bool CheckKOVARules(CheckMemo& memo, const std::string& workFolder, int dataMode) {
+bool CheckKOVARules(CheckMemo& memo, const std::string& workFolder, int dataMode, PartnerSender sender) {
   memo.ClearFlags();
-  PartnerFieldCheck check(memo, workFolder, "KOVA");
+  PartnerFieldCheck check(memo, workFolder, "KOVA", sender);
   // The values other rows of the customer's data depend on. They are read
   // before the rows run: the Chinese name, which hangs on the identity, comes
   // before the identity's own row.

@@ -51,7 +51,8 @@ std::string PartnerFieldCheck::EntryValue(int entry) const {
 }
 
 void PartnerFieldCheck::AddPartnerCheckLine(const std::string& message, const std::string& data) {
-  memo_.Field = CheckedField{mode_, caption_, "E" + std::to_string(entry_), 0};
+  const int number = sender_ == PartnerSender::TradeFacilitation ? entry_ % 1000 : 0;
+  memo_.Field = CheckedField{mode_, caption_, "E" + std::to_string(entry_), number};
   memo_.AddCheckLine(true, message, -1, data);
 }
 

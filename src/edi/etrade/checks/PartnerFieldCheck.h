@@ -5,10 +5,16 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace vyr {
 
 class CheckMemo;
+
+// The sender that runs a partner check. The trade-facilitation sender heads
+// each finding with the entry's number within its thousand as well; the
+// single-window sender names the entry only.
+enum class PartnerSender { SingleWindow, TradeFacilitation };
 
 // One row of a partner rule table. Formats: "A" (at most MaxLen bytes),
 // "1st" and "2-n" (the first line, lines 2 on, as "A"), "A10" (at most 10
@@ -29,6 +35,10 @@ class PartnerFieldCheck {
   // mode names the message in the findings ("XSVT", "KOVA"); the code
   // tables are read from codeDatabase ("" the main database).
   PartnerFieldCheck(CheckMemo& memo, std::string workFolder, std::string mode, std::string codeDatabase = {});
+  PartnerFieldCheck(CheckMemo& memo, std::string workFolder, std::string mode, PartnerSender sender)
+      : PartnerFieldCheck(memo, std::move(workFolder), std::move(mode)) {
+    sender_ = sender;
+  }
 
   // Tests the entry's value, or the given value when there is one.
   void Check(const PartnerFieldRule& rule, const std::string* given = nullptr);
@@ -48,6 +58,7 @@ class PartnerFieldCheck {
   std::string workFolder_, mode_, codeDatabase_;
   std::string caption_;
   int entry_ = 0;
+  PartnerSender sender_ = PartnerSender::SingleWindow;
 };
 
 }  // namespace vyr

@@ -71,6 +71,7 @@ bool CheckX101Kind(FieldMapCheck& check, CheckMemo& memo, KindParameters& kind) 
   options.DTXFolder = settings.DTXPath;
   options.DataFolder = settings.DataPath;
   options.SendLogDatabase = Global.SendRecordBase;
+  options.TradeSender = true;
   const bool passed = CheckX101Rules(check, memo, options);
   kind.X101CertType = check.CertType;
   kind.X101Ecfa = check.CertType == "15" || check.CertType == "16" || check.CertType == "17";
@@ -127,7 +128,7 @@ const std::map<std::string, std::pair<const char*, MapRules>>& FieldMapKindCheck
       {"X2A7", {"X201", CheckX2SPKind}},
       {"Cargo",
        {"XSEA", [](FieldMapCheck& check, CheckMemo& memo,
-                   KindParameters&) { return CheckXSEARules(check, memo, Global.SendRecordBase); }}},
+                   KindParameters&) { return CheckXSEARules(check, memo, Global.SendRecordBase, true); }}},
   };
   return checks;
 }
@@ -150,7 +151,13 @@ bool CheckTradeKind(const std::string& kindCode, CheckMemo& memo, KindParameters
     const bool passed = RunFieldMapRules(found->second.first, memo, kind, found->second.second);
     return passed && !memo.ErrorFound;
   }
-  if (kindCode == "SVT") return CheckXSVTRules(memo, Global.WorkDataPath) && !memo.ErrorFound;
+  constexpr PartnerSender sender = PartnerSender::TradeFacilitation;
+  if (kindCode == "SVT") return CheckXSVTRules(memo, Global.WorkDataPath, sender) && !memo.ErrorFound;
+  if (kindCode == "KOVA")
+    return CheckKOVARules(memo, Global.WorkDataPath, Global.KOVADataMode, sender) && !memo.ErrorFound;
+  if (kindCode == "HVMR")
+    return CheckHVMRRules(memo, Global.WorkDataPath, LoadETradeSettings().HVMRMode, sender) &&
+           !memo.ErrorFound;
   kind.Unchecked = kindCode != "GTM";
   return true;
 }

@@ -97,10 +97,15 @@ void X101Rules::HeaderRules() {
   if (kind_ == "04") Error("[產證類別] 04 已停止使用 !"_b5, "");
   TemplateRules();
   OfficeRules();
-  CheckApplicantCommission(memo_, check_.WorkFolder(), "X101", "NX101");
+  if (!options_.TradeSender) CheckApplicantCommission(memo_, check_.WorkFolder(), "X101", "NX101");
   Check("X101012");
   type_ = value_;
-  if (Check("X101016") && kind_ == "15" && value_ != "Y") Error("ECFA 產證僅能放行前申請 !"_b5, value_);
+  if (Check("X101016") && kind_ == "15" && value_ != "Y") {
+    if (options_.TradeSender)
+      Warn("ECFA 產證僅能放行前申請 !"_b5, value_);
+    else
+      Error("ECFA 產證僅能放行前申請 !"_b5, value_);
+  }
   Check("X101017");
   special_ = value_;
   NumberRules();

@@ -27,6 +27,11 @@ struct X101CheckOptions {
   std::string DTXFolder;
   std::string DataFolder;
   std::string SendLogDatabase;
+  // The trade-facilitation sender's own reading of the rules: an ECFA
+  // application after release is only warned, the exporter's commission is
+  // not checked, the remarks are shown as one text and a declaration that
+  // names another data file's number shows the last number listed.
+  bool TradeSender = false;
 };
 
 // Runs the rules over the open data file through the check's opened X101

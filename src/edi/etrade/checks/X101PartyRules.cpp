@@ -193,7 +193,8 @@ void X101Rules::RemarkRules() {
   });
   if (kind_ == "01" && remarksMapped && !stated) {
     std::string joined;
-    for (const std::string& line : remarks) joined += (joined.empty() ? "" : "||") + line;
+    const std::string breakMark = options_.TradeSender ? "" : "||";
+    for (const std::string& line : remarks) joined += (joined.empty() ? "" : breakMark) + line;
     Error("必須填寫 原產地認定標準 !"_b5, joined);
   }
   Check("X101269");
@@ -250,7 +251,8 @@ void X101Rules::ExportDeclarationLines() {
     const int declNoEntry = Global.Roles.EntryField("EY39");
     const std::string own = declNoEntry > 0 ? Trim(ReadEntryFieldIn(check_.WorkFolder(), declNoEntry)) : "";
     if (declNoEntry > 0 && std::find(numbers.begin(), numbers.end(), own) == numbers.end())
-      Warn("出口報單號碼與 <"_b5 + std::to_string(declNoEntry) + "> 的報單號碼不相同 !"_b5, own);
+      Warn("出口報單號碼與 <"_b5 + std::to_string(declNoEntry) + "> 的報單號碼不相同 !"_b5,
+           options_.TradeSender ? numbers.back() : own);
   }
   Check("X101385");
 }

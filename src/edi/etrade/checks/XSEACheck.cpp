@@ -5,10 +5,10 @@
 
 #include "common/datafile/HeaderFields.h"
 #include "common/declaration/Validators.h"
-#include "common/text/LineLists.h"
 #include "edi/etrade/CheckMemo.h"
 #include "edi/etrade/TransportHooks.h"
 #include "edi/etrade/checks/FieldMapCheck.h"
+#include "edi/etrade/checks/ReferenceDocuments.h"
 #include "edi/etrade/checks/X101Check.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -36,12 +36,16 @@ std::string XSEAKey(int number) {
 
 class XSEARules {
  public:
-  XSEARules(FieldMapCheck& check, CheckMemo& memo, std::string logDatabase)
-      : check_(check), memo_(memo), logDatabase_(std::move(logDatabase)) {}
+  XSEARules(FieldMapCheck& check, CheckMemo& memo, std::string logDatabase, bool tradeSender)
+      : check_(check), memo_(memo), logDatabase_(std::move(logDatabase)), tradeSender_(tradeSender) {}
 
   void Run() {
     for (int number : kXSEAKeys) {
-      check_.CheckField(XSEAKey(number), true);
+      // This sender checks the reference key only after the key before it
+      // passed, and compares the documents only when both passed.
+      if (tradeSender_ && number == 205 && !passed200_) continue;
+      passed_ = check_.CheckField(XSEAKey(number), true);
+      if (number == 200) passed200_ = passed_;
       if (check_.Record.VYRNo <= 0) continue;
       const auto& lines = check_.Record.ValueLines;
       value_ = lines.empty() ? std::string() : Trim(lines.front());
@@ -86,9 +90,9 @@ class XSEARules {
       case 155: VoyageRule("航次"_b5); break;
       case 160: VoyageRule("開航日"_b5); break;
       case 205:
-        if (mapped_[200]) {
-          ReferenceDocuments("INV", "InvoiceNo", 11142);
-          ReferenceDocuments("LC", "LC No", 11156);
+        if (tradeSender_ ? passed_ : mapped_[200]) {
+          CompareWithReferenceDocuments(memo_, check_.WorkFolder(), "INV", "InvoiceNo", 11142);
+          CompareWithReferenceDocuments(memo_, check_.WorkFolder(), "LC", "LC No", 11156);
         }
         break;
       case 260: InsuredAmountRule(); break;
@@ -123,7 +127,7 @@ class XSEARules {
   void HeadRule(Holder holder, const std::string& who) {
     if (holder == Holder::Business && value_.empty()) Error(who + "負責人必須填入。"_b5, value_);
     if ((holder == Holder::Person || holder == Holder::Resident) && !value_.empty())
-      Error(who + "負責人不須填入。"_b5, value_);
+      Error(who + (tradeSender_ ? "負責人不需填入。"_b5 : "負責人不須填入。"_b5), value_);
   }
 
   // A company is sex 3; a person's sex is the second character of the id.
@@ -149,28 +153,6 @@ class XSEARules {
     if (values_[97] == "2" && !value_.empty()) Error("保單種類為 2，"_b5 + what + "不可以有值 !"_b5, value_);
   }
 
-  // The invoice and letter-of-credit numbers of the header and those among
-  // the related reference documents (entry 15688) must be the same.
-  void ReferenceDocuments(const std::string& code, const std::string& caption, int entry) {
-    std::vector<std::string> references, own;
-    ReadEntryLinesIn(check_.WorkFolder(), 15688, references, true);
-    std::vector<std::string> values;
-    for (const std::string& line : references)
-      if (Trim(line.substr(0, 3)) == code && line.size() > 3) values.push_back(Trim(line.substr(3, 50)));
-    std::erase_if(values, [](const std::string& v) { return v.empty(); });
-    ReadEntryLinesIn(check_.WorkFolder(), entry, own, true);
-    SplitSingleLineList(own);
-    for (std::string& line : own) line = Trim(line);
-    std::erase_if(own, [](const std::string& v) { return v.empty(); });
-    const std::string named = caption + "(E" + std::to_string(entry) + ")";
-    for (const std::string& line : own)
-      if (std::find(values.begin(), values.end(), line) == values.end())
-        Error(named + " 與相關參考文件內的資料不符 !"_b5, line);
-    for (const std::string& value : values)
-      if (std::find(own.begin(), own.end(), value) == own.end())
-        Error("相關參考文件內的資料與 "_b5 + named + " 不符 !"_b5, value);
-  }
-
   void InsuredAmountRule() {
     const auto& matches = HooksOf<ETradePartnerHooks>().Installed().InsuredAmountMatches;
     std::string insured;
@@ -180,6 +162,9 @@ class XSEARules {
   FieldMapCheck& check_;
   CheckMemo& memo_;
   const std::string logDatabase_;
+  // The trade-facilitation sender's wording of the responsible-person rule.
+  const bool tradeSender_;
+  bool passed_ = false, passed200_ = true;
   std::string value_;
   std::map<int, std::string> values_;
   std::map<int, bool> mapped_;
@@ -188,9 +173,9 @@ class XSEARules {
 
 }  // namespace
 
-bool CheckXSEARules(FieldMapCheck& check, CheckMemo& memo, const std::string& logDatabase) {
+bool CheckXSEARules(FieldMapCheck& check, CheckMemo& memo, const std::string& logDatabase, bool tradeSender) {
   const std::size_t first = memo.Lines().size();
-  XSEARules rules(check, memo, logDatabase);
+  XSEARules rules(check, memo, logDatabase, tradeSender);
   rules.Run();
   return NoErrorsSince(memo, first);
 }

@@ -11,8 +11,10 @@ class CheckMemo;
 class FieldMapCheck;
 
 // Runs the rules over the open data file through the check's opened XSEA
-// field map; logDatabase holds the send log ("" the main database). True
+// field map; logDatabase holds the send log ("" the main database). The
+// trade-facilitation sender (tradeSender) words one rule its own way. True
 // when no error was found.
-bool CheckXSEARules(FieldMapCheck& check, CheckMemo& memo, const std::string& logDatabase);
+bool CheckXSEARules(FieldMapCheck& check, CheckMemo& memo, const std::string& logDatabase,
+                    bool tradeSender = false);
 
 }  // namespace vyr

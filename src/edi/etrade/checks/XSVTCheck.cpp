@@ -96,9 +96,9 @@ const ContainerColumn kContainerColumns[] = {
 
 }  // namespace
 
-bool CheckXSVTRules(CheckMemo& memo, const std::string& workFolder) {
+bool CheckXSVTRules(CheckMemo& memo, const std::string& workFolder, PartnerSender sender) {
   memo.ClearFlags();
-  PartnerFieldCheck check(memo, workFolder, "XSVT");
+  PartnerFieldCheck check(memo, workFolder, "XSVT", sender);
   for (const PartnerFieldRule& rule : kXSVTHeadRules) check.Check(rule);
   std::vector<std::string> containers;
   ReadEntryLinesIn(workFolder, 10888, containers, true);

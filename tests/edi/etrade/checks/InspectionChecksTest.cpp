@@ -204,8 +204,14 @@ TEST_F(InspectionChecksTest, X304BusinessNumbersAndKindsInOneMemo) {
   Header({{55, "04595257"}});
   kind = KindParameters();
   EXPECT_TRUE(CheckTradeKind("A204", memo, kind)) << "the earlier error stays in the memo only";
-  // A kind without a check of its own passes and says so.
-  EXPECT_TRUE(CheckTradeKind("KOVA", memo, kind));
+  // The partner proposals run their own rules, headed with the entry's
+  // number; a kind code no check knows passes and says so.
+  const std::string proposal = Run("KOVA");
+  EXPECT_FALSE(passed);
+  EXPECT_FALSE(kind.Unchecked);
+  EXPECT_TRUE(Has(proposal, "[錯誤] (KOVA;E15680;680) 訊息編號\n")) << proposal;
+  EXPECT_EQ(Run("A999"), "");
+  EXPECT_TRUE(passed);
   EXPECT_TRUE(kind.Unchecked);
 }
 

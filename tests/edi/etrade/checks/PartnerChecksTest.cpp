@@ -193,7 +193,25 @@ TEST_F(PartnerChecksTest, ProposalVoyageAndIslandRules) {
         << c.Voyage << " " << c.From << "-" << c.To << " " << c.Transport << "\n"
         << Text();
   }
+  // A request format no writer knows stops the send with its value named.
+  memo.Clear();
   EXPECT_FALSE(CheckHVMRRules(memo, work, 3));
+  EXPECT_EQ(Text(), "[錯誤] (HVMR;) HVMRMode\n       資料：3\n       HVMRMode 的設定值只能是 0、1 或 2 !\n");
+}
+
+// The trade-facilitation sender heads its findings with the entry's number
+// and asks the generic proposal for its place of claim.
+TEST_F(PartnerChecksTest, TradeSenderReadingOfTheGenericProposal) {
+  const char* const claim =
+      "[錯誤] (HVMR;E21816;816) 賠款地\n       資料：(空白)\n       賠款地的資料必須輸入 !\n";
+  CheckHVMRRules(memo, work, 0, PartnerSender::TradeFacilitation);
+  EXPECT_NE(Text().find(claim), std::string::npos) << Text();
+  memo.Clear();
+  CheckHVMRRules(memo, work, 0);
+  EXPECT_EQ(Text().find("賠款地的資料必須輸入 !"), std::string::npos) << Text();
+  memo.Clear();
+  CheckHVMRRules(memo, work, 1, PartnerSender::TradeFacilitation);
+  EXPECT_EQ(Text().find("賠款地"), std::string::npos) << Text();
 }
 
 TEST_F(PartnerChecksTest, QuenbyReprintAndHalvarCancellation) {

@@ -130,6 +130,7 @@ class X101CheckTest : public MainDatabaseTest {
     options.FR16 = fr16;
     options.DTXFolder = Folder() + "dtx/";
     options.DataFolder = Folder() + "data/";
+    options.TradeSender = tradeSender;
     passed = CheckX101Rules(check, memo, options);
     std::string all;
     for (const std::string& line : memo.Lines()) all += Big5ToUtf8(line) + "\n";
@@ -143,6 +144,7 @@ class X101CheckTest : public MainDatabaseTest {
 
   CheckMemo memo;
   bool passed = false;
+  bool tradeSender = false;
 
  private:
   std::vector<FieldMapRow> rows_;
@@ -500,6 +502,38 @@ TEST_F(X101CheckTest, ImporterDestinationAndExportRules) {
     } else {
       EXPECT_EQ(Occurrences(text, c.Text), c.Times) << c.Text << "\n" << text;
     }
+  }
+}
+
+// The trade-facilitation sender words three rules its own way and checks
+// no commission; the single-window sender keeps its reading.
+TEST_F(X101CheckTest, TradeSenderReading) {
+  Items(1);
+  for (int key : {268, 375, 380}) MapRow(key, "E" + std::to_string(key)).MutiLine = key != 375;
+  Global.Roles.EY[39] = 16004;
+  Header({{15, "01"},
+          {16, "N"},
+          {268, "NOTE\r\nMORE"},
+          {375, "X"},
+          {380, "AA  1512345678\r\nAB  1512345679"},
+          {16004, "AA  1500000001"}});
+  const struct {
+    bool TradeSender;
+    const char* Kind;
+    const char* Expected;
+  } cases[] = {
+      {true, "15", "[警告] (X101;E16;016) 欄位\n       資料：N\n       ECFA 產證僅能放行前申請 !"},
+      {false, "15", "[錯誤] (X101;E16;016) 欄位\n       資料：N\n       ECFA 產證僅能放行前申請 !"},
+      {true, "01", "資料：NOTEMORE\n       必須填寫 原產地認定標準 !"},
+      {false, "01", "資料：NOTE||MORE\n       必須填寫 原產地認定標準 !"},
+      {true, "01", "資料：AB  1512345679\n       出口報單號碼與 <16004> 的報單號碼不相同 !"},
+      {false, "01", "資料：AA  1500000001\n       出口報單號碼與 <16004> 的報單號碼不相同 !"},
+  };
+  for (const auto& c : cases) {
+    Header({{15, c.Kind}});
+    tradeSender = c.TradeSender;
+    const std::string text = Run();
+    EXPECT_NE(text.find(c.Expected), std::string::npos) << c.TradeSender << " " << c.Expected << "\n" << text;
   }
 }
 

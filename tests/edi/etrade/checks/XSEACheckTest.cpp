@@ -51,7 +51,7 @@ class XSEACheckTest : public MainDatabaseTest {
     memo.Clear();
     FieldMapCheck check(memo, work, Folder());
     EXPECT_TRUE(check.OpenFieldMap("XSEA"));
-    passed = CheckXSEARules(check, memo, "");
+    passed = CheckXSEARules(check, memo, "", tradeSender);
     std::string all;
     for (const std::string& line : memo.Lines()) all += Big5ToUtf8(line) + "\n";
     return all;
@@ -60,6 +60,7 @@ class XSEACheckTest : public MainDatabaseTest {
   std::string work;
   CheckMemo memo;
   bool passed = false;
+  bool tradeSender = false;
 };
 
 TEST_F(XSEACheckTest, InsuredVoyageAndReferenceRules) {
@@ -99,6 +100,46 @@ TEST_F(XSEACheckTest, InsuredVoyageAndReferenceRules) {
   Run();
   EXPECT_TRUE(passed);
   EXPECT_TRUE(memo.WarningFound);
+}
+
+// The two senders word the rule of a person's responsible party each its
+// own way.
+TEST_F(XSEACheckTest, ResponsiblePersonWordingBySender) {
+  Header({{25, "A123456789"}, {46, "X"}, {47, "1"}, {48, "2000/01/01"}});
+  for (const auto& [trade, expected] :
+       {std::pair{true, "被保險人負責人不需填入。"}, {false, "被保險人負責人不須填入。"}}) {
+    tradeSender = trade;
+    const std::string text = Run();
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+  }
+}
+
+// The trade-facilitation sender compares the reference documents only
+// after both reference keys passed their own checks.
+TEST_F(XSEACheckTest, ReferenceDocumentsAfterBothKeysPassed) {
+  FieldMapRow row;
+  row.Mode = "XSEA";
+  row.VYRNo = 200;
+  row.CName = "欄位"_b5;
+  row.FNo = "E200";
+  row.DType = "A";
+  row.MinLen = 3;
+  std::string error;
+  ASSERT_TRUE(SaveFieldMapRow(row, 200, error)) << error;
+  Header({{25, "04595257"}, {46, "X"}, {47, "3"}, {11142, "INV1"}, {15688, ""}});
+  const char* const mismatch = "InvoiceNo(E11142) 與相關參考文件內的資料不符 !";
+  const struct {
+    bool TradeSender;
+    const char* Reference;
+    bool Compared;
+  } cases[] = {{true, "ABC", true}, {true, "AB", false}, {false, "AB", true}};
+  for (const auto& c : cases) {
+    tradeSender = c.TradeSender;
+    Header({{200, c.Reference}});
+    const std::string text = Run();
+    EXPECT_EQ(text.find(mismatch) != std::string::npos, c.Compared) << c.TradeSender << c.Reference << "\n"
+                                                                    << text;
+  }
 }
 
 TEST_F(XSEACheckTest, ACancelledPolicyCannotBeChanged) {

@@ -16,6 +16,9 @@
 #include "common/Global.h"
 #include "common/SaveDialog.h"
 #include "common/system/SettingsFiles.h"
+#include "edi/etrade/checks/TradeKindChecks.h"
+#include "edi/etrade/partners/PartnerWriters.h"
+#include "formats/datafile/WorkTables.h"
 #include "platform/db/Database.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
@@ -292,6 +295,31 @@ TEST_F(XSenderFrmTest, PolicyLabelFollowsThePartnerKind) {
     form.findChild<QCheckBox*>(c.Box)->setChecked(true);
     EXPECT_EQ(label->text(), QString(c.Label)) << c.Box;
   }
+}
+
+// The real partner checks run from the form: a loading order with an empty
+// header lists its fields by entry, and the send writes no file.
+TEST_F(XSenderFrmTest, APartnerCheckErrorStopsTheSend) {
+  const std::string out = Folder() + "out/";
+  std::filesystem::create_directories(FolderPath() / "out");
+  std::filesystem::create_directories(FolderPath() / "dtx");
+  WriteFile("VYR.INI", "[System]\r\neTradeVANID=1\r\nDoSVTPolicy=Yes\r\neTradeDTXPath=" + Folder() +
+                           "dtx/\r\neTradeDataPath=" + out + "\r\n");
+  Global.WorkDataPath = Folder() + "work/";
+  std::filesystem::create_directories(FolderPath() / "work");
+  FindDatabase(Global.WorkDataPath)->CreateTable(datafile::EntryDefinition());
+  hooks.Install(&ETradeCheckHooks::CheckKind, CheckTradeKind);
+  hooks.Install(&ETradePartnerHooks::WritePartnerXML, WritePartnerDocument);
+  TXSenderFrm form(nullptr, 3, true);
+  form.findChild<QCheckBox*>("SVTPolicyCBox")->setChecked(true);
+  form.findChild<QPushButton*>("LogicalCheckBtn")->click();
+  const QString memo = form.findChild<QPlainTextEdit*>("ErrorMemo")->toPlainText();
+  EXPECT_TRUE(
+      memo.contains(QStringLiteral("[錯誤] (XSVT;E15701;701) 訊息編號\n       資料：(空白)\n"
+                                   "       訊息編號的資料必須輸入 !")))
+      << memo.toStdString();
+  form.findChild<QPushButton*>("SenderBtn")->click();
+  EXPECT_TRUE(std::filesystem::is_empty(FolderPath() / "out"));
 }
 
 // The Mirtan items check and send the broker's or the customer's data in

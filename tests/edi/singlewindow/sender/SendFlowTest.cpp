@@ -36,7 +36,7 @@ class SendFlowTest : public SendFixture {
  protected:
   void SetUp() override {
     // Saved first: a skipped half puts back what it found too.
-    for (const char* kind : {"NX101", "NX301"})
+    for (const char* kind : {"NX101", "NX301", "X101", "XSEA"})
       if (const DXMessageHandlers* real = FindDXMessageHandlers(kind)) realHandlers[kind] = *real;
     SendFixture::SetUp();
     if (IsSkipped()) return;
@@ -103,7 +103,8 @@ class SendFlowTest : public SendFixture {
   }
   void TearDown() override {
     // The real checks and writers serve the tests that follow.
-    for (const char* kind : {"NX101", "NX301"}) InstallDXMessageHandlers(kind, realHandlers[kind]);
+    for (const char* kind : {"NX101", "NX301", "X101", "XSEA"})
+      InstallDXMessageHandlers(kind, realHandlers[kind]);
     SendFixture::TearDown();
   }
   DXSendRequest Request(const std::string& button) {
@@ -493,8 +494,6 @@ TEST_P(SendFlowTest, TemplateKindsHandOverToTheirBuilder) {
   EXPECT_EQ(handed[1].Label, "Cargo");
   EXPECT_EQ(handed[1].Format, "XSEA");
   EXPECT_EQ(handed[1].SubCode, "00");
-  InstallDXMessageHandlers("X101", {CheckX101Data, nullptr, nullptr, nullptr});
-  InstallDXMessageHandlers("XSEA", {});
 }
 
 // The certificate of origin is checked by its field map; with nothing yet
