@@ -12,6 +12,7 @@
 #include "common/text/Wording.h"
 #include "design/LibraryTransfer.h"
 #include "design/SubFormBatchEdits.h"
+#include "design/SubFormItemRules.h"
 #include "design/SubFormRules.h"
 #include "design/ui/EditLIBGridFrm.h"
 #include "design/ui/LibraryTransferFrms.h"
@@ -119,6 +120,7 @@ TEditLibraryFrm::TEditLibraryFrm(QWidget* owner) : QDialog(owner) {
     pageColumn->addWidget(page, 1);
   }
   InstallSubFormRules(*tables_[FormSheet]);
+  InstallItemAndFieldRules();
   // Every move, store, insert and cancel shows the current rows in the boxes;
   // a sub-form that becomes current brings its required items and fields.
   for (int sheet = 0; sheet < SheetCount; ++sheet) {
@@ -161,11 +163,7 @@ TEditLibraryFrm::TEditLibraryFrm(QWidget* owner) : QDialog(owner) {
   connect(allModes, &QPushButton::clicked, this, [this] { SetAllModeSBtnClick(); });
   buttons->addStretch();
   layout->addLayout(buttons);
-  connect(insert, &QPushButton::clicked, this, [this] {
-    if (!kLibrarySheets[shown_].Library || !PostAll()) return;
-    tables_[shown_]->Insert();
-    grids_[shown_]->DataChanged();
-  });
+  connect(insert, &QPushButton::clicked, this, [this] { InsertRow(shown_); });
   connect(remove, &QPushButton::clicked, this, [this] {
     Table& table = *tables_[shown_];
     if (!kLibrarySheets[shown_].Library || (table.Eof() && table.Bof())) return;
@@ -299,8 +297,13 @@ bool TEditLibraryFrm::PostAll() {
     try {
       table.Post();
     } catch (const DbError& error) {
-      // A refusal has shown its own message; an engine error shows the engine's.
-      if (error.Code() != 0) ShowMessageBox(error.what(), mtError, mbOK);
+      // A refusal has shown its own message; an engine error shows the
+      // table's text for it, else the engine's.
+      if (error.Code() != 0) {
+        const std::string text = SubFormStoreErrorText(kLibrarySheets[sheet].Table, error.Code());
+        ShowMessageBox(text.empty() ? std::string(error.what()) : text, text.empty() ? mtError : mtWarning,
+                       mbOK);
+      }
       return false;
     }
   }

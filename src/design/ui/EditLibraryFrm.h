@@ -16,6 +16,7 @@
 
 #include "design/RequiredFormRows.h"
 
+class QLineEdit;
 class QStackedWidget;
 class QTabWidget;
 class QVBoxLayout;
@@ -50,6 +51,10 @@ class TEditLibraryFrm : public QDialog {
   bool OtherPanelShown(Sheet sheet) const;
   // Stores the pending edit of every table; false when one was refused.
   bool PostAll();
+  // 增加 on a page: a sub-form with its defaults; an item or field of the
+  // current sub-form with its sequence and defaults (a field needs a body
+  // item, and brings the sub-form and that item to one body type).
+  void InsertRow(Sheet sheet);
   void ExitBtnClick();
   // 匯入副表單 / 匯出副表單 over the edited library; an import marks it changed.
   void TransferSubForms(bool import);
@@ -79,6 +84,10 @@ class TEditLibraryFrm : public QDialog {
   void TypeAheadDigit(Sheet sheet, char digit);
   void ClearTypeAhead();
   const std::string& TypeAheadBuffer(Sheet sheet) const { return typeAhead_[sheet]; }
+  // A click on the title of a dictionary list: number order and name order
+  // in turn.
+  void ToggleDictionaryOrder(Sheet sheet);
+  bool DictionaryByName(Sheet sheet) const { return sheet == EntrySheet ? entriesByName_ : fieldsByName_; }
   // F1 on the sub-form list: the form picker over CB20L, moving to the one
   // picked.
   void PickSubFormByDescription();
@@ -97,6 +106,13 @@ class TEditLibraryFrm : public QDialog {
 
  private:
   void InstallSubFormRules(Table& forms);
+  void InstallItemAndFieldRules();
+  // What a changed box of an item or field does to the rest of its row.
+  void ItemOrFieldBoxChanged(Sheet sheet, const std::string& column);
+  // Moves the item list to a body item; false (after the message) when the
+  // sub-form has none.
+  bool GoToBodyItem();
+  int oldItemEntryNo_ = 0;
   // Reads the library tables again after a batch change, which marks the
   // library changed.
   void RefreshLibrarySheets();
@@ -115,6 +131,13 @@ class TEditLibraryFrm : public QDialog {
   void LinkFieldDefinitions(bool allTypes);
   // The current sub-form's required items and fields, for the list colours.
   void ReadRequiredRows();
+  // Puts a dictionary list into the order chosen, on its current row.
+  void OrderDictionary(Sheet sheet);
+  bool entriesByName_ = false, fieldsByName_ = false;
+  // The 欄位 page shows the current item's number (read-only) and its
+  // vertical place above the field's boxes.
+  QWidget* BuildFieldItemBoxes(QWidget* parent);
+  std::array<TRowEditBoxes*, 2> fieldItemBoxes_{};
 
   std::array<std::unique_ptr<Table>, SheetCount> tables_;
   std::array<TMKGrid*, SheetCount> grids_{};

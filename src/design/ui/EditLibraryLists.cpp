@@ -2,6 +2,7 @@
 // the list's page, a double click opens the number picker, digits typed move
 // the list by type-ahead, F1 on the sub-form list picks a sub-form by its
 // description, and rows are drawn grey or in the required-item colour.
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -91,6 +92,9 @@ void TEditLibraryFrm::BuildListGrids(QVBoxLayout* column) {
     };
     if (which != FormSheet)
       connect(grid, &QAbstractItemView::doubleClicked, this, [this, which] { PickListNumber(which); });
+    if (which == EntrySheet || which == FieldSheet)
+      connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+              [this, which] { ToggleDictionaryOrder(which); });
     grid->setMaximumWidth(280);
     grids_[sheet] = grid;
     column->addWidget(grid, which == FormSheet ? 1 : 2);
@@ -197,9 +201,36 @@ void TEditLibraryFrm::LinkFieldDefinitions(bool allTypes) {
     definitions.SetMaster(nullptr, "", "");
   else
     definitions.SetMaster(tables_[FormSheet].get(), "Type", "FormType");
+  // Name order within one type keeps the types apart.
+  if (fieldsByName_) definitions.SetIndexName(allTypes ? "FieldNameKey" : "TypeNameKey");
   // The definition shown stays current where the list still holds it.
   if (hadRow) definitions.Locate("Type;FieldNo", {type, number});
   if (grids_[FieldSheet]) grids_[FieldSheet]->DataChanged();
+}
+
+void TEditLibraryFrm::ToggleDictionaryOrder(Sheet sheet) {
+  if (sheet == EntrySheet) entriesByName_ = !entriesByName_;
+  if (sheet == FieldSheet) fieldsByName_ = !fieldsByName_;
+  OrderDictionary(sheet);
+}
+
+void TEditLibraryFrm::OrderDictionary(Sheet sheet) {
+  if (sheet != EntrySheet && sheet != FieldSheet) return;
+  Table& rows = *tables_[sheet];
+  const bool hadRow = !(rows.Eof() && rows.Bof());
+  const char* key = sheet == EntrySheet ? "EntryNo" : "Type;FieldNo";
+  std::vector<Variant> current;
+  if (hadRow) {
+    current.push_back(rows.FieldByName(sheet == EntrySheet ? "EntryNo" : "Type").Value());
+    if (sheet == FieldSheet) current.push_back(rows.FieldByName("FieldNo").Value());
+  }
+  std::string index;
+  if (sheet == EntrySheet && entriesByName_) index = "EntryNameKey";
+  if (sheet == FieldSheet && fieldsByName_) index = shown_ == FieldSheet ? "FieldNameKey" : "TypeNameKey";
+  rows.SetIndexName(index);
+  if (hadRow) rows.Locate(key, current);
+  grids_[sheet]->DataChanged();
+  LoadAllPageBoxes();
 }
 
 }  // namespace vyr

@@ -4,6 +4,7 @@
 // sub-form's body print mode and their print modes need, and the master
 // form's dictionary rows shown field by field, read-only.
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -12,6 +13,7 @@
 #include "common/Global.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "design/MasterFormBoxRules.h"
 #include "design/MasterFormCodeLists.h"
 #include "design/MasterFormPanelRules.h"
 #include "design/ui/DesignerPageBoxes.h"
@@ -89,6 +91,7 @@ QWidget* TEditLibraryFrm::BuildPageBoxes(Sheet sheet, QWidget* parent) {
   boxes_[sheet] = boxes;
   auto* area = new QWidget(parent);
   auto* column = new QVBoxLayout(area);
+  if (sheet == FormFieldSheet) column->addWidget(BuildFieldItemBoxes(area));
   auto* top = new QWidget(area);
   AddDesignerBoxGrid(*boxes, top, page.CodeTable, *page.Boxes, 0);
   column->addWidget(top);
@@ -115,13 +118,38 @@ QWidget* TEditLibraryFrm::BuildPageBoxes(Sheet sheet, QWidget* parent) {
     panels->addWidget(panel);
   }
   column->addWidget(panels);
+  if (sheet == FormEntrySheet)
+    boxes->ChooseCode = [this](const std::string& name, const std::string& code) {
+      if (name != "Type") return false;
+      ChooseFormEntryType(*tables_[FormEntrySheet], LibraryPageText(*tables_[FormSheet], "FormType"), code);
+      return true;
+    };
   connect(boxes, &TRowEditBoxes::ColumnChanged, this, [this, sheet](const QString& name) {
     if (sheet == FormSheet && (name == "FormType" || name == "BodyPrintMode") && OptionCListBox)
       OptionCListBox->LoadFrom(*tables_[FormSheet]);
+    if (sheet != FormSheet) ItemOrFieldBoxChanged(sheet, name.toStdString());
     LoadPageBoxes(sheet);
     grids_[sheet]->DataChanged();
   });
   return area;
+}
+
+QWidget* TEditLibraryFrm::BuildFieldItemBoxes(QWidget* parent) {
+  auto* line = new QWidget(parent);
+  auto* layout = new QHBoxLayout(line);
+  layout->setContentsMargins(0, 0, 0, 0);
+  const std::pair<const char*, const char*> shown[] = {{"EntryNo", "項次號碼"}, {"VPos", "垂直位置"}};
+  for (std::size_t at = 0; at < fieldItemBoxes_.size(); ++at) {
+    auto* boxes = new TRowEditBoxes(*tables_[FormEntrySheet], "BodyEntry", this);
+    const bool number = at == 0;
+    layout->addWidget(boxes->AddBox(line, shown[at].first, shown[at].second,
+                                    number ? LibraryBoxKind::Number : LibraryBoxKind::Millimetres));
+    if (number) boxes->SetReadOnly();
+    connect(boxes, &TRowEditBoxes::ColumnChanged, this, [this] { grids_[FormEntrySheet]->DataChanged(); });
+    fieldItemBoxes_[at] = boxes;
+  }
+  layout->addStretch();
+  return line;
 }
 
 QWidget* TEditLibraryFrm::BuildDictionaryBoxes(Sheet sheet, QWidget* parent) {
@@ -154,6 +182,9 @@ QWidget* TEditLibraryFrm::BuildDictionaryBoxes(Sheet sheet, QWidget* parent) {
 void TEditLibraryFrm::LoadPageBoxes(Sheet sheet) {
   if (boxes_[sheet] == nullptr) return;
   boxes_[sheet]->Load();
+  if (sheet == FormFieldSheet)
+    for (TRowEditBoxes* itemBoxes : fieldItemBoxes_)
+      if (itemBoxes) itemBoxes->Load();
   if (sheet == FormSheet && OptionCListBox) OptionCListBox->LoadFrom(*tables_[FormSheet]);
   ApplyLibraryPanelRules();
 }
