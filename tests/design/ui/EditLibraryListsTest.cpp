@@ -26,6 +26,7 @@
 #include "design/ui/SelectNoFrm.h"
 #include "editors/entry/dialogs/ui/FormDescFrm.h"
 #include "formats/sublibrary/SubLibraryWriter.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
@@ -252,6 +253,52 @@ TEST_F(EditLibraryListsTest, TheLayoutAdjusterOpensOnALibraryFileThatHoldsTheEdi
   editor.findChild<QPushButton*>("AdjustFormBtn")->click();
   EXPECT_EQ(adjusted, "INV");
   EXPECT_EQ(seen, "EDITED");
+}
+
+// A field needs a body item; one found brings the sub-form and itself to
+// one body type, and its later renumbering takes the fields along.
+TEST_F(EditLibraryListsTest, AFieldNeedsABodyItemWhichTheFieldsFollow) {
+  {
+    Query setup(Global.WorkLibraryPath);
+    setup.SetSQL("Update `CB20L` Set `FormType` = 'E' Where `FormNo` = 101");
+    setup.ExecSQL();
+    setup.SetSQL("Update `CB23L` Set `Type` = 'E'");
+    setup.ExecSQL();
+  }
+  TEditLibraryFrm editor;
+  Table& forms = editor.SheetTable(TEditLibraryFrm::FormSheet);
+  Table& items = editor.SheetTable(TEditLibraryFrm::FormEntrySheet);
+  Table& fields = editor.SheetTable(TEditLibraryFrm::FormFieldSheet);
+  forms.First();
+  editor.InsertRow(TEditLibraryFrm::FormFieldSheet);
+  EXPECT_EQ(ui->Texts().back(), "此表單還沒有定義表身的項次 !");
+  EXPECT_EQ(fields.State(), DataSetState::Browse);
+
+  ASSERT_TRUE(items.Locate("EntryNo", {Variant(102)}));
+  items.Edit();
+  items.FieldByName("Type").SetAsString("P");
+  ASSERT_TRUE(editor.PostAll());
+  items.First();
+  editor.InsertRow(TEditLibraryFrm::FormFieldSheet);
+  ASSERT_EQ(fields.State(), DataSetState::Insert);
+  EXPECT_EQ(forms.FieldByName("FormType").AsString(), "I") << "a sub-form with a body has a body type";
+  ASSERT_TRUE(items.Locate("EntryNo", {Variant(102)}));
+  EXPECT_EQ(items.FieldByName("Type").AsString(), "I") << "its body item the same";
+  EXPECT_EQ(fields.FieldByName("EntryNo").AsInteger(), 102);
+  EXPECT_EQ(fields.FieldByName("Type").AsString(), "I");
+  EXPECT_EQ(fields.FieldByName("Part").AsString(), "A");
+  EXPECT_GT(fields.FieldByName("SEQ").AsInteger(), 0);
+  fields.FieldByName("FieldNo").SetAsInteger(6);
+  fields.FieldByName("FieldName").SetAsString("X");
+  ASSERT_TRUE(editor.PostAll());
+  EXPECT_EQ(fields.RecordCount(), 3);
+
+  items.Edit();
+  items.FieldByName("EntryNo").SetAsInteger(150);
+  ASSERT_TRUE(editor.PostAll());
+  for (fields.First(); !fields.Eof(); fields.Next())
+    EXPECT_EQ(fields.FieldByName("EntryNo").AsInteger(), 150);
+  EXPECT_TRUE(editor.LibraryChanged);
 }
 
 }  // namespace
