@@ -11,6 +11,7 @@
 #include "common/text/Wording.h"
 #include "design/DesignerFontNames.h"
 #include "design/MasterFormCodeLists.h"
+#include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Query.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -22,14 +23,6 @@ namespace vyr {
 namespace {
 
 using Kind = TRowEditBoxes::Kind;
-
-// The number column of a list pair; CB22 spells those of 3 and 9 with a
-// small f.
-std::string ListPairTargetColumn(bool entries, int number) {
-  const std::string digits = std::to_string(number);
-  if (entries) return "ListEntryNo" + digits;
-  return (number == 3 || number == 9 ? "ListfieldNo" : "ListFieldNo") + digits;
-}
 
 MasterFormCodeList DesignerBoxCodes(const char* table, const DesignerBoxSpec& spec) {
   if (std::string(spec.Column) == "Orientation")
@@ -185,7 +178,8 @@ QTabWidget* AddListPairTabs(TRowEditBoxes& boxes, QWidget* parent, bool entries,
     line->addWidget(
         boxes.AddBox(tab, "ListField" + std::to_string(number), "來源資料的欄位名稱", TRowEditBoxes::Text));
     if (addPick) addPick(tab, line, number);
-    line->addWidget(boxes.AddBox(tab, ListPairTargetColumn(entries, number), target, TRowEditBoxes::Number));
+    line->addWidget(
+        boxes.AddBox(tab, LookupPairTargetColumn(!entries, number), target, TRowEditBoxes::Number));
     tabs->addTab(tab, QString("Data%1").arg(number));
   }
   return tabs;
