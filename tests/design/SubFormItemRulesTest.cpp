@@ -9,6 +9,7 @@
 #include "common/Global.h"
 #include "design/LibraryTransfer.h"
 #include "design/MasterFormFixture.h"
+#include "design/SubFormRules.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
@@ -113,6 +114,28 @@ TEST_F(SubFormItemRulesTest, FieldsFollowTheBodyItemOfTheirOwnSubFormOnly) {
     rows.push_back(query.Fields(0).AsString() + query.Fields(1).AsString() + ":" +
                    query.Fields(2).AsString());
   EXPECT_EQ(rows, (std::vector<std::string>{"INV101:11009", "INV102:11001", "PKL101:11001"}));
+}
+
+// A number typed into a new sub-form brings that master-form form's columns,
+// the name left for the user; a number the master form lacks only the
+// first-page defaults.
+TEST_F(SubFormItemRulesTest, ANewSubFormTakesTheMasterFormFormOfItsNumber) {
+  AddRow("CB20",
+         {{"FormNo", 7}, {"FormName", "M7"}, {"FormType", "I"}, {"FormWidth", 210.0}, {"TitleType", "1"}});
+  Table forms("CB20L", library_);
+  forms.Open();
+  for (const int formNo : {7, 8}) {
+    forms.Insert();
+    forms.FieldByName("FormNo").SetAsInteger(formNo);
+    EXPECT_EQ(TakeMasterFormIntoNewSubForm(Work(), forms), formNo == 7);
+    EXPECT_EQ(forms.FieldByName("FormName").AsString(), "");
+    EXPECT_EQ(forms.FieldByName("FormType").AsString(), formNo == 7 ? "I" : "");
+    EXPECT_EQ(forms.FieldByName("FormWidth").AsFloat(), formNo == 7 ? 210.0 : 0.0);
+    EXPECT_EQ(forms.FieldByName("TitleType").AsString(), formNo == 7 ? "1" : "2");
+    EXPECT_EQ(forms.FieldByName("TailerType").AsString(), formNo == 7 ? "" : "L");
+    EXPECT_EQ(forms.FieldByName("FormNo").AsInteger(), formNo);
+    forms.Cancel();
+  }
 }
 
 }  // namespace

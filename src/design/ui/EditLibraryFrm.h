@@ -107,7 +107,8 @@ class TEditLibraryFrm : public QDialog {
  private:
   void InstallSubFormRules(Table& forms);
   void InstallItemAndFieldRules();
-  // What a changed box of an item or field does to the rest of its row.
+  // What a changed box of a sub-form, item or field does to the rest of its
+  // row.
   void ItemOrFieldBoxChanged(Sheet sheet, const std::string& column);
   // Moves the item list to a body item; false (after the message) when the
   // sub-form has none.

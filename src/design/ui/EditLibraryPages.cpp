@@ -127,7 +127,7 @@ QWidget* TEditLibraryFrm::BuildPageBoxes(Sheet sheet, QWidget* parent) {
   connect(boxes, &TRowEditBoxes::ColumnChanged, this, [this, sheet](const QString& name) {
     if (sheet == FormSheet && (name == "FormType" || name == "BodyPrintMode") && OptionCListBox)
       OptionCListBox->LoadFrom(*tables_[FormSheet]);
-    if (sheet != FormSheet) ItemOrFieldBoxChanged(sheet, name.toStdString());
+    ItemOrFieldBoxChanged(sheet, name.toStdString());
     LoadPageBoxes(sheet);
     grids_[sheet]->DataChanged();
   });

@@ -8,9 +8,11 @@
 #include "common/forms/ui/MKGrid.h"
 #include "common/text/Wording.h"
 #include "design/MasterFormBoxRules.h"
+#include "design/MasterFormRowChecks.h"
 #include "design/SubFormItemRules.h"
 #include "design/SubFormRules.h"
 #include "design/ui/EditLibraryFrm.h"
+#include "design/ui/FormOptionList.h"
 #include "design/ui/RowEditBoxes.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
@@ -149,6 +151,25 @@ void TEditLibraryFrm::InsertRow(Sheet sheet) {
 
 void TEditLibraryFrm::ItemOrFieldBoxChanged(Sheet sheet, const std::string& column) {
   Table& table = *tables_[sheet];
+  if (sheet == FormSheet) {
+    if (column == "FormNo" && table.State() == DataSetState::Insert &&
+        !table.FieldByName("FormNo").IsNull()) {
+      TakeMasterFormIntoNewSubForm(Global.WorkMainPath, table);
+      if (OptionCListBox) OptionCListBox->LoadFrom(table);
+    }
+    if (column == "NextFormNo" || column == "NextFormName")
+      TakeNextForm(Global.WorkLibraryPath, table, table.FieldByName(column).AsString(), true);
+    return;
+  }
+  if (sheet == FormEntrySheet && column == "RefEntryNo" && LibraryItemInt(table, "RefEntryNo") != 0) {
+    const int ref = LibraryItemInt(table, "RefEntryNo");
+    if (LibraryItemText(table, "Type") != "E")
+      ShowMessageBox(LocalizeWording("項次類別錯誤 !"_b5), mtWarning, mbOK);
+    else if (!HasDictionaryEntry(Global.WorkMainPath, ref) && !HasFormEntryNo(Global.WorkMainPath, ref))
+      ShowMessageBox(LocalizeWording("在主表單檔找不到 ["_b5) + std::to_string(ref) +
+                         LocalizeWording("] 的參考項次號碼 !"_b5),
+                     mtWarning, mbOK);
+  }
   if (sheet == FormEntrySheet && column == "EntryNo") TakeFormEntryNumber(Global.WorkMainPath, table);
   if (sheet == FormFieldSheet && column == "FieldNo") TakeFormFieldNumber(Global.WorkMainPath, table);
   if (sheet == FormFieldSheet && column == "FixField" && !table.FieldByName("FixField").IsNull())
