@@ -68,8 +68,12 @@ void TEditLibraryFrm::BuildListGrids(QVBoxLayout* column) {
     grid->setObjectName(info.GridName);
     grid->SetDataSet(tables_[sheet].get());
     std::vector<TMKGridColumn> columns;
-    for (const auto& [field, title] : info.Columns)
-      columns.push_back({field, LocalizeWording(Utf8ToBig5(title)), 0, true, true});
+    // Numbers take little room; the name fills the rest of the narrow list.
+    for (const auto& [field, title] : info.Columns) {
+      const std::string name = field;
+      const int width = name == "SEQ" || name == "Type" ? 36 : name.ends_with("No") ? 64 : 150;
+      columns.push_back({field, LocalizeWording(Utf8ToBig5(title)), width, true, true});
+    }
     grid->SetColumns(columns);
     // Rows are edited in the page's boxes; the lists only show them.
     grid->GridModel()->RowReadOnly = [](int) { return true; };
