@@ -130,20 +130,6 @@ void AppendLibraryColumns(std::vector<MasterFormGridColumn>& columns, const Libr
   for (const LibraryColumnText& text : texts) columns.push_back({text.Name, Utf8ToBig5(text.Title)});
 }
 
-// The first `count` list columns, each followed by the number it fills.
-void AppendLibraryListColumns(std::vector<MasterFormGridColumn>& columns, bool entries, int count) {
-  for (int n = 1; n <= count; ++n) {
-    const std::string number = std::to_string(n);
-    columns.push_back(
-        {"ListField" + number, Utf8ToBig5(entries ? "讀取欄位名稱 " : "讀取資料的欄位 ") + number});
-    // Two of the field dictionary's number columns keep their old spelling.
-    const std::string target = entries              ? "ListEntryNo" + number
-                               : (n == 3 || n == 9) ? "ListfieldNo" + number
-                                                    : "ListFieldNo" + number;
-    columns.push_back({target, Utf8ToBig5(entries ? "得到資料的項次 " : "得到資料的欄位 ") + number});
-  }
-}
-
 }  // namespace
 
 std::vector<MasterFormGridColumn> LibraryGridColumns(const std::string& table) {
@@ -156,11 +142,11 @@ std::vector<MasterFormGridColumn> LibraryGridColumns(const std::string& table) {
     AppendLibraryColumns(columns, kSubFormFieldColumns);
   } else if (table == "CB21") {
     AppendLibraryColumns(columns, kDictionaryEntryHead);
-    AppendLibraryListColumns(columns, true, 6);
+    AppendListGridColumns(columns, true, 6);
     columns.push_back({"Note", Utf8ToBig5("備  註")});
   } else if (table == "CB22") {
     AppendLibraryColumns(columns, kDictionaryFieldHead);
-    AppendLibraryListColumns(columns, false, 12);
+    AppendListGridColumns(columns, false, 12);
     columns.push_back({"Note", Utf8ToBig5("備  註")});
   }
   return columns;

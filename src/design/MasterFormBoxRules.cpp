@@ -61,16 +61,15 @@ void TakeFormEntryNumber(const std::string& folder, DataSet& entry) {
   }
 }
 
-bool TakeNextForm(const std::string& folder, DataSet& form, const std::string& typed) {
+bool TakeNextForm(const std::string& folder, DataSet& form, const std::string& typed, bool subForms) {
   const std::string text = Trim(typed);
   int number = -1;
   if (const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
       error != std::errc() || end != text.data() + text.size())
     number = -1;
   Query query(folder);
-  query.SetSQL(
-      "Select `FormNo`, `FormName`, `BodyHeight` From `CB20` Where `FormNo` = :iFormNo or `FormName` = "
-      ":sFormName");
+  query.SetSQL(std::string("Select `FormNo`, `FormName`, `BodyHeight` From ") +
+               (subForms ? "`CB20L`" : "`CB20`") + " Where `FormNo` = :iFormNo or `FormName` = :sFormName");
   query.ParamByName("iFormNo").SetAsInteger(number);
   query.ParamByName("sFormName").SetAsString(text);
   query.Open();

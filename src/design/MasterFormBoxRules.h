@@ -23,7 +23,8 @@ void TakeFormEntryNumber(const std::string& folder, DataSet& entry);
 // NextFormNo or NextFormName typed on a form: the form found by number or
 // name fills the next form's number, name and body height; none found shows
 // "沒有這個表單號碼或名稱 !" and clears the three. False when none was found.
-bool TakeNextForm(const std::string& folder, DataSet& form, const std::string& typed);
+// A sub-form of a library looks among the library's sub-forms (CB20L).
+bool TakeNextForm(const std::string& folder, DataSet& form, const std::string& typed, bool subForms = false);
 
 // The number typed for a placed field gives its name from the field
 // dictionary; false (and an error shown) when the dictionary lacks it.

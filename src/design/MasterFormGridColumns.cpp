@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "formats/masterform/MasterFormTables.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -196,21 +197,17 @@ void AppendGridColumns(std::vector<MasterFormGridColumn>& columns, const GridCol
   for (const GridColumnText& text : texts) columns.push_back({text.Name, Utf8ToBig5(text.Title)});
 }
 
-// ListField1..12, each followed by the column of the number it fills.
-void AppendListColumns(std::vector<MasterFormGridColumn>& columns, bool entries) {
-  for (int n = 1; n <= 12; ++n) {
+}  // namespace
+
+void AppendListGridColumns(std::vector<MasterFormGridColumn>& columns, bool entries, int count) {
+  for (int n = 1; n <= count; ++n) {
     const std::string number = std::to_string(n);
     columns.push_back(
         {"ListField" + number, Utf8ToBig5(entries ? "讀取欄位名稱 " : "讀取資料的欄位 ") + number});
-    // Two of the field dictionary's number columns keep their old spelling.
-    const std::string target = entries              ? "ListEntryNo" + number
-                               : (n == 3 || n == 9) ? "ListfieldNo" + number
-                                                    : "ListFieldNo" + number;
-    columns.push_back({target, Utf8ToBig5(entries ? "得到資料的項次 " : "得到資料的欄位 ") + number});
+    columns.push_back({LookupPairTargetColumn(!entries, n),
+                       Utf8ToBig5(entries ? "得到資料的項次 " : "得到資料的欄位 ") + number});
   }
 }
-
-}  // namespace
 
 std::vector<MasterFormGridColumn> MasterFormGridColumns(const std::string& table) {
   std::vector<MasterFormGridColumn> columns;
@@ -218,11 +215,11 @@ std::vector<MasterFormGridColumn> MasterFormGridColumns(const std::string& table
     AppendGridColumns(columns, kFormColumns);
   } else if (table == "CB21") {
     AppendGridColumns(columns, kEntryHead);
-    AppendListColumns(columns, true);
+    AppendListGridColumns(columns, true, 12);
     AppendGridColumns(columns, kEntryTail);
   } else if (table == "CB22") {
     AppendGridColumns(columns, kFieldHead);
-    AppendListColumns(columns, false);
+    AppendListGridColumns(columns, false, 12);
     AppendGridColumns(columns, kFieldTail);
   } else if (table == "CB23") {
     AppendGridColumns(columns, kFormEntryColumns);

@@ -16,6 +16,10 @@ struct MasterFormGridColumn {
 // for another table.
 std::vector<MasterFormGridColumn> MasterFormGridColumns(const std::string& table);
 
+// The first count look-up pairs of the entry (entries) or field dictionary:
+// each reference column followed by the column of the number it fills.
+void AppendListGridColumns(std::vector<MasterFormGridColumn>& columns, bool entries, int count);
+
 // True for the columns shown as millimetres with two decimals.
 bool IsMillimetreGridColumn(const std::string& table, const std::string& column);
 

@@ -78,6 +78,29 @@ bool IsSet(DataSet& row, const char* name) {
 
 }  // namespace
 
+bool TakeMasterFormIntoNewSubForm(const std::string& main, DataSet& subForm) {
+  subForm.FieldByName("TitleType").SetAsString("2");
+  subForm.FieldByName("TailerType").SetAsString("L");
+  subForm.FieldByName("Orientation").SetAsBoolean(false);
+  const Variant formNo = subForm.FieldByName("FormNo").Value();
+  Table forms("CB20", main);
+  forms.SetOpenMode(OpenMode::ReadOnly);
+  forms.Open();
+  if (!forms.Locate("FormNo", {formNo})) return false;
+  for (int at = 0; at < subForm.FieldCount(); ++at) {
+    Field& field = subForm.Fields(at);
+    const Field* value = forms.FindField(field.FieldName());
+    if (value == nullptr) continue;
+    try {
+      field.SetValue(value->Value());
+    } catch (const DbError&) {
+      // A column the sub-form keeps in another form stays as it was.
+    }
+  }
+  subForm.FieldByName("FormName").Clear();
+  return true;
+}
+
 bool CheckSubFormBeforeStore(const std::string& library, const std::string& main, DataSet& row,
                              const std::string& oldType) {
   if (SubFormText(row, "FormName").empty()) return WarnSubForm(LocalizeWording("表單名稱必須先輸入 !"_b5));

@@ -20,6 +20,11 @@ class DataSet;
 bool CheckSubFormBeforeStore(const std::string& library, const std::string& main, DataSet& row,
                              const std::string& oldType);
 
+// A number typed into a new sub-form: the first-page defaults and, when the
+// master form has a form of that number, every column of it the sub-form
+// also has, with the name left empty. False when the master form has none.
+bool TakeMasterFormIntoNewSubForm(const std::string& main, DataSet& subForm);
+
 // The first store of a new sub-form: the master form's items and fields of
 // that form number become the sub-form's, columns copied by name. A row the
 // table refuses is left out and the copy goes on. Answers how many rows came.

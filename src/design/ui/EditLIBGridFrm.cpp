@@ -8,9 +8,9 @@
 #include "common/MessageBox.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/WordingCaption.h"
-#include "common/text/NumberTexts.h"
 #include "common/text/Wording.h"
 #include "design/LibraryGridColumns.h"
+#include "design/ui/DefinitionTableGrid.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
@@ -53,28 +53,9 @@ TEditLIBGridFrm::TEditLIBGridFrm(QWidget* owner) : QDialog(owner) {
     table.Events.AfterPost = [this](DataSet&) { Changed = true; };
     table.Events.AfterDelete = [this](DataSet&) { Changed = true; };
     table.Open();
-    auto* grid = new TMKGrid(this);
-    grid->setObjectName(QString(info.Table) + "DBGrid");
-    grid->SetDataSet(&table);
-    std::vector<TMKGridColumn> columns;
-    for (const MasterFormGridColumn& column : LibraryGridColumns(name))
-      if (table.FindField(column.Name)) {
-        TMKGridColumn shown;
-        shown.FieldName = column.Name;
-        shown.Title = column.Title;
-        shown.ReadOnly = !info.Library;
-        columns.push_back(shown);
-      }
-    grid->SetColumns(columns);
-    grid->GridModel()->ShownText = [this, sheet, name](int row, const std::string& field, std::string& text) {
-      if (!IsLibraryMillimetreColumn(name, field)) return false;
-      Table& rows = *tables_[sheet];
-      int index = 0;
-      while (index < rows.FieldCount() && rows.Fields(index).FieldName() != field) ++index;
-      if (index == rows.FieldCount()) return false;
-      text = MillimetreGridText(TextToFloatOrDefault(rows.FieldTextAt(row, index), 0));
-      return true;
-    };
+    TMKGrid* grid = MakeDefinitionTableGrid(
+        this, table, LibraryGridColumns(name),
+        [name](const std::string& field) { return IsLibraryMillimetreColumn(name, field); }, !info.Library);
     grids_[sheet] = grid;
     layout->addWidget(grid, 1);
   }
@@ -134,17 +115,7 @@ TEditLIBGridFrm::~TEditLIBGridFrm() {
   }
 }
 
-void TEditLIBGridFrm::PostAll() {
-  for (int sheet = 0; sheet < SheetCount; ++sheet) {
-    Table& table = *tables_[sheet];
-    if (table.State() != DataSetState::Edit && table.State() != DataSetState::Insert) continue;
-    try {
-      table.Post();
-    } catch (const DbError& error) {
-      ShowMessageBox(error.what(), mtError, mbOK);
-    }
-  }
-}
+void TEditLIBGridFrm::PostAll() { PostDefinitionTables(tables_); }
 
 void TEditLIBGridFrm::ShowSheet(Sheet sheet) {
   PostAll();

@@ -12,6 +12,7 @@
 #include "common/text/Wording.h"
 #include "design/LibraryTransfer.h"
 #include "design/SubFormBatchEdits.h"
+#include "design/SubFormItemRules.h"
 #include "design/SubFormRules.h"
 #include "design/ui/EditLIBGridFrm.h"
 #include "design/ui/LibraryTransferFrms.h"
@@ -21,12 +22,15 @@
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
+#include "shell/help/ui/HelpFrm.h"
 
 namespace vyr {
 
 using namespace literals;
 
 namespace {
+
+constexpr int kEditLibraryHelpPage = 1142;
 
 struct LibrarySheetInfo {
   const char* Table;
@@ -36,8 +40,8 @@ struct LibrarySheetInfo {
 };
 
 const LibrarySheetInfo kLibrarySheets[TEditLibraryFrm::SheetCount] = {
-    {"CB20L", true, "表單總表", "CB20LBtn"}, {"CB23L", true, "表單項次", "CB23LBtn"},
-    {"CB24L", true, "表單欄位", "CB24LBtn"}, {"CB21", false, "項次總表", "CB21Btn"},
+    {"CB20L", true, "表單", "CB20LBtn"},    {"CB23L", true, "項次", "CB23LBtn"},
+    {"CB24L", true, "欄位", "CB24LBtn"},    {"CB21", false, "項次總表", "CB21Btn"},
     {"CB22", false, "欄位總表", "CB22Btn"},
 };
 
@@ -57,89 +61,109 @@ TEditLibraryFrm::TEditLibraryFrm(QWidget* owner) : QDialog(owner) {
                             Global.MasterFormFolder + Global.MasterFormName + ") " +
                             LocalizeWording("(副表單檔版本："_b5) + Global.LibraryFormatDate + ")"));
   resize(1100, 720);
-  auto* layout = new QVBoxLayout(this);
   for (int sheet = 0; sheet < SheetCount; ++sheet) {
     const LibrarySheetInfo& info = kLibrarySheets[sheet];
     tables_[sheet] =
         std::make_unique<Table>(info.Table, info.Library ? Global.WorkLibraryPath : Global.WorkMainPath);
-    Table& table = *tables_[sheet];
-    if (!info.Library) table.SetOpenMode(OpenMode::ReadOnly);
-    table.Open();
-    if (info.Library) {
-      const std::string name = info.Table;
-      table.Events.AfterPost = [this, name](DataSet& row) {
-        LibraryChanged = true;
-        Global.LibraryFormatDate = LibraryRowFormatDate(name, row, Global.LibraryFormatDate);
-      };
-      table.Events.AfterDelete = [this](DataSet&) { LibraryChanged = true; };
-    }
-    auto* page = new QWidget(this);
-    auto* pageLayout = new QHBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* grid = new TMKGrid(page);
-    grid->setObjectName(QString(info.Table) + "DBGrid");
-    grid->SetDataSet(&table);
-    std::vector<TMKGridColumn> columns;
-    for (int at = 0; at < table.FieldCount(); ++at) {
-      TMKGridColumn column;
-      column.FieldName = table.Fields(at).FieldName();
-      column.Title = column.FieldName;
-      columns.push_back(column);
-    }
-    grid->SetColumns(columns);
-    grids_[sheet] = grid;
-    pageLayout->addWidget(grid, 1);
-    if (QWidget* boxes = BuildPageBoxes(static_cast<Sheet>(sheet), page)) pageLayout->addWidget(boxes, 2);
-    pages_[sheet] = page;
-    layout->addWidget(page, 1);
+    if (!info.Library) tables_[sheet]->SetOpenMode(OpenMode::ReadOnly);
   }
-  InstallSubFormRules(*tables_[FormSheet]);
-  // Every move, store, insert and cancel shows the current rows in the boxes.
-  for (Sheet sheet : {FormSheet, FormEntrySheet, FormFieldSheet}) {
-    DataSetEvents& events = tables_[sheet]->Events;
-    for (auto* event : {&events.AfterScroll, &events.AfterPost, &events.AfterInsert, &events.AfterCancel}) {
-      auto before = *event;
-      *event = [this, before](DataSet& row) {
-        if (before) before(row);
-        LoadAllPageBoxes();
-      };
-    }
+  // A sub-form's items and fields are its rows by name and number together.
+  for (Sheet detail : {FormEntrySheet, FormFieldSheet})
+    tables_[detail]->SetMaster(tables_[FormSheet].get(), "FormName;FormNo", "FormName;FormNo");
+  for (auto& table : tables_) table->Open();
+  LinkFieldDefinitions(false);
+  masterForms_ = std::make_unique<Table>("CB20", Global.WorkMainPath);
+  masterForms_->SetOpenMode(OpenMode::ReadOnly);
+  masterForms_->Open();
+  for (int sheet = 0; sheet < SheetCount; ++sheet) {
+    if (!kLibrarySheets[sheet].Library) continue;
+    const std::string name = kLibrarySheets[sheet].Table;
+    tables_[sheet]->Events.AfterPost = [this, name](DataSet& row) {
+      LibraryChanged = true;
+      Global.LibraryFormatDate = LibraryRowFormatDate(name, row, Global.LibraryFormatDate);
+    };
+    tables_[sheet]->Events.AfterDelete = [this](DataSet&) { LibraryChanged = true; };
   }
-  LoadAllPageBoxes();
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  auto* body = new QHBoxLayout;
+  layout->addLayout(body, 1);
+  auto* lists = new QVBoxLayout;
+  body->addLayout(lists);
+  BuildListGrids(lists);
+  auto* pageColumn = new QVBoxLayout;
+  body->addLayout(pageColumn, 1);
+  auto* pageButtons = new QHBoxLayout;
   for (int sheet = 0; sheet < SheetCount; ++sheet) {
     QPushButton* button =
         CaptionButton(this, kLibrarySheets[sheet].Button, kLibrarySheets[sheet].Caption, false);
     connect(button, &QPushButton::clicked, this, [this, sheet] { ShowSheet(static_cast<Sheet>(sheet)); });
-    buttons->addWidget(button);
+    pageButtons->addWidget(button);
   }
+  pageButtons->addStretch();
+  pageColumn->addLayout(pageButtons);
+  for (int sheet = 0; sheet < SheetCount; ++sheet) {
+    const Sheet which = static_cast<Sheet>(sheet);
+    auto* page = new QWidget(this);
+    page->setObjectName(QString(kLibrarySheets[sheet].Table) + "Page");
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(
+        which <= FormFieldSheet ? BuildPageBoxes(which, page) : BuildDictionaryBoxes(which, page), 1);
+    if (which == FormSheet || which == FormEntrySheet) {
+      QPushButton* picture =
+          CaptionButton(page, which == FormSheet ? "FOpenSBtn" : "EOpenSBtn", "選擇圖檔", false);
+      connect(picture, &QPushButton::clicked, this, [this, which] { SelectImageFileClick(which); });
+      pageLayout->addWidget(picture, 0, Qt::AlignLeft);
+    }
+    pages_[sheet] = page;
+    pageColumn->addWidget(page, 1);
+  }
+  InstallSubFormRules(*tables_[FormSheet]);
+  InstallItemAndFieldRules();
+  // Every move, store, insert and cancel shows the current rows in the boxes;
+  // a sub-form that becomes current brings its required items and fields.
+  for (int sheet = 0; sheet < SheetCount; ++sheet) {
+    DataSetEvents& events = tables_[sheet]->Events;
+    for (auto* event : {&events.AfterScroll, &events.AfterPost, &events.AfterInsert, &events.AfterCancel}) {
+      auto before = *event;
+      *event = [this, before, sheet](DataSet& row) {
+        if (before) before(row);
+        if (sheet == FormSheet) ReadRequiredRows();
+        LoadAllPageBoxes();
+      };
+    }
+  }
+  ReadRequiredRows();
+  LoadAllPageBoxes();
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
   QPushButton* insert = CaptionButton(this, "InsertBtn", "增加", false);
   QPushButton* remove = CaptionButton(this, "DeleteBtn", "刪除", false);
   QPushButton* post = CaptionButton(this, "PostBtn", "存檔", false);
   QPushButton* cancel = CaptionButton(this, "CancelEditBtn", "取消", false);
   QPushButton* importForms = CaptionButton(this, "ImportFormSBtn", "匯入副表單", false);
   QPushButton* exportForms = CaptionButton(this, "ExportSBtn", "匯出副表單", false);
+  QPushButton* adjust = CaptionButton(this, "AdjustFormBtn", "調整表單版面位置", false);
   QPushButton* refreshNames = CaptionButton(this, "RefreshAllBtn", "使用總表名稱", false);
+  QPushButton* toGrid = CaptionButton(this, "ToGridSBtn", "使用表格式編輯", false);
+  QPushButton* shift = CaptionButton(this, "ChangePosSBtn", "批次更改欄位水平位置", false);
   QPushButton* allFonts = CaptionButton(this, "SetAllFontSBtn", "將所有表單的字型設定為本張的字型", false);
   QPushButton* allModes = CaptionButton(this, "SetAllModeSBtn", "將同欄位號碼的列印模式改成相同", false);
-  QPushButton* toGrid = CaptionButton(this, "ToGridSBtn", "使用表格式編輯", false);
   QPushButton* exit = CaptionButton(this, "Exit1Btn", "離 開", false);
-  for (QPushButton* button : {insert, remove, post, cancel, importForms, exportForms, refreshNames, toGrid,
-                              allFonts, allModes, exit})
+  for (QPushButton* button : {insert, remove, post, cancel, importForms, exportForms, adjust, refreshNames,
+                              toGrid, shift, allFonts, allModes, exit})
     buttons->addWidget(button);
+  connect(adjust, &QPushButton::clicked, this, [this] { AdjustFormBtnClick(); });
   connect(refreshNames, &QPushButton::clicked, this, [this] { RefreshAllBtnClick(); });
   connect(toGrid, &QPushButton::clicked, this, [this] { ToGridSBtnClick(); });
+  connect(shift, &QPushButton::clicked, this, [this] { ChangePosSBtnClick(); });
   connect(allFonts, &QPushButton::clicked, this, [this] { SetAllFontSBtnClick(); });
   connect(allModes, &QPushButton::clicked, this, [this] { SetAllModeSBtnClick(); });
   buttons->addStretch();
   layout->addLayout(buttons);
-  connect(insert, &QPushButton::clicked, this, [this] {
-    if (!kLibrarySheets[shown_].Library || !PostAll()) return;
-    tables_[shown_]->Insert();
-    grids_[shown_]->DataChanged();
-  });
+  connect(insert, &QPushButton::clicked, this, [this] { InsertRow(shown_); });
   connect(remove, &QPushButton::clicked, this, [this] {
     Table& table = *tables_[shown_];
     if (!kLibrarySheets[shown_].Library || (table.Eof() && table.Bof())) return;
@@ -163,10 +187,11 @@ TEditLibraryFrm::TEditLibraryFrm(QWidget* owner) : QDialog(owner) {
 }
 
 TEditLibraryFrm::~TEditLibraryFrm() {
-  for (auto& table : tables_) {
-    table->DetachEvents();
-    table->Close();
-  }
+  // The lists and boxes read the tables until they go: they go first.
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
+  for (auto& table : tables_) table->DetachEvents();
+  for (auto it = tables_.rbegin(); it != tables_.rend(); ++it) (*it)->Close();
+  masterForms_->Close();
 }
 
 void TEditLibraryFrm::InstallSubFormRules(Table& forms) {
@@ -246,13 +271,23 @@ void TEditLibraryFrm::InstallSubFormRules(Table& forms) {
 
 void TEditLibraryFrm::ShowSheet(Sheet sheet) {
   if (!PostAll()) return;
+  const Sheet left = shown_;
   shown_ = sheet;
   for (int at = 0; at < SheetCount; ++at) pages_[at]->setVisible(at == sheet);
+  if (sheet == FieldSheet || left == FieldSheet) LinkFieldDefinitions(sheet == FieldSheet);
+  if (sheet == FormFieldSheet) {
+    // The item list shows the item the current field lies in.
+    Table& fields = *tables_[FormFieldSheet];
+    if (!(fields.Eof() && fields.Bof()))
+      tables_[FormEntrySheet]->Locate("EntryNo", {fields.FieldByName("EntryNo").Value()});
+  }
+  if (listPairs_[sheet]) listPairs_[sheet]->setCurrentIndex(0);
+  for (TMKGrid* grid : grids_) grid->DataChanged();
   LoadAllPageBoxes();
 }
 
 void TEditLibraryFrm::LoadAllPageBoxes() {
-  for (Sheet sheet : {FormSheet, FormEntrySheet, FormFieldSheet}) LoadPageBoxes(sheet);
+  for (int sheet = 0; sheet < SheetCount; ++sheet) LoadPageBoxes(static_cast<Sheet>(sheet));
 }
 
 bool TEditLibraryFrm::PostAll() {
@@ -262,8 +297,13 @@ bool TEditLibraryFrm::PostAll() {
     try {
       table.Post();
     } catch (const DbError& error) {
-      // A refusal has shown its own message; an engine error shows the engine's.
-      if (error.Code() != 0) ShowMessageBox(error.what(), mtError, mbOK);
+      // A refusal has shown its own message; an engine error shows the
+      // table's text for it, else the engine's.
+      if (error.Code() != 0) {
+        const std::string text = SubFormStoreErrorText(kLibrarySheets[sheet].Table, error.Code());
+        ShowMessageBox(text.empty() ? std::string(error.what()) : text, text.empty() ? mtError : mtWarning,
+                       mbOK);
+      }
       return false;
     }
   }
@@ -372,9 +412,21 @@ void TEditLibraryFrm::DiscardChanges() {
 }
 
 void TEditLibraryFrm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F4) {
-    DiscardChanges();
-    return;
+  switch (event->key()) {
+    case Qt::Key_F4: DiscardChanges(); return;
+    case Qt::Key_F1: {
+      THelpFrm help(this);
+      help.HelpNo = kEditLibraryHelpPage;
+      help.exec();
+      return;
+    }
+    case Qt::Key_X:
+      if (event->modifiers() & Qt::AltModifier) {
+        ExitBtnClick();
+        return;
+      }
+      break;
+    default: break;
   }
   QDialog::keyPressEvent(event);
 }

@@ -1,18 +1,22 @@
-// The edit boxes of the library editor's three sub-form pages: each page's
-// row in boxes over a main panel and a second one switched by "其他....",
-// the sub-form's option list, and the panels of a placed item and field that
-// the sub-form's body print mode and their print modes need.
-#include <QFontDatabase>
+// The edit boxes of the library editor's pages: each sub-form page's row in
+// boxes over a main panel and a second one switched by "其他....", the
+// sub-form's option list, the panels of a placed item and field that the
+// sub-form's body print mode and their print modes need, and the master
+// form's dictionary rows shown field by field, read-only.
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "common/Global.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/WordingCaption.h"
-#include "design/DesignerFontNames.h"
+#include "design/MasterFormBoxRules.h"
 #include "design/MasterFormCodeLists.h"
 #include "design/MasterFormPanelRules.h"
+#include "design/ui/DesignerPageBoxes.h"
 #include "design/ui/EditLibraryFrm.h"
 #include "design/ui/FormOptionList.h"
 #include "design/ui/RowEditBoxes.h"
@@ -27,15 +31,7 @@ namespace {
 
 using LibraryBoxKind = TRowEditBoxes::Kind;
 
-// Panel 0 lies above the switched panels; 1 is the main panel, 2 the second.
-struct LibraryBoxSpec {
-  const char* Column;
-  const char* Caption;
-  LibraryBoxKind BoxKind;
-  int Panel;
-};
-
-const std::vector<LibraryBoxSpec> kSubFormBoxes = {
+const std::vector<DesignerBoxSpec> kSubFormBoxes = {
     {"FormNo", "表單號碼", LibraryBoxKind::Number, 0},
     {"FormName", "表單名稱", LibraryBoxKind::Text, 0},
     {"FormDesc", "表單說明", LibraryBoxKind::Text, 0},
@@ -67,69 +63,8 @@ const std::vector<LibraryBoxSpec> kSubFormBoxes = {
     {"FontSize", "字型大小", LibraryBoxKind::Number, 2},
 };
 
-const std::vector<LibraryBoxSpec> kSubFormEntryBoxes = {
-    {"SEQ", "序號", LibraryBoxKind::Number, 0},
-    {"EntryNo", "項次號碼", LibraryBoxKind::Number, 0},
-    {"EntryName", "項次名稱", LibraryBoxKind::Text, 0},
-    {"Type", "項次類別", LibraryBoxKind::Codes, 1},
-    {"RefEntryNo", "參考項次", LibraryBoxKind::Number, 1},
-    {"VPos", "垂直位置", LibraryBoxKind::Millimetres, 1},
-    {"HPos", "水平位置", LibraryBoxKind::Millimetres, 1},
-    {"PrintWidth", "列印寬度", LibraryBoxKind::Millimetres, 1},
-    {"PrintHeight", "列印高度", LibraryBoxKind::Millimetres, 1},
-    {"Attribute", "列印模式", LibraryBoxKind::Codes, 1},
-    {"Adjust", "列印調整", LibraryBoxKind::Codes, 1},
-    {"Character", "底線字元", LibraryBoxKind::Text, 1},
-    {"VDepend", "垂直連結列印", LibraryBoxKind::Check, 1},
-    {"Combine", "合併處理", LibraryBoxKind::Check, 1},
-    {"WordWrap", "折行處理", LibraryBoxKind::Check, 1},
-    {"HOffset", "移至表身後的水平列印位置", LibraryBoxKind::Millimetres, 1},
-    {"ImageWidth", "圖檔寬度", LibraryBoxKind::Number, 2},
-    {"ImageHeight", "圖檔高度", LibraryBoxKind::Number, 2},
-    {"ImageFile", "圖檔名稱", LibraryBoxKind::Text, 2},
-    {"Note", "備註", LibraryBoxKind::Text, 2},
-    {"FontName", "字型名稱", LibraryBoxKind::FontName, 2},
-    {"FontSize", "字型大小", LibraryBoxKind::Number, 2},
-    {"FontStyle", "字型樣式", LibraryBoxKind::FontStyle, 2},
-    {"FontColor", "字型顏色", LibraryBoxKind::FontColour, 2},
-    {"Mask", "列印格式", LibraryBoxKind::Text, 2},
-    {"Underline", "處理底線", LibraryBoxKind::Check, 2},
-    {"LineHeight", "列高 (mm)", LibraryBoxKind::Number, 2},
-};
-
-const std::vector<LibraryBoxSpec> kSubFormFieldBoxes = {
-    {"SEQ", "序號", LibraryBoxKind::Number, 0},
-    {"FieldNo", "欄位號碼", LibraryBoxKind::Number, 0},
-    {"FieldName", "欄位名稱", LibraryBoxKind::Text, 0},
-    {"HPos", "水平位置", LibraryBoxKind::Millimetres, 1},
-    {"Attribute", "列印模式", LibraryBoxKind::Codes, 1},
-    {"Adjust", "列印調整", LibraryBoxKind::Codes, 1},
-    {"PrintDec", "列印小數", LibraryBoxKind::Codes, 1},
-    {"PrintWidth", "列印寬度", LibraryBoxKind::Number, 1},
-    {"WidthUnit", "單位", LibraryBoxKind::Codes, 1},
-    {"WordWrap", "折行", LibraryBoxKind::Check, 1},
-    {"Part", "列印性質", LibraryBoxKind::Codes, 1},
-    {"VLine", "垂直列數", LibraryBoxKind::Number, 1},
-    {"HField", "水平欄數", LibraryBoxKind::Number, 1},
-    {"VPos", "單項的垂直位置", LibraryBoxKind::Number, 1},
-    {"PrintHeight", "列印高度 (行)", LibraryBoxKind::Number, 1},
-    {"FixField", "判斷欄位", LibraryBoxKind::Number, 1},
-    {"Condition", "列印條件", LibraryBoxKind::Codes, 1},
-    {"ImageWidth", "圖檔寬度", LibraryBoxKind::Number, 1},
-    {"ImageHeight", "圖檔高度", LibraryBoxKind::Number, 1},
-    {"PrintLines", "報單欄位列印多行", LibraryBoxKind::Check, 1},
-    {"FontName", "字型名稱", LibraryBoxKind::FontName, 2},
-    {"FontSize", "字型大小", LibraryBoxKind::Number, 2},
-    {"FontStyle", "字型樣式", LibraryBoxKind::FontStyle, 2},
-    {"FontColor", "字型顏色", LibraryBoxKind::FontColour, 2},
-    {"Note", "備註", LibraryBoxKind::Text, 2},
-    {"Mask", "列印格式", LibraryBoxKind::Text, 2},
-    {"Underline", "處理底線", LibraryBoxKind::Check, 2},
-    {"PrintNo", "列印欄位", LibraryBoxKind::Number, 2},
-};
-
 struct LibraryPageInfo {
-  const std::vector<LibraryBoxSpec>* Boxes;
+  const std::vector<DesignerBoxSpec>* Boxes;
   const char* CodeTable;  // the master-form table whose code lists apply
   const char* Prefix;
   const char* OtherButtons[2];
@@ -137,8 +72,8 @@ struct LibraryPageInfo {
 
 const LibraryPageInfo kLibraryPages[] = {
     {&kSubFormBoxes, "CB20", "Form", {"FormOther1SBtn", "FormOther2SBtn"}},
-    {&kSubFormEntryBoxes, "CB23", "Entry", {"EntryMoreSBtn1", "EntryMoreSBtn2"}},
-    {&kSubFormFieldBoxes, "CB24", "Body", {"BodyMoreSBtn1", "BodyMoreSBtn2"}},
+    {&FormEntryBoxSpecs(), "CB23", "Entry", {"EntryMoreSBtn1", "EntryMoreSBtn2"}},
+    {&FormFieldBoxSpecs(), "CB24", "Body", {"BodyMoreSBtn1", "BodyMoreSBtn2"}},
 };
 
 std::string LibraryPageText(DataSet& row, const char* name) {
@@ -146,39 +81,19 @@ std::string LibraryPageText(DataSet& row, const char* name) {
   return Trim(row.FieldByName(name).AsString());
 }
 
-void AddLibraryBoxGrid(TRowEditBoxes& boxes, QWidget* panel, const LibraryPageInfo& page, int which) {
-  auto* grid = new QGridLayout(panel);
-  grid->setContentsMargins(0, 0, 0, 0);
-  int at = 0;
-  for (const LibraryBoxSpec& spec : *page.Boxes) {
-    if (spec.Panel != which) continue;
-    MasterFormCodeList codes;
-    if (spec.BoxKind == LibraryBoxKind::Codes)
-      codes = std::string(spec.Column) == "Orientation"
-                  ? MasterFormCodeList{{"T", Utf8ToBig5("橫印")}, {"F", Utf8ToBig5("直印")}}
-                  : MasterFormCodes(page.CodeTable, spec.Column);
-    grid->addWidget(boxes.AddBox(panel, spec.Column, spec.Caption, spec.BoxKind, codes), at / 3, at % 3);
-    ++at;
-  }
-  grid->setRowStretch(at / 3 + 1, 1);
-}
-
 }  // namespace
 
 QWidget* TEditLibraryFrm::BuildPageBoxes(Sheet sheet, QWidget* parent) {
   if (sheet > FormFieldSheet) return nullptr;
-  if (TRowEditBoxes::FontNames().size() <= 1) {
-    std::vector<std::string> installed;
-    for (const QString& family : QFontDatabase::families()) installed.push_back(Big5FromQt(family));
-    TRowEditBoxes::SetFontNames(DesignerFontNames(installed));
-  }
+  EnsureDesignerFontNames();
   const LibraryPageInfo& page = kLibraryPages[sheet];
   auto* boxes = new TRowEditBoxes(*tables_[sheet], page.Prefix, this);
   boxes_[sheet] = boxes;
   auto* area = new QWidget(parent);
   auto* column = new QVBoxLayout(area);
+  if (sheet == FormFieldSheet) column->addWidget(BuildFieldItemBoxes(area));
   auto* top = new QWidget(area);
-  AddLibraryBoxGrid(*boxes, top, page, 0);
+  AddDesignerBoxGrid(*boxes, top, page.CodeTable, *page.Boxes, 0);
   column->addWidget(top);
   auto* panels = new QStackedWidget(area);
   panels->setObjectName(QString(page.Prefix) + "Panels");
@@ -187,7 +102,7 @@ QWidget* TEditLibraryFrm::BuildPageBoxes(Sheet sheet, QWidget* parent) {
     auto* panel = new QWidget(panels);
     auto* panelColumn = new QVBoxLayout(panel);
     auto* grid = new QWidget(panel);
-    AddLibraryBoxGrid(*boxes, grid, page, which);
+    AddDesignerBoxGrid(*boxes, grid, page.CodeTable, *page.Boxes, which);
     panelColumn->addWidget(grid, 1);
     if (sheet == FormSheet && which == 2) {
       OptionCListBox = new TFormOptionList(panel, TFormOptionList::SubFormOptions);
@@ -203,18 +118,73 @@ QWidget* TEditLibraryFrm::BuildPageBoxes(Sheet sheet, QWidget* parent) {
     panels->addWidget(panel);
   }
   column->addWidget(panels);
+  if (sheet == FormEntrySheet)
+    boxes->ChooseCode = [this](const std::string& name, const std::string& code) {
+      if (name != "Type") return false;
+      ChooseFormEntryType(*tables_[FormEntrySheet], LibraryPageText(*tables_[FormSheet], "FormType"), code);
+      return true;
+    };
   connect(boxes, &TRowEditBoxes::ColumnChanged, this, [this, sheet](const QString& name) {
     if (sheet == FormSheet && (name == "FormType" || name == "BodyPrintMode") && OptionCListBox)
       OptionCListBox->LoadFrom(*tables_[FormSheet]);
+    ItemOrFieldBoxChanged(sheet, name.toStdString());
     LoadPageBoxes(sheet);
     grids_[sheet]->DataChanged();
   });
   return area;
 }
 
+QWidget* TEditLibraryFrm::BuildFieldItemBoxes(QWidget* parent) {
+  auto* line = new QWidget(parent);
+  auto* layout = new QHBoxLayout(line);
+  layout->setContentsMargins(0, 0, 0, 0);
+  const std::pair<const char*, const char*> shown[] = {{"EntryNo", "項次號碼"}, {"VPos", "垂直位置"}};
+  for (std::size_t at = 0; at < fieldItemBoxes_.size(); ++at) {
+    auto* boxes = new TRowEditBoxes(*tables_[FormEntrySheet], "BodyEntry", this);
+    const bool number = at == 0;
+    layout->addWidget(boxes->AddBox(line, shown[at].first, shown[at].second,
+                                    number ? LibraryBoxKind::Number : LibraryBoxKind::Millimetres));
+    if (number) boxes->SetReadOnly();
+    connect(boxes, &TRowEditBoxes::ColumnChanged, this, [this] { grids_[FormEntrySheet]->DataChanged(); });
+    fieldItemBoxes_[at] = boxes;
+  }
+  layout->addStretch();
+  return line;
+}
+
+QWidget* TEditLibraryFrm::BuildDictionaryBoxes(Sheet sheet, QWidget* parent) {
+  const bool entries = sheet == EntrySheet;
+  auto* boxes = new TRowEditBoxes(*tables_[sheet], entries ? "Dict" : "Def", this);
+  boxes_[sheet] = boxes;
+  auto* area = new QWidget(parent);
+  auto* column = new QVBoxLayout(area);
+  const char* table = entries ? "CB21" : "CB22";
+  const std::vector<DesignerBoxSpec>& specs = entries ? EntryDictionaryBoxSpecs() : FieldDictionaryBoxSpecs();
+  // The switches on the master-form editor's second panel are its own.
+  for (int which = 0; which <= 1; ++which) {
+    auto* panel = new QWidget(area);
+    AddDesignerBoxGrid(*boxes, panel, table, specs, which);
+    column->addWidget(panel);
+  }
+  QTabWidget* tabs = AddListPairTabs(*boxes, area, entries, nullptr);
+  tabs->setObjectName(entries ? "DictListPages" : "DefListPages");
+  listPairs_[sheet] = tabs;
+  column->addWidget(tabs);
+  column->addStretch();
+  if (!entries) {
+    // The fourth decimal is named after the master form's rounding switch.
+    boxes->SetCodes("Decimal", MasterFormDecimalCodes(ReadFourDigitSwitch(Global.WorkMainPath).FieldNo));
+  }
+  boxes->SetReadOnly();
+  return area;
+}
+
 void TEditLibraryFrm::LoadPageBoxes(Sheet sheet) {
-  if (sheet > FormFieldSheet || boxes_[sheet] == nullptr) return;
+  if (boxes_[sheet] == nullptr) return;
   boxes_[sheet]->Load();
+  if (sheet == FormFieldSheet)
+    for (TRowEditBoxes* itemBoxes : fieldItemBoxes_)
+      if (itemBoxes) itemBoxes->Load();
   if (sheet == FormSheet && OptionCListBox) OptionCListBox->LoadFrom(*tables_[FormSheet]);
   ApplyLibraryPanelRules();
 }

@@ -10,10 +10,10 @@
 #include "common/MessageBox.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/WordingCaption.h"
-#include "common/text/NumberTexts.h"
 #include "common/text/Wording.h"
 #include "design/MasterFormGridColumns.h"
 #include "design/MasterFormSearch.h"
+#include "design/ui/DefinitionTableGrid.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
@@ -50,28 +50,9 @@ TEditTBLGridFrm::TEditTBLGridFrm(QWidget* owner) : QDialog(owner) {
     table.Events.AfterPost = [this](DataSet&) { Changed = true; };
     table.Events.AfterDelete = [this](DataSet&) { Changed = true; };
     table.Open();
-    TMKGrid* grid = new TMKGrid(this);
-    grid->setObjectName(QString(kGridSheets[sheet].Table) + "DBGrid");
-    grid->SetDataSet(&table);
-    std::vector<TMKGridColumn> columns;
-    for (const MasterFormGridColumn& column : MasterFormGridColumns(name))
-      if (table.FindField(column.Name)) {
-        TMKGridColumn shown;
-        shown.FieldName = column.Name;
-        shown.Title = column.Title;
-        columns.push_back(shown);
-      }
-    grid->SetColumns(columns);
-    grid->GridModel()->ShownText = [this, sheet, name](int row, const std::string& field, std::string& text) {
-      if (!IsMillimetreGridColumn(name, field)) return false;
-      Table& rows = *tables_[sheet];
-      const Field* value = rows.FindField(field);
-      if (value == nullptr) return false;
-      int index = 0;
-      while (index < rows.FieldCount() && rows.Fields(index).FieldName() != field) ++index;
-      text = MillimetreGridText(TextToFloatOrDefault(rows.FieldTextAt(row, index), 0));
-      return true;
-    };
+    TMKGrid* grid = MakeDefinitionTableGrid(
+        this, table, MasterFormGridColumns(name),
+        [name](const std::string& field) { return IsMillimetreGridColumn(name, field); }, false);
     grids_[sheet] = grid;
     layout->addWidget(grid, 1);
   }
@@ -134,17 +115,7 @@ TEditTBLGridFrm::~TEditTBLGridFrm() {
 
 Table& TEditTBLGridFrm::SheetTable(Sheet sheet) const { return *tables_[sheet]; }
 
-void TEditTBLGridFrm::PostAll() {
-  for (int sheet = 0; sheet < SheetCount; ++sheet) {
-    Table& table = *tables_[sheet];
-    if (table.State() != DataSetState::Edit && table.State() != DataSetState::Insert) continue;
-    try {
-      table.Post();
-    } catch (const DbError& error) {
-      ShowMessageBox(error.what(), mtError, mbOK);
-    }
-  }
-}
+void TEditTBLGridFrm::PostAll() { PostDefinitionTables(tables_); }
 
 void TEditTBLGridFrm::ShowSheet(Sheet sheet) {
   PostAll();

@@ -10,55 +10,30 @@
 #include <QVBoxLayout>
 
 #include "common/Global.h"
-#include "common/OpenDialog.h"
-#include "common/db/FieldChecks.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/RoundingModes.h"
-#include "common/text/Wording.h"
+#include "design/ui/DesignerPageBoxes.h"
 #include "design/ui/EditTableFrm.h"
 #include "design/ui/RowEditBoxes.h"
 #include "design/ui/SelectFieldFrm.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
-#include "platform/system/FileSystem.h"
-#include "platform/text/TextCodec.h"
-#include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
 
 namespace vyr {
 
-using namespace literals;
-
-namespace {
-
-// The number column of a list pair; CB22 spells those of 3 and 9 with a
-// small f.
-std::string ListTargetColumn(TEditTableFrm::Page page, int number) {
-  const std::string digits = std::to_string(number);
-  if (page == TEditTableFrm::EntryPage) return "ListEntryNo" + digits;
-  return (number == 3 || number == 9 ? "ListfieldNo" : "ListFieldNo") + digits;
-}
-
-}  // namespace
-
 void TEditTableFrm::BuildListPages(Page page, QVBoxLayout* column) {
-  auto* tabs = new QTabWidget(column->parentWidget());
+  QTabWidget* tabs =
+      AddListPairTabs(*boxes_[page], column->parentWidget(), page == EntryPage,
+                      [this, page](QWidget* tab, QHBoxLayout* line, int number) {
+                        const std::string pickName = "SelectListFieldSBtn" + std::to_string(number);
+                        QPushButton* pick = CaptionButton(tab, pickName.c_str(), "選擇資料庫欄位", false);
+                        connect(pick, &QPushButton::clicked, this,
+                                [this, page, number] { SelectListFieldClick(page, number); });
+                        line->addWidget(pick);
+                      });
   tabs->setObjectName(page == EntryPage ? "DictListPages" : "DefListPages");
-  const char* target = page == EntryPage ? "得到資料的項次號碼" : "得到資料的欄位號碼";
-  for (int number = 1; number <= kListPairs; ++number) {
-    auto* sheet = new QWidget(tabs);
-    auto* line = new QHBoxLayout(sheet);
-    line->addWidget(boxes_[page]->AddBox(sheet, "ListField" + std::to_string(number), "來源資料的欄位名稱",
-                                         TRowEditBoxes::Text));
-    const std::string pickName = "SelectListFieldSBtn" + std::to_string(number);
-    QPushButton* pick = CaptionButton(sheet, pickName.c_str(), "選擇資料庫欄位", false);
-    connect(pick, &QPushButton::clicked, this, [this, page, number] { SelectListFieldClick(page, number); });
-    line->addWidget(pick);
-    line->addWidget(
-        boxes_[page]->AddBox(sheet, ListTargetColumn(page, number), target, TRowEditBoxes::Number));
-    tabs->addTab(sheet, QString("Data%1").arg(number));
-  }
   listPages_[page] = tabs;
   column->addWidget(tabs);
 }
@@ -86,17 +61,7 @@ void TEditTableFrm::PickLookupFieldInto(Page page, const std::string& target) {
 
 void TEditTableFrm::SelectImageFileClick(Page page) {
   if (page != FormPage && page != FormEntryPage) return;
-  Table& table = *tables_[page];
-  if (table.Eof() && table.Bof() && table.State() != DataSetState::Insert) return;
-  OpenDialogRequest request;
-  request.Filter = LocalizeWording("BMP 圖檔 (*.BMP)|*.BMP|TIF 圖檔 (*.TIF)|*.TIF|JPG 圖檔 (*.JPG)|*.JPG"_b5);
-  const std::string current = Trim(table.FieldByName("ImageFile").AsString());
-  const std::size_t slash = current.rfind(kPathDelim);
-  request.InitialFolder = slash == std::string::npos ? Global.UserImagePath : current.substr(0, slash + 1);
-  request.FileMustExist = true;
-  const std::string file = ShowOpenDialog(request).Path;
-  if (file.empty()) return;
-  SetImageFileField(file, table, "ImageFile");
+  if (!PickImageFileInto(*tables_[page])) return;
   grids_[page]->DataChanged();
   LoadBoxes(page);
 }

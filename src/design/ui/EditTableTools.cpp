@@ -55,21 +55,7 @@ bool IsLookupColumn(const std::string& name) {
 void TEditTableFrm::PickRowNumber(Page page) {
   if (page != FormEntryPage && page != FormFieldPage && page != EntryPage && page != FieldPage) return;
   if (!StoreAll()) return;
-  Table& table = *tables_[page];
-  std::vector<std::string> lines;
-  std::vector<Bookmark> rows;
-  const Bookmark here = table.GetBookmark();
-  table.DisableControls();
-  for (table.First(); !table.Eof(); table.Next()) {
-    lines.push_back(NumberPickLine(page, table));
-    rows.push_back(table.GetBookmark());
-  }
-  if (!here.empty()) table.GotoBookmark(here);
-  table.EnableControls();
-  TSelectNoFrm picker(this);
-  picker.SetLines(lines);
-  if (picker.exec() == QDialog::Accepted && picker.SelectedIndex() >= 0)
-    table.GotoBookmark(rows[picker.SelectedIndex()]);
+  PickRowFromList(this, *tables_[page], [page](DataSet& row) { return NumberPickLine(page, row); });
   grids_[page]->DataChanged();
 }
 

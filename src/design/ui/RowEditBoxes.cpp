@@ -192,6 +192,21 @@ void TRowEditBoxes::Load() {
   loading_ = false;
 }
 
+void TRowEditBoxes::SetReadOnly() {
+  readOnly_ = true;
+  for (const Binding& binding : bindings_) {
+    if (auto* edit = qobject_cast<QLineEdit*>(binding.Box)) {
+      edit->setReadOnly(true);
+      continue;
+    }
+    // Lists, check boxes and the colour button stay readable but take no
+    // clicks; the combo box's own line edit stays selectable.
+    for (QLineEdit* inner : binding.Box->findChildren<QLineEdit*>()) inner->setReadOnly(true);
+    binding.Box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    binding.Box->setFocusPolicy(Qt::NoFocus);
+  }
+}
+
 void TRowEditBoxes::LoadBox(const Binding& binding) {
   const bool wasLoading = loading_;
   loading_ = true;
@@ -261,6 +276,10 @@ void TRowEditBoxes::FinishText(const Binding& binding) {
 
 void TRowEditBoxes::Write(const Binding& binding, const std::string& text) {
   if (loading_ || !row_.Active()) return;
+  if (readOnly_) {
+    LoadBox(binding);
+    return;
+  }
   if (binding.BoxKind == Codes && ChooseCode) {
     if (!BeginEdit()) return;
     if (ChooseCode(binding.Column, text)) {

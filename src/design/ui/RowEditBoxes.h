@@ -40,6 +40,8 @@ class TRowEditBoxes : public QObject {
 
   // Shows the current row; the boxes are disabled while there is none.
   void Load();
+  // Boxes of a reference table: they show the row and never write it.
+  void SetReadOnly();
 
   // The font names the font boxes offer (Big5), shared by every page.
   static void SetFontNames(std::vector<std::string> names);
@@ -70,6 +72,7 @@ class TRowEditBoxes : public QObject {
   std::string prefix_;
   std::vector<Binding> bindings_;
   bool loading_ = false;
+  bool readOnly_ = false;
 };
 
 }  // namespace vyr

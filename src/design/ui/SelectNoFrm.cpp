@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "common/forms/ui/WordingCaption.h"
+#include "platform/db/DataSet.h"
 #include "platform/text/render/QtText.h"
 
 namespace vyr {
@@ -75,6 +76,24 @@ void TSelectNoFrm::SetLines(const std::vector<std::string>& lines) {
 int TSelectNoFrm::SelectedIndex() const {
   const QListWidgetItem* item = MainLBox->currentItem();
   return item && item->isSelected() ? MainLBox->currentRow() : -1;
+}
+
+bool PickRowFromList(QWidget* owner, DataSet& rows, const std::function<std::string(DataSet&)>& lineOf) {
+  std::vector<std::string> lines;
+  std::vector<Bookmark> marks;
+  const Bookmark here = rows.GetBookmark();
+  rows.DisableControls();
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    lines.push_back(lineOf(rows));
+    marks.push_back(rows.GetBookmark());
+  }
+  if (!here.empty()) rows.GotoBookmark(here);
+  rows.EnableControls();
+  TSelectNoFrm picker(owner);
+  picker.SetLines(lines);
+  if (picker.exec() != QDialog::Accepted || picker.SelectedIndex() < 0) return false;
+  rows.GotoBookmark(marks[static_cast<std::size_t>(picker.SelectedIndex())]);
+  return true;
 }
 
 }  // namespace vyr

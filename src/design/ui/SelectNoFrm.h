@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ class QPushButton;
 class QSpinBox;
 
 namespace vyr {
+
+class DataSet;
 
 class TSelectNoFrm : public QDialog {
   Q_OBJECT
@@ -35,5 +38,10 @@ class TSelectNoFrm : public QDialog {
   QPushButton* OKBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
 };
+
+// Lists every row of the cursor as lineOf gives it, in the cursor's order,
+// and moves to the row picked: the row is kept by its bookmark, never read
+// back from the text of its line. True when a row was picked.
+bool PickRowFromList(QWidget* owner, DataSet& rows, const std::function<std::string(DataSet&)>& lineOf);
 
 }  // namespace vyr

@@ -71,15 +71,20 @@ void AddLookupColumns(TableDef& def, bool bodyFields) {
       .Field("LookupField", FieldKind::String, 25);
   for (int n = 1; n <= kLookupPairs; ++n) {
     def.Field("ListField" + std::to_string(n), FieldKind::String, 25);
-    if (bodyFields) {
-      // The table has always spelled these two with a small f.
-      const char* stem = (n == 3 || n == 9) ? "ListfieldNo" : "ListFieldNo";
-      def.Field(stem + std::to_string(n), FieldKind::SmallInt);
-    } else {
-      def.Field("ListEntryNo" + std::to_string(n), FieldKind::Integer);
-    }
+    def.Field(LookupPairTargetColumn(bodyFields, n), bodyFields ? FieldKind::SmallInt : FieldKind::Integer);
   }
 }
+
+}  // namespace
+
+std::string LookupPairTargetColumn(bool bodyFields, int number) {
+  const std::string digits = std::to_string(number);
+  if (!bodyFields) return "ListEntryNo" + digits;
+  // The table has always spelled these two with a small f.
+  return (number == 3 || number == 9 ? "ListfieldNo" : "ListFieldNo") + digits;
+}
+
+namespace {
 
 TableDef EntriesDef() {
   TableDef def;

@@ -31,6 +31,10 @@ const std::array<std::string, 7>& MasterFormTableNames();
 // definition for any other name.
 TableDef MasterFormTableDef(std::string_view name);
 
+// The column of a look-up pair (1 to 12) that holds the entry (CB21) or body
+// field (CB22) receiving the looked-up value.
+std::string LookupPairTargetColumn(bool bodyFields, int number);
+
 // Makes the seven tables empty in the work folder (its text names the
 // database) and sets MasterFormFormatDate to the newest format date. A table
 // that is held open elsewhere cannot be dropped: its rows are deleted

@@ -104,6 +104,16 @@ bool TMKGridModel::OwnBackground(int row, int column, QColor& colour) const {
   return CellBackground(row, column, colour);
 }
 
+bool TMKGridModel::OwnForeground(int row, QColor& colour) const {
+  if (!RowForeground || !dataSet_ || !dataSet_->Active()) return false;
+  const int inserting = dataSet_->InsertRow();
+  if (inserting >= 0) {
+    if (row == inserting) return false;
+    if (row > inserting) --row;
+  }
+  return RowForeground(row, colour);
+}
+
 void TMKGridModel::CurrentCellChanged(int column) {
   const int row = CurrentRow();
   if (row < 0) return;
@@ -129,9 +139,12 @@ QVariant TMKGridModel::data(const QModelIndex& index, int role) const {
                                                                        : QPalette::HighlightedText);
   if (role == Qt::BackgroundRole || role == Qt::ForegroundRole || role == OwnBackgroundRole) {
     QColor colour;
-    if (!OwnBackground(index.row(), index.column(), colour)) return {};
-    if (role == OwnBackgroundRole) return true;
-    return role == Qt::BackgroundRole ? colour : QColor(Qt::black);
+    if (OwnBackground(index.row(), index.column(), colour)) {
+      if (role == OwnBackgroundRole) return true;
+      return role == Qt::BackgroundRole ? colour : QColor(Qt::black);
+    }
+    if (role == Qt::ForegroundRole && OwnForeground(index.row(), colour)) return colour;
+    return {};
   }
   return {};
 }

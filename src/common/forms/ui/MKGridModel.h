@@ -76,6 +76,9 @@ class TMKGridModel : public QAbstractTableModel {
   // column; the record being inserted is not asked): its text is drawn
   // black and a selected cell shows this colour, not the highlight.
   std::function<bool(int row, int column, QColor& colour)> CellBackground;
+  // The owner's text colour of a whole row (row in the cursor's order; the
+  // record being inserted is not asked); true when it gives one.
+  std::function<bool(int row, QColor& colour)> RowForeground;
   // True for a cell whose background the owner gave.
   static constexpr int OwnBackgroundRole = Qt::UserRole + 1;
 
@@ -92,6 +95,7 @@ class TMKGridModel : public QAbstractTableModel {
   std::string CellText(int row, int column) const;
   // The owner's colour of a cell; false when it gives none.
   bool OwnBackground(int row, int column, QColor& colour) const;
+  bool OwnForeground(int row, QColor& colour) const;
   int LiveRowCount() const;
   int FieldIndex(int column) const;
 

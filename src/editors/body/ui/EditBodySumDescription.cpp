@@ -6,6 +6,7 @@
 #include "editors/formula/SameDescriptionSum.h"
 #include "editors/formula/SumDescriptionSettings.h"
 #include "editors/formula/sum/SumHeader.h"
+#include "platform/db/DataSet.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {

@@ -1,0 +1,42 @@
+#include "design/ListTypeAhead.h"
+
+namespace vyr {
+
+namespace {
+
+// The row the value leads to; -1 when no row is that large.
+int TypeAheadSearch(long long value, const std::vector<long long>& numbers, bool exactFirst) {
+  if (exactFirst)
+    for (std::size_t at = 0; at < numbers.size(); ++at)
+      if (numbers[at] == value) return static_cast<int>(at);
+  for (std::size_t at = 0; at < numbers.size(); ++at)
+    if (numbers[at] >= value) return static_cast<int>(at);
+  return -1;
+}
+
+}  // namespace
+
+TypeAheadMove TypeAheadStep(const std::string& buffer, char digit, const std::vector<long long>& numbers,
+                            bool exactFirst) {
+  TypeAheadMove move;
+  move.Buffer = buffer + digit;
+  if (numbers.empty()) return move;
+  // Leading zeros could make the buffer grow without its value doing so.
+  if (move.Buffer.size() > 6) move.Buffer = move.Buffer.substr(move.Buffer.size() - 1);
+  long long value = std::stoll(move.Buffer);
+  if (value > 99999) {
+    value -= 100000;
+    move.Buffer = move.Buffer.substr(move.Buffer.size() - 1);
+  }
+  move.Row = TypeAheadSearch(value, numbers, exactFirst);
+  if (move.Row >= 0) return move;
+  if (move.Buffer.size() >= 2) {
+    move.Buffer = move.Buffer.substr(move.Buffer.size() - 1);
+    move.Row = TypeAheadSearch(std::stoll(move.Buffer), numbers, exactFirst);
+    if (move.Row >= 0) return move;
+  }
+  move.Row = static_cast<int>(numbers.size()) - 1;
+  return move;
+}
+
+}  // namespace vyr

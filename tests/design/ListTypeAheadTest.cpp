@@ -1,0 +1,41 @@
+// Digits typed into a numbered list move it to the row they spell.
+#include "design/ListTypeAhead.h"
+
+#include <gtest/gtest.h>
+
+namespace vyr {
+namespace {
+
+struct TypeAheadCase {
+  const char* Name;
+  std::vector<long long> Numbers;
+  bool ExactFirst;
+  const char* Typed;
+  int Row;
+  const char* Buffer;
+};
+
+TEST(ListTypeAheadTest, DigitsMoveToTheNumberTheySpell) {
+  const TypeAheadCase cases[] = {
+      {"the very number", {5, 101, 102, 110}, true, "102", 2, "102"},
+      {"the first at least as large", {5, 101, 103, 110}, true, "102", 2, "102"},
+      // Items stand in their sequence order, not by number.
+      {"exact before larger", {120, 102, 101}, true, "102", 1, "102"},
+      {"dictionary takes the first larger", {120, 102, 101}, false, "102", 0, "102"},
+      {"too large: the last digit again", {1, 5, 7}, true, "46", 2, "6"},
+      {"too large twice: the last row", {1, 2, 3}, true, "45", 2, "5"},
+      {"a sixth digit is searched less 100000", {5, 23456, 30000}, false, "123456", 1, "6"},
+      {"leading zeros do not grow the buffer", {1, 2}, false, "0000001", 0, "1"},
+      {"nothing to move to", {}, true, "1", -1, "1"},
+  };
+  for (const TypeAheadCase& c : cases) {
+    TypeAheadMove move;
+    for (const char* digit = c.Typed; *digit; ++digit)
+      move = TypeAheadStep(move.Buffer, *digit, c.Numbers, c.ExactFirst);
+    EXPECT_EQ(move.Row, c.Row) << c.Name;
+    EXPECT_EQ(move.Buffer, c.Buffer) << c.Name;
+  }
+}
+
+}  // namespace
+}  // namespace vyr
