@@ -39,6 +39,8 @@ void TXReaderFrm::BuildPopupMenu() {
   };
   add("DeleteMenuItem", "刪除舊的回覆訊息", QKeySequence(Qt::CTRL | Qt::Key_D), [this] { DeleteClicked(); });
   add("SetQueryMenuItem", "設定查詢區間", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { SetQueryBtnClick(); });
+  add("RestoreColumnsMenuItem", "回復為預設的顯示欄位及順序", QKeySequence(),
+      [this] { RestoreDefaultColumns(); });
   menu->addSeparator();
   add("FirstMenuItem", "最前一筆", QKeySequence(Qt::CTRL | Qt::Key_A), [this] { MoveToRow(0); });
   add("PriorMenuItem", "上一筆", QKeySequence(Qt::CTRL | Qt::Key_S),
