@@ -26,6 +26,7 @@
 #include "edi/flat/ui/EDIMsgFrm.h"
 #include "edi/singlewindow/messages/ui/ShowEDICCCodeHintFrm.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
+#include "edi/singlewindow/replies/ui/DXReaderFrm.h"
 #include "edi/singlewindow/sender/PlugInTools.h"
 #include "edi/singlewindow/sender/ui/DXSenderFrm.h"
 #include "edi/singlewindow/x601/X601SplitRun.h"
@@ -204,6 +205,8 @@ void InstallProgramHooks() {
   InstallTradeKindChecks();
   // XML data files (V, VX) import through the conversion-table tree.
   InstallXmlTreeReader();
+  // Ctrl+F8, the editors and the single-window sender open the single-window reply window.
+  InstallSingleWindowReplyWindow();
 }
 
 }  // namespace vyr

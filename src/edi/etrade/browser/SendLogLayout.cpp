@@ -12,9 +12,6 @@ namespace vyr {
 
 namespace {
 
-constexpr const char* kSendLogUserLayout = "XReader.FLE";
-constexpr const char* kSendLogDefaultLayout = "XReader0.FLE";
-
 bool SendLogHasField(const std::string& field) {
   if (field == "Customer") return Global.X000BaseHasCustomer;
   if (field == "VANID") return Global.X000BaseHasVANID;
@@ -81,11 +78,11 @@ FileMgrGridColumns DefaultSendLogColumns() {
   return columns;
 }
 
-FileMgrGridColumns LoadSendLogColumns() {
+FileMgrGridColumns LoadSendLogColumns(const SendLogLayoutFiles& files) {
   FileMgrGridColumns columns = DefaultSendLogColumns();
-  WriteFileAtomically(PerUserFilePath(kSendLogDefaultLayout), GridLayoutText(columns));
+  WriteFileAtomically(PerUserFilePath(files.Default), GridLayoutText(columns));
   FileMgrGridColumns user;
-  if (ReadSendLogLayout(kSendLogUserLayout, user)) {
+  if (ReadSendLogLayout(files.User, user)) {
     const bool lacksLogColumn = (Global.X000BaseHasCustomer && !HasColumnOf(user, "Customer")) ||
                                 (Global.X000BaseHasVANID && !HasColumnOf(user, "VANID"));
     if (!lacksLogColumn) columns = std::move(user);
@@ -94,16 +91,16 @@ FileMgrGridColumns LoadSendLogColumns() {
   return columns;
 }
 
-FileMgrGridColumns DefaultSendLogLayout() {
+FileMgrGridColumns DefaultSendLogLayout(const SendLogLayoutFiles& files) {
   FileMgrGridColumns columns;
-  if (!ReadSendLogLayout(kSendLogDefaultLayout, columns)) columns = DefaultSendLogColumns();
+  if (!ReadSendLogLayout(files.Default, columns)) columns = DefaultSendLogColumns();
   DropUnshownColumns(columns);
   return columns;
 }
 
-void SaveSendLogColumns(const FileMgrGridColumns& columns) {
-  WriteFileAtomically(PerUserFilePath(kSendLogUserLayout), GridLayoutText(columns));
-  const std::string defaultPath = PerUserFilePath(kSendLogDefaultLayout);
+void SaveSendLogColumns(const FileMgrGridColumns& columns, const SendLogLayoutFiles& files) {
+  WriteFileAtomically(PerUserFilePath(files.User), GridLayoutText(columns));
+  const std::string defaultPath = PerUserFilePath(files.Default);
   if (LocalFileExists(defaultPath)) ForceDeleteFile(defaultPath);
 }
 

@@ -19,9 +19,11 @@
 #include "edi/etrade/ui/XReaderDeleteOptionFrm.h"
 #include "edi/singlewindow/replies/ReplyFetch.h"
 #include "edi/singlewindow/replies/TradeReplyFetch.h"
+#include "edi/singlewindow/sender/SingleWindowAccounts.h"
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -101,6 +103,9 @@ class TXReaderFrm : public QDialog {
   // or from the program's own.
   void RemoteMenuClick();
   void LocalMenuClick();
+  // The single-window window lists the single window's messages too, reads
+  // through the plug-in's accounts and keeps its own column layout.
+  bool SingleWindow() const { return singleWindow_; }
   // Clears the selection and stands on the row (out of range: stays).
   void MoveToRow(int row);
   // The send-log grid's columns as the user arranged them, saved when the
@@ -110,9 +115,17 @@ class TXReaderFrm : public QDialog {
   void done(int result) override;
 
  protected:
+  // The single-window reply window's own arrangement of this window.
+  TXReaderFrm(QWidget* owner, bool singleWindow);
   void showEvent(QShowEvent* event) override;
 
  private:
+  void BuildReadButtons(QHBoxLayout* buttons);
+  void BuildSingleWindowReadButton(QHBoxLayout* buttons);
+  SendLogLayoutFiles LayoutFiles() const;
+  bool singleWindow_ = false;
+  ReplyAccountBox accounts_;
+  QComboBox* accountBox_ = nullptr;
   bool autoFetch_ = false;
   bool firstShown_ = true;
   ReceiveAccountCounts counts_;

@@ -28,6 +28,7 @@
 #include "edi/etrade/ui/XReaderDeleteOptionFrm.h"
 #include "edi/etrade/ui/XReaderFrm.h"
 #include "edi/etrade/ui/XReaderSetQueryFrm.h"
+#include "edi/singlewindow/replies/SingleWindowReplyList.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
 
@@ -37,7 +38,13 @@ using namespace literals;
 
 namespace {
 
-std::string SendLogCellText(const SendLogRow& row, const std::string& field, bool sortedByDescription) {
+std::string SendLogCellText(const SendLogRow& row, const std::string& field, bool sortedByDescription,
+                            bool singleWindow) {
+  // The single-window window words its own kinds' codes.
+  if (singleWindow && field == "SendStr")
+    return LocalizeWording(SingleWindowSendStrText(row.XMode, row.SendStr));
+  if (singleWindow && field == "Result") return LocalizeWording(SingleWindowResultText(row));
+  if (singleWindow && field == "VANID") return LocalizeWording(SingleWindowPlatformText(row.VANID));
   if (field == "MsgID") return row.MsgID;
   if (field == "AppNo") return row.AppNo;
   if (field == "DBDFileName") return row.DBDFileName;
@@ -88,7 +95,7 @@ void TXReaderFrm::BuildSendLogList(QVBoxLayout* layout) {
   sendLogGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   sendLogGrid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   sendLogGrid_->horizontalHeader()->setSectionsMovable(true);
-  columns_ = LoadSendLogColumns();
+  columns_ = LoadSendLogColumns(LayoutFiles());
   ShowSendLogColumns();
   layout->addWidget(sendLogGrid_, 3);
 
@@ -138,7 +145,9 @@ void TXReaderFrm::RefreshSendLog(bool resetSort) {
     const PartnerSwitches partners{trade.DoSeaCargo, trade.DoSVTPolicy, trade.DoKOVAPolicy,
                                    trade.DoHVMRPolicy};
     const QuickKindBoxes quick{certificatesBox_->isChecked(), insuranceBox_->isChecked()};
-    listed_ = SendLogConditions(Settings, partners, quick, Global.X000BaseHasIsXMLEDI, CurrentClock().Now());
+    listed_ = singleWindow_ ? SingleWindowSendLogConditions(Settings, partners, quick, CurrentClock().Now())
+                            : SendLogConditions(Settings, partners, quick, Global.X000BaseHasIsXMLEDI,
+                                                CurrentClock().Now());
     listing_ = vyr::RefreshSendLog(ReplyBaseName(), listed_, sort_, RemoteReplyMode());
     if (!listing_.Warning.empty()) ShowMessageBox(listing_.Warning, mtWarning, mbOK);
   }
@@ -190,14 +199,14 @@ FileMgrGridColumns TXReaderFrm::SendLogGridColumns() const {
 }
 
 void TXReaderFrm::RestoreDefaultColumns() {
-  columns_ = DefaultSendLogLayout();
+  columns_ = DefaultSendLogLayout(LayoutFiles());
   ShowSendLogColumns();
   // The title of the sort column is clicked once more, as a click does.
   ClickTitle(sort_.Column);
 }
 
 void TXReaderFrm::done(int result) {
-  if (sendLogGrid_) SaveSendLogColumns(SendLogGridColumns());
+  if (sendLogGrid_) SaveSendLogColumns(SendLogGridColumns(), LayoutFiles());
   QDialog::done(result);
 }
 
@@ -210,7 +219,8 @@ void TXReaderFrm::ShowSendLogRows() {
     const SendLogRow& row = listing_.Rows[r];
     for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
       const std::string& field = columns_[c].FieldName;
-      auto* item = new QTableWidgetItem(QtFromBig5(SendLogCellText(row, field, byDescription)));
+      auto* item =
+          new QTableWidgetItem(QtFromBig5(SendLogCellText(row, field, byDescription, singleWindow_)));
       // Missing data files and folders are drawn in red.
       const bool missing =
           !Global.IsnotFileExists &&

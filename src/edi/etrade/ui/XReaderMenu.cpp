@@ -120,7 +120,8 @@ bool TXReaderFrm::SendLogTableExists() const {
 }
 
 void TXReaderFrm::ShowReplyBaseChoice() {
-  setWindowTitle(Caption(RemoteReplyMode() ? "讀取貿易便捷化回覆訊息 (遠端)" : "讀取貿易便捷化回覆訊息"));
+  const char* title = singleWindow_ ? "關港貿單一窗口簽審回覆訊息" : "讀取貿易便捷化回覆訊息";
+  setWindowTitle(RemoteReplyMode() ? Caption(title) + Caption(" (遠端)") : Caption(title));
   if (auto* local = findChild<QAction*>("LocalMenu")) local->setChecked(!RemoteReplyMode());
   if (auto* remote = findChild<QAction*>("RemoteMenu")) remote->setChecked(RemoteReplyMode());
 }
