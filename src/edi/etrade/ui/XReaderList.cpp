@@ -318,7 +318,9 @@ void TXReaderFrm::DeleteByChoice(ReplyDeleteChoice choice, TDateTime lastDay) {
     DeleteSelectedMessages();
   } else if (choice == ReplyDeleteChoice::UpToDate) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    DeleteMessagesUpTo(ReplyBaseName(), lastDay);
+    // The single-window window leaves the rows no reply channel marked.
+    DeleteMessagesUpTo(ReplyBaseName(), lastDay, {},
+                       singleWindow_ ? DatedDeleteScope::MarkedMessages : DatedDeleteScope::EveryMessage);
     QApplication::restoreOverrideCursor();
     RefreshSendLog(false);
   }

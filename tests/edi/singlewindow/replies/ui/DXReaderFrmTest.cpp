@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
@@ -73,6 +75,27 @@ TEST_P(DXReaderFrmTest, FirstShowingReadsAndOkOpensTheDataFile) {
   form.OpenCurrentDataFile();
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(form.ReturnedFile, Folder() + "data/DECL.DBD");
+}
+
+// A delete by day takes only the messages a reply channel marked; the
+// trade-facilitation window's own delete takes every one.
+TEST_P(DXReaderFrmTest, DeleteByDayKeepsUnmarkedMessages) {
+  for (const auto& [msgId, mark] : {std::pair{"OLD1", ""}, std::pair{"OLD2", "X"}}) {
+    Table log("X000Base");
+    log.Open();
+    log.Append();
+    log.FieldByName("MsgID").SetAsString(msgId);
+    log.FieldByName("IsXMLEDI").SetAsString(mark);
+    log.FieldByName("SendDate").SetAsDateTime(EncodeDate(2026, 1, 5));
+    log.Post();
+  }
+  TDXReaderFrm form(nullptr);
+  ASSERT_EQ(form.Listing().Rows.size(), 3u);
+  form.DeleteByChoice(ReplyDeleteChoice::UpToDate, EncodeDate(2026, 1, 31));
+  std::vector<std::string> left;
+  for (const SendLogRow& row : form.Listing().Rows) left.push_back(row.MsgID);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"M1", "OLD1"}));
 }
 
 // Installed, the window answers every caller of the single-window replies.
