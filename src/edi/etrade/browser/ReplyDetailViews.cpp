@@ -6,10 +6,15 @@
 
 #include "common/dates/DateFormats.h"
 #include "edi/etrade/browser/ReplyDetailTexts.h"
+#include "edi/singlewindow/sender/SingleWindowAccounts.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
 
 namespace vyr {
+
+using namespace literals;
 
 namespace {
 
@@ -104,6 +109,15 @@ const std::vector<KindSpec>& KindSpecs() {
       {"X903", "X903Base", {}, {{"X903_2nd", {}, {}, "`ErrorType`"}}},
       {"XS01", "XS01Base", {}, {}},
       {"XS02", "XS02Base", {}, {}},
+      // The single window's replies: their lines carry no code-table texts.
+      {"N302", "DX3021st", {}, {{"DX3022nd", {}, {}, "`ItemNo`"}, {"DX3023rd", {}, {}, "`ErrorCode`"}}},
+      {"A302", "DX3021st", {}, {{"DX3022nd", {}, {}, "`ItemNo`"}, {"DX3023rd", {}, {}, "`ErrorCode`"}}},
+      {"D302", "DX3021st", {}, {{"DX3022nd", {}, {}, "`ItemNo`"}, {"DX3023rd", {}, {}, "`ErrorCode`"}}},
+      {"N602",
+       "DX6021st",
+       {},
+       {{"DX6022nd", {}, {}, "`ItemNo`"}, {"DX6023rd", {}, {"ItemNo"}, "`ErrorCode`", 0}}},
+      {"N903", "DX9031st", {}, {{"DX9032nd", {}, {}, "`ErrorCode`"}}},
   };
   return specs;
 }
@@ -153,8 +167,25 @@ std::vector<ReplyRecord> ReadReplyRows(const std::string& database, const std::s
   return rows;
 }
 
+// A single-window row's content is kept in two columns.
+void JoinContent(ReplyRecord& record) {
+  if (record.count("Content1") || record.count("Content2"))
+    record[kContent] = RecordText(record, "Content1") + RecordText(record, "Content2");
+}
+
+std::string RejectionWord(const std::string& nameCode) {
+  if (nameCode == "1") return InspectionResultWord("Y");
+  if (nameCode == "2") return InspectionResultWord("N");
+  if (nameCode == "3") return "駁回"_b5;
+  return nameCode;
+}
+
 void DeriveMainTexts(const std::string& kind, ReplyRecord& main) {
   auto text = [&main](const char* column) { return RecordText(main, column); };
+  JoinContent(main);
+  if (kind == "N302" || kind == "A302" || kind == "N602")
+    main[kResultWord] = InspectionResultWord(text("NameCode"));
+  if (kind == "D302") main[kResultWord] = RejectionWord(text("NameCode"));
   if (kind == "X102") main[kResultWord] = CertificateResultWord(text("Result"));
   if (kind == "X302" || kind == "X602") main[kResultWord] = InspectionResultWord(text("Result"));
   if (kind == "X302" || kind == "X602" || kind == "X901" || kind == "901A" || kind == "902A")
@@ -176,6 +207,9 @@ void DeriveMainTexts(const std::string& kind, ReplyRecord& main) {
 
 void DeriveLineTexts(const std::string& table, std::vector<ReplyRecord>& rows) {
   for (ReplyRecord& row : rows) {
+    JoinContent(row);
+    if (table == "DX9032nd")
+      row[kErrorName] = SignatureErrorText(Big5UpperCase(RecordText(row, "ErrorCode")), true);
     if (table == "X802_3rd") row[kItemNote] = CrossCheckCertificateNote(RecordText(row, "CertificateID"));
     if (table == "X903_2nd") row[kErrorName] = FormatErrorName(RecordText(row, "ErrorType"));
   }

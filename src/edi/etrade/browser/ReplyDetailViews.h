@@ -27,6 +27,8 @@ inline constexpr const char* kAuthorityName = "AuthorityName";
 inline constexpr const char* kApplicationTypeName = "ApplicationTypeName";
 inline constexpr const char* kItemNote = "ItemNote";
 inline constexpr const char* kErrorName = "ErrorName";
+// A single-window row's content: Content1 followed by Content2.
+inline constexpr const char* kContent = "Content";
 
 // The rows of a line table of the reply. Keys: the columns a row shares with
 // the current row of the table it follows (Follows: the index of that line

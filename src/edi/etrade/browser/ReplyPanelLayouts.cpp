@@ -266,6 +266,58 @@ std::vector<ReplyPanelLayout> BuildLayouts() {
   xs02.FileButtons = true;
   layouts.push_back(xs02);
 
+  for (const char* kind : {"N302", "A302", "D302"}) {
+    ReplyPanelLayout inspection;
+    inspection.Kind = kind;
+    inspection.Panel = kind[0] == 'N' ? "NX302" : kind[0] == 'A' ? "NX302AX" : "NX302DN";
+    inspection.Lines = PanelLines({{"訊息編號", {"MsgID"}},
+                                   {"訊息功能", {"FunCode"}},
+                                   {"報單號碼", {"DeclNo"}},
+                                   {"通知時間", {"IssueDate", "IssueTime"}},
+                                   {"報關業者", {"BoxNo"}},
+                                   {"輸出入許可文件號碼", {"AddDOC"}},
+                                   {"審核結果", {"NameCode", kResultWord}}});
+    if (kind[0] == 'D') inspection.Lines.push_back(PanelLines({{"申請業務", {"AppCode"}}}).front());
+    if (kind[0] != 'A')
+      inspection.Lines.push_back(PanelLines({{"代理人統編", {"AgentID", "AgentType"}}}).front());
+    inspection.Grids = {PanelGrid("ItemGrid", 0, {{"項次", "ItemNo"}, {"說明", kContent}}),
+                        PanelGrid("ErrorGrid", 1, {{"代碼", "ErrorCode"}})};
+    layouts.push_back(inspection);
+  }
+
+  ReplyPanelLayout nx602;
+  nx602.Kind = "N602";
+  nx602.Panel = "NX602";
+  nx602.Lines = PanelLines({{"訊息編號", {"MsgID"}},
+                            {"訊息功能", {"FunCode"}},
+                            {"報單號碼", {"DeclNo"}},
+                            {"通知時間", {"IssueDate", "IssueTime"}},
+                            {"報關業者", {"BoxNo"}},
+                            {"輸出入許可文件號碼", {"AddDOC"}},
+                            {"申請業務別", {"AppCode"}},
+                            {"審核結果", {"NameCode", kResultWord}},
+                            {"代理人", {"AgentID", "AgentType"}}});
+  nx602.Grids = {PanelGrid("ItemGrid", 0, {{"項次", "ItemNo"}, {"說明", kContent}}),
+                 PanelGrid("ErrorGrid", 1, {{"代碼", "ErrorCode"}})};
+  layouts.push_back(nx602);
+
+  ReplyPanelLayout nx903;
+  nx903.Kind = "N903";
+  nx903.Panel = "NX903";
+  nx903.Lines = PanelLines({{"通知方訊息編號", {"ReferenceID"}},
+                            {"報單號碼", {"DeclNo"}},
+                            {"原訊息編號", {"MsgID"}},
+                            {"原訊息類別", {"TypeCode"}},
+                            {"通知方代碼", {"ContactID"}},
+                            {"通知時間", {"IssueDate", "IssueTime"}},
+                            {"原訊息UUID", {"MsgUUID"}}});
+  nx903.Grids = {
+      PanelGrid("ErrorGrid", 0,
+                {{"錯誤代碼", "ErrorCode"}, {"錯誤代碼中文說明", kErrorName}, {"錯誤原因及說明", kContent}})};
+  nx903.Note = Utf8ToBig5("NX903 的錯誤通知，比較不容易瞭解，若須客服人員幫忙查看，請按左邊按鈕。");
+  nx903.SupportButton = true;
+  layouts.push_back(nx903);
+
   ReplyPanelLayout vso2;
   vso2.Kind = "VSO2";
   vso2.Lines = PanelLines({{"訊息編號", {}},
@@ -276,6 +328,8 @@ std::vector<ReplyPanelLayout> BuildLayouts() {
                            {"B/L No", {}},
                            {"回覆註記", {}}});
   layouts.push_back(vso2);
+  for (ReplyPanelLayout& layout : layouts)
+    if (layout.Panel.empty()) layout.Panel = layout.Kind;
   return layouts;
 }
 

@@ -26,7 +26,10 @@ struct ReplyPanelGrid {
 };
 
 struct ReplyPanelLayout {
+  // The reply kind (X001Base's XMode) and the panel's name, also its caption
+  // ("N903" is shown on the panel "NX903").
   std::string Kind;
+  std::string Panel;
   std::vector<ReplyPanelLine> Lines;
   std::vector<ReplyPanelGrid> Grids;
   // A column of the main row shown as a word-wrapped text block below.

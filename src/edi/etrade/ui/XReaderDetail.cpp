@@ -137,16 +137,20 @@ void TXReaderFrm::ShowReplyPanel(const ReplyPanelLayout* panel) {
   panelHost_ = nullptr;
   if (!panel || !frame) return;
   panelHost_ = new QWidget(frame);
-  panelHost_->setObjectName(QtFromBig5(panel->Kind) + "Panel");
+  panelHost_->setObjectName(QtFromBig5(panel->Panel) + "Panel");
   frame->layout()->addWidget(panelHost_);
   auto* layout = new QVBoxLayout(panelHost_);
 
   // The kind in large letters at the top right, the agency's page beside it.
   auto* head = new QHBoxLayout;
   head->addStretch(1);
-  head->addWidget(KindLabel(panel->Kind, panelHost_));
+  head->addWidget(KindLabel(panel->Panel, panelHost_));
   auto* webBtn = CaptionButton(panelHost_, "WebBtn", "連上各機關查詢網站", false);
-  const AgencySite site = FindAgencySite(panel->Kind);
+  // The hint names the agency of the message the reply answers.
+  const int message = sendLogGrid_->currentRow();
+  const AgencySite site = message >= 0 && message < static_cast<int>(listing_.Rows.size())
+                              ? FindAgencySite(listing_.Rows[message].XMode)
+                              : AgencySite{};
   if (site.Found) webBtn->setToolTip(QtFromBig5(site.CName));
   connect(webBtn, &QPushButton::clicked, this, [this] { ConnectToGOVMenuItemClick(); });
   head->addWidget(webBtn);

@@ -119,6 +119,27 @@ TEST_F(ReplyDetailViewsTest, MissingTablesAndKindsWithoutPanels) {
     EXPECT_NE(FindReplyPanelLayout(kind), nullptr) << kind;
 }
 
+// The single window's inspection and format-error replies: the content of
+// two columns read as one, the result and error words, the panel under its
+// own name.
+TEST_F(ReplyDetailViewsTest, SingleWindowReplies) {
+  Create({"DX3021st", "DX3022nd", "DX3023rd", "DX9031st", "DX9032nd"});
+  AddRow("DX3021st", {{"MsgID", "S"}, {"SNo", "1"}, {"NameCode", "3"}});
+  AddRow("DX3022nd", {{"MsgID", "S"}, {"SNo", "1"}, {"ItemNo", "1"}, {"Content1", "ab"}, {"Content2", "cd"}});
+  AddRow("DX9031st", {{"MsgID", "F"}, {"SNo", "1"}});
+  AddRow("DX9032nd", {{"MsgID", "F"}, {"SNo", "1"}, {"ErrorCode", "zz9"}});
+  const ReplyDetailView rejected = ReadReplyDetail("", "D302", "S", "1");
+  ASSERT_TRUE(rejected.HasMain) << rejected.Error;
+  EXPECT_EQ(RecordText(rejected.Main, kResultWord), "駁回"_b5);
+  EXPECT_EQ(RecordText(rejected.Lines.at(0).Rows.at(0), kContent), "abcd");
+  EXPECT_EQ(RecordText(ReadReplyDetail("", "A302", "S", "1").Main, kResultWord), "不合格/不同意"_b5);
+  const ReplyDetailView format = ReadReplyDetail("", "N903", "F", "1");
+  EXPECT_EQ(RecordText(format.Lines.at(0).Rows.at(0), kErrorName), "ZZ9");
+  ASSERT_NE(FindReplyPanelLayout("A302"), nullptr);
+  EXPECT_EQ(FindReplyPanelLayout("A302")->Panel, "NX302AX");
+  EXPECT_EQ(FindReplyPanelLayout("X102")->Panel, "X102");
+}
+
 TEST(PolicyReplyFilesTest, EmptyNamesGiveNoFile) {
   const PolicyReplyFiles files = PolicyReplyFilesOf("/r", "a.xml", "", "b.pdf");
   EXPECT_EQ(files.Xml, "/r/a.xml");
