@@ -7,6 +7,7 @@
 #include "common/dates/DateFormats.h"
 #include "edi/etrade/browser/ReplyDetailTexts.h"
 #include "edi/singlewindow/sender/SingleWindowAccounts.h"
+#include "platform/db/Catalogue.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/text/Big5.h"
@@ -24,6 +25,9 @@ struct CodeJoin {
   const char* Table;
   const char* Column;
   const char* As = nullptr;
+  // Reference tables (VYR...) give their CName, of the row of this Type when
+  // one is named.
+  const char* Type = nullptr;
 };
 
 struct LineSpec {
@@ -118,6 +122,16 @@ const std::vector<KindSpec>& KindSpecs() {
        {},
        {{"DX6022nd", {}, {}, "`ItemNo`"}, {"DX6023rd", {}, {"ItemNo"}, "`ErrorCode`", 0}}},
       {"N903", "DX9031st", {}, {{"DX9032nd", {}, {}, "`ErrorCode`"}}},
+      {"N102",
+       "DX1021st",
+       {{"VYR111", "AppCode", "NX102_1Desc", "NX101"}, {"VYR118", "ValidateCode", "NX102_2Desc", "NX101"}},
+       {}},
+      {"N202",
+       "DX2021st",
+       {{"VYR111", "AppCode", "NX202_1Desc", "NX201"},
+        {"VYR120", "NameCode", "NX202_2Desc"},
+        {"VYR121", "AddCode", "NX202_3Desc"}},
+       {}},
   };
   return specs;
 }
@@ -138,11 +152,35 @@ std::string FieldDisplayText(Field& field) {
   }
 }
 
-void JoinCodeTexts(ReplyRecord& record, const std::vector<CodeJoin>& joins) {
+// The CName of a reference table's code (of the type when given); empty
+// when there is none or the table cannot be read. Only catalogued tables are
+// named in the statement.
+std::string ReferenceCodeName(const std::string& database, const std::string& table, const char* type,
+                              const std::string& code) {
+  if (!TableCatalogue().Find(table)) return {};
+  try {
+    Query query(database);
+    query.SetSQL("Select `CName` From `" + table + "` Where `Code` = :Code" +
+                 (type ? " and `Type` = :Type" : ""));
+    query.ParamByName("Code").SetAsString(code);
+    if (type) query.ParamByName("Type").SetAsString(type);
+    query.Open();
+    return query.IsEmpty() ? std::string() : query.Fields(0).AsString();
+  } catch (const DbError&) {
+    return {};
+  }
+}
+
+void JoinCodeTexts(const std::string& database, ReplyRecord& record, const std::vector<CodeJoin>& joins) {
   for (const CodeJoin& join : joins) {
     const std::string name = join.As ? join.As : std::string(join.Table) + "Desc";
     const std::string code = RecordText(record, join.Column);
-    record[name] = code.empty() ? std::string() : LookupCodeText(join.Table, "", code);
+    if (code.empty())
+      record[name].clear();
+    else if (std::string(join.Table).rfind("VYR", 0) == 0 && std::string(join.Table) != "VYR47")
+      record[name] = ReferenceCodeName(database, join.Table, join.Type, code);
+    else
+      record[name] = LookupCodeText(join.Table, "", code);
   }
 }
 
@@ -161,7 +199,7 @@ std::vector<ReplyRecord> ReadReplyRows(const std::string& database, const std::s
     ReplyRecord record;
     for (int i = 0; i < query.FieldCount(); ++i)
       record[query.Fields(i).FieldName()] = FieldDisplayText(query.Fields(i));
-    JoinCodeTexts(record, joins);
+    JoinCodeTexts(database, record, joins);
     rows.push_back(std::move(record));
   }
   return rows;
@@ -186,6 +224,7 @@ void DeriveMainTexts(const std::string& kind, ReplyRecord& main) {
   if (kind == "N302" || kind == "A302" || kind == "N602")
     main[kResultWord] = InspectionResultWord(text("NameCode"));
   if (kind == "D302") main[kResultWord] = RejectionWord(text("NameCode"));
+  if (kind == "N102") main[kResultWord] = text("NameCode") == "Y" ? "合格"_b5 : "不合格(含已失效)"_b5;
   if (kind == "X102") main[kResultWord] = CertificateResultWord(text("Result"));
   if (kind == "X302" || kind == "X602") main[kResultWord] = InspectionResultWord(text("Result"));
   if (kind == "X302" || kind == "X602" || kind == "X901" || kind == "901A" || kind == "902A")

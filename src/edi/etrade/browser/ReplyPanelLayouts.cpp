@@ -285,6 +285,42 @@ std::vector<ReplyPanelLayout> BuildLayouts() {
     layouts.push_back(inspection);
   }
 
+  ReplyPanelLayout nx102;
+  nx102.Kind = "N102";
+  nx102.Panel = "NX102";
+  nx102.Lines = PanelLines({{"訊息編號", {"MsgID"}},
+                            {"申請時間", {"IssueDate", "IssueTime"}},
+                            {"收件編號", {"ProcessNo"}},
+                            {"申請業務", {"AppCode", "NX102_1Desc"}},
+                            {"驗證碼", {"StateCode"}},
+                            {"審核結果", {"NameCode", kResultWord}},
+                            {"產證號碼", {"DocumentID"}},
+                            {"簽發單位", {"ContactOffice"}},
+                            {"不合格原因", {"ValidateCode", "NX102_2Desc"}}});
+  nx102.TextField = kContent;
+  layouts.push_back(nx102);
+
+  ReplyPanelLayout nx202;
+  nx202.Kind = "N202";
+  nx202.Panel = "NX202";
+  nx202.Tall = true;
+  nx202.Lines = PanelLines({{"訊息編號", {"MsgID"}},
+                            {"申請時間", {"IssueDate", "IssueTime"}},
+                            {"收件編號", {"ProcessNo"}},
+                            {"申請業務", {"AppCode", "NX202_1Desc"}},
+                            {"會辦識別碼", {"AddDeclID"}},
+                            {"訊息功能", {"FunCode"}},
+                            {"申請人", {"AppID"}},
+                            {"代理人", {"AgentID"}},
+                            {"核准證號", {"AddDOC"}},
+                            {"審核結果", {"NameCode", "NX202_2Desc"}},
+                            {"有效日期", {"LPCODate"}},
+                            {"出口日期", {"ExitDate"}},
+                            {"核發日期", {"IssuedDate"}},
+                            {"加註有關規定", {"AddCode", "NX202_3Desc"}}});
+  nx202.TextField = kContent;
+  layouts.push_back(nx202);
+
   ReplyPanelLayout nx602;
   nx602.Kind = "N602";
   nx602.Panel = "NX602";

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/files/FileHelpers.h"
 #include "common/forms/ui/WordingCaption.h"
@@ -100,7 +101,10 @@ void TXReaderFrm::ShowReplyDetail() {
   const bool onReply = row >= 0 && row < static_cast<int>(history_.size());
   detail_ = {};
   const ReplyPanelLayout* panel = nullptr;
-  if (onReply && ReplyPanelTablesExist(history_[row].XMode)) {
+  // The single-window certificate replies have a panel only while the
+  // certificates go through the single window.
+  const bool switchedOff = onReply && history_[row].XMode == "N102" && !Global.UseNX101Origin;
+  if (onReply && !switchedOff && ReplyPanelTablesExist(history_[row].XMode)) {
     const ReplyHistoryRow& reply = history_[row];
     detail_ = ReadReplyDetail(ReplyBaseName(), reply.XMode, reply.MsgID, reply.SNo);
     panel = FindReplyPanelLayout(reply.XMode);

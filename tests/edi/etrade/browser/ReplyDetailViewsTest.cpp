@@ -140,6 +140,21 @@ TEST_F(ReplyDetailViewsTest, SingleWindowReplies) {
   EXPECT_EQ(FindReplyPanelLayout("X102")->Panel, "X102");
 }
 
+// Reference tables name a code by its type: a row of another type is not
+// taken; a table the database lacks leaves the name empty.
+TEST_F(ReplyDetailViewsTest, SingleWindowCertificateNamesByType) {
+  Create({"DX1021st", "VYR111"});
+  AddRow("VYR111", {{"Type", "NX201"}, {"Code", "A1"}, {"CName", "other"}});
+  AddRow("VYR111", {{"Type", "NX101"}, {"Code", "A1"}, {"CName", "產證"_b5}});
+  AddRow("DX1021st",
+         {{"MsgID", "C"}, {"SNo", "1"}, {"AppCode", "A1"}, {"ValidateCode", "V9"}, {"NameCode", "N"}});
+  const ReplyDetailView view = ReadReplyDetail("", "N102", "C", "1");
+  ASSERT_TRUE(view.HasMain) << view.Error;
+  EXPECT_EQ(RecordText(view.Main, "NX102_1Desc"), "產證"_b5);
+  EXPECT_EQ(RecordText(view.Main, "NX102_2Desc"), "");
+  EXPECT_EQ(RecordText(view.Main, kResultWord), "不合格(含已失效)"_b5);
+}
+
 TEST(PolicyReplyFilesTest, EmptyNamesGiveNoFile) {
   const PolicyReplyFiles files = PolicyReplyFilesOf("/r", "a.xml", "", "b.pdf");
   EXPECT_EQ(files.Xml, "/r/a.xml");
