@@ -119,7 +119,7 @@ TableDef FormatErrorReplyBase() {
 
 TableDef FormatErrorRows() {
   TableDef def = TradeReplyTable("X903_2nd", {});
-  def.Field("SEQ", K::Integer).Field("ErrorType", K::String, 10).Field("Description", K::String, 255);
+  def.Field("SEQ", K::Integer).Field("ErrorType", K::String, 20).Field("Description", K::String, 255);
   return def;
 }
 

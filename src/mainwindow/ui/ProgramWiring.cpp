@@ -28,6 +28,7 @@
 #include "edi/flat/ui/EDIMsgFrm.h"
 #include "edi/singlewindow/messages/ui/ShowEDICCCodeHintFrm.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
+#include "edi/singlewindow/replies/ui/DXReaderFrm.h"
 #include "edi/singlewindow/sender/PlugInTools.h"
 #include "edi/singlewindow/sender/ui/DXSenderFrm.h"
 #include "edi/singlewindow/x601/X601SplitRun.h"
@@ -210,6 +211,8 @@ void InstallProgramHooks() {
   // asks for a Halvar proposal's extra files.
   InstallPartnerWriters();
   InstallHalvarFilesForm();
+  // Ctrl+F8, the editors and the single-window sender open the single-window reply window.
+  InstallSingleWindowReplyWindow();
 }
 
 }  // namespace vyr

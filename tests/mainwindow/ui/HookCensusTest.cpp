@@ -300,7 +300,7 @@ std::vector<CensusLine> ProgramHooks() {
       // FlatConversionHooks
       BUILT_IN(FlatConversionHooks, CheckAndConvertMessage),
       // SingleWindowReplyHooks
-      LATER(SingleWindowReplyHooks, OpenReplyWindow, kExportWork),
+      WIRED(SingleWindowReplyHooks, OpenReplyWindow),
       // ReplyReceiveHooks
       BUILT_IN(ReplyReceiveHooks, Receive),
       // DXSenderEntryHooks

@@ -95,13 +95,17 @@ TDateTime SendLogTime(DataSet& data, const char* column) {
 
 }  // namespace
 
-SqlConditionList SendLogConditions(const ReplyListSettings& settings, const PartnerSwitches& partners,
-                                   QuickKindBoxes quick, bool hasIsXMLEDI, TDateTime today) {
-  SqlConditionList list;
+void AddShowModeConditions(const ReplyListSettings& settings, TDateTime today, SqlConditionList& list) {
   AddSendLogDateFilter(settings, today, list);
   if (settings.ShowMode == 3) AddSendLogTextFilter("Description", settings.DescText, false, list);
   if (const char* column = SendLogSearchColumn(settings.ShowMode))
     AddSendLogTextFilter(column, settings.SearchText, settings.MatchMode == 2, list);
+}
+
+SqlConditionList SendLogConditions(const ReplyListSettings& settings, const PartnerSwitches& partners,
+                                   QuickKindBoxes quick, bool hasIsXMLEDI, TDateTime today) {
+  SqlConditionList list;
+  AddShowModeConditions(settings, today, list);
   const std::vector<std::string> kinds = SendLogKindTerms(settings, partners, quick);
   if (!kinds.empty()) {
     std::string terms;

@@ -49,6 +49,11 @@ struct QuickKindBoxes {
   bool Insurance = false;
 };
 
+// The conditions of the show mode: the days or dates sent, or the text the
+// description, message number, declaration number or data file name starts
+// with (holds, in match mode 2); the text's "%" and "_" match themselves.
+void AddShowModeConditions(const ReplyListSettings& settings, TDateTime today, SqlConditionList& list);
+
 // The filter of the send log by the settings, the quick boxes and the
 // partner switches. hasIsXMLEDI leaves the single-window messages out.
 SqlConditionList SendLogConditions(const ReplyListSettings& settings, const PartnerSwitches& partners,

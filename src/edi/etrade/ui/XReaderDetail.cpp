@@ -1,23 +1,84 @@
-// The reply window's view of the current reply: the explanation memo of the
-// notices and the declaration numbers they name.
+// The reply window's view of the current reply: the panel of its kind with
+// the reply's fields and code texts, its line grids (a grid of errors or
+// results follows the current item), the explanation memo of the notices and
+// the declaration numbers they name, and the panels' buttons.
 #include <QComboBox>
+#include <QFont>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/files/FileHelpers.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "common/system/ExternalPrograms.h"
 #include "common/text/Wording.h"
+#include "edi/etrade/browser/AgencySites.h"
 #include "edi/etrade/browser/NoticeReplyMemo.h"
 #include "edi/etrade/browser/RemoteReplyBase.h"
+#include "edi/etrade/browser/SupportRequest.h"
+#include "edi/etrade/transport/XmlView.h"
 #include "edi/etrade/ui/XReaderFrm.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/text/render/QtText.h"
 
 namespace vyr {
 
+using namespace literals;
+
+namespace {
+
+// The derived texts are worded for the user's locale; stored values are not.
+bool IsDerivedText(const std::string& field) {
+  for (const char* name : {kResultWord, kPeriodWord, kPlatformName, kFunctionWord, kTransportWord,
+                           kDirectionWord, kAuthorityName, kApplicationTypeName, kItemNote, kErrorName})
+    if (field == name) return true;
+  return false;
+}
+
+QString ReplyFieldText(const ReplyRecord& record, const std::string& field) {
+  const std::string text = RecordText(record, field);
+  return QtFromBig5(IsDerivedText(field) ? LocalizeWording(text) : text);
+}
+
+// The X502 and X602 panels are shown only where their replies are kept.
+bool ReplyPanelTablesExist(const std::string& kind) {
+  try {
+    const auto db = FindDatabase(ReplyBaseName());
+    if (kind == "X502") return db->TableExists("X502Base");
+    if (kind == "X602") return db->TableExists("X602Base") || db->TableExists("DX6021st");
+  } catch (const DbError&) {
+    return false;
+  }
+  return true;
+}
+
+QLabel* KindLabel(const std::string& kind, QWidget* parent) {
+  auto* label = new QLabel(QtFromBig5(kind), parent);
+  label->setObjectName("KindLabel");
+  QFont font = label->font();
+  font.setPointSize(font.pointSize() * 2);
+  font.setBold(true);
+  label->setFont(font);
+  return label;
+}
+
+}  // namespace
+
 void TXReaderFrm::BuildReplyDetail(QVBoxLayout* layout) {
+  auto* panelFrame = new QWidget(this);
+  panelFrame->setObjectName("ReplyPanelFrame");
+  auto* frameLayout = new QVBoxLayout(panelFrame);
+  frameLayout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(panelFrame, 2);
   auto* numbers = new QHBoxLayout;
   numbers->addWidget(new QLabel(Caption("報單號碼"), this));
   appNoBox_ = new QComboBox(this);
@@ -37,12 +98,25 @@ void TXReaderFrm::ShowReplyDetail() {
   noticeMemo_->clear();
   appNoBox_->clear();
   const int row = historyGrid_->currentRow();
-  const bool notice = row >= 0 && row < static_cast<int>(history_.size()) &&
-                      (history_[row].XMode == "X901" || history_[row].XMode == "901A");
+  const bool onReply = row >= 0 && row < static_cast<int>(history_.size());
+  detail_ = {};
+  const ReplyPanelLayout* panel = nullptr;
+  // The single-window certificate replies have a panel only while the
+  // certificates go through the single window.
+  const bool switchedOff = onReply && history_[row].XMode == "N102" && !Global.UseNX101Origin;
+  if (onReply && !switchedOff && ReplyPanelTablesExist(history_[row].XMode)) {
+    const ReplyHistoryRow& reply = history_[row];
+    detail_ = ReadReplyDetail(ReplyBaseName(), reply.XMode, reply.MsgID, reply.SNo);
+    panel = FindReplyPanelLayout(reply.XMode);
+  }
+  ShowReplyPanel(panel);
+  const bool notice = panel && panel->NoticeMemo;
   noticeMemo_->setVisible(notice);
   appNoBox_->setVisible(notice);
-  if (!notice) return;
-  const ReplyHistoryRow& reply = history_[row];
+  if (notice) ShowNoticeMemo(history_[row]);
+}
+
+void TXReaderFrm::ShowNoticeMemo(const ReplyHistoryRow& reply) {
   try {
     QStringList lines;
     const std::string separator = MemoSeparator(noticeMemo_->viewport()->width());
@@ -58,6 +132,165 @@ void TXReaderFrm::ShowReplyDetail() {
   }
   if (appNoBox_->count() > 0) appNoBox_->setCurrentIndex(0);
   noticeMemo_->moveCursor(QTextCursor::Start);
+}
+
+void TXReaderFrm::ShowReplyPanel(const ReplyPanelLayout* panel) {
+  auto* frame = findChild<QWidget*>("ReplyPanelFrame");
+  panelGrids_.clear();
+  delete panelHost_;
+  panelHost_ = nullptr;
+  if (!panel || !frame) return;
+  panelHost_ = new QWidget(frame);
+  panelHost_->setObjectName(QtFromBig5(panel->Panel) + "Panel");
+  frame->layout()->addWidget(panelHost_);
+  auto* layout = new QVBoxLayout(panelHost_);
+
+  // The kind in large letters at the top right, the agency's page beside it.
+  auto* head = new QHBoxLayout;
+  head->addStretch(1);
+  head->addWidget(KindLabel(panel->Panel, panelHost_));
+  auto* webBtn = CaptionButton(panelHost_, "WebBtn", "連上各機關查詢網站", false);
+  // The hint names the agency of the message the reply answers.
+  const int message = sendLogGrid_->currentRow();
+  const AgencySite site = message >= 0 && message < static_cast<int>(listing_.Rows.size())
+                              ? FindAgencySite(listing_.Rows[message].XMode)
+                              : AgencySite{};
+  if (site.Found) webBtn->setToolTip(QtFromBig5(site.CName));
+  connect(webBtn, &QPushButton::clicked, this, [this] { ConnectToGOVMenuItemClick(); });
+  head->addWidget(webBtn);
+  layout->addLayout(head);
+
+  auto* fields = new QGridLayout;
+  int line = 0;
+  for (const ReplyPanelLine& panelLine : panel->Lines) {
+    fields->addWidget(new QLabel(QtFromBig5(LocalizeWording(panelLine.Caption)), panelHost_), line, 0);
+    int column = 1;
+    for (const std::string& field : panelLine.Fields) {
+      auto* edit = new QLineEdit(ReplyFieldText(detail_.Main, field), panelHost_);
+      edit->setObjectName(QtFromBig5(field));
+      edit->setReadOnly(true);
+      fields->addWidget(edit, line, column++);
+    }
+    ++line;
+  }
+  layout->addLayout(fields);
+
+  for (const ReplyPanelGrid& gridLayout : panel->Grids) {
+    auto* grid = new QTableWidget(0, static_cast<int>(gridLayout.Columns.size()), panelHost_);
+    grid->setObjectName(QtFromBig5(gridLayout.Name));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QStringList titles;
+    for (const ReplyPanelColumn& column : gridLayout.Columns)
+      titles << QtFromBig5(LocalizeWording(column.Title));
+    grid->setHorizontalHeaderLabels(titles);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(grid, 1);
+    const std::size_t index = panelGrids_.size();
+    panelGrids_.push_back({grid, &gridLayout, {}});
+    connect(grid, &QTableWidget::currentCellChanged, this, [this, index] { FollowPanelGrid(index); });
+  }
+  for (std::size_t i = 0; i < panelGrids_.size(); ++i) {
+    const int lineIndex = panelGrids_[i].Layout->Line;
+    if (lineIndex < static_cast<int>(detail_.Lines.size()) && detail_.Lines[lineIndex].Follows < 0)
+      FillPanelGrid(i, detail_.Lines[lineIndex].Rows);
+  }
+
+  if (!panel->TextField.empty()) {
+    auto* text = new QPlainTextEdit(ReplyFieldText(detail_.Main, panel->TextField), panelHost_);
+    text->setObjectName(QtFromBig5(panel->TextField));
+    text->setReadOnly(true);
+    layout->addWidget(text, 1);
+  }
+  auto* notes = new QHBoxLayout;
+  if (panel->SupportButton) {
+    auto* support = CaptionButton(panelHost_, "X903HelpBtn", "請求支援", false);
+    connect(support, &QPushButton::clicked, this, [this] { FormatErrorHelpClick(); });
+    notes->addWidget(support);
+  }
+  if (panel->FileButtons) {
+    const PolicyReplyFiles files =
+        PolicyReplyFilesOf(RecordText(detail_.Main, "XMLFilePath"), RecordText(detail_.Main, "XMLFileName"),
+                           RecordText(detail_.Main, "PDFFileName"), RecordText(detail_.Main, "PDFFileName2"));
+    const struct {
+      const char* Name;
+      const char* Hint;
+      const std::string& File;
+    } buttons[] = {{"XS02XMLFileSBtn", "顯示回訊的原始 XML 檔", files.Xml},
+                   {"XS02PDF1SBtn", "顯示回訊的 PDF  保單檔", files.Pdf1},
+                   {"XS02PDF2SBtn", "顯示回訊的 PDF  保單檔(2)", files.Pdf2}};
+    for (int which = 0; which < 3; ++which) {
+      auto* button = CaptionButton(panelHost_, buttons[which].Name, which ? "PDF" : "XML", false);
+      button->setToolTip(Caption(buttons[which].Hint));
+      button->setVisible(!buttons[which].File.empty() && LocalFileExists(buttons[which].File));
+      connect(button, &QPushButton::clicked, this, [this, which] { OpenPolicyFile(which); });
+      notes->addWidget(button);
+    }
+  }
+  std::string note = panel->Note;
+  if (!detail_.Error.empty()) note = detail_.Error;
+  if (!note.empty()) {
+    auto* label = new QLabel(QtFromBig5(LocalizeWording(note)), panelHost_);
+    label->setObjectName("PanelNote");
+    label->setWordWrap(true);
+    notes->addWidget(label, 1);
+  }
+  layout->addLayout(notes);
+}
+
+void TXReaderFrm::FillPanelGrid(std::size_t index, const std::vector<ReplyRecord>& rows) {
+  PanelGridState& state = panelGrids_[index];
+  state.Rows = rows;
+  {
+    QSignalBlocker block(state.Grid);
+    state.Grid->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+      for (int c = 0; c < static_cast<int>(state.Layout->Columns.size()); ++c)
+        state.Grid->setItem(r, c,
+                            new QTableWidgetItem(ReplyFieldText(rows[r], state.Layout->Columns[c].Field)));
+    if (!rows.empty()) state.Grid->setCurrentCell(0, 0);
+  }
+  FollowPanelGrid(index);
+}
+
+void TXReaderFrm::FollowPanelGrid(std::size_t index) {
+  if (index >= panelGrids_.size()) return;
+  const PanelGridState& parent = panelGrids_[index];
+  const int row = parent.Grid->currentRow();
+  for (std::size_t i = 0; i < panelGrids_.size(); ++i) {
+    const int line = panelGrids_[i].Layout->Line;
+    if (i == index || line >= static_cast<int>(detail_.Lines.size()) ||
+        detail_.Lines[line].Follows != parent.Layout->Line)
+      continue;
+    // Without a current row above, the rows below have nothing to follow.
+    FillPanelGrid(i, row >= 0 && row < static_cast<int>(parent.Rows.size())
+                         ? FollowingRows(detail_, line, parent.Rows[row])
+                         : std::vector<ReplyRecord>{});
+  }
+}
+
+void TXReaderFrm::FormatErrorHelpClick() {
+  const int row = sendLogGrid_->currentRow();
+  if (row < 0 || row >= static_cast<int>(listing_.Rows.size())) return;
+  HelpMeWithFormatError(ReplyBaseName(), listing_.Rows[row], RecordText(detail_.Main, "XMLFile"));
+}
+
+void TXReaderFrm::OpenPolicyFile(int which) {
+  const PolicyReplyFiles files =
+      PolicyReplyFilesOf(RecordText(detail_.Main, "XMLFilePath"), RecordText(detail_.Main, "XMLFileName"),
+                         RecordText(detail_.Main, "PDFFileName"), RecordText(detail_.Main, "PDFFileName2"));
+  const std::string& file = which == 0 ? files.Xml : which == 1 ? files.Pdf1 : files.Pdf2;
+  const bool exists = !file.empty() && LocalFileExists(file);
+  if (which == 0) {
+    // The reply's own text, started with its path as one argument.
+    if (exists) OpenInTextEditor(file);
+    return;
+  }
+  if (!exists) {
+    ShowMessageBox("沒有 PDF 回訊檔 !"_b5, mtWarning, mbOK);
+    return;
+  }
+  RunProgram("xdg-open", {file}, false);
 }
 
 }  // namespace vyr

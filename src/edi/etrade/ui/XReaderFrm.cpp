@@ -1,20 +1,28 @@
 #include "edi/etrade/ui/XReaderFrm.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/Global.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "common/system/SettingsFiles.h"
 #include "edi/etrade/TransportHooks.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
+#include "edi/singlewindow/replies/SingleWindowReplyList.h"
+#include "edi/singlewindow/replies/SingleWindowReplyPass.h"
+#include "platform/text/render/QtText.h"
 
 namespace vyr {
 
-TXReaderFrm::TXReaderFrm(QWidget* owner) : QDialog(owner) {
-  setObjectName("XReaderFrm");
-  setWindowTitle(Caption("讀取貿易便捷化回覆訊息"));
+TXReaderFrm::TXReaderFrm(QWidget* owner) : TXReaderFrm(owner, false) {}
+
+TXReaderFrm::TXReaderFrm(QWidget* owner, bool singleWindow) : QDialog(owner), singleWindow_(singleWindow) {
+  setObjectName(singleWindow ? "DXReaderFrm" : "XReaderFrm");
+  setWindowTitle(Caption(singleWindow ? "關港貿單一窗口簽審回覆訊息" : "讀取貿易便捷化回覆訊息"));
   const ETradeSettings settings = LoadETradeSettings();
   // The VAN's accounts are read before the partners'.
   const std::size_t vanAccounts = ReadVANAccounts(settings.VANID, "R").size();
@@ -27,6 +35,19 @@ TXReaderFrm::TXReaderFrm(QWidget* owner) : QDialog(owner) {
 
   auto* layout = new QVBoxLayout(this);
   auto* buttons = new QHBoxLayout;
+  if (singleWindow)
+    BuildSingleWindowReadButton(buttons);
+  else
+    BuildReadButtons(buttons);
+  auto* exitBtn = new QPushButton(Caption("離 開 (&X)"), this);
+  exitBtn->setObjectName("ExitBtn");
+  buttons->addWidget(exitBtn);
+  layout->addLayout(buttons);
+  BuildSendLogList(layout);
+  connect(exitBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TXReaderFrm::BuildReadButtons(QHBoxLayout* buttons) {
   struct ReadButton {
     const char* Name;
     const char* Text;
@@ -43,27 +64,51 @@ TXReaderFrm::TXReaderFrm(QWidget* owner) : QDialog(owner) {
     connect(button, &QPushButton::clicked, this, [this] { FetchAndRead(true); });
     buttons->addWidget(button);
   }
-  auto* exitBtn = new QPushButton(Caption("離 開 (&X)"), this);
-  exitBtn->setObjectName("ExitBtn");
-  buttons->addWidget(exitBtn);
-  layout->addLayout(buttons);
-  BuildSendLogList(layout);
-  connect(exitBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TXReaderFrm::BuildSingleWindowReadButton(QHBoxLayout* buttons) {
+  const ETradeSettings trade = LoadETradeSettings();
+  readWanted_ = SingleWindowReadWanted(
+      ReadSystemINI("System", "XMLEDIAccount"), ReadSystemINI("System", "XMLEDIeTradeSite"), Global.IEType,
+      {trade.DoSeaCargo, trade.DoSVTPolicy, trade.DoKOVAPolicy, trade.DoHVMRPolicy});
+  auto* button = new QPushButton(readWanted_ ? Caption("讀取回訊(&R)") : Caption("沒有帳號"), this);
+  button->setObjectName("ReadASKBtn");
+  button->setEnabled(readWanted_);
+  connect(button, &QPushButton::clicked, this, [this] { FetchAndRead(true); });
+  buttons->addWidget(button);
+  accounts_ = FillReplyAccountBox(0);
+  accountBox_ = new QComboBox(this);
+  accountBox_->setObjectName("BrokerBoxCBox");
+  for (const std::string& item : accounts_.Items) accountBox_->addItem(QtFromBig5(item));
+  accountBox_->setCurrentIndex(accounts_.Index);
+  accountBox_->setVisible(accounts_.Visible);
+  buttons->addWidget(accountBox_);
+}
+
+SendLogLayoutFiles TXReaderFrm::LayoutFiles() const {
+  return singleWindow_ ? kSingleWindowReplyLayouts : kTradeReplyLayouts;
 }
 
 void TXReaderFrm::FetchAndRead(bool bySender) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  LastFetch = FetchAndReadReplies(bySender);
+  if (singleWindow_)
+    LastFetch = ReceiveAndReadSingleWindowReplies(AccountsToReceive(accounts_, accountBox_->currentIndex()),
+                                                  bySender);
+  else
+    LastFetch = FetchAndReadReplies(bySender);
   QApplication::restoreOverrideCursor();
+  // What was read is listed, the newest reply first.
+  if (singleWindow_) RefreshSendLog(true);
 }
 
 void TXReaderFrm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!firstShown_) return;
   firstShown_ = false;
-  // The VAN's replies are fetched at once when the settings ask for it; the
-  // closing message is left out.
-  if (autoFetch_) QTimer::singleShot(0, this, [this] { FetchAndRead(false); });
+  // The trade-facilitation window fetches the VAN's replies at once when the
+  // settings ask for it; the single-window window reads whatever waits on
+  // its first showing. The closing message is left out.
+  if (autoFetch_ || singleWindow_) QTimer::singleShot(0, this, [this] { FetchAndRead(false); });
 }
 
 }  // namespace vyr

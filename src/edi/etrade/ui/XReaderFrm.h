@@ -12,13 +12,18 @@
 
 #include <string>
 
+#include "edi/etrade/browser/ReplyDetailViews.h"
+#include "edi/etrade/browser/ReplyPanelLayouts.h"
+#include "edi/etrade/browser/SendLogLayout.h"
 #include "edi/etrade/browser/SendLogQuery.h"
 #include "edi/etrade/ui/XReaderDeleteOptionFrm.h"
 #include "edi/singlewindow/replies/ReplyFetch.h"
 #include "edi/singlewindow/replies/TradeReplyFetch.h"
+#include "edi/singlewindow/sender/SingleWindowAccounts.h"
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -73,9 +78,17 @@ class TXReaderFrm : public QDialog {
   void PrintBtnClick();
   // The replies of the current message, newest first.
   const std::vector<ReplyHistoryRow>& History() const { return history_; }
-  // Shows the current reply: for the notices (X901, 901A) their explanation
-  // memo and the declaration numbers they name.
+  // Shows the current reply in the panel of its kind: its fields with their
+  // code texts, its line grids and, for the notices (X901, 901A), their
+  // explanation memo and the declaration numbers they name.
   void ShowReplyDetail();
+  // The reply the panel shows.
+  const ReplyDetailView& Detail() const { return detail_; }
+  // The XS02 panel's file buttons: 0 the reply's XML, 1 and 2 its PDFs.
+  void OpenPolicyFile(int which);
+  // The X903 panel's button: the message with the file of the format-error
+  // reply shown, to the support desk.
+  void FormatErrorHelpClick();
   ReplyListSettings Settings;
   // "連上各機關查詢網站": the agency page of the current message's kind in the
   // system's web browser; a log-in page without its log-in opens the sites
@@ -90,22 +103,45 @@ class TXReaderFrm : public QDialog {
   // or from the program's own.
   void RemoteMenuClick();
   void LocalMenuClick();
+  // The single-window window lists the single window's messages too, reads
+  // through the plug-in's accounts and keeps its own column layout.
+  bool SingleWindow() const { return singleWindow_; }
   // Clears the selection and stands on the row (out of range: stays).
   void MoveToRow(int row);
+  // The send-log grid's columns as the user arranged them, saved when the
+  // window closes; "回復為預設的顯示欄位及順序" puts the designed ones back.
+  FileMgrGridColumns SendLogGridColumns() const;
+  void RestoreDefaultColumns();
+  void done(int result) override;
 
  protected:
+  // The single-window reply window's own arrangement of this window.
+  TXReaderFrm(QWidget* owner, bool singleWindow);
   void showEvent(QShowEvent* event) override;
 
  private:
+  void BuildReadButtons(QHBoxLayout* buttons);
+  void BuildSingleWindowReadButton(QHBoxLayout* buttons);
+  SendLogLayoutFiles LayoutFiles() const;
+  bool singleWindow_ = false;
+  ReplyAccountBox accounts_;
+  QComboBox* accountBox_ = nullptr;
   bool autoFetch_ = false;
   bool firstShown_ = true;
   ReceiveAccountCounts counts_;
   bool readWanted_ = false;
 
   void BuildSendLogList(QVBoxLayout* layout);
+  void ShowSendLogColumns();
   void ShowSendLogRows();
   void ShowHistory();
   void BuildReplyDetail(QVBoxLayout* layout);
+  // Builds the panel of the view's kind in place of the last one.
+  void ShowReplyPanel(const ReplyPanelLayout* panel);
+  void ShowNoticeMemo(const ReplyHistoryRow& reply);
+  // Fills grid `index` with its rows and the grids that follow it with theirs.
+  void FillPanelGrid(std::size_t index, const std::vector<ReplyRecord>& rows);
+  void FollowPanelGrid(std::size_t index);
   void DeleteClicked();
   void BuildPopupMenu();
   // False when the kind's page needs a log-in it lacks.
@@ -116,6 +152,7 @@ class TXReaderFrm : public QDialog {
   // Reads the log again from the database now chosen.
   void SwitchDatabase();
 
+  FileMgrGridColumns columns_;
   SendLogListing listing_;
   // The filter the log was last listed by.
   SqlConditionList listed_;
@@ -125,6 +162,14 @@ class TXReaderFrm : public QDialog {
   QTableWidget* sendLogGrid_ = nullptr;
   QTableWidget* historyGrid_ = nullptr;
   QPlainTextEdit* noticeMemo_ = nullptr;
+  ReplyDetailView detail_;
+  QWidget* panelHost_ = nullptr;
+  struct PanelGridState {
+    QTableWidget* Grid = nullptr;
+    const ReplyPanelGrid* Layout = nullptr;
+    std::vector<ReplyRecord> Rows;
+  };
+  std::vector<PanelGridState> panelGrids_;
   QComboBox* appNoBox_ = nullptr;
   QLabel* countPanel_ = nullptr;
   QCheckBox* certificatesBox_ = nullptr;

@@ -21,12 +21,14 @@
 #include "edi/etrade/browser/MessageDeletion.h"
 #include "edi/etrade/browser/PlatformUpdate.h"
 #include "edi/etrade/browser/RemoteReplyBase.h"
+#include "edi/etrade/browser/SendLogLayout.h"
 #include "edi/etrade/browser/SendLogTexts.h"
 #include "edi/etrade/ui/LogHelperFrms.h"
 #include "edi/etrade/ui/SelecteTradeReportFrm.h"
 #include "edi/etrade/ui/XReaderDeleteOptionFrm.h"
 #include "edi/etrade/ui/XReaderFrm.h"
 #include "edi/etrade/ui/XReaderSetQueryFrm.h"
+#include "edi/singlewindow/replies/SingleWindowReplyList.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
 
@@ -36,47 +38,13 @@ using namespace literals;
 
 namespace {
 
-struct SendLogColumn {
-  const char* Field;
-  const char* Title;
-};
-
-// The grid's columns as designed.
-constexpr SendLogColumn kSendLogColumns[] = {
-    {"MsgID", "訊息編號"},
-    {"AppNo", "報單號碼"},
-    {"DBDFileName", "資 料 檔 案 名 稱"},
-    {"XMode", "種類"},
-    {"SendStr", "異動別"},
-    {"SendDate", "申請日期"},
-    {"SendTime", "時間"},
-    {"Result", "結果"},
-    {"Compare", "比對"},
-    {"Description", "說      明"},
-    {"LastRCVTime", "接收回訊時間"},
-    {"ProcessNo", "收件編號"},
-    {"DBDFilePath", "資 料 檔 案 路 徑"},
-    {"Customer", "客戶簡稱"},
-    {"VANID", "平台"},
-    {"APUnit", "簽發"},
-};
-
-bool SendLogColumnShown(const std::string& field) {
-  if (field == "Customer") return Global.X000BaseHasCustomer;
-  if (field == "VANID") return Global.X000BaseHasVANID;
-  if (field == "APUnit") return Global.X000BaseHasAPUnit;
-  if (field == "ProcessNo") return Global.X000BaseHasProcessNo;
-  return true;
-}
-
-std::vector<const SendLogColumn*> ShownSendLogColumns() {
-  std::vector<const SendLogColumn*> shown;
-  for (const SendLogColumn& column : kSendLogColumns)
-    if (SendLogColumnShown(column.Field)) shown.push_back(&column);
-  return shown;
-}
-
-std::string SendLogCellText(const SendLogRow& row, const std::string& field, bool sortedByDescription) {
+std::string SendLogCellText(const SendLogRow& row, const std::string& field, bool sortedByDescription,
+                            bool singleWindow) {
+  // The single-window window words its own kinds' codes.
+  if (singleWindow && field == "SendStr")
+    return LocalizeWording(SingleWindowSendStrText(row.XMode, row.SendStr));
+  if (singleWindow && field == "Result") return LocalizeWording(SingleWindowResultText(row));
+  if (singleWindow && field == "VANID") return LocalizeWording(SingleWindowPlatformText(row.VANID));
   if (field == "MsgID") return row.MsgID;
   if (field == "AppNo") return row.AppNo;
   if (field == "DBDFileName") return row.DBDFileName;
@@ -121,15 +89,14 @@ void TXReaderFrm::BuildSendLogList(QVBoxLayout* layout) {
     tools->addWidget(widget);
   layout->addLayout(tools);
 
-  const std::vector<const SendLogColumn*> columns = ShownSendLogColumns();
-  sendLogGrid_ = new QTableWidget(0, static_cast<int>(columns.size()), this);
+  sendLogGrid_ = new QTableWidget(this);
   sendLogGrid_->setObjectName("X000BaseDBGrid");
   sendLogGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   sendLogGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   sendLogGrid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  QStringList titles;
-  for (const SendLogColumn* column : columns) titles << Caption(column->Title);
-  sendLogGrid_->setHorizontalHeaderLabels(titles);
+  sendLogGrid_->horizontalHeader()->setSectionsMovable(true);
+  columns_ = LoadSendLogColumns(LayoutFiles());
+  ShowSendLogColumns();
   layout->addWidget(sendLogGrid_, 3);
 
   historyGrid_ = new QTableWidget(0, 4, this);
@@ -141,15 +108,14 @@ void TXReaderFrm::BuildSendLogList(QVBoxLayout* layout) {
   layout->addWidget(historyGrid_, 1);
   BuildReplyDetail(layout);
 
-  connect(sendLogGrid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, columns](int section) {
-    if (section >= 0 && section < static_cast<int>(columns.size())) ClickTitle(columns[section]->Field);
+  connect(sendLogGrid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    if (section >= 0 && section < static_cast<int>(columns_.size())) ClickTitle(columns_[section].FieldName);
   });
   connect(sendLogGrid_, &QTableWidget::currentCellChanged, this, [this] { ShowHistory(); });
   connect(historyGrid_, &QTableWidget::currentCellChanged, this, [this] { ShowReplyDetail(); });
-  connect(sendLogGrid_, &QTableWidget::cellDoubleClicked, this, [this, columns](int, int column) {
+  connect(sendLogGrid_, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
     // The platform column sets the platform; any other opens the data file.
-    if (column >= 0 && column < static_cast<int>(columns.size()) &&
-        std::string(columns[column]->Field) == "VANID")
+    if (column >= 0 && column < static_cast<int>(columns_.size()) && columns_[column].FieldName == "VANID")
       SetPlatformOfCurrent();
     else
       OpenCurrentDataFile();
@@ -179,7 +145,9 @@ void TXReaderFrm::RefreshSendLog(bool resetSort) {
     const PartnerSwitches partners{trade.DoSeaCargo, trade.DoSVTPolicy, trade.DoKOVAPolicy,
                                    trade.DoHVMRPolicy};
     const QuickKindBoxes quick{certificatesBox_->isChecked(), insuranceBox_->isChecked()};
-    listed_ = SendLogConditions(Settings, partners, quick, Global.X000BaseHasIsXMLEDI, CurrentClock().Now());
+    listed_ = singleWindow_ ? SingleWindowSendLogConditions(Settings, partners, quick, CurrentClock().Now())
+                            : SendLogConditions(Settings, partners, quick, Global.X000BaseHasIsXMLEDI,
+                                                CurrentClock().Now());
     listing_ = vyr::RefreshSendLog(ReplyBaseName(), listed_, sort_, RemoteReplyMode());
     if (!listing_.Warning.empty()) ShowMessageBox(listing_.Warning, mtWarning, mbOK);
   }
@@ -201,17 +169,58 @@ void TXReaderFrm::PrintBtnClick() {
   form.exec();
 }
 
+void TXReaderFrm::ShowSendLogColumns() {
+  QHeaderView* header = sendLogGrid_->horizontalHeader();
+  // Columns moved by the user go back to their places first.
+  for (int logical = 0; logical < header->count(); ++logical)
+    header->moveSection(header->visualIndex(logical), logical);
+  sendLogGrid_->setColumnCount(static_cast<int>(columns_.size()));
+  QStringList titles;
+  for (const FileMgrGridColumn& column : columns_) titles << QtFromBig5(LocalizeWording(column.Title));
+  sendLogGrid_->setHorizontalHeaderLabels(titles);
+  for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
+    if (columns_[c].Width > 0) sendLogGrid_->setColumnWidth(c, columns_[c].Width);
+    sendLogGrid_->setColumnHidden(c, !columns_[c].Visible);
+  }
+}
+
+FileMgrGridColumns TXReaderFrm::SendLogGridColumns() const {
+  // The columns in the order the user sees them, with their widths.
+  FileMgrGridColumns shown;
+  const QHeaderView* header = sendLogGrid_->horizontalHeader();
+  for (int visual = 0; visual < header->count(); ++visual) {
+    const int logical = header->logicalIndex(visual);
+    if (logical < 0 || logical >= static_cast<int>(columns_.size())) continue;
+    FileMgrGridColumn column = columns_[logical];
+    if (!sendLogGrid_->isColumnHidden(logical)) column.Width = sendLogGrid_->columnWidth(logical);
+    shown.push_back(std::move(column));
+  }
+  return shown;
+}
+
+void TXReaderFrm::RestoreDefaultColumns() {
+  columns_ = DefaultSendLogLayout(LayoutFiles());
+  ShowSendLogColumns();
+  // The title of the sort column is clicked once more, as a click does.
+  ClickTitle(sort_.Column);
+}
+
+void TXReaderFrm::done(int result) {
+  if (sendLogGrid_) SaveSendLogColumns(SendLogGridColumns(), LayoutFiles());
+  QDialog::done(result);
+}
+
 void TXReaderFrm::ShowSendLogRows() {
-  const std::vector<const SendLogColumn*> columns = ShownSendLogColumns();
   const bool byDescription = sort_.Column == "Description";
   QSignalBlocker block(sendLogGrid_);
   sendLogGrid_->clearContents();
   sendLogGrid_->setRowCount(static_cast<int>(listing_.Rows.size()));
   for (int r = 0; r < static_cast<int>(listing_.Rows.size()); ++r) {
     const SendLogRow& row = listing_.Rows[r];
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-      auto* item = new QTableWidgetItem(QtFromBig5(SendLogCellText(row, columns[c]->Field, byDescription)));
-      const std::string field = columns[c]->Field;
+    for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
+      const std::string& field = columns_[c].FieldName;
+      auto* item =
+          new QTableWidgetItem(QtFromBig5(SendLogCellText(row, field, byDescription, singleWindow_)));
       // Missing data files and folders are drawn in red.
       const bool missing =
           !Global.IsnotFileExists &&
@@ -309,7 +318,9 @@ void TXReaderFrm::DeleteByChoice(ReplyDeleteChoice choice, TDateTime lastDay) {
     DeleteSelectedMessages();
   } else if (choice == ReplyDeleteChoice::UpToDate) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    DeleteMessagesUpTo(ReplyBaseName(), lastDay);
+    // The single-window window leaves the rows no reply channel marked.
+    DeleteMessagesUpTo(ReplyBaseName(), lastDay, {},
+                       singleWindow_ ? DatedDeleteScope::MarkedMessages : DatedDeleteScope::EveryMessage);
     QApplication::restoreOverrideCursor();
     RefreshSendLog(false);
   }

@@ -39,6 +39,8 @@ void TXReaderFrm::BuildPopupMenu() {
   };
   add("DeleteMenuItem", "刪除舊的回覆訊息", QKeySequence(Qt::CTRL | Qt::Key_D), [this] { DeleteClicked(); });
   add("SetQueryMenuItem", "設定查詢區間", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { SetQueryBtnClick(); });
+  add("RestoreColumnsMenuItem", "回復為預設的顯示欄位及順序", QKeySequence(),
+      [this] { RestoreDefaultColumns(); });
   menu->addSeparator();
   add("FirstMenuItem", "最前一筆", QKeySequence(Qt::CTRL | Qt::Key_A), [this] { MoveToRow(0); });
   add("PriorMenuItem", "上一筆", QKeySequence(Qt::CTRL | Qt::Key_S),
@@ -118,7 +120,8 @@ bool TXReaderFrm::SendLogTableExists() const {
 }
 
 void TXReaderFrm::ShowReplyBaseChoice() {
-  setWindowTitle(Caption(RemoteReplyMode() ? "讀取貿易便捷化回覆訊息 (遠端)" : "讀取貿易便捷化回覆訊息"));
+  const char* title = singleWindow_ ? "關港貿單一窗口簽審回覆訊息" : "讀取貿易便捷化回覆訊息";
+  setWindowTitle(RemoteReplyMode() ? Caption(title) + Caption(" (遠端)") : Caption(title));
   if (auto* local = findChild<QAction*>("LocalMenu")) local->setChecked(!RemoteReplyMode());
   if (auto* remote = findChild<QAction*>("RemoteMenu")) remote->setChecked(RemoteReplyMode());
 }

@@ -16,6 +16,7 @@
 #include "common/forms/ui/MKGridEditor.h"
 #include "common/forms/ui/UnbuiltCommands.h"
 #include "edi/etrade/ui/XReaderFrm.h"
+#include "edi/singlewindow/replies/SingleWindowReplyPass.h"
 #include "edi/singlewindow/sender/SenderEntry.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/ColumnToolCommands.h"
@@ -321,10 +322,8 @@ bool TEditBodyFrm::ChangeDBDDataFile(const std::string& path) {
 
 void InstallEditBodyTradeTools() {
   InstallHook(&BodyToolHooks::TradeReplyReader, []() -> std::string {
-    if (Global.UseNX101Origin) {
-      ShowMessageBox("單一窗口的回覆訊息視窗 (TDXReaderFrm) 尚未建置。"_b5, mtInformation, mbOK);
-      return {};
-    }
+    // With the single-window origin the single-window reply window answers.
+    if (Global.UseNX101Origin) return OpenSingleWindowReplies();
     TXReaderFrm reader(QApplication::activeWindow());
     if (reader.exec() != QDialog::Accepted) return {};
     return reader.ReturnedFile;

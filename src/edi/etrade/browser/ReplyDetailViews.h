@@ -1,0 +1,68 @@
+// The reply of one history row as its detail panel shows it: the main row
+// of the reply table of its kind and the line tables under it, each code
+// joined with its text from the code tables of the replies, and the texts
+// no code table holds derived beside them.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vyr {
+
+// A row read for a panel: its columns, the joined "<code table>Desc" texts
+// and the derived texts, by name. Dates and times are display texts.
+using ReplyRecord = std::map<std::string, std::string>;
+// The value of the column; empty when the row has none.
+std::string RecordText(const ReplyRecord& record, const std::string& column);
+
+// The derived texts a panel shows beside the codes.
+inline constexpr const char* kResultWord = "ResultWord";
+inline constexpr const char* kPeriodWord = "PeriodWord";
+inline constexpr const char* kPlatformName = "PlatformName";
+inline constexpr const char* kFunctionWord = "FunctionWord";
+inline constexpr const char* kTransportWord = "TransportWord";
+inline constexpr const char* kDirectionWord = "DirectionWord";
+inline constexpr const char* kAuthorityName = "AuthorityName";
+inline constexpr const char* kApplicationTypeName = "ApplicationTypeName";
+inline constexpr const char* kItemNote = "ItemNote";
+inline constexpr const char* kErrorName = "ErrorName";
+// A single-window row's content: Content1 followed by Content2.
+inline constexpr const char* kContent = "Content";
+
+// The rows of a line table of the reply. Keys: the columns a row shares with
+// the current row of the table it follows (Follows: the index of that line
+// table; -1 the main row, whose rows are all shown).
+struct ReplyLineRows {
+  std::string Table;
+  std::vector<std::string> Keys;
+  int Follows = -1;
+  std::vector<ReplyRecord> Rows;
+};
+
+struct ReplyDetailView {
+  // The kind of the panel ("X102" ... "XS02"); empty for a kind without one.
+  std::string Kind;
+  std::string MainTable;
+  bool HasMain = false;
+  ReplyRecord Main;
+  std::vector<ReplyLineRows> Lines;
+  // The database's message when a table of the reply could not be read; the
+  // rows read before it stay.
+  std::string Error;
+};
+
+// True for the kinds that have a detail panel. "VSO2" has a panel of
+// captions only and reads nothing.
+bool HasReplyDetail(const std::string& kind);
+
+// Reads the reply MsgID/SNo of the kind from the send log's database ("" the
+// main one). The notices' memos (X901, 901A) are read by ReadNoticeReplyMemo.
+ReplyDetailView ReadReplyDetail(const std::string& database, const std::string& kind,
+                                const std::string& msgId, const std::string& sno);
+
+// The rows of line table `line` that belong to the parent row (a row of the
+// table it follows; ignored when it follows the main row).
+std::vector<ReplyRecord> FollowingRows(const ReplyDetailView& view, int line, const ReplyRecord& parent);
+
+}  // namespace vyr

@@ -1,0 +1,107 @@
+#include "edi/etrade/browser/SendLogLayout.h"
+
+#include <algorithm>
+
+#include "common/Global.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
+#include "platform/system/AtomicFile.h"
+#include "platform/text/TextCodec.h"
+
+namespace vyr {
+
+namespace {
+
+bool SendLogHasField(const std::string& field) {
+  if (field == "Customer") return Global.X000BaseHasCustomer;
+  if (field == "VANID") return Global.X000BaseHasVANID;
+  if (field == "APUnit") return Global.X000BaseHasAPUnit;
+  if (field == "ProcessNo") return Global.X000BaseHasProcessNo;
+  return true;
+}
+
+bool HasColumnOf(const FileMgrGridColumns& columns, const std::string& field) {
+  return std::any_of(columns.begin(), columns.end(),
+                     [&field](const FileMgrGridColumn& column) { return column.FieldName == field; });
+}
+
+// Keeps the columns of fields the log has and the grid knows, once each.
+void DropUnshownColumns(FileMgrGridColumns& columns) {
+  const FileMgrGridColumns designed = DefaultSendLogColumns();
+  FileMgrGridColumns kept;
+  for (FileMgrGridColumn& column : columns)
+    if (HasColumnOf(designed, column.FieldName) && SendLogHasField(column.FieldName) &&
+        !HasColumnOf(kept, column.FieldName))
+      kept.push_back(std::move(column));
+  columns = std::move(kept);
+}
+
+bool ReadSendLogLayout(const char* name, FileMgrGridColumns& columns) {
+  std::string text;
+  return ReadWholeFile(PerUserFilePath(name), text) && ParseGridLayout(text, columns);
+}
+
+}  // namespace
+
+FileMgrGridColumns DefaultSendLogColumns() {
+  struct Designed {
+    const char* Field;
+    const char* Title;
+    int Width;
+  };
+  static const Designed kColumns[] = {
+      {"MsgID", "訊息編號", 150},
+      {"AppNo", "報單號碼", 130},
+      {"DBDFileName", "資 料 檔 案 名 稱", 160},
+      {"XMode", "種類", 44},
+      {"SendStr", "異動別", 60},
+      {"SendDate", "申請日期", 78},
+      {"SendTime", "時間", 64},
+      {"Result", "結果", 60},
+      {"Compare", "比對", 44},
+      {"Description", "說      明", 200},
+      {"LastRCVTime", "接收回訊時間", 140},
+      {"ProcessNo", "收件編號", 110},
+      {"DBDFilePath", "資 料 檔 案 路 徑", 240},
+      {"Customer", "客戶簡稱", 72},
+      {"VANID", "平台", 60},
+      {"APUnit", "簽發", 44},
+  };
+  FileMgrGridColumns columns;
+  for (const Designed& designed : kColumns) {
+    FileMgrGridColumn column;
+    column.FieldName = designed.Field;
+    column.Title = Utf8ToBig5(designed.Title);
+    column.Width = designed.Width;
+    columns.push_back(std::move(column));
+  }
+  return columns;
+}
+
+FileMgrGridColumns LoadSendLogColumns(const SendLogLayoutFiles& files) {
+  FileMgrGridColumns columns = DefaultSendLogColumns();
+  WriteFileAtomically(PerUserFilePath(files.Default), GridLayoutText(columns));
+  FileMgrGridColumns user;
+  if (ReadSendLogLayout(files.User, user)) {
+    const bool lacksLogColumn = (Global.X000BaseHasCustomer && !HasColumnOf(user, "Customer")) ||
+                                (Global.X000BaseHasVANID && !HasColumnOf(user, "VANID"));
+    if (!lacksLogColumn) columns = std::move(user);
+  }
+  DropUnshownColumns(columns);
+  return columns;
+}
+
+FileMgrGridColumns DefaultSendLogLayout(const SendLogLayoutFiles& files) {
+  FileMgrGridColumns columns;
+  if (!ReadSendLogLayout(files.Default, columns)) columns = DefaultSendLogColumns();
+  DropUnshownColumns(columns);
+  return columns;
+}
+
+void SaveSendLogColumns(const FileMgrGridColumns& columns, const SendLogLayoutFiles& files) {
+  WriteFileAtomically(PerUserFilePath(files.User), GridLayoutText(columns));
+  const std::string defaultPath = PerUserFilePath(files.Default);
+  if (LocalFileExists(defaultPath)) ForceDeleteFile(defaultPath);
+}
+
+}  // namespace vyr
