@@ -3,10 +3,70 @@
 // its work table when a body element closes.
 #include <algorithm>
 
+#include "common/Global.h"
+#include "common/datafile/RoleFields.h"
+#include "common/text/QuantityTexts.h"
 #include "exchange/import/dtx/WorkRows.h"
 #include "exchange/import/xml/XmlTreeImport.h"
+#include "platform/text/Trim.h"
 
 namespace vyr::xmlimport {
+
+namespace {
+
+// A number with its unit laid out by the field definition: the unit after
+// the number in its own width where the unit stands right, else the number
+// alone; a leading "@" or "#" mark kept in front of the first character.
+std::string FormatXmlQuantityLine(const XmlFieldDefinition& definition, const std::string& dataType,
+                                  std::string line) {
+  std::string mark;
+  if (!line.empty() && (line[0] == '@' || line[0] == '#')) {
+    mark = line.substr(0, 1);
+    line.erase(0, 1);
+  }
+  if (Trim(line).empty()) return line;
+  std::string prefix, unit;
+  double number = 0;
+  SplitNumberText(line, prefix, number, unit);
+  if (unit.empty()) unit = definition.DefaultUnit;
+  const bool numeric = dataType == "N" || dataType == "n";
+  if (definition.UnitPosition == "R") {
+    std::string fitted = unit.substr(0, static_cast<std::size_t>(std::max(definition.UnitLength, 0)));
+    fitted.resize(static_cast<std::size_t>(std::max(definition.UnitLength, 0)), ' ');
+    line = QuantityText(prefix, "", definition.Decimal, number,
+                        definition.FieldLength - definition.UnitLength, definition.Attribute) +
+           fitted;
+  } else if (numeric) {
+    line = QuantityText(prefix, "", definition.Decimal, number, definition.FieldLength, definition.Attribute);
+  } else if (static_cast<int>(line.size()) < definition.FieldLength) {
+    line = std::string(static_cast<std::size_t>(definition.FieldLength) - line.size(), ' ') + line;
+  }
+  if (!mark.empty() && !line.empty()) {
+    const std::size_t first = line.find_first_not_of(' ');
+    line[first == std::string::npos || first == 0 ? 0 : first - 1] = mark[0];
+  }
+  return line;
+}
+
+// A packing line that gives the item's first field, or a trade-facilitation
+// line that gives its key, begins an item: its item number is marked "N"
+// when the row has none, so the editors number it.
+void MarkXmlItemStarts(char kind, std::vector<std::map<int, std::string>>& records) {
+  int startField = 0, itemField = 0;
+  if (kind == 'P') {
+    startField = RoleFieldNumber(Global.Roles.BodyField("PK01"));
+    itemField = RoleFieldNumber(Global.Roles.BodyField("PK00"));
+  } else if (kind == 'X') {
+    for (const auto& [key, name] : Global.ETradeFields.Names)
+      if (key == "X501280") startField = RoleFieldNumber(name);
+    itemField = RoleFieldNumber(Global.Roles.BodyField("IV00"));
+  }
+  if (startField <= 0 || itemField <= 0) return;
+  for (auto& record : records)
+    if (record.count(startField) != 0 && Trim(record[itemField]).empty()) record[itemField] = "N";
+}
+
+}  // namespace
 
 XmlBodyColumn& XmlTreeImport::BodyColumn(char kind, int fieldNo) {
   for (XmlBodyColumn& column : columns_)
@@ -64,7 +124,9 @@ void XmlTreeImport::FormatColumnLines(const XmlBodyColumn& column, std::vector<s
   for (std::string& line : lines) {
     const int width = definition.FieldLength;
     const int length = static_cast<int>(line.size());
-    if ((definition.Attribute == "T" || definition.Attribute == "A") && length < width)
+    if (definition.Attribute == "R" || definition.Attribute == "m")
+      line = FormatXmlQuantityLine(definition, column.DataType, line);
+    else if ((definition.Attribute == "T" || definition.Attribute == "A") && length < width)
       line = std::string(width - length, ' ') + line;
     else if (definition.Attribute == "C" && length < width)
       line = std::string((width - length) / 2, ' ') + line;
@@ -95,6 +157,7 @@ void XmlTreeImport::FlushBodyRows() {
       if (table == nullptr || kindRecords.empty()) continue;
       for (const TSaveFixStrRec& fix : tree_.FixBody[DtxBodyKindIndex(kind)])
         kindRecords[0].emplace(fix.FieldNo, fix.Text);
+      MarkXmlItemStarts(kind, kindRecords);
       for (const auto& record : kindRecords) {
         table->Append();
         for (const auto& [fieldNo, text] : record) SetImportCell(*table, "F" + std::to_string(fieldNo), text);

@@ -70,7 +70,12 @@ bool XmlTreeImport::Run(const std::string& dataFile, const std::string& dtxFile,
       if (type.size() != 1 || DtxBodyKindIndex(type[0]) < 0) continue;
       const int fieldNo = static_cast<int>(cb22d.FieldByName("FieldNo").AsInteger());
       const int length = static_cast<int>(cb22d.FieldByName("FieldLength").AsInteger());
-      definitions_[{type[0], fieldNo}] = {length, Trim(cb22d.FieldByName("Attribute").AsString())};
+      definitions_[{type[0], fieldNo}] = {length,
+                                          Trim(cb22d.FieldByName("Attribute").AsString()),
+                                          static_cast<int>(cb22d.FieldByName("UnitLength").AsInteger()),
+                                          static_cast<int>(cb22d.FieldByName("Decimal").AsInteger()),
+                                          Trim(cb22d.FieldByName("DefaultUnit").AsString()),
+                                          Trim(cb22d.FieldByName("UnitPosition").AsString())};
     }
   }
   if (entry_)

@@ -29,6 +29,10 @@ struct XmlBodyColumn {
 struct XmlFieldDefinition {
   int FieldLength = 0;
   std::string Attribute;
+  int UnitLength = 0;
+  int Decimal = 0;
+  std::string DefaultUnit;
+  std::string UnitPosition;
 };
 
 // The text of lines joined by line breaks, and split again.

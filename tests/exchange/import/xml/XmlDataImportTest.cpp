@@ -11,6 +11,7 @@
 #include "exchange/import/ImportTestSupport.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/xml/XmlDataImport.h"
+#include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/text/TextCodec.h"
 #include "support/ScopedHooks.h"
@@ -158,6 +159,43 @@ TEST_F(XmlDataImportTest, AConditionSwitchesReadingAndSlotsFollowTheRowsOwnLines
   EXPECT_EQ(test::EntryData(Folder(), 1), "2\r\n");
   EXPECT_EQ(test::EntryData(Folder(), 3), "t\r\n");  // read again after the scope
   EXPECT_EQ(test::FirstColumns(Folder(), "Item"), (std::vector<std::string>{"|n|", "|s1|", "|s2|"}));
+}
+
+TEST_F(XmlDataImportTest, NumbersWithUnitsAreLaidOutByTheFieldDefinition) {
+  {
+    Table cb22d("CB22D", Folder());
+    cb22d.Open();
+    ASSERT_TRUE(cb22d.Locate("FieldNo", {3}));
+    cb22d.Edit();
+    cb22d.FieldByName("Attribute").SetAsString("R");
+    cb22d.FieldByName("UnitLength").SetAsInteger(3);
+    cb22d.FieldByName("UnitPosition").SetAsString("R");
+    cb22d.FieldByName("DefaultUnit").SetAsString("PCS");
+    cb22d.Post();
+  }
+  const std::string dtx =
+      "<!--\r\n::Type::V\r\n::BeginBody::Item\r\n-->\r\n<Doc><Item><Qty>I3,A</Qty></Item></Doc>\r\n";
+  std::string message;
+  ASSERT_TRUE(Load("<Doc><Item><Qty>12 KGS</Qty><Qty>#5</Qty></Item></Doc>", dtx, message)) << message;
+  // The unit in its own three places after the number; a mark just before
+  // the number; no unit given: the default one.
+  EXPECT_EQ(test::FirstColumns(Folder(), "Item"), (std::vector<std::string>{"||     12KGS", "||     #5PCS"}));
+}
+
+TEST_F(XmlDataImportTest, APackingLineWithTheItemsFirstFieldIsMarkedAsANewItem) {
+  test::CreateBodyTable(Folder(), "Packing", "P", {{5}, {10}, {10}});
+  Global.Roles.PK[0] = "F1";
+  Global.Roles.PK[1] = "F2";
+  const std::string dtx =
+      "<!--\r\n::Type::V\r\n::BeginBody::Box\r\n-->\r\n"
+      "<Doc><Box><No>P1,L</No><Marks>P2,A</Marks><Size>P3,A</Size></Box></Doc>\r\n";
+  std::string message;
+  ASSERT_TRUE(
+      Load("<Doc><Box><Marks>A</Marks></Box><Box><No>7</No><Marks>B</Marks></Box>"
+           "<Box><Size>10</Size></Box></Doc>",
+           dtx, message))
+      << message;
+  EXPECT_EQ(test::FirstColumns(Folder(), "Packing"), (std::vector<std::string>{"N|A|", "7|B|", "||10"}));
 }
 
 TEST_F(XmlDataImportTest, AUtf16DataFileReadsAsItsText) {
