@@ -112,21 +112,32 @@ bool XmlTreeImport::Run(const std::string& dataFile, const std::string& dtxFile,
     }
   }
   lines.push_back(line);
+  // One transaction for the walk: a line that fails still keeps what was
+  // stored before it, as row-by-row writing would.
+  if (db) db->StartTransaction();
   std::string lastPassed;
-  for (const std::string& raw : lines) {
-    const std::string trimmed = Trim(raw);
-    if (trimmed.empty()) continue;
-    const std::string big5 = utf16 || tree_.Encoding == 1 ? Utf8ToBig5(trimmed) : trimmed;
-    if (!ReadXMLDataLine(big5)) {
-      message = lastPassed + Trim(big5) + "\r\n" + "不符合 "_b5 + dtxFile + " 定義檔所描述格式！"_b5 +
-                "\r\n" + "DTX 位置 "_b5 + "\r\n" + StackPath();
-      if (!attachmentError_.empty()) message = attachmentError_ + "\r\n" + message;
-      if (showError) ShowMessageBox(message, mtError, mbOK);
-      return false;
+  bool passed = true;
+  try {
+    for (const std::string& raw : lines) {
+      const std::string trimmed = Trim(raw);
+      if (trimmed.empty()) continue;
+      const std::string big5 = utf16 || tree_.Encoding == 1 ? Utf8ToBig5(trimmed) : trimmed;
+      if (!ReadXMLDataLine(big5)) {
+        message = lastPassed + Trim(big5) + "\r\n" + "不符合 "_b5 + dtxFile + " 定義檔所描述格式！"_b5 +
+                  "\r\n" + "DTX 位置 "_b5 + "\r\n" + StackPath();
+        if (!attachmentError_.empty()) message = attachmentError_ + "\r\n" + message;
+        passed = false;
+        break;
+      }
+      lastPassed = Trim(big5);
     }
-    lastPassed = Trim(big5);
+  } catch (...) {
+    if (db) db->Commit();
+    throw;
   }
-  return true;
+  if (db) db->Commit();
+  if (!passed && showError) ShowMessageBox(message, mtError, mbOK);
+  return passed;
 }
 
 std::string XmlTreeImport::StackPath() const {
@@ -228,7 +239,12 @@ bool XmlTreeImport::FinishDataTag(const std::string& tag, const std::string& tex
       tree_.ReadingEnabled = true;
     return true;
   }
-  if (tag.back() == '/') return MatchXMLDataElement(Trim(tag.substr(0, tag.size() - 1)), "", false);
+  if (tag.back() == '/') {
+    const bool matched = MatchXMLDataElement(Trim(tag.substr(0, tag.size() - 1)), "", false);
+    // An empty element closes at once: a composition it began ends with it.
+    if (compositionDepth_ > stack_.size()) FinishComposition();
+    return matched;
+  }
   if (!MatchXMLDataElement(tag, text, true)) return false;
   const std::string name = Big5UpperCase(stack_.back()->Name());
   UpdateCondition(name, text);

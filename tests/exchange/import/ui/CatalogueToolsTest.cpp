@@ -10,10 +10,14 @@
 #include <functional>
 
 #include "common/Global.h"
+#include "common/OpenDialog.h"
+#include "common/SaveDialog.h"
+#include "common/db/FieldChecks.h"
 #include "exchange/import/dispatch/TransferCatalogue.h"
 #include "exchange/import/ui/ChangeDirNameFrm.h"
 #include "exchange/import/ui/EditDTXFrm.h"
 #include "platform/db/Catalogue.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "support/DbTestSupport.h"
@@ -74,6 +78,32 @@ TEST_F(CatalogueToolsTest, TheDataFolderIsRenamedThroughTheDialogOnceBothNamesAr
   for (const TransferEntry& row : LoadTransferEntries())
     EXPECT_EQ(row.DataPath, "/data/new") << row.ShortName;
   EXPECT_EQ(Big5FromQt(form.findChild<QLineEdit*>("DataPathEdit")->text()), "/data/new");
+}
+
+TEST_F(CatalogueToolsTest, AnotherConversionTableIsCopiedIntoANewFileForTheRow) {
+  const std::string source = WriteFile("SAMPLE.DTX", "<Order><A>E1,L</A></Order>\r\n");
+  const std::string target = Folder() + "MINE.DTX";
+  InstallOpenDialog([&](const OpenDialogRequest& request) {
+    EXPECT_EQ(request.Title, "選擇來源的轉換表檔"_b5);
+    return OpenDialogAnswer{source};
+  });
+  InstallSaveDialog([&](const SaveDialogRequest&) { return target; });
+  std::string edited;
+  InstallEditTextFileDialog([&](EditTextFileRequest& request) {
+    edited = request.FileName;
+    return static_cast<int>(mrCancel);
+  });
+  TEditDTXFrm form;
+  Select(form, 0);
+  form.CopyFileBitBtnClick();
+  InstallOpenDialog(nullptr);
+  InstallSaveDialog(nullptr);
+  InstallEditTextFileDialog(nullptr);
+  std::string copied;
+  ASSERT_TRUE(ReadWholeFile(target, copied));
+  EXPECT_EQ(copied, "<Order><A>E1,L</A></Order>\r\n");
+  EXPECT_EQ(Big5FromQt(form.findChild<QLineEdit*>("FilePathEdit")->text()), target);
+  EXPECT_EQ(edited, target);  // the copy opens for editing
 }
 
 }  // namespace
