@@ -188,7 +188,11 @@ void TDTXTreeForm::EditNode(bool insert) {
   if (!insert) editor.SetLine(Big5FromQt(selected->text(0)));
   if (editor.exec() != QDialog::Accepted) return;
   Modified = true;
-  if (insert) {
+  if (insert && selected->data(0, kCommentRole).toBool() && selected->parent() != nullptr) {
+    // A comment holds no elements: the new one follows it instead.
+    QTreeWidgetItem* parent = selected->parent();
+    parent->insertChild(parent->indexOfChild(selected) + 1, NewDtxItem({editor.Line(), false, {}}));
+  } else if (insert) {
     selected->addChild(NewDtxItem({editor.Line(), false, {}}));
   } else {
     selected->setText(0, QtFromBig5(editor.Line()));

@@ -63,7 +63,8 @@ std::vector<std::string> DtxTableLines(const std::vector<std::string>& headerLin
                                        const DtxOutlineItem& root,
                                        const std::vector<std::string>& trailingLines) {
   std::vector<std::string> lines = headerLines;
-  WriteDtxOutline(root, 0, lines);
+  // A tree whose root was deleted keeps only its other lines.
+  if (!root.Text.empty() || !root.Children.empty()) WriteDtxOutline(root, 0, lines);
   lines.insert(lines.end(), trailingLines.begin(), trailingLines.end());
   return lines;
 }

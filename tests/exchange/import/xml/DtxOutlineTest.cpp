@@ -47,6 +47,10 @@ TEST(DtxOutlineTest, ATableWrittenBackReadsAsItWasRead) {
   EXPECT_EQ(spec.Exclude, "R&D");
   EXPECT_EQ(spec.Format, "%s <稅>"_b5);
   EXPECT_EQ(DtxTableLines(again.HeaderLines, BuildDtxOutline(again.Root()), again.TrailingLines), expected);
+
+  // With its root deleted the table keeps its other lines.
+  EXPECT_EQ(DtxTableLines({"<!--", "-->"}, {}, {"* end"}),
+            (std::vector<std::string>{"<!--", "-->", "* end"}));
 }
 
 }  // namespace
