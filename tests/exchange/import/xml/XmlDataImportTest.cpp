@@ -198,6 +198,36 @@ TEST_F(XmlDataImportTest, APackingLineWithTheItemsFirstFieldIsMarkedAsANewItem) 
   EXPECT_EQ(test::FirstColumns(Folder(), "Packing"), (std::vector<std::string>{"N|A|", "7|B|", "||10"}));
 }
 
+TEST_F(XmlDataImportTest, RepeatedEntriesNumbersDatesAndWrappedColumns) {
+  const std::string dtx =
+      "<!--\r\n::Type::V\r\n::DateFormat::yyyymmdd\r\n::FixEntry::E4::OLD\r\n::FixEntry::E5::OLD\r\n"
+      "::BeginBody::Item\r\n-->\r\n<Doc>\r\n<Line>E1,L</Line>\r\n<Line>E1,L</Line>\r\n"
+      "<Num>E2,N</Num>\r\n<Again>E2,N</Again>\r\n<Keep>E3,N</Keep>\r\n<Replace>E3,NP</Replace>\r\n"
+      "<Day>E4,DA,,,,yyyy/mm/dd</Day>\r\n<Cleared>E5,D</Cleared>\r\n"
+      "<Item><Desc>I2,W,10</Desc></Item>\r\n</Doc>\r\n";
+  const std::string xml =
+      "<Doc><Line>a</Line><Line>b</Line><Num>5</Num><Again>7</Again><Keep>5</Keep><Replace>7</Replace>"
+      "<Day>not a date</Day><Cleared>not a date</Cleared><Item><Desc>abcdef ghijkl</Desc></Item></Doc>";
+  std::string message;
+  ASSERT_TRUE(Load(xml, dtx, message)) << message;
+  const struct {
+    int Entry;
+    const char* Data;
+  } entries[] = {
+      {1, "a\r\nb\r\n"},  // two Line nodes, one for each element in turn
+      {2, "5\r\n"},       // a number already there stays
+      {3, "7\r\n"},       // unless the spec replaces it
+      {4, "OLD\r\n"},     // a date that does not parse leaves an added-to entry as it was
+      {5, ""},            // while the first write of an entry empties it
+  };
+  for (const auto& e : entries) EXPECT_EQ(test::EntryData(Folder(), e.Entry), e.Data) << e.Entry;
+  EXPECT_EQ(test::FirstColumns(Folder(), "Item"), (std::vector<std::string>{"|abcdef|", "|ghijkl|"}));
+
+  // A third Line has no node of its own.
+  EXPECT_FALSE(Load("<Doc><Line>a</Line><Line>b</Line><Line>c</Line></Doc>", dtx, message));
+  EXPECT_NE(message.find("<Line>c</Line>"), std::string::npos) << message;
+}
+
 TEST_F(XmlDataImportTest, AUtf16DataFileReadsAsItsText) {
   const std::string dtx = "<!--\r\n::Type::V\r\n::Language::UTF-16\r\n-->\r\n<Doc><A>E1,L</A></Doc>\r\n";
   std::u16string wide = u"\uFEFF<Doc><A>\u7A05 one</A></Doc>";
