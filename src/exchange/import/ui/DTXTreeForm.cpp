@@ -57,7 +57,8 @@ class DtxItemDelegate : public QStyledItemDelegate {
     } else {
       const QString tag = text.left(close);
       const int blank = tag.indexOf(QLatin1Char(' '));
-      segments.push_back({blank < 0 ? tag : tag.left(blank + 1), tagFont, Qt::black});
+      // Without attributes the tag is one segment, brackets and all.
+      segments.push_back({blank < 0 ? tag + QLatin1Char('>') : tag.left(blank), tagFont, Qt::black});
       QString rest = blank < 0 ? QString() : tag.mid(blank + 1);
       while (!rest.isEmpty()) {
         const int equals = rest.indexOf(QStringLiteral("=\""));
@@ -70,15 +71,17 @@ class DtxItemDelegate : public QStyledItemDelegate {
         segments.push_back({rest.mid(equals + 1, end - equals), valueFont, Qt::blue});
         rest = rest.mid(end + 1);
       }
-      segments.push_back({QStringLiteral(">"), tagFont, Qt::black});
+      if (blank >= 0) segments.push_back({QStringLiteral(">"), tagFont, Qt::black});
       segments.push_back({text.mid(close + 1), valueFont, Qt::red});
     }
+    const bool selected = (option.state & QStyle::State_Selected) != 0;
     painter->save();
     int x = plain.rect.left() + 2;
     for (const Segment& segment : segments) {
       if (segment.Text.isEmpty()) continue;
       painter->setFont(segment.Font);
-      painter->setPen(segment.Color);
+      // The selected item keeps the highlight and draws in its text colour.
+      painter->setPen(selected ? option.palette.highlightedText().color() : segment.Color);
       const QFontMetrics metrics(segment.Font);
       painter->drawText(
           QRect(x, plain.rect.top(), metrics.horizontalAdvance(segment.Text) + 1, plain.rect.height()),

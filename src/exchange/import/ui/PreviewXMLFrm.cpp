@@ -1,6 +1,7 @@
 #include "exchange/import/ui/PreviewXMLFrm.h"
 
 #include <QButtonGroup>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -62,8 +63,10 @@ TPreviewXMLFrm::TPreviewXMLFrm(const std::string& startFolder, QWidget* parent)
   memo_ = NamedImportControl(new QPlainTextEdit(this), "XMLMemo");
   memo_->setReadOnly(true);
   memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memo_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   layout->addWidget(memo_, 1);
   connect(select, &QToolButton::clicked, this, [this] { SelectXMLFileSBtnClick(); });
+  connect(fileName_, &QLineEdit::returnPressed, this, [this] { ReadBtnClick(); });
   connect(readBtn_, &QPushButton::clicked, this, [this] { ReadBtnClick(); });
   connect(saveBtn_, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
   connect(exit, &QPushButton::clicked, this, &QDialog::reject);
