@@ -5,12 +5,14 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QPainter>
+#include <QPalette>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/SaveDialog.h"
 #include "common/datafile/DataFilePaths.h"
@@ -20,6 +22,7 @@
 #include "exchange/import/ui/ImportControls.h"
 #include "exchange/import/ui/XMLEditForm.h"
 #include "exchange/import/xml/DtxTree.h"
+#include "platform/report/render/FontAliases.h"
 #include "platform/text/render/QtText.h"
 
 namespace vyr {
@@ -166,6 +169,10 @@ TDTXTreeForm::TDTXTreeForm(QWidget* parent) : QDialog(parent) {
     popup_->popup(outline_->viewport()->mapToGlobal(at));
   });
   PrepareForm(this);
+  // The outline is painted in the window colour the user set for the program.
+  QPalette palette = outline_->palette();
+  palette.setColor(QPalette::Base, ReportQColor(Global.SysBackColor));
+  outline_->setPalette(palette);
 }
 
 void TDTXTreeForm::SetTable(const xmlimport::DtxOutlineItem& root,

@@ -10,9 +10,11 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "common/Global.h"
 #include "common/SaveDialog.h"
 #include "exchange/import/ui/DTXTreeForm.h"
 #include "exchange/import/ui/XMLEditForm.h"
+#include "platform/report/render/FontAliases.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
@@ -90,6 +92,13 @@ TEST_F(DTXTreeFormTest, LeavingAfterADeletionAsksAndNoLeavesTheFileAsItWas) {
   std::string after;
   ReadWholeFile(table, after);
   EXPECT_EQ(after, before);
+}
+
+TEST_F(DTXTreeFormTest, TheOutlineTakesTheProgramsWindowColour) {
+  Global.SysBackColor = 0x0080C0FF;
+  TDTXTreeForm form;
+  EXPECT_EQ(form.findChild<QTreeWidget*>("DTXOutline")->palette().color(QPalette::Base),
+            ReportQColor(Global.SysBackColor));
 }
 
 }  // namespace
