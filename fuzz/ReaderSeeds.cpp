@@ -200,6 +200,25 @@ void SpreadsheetSeeds(const SeedPut& put) {
       "</Order>\r\n");
 }
 
+// An XML conversion table with define blocks, a condition, a composed value
+// and an attachment, and a data file that goes through each of them.
+void XmlDataImportSeeds(const SeedPut& put) {
+  const std::string table =
+      "<!--\r\n::Type::V\r\n::ReadData::E1::E2::/::3\r\n::BeginDefine::Kind\r\nA, E5,L\r\n::EndDefine::\r\n"
+      "::IF::Order::Type::SALE\r\n::BeginLoop::Line::I1\r\n::3B18::Att::Kind::Name::Body::ZIP\r\n"
+      "::BeginBody::Item\r\n-->\r\n<Doc><Ref>E1,L</Ref><Addr>E3,F,,,,{S}!<S>{S},L</S></Addr>"
+      "<Kind>Kind,Define</Kind><Val>Kind,Data</Val><Order><Type></Type><No>E4,N</No></Order>"
+      "<Item><No>I1,L</No><Line><Desc>I2,WA2,10</Desc></Line></Item>"
+      "<Att><Kind></Kind><Name></Name><Body></Body></Att></Doc>\r\n";
+  const std::string data =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Doc><Ref>AB/CDEF</Ref><Addr><S>x</S></Addr>"
+      "<Kind>A</Kind><Val>v</Val><Order><Type>SALE</Type><No>12 PCS</No></Order>"
+      "<Item><No>1</No><Line><Desc>one two "
+      "three</Desc></Line><Line><Desc><![CDATA[<b>]]></Desc></Line></Item>"
+      "<Att><Kind>ZIP</Kind><Name>a.zip</Name><Body>UEsFBgAAAAAAAAAAAAAAAAAAAAAAAA==</Body></Att></Doc>\n";
+  put("XmlDataImportFuzz", "walk.xml", JoinFiles({table, data}));
+}
+
 void XmlTemplateSeeds(const SeedPut& put) {
   put("XmlTemplateFuzz", "tree.dtx",
       "<?xml version=\"1.0\"?>\r\n<!--\r\n::BeginItem::Item\r\n::DateFormat::yyyy/mm/dd\r\n"
@@ -361,6 +380,7 @@ void WriteReaderSeeds(const SeedPut& put) {
   PdfLayoutSeeds(put);
   SpreadsheetSeeds(put);
   XmlTemplateSeeds(put);
+  XmlDataImportSeeds(put);
   ConversionSourceSeeds(put);
   TariffSeeds(put);
   AccountSeeds(put);

@@ -1,11 +1,13 @@
 // An XML import conversion table read line by line into its tree, its
-// keyword tables and the value specs of its elements and attributes.
+// keyword tables and the value specs of its elements and attributes, then
+// written back as the tree editor saves it and read again.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "exchange/import/xml/DtxOutline.h"
 #include "exchange/import/xml/DtxTree.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,5 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   tree.ParseDTXTemplateLines(lines, error);
   for (const std::string& text : lines) ParseDTXValueSpec(text);
+  const std::vector<std::string> written =
+      DtxTableLines(tree.HeaderLines, BuildDtxOutline(tree.Root()), tree.TrailingLines);
+  DTXTree again;
+  again.ParseDTXTemplateLines(written, error);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -20,11 +21,19 @@
 #include "common/SaveDialog.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/db/FieldChecks.h"
+#include "common/files/FileHelpers.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
+#include "common/text/TableWording.h"
 #include "common/text/Wording.h"
 #include "exchange/import/dispatch/TransferCatalogue.h"
+#include "exchange/import/ui/ChangeDirNameFrm.h"
+#include "exchange/import/ui/DTXTreeForm.h"
 #include "exchange/import/ui/ImportControls.h"
+#include "exchange/import/ui/PreviewXMLFrm.h"
+#include "platform/system/AtomicFile.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -101,6 +110,21 @@ TEditDTXFrm::TEditDTXFrm(QWidget* parent) : QDialog(parent) {
   buttons->addStretch();
   auto* ok = button("確 定 (&O)", "OKBtn");
   auto* exit = button("離 開 (&X)", "ExitBtn");
+  auto* tools = new QHBoxLayout;
+  auto tool = [this, tools](const char* caption, const char* name) {
+    auto* b = NamedImportControl(new QPushButton(QString::fromUtf8(caption), this), name);
+    tools->addWidget(b);
+    return b;
+  };
+  auto* editXml = tool("編輯 XML 轉換表", "EditXMLSBtn");
+  auto* previewXml = tool("預覽 XML 檔", "PreviewXMLSBtn");
+  auto* changeDtxDir = tool("更改轉換表資料夾名稱", "ChangeDTXDirSBtn");
+  auto* changeDataDir = tool("更改資料檔資料夾", "ChangeDataDirSBtn");
+  auto* copyFile = tool("複製 DTX 檔", "CopyFileBitBtn");
+  editXml_ = editXml;
+  previewXml_ = previewXml;
+  tools->addStretch();
+  layout->addLayout(tools);
   layout->addLayout(buttons);
 
   connect(grid_, &QTableWidget::currentCellChanged, this, [this] { ShowCurrentRow(); });
@@ -114,6 +138,19 @@ TEditDTXFrm::TEditDTXFrm(QWidget* parent) : QDialog(parent) {
   connect(ok, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(exit, &QPushButton::clicked, this, &QDialog::reject);
   connect(fileButton, &QToolButton::clicked, this, [this] { FilePathSBtnClick(); });
+  connect(editXml, &QPushButton::clicked, this, [this] { EditXMLSBtnClick(); });
+  connect(previewXml, &QPushButton::clicked, this, [this] { PreviewXMLSBtnClick(); });
+  connect(changeDtxDir, &QPushButton::clicked, this, [this] { ChangeDTXDirSBtnClick(); });
+  connect(changeDataDir, &QPushButton::clicked, this, [this] { ChangeDataDirSBtnClick(); });
+  connect(copyFile, &QPushButton::clicked, this, [this] { CopyFileBitBtnClick(); });
+  connect(extName_, &QLineEdit::textChanged, this, [this] { ShowXmlButtons(); });
+  // The file name's own menu copies another conversion table as well.
+  auto* copyMenu = NamedImportControl(new QMenu(filePath_), "CopyPopupMenu");
+  copyMenu->addAction(QString::fromUtf8("由其它 DTX 檔案複製"), this, [this] { CopyFileBitBtnClick(); })
+      ->setObjectName("CopyFileName");
+  filePath_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(filePath_, &QLineEdit::customContextMenuRequested, this,
+          [this, copyMenu](const QPoint& at) { copyMenu->popup(filePath_->mapToGlobal(at)); });
   connect(dataButton, &QToolButton::clicked, this, [this] { DataPathSBtnClick(); });
   PrepareForm(this);
   FillRows({}, {});
@@ -161,6 +198,7 @@ void TEditDTXFrm::ShowCurrentRow() {
   filePath_->setText(QtFromBig5(shown_.FilePath));
   extName_->setText(QtFromBig5(shown_.ExtName));
   dataPath_->setText(QtFromBig5(shown_.DataPath));
+  ShowXmlButtons();
 }
 
 TransferEntry TEditDTXFrm::FieldsRow() const {
@@ -251,6 +289,76 @@ void TEditDTXFrm::DataPathSBtnClick() {
   request.PromptOverwrite = false;
   const std::string chosen = ShowSaveDialog(request);
   if (!chosen.empty()) dataPath_->setText(QtFromBig5(FolderOfPath(chosen)));
+}
+
+void TEditDTXFrm::ShowXmlButtons() {
+  const bool xml = Big5UpperCase(Big5FromQt(extName_->text())).find("XML") != std::string::npos;
+  editXml_->setVisible(xml);
+  previewXml_->setVisible(xml);
+}
+
+bool TEditDTXFrm::PostPendingEdit() { return editShortName_.empty() || !FieldsChanged() || PostBtnClick(); }
+
+void TEditDTXFrm::EditXMLSBtnClick() {
+  const std::string file = Trim(Big5FromQt(filePath_->text()));
+  if (file.empty()) {
+    ShowMessageBox("沒有設定檔案名稱 !"_b5, mtWarning, mbOK);
+    return;
+  }
+  if (!LocalFileExists(file)) {
+    ShowMessageBox("檔案 ["_b5 + file + "] 不存在 !"_b5, mtWarning, mbOK);
+    return;
+  }
+  EditDTXTree(file, this);
+}
+
+void TEditDTXFrm::PreviewXMLSBtnClick() {
+  TPreviewXMLFrm preview(Trim(Big5FromQt(dataPath_->text())), this);
+  preview.exec();
+}
+
+void TEditDTXFrm::ChangeFolder(const char* field, const std::string& note, const std::string& oldFolder) {
+  if (!PostPendingEdit()) return;
+  const TransferEntry current = FieldsRow();
+  // Only the rows this user sees are renamed.
+  TChangeDirNameFrm rename(
+      "Transfer", field, note, oldFolder, [](Table& table) { SetTransferTableFilter(table); }, this);
+  if (rename.exec() == QDialog::Accepted) FillRows(current.OPName, current.ShortName);
+}
+
+void TEditDTXFrm::ChangeDTXDirSBtnClick() {
+  ChangeFolder("FilePath", "轉換表資料夾名稱"_b5, FolderOfPath(Trim(Big5FromQt(filePath_->text()))));
+}
+
+void TEditDTXFrm::ChangeDataDirSBtnClick() {
+  ChangeFolder("DataPath", "資料檔資料夾名稱"_b5, Trim(Big5FromQt(dataPath_->text())));
+}
+
+void TEditDTXFrm::CopyFileBitBtnClick() {
+  // The sample tables lie in DOC beside the program's folder.
+  const std::string program = Global.ProgramPath;
+  std::string parent = program;
+  while (!parent.empty() && (parent.back() == '/' || parent.back() == '\\')) parent.pop_back();
+  parent = FolderOfPath(parent);
+  const std::string doc = parent.empty() ? std::string() : parent + "DOC/";
+  const std::string start = !doc.empty() && FolderExists(doc) ? doc : program;
+  OpenDialogRequest source;
+  source.Title = "選擇來源的轉換表檔"_b5;
+  source.Filter = "轉換表 [*.DTX]|*.DTX|所有檔案 [*.*]|*.*"_b5;
+  source.InitialFolder = start;
+  const std::string from = ShowOpenDialog(source).Path;
+  if (from.empty()) return;
+  SaveDialogRequest target;
+  target.Title = LocalizeWording("輸入目的轉換表檔"_b5);
+  target.Filter = source.Filter;
+  target.InitialFolder = start;
+  const std::string to = ShowSaveDialog(target);
+  if (to.empty()) return;
+  std::string bytes;
+  if (!ReadWholeFile(from, bytes) || !WriteFileAtomically(to, bytes).Ok) return;
+  filePath_->setText(QtFromBig5(to));
+  std::string file = to;
+  EditTextFileDialog(file, true, "", 0, false);
 }
 
 void TEditDTXFrm::keyPressEvent(QKeyEvent* event) {

@@ -34,6 +34,16 @@ class TEditDTXFrm : public QDialog {
   void OKBtnClick();
   void FilePathSBtnClick();
   void DataPathSBtnClick();
+  // The tree editor on the row's conversion table (an XML one).
+  void EditXMLSBtnClick();
+  void PreviewXMLSBtnClick();
+  // Renames the folder of the conversion tables, or of the data files, in
+  // every row the user may change.
+  void ChangeDTXDirSBtnClick();
+  void ChangeDataDirSBtnClick();
+  // Copies another conversion table into a new file, which the row takes
+  // and the text editor opens.
+  void CopyFileBitBtnClick();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -43,6 +53,11 @@ class TEditDTXFrm : public QDialog {
   void ShowCurrentRow();
   bool FieldsChanged() const;
   TransferEntry FieldsRow() const;
+  // The XML buttons show for rows whose data files are XML.
+  void ShowXmlButtons();
+  // Writes a changed row before a tool works on the catalogue.
+  bool PostPendingEdit();
+  void ChangeFolder(const char* field, const std::string& note, const std::string& oldFolder);
 
   std::vector<TransferEntry> rows_;
   // The key of the row in the fields; an empty short name: a new row.
@@ -55,6 +70,8 @@ class TEditDTXFrm : public QDialog {
   QLineEdit* filePath_;
   QLineEdit* extName_;
   QLineEdit* dataPath_;
+  QWidget* editXml_;
+  QWidget* previewXml_;
 };
 
 // Installs the catalogue as the conversion-table editor that the default

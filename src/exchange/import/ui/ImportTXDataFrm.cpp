@@ -133,7 +133,9 @@ TImportTXDataFrm::TImportTXDataFrm(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(oBtn_);
   buttons->addWidget(exit);
   layout->addLayout(buttons);
-  connect(okBtn_, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+  // "&O" is the Alt+O of OK: both buttons run the import.
+  connect(okBtn_, &QPushButton::clicked, this, [this] { ImportAndClose(); });
+  connect(oBtn_, &QPushButton::clicked, this, [this] { ImportAndClose(); });
   connect(exit, &QPushButton::clicked, this, &QDialog::reject);
   connect(openData, &QToolButton::clicked, this, [this] { OpenDataSBtnClick(); });
   connect(ftp, &QToolButton::clicked, this, [this] {
@@ -245,12 +247,15 @@ bool TImportTXDataFrm::OKBtnClick() {
   for (std::size_t i = 0; i < importBoxes_.size(); ++i) {
     request.Import.Set(kImportKinds[i].Letter, importBoxes_[i]->isChecked());
     request.Empty.Set(kImportKinds[i].Letter, emptyBoxes_[i]->isChecked());
-    emptyBoxes_[i]->setVisible(false);
-    bars_[i]->setVisible(importBoxes_[i]->isChecked());
-    bars_[i]->setValue(0);
   }
   const QString caption = windowTitle();
   const bool ok = RunFormImport(request, [this](const std::string& file) {
+    // The progress bars take the clear boxes' places once the checks passed.
+    for (std::size_t i = 0; i < bars_.size(); ++i) {
+      emptyBoxes_[i]->setVisible(false);
+      bars_[i]->setVisible(importBoxes_[i]->isChecked());
+      bars_[i]->setValue(0);
+    }
     setWindowTitle(QtFromBig5(LocalizeWording("匯入檔案："_b5) + "[" + file + "]"));
     QApplication::processEvents();
   });
@@ -262,10 +267,16 @@ bool TImportTXDataFrm::OKBtnClick() {
   return ok;
 }
 
+// A finished import returns the user to the main window with the data file
+// saved; after a failure the window stays open to mend the choice.
+void TImportTXDataFrm::ImportAndClose() {
+  if (OKBtnClick()) accept();
+}
+
 void TImportTXDataFrm::keyPressEvent(QKeyEvent* event) {
   const bool altO = event->key() == Qt::Key_O && (event->modifiers() & Qt::AltModifier);
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || altO) && okBtn_->isEnabled()) {
-    OKBtnClick();
+    ImportAndClose();
     return;
   }
   if (event->key() == Qt::Key_F1) {

@@ -35,6 +35,7 @@ class TImportTXDataFrm : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void ImportAndClose();
   void FillTransferList(const std::string& opName = {}, const std::string& shortName = {});
   const TransferEntry* ChosenEntry() const;
   std::vector<std::string> ChosenSources() const;

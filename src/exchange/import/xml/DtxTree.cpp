@@ -13,8 +13,6 @@ namespace vyr::xmlimport {
 
 using namespace literals;
 
-namespace {
-
 bool ReadDtxNumber(const std::string& text, int& number) {
   const std::string digits = Trim(text);
   if (digits.empty()) return false;
@@ -23,6 +21,8 @@ bool ReadDtxNumber(const std::string& text, int& number) {
   return ec == std::errc() && ptr == end;
 }
 
+namespace {
+
 // The text before the next comma, removed with the comma; the whole rest
 // when there is none.
 std::string CutDtxSpecItem(std::string& rest, bool trim = true) {
@@ -30,17 +30,6 @@ std::string CutDtxSpecItem(std::string& rest, bool trim = true) {
   std::string item = comma == std::string::npos ? rest : rest.substr(0, comma);
   rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
   return trim ? Trim(item) : item;
-}
-
-std::vector<std::string> SplitDtxArguments(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t at = Big5Find(text, "::", from);
-    parts.push_back(Trim(text.substr(from, at == std::string::npos ? std::string::npos : at - from)));
-    if (at == std::string::npos) return parts;
-    from = at + 2;
-  }
 }
 
 }  // namespace
@@ -77,7 +66,8 @@ TDTXFormatRec ParseDTXValueSpec(const std::string& text) {
     } else if (second == 'A') {
       spec.Append = true;
       ReadDtxNumber(spec.DataType.substr(2), spec.AppendSlot);
-      if (spec.AppendSlot < 0) spec.AppendSlot = 0;
+      // A slot number no table needs would only make room for nothing.
+      if (spec.AppendSlot < 0 || spec.AppendSlot > 99) spec.AppendSlot = 0;
     } else if (second == 'P') {
       spec.ReplaceNumber = true;
     }
@@ -155,14 +145,25 @@ void DTXTree::InitDTXTree() {
   for (auto& list : FixBody) list.clear();
   BodyElements.clear();
   Loops.clear();
+  ReadDataTags.clear();
+  Defines.clear();
+  Attachment = {};
+  AttachmentState = 0;
+  Condition = {};
+  Scoped = false;
+  ReadingEnabled = true;
   ReloadFileManager = false;
   HeaderLines.clear();
+  TrailingLines.clear();
   root_ = std::make_unique<TDTXTreeClass>();
   open_.clear();
   buffer_.clear();
   pending_.clear();
   hasPending_ = false;
   inComment_ = false;
+  defineOpen_ = false;
+  comments_.clear();
+  pendingComments_.clear();
   refusal_.clear();
 }
 
@@ -184,6 +185,8 @@ bool DTXTree::ParseDTXTemplateLines(const std::vector<std::string>& lines, std::
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string trimmed = Trim(lines[i]);
     if (trimmed.empty()) continue;
+    if (hasPending_ && (trimmed[0] == '*' || inComment_ || trimmed.compare(0, 4, "<!--") == 0))
+      KeepCommentLine(trimmed);
     if (trimmed[0] != '*' && !ParseLine(lines[i])) {
       if (!refusal_.empty()) {
         error = "DTX 格式第 "_b5 + std::to_string(i + 1) + " 行錯誤！"_b5 + "\r\n" + refusal_;
@@ -198,7 +201,19 @@ bool DTXTree::ParseDTXTemplateLines(const std::vector<std::string>& lines, std::
     }
     if (!hasPending_) HeaderLines.push_back(lines[i]);
   }
+  // The root's end tag is never finished: the lines before it are its own,
+  // the lines after it the table's last.
+  root_->EndComments.insert(root_->EndComments.end(), pendingComments_.begin(), pendingComments_.end());
+  pendingComments_.clear();
+  TrailingLines = std::move(comments_);
+  comments_.clear();
   return true;
+}
+
+void DTXTree::KeepCommentLine(const std::string& line) {
+  // Only the comment of a line is kept; what follows "-->" is parsed on.
+  const std::size_t close = Big5Find(line, "-->");
+  comments_.push_back(line[0] == '*' || close == std::string::npos ? line : line.substr(0, close + 3));
 }
 
 bool DTXTree::ParseLine(const std::string& raw) {
@@ -245,6 +260,8 @@ bool DTXTree::ParseLine(const std::string& raw) {
       const std::string tag = buffer_.substr(next + 1, end - next - 1);
       if (hasPending_ && !FinishTag(pending_, text)) return false;
       pending_ = tag;
+      pendingComments_ = std::move(comments_);
+      comments_.clear();
       hasPending_ = true;
       buffer_.erase(0, end + 1);
       continue;
@@ -253,6 +270,8 @@ bool DTXTree::ParseLine(const std::string& raw) {
     const std::string tag = Trim(buffer_.substr(open + 1, close - open - 1));
     if (hasPending_ && !FinishTag(pending_, text)) return false;
     pending_ = tag;
+    pendingComments_ = std::move(comments_);
+    comments_.clear();
     hasPending_ = true;
     buffer_.erase(0, close + 1);
   }
@@ -264,6 +283,8 @@ bool DTXTree::FinishTag(const std::string& tag, const std::string& text) {
     const std::string name = Trim(tag.substr(1));
     if (open_.empty()) return false;
     if (open_.size() >= 2 && open_.back()->Name() != name) return false;
+    open_.back()->EndComments = std::move(pendingComments_);
+    pendingComments_.clear();
     open_.pop_back();
     return true;
   }
@@ -297,68 +318,9 @@ void DTXTree::AddNode(const std::string& tag, const std::string& text) {
     if (siblings.size() >= 2 && siblings[siblings.size() - 2]->Name() == node->Name())
       node->Occurrence = siblings[siblings.size() - 2]->Occurrence + 1;
   }
+  node->Comments = std::move(pendingComments_);
+  pendingComments_.clear();
   open_.push_back(node);
-  for (const TDataStructRec& item : node->Items) {
-    const std::string& type = item.Format.DataType;
-    if (type == "F" || type == "Define" || type == "Data" || item.Format.AppendSlot > 0)
-      refusal_ = "轉換表用了本程式尚未支援的型別 : "_b5 + node->Name() + " " + item.Value;
-  }
-}
-
-bool DTXTree::HandleKeywordLine(const std::string& line) {
-  static const char* const kKeywords[] = {
-      "::Language::", "::DateFormat::", "::TimeFormat::",  "::FixEntry::",  "::FixBody::",
-      "::ReadData::", "::BeginLoop::",  "::BeginDefine::", "::EndDefine::", "::ReloadFM::",
-      "::3B18::",     "::IF::",         "::BeginBody::"};
-  for (const char* keyword : kKeywords) {
-    const std::size_t at = Big5Find(line, keyword);
-    if (at == std::string::npos) continue;
-    const std::string key = keyword;
-    const std::string argument = line.substr(at + key.size());
-    const std::vector<std::string> parts = SplitDtxArguments(argument);
-    int number = 0;
-    if (key == "::Language::") {
-      const std::string upper = Big5UpperCase(argument);
-      Encoding = upper.find("UTF-8") != std::string::npos     ? 1
-                 : upper.find("UTF-16") != std::string::npos  ? 2
-                 : upper.find("UNICODE") != std::string::npos ? 3
-                                                              : 0;
-    } else if (key == "::DateFormat::") {
-      DatePattern = Trim(argument);
-    } else if (key == "::TimeFormat::") {
-      TimePattern = Trim(argument);
-    } else if (key == "::FixEntry::") {
-      if (parts.size() >= 2 && parts[0].size() >= 2 && parts[0][0] == 'E' &&
-          ReadDtxNumber(parts[0].substr(1), number))
-        FixEntries.push_back({number, parts[1]});
-    } else if (key == "::FixBody::") {
-      if (parts.size() >= 2 && !parts[0].empty() && DtxBodyKindIndex(parts[0][0]) >= 0 &&
-          ReadDtxNumber(parts[0].substr(1), number))
-        FixBody[DtxBodyKindIndex(parts[0][0])].push_back({number, parts[1]});
-    } else if (key == "::BeginLoop::") {
-      TBodyLoopRec loop;
-      loop.Element = parts[0];
-      if (parts.size() >= 2)
-        for (std::size_t from = 0; from <= parts[1].size();) {
-          const std::size_t comma = Big5Find(parts[1], ",", from);
-          const std::string column =
-              parts[1].substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-          if (!column.empty()) loop.Columns.push_back(column);
-          if (comma == std::string::npos) break;
-          from = comma + 1;
-        }
-      Loops.push_back(loop);
-    } else if (key == "::ReloadFM::") {
-      ReloadFileManager = true;
-    } else if (key == "::BeginBody::") {
-      if (BodyElements.size() < 10) BodyElements.push_back(Trim(argument));
-    } else {
-      refusal_ = "轉換表的這一行用了本程式尚未支援的關鍵字 : "_b5 + Trim(line);
-      return false;
-    }
-    return true;
-  }
-  return true;
 }
 
 }  // namespace vyr::xmlimport

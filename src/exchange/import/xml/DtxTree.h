@@ -43,6 +43,11 @@ struct TDTXTreeClass {
   std::vector<TDataStructRec> Items{1};
   int Occurrence = 1;
   std::vector<std::unique_ptr<TDTXTreeClass>> Children;
+  // Comment and "*" lines of the table met after the first tag: those before
+  // this element's start tag, and those before its end tag. The import never
+  // reads them; the tree editor writes them back where they stood.
+  std::vector<std::string> Comments;
+  std::vector<std::string> EndComments;
   const std::string& Name() const { return Items[0].Name; }
   int AttrCount() const { return static_cast<int>(Items.size()) - 1; }
 };
@@ -58,6 +63,53 @@ struct TBodyLoopRec {
   std::string Element;
   std::vector<std::string> Columns;
   int CarryRow = -1;  // -1: the loop has not begun
+};
+
+// "::ReadData::": the lines written into a source entry give, after their
+// separator, the whole text of a target entry.
+struct TReadDataTag {
+  int SourceEntry = 0;
+  int TargetEntry = 0;
+  std::string Separator;
+  int Length = 0;  // 0: the whole rest
+  std::string InPattern;
+  std::string OutPattern;
+};
+
+// One line of a define block: a key and the spec its value goes by.
+struct TDeclareDataRec {
+  std::string Key;
+  std::string Spec;
+  bool Selected = false;
+  TDTXFormatRec Format;
+};
+
+// "::BeginDefine::": a selection by key. An element of type Define picks the
+// line whose key it holds; an element of type Data then goes by that
+// line's spec. A Reverse block takes the data first and hands it to the
+// line its key picks.
+struct TDeclareRec {
+  std::string Name;
+  std::string StoredValue;
+  bool Reverse = false;
+  std::vector<TDeclareDataRec> Items;
+};
+
+// "::3B18::": a zipped attachment carried as Base64 in the data file.
+struct TSave3B18Rec {
+  std::string ContainerElement;
+  std::string TestElement;
+  std::string NameElement;
+  std::string ContentElement;
+  std::string TestValue;
+};
+
+// "::IF::": inside the scope element, values are read only after the test
+// element held the value.
+struct TDTXIFTag {
+  std::string ScopeElement;
+  std::string TestElement;
+  std::string Value;
 };
 
 // The attributes kept of one element.
@@ -88,8 +140,17 @@ class DTXTree {
   std::vector<TSaveFixStrRec> FixBody[4];  // I, P, X, T
   std::vector<std::string> BodyElements;
   std::vector<TBodyLoopRec> Loops;
+  std::vector<TReadDataTag> ReadDataTags;
+  std::vector<TDeclareRec> Defines;
+  TSave3B18Rec Attachment;
+  int AttachmentState = 0;  // 0 no attachment keyword, 1 to 4 while reading
+  TDTXIFTag Condition;
+  bool Scoped = false;
+  bool ReadingEnabled = true;
   bool ReloadFileManager = false;
   std::vector<std::string> HeaderLines;
+  // Comment and "*" lines after the root's end tag.
+  std::vector<std::string> TrailingLines;
 
  private:
   // One line into the running buffer; false (refusal in refusal_) on a fault.
@@ -97,6 +158,9 @@ class DTXTree {
   bool FinishTag(const std::string& tag, const std::string& text);
   void AddNode(const std::string& tag, const std::string& text);
   bool HandleKeywordLine(const std::string& line);
+  void ReadDataKeyword(const std::string& argument);
+  // Comment and "*" lines kept for the node that comes next.
+  void KeepCommentLine(const std::string& line);
 
   std::unique_ptr<TDTXTreeClass> root_;
   std::vector<TDTXTreeClass*> open_;
@@ -104,10 +168,16 @@ class DTXTree {
   std::string pending_;
   bool hasPending_ = false;
   bool inComment_ = false;
+  bool defineOpen_ = false;
+  std::vector<std::string> comments_;
+  std::vector<std::string> pendingComments_;  // those before the pending tag
   std::string refusal_;
 };
 
 // The body kind index of a letter (I 0, P 1, X 2, T 3); -1 for others.
 int DtxBodyKindIndex(char letter);
+
+// A whole number in text (blanks trimmed); false when it is none.
+bool ReadDtxNumber(const std::string& text, int& number);
 
 }  // namespace vyr::xmlimport

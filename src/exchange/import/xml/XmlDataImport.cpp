@@ -1,26 +1,16 @@
 #include "exchange/import/xml/XmlDataImport.h"
 
 #include <algorithm>
-#include <cmath>
-#include <fstream>
-#include <map>
-#include <memory>
-#include <set>
-#include <sstream>
 
 #include "common/MessageBox.h"
-#include "common/dates/DateFormats.h"
-#include "common/dates/Dates.h"
+#include "common/datafile/DataFilePaths.h"
 #include "common/files/XmlText.h"
-#include "common/text/CodeTexts.h"
-#include "common/text/QuantityTexts.h"
-#include "common/text/TextWrap.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/dtx/WorkRows.h"
-#include "exchange/import/xml/DtxTree.h"
+#include "exchange/import/xml/XmlTreeImport.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
-#include "platform/system/FileSystem.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -30,87 +20,29 @@ namespace vyr {
 using namespace literals;
 
 namespace xmlimport {
+
 namespace {
 
 const char kXmlBodyKinds[] = {'I', 'P', 'X', 'T'};
 
-std::string PlainXmlNumber(double number) {
-  std::ostringstream out;
-  out.precision(15);
-  out << number;
-  return out.str();
-}
-
-std::vector<std::string> SplitXmlEntryLines(const std::string& data) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (char c : data) {
-    if (c == '\r') continue;
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += c;
-    }
+// Turns a 16-bit file (with a byte-order mark, or little-endian without one
+// where the table says Unicode) into UTF-8; false for an 8-bit file.
+bool DecodeXmlUtf16(std::string& bytes, int encoding) {
+  const bool littleMark = bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0;
+  const bool bigMark = bytes.size() >= 2 && bytes.compare(0, 2, "\xFE\xFF") == 0;
+  if (!littleMark && !bigMark && encoding != 2 && encoding != 3) return false;
+  std::u16string wide;
+  wide.reserve(bytes.size() / 2);
+  for (std::size_t i = littleMark || bigMark ? 2 : 0; i + 1 < bytes.size(); i += 2) {
+    const unsigned char first = static_cast<unsigned char>(bytes[i]);
+    const unsigned char second = static_cast<unsigned char>(bytes[i + 1]);
+    wide += static_cast<char16_t>(bigMark ? first << 8 | second : second << 8 | first);
   }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
+  bytes = Utf16ToUtf8(wide);
+  return true;
 }
 
-std::string JoinXmlLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i) text += (i > 0 ? "\r\n" : "") + lines[i];
-  return text;
-}
-
-struct XmlBodyColumn {
-  char Kind = 'I';
-  int FieldNo = 0;
-  std::vector<std::vector<std::string>> Rows;
-  std::string DataType;
-};
-
-struct XmlFieldDefinition {
-  int FieldLength = 0;
-  std::string Attribute;
-};
-
-class XmlTreeImport {
- public:
-  XmlTreeImport(ImportContext& context, DTXTree& tree) : context_(context), tree_(tree) {}
-  bool Run(const std::string& dataFile, const std::string& dtxFile, bool showError, std::string& message);
-
- private:
-  bool ReadXMLDataLine(const std::string& line);
-  bool FinishDataTag(const std::string& tag, const std::string& text);
-  bool MatchXMLDataElement(const std::string& tag, const std::string& text, bool push);
-  void StoreDTXValue(const TDTXFormatRec& spec, const std::string& value);
-  void ConvertDTXValue(const TDTXFormatRec& spec, std::string value, std::vector<std::string>& list);
-  void StoreDTXEntryValue(const TDTXFormatRec& spec, const std::string& value);
-  void StoreDTXBodyValue(const TDTXFormatRec& spec, const std::string& value);
-  XmlBodyColumn& BodyColumn(char kind, int fieldNo);
-  void FlushBodyRows();
-  void RunBodyLoop(const std::string& element);
-  int OpenNewBodyRow();
-  void FormatColumnLines(const XmlBodyColumn& column, std::vector<std::string>& lines);
-  std::string StackPath() const;
-
-  ImportContext& context_;
-  DTXTree& tree_;
-  std::unique_ptr<Table> entry_;
-  std::map<char, std::unique_ptr<Table>> bodies_;
-  std::map<std::pair<char, int>, XmlFieldDefinition> definitions_;
-  std::vector<const TDTXTreeClass*> stack_;
-  std::string buffer_;
-  std::string pending_;
-  bool hasPending_ = false;
-  bool inComment_ = false;
-  std::string previousStart_;
-  int runCount_ = 0;
-  std::set<int> writtenEntries_;
-  std::map<std::pair<char, int>, std::string> headerCopies_;
-  std::vector<XmlBodyColumn> columns_;
-};
+}  // namespace
 
 bool XmlTreeImport::Run(const std::string& dataFile, const std::string& dtxFile, bool showError,
                         std::string& message) {
@@ -138,7 +70,12 @@ bool XmlTreeImport::Run(const std::string& dataFile, const std::string& dtxFile,
       if (type.size() != 1 || DtxBodyKindIndex(type[0]) < 0) continue;
       const int fieldNo = static_cast<int>(cb22d.FieldByName("FieldNo").AsInteger());
       const int length = static_cast<int>(cb22d.FieldByName("FieldLength").AsInteger());
-      definitions_[{type[0], fieldNo}] = {length, Trim(cb22d.FieldByName("Attribute").AsString())};
+      definitions_[{type[0], fieldNo}] = {length,
+                                          Trim(cb22d.FieldByName("Attribute").AsString()),
+                                          static_cast<int>(cb22d.FieldByName("UnitLength").AsInteger()),
+                                          static_cast<int>(cb22d.FieldByName("Decimal").AsInteger()),
+                                          Trim(cb22d.FieldByName("DefaultUnit").AsString()),
+                                          Trim(cb22d.FieldByName("UnitPosition").AsString())};
     }
   }
   if (entry_)
@@ -149,14 +86,16 @@ bool XmlTreeImport::Run(const std::string& dataFile, const std::string& dtxFile,
     }
   context_.ReloadFileManager = context_.ReloadFileManager || tree_.ReloadFileManager;
 
-  std::ifstream in(ToFsPath(dataFile), std::ios::binary);
-  if (!in) {
+  std::string whole;
+  if (!ReadWholeFile(dataFile, whole)) {
     message = "無法開啟資料檔 : "_b5 + dataFile;
     if (showError) ShowMessageBox(message, mtError, mbOK);
     return false;
   }
-  std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // A 16-bit file is read as the UTF-8 text it holds.
+  const bool utf16 = DecodeXmlUtf16(whole, tree_.Encoding);
   if (whole.size() >= 3 && whole.compare(0, 3, "\xEF\xBB\xBF") == 0) whole.erase(0, 3);
+  if (tree_.AttachmentState != 0) attachmentFolder_ = FolderOfPath(dataFile);
   // One tag per line, as the walk reads them.
   std::vector<std::string> lines;
   std::string line;
@@ -173,20 +112,32 @@ bool XmlTreeImport::Run(const std::string& dataFile, const std::string& dtxFile,
     }
   }
   lines.push_back(line);
+  // One transaction for the walk: a line that fails still keeps what was
+  // stored before it, as row-by-row writing would.
+  if (db) db->StartTransaction();
   std::string lastPassed;
-  for (const std::string& raw : lines) {
-    const std::string trimmed = Trim(raw);
-    if (trimmed.empty()) continue;
-    const std::string big5 = tree_.Encoding == 1 ? Utf8ToBig5(trimmed) : trimmed;
-    if (!ReadXMLDataLine(big5)) {
-      message = lastPassed + Trim(big5) + "\r\n" + "不符合 "_b5 + dtxFile + " 定義檔所描述格式！"_b5 +
-                "\r\n" + "DTX 位置 "_b5 + "\r\n" + StackPath();
-      if (showError) ShowMessageBox(message, mtError, mbOK);
-      return false;
+  bool passed = true;
+  try {
+    for (const std::string& raw : lines) {
+      const std::string trimmed = Trim(raw);
+      if (trimmed.empty()) continue;
+      const std::string big5 = utf16 || tree_.Encoding == 1 ? Utf8ToBig5(trimmed) : trimmed;
+      if (!ReadXMLDataLine(big5)) {
+        message = lastPassed + Trim(big5) + "\r\n" + "不符合 "_b5 + dtxFile + " 定義檔所描述格式！"_b5 +
+                  "\r\n" + "DTX 位置 "_b5 + "\r\n" + StackPath();
+        if (!attachmentError_.empty()) message = attachmentError_ + "\r\n" + message;
+        passed = false;
+        break;
+      }
+      lastPassed = Trim(big5);
     }
-    lastPassed = Trim(big5);
+  } catch (...) {
+    if (db) db->Commit();
+    throw;
   }
-  return true;
+  if (db) db->Commit();
+  if (!passed && showError) ShowMessageBox(message, mtError, mbOK);
+  return passed;
 }
 
 std::string XmlTreeImport::StackPath() const {
@@ -277,16 +228,37 @@ bool XmlTreeImport::FinishDataTag(const std::string& tag, const std::string& tex
     if (stack_.empty() || stack_.back() == nullptr ||
         Big5UpperCase(name) != Big5UpperCase(stack_.back()->Name()))
       return false;
+    if (compositionDepth_ > 0 && compositionDepth_ == stack_.size()) FinishComposition();
     if (std::find(tree_.BodyElements.begin(), tree_.BodyElements.end(), name) != tree_.BodyElements.end()) {
       for (TBodyLoopRec& loop : tree_.Loops) loop.CarryRow = -1;
       FlushBodyRows();
       columns_.clear();
     }
     stack_.pop_back();
+    if (!tree_.ReadingEnabled && Big5UpperCase(name) == tree_.Condition.ScopeElement)
+      tree_.ReadingEnabled = true;
     return true;
   }
-  if (tag.back() == '/') return MatchXMLDataElement(Trim(tag.substr(0, tag.size() - 1)), "", false);
-  return MatchXMLDataElement(tag, text, true);
+  if (tag.back() == '/') {
+    const bool matched = MatchXMLDataElement(Trim(tag.substr(0, tag.size() - 1)), "", false);
+    // An empty element closes at once: a composition it began ends with it.
+    if (compositionDepth_ > stack_.size()) FinishComposition();
+    return matched;
+  }
+  if (!MatchXMLDataElement(tag, text, true)) return false;
+  const std::string name = Big5UpperCase(stack_.back()->Name());
+  UpdateCondition(name, text);
+  return UpdateAttachment(name, text);
+}
+
+void XmlTreeImport::UpdateCondition(const std::string& name, const std::string& text) {
+  if (tree_.Condition.Value.empty()) return;
+  if (name == tree_.Condition.ScopeElement) {
+    tree_.Scoped = true;
+    tree_.ReadingEnabled = false;
+  } else if (tree_.Scoped && name == tree_.Condition.TestElement) {
+    tree_.ReadingEnabled = text == tree_.Condition.Value;
+  }
 }
 
 bool XmlTreeImport::MatchXMLDataElement(const std::string& rawTag, const std::string& text, bool push) {
@@ -319,239 +291,6 @@ bool XmlTreeImport::MatchXMLDataElement(const std::string& rawTag, const std::st
   return found != nullptr;
 }
 
-int XmlTreeImport::OpenNewBodyRow() {
-  std::size_t longest = 0;
-  for (const XmlBodyColumn& column : columns_) longest = std::max(longest, column.Rows.size());
-  for (XmlBodyColumn& column : columns_) column.Rows.resize(longest + 1);
-  return static_cast<int>(longest);
-}
-
-void XmlTreeImport::RunBodyLoop(const std::string& element) {
-  for (TBodyLoopRec& loop : tree_.Loops) {
-    if (loop.Element != element) continue;
-    if (loop.CarryRow < 0) {
-      loop.CarryRow = 0;
-      return;
-    }
-    const int row = OpenNewBodyRow();
-    for (const std::string& carried : loop.Columns) {
-      const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-      if (carried.size() < 2 || carried.size() > 6 || !std::all_of(carried.begin() + 1, carried.end(), digit))
-        continue;
-      const int number = std::stoi(carried.substr(1));
-      for (XmlBodyColumn& column : columns_)
-        if (column.Kind == carried[0] && column.FieldNo == number &&
-            static_cast<std::size_t>(loop.CarryRow) < column.Rows.size())
-          column.Rows.back() = column.Rows[loop.CarryRow];
-    }
-    loop.CarryRow = row;
-    return;
-  }
-}
-
-void XmlTreeImport::StoreDTXValue(const TDTXFormatRec& spec, const std::string& value) {
-  if (spec.Kind == "E") {
-    if (!value.empty()) StoreDTXEntryValue(spec, value);
-  } else if (spec.Kind.size() == 1 && DtxBodyKindIndex(spec.Kind[0]) >= 0) {
-    StoreDTXBodyValue(spec, value);
-  }
-}
-
-void XmlTreeImport::ConvertDTXValue(const TDTXFormatRec& spec, std::string value,
-                                    std::vector<std::string>& list) {
-  if (!spec.Exclude.empty()) value = DeleteAllOccurrences(value, spec.Exclude);
-  if (spec.DataType != "W") value = Big5ReplaceAll(value, "||", " ");
-  if (spec.Upper) value = Big5UpperCase(value);
-  const std::string& type = spec.DataType;
-  auto put = [&](const std::string& text, bool add) {
-    if (!add) list.clear();
-    list.push_back(text);
-  };
-  if (type == "D" || type == "T") {
-    const TDateTime date = ParseDateTimeByPattern(value, tree_.DatePattern, tree_.TimePattern);
-    if (date == 0) return;
-    std::string text = FormatROCDate(spec.Format, date);
-    if (type == "D") {
-      const std::size_t mark = Big5Find(text, "^|");
-      if (mark != std::string::npos) {
-        put(text.substr(0, mark), spec.Append);
-        list.push_back(text.substr(mark + 2));
-        return;
-      }
-    }
-    put(text, spec.Append);
-  } else if (type == "C") {
-    put(FormatCCCCode(value), spec.Append);
-  } else if (type == "A" || type == "L") {
-    if (!spec.Format.empty()) {
-      std::string text = spec.Format;
-      const std::size_t at = text.find("%s");
-      if (at != std::string::npos) text.replace(at, 2, value);
-      value = text;
-    }
-    list.push_back(value);
-  } else if (type == "P") {
-    if (!spec.Append) list.clear();
-    const std::size_t from = spec.Length > 0 ? static_cast<std::size_t>(spec.Length - 1) : 0;
-    list.push_back(from >= value.size()  ? std::string()
-                   : spec.PartLength < 1 ? value.substr(from)
-                                         : value.substr(from, spec.PartLength));
-  } else if (type == "W") {
-    if (!spec.Append) list.clear();
-    std::string text = value;
-    text = Big5ReplaceAll(text, "||", "\n");
-    for (const std::string& piece : SplitXmlEntryLines(text))
-      WrapTextBig5(piece, spec.Length > 0 ? spec.Length : 1000, list, true, true, false);
-  } else if (type == "N" || type == "n") {
-    std::string prefix, suffix;
-    double number = 0;
-    SplitNumberText(value, prefix, number, suffix);
-    std::string text = type == "n" && number == 0 ? std::string() : PlainXmlNumber(number);
-    if (!spec.Format.empty() && !text.empty()) {
-      std::string formatted = spec.Format;
-      const std::size_t at = formatted.find("%s");
-      if (at != std::string::npos) formatted.replace(at, 2, text);
-      text = formatted;
-    }
-    if (list.empty() || spec.Append) {
-      list.push_back(text);
-      return;
-    }
-    std::string oldPrefix, oldSuffix;
-    double oldNumber = 0;
-    SplitNumberText(list[0], oldPrefix, oldNumber, oldSuffix);
-    if (oldPrefix == "#" || oldPrefix == "@") oldPrefix.clear();
-    if ((spec.ReplaceNumber && !text.empty()) || oldNumber == 0)
-      put(oldSuffix.empty() ? text + oldPrefix : oldPrefix + text + oldSuffix, false);
-  } else if (type == "U" || type == "u") {
-    std::string prefix, suffix;
-    double number = 0;
-    SplitNumberText(value, prefix, number, suffix);
-    const std::string unit = type == "U" ? prefix : (number == 0 ? prefix : suffix);
-    if (list.empty() || spec.Append) {
-      put(unit, false);
-      return;
-    }
-    std::string oldPrefix, oldSuffix;
-    double oldNumber = 0;
-    SplitNumberText(list[0], oldPrefix, oldNumber, oldSuffix);
-    put(type == "U" ? unit + PlainXmlNumber(oldNumber) : PlainXmlNumber(oldNumber) + unit, false);
-  } else if (type == "R") {
-    if (list.empty()) list.push_back(value);
-  }
-}
-
-void XmlTreeImport::StoreDTXEntryValue(const TDTXFormatRec& spec, const std::string& value) {
-  if (!entry_ || spec.FieldNo <= 0) return;
-  std::vector<std::string> list;
-  if (entry_->Locate("EntryNo", {spec.FieldNo})) list = SplitXmlEntryLines(ImportCellText(*entry_, "Data"));
-  if (writtenEntries_.insert(spec.FieldNo).second && !spec.Append) list.clear();
-  ConvertDTXValue(spec, value, list);
-  SetEntryFieldLines(*entry_, spec.FieldNo, list, true);
-  for (const std::string& copy : spec.CopyTo) {
-    const std::size_t dot = copy.find('.');
-    const std::string target = copy.substr(0, dot);
-    const bool raw = dot != std::string::npos && copy.substr(dot + 1) == "C";
-    int number = 0;
-    try {
-      number = target.size() >= 2 ? std::stoi(target.substr(1)) : 0;
-    } catch (...) {
-      number = 0;
-    }
-    if (number == 0) continue;
-    const std::string text = raw ? value : JoinXmlLines(list);
-    if (target[0] == 'E')
-      SetEntryFieldText(*entry_, number, text, true);
-    else if (DtxBodyKindIndex(target[0]) >= 0)
-      headerCopies_[{target[0], number}] = text;
-  }
-}
-
-XmlBodyColumn& XmlTreeImport::BodyColumn(char kind, int fieldNo) {
-  for (XmlBodyColumn& column : columns_)
-    if (column.Kind == kind && column.FieldNo == fieldNo) return column;
-  XmlBodyColumn column{kind, fieldNo, {{}}, ""};
-  const auto copy = headerCopies_.find({kind, fieldNo});
-  if (copy != headerCopies_.end()) column.Rows[0] = SplitXmlEntryLines(copy->second);
-  columns_.push_back(std::move(column));
-  return columns_.back();
-}
-
-void XmlTreeImport::StoreDTXBodyValue(const TDTXFormatRec& spec, const std::string& value) {
-  const char kind = spec.Kind[0];
-  std::vector<std::string> row;
-  {
-    XmlBodyColumn& column = BodyColumn(kind, spec.FieldNo);
-    column.DataType = spec.DataType;
-    ConvertDTXValue(spec, value, column.Rows.back());
-    row = column.Rows.back();
-  }
-  for (const std::string& copy : spec.CopyTo) {
-    const std::size_t dot = copy.find('.');
-    const std::string target = copy.substr(0, dot);
-    if (target.size() < 2 || DtxBodyKindIndex(target[0]) < 0) continue;
-    int number = 0;
-    try {
-      number = std::stoi(target.substr(1));
-    } catch (...) {
-      continue;
-    }
-    const bool raw = dot != std::string::npos && copy.substr(dot + 1) == "C";
-    BodyColumn(target[0], number).Rows.back() = raw ? std::vector<std::string>{value} : row;
-  }
-}
-
-void XmlTreeImport::FormatColumnLines(const XmlBodyColumn& column, std::vector<std::string>& lines) {
-  const auto found = definitions_.find({column.Kind, column.FieldNo});
-  if (found == definitions_.end()) return;
-  const XmlFieldDefinition& definition = found->second;
-  for (std::string& line : lines) {
-    const int width = definition.FieldLength;
-    const int length = static_cast<int>(line.size());
-    if ((definition.Attribute == "T" || definition.Attribute == "A") && length < width)
-      line = std::string(width - length, ' ') + line;
-    else if (definition.Attribute == "C" && length < width)
-      line = std::string((width - length) / 2, ' ') + line;
-  }
-}
-
-void XmlTreeImport::FlushBodyRows() {
-  for (const auto& [key, text] : headerCopies_) BodyColumn(key.first, key.second);
-  for (std::size_t pass = 0;; ++pass) {
-    bool anyRow = false;
-    // The records this pass appends, per kind: field number to line.
-    std::map<char, std::vector<std::map<int, std::string>>> records;
-    for (XmlBodyColumn& column : columns_) {
-      if (column.FieldNo == 0 || pass >= column.Rows.size()) continue;
-      anyRow = true;
-      std::vector<std::string> lines = column.Rows[pass];
-      FormatColumnLines(column, lines);
-      auto& kindRecords = records[column.Kind];
-      for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (kindRecords.size() <= i) kindRecords.emplace_back();
-        kindRecords[i][column.FieldNo] = lines[i];
-      }
-    }
-    if (!anyRow) return;
-    for (auto& [kind, kindRecords] : records) {
-      Table* table = bodies_[kind].get();
-      if (table == nullptr || kindRecords.empty()) continue;
-      for (const TSaveFixStrRec& fix : tree_.FixBody[DtxBodyKindIndex(kind)])
-        kindRecords[0].emplace(fix.FieldNo, fix.Text);
-      for (const auto& record : kindRecords) {
-        table->Append();
-        for (const auto& [fieldNo, text] : record) SetImportCell(*table, "F" + std::to_string(fieldNo), text);
-        try {
-          table->Post();
-        } catch (...) {
-          table->Cancel();
-        }
-      }
-    }
-  }
-}
-
-}  // namespace
 }  // namespace xmlimport
 
 bool LoadDTXTree(ImportContext& context, const std::string& dataFile, const std::string& dtxFile,

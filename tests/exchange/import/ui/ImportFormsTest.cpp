@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -131,6 +132,32 @@ TEST_F(ImportFormTest, ChecksAndMultiFileTypesStopBeforeSaving) {
   EXPECT_NE(ui->Texts()[0].find("MISSING.TXT] 不存在"), std::string::npos);
   EXPECT_NE(ui->Texts()[1].find("L 或 CL"), std::string::npos);
   EXPECT_TRUE(saved.empty());
+}
+
+// OK and its "&O" twin leave the window after a finished import, and keep it
+// open after a failed one with the progress bars put away.
+TEST_F(ImportFormTest, AFinishedImportClosesTheWindow) {
+  AddTable("::TYPE::X\r\n::ITEM::\r\n2,1,5,A\r\n::END::\r\n");
+  const std::string source = WriteFile("IN.TXT", "AB\r\n");
+  Global.CanUpdate = true;
+  Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)].ReadOnlySetting = false;
+  for (const char* button : {"OKBtn", "OBtn"}) {
+    SCOPED_TRACE(button);
+    saved.clear();
+    TImportTXDataFrm form;
+    form.show();
+    auto* sources = form.findChild<QComboBox*>("TXDataCBox");
+    sources->setEditText(QtFromBig5(Folder() + "MISSING.TXT"));
+    form.findChild<QPushButton*>(button)->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.findChild<QProgressBar*>("EPBar")->isHidden());
+    EXPECT_FALSE(form.findChild<QCheckBox*>("EmptyECBox")->isHidden());
+    sources->setEditText(QtFromBig5(source));
+    form.findChild<QPushButton*>(button)->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(saved.size(), 1u);
+  }
 }
 
 TEST_F(ImportFormTest, SeaOrAirReturnsItsChoiceAndCancelNone) {

@@ -120,17 +120,67 @@ TEST(DtxTreeTest, AnEndTagBelowTheRootMustCloseItsElementAndTheLineIsNamed) {
   EXPECT_EQ(big5.Root().Children[0]->Items[0].Format.Exclude, "許||"_b5);
 }
 
-TEST(DtxTreeTest, KeywordsAndTypesNotYetReadAreRefusedWithTheirLine) {
-  for (const char* line : {"::BeginDefine::Kind", "::3B18::A::B::C::D::E", "::IF::ORDER::TYPE::SALE"}) {
-    DTXTree tree;
-    std::string error;
-    EXPECT_FALSE(tree.ParseDTXTemplateLines({"<!--", line, "-->", "<Doc/>"}, error)) << line;
-    EXPECT_NE(error.find("DTX 格式第 2 行錯誤！"_b5), std::string::npos) << error;
-    EXPECT_NE(error.find(line), std::string::npos) << error;
-  }
+TEST(DtxTreeTest, ReadDataDefineAttachmentAndConditionKeywords) {
+  const std::vector<std::string> lines = {
+      "<!--",
+      "::ReadData::E1::E2::/::3",
+      "::ReadData::E3::E4::\"a :: b\"::0::yyyymmdd::yyyy/mm/dd",
+      "::ReadData::X1::E4::/",  // no entry: ignored
+      "::BeginDefine::Kind::R",
+      "A, E5,L",
+      "B, I2,N",
+      "no comma here",
+      "::EndDefine::",
+      "C, E6,L",  // after the block: not an item
+      "::3B18::Doc::Type::Name::Body::ZIP",
+      "::IF::order::type::SALE",
+      "-->",
+      "<Doc/>",
+  };
   DTXTree tree;
   std::string error;
-  EXPECT_FALSE(tree.ParseDTXTemplateLines({"<Doc>", "<A>E1,F,,,,{B}</A>", "</Doc>"}, error));
+  ASSERT_TRUE(tree.ParseDTXTemplateLines(lines, error)) << error;
+  ASSERT_EQ(tree.ReadDataTags.size(), 2u);
+  EXPECT_EQ(tree.ReadDataTags[0].SourceEntry, 1);
+  EXPECT_EQ(tree.ReadDataTags[0].TargetEntry, 2);
+  EXPECT_EQ(tree.ReadDataTags[0].Separator, "/");
+  EXPECT_EQ(tree.ReadDataTags[0].Length, 3);
+  EXPECT_EQ(tree.ReadDataTags[1].Separator, "a :: b");
+  EXPECT_EQ(tree.ReadDataTags[1].InPattern, "yyyymmdd");
+  EXPECT_EQ(tree.ReadDataTags[1].OutPattern, "yyyy/mm/dd");
+  ASSERT_EQ(tree.Defines.size(), 1u);
+  EXPECT_TRUE(tree.Defines[0].Reverse);
+  ASSERT_EQ(tree.Defines[0].Items.size(), 2u);
+  EXPECT_EQ(tree.Defines[0].Items[1].Key, "B");
+  EXPECT_EQ(tree.Defines[0].Items[1].Format.Kind, "I");
+  EXPECT_EQ(tree.Defines[0].Items[1].Format.DataType, "N");
+  EXPECT_EQ(tree.AttachmentState, 1);
+  EXPECT_EQ(tree.Attachment.ContainerElement, "DOC");
+  EXPECT_EQ(tree.Attachment.TestValue, "ZIP");
+  EXPECT_EQ(tree.Condition.ScopeElement, "ORDER");
+  EXPECT_EQ(tree.Condition.Value, "SALE");
+
+  // A part shorter than two characters leaves the attachment off.
+  DTXTree shortPart;
+  ASSERT_TRUE(
+      shortPart.ParseDTXTemplateLines({"<!--", "::3B18::Doc::T::Name::Body::ZIP", "-->", "<Doc/>"}, error));
+  EXPECT_EQ(shortPart.AttachmentState, 0);
+  // A second table starts from none of the first one's keywords.
+  tree.InitDTXTree();
+  EXPECT_TRUE(tree.Defines.empty() && tree.ReadDataTags.empty() && tree.Condition.Value.empty());
+  EXPECT_EQ(tree.AttachmentState, 0);
+}
+
+TEST(DtxTreeTest, CommentsAfterTheFirstTagStayWithTheElementTheyStandBefore) {
+  const std::vector<std::string> lines = {"<Doc>",     "<!-- head -->", "<A>E1,L</A>", "* star line",  "<!--",
+                                          "two lines", "-->",           "</Doc>",      "<!-- tail -->"};
+  DTXTree tree;
+  std::string error;
+  ASSERT_TRUE(tree.ParseDTXTemplateLines(lines, error)) << error;
+  ASSERT_EQ(tree.Root().Children.size(), 1u);
+  EXPECT_EQ(tree.Root().Children[0]->Comments, std::vector<std::string>{"<!-- head -->"});
+  EXPECT_EQ(tree.Root().EndComments, (std::vector<std::string>{"* star line", "<!--", "two lines", "-->"}));
+  EXPECT_EQ(tree.TrailingLines, std::vector<std::string>{"<!-- tail -->"});
 }
 
 }  // namespace

@@ -2,11 +2,17 @@
 // through the dispatcher into header entries and item rows, and the runs a
 // data file or a conversion table stops.
 #include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
 
 #include "common/Global.h"
+#include "common/files/Base64.h"
 #include "exchange/import/ImportTestSupport.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/xml/XmlDataImport.h"
+#include "platform/db/Table.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/text/TextCodec.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
@@ -112,6 +118,175 @@ TEST_F(XmlDataImportTest, ALoopOpensARowPerElementAndCarriesItsColumns) {
   std::string message;
   ASSERT_TRUE(Load(xml, dtx, message)) << message;
   EXPECT_EQ(test::FirstColumns(Folder(), "Item"), (std::vector<std::string>{"7|a|", "7|b|", "8|c|"}));
+}
+
+TEST_F(XmlDataImportTest, ReadDataDefineBlocksAndComposedValues) {
+  const std::string dtx =
+      "<!--\r\n::Type::V\r\n::ReadData::E1::E2::/::3\r\n"
+      "::ReadData::E1::E8::\"at \"::0::yyyymmdd::yyyy/mm/dd\r\n"
+      "::BeginDefine::Kind\r\nA, E5,L\r\nB, E6,L\r\n::EndDefine::\r\n"
+      "::BeginDefine::Rev::R\r\nX, E7,L\r\n::EndDefine::\r\n-->\r\n"
+      "<Order>\r\n<Ref>E1,L</Ref>\r\n"
+      "<Addr>E3,F,,,,{S}-{C}<S>{S},L</S><C>{C},L</C></Addr>\r\n"
+      "<Kind>Kind,Define</Kind><Val>Kind,Data</Val>\r\n"
+      "<RVal>Rev,Data</RVal><RKey>Rev,Define</RKey>\r\n</Order>\r\n";
+  const std::string xml =
+      "<Order><Ref>AB/CDEF||made at 20240115</Ref><Addr><S>Main St</S><C>taipei</C></Addr>"
+      "<Kind>B</Kind><Val>picked</Val><RVal>stored</RVal><RKey>X</RKey></Order>";
+  std::string message;
+  ASSERT_TRUE(Load(xml, dtx, message)) << message;
+  EXPECT_EQ(test::EntryData(Folder(), 2), "CDE\r\n");  // after "/", three characters
+  EXPECT_EQ(test::EntryData(Folder(), 8), "2024/01/15\r\n");
+  EXPECT_EQ(test::EntryData(Folder(), 3), "Main St-taipei\r\n");
+  EXPECT_EQ(test::EntryData(Folder(), 5), "<none>");  // the key picked B
+  EXPECT_EQ(test::EntryData(Folder(), 6), "picked\r\n");
+  EXPECT_EQ(test::EntryData(Folder(), 7), "stored\r\n");  // a reverse block: data first
+}
+
+TEST_F(XmlDataImportTest, AConditionSwitchesReadingAndSlotsFollowTheRowsOwnLines) {
+  const std::string dtx =
+      "<!--\r\n::Type::V\r\n::IF::Order::Type::SALE\r\n::BeginBody::Item\r\n-->\r\n"
+      "<Doc><Order>E4,L<Type></Type><No>E1,L</No>"
+      "<Item><Name>I2,L</Name><Note>I2,LA2</Note><Extra>I2,LA1</Extra></Item></Order>"
+      "<Tail>E3,L</Tail></Doc>\r\n";
+  const std::string xml =
+      "<Doc><Order>own<Type>BUY</Type><No>1</No></Order>"
+      "<Order><Type>SALE</Type><No>2</No><Item><Note>s2</Note><Name>n</Name><Extra>s1</Extra></Item>"
+      "</Order><Tail>t</Tail></Doc>";
+  std::string message;
+  ASSERT_TRUE(Load(xml, dtx, message)) << message;
+  EXPECT_EQ(test::EntryData(Folder(), 4), "own\r\n");  // the scope element's own text
+  EXPECT_EQ(test::EntryData(Folder(), 1), "2\r\n");
+  EXPECT_EQ(test::EntryData(Folder(), 3), "t\r\n");  // read again after the scope
+  EXPECT_EQ(test::FirstColumns(Folder(), "Item"), (std::vector<std::string>{"|n|", "|s1|", "|s2|"}));
+}
+
+TEST_F(XmlDataImportTest, NumbersWithUnitsAreLaidOutByTheFieldDefinition) {
+  {
+    Table cb22d("CB22D", Folder());
+    cb22d.Open();
+    ASSERT_TRUE(cb22d.Locate("FieldNo", {3}));
+    cb22d.Edit();
+    cb22d.FieldByName("Attribute").SetAsString("R");
+    cb22d.FieldByName("UnitLength").SetAsInteger(3);
+    cb22d.FieldByName("UnitPosition").SetAsString("R");
+    cb22d.FieldByName("DefaultUnit").SetAsString("PCS");
+    cb22d.Post();
+  }
+  const std::string dtx =
+      "<!--\r\n::Type::V\r\n::BeginBody::Item\r\n-->\r\n<Doc><Item><Qty>I3,A</Qty></Item></Doc>\r\n";
+  std::string message;
+  ASSERT_TRUE(Load("<Doc><Item><Qty>12 KGS</Qty><Qty>#5</Qty></Item></Doc>", dtx, message)) << message;
+  // The unit in its own three places after the number; a mark just before
+  // the number; no unit given: the default one.
+  EXPECT_EQ(test::FirstColumns(Folder(), "Item"), (std::vector<std::string>{"||     12KGS", "||     #5PCS"}));
+}
+
+TEST_F(XmlDataImportTest, APackingLineWithTheItemsFirstFieldIsMarkedAsANewItem) {
+  test::CreateBodyTable(Folder(), "Packing", "P", {{5}, {10}, {10}});
+  Global.Roles.PK[0] = "F1";
+  Global.Roles.PK[1] = "F2";
+  const std::string dtx =
+      "<!--\r\n::Type::V\r\n::BeginBody::Box\r\n-->\r\n"
+      "<Doc><Box><No>P1,L</No><Marks>P2,A</Marks><Size>P3,A</Size></Box></Doc>\r\n";
+  std::string message;
+  ASSERT_TRUE(
+      Load("<Doc><Box><Marks>A</Marks></Box><Box><No>7</No><Marks>B</Marks></Box>"
+           "<Box><Size>10</Size></Box></Doc>",
+           dtx, message))
+      << message;
+  EXPECT_EQ(test::FirstColumns(Folder(), "Packing"), (std::vector<std::string>{"N|A|", "7|B|", "||10"}));
+}
+
+TEST_F(XmlDataImportTest, RepeatedEntriesNumbersDatesAndWrappedColumns) {
+  const std::string dtx =
+      "<!--\r\n::Type::V\r\n::DateFormat::yyyymmdd\r\n::FixEntry::E4::OLD\r\n::FixEntry::E5::OLD\r\n"
+      "::BeginBody::Item\r\n-->\r\n<Doc>\r\n<Line>E1,L</Line>\r\n<Line>E1,L</Line>\r\n"
+      "<Num>E2,N</Num>\r\n<Again>E2,N</Again>\r\n<Keep>E3,N</Keep>\r\n<Replace>E3,NP</Replace>\r\n"
+      "<Day>E4,DA,,,,yyyy/mm/dd</Day>\r\n<Cleared>E5,D</Cleared>\r\n"
+      "<Item><Desc>I2,W,10</Desc></Item>\r\n</Doc>\r\n";
+  const std::string xml =
+      "<Doc><Line>a</Line><Line>b</Line><Num>5</Num><Again>7</Again><Keep>5</Keep><Replace>7</Replace>"
+      "<Day>not a date</Day><Cleared>not a date</Cleared><Item><Desc>abcdef ghijkl</Desc></Item></Doc>";
+  std::string message;
+  ASSERT_TRUE(Load(xml, dtx, message)) << message;
+  const struct {
+    int Entry;
+    const char* Data;
+  } entries[] = {
+      {1, "a\r\nb\r\n"},  // two Line nodes, one for each element in turn
+      {2, "5\r\n"},       // a number already there stays
+      {3, "7\r\n"},       // unless the spec replaces it
+      {4, "OLD\r\n"},     // a date that does not parse leaves an added-to entry as it was
+      {5, ""},            // while the first write of an entry empties it
+  };
+  for (const auto& e : entries) EXPECT_EQ(test::EntryData(Folder(), e.Entry), e.Data) << e.Entry;
+  EXPECT_EQ(test::FirstColumns(Folder(), "Item"), (std::vector<std::string>{"|abcdef|", "|ghijkl|"}));
+
+  // A third Line has no node of its own.
+  EXPECT_FALSE(Load("<Doc><Line>a</Line><Line>b</Line><Line>c</Line></Doc>", dtx, message));
+  EXPECT_NE(message.find("<Line>c</Line>"), std::string::npos) << message;
+}
+
+TEST_F(XmlDataImportTest, AUtf16DataFileReadsAsItsText) {
+  const std::string dtx = "<!--\r\n::Type::V\r\n::Language::UTF-16\r\n-->\r\n<Doc><A>E1,L</A></Doc>\r\n";
+  std::u16string wide = u"\uFEFF<Doc><A>\u7A05 one</A></Doc>";
+  std::string bytes;
+  for (char16_t c : wide) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
+  }
+  std::string message;
+  ASSERT_TRUE(Load(bytes, dtx, message)) << message;
+  EXPECT_EQ(test::EntryData(Folder(), 1), "稅 one\r\n"_b5);
+}
+
+class XmlAttachmentTest : public XmlDataImportTest {
+ protected:
+  // A data file carrying a zip of one file as Base64 under the given name.
+  std::string DataWithAttachment(const std::string& name) {
+    const std::string zipPath = Folder() + "/made.zip";
+    int error = 0;
+    zip_t* zip = zip_open(zipPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    static const std::string kContent = "attached";
+    zip_file_add(zip, "inner.txt", zip_source_buffer(zip, kContent.data(), kContent.size(), 0), 0);
+    zip_close(zip);
+    std::string bytes;
+    ReadWholeFile(zipPath, bytes);
+    std::filesystem::remove(zipPath);
+    std::string base64 = EncodeBase64(bytes);
+    base64.insert(8, "\n");  // a line break inside the text
+    return "<Doc><Att><Kind>ZIP</Kind><Name>" + name + "</Name><Body>" + base64 + "</Body></Att></Doc>";
+  }
+  const std::string dtx_ =
+      "<!--\r\n::Type::V\r\n::3B18::Att::Kind::Name::Body::ZIP\r\n-->\r\n"
+      "<Doc><Att><Kind></Kind><Name></Name><Body></Body></Att></Doc>\r\n";
+};
+
+TEST_F(XmlAttachmentTest, TheAttachmentIsUnpackedBesideTheDataFile) {
+  std::string message;
+  ASSERT_TRUE(Load(DataWithAttachment("a.zip"), dtx_, message)) << message;
+  std::string content;
+  ASSERT_TRUE(ReadWholeFile(Folder() + "/inner.txt", content));
+  EXPECT_EQ(content, "attached");
+  EXPECT_FALSE(std::filesystem::exists(Folder() + "/a.zip"));
+  // A second run asks before it replaces the file; No keeps it.
+  WriteFile("inner.txt", "mine");
+  ui->Answer(mrNo);
+  ASSERT_TRUE(Load(DataWithAttachment("a.zip"), dtx_, message)) << message;
+  ReadWholeFile(Folder() + "/inner.txt", content);
+  EXPECT_EQ(content, "mine");
+}
+
+TEST_F(XmlAttachmentTest, ANameWithAFolderOrNoNameIsRefused) {
+  for (const std::string name : {"../x", "/tmp/abs.zip", "sub\\x.zip", "C:x.zip", ""}) {
+    std::string message;
+    EXPECT_FALSE(Load(DataWithAttachment(name), dtx_, message)) << name;
+    const std::string expected = name.empty() ? "找不到附加檔的檔名無法匯出！"_b5 : "不可含有資料夾"_b5;
+    EXPECT_NE(message.find(expected), std::string::npos) << message;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Folder() + "/inner.txt"));
+  EXPECT_FALSE(std::filesystem::exists(Folder() + "/../x"));
 }
 
 }  // namespace

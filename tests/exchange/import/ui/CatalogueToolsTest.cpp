@@ -1,0 +1,110 @@
+// The catalogue's tools: the XML buttons that follow the row's extension,
+// the tree editor refused without a file, and the folder rename dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <functional>
+
+#include "common/Global.h"
+#include "common/OpenDialog.h"
+#include "common/SaveDialog.h"
+#include "common/db/FieldChecks.h"
+#include "exchange/import/dispatch/TransferCatalogue.h"
+#include "exchange/import/ui/ChangeDirNameFrm.h"
+#include "exchange/import/ui/EditDTXFrm.h"
+#include "platform/db/Catalogue.h"
+#include "platform/system/AtomicFile.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
+#include "support/DbTestSupport.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+class CatalogueToolsTest : public test::MainDatabaseTest {
+ protected:
+  void SetUp() override {
+    MainDatabaseTest::SetUp();
+    db->CreateTable(*TableCatalogue().Find("Transfer"));
+    Global.CanAgent = true;
+    std::string error;
+    ASSERT_TRUE(SaveTransferRow({"ME", "ORDERS", "/t/order.dtx", "xml", "/data/in"}, "", "", error)) << error;
+    ASSERT_TRUE(SaveTransferRow({"ME", "TEXT", "/t/text.dtx", "TXT", "/data/in"}, "", "", error)) << error;
+  }
+  static void Select(TEditDTXFrm& form, int row) {
+    form.findChild<QTableWidget*>("TransferDBGrid")->setCurrentCell(row, 1);
+  }
+};
+
+TEST_F(CatalogueToolsTest, TheXmlButtonsShowForXmlRowsAndTheTreeEditorNeedsAFile) {
+  TEditDTXFrm form;
+  auto* editXml = form.findChild<QPushButton*>("EditXMLSBtn");
+  auto* previewXml = form.findChild<QPushButton*>("PreviewXMLSBtn");
+  Select(form, 0);
+  EXPECT_FALSE(editXml->isHidden());
+  EXPECT_FALSE(previewXml->isHidden());
+  Select(form, 1);
+  EXPECT_TRUE(editXml->isHidden());
+  EXPECT_TRUE(previewXml->isHidden());
+  Select(form, 0);
+  form.EditXMLSBtnClick();
+  EXPECT_EQ(ui->Texts().back(), "檔案 [/t/order.dtx] 不存在 !");
+  form.findChild<QLineEdit*>("FilePathEdit")->clear();
+  form.EditXMLSBtnClick();
+  EXPECT_EQ(ui->Texts().back(), "沒有設定檔案名稱 !");
+}
+
+TEST_F(CatalogueToolsTest, TheDataFolderIsRenamedThroughTheDialogOnceBothNamesAreGiven) {
+  TEditDTXFrm form;
+  Select(form, 0);
+  QTimer::singleShot(0, [this] {
+    auto* rename = qobject_cast<TChangeDirNameFrm*>(QApplication::activeModalWidget());
+    ASSERT_NE(rename, nullptr);
+    EXPECT_EQ(Big5FromQt(rename->findChild<QLineEdit*>("OldDirEdit")->text()), "/data/in");
+    rename->findChild<QLineEdit*>("NewDirEdit")->clear();
+    rename->OkBtnClick();
+    EXPECT_EQ(ui->Texts().back(), "必須填入新資料夾名稱 !");
+    EXPECT_TRUE(rename->isVisible());
+    rename->findChild<QLineEdit*>("NewDirEdit")->setText(QStringLiteral("/data/new"));
+    rename->findChild<QPushButton*>("OkBtn")->click();
+  });
+  form.ChangeDataDirSBtnClick();
+  for (const TransferEntry& row : LoadTransferEntries())
+    EXPECT_EQ(row.DataPath, "/data/new") << row.ShortName;
+  EXPECT_EQ(Big5FromQt(form.findChild<QLineEdit*>("DataPathEdit")->text()), "/data/new");
+}
+
+TEST_F(CatalogueToolsTest, AnotherConversionTableIsCopiedIntoANewFileForTheRow) {
+  const std::string source = WriteFile("SAMPLE.DTX", "<Order><A>E1,L</A></Order>\r\n");
+  const std::string target = Folder() + "MINE.DTX";
+  InstallOpenDialog([&](const OpenDialogRequest& request) {
+    EXPECT_EQ(request.Title, "選擇來源的轉換表檔"_b5);
+    return OpenDialogAnswer{source};
+  });
+  InstallSaveDialog([&](const SaveDialogRequest&) { return target; });
+  std::string edited;
+  InstallEditTextFileDialog([&](EditTextFileRequest& request) {
+    edited = request.FileName;
+    return static_cast<int>(mrCancel);
+  });
+  TEditDTXFrm form;
+  Select(form, 0);
+  form.CopyFileBitBtnClick();
+  InstallOpenDialog(nullptr);
+  InstallSaveDialog(nullptr);
+  InstallEditTextFileDialog(nullptr);
+  std::string copied;
+  ASSERT_TRUE(ReadWholeFile(target, copied));
+  EXPECT_EQ(copied, "<Order><A>E1,L</A></Order>\r\n");
+  EXPECT_EQ(Big5FromQt(form.findChild<QLineEdit*>("FilePathEdit")->text()), target);
+  EXPECT_EQ(edited, target);  // the copy opens for editing
+}
+
+}  // namespace
+}  // namespace vyr
