@@ -55,6 +55,7 @@
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/sheet/SheetReader.h"
 #include "exchange/import/ui/EditDTXFrm.h"
+#include "exchange/import/ui/RefFileNameFrm.h"
 #include "exchange/import/xml/XmlDataImport.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "filemgr/ui/SecondaryFileManager.h"
@@ -213,6 +214,8 @@ void InstallProgramHooks() {
   InstallHalvarFilesForm();
   // Ctrl+F8, the editors and the single-window sender open the single-window reply window.
   InstallSingleWindowReplyWindow();
+  // A sheet import with a reference file asks for it in the catalogue's dialog.
+  InstallSheetReferenceDialog();
 }
 
 }  // namespace vyr

@@ -355,8 +355,7 @@ std::vector<CensusLine> ProgramHooks() {
       // SecondaryFileHooks
       WIRED(SecondaryFileHooks, OpenIntoSlot),
       // SheetReferenceHooks
-      LATER(SheetReferenceHooks, AskReferenceFile,
-            "the conversion-table catalogue and its dialogs: the reference-file dialog TRefFileNameFrm"),
+      WIRED(SheetReferenceHooks, AskReferenceFile),
   };
 }
 

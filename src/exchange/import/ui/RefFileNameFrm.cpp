@@ -11,6 +11,7 @@
 #include "common/datafile/DataFilePaths.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/text/Wording.h"
+#include "exchange/import/sheet/SheetSpecialLayouts.h"
 #include "exchange/import/ui/ImportControls.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -66,6 +67,12 @@ bool AskRefFileName(const std::string& filter, std::string& name, QWidget* paren
   if (form.exec() != QDialog::Accepted) return false;
   name = form.RefFileName();
   return true;
+}
+
+void InstallSheetReferenceDialog() {
+  HooksOf<SheetReferenceHooks>().Install(&SheetReferenceHooks::AskReferenceFile, [](std::string& name) {
+    return AskRefFileName("Excel 檔案(*.xls)|*.xls|CSV 檔案(*.csv)|*.csv"_b5, name);
+  });
 }
 
 }  // namespace vyr

@@ -29,4 +29,7 @@ class TRefFileNameFrm : public QDialog {
 // Shows the dialog; true with the name typed or chosen on OK.
 bool AskRefFileName(const std::string& filter, std::string& name, QWidget* parent = nullptr);
 
+// A sheet import that looks values up in a reference file asks for it here.
+void InstallSheetReferenceDialog();
+
 }  // namespace vyr
