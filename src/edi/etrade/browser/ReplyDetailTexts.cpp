@@ -108,4 +108,13 @@ std::string LookupCodeText(const std::string& table, const std::string& kind, co
   return FirstCodeText(byCode, text) ? text : std::string();
 }
 
+std::string FeeNoticeStatusWord(const std::string& currentCode) {
+  static const std::pair<const char*, const char*> words[] = {{"A", "申請"}, {"B", "受理"}, {"C", "補件"},
+                                                              {"D", "補正"}, {"M", "收費"}, {"Q", "檢疫"},
+                                                              {"X", "註銷"}};
+  for (const auto& [code, word] : words)
+    if (currentCode == code) return Utf8ToBig5(word);
+  return {};
+}
+
 }  // namespace vyr

@@ -14,6 +14,10 @@ std::string InspectionResultWord(const std::string& result);
 // "上午" for "A", "下午" for "P", else empty.
 std::string SamplingPeriodWord(const std::string& period);
 
+// The single-window fee notice's state (CurrentCode): "申請" "受理" "補件"
+// "補正" "收費" "檢疫" "註銷" for A B C D M Q X, else empty.
+std::string FeeNoticeStatusWord(const std::string& currentCode);
+
 // The cross-check reply (X802): the platform by its number, the change kind,
 // the way of transport, the direction and the item's release note.
 std::string CrossCheckPlatformText(const std::string& vanId);

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "common/dates/DateFormats.h"
+#include "common/messages/SingleWindowCodes.h"
 #include "edi/etrade/browser/ReplyDetailTexts.h"
 #include "edi/singlewindow/sender/SingleWindowAccounts.h"
 #include "platform/db/Catalogue.h"
@@ -122,6 +123,25 @@ const std::vector<KindSpec>& KindSpecs() {
        {},
        {{"DX6022nd", {}, {}, "`ItemNo`"}, {"DX6023rd", {}, {"ItemNo"}, "`ErrorCode`", 0}}},
       {"N903", "DX9031st", {}, {{"DX9032nd", {}, {}, "`ErrorCode`"}}},
+      {"N402",
+       "DX4021st",
+       {{"VYR111", "AppCode", "NX402_1Desc", "NX401"},
+        {"VYR04A", "Arrival", "NX402_3Desc"},
+        {"VYR104", "NameCode", "NX402_4Desc"}},
+       {{"DX4022nd", {}, {}, "`ItemNo`"}, {"DX4023rd", {}, {"ItemNo"}, "`ErrorCode`", 0}}},
+      {"N901",
+       "DX9011st",
+       {{"VYR111", "AppCode", "NX901_1Desc"}, {"VYR47", "AgencyID", "NX901_2Desc"}},
+       {{"DX9012nd", {}, {}, "`NameCode`"},
+        {"DX9013rd", {}, {}, "`ItemNo`"},
+        {"DX9014th", {}, {"ItemNo", "DOCItemNo"}, "`NameCode`", 1}}},
+      {"N902",
+       "DX9021st",
+       {{"VYR111", "AppCode", "NX902_1Desc"},
+        {"VYR47", "AgencyID", "NX902_2Desc"},
+        {"VYR113", "PeriodCode", "NX902_3Desc"},
+        {"VYR119", "NameCode", "NX902_4Desc"}},
+       {}},
       {"N102",
        "DX1021st",
        {{"VYR111", "AppCode", "NX102_1Desc", "NX101"}, {"VYR118", "ValidateCode", "NX102_2Desc", "NX101"}},
@@ -152,31 +172,14 @@ std::string FieldDisplayText(Field& field) {
   }
 }
 
-// The CName of a reference table's code (of the type when given); empty
-// when there is none or the table cannot be read. Only catalogued tables are
-// named in the statement.
-std::string ReferenceCodeName(const std::string& database, const std::string& table, const char* type,
-                              const std::string& code) {
-  if (!TableCatalogue().Find(table)) return {};
-  try {
-    Query query(database);
-    query.SetSQL("Select `CName` From `" + table + "` Where `Code` = :Code" +
-                 (type ? " and `Type` = :Type" : ""));
-    query.ParamByName("Code").SetAsString(code);
-    if (type) query.ParamByName("Type").SetAsString(type);
-    query.Open();
-    return query.IsEmpty() ? std::string() : query.Fields(0).AsString();
-  } catch (const DbError&) {
-    return {};
-  }
-}
-
 void JoinCodeTexts(const std::string& database, ReplyRecord& record, const std::vector<CodeJoin>& joins) {
   for (const CodeJoin& join : joins) {
     const std::string name = join.As ? join.As : std::string(join.Table) + "Desc";
     const std::string code = RecordText(record, join.Column);
     if (code.empty())
       record[name].clear();
+    else if (std::string(join.Table) == "VYR111" && !join.Type && code == "IF")
+      record[name] = "衛生福利部食品藥物管理署"_b5;
     else if (std::string(join.Table).rfind("VYR", 0) == 0 && std::string(join.Table) != "VYR47")
       record[name] = ReferenceCodeName(database, join.Table, join.Type, code);
     else
@@ -218,13 +221,20 @@ std::string RejectionWord(const std::string& nameCode) {
   return nameCode;
 }
 
-void DeriveMainTexts(const std::string& kind, ReplyRecord& main) {
+void DeriveMainTexts(const std::string& database, const std::string& kind, ReplyRecord& main) {
   auto text = [&main](const char* column) { return RecordText(main, column); };
   JoinContent(main);
   if (kind == "N302" || kind == "A302" || kind == "N602")
     main[kResultWord] = InspectionResultWord(text("NameCode"));
   if (kind == "D302") main[kResultWord] = RejectionWord(text("NameCode"));
   if (kind == "N102") main[kResultWord] = text("NameCode") == "Y" ? "合格"_b5 : "不合格(含已失效)"_b5;
+  if (kind == "N902") main[kCurrentWord] = FeeNoticeStatusWord(text("CurrentCode"));
+  if (kind == "N402") {
+    // The accepting office: the quarantine offices first, then the agencies.
+    std::string office = ReferenceCodeName(database, "VYR48", nullptr, text("ContactID"));
+    if (office.empty()) office = LookupCodeText("VYR47", "", text("ContactID"));
+    main[kAuthorityName] = office;
+  }
   if (kind == "X102") main[kResultWord] = CertificateResultWord(text("Result"));
   if (kind == "X302" || kind == "X602") main[kResultWord] = InspectionResultWord(text("Result"));
   if (kind == "X302" || kind == "X602" || kind == "X901" || kind == "901A" || kind == "902A")
@@ -254,11 +264,52 @@ void DeriveLineTexts(const std::string& table, std::vector<ReplyRecord>& rows) {
   }
 }
 
+// The agency notice's statuses named by the agency's kind of reply (the
+// item statuses without the application), and their count over every reply
+// of the message.
+void DeriveNoticeStatuses(const std::string& database, ReplyDetailView& view, const std::string& msgId) {
+  const std::string agency = RecordText(view.Main, "AgencyID");
+  const std::string appCode = RecordText(view.Main, "AppCode");
+  for (std::size_t line = 0; line < view.Lines.size(); ++line)
+    for (ReplyRecord& row : view.Lines[line].Rows)
+      if (row.count("NameCode"))
+        row[kStatusWord] = ReplyStatusText(database, agency, RecordText(row, "NameCode"),
+                                           view.Lines[line].Table == "DX9012nd" ? appCode : std::string());
+  Query query(database);
+  query.SetSQL("Select Count(*) From `DX9012nd` Where `MsgID` = :MsgID");
+  query.ParamByName("MsgID").SetAsString(msgId);
+  query.Open();
+  const int count = query.Fields(0).AsInteger();
+  view.Main[kStatusCount] = count > 0 ? "(共 "_b5 + std::to_string(count) + " 條)"_b5 : "(沒有資料)"_b5;
+}
+
 }  // namespace
+
+std::string ReplyStatusText(const std::string& database, const std::string& agency, const std::string& status,
+                            const std::string& appCode) {
+  return ReferenceCodeName(database, "VYR112", DocCodeToReplyKind(agency, appCode).c_str(), status);
+}
 
 std::string RecordText(const ReplyRecord& record, const std::string& column) {
   const auto found = record.find(column);
   return found == record.end() ? std::string() : found->second;
+}
+
+// Only catalogued tables are named in the statement.
+std::string ReferenceCodeName(const std::string& database, const std::string& table, const char* type,
+                              const std::string& code) {
+  if (!TableCatalogue().Find(table)) return {};
+  try {
+    Query query(database);
+    query.SetSQL("Select `CName` From `" + table + "` Where `Code` = :Code" +
+                 (type ? " and `Type` = :Type" : ""));
+    query.ParamByName("Code").SetAsString(code);
+    if (type) query.ParamByName("Type").SetAsString(type);
+    query.Open();
+    return query.IsEmpty() ? std::string() : query.Fields(0).AsString();
+  } catch (const DbError&) {
+    return {};
+  }
 }
 
 bool HasReplyDetail(const std::string& kind) { return kind == "VSO2" || FindKindSpec(kind) != nullptr; }
@@ -281,13 +332,14 @@ ReplyDetailView ReadReplyDetail(const std::string& database, const std::string& 
     if (main.empty()) return view;
     view.HasMain = true;
     view.Main = std::move(main.front());
-    DeriveMainTexts(kind, view.Main);
+    DeriveMainTexts(database, kind, view.Main);
     for (std::size_t i = 0; i < spec->Lines.size(); ++i) {
       const LineSpec& line = spec->Lines[i];
       reading = line.Table;
       view.Lines[i].Rows = ReadReplyRows(database, line.Table, msgId, sno, line.Order, line.Joins);
       DeriveLineTexts(line.Table, view.Lines[i].Rows);
     }
+    if (kind == "N901") DeriveNoticeStatuses(database, view, msgId);
   } catch (const DbError& error) {
     view.Error = reading + ": " + error.what();
   }

@@ -27,6 +27,12 @@ inline constexpr const char* kAuthorityName = "AuthorityName";
 inline constexpr const char* kApplicationTypeName = "ApplicationTypeName";
 inline constexpr const char* kItemNote = "ItemNote";
 inline constexpr const char* kErrorName = "ErrorName";
+// The single-window notice's status word of a status row, and its count of
+// statuses over all replies of the message ("(共 n 條)" or "(沒有資料)").
+inline constexpr const char* kStatusWord = "StatusWord";
+// The fee notice's state word (CurrentCode).
+inline constexpr const char* kCurrentWord = "CurrentWord";
+inline constexpr const char* kStatusCount = "StatusCount";
 // A single-window row's content: Content1 followed by Content2.
 inline constexpr const char* kContent = "Content";
 
@@ -60,6 +66,16 @@ bool HasReplyDetail(const std::string& kind);
 // main one). The notices' memos (X901, 901A) are read by ReadNoticeReplyMemo.
 ReplyDetailView ReadReplyDetail(const std::string& database, const std::string& kind,
                                 const std::string& msgId, const std::string& sno);
+
+// The CName of a reference table's code (of the type when given); empty
+// when there is none or the table cannot be read.
+std::string ReferenceCodeName(const std::string& database, const std::string& table, const char* type,
+                              const std::string& code);
+
+// The CName of VYR112 for the status of the agency's kind of reply
+// (DocCodeToReplyKind of the agency and application).
+std::string ReplyStatusText(const std::string& database, const std::string& agency, const std::string& status,
+                            const std::string& appCode);
 
 // The rows of line table `line` that belong to the parent row (a row of the
 // table it follows; ignored when it follows the main row).

@@ -282,6 +282,7 @@ std::vector<ReplyPanelLayout> BuildLayouts() {
       inspection.Lines.push_back(PanelLines({{"代理人統編", {"AgentID", "AgentType"}}}).front());
     inspection.Grids = {PanelGrid("ItemGrid", 0, {{"項次", "ItemNo"}, {"說明", kContent}}),
                         PanelGrid("ErrorGrid", 1, {{"代碼", "ErrorCode"}})};
+    inspection.ItemMemo = true;
     layouts.push_back(inspection);
   }
 
@@ -335,7 +336,75 @@ std::vector<ReplyPanelLayout> BuildLayouts() {
                             {"代理人", {"AgentID", "AgentType"}}});
   nx602.Grids = {PanelGrid("ItemGrid", 0, {{"項次", "ItemNo"}, {"說明", kContent}}),
                  PanelGrid("ErrorGrid", 1, {{"代碼", "ErrorCode"}})};
+  nx602.ItemMemo = true;
   layouts.push_back(nx602);
+
+  ReplyPanelLayout nx402;
+  nx402.Kind = "N402";
+  nx402.Panel = "NX402";
+  nx402.Lines = PanelLines({{"訊息編號", {"MsgID"}},
+                            {"通知時間", {"IssueDate", "IssueTime"}},
+                            {"報單號碼", {"DeclNo"}},
+                            {"報關業者", {"BoxNo"}},
+                            {"申請業務", {"AppCode", "NX402_1Desc"}},
+                            {"受理單位", {"ContactID", kAuthorityName}},
+                            {"報關日期", {"DeclDate"}},
+                            {"收件編號", {"ProcessNo"}},
+                            {"運輸方式", {"Arrival", "NX402_3Desc"}},
+                            {"輸出入許可文件號碼", {"AddDOC"}},
+                            {"分割號碼", {"SplitID"}},
+                            {"代理人", {"AgentID", "AgentType"}},
+                            {"檢疫結果", {"NameCode", "NX402_4Desc"}}});
+  nx402.Grids = {PanelGrid("ItemGrid", 0, {{"項次", "ItemNo"}})};
+  nx402.ItemMemo = true;
+  layouts.push_back(nx402);
+
+  ReplyPanelLayout nx901;
+  nx901.Kind = "N901";
+  nx901.Panel = "NX901";
+  nx901.Tall = true;
+  nx901.Lines = PanelLines({{"報單號碼", {"DeclNo"}},
+                            {"原訊息編號", {"MsgID"}},
+                            {"申請人", {"AppID"}},
+                            {"通知時間", {"IssueDate", "IssueTime"}},
+                            {"報關業者", {"BoxNo", "AgentID"}},
+                            {"收件時間", {"AcceptDate", "AcceptTime"}},
+                            {"訊息功能", {"FunCode"}},
+                            {"收件編號", {"ProcessNo"}},
+                            {"申請業務", {"AppCode", "NX901_1Desc"}},
+                            {"備註", {"Remarks"}},
+                            {"輸出入許可證", {"AddDOC"}},
+                            {"核發機關", {"AgencyID", "ContactID", "NX901_2Desc"}},
+                            {"回應狀況說明", {kStatusCount}}});
+  nx901.Grids = {PanelGrid("StatusGrid", 0, {{"回應狀況", "NameCode"}, {"說明", kStatusWord}}),
+                 PanelGrid("ItemGrid", 1,
+                           {{"項次", "ItemNo"}, {"輸出入許可文件項次", "DOCItemNo"}, {"說明", kContent}})};
+  nx901.TextField = kContent;
+  nx901.ItemMemo = true;
+  layouts.push_back(nx901);
+
+  ReplyPanelLayout nx902;
+  nx902.Kind = "N902";
+  nx902.Panel = "NX902";
+  nx902.Tall = true;
+  nx902.Lines = PanelLines({{"訊息編號", {"MsgID"}},
+                            {"報單號碼", {"DeclNo"}},
+                            {"收件編號", {"ProcessNo"}},
+                            {"訊息功能", {"FunCode"}},
+                            {"收件時間", {"AcceptDate", "AcceptTime"}},
+                            {"申請業務", {"AppCode", "NX902_1Desc"}},
+                            {"通知時間", {"IssueDate", "IssueTime"}},
+                            {"簽審機關", {"AgencyID", "ContactID", "NX902_2Desc"}},
+                            {"報關業者", {"BoxNo", "AgentID"}},
+                            {"應繳費用", {"PaymentAmount"}},
+                            {"繳費號碼", {"ReferenceID"}},
+                            {"申請人", {"AppID"}},
+                            {"輸出入許可文件號碼", {"AddDOC"}},
+                            {"申辦現況", {"CurrentCode", kCurrentWord}},
+                            {"取樣時間", {"SamplingDate", "NX902_3Desc"}},
+                            {"通知代碼", {"NameCode", "NX902_4Desc"}}});
+  nx902.TextField = kContent;
+  layouts.push_back(nx902);
 
   ReplyPanelLayout nx903;
   nx903.Kind = "N903";

@@ -41,6 +41,9 @@ struct ReplyPanelLayout {
   bool NoticeMemo = false;     // the explanation memo and declaration-number box
   bool SupportButton = false;  // mails the message to the support desk
   bool FileButtons = false;    // the reply's XML and PDF files
+  // A memo under the grids composed for the current row of the first grid
+  // (ReplyItemMemos).
+  bool ItemMemo = false;
 };
 
 // The layout of the kind; nullptr for a kind without a panel.

@@ -16,6 +16,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/datafile/MasterFormCodes.h"
 #include "common/files/FileHelpers.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/system/ExternalPrograms.h"
@@ -23,9 +24,14 @@
 #include "edi/etrade/browser/AgencySites.h"
 #include "edi/etrade/browser/NoticeReplyMemo.h"
 #include "edi/etrade/browser/RemoteReplyBase.h"
+#include "edi/etrade/browser/ReplyItemMemos.h"
+#include "edi/etrade/browser/ReplyXmlFiles.h"
+#include "edi/etrade/browser/SingleWindowSupport.h"
 #include "edi/etrade/browser/SupportRequest.h"
 #include "edi/etrade/transport/XmlView.h"
 #include "edi/etrade/ui/XReaderFrm.h"
+#include "edi/singlewindow/messages/PlugInVersion.h"
+#include "edi/singlewindow/sender/SendFlow.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/text/render/QtText.h"
@@ -38,8 +44,9 @@ namespace {
 
 // The derived texts are worded for the user's locale; stored values are not.
 bool IsDerivedText(const std::string& field) {
-  for (const char* name : {kResultWord, kPeriodWord, kPlatformName, kFunctionWord, kTransportWord,
-                           kDirectionWord, kAuthorityName, kApplicationTypeName, kItemNote, kErrorName})
+  for (const char* name :
+       {kResultWord, kPeriodWord, kPlatformName, kFunctionWord, kTransportWord, kDirectionWord,
+        kAuthorityName, kApplicationTypeName, kItemNote, kErrorName, kStatusCount})
     if (field == name) return true;
   return false;
 }
@@ -59,6 +66,15 @@ bool ReplyPanelTablesExist(const std::string& kind) {
     return false;
   }
   return true;
+}
+
+// The single-window quarantine replies have a panel only while export
+// quarantine goes through the single window.
+bool QuarantineRepliesShown() {
+  DXSenderSetup setup;
+  setup.FI70 = GetFieldDefNo("FI70").DoIt;
+  setup.PlugInVersion = PlugInVersion();
+  return ExportQuarantineAsNX401(setup);
 }
 
 QLabel* KindLabel(const std::string& kind, QWidget* parent) {
@@ -103,7 +119,8 @@ void TXReaderFrm::ShowReplyDetail() {
   const ReplyPanelLayout* panel = nullptr;
   // The single-window certificate replies have a panel only while the
   // certificates go through the single window.
-  const bool switchedOff = onReply && history_[row].XMode == "N102" && !Global.UseNX101Origin;
+  const bool switchedOff = onReply && ((history_[row].XMode == "N102" && !Global.UseNX101Origin) ||
+                                       (history_[row].XMode == "N402" && !QuarantineRepliesShown()));
   if (onReply && !switchedOff && ReplyPanelTablesExist(history_[row].XMode)) {
     const ReplyHistoryRow& reply = history_[row];
     detail_ = ReadReplyDetail(ReplyBaseName(), reply.XMode, reply.MsgID, reply.SNo);
@@ -137,6 +154,7 @@ void TXReaderFrm::ShowNoticeMemo(const ReplyHistoryRow& reply) {
 void TXReaderFrm::ShowReplyPanel(const ReplyPanelLayout* panel) {
   auto* frame = findChild<QWidget*>("ReplyPanelFrame");
   panelGrids_.clear();
+  itemMemo_ = nullptr;
   delete panelHost_;
   panelHost_ = nullptr;
   if (!panel || !frame) return;
@@ -158,6 +176,16 @@ void TXReaderFrm::ShowReplyPanel(const ReplyPanelLayout* panel) {
   if (site.Found) webBtn->setToolTip(QtFromBig5(site.CName));
   connect(webBtn, &QPushButton::clicked, this, [this] { ConnectToGOVMenuItemClick(); });
   head->addWidget(webBtn);
+  // The reply as received, where the row names its file (the insurer's
+  // policy reply has its own buttons).
+  if (!panel->FileButtons) {
+    const bool formatError = detail_.Kind == "X903";
+    auto* xmlBtn = CaptionButton(panelHost_, "XMLFileSBtn", "XML", false);
+    xmlBtn->setToolTip(Caption("顯示回訊的原始 XML 檔"));
+    xmlBtn->setVisible(!RecordText(detail_.Main, formatError ? "XMLFile" : "XMLFileName").empty());
+    connect(xmlBtn, &QPushButton::clicked, this, [this] { ShowReplyXmlFile(); });
+    head->addWidget(xmlBtn);
+  }
   layout->addLayout(head);
 
   auto* fields = new QGridLayout;
@@ -189,6 +217,13 @@ void TXReaderFrm::ShowReplyPanel(const ReplyPanelLayout* panel) {
     const std::size_t index = panelGrids_.size();
     panelGrids_.push_back({grid, &gridLayout, {}});
     connect(grid, &QTableWidget::currentCellChanged, this, [this, index] { FollowPanelGrid(index); });
+  }
+  if (panel->ItemMemo) {
+    itemMemo_ = new QPlainTextEdit(panelHost_);
+    itemMemo_->setObjectName("ItemMemo");
+    itemMemo_->setReadOnly(true);
+    itemMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layout->addWidget(itemMemo_, 1);
   }
   for (std::size_t i = 0; i < panelGrids_.size(); ++i) {
     const int lineIndex = panelGrids_[i].Layout->Line;
@@ -257,6 +292,24 @@ void TXReaderFrm::FollowPanelGrid(std::size_t index) {
   if (index >= panelGrids_.size()) return;
   const PanelGridState& parent = panelGrids_[index];
   const int row = parent.Grid->currentRow();
+  // The memo under the items follows the first grid's current row.
+  if (itemMemo_ && index == 0 && detail_.Kind != "N901") {
+    const ReplyRecord item =
+        row >= 0 && row < static_cast<int>(parent.Rows.size()) ? parent.Rows[row] : ReplyRecord{};
+    QStringList texts;
+    for (const std::string& line : ItemErrorMemo(ReplyBaseName(), detail_, item)) texts << QtFromBig5(line);
+    itemMemo_->setPlainText(texts.join('\n'));
+    itemMemo_->moveCursor(QTextCursor::Start);
+  }
+  // The agency notice's memo lists the statuses of the current item.
+  if (itemMemo_ && detail_.Kind == "N901" && parent.Layout->Line == 1) {
+    const ReplyRecord item =
+        row >= 0 && row < static_cast<int>(parent.Rows.size()) ? parent.Rows[row] : ReplyRecord{};
+    QStringList texts;
+    for (const std::string& line : ItemStatusMemo(detail_, item)) texts << QtFromBig5(line);
+    itemMemo_->setPlainText(texts.join('\n'));
+    itemMemo_->moveCursor(QTextCursor::Start);
+  }
   for (std::size_t i = 0; i < panelGrids_.size(); ++i) {
     const int line = panelGrids_[i].Layout->Line;
     if (i == index || line >= static_cast<int>(detail_.Lines.size()) ||
@@ -272,7 +325,33 @@ void TXReaderFrm::FollowPanelGrid(std::size_t index) {
 void TXReaderFrm::FormatErrorHelpClick() {
   const int row = sendLogGrid_->currentRow();
   if (row < 0 || row >= static_cast<int>(listing_.Rows.size())) return;
-  HelpMeWithFormatError(ReplyBaseName(), listing_.Rows[row], RecordText(detail_.Main, "XMLFile"));
+  // The single window's notices keep the name of their file only: it is
+  // found in the XML input folder with the message's other replies.
+  if (SingleWindow())
+    HelpMeWithSingleWindowError(ReplyBaseName(), listing_.Rows[row]);
+  else
+    HelpMeWithFormatError(ReplyBaseName(), listing_.Rows[row], RecordText(detail_.Main, "XMLFile"));
+}
+
+void TXReaderFrm::ShowReplyXmlFile() {
+  const bool formatError = detail_.Kind == "X903";
+  const std::string name = RecordText(detail_.Main, formatError ? "XMLFile" : "XMLFileName");
+  if (name.empty()) {
+    ShowMessageBox("沒有 XML 回訊檔 !"_b5, mtWarning, mbOK);
+    return;
+  }
+  const std::string file = ReplyXmlFilePath(
+      formatError ? std::string() : RecordText(detail_.Main, "XMLFilePath"), name, formatError);
+  if (!LocalFileExists(file)) {
+    ShowMessageBox("找不到 XML 回訊檔 !"_b5 + "\n" + file, mtWarning, mbOK);
+    return;
+  }
+  XmlViewRequest request;
+  request.File = file;
+  request.ViewOnly = true;
+  // The single window's replies name the operator who read them in.
+  if (detail_.Kind.rfind('X', 0) != 0) request.ReaderName = RecordText(detail_.Main, "OPName");
+  ShowXMLFile(request);
 }
 
 void TXReaderFrm::OpenPolicyFile(int which) {

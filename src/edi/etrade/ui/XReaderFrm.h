@@ -89,6 +89,8 @@ class TXReaderFrm : public QDialog {
   // The X903 panel's button: the message with the file of the format-error
   // reply shown, to the support desk.
   void FormatErrorHelpClick();
+  // Shows the current reply's XML file in the viewer, view only.
+  void ShowReplyXmlFile();
   ReplyListSettings Settings;
   // "連上各機關查詢網站": the agency page of the current message's kind in the
   // system's web browser; a log-in page without its log-in opens the sites
@@ -164,6 +166,8 @@ class TXReaderFrm : public QDialog {
   QPlainTextEdit* noticeMemo_ = nullptr;
   ReplyDetailView detail_;
   QWidget* panelHost_ = nullptr;
+  // The memo a panel composes under its items (nullptr when it has none).
+  QPlainTextEdit* itemMemo_ = nullptr;
   struct PanelGridState {
     QTableWidget* Grid = nullptr;
     const ReplyPanelGrid* Layout = nullptr;

@@ -18,6 +18,7 @@
 #include "edi/etrade/browser/SupportRequest.h"
 #include "edi/etrade/ui/SetXModeURLFrm.h"
 #include "edi/etrade/ui/XReaderFrm.h"
+#include "edi/singlewindow/sender/ReplyFolders.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/text/TextCodec.h"
@@ -66,6 +67,12 @@ void TXReaderFrm::BuildPopupMenu() {
   findChild<QAction*>("RemoteMenu")->setText(Caption("遠端的") + " " + QtFromBig5(alias));
   add("HelpMeMenuItem", "外寄檔案請求支援", QKeySequence(Qt::ALT | Qt::Key_F1),
       [this] { HelpMeMenuItemClick(); });
+  // The single window's XML folders are filed into their dated folders.
+  if (singleWindow_)
+    add("SplitXMLEDIInput", "分割 XMLEDI 資料夾", QKeySequence(), [] {
+      FileXMLEDIInputByDate(0);
+      FileXMLEDIOutputByDate(0);
+    });
   sendLogGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(sendLogGrid_, &QWidget::customContextMenuRequested, this,
           [this, menu](const QPoint& at) { menu->popup(sendLogGrid_->viewport()->mapToGlobal(at)); });

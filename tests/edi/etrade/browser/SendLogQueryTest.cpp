@@ -7,6 +7,7 @@
 #include "edi/etrade/browser/SendLogTexts.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
