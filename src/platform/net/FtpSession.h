@@ -40,6 +40,9 @@ class FtpSession {
   // -1 when the size cannot be had.
   std::int64_t Size(const std::string& remotePath);
   bool Delete(const std::string& remotePath);
+  // Renames in one exchange (RNFR and RNTO), replacing a file of that name
+  // where the server allows it.
+  bool Rename(const std::string& from, const std::string& to);
   bool MakeFolder(const std::string& remotePath);
   bool RemoveFolder(const std::string& remotePath);
 

@@ -14,6 +14,7 @@
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/dtx/DtxChain.h"
 #include "exchange/import/dtx/DtxSyntax.h"
+#include "exchange/import/dtx/SourceLoading.h"
 #include "formats/spreadsheet/SheetToCsv.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
