@@ -17,6 +17,10 @@
 #include "design/ui/SelectTableFrm.h"
 #include "edi/etrade/checks/FieldMapCheckHook.h"
 #include "edi/etrade/checks/TradeKindChecks.h"
+#include "edi/etrade/transport/CustomerFtpUploadLink.h"
+#include "edi/etrade/transport/PartnerFtpExchange.h"
+#include "edi/etrade/transport/TymCommLink.h"
+#include "edi/etrade/transport/UvcHttpsExchange.h"
 #include "edi/etrade/transport/VanTransfer.h"
 #include "edi/etrade/transport/ui/JuvcWaitWindow.h"
 #include "edi/etrade/transport/ui/ShowXMLFrm.h"
@@ -204,6 +208,13 @@ void InstallProgramHooks() {
   InstallTradeKindChecks();
   // XML data files (V, VX) import through the conversion-table tree.
   InstallXmlTreeReader();
+  // The program's own links to UVC (HTTPS), TradeVan (its client) and the
+  // partners' FTP host; the reply fetch takes partner replies through FTP.
+  InstallUvcHttpsLink();
+  InstallTymCommLink();
+  InstallPartnerFtpLink();
+  // A save with the customer FTP setting uploads its copy there.
+  InstallCustomerFtpUpload();
 }
 
 }  // namespace vyr

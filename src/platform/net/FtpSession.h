@@ -49,6 +49,8 @@ class FtpSession {
   // Callable from another thread: the running command fails with "aborted".
   void Abort() { abort_ = true; }
   const std::string& Error() const { return error_; }
+  // The folder the login started in, as the server named it ("/" at first).
+  const std::string& Home() const { return home_; }
 
   // The dialogue with the server line by line, the password masked.
   std::function<void(const std::string& line)> Trace;

@@ -245,7 +245,7 @@ std::vector<CensusLine> ProgramHooks() {
       BUILT_IN(DataSaveServices, WriteDBDContent),
       BUILT_IN(DataSaveServices, ReadDBDFile),
       BUILT_IN(DataSaveServices, MakeWorkTables),
-      LATER(DataSaveServices, SendToCustomerFtp, "the file transfers: the FTP send form"),
+      WIRED(DataSaveServices, SendToCustomerFtp),
       LATER(DataSaveServices, AutoExportDataFile, kExportWork),
       WIRED(DataSaveServices, ExportFormatsSelectSave),
       WIRED(DataSaveServices, FillRecordFromDBD),
@@ -301,7 +301,7 @@ std::vector<CensusLine> ProgramHooks() {
       // SingleWindowReplyHooks
       LATER(SingleWindowReplyHooks, OpenReplyWindow, kExportWork),
       // ReplyReceiveHooks
-      BUILT_IN(ReplyReceiveHooks, Receive),
+      WIRED(ReplyReceiveHooks, Receive),
       // DXSenderEntryHooks
       WIRED(DXSenderEntryHooks, OpenSender),
       // SendRecordHooks
@@ -333,9 +333,9 @@ std::vector<CensusLine> ProgramHooks() {
       // XmlViewHooks
       WIRED(XmlViewHooks, ShowXML),
       // VanLinkHooks
-      LATER(VanLinkHooks, TradeVanLink, "the VAN transports: the TradeVan client link"),
-      LATER(VanLinkHooks, UvcHttps, "the VAN transports: the UVC HTTPS exchange"),
-      LATER(VanLinkHooks, PartnerFtp, "the VAN transports: the partner FTP window"),
+      WIRED(VanLinkHooks, TradeVanLink),
+      WIRED(VanLinkHooks, UvcHttps),
+      WIRED(VanLinkHooks, PartnerFtp),
       WIRED(VanLinkHooks, OpenWaitWindow),
       WIRED(VanLinkHooks, WaitClosed),
       WIRED(VanLinkHooks, CloseWaitWindow),
