@@ -24,6 +24,7 @@
 #include "edi/etrade/transport/VanTransfer.h"
 #include "edi/etrade/transport/ui/JuvcWaitWindow.h"
 #include "edi/etrade/transport/ui/ShowXMLFrm.h"
+#include "edi/etrade/transport/ui/TransferWaitWindow.h"
 #include "edi/etrade/ui/FTPToolsFrm.h"
 #include "edi/etrade/ui/SVTAddFilesFrm.h"
 #include "edi/flat/replies/StatusQueries.h"
@@ -215,6 +216,8 @@ void InstallProgramHooks() {
   InstallPartnerFtpLink();
   // A save with the customer FTP setting uploads its copy there.
   InstallCustomerFtpUpload();
+  // Those transfers run in a wait window, away from the window thread.
+  InstallTransferWaitWindow();
 }
 
 }  // namespace vyr

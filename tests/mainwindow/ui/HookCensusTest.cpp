@@ -20,6 +20,7 @@
 #include "common/datafile/DataFileHooks.h"
 #include "common/datafile/DataFilePaths.h"
 #include "edi/etrade/TransportHooks.h"
+#include "edi/etrade/transport/TransferWait.h"
 #include "edi/etrade/transport/VanTransfer.h"
 #include "edi/etrade/transport/XmlView.h"
 #include "edi/flat/DeclarationListing.h"
@@ -339,6 +340,8 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(VanLinkHooks, OpenWaitWindow),
       WIRED(VanLinkHooks, WaitClosed),
       WIRED(VanLinkHooks, CloseWaitWindow),
+      // TransferWaitHooks
+      WIRED(TransferWaitHooks, RunWhileWaiting),
       // ClearanceStatusHooks
       LATER(ClearanceStatusHooks, RunStatusQuery,
             "Clearance-status and manifest queries through the web helper, and the duty-payment certificate "

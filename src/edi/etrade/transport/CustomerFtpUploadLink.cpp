@@ -5,6 +5,7 @@
 #include "common/datafile/DataFilePaths.h"
 #include "common/files/FileHelpers.h"
 #include "common/text/Wording.h"
+#include "edi/etrade/transport/TransferWait.h"
 #include "platform/net/FtpSession.h"
 #include "platform/system/Clock.h"
 #include "platform/text/TextCodec.h"
@@ -66,7 +67,12 @@ FtpUploadOutcome UploadFileToFtp(const CustomerFtpUpload& upload, bool passive) 
 
 void InstallCustomerFtpUpload() {
   InstallHook(&DataSaveServices::SendToCustomerFtp, [](const CustomerFtpUpload& upload) {
-    const FtpUploadOutcome outcome = UploadFileToFtp(upload, Global.Settings.On("FTPUsePassive"));
+    const bool passive = Global.Settings.On("FTPUsePassive");
+    FtpUploadOutcome outcome;
+    RunTransferWhileWaiting("上載檔案至 FTP "_b5, [&] {
+      outcome = UploadFileToFtp(upload, passive);
+      return outcome.Code;
+    });
     if (outcome.Code != ftpSent) ShowMessageBox(outcome.Message, mtWarning, mbOK);
     return outcome.Code;
   });

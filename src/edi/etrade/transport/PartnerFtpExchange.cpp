@@ -12,6 +12,7 @@
 #include "common/system/SecretSettings.h"
 #include "common/system/SettingsFiles.h"
 #include "common/text/Wording.h"
+#include "edi/etrade/transport/TransferWait.h"
 #include "edi/etrade/transport/VanTransfer.h"
 #include "edi/singlewindow/replies/TradeReplyFetch.h"
 #include "platform/net/FtpSession.h"
@@ -132,9 +133,8 @@ PartnerFtpLogin ReadPartnerFtpLogin(const std::string& partnerCode) {
   return login;
 }
 
-PartnerFtpOutcome UploadPartnerFile(const std::string& partnerCode, const std::string& file) {
+PartnerFtpOutcome UploadPartnerFile(const PartnerFtpLogin& login, const std::string& file) {
   if (!LocalFileExists(file)) return PartnerFailure(kFileNotFound, "找不到要上載的 XML 檔 !"_b5);
-  const PartnerFtpLogin login = ReadPartnerFtpLogin(partnerCode);
   std::string error;
   const auto session = ConnectPartner(login, login.Port > 0 ? login.Port : 21, error);
   if (!session) return PartnerFailure(kLoginFailed, "登入 FTP 時發生錯誤 !"_b5, error);
@@ -156,20 +156,21 @@ PartnerFtpOutcome UploadPartnerFile(const std::string& partnerCode, const std::s
   return outcome;
 }
 
-PartnerFtpOutcome DownloadPartnerReplies(const std::string& partnerCode, VanAccountLine account,
-                                         const std::string& replyFolder) {
-  const ETradeSettings settings = LoadETradeSettings();
-  if (account.LoginID.empty()) {
-    const std::vector<VanAccountLine> accounts = ReadVANAccountTable("4", "R", settings);
+bool CurrentPartnerAccount(VanAccountLine& account) {
+  if (Trim(account.LoginID).empty()) {
+    const std::vector<VanAccountLine> accounts = ReadVANAccountTable("4", "R", LoadETradeSettings());
     if (!accounts.empty()) account = accounts.front();
   }
+  return !Trim(account.LoginID).empty();
+}
+
+PartnerFtpOutcome DownloadPartnerReplies(const PartnerFtpLogin& login, const VanAccountLine& account,
+                                         const std::string& replyFolder) {
   // The partner's replies wait under the customer's own account name.
   if (Trim(account.LoginID).empty())
     return PartnerFailure(kClientFailed, "沒有設定合作夥伴的帳號，無法下載回覆訊息 !"_b5);
-  const PartnerFtpLogin login = ReadPartnerFtpLogin(partnerCode);
-  const int port = login.Port > 0                              ? login.Port
-                   : std::atoi(Trim(account.Port).c_str()) > 0 ? std::atoi(Trim(account.Port).c_str())
-                                                               : 21;
+  const int accountPort = std::atoi(Trim(account.Port).c_str());
+  const int port = login.Port > 0 ? login.Port : accountPort > 0 ? accountPort : 21;
   std::string error;
   const auto session = ConnectPartner(login, port, error);
   if (!session) return PartnerFailure(kLoginFailed, "登入 FTP 時發生錯誤 !"_b5, error);
@@ -205,15 +206,32 @@ PartnerFtpOutcome DownloadPartnerReplies(const std::string& partnerCode, VanAcco
   return outcome;
 }
 
-void InstallPartnerFtpLink() {
-  InstallHook(&VanLinkHooks::PartnerFtp, [](int mode, const std::string&, const std::string&,
-                                            const std::string& file, const VanAccountLine& account) {
-    const std::string code = PartnerCodeOfMode(mode);
-    const PartnerFtpOutcome outcome =
-        mode % 2 == 1 ? UploadPartnerFile(code, file) : DownloadPartnerReplies(code, account, file);
-    if (outcome.Code != kDelivered) ShowMessageBox(outcome.Message, mtWarning, mbOK);
+namespace {
+
+// Runs the mode's transfer in the wait window; what needs the user (the
+// mode question) or the databases (the account) is had first.
+int RunPartnerFtp(int mode, const std::string& file, VanAccountLine account) {
+  const std::string code = PartnerCodeOfMode(mode);
+  const PartnerFtpLogin login = ReadPartnerFtpLogin(code);
+  // The mode table decides the direction: the uploads 6, 8 and 10 are even
+  // numbers, so parity alone would fetch where a send was meant.
+  const bool upload = mode == 1 || mode == 6 || mode == 8 || mode == 10;
+  if (!upload) CurrentPartnerAccount(account);
+  PartnerFtpOutcome outcome;
+  RunTransferWhileWaiting(upload ? "... 上載中 ..."_b5 : "... 下載檔案資訊 ..."_b5, [&] {
+    outcome = upload ? UploadPartnerFile(login, file) : DownloadPartnerReplies(login, account, file);
     return outcome.Code;
   });
+  if (outcome.Code != kDelivered) ShowMessageBox(outcome.Message, mtWarning, mbOK);
+  return outcome.Code;
+}
+
+}  // namespace
+
+void InstallPartnerFtpLink() {
+  InstallHook(&VanLinkHooks::PartnerFtp,
+              [](int mode, const std::string&, const std::string&, const std::string& file,
+                 const VanAccountLine& account) { return RunPartnerFtp(mode, file, account); });
   InstallHook(&ReplyReceiveHooks::Receive,
               [](const std::string& source, const VanAccountLine& account, const std::string& replyFolder) {
                 const VanLinkHooks& links = HooksOf<VanLinkHooks>().Installed();

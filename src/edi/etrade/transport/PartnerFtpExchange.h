@@ -38,18 +38,22 @@ struct PartnerFtpOutcome {
 // it to its own name; the local file then moves into Backup/ beside it,
 // whatever the outcome. The port is 21 unless the host names one. 6 without the file, 4 when the login fails
 // (after a retry in the other mode), 10 when the store or the rename fails.
-PartnerFtpOutcome UploadPartnerFile(const std::string& partnerCode, const std::string& file);
+PartnerFtpOutcome UploadPartnerFile(const PartnerFtpLogin& login, const std::string& file);
+
+// The customer's partner account (VAN "4") for a download: the given one,
+// else the first of the account table that receives; false without one.
+bool CurrentPartnerAccount(VanAccountLine& account);
 
 // Fetches the XML, then the PDF replies from the account's folder into the
 // reply folder; a file is deleted on the server only once its local copy
 // is complete. Without a partner account 2 and a message; without the
 // account's folder on the server 0 and nothing fetched; 4 when a reply
 // could not be fetched or deleted (the others are still fetched).
-PartnerFtpOutcome DownloadPartnerReplies(const std::string& partnerCode, VanAccountLine account,
+PartnerFtpOutcome DownloadPartnerReplies(const PartnerFtpLogin& login, const VanAccountLine& account,
                                          const std::string& replyFolder);
 
 // Installs the exchange as the partner link of the transports and the
-// partner sources of the reply fetch.
+// partner sources of the reply fetch; the transfers run in the wait window.
 void InstallPartnerFtpLink();
 
 }  // namespace vyr

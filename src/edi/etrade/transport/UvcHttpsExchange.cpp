@@ -8,6 +8,7 @@
 #include "common/files/TextFiles.h"
 #include "common/system/SettingsFiles.h"
 #include "common/text/Wording.h"
+#include "edi/etrade/transport/TransferWait.h"
 #include "edi/etrade/transport/VanTransfer.h"
 #include "platform/net/Gzip.h"
 #include "platform/net/HttpPost.h"
@@ -264,8 +265,19 @@ int SplitReplyFile(const std::string& answer, const std::string& replyFolder) {
 void InstallUvcHttpsLink() {
   InstallHook(&VanLinkHooks::UvcHttps, [](bool send, const std::string& kindCode, const std::string& message,
                                           const std::string& file, const VanAccountLine& account) {
-    const UvcOutcome outcome =
-        send ? SendXMLFile(kindCode, message, file, account) : ReceiveUvcReplies(account, file);
+    // The account may come from the database: it is read here, the
+    // exchange itself runs in the wait window.
+    VanAccountLine resolved = account;
+    const bool ready = GetCurrentVANAccount("2", resolved, LoadETradeSettings());
+    UvcOutcome outcome;
+    const auto exchange = [&] {
+      outcome = send ? SendXMLFile(kindCode, message, file, resolved) : ReceiveUvcReplies(resolved, file);
+      return outcome.Code;
+    };
+    if (ready)
+      RunTransferWhileWaiting(send ? "傳送資料至汎宇"_b5 : "從汎宇接收回訊"_b5, exchange);
+    else
+      exchange();
     if (outcome.Code != kDelivered && !outcome.Message.empty())
       ShowMessageBox(outcome.Detail.empty() ? outcome.Message : outcome.Message + "\r\n" + outcome.Detail,
                      mtWarning, mbOK);

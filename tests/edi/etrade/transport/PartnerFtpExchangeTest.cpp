@@ -52,7 +52,7 @@ TEST_F(PartnerFtpTest, UploadRenamesIntoPlace) {
   for (const char* mode : {"", "XSeaFTPActiveMode=Yes\r\n"}) {
     Settings(mode);
     const std::string file = WriteFile("out/SVT0001.xml", "<Order/>");
-    const PartnerFtpOutcome outcome = UploadPartnerFile("SVT", file);
+    const PartnerFtpOutcome outcome = UploadPartnerFile(ReadPartnerFtpLogin("SVT"), file);
     EXPECT_EQ(outcome.Code, 0) << outcome.Message;
     EXPECT_EQ(FolderNames(FolderPath() / "ftp"), (std::vector<std::string>{"SVT0001.xml"}));
     std::string sent;
@@ -66,11 +66,11 @@ TEST_F(PartnerFtpTest, UploadRenamesIntoPlace) {
 TEST_F(PartnerFtpTest, RefusedLoginAndMissingFileKeepTheFile) {
   WriteSecretSetting("SVTFTPPassword", "wrong");
   const std::string file = WriteFile("out/SVT0002.xml", "<Order/>");
-  const PartnerFtpOutcome refused = UploadPartnerFile("SVT", file);
+  const PartnerFtpOutcome refused = UploadPartnerFile(ReadPartnerFtpLogin("SVT"), file);
   EXPECT_EQ(refused.Code, 4);
   EXPECT_EQ(refused.Message.rfind(Utf8ToBig5("登入 FTP 時發生錯誤 !"), 0), 0u);
   EXPECT_TRUE(fs::exists(file));
-  EXPECT_EQ(UploadPartnerFile("SVT", Folder() + "none.xml").Code, 6);
+  EXPECT_EQ(UploadPartnerFile(ReadPartnerFtpLogin("SVT"), Folder() + "none.xml").Code, 6);
   EXPECT_TRUE(FolderNames(FolderPath() / "ftp").empty());
 }
 
@@ -82,7 +82,8 @@ TEST_F(PartnerFtpTest, DownloadFetchesXmlThenPdf) {
   WriteFile("ftp/cust01/a.xml", "<Reply/>");
   WriteFile("ftp/cust01/note.txt", "keep");
   fs::create_directories(FolderPath() / "ask");
-  const PartnerFtpOutcome outcome = DownloadPartnerReplies("SVT", account, Folder() + "ask");
+  const PartnerFtpOutcome outcome =
+      DownloadPartnerReplies(ReadPartnerFtpLogin("SVT"), account, Folder() + "ask");
   EXPECT_EQ(outcome.Code, 0) << outcome.Message;
   EXPECT_EQ(outcome.Received, (std::vector<std::string>{"a.xml", "b.PDF"}));
   EXPECT_EQ(FolderNames(FolderPath() / "ask"), (std::vector<std::string>{"a.xml", "b.PDF"}));
@@ -90,18 +91,21 @@ TEST_F(PartnerFtpTest, DownloadFetchesXmlThenPdf) {
 }
 
 TEST_F(PartnerFtpTest, DownloadWithoutFolderAccountOrLocalCopy) {
-  const PartnerFtpOutcome none = DownloadPartnerReplies("SVT", account, Folder() + "ask");
+  const PartnerFtpOutcome none =
+      DownloadPartnerReplies(ReadPartnerFtpLogin("SVT"), account, Folder() + "ask");
   EXPECT_EQ(none.Code, 0);
   EXPECT_TRUE(none.Received.empty());
 
-  const PartnerFtpOutcome noAccount = DownloadPartnerReplies("SVT", {}, Folder() + "ask");
+  const PartnerFtpOutcome noAccount =
+      DownloadPartnerReplies(ReadPartnerFtpLogin("SVT"), {}, Folder() + "ask");
   EXPECT_EQ(noAccount.Code, 2);
   EXPECT_FALSE(noAccount.Message.empty());
 
   // A reply that cannot be stored locally stays on the server.
   fs::create_directories(FolderPath() / "ftp/cust01");
   WriteFile("ftp/cust01/a.xml", "<Reply/>");
-  const PartnerFtpOutcome failed = DownloadPartnerReplies("SVT", account, Folder() + "missing/ask");
+  const PartnerFtpOutcome failed =
+      DownloadPartnerReplies(ReadPartnerFtpLogin("SVT"), account, Folder() + "missing/ask");
   EXPECT_EQ(failed.Code, 4);
   EXPECT_TRUE(fs::exists(FolderPath() / "ftp/cust01/a.xml"));
 }

@@ -5,9 +5,11 @@
 #include <filesystem>
 
 #include "common/Global.h"
+#include "edi/etrade/transport/VanTransfer.h"
 #include "platform/net/Gzip.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/text/TextCodec.h"
+#include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 #include "support/TlsLoopbackServer.h"
 
@@ -188,6 +190,22 @@ TEST_F(UvcHttpsTest, ReceiveAnswerCodes) {
     EXPECT_EQ(outcome.Message, Utf8ToBig5(c.message));
   }
   EXPECT_FALSE(fs::exists(FolderPath() / "ask"));
+}
+
+// The sender's transport door reaches the VAN through the installed link
+// when the program's own UVC exchange is on; a refusal is shown.
+TEST_F(UvcHttpsTest, SenderTransportGoesThroughTheInstalledLink) {
+  InstallUvcHttpsLink();
+  ScopedHooks hooks;
+  hooks.Install(&VanLinkHooks::UvcHttps, HooksOf<VanLinkHooks>().Installed().UvcHttps);
+  ETradeSettings settings;
+  settings.UVCByVYR = true;
+  const std::string file = WriteFile("out/X101.xml", "<Doc/>");
+  EXPECT_EQ(SendFileByUVC("A401", "X101", file, account, settings), 0);
+  EXPECT_NE(LastEnvelope().find("<ACTION>X101</ACTION>"), std::string::npos);
+  answer = "IPC=530 refused";
+  EXPECT_EQ(SendFileByUVC("A401", "X101", WriteFile("out/X101b.xml", "<Doc/>"), account, settings), 10);
+  EXPECT_NE(ui->Texts().back().find("IPC=530 refused"), std::string::npos);
 }
 
 }  // namespace
