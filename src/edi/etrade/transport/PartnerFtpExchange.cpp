@@ -45,11 +45,6 @@ std::string PartnerUpper(std::string text) {
   return text;
 }
 
-// A name the server listed that is a plain file name of its folder.
-bool IsPlainRemoteName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\\r\n") == std::string::npos;
-}
-
 std::string ExtensionOf(const std::string& name) {
   const std::size_t dot = name.rfind('.');
   return dot == std::string::npos ? std::string() : PartnerUpper(name.substr(dot));
@@ -98,6 +93,10 @@ std::string PartnerCodeOfMode(int mode) {
     case 11: return "HVMR";
     default: return {};
   }
+}
+
+bool PartnerReplyNameAllowed(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\r\n") == std::string::npos;
 }
 
 int PartnerDownloadMode(const std::string& source) {
@@ -183,7 +182,7 @@ PartnerFtpOutcome DownloadPartnerReplies(const PartnerFtpLogin& login, const Van
   for (const char* extension : {".XML", ".PDF"}) {
     for (const FtpListEntry& entry : entries) {
       if (entry.Kind != FtpEntryKind::File || ExtensionOf(entry.Name) != extension) continue;
-      if (!IsPlainRemoteName(entry.Name)) {
+      if (!PartnerReplyNameAllowed(entry.Name)) {
         outcome = PartnerFailure(kLoginFailed, "下載檔案時發生錯誤(2) !"_b5, entry.Name);
         continue;
       }

@@ -16,6 +16,12 @@ namespace vyr {
 std::string PartnerCodeOfMode(int mode);
 int PartnerDownloadMode(const std::string& source);
 
+// A name the server listed is fetched only when it is a plain file name of
+// its folder: a path would put the reply outside the reply folder. (A
+// backslash is no separator here, and may be the trail byte of a Big5
+// character.)
+bool PartnerReplyNameAllowed(const std::string& name);
+
 struct PartnerFtpLogin {
   std::string Host, User, Password;
   int Port = 0;  // 0: none written with the host

@@ -25,6 +25,13 @@ std::vector<std::string> FolderNames(const fs::path& folder) {
   return names;
 }
 
+TEST(PartnerReplyNameTest, OnlyPlainNamesAreFetched) {
+  for (const char* name : {"a.xml", "Reply 01.PDF", "..a.xml"})
+    EXPECT_TRUE(PartnerReplyNameAllowed(name)) << name;
+  for (const char* name : {"../x.xml", "sub/x.xml", "/etc/x.xml", "..", ".", "", "a\r\nDELE b.xml"})
+    EXPECT_FALSE(PartnerReplyNameAllowed(name)) << name;
+}
+
 // The partners' host as a real FTP server on the loopback address.
 class PartnerFtpTest : public ProgramTest {
  protected:
