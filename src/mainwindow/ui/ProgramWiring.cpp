@@ -25,6 +25,7 @@
 #include "edi/etrade/transport/ui/JuvcWaitWindow.h"
 #include "edi/etrade/transport/ui/ShowXMLFrm.h"
 #include "edi/etrade/transport/ui/TransferWaitWindow.h"
+#include "edi/etrade/ui/EMailFTPFrm.h"
 #include "edi/etrade/ui/FTPToolsFrm.h"
 #include "edi/etrade/ui/SVTAddFilesFrm.h"
 #include "edi/flat/replies/StatusQueries.h"
@@ -218,6 +219,8 @@ void InstallProgramHooks() {
   InstallCustomerFtpUpload();
   // Those transfers run in a wait window, away from the window thread.
   InstallTransferWaitWindow();
+  // The mail and FTP window serves the support desk and the outputs' mail.
+  InstallEMailFTPForm();
 }
 
 }  // namespace vyr

@@ -292,7 +292,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(PrintingHooks, ShowConnectionWindow),
       WIRED(PrintingHooks, PreviewClosed),
       WIRED(PrintingHooks, ExportPagesToOffice),
-      LATER(PrintingHooks, MailOutputFiles, "the VAN transports: e-mail and FTP upload"),
+      WIRED(PrintingHooks, MailOutputFiles),
       WIRED(PrintingHooks, SendXmlFileToFtp),
       LATER(PrintingHooks, ExportByCode, kExportWork),
       // DeclarationListingHooks
