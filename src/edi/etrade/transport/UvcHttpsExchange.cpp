@@ -128,8 +128,15 @@ std::string BuildEnvelopeText(const std::string& senderId, const std::string& re
   if (xml.empty()) {
     lines.push_back("        <![CDATA[]]>");
   } else {
-    lines.push_back("<![CDATA[" + xml.front());
-    lines.insert(lines.end(), xml.begin() + 1, xml.end());
+    // A "]]>" of the payload would end the section early: it is split
+    // across two sections, so the receiver still reads the payload whole.
+    const auto safe = [](std::string line) {
+      for (std::size_t at = line.find("]]>"); at != std::string::npos; at = line.find("]]>", at + 15))
+        line.replace(at, 3, "]]]]><![CDATA[>");
+      return line;
+    };
+    lines.push_back("<![CDATA[" + safe(xml.front()));
+    for (auto line = xml.begin() + 1; line != xml.end(); ++line) lines.push_back(safe(*line));
     lines.push_back("]]>");
   }
   for (const char* tail : {"      </PAYLOAD>", "    </BODY>", "  </MESSAGE>", "</UEC>"})

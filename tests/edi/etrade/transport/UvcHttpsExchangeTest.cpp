@@ -95,6 +95,29 @@ TEST_F(UvcHttpsTest, EnvelopeCarriesTheMessageIdAndThePayload) {
   EXPECT_NE(bare.find("\r\n        <![CDATA[]]>\r\n"), std::string::npos);
 }
 
+// A payload holding "]]>" keeps the envelope whole: the sections read back
+// one after the other give the payload unchanged.
+TEST_F(UvcHttpsTest, APayloadHoldingTheSectionEndStaysWhole) {
+  const std::string xml = "<Doc><Note>a]]>b]]]>c</Note>\r\n<End>]]></End>\r\n";
+  const std::string envelope = BuildEnvelopeText("S", "R", "A", "X", xml, "20261213120000000");
+  const std::size_t from = envelope.find("<PAYLOAD>\r\n") + 11;
+  const std::string payload = envelope.substr(from, envelope.find("\r\n      </PAYLOAD>") - from);
+  std::string read;
+  std::size_t at = 0;
+  while ((at = payload.find("<![CDATA[", at)) != std::string::npos) {
+    const std::size_t end = payload.find("]]>", at + 9);
+    ASSERT_NE(end, std::string::npos);
+    read += payload.substr(at + 9, end - at - 9);
+    at = end + 3;
+    // Only line breaks lie between sections.
+    const std::size_t next = payload.find("<![CDATA[", at);
+    EXPECT_EQ(payload.substr(at, next == std::string::npos ? std::string::npos : next - at)
+                  .find_first_not_of("\r\n"),
+              std::string::npos);
+  }
+  EXPECT_EQ(read, xml);
+}
+
 // Every post goes out gzip-packed with the account as basic authentication;
 // the VAN's answer decides, and the file moves into Backup/ either way.
 TEST_F(UvcHttpsTest, SendAnswersOverTls) {
