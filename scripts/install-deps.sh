@@ -31,9 +31,10 @@ packages=(
 if [[ "${1:-}" == "fuzz" ]]; then
   packages+=(clang libclang-rt-14-dev)
 fi
-# "install-deps.sh test" adds the FTP and SMTP servers the suites talk to on the loopback address.
+# "install-deps.sh test" adds the FTP and SMTP servers the suites talk to on the loopback address, and
+# OpenSSL for the test certificates of the HTTPS server.
 if [[ "${1:-}" == "test" ]]; then
-  packages+=(python3-pyftpdlib python3-aiosmtpd)
+  packages+=(python3-pyftpdlib python3-aiosmtpd libssl-dev)
 fi
 
 missing=()

@@ -48,7 +48,7 @@ std::string FtpLogAddress(const FtpLogEntry& entry) {
   return address;
 }
 
-bool AppendFtpLogRow(const std::string& databaseName, const FtpLogEntry& entry) {
+bool AppendFtpLogRow(const std::string& databaseName, const FtpLogEntry& entry, const std::string& outcome) {
   Query log(databaseName);
   try {
     log.SetSQL("Select * From `EmailLog` Where 1 = 0");
@@ -63,7 +63,7 @@ bool AppendFtpLogRow(const std::string& databaseName, const FtpLogEntry& entry) 
     log.FieldByName("Type").SetAsString("F");
     log.FieldByName("SendDateTime").SetAsDateTime(entry.When);
     log.FieldByName("Code").SetAsString(entry.Code);
-    log.FieldByName("Address").SetAsString(FtpLogAddress(entry));
+    log.FieldByName("Address").SetAsString(outcome.empty() ? FtpLogAddress(entry) : outcome);
     log.FieldByName("Sender").SetAsString(entry.User);
     log.FieldByName("FileName").SetAsString(entry.LocalPath);
     log.Post();

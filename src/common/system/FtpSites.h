@@ -37,6 +37,8 @@ struct FtpLogEntry {
 std::string FtpLogAddress(const FtpLogEntry& entry);
 // Appends the row to EmailLog of the database; a row that cannot be posted
 // is cancelled and false returned.
-bool AppendFtpLogRow(const std::string& databaseName, const FtpLogEntry& entry);
+// A non-empty outcome is written in place of the address text.
+bool AppendFtpLogRow(const std::string& databaseName, const FtpLogEntry& entry,
+                     const std::string& outcome = {});
 
 }  // namespace vyr

@@ -78,26 +78,6 @@ int SendBySmtp(const SupportDeskSettings& desk, const std::string& subject, cons
   return result == CURLE_OK ? kMailSent : kMailFailure;
 }
 
-// The desktop's mail program opens a new mail for the user to send.
-int SendByMailProgram(const std::string& subject, const std::string& body,
-                      const std::vector<std::string>& recipients, const std::vector<std::string>& files) {
-  std::vector<std::string> arguments = {"--utf8", "--subject", subject, "--body", body};
-  for (const std::string& file : files) {
-    arguments.push_back("--attach");
-    arguments.push_back(file);
-  }
-  arguments.insert(arguments.end(), recipients.begin(), recipients.end());
-  const ProcessResult result = RunProgram("/usr/bin/xdg-email", arguments, true);
-  if (!result.Started) return kMailProgramMissing;
-  if (!result.Finished) return kMailFailure;
-  switch (result.ExitCode) {
-    case 0: return kMailSent;
-    case 2: return kMailAttachmentNotFound;
-    case 3: return kMailProgramMissing;
-    default: return kMailFailure;
-  }
-}
-
 void ShowOwnMailForm(const SupportDeskSettings& desk, const std::string& subject, const std::string& body,
                      const std::vector<std::string>& files) {
   const bool previous = Global.eMailByVYR;
@@ -120,6 +100,26 @@ SupportDeskSettings ReadSupportDeskSettings() {
   return desk;
 }
 
+// The desktop's mail program opens a new mail for the user to send.
+int MailByDesktopProgram(const std::string& subject, const std::string& body,
+                         const std::vector<std::string>& recipients, const std::vector<std::string>& files) {
+  std::vector<std::string> arguments = {"--utf8", "--subject", subject, "--body", body};
+  for (const std::string& file : files) {
+    arguments.push_back("--attach");
+    arguments.push_back(file);
+  }
+  arguments.insert(arguments.end(), recipients.begin(), recipients.end());
+  const ProcessResult result = RunProgram("/usr/bin/xdg-email", arguments, true);
+  if (!result.Started) return kMailProgramMissing;
+  if (!result.Finished) return kMailFailure;
+  switch (result.ExitCode) {
+    case 0: return kMailSent;
+    case 2: return kMailAttachmentNotFound;
+    case 3: return kMailProgramMissing;
+    default: return kMailFailure;
+  }
+}
+
 void InstallSupportMailForm(SupportMailFormHook form) { FormHook() = std::move(form); }
 
 int MailToSupportDesk(const std::string& subject, const std::string& companyName, const std::string& body,
@@ -137,7 +137,7 @@ int MailToSupportDesk(const std::string& subject, const std::string& companyName
     } else {
       std::vector<std::string> recipients = {desk.Address};
       if (Global.eMailCCOwner && !Global.eMailAddress.empty()) recipients.push_back(Global.eMailAddress);
-      code = desk.SmtpUrl.empty() ? SendByMailProgram(fullSubject, body, recipients, files)
+      code = desk.SmtpUrl.empty() ? MailByDesktopProgram(fullSubject, body, recipients, files)
                                   : SendBySmtp(desk, fullSubject, body, recipients, files);
       ShowMapiError(code);
     }

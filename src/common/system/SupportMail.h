@@ -46,6 +46,11 @@ void InstallSupportMailForm(SupportMailFormHook form);
 int MailToSupportDesk(const std::string& subject, const std::string& companyName, const std::string& body,
                       const std::vector<std::string>& attachments);
 
+// Hands a new mail to the desktop's mail program (xdg-email) for the user
+// to send; the outcome code of ShowMapiError.
+int MailByDesktopProgram(const std::string& subject, const std::string& body,
+                         const std::vector<std::string>& recipients, const std::vector<std::string>& files);
+
 // Shows the text of a mail outcome code (nothing for 0).
 void ShowMapiError(int code);
 

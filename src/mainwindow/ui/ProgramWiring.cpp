@@ -18,9 +18,15 @@
 #include "edi/etrade/checks/FieldMapCheckHook.h"
 #include "edi/etrade/checks/TradeKindChecks.h"
 #include "edi/etrade/partners/PartnerWriters.h"
+#include "edi/etrade/transport/CustomerFtpUploadLink.h"
+#include "edi/etrade/transport/PartnerFtpExchange.h"
+#include "edi/etrade/transport/TymCommLink.h"
+#include "edi/etrade/transport/UvcHttpsExchange.h"
 #include "edi/etrade/transport/VanTransfer.h"
 #include "edi/etrade/transport/ui/JuvcWaitWindow.h"
 #include "edi/etrade/transport/ui/ShowXMLFrm.h"
+#include "edi/etrade/transport/ui/TransferWaitWindow.h"
+#include "edi/etrade/ui/EMailFTPFrm.h"
 #include "edi/etrade/ui/FTPToolsFrm.h"
 #include "edi/etrade/ui/HVMRAddFilesFrm.h"
 #include "edi/etrade/ui/SVTAddFilesFrm.h"
@@ -216,6 +222,17 @@ void InstallProgramHooks() {
   InstallSingleWindowReplyWindow();
   // A sheet import with a reference file asks for it in the catalogue's dialog.
   InstallSheetReferenceDialog();
+  // The program's own links to UVC (HTTPS), TradeVan (its client) and the
+  // partners' FTP host; the reply fetch takes partner replies through FTP.
+  InstallUvcHttpsLink();
+  InstallTymCommLink();
+  InstallPartnerFtpLink();
+  // A save with the customer FTP setting uploads its copy there.
+  InstallCustomerFtpUpload();
+  // Those transfers run in a wait window, away from the window thread.
+  InstallTransferWaitWindow();
+  // The mail and FTP window serves the support desk and the outputs' mail.
+  InstallEMailFTPForm();
 }
 
 }  // namespace vyr

@@ -14,7 +14,7 @@ namespace vyr {
 
 struct FtpSession::Request {
   std::string Url;
-  std::string Command;          // a single raw command instead of a transfer
+  std::string Command;          // raw commands (one a line) instead of a transfer
   std::string* Text = nullptr;  // a listing read into memory
   std::FILE* Source = nullptr;  // an upload
   std::int64_t SourceSize = 0;
@@ -145,7 +145,13 @@ bool FtpSession::Perform(Request& request) {
   }
   curl_slist* commands = nullptr;
   if (!request.Command.empty()) {
-    commands = curl_slist_append(nullptr, request.Command.c_str());
+    std::size_t start = 0;
+    while (start < request.Command.size()) {
+      std::size_t end = request.Command.find('\n', start);
+      if (end == std::string::npos) end = request.Command.size();
+      commands = curl_slist_append(commands, request.Command.substr(start, end - start).c_str());
+      start = end + 1;
+    }
     curl_easy_setopt(curl, CURLOPT_QUOTE, commands);
   }
   if (request.NoBody) curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
@@ -271,6 +277,15 @@ std::int64_t FtpSession::Size(const std::string& remotePath) {
 
 bool FtpSession::Delete(const std::string& remotePath) {
   return RunCommand("DELE " + AbsolutePath(remotePath));
+}
+
+bool FtpSession::Rename(const std::string& from, const std::string& to) {
+  // A line break in a name would smuggle in a command of its own.
+  if ((from + to).find_first_of("\r\n") != std::string::npos) {
+    error_ = "bad name";
+    return false;
+  }
+  return RunCommand("RNFR " + AbsolutePath(from) + "\nRNTO " + AbsolutePath(to));
 }
 
 bool FtpSession::MakeFolder(const std::string& remotePath) {

@@ -40,12 +40,17 @@ class FtpSession {
   // -1 when the size cannot be had.
   std::int64_t Size(const std::string& remotePath);
   bool Delete(const std::string& remotePath);
+  // Renames in one exchange (RNFR and RNTO), replacing a file of that name
+  // where the server allows it.
+  bool Rename(const std::string& from, const std::string& to);
   bool MakeFolder(const std::string& remotePath);
   bool RemoveFolder(const std::string& remotePath);
 
   // Callable from another thread: the running command fails with "aborted".
   void Abort() { abort_ = true; }
   const std::string& Error() const { return error_; }
+  // The folder the login started in, as the server named it ("/" at first).
+  const std::string& Home() const { return home_; }
 
   // The dialogue with the server line by line, the password masked.
   std::function<void(const std::string& line)> Trace;

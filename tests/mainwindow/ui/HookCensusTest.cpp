@@ -20,6 +20,7 @@
 #include "common/datafile/DataFileHooks.h"
 #include "common/datafile/DataFilePaths.h"
 #include "edi/etrade/TransportHooks.h"
+#include "edi/etrade/transport/TransferWait.h"
 #include "edi/etrade/transport/VanTransfer.h"
 #include "edi/etrade/transport/XmlView.h"
 #include "edi/flat/DeclarationListing.h"
@@ -246,7 +247,7 @@ std::vector<CensusLine> ProgramHooks() {
       BUILT_IN(DataSaveServices, WriteDBDContent),
       BUILT_IN(DataSaveServices, ReadDBDFile),
       BUILT_IN(DataSaveServices, MakeWorkTables),
-      LATER(DataSaveServices, SendToCustomerFtp, "the file transfers: the FTP send form"),
+      WIRED(DataSaveServices, SendToCustomerFtp),
       LATER(DataSaveServices, AutoExportDataFile, kExportWork),
       WIRED(DataSaveServices, ExportFormatsSelectSave),
       WIRED(DataSaveServices, FillRecordFromDBD),
@@ -292,7 +293,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(PrintingHooks, ShowConnectionWindow),
       WIRED(PrintingHooks, PreviewClosed),
       WIRED(PrintingHooks, ExportPagesToOffice),
-      LATER(PrintingHooks, MailOutputFiles, "the VAN transports: e-mail and FTP upload"),
+      WIRED(PrintingHooks, MailOutputFiles),
       WIRED(PrintingHooks, SendXmlFileToFtp),
       LATER(PrintingHooks, ExportByCode, kExportWork),
       // DeclarationListingHooks
@@ -302,7 +303,7 @@ std::vector<CensusLine> ProgramHooks() {
       // SingleWindowReplyHooks
       WIRED(SingleWindowReplyHooks, OpenReplyWindow),
       // ReplyReceiveHooks
-      BUILT_IN(ReplyReceiveHooks, Receive),
+      WIRED(ReplyReceiveHooks, Receive),
       // DXSenderEntryHooks
       WIRED(DXSenderEntryHooks, OpenSender),
       // SendRecordHooks
@@ -334,12 +335,14 @@ std::vector<CensusLine> ProgramHooks() {
       // XmlViewHooks
       WIRED(XmlViewHooks, ShowXML),
       // VanLinkHooks
-      LATER(VanLinkHooks, TradeVanLink, "the VAN transports: the TradeVan client link"),
-      LATER(VanLinkHooks, UvcHttps, "the VAN transports: the UVC HTTPS exchange"),
-      LATER(VanLinkHooks, PartnerFtp, "the VAN transports: the partner FTP window"),
+      WIRED(VanLinkHooks, TradeVanLink),
+      WIRED(VanLinkHooks, UvcHttps),
+      WIRED(VanLinkHooks, PartnerFtp),
       WIRED(VanLinkHooks, OpenWaitWindow),
       WIRED(VanLinkHooks, WaitClosed),
       WIRED(VanLinkHooks, CloseWaitWindow),
+      // TransferWaitHooks
+      WIRED(TransferWaitHooks, RunWhileWaiting),
       // ClearanceStatusHooks
       LATER(ClearanceStatusHooks, RunStatusQuery,
             "Clearance-status and manifest queries through the web helper, and the duty-payment certificate "

@@ -269,7 +269,9 @@ TEST_P(DXSenderFrmTest, PartnerAccountBoxFollowsTheDorvelProposal) {
     return accounts;
   });
   std::string sentWith;
-  const DXMessageHandlers realXSEA = *FindDXMessageHandlers("XSEA");
+  // Whatever was installed before (possibly nothing) comes back at the end.
+  const DXMessageHandlers* installedXSEA = FindDXMessageHandlers("XSEA");
+  const DXMessageHandlers realXSEA = installedXSEA ? *installedXSEA : DXMessageHandlers{};
   DXMessageHandlers partner;
   partner.Check = [](const std::string&, std::vector<std::string>&) { return true; };
   partner.HandOver = [&sentWith](const DXSendRequest& request, const DXTemplateSend&,

@@ -1,0 +1,193 @@
+#include "edi/etrade/transport/TymCommLink.h"
+
+#include <filesystem>
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/TextFiles.h"
+#include "common/system/ExternalPrograms.h"
+#include "common/system/SettingsFiles.h"
+#include "common/text/Wording.h"
+#include "edi/etrade/transport/VanTransfer.h"
+#include "platform/system/AtomicFile.h"
+#include "platform/system/Clock.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/Trim.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+constexpr std::chrono::milliseconds kTymCommPollStep{100};
+constexpr double kTymCommWaitDays = 5.0 / (24 * 60);
+constexpr const char* kTVConfigName = "TVConfig.SYS";
+constexpr const char* kSTConfigName = "STConfig.SYS";
+// The log's name as TVConfig.SYS gives it to the client.
+constexpr const char* kTVFtpLogName = "TVFTP.Log";
+
+bool TymCommFileThere(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(ToFsPath(path), error);
+}
+
+std::string FolderWithoutDelimiter(const std::string& file) {
+  std::string folder = FromFsPath(ToFsPath(file).parent_path());
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+}  // namespace
+
+std::string TymCommClientFolder() {
+  const std::string folder = Trim(ReadSystemINI("System", "TymCommPath"));
+  return AddPathBackslash(folder.empty() ? Global.ProgramPath : folder);
+}
+
+std::string TymCommProgram() {
+  const std::string name = Trim(ReadSystemINI("System", "TymCommProgram"));
+  return TymCommClientFolder() + (name.empty() ? std::string("TYMCOMM.EXE") : name);
+}
+
+std::string TymCommPartnerId(const std::string& messageKind) {
+  const std::string base = "TVCBFSTWTPE00001";
+  if (messageKind == "X101" || messageKind == "X201") return base + "-0002";
+  if (messageKind == "X301") return base + "-0001";
+  if (messageKind == "X401") return base + "-0003";
+  if (messageKind == "X601") return base + "-0005";
+  return base;
+}
+
+std::string TVConfigText(const std::string& host, const std::string& port) {
+  const std::string digits = Trim(port);
+  const bool number = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
+  return JoinTextLines(
+      {"TransType=", "FtpServer1=", "FtpServer2=", "FtpServer3=", "FtpPort=", "sFtpServer1=" + host,
+       "sFtpServer2=", "sFtpServer3=",
+       "sFtpPort=" + (number ? std::to_string(std::stoi(digits)) : std::string("6600")),
+       "UserID=", "UserPWD=", "DnldFile=", "UpldPath=", "UpldBackUp=", "DialogueId=", "RecvFileOverWrite=Y",
+       "FixSendFileName=", std::string("LogFile=") + kTVFtpLogName});
+}
+
+std::string STConfigText(const std::string& mode, const VanAccountLine& account,
+                         const std::string& messageKind, const std::string& dnldPath,
+                         const std::string& upldPath) {
+  const bool upload = mode == "S";
+  return JoinTextLines(
+      {"TransType=" + mode, "UserID=" + Trim(account.LoginID), "UserPWD=" + Trim(account.Password),
+       "SenderId=" + Trim(account.SendID), "ReceiverId=" + Trim(account.RecvID),
+       "Partner_ReceiverId=" + (upload ? TymCommPartnerId(messageKind) : std::string()), "HubType=HUBGLN",
+       "DnldPath=" + (upload ? std::string() : dnldPath), "UpldPath=" + (upload ? upldPath : std::string()),
+       "UpldBackUp=", "SendInfoFile=", "RecvInfoFile="});
+}
+
+bool WriteTVConfig(const std::string& folder, const std::string& host, const std::string& port) {
+  return WriteFileAtomically(AddPathBackslash(folder) + kTVConfigName, TVConfigText(host, port)).Ok;
+}
+
+bool WriteSTConfig(const std::string& folder, const std::string& mode, const VanAccountLine& account,
+                   const std::string& messageKind, const std::string& dnldPath, const std::string& upldPath) {
+  return WriteOwnerOnlyFileAtomically(AddPathBackslash(folder) + kSTConfigName,
+                                      STConfigText(mode, account, messageKind, dnldPath, upldPath))
+      .Ok;
+}
+
+bool CheckTVFTPLog(const std::string& logFile, std::string& message) {
+  message.clear();
+  std::string text;
+  if (!ReadWholeFile(logFile, text)) return true;
+  const std::vector<std::string> lines = SplitTextLines(text);
+  for (std::size_t i = lines.size(); i-- > 0;) {
+    if (Trim(lines[i]).empty() || lines[i].find("fail") == std::string::npos) continue;
+    if (i == 0) return false;
+    std::string above = lines[i - 1];
+    if (const std::size_t colon = above.find(" : "); colon != std::string::npos) above.resize(colon);
+    if (const std::size_t bracket = above.find(" ["); bracket != std::string::npos)
+      above.erase(0, bracket + 1);
+    message = above;
+    if (lines[i].find("SEND ") != std::string::npos) message += "(傳送失敗)"_b5;
+    if (lines[i].find("RECEIVE ") != std::string::npos) message += "(接收失敗)"_b5;
+    return false;
+  }
+  return true;
+}
+
+int RunTymComm(const std::string& mode, const std::string& messageKind, const std::string& file,
+               VanAccountLine account, std::string& message) {
+  message.clear();
+  const std::string folder = TymCommClientFolder();
+  const std::string program = TymCommProgram();
+  if (!LocalFileExists(program)) {
+    message = LocalizeWording("找不到 TymComm.EXE, tsdolsdc.dll, GZip.EXE !"_b5);
+    return kTransferFailed;
+  }
+  for (const char* name :
+       {"MDCXMIT.FLG", "MDCRCV.FLG", "MDCLOG.FLG", "MDPACK.LOG", kTVFtpLogName, "TVFTP.LOG"})
+    ForceDeleteFile(folder + name);
+  if (!GetCurrentVANAccount("1", account, LoadETradeSettings())) {
+    message = LocalizeWording("沒有設定帳號/密碼 !"_b5);
+    return kTransferFailed;
+  }
+  const bool upload = mode == "S";
+  const std::string replyFolder = upload ? std::string() : AddPathBackslash(file);
+  const std::string sendFolder = upload ? FolderWithoutDelimiter(file) : std::string();
+  if (!WriteTVConfig(folder, Trim(account.Host), account.Port) ||
+      !WriteSTConfig(folder, mode, account, messageKind, replyFolder, sendFolder)) {
+    ForceDeleteFile(folder + kSTConfigName);
+    message = LocalizeWording("無法寫入 TymComm 的設定檔 !"_b5);
+    return kTransferFailed;
+  }
+  const TDateTime start = Now();
+  const ProcessResult run =
+      RunProgram(program, {std::string("/T:") + kTVConfigName, std::string("/S:") + kSTConfigName}, false,
+                 false, folder);
+  int code = kDelivered;
+  if (!run.Started) {
+    message =
+        LocalizeWording("WinExec 執行 TymComm 失敗 !"_b5) + (run.Error.empty() ? "" : " (" + run.Error + ")");
+    code = kTransferFailed;
+  } else {
+    const VanLinkHooks& hooks = HooksOf<VanLinkHooks>().Installed();
+    if (hooks.OpenWaitWindow)
+      hooks.OpenWaitWindow(LocalizeWording("...使用 ["_b5 + Trim(account.LoginID) + "] 連線至關貿..."_b5));
+    const std::string flag = folder + (upload ? "MDCXMIT.FLG" : "MDCRCV.FLG");
+    for (;;) {
+      if (TymCommFileThere(flag)) break;
+      if (std::string failure; !CheckTVFTPLog(folder + kTVFtpLogName, failure)) {
+        message = failure;
+        code = kTransferFailed;
+        break;
+      }
+      if (hooks.WaitClosed && hooks.WaitClosed((Now() - start) * 24 * 60 * 60)) {
+        message = LocalizeWording("由使用者中止，請參考 TVFTP.LOG 以確定是否完成工作"_b5);
+        code = kStoppedByUser;
+        break;
+      }
+      if (Now() >= start + kTymCommWaitDays) {
+        message = LocalizeWording("連線逾時，請參考 TVFTP.LOG 以確定是否完成工作"_b5);
+        code = kTimedOut;
+        break;
+      }
+      CurrentClock().Wait(kTymCommPollStep);
+    }
+    if (hooks.CloseWaitWindow) hooks.CloseWaitWindow();
+  }
+  // The client has read its settings by the time it ends or gives up; the
+  // password must not outlive the run.
+  ForceDeleteFile(folder + kSTConfigName);
+  return code;
+}
+
+void InstallTymCommLink() {
+  InstallHook(&VanLinkHooks::TradeVanLink, [](const std::string& direction, const std::string& message,
+                                              const std::string& file, const VanAccountLine& account) {
+    std::string text;
+    const int code = RunTymComm(direction, message, file, account, text);
+    if (code != kDelivered && !text.empty()) ShowMessageBox(text, mtWarning, mbOK);
+    return code;
+  });
+}
+
+}  // namespace vyr

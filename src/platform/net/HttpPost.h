@@ -1,0 +1,29 @@
+// Posting a body to an HTTP(S) server through libcurl and taking its answer
+// into memory: basic authentication, extra header lines, the server's
+// certificate and host name always verified (against the given CA file, or
+// the system's store when none is given).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vyr {
+
+struct HttpPostOptions {
+  std::string User, Password;        // basic authentication when User is set
+  std::vector<std::string> Headers;  // "Name: value"
+  std::string CaFile;                // PEM bundle; empty: the system's store
+  long TimeoutMs = 60000;            // to connect, and without data for this long
+};
+
+struct HttpPostResult {
+  bool Ok = false;    // a complete answer came (any status)
+  long Status = 0;    // the HTTP status
+  std::string Body;   // the answer's bytes
+  std::string Error;  // the library's text of a failure
+};
+
+// Posts body to the url (UTF-8 text) and returns the answer.
+HttpPostResult PostToUrl(const std::string& url, const std::string& body, const HttpPostOptions& options);
+
+}  // namespace vyr

@@ -1,0 +1,81 @@
+#include "edi/etrade/transport/CustomerFtpUploadLink.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/system/AtomicFile.h"
+#include "platform/text/TextCodec.h"
+#include "support/FtpTestServer.h"
+#include "support/TestServices.h"
+
+namespace vyr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CustomerFtpHostTest, HostAndFolder) {
+  struct Case {
+    const char* text;
+    const char* host;
+    const char* folder;
+  } const cases[] = {
+      {"ftp.example", "ftp.example", "/"},
+      {"ftp.example\\in\\2026\\", "ftp.example", "/in/2026"},
+      {" ftp.example/in/ ", "ftp.example", "/in"},
+  };
+  for (const Case& c : cases) {
+    std::string host, folder;
+    SplitFtpHostFolder(c.text, host, folder);
+    EXPECT_EQ(host, c.host) << c.text;
+    EXPECT_EQ(folder, c.folder) << c.text;
+  }
+}
+
+class CustomerFtpUploadTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    fs::create_directories(FolderPath() / "ftp/in");
+    server = std::make_unique<FtpTestServer>((FolderPath() / "ftp").string());
+    if (!server->Available()) GTEST_SKIP() << "python3-pyftpdlib is not installed";
+    upload.File = WriteFile("A1150001.DBD", "data");
+    upload.Host = "127.0.0.1\\in\\";
+    upload.Port = std::to_string(server->Port());
+    upload.User = FtpTestServer::kUser;
+    upload.Password = FtpTestServer::kPassword;
+  }
+  std::unique_ptr<FtpTestServer> server;
+  CustomerFtpUpload upload;
+};
+
+// The file replaces an older one of its name in the folder, in either mode.
+TEST_F(CustomerFtpUploadTest, UploadsIntoTheFolder) {
+  WriteFile("ftp/in/A1150001.DBD", "older and longer");
+  for (const bool passive : {true, false}) {
+    const FtpUploadOutcome outcome = UploadFileToFtp(upload, passive);
+    EXPECT_EQ(outcome.Code, 0) << outcome.Message;
+    std::string sent;
+    EXPECT_TRUE(ReadWholeFile(Folder() + "ftp/in/A1150001.DBD", sent));
+    EXPECT_EQ(sent, "data");
+  }
+}
+
+TEST_F(CustomerFtpUploadTest, Failures) {
+  CustomerFtpUpload noFolder = upload;
+  noFolder.Host = "127.0.0.1/out";
+  EXPECT_EQ(UploadFileToFtp(noFolder, true).Code, 4);
+  CustomerFtpUpload refused = upload;
+  refused.Password = "wrong";
+  const FtpUploadOutcome login = UploadFileToFtp(refused, true);
+  EXPECT_EQ(login.Code, 4);
+  EXPECT_EQ(login.Message.rfind(Utf8ToBig5("登入 FTP 時發生錯誤 !"), 0), 0u);
+  CustomerFtpUpload missing = upload;
+  missing.File = Folder() + "none.DBD";
+  EXPECT_EQ(UploadFileToFtp(missing, true).Code, 6);
+  EXPECT_FALSE(fs::exists(FolderPath() / "ftp/in/A1150001.DBD"));
+  EXPECT_FALSE(fs::exists(FolderPath() / "ftp/out"));
+}
+
+}  // namespace
+}  // namespace vyr::test

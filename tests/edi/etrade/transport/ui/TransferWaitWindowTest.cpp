@@ -1,0 +1,76 @@
+#include "edi/etrade/transport/ui/TransferWaitWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <thread>
+
+#include "common/Global.h"
+#include "common/system/SecretSettings.h"
+#include "edi/etrade/transport/PartnerFtpExchange.h"
+#include "edi/etrade/transport/TransferWait.h"
+#include "edi/etrade/transport/VanTransfer.h"
+#include "edi/singlewindow/replies/TradeReplyFetch.h"
+#include "support/FtpTestServer.h"
+#include "support/ScopedHooks.h"
+#include "support/TestServices.h"
+
+namespace vyr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TransferWaitWindowTest : public ProgramTest {
+ protected:
+  // Takes what the program installs into hooks of the test's own.
+  void InstallAsTheProgramDoes() {
+    InstallTransferWaitWindow();
+    InstallPartnerFtpLink();
+    const auto wait = HooksOf<TransferWaitHooks>().Installed().RunWhileWaiting;
+    const auto partner = HooksOf<VanLinkHooks>().Installed().PartnerFtp;
+    const auto receive = HooksOf<ReplyReceiveHooks>().Installed().Receive;
+    hooks.Install(&TransferWaitHooks::RunWhileWaiting, wait);
+    hooks.Install(&VanLinkHooks::PartnerFtp, partner);
+    hooks.Install(&ReplyReceiveHooks::Receive, receive);
+  }
+  ScopedHooks hooks;
+};
+
+// The work runs on a thread of its own and its code comes back; no window
+// stays behind.
+TEST_F(TransferWaitWindowTest, RunsTheWorkAwayFromTheWindowThread) {
+  InstallAsTheProgramDoes();
+  std::thread::id worker;
+  EXPECT_EQ(RunTransferWhileWaiting("wait",
+                                    [&] {
+                                      worker = std::this_thread::get_id();
+                                      return 7;
+                                    }),
+            7);
+  EXPECT_NE(worker, std::this_thread::get_id());
+  EXPECT_EQ(RunTransferWhileWaiting("wait", []() -> int { throw std::runtime_error("lost"); }), 10);
+  for (QWidget* widget : QApplication::topLevelWidgets()) EXPECT_FALSE(widget->isVisible());
+}
+
+// The reply fetch of a partner source goes through the partner FTP link
+// and the wait window to a real FTP server.
+TEST_F(TransferWaitWindowTest, PartnerRepliesArriveThroughTheReplyFetch) {
+  fs::create_directories(FolderPath() / "ftp/cust01");
+  fs::create_directories(FolderPath() / "ask");
+  FtpTestServer server((FolderPath() / "ftp").string());
+  if (!server.Available()) GTEST_SKIP() << "python3-pyftpdlib is not installed";
+  Global.WindowsPath = Folder();
+  WriteFile("VYR.INI", "[System]\r\nMorvekFTPIP=127.0.0.1:" + std::to_string(server.Port()) +
+                           "\r\nKOVAFTPUser=" + FtpTestServer::kUser + "\r\n");
+  WriteSecretSetting("KOVAFTPPassword", FtpTestServer::kPassword);
+  WriteFile("ftp/cust01/policy.xml", "<Reply/>");
+  InstallAsTheProgramDoes();
+  const VanAccountLine account{"cust01", "pw", "", "", "", "", ""};
+  EXPECT_EQ(ReceiveReplies("KOVA", account, Folder() + "ask"), 0);
+  EXPECT_TRUE(fs::exists(FolderPath() / "ask/policy.xml"));
+  EXPECT_FALSE(fs::exists(FolderPath() / "ftp/cust01/policy.xml"));
+}
+
+}  // namespace
+}  // namespace vyr::test
