@@ -4,6 +4,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/files/FileHelpers.h"
 #include "common/files/PathParts.h"
 #include "common/system/SettingsFiles.h"
 #include "common/text/QuantityTexts.h"
@@ -14,6 +15,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {
