@@ -3,9 +3,9 @@
 // files. Available() is false when the package is not installed.
 #pragma once
 
-#include <sys/types.h>
-#include <cstdio>
 #include <string>
+
+#include "support/PythonServerProcess.h"
 
 namespace vyr::test {
 
@@ -14,18 +14,13 @@ class FtpTestServer {
   static constexpr const char* kUser = "vyrftp";
   static constexpr const char* kPassword = "s3cret-pw";
 
-  explicit FtpTestServer(std::string rootFolder);
-  ~FtpTestServer();
-  FtpTestServer(const FtpTestServer&) = delete;
-  FtpTestServer& operator=(const FtpTestServer&) = delete;
+  explicit FtpTestServer(const std::string& rootFolder);
 
-  bool Available() const { return port_ > 0; }
-  int Port() const { return port_; }
+  bool Available() const { return server_.Port() > 0; }
+  int Port() const { return server_.Port(); }
 
  private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-  std::FILE* log_ = nullptr;  // the server's log, read up to its start line
+  PythonServerProcess server_;
 };
 
 }  // namespace vyr::test

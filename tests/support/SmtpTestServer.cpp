@@ -1,22 +1,13 @@
 #include "support/SmtpTestServer.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-extern char** environ;
-
 namespace vyr::test {
 
 namespace {
-
-constexpr const char* kSmtpPython = "/usr/bin/python3";
 
 // Listens on a free port, names it on its first line, and writes each mail
 // under a temporary name before renaming it, so a mail file is whole once
@@ -44,48 +35,19 @@ asyncio.run(main())
 
 }  // namespace
 
-SmtpTestServer::SmtpTestServer(std::string mailFolder) : folder_(std::move(mailFolder)) {
-  int pipeEnds[2];
-  if (::access(kSmtpPython, X_OK) != 0 || ::pipe(pipeEnds) != 0) return;
-  std::filesystem::create_directories(folder_);
-  std::vector<std::string> args = {kSmtpPython, "-u", "-c", kSmtpSinkScript, folder_};
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  const int spawned = posix_spawn(&pid_, kSmtpPython, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipeEnds[1]);
-  if (spawned != 0) {
-    pid_ = -1;
-    ::close(pipeEnds[0]);
-    return;
-  }
-  log_ = ::fdopen(pipeEnds[0], "r");
-  char line[512];
-  while (log_ && std::fgets(line, sizeof line, log_)) {
-    const std::string text = line;
-    const std::size_t at = text.find("listening on ");
-    if (at != std::string::npos) {
-      port_ = std::atoi(text.c_str() + at + 13);
-      break;
-    }
-    if (text.find("No module named") != std::string::npos) break;
-  }
+namespace {
+
+// The folder is made before the server starts writing mails into it.
+std::string MadeMailFolder(std::string folder) {
+  std::filesystem::create_directories(folder);
+  return folder;
 }
 
-SmtpTestServer::~SmtpTestServer() {
-  if (pid_ > 0) {
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-  }
-  if (log_) std::fclose(log_);
-}
+}  // namespace
+
+SmtpTestServer::SmtpTestServer(std::string mailFolder)
+    : folder_(MadeMailFolder(std::move(mailFolder))),
+      server_({"-u", "-c", kSmtpSinkScript, folder_}, "listening on ") {}
 
 std::vector<std::string> SmtpTestServer::Mails() const {
   std::vector<std::filesystem::path> paths;

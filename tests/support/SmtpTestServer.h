@@ -4,31 +4,26 @@
 // Available() is false when the package is not installed.
 #pragma once
 
-#include <sys/types.h>
-#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "support/PythonServerProcess.h"
 
 namespace vyr::test {
 
 class SmtpTestServer {
  public:
   explicit SmtpTestServer(std::string mailFolder);
-  ~SmtpTestServer();
-  SmtpTestServer(const SmtpTestServer&) = delete;
-  SmtpTestServer& operator=(const SmtpTestServer&) = delete;
 
-  bool Available() const { return port_ > 0; }
-  int Port() const { return port_; }
-  std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
+  bool Available() const { return server_.Port() > 0; }
+  int Port() const { return server_.Port(); }
+  std::string Host() const { return "127.0.0.1:" + std::to_string(Port()); }
   // The mails taken so far, oldest first.
   std::vector<std::string> Mails() const;
 
  private:
   std::string folder_;
-  pid_t pid_ = -1;
-  int port_ = 0;
-  std::FILE* log_ = nullptr;
+  PythonServerProcess server_;
 };
 
 }  // namespace vyr::test
