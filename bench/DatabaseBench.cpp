@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchFolders.h"
 #include "RawItemInsert.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
@@ -20,15 +21,6 @@ namespace {
 
 constexpr int kRows = 100000;
 constexpr int kColumns = 30;
-
-std::filesystem::path BenchFolder(const char* name) {
-  std::string leaf = "vyr-bench-";
-  leaf += std::to_string(::getpid());
-  const auto folder = std::filesystem::temp_directory_path() / leaf / name;
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
 
 vyr::TableDef BodyDef() {
   vyr::TableDef def;
@@ -49,7 +41,7 @@ std::string Value(int row, int column) {
 
 std::shared_ptr<vyr::Database> CursorDatabase(const char* name) {
   vyr::DatabaseParams params;
-  params.Folder = BenchFolder(name).string() + "/";
+  params.Folder = vyr::bench::FreshScratchFolder(name).string() + "/";
   auto db = vyr::Database::Open(name, params);
   db->CreateTable(BodyDef());
   return db;
@@ -75,7 +67,7 @@ void FillWithCursor(vyr::Database& created) {
 // prepared insert, the text converted to UTF-8 as the cursor must.
 sqlite3* RawDatabase(const char* name) {
   sqlite3* raw = nullptr;
-  sqlite3_open((BenchFolder(name) / vyr::kFolderDatabaseFile).c_str(), &raw);
+  sqlite3_open((vyr::bench::FreshScratchFolder(name) / vyr::kFolderDatabaseFile).c_str(), &raw);
   sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   for (const std::string& sql : vyr::SqliteDialect().CreateTableSql(BodyDef()))
     sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolders.h"
 #include "RawItemInsert.h"
 #include "common/Global.h"
 #include "exchange/import/sheet/CsvSource.h"
@@ -29,14 +30,6 @@ namespace {
 
 constexpr int kSheetLines = 20000;
 constexpr int kSheetColumns = 7;
-
-std::filesystem::path SheetBenchFolder(const char* name) {
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("vyr-bench-" + std::to_string(::getpid())) / name;
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
 
 vyr::TableDef SheetItemDef() {
   vyr::TableDef def;
@@ -59,7 +52,7 @@ std::string SheetLine(int n) {
 
 void SheetImport(benchmark::State& state) {
   for (auto _ : state) {
-    const auto root = SheetBenchFolder("sheet-import");
+    const auto root = vyr::bench::FreshScratchFolder("sheet-import");
     const std::string work = vyr::FromFsPath(root) + vyr::kPathDelim;
     auto db = vyr::FindDatabase(work);
     db->CreateTable(vyr::datafile::CB22DDefinition());
@@ -103,7 +96,8 @@ void SheetImport(benchmark::State& state) {
     vyr::CloseAllDatabases();
 
     sqlite3* raw = nullptr;
-    sqlite3_open((SheetBenchFolder("sheet-import-raw") / vyr::kFolderDatabaseFile).c_str(), &raw);
+    sqlite3_open((vyr::bench::FreshScratchFolder("sheet-import-raw") / vyr::kFolderDatabaseFile).c_str(),
+                 &raw);
     sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     for (const std::string& sql : vyr::SqliteDialect().CreateTableSql(SheetItemDef()))
       sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolders.h"
 #include "common/tables/CommonTables.h"
 #include "common/text/CodeTexts.h"
 #include "platform/db/Catalogue.h"
@@ -25,14 +26,6 @@
 namespace {
 
 constexpr int kTariffLines = 30000;
-
-std::filesystem::path TariffBenchFolder(const char* name) {
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("vyr-bench-" + std::to_string(::getpid())) / name;
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
 
 // A data line: a code of its own, an open period, rates, units and controls.
 std::string TariffTextLine(int n) {
@@ -63,7 +56,7 @@ void TariffTextImport(benchmark::State& state) {
   for (int n = 0; n < kTariffLines; ++n) lines.push_back(TariffTextLine(n));
   const vyr::TableDef& def = *vyr::TableCatalogue().Find("CCCode");
   for (auto _ : state) {
-    const auto root = TariffBenchFolder("tariff-import");
+    const auto root = vyr::bench::FreshScratchFolder("tariff-import");
     const std::string work = vyr::FromFsPath(root) + vyr::kPathDelim;
     auto db = vyr::FindDatabase(work);
     db->CreateTable(def);
@@ -75,7 +68,8 @@ void TariffTextImport(benchmark::State& state) {
 
     // The baseline: the same records parsed, then inserted raw.
     sqlite3* raw = nullptr;
-    sqlite3_open((TariffBenchFolder("tariff-import-raw") / vyr::kFolderDatabaseFile).c_str(), &raw);
+    sqlite3_open((vyr::bench::FreshScratchFolder("tariff-import-raw") / vyr::kFolderDatabaseFile).c_str(),
+                 &raw);
     sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     for (const std::string& sql : vyr::SqliteDialect().CreateTableSql(def))
       sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);

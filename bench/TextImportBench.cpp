@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolders.h"
 #include "RawItemInsert.h"
 #include "exchange/import/readers/NLReader.h"
 #include "formats/datafile/WorkTables.h"
@@ -25,14 +26,6 @@ namespace {
 
 constexpr int kLines = 20000;
 constexpr int kColumns = 7;
-
-std::filesystem::path ImportBenchFolder(const char* name) {
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("vyr-bench-" + std::to_string(::getpid())) / name;
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
 
 vyr::TableDef ImportItemDef() {
   vyr::TableDef def;
@@ -61,7 +54,7 @@ std::string SourceLine(int n) {
 
 void TextImport(benchmark::State& state) {
   for (auto _ : state) {
-    const auto root = ImportBenchFolder("text-import");
+    const auto root = vyr::bench::FreshScratchFolder("text-import");
     const std::string work = vyr::FromFsPath(root) + vyr::kPathDelim;
     auto db = vyr::FindDatabase(work);
     db->CreateTable(vyr::datafile::CB22DDefinition());
@@ -105,7 +98,8 @@ void TextImport(benchmark::State& state) {
     }
     vyr::CloseAllDatabases();
     sqlite3* raw = nullptr;
-    sqlite3_open((ImportBenchFolder("text-import-raw") / vyr::kFolderDatabaseFile).c_str(), &raw);
+    sqlite3_open((vyr::bench::FreshScratchFolder("text-import-raw") / vyr::kFolderDatabaseFile).c_str(),
+                 &raw);
     sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     for (const std::string& sql : vyr::SqliteDialect().CreateTableSql(ImportItemDef()))
       sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);

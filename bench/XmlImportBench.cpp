@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolders.h"
 #include "RawItemInsert.h"
 #include "exchange/import/xml/XmlDataImport.h"
 #include "formats/datafile/WorkTables.h"
@@ -28,14 +29,6 @@ namespace {
 
 constexpr int kXmlItems = 5000;
 constexpr int kXmlColumns = 5;
-
-std::filesystem::path XmlBenchFolder(const char* name) {
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("vyr-bench-" + std::to_string(::getpid())) / name;
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
 
 vyr::TableDef XmlItemDef() {
   vyr::TableDef def;
@@ -54,7 +47,7 @@ std::string XmlBenchItem(int n) {
 
 void XmlImport(benchmark::State& state) {
   for (auto _ : state) {
-    const auto root = XmlBenchFolder("xml-import");
+    const auto root = vyr::bench::FreshScratchFolder("xml-import");
     const std::string work = vyr::FromFsPath(root) + vyr::kPathDelim;
     auto db = vyr::FindDatabase(work);
     db->CreateTable(vyr::datafile::CB22DDefinition());
@@ -76,7 +69,7 @@ void XmlImport(benchmark::State& state) {
     vyr::CloseAllDatabases();
 
     sqlite3* raw = nullptr;
-    sqlite3_open((XmlBenchFolder("xml-import-raw") / vyr::kFolderDatabaseFile).c_str(), &raw);
+    sqlite3_open((vyr::bench::FreshScratchFolder("xml-import-raw") / vyr::kFolderDatabaseFile).c_str(), &raw);
     sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     for (const std::string& sql : vyr::SqliteDialect().CreateTableSql(XmlItemDef()))
       sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
