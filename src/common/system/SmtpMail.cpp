@@ -8,11 +8,11 @@
 #include "platform/text/Trim.h"
 
 namespace vyr {
-namespace {
-
 std::string EncodedMailWord(const std::string& big5) {
   return "=?UTF-8?B?" + EncodeBase64(Big5ToUtf8(big5)) + "?=";
 }
+
+namespace {
 
 std::string AttachmentName(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
@@ -63,7 +63,7 @@ bool SendSmtpMail(const SmtpMail& mail, std::string& error) {
                                ? "<" + mail.SenderAddress + ">"
                                : EncodedMailWord(mail.SenderName) + " <" + mail.SenderAddress + ">";
   headers = curl_slist_append(headers, ("From: " + from).c_str());
-  headers = curl_slist_append(headers, ("To: " + toHeader).c_str());
+  headers = curl_slist_append(headers, ("To: " + (mail.ShownTo.empty() ? toHeader : mail.ShownTo)).c_str());
   if (mail.HighPriority) {
     headers = curl_slist_append(headers, "X-Priority: 1");
     headers = curl_slist_append(headers, "Importance: high");

@@ -14,11 +14,15 @@ struct SmtpMail {
   std::string Login, Password;  // both empty: no login
   std::string SenderName, SenderAddress;
   std::vector<std::string> Recipients;
+  std::string ShownTo;        // the To header as shown, UTF-8; empty: the recipients' addresses
   std::string Subject, Body;  // Big5
   std::vector<std::string> Attachments;
   bool HighPriority = false;
   long TimeoutSeconds = 120;
 };
+
+// A Big5 text as a mail header word ("=?UTF-8?B?…?=").
+std::string EncodedMailWord(const std::string& big5);
 
 // The libcurl address of the server ("smtp://host:25" for a bare host).
 std::string SmtpUrlOf(const std::string& server);

@@ -1,12 +1,10 @@
 #include "common/system/SupportMail.h"
 
-#include <curl/curl.h>
-
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/files/Base64.h"
 #include "common/files/FileHelpers.h"
 #include "common/system/ExternalPrograms.h"
+#include "common/system/SmtpMail.h"
 #include "common/text/Wording.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -29,53 +27,22 @@ SupportMailFormHook& FormHook() {
   return hook;
 }
 
-std::string EncodedHeader(const std::string& utf8) { return "=?UTF-8?B?" + EncodeBase64(utf8) + "?="; }
-
 int SendBySmtp(const SupportDeskSettings& desk, const std::string& subject, const std::string& body,
                const std::vector<std::string>& recipients, const std::vector<std::string>& files) {
-  CURL* curl = curl_easy_init();
-  if (!curl) return kMailFailure;
-  std::string from =
+  SmtpMail mail;
+  mail.Server = desk.SmtpUrl;
+  mail.Login = desk.SmtpUser;
+  mail.Password = desk.SmtpPassword;
+  mail.SenderAddress =
       desk.Sender.empty() ? (Global.eMailAddress.empty() ? desk.Address : Global.eMailAddress) : desk.Sender;
-  curl_slist* to = nullptr;
-  for (const std::string& address : recipients) to = curl_slist_append(to, ("<" + address + ">").c_str());
-  curl_slist* headers = nullptr;
-  headers = curl_slist_append(headers, ("Subject: " + EncodedHeader(Big5ToUtf8(subject))).c_str());
-  headers = curl_slist_append(headers, ("From: <" + from + ">").c_str());
-  headers = curl_slist_append(
-      headers,
-      ("To: " + EncodedHeader(Big5ToUtf8(LocalizeWording(desk.Name))) + " <" + desk.Address + ">").c_str());
-  curl_mime* mime = curl_mime_init(curl);
-  curl_mimepart* text = curl_mime_addpart(mime);
-  const std::string utf8Body = Big5ToUtf8(body);
-  curl_mime_data(text, utf8Body.c_str(), CURL_ZERO_TERMINATED);
-  curl_mime_type(text, "text/plain; charset=UTF-8");
-  for (const std::string& file : files) {
-    curl_mimepart* part = curl_mime_addpart(mime);
-    curl_mime_filedata(part, ToFsPath(file).c_str());
-    curl_mime_encoder(part, "base64");
-  }
-  curl_easy_setopt(curl, CURLOPT_URL, desk.SmtpUrl.c_str());
-  // A login goes only over an encrypted connection: with "try", a server (or
-  // anyone between) that does not offer STARTTLS would be sent the password
-  // in the clear.
-  const bool login = !desk.SmtpUser.empty() || !desk.SmtpPassword.empty();
-  curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(login ? CURLUSESSL_ALL : CURLUSESSL_TRY));
-  if (login) {
-    curl_easy_setopt(curl, CURLOPT_USERNAME, desk.SmtpUser.c_str());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, desk.SmtpPassword.c_str());
-  }
-  curl_easy_setopt(curl, CURLOPT_MAIL_FROM, ("<" + from + ">").c_str());
-  curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, to);
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
-  const CURLcode result = curl_easy_perform(curl);
-  curl_mime_free(mime);
-  curl_slist_free_all(headers);
-  curl_slist_free_all(to);
-  curl_easy_cleanup(curl);
-  return result == CURLE_OK ? kMailSent : kMailFailure;
+  mail.Recipients = recipients;
+  // The owner's copy goes in the envelope only; the header names the desk.
+  mail.ShownTo = EncodedMailWord(LocalizeWording(desk.Name)) + " <" + desk.Address + ">";
+  mail.Subject = subject;
+  mail.Body = body;
+  mail.Attachments = files;
+  std::string error;
+  return SendSmtpMail(mail, error) ? kMailSent : kMailFailure;
 }
 
 void ShowOwnMailForm(const SupportDeskSettings& desk, const std::string& subject, const std::string& body,
