@@ -96,9 +96,7 @@ void TBlockTransferFrm::done(int result) {
 
 void TBlockTransferFrm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {
-    THelpFrm help(this);
-    help.HelpNo = helpNo_;
-    help.exec();
+    ShowHelpWindow(this, helpNo_);
     return;
   }
   if (event->modifiers() & Qt::AltModifier) {

@@ -267,9 +267,7 @@ void TEditBlockFrm::reject() {
 
 void TEditBlockFrm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {
-    THelpFrm help(this);
-    help.HelpNo = kEditBlockHelpPage;
-    help.exec();
+    ShowHelpWindow(this, kEditBlockHelpPage);
     return;
   }
   if (event->key() == Qt::Key_X && (event->modifiers() & Qt::AltModifier)) {

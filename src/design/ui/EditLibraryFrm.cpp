@@ -415,9 +415,7 @@ void TEditLibraryFrm::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_F4: DiscardChanges(); return;
     case Qt::Key_F1: {
-      THelpFrm help(this);
-      help.HelpNo = kEditLibraryHelpPage;
-      help.exec();
+      ShowHelpWindow(this, kEditLibraryHelpPage);
       return;
     }
     case Qt::Key_X:

@@ -514,9 +514,7 @@ void TEditTableFrm::keyPressEvent(QKeyEvent* event) {
       return;
     }
     case Qt::Key_F1: {
-      THelpFrm help(this);
-      help.HelpNo = kEditTableHelpPage;
-      help.exec();
+      ShowHelpWindow(this, kEditTableHelpPage);
       return;
     }
     case Qt::Key_X:

@@ -164,9 +164,7 @@ void TEditTextFileFrm::closeEvent(QCloseEvent* event) {
 
 void TEditTextFileFrm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {
-    THelpFrm help(this);
-    help.HelpNo = HelpNo == 0 ? kTextEditorHelpPage : HelpNo;
-    help.exec();
+    ShowHelpWindow(this, HelpNo == 0 ? kTextEditorHelpPage : HelpNo);
     return;
   }
   if (event->key() == Qt::Key_Escape) {

@@ -225,9 +225,7 @@ void TGenTableFrm::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
     case Qt::Key_Escape: done(QDialog::Rejected); return;
     case Qt::Key_F1: {
-      THelpFrm help(this);
-      help.HelpNo = kGenTableHelpPage;
-      help.exec();
+      ShowHelpWindow(this, kGenTableHelpPage);
       return;
     }
     default: break;

@@ -126,9 +126,7 @@ void TTransferLibraryFrm::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter: OKBtnClick(); return;
     case Qt::Key_F1: {
-      THelpFrm help(this);
-      help.HelpNo = HelpPage();
-      help.exec();
+      ShowHelpWindow(this, HelpPage());
       return;
     }
     default: break;

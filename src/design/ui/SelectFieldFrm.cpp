@@ -104,9 +104,7 @@ void TSelectFieldFrm::OKBtnClick() {
 void TSelectFieldFrm::keyPressEvent(QKeyEvent* event) {
   const bool alt = event->modifiers() & Qt::AltModifier;
   if (event->key() == Qt::Key_F1) {
-    THelpFrm help(this);
-    help.HelpNo = kSelectFieldHelpPage;
-    help.exec();
+    ShowHelpWindow(this, kSelectFieldHelpPage);
     return;
   }
   if ((alt && event->key() == Qt::Key_O) || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

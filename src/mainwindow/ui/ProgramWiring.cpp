@@ -109,11 +109,7 @@ void InstallProgramHooks() {
   InstallReplyReaderServices();
   InstallMemoViewer();
   // F1 of the editors opens the help viewer on their page.
-  InstallHelpPageHook([](int helpNo) {
-    THelpFrm help(QApplication::activeWindow());
-    help.HelpNo = helpNo;
-    help.exec();
-  });
+  InstallHelpPageHook([](int helpNo) { ShowHelpWindow(QApplication::activeWindow(), helpNo); });
   // The line-item editor's memo windows (sums, check results) show through the memo viewer.
   InstallHook(&BodyToolHooks::ShowMemo, [](const MemoViewer& memo) {
     TShowMemoFrm form(nullptr);

@@ -9,10 +9,10 @@
 
 #include "common/Global.h"
 #include "common/forms/ui/WordingCaption.h"
-#include "edi/flat/ui/HelpKey.h"
 #include "edi/flat/ui/LogicalCheckFrm.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
+#include "shell/help/ui/HelpFrm.h"
 
 namespace vyr {
 

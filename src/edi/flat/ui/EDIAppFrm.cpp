@@ -413,13 +413,7 @@ void TEDIAppFrm::keyPressEvent(QKeyEvent* event) {
     ExitBtn->click();
     return;
   }
-  if (event->key() == Qt::Key_F1) {
-    THelpFrm help(this);
-    help.HelpNo = 1072;
-    help.exec();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!ShowHelpOnF1(this, event, 1072)) QDialog::keyPressEvent(event);
 }
 
 }  // namespace vyr

@@ -36,7 +36,6 @@
 #include "edi/etrade/ui/SearchCustomerFrm.h"
 #include "edi/flat/DeclarationListing.h"
 #include "edi/flat/ui/EDIAppFrm.h"
-#include "edi/flat/ui/HelpKey.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
@@ -46,6 +45,7 @@
 #include "print/dialogs/ui/ShowMemoFrm.h"
 #include "session/workfiles/WorkFileHooks.h"
 #include "shell/colors/ui/ColorSamples.h"
+#include "shell/help/ui/HelpFrm.h"
 
 namespace vyr {
 

@@ -12,12 +12,12 @@
 #include "common/Global.h"
 #include "common/SaveDialog.h"
 #include "common/forms/ui/WordingCaption.h"
-#include "edi/flat/ui/HelpKey.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/render/QtTextMeasurer.h"
 #include "platform/report/ui/ReportPreviewFrm.h"
 #include "platform/text/TextCodec.h"
 #include "print/dialogs/MemoPrint.h"
+#include "shell/help/ui/HelpFrm.h"
 
 namespace vyr {
 

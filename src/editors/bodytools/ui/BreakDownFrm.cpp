@@ -149,9 +149,7 @@ void TBreakDownFrm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (event->key() == Qt::Key_F1) {
-    THelpFrm help(this);
-    help.HelpNo = 1090;
-    help.exec();
+    ShowHelpWindow(this, 1090);
     return;
   }
   // The keys act through the button, so they do nothing while the data file

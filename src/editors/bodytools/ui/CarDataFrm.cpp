@@ -188,9 +188,7 @@ void TCarDataFrm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (event->key() == Qt::Key_F1) {
-    THelpFrm help(this);
-    help.HelpNo = 1035;
-    help.exec();
+    ShowHelpWindow(this, 1035);
     return;
   }
   QDialog::keyPressEvent(event);

@@ -132,9 +132,7 @@ void TLabelTableFrm::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Escape: accept(); return;
     case Qt::Key_F1:
       if (helpNo_ > 0) {
-        THelpFrm help(this);
-        help.HelpNo = helpNo_;
-        help.exec();
+        ShowHelpWindow(this, helpNo_);
         return;
       }
       break;

@@ -46,9 +46,7 @@ inline QRadioButton* ParamDlgRadio(QWidget* parent, const char* caption, const c
 // F1 opens the dialog's help page; true when the key was taken.
 inline bool OpenParamHelpOnF1(QKeyEvent* event, QWidget* dialog, int helpNo) {
   if (event->key() != Qt::Key_F1) return false;
-  THelpFrm help(dialog);
-  help.HelpNo = helpNo;
-  help.exec();
+  ShowHelpWindow(dialog, helpNo);
   return true;
 }
 

@@ -192,9 +192,7 @@ void TSwitchDBDFileFrm::keyPressEvent(QKeyEvent* event) {
     }
   }
   if (event->key() == Qt::Key_F1) {
-    THelpFrm help(this);
-    help.HelpNo = 1232;
-    help.exec();
+    ShowHelpWindow(this, 1232);
     return;
   }
   // Enter acts only through an enabled OK.

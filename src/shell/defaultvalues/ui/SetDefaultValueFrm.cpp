@@ -236,9 +236,7 @@ void TSetDefaultValueFrm::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Escape: accept(); return;
     case Qt::Key_F1: {
-      THelpFrm help(this);
-      help.HelpNo = kSetDefaultValueHelp;
-      help.exec();
+      ShowHelpWindow(this, kSetDefaultValueHelp);
       return;
     }
     case Qt::Key_Return:

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -204,6 +205,18 @@ void THelpFrm::GBLabelClick() {
 void THelpFrm::closeEvent(QCloseEvent* event) {
   GuardChanges();
   event->accept();
+}
+
+void ShowHelpWindow(QWidget* owner, int helpNo) {
+  THelpFrm help(owner);
+  help.HelpNo = helpNo;
+  help.exec();
+}
+
+bool ShowHelpOnF1(QWidget* owner, const QKeyEvent* event, int helpNo) {
+  if (event->key() != Qt::Key_F1) return false;
+  ShowHelpWindow(owner, helpNo);
+  return true;
 }
 
 }  // namespace vyr

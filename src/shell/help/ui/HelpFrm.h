@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QKeyEvent;
 class QLabel;
 class QSplitter;
 class QTextEdit;
@@ -59,5 +60,10 @@ class THelpFrm : public QDialog {
   QToolButton* ExitSBtn = nullptr;
   std::vector<QTreeWidgetItem*> nodes_;
 };
+
+// Opens the help viewer at a page, over the owner window, and waits for it.
+void ShowHelpWindow(QWidget* owner, int helpNo);
+// F1 opens the help viewer at the page and gives true; other keys give false.
+bool ShowHelpOnF1(QWidget* owner, const QKeyEvent* event, int helpNo);
 
 }  // namespace vyr

@@ -132,9 +132,7 @@ void TUnitTableFrm::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
     case Qt::Key_Escape: accept(); return;
     case Qt::Key_F1: {
-      THelpFrm help(this);
-      help.HelpNo = spec_.HelpPage;
-      help.exec();
+      ShowHelpWindow(this, spec_.HelpPage);
       return;
     }
     default: break;
