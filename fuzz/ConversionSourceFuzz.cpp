@@ -14,10 +14,8 @@
 
 #include "FuzzSupport.h"
 #include "common/Global.h"
-#include "common/files/FileHelpers.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/dtx/ImportContext.h"
-#include "formats/datafile/WorkTables.h"
 #include "platform/text/Big5.h"
 
 namespace {
@@ -39,20 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   const std::vector<std::string_view> files = fuzz::SplitFiles(data, size, 2);
   if (NamesOutsideFiles(files[0])) return -1;
-  const std::string folder = fuzz::ScratchSubFolder("import");
-  ClearWorkFolder(folder);
-  const std::string dtx = fuzz::WriteScratchFile("import/FUZZ.DTX", files[0]);
-  const std::string source = fuzz::WriteScratchFile("import/SOURCE.TXT", files.size() > 1 ? files[1] : "");
-  const std::string work = Global.WorkDataPath;
-  ClearWorkFolder(work);
-  if (!datafile::MakeWorkTables(work, false, false)) return 0;
-  ImportContext context = HeadlessImportContext(work);
-  context.TargetFolder = folder;
+  fuzz::ImportInput input;
+  if (!fuzz::PrepareImportInput(files, "import", "SOURCE.TXT", input)) return 0;
+  ImportContext context = HeadlessImportContext(Global.WorkDataPath);
+  context.TargetFolder = input.Folder;
   ImportRequest request;
-  request.Source = source;
-  request.DtxFile = dtx;
+  request.Source = input.Source;
+  request.DtxFile = input.Dtx;
   request.ShowMessages = false;
   std::string message;
-  ImportByDTXType(context, CheckDTXOptions(dtx), request, message);
+  ImportByDTXType(context, CheckDTXOptions(input.Dtx), request, message);
   return 0;
 }

@@ -259,4 +259,15 @@ void ReadExchangeInput(const std::uint8_t* data, std::size_t size, const std::st
   read(file, "", false, true, ScratchSubFolder("imported"));
 }
 
+bool PrepareImportInput(const std::vector<std::string_view>& files, const std::string& subFolder,
+                        const std::string& sourceName, ImportInput& input) {
+  input.Folder = ScratchSubFolder(subFolder);
+  ClearWorkFolder(input.Folder);
+  input.Dtx = WriteScratchFile(subFolder + "/FUZZ.DTX", files[0]);
+  input.Source = WriteScratchFile(subFolder + "/" + sourceName, files.size() > 1 ? files[1] : "");
+  const std::string work = Global.WorkDataPath;
+  ClearWorkFolder(work);
+  return datafile::MakeWorkTables(work, false, false);
+}
+
 }  // namespace vyr::fuzz

@@ -65,4 +65,17 @@ using ExchangeReader = bool (*)(const std::string&, const std::string&, bool, bo
 void ReadExchangeInput(const std::uint8_t* data, std::size_t size, const std::string& fileName,
                        ExchangeReader read);
 
+// The files of an import input: a conversion table and the source it reads,
+// written into a scratch sub-folder emptied for each input.
+struct ImportInput {
+  std::string Folder;
+  std::string Dtx;
+  std::string Source;
+};
+// Writes files[0] as "FUZZ.DTX" and files[1] (or nothing) as sourceName into
+// the sub-folder, and gives the work folder a fresh working set of the loaded
+// master form; false when that cannot be made.
+bool PrepareImportInput(const std::vector<std::string_view>& files, const std::string& subFolder,
+                        const std::string& sourceName, ImportInput& input);
+
 }  // namespace vyr::fuzz

@@ -9,10 +9,8 @@
 
 #include "FuzzSupport.h"
 #include "common/Global.h"
-#include "common/files/FileHelpers.h"
 #include "exchange/import/dtx/ImportContext.h"
 #include "exchange/import/xml/XmlDataImport.h"
-#include "formats/datafile/WorkTables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vyr;
@@ -21,15 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::MakeMainDatabase();
   });
   const std::vector<std::string_view> files = fuzz::SplitFiles(data, size, 2);
-  const std::string folder = fuzz::ScratchSubFolder("xmlimport");
-  ClearWorkFolder(folder);
-  const std::string dtx = fuzz::WriteScratchFile("xmlimport/FUZZ.DTX", files[0]);
-  const std::string source = fuzz::WriteScratchFile("xmlimport/DATA.XML", files.size() > 1 ? files[1] : "");
-  const std::string work = Global.WorkDataPath;
-  ClearWorkFolder(work);
-  if (!datafile::MakeWorkTables(work, false, false)) return 0;
-  ImportContext context = HeadlessImportContext(work);
+  fuzz::ImportInput input;
+  if (!fuzz::PrepareImportInput(files, "xmlimport", "DATA.XML", input)) return 0;
+  ImportContext context = HeadlessImportContext(Global.WorkDataPath);
   std::string message;
-  LoadDTXTree(context, source, dtx, false, message);
+  LoadDTXTree(context, input.Source, input.Dtx, false, message);
   return 0;
 }
