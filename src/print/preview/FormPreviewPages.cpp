@@ -136,6 +136,8 @@ struct FormPreviewPages::Cursors {
   std::vector<std::size_t> NLine;
   std::array<std::size_t, 4> GroupEntry{}, GroupLine{};
   std::size_t ShipLine = 0;
+  // The lines of each A/P entry printed at its own place on page 1.
+  std::vector<std::size_t> APDone;
   bool operator==(const Cursors& other) const {
     return Row == other.Row && NLine == other.NLine && GroupEntry == other.GroupEntry &&
            GroupLine == other.GroupLine && ShipLine == other.ShipLine;
@@ -356,6 +358,7 @@ void FormPreviewPages::Paginate() {
   first.Header = true;
   first.Footer = p.TailerType == "F" || p.TailerType == "E";
   first.NLine.assign(nEntries_.size(), 0);
+  first.APDone.assign(groups_[kAPGroup].size(), 0);
   pages_.push_back(first);
   Run run;
   run.Cur = first;
@@ -641,6 +644,13 @@ bool FormPreviewPages::FlowGroup(Run& run, int group) {
   std::size_t& next = run.Cur.GroupLine[group];
   while (index < groups_[group].size()) {
     const Entry& entry = *groups_[group][index];
+    // What printed at the entry's own place does not flow again.
+    if (group == kAPGroup && next < run.Cur.APDone[index]) next = run.Cur.APDone[index];
+    if (next >= entry.Lines.size()) {
+      ++index;
+      next = 0;
+      continue;
+    }
     const EntryTemplate& t = *entry.Template;
     const double step = p.LineHeight > 0 ? p.LineHeight : FontLineHeight(entry.Font);
     const int total = static_cast<int>(entry.Lines.size());
@@ -657,7 +667,7 @@ bool FormPreviewPages::FlowGroup(Run& run, int group) {
     if (group == kAPGroup && leftmostBodyX_ > 0) x = leftmostBodyX_;
     MarkupState state;
     std::vector<std::string> lines = entry.Lines;
-    if (group == kAPGroup && next == 0 && !Trim(t.Note).empty()) {
+    if (group == kAPGroup && next == 0 && run.Cur.APDone[index] == 0 && !Trim(t.Note).empty()) {
       lines.insert(lines.begin(), t.Note);
       DrawLines(run, lines, 0, 1, x, run.Pos, step, entry.Font, t.Character, state);
       run.Pos += step;
@@ -674,7 +684,27 @@ bool FormPreviewPages::FlowGroup(Run& run, int group) {
   return true;
 }
 
+void FormPreviewPages::DrawOwnPlaceEntries(Run& run) {
+  if (run.Page != 1) return;
+  const FormParameters& p = templates_->Params;
+  for (std::size_t k = 0; k < groups_[kAPGroup].size(); ++k) {
+    const Entry& entry = *groups_[kAPGroup][k];
+    const EntryTemplate& t = *entry.Template;
+    const double step = p.LineHeight > 0 ? p.LineHeight : FontLineHeight(entry.Font);
+    const std::size_t rows = static_cast<std::size_t>(std::max(std::lround(t.PrintHeight / step), 0L));
+    // An "A" entry prints here only whole; a "P" entry what fits.
+    std::size_t count = std::min(rows, entry.Lines.size());
+    if (t.Attribute == "A" && count < entry.Lines.size()) count = 0;
+    const double moved = AdjustCodeToHPos(Trim(t.Adjust), t.VPos);
+    MarkupState state;
+    DrawLines(run, entry.Lines, 0, count, t.HPos, moved < 0 ? t.VPos : moved, step, entry.Font, t.Character,
+              state);
+    run.Cur.APDone[k] = count;
+  }
+}
+
 void FormPreviewPages::DrawFlowingEntries(Run& run) {
+  DrawOwnPlaceEntries(run);
   DrawShipMarks(run);
   if (!run.BodyDone) return;
   if (!FlowGroup(run, kDGroup)) return;

@@ -104,6 +104,7 @@ class FormPreviewPages {
   void RenderPage(Run& run);
   void DrawBody(Run& run);
   void DrawFlowingEntries(Run& run);
+  void DrawOwnPlaceEntries(Run& run);
   void DrawNEntries(Run& run);
   bool FlowGroup(Run& run, int group);
   void DrawShipMarks(Run& run);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/Global.h"
+#include "common/datafile/HeaderFields.h"
 #include "common/datafile/RoleFields.h"
 #include "editors/StarterWork.h"
 #include "platform/db/Query.h"
@@ -192,6 +193,31 @@ TEST_F(FormPreviewPagesTest, FootersFollowTheTailerType) {
   ASSERT_TRUE(single.Load(Form(), Global.WorkMainPath, Global.WorkDataPath));
   EXPECT_EQ(single.PageCount(), 1);
   EXPECT_TRUE(single.FooterOn(1));
+}
+
+// An entry after the body whose first break mark lies beyond the lines
+// that fit moves whole to the next page, where it starts at the body top.
+TEST_F(FormPreviewPagesTest, AnEntryAfterTheBodyBreaksOnlyAtItsMarks) {
+  SetForm("`BodyHeight` = 26");
+  Query update(Global.WorkMainPath);
+  update.SetSQL(
+      "UPDATE `CB23` SET `Attribute` = 'D', `VDepend` = 1, `PrintHeight` = 0 WHERE `FormNo` = 16000 AND "
+      "`EntryNo` = 16050");
+  update.ExecSQL();
+  ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 16050, "L1\r\nL2\r\nL3\r\n~L4\r\nL5\r\nL6"));
+  AddNumberedItems(3, "KIWI");
+  FormPreviewPages pages;
+  ASSERT_TRUE(pages.Load(Form(), Global.WorkMainPath, Global.WorkDataPath));
+  ASSERT_EQ(pages.PageCount(), 2);
+  auto entryLines = [&](int page) {
+    std::vector<std::string> lines;
+    for (const PreviewLine& line : pages.Draw(page).Lines) {
+      if (line.Text.size() == 2 && line.Text[0] == 'L') lines.push_back(line.Text);
+    }
+    return lines;
+  };
+  EXPECT_TRUE(entryLines(1).empty());
+  EXPECT_EQ(entryLines(2), (std::vector<std::string>{"L1", "L2", "L3", "L4", "L5", "L6"}));
 }
 
 TEST_F(FormPreviewPagesTest, AReferenceCycleEndsAndAMissingFormIsNamed) {

@@ -15,7 +15,9 @@
 #include <QTimer>
 
 #include "common/Global.h"
+#include "common/SaveDialog.h"
 #include "common/datafile/RoleFields.h"
+#include "common/files/FileHelpers.h"
 #include "editors/StarterWork.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
@@ -98,6 +100,14 @@ TEST_F(PurePrintFormTest, ThePreviewPagesZoomsAndPrintsTheStarterDeclaration) {
   text.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
   ASSERT_TRUE(text.waitForFinished(20000));
   EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("BALL BEARINGS")));
+
+  // The export button writes the pages where the save dialog says.
+  InstallSaveDialog([this](const SaveDialogRequest&) { return Folder() + "declaration.doc"; });
+  preview.findChild<QPushButton*>("OutTextSBtn")->click();
+  InstallSaveDialog(nullptr);
+  EXPECT_EQ(preview.LastExportFileName, Folder() + "declaration.doc");
+  EXPECT_TRUE(LocalFileExists(preview.LastExportFileName));
+  EXPECT_EQ(preview.CurrentPage(), 2);
   preview.ReleaseFormData();
 }
 
