@@ -16,6 +16,7 @@
 #include "mainwindow/ui/VYRFrm.h"
 #include "platform/text/TextCodec.h"
 #include "print/dialogs/ui/PrintForm.h"
+#include "print/dialogs/ui/PurePrintForm.h"
 #include "session/workfiles/DataFileCommands.h"
 #include "session/workfiles/DataFileLabels.h"
 #include "session/workfiles/DefaultWork.h"
@@ -175,6 +176,11 @@ void TVYRFrm::eTradeReaderClick() {
 // (UseNormalPrevFrm) comes with its own tool; until then this dialog serves.
 void TVYRFrm::MenuPrintClick() {
   if (!RequireDataFile(true)) return;
+  if (Global.UseNormalPrevFrm) {
+    TPurePrintForm form(this);
+    form.exec();
+    return;
+  }
   TPrintForm form(this);
   form.exec();
 }

@@ -70,6 +70,7 @@
 #include "print/composer/render/QtComposerGraphics.h"
 #include "print/composer/ui/SelAddPrintForm.h"
 #include "print/composer/ui/SelCarNoForm.h"
+#include "print/dialogs/ui/PurePrintForm.h"
 #include "print/dialogs/ui/SetFontPrtForm.h"
 #include "print/dialogs/ui/ShowMemoFrm.h"
 #include "print/office/OfficeExports.h"
@@ -229,6 +230,11 @@ void InstallProgramHooks() {
   InstallTransferWaitWindow();
   // The mail and FTP window serves the support desk and the outputs' mail.
   InstallEMailFTPForm();
+  // With UseNormalPrevFrm the header editor prints through the plain preview's form picker.
+  InstallHook(&EntryToolHooks::SimplePrintDialog, [] {
+    TPurePrintForm form(QApplication::activeWindow());
+    form.exec();
+  });
 }
 
 }  // namespace vyr

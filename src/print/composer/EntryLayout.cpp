@@ -211,7 +211,7 @@ void FormComposition::AddOtherDeclarationItems(std::vector<std::string>& lines) 
     lines.push_back(LocalizeWording("內銷補稅原因："_b5) + reason);
 }
 
-int FormComposition::ResolveEntryNo(int entryNo, int refEntryNo) const {
+int ResolveEntryReference(int entryNo, int refEntryNo) {
   int result = entryNo;
   std::set<int> seen{entryNo};
   while (refEntryNo != 0) {
@@ -230,6 +230,10 @@ int FormComposition::ResolveEntryNo(int entryNo, int refEntryNo) const {
     }
   }
   return result;
+}
+
+int FormComposition::ResolveEntryNo(int entryNo, int refEntryNo) const {
+  return ResolveEntryReference(entryNo, refEntryNo);
 }
 
 std::string FormComposition::EntryData(int entryNo) const {

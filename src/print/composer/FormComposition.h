@@ -81,6 +81,12 @@ void FindLineGroups(std::vector<std::string>& lines, bool splitBySpace, std::vec
 // blanks as two. Line breaks stay.
 void JoinEntryWordsWithSlash(int entryNo, std::vector<std::string>& lines);
 
+// The entry an item shows: its own number, or the end of its RefEntryNo
+// chain through CB23 of the master form's work folder; a missing row ends
+// the chain at the missing number, and so does a chain that comes back to
+// an entry already seen.
+int ResolveEntryReference(int entryNo, int refEntryNo);
+
 // The largest page number the page table holds.
 inline constexpr int kMostPages = 32767;
 

@@ -106,7 +106,9 @@ class LinesWriter {
     mask_ = std::string(length, ' ');
     lineTop_ = row.Top;
     const bool inBody = page_.BodyTop <= row.Top && row.Top + 2 * lineHeight_ / 3 <= page_.BodyBottom;
-    heightPoints_ = PointsOf(page_.FixHeight >= 1 && inBody ? page_.FixHeight : lineHeight_);
+    heightPoints_ = options_.ExactLinePoints > 0
+                        ? options_.ExactLinePoints
+                        : PointsOf(page_.FixHeight >= 1 && inBody ? page_.FixHeight : lineHeight_);
     open_ = true;
   }
 

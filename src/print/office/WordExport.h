@@ -27,6 +27,9 @@ struct WordExportOptions {
   int Kind = 2;
   std::string FontName;  // the document's font (Big5); empty: 細明體
   int FontSize = 11;
+  // Every line of the lines kinds exactly this high (points); 0: by the
+  // page's fixed height or the font.
+  double ExactLinePoints = 0;
   bool DropChinese = false, ChineseAsBlanks = false;
   // The width of a character and the line height of a font, in page pixels.
   FontCellMeasure Measure;

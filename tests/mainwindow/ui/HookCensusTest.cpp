@@ -209,7 +209,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(EntryToolHooks, SayTotalWizard),
       WIRED(EntryToolHooks, ToDate),
       WIRED(EntryToolHooks, LogicCheck),
-      LATER(EntryToolHooks, SimplePrintDialog, "the print dialogs: the header editor's simple print dialog"),
+      WIRED(EntryToolHooks, SimplePrintDialog),
       WIRED(EntryToolHooks, FileManager),
       WIRED(EntryToolHooks, TradeSender),
       // EntryMenuHooks

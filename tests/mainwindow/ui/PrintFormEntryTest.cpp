@@ -59,5 +59,26 @@ TEST_F(PrintFormEntryTest, POpensThePrintFormsDialogOnTheStarterMasterForm) {
   EXPECT_TRUE(ui->Texts().empty());
 }
 
+// With UseNormalPrevFrm, P opens the plain preview's form picker instead.
+TEST_F(PrintFormEntryTest, PWithUseNormalPrevFrmOpensTheFormPicker) {
+  Global.UseNormalPrevFrm = true;
+  TVYRFrm window;
+  window.State().TableNameLabel = "VYRIStarter";
+  window.DrawState();
+  QString opened;
+  int forms = -1;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    opened = dialog->objectName();
+    forms = dialog->findChild<QTableWidget*>("FormDBGrid")->rowCount();
+    dialog->close();
+  });
+  QTest::mouseClick(window.findChild<QToolButton*>("P_Btn"), Qt::LeftButton);
+  EXPECT_EQ(opened, "PurePrintForm");
+  EXPECT_GT(forms, 0);
+  EXPECT_TRUE(ui->Texts().empty());
+}
+
 }  // namespace
 }  // namespace vyr

@@ -1,0 +1,366 @@
+#include "print/dialogs/ui/PurePrintForm.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/files/FileHelpers.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/search/SearchResults.h"
+#include "platform/text/render/QtText.h"
+#include "print/preview/ui/PreviewForm.h"
+#include "print/printing/PrintingHooks.h"
+#include "print/printing/ui/PrintDlgForm.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+std::string PurePrintDataFileName() {
+  std::string name = Global.OpenDataName;
+  const auto dot = name.rfind('.');
+  if (dot != std::string::npos) name.resize(dot);
+  return name;
+}
+
+QTableWidget* PurePrintGrid(const char* name, const QString& first, QWidget* parent) {
+  auto* grid = new QTableWidget(0, 2, parent);
+  grid->setObjectName(QString::fromLatin1(name));
+  grid->setHorizontalHeaderLabels({first, QStringLiteral("表    單    說    明")});
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->verticalHeader()->hide();
+  grid->horizontalHeader()->setStretchLastSection(true);
+  return grid;
+}
+
+}  // namespace
+
+TPurePrintForm::TPurePrintForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("PurePrintForm"));
+  setWindowTitle(QStringLiteral("列印表單"));
+  auto* layout = new QVBoxLayout(this);
+  auto* modes = new QHBoxLayout;
+  SingleTBtn = NamedButton("SingleTBtn", QStringLiteral("單  筆  列  印"), this);
+  BatchTBtn = NamedButton("BatchTBtn", QStringLiteral("批  次  列  印"), this);
+  for (QPushButton* mode : {SingleTBtn, BatchTBtn}) {
+    mode->setCheckable(true);
+    modes->addWidget(mode);
+  }
+  layout->addLayout(modes);
+
+  auto* middle = new QHBoxLayout;
+  auto* grids = new QVBoxLayout;
+  FormDBGrid = PurePrintGrid("FormDBGrid", QStringLiteral("主表單名稱"), this);
+  SubFormDBGrid = PurePrintGrid("SubFormDBGrid", QStringLiteral("副表單名稱"), this);
+  SubFormDBGrid->hide();
+  grids->addWidget(FormDBGrid, 1);
+  grids->addWidget(SubFormDBGrid, 1);
+  middle->addLayout(grids, 1);
+  ListPanel = new QWidget(this);
+  ListPanel->setObjectName(QStringLiteral("ListPanel"));
+  auto* list = new QVBoxLayout(ListPanel);
+  list->setContentsMargins(0, 0, 0, 0);
+  BatchLBox = new QListWidget(ListPanel);
+  BatchLBox->setObjectName(QStringLiteral("BatchLBox"));
+  BatchLBox->setDragDropMode(QAbstractItemView::InternalMove);
+  list->addWidget(BatchLBox, 1);
+  auto* listButtons = new QHBoxLayout;
+  AddBatchBitBtn = NamedButton("AddBatchBitBtn", QStringLiteral("增加(&A)"), ListPanel);
+  DelBatchBitBtn = NamedButton("DelBatchBitBtn", QStringLiteral("刪除(&D)"), ListPanel);
+  listButtons->addWidget(AddBatchBitBtn);
+  listButtons->addWidget(DelBatchBitBtn);
+  list->addLayout(listButtons);
+  middle->addWidget(ListPanel);
+  layout->addLayout(middle, 1);
+
+  auto* bottom = new QHBoxLayout;
+  PreviewSBtn = NamedButton("PreviewSBtn", QStringLiteral("預 覽(&V)"), this);
+  PrintSBtn = NamedButton("PrintSBtn", QStringLiteral("列 印(&P)"), this);
+  RealPrintSBtn = NamedButton("RealPrintSBtn", QStringLiteral("實體字列印(&R)"), this);
+  FaxSBtn = NamedButton("FaxSBtn", QStringLiteral("傳 真(&F)"), this);
+  ExitSBtn = NamedButton("ExitSBtn", QStringLiteral("離 開(&X)"), this);
+  for (QPushButton* button : {PreviewSBtn, PrintSBtn, RealPrintSBtn, FaxSBtn, ExitSBtn}) {
+    button->setAutoDefault(false);
+    bottom->addWidget(button);
+  }
+  layout->addLayout(bottom);
+
+  connect(SingleTBtn, &QPushButton::clicked, this, [this] { SingleTBtnClick(); });
+  connect(BatchTBtn, &QPushButton::clicked, this, [this] { BatchTBtnClick(); });
+  connect(AddBatchBitBtn, &QPushButton::clicked, this, [this] { AddBatchBitBtnClick(); });
+  connect(DelBatchBitBtn, &QPushButton::clicked, this, [this] { DelBatchBitBtnClick(); });
+  connect(BatchLBox->model(), &QAbstractItemModel::rowsMoved, this, [this] {
+    batch_.Items.clear();
+    for (int i = 0; i < BatchLBox->count(); ++i)
+      batch_.Items.push_back(Big5FromQt(BatchLBox->item(i)->text()));
+    batchChanged_ = true;
+  });
+  connect(FormDBGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
+    subEnteredLast_ = false;
+    if (row != previous) FormTableAfterScroll();
+  });
+  connect(FormDBGrid, &QTableWidget::cellClicked, this, [this] { subEnteredLast_ = false; });
+  connect(SubFormDBGrid, &QTableWidget::cellClicked, this, [this] { subEnteredLast_ = true; });
+  connect(SubFormDBGrid, &QTableWidget::currentCellChanged, this, [this] { subEnteredLast_ = true; });
+  connect(FormDBGrid, &QTableWidget::cellDoubleClicked, this, [this] { RealPrintSBtnClick(); });
+  connect(SubFormDBGrid, &QTableWidget::cellDoubleClicked, this, [this] { RealPrintSBtnClick(); });
+  FormDBGrid->installEventFilter(this);
+  SubFormDBGrid->installEventFilter(this);
+  connect(PreviewSBtn, &QPushButton::clicked, this, [this] { PreviewSBtnClick(); });
+  connect(PrintSBtn, &QPushButton::clicked, this, [this] { PrintSBtnClick(); });
+  connect(RealPrintSBtn, &QPushButton::clicked, this, [this] { RealPrintSBtnClick(); });
+  connect(FaxSBtn, &QPushButton::clicked, this, [this] { FaxSBtnClick(); });
+  connect(ExitSBtn, &QPushButton::clicked, this, [this] { reject(); });
+  PrepareForm(this);
+  resize(680, 460);
+}
+
+void TPurePrintForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  const TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
+  batch_.Items.clear();
+  registryFound_ =
+      ReadBatchPrintList(batch_.Items, "", Global.OpenDataFolder, PurePrintDataFileName(), slot.Operator);
+  if (!registryFound_) batch_.Items.clear();
+  batch_.ItemIndex = -1;
+  batchChanged_ = false;
+  ShowBatchList();
+  forms_ = ListPrintableForms(Global.WorkMainPath, "CB20");
+  FormDBGrid->setRowCount(static_cast<int>(forms_.size()));
+  int row = 0;
+  for (int i = 0; i < static_cast<int>(forms_.size()); ++i) {
+    FormDBGrid->setItem(i, 0, new QTableWidgetItem(QtFromBig5(forms_[i].FormName)));
+    FormDBGrid->setItem(i, 1, new QTableWidgetItem(QtFromBig5(forms_[i].FormDesc)));
+    if (forms_[i].FormNo == Global.WorkFormNo) row = i;
+  }
+  if (!forms_.empty()) FormDBGrid->selectRow(row);
+  // Without the right to print, printing does nothing however it is asked.
+  PrintSBtn->setEnabled(Global.CanPrint);
+  RealPrintSBtn->setEnabled(Global.CanPrint);
+  ShowSingleLayout();
+  FormDBGrid->setFocus();
+}
+
+void TPurePrintForm::ShowSingleLayout() {
+  batchMode_ = false;
+  SingleTBtn->setChecked(true);
+  BatchTBtn->setChecked(false);
+  ListPanel->hide();
+  FaxSBtn->hide();
+}
+
+void TPurePrintForm::ShowBatchLayout() {
+  batchMode_ = true;
+  SingleTBtn->setChecked(false);
+  BatchTBtn->setChecked(true);
+  ListPanel->show();
+  FaxSBtn->show();
+}
+
+// Each click on a mode button toggles the mode.
+void TPurePrintForm::SingleTBtnClick() { batchMode_ ? ShowSingleLayout() : ShowBatchLayout(); }
+void TPurePrintForm::BatchTBtnClick() { batchMode_ ? ShowSingleLayout() : ShowBatchLayout(); }
+
+void TPurePrintForm::FormTableAfterScroll() {
+  const int row = FormDBGrid->currentRow();
+  const std::string library =
+      row >= 0 && row < static_cast<int>(forms_.size()) ? forms_[row].LibraryName : std::string();
+  subForms_ = LibrarySubForms(library, Global.WorkLibraryPath, unpackedLibrary_);
+  SubFormDBGrid->setRowCount(static_cast<int>(subForms_.size()));
+  for (int i = 0; i < static_cast<int>(subForms_.size()); ++i) {
+    SubFormDBGrid->setItem(i, 0, new QTableWidgetItem(QtFromBig5(subForms_[i].FormName)));
+    SubFormDBGrid->setItem(i, 1, new QTableWidgetItem(QtFromBig5(subForms_[i].FormDesc)));
+  }
+  SubFormDBGrid->setVisible(!subForms_.empty());
+  for (int i = 0; i < static_cast<int>(subForms_.size()); ++i) {
+    if (!forms_[row].SubFormName.empty() && subForms_[i].FormName == forms_[row].SubFormName) {
+      SubFormDBGrid->setCurrentCell(i, 0);
+      SubFormDBGrid->setFocus();
+      subEnteredLast_ = true;
+    }
+  }
+}
+
+std::string TPurePrintForm::FormReference() const {
+  const int row = FormDBGrid->currentRow();
+  if (row < 0 || row >= static_cast<int>(forms_.size())) return {};
+  const int sub = SubFormDBGrid->currentRow();
+  if (SubFormDBGrid->isVisibleTo(this) && subEnteredLast_ && sub >= 0 &&
+      sub < static_cast<int>(subForms_.size()))
+    return forms_[row].FormName + "." + subForms_[sub].FormName;
+  return forms_[row].FormName;
+}
+
+std::vector<std::string> TPurePrintForm::FormList() const {
+  std::vector<std::string> list;
+  if (batchMode_ && !batch_.Items.empty()) FilterBatchPrintList(batch_.Items, list);
+  if (!batchMode_ || batch_.Items.empty()) {
+    const std::string reference = FormReference();
+    if (!reference.empty()) list.push_back(reference);
+  }
+  return list;
+}
+
+void TPurePrintForm::AddBatchBitBtnClick() {
+  const std::string chosen = FormReference();
+  if (chosen.empty()) return;
+  // The list counts as changed also when the line was there already.
+  batchChanged_ = true;
+  auto& items = batch_.Items;
+  if (std::find(items.begin(), items.end(), chosen) != items.end()) return;
+  const int selected = BatchLBox->currentRow();
+  if (selected >= 0 && selected < static_cast<int>(items.size())) {
+    items.insert(items.begin() + selected, chosen);
+    batch_.ItemIndex = selected;
+  } else {
+    items.push_back(chosen);
+    batch_.ItemIndex = static_cast<int>(items.size()) - 1;
+  }
+  ShowBatchList();
+}
+
+void TPurePrintForm::DelBatchBitBtnClick() {
+  batch_.ItemIndex = BatchLBox->currentRow();
+  DeleteBatchFormLine(batch_, batchChanged_);
+  ShowBatchList();
+}
+
+void TPurePrintForm::ShowBatchList() {
+  const int selected = batch_.ItemIndex;
+  BatchLBox->clear();
+  for (const std::string& line : batch_.Items) BatchLBox->addItem(QtFromBig5(line));
+  BatchLBox->setCurrentRow(selected);
+}
+
+void TPurePrintForm::Run(Output output) {
+  const std::vector<std::string> list = FormList();
+  if (list.empty()) return;
+  const bool batch = batchMode_ && !batch_.Items.empty();
+  TPreviewForm preview(this);
+  preview.ShowAfterCompose = output == Output::Preview;
+  preview.SourceFormFolder = Global.WorkMainPath;
+  preview.BatchFormList = list;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool ready = preview.InitBatchForms();
+  QApplication::restoreOverrideCursor();
+  if (ready && (!BeforeOutput || BeforeOutput(preview))) {
+    switch (output) {
+      case Output::Preview: preview.exec(); break;
+      case Output::Print:
+        if (batch)
+          preview.BatchPrintForms(false);
+        else
+          preview.PrintPagesWithDialog();
+        break;
+      case Output::RealFont:
+        if (batch)
+          preview.BatchPrinterFontPrint(false);
+        else
+          preview.PrinterFontPrintWithDialog();
+        break;
+      case Output::Fax:
+        if (batch)
+          preview.BatchFaxForms(false);
+        else
+          preview.PrintPagesWithDialog();
+        break;
+    }
+  }
+  preview.ReleaseFormData();
+}
+
+void TPurePrintForm::PreviewSBtnClick() { Run(Output::Preview); }
+
+void TPurePrintForm::PrintSBtnClick() {
+  if (Global.CanPrint) Run(Output::Print);
+}
+
+void TPurePrintForm::RealPrintSBtnClick() {
+  if (Global.CanPrint) Run(Output::RealFont);
+}
+
+void TPurePrintForm::FaxSBtnClick() { Run(Output::Fax); }
+
+bool TPurePrintForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && (watched == FormDBGrid || watched == SubFormDBGrid)) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    const bool plain = !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier));
+    if (plain && text.size() == 1 && text[0].unicode() < 0x80 && text[0].isLetterOrNumber()) {
+      const bool sub = watched == SubFormDBGrid;
+      const TypedFormHit hit = sub ? SearchFormsByKey(static_cast<char>(text[0].unicode()), subForms_,
+                                                      subFormSearch_, nullptr, formSearch_)
+                                   : SearchFormsByKey(static_cast<char>(text[0].unicode()), forms_,
+                                                      formSearch_, nullptr, subFormSearch_);
+      if (hit.FormRow >= 0) (sub ? SubFormDBGrid : FormDBGrid)->setCurrentCell(hit.FormRow, 0);
+      return true;
+    }
+    if (plain) formSearch_.clear(), subFormSearch_.clear();
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TPurePrintForm::keyPressEvent(QKeyEvent* event) {
+  const bool alt = event->modifiers() & Qt::AltModifier;
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    RealPrintSBtnClick();
+  } else if (event->key() == Qt::Key_F1) {
+    ShowHelpPage(1040);
+  } else if (alt && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Up)) {
+    subEnteredLast_ = false;
+    FormDBGrid->setFocus();
+  } else if (alt && (event->key() == Qt::Key_Right || event->key() == Qt::Key_Down) &&
+             SubFormDBGrid->isVisibleTo(this)) {
+    subEnteredLast_ = true;
+    SubFormDBGrid->setFocus();
+  } else if (alt && event->key() == Qt::Key_F) {
+    FaxSBtnClick();
+  } else if (alt && event->key() == Qt::Key_P) {
+    PrintSBtnClick();
+  } else if (alt && event->key() == Qt::Key_R) {
+    RealPrintSBtnClick();
+  } else if (alt && event->key() == Qt::Key_V) {
+    PreviewSBtnClick();
+  } else if (alt && event->key() == Qt::Key_X) {
+    reject();
+  } else {
+    QDialog::keyPressEvent(event);
+  }
+}
+
+void TPurePrintForm::reject() {
+  if (batchChanged_ && registryFound_) {
+    const TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
+    std::vector<std::string> lines;
+    for (const std::string& line : batch_.Items) {
+      if (!line.empty()) lines.push_back(line);
+    }
+    // The dialog closes whatever the answer.
+    if (ShowMessageBox(
+            "批次列印的表單已經更改，\r\n需要儲存嗎 ?\r\n\r\n要儲存按 [Yes] 鈕、不儲存按 [No] 鈕 。"_b5,
+            mtConfirmation, mbYes | mbNo, 0) == mrYes)
+      SaveBatchPrintList(lines, "", Global.OpenDataFolder, PurePrintDataFileName(), slot.Operator, true);
+  }
+  if (!unpackedLibrary_.empty()) {
+    ClearWorkFolder(Global.WorkLibraryPath);
+    unpackedLibrary_.clear();
+  }
+  const int row = FormDBGrid->currentRow();
+  if (row >= 0 && row < static_cast<int>(forms_.size())) Global.WorkFormNo = forms_[row].FormNo;
+  QDialog::reject();
+}
+
+}  // namespace vyr

@@ -1,0 +1,143 @@
+// The pages of the plain form preview: one form of the loaded master form
+// (or of a sub-form library) laid out with the open data file's entries and
+// body rows, page by page. Only the cursors each page starts from are kept;
+// a page is drawn again from them for the screen, the printer, the text
+// grid of text and Word export, and printer-font output.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/report/TextMeasurer.h"
+#include "print/composer/FormTemplates.h"
+
+namespace vyr {
+
+// The text grid of the plain preview: 12 characters and 6 lines an inch;
+// printer-font rows are half as high.
+inline constexpr double kPreviewCellMM = 25.4 / 12;
+inline constexpr double kPreviewLineMM = 25.4 / 6;
+
+// One text line as a page draws it: millimetres from the page's top left
+// corner (offsets included), the line's font and, under it, its underline
+// line ("_" under the underlined bytes, blanks elsewhere) and filler line.
+struct PreviewLine {
+  double X = 0, Y = 0;
+  std::string Text, Underline, Filler;
+  // The filler line goes one line lower unless the filler is "_".
+  bool FillerBelow = false;
+  double LineHeight = kPreviewLineMM;
+  FontSpec Font;
+};
+
+struct PreviewPicture {
+  std::string File;
+  double X = 0, Y = 0, Width = 0, Height = 0;  // mm; 0 size: the picture's own
+};
+
+// What one page draws.
+struct PreviewDrawing {
+  double WidthMM = 0, HeightMM = 0;
+  bool Landscape = false;
+  std::string Background;  // the form's picture, stretched over the form
+  double BackgroundX = 0, BackgroundY = 0, BackgroundWidth = 0, BackgroundHeight = 0;
+  std::vector<PreviewLine> Lines;
+  std::vector<PreviewPicture> Pictures;
+};
+
+// Which of the lines that fit an entry prints on this page, by its break
+// marks (the indexes of the lines that began with "~", ascending): from the
+// next line e with c lines fitting out of total, the count to print.
+// atBodyTop: the entry starts at the top of the body, so that it prints as
+// many lines as fit rather than nothing.
+int LinesAtBreakMarks(const std::vector<int>& marks, int e, int c, int total, bool atBodyTop);
+
+// Whether a body row that does not fit still prints below the body: with
+// addItemLineNo positive and at most that many rows left (this one
+// included).
+bool RowPrintsBelowBody(int addItemLineNo, int rowsLeft);
+
+// The rows the first of the two columns of body print mode "6" takes when
+// rowsLeft rows (the current one included) remain and a column holds
+// perColumn rows: at most n + 1 with n = (rowsLeft - 1) / 2 + 1 when n is
+// no more than perColumn + addItemLineNo; perColumn otherwise.
+int FirstColumnRows(int rowsLeft, int perColumn, int addItemLineNo);
+
+// A body value as the field's definition prints it: a ditto mark after
+// (FieldLength div 2 - 1) blanks, a leading "#" of a number blanked, and
+// decimals beyond printDec that are zeros taken off (blanks put in front).
+std::string FormatPreviewValue(const FieldDefinition* def, int printDec, std::string value);
+
+class ComposerGraphics;
+
+class FormPreviewPages {
+ public:
+  FormPreviewPages();
+  ~FormPreviewPages();
+
+  // Loads the form of a batch line (a form name, or form "." sub-form)
+  // from the caller's form table (CB20 in sourceFolder) and lays its pages
+  // out over the data file in workFolder. False after the message box that
+  // names the missing form, library or sub-form.
+  bool Load(const std::string& formLine, const std::string& sourceFolder, const std::string& workFolder);
+
+  int PageCount() const;
+  const FormParameters& Form() const { return templates_->Params; }
+  const std::string& FormName() const { return templates_->Form.FormName; }
+  const std::string& FormDesc() const { return templates_->Form.FormDesc; }
+  // Whether page n (from 1) prints the header and the footer block.
+  bool HeaderOn(int page) const;
+  bool FooterOn(int page) const;
+
+  // Draws page n (from 1) again from its start.
+  PreviewDrawing Draw(int page);
+
+ private:
+  struct Entry;
+  struct Cursors;
+  struct Run;
+  void ReadBody();
+  void GatherEntries();
+  void Paginate();
+  bool MorePages(const Cursors& cursors) const;
+  void RenderPage(Run& run);
+  void DrawBody(Run& run);
+  void DrawFlowingEntries(Run& run);
+  void DrawOwnPlaceEntries(Run& run);
+  void DrawNEntries(Run& run);
+  bool FlowGroup(Run& run, int group);
+  void DrawShipMarks(Run& run);
+  void DrawFixedItems(Run& run);
+  void DrawItem(Run& run, const EntryTemplate& entry, bool followsBody);
+  void DrawLines(Run& run, const std::vector<std::string>& lines, std::size_t first, std::size_t count,
+                 double x, double y, double step, const FontSpec& font, const std::string& filler,
+                 struct MarkupState& state);
+  std::vector<std::string> FitText(const std::string& text, const EntryTemplate& entry, bool wrap,
+                                   bool cutToHeight);
+  double FontLineHeight(const FontSpec& font) const;
+  double FontCharWidth(const FontSpec& font) const;
+  FontSpec FontOf(const std::string& name, int size, int style, int color) const;
+  double BodyTopOf(Run& run) const;
+  std::string ItemText(const EntryTemplate& entry, int page) const;
+
+  std::unique_ptr<ComposerGraphics> graphics_;
+  std::unique_ptr<FormTemplates> templates_;
+  std::unique_ptr<TextMeasurer> measurer_;
+  std::string workFolder_;
+  struct BodyRow {
+    std::string Mark;                 // the item-number column's trimmed value, inherited
+    std::vector<std::string> Values;  // by body field, in Fields order
+  };
+  std::vector<BodyRow> rows_;
+  bool hasBody_ = false;
+  std::vector<std::unique_ptr<Entry>> nEntries_;
+  std::vector<std::unique_ptr<Entry>> groups_[4];  // D, M, A/P, L
+  std::unique_ptr<Entry> shipMark_;
+  std::vector<Cursors> pages_;
+  std::string entryData_;
+  std::vector<std::pair<int, std::string>> entryTexts_;  // entry number, data
+  double leftmostBodyX_ = 0;
+};
+
+}  // namespace vyr

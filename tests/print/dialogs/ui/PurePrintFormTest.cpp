@@ -1,0 +1,146 @@
+// The plain preview and its form picker over the starter import
+// declaration: the picker's modes and form list, the preview's paging and
+// zoom steps, and the declaration printed into a PDF printer.
+#include "print/dialogs/ui/PurePrintForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "common/Global.h"
+#include "common/SaveDialog.h"
+#include "common/datafile/RoleFields.h"
+#include "common/files/FileHelpers.h"
+#include "editors/StarterWork.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "print/preview/ui/PreviewForm.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+class PurePrintFormTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    test::BuildStarterImportWork(Folder());
+    Global.WorkPreviewPath = Folder() + "preview/";
+    Global.WorkLibraryPath = Folder() + "library/";
+    Global.OpenDataFolder = Folder();
+    Global.OpenDataName = "A1150001.DBD";
+    Global.CanPrint = true;
+    Global.CanExport = true;
+    static const char* const kNumbers[] = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",
+                                           "10", "11", "12", "13", "14", "15", "16", "17", "18",
+                                           "19", "20", "21", "22", "23", "24", "25", "26", "27",
+                                           "28", "29", "30", "31", "32", "33", "34", "35"};
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    for (const char* number : kNumbers) {
+      item.Append();
+      item.FieldByName(Global.Roles.BodyField("IV00")).SetAsString(number);
+      item.FieldByName("F4").SetAsString("BALL BEARINGS");
+      item.Post();
+    }
+  }
+};
+
+TEST_F(PurePrintFormTest, ThePreviewPagesZoomsAndPrintsTheStarterDeclaration) {
+  TPreviewForm preview;
+  preview.ShowAfterCompose = true;
+  preview.BatchFormList = {"進口報單"_b5};
+  ASSERT_TRUE(preview.InitBatchForms());
+  // One form: no batch controls.
+  EXPECT_FALSE(preview.findChild<QComboBox*>("BatchFormCBox")->isVisibleTo(&preview));
+  EXPECT_FALSE(preview.findChild<QPushButton*>("BatchPrtSBtn")->isVisibleTo(&preview));
+  ASSERT_EQ(preview.PageCount(), 2);
+  auto* next = preview.findChild<QPushButton*>("NextSBtn");
+  auto* prior = preview.findChild<QPushButton*>("PriorSBtn");
+  EXPECT_TRUE(next->isEnabled());
+  EXPECT_FALSE(prior->isEnabled());
+  next->click();
+  EXPECT_EQ(preview.CurrentPage(), 2);
+  EXPECT_FALSE(next->isEnabled());
+  EXPECT_TRUE(prior->isEnabled());
+
+  std::vector<int> steps;
+  for (int i = 0; i < 5; ++i) {
+    preview.ZoomInSBtnClick();
+    steps.push_back(preview.Zoom());
+  }
+  EXPECT_EQ(steps, (std::vector<int>{80, 70, 60, 50, 50}));
+  steps.clear();
+  for (int i = 0; i < 10; ++i) {
+    preview.ZoomOutSBtnClick();
+    steps.push_back(preview.Zoom());
+  }
+  EXPECT_EQ(steps, (std::vector<int>{60, 70, 80, 100, 120, 140, 160, 180, 200, 200}));
+
+  const QString file = QString::fromStdString(Big5ToUtf8(Folder()) + "declaration.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(file);
+  ASSERT_TRUE(preview.PrintPagesTo(printer, 0, 9));
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {file});
+  ASSERT_TRUE(info.waitForFinished(20000));
+  EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                  .contains(QRegularExpression(QStringLiteral("Pages:\\s+2"))));
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+  ASSERT_TRUE(text.waitForFinished(20000));
+  EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("BALL BEARINGS")));
+
+  // The export button writes the pages where the save dialog says.
+  InstallSaveDialog([this](const SaveDialogRequest&) { return Folder() + "declaration.doc"; });
+  preview.findChild<QPushButton*>("OutTextSBtn")->click();
+  InstallSaveDialog(nullptr);
+  EXPECT_EQ(preview.LastExportFileName, Folder() + "declaration.doc");
+  EXPECT_TRUE(LocalFileExists(preview.LastExportFileName));
+  EXPECT_EQ(preview.CurrentPage(), 2);
+  preview.ReleaseFormData();
+}
+
+TEST_F(PurePrintFormTest, ModesToggleAndAnEmptyBatchRunsTheChosenForm) {
+  TPurePrintForm form;
+  std::vector<std::vector<std::string>> lists;
+  form.BeforeOutput = [&lists](TPreviewForm& preview) {
+    lists.push_back(preview.BatchFormList);
+    EXPECT_GT(preview.PageCount(), 0);
+    return false;
+  };
+  form.show();
+  EXPECT_FALSE(form.BatchMode());
+  form.findChild<QPushButton*>("BatchTBtn")->click();
+  EXPECT_TRUE(form.BatchMode());
+  EXPECT_TRUE(form.findChild<QPushButton*>("FaxSBtn")->isVisibleTo(&form));
+  // No registry row: the list is empty, and the chosen form runs alone.
+  EXPECT_TRUE(form.BatchLines().empty());
+  form.PreviewSBtnClick();
+  form.FaxSBtnClick();
+  ASSERT_EQ(lists.size(), 2u);
+  EXPECT_EQ(lists[0], std::vector<std::string>{"進口報單"_b5});
+  EXPECT_EQ(lists[1], lists[0]);
+
+  form.AddBatchBitBtnClick();
+  form.AddBatchBitBtnClick();
+  EXPECT_EQ(form.BatchLines(), std::vector<std::string>{"進口報單"_b5});
+  form.findChild<QPushButton*>("BatchTBtn")->click();
+  EXPECT_FALSE(form.BatchMode());
+  form.findChild<QPushButton*>("SingleTBtn")->click();
+  EXPECT_TRUE(form.BatchMode());
+  form.close();
+}
+
+}  // namespace
+}  // namespace vyr
