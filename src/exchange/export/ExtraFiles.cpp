@@ -43,8 +43,8 @@ void StoreExtraFileSwitches(const ExtraFileChoice& choice) {
     return;
   Global.Settings.Switches["RenameExtraFile"] = choice.Rename;
   Global.Settings.Switches["KeepOriginalFile"] = choice.Keep;
-  WriteINIString(SystemINIPath(), "System", "RenameExtraFile", choice.Rename ? "Yes" : "No");
-  WriteINIString(SystemINIPath(), "System", "KeepOriginalFile", choice.Keep ? "Yes" : "No");
+  WriteSystemINI("System", "RenameExtraFile", choice.Rename ? "Yes" : "No", true);
+  WriteSystemINI("System", "KeepOriginalFile", choice.Keep ? "Yes" : "No", true);
 }
 
 }  // namespace

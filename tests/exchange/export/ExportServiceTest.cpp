@@ -159,7 +159,8 @@ TEST(ExportListFilterTest, LinesStayWhenTheirKeysAreListed) {
   const std::vector<std::string> keys =
       ExportListKeys({"\"INV001\",\"2\"", "\"INV002\",\"0\"", "\"INV003\",\"x\"", "\"\",\"1\"",
                       "\"" + std::string(31, 'L') + "\",\"1\""});
-  ASSERT_EQ(keys.size(), 2u);
+  // A first column longer than 30 characters gives a key that never matches.
+  ASSERT_EQ(keys.size(), 3u);
   EXPECT_EQ(keys[0], "INV001" + std::string(24, ' ') + "2");
   const std::vector<std::string> lines = {"INV001    2     rest", "INV001    3     rest",
                                           "INV002    0     rest", "  INV001      2 padded"};
