@@ -766,10 +766,12 @@ void TExportDataFrm::SendFiles(const std::string& fileToSend, bool withExtras) {
     hooks.UploadFiles(files);
 }
 
-void TExportDataFrm::MailXMLBtnClick() {
+void TExportDataFrm::SendExchangeForm(bool xml) {
   if (ExtraFilesRefuseSend(ExtraChoice(), ExtraFiles())) return;
   // The exchange form of the saved data file, written beside it.
-  const OpenFileExportResult result = ExportSavedVYRXML(Global.OpenDataFolder, Global.OpenDataBareName);
+  const OpenFileExportResult result =
+      xml ? ExportSavedVYRXML(Global.OpenDataFolder, Global.OpenDataBareName)
+          : ExportSavedVYRText(Global.OpenDataFolder, Global.OpenDataBareName);
   if (!result.Ok) {
     ShowMessageBox(result.Error, mtWarning, mbOK);
     return;
@@ -777,16 +779,9 @@ void TExportDataFrm::MailXMLBtnClick() {
   if (PrepareExtras(result.File)) SendFiles(result.File, true);
 }
 
-void TExportDataFrm::MailTextBtnClick() {
-  if (ExtraFilesRefuseSend(ExtraChoice(), ExtraFiles())) return;
-  // The exchange form of the saved data file, written beside it.
-  const OpenFileExportResult result = ExportSavedVYRText(Global.OpenDataFolder, Global.OpenDataBareName);
-  if (!result.Ok) {
-    ShowMessageBox(result.Error, mtWarning, mbOK);
-    return;
-  }
-  if (PrepareExtras(result.File)) SendFiles(result.File, true);
-}
+void TExportDataFrm::MailXMLBtnClick() { SendExchangeForm(true); }
+
+void TExportDataFrm::MailTextBtnClick() { SendExchangeForm(false); }
 
 void TExportDataFrm::MailDBDBtnClick() {
   if (ExtraFilesRefuseSend(ExtraChoice(), ExtraFiles())) return;

@@ -85,6 +85,7 @@ class TExportDataFrm : public QDialog {
   ExtraFileChoice ExtraChoice() const;
   bool PrepareExtras(const std::string& fileToSend);
   void SendFiles(const std::string& fileToSend, bool withExtras);
+  void SendExchangeForm(bool xml);
   void ShowListPanels(bool manyFiles, bool extraFiles);
   ExportFormatRow GridRow(int row) const;
 
