@@ -439,6 +439,14 @@ void ExportService::RememberFormatCode() {
   WriteSystemINI("System", key, code, true);
 }
 
+bool ExportFormatByCode(const std::string& code, const std::string& fileName) {
+  ExportService service;
+  service.OpenExpMsg(0);
+  const bool written = service.ExportByCode(false, false, false, false, false, "", fileName, "", code);
+  service.CloseExpMsg();
+  return written;
+}
+
 void ExportService::RememberExportFolder(bool show) {
   ++filesExported_;
   const std::string folder = FolderOfPath(Trim(FileName));

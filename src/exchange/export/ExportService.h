@@ -159,4 +159,9 @@ class ExportService {
   std::string lastOutput_;
 };
 
+// The plain fixed-width export of a format after a form printed (the "SO"
+// forms' "SOTXT"): the stored options of the format do not apply; an
+// unknown code writes nothing. True when the file was written.
+bool ExportFormatByCode(const std::string& code, const std::string& fileName);
+
 }  // namespace vyr

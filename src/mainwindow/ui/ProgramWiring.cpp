@@ -98,12 +98,7 @@ namespace {
 
 void InstallDataExportServices() {
   InstallHook(&PrintingHooks::ExportByCode, [](const std::string& code, const std::string& fileName) {
-    // Always plain fixed-width text: the stored options of the format do
-    // not apply to this export.
-    ExportService service;
-    service.OpenExpMsg(0);
-    service.ExportByCode(false, false, false, false, false, "", fileName, "", code);
-    service.CloseExpMsg();
+    ExportFormatByCode(code, fileName);
   });
   InstallHook(&ExportFormHooks::WriteFlatFile,
               [](const std::string& folder, const std::string& code, const std::string& bodyTable) {

@@ -90,6 +90,12 @@ TEST_F(ExportServiceTest, ExportByCodeWritesPlainTextWhateverTheFormatStores) {
   ASSERT_TRUE(service.ExportByCode(false, false, false, false, false, "", target, "", "sotxt"));
   EXPECT_EQ(service.LastOutputFile(), target);
   EXPECT_EQ(Bytes(target), "HDRACME CO   \r\n");
+  // The page composer's call after an "SO" form printed runs the same way.
+  const std::string printed = Folder() + "out/printed.TXT";
+  EXPECT_TRUE(ExportFormatByCode("SOTXT", printed));
+  EXPECT_EQ(Bytes(printed), "HDRACME CO   \r\n");
+  EXPECT_FALSE(ExportFormatByCode("NOSUCH", Folder() + "out/none.TXT"));
+  EXPECT_FALSE(LocalFileExists(Folder() + "out/none.TXT"));
   EXPECT_TRUE(ui->Texts().empty());
 }
 

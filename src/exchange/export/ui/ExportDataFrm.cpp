@@ -34,7 +34,9 @@
 #include "exchange/export/OpenFileExports.h"
 #include "exchange/export/ui/EDIResultFrm.h"
 #include "exchange/export/ui/ExportAppEditFrm.h"
+#include "exchange/import/ui/ChangeDirNameFrm.h"
 #include "exchange/import/ui/DTXTreeForm.h"
+#include "platform/db/Table.h"
 #include "platform/report/render/QtTextMeasurer.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -152,10 +154,6 @@ void TExportDataFrm::BuildControls() {
   PrtBitBtn = NamedButton(ExportPanel, "PrtBitBtn", "列  印");
   for (QPushButton* button : {insert, post, remove, EditBitBtn, ExportBitBtn, ImportBitBtn, PrtBitBtn})
     navigator->addWidget(button);
-  // Renaming the folders of many formats at once has its own window; the
-  // grid's folder column edits one row.
-  CgangeFilePathSBtn->setEnabled(false);
-  CgangeFilePathSBtn->setToolTip(ExportCaption("請在表格的「預 設 資 料 夾 名 稱」欄逐筆修改"));
   navigator->addWidget(CgangeFilePathSBtn);
   catalogue->addLayout(navigator);
   layout->addWidget(ExportPanel);
@@ -253,6 +251,7 @@ void TExportDataFrm::BuildControls() {
   connect(insert, &QPushButton::clicked, this, [this] { InsertFormatRow(); });
   connect(post, &QPushButton::clicked, this, [this] { PostFormatRow(); });
   connect(remove, &QPushButton::clicked, this, [this] { DeleteFormatRow(); });
+  connect(CgangeFilePathSBtn, &QPushButton::clicked, this, [this] { CgangeFilePathSBtnClick(); });
   connect(ExportBitBtn, &QPushButton::clicked, this, [this] { ExportBitBtnClick(); });
   connect(ImportBitBtn, &QPushButton::clicked, this, [this] { ImportBitBtnClick(); });
   connect(PrtBitBtn, &QPushButton::clicked, this, [this] { PrtBitBtnClick(); });
@@ -494,6 +493,25 @@ void TExportDataFrm::DeleteFormatRow() {
   FillFormatList();
 }
 
+void TExportDataFrm::CgangeFilePathSBtnClick() {
+  const ExportFormatRow* row = service_.Current();
+  const int kind = service_.Kind == ExportKindChoice::Flat   ? 1
+                   : service_.Kind == ExportKindChoice::Text ? 0
+                                                             : -1;
+  // Only the formats of the kind shown are renamed.
+  TChangeDirNameFrm rename(
+      "ExpMsg", "FilePath", "預設資料夾名稱"_b5, row ? AddPathBackslash(row->FilePath) : std::string(),
+      [kind](Table& table) {
+        if (kind == 0) table.SetSqlFilter("(`DTXName` <> 'FlatFile') OR (`DTXName` IS NULL)");
+        if (kind == 1) table.SetSqlFilter("`DTXName` = 'FlatFile'");
+      },
+      this);
+  if (rename.exec() != QDialog::Accepted) return;
+  TakeFileName();
+  service_.OpenExpMsg(service_.CatalogueKind());
+  FillFormatList();
+}
+
 void TExportDataFrm::MsgEditSBtnClick() {
   const ExportFormatRow* row = service_.Current();
   if (!Global.Supervisor || row == nullptr) return;
@@ -625,10 +643,11 @@ std::string TExportDataFrm::FormList() const {
 bool TExportDataFrm::ExportFormOutput() {
   const std::string list = FormList();
   if (list.empty()) return false;
-  if (Global.UseNormalPrevFrm) {
-    const auto& older = HooksOf<ExportFormHooks>().Installed().ExportByOlderPreview;
-    return older && older(Global.OpenDataFolder + Global.OpenDataName, list, service_.FileName);
-  }
+  // The older preview's export comes with that preview; until then its
+  // setting falls back on the composed pages, which export the same forms.
+  const auto& older = HooksOf<ExportFormHooks>().Installed().ExportByOlderPreview;
+  if (Global.UseNormalPrevFrm && older)
+    return older(Global.OpenDataFolder + Global.OpenDataName, list, service_.FileName);
   QtTextMeasurer measurer;
   QtComposerGraphics graphics;
   FormPageComposer composer(measurer, graphics);

@@ -42,6 +42,7 @@ class TExportDataFrm : public QDialog {
   void ShowBtnClick();
   void SaveAsSBtnClick();
   void AddSBtnClick();
+  void CgangeFilePathSBtnClick();
   void MsgEditSBtnClick();
   void ExportBitBtnClick();
   void ImportBitBtnClick();
