@@ -224,26 +224,23 @@ void ExportService::ChooseFormat(int index) {
     FileName = proposed;
 }
 
-bool ExportService::DeleteOldOutput(int index, const std::string& fileName) {
-  if (index < 0) {
-    // Nothing runs for an unknown code: no file of an earlier run is handed
-    // back as if this one had written it.
-    lastOutput_.clear();
-    return false;
-  }
-  const std::string old = Trim(fileName.empty() ? FileName : fileName);
+void ExportService::DeleteOldOutput() {
+  // The run's own file is the only one handed back: an output left by an
+  // earlier run goes first, so a run that writes nothing cannot pass it off.
+  const std::string old = Trim(FileName);
   if (!old.empty() && LocalFileExists(old)) ForceDeleteFile(old);
-  return true;
 }
 
 bool ExportService::ExportByCode(bool tab, bool csv, bool trim, bool separator, bool utf8,
                                  const std::string& workFolder, const std::string& fileName,
                                  const std::string& separatorText, const std::string& code) {
+  lastOutput_.clear();
   const int index = FindFormat(code);
-  if (!DeleteOldOutput(index, fileName)) return false;
+  if (index < 0) return false;
   selected_ = index;
   if (!fileName.empty()) FileName = fileName;
   if (Trim(FileName).empty()) ChooseFormat(index);
+  DeleteOldOutput();
   ExportOptions options;
   options.Tab = tab;
   options.Csv = csv;
@@ -253,18 +250,20 @@ bool ExportService::ExportByCode(bool tab, bool csv, bool trim, bool separator, 
   options.SeparatorText = separatorText;
   const bool ran = RunExportFormat(options, workFolder, RemoveDBDExt(Global.OpenDataBareName), false);
   const std::string output = Trim(FileName);
-  lastOutput_ = ran && LocalFileExists(output) ? output : std::string();
+  if (ran && LocalFileExists(output)) lastOutput_ = output;
   return !lastOutput_.empty();
 }
 
 bool ExportService::RunExportCommandByCode(const std::string& fileName, const std::string& code) {
+  lastOutput_.clear();
   const int index = FindFormat(code);
-  if (!DeleteOldOutput(index, fileName)) return false;
+  if (index < 0) return false;
   ChooseFormat(index);
   if (!fileName.empty()) FileName = fileName;
+  DeleteOldOutput();
   const std::string output = Trim(FileName);
   ExportCommand(false);
-  lastOutput_ = LocalFileExists(output) ? output : std::string();
+  if (LocalFileExists(output)) lastOutput_ = output;
   return !lastOutput_.empty();
 }
 

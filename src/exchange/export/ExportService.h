@@ -149,7 +149,7 @@ class ExportService {
   void RememberFormatCode();
   void RememberExportFolder(bool show);
   void ExportGroup(const std::string& code, const std::string& group);
-  bool DeleteOldOutput(int index, const std::string& fileName);
+  void DeleteOldOutput();
 
   int kind_ = 0;
   std::vector<ExportFormatRow> formats_;

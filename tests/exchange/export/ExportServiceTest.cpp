@@ -110,6 +110,18 @@ TEST_F(ExportServiceTest, AnUnknownCodeRunsNothingAndHandsNoFileBack) {
   EXPECT_EQ(Bytes(name), "old");
 }
 
+TEST_F(ExportServiceTest, AStaleOutputUnderTheProposedNameIsNeverHandedBack) {
+  // The format names a conversion table that is gone: the run writes nothing.
+  AddFormat("GONE", Folder() + "no such table.DTX", "");
+  const std::string stale = WriteFile("out/A123.TXT", "an earlier run's output");
+  service.OpenExpMsg(0);
+  EXPECT_FALSE(service.RunExportCommandByCode("", "GONE"));
+  EXPECT_TRUE(service.LastOutputFile().empty());
+  EXPECT_FALSE(LocalFileExists(stale));
+  ASSERT_EQ(ui->Texts().size(), 2u);
+  EXPECT_EQ(ui->Texts()[1], "沒有適當的匯出格式可以使用 !");
+}
+
 TEST_F(ExportServiceTest, ACommandByCodeRunsTheFormatByItsOwnKindAndOptions) {
   // A service nobody showed has no kind chosen: the format's own kind runs,
   // with its stored options (TAB and UTF-8).
