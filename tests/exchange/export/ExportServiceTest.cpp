@@ -178,7 +178,7 @@ TEST(ExportListFilterTest, LinesStayWhenTheirKeysAreListed) {
       ExportListKeys({"\"INV001\",\"2\"", "\"INV002\",\"0\"", "\"INV003\",\"x\"", "\"\",\"1\"",
                       "\"" + std::string(31, 'L') + "\",\"1\""});
   // A first column longer than 30 characters gives a key that never matches.
-  ASSERT_EQ(keys.size(), 3u);
+  ASSERT_EQ(keys.size(), 2u);
   EXPECT_EQ(keys[0], "INV001" + std::string(24, ' ') + "2");
   const std::vector<std::string> lines = {"INV001    2     rest", "INV001    3     rest",
                                           "INV002    0     rest", "  INV001      2 padded"};

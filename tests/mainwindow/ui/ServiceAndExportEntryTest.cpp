@@ -87,9 +87,15 @@ TEST_F(ServiceAndExportEntryTest, DataFileEntriesWantAnOpenDataFileAndChangeNoth
 TEST_F(ServiceAndExportEntryTest, TheDataExportOpensByMenuButtonAndAltO) {
   for (const char* table : {"ExpMsg", "ExpApp"}) db->CreateTable(*TableCatalogue().Find(table));
   // It needs the right to export and an open data file.
-  EXPECT_EQ(DialogOf("MenuExportData"), "");
+  QAction* entry = window.MenuEntry("MenuExportData");
+  entry->setEnabled(true);
+  entry->trigger();
+  EXPECT_TRUE(ui->Texts().empty());
   Global.CanExport = true;
-  EXPECT_EQ(DialogOf("MenuExportData"), "");
+  window.State().TableNameLabel = "FORM";
+  entry->trigger();
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "資料檔尚未載入 !");
   Global.OpenDataBareName = "OPEN";
   EXPECT_EQ(DialogOf("MenuExportData"), "ExportDataFrm");
   window.State().Entries["O_Btn"].Enabled = true;
