@@ -255,8 +255,17 @@ void TExportDataFrm::BuildControls() {
   connect(ExportBitBtn, &QPushButton::clicked, this, [this] { ExportBitBtnClick(); });
   connect(ImportBitBtn, &QPushButton::clicked, this, [this] { ImportBitBtnClick(); });
   connect(PrtBitBtn, &QPushButton::clicked, this, [this] { PrtBitBtnClick(); });
+  connect(ExportMsgDBGrid, &QTableWidget::itemChanged, this, [this] { gridEdited_ = true; });
   connect(ExportMsgDBGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
     if (row == previous || row < 0) return;
+    if (gridEdited_ && previous >= 0) {
+      // Leaving an edited row posts it, as the catalogue's navigator does.
+      const std::string target = GridRow(row).Code;
+      PostGridRow(previous);
+      const int index = service_.FindFormat(target);
+      if (index >= 0) ExportMsgCBoxClick(index);
+      return;
+    }
     catalogueCode_ = GridRow(row).Code;
     const int index = service_.FindFormat(catalogueCode_);
     if (index >= 0) ExportMsgCBoxClick(index);
@@ -317,6 +326,7 @@ void TExportDataFrm::FillFormatList() {
 
 void TExportDataFrm::FillCatalogueGrid() {
   const QSignalBlocker block(ExportMsgDBGrid);
+  gridEdited_ = false;
   const std::vector<ExportFormatRow>& rows = service_.Formats();
   ExportMsgDBGrid->setRowCount(static_cast<int>(rows.size()));
   for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
@@ -466,8 +476,9 @@ void TExportDataFrm::InsertFormatRow() {
   catalogueCode_.clear();
 }
 
-bool TExportDataFrm::PostFormatRow() {
-  const int row = ExportMsgDBGrid->currentRow();
+bool TExportDataFrm::PostFormatRow() { return PostGridRow(ExportMsgDBGrid->currentRow()); }
+
+bool TExportDataFrm::PostGridRow(int row) {
   if (!Global.Supervisor || row < 0) return false;
   const ExportFormatRow format = GridRow(row);
   const FormatSaveResult result = SaveExportFormatRow(format, catalogueCode_);

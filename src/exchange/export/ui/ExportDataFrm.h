@@ -89,6 +89,7 @@ class TExportDataFrm : public QDialog {
   void SendExchangeForm(bool xml);
   void ShowListPanels(bool manyFiles, bool extraFiles);
   ExportFormatRow GridRow(int row) const;
+  bool PostGridRow(int row);
 
   ExportService service_;
   bool shown_ = false;
@@ -98,6 +99,7 @@ class TExportDataFrm : public QDialog {
   std::vector<PrintableForm> subForms_;
   std::string unpackedLibrary_;
   bool subFormActive_ = false;
+  bool gridEdited_ = false;  // a cell of the current catalogue row was changed
 
   QRadioButton *FileRBtn = nullptr, *FlatRBtn = nullptr, *TableRBtn = nullptr, *DBaseRBtn = nullptr;
   QComboBox* ExportMsgCBox = nullptr;

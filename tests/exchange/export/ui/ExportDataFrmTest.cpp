@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <filesystem>
@@ -112,6 +113,21 @@ TEST_F(ExportDataFrmTest, TheExportButtonWritesTheFileAndSaysSo) {
   EXPECT_EQ(ui->Texts()[0], "執行完畢 !");
   EXPECT_EQ(Global.Settings.Text("ExportPath"), Folder() + "exports of today/");
   EXPECT_EQ(Global.Settings.Text("ExpAppStr"), "TXT1");
+}
+
+TEST_F(ExportDataFrmTest, LeavingAnEditedCatalogueRowPostsIt) {
+  Open();
+  Find<QPushButton>("AddSBtn")->click();
+  auto* grid = Find<QTableWidget>("ExportMsgDBGrid");
+  form->InsertFormatRow();
+  grid->item(1, 0)->setText("NEW1");
+  grid->item(1, 1)->setText("new format");
+  grid->setCurrentCell(0, 0);
+  ASSERT_EQ(form->Service().Items().size(), 2u);
+  EXPECT_EQ(form->Service().Items()[0], "NEW1   new format");
+  // The row the user moved to stays the chosen one.
+  EXPECT_EQ(form->Service().Current()->Code, "TXT1");
+  EXPECT_TRUE(ui->Texts().empty());
 }
 
 TEST_F(ExportDataFrmTest, ThePanelsExcludeEachOtherAndAnEmptyRenameListRefusesTheSend) {
