@@ -123,6 +123,7 @@ void TVYRFrm::ConnectMenu() {
   Connect("MenuLogicalCheck2", &TVYRFrm::MenuLogicalCheck1Click);
   Connect("MenuPrint", &TVYRFrm::MenuPrintClick);
   Connect("MenuImportData", &TVYRFrm::MenuImportDataClick);
+  Connect("MenuExportData", &TVYRFrm::MenuExportDataClick);
   Connect("SetTansferMap", &TVYRFrm::SetTansferMapClick);
   Connect("PDF2Text", &TVYRFrm::PDF2TextClick);
   Connect("NewPDF2Text", &TVYRFrm::NewPDF2TextClick);

@@ -161,6 +161,7 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MenuEDIClick", &TVYRFrm::MenuEDIClick},
       {"MenuPrintClick", &TVYRFrm::MenuPrintClick},
       {"MenuImportDataClick", &TVYRFrm::MenuImportDataClick},
+      {"MenuExportDataClick", &TVYRFrm::MenuExportDataClick},
       {"PDF2TextClick", &TVYRFrm::PDF2TextClick},
       {"NewPDF2TextClick", &TVYRFrm::NewPDF2TextClick},
       {"WordFrameData2TextClick", &TVYRFrm::WordFrameData2TextClick},

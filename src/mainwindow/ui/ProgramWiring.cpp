@@ -1,10 +1,14 @@
 #include "mainwindow/ui/ProgramWiring.h"
+#include "platform/text/Big5.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <array>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "common/CommonServices.h"
 #include "common/Global.h"
@@ -30,7 +34,9 @@
 #include "edi/etrade/ui/FTPToolsFrm.h"
 #include "edi/etrade/ui/HVMRAddFilesFrm.h"
 #include "edi/etrade/ui/SVTAddFilesFrm.h"
+#include "edi/flat/FlatConversion.h"
 #include "edi/flat/replies/StatusQueries.h"
+#include "edi/flat/ui/EDIAppFrm.h"
 #include "edi/flat/ui/EDIMsgFrm.h"
 #include "edi/singlewindow/messages/ui/ShowEDICCCodeHintFrm.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
@@ -58,11 +64,13 @@
 #include "editors/formula/UnitConversions.h"
 #include "editors/formula/sum/SumTotalPass.h"
 #include "exchange/dbexport/DbExportSelection.h"
+#include "exchange/export/ExportService.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/sheet/SheetReader.h"
 #include "exchange/import/ui/EditDTXFrm.h"
 #include "exchange/import/ui/RefFileNameFrm.h"
 #include "exchange/import/xml/XmlDataImport.h"
+#include "filemgr/ui/FileManagerFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "filemgr/ui/SecondaryFileManager.h"
 #include "formats/datasave/DataSaveServices.h"
@@ -74,6 +82,7 @@
 #include "print/dialogs/ui/SetFontPrtForm.h"
 #include "print/dialogs/ui/ShowMemoFrm.h"
 #include "print/office/OfficeExports.h"
+#include "print/preview/FormPreviewOutput.h"
 #include "print/printing/PrintingHooks.h"
 #include "print/printing/XmlFtpSend.h"
 #include "refdata/ui/RefDataForms.h"
@@ -87,6 +96,68 @@
 #include "shell/users/ui/UserForms.h"
 
 namespace vyr {
+
+namespace {
+
+void InstallDataExportServices() {
+  InstallHook(&PrintingHooks::ExportByCode, [](const std::string& code, const std::string& fileName) {
+    ExportFormatByCode(code, fileName);
+  });
+  InstallHook(&ExportFormHooks::WriteFlatFile,
+              [](const std::string& folder, const std::string& code, const std::string& bodyTable) {
+                return WriteFlatEDIFileOfMessage(folder, code, bodyTable);
+              });
+  InstallHook(&ExportFormHooks::FlatLayoutTool,
+              [](int action, const std::string& code, const std::string& name) {
+                TEDIAppFrm form(QApplication::activeModalWidget());
+                form.setWindowTitle(QString::fromUtf8("定義介面檔匯出格式"));
+                form.MessageCode = code;
+                form.MessageName = name;
+                switch (action) {
+                  case 0: form.exec(); break;
+                  case 1:
+                    form.ShowMessageLayout();
+                    form.PrintLayout();
+                    break;
+                  case 2:
+                    form.ShowMessageLayout();
+                    form.ExportLayoutToText();
+                    break;
+                  default:
+                    form.ShowMessageLayout();
+                    form.ImportLayoutFromText();
+                    break;
+                }
+                return form.MessageCode;
+              });
+  // The form output under UseNormalPrevFrm: the plain preview's pages of the
+  // open file, as a Word document when the target names one, else as text.
+  InstallHook(&ExportFormHooks::ExportByOlderPreview,
+              [](const std::string&, const std::string& formList, const std::string& target) {
+                const std::string upper = Big5UpperCase(target);
+                const bool word = upper.ends_with(".DOC") || upper.ends_with(".DOCX");
+                std::string written;
+                return ExportPreviewFormToFile(formList, target, word ? 2 : 1, written);
+              });
+  InstallHook(&ExportFormHooks::MailFiles, [](const std::vector<std::string>& files) {
+    TEMailFTPFrm form(QApplication::activeModalWidget());
+    for (const std::string& file : files) form.AddFile(file);
+    form.exec();
+  });
+  InstallHook(&ExportFormHooks::PickDataFiles, [] {
+    // The live registry, not its archive, while the pick is open.
+    const bool archive = Global.QueryFileInUse;
+    Global.QueryFileInUse = false;
+    std::unique_ptr<TFileMgrQueryFrm> form =
+        Global.DatabaseMode == 2 ? std::make_unique<TFileManagerFrm>(2, QApplication::activeModalWidget())
+                                 : std::make_unique<TFileMgrQueryFrm>(2, QApplication::activeModalWidget());
+    const bool ok = form->exec() == QDialog::Accepted;
+    Global.QueryFileInUse = archive;
+    return ok ? form->PickedFiles : std::vector<std::string>();
+  });
+}
+
+}  // namespace
 
 void InstallProgramHooks() {
   InstallQtSaveDialog();
@@ -235,6 +306,10 @@ void InstallProgramHooks() {
     TPurePrintForm form(QApplication::activeWindow());
     form.exec();
   });
+  // The data export: the "SO" forms' text export after printing, the flat
+  // writer and layout editor of interface files, the mail window and the
+  // file manager in pick mode.
+  InstallDataExportServices();
 }
 
 }  // namespace vyr

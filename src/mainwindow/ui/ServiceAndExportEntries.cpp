@@ -6,6 +6,7 @@
 #include "common/Global.h"
 #include "editors/entry/ui/CalculatorFrms.h"
 #include "editors/entry/ui/CalendarFrm.h"
+#include "exchange/export/ui/ExportDataFrm.h"
 #include "mainwindow/MainToolCommands.h"
 #include "mainwindow/ui/VYRFrm.h"
 #include "session/MainWindowState.h"
@@ -81,6 +82,13 @@ void TVYRFrm::MenuLockEDIClick() {
 }
 
 void TVYRFrm::MenuMSNoteClick() { OpenWritingPad(); }
+
+// O: the data export needs the right to export and a data file to export.
+void TVYRFrm::MenuExportDataClick() {
+  if (!Global.CanExport || !RequireDataFile(true)) return;
+  TExportDataFrm form(this);
+  form.exec();
+}
 
 void TVYRFrm::ExportVYRTextClick() {
   Run([](MainWindowState& state) { RunSavedDataFileExport(state, false); });

@@ -124,6 +124,7 @@ class TVYRFrm : public QMainWindow {
   void MenuEDIClick();
   void MenuPrintClick();
   void MenuImportDataClick();
+  void MenuExportDataClick();
   void SetTansferMapClick();
   void PDF2TextClick();
   void NewPDF2TextClick();

@@ -45,6 +45,7 @@
 #include "editors/entry/EntryWindows.h"
 #include "editors/formula/sum/SumHooks.h"
 #include "exchange/export/ExportFormatText.h"
+#include "exchange/export/ExportService.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/sheet/SheetSpecialLayouts.h"
 #include "filemgr/FileMgrHooks.h"
@@ -129,6 +130,11 @@ constexpr const char* kLineItemTools =
 constexpr const char* kBodyFieldDialogs =
     "Body-field dialogs, the remaining main-menu commands, unit tables, default values, report settings, "
     "login statistics and the service-host channel";
+constexpr const char* kDatabaseExportWork =
+    "The export-to-database window, its format editors, dialogs and listings, and the automatic export after "
+    "save";
+constexpr const char* kFtpUploadWork =
+    "VAN transports, partner FTP, template and partner message sending, e-mail and FTP upload";
 constexpr const char* kDeadCommands =
     "the commands that do nothing yet: each works or is disabled with its reason in its hint";
 
@@ -239,6 +245,14 @@ std::vector<CensusLine> ProgramHooks() {
       // ExportFormatTextHooks
       BUILT_IN(ExportFormatTextHooks, ChooseSaveFile),
       BUILT_IN(ExportFormatTextHooks, ChooseOpenFile),
+      // ExportFormHooks
+      LATER(ExportFormHooks, OpenDatabaseExport, kDatabaseExportWork),
+      WIRED(ExportFormHooks, ExportByOlderPreview),
+      WIRED(ExportFormHooks, WriteFlatFile),
+      WIRED(ExportFormHooks, FlatLayoutTool),
+      WIRED(ExportFormHooks, MailFiles),
+      LATER(ExportFormHooks, UploadFiles, kFtpUploadWork),
+      WIRED(ExportFormHooks, PickDataFiles),
       // ImportReaderHooks
       WIRED(ImportReaderHooks, ReadSheet),
       WIRED(ImportReaderHooks, ReadXmlTree),
@@ -295,7 +309,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(PrintingHooks, ExportPagesToOffice),
       WIRED(PrintingHooks, MailOutputFiles),
       WIRED(PrintingHooks, SendXmlFileToFtp),
-      LATER(PrintingHooks, ExportByCode, kExportWork),
+      WIRED(PrintingHooks, ExportByCode),
       // DeclarationListingHooks
       WIRED(DeclarationListingHooks, QueryClearanceStatus),
       // FlatConversionHooks

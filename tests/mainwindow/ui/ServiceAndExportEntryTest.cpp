@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdlib>
 
@@ -80,6 +82,41 @@ TEST_F(ServiceAndExportEntryTest, DataFileEntriesWantAnOpenDataFileAndChangeNoth
     ASSERT_EQ(ui->Messages().size(), before + 1) << entry;
     EXPECT_FALSE(Global.LockedByUser || Global.LockedByEDI) << entry;
   }
+}
+
+TEST_F(ServiceAndExportEntryTest, TheDataExportOpensByMenuButtonAndAltO) {
+  for (const char* table : {"ExpMsg", "ExpApp"}) db->CreateTable(*TableCatalogue().Find(table));
+  // It needs the right to export and an open data file.
+  QAction* entry = window.MenuEntry("MenuExportData");
+  entry->setEnabled(true);
+  entry->trigger();
+  EXPECT_TRUE(ui->Texts().empty());
+  Global.CanExport = true;
+  window.State().TableNameLabel = "FORM";
+  entry->trigger();
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "資料檔尚未載入 !");
+  Global.OpenDataBareName = "OPEN";
+  EXPECT_EQ(DialogOf("MenuExportData"), "ExportDataFrm");
+  window.State().Entries["O_Btn"].Enabled = true;
+  window.DrawState();
+  const auto opened = [&](const std::function<void()>& press) {
+    QString name;
+    QTimer::singleShot(0, [&] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) {
+        name = dialog->objectName();
+        dialog->close();
+      }
+    });
+    press();
+    return name;
+  };
+  for (const MainButtonWidget& button : window.Buttons()) {
+    if (button.Name == "O_Btn") {
+      EXPECT_EQ(opened([&] { QTest::mouseClick(button.Button, Qt::LeftButton); }), "ExportDataFrm");
+    }
+  }
+  EXPECT_EQ(opened([&] { QTest::keyClick(&window, Qt::Key_O, Qt::AltModifier); }), "ExportDataFrm");
 }
 
 TEST_F(ServiceAndExportEntryTest, WritingPadStartsTheConfiguredEditorOrTheDesktopsOwn) {
