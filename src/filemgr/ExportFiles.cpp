@@ -72,7 +72,7 @@ std::string ExportSelectedAsExchangeFile(DataSet& rows, const std::vector<std::s
     bundle = asXml ? exchange::BuildVYRXMLBundle(files) : exchange::BuildVYRTextBundle(files);
     kept.Restore();
   }
-  rows.GotoBookmark(marks.front());
+  if (rows.BookmarkValid(marks.front())) rows.GotoBookmark(marks.front());
   const char* extension = asXml ? ".XML" : ".TXT";
   const std::string folderSetting = Global.Settings.Text(asXml ? "VYRXMLFilePath" : "VYRTextFilePath");
   std::string folder = files.front().Folder;

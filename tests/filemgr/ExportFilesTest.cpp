@@ -18,6 +18,7 @@
 #include "filemgr/ExportFiles.h"
 #include "filemgr/FilterMemory.h"
 #include "filemgr/HeaderWorkFolder.h"
+#include "filemgr/RegistryFilesFixture.h"
 #include "filemgr/SendFiles.h"
 #include "formats/datasave/DataFileSave.h"
 #include "formats/datasave/DataSaveServices.h"
@@ -36,23 +37,16 @@ namespace {
 
 using namespace literals;
 
-constexpr int kCustomerEntry = 10093;
-
 std::string Bytes(const std::string& path) {
   std::string bytes;
   EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
   return bytes;
 }
 
-class ExportFilesTest : public test::MainDatabaseTest {
+class ExportFilesTest : public test::RegistryFilesTest {
  protected:
   void SetUp() override {
-    MainDatabaseTest::SetUp();
-    db->CreateCataloguedTables();
-    files = Folder() + "files/";
-    work = Folder() + "work/";
-    std::filesystem::create_directories(ToFsPath(files));
-    test::MakeDataFileWorkFolders(Folder());
+    RegistryFilesTest::SetUp();
     for (const char* folder : {"sender/", "receiver/", "back/"})
       std::filesystem::create_directories(FolderPath() / folder);
     Global.WorkSenderPath = Folder() + "sender/";
@@ -61,61 +55,9 @@ class ExportFilesTest : public test::MainDatabaseTest {
   void TearDown() override {
     InstallSaveDialog(nullptr);
     InstallPageComposerFactory(nullptr);
-    ForgetFileMgrFilters();
-    test::ResetDataFileServices();
-    MainDatabaseTest::TearDown();
+    RegistryFilesTest::TearDown();
   }
 
-  void StandOnOpenFile() {
-    Global.OpenDataFolder = files;
-    Global.OpenDataName = "Open.DBD";
-    Global.WorkDataPath = work;
-    Global.WorkFileSlots[0].Folder = files;
-    Global.WorkFileSlots[0].Name = "Open";
-    Global.WorkFileSlots[0].WorkFolder = work;
-    Global.WorkFileSlots[0].Modified = true;
-    Global.DataFileReadOnly = true;
-  }
-  void ExpectOpenFileKept() {
-    EXPECT_EQ(Global.OpenDataFolder, files);
-    EXPECT_EQ(Global.OpenDataName, "Open.DBD");
-    EXPECT_EQ(Global.WorkDataPath, work);
-    EXPECT_EQ(Global.WorkFileSlots[0].Name, "Open");
-    EXPECT_EQ(Global.WorkFileSlots[0].WorkFolder, work);
-    EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
-    EXPECT_TRUE(Global.DataFileReadOnly);
-  }
-  // A data file holding the customer in its header (none: no file), and its
-  // registry row.
-  void AddRow(const std::string& name, const std::string& customer) {
-    if (!customer.empty()) {
-      const std::string folder = Folder() + "make/";
-      std::filesystem::create_directories(ToFsPath(folder));
-      ASSERT_TRUE(MakeWorkTables(folder, false, false));
-      {
-        Table entry("Entry", folder);
-        entry.Open();
-        ASSERT_TRUE(WriteEntryField(entry, kCustomerEntry, customer));
-      }
-      ASSERT_TRUE(
-          datasave::WriteDBDFile(folder, files + name + ".DBD", false, false, false, false, false, false));
-    }
-    Query insert(MainDatabaseName());
-    insert.SetSQL(
-        "Insert Into `FileMgr` (`FilePath`, `FileName`, `OPName`, `Customer`) Values (:p, :n, 'ANN', :c)");
-    insert.ParamByName("p").SetAsString(files);
-    insert.ParamByName("n").SetAsString(name);
-    insert.ParamByName("c").SetAsString(customer);
-    insert.ExecSQL();
-  }
-  std::vector<std::string> Marks(Table& rows, const std::vector<std::string>& names) {
-    std::vector<std::string> marks;
-    for (const std::string& name : names) {
-      EXPECT_TRUE(rows.Locate("FileName", {Variant(name)}));
-      marks.push_back(rows.GetBookmark());
-    }
-    return marks;
-  }
   // The customer of a data file, read by the program's reader.
   std::string CustomerOf(const std::string& path) {
     const std::string folder = Folder() + "check/";
@@ -126,8 +68,6 @@ class ExportFilesTest : public test::MainDatabaseTest {
     return ReadEntryFieldIn(folder, kCustomerEntry);
   }
   std::string LastMessage() const { return ui->Messages().empty() ? "" : ui->Messages().back().Text; }
-
-  std::string files, work;
 };
 
 // Two files into one exchange file through the save dialog, read back by the
