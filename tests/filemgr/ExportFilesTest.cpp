@@ -3,6 +3,11 @@
 // marked done, and the open data file as before afterwards.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+
 #include <filesystem>
 #include <memory>
 
@@ -20,6 +25,7 @@
 #include "filemgr/HeaderWorkFolder.h"
 #include "filemgr/RegistryFilesFixture.h"
 #include "filemgr/SendFiles.h"
+#include "filemgr/ui/ExportOneFormDataFrm.h"
 #include "formats/datasave/DataFileSave.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "formats/exchange/VYRText.h"
@@ -297,6 +303,34 @@ TEST_F(ExportFilesTest, BatchExportWritesOneFilePerRowByItsPattern) {
   EXPECT_FALSE(std::filesystem::exists(ToFsPath(Folder() + "A.XML")));
   EXPECT_FALSE(std::filesystem::exists(ToFsPath(files + "A.XML")));
   ExpectOpenFileKept();
+}
+
+// The window marks a line " - Ok" only when its output was written; the
+// exchange kinds need no form.
+TEST_F(ExportFilesTest, TheWindowMarksOnlyWrittenFilesDone) {
+  AddRow("A", "ACME");
+  StandOnOpenFile();
+  const std::string out = Folder() + "out/";
+  std::filesystem::create_directories(ToFsPath(out));
+  ASSERT_TRUE(SaveFileSpecRow({"XML", "[檔案名稱]_X"_b5, out, "VYRXML", "", "0", "", "", ""}));
+  TExportOneFormDataFrm form({files + "A.DBD", files + "Gone.DBD"});
+  form.FileNameSpecCBox->setCurrentIndex(form.FileNameSpecCBox->findText("XML"));
+  form.FileNameSpecCBoxClick();
+  EXPECT_FALSE(form.FormNameCBox->isEnabled());
+  EXPECT_TRUE(form.FixDirRBtn->isChecked());
+  form.OkBtnClick();
+  EXPECT_EQ(form.Lines(), (std::vector<std::string>{out + "A_X.XML - Ok", files + "Gone.DBD"}));
+  EXPECT_EQ(LastMessage(), "找不到 DBD 資料檔 ["_b5 + files + "Gone.DBD]。"_b5);
+  EXPECT_FALSE(form.OkBtn->isEnabled());
+  ExpectOpenFileKept();
+  // A composed kind without a form name runs nothing.
+  TExportOneFormDataFrm composed({files + "A.DBD"});
+  composed.FileTypeCBox->setCurrentIndex(kBatchExportPdf);
+  composed.FileTypeCBoxClick();
+  composed.FormNameCBox->setEditText({});
+  composed.OkBtnClick();
+  EXPECT_EQ(LastMessage(), "沒有設定表單名稱 !"_b5);
+  EXPECT_EQ(composed.Lines(), std::vector<std::string>{files + "A.DBD"});
 }
 
 class FileSpecTableTest : public test::DbEngineTest {};
