@@ -78,7 +78,11 @@ std::string PatternOutputName(const std::string& dataFile, const std::string& ba
       Global.WorkDataPath = receiver;
       Global.ExportNameDataFolder = receiver;
       StandInForOpenFile(FolderOfPath(dataFile), RemoveFileExt(NameOfPath(dataFile)));
-      name = BuildExportFileName(1, FolderOfPath(base), pattern, "1", dataFile, true, 0);
+      // Built as a whole path, so that a running number counts among the
+      // files already in the folder; only the name part is kept.
+      const std::string folder = AddPathBackslash(FolderOfPath(base));
+      const std::string full = BuildExportFileName(1, folder, pattern, "1", dataFile, false, 0);
+      name = full.starts_with(folder) ? full.substr(folder.size()) : NameOfPath(full);
       Global.ExportNameDataFolder.clear();
     }
     kept.Restore();
