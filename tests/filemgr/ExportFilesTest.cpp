@@ -73,7 +73,10 @@ class ExportFilesTest : public test::RegistryFilesTest {
     EXPECT_TRUE(ReadDBDToFolder(path, folder, false, false)) << path;
     return ReadEntryFieldIn(folder, kCustomerEntry);
   }
-  std::string LastMessage() const { return ui->Messages().empty() ? "" : ui->Messages().back().Text; }
+  // The last message as the program wrote it (Big5).
+  std::string LastMessage() const {
+    return ui->Messages().empty() ? "" : Utf8ToBig5(ui->Messages().back().Text);
+  }
 };
 
 // Two files into one exchange file through the save dialog, read back by the
@@ -106,6 +109,8 @@ TEST_F(ExportFilesTest, SeveralFilesGoIntoOneExchangeFileThatReadsBack) {
     EXPECT_EQ(CustomerOf(back + "A.DBD"), "ACME");
     EXPECT_EQ(CustomerOf(back + "B.DBD"), "BOLT");
     EXPECT_FALSE(std::filesystem::exists(ToFsPath(back + "Gone.DBD")));
+    // The reader opens what it reads.
+    StandOnOpenFile();
   }
   // The XML file is UTF-8 with one root closed at its end.
   const std::string xml = Bytes(Folder() + "out/all.XML");
@@ -269,8 +274,10 @@ TEST_F(ExportFilesTest, BatchExportWritesOneFilePerRowByItsPattern) {
   EXPECT_EQ(Bytes(out + "A_P.PDF"), "8");
   ASSERT_TRUE(exchange::ReadVYRXMLFile(out + "B_X.XML", "", false, false, Folder() + "back/"));
   EXPECT_EQ(CustomerOf(Folder() + "back/B.DBD"), "BOLT");
+  StandOnOpenFile();
   // Without a pattern the output takes the data file's name.
-  EXPECT_EQ(ExportOneDataFile(files + "A.DBD", rows[2], choices).File, out + "A.TXT");
+  ASSERT_EQ(rows[1].Code, "TXT");
+  EXPECT_EQ(ExportOneDataFile(files + "A.DBD", rows[1], choices).File, out + "A.TXT");
   ExpectOpenFileKept();
   EXPECT_TRUE(ui->Messages().empty());
 

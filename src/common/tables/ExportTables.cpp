@@ -60,7 +60,9 @@ TableDef FileSpecTable() {
   def.Name = "FileSpec";
   def.Field("Code", FieldKind::String, 40, true)
       .Field("FileSpec", FieldKind::String, 128)
-      .Field("FilePath", FieldKind::String, 64)
+      // Wide enough for a Linux folder: a folder cut to the old 64 bytes
+      // would send the outputs somewhere else, or nowhere.
+      .Field("FilePath", FieldKind::String, 255)
       .Field("FileType", FieldKind::String, 40)
       .Field("FormName", FieldKind::String, 40)
       .Field("Mode", FieldKind::String, 1)

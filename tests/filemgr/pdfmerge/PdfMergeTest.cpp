@@ -99,7 +99,7 @@ TEST_F(PdfMergeTest, BadEntriesAndOutputsAreRefusedAndNothingIsDeleted) {
     EXPECT_EQ(run.BadEntry, c.badEntry);
     ASSERT_GT(ui->Messages().size(), said);
     if (!c.said.empty()) {
-      EXPECT_EQ(ui->Messages()[said].Text.rfind(c.said, 0), 0u) << Big5ToUtf8(ui->Messages()[said].Text);
+      EXPECT_EQ(ui->Messages()[said].Text.rfind(Big5ToUtf8(c.said), 0), 0u) << ui->Messages()[said].Text;
     }
     EXPECT_TRUE(Exists(a) && Exists(b) && Exists(broken));
     EXPECT_FALSE(Exists(Folder() + "m.pdf"));
