@@ -18,7 +18,7 @@ packages=(
   # the country and currency lists that fill the international code tables
   iso-codes
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev poppler-utils zbar-tools qt6-image-formats-plugins
+  libgtest-dev libgmock-dev libbenchmark-dev poppler-utils qpdf zbar-tools qt6-image-formats-plugins
   mariadb-server
   # the SQLite ODBC driver the tests reach the ODBC engine through
   libsqliteodbc

@@ -79,8 +79,8 @@ TEST_F(FileMgrCommandsTest, EveryCommandIsInItsPlaceAndWorksOrIsDisabled) {
       {"SingleOKDateItem", "單檔 設定結案日", true},
       {"MultiOKDateItem", "多檔 設定結案日 / 刪除", false},
       {"SendEDIItem", "傳送 EDI 通關資料", false},
-      {"SendETradeItem", "傳送 eTrade 簽審資料", false},
-      {"EMailFTPItem", "郵寄EMail / 上載至FTP", false},
+      {"SendETradeItem", "傳送 eTrade 簽審資料", true},
+      {"EMailFTPItem", "郵寄EMail / 上載至FTP", true},
       {"AdvanceDataCopyItem", "進階資料檔拷貝", true},
       {"SearchFilesItem", "搜尋資料檔", true},
       {"GetEDIDataItem", "讀取 EDI 通關資訊", true},
@@ -95,9 +95,9 @@ TEST_F(FileMgrCommandsTest, EveryCommandIsInItsPlaceAndWorksOrIsDisabled) {
       {"SeaAirItem", "設定為海運或空運", true},
       {"NirvexExportItem", "匯出資料至MSSQL(Nirvex)", false},
       {"ExportDBaseItem", "匯出通關資料至資料庫", false},
-      {"ExportXMLItem", "匯出 VYRXML 檔", false},
-      {"ExportTextItem", "匯出 VYRText 檔", false},
-      {"BatchExportItem", "批次匯出資料檔", false},
+      {"ExportXMLItem", "匯出 VYRXML 檔", true},
+      {"ExportTextItem", "匯出 VYRText 檔", true},
+      {"BatchExportItem", "批次匯出資料檔", true},
       {"TarnixExportItem", "批次匯出Ostrel(Tarnix)資料", false},
       {"FixAppTypeItem", "修正報單類別", true},
       {"SumTotalItem", "批次加總", false},
@@ -137,9 +137,9 @@ TEST_F(FileMgrCommandsTest, EveryCommandIsInItsPlaceAndWorksOrIsDisabled) {
                              "ImportGoodsItem", "BodyFieldStatsItem", "ClearExpressMarkItem", "TUNAFishItem",
                              "NirvexExportItem", "TarnixExportItem", "X601BatchItem", "SplitFileBakItem"})
     EXPECT_FALSE(Entry(form, hidden)->isVisible()) << hidden;
-  // The address book is in the database, the mail form is not built yet.
+  // The address book is in the database: the mail entry shows.
   EXPECT_TRUE(Entry(form, "EMailFTPItem")->isVisible());
-  EXPECT_FALSE(Entry(form, "EMailFTPItem")->isEnabled());
+  EXPECT_TRUE(Entry(form, "EMailFTPItem")->isEnabled());
 
   const struct {
     const char* name;
@@ -147,7 +147,7 @@ TEST_F(FileMgrCommandsTest, EveryCommandIsInItsPlaceAndWorksOrIsDisabled) {
   } buttons[] = {{"OpenBBtn", true},   {"NewBBtn", true},         {"CopyBBtn", true},
                  {"MergeBBtn", false}, {"DeleteBBtn", true},      {"PrintBBtn", true},
                  {"ExitBBtn", true},   {"WinOpenSBtn", true},     {"PrintSBtn", false},
-                 {"EditSBtn", false},  {"SelectAllSBtn", true},   {"EMailSBtn", false},
+                 {"EditSBtn", false},  {"SelectAllSBtn", true},   {"EMailSBtn", true},
                  {"SearchBtn", true},  {"EditCustomerSBtn", true}};
   for (const auto& button : buttons) {
     auto* widget = form.findChild<QAbstractButton*>(button.name);

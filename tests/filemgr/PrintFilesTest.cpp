@@ -17,6 +17,7 @@
 #include "filemgr/FilterMemory.h"
 #include "filemgr/HeaderWorkFolder.h"
 #include "filemgr/PrintFiles.h"
+#include "filemgr/RegistryFilesFixture.h"
 #include "filemgr/ui/FileManagerFrm.h"
 #include "formats/datasave/DataFileSave.h"
 #include "formats/datasave/DataSaveServices.h"
@@ -33,17 +34,12 @@ namespace {
 
 using namespace literals;
 
-constexpr int kPrintCustomerEntry = 10093;
+constexpr int kPrintCustomerEntry = test::RegistryFilesTest::kCustomerEntry;
 
-class PrintFilesTest : public test::MainDatabaseTest {
+class PrintFilesTest : public test::RegistryFilesTest {
  protected:
   void SetUp() override {
-    MainDatabaseTest::SetUp();
-    db->CreateCataloguedTables();
-    files = Folder() + "files/";
-    work = Folder() + "work/";
-    std::filesystem::create_directories(ToFsPath(files));
-    test::MakeDataFileWorkFolders(Folder());
+    RegistryFilesTest::SetUp();
     hooks.Install(&FileMgrHooks::PrintForms, [this] {
       printed.push_back(Global.OpenDataFolder + Global.OpenDataName + " " + Global.WorkDataPath + " " +
                         ReadEntryFieldIn(Global.WorkDataPath, kPrintCustomerEntry));
@@ -51,68 +47,7 @@ class PrintFilesTest : public test::MainDatabaseTest {
     hooks.Install(&FileMgrHooks::BatchPrintForms,
                   [this](const std::vector<std::string>& paths) { batch.push_back(paths); });
   }
-  void TearDown() override {
-    ForgetFileMgrFilters();
-    test::ResetDataFileServices();
-    MainDatabaseTest::TearDown();
-  }
 
-  // The open data file, with its own work folder and options (after the
-  // rows, whose files are written through a work folder of their own).
-  void StandOnOpenFile() {
-    Global.OpenDataFolder = files;
-    Global.OpenDataName = "Open.DBD";
-    Global.WorkDataPath = work;
-    Global.WorkFileSlots[0].Folder = files;
-    Global.WorkFileSlots[0].Name = "Open";
-    Global.WorkFileSlots[0].WorkFolder = work;
-    Global.WorkFileSlots[0].Modified = true;
-    Global.DataFileReadOnly = true;
-  }
-  // A registry row; a customer writes its data file, holding that customer.
-  void AddRow(const std::string& name, const std::string& customer, const std::string& toDo = "") {
-    if (!customer.empty()) {
-      const std::string folder = Folder() + "make/";
-      std::filesystem::create_directories(ToFsPath(folder));
-      ASSERT_TRUE(MakeWorkTables(folder, false, false));
-      {
-        Table entry("Entry", folder);
-        entry.Open();
-        ASSERT_TRUE(WriteEntryField(entry, kPrintCustomerEntry, customer));
-      }
-      ASSERT_TRUE(
-          datasave::WriteDBDFile(folder, files + name + ".DBD", false, false, false, false, false, false));
-    }
-    Query insert(MainDatabaseName());
-    insert.SetSQL(
-        "Insert Into `FileMgr` (`FilePath`, `FileName`, `OPName`, `Customer`, `ToDoList`) "
-        "Values (:p, :n, 'ANN', :c, :t)");
-    insert.ParamByName("p").SetAsString(files);
-    insert.ParamByName("n").SetAsString(name);
-    insert.ParamByName("c").SetAsString(customer);
-    insert.ParamByName("t").SetAsString(toDo);
-    insert.ExecSQL();
-  }
-  // The bookmarks of the named rows, in the order given.
-  std::vector<std::string> Marks(Table& rows, const std::vector<std::string>& names) {
-    std::vector<std::string> marks;
-    for (const std::string& name : names) {
-      EXPECT_TRUE(rows.Locate("FileName", {Variant(name)}));
-      marks.push_back(rows.GetBookmark());
-    }
-    return marks;
-  }
-  void ExpectOpenFileKept() {
-    EXPECT_EQ(Global.OpenDataFolder, files);
-    EXPECT_EQ(Global.OpenDataName, "Open.DBD");
-    EXPECT_EQ(Global.WorkDataPath, work);
-    EXPECT_EQ(Global.WorkFileSlots[0].Name, "Open");
-    EXPECT_EQ(Global.WorkFileSlots[0].WorkFolder, work);
-    EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
-    EXPECT_TRUE(Global.DataFileReadOnly);
-  }
-
-  std::string files, work;
   test::ScopedHooks hooks;
   std::vector<std::string> printed;
   std::vector<std::vector<std::string>> batch;

@@ -66,8 +66,12 @@ bool RenderDataFileToPdf(const std::string& dataFilePath, const std::string& pdf
   request.FormNames = formNames;
   request.DataFilePath = dataFilePath;
   request.BackgroundPicture = true;
+  return ExportComposedPages(request, pdfPath, kComposerOutputPdf);
+}
+
+bool ExportComposedPages(const PageComposerRequest& request, const std::string& file, int outputKind) {
   const std::unique_ptr<PageComposer> composer = CreateComposer(request);
-  return composer && composer->ComposePages() && composer->ExportPagesToFile(pdfPath, kComposerOutputPdf);
+  return composer && composer->ComposePages() && composer->ExportPagesToFile(file, outputKind);
 }
 
 }  // namespace vyr

@@ -46,6 +46,10 @@ void InstallPageComposerFactory(PageComposerFactory factory);
 void ComputeTotalPages(const std::string& kind, const std::string& workPath, const std::string& dataFilePath,
                        int formNo, std::string& pages);
 
+// Composes what the request names and writes all pages as file in the
+// output kind (1 text ... 10 TIFF); false when composing or writing fails.
+bool ExportComposedPages(const PageComposerRequest& request, const std::string& file, int outputKind);
+
 // Lays the data file out with the named forms of the loaded master form and
 // writes the pages as a PDF file; false when composing or writing fails.
 bool RenderDataFileToPdf(const std::string& dataFilePath, const std::string& pdfPath,

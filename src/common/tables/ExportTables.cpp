@@ -52,12 +52,34 @@ TableDef ExportFieldTable() {
   return def;
 }
 
+// The batch export's output specifications: a name pattern, a folder, the
+// kind of output, the form and the Excel template; rows sharing a TeamStr
+// are exported together.
+TableDef FileSpecTable() {
+  TableDef def;
+  def.Name = "FileSpec";
+  def.Field("Code", FieldKind::String, 40, true)
+      .Field("FileSpec", FieldKind::String, 128)
+      // Wide enough for a Linux folder: a folder cut to the old 64 bytes
+      // would send the outputs somewhere else, or nowhere.
+      .Field("FilePath", FieldKind::String, 255)
+      .Field("FileType", FieldKind::String, 40)
+      .Field("FormName", FieldKind::String, 40)
+      .Field("Mode", FieldKind::String, 1)
+      .Field("IncludeImage", FieldKind::String, 1)
+      .Field("ExcelName", FieldKind::String, 40)
+      .Field("TeamStr", FieldKind::String, 2)
+      .PrimaryKey("Code");
+  return def;
+}
+
 }  // namespace
 
 void RegisterExportTables(Catalogue& catalogue) {
   catalogue.Add(AutoNameTable());
   catalogue.Add(ExportFormatTable());
   catalogue.Add(ExportFieldTable());
+  catalogue.Add(FileSpecTable());
 }
 
 }  // namespace vyr

@@ -12,6 +12,7 @@
 #include "common/files/TextFiles.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/QuantityTexts.h"
+#include "formats/exchange/ExchangeBundle.h"
 #include "formats/exchange/VYRText.h"
 #include "formats/exchange/VYRXml.h"
 #include "platform/db/Table.h"
@@ -101,9 +102,7 @@ OpenFileExportResult ExportSavedVYRXML(const std::string& folder, const std::str
   if (!exchange::WriteVYRXMLData(lines, folder, name, true, false, false))
     return UnreadableDataFile(folder, name);
   lines.push_back("</VYRDBDFiles>");
-  // Converted before it is written, so that no Big5 copy is ever left.
-  for (std::string& line : lines) line = Big5ToUtf8(line);
-  return SaveExport(folder + name + ".XML", JoinTextLines(lines));
+  return SaveExport(folder + name + ".XML", exchange::VYRXMLFileBytes(lines));
 }
 
 std::vector<std::string> BuildItemTextLines(const ItemTextHead& head, const std::vector<ItemTextRow>& rows) {

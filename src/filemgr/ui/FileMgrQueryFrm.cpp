@@ -581,9 +581,10 @@ void TFileMgrQueryFrm::BuildControls() {
   winOpenKey->setObjectName("WinOpenKey");
   connect(winOpenKey, &QShortcut::activated, WinOpenSBtn, &QToolButton::click);
   connect(SelectAllSBtn, &QToolButton::clicked, this, [this] { SelectAllRows(); });
-  // The report chooser, the registry maintenance and mailing are not part
-  // of this program yet.
-  for (QToolButton* button : {PrintSBtn, EditSBtn, EMailSBtn}) button->setEnabled(false);
+  connect(EMailSBtn, &QToolButton::clicked, this, [this] { MailSelectedFiles(); });
+  // The report chooser and the registry maintenance are not part of this
+  // program yet.
+  for (QToolButton* button : {PrintSBtn, EditSBtn}) button->setEnabled(false);
 
   FileManagerDBGrid = new TMKGrid(this);
   FileManagerDBGrid->setObjectName("FileManagerDBGrid");
@@ -788,8 +789,10 @@ void TFileMgrQueryFrm::BuildMenu() {
       ->setToolTip(Caption("多檔 設定/清除結案日 或 刪除管理資訊"));
   // Sending goes through the main window's own commands.
   unbuilt(popupMenu_, "SendEDIItem", "傳送 EDI 通關資料", "F5")->setVisible(false);
-  unbuilt(popupMenu_, "SendETradeItem", "傳送 eTrade 簽審資料", "F8");
-  unbuilt(popupMenu_, "EMailFTPItem", "郵寄EMail / 上載至FTP", "Ctrl+Alt+F")
+  item(
+      popupMenu_, "SendETradeItem", "傳送 eTrade 簽審資料", [this] { SendETradeOfRow(); }, "F8");
+  item(
+      popupMenu_, "EMailFTPItem", "郵寄EMail / 上載至FTP", [this] { MailSelectedFiles(); }, "Ctrl+Alt+F")
       ->setVisible(DbTableExists("EMailFTP"));
   item(
       popupMenu_, "AdvanceDataCopyItem", "進階資料檔拷貝",
@@ -823,9 +826,12 @@ void TFileMgrQueryFrm::BuildMenu() {
   unbuilt(tools, "NirvexExportItem", "匯出資料至MSSQL(Nirvex)")
       ->setVisible(Global.Settings.On("NirvexExportDBase"));
   unbuilt(tools, "ExportDBaseItem", "匯出通關資料至資料庫", "Ctrl+Alt+D")->setVisible(false);
-  unbuilt(tools, "ExportXMLItem", "匯出 VYRXML 檔", "Ctrl+Alt+X");
-  unbuilt(tools, "ExportTextItem", "匯出 VYRText 檔", "Ctrl+Alt+T");
-  unbuilt(tools, "BatchExportItem", "批次匯出資料檔", "Ctrl+Alt+E");
+  item(
+      tools, "ExportXMLItem", "匯出 VYRXML 檔", [this] { ExportSelectedAsExchange(true); }, "Ctrl+Alt+X");
+  item(
+      tools, "ExportTextItem", "匯出 VYRText 檔", [this] { ExportSelectedAsExchange(false); }, "Ctrl+Alt+T");
+  item(
+      tools, "BatchExportItem", "批次匯出資料檔", [this] { ExportSelectedFiles(); }, "Ctrl+Alt+E");
   // One caption per firm switch, the later one winning.
   const char* tarnix = nullptr;
   for (const auto& [key, caption] : {std::pair{"IsFaymor", "批次匯出Faymor(Tarnix)資料"},

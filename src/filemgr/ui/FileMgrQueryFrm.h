@@ -81,6 +81,15 @@ class TFileMgrQueryFrm : public QDialog {
   void CopyFilesToFolder();
   // Prints the chosen rows' data files (none chosen: the current row's).
   void PrintSelectedFiles();
+  // The current row's data file to the trade-facilitation sender (the
+  // single-window one when certificates go that way); a place picked in it
+  // opens the file and closes the window for the editors to go there.
+  void SendETradeOfRow();
+  // The chosen rows' data files into the mail and FTP window, the batch
+  // export window, or one VYRXML or VYRText file.
+  void MailSelectedFiles();
+  void ExportSelectedFiles();
+  void ExportSelectedAsExchange(bool asXml);
   void ToggleQueryFile();
   void MoveRows(bool toQueryFile, bool all);
   void SetSingleOKDate();

@@ -141,6 +141,7 @@ void TVYRFrm::ConnectMenu() {
   Connect("ImportSubForm", &TVYRFrm::ImportSubFormClick);
   Connect("ExportSubForm", &TVYRFrm::ExportSubFormClick);
   Connect("BMP2TIF", &TVYRFrm::BMP2TIFClick);
+  Connect("MergePDFMenuItem", &TVYRFrm::MergePDFMenuItemClick);
   for (int tag = 1; tag <= static_cast<int>(kRecentFileCount); ++tag) {
     const std::string name = "RecentFile" + std::to_string(tag);
     working_[name] = true;

@@ -194,6 +194,7 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"ImportSubFormClick", &TVYRFrm::ImportSubFormClick},
       {"ExportSubFormClick", &TVYRFrm::ExportSubFormClick},
       {"BMP2TIFClick", &TVYRFrm::BMP2TIFClick},
+      {"MergePDFMenuItemClick", &TVYRFrm::MergePDFMenuItemClick},
   };
   return handlers;
 }

@@ -162,6 +162,7 @@ class TVYRFrm : public QMainWindow {
   void ImportSubFormClick();
   void ExportSubFormClick();
   void BMP2TIFClick();
+  void MergePDFMenuItemClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");

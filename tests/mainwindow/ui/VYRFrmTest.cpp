@@ -194,7 +194,7 @@ TEST_F(VYRFrmTest, ToolsNotBuiltStayDisabledWhateverTheRightsAllow) {
   for (const char* name : {"MenuDatabase", "ExportEDI304MenuItem", "C_Btn", "B_Btn", "I_Btn", "MenuEditBody"})
     window.State().Entry(name).Enabled = true;
   window.DrawState();
-  for (const char* name : {"MenuDatabase", "ExportEDI304MenuItem", "MergePDFMenuItem"})
+  for (const char* name : {"MenuDatabase", "ExportEDI304MenuItem"})
     EXPECT_FALSE(window.MenuEntry(name)->isEnabled()) << name;
   EXPECT_FALSE(window.findChild<QToolButton*>("C_Btn")->isEnabled());
   // Greyed: the caption of a disabled button is not the working one's.
