@@ -13,6 +13,8 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -99,7 +101,8 @@ void TXReaderFrm::BuildReplyDetail(QVBoxLayout* layout) {
   frameLayout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(panelFrame, 2);
   auto* numbers = new QHBoxLayout;
-  numbers->addWidget(new QLabel(Caption("報單號碼"), this));
+  appNoLabel_ = new QLabel(Caption("報單號碼"), this);
+  numbers->addWidget(appNoLabel_);
   appNoBox_ = new QComboBox(this);
   appNoBox_->setObjectName("X901AppNoCBox");
   numbers->addWidget(appNoBox_, 1);
@@ -109,7 +112,8 @@ void TXReaderFrm::BuildReplyDetail(QVBoxLayout* layout) {
   noticeMemo_->setReadOnly(true);
   noticeMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
   layout->addWidget(noticeMemo_, 1);
-  for (QWidget* widget : std::initializer_list<QWidget*>{appNoBox_, noticeMemo_}) widget->setVisible(false);
+  for (QWidget* widget : std::initializer_list<QWidget*>{appNoLabel_, appNoBox_, noticeMemo_})
+    widget->setVisible(false);
 }
 
 void TXReaderFrm::ShowReplyDetail() {
@@ -133,6 +137,7 @@ void TXReaderFrm::ShowReplyDetail() {
   const bool notice = panel && panel->NoticeMemo;
   noticeMemo_->setVisible(notice);
   appNoBox_->setVisible(notice);
+  appNoLabel_->setVisible(notice);
   if (notice) ShowNoticeMemo(history_[row]);
 }
 
@@ -230,6 +235,9 @@ void TXReaderFrm::ShowReplyPanel(const ReplyPanelLayout* panel) {
       itemPanel_->setGeometry(panelHost_->rect().adjusted(4, 4, -4, -4));
       itemPanel_->show();
       itemPanel_->raise();
+      // Its close button at the top comes into sight.
+      if (auto* scroll = findChild<QScrollArea*>("ReplyPanelScroll"))
+        scroll->verticalScrollBar()->setValue(0);
     });
     itemPanel_->hide();
     itemLayout->addWidget(close, 0, Qt::AlignRight);

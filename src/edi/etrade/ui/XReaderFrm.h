@@ -28,6 +28,7 @@ class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QSplitter;
 class QTableWidget;
 class QVBoxLayout;
 
@@ -131,7 +132,7 @@ class TXReaderFrm : public QDialog {
   }
   // The single-window window's lower area: the reply list with its kind
   // column on a wide screen on the left, the reply's panel on the right.
-  void BuildSingleWindowReplyArea(QVBoxLayout* layout);
+  void BuildSingleWindowReplyArea(QSplitter* area);
   // First, prior, next and last of the grid; the send log's clear its
   // selection first.
   QWidget* NavigatorButtons(const char* name, QTableWidget* grid);
@@ -197,6 +198,7 @@ class TXReaderFrm : public QDialog {
   };
   std::vector<PanelGridState> panelGrids_;
   QComboBox* appNoBox_ = nullptr;
+  QLabel* appNoLabel_ = nullptr;
   QLabel* countPanel_ = nullptr;
   QCheckBox* certificatesBox_ = nullptr;
   QCheckBox* insuranceBox_ = nullptr;

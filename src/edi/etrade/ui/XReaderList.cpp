@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -115,17 +117,31 @@ void TXReaderFrm::BuildSendLogList(QVBoxLayout* layout) {
   sendLogGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   sendLogGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   sendLogGrid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // One line a message: a long folder is cut, not wrapped over two.
+  sendLogGrid_->setWordWrap(false);
+  sendLogGrid_->verticalHeader()->setDefaultSectionSize(sendLogGrid_->fontMetrics().height() + 6);
   sendLogGrid_->horizontalHeader()->setSectionsMovable(true);
   columns_ = LoadSendLogColumns(LayoutFiles());
   ShowSendLogColumns();
-  layout->addWidget(sendLogGrid_, 3);
+  // The single-window window gives the log and the reply area a divider the
+  // user can move; the panels scroll within their area.
+  QSplitter* area = nullptr;
+  if (singleWindow_) {
+    area = new QSplitter(Qt::Vertical, this);
+    area->setObjectName("X000Panel");
+    area->setChildrenCollapsible(false);
+    area->addWidget(sendLogGrid_);
+    layout->addWidget(area, 1);
+  } else {
+    layout->addWidget(sendLogGrid_, 3);
+  }
 
   historyGrid_ = new QTableWidget(0, 4, this);
   historyGrid_->setObjectName("X001BaseDBGrid");
   historyGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   historyGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   if (singleWindow_) {
-    BuildSingleWindowReplyArea(layout);
+    BuildSingleWindowReplyArea(area);
   } else {
     historyGrid_->setHorizontalHeaderLabels(
         {Caption("回訊"), Caption("日期"), Caption("時間"), Caption("序號")});
@@ -171,7 +187,7 @@ void TXReaderFrm::BuildSendLogList(QVBoxLayout* layout) {
   RefreshSendLog(false);
 }
 
-void TXReaderFrm::BuildSingleWindowReplyArea(QVBoxLayout* layout) {
+void TXReaderFrm::BuildSingleWindowReplyArea(QSplitter* area) {
   // A screen wider than the designed 800 pixels gives the reply list the
   // kind of each reply, the panels moving right by as much.
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -181,8 +197,10 @@ void TXReaderFrm::BuildSingleWindowReplyArea(QVBoxLayout* layout) {
   const int widths[] = {74, 44, 44};
   for (int c = 0; c < historyGrid_->columnCount(); ++c) historyGrid_->setColumnWidth(c, widths[c]);
   historyGrid_->verticalHeader()->setVisible(false);
-  auto* lower = new QHBoxLayout;
-  auto* replyPanel = new QWidget(this);
+  auto* lowerArea = new QWidget(area);
+  auto* lower = new QHBoxLayout(lowerArea);
+  lower->setContentsMargins(0, 0, 0, 0);
+  auto* replyPanel = new QWidget(lowerArea);
   replyPanel->setObjectName("X001Panel");
   replyPanel->setFixedWidth(wide ? 171 + 44 : 171);
   auto* replies = new QVBoxLayout(replyPanel);
@@ -190,10 +208,20 @@ void TXReaderFrm::BuildSingleWindowReplyArea(QVBoxLayout* layout) {
   replies->addWidget(historyGrid_, 1);
   replies->addWidget(NavigatorButtons("X001DBNavigator", historyGrid_));
   lower->addWidget(replyPanel);
-  auto* detail = new QVBoxLayout;
+  auto* scroll = new QScrollArea(lowerArea);
+  scroll->setObjectName("ReplyPanelScroll");
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* detailHost = new QWidget(scroll);
+  auto* detail = new QVBoxLayout(detailHost);
+  detail->setContentsMargins(0, 0, 0, 0);
   BuildReplyDetail(detail);
-  lower->addLayout(detail, 1);
-  layout->addLayout(lower, 2);
+  scroll->setWidget(detailHost);
+  lower->addWidget(scroll, 1);
+  area->addWidget(lowerArea);
+  // The log takes about two fifths of the height at first.
+  area->setStretchFactor(0, 2);
+  area->setStretchFactor(1, 3);
 }
 
 QWidget* TXReaderFrm::NavigatorButtons(const char* name, QTableWidget* grid) {

@@ -32,9 +32,9 @@ inline void AddReplyFixtureRow(const std::string& table,
 }
 
 // Fills the program's database with `messages` sent messages, one day apart
-// in turns of forty days back from today; every third one's data file lies
-// in dataFolder, every seventh has two replies. Tables it needs and lacks
-// are made.
+// in turns of forty days back from today, their data files named in
+// dataFolder (none is written, so they show as missing); every seventh has
+// two replies. Tables it needs and lacks are made.
 inline void FillReplyBrowserFixture(int messages, const std::string& dataFolder, TDateTime today) {
   const auto db = FindDatabase("");
   for (const char* table :
