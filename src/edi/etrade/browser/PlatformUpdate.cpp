@@ -6,7 +6,7 @@
 namespace vyr {
 
 bool SetMessagePlatform(const std::string& database, const SqlConditionList& listed, const std::string& msgId,
-                        const std::string& vanId, bool restToo) {
+                        const std::string& vanId, bool restToo, bool markedOnly) {
   SqlConditionList conditions;
   if (restToo) {
     conditions = listed;
@@ -14,6 +14,7 @@ bool SetMessagePlatform(const std::string& database, const SqlConditionList& lis
   } else {
     conditions.Add("(`MsgID` = :iMsgID)");
     conditions.Bind("iMsgID", msgId);
+    if (markedOnly) conditions.Add("(`IsXMLEDI` in ('Y', 'X'))");
   }
   try {
     Query update(database);

@@ -74,6 +74,15 @@ void UseLocalReplyBase() {
   WriteSystemINI("System", "LastRemoteTradeBase", "No");
 }
 
+void ChooseReplyBaseAtOpening() {
+  const bool wanted =
+      !OfferedRemoteReplyAlias().empty() && IsYesKeyOn(ReadSystemINI("System", "LastRemoteTradeBase"));
+  if (wanted && !RemoteReplyMode())
+    UseRemoteReplyBase();
+  else if (!wanted && RemoteReplyMode())
+    UseLocalReplyBase();
+}
+
 std::string ReplyBaseName() { return RemoteReplyFlag() ? kRemoteReplyBase : ""; }
 
 }  // namespace vyr

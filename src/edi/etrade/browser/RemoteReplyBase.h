@@ -22,6 +22,11 @@ std::string OfferedRemoteReplyAlias();
 bool UseRemoteReplyBase();
 // Back to the program's database; the remote one is let go.
 void UseLocalReplyBase();
+// The choice a newly opened single-window reply window starts with: the
+// remote database when it is offered and was in use when a reply window
+// last switched (LastRemoteTradeBase), else the program's own; a remote
+// database that cannot be reached leaves the local one with its message.
+void ChooseReplyBaseAtOpening();
 // Whether the window reads the remote database. It lasts for the program
 // run: the next opening of the window goes back to it.
 bool RemoteReplyMode();

@@ -377,8 +377,7 @@ std::vector<ReplyPanelLayout> BuildLayouts() {
                             {"核發機關", {"AgencyID", "ContactID", "NX901_2Desc"}},
                             {"回應狀況說明", {kStatusCount}}});
   nx901.Grids = {PanelGrid("StatusGrid", 0, {{"回應狀況", "NameCode"}, {"說明", kStatusWord}}),
-                 PanelGrid("ItemGrid", 1,
-                           {{"項次", "ItemNo"}, {"輸出入許可文件項次", "DOCItemNo"}, {"說明", kContent}})};
+                 PanelGrid("ItemGrid", 1, {{"項次", "ItemNo"}, {"輸出入許可文件項次", "DOCItemNo"}})};
   nx901.TextField = kContent;
   nx901.ItemMemo = true;
   layouts.push_back(nx901);

@@ -1,6 +1,7 @@
 #include "edi/etrade/browser/SendLogLayout.h"
 
 #include <algorithm>
+#include <span>
 
 #include "common/Global.h"
 #include "common/files/FileHelpers.h"
@@ -17,6 +18,7 @@ bool SendLogHasField(const std::string& field) {
   if (field == "VANID") return Global.X000BaseHasVANID;
   if (field == "APUnit") return Global.X000BaseHasAPUnit;
   if (field == "ProcessNo") return Global.X000BaseHasProcessNo;
+  if (field == "AddFiles") return Global.X000BaseHasAttachments;
   return true;
 }
 
@@ -26,8 +28,8 @@ bool HasColumnOf(const FileMgrGridColumns& columns, const std::string& field) {
 }
 
 // Keeps the columns of fields the log has and the grid knows, once each.
-void DropUnshownColumns(FileMgrGridColumns& columns) {
-  const FileMgrGridColumns designed = DefaultSendLogColumns();
+void DropUnshownColumns(FileMgrGridColumns& columns, const SendLogLayoutFiles& files) {
+  const FileMgrGridColumns designed = DefaultSendLogColumns(files);
   FileMgrGridColumns kept;
   for (FileMgrGridColumn& column : columns)
     if (HasColumnOf(designed, column.FieldName) && SendLogHasField(column.FieldName) &&
@@ -43,11 +45,31 @@ bool ReadSendLogLayout(const char* name, FileMgrGridColumns& columns) {
 
 }  // namespace
 
-FileMgrGridColumns DefaultSendLogColumns() {
+FileMgrGridColumns DefaultSendLogColumns(const SendLogLayoutFiles& files) {
   struct Designed {
     const char* Field;
     const char* Title;
-    int Width;
+    int Width;  // 0: the grid's own
+  };
+  static const Designed kSingleWindowColumns[] = {
+      {"MsgID", "訊息編號", 166},
+      {"AppNo", "報單號碼", 0},
+      {"DBDFileName", "資 料 檔 案 名 稱", 164},
+      {"XMode", "種類", 44},
+      {"SendStr", "異動別", 52},
+      {"SendDate", "申請日期", 78},
+      {"SendTime", "時間", 44},
+      {"Result", "結果", 52},
+      {"Compare", "比對", 52},
+      {"Description", "說      明", 160},
+      {"LastRCVTime", "接收回訊時間", 124},
+      {"ProcessNo", "收件編號", 0},
+      {"DBDFilePath", "資 料 檔 案 路 徑", 320},
+      {"Customer", "客戶簡稱", 0},
+      {"VANID", "平台", 42},
+      {"APUnit", "簽發", 42},
+      {"XMLFileName", "申報的 XML 檔案名稱", 320},
+      {"AddFiles", "附檔個數", 72},
   };
   static const Designed kColumns[] = {
       {"MsgID", "訊息編號", 150},
@@ -68,7 +90,8 @@ FileMgrGridColumns DefaultSendLogColumns() {
       {"APUnit", "簽發", 44},
   };
   FileMgrGridColumns columns;
-  for (const Designed& designed : kColumns) {
+  for (const Designed& designed : files.SingleWindow ? std::span<const Designed>(kSingleWindowColumns)
+                                                     : std::span<const Designed>(kColumns)) {
     FileMgrGridColumn column;
     column.FieldName = designed.Field;
     column.Title = Utf8ToBig5(designed.Title);
@@ -79,7 +102,7 @@ FileMgrGridColumns DefaultSendLogColumns() {
 }
 
 FileMgrGridColumns LoadSendLogColumns(const SendLogLayoutFiles& files) {
-  FileMgrGridColumns columns = DefaultSendLogColumns();
+  FileMgrGridColumns columns = DefaultSendLogColumns(files);
   WriteFileAtomically(PerUserFilePath(files.Default), GridLayoutText(columns));
   FileMgrGridColumns user;
   if (ReadSendLogLayout(files.User, user)) {
@@ -87,14 +110,14 @@ FileMgrGridColumns LoadSendLogColumns(const SendLogLayoutFiles& files) {
                                 (Global.X000BaseHasVANID && !HasColumnOf(user, "VANID"));
     if (!lacksLogColumn) columns = std::move(user);
   }
-  DropUnshownColumns(columns);
+  DropUnshownColumns(columns, files);
   return columns;
 }
 
 FileMgrGridColumns DefaultSendLogLayout(const SendLogLayoutFiles& files) {
   FileMgrGridColumns columns;
-  if (!ReadSendLogLayout(files.Default, columns)) columns = DefaultSendLogColumns();
-  DropUnshownColumns(columns);
+  if (!ReadSendLogLayout(files.Default, columns)) columns = DefaultSendLogColumns(files);
+  DropUnshownColumns(columns, files);
   return columns;
 }
 

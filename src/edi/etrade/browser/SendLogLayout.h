@@ -7,15 +7,18 @@
 namespace vyr {
 
 // The layout files of a reply window: the user's and the designed copy.
+// The single-window window also shows the declared XML file and the count
+// of attached files.
 struct SendLogLayoutFiles {
   const char* User;
   const char* Default;
+  bool SingleWindow = false;
 };
 inline constexpr SendLogLayoutFiles kTradeReplyLayouts{"XReader.FLE", "XReader0.FLE"};
-inline constexpr SendLogLayoutFiles kSingleWindowReplyLayouts{"DXReader.FLE", "DXReader0.FLE"};
+inline constexpr SendLogLayoutFiles kSingleWindowReplyLayouts{"DXReader.FLE", "DXReader0.FLE", true};
 
 // The designed columns, in order, with their Big5 titles.
-FileMgrGridColumns DefaultSendLogColumns();
+FileMgrGridColumns DefaultSendLogColumns(const SendLogLayoutFiles& files = kTradeReplyLayouts);
 
 // Writes the designed layout to the default file ("XReader0.FLE") and takes
 // the user's ("XReader.FLE") when it can be read; a user layout without a Customer or

@@ -170,11 +170,15 @@ SendLogListing RefreshSendLog(const std::string& database, const SqlConditionLis
       row.VANID = SendLogText(rows, "VANID");
       row.APUnit = SendLogText(rows, "APUnit");
       row.IsXMLEDI = SendLogText(rows, "IsXMLEDI");
+      row.XMLFileName = SendLogText(rows, "XMLFileName");
+      row.Attach = SendLogText(rows, "Attach");
       row.SendDate = SendLogTime(rows, "SendDate");
       row.SendTime = SendLogTime(rows, "SendTime");
       row.LastRCVTime = SendLogTime(rows, "LastRCVTime");
       if (Field* times = rows.FindField("Times"); times && !times->IsNull())
         row.Times = static_cast<int>(times->AsInteger());
+      if (Field* files = rows.FindField("AddFiles"); files && !files->IsNull())
+        row.AddFiles = static_cast<int>(files->AsInteger());
       listing.Rows.push_back(std::move(row));
     }
     listing.Opened = true;

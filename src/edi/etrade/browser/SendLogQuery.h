@@ -77,8 +77,11 @@ std::string SendLogOrderLine(const SendLogSort& sort);
 struct SendLogRow {
   std::string MsgID, AppNo, XMode, RXMode, SendStr, Result, Compare, Description;
   std::string DBDFilePath, DBDFileName, Customer, ProcessNo, VANID, APUnit, IsXMLEDI;
+  // The declared XML file and the files attached to the message (one name
+  // a line; AddFiles counts them).
+  std::string XMLFileName, Attach;
   TDateTime SendDate = 0, SendTime = 0, LastRCVTime = 0;
-  int Times = 0;
+  int Times = 0, AddFiles = 0;
 };
 
 struct SendLogListing {

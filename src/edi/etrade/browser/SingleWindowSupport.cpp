@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "common/datafile/DataFilePaths.h"
 #include "common/db/TableRoutines.h"
 #include "common/files/FileHelpers.h"
+#include "edi/etrade/ETradeSettings.h"
 #include "edi/etrade/browser/SupportRequest.h"
 #include "edi/singlewindow/sender/ReplyFolders.h"
 #include "platform/db/DbError.h"
@@ -40,9 +42,41 @@ std::vector<std::string> SingleWindowReplyFiles(const std::string& msgId) {
   return files;
 }
 
+std::string DeclaredXmlFile(const std::string& xmlFileName) {
+  const std::string name = NameOfPath(xmlFileName);
+  if (name.empty()) return {};
+  const std::string output = GetXMLEDIOutputFilePath(name, false);
+  const std::string dataFolder = LoadETradeSettings().DataPath;
+  if (LocalFileExists(output) || dataFolder.empty()) return output;
+  return AddPathBackslash(dataFolder) + name;
+}
+
+std::vector<std::string> SingleWindowSupportFiles(const SendLogRow& message) {
+  std::vector<std::string> files;
+  auto add = [&files](const std::string& file) {
+    if (!file.empty() && LocalFileExists(file) && std::find(files.begin(), files.end(), file) == files.end())
+      files.push_back(file);
+  };
+  if (!message.DBDFileName.empty()) add(AddPathBackslash(message.DBDFilePath) + message.DBDFileName + ".DBD");
+  if (const std::string name = NameOfPath(message.XMLFileName); !name.empty()) {
+    if (message.IsXMLEDI == "Y")
+      add(GetXMLEDIOutputFilePath(name, false));
+    else if (const std::string dataFolder = LoadETradeSettings().DataPath; !dataFolder.empty())
+      add(AddPathBackslash(dataFolder) + name);
+  }
+  for (const std::string& file : SingleWindowReplyFiles(message.MsgID)) add(file);
+  return files;
+}
+
+int HelpMeWithSingleWindowMessage(const std::string& database, const SendLogRow& message) {
+  return MailSupportRequest(database, SingleWindowSupportFiles(message),
+                            "關港貿 XML(eTrade) 檔案如附件，需要支援。"_b5,
+                            "關港貿 XML(eTrade) 問題需要支援"_b5);
+}
+
 int HelpMeWithSingleWindowError(const std::string& database, const SendLogRow& message) {
-  return HelpMe(database, message, SingleWindowReplyFiles(message.MsgID), {},
-                "關港貿 NX903 錯誤如附件，需要支援。"_b5, "關港貿 NX903 錯誤需要支援"_b5);
+  return MailSupportRequest(database, SingleWindowSupportFiles(message),
+                            "關港貿 NX903 錯誤如附件，需要支援。"_b5, "關港貿 NX903 錯誤需要支援"_b5);
 }
 
 }  // namespace vyr

@@ -1,6 +1,6 @@
-// The single-window reply window's support request for a format-error
-// notice: the message's data file and sent XML with every reply file the
-// reply tables name for it, found in the XML input folder.
+// The single-window reply window's files of a sent message: the declared
+// XML file it was sent as, the reply files the reply tables name for it, and
+// the support requests that mail them with the message's data file.
 #pragma once
 
 #include <string>
@@ -16,8 +16,20 @@ namespace vyr {
 // XML input folder, existing ones only, no path twice.
 std::vector<std::string> SingleWindowReplyFiles(const std::string& msgId);
 
-// Mails the message with those files to the support desk under the
-// format-error notice's subject; MailToSupportDesk's result.
+// The declared XML file the viewer opens: the name in the XML output folder
+// (dated or not), else in the trade-facilitation data folder (eTradeDataPath).
+// Only the name's last part counts, so a stored name never leads elsewhere.
+std::string DeclaredXmlFile(const std::string& xmlFileName);
+
+// What a support request attaches, each only when it exists and once: the
+// data file, the declared XML file (in the XML output folder when the
+// message went through the single window, IsXMLEDI "Y", else in the data
+// folder) and the reply files of SingleWindowReplyFiles.
+std::vector<std::string> SingleWindowSupportFiles(const SendLogRow& message);
+
+// "外寄檔案請求支援" and the format-error notices' support button: the message
+// with those files to the support desk; MailToSupportDesk's result.
+int HelpMeWithSingleWindowMessage(const std::string& database, const SendLogRow& message);
 int HelpMeWithSingleWindowError(const std::string& database, const SendLogRow& message);
 
 }  // namespace vyr

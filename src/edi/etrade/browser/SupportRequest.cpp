@@ -122,6 +122,11 @@ int HelpMe(const std::string& database, const SendLogRow& message, const std::ve
     attachments.push_back(sent.front());
   attachments.insert(attachments.end(), files.begin(), files.end());
   if (!replyFile.empty() && LocalFileExists(replyFile)) attachments.push_back(replyFile);
+  return MailSupportRequest(database, attachments, closing, subject);
+}
+
+int MailSupportRequest(const std::string& database, const std::vector<std::string>& attachments,
+                       const std::string& closing, const std::string& subject) {
   std::string companyName;
   try {
     Query company(database);

@@ -41,6 +41,11 @@ std::string SupportMailText(const std::string& database, const std::string& clos
 int HelpMe(const std::string& database, const SendLogRow& message, const std::vector<std::string>& files,
            const std::string& replyFile, const std::string& closing, const std::string& subject);
 
+// The support mail with the files attached, the company's name from
+// Company and SupportMailText's body; the outcome code of the mail.
+int MailSupportRequest(const std::string& database, const std::vector<std::string>& attachments,
+                       const std::string& closing, const std::string& subject);
+
 // "外寄檔案請求支援": the message with every reply of it found in the reply
 // backup and the file of its format-error reply (X903) when it has one.
 int HelpMeWithMessage(const std::string& database, const SendLogRow& message);

@@ -2,6 +2,7 @@
 // the reply's fields and code texts, its line grids (a grid of errors or
 // results follows the current item), the explanation memo of the notices and
 // the declaration numbers they name, and the panels' buttons.
+#include <QColor>
 #include <QComboBox>
 #include <QFont>
 #include <QGridLayout>
@@ -9,14 +10,18 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/datafile/MasterFormCodes.h"
+#include "common/db/TableRoutines.h"
 #include "common/files/FileHelpers.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/system/ExternalPrograms.h"
@@ -96,7 +101,8 @@ void TXReaderFrm::BuildReplyDetail(QVBoxLayout* layout) {
   frameLayout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(panelFrame, 2);
   auto* numbers = new QHBoxLayout;
-  numbers->addWidget(new QLabel(Caption("報單號碼"), this));
+  appNoLabel_ = new QLabel(Caption("報單號碼"), this);
+  numbers->addWidget(appNoLabel_);
   appNoBox_ = new QComboBox(this);
   appNoBox_->setObjectName("X901AppNoCBox");
   numbers->addWidget(appNoBox_, 1);
@@ -106,7 +112,8 @@ void TXReaderFrm::BuildReplyDetail(QVBoxLayout* layout) {
   noticeMemo_->setReadOnly(true);
   noticeMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
   layout->addWidget(noticeMemo_, 1);
-  for (QWidget* widget : std::initializer_list<QWidget*>{appNoBox_, noticeMemo_}) widget->setVisible(false);
+  for (QWidget* widget : std::initializer_list<QWidget*>{appNoLabel_, appNoBox_, noticeMemo_})
+    widget->setVisible(false);
 }
 
 void TXReaderFrm::ShowReplyDetail() {
@@ -130,6 +137,7 @@ void TXReaderFrm::ShowReplyDetail() {
   const bool notice = panel && panel->NoticeMemo;
   noticeMemo_->setVisible(notice);
   appNoBox_->setVisible(notice);
+  appNoLabel_->setVisible(notice);
   if (notice) ShowNoticeMemo(history_[row]);
 }
 
@@ -155,6 +163,8 @@ void TXReaderFrm::ShowReplyPanel(const ReplyPanelLayout* panel) {
   auto* frame = findChild<QWidget*>("ReplyPanelFrame");
   panelGrids_.clear();
   itemMemo_ = nullptr;
+  itemContentMemo_ = nullptr;
+  itemPanel_ = nullptr;
   delete panelHost_;
   panelHost_ = nullptr;
   if (!panel || !frame) return;
@@ -174,6 +184,9 @@ void TXReaderFrm::ShowReplyPanel(const ReplyPanelLayout* panel) {
                               ? FindAgencySite(listing_.Rows[message].XMode)
                               : AgencySite{};
   if (site.Found) webBtn->setToolTip(QtFromBig5(site.CName));
+  // The agencies' pages need their table; the insurers' are always offered.
+  if (singleWindow_ && detail_.Kind != "XS01" && detail_.Kind != "XS02")
+    webBtn->setVisible(DbTableExists("XIDPSW"));
   connect(webBtn, &QPushButton::clicked, this, [this] { ConnectToGOVMenuItemClick(); });
   head->addWidget(webBtn);
   // The reply as received, where the row names its file (the insurer's
@@ -203,6 +216,33 @@ void TXReaderFrm::ShowReplyPanel(const ReplyPanelLayout* panel) {
   }
   layout->addLayout(fields);
 
+  // The agency notice keeps its items on a sub-panel laid over the panel,
+  // opened by "細項回應狀況" and closed by "關  閉".
+  QVBoxLayout* itemLayout = layout;
+  if (panel->Kind == "N901") {
+    auto* other = CaptionButton(panelHost_, "NX901OtherBtn", "細項回應狀況", false);
+    layout->addWidget(other, 0, Qt::AlignLeft);
+    itemPanel_ = new QWidget(panelHost_);
+    itemPanel_->setObjectName("NX9012ndPanel");
+    itemPanel_->setAutoFillBackground(true);
+    QPalette colour = itemPanel_->palette();
+    colour.setColor(QPalette::Window, QColor(184, 204, 237));
+    itemPanel_->setPalette(colour);
+    itemLayout = new QVBoxLayout(itemPanel_);
+    auto* close = CaptionButton(itemPanel_, "NX9012ndPanelCloseBtn", "關  閉", false);
+    connect(close, &QPushButton::clicked, itemPanel_, &QWidget::hide);
+    connect(other, &QPushButton::clicked, this, [this] {
+      itemPanel_->setGeometry(panelHost_->rect().adjusted(4, 4, -4, -4));
+      itemPanel_->show();
+      itemPanel_->raise();
+      // Its close button at the top comes into sight.
+      if (auto* scroll = findChild<QScrollArea*>("ReplyPanelScroll"))
+        scroll->verticalScrollBar()->setValue(0);
+    });
+    itemPanel_->hide();
+    itemLayout->addWidget(close, 0, Qt::AlignRight);
+  }
+
   for (const ReplyPanelGrid& gridLayout : panel->Grids) {
     auto* grid = new QTableWidget(0, static_cast<int>(gridLayout.Columns.size()), panelHost_);
     grid->setObjectName(QtFromBig5(gridLayout.Name));
@@ -213,7 +253,7 @@ void TXReaderFrm::ShowReplyPanel(const ReplyPanelLayout* panel) {
       titles << QtFromBig5(LocalizeWording(column.Title));
     grid->setHorizontalHeaderLabels(titles);
     grid->horizontalHeader()->setStretchLastSection(true);
-    layout->addWidget(grid, 1);
+    (itemPanel_ && gridLayout.Name == "ItemGrid" ? itemLayout : layout)->addWidget(grid, 1);
     const std::size_t index = panelGrids_.size();
     panelGrids_.push_back({grid, &gridLayout, {}});
     connect(grid, &QTableWidget::currentCellChanged, this, [this, index] { FollowPanelGrid(index); });
@@ -223,7 +263,17 @@ void TXReaderFrm::ShowReplyPanel(const ReplyPanelLayout* panel) {
     itemMemo_->setObjectName("ItemMemo");
     itemMemo_->setReadOnly(true);
     itemMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    layout->addWidget(itemMemo_, 1);
+    if (itemPanel_) {
+      itemLayout->addWidget(new QLabel(Caption("回應狀況說明"), itemPanel_));
+      itemLayout->addWidget(itemMemo_, 1);
+      itemContentMemo_ = new QPlainTextEdit(itemPanel_);
+      itemContentMemo_->setObjectName("NX9012ndContentMemo");
+      itemContentMemo_->setReadOnly(true);
+      itemLayout->addWidget(new QLabel(Caption("說  明"), itemPanel_));
+      itemLayout->addWidget(itemContentMemo_, 1);
+    } else {
+      layout->addWidget(itemMemo_, 1);
+    }
   }
   for (std::size_t i = 0; i < panelGrids_.size(); ++i) {
     const int lineIndex = panelGrids_[i].Layout->Line;
@@ -309,6 +359,10 @@ void TXReaderFrm::FollowPanelGrid(std::size_t index) {
     for (const std::string& line : ItemStatusMemo(detail_, item)) texts << QtFromBig5(line);
     itemMemo_->setPlainText(texts.join('\n'));
     itemMemo_->moveCursor(QTextCursor::Start);
+    if (itemContentMemo_) {
+      itemContentMemo_->setPlainText(QtFromBig5(RecordText(item, kContent)));
+      itemContentMemo_->moveCursor(QTextCursor::Start);
+    }
   }
   for (std::size_t i = 0; i < panelGrids_.size(); ++i) {
     const int line = panelGrids_[i].Layout->Line;

@@ -11,6 +11,7 @@
 #include "common/forms/ui/WordingCaption.h"
 #include "common/system/SettingsFiles.h"
 #include "edi/etrade/TransportHooks.h"
+#include "edi/etrade/browser/RemoteReplyBase.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
 #include "edi/singlewindow/replies/SingleWindowReplyList.h"
 #include "edi/singlewindow/replies/SingleWindowReplyPass.h"
@@ -92,8 +93,10 @@ SendLogLayoutFiles TXReaderFrm::LayoutFiles() const {
 void TXReaderFrm::FetchAndRead(bool bySender) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   if (singleWindow_)
+    // The replies go where the window lists them: while it shows the remote
+    // database, the readers write there, as the list's queries do.
     LastFetch = ReceiveAndReadSingleWindowReplies(AccountsToReceive(accounts_, accountBox_->currentIndex()),
-                                                  bySender);
+                                                  bySender, ReplyBaseName());
   else
     LastFetch = FetchAndReadReplies(bySender);
   QApplication::restoreOverrideCursor();

@@ -11,6 +11,7 @@
 #include <QDialog>
 
 #include <string>
+#include <vector>
 
 #include "edi/etrade/browser/ReplyDetailViews.h"
 #include "edi/etrade/browser/ReplyPanelLayouts.h"
@@ -27,6 +28,7 @@ class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QSplitter;
 class QTableWidget;
 class QVBoxLayout;
 
@@ -68,7 +70,7 @@ class TXReaderFrm : public QDialog {
   void DeleteByChoice(ReplyDeleteChoice choice, TDateTime lastDay);
   // Asks to read the current row's data file ("讀入資料檔 ?"); Yes closes
   // the window with it. A missing file says "找不到資料檔 !".
-  void OpenCurrentDataFile();
+  virtual void OpenCurrentDataFile();
   // A double click on the platform column: the platform of the current
   // message, or of every listed message without one.
   void SetPlatformOfCurrent();
@@ -115,13 +117,26 @@ class TXReaderFrm : public QDialog {
   FileMgrGridColumns SendLogGridColumns() const;
   void RestoreDefaultColumns();
   void done(int result) override;
+  // The steps the last delete showed on its progress panel ("<message> i / n").
+  std::vector<std::string> DeleteSteps;
 
  protected:
   // The single-window reply window's own arrangement of this window.
   TXReaderFrm(QWidget* owner, bool singleWindow);
   void showEvent(QShowEvent* event) override;
+  // A double click on a send-log cell of the field; true when the window
+  // handled it (the VAN column and the data file are handled here).
+  virtual bool SendLogCellCommand(const std::string& field) {
+    static_cast<void>(field);
+    return false;
+  }
+  // The single-window window's lower area: the reply list with its kind
+  // column on a wide screen on the left, the reply's panel on the right.
+  void BuildSingleWindowReplyArea(QSplitter* area);
+  // First, prior, next and last of the grid; the send log's clear its
+  // selection first.
+  QWidget* NavigatorButtons(const char* name, QTableWidget* grid);
 
- private:
   void BuildReadButtons(QHBoxLayout* buttons);
   void BuildSingleWindowReadButton(QHBoxLayout* buttons);
   SendLogLayoutFiles LayoutFiles() const;
@@ -145,6 +160,11 @@ class TXReaderFrm : public QDialog {
   void FillPanelGrid(std::size_t index, const std::vector<ReplyRecord>& rows);
   void FollowPanelGrid(std::size_t index);
   void DeleteClicked();
+  // The panel "DeletePanel" over the window while messages are deleted: the
+  // message (MsgIDLabel) and how far the delete is (CountLabel).
+  void ShowDeleteProgress(bool shown);
+  void ShowDeleteStep(const std::string& title, const std::string& count);
+  QWidget* deletePanel_ = nullptr;
   void BuildPopupMenu();
   // False when the kind's page needs a log-in it lacks.
   bool OpenAgencyPage();
@@ -168,6 +188,9 @@ class TXReaderFrm : public QDialog {
   QWidget* panelHost_ = nullptr;
   // The memo a panel composes under its items (nullptr when it has none).
   QPlainTextEdit* itemMemo_ = nullptr;
+  // The agency notice's item sub-panel and the content of its current item.
+  QWidget* itemPanel_ = nullptr;
+  QPlainTextEdit* itemContentMemo_ = nullptr;
   struct PanelGridState {
     QTableWidget* Grid = nullptr;
     const ReplyPanelGrid* Layout = nullptr;
@@ -175,6 +198,7 @@ class TXReaderFrm : public QDialog {
   };
   std::vector<PanelGridState> panelGrids_;
   QComboBox* appNoBox_ = nullptr;
+  QLabel* appNoLabel_ = nullptr;
   QLabel* countPanel_ = nullptr;
   QCheckBox* certificatesBox_ = nullptr;
   QCheckBox* insuranceBox_ = nullptr;

@@ -4,16 +4,21 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/dates/DateFormats.h"
+#include "common/db/SharedTables.h"
 #include "common/db/TableRoutines.h"
 #include "common/files/FileHelpers.h"
 #include "common/forms/ui/WordingCaption.h"
@@ -45,6 +50,16 @@ std::string SendLogCellText(const SendLogRow& row, const std::string& field, boo
     return LocalizeWording(SingleWindowSendStrText(row.XMode, row.SendStr));
   if (singleWindow && field == "Result") return LocalizeWording(SingleWindowResultText(row));
   if (singleWindow && field == "VANID") return LocalizeWording(SingleWindowPlatformText(row.VANID));
+  // The single-window window shows times to the minute, formatted here
+  // rather than by changing the program's time format.
+  if (singleWindow && field == "SendTime")
+    return row.SendTime ? FormatDateTimeGeneral("hh:nn", row.SendTime) : "";
+  if (singleWindow && field == "LastRCVTime")
+    return row.LastRCVTime
+               ? DateToDisplayText(row.LastRCVTime) + FormatDateTimeGeneral(" hh:nn", row.LastRCVTime)
+               : "";
+  if (field == "XMLFileName") return row.XMLFileName;
+  if (field == "AddFiles") return std::to_string(row.AddFiles);
   if (field == "MsgID") return row.MsgID;
   if (field == "AppNo") return row.AppNo;
   if (field == "DBDFileName") return row.DBDFileName;
@@ -63,6 +78,13 @@ std::string SendLogCellText(const SendLogRow& row, const std::string& field, boo
   if (field == "VANID") return LocalizeWording(SendLogPlatformText(row.VANID));
   if (field == "APUnit") return row.APUnit;
   return {};
+}
+
+// The coded and short columns are centred.
+bool CentredSendLogColumn(const std::string& field) {
+  for (const char* centred : {"SendStr", "Result", "LastRCVTime", "VANID", "APUnit", "AddFiles"})
+    if (field == centred) return true;
+  return false;
 }
 
 std::string SendLogDataFile(const SendLogRow& row) {
@@ -90,23 +112,42 @@ void TXReaderFrm::BuildSendLogList(QVBoxLayout* layout) {
   layout->addLayout(tools);
 
   sendLogGrid_ = new QTableWidget(this);
+  if (singleWindow_) tools->insertWidget(0, NavigatorButtons("X000BaseDBNavigator", sendLogGrid_));
   sendLogGrid_->setObjectName("X000BaseDBGrid");
   sendLogGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   sendLogGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   sendLogGrid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // One line a message: a long folder is cut, not wrapped over two.
+  sendLogGrid_->setWordWrap(false);
+  sendLogGrid_->verticalHeader()->setDefaultSectionSize(sendLogGrid_->fontMetrics().height() + 6);
   sendLogGrid_->horizontalHeader()->setSectionsMovable(true);
   columns_ = LoadSendLogColumns(LayoutFiles());
   ShowSendLogColumns();
-  layout->addWidget(sendLogGrid_, 3);
+  // The single-window window gives the log and the reply area a divider the
+  // user can move; the panels scroll within their area.
+  QSplitter* area = nullptr;
+  if (singleWindow_) {
+    area = new QSplitter(Qt::Vertical, this);
+    area->setObjectName("X000Panel");
+    area->setChildrenCollapsible(false);
+    area->addWidget(sendLogGrid_);
+    layout->addWidget(area, 1);
+  } else {
+    layout->addWidget(sendLogGrid_, 3);
+  }
 
   historyGrid_ = new QTableWidget(0, 4, this);
   historyGrid_->setObjectName("X001BaseDBGrid");
   historyGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   historyGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  historyGrid_->setHorizontalHeaderLabels(
-      {Caption("回訊"), Caption("日期"), Caption("時間"), Caption("序號")});
-  layout->addWidget(historyGrid_, 1);
-  BuildReplyDetail(layout);
+  if (singleWindow_) {
+    BuildSingleWindowReplyArea(area);
+  } else {
+    historyGrid_->setHorizontalHeaderLabels(
+        {Caption("回訊"), Caption("日期"), Caption("時間"), Caption("序號")});
+    layout->addWidget(historyGrid_, 1);
+    BuildReplyDetail(layout);
+  }
 
   connect(sendLogGrid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
     if (section >= 0 && section < static_cast<int>(columns_.size())) ClickTitle(columns_[section].FieldName);
@@ -115,7 +156,11 @@ void TXReaderFrm::BuildSendLogList(QVBoxLayout* layout) {
   connect(historyGrid_, &QTableWidget::currentCellChanged, this, [this] { ShowReplyDetail(); });
   connect(sendLogGrid_, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
     // The platform column sets the platform; any other opens the data file.
-    if (column >= 0 && column < static_cast<int>(columns_.size()) && columns_[column].FieldName == "VANID")
+    const std::string field = column >= 0 && column < static_cast<int>(columns_.size())
+                                  ? columns_[column].FieldName
+                                  : std::string();
+    if (SendLogCellCommand(field)) return;
+    if (field == "VANID")
       SetPlatformOfCurrent();
     else
       OpenCurrentDataFile();
@@ -127,14 +172,86 @@ void TXReaderFrm::BuildSendLogList(QVBoxLayout* layout) {
   connect(printBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
 
   BuildPopupMenu();
-  // The remote database chosen earlier in this run is connected again.
-  if (RemoteReplyMode()) UseRemoteReplyBase();
+  // The remote database chosen earlier is connected again: in this run for
+  // the trade-facilitation window, by the last switch of any run for the
+  // single-window window.
+  if (singleWindow_)
+    ChooseReplyBaseAtOpening();
+  else if (RemoteReplyMode())
+    UseRemoteReplyBase();
   ShowReplyBaseChoice();
   hasSendLog_ = SendLogTableExists();
   Settings = LoadReplyListSettings();
   // The log opens sorted by its send date, the newest first.
   sort_ = ClickSortTitle({"SendDate", true}, "SendDate");
   RefreshSendLog(false);
+}
+
+void TXReaderFrm::BuildSingleWindowReplyArea(QSplitter* area) {
+  // A screen wider than the designed 800 pixels gives the reply list the
+  // kind of each reply, the panels moving right by as much.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const bool wide = screen && screen->geometry().width() > 800;
+  historyGrid_->setColumnCount(wide ? 3 : 2);
+  historyGrid_->setHorizontalHeaderLabels({Caption("接收日期"), Caption("時間"), Caption("回訊")});
+  const int widths[] = {74, 44, 44};
+  for (int c = 0; c < historyGrid_->columnCount(); ++c) historyGrid_->setColumnWidth(c, widths[c]);
+  historyGrid_->verticalHeader()->setVisible(false);
+  auto* lowerArea = new QWidget(area);
+  auto* lower = new QHBoxLayout(lowerArea);
+  lower->setContentsMargins(0, 0, 0, 0);
+  auto* replyPanel = new QWidget(lowerArea);
+  replyPanel->setObjectName("X001Panel");
+  replyPanel->setFixedWidth(wide ? 171 + 44 : 171);
+  auto* replies = new QVBoxLayout(replyPanel);
+  replies->setContentsMargins(0, 0, 0, 0);
+  replies->addWidget(historyGrid_, 1);
+  replies->addWidget(NavigatorButtons("X001DBNavigator", historyGrid_));
+  lower->addWidget(replyPanel);
+  auto* scroll = new QScrollArea(lowerArea);
+  scroll->setObjectName("ReplyPanelScroll");
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* detailHost = new QWidget(scroll);
+  auto* detail = new QVBoxLayout(detailHost);
+  detail->setContentsMargins(0, 0, 0, 0);
+  BuildReplyDetail(detail);
+  scroll->setWidget(detailHost);
+  lower->addWidget(scroll, 1);
+  area->addWidget(lowerArea);
+  // The log takes about two fifths of the height at first.
+  area->setStretchFactor(0, 2);
+  area->setStretchFactor(1, 3);
+}
+
+QWidget* TXReaderFrm::NavigatorButtons(const char* name, QTableWidget* grid) {
+  auto* navigator = new QWidget(this);
+  navigator->setObjectName(name);
+  auto* buttons = new QHBoxLayout(navigator);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  buttons->setSpacing(0);
+  const struct {
+    const char* Name;
+    const char* Text;
+    int Step;  // -2 first, -1 prior, 1 next, 2 last
+  } moves[] = {{"FirstBtn", "|<", -2}, {"PriorBtn", "<", -1}, {"NextBtn", ">", 1}, {"LastBtn", ">|", 2}};
+  for (const auto& move : moves) {
+    auto* button = new QPushButton(QString::fromLatin1(move.Text), navigator);
+    button->setObjectName(move.Name);
+    button->setFixedWidth(28);
+    button->setFocusPolicy(Qt::NoFocus);
+    const int step = move.Step;
+    connect(button, &QPushButton::clicked, this, [this, grid, step] {
+      const int row = step == -2 ? 0 : step == 2 ? grid->rowCount() - 1 : grid->currentRow() + step;
+      if (grid == sendLogGrid_) {
+        MoveToRow(row);
+      } else if (row >= 0 && row < grid->rowCount()) {
+        grid->setCurrentCell(row, 0);
+      }
+    });
+    buttons->addWidget(button);
+  }
+  return navigator;
 }
 
 void TXReaderFrm::RefreshSendLog(bool resetSort) {
@@ -227,6 +344,7 @@ void TXReaderFrm::ShowSendLogRows() {
           ((field == "DBDFileName" && !row.DBDFileName.empty() && !LocalFileExists(SendLogDataFile(row))) ||
            (field == "DBDFilePath" && !row.DBDFilePath.empty() && !FolderExists(row.DBDFilePath)));
       if (missing) item->setForeground(Qt::red);
+      if (singleWindow_ && CentredSendLogColumn(field)) item->setTextAlignment(Qt::AlignCenter);
       sendLogGrid_->setItem(r, c, item);
     }
   }
@@ -239,8 +357,19 @@ void TXReaderFrm::ShowHistory() {
   historyGrid_->setRowCount(static_cast<int>(history_.size()));
   for (int r = 0; r < static_cast<int>(history_.size()); ++r) {
     const ReplyHistoryRow& reply = history_[r];
-    const std::string cells[] = {reply.XMode, reply.RDate ? DateToDisplayText(reply.RDate) : "",
-                                 FormatDateTimeGeneral("hh:nn:ss", reply.RTime), reply.SNo};
+    const std::string date = reply.RDate ? DateToDisplayText(reply.RDate) : "";
+    if (singleWindow_) {
+      // The date and the time to the minute, then the kind where it fits.
+      const std::string cells[] = {date, FormatDateTimeGeneral("hh:nn", reply.RTime), reply.XMode};
+      for (int c = 0; c < historyGrid_->columnCount() && c < 3; ++c) {
+        auto* item = new QTableWidgetItem(QtFromBig5(cells[c]));
+        if (c > 0) item->setTextAlignment(Qt::AlignCenter);
+        historyGrid_->setItem(r, c, item);
+      }
+      continue;
+    }
+    const std::string cells[] = {reply.XMode, date, FormatDateTimeGeneral("hh:nn:ss", reply.RTime),
+                                 reply.SNo};
     for (int c = 0; c < 4; ++c) historyGrid_->setItem(r, c, new QTableWidgetItem(QtFromBig5(cells[c])));
   }
   if (!history_.empty()) historyGrid_->setCurrentCell(0, 0);
@@ -294,7 +423,13 @@ void TXReaderFrm::DeleteSelectedMessages() {
       MessageAfterDeletingSelected(ListedMessages(), sendLogGrid_->currentRow(), selected);
   sendLogGrid_->clearSelection();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  for (const std::string& msgId : selected) DeleteMessage(ReplyBaseName(), msgId);
+  ShowDeleteProgress(true);
+  // The count before " / " is of the messages already deleted.
+  for (std::size_t i = 0; i < selected.size(); ++i) {
+    ShowDeleteStep(selected[i], std::to_string(i) + " / " + std::to_string(selected.size()));
+    DeleteMessage(ReplyBaseName(), selected[i]);
+  }
+  ShowDeleteProgress(false);
   QApplication::restoreOverrideCursor();
   RefreshSendLog(false);
   if (!back.empty()) LocateMessage(back);
@@ -318,12 +453,55 @@ void TXReaderFrm::DeleteByChoice(ReplyDeleteChoice choice, TDateTime lastDay) {
     DeleteSelectedMessages();
   } else if (choice == ReplyDeleteChoice::UpToDate) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    ShowDeleteProgress(true);
     // The single-window window leaves the rows no reply channel marked.
-    DeleteMessagesUpTo(ReplyBaseName(), lastDay, {},
-                       singleWindow_ ? DatedDeleteScope::MarkedMessages : DatedDeleteScope::EveryMessage);
+    DeleteMessagesUpTo(
+        ReplyBaseName(), lastDay,
+        [this](const std::string& msgId, int index, int count) {
+          ShowDeleteStep(msgId, std::to_string(index) + " / " + std::to_string(count));
+          return true;
+        },
+        singleWindow_ ? DatedDeleteScope::MarkedMessages : DatedDeleteScope::EveryMessage);
+    // The single-window window then compacts the program's own tables, also
+    // while it lists the remote ones.
+    if (singleWindow_) {
+      const std::string packing = LocalizeWording("壓縮資料檔"_b5);
+      for (const std::string& table : MessageTables()) {
+        ShowDeleteStep(packing, table);
+        PackDatabaseTable(table);
+      }
+    }
+    ShowDeleteProgress(false);
     QApplication::restoreOverrideCursor();
     RefreshSendLog(false);
   }
+}
+
+void TXReaderFrm::ShowDeleteProgress(bool shown) {
+  if (!deletePanel_) {
+    deletePanel_ = new QWidget(this);
+    deletePanel_->setObjectName("DeletePanel");
+    deletePanel_->setAutoFillBackground(true);
+    auto* labels = new QVBoxLayout(deletePanel_);
+    for (const char* name : {"MsgIDLabel", "CountLabel"}) {
+      auto* label = new QLabel(deletePanel_);
+      label->setObjectName(name);
+      label->setAlignment(Qt::AlignCenter);
+      labels->addWidget(label);
+    }
+  }
+  if (shown) DeleteSteps.clear();
+  deletePanel_->setGeometry((width() - 400) / 2, (height() - 60) / 2, 400, 60);
+  deletePanel_->setVisible(shown);
+  deletePanel_->raise();
+}
+
+void TXReaderFrm::ShowDeleteStep(const std::string& title, const std::string& count) {
+  DeleteSteps.push_back(title + " " + count);
+  if (!deletePanel_) return;
+  deletePanel_->findChild<QLabel*>("MsgIDLabel")->setText(QtFromBig5(title));
+  deletePanel_->findChild<QLabel*>("CountLabel")->setText(QtFromBig5(count));
+  deletePanel_->repaint();
 }
 
 void TXReaderFrm::OpenCurrentDataFile() {
@@ -347,7 +525,10 @@ void TXReaderFrm::SetPlatformOfCurrent() {
   const int row = sendLogGrid_->currentRow();
   TSelectVANIDFrm choice(listing_.Rows[row].VANID, this);
   if (choice.exec() != QDialog::Accepted) return;
-  SetMessagePlatform(ReplyBaseName(), listed_, msgId, choice.ChosenVANID(), choice.ForAllEmpty());
+  // The single-window window sets one message's platform only where a reply
+  // channel marks the message.
+  SetMessagePlatform(ReplyBaseName(), listed_, msgId, choice.ChosenVANID(), choice.ForAllEmpty(),
+                     singleWindow_);
   RefreshSendLog(false);
   LocateMessage(msgId);
 }

@@ -15,6 +15,7 @@
 #include "common/system/ExternalPrograms.h"
 #include "edi/etrade/browser/AgencySites.h"
 #include "edi/etrade/browser/RemoteReplyBase.h"
+#include "edi/etrade/browser/SingleWindowSupport.h"
 #include "edi/etrade/browser/SupportRequest.h"
 #include "edi/etrade/ui/SetXModeURLFrm.h"
 #include "edi/etrade/ui/XReaderFrm.h"
@@ -26,8 +27,9 @@
 namespace vyr {
 
 void TXReaderFrm::BuildPopupMenu() {
-  // The menu belongs to the agency table: without it there is none.
-  if (!DbTableExists("XIDPSW")) return;
+  // The menu and its shortcuts are always there; it pops up by a right click
+  // only with the agency table, as do its agency commands.
+  const bool agencies = DbTableExists("XIDPSW");
   auto* menu = new QMenu(this);
   menu->setObjectName("PopupMenu");
   auto add = [this, menu](const char* name, const char* caption, const QKeySequence& keys, auto handler) {
@@ -73,6 +75,9 @@ void TXReaderFrm::BuildPopupMenu() {
       FileXMLEDIInputByDate(0);
       FileXMLEDIOutputByDate(0);
     });
+  for (const char* name : {"XSetIDMenu", "ConnectToGOVMenuItem"})
+    findChild<QAction*>(name)->setEnabled(agencies);
+  if (!agencies) return;
   sendLogGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(sendLogGrid_, &QWidget::customContextMenuRequested, this,
           [this, menu](const QPoint& at) { menu->popup(sendLogGrid_->viewport()->mapToGlobal(at)); });
@@ -105,7 +110,10 @@ void TXReaderFrm::ConnectToGOVMenuItemClick() {
 void TXReaderFrm::HelpMeMenuItemClick() {
   const int row = sendLogGrid_->currentRow();
   if (row < 0 || row >= static_cast<int>(listing_.Rows.size())) return;
-  HelpMeWithMessage(ReplyBaseName(), listing_.Rows[row]);
+  if (singleWindow_)
+    HelpMeWithSingleWindowMessage(ReplyBaseName(), listing_.Rows[row]);
+  else
+    HelpMeWithMessage(ReplyBaseName(), listing_.Rows[row]);
 }
 
 void TXReaderFrm::RemoteMenuClick() {

@@ -1,5 +1,7 @@
 #include "edi/singlewindow/replies/SingleWindowReplyPass.h"
 
+#include <utility>
+
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/datafile/DataFilePaths.h"
@@ -105,7 +107,8 @@ ReplyFetchResult FetchSingleWindowReplies(bool bySender, const std::string& data
   if (!FolderExists(folder))
     return refuse("[" + folder + "]\r\n" + LocalizeWording("找不到上面這個回訊資料夾 !"_b5));
   if (const std::string missing = MissingReplyTableText(database); !missing.empty()) return refuse(missing);
-  const std::vector<std::pair<std::string, std::string>> roots = ReadReplyRootTags(database);
+  // The field map is the program's own; the replies go to the log's database.
+  const std::vector<std::pair<std::string, std::string>> roots = ReadReplyRootTags("");
   const bool writeBack = ReplyWriteBackSwitchOn();
 
   const ETradeSettings settings = LoadETradeSettings();
@@ -137,15 +140,32 @@ ReplyFetchResult FetchSingleWindowReplies(bool bySender, const std::string& data
 }
 
 ReplyFetchResult ReceiveAndReadSingleWindowReplies(const std::vector<std::string>& accountCodes,
-                                                   bool bySender) {
+                                                   bool bySender, const std::string& database) {
   std::vector<std::string> reports;
   if (!accountCodes.empty()) ReceiveRepliesByAccounts(accountCodes, reports);
   for (const std::string& report : reports) ShowMessageBox(report, mtWarning, mbOK);
-  return FetchSingleWindowReplies(bySender);
+  return FetchSingleWindowReplies(bySender, database);
 }
 
-std::string OpenSingleWindowReplies() {
-  if (const auto& open = HooksOf<SingleWindowReplyHooks>().Installed().OpenReplyWindow) return open();
+namespace {
+
+int& ReplyWindowOpenMode() {
+  static int mode = 0;
+  return mode;
+}
+
+}  // namespace
+
+int SingleWindowReplyOpenMode() { return ReplyWindowOpenMode(); }
+
+std::string OpenSingleWindowReplies(int openMode) {
+  if (const auto& open = HooksOf<SingleWindowReplyHooks>().Installed().OpenReplyWindow) {
+    // The mode holds while the window is open; a nested opening keeps its own.
+    const int outer = std::exchange(ReplyWindowOpenMode(), openMode);
+    std::string file = open();
+    ReplyWindowOpenMode() = outer;
+    return file;
+  }
   // As a newly made window does, the reading numbers its replies afresh.
   ResetReplySNoCounter();
   ReceiveAndReadSingleWindowReplies(AccountsToReceive(FillReplyAccountBox(0), 0), true);

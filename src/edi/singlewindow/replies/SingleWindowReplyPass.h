@@ -32,9 +32,10 @@ ReplyFetchResult FetchSingleWindowReplies(bool bySender, const std::string& data
 
 // The window's read command: the plug-in receives the single-window replies
 // for each account given (a failed account's report is shown and the next
-// one tried), then FetchSingleWindowReplies.
+// one tried), then FetchSingleWindowReplies into the database the window
+// lists ("" the program's own; the remote one while the window shows it).
 ReplyFetchResult ReceiveAndReadSingleWindowReplies(const std::vector<std::string>& accountCodes,
-                                                   bool bySender);
+                                                   bool bySender, const std::string& database = {});
 
 // The single-window reply window of the forms: shows the replies, reads new
 // ones with the command above, and gives the data file the user chose to
@@ -46,7 +47,10 @@ template <>
 HookSet<SingleWindowReplyHooks>& HooksOf<SingleWindowReplyHooks>();
 // Opens the window when installed; without it the read command runs at once
 // for every receiving account, with its closing message. The data file to
-// open, empty for none.
-std::string OpenSingleWindowReplies();
+// open, empty for none. The single-window sender passes its own mode: the
+// window then offers no data file to read (mode 4).
+std::string OpenSingleWindowReplies(int openMode = 0);
+// The mode of the opening under way (0 outside one), for the window.
+int SingleWindowReplyOpenMode();
 
 }  // namespace vyr

@@ -166,7 +166,8 @@ int ReadReplyFilesOfKind(const std::string& kind, const std::string& searchText,
     if (IsPdfReplyName(name)) continue;
     const std::string file = scan.Folder + name;
     if (!IsReplyFileOfKind(kind, searchText, file)) continue;
-    if (!loaded) LoadXMLAppRows(scan.Database, kind);
+    // The field map is the program's own, also while replies go to a remote log.
+    if (!loaded) LoadXMLAppRows("", kind);
     loaded = true;
     auto read = [&] {
       TradeReply reply;
@@ -264,7 +265,7 @@ ReplyFetchResult FetchAndReadReplies(bool bySender, const std::string& database)
   if (!FolderExists(settings.ASKPath))
     return refuse("[" + settings.ASKPath + "]\r\n" + LocalizeWording("找不到上面這個回訊資料夾 !"_b5));
   if (const std::string missing = MissingReplyTableText(database); !missing.empty()) return refuse(missing);
-  const std::vector<std::pair<std::string, std::string>> roots = ReadReplyRootTags(database);
+  const std::vector<std::pair<std::string, std::string>> roots = ReadReplyRootTags("");
 
   const ReceiveAccountCounts counts = CountReceiveAccounts(settings, 1, 1);
   if (counts.Van > 0 && (settings.VANID == "1" || settings.VANID == "2")) {
@@ -308,7 +309,7 @@ ReplyFetchResult FetchAndReadReplies(bool bySender, const std::string& database)
 
 std::string MissingReplyTableText(const std::string& database) {
   const std::shared_ptr<Database> db = FindDatabase(database);
-  if (!db->TableExists("XMLApp")) return LocalizeWording("找不到 XMLApp 資料表 !"_b5);
+  if (!FindDatabase("")->TableExists("XMLApp")) return LocalizeWording("找不到 XMLApp 資料表 !"_b5);
   if (!db->TableExists("X000Base")) return LocalizeWording("找不到 X000Base 資料表 !"_b5);
   return {};
 }

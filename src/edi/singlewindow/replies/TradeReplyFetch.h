@@ -101,8 +101,9 @@ bool ReadReplyFileIsolated(const ReplyScan& scan, const std::string& name,
 int ReadReplyFilesOfKind(const std::string& kind, const std::string& searchText, const ReplyScan& scan,
                          ReplyFetchResult& result);
 
-// The refusal of a fetch on a database without XMLApp or X000Base; empty
-// when both are there.
+// The refusal of a fetch when the program's database lacks XMLApp (the
+// field map, always the program's own) or the log's database X000Base;
+// empty when both are there.
 std::string MissingReplyTableText(const std::string& database);
 // The closing message by the number read, shown with bySender unless the
 // last receive gave code 10.

@@ -51,5 +51,43 @@ TEST_F(SingleWindowSupportTest, ReplyFilesFoundInTheInputFolder) {
   EXPECT_EQ(found, expected);
 }
 
+// A support request attaches the data file only while it exists, then the
+// declared XML file from the XML output folder for a single-window message
+// (from the data folder otherwise) and the reply files; a declared name
+// that reaches out of its folder attaches nothing.
+TEST_F(SingleWindowSupportTest, SupportFilesOfTheMessage) {
+  Global.XMLEDIInputPath = Folder() + "in/";
+  Global.XMLEDIOutputPath = Folder() + "out/";
+  Global.WindowsPath = Folder();
+  WriteFile("VYR.INI", "[System]\r\neTradeDataPath=" + Folder() + "data/\r\n");
+  for (const char* folder : {"in", "out", "data"}) std::filesystem::create_directories(FolderPath() / folder);
+  db->CreateTable(*TableCatalogue().Find("DX3021st"));
+  WriteFile("in/NX302.xml", "x");
+  AddReply("DX3021st", "M", "1", "NX302.xml");
+  WriteFile("out/N301.xml", "x");
+  WriteFile("data/X301.xml", "x");
+  WriteFile("data/DECL.DBD", "x");
+  WriteFile("secret.xml", "x");
+
+  SendLogRow message;
+  message.MsgID = "M";
+  message.DBDFilePath = Folder() + "data";
+  message.DBDFileName = "DECL";
+  message.IsXMLEDI = "Y";
+  message.XMLFileName = "N301.xml";
+  EXPECT_EQ(SingleWindowSupportFiles(message),
+            (std::vector<std::string>{Folder() + "data/DECL.DBD", Folder() + "out/N301.xml",
+                                      Folder() + "in/NX302.xml"}));
+  std::filesystem::remove(FolderPath() / "data" / "DECL.DBD");
+  message.IsXMLEDI = "X";
+  message.XMLFileName = "X301.xml";
+  EXPECT_EQ(SingleWindowSupportFiles(message),
+            (std::vector<std::string>{Folder() + "data/X301.xml", Folder() + "in/NX302.xml"}));
+  message.XMLFileName = "../secret.xml";
+  EXPECT_EQ(SingleWindowSupportFiles(message), (std::vector<std::string>{Folder() + "in/NX302.xml"}));
+  EXPECT_EQ(DeclaredXmlFile("N301.xml"), Folder() + "out/N301.xml");
+  EXPECT_EQ(DeclaredXmlFile("X301.xml"), Folder() + "data/X301.xml");
+}
+
 }  // namespace
 }  // namespace vyr::test

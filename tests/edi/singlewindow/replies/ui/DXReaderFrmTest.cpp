@@ -3,17 +3,35 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <set>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QItemSelectionModel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 
+#include "common/Global.h"
+#include "common/system/SettingsFiles.h"
+#include "edi/etrade/browser/MessageDeletion.h"
+#include "edi/etrade/browser/RemoteReplyBase.h"
+#include "edi/etrade/browser/ReplyPanelLayouts.h"
 #include "edi/etrade/browser/SendLogQuery.h"
+#include "edi/etrade/transport/XmlView.h"
+#include "edi/singlewindow/replies/ReplyBrowserFixture.h"
 #include "edi/singlewindow/replies/SingleWindowReplyPass.h"
 #include "edi/singlewindow/replies/TradeReplyFixture.h"
+#include "platform/db/Catalogue.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/Clock.h"
+#include "platform/text/TextCodec.h"
+#include "support/DbTestSupport.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr::test {
 namespace {
@@ -62,7 +80,8 @@ TEST_P(DXReaderFrmTest, FirstShowingReadsAndOkOpensTheDataFile) {
   ASSERT_EQ(form.Listing().Rows.size(), 1u);
   auto* history = form.findChild<QTableWidget*>("X001BaseDBGrid");
   ASSERT_EQ(history->rowCount(), 1);
-  EXPECT_EQ(history->item(0, 0)->text(), "X102");
+  ASSERT_EQ(form.History().size(), 1u);
+  EXPECT_EQ(form.History()[0].XMode, "X102");
   EXPECT_NE(form.findChild<QWidget*>("X102Panel"), nullptr);
   // Shown again, it does not read again.
   form.hide();
@@ -96,23 +115,232 @@ TEST_P(DXReaderFrmTest, DeleteByDayKeepsUnmarkedMessages) {
   for (const SendLogRow& row : form.Listing().Rows) left.push_back(row.MsgID);
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"M1", "OLD1"}));
+  // The panel counted the one message, then named each table compacted.
+  ASSERT_EQ(form.DeleteSteps.size(), 1 + MessageTables().size());
+  EXPECT_EQ(form.DeleteSteps[0], "OLD2 1 / 1");
+  EXPECT_EQ(form.DeleteSteps[1], Utf8ToBig5("壓縮資料檔 X000Base"));
 }
 
-// Installed, the window answers every caller of the single-window replies.
+// Selected rows go with their count shown before each (0, 1, 2 of 3), and
+// the row the list stood on is kept when it stays.
+TEST_P(DXReaderFrmTest, DeleteSelectedRowsCountsThem) {
+  for (const char* msgId : {"S1", "S2", "S3", "S4"}) {
+    Table log("X000Base");
+    log.Open();
+    log.Append();
+    log.FieldByName("MsgID").SetAsString(msgId);
+    log.FieldByName("IsXMLEDI").SetAsString("Y");
+    log.Post();
+  }
+  TDXReaderFrm form(nullptr);
+  form.ClickTitle("MsgID");  // M1 S1 S2 S3 S4
+  ASSERT_EQ(form.Listing().Rows.size(), 5u);
+  auto* grid = form.findChild<QTableWidget*>("X000BaseDBGrid");
+  grid->setCurrentCell(3, 0);
+  grid->clearSelection();
+  for (int row : {2, 3, 4})
+    grid->selectionModel()->select(grid->model()->index(row, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  form.DeleteByChoice(ReplyDeleteChoice::Selected, 0);
+  EXPECT_EQ(form.DeleteSteps, (std::vector<std::string>{"S2 0 / 3", "S3 1 / 3", "S4 2 / 3"}));
+  ASSERT_EQ(form.Listing().Rows.size(), 2u);
+  EXPECT_EQ(form.CurrentMsgID(), "S1");
+}
+
+// Installed, the window answers every caller of the single-window replies;
+// the sender's mode 4 reaches it and takes its data-file command away.
 TEST_P(DXReaderFrmTest, InstalledWindowAnswersTheCallers) {
   InstallSingleWindowReplyWindow();
-  bool shown = false;
-  QTimer::singleShot(0, [&shown] {
+  int shownMode = -1;
+  bool readOffered = true;
+  QTimer::singleShot(0, [&] {
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (auto* form = qobject_cast<TDXReaderFrm*>(widget); form && form->isVisible()) {
-        shown = true;
+        shownMode = form->OpenMode;
+        readOffered = form->findChild<QAction*>("ReadDBDMenuItem")->isVisible();
+        form->OpenCurrentDataFile();  // asks nothing in mode 4
         form->reject();
       }
   });
-  EXPECT_EQ(OpenSingleWindowReplies(), "");
-  EXPECT_TRUE(shown);
+  EXPECT_EQ(OpenSingleWindowReplies(4), "");
+  EXPECT_EQ(shownMode, 4);
+  EXPECT_FALSE(readOffered);
+  EXPECT_EQ(SingleWindowReplyOpenMode(), 0);
   InstallHook(&SingleWindowReplyHooks::OpenReplyWindow, {});
 }
+
+// The declared XML file of a message opens view-only from the XML output
+// folder; a stored name reaching out of the folders finds nothing there,
+// and a message without a name says so.
+TEST_P(DXReaderFrmTest, DeclaredXmlFileOfTheMessage) {
+  Global.XMLEDIOutputPath = Folder() + "out/";
+  std::filesystem::create_directories(FolderPath() / "out");
+  WriteFile("out/N301.xml", "<a/>");
+  WriteFile("secret.xml", "<a/>");
+  ScopedHooks hooks;
+  std::vector<XmlViewRequest> shown;
+  hooks.Install(&XmlViewHooks::ShowXML, [&shown](const XmlViewRequest& request) {
+    shown.push_back(request);
+    return false;
+  });
+  TDXReaderFrm form(nullptr);
+  auto name = [&form](const std::string& xml) {
+    Query update;
+    update.SetSQL("Update `X000Base` Set `XMLFileName` = :n Where `MsgID` = 'M1'");
+    update.ParamByName("n").SetAsString(xml);
+    update.ExecSQL();
+    form.RefreshSendLog(false);
+    form.ShowDeclaredXMLFile();
+  };
+  name("N301.xml");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].File, Folder() + "out/N301.xml");
+  EXPECT_TRUE(shown[0].ViewOnly);
+  name("../secret.xml");
+  name("");
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_EQ(ui->Texts(), (std::vector<std::string>{"找不到檔案：../secret.xml", "沒有 XML 檔案名稱 !"}));
+}
+
+// The agency notice shows its items on their own sub-panel: hidden until
+// "細項回應狀況", with the statuses and the content of the current item,
+// hidden again by its close button.
+TEST_P(DXReaderFrmTest, NoticeItemsOnTheirOwnPanel) {
+  for (const char* table : {"DX9011st", "DX9012nd", "DX9013rd", "DX9014th"})
+    db->CreateTable(*TableCatalogue().Find(table));
+  auto row = [](const char* table, std::initializer_list<std::pair<const char*, const char*>> values) {
+    Table rows(table);
+    rows.Open();
+    rows.Append();
+    for (const auto& [field, value] : values) rows.FieldByName(field).SetAsString(value);
+    rows.Post();
+  };
+  row("X001Base", {{"MsgID", "M1"}, {"SNo", "1"}, {"XMode", "N901"}});
+  row("DX9011st", {{"MsgID", "M1"}, {"SNo", "1"}, {"DeclNo", "D1"}});
+  row("DX9013rd",
+      {{"MsgID", "M1"}, {"SNo", "1"}, {"ItemNo", "1"}, {"DOCItemNo", "1"}, {"Content1", "ITEM-1"}});
+  row("DX9013rd",
+      {{"MsgID", "M1"}, {"SNo", "1"}, {"ItemNo", "2"}, {"DOCItemNo", "1"}, {"Content1", "ITEM-2"}});
+  TDXReaderFrm form(nullptr);
+  form.show();
+  // The first showing reads, the panel built anew shows on the next round.
+  QApplication::processEvents();
+  QApplication::processEvents();
+  auto* items = form.findChild<QWidget*>("NX9012ndPanel");
+  ASSERT_NE(items, nullptr);
+  EXPECT_FALSE(items->isVisible());
+  form.findChild<QPushButton*>("NX901OtherBtn")->click();
+  EXPECT_TRUE(items->isVisible());
+  auto* grid = items->findChild<QTableWidget*>("ItemGrid");
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->rowCount(), 2);
+  auto* content = items->findChild<QPlainTextEdit*>("NX9012ndContentMemo");
+  EXPECT_EQ(content->toPlainText(), "ITEM-1");
+  grid->setCurrentCell(1, 0);
+  EXPECT_EQ(content->toPlainText(), "ITEM-2");
+  items->findChild<QPushButton*>("NX9012ndPanelCloseBtn")->click();
+  EXPECT_FALSE(items->isVisible());
+}
+
+// Walking a log with replies of every kind shows each reply in its own
+// panel, with the rows of its lower levels.
+TEST_P(DXReaderFrmTest, WalkShowsEachKindInItsPanel) {
+  Global.UseNX101Origin = true;
+  FillReplyBrowserFixture(16, Folder() + "data/", CurrentClock().Now());
+  TDXReaderFrm form(nullptr);
+  ASSERT_EQ(form.Listing().Rows.size(), 17u);
+  std::set<std::string> panels;
+  for (int row = 0; row < 17; ++row) {
+    form.MoveToRow(row);
+    if (form.History().empty()) continue;
+    const ReplyPanelLayout* layout = FindReplyPanelLayout(form.History()[0].XMode);
+    ASSERT_NE(layout, nullptr) << form.History()[0].XMode;
+    const std::string name = layout->Panel + "Panel";
+    EXPECT_NE(form.findChild<QWidget*>(QString::fromStdString(name)), nullptr) << name;
+    panels.insert(name);
+    if (layout->Panel == "NX302") {
+      EXPECT_EQ(form.findChild<QTableWidget*>("ItemGrid")->rowCount(), 2);
+    }
+  }
+  EXPECT_EQ(panels, (std::set<std::string>{"NX102Panel", "NX302Panel", "NX302DNPanel", "NX901Panel",
+                                           "NX903Panel", "X102Panel", "XS02Panel"}));
+}
+
+// Not a test: opens the window over a log of three hundred messages for a
+// look on a display (--gtest_also_run_disabled_tests, QT_QPA_PLATFORM=xcb).
+TEST_P(DXReaderFrmTest, DISABLED_LookAtTheWindow) {
+  Global.UseNX101Origin = true;
+  Global.X000BaseHasCustomer = Global.X000BaseHasVANID = Global.X000BaseHasAPUnit = true;
+  Global.X000BaseHasProcessNo = Global.X000BaseHasAttachments = true;
+  FillReplyBrowserFixture(300, Folder() + "data/", CurrentClock().Now());
+  ui->Answer(mrYes);
+  TDXReaderFrm form(nullptr);
+  form.exec();
+}
+
+// The window reopens on the remote log when it was last switched there, and
+// what it reads then goes into that log, not into the program's own.
+class DXReaderRemoteTest : public DXReaderFrmTest {
+ protected:
+  void SetUp() override {
+    DXReaderFrmTest::SetUp();
+    if (IsSkipped()) return;
+    Global.StartupComplete = Global.MainWindowReady = true;
+    DatabaseParams remote;
+    if (Shared()) {
+      server_ = std::make_unique<ServerDatabase>(params, "office2");
+      remote = server_->Params();
+    } else {
+      std::filesystem::create_directories(FolderPath() / "office2");
+      remote.Folder = Folder() + "office2/";
+    }
+    RegisterDatabase("OFFICE2", remote);
+    for (const char* table : {"X000Base", "X001Base", "X102Base"})
+      FindDatabase("OFFICE2")->CreateTable(*TableCatalogue().Find(table));
+    Table log("X000Base", "OFFICE2");
+    log.Open();
+    log.Append();
+    log.FieldByName("MsgID").SetAsString("R1");
+    log.FieldByName("XMode").SetAsString("X101");
+    log.FieldByName("IsXMLEDI").SetAsString("Y");
+    log.Post();
+    Global.DatabaseMode = 1;
+    Settings("DoSeaCargo=NO\r\nRemoteTradeBase=OFFICE2\r\nLastRemoteTradeBase=Yes\r\n");
+  }
+  void TearDown() override {
+    UseLocalReplyBase();
+    UnregisterDatabase("OFFICE2");
+    server_.reset();
+    DXReaderFrmTest::TearDown();
+  }
+  static int Replies(const std::string& database) {
+    Query count(database);
+    count.SetSQL("Select Count(*) From `X001Base`");
+    count.Open();
+    return static_cast<int>(count.Fields(0).AsInteger());
+  }
+  std::unique_ptr<ServerDatabase> server_;
+};
+
+TEST_P(DXReaderRemoteTest, ReadsIntoTheRemoteLogItShows) {
+  CertificateRows();
+  WriteFile("recv/r.xml", "<?xml version=\"1.0\"?>\n" + Certificate("R1", "Y", "", "C-1"));
+  TDXReaderFrm form(nullptr);
+  ASSERT_TRUE(RemoteReplyMode());
+  ASSERT_EQ(form.Listing().Rows.size(), 1u);
+  EXPECT_EQ(form.Listing().Rows[0].MsgID, "R1");
+  form.show();
+  QApplication::processEvents();
+  EXPECT_EQ(form.LastFetch.Read, 1);
+  EXPECT_EQ(Replies("OFFICE2"), 1);
+  EXPECT_EQ(Replies(""), 0);
+  ASSERT_EQ(form.History().size(), 1u);
+  form.LocalMenuClick();
+  EXPECT_EQ(ReadSystemINI("System", "LastRemoteTradeBase"), "No");
+  EXPECT_EQ(form.Listing().Rows[0].MsgID, "M1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DXReaderRemoteTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, DXReaderFrmTest, ::testing::Values("SQLite"), EngineName);
 
