@@ -32,6 +32,7 @@
 #include "edi/etrade/ui/SVTAddFilesFrm.h"
 #include "edi/flat/replies/StatusQueries.h"
 #include "edi/flat/ui/EDIMsgFrm.h"
+#include "edi/partner/ui/ExportWQEDIFrm.h"
 #include "edi/singlewindow/messages/ui/ShowEDICCCodeHintFrm.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
 #include "edi/singlewindow/replies/ui/DXReaderFrm.h"
@@ -233,6 +234,8 @@ void InstallProgramHooks() {
   InstallTransferWaitWindow();
   // The mail and FTP window serves the support desk and the outputs' mail.
   InstallEMailFTPForm();
+  // "匯出 WQ EDI 檔案" of the line-item and header editors opens the shipper EDI export.
+  InstallHook(&BodyToolHooks::OpenWQEDIExport, [] { OpenWQEDIExport(); });
 }
 
 }  // namespace vyr
