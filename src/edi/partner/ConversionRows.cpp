@@ -12,12 +12,12 @@ using namespace literals;
 
 namespace {
 
-int IntegerOf(DataSet& table, const char* name) {
+int ConversionInteger(DataSet& table, const char* name) {
   Field* field = table.FindField(name);
   return field == nullptr || field->IsNull() ? 0 : static_cast<int>(field->AsInteger());
 }
 
-std::string TextOf(DataSet& table, const char* name) {
+std::string ConversionText(DataSet& table, const char* name) {
   Field* field = table.FindField(name);
   return field == nullptr ? std::string() : field->AsString();
 }
@@ -26,7 +26,8 @@ int ItemOfLetter(const std::vector<std::string>& items, const std::string& lette
   const std::string code = Trim(letter);
   if (code.empty()) return -1;
   for (std::size_t i = 0; i < items.size(); ++i)
-    if (items[i].compare(0, code.size(), code) == 0 && items[i].size() > code.size() && items[i][code.size()] == ' ')
+    if (items[i].compare(0, code.size(), code) == 0 && items[i].size() > code.size() &&
+        items[i][code.size()] == ' ')
       return static_cast<int>(i);
   return -1;
 }
@@ -35,24 +36,24 @@ int ItemOfLetter(const std::vector<std::string>& items, const std::string& lette
 
 TReadDataRec ReadConversionRow(DataSet& table) {
   TReadDataRec row;
-  row.SerialNo = IntegerOf(table, "SerialNo");
-  row.Mark = Trim(TextOf(table, "Mark"));
-  row.Mode = Trim(TextOf(table, "Mode"));
-  row.Shape = Trim(TextOf(table, "Shape"));
-  row.FixStr = TextOf(table, "FixStr");
-  row.EntryNo = IntegerOf(table, "EntryNo");
-  row.MinLen = IntegerOf(table, "MinLen");
-  row.MaxLen = IntegerOf(table, "MaxLen");
-  row.IsLoop = Trim(TextOf(table, "IsLoop")) == "T";
-  row.IntLen = IntegerOf(table, "IntLen");
-  row.DecLen = IntegerOf(table, "DecLen");
-  row.LookupDB = Trim(TextOf(table, "LookupDB"));
-  row.LookupKey = Trim(TextOf(table, "LookupKey"));
-  row.ResultField = Trim(TextOf(table, "ResultField"));
-  row.ReadSPos = IntegerOf(table, "ReadSPos");
-  row.ReadLen = IntegerOf(table, "ReadLen");
-  row.Description = TextOf(table, "Description");
-  row.Format = TextOf(table, "Format");
+  row.SerialNo = ConversionInteger(table, "SerialNo");
+  row.Mark = Trim(ConversionText(table, "Mark"));
+  row.Mode = Trim(ConversionText(table, "Mode"));
+  row.Shape = Trim(ConversionText(table, "Shape"));
+  row.FixStr = ConversionText(table, "FixStr");
+  row.EntryNo = ConversionInteger(table, "EntryNo");
+  row.MinLen = ConversionInteger(table, "MinLen");
+  row.MaxLen = ConversionInteger(table, "MaxLen");
+  row.IsLoop = Trim(ConversionText(table, "IsLoop")) == "T";
+  row.IntLen = ConversionInteger(table, "IntLen");
+  row.DecLen = ConversionInteger(table, "DecLen");
+  row.LookupDB = Trim(ConversionText(table, "LookupDB"));
+  row.LookupKey = Trim(ConversionText(table, "LookupKey"));
+  row.ResultField = Trim(ConversionText(table, "ResultField"));
+  row.ReadSPos = ConversionInteger(table, "ReadSPos");
+  row.ReadLen = ConversionInteger(table, "ReadLen");
+  row.Description = ConversionText(table, "Description");
+  row.Format = ConversionText(table, "Format");
   return row;
 }
 
@@ -114,12 +115,15 @@ EDIEditorLayout LayoutForShape(const std::string& shape, const std::string& entr
   using C = EDIColumn;
   EDIEditorLayout layout;
   auto show = [&](C column, bool on) { layout.Visible[static_cast<std::size_t>(column)] = on; };
-  auto label = [&](C column, const std::string& text) { layout.Label[static_cast<std::size_t>(column)] = text; };
+  auto label = [&](C column, const std::string& text) {
+    layout.Label[static_cast<std::size_t>(column)] = text;
+  };
   auto hide = [&](std::initializer_list<C> columns) {
     for (C column : columns) show(column, false);
   };
   // The reset every layout starts from.
-  for (C column : {C::MinLen, C::MaxLen, C::FixStr, C::EntryNo, C::IntLen, C::DecLen, C::ReadSPos, C::ReadLen})
+  for (C column :
+       {C::MinLen, C::MaxLen, C::FixStr, C::EntryNo, C::IntLen, C::DecLen, C::ReadSPos, C::ReadLen})
     show(column, true);
   label(C::MinLen, "最小長度"_b5);
   label(C::MaxLen, "最大長度"_b5);

@@ -34,7 +34,8 @@ std::string FileNameOnly(const std::string& path) {
 
 // The text between the first open and the first close mark, which must come
 // after it; false without them.
-bool Between(const std::string& text, const char* open, const char* close, std::size_t& from, std::size_t& to) {
+bool MarkedPart(const std::string& text, const char* open, const char* close, std::size_t& from,
+                std::size_t& to) {
   from = Big5Find(text, open);
   to = Big5Find(text, close);
   return from != std::string::npos && to != std::string::npos && to > from;
@@ -56,9 +57,7 @@ int CodeOfCurlError(CURLcode code) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
     case CURLE_LOGIN_DENIED:
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSH:
-    case CURLE_REMOTE_ACCESS_DENIED: return kDeliveryLoginFailed;
+    case CURLE_PEER_FAILED_VERIFICATION: return kDeliveryLoginFailed;
     default: return kDeliveryTransferFailed;
   }
 }
@@ -94,7 +93,7 @@ EDIDeliveryPlan PlanDelivery(const std::string& note) {
   EDIDeliveryPlan plan;
   if (Trim(note).empty()) return plan;
   std::size_t open = 0, close = 0;
-  if (!Between(note, "(", ")", open, close)) {
+  if (!MarkedPart(note, "(", ")", open, close)) {
     plan.Problem = "沒有設 eMail 帳號 !"_b5;
     return plan;
   }
@@ -108,7 +107,7 @@ EDIDeliveryPlan PlanDelivery(const std::string& note) {
       plan.Problem = notFound;
     return plan;
   }
-  if (!Between(instruction, "[", "]", open, close)) {
+  if (!MarkedPart(instruction, "[", "]", open, close)) {
     plan.Problem = "沒有設轉 PDF 的表格名稱 !"_b5;
     return plan;
   }
@@ -180,7 +179,8 @@ int SftpPutFile(const SftpTarget& target, const std::string& localFile, std::str
   return CodeOfCurlError(code);
 }
 
-int UploadEDIFile(std::vector<std::string>& messages, const std::string& file, const EDITransferAccount& account) {
+int UploadEDIFile(std::vector<std::string>& messages, const std::string& file,
+                  const EDITransferAccount& account) {
   int code = kDeliveryNotFinished;
   std::string host = account.Host;
   std::replace(host.begin(), host.end(), '\\', '/');
@@ -212,14 +212,16 @@ int UploadEDIFile(std::vector<std::string>& messages, const std::string& file, c
     if (!session.Connect())
       code = kDeliveryLoginFailed;
     else
-      code = session.Upload(file, (folder.empty() ? "" : folder + "/") + FileNameOnly(file)) ? kDeliveryUploaded
-                                                                                             : kDeliveryTransferFailed;
+      code = session.Upload(file, (folder.empty() ? "" : folder + "/") + FileNameOnly(file))
+                 ? kDeliveryUploaded
+                 : kDeliveryTransferFailed;
   }
   messages.push_back(DeliveryResultText(code, account.Host));
   return code;
 }
 
-bool MailEDIFiles(const std::vector<std::string>& files, const std::string& address, const std::string& kind) {
+bool MailEDIFiles(const std::vector<std::string>& files, const std::string& address,
+                  const std::string& kind) {
   const std::string subject = LocalizeWording("傳送 "_b5 + kind + " 檔"_b5);
   std::string body = subject;
   std::vector<std::string> attachments;
@@ -241,8 +243,8 @@ bool MailEDIFiles(const std::vector<std::string>& files, const std::string& addr
   return false;
 }
 
-int DeliverEDIFile(std::vector<std::string>& messages, const std::string& ediFile, const std::string& dataFile,
-                   const EDITransferAccount& account) {
+int DeliverEDIFile(std::vector<std::string>& messages, const std::string& ediFile,
+                   const std::string& dataFile, const EDITransferAccount& account) {
   const EDIDeliveryPlan plan = PlanDelivery(account.Note);
   if (!plan.Problem.empty()) {
     messages.push_back(plan.Problem);

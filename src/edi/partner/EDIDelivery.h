@@ -63,7 +63,8 @@ std::string SftpPrivateKeyFile();
 
 // Uploads the file by the account (SFTP when the host starts with
 // "SFTP://", else FTP, port 21 when empty); adds the result line.
-int UploadEDIFile(std::vector<std::string>& messages, const std::string& file, const EDITransferAccount& account);
+int UploadEDIFile(std::vector<std::string>& messages, const std::string& file,
+                  const EDITransferAccount& account);
 
 // Mails the files to the address through the program's SMTP sender; the
 // subject names the kind. A failure is shown to the user; true when sent.
@@ -72,7 +73,7 @@ bool MailEDIFiles(const std::vector<std::string>& files, const std::string& addr
 // The whole delivery by the account's note. dataFile is the open data file
 // (for the PDF of "PDF" and "EDI&PDF"). Returns the last upload's code
 // (kDeliveryNothingUploaded when nothing was uploaded).
-int DeliverEDIFile(std::vector<std::string>& messages, const std::string& ediFile, const std::string& dataFile,
-                   const EDITransferAccount& account);
+int DeliverEDIFile(std::vector<std::string>& messages, const std::string& ediFile,
+                   const std::string& dataFile, const EDITransferAccount& account);
 
 }  // namespace vyr

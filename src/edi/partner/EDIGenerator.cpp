@@ -83,8 +83,8 @@ class DatabaseRunData : public EDIRunData {
 
   // The table and both columns are checked against the database before the
   // row is searched: they come from the conversion table.
-  EDILookupResult Lookup(const std::string& tableName, const std::string& keyField, const std::string& resultField,
-                         const std::string& value) override {
+  EDILookupResult Lookup(const std::string& tableName, const std::string& keyField,
+                         const std::string& resultField, const std::string& value) override {
     EDILookupResult result;
     try {
       std::shared_ptr<Database> db = FindDatabase("");
@@ -115,12 +115,14 @@ class DatabaseRunData : public EDIRunData {
   Table* entry_;
 };
 
-EDISerials ReadSerials(Database& db, const std::string& tableName, TDateTime today, bool lock) {
+EDISerials ReadSerials(const std::string& database, const std::string& tableName, TDateTime today,
+                       bool lock) {
+  std::shared_ptr<Database> db = FindDatabase(database);
   EDISerials serials;
   for (const bool running : {false, true}) {
-    Query read;
+    Query read(database);
     read.SetSQL("Select `SNo` From `EDIWQSNo` Where `CDate` = :CDate and `DBName` = :DBName" +
-                (lock ? db.GetDialect().ForUpdateClause() : std::string()));
+                (lock ? db->GetDialect().ForUpdateClause() : std::string()));
     read.ParamByName("CDate").SetAsDate(running ? RunningSerialDate() : today);
     read.ParamByName("DBName").SetAsString(tableName);
     read.Open();
@@ -134,8 +136,9 @@ EDISerials ReadSerials(Database& db, const std::string& tableName, TDateTime tod
 void SetClosingDate() {
   try {
     Query update;
-    update.SetSQL("Update `FileMgr` Set `OKDate` = :iOkDate Where Upper(`FilePath`) = :iFilePath and "
-                  "Upper(`FileName`) = :iFileName");
+    update.SetSQL(
+        "Update `FileMgr` Set `OKDate` = :iOkDate Where Upper(`FilePath`) = :iFilePath and "
+        "Upper(`FileName`) = :iFileName");
     std::string name = Global.OpenDataName;
     const std::size_t dot = name.find_last_of('.');
     if (dot != std::string::npos) name.erase(dot);
@@ -167,19 +170,20 @@ std::string EDIFileName(const std::string& folder, const std::string& timeStamp)
 
 TDateTime RunningSerialDate() { return EncodeDate(1900, 1, 1); }
 
-EDISerials PeekEDISerials(Database& db, const std::string& tableName, TDateTime today) {
-  return ReadSerials(db, tableName, today, false);
+EDISerials PeekEDISerials(const std::string& database, const std::string& tableName, TDateTime today) {
+  return ReadSerials(database, tableName, today, false);
 }
 
-EDISerials TakeEDISerials(Database& db, const std::string& tableName, TDateTime today) {
+EDISerials TakeEDISerials(const std::string& database, const std::string& tableName, TDateTime today) {
   EDISerials serials;
-  db.RunInTransaction([&] {
-    serials = ReadSerials(db, tableName, today, true);
+  FindDatabase(database)->RunInTransaction([&] {
+    serials = ReadSerials(database, tableName, today, true);
     for (const bool running : {false, true}) {
       const int value = running ? serials.Running : serials.Daily;
-      Query write;
-      write.SetSQL(value == 1 ? "Insert Into `EDIWQSNo` (`CDate`, `DBName`, `SNo`) Values (:CDate, :DBName, :SNo)"
-                              : "Update `EDIWQSNo` Set `SNo` = :SNo Where `CDate` = :CDate and `DBName` = :DBName");
+      Query write(database);
+      write.SetSQL(value == 1
+                       ? "Insert Into `EDIWQSNo` (`CDate`, `DBName`, `SNo`) Values (:CDate, :DBName, :SNo)"
+                       : "Update `EDIWQSNo` Set `SNo` = :SNo Where `CDate` = :CDate and `DBName` = :DBName");
       write.ParamByName("CDate").SetAsDate(running ? RunningSerialDate() : today);
       write.ParamByName("DBName").SetAsString(tableName);
       write.ParamByName("SNo").SetAsInteger(value);
@@ -210,7 +214,8 @@ bool OpenEDIExportTables(std::vector<std::string>& messages, const std::string& 
   }
   if (tables.Rows.empty()) return false;
   try {
-    if (!FindDatabase("")->TableExists(kEDISerialTable)) throw DbError(DbErrorKind::TableMissing, 0, kEDISerialTable);
+    if (!FindDatabase("")->TableExists(kEDISerialTable))
+      throw DbError(DbErrorKind::TableMissing, 0, kEDISerialTable);
   } catch (const DbError&) {
     messages.push_back("開啟 EDIWQSNo 資料庫失敗！ "_b5);
     return false;
@@ -249,8 +254,9 @@ std::string GenerateEDIByTable(std::vector<std::string>& messages, const EDIGene
     EDIWalkResult walk;
     try {
       db->RunInTransaction([&] {
-        const EDISerials serials = TakeEDISerials(*db, tables->TableName, Today());
-        walk = WalkConversionTable(tables->Rows, data, values, options.UpperCase, serials.Daily, serials.Running);
+        const EDISerials serials = TakeEDISerials("", tables->TableName, Today());
+        walk = WalkConversionTable(tables->Rows, data, values, options.UpperCase, serials.Daily,
+                                   serials.Running);
         if (!walk.Messages.empty() || !messages.empty()) throw RunAbandoned{};
         std::error_code made;
         std::filesystem::create_directories(ToFsPath(AddPathBackslash(options.OutputFolder)), made);
@@ -276,7 +282,8 @@ std::string GenerateEDIByTable(std::vector<std::string>& messages, const EDIGene
     } catch (const DbError& error) {
       if (written) ForceDeleteFile(file);
       written = false;
-      const bool retry = error.Kind() == DbErrorKind::KeyViolation || error.Kind() == DbErrorKind::RecordLocked;
+      const bool retry =
+          error.Kind() == DbErrorKind::KeyViolation || error.Kind() == DbErrorKind::RecordLocked;
       if (retry && attempt + 1 < 20) continue;
       messages.push_back("EDIWQSNo 序號更新失敗！ "_b5 + error.what());
       return {};

@@ -16,8 +16,6 @@
 
 namespace vyr {
 
-class Database;
-
 // The rows of a body table for the body loop: the item-number column's
 // text and every column's value by name (upper-case), total and subtotal
 // rows already left out.
@@ -89,8 +87,9 @@ TDateTime RunningSerialDate();
 struct EDISerials {
   int Daily = 0, Running = 0;
 };
-EDISerials TakeEDISerials(Database& db, const std::string& tableName, TDateTime today);
+// database: an alias or folder, "" for the program's database.
+EDISerials TakeEDISerials(const std::string& database, const std::string& tableName, TDateTime today);
 // The serials the next file of the table would take, read without a lock.
-EDISerials PeekEDISerials(Database& db, const std::string& tableName, TDateTime today);
+EDISerials PeekEDISerials(const std::string& database, const std::string& tableName, TDateTime today);
 
 }  // namespace vyr

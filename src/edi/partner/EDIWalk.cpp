@@ -32,7 +32,8 @@ struct SubLoopRecord {
 
 class TableWalk {
  public:
-  TableWalk(const std::vector<TReadDataRec>& rows, EDIRunData& data, const EDIValueOptions& options, bool upperCase)
+  TableWalk(const std::vector<TReadDataRec>& rows, EDIRunData& data, const EDIValueOptions& options,
+            bool upperCase)
       : rows_(rows), data_(data), upperCase_(upperCase) {
     values_.Options = options;
     values_.FieldLines = [this](int entryNo) { return FieldLines(entryNo); };
@@ -173,9 +174,11 @@ void TableWalk::WriteLine(const std::string& line) {
   ++values_.LinesSinceST;
   output_.push_back(upperCase_ ? Big5UpperCase(line) : line);
   if (values_.Options.ChineseAllowed) return;
-  const bool chinese = std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  const bool chinese =
+      std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   if (chinese)
-    values_.Messages.push_back("錯誤！第 "_b5 + std::to_string(output_.size()) + " 行有中文字 ["_b5 + Trim(line) + "]");
+    values_.Messages.push_back("錯誤！第 "_b5 + std::to_string(output_.size()) + " 行有中文字 ["_b5 +
+                               Trim(line) + "]");
 }
 
 // The held-back segments interleaved line by line: the first line of each,
@@ -234,8 +237,9 @@ EDIWalkResult TableWalk::Run(int dailySerial, int runningSerial) {
     if (row.ReadSPos < 0 && values_.SharedLines.count({row.EntryNo, row.ReadSPos}) == 0) {
       std::vector<std::string> lines = FieldLines(row.EntryNo);
       if (row.ShapeLetter() == 'B')
-        lines.erase(std::remove_if(lines.begin(), lines.end(), [](const std::string& l) { return Trim(l).empty(); }),
-                    lines.end());
+        lines.erase(
+            std::remove_if(lines.begin(), lines.end(), [](const std::string& l) { return Trim(l).empty(); }),
+            lines.end());
       values_.SharedLines[{row.EntryNo, row.ReadSPos}] = std::move(lines);
     }
     if (itemRow) {

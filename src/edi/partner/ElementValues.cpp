@@ -39,7 +39,7 @@ std::string FillMessage(const std::string& pattern, std::initializer_list<std::s
   return out;
 }
 
-bool IsBlank(const std::string& text) { return Trim(text).empty(); }
+bool IsBlankValue(const std::string& text) { return Trim(text).empty(); }
 
 // Reads one row's element; holds the row, the context and the lines.
 class ElementWriter {
@@ -61,7 +61,7 @@ class ElementWriter {
     return EDIFitText(text, row_.MinLen, row_.MaxLen, chinese_, tooLong);
   }
   // The optional rule: a blank value of a row that is not mandatory is not written.
-  bool Keep(const std::string& fitted) const { return row_.Mandatory() || !IsBlank(fitted); }
+  bool Keep(const std::string& fitted) const { return row_.Mandatory() || !IsBlankValue(fitted); }
   void AppendAll(const std::string& value) {
     for (auto& line : lines_) line += value;
   }
@@ -72,7 +72,9 @@ class ElementWriter {
     const std::string fitted = Fit(text);
     if (Keep(fitted)) AppendAt(i, fitted);
   }
-  std::vector<std::string> Lines() const { return c_.FieldLines ? c_.FieldLines(row_.EntryNo) : std::vector<std::string>{}; }
+  std::vector<std::string> Lines() const {
+    return c_.FieldLines ? c_.FieldLines(row_.EntryNo) : std::vector<std::string>{};
+  }
   std::string Whole(int width = 0) const { return EDIWholeText(Lines(), width, chinese_); }
   std::string LineOf(const std::vector<std::string>& lines, std::size_t i) const {
     return i < lines.size() ? lines[i] : std::string();
@@ -82,7 +84,8 @@ class ElementWriter {
   std::string Window(const std::string& text) {
     if (!Windowed()) return text;
     if (windowLen_ < 0) windowLen_ = row_.ReadLen > 0 ? row_.ReadLen : static_cast<int>(text.size());
-    return std::string(Big5SafeHead(CopyBytes(text, row_.ReadSPos, windowLen_), static_cast<std::size_t>(windowLen_)));
+    return std::string(
+        Big5SafeHead(CopyBytes(text, row_.ReadSPos, windowLen_), static_cast<std::size_t>(windowLen_)));
   }
   bool LookUp(std::string& value, bool keepOnFailure);
   std::string TakeShared(std::size_t i, bool& exhausted);
@@ -121,7 +124,8 @@ void ElementWriter::Run() {
       auto whole = [&](int field) {
         return EDIWholeText(c_.HeaderLines ? c_.HeaderLines(field) : std::vector<std::string>{}, 0, chinese_);
       };
-      AppendAll(EDIMovementCode(whole(row_.IntLen), whole(row_.DecLen), whole(row_.ReadSPos), whole(row_.ReadLen)));
+      AppendAll(
+          EDIMovementCode(whole(row_.IntLen), whole(row_.DecLen), whole(row_.ReadSPos), whole(row_.ReadLen)));
       break;
     }
     case 'P': {
@@ -182,7 +186,7 @@ void ElementWriter::Dates() {
     return;
   }
   std::string shown = FormatDateTimeGeneral(row_.Format, value);
-  if (!row_.Mandatory() && IsBlank(shown)) shown.clear();
+  if (!row_.Mandatory() && IsBlankValue(shown)) shown.clear();
   AppendAt(0, Fit(row_.FixStr + shown));
 }
 
@@ -191,7 +195,8 @@ void ElementWriter::RequiredMessage(std::size_t line, bool several) {
   const std::string n = std::to_string(line + 1);
   const std::string from = std::to_string(row_.ReadSPos);
   if (!several && !Windowed()) SayFilled("%d 欄位資料為必填！(%s)", {No(), row_.Description});
-  if (!several && Windowed()) SayFilled("%d 欄位(%d,%d)]資料為必填！(%s)", {No(), from, WindowEnd(), row_.Description});
+  if (!several && Windowed())
+    SayFilled("%d 欄位(%d,%d)]資料為必填！(%s)", {No(), from, WindowEnd(), row_.Description});
   if (several && !Windowed()) SayFilled("%d 欄位[第%d行]資料為必填！(%s)", {No(), n, row_.Description});
   if (several && Windowed())
     SayFilled("%d 欄位[第%d行(%d,%d)]資料為必填！(%s)", {No(), n, from, WindowEnd(), row_.Description});
@@ -203,7 +208,7 @@ void ElementWriter::Numbers() {
   const std::size_t count = several ? lines_.size() : 1;
   for (std::size_t i = 0; i < count; ++i) {
     const std::string text = Window(several ? LineOf(source, i) : EDIWholeText(source, 0, chinese_));
-    if (IsBlank(text)) {
+    if (IsBlankValue(text)) {
       RequiredMessage(i, several);
       continue;
     }
@@ -260,7 +265,8 @@ std::string ElementWriter::TakeShared(std::size_t i, bool& exhausted) {
   // The piece leaves the rest of the line for the next element of the field.
   std::string& line = list[i];
   if (line.compare(0, 2, "||") == 0) line.erase(0, 2);
-  const std::size_t taken = EDIHeadBytes(line, row_.ReadLen > 0 ? row_.ReadLen : static_cast<int>(line.size()), chinese_);
+  const std::size_t taken =
+      EDIHeadBytes(line, row_.ReadLen > 0 ? row_.ReadLen : static_cast<int>(line.size()), chinese_);
   const std::string piece = TrimRight(line.substr(0, taken));
   line.erase(0, taken);
   return piece;
@@ -291,8 +297,9 @@ void ElementWriter::JoinLines() {
   }
   if (value.empty() && row_.Mandatory()) {
     if (Windowed())
-      SayFilled("%d 欄位 第 %d 列(%d,%d)]資料為必填！(%s)",
-                {No(), std::to_string(row_.IntLen), std::to_string(row_.ReadSPos), WindowEnd(), row_.Description});
+      SayFilled(
+          "%d 欄位 第 %d 列(%d,%d)]資料為必填！(%s)",
+          {No(), std::to_string(row_.IntLen), std::to_string(row_.ReadSPos), WindowEnd(), row_.Description});
     else
       SayFilled("%d 欄位資料為必填！(%s)", {No(), row_.Description});
     return;
@@ -319,7 +326,7 @@ void ElementWriter::Texts() {
     std::string value = Whole(fixed);
     Tilde(value);
     if (!fold) value = Window(value);
-    if (IsBlank(value)) {
+    if (value.empty()) {
       RequiredMessage(0, false);
       if (!row_.Mandatory()) AppendFitted(0, row_.FixStr);
       return;
@@ -350,7 +357,7 @@ void ElementWriter::Texts() {
     }
     if (c_.Options.Partner == "Ruvo" && (row_.EntryNo == 11126 || row_.EntryNo == 11128) && value.empty())
       value = " ";
-    if (IsBlank(value)) {
+    if (value.empty()) {
       RequiredMessage(i, true);
       if (!row_.Mandatory()) AppendFitted(i, row_.FixStr);
       continue;
@@ -407,7 +414,8 @@ void ElementWriter::Fold(const std::vector<std::string>& values) {
           start = Trim(trimmed.substr(blank + 1));
           text = TrimRight(trimmed.substr(0, blank)) + starText;
         } else {
-          const std::vector<std::string> head = EDISplitPieces(trimmed, std::max(0, maxLen - stars), chinese_);
+          const std::vector<std::string> head =
+              EDISplitPieces(trimmed, std::max(0, maxLen - stars), chinese_);
           const std::string kept = head.empty() ? std::string() : head.front();
           start = Trim(trimmed.substr(kept.size()));
           text = kept + starText;
@@ -424,7 +432,8 @@ void ElementWriter::Fold(const std::vector<std::string>& values) {
   if (!overflow.empty()) c_.OverflowLists[{row_.EntryNo, stars}] = overflow;
   const std::vector<std::string> pieces = EDISplitPieces(text, std::max(1, maxLen), chinese_);
   if (lines_.size() > pieces.size()) lines_.resize(pieces.size());
-  for (std::size_t i = 0; i < lines_.size(); ++i) lines_[i] += EDIFitText(pieces[i], maxLen, maxLen, chinese_);
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    lines_[i] += EDIFitText(pieces[i], maxLen, maxLen, chinese_);
 }
 
 void ElementWriter::Overflow() {
@@ -436,7 +445,8 @@ void ElementWriter::Overflow() {
       text += EDIFitText(piece, row_.IntLen, row_.IntLen, chinese_);
   const std::vector<std::string> pieces = EDISplitPieces(text, std::max(1, row_.MaxLen), chinese_);
   if (lines_.size() > pieces.size()) lines_.resize(pieces.size());
-  for (std::size_t i = 0; i < lines_.size(); ++i) lines_[i] += EDIFitText(pieces[i], row_.MaxLen, row_.MaxLen, chinese_);
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    lines_[i] += EDIFitText(pieces[i], row_.MaxLen, row_.MaxLen, chinese_);
 }
 
 }  // namespace
@@ -518,8 +528,8 @@ std::string EDIWholeText(const std::vector<std::string>& lines, int fixedWidth, 
   return whole;
 }
 
-std::string EDIMovementCode(const std::string& receipt, const std::string& loading, const std::string& delivery,
-                            const std::string& discharge) {
+std::string EDIMovementCode(const std::string& receipt, const std::string& loading,
+                            const std::string& delivery, const std::string& discharge) {
   const bool sameStart = receipt == loading;
   const bool sameEnd = delivery == discharge;
   if (!sameStart && !sameEnd) return "27";

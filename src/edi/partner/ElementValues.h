@@ -66,14 +66,15 @@ std::vector<std::string> EDISplitPieces(const std::string& text, int width, bool
 std::size_t EDIHeadBytes(const std::string& text, int width, bool chineseAllowed);
 // The text cut to maxLen (true in tooLong when it was longer), then padded
 // with blanks to minLen.
-std::string EDIFitText(const std::string& text, int minLen, int maxLen, bool chineseAllowed, bool* tooLong = nullptr);
+std::string EDIFitText(const std::string& text, int minLen, int maxLen, bool chineseAllowed,
+                       bool* tooLong = nullptr);
 // The whole text of a field's lines: the non-empty lines, trimmed, joined by
 // one blank; with a fixed width, every line in pieces of that width, each
 // non-empty piece padded to it, all concatenated.
 std::string EDIWholeText(const std::vector<std::string>& lines, int fixedWidth, bool chineseAllowed);
 // The four place fields' movement code: "27", "28", "29" or "30".
-std::string EDIMovementCode(const std::string& receipt, const std::string& loading, const std::string& delivery,
-                            const std::string& discharge);
+std::string EDIMovementCode(const std::string& receipt, const std::string& loading,
+                            const std::string& delivery, const std::string& discharge);
 // The payment-terms code of a text; "  " when it names none.
 std::string EDIPaymentCode(const std::string& text);
 

@@ -30,8 +30,8 @@ namespace {
 
 // The number edits laid out by shape, with the layout's column.
 const std::pair<const char*, EDIColumn> kLaidOutFields[] = {
-    {"MinLen", EDIColumn::MinLen},   {"MaxLen", EDIColumn::MaxLen},     {"FixStr", EDIColumn::FixStr},
-    {"EntryNo", EDIColumn::EntryNo}, {"IntLen", EDIColumn::IntLen},     {"DecLen", EDIColumn::DecLen},
+    {"MinLen", EDIColumn::MinLen},     {"MaxLen", EDIColumn::MaxLen},   {"FixStr", EDIColumn::FixStr},
+    {"EntryNo", EDIColumn::EntryNo},   {"IntLen", EDIColumn::IntLen},   {"DecLen", EDIColumn::DecLen},
     {"ReadSPos", EDIColumn::ReadSPos}, {"ReadLen", EDIColumn::ReadLen}, {"Format", EDIColumn::Format},
 };
 
@@ -98,7 +98,8 @@ TEditEDITableForm::TEditEDITableForm(QWidget* parent) : QDialog(parent), table_(
     auto* label = new QLabel(Caption(caption), this);
     label->setObjectName(QString::fromLatin1(field) + "Label");
     labels_[field] = label;
-    QLineEdit* edit = boxes_->Add(this, (std::string(field == std::string("LookupDB") ? "Lookup" : field) + "DBEdit").c_str(), field);
+    QLineEdit* edit = boxes_->Add(
+        this, (std::string(field == std::string("LookupDB") ? "Lookup" : field) + "DBEdit").c_str(), field);
     grid->addWidget(label, row, 0);
     grid->addWidget(edit, row, 1);
     ++row;
@@ -135,7 +136,8 @@ TEditEDITableForm::TEditEDITableForm(QWidget* parent) : QDialog(parent), table_(
   ResultFieldDBEdit = addRow("ResultField", "參照結果欄位");
   FormatDBEdit = addRow("Format", "日期時間格式");
   right->addLayout(grid);
-  NoteLabel = new QLabel(Caption("(表身段名固定填 ITEM 且\n 第一個 ITEM 需描述型別\n 有：I、P、T、X or S   )"), this);
+  NoteLabel =
+      new QLabel(Caption("(表身段名固定填 ITEM 且\n 第一個 ITEM 需描述型別\n 有：I、P、T、X or S   )"), this);
   NoteLabel->setObjectName("NoteLabel");
   right->addWidget(NoteLabel);
   right->addStretch(1);
@@ -144,8 +146,10 @@ TEditEDITableForm::TEditEDITableForm(QWidget* parent) : QDialog(parent), table_(
   layout->addLayout(right);
 
   connect(ExitBitBtn, &QPushButton::clicked, this, [this] { ExitBitBtnClick(); });
-  connect(ShapeDBCBox, qOverload<int>(&QComboBox::activated), this, [this](int item) { ShapeDBCBoxClick(item); });
-  connect(ModeDBCBox, qOverload<int>(&QComboBox::activated), this, [this](int item) { ModeDBCBoxClick(item); });
+  connect(ShapeDBCBox, qOverload<int>(&QComboBox::activated), this,
+          [this](int item) { ShapeDBCBoxClick(item); });
+  connect(ModeDBCBox, qOverload<int>(&QComboBox::activated), this,
+          [this](int item) { ModeDBCBoxClick(item); });
   connect(IsLoopDBCBox, &QCheckBox::clicked, this, [this](bool checked) { IsLoopDBCBoxClick(checked); });
   EntryNoDBEdit->installEventFilter(this);
   LookupDBEdit->installEventFilter(this);
@@ -332,7 +336,8 @@ bool TEditEDITableForm::eventFilter(QObject* object, QEvent* event) {
 void OpenEDITableEditor(QWidget* parent, const std::string& tableName, const std::string& message) {
   TEditEDITableForm form(parent);
   form.SetEDITable({}, tableName);
-  form.TitleLB->setText(QtFromBig5(LocalizeWording(Utf8ToBig5("編輯 EDI ") + message + Utf8ToBig5(" 轉換表"))));
+  form.TitleLB->setText(
+      QtFromBig5(LocalizeWording(Utf8ToBig5("編輯 EDI ") + message + Utf8ToBig5(" 轉換表"))));
   form.exec();
 }
 

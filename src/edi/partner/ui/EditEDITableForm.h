@@ -53,9 +53,12 @@ class TEditEDITableForm : public QDialog {
   QComboBox* ShapeDBCBox = nullptr;
   QCheckBox* IsLoopDBCBox = nullptr;
   QLineEdit *SerialNoDBEdit = nullptr, *MarkDBEdit = nullptr, *DescriptionDBEdit = nullptr;
-  QLineEdit *FixStrDBEdit = nullptr, *EntryNoDBEdit = nullptr, *MinLenDBEdit = nullptr, *MaxLenDBEdit = nullptr;
-  QLineEdit *IntLenDBEdit = nullptr, *DecLenDBEdit = nullptr, *ReadSPosDBEdit = nullptr, *ReadLenDBEdit = nullptr;
-  QLineEdit *LookupDBEdit = nullptr, *LookupKeyDBEdit = nullptr, *ResultFieldDBEdit = nullptr, *FormatDBEdit = nullptr;
+  QLineEdit *FixStrDBEdit = nullptr, *EntryNoDBEdit = nullptr, *MinLenDBEdit = nullptr,
+            *MaxLenDBEdit = nullptr;
+  QLineEdit *IntLenDBEdit = nullptr, *DecLenDBEdit = nullptr, *ReadSPosDBEdit = nullptr,
+            *ReadLenDBEdit = nullptr;
+  QLineEdit *LookupDBEdit = nullptr, *LookupKeyDBEdit = nullptr, *ResultFieldDBEdit = nullptr,
+            *FormatDBEdit = nullptr;
   QLabel* NoteLabel = nullptr;
   QPushButton* ExitBitBtn = nullptr;
 

@@ -53,7 +53,8 @@ TExportWQEDIFrm::TExportWQEDIFrm(QWidget* parent) : QDialog(parent) {
     ExptPathSBtn[i]->setText("...");
     ExptPathSBtn[i]->setToolTip(Caption("選擇 WQ EDI856 匯入資料檔"));
     rows->addWidget(ExptPathSBtn[i], row, 2);
-    ExptBitBtn[i] = CaptionButton(this, ("Expt" + n + "BitBtn").toLatin1().constData(), exportCaptions[i], false);
+    ExptBitBtn[i] =
+        CaptionButton(this, ("Expt" + n + "BitBtn").toLatin1().constData(), exportCaptions[i], false);
     rows->addWidget(ExptBitBtn[i], row, 3);
     EditEDIBitBtn[i] = CaptionButton(this, ("EditEDI" + n + "BitBtn").toLatin1().constData(),
                                      ("編輯 " + std::to_string(message)).c_str(), false);
