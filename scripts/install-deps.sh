@@ -35,6 +35,8 @@ fi
 # OpenSSL for the test certificates of the HTTPS server.
 if [[ "${1:-}" == "test" ]]; then
   packages+=(python3-pyftpdlib python3-aiosmtpd libssl-dev)
+  # the sshd the SFTP upload is tested against
+  packages+=(openssh-server)
 fi
 
 missing=()

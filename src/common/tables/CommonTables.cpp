@@ -15,6 +15,7 @@
 #include "common/tables/MailFtpTables.h"
 #include "common/tables/ManufacturerRegisterTables.h"
 #include "common/tables/NumberingTables.h"
+#include "common/tables/PartnerEDITables.h"
 #include "common/tables/ReferenceTables.h"
 #include "common/tables/RegistryTables.h"
 #include "common/tables/ReplyTables.h"
@@ -52,6 +53,7 @@ void RegisterCommonTables() {
   RegisterX601SplitTables(catalogue);
   RegisterManufacturerRegisterTables(catalogue);
   RegisterMailFtpTables(catalogue);
+  RegisterPartnerEDITables(catalogue);
 }
 
 }  // namespace vyr

@@ -38,6 +38,7 @@
 #include "edi/flat/replies/StatusQueries.h"
 #include "edi/flat/ui/EDIAppFrm.h"
 #include "edi/flat/ui/EDIMsgFrm.h"
+#include "edi/partner/ui/ExportWQEDIFrm.h"
 #include "edi/singlewindow/messages/ui/ShowEDICCCodeHintFrm.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
 #include "edi/singlewindow/replies/ui/DXReaderFrm.h"
@@ -310,6 +311,8 @@ void InstallProgramHooks() {
   // writer and layout editor of interface files, the mail window and the
   // file manager in pick mode.
   InstallDataExportServices();
+  // "匯出 WQ EDI 檔案" of the line-item and header editors opens the shipper EDI export.
+  InstallHook(&BodyToolHooks::OpenWQEDIExport, [] { OpenWQEDIExport(); });
 }
 
 }  // namespace vyr

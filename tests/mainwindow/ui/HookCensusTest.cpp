@@ -166,7 +166,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(BodyToolHooks, ChooseWorkFileSlot),
       WIRED(BodyToolHooks, DeclarationParameters),
       WIRED(BodyToolHooks, OpenRateDatabase),
-      LATER(BodyToolHooks, OpenWQEDIExport, "the data export: the WQ EDI export of the line items"),
+      WIRED(BodyToolHooks, OpenWQEDIExport),
       // BodyToolHooks: net weights and the invoice/packing transfer
       WIRED(BodyToolHooks, DispatchNetWeight),
       WIRED(BodyToolHooks, SumNetWeight),
