@@ -9,10 +9,9 @@
 #include "common/files/TextFiles.h"
 #include "common/printing/BatchPrintLists.h"
 #include "filemgr/FileMgrHooks.h"
-#include "formats/exchange/ExportSource.h"
+#include "filemgr/OpenFileStandIn.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
-#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -25,50 +24,6 @@ std::string RowDataFile(DataSet& rows) {
   return rows.FieldByName("FilePath").AsString() + rows.FieldByName("FileName").AsString() + ".DBD";
 }
 
-// What stands for the open data file while another one is printed; the
-// reader sets the options of the file it reads, which are kept too.
-struct CurrentFileState {
-  TDBDInfo Slot;
-  std::string Folder, Name, WorkData;
-  bool ReadOnly;
-  exchange::KeptOpenFileOptions Options;
-
-  CurrentFileState()
-      : Slot(Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)]),
-        Folder(Global.OpenDataFolder),
-        Name(Global.OpenDataName),
-        WorkData(Global.WorkDataPath),
-        ReadOnly(Global.DataFileReadOnly) {}
-
-  void Restore() const {
-    Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)] = Slot;
-    Global.OpenDataFolder = Folder;
-    Global.OpenDataName = Name;
-    Global.WorkDataPath = WorkData;
-    Global.DataFileReadOnly = ReadOnly;
-  }
-};
-
-bool IsOpenDataFileRow(const std::string& folder, const std::string& name) {
-  const std::string& open = Global.OpenDataName;
-  const std::string openBase = open.size() >= 4 && Big5SameText(open.substr(open.size() - 4), ".DBD")
-                                   ? open.substr(0, open.size() - 4)
-                                   : open;
-  return !open.empty() && Big5SameText(folder, Global.OpenDataFolder) && Big5SameText(name, openBase);
-}
-
-// Makes the row's data file the current one while it is worked on.
-void StandInForOpenFile(const std::string& folder, const std::string& name) {
-  TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
-  slot.ReadOnlySetting = false;
-  slot.Modified = false;
-  slot.Folder = folder;
-  slot.Name = name;
-  slot.WorkFolder = Global.WorkDataPath;
-  Global.OpenDataFolder = folder;
-  Global.OpenDataName = name + ".DBD";
-}
-
 void PrintOneFile(DataSet& rows) {
   const std::string folder = rows.FieldByName("FilePath").AsString();
   const std::string name = rows.FieldByName("FileName").AsString();
@@ -76,7 +31,7 @@ void PrintOneFile(DataSet& rows) {
   bool exists = false;
   if (WarnReadOnlyDataFile(path, false, exists)) return;
   const bool open = IsOpenDataFileRow(folder, name);
-  const CurrentFileState saved;
+  const OpenFileState saved;
   bool read = true;
   if (!open) {
     Global.WorkDataPath = Global.WorkSourcePath;
@@ -161,7 +116,7 @@ int BatchPrintSelectedFiles(DataSet& rows, std::vector<std::string>& selected) {
     const std::string& name = Global.OpenDataName;
     open = !name.empty() && text("FilePath") == Global.OpenDataFolder && text("FileName") + ".DBD" == name;
   }
-  const CurrentFileState saved;
+  const OpenFileState saved;
   if (!open) Global.WorkDataPath = Global.WorkSourcePath;
   int output = 0;
   for (const std::string& mark : selected) {

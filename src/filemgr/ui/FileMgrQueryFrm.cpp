@@ -839,7 +839,7 @@ void TFileMgrQueryFrm::BuildMenu() {
     FixAppTypeFromEDIBase([this](const std::string& progress) { CountPanel->setText(QtFromBig5(progress)); });
     RefreshFileList();
   });
-  unbuilt(tools, "SumTotalItem", "批次加總");
+  item(tools, "SumTotalItem", "批次加總", [this] { SumTotalSelectedFiles(); });
   item(tools, "ItemPackingNoItem", "填補報單及裝箱單的項次", [this] {
     PostAndCheckCurrentFile();
     const DataSetEvents events = list_->DetachEvents();

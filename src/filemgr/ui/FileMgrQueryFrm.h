@@ -81,6 +81,8 @@ class TFileMgrQueryFrm : public QDialog {
   void CopyFilesToFolder();
   // Prints the chosen rows' data files (none chosen: the current row's).
   void PrintSelectedFiles();
+  // Sums and saves the chosen rows' data files.
+  void SumTotalSelectedFiles();
   void ToggleQueryFile();
   void MoveRows(bool toQueryFile, bool all);
   void SetSingleOKDate();

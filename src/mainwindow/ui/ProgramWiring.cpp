@@ -63,6 +63,7 @@
 #include "exchange/import/ui/EditDTXFrm.h"
 #include "exchange/import/ui/RefFileNameFrm.h"
 #include "exchange/import/xml/XmlDataImport.h"
+#include "filemgr/FileMgrHooks.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "filemgr/ui/SecondaryFileManager.h"
 #include "formats/datasave/DataSaveServices.h"
@@ -70,11 +71,15 @@
 #include "print/composer/render/QtComposerGraphics.h"
 #include "print/composer/ui/SelAddPrintForm.h"
 #include "print/composer/ui/SelCarNoForm.h"
+#include "print/dialogs/ui/BatchStrEditForm.h"
+#include "print/dialogs/ui/BatchStrSelectForm.h"
+#include "print/dialogs/ui/PrintBatchForm.h"
 #include "print/dialogs/ui/SetFontPrtForm.h"
 #include "print/dialogs/ui/ShowMemoFrm.h"
 #include "print/office/OfficeExports.h"
 #include "print/printing/PrintingHooks.h"
 #include "print/printing/XmlFtpSend.h"
+#include "refdata/RefDataHooks.h"
 #include "refdata/ui/RefDataForms.h"
 #include "session/openfile/ui/SheetNameBox.h"
 #include "shell/backup/ui/BackupForms.h"
@@ -233,6 +238,11 @@ void InstallProgramHooks() {
   InstallTransferWaitWindow();
   // The mail and FTP window serves the support desk and the outputs' mail.
   InstallEMailFTPForm();
+  // Batch-print lists: each line's devices, the list editor after a work
+  // plan was saved, and one form printed for many data files.
+  InstallBatchDeviceDialog();
+  InstallHook(&RefDataHooks::EditWorkPlanForms, EditWorkPlanForms);
+  InstallHook(&FileMgrHooks::BatchPrintForms, ShowBatchPrintDialog);
 }
 
 }  // namespace vyr
