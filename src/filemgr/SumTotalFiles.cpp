@@ -40,21 +40,25 @@ OpenFileStep AskAboutOpenFile(const std::string& path) {
 
 // Reads the file whole into the work folder Source, sums its items and
 // saves it; false when it could not be read or saved.
-bool SumOneFile(const std::string& folder, const std::string& name, const std::string& path, int passes) {
+bool SumOneFile(const std::string& folder, const std::string& name, const std::string& path, int passes,
+                const FolderItemSum& sum) {
   const std::string source = Global.WorkSourcePath;
   if (source.empty()) return false;
   ClearWorkFolder(source);
   if (!MakeWorkTables(source, false, false) || !ReadDBDToFolder(path, source, false, false)) return false;
   Global.WorkDataPath = source;
   StandInForOpenFile(folder, name);
-  SumTotalBodyType("I", source, {}, 0, passes, false);
+  if (sum)
+    sum(source, passes);
+  else
+    SumTotalBodyType("I", source, {}, 0, passes, false);
   Global.SaveOriginTag = "FileTool.FileToolSumTotalForm";
   return SaveFolderToDBD(source, path, false, true, false, false, false, true);
 }
 
 }  // namespace
 
-int FileToolSumTotalForm(DataSet& rows, std::vector<std::string>& selected) {
+int FileToolSumTotalForm(DataSet& rows, std::vector<std::string>& selected, const FolderItemSum& sum) {
   const int answer =
       ShowMessageBox("請選擇要作幾次加總。\r\n\r\n作一次請按 [Yes] 鈕。\r\n作二次請按 [Ok] 鈕。"_b5,
                      mtConfirmation, mbYes | mbOK | mbCancel);
@@ -85,7 +89,7 @@ int FileToolSumTotalForm(DataSet& rows, std::vector<std::string>& selected) {
       openSaved = saved.Slot.Modified;
     }
     const OpenFileState before;
-    const bool done = SumOneFile(AddPathBackslash(folder), name, path, passes);
+    const bool done = SumOneFile(AddPathBackslash(folder), name, path, passes, sum);
     before.Restore();
     if (!done) continue;
     ++summed;

@@ -3,6 +3,7 @@
 // its item body summed once or twice, and saved.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ class DataSet;
 // over and its edits stay. The open data file, its slot and work folder
 // are as before afterwards; its work folder is read again only when its
 // file was summed. The files summed.
-int FileToolSumTotalForm(DataSet& rows, std::vector<std::string>& selected);
+// sum recomputes the items of the work folder (the file's) in passes; by
+// default the line-item editor's headless sum.
+using FolderItemSum = std::function<void(const std::string& workFolder, int passes)>;
+int FileToolSumTotalForm(DataSet& rows, std::vector<std::string>& selected, const FolderItemSum& sum = {});
 
 }  // namespace vyr
