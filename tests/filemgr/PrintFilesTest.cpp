@@ -16,6 +16,7 @@
 #include "common/files/FileHelpers.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/tables/RegistryTables.h"
+#include "editors/StarterWork.h"
 #include "filemgr/FileMgrHooks.h"
 #include "filemgr/FilterMemory.h"
 #include "filemgr/HeaderWorkFolder.h"
@@ -369,6 +370,31 @@ TEST_F(SumTotalFilesTest, TheOpenFileWithUnsavedEditsAsks) {
   EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
   EXPECT_EQ(Global.WorkDataPath, work);
   EXPECT_EQ(Global.OpenDataName, "Open.DBD");
+}
+
+// Through the line-item editor's own headless sum on the starter master
+// form: the file read from disk gets its total block and is saved.
+TEST_F(SumTotalFilesTest, TheItemSumRunsOnTheFileReadFromDisk) {
+  test::BuildStarterImportWork(Folder() + "starter/");
+  ASSERT_FALSE(HasFatalFailure());
+  test::AddStarterItems({"1", "2"});
+  ASSERT_TRUE(
+      datasave::WriteDBDFile(Global.WorkDataPath, files + "S.DBD", false, false, false, false, false, false));
+  AddRow("S", "");
+  StandOnOpenFile();
+  Table rows("FileMgr");
+  rows.Open();
+  std::vector<std::string> selected = Marks(rows, {"S"});
+  ui->Answer(mrYes);
+  EXPECT_EQ(FileToolSumTotalForm(rows, selected), 1);
+  const std::string folder = Folder() + "check/";
+  std::filesystem::create_directories(ToFsPath(folder));
+  ASSERT_TRUE(MakeWorkTables(folder, false, false));
+  ASSERT_TRUE(ReadDBDToFolder(files + "S.DBD", folder, false, false));
+  Table item("Item", folder);
+  item.Open();
+  EXPECT_GT(item.RecordCount(), 2) << "the total block is written after the two items";
+  ExpectOpenFileKept();
 }
 
 }  // namespace
