@@ -7,18 +7,16 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <exception>
-
 #include "common/Global.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
 #include "platform/report/render/QtTextMeasurer.h"
 #include "print/composer/FormPageComposer.h"
 #include "print/composer/render/QtComposerGraphics.h"
+#include "print/dialogs/ui/DialogOutputs.h"
 #include "print/dialogs/ui/FormPickerGrids.h"
 #include "print/preview/ui/AdjustViewForm.h"
 #include "print/printing/PrintingHooks.h"
-#include "print/printing/ui/PrintDlgForm.h"
 
 namespace vyr {
 
@@ -30,15 +28,12 @@ TPrintBatchForm::TPrintBatchForm(QWidget* parent) : QDialog(parent) {
   grids_->Activated = [this] { PreviewSBtnClick(); };
   layout->addWidget(grids_, 1);
   auto* bottom = new QHBoxLayout;
-  PreviewSBtn = NamedButton("PreviewSBtn", QStringLiteral("預 覽(&V)"), this);
-  PrintSBtn = NamedButton("PrintSBtn", QStringLiteral("列 印(&P)"), this);
-  RealPrintSBtn = NamedButton("RealPrintSBtn", QStringLiteral("實體字列印(&R)"), this);
-  FaxSBtn = NamedButton("FaxSBtn", QStringLiteral("傳 真(&F)"), this);
-  ExitSBtn = NamedButton("ExitSBtn", QStringLiteral("離 開(&X)"), this);
-  for (QPushButton* button : {PreviewSBtn, PrintSBtn, RealPrintSBtn, FaxSBtn, ExitSBtn}) {
-    button->setAutoDefault(false);
-    bottom->addWidget(button);
-  }
+  const OutputButtons outputs = AddOutputButtons(this, bottom);
+  PreviewSBtn = outputs.Preview;
+  PrintSBtn = outputs.Print;
+  RealPrintSBtn = outputs.RealPrint;
+  FaxSBtn = outputs.Fax;
+  ExitSBtn = outputs.Exit;
   layout->addLayout(bottom);
   connect(PreviewSBtn, &QPushButton::clicked, this, [this] { PreviewSBtnClick(); });
   connect(PrintSBtn, &QPushButton::clicked, this, [this] { PrintSBtnClick(); });
@@ -76,15 +71,7 @@ void TPrintBatchForm::Run(Output output) {
   // A preview composes each file when it is shown, not all of them first.
   composer.ComposeOnShow = output == Output::Preview;
   composer.PreviewJob = output == Output::Preview;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  bool composed = false;
-  try {
-    composed = composer.ComposePages();
-  } catch (const std::exception&) {
-    composed = false;
-  }
-  QApplication::restoreOverrideCursor();
-  if (!composed) return;
+  if (!ComposeWithWaitCursor(composer)) return;
   TAdjustViewForm view(composer, this);
   if (output == Output::Preview) {
     view.exec();

@@ -28,6 +28,7 @@
 #include "print/composer/FormPageComposer.h"
 #include "print/composer/render/QtComposerGraphics.h"
 #include "print/dialogs/ui/BatchLineList.h"
+#include "print/dialogs/ui/DialogOutputs.h"
 #include "print/preview/ui/AdjustViewForm.h"
 #include "print/printing/PrintingHooks.h"
 #include "print/printing/ui/PrintDlgForm.h"
@@ -118,15 +119,12 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(middle, 1);
 
   auto* bottom = new QHBoxLayout;
-  PreviewSBtn = NamedButton("PreviewSBtn", QStringLiteral("預 覽(&V)"), this);
-  PrintSBtn = NamedButton("PrintSBtn", QStringLiteral("列 印(&P)"), this);
-  RealPrintSBtn = NamedButton("RealPrintSBtn", QStringLiteral("實體字列印(&R)"), this);
-  FaxSBtn = NamedButton("FaxSBtn", QStringLiteral("傳 真(&F)"), this);
-  ExitSBtn = NamedButton("ExitSBtn", QStringLiteral("離 開(&X)"), this);
-  for (QPushButton* button : {PreviewSBtn, PrintSBtn, RealPrintSBtn, FaxSBtn, ExitSBtn}) {
-    button->setAutoDefault(false);
-    bottom->addWidget(button);
-  }
+  const OutputButtons outputs = AddOutputButtons(this, bottom);
+  PreviewSBtn = outputs.Preview;
+  PrintSBtn = outputs.Print;
+  RealPrintSBtn = outputs.RealPrint;
+  FaxSBtn = outputs.Fax;
+  ExitSBtn = outputs.Exit;
   layout->addLayout(bottom);
 
   // Printer-font printing needs its dialog installed.
@@ -366,15 +364,7 @@ void TPrintForm::Run(Output output) {
   composer.CurrentDataFilePath = Global.OpenDataFolder + Global.OpenDataName;
   composer.ComposeOnShow = output == Output::Preview;
   composer.PreviewJob = output == Output::Preview;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  bool composed = false;
-  try {
-    composed = composer.ComposePages();
-  } catch (const std::exception&) {
-    composed = false;
-  }
-  QApplication::restoreOverrideCursor();
-  if (composed) {
+  if (ComposeWithWaitCursor(composer)) {
     TAdjustViewForm view(composer, this);
     if (output == Output::Print || output == Output::ByDevices) composer.OutputFileList.clear();
     if (output == Output::Preview) {
