@@ -56,23 +56,37 @@ BatchListSections SplitListSections(const std::vector<std::string>& lines) {
   for (const std::string& raw : lines) {
     const std::string line = Trim(raw);
     if (line.empty()) continue;
+    std::vector<std::string>* section = nullptr;
     if (line == headers.Print)
-      current = &sections.Print;
+      section = &sections.Print;
     else if (line == headers.Import)
-      current = &sections.Import;
+      section = &sections.Import;
     else if (line == headers.Export)
-      current = &sections.Export;
-    else if (line == headers.Notes || (current == &sections.Export && IsHeader(line)))
+      section = &sections.Export;
+    else if (line == headers.Notes)
+      section = &sections.Notes;
+    if (section) {
+      current = section;
+      // A header met again adds nothing: its lines join the section. Lines
+      // met before the print header stay behind it.
+      if (std::find(section->begin(), section->end(), line) == section->end())
+        section->insert(section->begin(), line);
+      continue;
+    } else if (current == &sections.Export && IsHeader(line)) {
       current = &sections.Notes;
+    }
     current->push_back(line);
   }
+  // Every section starts with its header, also a print section whose lines
+  // stood before any header, so that no form line is taken for a header.
   const auto ensureHeader = [](std::vector<std::string>& section, const std::string& header) {
-    if (section.empty()) section.push_back(header);
+    if (section.empty() || section.front() != header) section.insert(section.begin(), header);
   };
   ensureHeader(sections.Print, headers.Print);
   ensureHeader(sections.Import, headers.Import);
   ensureHeader(sections.Export, headers.Export);
-  ensureHeader(sections.Notes, headers.Notes);
+  // Notes may start with a header of their own ("[其他]").
+  if (sections.Notes.empty()) sections.Notes.push_back(headers.Notes);
   return sections;
 }
 

@@ -17,7 +17,7 @@ struct BatchListSections {
 };
 
 // Splits the non-blank lines (trimmed): lines before the first header go to
-// the print section; while in the export section any other line starting
+// the print section, which then gets its header in front; while in the export section any other line starting
 // with "[" begins the notes. An empty section holds its header alone.
 BatchListSections SplitListSections(const std::vector<std::string>& lines);
 

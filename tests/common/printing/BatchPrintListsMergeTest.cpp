@@ -68,7 +68,7 @@ TEST_F(BatchListMergeTest, OverlayReplaceAndClearKeepTheNotes) {
 TEST_F(BatchListMergeTest, SectionsOfAnEditedList) {
   const BatchListSections sections =
       SplitListSections({"  ", "LOOSE", "[出口表單]"_b5, "E1", "[其他]"_b5, "free", "[列印表單]"_b5, "P1"});
-  EXPECT_EQ(sections.Print, (Lines{"LOOSE", "[列印表單]"_b5, "P1"}));
+  EXPECT_EQ(sections.Print, (Lines{"[列印表單]"_b5, "LOOSE", "P1"}));
   EXPECT_EQ(sections.Import, (Lines{"[進口表單]"_b5}));
   EXPECT_EQ(sections.Export, (Lines{"[出口表單]"_b5, "E1"}));
   EXPECT_EQ(sections.Notes, (Lines{"[其他]"_b5, "free"}));
