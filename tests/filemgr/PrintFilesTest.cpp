@@ -331,12 +331,12 @@ TEST_F(SumTotalFilesTest, EachFileIsSummedAndSavedAsTheCurrentFile) {
   std::vector<std::string> selected = Marks(rows, {"B", "Gone", "Bad", "A"});
   ui->Answer(mrOk);  // two passes
   EXPECT_EQ(FileToolSumTotalForm(rows, selected, MarkingSum()), 2);
+  ExpectOpenFileKept();
   EXPECT_EQ(SavedCustomer("A"), "ACME+2@A.DBD");
   EXPECT_EQ(SavedCustomer("B"), "BETA+2@B.DBD");
   // The unreadable file stays as it was; the open one is not touched.
   std::ifstream bad(ToFsPath(files + "Bad.DBD"));
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bad), {}), "not a data file");
-  ExpectOpenFileKept();
   EXPECT_FALSE(std::filesystem::exists(ToFsPath(Global.WorkSourcePath + "Entry.DB")));
 
   ui->Answer(mrCancel);
@@ -373,28 +373,36 @@ TEST_F(SumTotalFilesTest, TheOpenFileWithUnsavedEditsAsks) {
 }
 
 // Through the line-item editor's own headless sum on the starter master
-// form: the file read from disk gets its total block and is saved.
+// form: the file read from disk is summed and saved whole.
 TEST_F(SumTotalFilesTest, TheItemSumRunsOnTheFileReadFromDisk) {
   test::BuildStarterImportWork(Folder() + "starter/");
   ASSERT_FALSE(HasFatalFailure());
-  test::AddStarterItems({"1", "2"});
+  // Items with a description: rows holding only their numbers are not saved.
+  test::AddStarterItems({"1", "2"}, "GOODS");
   ASSERT_TRUE(
       datasave::WriteDBDFile(Global.WorkDataPath, files + "S.DBD", false, false, false, false, false, false));
   AddRow("S", "");
+  const auto itemRows = [this] {
+    const std::string folder = Folder() + "check/";
+    std::filesystem::create_directories(ToFsPath(folder));
+    ClearWorkFolder(folder);
+    EXPECT_TRUE(MakeWorkTables(folder, false, false));
+    EXPECT_TRUE(ReadDBDToFolder(files + "S.DBD", folder, false, false));
+    Table item("Item", folder);
+    item.Open();
+    return item.RecordCount();
+  };
+  const int before = itemRows();
+  ASSERT_GE(before, 2);
   StandOnOpenFile();
   Table rows("FileMgr");
   rows.Open();
   std::vector<std::string> selected = Marks(rows, {"S"});
   ui->Answer(mrYes);
   EXPECT_EQ(FileToolSumTotalForm(rows, selected), 1);
-  const std::string folder = Folder() + "check/";
-  std::filesystem::create_directories(ToFsPath(folder));
-  ASSERT_TRUE(MakeWorkTables(folder, false, false));
-  ASSERT_TRUE(ReadDBDToFolder(files + "S.DBD", folder, false, false));
-  Table item("Item", folder);
-  item.Open();
-  EXPECT_GT(item.RecordCount(), 2) << "the total block is written after the two items";
   ExpectOpenFileKept();
+  // Summed and saved without a question, the items kept.
+  EXPECT_EQ(itemRows(), before);
 }
 
 }  // namespace
