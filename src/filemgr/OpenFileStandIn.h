@@ -19,6 +19,10 @@ class KeptOpenFileState {
   KeptOpenFileState& operator=(const KeptOpenFileState&) = delete;
 
   void Restore() const;
+  // The open file as it was kept.
+  const TDBDInfo& Slot() const { return slot_; }
+  const std::string& Folder() const { return folder_; }
+  const std::string& Name() const { return name_; }
 
  private:
   TDBDInfo slot_;

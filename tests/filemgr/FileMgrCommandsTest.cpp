@@ -100,7 +100,7 @@ TEST_F(FileMgrCommandsTest, EveryCommandIsInItsPlaceAndWorksOrIsDisabled) {
       {"BatchExportItem", "批次匯出資料檔", true},
       {"TarnixExportItem", "批次匯出Ostrel(Tarnix)資料", false},
       {"FixAppTypeItem", "修正報單類別", true},
-      {"SumTotalItem", "批次加總", false},
+      {"SumTotalItem", "批次加總", true},
       {"ItemPackingNoItem", "填補報單及裝箱單的項次", true},
       {"TUNAFishItem", "產生 TUNAFish 報單", false},
       {"ClearReadOnlyItem", "設定檔案屬性為可讀寫", true},

@@ -6,18 +6,23 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "common/Global.h"
 #include "common/datafile/DataFileHooks.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/db/TableRoutines.h"
+#include "common/files/FileHelpers.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/tables/RegistryTables.h"
+#include "editors/StarterWork.h"
 #include "filemgr/FileMgrHooks.h"
 #include "filemgr/FilterMemory.h"
 #include "filemgr/HeaderWorkFolder.h"
 #include "filemgr/PrintFiles.h"
 #include "filemgr/RegistryFilesFixture.h"
+#include "filemgr/SumTotalFiles.h"
 #include "filemgr/ui/FileManagerFrm.h"
 #include "formats/datasave/DataFileSave.h"
 #include "formats/datasave/DataSaveServices.h"
@@ -207,6 +212,132 @@ TEST_F(PrintFilesTest, ThePrintButtonPrintsTheChosenRows) {
   ASSERT_EQ(batch.size(), 1u);
   EXPECT_EQ(batch[0], (std::vector<std::string>{files + "A.DBD", files + "B.DBD"}));
   EXPECT_EQ(form.Grid()->SelectedRows().size(), 1u);
+}
+
+// The sum total over chosen files: a stand-in sum marks each file's
+// header with the passes and the file it ran as, so the files on disk show
+// what was summed and saved.
+class SumTotalFilesTest : public PrintFilesTest {
+ protected:
+  FolderItemSum MarkingSum() {
+    return [this](const std::string& folder, int passes) {
+      Table entry("Entry", folder);
+      entry.Open();
+      WriteEntryField(entry, kPrintCustomerEntry,
+                      ReadEntryFieldIn(folder, kPrintCustomerEntry) + "+" + std::to_string(passes) + "@" +
+                          Global.OpenDataName);
+      ++sums;
+    };
+  }
+  std::string SavedCustomer(const std::string& name) {
+    const std::string folder = Folder() + "check/";
+    std::filesystem::create_directories(ToFsPath(folder));
+    ClearWorkFolder(folder);
+    if (!MakeWorkTables(folder, false, false) ||
+        !ReadDBDToFolder(files + name + ".DBD", folder, false, false))
+      return "unreadable";
+    return ReadEntryFieldIn(folder, kPrintCustomerEntry);
+  }
+  // The open file read into its work folder and edited there, not saved.
+  void OpenWithEdits() {
+    AddRow("Open", "OPEN");
+    StandOnOpenFile();
+    Global.DataFileReadOnly = false;
+    Global.WorkFileSlots[0].ReadOnlySetting = false;
+    std::filesystem::create_directories(ToFsPath(work));
+    ASSERT_TRUE(MakeWorkTables(work, false, false));
+    ASSERT_TRUE(ReadDBDToFolder(files + "Open.DBD", work, false, false));
+    Table entry("Entry", work);
+    entry.Open();
+    WriteEntryField(entry, kPrintCustomerEntry, "EDITED");
+  }
+  int sums = 0;
+};
+
+TEST_F(SumTotalFilesTest, EachFileIsSummedAndSavedAsTheCurrentFile) {
+  AddRow("A", "ACME");
+  AddRow("Gone", "");
+  AddRow("Bad", "");
+  WriteFile("files/Bad.DBD", "not a data file");
+  AddRow("B", "BETA");
+  StandOnOpenFile();
+  Table rows("FileMgr");
+  rows.Open();
+  std::vector<std::string> selected = Marks(rows, {"B", "Gone", "Bad", "A"});
+  ui->Answer(mrOk);  // two passes
+  EXPECT_EQ(FileToolSumTotalForm(rows, selected, MarkingSum()), 2);
+  ExpectOpenFileKept();
+  EXPECT_EQ(SavedCustomer("A"), "ACME+2@A.DBD");
+  EXPECT_EQ(SavedCustomer("B"), "BETA+2@B.DBD");
+  // The unreadable file stays as it was; the open one is not touched.
+  std::ifstream bad(ToFsPath(files + "Bad.DBD"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bad), {}), "not a data file");
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(Global.WorkSourcePath + "Entry.DB")));
+
+  ui->Answer(mrCancel);
+  EXPECT_EQ(FileToolSumTotalForm(rows, selected, MarkingSum()), 0);
+  EXPECT_EQ(sums, 2);
+}
+
+// The open file's unsaved edits are never dropped: the user saves them
+// first, passes over the file, or stops.
+TEST_F(SumTotalFilesTest, TheOpenFileWithUnsavedEditsAsks) {
+  OpenWithEdits();
+  Table rows("FileMgr");
+  rows.Open();
+  std::vector<std::string> selected = Marks(rows, {"Open"});
+
+  for (const int answer : {mrCancel, mrNo}) {
+    ui->Answer(mrYes);  // one pass
+    ui->Answer(answer);
+    EXPECT_EQ(FileToolSumTotalForm(rows, selected, MarkingSum()), 0);
+    EXPECT_EQ(ReadEntryFieldIn(work, kPrintCustomerEntry), "EDITED");
+    EXPECT_EQ(SavedCustomer("Open"), "OPEN");
+    EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+  }
+
+  ui->Answer(mrYes);
+  ui->Answer(mrYes);  // save first
+  EXPECT_EQ(FileToolSumTotalForm(rows, selected, MarkingSum()), 1);
+  EXPECT_EQ(SavedCustomer("Open"), "EDITED+1@Open.DBD");
+  // The work folder holds the summed file, which holds the edits.
+  EXPECT_EQ(ReadEntryFieldIn(work, kPrintCustomerEntry), "EDITED+1@Open.DBD");
+  EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
+  EXPECT_EQ(Global.WorkDataPath, work);
+  EXPECT_EQ(Global.OpenDataName, "Open.DBD");
+}
+
+// Through the line-item editor's own headless sum on the starter master
+// form: the file read from disk is summed and saved whole.
+TEST_F(SumTotalFilesTest, TheItemSumRunsOnTheFileReadFromDisk) {
+  test::BuildStarterImportWork(Folder() + "starter/");
+  ASSERT_FALSE(HasFatalFailure());
+  // Items with a description: rows holding only their numbers are not saved.
+  test::AddStarterItems({"1", "2"}, "GOODS");
+  ASSERT_TRUE(
+      datasave::WriteDBDFile(Global.WorkDataPath, files + "S.DBD", false, false, false, false, false, false));
+  AddRow("S", "");
+  const auto itemRows = [this] {
+    const std::string folder = Folder() + "check/";
+    std::filesystem::create_directories(ToFsPath(folder));
+    ClearWorkFolder(folder);
+    EXPECT_TRUE(MakeWorkTables(folder, false, false));
+    EXPECT_TRUE(ReadDBDToFolder(files + "S.DBD", folder, false, false));
+    Table item("Item", folder);
+    item.Open();
+    return item.RecordCount();
+  };
+  const int before = itemRows();
+  ASSERT_GE(before, 2);
+  StandOnOpenFile();
+  Table rows("FileMgr");
+  rows.Open();
+  std::vector<std::string> selected = Marks(rows, {"S"});
+  ui->Answer(mrYes);
+  EXPECT_EQ(FileToolSumTotalForm(rows, selected), 1);
+  ExpectOpenFileKept();
+  // Summed and saved without a question, the items kept.
+  EXPECT_EQ(itemRows(), before);
 }
 
 }  // namespace

@@ -56,6 +56,7 @@
 #include "filemgr/RegistryRowFromDBD.h"
 #include "filemgr/RowEdits.h"
 #include "filemgr/RowPosting.h"
+#include "filemgr/SumTotalFiles.h"
 #include "filemgr/ui/SearchDataFileFrm.h"
 #include "filemgr/ui/SetDateFrm.h"
 #include "platform/db/Catalogue.h"
@@ -252,6 +253,7 @@ void TFileMgrQueryFrm::EditWorkPlan() {
   memo.PlanOPName = op;
   memo.PlanCustomer = list_->FieldByName("Customer").AsString();
   memo.PlanFileList = GetSelectedFileKeys(*list_, FileManagerDBGrid->SelectedRows());
+  memo.FieldDataSet = list_.get();
   const std::string title = LocalizeWording("編輯工作計劃表"_b5);
   memo.setWindowTitle(QtFromBig5(title));
   memo.SetTitle(title);
@@ -484,6 +486,15 @@ void TFileMgrQueryFrm::PrintSelectedFiles() {
   FileManagerDBGrid->ClearSelectedRows();
   if (selected.size() == 1 && list_->BookmarkValid(selected.front())) list_->GotoBookmark(selected.front());
   if (!selected.empty()) FileManagerDBGrid->SelectCurrentRow();
+}
+
+void TFileMgrQueryFrm::SumTotalSelectedFiles() {
+  PostAndCheckCurrentFile();
+  std::vector<std::string> selected = SelectedOrCurrent();
+  const DataSetEvents events = list_->DetachEvents();
+  const int summed = FileToolSumTotalForm(*list_, selected);
+  list_->RestoreEvents(events);
+  if (summed > 0) ReopenKeepingRow();
 }
 
 void TFileMgrQueryFrm::ToggleQueryFile() {

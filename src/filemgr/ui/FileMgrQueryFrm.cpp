@@ -86,6 +86,7 @@
 #include "platform/text/render/QtText.h"
 #include "print/composer/FormPageComposer.h"
 #include "print/composer/render/QtComposerGraphics.h"
+#include "print/dialogs/ui/DialogOutputs.h"
 #include "print/dialogs/ui/PrintForm.h"
 #include "print/preview/ui/AdjustViewForm.h"
 #include "shell/colors/ui/ColorSamples.h"
@@ -845,7 +846,7 @@ void TFileMgrQueryFrm::BuildMenu() {
     FixAppTypeFromEDIBase([this](const std::string& progress) { CountPanel->setText(QtFromBig5(progress)); });
     RefreshFileList();
   });
-  unbuilt(tools, "SumTotalItem", "批次加總");
+  item(tools, "SumTotalItem", "批次加總", [this] { SumTotalSelectedFiles(); });
   item(tools, "ItemPackingNoItem", "填補報單及裝箱單的項次", [this] {
     PostAndCheckCurrentFile();
     const DataSetEvents events = list_->DetachEvents();
@@ -1344,14 +1345,7 @@ void InstallFileManagerForms() {
                 composer.SourceFormTable = "CB20";
                 composer.FormRefList = lines;
                 composer.CurrentDataFilePath = path;
-                QApplication::setOverrideCursor(Qt::WaitCursor);
-                bool composed = false;
-                try {
-                  composed = composer.ComposePages();
-                } catch (const std::exception&) {
-                }
-                QApplication::restoreOverrideCursor();
-                if (!composed) return false;
+                if (!ComposeWithWaitCursor(composer)) return false;
                 TAdjustViewForm view(composer, QApplication::activeModalWidget());
                 composer.OutputFileList.clear();
                 bool stopped = false;

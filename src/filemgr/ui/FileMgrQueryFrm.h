@@ -90,6 +90,8 @@ class TFileMgrQueryFrm : public QDialog {
   void MailSelectedFiles();
   void ExportSelectedFiles();
   void ExportSelectedAsExchange(bool asXml);
+  // Sums and saves the chosen rows' data files.
+  void SumTotalSelectedFiles();
   void ToggleQueryFile();
   void MoveRows(bool toQueryFile, bool all);
   void SetSingleOKDate();

@@ -71,6 +71,7 @@
 #include "exchange/import/ui/EditDTXFrm.h"
 #include "exchange/import/ui/RefFileNameFrm.h"
 #include "exchange/import/xml/XmlDataImport.h"
+#include "filemgr/FileMgrHooks.h"
 #include "filemgr/ui/FileManagerFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "filemgr/ui/SecondaryFileManager.h"
@@ -79,6 +80,9 @@
 #include "print/composer/render/QtComposerGraphics.h"
 #include "print/composer/ui/SelAddPrintForm.h"
 #include "print/composer/ui/SelCarNoForm.h"
+#include "print/dialogs/ui/BatchStrEditForm.h"
+#include "print/dialogs/ui/BatchStrSelectForm.h"
+#include "print/dialogs/ui/PrintBatchForm.h"
 #include "print/dialogs/ui/PurePrintForm.h"
 #include "print/dialogs/ui/SetFontPrtForm.h"
 #include "print/dialogs/ui/ShowMemoFrm.h"
@@ -86,6 +90,7 @@
 #include "print/preview/FormPreviewOutput.h"
 #include "print/printing/PrintingHooks.h"
 #include "print/printing/XmlFtpSend.h"
+#include "refdata/RefDataHooks.h"
 #include "refdata/ui/RefDataForms.h"
 #include "session/openfile/ui/SheetNameBox.h"
 #include "shell/backup/ui/BackupForms.h"
@@ -313,6 +318,11 @@ void InstallProgramHooks() {
   InstallDataExportServices();
   // "匯出 WQ EDI 檔案" of the line-item and header editors opens the shipper EDI export.
   InstallHook(&BodyToolHooks::OpenWQEDIExport, [] { OpenWQEDIExport(); });
+  // Batch-print lists: each line's devices, the list editor after a work
+  // plan was saved, and one form printed for many data files.
+  InstallBatchDeviceDialog();
+  InstallHook(&RefDataHooks::EditWorkPlanForms, EditWorkPlanForms);
+  InstallHook(&FileMgrHooks::BatchPrintForms, ShowBatchPrintDialog);
 }
 
 }  // namespace vyr

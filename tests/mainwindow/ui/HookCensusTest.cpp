@@ -294,10 +294,10 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(FileMgrHooks, SearchCustomer),
       LATER(FileMgrHooks, EditCustomers, "the reference data: the customer maintenance window"),
       WIRED(FileMgrHooks, PrintForms),
-      LATER(FileMgrHooks, BatchPrintForms, "the print dialogs: the batch-print dialog"),
+      WIRED(FileMgrHooks, BatchPrintForms),
       WIRED(FileMgrHooks, BatchPrintOneFile),
       // RefDataHooks
-      LATER(RefDataHooks, EditWorkPlanForms, "the reference data: the work-plan form editor"),
+      WIRED(RefDataHooks, EditWorkPlanForms),
       // ComposerChoiceHooks
       WIRED(ComposerChoiceHooks, ChooseAddedPrint),
       WIRED(ComposerChoiceHooks, RecomputePrintTotals),

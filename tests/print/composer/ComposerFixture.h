@@ -39,6 +39,9 @@ inline constexpr int kExtraPagesEntry = 10140;
 inline constexpr int kContinueEntry = 10114;
 inline constexpr int kLastPageEntry = 10152;
 
+// The pages of a PDF file as pdfinfo counts them; 0 when it is no PDF.
+int PdfPageCount(const std::string& big5Path);
+
 class ComposerTest : public ProgramTest {
  protected:
   void SetUp() override;

@@ -27,6 +27,8 @@
 #include "platform/text/render/QtText.h"
 #include "print/composer/FormPageComposer.h"
 #include "print/composer/render/QtComposerGraphics.h"
+#include "print/dialogs/ui/BatchLineList.h"
+#include "print/dialogs/ui/DialogOutputs.h"
 #include "print/preview/ui/AdjustViewForm.h"
 #include "print/printing/PrintingHooks.h"
 #include "print/printing/ui/PrintDlgForm.h"
@@ -43,49 +45,6 @@ std::string OpenDataFileName() {
   if (dot != std::string::npos) name.resize(dot);
   return name;
 }
-
-// The batch list moves its lines by dragging: a red line marks the row
-// boundary under the pointer, and the drop hands the line and that row on.
-class BatchLineList : public QListWidget {
- public:
-  using QListWidget::QListWidget;
-  std::function<void(int from, int row)> Dropped;
-
- protected:
-  void dragMoveEvent(QDragMoveEvent* event) override {
-    if (event->source() != this) return event->ignore();
-    event->acceptProposedAction();
-    markRow_ = DropRow(event->position().toPoint().y());
-    viewport()->update();
-  }
-  void dragLeaveEvent(QDragLeaveEvent* event) override {
-    markRow_ = -1;
-    viewport()->update();
-    QListWidget::dragLeaveEvent(event);
-  }
-  void dropEvent(QDropEvent* event) override {
-    markRow_ = -1;
-    viewport()->update();
-    if (event->source() != this) return event->ignore();
-    // The list itself moves nothing: the dialog rewrites its lines.
-    event->setDropAction(Qt::IgnoreAction);
-    event->accept();
-    if (Dropped) Dropped(currentRow(), DropRow(event->position().toPoint().y()));
-  }
-  void paintEvent(QPaintEvent* event) override {
-    QListWidget::paintEvent(event);
-    if (markRow_ < 0) return;
-    QPainter painter(viewport());
-    painter.setPen(QPen(Qt::red, 2));
-    const int y = markRow_ * ItemHeight();
-    painter.drawLine(0, y, viewport()->width(), y);
-  }
-
- private:
-  int ItemHeight() const { return std::max(count() > 0 ? sizeHintForRow(0) : 0, 1); }
-  int DropRow(int y) const { return std::clamp(y / ItemHeight(), 0, count()); }
-  int markRow_ = -1;
-};
 
 }  // namespace
 
@@ -145,13 +104,8 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
   auto* list = new QVBoxLayout(ListPanel);
   list->setContentsMargins(0, 0, 0, 0);
   auto* batchList = new BatchLineList(ListPanel);
-  batchList->setDragEnabled(true);
-  batchList->setAcceptDrops(true);
-  batchList->setDragDropMode(QAbstractItemView::InternalMove);
-  batchList->setDropIndicatorShown(false);
   batchList->Dropped = [this](int from, int row) { DropBatchLine(from, row); };
   BatchLBox = batchList;
-  BatchLBox->setObjectName(QStringLiteral("BatchLBox"));
   list->addWidget(BatchLBox, 1);
   auto* listButtons = new QHBoxLayout;
   AddBatchBitBtn = NamedButton("AddBatchBitBtn", QStringLiteral("增加(&A)"), ListPanel);
@@ -165,15 +119,12 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(middle, 1);
 
   auto* bottom = new QHBoxLayout;
-  PreviewSBtn = NamedButton("PreviewSBtn", QStringLiteral("預 覽(&V)"), this);
-  PrintSBtn = NamedButton("PrintSBtn", QStringLiteral("列 印(&P)"), this);
-  RealPrintSBtn = NamedButton("RealPrintSBtn", QStringLiteral("實體字列印(&R)"), this);
-  FaxSBtn = NamedButton("FaxSBtn", QStringLiteral("傳 真(&F)"), this);
-  ExitSBtn = NamedButton("ExitSBtn", QStringLiteral("離 開(&X)"), this);
-  for (QPushButton* button : {PreviewSBtn, PrintSBtn, RealPrintSBtn, FaxSBtn, ExitSBtn}) {
-    button->setAutoDefault(false);
-    bottom->addWidget(button);
-  }
+  const OutputButtons outputs = AddOutputButtons(this, bottom);
+  PreviewSBtn = outputs.Preview;
+  PrintSBtn = outputs.Print;
+  RealPrintSBtn = outputs.RealPrint;
+  FaxSBtn = outputs.Fax;
+  ExitSBtn = outputs.Exit;
   layout->addLayout(bottom);
 
   // Printer-font printing needs its dialog installed.
@@ -413,15 +364,7 @@ void TPrintForm::Run(Output output) {
   composer.CurrentDataFilePath = Global.OpenDataFolder + Global.OpenDataName;
   composer.ComposeOnShow = output == Output::Preview;
   composer.PreviewJob = output == Output::Preview;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  bool composed = false;
-  try {
-    composed = composer.ComposePages();
-  } catch (const std::exception&) {
-    composed = false;
-  }
-  QApplication::restoreOverrideCursor();
-  if (composed) {
+  if (ComposeWithWaitCursor(composer)) {
     TAdjustViewForm view(composer, this);
     if (output == Output::Print || output == Output::ByDevices) composer.OutputFileList.clear();
     if (output == Output::Preview) {

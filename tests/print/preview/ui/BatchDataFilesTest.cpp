@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QTimer>
 
 #include "common/Global.h"
@@ -18,16 +17,6 @@ namespace vyr {
 namespace {
 
 using namespace literals;
-
-// The pages of a PDF as pdfinfo counts them; 0 when it is no PDF.
-int PdfPageCount(const std::string& big5Path) {
-  QProcess process;
-  process.start(QStringLiteral("pdfinfo"), {QString::fromStdString(Big5ToUtf8(big5Path))});
-  if (!process.waitForFinished(60000) || process.exitCode() != 0) return 0;
-  for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n'))
-    if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
-  return 0;
-}
 
 // Two data files of three and one items (two items a page) previewed with
 // the forms INV and PKG; the batch buttons print the shown form of each.
@@ -93,7 +82,7 @@ TEST_F(BatchDataFilesTest, TheShownFormOfEveryDataFilePrintsWithItsAfterPrintSte
 TEST_F(BatchDataFilesTest, AFaxTakesTheShownFormOfEveryDataFileAsOneJob) {
   PressBatchButton(2);
   // INV of the first file has two pages, of the second one.
-  EXPECT_EQ(PdfPageCount(Folder() + "printed.pdf"), 3);
+  EXPECT_EQ(test::PdfPageCount(Folder() + "printed.pdf"), 3);
 }
 
 }  // namespace
