@@ -322,6 +322,20 @@ std::string MessageTemplatePath(const std::string& dtxFolder, const std::string&
   return folder + message + "-" + mode + ".DTX";
 }
 
+std::string MessageOutputFolder(const std::string& message, const ETradeSettings& settings) {
+  const bool tradeVan = settings.VANID == "1" && !IsPartnerFormat(message);
+  return AddPathBackslash(tradeVan ? GetTradeVanDataFolder(message, settings) : settings.DataPath);
+}
+
+TemplateWriterRun::~TemplateWriterRun() {
+  if (active_) EndDTXXMLWrite();
+}
+
+bool TemplateWriterRun::Begin(const std::string& message) {
+  active_ = BeginDTXXMLWrite(message);
+  return active_;
+}
+
 std::string MakeMessageFileName(const std::string& number, const std::string& kindCode,
                                 const std::string& mode, const std::string& message, TDateTime now,
                                 int hvmrMode, const std::string& docClass) {
@@ -447,16 +461,10 @@ void XSendMessage(SendRun& run, const std::string& kindCode, const std::string& 
     ShowMessageBox("找不到 ["_b5 + templatePath + "] 檔案 !"_b5, mtWarning, mbOK);
     return;
   }
-  if (usesTemplate) BeginDTXXMLWrite(message);
-  struct EndWriter {
-    bool Active;
-    ~EndWriter() {
-      if (Active) EndDTXXMLWrite();
-    }
-  } endWriter{usesTemplate};
+  TemplateWriterRun writer;
+  if (usesTemplate) writer.Begin(message);
 
-  const std::string folder = AddPathBackslash(
-      partner || settings.VANID == "2" ? settings.DataPath : GetTradeVanDataFolder(message, settings));
+  const std::string folder = MessageOutputFolder(message, settings);
   bool produced = CheckMessageNo(run.Context, keys);
   if (produced && message == "XSEA" && !PrepareXSEAData(run)) {
     run.Memo.AddLine(LocalizeWording("    電子要保書的資料無法存入資料檔 !"_b5));
@@ -685,10 +693,8 @@ std::string WriteGtmInsurance(SendRun& run, const GtmAccount& account, SendKeys&
     ShowMessageBox("找不到 ["_b5 + templatePath + "] 檔案 !"_b5, mtWarning, mbOK);
     return {};
   }
-  BeginDTXXMLWrite("XSEA");
-  struct EndWriter {
-    ~EndWriter() { EndDTXXMLWrite(); }
-  } endWriter;
+  TemplateWriterRun writer;
+  writer.Begin("XSEA");
   keys.Message = "XSEA";
   ReadLogKeys(run.Context, keys);
   if (!CheckMessageNo(run.Context, keys)) return {};

@@ -23,6 +23,25 @@ std::string MessageTemplatePath(const std::string& dtxFolder, const std::string&
                                 const std::string& mode, const std::string& docClass,
                                 const std::string& changeKind, bool ecfa, TDateTime today);
 
+// The folder a message file is written into (with its delimiter): the
+// export folder for the partner formats and for other VANs than TradeVan,
+// else the TradeVan folder of the message.
+std::string MessageOutputFolder(const std::string& message, const ETradeSettings& settings);
+
+// One run of the template writer: Begin starts it for the message, and it
+// ends when the run goes out of scope.
+class TemplateWriterRun {
+ public:
+  TemplateWriterRun() = default;
+  TemplateWriterRun(const TemplateWriterRun&) = delete;
+  TemplateWriterRun& operator=(const TemplateWriterRun&) = delete;
+  ~TemplateWriterRun();
+  bool Begin(const std::string& message);
+
+ private:
+  bool active_ = false;
+};
+
 // The name of a message file (without folder).
 std::string MakeMessageFileName(const std::string& number, const std::string& kindCode,
                                 const std::string& mode, const std::string& message, TDateTime now,

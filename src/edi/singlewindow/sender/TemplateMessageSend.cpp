@@ -196,19 +196,12 @@ bool SendTemplateMessage(const DXSendRequest& request, const DXTemplateSend& sen
     ShowMessageBox("找不到 ["_b5 + templatePath + "] 檔案 !"_b5, mtWarning, mbOK);
     return false;
   }
-  if (usesTemplate && !BeginDTXXMLWrite(kind)) {
+  TemplateWriterRun writer;
+  if (usesTemplate && !writer.Begin(kind)) {
     ShowMessageBox("初始化 XMLWriter 沒有成功 !"_b5, mtWarning, mbOK);
     return false;
   }
-  struct EndWriter {
-    bool Active;
-    ~EndWriter() {
-      if (Active) EndDTXXMLWrite();
-    }
-  } endWriter{usesTemplate};
-
-  const std::string folder = AddPathBackslash(
-      partner || settings.VANID != "1" ? settings.DataPath : GetTradeVanDataFolder(kind, settings));
+  const std::string folder = MessageOutputFolder(kind, settings);
   SendKeys keys;
   keys.Message = kind;
   keys.TemplateMode = subCode;
