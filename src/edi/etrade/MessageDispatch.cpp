@@ -161,9 +161,30 @@ bool RewriteHalvarRequest(const std::string& workFolder, const std::vector<std::
   }
 }
 
-// Uploads a partner file with the documents that go with it: the printed
-// proposal or loading order as PDF, the extra files of a Halvar proposal.
-// A PDF that cannot be made stops the upload with a message in error.
+// The name of a code of the insurance proposal's code tables; the names the
+// tables are shipped with when the table cannot be read.
+std::string CargoCodeName(const std::string& table, const std::string& code) {
+  try {
+    Query names;
+    names.SetSQL("Select `CName` From `" + table + "` Where `Code` = :Code");
+    names.ParamByName("Code").SetAsString(code);
+    names.Open();
+    return names.IsEmpty() ? std::string() : names.FieldByName("CName").AsString();
+  } catch (const DbError&) {
+  }
+  static const std::map<std::string, std::vector<const char*>> kShipped = {
+      {"CargoSex", {"男", "女", "法人"}},
+      {"CargoBM", {"本人", "關係企業", "貿易", "報關", "運送人", "其他"}},
+      {"CargoCY", {"一般櫃", "開頂櫃", "平板櫃", "冷凍櫃", "冷藏櫃"}}};
+  const auto& names = kShipped.at(table);
+  const int index = std::atoi(code.c_str());
+  return index >= 1 && index <= static_cast<int>(names.size())
+             ? Utf8ToBig5(names[static_cast<std::size_t>(index - 1)])
+             : std::string();
+}
+
+}  // namespace
+
 int UploadPartnerFiles(SendRun& run, const std::string& message, const std::string& kindCode,
                        const std::string& file, std::string& error) {
   const std::string pdf = RemoveFileExt(file) + ".PDF";
@@ -211,29 +232,26 @@ int UploadPartnerFiles(SendRun& run, const std::string& message, const std::stri
   return code;
 }
 
-// The name of a code of the insurance proposal's code tables; the names the
-// tables are shipped with when the table cannot be read.
-std::string CargoCodeName(const std::string& table, const std::string& code) {
-  try {
-    Query names;
-    names.SetSQL("Select `CName` From `" + table + "` Where `Code` = :Code");
-    names.ParamByName("Code").SetAsString(code);
-    names.Open();
-    return names.IsEmpty() ? std::string() : names.FieldByName("CName").AsString();
-  } catch (const DbError&) {
+int DeliverPartnerMessage(SendRun& run, const std::string& message, const std::string& kindCode,
+                          const std::string& file, std::string& error) {
+  const ETradeSettings& settings = run.Settings;
+  if (settings.SeaCargoByVYR) {
+    const int code = UploadPartnerFiles(run, message, kindCode, file, error);
+    if (error.empty()) error = TransportErrorText(Channel::Partner, code);
+    if (code == kDelivered) AddResultLine(run, message, kindCode);
+    return code;
   }
-  static const std::map<std::string, std::vector<const char*>> kShipped = {
-      {"CargoSex", {"男", "女", "法人"}},
-      {"CargoBM", {"本人", "關係企業", "貿易", "報關", "運送人", "其他"}},
-      {"CargoCY", {"一般櫃", "開頂櫃", "平板櫃", "冷凍櫃", "冷藏櫃"}}};
-  const auto& names = kShipped.at(table);
-  const int index = std::atoi(code.c_str());
-  return index >= 1 && index <= static_cast<int>(names.size())
-             ? Utf8ToBig5(names[static_cast<std::size_t>(index - 1)])
-             : std::string();
+  // The partner's own program takes the file from its hand-over folder; the
+  // file stays in the export folder until it is there.
+  CopyFileTo(file, AddPathBackslash(settings.DataPath) + "Backup/");
+  if (!CopyFileTo(file, settings.XSEADataPath)) {
+    error = file + "\r\n" + "無法拷貝至電子要保書匯出資料夾 "_b5 + settings.XSEADataPath + " !";
+    return kTransferFailed;
+  }
+  AddResultLine(run, message, kindCode);
+  RemoveFile(file);
+  return kDelivered;
 }
-
-}  // namespace
 
 bool PrepareXSEAData(SendRun& run) {
   const SendContext& context = run.Context;
@@ -304,6 +322,20 @@ std::string MessageTemplatePath(const std::string& dtxFolder, const std::string&
   return folder + message + "-" + mode + ".DTX";
 }
 
+std::string MessageOutputFolder(const std::string& message, const ETradeSettings& settings) {
+  const bool tradeVan = settings.VANID == "1" && !IsPartnerFormat(message);
+  return AddPathBackslash(tradeVan ? GetTradeVanDataFolder(message, settings) : settings.DataPath);
+}
+
+TemplateWriterRun::~TemplateWriterRun() {
+  if (active_) EndDTXXMLWrite();
+}
+
+bool TemplateWriterRun::Begin(const std::string& message) {
+  active_ = BeginDTXXMLWrite(message);
+  return active_;
+}
+
 std::string MakeMessageFileName(const std::string& number, const std::string& kindCode,
                                 const std::string& mode, const std::string& message, TDateTime now,
                                 int hvmrMode, const std::string& docClass) {
@@ -364,26 +396,25 @@ std::string TransportErrorText(Channel channel, int code) {
   }
 }
 
-void AddResultLine(SendRun& run, const std::string& message, const std::string& kindCode) {
+void AddResultLine(SendRun& run, const std::string& message, const std::string& kindCode, bool handedOver) {
   const auto& lines = run.Memo.Lines();
   if (!lines.empty() && lines.back().rfind(LocalizeWording("產"_b5), 0) != 0) {
     run.Memo.AddLine("");
     run.Memo.AddLine(std::string(52, '-'));
   }
-  const bool sent =
-      (run.Settings.SendMode() && message != "X501") || message == "XGTM" || IsPartnerFormat(message);
-  std::string object;
-  if (message == "XSEA")
-    object = "Dorvel電子要保書"_b5;
-  else if (message == "XSVT")
-    object = " Sovett裝貨單"_b5;
-  else if (message == "KOVA" || message == "HVMR")
-    object = " " + WarningTitleOf(run, message);
-  else if (message == "XGTM")
-    object = " GTM 資料檔"_b5;
-  else
-    object = " " + kindCode + " (" + message + ") 訊息"_b5;
-  run.Memo.AddLine(LocalizeWording((sent ? "傳送"_b5 : "產生"_b5) + object + " 成功。"_b5));
+  // A partner file the program only wrote went nowhere: it reads
+  // "produced" unless the program delivers it or handed it to GTM.
+  const bool sent = (run.Settings.SendMode() && message != "X501") || message == "XGTM" || handedOver;
+  run.Memo.AddLine(LocalizeWording((sent ? "傳送"_b5 : "產生"_b5) + ResultObjectText(run, message, kindCode) +
+                                   " 成功。"_b5));
+}
+
+std::string ResultObjectText(const SendRun& run, const std::string& message, const std::string& kindCode) {
+  if (message == "XSEA") return "Dorvel電子要保書"_b5;
+  if (message == "XSVT") return " Sovett裝貨單"_b5;
+  if (message == "KOVA" || message == "HVMR") return " " + WarningTitleOf(run, message);
+  if (message == "XGTM") return " GTM 資料檔"_b5;
+  return " " + kindCode + " (" + message + ") 訊息"_b5;
 }
 
 bool ConfirmCertificateOfOrigin(const CertificateChoices& choices, const std::string& platform) {
@@ -430,16 +461,10 @@ void XSendMessage(SendRun& run, const std::string& kindCode, const std::string& 
     ShowMessageBox("找不到 ["_b5 + templatePath + "] 檔案 !"_b5, mtWarning, mbOK);
     return;
   }
-  if (usesTemplate) BeginDTXXMLWrite(message);
-  struct EndWriter {
-    bool Active;
-    ~EndWriter() {
-      if (Active) EndDTXXMLWrite();
-    }
-  } endWriter{usesTemplate};
+  TemplateWriterRun writer;
+  if (usesTemplate) writer.Begin(message);
 
-  const std::string folder = AddPathBackslash(
-      partner || settings.VANID == "2" ? settings.DataPath : GetTradeVanDataFolder(message, settings));
+  const std::string folder = MessageOutputFolder(message, settings);
   bool produced = CheckMessageNo(run.Context, keys);
   if (produced && message == "XSEA" && !PrepareXSEAData(run)) {
     run.Memo.AddLine(LocalizeWording("    電子要保書的資料無法存入資料檔 !"_b5));
@@ -483,23 +508,7 @@ void XSendMessage(SendRun& run, const std::string& kindCode, const std::string& 
   std::string error;
   const bool maySend = message != "X501";
   if (maySend && partner) {
-    if (settings.SendMode()) {
-      if (settings.SeaCargoByVYR) {
-        const int code = UploadPartnerFiles(run, message, kindCode, file, error);
-        if (error.empty()) error = TransportErrorText(Channel::Partner, code);
-        if (code == kDelivered) AddResultLine(run, message, kindCode);
-      } else {
-        // The partner's own program takes the file from its hand-over
-        // folder; the file stays in the export folder until it is there.
-        CopyFileTo(file, AddPathBackslash(settings.DataPath) + "Backup/");
-        if (CopyFileTo(file, settings.XSEADataPath)) {
-          AddResultLine(run, message, kindCode);
-          RemoveFile(file);
-        } else {
-          error = file + "\r\n" + "無法拷貝至電子要保書匯出資料夾 "_b5 + settings.XSEADataPath + " !";
-        }
-      }
-    }
+    if (settings.SendMode()) DeliverPartnerMessage(run, message, kindCode, file, error);
   } else if (maySend && settings.SendMode()) {
     const bool tradeVan = settings.VANID == "1";
     const int code = tradeVan ? SendByTradeVan(kindCode, message, file, run.Account)
@@ -648,7 +657,13 @@ bool LoadGtmAccount(const std::string& name, GtmAccount& account, std::string& e
     return false;
   }
   WriteSystemINI("System", "GTMRecvPath", account.RecvPath);
+  LoadedGtmAccount() = account;
   return true;
+}
+
+GtmAccount& LoadedGtmAccount() {
+  static GtmAccount account;
+  return account;
 }
 
 namespace {
@@ -678,10 +693,8 @@ std::string WriteGtmInsurance(SendRun& run, const GtmAccount& account, SendKeys&
     ShowMessageBox("找不到 ["_b5 + templatePath + "] 檔案 !"_b5, mtWarning, mbOK);
     return {};
   }
-  BeginDTXXMLWrite("XSEA");
-  struct EndWriter {
-    ~EndWriter() { EndDTXXMLWrite(); }
-  } endWriter;
+  TemplateWriterRun writer;
+  writer.Begin("XSEA");
   keys.Message = "XSEA";
   ReadLogKeys(run.Context, keys);
   if (!CheckMessageNo(run.Context, keys)) return {};
@@ -766,7 +779,7 @@ void SendGTMFile(SendRun& run, const GtmAccount& account) {
   if (insurance) {
     keys.AppNo.clear();
     WriteSendLog(run.Context, keys, {"保單"_b5, "XS02", ""});
-    AddResultLine(run, "XSEA", "Cargo");
+    AddResultLine(run, "XSEA", "Cargo", true);
     WriteSystemINI("System", "GTMDefaultINS", account.CName);
   } else {
     WriteSendLog(run.Context, keys, {"XGTM", "XG02", ""});

@@ -23,6 +23,25 @@ std::string MessageTemplatePath(const std::string& dtxFolder, const std::string&
                                 const std::string& mode, const std::string& docClass,
                                 const std::string& changeKind, bool ecfa, TDateTime today);
 
+// The folder a message file is written into (with its delimiter): the
+// export folder for the partner formats and for other VANs than TradeVan,
+// else the TradeVan folder of the message.
+std::string MessageOutputFolder(const std::string& message, const ETradeSettings& settings);
+
+// One run of the template writer: Begin starts it for the message, and it
+// ends when the run goes out of scope.
+class TemplateWriterRun {
+ public:
+  TemplateWriterRun() = default;
+  TemplateWriterRun(const TemplateWriterRun&) = delete;
+  TemplateWriterRun& operator=(const TemplateWriterRun&) = delete;
+  ~TemplateWriterRun();
+  bool Begin(const std::string& message);
+
+ private:
+  bool active_ = false;
+};
+
 // The name of a message file (without folder).
 std::string MakeMessageFileName(const std::string& number, const std::string& kindCode,
                                 const std::string& mode, const std::string& message, TDateTime now,
@@ -81,8 +100,31 @@ struct SendRun {
 // data file; false when that fails.
 bool PrepareXSEAData(SendRun& run);
 
-// "產生" or "傳送" + the object + " 成功。" into the memo.
-void AddResultLine(SendRun& run, const std::string& message, const std::string& kindCode);
+// "產生" or "傳送" + the object + " 成功。" into the memo: "傳送" when the
+// program transfers its messages itself, for GTM files and for a file
+// handedOver elsewhere (GTM).
+void AddResultLine(SendRun& run, const std::string& message, const std::string& kindCode,
+                   bool handedOver = false);
+
+// What a result line names: the proposal or order of a partner, the GTM
+// file, else the kind code and message.
+std::string ResultObjectText(const SendRun& run, const std::string& message, const std::string& kindCode);
+
+// Uploads a partner file (XSEA, XSVT, KOVA, HVMR) with the documents that go
+// with it: the printed proposal or loading order as PDF, the extra files the
+// user adds to a loading order or a Halvar proposal. A PDF that cannot be
+// made stops the upload (kOtherError with the message in error); a cancelled
+// extra-files choice gives kStoppedByUser; else the first failing upload's
+// code, or kDelivered.
+int UploadPartnerFiles(SendRun& run, const std::string& message, const std::string& kindCode,
+                       const std::string& file, std::string& error);
+// Delivers a written partner file the program transfers itself: by FTP
+// with setting SeaCargoByVYR, else into the partner export folder
+// XSEADataPath (a copy kept in the data folder's Backup/, the file removed
+// once the copy is there). The result line on success; on failure the code,
+// the message in error and the file kept.
+int DeliverPartnerMessage(SendRun& run, const std::string& message, const std::string& kindCode,
+                          const std::string& file, std::string& error);
 
 // Produces and delivers one message of the open data file (the run's
 // context). Adds 1 to MessageCount when the file was produced and, where a
@@ -107,6 +149,10 @@ std::vector<std::string> GtmAccountNames(bool insurance);
 // insurance proposals); false with the message in error when it is missing,
 // may not send, lacks a value or its send folder.
 bool LoadGtmAccount(const std::string& name, GtmAccount& account, std::string& error, bool insurance = false);
+// The GTM account LoadGtmAccount loaded last (program-wide; FileMode empty
+// while none was loaded): the single-window sender hands Dorvel proposals
+// to GTM through it.
+GtmAccount& LoadedGtmAccount();
 // Hands the open data file over to GTM as a data file ("DBD") or in the
 // program's XML exchange form ("XML"), each under a number of its own, or
 // as an insurance proposal ("INS": checked, numbered and written from its

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/HookSet.h"
 #include "common/files/ContainerFile.h"
@@ -52,6 +53,11 @@ struct DataSaveServices {
   // The FTP send form: uploads and returns its result code. Not installed:
   // the upload fails with an unknown error.
   std::function<int(const CustomerFtpUpload& upload)> SendToCustomerFtp;
+  // The same form over several files to the upload's host (its File
+  // unused), one after the other until one fails: 0 when all went, else the
+  // failing file's code. Not installed: nothing is sent (unknown error).
+  std::function<int(const CustomerFtpUpload& target, const std::vector<std::string>& files)>
+      SendFilesToCustomerFtp;
   // The export form's automatic export of one saved data file to the export
   // database (work folder, data file, header-only). Not installed: no export.
   std::function<void(const std::string& folder, const std::string& path, bool headerOnly)> AutoExportDataFile;

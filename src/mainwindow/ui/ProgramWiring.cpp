@@ -44,6 +44,7 @@
 #include "edi/singlewindow/replies/ui/DXReaderFrm.h"
 #include "edi/singlewindow/sender/PlugInTools.h"
 #include "edi/singlewindow/sender/ui/DXSenderFrm.h"
+#include "edi/singlewindow/sender/ui/TemplateSendWindows.h"
 #include "edi/singlewindow/x601/X601SplitRun.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/InvoicePackingTransfer.h"
@@ -323,6 +324,9 @@ void InstallProgramHooks() {
   InstallBatchDeviceDialog();
   InstallHook(&RefDataHooks::EditWorkPlanForms, EditWorkPlanForms);
   InstallHook(&FileMgrHooks::BatchPrintForms, ShowBatchPrintDialog);
+  // The single-window sender builds and delivers its template and partner
+  // messages, and shows a re-issued certificate's differences.
+  InstallTemplateMessageWindows();
 }
 
 }  // namespace vyr

@@ -46,6 +46,15 @@ HttpPostResult PostToUrl(const std::string& url, const std::string& body, const 
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectHttpAnswer);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.Body);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  if (options.Stopped) {
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &options.Stopped);
+    curl_easy_setopt(
+        curl, CURLOPT_XFERINFOFUNCTION,
+        +[](void* stopped, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
+          return (*static_cast<const std::function<bool()>*>(stopped))() ? 1 : 0;
+        });
+  }
   const CURLcode code = curl_easy_perform(curl);
   if (code == CURLE_OK) {
     result.Ok = true;

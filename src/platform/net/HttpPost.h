@@ -4,6 +4,7 @@
 // the system's store when none is given).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct HttpPostOptions {
   std::vector<std::string> Headers;  // "Name: value"
   std::string CaFile;                // PEM bundle; empty: the system's store
   long TimeoutMs = 60000;            // to connect, and without data for this long
+  // Asked now and then during the exchange (from its thread); true ends it.
+  std::function<bool()> Stopped;
 };
 
 struct HttpPostResult {

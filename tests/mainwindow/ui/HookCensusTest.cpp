@@ -33,6 +33,7 @@
 #include "edi/singlewindow/sender/MessageIDs.h"
 #include "edi/singlewindow/sender/SendFlow.h"
 #include "edi/singlewindow/sender/SenderEntry.h"
+#include "edi/singlewindow/sender/TemplateMessageSend.h"
 #include "edi/singlewindow/x601/X601SplitRun.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/EditButton.h"
@@ -262,6 +263,7 @@ std::vector<CensusLine> ProgramHooks() {
       BUILT_IN(DataSaveServices, ReadDBDFile),
       BUILT_IN(DataSaveServices, MakeWorkTables),
       WIRED(DataSaveServices, SendToCustomerFtp),
+      WIRED(DataSaveServices, SendFilesToCustomerFtp),
       LATER(DataSaveServices, AutoExportDataFile, kExportWork),
       WIRED(DataSaveServices, ExportFormatsSelectSave),
       WIRED(DataSaveServices, FillRecordFromDBD),
@@ -357,6 +359,8 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(VanLinkHooks, CloseWaitWindow),
       // TransferWaitHooks
       WIRED(TransferWaitHooks, RunWhileWaiting),
+      // TemplateSendHooks
+      WIRED(TemplateSendHooks, ShowX101Differences),
       // ClearanceStatusHooks
       LATER(ClearanceStatusHooks, RunStatusQuery,
             "Clearance-status and manifest queries through the web helper, and the duty-payment certificate "

@@ -1,6 +1,7 @@
 #include "edi/etrade/emailftp/MailAddressBook.h"
 
 #include "common/Global.h"
+#include "common/MessageBox.h"
 #include "common/system/SecretSettings.h"
 #include "edi/etrade/ftptools/FtpSiteBook.h"
 #include "platform/db/DbError.h"
@@ -33,6 +34,12 @@ std::vector<MailBookRow> ReadMailAddressBook(const std::string& type, const std:
     if (row.Code.compare(0, prefix.size(), prefix) == 0) rows.push_back(row);
   }
   return rows;
+}
+
+bool MayEditMailAddressBook() {
+  if (Global.EMailFTPHasVanId || Global.Supervisor) return true;
+  ShowMessageBox("只有最高管理員的權限才可更改資料 !"_b5, mtWarning, mbOK);
+  return false;
 }
 
 std::string SmtpRecipientList(const std::vector<std::string>& selectedAddresses,

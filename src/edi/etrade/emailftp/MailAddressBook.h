@@ -19,6 +19,11 @@ struct MailBookRow {
 // spliced into a statement).
 std::vector<MailBookRow> ReadMailAddressBook(const std::string& type, const std::string& filterText);
 
+// Whether the user may add, change or delete rows of the address book: in
+// a database whose rows carry the company, or as the top administrator;
+// otherwise false after "只有最高管理員的權限才可更改資料 !".
+bool MayEditMailAddressBook();
+
 // The recipients of an SMTP mail joined by ";": the non-empty addresses of
 // the selected rows when more than one is selected, else the current row's
 // address; the owner's address follows when copying to the owner.

@@ -14,14 +14,15 @@ using namespace literals;
 
 namespace {
 
-// Every FTP row of that Code, whatever its company: the code names the
-// password in the store, so it stays unique across companies.
-bool LocateFtpSiteRow(Table& sites, const std::string& code) {
-  sites.SetTableName("EMailFTP");
-  sites.SetFilter("[Type] = :iType and [Code] = :iCode", {{"iType", Variant("F")}, {"iCode", Variant(code)}});
-  sites.SetFiltered(true);
-  sites.Open();
-  return !sites.IsEmpty();
+// Every row of the type with that Code, whatever its company: the code of
+// an FTP site names its password in the store, so it stays unique across
+// companies.
+bool LocateAddressBookRow(Table& book, const std::string& type, const std::string& code) {
+  book.SetTableName("EMailFTP");
+  book.SetFilter("[Type] = :iType and [Code] = :iCode", {{"iType", Variant(type)}, {"iCode", Variant(code)}});
+  book.SetFiltered(true);
+  book.Open();
+  return !book.IsEmpty();
 }
 
 }  // namespace
@@ -42,55 +43,68 @@ std::vector<FtpSiteRecord> LoadFtpSiteRecords() {
   return records;
 }
 
-FtpSitePost PostFtpSite(const std::string& originalCode, const FtpSiteRecord& site) {
-  const std::string code = Trim(site.Code);
+FtpSitePost PostAddressBookRow(const std::string& type, const std::string& mode,
+                               const std::string& originalCode, const FtpSiteRecord& row) {
+  const std::string code = Trim(row.Code);
   if (code.empty()) return FtpSitePost::Dropped;
   if (code != originalCode) {
     Table other;
-    if (LocateFtpSiteRow(other, code)) {
+    if (LocateAddressBookRow(other, type, code)) {
       ShowMessageBox("主鍵值重複 !"_b5, mtError, mbOK);
       return FtpSitePost::Duplicate;
     }
   }
-  if (Trim(site.Address).empty()) ShowMessageBox("需要輸入 FTP 位置 !"_b5, mtInformation, mbOK);
-  Table sites;
+  if (type == "F" && Trim(row.Address).empty()) ShowMessageBox("需要輸入 FTP 位置 !"_b5, mtInformation, mbOK);
+  Table book;
   try {
-    if (!originalCode.empty() && LocateFtpSiteRow(sites, originalCode)) {
-      sites.Edit();
+    if (!originalCode.empty() && LocateAddressBookRow(book, type, originalCode)) {
+      book.Edit();
     } else {
-      if (!sites.Active()) {
-        sites.SetTableName("EMailFTP");
-        sites.Open();
+      if (!book.Active()) {
+        book.SetTableName("EMailFTP");
+        book.Open();
       }
-      sites.Append();
-      sites.FieldByName("Type").SetAsString("F");
-      sites.FieldByName("Mode").SetAsString("I");
+      book.Append();
+      book.FieldByName("Type").SetAsString(type);
+      book.FieldByName("Mode").SetAsString(mode);
       const std::string company = FtpSiteCompany();
-      if (!company.empty()) sites.FieldByName("VANID").SetAsString(company);
+      if (!company.empty()) book.FieldByName("VANID").SetAsString(company);
     }
-    sites.FieldByName("Code").SetAsString(code);
-    sites.FieldByName("Address").SetAsString(site.Address);
-    sites.FieldByName("UserID").SetAsString(site.UserID);
-    sites.FieldByName("Note").SetAsString(site.Note);
-    sites.FieldByName("Password").Clear();
-    sites.Post();
+    book.FieldByName("Code").SetAsString(code);
+    book.FieldByName("Address").SetAsString(row.Address);
+    book.FieldByName("UserID").SetAsString(row.UserID);
+    book.FieldByName("Note").SetAsString(row.Note);
+    book.FieldByName("Password").Clear();
+    book.Post();
   } catch (const DbError& error) {
-    if (sites.Active()) sites.Cancel();
+    if (book.Active()) book.Cancel();
     ShowMessageBox(error.what(), mtError, mbOK);
     return FtpSitePost::Failed;
   }
+  return FtpSitePost::Posted;
+}
+
+bool DeleteAddressBookRow(const std::string& type, const std::string& code) {
+  Table book;
+  try {
+    if (!LocateAddressBookRow(book, type, code)) return false;
+    book.Delete();
+  } catch (const DbError&) {
+    return false;
+  }
+  return true;
+}
+
+FtpSitePost PostFtpSite(const std::string& originalCode, const FtpSiteRecord& site) {
+  const FtpSitePost posted = PostAddressBookRow("F", "I", originalCode, site);
+  if (posted != FtpSitePost::Posted) return posted;
+  const std::string code = Trim(site.Code);
   if (!originalCode.empty() && originalCode != code) WriteFtpSitePassword(originalCode, "");
   return WriteFtpSitePassword(code, site.Password) ? FtpSitePost::Posted : FtpSitePost::Failed;
 }
 
 bool DeleteFtpSite(const std::string& code) {
-  Table sites;
-  try {
-    if (!LocateFtpSiteRow(sites, code)) return false;
-    sites.Delete();
-  } catch (const DbError&) {
-    return false;
-  }
+  if (!DeleteAddressBookRow("F", code)) return false;
   WriteFtpSitePassword(code, "");
   return true;
 }

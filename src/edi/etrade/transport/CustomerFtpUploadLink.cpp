@@ -37,7 +37,7 @@ void SplitFtpHostFolder(const std::string& text, std::string& host, std::string&
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
 }
 
-FtpUploadOutcome UploadFileToFtp(const CustomerFtpUpload& upload, bool passive) {
+FtpUploadOutcome UploadFileToFtp(const CustomerFtpUpload& upload, bool passive, TransferStop* stop) {
   if (!LocalFileExists(upload.File)) return FtpUploadFailure(ftpFileMissing, "找不到要上載的檔案 !"_b5);
   FtpSite site;
   std::string folder;
@@ -50,6 +50,7 @@ FtpUploadOutcome UploadFileToFtp(const CustomerFtpUpload& upload, bool passive) 
   site.Password = upload.Password;
   site.Passive = passive;
   FtpSession session(site);
+  const ScopedTransferAbort abort(stop, [&session] { session.Abort(); });
   if (!session.Connect())
     return FtpUploadFailure(ftpLoginFailed, "登入 FTP 時發生錯誤 !"_b5, session.Error());
   const std::string folderMessage = "連不上 FTP 的 "_b5 + folder + " 資料夾 !"_b5;
@@ -60,22 +61,41 @@ FtpUploadOutcome UploadFileToFtp(const CustomerFtpUpload& upload, bool passive) 
     return FtpUploadFailure(ftpLoginFailed, "登入 FTP 的 "_b5 + folder + " 資料夾時發生錯誤 !"_b5,
                             session.Error());
   const std::string target = (folder == "/" ? std::string() : folder + "/") + NameOfPath(upload.File);
+  if (stop && stop->Requested()) return FtpUploadFailure(ftpStoppedByUser, "由使用者中止 !"_b5);
   if (!session.Upload(upload.File, target))
     return FtpUploadFailure(ftpTransferFailed, "上載檔案時發生錯誤 !"_b5, session.Error());
   return {ftpSent, {}};
 }
 
+int SendFilesToFtp(const CustomerFtpUpload& target, const std::vector<std::string>& files,
+                   std::vector<std::string>* sent) {
+  const bool passive = Global.Settings.On("FTPUsePassive");
+  FtpUploadOutcome outcome{ftpSent, {}};
+  std::string host, folder;
+  SplitFtpHostFolder(target.Host, host, folder);
+  RunTransferWhileWaiting(
+      {"TSend2FTPFrm", "上載檔案至 FTP "_b5, host + folder, "... 連線中 ..."_b5}, [&](TransferStop& stop) {
+        for (const std::string& file : files) {
+          CustomerFtpUpload upload = target;
+          upload.File = file;
+          outcome = stop.Requested() ? FtpUploadFailure(ftpStoppedByUser, "由使用者中止 !"_b5)
+                                     : UploadFileToFtp(upload, passive, &stop);
+          if (outcome.Code != ftpSent) break;
+          if (sent) sent->push_back(file);
+        }
+        return outcome.Code;
+      });
+  if (outcome.Code != ftpSent) ShowMessageBox(outcome.Message, mtWarning, mbOK);
+  return outcome.Code;
+}
+
 void InstallCustomerFtpUpload() {
-  InstallHook(&DataSaveServices::SendToCustomerFtp, [](const CustomerFtpUpload& upload) {
-    const bool passive = Global.Settings.On("FTPUsePassive");
-    FtpUploadOutcome outcome;
-    RunTransferWhileWaiting("上載檔案至 FTP "_b5, [&] {
-      outcome = UploadFileToFtp(upload, passive);
-      return outcome.Code;
-    });
-    if (outcome.Code != ftpSent) ShowMessageBox(outcome.Message, mtWarning, mbOK);
-    return outcome.Code;
-  });
+  InstallHook(&DataSaveServices::SendToCustomerFtp,
+              [](const CustomerFtpUpload& upload) { return SendFilesToFtp(upload, {upload.File}); });
+  InstallHook(&DataSaveServices::SendFilesToCustomerFtp,
+              [](const CustomerFtpUpload& target, const std::vector<std::string>& files) {
+                return SendFilesToFtp(target, files);
+              });
 }
 
 }  // namespace vyr

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "edi/etrade/transport/TransferWait.h"
 
 #include "formats/datasave/DataSaveServices.h"
 
@@ -20,11 +23,20 @@ void SplitFtpHostFolder(const std::string& text, std::string& host, std::string&
 
 // Uploads the file: 6 when it is missing, 4 when the login fails or the
 // folder cannot be entered (a login that starts elsewhere than "/" counts
-// as such for the folder "/"), 10 when the upload fails, else 0.
-FtpUploadOutcome UploadFileToFtp(const CustomerFtpUpload& upload, bool passive);
+// as such for the folder "/"), 10 when the upload fails, 8 when a stop was
+// asked for, else 0.
+FtpUploadOutcome UploadFileToFtp(const CustomerFtpUpload& upload, bool passive, TransferStop* stop = nullptr);
 
-// Installs the upload as the data-file save's customer FTP send; its
-// failures are shown as warnings and the code goes back to the save.
+// The upload window's entry: the files go one after the other to the
+// target's host and folder (target.File unused) in the wait window
+// TSend2FTPFrm, whose stop ends the list; the first failure ends it too and
+// is shown as a warning. 0 when every file went, else that failure's code;
+// sent, when given, gets the files that went.
+int SendFilesToFtp(const CustomerFtpUpload& target, const std::vector<std::string>& files,
+                   std::vector<std::string>* sent = nullptr);
+
+// Installs the upload window as the data-file save's customer FTP send and
+// as the file-list entry other windows reach through DataSaveServices.
 void InstallCustomerFtpUpload();
 
 }  // namespace vyr

@@ -132,18 +132,22 @@ PartnerFtpLogin ReadPartnerFtpLogin(const std::string& partnerCode) {
   return login;
 }
 
-PartnerFtpOutcome UploadPartnerFile(const PartnerFtpLogin& login, const std::string& file) {
+PartnerFtpOutcome UploadPartnerFile(const PartnerFtpLogin& login, const std::string& file,
+                                    TransferStop* stop) {
   if (!LocalFileExists(file)) return PartnerFailure(kFileNotFound, "找不到要上載的 XML 檔 !"_b5);
   std::string error;
   const auto session = ConnectPartner(login, login.Port > 0 ? login.Port : 21, error);
   if (!session) return PartnerFailure(kLoginFailed, "登入 FTP 時發生錯誤 !"_b5, error);
+  const ScopedTransferAbort abort(stop, [&session] { session->Abort(); });
   const std::string name = NameOfPath(file);
   const std::size_t dot = name.rfind('.');
   // A partner picks up files by their own name: the name appears only once
   // the whole file is there.
   const std::string temporary = name.substr(0, dot) + "." + FormatDateTimeGeneral("hhnnsszzz", Now());
   PartnerFtpOutcome outcome;
-  if (!session->Upload(file, temporary)) {
+  if (stop && stop->Requested()) {
+    outcome = PartnerFailure(kStoppedByUser, "由使用者中止 !"_b5);
+  } else if (!session->Upload(file, temporary)) {
     outcome = PartnerFailure(kTransferFailed, "上載檔案時發生錯誤(Put) !"_b5, session->Error());
   } else if (!session->Rename(temporary, name)) {
     outcome = PartnerFailure(kTransferFailed, "上載檔案時發生錯誤(Rename) !"_b5, session->Error());
@@ -164,7 +168,7 @@ bool CurrentPartnerAccount(VanAccountLine& account) {
 }
 
 PartnerFtpOutcome DownloadPartnerReplies(const PartnerFtpLogin& login, const VanAccountLine& account,
-                                         const std::string& replyFolder) {
+                                         const std::string& replyFolder, TransferStop* stop) {
   // The partner's replies wait under the customer's own account name.
   if (Trim(account.LoginID).empty())
     return PartnerFailure(kClientFailed, "沒有設定合作夥伴的帳號，無法下載回覆訊息 !"_b5);
@@ -173,6 +177,7 @@ PartnerFtpOutcome DownloadPartnerReplies(const PartnerFtpLogin& login, const Van
   std::string error;
   const auto session = ConnectPartner(login, port, error);
   if (!session) return PartnerFailure(kLoginFailed, "登入 FTP 時發生錯誤 !"_b5, error);
+  const ScopedTransferAbort abort(stop, [&session] { session->Abort(); });
   const std::string folder = Trim(account.LoginID);
   std::vector<FtpListEntry> entries;
   PartnerFtpOutcome outcome;
@@ -182,6 +187,8 @@ PartnerFtpOutcome DownloadPartnerReplies(const PartnerFtpLogin& login, const Van
   for (const char* extension : {".XML", ".PDF"}) {
     for (const FtpListEntry& entry : entries) {
       if (entry.Kind != FtpEntryKind::File || ExtensionOf(entry.Name) != extension) continue;
+      // A stop leaves the replies not yet fetched on the server.
+      if (stop && stop->Requested()) return PartnerFailure(kStoppedByUser, "由使用者中止 !"_b5);
       if (!PartnerReplyNameAllowed(entry.Name)) {
         outcome = PartnerFailure(kLoginFailed, "下載檔案時發生錯誤(2) !"_b5, entry.Name);
         continue;
@@ -217,10 +224,16 @@ int RunPartnerFtp(int mode, const std::string& file, VanAccountLine account) {
   const bool upload = mode == 1 || mode == 6 || mode == 8 || mode == 10;
   if (!upload) CurrentPartnerAccount(account);
   PartnerFtpOutcome outcome;
-  RunTransferWhileWaiting(upload ? "... 上載中 ..."_b5 : "... 下載檔案資訊 ..."_b5, [&] {
-    outcome = upload ? UploadPartnerFile(login, file) : DownloadPartnerReplies(login, account, file);
-    return outcome.Code;
-  });
+  const std::string caption = upload ? "傳送電子要保書"_b5 : "接收電子要保書回訊"_b5;
+  const int result =
+      RunTransferWhileWaiting({"TSendSeaCargoFrm", caption, upload ? NameOfPath(file) : caption,
+                               upload ? "... 上載中 ..."_b5 : "... 下載檔案資訊 ..."_b5},
+                              [&](TransferStop& stop) {
+                                outcome = upload ? UploadPartnerFile(login, file, &stop)
+                                                 : DownloadPartnerReplies(login, account, file, &stop);
+                                return outcome.Code;
+                              });
+  if (result == kStoppedByUser) outcome = PartnerFailure(kStoppedByUser, "由使用者中止 !"_b5);
   if (outcome.Code != kDelivered) ShowMessageBox(outcome.Message, mtWarning, mbOK);
   return outcome.Code;
 }

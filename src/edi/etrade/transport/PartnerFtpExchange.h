@@ -7,6 +7,7 @@
 #include <string>
 
 #include "edi/etrade/TransportHooks.h"
+#include "edi/etrade/transport/TransferWait.h"
 
 namespace vyr {
 
@@ -44,7 +45,8 @@ struct PartnerFtpOutcome {
 // it to its own name; the local file then moves into Backup/ beside it,
 // whatever the outcome. The port is 21 unless the host names one. 6 without the file, 4 when the login fails
 // (after a retry in the other mode), 10 when the store or the rename fails.
-PartnerFtpOutcome UploadPartnerFile(const PartnerFtpLogin& login, const std::string& file);
+PartnerFtpOutcome UploadPartnerFile(const PartnerFtpLogin& login, const std::string& file,
+                                    TransferStop* stop = nullptr);
 
 // The customer's partner account (VAN "4") for a download: the given one,
 // else the first of the account table that receives; false without one.
@@ -56,8 +58,10 @@ bool CurrentPartnerAccount(VanAccountLine& account);
 // account's folder on the server 0 and nothing fetched; 4 when a reply
 // could not be fetched or deleted (the others are still fetched).
 PartnerFtpOutcome DownloadPartnerReplies(const PartnerFtpLogin& login, const VanAccountLine& account,
-                                         const std::string& replyFolder);
+                                         const std::string& replyFolder, TransferStop* stop = nullptr);
 
+// A stop asked for in the wait window aborts the running upload or fetch
+// (code 8 from the window).
 // Installs the exchange as the partner link of the transports and the
 // partner sources of the reply fetch; the transfers run in the wait window.
 void InstallPartnerFtpLink();

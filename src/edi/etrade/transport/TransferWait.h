@@ -1,23 +1,67 @@
 // Transfers over the network run away from the window thread: the installed
-// wait window shows a text while the work runs on a thread of its own and
-// gives back the work's transfer code. The work must not ask the user
-// anything; what it needs from the user or the databases is had before.
+// wait window shows what is being done while the work runs on a thread of
+// its own, offers a stop, and gives back the work's transfer code. The work
+// must not ask the user anything; what it needs from the user or the
+// databases is had before.
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "common/HookSet.h"
 
 namespace vyr {
 
+// A stop the user asked for in the wait window. The work looks at
+// Requested() between its steps; an abort it registered for the step that
+// runs (a connection's) is called at once, from the window's thread.
+class TransferStop {
+ public:
+  void Request();
+  bool Requested() const { return requested_; }
+  // Registers the abort of the running step; runs it at once when a stop
+  // was already asked for. An empty function forgets it (the step is over).
+  void OnRequest(std::function<void()> abort);
+
+ private:
+  std::atomic<bool> requested_{false};
+  std::mutex mutex_;
+  std::function<void()> abort_;
+};
+
+// The registration of an abort for the lifetime of a step.
+class ScopedTransferAbort {
+ public:
+  ScopedTransferAbort(TransferStop* stop, std::function<void()> abort);
+  ~ScopedTransferAbort();
+  ScopedTransferAbort(const ScopedTransferAbort&) = delete;
+  ScopedTransferAbort& operator=(const ScopedTransferAbort&) = delete;
+
+ private:
+  TransferStop* stop_;
+};
+
+// What the wait window shows: the form it is ("TSendXMLToUVCFrm",
+// "TToTVFrm", "TSendSeaCargoFrm", "TSend2FTPFrm"), its caption, the file or
+// task and the first status text (Big5).
+struct TransferWaitRequest {
+  std::string Form, Caption, Title, Text;
+};
+
 struct TransferWaitHooks {
-  std::function<int(const std::string& text, const std::function<int()>& work)> RunWhileWaiting;
+  std::function<int(const TransferWaitRequest& request, const std::function<int(TransferStop& stop)>& work)>
+      RunWhileWaiting;
 };
 template <>
 HookSet<TransferWaitHooks>& HooksOf<TransferWaitHooks>();
 
-// The installed wait window's run; without one the work runs at once.
+// The installed wait window's run; without one the work runs at once. A
+// stopped run that did not finish gives 8 (stopped by the user).
+int RunTransferWhileWaiting(const TransferWaitRequest& request,
+                            const std::function<int(TransferStop& stop)>& work);
+// The same with only a status text and a work that cannot be stopped.
 int RunTransferWhileWaiting(const std::string& text, const std::function<int()>& work);
 
 }  // namespace vyr

@@ -4,6 +4,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/datafile/DataFilePaths.h"
 #include "common/files/FileHelpers.h"
 #include "common/files/TextFiles.h"
 #include "common/system/ExternalPrograms.h"
@@ -116,7 +117,7 @@ bool CheckTVFTPLog(const std::string& logFile, std::string& message) {
 }
 
 int RunTymComm(const std::string& mode, const std::string& messageKind, const std::string& file,
-               VanAccountLine account, std::string& message) {
+               VanAccountLine account, std::string& message, TransferStop* stop) {
   message.clear();
   const std::string folder = TymCommClientFolder();
   const std::string program = TymCommProgram();
@@ -151,7 +152,9 @@ int RunTymComm(const std::string& mode, const std::string& messageKind, const st
     code = kTransferFailed;
   } else {
     const VanLinkHooks& hooks = HooksOf<VanLinkHooks>().Installed();
-    if (hooks.OpenWaitWindow)
+    // Run from the TradeVan window, the wait is that window's; otherwise
+    // the small wait window of the outside clients shows it.
+    if (hooks.OpenWaitWindow && !stop)
       hooks.OpenWaitWindow(LocalizeWording("...使用 ["_b5 + Trim(account.LoginID) + "] 連線至關貿..."_b5));
     const std::string flag = folder + (upload ? "MDCXMIT.FLG" : "MDCRCV.FLG");
     for (;;) {
@@ -161,7 +164,8 @@ int RunTymComm(const std::string& mode, const std::string& messageKind, const st
         code = kTransferFailed;
         break;
       }
-      if (hooks.WaitClosed && hooks.WaitClosed((Now() - start) * 24 * 60 * 60)) {
+      if ((stop && stop->Requested()) ||
+          (!stop && hooks.WaitClosed && hooks.WaitClosed((Now() - start) * 24 * 60 * 60))) {
         message = LocalizeWording("由使用者中止，請參考 TVFTP.LOG 以確定是否完成工作"_b5);
         code = kStoppedByUser;
         break;
@@ -173,7 +177,7 @@ int RunTymComm(const std::string& mode, const std::string& messageKind, const st
       }
       CurrentClock().Wait(kTymCommPollStep);
     }
-    if (hooks.CloseWaitWindow) hooks.CloseWaitWindow();
+    if (hooks.CloseWaitWindow && !stop) hooks.CloseWaitWindow();
   }
   // The client has read its settings by the time it ends or gives up; the
   // password must not outlive the run.
@@ -185,7 +189,13 @@ void InstallTymCommLink() {
   InstallHook(&VanLinkHooks::TradeVanLink, [](const std::string& direction, const std::string& message,
                                               const std::string& file, const VanAccountLine& account) {
     std::string text;
-    const int code = RunTymComm(direction, message, file, account, text);
+    const std::string task = direction == "S" ? "上載 "_b5 + NameOfPath(file) : "下載回訊"_b5;
+    const int code = RunTransferWhileWaiting(
+        {"TToTVFrm", "連線至關貿網路"_b5, task,
+         "...使用 ["_b5 + Trim(account.LoginID) + "] 連線至關貿..."_b5},
+        [&](TransferStop& stop) { return RunTymComm(direction, message, file, account, text, &stop); });
+    if (code == kStoppedByUser && text.empty())
+      text = LocalizeWording("由使用者中止，請參考 TVFTP.LOG 以確定是否完成工作"_b5);
     if (code != kDelivered && !text.empty()) ShowMessageBox(text, mtWarning, mbOK);
     return code;
   });

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "edi/etrade/TransportHooks.h"
+#include "edi/etrade/transport/TransferWait.h"
 
 namespace vyr {
 
@@ -40,9 +41,10 @@ bool CheckTVFTPLog(const std::string& logFile, std::string& message);
 // folder (given as file). Gives 0 when the client's flag came, 10 (with the
 // message) when the client or account is missing, the client does not start
 // or its log records a failure, 5 after five minutes, 8 when the user ended
-// the wait. The password file is deleted after the run.
+// the wait (its stop when run from the TradeVan window, else the outside
+// clients' wait window). The password file is deleted after the run.
 int RunTymComm(const std::string& mode, const std::string& messageKind, const std::string& file,
-               VanAccountLine account, std::string& message);
+               VanAccountLine account, std::string& message, TransferStop* stop = nullptr);
 
 // Installs the link as the TradeVan link of the transports.
 void InstallTymCommLink();

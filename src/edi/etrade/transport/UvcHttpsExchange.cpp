@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "common/MessageBox.h"
+#include "common/datafile/DataFilePaths.h"
 #include "common/dates/DateFormats.h"
 #include "common/files/FileHelpers.h"
 #include "common/files/TextFiles.h"
@@ -68,8 +69,9 @@ std::string AnswerAsBig5(const std::string& answer) {
   return IsValidUtf8(answer) ? Utf8ToBig5(answer) : answer;
 }
 
-HttpPostOptions UvcPostOptions(const VanAccountLine& account) {
+HttpPostOptions UvcPostOptions(const VanAccountLine& account, TransferStop* stop) {
   HttpPostOptions options;
+  if (stop) options.Stopped = [stop] { return stop->Requested(); };
   options.User = account.LoginID;
   options.Password = account.Password;
   options.Headers = {"Accept: text/html, */*", "Content-Encoding: gzip"};
@@ -151,7 +153,7 @@ std::string UvcServletUrl(const std::string& host, const std::string& servlet) {
 std::string UvcCaFile() { return Trim(ReadSystemINI("System", "UVCCAFile")); }
 
 UvcOutcome SendXMLFile(const std::string& serviceCode, const std::string& messageKind,
-                       const std::string& file, VanAccountLine account) {
+                       const std::string& file, VanAccountLine account, TransferStop* stop) {
   std::string xml;
   if (!LocalFileExists(file) || !ReadWholeFile(file, xml))
     return UvcFailure(kFileNotFound, "找不到要傳送的 XML 檔 !"_b5);
@@ -162,7 +164,7 @@ UvcOutcome SendXMLFile(const std::string& serviceCode, const std::string& messag
       GzipBytes(BuildEnvelopeText(account.SendID, account.RecvID, serviceCode, messageKind, xml, stamp));
   if (packed.empty()) return UvcFailure(kTransferFailed, "沒有產生壓縮檔 !"_b5);
   const HttpPostResult answer =
-      PostToUrl(UvcServletUrl(account.Host, "FourPLSend"), packed, UvcPostOptions(account));
+      PostToUrl(UvcServletUrl(account.Host, "FourPLSend"), packed, UvcPostOptions(account, stop));
   // The VAN may have taken the file even when its answer was lost: it is
   // kept in Backup/ for a look, never sent twice by a later run.
   MoveToBackupFolder(file);
@@ -175,11 +177,11 @@ UvcOutcome SendXMLFile(const std::string& serviceCode, const std::string& messag
   return {kTransferFailed, text, {}};
 }
 
-UvcOutcome ReceiveUvcReplies(VanAccountLine account, const std::string& replyFolder) {
+UvcOutcome ReceiveUvcReplies(VanAccountLine account, const std::string& replyFolder, TransferStop* stop) {
   if (!GetCurrentVANAccount("2", account, LoadETradeSettings()))
     return UvcFailure(kTransferFailed, "沒有設定帳號/密碼 !"_b5);
   const HttpPostResult answer =
-      PostToUrl(UvcServletUrl(account.Host, "FourPLRecv"), {}, UvcPostOptions(account));
+      PostToUrl(UvcServletUrl(account.Host, "FourPLRecv"), {}, UvcPostOptions(account, stop));
   if (!answer.Ok) return {kTransferFailed, Utf8ToBig5(answer.Error), {}};
   if (answer.Body.empty()) return UvcFailure(kTransferFailed, "連線失敗 !"_b5);
   std::string unpacked;
@@ -277,14 +279,20 @@ void InstallUvcHttpsLink() {
     VanAccountLine resolved = account;
     const bool ready = GetCurrentVANAccount("2", resolved, LoadETradeSettings());
     UvcOutcome outcome;
-    const auto exchange = [&] {
-      outcome = send ? SendXMLFile(kindCode, message, file, resolved) : ReceiveUvcReplies(resolved, file);
+    const auto exchange = [&](TransferStop* stop) {
+      outcome = send ? SendXMLFile(kindCode, message, file, resolved, stop)
+                     : ReceiveUvcReplies(resolved, file, stop);
       return outcome.Code;
     };
-    if (ready)
-      RunTransferWhileWaiting(send ? "傳送資料至汎宇"_b5 : "從汎宇接收回訊"_b5, exchange);
-    else
-      exchange();
+    if (ready) {
+      const std::string caption = send ? "傳送資料至汎宇"_b5 : "從汎宇接收回訊"_b5;
+      const int code = RunTransferWhileWaiting(
+          {"TSendXMLToUVCFrm", caption, send ? NameOfPath(file) : caption, "... 連線中 ..."_b5},
+          [&](TransferStop& stop) { return exchange(&stop); });
+      if (code == kStoppedByUser) outcome = {kStoppedByUser, LocalizeWording("由使用者中止 !"_b5), {}};
+    } else {
+      exchange(nullptr);
+    }
     if (outcome.Code != kDelivered && !outcome.Message.empty())
       ShowMessageBox(outcome.Detail.empty() ? outcome.Message : outcome.Message + "\r\n" + outcome.Detail,
                      mtWarning, mbOK);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "edi/etrade/TransportHooks.h"
+#include "edi/etrade/transport/TransferWait.h"
 
 namespace vyr {
 
@@ -44,11 +45,14 @@ std::string UvcCaFile();
 // or a refusal 10 with the message; once a post was tried the file moves
 // into Backup/ beside it, whatever the outcome.
 UvcOutcome SendXMLFile(const std::string& serviceCode, const std::string& messageKind,
-                       const std::string& file, VanAccountLine account);
+                       const std::string& file, VanAccountLine account, TransferStop* stop = nullptr);
 
+// A stop asked for in the wait window ends the post (the answer is then
+// lost: a sent file stays in Backup/).
 // Fetches the waiting replies through the account into the reply folder;
 // "IPC=-2" (nothing waiting) counts as success.
-UvcOutcome ReceiveUvcReplies(VanAccountLine account, const std::string& replyFolder);
+UvcOutcome ReceiveUvcReplies(VanAccountLine account, const std::string& replyFolder,
+                             TransferStop* stop = nullptr);
 
 // The kind of a reply from its lines: the first marker of the kind table,
 // else characters 2 to 5 of its second line, else "XXXX"; only letters and

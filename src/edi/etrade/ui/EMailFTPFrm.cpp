@@ -5,7 +5,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,6 +20,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <thread>
 
 #include "common/Global.h"
@@ -30,6 +33,7 @@
 #include "common/system/SupportMail.h"
 #include "common/text/Wording.h"
 #include "edi/etrade/emailftp/FtpUploadBatch.h"
+#include "edi/etrade/ftptools/FtpSiteEditing.h"
 #include "edi/etrade/ui/FTPToolsFrm.h"
 #include "edi/etrade/ui/ShowEMailFTPLogFrm.h"
 #include "platform/text/TextCodec.h"
@@ -203,6 +207,22 @@ QWidget* TEMailFTPFrm::BuildMailPage() {
   for (QWidget* widget : std::initializer_list<QWidget*>{all, none, filterEdit_, findEdit_})
     tools->addWidget(widget);
   layout->addLayout(tools);
+  auto* navigator = new QHBoxLayout;
+  const struct {
+    const char* Name;
+    const char* Text;
+    void (TEMailFTPFrm::*Click)();
+  } kNavigator[] = {{"InsertBtn", "新 增", &TEMailFTPFrm::InsertBtnClick},
+                    {"EditBtn", "修 改", &TEMailFTPFrm::EditBtnClick},
+                    {"DeleteBtn", "刪 除", &TEMailFTPFrm::DeleteBtnClick}};
+  for (const auto& entry : kNavigator) {
+    auto* button = new QPushButton(Caption(entry.Text), page);
+    button->setObjectName(entry.Name);
+    navigator->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [this, click = entry.Click] { (this->*click)(); });
+  }
+  navigator->addStretch();
+  layout->addLayout(navigator);
   connect(all, &QPushButton::clicked, this, [this] { SelectAllBtnClick(); });
   connect(none, &QPushButton::clicked, this, [this] { ClearBtnClick(); });
   connect(mailGrid_, &QTableWidget::itemSelectionChanged, this, [this] { UpdateSummaries(); });
@@ -553,6 +573,51 @@ void TEMailFTPFrm::FTPSBtnClick() {
   tool.StartSite = CurrentRow().Code;
   tool.UploadFiles = files_;
   tool.exec();
+}
+
+void TEMailFTPFrm::InsertBtnClick() {
+  if (MayEditMailAddressBook()) EditAddressRow({}, true);
+}
+
+void TEMailFTPFrm::EditBtnClick() {
+  if (rows_.empty() || mailGrid_->currentRow() < 0) return;
+  if (MayEditMailAddressBook()) EditAddressRow(CurrentRow(), false);
+}
+
+void TEMailFTPFrm::DeleteBtnClick() {
+  if (rows_.empty() || mailGrid_->currentRow() < 0 || !MayEditMailAddressBook()) return;
+  if (ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return;
+  DeleteAddressBookRow("E", CurrentRow().Code);
+  SelectAddressBook(false);
+}
+
+// The row window of the address book: the short name, the address and the
+// note; a change is written only by OK.
+void TEMailFTPFrm::EditAddressRow(const MailBookRow& row, bool insert) {
+  QDialog window(this);
+  window.setObjectName("MailBookRowFrm");
+  window.setWindowTitle(Caption(insert ? "新增" : "修改"));
+  auto* form = new QFormLayout(&window);
+  const auto field = [&](const char* name, const char* caption, const std::string& text, int width) {
+    auto* edit = new QLineEdit(QtFromBig5(text), &window);
+    edit->setObjectName(name);
+    edit->setMaxLength(width);
+    form->addRow(Caption(caption), edit);
+    return edit;
+  };
+  QLineEdit* code = field("CodeEdit", "客戶簡稱", row.Code, 8);
+  QLineEdit* address = field("AddressEdit", "位置", row.Address, std::max(Global.EMailFTPAddressWidth, 40));
+  QLineEdit* note = field("NoteEdit", "備註", row.Note, 30);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &window);
+  form->addRow(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, &window, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, &window, &QDialog::reject);
+  if (window.exec() != QDialog::Accepted) return;
+  FtpSiteRecord record{
+      Big5FromQt(code->text()), Trim(Big5FromQt(address->text())), row.UserID, {}, Big5FromQt(note->text())};
+  if (PostAddressBookRow("E", "O", insert ? std::string() : row.Code, record) != FtpSitePost::Posted) return;
+  SelectAddressBook(false);
+  SelectCodes({Trim(record.Code)});
 }
 
 void TEMailFTPFrm::keyPressEvent(QKeyEvent* event) {

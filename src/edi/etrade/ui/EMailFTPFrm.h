@@ -42,6 +42,8 @@ class TEMailFTPFrm : public QDialog {
 
   void ShowPage(bool email, bool writeSetting = true);
   bool EMailPage() const;
+  // The current row of the page's address book (empty when none).
+  MailBookRow CurrentRow() const;
   void SelectAddressBook(bool keepPosition);
   // Selects the rows of these Codes (the first one current).
   void SelectCodes(const std::vector<std::string>& codes);
@@ -54,6 +56,11 @@ class TEMailFTPFrm : public QDialog {
   void CancelItBtnClick();
   void FTPHistorySBtnClick();
   void FTPSBtnClick();
+  // The navigator of the e-mail address book: a new row or the current one
+  // in the row window, and the current row removed after a Yes.
+  void InsertBtnClick();
+  void EditBtnClick();
+  void DeleteBtnClick();
   // The summary shown above the current page's grid.
   std::string Summary() const;
   // The outcome of the last upload (the text shown at its end).
@@ -71,13 +78,13 @@ class TEMailFTPFrm : public QDialog {
   void FillFileBoxes();
   void UpdateSummaries();
   QTableWidget* Grid() const;
-  MailBookRow CurrentRow() const;
   std::vector<int> SelectedRows() const;
   void SendMailBySMTP();
   void SendMailByDesktop();
   void UploadFilesByFTP();
   void ShowFTPStatus(const std::string& text);
   void SetBusy(bool busy);
+  void EditAddressRow(const MailBookRow& row, bool insert);
 
   std::vector<std::string> files_;
   std::vector<MailBookRow> rows_;

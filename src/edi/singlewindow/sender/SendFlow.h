@@ -106,6 +106,9 @@ struct DXSendRequest {
   std::string AccountCode;
   // The partner account (VAN "4") the Dorvel proposal goes out with.
   VanAccountLine PartnerAccount;
+  // The VAN account X101 and X401 go out with when they do not go through
+  // the plug-in: the only one, or the one chosen in the account box.
+  VanAccountLine VanAccount;
   bool ForceSend = false;  // setting ForceSendXML
   // Setting PlugInValidateXML: the check also has the plug-in validate the
   // kind's XML.

@@ -1,6 +1,6 @@
 #include "edi/singlewindow/sender/TemplateMessageFiles.h"
 
-#include "common/dates/DateFormats.h"
+#include "edi/etrade/MessageDispatch.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -30,15 +30,10 @@ std::string TemplateIdCaption(const TemplateIdFacts& facts) {
 std::string MessageFileName(const std::string& messageId, const std::string& label,
                             const std::string& subCode, const std::string& kind, TDateTime now,
                             int hvmrMode) {
-  if (kind == "XSEA" || kind == "KOVA")
-    return messageId + FormatDateTimeGeneral("_yyyymmddhhnnss", now) + ".xml";
-  if (kind == "HVMR")
-    return std::string(hvmrMode == 1 ? "SD" : hvmrMode == 2 ? "HV" : "TI") + messageId + ".xml";
-  if (kind == "XSVT") return "SVT_" + messageId + ".xml";
-  if (kind == "X101" || kind == "X401") {
-    const std::string tail = messageId.size() > 4 ? messageId.substr(messageId.size() - 4) : messageId;
-    return kind + "-X." + label + "_" + subCode + FormatDateTimeGeneral("_yymmddhhnn", now) + tail + ".xml";
-  }
+  // The trade-facilitation sender names these kinds the same way.
+  static const char* const kKinds[] = {"XSEA", "KOVA", "HVMR", "XSVT", "X101", "X401"};
+  for (const char* known : kKinds)
+    if (kind == known) return MakeMessageFileName(messageId, label, subCode, kind, now, hvmrMode, "");
   return {};
 }
 

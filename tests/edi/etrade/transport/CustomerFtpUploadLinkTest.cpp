@@ -77,5 +77,20 @@ TEST_F(CustomerFtpUploadTest, Failures) {
   EXPECT_FALSE(fs::exists(FolderPath() / "ftp/out"));
 }
 
+// The upload window's entry takes a list of files to one folder: each goes
+// in turn, and the first failure ends the list with its warning, naming
+// through sent what went.
+TEST_F(CustomerFtpUploadTest, FileListGoesUntilAFailure) {
+  const std::string second = WriteFile("A1150002.DBD", "more");
+  std::vector<std::string> sent;
+  EXPECT_EQ(SendFilesToFtp(upload, {upload.File, second}, &sent), 0);
+  EXPECT_EQ(sent, (std::vector<std::string>{upload.File, second}));
+  EXPECT_TRUE(fs::exists(FolderPath() / "ftp/in/A1150002.DBD"));
+  sent.clear();
+  EXPECT_EQ(SendFilesToFtp(upload, {upload.File, Folder() + "none.DBD", second}, &sent), 6);
+  EXPECT_EQ(sent, std::vector<std::string>{upload.File});
+  EXPECT_EQ(ui->Texts().back(), "找不到要上載的檔案 !");
+}
+
 }  // namespace
 }  // namespace vyr::test

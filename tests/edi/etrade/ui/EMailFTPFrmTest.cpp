@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <filesystem>
 
 #include "common/Global.h"
+#include "common/MessageBox.h"
 #include "common/system/FtpSitePasswords.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
@@ -120,6 +124,56 @@ TEST_F(EMailFTPFrmTest, UploadsTheFilesToTheCurrentSite) {
   EXPECT_EQ(empty.findChild<QComboBox*>("FTPCBox")->currentText(), QString::fromUtf8("沒有可外傳的檔案"));
   empty.OKBtnClick();
   EXPECT_EQ(ui->Texts().back(), "成功傳送了 0 個檔案。");
+}
+
+// The address book is kept from the e-mail page: a new row and a change go
+// through the row window, a Code the book has already is refused, a delete
+// asks first; without the right nothing opens.
+TEST_F(EMailFTPFrmTest, AddressBookRowsAreEditedFromTheMailPage) {
+  Global.Settings.Switches["SelectEMailFirst"] = true;
+  AddRow("ACME", "E", "acme@customer.test");
+  TEMailFTPFrm form;
+  form.show();
+  ASSERT_TRUE(form.EMailPage());
+  // Fills the row window that the next click opens and confirms it.
+  const auto fillRow = [](const char* code, const char* address) {
+    QTimer::singleShot(0, [code, address] {
+      auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(window, nullptr);
+      window->findChild<QLineEdit*>("CodeEdit")->setText(code);
+      window->findChild<QLineEdit*>("AddressEdit")->setText(address);
+      window->accept();
+    });
+  };
+  Global.Supervisor = false;
+  Global.EMailFTPHasVanId = false;
+  form.InsertBtnClick();
+  EXPECT_EQ(ui->Texts().back(), "只有最高管理員的權限才可更改資料 !");
+  Global.Supervisor = true;
+  fillRow("BOLT", "bolt@customer.test");
+  form.InsertBtnClick();
+  EXPECT_EQ(form.CurrentRow().Code, "BOLT");
+  EXPECT_EQ(form.CurrentRow().Address, "bolt@customer.test");
+  fillRow("ACME", "other@customer.test");
+  form.EditBtnClick();
+  EXPECT_EQ(ui->Texts().back(), "主鍵值重複 !");
+  fillRow("BOLTS", "bolts@customer.test");
+  form.EditBtnClick();
+  Query mode;
+  mode.SetSQL("Select `Mode`, `Address` From `EMailFTP` Where `Code` = 'BOLTS'");
+  mode.Open();
+  ASSERT_FALSE(mode.IsEmpty());
+  EXPECT_EQ(mode.FieldByName("Mode").AsString(), "O");
+  EXPECT_EQ(mode.FieldByName("Address").AsString(), "bolts@customer.test");
+  ui->Answer(mrNo);
+  form.DeleteBtnClick();
+  ui->Answer(mrYes);
+  form.DeleteBtnClick();
+  EXPECT_EQ(ui->Texts().back(), "確定要刪除這筆資料嗎 ?");
+  Query left;
+  left.SetSQL("Select Count(*) From `EMailFTP`");
+  left.Open();
+  EXPECT_EQ(left.Fields(0).AsInteger(), 1);
 }
 
 }  // namespace

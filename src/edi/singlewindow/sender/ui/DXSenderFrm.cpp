@@ -267,6 +267,12 @@ DXSendRequest TDXSenderFrm::NewRequest() const {
     request.AccountCode = rememberedAccount_;
   else if (!accountEntries_.empty())
     request.AccountCode = AccountCodeOfEntry(accountEntries_.front());
+  const std::vector<VanAccountLine> van =
+      vanAccounts_.empty() ? std::vector<VanAccountLine>() : ReadVANAccounts(Global.VANID, "T");
+  if (van.size() == 1)
+    request.VanAccount = van.front();
+  else if (accountBoxTag_ == 1 && chosen >= 0 && chosen < static_cast<int>(van.size()))
+    request.VanAccount = van[static_cast<std::size_t>(chosen)];
   const int partner = seaCargoUserCBox_->currentIndex();
   if (partner >= 0 && partner < static_cast<int>(partnerAccounts_.size()))
     request.PartnerAccount = partnerAccounts_[partner];

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 #include <thread>
 
@@ -50,6 +52,33 @@ TEST_F(TransferWaitWindowTest, RunsTheWorkAwayFromTheWindowThread) {
             7);
   EXPECT_NE(worker, std::this_thread::get_id());
   EXPECT_EQ(RunTransferWhileWaiting("wait", []() -> int { throw std::runtime_error("lost"); }), 10);
+  for (QWidget* widget : QApplication::topLevelWidgets()) EXPECT_FALSE(widget->isVisible());
+}
+
+// The stop button ends a running transfer: the abort it registered runs,
+// the work learns of it, and the run gives 8 (stopped by the user). The
+// window is the one the transfer names.
+TEST_F(TransferWaitWindowTest, StopEndsTheRunningTransfer) {
+  InstallAsTheProgramDoes();
+  QString shownAs;
+  QTimer::singleShot(0, [&shownAs] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* window = qobject_cast<TTransferWaitFrm*>(widget);
+      if (!window || !window->isVisible()) continue;
+      shownAs = window->objectName();
+      window->StopBBtn->click();
+    }
+  });
+  bool aborted = false;
+  const int code =
+      RunTransferWhileWaiting({"TSend2FTPFrm", "FTP", "a.DBD", "..."}, [&aborted](TransferStop& stop) {
+        const ScopedTransferAbort abort(&stop, [&aborted] { aborted = true; });
+        while (!stop.Requested()) std::this_thread::yield();
+        return 10;
+      });
+  EXPECT_EQ(code, 8);
+  EXPECT_TRUE(aborted);
+  EXPECT_EQ(shownAs, "TSend2FTPFrm");
   for (QWidget* widget : QApplication::topLevelWidgets()) EXPECT_FALSE(widget->isVisible());
 }
 

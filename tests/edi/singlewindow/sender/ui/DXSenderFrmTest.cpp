@@ -16,17 +16,26 @@
 #include <filesystem>
 
 #include "common/SaveDialog.h"
+#include "common/WorkTables.h"
+#include "common/dates/DateFormats.h"
 #include "common/system/SettingsFiles.h"
 #include "edi/etrade/SendLogFixture.h"
 #include "edi/etrade/TransportHooks.h"
+#include "edi/etrade/transport/UvcHttpsExchange.h"
+#include "edi/etrade/transport/VanTransfer.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/replies/SingleWindowReplyPass.h"
 #include "edi/singlewindow/sender/TemplateKindChecks.h"
+#include "edi/singlewindow/sender/TemplateMessageSend.h"
+#include "platform/net/Gzip.h"
+#include "platform/system/AtomicFile.h"
+#include "support/TlsLoopbackServer.h"
 
 namespace vyr::test {
 namespace {
 
 using namespace literals;
+namespace fs = std::filesystem;
 
 // The sender window over a work folder whose NX301 check and the send's
 // outside steps are stand-ins; the result lines are the send flow's own.
@@ -335,6 +344,69 @@ TEST_P(DXSenderFrmTest, ResultListAndRepliesLeadOn) {
   const DXSenderOutcome outcome = form.Outcome(form.result());
   EXPECT_EQ(outcome.ModalResult, 1);
   EXPECT_EQ(outcome.FileToOpen, "/r/D009.DBD");
+}
+
+// An X101 sent from the window is built from its template and goes through
+// the program's own UVC link to the VAN (a TLS server on the loopback
+// address) in its envelope; the send is recorded and the file kept in
+// Backup/.
+TEST_P(DXSenderFrmTest, AnX101ReachesTheUvcVan) {
+  fs::create_directories(FolderPath() / "tls");
+  TlsLoopbackServer server(Folder() + "tls", [](const std::string& request, std::string& reply) {
+    std::string body;
+    if (!CompleteHttpBody(request, body)) return false;
+    const std::string answer = "<html>Successed</html>";
+    reply = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(answer.size()) + "\r\n\r\n" + answer;
+    return true;
+  });
+  ETradeSettings settings;
+  settings.VANID = "2";
+  settings.UVCSendMode = settings.UVCByVYR = true;
+  settings.DataPath = Folder() + "out/";
+  settings.DTXPath = Folder() + "dtx/";
+  ASSERT_TRUE(SaveETradeSettings(settings));
+  fs::create_directories(FolderPath() / "out");
+  fs::create_directories(FolderPath() / "dtx/X101FR16");
+  CreateBody(context.WorkFolder, "eTrade", 3);
+  WriteFile("dtx/X101FR16/X101-00.DTX", "<Certificate>\r\n<No>E1,A</No>\r\n</Certificate>\r\n");
+  ASSERT_TRUE(WriteSystemINI("System", "UVCCAFile", server.CaFile()));
+  ASSERT_TRUE(WriteSystemINI("System", "XMLEDIeTradeSite", "2"));
+  ASSERT_TRUE(WriteSystemINI("System", "eTradeDefaultXMode", "8"));
+  const std::string id = "1234567800" + FormatDateTimeGeneral("yymmdd", Today()) + "A101";
+  SetHeader(kNumberField, id);
+  SetHeader(kKindField, "9");
+  Global.DataIEType = "E";
+  Global.UseNX101Origin = false;
+  Global.Since20120229 = true;
+  InstallVanTransfers();
+  InstallUvcHttpsLink();
+  const ETradeTransportHooks transports = HooksOf<ETradeTransportHooks>().Installed();
+  hooks.Install(&ETradeTransportHooks::SendByTradeVan, transports.SendByTradeVan);
+  hooks.Install(&ETradeTransportHooks::SendByUVC, transports.SendByUVC);
+  hooks.Install(&ETradeTransportHooks::UploadPartnerFile, transports.UploadPartnerFile);
+  hooks.Install(&VanLinkHooks::UvcHttps, HooksOf<VanLinkHooks>().Installed().UvcHttps);
+  const std::string host = "127.0.0.1:" + std::to_string(server.Port());
+  hooks.Install(&ETradeTransportHooks::ReadVANAccounts, [host](const std::string&, const std::string&) {
+    return std::vector<VanAccountLine>{{"vyruser", "pa55", "SENDER1", "RECV1", host, "", "UVC ONE"}};
+  });
+  InstallDXMessageHandlers("X101", {[](const std::string&, std::vector<std::string>&) { return true; },
+                                    nullptr, nullptr, SendTemplateMessage});
+  TDXSenderFrm form(nullptr, 3, true);
+  ASSERT_EQ(form.CheckedButton(), "X101RBtn");
+  ui->Answer(mrYes);  // the certificate's values are confirmed
+  Child<QPushButton>(form, "SenderBtn")->click();
+  InstallDXMessageHandlers("X101", {CheckX101Data, nullptr, nullptr, nullptr});
+  std::string shown;
+  for (const std::string& line : Global.LastETradeCheckLines) shown += Big5ToUtf8(line) + "\n";
+  ASSERT_EQ(server.Requests().size(), 1u) << shown;
+  std::string body, envelope;
+  ASSERT_TRUE(CompleteHttpBody(server.Requests().back(), body));
+  ASSERT_TRUE(GunzipBytes(body, envelope));
+  EXPECT_NE(envelope.find("<ACTION>X101</ACTION>"), std::string::npos) << envelope;
+  EXPECT_NE(envelope.find("<No>" + id + "</No>"), std::string::npos) << envelope;
+  EXPECT_EQ(LogColumn(id, "XMode"), "X101");
+  EXPECT_EQ(LogColumn(id, "RXMode"), "X102");
+  EXPECT_EQ(fs::directory_iterator(FolderPath() / "out/Backup")->path().extension(), ".xml");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DXSenderFrmTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
