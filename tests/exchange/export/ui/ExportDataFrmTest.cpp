@@ -191,6 +191,7 @@ TEST_F(ExportDataFrmTest, TheEllipsisButtonsFillTheTemplateAndTheFolderOfTheRow)
 }
 
 TEST_F(ExportDataFrmTest, TypedLettersFindAFormAndAltArrowsMoveBetweenTheGrids) {
+  std::filesystem::create_directories(ToFsPath(Global.WorkMainPath));
   FindDatabase(Global.WorkMainPath)->CreateTable(MasterFormTableDef("CB20"));
   {
     Table forms("CB20", Global.WorkMainPath);
