@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -158,7 +162,22 @@ int AdvanceDataCopier::CopyItemsByNumber(int from, int to, bool skipBlank,
   return copied;
 }
 
+namespace {
+
+// The table as it stood before the window's first change to it, kept in the
+// source work folder.
+void KeepUndoOf(const std::string& name) {
+  std::shared_ptr<Database> work = FindDatabase(Global.WorkDataPath),
+                            source = FindDatabase(Global.WorkSourcePath);
+  if (source->TableExists(kUndoPrefix + name) || !work->TableExists(name)) return;
+  work->CopyTable(name, *source, kUndoPrefix + name);
+}
+
+}  // namespace
+
 void CopyAdvanceHeaderEntries() {
+  // A cancel puts the header back as well as the bodies.
+  KeepUndoOf("Entry");
   Table source("Entry", Global.WorkSourcePath);
   source.SetOpenMode(OpenMode::ReadOnly);
   source.Open();
@@ -179,20 +198,15 @@ void CopyAdvanceHeaderEntries() {
   ShowMessageBox("表頭尾資料拷貝完成 !"_b5, mtInformation, mbOK);
 }
 
-void KeepAdvanceCopyUndo(int kind) {
-  const std::string name = AdvanceCopyTable(kind);
-  std::shared_ptr<Database> work = FindDatabase(Global.WorkDataPath),
-                            source = FindDatabase(Global.WorkSourcePath);
-  if (source->TableExists(kUndoPrefix + name) || !work->TableExists(name)) return;
-  work->CopyTable(name, *source, kUndoPrefix + name);
-}
+void KeepAdvanceCopyUndo(int kind) { KeepUndoOf(AdvanceCopyTable(kind)); }
 
 void RestoreAdvanceCopyUndo() {
   std::shared_ptr<Database> work = FindDatabase(Global.WorkDataPath),
                             source = FindDatabase(Global.WorkSourcePath);
-  for (const char* name : kAdvanceCopyTables)
-    if (source->TableExists(kUndoPrefix + std::string(name)))
-      source->CopyTable(kUndoPrefix + std::string(name), *work, name);
+  std::vector<std::string> kept(std::begin(kAdvanceCopyTables), std::end(kAdvanceCopyTables));
+  kept.push_back("Entry");
+  for (const std::string& name : kept)
+    if (source->TableExists(kUndoPrefix + name)) source->CopyTable(kUndoPrefix + name, *work, name);
 }
 
 }  // namespace vyr

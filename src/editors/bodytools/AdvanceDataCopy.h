@@ -58,13 +58,14 @@ class AdvanceDataCopier {
 };
 
 // The header and footer values of the source data file written into the
-// open data file's entries; then "表頭尾資料拷貝完成 !".
+// open data file's entries, which are kept first for a cancel; then
+// "表頭尾資料拷貝完成 !".
 void CopyAdvanceHeaderEntries();
 
 // Keeps a copy of the kind's target table before the first copy into it, so
 // that a cancel can put it back.
 void KeepAdvanceCopyUndo(int kind);
-// Puts back every body table kept since the window opened.
+// Puts back every body table and the header kept since the window opened.
 void RestoreAdvanceCopyUndo();
 
 }  // namespace vyr

@@ -798,10 +798,16 @@ void TFileMgrQueryFrm::BuildMenu() {
   item(
       popupMenu_, "AdvanceDataCopyItem", "進階資料檔拷貝",
       [this] {
+        // The source's own checks say why an empty listing or a missing
+        // file stops the copy.
         PostAndCheckCurrentFile();
         AdvanceDataCopyDialog dialog;
         dialog.SourceFile = AdvanceCopySourceOfRow(*list_);
-        if (!dialog.SourceFile.empty()) ShowAdvanceDataCopyDialog(dialog);
+        if (dialog.SourceFile.empty()) return;
+        // The listing stays dimmed while the copy window runs.
+        FileManagerDBGrid->setEnabled(false);
+        ShowAdvanceDataCopyDialog(dialog);
+        FileManagerDBGrid->setEnabled(true);
       },
       "Ctrl+D");
   item(

@@ -86,5 +86,48 @@ TEST_F(AdvanceDataCopyTest, ACancelPutsTheBodyBack) {
   EXPECT_EQ(Texts(*target, "F2"), "OLD");
 }
 
+// Subtotal rows are marked taken and never copied, blank rows are skipped
+// unmarked, and a range can go before the target's current row.
+TEST_F(AdvanceDataCopyTest, ARangePassesOverSubtotalsAndBlankRows) {
+  source->SetRecNo(5);
+  source->Edit();
+  source->FieldByName("F1").SetAsString("S");
+  source->Post();
+  AdvanceDataCopier copier(*target, *source, 0);
+  EXPECT_EQ(copier.CopyRowRange(3, 6, 0, {false, true}), 2);
+  EXPECT_EQ(Texts(*target, "F2"), "OLD,B,C");
+  EXPECT_EQ(Texts(*source, "FA"), "-,-,-,x,x,x");
+  EXPECT_EQ(copier.CopyRowRange(1, 1, 2, {true, false}), 1);
+  EXPECT_EQ(Texts(*target, "F2"), "OLD,A,B,C");
+}
+
+// A header copy is undone by a cancel with the bodies.
+TEST_F(AdvanceDataCopyTest, ACancelPutsTheHeaderBackAfterAHeaderCopy) {
+  for (const std::string& folder : {Global.WorkDataPath, Global.WorkSourcePath}) test::CreateEntry(folder);
+  Table entry("Entry", Global.WorkDataPath);
+  entry.Open();
+  test::AppendRow(entry, {{"EntryNo", Variant(12)}, {"Data", Variant("OLD NAME")}});
+  {
+    Table from("Entry", Global.WorkSourcePath);
+    from.Open();
+    test::AppendRow(from, {{"EntryNo", Variant(12)}, {"Data", Variant("NEW NAME")}});
+    test::AppendRow(from, {{"EntryNo", Variant(13)}, {"Data", Variant("ADDED")}});
+    test::AppendRow(from, {{"EntryNo", Variant(14)}, {"Data", Variant("")}});
+  }
+  entry.Close();
+  CopyAdvanceHeaderEntries();
+  entry.Open();
+  EXPECT_EQ(Texts(entry, "Data"), "NEW NAME,ADDED");
+  KeepAdvanceCopyUndo(0);
+  AdvanceDataCopier(*target, *source, 0).CopyAll({false, false});
+  entry.Close();
+  target->Close();
+  RestoreAdvanceCopyUndo();
+  entry.Open();
+  target->Open();
+  EXPECT_EQ(Texts(entry, "Data"), "OLD NAME");
+  EXPECT_EQ(Texts(*target, "F2"), "OLD");
+}
+
 }  // namespace
 }  // namespace vyr

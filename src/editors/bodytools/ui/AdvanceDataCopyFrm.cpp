@@ -299,7 +299,12 @@ void TAdvanceDataCopyFrm::CopyByNoSBtnClick() {
 
 void TAdvanceDataCopyFrm::EntrySBtnClick() {
   if (dialog_.SourceFile.empty()) return;
-  RunWithDBErrorHandler("TAdvanceDataCopyFrm.EntrySBtnClick", [] { CopyAdvanceHeaderEntries(); });
+  // The header copy is a change like any other: Cancel undoes it too.
+  RunWithDBErrorHandler("TAdvanceDataCopyFrm.EntrySBtnClick", [this] {
+    modified_ = true;
+    CopyAdvanceHeaderEntries();
+    if (dialog_.EntryTable != nullptr && dialog_.EntryTable->Active()) dialog_.EntryTable->Refresh();
+  });
 }
 
 void TAdvanceDataCopyFrm::OKSBtnClick() {
@@ -321,10 +326,14 @@ void TAdvanceDataCopyFrm::CancelSBtnClick() {
   if (modified_) {
     // The editor's body is closed while its table is put back.
     DataSet* body = dialog_.BodyTable != nullptr && dialog_.BodyTable->Active() ? dialog_.BodyTable : nullptr;
+    DataSet* entry =
+        dialog_.EntryTable != nullptr && dialog_.EntryTable->Active() ? dialog_.EntryTable : nullptr;
     const int row = body != nullptr ? body->RecNo() : 0;
     RunWithDBErrorHandler("TAdvanceDataCopyFrm.CancelSBtnClick", [&] {
-      if (body != nullptr) body->Close();
+      for (DataSet* table : {body, entry})
+        if (table != nullptr) table->Close();
       RestoreAdvanceCopyUndo();
+      if (entry != nullptr) entry->Open();
       if (body != nullptr) {
         body->Open();
         if (row >= 1 && row <= body->RecordCount()) body->SetRecNo(row);

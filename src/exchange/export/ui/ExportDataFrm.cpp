@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -24,6 +25,7 @@
 #include "common/datafile/DataFilePaths.h"
 #include "common/db/FieldChecks.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/TextFiles.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/system/ExternalPrograms.h"
 #include "common/system/SettingsFiles.h"
@@ -38,12 +40,17 @@
 #include "exchange/import/ui/DTXTreeForm.h"
 #include "platform/db/Table.h"
 #include "platform/report/render/QtTextMeasurer.h"
+#include "platform/report/ui/ReportPreviewFrm.h"
+#include "platform/system/AtomicFile.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
 #include "print/composer/FormPageComposer.h"
 #include "print/composer/render/QtComposerGraphics.h"
+#include "print/dialogs/ui/ShowMemoFrm.h"
 #include "print/preview/ui/AdjustViewForm.h"
+#include "shell/help/ui/HelpFrm.h"
 
 namespace vyr {
 
@@ -59,6 +66,15 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const char* caption,
   if (hint != nullptr) button->setToolTip(ExportCaption(hint));
   return button;
 }
+
+// The first form whose name begins with the text, capitals ignored; -1 none.
+int FindFormByPrefix(const std::vector<PrintableForm>& forms, const std::string& prefix) {
+  for (std::size_t i = 0; i < forms.size(); ++i)
+    if (Big5UpperCase(forms[i].FormName).starts_with(prefix)) return static_cast<int>(i);
+  return -1;
+}
+
+constexpr int kEllipsisColumns[] = {2, 4};  // FilePath, DTXName
 
 constexpr const char* kGridColumns[] = {
     "代碼", "說        明 ", "預 設 資 料 夾 名 稱", "檔 案 名 稱 格 式", "使用的 DTX 檔案全名", "群組"};
@@ -264,11 +280,13 @@ void TExportDataFrm::BuildControls() {
       PostGridRow(previous);
       const int index = service_.FindFormat(target);
       if (index >= 0) ExportMsgCBoxClick(index);
+      ShowEllipsisButtons();
       return;
     }
     catalogueCode_ = GridRow(row).Code;
     const int index = service_.FindFormat(catalogueCode_);
     if (index >= 0) ExportMsgCBoxClick(index);
+    ShowEllipsisButtons();
   });
   connect(add, &QPushButton::clicked, this, [this] { AddBtnClick(); });
   connect(delSel, &QPushButton::clicked, this, [this] { DelSelBtnClick(); });
@@ -281,8 +299,18 @@ void TExportDataFrm::BuildControls() {
   connect(FormDBGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
     if (row != previous) FillSubForms();
   });
-  connect(FormDBGrid, &QTableWidget::cellClicked, this, [this] { subFormActive_ = false; });
-  connect(SubFormDBGrid, &QTableWidget::cellClicked, this, [this] { subFormActive_ = true; });
+  connect(FormDBGrid, &QTableWidget::cellClicked, this, [this] {
+    if (!SubFormDBGrid->hasFocus()) subFormActive_ = false;
+    formSearch_.clear();
+    subFormSearch_.clear();
+  });
+  connect(SubFormDBGrid, &QTableWidget::cellClicked, this, [this] {
+    subFormActive_ = true;
+    formSearch_.clear();
+    subFormSearch_.clear();
+  });
+  FormDBGrid->installEventFilter(this);
+  SubFormDBGrid->installEventFilter(this);
   connect(FormDBGrid, &QTableWidget::cellDoubleClicked, this, [this] { ExportDataSBtnClick(false); });
   connect(SubFormDBGrid, &QTableWidget::cellDoubleClicked, this, [this] { ExportDataSBtnClick(false); });
   connect(MailXMLBtn, &QPushButton::clicked, this, [this] { MailXMLBtnClick(); });
@@ -307,6 +335,8 @@ void TExportDataFrm::showEvent(QShowEvent* event) {
 }
 
 void TExportDataFrm::keyPressEvent(QKeyEvent* event) {
+  const int helpNo = FileRBtn->isChecked() ? 1121 : TableRBtn->isChecked() ? 1122 : -1;
+  if (ShowHelpOnF1(this, event, helpNo) || FormGridFocusKey(event)) return;
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     if (!ExportMsgDBGrid->hasFocus()) {
       ExportDataSBtnClick(false);
@@ -339,6 +369,122 @@ void TExportDataFrm::FillCatalogueGrid() {
   if (service_.Selected() >= 0) ExportMsgDBGrid->setCurrentCell(service_.Selected(), 0);
   catalogueCode_ = service_.Current() ? service_.Current()->Code : std::string();
   ExportMsgDBGrid->setColumnHidden(4, service_.CatalogueKind() == 1);
+  ShowEllipsisButtons();
+}
+
+void TExportDataFrm::ShowEllipsisButtons() {
+  for (int row = 0; row < ExportMsgDBGrid->rowCount(); ++row)
+    for (const int column : kEllipsisColumns) ExportMsgDBGrid->removeCellWidget(row, column);
+  const int row = ExportMsgDBGrid->currentRow();
+  if (row < 0) return;
+  for (const int column : kEllipsisColumns) {
+    // The button sits at the right of the cell; the rest of the cell shows
+    // its text and opens the editor on a double click.
+    auto* cell = new QWidget(ExportMsgDBGrid);
+    auto* layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
+    auto* button = new QToolButton(cell);
+    button->setObjectName(column == 2 ? "FilePathEllipsis" : "DTXNameEllipsis");
+    button->setText("...");
+    button->setEnabled(Global.Supervisor);
+    layout->addWidget(button);
+    cell->installEventFilter(this);
+    cell->setProperty("ellipsisColumn", column);
+    connect(button, &QToolButton::clicked, this, [this, column] { ExportMsgDBGridEditButtonClick(column); });
+    ExportMsgDBGrid->setCellWidget(row, column, cell);
+  }
+}
+
+void TExportDataFrm::ExportMsgDBGridEditButtonClick(int column) {
+  const int row = ExportMsgDBGrid->currentRow();
+  QTableWidgetItem* item = ExportMsgDBGrid->item(row, column);
+  if (item == nullptr || !Global.Supervisor) return;
+  const std::string current = Trim(Big5FromQt(item->text()));
+  const std::string folder = FolderOfPath(current);
+  std::string chosen;
+  if (column == 4) {
+    OpenDialogRequest request;
+    request.Title = "選擇 DTX 格式檔名稱"_b5;
+    request.Filter = "DTX 檔案[*.DTX]|*.DTX|所有檔案[*.*]|*.*"_b5;
+    request.InitialFolder = folder.empty() ? Global.ProgramPath : folder;
+    request.FileName = NameOfPath(current);
+    chosen = ShowOpenDialog(request).Path;
+  } else {
+    SaveDialogRequest request;
+    request.Title = "選擇資料夾"_b5;
+    request.Filter = "所有檔案[*.*]|*.*"_b5;
+    request.InitialFolder = current.empty() ? Global.ProgramPath : current;
+    request.FileName = "選擇資料夾後直接按存檔"_b5;
+    request.PromptOverwrite = false;
+    chosen = ShowSaveDialog(request);
+    if (!chosen.empty()) chosen = FolderOfPath(chosen);
+  }
+  // The new value marks the row edited: leaving it posts it.
+  if (!chosen.empty()) item->setText(QtFromBig5(chosen));
+}
+
+bool TExportDataFrm::eventFilter(QObject* watched, QEvent* event) {
+  const QVariant ellipsisColumn = watched->property("ellipsisColumn");
+  if (ellipsisColumn.isValid() && event->type() == QEvent::MouseButtonDblClick) {
+    QTableWidgetItem* item = ExportMsgDBGrid->item(ExportMsgDBGrid->currentRow(), ellipsisColumn.toInt());
+    if (item != nullptr) ExportMsgDBGrid->editItem(item);
+    return true;
+  }
+  const bool subForm = watched == SubFormDBGrid;
+  if ((watched == FormDBGrid || subForm) && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (FormGridFocusKey(key)) return true;
+    const QString text = key->text();
+    if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0 && text.size() == 1 &&
+        text[0].isPrint() && text[0] != ' ') {
+      FormGridKeyTyped(subForm, text);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+bool TExportDataFrm::FormGridFocusKey(const QKeyEvent* event) {
+  if (event->modifiers() != Qt::AltModifier || !TablePanel->isVisible()) return false;
+  const int key = event->key();
+  if (key == Qt::Key_Left || key == Qt::Key_Up) {
+    FormDBGrid->setFocus();
+    subFormActive_ = false;
+    return true;
+  }
+  if (key == Qt::Key_Right || key == Qt::Key_Down) {
+    if (!subForms_.empty()) {
+      SubFormDBGrid->setFocus();
+      subFormActive_ = true;
+    }
+    return true;
+  }
+  return false;
+}
+
+void TExportDataFrm::FormGridKeyTyped(bool subForm, const QString& text) {
+  const std::string letter = Big5UpperCase(Big5FromQt(text));
+  // The text grows by the letter; when no name begins with it, the search
+  // starts again from the letter alone.
+  const auto search = [&letter](QTableWidget* grid, const std::vector<PrintableForm>& forms,
+                                std::string& typed) {
+    typed += letter;
+    int row = FindFormByPrefix(forms, typed);
+    if (row < 0) {
+      typed = letter;
+      row = FindFormByPrefix(forms, typed);
+    }
+    if (row >= 0) grid->setCurrentCell(row, 0);
+    return row >= 0;
+  };
+  // A name no sub-form begins with is looked for among the master forms.
+  if (subForm && search(SubFormDBGrid, subForms_, subFormSearch_)) {
+    formSearch_.clear();
+    subFormActive_ = true;
+    return;
+  }
+  if (search(FormDBGrid, forms_, formSearch_)) subFormActive_ = false;
 }
 
 ExportFormatRow TExportDataFrm::GridRow(int row) const {
@@ -601,9 +747,14 @@ void TExportDataFrm::PrtBitBtnClick() {
     TExportAppEditFrm editor(row->Code, row->CName, row->DTXName, this);
     editor.ExportFormatClick();
   } else if (format.Template != TemplateKind::Missing) {
-    std::string file = format.TemplateFile;
-    EditTextFileDialog(file, true, "", 0, true);
+    PrintTemplateFile(format.TemplateFile);
   }
+}
+
+void TExportDataFrm::PrintTemplateFile(const std::string& file) {
+  std::string bytes;
+  if (!ReadWholeFile(file, bytes)) return;
+  PreviewReport(MemoPrintDocument("筆記資料"_b5, {}, SplitTextLines(bytes)), this);
 }
 
 void TExportDataFrm::EDIResultSBtnClick() {

@@ -15,6 +15,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QEvent;
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -68,10 +70,17 @@ class TExportDataFrm : public QDialog {
   void MailFileBtnClick();
   std::vector<std::string> ExtraFiles() const;
   void SetExtraFiles(const std::vector<std::string>& files);
+  // The ellipsis button of the catalogue's FilePath (2) or DTXName (4)
+  // column on the current row.
+  void ExportMsgDBGridEditButtonClick(int column);
+  // A letter typed in the master or sub-form grid: its search text grows and
+  // the grid moves to the first form name that begins with it.
+  void FormGridKeyTyped(bool subForm, const QString& text);
 
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
@@ -90,6 +99,9 @@ class TExportDataFrm : public QDialog {
   void ShowListPanels(bool manyFiles, bool extraFiles);
   ExportFormatRow GridRow(int row) const;
   bool PostGridRow(int row);
+  void ShowEllipsisButtons();
+  bool FormGridFocusKey(const QKeyEvent* event);
+  void PrintTemplateFile(const std::string& file);
 
   ExportService service_;
   bool shown_ = false;
@@ -100,6 +112,7 @@ class TExportDataFrm : public QDialog {
   std::string unpackedLibrary_;
   bool subFormActive_ = false;
   bool gridEdited_ = false;  // a cell of the current catalogue row was changed
+  std::string formSearch_, subFormSearch_;
 
   QRadioButton *FileRBtn = nullptr, *FlatRBtn = nullptr, *TableRBtn = nullptr, *DBaseRBtn = nullptr;
   QComboBox* ExportMsgCBox = nullptr;

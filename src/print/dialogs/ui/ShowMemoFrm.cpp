@@ -112,12 +112,18 @@ void TShowMemoFrm::SaveBitBtnClick() {
   SaveStringsWithPrompt(Lines(), file);
 }
 
-ReportDocument TShowMemoFrm::PrintDocument() const {
-  // The heading goes to the printout only; the viewer's lines stay as shown.
-  Report report = BuildMemoPrintReport(Heading(), PrintFontSize, PrintFontName);
-  RowListSource rows = MemoPrintRows(Heading(), Lines());
+ReportDocument MemoPrintDocument(const std::string& title, const std::string& heading,
+                                 const std::vector<std::string>& lines, double fontSize,
+                                 const std::string& fontName) {
+  Report report = BuildMemoPrintReport(title, fontSize, fontName);
+  RowListSource rows = MemoPrintRows(heading, lines);
   QtTextMeasurer measurer;
   return PrepareReport(report, &rows, measurer);
+}
+
+ReportDocument TShowMemoFrm::PrintDocument() const {
+  // The heading goes to the printout only; the viewer's lines stay as shown.
+  return MemoPrintDocument(Heading(), Heading(), Lines(), PrintFontSize, PrintFontName);
 }
 
 void TShowMemoFrm::PrintBitBtnClick() { PreviewReport(PrintDocument(), this); }

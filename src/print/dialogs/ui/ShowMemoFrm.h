@@ -52,6 +52,12 @@ class TShowMemoFrm : public QDialog {
   QPushButton* ExitBtn = nullptr;
 };
 
+// The pages of the memo print of the lines: the heading and a blank line
+// first when a heading is given; font 0 / empty keep the report's.
+ReportDocument MemoPrintDocument(const std::string& title, const std::string& heading,
+                                 const std::vector<std::string>& lines, double fontSize = 0,
+                                 const std::string& fontName = {});
+
 // Shows the lines under the title in the memo viewer, modally.
 void ShowMemoLines(const std::string& title, const std::vector<std::string>& lines,
                    QWidget* parent = nullptr);

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "editors/StarterWork.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
+#include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -173,6 +175,29 @@ TEST_F(AdvanceDataCopyFrmTest, F1OpensItsHelpPage) {
   QTest::keyClick(&form, Qt::Key_F1);
   InstallHelpPageHook(nullptr);
   EXPECT_EQ(shown, 1231);
+}
+
+// Item-number ranges without an end or running backwards copy nothing; the
+// others go before the target's current row; Cancel puts the items back.
+TEST_F(AdvanceDataCopyFrmTest, ItemRangesGoBeforeTheCurrentRowAndCancelUndoesThem) {
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::ItemCopies, [](ItemCopyDialog& copies) {
+    copies.Lines = {{3, 0, 1}, {5, 2, 1}, {1, 1, 1}};
+    return kDialogOK;
+  });
+  AdvanceDataCopyDialog dialog;
+  TAdvanceDataCopyFrm form(dialog);
+  ASSERT_TRUE(form.Opened());
+  form.findChild<QRadioButton*>("ToCurrentRBtn")->setChecked(true);
+  form.findChild<QTableWidget*>("ObjDBGrid")->setCurrentCell(1, 0);
+  form.findChild<QPushButton*>("CopyByNoSBtn")->click();
+  ASSERT_EQ(ItemRows(), 5);
+  std::string numbers;
+  for (int row = 1; row <= 5; ++row) numbers += "[" + ItemText(row, "IV00") + "]";
+  EXPECT_EQ(numbers, "[1][1][][][2]");
+  ui->Answer(mrYes);
+  form.findChild<QPushButton*>("CancelSBtn")->click();
+  EXPECT_EQ(ItemRows(), 3);
 }
 
 }  // namespace

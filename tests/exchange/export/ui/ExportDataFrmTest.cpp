@@ -1,5 +1,6 @@
 // The data export form offscreen: its kinds and panels, an export through
-// the Export button into a real file, and the send refused without extra files.
+// the Export button into a real file, the catalogue's ellipsis buttons, the
+// form grids' keys, and a send with extra files to a loopback FTP site.
 #include "exchange/export/ui/ExportDataFrm.h"
 
 #include <gtest/gtest.h>
@@ -12,19 +13,32 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "common/Global.h"
+#include "common/OpenDialog.h"
+#include "common/SaveDialog.h"
 #include "common/WorkTables.h"
+#include "common/system/FtpSitePasswords.h"
+#include "edi/etrade/emailftp/FtpUploadBatch.h"
+#include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Catalogue.h"
+#include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/render/QtText.h"
 #include "support/DbTestSupport.h"
+#include "support/FtpTestServer.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr::test {
+using namespace literals;
+
 namespace {
 
 class ExportDataFrmTest : public MainDatabaseTest {
@@ -143,6 +157,112 @@ TEST_F(ExportDataFrmTest, ThePanelsExcludeEachOtherAndAnEmptyRenameListRefusesTh
   form->MailFileBtnClick();
   ASSERT_EQ(ui->Texts().size(), 1u);
   EXPECT_EQ(ui->Texts()[0], "勾選 [外傳時將附加的檔案更改成匯出的檔名] 時，\r\n必須附加一個檔案以上 !");
+}
+
+TEST_F(ExportDataFrmTest, TheEllipsisButtonsFillTheTemplateAndTheFolderOfTheRow) {
+  std::vector<OpenDialogRequest> opens;
+  std::vector<SaveDialogRequest> saves;
+  InstallOpenDialog([&](const OpenDialogRequest& request) {
+    opens.push_back(request);
+    return OpenDialogAnswer(Folder() + "dtx/ORDER.DTX");
+  });
+  InstallSaveDialog([&](const SaveDialogRequest& request) {
+    saves.push_back(request);
+    return Folder() + "out box/pick";
+  });
+  Open();
+  Find<QPushButton>("AddSBtn")->click();
+  Find<QToolButton>("DTXNameEllipsis")->click();
+  Find<QToolButton>("FilePathEllipsis")->click();
+  // The second pick starts where the first one left the value.
+  Find<QToolButton>("DTXNameEllipsis")->click();
+  InstallOpenDialog(nullptr);
+  InstallSaveDialog(nullptr);
+  ASSERT_EQ(opens.size(), 2u);
+  EXPECT_EQ(opens[0].InitialFolder, Global.ProgramPath);
+  EXPECT_EQ(opens[0].Title, "選擇 DTX 格式檔名稱"_b5);
+  EXPECT_EQ(opens[1].InitialFolder, Folder() + "dtx/");
+  EXPECT_EQ(opens[1].FileName, "ORDER.DTX");
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_FALSE(saves[0].PromptOverwrite);
+  ASSERT_TRUE(form->PostFormatRow());
+  EXPECT_EQ(form->Service().Current()->DTXName, Folder() + "dtx/ORDER.DTX");
+  EXPECT_EQ(form->Service().Current()->FilePath, Folder() + "out box/");
+}
+
+TEST_F(ExportDataFrmTest, TypedLettersFindAFormAndAltArrowsMoveBetweenTheGrids) {
+  std::filesystem::create_directories(ToFsPath(Global.WorkMainPath));
+  FindDatabase(Global.WorkMainPath)->CreateTable(MasterFormTableDef("CB20"));
+  {
+    Table forms("CB20", Global.WorkMainPath);
+    forms.Open();
+    int number = 1;
+    for (const char* name : {"ALPHA", "BETA", "BOX"})
+      AppendRow(forms,
+                {{"FormNo", Variant(number++)}, {"FormName", Variant(name)}, {"PrintForm", Variant(true)}});
+  }
+  Open();
+  Find<QRadioButton>("TableRBtn")->click();
+  auto* grid = Find<QTableWidget>("FormDBGrid");
+  ASSERT_EQ(grid->rowCount(), 3);
+  QTest::keyClicks(grid, "bo");
+  EXPECT_EQ(grid->currentRow(), 2);
+  // A letter that matches nothing starts the search again from itself.
+  QTest::keyClicks(grid, "x");
+  EXPECT_EQ(grid->currentRow(), 2);
+  QTest::keyClicks(grid, "a");
+  EXPECT_EQ(grid->currentRow(), 0);
+  // A click clears the search text.
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 0)).center());
+  QTest::keyClicks(grid, "b");
+  EXPECT_EQ(grid->currentRow(), 1);
+
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  Find<QPushButton>("ExitBtn")->setFocus();
+  QTest::keyClick(form.get(), Qt::Key_Up, Qt::AltModifier);
+  EXPECT_TRUE(grid->hasFocus());
+  // Without sub-forms the focus stays where it is.
+  QTest::keyClick(grid, Qt::Key_Right, Qt::AltModifier);
+  EXPECT_TRUE(grid->hasFocus());
+}
+
+// The data file and two extra files, renamed after it, reach a real FTP site
+// on the loopback address through the upload the send hands them to.
+TEST_F(ExportDataFrmTest, TheDataFileGoesWithTwoRenamedExtraFilesToAnFtpSite) {
+  for (const char* folder : {"cfg", "data", "extras", "site/in"})
+    std::filesystem::create_directories(FolderPath() / folder);
+  FtpTestServer server((FolderPath() / "site").string());
+  if (!server.Available()) GTEST_SKIP() << "python3-pyftpdlib is not installed";
+  Global.WindowsPath = Folder() + "cfg/";
+  for (const char* table : {"EMailFTP", "EmailLog"}) db->CreateTable(*TableCatalogue().Find(table));
+  ASSERT_TRUE(WriteFtpSitePassword("SITE", FtpTestServer::kPassword));
+  Global.OpenDataFolder = Folder() + "data/";
+  WriteFile("data/A123.DBD", "data file");
+  WriteFile("extras/scan 1.pdf", "scanned invoice");
+  WriteFile("extras/packing.xls", "packing list");
+  ScopedHooks hooks;
+  FtpUploadReport report;
+  hooks.Install(&ExportFormHooks::MailFiles, [&](const std::vector<std::string>& files) {
+    FtpUploadBatch batch(
+        {"SITE", "127.0.0.1/in", FtpTestServer::kUser, "Port: " + std::to_string(server.Port())}, true, 5000);
+    report = batch.Run(files, false);
+  });
+  Open();
+  Find<QPushButton>("AddOneSBtn")->click();
+  form->SetExtraFiles({Folder() + "extras/scan 1.pdf", Folder() + "extras/packing.xls"});
+  Find<QCheckBox>("RenameExtraFileCBox")->setChecked(true);
+  Find<QCheckBox>("KeepOriginalFileCBox")->setChecked(false);
+  form->MailDBDBtnClick();
+  EXPECT_EQ(report.SentFiles.size(), 3u);
+  const auto serverFile = [&](const char* name) {
+    std::ifstream in(FolderPath() / "site/in" / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(serverFile("A123.DBD"), "data file");
+  EXPECT_EQ(serverFile("A123.pdf"), "scanned invoice");
+  EXPECT_EQ(serverFile("A123_01.xls"), "packing list");
+  EXPECT_TRUE(ui->Texts().empty());
 }
 
 }  // namespace
