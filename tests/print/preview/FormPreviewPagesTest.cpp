@@ -57,6 +57,26 @@ TEST(FormPreviewRulesTest, BreakMarksDecideTheLinesOfAPage) {
   EXPECT_EQ(FirstColumnRows(30, 5, 0), 5);
 }
 
+TEST(FormPreviewRulesTest, ColumnsBalanceAtTheirBreakMarks) {
+  const std::vector<int> marks{2, 4, 6, 8};
+  struct Case {
+    std::vector<int> Marks;
+    int Rows, AddBodyLineNo, Height;
+  };
+  const Case cases[] = {
+      {marks, 10, 0, 7},  // lowered until the second column holds half the first
+      {marks, 3, 0, 3},   // too little room, nothing to extend by
+      {marks, 3, 3, 6},   // extended, and then everything fits
+      {marks, 3, 1, 3},   // extended in vain: the rows available
+      {{}, 10, 0, 10},    // no marks: the rows available
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BalancedColumnHeight(c.Marks, 0, 10, c.Rows, 2, c.AddBodyLineNo), c.Height) << c.Rows;
+  EXPECT_EQ(ColumnLines(marks, 0, 10, 7, 2, false), (std::vector<int>{6, 4}));
+  // A column ends at a mark; what does not fit waits.
+  EXPECT_EQ(ColumnLines(marks, 0, 10, 3, 2, false), (std::vector<int>{2, 2}));
+}
+
 TEST(FormPreviewRulesTest, ValuesPrintByTheirFieldDefinition) {
   FieldDefinition def;
   def.FieldLength = 12;
