@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "common/Global.h"
@@ -435,6 +436,39 @@ TEST_F(FormPreviewPagesTest, PagesAfterTheFirstTakeTheNextFormsHeaderAndFooter) 
   EXPECT_EQ(pages.PageCount(), 3);
   EXPECT_FALSE(pages.HeaderOn(2));
   ASSERT_EQ(ui->Texts().size(), 1u);
+}
+
+// A narrow M entry after the body spreads over columns, each ending at a
+// break mark, as low as everything still fits.
+TEST_F(FormPreviewPagesTest, AnMEntrySpreadsOverBalancedColumns) {
+  Query update(Global.WorkMainPath);
+  update.SetSQL(
+      "UPDATE `CB23` SET `Attribute` = 'M', `VDepend` = 1, `PrintHeight` = 0, `PrintWidth` = 0 WHERE "
+      "`FormNo` = "
+      "16000 AND `EntryNo` = 16050");
+  update.ExecSQL();
+  ASSERT_TRUE(
+      WriteEntryFieldIn(Global.WorkDataPath, 16050, "L1\r\nL2\r\n~L3\r\nL4\r\n~L5\r\nL6\r\n~L7\r\nL8"));
+  AddNumberedItems(2, "KIWI");
+  FormPreviewPages pages;
+  ASSERT_TRUE(pages.Load(Form(), Global.WorkMainPath, Global.WorkDataPath));
+  ASSERT_EQ(pages.PageCount(), 1);
+  std::map<std::string, std::pair<double, double>> at;
+  for (const PreviewLine& line : pages.Draw(1).Lines) {
+    if (line.Text.size() == 2 && line.Text[0] == 'L') at[line.Text] = {line.X, line.Y};
+  }
+  ASSERT_EQ(at.size(), 8u);
+  // Two lines a column, four columns side by side.
+  for (int column = 0; column < 4; ++column) {
+    const auto& top = at["L" + std::to_string(2 * column + 1)];
+    const auto& below = at["L" + std::to_string(2 * column + 2)];
+    EXPECT_DOUBLE_EQ(top.first, below.first) << column;
+    EXPECT_NEAR(below.second - top.second, kPreviewLineMM, 0.01) << column;
+    EXPECT_DOUBLE_EQ(top.second, at["L1"].second) << column;
+    if (column > 0) {
+      EXPECT_GT(top.first, at["L" + std::to_string(2 * column - 1)].first) << column;
+    }
+  }
 }
 
 TEST_F(FormPreviewPagesTest, AReferenceCycleEndsAndAMissingFormIsNamed) {
