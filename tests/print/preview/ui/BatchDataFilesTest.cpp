@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QTimer>
 
 #include "common/Global.h"
@@ -12,6 +11,7 @@
 #include "print/composer/ComposerFixture.h"
 #include "print/preview/ui/AdjustViewForm.h"
 #include "print/printing/PrintingHooks.h"
+#include "support/PdfPageCount.h"
 #include "support/ScopedHooks.h"
 
 namespace vyr {
@@ -19,15 +19,7 @@ namespace {
 
 using namespace literals;
 
-// The pages of a PDF as pdfinfo counts them; 0 when it is no PDF.
-int PdfPageCount(const std::string& big5Path) {
-  QProcess process;
-  process.start(QStringLiteral("pdfinfo"), {QString::fromStdString(Big5ToUtf8(big5Path))});
-  if (!process.waitForFinished(60000) || process.exitCode() != 0) return 0;
-  for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n'))
-    if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
-  return 0;
-}
+using test::PdfPageCount;
 
 // Two data files of three and one items (two items a page) previewed with
 // the forms INV and PKG; the batch buttons print the shown form of each.
