@@ -307,6 +307,7 @@ bool FormPreviewPages::Load(const std::string& formLine, const std::string& sour
   if (!LoadForm(formLine, sourceFolder)) return false;
   formName_ = templates_->Form.FormName;
   formDesc_ = templates_->Form.FormDesc;
+  mainParams_ = templates_->Params;
   // Every page after the first is laid out by the next form, when named.
   const std::string next = Trim(templates_->Params.NextFormName);
   if (!next.empty()) {

@@ -114,8 +114,8 @@ class FormPreviewPages {
   bool Load(const std::string& formLine, const std::string& sourceFolder, const std::string& workFolder);
 
   int PageCount() const;
-  const FormParameters& Form() const { return templates_->Params; }
   // The form previewed (not its next form).
+  const FormParameters& Form() const { return mainParams_; }
   const std::string& FormName() const { return formName_; }
   const std::string& FormDesc() const { return formDesc_; }
   // Whether page n (from 1) prints the header and the footer block.
@@ -175,6 +175,7 @@ class FormPreviewPages {
   std::unique_ptr<Layout> other_;  // the form not in use, when there is a next form
   bool nextActive_ = false;
   std::string formName_, formDesc_;
+  FormParameters mainParams_;
   struct BodyRow {
     std::string Mark;                 // the item-number column's trimmed value, inherited
     std::vector<std::string> Values;  // by body field, in Fields order
