@@ -11,6 +11,7 @@
 #include "common/datafile/DataFilePaths.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/datafile/RoleFields.h"
+#include "common/db/TableCopies.h"
 #include "common/files/FileHelpers.h"
 #include "common/printing/PrintUnits.h"
 #include "platform/db/DbError.h"
@@ -120,6 +121,104 @@ std::string FormatPreviewValue(const FieldDefinition* def, int printDec, std::st
   return value;
 }
 
+std::vector<int> ColumnLines(const std::vector<int>& marks, int e, int total, int height, int columns,
+                             bool atBodyTop) {
+  std::vector<int> counts;
+  for (int c = 0; c < columns && e < total; ++c) {
+    const int count = LinesAtBreakMarks(marks, e, height, total, atBodyTop && c == 0);
+    if (count <= 0) break;
+    counts.push_back(count);
+    e += count;
+  }
+  return counts;
+}
+
+int BalancedColumnHeight(const std::vector<int>& marks, int e, int total, int rows, int columns,
+                         int addBodyLineNo) {
+  if (marks.empty() || rows <= 0) return rows;
+  auto fitsAll = [&](int height) {
+    const std::vector<int> counts = ColumnLines(marks, e, total, height, columns, false);
+    int sum = 0;
+    for (int count : counts) sum += count;
+    return e + sum >= total;
+  };
+  if (!fitsAll(rows)) return addBodyLineNo > 0 && fitsAll(rows + addBodyLineNo) ? rows + addBodyLineNo : rows;
+  int height = rows;
+  for (int h = rows; h >= 1 && fitsAll(h); --h) {
+    height = h;
+    const std::vector<int> counts = ColumnLines(marks, e, total, h, columns, false);
+    const int tallest = *std::max_element(counts.begin(), counts.end());
+    if (static_cast<int>(counts.size()) == columns && 2 * counts.back() >= tallest) break;
+  }
+  return height;
+}
+
+std::string MarkedBodyValue(const std::string& part, bool& on, const std::string& value, bool marked,
+                            bool totalRow, const std::string& nextValue) {
+  const std::string lead = TrimLeft(value);
+  if (lead.empty()) return {};
+  const bool atSign = lead[0] == '@';
+  auto blankFirstAt = [](std::string text) {
+    const std::size_t at = text.find('@');
+    if (at != std::string::npos) text[at] = ' ';
+    return text;
+  };
+  if (part == "S") {
+    if (totalRow) return value;
+    if (atSign) {
+      on = false;
+      return nextValue;
+    }
+    const bool print = marked || on;
+    on = true;
+    return print ? blankFirstAt(value) : std::string();
+  }
+  const bool toggles = part == "T" || part == "&" || ((part == "Q" || part == "@") && !totalRow);
+  if (!toggles) return (part == "Q" || part == "@") ? std::string() : value;
+  on = atSign || marked ? true : !on;
+  if (!on) return {};
+  std::string text = blankFirstAt(value);
+  if ((part == "&" || part == "@") && !totalRow) {
+    const std::size_t hash = text.find('#');
+    const std::size_t first = text.find_first_not_of(' ');
+    if (hash != std::string::npos) {
+      text[hash] = '@';
+    } else if (first != std::string::npos && first > 0) {
+      text[first - 1] = '@';
+    }
+  }
+  return text;
+}
+
+void ReorderHeadingRows(std::vector<std::string>& marks, std::vector<std::vector<std::string>>& values,
+                        std::size_t descriptionColumn) {
+  std::size_t heading = marks.size();
+  for (std::size_t r = 0; r < marks.size() && marks[r] != "T"; ++r) {
+    const std::string& mark = marks[r];
+    if (mark.empty() || mark == "S") continue;
+    if (mark == "B") {
+      heading = r;
+      continue;
+    }
+    if (heading == marks.size()) continue;
+    if (!PreviewWholeNumber(mark)) {
+      marks[r].clear();
+      continue;
+    }
+    // The item's values move up to the heading's line.
+    std::vector<std::string>& target = values[heading];
+    std::vector<std::string>& source = values[r];
+    for (std::size_t c = 0; c < source.size() && c < target.size(); ++c) {
+      if (c == descriptionColumn) continue;
+      target[c] = source[c];
+      source[c].clear();
+    }
+    marks[heading] = mark;
+    marks[r].clear();
+    heading = marks.size();
+  }
+}
+
 // A loaded entry: its template, its fitted lines and the lines where it may
 // break across pages.
 struct FormPreviewPages::Entry {
@@ -138,9 +237,17 @@ struct FormPreviewPages::Cursors {
   std::size_t ShipLine = 0;
   // The lines of each A/P entry printed at its own place on page 1.
   std::vector<std::size_t> APDone;
+  // The page is laid out by the next form.
+  bool NextForm = false;
+  // Mode "2": the first line of row Row still to print (1: the whole row).
+  int ContLine = 1;
+  // Mode "4": each body field's print state.
+  std::vector<char> MarkedOn;
+  // Mode "5": the lines carried over from item to item.
+  std::vector<std::string> Carried;
   bool operator==(const Cursors& other) const {
-    return Row == other.Row && NLine == other.NLine && GroupEntry == other.GroupEntry &&
-           GroupLine == other.GroupLine && ShipLine == other.ShipLine;
+    return Row == other.Row && ContLine == other.ContLine && NLine == other.NLine &&
+           GroupEntry == other.GroupEntry && GroupLine == other.GroupLine && ShipLine == other.ShipLine;
   }
 };
 
@@ -160,17 +267,70 @@ FormPreviewPages::FormPreviewPages()
       templates_(std::make_unique<FormTemplates>(*graphics_)),
       measurer_(std::make_unique<FixedCellTextMeasurer>()) {}
 
-FormPreviewPages::~FormPreviewPages() = default;
+FormPreviewPages::~FormPreviewPages() { DropTempBody(); }
+
+// The other of the two forms a preview may page through (the form and its
+// NextFormName form), kept aside while the other one is in use.
+struct FormPreviewPages::Layout {
+  std::unique_ptr<FormTemplates> Templates;
+  std::vector<BodyRow> Rows;
+  bool HasBody = false;
+  std::vector<std::unique_ptr<Entry>> NEntries;
+  std::vector<std::unique_ptr<Entry>> Groups[4];
+  std::unique_ptr<Entry> ShipMark;
+  double LeftmostBodyX = 0;
+};
+
+void FormPreviewPages::SwapLayouts() {
+  Layout& other = *other_;
+  std::swap(templates_, other.Templates);
+  std::swap(rows_, other.Rows);
+  std::swap(hasBody_, other.HasBody);
+  std::swap(nEntries_, other.NEntries);
+  for (int g = 0; g < 4; ++g) std::swap(groups_[g], other.Groups[g]);
+  std::swap(shipMark_, other.ShipMark);
+  std::swap(leftmostBodyX_, other.LeftmostBodyX);
+}
+
+void FormPreviewPages::UseForm(bool next) {
+  if (!other_ || next == nextActive_) return;
+  SwapLayouts();
+  nextActive_ = next;
+}
 
 bool FormPreviewPages::Load(const std::string& formLine, const std::string& sourceFolder,
                             const std::string& workFolder) {
   workFolder_ = workFolder;
   pages_.clear();
+  other_.reset();
+  nextActive_ = false;
+  if (!LoadForm(formLine, sourceFolder)) return false;
+  formName_ = templates_->Form.FormName;
+  formDesc_ = templates_->Form.FormDesc;
+  mainParams_ = templates_->Params;
+  // Every page after the first is laid out by the next form, when named.
+  const std::string next = Trim(templates_->Params.NextFormName);
+  if (!next.empty()) {
+    other_ = std::make_unique<Layout>();
+    SwapLayouts();
+    if (LoadForm(next, sourceFolder)) {
+      SwapLayouts();
+    } else {
+      SwapLayouts();
+      other_.reset();
+    }
+  }
+  Paginate();
+  UseForm(false);
+  return true;
+}
+
+bool FormPreviewPages::LoadForm(const std::string& formLine, const std::string& sourceFolder) {
   templates_ = std::make_unique<FormTemplates>(*graphics_);
   // This preview has no added print and reports no missing fonts.
   templates_->FirstAddedPrintReading = false;
   templates_->FontCheck = false;
-  if (!templates_->Resolve(formLine, sourceFolder, "CB20", workFolder)) return false;
+  if (!templates_->Resolve(formLine, sourceFolder, "CB20", workFolder_)) return false;
   try {
     if (!templates_->ReadParameters(templates_->Form.FormName, 1, true)) {
       ShowMessageBox("表單 ["_b5 + templates_->Form.FormName + "] 不存在 !"_b5, mtError, mbOK, 0);
@@ -186,7 +346,7 @@ bool FormPreviewPages::Load(const std::string& formLine, const std::string& sour
   if (p.Continued && p.BodyPrintMode != "3" && p.BodyPrintMode != "7" &&
       !LayoutReservesContinuationLine(p.BodyPrintMode))
     p.BodyHeight -= kPreviewLineMM;
-  templates_->LoadFieldDefinitions(workFolder);
+  templates_->LoadFieldDefinitions(workFolder_);
   // Fields the form does not print have no unit.
   for (FieldDefinition& def : templates_->FieldDefs) {
     const bool placed = std::any_of(templates_->Fields.begin(), templates_->Fields.end(),
@@ -199,44 +359,74 @@ bool FormPreviewPages::Load(const std::string& formLine, const std::string& sour
   }
   ReadBody();
   GatherEntries();
-  Paginate();
   return true;
+}
+
+void FormPreviewPages::DropTempBody() {
+  if (!tempBody_.empty()) DeleteParadoxTable(tempBody_);
+  tempBody_.clear();
 }
 
 void FormPreviewPages::ReadBody() {
   rows_.clear();
+  DropTempBody();
   const FormParameters& p = templates_->Params;
   hasBody_ = std::any_of(templates_->Entries.begin(), templates_->Entries.end(),
                          [](const EntryTemplate& e) { return e.Attribute == "B" && Trim(e.Adjust) != "*"; });
   if (!hasBody_) return;
   const char* itemCode = p.FormType == "I" ? "IV00" : p.FormType == "P" ? "PK00" : "ST20";
   const std::string markColumn = Global.Roles.BodyField(itemCode);
+  std::string tableName = BodyTypeTableName(p.FormType);
+  // Mode "7" prints from a copy of the body whose heading rows take the
+  // values of their first item; the copy lives while the pages do.
+  if (p.BodyPrintMode == "7") {
+    const std::string copy = AddPathBackslash(workFolder_) + "PrevFrmTempDB.DB";
+    if (CopyParadoxTable(AddPathBackslash(workFolder_) + tableName + ".DB", copy)) {
+      tempBody_ = copy;
+      tableName = "PrevFrmTempDB";
+    }
+  }
+  std::vector<std::string> marks;
+  std::vector<std::vector<std::string>> values;
+  std::size_t markIndex = templates_->Fields.size(), descriptionIndex = templates_->Fields.size();
+  const std::string descriptionColumn = Global.Roles.BodyField(p.FormType == "P" ? "PK02" : "IV03");
+  for (std::size_t f = 0; f < templates_->Fields.size(); ++f) {
+    const std::string column = "F" + std::to_string(templates_->Fields[f].FieldNo);
+    if (column == markColumn && markIndex == templates_->Fields.size()) markIndex = f;
+    if (column == descriptionColumn && descriptionIndex == templates_->Fields.size()) descriptionIndex = f;
+  }
   try {
-    Table body(BodyTypeTableName(p.FormType), workFolder_);
+    Table body(tableName, workFolder_);
     body.SetOpenMode(OpenMode::ReadOnly);
     if (!body.Exists()) return;
     body.Open();
-    std::string inherited;
+    const Field* mark = markColumn.empty() ? nullptr : body.FindField(markColumn);
     for (body.First(); !body.Eof(); body.Next()) {
-      BodyRow row;
-      const Field* mark = markColumn.empty() ? nullptr : body.FindField(markColumn);
-      const std::string raw = mark ? Trim(mark->AsString()) : std::string();
-      if (!raw.empty()) inherited = raw;
-      row.Mark = inherited;
-      if (!p.PrintTotal && row.Mark == "T") continue;
-      row.Values.reserve(templates_->Fields.size());
+      marks.push_back(mark ? Trim(mark->AsString()) : std::string());
+      std::vector<std::string>& row = values.emplace_back();
+      row.reserve(templates_->Fields.size());
       for (const BodyFieldParam& field : templates_->Fields) {
         const Field* column = body.FindField("F" + std::to_string(field.FieldNo));
-        std::string value = column ? column->AsString() : std::string();
-        if (mark && column == mark && !PreviewWholeNumber(value)) value.clear();
-        row.Values.push_back(std::move(value));
+        row.push_back(column ? column->AsString() : std::string());
       }
-      // A row with its own marker starts an item (or a heading or total).
-      row.Values.push_back(raw);
-      rows_.push_back(std::move(row));
     }
   } catch (const DbError&) {
-    rows_.clear();
+    return;
+  }
+  if (p.BodyPrintMode == "7") ReorderHeadingRows(marks, values, descriptionIndex);
+  std::string inherited;
+  for (std::size_t r = 0; r < marks.size(); ++r) {
+    BodyRow row;
+    const std::string& raw = marks[r];
+    if (!raw.empty()) inherited = raw;
+    row.Mark = inherited;
+    if (!p.PrintTotal && row.Mark == "T") continue;
+    row.Values = std::move(values[r]);
+    if (markIndex < row.Values.size() && !PreviewWholeNumber(row.Values[markIndex]))
+      row.Values[markIndex].clear();
+    // A row with its own marker starts an item (or a heading or total).
+    row.Values.push_back(raw);
+    rows_.push_back(std::move(row));
   }
 }
 
@@ -342,6 +532,8 @@ void FormPreviewPages::GatherEntries() {
 
 bool FormPreviewPages::MorePages(const Cursors& c) const {
   if (c.Row < rows_.size()) return true;
+  // Mode "5" draws no entries.
+  if (templates_->Params.BodyPrintMode == "5") return false;
   for (std::size_t i = 0; i < nEntries_.size(); ++i) {
     if (c.NLine[i] < nEntries_[i]->Lines.size()) return true;
   }
@@ -352,13 +544,18 @@ bool FormPreviewPages::MorePages(const Cursors& c) const {
   return false;
 }
 
+// A page's cursors sized to the entries and fields of the form in use.
+void FormPreviewPages::FitCursors(Cursors& cursors) const {
+  cursors.NLine.resize(nEntries_.size(), 0);
+  cursors.APDone.resize(groups_[kAPGroup].size(), 0);
+  cursors.MarkedOn.resize(templates_->Fields.size(), 0);
+}
+
 void FormPreviewPages::Paginate() {
-  const FormParameters& p = templates_->Params;
   Cursors first;
   first.Header = true;
-  first.Footer = p.TailerType == "F" || p.TailerType == "E";
-  first.NLine.assign(nEntries_.size(), 0);
-  first.APDone.assign(groups_[kAPGroup].size(), 0);
+  first.Footer = templates_->Params.TailerType == "F" || templates_->Params.TailerType == "E";
+  FitCursors(first);
   pages_.push_back(first);
   Run run;
   run.Cur = first;
@@ -367,15 +564,20 @@ void FormPreviewPages::Paginate() {
     // A page that moved nothing on would repeat for ever.
     if (run.Cur == pages_.back()) break;
     Cursors next = run.Cur;
-    next.Header = p.TitleType == "1";
-    next.Footer = p.TailerType == "E";
+    next.NextForm = other_ != nullptr;
+    UseForm(next.NextForm);
+    const FormParameters& p = templates_->Params;
+    next.Header = next.NextForm || p.TitleType == "1";
+    next.Footer = p.TailerType == "E" || (next.NextForm && p.TailerType == "F");
+    FitCursors(next);
     pages_.push_back(next);
     run = Run{};
     run.Cur = next;
     run.Page = static_cast<int>(pages_.size());
     RenderPage(run);
   }
-  if (p.TailerType == "E" || p.TailerType == "L" || pages_.size() == 1) pages_.back().Footer = true;
+  const FormParameters& last = templates_->Params;
+  if (last.TailerType == "E" || last.TailerType == "L" || pages_.size() == 1) pages_.back().Footer = true;
 }
 
 int FormPreviewPages::PageCount() const { return static_cast<int>(pages_.size()); }
@@ -389,6 +591,7 @@ bool FormPreviewPages::FooterOn(int page) const {
 }
 
 PreviewDrawing FormPreviewPages::Draw(int page) {
+  if (page >= 1 && page <= PageCount()) UseForm(pages_[static_cast<std::size_t>(page - 1)].NextForm);
   const FormParameters& p = templates_->Params;
   PreviewDrawing drawing;
   drawing.WidthMM = p.FormWidth;
@@ -495,6 +698,10 @@ void FormPreviewPages::DrawBody(Run& run) {
     for (const BodyFieldParam& field : fields)
       rowHeight = std::max(rowHeight, FontLineHeight(FontOf(field.FontName, field.FontSize, 0, 0)));
   }
+  if (p.BodyPrintMode == "2") return DrawFieldLines(run, rowHeight);
+  if (p.BodyPrintMode == "3" || p.BodyPrintMode == "7") return DrawItemBlocks(run, rowHeight);
+  if (p.BodyPrintMode == "5") return DrawItemPage(run);
+  const bool marked = p.BodyPrintMode == "4";
   const double bottom = run.BodyTop + run.BodyHeight;
   const bool twoColumns = p.BodyPrintMode == "6";
   const double shift = twoColumns ? p.FormWidth / 2 - 1 : 0;
@@ -556,6 +763,12 @@ void FormPreviewPages::DrawBody(Run& run) {
     std::vector<std::pair<std::size_t, std::string>> shown;
     for (std::size_t f = 0; f < fields.size(); ++f) {
       std::string value = row.Values[f];
+      if (marked && row.Mark != "B") {
+        bool on = run.Cur.MarkedOn[f] != 0;
+        value = MarkedBodyValue(fields[f].Part, on, value, !raw.empty(), row.Mark == "T",
+                                i + 1 < n ? rows_[i + 1].Values[f] : std::string());
+        run.Cur.MarkedOn[f] = on ? 1 : 0;
+      }
       if (suppressed[f] && !Trim(value).empty()) {
         anySuppressed = true;
         if (!itemStart) continue;
@@ -571,24 +784,210 @@ void FormPreviewPages::DrawBody(Run& run) {
       ++i;
       continue;
     }
-    for (auto& [f, value] : shown) {
-      const BodyFieldParam& field = fields[f];
-      if (Trim(value).empty()) continue;
-      const FieldDefinition* def = templates_->FieldDefinitionOf(field.FieldNo);
-      const std::string text = FormatPreviewValue(def, field.PrintDec, value);
-      double x = field.HPos + (column == 1 ? shift : 0);
-      if (def && field.Adjust == "L" && def->MaxLength > 0)
-        x -= (def->FieldLength - def->MaxLength) * kPreviewCellMM;
-      MarkupState state;
-      DrawLines(run, {text}, 0, 1, x, run.Pos, rowHeight,
-                FontOf(field.FontName, field.FontSize, field.FontStyle, field.FontColor), {}, state);
-    }
+    for (auto& [f, value] : shown)
+      DrawBodyValue(run, f, value, fields[f].HPos + (column == 1 ? shift : 0), run.Pos, rowHeight);
     run.Pos += rowHeight;
     ++inColumn;
     ++i;
   }
   run.Pos = std::max(lowest, run.Pos);
   run.BodyDone = i >= n;
+}
+
+void FormPreviewPages::DrawBodyValue(Run& run, std::size_t f, const std::string& value, double x, double y,
+                                     double rowHeight) {
+  if (Trim(value).empty()) return;
+  const BodyFieldParam& field = templates_->Fields[f];
+  const FieldDefinition* def = templates_->FieldDefinitionOf(field.FieldNo);
+  const std::string text = FormatPreviewValue(def, field.PrintDec, value);
+  if (def && field.Adjust == "L" && def->MaxLength > 0)
+    x -= (def->FieldLength - def->MaxLength) * kPreviewCellMM;
+  MarkupState state;
+  DrawLines(run, {text}, 0, 1, x, y, rowHeight,
+            FontOf(field.FontName, field.FontSize, field.FontStyle, field.FontColor), {}, state);
+}
+
+// Mode "2": each field on line VLine of its row; a field whose line falls
+// below the body goes, with the fields below it, to the next page's top.
+void FormPreviewPages::DrawFieldLines(Run& run, double rowHeight) {
+  const std::vector<BodyFieldParam>& fields = templates_->Fields;
+  const std::size_t n = rows_.size(), rawIndex = fields.size();
+  const double bottom = run.BodyTop + run.BodyHeight;
+  std::size_t& i = run.Cur.Row;
+  double rowStart = run.BodyTop, lowest = run.BodyTop;
+  bool first = true;
+  while (i < n) {
+    const std::string& raw = rows_[i].Values[rawIndex];
+    if (!raw.empty() && !first) rowStart = std::max(rowStart, lowest);
+    if (bottom + 1 < rowStart + rowHeight) break;
+    const int from = first ? run.Cur.ContLine : 1;
+    int missing = 0;
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      const int line = raw == "T" || raw == "S" ? 1 : std::max(fields[f].VLine, 1);
+      if (line < from || Trim(rows_[i].Values[f]).empty()) continue;
+      const double y = rowStart + (line - from) * rowHeight;
+      if (bottom + 1 < y + rowHeight) {
+        if (missing == 0 || line < missing) missing = line;
+        continue;
+      }
+      DrawBodyValue(run, f, rows_[i].Values[f], fields[f].HPos, y, rowHeight);
+      lowest = std::max(lowest, y + rowHeight);
+    }
+    if (missing > 0) {
+      run.Cur.ContLine = missing;
+      run.Pos = bottom;
+      return;
+    }
+    run.Cur.ContLine = 1;
+    rowStart += rowHeight;
+    first = false;
+    ++i;
+  }
+  run.Pos = std::max(rowStart, lowest);
+  run.BodyDone = i >= n;
+}
+
+// Modes "3" and "7": every item a block of four lines, its fields on their
+// VLine; a total block gathers the "T" rows at the end.
+void FormPreviewPages::DrawItemBlocks(Run& run, double rowHeight) {
+  const std::vector<BodyFieldParam>& fields = templates_->Fields;
+  const std::size_t n = rows_.size(), rawIndex = fields.size();
+  const double bottom = run.BodyTop + run.BodyHeight;
+  std::size_t& i = run.Cur.Row;
+  int line = 0, blockStart = 0;
+  std::string previous;  // the marker of the row before
+  auto yOf = [&](int l) { return run.BodyTop + l * rowHeight; };
+  while (i < n) {
+    const std::string& raw = rows_[i].Values[rawIndex];
+    if (raw == "S") {
+      ++i;
+      continue;
+    }
+    if (rows_[i].Mark == "T" && raw == "T") {
+      if (!DrawTotalBlock(run, rowHeight)) break;
+      continue;
+    }
+    if (!raw.empty()) {
+      line = (line + 3) / 4 * 4;
+      const bool needsBlock = raw != "B" || previous != "B";
+      if (needsBlock && line > 0 && bottom + 1 < yOf(line + 4)) break;
+      blockStart = line;
+    } else if (!previous.empty() && previous != "B") {
+      line = blockStart + 2;  // an item's continuation prints from its third line
+    }
+    for (int v = 1; v <= 4; ++v) {
+      bool printed = false;
+      for (std::size_t f = 0; f < fields.size(); ++f) {
+        if (std::max(fields[f].VLine, 1) != v || Trim(rows_[i].Values[f]).empty()) continue;
+        DrawBodyValue(run, f, rows_[i].Values[f], fields[f].HPos, yOf(line), rowHeight);
+        printed = true;
+      }
+      if ((!raw.empty() && raw != "B") || printed) ++line;
+    }
+    previous = raw;
+    ++i;
+    run.Pos = yOf(line);
+    const bool continues = i < n && rows_[i].Values[rawIndex].empty() && !raw.empty() && raw != "B";
+    if (bottom + 1 < yOf(line + 1) && !continues) break;
+  }
+  run.Pos = yOf(line);
+  run.BodyDone = i >= n;
+}
+
+// The total block of modes "3" and "7" from the "T" rows at row i on: the
+// values of each HField group line by line under a "Total :" rule, a line
+// of "v" under each group. False when it waits for the next page.
+bool FormPreviewPages::DrawTotalBlock(Run& run, double rowHeight) {
+  const std::vector<BodyFieldParam>& fields = templates_->Fields;
+  const std::size_t n = rows_.size();
+  std::size_t& i = run.Cur.Row;
+  const bool onlyTotals = std::all_of(rows_.begin() + static_cast<std::ptrdiff_t>(i), rows_.end(),
+                                      [](const BodyRow& row) { return row.Mark == "T"; });
+  if (!onlyTotals) {
+    // Totals followed by other rows are left out.
+    while (i < n && rows_[i].Mark == "T") ++i;
+    return true;
+  }
+  std::map<int, std::vector<std::pair<std::size_t, std::string>>> groups;
+  for (int v = 1; v <= 4; ++v) {
+    for (std::size_t r = i; r < n; ++r) {
+      for (std::size_t f = 0; f < fields.size(); ++f) {
+        if (std::max(fields[f].VLine, 1) != v) continue;
+        const std::string value = Trim(rows_[r].Values[f]);
+        if (value.empty() || AllOf(value, 'v')) continue;
+        if (AllOf(value, '-')) break;
+        groups[fields[f].HField].emplace_back(f, rows_[r].Values[f]);
+      }
+    }
+  }
+  std::size_t longest = 0;
+  for (const auto& [group, values] : groups) longest = std::max(longest, values.size());
+  const double bottom = run.BodyTop + run.BodyHeight;
+  if (run.Pos > run.BodyTop + 0.01 && bottom + 1 < run.Pos + static_cast<double>(longest + 2) * rowHeight)
+    return false;
+  MarkupState state;
+  DrawLines(run, {"Total :" + std::string(17, ' ') + std::string(58, '-')}, 0, 1, 32, run.Pos, rowHeight,
+            FontOf({}, 0, 0, 0), {}, state);
+  for (const auto& [group, values] : groups) {
+    double y = run.Pos + rowHeight;
+    for (const auto& [f, value] : values) {
+      DrawBodyValue(run, f, value, fields[f].HPos, y, rowHeight);
+      y += rowHeight;
+    }
+    const std::size_t f = values.back().first;
+    const FieldDefinition* def = templates_->FieldDefinitionOf(fields[f].FieldNo);
+    const std::size_t width = def && def->FieldLength > 0 ? static_cast<std::size_t>(def->FieldLength)
+                                                          : values.back().second.size();
+    DrawBodyValue(run, f, std::string(width, 'v'), fields[f].HPos, y, rowHeight);
+  }
+  run.Pos += static_cast<double>(longest + 2) * rowHeight;
+  i = n;
+  return true;
+}
+
+// Mode "5": one item a page. The first body field prints the lines carried
+// over from item to item, the second and third their first value on the
+// line after those, every later field its first value at its own place.
+void FormPreviewPages::DrawItemPage(Run& run) {
+  const std::vector<BodyFieldParam>& fields = templates_->Fields;
+  const std::size_t n = rows_.size(), rawIndex = fields.size();
+  std::size_t& i = run.Cur.Row;
+  auto skipped = [&](std::size_t r) { return IsRowMarker(rows_[r].Mark); };
+  while (i < n && skipped(i)) ++i;
+  if (i >= n) {
+    run.BodyDone = true;
+    return;
+  }
+  std::vector<std::vector<std::string>> lists(fields.size());
+  std::size_t r = i;
+  do {
+    if (!skipped(r)) {
+      for (std::size_t f = 0; f < fields.size(); ++f) {
+        const std::string value = TrimRight(rows_[r].Values[f]);
+        if (!value.empty()) lists[f].push_back(value);
+      }
+    }
+    ++r;
+  } while (r < n && rows_[r].Values[rawIndex].empty());
+  std::vector<std::string>& carried = run.Cur.Carried;
+  if (!fields.empty() && (lists[0].size() >= 5 || carried.empty())) carried = lists[0];
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    const BodyFieldParam& field = fields[f];
+    const double step = FontLineHeight(FontOf(field.FontName, field.FontSize, 0, 0));
+    if (f == 0) {
+      for (const std::string& line : carried) {
+        DrawBodyValue(run, f, line, field.HPos, run.Pos, step);
+        run.Pos += step;
+      }
+    } else if (!lists[f].empty()) {
+      DrawBodyValue(run, f, lists[f].front(), field.HPos, f <= 2 ? run.Pos : field.VPos, step);
+    }
+  }
+  i = r;
+  while (i < n && skipped(i)) ++i;
+  run.BodyDone = i >= n;
+  // The next item starts a new page.
+  if (!run.BodyDone) run.Pos = run.BodyTop + run.BodyHeight;
 }
 
 void FormPreviewPages::DrawNEntries(Run& run) {
@@ -616,6 +1015,28 @@ void FormPreviewPages::DrawNEntries(Run& run) {
   }
 }
 
+int FormPreviewPages::ColumnsOf(const Entry& entry, double left, bool narrowToPrintWidth,
+                                double& columnWidth) const {
+  const FormParameters& p = templates_->Params;
+  const EntryTemplate& t = *entry.Template;
+  double width = p.FormWidth - left - 2;
+  double printWidth = t.PrintWidth;
+  if (printWidth <= 0) {
+    std::size_t widest = 0;
+    for (const std::string& line : entry.Lines) widest = std::max(widest, TrimRight(line).size());
+    printWidth = static_cast<double>(widest) * FontCharWidth(entry.Font);
+  } else if (narrowToPrintWidth && printWidth <= width) {
+    width = printWidth;
+  }
+  int columns = static_cast<int>(std::lround(width / (printWidth + 2)));
+  if (columns < 2 || width <= 0) {
+    columnWidth = printWidth;
+    return 1;
+  }
+  columnWidth = width / columns;
+  return columns;
+}
+
 void FormPreviewPages::DrawShipMarks(Run& run) {
   if (!shipMark_ || run.Cur.ShipLine >= shipMark_->Lines.size()) return;
   const FormParameters& p = templates_->Params;
@@ -623,18 +1044,28 @@ void FormPreviewPages::DrawShipMarks(Run& run) {
   const double step = p.LineHeight > 0 ? p.LineHeight : FontLineHeight(marks.Font);
   const double bottom = run.BodyTop + run.BodyHeight;
   // Beside the body the marks run down from their own place; once the body
-  // is done the rest goes on below where the body ended.
+  // is done the rest is spread over columns below where the body ended.
   const bool after = run.BodyDone && run.Cur.GroupEntry[kDGroup] >= groups_[kDGroup].size();
-  double y = after ? std::max(run.Pos, run.ShipTop) : run.ShipTop;
-  const int fit = static_cast<int>(std::lround((bottom - y) / step));
+  double columnWidth = 0;
+  const int columns = after ? ColumnsOf(marks, marks.Template->HPos, false, columnWidth) : 1;
   std::size_t& next = run.Cur.ShipLine;
-  std::size_t count = std::min(marks.Lines.size() - next, static_cast<std::size_t>(std::max(fit, 0)));
-  if (count == 0 && y <= run.BodyTop + 0.01) count = std::min<std::size_t>(marks.Lines.size() - next, 1);
+  double lowest = run.Pos;
   MarkupState state;
-  DrawLines(run, marks.Lines, next, count, marks.Template->HPos, y, step, marks.Font,
-            marks.Template->Character, state);
-  next += count;
-  if (after) run.Pos = std::max(run.Pos, y + static_cast<double>(count) * step);
+  for (int column = 0; column < columns && next < marks.Lines.size(); ++column) {
+    // The first column goes on from the marks' place, the others start a
+    // row below where the body ended.
+    const double y = column == 0 ? (after ? std::max(run.Pos, run.ShipTop) : run.ShipTop) : run.Pos + step;
+    const int fit = static_cast<int>(std::lround((bottom - y) / step));
+    std::size_t count = std::min(marks.Lines.size() - next, static_cast<std::size_t>(std::max(fit, 0)));
+    if (count == 0 && column == 0 && y <= run.BodyTop + 0.01)
+      count = std::min<std::size_t>(marks.Lines.size() - next, 1);
+    if (count == 0) break;
+    DrawLines(run, marks.Lines, next, count, marks.Template->HPos + column * columnWidth, y, step, marks.Font,
+              marks.Template->Character, state);
+    next += count;
+    lowest = std::max(lowest, y + static_cast<double>(count) * step);
+  }
+  if (after) run.Pos = lowest;
 }
 
 bool FormPreviewPages::FlowGroup(Run& run, int group) {
@@ -666,17 +1097,30 @@ bool FormPreviewPages::FlowGroup(Run& run, int group) {
     double x = t.HPos;
     if (group == kAPGroup && leftmostBodyX_ > 0) x = leftmostBodyX_;
     MarkupState state;
-    std::vector<std::string> lines = entry.Lines;
     if (group == kAPGroup && next == 0 && run.Cur.APDone[index] == 0 && !Trim(t.Note).empty()) {
-      lines.insert(lines.begin(), t.Note);
-      DrawLines(run, lines, 0, 1, x, run.Pos, step, entry.Font, t.Character, state);
+      DrawLines(run, {t.Note}, 0, 1, x, run.Pos, step, entry.Font, t.Character, state);
       run.Pos += step;
-      lines.erase(lines.begin());
     }
-    DrawLines(run, lines, next, static_cast<std::size_t>(count), x, run.Pos, step, entry.Font, t.Character,
-              state);
-    run.Pos += count * step;
-    next += static_cast<std::size_t>(count);
+    double columnWidth = 0;
+    const int columns = group == kMGroup || group == kAPGroup ? ColumnsOf(entry, x, true, columnWidth) : 1;
+    if (columns > 1) {
+      // The rest of the entry side by side, in balanced columns.
+      const int height = BalancedColumnHeight(entry.Marks, e, total, fit, columns, p.AddBodyLineNo);
+      int tallest = 0, column = 0;
+      for (int lines : ColumnLines(entry.Marks, e, total, height, columns, atTop)) {
+        DrawLines(run, entry.Lines, next, static_cast<std::size_t>(lines), x + column * columnWidth, run.Pos,
+                  step, entry.Font, t.Character, state);
+        next += static_cast<std::size_t>(lines);
+        tallest = std::max(tallest, lines);
+        ++column;
+      }
+      run.Pos += tallest * step;
+    } else {
+      DrawLines(run, entry.Lines, next, static_cast<std::size_t>(count), x, run.Pos, step, entry.Font,
+                t.Character, state);
+      run.Pos += count * step;
+      next += static_cast<std::size_t>(count);
+    }
     if (static_cast<int>(next) < total) return false;
     ++index;
     next = 0;

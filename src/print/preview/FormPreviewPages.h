@@ -69,11 +69,42 @@ int FirstColumnRows(int rowsLeft, int perColumn, int addItemLineNo);
 // decimals beyond printDec that are zeros taken off (blanks put in front).
 std::string FormatPreviewValue(const FieldDefinition* def, int printDec, std::string value);
 
+// The lines each of up to `columns` columns of `height` rows takes of an
+// entry from its next line e, every column ending at a break mark (as
+// LinesAtBreakMarks decides); the first column may print what fits when
+// atBodyTop.
+std::vector<int> ColumnLines(const std::vector<int>& marks, int e, int total, int height, int columns,
+                             bool atBodyTop);
+
+// The column height for the rest of an entry spread over columns: the rows
+// available lowered while everything still fits, stopping where every
+// column is used and the last holds at least half the tallest; extended by
+// addBodyLineNo only when that makes everything fit. Without break marks,
+// the rows available.
+int BalancedColumnHeight(const std::vector<int>& marks, int e, int total, int rows, int columns,
+                         int addBodyLineNo);
+
+// Body print mode "4": the value a field of the given Part code prints on a
+// row, moving the field's print state on. marked: the row has its own
+// marker; totalRow: it is a "T" row; nextValue: the same field on the next
+// row (a Part "S" value beginning with "@" prints that instead).
+std::string MarkedBodyValue(const std::string& part, bool& on, const std::string& value, bool marked,
+                            bool totalRow, const std::string& nextValue);
+
+// Body print mode "7": after a "B" heading row the first numbered row gives
+// the heading its values (every column but the description column) and
+// keeps only its description; a non-numeric marker met after a heading is
+// cleared. Rows are walked until the first "T" row; marks[i] is row i's own
+// marker and values[i] its columns.
+void ReorderHeadingRows(std::vector<std::string>& marks, std::vector<std::vector<std::string>>& values,
+                        std::size_t descriptionColumn);
+
 class ComposerGraphics;
 
 class FormPreviewPages {
  public:
   FormPreviewPages();
+  // Deletes the reordered body copy of body print mode "7".
   ~FormPreviewPages();
 
   // Loads the form of a batch line (a form name, or form "." sub-form)
@@ -83,30 +114,45 @@ class FormPreviewPages {
   bool Load(const std::string& formLine, const std::string& sourceFolder, const std::string& workFolder);
 
   int PageCount() const;
-  const FormParameters& Form() const { return templates_->Params; }
-  const std::string& FormName() const { return templates_->Form.FormName; }
-  const std::string& FormDesc() const { return templates_->Form.FormDesc; }
+  // The form previewed (not its next form).
+  const FormParameters& Form() const { return mainParams_; }
+  const std::string& FormName() const { return formName_; }
+  const std::string& FormDesc() const { return formDesc_; }
   // Whether page n (from 1) prints the header and the footer block.
   bool HeaderOn(int page) const;
   bool FooterOn(int page) const;
 
-  // Draws page n (from 1) again from its start.
+  // Draws page n (from 1) again from its start, with the page's form (the
+  // next form from page 2 on when one is named) in use after.
   PreviewDrawing Draw(int page);
 
  private:
   struct Entry;
   struct Cursors;
   struct Run;
+  struct Layout;
+  bool LoadForm(const std::string& formLine, const std::string& sourceFolder);
+  void SwapLayouts();
+  void UseForm(bool next);
+  void FitCursors(Cursors& cursors) const;
   void ReadBody();
   void GatherEntries();
   void Paginate();
   bool MorePages(const Cursors& cursors) const;
   void RenderPage(Run& run);
   void DrawBody(Run& run);
+  void DrawFieldLines(Run& run, double rowHeight);
+  void DrawItemBlocks(Run& run, double rowHeight);
+  bool DrawTotalBlock(Run& run, double rowHeight);
+  void DrawItemPage(Run& run);
+  void DrawBodyValue(Run& run, std::size_t field, const std::string& value, double x, double y,
+                     double rowHeight);
+  void DropTempBody();
   void DrawFlowingEntries(Run& run);
   void DrawOwnPlaceEntries(Run& run);
   void DrawNEntries(Run& run);
   bool FlowGroup(Run& run, int group);
+  int ColumnsOf(const Entry& entry, double left, bool narrowToPrintWidth, double& columnWidth) const;
   void DrawShipMarks(Run& run);
   void DrawFixedItems(Run& run);
   void DrawItem(Run& run, const EntryTemplate& entry, bool followsBody);
@@ -125,6 +171,11 @@ class FormPreviewPages {
   std::unique_ptr<FormTemplates> templates_;
   std::unique_ptr<TextMeasurer> measurer_;
   std::string workFolder_;
+  std::string tempBody_;           // the reordered copy of mode "7", while it exists
+  std::unique_ptr<Layout> other_;  // the form not in use, when there is a next form
+  bool nextActive_ = false;
+  std::string formName_, formDesc_;
+  FormParameters mainParams_;
   struct BodyRow {
     std::string Mark;                 // the item-number column's trimmed value, inherited
     std::vector<std::string> Values;  // by body field, in Fields order

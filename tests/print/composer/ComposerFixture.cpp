@@ -1,6 +1,5 @@
 #include "print/composer/ComposerFixture.h"
 
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -22,15 +21,6 @@
 namespace vyr::test {
 
 using namespace literals;
-
-int PdfPageCount(const std::string& big5Path) {
-  QProcess process;
-  process.start(QStringLiteral("pdfinfo"), {QString::fromStdString(Big5ToUtf8(big5Path))});
-  if (!process.waitForFinished(60000) || process.exitCode() != 0) return 0;
-  for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n'))
-    if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
-  return 0;
-}
 
 bool FakeComposerGraphics::LoadPicture(const std::string& name, bool, PictureInfo& info) {
   const auto found = Pictures.find(name);

@@ -10,6 +10,7 @@
 #include "platform/report/TextMeasurer.h"
 #include "print/composer/ComposerGraphics.h"
 #include "print/composer/FormPageComposer.h"
+#include "support/PdfPageCount.h"
 #include "support/TestServices.h"
 
 namespace vyr::test {
@@ -38,9 +39,6 @@ inline constexpr int kFirmEntry = 10093;
 inline constexpr int kExtraPagesEntry = 10140;
 inline constexpr int kContinueEntry = 10114;
 inline constexpr int kLastPageEntry = 10152;
-
-// The pages of a PDF file as pdfinfo counts them; 0 when it is no PDF.
-int PdfPageCount(const std::string& big5Path);
 
 class ComposerTest : public ProgramTest {
  protected:

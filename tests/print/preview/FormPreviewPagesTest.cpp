@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "common/Global.h"
@@ -56,6 +58,26 @@ TEST(FormPreviewRulesTest, BreakMarksDecideTheLinesOfAPage) {
   EXPECT_EQ(FirstColumnRows(30, 5, 0), 5);
 }
 
+TEST(FormPreviewRulesTest, ColumnsBalanceAtTheirBreakMarks) {
+  const std::vector<int> marks{2, 4, 6, 8};
+  struct Case {
+    std::vector<int> Marks;
+    int Rows, AddBodyLineNo, Height;
+  };
+  const Case cases[] = {
+      {marks, 10, 0, 7},  // lowered until the second column holds half the first
+      {marks, 3, 0, 3},   // too little room, nothing to extend by
+      {marks, 3, 3, 6},   // extended, and then everything fits
+      {marks, 3, 1, 3},   // extended in vain: the rows available
+      {{}, 10, 0, 10},    // no marks: the rows available
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BalancedColumnHeight(c.Marks, 0, 10, c.Rows, 2, c.AddBodyLineNo), c.Height) << c.Rows;
+  EXPECT_EQ(ColumnLines(marks, 0, 10, 7, 2, false), (std::vector<int>{6, 4}));
+  // A column ends at a mark; what does not fit waits.
+  EXPECT_EQ(ColumnLines(marks, 0, 10, 3, 2, false), (std::vector<int>{2, 2}));
+}
+
 TEST(FormPreviewRulesTest, ValuesPrintByTheirFieldDefinition) {
   FieldDefinition def;
   def.FieldLength = 12;
@@ -73,6 +95,55 @@ TEST(FormPreviewRulesTest, ValuesPrintByTheirFieldDefinition) {
   };
   for (const Case& c : cases) EXPECT_EQ(FormatPreviewValue(&def, c.PrintDec, c.Value), c.Expected) << c.Value;
   EXPECT_EQ(FormatPreviewValue(nullptr, 0, "12.5000"), "12.5000");
+}
+
+TEST(FormPreviewRulesTest, MarkedValuesFollowTheirFieldsPrintState) {
+  struct Case {
+    const char* Part;
+    bool On;
+    const char* Value;
+    bool Marked, Total;
+    const char* Expected;
+    bool OnAfter;
+  };
+  const Case cases[] = {
+      {"T", false, "  12", false, false, "  12", true},    // toggles on
+      {"T", true, "  12", false, false, "", false},        // toggles off
+      {"T", true, "@ 12", false, false, "  12", true},     // "@" switches on, blanked
+      {"T", true, "  12", true, false, "  12", true},      // a marked row switches on
+      {"&", false, "  12", false, false, " @12", true},    // the blank before the value
+      {"&", false, "  #12", false, false, "  @12", true},  // ... or its "#"
+      {"&", false, "  12", false, true, "  12", true},     // no sign on a total row
+      {"Q", false, "  12", false, true, "", false},        // "Q" skips total rows
+      {"@", false, "  12", false, false, " @12", true},
+      {"S", false, "  12", false, false, "", true},  // prints once on
+      {"S", true, "  12", false, false, "  12", true},
+      {"S", true, "@x", false, false, "NEXT", false},    // the next row's value
+      {"S", true, "", false, false, "", true},           // empty changes nothing
+      {"", false, "  12", false, false, "  12", false},  // other fields as they are
+  };
+  for (const Case& c : cases) {
+    bool on = c.On;
+    EXPECT_EQ(MarkedBodyValue(c.Part, on, c.Value, c.Marked, c.Total, "NEXT"), c.Expected)
+        << c.Part << " [" << c.Value << "]";
+    EXPECT_EQ(on, c.OnAfter) << c.Part << " [" << c.Value << "]";
+  }
+}
+
+TEST(FormPreviewRulesTest, AHeadingTakesTheValuesOfItsFirstItem) {
+  // Columns: item number, description, quantity. A marker that is no
+  // number, met while a heading waits for its item, is cleared.
+  std::vector<std::string> marks{"B", "X", "1", "", "B", "2", "T", "B", "3"};
+  std::vector<std::vector<std::string>> values{{"", "FRUIT", ""},   {"", "", ""},     {"1", "APPLE", "5"},
+                                               {"", "RED", ""},     {"", "NUTS", ""}, {"2", "PECAN", "7"},
+                                               {"", "TOTAL", "12"}, {"", "LATE", ""}, {"3", "FIG", "1"}};
+  ReorderHeadingRows(marks, values, 1);
+  EXPECT_EQ(marks, (std::vector<std::string>{"1", "", "", "", "2", "", "T", "B", "3"}));
+  EXPECT_EQ(values[0], (std::vector<std::string>{"1", "FRUIT", "5"}));
+  EXPECT_EQ(values[2], (std::vector<std::string>{"", "APPLE", ""}));
+  EXPECT_EQ(values[4], (std::vector<std::string>{"2", "NUTS", "7"}));
+  // Nothing moves after the first total row.
+  EXPECT_EQ(values[7], (std::vector<std::string>{"", "LATE", ""}));
 }
 
 class FormPreviewPagesTest : public test::ProgramTest {
@@ -102,7 +173,20 @@ class FormPreviewPagesTest : public test::ProgramTest {
   }
 
   std::string Form() const { return "進口報單"_b5; }
+
+  void SetNextForm(const std::string& name) {
+    Table forms("CB20", Global.WorkMainPath);
+    forms.Open();
+    ASSERT_TRUE(forms.Locate("FormNo", {Variant(16000)}));
+    forms.Edit();
+    forms.FieldByName("NextFormName").SetAsString(name);
+    forms.Post();
+  }
 };
+
+bool AllOfV(const std::string& text) {
+  return !text.empty() && text.find_first_not_of('v') == std::string::npos;
+}
 
 void AddNumberedItems(int count, const char* description) {
   std::vector<std::string> numbers;
@@ -115,6 +199,35 @@ void AddNumberedItems(int count, const char* description) {
     item.FieldByName("F4").SetAsString(description);
     item.Post();
   }
+}
+
+// Body rows by their own marker ("" continues the item above) and description.
+void AddBodyRows(const std::vector<std::pair<std::string, std::string>>& rows) {
+  Table item("Item", Global.WorkDataPath);
+  item.Open();
+  for (const auto& [mark, description] : rows) {
+    item.Append();
+    item.FieldByName(Global.Roles.BodyField("IV00")).SetAsString(mark);
+    item.FieldByName("F4").SetAsString(description);
+    item.Post();
+  }
+}
+
+void SetDescriptionLine(int line) {
+  Query update(Global.WorkMainPath);
+  update.SetSQL("UPDATE `CB24` SET `VLine` = " + std::to_string(line) +
+                " WHERE `FormNo` = 16000 AND `FieldNo` = 4");
+  update.ExecSQL();
+}
+
+// The lines of a page at the description's place, top down.
+std::vector<std::pair<double, std::string>> Descriptions(FormPreviewPages& pages, int page) {
+  std::vector<std::pair<double, std::string>> lines;
+  for (const PreviewLine& line : pages.Draw(page).Lines) {
+    if (std::abs(line.X - 22) < 0.01 && line.Y >= 82) lines.emplace_back(line.Y, Trim(line.Text));
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
 }
 
 TEST_F(FormPreviewPagesTest, RowsFillTheBodyAndTheOverflowRuleKeepsTheLastOnes) {
@@ -218,6 +331,144 @@ TEST_F(FormPreviewPagesTest, AnEntryAfterTheBodyBreaksOnlyAtItsMarks) {
   };
   EXPECT_TRUE(entryLines(1).empty());
   EXPECT_EQ(entryLines(2), (std::vector<std::string>{"L1", "L2", "L3", "L4", "L5", "L6"}));
+}
+
+TEST_F(FormPreviewPagesTest, ItemBlocksTakeFourLinesAndTotalsGatherBelow) {
+  // Room for two blocks of four lines a page.
+  SetForm("`BodyHeight` = 40, `BodyPrintMode` = '3', `PrintTotal` = 1");
+  SetDescriptionLine(2);
+  AddBodyRows({{"1", "APPLE"}, {"", "RED"}, {"S", "SUB"}, {"2", "PEAR"}, {"3", "FIG"}, {"T", "99"}});
+  FormPreviewPages pages;
+  ASSERT_TRUE(pages.Load(Form(), Global.WorkMainPath, Global.WorkDataPath));
+  ASSERT_EQ(pages.PageCount(), 2);
+  EXPECT_EQ(ItemNumbers(pages, 1).size(), 2u);
+  const auto first = Descriptions(pages, 1);
+  // The description on each block's second line, the continuation on the
+  // item's third; the subtotal row is not printed.
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_EQ(first[0].second, "APPLE");
+  EXPECT_EQ(first[1].second, "RED");
+  EXPECT_NEAR(first[1].first - first[0].first, kPreviewLineMM, 0.01);
+  EXPECT_EQ(first[2].second, "PEAR");
+  EXPECT_NEAR(first[2].first - first[0].first, 4 * kPreviewLineMM, 0.01);
+  bool total = false, underline = false;
+  for (const PreviewLine& line : pages.Draw(2).Lines) {
+    total = total || line.Text.rfind("Total :", 0) == 0;
+    underline = underline || (std::abs(line.X - 22) < 0.01 && AllOfV(Trim(line.Text)));
+  }
+  EXPECT_TRUE(total);
+  EXPECT_TRUE(underline);
+  EXPECT_FALSE(pages.Draw(2).Lines.empty());
+}
+
+TEST_F(FormPreviewPagesTest, HeadingsTakeTheirItemsValuesFromATemporaryCopy) {
+  SetForm("`BodyPrintMode` = '7'");
+  AddBodyRows({{"B", "FRUIT"}, {"1", "APPLE"}});
+  const std::string copy = "PrevFrmTempDB";
+  {
+    FormPreviewPages pages;
+    ASSERT_TRUE(pages.Load(Form(), Global.WorkMainPath, Global.WorkDataPath));
+    EXPECT_TRUE(Table(copy, Global.WorkDataPath).Exists());
+    const auto descriptions = Descriptions(pages, 1);
+    ASSERT_EQ(descriptions.size(), 2u);
+    EXPECT_EQ(descriptions[0].second, "FRUIT");
+    double numberY = 0;
+    for (const PreviewLine& line : pages.Draw(1).Lines) {
+      if (std::abs(line.X - 12) < 0.01 && Trim(line.Text) == "1") numberY = line.Y;
+    }
+    // The item's number stands on the heading's line.
+    EXPECT_NEAR(numberY, descriptions[0].first, 0.01);
+  }
+  EXPECT_FALSE(Table(copy, Global.WorkDataPath).Exists());
+}
+
+TEST_F(FormPreviewPagesTest, FieldLinesBelowTheBodyContinueAtTheNextPagesTop) {
+  // Five lines of body; the description on each row's third line.
+  SetForm("`BodyHeight` = 22, `BodyPrintMode` = '2'");
+  SetDescriptionLine(3);
+  AddBodyRows({{"1", "D1"}, {"2", "D2"}, {"3", "D3"}});
+  FormPreviewPages pages;
+  ASSERT_TRUE(pages.Load(Form(), Global.WorkMainPath, Global.WorkDataPath));
+  ASSERT_EQ(pages.PageCount(), 2);
+  EXPECT_EQ(ItemNumbers(pages, 1).size(), 2u);
+  const auto first = Descriptions(pages, 1), second = Descriptions(pages, 2);
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(second.size(), 2u);
+  // The second item's description opens the next page, above the third item.
+  EXPECT_EQ(second[0].second, "D2");
+  EXPECT_EQ(second[1].second, "D3");
+  EXPECT_EQ(ItemNumbers(pages, 2), (std::vector<std::pair<std::string, bool>>{{"3", false}}));
+  EXPECT_LT(second[0].first, second[1].first);
+}
+
+TEST_F(FormPreviewPagesTest, OneItemAPageSkippingHeadings) {
+  SetForm("`BodyPrintMode` = '5'");
+  AddBodyRows({{"B", "FRUIT"}, {"1", "APPLE"}, {"", "RED"}, {"2", "PEAR"}, {"S", "SUB"}, {"3", "FIG"}});
+  FormPreviewPages pages;
+  ASSERT_TRUE(pages.Load(Form(), Global.WorkMainPath, Global.WorkDataPath));
+  EXPECT_EQ(pages.PageCount(), 3);
+}
+
+TEST_F(FormPreviewPagesTest, PagesAfterTheFirstTakeTheNextFormsHeaderAndFooter) {
+  SetForm("`BodyHeight` = 22, `TitleType` = '', `TailerType` = 'F'");
+  AddNumberedItems(12, "FIG");  // three pages
+  {
+    FormPreviewPages pages;
+    ASSERT_TRUE(pages.Load(Form(), Global.WorkMainPath, Global.WorkDataPath));
+    ASSERT_EQ(pages.PageCount(), 3);
+    EXPECT_FALSE(pages.HeaderOn(2));
+    EXPECT_FALSE(pages.FooterOn(2));
+  }
+  SetNextForm(Form());
+  FormPreviewPages pages;
+  ASSERT_TRUE(pages.Load(Form(), Global.WorkMainPath, Global.WorkDataPath));
+  ASSERT_EQ(pages.PageCount(), 3);
+  for (int page = 2; page <= 3; ++page) {
+    EXPECT_TRUE(pages.HeaderOn(page)) << page;
+    EXPECT_TRUE(pages.FooterOn(page)) << page;
+    EXPECT_EQ(ItemNumbers(pages, page).size(), page == 3 ? 2u : 5u);
+  }
+  EXPECT_EQ(ItemNumbers(pages, 1).size(), 5u);
+  EXPECT_EQ(pages.FormName(), Form());
+  // A next form that is missing is named and the form pages on by itself.
+  SetNextForm("NOFORM");
+  ASSERT_TRUE(pages.Load(Form(), Global.WorkMainPath, Global.WorkDataPath));
+  EXPECT_EQ(pages.PageCount(), 3);
+  EXPECT_FALSE(pages.HeaderOn(2));
+  ASSERT_EQ(ui->Texts().size(), 1u);
+}
+
+// A narrow M entry after the body spreads over columns, each ending at a
+// break mark, as low as everything still fits.
+TEST_F(FormPreviewPagesTest, AnMEntrySpreadsOverBalancedColumns) {
+  Query update(Global.WorkMainPath);
+  update.SetSQL(
+      "UPDATE `CB23` SET `Attribute` = 'M', `VDepend` = 1, `PrintHeight` = 0, `PrintWidth` = 0 WHERE "
+      "`FormNo` = "
+      "16000 AND `EntryNo` = 16050");
+  update.ExecSQL();
+  ASSERT_TRUE(
+      WriteEntryFieldIn(Global.WorkDataPath, 16050, "L1\r\nL2\r\n~L3\r\nL4\r\n~L5\r\nL6\r\n~L7\r\nL8"));
+  AddNumberedItems(2, "KIWI");
+  FormPreviewPages pages;
+  ASSERT_TRUE(pages.Load(Form(), Global.WorkMainPath, Global.WorkDataPath));
+  ASSERT_EQ(pages.PageCount(), 1);
+  std::map<std::string, std::pair<double, double>> at;
+  for (const PreviewLine& line : pages.Draw(1).Lines) {
+    if (line.Text.size() == 2 && line.Text[0] == 'L') at[line.Text] = {line.X, line.Y};
+  }
+  ASSERT_EQ(at.size(), 8u);
+  // Two lines a column, four columns side by side.
+  for (int column = 0; column < 4; ++column) {
+    const auto& top = at["L" + std::to_string(2 * column + 1)];
+    const auto& below = at["L" + std::to_string(2 * column + 2)];
+    EXPECT_DOUBLE_EQ(top.first, below.first) << column;
+    EXPECT_NEAR(below.second - top.second, kPreviewLineMM, 0.01) << column;
+    EXPECT_DOUBLE_EQ(top.second, at["L1"].second) << column;
+    if (column > 0) {
+      EXPECT_GT(top.first, at["L" + std::to_string(2 * column - 1)].first) << column;
+    }
+  }
 }
 
 TEST_F(FormPreviewPagesTest, AReferenceCycleEndsAndAMissingFormIsNamed) {

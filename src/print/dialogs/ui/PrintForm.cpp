@@ -75,26 +75,13 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(modes);
 
   auto* middle = new QHBoxLayout;
-  FormDBGrid = new QTableWidget(0, 3, this);
-  FormDBGrid->setObjectName(QStringLiteral("FormDBGrid"));
-  FormDBGrid->setHorizontalHeaderLabels(
-      {QStringLiteral("主表單"), QStringLiteral("表單號碼"), QStringLiteral("表    單    說    明")});
-  FormDBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  FormDBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-  FormDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FormDBGrid->verticalHeader()->hide();
-  FormDBGrid->horizontalHeader()->setStretchLastSection(true);
+  FormDBGrid = MakeFormPickerGrid(
+      "FormDBGrid",
+      {QStringLiteral("主表單"), QStringLiteral("表單號碼"), QStringLiteral("表    單    說    明")}, this);
   auto* grids = new QVBoxLayout;
   grids->addWidget(FormDBGrid, 1);
-  SubFormDBGrid = new QTableWidget(0, 2, this);
-  SubFormDBGrid->setObjectName(QStringLiteral("SubFormDBGrid"));
-  SubFormDBGrid->setHorizontalHeaderLabels(
-      {QStringLiteral("副表單"), QStringLiteral("表    單    說    明")});
-  SubFormDBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  SubFormDBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-  SubFormDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  SubFormDBGrid->verticalHeader()->hide();
-  SubFormDBGrid->horizontalHeader()->setStretchLastSection(true);
+  SubFormDBGrid = MakeFormPickerGrid(
+      "SubFormDBGrid", {QStringLiteral("副表單"), QStringLiteral("表    單    說    明")}, this);
   SubFormDBGrid->hide();
   grids->addWidget(SubFormDBGrid, 1);
   middle->addLayout(grids, 1);
@@ -145,22 +132,22 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
   connect(BatchLBox, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { BatchLBox->setToolTip(item->text()); });
   connect(FormDBGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
-    subEnteredLast_ = false;
+    picker_.SubEnteredLast = false;
     if (row != previous) FormTableAfterScroll();
   });
   connect(FormDBGrid, &QTableWidget::cellClicked, this, [this] {
-    subEnteredLast_ = false;
+    picker_.SubEnteredLast = false;
     formSearch_.clear();
     subFormSearch_.clear();
   });
   connect(SubFormDBGrid, &QTableWidget::cellClicked, this, [this] {
-    subEnteredLast_ = true;
+    picker_.SubEnteredLast = true;
     formSearch_.clear();
     subFormSearch_.clear();
   });
   FormDBGrid->installEventFilter(this);
   SubFormDBGrid->installEventFilter(this);
-  connect(SubFormDBGrid, &QTableWidget::currentCellChanged, this, [this] { subEnteredLast_ = true; });
+  connect(SubFormDBGrid, &QTableWidget::currentCellChanged, this, [this] { picker_.SubEnteredLast = true; });
   connect(SubFormDBGrid, &QTableWidget::cellDoubleClicked, this, [this] {
     if (batchMode_)
       AddBatchBitBtnClick();
@@ -199,7 +186,7 @@ void TPrintForm::showEvent(QShowEvent* event) {
   for (const std::string& formClass : classes) ClassCBox->addItem(QtFromBig5(formClass));
   ClassPanel->setVisible(ClassCBox->count() > 2);
   FilterFormsByClass(Global.EditFormClass);
-  if (forms_.empty() && !Global.EditFormClass.empty()) {
+  if (picker_.Forms.empty() && !Global.EditFormClass.empty()) {
     if (OpenMode != 1) Global.EditFormClass.clear();
     FilterFormsByClass({});
   }
@@ -207,11 +194,11 @@ void TPrintForm::showEvent(QShowEvent* event) {
   ClassCBox->setCurrentIndex(chosenClass > 0 ? chosenClass : 0);
 
   int row = -1;
-  for (int i = 0; i < static_cast<int>(forms_.size()); ++i) {
-    if (OpenMode == 2 && forms_[i].FormName == InitialFormName) row = i;
+  for (int i = 0; i < static_cast<int>(picker_.Forms.size()); ++i) {
+    if (OpenMode == 2 && picker_.Forms[i].FormName == InitialFormName) row = i;
   }
-  for (int i = 0; i < static_cast<int>(forms_.size()) && row < 0; ++i) {
-    if (forms_[i].FormNo == Global.WorkFormNo) row = i;
+  for (int i = 0; i < static_cast<int>(picker_.Forms.size()) && row < 0; ++i) {
+    if (picker_.Forms[i].FormNo == Global.WorkFormNo) row = i;
   }
   FormDBGrid->selectRow(row >= 0 ? row : 0);
   for (QPushButton* printing : {PrintSBtn, FaxSBtn}) printing->setEnabled(Global.CanPrint);
@@ -221,14 +208,15 @@ void TPrintForm::showEvent(QShowEvent* event) {
 
 void TPrintForm::FilterFormsByClass(const std::string& formClass) {
   const std::string all = LocalizeWording("全部"_b5);
-  forms_ = ListPrintableForms(Global.WorkMainPath, "CB20", formClass == all ? std::string() : formClass);
-  FormDBGrid->setRowCount(static_cast<int>(forms_.size()));
-  for (int i = 0; i < static_cast<int>(forms_.size()); ++i) {
-    FormDBGrid->setItem(i, 0, new QTableWidgetItem(QtFromBig5(forms_[i].FormName)));
-    FormDBGrid->setItem(i, 1, new QTableWidgetItem(QString::number(forms_[i].FormNo)));
-    FormDBGrid->setItem(i, 2, new QTableWidgetItem(QtFromBig5(forms_[i].FormDesc)));
+  picker_.Forms =
+      ListPrintableForms(Global.WorkMainPath, "CB20", formClass == all ? std::string() : formClass);
+  FormDBGrid->setRowCount(static_cast<int>(picker_.Forms.size()));
+  for (int i = 0; i < static_cast<int>(picker_.Forms.size()); ++i) {
+    FormDBGrid->setItem(i, 0, new QTableWidgetItem(QtFromBig5(picker_.Forms[i].FormName)));
+    FormDBGrid->setItem(i, 1, new QTableWidgetItem(QString::number(picker_.Forms[i].FormNo)));
+    FormDBGrid->setItem(i, 2, new QTableWidgetItem(QtFromBig5(picker_.Forms[i].FormDesc)));
   }
-  if (!forms_.empty()) FormDBGrid->selectRow(0);
+  if (!picker_.Forms.empty()) FormDBGrid->selectRow(0);
 }
 
 void TPrintForm::SetBatchMode(bool batch) {
@@ -238,37 +226,10 @@ void TPrintForm::SetBatchMode(bool batch) {
   FaxSBtn->setVisible(batch);
 }
 
-void TPrintForm::FormTableAfterScroll() {
-  const int row = FormDBGrid->currentRow();
-  const std::string library =
-      row >= 0 && row < static_cast<int>(forms_.size()) ? forms_[row].LibraryName : std::string();
-  subForms_ = LibrarySubForms(library, Global.WorkLibraryPath, unpackedLibrary_);
-  SubFormDBGrid->setRowCount(static_cast<int>(subForms_.size()));
-  for (int i = 0; i < static_cast<int>(subForms_.size()); ++i) {
-    SubFormDBGrid->setItem(i, 0, new QTableWidgetItem(QtFromBig5(subForms_[i].FormName)));
-    SubFormDBGrid->setItem(i, 1, new QTableWidgetItem(QtFromBig5(subForms_[i].FormDesc)));
-  }
-  SubFormDBGrid->setVisible(!subForms_.empty());
-  if (subForms_.empty()) return;
-  const bool keep = subEnteredLast_;
-  SubFormDBGrid->setCurrentCell(0, 0);
-  subEnteredLast_ = keep;
-  for (int i = 0; i < static_cast<int>(subForms_.size()); ++i) {
-    if (!forms_[row].SubFormName.empty() && subForms_[i].FormName == forms_[row].SubFormName) {
-      SubFormDBGrid->setCurrentCell(i, 0);
-      SubFormDBGrid->setFocus();
-    }
-  }
-}
+void TPrintForm::FormTableAfterScroll() { ShowLibrarySubForms(FormDBGrid, SubFormDBGrid, picker_); }
 
 std::string TPrintForm::FormReference() const {
-  const int row = FormDBGrid->currentRow();
-  if (row < 0 || row >= static_cast<int>(forms_.size())) return {};
-  const int sub = SubFormDBGrid->currentRow();
-  if (SubFormDBGrid->isVisibleTo(this) && subEnteredLast_ && sub >= 0 &&
-      sub < static_cast<int>(subForms_.size()))
-    return forms_[row].FormName + "." + subForms_[sub].FormName;
-  return forms_[row].FormName;
+  return PickedFormReference(FormDBGrid, SubFormDBGrid, this, picker_);
 }
 
 std::vector<std::string> TPrintForm::FormList() const {
@@ -309,18 +270,14 @@ void TPrintForm::DropBatchLine(int from, int row) {
   ShowBatchList();
 }
 
-void TPrintForm::ShowBatchList() {
-  const int selected = batch_.ItemIndex;
-  BatchLBox->clear();
-  for (const std::string& line : batch_.Items) BatchLBox->addItem(QtFromBig5(line));
-  BatchLBox->setCurrentRow(selected);
-}
+void TPrintForm::ShowBatchList() { ShowBatchListLines(BatchLBox, batch_); }
 
 void TPrintForm::SearchGridByKey(bool subGrid, char key) {
   // The sub-form grid searches the library first and falls back to the
   // master forms.
-  const TypedFormHit hit = subGrid ? SearchFormsByKey(key, subForms_, subFormSearch_, &forms_, formSearch_)
-                                   : SearchFormsByKey(key, forms_, formSearch_, nullptr, subFormSearch_);
+  const TypedFormHit hit =
+      subGrid ? SearchFormsByKey(key, picker_.SubForms, subFormSearch_, &picker_.Forms, formSearch_)
+              : SearchFormsByKey(key, picker_.Forms, formSearch_, nullptr, subFormSearch_);
   const int formRow = subGrid ? hit.FallbackRow : hit.FormRow;
   const int subRow = subGrid ? hit.FormRow : -1;
   if (subRow >= 0) {
@@ -354,7 +311,7 @@ void TPrintForm::Run(Output output) {
   }
   const std::int32_t keptFormNo = Global.WorkFormNo;
   const int row = FormDBGrid->currentRow();
-  if (row >= 0 && row < static_cast<int>(forms_.size())) Global.WorkFormNo = forms_[row].FormNo;
+  if (row >= 0 && row < static_cast<int>(picker_.Forms.size())) Global.WorkFormNo = picker_.Forms[row].FormNo;
   QtTextMeasurer measurer;
   QtComposerGraphics graphics;
   FormPageComposer composer(measurer, graphics);
@@ -432,13 +389,14 @@ void TPrintForm::reject() {
       return;
   }
   // The library read for the sub-form grid goes with the dialog.
-  if (!unpackedLibrary_.empty()) {
+  if (!picker_.UnpackedLibrary.empty()) {
     ClearWorkFolder(Global.WorkLibraryPath);
-    unpackedLibrary_.clear();
+    picker_.UnpackedLibrary.clear();
   }
   if (OpenMode == 0) {
     const int row = FormDBGrid->currentRow();
-    if (row >= 0 && row < static_cast<int>(forms_.size())) Global.WorkFormNo = forms_[row].FormNo;
+    if (row >= 0 && row < static_cast<int>(picker_.Forms.size()))
+      Global.WorkFormNo = picker_.Forms[row].FormNo;
   }
   QDialog::reject();
 }

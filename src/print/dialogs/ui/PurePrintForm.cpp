@@ -34,18 +34,6 @@ std::string PurePrintDataFileName() {
   return name;
 }
 
-QTableWidget* PurePrintGrid(const char* name, const QString& first, QWidget* parent) {
-  auto* grid = new QTableWidget(0, 2, parent);
-  grid->setObjectName(QString::fromLatin1(name));
-  grid->setHorizontalHeaderLabels({first, QStringLiteral("表    單    說    明")});
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid->verticalHeader()->hide();
-  grid->horizontalHeader()->setStretchLastSection(true);
-  return grid;
-}
-
 }  // namespace
 
 TPurePrintForm::TPurePrintForm(QWidget* parent) : QDialog(parent) {
@@ -63,8 +51,10 @@ TPurePrintForm::TPurePrintForm(QWidget* parent) : QDialog(parent) {
 
   auto* middle = new QHBoxLayout;
   auto* grids = new QVBoxLayout;
-  FormDBGrid = PurePrintGrid("FormDBGrid", QStringLiteral("主表單名稱"), this);
-  SubFormDBGrid = PurePrintGrid("SubFormDBGrid", QStringLiteral("副表單名稱"), this);
+  FormDBGrid = MakeFormPickerGrid(
+      "FormDBGrid", {QStringLiteral("主表單名稱"), QStringLiteral("表    單    說    明")}, this);
+  SubFormDBGrid = MakeFormPickerGrid(
+      "SubFormDBGrid", {QStringLiteral("副表單名稱"), QStringLiteral("表    單    說    明")}, this);
   SubFormDBGrid->hide();
   grids->addWidget(FormDBGrid, 1);
   grids->addWidget(SubFormDBGrid, 1);
@@ -109,12 +99,12 @@ TPurePrintForm::TPurePrintForm(QWidget* parent) : QDialog(parent) {
     batchChanged_ = true;
   });
   connect(FormDBGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
-    subEnteredLast_ = false;
+    picker_.SubEnteredLast = false;
     if (row != previous) FormTableAfterScroll();
   });
-  connect(FormDBGrid, &QTableWidget::cellClicked, this, [this] { subEnteredLast_ = false; });
-  connect(SubFormDBGrid, &QTableWidget::cellClicked, this, [this] { subEnteredLast_ = true; });
-  connect(SubFormDBGrid, &QTableWidget::currentCellChanged, this, [this] { subEnteredLast_ = true; });
+  connect(FormDBGrid, &QTableWidget::cellClicked, this, [this] { picker_.SubEnteredLast = false; });
+  connect(SubFormDBGrid, &QTableWidget::cellClicked, this, [this] { picker_.SubEnteredLast = true; });
+  connect(SubFormDBGrid, &QTableWidget::currentCellChanged, this, [this] { picker_.SubEnteredLast = true; });
   connect(FormDBGrid, &QTableWidget::cellDoubleClicked, this, [this] { RealPrintSBtnClick(); });
   connect(SubFormDBGrid, &QTableWidget::cellDoubleClicked, this, [this] { RealPrintSBtnClick(); });
   FormDBGrid->installEventFilter(this);
@@ -138,15 +128,15 @@ void TPurePrintForm::showEvent(QShowEvent* event) {
   batch_.ItemIndex = -1;
   batchChanged_ = false;
   ShowBatchList();
-  forms_ = ListPrintableForms(Global.WorkMainPath, "CB20");
-  FormDBGrid->setRowCount(static_cast<int>(forms_.size()));
+  picker_.Forms = ListPrintableForms(Global.WorkMainPath, "CB20");
+  FormDBGrid->setRowCount(static_cast<int>(picker_.Forms.size()));
   int row = 0;
-  for (int i = 0; i < static_cast<int>(forms_.size()); ++i) {
-    FormDBGrid->setItem(i, 0, new QTableWidgetItem(QtFromBig5(forms_[i].FormName)));
-    FormDBGrid->setItem(i, 1, new QTableWidgetItem(QtFromBig5(forms_[i].FormDesc)));
-    if (forms_[i].FormNo == Global.WorkFormNo) row = i;
+  for (int i = 0; i < static_cast<int>(picker_.Forms.size()); ++i) {
+    FormDBGrid->setItem(i, 0, new QTableWidgetItem(QtFromBig5(picker_.Forms[i].FormName)));
+    FormDBGrid->setItem(i, 1, new QTableWidgetItem(QtFromBig5(picker_.Forms[i].FormDesc)));
+    if (picker_.Forms[i].FormNo == Global.WorkFormNo) row = i;
   }
-  if (!forms_.empty()) FormDBGrid->selectRow(row);
+  if (!picker_.Forms.empty()) FormDBGrid->selectRow(row);
   // Without the right to print, printing does nothing however it is asked.
   PrintSBtn->setEnabled(Global.CanPrint);
   RealPrintSBtn->setEnabled(Global.CanPrint);
@@ -174,34 +164,10 @@ void TPurePrintForm::ShowBatchLayout() {
 void TPurePrintForm::SingleTBtnClick() { batchMode_ ? ShowSingleLayout() : ShowBatchLayout(); }
 void TPurePrintForm::BatchTBtnClick() { batchMode_ ? ShowSingleLayout() : ShowBatchLayout(); }
 
-void TPurePrintForm::FormTableAfterScroll() {
-  const int row = FormDBGrid->currentRow();
-  const std::string library =
-      row >= 0 && row < static_cast<int>(forms_.size()) ? forms_[row].LibraryName : std::string();
-  subForms_ = LibrarySubForms(library, Global.WorkLibraryPath, unpackedLibrary_);
-  SubFormDBGrid->setRowCount(static_cast<int>(subForms_.size()));
-  for (int i = 0; i < static_cast<int>(subForms_.size()); ++i) {
-    SubFormDBGrid->setItem(i, 0, new QTableWidgetItem(QtFromBig5(subForms_[i].FormName)));
-    SubFormDBGrid->setItem(i, 1, new QTableWidgetItem(QtFromBig5(subForms_[i].FormDesc)));
-  }
-  SubFormDBGrid->setVisible(!subForms_.empty());
-  for (int i = 0; i < static_cast<int>(subForms_.size()); ++i) {
-    if (!forms_[row].SubFormName.empty() && subForms_[i].FormName == forms_[row].SubFormName) {
-      SubFormDBGrid->setCurrentCell(i, 0);
-      SubFormDBGrid->setFocus();
-      subEnteredLast_ = true;
-    }
-  }
-}
+void TPurePrintForm::FormTableAfterScroll() { ShowLibrarySubForms(FormDBGrid, SubFormDBGrid, picker_); }
 
 std::string TPurePrintForm::FormReference() const {
-  const int row = FormDBGrid->currentRow();
-  if (row < 0 || row >= static_cast<int>(forms_.size())) return {};
-  const int sub = SubFormDBGrid->currentRow();
-  if (SubFormDBGrid->isVisibleTo(this) && subEnteredLast_ && sub >= 0 &&
-      sub < static_cast<int>(subForms_.size()))
-    return forms_[row].FormName + "." + subForms_[sub].FormName;
-  return forms_[row].FormName;
+  return PickedFormReference(FormDBGrid, SubFormDBGrid, this, picker_);
 }
 
 std::vector<std::string> TPurePrintForm::FormList() const {
@@ -238,12 +204,7 @@ void TPurePrintForm::DelBatchBitBtnClick() {
   ShowBatchList();
 }
 
-void TPurePrintForm::ShowBatchList() {
-  const int selected = batch_.ItemIndex;
-  BatchLBox->clear();
-  for (const std::string& line : batch_.Items) BatchLBox->addItem(QtFromBig5(line));
-  BatchLBox->setCurrentRow(selected);
-}
+void TPurePrintForm::ShowBatchList() { ShowBatchListLines(BatchLBox, batch_); }
 
 void TPurePrintForm::Run(Output output) {
   const std::vector<std::string> list = FormList();
@@ -301,9 +262,9 @@ bool TPurePrintForm::eventFilter(QObject* watched, QEvent* event) {
     const bool plain = !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier));
     if (plain && text.size() == 1 && text[0].unicode() < 0x80 && text[0].isLetterOrNumber()) {
       const bool sub = watched == SubFormDBGrid;
-      const TypedFormHit hit = sub ? SearchFormsByKey(static_cast<char>(text[0].unicode()), subForms_,
+      const TypedFormHit hit = sub ? SearchFormsByKey(static_cast<char>(text[0].unicode()), picker_.SubForms,
                                                       subFormSearch_, nullptr, formSearch_)
-                                   : SearchFormsByKey(static_cast<char>(text[0].unicode()), forms_,
+                                   : SearchFormsByKey(static_cast<char>(text[0].unicode()), picker_.Forms,
                                                       formSearch_, nullptr, subFormSearch_);
       if (hit.FormRow >= 0) (sub ? SubFormDBGrid : FormDBGrid)->setCurrentCell(hit.FormRow, 0);
       return true;
@@ -320,11 +281,11 @@ void TPurePrintForm::keyPressEvent(QKeyEvent* event) {
   } else if (event->key() == Qt::Key_F1) {
     ShowHelpPage(1040);
   } else if (alt && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Up)) {
-    subEnteredLast_ = false;
+    picker_.SubEnteredLast = false;
     FormDBGrid->setFocus();
   } else if (alt && (event->key() == Qt::Key_Right || event->key() == Qt::Key_Down) &&
              SubFormDBGrid->isVisibleTo(this)) {
-    subEnteredLast_ = true;
+    picker_.SubEnteredLast = true;
     SubFormDBGrid->setFocus();
   } else if (alt && event->key() == Qt::Key_F) {
     FaxSBtnClick();
@@ -354,12 +315,12 @@ void TPurePrintForm::reject() {
             mtConfirmation, mbYes | mbNo, 0) == mrYes)
       SaveBatchPrintList(lines, "", Global.OpenDataFolder, PurePrintDataFileName(), slot.Operator, true);
   }
-  if (!unpackedLibrary_.empty()) {
+  if (!picker_.UnpackedLibrary.empty()) {
     ClearWorkFolder(Global.WorkLibraryPath);
-    unpackedLibrary_.clear();
+    picker_.UnpackedLibrary.clear();
   }
   const int row = FormDBGrid->currentRow();
-  if (row >= 0 && row < static_cast<int>(forms_.size())) Global.WorkFormNo = forms_[row].FormNo;
+  if (row >= 0 && row < static_cast<int>(picker_.Forms.size())) Global.WorkFormNo = picker_.Forms[row].FormNo;
   QDialog::reject();
 }
 

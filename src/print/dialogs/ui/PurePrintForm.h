@@ -12,6 +12,8 @@
 
 #include "common/printing/BatchPrintLists.h"
 #include "print/dialogs/PrintableForms.h"
+#include "print/dialogs/ui/FormPickerGrids.h"
+#include "print/dialogs/ui/FormPickingParts.h"
 
 class QListWidget;
 class QPushButton;
@@ -59,9 +61,7 @@ class TPurePrintForm : public QDialog {
   void ShowBatchList();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-  std::vector<PrintableForm> forms_, subForms_;
-  std::string unpackedLibrary_;
-  bool subEnteredLast_ = false;
+  FormPickerState picker_;
   BatchListBox batch_;
   bool batchChanged_ = false, registryFound_ = false, batchMode_ = false;
   std::string formSearch_, subFormSearch_;

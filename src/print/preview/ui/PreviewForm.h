@@ -51,6 +51,9 @@ class TPreviewForm : public QDialog {
   void BatchFaxForms(bool reload);
   void BatchPrinterFontPrint(bool reload);
 
+  // Every form of the list on the printer: one job a form, or with
+  // oneJob all pages of all forms in one (a fax).
+  bool PrintFormsToPrinter(QPrinter& printer, bool oneJob, bool reload);
   // Prints the pages from..to of the loaded form as one job on the
   // printer; false when the printer cannot start.
   bool PrintPagesTo(QPrinter& printer, int from, int to);
@@ -70,9 +73,6 @@ class TPreviewForm : public QDialog {
   void UpdateButtons();
   bool SelectForm(int index);
   void BatchPrtSBtnClick(int tag);
-  // Every form of the list on the printer: one job a form, or with
-  // oneJob all pages of all forms in one (a fax).
-  bool PrintFormsToPrinter(QPrinter& printer, bool oneJob, bool reload);
   // Runs the printer-font job of the loaded form's pages.
   bool SendPrinterFonts(const PrinterFontChoice& choice);
 

@@ -14,7 +14,12 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
 #include "common/Global.h"
+#include "common/MessageBox.h"
 #include "common/SaveDialog.h"
 #include "common/datafile/RoleFields.h"
 #include "common/files/FileHelpers.h"
@@ -22,6 +27,8 @@
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "print/preview/ui/PreviewForm.h"
+#include "print/printing/PrintingHooks.h"
+#include "support/PdfPageCount.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -109,6 +116,79 @@ TEST_F(PurePrintFormTest, ThePreviewPagesZoomsAndPrintsTheStarterDeclaration) {
   EXPECT_TRUE(LocalFileExists(preview.LastExportFileName));
   EXPECT_EQ(preview.CurrentPage(), 2);
   preview.ReleaseFormData();
+}
+
+// A batch prints each form as a job of its own; a fax sends them all as
+// one. Into a PDF printer each job starts the file again.
+TEST_F(PurePrintFormTest, BatchPrintingMakesAJobAFormAndFaxingOne) {
+  TPreviewForm preview;
+  preview.BatchFormList = {"進口報單"_b5, "進口報單"_b5};
+  ASSERT_TRUE(preview.InitBatchForms());
+  ASSERT_EQ(preview.PageCount(), 2);
+  struct Case {
+    bool OneJob;
+    int Pages;
+  };
+  for (const Case c : {Case{false, 2}, Case{true, 4}}) {
+    const std::string pdf = Folder() + (c.OneJob ? "fax.pdf" : "batch.pdf");
+    const QString file = QString::fromStdString(Big5ToUtf8(pdf));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    ASSERT_TRUE(preview.PrintFormsToPrinter(printer, c.OneJob, false));
+    EXPECT_EQ(test::PdfPageCount(pdf), c.Pages) << c.OneJob;
+  }
+  preview.ReleaseFormData();
+}
+
+std::string ReadPseudoTerminal(int master) {
+  std::string received;
+  char buffer[4096];
+  for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;)
+    received.append(buffer, static_cast<std::size_t>(got));
+  return received;
+}
+
+// Printer-font batches send one job a form down a serial line; with the
+// pause between forms, Cancel stops the batch after the form sent.
+TEST_F(PurePrintFormTest, BatchPrinterFontsSendAJobAFormAndStopAtCancel) {
+  int master = -1, slave = -1;
+  char name[256] = {};
+  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+  fcntl(master, F_SETFL, O_NONBLOCK);
+  Global.RawPorts["COM1"].Path = name;
+  test::ScopedHooks hooks;
+  int asked = 0;
+  hooks.Install(&PrintingHooks::ChoosePrinterFonts,
+                [&](const std::string&, int mode, int, PrinterFontChoice& choice) {
+                  EXPECT_EQ(mode, 1);
+                  ++asked;
+                  choice.Port = "COM1:";
+                  choice.Model = 1;
+                  return true;
+                });
+  auto run = [&](std::vector<std::string> forms) {
+    TPreviewForm preview;
+    preview.BatchFormList = std::move(forms);
+    EXPECT_TRUE(preview.InitBatchForms());
+    preview.BatchPrinterFontPrint(false);
+    preview.ReleaseFormData();
+    return ReadPseudoTerminal(master);
+  };
+  const std::string one = run({"進口報單"_b5});
+  ASSERT_FALSE(one.empty());
+  EXPECT_EQ(run({"進口報單"_b5, "進口報單"_b5}), one + one);
+  // Asked once a batch, not once a form.
+  EXPECT_EQ(asked, 2);
+
+  Global.Settings.Switches["ToWait"] = true;
+  ui->Answer(mrOk);  // paper for page 2
+  const std::string paused = run({"進口報單"_b5});
+  ui->Answer(mrOk);      // paper for the first form's page 2
+  ui->Answer(mrCancel);  // no second form
+  EXPECT_EQ(run({"進口報單"_b5, "進口報單"_b5}), paused);
+  close(slave);
+  close(master);
 }
 
 TEST_F(PurePrintFormTest, ModesToggleAndAnEmptyBatchRunsTheChosenForm) {

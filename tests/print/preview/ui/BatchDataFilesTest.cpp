@@ -11,6 +11,7 @@
 #include "print/composer/ComposerFixture.h"
 #include "print/preview/ui/AdjustViewForm.h"
 #include "print/printing/PrintingHooks.h"
+#include "support/PdfPageCount.h"
 #include "support/ScopedHooks.h"
 
 namespace vyr {

@@ -1,0 +1,44 @@
+// The pieces the print and plain-preview dialogs pick a form with: the master-form grid, the
+// grid of the chosen form's library sub-forms, the form line they make, and
+// the list box of the batch-print list.
+#pragma once
+
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+#include "common/printing/BatchPrintLists.h"
+#include "print/dialogs/PrintableForms.h"
+
+class QListWidget;
+class QTableWidget;
+class QWidget;
+
+namespace vyr {
+
+// A read-only grid of whole-row single selection, its last column stretched.
+QTableWidget* MakeFormPickerGrid(const char* name, const QStringList& headers, QWidget* parent);
+
+// The form and sub-form grids with the forms they show.
+struct FormPickerState {
+  std::vector<PrintableForm> Forms, SubForms;
+  std::string UnpackedLibrary;
+  // Whether the sub-form grid was entered after the form grid.
+  bool SubEnteredLast = false;
+};
+
+// Fills the sub-form grid with the library sub-forms of the form on the
+// form grid's current row (hidden when it has none), choosing the form's
+// own sub-form when it names one.
+void ShowLibrarySubForms(QTableWidget* formGrid, QTableWidget* subGrid, FormPickerState& state);
+
+// The chosen form line: the form, or form "." sub-form when the sub-form
+// grid is shown and was entered last; empty when no form is chosen.
+std::string PickedFormReference(const QTableWidget* formGrid, const QTableWidget* subGrid,
+                                const QWidget* owner, const FormPickerState& state);
+
+// Shows the batch-print list's lines, its chosen line current.
+void ShowBatchListLines(QListWidget* box, const BatchListBox& batch);
+
+}  // namespace vyr
