@@ -234,6 +234,7 @@ bool XlsxWorkbook::Open(const std::string& path) {
   }
   if (!ReadPart(workbookPart, bytes) || !document.load_buffer(bytes.data(), bytes.size())) return false;
   workbookPart_ = workbookPart;
+  stylesPart_ = stylesPart;
   for (pugi::xml_node sheet : Child(Child(document, "workbook"), "sheets").children()) {
     if (!IsNamed(sheet, "sheet")) continue;
     const auto target = targets.find(XlsxAttribute(sheet, "id").value());

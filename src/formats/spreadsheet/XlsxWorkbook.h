@@ -48,6 +48,7 @@ class XlsxWorkbook {
   bool ReadPart(const std::string& name, std::string& bytes);
   const std::string& WorkbookPart() const { return workbookPart_; }
   const std::vector<std::string>& SheetParts() const { return sheetParts_; }
+  const std::string& StylesPart() const { return stylesPart_; }
 
  private:
   struct Archive;
@@ -56,6 +57,7 @@ class XlsxWorkbook {
   std::vector<std::string> names_;
   std::vector<std::string> sheetParts_;
   std::string workbookPart_;
+  std::string stylesPart_;
   std::vector<std::string> sharedStrings_;
   std::vector<XlsxCellKind> styleKinds_;  // by cell style index: Number, Date or Time
   std::vector<bool> stylePercent_;

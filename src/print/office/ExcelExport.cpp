@@ -1,4 +1,5 @@
 #include "print/office/ExcelExport.h"
+#include "print/office/ExcelFormats.h"
 #include "print/office/LegacyExcelSheets.h"
 
 #include <xlsxwriter.h>
@@ -9,8 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <type_traits>
 
 #include "common/MessageBox.h"
 #include "common/files/FileHelpers.h"
@@ -229,7 +232,9 @@ std::string FindFileAnyCase(const std::string& path) {
 // A text whose mask underlines some of its characters, written as runs of
 // underlined and plain characters; false when nothing is underlined.
 bool WriteUnderlinedText(lxw_worksheet* worksheet, lxw_row_t r, lxw_col_t c, const ExcelCell& cell,
-                         lxw_format* underlined) {
+                         ExcelFormatCache& formats) {
+  lxw_format* underlined = formats.Underlined(cell.Format);
+  lxw_format* plain = formats.Get(cell.Format);
   if (cell.Underline.find('_') == std::string::npos) return false;
   std::vector<std::pair<bool, std::string>> runs;
   for (std::size_t i = 0; i < cell.Text.size();) {
@@ -241,18 +246,18 @@ bool WriteUnderlinedText(lxw_worksheet* worksheet, lxw_row_t r, lxw_col_t c, con
   }
   if (runs.size() == 1) {
     worksheet_write_string(worksheet, r, c, Big5ToUtf8(runs[0].second).c_str(),
-                           runs[0].first ? underlined : nullptr);
+                           runs[0].first ? underlined : plain);
     return true;
   }
   std::vector<std::string> texts;
   std::vector<lxw_rich_string_tuple> tuples;
   for (const auto& run : runs) texts.push_back(Big5ToUtf8(run.second));
   for (std::size_t i = 0; i < runs.size(); ++i)
-    tuples.push_back({runs[i].first ? underlined : nullptr, const_cast<char*>(texts[i].c_str())});
+    tuples.push_back({runs[i].first ? underlined : plain, const_cast<char*>(texts[i].c_str())});
   std::vector<lxw_rich_string_tuple*> list;
   for (auto& tuple : tuples) list.push_back(&tuple);
   list.push_back(nullptr);
-  return worksheet_write_rich_string(worksheet, r, c, list.data(), nullptr) == LXW_NO_ERROR;
+  return worksheet_write_rich_string(worksheet, r, c, list.data(), plain) == LXW_NO_ERROR;
 }
 
 // The conversion of one sheet: the queue of entry pieces, the item row and
@@ -400,16 +405,8 @@ class SheetConversion {
 
   // Only the rows from r down move, so that a long item block growing at
   // its end does not renumber the whole sheet for every row.
-  void InsertRowAt(int r) {
-    std::vector<decltype(sheet_.Rows)::node_type> below;
-    for (auto row = sheet_.Rows.lower_bound(r); row != sheet_.Rows.end();)
-      below.push_back(sheet_.Rows.extract(row++));
-    for (auto& node : below) {
-      ++node.key();
-      sheet_.Rows.insert(std::move(node));
-    }
-    ++sheet_.LastRow;
-  }
+  // An added item row looks like the item row.
+  void InsertRowAt(int r) { InsertExcelRow(sheet_, r, itemRow_); }
 
   // One value into a cell. From the item row on, a value due in a row the
   // line items have not reached yet first inserts a row there. A piece
@@ -560,6 +557,40 @@ class SheetConversion {
 
 }  // namespace
 
+void CopyExcelCell(const ExcelCell& from, ExcelCell& out) {
+  if (from.IsNumber || !from.Text.empty())
+    out = from;
+  else
+    out.Format = from.Format;
+}
+
+void InsertExcelRow(ExcelSheet& sheet, int row, int formatRow) {
+  std::map<int, ExcelCell> formatCells;
+  if (const auto found = sheet.Rows.find(formatRow); formatRow > 0 && found != sheet.Rows.end())
+    for (const auto& [column, cell] : found->second)
+      if (cell.Format != ExcelCellFormat{}) formatCells[column].Format = cell.Format;
+  const auto height = sheet.RowHeights.find(formatRow);
+  const std::optional<double> formatHeight =
+      height != sheet.RowHeights.end() ? std::optional<double>(height->second) : std::nullopt;
+  const auto moveDown = [row](auto& byRow) {
+    std::vector<typename std::remove_reference_t<decltype(byRow)>::node_type> below;
+    for (auto at = byRow.lower_bound(row); at != byRow.end();) below.push_back(byRow.extract(at++));
+    for (auto& node : below) {
+      ++node.key();
+      byRow.insert(std::move(node));
+    }
+  };
+  moveDown(sheet.Rows);
+  moveDown(sheet.RowHeights);
+  for (ExcelMerge& range : sheet.Merges) {
+    if (range.FirstRow >= row) ++range.FirstRow;
+    if (range.LastRow >= row) ++range.LastRow;
+  }
+  if (!formatCells.empty()) sheet.Rows[row] = std::move(formatCells);
+  if (formatHeight) sheet.RowHeights[row] = *formatHeight;
+  if (sheet.LastRow >= row) ++sheet.LastRow;
+}
+
 const ExcelCell* ExcelSheet::Find(int row, int column) const {
   const auto r = Rows.find(row);
   if (r == Rows.end()) return nullptr;
@@ -660,6 +691,8 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets) {
           name.attribute("localSheetId"))
         titles[name.attribute("localSheetId").as_int()] = name.text().get();
   }
+  std::vector<ExcelCellFormat> formats;
+  if (workbook.ReadPart(workbook.StylesPart(), xml)) formats = ReadExcelCellFormats(xml);
   for (std::size_t i = 0; i < workbook.SheetNames().size(); ++i) {
     ExcelSheet sheet;
     sheet.Name = Utf8ToBig5(workbook.SheetNames()[i]);
@@ -687,6 +720,7 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets) {
         sheet.LastColumn = std::max(sheet.LastColumn, static_cast<int>(c) + 1);
       }
     }
+    if (workbook.ReadPart(workbook.SheetParts()[i], xml)) ReadExcelSheetLayout(xml, formats, sheet);
     sheets.push_back(std::move(sheet));
   }
   return true;
@@ -696,8 +730,7 @@ bool WriteExcelSheets(const std::string& path, const std::vector<ExcelSheet>& sh
   return WriteFileThroughTemporary(path, [&](const std::string& temporary) {
     lxw_workbook* workbook = workbook_new(temporary.c_str());
     if (!workbook) return false;
-    lxw_format* underlined = workbook_add_format(workbook);
-    format_set_underline(underlined, LXW_UNDERLINE_SINGLE);
+    ExcelFormatCache formats(workbook);
     bool ok = true;
     for (const ExcelSheet& sheet : sheets) {
       lxw_worksheet* worksheet = workbook_add_worksheet(workbook, Big5ToUtf8(sheet.Name).c_str());
@@ -706,17 +739,21 @@ bool WriteExcelSheets(const std::string& path, const std::vector<ExcelSheet>& sh
         break;
       }
       WritePageSetup(worksheet, sheet.PageSetup);
+      WriteExcelSheetLayout(worksheet, sheet, formats);
       for (const auto& [row, cells] : sheet.Rows) {
         for (const auto& [column, cell] : cells) {
           const auto r = static_cast<lxw_row_t>(row - 1);
           const auto c = static_cast<lxw_col_t>(column - 1);
+          lxw_format* format = formats.Get(cell.Format);
           double number = 0;
           if (cell.IsNumber)
-            worksheet_write_number(worksheet, r, c, cell.Number, nullptr);
+            worksheet_write_number(worksheet, r, c, cell.Number, format);
           else if (!cell.KeepAsText && ExcelCellNumber(cell.Text, number))
-            worksheet_write_number(worksheet, r, c, number, nullptr);
-          else if (!cell.Text.empty() && !WriteUnderlinedText(worksheet, r, c, cell, underlined))
-            worksheet_write_string(worksheet, r, c, Big5ToUtf8(cell.Text).c_str(), nullptr);
+            worksheet_write_number(worksheet, r, c, number, format);
+          else if (!cell.Text.empty() && !WriteUnderlinedText(worksheet, r, c, cell, formats))
+            worksheet_write_string(worksheet, r, c, Big5ToUtf8(cell.Text).c_str(), format);
+          else if (cell.Text.empty() && format)
+            worksheet_write_blank(worksheet, r, c, format);
         }
       }
     }

@@ -44,6 +44,29 @@ class ExcelFormValues {
   virtual ExcelFieldUnit FieldUnit(int fieldNo) = 0;
 };
 
+// How a cell looks, as the workbook keeps it: colours are RGB (-1 none),
+// border styles and alignments are the workbook's own names ("thin",
+// "center"...), a number format is Excel's built-in number (below 164) or
+// its format text. A default value is a cell without a format of its own.
+struct ExcelCellFormat {
+  std::string FontName;
+  double FontSize = 0;
+  bool Bold = false, Italic = false, Underline = false, Strikeout = false;
+  int FontColor = -1;
+  std::string Pattern;  // "solid"...; empty: no fill
+  int FillColor = -1, BackColor = -1;
+  std::string BorderLeft, BorderRight, BorderTop, BorderBottom;
+  int BorderLeftColor = -1, BorderRightColor = -1, BorderTopColor = -1, BorderBottomColor = -1;
+  std::string Horizontal, Vertical;
+  bool Wrap = false, ShrinkToFit = false;
+  int Rotation = 0, Indent = 0;
+  int NumberFormatId = 0;
+  std::string NumberFormat;
+  bool Unlocked = false, Hidden = false;
+  auto operator<=>(const ExcelCellFormat&) const = default;
+  bool operator==(const ExcelCellFormat&) const = default;
+};
+
 // One cell of a sheet: a text (Big5) or, read from a workbook, a number.
 // A text that reads as a number is written as one unless it is kept as text.
 struct ExcelCell {
@@ -53,6 +76,13 @@ struct ExcelCell {
   bool KeepAsText = false;
   // "_" under each byte of Text that is underlined; empty: none is.
   std::string Underline;
+  ExcelCellFormat Format;
+};
+
+// A merged range, rows and columns from 1.
+struct ExcelMerge {
+  int FirstRow = 0, FirstColumn = 0, LastRow = 0, LastColumn = 0;
+  bool operator==(const ExcelMerge&) const = default;
 };
 
 // How a sheet prints, as the workbook keeps it: paper (Excel's paper
@@ -75,11 +105,24 @@ struct ExcelSheet {
   ExcelPageSetup PageSetup;
   std::map<int, std::map<int, ExcelCell>> Rows;  // row → column → cell, both from 1
   int LastRow = 0, LastColumn = 0;
+  std::vector<ExcelMerge> Merges;
+  std::map<int, double> ColumnWidths;  // column → width in characters, as Excel shows it
+  std::map<int, double> RowHeights;    // row → fixed height in points
   const ExcelCell* Find(int row, int column) const;
 };
 
-// Reads every sheet of an XLSX workbook (a Big5 path): texts, numbers and
-// the page setup.
+// Copies a template cell into out: its value when it has one (else out keeps
+// its own), and always its format.
+void CopyExcelCell(const ExcelCell& from, ExcelCell& out);
+
+// Moves the rows from row on one row down, with their heights and the merged
+// ranges below; the new row takes the formats and the height of formatRow
+// (counted before the move; 0: none), without values.
+void InsertExcelRow(ExcelSheet& sheet, int row, int formatRow);
+
+// Reads every sheet of an XLSX workbook (a Big5 path): texts, numbers, the
+// cells' formats (also of cells without a value), merged ranges, column
+// widths, fixed row heights and the page setup.
 // False when it is no readable workbook.
 bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets);
 

@@ -297,6 +297,51 @@ TEST_F(ExcelExportTest, TheDefinitionsPageSetupGoesWithItsSheet) {
   EXPECT_EQ(copied.FooterText, "&RPage &P");
 }
 
+TEST_F(ExcelExportTest, TheDefinitionsLookGoesWithItsSheetAndAddedItemRows) {
+  std::vector<ExcelSheet> definition;
+  ASSERT_TRUE(ReadExcelSheets(WriteDefinition("FORMS.XLSX"), definition));
+  ExcelSheet& inv = definition[0];
+  ExcelCellFormat title;
+  title.FontName = "Arial";
+  title.FontSize = 14;
+  title.Bold = true;
+  title.Horizontal = "center";
+  title.NumberFormat = "#,##0.000";
+  ExcelCellFormat item;
+  item.BorderBottom = "thin";
+  item.BorderBottomColor = 0xFF0000;
+  item.Pattern = "solid";
+  item.FillColor = 0x00FF00;
+  item.Wrap = true;
+  inv.Rows[1][1].Format = title;
+  inv.Rows[2][1].Format = item;
+  inv.Rows[2][3].Format = item;  // a cell with a look and no value
+  inv.Merges.push_back({1, 1, 1, 3});
+  inv.ColumnWidths[1] = 30;
+  inv.RowHeights[2] = 24;
+  ASSERT_TRUE(WriteExcelSheets(Folder() + "FORMS.XLSX", definition));
+
+  ExcelExportRequest request{Folder() + "FORMS.XLSX", "INV", Folder() + "out.xlsx", {}};
+  FakeValues values = Values();
+  ASSERT_TRUE(ExportFormToExcel(request, values));
+  std::vector<ExcelSheet> written;
+  ASSERT_TRUE(ReadExcelSheets(request.OutputFile, written));
+  const ExcelSheet& out = written[0];
+  EXPECT_EQ(out.Find(1, 1)->Format, title);
+  // The second item went into an added row that looks like the item row;
+  // the row below moved down with its merges and heights.
+  for (int row : {2, 3}) {
+    EXPECT_EQ(out.Find(row, 1)->Format, item) << row;
+    ASSERT_NE(out.Find(row, 3), nullptr);
+    EXPECT_EQ(out.Find(row, 3)->Format, item) << row;
+    EXPECT_EQ(out.RowHeights.at(row), 24) << row;
+  }
+  EXPECT_EQ(TextAt(out, 3, 1), "A2");
+  EXPECT_EQ(out.Find(4, 1)->Format, ExcelCellFormat{});
+  EXPECT_EQ(out.Merges, (std::vector<ExcelMerge>{{1, 1, 1, 3}}));
+  EXPECT_NEAR(out.ColumnWidths.at(1), 30, 0.01);
+}
+
 TEST_F(ExcelExportTest, EachFailureIsToldAndWritesNothing) {
   const std::string definition = WriteDefinition("FORMS.XLSX");
   struct Case {

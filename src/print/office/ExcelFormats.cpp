@@ -1,0 +1,317 @@
+#include "print/office/ExcelFormats.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+namespace vyr {
+namespace {
+
+bool IsLayoutNamed(const pugi::xml_node& node, const char* name) {
+  const char* full = node.name();
+  const char* colon = std::strchr(full, ':');
+  return std::strcmp(colon ? colon + 1 : full, name) == 0;
+}
+pugi::xml_node LayoutChild(const pugi::xml_node& node, const char* name) {
+  for (pugi::xml_node child : node.children())
+    if (IsLayoutNamed(child, name)) return child;
+  return {};
+}
+std::vector<pugi::xml_node> LayoutChildren(const pugi::xml_node& node, const char* name) {
+  std::vector<pugi::xml_node> list;
+  for (pugi::xml_node child : node.children())
+    if (IsLayoutNamed(child, name)) list.push_back(child);
+  return list;
+}
+// A boolean element or attribute: present without val, or val "1"/"true".
+bool LayoutOn(const pugi::xml_attribute& value) {
+  const std::string text = value.value();
+  return text == "1" || text == "true";
+}
+bool ElementOn(const pugi::xml_node& node) {
+  return node && (!node.attribute("val") || LayoutOn(node.attribute("val")));
+}
+// An "FFRRGGBB" colour as RGB; -1 for none (also for theme and indexed colours).
+int ColourOf(const pugi::xml_node& node) {
+  const std::string rgb = node.attribute("rgb").value();
+  if (rgb.size() != 8 && rgb.size() != 6) return -1;
+  char* end = nullptr;
+  const long value = std::strtol(rgb.c_str(), &end, 16);
+  return *end ? -1 : static_cast<int>(value & 0xFFFFFF);
+}
+
+// A cell reference "B12" as row and column from 1; false when it is none.
+bool ReadCellReference(const std::string& text, int& row, int& column) {
+  std::size_t i = 0;
+  column = 0;
+  while (i < text.size() && text[i] >= 'A' && text[i] <= 'Z') column = column * 26 + (text[i++] - 'A' + 1);
+  row = std::atoi(text.c_str() + i);
+  return column > 0 && row > 0;
+}
+
+struct FontRecord {
+  std::string Name;
+  double Size = 0;
+  bool Bold = false, Italic = false, Underline = false, Strikeout = false;
+  int Color = -1;
+};
+struct BorderRecord {
+  std::string Style[4];  // left, right, top, bottom
+  int Color[4] = {-1, -1, -1, -1};
+};
+
+const std::map<std::string, std::uint8_t>& BorderStyles() {
+  static const std::map<std::string, std::uint8_t> styles = {
+      {"thin", LXW_BORDER_THIN},
+      {"medium", LXW_BORDER_MEDIUM},
+      {"dashed", LXW_BORDER_DASHED},
+      {"dotted", LXW_BORDER_DOTTED},
+      {"thick", LXW_BORDER_THICK},
+      {"double", LXW_BORDER_DOUBLE},
+      {"hair", LXW_BORDER_HAIR},
+      {"mediumDashed", LXW_BORDER_MEDIUM_DASHED},
+      {"dashDot", LXW_BORDER_DASH_DOT},
+      {"mediumDashDot", LXW_BORDER_MEDIUM_DASH_DOT},
+      {"dashDotDot", LXW_BORDER_DASH_DOT_DOT},
+      {"mediumDashDotDot", LXW_BORDER_MEDIUM_DASH_DOT_DOT},
+      {"slantDashDot", LXW_BORDER_SLANT_DASH_DOT}};
+  return styles;
+}
+std::uint8_t BorderStyleOf(const std::string& name) {
+  const auto found = BorderStyles().find(name);
+  return found == BorderStyles().end() ? static_cast<std::uint8_t>(LXW_BORDER_NONE) : found->second;
+}
+std::uint8_t HorizontalOf(const std::string& name) {
+  static const std::map<std::string, std::uint8_t> aligns = {{"left", LXW_ALIGN_LEFT},
+                                                             {"center", LXW_ALIGN_CENTER},
+                                                             {"right", LXW_ALIGN_RIGHT},
+                                                             {"fill", LXW_ALIGN_FILL},
+                                                             {"justify", LXW_ALIGN_JUSTIFY},
+                                                             {"centerContinuous", LXW_ALIGN_CENTER_ACROSS},
+                                                             {"distributed", LXW_ALIGN_DISTRIBUTED}};
+  const auto found = aligns.find(name);
+  return found == aligns.end() ? static_cast<std::uint8_t>(LXW_ALIGN_NONE) : found->second;
+}
+std::uint8_t VerticalOf(const std::string& name) {
+  static const std::map<std::string, std::uint8_t> aligns = {{"top", LXW_ALIGN_VERTICAL_TOP},
+                                                             {"bottom", LXW_ALIGN_VERTICAL_BOTTOM},
+                                                             {"center", LXW_ALIGN_VERTICAL_CENTER},
+                                                             {"justify", LXW_ALIGN_VERTICAL_JUSTIFY},
+                                                             {"distributed", LXW_ALIGN_VERTICAL_DISTRIBUTED}};
+  const auto found = aligns.find(name);
+  return found == aligns.end() ? static_cast<std::uint8_t>(LXW_ALIGN_NONE) : found->second;
+}
+std::uint8_t PatternOf(const std::string& name) {
+  static const char* const names[] = {"none",          "solid",          "mediumGray",   "darkGray",
+                                      "lightGray",     "darkHorizontal", "darkVertical", "darkDown",
+                                      "darkUp",        "darkGrid",       "darkTrellis",  "lightHorizontal",
+                                      "lightVertical", "lightDown",      "lightUp",      "lightGrid",
+                                      "lightTrellis",  "gray125",        "gray0625"};
+  for (std::uint8_t i = 0; i < sizeof names / sizeof names[0]; ++i)
+    if (name == names[i]) return i;
+  return LXW_PATTERN_NONE;
+}
+
+}  // namespace
+
+std::vector<ExcelCellFormat> ReadExcelCellFormats(const std::string& stylesXml) {
+  std::vector<ExcelCellFormat> formats;
+  pugi::xml_document document;
+  if (!document.load_buffer(stylesXml.data(), stylesXml.size())) return formats;
+  const pugi::xml_node styles = LayoutChild(document, "styleSheet");
+  std::map<int, std::string> numberFormats;
+  for (pugi::xml_node format : LayoutChildren(LayoutChild(styles, "numFmts"), "numFmt"))
+    numberFormats[format.attribute("numFmtId").as_int()] = format.attribute("formatCode").value();
+  std::vector<FontRecord> fonts;
+  for (pugi::xml_node font : LayoutChildren(LayoutChild(styles, "fonts"), "font")) {
+    FontRecord record;
+    record.Name = LayoutChild(font, "name").attribute("val").value();
+    record.Size = LayoutChild(font, "sz").attribute("val").as_double();
+    record.Bold = ElementOn(LayoutChild(font, "b"));
+    record.Italic = ElementOn(LayoutChild(font, "i"));
+    const pugi::xml_node underline = LayoutChild(font, "u");
+    record.Underline = underline && std::string(underline.attribute("val").value()) != "none";
+    record.Strikeout = ElementOn(LayoutChild(font, "strike"));
+    record.Color = ColourOf(LayoutChild(font, "color"));
+    fonts.push_back(record);
+  }
+  std::vector<std::tuple<std::string, int, int>> fills;
+  for (pugi::xml_node fill : LayoutChildren(LayoutChild(styles, "fills"), "fill")) {
+    const pugi::xml_node pattern = LayoutChild(fill, "patternFill");
+    std::string type = pattern.attribute("patternType").value();
+    if (type == "none") type.clear();
+    fills.emplace_back(type, ColourOf(LayoutChild(pattern, "fgColor")),
+                       ColourOf(LayoutChild(pattern, "bgColor")));
+  }
+  std::vector<BorderRecord> borders;
+  for (pugi::xml_node border : LayoutChildren(LayoutChild(styles, "borders"), "border")) {
+    BorderRecord record;
+    const char* const sides[] = {"left", "right", "top", "bottom"};
+    for (int i = 0; i < 4; ++i) {
+      const pugi::xml_node side = LayoutChild(border, sides[i]);
+      record.Style[i] = side.attribute("style").value();
+      record.Color[i] = ColourOf(LayoutChild(side, "color"));
+    }
+    borders.push_back(record);
+  }
+  for (pugi::xml_node xf : LayoutChildren(LayoutChild(styles, "cellXfs"), "xf")) {
+    ExcelCellFormat format;
+    const auto font = xf.attribute("fontId").as_uint();
+    // The workbook's first font is its default: only a different one is the cell's own.
+    if (font > 0 && font < fonts.size()) {
+      const FontRecord& record = fonts[font];
+      format.FontName = record.Name;
+      format.FontSize = record.Size;
+      format.Bold = record.Bold;
+      format.Italic = record.Italic;
+      format.Underline = record.Underline;
+      format.Strikeout = record.Strikeout;
+      format.FontColor = record.Color;
+    }
+    if (const auto fill = xf.attribute("fillId").as_uint(); fill < fills.size())
+      std::tie(format.Pattern, format.FillColor, format.BackColor) = fills[fill];
+    if (format.Pattern == "gray125" && xf.attribute("fillId").as_uint() == 1) format.Pattern.clear();
+    if (const auto border = xf.attribute("borderId").as_uint(); border < borders.size()) {
+      const BorderRecord& record = borders[border];
+      format.BorderLeft = record.Style[0];
+      format.BorderRight = record.Style[1];
+      format.BorderTop = record.Style[2];
+      format.BorderBottom = record.Style[3];
+      format.BorderLeftColor = record.Color[0];
+      format.BorderRightColor = record.Color[1];
+      format.BorderTopColor = record.Color[2];
+      format.BorderBottomColor = record.Color[3];
+    }
+    const int numberFormat = xf.attribute("numFmtId").as_int();
+    if (const auto custom = numberFormats.find(numberFormat); custom != numberFormats.end())
+      format.NumberFormat = custom->second;
+    else if (numberFormat < 164)
+      format.NumberFormatId = numberFormat;
+    const pugi::xml_node alignment = LayoutChild(xf, "alignment");
+    format.Horizontal = alignment.attribute("horizontal").value();
+    format.Vertical = alignment.attribute("vertical").value();
+    if (format.Vertical == "bottom") format.Vertical.clear();  // Excel's default
+    format.Wrap = LayoutOn(alignment.attribute("wrapText"));
+    format.ShrinkToFit = LayoutOn(alignment.attribute("shrinkToFit"));
+    format.Rotation = alignment.attribute("textRotation").as_int();
+    format.Indent = alignment.attribute("indent").as_int();
+    const pugi::xml_node protection = LayoutChild(xf, "protection");
+    format.Unlocked = protection.attribute("locked") && !LayoutOn(protection.attribute("locked"));
+    format.Hidden = LayoutOn(protection.attribute("hidden"));
+    formats.push_back(format);
+  }
+  return formats;
+}
+
+void ReadExcelSheetLayout(const std::string& sheetXml, const std::vector<ExcelCellFormat>& formats,
+                          ExcelSheet& sheet) {
+  pugi::xml_document document;
+  if (!document.load_buffer(sheetXml.data(), sheetXml.size())) return;
+  const pugi::xml_node root = LayoutChild(document, "worksheet");
+  for (pugi::xml_node column : LayoutChildren(LayoutChild(root, "cols"), "col")) {
+    if (!column.attribute("width") || !LayoutOn(column.attribute("customWidth"))) continue;
+    // The part keeps the width with the cell padding the writer adds again.
+    const double width = std::max(0.0, column.attribute("width").as_double() - 0.7109375);
+    const int last = std::min(column.attribute("max").as_int(), 16384);
+    for (int c = column.attribute("min").as_int(); c >= 1 && c <= last; ++c) sheet.ColumnWidths[c] = width;
+  }
+  for (pugi::xml_node row : LayoutChildren(LayoutChild(root, "sheetData"), "row")) {
+    const int r = row.attribute("r").as_int();
+    if (r > 0 && LayoutOn(row.attribute("customHeight")))
+      sheet.RowHeights[r] = row.attribute("ht").as_double();
+    for (pugi::xml_node cell : LayoutChildren(row, "c")) {
+      int cellRow = 0, column = 0;
+      const auto style = cell.attribute("s").as_uint();
+      if (style == 0 || style >= formats.size() || formats[style] == ExcelCellFormat{} ||
+          !ReadCellReference(cell.attribute("r").value(), cellRow, column))
+        continue;
+      sheet.Rows[cellRow][column].Format = formats[style];
+      sheet.LastRow = std::max(sheet.LastRow, cellRow);
+      sheet.LastColumn = std::max(sheet.LastColumn, column);
+    }
+  }
+  for (pugi::xml_node merge : LayoutChildren(LayoutChild(root, "mergeCells"), "mergeCell")) {
+    const std::string reference = merge.attribute("ref").value();
+    const auto colon = reference.find(':');
+    ExcelMerge range;
+    if (colon == std::string::npos ||
+        !ReadCellReference(reference.substr(0, colon), range.FirstRow, range.FirstColumn) ||
+        !ReadCellReference(reference.substr(colon + 1), range.LastRow, range.LastColumn))
+      continue;
+    sheet.Merges.push_back(range);
+  }
+}
+
+lxw_format* ExcelFormatCache::Get(const ExcelCellFormat& format) {
+  if (format == ExcelCellFormat{}) return nullptr;
+  auto& made = formats_[format];
+  if (made) return made;
+  made = workbook_add_format(workbook_);
+  if (!format.FontName.empty()) format_set_font_name(made, format.FontName.c_str());
+  if (format.FontSize > 0) format_set_font_size(made, format.FontSize);
+  if (format.Bold) format_set_bold(made);
+  if (format.Italic) format_set_italic(made);
+  if (format.Underline) format_set_underline(made, LXW_UNDERLINE_SINGLE);
+  if (format.Strikeout) format_set_font_strikeout(made);
+  if (format.FontColor >= 0) format_set_font_color(made, static_cast<lxw_color_t>(format.FontColor));
+  if (!format.Pattern.empty()) format_set_pattern(made, PatternOf(format.Pattern));
+  if (format.FillColor >= 0) format_set_fg_color(made, static_cast<lxw_color_t>(format.FillColor));
+  if (format.BackColor >= 0) format_set_bg_color(made, static_cast<lxw_color_t>(format.BackColor));
+  format_set_left(made, BorderStyleOf(format.BorderLeft));
+  format_set_right(made, BorderStyleOf(format.BorderRight));
+  format_set_top(made, BorderStyleOf(format.BorderTop));
+  format_set_bottom(made, BorderStyleOf(format.BorderBottom));
+  if (format.BorderLeftColor >= 0)
+    format_set_left_color(made, static_cast<lxw_color_t>(format.BorderLeftColor));
+  if (format.BorderRightColor >= 0)
+    format_set_right_color(made, static_cast<lxw_color_t>(format.BorderRightColor));
+  if (format.BorderTopColor >= 0) format_set_top_color(made, static_cast<lxw_color_t>(format.BorderTopColor));
+  if (format.BorderBottomColor >= 0)
+    format_set_bottom_color(made, static_cast<lxw_color_t>(format.BorderBottomColor));
+  if (!format.Horizontal.empty()) format_set_align(made, HorizontalOf(format.Horizontal));
+  if (!format.Vertical.empty()) format_set_align(made, VerticalOf(format.Vertical));
+  if (format.Wrap) format_set_text_wrap(made);
+  if (format.ShrinkToFit) format_set_shrink(made);
+  if (format.Rotation != 0)
+    format_set_rotation(made,
+                        static_cast<int16_t>(format.Rotation > 90 ? 90 - format.Rotation : format.Rotation));
+  if (format.Indent > 0) format_set_indent(made, static_cast<uint8_t>(format.Indent));
+  if (!format.NumberFormat.empty())
+    format_set_num_format(made, format.NumberFormat.c_str());
+  else if (format.NumberFormatId > 0)
+    format_set_num_format_index(made, static_cast<uint8_t>(format.NumberFormatId));
+  if (format.Unlocked) format_set_unlocked(made);
+  if (format.Hidden) format_set_hidden(made);
+  return made;
+}
+
+lxw_format* ExcelFormatCache::Underlined(const ExcelCellFormat& format) {
+  ExcelCellFormat underlined = format;
+  underlined.Underline = true;
+  return Get(underlined);
+}
+
+void WriteExcelSheetLayout(lxw_worksheet* worksheet, const ExcelSheet& sheet, ExcelFormatCache& formats) {
+  for (const auto& [column, width] : sheet.ColumnWidths)
+    worksheet_set_column(worksheet, static_cast<lxw_col_t>(column - 1), static_cast<lxw_col_t>(column - 1),
+                         width, nullptr);
+  for (const auto& [row, height] : sheet.RowHeights)
+    worksheet_set_row(worksheet, static_cast<lxw_row_t>(row - 1), height, nullptr);
+  for (const ExcelMerge& range : sheet.Merges) {
+    if (range.LastRow < range.FirstRow || range.LastColumn < range.FirstColumn ||
+        (range.LastRow == range.FirstRow && range.LastColumn == range.FirstColumn))
+      continue;
+    // The range takes its first cell's format; the cells written afterwards
+    // put their values and formats over it.
+    const ExcelCell* first = sheet.Find(range.FirstRow, range.FirstColumn);
+    worksheet_merge_range(
+        worksheet, static_cast<lxw_row_t>(range.FirstRow - 1), static_cast<lxw_col_t>(range.FirstColumn - 1),
+        static_cast<lxw_row_t>(range.LastRow - 1), static_cast<lxw_col_t>(range.LastColumn - 1), "",
+        first ? formats.Get(first->Format) : nullptr);
+  }
+}
+
+}  // namespace vyr

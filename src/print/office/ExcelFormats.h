@@ -1,0 +1,41 @@
+// The cell formats, merged ranges, column widths and row heights of a
+// workbook's sheets: read from the XLSX parts and written through
+// libxlsxwriter.
+#pragma once
+
+#include <xlsxwriter.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "print/office/ExcelExport.h"
+
+namespace vyr {
+
+// The cell formats of a styles part, by the cell's style number.
+std::vector<ExcelCellFormat> ReadExcelCellFormats(const std::string& stylesXml);
+
+// The formats of the cells (also of cells without a value), the merged
+// ranges, column widths and fixed row heights of a sheet part.
+void ReadExcelSheetLayout(const std::string& sheetXml, const std::vector<ExcelCellFormat>& formats,
+                          ExcelSheet& sheet);
+
+// One libxlsxwriter format per distinct cell format of a workbook.
+class ExcelFormatCache {
+ public:
+  explicit ExcelFormatCache(lxw_workbook* workbook) : workbook_(workbook) {}
+  // nullptr for the default format.
+  lxw_format* Get(const ExcelCellFormat& format);
+  // The format with a single underline added, for underlined runs.
+  lxw_format* Underlined(const ExcelCellFormat& format);
+
+ private:
+  lxw_workbook* workbook_;
+  std::map<ExcelCellFormat, lxw_format*> formats_;
+};
+
+// The column widths, row heights and merged ranges of a sheet, before its cells.
+void WriteExcelSheetLayout(lxw_worksheet* worksheet, const ExcelSheet& sheet, ExcelFormatCache& formats);
+
+}  // namespace vyr
