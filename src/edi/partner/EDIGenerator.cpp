@@ -7,6 +7,7 @@
 #include "common/datafile/BodyTypes.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/dates/DateFormats.h"
+#include "common/db/CounterRows.h"
 #include "common/db/SqlTexts.h"
 #include "common/files/FileHelpers.h"
 #include "common/tables/PartnerEDITables.h"
@@ -14,6 +15,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/FieldValues.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
@@ -176,20 +178,18 @@ EDISerials PeekEDISerials(const std::string& database, const std::string& tableN
 
 EDISerials TakeEDISerials(const std::string& database, const std::string& tableName, TDateTime today) {
   EDISerials serials;
-  FindDatabase(database)->RunInTransaction([&] {
-    serials = ReadSerials(database, tableName, today, true);
-    for (const bool running : {false, true}) {
-      const int value = running ? serials.Running : serials.Daily;
-      Query write(database);
-      write.SetSQL(value == 1
-                       ? "Insert Into `EDIWQSNo` (`CDate`, `DBName`, `SNo`) Values (:CDate, :DBName, :SNo)"
-                       : "Update `EDIWQSNo` Set `SNo` = :SNo Where `CDate` = :CDate and `DBName` = :DBName");
-      write.ParamByName("CDate").SetAsDate(running ? RunningSerialDate() : today);
-      write.ParamByName("DBName").SetAsString(tableName);
-      write.ParamByName("SNo").SetAsInteger(value);
-      write.ExecSQL();
-    }
-  });
+  Database& db = *FindDatabase(database);
+  db.RunInTransaction(
+      [&] {
+        for (const bool running : {false, true}) {
+          const CounterKey key = {
+              {"CDate", ToParamValue(Variant::Date(running ? RunningSerialDate() : today))},
+              {"DBName", DbValue::Text(Big5ToUtf8(tableName))}};
+          (running ? serials.Running : serials.Daily) =
+              static_cast<int>(TakeCounterRow(db, kEDISerialTable, "SNo", key));
+        }
+      },
+      true);
   return serials;
 }
 

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
+
+#include "common/db/CounterRows.h"
 
 namespace vyr {
 
@@ -26,10 +27,5 @@ std::string NextSerialNo(const std::string& name);
 std::int64_t DrawApplicationNumber(Database& db, int year);
 std::int64_t DrawSerialNumber(Database& db, const std::string& mode, const std::string& fix1,
                               const std::string& date, const std::string& fix2);
-
-// Runs work in one write transaction; a key clash of two workstations
-// creating the same row, or a lock the server broke, runs it again. Any
-// other error reaches the caller with nothing written.
-void RunCounterTransaction(Database& db, const std::function<void()>& work);
 
 }  // namespace vyr

@@ -13,6 +13,7 @@
 #include "common/forms/DataSetHelpers.h"
 #include "common/forms/EditorRoutines.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/SingletonForms.h"
 #include "common/forms/ui/WordingCaption.h"
@@ -56,32 +57,12 @@ TDBaseAddFrm::TDBaseAddFrm(QWidget* parent) : QDialog(parent), table_(std::make_
   DBDataMKGrid = new TMKGrid(this);
   DBDataMKGrid->setObjectName("DBDataMKGrid");
   layout->addWidget(DBDataMKGrid, 1);
-  DBDataDBNavigator = new QWidget(this);
-  DBDataDBNavigator->setObjectName("DBDataDBNavigator");
-  auto* navigator = new QHBoxLayout(DBDataDBNavigator);
-  navigator->setContentsMargins(0, 0, 0, 0);
-  const std::pair<const char*, std::function<void()>> moves[] = {
-      {"First", [this] { table_->First(); }}, {"Prior", [this] { table_->Prior(); }},
-      {"Next", [this] { table_->Next(); }},   {"Last", [this] { table_->Last(); }},
-      {"Insert", [this] { InsertRow(); }},    {"Delete", [this] { DeleteRow(); }},
-      {"Post", [this] { PostPending(); }},    {"Cancel", [this] { table_->Cancel(); }},
-  };
-  for (const auto& [name, move] : moves) {
-    auto* button = new QToolButton(DBDataDBNavigator);
-    button->setObjectName(QStringLiteral("Nav") + name);
-    button->setText(name);
-    connect(button, &QToolButton::clicked, this, [this, move] {
-      if (!table_->Active()) return;
-      try {
-        move();
-      } catch (const DbError& error) {
-        ShowMessageBox(error.what(), mtError, mbOK);
-      }
-      DBDataMKGrid->DataChanged();
-    });
-    navigator->addWidget(button);
-  }
-  navigator->addStretch(1);
+  std::vector<NavigatorAction> moves = StandardNavigatorActions(*table_);
+  ReplaceNavigatorAction(moves, "Insert", [this] { InsertRow(); });
+  ReplaceNavigatorAction(moves, "Delete", [this] { DeleteRow(); });
+  ReplaceNavigatorAction(moves, "Post", [this] { PostPending(); });
+  DBDataDBNavigator = NavigatorBar(this, "DBDataDBNavigator", *table_, DBDataMKGrid, moves);
+  static_cast<QHBoxLayout*>(DBDataDBNavigator->layout())->addStretch(1);
   layout->addWidget(DBDataDBNavigator);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);

@@ -22,6 +22,7 @@
 #include "common/declaration/TariffNotes.h"
 #include "common/files/TextFiles.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/search/SearchResults.h"
@@ -113,32 +114,11 @@ TSetCCCodeFrm::TSetCCCodeFrm(QWidget* parent)
   };
   CCCodeDBGrid->installEventFilter(this);
   left->addWidget(CCCodeDBGrid, 1);
-  CCCodeDBNavigator = new QWidget(this);
-  CCCodeDBNavigator->setObjectName("CCCodeDBNavigator");
-  auto* navigator = new QHBoxLayout(CCCodeDBNavigator);
-  navigator->setContentsMargins(0, 0, 0, 0);
-  const std::pair<const char*, std::function<void()>> moves[] = {
-      {"First", [this] { rows_->First(); }},   {"Prior", [this] { rows_->Prior(); }},
-      {"Next", [this] { rows_->Next(); }},     {"Last", [this] { rows_->Last(); }},
-      {"Insert", [this] { rows_->Insert(); }}, {"Delete", [this] { DeleteTariffRow(); }},
-      {"Post", [this] { PostTariffRow(); }},   {"Cancel", [this] { rows_->Cancel(); }},
-  };
-  for (const auto& [name, move] : moves) {
-    auto* button = new QToolButton(CCCodeDBNavigator);
-    button->setObjectName(QStringLiteral("Nav") + name);
-    button->setText(name);
-    connect(button, &QToolButton::clicked, this, [this, move] {
-      if (!rows_->Active()) return;
-      try {
-        move();
-      } catch (const DbError& error) {
-        ShowMessageBox(error.what(), mtError, mbOK);
-      }
-      CCCodeDBGrid->DataChanged();
-      RowChanged();
-    });
-    navigator->addWidget(button);
-  }
+  std::vector<NavigatorAction> moves = StandardNavigatorActions(*rows_);
+  ReplaceNavigatorAction(moves, "Delete", [this] { DeleteTariffRow(); });
+  ReplaceNavigatorAction(moves, "Post", [this] { PostTariffRow(); });
+  CCCodeDBNavigator =
+      NavigatorBar(this, "CCCodeDBNavigator", *rows_, CCCodeDBGrid, moves, [this] { RowChanged(); });
   left->addWidget(CCCodeDBNavigator);
   layout->addLayout(left);
 

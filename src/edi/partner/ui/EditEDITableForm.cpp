@@ -9,15 +9,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
-#include <functional>
 #include <utility>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
@@ -60,32 +59,8 @@ TEditEDITableForm::TEditEDITableForm(QWidget* parent) : QDialog(parent), table_(
   for (auto& column : columns) column.ReadOnly = true;
   EDIDBGrid->SetColumns(columns);
   left->addWidget(EDIDBGrid, 1);
-  EDIDBNavigator = new QWidget(this);
-  EDIDBNavigator->setObjectName("EDIDBNavigator");
-  auto* navigator = new QHBoxLayout(EDIDBNavigator);
-  navigator->setContentsMargins(0, 0, 0, 0);
-  const std::pair<const char*, std::function<void()>> moves[] = {
-      {"First", [this] { table_->First(); }},   {"Prior", [this] { table_->Prior(); }},
-      {"Next", [this] { table_->Next(); }},     {"Last", [this] { table_->Last(); }},
-      {"Insert", [this] { table_->Insert(); }}, {"Delete", [this] { table_->Delete(); }},
-      {"Post", [this] { table_->Post(); }},     {"Cancel", [this] { table_->Cancel(); }},
-  };
-  for (const auto& [name, move] : moves) {
-    auto* button = new QToolButton(EDIDBNavigator);
-    button->setObjectName(QStringLiteral("Nav") + name);
-    button->setText(name);
-    connect(button, &QToolButton::clicked, this, [this, move] {
-      if (!table_->Active()) return;
-      try {
-        move();
-      } catch (const DbError& error) {
-        ShowMessageBox(error.what(), mtError, mbOK);
-      }
-      EDIDBGrid->DataChanged();
-      ShowRow();
-    });
-    navigator->addWidget(button);
-  }
+  EDIDBNavigator = NavigatorBar(this, "EDIDBNavigator", *table_, EDIDBGrid, StandardNavigatorActions(*table_),
+                                [this] { ShowRow(); });
   left->addWidget(EDIDBNavigator);
   layout->addLayout(left, 1);
 

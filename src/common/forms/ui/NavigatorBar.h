@@ -1,0 +1,34 @@
+// The navigator under a data grid: a row of buttons named "Nav<Name>" whose
+// action runs only while the data set is open. A database error of the
+// action is shown in a message box; after each click the grid is told its
+// rows changed and the form's own follow-up runs.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace vyr {
+
+class DataSet;
+class TMKGrid;
+
+struct NavigatorAction {
+  const char* Name = "";
+  std::function<void()> Run;
+};
+
+// The eight moves of a table navigator (First, Prior, Next, Last, Insert,
+// Delete, Post, Cancel) on rows; a form replaces the ones it handles itself.
+std::vector<NavigatorAction> StandardNavigatorActions(DataSet& rows);
+
+// Replaces the action named name in actions with run.
+void ReplaceNavigatorAction(std::vector<NavigatorAction>& actions, const char* name,
+                            std::function<void()> run);
+
+// A new widget of parent named objectName holding one button per action.
+QWidget* NavigatorBar(QWidget* parent, const char* objectName, DataSet& rows, TMKGrid* grid,
+                      const std::vector<NavigatorAction>& actions, std::function<void()> after = {});
+
+}  // namespace vyr
