@@ -1,6 +1,7 @@
 #include "edi/etrade/browser/SendLogQuery.h"
 
 #include <cmath>
+#include <optional>
 
 #include "common/db/SqlTexts.h"
 #include "platform/db/Catalogue.h"
@@ -93,6 +94,12 @@ TDateTime SendLogTime(DataSet& data, const char* column) {
   return field && !field->IsNull() ? field->AsDateTime() : 0;
 }
 
+std::optional<TDateTime> SendLogTimeOfDay(DataSet& data, const char* column) {
+  Field* field = data.FindField(column);
+  if (!field || field->IsNull()) return std::nullopt;
+  return field->AsDateTime();
+}
+
 }  // namespace
 
 void AddShowModeConditions(const ReplyListSettings& settings, TDateTime today, SqlConditionList& list) {
@@ -173,7 +180,7 @@ SendLogListing RefreshSendLog(const std::string& database, const SqlConditionLis
       row.XMLFileName = SendLogText(rows, "XMLFileName");
       row.Attach = SendLogText(rows, "Attach");
       row.SendDate = SendLogTime(rows, "SendDate");
-      row.SendTime = SendLogTime(rows, "SendTime");
+      row.SendTime = SendLogTimeOfDay(rows, "SendTime");
       row.LastRCVTime = SendLogTime(rows, "LastRCVTime");
       if (Field* times = rows.FindField("Times"); times && !times->IsNull())
         row.Times = static_cast<int>(times->AsInteger());
@@ -210,7 +217,7 @@ std::vector<ReplyHistoryRow> ReadReplyHistory(const std::string& database, const
       row.XMode = SendLogText(replies, "XMode");
       row.OMode = SendLogText(replies, "OMode");
       row.RDate = SendLogTime(replies, "RDate");
-      row.RTime = SendLogTime(replies, "RTime");
+      row.RTime = SendLogTimeOfDay(replies, "RTime");
       history.push_back(std::move(row));
     }
   } catch (const DbError&) {

@@ -4,6 +4,7 @@
 // reply history of one message.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,9 @@ struct SendLogRow {
   // The declared XML file and the files attached to the message (one name
   // a line; AddFiles counts them).
   std::string XMLFileName, Attach;
-  TDateTime SendDate = 0, SendTime = 0, LastRCVTime = 0;
+  TDateTime SendDate = 0, LastRCVTime = 0;
+  // A time of day: none when the column is empty, so midnight still shows.
+  std::optional<TDateTime> SendTime;
   int Times = 0, AddFiles = 0;
 };
 
@@ -105,7 +108,8 @@ std::string SendLogCountText(int count);
 // One reply of a message, newest first.
 struct ReplyHistoryRow {
   std::string MsgID, AppNo, SNo, XMode, OMode;
-  TDateTime RDate = 0, RTime = 0;
+  TDateTime RDate = 0;
+  std::optional<TDateTime> RTime;
 };
 // The replies of the message ordered by RDate, RTime (newest first), XMode;
 // empty when there are none or X001Base is missing.

@@ -217,7 +217,8 @@ bool ReadSendReplyReportRows(const std::string& database, const SendReplyReportC
       row.ProcessNo = ReportRowText(query, "ProcessNo");
       row.VANID = ReportRowText(query, "VANID");
       row.SendDate = ReportRowTime(query, "SendDate");
-      row.SendTime = ReportRowTime(query, "SendTime");
+      if (Field* time = query.FindField("SendTime"); time && !time->IsNull())
+        row.SendTime = time->AsDateTime();
       rows.push_back(std::move(row));
     }
     return true;
@@ -254,7 +255,8 @@ RowListSource SendReplyReportRows(const std::string& database, const std::vector
     const std::string customer = name != names.end() && !name->second.empty() ? name->second : row.Customer;
     std::string sent;
     if (row.SendDate != 0)
-      sent = DateToDisplayText(row.SendDate) + " " + FormatDateTimeGeneral("hh:nn", row.SendTime);
+      sent = DateToDisplayText(row.SendDate) +
+             (row.SendTime ? " " + FormatDateTimeGeneral("hh:nn", *row.SendTime) : std::string());
     source.AddRow({ReportValue::FromText(row.Customer), ReportValue::FromText(customer),
                    ReportValue::FromText(row.XMode), ReportValue::FromText(sent),
                    ReportValue::FromText(row.AppNo), ReportValue::FromText(row.MsgID),

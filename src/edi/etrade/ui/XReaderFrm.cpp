@@ -92,16 +92,17 @@ SendLogLayoutFiles TXReaderFrm::LayoutFiles() const {
 
 void TXReaderFrm::FetchAndRead(bool bySender) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The replies go where the window lists them: while it shows the remote
+  // database, the readers write there, as the list's queries do.
+  const std::string database = ReplyBaseName();
   if (singleWindow_)
-    // The replies go where the window lists them: while it shows the remote
-    // database, the readers write there, as the list's queries do.
     LastFetch = ReceiveAndReadSingleWindowReplies(AccountsToReceive(accounts_, accountBox_->currentIndex()),
-                                                  bySender, ReplyBaseName());
+                                                  bySender, database);
   else
-    LastFetch = FetchAndReadReplies(bySender);
+    LastFetch = FetchAndReadReplies(bySender, database);
   QApplication::restoreOverrideCursor();
   // What was read is listed, the newest reply first.
-  if (singleWindow_) RefreshSendLog(true);
+  if (singleWindow_ || LastFetch.Read > 0) RefreshSendLog(true);
 }
 
 void TXReaderFrm::showEvent(QShowEvent* event) {

@@ -15,6 +15,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <string>
+
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/dates/DateFormats.h"
@@ -43,6 +46,11 @@ using namespace literals;
 
 namespace {
 
+// An empty time column shows blank; a stored midnight shows as 00:00.
+std::string TimeOfDayText(const char* format, const std::optional<TDateTime>& time) {
+  return time ? FormatDateTimeGeneral(format, *time) : std::string();
+}
+
 std::string SendLogCellText(const SendLogRow& row, const std::string& field, bool sortedByDescription,
                             bool singleWindow) {
   // The single-window window words its own kinds' codes.
@@ -52,8 +60,7 @@ std::string SendLogCellText(const SendLogRow& row, const std::string& field, boo
   if (singleWindow && field == "VANID") return LocalizeWording(SingleWindowPlatformText(row.VANID));
   // The single-window window shows times to the minute, formatted here
   // rather than by changing the program's time format.
-  if (singleWindow && field == "SendTime")
-    return row.SendTime ? FormatDateTimeGeneral("hh:nn", row.SendTime) : "";
+  if (singleWindow && field == "SendTime") return TimeOfDayText("hh:nn", row.SendTime);
   if (singleWindow && field == "LastRCVTime")
     return row.LastRCVTime
                ? DateToDisplayText(row.LastRCVTime) + FormatDateTimeGeneral(" hh:nn", row.LastRCVTime)
@@ -66,7 +73,7 @@ std::string SendLogCellText(const SendLogRow& row, const std::string& field, boo
   if (field == "XMode") return row.XMode;
   if (field == "SendStr") return LocalizeWording(SendLogSendStrText(row.XMode, row.SendStr));
   if (field == "SendDate") return row.SendDate ? DateToDisplayText(row.SendDate) : "";
-  if (field == "SendTime") return FormatDateTimeGeneral("hh:nn:ss", row.SendTime);
+  if (field == "SendTime") return TimeOfDayText("hh:nn:ss", row.SendTime);
   if (field == "Result") return LocalizeWording(SendLogResultText(row));
   if (field == "Compare") return LocalizeWording(SendLogCompareText(row.Compare));
   if (field == "Description") return LocalizeWording(SendLogDescriptionText(row, sortedByDescription));
@@ -360,7 +367,7 @@ void TXReaderFrm::ShowHistory() {
     const std::string date = reply.RDate ? DateToDisplayText(reply.RDate) : "";
     if (singleWindow_) {
       // The date and the time to the minute, then the kind where it fits.
-      const std::string cells[] = {date, FormatDateTimeGeneral("hh:nn", reply.RTime), reply.XMode};
+      const std::string cells[] = {date, TimeOfDayText("hh:nn", reply.RTime), reply.XMode};
       for (int c = 0; c < historyGrid_->columnCount() && c < 3; ++c) {
         auto* item = new QTableWidgetItem(QtFromBig5(cells[c]));
         if (c > 0) item->setTextAlignment(Qt::AlignCenter);
@@ -368,8 +375,7 @@ void TXReaderFrm::ShowHistory() {
       }
       continue;
     }
-    const std::string cells[] = {reply.XMode, date, FormatDateTimeGeneral("hh:nn:ss", reply.RTime),
-                                 reply.SNo};
+    const std::string cells[] = {reply.XMode, date, TimeOfDayText("hh:nn:ss", reply.RTime), reply.SNo};
     for (int c = 0; c < 4; ++c) historyGrid_->setItem(r, c, new QTableWidgetItem(QtFromBig5(cells[c])));
   }
   if (!history_.empty()) historyGrid_->setCurrentCell(0, 0);

@@ -8,11 +8,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "common/Global.h"
 #include "edi/etrade/ui/XReaderFrm.h"
 #include "edi/etrade/ui/XReaderSetQueryFrm.h"
 #include "platform/db/Catalogue.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -87,6 +89,32 @@ TEST_F(XReaderListTest, ListsSortsFiltersAndDeletes) {
   form.DeleteCurrentMessage();
   EXPECT_EQ(form.CurrentMsgID(), "M2");
   EXPECT_TRUE(ui->Messages().empty());
+}
+
+// A time of day left empty shows blank and a stored midnight shows as one,
+// in the send log and in a message's replies alike.
+TEST_F(XReaderListTest, MidnightShowsAndAnEmptyTimeIsBlank) {
+  for (const auto& [table, column] : {std::pair{"X000Base", "SendTime"}, std::pair{"X001Base", "RTime"}})
+    for (const auto& [msgId, time] : {std::pair{"M1", 0.0}, std::pair{"M3", EncodeTime(13, 5, 9, 0)}}) {
+      Query set;
+      set.SetSQL(std::string("Update `") + table + "` Set `" + column + "` = :t Where `MsgID` = :m");
+      set.ParamByName("t").SetAsTime(time);
+      set.ParamByName("m").SetAsString(msgId);
+      set.ExecSQL();
+    }
+  TXReaderFrm form(nullptr);
+  auto* grid = form.findChild<QTableWidget*>("X000BaseDBGrid");
+  int timeColumn = -1;
+  for (int c = 0; c < grid->columnCount(); ++c)
+    if (grid->horizontalHeaderItem(c)->text() == QString::fromUtf8("時間")) timeColumn = c;
+  ASSERT_GE(timeColumn, 0);
+  auto* replies = form.findChild<QTableWidget*>("X001BaseDBGrid");
+  const std::pair<const char*, const char*> cases[] = {{"M3", "13:05:09"}, {"M2", ""}, {"M1", "00:00:00"}};
+  for (const auto& [msgId, shown] : cases) {
+    ASSERT_TRUE(form.LocateMessage(msgId));
+    EXPECT_EQ(grid->item(grid->currentRow(), timeColumn)->text().toStdString(), shown) << msgId;
+    EXPECT_EQ(replies->item(0, 2)->text().toStdString(), shown) << msgId;
+  }
 }
 
 TEST_F(XReaderListTest, OpensTheDataFileOfARow) {

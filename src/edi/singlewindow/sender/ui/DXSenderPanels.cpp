@@ -96,7 +96,7 @@ void TDXSenderFrm::SaveBtnClick() {
 
 void TDXSenderFrm::ReadMsgBtnClick() {
   hide();
-  const std::string file = OpenSingleWindowReplies();
+  const std::string file = OpenSingleWindowReplies(mode_);
   show();
   if (file.empty()) return;
   ReturnedFile = file;

@@ -340,6 +340,23 @@ TEST_P(DXReaderRemoteTest, ReadsIntoTheRemoteLogItShows) {
   EXPECT_EQ(form.Listing().Rows[0].MsgID, "M1");
 }
 
+// The trade-facilitation window, switched to the remote log, reads its
+// reply folder into that log too and lists the new reply at once.
+TEST_P(DXReaderRemoteTest, TradeWindowReadsIntoTheRemoteLogItShows) {
+  CertificateRows();
+  WriteFile("ask/r.xml", "<?xml version=\"1.0\"?>\n" + Certificate("R1", "Y", "", "C-1"));
+  TXReaderFrm form(nullptr);
+  form.RemoteMenuClick();
+  ASSERT_TRUE(RemoteReplyMode());
+  form.FetchAndRead(false);
+  EXPECT_EQ(form.LastFetch.Read, 1);
+  EXPECT_EQ(Replies("OFFICE2"), 1);
+  EXPECT_EQ(Replies(""), 0);
+  ASSERT_EQ(form.Listing().Rows.size(), 1u);
+  EXPECT_EQ(form.Listing().Rows[0].MsgID, "R1");
+  EXPECT_EQ(form.History().size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DXReaderRemoteTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, DXReaderFrmTest, ::testing::Values("SQLite"), EngineName);
