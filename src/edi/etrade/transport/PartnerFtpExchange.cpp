@@ -18,6 +18,7 @@
 #include "platform/net/FtpSession.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {

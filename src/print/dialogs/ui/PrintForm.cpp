@@ -18,6 +18,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/datafile/DataFilePaths.h"
 #include "common/files/FileHelpers.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
@@ -36,17 +37,6 @@
 namespace vyr {
 
 using namespace literals;
-
-namespace {
-
-std::string OpenDataFileName() {
-  std::string name = Global.OpenDataName;
-  const auto dot = name.rfind('.');
-  if (dot != std::string::npos) name.resize(dot);
-  return name;
-}
-
-}  // namespace
 
 TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("PrintForm"));
@@ -173,8 +163,8 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
 void TPrintForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   const TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
-  registryFound_ =
-      ReadBatchPrintList(batch_.Items, "", Global.OpenDataFolder, OpenDataFileName(), slot.Operator);
+  registryFound_ = ReadBatchPrintList(batch_.Items, "", Global.OpenDataFolder,
+                                      RemoveFileExt(Global.OpenDataName), slot.Operator);
   batch_.ItemIndex = -1;
   ShowBatchList();
   batchChanged_ = false;
@@ -384,8 +374,8 @@ void TPrintForm::keyPressEvent(QKeyEvent* event) {
 void TPrintForm::reject() {
   if (batchChanged_ && registryFound_) {
     const TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
-    if (SaveBatchPrintList(batch_.Items, "", Global.OpenDataFolder, OpenDataFileName(), slot.Operator,
-                           false) == mrCancel)
+    if (SaveBatchPrintList(batch_.Items, "", Global.OpenDataFolder, RemoveFileExt(Global.OpenDataName),
+                           slot.Operator, false) == mrCancel)
       return;
   }
   // The library read for the sub-form grid goes with the dialog.

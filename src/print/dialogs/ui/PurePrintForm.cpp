@@ -13,6 +13,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/datafile/DataFilePaths.h"
 #include "common/files/FileHelpers.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
@@ -24,17 +25,6 @@
 namespace vyr {
 
 using namespace literals;
-
-namespace {
-
-std::string PurePrintDataFileName() {
-  std::string name = Global.OpenDataName;
-  const auto dot = name.rfind('.');
-  if (dot != std::string::npos) name.resize(dot);
-  return name;
-}
-
-}  // namespace
 
 TPurePrintForm::TPurePrintForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("PurePrintForm"));
@@ -122,8 +112,8 @@ void TPurePrintForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   const TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
   batch_.Items.clear();
-  registryFound_ =
-      ReadBatchPrintList(batch_.Items, "", Global.OpenDataFolder, PurePrintDataFileName(), slot.Operator);
+  registryFound_ = ReadBatchPrintList(batch_.Items, "", Global.OpenDataFolder,
+                                      RemoveFileExt(Global.OpenDataName), slot.Operator);
   if (!registryFound_) batch_.Items.clear();
   batch_.ItemIndex = -1;
   batchChanged_ = false;
@@ -313,7 +303,8 @@ void TPurePrintForm::reject() {
     if (ShowMessageBox(
             "批次列印的表單已經更改，\r\n需要儲存嗎 ?\r\n\r\n要儲存按 [Yes] 鈕、不儲存按 [No] 鈕 。"_b5,
             mtConfirmation, mbYes | mbNo, 0) == mrYes)
-      SaveBatchPrintList(lines, "", Global.OpenDataFolder, PurePrintDataFileName(), slot.Operator, true);
+      SaveBatchPrintList(lines, "", Global.OpenDataFolder, RemoveFileExt(Global.OpenDataName), slot.Operator,
+                         true);
   }
   if (!picker_.UnpackedLibrary.empty()) {
     ClearWorkFolder(Global.WorkLibraryPath);
