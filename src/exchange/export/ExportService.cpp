@@ -33,7 +33,6 @@ HookSet<ExportFormHooks>& HooksOf<ExportFormHooks>() {
       [](const std::string&, const std::string&, const std::string&) { return std::vector<std::string>(); },
       [](int, const std::string& code, const std::string&) { return code; },
       nullptr,
-      [](const std::vector<std::string>&) {},
       [] { return std::vector<std::string>(); },
   });
   return hooks;

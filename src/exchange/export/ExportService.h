@@ -44,11 +44,9 @@ struct ExportFormHooks {
   // the editor ends on comes back), 1 prints, 2 writes the layout as text,
   // 3 reads it from text. The default does nothing and gives the code back.
   std::function<std::string(int action, const std::string& code, const std::string& name)> FlatLayoutTool;
-  // The mail and FTP window offered the files to send. Not installed: the
-  // direct FTP upload below takes them.
+  // The mail and FTP window offered the files to send. Not installed:
+  // nothing is sent.
   std::function<void(const std::vector<std::string>& files)> MailFiles;
-  // The FTP upload window offered the files. The default sends nothing.
-  std::function<void(const std::vector<std::string>& files)> UploadFiles;
   // The file manager in pick mode: the chosen data files (folder + name +
   // ".DBD"). The default picks none.
   std::function<std::vector<std::string>()> PickDataFiles;

@@ -134,8 +134,6 @@ constexpr const char* kBodyFieldDialogs =
 constexpr const char* kDatabaseExportWork =
     "The export-to-database window, its format editors, dialogs and listings, and the automatic export after "
     "save";
-constexpr const char* kFtpUploadWork =
-    "VAN transports, partner FTP, template and partner message sending, e-mail and FTP upload";
 constexpr const char* kDeadCommands =
     "the commands that do nothing yet: each works or is disabled with its reason in its hint";
 
@@ -252,7 +250,6 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(ExportFormHooks, WriteFlatFile),
       WIRED(ExportFormHooks, FlatLayoutTool),
       WIRED(ExportFormHooks, MailFiles),
-      LATER(ExportFormHooks, UploadFiles, kFtpUploadWork),
       WIRED(ExportFormHooks, PickDataFiles),
       // ImportReaderHooks
       WIRED(ImportReaderHooks, ReadSheet),

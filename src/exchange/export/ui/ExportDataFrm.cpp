@@ -941,10 +941,7 @@ void TExportDataFrm::SendFiles(const std::string& fileToSend, bool withExtras) {
   if (withExtras && ExtraFilePanel->isVisible())
     for (const std::string& file : ExtraFiles()) files.push_back(file);
   const ExportFormHooks& hooks = HooksOf<ExportFormHooks>().Installed();
-  if (hooks.MailFiles)
-    hooks.MailFiles(files);
-  else
-    hooks.UploadFiles(files);
+  if (hooks.MailFiles) hooks.MailFiles(files);
 }
 
 void TExportDataFrm::SendExchangeForm(bool xml) {
