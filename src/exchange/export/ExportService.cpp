@@ -269,11 +269,13 @@ bool ExportService::RunExportCommandByCode(const std::string& fileName, const st
 void ExportService::ExportCommand(bool interactive) {
   interactive_ = interactive;
   filesExported_ = 0;
+  // Form output needs no catalogue row: with an empty catalogue it still
+  // runs, while text and flat exports stop at their missing format.
   const ExportFormatRow* row = Current();
-  if (row == nullptr) return;
-  const std::string code = row->Code;
-  const std::string group = Trim(row->Kind);
-  const ExportOptions options = ParseExportOptions(row->DTXName);
+  if (row == nullptr && Kind != ExportKindChoice::FormOutput) return;
+  const std::string code = row != nullptr ? row->Code : std::string();
+  const std::string group = row != nullptr ? Trim(row->Kind) : std::string();
+  const ExportOptions options = ParseExportOptions(row != nullptr ? row->DTXName : std::string());
 
   std::string list;
   const std::string filtered = Trim(Global.Settings.Text("TaxRefundExportName"));

@@ -369,6 +369,8 @@ void TExportDataFrm::FillCatalogueGrid() {
   if (service_.Selected() >= 0) ExportMsgDBGrid->setCurrentCell(service_.Selected(), 0);
   catalogueCode_ = service_.Current() ? service_.Current()->Code : std::string();
   ExportMsgDBGrid->setColumnHidden(4, service_.CatalogueKind() == 1);
+  // Wide enough for the captions and the stored texts, so no column opens cut.
+  ExportMsgDBGrid->resizeColumnsToContents();
   ShowEllipsisButtons();
 }
 

@@ -114,6 +114,22 @@ TEST_F(ExportDataFrmTest, TheKindsChooseTheirCatalogueAndPanels) {
   EXPECT_EQ(form->Service().CatalogueKind(), 1);
 }
 
+// A new installation has no export formats yet; the form output kind needs
+// none and still runs from the export button.
+TEST_F(ExportDataFrmTest, FormOutputRunsWithAnEmptyCatalogue) {
+  db->EmptyTable("ExpMsg");
+  Open();
+  int runs = 0;
+  form->Service().FormOutput = [&runs] { return ++runs > 0; };
+  Find<QRadioButton>("TableRBtn")->click();
+  QTest::mouseClick(Find<QPushButton>("ExportBtn"), Qt::LeftButton);
+  EXPECT_EQ(runs, 1);
+  // The text kind has nothing to run without a format.
+  Find<QRadioButton>("FileRBtn")->click();
+  QTest::mouseClick(Find<QPushButton>("ExportBtn"), Qt::LeftButton);
+  EXPECT_EQ(runs, 1);
+}
+
 TEST_F(ExportDataFrmTest, TheExportButtonWritesTheFileAndSaysSo) {
   Open();
   const std::string target = Folder() + "exports of today/a123.txt";
