@@ -148,10 +148,9 @@ void TXReaderFrm::SwitchDatabase() {
 }
 
 void TXReaderFrm::XSetIDMenuClick() {
-  hide();
+  // Hiding a dialog ends its modal run: the reader stays beneath.
   TSetXModeURLFrm form(parentWidget());
   form.exec();
-  show();
   raise();
 }
 

@@ -58,19 +58,17 @@ void TXSenderFrm::ReadMsgBtnClick() {
     ShowMessageBox("尚未設定回訊資料夾 !"_b5, mtInformation, mbOK);
     return;
   }
-  hide();
+  // Hiding a dialog ends its modal run: the sender stays beneath the reader.
   TXReaderFrm reader(parentWidget());
   const bool chosen = reader.exec() == QDialog::Accepted;
   if (chosen) ReturnedFile = reader.ReturnedFile;
-  show();
+  raise();
   if (chosen) done(QDialog::Accepted);
 }
 
 void TXSenderFrm::SetDirMenuItemClick() {
-  hide();
   TeTradeSettingFrm form(this);
   const bool accepted = form.exec() == QDialog::Accepted;
-  show();
   raise();
   if (!accepted) return;
   LoadETradeFieldNumbers();

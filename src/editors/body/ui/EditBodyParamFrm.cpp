@@ -261,11 +261,10 @@ void TEditBodyParamFrm::StopFormularBtnClick() {
 namespace vyr {
 
 void TEditBodyParamFrm::SameBtnClick() {
-  hide();
+  // Hiding a dialog ends its modal run: it stays beneath the child instead.
   TEditBody2DBTFrm sync(context_.BodyType, this);
   const bool synced = sync.exec() == TEditBody2DBTFrm::kSyncDone;
   if (synced) parameters_.ChangedFields = sync.ChangedFields;
-  show();
   raise();
   // The definitions changed under this dialog: it closes without writing
   // its own row, and the editor shows the changed fields anew.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -103,6 +105,29 @@ TEST_F(XSenderFrmTest, TheCheckNamesTheKindsItCouldNotCheckAndAMissingTemplate) 
   EXPECT_TRUE(memo.contains(QStringLiteral("    沒有發現錯誤。"))) << memo.toStdString();
   EXPECT_FALSE(memo.contains(QStringLiteral("沒有檢查")));
   EXPECT_FALSE(memo.contains(QStringLiteral("[錯誤]")));
+}
+
+// The settings open over the sender and leave it running: closing them
+// must not end the sender's own modal run.
+TEST_F(XSenderFrmTest, TheSenderStaysOpenAfterItsSettings) {
+  Global.Supervisor = true;
+  TXSenderFrm form(nullptr, 3, true);
+  bool settingsShown = false, senderStillRunning = false;
+  QTimer::singleShot(0, &form, [&] {
+    QTimer::singleShot(0, [&] {
+      QWidget* settings = QApplication::activeModalWidget();
+      settingsShown = settings != nullptr && settings != &form;
+      if (auto* dialog = qobject_cast<QDialog*>(settings)) dialog->reject();
+      QTimer::singleShot(0, &form, [&] {
+        senderStillRunning = form.isVisible();
+        form.done(5);
+      });
+    });
+    form.findChild<QAction*>("SettingMenuItem")->trigger();
+  });
+  EXPECT_EQ(form.exec(), 5);
+  EXPECT_TRUE(settingsShown);
+  EXPECT_TRUE(senderStillRunning);
 }
 
 TEST_F(XSenderFrmTest, NothingCheckedSaysSo) {

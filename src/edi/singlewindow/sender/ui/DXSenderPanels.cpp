@@ -120,7 +120,7 @@ void TDXSenderFrm::SetXMLEDISiteMenuItemClick() {
 }
 
 void TDXSenderFrm::SetTVUVSiteMenuItemClick() {
-  hide();
+  // Hiding a dialog ends its modal run: the sender stays beneath the settings.
   TeTradeSettingFrm form(this);
   const bool accepted = form.exec() == QDialog::Accepted;
   if (accepted) {
