@@ -95,9 +95,9 @@ void TDXSenderFrm::SaveBtnClick() {
 }
 
 void TDXSenderFrm::ReadMsgBtnClick() {
-  hide();
+  // Hiding a dialog ends its modal run: the sender stays beneath the browser.
   const std::string file = OpenSingleWindowReplies(mode_);
-  show();
+  raise();
   if (file.empty()) return;
   ReturnedFile = file;
   jumpResult_ = 1;
@@ -105,7 +105,6 @@ void TDXSenderFrm::ReadMsgBtnClick() {
 }
 
 void TDXSenderFrm::SetXMLEDISiteMenuItemClick() {
-  hide();
   {
     TDXIDPSWFrm form(this, "eTrade");
     form.exec();
@@ -115,7 +114,7 @@ void TDXSenderFrm::SetXMLEDISiteMenuItemClick() {
   rememberedAccount_ = accounts.Current;
   accountBoxTag_ = 0;
   FollowAccountBox();
-  show();
+  raise();
   ShowCaption();
 }
 
