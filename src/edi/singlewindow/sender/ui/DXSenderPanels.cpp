@@ -147,16 +147,15 @@ void TDXSenderFrm::SetTVUVSiteMenuItemClick() {
     senderBtn_->setEnabled(state.Enabled);
     if (!state.Caption.empty()) senderBtn_->setText(QtFromBig5(LocalizeWording(state.Caption)));
   }
-  show();
+  raise();
 }
 
 void TDXSenderFrm::SetFieldMenuItemClick() {
-  hide();
   {
     TeTradeFieldFrm form(this);
     form.exec();
   }
-  show();
+  raise();
 }
 
 void TDXSenderFrm::ShowFileNameLabel(const std::string& caption) {
